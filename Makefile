@@ -1,0 +1,52 @@
+# The commands of the README. Each build has its own folder under build/.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+GEN := -G Ninja
+
+.PHONY: all deps test build-asan demo bench fuzz fuzz-build clean
+
+all: build-asan
+
+deps:
+	@tools/ensure-deps.sh
+
+build-asan: deps
+	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_TESTS=ON
+	cmake --build build/asan -j $(JOBS)
+
+# Every test under the sanitizers, then every fuzz target for FUZZ_SECONDS.
+test: build-asan
+	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz; fi
+
+demo: deps
+	cmake -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	@tools/demo.sh build/release
+
+bench: deps
+	cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; done
+
+fuzz-build:
+	@tools/ensure-deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON -DQUILLON_TESTS=ON
+	@targets=$$(for f in tests/fuzz/*_fuzz.cpp; do basename $$f .cpp; done); \
+	  cmake --build build/fuzz -j $(JOBS) --target $$targets
+
+# Runs each fuzz target on its seed corpus (tests/fixtures/fuzz/<target>/) for
+# FUZZ_SECONDS; a crash, hang or leak fails.
+fuzz: fuzz-build
+	@for f in tests/fuzz/*_fuzz.cpp; do \
+	  t=$$(basename $$f .cpp); corpus=build/fuzz/corpus/$$t; mkdir -p $$corpus; \
+	  seeds=tests/fixtures/fuzz/$$t; [ -d $$seeds ] || seeds=; \
+	  echo "== fuzzing $$t for $(FUZZ_SECONDS)s"; \
+	  build/fuzz/tests/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	    -print_final_stats=1 $$corpus $$seeds 2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
+	  grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build/fuzz/$$t.log | tail -n 2; \
+	done
+
+clean:
+	rm -rf build

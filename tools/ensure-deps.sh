@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks that the build tools and libraries are present. As root it installs what
+# is missing with apt-get; otherwise it prints the exact install line and fails.
+set -u
+want_fuzz=${1:-}
+missing=()
+need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need_file() { [ -e "$1" ] || missing+=("$2"); }
+
+need_cmd cmake cmake
+need_cmd ninja ninja-build
+need_cmd g++ g++
+need_cmd make make
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/gmock/gmock.h libgmock-dev
+need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+need_file /usr/include/expat.h libexpat1-dev
+if [ "$want_fuzz" = fuzz ]; then
+  need_cmd clang++ clang
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+    || missing+=("libclang-rt-dev")
+fi
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+line="apt-get install -y ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing build dependencies: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq "${missing[@]}" && exit 0
+  echo "Installing failed; run: $line" >&2
+  exit 1
+fi
+echo "Missing build dependencies. Run as root:" >&2
+echo "  $line" >&2
+exit 1
