@@ -1,0 +1,95 @@
+#include "runtime/interrupts.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "runtime/messages.h"
+
+Signal_Recovery* recovery_top = nullptr;
+int last_signal = 0;
+int handlers_installed = 0;
+
+namespace {
+
+const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE};
+
+extern "C" void signal_entry(int signal_number)
+{
+    handle_signal(signal_number);
+}
+
+} // namespace
+
+void install_signal_handlers()
+{
+    struct sigaction action = {};
+    action.sa_handler = signal_entry;
+    sigemptyset(&action.sa_mask);
+    // The handler leaves by siglongjmp, which restores the signal mask saved by
+    // sigsetjmp(context, 1), so a recovered signal is not left blocked.
+    action.sa_flags = 0;
+    for (int s : handled_signals) sigaction(s, &action, nullptr);
+    handlers_installed = 1;
+}
+
+void push_signal_recovery()
+{
+    if (!handlers_installed) install_signal_handlers();
+    Signal_Recovery* point = (Signal_Recovery*)malloc(sizeof(Signal_Recovery));
+    if (point == nullptr) return;
+    point->link = recovery_top;
+    recovery_top = point;
+}
+
+void pop_signal_recovery()
+{
+    if (!handlers_installed) {
+        install_signal_handlers();
+        return;
+    }
+    Signal_Recovery* point = recovery_top;
+    if (point == nullptr) return;
+    recovery_top = point->link;
+    free(point);
+}
+
+void handle_signal(int signal_number)
+{
+    install_signal_handlers();
+    if (recovery_top != nullptr) {
+        Signal_Recovery* point = recovery_top;
+        sigjmp_buf context;
+        __builtin_memcpy(&context, &point->context, sizeof(sigjmp_buf));
+        recovery_top = point->link;
+        free(point);
+        last_signal = signal_number;
+        siglongjmp(context, signal_number);
+    }
+    char reason[64];
+    switch (signal_number) {
+    case SIGILL: snprintf(reason, sizeof reason, " due to too many illegal instructions\n"); break;
+    case SIGFPE: snprintf(reason, sizeof reason, " due to too many floating point errors\n"); break;
+    case SIGSEGV: snprintf(reason, sizeof reason, " due to segmentation violation\n"); break;
+    case 0: snprintf(reason, sizeof reason, " due to unknown error\n"); break;
+    default:
+        snprintf(reason, sizeof reason, " due to unknown error (signal %d)\n", signal_number);
+        break;
+    }
+    print_screen_message("Program terminating %s\n", reason);
+    fflush(stdout);
+    // The run is abandoned as it stands: no exit handlers, no further output.
+    _exit(SIGNAL_EXIT_CODE);
+}
+
+int check_alloc(const void* pointer, const char* routine_name)
+{
+    if (pointer != nullptr) return 0;
+    print_screen_message("*****************************************\n");
+    print_screen_message("* FATAL ERROR - Out of Memory in MALLOC *\n");
+    print_screen_message("*****************************************\n");
+    print_error_message(" FATAL Error - Memory Allocation Error Encountered\n");
+    print_error_message("             - in Routine %s\n", routine_name != nullptr ? routine_name : "");
+    return -1;
+}

@@ -1,0 +1,30 @@
+// Signal recovery points and the out-of-memory report.
+//
+// A protected stretch:
+//     push_signal_recovery();
+//     int sig = recovery_top ? sigsetjmp(recovery_top->context, 1) : 0;
+//     if (sig == 0) { ...work...; pop_signal_recovery(); }
+//     else          { ...report last_signal; the point is already popped... }
+// A signal outside every recovery point ends the run with exit code -999.
+#pragma once
+
+#include <csetjmp>
+
+struct Signal_Recovery {
+    sigjmp_buf context;       // filled by the caller with sigsetjmp(context, 1)
+    Signal_Recovery* link;    // enclosing recovery point, or null
+};
+
+extern Signal_Recovery* recovery_top;
+extern int last_signal;
+extern int handlers_installed;
+
+enum { SIGNAL_EXIT_CODE = -999 };
+
+void install_signal_handlers();
+void push_signal_recovery();
+void pop_signal_recovery();
+[[noreturn]] void handle_signal(int signal_number);
+
+// 0 for a non-null pointer; -1 for null, after the out-of-memory report.
+int check_alloc(const void* pointer, const char* routine_name);

@@ -1,0 +1,29 @@
+// The progress file: its name, opening, run header, XML skeleton and the
+// writer of one XML element.
+#pragma once
+
+void set_progress_file_name();
+int open_progress_log();
+// Closes the progress file (if open).
+void close_progress_log();
+void print_system_information();
+void print_translator_header(const char* source_name, const char* source_release,
+                             const char* target_name, const char* target_release,
+                             const char* version, int argument_count,
+                             const char* const* argument_labels,
+                             const char* const* argument_values);
+void begin_read_leg(const char* name, const char* version);
+void end_read_leg();
+void begin_write_leg(const char* name, const char* version);
+void end_write_leg();
+void end_progress_file();
+// Writes one element kw_<kind>; text is changed in place.
+void write_progress_element(const char* kind, char* text);
+// New text (caller frees), or null for a null text.
+char* latin1_to_utf8(const char* text);
+// 1 when the text is well-formed UTF-8 (also for null), else 0.
+int is_valid_utf8(const char* text);
+// Writes text into the open progress file escaped for XML (attribute values
+// and element text): & < > ' " as entities, control bytes blanked, bytes of
+// 128 or more converted from Latin-1 unless the text is valid UTF-8.
+void write_xml_escaped(const char* text);

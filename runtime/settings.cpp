@@ -1,0 +1,312 @@
+#include "runtime/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/messages.h"
+#include "runtime/progress.h"
+
+Run_Status run_status = {0, 0};
+int confirm_number = 0;
+int viewer_mode = 0;
+int mainframe_model = 0;
+int debug_level = 0;
+double units_factor = 1.0;
+int read_warning_count = 0;
+char program_source_system = '\0';
+char program_target_system = '\0';
+
+void set_program_systems(char source_code, char target_code)
+{
+    program_source_system = source_code;
+    program_target_system = target_code;
+    set_progress_file_name();
+}
+
+void reset_run_settings()
+{
+    reset_progress_log_switches();
+    run_status.read_status = 0;
+    run_status.write_status = 0;
+    confirm_number = 0;
+    viewer_mode = 0;
+    mainframe_model = 0;
+    debug_level = 0;
+    units_factor = 1.0;
+    read_warning_count = 0;
+}
+
+namespace {
+
+using Switch = int Progress_Log::*;
+
+void set_file_channels(int on)
+{
+    Progress_Log& log = progress_log;
+    log.errors_on = log.warnings_on = log.info_on = log.debug_on = on;
+    log.read_ents_on = log.write_ents_on = on;
+    log.options_on = log.header_on = log.footer_on = log.list_ents_on = on;
+}
+
+void set_summary_channels()
+{
+    Progress_Log& log = progress_log;
+    log.header_on = log.footer_on = log.list_ents_on = log.errors_on = log.options_on = 1;
+    log.read_ents_on = log.write_ents_on = log.debug_on = log.info_on = log.warnings_on = 0;
+}
+
+// An environment value counts only when longer than one character; only the
+// exact texts "ON" and "OFF" change the switch.
+void apply_environment_switch(const char* variable, Switch target)
+{
+    const char* value = getenv(variable);
+    if (value == nullptr || strlen(value) <= 1) return;
+    if (strcmp(value, "ON") == 0)
+        progress_log.*target = 1;
+    else if (strcmp(value, "OFF") == 0)
+        progress_log.*target = 0;
+}
+
+struct Environment_Switch {
+    const char* variable;
+    Switch target;
+};
+
+const Environment_Switch environment_switches[] = {
+    {"KW_PROGRESS_MESSAGE_HEADER", &Progress_Log::header_on},
+    {"KW_PROGRESS_MESSAGE_FOOTER", &Progress_Log::footer_on},
+    {"KW_PROGRESS_MESSAGE_LIST_ENTS", &Progress_Log::list_ents_on},
+    {"KW_PROGRESS_MESSAGE_READ_ENTS", &Progress_Log::read_ents_on},
+    {"KW_PROGRESS_MESSAGE_WRITE_ENTS", &Progress_Log::write_ents_on},
+    {"KW_PROGRESS_MESSAGE_ERRORS", &Progress_Log::errors_on},
+    {"KW_PROGRESS_MESSAGE_WARNINGS", &Progress_Log::warnings_on},
+    {"KW_PROGRESS_MESSAGE_INFO", &Progress_Log::info_on},
+    {"KW_PROGRESS_MESSAGE_DEBUG", &Progress_Log::debug_on},
+    {"KW_SCREEN_PRINT", &Progress_Log::screen_on},
+    {"KW_PROGRESS_OPTIONS", &Progress_Log::options_on},
+    {"KW_PROGRESS_CLASSIFY", &Progress_Log::classify_mode},
+    {"KW_PROGRESS_XML", &Progress_Log::xml_mode},
+};
+
+// Channel keywords: the lower-case word turns the switch on, "no" + word off.
+// Both are accepted in lower case and in upper case only.
+struct Switch_Keyword {
+    const char* on_word;
+    const char* off_word;
+    Switch target;
+};
+
+const Switch_Keyword switch_keywords[] = {
+    {"screenprint", "noscreenprint", &Progress_Log::screen_on},
+    {"errors", "noerrors", &Progress_Log::errors_on},
+    {"warnings", "nowarnings", &Progress_Log::warnings_on},
+    {"info", "noinfo", &Progress_Log::info_on},
+    {"debug", "nodebug", &Progress_Log::debug_on},
+    {"readents", "noreadents", &Progress_Log::read_ents_on},
+    {"writeents", "nowriteents", &Progress_Log::write_ents_on},
+    {"options", "nooptions", &Progress_Log::options_on},
+    {"header", "noheader", &Progress_Log::header_on},
+    {"footer", "nofooter", &Progress_Log::footer_on},
+    {"listents", "nolistents", &Progress_Log::list_ents_on},
+    {"progress_xml", "noprogress_xml", &Progress_Log::xml_mode},
+    {"classify", "noclassify", &Progress_Log::classify_mode},
+};
+
+// Exact match with the lower-case keyword or its upper-case spelling.
+bool keyword_is(const char* word, const char* lower)
+{
+    if (strcmp(word, lower) == 0) return true;
+    size_t n = strlen(lower);
+    if (strlen(word) != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = lower[i];
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+        if (word[i] != c) return false;
+    }
+    return true;
+}
+
+// Numbers are read leniently: the longest leading number, 0 when none.
+int lenient_int(const char* word)
+{
+    return (int)strtol(word, nullptr, 10);
+}
+
+// Copies a path into progress_path; a path that does not fit is refused.
+bool copy_progress_path(const char* path)
+{
+    size_t n = strlen(path);
+    if (n >= sizeof progress_log.progress_path) {
+        printf("Error - progress file name too long - ignored\n");
+        run_status.read_status = 1;
+        return false;
+    }
+    memcpy(progress_log.progress_path, path, n + 1);
+    return true;
+}
+
+} // namespace
+
+void apply_settings_environment()
+{
+    const char* progress = getenv("KW_PROGRESS");
+    if (progress != nullptr) {
+        if (strcmp(progress, "NONE") == 0)
+            set_file_channels(0);
+        else if (strcmp(progress, "FULL") == 0) {
+            int debug = progress_log.debug_on;
+            set_file_channels(1);
+            progress_log.debug_on = debug;
+        }
+    }
+    progress = getenv("KW_PROGRESS");
+    if (progress != nullptr && strcmp(progress, "SUMMARY") == 0) set_summary_channels();
+    for (const Environment_Switch& entry : environment_switches)
+        apply_environment_switch(entry.variable, entry.target);
+}
+
+int apply_settings_keyword(int word_count, char** words, int* position)
+{
+    int p = *position;
+    if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
+    const char* word = words[p];
+    bool has_next = p + 1 < word_count && words[p + 1] != nullptr;
+    Progress_Log& log = progress_log;
+
+    for (const Switch_Keyword& entry : switch_keywords) {
+        if (keyword_is(word, entry.on_word)) {
+            log.*entry.target = 1;
+            return 1;
+        }
+        if (keyword_is(word, entry.off_word)) {
+            log.*entry.target = 0;
+            return 1;
+        }
+    }
+    if (keyword_is(word, "noprogress")) {
+        set_file_channels(0);
+        return 1;
+    }
+    if (keyword_is(word, "summary")) {
+        set_summary_channels();
+        return 1;
+    }
+    if (keyword_is(word, "ent_messages")) {
+        log.read_ents_on = log.write_ents_on = 1;
+        return 1;
+    }
+    if (keyword_is(word, "no_ent_messages")) {
+        log.read_ents_on = log.write_ents_on = 0;
+        return 1;
+    }
+    if (keyword_is(word, "progress_bar")) {
+        log.monitor_marker = 1;
+        return 1;
+    }
+    if (keyword_is(word, "progress_bar_rd")) {
+        log.monitor_marker = 11;
+        return 1;
+    }
+    if (keyword_is(word, "progress_bar_wr")) {
+        log.monitor_marker = 21;
+        return 1;
+    }
+    if (keyword_is(word, "debug_level")) {
+        log.debug_on = 1;
+        if (has_next) {
+            debug_level = lenient_int(words[p + 1]);
+            *position = p + 1;
+        } else {
+            printf("  DEBUG_LEVEL option specified with no number\n");
+            printf("  Default level 10 assumed\n");
+            if (debug_level == 0) debug_level = 10;
+        }
+        return 1;
+    }
+    if (keyword_is(word, "progress_file")) {
+        if (has_next) {
+            copy_progress_path(words[p + 1]);
+            *position = p + 1;
+        } else {
+            printf("Error - 'progress_file' option specified but no filename supplied\n");
+            run_status.read_status = 1;
+        }
+        return 1;
+    }
+    if (keyword_is(word, "append_progress_file")) {
+        if (has_next) {
+            if (copy_progress_path(words[p + 1])) log.append_progress = 1;
+            *position = p + 1;
+        } else {
+            printf("Error - 'append_progress_file' option specified but no filename supplied\n");
+            run_status.read_status = 1;
+        }
+        return 1;
+    }
+    if (keyword_is(word, "confirm")) {
+        // The next word is taken whatever it is; below 1 counts as 1.
+        int number = 1;
+        if (has_next) {
+            number = lenient_int(words[p + 1]);
+            *position = p + 1;
+        }
+        confirm_number = number < 1 ? 1 : number;
+        return 1;
+    }
+    if (keyword_is(word, "mvs")) {
+        mainframe_model = 1;
+        return 1;
+    }
+    if (keyword_is(word, "viewer")) {
+        viewer_mode = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void parse_settings_keywords(int word_count, char** words, int first_keyword)
+{
+    for (int position = first_keyword < 0 ? 0 : first_keyword; position < word_count; ++position)
+        apply_settings_keyword(word_count, words, &position);
+}
+
+void setup_run_settings(int word_count, char** words, int first_keyword)
+{
+    reset_run_settings();
+    apply_settings_environment();
+    parse_settings_keywords(word_count, words, first_keyword);
+}
+
+// ---- CATIA V4 reader options ----
+int catia_model_number = 1;
+int noshow_option = 0;
+int csg_entity = 0;
+int facet_colour_option = 0;
+
+void reset_catia4_read_settings()
+{
+    catia_model_number = 1;
+    noshow_option = 0;
+    csg_entity = 0;
+    facet_colour_option = 0;
+}
+
+// ---- Search path option ----
+char* search_path_option = nullptr;
+
+void set_search_path_option(const char* value)
+{
+    if (value == nullptr) {
+        printf("  No search path given\n");
+        free(search_path_option);
+        search_path_option = nullptr;
+        return;
+    }
+    size_t n = strlen(value) + 1;
+    char* grown = static_cast<char*>(realloc(search_path_option, n));
+    if (grown == nullptr)
+        return;
+    memcpy(grown, value, n);
+    search_path_option = grown;
+}

@@ -1,0 +1,79 @@
+// Process-wide run settings: the message-log switches, the run status, and the
+// few run options the run-time services read. Each program's option parser
+// resets them, applies the environment, then the command-line keywords.
+#pragma once
+
+// Read and write status of the run; 0 when all went well. -999..-996 mark a
+// crash or an early end (told apart by the confirm file).
+struct Run_Status {
+    int read_status;
+    int write_status;
+};
+
+extern Run_Status run_status;
+
+// Confirm file number; 0 means no confirm file.
+extern int confirm_number;
+
+// 1: viewer mode (keyword "viewer"); changes the banner and the input list.
+extern int viewer_mode;
+
+// 1: the CATIA V4 model is in the mainframe flavour (keyword "mvs").
+extern int mainframe_model;
+
+// Millimetres per model unit (1 by default); scales default tolerances.
+extern double units_factor;
+
+// Count of read warnings raised by the readers; the entity summary reports it.
+extern int read_warning_count;
+
+// Debug level of the run (keyword "debug_level"); 0 when not given.
+extern int debug_level;
+
+// The program's system pair: source and target system characters
+// ("1" and "5" in v4tohost). Set by the program identity routine.
+extern char program_source_system;
+extern char program_target_system;
+
+// Sets the program's system pair; called first by every main routine, it also
+// chooses the progress-file name.
+void set_program_systems(char source_code, char target_code);
+
+// Gives every setting its default. The progress path and the open progress file
+// are kept: the path is chosen before the parser runs.
+void reset_run_settings();
+
+// Reads KW_PROGRESS, then the KW_PROGRESS_MESSAGE_* switches, KW_SCREEN_PRINT,
+// KW_PROGRESS_OPTIONS, KW_PROGRESS_CLASSIFY and KW_PROGRESS_XML, in that order.
+void apply_settings_environment();
+
+// Tests the word at *position against the run keywords. Returns 1 when it
+// matched (a keyword that takes a value moves *position onto the value word),
+// 0 when the word is no run keyword (*position unchanged).
+int apply_settings_keyword(int word_count, char** words, int* position);
+
+// Walks the words from first_keyword to the end, left to right.
+void parse_settings_keywords(int word_count, char** words, int first_keyword);
+
+// The whole pass: defaults, environment, then the keywords from first_keyword.
+void setup_run_settings(int word_count, char** words, int first_keyword);
+
+// ---- CATIA V4 reader options (read by catia4/read; the program's option parser sets them) ----
+// Model of a multi-model file to read (keyword "model"); 1 by default.
+extern int catia_model_number;
+// No-show: 0 off, 1 on (keyword "noshow"), -(layer + 1) from a mask-file NOSHOW line with a layer.
+extern int noshow_option;
+// Single CSG entity id (keyword "csg_entity"; -1 CSG solids only); 0 by default.
+extern int csg_entity;
+// Facet colours of faceted solids (keyword "facet_colour" on, "no_facet_colour" off); 0 by default.
+extern int facet_colour_option;
+// Gives the CATIA V4 reader options their defaults.
+void reset_catia4_read_settings();
+
+// ---- Search path option (read by init_search_path) ----
+// Value of the keyword "search_path" (also "SEARCH_PATH"); overrides every
+// search path variable. Null by default.
+extern char* search_path_option;
+// Stores a copy of the keyword's value, reallocated to fit; a null value clears
+// the setting and prints "  No search path given\n" on the standard output.
+void set_search_path_option(const char* value);

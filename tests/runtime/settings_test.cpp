@@ -1,0 +1,203 @@
+#include "runtime/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/messages.h"
+
+namespace {
+
+const char* const progress_variables[] = {
+    "KW_PROGRESS", "KW_PROGRESS_MESSAGE_HEADER", "KW_PROGRESS_MESSAGE_FOOTER",
+    "KW_PROGRESS_MESSAGE_LIST_ENTS", "KW_PROGRESS_MESSAGE_READ_ENTS",
+    "KW_PROGRESS_MESSAGE_WRITE_ENTS", "KW_PROGRESS_MESSAGE_ERRORS",
+    "KW_PROGRESS_MESSAGE_WARNINGS", "KW_PROGRESS_MESSAGE_INFO", "KW_PROGRESS_MESSAGE_DEBUG",
+    "KW_SCREEN_PRINT", "KW_PROGRESS_OPTIONS", "KW_PROGRESS_CLASSIFY", "KW_PROGRESS_XML"};
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { clear_environment(); }
+    void TearDown() override
+    {
+        clear_environment();
+        reset_run_settings();
+    }
+    static void clear_environment()
+    {
+        for (const char* v : progress_variables) unsetenv(v);
+    }
+    // Runs the whole pass over "program in out <keywords...>".
+    static void run(std::vector<std::string> keywords)
+    {
+        std::vector<std::string> words = {"program", "in", "out"};
+        words.insert(words.end(), keywords.begin(), keywords.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        setup_run_settings((int)argv.size(), argv.data(), 3);
+    }
+};
+
+// The ten file channels as a string of 0/1: errors warnings info debug read
+// write options header footer list.
+std::string file_channels()
+{
+    const Progress_Log& l = progress_log;
+    int v[] = {l.errors_on,  l.warnings_on, l.info_on,   l.debug_on,  l.read_ents_on,
+               l.write_ents_on, l.options_on, l.header_on, l.footer_on, l.list_ents_on};
+    std::string s;
+    for (int x : v) s += x ? '1' : '0';
+    return s;
+}
+
+TEST_F(Settings, DefaultsAfterAPass)
+{
+    progress_log.xml_mode = 1;
+    run_status.read_status = 4;
+    confirm_number = 3;
+    run({});
+    EXPECT_EQ(file_channels(), "1110111111");
+    EXPECT_EQ(progress_log.screen_on, 1);
+    EXPECT_EQ(progress_log.xml_mode, 0);
+    EXPECT_EQ(progress_log.classify_mode, 0);
+    EXPECT_EQ(progress_log.monitor_marker, 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    EXPECT_EQ(confirm_number, 0);
+    EXPECT_EQ(mainframe_model, 0);
+}
+
+TEST_F(Settings, EnvironmentPass)
+{
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> environment;
+        const char* channels;
+    };
+    const Case cases[] = {
+        {{{"KW_PROGRESS", "NONE"}}, "0000000000"},
+        {{{"KW_PROGRESS", "NONE"}, {"KW_PROGRESS_MESSAGE_ERRORS", "ON"}}, "1000000000"},
+        {{{"KW_PROGRESS_MESSAGE_DEBUG", "ON"}, {"KW_PROGRESS", "FULL"}}, "1111111111"},
+        {{{"KW_PROGRESS", "FULL"}}, "1110111111"},
+        {{{"KW_PROGRESS", "SUMMARY"}}, "1000001111"},
+        {{{"KW_PROGRESS", "SUMMARY"}, {"KW_PROGRESS_MESSAGE_INFO", "ON"}}, "1010001111"},
+        {{{"KW_PROGRESS", "summary"}}, "1110111111"},
+        {{{"KW_PROGRESS_MESSAGE_INFO", "off"}}, "1110111111"},
+        {{{"KW_PROGRESS_MESSAGE_DEBUG", "on"}}, "1110111111"},
+        {{{"KW_PROGRESS_MESSAGE_INFO", "0"}}, "1110111111"},
+        {{{"KW_PROGRESS_MESSAGE_INFO", "OFF"}, {"KW_PROGRESS_MESSAGE_LIST_ENTS", "OFF"}},
+         "1100111110"},
+    };
+    for (const Case& c : cases) {
+        clear_environment();
+        std::string trace;
+        for (auto& [name, value] : c.environment) {
+            setenv(name, value, 1);
+            trace += std::string(name) + "=" + value + " ";
+        }
+        SCOPED_TRACE(trace);
+        run({});
+        EXPECT_EQ(file_channels(), c.channels);
+    }
+}
+
+TEST_F(Settings, EnvironmentModesAndScreen)
+{
+    setenv("KW_PROGRESS_XML", "ON", 1);
+    setenv("KW_PROGRESS_CLASSIFY", "ON", 1);
+    setenv("KW_SCREEN_PRINT", "OFF", 1);
+    run({});
+    EXPECT_EQ(progress_log.xml_mode, 1);
+    EXPECT_EQ(progress_log.classify_mode, 1);
+    EXPECT_EQ(progress_log.screen_on, 0);
+}
+
+TEST_F(Settings, KeywordsActLeftToRightAfterTheEnvironment)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char* channels;
+    };
+    const Case cases[] = {
+        {{"noerrors"}, "0110111111"},
+        {{"NOERRORS"}, "0110111111"},
+        {{"NoErrors"}, "1110111111"},
+        {{"summary", "readents"}, "1000101111"},
+        {{"readents", "summary"}, "1000001111"},
+        {{"noprogress", "debug"}, "0001000000"},
+        {{"no_ent_messages"}, "1110001111"},
+        {{"noreadents", "ent_messages"}, "1110111111"},
+        {{"nowarnings", "noinfo", "nooptions", "noheader", "nofooter", "nolistents", "nowriteents"},
+         "1000100000"},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        run(c.words);
+        EXPECT_EQ(file_channels(), c.channels);
+    }
+    setenv("KW_PROGRESS_MESSAGE_DEBUG", "ON", 1);
+    run({"nodebug"});
+    EXPECT_EQ(progress_log.debug_on, 0);
+}
+
+TEST_F(Settings, ModeAndMarkerKeywords)
+{
+    run({"PROGRESS_XML", "classify", "noscreenprint", "progress_bar_rd"});
+    EXPECT_EQ(progress_log.xml_mode, 1);
+    EXPECT_EQ(progress_log.classify_mode, 1);
+    EXPECT_EQ(progress_log.screen_on, 0);
+    EXPECT_EQ(progress_log.monitor_marker, 11);
+    run({"progress_bar"});
+    EXPECT_EQ(progress_log.monitor_marker, 1);
+    run({"PROGRESS_BAR_WR", "mvs", "viewer"});
+    EXPECT_EQ(progress_log.monitor_marker, 21);
+    EXPECT_EQ(mainframe_model, 1);
+    EXPECT_EQ(viewer_mode, 1);
+    run({"debug_level", "9"});
+    EXPECT_EQ(progress_log.debug_on, 1);
+    EXPECT_EQ(debug_level, 9);
+}
+
+TEST_F(Settings, ProgressFileKeywords)
+{
+    run({"progress_file", "/tmp/a.log"});
+    EXPECT_STREQ(progress_log.progress_path, "/tmp/a.log");
+    EXPECT_EQ(progress_log.append_progress, 0);
+    run({"append_progress_file", "/tmp/b.log"});
+    EXPECT_STREQ(progress_log.progress_path, "/tmp/b.log");
+    EXPECT_EQ(progress_log.append_progress, 1);
+
+    testing::internal::CaptureStdout();
+    run({"progress_file"});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error - 'progress_file' option specified but no filename supplied\n");
+    EXPECT_EQ(run_status.read_status, 1);
+    testing::internal::CaptureStdout();
+    run({"append_progress_file"});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error - 'append_progress_file' option specified but no filename supplied\n");
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(progress_log.append_progress, 0);
+}
+
+TEST_F(Settings, ConfirmNumber)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int expected;
+    };
+    const Case cases[] = {
+        {{"confirm", "7"}, 7},  {{"CONFIRM", "3"}, 3},     {{"confirm"}, 1},
+        {{"confirm", "0"}, 1},  {{"confirm", "-4"}, 1},    {{"confirm", "mask", "a.msk"}, 1},
+        {{"Confirm", "5"}, 0},  {{"confirm", "12abc"}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
+        run(c.words);
+        EXPECT_EQ(confirm_number, c.expected);
+    }
+}
+
+} // namespace
