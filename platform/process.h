@@ -1,0 +1,31 @@
+// Child processes on POSIX: the stand-in for CreateProcessA, ShellExecuteExA,
+// WaitForSingleObject and GetExitCodeProcess. A child is always started from an
+// argument vector with posix_spawn; no command line is ever handed to a shell.
+#pragma once
+
+#include <sys/types.h>
+
+struct Platform_Spawn_Options {
+    // 1: the child gets a process group of its own, so it runs on in the
+    // background and a terminal interrupt of the caller does not reach it.
+    int new_process_group;
+    // 1: a program name without '/' is looked up on PATH.
+    int search_path;
+    // Text handed to the child on its standard input (then end of file), or
+    // null to let the child inherit the caller's standard input. Used for
+    // secrets, which must never appear in an argument vector.
+    const char* standard_input;
+};
+
+// Starts argv[0] with the argument vector argv (null-terminated). Returns 0 and
+// sets *pid, or the errno of the failed start (the child never ran).
+int platform_spawn(const char* const* argv, const Platform_Spawn_Options* options, pid_t* pid);
+
+// Waits without a time limit for the child. Returns 0 and sets *exit_code to its
+// status as the shell sees it: the exit code modulo 256 (0..255), or 128 plus the
+// signal number when a signal ended it. Returns the errno of a failed wait.
+int platform_wait(pid_t pid, int* exit_code);
+
+// The status a POSIX shell reports for a program it could not start: 127 when
+// the program was not found, 126 when it was found but could not be run.
+int platform_start_failure_status(int error_number);

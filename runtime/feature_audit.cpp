@@ -1,0 +1,144 @@
+#include "runtime/feature_audit.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtime/messages.h"
+
+namespace {
+
+const char OPEN_MARK[] = "#BODY_RECORD ";
+enum { RESERVED_BLANKS = 255 };
+
+const char* base_name(const char* name)
+{
+    const char* cut = strrchr(name, '/');
+    if (cut == nullptr)
+        cut = strrchr(name, '\\');
+    return cut != nullptr ? cut + 1 : name;
+}
+
+// Reads one whole line, its line end included; false at the end of the file.
+bool read_line(FILE* file, std::string* line)
+{
+    line->clear();
+    char piece[1024];
+    while (fgets(piece, sizeof piece, file) != nullptr) {
+        line->append(piece);
+        if (!line->empty() && line->back() == '\n')
+            return true;
+    }
+    return !line->empty();
+}
+
+bool read_int(const char* text, size_t* at, long* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    *value = strtol(text + *at, &end, 10);
+    if (end == text + *at || errno != 0)
+        return false;
+    *at = static_cast<size_t>(end - text);
+    return true;
+}
+
+} // namespace
+
+int write_body_record(int closed, const char* name, int body_id, int seconds, int reader_count_1,
+                      int reader_count_2, int reader_count_3, int reader_count_4, int reader_count_5)
+{
+    if (feature_audit_file == nullptr)
+        return -1;
+    int result = fseek(feature_audit_file, 0, SEEK_END);
+    const char* base = base_name(name != nullptr ? name : "");
+    const char* format = closed == 0 ? "#BODY_RECORD %s,%d,%d,%d,%d,%d,%d,%d#%*s\n"
+                                     : "%s,%d,%d,%d,%d,%d,%d,%d,0,1,NA,NA,NA%*s\n";
+    fprintf(feature_audit_file, format, base, body_id, seconds, reader_count_1, reader_count_2,
+            reader_count_3, reader_count_4, reader_count_5, static_cast<int>(RESERVED_BLANKS), "");
+    return result;
+}
+
+int complete_body_record(const char* name, int body_id, int seconds_to_add, int writer_count_1,
+                         int writer_count_2, double writer_value_1, double writer_value_2,
+                         double writer_value_3)
+{
+    FILE* file = feature_audit_file;
+    if (file == nullptr)
+        return 0;
+    if (fseek(file, 0, SEEK_SET) != 0)
+        return 0;
+    std::string prefix = OPEN_MARK;
+    bool by_name = name != nullptr && name[0] != '\0';
+    if (by_name)
+        prefix += std::string(base_name(name)) + ",";
+
+    std::string line;
+    long start = ftell(file);
+    while (read_line(file, &line)) {
+        long next = ftell(file);
+        if (line.compare(0, prefix.size(), prefix) != 0) {
+            start = next;
+            continue;
+        }
+        // The id follows the name; without a name to compare, the first comma.
+        size_t at = by_name ? prefix.size() : line.find(',');
+        if (at == std::string::npos) {
+            start = next;
+            continue;
+        }
+        if (!by_name)
+            ++at;
+        size_t id_at = at;
+        long id = 0, seconds = 0;
+        const char* text = line.c_str();
+        if (!read_int(text, &at, &id) || id != body_id || text[at] != ',') {
+            start = next;
+            continue;
+        }
+        ++at;
+        if (!read_int(text, &at, &seconds)) {
+            start = next;
+            continue;
+        }
+        size_t last_mark = line.rfind('#');
+        if (last_mark == std::string::npos || last_mark < at) {
+            start = next;
+            continue;
+        }
+
+        std::string completed = line.substr(strlen(OPEN_MARK), id_at - strlen(OPEN_MARK));
+        completed += std::to_string(id) + "," + std::to_string(seconds + seconds_to_add);
+        completed += line.substr(at, last_mark - at);
+        char tail[200];
+        if (writer_value_1 <= -1)
+            snprintf(tail, sizeof tail, ",%d,%d,NA,NA,NA", writer_count_1, writer_count_2);
+        else
+            snprintf(tail, sizeof tail, ",%d,%d,%-7.4f,%-7.4f,%-7.4f", writer_count_1, writer_count_2,
+                     writer_value_1, writer_value_2, writer_value_3);
+        completed += tail;
+
+        // Keep the record's own line end (LF, or CRLF in a file from Windows).
+        size_t end_length = 0;
+        if (!line.empty() && line.back() == '\n')
+            end_length = (line.size() >= 2 && line[line.size() - 2] == '\r') ? 2 : 1;
+        size_t room = line.size() - end_length;
+        if (completed.size() > room) {
+            print_error_message("ERROR : Feature audit record of body %d too long to complete\n",
+                                body_id);
+            return -1;
+        }
+        completed.append(room - completed.size(), ' ');
+        completed += line.substr(room);
+
+        int result = fseek(file, start, SEEK_SET);
+        if (result != 0)
+            return result;
+        fwrite(completed.data(), 1, completed.size(), file);
+        fflush(file);
+        return 0;
+    }
+    return 0;
+}

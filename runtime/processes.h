@@ -1,0 +1,30 @@
+// Child processes: translators, converters, the run script and the upload tool.
+// A command is a null-terminated array of argument texts. Each entry reaches the
+// child as exactly one argument; an entry the caller wrapped in double quotes
+// reaches it without them (as a Windows child's own parser would give it). The
+// entries joined with blanks are only written to the log.
+//
+// Exit codes are those the shell sees: 0..255, 128 + signal number for a child
+// ended by a signal, 127 for a program that was not found and 126 for one that
+// could not be run.
+#pragma once
+
+// Runs the command and waits; returns its exit code, or the start failure code.
+int run_process(const char* const* arguments);
+// Starts the command in the background (own process group); 1 when started,
+// else the start failure code. standard_input, when given, is handed to the
+// child on its standard input and never appears in the arguments or the log.
+int run_process_async(const char* const* arguments, const char* standard_input = nullptr);
+// Runs argument 0 (quotes around it removed) with the other arguments and
+// waits; reports failing exit codes. Returns the exit code or the start failure code.
+int run_converter(const char* const* arguments);
+// Writes the message for an exit code of the run script or the upload tool on
+// the screen and info channels; returns 0.
+int report_run_script_exit_code(int code);
+// The system's text for the last error (errno), empty for 0.
+const char* windows_error_text();
+// Creates one folder; 0 on success, 1 on failure (system text on the errors channel).
+int kw_create_dir(const char* path);
+// Copies a file, replacing the destination; 0 only when the whole file was
+// written, 1 on failure (system text on the errors channel).
+int kw_copy_file(const char* source, const char* destination);

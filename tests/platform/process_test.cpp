@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs.h"
+#include "platform/process.h"
+
+namespace {
+
+std::string read_all(const std::string& p)
+{
+    std::string all;
+    FILE* f = fopen(p.c_str(), "rb");
+    if (f == nullptr)
+        return "<missing>";
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        all.append(buf, n);
+    fclose(f);
+    return all;
+}
+
+} // namespace
+
+TEST(PlatformProcess, ArgumentsArriveOneByOneAndStdinIsFed)
+{
+    char pattern[] = "/tmp/quillon_spawnXXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string record = dir + "/args";
+    std::string script = dir + "/record.sh";
+    FILE* f = fopen(script.c_str(), "w");
+    fprintf(f, "#!/bin/sh\nfor a in \"$@\"; do printf '[%%s]\\n' \"$a\" >> '%s'; done\n"
+               "read line; printf '<%%s>\\n' \"$line\" >> '%s'\nexit 7\n",
+            record.c_str(), record.c_str());
+    fclose(f);
+    chmod(script.c_str(), 0755);
+
+    const char* argv[] = {script.c_str(), "a", "b c", "d;$(touch x)", nullptr};
+    Platform_Spawn_Options options = {0, 0, "secret"};
+    pid_t pid = 0;
+    ASSERT_EQ(platform_spawn(argv, &options, &pid), 0);
+    int code = -1;
+    ASSERT_EQ(platform_wait(pid, &code), 0);
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(read_all(record), "[a]\n[b c]\n[d;$(touch x)]\n<secret>\n");
+    platform_remove_tree(dir.c_str());
+}
+
+TEST(PlatformProcess, ExitStatusAsTheShellSeesIt)
+{
+    struct Case {
+        const char* command;
+        int expected;
+    } cases[] = {
+        {"exit 0", 0},
+        {"exit 155", 155},          // -101 of a Windows tool arrives as 155
+        {"kill -TERM $$", 128 + 15},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"/bin/sh", "-c", c.command, nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(platform_spawn(argv, nullptr, &pid), 0);
+        int code = -1;
+        ASSERT_EQ(platform_wait(pid, &code), 0);
+        EXPECT_EQ(code, c.expected) << c.command;
+    }
+    const char* missing[] = {"/nonexistent/quillon/tool", nullptr};
+    pid_t pid = 0;
+    int err = platform_spawn(missing, nullptr, &pid);
+    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(platform_start_failure_status(err), 127);
+    EXPECT_EQ(platform_start_failure_status(EACCES), 126);
+}

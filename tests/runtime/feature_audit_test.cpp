@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "runtime/feature_audit.h"
+#include "runtime/messages.h"
+
+namespace {
+
+std::string read_all(const std::string& p)
+{
+    std::string all;
+    FILE* f = fopen(p.c_str(), "rb");
+    char buf[1024];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        all.append(buf, n);
+    fclose(f);
+    return all;
+}
+
+struct Audit_Fixture : ::testing::Test {
+    char path[64] = "/tmp/quillon_auditXXXXXX";
+    void SetUp() override
+    {
+        close(mkstemp(path));
+        unlink(path);
+        setenv("KW_FEATURE_AUDIT_FILE", path, 1);
+    }
+    void TearDown() override
+    {
+        close_feature_audit_file();
+        unsetenv("KW_FEATURE_AUDIT_FILE");
+        unlink(path);
+    }
+    // Each leg opens and closes the file, as the reader and writer drivers do.
+    void reopen()
+    {
+        close_feature_audit_file();
+        ASSERT_EQ(open_feature_audit_file(), 0);
+    }
+};
+
+const std::string BLANKS(255, ' ');
+
+} // namespace
+
+TEST_F(Audit_Fixture, ReaderThenWriterCompletesInPlace)
+{
+    reopen();
+    EXPECT_EQ(write_body_record(0, "/models/a/engine.model", 12, 3, 5, 4, 1, 0, 0), 0);
+    EXPECT_EQ(write_body_record(1, "c:\\m\\engine.model", 13, 1, 2, 2, 0, 0, 0), 0);
+    reopen();
+    std::string before = read_all(path);
+    std::string open_line = "#BODY_RECORD engine.model,12,3,5,4,1,0,0#" + BLANKS + "\n";
+    std::string closed_line = "engine.model,13,1,2,2,0,0,0,0,1,NA,NA,NA" + BLANKS + "\n";
+    ASSERT_EQ(before, open_line + closed_line);
+
+    EXPECT_EQ(complete_body_record("/other/dir/engine.model", 12, 10, 3, 1, 0.5, 1.25, -0.125), 0);
+    std::string after = read_all(path);
+    std::string completed = "engine.model,12,13,5,4,1,0,0,3,1,0.5000 ,1.2500 ,-0.1250";
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, open_line.size()),
+              completed + std::string(open_line.size() - 1 - completed.size(), ' ') + "\n");
+    EXPECT_EQ(after.substr(open_line.size()), closed_line);  // the next line has not moved
+
+    // The closed record and the completed one are never matched again.
+    EXPECT_EQ(complete_body_record("engine.model", 13, 1, 0, 0, 1, 1, 1), 0);
+    EXPECT_EQ(complete_body_record("engine.model", 12, 1, 0, 0, 1, 1, 1), 0);
+    EXPECT_EQ(read_all(path), after);
+}
+
+TEST_F(Audit_Fixture, SameBodyIdOfAnotherModelIsNotTouched)
+{
+    reopen();
+    write_body_record(0, "pump.model", 7, 1, 0, 0, 0, 0, 0);
+    write_body_record(0, "valve.model", 7, 2, 0, 0, 0, 0, 0);
+    write_body_record(0, "valve.model", 7, 4, 0, 0, 0, 0, 0);
+    reopen();
+    EXPECT_EQ(complete_body_record("valve.model", 7, 1, 9, 9, -1, 0, 0), 0);
+    EXPECT_EQ(complete_body_record("valve.model", 7, 1, 8, 8, -1, 0, 0), 0);
+    std::string text = read_all(path);
+    size_t line = BLANKS.size() + std::string("#BODY_RECORD pump.model,7,1,0,0,0,0,0#\n").size();
+    EXPECT_EQ(text.substr(0, 38), "#BODY_RECORD pump.model,7,1,0,0,0,0,0#");
+    EXPECT_EQ(text.substr(line, 39), "valve.model,7,3,0,0,0,0,0,9,9,NA,NA,NA ");
+    EXPECT_EQ(text.substr(line + line + 1, 39), "valve.model,7,5,0,0,0,0,0,8,8,NA,NA,NA ");
+}
+
+TEST_F(Audit_Fixture, CrlfLinesKeepTheirEndAndOverlongCompletionIsRefused)
+{
+    std::string open_line = "#BODY_RECORD m.model,4,1,0,0,0,0,0#" + BLANKS + "\r\n";
+    std::string tight = "#BODY_RECORD m.model,5,1,0,0,0,0,0#\n";
+    FILE* f = fopen(path, "wb");
+    fputs((open_line + tight).c_str(), f);
+    fclose(f);
+    reopen();
+    EXPECT_EQ(complete_body_record("m.model", 4, 0, 1, 2, -1, 0, 0), 0);
+    EXPECT_EQ(complete_body_record("m.model", 5, 0, 1, 2, 0.5, 0, 0), -1);  // no room reserved
+    std::string text = read_all(path);
+    EXPECT_EQ(text.size(), open_line.size() + tight.size());
+    EXPECT_EQ(text.substr(open_line.size() - 2, 2), "\r\n");
+    EXPECT_EQ(text.substr(0, 27), "m.model,4,1,0,0,0,0,0,1,2,N");
+    EXPECT_EQ(text.substr(open_line.size()), tight);  // the following line is intact
+}

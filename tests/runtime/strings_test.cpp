@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/containers.h"
+#include "runtime/strings.h"
+
+namespace {
+
+std::vector<int> flagged(const char* text, int count = 12)
+{
+    std::vector<int> flags(count, 9);
+    parse_number_ranges(text, count, flags.data());
+    std::vector<int> set;
+    for (int i = 0; i < count; ++i)
+        if (flags[i])
+            set.push_back(i);
+    return set;
+}
+
+std::vector<std::string> entries(const Generic_Char_Linked_List& list)
+{
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < list.getCount(); ++i)
+        out.push_back(list.getAt(static_cast<uint32_t>(i)));
+    return out;
+}
+
+} // namespace
+
+TEST(NumberRanges, FlagsEveryNamedNumber)
+{
+    struct Case {
+        const char* text;
+        std::vector<int> expected;
+    } cases[] = {
+        {"1,3-5 7", {1, 3, 4, 5, 7}},
+        {"2 - 4", {2, 3, 4}},
+        {"5-3", {}},
+        {"3-", {3}},
+        {"x7y", {7}},
+        {"0,11,12,40", {0, 11}},  // numbers at or above the count are ignored
+        {"-2", {2}},              // a '-' before a number is no sign
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flagged(c.text), c.expected) << c.text;
+}
+
+TEST(Substrings, FindSubstringKeepsItsOffByOneAndNoRestart)
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        int find;
+        int contains;
+    } cases[] = {
+        {"abcdef", "cd", 1, 1},
+        {"abc", "ab", -1, 1},     // occurrence at position 0 also gives -1
+        {"aaab", "aab", -1, 1},   // the failed partial match is not retried
+        {"ab", "abc", -1, 0},
+        {"abc", "x", -1, 0},
+        {nullptr, "a", -1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_substring(c.text, c.pattern), c.find) << (c.text ? c.text : "null");
+        EXPECT_EQ(text_contains(c.text, c.pattern), c.contains) << (c.text ? c.text : "null");
+    }
+    EXPECT_EQ(static_cast<uint32_t>(find_substring("abc", "x")), 4294967295u);
+}
+
+TEST(TextTests, EndsStartsAndNumbers)
+{
+    EXPECT_EQ(text_ends_with("abc", "abc", 1), 0);
+    EXPECT_EQ(text_ends_with("file.PRT", ".prt", 0), 1);
+    EXPECT_EQ(text_ends_with("file.PRT", ".prt", 1), 0);
+    EXPECT_EQ(text_starts_with("Hello", "he", 0), 1);
+    EXPECT_EQ(text_starts_with("Hello", "he", 1), 0);
+    EXPECT_EQ(text_equal_nocase("MiXed", "mixED"), 1);
+    EXPECT_EQ(text_equal_nocase("abc", "abcd"), 0);
+    EXPECT_EQ(nth_number_in_text("a12b345", 1), 345);
+    EXPECT_EQ(nth_number_in_text("a12b345", 2), -1);
+    EXPECT_EQ(nth_number_in_text("", 0), -1);
+    EXPECT_EQ(has_non_numeric_char("12-3"), 0);
+    EXPECT_EQ(has_non_numeric_char("12.3"), 1);
+    EXPECT_EQ(is_all_digits(""), 1);
+    EXPECT_EQ(is_all_digits("12a"), 0);
+}
+
+TEST(TextEdits, InPlaceChanges)
+{
+    char upper[] = "ab-Cz\xe9";
+    str_to_upper(upper);
+    EXPECT_STREQ(upper, "AB-CZ\xe9");
+    char blanks[] = "name \t  ";
+    trim_trailing_blanks(blanks);
+    EXPECT_STREQ(blanks, "name \t");
+    char controls[] = "a\tb\x7f\x80" "c\n";
+    text_remove_control_chars(controls);
+    EXPECT_STREQ(controls, "ab\x7f" "c");
+    char quoted[] = "\"x y\"";
+    strip_quotes(quoted);
+    EXPECT_STREQ(quoted, "x y");
+    char one_quote[] = "\"";
+    strip_quotes(one_quote);
+    EXPECT_STREQ(one_quote, "\"");
+
+    char record[] = "ABCDEFGHIJ";
+    int offsets[] = {0, 3, 8};
+    int lengths[] = {2, 4, 5};
+    char field[16] = "old";
+    extract_field(1, offsets, lengths, record, field);
+    EXPECT_STREQ(field, "DEFG");
+    extract_field(2, offsets, lengths, record, field);
+    EXPECT_STREQ(field, "IJ");  // stops at the end of the record
+}
+
+TEST(TextAllocations, ReplaceAndAppend)
+{
+    char* ext = strdup("part.old.model");
+    EXPECT_EQ(replace_extension(&ext, "kvn"), 1);
+    EXPECT_STREQ(ext, "part.old.kvn");
+    free(ext);
+
+    char* replaced = text_replace_all("a-b-c", "-", "--");
+    EXPECT_STREQ(replaced, "a--b--c");
+    free(replaced);
+    EXPECT_EQ(text_replace_all("abc", "x", "y"), nullptr);
+    EXPECT_EQ(text_replace_all("ab", "ab", "y"), nullptr);  // old not shorter than the text
+    char* removed = text_replace_all("xaxbx", "x", "");
+    EXPECT_STREQ(removed, "ab");
+    free(removed);
+
+    char* suffix = replace_suffix("model.prt", ".prt", "_asm.prt");
+    EXPECT_STREQ(suffix, "model_asm.prt");
+    free(suffix);
+    EXPECT_EQ(replace_suffix("model.PRT", ".prt", "x"), nullptr);
+
+    char* grown = strdup("ab");
+    EXPECT_EQ(text_append_alloc(&grown, "cd"), 1);
+    EXPECT_STREQ(grown, "abcd");
+    EXPECT_EQ(text_append_alloc(&grown, ""), 0);
+    free(grown);
+}
+
+TEST(TextBuffers, ConcatAndSubstringLine)
+{
+    EXPECT_STREQ(text_concat3("mid", "<", nullptr), "<mid");
+    EXPECT_EQ(text_concat3(nullptr, "<", ">"), nullptr);
+    EXPECT_STREQ(substring_line("abcdef", 2, 3, "d"), "cde\n");
+    EXPECT_STREQ(substring_line("abcdef", 5, 3, "dflt"), "dflt");  // start + 1 >= length
+    EXPECT_STREQ(substring_line(nullptr, 0, 3, nullptr), "");
+}
+
+TEST(TextBuffers, WideToNarrowIsSizedForUtf8)
+{
+    // Two-byte sizing would overflow on these: 3 and 4 bytes per character.
+    const wchar_t wide[] = {L'a', 0x20AC, 0x1F600, 0x20AC, 0x1F600, 0};
+    EXPECT_STREQ(wide_to_narrow(wide), "a\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_STREQ(wide_to_narrow(L""), "");
+}
+
+TEST(Environment, PercentReferences)
+{
+    setenv("QTEST_HOME", "/home/q", 1);
+    unsetenv("QTEST_MISSING");
+    EXPECT_STREQ(getenv_percent("%QTEST_HOME%"), "/home/q");
+    EXPECT_STREQ(getenv_percent("QTEST_HOME"), "/home/q");
+    EXPECT_EQ(getenv_percent("%QTEST_MISSING%"), nullptr);
+    EXPECT_STREQ(expand_env_refs("%QTEST_HOME%/bin"), "/home/q/bin");
+    EXPECT_STREQ(expand_env_refs("a %QTEST_MISSING% b"), "a %QTEST_MISSING% b");
+    EXPECT_STREQ(expand_env_refs("50% of %QTEST_HOME%"), "50% of /home/q");  // a blank abandons "% "
+    EXPECT_STREQ(expand_env_refs("x%QTEST_HOME"), "x%QTEST_HOME");                // still open at the end
+    EXPECT_EQ(expand_env_refs(""), nullptr);
+    unsetenv("QTEST_HOME");
+}
+
+TEST(Sorting, BubbleSortsCarryTexts)
+{
+    double values[] = {3.5, -1, 2, 2};
+    sort_doubles(values, 4);
+    EXPECT_EQ(std::vector<double>(values, values + 4), (std::vector<double>{-1, 2, 2, 3.5}));
+
+    int32_t keys[] = {30, 10, 20};
+    char* texts[] = {strdup("thirty"), nullptr, strdup("twenty")};
+    sort_ints_with_texts(keys, texts, 3);
+    EXPECT_EQ(keys[0], 10);
+    EXPECT_EQ(texts[0], nullptr);
+    EXPECT_STREQ(texts[1], "twenty");
+    EXPECT_STREQ(texts[2], "thirty");
+    for (char* t : texts)
+        free(t);
+}
+
+TEST(Splitting, FieldRulesPerHelper)
+{
+    Generic_Char_Linked_List list;
+    split_at_char_keep_empty("a,,b", &list, ',');
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"a", "", "b"}));
+    split_at_char_keep_empty(",a,", &list, ',');
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"", "a"}));
+
+    list.clear();
+    split_at_char_append("a,", &list, ',');
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"a", ""}));
+    split_at_char_append("", &list, ',');  // appends, does not clear
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"a", "", ""}));
+
+    split_at_char("x;;y\x01z;", &list, ';');
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"x", "yz"}));
+
+    list.clear();
+    split_at_char_append_raw("p\tq;", &list, ';');
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"p\tq", ""}));
+
+    split_words_quoted("one \"two three\"  four", &list);
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"one", "\"two three\"", "four"}));
+
+    split_lines("l1\r\n\nl2", &list);
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"l1\r", "l2"}));
+
+    split_at_char(nullptr, &list, ',');
+    EXPECT_EQ(list.getCount(), 0);
+}
