@@ -224,8 +224,9 @@ TEST(FileChanges, CopyReportsShortWrites)
     EXPECT_EQ(copy_file(source.c_str(), target.c_str()), 1);
     EXPECT_EQ(Scratch::read(target), std::string(20000, 'z'));
     EXPECT_EQ(copy_file(s.path("missing").c_str(), target.c_str()), 0);
-    if (access("/dev/full", W_OK) == 0)
+    if (access("/dev/full", W_OK) == 0) {
         EXPECT_EQ(copy_file(source.c_str(), "/dev/full"), 0);  // every write fails: no space
+    }
     EXPECT_EQ(copy_file(source.c_str(), s.path("no/such/dir").c_str()), 0);
 }
 
