@@ -1,0 +1,56 @@
+// Block growth with the callers' margins, and pcurve create / copy / free.
+#include <benchmark/benchmark.h>
+
+#include "gco/records.h"
+
+namespace {
+
+void BM_AppendSlots(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        GCO_Block b{nullptr, 0, 0, -1};
+        long grows = 0;
+        for (int i = 0; i < n; ++i) {
+            // Callers grow before they append, keeping a margin of 500 free slots.
+            if (b.max_ents - b.num_ents < 500) {
+                if (expand_gco_block(&b, 1000) != 0) state.SkipWithError("expand failed");
+                ++grows;
+            }
+            b.gco_data[b.num_ents].he_id = i;
+            b.num_ents++;
+        }
+        benchmark::DoNotOptimize(b.gco_data);
+        state.counters["grows"] = static_cast<double>(grows);
+        state.counters["max_ents"] = b.max_ents;
+        free_gco_block(&b);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AppendSlots)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PcurveCreateCopyFree(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    double pts[80];
+    for (int i = 0; i < 20; ++i) {
+        pts[4 * i] = i;
+        pts[4 * i + 1] = i * 0.5;
+        pts[4 * i + 2] = 0.0;
+        pts[4 * i + 3] = 1.0;
+    }
+    double knots[22];
+    make_uniform_knots(3, 22, knots);
+    const double origin[3] = {0, 0, 0}, ext[2] = {0, 17};
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            GCO_Pcurve *p = create_pcurve(702, 3, 20, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+            GCO_Pcurve *c = copy_pcurve(&p);
+            free_pcurve(&p);
+            free_pcurve(&c);
+            benchmark::DoNotOptimize(c);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PcurveCreateCopyFree)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

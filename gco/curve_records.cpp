@@ -1,0 +1,690 @@
+#include "gco/curve_records.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "gco/attributes.h"
+#include "gco/gco_errors.h"
+#include "gco/gco_header.h"
+#include "gco/record_fields_impl.h"
+
+int cst_vector_count(int constraints) {
+    int e = constraints, nvec = 0;
+    if (e > 99) {
+        nvec = 1;
+        e -= 100;
+    }
+    if (e > 9) nvec += 1;
+    return nvec;
+}
+
+int cst_has_curve_value(int constraints) {
+    int e = constraints;
+    if (e > 99) e -= 100;
+    if (e > 9) e -= 10;
+    return e >= 1 ? 1 : 0;
+}
+
+namespace {
+
+template <class T>
+T *alloc_record(int type, const char *routine) {
+    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
+    if (r == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return nullptr;
+    }
+    r->record_type = type;
+    return r;
+}
+
+double *dup_doubles(const double *src, size_t n) {
+    double *d = static_cast<double *>(std::malloc((n > 0 ? n : 1) * sizeof(double)));
+    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(double));
+    return d;
+}
+
+bool valid_count16(long n) { return n >= 0 && n <= GCO_MAX_INT16_COUNT; }
+
+GCO_DEFINE_RELEASE(GCO_String_Section_release_members, GCO_String_Section, GCO_STRING_SECTION_FIELDS)
+GCO_DEFINE_EQUAL(GCO_String_Section_members_equal, GCO_String_Section, GCO_STRING_SECTION_FIELDS)
+GCO_DEFINE_RELEASE(Cst_Point_Block_release_members, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
+GCO_DEFINE_EQUAL(Cst_Point_Block_members_equal, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
+
+GCO_DEFINE_RELEASE(release_string, GCO_String, GCO_STRING_FIELDS)
+GCO_DEFINE_RELEASE(release_pcurve, GCO_Pcurve, GCO_PCURVE_FIELDS)
+GCO_DEFINE_RELEASE(release_comp_crv, GCO_Comp_crv, GCO_COMP_CRV_FIELDS)
+GCO_DEFINE_RELEASE(release_cst, GCO_Cst, GCO_CST_FIELDS)
+
+// Appends one section of n points; false when refused or memory runs out.
+bool append_section(GCO_String *s, int n, const double *pts, const char *routine, int refuse_code) {
+    if (!valid_count16(n) || s->nsections >= GCO_MAX_INT16_COUNT) {
+        print_gco_error(refuse_code, routine);
+        return false;
+    }
+    double *copy = dup_doubles(pts, 3 * (size_t)n);
+    if (copy == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return false;
+    }
+    void *p = std::realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
+    if (p == nullptr) {
+        std::free(copy);
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return false;
+    }
+    s->sections = static_cast<GCO_String_Section *>(p);
+    s->sections[s->nsections].npts = static_cast<int16_t>(n);
+    s->sections[s->nsections].points = copy;
+    s->nsections = static_cast<int16_t>(s->nsections + 1);
+    return true;
+}
+
+void empty_string(GCO_String *s) {
+    release_string(s);
+    s->nsections = 0;
+    s->sections = nullptr;
+}
+
+}  // namespace
+
+GCO_DEFINE_EQUAL(point_equal, GCO_Point, GCO_POINT_FIELDS)
+GCO_DEFINE_EQUAL(conic_equal, GCO_Conic, GCO_CONIC_FIELDS)
+GCO_DEFINE_EQUAL(string_equal, GCO_String, GCO_STRING_FIELDS)
+GCO_DEFINE_EQUAL(pcurve_equal, GCO_Pcurve, GCO_PCURVE_FIELDS)
+GCO_DEFINE_EQUAL(comp_crv_equal, GCO_Comp_crv, GCO_COMP_CRV_FIELDS)
+GCO_DEFINE_EQUAL(cst_equal, GCO_Cst, GCO_CST_FIELDS)
+
+// ---- point
+
+GCO_Point *create_point(int mode, ...) {
+    GCO_Point *p = alloc_record<GCO_Point>(GCO_POINT, "create_point");
+    if (p == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    switch (static_cast<int16_t>(mode)) {
+    case 100:
+        p->x = va_arg(ap, double);
+        p->y = va_arg(ap, double);
+        p->z = va_arg(ap, double);
+        break;
+    case 101: {
+        const double *v = va_arg(ap, const double *);
+        if (v == nullptr) {
+            print_gco_error(GCO_ERR_NULL_POINTER, "create_point");
+            break;
+        }
+        p->x = v[0];
+        p->y = v[1];
+        p->z = v[2];
+        break;
+    }
+    case 0:
+    case -1:
+        break;
+    default:
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_point");
+        break;
+    }
+    va_end(ap);
+    return p;
+}
+
+GCO_Point *kw_copy_point(GCO_Point *const *holder) {
+    if (check_gco_structure(GCO_POINT, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "kw_copy_point");
+        return nullptr;
+    }
+    GCO_Point *c = create_point(100, (*holder)->x, (*holder)->y, (*holder)->z);
+    if (check_gco_structure(GCO_POINT, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "kw_copy_point");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_point(GCO_Point **holder) {
+    if (check_gco_structure(GCO_POINT, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_point");
+        return;
+    }
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+int rotate_point(const Mat3 &m, GCO_Point **holder) {
+    if (holder == nullptr || *holder == nullptr) return -1;
+    Vec3 v{(*holder)->x, (*holder)->y, (*holder)->z};
+    vec_mat3_multiply(&v, m);
+    (*holder)->x = v.x;
+    (*holder)->y = v.y;
+    (*holder)->z = v.z;
+    return 0;
+}
+
+// ---- conic
+
+GCO_Conic *create_conic(int mode, ...) {
+    GCO_Conic *c = alloc_record<GCO_Conic>(GCO_CONIC, "create_conic");
+    if (c == nullptr) return nullptr;
+    mat3_identity(&c->orient);
+    va_list ap;
+    va_start(ap, mode);
+    const double *orient = nullptr;
+    auto read_vertex = [&]() {
+        const double *v = va_arg(ap, const double *);
+        if (v != nullptr) c->vertex = Vec3{v[0], v[1], v[2]};
+    };
+    switch (static_cast<int16_t>(mode)) {
+    case 0:
+        break;
+    case -1:
+        c->type = 'a';
+        c->hmajor = 1.0;
+        c->start_angle = 0.0;
+        c->end_angle = 6.283185307179586;
+        break;
+    case 200:
+        c->type = 'a';
+        read_vertex();
+        c->hmajor = va_arg(ap, double);
+        c->start_angle = va_arg(ap, double);
+        c->end_angle = va_arg(ap, double);
+        orient = va_arg(ap, const double *);
+        break;
+    case 204:
+    case 206:
+        c->type = static_cast<int16_t>(mode) == 204 ? 'e' : 'h';
+        read_vertex();
+        c->theta = va_arg(ap, double);
+        c->hmajor = va_arg(ap, double);
+        c->hminor = va_arg(ap, double);
+        c->start_angle = va_arg(ap, double);
+        c->end_angle = va_arg(ap, double);
+        orient = va_arg(ap, const double *);
+        break;
+    case 208:
+        c->type = 'p';
+        read_vertex();
+        c->theta = va_arg(ap, double);
+        c->hmajor = va_arg(ap, double);
+        c->start_angle = va_arg(ap, double);
+        c->end_angle = va_arg(ap, double);
+        orient = va_arg(ap, const double *);
+        break;
+    default:
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_conic");
+        c->orient = Mat3{};
+        break;
+    }
+    va_end(ap);
+    if (orient != nullptr) {
+        for (int i = 0; i < 9; ++i) {
+            double v = orient[i];
+            c->orient.m[i / 3][i % 3] = std::fabs(v) <= 1e-15 ? 0.0 : v;
+        }
+    }
+    if (mat3_orthonormalise(&c->orient) != 0) {
+        std::free(c);
+        return nullptr;
+    }
+    return c;
+}
+
+GCO_Conic *copy_conic(GCO_Conic *const *holder) {
+    if (check_gco_structure(GCO_CONIC, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_conic");
+        return nullptr;
+    }
+    const GCO_Conic *s = *holder;
+    if (check_null_structure(GCO_CONIC, holder) == 0) return create_conic(0);
+    const double *o = &s->orient.m[0][0];
+    const double v[3] = {s->vertex.x, s->vertex.y, s->vertex.z};
+    GCO_Conic *c = nullptr;
+    switch (s->type) {
+    case 'a': c = create_conic(200, v, s->hmajor, s->start_angle, s->end_angle, o); break;
+    case 'e': c = create_conic(204, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o); break;
+    case 'h': c = create_conic(206, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o); break;
+    case 'p': c = create_conic(208, v, s->theta, s->hmajor, s->start_angle, s->end_angle, o); break;
+    default:
+        print_gco_error(GCO_ERR_COPY_ARG, "copy_conic");
+        return nullptr;
+    }
+    if (check_gco_structure(GCO_CONIC, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_conic");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_conic(GCO_Conic **holder) {
+    if (check_gco_structure(GCO_CONIC, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_conic");
+        return;
+    }
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- string
+
+GCO_String *create_string(int code, ...) {
+    GCO_String *s = alloc_record<GCO_String>(GCO_STRING, "create_string");
+    if (s == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, code);
+    bool done = false;
+    while (!done) {
+        switch (code) {
+        case 300: {
+            int n = va_arg(ap, int);
+            double *pts = valid_count16(n) ? dup_doubles(nullptr, 3 * (size_t)n) : nullptr;
+            for (long i = 0; i < 3L * (n > 0 ? n : 0); ++i) {
+                double v = va_arg(ap, double);
+                if (pts != nullptr) pts[i] = v;
+            }
+            if (pts != nullptr) append_section(s, n, pts, "create_string", GCO_ERR_CREATE_ARG);
+            else print_gco_error(valid_count16(n) ? GCO_ERR_ALLOC : GCO_ERR_CREATE_ARG, "create_string");
+            std::free(pts);
+            break;
+        }
+        case 301: {
+            int n = va_arg(ap, int);
+            const double *pts = va_arg(ap, const double *);
+            if (pts == nullptr) print_gco_error(GCO_ERR_NULL_POINTER, "create_string");
+            else append_section(s, n, pts, "create_string", GCO_ERR_CREATE_ARG);
+            break;
+        }
+        case 302: {
+            double pts[6];
+            for (double &v : pts) v = va_arg(ap, double);
+            append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
+            break;
+        }
+        case 303: {
+            const double *pts = va_arg(ap, const double *);
+            if (pts == nullptr) print_gco_error(GCO_ERR_NULL_POINTER, "create_string");
+            else append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
+            break;
+        }
+        case 304:
+            done = true;
+            break;
+        case 0:
+            empty_string(s);
+            done = true;
+            break;
+        case -1: {
+            empty_string(s);
+            const double pts[6] = {0, 0, 0, 1, 1, 1};
+            append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
+            done = true;
+            break;
+        }
+        default:
+            print_gco_error(GCO_ERR_CREATE_ARG, "create_string");
+            break;
+        }
+        if (!done) code = va_arg(ap, int);
+    }
+    va_end(ap);
+    return s;
+}
+
+GCO_String *modify_string(GCO_String **holder, int mode, ...) {
+    if (holder == nullptr || *holder == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    if (mode == 1) {
+        int n = va_arg(ap, int);
+        const double *pts = va_arg(ap, const double *);
+        if (pts == nullptr) print_gco_error(GCO_ERR_NULL_POINTER, "modify_string");
+        else append_section(*holder, n, pts, "modify_string", GCO_ERR_MODIFY_ARG);
+    } else if (mode == 61) {
+        GCO_String **other = va_arg(ap, GCO_String **);
+        if (check_gco_structure(GCO_STRING, other) != 0) {
+            print_gco_error(GCO_ERR_BAD_OBJECT, "modify_string");
+        } else if (*other != *holder) {
+            GCO_String *copy = copy_string(other);
+            if (copy != nullptr) {
+                free_string(holder);
+                *holder = copy;
+            }
+        }
+    } else {
+        print_gco_error(GCO_ERR_MODIFY_ARG, "modify_string");
+    }
+    va_end(ap);
+    return *holder;
+}
+
+GCO_String *copy_string(GCO_String *const *holder) {
+    if (check_gco_structure(GCO_STRING, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_string");
+        return nullptr;
+    }
+    GCO_String *c = create_string(0);
+    if (c != nullptr) {
+        const GCO_String *s = *holder;
+        for (int i = 0; i < s->nsections; ++i) {
+            const GCO_String_Section &sec = s->sections[i];
+            if (!append_section(c, sec.npts, sec.points, "copy_string", GCO_ERR_COPY_ARG)) {
+                free_string(&c);
+                break;
+            }
+        }
+    }
+    if (check_gco_structure(GCO_STRING, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_string");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_string(GCO_String **holder) {
+    if (check_gco_structure(GCO_STRING, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_string");
+        return;
+    }
+    release_string(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- pcurve
+
+void free_pcurve_eval_data(Pcurve_Eval_Cache **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    Pcurve_Eval_Cache *c = *holder;
+    if (c->sample_params != c->distinct_knots) std::free(c->sample_params);
+    std::free(c->distinct_knots);
+    std::free(c->distinct_mults);
+    std::free(c->samples);
+    std::free(c);
+    *holder = nullptr;
+}
+
+GCO_Pcurve *create_pcurve(int mode, ...) {
+    GCO_Pcurve *p = alloc_record<GCO_Pcurve>(GCO_PCURVE, "create_pcurve");
+    if (p == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    int16_t m = static_cast<int16_t>(mode);
+    auto fail = [&](int code) {
+        va_end(ap);
+        print_gco_error(code, "create_pcurve");
+        release_pcurve(p);
+        std::free(p);
+        return static_cast<GCO_Pcurve *>(nullptr);
+    };
+    switch (m) {
+    case 0:
+        break;
+    case -1: {
+        static const double pts[16] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1};
+        p->kind = 'z';
+        p->degree = 2;
+        p->npoints = 4;
+        p->points = dup_doubles(pts, 16);
+        if (p->points == nullptr) return fail(GCO_ERR_ALLOC);
+        break;
+    }
+    case 700:
+    case 701:
+    case 702: {
+        int degree = va_arg(ap, int);
+        int npoints = va_arg(ap, int);
+        const double *pts = va_arg(ap, const double *);
+        if (pts == nullptr) return fail(GCO_ERR_NULL_POINTER);
+        long nknots = (long)npoints + degree - 1;
+        if (!valid_count16(npoints) || !valid_count16(degree) || nknots < 0)
+            return fail(GCO_ERR_CREATE_ARG);
+        p->kind = m == 700 ? 's' : (m == 701 ? 'z' : 'n');
+        p->degree = static_cast<int16_t>(degree);
+        p->npoints = static_cast<int16_t>(npoints);
+        p->points = dup_doubles(pts, 4 * (size_t)npoints);
+        p->knots = dup_doubles(nullptr, (size_t)nknots);
+        if (p->points == nullptr || p->knots == nullptr) return fail(GCO_ERR_ALLOC);
+        if (m != 702) {
+            make_uniform_knots(degree, (int)nknots, p->knots);
+            p->extents[0] = 0.0;
+            p->extents[1] = nknots > 0 ? p->knots[nknots - 1] : 0.0;
+            break;
+        }
+        const double *knots = va_arg(ap, const double *);
+        const double *origin = va_arg(ap, const double *);
+        int trim = va_arg(ap, int);
+        const double *extents = va_arg(ap, const double *);
+        if (knots == nullptr || origin == nullptr || extents == nullptr)
+            return fail(GCO_ERR_NULL_POINTER);
+        if (nknots > 0) std::memcpy(p->knots, knots, (size_t)nknots * sizeof(double));
+        p->origin = Vec3{origin[0], origin[1], origin[2]};
+        p->trim = static_cast<int16_t>(trim);
+        if (trim == 1) {
+            p->extents[0] = extents[0];
+            p->extents[1] = extents[1];
+        } else if (nknots > 0) {
+            p->extents[0] = p->knots[0];
+            p->extents[1] = p->knots[nknots - 1];
+        }
+        p->uniform = static_cast<int16_t>(va_arg(ap, int));
+        p->rational = static_cast<int16_t>(va_arg(ap, int));
+        p->closed = static_cast<int16_t>(va_arg(ap, int));
+        p->iges_type = static_cast<int16_t>(va_arg(ap, int));
+        p->planar = static_cast<int16_t>(va_arg(ap, int));
+        break;
+    }
+    default:
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_pcurve");
+        break;
+    }
+    va_end(ap);
+    return p;
+}
+
+GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
+    if (check_gco_structure(GCO_PCURVE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_pcurve");
+        return nullptr;
+    }
+    const GCO_Pcurve *s = *holder;
+    if (check_null_structure(GCO_PCURVE, holder) == 0) return create_pcurve(0);
+    GCO_Pcurve *c = nullptr;
+    if (s->kind == 'n') {
+        const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
+        static const double no_knots[1] = {0.0};
+        c = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points,
+                          s->knots != nullptr ? s->knots : no_knots, origin, (int)s->trim,
+                          s->extents, (int)s->uniform, (int)s->rational, (int)s->closed,
+                          (int)s->iges_type, (int)s->planar);
+    } else if (s->kind == 's' || s->kind == 'z') {
+        c = create_pcurve(s->kind == 's' ? 700 : 701, (int)s->degree, (int)s->npoints, s->points);
+    } else {
+        print_gco_error(GCO_ERR_COPY_ARG, "copy_pcurve");
+        return nullptr;
+    }
+    if (check_gco_structure(GCO_PCURVE, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_pcurve");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_pcurve(GCO_Pcurve **holder) {
+    if (check_gco_structure(GCO_PCURVE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_pcurve");
+        return;
+    }
+    release_pcurve(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- composite curve
+
+GCO_Comp_crv *create_comp_crv(int mode, ...) {
+    GCO_Comp_crv *c = alloc_record<GCO_Comp_crv>(GCO_COMP_CRV, "create_comp_crv");
+    if (c == nullptr) return nullptr;
+    if (static_cast<int16_t>(mode) != 3700) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_comp_crv");
+        return c;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    int n = va_arg(ap, int);
+    const int32_t *ids = va_arg(ap, const int32_t *);
+    const int32_t *dirs = va_arg(ap, const int32_t *);
+    const int32_t *cont = va_arg(ap, const int32_t *);
+    c->closed = va_arg(ap, int);
+    c->tolerance = va_arg(ap, double);
+    va_end(ap);
+    c->ncurves = n > 0 ? n : 0;
+    size_t cap = gco_at_least_one(c->ncurves);
+    int32_t **arrays[3] = {&c->curve_ids, &c->directions, &c->continuity};
+    const int32_t *sources[3] = {ids, dirs, cont};
+    for (int k = 0; k < 3; ++k) {
+        *arrays[k] = static_cast<int32_t *>(std::calloc(cap, sizeof(int32_t)));
+        if (*arrays[k] == nullptr) {
+            print_gco_error(GCO_ERR_ALLOC, "create_comp_crv");
+            release_comp_crv(c);
+            std::free(c);
+            return nullptr;
+        }
+        if (sources[k] != nullptr && c->ncurves > 0)
+            std::memcpy(*arrays[k], sources[k], (size_t)c->ncurves * sizeof(int32_t));
+    }
+    return c;
+}
+
+GCO_Comp_crv *copy_comp_crv(GCO_Comp_crv *const *holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_comp_crv");
+        return nullptr;
+    }
+    const GCO_Comp_crv *s = *holder;
+    GCO_Comp_crv *c = create_comp_crv(3700, s->ncurves, s->curve_ids, s->directions, s->continuity,
+                                      s->closed, s->tolerance);
+    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_comp_crv");
+    return c;
+}
+
+void free_comp_crv(GCO_Comp_crv **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_comp_crv(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- cst
+
+GCO_Cst *create_cst(int mode, ...) {
+    GCO_Cst *c = alloc_record<GCO_Cst>(GCO_CST, "create_cst");
+    if (c == nullptr) return nullptr;
+    if (mode == 0 || mode == -1) return c;
+    if (mode != 2900) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_cst");
+        std::free(c);
+        return nullptr;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    int n = va_arg(ap, int);
+    int inv_dir = va_arg(ap, int);
+    const int *codes = va_arg(ap, const int *);
+    const double *values = va_arg(ap, const double *);
+    va_end(ap);
+    c->inv_dir = static_cast<int16_t>(inv_dir);
+    if (!valid_count16(n) || (n > 0 && (codes == nullptr || values == nullptr))) {
+        print_gco_error(valid_count16(n) ? GCO_ERR_NULL_POINTER : GCO_ERR_CREATE_ARG, "create_cst");
+        std::free(c);
+        return nullptr;
+    }
+    if (n == 0) return c;
+    c->cst_pt_blk = static_cast<Cst_Point_Block *>(std::calloc((size_t)n, sizeof(Cst_Point_Block)));
+    if (c->cst_pt_blk == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_cst");
+        free_cst(&c);
+        return nullptr;
+    }
+    c->num_points = static_cast<int16_t>(n);
+    size_t v = 0;
+    for (int k = 0; k < n; ++k) {
+        Cst_Point_Block &b = c->cst_pt_blk[k];
+        b.pt_lock_con = static_cast<int16_t>(codes[2 * k]);
+        b.constraints = static_cast<int16_t>(codes[2 * k + 1]);
+        for (double &x : b.cst_pt) x = values[v++];
+        int nvec = cst_vector_count(b.constraints);
+        if (nvec > 0) {
+            b.cst_vec = static_cast<Cst_Vector *>(std::malloc((size_t)nvec * sizeof(Cst_Vector)));
+            if (b.cst_vec == nullptr) {
+                print_gco_error(GCO_ERR_ALLOC, "create_cst");
+                free_cst(&c);
+                return nullptr;
+            }
+            for (int i = 0; i < nvec; ++i) {
+                b.cst_vec[i].i = values[v++];
+                b.cst_vec[i].j = values[v++];
+                b.cst_vec[i].k = values[v++];
+            }
+        }
+        if (cst_has_curve_value(b.constraints)) {
+            b.cst_crv = static_cast<double *>(std::malloc(sizeof(double)));
+            if (b.cst_crv == nullptr) {
+                print_gco_error(GCO_ERR_ALLOC, "create_cst");
+                free_cst(&c);
+                return nullptr;
+            }
+            *b.cst_crv = values[v++];
+        }
+    }
+    return c;
+}
+
+GCO_Cst *copy_cst(GCO_Cst *const *holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_cst");
+        return nullptr;
+    }
+    const GCO_Cst *s = *holder;
+    int n = s->cst_pt_blk != nullptr ? s->num_points : 0;
+    size_t nvals = 0;
+    for (int k = 0; k < n; ++k)
+        nvals += 3 + 3 * (size_t)cst_vector_count(s->cst_pt_blk[k].constraints) +
+                 (size_t)cst_has_curve_value(s->cst_pt_blk[k].constraints);
+    int *codes = static_cast<int *>(std::malloc((size_t)(2 * n + 1) * sizeof(int)));
+    double *values = static_cast<double *>(std::malloc((nvals + 1) * sizeof(double)));
+    GCO_Cst *c = nullptr;
+    if (codes != nullptr && values != nullptr) {
+        size_t v = 0;
+        for (int k = 0; k < n; ++k) {
+            const Cst_Point_Block &b = s->cst_pt_blk[k];
+            codes[2 * k] = b.pt_lock_con;
+            codes[2 * k + 1] = b.constraints;
+            for (double x : b.cst_pt) values[v++] = x;
+            for (int i = 0; i < cst_vector_count(b.constraints); ++i) {
+                const Cst_Vector zero{0, 0, 0};
+                const Cst_Vector &cv = b.cst_vec != nullptr ? b.cst_vec[i] : zero;
+                values[v++] = cv.i;
+                values[v++] = cv.j;
+                values[v++] = cv.k;
+            }
+            if (cst_has_curve_value(b.constraints)) values[v++] = b.cst_crv != nullptr ? *b.cst_crv : 0.0;
+        }
+        c = create_cst(2900, n, (int)s->inv_dir, codes, values);
+    } else {
+        print_gco_error(GCO_ERR_ALLOC, "copy_cst");
+    }
+    std::free(codes);
+    std::free(values);
+    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_cst");
+    return c;
+}
+
+void free_cst(GCO_Cst **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_cst(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}

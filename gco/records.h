@@ -1,0 +1,13 @@
+// Every record of the neutral model store.
+#pragma once
+
+#include "gco/attributes.h"
+#include "gco/curve_records.h"
+#include "gco/feature_frees.h"
+#include "gco/gco_block.h"
+#include "gco/gco_errors.h"
+#include "gco/gco_header.h"
+#include "gco/relations.h"
+#include "gco/structure_records.h"
+#include "gco/surface_records.h"
+#include "gco/topology_records.h"

@@ -1,0 +1,558 @@
+#include "gco/structure_records.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "gco/gco_errors.h"
+#include "gco/gco_header.h"
+#include "gco/record_fields_impl.h"
+
+namespace {
+
+template <class T>
+T *alloc_record(int type, const char *routine) {
+    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
+    if (r == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return nullptr;
+    }
+    r->record_type = type;
+    return r;
+}
+
+char *dup_text(const char *s) {
+    if (s == nullptr) s = "";
+    size_t n = std::strlen(s);
+    char *t = static_cast<char *>(std::malloc(n + 1));
+    if (t != nullptr) std::memcpy(t, s, n + 1);
+    return t;
+}
+
+GCO_DEFINE_RELEASE(Text_Line_release_members, Text_Line, TEXT_LINE_FIELDS)
+GCO_DEFINE_EQUAL(Text_Line_members_equal, Text_Line, TEXT_LINE_FIELDS)
+GCO_DEFINE_RELEASE(release_design, GCO_Design, GCO_DESIGN_FIELDS)
+GCO_DEFINE_RELEASE(release_espace, GCO_Espace, GCO_ESPACE_FIELDS)
+GCO_DEFINE_RELEASE(release_detail, GCO_Detail, GCO_DETAIL_FIELDS)
+GCO_DEFINE_RELEASE(release_text, GCO_Text, GCO_TEXT_FIELDS)
+GCO_DEFINE_RELEASE(release_material, GCO_Material, GCO_MATERIAL_FIELDS)
+
+size_t format_width(char format) {
+    switch (format) {
+    case 'c': return 1;
+    case 's': return 2;
+    case 'i': case 'f': return 4;
+    case 'd': return 8;
+    case 't': return sizeof(char *);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+GCO_DEFINE_EQUAL(design_equal, GCO_Design, GCO_DESIGN_FIELDS)
+GCO_DEFINE_EQUAL(espace_equal, GCO_Espace, GCO_ESPACE_FIELDS)
+GCO_DEFINE_EQUAL(detail_equal, GCO_Detail, GCO_DETAIL_FIELDS)
+GCO_DEFINE_EQUAL(ditto_equal, GCO_Ditto, GCO_DITTO_FIELDS)
+GCO_DEFINE_EQUAL(text_equal, GCO_Text, GCO_TEXT_FIELDS)
+GCO_DEFINE_EQUAL(material_equal, GCO_Material, GCO_MATERIAL_FIELDS)
+
+bool material_parameter_equal(const GCO_Material_parameter *a, const GCO_Material_parameter *b) {
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    if (a->unknown != b->unknown || a->type != b->type || !gco_text_equal(a->ctype, b->ctype) ||
+        a->format != b->format || a->numitems != b->numitems)
+        return false;
+    if ((a->item == nullptr) != (b->item == nullptr)) return false;
+    size_t w = format_width(a->format);
+    for (int i = 0; a->item != nullptr && i < a->numitems; ++i) {
+        if (a->format == 't') {
+            if (!gco_text_equal(a->item[i].t, b->item[i].t)) return false;
+        } else if (std::memcmp(&a->item[i], &b->item[i], w) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- design
+
+GCO_Design *create_design(int mode, ...) {
+    GCO_Design *d = alloc_record<GCO_Design>(GCO_DESIGN, "create_design");
+    if (d == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0) return d;
+    const char *name = nullptr;
+    if (m == -1) {
+        name = "GCODESIGN";
+        int32_t now = static_cast<int32_t>(std::time(nullptr));
+        d->creation_date = now;
+        d->last_modification_date = now;
+        d->units = 1.0;
+    } else if (m == 900) {
+        va_list ap;
+        va_start(ap, mode);
+        name = va_arg(ap, const char *);
+        d->read_leg_code = static_cast<char>(va_arg(ap, int));
+        d->creation_date = va_arg(ap, int);
+        d->last_modification_date = va_arg(ap, int);
+        d->units = va_arg(ap, double);
+        va_end(ap);
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_design");
+        return d;
+    }
+    d->name = dup_text(name);
+    if (d->name == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_design");
+        std::free(d);
+        return nullptr;
+    }
+    return d;
+}
+
+GCO_Design *copy_design(GCO_Design *const *holder) {
+    if (check_gco_structure(GCO_DESIGN, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_design");
+        return nullptr;
+    }
+    const GCO_Design *s = *holder;
+    if (check_null_structure(GCO_DESIGN, holder) == 0) return create_design(0);
+    return create_design(900, s->name, (int)s->read_leg_code, s->creation_date,
+                         s->last_modification_date, s->units);
+}
+
+void free_design(GCO_Design **holder) {
+    if (check_gco_structure(GCO_DESIGN, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_design");
+        return;
+    }
+    release_design(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- espace
+
+GCO_Espace *create_espace(int mode, ...) {
+    GCO_Espace *e = alloc_record<GCO_Espace>(GCO_ESPACE, "create_espace");
+    if (e == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    mat3_identity(&e->mapping);
+    if (m == 0) return e;
+    const char *name = nullptr;
+    if (m == -1) {
+        name = "GCOESPACE";
+        e->scale = Vec3{1, 1, 1};
+    } else if (m == 1800) {
+        va_list ap;
+        va_start(ap, mode);
+        name = va_arg(ap, const char *);
+        e->offset.x = va_arg(ap, double);
+        e->offset.y = va_arg(ap, double);
+        e->offset.z = va_arg(ap, double);
+        e->scale.x = va_arg(ap, double);
+        e->scale.y = va_arg(ap, double);
+        e->scale.z = va_arg(ap, double);
+        const double *mapping = va_arg(ap, const double *);
+        va_end(ap);
+        if (mapping != nullptr)
+            for (int i = 0; i < 9; ++i) e->mapping.m[i / 3][i % 3] = mapping[i];
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_espace");
+        return e;
+    }
+    e->name = dup_text(name);
+    if (e->name == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_espace");
+        std::free(e);
+        return nullptr;
+    }
+    return e;
+}
+
+GCO_Espace *copy_espace(GCO_Espace *const *holder) {
+    if (check_gco_structure(GCO_ESPACE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_espace");
+        return nullptr;
+    }
+    const GCO_Espace *s = *holder;
+    if (check_null_structure(GCO_ESPACE, holder) == 0) return create_espace(0);
+    return create_espace(1800, s->name, s->offset.x, s->offset.y, s->offset.z, s->scale.x,
+                         s->scale.y, s->scale.z, &s->mapping.m[0][0]);
+}
+
+void free_espace(GCO_Espace **holder) {
+    if (check_gco_structure(GCO_ESPACE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_espace");
+        return;
+    }
+    release_espace(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- detail and ditto
+
+GCO_Detail *create_detail(int mode, ...) {
+    GCO_Detail *d = alloc_record<GCO_Detail>(GCO_DETAIL, "create_detail");
+    if (d == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0 || m == -1) return d;
+    if (m == 2 || m == -2) {
+        d->record_type = GCO_GROUP;
+        return d;
+    }
+    if (m != 2700 && m != 2701) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_detail");
+        return d;
+    }
+    if (m == 2701) d->record_type = GCO_GROUP;
+    va_list ap;
+    va_start(ap, mode);
+    int n = va_arg(ap, int);
+    const int32_t *ids = va_arg(ap, const int32_t *);
+    va_end(ap);
+    d->num_ents = n > 0 ? n : 0;
+    if (d->num_ents > 0) {
+        d->ents = static_cast<int32_t *>(std::calloc((size_t)d->num_ents, sizeof(int32_t)));
+        if (d->ents == nullptr) {
+            print_gco_error(GCO_ERR_ALLOC, "create_detail");
+            std::free(d);
+            return nullptr;
+        }
+        if (ids != nullptr) std::memcpy(d->ents, ids, (size_t)d->num_ents * sizeof(int32_t));
+    }
+    return d;
+}
+
+GCO_Detail *copy_detail(GCO_Detail *const *holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
+        return nullptr;
+    }
+    GCO_Detail *c = create_detail(2700, (*holder)->num_ents, (*holder)->ents);
+    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
+    return c;
+}
+
+void free_detail(GCO_Detail **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_detail(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+GCO_Ditto *create_ditto(int mode, ...) {
+    GCO_Ditto *d = alloc_record<GCO_Ditto>(GCO_DITTO, "create_ditto");
+    if (d == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    mat3_identity(&d->matrix);
+    if (m == 0 || m == -1) return d;
+    if (m != 2710) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_ditto");
+        d->matrix = Mat3{};
+        return d;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    d->detail_id = va_arg(ap, int);
+    d->scale = va_arg(ap, double);
+    const double *v = va_arg(ap, const double *);
+    va_end(ap);
+    if (v != nullptr) {
+        for (int i = 0; i < 9; ++i) d->matrix.m[i / 3][i % 3] = v[i];
+        d->offset = Vec3{v[9], v[10], v[11]};
+    }
+    return d;
+}
+
+GCO_Ditto *copy_ditto(GCO_Ditto *const *holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_ditto");
+        return nullptr;
+    }
+    const GCO_Ditto *s = *holder;
+    double v[12];
+    for (int i = 0; i < 9; ++i) v[i] = s->matrix.m[i / 3][i % 3];
+    v[9] = s->offset.x;
+    v[10] = s->offset.y;
+    v[11] = s->offset.z;
+    GCO_Ditto *c = create_ditto(2710, s->detail_id, s->scale, v);
+    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_ditto");
+    return c;
+}
+
+void free_ditto(GCO_Ditto **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+int transform_ditto(GCO_Ditto **holder, const Transform4x3 &t, const Mat3 &r, double s) {
+    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_DITTO) return -1;
+    GCO_Ditto *d = *holder;
+    d->scale *= s;
+    Vec3 off = d->offset;
+    vec_mat3_multiply(&off, transform_mat3(t));
+    d->offset = Vec3{t.m[3][0] + off.x, t.m[3][1] + off.y, t.m[3][2] + off.z};
+    mat3_multiply(d->matrix, r, &d->matrix);
+    return 0;
+}
+
+// ---- text
+
+GCO_Text *create_text(int mode, ...) {
+    GCO_Text *t = alloc_record<GCO_Text>(GCO_TEXT, "create_text");
+    if (t == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0) return t;
+    if (m == -1) {
+        t->params = GCO_Text_Params{'l', 'b', 0, 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0};
+        mat3_identity(&t->orient);
+        return t;
+    }
+    if (m != 500) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_text");
+        return t;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    t->nlines = va_arg(ap, int);
+    t->origin.x = va_arg(ap, double);
+    t->origin.y = va_arg(ap, double);
+    t->origin.z = va_arg(ap, double);
+    GCO_Text_Params &p = t->params;
+    p.justification = static_cast<char>(va_arg(ap, int));
+    p.vjustification = static_cast<char>(va_arg(ap, int));
+    p.proportional = static_cast<char>(va_arg(ap, int));
+    p.mirror = static_cast<char>(va_arg(ap, int));
+    p.height = va_arg(ap, double);
+    p.thickness = va_arg(ap, double);
+    p.slant = va_arg(ap, double);
+    p.width = va_arg(ap, double);
+    p.base_angle = va_arg(ap, double);
+    p.line_spacing = va_arg(ap, double);
+    p.inter_char_spacing = va_arg(ap, double);
+    t->font_id = va_arg(ap, int);
+    const char *font = va_arg(ap, const char *);
+    va_end(ap);
+    mat3_identity(&t->orient);
+    if (font != nullptr) std::strncpy(t->font_name, font, GCO_FONT_NAME_SIZE - 1);
+    return t;
+}
+
+void free_text(GCO_Text **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_text(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- material
+
+GCO_Material_parameter *create_material_parameter(int mode, ...) {
+    GCO_Material_parameter *p =
+        static_cast<GCO_Material_parameter *>(std::calloc(1, sizeof(GCO_Material_parameter)));
+    if (p == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
+        return nullptr;
+    }
+    int16_t m = static_cast<int16_t>(mode);
+    char unknown = 'u', format = 'c';
+    int type = 0, numitems = 0;
+    const char *ctype = "";
+    const void *values = nullptr;
+    const GCO_Material_parameter *src = nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    if (m == 3601) {
+        unknown = static_cast<char>(va_arg(ap, int));
+        type = va_arg(ap, int);
+        ctype = va_arg(ap, const char *);
+        format = static_cast<char>(va_arg(ap, int));
+        numitems = va_arg(ap, int);
+        values = va_arg(ap, const void *);
+    } else if (m == 3602) {
+        src = va_arg(ap, const GCO_Material_parameter *);
+        if (src != nullptr) {
+            unknown = src->unknown;
+            type = src->type;
+            ctype = src->ctype;
+            format = src->format;
+            numitems = src->numitems;
+        }
+    } else if (m != 0 && m != -1) {
+        va_end(ap);
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_material_parameter");
+        return p;
+    }
+    va_end(ap);
+    if (numitems < 0 || numitems > GCO_MAX_INT16_COUNT) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_material_parameter");
+        std::free(p);
+        return nullptr;
+    }
+    p->unknown = unknown;
+    p->type = type;
+    p->format = format;
+    p->numitems = static_cast<int16_t>(numitems);
+    p->ctype = dup_text(ctype);
+    bool ok = p->ctype != nullptr;
+    size_t w = format_width(format);
+    if (ok && numitems > 0) {
+        p->item = static_cast<GCO_Value_Cell *>(std::calloc((size_t)numitems, sizeof(GCO_Value_Cell)));
+        ok = p->item != nullptr;
+        for (int i = 0; ok && i < numitems && w > 0; ++i) {
+            if (src != nullptr) {
+                if (src->item == nullptr) break;
+                p->item[i] = src->item[i];
+                if (format == 't') {
+                    p->item[i].t = dup_text(src->item[i].t);
+                    ok = p->item[i].t != nullptr;
+                }
+            } else if (values != nullptr) {
+                const char *base = static_cast<const char *>(values) + (size_t)i * w;
+                if (format == 't') {
+                    const char *text;
+                    std::memcpy(&text, base, sizeof text);
+                    p->item[i].t = dup_text(text);
+                    ok = p->item[i].t != nullptr;
+                } else {
+                    std::memcpy(&p->item[i], base, w);
+                }
+            }
+        }
+    }
+    if (!ok) {
+        print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
+        free_material_parameter(&p);
+        return nullptr;
+    }
+    return p;
+}
+
+void free_material_parameter(GCO_Material_parameter **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    GCO_Material_parameter *p = *holder;
+    std::free(p->ctype);
+    if (p->format == 't' && p->item != nullptr)
+        for (int i = 0; i < p->numitems; ++i) std::free(p->item[i].t);
+    std::free(p->item);
+    std::free(p);
+    *holder = nullptr;
+}
+
+GCO_Material *create_material(int mode, ...) {
+    GCO_Material *mat = alloc_record<GCO_Material>(GCO_MATERIAL, "create_material");
+    if (mat == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    const char *name = "", *family = "";
+    int na = 0, nr = 0;
+    GCO_Material_parameter *const *analysis = nullptr;
+    GCO_Material_parameter *const *render = nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    if (m == 3501 || m == 3502) {
+        name = va_arg(ap, const char *);
+        family = va_arg(ap, const char *);
+        mat->type = static_cast<int16_t>(va_arg(ap, int));
+        na = va_arg(ap, int);
+        analysis = va_arg(ap, GCO_Material_parameter *const *);
+        nr = va_arg(ap, int);
+        render = va_arg(ap, GCO_Material_parameter *const *);
+    } else if (m != 0 && m != -1) {
+        va_end(ap);
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_material");
+        return mat;
+    }
+    va_end(ap);
+    mat->name = dup_text(name);
+    mat->family = dup_text(family);
+    bool ok = mat->name != nullptr && mat->family != nullptr;
+    auto take = [&](int n, GCO_Material_parameter *const *src, GCO_Material_parameter ***dst, int32_t *count) {
+        if (!ok || n <= 0 || src == nullptr) return;
+        *dst = static_cast<GCO_Material_parameter **>(std::calloc((size_t)n, sizeof(GCO_Material_parameter *)));
+        if (*dst == nullptr) {
+            ok = false;
+            return;
+        }
+        *count = n;
+        for (int i = 0; i < n; ++i) {
+            if (src[i] == nullptr) continue;
+            (*dst)[i] = m == 3502 ? src[i] : create_material_parameter(3602, src[i]);
+            if ((*dst)[i] == nullptr) ok = false;
+        }
+    };
+    take(na, analysis, &mat->analysis, &mat->num_analysis_parameters);
+    take(nr, render, &mat->render, &mat->num_render_parameters);
+    if (!ok) {
+        print_gco_error(GCO_ERR_ALLOC, "create_material");
+        free_material(&mat);
+        return nullptr;
+    }
+    return mat;
+}
+
+GCO_Material *copy_material(GCO_Material *const *holder) {
+    if (check_gco_structure(GCO_MATERIAL, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_material");
+        return nullptr;
+    }
+    const GCO_Material *s = *holder;
+    if (check_null_structure(GCO_MATERIAL, holder) == 0) return create_material(0);
+    return create_material(3501, s->name, s->family, (int)s->type, s->num_analysis_parameters,
+                           s->analysis, s->num_render_parameters, s->render);
+}
+
+void free_material(GCO_Material **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_material(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- NUM_ALLOC and detail slots
+
+int get_num_alloc_attribute(GCO_Data *slots, int slot, int *out) {
+    *out = 0;
+    if (slots == nullptr || slot < 0 || slots[slot].attributes == nullptr) return 0;
+    const GCO_Attributes *list = slots[slot].attributes;
+    for (int i = 0; i < list->count; ++i)
+        if (list->rows[i].code == GCO_ATTR_NUM_ALLOC && list->rows[i].nvalues >= 1 &&
+            list->rows[i].values != nullptr) {
+            *out = list->rows[i].values[0].i;
+            return 0;
+        }
+    return 0;
+}
+
+int set_num_alloc_attribute(GCO_Data *slots, int slot, int value) {
+    if (slots == nullptr || slot < 0) return 0;
+    GCO_Attributes *list = slots[slot].attributes;
+    if (list != nullptr)
+        for (int i = 0; i < list->count; ++i)
+            if (list->rows[i].code == GCO_ATTR_NUM_ALLOC && list->rows[i].nvalues >= 1 &&
+                list->rows[i].values != nullptr) {
+                list->rows[i].values[0].i = value;
+                return 0;
+            }
+    GCO_Attributes *one = create_attributes(1900, 1, GCO_ATTR_NUM_ALLOC, 'k', "NUM_ALLOC", 'i', 1, value);
+    if (one == nullptr) return 0;
+    if (slots[slot].attributes != nullptr)
+        modify_attributes(&slots[slot].attributes, 'c', &one);
+    else
+        modify_attributes(&slots[slot].attributes, '=', &one);
+    free_attributes(&one);
+    return 0;
+}
+
+int create_detail_for_slot(GCO_Data *slots, int slot, GCO_Detail *const *holder) {
+    if (slots == nullptr || slot < 0 || holder == nullptr || *holder == nullptr) return -1;
+    GCO_Detail *d = create_detail(2701, (*holder)->num_ents, (*holder)->ents);
+    if (d == nullptr) return -1;
+    slots[slot].entity = d;
+    set_num_alloc_attribute(slots, slot, d->num_ents);
+    return 0;
+}

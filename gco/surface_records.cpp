@@ -1,0 +1,814 @@
+#include "gco/surface_records.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "gco/attributes.h"
+#include "gco/gco_errors.h"
+#include "gco/gco_header.h"
+#include "gco/record_fields_impl.h"
+
+namespace {
+
+template <class T>
+T *alloc_record(int type, const char *routine) {
+    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
+    if (r == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return nullptr;
+    }
+    r->record_type = type;
+    return r;
+}
+
+double *dup_doubles(const double *src, size_t n) {
+    double *d = static_cast<double *>(std::malloc((n > 0 ? n : 1) * sizeof(double)));
+    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(double));
+    return d;
+}
+
+Vec3 vec_from(const double *v) { return v != nullptr ? Vec3{v[0], v[1], v[2]} : Vec3{0, 0, 0}; }
+
+GCO_DEFINE_RELEASE(release_psurface_fields, GCO_Psurface, GCO_PSURFACE_FIELDS)
+GCO_DEFINE_RELEASE(release_tcyl, GCO_Tcyl, GCO_TCYL_FIELDS)
+GCO_DEFINE_RELEASE(release_srev, GCO_Srev, GCO_SREV_FIELDS)
+GCO_DEFINE_RELEASE(release_rsurface, GCO_Rsurface, GCO_RSURFACE_FIELDS)
+GCO_DEFINE_EQUAL(psurface_fields_equal, GCO_Psurface, GCO_PSURFACE_FIELDS)
+
+void release_psurface(GCO_Psurface *p) {
+    if (p->rows != nullptr) std::free(p->rows[0]);
+    std::free(p->rows);
+    p->rows = nullptr;
+    release_psurface_fields(p);
+}
+
+// Frees a held curve by its type.
+void free_held_curve(int type, void **curve) {
+    switch (type) {
+    case GCO_POINT: free_point(reinterpret_cast<GCO_Point **>(curve)); break;
+    case GCO_CONIC: free_conic(reinterpret_cast<GCO_Conic **>(curve)); break;
+    case GCO_STRING: free_string(reinterpret_cast<GCO_String **>(curve)); break;
+    case GCO_PCURVE: free_pcurve(reinterpret_cast<GCO_Pcurve **>(curve)); break;
+    case GCO_PSURFACE: free_psurface(reinterpret_cast<GCO_Psurface **>(curve)); break;
+    default: break;
+    }
+}
+
+GCO_String *two_point_string(double x0, double y0, double z0, double x1, double y1, double z1) {
+    const double pts[6] = {x0, y0, z0, x1, y1, z1};
+    return create_string(303, pts, 304);
+}
+
+GCO_Generator *generator_holding(int type, void *curve) {
+    GCO_Generator *g = alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
+    if (g == nullptr) {
+        free_held_curve(type, &curve);
+        return nullptr;
+    }
+    g->curve_type = static_cast<char>(type);
+    g->curve = curve;
+    return g;
+}
+
+}  // namespace
+
+GCO_DEFINE_EQUAL(plane_equal, GCO_Plane, GCO_PLANE_FIELDS)
+GCO_DEFINE_EQUAL(cylinder_equal, GCO_Cylinder, GCO_CYLINDER_FIELDS)
+GCO_DEFINE_EQUAL(cone_equal, GCO_Cone, GCO_CONE_FIELDS)
+GCO_DEFINE_EQUAL(sphere_equal, GCO_Sphere, GCO_SPHERE_FIELDS)
+GCO_DEFINE_EQUAL(torus_equal, GCO_Torus, GCO_TORUS_FIELDS)
+GCO_DEFINE_EQUAL(tcylinder_equal, GCO_Tcyl, GCO_TCYL_FIELDS)
+GCO_DEFINE_EQUAL(srevolution_equal, GCO_Srev, GCO_SREV_FIELDS)
+GCO_DEFINE_EQUAL(rsurface_equal, GCO_Rsurface, GCO_RSURFACE_FIELDS)
+
+bool psurface_equal(const GCO_Psurface *a, const GCO_Psurface *b) {
+    if (a == b) return true;
+    if (!psurface_fields_equal(a, b)) return false;
+    if ((a->rows == nullptr) != (b->rows == nullptr)) return false;
+    if (a->rows == nullptr) return true;
+    for (int r = 0; r < a->nrows; ++r)
+        if (std::memcmp(a->rows[r], b->rows[r], 4 * sizeof(double) * gco_count(a->ncols)) != 0) return false;
+    return true;
+}
+
+bool generator_equal(const GCO_Generator *a, const GCO_Generator *b) {
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr || a->curve_type != b->curve_type) return false;
+    switch (a->curve_type) {
+    case GCO_POINT: return point_equal((const GCO_Point *)a->curve, (const GCO_Point *)b->curve);
+    case GCO_CONIC: return conic_equal((const GCO_Conic *)a->curve, (const GCO_Conic *)b->curve);
+    case GCO_STRING: return string_equal((const GCO_String *)a->curve, (const GCO_String *)b->curve);
+    case GCO_PCURVE: return pcurve_equal((const GCO_Pcurve *)a->curve, (const GCO_Pcurve *)b->curve);
+    case GCO_PSURFACE: return psurface_equal((const GCO_Psurface *)a->curve, (const GCO_Psurface *)b->curve);
+    default: return a->curve == b->curve;
+    }
+}
+
+// ---- generator
+
+GCO_Generator *create_generator(int mode, ...) {
+    GCO_Generator *g = alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
+    if (g == nullptr) return nullptr;
+    if (mode == 0) return g;
+    if (mode == -1) {
+        g->curve_type = GCO_POINT;
+        g->curve = create_point(100, 0.0, 0.0, 0.0);
+        if (g->curve == nullptr) {
+            std::free(g);
+            return nullptr;
+        }
+        return g;
+    }
+    if (mode != 1200) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
+        std::free(g);
+        return nullptr;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    int type = va_arg(ap, int);
+    void *const *holder = va_arg(ap, void *const *);
+    va_end(ap);
+    void *copy = nullptr;
+    switch (type) {
+    case GCO_POINT: copy = kw_copy_point(reinterpret_cast<GCO_Point *const *>(holder)); break;
+    case GCO_CONIC: copy = copy_conic(reinterpret_cast<GCO_Conic *const *>(holder)); break;
+    case GCO_STRING: copy = copy_string(reinterpret_cast<GCO_String *const *>(holder)); break;
+    case GCO_PCURVE: copy = copy_pcurve(reinterpret_cast<GCO_Pcurve *const *>(holder)); break;
+    case GCO_PSURFACE: copy = copy_psurface(reinterpret_cast<GCO_Psurface *const *>(holder)); break;
+    default:
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
+        std::free(g);
+        return nullptr;
+    }
+    g->curve_type = static_cast<char>(type);
+    g->curve = copy;
+    return g;
+}
+
+GCO_Generator *copy_generator(GCO_Generator *const *holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_generator");
+        return nullptr;
+    }
+    const GCO_Generator *s = *holder;
+    if (s->curve_type == 0 || s->curve == nullptr) return create_generator(0);
+    return create_generator(1200, (int)s->curve_type, &s->curve);
+}
+
+void free_generator(GCO_Generator **holder) {
+    if (check_gco_structure(GCO_KIND_GENERATOR, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_generator");
+        return;
+    }
+    GCO_Generator *g = *holder;
+    if (g->curve != nullptr) free_held_curve(g->curve_type, &g->curve);
+    std::free(g);
+    *holder = nullptr;
+}
+
+// ---- psurface
+
+void free_psurface_eval_data(Psurface_Eval_Cache **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    Psurface_Eval_Cache *c = *holder;
+    std::free(c->u_knots);
+    std::free(c->u_mults);
+    std::free(c->v_knots);
+    std::free(c->v_mults);
+    GCO_Pcurve **curves[2] = {c->u_iso_curves, c->v_iso_curves};
+    int counts[2] = {c->u_iso_count, c->v_iso_count};
+    for (int d = 0; d < 2; ++d) {
+        if (curves[d] != nullptr)
+            for (int i = 0; i < counts[d]; ++i)
+                if (curves[d][i] != nullptr) free_pcurve(&curves[d][i]);
+        std::free(curves[d]);
+    }
+    std::free(c->u_iso_params);
+    std::free(c->v_iso_params);
+    std::free(c);
+    *holder = nullptr;
+}
+
+GCO_Psurface *create_psurface(int mode, ...) {
+    GCO_Psurface *p = alloc_record<GCO_Psurface>(GCO_PSURFACE, "create_psurface");
+    if (p == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    va_list ap;
+    va_start(ap, mode);
+    auto fail = [&](int code) {
+        va_end(ap);
+        print_gco_error(code, "create_psurface");
+        release_psurface(p);
+        std::free(p);
+        return static_cast<GCO_Psurface *>(nullptr);
+    };
+    auto set_points = [&](int ncols, int nrows, const double *pts) -> bool {
+        size_t n = (size_t)ncols * (size_t)nrows;
+        p->rows = static_cast<double **>(std::calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double *)));
+        if (p->rows == nullptr) return false;
+        double *block = dup_doubles(pts, 4 * n);
+        if (block == nullptr) {
+            std::free(p->rows);
+            p->rows = nullptr;
+            return false;
+        }
+        for (int r = 0; r < nrows; ++r) p->rows[r] = block + (size_t)r * 4 * (size_t)ncols;
+        if (nrows == 0) p->rows[0] = block;
+        p->ncols = static_cast<int16_t>(ncols);
+        p->nrows = static_cast<int16_t>(nrows);
+        return true;
+    };
+    switch (m) {
+    case 0:
+        break;
+    case -1: {
+        static const double pts[32] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1,
+                                       0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, -1, 1, 1};
+        p->kind = 'z';
+        p->degree_u = 3;
+        p->degree_v = 1;
+        if (!set_points(4, 2, pts)) return fail(GCO_ERR_ALLOC);
+        break;
+    }
+    case 800:
+    case 801:
+    case 802: {
+        int du = va_arg(ap, int), dv = va_arg(ap, int);
+        int ncols = va_arg(ap, int), nrows = va_arg(ap, int);
+        const double *pts = va_arg(ap, const double *);
+        p->aux_value = va_arg(ap, double);
+        if (pts == nullptr) return fail(GCO_ERR_NULL_POINTER);
+        if (ncols < 0 || nrows < 0 || ncols > GCO_MAX_INT16_COUNT || nrows > GCO_MAX_INT16_COUNT ||
+            du < 0 || dv < 0 || du > GCO_MAX_INT16_COUNT || dv > GCO_MAX_INT16_COUNT)
+            return fail(GCO_ERR_CREATE_ARG);
+        p->kind = m == 800 ? 's' : (m == 801 ? 'z' : 'n');
+        p->degree_u = static_cast<int16_t>(du);
+        p->degree_v = static_cast<int16_t>(dv);
+        if (!set_points(ncols, nrows, pts)) return fail(GCO_ERR_ALLOC);
+        if (m != 802) break;
+        const double *uk = va_arg(ap, const double *);
+        const double *vk = va_arg(ap, const double *);
+        const double *origin = va_arg(ap, const double *);
+        if (uk == nullptr || vk == nullptr || origin == nullptr) return fail(GCO_ERR_NULL_POINTER);
+        p->uknots = dup_doubles(uk, gco_count((long long)ncols + du - 1));
+        p->vknots = dup_doubles(vk, gco_count((long long)nrows + dv - 1));
+        if (p->uknots == nullptr || p->vknots == nullptr) return fail(GCO_ERR_ALLOC);
+        p->origin = vec_from(origin);
+        p->uniform_u = static_cast<int16_t>(va_arg(ap, int));
+        p->uniform_v = static_cast<int16_t>(va_arg(ap, int));
+        p->rational = static_cast<int16_t>(va_arg(ap, int));
+        p->uclosed = static_cast<int16_t>(va_arg(ap, int));
+        p->vclosed = static_cast<int16_t>(va_arg(ap, int));
+        p->iges_type = static_cast<int16_t>(va_arg(ap, int));
+        p->planar = static_cast<int16_t>(va_arg(ap, int));
+        break;
+    }
+    default:
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_psurface");
+        break;
+    }
+    va_end(ap);
+    return p;
+}
+
+GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
+    if (check_gco_structure(GCO_PSURFACE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_psurface");
+        return nullptr;
+    }
+    const GCO_Psurface *s = *holder;
+    if (check_null_structure(GCO_PSURFACE, holder) == 0) return create_psurface(0);
+    GCO_Psurface *c = nullptr;
+    const double *pts = s->rows[0];
+    if (s->kind == 'n') {
+        const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
+        static const double none[1] = {0.0};
+        c = create_psurface(802, (int)s->degree_u, (int)s->degree_v, (int)s->ncols, (int)s->nrows,
+                            pts, s->aux_value, s->uknots ? s->uknots : none,
+                            s->vknots ? s->vknots : none, origin, (int)s->uniform_u,
+                            (int)s->uniform_v, (int)s->rational, (int)s->uclosed, (int)s->vclosed,
+                            (int)s->iges_type, (int)s->planar);
+        if (c != nullptr) {
+            c->degenerate_code = s->degenerate_code;
+            c->spare_flag = s->spare_flag;
+            c->partial_degeneracy = s->partial_degeneracy;
+        }
+    } else if (s->kind == 's' || s->kind == 'z') {
+        c = create_psurface(s->kind == 's' ? 800 : 801, (int)s->degree_u, (int)s->degree_v,
+                            (int)s->ncols, (int)s->nrows, pts, s->aux_value);
+    } else {
+        print_gco_error(GCO_ERR_COPY_ARG, "copy_psurface");
+        return nullptr;
+    }
+    if (check_gco_structure(GCO_PSURFACE, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_psurface");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_psurface(GCO_Psurface **holder) {
+    if (check_gco_structure(GCO_PSURFACE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_psurface");
+        return;
+    }
+    release_psurface(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- tcylinder
+
+void free_tcylinder_eval_data(Tcyl_Eval_Data **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    std::free((*holder)->params);
+    std::free((*holder)->points);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+GCO_Tcyl *create_tcylinder(int mode, ...) {
+    GCO_Tcyl *t = alloc_record<GCO_Tcyl>(GCO_TCYLINDER, "create_tcylinder");
+    if (t == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0) {
+        t->high_bound = 1.0;
+        return t;
+    }
+    if (m == -1) {
+        t->low_bound = 0.0;
+        t->high_bound = 1.0;
+        GCO_String *dir = two_point_string(0, 0, 0, 0, 0, 1);
+        t->directrix = dir ? generator_holding(GCO_STRING, dir) : nullptr;
+        GCO_Conic *circle = create_conic(-1);
+        t->generator = circle ? generator_holding(GCO_CONIC, circle) : nullptr;
+    } else if (m == 1100) {
+        va_list ap;
+        va_start(ap, mode);
+        t->low_bound = va_arg(ap, double);
+        t->high_bound = va_arg(ap, double);
+        int dtype = va_arg(ap, int);
+        void *const *dholder = va_arg(ap, void *const *);
+        int gtype = va_arg(ap, int);
+        void *const *gholder = va_arg(ap, void *const *);
+        va_end(ap);
+        auto valid = [](int type) { return type == 1 || type == 2 || type == 3 || type == 6 || type == 7; };
+        if (!valid(dtype) || !valid(gtype)) {
+            print_gco_error(GCO_ERR_CREATE_ARG, "create_tcylinder");
+            return t;
+        }
+        t->directrix = create_generator(1200, dtype, dholder);
+        t->generator = create_generator(1200, gtype, gholder);
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_tcylinder");
+        return t;
+    }
+    if (check_gco_structure(GCO_KIND_GENERATOR, &t->directrix) != 0 ||
+        check_gco_structure(GCO_KIND_GENERATOR, &t->generator) != 0)
+        print_gco_error(GCO_ERR_BAD_OBJECT, "create_tcylinder");
+    return t;
+}
+
+GCO_Tcyl *copy_tcylinder(GCO_Tcyl *const *holder) {
+    if (check_gco_structure(GCO_TCYLINDER, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_tcylinder");
+        return nullptr;
+    }
+    const GCO_Tcyl *s = *holder;
+    if (check_null_structure(GCO_TCYLINDER, holder) == 0) return create_tcylinder(0);
+    GCO_Tcyl *c = create_tcylinder(1100, s->low_bound, s->high_bound, (int)s->directrix->curve_type,
+                                   &s->directrix->curve, (int)s->generator->curve_type,
+                                   &s->generator->curve);
+    if (check_gco_structure(GCO_TCYLINDER, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_tcylinder");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_tcylinder(GCO_Tcyl **holder) {
+    if (check_gco_structure(GCO_TCYLINDER, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_tcylinder");
+        return;
+    }
+    release_tcyl(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- srevolution
+
+void free_srevolution_eval_data(Srev_Eval_Data **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    Srev_Eval_Data *d = *holder;
+    std::free(d->params);
+    if (d->circles != nullptr)
+        for (int i = 0; i < d->count; ++i)
+            if (d->circles[i] != nullptr) free_conic(&d->circles[i]);
+    std::free(d->circles);
+    std::free(d);
+    *holder = nullptr;
+}
+
+GCO_Srev *create_srevolution(int mode, ...) {
+    GCO_Srev *s = alloc_record<GCO_Srev>(GCO_SREVOLUTION, "create_srevolution");
+    if (s == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0) return s;
+    if (m == -1) {
+        s->axis = two_point_string(0, 0, 0, 0, 1, 0);
+        GCO_String *g = two_point_string(0, 0, 0, 1, 1, 1);
+        s->generator = g ? generator_holding(GCO_STRING, g) : nullptr;
+        s->start_angle = 0.0;
+        s->end_angle = 6.283185307179586;
+    } else if (m == 1300) {
+        va_list ap;
+        va_start(ap, mode);
+        s->start_angle = va_arg(ap, double);
+        s->end_angle = va_arg(ap, double);
+        GCO_String *const *axis = va_arg(ap, GCO_String *const *);
+        GCO_Generator *const *gen = va_arg(ap, GCO_Generator *const *);
+        va_end(ap);
+        s->axis = check_gco_structure(GCO_STRING, axis) == 0 ? copy_string(axis) : nullptr;
+        s->generator = check_gco_structure(GCO_KIND_GENERATOR, gen) == 0 ? copy_generator(gen) : nullptr;
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_srevolution");
+        return s;
+    }
+    if (check_gco_structure(GCO_STRING, &s->axis) != 0 ||
+        check_gco_structure(GCO_KIND_GENERATOR, &s->generator) != 0)
+        print_gco_error(GCO_ERR_BAD_OBJECT, "create_srevolution");
+    return s;
+}
+
+GCO_Srev *copy_srevolution(GCO_Srev *const *holder) {
+    if (check_gco_structure(GCO_SREVOLUTION, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_srevolution");
+        return nullptr;
+    }
+    const GCO_Srev *s = *holder;
+    if (check_null_structure(GCO_SREVOLUTION, holder) == 0) return create_srevolution(0);
+    GCO_Srev *c = create_srevolution(1300, s->start_angle, s->end_angle, &s->axis, &s->generator);
+    if (check_gco_structure(GCO_SREVOLUTION, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_srevolution");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_srevolution(GCO_Srev **holder) {
+    if (check_gco_structure(GCO_SREVOLUTION, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_srevolution");
+        return;
+    }
+    release_srev(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- rsurface
+
+GCO_Rsurface *create_rsurface(int mode, ...) {
+    GCO_Rsurface *s = alloc_record<GCO_Rsurface>(GCO_RSURFACE, "create_rsurface");
+    if (s == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0) return s;
+    if (m != -1 && m != 1400) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_rsurface");
+        return s;
+    }
+    s->generators = static_cast<GCO_Generator **>(std::calloc(2, sizeof(GCO_Generator *)));
+    if (s->generators == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_rsurface");
+        std::free(s);
+        return nullptr;
+    }
+    if (m == -1) {
+        const double corners[12] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0};
+        s->corners = create_string(301, 4, corners, 304);
+        GCO_String *c1 = two_point_string(0, 0, 0, 1, 0, 0);
+        GCO_String *c2 = two_point_string(0, 1, 0, 1, 1, 0);
+        s->generators[0] = c1 ? generator_holding(GCO_STRING, c1) : nullptr;
+        s->generators[1] = c2 ? generator_holding(GCO_STRING, c2) : nullptr;
+    } else {
+        va_list ap;
+        va_start(ap, mode);
+        s->jdir = va_arg(ap, int);
+        s->pform = va_arg(ap, int);
+        s->vstart = va_arg(ap, double);
+        s->vend = va_arg(ap, double);
+        GCO_String *const *corners = va_arg(ap, GCO_String *const *);
+        GCO_Generator *const *g1 = va_arg(ap, GCO_Generator *const *);
+        GCO_Generator *const *g2 = va_arg(ap, GCO_Generator *const *);
+        va_end(ap);
+        s->corners = check_gco_structure(GCO_STRING, corners) == 0 ? copy_string(corners) : nullptr;
+        s->generators[0] = check_gco_structure(GCO_KIND_GENERATOR, g1) == 0 ? copy_generator(g1) : nullptr;
+        s->generators[1] = check_gco_structure(GCO_KIND_GENERATOR, g2) == 0 ? copy_generator(g2) : nullptr;
+    }
+    if (check_gco_structure(GCO_STRING, &s->corners) != 0 ||
+        check_gco_structure(GCO_KIND_GENERATOR, &s->generators[0]) != 0 ||
+        check_gco_structure(GCO_KIND_GENERATOR, &s->generators[1]) != 0)
+        print_gco_error(GCO_ERR_BAD_OBJECT, "create_rsurface");
+    return s;
+}
+
+GCO_Rsurface *copy_rsurface(GCO_Rsurface *const *holder) {
+    if (check_gco_structure(GCO_RSURFACE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_rsurface");
+        return nullptr;
+    }
+    const GCO_Rsurface *s = *holder;
+    if (check_null_structure(GCO_RSURFACE, holder) == 0) return create_rsurface(0);
+    GCO_Rsurface *c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners,
+                                      &s->generators[0], &s->generators[1]);
+    if (check_gco_structure(GCO_RSURFACE, &c) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_rsurface");
+        return nullptr;
+    }
+    return c;
+}
+
+void free_rsurface(GCO_Rsurface **holder) {
+    if (check_gco_structure(GCO_RSURFACE, holder) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_rsurface");
+        return;
+    }
+    release_rsurface(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- plane
+
+namespace {
+void default_plane(GCO_Plane *p) {
+    p->a = 0.0;
+    p->b = 0.0;
+    p->c = 1.0;
+    p->d = 0.0;
+    p->org = Vec3{0, 0, 0};
+    p->uvec = Vec3{1, 0, 0};
+    p->vvec = Vec3{0, 1, 0};
+}
+}  // namespace
+
+GCO_Plane *create_plane(int mode, ...) {
+    GCO_Plane *p = alloc_record<GCO_Plane>(GCO_PLANE, "create_plane");
+    if (p == nullptr) return nullptr;
+    default_plane(p);
+    if (mode == 0 || mode == -1) return p;
+    if (mode != 2500) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_plane");
+        return p;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    p->a = va_arg(ap, double);
+    p->b = va_arg(ap, double);
+    p->c = va_arg(ap, double);
+    p->d = va_arg(ap, double);
+    p->org = vec_from(va_arg(ap, const double *));
+    p->uvec = vec_from(va_arg(ap, const double *));
+    p->vvec = vec_from(va_arg(ap, const double *));
+    va_end(ap);
+    const double tol = 1e-6;
+    bool u_ok = vec_normalise(&p->uvec) == 0;
+    bool v_ok = vec_normalise(&p->vvec) == 0;
+    if (u_ok && v_ok) return p;
+    Vec3 n{p->a, p->b, p->c};
+    bool ok = vec_normalise(&n) == 0;
+    if (ok && u_ok) {
+        ok = vec_cross_unit(n, p->uvec, &p->vvec, tol) == 0;
+    } else if (ok && v_ok) {
+        ok = vec_cross_unit(p->vvec, n, &p->uvec, tol) == 0;
+    } else if (ok) {
+        p->uvec.x = 1.0;
+        if (vec_cross_unit(n, p->uvec, &p->vvec, tol) != 0) {
+            p->uvec.x = 0.0;
+            p->uvec.y = 1.0;
+            ok = vec_cross_unit(n, p->uvec, &p->vvec, tol) == 0;
+        }
+        if (ok) ok = vec_cross_unit(p->vvec, n, &p->uvec, tol) == 0;
+    }
+    if (!ok) {
+        std::free(p);
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_plane");
+        return nullptr;
+    }
+    return p;
+}
+
+GCO_Plane *copy_plane(GCO_Plane *const *holder) {
+    if (holder == nullptr || *holder == nullptr) return nullptr;
+    const GCO_Plane *s = *holder;
+    const double org[3] = {s->org.x, s->org.y, s->org.z};
+    const double u[3] = {s->uvec.x, s->uvec.y, s->uvec.z};
+    const double v[3] = {s->vvec.x, s->vvec.y, s->vvec.z};
+    return create_plane(2500, s->a, s->b, s->c, s->d, org, u, v);
+}
+
+void free_plane(GCO_Plane **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+void plane_extents(GCO_Data *plane_slot, Box3 *box) {
+    if (plane_slot == nullptr || plane_slot->entity == nullptr || box == nullptr) return;
+    const GCO_Plane *p = static_cast<const GCO_Plane *>(plane_slot->entity);
+    box_add_xyz(p->org.x, p->org.y, p->org.z, box);
+}
+
+// ---- analytic surfaces
+
+namespace {
+
+// Cylinder and cone keep the axis; sphere and torus keep the reference axis.
+bool fix_axes(Vec3 *reference_axis, Vec3 *centre_vector, bool keep_axis) {
+    const double tol = 1e-7;
+    Vec3 y;
+    if (keep_axis) {
+        if (vec_normalise(centre_vector) != 0) return false;
+        if (vec_cross_unit(*centre_vector, *reference_axis, &y, tol) != 0) return false;
+        Vec3 r;
+        if (vec_cross_unit(y, *centre_vector, &r, tol) != 0) return false;
+        *reference_axis = r;
+    } else {
+        if (vec_normalise(reference_axis) != 0) return false;
+        if (vec_cross_unit(*centre_vector, *reference_axis, &y, tol) != 0) return false;
+        Vec3 c;
+        if (vec_cross_unit(*reference_axis, y, &c, tol) != 0) return false;
+        *centre_vector = c;
+    }
+    return true;
+}
+
+}  // namespace
+
+#define GCO_ANALYTIC_COMMON(T, s)                                                                 \
+    s->centre_point = Vec3{0, 0, 0};                                                              \
+    s->centre_vector = Vec3{0, 0, 1};                                                             \
+    s->reference_axis = Vec3{1, 0, 0};
+
+GCO_Cylinder *create_cylinder(int mode, ...) {
+    GCO_Cylinder *s = alloc_record<GCO_Cylinder>(GCO_CYLINDER, "create_cylinder");
+    if (s == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    int16_t m = static_cast<int16_t>(mode);
+    bool ok = true;
+    if (m == -1) {
+        s->radius = 1.0;
+        GCO_ANALYTIC_COMMON(GCO_Cylinder, s)
+    } else if (m == 3000 || m == 3002) {
+        GCO_ANALYTIC_COMMON(GCO_Cylinder, s)
+        s->radius = va_arg(ap, double);
+        s->centre_point = vec_from(va_arg(ap, const double *));
+        if (m == 3000) {
+            s->reference_axis = vec_from(va_arg(ap, const double *));
+            s->centre_vector = vec_from(va_arg(ap, const double *));
+            ok = fix_axes(&s->reference_axis, &s->centre_vector, true);
+        }
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_cylinder");
+    }
+    va_end(ap);
+    if (!ok) {
+        std::free(s);
+        return nullptr;
+    }
+    return s;
+}
+
+GCO_Cone *create_cone(int mode, ...) {
+    GCO_Cone *s = alloc_record<GCO_Cone>(GCO_CONE, "create_cone");
+    if (s == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    int16_t m = static_cast<int16_t>(mode);
+    bool ok = true;
+    if (m == -1) {
+        s->radius = 1.0;
+        s->cone_angle = 0.7853981633974483;
+        GCO_ANALYTIC_COMMON(GCO_Cone, s)
+    } else if (m == 3100 || m == 3102) {
+        GCO_ANALYTIC_COMMON(GCO_Cone, s)
+        s->radius = va_arg(ap, double);
+        s->cone_angle = va_arg(ap, double);
+        s->centre_point = vec_from(va_arg(ap, const double *));
+        if (m == 3100) {
+            s->reference_axis = vec_from(va_arg(ap, const double *));
+            s->centre_vector = vec_from(va_arg(ap, const double *));
+            ok = fix_axes(&s->reference_axis, &s->centre_vector, true);
+        }
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_cone");
+    }
+    va_end(ap);
+    if (!ok) {
+        std::free(s);
+        return nullptr;
+    }
+    return s;
+}
+
+GCO_Sphere *create_sphere(int mode, ...) {
+    GCO_Sphere *s = alloc_record<GCO_Sphere>(GCO_SPHERE, "create_sphere");
+    if (s == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    int16_t m = static_cast<int16_t>(mode);
+    bool ok = true;
+    if (m == -1) {
+        s->radius = 1.0;
+        GCO_ANALYTIC_COMMON(GCO_Sphere, s)
+    } else if (m == 3200 || m == 3202) {
+        GCO_ANALYTIC_COMMON(GCO_Sphere, s)
+        s->radius = va_arg(ap, double);
+        s->centre_point = vec_from(va_arg(ap, const double *));
+        if (m == 3200) {
+            s->reference_axis = vec_from(va_arg(ap, const double *));
+            s->centre_vector = vec_from(va_arg(ap, const double *));
+            ok = fix_axes(&s->reference_axis, &s->centre_vector, false);
+        }
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_sphere");
+    }
+    va_end(ap);
+    if (!ok) {
+        std::free(s);
+        return nullptr;
+    }
+    return s;
+}
+
+GCO_Torus *create_torus(int mode, ...) {
+    GCO_Torus *s = alloc_record<GCO_Torus>(GCO_TORUS, "create_torus");
+    if (s == nullptr) return nullptr;
+    va_list ap;
+    va_start(ap, mode);
+    int16_t m = static_cast<int16_t>(mode);
+    bool ok = true;
+    if (m == -1) {
+        s->major_radius = 1.0;
+        s->minor_radius = 0.1;
+        GCO_ANALYTIC_COMMON(GCO_Torus, s)
+    } else if (m == 3300 || m == 3302) {
+        GCO_ANALYTIC_COMMON(GCO_Torus, s)
+        s->major_radius = va_arg(ap, double);
+        s->minor_radius = va_arg(ap, double);
+        s->centre_point = vec_from(va_arg(ap, const double *));
+        if (m == 3300) {
+            s->reference_axis = vec_from(va_arg(ap, const double *));
+            s->centre_vector = vec_from(va_arg(ap, const double *));
+            ok = fix_axes(&s->reference_axis, &s->centre_vector, false);
+        }
+    } else {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_torus");
+    }
+    va_end(ap);
+    if (!ok) {
+        std::free(s);
+        return nullptr;
+    }
+    return s;
+}
+
+namespace {
+const double *vp(const Vec3 &v, double out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+    return out;
+}
+}  // namespace
+
+#define GCO_ANALYTIC_COPY_FREE(kind, Type, code, ...)                                             \
+    Type *copy_##kind(Type *const *holder) {                                                      \
+        if (holder == nullptr || *holder == nullptr) {                                            \
+            print_gco_error(GCO_ERR_BAD_OBJECT, "copy_" #kind);                                   \
+            return nullptr;                                                                       \
+        }                                                                                         \
+        const Type *s = *holder;                                                                  \
+        double p_[3], r_[3], c_[3];                                                               \
+        Type *c = create_##kind(code, __VA_ARGS__, vp(s->centre_point, p_),                       \
+                                vp(s->reference_axis, r_), vp(s->centre_vector, c_));             \
+        if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_" #kind);                     \
+        return c;                                                                                 \
+    }                                                                                             \
+    void free_##kind(Type **holder) {                                                             \
+        if (holder == nullptr || *holder == nullptr) {                                            \
+            print_gco_error(GCO_ERR_BAD_OBJECT, "free_" #kind);                                   \
+            return;                                                                               \
+        }                                                                                         \
+        std::free(*holder);                                                                       \
+        *holder = nullptr;                                                                        \
+    }
+
+GCO_ANALYTIC_COPY_FREE(cylinder, GCO_Cylinder, 3000, s->radius)
+GCO_ANALYTIC_COPY_FREE(cone, GCO_Cone, 3100, s->radius, s->cone_angle)
+GCO_ANALYTIC_COPY_FREE(sphere, GCO_Sphere, 3200, s->radius)
+GCO_ANALYTIC_COPY_FREE(torus, GCO_Torus, 3300, s->major_radius, s->minor_radius)

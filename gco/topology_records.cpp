@@ -1,0 +1,529 @@
+#include "gco/topology_records.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "gco/attributes.h"
+#include "gco/gco_errors.h"
+#include "gco/gco_header.h"
+#include "gco/record_fields_impl.h"
+#include "gco/relations.h"
+#include "runtime/messages.h"
+
+size_t facet_loop_size(const int32_t *loops, int32_t nloops) {
+    if (loops == nullptr) return 0;
+    long n = nloops < 0 ? -(long)nloops : nloops;
+    size_t pos = 0;
+    for (long l = 0; l < n; ++l) {
+        int32_t count = loops[pos];
+        pos += 1 + (count > 0 ? (size_t)count : 0);
+    }
+    return pos;
+}
+
+size_t face_entry_count(const GCO_Face *face) {
+    if (face == nullptr || face->nedges == nullptr) return 1;
+    size_t total = 0;
+    for (int i = 0; i < face->ndom; ++i) total += face->nedges[i] > 0 ? (size_t)face->nedges[i] : 0;
+    return total > 1 ? total : 1;
+}
+
+size_t brep_face_count(const GCO_Brep *brep) {
+    if (brep == nullptr || brep->nfaces == nullptr) return 0;
+    size_t total = 0;
+    for (int i = 0; i < brep->nshells; ++i) total += brep->nfaces[i] > 0 ? (size_t)brep->nfaces[i] : 0;
+    return total;
+}
+
+namespace {
+
+template <class T>
+T *alloc_record(int type, const char *routine) {
+    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
+    if (r == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return nullptr;
+    }
+    r->record_type = type;
+    return r;
+}
+
+template <class T>
+T *dup_array(const T *src, size_t n) {
+    T *d = static_cast<T *>(std::calloc(n > 0 ? n : 1, sizeof(T)));
+    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(T));
+    return d;
+}
+
+GCO_DEFINE_RELEASE(Fsol_Facet_release_members, Fsol_Facet, FSOL_FACET_FIELDS)
+GCO_DEFINE_EQUAL(Fsol_Facet_members_equal, Fsol_Facet, FSOL_FACET_FIELDS)
+GCO_DEFINE_RELEASE(Facet2_release_members, Facet2, FACET2_FIELDS)
+GCO_DEFINE_EQUAL(Facet2_members_equal, Facet2, FACET2_FIELDS)
+GCO_DEFINE_RELEASE(release_vertex, GCO_Vertex, GCO_VERTEX_FIELDS)
+GCO_DEFINE_RELEASE(release_face, GCO_Face, GCO_FACE_FIELDS)
+GCO_DEFINE_RELEASE(release_brep, GCO_Brep, GCO_BREP_FIELDS)
+GCO_DEFINE_RELEASE(release_fsol, GCO_Fsol, GCO_FSOL_FIELDS)
+GCO_DEFINE_RELEASE(release_fsol2, GCO_Fsol2, GCO_FSOL2_FIELDS)
+GCO_DEFINE_RELEASE(release_face_facets, Face_facets, FACE_FACETS_FIELDS)
+
+}  // namespace
+
+GCO_DEFINE_EQUAL(vertex_equal, GCO_Vertex, GCO_VERTEX_FIELDS)
+GCO_DEFINE_EQUAL(edge_equal, GCO_Edge, GCO_EDGE_FIELDS)
+GCO_DEFINE_EQUAL(face_equal, GCO_Face, GCO_FACE_FIELDS)
+GCO_DEFINE_EQUAL(brep_equal, GCO_Brep, GCO_BREP_FIELDS)
+GCO_DEFINE_EQUAL(fsol_equal, GCO_Fsol, GCO_FSOL_FIELDS)
+GCO_DEFINE_EQUAL(fsol2_equal, GCO_Fsol2, GCO_FSOL2_FIELDS)
+GCO_DEFINE_EQUAL(face_facets_equal, Face_facets, FACE_FACETS_FIELDS)
+
+GCO_Vertex *create_vertex(int mode, ...) {
+    GCO_Vertex *v = alloc_record<GCO_Vertex>(GCO_VERTEX, "create_vertex");
+    if (v == nullptr) return nullptr;
+    if (mode == 0 || mode == -1) return v;
+    if (mode != 2300) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_vertex");
+        return v;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    const double *org = va_arg(ap, const double *);
+    v->solid = va_arg(ap, int);
+    int n = va_arg(ap, int);
+    const int32_t *edges = va_arg(ap, const int32_t *);
+    va_end(ap);
+    if (org != nullptr) v->org = Vec3{org[0], org[1], org[2]};
+    v->ncurves = n > 0 ? n : 0;
+    if (v->ncurves > 0) {
+        v->edgelist = dup_array(edges, (size_t)v->ncurves);
+        if (v->edgelist == nullptr) {
+            print_gco_error(GCO_ERR_ALLOC, "create_vertex");
+            std::free(v);
+            return nullptr;
+        }
+    }
+    return v;
+}
+
+GCO_Edge *create_edge(int mode, ...) {
+    GCO_Edge *e = alloc_record<GCO_Edge>(GCO_EDGE, "create_edge");
+    if (e == nullptr) return nullptr;
+    if (mode == 0 || mode == -1) return e;
+    if (mode != 2200) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_edge");
+        return e;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    e->curvid = va_arg(ap, int);
+    e->nface = va_arg(ap, int);
+    const int32_t *faces = va_arg(ap, const int32_t *);
+    const int32_t *verts = va_arg(ap, const int32_t *);
+    va_end(ap);
+    for (int i = 0; i < 2; ++i) e->faceid[i] = (i < e->nface && faces != nullptr) ? faces[i] : -1;
+    for (int i = 0; i < 2; ++i) e->vertid[i] = verts != nullptr ? verts[i] : 0;
+    return e;
+}
+
+GCO_Face *create_face(int mode, ...) {
+    GCO_Face *f = alloc_record<GCO_Face>(GCO_FACE, "create_face");
+    if (f == nullptr) return nullptr;
+    f->dirn = 1;
+    if (mode == 0 || mode == -1) return f;
+    if (mode != 2100) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_face");
+        return f;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    f->solid = va_arg(ap, int);
+    f->surfid = va_arg(ap, int);
+    int ndom = va_arg(ap, int);
+    int total = va_arg(ap, int);
+    f->dirn = va_arg(ap, int);
+    va_end(ap);
+    f->ndom = ndom > 0 ? ndom : 0;
+    size_t nt = gco_at_least_one(total);
+    f->nedges = static_cast<int32_t *>(std::calloc(gco_at_least_one(ndom), sizeof(int32_t)));
+    f->edgeptr = static_cast<int32_t *>(std::calloc(nt, sizeof(int32_t)));
+    f->direction = static_cast<int32_t *>(std::malloc(nt * sizeof(int32_t)));
+    f->edgecurve = static_cast<GCO_Pcurve **>(std::calloc(nt, sizeof(GCO_Pcurve *)));
+    if (!f->nedges || !f->edgeptr || !f->direction || !f->edgecurve) {
+        print_gco_error(GCO_ERR_ALLOC, "create_face");
+        std::free(f->nedges);
+        std::free(f->edgeptr);
+        std::free(f->direction);
+        std::free(f->edgecurve);
+        std::free(f);
+        return nullptr;
+    }
+    for (size_t i = 0; i < nt; ++i) f->direction[i] = 1;
+    return f;
+}
+
+GCO_Brep *create_bsolid(int mode, ...) {
+    GCO_Brep *b = alloc_record<GCO_Brep>(GCO_BREP, "create_bsolid");
+    if (b == nullptr) return nullptr;
+    if (mode == 0 || mode == -1) return b;
+    if (mode != 2400) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_bsolid");
+        return b;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    b->complet = va_arg(ap, int);
+    int nshells = va_arg(ap, int);
+    const int32_t *nfaces = va_arg(ap, const int32_t *);
+    const int32_t *faceids = va_arg(ap, const int32_t *);
+    va_end(ap);
+    b->nshells = nshells > 0 ? nshells : 0;
+    if (b->nshells > 0) {
+        b->nfaces = dup_array(nfaces, (size_t)b->nshells);
+        size_t total = b->nfaces ? brep_face_count(b) : 0;
+        b->faceid = b->nfaces ? dup_array(faceids, total) : nullptr;
+        if (b->nfaces == nullptr || b->faceid == nullptr) {
+            print_gco_error(GCO_ERR_ALLOC, "create_bsolid");
+            release_brep(b);
+            std::free(b);
+            return nullptr;
+        }
+    }
+    return b;
+}
+
+GCO_Fsol *create_fsol(int mode, ...) {
+    GCO_Fsol *s = alloc_record<GCO_Fsol>(GCO_FSOL, "create_fsol");
+    if (s == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0 || m == -1) return s;
+    if (m != 2851) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_fsol");
+        return s;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    int npts = va_arg(ap, int), nfac = va_arg(ap, int);
+    va_end(ap);
+    s->npts = npts > 0 ? npts : 0;
+    s->nfac = nfac > 0 ? nfac : 0;
+    s->points = static_cast<double *>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->facets = static_cast<Fsol_Facet *>(std::calloc(gco_at_least_one(s->nfac), sizeof(Fsol_Facet)));
+    if (s->points == nullptr || s->facets == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_fsol");
+        std::free(s->points);
+        std::free(s->facets);
+        std::free(s);
+        return nullptr;
+    }
+    for (int i = 0; i < s->nfac; ++i) s->facets[i].colour = FACET_NO_COLOUR;
+    return s;
+}
+
+GCO_Fsol2 *create_fsol2(int mode, ...) {
+    GCO_Fsol2 *s = alloc_record<GCO_Fsol2>(GCO_FSOL2, "create_fsol2");
+    if (s == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    if (m == 0 || m == -1) return s;
+    if (m != 2861) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_fsol2");
+        return s;
+    }
+    va_list ap;
+    va_start(ap, mode);
+    int npts = va_arg(ap, int), nfac = va_arg(ap, int);
+    va_end(ap);
+    s->npts = npts > 0 ? npts : 0;
+    s->nfac = nfac > 0 ? nfac : 0;
+    s->points = static_cast<double *>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->normals = static_cast<double *>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->facets = static_cast<Facet2 *>(std::calloc(gco_at_least_one(s->nfac), sizeof(Facet2)));
+    if (s->points == nullptr || s->normals == nullptr || s->facets == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_fsol2");
+        std::free(s->points);
+        std::free(s->normals);
+        std::free(s->facets);
+        std::free(s);
+        return nullptr;
+    }
+    for (int i = 0; i < s->nfac; ++i) s->facets[i] = Facet2{-1, 0, -1, -1, nullptr, FACET_NO_COLOUR};
+    return s;
+}
+
+GCO_Vertex *copy_vertex(GCO_Vertex *const *holder) {
+    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_VERTEX) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_vertex");
+        return nullptr;
+    }
+    const GCO_Vertex *s = *holder;
+    const double org[3] = {s->org.x, s->org.y, s->org.z};
+    return create_vertex(2300, org, s->solid, s->ncurves, s->edgelist);
+}
+
+GCO_Edge *copy_edge(GCO_Edge *const *holder) {
+    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_EDGE) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_edge");
+        return nullptr;
+    }
+    const GCO_Edge *s = *holder;
+    return create_edge(2200, s->curvid, s->nface, s->faceid, s->vertid);
+}
+
+GCO_Face *copy_face(GCO_Face *const *holder) {
+    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_FACE) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_face");
+        return nullptr;
+    }
+    const GCO_Face *s = *holder;
+    size_t total = s->nedges != nullptr ? face_entry_count(s) : 1;
+    GCO_Face *c = create_face(2100, s->solid, s->surfid, s->ndom, (int)total, s->dirn);
+    if (c == nullptr) return nullptr;
+    if (s->nedges != nullptr) std::memcpy(c->nedges, s->nedges, gco_at_least_one(s->ndom) * sizeof(int32_t));
+    if (s->edgeptr != nullptr) std::memcpy(c->edgeptr, s->edgeptr, total * sizeof(int32_t));
+    if (s->direction != nullptr) std::memcpy(c->direction, s->direction, total * sizeof(int32_t));
+    if (s->edgecurve != nullptr)
+        for (size_t i = 0; i < total; ++i)
+            if (s->edgecurve[i] != nullptr) c->edgecurve[i] = copy_pcurve(&s->edgecurve[i]);
+    return c;
+}
+
+namespace {
+
+// Copies the loops of n facets; false on an allocation failure.
+template <class F>
+bool copy_facet_loops(F *dst, const F *src, int n, const char *routine) {
+    for (int i = 0; i < n; ++i) {
+        dst[i] = src[i];
+        dst[i].loops = nullptr;
+        size_t size = facet_loop_size(src[i].loops, src[i].nloops);
+        if (src[i].loops == nullptr || size == 0) continue;
+        dst[i].loops = dup_array(src[i].loops, size);
+        if (dst[i].loops == nullptr) {
+            print_gco_error(GCO_ERR_BAD_OBJECT, routine);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+GCO_Fsol *copy_fsol(GCO_Fsol *const *holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol");
+        return nullptr;
+    }
+    const GCO_Fsol *s = *holder;
+    GCO_Fsol *c = create_fsol(2851, s->npts, s->nfac);
+    if (c == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol");
+        return nullptr;
+    }
+    if (s->points != nullptr) std::memcpy(c->points, s->points, 3 * gco_count(s->npts) * sizeof(double));
+    if (s->facets != nullptr && !copy_facet_loops(c->facets, s->facets, c->nfac, "copy_fsol")) {
+        free_fsol(&c);
+        return nullptr;
+    }
+    return c;
+}
+
+GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol2");
+        return nullptr;
+    }
+    const GCO_Fsol2 *s = *holder;
+    GCO_Fsol2 *c = create_fsol2(2861, s->npts, s->nfac);
+    if (c == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol2");
+        return nullptr;
+    }
+    size_t np = 3 * gco_count(s->npts) * sizeof(double);
+    if (s->points != nullptr) std::memcpy(c->points, s->points, np);
+    if (s->normals != nullptr) std::memcpy(c->normals, s->normals, np);
+    bool ok = s->facets == nullptr || copy_facet_loops(c->facets, s->facets, c->nfac, "copy_fsol2");
+    if (ok && s->nfaces > 0 && s->ffac != nullptr) {
+        c->ffac = static_cast<Face_facets **>(std::calloc((size_t)s->nfaces, sizeof(Face_facets *)));
+        ok = c->ffac != nullptr;
+        if (ok) c->nfaces = s->nfaces;
+        for (int i = 0; ok && i < s->nfaces; ++i) {
+            const Face_facets *g = s->ffac[i];
+            if (g == nullptr) continue;
+            Face_facets *n = static_cast<Face_facets *>(std::calloc(1, sizeof(Face_facets)));
+            ok = n != nullptr;
+            if (!ok) break;
+            *n = *g;
+            n->facets = nullptr;
+            c->ffac[i] = n;
+            if (g->nfacets > 0 && g->facets != nullptr) {
+                n->facets = dup_array(g->facets, (size_t)g->nfacets);
+                ok = n->facets != nullptr;
+            }
+        }
+    }
+    if (!ok) {
+        print_gco_error(GCO_ERR_ALLOC, "copy_fsol2");
+        free_fsol2(&c);
+        return nullptr;
+    }
+    return c;
+}
+
+void free_vertex(GCO_Vertex **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_vertex(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+void free_edge(GCO_Edge **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+void free_face(GCO_Face **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_face(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+void free_brep(GCO_Brep **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_brep(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+void free_fsol(GCO_Fsol **holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_fsol");
+        return;
+    }
+    release_fsol(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+void free_face_facets(Face_facets **holder) {
+    if (holder == nullptr || *holder == nullptr) return;
+    release_face_facets(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+void free_fsol2(GCO_Fsol2 **holder) {
+    if (holder == nullptr || *holder == nullptr) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "free_fsol2");
+        return;
+    }
+    release_fsol2(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+namespace {
+
+bool id_in_range(int id, int num_slots, const char *routine) {
+    if (id >= 0 && id < num_slots) return true;
+    print_error_message("%s - gco id %d outside the block (0 to %d)\n", routine, id, num_slots - 1);
+    return false;
+}
+
+template <class T>
+T *record_of(GCO_Data *slots, int id, int num_slots, int type, const char *routine) {
+    if (!id_in_range(id, num_slots, routine)) return nullptr;
+    if (slots[id].entity == nullptr) return nullptr;
+    if (slots[id].header != nullptr && slots[id].header->entity_type != type) return nullptr;
+    return static_cast<T *>(slots[id].entity);
+}
+
+}  // namespace
+
+int split_edge_entity(GCO_Data *slots, int edge_id, int curve_id, const Vec3 &point,
+                      int new_edge_id, int new_vertex_id, int num_slots) {
+    const char *routine = "split_edge_entity";
+    if (slots == nullptr) return -1;
+    GCO_Edge *e = record_of<GCO_Edge>(slots, edge_id, num_slots, GCO_EDGE, routine);
+    if (e == nullptr || !id_in_range(new_edge_id, num_slots, routine) ||
+        !id_in_range(new_vertex_id, num_slots, routine))
+        return -1;
+    GCO_Vertex *start = record_of<GCO_Vertex>(slots, e->vertid[0], num_slots, GCO_VERTEX, routine);
+    GCO_Vertex *end = record_of<GCO_Vertex>(slots, e->vertid[1], num_slots, GCO_VERTEX, routine);
+    if (start == nullptr || end == nullptr) {
+        print_error_message("%s - edge %d has no valid end vertices\n", routine, edge_id);
+        return -1;
+    }
+    const int start_id = e->vertid[0];
+
+    GCO_Edge *ne = create_edge(2200, curve_id, e->nface, e->faceid, e->vertid);
+    if (ne == nullptr) return -1;
+    ne->vertid[0] = new_vertex_id;
+    GCO_Data &es = slots[new_edge_id];
+    es.entity = ne;
+    if (slots[edge_id].header != nullptr) es.header = copy_entity_header(&slots[edge_id].header);
+    if (slots[edge_id].relations != nullptr) es.relations = copy_relations(&slots[edge_id].relations);
+    if (slots[edge_id].attributes != nullptr) es.attributes = copy_attributes(&slots[edge_id].attributes);
+    es.he_id = slots[edge_id].he_id;
+
+    e->vertid[1] = new_vertex_id;
+
+    const double org[3] = {point.x, point.y, point.z};
+    const int32_t edges[2] = {edge_id, new_edge_id};
+    GCO_Vertex *nv = create_vertex(2300, org, start->solid, 2, edges);
+    GCO_Data &vs = slots[new_vertex_id];
+    vs.entity = nv;
+    if (slots[start_id].header != nullptr) vs.header = copy_entity_header(&slots[start_id].header);
+    if (slots[start_id].relations != nullptr) vs.relations = copy_relations(&slots[start_id].relations);
+    if (slots[start_id].attributes != nullptr) vs.attributes = copy_attributes(&slots[start_id].attributes);
+    vs.he_id = slots[start_id].he_id;
+
+    if (end->edgelist != nullptr)
+        for (int i = 0; i < end->ncurves; ++i)
+            if (end->edgelist[i] == edge_id) {
+                end->edgelist[i] = new_edge_id;
+                break;
+            }
+    return nv != nullptr ? 0 : -1;
+}
+
+int mark_brep_ids(GCO_Data *slots, int brep_id, int base, int *flags, int num_slots, int nflags) {
+    const char *routine = "mark_brep_ids";
+    if (slots == nullptr || flags == nullptr) return 0;
+    auto mark = [&](int id) {
+        if (!id_in_range(id, num_slots, routine)) return;
+        long idx = (long)id - base;
+        if (idx < 0 || idx >= nflags) {
+            print_error_message("%s - gco id %d outside the flag range\n", routine, id);
+            return;
+        }
+        flags[idx] = 1;
+    };
+    if (!id_in_range(brep_id, num_slots, routine) || slots[brep_id].entity == nullptr) return 0;
+    const GCO_Brep *b = static_cast<const GCO_Brep *>(slots[brep_id].entity);
+    size_t nfaces = brep_face_count(b);
+    for (size_t k = 0; k < nfaces && b->faceid != nullptr; ++k) {
+        int fid = b->faceid[k];
+        if (!id_in_range(fid, num_slots, routine) || slots[fid].entity == nullptr) continue;
+        const GCO_Face *f = static_cast<const GCO_Face *>(slots[fid].entity);
+        mark(fid);
+        mark(f->surfid);
+        if (f->nedges == nullptr || f->edgeptr == nullptr) continue;
+        size_t pos = 0;
+        for (int d = 0; d < f->ndom; ++d)
+            for (int i = 0; i < f->nedges[d]; ++i, ++pos) {
+                int e = f->edgeptr[pos];
+                if (e > 0) {
+                    mark(e);
+                    if (!id_in_range(e, num_slots, routine) || slots[e].entity == nullptr) continue;
+                    const GCO_Edge *ed = static_cast<const GCO_Edge *>(slots[e].entity);
+                    mark(ed->curvid);
+                    mark(ed->vertid[0]);
+                    mark(ed->vertid[1]);
+                } else if (e < 0) {
+                    mark(-e);
+                }
+            }
+    }
+    return 0;
+}
