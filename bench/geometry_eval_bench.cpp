@@ -1,0 +1,101 @@
+// Per-point evaluation and point inversion on NURBS curves of 100 spans.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "gco/curve_records.h"
+#include "geometry/curve_inversion.h"
+#include "geometry/pcurve_eval.h"
+
+namespace {
+
+// A rational clamped curve of the given degree with 100 spans on uniform
+// knots 0 .. 100, winding gently in space.
+GCO_Pcurve* make_curve(int p) {
+    const int spans = 100, n = spans + p, m = n + p - 1;
+    GCO_Pcurve* pc = (GCO_Pcurve*)calloc(1, sizeof(GCO_Pcurve));
+    pc->record_type = 6;
+    pc->kind = 'n';
+    pc->degree = (int16_t)p;
+    pc->npoints = (int16_t)n;
+    pc->rational = 1;
+    pc->points = (double*)malloc(sizeof(double) * 4 * n);
+    for (int i = 0; i < n; ++i) {
+        pc->points[4 * i] = i;
+        pc->points[4 * i + 1] = 3.0 * std::sin(0.3 * i);
+        pc->points[4 * i + 2] = 2.0 * std::cos(0.17 * i);
+        pc->points[4 * i + 3] = 1.0 + 0.25 * (i % 3);
+    }
+    pc->knots = (double*)malloc(sizeof(double) * m);
+    for (int i = 0; i < m; ++i) {
+        double v = i - p + 1;
+        pc->knots[i] = v < 0 ? 0 : (v > spans ? spans : v);
+    }
+    pc->extents[0] = 0;
+    pc->extents[1] = spans;
+    return pc;
+}
+
+std::vector<double> params(int count) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 100.0);
+    std::vector<double> v(count);
+    for (double& x : v) x = u(rng);
+    return v;
+}
+
+void BM_EvalPoint(benchmark::State& state) {
+    GCO_Pcurve* pc = make_curve((int)state.range(0));
+    const std::vector<double> t = params(1024);
+    double out[3];
+    size_t i = 0;
+    for (auto _ : state) {
+        eval_pcurve_pts(pc, 1, &t[i++ & 1023], 0, out);
+        benchmark::DoNotOptimize(out);
+    }
+    free_pcurve(&pc);
+}
+
+void BM_EvalPointDeriv(benchmark::State& state) {
+    GCO_Pcurve* pc = make_curve((int)state.range(0));
+    const std::vector<double> t = params(1024);
+    double out[6];
+    size_t i = 0;
+    for (auto _ : state) {
+        eval_pcurve_derivs_by_kind(pc, 1, &t[i++ & 1023], 0, out);
+        benchmark::DoNotOptimize(out);
+    }
+    free_pcurve(&pc);
+}
+
+void BM_InvertNearCurve(benchmark::State& state) {
+    GCO_Pcurve* pc = make_curve((int)state.range(0));
+    build_pcurve_eval_cache(pc);
+    const std::vector<double> t = params(1024);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> off(-0.05, 0.05);
+    std::vector<double> Q(3 * 1024);
+    for (int k = 0; k < 1024; ++k) {
+        double P[6];
+        eval_pcurve_pts_derivs(pc, 1, &t[k], 0, P);
+        for (int c = 0; c < 3; ++c) Q[3 * k + c] = P[c] + off(rng);
+    }
+    double pt[3], tt, d;
+    size_t i = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        failures += project_point_to_pcurve_tol(pc, &Q[3 * (i++ & 1023)], 1e-8, pt, &tt, &d) != 0;
+        benchmark::DoNotOptimize(tt);
+    }
+    state.counters["failures"] = failures;
+    free_pcurve(&pc);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EvalPoint)->Arg(3)->Arg(5);
+BENCHMARK(BM_EvalPointDeriv)->Arg(3)->Arg(5);
+BENCHMARK(BM_InvertNearCurve)->Arg(3)->Arg(5);

@@ -1,0 +1,257 @@
+#include "geometry/bspline_basis.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/messages.h"
+
+namespace {
+
+// Shared span search. Returns the left knot index L of the span (the span is
+// [K[L], K[L+1]]) and in *side -1 when tt lies before the first non-empty
+// span, +1 when at or after the start of the last one, else 0. The parameter
+// is shifted back by 0.01 of the knot tolerance by the caller so that a
+// parameter on an interior knot belongs to the span ending there.
+int search_span_left(int m, int p, const double* K, double tt, double tol, int* side) {
+    int lo = 0;
+    for (int i = p; i <= m - 1; ++i) {
+        if (K[i] > K[i - 1] + tol) {
+            lo = i;
+            break;
+        }
+    }
+    int hi = m - p - 1;
+    if (K[hi] + tol > K[hi + 1]) {
+        for (int i = m - p - 2; i > lo - 1 && i >= 0; --i) {
+            if (K[i + 1] > K[i] + tol) {
+                hi = i;
+                break;
+            }
+        }
+    }
+    *side = 0;
+    if (tt < K[lo]) {
+        *side = -1;
+        return lo - 1 < 0 ? 0 : lo - 1;
+    }
+    if (hi < lo || tt >= K[hi]) {
+        *side = 1;
+        return hi < lo ? (lo - 1 < 0 ? 0 : lo - 1) : hi;
+    }
+    for (int round = 0; hi >= lo + 3 && round < m; ++round) {
+        int mid = (lo + hi) / 2;
+        if (tt >= K[mid])
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return tt >= K[lo + 1] ? lo + 1 : lo;
+}
+
+}  // namespace
+
+int find_knot_span(int m, int p, const double* K, double t, int* span) {
+    double tol = 1e-7 * (K[m - 1] - K[0]);
+    double tt = t - 0.01 * tol;
+    int L = *span + p - 1;
+    if (L >= 0 && L < m - 1 && K[L] <= tt && tt < K[L + 1]) return 0;
+    int side = 0;
+    L = search_span_left(m, p, K, tt, tol, &side);
+    int s = L - p + 1;
+    // An all-empty vector gives lo = 0; keep the span inside the valid range.
+    if (s < 0) s = 0;
+    if (s > m - 2 * p) s = m - 2 * p;
+    *span = s;
+    return 0;
+}
+
+int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s, double* N) {
+    const int w = p + 1;
+    std::memset(N, 0, sizeof(double) * (size_t)(d + 1) * (size_t)w);
+    N[p] = 1.0;
+    for (int k = 2; k <= p + 1; ++k) {
+        const int first_col = p + 1 - k;
+        for (int c = first_col; c <= p; ++c) {
+            const int i = s - 1 + c;
+            double a = 0.0, da = 0.0, b = 0.0, db = 0.0;
+            const bool use_a = c != first_col;
+            const bool use_b = c != p;
+            if (use_a) {
+                da = 1.0 / (K[i + k - 1] - K[i]);
+                a = (t - K[i]) * da;
+            }
+            if (use_b) {
+                db = 1.0 / (K[i + k] - K[i + 1]);
+                b = (K[i + k] - t) * db;
+            }
+            for (int r = d; r >= 0; --r) {
+                double v = 0.0;
+                if (use_a) {
+                    v += a * N[r * w + c];
+                    if (r > 0) v += r * da * N[(r - 1) * w + c];
+                }
+                if (use_b) {
+                    v += b * N[r * w + c + 1];
+                    if (r > 0) v -= r * db * N[(r - 1) * w + c + 1];
+                }
+                N[r * w + c] = v;
+            }
+        }
+    }
+    return 0;
+}
+
+int rational_curve_derivs_strided(const double* P, int ps, const double* W, int ws, int p,
+                                  int rational, int dim, int d, const double* N, int s,
+                                  const double* origin, double* out) {
+    const int w = p + 1;
+    if (!rational) {
+        for (int r = 0; r <= d; ++r) {
+            for (int c = 0; c < dim; ++c) {
+                double v = 0.0;
+                for (int j = 0; j <= p; ++j) v += N[r * w + j] * P[(s + j) * ps + c];
+                out[r * dim + c] = v;
+            }
+        }
+    } else {
+        if (dim < 1 || dim > 3) return -1;
+        int dd = d;
+        if (d > 2) {
+            print_screen_message("Warning - request for %d derivatives of rational curve not supported\n",
+                                 d);
+            for (int r = 3; r <= d; ++r)
+                for (int c = 0; c < dim; ++c) out[r * dim + c] = 0.0;
+            dd = 2;
+        }
+        double A[3][3] = {{0}}, Wt[3] = {0, 0, 0};
+        for (int r = 0; r <= dd; ++r) {
+            for (int j = 0; j <= p; ++j) {
+                double nw = N[r * w + j] * W[(s + j) * ws];
+                Wt[r] += nw;
+                for (int c = 0; c < dim; ++c) A[r][c] += nw * P[(s + j) * ps + c];
+            }
+        }
+        // A zero weight sum has no point: fail rather than divide by it.
+        if (Wt[0] == 0.0 || !std::isfinite(Wt[0])) return -1;
+        double C[3][3];
+        for (int c = 0; c < dim; ++c) {
+            C[0][c] = A[0][c] / Wt[0];
+            if (dd >= 1) C[1][c] = (A[1][c] - C[0][c] * Wt[1]) / Wt[0];
+            if (dd >= 2) C[2][c] = (A[2][c] - 2.0 * C[1][c] * Wt[1] - C[0][c] * Wt[2]) / Wt[0];
+        }
+        for (int r = 0; r <= dd; ++r)
+            for (int c = 0; c < dim; ++c) out[r * dim + c] = C[r][c];
+    }
+    if (origin)
+        for (int c = 0; c < dim; ++c) out[c] += origin[c];
+    return 0;
+}
+
+int rational_curve_derivs(const double* points, const double* weights, int p, int rational, int dim,
+                          int d, const double* N, int s, const double* origin, double* out) {
+    return rational_curve_derivs_strided(points, dim, weights, 1, p, rational, dim, d, N, s, origin,
+                                         out);
+}
+
+double binomial_coefficient(int n, int k) {
+    if (n < 1 || k < 0) return 0.0;
+    if (k == 0 || k == n) return 1.0;
+    if (k > n) return 0.0;
+    auto fact = [](int x) {
+        double f = 1.0;
+        for (int i = x; i >= 2; --i) f *= i;
+        return f;
+    };
+    return fact(n) / (fact(k) * fact(n - k));
+}
+
+void distinct_knots_with_mults_tol(const double* K, int c, double f, int* out_count,
+                                   double** out_values, int** out_mults) {
+    *out_count = 0;
+    *out_values = nullptr;
+    *out_mults = nullptr;
+    if (c <= 0) return;
+    double* vals = (double*)malloc(sizeof(double) * (size_t)c);
+    int* mults = (int*)malloc(sizeof(int) * (size_t)c);
+    if (!vals || !mults) {
+        print_error_message("Error in memory allocation\n");
+        free(vals);
+        free(mults);
+        return;
+    }
+    const double tol = f * (K[c - 1] - K[0]);
+    int n = 1;
+    vals[0] = K[0];
+    mults[0] = 1;
+    for (int j = 1; j < c; ++j) {
+        if (K[j] - vals[n - 1] > tol) {
+            vals[n] = K[j];
+            mults[n] = 1;
+            ++n;
+        } else {
+            mults[n - 1] += 1;
+        }
+    }
+    *out_count = n;
+    *out_values = vals;
+    *out_mults = mults;
+}
+
+void distinct_knots_with_mults(const double* knots, int count, int* out_count, double** out_values,
+                               int** out_mults) {
+    distinct_knots_with_mults_tol(knots, count, 1e-7, out_count, out_values, out_mults);
+}
+
+void uniform_distinct_knots(int p, int n, int* out_count, double** out_values, int** out_mults) {
+    *out_count = 0;
+    *out_values = nullptr;
+    *out_mults = nullptr;
+    int count = n - p + 1;
+    if (count < 2) return;
+    double* vals = (double*)malloc(sizeof(double) * (size_t)count);
+    int* mults = (int*)malloc(sizeof(int) * (size_t)count);
+    if (!vals || !mults) {
+        print_error_message("Error in memory allocation\n");
+        free(vals);
+        free(mults);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        vals[i] = i;
+        mults[i] = 1;
+    }
+    mults[0] = p;
+    mults[count - 1] = p;
+    *out_count = count;
+    *out_values = vals;
+    *out_mults = mults;
+}
+
+int eval_bspline_span(int m, int p, const double* K, double* t, int* first) {
+    if (p < 1 || m < 2 * p) return -1;
+    const double R = K[m - 1] - K[0];
+    if (*t <= K[0] - 2.0 * R || *t >= K[m - 1] + 2.0 * R) return -1;
+    const double tol = 1e-7 * R;
+    const double u = *t - 0.01 * tol;
+    int side = 0;
+    int L = search_span_left(m, p, K, u, tol, &side);
+    // Parameters in front of the first real span (or behind the start of the
+    // last) snap onto the end knot when they are within rounding of it.
+    if (side < 0 && std::fabs(*t - K[0]) < 0.001 * tol) *t = K[0];
+    if (side > 0 && std::fabs(*t - K[m - 1]) < 0.001 * tol) *t = K[m - 1];
+    int s = L - p + 1;
+    if (s < 0) s = 0;
+    if (s > m - 2 * p) s = m - 2 * p;
+    *first = s;
+    return 0;
+}
+
+int eval_bspline_basis(int m, int p, const double* K, double t, int d, double* basis, int* first) {
+    if (d < 0) return -1;
+    int s = 0;
+    if (eval_bspline_span(m, p, K, &t, &s) != 0) return -1;
+    bspline_basis_derivs_in_span(p, K, t, d, s, basis);
+    *first = s;
+    return 0;
+}

@@ -1,0 +1,71 @@
+// B-spline primitives under every pcurve and psurface evaluator.
+//
+// Knot convention: a B-spline of degree p with n control points stores
+// m = n + p - 1 knots (the clamped vector without its outermost knot at each
+// end). The parameter domain is [K[p-1], K[n-1]]. Span s is the interval
+// [K[s+p-1], K[s+p]] and is named by the first of its p + 1 non-zero control
+// points; the valid spans are 0 .. n - p - 1.
+//
+// Basis buffer for degree p and derivative order d: (d + 1) rows of p + 1
+// doubles; entry r * (p + 1) + c is the r-th derivative of the basis function
+// of control point s + c.
+#pragma once
+
+// Largest degree the fixed-size work areas of the evaluators serve.
+constexpr int kBsplineMaxDegree = 40;
+// Largest derivative order the fixed-size work areas serve.
+constexpr int kBsplineMaxOrder = 4;
+
+// Knot span of t; on entry span holds the span of the previous call (any value
+// when there is none). Always 0.
+int find_knot_span(int knot_count, int degree, const double* knots, double t, int* span);
+
+// Basis values and derivatives up to order d on a known, non-empty span.
+// Always 0.
+int bspline_basis_derivs_in_span(int degree, const double* knots, double t, int order, int span,
+                                 double* basis);
+
+// Point and derivatives of a (rational) curve from the basis of one span.
+// points: dim doubles per control point (Cartesian); weights read only when
+// rational is non-zero. out: (order + 1) rows of dim doubles; origin added to
+// row 0 only. 0, or -1 for a rational curve of more than 3 dimensions (its
+// work area holds three coordinates).
+int rational_curve_derivs(const double* points, const double* weights, int degree, int rational,
+                          int dim, int order, const double* basis, int span, const double* origin,
+                          double* out);
+
+// Strided form of rational_curve_derivs: point i starts at points[i * pstride],
+// its weight at weights[i * wstride]. Used by the record evaluators, which
+// read control points of 4 doubles (x, y, z, w) in place.
+int rational_curve_derivs_strided(const double* points, int pstride, const double* weights,
+                                  int wstride, int degree, int rational, int dim, int order,
+                                  const double* basis, int span, const double* origin, double* out);
+
+// n over k as a double; 0 when n < 1 or k < 0.
+double binomial_coefficient(int n, int k);
+
+// Distinct knot values (ascending) and their multiplicities; knots within
+// f * (knot range) of the first member of a cluster join it. The arrays are
+// malloc'ed and belong to the caller; on allocation failure count is 0 and
+// both arrays are null.
+void distinct_knots_with_mults_tol(const double* knots, int count, double factor, int* out_count,
+                                   double** out_values, int** out_mults);
+void distinct_knots_with_mults(const double* knots, int count, int* out_count, double** out_values,
+                               int** out_mults);
+
+// Distinct form of the uniform vector of degree p with n control points:
+// values 0 .. n - p, multiplicity p at both ends and 1 inside.
+void uniform_distinct_knots(int degree, int npoints, int* out_count, double** out_values,
+                            int** out_mults);
+
+// The span search of eval_bspline_basis alone: the first non-zero control
+// point of t, with t snapped onto an end knot when within rounding of it.
+// -1 when t is refused (see below).
+int eval_bspline_span(int knot_count, int degree, const double* knots, double* t, int* first);
+
+// Basis functions (with derivatives up to order) at t and the index of the
+// first non-zero control point. -1 (nothing written) when t lies two knot
+// ranges or more outside the knot vector, or when the degree is below 1 or the
+// knot count too small for it (fewer than 2 p knots).
+int eval_bspline_basis(int knot_count, int degree, const double* knots, double t, int order,
+                       double* basis, int* first);

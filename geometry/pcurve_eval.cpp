@@ -1,0 +1,526 @@
+#include "geometry/pcurve_eval.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "geometry/bspline_basis.h"
+#include "runtime/messages.h"
+
+namespace {
+
+constexpr int kBasisCapacity = (kBsplineMaxDegree + 1) * (kBsplineMaxOrder + 1);
+
+// Knot i of a pcurve: the record's knots, or the uniform vector of its degree
+// and count when the record holds none (kinds s and z).
+inline double uniform_knot(int i, int p, int n) {
+    double v = (double)(i - p + 1);
+    if (v < 0) v = 0;
+    if (v > n - p) v = n - p;
+    return v;
+}
+
+struct KnotSource {
+    const double* K;  // null: uniform
+    int p, n, m;
+    double at(int i) const { return K ? K[i] : uniform_knot(i, p, n); }
+};
+
+// Span of t and whether t is refused (two knot ranges or more outside).
+// Mirrors the basis span search; for the uniform vector the interior knots
+// are the integers 1 .. n - p - 1.
+int span_of(const KnotSource& ks, double* t, int* span) {
+    if (ks.K) return eval_bspline_span(ks.m, ks.p, ks.K, t, span);
+    const double R = ks.n - ks.p;
+    if (*t <= -2.0 * R || *t >= 3.0 * R) return -1;
+    const double tol = 1e-7 * R;
+    if (std::fabs(*t) < 0.001 * tol) *t = 0.0;
+    if (std::fabs(*t - R) < 0.001 * tol) *t = R;
+    const double tt = *t - 0.01 * tol;
+    int s = (int)std::ceil(tt) - 1;
+    if (s < 0) s = 0;
+    if (s > ks.n - ks.p - 1) s = ks.n - ks.p - 1;
+    *span = s;
+    return 0;
+}
+
+// Basis of order d on span s into N, from a window of the 2 p knots that the
+// recursion reads (so that no uniform vector has to be built).
+void basis_on_span(const KnotSource& ks, double t, int d, int s, double* N) {
+    double window[2 * kBsplineMaxDegree];
+    for (int j = 0; j < 2 * ks.p; ++j) window[j] = ks.at(s + j);
+    bspline_basis_derivs_in_span(ks.p, window, t, d, 0, N);
+}
+
+bool pcurve_usable(const GCO_Pcurve* pc) {
+    return pc && pc->points && pc->degree >= 1 && pc->degree <= kBsplineMaxDegree &&
+           pc->npoints >= pc->degree + 1;
+}
+
+KnotSource knots_of(const GCO_Pcurve* pc) {
+    KnotSource ks;
+    ks.K = pc->knots;
+    ks.p = pc->degree;
+    ks.n = pc->npoints;
+    ks.m = pc->npoints + pc->degree - 1;
+    return ks;
+}
+
+// Range that mode 1 maps onto.
+void mode_range(const GCO_Pcurve* pc, double* lo, double* hi) {
+    if (pc->trim == 1) {
+        *lo = pc->extents[0];
+        *hi = pc->extents[1];
+    } else if (pc->kind == 'z') {
+        *lo = 0.0;
+        *hi = 1.0;
+    } else if (pc->kind == 's' || !pc->knots) {
+        *lo = 0.0;
+        *hi = pc->npoints - pc->degree;
+    } else {
+        *lo = pc->knots[0];
+        *hi = pc->knots[pc->npoints + pc->degree - 2];
+    }
+}
+
+inline double map_param(double v, int mode, double lo, double hi) {
+    return mode == 1 ? lo + (hi - lo) * v : v;
+}
+
+bool weights_all_equal(const GCO_Pcurve* pc) {
+    const double w0 = pc->points[3];
+    for (int i = 1; i < pc->npoints; ++i)
+        if (std::fabs(pc->points[4 * i + 3] - w0) > 1e-8) return false;
+    return true;
+}
+
+// One point (and first derivative when d = 1) of the record's B-spline at t,
+// reading the control points in place. origin may be null.
+int record_bspline_point(const GCO_Pcurve* pc, const KnotSource& ks, int rational, double t, int d,
+                         const double* origin, double* out) {
+    int s = 0;
+    if (span_of(ks, &t, &s) != 0) return -1;
+    double N[kBasisCapacity];
+    basis_on_span(ks, t, d, s, N);
+    return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree, rational, 3,
+                                         d, N, s, origin, out);
+}
+
+// Shared list evaluator over the record's knots. stride: 3 or 6 doubles of
+// output per parameter; d: 0 or 1.
+int eval_record_list(GCO_Pcurve* pc, bool force_uniform, int count, const double* params, int mode,
+                     int d, int stride, bool add_origin, bool settle_rational, double* out) {
+    if (!pcurve_usable(pc)) return -1;
+    if (count <= 0) return 0;
+    if (settle_rational && pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
+    KnotSource ks = knots_of(pc);
+    if (force_uniform) ks.K = nullptr;
+    const int rational = force_uniform ? 0 : pc->rational;
+    double lo, hi;
+    mode_range(pc, &lo, &hi);
+    const double origin[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
+    double row[6];
+    for (int k = 0; k < count; ++k) {
+        double t = map_param(params[k], mode, lo, hi);
+        if (record_bspline_point(pc, ks, rational, t, d, add_origin ? origin : nullptr, row) != 0)
+            return -1;
+        for (int c = 0; c < 3 * (d + 1) && c < stride; ++c) out[k * stride + c] = row[c];
+    }
+    return 0;
+}
+
+// Homogeneous points of the first p + 1 control points of a Bezier pcurve.
+void bezier_homogeneous(const GCO_Pcurve* pc, double* H) {
+    const int p = pc->degree;
+    for (int i = 0; i <= p; ++i) {
+        const double* q = pc->points + 4 * i;
+        const double w = pc->rational ? q[3] : 1.0;
+        H[4 * i] = w * q[0];
+        H[4 * i + 1] = w * q[1];
+        H[4 * i + 2] = w * q[2];
+        H[4 * i + 3] = w;
+    }
+}
+
+int eval_z_list(GCO_Pcurve* pc, int count, const double* params, int mode, bool derivs,
+                double* out) {
+    if (!pcurve_usable(pc)) return -1;
+    double H[4 * (kBsplineMaxDegree + 1)];
+    bezier_homogeneous(pc, H);
+    double lo, hi;
+    mode_range(pc, &lo, &hi);
+    for (int k = 0; k < count; ++k) {
+        double t = map_param(params[k], mode, lo, hi);
+        int r = derivs ? eval_bezier_point_deriv(H, 3, pc->degree, t, out + 6 * k)
+                       : eval_rational_bezier_point(H, 3, pc->degree, t, out + 3 * k);
+        if (r != 0) return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int eval_bspline_curve_derivs(const double* points, int n, int p, const double* knots, int rational,
+                              const double* weights, int dim, int d, double t, double* out) {
+    if (!points || !knots || p < 1 || p > kBsplineMaxDegree || n < p + 1 || d < 0 ||
+        d > kBsplineMaxOrder || dim < 1)
+        return -1;
+    if (rational && (!weights || dim > 3)) return -1;
+    double N[kBasisCapacity];
+    int s = 0;
+    if (eval_bspline_basis(n + p - 1, p, knots, t, d, N, &s) != 0) return -1;
+    return rational_curve_derivs(points, weights, p, rational, dim, d, N, s, nullptr, out);
+}
+
+int eval_rational_bezier_point(const double* points, int dim, int p, double t, double* out) {
+    if (dim < 1 || dim > 3 || p < 0 || p > kBsplineMaxDegree) return -1;
+    const int w = dim + 1;
+    double V[4 * (kBsplineMaxDegree + 1)];
+    std::memcpy(V, points, sizeof(double) * (size_t)(w * (p + 1)));
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j < w * (p - i); ++j) V[j] = V[j] + t * (V[j + w] - V[j]);
+    const double W = V[dim];
+    if (W == 0.0) return -1;
+    for (int c = 0; c < dim; ++c) out[c] = V[c] / W;
+    return 0;
+}
+
+int eval_bezier_point_deriv(const double* points, int dim, int p, double t, double* out) {
+    if (dim < 1 || dim > 3 || p < 1 || p > kBsplineMaxDegree) return -1;
+    const int w = dim + 1;
+    double V[4 * (kBsplineMaxDegree + 1)];
+    std::memcpy(V, points, sizeof(double) * (size_t)(w * (p + 1)));
+    auto pass = [&](int i, int limit) {
+        for (int j = 0; j < limit; ++j) V[j] = V[j] + t * (V[j + w] - V[j]);
+        (void)i;
+    };
+    if (t < 0.95) {
+        for (int i = 0; i < p; ++i) pass(i, w * (p - i));
+        // V holds C, then Q1.
+        const double W = V[dim], W1 = V[w + dim];
+        if (W == 0.0) return -1;
+        for (int c = 0; c < dim; ++c) {
+            out[c] = V[c] / W;
+            out[dim + c] = p * (V[w + c] - out[c] * W1) / (W * (1.0 - t));
+        }
+    } else {
+        for (int i = 0; i < p - 1; ++i) pass(i, w * (p - i));
+        double Q0[4];
+        for (int c = 0; c < w; ++c) Q0[c] = V[c];
+        pass(p - 1, w);
+        const double W = V[dim], W0 = Q0[dim];
+        if (W == 0.0) return -1;
+        for (int c = 0; c < dim; ++c) {
+            out[c] = V[c] / W;
+            out[dim + c] = p * (out[c] * W0 - Q0[c]) / (W * t);
+        }
+    }
+    return 0;
+}
+
+int eval_pcurve_z_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+    return eval_z_list(pc, count, params, mode, false, out);
+}
+
+int eval_pcurve_z_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
+                             double* out) {
+    return eval_z_list(pc, count, params, mode, true, out);
+}
+
+int eval_pcurve_s_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+    return eval_record_list(pc, true, count, params, mode, 0, 3, false, false, out);
+}
+
+int eval_pcurve_s_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
+                             double* out) {
+    return eval_record_list(pc, true, count, params, mode, 1, 6, false, false, out);
+}
+
+int eval_pcurve_n_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+    if (pc && !pc->knots) return -1;
+    return eval_record_list(pc, false, count, params, mode, 0, 3, true, false, out);
+}
+
+int eval_pcurve_n_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
+                             double* out) {
+    if (pc && !pc->knots) return -1;
+    return eval_record_list(pc, false, count, params, mode, 1, 6, true, true, out);
+}
+
+int eval_pcurve_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
+                           double* out) {
+    return eval_record_list(pc, false, count, params, mode, 1, 6, true, true, out);
+}
+
+int eval_pcurve_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+    if (!pc) return -1;
+    switch (pc->kind) {
+        case 'n': return eval_pcurve_n_pts(pc, count, params, mode, out);
+        case 's': return eval_pcurve_s_pts(pc, count, params, mode, out);
+        case 'z': return eval_pcurve_z_pts(pc, count, params, mode, out);
+        default: return -1;
+    }
+}
+
+int eval_pcurve_derivs_by_kind(GCO_Pcurve* pc, int count, const double* params, int mode,
+                               double* out) {
+    if (!pc) return -1;
+    switch (pc->kind) {
+        case 'n': return eval_pcurve_n_pts_derivs(pc, count, params, mode, out);
+        case 's': return eval_pcurve_s_pts_derivs(pc, count, params, mode, out);
+        case 'z': return eval_pcurve_z_pts_derivs(pc, count, params, mode, out);
+        default: return -1;
+    }
+}
+
+int eval_pcurve_pts_nderivs(GCO_Pcurve* pc, int count, const double* params, int mode,
+                            const int* spans, int with_derivative, double* out) {
+    if (!pcurve_usable(pc)) return -1;
+    if (pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
+    const KnotSource ks = knots_of(pc);
+    const int d = with_derivative > 0 ? 1 : 0;
+    double lo, hi;
+    mode_range(pc, &lo, &hi);
+    const double origin[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
+    double N[kBasisCapacity], row[6];
+    for (int k = 0; k < count; ++k) {
+        const double t = map_param(params[k], mode, lo, hi);
+        const int s = spans[k];
+        if (s < 0 || s > pc->npoints - pc->degree - 1) return -1;
+        basis_on_span(ks, t, d, s, N);
+        if (rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree, pc->rational,
+                                          3, d, N, s, origin, row) != 0)
+            return -1;
+        for (int c = 0; c < 3 * (d + 1); ++c) out[6 * k + c] = row[c];
+    }
+    return 0;
+}
+
+void pcurve_param_range(const GCO_Pcurve* pc, double* start, double* end) {
+    if (pc->trim == 1) {
+        *start = pc->extents[0];
+        *end = pc->extents[1];
+    } else if (pc->knots) {
+        *start = pc->knots[0];
+        *end = pc->knots[pc->npoints + pc->degree - 2];
+    } else if (pc->kind == 'z') {
+        *start = 0.0;
+        *end = 1.0;
+    } else {
+        *start = 0.0;
+        *end = pc->npoints - pc->degree;
+    }
+}
+
+namespace {
+
+struct CacheWork {
+    double* params = nullptr;
+    int* spans = nullptr;
+    int* flags = nullptr;
+    double* samples = nullptr;
+    double* extra_params = nullptr;
+    int* extra_spans = nullptr;
+    void release() {
+        free(params);
+        free(spans);
+        free(flags);
+        free(samples);
+        free(extra_params);
+        free(extra_spans);
+        params = samples = extra_params = nullptr;
+        spans = flags = extra_spans = nullptr;
+    }
+};
+
+int fail_cache(GCO_Pcurve* pc, CacheWork* w) {
+    w->release();
+    free_pcurve_eval_data(&pc->eval_cache);
+    pc->eval_cache = nullptr;
+    return -1;
+}
+
+inline double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+}  // namespace
+
+int build_pcurve_eval_cache(GCO_Pcurve* pc) {
+    if (!pc) return -1;
+    if (pc->eval_cache) free_pcurve_eval_data(&pc->eval_cache);
+    pc->eval_cache = nullptr;
+    if (!pcurve_usable(pc)) return -1;
+    Pcurve_Eval_Cache* cache = (Pcurve_Eval_Cache*)calloc(1, sizeof(Pcurve_Eval_Cache));
+    if (!cache) return -1;
+    pc->eval_cache = cache;
+
+    const int p = pc->degree, n = pc->npoints, m = n + p - 1;
+    CacheWork w;
+    const int cap = 2 * m + 2;
+    w.params = (double*)malloc(sizeof(double) * (size_t)cap);
+    w.spans = (int*)malloc(sizeof(int) * (size_t)cap);
+    w.flags = (int*)malloc(sizeof(int) * (size_t)cap);
+    if (!w.params || !w.spans || !w.flags) return fail_cache(pc, &w);
+
+    int c = 0;
+    double* K = nullptr;
+    int* M = nullptr;
+    if (pc->kind == 'n' && pc->knots)
+        distinct_knots_with_mults(pc->knots, m, &c, &K, &M);
+    else
+        uniform_distinct_knots(p, n, &c, &K, &M);
+    cache->distinct_count = c;
+    cache->distinct_knots = K;
+    cache->distinct_mults = M;
+    if (c < 2) return fail_cache(pc, &w);
+
+    int ns = 0;
+    if (pc->kind == 'n' && pc->knots) {
+        w.params[0] = K[0];
+        w.spans[0] = M[0] - p;
+        w.flags[0] = 0;
+        ns = 1;
+        for (int i = 1; i <= c - 2; ++i) {
+            const int prev = w.spans[ns - 1];
+            if (M[i] < p) {
+                w.params[ns] = K[i];
+                w.spans[ns] = prev + M[i];
+                w.flags[ns++] = 0;
+            } else {
+                const double left = K[i] - K[i - 1], right = K[i + 1] - K[i];
+                const double h = 0.001 * (right < left ? right : left);
+                w.params[ns] = K[i] - h;
+                w.spans[ns] = prev;
+                w.flags[ns++] = 1;
+                w.params[ns] = K[i] + h;
+                w.spans[ns] = prev + M[i];
+                w.flags[ns++] = 2;
+            }
+        }
+        w.params[ns] = K[c - 1];
+        w.spans[ns] = w.spans[ns - 1];
+        w.flags[ns++] = 0;
+    } else {
+        for (int i = 0; i < c; ++i) {
+            w.params[ns] = K[i];
+            w.spans[ns] = i;
+            w.flags[ns++] = 0;
+        }
+        w.spans[ns - 1] = w.spans[ns - 2];
+    }
+
+    // Unclamped ends: keep every sample on a valid span.
+    if (M[0] < p) {
+        int sum = 0, i = 0;
+        for (; i < c; ++i) {
+            sum += M[i];
+            if (sum >= p) break;
+        }
+        const int target = sum - p;
+        for (int k = 0; k < ns && w.spans[k] < target; ++k) w.spans[k] = target;
+    }
+    if (M[c - 1] < p) {
+        int sum = 0;
+        for (int i = c - 1; i >= 1; --i) {
+            sum += M[i];
+            if (sum >= p) break;
+        }
+        const int limit = m - sum - p;
+        for (int k = ns - 1; k >= 0 && w.spans[k] > limit; --k) w.spans[k] = limit;
+    }
+    for (int k = 0; k < ns; ++k) {
+        if (w.spans[k] < 0) w.spans[k] = 0;
+        if (w.spans[k] > n - p - 1) w.spans[k] = n - p - 1;
+    }
+
+    w.samples = (double*)malloc(sizeof(double) * 6 * (size_t)ns);
+    if (!w.samples) return fail_cache(pc, &w);
+    if (eval_pcurve_pts_nderivs(pc, ns, w.params, 0, w.spans, 1, w.samples) != 0)
+        return fail_cache(pc, &w);
+
+    if (ns <= 500) {
+        int parts = 0, extra = 0;
+        for (int a = 0; a + 1 < ns; ++a) {
+            const int b = a + 1;
+            if (w.flags[a] == 1 || w.flags[b] == 2) continue;
+            const double* Pa = w.samples + 6 * a;
+            const double* Pb = w.samples + 6 * b;
+            const double* Da = Pa + 3;
+            const double* Db = Pb + 3;
+            const double dt = w.params[b] - w.params[a];
+            const double chord[3] = {Pb[0] - Pa[0], Pb[1] - Pa[1], Pb[2] - Pa[2]};
+            const double dadb = dot3(Da, Db), cda = dot3(chord, Da);
+            const bool refine = dadb * dt < 0 || cda < 1e-6 ||
+                                std::fabs((dadb + dot3(Da, Da)) * dt) > std::fabs(p * cda) ||
+                                ns == 2 || pc->rational == 1 || w.flags[a] == 2 || w.flags[b] == 1;
+            if (!refine) continue;
+            if (parts == 0) {
+                parts = (dadb * dt < 0 && pc->rational == 1) ? 8 : (p > 3 ? p + 1 : 4);
+                const size_t sz = (size_t)(ns - 1) * (size_t)parts + 1;
+                w.extra_params = (double*)malloc(sizeof(double) * sz);
+                w.extra_spans = (int*)malloc(sizeof(int) * sz);
+                if (!w.extra_params || !w.extra_spans) return fail_cache(pc, &w);
+            }
+            for (int j = 1; j < parts; ++j) {
+                w.extra_params[extra] = w.params[a] + j * dt / parts;
+                w.extra_spans[extra++] = w.spans[a];
+            }
+        }
+        if (extra > 0) {
+            const int total = ns + extra;
+            double* ex = (double*)malloc(sizeof(double) * 6 * (size_t)extra);
+            double* np_ = (double*)malloc(sizeof(double) * (size_t)total);
+            double* ns_ = (double*)malloc(sizeof(double) * 6 * (size_t)total);
+            if (ex && np_ && ns_ &&
+                eval_pcurve_pts_nderivs(pc, extra, w.extra_params, 0, w.extra_spans, 1, ex) == 0) {
+                // Extras were generated interval by interval in ascending order.
+                int i = 0, j = 0, k = 0;
+                while (i < ns || j < extra) {
+                    const bool take_extra = j < extra && (i >= ns || w.extra_params[j] < w.params[i]);
+                    if (take_extra) {
+                        np_[k] = w.extra_params[j];
+                        std::memcpy(ns_ + 6 * k, ex + 6 * j, sizeof(double) * 6);
+                        ++j;
+                    } else {
+                        np_[k] = w.params[i];
+                        std::memcpy(ns_ + 6 * k, w.samples + 6 * i, sizeof(double) * 6);
+                        ++i;
+                    }
+                    ++k;
+                }
+                free(w.params);
+                free(w.samples);
+                w.params = np_;
+                w.samples = ns_;
+                np_ = ns_ = nullptr;
+                ns = total;
+            }
+            free(ex);
+            free(np_);
+            free(ns_);
+        }
+    }
+
+    cache->sample_count = ns;
+    cache->sample_params = w.params;
+    cache->samples = w.samples;
+    w.params = nullptr;
+    w.samples = nullptr;
+    w.release();
+    return 0;
+}
+
+int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, double* out) {
+    if (!pcurve_usable(pc)) return -1;
+    const KnotSource ks = knots_of(pc);
+    int s = *span;
+    if (ks.K) {
+        find_knot_span(ks.m, ks.p, ks.K, t, &s);
+    } else if (span_of(ks, &t, &s) != 0) {
+        return -1;
+    }
+    *span = s;
+    double N[kBasisCapacity];
+    basis_on_span(ks, t, 1, s, N);
+    return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree, pc->rational,
+                                         3, 1, N, s, nullptr, out);
+}

@@ -1,0 +1,188 @@
+#include "geometry/bspline_basis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct SpanCase {
+    const char* name;
+    std::vector<double> knots;
+    int degree;
+    double t;
+    int expected_span;
+};
+
+TEST(FindKnotSpan, TableOfSpans) {
+    const SpanCase cases[] = {
+        // Cubic, knots 0,0,0,1,2,2,2 (n = 5): a parameter on the interior knot
+        // belongs to the span that ends there.
+        {"on interior knot", {0, 0, 0, 1, 2, 2, 2}, 3, 1.0, 0},
+        {"just past interior knot", {0, 0, 0, 1, 2, 2, 2}, 3, 1.0 + 1e-6, 1},
+        {"before domain", {0, 0, 0, 1, 2, 2, 2}, 3, -0.5, 0},
+        {"after domain", {0, 0, 0, 1, 2, 2, 2}, 3, 2.5, 1},
+        {"at end", {0, 0, 0, 1, 2, 2, 2}, 3, 2.0, 1},
+        // Double knot at 1 (n = 6): span 1 is empty and never returned.
+        {"double knot", {0, 0, 0, 1, 1, 2, 2, 2}, 3, 1.0, 0},
+        {"after double knot", {0, 0, 0, 1, 1, 2, 2, 2}, 3, 1.0 + 1e-6, 2},
+        // Many spans (degree 2, knots 0 0 1 2 ... 9 9): bisection.
+        {"bisect", {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9}, 2, 6.5, 6},
+        {"bisect start", {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9}, 2, 0.25, 0},
+    };
+    for (const auto& c : cases) {
+        int m = (int)c.knots.size();
+        for (int hint : {-5, 0, 1, 3, 100}) {
+            int span = hint;
+            EXPECT_EQ(find_knot_span(m, c.degree, c.knots.data(), c.t, &span), 0);
+            EXPECT_EQ(span, c.expected_span) << c.name << " hint " << hint;
+            double tol = 1e-7 * (c.knots[m - 1] - c.knots[0]);
+            int L = span + c.degree - 1;
+            EXPECT_GT(c.knots[L + 1] - c.knots[L], tol) << c.name << ": empty span";
+        }
+    }
+}
+
+TEST(BsplineBasis, BernsteinValuesOnSingleSpan) {
+    const double K[] = {0, 0, 0, 1, 1, 1};
+    double N[4];
+    int first = -1;
+    ASSERT_EQ(eval_bspline_basis(6, 3, K, 0.5, 0, N, &first), 0);
+    EXPECT_EQ(first, 0);
+    const double expect[] = {0.125, 0.375, 0.375, 0.125};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(N[i], expect[i], 1e-15);
+}
+
+// Derivatives against the analytic derivatives of the cubic Bernstein
+// polynomials at t = 0.3.
+TEST(BsplineBasis, DerivativesMatchBernstein) {
+    const double K[] = {0, 0, 0, 1, 1, 1};
+    double N[4 * 5];
+    int first = -1;
+    const double t = 0.3, s = 1 - t;
+    ASSERT_EQ(eval_bspline_basis(6, 3, K, t, 4, N, &first), 0);
+    const double d0[] = {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
+    const double d1[] = {-3 * s * s, 3 * s * s - 6 * t * s, 6 * t * s - 3 * t * t, 3 * t * t};
+    const double d2[] = {6 * s, -12 * s + 6 * t, 6 * s - 12 * t, 6 * t};
+    const double d3[] = {-6, 18, -18, 6};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(N[i], d0[i], 1e-14);
+        EXPECT_NEAR(N[4 + i], d1[i], 1e-13);
+        EXPECT_NEAR(N[8 + i], d2[i], 1e-12);
+        EXPECT_NEAR(N[12 + i], d3[i], 1e-11);
+        EXPECT_EQ(N[16 + i], 0.0);  // order beyond the degree
+    }
+}
+
+TEST(BsplineBasis, RowsSumToOneOnEverySpan) {
+    const std::vector<double> K = {0, 0, 0, 0.5, 1.5, 1.5, 2, 3.25, 4, 4, 4};
+    const int p = 3, m = (int)K.size();
+    for (double t = 0.0; t <= 4.0; t += 0.0625) {
+        double N[2 * 4];
+        int first = -1;
+        ASSERT_EQ(eval_bspline_basis(m, p, K.data(), t, 1, N, &first), 0);
+        double sum = 0, dsum = 0;
+        for (int i = 0; i < 4; ++i) {
+            sum += N[i];
+            dsum += N[4 + i];
+            EXPECT_GE(N[i], -1e-15);
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-14) << t;
+        EXPECT_NEAR(dsum, 0.0, 1e-12) << t;
+    }
+}
+
+TEST(BsplineBasis, RefusesFarParametersAndSnapsEnds) {
+    const double K[] = {0, 0, 1, 2, 2};  // degree 2, 4 points
+    double N[3];
+    int first = -1;
+    EXPECT_EQ(eval_bspline_basis(5, 2, K, -4.0, 0, N, &first), -1);
+    EXPECT_EQ(eval_bspline_basis(5, 2, K, 6.0, 0, N, &first), -1);
+    EXPECT_EQ(eval_bspline_basis(5, 2, K, -3.0, 0, N, &first), 0);  // 1.5 ranges out
+    ASSERT_EQ(eval_bspline_basis(5, 2, K, 2.0 + 2e-12, 0, N, &first), 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(N[0], 0.0);
+    EXPECT_EQ(N[1], 0.0);
+    EXPECT_EQ(N[2], 1.0);
+    ASSERT_EQ(eval_bspline_basis(5, 2, K, -2e-12, 0, N, &first), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(N[0], 1.0);
+    // Degree or knot count that cannot describe a curve.
+    EXPECT_EQ(eval_bspline_basis(3, 2, K, 0.5, 0, N, &first), -1);
+    EXPECT_EQ(eval_bspline_basis(5, 0, K, 0.5, 0, N, &first), -1);
+}
+
+TEST(DistinctKnots, ClustersKeepTheirFirstValue) {
+    const double K[] = {0, 0, 0.5, 0.5 + 1e-9, 1, 1};
+    int n = 0;
+    double* v = nullptr;
+    int* m = nullptr;
+    distinct_knots_with_mults(K, 6, &n, &v, &m);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(v[0], 0.0);
+    EXPECT_EQ(v[1], 0.5);
+    EXPECT_EQ(v[2], 1.0);
+    EXPECT_EQ(m[0], 2);
+    EXPECT_EQ(m[1], 2);
+    EXPECT_EQ(m[2], 2);
+    free(v);
+    free(m);
+    // A chain of close knots is compared with the cluster's first member:
+    // 0.1 joins 0 at factor 0.15, 0.2 starts a new value.
+    const double C[] = {0, 0.1, 0.2, 1};
+    distinct_knots_with_mults_tol(C, 4, 0.15, &n, &v, &m);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(v[1], 0.2);
+    EXPECT_EQ(m[0], 2);
+    free(v);
+    free(m);
+}
+
+TEST(DistinctKnots, UniformVector) {
+    int n = 0;
+    double* v = nullptr;
+    int* m = nullptr;
+    uniform_distinct_knots(2, 5, &n, &v, &m);
+    ASSERT_EQ(n, 4);
+    const int mults[] = {2, 1, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(v[i], i);
+        EXPECT_EQ(m[i], mults[i]);
+    }
+    free(v);
+    free(m);
+}
+
+TEST(Binomial, Table) {
+    EXPECT_EQ(binomial_coefficient(5, 2), 10.0);
+    EXPECT_EQ(binomial_coefficient(0, 0), 0.0);
+    EXPECT_EQ(binomial_coefficient(4, 0), 1.0);
+    EXPECT_EQ(binomial_coefficient(4, 4), 1.0);
+    EXPECT_EQ(binomial_coefficient(10, 3), 120.0);
+}
+
+// Rational quadratic quarter circle: points on the unit circle; the third
+// derivative request gives a zero row.
+TEST(RationalCurveDerivs, QuarterCircleAndZeroWeightSum) {
+    const double P[] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const double W[] = {1, std::sqrt(0.5), 1};
+    const double K[] = {0, 0, 1, 1};
+    double N[3 * 4], out[4 * 3];
+    int first = 0;
+    ASSERT_EQ(eval_bspline_basis(4, 2, K, 0.3, 3, N, &first), 0);
+    ASSERT_EQ(rational_curve_derivs(P, W, 2, 1, 3, 3, N, first, nullptr, out), 0);
+    EXPECT_NEAR(out[0] * out[0] + out[1] * out[1], 1.0, 1e-14);
+    EXPECT_NEAR(out[0] * out[3] + out[1] * out[4], 0.0, 1e-13);  // tangent
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(out[9 + c], 0.0);
+    // Weights summing to zero on the span: no point.
+    const double Z[] = {1, -1, 1};
+    ASSERT_EQ(eval_bspline_basis(4, 2, K, 0.5, 0, N, &first), 0);
+    EXPECT_EQ(rational_curve_derivs(P, Z, 2, 1, 3, 0, N, first, nullptr, out), -1);
+    // More than three dimensions do not fit the rational work area.
+    const double P4[] = {1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0};
+    EXPECT_EQ(rational_curve_derivs(P4, W, 2, 1, 4, 0, N, first, nullptr, out), -1);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "geometry/pcurve_eval.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geom1_fixtures.h"
+#include "geometry/bspline_basis.h"
+
+using namespace geom1_test;
+
+namespace {
+
+void expect_vec(const double* got, std::vector<double> want, double tol, const char* what) {
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], tol) << what << " [" << i << "]";
+}
+
+// Quadratic Bezier C(t) = (2t, 2t(1 - t), 0), C'(t) = (2, 2 - 4t, 0).
+TEST(PcurveEval, BezierModesAndTrim) {
+    GCO_Pcurve* pc = make_pcurve('z', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0});
+    double v = 0.5, out[6];
+    ASSERT_EQ(eval_pcurve_derivs_by_kind(pc, 1, &v, 1, out), 0);
+    expect_vec(out, {1, 0.5, 0, 2, 0, 0}, 1e-15, "untrimmed");
+    pc->trim = 1;
+    pc->extents[0] = 0.2;
+    pc->extents[1] = 0.6;
+    ASSERT_EQ(eval_pcurve_derivs_by_kind(pc, 1, &v, 1, out), 0);
+    // t = 0.4; the derivative is dC/dt, not dC/dv.
+    expect_vec(out, {0.8, 0.48, 0, 2, 0.4, 0}, 1e-14, "trimmed");
+    // Across the switch of the de Casteljau derivative at 0.95.
+    for (double t : {0.9499999, 0.95, 0.99, 1.0}) {
+        ASSERT_EQ(eval_pcurve_z_pts_derivs(pc, 1, &t, 0, out), 0);
+        expect_vec(out, {2 * t, 2 * t * (1 - t), 0, 2, 2 - 4 * t, 0}, 1e-12, "switch");
+    }
+    free_pcurve(&pc);
+}
+
+// Kind s, degree 2, 5 points: knots 0 0 1 2 3 3; mode 1 maps v = 1 to t = 3.
+// At t = 1.5 the basis on points 1..3 is 1/8, 3/4, 1/8 with derivatives
+// -1/2, 0, 1/2. Weights are never used by kind s.
+TEST(PcurveEval, UniformKindIgnoresWeights) {
+    const std::vector<double> P = {0, 0, 0, 1, 2, 0, 2, 0, 0, 3, 2, 0, 4, 0, 0};
+    GCO_Pcurve* pc = make_pcurve('s', 2, P, {3, 1, 2, 1, 5});
+    double v[2] = {1.0, 0.5}, out[12];
+    ASSERT_EQ(eval_pcurve_derivs_by_kind(pc, 2, v, 1, out), 0);
+    expect_vec(out, {4, 0, 0}, 1e-14, "end");
+    expect_vec(out + 6, {2, 0.5, 0, 1, 0, 0}, 1e-14, "middle");
+    double pts[3];
+    ASSERT_EQ(eval_pcurve_pts(pc, 1, v + 1, 1, pts), 0);
+    expect_vec(pts, {2, 0.5, 0}, 1e-14, "points");
+    free_pcurve(&pc);
+}
+
+TEST(PcurveEval, EqualWeightsEvaluateNonRationally) {
+    GCO_Pcurve* pc = make_pcurve('n', 3, {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0}, {2, 2, 2, 2},
+                                 {0, 0, 0, 1, 1, 1});
+    pc->origin = Vec3{10, 0, 0};
+    double t = 0.5, out[6];
+    ASSERT_EQ(eval_pcurve_pts_derivs(pc, 1, &t, 0, out), 0);
+    EXPECT_EQ(pc->rational, 0);
+    // Cubic Bezier at 1/2, origin added to the point only.
+    expect_vec(out, {11.5, 0.75, 0, 3, 0, 0}, 1e-14, "cubic");
+    free_pcurve(&pc);
+}
+
+TEST(PcurveEval, RationalQuarterCircle) {
+    const double w = std::sqrt(2.0) / 2.0;
+    GCO_Pcurve* n = make_pcurve('n', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, w, 1}, {0, 0, 1, 1});
+    GCO_Pcurve* z = make_pcurve('z', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, w, 1});
+    std::vector<double> params(1000), out(6000);
+    for (int i = 0; i < 1000; ++i) params[i] = i / 999.0;
+    for (GCO_Pcurve* pc : {n, z}) {
+        ASSERT_EQ(eval_pcurve_derivs_by_kind(pc, 1000, params.data(), 1, out.data()), 0);
+        for (int i = 0; i < 1000; ++i) {
+            const double* o = &out[6 * i];
+            EXPECT_NEAR(std::hypot(o[0], o[1]), 1.0, 1e-12);
+            const double dl = std::hypot(o[3], o[4]);
+            EXPECT_GT(dl, 0.5);
+            EXPECT_NEAR((o[0] * o[3] + o[1] * o[4]) / dl, 0.0, 1e-12);
+        }
+    }
+    free_pcurve(&n);
+    free_pcurve(&z);
+}
+
+// Weights that sum to zero at the parameter have no point; the evaluators
+// report it instead of dividing by a tiny or zero weight.
+TEST(PcurveEval, ZeroWeightSumFails) {
+    GCO_Pcurve* n = make_pcurve('n', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, -1, 1}, {0, 0, 1, 1});
+    GCO_Pcurve* z = make_pcurve('z', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, -1, 1});
+    double t = 0.5, out[6];
+    EXPECT_EQ(eval_pcurve_pts_derivs(n, 1, &t, 0, out), -1);
+    EXPECT_EQ(eval_pcurve_z_pts(z, 1, &t, 0, out), -1);
+    EXPECT_EQ(eval_pcurve_z_pts_derivs(z, 1, &t, 0, out), -1);
+    // A small but non-zero weight is divided out: weights 1, -1 + 1e-4, 1
+    // give W = 5e-5 at 1/2.
+    const double H[] = {1, 0, 0, 1, 1 * (-1 + 1e-4), 1 * (-1 + 1e-4), 0, -1 + 1e-4, 0, 1, 0, 1};
+    double p[3];
+    ASSERT_EQ(eval_rational_bezier_point(H, 3, 2, 0.5, p), 0);
+    const double W = 0.25 + 0.5 * (-1 + 1e-4) + 0.25;
+    EXPECT_NEAR(p[0], (0.25 + 0.5 * (-1 + 1e-4)) / W, 1e-6);
+    free_pcurve(&n);
+    free_pcurve(&z);
+}
+
+TEST(PcurveEval, SizesBeyondWorkAreasFailCleanly) {
+    const int p = kBsplineMaxDegree + 1;
+    std::vector<double> P(3 * (p + 1), 0.0);
+    GCO_Pcurve* z = make_pcurve('z', p, P);
+    double t = 0.5, out[6];
+    EXPECT_EQ(eval_pcurve_z_pts(z, 1, &t, 0, out), -1);
+    EXPECT_EQ(eval_pcurve_derivs_by_kind(z, 1, &t, 0, out), -1);
+    free_pcurve(&z);
+    // Rational curves of more than three coordinates.
+    const double P4[] = {0, 0, 0, 0, 1, 1, 1, 1};
+    const double W[] = {1, 1};
+    const double K[] = {0, 1};
+    EXPECT_EQ(eval_bspline_curve_derivs(P4, 2, 1, K, 1, W, 4, 0, 0.5, out), -1);
+    // A span given by the caller outside the curve's spans.
+    GCO_Pcurve* n = make_pcurve('n', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0}, {}, {0, 0, 1, 1});
+    int span = 1;
+    EXPECT_EQ(eval_pcurve_pts_nderivs(n, 1, &t, 0, &span, 1, out), -1);
+    span = -1;
+    EXPECT_EQ(eval_pcurve_pts_nderivs(n, 1, &t, 0, &span, 1, out), -1);
+    // Unknown kind letter.
+    n->kind = 'q';
+    EXPECT_EQ(eval_pcurve_pts(n, 1, &t, 0, out), -1);
+    free_pcurve(&n);
+}
+
+TEST(PcurveEvalCache, CornerKnotGetsSamplesBesideIt) {
+    // Cubic with a triple knot at 1: knots 0 0 0 1 1 1 3 3 3 (n = 7).
+    std::vector<double> P;
+    for (int i = 0; i < 7; ++i) P.insert(P.end(), {(double)i, (double)(i % 2), 0});
+    GCO_Pcurve* pc = make_pcurve('n', 3, P, {}, {0, 0, 0, 1, 1, 1, 3, 3, 3});
+    ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
+    const Pcurve_Eval_Cache* c = pc->eval_cache;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->distinct_count, 3);
+    bool below = false, above = false;
+    for (int i = 0; i < c->sample_count; ++i) {
+        EXPECT_NE(c->sample_params[i], 1.0);
+        if (c->sample_params[i] == 1.0 - 0.001) below = true;
+        if (c->sample_params[i] == 1.0 + 0.001) above = true;
+        if (i > 0) {
+            EXPECT_LT(c->sample_params[i - 1], c->sample_params[i]);
+        }
+    }
+    EXPECT_TRUE(below);
+    EXPECT_TRUE(above);
+    // The interval between the two corner samples is never refined.
+    for (int i = 0; i + 1 < c->sample_count; ++i) {
+        if (c->sample_params[i] == 1.0 - 0.001) {
+            EXPECT_EQ(c->sample_params[i + 1], 1.0 + 0.001);
+        }
+    }
+    EXPECT_EQ(c->sample_params[0], 0.0);
+    EXPECT_EQ(c->sample_params[c->sample_count - 1], 3.0);
+    // Samples agree with the evaluator.
+    for (int i = 0; i < c->sample_count; ++i) {
+        double out[6];
+        ASSERT_EQ(eval_pcurve_pts_derivs(pc, 1, &c->sample_params[i], 0, out), 0);
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(c->samples[6 * i + k], out[k], 1e-12);
+    }
+    free_pcurve(&pc);
+}
+
+TEST(PcurveEvalCache, LineIsRefinedIntoFiveSamples) {
+    GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 4, 0, 0}, {}, {0, 1});
+    ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
+    ASSERT_EQ(pc->eval_cache->sample_count, 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(pc->eval_cache->sample_params[i], 0.25 * i, 1e-15);
+        EXPECT_NEAR(pc->eval_cache->samples[6 * i], i, 1e-14);
+    }
+    // Rebuilding replaces the cache.
+    ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
+    EXPECT_EQ(pc->eval_cache->sample_count, 5);
+    free_pcurve(&pc);
+}
+
+// Degree 2 with n points has n - 1 distinct knots, one sample each. A
+// rational curve with unequal weights asks for refinement of every interval,
+// which runs at 500 samples and never above.
+TEST(PcurveEvalCache, RefinementStopsAbove500Samples) {
+    for (int samples : {500, 501}) {
+        const int n = samples + 1;
+        std::vector<double> P, W, K;
+        for (int i = 0; i < n; ++i) {
+            P.insert(P.end(), {(double)i, (double)(i % 3), 0});
+            W.push_back(i % 2 ? 2.0 : 1.0);
+        }
+        K.push_back(0);
+        for (int i = 0; i <= n - 2; ++i) K.push_back(i);
+        K.push_back(n - 2);
+        GCO_Pcurve* pc = make_pcurve('n', 2, P, W, K);
+        ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
+        if (samples == 501)
+            EXPECT_EQ(pc->eval_cache->sample_count, 501);
+        else
+            EXPECT_GT(pc->eval_cache->sample_count, 500);
+        free_pcurve(&pc);
+    }
+}
+
+}  // namespace
