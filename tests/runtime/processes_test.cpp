@@ -164,8 +164,9 @@ TEST_F(Process_Fixture, CreateDirAndCopyReportRealOutcome)
     EXPECT_EQ(kw_copy_file(source.c_str(), (made + "/copy").c_str()), 0);
     EXPECT_EQ(read_all(made + "/copy"), "payload");
     EXPECT_EQ(kw_copy_file((dir + "/none").c_str(), (made + "/copy").c_str()), 1);
-    if (access("/dev/full", W_OK) == 0)
+    if (access("/dev/full", W_OK) == 0) {
         EXPECT_EQ(kw_copy_file(source.c_str(), "/dev/full"), 1);  // the write fails
+    }
     std::string long_path(1100, 'x');
     EXPECT_EQ(kw_create_dir(long_path.c_str()), 1);
 }
