@@ -35,6 +35,8 @@ void reset_run_settings()
     debug_level = 0;
     units_factor = 1.0;
     read_warning_count = 0;
+    free(search_path_option);
+    search_path_option = nullptr;
 }
 
 namespace {
@@ -215,8 +217,15 @@ int apply_settings_keyword(int word_count, char** words, int* position)
     if (keyword_is(word, "debug_level")) {
         log.debug_on = 1;
         if (has_next) {
-            debug_level = lenient_int(words[p + 1]);
-            *position = p + 1;
+            // Only a non-zero level is taken; otherwise the next word is left
+            // for the next turn and the level becomes 10.
+            int level = lenient_int(words[p + 1]);
+            if (level != 0) {
+                debug_level = level;
+                *position = p + 1;
+            } else {
+                debug_level = 10;
+            }
         } else {
             printf("  DEBUG_LEVEL option specified with no number\n");
             printf("  Default level 10 assumed\n");
@@ -252,6 +261,16 @@ int apply_settings_keyword(int word_count, char** words, int* position)
             *position = p + 1;
         }
         confirm_number = number < 1 ? 1 : number;
+        return 1;
+    }
+    if (keyword_is(word, "search_path")) {
+        if (has_next) {
+            set_search_path_option(words[p + 1]);
+            *position = p + 1;
+        } else {
+            // A value given earlier is kept.
+            printf("  No search path given\n");
+        }
         return 1;
     }
     if (keyword_is(word, "mvs")) {

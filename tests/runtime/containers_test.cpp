@@ -34,6 +34,27 @@ TEST(Containers, CharListIsASetWithStableSlots)
     EXPECT_EQ(list.addTo("again"), 1);
 }
 
+TEST(Containers, CharListAndUIntListPrint)
+{
+    Generic_Char_List texts;
+    texts.addTo("a");
+    texts.addTo("b");
+    texts.remove("a");
+    std::string expected = " *0 b  ";
+    for (int i = 2; i < 20; ++i) expected += " *0 ";
+    testing::internal::CaptureStdout();
+    texts.print();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected + "\n");
+
+    Generic_UInt_List values;
+    for (uint32_t v = 0; v < 1001; ++v) values.addTo(v * 2, 0);
+    testing::internal::CaptureStdout();
+    values.print();
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.substr(0, 9), "0, 2, 4, ");
+    EXPECT_EQ(printed.substr(printed.size() - 14), "1998, \n2000, \n");
+}
+
 TEST(Containers, UIntListRemoveMovesTheRestOfAFullBlockToTheEnd)
 {
     Generic_UInt_List list;

@@ -361,6 +361,84 @@ TEST_F(Messages, ErrorReturnPrintsTheTextAsText)
     EXPECT_EQ(contents(), "ERROR: 100%s done %n\nERROR: plain\n");
 }
 
+// The text is never read as a format (a "%s" or "%n" in it would read or write
+// through arguments that do not exist) in any mode, and its own prefix is
+// still replaced or stripped like that of any error message.
+TEST_F(Messages, ErrorReturnInEveryMode)
+{
+    struct Case {
+        const char* what;
+        int xml, classify;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, "ERROR : 50%% at %s%n\n", "ERROR : 50%% at %s%n\n"},
+        {"plain, percent last", 0, 0, "100%", "100%"},
+        {"classify", 0, 1, "error - 7%d left\n", "ERROR: 7%d left\n"},
+        {"classify, nothing but the prefix", 0, 1, "ERROR : ", ""},
+        {"classify, no prefix", 0, 1, "%s%s%s\n", "ERROR: %s%s%s\n"},
+        {"xml", 1, 0, "ERROR : a%sb & %%\n", "<kw_error> a%sb &amp; %% </kw_error>\n"},
+        {"xml over classify", 1, 1, "<ERROR> - %n\n", "<kw_error> %n </kw_error>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ftruncate(fileno(progress_log.progress_file), 0);
+        rewind(progress_log.progress_file);
+        progress_log.xml_mode = c.xml;
+        progress_log.classify_mode = c.classify;
+        EXPECT_EQ(print_error_return(c.text), -1);
+        EXPECT_EQ(contents(), c.expected);
+    }
+    progress_log.errors_on = 0;
+    EXPECT_EQ(print_error_return("hidden %s\n"), -1);
+    EXPECT_EQ(print_error_return(nullptr), -1);
+    EXPECT_EQ(progress_log.last_channel_on, 0);
+}
+
+TEST_F(Messages, ContinuationFollowsTheLastChannel)
+{
+    progress_log.xml_mode = 1;
+    progress_log.section = SECTION_READ_LEG;
+    print_warn_message("WARN : first line\n");
+    print_message_continuation("   second %d\n", 2);
+    print_message_continuation("\n");
+    // After the screen channel the continuation still reaches the file.
+    Stream_Capture out(1);
+    print_screen_message("on screen\n");
+    out.finish();
+    print_message_continuation("   after the screen\n");
+    progress_log.debug_on = 0;
+    print_debug_message("DEBUG: hidden\n");
+    print_message_continuation("   hidden too\n");
+    EXPECT_EQ(contents(),
+              "<kw_warn> first line </kw_warn>\n"
+              "<kw_blank>    second 2 </kw_blank>\n"
+              "<kw_blank>  </kw_blank>\n"
+              "<kw_blank>    after the screen </kw_blank>\n");
+    expect_well_formed_fragment();
+}
+
+TEST_F(Messages, InfoThatIsOnlyAPrefixIsWrittenUnchanged)
+{
+    const struct {
+        int xml, classify;
+    } modes[] = {{0, 1}, {1, 0}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.xml);
+        ftruncate(fileno(progress_log.progress_file), 0);
+        rewind(progress_log.progress_file);
+        progress_log.xml_mode = m.xml;
+        progress_log.classify_mode = m.classify;
+        progress_log.section = SECTION_READ_LEG;
+        const char* empty = "";
+        print_info_message("INFO : ");
+        print_info_message(empty);
+        print_warn_message("WARN : ");
+        EXPECT_EQ(contents(), "INFO : ");
+    }
+}
+
 TEST_F(Messages, LongMessagesAreCutToTheFormatBuffer)
 {
     progress_log.xml_mode = 1;

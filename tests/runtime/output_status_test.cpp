@@ -162,6 +162,34 @@ TEST_F(Output_Status, StatusBox)
     }
 }
 
+// With read errors, a neutral output keeps the plain success text unless the
+// run is a viewer run.
+TEST_F(Output_Status, NeutralTypesAndViewerMode)
+{
+    struct Case {
+        const char* type;
+        int viewer;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ZID", 0, "ZID file successfully created"},
+        {"KVN", 0, "KVN file successfully created"},
+        {"ZID", 1, "ZID file created - read errors in translation"},
+        {"KVN", 1, "KVN file created - read errors in translation"},
+        {"ZIDX", 0, "ZIDX file created - read errors in translation"},
+    };
+    run_status.read_status = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        viewer_mode = c.viewer;
+        testing::internal::CaptureStdout();
+        print_output_status(c.type, "", nullptr, 1, 1);
+        std::string screen = testing::internal::GetCapturedStdout();
+        EXPECT_NE(screen.find(std::string("  * ") + c.message + " *\n"), std::string::npos) << screen;
+    }
+    viewer_mode = 0;
+}
+
 TEST_F(Output_Status, BoxGoesToTheFooterWithCountLine)
 {
     testing::internal::CaptureStdout();

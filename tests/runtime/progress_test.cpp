@@ -157,6 +157,33 @@ TEST_F(Progress, CreateFailureIsReported)
               "Failed To Open New Progress File\nCheck permissions on file [" + path + "]\n");
 }
 
+// A folder stands where the file should be: it exists but cannot be opened
+// as a file, whoever runs the test.
+TEST_F(Progress, ExistingPathThatCannotBeOpened)
+{
+    struct Case {
+        int append;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "Failed To Open Existing Progress File\nCheck permissions on file [%s]\n"},
+        {1, "Failed To Append Progress File [%s] (permissions ?)\n"},
+    };
+    std::string path = folder_ + "/folder.log";
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.append);
+        strcpy(progress_log.progress_path, path.c_str());
+        progress_log.append_progress = c.append;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(open_progress_log(), -1);
+        char expected[512];
+        snprintf(expected, sizeof expected, c.expected, path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+        EXPECT_EQ(progress_log.progress_file, nullptr);
+    }
+}
+
 TEST_F(Progress, ExistingFileIsEmptiedOnCreation)
 {
     std::string path = folder_ + "/old.log";

@@ -155,9 +155,64 @@ TEST_F(Settings, ModeAndMarkerKeywords)
     EXPECT_EQ(progress_log.monitor_marker, 21);
     EXPECT_EQ(mainframe_model, 1);
     EXPECT_EQ(viewer_mode, 1);
-    run({"debug_level", "9"});
-    EXPECT_EQ(progress_log.debug_on, 1);
-    EXPECT_EQ(debug_level, 9);
+}
+
+TEST_F(Settings, DebugLevelTakesOnlyANonZeroNumber)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int level;
+        int confirm;  // shows whether the word after the level was left for the next turn
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"debug_level", "9"}, 9, 0, ""},
+        {{"DEBUG_LEVEL", "21x"}, 21, 0, ""},
+        {{"debug_level", "0"}, 10, 0, ""},
+        {{"debug_level", "confirm", "4"}, 10, 4, ""},
+        {{"debug_level"}, 10, 0,
+         "  DEBUG_LEVEL option specified with no number\n  Default level 10 assumed\n"},
+        {{"debug_level", "5", "debug_level"}, 5, 0,
+         "  DEBUG_LEVEL option specified with no number\n  Default level 10 assumed\n"},
+        {{"nodebug"}, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        testing::internal::CaptureStdout();
+        run(c.words);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(debug_level, c.level);
+        EXPECT_EQ(progress_log.debug_on, c.level != 0 ? 1 : 0);
+        EXPECT_EQ(confirm_number, c.confirm);
+    }
+}
+
+TEST_F(Settings, SearchPathKeyword)
+{
+    run({"search_path", "/a;/b"});
+    EXPECT_STREQ(search_path_option, "/a;/b");
+    // A later value replaces an earlier one, whatever their lengths.
+    run({"SEARCH_PATH", "/short", "search_path", "/a/much/longer/list;/of/folders"});
+    EXPECT_STREQ(search_path_option, "/a/much/longer/list;/of/folders");
+
+    // The value is taken whatever it is, so a keyword after it does not act.
+    run({"search_path", "noerrors"});
+    EXPECT_STREQ(search_path_option, "noerrors");
+    EXPECT_EQ(progress_log.errors_on, 1);
+
+    testing::internal::CaptureStdout();
+    run({"search_path", "/kept", "search_path"});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  No search path given\n");
+    EXPECT_STREQ(search_path_option, "/kept");
+    EXPECT_EQ(run_status.read_status, 0);
+
+    // Every pass starts again without one.
+    run({});
+    EXPECT_EQ(search_path_option, nullptr);
+    run({"Search_Path", "/x"});
+    EXPECT_EQ(search_path_option, nullptr);
 }
 
 TEST_F(Settings, ProgressFileKeywords)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -107,6 +108,62 @@ TEST_F(Stack_Store, PushToANumberOutsideTheTableFails)
         stack_ask(s, &length, &count);
         EXPECT_EQ(count, 1);
     }
+}
+
+// A stack whose hundred items would not fit in memory sizes (or an item of no
+// length) is refused before anything is allocated or copied, and the store is
+// left as it was.
+TEST_F(Stack_Store, ImpossibleStacksAreRefused)
+{
+    struct Case {
+        const char* what;
+        int item_length;
+        bool with_item;
+    };
+    const Case cases[] = {
+        {"item too long for its data area", INT_MAX, true},
+        {"just over the limit", INT_MAX / 100 + 1, true},
+        {"no length", 0, true},
+        {"negative length", -8, true},
+        {"no item", 4, false},
+    };
+    int32_t item = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No store yet: none is made.
+        int number = 0;
+        EXPECT_EQ(stack_push(c.item_length, &number, c.with_item ? &item : nullptr), STACK_NO_STACK);
+        EXPECT_EQ(number, 0);
+        EXPECT_EQ(stack_ask(1, nullptr, nullptr), STACK_NO_STORE);
+
+        // With a store: no slot is taken or added.
+        int first = 0;
+        ASSERT_EQ(push_int(&first, 1), STACK_OK);
+        number = 0;
+        EXPECT_EQ(stack_push(c.item_length, &number, c.with_item ? &item : nullptr), STACK_NO_STACK);
+        EXPECT_EQ(number, 0);
+        EXPECT_EQ(stack_ask(2, nullptr, nullptr), STACK_NO_STACK);
+        int second = 0;
+        EXPECT_EQ(push_int(&second, 2), STACK_OK);
+        EXPECT_EQ(second, 2);
+        // Nor is anything pushed on an existing stack without an item.
+        EXPECT_EQ(stack_push(4, &first, nullptr), STACK_NO_ITEM);
+        int length = 0, count = 0;
+        EXPECT_EQ(stack_ask(first, &length, &count), STACK_OK);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(stack_delete(0), STACK_OK);
+    }
+}
+
+TEST_F(Stack_Store, DeleteOutsideTheTable)
+{
+    int n = 0;
+    push_int(&n, 1);
+    EXPECT_EQ(stack_delete(-1), STACK_NO_STORE);
+    EXPECT_EQ(stack_delete(2), STACK_NO_STORE);
+    EXPECT_EQ(stack_ask(1, nullptr, nullptr), STACK_OK);
+    EXPECT_EQ(stack_delete(0), STACK_OK);
+    EXPECT_EQ(stack_ask(1, nullptr, nullptr), STACK_NO_STORE);
 }
 
 } // namespace
