@@ -38,7 +38,11 @@ void push_signal_recovery()
 {
     if (!handlers_installed) install_signal_handlers();
     Signal_Recovery* point = (Signal_Recovery*)malloc(sizeof(Signal_Recovery));
-    if (point == nullptr) return;
+    if (check_alloc(point, "push_signal_recovery") != 0) {
+        // The caller's sigsetjmp would otherwise overwrite the enclosing point.
+        fflush(stdout);
+        _exit(SIGNAL_EXIT_CODE);
+    }
     point->link = recovery_top;
     recovery_top = point;
 }
