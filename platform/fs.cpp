@@ -1,6 +1,7 @@
 #include "platform/fs.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,13 @@ int platform_copy_file(const char* source, const char* target)
     if (S_ISDIR(info.st_mode)) {
         close(in);
         return EISDIR;
+    }
+    // Truncating the target would destroy a source that is the same file.
+    struct stat target_info;
+    if (stat(target, &target_info) == 0 && target_info.st_dev == info.st_dev &&
+        target_info.st_ino == info.st_ino) {
+        close(in);
+        return EINVAL;
     }
     int out = open(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777);
     if (out < 0) {
@@ -102,10 +110,47 @@ int read_entry_names(const char* dir, std::vector<std::string>* names)
 
 } // namespace
 
+namespace {
+
+// The absolute form of a path whose last component may not exist yet.
+std::string resolved_path(const char* path)
+{
+    char resolved[PATH_MAX];
+    if (realpath(path, resolved) != nullptr)
+        return resolved;
+    std::string text = path;
+    while (text.size() > 1 && text.back() == PLATFORM_SEPARATOR)
+        text.pop_back();
+    size_t cut = text.rfind(PLATFORM_SEPARATOR);
+    std::string parent = cut == std::string::npos ? "." : (cut == 0 ? "/" : text.substr(0, cut));
+    std::string last = cut == std::string::npos ? text : text.substr(cut + 1);
+    if (realpath(parent.c_str(), resolved) == nullptr)
+        return std::string();
+    return join_path(resolved, last.c_str());
+}
+
+int copy_tree(const char* source, const char* target);
+
+} // namespace
+
 int platform_copy_tree(const char* source, const char* target)
 {
     if (source == nullptr || target == nullptr || source[0] == '\0' || target[0] == '\0')
         return ENOENT;
+    // A target inside the source would copy itself without end.
+    std::string from = resolved_path(source);
+    std::string to = resolved_path(target);
+    if (!from.empty() && !to.empty() &&
+        (to == from || (to.size() > from.size() && to.compare(0, from.size(), from) == 0 &&
+                        (from == "/" || to[from.size()] == PLATFORM_SEPARATOR))))
+        return EINVAL;
+    return copy_tree(source, target);
+}
+
+namespace {
+
+int copy_tree(const char* source, const char* target)
+{
     struct stat info;
     if (stat(source, &info) != 0)
         return errno;
@@ -135,7 +180,7 @@ int platform_copy_tree(const char* source, const char* target)
                 continue;
         }
         if (S_ISDIR(entry.st_mode))
-            err = platform_copy_tree(from.c_str(), to.c_str());
+            err = copy_tree(from.c_str(), to.c_str());
         else if (S_ISREG(entry.st_mode))
             err = platform_copy_file(from.c_str(), to.c_str());
         if (err != 0)
@@ -143,6 +188,8 @@ int platform_copy_tree(const char* source, const char* target)
     }
     return 0;
 }
+
+} // namespace
 
 int platform_remove_tree(const char* path)
 {

@@ -45,6 +45,25 @@ bool read_int(const char* text, size_t* at, long* value)
     return true;
 }
 
+// The writer's fields, sized by the formatter so that a huge real is never
+// cut short to fit.
+std::string writer_fields(int count_1, int count_2, double value_1, double value_2, double value_3)
+{
+    char fixed[128];
+    if (value_1 <= -1) {
+        snprintf(fixed, sizeof fixed, ",%d,%d,NA,NA,NA", count_1, count_2);
+        return fixed;
+    }
+    const char* format = ",%d,%d,%-7.4f,%-7.4f,%-7.4f";
+    int length = snprintf(nullptr, 0, format, count_1, count_2, value_1, value_2, value_3);
+    if (length < 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    snprintf(&text[0], text.size(), format, count_1, count_2, value_1, value_2, value_3);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
 } // namespace
 
 int write_body_record(int closed, const char* name, int body_id, int seconds, int reader_count_1,
@@ -112,13 +131,8 @@ int complete_body_record(const char* name, int body_id, int seconds_to_add, int 
         std::string completed = line.substr(strlen(OPEN_MARK), id_at - strlen(OPEN_MARK));
         completed += std::to_string(id) + "," + std::to_string(seconds + seconds_to_add);
         completed += line.substr(at, last_mark - at);
-        char tail[200];
-        if (writer_value_1 <= -1)
-            snprintf(tail, sizeof tail, ",%d,%d,NA,NA,NA", writer_count_1, writer_count_2);
-        else
-            snprintf(tail, sizeof tail, ",%d,%d,%-7.4f,%-7.4f,%-7.4f", writer_count_1, writer_count_2,
-                     writer_value_1, writer_value_2, writer_value_3);
-        completed += tail;
+        completed += writer_fields(writer_count_1, writer_count_2, writer_value_1, writer_value_2,
+                                   writer_value_3);
 
         // Keep the record's own line end (LF, or CRLF in a file from Windows).
         size_t end_length = 0;
@@ -136,8 +150,10 @@ int complete_body_record(const char* name, int body_id, int seconds_to_add, int 
         int result = fseek(file, start, SEEK_SET);
         if (result != 0)
             return result;
-        fwrite(completed.data(), 1, completed.size(), file);
-        fflush(file);
+        if (fwrite(completed.data(), 1, completed.size(), file) != completed.size() || fflush(file) != 0) {
+            print_error_message("ERROR : Feature audit record of body %d could not be written\n", body_id);
+            return -1;
+        }
         return 0;
     }
     return 0;

@@ -181,6 +181,7 @@ int report_run_script_exit_code(int code)
         break;
     case 6:
     case 9009:
+    case 126:  // the start failure codes of run_process and run_converter
     case 127:
         report_line("ERROR: Executable not found\n");
         break;

@@ -19,7 +19,9 @@ int run_process_async(const char* const* arguments, const char* standard_input =
 // waits; reports failing exit codes. Returns the exit code or the start failure code.
 int run_converter(const char* const* arguments);
 // Writes the message for an exit code of the run script or the upload tool on
-// the screen and info channels; returns 0.
+// the screen and info channels; returns 0. 126 and 127 (a program that could
+// not be started) read as a missing executable; 128..255 read as the negative
+// code the tool returned (155 as -101).
 int report_run_script_exit_code(int code);
 // The system's text for the last error (errno), empty for 0.
 const char* windows_error_text();

@@ -57,3 +57,31 @@ TEST(PlatformFs, ErrorsAreReported)
     EXPECT_STREQ(platform_error_text(0), "");
     EXPECT_GT(std::string(platform_error_text(ENOENT)).size(), 0u);
 }
+
+TEST(PlatformFs, CopiesNeverDestroyTheirSource)
+{
+    char pattern[] = "/tmp/quillon_selfXXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string file = dir + "/f";
+    FILE* f = fopen(file.c_str(), "w");
+    fputs("keep", f);
+    fclose(f);
+    // The same file, by its own name and through a link: truncating the
+    // target would empty the source.
+    ASSERT_EQ(symlink(file.c_str(), (dir + "/link").c_str()), 0);
+    EXPECT_EQ(platform_copy_file(file.c_str(), file.c_str()), EINVAL);
+    EXPECT_EQ(platform_copy_file(file.c_str(), (dir + "/link").c_str()), EINVAL);
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 4);
+
+    // A tree copied into itself would grow without end.
+    EXPECT_EQ(platform_copy_tree(dir.c_str(), (dir + "/sub").c_str()), EINVAL);
+    EXPECT_EQ(platform_copy_tree(dir.c_str(), (dir + "/").c_str()), EINVAL);
+    EXPECT_NE(access((dir + "/sub").c_str(), F_OK), 0);
+    std::string sibling = dir + "_copy";
+    EXPECT_EQ(platform_copy_tree(dir.c_str(), sibling.c_str()), 0);  // a name that only starts alike
+    EXPECT_EQ(access((sibling + "/f").c_str(), F_OK), 0);
+    platform_remove_tree(sibling.c_str());
+    platform_remove_tree(dir.c_str());
+}

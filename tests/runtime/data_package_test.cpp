@@ -229,15 +229,19 @@ TEST_F(Package_Fixture, CopyFailuresOfOtherParts)
 
     run_status.read_status = 0;
     setenv("KW_IGNORE_DR_COPY_ERRORS", "1", 1);
-    sleep(1);  // a new time stamp, so a fresh files folder
-    EXPECT_EQ(make_wqx_package(top.c_str(), out.c_str()), 1);
+    // Each run gets an output folder of its own, so its files folder is fresh
+    // even within the same second of the time stamp.
+    EXPECT_EQ(make_wqx_package(top.c_str(), (out + "2").c_str()), 1);
     EXPECT_NE(logged().find("ERROR: copy errors, upload aborted\n"), std::string::npos);
+    EXPECT_EQ(run_status.read_status, 0);
 
     // Only the top-level part: nothing else is tried.
     unsetenv("KW_IGNORE_DR_COPY_ERRORS");
     setenv("KW_INTERNAL_ONLY_TOP_LEVEL", "1", 1);
-    sleep(1);
+    unlink((rec + ".uploadwqx").c_str());
     std::string before = logged();
-    EXPECT_EQ(make_wqx_package(top.c_str(), out.c_str()), 0);
+    EXPECT_EQ(make_wqx_package(top.c_str(), (out + "3").c_str()), 0);
     EXPECT_EQ(logged().find("Part name '", before.size()), std::string::npos);
+    EXPECT_EQ(logged().find("INFO : Failed to Copy", before.size()), std::string::npos);
+    EXPECT_EQ(wait_for(rec + ".uploadwqx"), "[uploadwqx]\n[" + out + "3/top_prt.wqx]\n[srv]\n[Self]\n");
 }

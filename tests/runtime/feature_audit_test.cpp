@@ -105,3 +105,17 @@ TEST_F(Audit_Fixture, CrlfLinesKeepTheirEndAndOverlongCompletionIsRefused)
     EXPECT_EQ(text.substr(0, 27), "m.model,4,1,0,0,0,0,0,1,2,N");
     EXPECT_EQ(text.substr(open_line.size()), tight);  // the following line is intact
 }
+
+TEST_F(Audit_Fixture, HugeWriterValueIsRefusedNotCut)
+{
+    reopen();
+    write_body_record(0, "big.model", 1, 1, 0, 0, 0, 0, 0);
+    reopen();
+    std::string before = read_all(path);
+    // 1e300 prints with 301 digits: more than the 255 blanks reserved.
+    EXPECT_EQ(complete_body_record("big.model", 1, 0, 1, 1, 1e300, 0, 0), -1);
+    EXPECT_EQ(read_all(path), before);
+    // The record is still open and completes with ordinary values.
+    EXPECT_EQ(complete_body_record("big.model", 1, 0, 1, 1, 2, 0, 0), 0);
+    EXPECT_EQ(read_all(path).substr(0, 45), "big.model,1,1,0,0,0,0,0,1,1,2.0000 ,0.0000 ,0");
+}

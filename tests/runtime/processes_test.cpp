@@ -72,6 +72,12 @@ TEST_F(Process_Fixture, EachEntryIsOneArgumentAndTheLineIsOnlyLogged)
     EXPECT_EQ(run_process(args), 0);
     EXPECT_EQ(read_all(record), "[a]\n[b c]\n[d]\n");
     EXPECT_EQ(logged(), "Command: " + quoted_script + " 0 a \"b c\" d Vextorian process returned exit code 0\n");
+
+    // Unquoted, a value with a blank (or a shell character) is still one argument.
+    unlink(record.c_str());
+    const char* plain[] = {script.c_str(), "0", "a", "b c", "d;$(x)", nullptr};
+    EXPECT_EQ(run_process(plain), 0);
+    EXPECT_EQ(read_all(record), "[a]\n[b c]\n[d;$(x)]\n");
 }
 
 TEST_F(Process_Fixture, ExitCodesAndMissingPrograms)
@@ -106,6 +112,10 @@ TEST_F(Process_Fixture, ExitCodeMessages)
         {-106, "ERROR: Unable to access QuillonProps file\n"},
         {-108, "ERROR: Unable to find translator in the registry\n"},
         {42, "ERROR: Unrecognised error code 42\n"},
+        {126, "ERROR: Executable not found\n"},  // found but could not be started
+        {127, "ERROR: Executable not found\n"},
+        {137, "ERROR: Unrecognised error code 137\n"},  // ended by a signal: the code as seen
+        {-110, "ERROR: Unrecognised error code -110\n"},
     };
     for (const Case& c : cases) {
         std::string before = logged();

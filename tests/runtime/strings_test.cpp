@@ -225,3 +225,48 @@ TEST(Splitting, FieldRulesPerHelper)
     split_at_char(nullptr, &list, ',');
     EXPECT_EQ(list.getCount(), 0);
 }
+
+TEST(TextEdits, SmallInPlaceHelpers)
+{
+    struct Case {
+        void (*edit)(char*);
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {[](char* t) { text_remove_char(t, '-'); }, "a-b--c-", "abc"},
+        {[](char* t) { text_replace_char(t, '\\', '/'); }, "c:\\d\\e", "c:/d/e"},
+        {[](char* t) { strip_extension(t); }, "a.b.prt", "a.b"},
+        {[](char* t) { strip_extension(t); }, "noext", "noext"},
+        {[](char* t) { str_to_lower(t); }, "MiX-9", "mix-9"},
+    };
+    for (const Case& c : cases) {
+        char buffer[32];
+        strcpy(buffer, c.text);
+        c.edit(buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.text;
+    }
+    char* room = text_dup_with_room("ab", 10);
+    strcat(room, "0123456789");  // the extra bytes are usable
+    EXPECT_STREQ(room, "ab0123456789");
+    free(room);
+    EXPECT_EQ(text_dup_with_room(nullptr, 4), nullptr);
+
+    char* texts[] = {strdup("x"), nullptr};
+    swap_text_entries(texts, 0, 1);
+    EXPECT_EQ(texts[0], nullptr);
+    EXPECT_STREQ(texts[1], "x");
+    free(texts[1]);
+}
+
+TEST(Environment, OverlongReferenceIsCopiedAsWritten)
+{
+    std::string name(255, 'Q');
+    setenv(name.c_str(), "value", 1);
+    std::string text = "%" + name + "%";
+    EXPECT_EQ(std::string(expand_env_refs(text.c_str())), text);
+    std::string short_name(253, 'R');
+    setenv(short_name.c_str(), "v", 1);
+    EXPECT_STREQ(expand_env_refs(("<%" + short_name + "%>").c_str()), "<v>");
+    unsetenv(name.c_str());
+    unsetenv(short_name.c_str());
+}

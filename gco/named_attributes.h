@@ -1,0 +1,17 @@
+// Attributes with fixed codes and names that readers, writers and the model
+// checks exchange, and the small operations that add them to one slot.
+#pragma once
+
+#include <cstdint>
+
+struct GCO_Data;
+
+// Modification time text of the source object: flag 'u', one text value.
+constexpr int32_t GCO_ATTR_MTIME_CODE = 20010904;
+constexpr const char *GCO_ATTR_MTIME_NAME = "MTIME";
+
+// Adds the MTIME row holding a copy of text (null is stored as an empty text).
+// -2, without change, when the slot already has a row with that code (of any
+// type); -1 when the slots are missing, the id is negative or the row cannot be
+// built or merged; else 0.
+int add_mtime_attribute(GCO_Data *slots, int id, const char *text);
