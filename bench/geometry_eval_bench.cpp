@@ -10,6 +10,27 @@
 #include "geometry/curve_inversion.h"
 #include "geometry/pcurve_eval.h"
 
+// Heap calls of the whole process, so that a benchmark can show that its
+// loop allocates nothing (evaluation and inversion on a built cache must not).
+static unsigned long g_heap_calls = 0;
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t n) {
+    ++g_heap_calls;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t s) {
+    ++g_heap_calls;
+    return __libc_calloc(n, s);
+}
+void* realloc(void* p, size_t n) {
+    ++g_heap_calls;
+    return __libc_realloc(p, n);
+}
+}
+
 namespace {
 
 // A rational clamped curve of the given degree with 100 spans on uniform
@@ -52,10 +73,12 @@ void BM_EvalPoint(benchmark::State& state) {
     const std::vector<double> t = params(1024);
     double out[3];
     size_t i = 0;
+    const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
         eval_pcurve_pts(pc, 1, &t[i++ & 1023], 0, out);
         benchmark::DoNotOptimize(out);
     }
+    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
     free_pcurve(&pc);
 }
 
@@ -64,10 +87,12 @@ void BM_EvalPointDeriv(benchmark::State& state) {
     const std::vector<double> t = params(1024);
     double out[6];
     size_t i = 0;
+    const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
         eval_pcurve_derivs_by_kind(pc, 1, &t[i++ & 1023], 0, out);
         benchmark::DoNotOptimize(out);
     }
+    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
     free_pcurve(&pc);
 }
 
@@ -86,11 +111,13 @@ void BM_InvertNearCurve(benchmark::State& state) {
     double pt[3], tt, d;
     size_t i = 0;
     int failures = 0;
+    const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
         failures += project_point_to_pcurve_tol(pc, &Q[3 * (i++ & 1023)], 1e-8, pt, &tt, &d) != 0;
         benchmark::DoNotOptimize(tt);
     }
     state.counters["failures"] = failures;
+    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
     free_pcurve(&pc);
 }
 

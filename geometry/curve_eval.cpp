@@ -1,9 +1,11 @@
 #include "geometry/curve_eval.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "gco/attributes.h"
 #include "gco/gco_header.h"
+#include "gco/record_conversions.h"
 #include "gco/relations.h"
 #include "geometry/bspline_basis.h"
 #include "geometry/curve_edit.h"
@@ -29,7 +31,7 @@ int eval_string_list(const GCO_String* string, int count, const double* params, 
     const double* P = sec->points;
     for (int k = 0; k < count; ++k) {
         double s = mode == 1 ? params[k] * (N - 1) : params[k];
-        int i = s < 1 ? 0 : (s >= N - 1 ? N - 2 : (int)s);
+        int i = !(s >= 1) ? 0 : (s >= N - 1 ? N - 2 : (int)s);
         double f = s - i;
         const double* a = P + 3 * i;
         const double* b = a + 3;
@@ -57,13 +59,14 @@ int eval_comp_list(GCO_Data* slots, int id, int count, const double* params, int
     const int nc = cc->ncurves;
     for (int k = 0; k < count; ++k) {
         double c = mode == 1 ? params[k] * nc : params[k];
-        int m = (int)c;
+        if (!std::isfinite(c)) return -1;
+        int m;
         double local;
-        if (m > nc - 1) {
+        if (c >= nc) {
             m = nc - 1;
             local = 1.0;
         } else {
-            if (m < 0) m = 0;
+            m = c > 0 ? (int)c : 0;
             local = c - m;
         }
         if (cc->directions[m] == -1) local = 1.0 - local;
@@ -192,13 +195,11 @@ int split_pcurve_in_two(GCO_Data* slots, int id, int target_id) {
     GCO_Pcurve** src = (GCO_Pcurve**)&slots[id].entity;
     if (!*src || (*src)->kind != 'n' || !(*src)->knots) return -1;
     if ((*src)->trim == 1 && trim_pcurve(src) != 0) return -1;
+    const int p = (*src)->degree, n = (*src)->npoints;
     int c = 0;
-    double* K = nullptr;
-    int* M = nullptr;
-    distinct_knots_with_mults((*src)->knots, (*src)->npoints + (*src)->degree - 1, &c, &K, &M);
+    double* K = distinct_knot_values((*src)->knots, n + p - 1, p, &c);
     if (c < 2) {
         free(K);
-        free(M);
         return -1;
     }
     double m = 0.5 * (K[0] + K[c - 1]);
@@ -213,7 +214,12 @@ int split_pcurve_in_two(GCO_Data* slots, int id, int target_id) {
         }
     }
     free(K);
-    free(M);
+    // An untrimmed source holds no meaningful extents: the halves are cut from
+    // its domain.
+    if ((*src)->trim != 1) {
+        (*src)->extents[0] = (*src)->knots[p - 1];
+        (*src)->extents[1] = (*src)->knots[n - 1];
+    }
     if (copy_slot(slots, id, target_id, GCO_PCURVE, copy_pcurve, free_pcurve) != 0) return -1;
     GCO_Pcurve** dst = (GCO_Pcurve**)&slots[target_id].entity;
     (*src)->trim = 1;

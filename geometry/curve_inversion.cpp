@@ -6,6 +6,7 @@
 #include "geometry/conic_eval.h"
 #include "geometry/curve_eval.h"
 #include "geometry/pcurve_eval.h"
+#include "geometry/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -206,9 +207,32 @@ void project_point_to_segment(const double* A, const double* B, const double* P,
 
 void project_point_to_line(const double* A, const double* D, const double* P, int dim,
                            double* foot, double* t, double* d) {
-    double B[3];
-    for (int i = 0; i < dim && i < 3; ++i) B[i] = A[i] + D[i];
-    project_point_to_segment(A, B, P, dim, foot, t, d);
+    // B = A + D; the segment rule then measures t along D.
+    double dd = 0, dw = 0;
+    for (int i = 0; i < dim; ++i) {
+        dd += D[i] * D[i];
+        dw += D[i] * (P[i] - A[i]);
+    }
+    if (dd < 1e-13) {
+        double pa = 0, pb = 0;
+        for (int i = 0; i < dim; ++i) {
+            pa += (P[i] - A[i]) * (P[i] - A[i]);
+            pb += (P[i] - A[i] - D[i]) * (P[i] - A[i] - D[i]);
+        }
+        const bool use_a = pb > pa;
+        for (int i = 0; i < dim; ++i) foot[i] = use_a ? A[i] : A[i] + D[i];
+        *t = use_a ? 0.0 : 1.0;
+        *d = std::sqrt(use_a ? pa : pb);
+        return;
+    }
+    const double tt = dw / dd;
+    double e = 0;
+    for (int i = 0; i < dim; ++i) {
+        foot[i] = A[i] + tt * D[i];
+        e += (P[i] - foot[i]) * (P[i] - foot[i]);
+    }
+    *t = tt;
+    *d = std::sqrt(e);
 }
 
 void project_point_to_segment_clamped(const double* A, const double* B, const double* Q, int dim,
@@ -228,25 +252,50 @@ void project_point_to_segment_clamped(const double* A, const double* B, const do
 
 int intersect_lines_3d(const double* P1, const double* D1, const double* P2, const double* D2,
                        double* s1, double* s2, double* X) {
-    const double l1 = std::sqrt(D1[0] * D1[0] + D1[1] * D1[1] + D1[2] * D1[2]);
-    const double l2 = std::sqrt(D2[0] * D2[0] + D2[1] * D2[1] + D2[2] * D2[2]);
-    if (l1 < 1e-6 || l2 < 1e-6) return 0;
-    const double cx = D1[1] * D2[2] - D1[2] * D2[1];
-    const double cy = D1[2] * D2[0] - D1[0] * D2[2];
-    const double cz = D1[0] * D2[1] - D1[1] * D2[0];
-    const double cl = std::sqrt(cx * cx + cy * cy + cz * cz);
-    if (cl / (l1 * l2) < 1e-8) return 0;
-    // Closest points: solve the 2x2 normal equations of |P1 + a D1 - P2 - b D2|.
-    const double w[3] = {P1[0] - P2[0], P1[1] - P2[1], P1[2] - P2[2]};
-    const double a11 = l1 * l1, a12 = D1[0] * D2[0] + D1[1] * D2[1] + D1[2] * D2[2], a22 = l2 * l2;
-    const double b1 = D1[0] * w[0] + D1[1] * w[1] + D1[2] * w[2];
-    const double b2 = D2[0] * w[0] + D2[1] * w[1] + D2[2] * w[2];
-    const double det = a11 * a22 - a12 * a12;
-    const double a = (a12 * b2 - a22 * b1) / det;
-    const double b = (a11 * b2 - a12 * b1) / det;
-    *s1 = a;
-    *s2 = b;
-    for (int i = 0; i < 3; ++i) X[i] = P1[i] + a * D1[i];
+    const Vec3 a{D1[0], D1[1], D1[2]}, b{D2[0], D2[1], D2[2]};
+    const double dp[3] = {P2[0] - P1[0], P2[1] - P1[1], P2[2] - P1[2]};
+    double t1, t2;
+    Vec3 n, e1, e2;
+    if (vec_cross_unit(a, b, &n, 1e-6) == 0 && vec_cross_unit(n, a, &e1, 1e-6) == 0 &&
+        vec_cross_unit(e1, n, &e2, 1e-6) == 0) {
+        // Both lines projected into the plane they are parallel to.
+        const double a0 = a.x * e2.x + a.y * e2.y + a.z * e2.z;
+        const double a1 = a.x * e1.x + a.y * e1.y + a.z * e1.z;
+        const double a3 = b.x * e2.x + b.y * e2.y + b.z * e2.z;
+        const double a4 = b.x * e1.x + b.y * e1.y + b.z * e1.z;
+        const double b6 = dp[0] * e2.x + dp[1] * e2.y + dp[2] * e2.z;
+        const double b7 = dp[0] * e1.x + dp[1] * e1.y + dp[2] * e1.z;
+        const double det = a4 * a0 - a1 * a3;
+        if (std::fabs(det) < 1e-8) return 0;
+        t1 = (a4 * b6 - a3 * b7) / det;
+        t2 = (a1 * b6 - a0 * b7) / det;
+    } else {
+        // Nearly parallel for the frame: the coordinate plane in which the
+        // directions differ most.
+        const double cz = D1[0] * D2[1] - D1[1] * D2[0];
+        const double cx = D1[1] * D2[2] - D1[2] * D2[1];
+        const double cy = D1[2] * D2[0] - D1[0] * D2[2];
+        const double ax = std::fabs(cx), ay = std::fabs(cy), az = std::fabs(cz);
+        double c;
+        int i, j;
+        if (ax < az && ay < az) {
+            c = cz, i = 0, j = 1;
+        } else if (ax < az) {
+            c = cy, i = 2, j = 0;
+        } else if (ay < ax) {
+            c = cx, i = 1, j = 2;
+        } else {
+            c = cy, i = 2, j = 0;
+        }
+        const double l1 = std::sqrt(D1[0] * D1[0] + D1[1] * D1[1] + D1[2] * D1[2]);
+        const double l2 = std::sqrt(D2[0] * D2[0] + D2[1] * D2[1] + D2[2] * D2[2]);
+        if (l1 < 1e-6 || l2 < 1e-6 || std::fabs(c) / (l1 * l2) < 1e-8) return 0;
+        t1 = (D2[i] * -dp[j] + D2[j] * dp[i]) / c;
+        t2 = (D1[j] * dp[i] - D1[i] * dp[j]) / c;
+    }
+    *s1 = t1;
+    *s2 = t2;
+    for (int k = 0; k < 3; ++k) X[k] = P1[k] + t1 * D1[k];
     return 1;
 }
 

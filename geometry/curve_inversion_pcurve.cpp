@@ -7,6 +7,7 @@
 #include "geometry/curve_inversion.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/surface_box.h"
+#include "runtime/messages.h"
 
 namespace {
 
@@ -149,9 +150,10 @@ int start_search(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double
                     return dx > chord_dist;
                 };
                 if (r == 1 && ibest >= 1 && ibest < np && bulges(ibest, std::sqrt(best))) {
-                    double rpt[3], rt = 0, rd = std::sqrt(best);
+                    const double d_best = std::sqrt(best);
+                    double rpt[3], rt = 0, rd = d_best;
                     if (refine_projection_in_span(pc, Q, ibest, rpt, &rt, &rd) == 0 &&
-                        rd * rd < best) {
+                        rd < d_best) {
                         best = rd * rd;
                         ++r;
                     }
@@ -352,6 +354,8 @@ int project_point_to_pcurve_tol(GCO_Pcurve* pc, const double* Q, double tol, dou
     const Pcurve_Eval_Cache* cache = pc->eval_cache;
     Samples S{cache->sample_count, cache->sample_params, cache->samples};
     int np = S.np;
+    if (iseg == np - 1 && std::getenv("KW_GCO_DEBUG"))
+        print_debug_message("iseg==np-1 (recent change to gco)\n");
     if (iseg == 0 || iseg == np) {
         wrap_closed_pcurve_param(pc, t);
         return 0;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "gco/gco_header.h"
+#include "gco/record_conversions.h"
 #include "geometry/bspline_basis.h"
 #include "geometry/conic_eval.h"
 #include "geometry/curve_eval_chain.h"
@@ -164,7 +165,7 @@ int get_pcurve_length(GCO_Pcurve* pc, double* length) {
     double* K = nullptr;
     int* M = nullptr;
     if (pc->knots)
-        distinct_knots_with_mults(pc->knots, m, &c, &K, &M);
+        K = distinct_knot_values(pc->knots, m, p, &c);
     else
         uniform_distinct_knots(p, pc->npoints, &c, &K, &M);
     if (c < 2) {

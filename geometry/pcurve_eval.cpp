@@ -37,7 +37,9 @@ int span_of(const KnotSource& ks, double* t, int* span) {
     if (std::fabs(*t) < 0.001 * tol) *t = 0.0;
     if (std::fabs(*t - R) < 0.001 * tol) *t = R;
     const double tt = *t - 0.01 * tol;
-    int s = (int)std::ceil(tt) - 1;
+    // Span k is [k, k + 1): a parameter on an interior knot has already been
+    // shifted into the span that ends there.
+    int s = (int)std::floor(tt);
     if (s < 0) s = 0;
     if (s > ks.n - ks.p - 1) s = ks.n - ks.p - 1;
     *span = s;
@@ -87,6 +89,9 @@ inline double map_param(double v, int mode, double lo, double hi) {
     return mode == 1 ? lo + (hi - lo) * v : v;
 }
 
+// Weights count for kinds z and n only; a uniform B-spline never uses them.
+inline int rational_of(const GCO_Pcurve* pc) { return pc->kind == 's' ? 0 : pc->rational; }
+
 bool weights_all_equal(const GCO_Pcurve* pc) {
     const double w0 = pc->points[3];
     for (int i = 1; i < pc->npoints; ++i)
@@ -115,7 +120,7 @@ int eval_record_list(GCO_Pcurve* pc, bool force_uniform, int count, const double
     if (settle_rational && pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
     KnotSource ks = knots_of(pc);
     if (force_uniform) ks.K = nullptr;
-    const int rational = force_uniform ? 0 : pc->rational;
+    const int rational = force_uniform ? 0 : rational_of(pc);
     double lo, hi;
     mode_range(pc, &lo, &hi);
     const double origin[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
@@ -288,8 +293,8 @@ int eval_pcurve_pts_nderivs(GCO_Pcurve* pc, int count, const double* params, int
         const int s = spans[k];
         if (s < 0 || s > pc->npoints - pc->degree - 1) return -1;
         basis_on_span(ks, t, d, s, N);
-        if (rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree, pc->rational,
-                                          3, d, N, s, origin, row) != 0)
+        if (rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree,
+                                          rational_of(pc), 3, d, N, s, origin, row) != 0)
             return -1;
         for (int c = 0; c < 3 * (d + 1); ++c) out[6 * k + c] = row[c];
     }
@@ -451,10 +456,10 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc) {
             const double dadb = dot3(Da, Db), cda = dot3(chord, Da);
             const bool refine = dadb * dt < 0 || cda < 1e-6 ||
                                 std::fabs((dadb + dot3(Da, Da)) * dt) > std::fabs(p * cda) ||
-                                ns == 2 || pc->rational == 1 || w.flags[a] == 2 || w.flags[b] == 1;
+                                ns == 2 || rational_of(pc) == 1 || w.flags[a] == 2 || w.flags[b] == 1;
             if (!refine) continue;
             if (parts == 0) {
-                parts = (dadb * dt < 0 && pc->rational == 1) ? 8 : (p > 3 ? p + 1 : 4);
+                parts = (dadb * dt < 0 && rational_of(pc) == 1) ? 8 : (p > 3 ? p + 1 : 4);
                 const size_t sz = (size_t)(ns - 1) * (size_t)parts + 1;
                 w.extra_params = (double*)malloc(sizeof(double) * sz);
                 w.extra_spans = (int*)malloc(sizeof(int) * sz);
@@ -521,6 +526,6 @@ int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, doub
     *span = s;
     double N[kBasisCapacity];
     basis_on_span(ks, t, 1, s, N);
-    return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree, pc->rational,
-                                         3, 1, N, s, nullptr, out);
+    return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree,
+                                         rational_of(pc), 3, 1, N, s, nullptr, out);
 }

@@ -204,4 +204,40 @@ TEST(CurveEval, SplitPcurveDropsCaches) {
     EXPECT_EQ(split_pcurve_in_two(m.data(), 0, 1), -1);
 }
 
+// An untrimmed pcurve whose extents were never set is halved over its knot
+// domain: the halves meet at the middle knot and keep both ends.
+TEST(CurveEval, SplitUntrimmedPcurveUsesItsDomain) {
+    Model m(2);
+    GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 0, 4, 0, 0}, {},
+                                 {5, 6, 7, 8, 9});
+    pc->extents[0] = pc->extents[1] = 0.0;
+    m.put(0, GCO_PCURVE, pc);
+    ASSERT_EQ(split_pcurve_in_two(m.data(), 0, 1), 0);
+    GCO_Pcurve* a = (GCO_Pcurve*)m.slots[0].entity;
+    GCO_Pcurve* b = (GCO_Pcurve*)m.slots[1].entity;
+    const double ends[2] = {0.0, 1.0};
+    double pa[6], pb[6];
+    ASSERT_EQ(eval_pcurve_pts(a, 2, ends, 1, pa), 0);
+    ASSERT_EQ(eval_pcurve_pts(b, 2, ends, 1, pb), 0);
+    const double want_a[6] = {0, 0, 0, 2, 1, 0}, want_b[6] = {2, 1, 0, 4, 0, 0};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(pa[k], want_a[k], 1e-12) << k;
+        EXPECT_NEAR(pb[k], want_b[k], 1e-12) << k;
+    }
+}
+
+// A parameter that is not a number selects no member.
+TEST(CurveEval, CompositeCurveRefusesNonFiniteParameters) {
+    Model m(2);
+    m.put(0, GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
+    m.put(1, GCO_COMP_CRV, make_comp_crv({0}, {1}));
+    const double bad[2] = {NAN, INFINITY};
+    double out[6];
+    EXPECT_EQ(eval_curve_pts(m.data(), 1, 1, bad, 0, out), -1);
+    EXPECT_EQ(eval_curve_pts(m.data(), 1, 1, bad + 1, 1, out), -1);
+    const double far = 1e300;  // beyond the last member: its end
+    ASSERT_EQ(eval_curve_pts(m.data(), 1, 1, &far, 0, out), 0);
+    EXPECT_EQ(out[0], 1.0);
+}
+
 }  // namespace

@@ -83,6 +83,51 @@ TEST(SegmentProjection, LinesAndSegments) {
     EXPECT_EQ(intersect_lines_3d(A, B, P2, B, &s1, &s2, X), 0);
 }
 
+struct LinesCase {
+    const char* what;
+    double P1[3], D1[3], P2[3], D2[3];
+    int result;
+    double s1, s2, X[3];
+};
+
+// Line pairs: a right-angle crossing, skew lines (closest point of line 1),
+// directions parallel within a sine of 1e-6 but still apart in the
+// coordinate plane (solved there, not refused), and refusals.
+TEST(LineIntersection, FrameThenCoordinatePlane) {
+    const LinesCase cases[] = {
+        {"crossing", {0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {0, 1, 0}, 1, 0.5, 1.0, {1, 0, 0}},
+        {"skew", {0, 0, 0}, {2, 0, 0}, {1, -1, 5}, {0, 1, 0}, 1, 0.5, 1.0, {1, 0, 0}},
+        {"skew, other plane", {0, 0, 1}, {0, 0, 2}, {3, 0, 0}, {0, 0, -1}, 0, 0, 0, {0, 0, 0}},
+        {"nearly parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1e-7, 0}, 1, -1e7, -1e7,
+         {-1e7, 0, 0}},
+        {"nearly parallel in y, z", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1e-7}, 1, -1e7, -1e7,
+         {0, -1e7, 0}},
+        {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {3, 0, 0}, 0, 0, 0, {0, 0, 0}},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, 0, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        double s1 = 77, s2 = 77, X[3] = {77, 77, 77};
+        ASSERT_EQ(intersect_lines_3d(c.P1, c.D1, c.P2, c.D2, &s1, &s2, X), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(s1, 77) << c.what;  // nothing written
+            EXPECT_EQ(X[0], 77) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(s1, c.s1, 1e-9 * (1 + std::fabs(c.s1))) << c.what;
+        EXPECT_NEAR(s2, c.s2, 1e-9 * (1 + std::fabs(c.s2))) << c.what;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(X[k], c.X[k], 1e-9 * (1 + std::fabs(c.X[k]))) << c.what;
+    }
+}
+
+TEST(SegmentProjection, LineInThreeDimensions) {
+    const double A[3] = {1, 1, 1}, D[3] = {0, 0, 2}, P[3] = {4, 5, 2};
+    double foot[3], t, d;
+    project_point_to_line(A, D, P, 3, foot, &t, &d);
+    EXPECT_DOUBLE_EQ(t, 0.5);
+    EXPECT_DOUBLE_EQ(foot[2], 2.0);
+    EXPECT_DOUBLE_EQ(d, 5.0);
+}
+
 TEST(ArcProjection, RangeMatching) {
     GCO_Conic* arc = make_conic('a', 10, 0, 0, kPi / 2);
     const double below[3] = {0, -10, 0};
@@ -171,6 +216,22 @@ TEST(PcurveInversion, LastSpanIsRefined) {
     ASSERT_EQ(project_point_to_pcurve(pc, Q, pt, &t, &d), 0);
     EXPECT_NEAR(t, t0, 1e-9);
     EXPECT_NEAR(d, 0.05, 1e-9);
+    free_pcurve(&pc);
+}
+
+// A uniform B-spline ignores its weights: the cache and the inversion see the
+// same curve as its evaluator, so its own points invert at distance zero.
+TEST(PcurveInversion, UniformKindIgnoresWeights) {
+    GCO_Pcurve* pc = make_pcurve('s', 2, {0, 0, 0, 1, 2, 0, 2, 0, 0, 3, 2, 0, 4, 0, 0},
+                                 {1, 5, 1, 0.2, 1}, {0, 0, 1, 2, 3, 3});
+    ASSERT_EQ(pc->rational, 1);
+    for (double t0 : {0.3, 1.5, 2.7}) {
+        double P[3], pt[3], t, d;
+        ASSERT_EQ(eval_pcurve_s_pts(pc, 1, &t0, 0, P), 0);
+        ASSERT_EQ(project_point_to_pcurve_tol(pc, P, 1e-10, pt, &t, &d), 0);
+        EXPECT_NEAR(t, t0, 1e-9);
+        EXPECT_NEAR(d, 0.0, 1e-9);
+    }
     free_pcurve(&pc);
 }
 
