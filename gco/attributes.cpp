@@ -92,35 +92,32 @@ GCO_Attribute *row_of(GCO_Data *slots, int id, int row) {
     return &list->rows[row];
 }
 
-// Grows the row array of a list by `extra` rows; false when it cannot (the list is unchanged).
-bool grow_rows(GCO_Attributes *list, int extra, const char *routine) {
-    if ((long)list->count + extra > GCO_MAX_INT16_COUNT) {
+// Appends deep copies of n rows; false (list unchanged) on failure. The rows are copied into a
+// new array before the old one is released, since they may be rows of this very list.
+bool append_rows(GCO_Attributes *list, const GCO_Attribute *rows, int n, const char *routine) {
+    if (n <= 0) return true;
+    if ((long)list->count + n > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_MODIFY_ARG, routine);
         return false;
     }
-    size_t n = (size_t)list->count + (size_t)extra;
-    void *p = list->rows == nullptr ? std::malloc(n * sizeof(GCO_Attribute))
-                                    : std::realloc(list->rows, n * sizeof(GCO_Attribute));
-    if (p == nullptr) {
+    int old = list->rows != nullptr ? list->count : 0;
+    GCO_Attribute *fresh = static_cast<GCO_Attribute *>(std::malloc(((size_t)old + (size_t)n) * sizeof(GCO_Attribute)));
+    if (fresh == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
-    list->rows = static_cast<GCO_Attribute *>(p);
-    return true;
-}
-
-// Appends deep copies of n rows; false (list unchanged) on failure.
-bool append_rows(GCO_Attributes *list, const GCO_Attribute *rows, int n, const char *routine) {
-    if (n <= 0) return true;
-    if (!grow_rows(list, n, routine)) return false;
     for (int i = 0; i < n; ++i) {
-        if (!copy_row(&list->rows[list->count + i], &rows[i])) {
-            for (int k = 0; k < i; ++k) free_attribute(&list->rows[list->count + k]);
+        if (!copy_row(&fresh[old + i], &rows[i])) {
+            for (int k = 0; k < i; ++k) free_attribute(&fresh[old + k]);
+            std::free(fresh);
             print_gco_error(GCO_ERR_ALLOC, routine);
             return false;
         }
     }
-    list->count = static_cast<int16_t>(list->count + n);
+    if (old > 0) std::memcpy(fresh, list->rows, (size_t)old * sizeof(GCO_Attribute));
+    std::free(list->rows);
+    list->rows = fresh;
+    list->count = static_cast<int16_t>(old + n);
     return true;
 }
 

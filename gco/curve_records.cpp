@@ -133,6 +133,7 @@ GCO_Point *create_point(int mode, ...) {
 }
 
 GCO_Point *kw_copy_point(GCO_Point *const *holder) {
+    if (gco_wrong_kind(GCO_POINT, holder, "kw_copy_point")) return nullptr;
     if (check_gco_structure(GCO_POINT, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "kw_copy_point");
         return nullptr;
@@ -146,6 +147,7 @@ GCO_Point *kw_copy_point(GCO_Point *const *holder) {
 }
 
 void free_point(GCO_Point **holder) {
+    if (gco_wrong_kind(GCO_POINT, holder, "free_point")) return;
     if (check_gco_structure(GCO_POINT, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_point");
         return;
@@ -234,6 +236,7 @@ GCO_Conic *create_conic(int mode, ...) {
 }
 
 GCO_Conic *copy_conic(GCO_Conic *const *holder) {
+    if (gco_wrong_kind(GCO_CONIC, holder, "copy_conic")) return nullptr;
     if (check_gco_structure(GCO_CONIC, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_conic");
         return nullptr;
@@ -260,6 +263,7 @@ GCO_Conic *copy_conic(GCO_Conic *const *holder) {
 }
 
 void free_conic(GCO_Conic **holder) {
+    if (gco_wrong_kind(GCO_CONIC, holder, "free_conic")) return;
     if (check_gco_structure(GCO_CONIC, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_conic");
         return;
@@ -361,6 +365,7 @@ GCO_String *modify_string(GCO_String **holder, int mode, ...) {
 }
 
 GCO_String *copy_string(GCO_String *const *holder) {
+    if (gco_wrong_kind(GCO_STRING, holder, "copy_string")) return nullptr;
     if (check_gco_structure(GCO_STRING, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_string");
         return nullptr;
@@ -384,6 +389,7 @@ GCO_String *copy_string(GCO_String *const *holder) {
 }
 
 void free_string(GCO_String **holder) {
+    if (gco_wrong_kind(GCO_STRING, holder, "free_string")) return;
     if (check_gco_structure(GCO_STRING, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_string");
         return;
@@ -485,6 +491,7 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
 }
 
 GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
+    if (gco_wrong_kind(GCO_PCURVE, holder, "copy_pcurve")) return nullptr;
     if (check_gco_structure(GCO_PCURVE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_pcurve");
         return nullptr;
@@ -494,9 +501,7 @@ GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
     GCO_Pcurve *c = nullptr;
     if (s->kind == 'n') {
         const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
-        static const double no_knots[1] = {0.0};
-        c = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points,
-                          s->knots != nullptr ? s->knots : no_knots, origin, (int)s->trim,
+        c = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points, s->knots, origin, (int)s->trim,
                           s->extents, (int)s->uniform, (int)s->rational, (int)s->closed,
                           (int)s->iges_type, (int)s->planar);
     } else if (s->kind == 's' || s->kind == 'z') {
@@ -513,6 +518,7 @@ GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
 }
 
 void free_pcurve(GCO_Pcurve **holder) {
+    if (gco_wrong_kind(GCO_PCURVE, holder, "free_pcurve")) return;
     if (check_gco_structure(GCO_PCURVE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_pcurve");
         return;
@@ -559,6 +565,7 @@ GCO_Comp_crv *create_comp_crv(int mode, ...) {
 }
 
 GCO_Comp_crv *copy_comp_crv(GCO_Comp_crv *const *holder) {
+    if (gco_wrong_kind(GCO_COMP_CRV, holder, "copy_comp_crv")) return nullptr;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_comp_crv");
         return nullptr;
@@ -571,6 +578,7 @@ GCO_Comp_crv *copy_comp_crv(GCO_Comp_crv *const *holder) {
 }
 
 void free_comp_crv(GCO_Comp_crv **holder) {
+    if (gco_wrong_kind(GCO_COMP_CRV, holder, "free_comp_crv")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_comp_crv(*holder);
     std::free(*holder);
@@ -643,6 +651,7 @@ GCO_Cst *create_cst(int mode, ...) {
 }
 
 GCO_Cst *copy_cst(GCO_Cst *const *holder) {
+    if (gco_wrong_kind(GCO_CST, holder, "copy_cst")) return nullptr;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_cst");
         return nullptr;
@@ -683,6 +692,7 @@ GCO_Cst *copy_cst(GCO_Cst *const *holder) {
 }
 
 void free_cst(GCO_Cst **holder) {
+    if (gco_wrong_kind(GCO_CST, holder, "free_cst")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_cst(*holder);
     std::free(*holder);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "gco/attributes.h"
 #include "gco/curve_records.h"
@@ -82,6 +83,21 @@ int check_gco_structure(int kind, const void *holder) {
     if (!accepted || holder == nullptr) return -1;
     const void *record = *static_cast<const void *const *>(holder);
     return record != nullptr ? 0 : -1;
+}
+
+bool gco_wrong_kind(int kind, const void *holder, const char *routine) {
+    if (holder == nullptr) return false;
+    const void *record = *static_cast<const void *const *>(holder);
+    if (record == nullptr) return false;
+    int32_t type;
+    std::memcpy(&type, record, sizeof type);
+    if (type == 0 || type == kind) return false;
+    if ((kind == GCO_BREP || kind == GCO_OPEN_SOLID) && (type == GCO_BREP || type == GCO_OPEN_SOLID))
+        return false;
+    if ((kind == GCO_DETAIL || kind == GCO_GROUP) && (type == GCO_DETAIL || type == GCO_GROUP))
+        return false;
+    print_gco_error(GCO_ERR_BAD_OBJECT, routine);
+    return true;
 }
 
 int check_null_structure(int kind, const void *holder) {

@@ -76,3 +76,8 @@ void free_entity_header(GCO_Header **holder);
 // The holder is the address of the pointer that holds the record (any T**).
 int check_gco_structure(int kind, const void *holder);
 int check_null_structure(int kind, const void *holder);
+
+// True, after reporting code 1 for the routine, when the holder holds a record whose leading
+// record_type names another kind (a brep record serves types 26 and 27, a detail 35 and 45).
+// A record_type of 0 is a record laid out by hand without its code and is accepted.
+bool gco_wrong_kind(int kind, const void *holder, const char *routine);

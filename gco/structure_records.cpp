@@ -113,6 +113,7 @@ GCO_Design *create_design(int mode, ...) {
 }
 
 GCO_Design *copy_design(GCO_Design *const *holder) {
+    if (gco_wrong_kind(GCO_DESIGN, holder, "copy_design")) return nullptr;
     if (check_gco_structure(GCO_DESIGN, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_design");
         return nullptr;
@@ -124,6 +125,7 @@ GCO_Design *copy_design(GCO_Design *const *holder) {
 }
 
 void free_design(GCO_Design **holder) {
+    if (gco_wrong_kind(GCO_DESIGN, holder, "free_design")) return;
     if (check_gco_structure(GCO_DESIGN, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_design");
         return;
@@ -161,6 +163,7 @@ GCO_Espace *create_espace(int mode, ...) {
             for (int i = 0; i < 9; ++i) e->mapping.m[i / 3][i % 3] = mapping[i];
     } else {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_espace");
+        e->mapping = Mat3{};
         return e;
     }
     e->name = dup_text(name);
@@ -173,6 +176,7 @@ GCO_Espace *create_espace(int mode, ...) {
 }
 
 GCO_Espace *copy_espace(GCO_Espace *const *holder) {
+    if (gco_wrong_kind(GCO_ESPACE, holder, "copy_espace")) return nullptr;
     if (check_gco_structure(GCO_ESPACE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_espace");
         return nullptr;
@@ -184,6 +188,7 @@ GCO_Espace *copy_espace(GCO_Espace *const *holder) {
 }
 
 void free_espace(GCO_Espace **holder) {
+    if (gco_wrong_kind(GCO_ESPACE, holder, "free_espace")) return;
     if (check_gco_structure(GCO_ESPACE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_espace");
         return;
@@ -228,6 +233,7 @@ GCO_Detail *create_detail(int mode, ...) {
 }
 
 GCO_Detail *copy_detail(GCO_Detail *const *holder) {
+    if (gco_wrong_kind(GCO_DETAIL, holder, "copy_detail")) return nullptr;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
         return nullptr;
@@ -238,6 +244,7 @@ GCO_Detail *copy_detail(GCO_Detail *const *holder) {
 }
 
 void free_detail(GCO_Detail **holder) {
+    if (gco_wrong_kind(GCO_DETAIL, holder, "free_detail")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_detail(*holder);
     std::free(*holder);
@@ -269,6 +276,7 @@ GCO_Ditto *create_ditto(int mode, ...) {
 }
 
 GCO_Ditto *copy_ditto(GCO_Ditto *const *holder) {
+    if (gco_wrong_kind(GCO_DITTO, holder, "copy_ditto")) return nullptr;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_ditto");
         return nullptr;
@@ -285,6 +293,7 @@ GCO_Ditto *copy_ditto(GCO_Ditto *const *holder) {
 }
 
 void free_ditto(GCO_Ditto **holder) {
+    if (gco_wrong_kind(GCO_DITTO, holder, "free_ditto")) return;
     if (holder == nullptr || *holder == nullptr) return;
     std::free(*holder);
     *holder = nullptr;
@@ -344,6 +353,7 @@ GCO_Text *create_text(int mode, ...) {
 }
 
 void free_text(GCO_Text **holder) {
+    if (gco_wrong_kind(GCO_TEXT, holder, "free_text")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_text(*holder);
     std::free(*holder);
@@ -496,6 +506,7 @@ GCO_Material *create_material(int mode, ...) {
 }
 
 GCO_Material *copy_material(GCO_Material *const *holder) {
+    if (gco_wrong_kind(GCO_MATERIAL, holder, "copy_material")) return nullptr;
     if (check_gco_structure(GCO_MATERIAL, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_material");
         return nullptr;
@@ -507,6 +518,7 @@ GCO_Material *copy_material(GCO_Material *const *holder) {
 }
 
 void free_material(GCO_Material **holder) {
+    if (gco_wrong_kind(GCO_MATERIAL, holder, "free_material")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_material(*holder);
     std::free(*holder);

@@ -149,6 +149,7 @@ GCO_Generator *create_generator(int mode, ...) {
 }
 
 GCO_Generator *copy_generator(GCO_Generator *const *holder) {
+    if (gco_wrong_kind(GCO_KIND_GENERATOR, holder, "copy_generator")) return nullptr;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_generator");
         return nullptr;
@@ -159,6 +160,7 @@ GCO_Generator *copy_generator(GCO_Generator *const *holder) {
 }
 
 void free_generator(GCO_Generator **holder) {
+    if (gco_wrong_kind(GCO_KIND_GENERATOR, holder, "free_generator")) return;
     if (check_gco_structure(GCO_KIND_GENERATOR, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_generator");
         return;
@@ -275,6 +277,7 @@ GCO_Psurface *create_psurface(int mode, ...) {
 }
 
 GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
+    if (gco_wrong_kind(GCO_PSURFACE, holder, "copy_psurface")) return nullptr;
     if (check_gco_structure(GCO_PSURFACE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_psurface");
         return nullptr;
@@ -285,10 +288,8 @@ GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
     const double *pts = s->rows[0];
     if (s->kind == 'n') {
         const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
-        static const double none[1] = {0.0};
         c = create_psurface(802, (int)s->degree_u, (int)s->degree_v, (int)s->ncols, (int)s->nrows,
-                            pts, s->aux_value, s->uknots ? s->uknots : none,
-                            s->vknots ? s->vknots : none, origin, (int)s->uniform_u,
+                            pts, s->aux_value, s->uknots, s->vknots, origin, (int)s->uniform_u,
                             (int)s->uniform_v, (int)s->rational, (int)s->uclosed, (int)s->vclosed,
                             (int)s->iges_type, (int)s->planar);
         if (c != nullptr) {
@@ -311,6 +312,7 @@ GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
 }
 
 void free_psurface(GCO_Psurface **holder) {
+    if (gco_wrong_kind(GCO_PSURFACE, holder, "free_psurface")) return;
     if (check_gco_structure(GCO_PSURFACE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_psurface");
         return;
@@ -373,6 +375,7 @@ GCO_Tcyl *create_tcylinder(int mode, ...) {
 }
 
 GCO_Tcyl *copy_tcylinder(GCO_Tcyl *const *holder) {
+    if (gco_wrong_kind(GCO_TCYLINDER, holder, "copy_tcylinder")) return nullptr;
     if (check_gco_structure(GCO_TCYLINDER, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_tcylinder");
         return nullptr;
@@ -390,6 +393,7 @@ GCO_Tcyl *copy_tcylinder(GCO_Tcyl *const *holder) {
 }
 
 void free_tcylinder(GCO_Tcyl **holder) {
+    if (gco_wrong_kind(GCO_TCYLINDER, holder, "free_tcylinder")) return;
     if (check_gco_structure(GCO_TCYLINDER, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_tcylinder");
         return;
@@ -445,6 +449,7 @@ GCO_Srev *create_srevolution(int mode, ...) {
 }
 
 GCO_Srev *copy_srevolution(GCO_Srev *const *holder) {
+    if (gco_wrong_kind(GCO_SREVOLUTION, holder, "copy_srevolution")) return nullptr;
     if (check_gco_structure(GCO_SREVOLUTION, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_srevolution");
         return nullptr;
@@ -460,6 +465,7 @@ GCO_Srev *copy_srevolution(GCO_Srev *const *holder) {
 }
 
 void free_srevolution(GCO_Srev **holder) {
+    if (gco_wrong_kind(GCO_SREVOLUTION, holder, "free_srevolution")) return;
     if (check_gco_structure(GCO_SREVOLUTION, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_srevolution");
         return;
@@ -516,6 +522,7 @@ GCO_Rsurface *create_rsurface(int mode, ...) {
 }
 
 GCO_Rsurface *copy_rsurface(GCO_Rsurface *const *holder) {
+    if (gco_wrong_kind(GCO_RSURFACE, holder, "copy_rsurface")) return nullptr;
     if (check_gco_structure(GCO_RSURFACE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_rsurface");
         return nullptr;
@@ -532,6 +539,7 @@ GCO_Rsurface *copy_rsurface(GCO_Rsurface *const *holder) {
 }
 
 void free_rsurface(GCO_Rsurface **holder) {
+    if (gco_wrong_kind(GCO_RSURFACE, holder, "free_rsurface")) return;
     if (check_gco_structure(GCO_RSURFACE, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_rsurface");
         return;
@@ -602,6 +610,7 @@ GCO_Plane *create_plane(int mode, ...) {
 }
 
 GCO_Plane *copy_plane(GCO_Plane *const *holder) {
+    if (gco_wrong_kind(GCO_PLANE, holder, "copy_plane")) return nullptr;
     if (holder == nullptr || *holder == nullptr) return nullptr;
     const GCO_Plane *s = *holder;
     const double org[3] = {s->org.x, s->org.y, s->org.z};
@@ -611,6 +620,7 @@ GCO_Plane *copy_plane(GCO_Plane *const *holder) {
 }
 
 void free_plane(GCO_Plane **holder) {
+    if (gco_wrong_kind(GCO_PLANE, holder, "free_plane")) return;
     if (holder == nullptr || *holder == nullptr) return;
     std::free(*holder);
     *holder = nullptr;
@@ -786,8 +796,9 @@ const double *vp(const Vec3 &v, double out[3]) {
 }
 }  // namespace
 
-#define GCO_ANALYTIC_COPY_FREE(kind, Type, code, ...)                                             \
+#define GCO_ANALYTIC_COPY_FREE(kind, Type, type_code, code, ...)                                  \
     Type *copy_##kind(Type *const *holder) {                                                      \
+        if (gco_wrong_kind(type_code, holder, "copy_" #kind)) return nullptr;                     \
         if (holder == nullptr || *holder == nullptr) {                                            \
             print_gco_error(GCO_ERR_BAD_OBJECT, "copy_" #kind);                                   \
             return nullptr;                                                                       \
@@ -800,6 +811,7 @@ const double *vp(const Vec3 &v, double out[3]) {
         return c;                                                                                 \
     }                                                                                             \
     void free_##kind(Type **holder) {                                                             \
+        if (gco_wrong_kind(type_code, holder, "free_" #kind)) return;                             \
         if (holder == nullptr || *holder == nullptr) {                                            \
             print_gco_error(GCO_ERR_BAD_OBJECT, "free_" #kind);                                   \
             return;                                                                               \
@@ -808,7 +820,7 @@ const double *vp(const Vec3 &v, double out[3]) {
         *holder = nullptr;                                                                        \
     }
 
-GCO_ANALYTIC_COPY_FREE(cylinder, GCO_Cylinder, 3000, s->radius)
-GCO_ANALYTIC_COPY_FREE(cone, GCO_Cone, 3100, s->radius, s->cone_angle)
-GCO_ANALYTIC_COPY_FREE(sphere, GCO_Sphere, 3200, s->radius)
-GCO_ANALYTIC_COPY_FREE(torus, GCO_Torus, 3300, s->major_radius, s->minor_radius)
+GCO_ANALYTIC_COPY_FREE(cylinder, GCO_Cylinder, GCO_CYLINDER, 3000, s->radius)
+GCO_ANALYTIC_COPY_FREE(cone, GCO_Cone, GCO_CONE, 3100, s->radius, s->cone_angle)
+GCO_ANALYTIC_COPY_FREE(sphere, GCO_Sphere, GCO_SPHERE, 3200, s->radius)
+GCO_ANALYTIC_COPY_FREE(torus, GCO_Torus, GCO_TORUS, 3300, s->major_radius, s->minor_radius)

@@ -250,6 +250,7 @@ GCO_Fsol2 *create_fsol2(int mode, ...) {
 }
 
 GCO_Vertex *copy_vertex(GCO_Vertex *const *holder) {
+    if (gco_wrong_kind(GCO_VERTEX, holder, "copy_vertex")) return nullptr;
     if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_VERTEX) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_vertex");
         return nullptr;
@@ -260,6 +261,7 @@ GCO_Vertex *copy_vertex(GCO_Vertex *const *holder) {
 }
 
 GCO_Edge *copy_edge(GCO_Edge *const *holder) {
+    if (gco_wrong_kind(GCO_EDGE, holder, "copy_edge")) return nullptr;
     if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_EDGE) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_edge");
         return nullptr;
@@ -269,6 +271,7 @@ GCO_Edge *copy_edge(GCO_Edge *const *holder) {
 }
 
 GCO_Face *copy_face(GCO_Face *const *holder) {
+    if (gco_wrong_kind(GCO_FACE, holder, "copy_face")) return nullptr;
     if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_FACE) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_face");
         return nullptr;
@@ -308,6 +311,7 @@ bool copy_facet_loops(F *dst, const F *src, int n, const char *routine) {
 }  // namespace
 
 GCO_Fsol *copy_fsol(GCO_Fsol *const *holder) {
+    if (gco_wrong_kind(GCO_FSOL, holder, "copy_fsol")) return nullptr;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol");
         return nullptr;
@@ -327,6 +331,7 @@ GCO_Fsol *copy_fsol(GCO_Fsol *const *holder) {
 }
 
 GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
+    if (gco_wrong_kind(GCO_FSOL2, holder, "copy_fsol2")) return nullptr;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol2");
         return nullptr;
@@ -369,6 +374,7 @@ GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
 }
 
 void free_vertex(GCO_Vertex **holder) {
+    if (gco_wrong_kind(GCO_VERTEX, holder, "free_vertex")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_vertex(*holder);
     std::free(*holder);
@@ -376,12 +382,14 @@ void free_vertex(GCO_Vertex **holder) {
 }
 
 void free_edge(GCO_Edge **holder) {
+    if (gco_wrong_kind(GCO_EDGE, holder, "free_edge")) return;
     if (holder == nullptr || *holder == nullptr) return;
     std::free(*holder);
     *holder = nullptr;
 }
 
 void free_face(GCO_Face **holder) {
+    if (gco_wrong_kind(GCO_FACE, holder, "free_face")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_face(*holder);
     std::free(*holder);
@@ -389,6 +397,7 @@ void free_face(GCO_Face **holder) {
 }
 
 void free_brep(GCO_Brep **holder) {
+    if (gco_wrong_kind(GCO_BREP, holder, "free_brep")) return;
     if (holder == nullptr || *holder == nullptr) return;
     release_brep(*holder);
     std::free(*holder);
@@ -396,6 +405,7 @@ void free_brep(GCO_Brep **holder) {
 }
 
 void free_fsol(GCO_Fsol **holder) {
+    if (gco_wrong_kind(GCO_FSOL, holder, "free_fsol")) return;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_fsol");
         return;
@@ -413,6 +423,7 @@ void free_face_facets(Face_facets **holder) {
 }
 
 void free_fsol2(GCO_Fsol2 **holder) {
+    if (gco_wrong_kind(GCO_FSOL2, holder, "free_fsol2")) return;
     if (holder == nullptr || *holder == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_fsol2");
         return;

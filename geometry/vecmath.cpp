@@ -178,9 +178,7 @@ int frame_from_axes(const Vec3 &p, Vec3 *x, Vec3 *y, Vec3 *t, Mat3 *m) {
     if (vec_normalise(x) != 0) return -1;
     Vec3 z;
     if (vec_cross_unit(*x, *y, &z, 1e-9) != 0) return -1;
-    Vec3 ny;
-    if (vec_cross_unit(z, *x, &ny, 1e-9) != 0) return -1;
-    *y = ny;
+    if (vec_cross_unit(z, *x, y, 1e-9) != 0) return -1;
     set_column(m, 0, *x);
     set_column(m, 1, *y);
     set_column(m, 2, z);
