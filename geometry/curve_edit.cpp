@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "gco/curve_transforms.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "geometry/bspline_basis.h"
@@ -222,29 +223,33 @@ int cut_curve_at_param(GCO_Data* slots, int id, double x, int flag)
 
 int split_curve_in_two(GCO_Data* slots, int id, int target_id)
 {
-    (void)slots;
-    (void)id;
-    (void)target_id;
-    // The per-kind halving routines are not part of this build.
-    return -1;
+    switch (slot_type(slots, id)) {
+    case 2: return split_conic_in_two(slots, id, target_id);
+    case 3: return split_string_in_two(slots, id, target_id);
+    case 6: return split_pcurve_in_two(slots, id, target_id);
+    default: return -1;
+    }
 }
 
 int set_curve_end_point(GCO_Data* slots, int id, const double* point, int end)
 {
-    (void)slots;
-    (void)id;
-    (void)point;
-    (void)end;
-    // The per-kind end-point setters are not part of this build.
-    return -1;
+    switch (slot_type(slots, id)) {
+    case 2: return set_conic_end_point(static_cast<GCO_Conic*>(slots[id].entity), point, end);
+    case 3: return set_string_end_point(static_cast<GCO_String*>(slots[id].entity), point, end);
+    case 6: return set_pcurve_end_point(static_cast<GCO_Pcurve*>(slots[id].entity), point, end);
+    default: return -1;
+    }
 }
 
 int rotate_curve(const Transform4x3& transform, GCO_Data* slot)
 {
-    (void)transform;
-    (void)slot;
-    // The per-kind rotations are not part of this build.
-    return -1;
+    if (!slot || !slot->header || !slot->entity) return -1;
+    switch (slot->header->entity_type) {
+    case 2: return rotate_conic(transform, reinterpret_cast<GCO_Conic**>(&slot->entity));
+    case 3: return transform_string(transform, reinterpret_cast<GCO_String**>(&slot->entity));
+    case 6: return transform_pcurve(transform, reinterpret_cast<GCO_Pcurve**>(&slot->entity));
+    default: return -1;
+    }
 }
 
 int extend_pcurve_to_point(GCO_Data* slots, int id, const double* P, double* param, double* distance)
@@ -337,7 +342,15 @@ int curve_param_range(GCO_Data* slots, int id, double* start, double* end)
     }
 }
 
-int curve_end_points(GCO_Data* slots, int id, double* out)
+namespace {
+
+// Composite curves may hold composite curves; a chain that refers back to
+// itself must not recurse without end.
+constexpr int kCompCrvDepth = 32;
+
+int comp_crv_end_points_at(GCO_Data* slots, int id, double* out, int depth);
+
+int curve_end_points_at(GCO_Data* slots, int id, double* out, int depth)
 {
     const double par[2] = {0.0, 1.0};
     switch (slot_type(slots, id)) {
@@ -347,10 +360,40 @@ int curve_end_points(GCO_Data* slots, int id, double* out)
         return eval_string_pts(static_cast<GCO_String*>(slots[id].entity), 2, par, 1, out) == 0 ? 0 : -1;
     case 6:
         return pcurve_end_points(static_cast<GCO_Pcurve*>(slots[id].entity), out) == 0 ? 0 : -1;
+    case 44:
+        return comp_crv_end_points_at(slots, id, out, depth + 1);
     default:
-        // composite curves need the member end-point routine, not part of this build
         return -1;
     }
+}
+
+int comp_crv_end_points_at(GCO_Data* slots, int id, double* out, int depth)
+{
+    if (depth > kCompCrvDepth || slot_type(slots, id) != 44) return -1;
+    const GCO_Comp_crv* cc = static_cast<const GCO_Comp_crv*>(slots[id].entity);
+    if (cc->ncurves <= 0 || !cc->curve_ids || !cc->directions) return -1;
+    double first[6], last[6];
+    if (curve_end_points_at(slots, cc->curve_ids[0], first, depth) != 0) return -1;
+    if (curve_end_points_at(slots, cc->curve_ids[cc->ncurves - 1], last, depth) != 0) return -1;
+    const double* s = cc->directions[0] == -1 ? first + 3 : first;
+    const double* e = cc->directions[cc->ncurves - 1] == -1 ? last : last + 3;
+    for (int k = 0; k < 3; ++k) {
+        out[k] = s[k];
+        out[3 + k] = e[k];
+    }
+    return 0;
+}
+
+} // namespace
+
+int comp_crv_end_points(GCO_Data* slots, int id, double* out)
+{
+    return comp_crv_end_points_at(slots, id, out, 0);
+}
+
+int curve_end_points(GCO_Data* slots, int id, double* out)
+{
+    return curve_end_points_at(slots, id, out, 0);
 }
 
 int check_curve_closed(GCO_Data* slot, int* closed, double* range)

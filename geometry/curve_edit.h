@@ -45,5 +45,8 @@ struct Transform4x3;
 int rotate_curve(const Transform4x3& transform, GCO_Data* slot);
 int curve_param_range(GCO_Data* slots, int id, double* start, double* end);
 int curve_end_points(GCO_Data* slots, int id, double* out);
+// Start of the first member and end of the last member of a composite curve,
+// each member's ends swapped when it is used reversed. 0, or -1.
+int comp_crv_end_points(GCO_Data* slots, int id, double* out);
 int check_curve_closed(GCO_Data* slot, int* closed, double* range);
 int curve_centroid(GCO_Data* slots, int id, double* point);

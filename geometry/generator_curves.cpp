@@ -12,6 +12,8 @@
 #include "geometry/curve_convert.h"
 #include "geometry/knot_insert.h"
 #include "geometry/pcurve_eval.h"
+#include "geometry/rational_approx.h"
+#include "gco/record_conversions.h"
 
 namespace {
 
@@ -45,8 +47,7 @@ int generator_to_pcurve(const GCO_Generator* g, double tol, GCO_Pcurve** out)
         return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
     case 6: {
         GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(g->curve);
-        // the rational approximation is not part of this build
-        if (pc->rational == 1) return -1;
+        if (pc->rational == 1) return approximate_rational_pcurve(pc, tol, out) == 0 ? 0 : -1;
         return copy_with_knots(pc, out);
     }
     default:
@@ -61,8 +62,7 @@ int generator_to_pcurve_exact(const GCO_Generator* g, int degree, GCO_Pcurve** o
     case 2: {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
         if (c->type == 'a' && arc_to_pcurve_exact(c, 1e-6, out) == 0) return 0;
-        // the fit of a conic at a given degree is not part of this build
-        return -1;
+        return conic_to_pcurve(c, degree, out) == 0 ? 0 : -1;
     }
     case 3:
         return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
@@ -87,12 +87,12 @@ int generator_to_pcurve_exact(const GCO_Generator* g, int degree, GCO_Pcurve** o
 
 int arc_to_pcurve_exact(const GCO_Conic* conic, double tol, GCO_Pcurve** out)
 {
-    (void)tol;
-    (void)out;
     if (!conic || conic->type != 'a') return -1;
-    // The order and segment table of arc approximations is not part of this
-    // build, so no order can be chosen.
-    return -1;
+    int degree = 0, segments = 0;
+    if (arc_pcurve_order_and_segments(conic->hmajor, conic->end_angle - conic->start_angle, tol,
+                                      &degree, &segments) != 0)
+        return -1;
+    return arc_to_pcurve_fitted(conic, degree, segments, out);
 }
 
 int refit_pcurve_to_degree(GCO_Pcurve* pc, int a, GCO_Pcurve** out)
