@@ -1,0 +1,125 @@
+// Reading a large CATIA V4 model: open, load and a full walk reading every
+// element's values, beside a plain sequential read of the same file. Both are
+// reported in bytes of the model file per second.
+//
+// The model (10^6 points and lines, about 100 MB) is made once per flavour with
+// the tests' model builder and deleted when the program ends.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "catia4/read/model/model_file.h"
+#include "catia4/read/model/open_sequence.h"
+#include "catia4/read/model/queries.h"
+#include "catia4/read/records/element_values.h"
+#include "runtime/settings.h"
+#include "tests/support/catia4_model_builder.cpp"  // the one model builder, shared with the tests
+
+namespace {
+
+constexpr int ELEMENTS = 1000000;
+
+struct BenchModel {
+    std::string path;
+    long long bytes = 0;
+    ~BenchModel()
+    {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+};
+
+BenchModel models[2];
+
+const BenchModel& model_file(Catia4Flavour flavour)
+{
+    BenchModel& m = models[flavour];
+    if (!m.path.empty()) return m;
+    Catia4Builder b = catia4_builder(flavour);
+    b.data.reserve(100u << 20);
+    b.index.reserve(48u << 20);
+    const Bytes point = model_doubles({1.0, 2.0, 3.0}, flavour);
+    const Bytes limits = model_doubles({0.0, 10.0}, flavour);
+    const Bytes line = model_doubles({1.0, 0.0, 0.0, 4.0, 5.0, 6.0}, flavour);
+    Catia4Entry p;
+    p.type = 1;
+    p.flags = 0x86;
+    p.colour = 2;
+    Catia4Entry l = p;
+    l.type = 2;
+    for (int i = 0; i < ELEMENTS; ++i) {
+        if (i % 2 == 0) catia4_add_element(b, p, {{2, point}});
+        else catia4_add_element(b, l, {{3, limits}, {2, line}});
+    }
+    const Bytes file = catia4_file_bytes({catia4_structure(b, "BENCH")});
+    m.path = catia4_test_path(flavour == CATIA4_MAINFRAME ? "bench_mainframe" : "bench_workstation");
+    catia4_write_file(m.path, file);
+    m.bytes = static_cast<long long>(file.size());
+    return m;
+}
+
+void BM_SequentialRead(benchmark::State& state)
+{
+    const BenchModel& m = model_file(static_cast<Catia4Flavour>(state.range(0)));
+    std::vector<char> buffer(static_cast<size_t>(m.bytes));
+    for (auto _ : state) {
+        const int fd = open(m.path.c_str(), O_RDONLY);
+        long long done = 0;
+        while (done < m.bytes) {
+            const ssize_t n = read(fd, buffer.data() + done, static_cast<size_t>(m.bytes - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+        if (done != m.bytes) state.SkipWithError("short read");
+    }
+    state.SetBytesProcessed(state.iterations() * m.bytes);
+}
+
+void BM_OpenLoadWalk(benchmark::State& state)
+{
+    const BenchModel& m = model_file(static_cast<Catia4Flavour>(state.range(0)));
+    std::vector<unsigned char> values(8 * 64);
+    long long elements = 0;
+    for (auto _ : state) {
+        mainframe_model = 0;
+        char title[81] = "";
+        const int model = 1;
+        if (open_model_sequence_v4("MODEL   ", title, m.path.c_str(), &model) != 0) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const int none = 0;
+        int after = 0, found = 0, end = 0, ier = 0;
+        double sum = 0;
+        elements = 0;
+        for (;;) {
+            gisetl(&model, &none, nullptr, nullptr, &after, &found, &end, &ier);
+            if (ier != 0 || end != 0) break;
+            int ptype, stype, lmat, lay, sho, col, coldef;
+            if (entity_info(model, found, &ptype, &stype, &lmat, &lay, &sho, &col, &coldef) == 0) {
+                int capacity = 64;
+                read_element_values_v4(&model, &found, &capacity, values.data(), &ier);
+                if (ier == 0) sum += model_double_v4(values.data());
+            }
+            ++elements;
+            after = found;
+        }
+        benchmark::DoNotOptimize(sum);
+        int status = 0;
+        release_model_tables_v4(&status);
+        reset_reader_state_v4();
+    }
+    if (elements != ELEMENTS) state.SkipWithError("not every element was walked");
+    state.SetBytesProcessed(state.iterations() * m.bytes);
+    state.counters["elements"] = static_cast<double>(elements);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SequentialRead)->Arg(CATIA4_WORKSTATION)->Arg(CATIA4_MAINFRAME)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLoadWalk)->Arg(CATIA4_WORKSTATION)->Arg(CATIA4_MAINFRAME)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,97 @@
+// Index entries of a CATIA V4 model: addressing between the Data and Index
+// blocks, links and their walks, and the element type codes.
+//
+// e = byte offset of an Index entry, w = its word offset, r = byte offset of a
+// Data record. A pointer p addresses the 8-byte unit at byte (p-1)*8.
+#pragma once
+
+#include <cstdint>
+
+#include "catia4/read/model/big_endian.h"
+#include "catia4/read/model/model_file.h"
+
+// Process-wide flags of the solids reader that the type mapping reads:
+// 1 while the primitives of one CSG solid are read, 1 while a skin is read.
+extern int reading_csg_primitives_v4;
+extern int reading_skin_v4;
+
+// Bounded reads of the blocks (big-endian fields); false when outside the block.
+// Every query reads through them, so they are inline.
+inline bool read_index_u8_v4(long long byte_offset, int* value)
+{
+    const unsigned char* b = block_bytes_at_v4(INDEX_BLOCK_V4, byte_offset, 1);
+    if (!b) return false;
+    *value = *b;
+    return true;
+}
+
+inline bool read_index_i16_v4(long long byte_offset, int* value)
+{
+    const unsigned char* b = block_bytes_at_v4(INDEX_BLOCK_V4, byte_offset, 2);
+    if (!b) return false;
+    *value = be_int16_v4(b);
+    return true;
+}
+
+inline bool read_index_i32_v4(long long byte_offset, int32_t* value)
+{
+    const unsigned char* b = block_bytes_at_v4(INDEX_BLOCK_V4, byte_offset, 4);
+    if (!b) return false;
+    *value = be_int32_v4(b);
+    return true;
+}
+
+inline bool read_data_i16_v4(long long byte_offset, int* value)
+{
+    const unsigned char* b = block_bytes_at_v4(DATA_BLOCK_V4, byte_offset, 2);
+    if (!b) return false;
+    *value = be_int16_v4(b);
+    return true;
+}
+
+inline bool read_data_i32_v4(long long byte_offset, int32_t* value)
+{
+    const unsigned char* b = block_bytes_at_v4(DATA_BLOCK_V4, byte_offset, 4);
+    if (!b) return false;
+    *value = be_int32_v4(b);
+    return true;
+}
+
+// 1 when n names a Data record inside the loaded Data block and at most the
+// Data free pointer.
+bool valid_catia_id_v4(long long n);
+
+int get_index_entry_offset_v4(int r);
+int get_entity_slot_v4(int e);
+int get_index_types_v4(int e, int* type, int* secondary_type, int* plane);
+int get_entry_plane_v4(int e);
+int get_ring_next_v4(int e);
+int get_link6_v4(int e);
+int get_index_pointer_count_v4(int e);
+int get_index_extra_pointer_v4(int e, int b);
+int get_link_typed_v4(int e, int b, int* type);
+int find_nth_link_v4(int e, int type, int count);
+int get_index_link_v4(int w, int k);
+int find_typed_link_v4(int w, int type, int count);
+int entity_ptype_v4(int w);
+int entity_ptype_at_v4(int e);
+int entity_stype_v4(int w);
+int entity_stype_at_v4(int e);
+int element_data_kind_v4(int w);
+int check_polyhedral_v4(int w);
+int get_halfword_v4(int32_t word, int half);
+int get_ira_head_v4(int ira_type);
+int resolve_missing_data_v4(int w);
+
+// Member and geometry walks (CATIA ids in and out).
+void next_member_v4(const int* owner, const int* previous, int* member, int* end, int* ier);
+void get_face_base_surface_v4(const int* element, int* surface, int* type, int* ier);
+void cirmnp(const int* edge, int* curve, int* kind, int* ier);
+
+// Word offset 2p-2 of the entry at Index pointer p; -1 when p is below 1 or
+// too large for a byte offset.
+int pointer_word_v4(long long p);
+
+// Word offset of the Index entry of element n (through word 0 of its Data
+// record); -1 when n is no valid CATIA id or the record cannot be read.
+int element_entry_word_v4(int n);

@@ -1,0 +1,20 @@
+// Element values: the 8-byte values that hold an element's geometry in a fixed
+// layout per type code, copied from its Data record and continuation records.
+#pragma once
+
+// values holds lmat 8-byte values on entry (capacity); lmat returns the number
+// the element needs (faceted solids: the number written).
+void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigned char* values, int* ier);
+// Grows the caller's buffer to count values when needed, then reads. Returns ier.
+int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned char** buffer, int* capacity);
+// Sub-record 4 of an element; text receives at most text_capacity bytes.
+void read_text_subrecord_v4(const int* mnum, const int* jent, int* reserved, int* length, char* text,
+                            int text_capacity, unsigned char point[24], int* code, int* flag, int* ier);
+// A new copy (the caller frees it) of a sub-record of the misc1 record of that kind; length in bytes.
+unsigned char* get_misc1_subrecord_v4(int kind, int type, int occurrence, int* length, int* ier);
+
+// Facet colours: one byte per loop of the last faceted solid read while the
+// facet colour option is on. The faceted-solid converter frees it.
+extern unsigned char* facet_colour_table_v4;
+extern int facet_colour_count_v4;
+void free_facet_colour_table_v4();

@@ -1,0 +1,289 @@
+#include "tests/support/catia4_model_builder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "runtime/byte_order.h"
+
+namespace {
+
+void grow(Bytes& b, size_t size)
+{
+    if (b.size() < size) b.resize(size, 0);
+}
+
+Bytes record_of(const Bytes& start)
+{
+    Bytes r(80, 0);
+    std::memcpy(r.data(), start.data(), start.size() < 80 ? start.size() : 80);
+    return r;
+}
+
+}  // namespace
+
+void put_be16(Bytes& b, size_t offset, int value)
+{
+    grow(b, offset + 2);
+    b[offset] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    b[offset + 1] = static_cast<unsigned char>(value & 0xFF);
+}
+
+void put_be32(Bytes& b, size_t offset, uint32_t value)
+{
+    grow(b, offset + 4);
+    for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+void put_u8(Bytes& b, size_t offset, int value)
+{
+    grow(b, offset + 1);
+    b[offset] = static_cast<unsigned char>(value);
+}
+
+void put_model_double(Bytes& b, size_t offset, double value, Catia4Flavour flavour)
+{
+    grow(b, offset + 8);
+    unsigned char bytes[8];
+    std::memcpy(bytes, &value, 8);
+    swap_bytes8(bytes);  // big-endian IEEE
+    if (flavour == CATIA4_MAINFRAME) ieee_to_ibm_double(bytes);
+    std::memcpy(b.data() + offset, bytes, 8);
+}
+
+void put_model_single(Bytes& b, size_t offset, float value, Catia4Flavour flavour)
+{
+    grow(b, offset + 4);
+    if (flavour == CATIA4_MAINFRAME) {
+        // The IBM short form is the first half of the IBM long form.
+        Bytes tmp;
+        put_model_double(tmp, 0, value, CATIA4_MAINFRAME);
+        std::memcpy(b.data() + offset, tmp.data(), 4);
+        return;
+    }
+    uint32_t raw;
+    std::memcpy(&raw, &value, 4);
+    put_be32(b, offset, raw);
+}
+
+Bytes catia4_ebcdic(const std::string& text)
+{
+    Bytes b(text.begin(), text.end());
+    convert_ebcdic_ascii(b.data(), static_cast<int>(b.size()), 1);
+    return b;
+}
+
+Bytes catia4_identification(Catia4Flavour flavour)
+{
+    if (flavour == CATIA4_MAINFRAME) return catia4_ebcdic("CATIA   ");
+    const char* id = "CATIA   ";
+    return Bytes(id, id + 8);
+}
+
+Bytes catia4_foreign_identification()
+{
+    const char* id = "SESSION ";
+    return Bytes(id, id + 8);
+}
+
+Bytes catia4_file_bytes(const std::vector<Catia4Structure>& structures, bool without_end)
+{
+    Bytes file;
+    auto append = [&](const Bytes& record) { file.insert(file.end(), record.begin(), record.end()); };
+    for (const Catia4Structure& s : structures) {
+        Bytes title(s.title.begin(), s.title.end());
+        title.resize(80, ' ');
+        append(record_of(title));
+        append(record_of(s.identification));
+        append(Bytes(80, 0));  // header record, not read
+        for (const Bytes& section : s.sections) {
+            Bytes pointer(80, 0);
+            put_be32(pointer, 0, static_cast<uint32_t>(section.size()));
+            for (int w = 1; w < 20; ++w) put_be32(pointer, 4 * w, s.pointer_pad);
+            append(pointer);
+            Bytes content = section;
+            content.resize((section.size() + 79) / 80 * 80, 0);
+            append(content);
+        }
+        Bytes closing(80, 0);
+        put_be32(closing, 0, 0xFFFFFFFFu);
+        append(closing);
+    }
+    if (!without_end) {
+        Bytes end(80, 0);
+        put_be32(end, 0, 0xFFFFFFFFu);
+        append(end);
+    }
+    return file;
+}
+
+void catia4_write_file(const std::string& path, const Bytes& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + path);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::string catia4_test_path(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("quillon_catia4_" + std::to_string(getpid()) + "_" + name + ".model"))
+        .string();
+}
+
+int catia4_entry_units(const Catia4Entry& entry)
+{
+    if (entry.length > 0) return entry.length;
+    const size_t bytes = 40 + 4 * entry.links.size();
+    const int units = static_cast<int>((bytes + 7) / 8);
+    return units < 5 ? 5 : units;
+}
+
+uint32_t catia4_link(int type, uint32_t pointer) { return (static_cast<uint32_t>(type & 0xFF) << 24) | pointer; }
+
+void put_index_entry(Bytes& index, uint32_t p, const Catia4Entry& e)
+{
+    const size_t at = (static_cast<size_t>(p) - 1) * 8;
+    const int units = catia4_entry_units(e);
+    grow(index, at + 8 * static_cast<size_t>(units));
+    put_be16(index, at, units);
+    put_u8(index, at + 4, e.type);
+    put_u8(index, at + 5, e.stype);
+    put_be16(index, at + 6, e.plane);
+    put_u8(index, at + 10, e.layer);
+    put_u8(index, at + 12, e.flags);
+    put_u8(index, at + 13, e.colour);
+    put_u8(index, at + 14, e.thickness);
+    put_u8(index, at + 15, e.line_type);
+    put_be32(index, at + 20, e.word5);
+    put_be32(index, at + 24, e.link6);
+    put_be32(index, at + 28, e.link7);
+    put_be16(index, at + 32, static_cast<int>(e.links.size()));
+    for (size_t i = 0; i < e.links.size(); ++i) put_be32(index, at + 40 + 4 * i, e.links[i]);
+}
+
+int catia4_record_units(const std::vector<Catia4SubRecord>& subs)
+{
+    int units = 2;
+    for (const Catia4SubRecord& s : subs) units += 1 + static_cast<int>((s.data.size() + 7) / 8);
+    return units;
+}
+
+int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer, const std::vector<Catia4SubRecord>& subs)
+{
+    const size_t at = (static_cast<size_t>(n) - 1) * 8;
+    const int units = catia4_record_units(subs);
+    grow(data, at + 8 * static_cast<size_t>(units));
+    put_be32(data, at, index_pointer);
+    put_be16(data, at + 10, static_cast<int>(subs.size()));
+    size_t h = at + 16;
+    for (const Catia4SubRecord& s : subs) {
+        const int len = 1 + static_cast<int>((s.data.size() + 7) / 8);
+        put_be16(data, h + 2, s.type);
+        put_be32(data, h + 4, static_cast<uint32_t>(len));
+        if (!s.data.empty()) std::memcpy(data.data() + h + 8, s.data.data(), s.data.size());
+        h += 8 * static_cast<size_t>(len);
+    }
+    return units;
+}
+
+Bytes catia4_model_section(const Catia4Header& h, Catia4Flavour flavour)
+{
+    Bytes m(1568, 0);
+    put_be32(m, 40, h.data_free);
+    put_be32(m, 44, h.index_free);
+    static const int heads[9] = {584, 872, 648, 592, 612, 628, 712, 604, 700};
+    for (int t = 0; t < 9; ++t) put_be32(m, heads[t], h.ira[t]);
+    put_be32(m, 648, h.workspace);
+    put_be32(m, 888, static_cast<uint32_t>(h.current_layer));
+    put_u8(m, 923, h.colour_mode);
+    std::memcpy(m.data() + 1024, h.layer_filter, 32);
+    put_model_double(m, 1104, h.curve_tolerance, flavour);
+    put_model_double(m, 1112, h.point_tolerance, flavour);
+    put_model_double(m, 1208, h.unit, flavour);
+    put_model_double(m, 1216, h.dimension, flavour);
+    return m;
+}
+
+Catia4Builder catia4_builder(Catia4Flavour flavour)
+{
+    Catia4Builder b;
+    b.flavour = flavour;
+    b.next_index = 11;
+    // The workspace W and the entry T that closes its ring: the element search
+    // ends at a type-0 entry whose link 11 leads back to the workspace.
+    const uint32_t w = 11, t = 17;
+    // Pointers 1-10: one entry that the reader does not use, so that a scan of
+    // the Index from its start steps over it.
+    Catia4Entry unused;
+    unused.length = 10;
+    put_index_entry(b.index, 1, unused);
+    Catia4Entry ws;
+    ws.type = 0;
+    ws.link7 = t;
+    ws.links = {0, t};
+    put_index_entry(b.index, w, ws);
+    Catia4Entry closing;
+    closing.type = 0;
+    closing.link7 = w;
+    closing.links = {0, w};
+    put_index_entry(b.index, t, closing);
+    b.next_index = t + catia4_entry_units(closing);
+    b.ring_end = t;
+    b.header.workspace = w;
+    b.header.ira[2] = w;
+    b.header.ira[4] = w;
+    return b;
+}
+
+uint32_t catia4_new_entry(Catia4Builder& b, int units)
+{
+    const uint32_t p = b.next_index;
+    b.next_index += units;
+    grow(b.index, (static_cast<size_t>(b.next_index) - 1) * 8);
+    return p;
+}
+
+uint32_t catia4_add_element(Catia4Builder& b, Catia4Entry entry, const std::vector<Catia4SubRecord>& subs)
+{
+    const uint32_t n = b.next_data;
+    const uint32_t p = b.next_index;
+    entry.word5 = n;
+    entry.link7 = b.ring_end;
+    put_index_entry(b.index, p, entry);
+    b.next_index += catia4_entry_units(entry);
+    b.next_data += put_data_record(b.data, n, p, subs);
+    // Splice into the workspace ring after its last entry.
+    put_be32(b.index, (static_cast<size_t>(b.ring_tail) - 1) * 8 + 28, p);
+    b.ring_tail = p;
+    return n;
+}
+
+uint32_t catia4_entry_of(const Catia4Builder& b, uint32_t n)
+{
+    const size_t at = (static_cast<size_t>(n) - 1) * 8;
+    return (static_cast<uint32_t>(b.data[at + 1]) << 16) | (static_cast<uint32_t>(b.data[at + 2]) << 8) | b.data[at + 3];
+}
+
+Catia4Structure catia4_structure(Catia4Builder& b, const std::string& title)
+{
+    b.header.data_free = b.next_data;
+    b.header.index_free = b.next_index;
+    grow(b.data, (static_cast<size_t>(b.next_data) - 1) * 8);
+    grow(b.index, (static_cast<size_t>(b.next_index) - 1) * 8);
+    Catia4Structure s;
+    s.title = title;
+    s.identification = catia4_identification(b.flavour);
+    s.sections = {catia4_model_section(b.header, b.flavour), b.data, b.index};
+    return s;
+}
+
+Bytes model_doubles(const std::vector<double>& values, Catia4Flavour flavour)
+{
+    Bytes b;
+    for (size_t i = 0; i < values.size(); ++i) put_model_double(b, 8 * i, values[i], flavour);
+    return b;
+}

@@ -1,0 +1,123 @@
+// Builds CATIA V4 model files for the tests: structures of 80-byte records
+// (title, identification, header, pointer records and sections, closing
+// record) ended by a record whose first word is -1, in either flavour; Index
+// entries and Data records laid down by pointer; a ring of elements under a
+// workspace for the common case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum Catia4Flavour { CATIA4_WORKSTATION = 0, CATIA4_MAINFRAME = 1 };
+
+using Bytes = std::vector<unsigned char>;
+
+// One structure of the file. A model has the Model, Data and Index sections;
+// any other structure has an identification record without "CATIA" and the
+// sections given.
+struct Catia4Structure {
+    std::string title;
+    Bytes identification;             // the identification record's first bytes
+    std::vector<Bytes> sections;      // section contents, in order
+    uint32_t pointer_pad = 0x40404040;  // words 1-19 of every pointer record
+};
+
+// Bytes of a whole file: the structures, then the -1 record unless without_end.
+Bytes catia4_file_bytes(const std::vector<Catia4Structure>& structures, bool without_end = false);
+void catia4_write_file(const std::string& path, const Bytes& bytes);
+// A path for a test file under the build folder, unique per name.
+std::string catia4_test_path(const std::string& name);
+
+// Identification records of the two flavours, and of a non-model structure.
+Bytes catia4_identification(Catia4Flavour flavour);
+Bytes catia4_foreign_identification();
+
+// Big-endian stores into a byte vector, growing it when needed.
+void put_be16(Bytes& b, size_t offset, int value);
+void put_be32(Bytes& b, size_t offset, uint32_t value);
+void put_u8(Bytes& b, size_t offset, int value);
+// A host double as a model double of the flavour.
+void put_model_double(Bytes& b, size_t offset, double value, Catia4Flavour flavour);
+void put_model_single(Bytes& b, size_t offset, float value, Catia4Flavour flavour);
+// EBCDIC bytes of an ASCII text.
+Bytes catia4_ebcdic(const std::string& text);
+
+// A sub-record: its type and data (padded to whole 8-byte units).
+struct Catia4SubRecord {
+    int type;
+    Bytes data;
+};
+
+// An Index entry; words beyond 9 are the links from word 10 on.
+struct Catia4Entry {
+    int length = 0;     // in 8-byte units; 0 = just long enough
+    int type = 0;       // byte 4
+    int stype = 0;      // byte 5
+    int plane = 0;      // bytes 6-7
+    int layer = 0;      // byte 10
+    int flags = 0;      // byte 12
+    int colour = 0;     // byte 13
+    int thickness = 0;  // byte 14
+    int line_type = 0;  // byte 15
+    uint32_t word5 = 0;
+    uint32_t link6 = 0;
+    uint32_t link7 = 0;
+    std::vector<uint32_t> links;  // word 10 onward; their number is written at bytes 32-33
+};
+
+// Length in 8-byte units that an entry takes when its length is 0.
+int catia4_entry_units(const Catia4Entry& entry);
+// Writes the entry at Index pointer p.
+void put_index_entry(Bytes& index, uint32_t p, const Catia4Entry& entry);
+// Writes a Data record at pointer n for the entry at Index pointer p; returns its length in units.
+int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer, const std::vector<Catia4SubRecord>& subs);
+int catia4_record_units(const std::vector<Catia4SubRecord>& subs);
+// A link word: type in the top byte, pointer in the low 24 bits.
+uint32_t catia4_link(int type, uint32_t pointer);
+
+// Model section of 1568 bytes with its header words.
+struct Catia4Header {
+    uint32_t data_free = 0;
+    uint32_t index_free = 0;
+    uint32_t workspace = 11;
+    uint32_t ira[9] = {};       // heads of IRA types 0..8 (type 2 is the workspace, type 4 the plane entry)
+    int current_layer = 0;
+    double curve_tolerance = 0.001;
+    double point_tolerance = 0.0001;
+    double unit = 1.0;
+    double dimension = 10000.0;
+    int colour_mode = 0;        // byte 923
+    unsigned char layer_filter[32] = {};
+};
+Bytes catia4_model_section(const Catia4Header& header, Catia4Flavour flavour);
+
+// A model under construction: its three sections grow as entries and records
+// are added. Data and Index pointers are handed out in order.
+struct Catia4Builder {
+    Catia4Flavour flavour = CATIA4_WORKSTATION;
+    Catia4Header header;
+    Bytes data;
+    Bytes index;
+    uint32_t next_data = 1;
+    uint32_t next_index = 1;
+    uint32_t ring_tail = 11;  // last element of the workspace ring (the workspace while empty)
+    uint32_t ring_end = 17;   // the type-0 entry that closes the ring
+};
+
+// An empty model: Index pointers 1-10 an entry of no use to the reader, the workspace entry at pointer 11
+// and the type-0 entry at 17 that closes its ring (link 7 and link 11 lead back
+// to the workspace); the workspace is also the plane entry, holding plane 0.
+Catia4Builder catia4_builder(Catia4Flavour flavour);
+// Reserves an Index entry of the given length; returns its pointer.
+uint32_t catia4_new_entry(Catia4Builder& b, int units);
+// An element: its Data record and Index entry, appended to the workspace ring.
+// Returns its CATIA id. entry.word5 and link7 are filled in.
+uint32_t catia4_add_element(Catia4Builder& b, Catia4Entry entry, const std::vector<Catia4SubRecord>& subs);
+// Index pointer of the entry of element n.
+uint32_t catia4_entry_of(const Catia4Builder& b, uint32_t n);
+// The model's structure (header free pointers filled in).
+Catia4Structure catia4_structure(Catia4Builder& b, const std::string& title = "TEST MODEL");
+
+// Sub-record data helpers.
+Bytes model_doubles(const std::vector<double>& values, Catia4Flavour flavour);
