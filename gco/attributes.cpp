@@ -6,6 +6,7 @@
 
 #include "gco/gco_errors.h"
 #include "gco/gco_header.h"
+#include "gco/record_fields_impl.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -23,14 +24,6 @@ bool is_mask_row(const GCO_Attribute *row) {
 
 // Bytes of a visibility mask of n bits.
 size_t mask_bytes(int32_t bits) { return bits > 0 ? ((size_t)bits + 7) / 8 : 0; }
-
-char *dup_text(const char *s) {
-    if (s == nullptr) s = "";
-    size_t n = std::strlen(s);
-    char *t = static_cast<char *>(std::malloc(n + 1));
-    if (t != nullptr) std::memcpy(t, s, n + 1);
-    return t;
-}
 
 // Deep copy of one row into dst (whose previous content is not released). False on allocation
 // failure, with dst left owning nothing.
@@ -67,7 +60,7 @@ bool copy_row(GCO_Attribute *dst, const GCO_Attribute *src) {
     }
     if (src->value_type == 't') {
         for (int i = 0; i < src->nvalues; ++i) {
-            dst->values[i].t = dup_text(src->values[i].t);
+            dst->values[i].t = gco_dup_text(src->values[i].t);
             if (dst->values[i].t == nullptr) {
                 for (int k = 0; k < i; ++k) std::free(dst->values[k].t);
                 std::free(dst->values);
@@ -159,7 +152,7 @@ bool fill_row_1900(GCO_Attribute *row, va_list *ap) {
                 row->values[i].i = (int32_t)(intptr_t)t;
                 continue;
             }
-            row->values[i].t = dup_text(t);
+            row->values[i].t = gco_dup_text(t);
             if (row->values[i].t == nullptr) return false;
         }
         break;
@@ -184,7 +177,7 @@ bool fill_row_1902(GCO_Attribute *row, va_list *ap) {
         case 'i': cell.i = static_cast<const int32_t *>(array)[i]; break;
         case 's': cell.s = static_cast<const int16_t *>(array)[i]; break;
         case 't':
-            cell.t = dup_text(static_cast<const char *const *>(array)[i]);
+            cell.t = gco_dup_text(static_cast<const char *const *>(array)[i]);
             if (cell.t == nullptr) return false;
             break;
         default: break;
@@ -380,11 +373,7 @@ GCO_Attributes *copy_attributes(GCO_Attributes *const *holder) {
     }
     if (check_null_structure(GCO_KIND_ATTRIBUTES, holder) == 0) return create_attributes(0, 0);
     GCO_Attributes *copy = create_attributes(1901, (*holder)->count, (*holder)->rows);
-    if (check_gco_structure(GCO_KIND_ATTRIBUTES, &copy) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_attributes");
-        return nullptr;
-    }
-    return copy;
+    return gco_checked_copy(GCO_KIND_ATTRIBUTES, copy, "copy_attributes");
 }
 
 void free_attributes(GCO_Attributes **holder) {
@@ -497,7 +486,7 @@ int get_double_attribute_values(GCO_Data *slots, int id, int row, int *n, double
 
 int get_text_attribute_values(GCO_Data *slots, int id, int row, int *n, char **out) {
     return get_values(slots, id, row, n, 't', [&](int i, const GCO_Value_Cell &c) {
-        out[i] = dup_text(c.t);
+        out[i] = gco_dup_text(c.t);
         return out[i] != nullptr;
     });
 }
@@ -513,7 +502,7 @@ char *get_text_attribute(GCO_Data *slots, int id, int code) {
     for (int i = 0; i < list->count; ++i) {
         const GCO_Attribute &r = list->rows[i];
         if (r.code == code && r.value_type == 't' && r.nvalues >= 1 && r.values != nullptr)
-            return dup_text(r.values[0].t);
+            return gco_dup_text(r.values[0].t);
     }
     return nullptr;
 }

@@ -29,23 +29,6 @@ int cst_has_curve_value(int constraints) {
 
 namespace {
 
-template <class T>
-T *alloc_record(int type, const char *routine) {
-    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
-    if (r == nullptr) {
-        print_gco_error(GCO_ERR_ALLOC, routine);
-        return nullptr;
-    }
-    r->record_type = type;
-    return r;
-}
-
-double *dup_doubles(const double *src, size_t n) {
-    double *d = static_cast<double *>(std::malloc((n > 0 ? n : 1) * sizeof(double)));
-    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(double));
-    return d;
-}
-
 bool valid_count16(long n) { return n >= 0 && n <= GCO_MAX_INT16_COUNT; }
 
 GCO_DEFINE_RELEASE(GCO_String_Section_release_members, GCO_String_Section, GCO_STRING_SECTION_FIELDS)
@@ -64,7 +47,7 @@ bool append_section(GCO_String *s, int n, const double *pts, const char *routine
         print_gco_error(refuse_code, routine);
         return false;
     }
-    double *copy = dup_doubles(pts, 3 * (size_t)n);
+    double *copy = gco_dup_doubles(pts, 3 * (size_t)n);
     if (copy == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
@@ -100,7 +83,7 @@ GCO_DEFINE_EQUAL(cst_equal, GCO_Cst, GCO_CST_FIELDS)
 // ---- point
 
 GCO_Point *create_point(int mode, ...) {
-    GCO_Point *p = alloc_record<GCO_Point>(GCO_POINT, "create_point");
+    GCO_Point *p = gco_alloc_record<GCO_Point>(GCO_POINT, "create_point");
     if (p == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
@@ -133,27 +116,13 @@ GCO_Point *create_point(int mode, ...) {
 }
 
 GCO_Point *kw_copy_point(GCO_Point *const *holder) {
-    if (gco_wrong_kind(GCO_POINT, holder, "kw_copy_point")) return nullptr;
-    if (check_gco_structure(GCO_POINT, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "kw_copy_point");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_POINT, holder, "kw_copy_point", Gco_Guard::structure)) return nullptr;
     GCO_Point *c = create_point(100, (*holder)->x, (*holder)->y, (*holder)->z);
-    if (check_gco_structure(GCO_POINT, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "kw_copy_point");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_POINT, c, "kw_copy_point");
 }
 
 void free_point(GCO_Point **holder) {
-    if (gco_wrong_kind(GCO_POINT, holder, "free_point")) return;
-    if (check_gco_structure(GCO_POINT, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_point");
-        return;
-    }
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_POINT, holder, "free_point", Gco_Guard::structure);
 }
 
 int rotate_point(const Mat3 &m, GCO_Point **holder) {
@@ -169,7 +138,7 @@ int rotate_point(const Mat3 &m, GCO_Point **holder) {
 // ---- conic
 
 GCO_Conic *create_conic(int mode, ...) {
-    GCO_Conic *c = alloc_record<GCO_Conic>(GCO_CONIC, "create_conic");
+    GCO_Conic *c = gco_alloc_record<GCO_Conic>(GCO_CONIC, "create_conic");
     if (c == nullptr) return nullptr;
     mat3_identity(&c->orient);
     va_list ap;
@@ -236,11 +205,7 @@ GCO_Conic *create_conic(int mode, ...) {
 }
 
 GCO_Conic *copy_conic(GCO_Conic *const *holder) {
-    if (gco_wrong_kind(GCO_CONIC, holder, "copy_conic")) return nullptr;
-    if (check_gco_structure(GCO_CONIC, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_conic");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_CONIC, holder, "copy_conic", Gco_Guard::structure)) return nullptr;
     const GCO_Conic *s = *holder;
     if (check_null_structure(GCO_CONIC, holder) == 0) return create_conic(0);
     const double *o = &s->orient.m[0][0];
@@ -255,27 +220,17 @@ GCO_Conic *copy_conic(GCO_Conic *const *holder) {
         print_gco_error(GCO_ERR_COPY_ARG, "copy_conic");
         return nullptr;
     }
-    if (check_gco_structure(GCO_CONIC, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_conic");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_CONIC, c, "copy_conic");
 }
 
 void free_conic(GCO_Conic **holder) {
-    if (gco_wrong_kind(GCO_CONIC, holder, "free_conic")) return;
-    if (check_gco_structure(GCO_CONIC, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_conic");
-        return;
-    }
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_CONIC, holder, "free_conic", Gco_Guard::structure);
 }
 
 // ---- string
 
 GCO_String *create_string(int code, ...) {
-    GCO_String *s = alloc_record<GCO_String>(GCO_STRING, "create_string");
+    GCO_String *s = gco_alloc_record<GCO_String>(GCO_STRING, "create_string");
     if (s == nullptr) return nullptr;
     va_list ap;
     va_start(ap, code);
@@ -284,7 +239,7 @@ GCO_String *create_string(int code, ...) {
         switch (code) {
         case 300: {
             int n = va_arg(ap, int);
-            double *pts = valid_count16(n) ? dup_doubles(nullptr, 3 * (size_t)n) : nullptr;
+            double *pts = valid_count16(n) ? gco_dup_doubles(nullptr, 3 * (size_t)n) : nullptr;
             for (long i = 0; i < 3L * (n > 0 ? n : 0); ++i) {
                 double v = va_arg(ap, double);
                 if (pts != nullptr) pts[i] = v;
@@ -365,11 +320,7 @@ GCO_String *modify_string(GCO_String **holder, int mode, ...) {
 }
 
 GCO_String *copy_string(GCO_String *const *holder) {
-    if (gco_wrong_kind(GCO_STRING, holder, "copy_string")) return nullptr;
-    if (check_gco_structure(GCO_STRING, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_string");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_STRING, holder, "copy_string", Gco_Guard::structure)) return nullptr;
     GCO_String *c = create_string(0);
     if (c != nullptr) {
         const GCO_String *s = *holder;
@@ -381,22 +332,11 @@ GCO_String *copy_string(GCO_String *const *holder) {
             }
         }
     }
-    if (check_gco_structure(GCO_STRING, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_string");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_STRING, c, "copy_string");
 }
 
 void free_string(GCO_String **holder) {
-    if (gco_wrong_kind(GCO_STRING, holder, "free_string")) return;
-    if (check_gco_structure(GCO_STRING, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_string");
-        return;
-    }
-    release_string(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_STRING, holder, "free_string", Gco_Guard::structure, release_string);
 }
 
 // ---- pcurve
@@ -413,7 +353,7 @@ void free_pcurve_eval_data(Pcurve_Eval_Cache **holder) {
 }
 
 GCO_Pcurve *create_pcurve(int mode, ...) {
-    GCO_Pcurve *p = alloc_record<GCO_Pcurve>(GCO_PCURVE, "create_pcurve");
+    GCO_Pcurve *p = gco_alloc_record<GCO_Pcurve>(GCO_PCURVE, "create_pcurve");
     if (p == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
@@ -433,7 +373,7 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
         p->kind = 'z';
         p->degree = 2;
         p->npoints = 4;
-        p->points = dup_doubles(pts, 16);
+        p->points = gco_dup_doubles(pts, 16);
         if (p->points == nullptr) return fail(GCO_ERR_ALLOC);
         break;
     }
@@ -450,8 +390,8 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
         p->kind = m == 700 ? 's' : (m == 701 ? 'z' : 'n');
         p->degree = static_cast<int16_t>(degree);
         p->npoints = static_cast<int16_t>(npoints);
-        p->points = dup_doubles(pts, 4 * (size_t)npoints);
-        p->knots = dup_doubles(nullptr, (size_t)nknots);
+        p->points = gco_dup_doubles(pts, 4 * (size_t)npoints);
+        p->knots = gco_dup_doubles(nullptr, (size_t)nknots);
         if (p->points == nullptr || p->knots == nullptr) return fail(GCO_ERR_ALLOC);
         if (m != 702) {
             make_uniform_knots(degree, (int)nknots, p->knots);
@@ -491,11 +431,7 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
 }
 
 GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
-    if (gco_wrong_kind(GCO_PCURVE, holder, "copy_pcurve")) return nullptr;
-    if (check_gco_structure(GCO_PCURVE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_pcurve");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_PCURVE, holder, "copy_pcurve", Gco_Guard::structure)) return nullptr;
     const GCO_Pcurve *s = *holder;
     if (check_null_structure(GCO_PCURVE, holder) == 0) return create_pcurve(0);
     GCO_Pcurve *c = nullptr;
@@ -510,28 +446,17 @@ GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
         print_gco_error(GCO_ERR_COPY_ARG, "copy_pcurve");
         return nullptr;
     }
-    if (check_gco_structure(GCO_PCURVE, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_pcurve");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_PCURVE, c, "copy_pcurve");
 }
 
 void free_pcurve(GCO_Pcurve **holder) {
-    if (gco_wrong_kind(GCO_PCURVE, holder, "free_pcurve")) return;
-    if (check_gco_structure(GCO_PCURVE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_pcurve");
-        return;
-    }
-    release_pcurve(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_PCURVE, holder, "free_pcurve", Gco_Guard::structure, release_pcurve);
 }
 
 // ---- composite curve
 
 GCO_Comp_crv *create_comp_crv(int mode, ...) {
-    GCO_Comp_crv *c = alloc_record<GCO_Comp_crv>(GCO_COMP_CRV, "create_comp_crv");
+    GCO_Comp_crv *c = gco_alloc_record<GCO_Comp_crv>(GCO_COMP_CRV, "create_comp_crv");
     if (c == nullptr) return nullptr;
     if (static_cast<int16_t>(mode) != 3700) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_comp_crv");
@@ -565,11 +490,7 @@ GCO_Comp_crv *create_comp_crv(int mode, ...) {
 }
 
 GCO_Comp_crv *copy_comp_crv(GCO_Comp_crv *const *holder) {
-    if (gco_wrong_kind(GCO_COMP_CRV, holder, "copy_comp_crv")) return nullptr;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_comp_crv");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_COMP_CRV, holder, "copy_comp_crv", Gco_Guard::report_null)) return nullptr;
     const GCO_Comp_crv *s = *holder;
     GCO_Comp_crv *c = create_comp_crv(3700, s->ncurves, s->curve_ids, s->directions, s->continuity,
                                       s->closed, s->tolerance);
@@ -578,17 +499,13 @@ GCO_Comp_crv *copy_comp_crv(GCO_Comp_crv *const *holder) {
 }
 
 void free_comp_crv(GCO_Comp_crv **holder) {
-    if (gco_wrong_kind(GCO_COMP_CRV, holder, "free_comp_crv")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_comp_crv(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_COMP_CRV, holder, "free_comp_crv", Gco_Guard::quiet_null, release_comp_crv);
 }
 
 // ---- cst
 
 GCO_Cst *create_cst(int mode, ...) {
-    GCO_Cst *c = alloc_record<GCO_Cst>(GCO_CST, "create_cst");
+    GCO_Cst *c = gco_alloc_record<GCO_Cst>(GCO_CST, "create_cst");
     if (c == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return c;
     if (mode != 2900) {
@@ -651,11 +568,7 @@ GCO_Cst *create_cst(int mode, ...) {
 }
 
 GCO_Cst *copy_cst(GCO_Cst *const *holder) {
-    if (gco_wrong_kind(GCO_CST, holder, "copy_cst")) return nullptr;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_cst");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_CST, holder, "copy_cst", Gco_Guard::report_null)) return nullptr;
     const GCO_Cst *s = *holder;
     int n = s->cst_pt_blk != nullptr ? s->num_points : 0;
     size_t nvals = 0;
@@ -692,9 +605,5 @@ GCO_Cst *copy_cst(GCO_Cst *const *holder) {
 }
 
 void free_cst(GCO_Cst **holder) {
-    if (gco_wrong_kind(GCO_CST, holder, "free_cst")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_cst(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_CST, holder, "free_cst", Gco_Guard::quiet_null, release_cst);
 }

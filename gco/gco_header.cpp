@@ -7,6 +7,7 @@
 #include "gco/attributes.h"
 #include "gco/curve_records.h"
 #include "gco/gco_errors.h"
+#include "gco/record_fields_impl.h"
 #include "gco/relations.h"
 #include "gco/structure_records.h"
 #include "gco/surface_records.h"
@@ -61,11 +62,7 @@ GCO_Header *copy_entity_header(GCO_Header *const *holder) {
                                    src->status, src->visible, src->usage)
             : create_entity_header(0, 0, 0, 0, 0, 0, 0);
     if (copy != nullptr) copy->realm_id = src->realm_id;
-    if (check_gco_structure(GCO_KIND_HEADER, &copy) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_entity_header");
-        return nullptr;
-    }
-    return copy;
+    return gco_checked_copy(GCO_KIND_HEADER, copy, "copy_entity_header");
 }
 
 void free_entity_header(GCO_Header **holder) {

@@ -1,15 +1,80 @@
-// Expansion of the field lists of record_fields.h into deep release and deep comparison.
-// Included by the record sources only.
+// Expansion of the field lists of record_fields.h into deep release and deep comparison, and the
+// allocation and holder checks the record sources share. Included by the record sources only.
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+#include "gco/gco_errors.h"
+#include "gco/gco_header.h"
 #include "gco/record_fields.h"
 
 inline size_t gco_count(long long n) { return n > 0 ? (size_t)n : 0; }
 inline size_t gco_at_least_one(long long n) { return n > 1 ? (size_t)n : 1; }
+
+// A zeroed record carrying its type code; a failed allocation is reported for the routine.
+template <class T>
+T *gco_alloc_record(int type, const char *routine) {
+    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
+    if (r == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return nullptr;
+    }
+    r->record_type = type;
+    return r;
+}
+
+// n doubles copied from src (left for the caller to fill where src is null); never a zero-size block.
+inline double *gco_dup_doubles(const double *src, size_t n) {
+    double *d = static_cast<double *>(std::malloc((n > 0 ? n : 1) * sizeof(double)));
+    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(double));
+    return d;
+}
+
+// A malloc'ed copy of the text, an empty one for null.
+inline char *gco_dup_text(const char *s) {
+    if (s == nullptr) s = "";
+    size_t n = std::strlen(s);
+    char *t = static_cast<char *>(std::malloc(n + 1));
+    if (t != nullptr) std::memcpy(t, s, n + 1);
+    return t;
+}
+
+// What copy_* and free_* accept after the kind check: a record that passes the structure check,
+// or any record that is there (a missing one reported, or passed over quietly).
+enum class Gco_Guard { structure, report_null, quiet_null };
+
+// True, after any message, when the holder is of another kind or its record is not accepted.
+template <class T>
+bool gco_holder_refused(int kind, T *const *holder, const char *routine, Gco_Guard guard) {
+    if (gco_wrong_kind(kind, holder, routine)) return true;
+    bool refused = guard == Gco_Guard::structure ? check_gco_structure(kind, holder) != 0
+                                                 : holder == nullptr || *holder == nullptr;
+    if (refused && guard != Gco_Guard::quiet_null) print_gco_error(GCO_ERR_BAD_OBJECT, routine);
+    return refused;
+}
+
+// The made copy when it passes the structure check; otherwise reported and not handed out.
+template <class T>
+T *gco_checked_copy(int kind, T *copy, const char *routine) {
+    if (check_gco_structure(kind, &copy) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, routine);
+        return nullptr;
+    }
+    return copy;
+}
+
+// The body of free_*: the owned parts go first (release may be null), then the record, and the
+// caller's pointer is nulled.
+template <class T>
+void gco_free_record(int kind, T **holder, const char *routine, Gco_Guard guard,
+                     void (*release)(T *) = nullptr) {
+    if (gco_holder_refused(kind, holder, routine, guard)) return;
+    if (release != nullptr) release(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
 
 template <class T>
 bool gco_mem_equal(const T *a, const T *b, size_t n) {

@@ -7,6 +7,7 @@
 #include "gco/attributes.h"
 #include "gco/gco_errors.h"
 #include "gco/gco_header.h"
+#include "gco/record_fields_impl.h"
 
 namespace {
 
@@ -160,11 +161,7 @@ GCO_Relations *copy_relations(GCO_Relations *const *holder) {
     }
     if (check_null_structure(GCO_KIND_RELATIONS, holder) == 0) return create_relations(0, 0);
     GCO_Relations *copy = create_relations(1701, (*holder)->count, (*holder)->entries);
-    if (check_gco_structure(GCO_KIND_RELATIONS, &copy) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_relations");
-        return nullptr;
-    }
-    return copy;
+    return gco_checked_copy(GCO_KIND_RELATIONS, copy, "copy_relations");
 }
 
 void free_relations(GCO_Relations **holder) {

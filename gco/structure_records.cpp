@@ -11,25 +11,6 @@
 
 namespace {
 
-template <class T>
-T *alloc_record(int type, const char *routine) {
-    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
-    if (r == nullptr) {
-        print_gco_error(GCO_ERR_ALLOC, routine);
-        return nullptr;
-    }
-    r->record_type = type;
-    return r;
-}
-
-char *dup_text(const char *s) {
-    if (s == nullptr) s = "";
-    size_t n = std::strlen(s);
-    char *t = static_cast<char *>(std::malloc(n + 1));
-    if (t != nullptr) std::memcpy(t, s, n + 1);
-    return t;
-}
-
 GCO_DEFINE_RELEASE(Text_Line_release_members, Text_Line, TEXT_LINE_FIELDS)
 GCO_DEFINE_EQUAL(Text_Line_members_equal, Text_Line, TEXT_LINE_FIELDS)
 GCO_DEFINE_RELEASE(release_design, GCO_Design, GCO_DESIGN_FIELDS)
@@ -79,7 +60,7 @@ bool material_parameter_equal(const GCO_Material_parameter *a, const GCO_Materia
 // ---- design
 
 GCO_Design *create_design(int mode, ...) {
-    GCO_Design *d = alloc_record<GCO_Design>(GCO_DESIGN, "create_design");
+    GCO_Design *d = gco_alloc_record<GCO_Design>(GCO_DESIGN, "create_design");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return d;
@@ -103,7 +84,7 @@ GCO_Design *create_design(int mode, ...) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_design");
         return d;
     }
-    d->name = dup_text(name);
+    d->name = gco_dup_text(name);
     if (d->name == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_design");
         std::free(d);
@@ -113,11 +94,7 @@ GCO_Design *create_design(int mode, ...) {
 }
 
 GCO_Design *copy_design(GCO_Design *const *holder) {
-    if (gco_wrong_kind(GCO_DESIGN, holder, "copy_design")) return nullptr;
-    if (check_gco_structure(GCO_DESIGN, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_design");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_DESIGN, holder, "copy_design", Gco_Guard::structure)) return nullptr;
     const GCO_Design *s = *holder;
     if (check_null_structure(GCO_DESIGN, holder) == 0) return create_design(0);
     return create_design(900, s->name, (int)s->read_leg_code, s->creation_date,
@@ -125,20 +102,13 @@ GCO_Design *copy_design(GCO_Design *const *holder) {
 }
 
 void free_design(GCO_Design **holder) {
-    if (gco_wrong_kind(GCO_DESIGN, holder, "free_design")) return;
-    if (check_gco_structure(GCO_DESIGN, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_design");
-        return;
-    }
-    release_design(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_DESIGN, holder, "free_design", Gco_Guard::structure, release_design);
 }
 
 // ---- espace
 
 GCO_Espace *create_espace(int mode, ...) {
-    GCO_Espace *e = alloc_record<GCO_Espace>(GCO_ESPACE, "create_espace");
+    GCO_Espace *e = gco_alloc_record<GCO_Espace>(GCO_ESPACE, "create_espace");
     if (e == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&e->mapping);
@@ -166,7 +136,7 @@ GCO_Espace *create_espace(int mode, ...) {
         e->mapping = Mat3{};
         return e;
     }
-    e->name = dup_text(name);
+    e->name = gco_dup_text(name);
     if (e->name == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_espace");
         std::free(e);
@@ -176,11 +146,7 @@ GCO_Espace *create_espace(int mode, ...) {
 }
 
 GCO_Espace *copy_espace(GCO_Espace *const *holder) {
-    if (gco_wrong_kind(GCO_ESPACE, holder, "copy_espace")) return nullptr;
-    if (check_gco_structure(GCO_ESPACE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_espace");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_ESPACE, holder, "copy_espace", Gco_Guard::structure)) return nullptr;
     const GCO_Espace *s = *holder;
     if (check_null_structure(GCO_ESPACE, holder) == 0) return create_espace(0);
     return create_espace(1800, s->name, s->offset.x, s->offset.y, s->offset.z, s->scale.x,
@@ -188,20 +154,13 @@ GCO_Espace *copy_espace(GCO_Espace *const *holder) {
 }
 
 void free_espace(GCO_Espace **holder) {
-    if (gco_wrong_kind(GCO_ESPACE, holder, "free_espace")) return;
-    if (check_gco_structure(GCO_ESPACE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_espace");
-        return;
-    }
-    release_espace(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_ESPACE, holder, "free_espace", Gco_Guard::structure, release_espace);
 }
 
 // ---- detail and ditto
 
 GCO_Detail *create_detail(int mode, ...) {
-    GCO_Detail *d = alloc_record<GCO_Detail>(GCO_DETAIL, "create_detail");
+    GCO_Detail *d = gco_alloc_record<GCO_Detail>(GCO_DETAIL, "create_detail");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0 || m == -1) return d;
@@ -233,26 +192,18 @@ GCO_Detail *create_detail(int mode, ...) {
 }
 
 GCO_Detail *copy_detail(GCO_Detail *const *holder) {
-    if (gco_wrong_kind(GCO_DETAIL, holder, "copy_detail")) return nullptr;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_DETAIL, holder, "copy_detail", Gco_Guard::report_null)) return nullptr;
     GCO_Detail *c = create_detail(2700, (*holder)->num_ents, (*holder)->ents);
     if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
     return c;
 }
 
 void free_detail(GCO_Detail **holder) {
-    if (gco_wrong_kind(GCO_DETAIL, holder, "free_detail")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_detail(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_DETAIL, holder, "free_detail", Gco_Guard::quiet_null, release_detail);
 }
 
 GCO_Ditto *create_ditto(int mode, ...) {
-    GCO_Ditto *d = alloc_record<GCO_Ditto>(GCO_DITTO, "create_ditto");
+    GCO_Ditto *d = gco_alloc_record<GCO_Ditto>(GCO_DITTO, "create_ditto");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&d->matrix);
@@ -276,11 +227,7 @@ GCO_Ditto *create_ditto(int mode, ...) {
 }
 
 GCO_Ditto *copy_ditto(GCO_Ditto *const *holder) {
-    if (gco_wrong_kind(GCO_DITTO, holder, "copy_ditto")) return nullptr;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_ditto");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_DITTO, holder, "copy_ditto", Gco_Guard::report_null)) return nullptr;
     const GCO_Ditto *s = *holder;
     double v[12];
     for (int i = 0; i < 9; ++i) v[i] = s->matrix.m[i / 3][i % 3];
@@ -293,10 +240,7 @@ GCO_Ditto *copy_ditto(GCO_Ditto *const *holder) {
 }
 
 void free_ditto(GCO_Ditto **holder) {
-    if (gco_wrong_kind(GCO_DITTO, holder, "free_ditto")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_DITTO, holder, "free_ditto", Gco_Guard::quiet_null);
 }
 
 int transform_ditto(GCO_Ditto **holder, const Transform4x3 &t, const Mat3 &r, double s) {
@@ -313,7 +257,7 @@ int transform_ditto(GCO_Ditto **holder, const Transform4x3 &t, const Mat3 &r, do
 // ---- text
 
 GCO_Text *create_text(int mode, ...) {
-    GCO_Text *t = alloc_record<GCO_Text>(GCO_TEXT, "create_text");
+    GCO_Text *t = gco_alloc_record<GCO_Text>(GCO_TEXT, "create_text");
     if (t == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return t;
@@ -353,11 +297,7 @@ GCO_Text *create_text(int mode, ...) {
 }
 
 void free_text(GCO_Text **holder) {
-    if (gco_wrong_kind(GCO_TEXT, holder, "free_text")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_text(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_TEXT, holder, "free_text", Gco_Guard::quiet_null, release_text);
 }
 
 // ---- material
@@ -408,7 +348,7 @@ GCO_Material_parameter *create_material_parameter(int mode, ...) {
     p->type = type;
     p->format = format;
     p->numitems = static_cast<int16_t>(numitems);
-    p->ctype = dup_text(ctype);
+    p->ctype = gco_dup_text(ctype);
     bool ok = p->ctype != nullptr;
     size_t w = format_width(format);
     if (ok && numitems > 0) {
@@ -419,7 +359,7 @@ GCO_Material_parameter *create_material_parameter(int mode, ...) {
                 if (src->item == nullptr) break;
                 p->item[i] = src->item[i];
                 if (format == 't') {
-                    p->item[i].t = dup_text(src->item[i].t);
+                    p->item[i].t = gco_dup_text(src->item[i].t);
                     ok = p->item[i].t != nullptr;
                 }
             } else if (values != nullptr) {
@@ -427,7 +367,7 @@ GCO_Material_parameter *create_material_parameter(int mode, ...) {
                 if (format == 't') {
                     const char *text;
                     std::memcpy(&text, base, sizeof text);
-                    p->item[i].t = dup_text(text);
+                    p->item[i].t = gco_dup_text(text);
                     ok = p->item[i].t != nullptr;
                 } else {
                     std::memcpy(&p->item[i], base, w);
@@ -455,7 +395,7 @@ void free_material_parameter(GCO_Material_parameter **holder) {
 }
 
 GCO_Material *create_material(int mode, ...) {
-    GCO_Material *mat = alloc_record<GCO_Material>(GCO_MATERIAL, "create_material");
+    GCO_Material *mat = gco_alloc_record<GCO_Material>(GCO_MATERIAL, "create_material");
     if (mat == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     const char *name = "", *family = "";
@@ -478,8 +418,8 @@ GCO_Material *create_material(int mode, ...) {
         return mat;
     }
     va_end(ap);
-    mat->name = dup_text(name);
-    mat->family = dup_text(family);
+    mat->name = gco_dup_text(name);
+    mat->family = gco_dup_text(family);
     bool ok = mat->name != nullptr && mat->family != nullptr;
     auto take = [&](int n, GCO_Material_parameter *const *src, GCO_Material_parameter ***dst, int32_t *count) {
         if (!ok || n <= 0 || src == nullptr) return;
@@ -506,11 +446,7 @@ GCO_Material *create_material(int mode, ...) {
 }
 
 GCO_Material *copy_material(GCO_Material *const *holder) {
-    if (gco_wrong_kind(GCO_MATERIAL, holder, "copy_material")) return nullptr;
-    if (check_gco_structure(GCO_MATERIAL, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_material");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_MATERIAL, holder, "copy_material", Gco_Guard::structure)) return nullptr;
     const GCO_Material *s = *holder;
     if (check_null_structure(GCO_MATERIAL, holder) == 0) return create_material(0);
     return create_material(3501, s->name, s->family, (int)s->type, s->num_analysis_parameters,
@@ -518,11 +454,7 @@ GCO_Material *copy_material(GCO_Material *const *holder) {
 }
 
 void free_material(GCO_Material **holder) {
-    if (gco_wrong_kind(GCO_MATERIAL, holder, "free_material")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_material(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_MATERIAL, holder, "free_material", Gco_Guard::quiet_null, release_material);
 }
 
 // ---- NUM_ALLOC and detail slots

@@ -12,23 +12,6 @@
 
 namespace {
 
-template <class T>
-T *alloc_record(int type, const char *routine) {
-    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
-    if (r == nullptr) {
-        print_gco_error(GCO_ERR_ALLOC, routine);
-        return nullptr;
-    }
-    r->record_type = type;
-    return r;
-}
-
-double *dup_doubles(const double *src, size_t n) {
-    double *d = static_cast<double *>(std::malloc((n > 0 ? n : 1) * sizeof(double)));
-    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(double));
-    return d;
-}
-
 Vec3 vec_from(const double *v) { return v != nullptr ? Vec3{v[0], v[1], v[2]} : Vec3{0, 0, 0}; }
 
 GCO_DEFINE_RELEASE(release_psurface_fields, GCO_Psurface, GCO_PSURFACE_FIELDS)
@@ -62,7 +45,7 @@ GCO_String *two_point_string(double x0, double y0, double z0, double x1, double 
 }
 
 GCO_Generator *generator_holding(int type, void *curve) {
-    GCO_Generator *g = alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
+    GCO_Generator *g = gco_alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
     if (g == nullptr) {
         free_held_curve(type, &curve);
         return nullptr;
@@ -109,7 +92,7 @@ bool generator_equal(const GCO_Generator *a, const GCO_Generator *b) {
 // ---- generator
 
 GCO_Generator *create_generator(int mode, ...) {
-    GCO_Generator *g = alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
+    GCO_Generator *g = gco_alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
     if (g == nullptr) return nullptr;
     if (mode == 0) return g;
     if (mode == -1) {
@@ -149,22 +132,14 @@ GCO_Generator *create_generator(int mode, ...) {
 }
 
 GCO_Generator *copy_generator(GCO_Generator *const *holder) {
-    if (gco_wrong_kind(GCO_KIND_GENERATOR, holder, "copy_generator")) return nullptr;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_generator");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "copy_generator", Gco_Guard::report_null)) return nullptr;
     const GCO_Generator *s = *holder;
     if (s->curve_type == 0 || s->curve == nullptr) return create_generator(0);
     return create_generator(1200, (int)s->curve_type, &s->curve);
 }
 
 void free_generator(GCO_Generator **holder) {
-    if (gco_wrong_kind(GCO_KIND_GENERATOR, holder, "free_generator")) return;
-    if (check_gco_structure(GCO_KIND_GENERATOR, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_generator");
-        return;
-    }
+    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "free_generator", Gco_Guard::structure)) return;
     GCO_Generator *g = *holder;
     if (g->curve != nullptr) free_held_curve(g->curve_type, &g->curve);
     std::free(g);
@@ -195,7 +170,7 @@ void free_psurface_eval_data(Psurface_Eval_Cache **holder) {
 }
 
 GCO_Psurface *create_psurface(int mode, ...) {
-    GCO_Psurface *p = alloc_record<GCO_Psurface>(GCO_PSURFACE, "create_psurface");
+    GCO_Psurface *p = gco_alloc_record<GCO_Psurface>(GCO_PSURFACE, "create_psurface");
     if (p == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     va_list ap;
@@ -211,7 +186,7 @@ GCO_Psurface *create_psurface(int mode, ...) {
         size_t n = (size_t)ncols * (size_t)nrows;
         p->rows = static_cast<double **>(std::calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double *)));
         if (p->rows == nullptr) return false;
-        double *block = dup_doubles(pts, 4 * n);
+        double *block = gco_dup_doubles(pts, 4 * n);
         if (block == nullptr) {
             std::free(p->rows);
             p->rows = nullptr;
@@ -255,8 +230,8 @@ GCO_Psurface *create_psurface(int mode, ...) {
         const double *vk = va_arg(ap, const double *);
         const double *origin = va_arg(ap, const double *);
         if (uk == nullptr || vk == nullptr || origin == nullptr) return fail(GCO_ERR_NULL_POINTER);
-        p->uknots = dup_doubles(uk, gco_count((long long)ncols + du - 1));
-        p->vknots = dup_doubles(vk, gco_count((long long)nrows + dv - 1));
+        p->uknots = gco_dup_doubles(uk, gco_count((long long)ncols + du - 1));
+        p->vknots = gco_dup_doubles(vk, gco_count((long long)nrows + dv - 1));
         if (p->uknots == nullptr || p->vknots == nullptr) return fail(GCO_ERR_ALLOC);
         p->origin = vec_from(origin);
         p->uniform_u = static_cast<int16_t>(va_arg(ap, int));
@@ -277,11 +252,7 @@ GCO_Psurface *create_psurface(int mode, ...) {
 }
 
 GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
-    if (gco_wrong_kind(GCO_PSURFACE, holder, "copy_psurface")) return nullptr;
-    if (check_gco_structure(GCO_PSURFACE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_psurface");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_PSURFACE, holder, "copy_psurface", Gco_Guard::structure)) return nullptr;
     const GCO_Psurface *s = *holder;
     if (check_null_structure(GCO_PSURFACE, holder) == 0) return create_psurface(0);
     GCO_Psurface *c = nullptr;
@@ -304,22 +275,11 @@ GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
         print_gco_error(GCO_ERR_COPY_ARG, "copy_psurface");
         return nullptr;
     }
-    if (check_gco_structure(GCO_PSURFACE, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_psurface");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_PSURFACE, c, "copy_psurface");
 }
 
 void free_psurface(GCO_Psurface **holder) {
-    if (gco_wrong_kind(GCO_PSURFACE, holder, "free_psurface")) return;
-    if (check_gco_structure(GCO_PSURFACE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_psurface");
-        return;
-    }
-    release_psurface(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_PSURFACE, holder, "free_psurface", Gco_Guard::structure, release_psurface);
 }
 
 // ---- tcylinder
@@ -333,7 +293,7 @@ void free_tcylinder_eval_data(Tcyl_Eval_Data **holder) {
 }
 
 GCO_Tcyl *create_tcylinder(int mode, ...) {
-    GCO_Tcyl *t = alloc_record<GCO_Tcyl>(GCO_TCYLINDER, "create_tcylinder");
+    GCO_Tcyl *t = gco_alloc_record<GCO_Tcyl>(GCO_TCYLINDER, "create_tcylinder");
     if (t == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) {
@@ -375,32 +335,17 @@ GCO_Tcyl *create_tcylinder(int mode, ...) {
 }
 
 GCO_Tcyl *copy_tcylinder(GCO_Tcyl *const *holder) {
-    if (gco_wrong_kind(GCO_TCYLINDER, holder, "copy_tcylinder")) return nullptr;
-    if (check_gco_structure(GCO_TCYLINDER, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_tcylinder");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_TCYLINDER, holder, "copy_tcylinder", Gco_Guard::structure)) return nullptr;
     const GCO_Tcyl *s = *holder;
     if (check_null_structure(GCO_TCYLINDER, holder) == 0) return create_tcylinder(0);
     GCO_Tcyl *c = create_tcylinder(1100, s->low_bound, s->high_bound, (int)s->directrix->curve_type,
                                    &s->directrix->curve, (int)s->generator->curve_type,
                                    &s->generator->curve);
-    if (check_gco_structure(GCO_TCYLINDER, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_tcylinder");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_TCYLINDER, c, "copy_tcylinder");
 }
 
 void free_tcylinder(GCO_Tcyl **holder) {
-    if (gco_wrong_kind(GCO_TCYLINDER, holder, "free_tcylinder")) return;
-    if (check_gco_structure(GCO_TCYLINDER, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_tcylinder");
-        return;
-    }
-    release_tcyl(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_TCYLINDER, holder, "free_tcylinder", Gco_Guard::structure, release_tcyl);
 }
 
 // ---- srevolution
@@ -418,7 +363,7 @@ void free_srevolution_eval_data(Srev_Eval_Data **holder) {
 }
 
 GCO_Srev *create_srevolution(int mode, ...) {
-    GCO_Srev *s = alloc_record<GCO_Srev>(GCO_SREVOLUTION, "create_srevolution");
+    GCO_Srev *s = gco_alloc_record<GCO_Srev>(GCO_SREVOLUTION, "create_srevolution");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return s;
@@ -449,36 +394,21 @@ GCO_Srev *create_srevolution(int mode, ...) {
 }
 
 GCO_Srev *copy_srevolution(GCO_Srev *const *holder) {
-    if (gco_wrong_kind(GCO_SREVOLUTION, holder, "copy_srevolution")) return nullptr;
-    if (check_gco_structure(GCO_SREVOLUTION, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_srevolution");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_SREVOLUTION, holder, "copy_srevolution", Gco_Guard::structure)) return nullptr;
     const GCO_Srev *s = *holder;
     if (check_null_structure(GCO_SREVOLUTION, holder) == 0) return create_srevolution(0);
     GCO_Srev *c = create_srevolution(1300, s->start_angle, s->end_angle, &s->axis, &s->generator);
-    if (check_gco_structure(GCO_SREVOLUTION, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_srevolution");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_SREVOLUTION, c, "copy_srevolution");
 }
 
 void free_srevolution(GCO_Srev **holder) {
-    if (gco_wrong_kind(GCO_SREVOLUTION, holder, "free_srevolution")) return;
-    if (check_gco_structure(GCO_SREVOLUTION, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_srevolution");
-        return;
-    }
-    release_srev(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_SREVOLUTION, holder, "free_srevolution", Gco_Guard::structure, release_srev);
 }
 
 // ---- rsurface
 
 GCO_Rsurface *create_rsurface(int mode, ...) {
-    GCO_Rsurface *s = alloc_record<GCO_Rsurface>(GCO_RSURFACE, "create_rsurface");
+    GCO_Rsurface *s = gco_alloc_record<GCO_Rsurface>(GCO_RSURFACE, "create_rsurface");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return s;
@@ -522,31 +452,16 @@ GCO_Rsurface *create_rsurface(int mode, ...) {
 }
 
 GCO_Rsurface *copy_rsurface(GCO_Rsurface *const *holder) {
-    if (gco_wrong_kind(GCO_RSURFACE, holder, "copy_rsurface")) return nullptr;
-    if (check_gco_structure(GCO_RSURFACE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_rsurface");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_RSURFACE, holder, "copy_rsurface", Gco_Guard::structure)) return nullptr;
     const GCO_Rsurface *s = *holder;
     if (check_null_structure(GCO_RSURFACE, holder) == 0) return create_rsurface(0);
     GCO_Rsurface *c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners,
                                       &s->generators[0], &s->generators[1]);
-    if (check_gco_structure(GCO_RSURFACE, &c) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_rsurface");
-        return nullptr;
-    }
-    return c;
+    return gco_checked_copy(GCO_RSURFACE, c, "copy_rsurface");
 }
 
 void free_rsurface(GCO_Rsurface **holder) {
-    if (gco_wrong_kind(GCO_RSURFACE, holder, "free_rsurface")) return;
-    if (check_gco_structure(GCO_RSURFACE, holder) != 0) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_rsurface");
-        return;
-    }
-    release_rsurface(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_RSURFACE, holder, "free_rsurface", Gco_Guard::structure, release_rsurface);
 }
 
 // ---- plane
@@ -564,7 +479,7 @@ void default_plane(GCO_Plane *p) {
 }  // namespace
 
 GCO_Plane *create_plane(int mode, ...) {
-    GCO_Plane *p = alloc_record<GCO_Plane>(GCO_PLANE, "create_plane");
+    GCO_Plane *p = gco_alloc_record<GCO_Plane>(GCO_PLANE, "create_plane");
     if (p == nullptr) return nullptr;
     default_plane(p);
     if (mode == 0 || mode == -1) return p;
@@ -620,10 +535,7 @@ GCO_Plane *copy_plane(GCO_Plane *const *holder) {
 }
 
 void free_plane(GCO_Plane **holder) {
-    if (gco_wrong_kind(GCO_PLANE, holder, "free_plane")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_PLANE, holder, "free_plane", Gco_Guard::quiet_null);
 }
 
 void plane_extents(GCO_Data *plane_slot, Box3 *box) {
@@ -656,134 +568,94 @@ bool fix_axes(Vec3 *reference_axis, Vec3 *centre_vector, bool keep_axis) {
     return true;
 }
 
-}  // namespace
-
-#define GCO_ANALYTIC_COMMON(T, s)                                                                 \
-    s->centre_point = Vec3{0, 0, 0};                                                              \
-    s->centre_vector = Vec3{0, 0, 1};                                                             \
-    s->reference_axis = Vec3{1, 0, 0};
-
-GCO_Cylinder *create_cylinder(int mode, ...) {
-    GCO_Cylinder *s = alloc_record<GCO_Cylinder>(GCO_CYLINDER, "create_cylinder");
+// The analytic creators share their modes: -1 the type's default sizes, <full> the sizes then the
+// centre point, reference axis and centre vector, <full> + 2 the sizes then the centre point only.
+// Only the sizes (set_default, read_sizes) and the axis kept when squaring differ per type.
+template <class T, class SetDefault, class ReadSizes>
+T *create_analytic(int type, const char *routine, int full_mode, bool keep_axis, int mode,
+                   va_list *ap, SetDefault set_default, ReadSizes read_sizes) {
+    T *s = gco_alloc_record<T>(type, routine);
     if (s == nullptr) return nullptr;
-    va_list ap;
-    va_start(ap, mode);
     int16_t m = static_cast<int16_t>(mode);
     bool ok = true;
+    if (m == -1 || m == full_mode || m == full_mode + 2) {
+        s->centre_point = Vec3{0, 0, 0};
+        s->centre_vector = Vec3{0, 0, 1};
+        s->reference_axis = Vec3{1, 0, 0};
+    }
     if (m == -1) {
-        s->radius = 1.0;
-        GCO_ANALYTIC_COMMON(GCO_Cylinder, s)
-    } else if (m == 3000 || m == 3002) {
-        GCO_ANALYTIC_COMMON(GCO_Cylinder, s)
-        s->radius = va_arg(ap, double);
-        s->centre_point = vec_from(va_arg(ap, const double *));
-        if (m == 3000) {
-            s->reference_axis = vec_from(va_arg(ap, const double *));
-            s->centre_vector = vec_from(va_arg(ap, const double *));
-            ok = fix_axes(&s->reference_axis, &s->centre_vector, true);
+        set_default(s);
+    } else if (m == full_mode || m == full_mode + 2) {
+        read_sizes(s, ap);
+        s->centre_point = vec_from(va_arg(*ap, const double *));
+        if (m == full_mode) {
+            s->reference_axis = vec_from(va_arg(*ap, const double *));
+            s->centre_vector = vec_from(va_arg(*ap, const double *));
+            ok = fix_axes(&s->reference_axis, &s->centre_vector, keep_axis);
         }
     } else {
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_cylinder");
+        print_gco_error(GCO_ERR_CREATE_ARG, routine);
     }
-    va_end(ap);
     if (!ok) {
         std::free(s);
         return nullptr;
     }
+    return s;
+}
+
+}  // namespace
+
+GCO_Cylinder *create_cylinder(int mode, ...) {
+    va_list ap;
+    va_start(ap, mode);
+    GCO_Cylinder *s = create_analytic<GCO_Cylinder>(
+        GCO_CYLINDER, "create_cylinder", 3000, true, mode, &ap, [](GCO_Cylinder *c) { c->radius = 1.0; },
+        [](GCO_Cylinder *c, va_list *a) { c->radius = va_arg(*a, double); });
+    va_end(ap);
     return s;
 }
 
 GCO_Cone *create_cone(int mode, ...) {
-    GCO_Cone *s = alloc_record<GCO_Cone>(GCO_CONE, "create_cone");
-    if (s == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
-    int16_t m = static_cast<int16_t>(mode);
-    bool ok = true;
-    if (m == -1) {
-        s->radius = 1.0;
-        s->cone_angle = 0.7853981633974483;
-        GCO_ANALYTIC_COMMON(GCO_Cone, s)
-    } else if (m == 3100 || m == 3102) {
-        GCO_ANALYTIC_COMMON(GCO_Cone, s)
-        s->radius = va_arg(ap, double);
-        s->cone_angle = va_arg(ap, double);
-        s->centre_point = vec_from(va_arg(ap, const double *));
-        if (m == 3100) {
-            s->reference_axis = vec_from(va_arg(ap, const double *));
-            s->centre_vector = vec_from(va_arg(ap, const double *));
-            ok = fix_axes(&s->reference_axis, &s->centre_vector, true);
-        }
-    } else {
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_cone");
-    }
+    GCO_Cone *s = create_analytic<GCO_Cone>(
+        GCO_CONE, "create_cone", 3100, true, mode, &ap,
+        [](GCO_Cone *c) {
+            c->radius = 1.0;
+            c->cone_angle = 0.7853981633974483;
+        },
+        [](GCO_Cone *c, va_list *a) {
+            c->radius = va_arg(*a, double);
+            c->cone_angle = va_arg(*a, double);
+        });
     va_end(ap);
-    if (!ok) {
-        std::free(s);
-        return nullptr;
-    }
     return s;
 }
 
 GCO_Sphere *create_sphere(int mode, ...) {
-    GCO_Sphere *s = alloc_record<GCO_Sphere>(GCO_SPHERE, "create_sphere");
-    if (s == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
-    int16_t m = static_cast<int16_t>(mode);
-    bool ok = true;
-    if (m == -1) {
-        s->radius = 1.0;
-        GCO_ANALYTIC_COMMON(GCO_Sphere, s)
-    } else if (m == 3200 || m == 3202) {
-        GCO_ANALYTIC_COMMON(GCO_Sphere, s)
-        s->radius = va_arg(ap, double);
-        s->centre_point = vec_from(va_arg(ap, const double *));
-        if (m == 3200) {
-            s->reference_axis = vec_from(va_arg(ap, const double *));
-            s->centre_vector = vec_from(va_arg(ap, const double *));
-            ok = fix_axes(&s->reference_axis, &s->centre_vector, false);
-        }
-    } else {
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_sphere");
-    }
+    GCO_Sphere *s = create_analytic<GCO_Sphere>(
+        GCO_SPHERE, "create_sphere", 3200, false, mode, &ap, [](GCO_Sphere *c) { c->radius = 1.0; },
+        [](GCO_Sphere *c, va_list *a) { c->radius = va_arg(*a, double); });
     va_end(ap);
-    if (!ok) {
-        std::free(s);
-        return nullptr;
-    }
     return s;
 }
 
 GCO_Torus *create_torus(int mode, ...) {
-    GCO_Torus *s = alloc_record<GCO_Torus>(GCO_TORUS, "create_torus");
-    if (s == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
-    int16_t m = static_cast<int16_t>(mode);
-    bool ok = true;
-    if (m == -1) {
-        s->major_radius = 1.0;
-        s->minor_radius = 0.1;
-        GCO_ANALYTIC_COMMON(GCO_Torus, s)
-    } else if (m == 3300 || m == 3302) {
-        GCO_ANALYTIC_COMMON(GCO_Torus, s)
-        s->major_radius = va_arg(ap, double);
-        s->minor_radius = va_arg(ap, double);
-        s->centre_point = vec_from(va_arg(ap, const double *));
-        if (m == 3300) {
-            s->reference_axis = vec_from(va_arg(ap, const double *));
-            s->centre_vector = vec_from(va_arg(ap, const double *));
-            ok = fix_axes(&s->reference_axis, &s->centre_vector, false);
-        }
-    } else {
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_torus");
-    }
+    GCO_Torus *s = create_analytic<GCO_Torus>(
+        GCO_TORUS, "create_torus", 3300, false, mode, &ap,
+        [](GCO_Torus *c) {
+            c->major_radius = 1.0;
+            c->minor_radius = 0.1;
+        },
+        [](GCO_Torus *c, va_list *a) {
+            c->major_radius = va_arg(*a, double);
+            c->minor_radius = va_arg(*a, double);
+        });
     va_end(ap);
-    if (!ok) {
-        std::free(s);
-        return nullptr;
-    }
     return s;
 }
 
@@ -798,11 +670,8 @@ const double *vp(const Vec3 &v, double out[3]) {
 
 #define GCO_ANALYTIC_COPY_FREE(kind, Type, type_code, code, ...)                                  \
     Type *copy_##kind(Type *const *holder) {                                                      \
-        if (gco_wrong_kind(type_code, holder, "copy_" #kind)) return nullptr;                     \
-        if (holder == nullptr || *holder == nullptr) {                                            \
-            print_gco_error(GCO_ERR_BAD_OBJECT, "copy_" #kind);                                   \
+        if (gco_holder_refused(type_code, holder, "copy_" #kind, Gco_Guard::report_null))         \
             return nullptr;                                                                       \
-        }                                                                                         \
         const Type *s = *holder;                                                                  \
         double p_[3], r_[3], c_[3];                                                               \
         Type *c = create_##kind(code, __VA_ARGS__, vp(s->centre_point, p_),                       \
@@ -811,13 +680,7 @@ const double *vp(const Vec3 &v, double out[3]) {
         return c;                                                                                 \
     }                                                                                             \
     void free_##kind(Type **holder) {                                                             \
-        if (gco_wrong_kind(type_code, holder, "free_" #kind)) return;                             \
-        if (holder == nullptr || *holder == nullptr) {                                            \
-            print_gco_error(GCO_ERR_BAD_OBJECT, "free_" #kind);                                   \
-            return;                                                                               \
-        }                                                                                         \
-        std::free(*holder);                                                                       \
-        *holder = nullptr;                                                                        \
+        gco_free_record(type_code, holder, "free_" #kind, Gco_Guard::report_null);                \
     }
 
 GCO_ANALYTIC_COPY_FREE(cylinder, GCO_Cylinder, GCO_CYLINDER, 3000, s->radius)

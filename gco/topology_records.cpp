@@ -39,17 +39,6 @@ size_t brep_face_count(const GCO_Brep *brep) {
 namespace {
 
 template <class T>
-T *alloc_record(int type, const char *routine) {
-    T *r = static_cast<T *>(std::calloc(1, sizeof(T)));
-    if (r == nullptr) {
-        print_gco_error(GCO_ERR_ALLOC, routine);
-        return nullptr;
-    }
-    r->record_type = type;
-    return r;
-}
-
-template <class T>
 T *dup_array(const T *src, size_t n) {
     T *d = static_cast<T *>(std::calloc(n > 0 ? n : 1, sizeof(T)));
     if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(T));
@@ -78,7 +67,7 @@ GCO_DEFINE_EQUAL(fsol2_equal, GCO_Fsol2, GCO_FSOL2_FIELDS)
 GCO_DEFINE_EQUAL(face_facets_equal, Face_facets, FACE_FACETS_FIELDS)
 
 GCO_Vertex *create_vertex(int mode, ...) {
-    GCO_Vertex *v = alloc_record<GCO_Vertex>(GCO_VERTEX, "create_vertex");
+    GCO_Vertex *v = gco_alloc_record<GCO_Vertex>(GCO_VERTEX, "create_vertex");
     if (v == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return v;
     if (mode != 2300) {
@@ -106,7 +95,7 @@ GCO_Vertex *create_vertex(int mode, ...) {
 }
 
 GCO_Edge *create_edge(int mode, ...) {
-    GCO_Edge *e = alloc_record<GCO_Edge>(GCO_EDGE, "create_edge");
+    GCO_Edge *e = gco_alloc_record<GCO_Edge>(GCO_EDGE, "create_edge");
     if (e == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return e;
     if (mode != 2200) {
@@ -126,7 +115,7 @@ GCO_Edge *create_edge(int mode, ...) {
 }
 
 GCO_Face *create_face(int mode, ...) {
-    GCO_Face *f = alloc_record<GCO_Face>(GCO_FACE, "create_face");
+    GCO_Face *f = gco_alloc_record<GCO_Face>(GCO_FACE, "create_face");
     if (f == nullptr) return nullptr;
     f->dirn = 1;
     if (mode == 0 || mode == -1) return f;
@@ -162,7 +151,7 @@ GCO_Face *create_face(int mode, ...) {
 }
 
 GCO_Brep *create_bsolid(int mode, ...) {
-    GCO_Brep *b = alloc_record<GCO_Brep>(GCO_BREP, "create_bsolid");
+    GCO_Brep *b = gco_alloc_record<GCO_Brep>(GCO_BREP, "create_bsolid");
     if (b == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return b;
     if (mode != 2400) {
@@ -192,7 +181,7 @@ GCO_Brep *create_bsolid(int mode, ...) {
 }
 
 GCO_Fsol *create_fsol(int mode, ...) {
-    GCO_Fsol *s = alloc_record<GCO_Fsol>(GCO_FSOL, "create_fsol");
+    GCO_Fsol *s = gco_alloc_record<GCO_Fsol>(GCO_FSOL, "create_fsol");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0 || m == -1) return s;
@@ -220,7 +209,7 @@ GCO_Fsol *create_fsol(int mode, ...) {
 }
 
 GCO_Fsol2 *create_fsol2(int mode, ...) {
-    GCO_Fsol2 *s = alloc_record<GCO_Fsol2>(GCO_FSOL2, "create_fsol2");
+    GCO_Fsol2 *s = gco_alloc_record<GCO_Fsol2>(GCO_FSOL2, "create_fsol2");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0 || m == -1) return s;
@@ -311,11 +300,7 @@ bool copy_facet_loops(F *dst, const F *src, int n, const char *routine) {
 }  // namespace
 
 GCO_Fsol *copy_fsol(GCO_Fsol *const *holder) {
-    if (gco_wrong_kind(GCO_FSOL, holder, "copy_fsol")) return nullptr;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_FSOL, holder, "copy_fsol", Gco_Guard::report_null)) return nullptr;
     const GCO_Fsol *s = *holder;
     GCO_Fsol *c = create_fsol(2851, s->npts, s->nfac);
     if (c == nullptr) {
@@ -331,11 +316,7 @@ GCO_Fsol *copy_fsol(GCO_Fsol *const *holder) {
 }
 
 GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
-    if (gco_wrong_kind(GCO_FSOL2, holder, "copy_fsol2")) return nullptr;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol2");
-        return nullptr;
-    }
+    if (gco_holder_refused(GCO_FSOL2, holder, "copy_fsol2", Gco_Guard::report_null)) return nullptr;
     const GCO_Fsol2 *s = *holder;
     GCO_Fsol2 *c = create_fsol2(2861, s->npts, s->nfac);
     if (c == nullptr) {
@@ -374,45 +355,23 @@ GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
 }
 
 void free_vertex(GCO_Vertex **holder) {
-    if (gco_wrong_kind(GCO_VERTEX, holder, "free_vertex")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_vertex(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_VERTEX, holder, "free_vertex", Gco_Guard::quiet_null, release_vertex);
 }
 
 void free_edge(GCO_Edge **holder) {
-    if (gco_wrong_kind(GCO_EDGE, holder, "free_edge")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_EDGE, holder, "free_edge", Gco_Guard::quiet_null);
 }
 
 void free_face(GCO_Face **holder) {
-    if (gco_wrong_kind(GCO_FACE, holder, "free_face")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_face(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_FACE, holder, "free_face", Gco_Guard::quiet_null, release_face);
 }
 
 void free_brep(GCO_Brep **holder) {
-    if (gco_wrong_kind(GCO_BREP, holder, "free_brep")) return;
-    if (holder == nullptr || *holder == nullptr) return;
-    release_brep(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_BREP, holder, "free_brep", Gco_Guard::quiet_null, release_brep);
 }
 
 void free_fsol(GCO_Fsol **holder) {
-    if (gco_wrong_kind(GCO_FSOL, holder, "free_fsol")) return;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_fsol");
-        return;
-    }
-    release_fsol(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_FSOL, holder, "free_fsol", Gco_Guard::report_null, release_fsol);
 }
 
 void free_face_facets(Face_facets **holder) {
@@ -423,14 +382,7 @@ void free_face_facets(Face_facets **holder) {
 }
 
 void free_fsol2(GCO_Fsol2 **holder) {
-    if (gco_wrong_kind(GCO_FSOL2, holder, "free_fsol2")) return;
-    if (holder == nullptr || *holder == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "free_fsol2");
-        return;
-    }
-    release_fsol2(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    gco_free_record(GCO_FSOL2, holder, "free_fsol2", Gco_Guard::report_null, release_fsol2);
 }
 
 namespace {

@@ -158,14 +158,8 @@ void write_description_text(FILE* file, const char* text, size_t length)
 {
     for (size_t i = 0; i < length; ++i) {
         unsigned char c = (unsigned char)text[i];
-        switch (c) {
-        case '&': fputs("&amp;", file); continue;
-        case '<': fputs("&lt;", file); continue;
-        case '>': fputs("&gt;", file); continue;
-        case '\'': fputs("&apos;", file); continue;
-        case '"': fputs("&quot;", file); continue;
-        default: break;
-        }
+        if (write_xml_entity(file, c))
+            continue;
         if ((c < 32 && c != '\t' && c != '\n' && c != '\r') || c >= 128) {
             printf("Invalid character code \"%d\" found\n", (int)(signed char)c);
             fputc(' ', file);

@@ -9,6 +9,18 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
+bool write_xml_entity(FILE* file, unsigned char c)
+{
+    switch (c) {
+    case '&': fputs("&amp;", file); return true;
+    case '<': fputs("&lt;", file); return true;
+    case '>': fputs("&gt;", file); return true;
+    case '\'': fputs("&apos;", file); return true;
+    case '"': fputs("&quot;", file); return true;
+    default: return false;
+    }
+}
+
 namespace {
 
 // The host's temporary folder when no variable names one, and its separator.
@@ -69,14 +81,8 @@ void xml_escape_to(FILE* file, const char* text, bool convert_latin1, const char
 {
     for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
         unsigned char c = *p;
-        switch (c) {
-        case '&': fputs("&amp;", file); continue;
-        case '<': fputs("&lt;", file); continue;
-        case '>': fputs("&gt;", file); continue;
-        case '\'': fputs("&apos;", file); continue;
-        case '"': fputs("&quot;", file); continue;
-        default: break;
-        }
+        if (write_xml_entity(file, c))
+            continue;
         if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
             printf("Invalid character code \"%d\" found in %s\n", (int)c, whole_text);
             fputc(' ', file);

@@ -2,6 +2,8 @@
 // writer of one XML element.
 #pragma once
 
+#include <cstdio>
+
 void set_progress_file_name();
 int open_progress_log();
 // Closes the progress file (if open).
@@ -27,3 +29,5 @@ int is_valid_utf8(const char* text);
 // and element text): & < > ' " as entities, control bytes blanked, bytes of
 // 128 or more converted from Latin-1 unless the text is valid UTF-8.
 void write_xml_escaped(const char* text);
+// Writes the entity of an XML special (& < > ' ") and returns true; false for any other byte.
+bool write_xml_entity(FILE* file, unsigned char c);

@@ -178,7 +178,12 @@ void print_time_now()
     print_info_message("  %s", text);
 }
 
-void sort_doubles(double* values, int count)
+namespace {
+
+// Ascending bubble sort that stops on a pass without swaps; on_swap(j) follows each swap of
+// entries j and j + 1 (equal values keep their order).
+template <class T, class On_Swap>
+void bubble_sort(T* values, int count, On_Swap on_swap)
 {
     if (values == nullptr)
         return;
@@ -186,9 +191,10 @@ void sort_doubles(double* values, int count)
         bool swapped = false;
         for (int j = 0; j + 1 < count - pass; ++j) {
             if (values[j] > values[j + 1]) {
-                double t = values[j];
+                T t = values[j];
                 values[j] = values[j + 1];
                 values[j + 1] = t;
+                on_swap(j);
                 swapped = true;
             }
         }
@@ -197,25 +203,19 @@ void sort_doubles(double* values, int count)
     }
 }
 
+} // namespace
+
+void sort_doubles(double* values, int count)
+{
+    bubble_sort(values, count, [](int) {});
+}
+
 void sort_ints_with_texts(int32_t* values, char** texts, int count)
 {
-    if (values == nullptr)
-        return;
-    for (int pass = 0; pass < count - 1; ++pass) {
-        bool swapped = false;
-        for (int j = 0; j + 1 < count - pass; ++j) {
-            if (values[j] > values[j + 1]) {
-                int32_t t = values[j];
-                values[j] = values[j + 1];
-                values[j + 1] = t;
-                if (texts != nullptr)
-                    swap_text_entries(texts, j, j + 1);
-                swapped = true;
-            }
-        }
-        if (!swapped)
-            break;
-    }
+    bubble_sort(values, count, [texts](int j) {
+        if (texts != nullptr)
+            swap_text_entries(texts, j, j + 1);
+    });
 }
 
 void swap_text_entries(char** texts, int i, int j)

@@ -11,29 +11,12 @@
 #include "runtime/data_package.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-std::string read_all(const std::string& p)
-{
-    std::string all;
-    FILE* f = fopen(p.c_str(), "rb");
-    if (f == nullptr)
-        return "<missing>";
-    char buf[1024];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        all.append(buf, n);
-    fclose(f);
-    return all;
-}
-
-void write_file(const std::string& p, const char* content)
-{
-    FILE* f = fopen(p.c_str(), "w");
-    fputs(content, f);
-    fclose(f);
-}
+using quillon_test::read_all;
+using quillon_test::write_file;
 
 const char* const VARIABLES[] = {"KW_INTERNAL_SERVER_URL", "KW_INTERNAL_USER_EMAIL", "KW_INTERNAL_USER_PASSWORD",
                                  "KW_INTERNAL_LOG_DIR", "KW_INTERNAL_PROJECT_NAME", "KW_INTERNAL_PROJECT_ID",

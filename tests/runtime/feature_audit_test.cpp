@@ -7,20 +7,11 @@
 
 #include "runtime/feature_audit.h"
 #include "runtime/messages.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-std::string read_all(const std::string& p)
-{
-    std::string all;
-    FILE* f = fopen(p.c_str(), "rb");
-    char buf[1024];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        all.append(buf, n);
-    fclose(f);
-    return all;
-}
+using quillon_test::read_all;
 
 struct Audit_Fixture : ::testing::Test {
     char path[64] = "/tmp/quillon_auditXXXXXX";

@@ -17,6 +17,7 @@
 #include "runtime/containers.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -37,19 +38,7 @@ struct Scratch {
         fclose(f);
         return p;
     }
-    static std::string read(const std::string& p)
-    {
-        std::string all;
-        FILE* f = fopen(p.c_str(), "rb");
-        if (f == nullptr)
-            return "<missing>";
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            all.append(buf, n);
-        fclose(f);
-        return all;
-    }
+    static std::string read(const std::string& p) { return quillon_test::read_all(p); }
 };
 
 const char* const TEMP_VARIABLES[] = {"KWC_TEMP_DIR", "KWC_TMP_DIR", "KW_TEMP_DIR", "KW_TMP_DIR", "TEMP", "TMP"};

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "runtime/progress.h"
+#include "tests/support/scratch_dir.h"
 
 #ifdef QUILLON_HAVE_EXPAT
 #include <expat.h>
@@ -16,17 +17,7 @@
 
 namespace {
 
-std::string read_file(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    fclose(f);
-    return text;
-}
+using quillon_test::read_file;
 
 // Redirects a standard stream (1 or 2) into a file for the life of the object.
 class Stream_Capture {

@@ -10,6 +10,7 @@
 #include "runtime/messages.h"
 #include "runtime/paths.h"
 #include "runtime/settings.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -34,14 +35,7 @@ struct Log_Capture {
     std::string text()
     {
         fflush(progress_log.progress_file);
-        std::string all;
-        FILE* f = fopen(path, "r");
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            all.append(buf, n);
-        fclose(f);
-        return all;
+        return quillon_test::read_file(path);
     }
 };
 

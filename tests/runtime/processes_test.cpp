@@ -10,22 +10,11 @@
 #include "platform/fs.h"
 #include "runtime/messages.h"
 #include "runtime/processes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-std::string read_all(const std::string& p)
-{
-    std::string all;
-    FILE* f = fopen(p.c_str(), "rb");
-    if (f == nullptr)
-        return "<missing>";
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        all.append(buf, n);
-    fclose(f);
-    return all;
-}
+using quillon_test::read_all;
 
 // A scratch folder with a progress file the channels write into, and a script
 // that records its arguments one per line and exits with the code it is given.

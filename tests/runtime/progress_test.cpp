@@ -12,6 +12,7 @@
 
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/support/scratch_dir.h"
 
 #ifdef QUILLON_HAVE_EXPAT
 #include <expat.h>
@@ -19,17 +20,7 @@
 
 namespace {
 
-std::string read_file(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    fclose(f);
-    return text;
-}
+using quillon_test::read_file;
 
 void expect_well_formed(const std::string& document)
 {

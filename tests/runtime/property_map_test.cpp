@@ -8,22 +8,11 @@
 #include "platform/fs.h"
 #include "runtime/messages.h"
 #include "runtime/property_map.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-std::string read_all(const std::string& p)
-{
-    std::string all;
-    FILE* f = fopen(p.c_str(), "rb");
-    if (f == nullptr)
-        return "<missing>";
-    char buf[1024];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        all.append(buf, n);
-    fclose(f);
-    return all;
-}
+using quillon_test::read_all;
 
 struct Map_Fixture : ::testing::Test {
     std::string dir, log, map;
