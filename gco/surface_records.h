@@ -94,7 +94,7 @@ struct GCO_Rsurface {
 
 struct GCO_Plane {
     int32_t record_type;  // 22
-    double a, b, c, d;    // ax + by + cz = d
+    double a, b, c, d;    // ax + by + cz + d = 0
     Vec3 org;
     Vec3 uvec;
     Vec3 vvec;

@@ -55,7 +55,7 @@ int string_to_pcurve(const GCO_String* s, GCO_Pcurve** out)
     }
     const double origin[3] = {0.0, 0.0, 0.0};
     *out = make_n_pcurve(1, n, poles.data(), knots.data(), origin, 0.0, n - 1.0, 0, 0);
-    return 0;
+    return *out ? 0 : -1;
 }
 
 int line_pcurve_from_points(double x0, double y0, double z0, double x1, double y1, double z1,
@@ -153,7 +153,7 @@ int conic_to_pcurve_tol(const GCO_Conic* conic, double tol, GCO_Pcurve** out)
     for (int i = 0; i < d; ++i) knots[ik++] = s1;
     const double origin[3] = {O[0], O[1], O[2]};
     *out = make_n_pcurve(d, np, poles.data(), knots.data(), origin, s0, s1, 0, 0);
-    return 0;
+    return *out ? 0 : -1;
 }
 
 int conic_to_pcurve_exact(const GCO_Conic* conic, GCO_Pcurve** out)
@@ -278,7 +278,7 @@ int conic_to_pcurve_exact(const GCO_Conic* conic, GCO_Pcurve** out)
         }
     }
     *out = make_n_pcurve(2, np, poles.data(), knots.data(), origin, s0, s1, 1, 0);
-    return 0;
+    return *out ? 0 : -1;
 }
 
 int pcurve_to_line(GCO_Pcurve* pc, double tol, GCO_String** out)
@@ -300,7 +300,7 @@ int pcurve_to_line(GCO_Pcurve* pc, double tol, GCO_String** out)
     double ends[6];
     if (pcurve_end_points(pc, ends) != 0) return -1;
     *out = create_string(303, ends, 304);
-    return 0;
+    return *out ? 0 : -1;
 }
 
 int pcurve_to_arc(GCO_Pcurve* pc, double tol, GCO_Conic** out)

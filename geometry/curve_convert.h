@@ -9,7 +9,8 @@ struct GCO_Pcurve;
 struct GCO_String;
 
 // Degree-1 pcurve through the points of the first section. 0, or -1 for a
-// string without a section of at least two points.
+// string without a section of at least two points or when the record cannot
+// be made.
 int string_to_pcurve(const GCO_String* string, GCO_Pcurve** out);
 
 // Non-rational pcurve within tol of the conic, C1 joined Bezier spans of 4 to

@@ -420,8 +420,11 @@ TEST(RuledPsurface, LineAgainstCubicExpanded)
     const double lk[2] = {0, 1};
     GCO_Pcurve* a = pcurve(1, 2, ln, lk);
     GCO_Pcurve* b = pcurve(3, 4, kCubic, kBez);
+    ASSERT_EQ(build_pcurve_eval_cache(a), 0);
     GCO_Psurface* s = nullptr;
     ASSERT_EQ(ruled_psurface_from_pcurves(&a, &b, &s), 0);
+    EXPECT_EQ(a->degree, 3);  // re-expressed in place ...
+    EXPECT_EQ(a->eval_cache, nullptr);  // ... so its old samples are gone
     EXPECT_EQ(s->degree_u, 3);
     EXPECT_EQ(s->degree_v, 1);
     EXPECT_EQ(s->ncols, 4);

@@ -400,9 +400,12 @@ TEST(ApproximateRationalPcurve, DegreeGrowsForAllPiecesUntilWithinTolerance)
             EXPECT_DOUBLE_EQ(out->knots[i], 0.0);
             EXPECT_DOUBLE_EQ(out->knots[nk - 1 - i], c.quarters);
         }
-        if (c.quarters > 1)
+        if (c.quarters > 1) {
             for (int i = 0; i < d - 1; ++i) EXPECT_DOUBLE_EQ(out->knots[d + i], 1.0);
-        if (c.tol > 1e-10) EXPECT_LT(circle_deviation(out, 1000), c.tol);
+        }
+        if (c.tol > 1e-10) {
+            EXPECT_LT(circle_deviation(out, 1000), c.tol);
+        }
         free_pcurve(&out);
         free_pcurve(&rat);
     }
