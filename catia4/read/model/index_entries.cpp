@@ -17,9 +17,9 @@ namespace {
 
 bool env_set(const char* name) { return std::getenv(name) != nullptr; }
 
-int index_free() { int v; get_index_free_pointer_v4(&v); return v; }
-int data_free() { int v; get_data_free_pointer_v4(&v); return v; }
-int walk_bound() { int v; get_index_count_v4(&v); return v; }
+int index_free() { return reader_state_v4.index_free_pointer; }
+int data_free() { return reader_state_v4.data_free_pointer; }
+int walk_bound() { return reader_state_v4.index_count; }
 
 // Byte offset of the entry at pointer p, or -1 when p is 0 or beyond the Index.
 int pointer_to_offset(uint32_t p)
@@ -36,7 +36,8 @@ bool read_word5(int w, uint32_t* n)
     int32_t v;
     if (!read_index_i32_v4(static_cast<long long>(w) * 4 + 20, &v)) return false;
     *n = static_cast<uint32_t>(v);
-    if (env_set("KW_QOV_FULL_DRA")) *n &= 0xFFFFFFu;
+    // The variable only matters when the top byte is set.
+    if (*n > 0xFFFFFFu && env_set("KW_QOV_FULL_DRA")) *n &= 0xFFFFFFu;
     return true;
 }
 
@@ -104,30 +105,10 @@ int ptype(int w, int depth)
 
 }  // namespace
 
-bool valid_catia_id_v4(long long n)
-{
-    return n >= 1 && n <= data_free() && (n - 1) * 8 < get_block_size_v4(DATA_BLOCK_V4);
-}
-
 int pointer_word_v4(long long p)
 {
     if (p < 1 || 2 * p - 2 > INT_MAX / 4) return -1;
     return static_cast<int>(2 * p - 2);
-}
-
-int element_entry_word_v4(int n)
-{
-    if (!valid_catia_id_v4(n)) return -1;
-    int e = get_index_entry_offset_v4((n - 1) * 8);
-    return e < 0 ? -1 : e / 4;
-}
-
-int get_index_entry_offset_v4(int r)
-{
-    int32_t w0;
-    if (!read_data_i32_v4(r, &w0)) return -2;
-    uint32_t p = static_cast<uint32_t>(w0) & 0xFFFFFFu;
-    return (static_cast<int>(p) - 1) * 8;
 }
 
 int get_entity_slot_v4(int e)
@@ -226,7 +207,7 @@ int get_index_link_v4(int w, int k)
     if (!read_index_i32_v4(e + 4LL * k, &word)) return -1;
     uint32_t v = static_cast<uint32_t>(word);
     if (k == 5) {
-        if (env_set("KW_QOV_FULL_DRA")) v &= 0xFFFFFFu;
+        if (v > 0xFFFFFFu && env_set("KW_QOV_FULL_DRA")) v &= 0xFFFFFFu;
         if (v == 0) v = static_cast<uint32_t>(resolve_missing_data_v4(w));
         if (v < 1 || v > static_cast<uint32_t>(data_free() < 0 ? 0 : data_free())) return -1;
     } else {

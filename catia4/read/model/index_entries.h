@@ -59,9 +59,18 @@ inline bool read_data_i32_v4(long long byte_offset, int32_t* value)
 
 // 1 when n names a Data record inside the loaded Data block and at most the
 // Data free pointer.
-bool valid_catia_id_v4(long long n);
+inline bool valid_catia_id_v4(long long n)
+{
+    return n >= 1 && n <= reader_state_v4.data_free_pointer && (n - 1) * 8 < get_block_size_v4(DATA_BLOCK_V4);
+}
 
-int get_index_entry_offset_v4(int r);
+inline int get_index_entry_offset_v4(int r)
+{
+    int32_t w0;
+    if (!read_data_i32_v4(r, &w0)) return -2;
+    uint32_t p = static_cast<uint32_t>(w0) & 0xFFFFFFu;
+    return (static_cast<int>(p) - 1) * 8;
+}
 int get_entity_slot_v4(int e);
 int get_index_types_v4(int e, int* type, int* secondary_type, int* plane);
 int get_entry_plane_v4(int e);
@@ -94,4 +103,9 @@ int pointer_word_v4(long long p);
 
 // Word offset of the Index entry of element n (through word 0 of its Data
 // record); -1 when n is no valid CATIA id or the record cannot be read.
-int element_entry_word_v4(int n);
+inline int element_entry_word_v4(int n)
+{
+    if (!valid_catia_id_v4(n)) return -1;
+    int e = get_index_entry_offset_v4((n - 1) * 8);
+    return e < 0 ? -1 : e / 4;
+}

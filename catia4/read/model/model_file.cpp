@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "catia4/read/appearance/colours.h"
@@ -16,6 +17,7 @@
 #include "runtime/messages.h"
 
 Model_Block_V4 model_blocks_v4[4] = {};
+Reader_State_V4 reader_state_v4;
 
 namespace {
 
@@ -24,22 +26,7 @@ Model_Block_V4* const blocks = model_blocks_v4;
 
 const char* const block_names[4] = {"", "Model", "Data", "Index"};
 
-struct ReaderState {
-    int data_free_pointer = 0;
-    int index_free_pointer = 0;
-    int index_count = 0;
-    int workspace_entry = 11;
-    char model_title[81] = " ";
-    int unit_words[2] = {0, 0};
-    int current_model = 0;
-    int record_position = 0;
-    int model_start_records[MODEL_START_SLOTS_V4] = {};
-    int background_plane = 0;
-    int current_layer = 0;
-    int last_search_entry = 0;
-};
-
-ReaderState state;
+Reader_State_V4& state = reader_state_v4;
 double curve_tolerance = 0.0;
 double point_tolerance = 0.0;
 double dimension = 0.0;
@@ -91,6 +78,18 @@ int header_word(int offset)
     return be_int32_v4(bytes);
 }
 
+// A block of a big model is hundreds of megabytes that are written once by the
+// read: large pages cut the page faults of that first touch by a factor of 512.
+// Only advice; the block is an ordinary heap buffer either way.
+void advise_large_block(unsigned char* buffer, long long size)
+{
+    constexpr uintptr_t huge = 2u << 20;
+    if (size < 4 * static_cast<long long>(huge)) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(buffer) + huge - 1) & ~(huge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(size)) & ~(huge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 void clamp_free_pointer(int* free_pointer, int kind)
 {
     const int limit = blocks[kind].size / 8 + 1;
@@ -112,7 +111,7 @@ int open_model_file_v4(const char* path)
     std::memset(state.model_start_records, 0, sizeof state.model_start_records);
     model_file = std::fopen(path, "rb");
     if (!model_file) {
-        if (debug_level == 4) print_debug_message("Error: Opeining catia model file %s\n", path);
+        if (debug_level == 4) print_error_message("Error: Opeining catia model file %s\n", path);
         return 1;
     }
     return 0;
@@ -128,12 +127,12 @@ int read_model_bytes_v4(int offset, int length, void* buffer)
     if (got < static_cast<size_t>(length)) {
         if (std::feof(model_file)) {
             std::clearerr(model_file);
-            if (debug_level == 4) print_debug_message("Error: catia model end of file found\n");
+            if (debug_level == 4) print_error_message("Error: catia model end of file found\n");
             return -1;
         }
         if (std::ferror(model_file)) {
             std::clearerr(model_file);
-            if (debug_level == 4) print_debug_message("Error: catia model file access error occured\n");
+            if (debug_level == 4) print_error_message("Error: catia model file access error occured\n");
             return -2;
         }
     }
@@ -337,8 +336,6 @@ void free_block_v4(int kind)
     blocks[kind].size = 0;
 }
 
-int get_block_size_v4(int kind) { return valid_kind(kind) ? blocks[kind].size : 0; }
-
 int load_block_v4(int kind, int pointer_record, int count)
 {
     if (!valid_kind(kind) || count < 0) return -2;
@@ -347,29 +344,30 @@ int load_block_v4(int kind, int pointer_record, int count)
         free_block_v4(kind);
     }
     if (!model_file) {
-        if (debug_level == 4) print_debug_message("Error: catia model file not opened\n");
+        if (debug_level == 4) print_error_message("Error: catia model file not opened\n");
         return 99999;
     }
     const long long size = static_cast<long long>(count) * MODEL_RECORD_BYTES_V4;
     const long long start = static_cast<long long>(pointer_record) * MODEL_RECORD_BYTES_V4;
     if (size > INT_MAX || start > INT_MAX) {
         if (debug_level == 4)
-            print_debug_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
+            print_error_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
         return 99997;
     }
     // A section longer than the rest of the file cannot load: refuse it before
     // allocating what the untrusted pointer record asks for.
     const long long fsize = file_size();
     if (fsize >= 0 && start + size > fsize) {
-        if (debug_level == 4) print_debug_message("Error: catia model end of file found\n");
+        if (debug_level == 4) print_error_message("Error: catia model end of file found\n");
         return -1;
     }
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
     if (!buffer) {
         if (debug_level == 4)
-            print_debug_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
+            print_error_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
         return 99997;
     }
+    advise_large_block(buffer, size);
     if (debug_level == 20) {
         print_debug_message("Debug: %s block malloc'ed %dK ", block_names[kind], static_cast<int>(size / 1024));
         print_message_continuation(" read start %d, length %d\n", static_cast<int>(start), static_cast<int>(size));
@@ -384,7 +382,7 @@ int get_block_data_v4(int kind, int element_size, int index, int count, void* de
 {
     if (!valid_kind(kind) || !blocks[kind].buffer) {
         if (debug_level == 4)
-            print_debug_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
+            print_error_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
         return 4;
     }
     if (element_size != 1 && element_size != 2 && element_size != 4) return 3;
@@ -396,7 +394,7 @@ int get_block_data_v4(int kind, int element_size, int index, int count, void* de
         return 0;
     }
     if (debug_level == 4 && (index < 0 || index >= n))
-        print_debug_message("%s: Invalid index for %s block %d size %d\n", index == n ? "Warning" : "Error",
+        print_error_message("%s: Invalid index for %s block %d size %d\n", index == n ? "Warning" : "Error",
                             block_names[kind], index, count);
     return 3;
 }
@@ -405,14 +403,14 @@ int get_block_value_v4(int kind, int element_size, int index)
 {
     if (!valid_kind(kind) || !blocks[kind].buffer) {
         if (debug_level == 4)
-            print_debug_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
+            print_error_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
         return -1;
     }
     if (element_size != 1 && element_size != 2 && element_size != 4) return -1;
     const int n = blocks[kind].size / element_size;
     if (index < 0 || index >= n) {
         if (debug_level == 4)
-            print_debug_message("Error: Invalid index for %s block %d\n", block_names[kind], index);
+            print_error_message("Error: Invalid index for %s block %d\n", block_names[kind], index);
         return -1;
     }
     const unsigned char* p = blocks[kind].buffer + static_cast<size_t>(index) * element_size;
@@ -476,12 +474,12 @@ int put_block_data_v4(int kind, int element_size, int index, int count, const in
                 return 0;
             }
             if (debug_level == 4)
-                print_debug_message("Error: Invalid index for %s block %d %d %d\n", block_names[kind], index, count, n);
+                print_error_message("Error: Invalid index for %s block %d %d %d\n", block_names[kind], index, count, n);
             return 3;
         }
     }
     if (debug_level == 4)
-        print_debug_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
+        print_error_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
     return 4;
 }
 
@@ -540,7 +538,7 @@ void set_model_start_record_v4(int index, const int* value)
 
 void reset_reader_state_v4()
 {
-    state = ReaderState{};
+    state = Reader_State_V4{};
     curve_tolerance = point_tolerance = dimension = 0.0;
 }
 

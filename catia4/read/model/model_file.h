@@ -52,11 +52,31 @@ inline const unsigned char* block_bytes_at_v4(int kind, long long byte_offset, i
     return b.buffer + byte_offset;
 }
 // Size in bytes of a block; 0 when it is absent.
-int get_block_size_v4(int kind);
+inline int get_block_size_v4(int kind)
+{
+    return kind >= 1 && kind <= 3 ? model_blocks_v4[kind].size : 0;
+}
 // Frees one block and marks it absent.
 void free_block_v4(int kind);
 
 // ---- reader state ----
+// The one reader state. Read and set it through the accessors below; it is
+// here so that the walks can read their bounds without a call per step.
+struct Reader_State_V4 {
+    int data_free_pointer = 0;
+    int index_free_pointer = 0;
+    int index_count = 0;
+    int workspace_entry = 11;
+    char model_title[81] = " ";
+    int unit_words[2] = {0, 0};
+    int current_model = 0;
+    int record_position = 0;
+    int model_start_records[MODEL_START_SLOTS_V4] = {};
+    int background_plane = 0;
+    int current_layer = 0;
+    int last_search_entry = 0;
+};
+extern Reader_State_V4 reader_state_v4;
 void get_data_free_pointer_v4(int* value);
 void set_data_free_pointer_v4(const int* value);
 void get_index_free_pointer_v4(int* value);

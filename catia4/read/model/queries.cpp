@@ -23,15 +23,16 @@ int set_member_counter_v4 = 0;
 
 namespace {
 
-int walk_bound() { int v; get_index_count_v4(&v); return v; }
-int workspace_word() { int v; get_workspace_entry_v4(&v); return pointer_word_v4(v); }
+int walk_bound() { return reader_state_v4.index_count; }
+int workspace_word() { return pointer_word_v4(reader_state_v4.workspace_entry); }
 
 bool word5(int w, int* n)
 {
     int32_t v;
     if (w < 0 || !read_index_i32_v4(static_cast<long long>(w) * 4 + 20, &v)) return false;
     uint32_t u = static_cast<uint32_t>(v);
-    if (std::getenv("KW_QOV_FULL_DRA")) u &= 0xFFFFFFu;
+    // The variable only matters when the top byte is set.
+    if (u > 0xFFFFFFu && std::getenv("KW_QOV_FULL_DRA")) u &= 0xFFFFFFu;
     *n = static_cast<int>(u);
     return true;
 }

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int INVALID_VALUES = 1889;
 
-int walk_bound() { int v; get_index_count_v4(&v); return v; }
+int walk_bound() { return reader_state_v4.index_count; }
 
 // The destination array: lmat values; every copy is checked against it, so a
 // sub-record that is longer than the size query said cannot overrun the caller.
@@ -41,8 +41,13 @@ struct Values {
 bool put(Values& v, long long index, long long data_offset, long long bytes)
 {
     if (index < 0 || bytes < 0 || index * 8 + bytes > v.capacity * 8) return false;
-    return bytes == 0 || get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(data_offset), static_cast<int>(bytes),
-                                            v.data + index * 8) == 0;
+    if (bytes == 0) return true;
+    const unsigned char* from = block_bytes_at_v4(DATA_BLOCK_V4, data_offset, static_cast<int>(bytes));
+    if (!from)  // outside the block: the accessor refuses it with its message
+        return get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(data_offset), static_cast<int>(bytes),
+                                  v.data + index * 8) == 0;
+    std::memcpy(v.data + index * 8, from, static_cast<size_t>(bytes));
+    return true;
 }
 
 struct SubHeader {

@@ -220,6 +220,7 @@ TEST_F(Catia4ReadTest, BlockAccessBounds)
     const int n = 160 / 4;  // words
     int32_t words[2];
     capture_debug();
+    progress_log.debug_on = 0;  // the lines are errors: they come through with the debug channel off
     debug_level = 4;
     EXPECT_EQ(get_block_data_v4(DATA_BLOCK_V4, 4, n - 1, 1, words), 0);
     EXPECT_EQ(get_block_data_v4(DATA_BLOCK_V4, 4, n - 1, 2, words), 3);  // only the end outside: no line
