@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "gco/entity_dumps.h"
 #include "geometry/arc_tools.h"
 #include "geometry/bspline_fit.h"
 #include "geometry/conic_eval.h"
@@ -236,6 +237,7 @@ int conic_to_pcurve_exact(const GCO_Conic* conic, GCO_Pcurve** out)
         if (q < 0.0) {
             print_warn_message("CONIC_HYPERBOLA - warning hsq -ve value = %g \n", q);
             q = -q;
+            print_conic(conic);
         }
         const double w1 = std::sqrt(q);
         np = 3;
