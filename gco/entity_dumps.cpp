@@ -1,4 +1,5 @@
 #include "gco/entity_dumps.h"
+#include "gco/named_attributes.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -90,25 +91,6 @@ void dump_axis_frame(const Vec3 &point, const Vec3 &vector, const Vec3 &axis) {
 const char *allocated(const void *p) { return p != nullptr ? "Allocated" : "NULL"; }
 
 const char *text_or_null(const char *text) { return text != nullptr ? text : "NULL"; }
-
-// The fsol kind the slot's attributes tell: 2 with texture coordinates, 1 of CGR origin, else 0.
-int fsol_kind(const GCO_Data *slot) {
-    const GCO_Attributes *list = slot->attributes;
-    if (list == nullptr || list->rows == nullptr) return 0;
-    int kind = 0;
-    for (int i = 0; i < list->count; ++i) {
-        const GCO_Attribute &row = list->rows[i];
-        if (row.value_type != 't') continue;
-        if (row.code == 46239 && std::strcmp(row.name, "TEXTURE_UV") == 0) {
-            kind = 2;
-        } else if (row.code == 46238 && std::strcmp(row.name, "CGR_FLAG") == 0 && kind != 2 &&
-                   row.nvalues > 0 && row.values != nullptr && row.values[0].t != nullptr &&
-                   std::strcmp(row.values[0].t, "CGR") == 0) {
-            kind = 1;
-        }
-    }
-    return kind;
-}
 
 void dump_edge_curve(const GCO_Pcurve *c) {
     print_info_message("     edgecurve degree %d\n", c->degree);
@@ -497,7 +479,7 @@ void print_fsol(const GCO_Data *slot) {
     print_info_message("<int>   fsol->points = %s\n", allocated(fsol->points));
     print_info_message("<int>   fsol->facets = %s\n", allocated(fsol->facets));
     print_info_message("\n");
-    print_info_message("         fsol type %d\n", fsol_kind(slot));
+    print_info_message("         fsol type %d\n", get_cgr_texture_flag(slot));
     print_info_message("\n");
     print_info_message("%s", kShortRule);
 }

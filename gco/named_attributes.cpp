@@ -1,5 +1,7 @@
 #include "gco/named_attributes.h"
 
+#include <cstring>
+
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
 
@@ -34,4 +36,27 @@ int add_mtime_attribute(GCO_Data *slots, int id, const char *text)
     int result = merge_one_row(slots, id, row);
     free_attributes(&row);
     return result;
+}
+
+int get_cgr_texture_flag(const GCO_Data *slot)
+{
+    if (slot == nullptr)
+        return 0;
+    const GCO_Attributes *list = slot->attributes;
+    if (list == nullptr || list->rows == nullptr)
+        return 0;
+    int kind = 0;
+    for (int i = 0; i < list->count; ++i) {
+        const GCO_Attribute &row = list->rows[i];
+        if (row.value_type != 't')
+            continue;
+        if (row.code == 46239 && std::strcmp(row.name, "TEXTURE_UV") == 0) {
+            kind = 2;
+        } else if (row.code == 46238 && kind != 2 && std::strcmp(row.name, "CGR_FLAG") == 0 &&
+                   row.nvalues > 0 && row.values != nullptr && row.values[0].t != nullptr &&
+                   std::strcmp(row.values[0].t, "CGR") == 0) {
+            kind = 1;
+        }
+    }
+    return kind;
 }
