@@ -37,6 +37,7 @@ void reset_run_settings()
     read_warning_count = 0;
     free(search_path_option);
     search_path_option = nullptr;
+    reset_catia4_read_settings();
 }
 
 namespace {
@@ -275,6 +276,43 @@ int apply_settings_keyword(int word_count, char** words, int* position)
     }
     if (keyword_is(word, "mvs")) {
         mainframe_model = 1;
+        return 1;
+    }
+    if (keyword_is(word, "model")) {
+        // As with debug_level: only a non-zero number is taken; without a
+        // following word the model number stays as it is.
+        if (has_next) {
+            int number = lenient_int(words[p + 1]);
+            if (number != 0) {
+                catia_model_number = number;
+                *position = p + 1;
+            } else {
+                catia_model_number = 1;
+            }
+        } else {
+            printf("  MODEL option specified with no model number\n");
+            printf("  Default model 1 assumed\n");
+        }
+        return 1;
+    }
+    if (keyword_is(word, "noshow")) {
+        noshow_option = 1;
+        return 1;
+    }
+    if (keyword_is(word, "csg_entity")) {
+        // Stored whenever a word follows; consumed only when non-zero.
+        if (has_next) {
+            csg_entity = lenient_int(words[p + 1]);
+            if (csg_entity != 0) *position = p + 1;
+        }
+        return 1;
+    }
+    if (keyword_is(word, "facet_colour")) {
+        facet_colour_option = 1;
+        return 1;
+    }
+    if (keyword_is(word, "no_facet_colour")) {
+        facet_colour_option = 0;
         return 1;
     }
     if (keyword_is(word, "viewer")) {

@@ -255,4 +255,55 @@ TEST_F(Settings, ConfirmNumber)
     }
 }
 
+TEST_F(Settings, CatiaReaderKeywords)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int model, noshow, csg, facet;
+        int confirm;  // shows whether the word after the keyword was left for the next turn
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"model", "3"}, 3, 0, 0, 0, 0, ""},
+        {{"MODEL", "12x"}, 12, 0, 0, 0, 0, ""},
+        {{"model", "0"}, 1, 0, 0, 0, 0, ""},
+        {{"model", "confirm", "4"}, 1, 0, 0, 0, 4, ""},
+        {{"model"}, 1, 0, 0, 0, 0, "  MODEL option specified with no model number\n  Default model 1 assumed\n"},
+        {{"model", "5", "model"}, 5, 0, 0, 0, 0,
+         "  MODEL option specified with no model number\n  Default model 1 assumed\n"},
+        {{"Model", "5"}, 1, 0, 0, 0, 0, ""},
+        {{"noshow"}, 1, 1, 0, 0, 0, ""},
+        {{"NOSHOW"}, 1, 1, 0, 0, 0, ""},
+        {{"csg_entity", "-1"}, 1, 0, -1, 0, 0, ""},
+        {{"CSG_ENTITY", "42"}, 1, 0, 42, 0, 0, ""},
+        {{"csg_entity", "confirm", "2"}, 1, 0, 0, 0, 2, ""},
+        {{"csg_entity"}, 1, 0, 0, 0, 0, ""},
+        {{"facet_colour"}, 1, 0, 0, 1, 0, ""},
+        {{"FACET_COLOUR", "no_facet_colour"}, 1, 0, 0, 0, 0, ""},
+        {{"NO_FACET_COLOUR"}, 1, 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        testing::internal::CaptureStdout();
+        run(c.words);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(catia_model_number, c.model);
+        EXPECT_EQ(noshow_option, c.noshow);
+        EXPECT_EQ(csg_entity, c.csg);
+        EXPECT_EQ(facet_colour_option, c.facet);
+        EXPECT_EQ(confirm_number, c.confirm);
+    }
+    // A pass starts again from the defaults.
+    run({"model", "7", "noshow", "csg_entity", "9", "facet_colour", "mvs"});
+    EXPECT_EQ(mainframe_model, 1);
+    run({});
+    EXPECT_EQ(catia_model_number, 1);
+    EXPECT_EQ(noshow_option, 0);
+    EXPECT_EQ(csg_entity, 0);
+    EXPECT_EQ(facet_colour_option, 0);
+    EXPECT_EQ(mainframe_model, 0);
+}
+
 } // namespace

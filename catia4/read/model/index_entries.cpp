@@ -344,8 +344,13 @@ int resolve_missing_data_v4(int w)
         if (length > 5) {
             int32_t l11;
             if (!read_index_i32_v4(e + 44, &l11)) return 0;
-            int f = pointer_to_offset(static_cast<uint32_t>(l11) & 0xFFFFFFu);
-            if (f < 0 || entity_ptype_at_v4(f) >= 0) return 0;
+            // The link is untrusted: an entry outside the Index reads as no type,
+            // and the write below must not grow the block for it.
+            const uint32_t fp = static_cast<uint32_t>(l11) & 0xFFFFFFu;
+            if (fp < 1 || fp > static_cast<uint32_t>(index_free() < 0 ? 0 : index_free())) return 0;
+            const int f = pointer_to_offset(fp);
+            if (f < 0 || !block_bytes_at_v4(INDEX_BLOCK_V4, f, 24)) return 0;
+            if (entity_ptype_at_v4(f) >= 0) return 0;
             const int32_t moved[2] = {232, a - 200};
             if (put_block_data_v4(INDEX_BLOCK_V4, 1, f + 4, 2, moved) != 0) return 0;
             int32_t n;

@@ -66,26 +66,34 @@ void read_model_blocks_v4(const int* model_number, const int* mode, const char* 
         *ier = 11994;
         return;
     }
-    if (m < 1 || m > MODEL_START_SLOTS_V4) {
-        // Only the first models of a file can have their starts recorded.
+    if (m < 1) {
         *ier = 217;
         return;
     }
     int position;
     get_record_position_v4(&position);
     int known = 0;
-    get_model_start_record_v4(m - 1, &known);
-    if (c < m && known != 0) {
+    get_model_start_record_v4(m - 1, &known);  // unchanged (0) beyond the recorded slots
+    int from = c;
+    if (c > m && m > MODEL_START_SLOTS_V4) {
+        // Its start was passed but not kept: scan again from the file's start.
+        from = 0;
+        position = 0;
+    }
+    if (from < m && known != 0) {
         position = known;
-    } else if (c < m) {
-        find_next_model_v4(&position, ier);
-        for (int k = c + 1; *ier == 0 && k <= m - 1; ++k) {
-            set_model_start_record_v4(k - 1, &position);
-            skip_model_v4(&position, ier);
-            if (*ier == 0) find_next_model_v4(&position, ier);
+    } else if (from < m) {
+        int scan = position;
+        find_next_model_v4(&scan, ier);
+        for (int k = from + 1; *ier == 0 && k <= m - 1; ++k) {
+            set_model_start_record_v4(k - 1, &scan);
+            skip_model_v4(&scan, ier);
+            if (*ier == 0) find_next_model_v4(&scan, ier);
         }
-        set_record_position_v4(&position);
+        // A failed scan keeps the position of the model that stays loaded, so
+        // that a later scan does not start in the middle of another structure.
         if (*ier != 0) return;
+        position = scan;
     } else {
         position = known;
     }

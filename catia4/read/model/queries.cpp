@@ -57,14 +57,14 @@ struct ChainHit {
     int holder = -1;        // word offset of the Index entry of the record that holds it
 };
 
-// Walks the element's record and its sub-elements for a sub-record type.
+// Walks the element's record and its sub-elements for a sub-record type. A walk
+// that keeps the last one found reports how it ended; the caller decides.
 ChainEnd walk_chain(int n, int type, ChainQualifier qualifier, bool zero_continues, bool keep_last, bool step32,
                     ChainHit* hit)
 {
     if (!valid_catia_id_v4(n)) return CHAIN_NO_DATA;
     long long rec = (static_cast<long long>(n) - 1) * 8;
     const int bound = walk_bound();
-    bool found_any = false;
     for (int step = 0; step < bound - 1; ++step) {
         int32_t w0;
         if (!read_data_i32_v4(rec, &w0)) return CHAIN_NO_DATA;
@@ -72,17 +72,16 @@ ChainEnd walk_chain(int n, int type, ChainQualifier qualifier, bool zero_continu
         const int holder = p >= 1 ? static_cast<int>(2 * p - 2) : -1;
         int c;
         if (!read_data_i16_v4(rec + 10, &c)) return CHAIN_NO_DATA;
-        if (c < 0 || (c == 0 && !zero_continues)) return found_any ? CHAIN_FOUND : CHAIN_EMPTY_RECORD;
+        if (c < 0 || (c == 0 && !zero_continues)) return CHAIN_EMPTY_RECORD;
         long long h = rec + 16;
         for (int i = 0; i < c; ++i) {
             int t, l16;
             int32_t l32;
             if (!read_data_i16_v4(h + 2, &t) || !read_data_i32_v4(h + 4, &l32) || !read_data_i16_v4(h + 6, &l16))
-                return found_any ? CHAIN_FOUND : CHAIN_NO_DATA;
+                return CHAIN_NO_DATA;
             if (t == type) {
                 hit->header = h;
                 hit->holder = holder;
-                found_any = true;
                 if (!keep_last) return CHAIN_FOUND;
             }
             h += step32 ? static_cast<long long>(l32) * 8 : 8LL * static_cast<uint16_t>(l16);
@@ -96,19 +95,19 @@ ChainEnd walk_chain(int n, int type, ChainQualifier qualifier, bool zero_continu
         case AT_MOST_MINUS_2: qualifies = nt <= -2; break;
         case AT_MOST_0: qualifies = nt <= 0; break;
         }
-        if (next < 0 || !qualifies) return found_any ? CHAIN_FOUND : CHAIN_NO_QUALIFYING;
+        if (next < 0 || !qualifies) return CHAIN_NO_QUALIFYING;
         const int r = get_index_link_v4(next, 5);
-        if (r < 0) return found_any ? CHAIN_FOUND : CHAIN_NO_DATA;
+        if (r < 0) return CHAIN_NO_DATA;
         rec = static_cast<long long>(r) * 4;
     }
-    return found_any ? CHAIN_FOUND : CHAIN_BOUND;
+    return CHAIN_BOUND;
 }
 
 // L of the first sub-record of the type along the chain (16- or 32-bit length word), 0 when none.
-long long chain_length(int n, int type, bool whole_word)
+long long chain_length(int n, int type, bool whole_word, bool zero_continues = false)
 {
     ChainHit hit;
-    if (walk_chain(n, type, NEGATIVE, false, false, false, &hit) != CHAIN_FOUND) return 0;
+    if (walk_chain(n, type, NEGATIVE, zero_continues, false, false, &hit) != CHAIN_FOUND) return 0;
     if (whole_word) {
         int32_t l;
         return read_data_i32_v4(hit.header + 4, &l) ? l : 0;
@@ -177,6 +176,11 @@ void gisetl(const int* model, const int* list_length, const int* types, const in
         const int e = get_index_extra_pointer_v4(sw * 4, set_member_counter_v4);
         int n = 0;
         *found = e > 0 && word5(e / 4, &n) ? n : 0;
+        if (*found != 0 && !valid_catia_id_v4(*found)) {
+            // As in the walk below: an id outside the Data block is no member.
+            print_error_message("Error: catia id %d of Index entry %d is outside the model data\n", *found, e / 8 + 1);
+            *found = 0;
+        }
         ++set_member_counter_v4;
         return;
     }
@@ -196,7 +200,11 @@ void gisetl(const int* model, const int* list_length, const int* types, const in
             cur = aw >= 0 ? get_index_link_v4(aw, 7) : -1;
             if (cur == ws) {
                 cur = get_index_link_v4(ws, 11);
-                if (cur >= 0) {
+                if (cur == ws) {
+                    // The workspace's own link leads back to it: the walk is over,
+                    // as when the walk below meets it; starting again would loop.
+                    *end = 1;
+                } else if (cur >= 0) {
                     set_last_search_entry_v4(&cur);
                     cur = get_index_link_v4(cur, 7);
                 }
@@ -205,7 +213,7 @@ void gisetl(const int* model, const int* list_length, const int* types, const in
         if (cur < 0) *ier = 1992;
         const int bound = walk_bound();
         int step = 0;
-        for (; *ier == 0 && step < bound - 1; ++step) {
+        for (; *ier == 0 && *end == 0 && step < bound - 1; ++step) {
             int t = entity_ptype_v4(cur);
             if (t == 0) {
                 const int next = get_index_link_v4(cur, 11);
@@ -292,7 +300,8 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier)
         const int c = element_data_kind_v4(w);
         if (c == 103) size = 16;
         else if (c == 3) {
-            const long long l = chain_length(*n, 2, false);
+            // Here a record without sub-records passes the walk on along the chain.
+            const long long l = chain_length(*n, 2, false, true);
             size = l > 0 ? l + 2 : 0;
         } else {
             *ier = 1997;
@@ -333,7 +342,9 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier)
     case 102: { const long long d = data_length(*n, 2); size = d < 0 ? -1 : d / 8 + 1; break; }
     case 117: case 217: {
         ChainHit hit;
-        if (walk_chain(*n, 2, NEGATIVE_NOT_CONVERTED, false, true, true, &hit) == CHAIN_FOUND) {
+        // Only a chain that ends at an entry that does not qualify gives the last one found.
+        if (walk_chain(*n, 2, NEGATIVE_NOT_CONVERTED, false, true, true, &hit) == CHAIN_NO_QUALIFYING &&
+            hit.header >= 0) {
             int32_t l;
             size = read_data_i32_v4(hit.header + 4, &l) ? static_cast<long long>(l) - 1 : 0;
             if (size < 0) size = 0;
@@ -554,7 +565,8 @@ void cisbpl(const int*, const int* after, int* plane, int* end, int* ier)
     int e = wsw < 0 ? -1 : get_ring_next_v4(ws);
     bool passed = *after == 0;
     const int bound = walk_bound();
-    // The ring is untrusted: a ring that never comes back ends after the Index's entry count.
+    // The ring is untrusted: a ring that never comes back ends after the Index's
+    // entry count, with end 1 and the bound's status.
     for (int step = 0; step < bound; ++step) {
         if (e < 0) {
             *end = 1;
@@ -578,6 +590,7 @@ void cisbpl(const int*, const int* after, int* plane, int* end, int* ier)
         e = get_ring_next_v4(e);
     }
     *end = 1;
+    *ier = 1991;
 }
 
 void cicbpl(const int*, const int* plane, int* ier)
@@ -732,7 +745,7 @@ void next_pipe_segment_v4(const int* model, const int* pipe, const int* previous
             if (search >= bound) {
                 *segment = 0;
                 *end = 1;
-                *ier = 1;
+                *ier = 1991;
                 return;
             }
             if (get_index_pointer_count_v4(f * 4) <= 4) break;

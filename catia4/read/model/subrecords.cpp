@@ -154,6 +154,10 @@ int find_continuation_record_v4(int r)
     const bool allowed = (a == 2 && b == -10) || (a == 3 && b == -9) || (a == 103 && b == -8) ||
                          ((a == 117 || a == 317) && b == -2);
     if (!allowed) return -9;
+    // A continuation entry without a Data record has none to search (its slot
+    // would read as the record of element 1).
+    int32_t n;
+    if (!read_index_i32_v4(static_cast<long long>(c) + 20, &n) || n == 0) return -9;
     return get_entity_slot_v4(c);
 }
 
@@ -207,7 +211,9 @@ void get_entry_ident_v4(const int* ignored, const int* p, int* length, char* buf
         *ier = 8001;
         return;
     }
-    const int id = n;
+    uint32_t u = static_cast<uint32_t>(n);
+    if (u > 0xFFFFFFu && std::getenv("KW_QOV_FULL_DRA")) u &= 0xFFFFFFu;
+    const int id = static_cast<int>(u);
     get_ident(ignored, &id, length, buffer, buffer_size, ier);
     if (*length > 80) {
         *length = 80;

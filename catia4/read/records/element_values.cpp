@@ -453,8 +453,14 @@ int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned
         }
         *capacity = count;
     }
-    int lmat = count;
+    // Without an expected count the buffer's own room is the capacity: a
+    // capacity of 0 would let the values run past it.
+    int lmat = count > 0 ? count : *capacity;
     int ier = 0;
+    if (lmat <= 0 || !*buffer) {
+        cirsiz(mnum, jent, &lmat, &ier);
+        return ier != 0 ? ier : -1;
+    }
     read_element_values_v4(mnum, jent, &lmat, *buffer, &ier);
     return ier;
 }

@@ -354,3 +354,52 @@ TEST_F(Catia4ReadTest, BufferGrowsToTheCount)
     EXPECT_DOUBLE_EQ(model_double_v4(buffer + 16), 6);
     std::free(buffer);
 }
+
+TEST_F(Catia4ReadTest, BufferWithoutRoomIsNotWrittenTo)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t point = catia4_add_element(b, typed(1), {{2, model_doubles({4, 5, 6}, b.flavour)}});
+    ASSERT_EQ(load_single(b), 0);
+    const int ip = static_cast<int>(point);
+    // No expected count and no buffer: nothing may be written.
+    unsigned char* buffer = nullptr;
+    int capacity = 0;
+    EXPECT_EQ(read_element_buffer_v4(&model1, &ip, 0, &buffer, &capacity), -1);
+    EXPECT_EQ(buffer, nullptr);
+    // No expected count: the buffer's own room is the capacity.
+    buffer = static_cast<unsigned char*>(std::malloc(16));
+    capacity = 2;
+    EXPECT_EQ(read_element_buffer_v4(&model1, &ip, 0, &buffer, &capacity), -1);
+    std::free(buffer);
+}
+
+TEST_F(Catia4ReadTest, SizesFollowTheChainAsEachTypeSays)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    // A curve whose own record holds no sub-record: its size walks on to the
+    // continuation, where sub-record 3 comes before sub-record 2 (6 units).
+    const uint32_t curve = chained_element(b, typed(3), {}, {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}});
+    // A faceted solid whose chain ends at a continuation entry without a Data record.
+    const uint32_t lost = catia4_new_entry(b, 5);
+    put_index_entry(b.index, lost, typed(256 - 2));
+    Catia4Entry solid = typed(17);
+    solid.links = {0, lost};
+    const uint32_t broken = catia4_add_element(b, solid, {{2, Bytes(64, 0)}});
+    // The same solid whose chain ends at an entry that does not qualify.
+    Catia4Entry whole = typed(17);
+    whole.links = {0, catia4_entry_of(b, curve)};
+    const uint32_t ended = catia4_add_element(b, whole, {{2, Bytes(64, 0)}});
+    ASSERT_EQ(load_single(b), 0);
+    struct Case {
+        uint32_t n;
+        int lmat, ier;
+    };
+    const Case cases[] = {{curve, 8, 0}, {broken, 0, 1997}, {ended, 8, 0}};
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.n);
+        int lmat = -5, ier = -5;
+        cirsiz(&model1, &n, &lmat, &ier);
+        EXPECT_EQ(ier, c.ier) << c.n;
+        EXPECT_EQ(lmat, c.lmat) << c.n;
+    }
+}

@@ -253,3 +253,30 @@ TEST_F(Catia4ReadTest, IraHeads)
     EXPECT_EQ(get_ira_head_v4(9), -1);
     EXPECT_EQ(captured(), "Error: Invalid ira type 9\n");
 }
+
+TEST_F(Catia4ReadTest, EntryWithoutDataRecordLinkedOutsideTheIndexChangesNothing)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t empty = catia4_new_entry(b, 6);
+    Catia4Entry e;
+    e.type = 232;
+    e.stype = 7;  // code 207
+    e.links = {0, 0};
+    put_index_entry(b.index, empty, e);
+    Catia4Structure s = catia4_structure(b);
+    // link 11 to an entry just past the end of the Index block (a write there
+    // would grow the block)
+    const size_t block = (s.sections[2].size() + 79) / 80 * 80;
+    const uint32_t past = static_cast<uint32_t>(block / 8 + 2);
+    put_be32(s.sections[2], (empty - 1) * 8 + 44, past);
+    open_file(catia4_file_bytes({s}));
+    const int model = 1;
+    char title[81];
+    int ier = -1;
+    load_model_v4(&model, path.c_str(), title, nullptr, nullptr, &ier);
+    ASSERT_EQ(ier, 0);
+    const int size = get_block_size_v4(INDEX_BLOCK_V4);
+    EXPECT_EQ(get_index_link_v4(word_of(empty), 5), -1);
+    EXPECT_EQ(get_block_size_v4(INDEX_BLOCK_V4), size);  // not grown for the link's sake
+    EXPECT_EQ(entity_ptype_v4(word_of(empty)), -99);     // the entry itself is still emptied
+}

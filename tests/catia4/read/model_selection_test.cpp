@@ -185,3 +185,30 @@ TEST_F(Catia4ReadTest, OpenSequenceFailures)
     EXPECT_EQ(run_status.read_status, 1);
     run_status.read_status = 0;
 }
+
+TEST_F(Catia4ReadTest, ModelsBeyondTheRecordedStartsAreFoundByScanning)
+{
+    std::vector<Catia4Structure> models;
+    for (int k = 1; k <= 202; ++k) models.push_back(small_model("M" + std::to_string(k)));
+    open_file(catia4_file_bytes(models));
+    char title[81];
+    int ier = -1;
+    struct Step {
+        int model;
+        const char* title;
+    };
+    // 202 after a scan; 201 back again (its start was passed but not kept); then
+    // 200 and 1 by their recorded starts.
+    const Step steps[] = {{202, "M202"}, {201, "M201"}, {200, "M200"}, {1, "M1"}, {202, "M202"}};
+    for (const Step& s : steps) {
+        load_model_v4(&s.model, path.c_str(), title, nullptr, nullptr, &ier);
+        EXPECT_EQ(ier, 0) << s.model;
+        EXPECT_EQ(title_of(title), s.title + std::string(80 - std::strlen(s.title), ' ')) << s.model;
+    }
+    int start = -1;
+    get_model_start_record_v4(199, &start);
+    EXPECT_EQ(start, 199 * 31);
+    const int beyond = 203;
+    load_model_v4(&beyond, path.c_str(), title, nullptr, nullptr, &ier);
+    EXPECT_EQ(ier, 217);
+}

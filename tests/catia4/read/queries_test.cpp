@@ -496,5 +496,23 @@ TEST_F(Catia4ReadTest, PlaneSearchOverARingThatNeverComesBack)
     cisbpl(&model1, &after, &plane, &end, &ier);
     EXPECT_EQ(end, 1);
     EXPECT_EQ(plane, 0);
+    EXPECT_EQ(ier, 1991);
+}
+
+TEST_F(Catia4ReadTest, ElementSearchEndsWhenTheWorkspaceLinksToItself)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t point = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    // the ring runs workspace -> point -> workspace, and the workspace's link 11 is itself
+    put_be32(b.index, (catia4_entry_of(b, point) - 1) * 8 + 28, 11);
+    put_be32(b.index, (11 - 1) * 8 + 44, 11);
+    ASSERT_EQ(load_single(b), 0);
+    const int none = 0;
+    int after = 0, found = 0, end = 0, ier = -1;
+    gisetl(&model1, &none, nullptr, nullptr, &after, &found, &end, &ier);
+    EXPECT_EQ(found, static_cast<int>(point));
+    after = found;
+    gisetl(&model1, &none, nullptr, nullptr, &after, &found, &end, &ier);
+    EXPECT_EQ(end, 1);  // not the point again
     EXPECT_EQ(ier, 0);
 }

@@ -278,3 +278,48 @@ TEST_F(Catia4ReadTest, SubRecordCopiesAreCutToTheDestination)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(table, nullptr);
 }
+
+TEST_F(Catia4ReadTest, ContinuationWithoutDataRecordIsNotSearched)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    // element 1 holds a sub-record 7 that no continuation may lend to another element
+    Catia4Entry first;
+    first.type = 1;
+    catia4_add_element(b, first, {{7, Bytes(8, 7)}});
+    const uint32_t cp = catia4_new_entry(b, 5);
+    Catia4Entry cont;
+    cont.type = 256 - 10;
+    cont.word5 = 0;
+    put_index_entry(b.index, cp, cont);
+    Catia4Entry line;
+    line.type = 2;
+    line.links = {catia4_link(122, 11), catia4_link(122, cp)};
+    const uint32_t n = catia4_add_element(b, line, {{2, Bytes(8, 0x11)}});
+    ASSERT_EQ(load_single(b), 0);
+    EXPECT_EQ(find_continuation_record_v4(record(n)), -9);
+    int off, len;
+    EXPECT_EQ(find_subrecord_v4(record(n), 7, 1, &off, &len), -5);
+}
+
+TEST_F(Catia4ReadTest, EntryIdentifierWithATopByteInItsCatiaId)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry e;
+    e.type = 1;
+    const uint32_t n = catia4_add_element(b, e, {{1, Bytes{'P', 'T', '1', ' ', ' ', ' ', ' ', ' '}}});
+    const uint32_t p = catia4_entry_of(b, n);
+    put_be32(b.index, (p - 1) * 8 + 20, 0x01000000u | n);
+    ASSERT_EQ(load_single(b), 0);
+    char buffer[96];
+    int length = -1, ier = -1;
+    const int ip = static_cast<int>(p);
+    get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
+    EXPECT_EQ(ier, 1992);  // 2^24 + n is no element
+    EXPECT_EQ(length, 0);
+    setenv("KW_QOV_FULL_DRA", "1", 1);
+    get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
+    unsetenv("KW_QOV_FULL_DRA");
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(length, 8);
+    EXPECT_STREQ(buffer, "PT1     ");
+}
