@@ -68,32 +68,27 @@ std::vector<double> params(int count) {
     return v;
 }
 
-void BM_EvalPoint(benchmark::State& state) {
+// One evaluation per iteration at a parameter from a fixed random list;
+// width is the number of values eval writes per parameter.
+template <int width, int (*eval)(GCO_Pcurve*, int, const double*, int, double*)>
+void eval_one_at_a_time(benchmark::State& state) {
     GCO_Pcurve* pc = make_curve((int)state.range(0));
     const std::vector<double> t = params(1024);
-    double out[3];
+    double out[width];
     size_t i = 0;
     const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
-        eval_pcurve_pts(pc, 1, &t[i++ & 1023], 0, out);
+        eval(pc, 1, &t[i++ & 1023], 0, out);
         benchmark::DoNotOptimize(out);
     }
     state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
     free_pcurve(&pc);
 }
 
+void BM_EvalPoint(benchmark::State& state) { eval_one_at_a_time<3, eval_pcurve_pts>(state); }
+
 void BM_EvalPointDeriv(benchmark::State& state) {
-    GCO_Pcurve* pc = make_curve((int)state.range(0));
-    const std::vector<double> t = params(1024);
-    double out[6];
-    size_t i = 0;
-    const unsigned long heap0 = g_heap_calls;
-    for (auto _ : state) {
-        eval_pcurve_derivs_by_kind(pc, 1, &t[i++ & 1023], 0, out);
-        benchmark::DoNotOptimize(out);
-    }
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
-    free_pcurve(&pc);
+    eval_one_at_a_time<6, eval_pcurve_derivs_by_kind>(state);
 }
 
 void BM_InvertNearCurve(benchmark::State& state) {

@@ -37,6 +37,27 @@ int hyperbola_params_ok(const GCO_Conic* c, int n, const double* params, int nor
     return 1;
 }
 
+// Stores a point (x, y) of the conic's own axes, turned by theta (cosine ct,
+// sine st) and moved to the vertex v; z is the vertex's where stride has room.
+inline void place_point(double* o, int stride, const double* v, double ct, double st, double x,
+                        double y) {
+    o[0] = v[0] + x * ct - y * st;
+    o[1] = v[1] + x * st + y * ct;
+    if (stride >= 3) o[2] = v[2];
+}
+
+// The same for a point with its derivative (dx, dy): six values, the
+// derivative turned but not moved.
+inline void place_point_deriv(double* o, const double* v, double ct, double st, double x,
+                              double y, double dx, double dy) {
+    o[0] = v[0] + x * ct - y * st;
+    o[1] = v[1] + x * st + y * ct;
+    o[2] = v[2];
+    o[3] = dx * ct - dy * st;
+    o[4] = dx * st + dy * ct;
+    o[5] = 0.0;
+}
+
 }  // namespace
 
 void arc_points_2d(const double* v, double r, double s, double e, int n, const double* params,
@@ -55,9 +76,7 @@ void ellipse_points_2d(const double* v, double a, double b, double s, double e, 
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
         double x = a * std::cos(t), y = b * std::sin(t);
-        out[i * stride] = v[0] + x * ct - y * st;
-        out[i * stride + 1] = v[1] + x * st + y * ct;
-        if (stride >= 3) out[i * stride + 2] = v[2];
+        place_point(out + i * stride, stride, v, ct, st, x, y);
     }
 }
 
@@ -67,9 +86,7 @@ void parabola_points_2d(const double* v, double a, double s, double e, double th
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
         double x = t * t / a, y = t;
-        out[i * stride] = v[0] + x * ct - y * st;
-        out[i * stride + 1] = v[1] + x * st + y * ct;
-        if (stride >= 3) out[i * stride + 2] = v[2];
+        place_point(out + i * stride, stride, v, ct, st, x, y);
     }
 }
 
@@ -79,9 +96,7 @@ void hyperbola_points_2d(const double* v, double a, double b, double s, double e
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
         double x = a / std::cos(t), y = b * std::tan(t);
-        out[i * stride] = v[0] + x * ct - y * st;
-        out[i * stride + 1] = v[1] + x * st + y * ct;
-        if (stride >= 3) out[i * stride + 2] = v[2];
+        place_point(out + i * stride, stride, v, ct, st, x, y);
     }
 }
 
@@ -108,13 +123,7 @@ void ellipse_points_derivs_2d(const double* v, double a, double b, double s, dou
         double t = param_of(params[i], s, e, normalised);
         double c = std::cos(t), sn = std::sin(t);
         double x = a * c, y = b * sn, dx = -a * sn, dy = b * c;
-        double* o = out + 6 * i;
-        o[0] = v[0] + x * ct - y * st;
-        o[1] = v[1] + x * st + y * ct;
-        o[2] = v[2];
-        o[3] = dx * ct - dy * st;
-        o[4] = dx * st + dy * ct;
-        o[5] = 0.0;
+        place_point_deriv(out + 6 * i, v, ct, st, x, y, dx, dy);
     }
 }
 
@@ -124,13 +133,7 @@ void parabola_points_derivs_2d(const double* v, double a, double s, double e, do
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
         double x = t * t / a, y = t, dx = 2.0 * t / a, dy = 1.0;
-        double* o = out + 6 * i;
-        o[0] = v[0] + x * ct - y * st;
-        o[1] = v[1] + x * st + y * ct;
-        o[2] = v[2];
-        o[3] = dx * ct - dy * st;
-        o[4] = dx * st + dy * ct;
-        o[5] = 0.0;
+        place_point_deriv(out + 6 * i, v, ct, st, x, y, dx, dy);
     }
 }
 
@@ -143,13 +146,7 @@ void hyperbola_points_derivs_2d(const double* v, double a, double b, double s, d
         double sec = 1.0 / std::cos(t);
         double sec2 = sec * sec;
         double x = a * sec, y = b * std::tan(t), dx = a * std::sin(t) * sec2, dy = b * sec2;
-        double* o = out + 6 * i;
-        o[0] = v[0] + x * ct - y * st;
-        o[1] = v[1] + x * st + y * ct;
-        o[2] = v[2];
-        o[3] = dx * ct - dy * st;
-        o[4] = dx * st + dy * ct;
-        o[5] = 0.0;
+        place_point_deriv(out + 6 * i, v, ct, st, x, y, dx, dy);
     }
 }
 

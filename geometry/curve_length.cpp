@@ -59,6 +59,17 @@ double arc_factor(double k) {
     return th / std::sqrt(1.0 - k * k);
 }
 
+// Length through n samples of point and tangent, segment by segment.
+double sum_segment_lengths(const double* samples, int n) {
+    double sum = 0.0;
+    for (int i = 0; i + 1 < n; ++i) {
+        double l = 0.0;
+        segment_length_from_tangents(samples + 6 * i, samples + 6 * (i + 1), &l);
+        sum += l;
+    }
+    return sum;
+}
+
 }  // namespace
 
 void segment_length_from_tangents(const double* a, const double* b, double* length) {
@@ -118,13 +129,7 @@ int get_conic_length(const GCO_Conic* conic, double* length) {
     for (int i = 1; i < n; ++i) params[i] = params[i - 1] + step;
     int r = eval_conic_pts_derivs(conic, n, params, 0, samples);
     if (r == 0) {
-        double sum = 0.0;
-        for (int i = 0; i + 1 < n; ++i) {
-            double l = 0.0;
-            segment_length_from_tangents(samples + 6 * i, samples + 6 * (i + 1), &l);
-            sum += l;
-        }
-        *length = sum;
+        *length = sum_segment_lengths(samples, n);
     }
     free(params);
     free(samples);
@@ -186,13 +191,7 @@ int get_pcurve_length(GCO_Pcurve* pc, double* length) {
         }
         r = eval_pcurve_derivs_by_kind(pc, n, params, 0, samples);
         if (r == 0) {
-            double sum = 0.0;
-            for (int i = 0; i + 1 < n; ++i) {
-                double l = 0.0;
-                segment_length_from_tangents(samples + 6 * i, samples + 6 * (i + 1), &l);
-                sum += l;
-            }
-            *length = sum;
+            *length = sum_segment_lengths(samples, n);
         }
     }
     free(params);

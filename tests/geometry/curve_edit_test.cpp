@@ -20,6 +20,8 @@
 #include "geometry/generator_curves.h"
 #include "geometry/pcurve_eval.h"
 #include "runtime/messages.h"
+#include "geom1_fixtures.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -57,10 +59,7 @@ struct Capture {
         progress_log.progress_file = log;
         const int rc = f();
         progress_log.progress_file = nullptr;
-        std::rewind(log);
-        char buf[4096];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, log)) > 0) text.append(buf, got);
+        text += quillon_test::read_from_start(log);
         std::fclose(log);
         return rc;
     }
@@ -244,15 +243,7 @@ TEST(ReversePcurve, TwiceRestoresKnotsExtentsAndCache)
     free_pcurve(&pc);
 }
 
-struct One_Slot {
-    GCO_Header header{};
-    GCO_Data slot{};
-    One_Slot(int type, void* rec)
-    {
-        header.entity_type = static_cast<uint8_t>(type);
-        slot = GCO_Data{0, -1, &header, nullptr, nullptr, rec};
-    }
-};
+using geom1_test::One_Slot;
 
 TEST(TrimCurveEntity, StringKeepsTrimmedSubPolyline)
 {

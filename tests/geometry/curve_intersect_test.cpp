@@ -125,11 +125,7 @@ TEST(CurveIntersectionNearPoint, TwentyFiveRoundsWithoutSettlingFailAgainstAConi
 TEST(CurveIntersectionNearPoint, TwentyFiveRoundsWithoutSettlingFailAgainstAPcurve)
 {
     // the same circle as a rational pcurve of four quarters
-    const double w = std::sqrt(0.5);
-    GCO_Pcurve* circle = make_pcurve(
-        'n', 2,
-        {1, 0, 0, 1, 1, 0, 0, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 0, -1, 0, 1, -1, 0, 1, 0, 0},
-        {1, w, 1, w, 1, w, 1, w, 1}, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4});
+    GCO_Pcurve* circle = circle_quarters(1.0, 4);
     GCO_Pcurve* line = nullptr;
     ASSERT_EQ(line_pcurve_from_points(-2, 0.45, 0, 2, 1.65, 0, &line), 0);
     const double start[3] = {0.3, 1.0, 0.0};
@@ -149,11 +145,7 @@ TEST(CurveIntersectionNearPoint, TwentyFiveRoundsWithoutSettlingFailAgainstAPcur
 TEST(CurveIntersectionNearPoint, ACrossingSettlesOnTheNearestPoint)
 {
     GCO_Conic* circle = make_conic('a', 1.0, 1.0, 0.0, 2 * kPi);
-    const double w = std::sqrt(0.5);
-    GCO_Pcurve* pcircle = make_pcurve(
-        'n', 2,
-        {1, 0, 0, 1, 1, 0, 0, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 0, -1, 0, 1, -1, 0, 1, 0, 0},
-        {1, w, 1, w, 1, w, 1, w, 1}, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4});
+    GCO_Pcurve* pcircle = circle_quarters(1.0, 4);
     GCO_Pcurve* line = nullptr;
     ASSERT_EQ(line_pcurve_from_points(-2, 0.5, 0, 2, 0.5, 0, &line), 0);
     const double xs = std::sqrt(0.75);

@@ -22,34 +22,6 @@ using namespace geom1_test;
 namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
-const double kW = std::sqrt(0.5);
-
-// A block of one slot holding a record of the given entity type.
-struct One_Slot {
-    GCO_Header header{};
-    GCO_Data slot{};
-    One_Slot(int type, void* rec)
-    {
-        header.entity_type = static_cast<uint8_t>(type);
-        slot = GCO_Data{0, -1, &header, nullptr, nullptr, rec};
-    }
-};
-
-// Rational quadratic circle of the given radius about the origin, made of
-// quarters (1 .. 4).
-GCO_Pcurve* circle_quarters(double r, int quarters)
-{
-    const double corner[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    std::vector<double> xyz{r, 0, 0}, w{1.0}, knots{0, 0};
-    for (int q = 0; q < quarters; ++q) {
-        const double* a = corner[q % 4];
-        const double* b = corner[(q + 1) % 4];
-        xyz.insert(xyz.end(), {r * (a[0] + b[0]), r * (a[1] + b[1]), 0, r * b[0], r * b[1], 0});
-        w.insert(w.end(), {kW, 1.0});
-        knots.insert(knots.end(), {q + 1.0, q + 1.0});
-    }
-    return make_pcurve('n', 2, xyz, w, knots);
-}
 
 } // namespace
 

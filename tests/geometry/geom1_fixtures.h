@@ -88,6 +88,41 @@ inline GCO_Comp_crv* make_comp_crv(const std::vector<int>& ids, const std::vecto
     return c;
 }
 
+// Rational quadratic circle of the given radius about the origin, made of
+// quarters (1 .. 4).
+inline GCO_Pcurve* circle_quarters(double r, int quarters) {
+    const double corner[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    std::vector<double> xyz{r, 0, 0}, w{1.0}, knots{0, 0};
+    for (int q = 0; q < quarters; ++q) {
+        const double* a = corner[q % 4];
+        const double* b = corner[(q + 1) % 4];
+        xyz.insert(xyz.end(), {r * (a[0] + b[0]), r * (a[1] + b[1]), 0, r * b[0], r * b[1], 0});
+        w.insert(w.end(), {std::sqrt(0.5), 1.0});
+        knots.insert(knots.end(), {q + 1.0, q + 1.0});
+    }
+    return make_pcurve('n', 2, xyz, w, knots);
+}
+
+// A generator record over a curve of the given type.
+inline GCO_Generator* make_generator(int type, void* curve) {
+    GCO_Generator* g = (GCO_Generator*)calloc(1, sizeof(GCO_Generator));
+    g->record_type = 20;
+    g->curve_type = (char)type;
+    g->curve = curve;
+    return g;
+}
+
+// A block of one slot holding a record of the given entity type; the record
+// stays the caller's.
+struct One_Slot {
+    GCO_Header header{};
+    GCO_Data slot{};
+    One_Slot(int type, void* rec) {
+        header.entity_type = static_cast<uint8_t>(type);
+        slot = GCO_Data{0, -1, &header, nullptr, nullptr, rec};
+    }
+};
+
 // A tiny model: slots with headers; each record is released by the store's
 // free routine of its entity type.
 struct Model {

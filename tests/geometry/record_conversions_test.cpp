@@ -25,15 +25,6 @@ namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 
-GCO_Generator* make_generator(int type, void* curve)
-{
-    GCO_Generator* g = (GCO_Generator*)calloc(1, sizeof(GCO_Generator));
-    g->record_type = 20;
-    g->curve_type = (char)type;
-    g->curve = curve;
-    return g;
-}
-
 GCO_Plane* make_plane(const double* org, const double* u, const double* v)
 {
     GCO_Plane* p = (GCO_Plane*)calloc(1, sizeof(GCO_Plane));

@@ -27,15 +27,6 @@ T* analytic(int type, double R, const Vec3& C, const Vec3& A, const Vec3& X)
     return s;
 }
 
-GCO_Generator* make_generator(int type, void* curve)
-{
-    GCO_Generator* g = (GCO_Generator*)calloc(1, sizeof(GCO_Generator));
-    g->record_type = 20;
-    g->curve_type = (char)type;
-    g->curve = curve;
-    return g;
-}
-
 // A psurface of kind n from a net given row by row (v), x y z w per pole.
 GCO_Psurface* make_psurface(char kind, int du, int dv, int ncols, int nrows,
                             const std::vector<double>& net, const std::vector<double>& uk = {},

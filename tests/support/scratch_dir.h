@@ -1,4 +1,4 @@
-// Scratch files shared by the runtime and platform tests: whole-file reads and writes.
+// Scratch files shared by the test folders: whole-file reads and writes.
 #pragma once
 
 #include <cstdio>
@@ -6,17 +6,25 @@
 
 namespace quillon_test {
 
+// All an open file holds, read from its start; the position is left at its end.
+inline std::string read_from_start(FILE* f)
+{
+    rewind(f);
+    std::string all;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        all.append(buf, n);
+    return all;
+}
+
 // The whole content of the file, if_missing where it cannot be opened.
 inline std::string read_whole_file(const std::string& path, const char* if_missing)
 {
     FILE* f = fopen(path.c_str(), "rb");
     if (f == nullptr)
         return if_missing;
-    std::string all;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        all.append(buf, n);
+    std::string all = read_from_start(f);
     fclose(f);
     return all;
 }

@@ -15,6 +15,36 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.h"
+#include "tests/support/scratch_dir.h"
+
+// An index entry of the given type and subtype, every other field at its default.
+inline Catia4Entry typed(int t, int s = 0)
+{
+    Catia4Entry e;
+    e.type = t;
+    e.stype = s;
+    return e;
+}
+
+// The model number load_single loads, passed by address like the reader's callers do.
+inline const int model1 = 1;
+
+// Sets an environment switch to "1" for the life of the guard.
+struct EnvGuard {
+    const char* name;
+    explicit EnvGuard(const char* n) : name(n) { setenv(n, "1", 1); }
+    ~EnvGuard() { unsetenv(name); }
+};
+
+// A structure of 6 records that is not a model.
+inline Catia4Structure foreign_structure()
+{
+    Catia4Structure s;
+    s.title = "SESSION";
+    s.identification = catia4_foreign_identification();
+    s.sections = {Bytes(80, 0)};
+    return s;
+}
 
 class Catia4ReadTest : public ::testing::Test {
 protected:
@@ -79,13 +109,9 @@ protected:
 
     std::string captured()
     {
-        std::string text;
-        if (!log) return text;
+        if (!log) return std::string();
         std::fflush(log);
-        std::rewind(log);
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, log)) > 0) text.append(buffer, n);
+        std::string text = quillon_test::read_from_start(log);
         std::rewind(log);
         return text;
     }

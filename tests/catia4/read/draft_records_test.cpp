@@ -9,16 +9,6 @@
 
 namespace {
 
-Catia4Entry typed(int t, int s = 0)
-{
-    Catia4Entry e;
-    e.type = t;
-    e.stype = s;
-    return e;
-}
-
-const int model1 = 1;
-
 Bytes view_definition(float c, float s, Catia4Flavour flavour)
 {
     Bytes d(112, 0);

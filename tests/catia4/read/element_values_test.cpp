@@ -8,16 +8,6 @@
 
 namespace {
 
-Catia4Entry typed(int t, int s = 0)
-{
-    Catia4Entry e;
-    e.type = t;
-    e.stype = s;
-    return e;
-}
-
-const int model1 = 1;
-
 // Decodes value i of an array as the model's double.
 double value(const std::vector<unsigned char>& values, int i) { return model_double_v4(values.data() + 8 * i); }
 

@@ -9,14 +9,6 @@
 
 namespace {
 
-Catia4Entry typed(int t, int s = 0)
-{
-    Catia4Entry e;
-    e.type = t;
-    e.stype = s;
-    return e;
-}
-
 Catia4Structure elements_model(Catia4Flavour flavour)
 {
     Catia4Builder b = catia4_builder(flavour);
@@ -53,15 +45,6 @@ Catia4Structure drafting_model()
     plane.plane = 1;
     catia4_add_element(b, plane, {{2, Bytes(48, 0)}});
     return catia4_structure(b, "FUZZ DRAFTING");
-}
-
-Catia4Structure foreign_structure()
-{
-    Catia4Structure s;
-    s.title = "SESSION";
-    s.identification = catia4_foreign_identification();
-    s.sections = {Bytes(80, 0)};
-    return s;
 }
 
 struct Seed {

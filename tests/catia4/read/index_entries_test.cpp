@@ -8,12 +8,6 @@ namespace {
 
 int word_of(uint32_t p) { return static_cast<int>(2 * p - 2); }
 
-struct EnvGuard {
-    const char* name;
-    explicit EnvGuard(const char* n) : name(n) { setenv(n, "1", 1); }
-    ~EnvGuard() { unsetenv(name); }
-};
-
 }  // namespace
 
 TEST_F(Catia4ReadTest, TypeCodesFromTheTypeBytes)

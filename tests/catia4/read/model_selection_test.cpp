@@ -21,23 +21,13 @@ Catia4Structure small_model(const std::string& title, Catia4Flavour flavour = CA
     return s;
 }
 
-// A structure of 6 records that is not a model.
-Catia4Structure foreign()
-{
-    Catia4Structure s;
-    s.title = "SESSION";
-    s.identification = catia4_foreign_identification();
-    s.sections = {Bytes(80, 0)};
-    return s;
-}
-
 std::string title_of(const char* t) { return std::string(t, 80); }
 
 }  // namespace
 
 TEST_F(Catia4ReadTest, ThirdModelRecordsTheStartsOfTheFirstTwo)
 {
-    open_file(catia4_file_bytes({foreign(), small_model("ONE"), small_model("TWO"), small_model("THREE")}));
+    open_file(catia4_file_bytes({foreign_structure(), small_model("ONE"), small_model("TWO"), small_model("THREE")}));
     const int three = 3;
     char title[81];
     int ier = -7;
@@ -56,7 +46,7 @@ TEST_F(Catia4ReadTest, ThirdModelRecordsTheStartsOfTheFirstTwo)
     EXPECT_EQ(current, 3);
 
     // Spoil the structure in front: a scan would now fail on its pointer record.
-    Bytes file = catia4_file_bytes({foreign(), small_model("ONE"), small_model("TWO"), small_model("THREE")});
+    Bytes file = catia4_file_bytes({foreign_structure(), small_model("ONE"), small_model("TWO"), small_model("THREE")});
     file[3 * 80 + 3] = 0x02;  // section length 82: not a multiple of 4
     catia4_write_file(path, file);
     const int one = 1;

@@ -6,26 +6,6 @@
 #include "catia4/read/model/queries.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
 
-namespace {
-
-struct EnvGuard {
-    const char* name;
-    explicit EnvGuard(const char* n) : name(n) { setenv(n, "1", 1); }
-    ~EnvGuard() { unsetenv(name); }
-};
-
-Catia4Entry typed(int t, int s = 0)
-{
-    Catia4Entry e;
-    e.type = t;
-    e.stype = s;
-    return e;
-}
-
-const int model1 = 1;
-
-}  // namespace
-
 TEST_F(Catia4ReadTest, ElementSearchWalksTheRingThenEnds)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
