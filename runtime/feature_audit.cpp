@@ -45,8 +45,8 @@ bool read_int(const char* text, size_t* at, long* value)
     return true;
 }
 
-// The writer's fields, sized by the formatter so that a huge real is never
-// cut short to fit.
+// The writer's fields; a buffer that holds any double, so a huge real is
+// never cut short to fit.
 std::string writer_fields(int count_1, int count_2, double value_1, double value_2, double value_3)
 {
     char fixed[128];
@@ -54,14 +54,13 @@ std::string writer_fields(int count_1, int count_2, double value_1, double value
         snprintf(fixed, sizeof fixed, ",%d,%d,NA,NA,NA", count_1, count_2);
         return fixed;
     }
-    const char* format = ",%d,%d,%-7.4f,%-7.4f,%-7.4f";
-    int length = snprintf(nullptr, 0, format, count_1, count_2, value_1, value_2, value_3);
-    if (length < 0)
+    // Three %f fields of any double and two ints stay under 1024 bytes.
+    char text[1024];
+    int length = snprintf(text, sizeof text, ",%d,%d,%-7.4f,%-7.4f,%-7.4f", count_1, count_2, value_1, value_2,
+                          value_3);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof text)
         return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    snprintf(&text[0], text.size(), format, count_1, count_2, value_1, value_2, value_3);
-    text.resize(static_cast<size_t>(length));
-    return text;
+    return std::string(text, static_cast<size_t>(length));
 }
 
 } // namespace

@@ -611,7 +611,7 @@ const char* expand_env_refs(const char* text)
         if (!open) {
             if (c == '%') {
                 open = true;
-                reference = "%";
+                reference.assign(1, '%');
             } else {
                 out += c;
             }
