@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/messages.h"
@@ -37,6 +38,13 @@ protected:
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         setup_run_settings((int)argv.size(), argv.data(), 3);
+    }
+    // The same pass; returns what it printed on the standard output.
+    static std::string run_printed(std::vector<std::string> keywords)
+    {
+        testing::internal::CaptureStdout();
+        run(std::move(keywords));
+        return testing::internal::GetCapturedStdout();
     }
 };
 
@@ -180,9 +188,7 @@ TEST_F(Settings, DebugLevelTakesOnlyANonZeroNumber)
         std::string trace;
         for (const std::string& w : c.words) trace += w + " ";
         SCOPED_TRACE(trace);
-        testing::internal::CaptureStdout();
-        run(c.words);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(run_printed(c.words), c.printed);
         EXPECT_EQ(debug_level, c.level);
         EXPECT_EQ(progress_log.debug_on, c.level != 0 ? 1 : 0);
         EXPECT_EQ(confirm_number, c.confirm);
@@ -202,9 +208,7 @@ TEST_F(Settings, SearchPathKeyword)
     EXPECT_STREQ(search_path_option, "noerrors");
     EXPECT_EQ(progress_log.errors_on, 1);
 
-    testing::internal::CaptureStdout();
-    run({"search_path", "/kept", "search_path"});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  No search path given\n");
+    EXPECT_EQ(run_printed({"search_path", "/kept", "search_path"}), "  No search path given\n");
     EXPECT_STREQ(search_path_option, "/kept");
     EXPECT_EQ(run_status.read_status, 0);
 
@@ -224,14 +228,10 @@ TEST_F(Settings, ProgressFileKeywords)
     EXPECT_STREQ(progress_log.progress_path, "/tmp/b.log");
     EXPECT_EQ(progress_log.append_progress, 1);
 
-    testing::internal::CaptureStdout();
-    run({"progress_file"});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(run_printed({"progress_file"}),
               "Error - 'progress_file' option specified but no filename supplied\n");
     EXPECT_EQ(run_status.read_status, 1);
-    testing::internal::CaptureStdout();
-    run({"append_progress_file"});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(run_printed({"append_progress_file"}),
               "Error - 'append_progress_file' option specified but no filename supplied\n");
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_EQ(progress_log.append_progress, 0);
@@ -286,9 +286,7 @@ TEST_F(Settings, CatiaReaderKeywords)
         std::string trace;
         for (const std::string& w : c.words) trace += w + " ";
         SCOPED_TRACE(trace);
-        testing::internal::CaptureStdout();
-        run(c.words);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(run_printed(c.words), c.printed);
         EXPECT_EQ(catia_model_number, c.model);
         EXPECT_EQ(noshow_option, c.noshow);
         EXPECT_EQ(csg_entity, c.csg);
