@@ -17,7 +17,7 @@
 #include "catia4/read/model/queries.h"
 #include "catia4/read/records/element_values.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_model_builder.cpp"  // the one model builder, shared with the tests
+#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 
@@ -51,11 +51,14 @@ const BenchModel& model_file(Catia4Flavour flavour)
     Catia4Entry l = p;
     l.type = 2;
     for (int i = 0; i < ELEMENTS; ++i) {
-        if (i % 2 == 0) catia4_add_element(b, p, {{2, point}});
-        else catia4_add_element(b, l, {{3, limits}, {2, line}});
+        if (i % 2 == 0)
+            catia4_add_element(b, p, {{2, point}});
+        else
+            catia4_add_element(b, l, {{3, limits}, {2, line}});
     }
     const Bytes file = catia4_file_bytes({catia4_structure(b, "BENCH")});
-    m.path = catia4_test_path(flavour == CATIA4_MAINFRAME ? "bench_mainframe" : "bench_workstation");
+    m.path =
+        catia4_test_path(flavour == CATIA4_MAINFRAME ? "bench_mainframe" : "bench_workstation");
     catia4_write_file(m.path, file);
     m.bytes = static_cast<long long>(file.size());
     return m;
@@ -119,7 +122,13 @@ void BM_OpenLoadWalk(benchmark::State& state)
     state.counters["elements"] = static_cast<double>(elements);
 }
 
-}  // namespace
+} // namespace
 
-BENCHMARK(BM_SequentialRead)->Arg(CATIA4_WORKSTATION)->Arg(CATIA4_MAINFRAME)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLoadWalk)->Arg(CATIA4_WORKSTATION)->Arg(CATIA4_MAINFRAME)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialRead)
+    ->Arg(CATIA4_WORKSTATION)
+    ->Arg(CATIA4_MAINFRAME)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLoadWalk)
+    ->Arg(CATIA4_WORKSTATION)
+    ->Arg(CATIA4_MAINFRAME)
+    ->Unit(benchmark::kMillisecond);

@@ -5,7 +5,8 @@
 
 namespace {
 
-void BM_AppendSlots(benchmark::State &state) {
+void BM_AppendSlots(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         GCO_Block b{nullptr, 0, 0, -1};
@@ -28,7 +29,8 @@ void BM_AppendSlots(benchmark::State &state) {
 }
 BENCHMARK(BM_AppendSlots)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_PcurveCreateCopyFree(benchmark::State &state) {
+void BM_PcurveCreateCopyFree(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     double pts[80];
     for (int i = 0; i < 20; ++i) {
@@ -42,8 +44,8 @@ void BM_PcurveCreateCopyFree(benchmark::State &state) {
     const double origin[3] = {0, 0, 0}, ext[2] = {0, 17};
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
-            GCO_Pcurve *p = create_pcurve(702, 3, 20, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
-            GCO_Pcurve *c = copy_pcurve(&p);
+            GCO_Pcurve* p = create_pcurve(702, 3, 20, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+            GCO_Pcurve* c = copy_pcurve(&p);
             free_pcurve(&p);
             free_pcurve(&c);
             benchmark::DoNotOptimize(c);
@@ -53,4 +55,4 @@ void BM_PcurveCreateCopyFree(benchmark::State &state) {
 }
 BENCHMARK(BM_PcurveCreateCopyFree)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace

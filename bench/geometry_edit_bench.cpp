@@ -29,7 +29,8 @@ void convert_arcs(benchmark::State& state, bool exact)
     for (auto _ : state) {
         for (GCO_Conic* a : arcs) {
             GCO_Pcurve* pc = nullptr;
-            const int rc = exact ? conic_to_pcurve_exact(a, &pc) : conic_to_pcurve_tol(a, 1e-3, &pc);
+            const int rc =
+                exact ? conic_to_pcurve_exact(a, &pc) : conic_to_pcurve_tol(a, 1e-3, &pc);
             benchmark::DoNotOptimize(rc);
             free_pcurve(&pc);
         }
@@ -38,8 +39,14 @@ void convert_arcs(benchmark::State& state, bool exact)
     for (GCO_Conic* a : arcs) free_conic(&a);
 }
 
-void BM_ArcsToPcurveExact(benchmark::State& state) { convert_arcs(state, true); }
-void BM_ArcsToPcurveTol(benchmark::State& state) { convert_arcs(state, false); }
+void BM_ArcsToPcurveExact(benchmark::State& state)
+{
+    convert_arcs(state, true);
+}
+void BM_ArcsToPcurveTol(benchmark::State& state)
+{
+    convert_arcs(state, false);
+}
 BENCHMARK(BM_ArcsToPcurveExact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArcsToPcurveTol)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +66,8 @@ struct Cubic100 {
     GCO_Pcurve* make() const
     {
         const double origin[3] = {0, 0, 0}, ext[2] = {0, 100};
-        return create_pcurve(702, 3, 103, poles.data(), knots.data(), origin, 0, ext, 0, 0, 0, 0, 0);
+        return create_pcurve(702, 3, 103, poles.data(), knots.data(), origin, 0, ext, 0, 0, 0, 0,
+                             0);
     }
 };
 
@@ -81,7 +89,8 @@ void BM_InsertKnotCubic100(benchmark::State& state)
 {
     Cubic100 c;
     std::vector<double> xyz;
-    for (int i = 0; i < 103; ++i) xyz.insert(xyz.end(), {c.poles[4 * i], c.poles[4 * i + 1], c.poles[4 * i + 2]});
+    for (int i = 0; i < 103; ++i)
+        xyz.insert(xyz.end(), {c.poles[4 * i], c.poles[4 * i + 1], c.poles[4 * i + 2]});
     std::vector<double> P(3 * 106), K(105 + 3), W(106, 1.0);
     for (auto _ : state) {
         std::copy(xyz.begin(), xyz.end(), P.begin());

@@ -17,15 +17,18 @@ extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
-void* malloc(size_t n) {
+void* malloc(size_t n)
+{
     ++g_heap_calls;
     return __libc_malloc(n);
 }
-void* calloc(size_t n, size_t s) {
+void* calloc(size_t n, size_t s)
+{
     ++g_heap_calls;
     return __libc_calloc(n, s);
 }
-void* realloc(void* p, size_t n) {
+void* realloc(void* p, size_t n)
+{
     ++g_heap_calls;
     return __libc_realloc(p, n);
 }
@@ -35,7 +38,8 @@ namespace {
 
 // A rational clamped curve of the given degree with 100 spans on uniform
 // knots 0 .. 100, winding gently in space.
-GCO_Pcurve* make_curve(int p) {
+GCO_Pcurve* make_curve(int p)
+{
     const int spans = 100, n = spans + p, m = n + p - 1;
     GCO_Pcurve* pc = (GCO_Pcurve*)calloc(1, sizeof(GCO_Pcurve));
     pc->record_type = 6;
@@ -60,7 +64,8 @@ GCO_Pcurve* make_curve(int p) {
     return pc;
 }
 
-std::vector<double> params(int count) {
+std::vector<double> params(int count)
+{
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0.0, 100.0);
     std::vector<double> v(count);
@@ -71,7 +76,8 @@ std::vector<double> params(int count) {
 // One evaluation per iteration at a parameter from a fixed random list;
 // width is the number of values eval writes per parameter.
 template <int width, int (*eval)(GCO_Pcurve*, int, const double*, int, double*)>
-void eval_one_at_a_time(benchmark::State& state) {
+void eval_one_at_a_time(benchmark::State& state)
+{
     GCO_Pcurve* pc = make_curve((int)state.range(0));
     const std::vector<double> t = params(1024);
     double out[width];
@@ -85,13 +91,18 @@ void eval_one_at_a_time(benchmark::State& state) {
     free_pcurve(&pc);
 }
 
-void BM_EvalPoint(benchmark::State& state) { eval_one_at_a_time<3, eval_pcurve_pts>(state); }
+void BM_EvalPoint(benchmark::State& state)
+{
+    eval_one_at_a_time<3, eval_pcurve_pts>(state);
+}
 
-void BM_EvalPointDeriv(benchmark::State& state) {
+void BM_EvalPointDeriv(benchmark::State& state)
+{
     eval_one_at_a_time<6, eval_pcurve_derivs_by_kind>(state);
 }
 
-void BM_InvertNearCurve(benchmark::State& state) {
+void BM_InvertNearCurve(benchmark::State& state)
+{
     GCO_Pcurve* pc = make_curve((int)state.range(0));
     build_pcurve_eval_cache(pc);
     const std::vector<double> t = params(1024);
@@ -116,7 +127,7 @@ void BM_InvertNearCurve(benchmark::State& state) {
     free_pcurve(&pc);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_EvalPoint)->Arg(3)->Arg(5);
 BENCHMARK(BM_EvalPointDeriv)->Arg(3)->Arg(5);

@@ -33,10 +33,22 @@ void run_messages(benchmark::State& state, Mode mode)
     reset_progress_log_switches();
 }
 
-void BM_MessagesPlain(benchmark::State& state) { run_messages(state, PLAIN); }
-void BM_MessagesClassify(benchmark::State& state) { run_messages(state, CLASSIFY); }
-void BM_MessagesXml(benchmark::State& state) { run_messages(state, XML); }
-void BM_MessagesChannelOff(benchmark::State& state) { run_messages(state, CHANNEL_OFF); }
+void BM_MessagesPlain(benchmark::State& state)
+{
+    run_messages(state, PLAIN);
+}
+void BM_MessagesClassify(benchmark::State& state)
+{
+    run_messages(state, CLASSIFY);
+}
+void BM_MessagesXml(benchmark::State& state)
+{
+    run_messages(state, XML);
+}
+void BM_MessagesChannelOff(benchmark::State& state)
+{
+    run_messages(state, CHANNEL_OFF);
+}
 
 const int conversions = 10000000;
 

@@ -10,7 +10,8 @@
 #include "gco/gco_header.h"
 #include "gco/record_fields_impl.h"
 
-int cst_vector_count(int constraints) {
+int cst_vector_count(int constraints)
+{
     int e = constraints, nvec = 0;
     if (e > 99) {
         nvec = 1;
@@ -20,7 +21,8 @@ int cst_vector_count(int constraints) {
     return nvec;
 }
 
-int cst_has_curve_value(int constraints) {
+int cst_has_curve_value(int constraints)
+{
     int e = constraints;
     if (e > 99) e -= 100;
     if (e > 9) e -= 10;
@@ -29,9 +31,13 @@ int cst_has_curve_value(int constraints) {
 
 namespace {
 
-bool valid_count16(long n) { return n >= 0 && n <= GCO_MAX_INT16_COUNT; }
+bool valid_count16(long n)
+{
+    return n >= 0 && n <= GCO_MAX_INT16_COUNT;
+}
 
-GCO_DEFINE_RELEASE(GCO_String_Section_release_members, GCO_String_Section, GCO_STRING_SECTION_FIELDS)
+GCO_DEFINE_RELEASE(GCO_String_Section_release_members, GCO_String_Section,
+                   GCO_STRING_SECTION_FIELDS)
 GCO_DEFINE_EQUAL(GCO_String_Section_members_equal, GCO_String_Section, GCO_STRING_SECTION_FIELDS)
 GCO_DEFINE_RELEASE(Cst_Point_Block_release_members, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
 GCO_DEFINE_EQUAL(Cst_Point_Block_members_equal, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
@@ -42,36 +48,38 @@ GCO_DEFINE_RELEASE(release_comp_crv, GCO_Comp_crv, GCO_COMP_CRV_FIELDS)
 GCO_DEFINE_RELEASE(release_cst, GCO_Cst, GCO_CST_FIELDS)
 
 // Appends one section of n points; false when refused or memory runs out.
-bool append_section(GCO_String *s, int n, const double *pts, const char *routine, int refuse_code) {
+bool append_section(GCO_String* s, int n, const double* pts, const char* routine, int refuse_code)
+{
     if (!valid_count16(n) || s->nsections >= GCO_MAX_INT16_COUNT) {
         print_gco_error(refuse_code, routine);
         return false;
     }
-    double *copy = gco_dup_doubles(pts, 3 * (size_t)n);
+    double* copy = gco_dup_doubles(pts, 3 * (size_t)n);
     if (copy == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
-    void *p = std::realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
+    void* p = std::realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
     if (p == nullptr) {
         std::free(copy);
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
-    s->sections = static_cast<GCO_String_Section *>(p);
+    s->sections = static_cast<GCO_String_Section*>(p);
     s->sections[s->nsections].npts = static_cast<int16_t>(n);
     s->sections[s->nsections].points = copy;
     s->nsections = static_cast<int16_t>(s->nsections + 1);
     return true;
 }
 
-void empty_string(GCO_String *s) {
+void empty_string(GCO_String* s)
+{
     release_string(s);
     s->nsections = 0;
     s->sections = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 GCO_DEFINE_EQUAL(point_equal, GCO_Point, GCO_POINT_FIELDS)
 GCO_DEFINE_EQUAL(conic_equal, GCO_Conic, GCO_CONIC_FIELDS)
@@ -82,8 +90,9 @@ GCO_DEFINE_EQUAL(cst_equal, GCO_Cst, GCO_CST_FIELDS)
 
 // ---- point
 
-GCO_Point *create_point(int mode, ...) {
-    GCO_Point *p = gco_alloc_record<GCO_Point>(GCO_POINT, "create_point");
+GCO_Point* create_point(int mode, ...)
+{
+    GCO_Point* p = gco_alloc_record<GCO_Point>(GCO_POINT, "create_point");
     if (p == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
@@ -94,7 +103,7 @@ GCO_Point *create_point(int mode, ...) {
         p->z = va_arg(ap, double);
         break;
     case 101: {
-        const double *v = va_arg(ap, const double *);
+        const double* v = va_arg(ap, const double*);
         if (v == nullptr) {
             print_gco_error(GCO_ERR_NULL_POINTER, "create_point");
             break;
@@ -105,27 +114,28 @@ GCO_Point *create_point(int mode, ...) {
         break;
     }
     case 0:
-    case -1:
-        break;
-    default:
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_point");
-        break;
+    case -1: break;
+    default: print_gco_error(GCO_ERR_CREATE_ARG, "create_point"); break;
     }
     va_end(ap);
     return p;
 }
 
-GCO_Point *kw_copy_point(GCO_Point *const *holder) {
-    if (gco_holder_refused(GCO_POINT, holder, "kw_copy_point", Gco_Guard::structure)) return nullptr;
-    GCO_Point *c = create_point(100, (*holder)->x, (*holder)->y, (*holder)->z);
+GCO_Point* kw_copy_point(GCO_Point* const* holder)
+{
+    if (gco_holder_refused(GCO_POINT, holder, "kw_copy_point", Gco_Guard::structure))
+        return nullptr;
+    GCO_Point* c = create_point(100, (*holder)->x, (*holder)->y, (*holder)->z);
     return gco_checked_copy(GCO_POINT, c, "kw_copy_point");
 }
 
-void free_point(GCO_Point **holder) {
+void free_point(GCO_Point** holder)
+{
     gco_free_record(GCO_POINT, holder, "free_point", Gco_Guard::structure);
 }
 
-int rotate_point(const Mat3 &m, GCO_Point **holder) {
+int rotate_point(const Mat3& m, GCO_Point** holder)
+{
     if (holder == nullptr || *holder == nullptr) return -1;
     Vec3 v{(*holder)->x, (*holder)->y, (*holder)->z};
     vec_mat3_multiply(&v, m);
@@ -137,20 +147,20 @@ int rotate_point(const Mat3 &m, GCO_Point **holder) {
 
 // ---- conic
 
-GCO_Conic *create_conic(int mode, ...) {
-    GCO_Conic *c = gco_alloc_record<GCO_Conic>(GCO_CONIC, "create_conic");
+GCO_Conic* create_conic(int mode, ...)
+{
+    GCO_Conic* c = gco_alloc_record<GCO_Conic>(GCO_CONIC, "create_conic");
     if (c == nullptr) return nullptr;
     mat3_identity(&c->orient);
     va_list ap;
     va_start(ap, mode);
-    const double *orient = nullptr;
+    const double* orient = nullptr;
     auto read_vertex = [&]() {
-        const double *v = va_arg(ap, const double *);
+        const double* v = va_arg(ap, const double*);
         if (v != nullptr) c->vertex = Vec3{v[0], v[1], v[2]};
     };
     switch (static_cast<int16_t>(mode)) {
-    case 0:
-        break;
+    case 0: break;
     case -1:
         c->type = 'a';
         c->hmajor = 1.0;
@@ -163,7 +173,7 @@ GCO_Conic *create_conic(int mode, ...) {
         c->hmajor = va_arg(ap, double);
         c->start_angle = va_arg(ap, double);
         c->end_angle = va_arg(ap, double);
-        orient = va_arg(ap, const double *);
+        orient = va_arg(ap, const double*);
         break;
     case 204:
     case 206:
@@ -174,7 +184,7 @@ GCO_Conic *create_conic(int mode, ...) {
         c->hminor = va_arg(ap, double);
         c->start_angle = va_arg(ap, double);
         c->end_angle = va_arg(ap, double);
-        orient = va_arg(ap, const double *);
+        orient = va_arg(ap, const double*);
         break;
     case 208:
         c->type = 'p';
@@ -183,7 +193,7 @@ GCO_Conic *create_conic(int mode, ...) {
         c->hmajor = va_arg(ap, double);
         c->start_angle = va_arg(ap, double);
         c->end_angle = va_arg(ap, double);
-        orient = va_arg(ap, const double *);
+        orient = va_arg(ap, const double*);
         break;
     default:
         print_gco_error(GCO_ERR_CREATE_ARG, "create_conic");
@@ -204,33 +214,38 @@ GCO_Conic *create_conic(int mode, ...) {
     return c;
 }
 
-GCO_Conic *copy_conic(GCO_Conic *const *holder) {
+GCO_Conic* copy_conic(GCO_Conic* const* holder)
+{
     if (gco_holder_refused(GCO_CONIC, holder, "copy_conic", Gco_Guard::structure)) return nullptr;
-    const GCO_Conic *s = *holder;
+    const GCO_Conic* s = *holder;
     if (check_null_structure(GCO_CONIC, holder) == 0) return create_conic(0);
-    const double *o = &s->orient.m[0][0];
+    const double* o = &s->orient.m[0][0];
     const double v[3] = {s->vertex.x, s->vertex.y, s->vertex.z};
-    GCO_Conic *c = nullptr;
+    GCO_Conic* c = nullptr;
     switch (s->type) {
     case 'a': c = create_conic(200, v, s->hmajor, s->start_angle, s->end_angle, o); break;
-    case 'e': c = create_conic(204, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o); break;
-    case 'h': c = create_conic(206, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o); break;
+    case 'e':
+        c = create_conic(204, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o);
+        break;
+    case 'h':
+        c = create_conic(206, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o);
+        break;
     case 'p': c = create_conic(208, v, s->theta, s->hmajor, s->start_angle, s->end_angle, o); break;
-    default:
-        print_gco_error(GCO_ERR_COPY_ARG, "copy_conic");
-        return nullptr;
+    default: print_gco_error(GCO_ERR_COPY_ARG, "copy_conic"); return nullptr;
     }
     return gco_checked_copy(GCO_CONIC, c, "copy_conic");
 }
 
-void free_conic(GCO_Conic **holder) {
+void free_conic(GCO_Conic** holder)
+{
     gco_free_record(GCO_CONIC, holder, "free_conic", Gco_Guard::structure);
 }
 
 // ---- string
 
-GCO_String *create_string(int code, ...) {
-    GCO_String *s = gco_alloc_record<GCO_String>(GCO_STRING, "create_string");
+GCO_String* create_string(int code, ...)
+{
+    GCO_String* s = gco_alloc_record<GCO_String>(GCO_STRING, "create_string");
     if (s == nullptr) return nullptr;
     va_list ap;
     va_start(ap, code);
@@ -239,38 +254,43 @@ GCO_String *create_string(int code, ...) {
         switch (code) {
         case 300: {
             int n = va_arg(ap, int);
-            double *pts = valid_count16(n) ? gco_dup_doubles(nullptr, 3 * (size_t)n) : nullptr;
+            double* pts = valid_count16(n) ? gco_dup_doubles(nullptr, 3 * (size_t)n) : nullptr;
             for (long i = 0; i < 3L * (n > 0 ? n : 0); ++i) {
                 double v = va_arg(ap, double);
                 if (pts != nullptr) pts[i] = v;
             }
-            if (pts != nullptr) append_section(s, n, pts, "create_string", GCO_ERR_CREATE_ARG);
-            else print_gco_error(valid_count16(n) ? GCO_ERR_ALLOC : GCO_ERR_CREATE_ARG, "create_string");
+            if (pts != nullptr)
+                append_section(s, n, pts, "create_string", GCO_ERR_CREATE_ARG);
+            else
+                print_gco_error(valid_count16(n) ? GCO_ERR_ALLOC : GCO_ERR_CREATE_ARG,
+                                "create_string");
             std::free(pts);
             break;
         }
         case 301: {
             int n = va_arg(ap, int);
-            const double *pts = va_arg(ap, const double *);
-            if (pts == nullptr) print_gco_error(GCO_ERR_NULL_POINTER, "create_string");
-            else append_section(s, n, pts, "create_string", GCO_ERR_CREATE_ARG);
+            const double* pts = va_arg(ap, const double*);
+            if (pts == nullptr)
+                print_gco_error(GCO_ERR_NULL_POINTER, "create_string");
+            else
+                append_section(s, n, pts, "create_string", GCO_ERR_CREATE_ARG);
             break;
         }
         case 302: {
             double pts[6];
-            for (double &v : pts) v = va_arg(ap, double);
+            for (double& v : pts) v = va_arg(ap, double);
             append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
             break;
         }
         case 303: {
-            const double *pts = va_arg(ap, const double *);
-            if (pts == nullptr) print_gco_error(GCO_ERR_NULL_POINTER, "create_string");
-            else append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
+            const double* pts = va_arg(ap, const double*);
+            if (pts == nullptr)
+                print_gco_error(GCO_ERR_NULL_POINTER, "create_string");
+            else
+                append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
             break;
         }
-        case 304:
-            done = true;
-            break;
+        case 304: done = true; break;
         case 0:
             empty_string(s);
             done = true;
@@ -282,9 +302,7 @@ GCO_String *create_string(int code, ...) {
             done = true;
             break;
         }
-        default:
-            print_gco_error(GCO_ERR_CREATE_ARG, "create_string");
-            break;
+        default: print_gco_error(GCO_ERR_CREATE_ARG, "create_string"); break;
         }
         if (!done) code = va_arg(ap, int);
     }
@@ -292,21 +310,24 @@ GCO_String *create_string(int code, ...) {
     return s;
 }
 
-GCO_String *modify_string(GCO_String **holder, int mode, ...) {
+GCO_String* modify_string(GCO_String** holder, int mode, ...)
+{
     if (holder == nullptr || *holder == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
     if (mode == 1) {
         int n = va_arg(ap, int);
-        const double *pts = va_arg(ap, const double *);
-        if (pts == nullptr) print_gco_error(GCO_ERR_NULL_POINTER, "modify_string");
-        else append_section(*holder, n, pts, "modify_string", GCO_ERR_MODIFY_ARG);
+        const double* pts = va_arg(ap, const double*);
+        if (pts == nullptr)
+            print_gco_error(GCO_ERR_NULL_POINTER, "modify_string");
+        else
+            append_section(*holder, n, pts, "modify_string", GCO_ERR_MODIFY_ARG);
     } else if (mode == 61) {
-        GCO_String **other = va_arg(ap, GCO_String **);
+        GCO_String** other = va_arg(ap, GCO_String**);
         if (check_gco_structure(GCO_STRING, other) != 0) {
             print_gco_error(GCO_ERR_BAD_OBJECT, "modify_string");
         } else if (*other != *holder) {
-            GCO_String *copy = copy_string(other);
+            GCO_String* copy = copy_string(other);
             if (copy != nullptr) {
                 free_string(holder);
                 *holder = copy;
@@ -319,13 +340,14 @@ GCO_String *modify_string(GCO_String **holder, int mode, ...) {
     return *holder;
 }
 
-GCO_String *copy_string(GCO_String *const *holder) {
+GCO_String* copy_string(GCO_String* const* holder)
+{
     if (gco_holder_refused(GCO_STRING, holder, "copy_string", Gco_Guard::structure)) return nullptr;
-    GCO_String *c = create_string(0);
+    GCO_String* c = create_string(0);
     if (c != nullptr) {
-        const GCO_String *s = *holder;
+        const GCO_String* s = *holder;
         for (int i = 0; i < s->nsections; ++i) {
-            const GCO_String_Section &sec = s->sections[i];
+            const GCO_String_Section& sec = s->sections[i];
             if (!append_section(c, sec.npts, sec.points, "copy_string", GCO_ERR_COPY_ARG)) {
                 free_string(&c);
                 break;
@@ -335,15 +357,17 @@ GCO_String *copy_string(GCO_String *const *holder) {
     return gco_checked_copy(GCO_STRING, c, "copy_string");
 }
 
-void free_string(GCO_String **holder) {
+void free_string(GCO_String** holder)
+{
     gco_free_record(GCO_STRING, holder, "free_string", Gco_Guard::structure, release_string);
 }
 
 // ---- pcurve
 
-void free_pcurve_eval_data(Pcurve_Eval_Cache **holder) {
+void free_pcurve_eval_data(Pcurve_Eval_Cache** holder)
+{
     if (holder == nullptr || *holder == nullptr) return;
-    Pcurve_Eval_Cache *c = *holder;
+    Pcurve_Eval_Cache* c = *holder;
     if (c->sample_params != c->distinct_knots) std::free(c->sample_params);
     std::free(c->distinct_knots);
     std::free(c->distinct_mults);
@@ -352,8 +376,9 @@ void free_pcurve_eval_data(Pcurve_Eval_Cache **holder) {
     *holder = nullptr;
 }
 
-GCO_Pcurve *create_pcurve(int mode, ...) {
-    GCO_Pcurve *p = gco_alloc_record<GCO_Pcurve>(GCO_PCURVE, "create_pcurve");
+GCO_Pcurve* create_pcurve(int mode, ...)
+{
+    GCO_Pcurve* p = gco_alloc_record<GCO_Pcurve>(GCO_PCURVE, "create_pcurve");
     if (p == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
@@ -363,11 +388,10 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
         print_gco_error(code, "create_pcurve");
         release_pcurve(p);
         std::free(p);
-        return static_cast<GCO_Pcurve *>(nullptr);
+        return static_cast<GCO_Pcurve*>(nullptr);
     };
     switch (m) {
-    case 0:
-        break;
+    case 0: break;
     case -1: {
         static const double pts[16] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1};
         p->kind = 'z';
@@ -382,7 +406,7 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
     case 702: {
         int degree = va_arg(ap, int);
         int npoints = va_arg(ap, int);
-        const double *pts = va_arg(ap, const double *);
+        const double* pts = va_arg(ap, const double*);
         if (pts == nullptr) return fail(GCO_ERR_NULL_POINTER);
         long nknots = (long)npoints + degree - 1;
         if (!valid_count16(npoints) || !valid_count16(degree) || nknots < 0)
@@ -399,10 +423,10 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
             p->extents[1] = nknots > 0 ? p->knots[nknots - 1] : 0.0;
             break;
         }
-        const double *knots = va_arg(ap, const double *);
-        const double *origin = va_arg(ap, const double *);
+        const double* knots = va_arg(ap, const double*);
+        const double* origin = va_arg(ap, const double*);
         int trim = va_arg(ap, int);
-        const double *extents = va_arg(ap, const double *);
+        const double* extents = va_arg(ap, const double*);
         if (knots == nullptr || origin == nullptr || extents == nullptr)
             return fail(GCO_ERR_NULL_POINTER);
         if (nknots > 0) std::memcpy(p->knots, knots, (size_t)nknots * sizeof(double));
@@ -422,24 +446,23 @@ GCO_Pcurve *create_pcurve(int mode, ...) {
         p->planar = static_cast<int16_t>(va_arg(ap, int));
         break;
     }
-    default:
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_pcurve");
-        break;
+    default: print_gco_error(GCO_ERR_CREATE_ARG, "create_pcurve"); break;
     }
     va_end(ap);
     return p;
 }
 
-GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
+GCO_Pcurve* copy_pcurve(GCO_Pcurve* const* holder)
+{
     if (gco_holder_refused(GCO_PCURVE, holder, "copy_pcurve", Gco_Guard::structure)) return nullptr;
-    const GCO_Pcurve *s = *holder;
+    const GCO_Pcurve* s = *holder;
     if (check_null_structure(GCO_PCURVE, holder) == 0) return create_pcurve(0);
-    GCO_Pcurve *c = nullptr;
+    GCO_Pcurve* c = nullptr;
     if (s->kind == 'n') {
         const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
-        c = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points, s->knots, origin, (int)s->trim,
-                          s->extents, (int)s->uniform, (int)s->rational, (int)s->closed,
-                          (int)s->iges_type, (int)s->planar);
+        c = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points, s->knots, origin,
+                          (int)s->trim, s->extents, (int)s->uniform, (int)s->rational,
+                          (int)s->closed, (int)s->iges_type, (int)s->planar);
     } else if (s->kind == 's' || s->kind == 'z') {
         c = create_pcurve(s->kind == 's' ? 700 : 701, (int)s->degree, (int)s->npoints, s->points);
     } else {
@@ -449,14 +472,16 @@ GCO_Pcurve *copy_pcurve(GCO_Pcurve *const *holder) {
     return gco_checked_copy(GCO_PCURVE, c, "copy_pcurve");
 }
 
-void free_pcurve(GCO_Pcurve **holder) {
+void free_pcurve(GCO_Pcurve** holder)
+{
     gco_free_record(GCO_PCURVE, holder, "free_pcurve", Gco_Guard::structure, release_pcurve);
 }
 
 // ---- composite curve
 
-GCO_Comp_crv *create_comp_crv(int mode, ...) {
-    GCO_Comp_crv *c = gco_alloc_record<GCO_Comp_crv>(GCO_COMP_CRV, "create_comp_crv");
+GCO_Comp_crv* create_comp_crv(int mode, ...)
+{
+    GCO_Comp_crv* c = gco_alloc_record<GCO_Comp_crv>(GCO_COMP_CRV, "create_comp_crv");
     if (c == nullptr) return nullptr;
     if (static_cast<int16_t>(mode) != 3700) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_comp_crv");
@@ -465,18 +490,18 @@ GCO_Comp_crv *create_comp_crv(int mode, ...) {
     va_list ap;
     va_start(ap, mode);
     int n = va_arg(ap, int);
-    const int32_t *ids = va_arg(ap, const int32_t *);
-    const int32_t *dirs = va_arg(ap, const int32_t *);
-    const int32_t *cont = va_arg(ap, const int32_t *);
+    const int32_t* ids = va_arg(ap, const int32_t*);
+    const int32_t* dirs = va_arg(ap, const int32_t*);
+    const int32_t* cont = va_arg(ap, const int32_t*);
     c->closed = va_arg(ap, int);
     c->tolerance = va_arg(ap, double);
     va_end(ap);
     c->ncurves = n > 0 ? n : 0;
     size_t cap = gco_at_least_one(c->ncurves);
-    int32_t **arrays[3] = {&c->curve_ids, &c->directions, &c->continuity};
-    const int32_t *sources[3] = {ids, dirs, cont};
+    int32_t** arrays[3] = {&c->curve_ids, &c->directions, &c->continuity};
+    const int32_t* sources[3] = {ids, dirs, cont};
     for (int k = 0; k < 3; ++k) {
-        *arrays[k] = static_cast<int32_t *>(std::calloc(cap, sizeof(int32_t)));
+        *arrays[k] = static_cast<int32_t*>(std::calloc(cap, sizeof(int32_t)));
         if (*arrays[k] == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_comp_crv");
             release_comp_crv(c);
@@ -489,23 +514,27 @@ GCO_Comp_crv *create_comp_crv(int mode, ...) {
     return c;
 }
 
-GCO_Comp_crv *copy_comp_crv(GCO_Comp_crv *const *holder) {
-    if (gco_holder_refused(GCO_COMP_CRV, holder, "copy_comp_crv", Gco_Guard::report_null)) return nullptr;
-    const GCO_Comp_crv *s = *holder;
-    GCO_Comp_crv *c = create_comp_crv(3700, s->ncurves, s->curve_ids, s->directions, s->continuity,
+GCO_Comp_crv* copy_comp_crv(GCO_Comp_crv* const* holder)
+{
+    if (gco_holder_refused(GCO_COMP_CRV, holder, "copy_comp_crv", Gco_Guard::report_null))
+        return nullptr;
+    const GCO_Comp_crv* s = *holder;
+    GCO_Comp_crv* c = create_comp_crv(3700, s->ncurves, s->curve_ids, s->directions, s->continuity,
                                       s->closed, s->tolerance);
     if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_comp_crv");
     return c;
 }
 
-void free_comp_crv(GCO_Comp_crv **holder) {
+void free_comp_crv(GCO_Comp_crv** holder)
+{
     gco_free_record(GCO_COMP_CRV, holder, "free_comp_crv", Gco_Guard::quiet_null, release_comp_crv);
 }
 
 // ---- cst
 
-GCO_Cst *create_cst(int mode, ...) {
-    GCO_Cst *c = gco_alloc_record<GCO_Cst>(GCO_CST, "create_cst");
+GCO_Cst* create_cst(int mode, ...)
+{
+    GCO_Cst* c = gco_alloc_record<GCO_Cst>(GCO_CST, "create_cst");
     if (c == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return c;
     if (mode != 2900) {
@@ -517,8 +546,8 @@ GCO_Cst *create_cst(int mode, ...) {
     va_start(ap, mode);
     int n = va_arg(ap, int);
     int inv_dir = va_arg(ap, int);
-    const int *codes = va_arg(ap, const int *);
-    const double *values = va_arg(ap, const double *);
+    const int* codes = va_arg(ap, const int*);
+    const double* values = va_arg(ap, const double*);
     va_end(ap);
     c->inv_dir = static_cast<int16_t>(inv_dir);
     if (!valid_count16(n) || (n > 0 && (codes == nullptr || values == nullptr))) {
@@ -527,7 +556,7 @@ GCO_Cst *create_cst(int mode, ...) {
         return nullptr;
     }
     if (n == 0) return c;
-    c->cst_pt_blk = static_cast<Cst_Point_Block *>(std::calloc((size_t)n, sizeof(Cst_Point_Block)));
+    c->cst_pt_blk = static_cast<Cst_Point_Block*>(std::calloc((size_t)n, sizeof(Cst_Point_Block)));
     if (c->cst_pt_blk == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_cst");
         free_cst(&c);
@@ -536,13 +565,13 @@ GCO_Cst *create_cst(int mode, ...) {
     c->num_points = static_cast<int16_t>(n);
     size_t v = 0;
     for (int k = 0; k < n; ++k) {
-        Cst_Point_Block &b = c->cst_pt_blk[k];
+        Cst_Point_Block& b = c->cst_pt_blk[k];
         b.pt_lock_con = static_cast<int16_t>(codes[2 * k]);
         b.constraints = static_cast<int16_t>(codes[2 * k + 1]);
-        for (double &x : b.cst_pt) x = values[v++];
+        for (double& x : b.cst_pt) x = values[v++];
         int nvec = cst_vector_count(b.constraints);
         if (nvec > 0) {
-            b.cst_vec = static_cast<Cst_Vector *>(std::malloc((size_t)nvec * sizeof(Cst_Vector)));
+            b.cst_vec = static_cast<Cst_Vector*>(std::malloc((size_t)nvec * sizeof(Cst_Vector)));
             if (b.cst_vec == nullptr) {
                 print_gco_error(GCO_ERR_ALLOC, "create_cst");
                 free_cst(&c);
@@ -555,7 +584,7 @@ GCO_Cst *create_cst(int mode, ...) {
             }
         }
         if (cst_has_curve_value(b.constraints)) {
-            b.cst_crv = static_cast<double *>(std::malloc(sizeof(double)));
+            b.cst_crv = static_cast<double*>(std::malloc(sizeof(double)));
             if (b.cst_crv == nullptr) {
                 print_gco_error(GCO_ERR_ALLOC, "create_cst");
                 free_cst(&c);
@@ -567,32 +596,34 @@ GCO_Cst *create_cst(int mode, ...) {
     return c;
 }
 
-GCO_Cst *copy_cst(GCO_Cst *const *holder) {
+GCO_Cst* copy_cst(GCO_Cst* const* holder)
+{
     if (gco_holder_refused(GCO_CST, holder, "copy_cst", Gco_Guard::report_null)) return nullptr;
-    const GCO_Cst *s = *holder;
+    const GCO_Cst* s = *holder;
     int n = s->cst_pt_blk != nullptr ? s->num_points : 0;
     size_t nvals = 0;
     for (int k = 0; k < n; ++k)
         nvals += 3 + 3 * (size_t)cst_vector_count(s->cst_pt_blk[k].constraints) +
                  (size_t)cst_has_curve_value(s->cst_pt_blk[k].constraints);
-    int *codes = static_cast<int *>(std::malloc((size_t)(2 * n + 1) * sizeof(int)));
-    double *values = static_cast<double *>(std::malloc((nvals + 1) * sizeof(double)));
-    GCO_Cst *c = nullptr;
+    int* codes = static_cast<int*>(std::malloc((size_t)(2 * n + 1) * sizeof(int)));
+    double* values = static_cast<double*>(std::malloc((nvals + 1) * sizeof(double)));
+    GCO_Cst* c = nullptr;
     if (codes != nullptr && values != nullptr) {
         size_t v = 0;
         for (int k = 0; k < n; ++k) {
-            const Cst_Point_Block &b = s->cst_pt_blk[k];
+            const Cst_Point_Block& b = s->cst_pt_blk[k];
             codes[2 * k] = b.pt_lock_con;
             codes[2 * k + 1] = b.constraints;
             for (double x : b.cst_pt) values[v++] = x;
             for (int i = 0; i < cst_vector_count(b.constraints); ++i) {
                 const Cst_Vector zero{0, 0, 0};
-                const Cst_Vector &cv = b.cst_vec != nullptr ? b.cst_vec[i] : zero;
+                const Cst_Vector& cv = b.cst_vec != nullptr ? b.cst_vec[i] : zero;
                 values[v++] = cv.i;
                 values[v++] = cv.j;
                 values[v++] = cv.k;
             }
-            if (cst_has_curve_value(b.constraints)) values[v++] = b.cst_crv != nullptr ? *b.cst_crv : 0.0;
+            if (cst_has_curve_value(b.constraints))
+                values[v++] = b.cst_crv != nullptr ? *b.cst_crv : 0.0;
         }
         c = create_cst(2900, n, (int)s->inv_dir, codes, values);
     } else {
@@ -604,6 +635,7 @@ GCO_Cst *copy_cst(GCO_Cst *const *holder) {
     return c;
 }
 
-void free_cst(GCO_Cst **holder) {
+void free_cst(GCO_Cst** holder)
+{
     gco_free_record(GCO_CST, holder, "free_cst", Gco_Guard::quiet_null, release_cst);
 }

@@ -32,7 +32,8 @@ int translate_conic(const double* T, GCO_Conic** holder)
     if (!holder || !*holder || !T) return -1;
     GCO_Conic* c = *holder;
     for (int j = 0; j < 3; ++j)
-        c->vertex[j] += T[0] * c->orient.m[0][j] + T[1] * c->orient.m[1][j] + T[2] * c->orient.m[2][j];
+        c->vertex[j] +=
+            T[0] * c->orient.m[0][j] + T[1] * c->orient.m[1][j] + T[2] * c->orient.m[2][j];
     return 0;
 }
 

@@ -10,46 +10,66 @@
 
 namespace {
 
-const char *const kEndRule = "---------------------- END ---------------------------\n";
-const char *const kLongRule = "---------------------------------------------------\n";
-const char *const kShortRule = "-------------------------------------------------\n";
+const char* const kEndRule = "---------------------- END ---------------------------\n";
+const char* const kLongRule = "---------------------------------------------------\n";
+const char* const kShortRule = "-------------------------------------------------\n";
 
-void flush_progress_file() {
+void flush_progress_file()
+{
     if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
 }
 
 // A real field of a record, by its label and its place in the record.
 struct Real_Field {
-    const char *label;
+    const char* label;
     size_t offset;
 };
 
 template <class T>
-double real_at(const T *record, size_t offset) {
+double real_at(const T* record, size_t offset)
+{
     double v;
-    std::memcpy(&v, reinterpret_cast<const char *>(record) + offset, sizeof v);
+    std::memcpy(&v, reinterpret_cast<const char*>(record) + offset, sizeof v);
     return v;
 }
 
 // One line per field: the format takes the label, then the value.
 template <class T, size_t N>
-void dump_reals(const T *record, const Real_Field (&fields)[N], const char *format) {
-    for (const Real_Field &f : fields) print_info_message(format, f.label, real_at(record, f.offset));
+void dump_reals(const T* record, const Real_Field (&fields)[N], const char* format)
+{
+    for (const Real_Field& f : fields)
+        print_info_message(format, f.label, real_at(record, f.offset));
 }
 
-#define REAL_FIELD(type, member) {#member, offsetof(type, member)}
-#define ORIENT_FIELD(r, c) {"orient[" #r "][" #c "]", offsetof(GCO_Conic, orient.m[r][c])}
+#define REAL_FIELD(type, member)                                                                   \
+    {                                                                                              \
+#member, offsetof(type, member)                                                            \
+    }
+#define ORIENT_FIELD(r, c)                                                                         \
+    {                                                                                              \
+        "orient[" #r "][" #c "]", offsetof(GCO_Conic, orient.m[r][c])                              \
+    }
 
 const Real_Field kPointFields[] = {REAL_FIELD(GCO_Point, x), REAL_FIELD(GCO_Point, y),
                                    REAL_FIELD(GCO_Point, z)};
 
-const Real_Field kConicFields[] = {
-    REAL_FIELD(GCO_Conic, vertex.x), REAL_FIELD(GCO_Conic, vertex.y), REAL_FIELD(GCO_Conic, vertex.z),
-    REAL_FIELD(GCO_Conic, theta),    REAL_FIELD(GCO_Conic, hmajor),   REAL_FIELD(GCO_Conic, hminor),
-    REAL_FIELD(GCO_Conic, start_angle), REAL_FIELD(GCO_Conic, end_angle),
-    ORIENT_FIELD(0, 0), ORIENT_FIELD(0, 1), ORIENT_FIELD(0, 2),
-    ORIENT_FIELD(1, 0), ORIENT_FIELD(1, 1), ORIENT_FIELD(1, 2),
-    ORIENT_FIELD(2, 0), ORIENT_FIELD(2, 1), ORIENT_FIELD(2, 2)};
+const Real_Field kConicFields[] = {REAL_FIELD(GCO_Conic, vertex.x),
+                                   REAL_FIELD(GCO_Conic, vertex.y),
+                                   REAL_FIELD(GCO_Conic, vertex.z),
+                                   REAL_FIELD(GCO_Conic, theta),
+                                   REAL_FIELD(GCO_Conic, hmajor),
+                                   REAL_FIELD(GCO_Conic, hminor),
+                                   REAL_FIELD(GCO_Conic, start_angle),
+                                   REAL_FIELD(GCO_Conic, end_angle),
+                                   ORIENT_FIELD(0, 0),
+                                   ORIENT_FIELD(0, 1),
+                                   ORIENT_FIELD(0, 2),
+                                   ORIENT_FIELD(1, 0),
+                                   ORIENT_FIELD(1, 1),
+                                   ORIENT_FIELD(1, 2),
+                                   ORIENT_FIELD(2, 0),
+                                   ORIENT_FIELD(2, 1),
+                                   ORIENT_FIELD(2, 2)};
 
 const Real_Field kPlaneScalars[] = {REAL_FIELD(GCO_Plane, a), REAL_FIELD(GCO_Plane, b),
                                     REAL_FIELD(GCO_Plane, c), REAL_FIELD(GCO_Plane, d)};
@@ -58,7 +78,8 @@ const Real_Field kPlaneScalars[] = {REAL_FIELD(GCO_Plane, a), REAL_FIELD(GCO_Pla
 #undef REAL_FIELD
 
 // Knots after a label, per_first on the first line and per_line on each further line.
-void dump_knots(const double *knots, int count, const char *format, int per_first, int per_line) {
+void dump_knots(const double* knots, int count, const char* format, int per_first, int per_line)
+{
     for (int i = 0; i < count; ++i) {
         if (i >= per_first && (i - per_first) % per_line == 0) print_info_message("\n");
         print_info_message(format, knots[i]);
@@ -66,10 +87,11 @@ void dump_knots(const double *knots, int count, const char *format, int per_firs
 }
 
 // Control points of x, y, z, w, numbered from 0, with the weight when rational.
-void dump_control_points(const double *points, int count, int rational) {
+void dump_control_points(const double* points, int count, int rational)
+{
     if (points == nullptr) return;
     for (int i = 0; i < count; ++i) {
-        const double *p = points + 4 * (size_t)i;
+        const double* p = points + 4 * (size_t)i;
         if (rational > 0)
             print_info_message("      %d   %.9f %.9f %.9f %f\n", i, p[0], p[1], p[2], p[3]);
         else
@@ -77,28 +99,37 @@ void dump_control_points(const double *points, int count, int rational) {
     }
 }
 
-int stored_knot_count(int points, int degree) {
+int stored_knot_count(int points, int degree)
+{
     int n = points + degree - 1;
     return n > 0 ? n : 0;
 }
 
-void dump_axis_frame(const Vec3 &point, const Vec3 &vector, const Vec3 &axis) {
+void dump_axis_frame(const Vec3& point, const Vec3& vector, const Vec3& axis)
+{
     print_info_message("Centre line point  %f %f %f \n", point.x, point.y, point.z);
     print_info_message("Centre line vector  %f %f %f \n", vector.x, vector.y, vector.z);
     print_info_message("Reference axis      %f %f %f \n", axis.x, axis.y, axis.z);
 }
 
-const char *allocated(const void *p) { return p != nullptr ? "Allocated" : "NULL"; }
+const char* allocated(const void* p)
+{
+    return p != nullptr ? "Allocated" : "NULL";
+}
 
-const char *text_or_null(const char *text) { return text != nullptr ? text : "NULL"; }
+const char* text_or_null(const char* text)
+{
+    return text != nullptr ? text : "NULL";
+}
 
-void dump_edge_curve(const GCO_Pcurve *c) {
+void dump_edge_curve(const GCO_Pcurve* c)
+{
     print_info_message("     edgecurve degree %d\n", c->degree);
     print_info_message("     edgecurve npts %d\n", c->npoints);
     print_info_message("      origin %f %f %f\n", c->origin.x, c->origin.y, c->origin.z);
     if (c->points != nullptr) {
         for (int i = 0; i < c->npoints; ++i) {
-            const double *p = c->points + 4 * (size_t)i;
+            const double* p = c->points + 4 * (size_t)i;
             if (c->rational > 0)
                 print_info_message("      %d   %f %f %f\n", i, p[0], p[1], p[3]);
             else
@@ -112,55 +143,62 @@ void dump_edge_curve(const GCO_Pcurve *c) {
     if (c->trim != 0) print_info_message("      trim params %f %f\n", c->extents[0], c->extents[1]);
 }
 
-void dump_material_parameters(const char *list, int count, GCO_Material_parameter *const *params) {
+void dump_material_parameters(const char* list, int count, GCO_Material_parameter* const* params)
+{
     if (params == nullptr) return;
     for (int i = 0; i < count; ++i) {
-        const GCO_Material_parameter *p = params[i];
+        const GCO_Material_parameter* p = params[i];
         if (p == nullptr) continue;
         print_info_message("<char>         rd->%s[%d]->unknown = %c\n", list, i, p->unknown);
         print_info_message("<int>          rd->%s[%d]->type = %d\n", list, i, p->type);
-        print_info_message("<char*>        rd->%s[%d]->ctype = %s\n", list, i, text_or_null(p->ctype));
+        print_info_message("<char*>        rd->%s[%d]->ctype = %s\n", list, i,
+                           text_or_null(p->ctype));
         print_info_message("<char>         rd->%s[%d]->format = %c\n", list, i, p->format);
         print_info_message("<short>        rd->%s[%d]->numitems = %d\n", list, i, p->numitems);
         if (p->item == nullptr) continue;
         for (int k = 0; k < p->numitems; ++k) {
-            const GCO_Value_Cell &v = p->item[k];
+            const GCO_Value_Cell& v = p->item[k];
             switch (p->format) {
             case 'c':
-                print_info_message("<char>         rd->%s[%d]->item[%d].char_value = %c\n", list, i, k, v.c);
+                print_info_message("<char>         rd->%s[%d]->item[%d].char_value = %c\n", list, i,
+                                   k, v.c);
                 break;
             case 's':
-                print_info_message("<short>        rd->%s[%d]->item[%d].short_value = %d\n", list, i, k, v.s);
+                print_info_message("<short>        rd->%s[%d]->item[%d].short_value = %d\n", list,
+                                   i, k, v.s);
                 break;
             case 'i':
-                print_info_message("<int>          rd->%s[%d]->item[%d].int_value = %d\n", list, i, k, v.i);
+                print_info_message("<int>          rd->%s[%d]->item[%d].int_value = %d\n", list, i,
+                                   k, v.i);
                 break;
             case 'f':
-                print_info_message("<float>        rd->%s[%d]->item[%d].float_value = %g\n", list, i, k,
-                                   (double)v.f);
+                print_info_message("<float>        rd->%s[%d]->item[%d].float_value = %g\n", list,
+                                   i, k, (double)v.f);
                 break;
             case 'd':
-                print_info_message("<double>       rd->%s[%d]->item[%d].double_value = %g\n", list, i, k, v.d);
+                print_info_message("<double>       rd->%s[%d]->item[%d].double_value = %g\n", list,
+                                   i, k, v.d);
                 break;
             case 't':
-                print_info_message("<char*>        rd->%s[%d]->item[%d].text_value = %s\n", list, i, k,
-                                   text_or_null(v.t));
+                print_info_message("<char*>        rd->%s[%d]->item[%d].text_value = %s\n", list, i,
+                                   k, text_or_null(v.t));
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }
 }
 
-const GCO_Header *header_of(const GCO_Data *slots, int id) {
+const GCO_Header* header_of(const GCO_Data* slots, int id)
+{
     if (slots == nullptr || id < 0) return nullptr;
     return slots[id].header;
 }
 
-}  // namespace
+} // namespace
 
-void print_entity_header(const GCO_Header *hd) {
+void print_entity_header(const GCO_Header* hd)
+{
     if (hd == nullptr) return;
     print_info_message("----------- ZID HEADER OBJECT STRUCTURE -----------\n");
     print_info_message("<int>\t hd->entity_type = %d\n", hd->entity_type);
@@ -173,14 +211,16 @@ void print_entity_header(const GCO_Header *hd) {
     print_info_message("%s", kEndRule);
 }
 
-void print_point(const GCO_Point *point) {
+void print_point(const GCO_Point* point)
+{
     if (point == nullptr) return;
     print_info_message("----------- ZID POINT OBJECT STRUCTURE -----------\n");
     dump_reals(point, kPointFields, "<int>\tpoint->%s\t\t= %f\n");
     print_info_message("%s", kLongRule);
 }
 
-void print_conic(const GCO_Conic *conic) {
+void print_conic(const GCO_Conic* conic)
+{
     if (conic == nullptr) return;
     print_info_message("----------- ZID CONIC OBJECT STRUCTURE -----------\n");
     print_info_message("<char>\t\t conic->type = '%c'\n", conic->type);
@@ -188,15 +228,16 @@ void print_conic(const GCO_Conic *conic) {
     print_info_message("%s", kEndRule);
 }
 
-void print_string(const GCO_String *string) {
+void print_string(const GCO_String* string)
+{
     if (string == nullptr) return;
     print_info_message("----------- ZID STRING OBJECT STRUCTURE -----------\n");
     print_info_message("number of sections %d\n", string->nsections);
     for (int s = 0; string->sections != nullptr && s < string->nsections; ++s) {
-        const GCO_String_Section &section = string->sections[s];
+        const GCO_String_Section& section = string->sections[s];
         if (string->nsections > 1) print_info_message("Segment %d\n", s + 1);
         for (int i = 0; section.points != nullptr && i < section.npts; ++i) {
-            const double *p = section.points + 3 * (size_t)i;
+            const double* p = section.points + 3 * (size_t)i;
             print_info_message("      %d   %.8f %.8f %.8f\n", i + 1, p[0], p[1], p[2]);
         }
         print_info_message(" \n");
@@ -204,10 +245,11 @@ void print_string(const GCO_String *string) {
     print_info_message("%s", kEndRule);
 }
 
-void print_pcurve(const GCO_Pcurve *pcurve) {
+void print_pcurve(const GCO_Pcurve* pcurve)
+{
     if (pcurve == nullptr) return;
     print_info_message("----------- ZID PCURVE OBJECT STRUCTURE -----------\n");
-    const char *kind = pcurve->kind == 'z'   ? "Bezier curve\n"
+    const char* kind = pcurve->kind == 'z'   ? "Bezier curve\n"
                        : pcurve->kind == 's' ? "Bspline curve\n"
                        : pcurve->kind == 'n' ? "Nurbs curve\n"
                                              : nullptr;
@@ -224,7 +266,8 @@ void print_pcurve(const GCO_Pcurve *pcurve) {
         if (pcurve->kind == 'n') {
             print_info_message(" \nknots     ");
             if (pcurve->knots != nullptr)
-                dump_knots(pcurve->knots, stored_knot_count(pcurve->npoints, pcurve->degree), " %.9f", 5, 6);
+                dump_knots(pcurve->knots, stored_knot_count(pcurve->npoints, pcurve->degree),
+                           " %.9f", 5, 6);
             print_info_message(pcurve->trim != 0 ? "  trim flag set\n" : "  trim flag not set\n");
             print_info_message("  extents %.9f %.9f\n", pcurve->extents[0], pcurve->extents[1]);
             print_info_message("  uniform %d\n", pcurve->uniform);
@@ -238,7 +281,8 @@ void print_pcurve(const GCO_Pcurve *pcurve) {
     print_info_message("%s", kEndRule);
 }
 
-void print_comp_crv(const GCO_Comp_crv *cc) {
+void print_comp_crv(const GCO_Comp_crv* cc)
+{
     if (cc == nullptr) return;
     print_info_message("--------- ZID COMP_CRV OBJECT STRUCTURE ---------\n");
     print_info_message("<int>    comp_crv->ncurves = %d\n", cc->ncurves);
@@ -253,13 +297,14 @@ void print_comp_crv(const GCO_Comp_crv *cc) {
     print_info_message("%s", kShortRule);
 }
 
-void print_cst(const GCO_Cst *cst) {
+void print_cst(const GCO_Cst* cst)
+{
     if (cst == nullptr) return;
     print_info_message("------------ ZID CST OBJECT STRUCTURE ------------\n");
     print_info_message("<int>\tcst->num_points\t\t= %d\n", cst->num_points);
     print_info_message("<int>\tcst->inv_dir\t\t= %d\n", cst->inv_dir);
     for (int b = 0; cst->cst_pt_blk != nullptr && b < cst->num_points; ++b) {
-        const Cst_Point_Block &blk = cst->cst_pt_blk[b];
+        const Cst_Point_Block& blk = cst->cst_pt_blk[b];
         print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_pt[0]\t\t= %f\n", b, blk.cst_pt[0]);
         print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_pt[1]\t\t= %f\n", b, blk.cst_pt[1]);
         print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_pt[2]\t\t= %f\n", b, blk.cst_pt[2]);
@@ -270,9 +315,12 @@ void print_cst(const GCO_Cst *cst) {
         print_info_message("<int>\t            num_vec_constraints\t\t= %d\n", nvec);
         print_info_message("<int>\t            num_crv_constraints\t\t= %d\n", ncrv);
         for (int v = 0; blk.cst_vec != nullptr && v < nvec; ++v) {
-            print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_vec[%d].i\t\t= %f\n", b, v, blk.cst_vec[v].i);
-            print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_vec[%d].j\t\t= %f\n", b, v, blk.cst_vec[v].j);
-            print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_vec[%d].k\t\t= %f\n", b, v, blk.cst_vec[v].k);
+            print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_vec[%d].i\t\t= %f\n", b, v,
+                               blk.cst_vec[v].i);
+            print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_vec[%d].j\t\t= %f\n", b, v,
+                               blk.cst_vec[v].j);
+            print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_vec[%d].k\t\t= %f\n", b, v,
+                               blk.cst_vec[v].k);
         }
         if (ncrv != 0 && blk.cst_crv != nullptr)
             print_info_message("<dbl>\tcst->cst_pt_blk[%d].cst_crv\t\t= %f\n", b, blk.cst_crv[0]);
@@ -280,19 +328,21 @@ void print_cst(const GCO_Cst *cst) {
     print_info_message("%s", kLongRule);
 }
 
-void print_generator_curve(const GCO_Generator *generator) {
+void print_generator_curve(const GCO_Generator* generator)
+{
     if (generator != nullptr && generator->curve != nullptr) {
         switch (generator->curve_type) {
-        case GCO_CONIC: print_conic(static_cast<const GCO_Conic *>(generator->curve)); break;
-        case GCO_STRING: print_string(static_cast<const GCO_String *>(generator->curve)); break;
-        case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve *>(generator->curve)); break;
+        case GCO_CONIC: print_conic(static_cast<const GCO_Conic*>(generator->curve)); break;
+        case GCO_STRING: print_string(static_cast<const GCO_String*>(generator->curve)); break;
+        case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve*>(generator->curve)); break;
         default: break;
         }
     }
     flush_progress_file();
 }
 
-void print_psurface(const GCO_Psurface *ps) {
+void print_psurface(const GCO_Psurface* ps)
+{
     if (ps == nullptr) return;
     print_info_message("----------- ZID PSURFACE OBJECT STRUCTURE -----------\n");
     print_info_message("psurface  degree u %d,  v %d\n", ps->degree_u, ps->degree_v);
@@ -323,7 +373,8 @@ void print_psurface(const GCO_Psurface *ps) {
     print_info_message("%s", kEndRule);
 }
 
-void print_tcylinder(const GCO_Tcyl *tcyl) {
+void print_tcylinder(const GCO_Tcyl* tcyl)
+{
     if (tcyl == nullptr) return;
     print_info_message("----------- ZID TCYL OBJECT STRUCTURE -----------\n \n");
     print_info_message("   low bound %f   high bound %f\n", tcyl->low_bound, tcyl->high_bound);
@@ -334,7 +385,8 @@ void print_tcylinder(const GCO_Tcyl *tcyl) {
     print_info_message("----- TCYLINDER   ---- END ---------------------------\n");
 }
 
-void print_srevolution(const GCO_Srev *srev) {
+void print_srevolution(const GCO_Srev* srev)
+{
     if (srev == nullptr) return;
     print_info_message("----------- ZID SREV OBJECT STRUCTURE -----------\n");
     print_info_message("   start angle %f   end angle %f\n", srev->start_angle, srev->end_angle);
@@ -345,7 +397,8 @@ void print_srevolution(const GCO_Srev *srev) {
     print_info_message("----- SREVOLUTION ---- END ---------------------------\n");
 }
 
-void print_rsurface(const GCO_Rsurface *rs) {
+void print_rsurface(const GCO_Rsurface* rs)
+{
     if (rs == nullptr) return;
     print_info_message("----------- ZID RSURFACE OBJECT STRUCTURE -----------\n");
     if (rs->jdir == 0)
@@ -368,17 +421,22 @@ void print_rsurface(const GCO_Rsurface *rs) {
     print_info_message(" \n----- RSURFACE ---- END ---------------------------\n");
 }
 
-void print_plane(const GCO_Plane *plane) {
+void print_plane(const GCO_Plane* plane)
+{
     if (plane == nullptr) return;
     print_info_message("----------- ZID PLANE OBJECT STRUCTURE -----------\n");
     dump_reals(plane, kPlaneScalars, "<double>\tplane->%s\t\t= %f\n");
-    for (int i = 0; i < 3; ++i) print_info_message("<double>\tplane->org[%d]\t= %f\n", i, plane->org[i]);
-    for (int i = 0; i < 3; ++i) print_info_message("<double>\tplane->uvec[%d]\t= %f\n", i, plane->uvec[i]);
-    for (int i = 0; i < 3; ++i) print_info_message("<double>\tplane->vvec[%d]\t= %f\n", i, plane->vvec[i]);
+    for (int i = 0; i < 3; ++i)
+        print_info_message("<double>\tplane->org[%d]\t= %f\n", i, plane->org[i]);
+    for (int i = 0; i < 3; ++i)
+        print_info_message("<double>\tplane->uvec[%d]\t= %f\n", i, plane->uvec[i]);
+    for (int i = 0; i < 3; ++i)
+        print_info_message("<double>\tplane->vvec[%d]\t= %f\n", i, plane->vvec[i]);
     print_info_message("%s", kLongRule);
 }
 
-void print_cylinder(const GCO_Cylinder *cyl) {
+void print_cylinder(const GCO_Cylinder* cyl)
+{
     if (cyl == nullptr) return;
     print_info_message("----------- ZID CYLINDER OBJECT STRUCTURE -------\n");
     print_info_message("   radius %f\n", cyl->radius);
@@ -386,7 +444,8 @@ void print_cylinder(const GCO_Cylinder *cyl) {
     print_info_message("----- CYLINDER-------- END ---------------------------\n");
 }
 
-void print_cone(const GCO_Cone *cone) {
+void print_cone(const GCO_Cone* cone)
+{
     if (cone == nullptr) return;
     print_info_message("----------- ZID CONE OBJECT STRUCTURE -----------\n");
     print_info_message("   radius %f   cone angle %f\n", cone->radius, cone->cone_angle);
@@ -394,7 +453,8 @@ void print_cone(const GCO_Cone *cone) {
     print_info_message("----- CONE ----------- END ---------------------------\n");
 }
 
-void print_sphere(const GCO_Sphere *sphere) {
+void print_sphere(const GCO_Sphere* sphere)
+{
     if (sphere == nullptr) return;
     print_info_message("----------- ZID SPHERE   OBJECT STRUCTURE -------\n");
     print_info_message("   radius %f\n", sphere->radius);
@@ -402,18 +462,22 @@ void print_sphere(const GCO_Sphere *sphere) {
     print_info_message("----- SPHERE   ------- END ---------------------------\n");
 }
 
-void print_torus(const GCO_Torus *torus) {
+void print_torus(const GCO_Torus* torus)
+{
     if (torus == nullptr) return;
     print_info_message("----------- ZID TORUS    OBJECT STRUCTURE -------\n");
-    print_info_message("   major radius %f   minor radius %f\n", torus->major_radius, torus->minor_radius);
+    print_info_message("   major radius %f   minor radius %f\n", torus->major_radius,
+                       torus->minor_radius);
     dump_axis_frame(torus->centre_point, torus->centre_vector, torus->reference_axis);
     print_info_message("----- TORUS    ------- END ---------------------------\n");
 }
 
-void print_vertex(const GCO_Vertex *vertex) {
+void print_vertex(const GCO_Vertex* vertex)
+{
     if (vertex == nullptr) return;
     print_info_message("----------- ZID VERTEX OBJECT STRUCTURE -----------\n");
-    for (int i = 0; i < 3; ++i) print_info_message("<int>\tvertex->org[%d]\t\t= %.9f\n", i, vertex->org[i]);
+    for (int i = 0; i < 3; ++i)
+        print_info_message("<int>\tvertex->org[%d]\t\t= %.9f\n", i, vertex->org[i]);
     print_info_message("<int>\tvertex->solid\t\t= %d\n", vertex->solid);
     print_info_message("<int>\tvertex->ncurves\t\t= %d\n", vertex->ncurves);
     for (int i = 0; vertex->edgelist != nullptr && i < vertex->ncurves; ++i)
@@ -421,7 +485,8 @@ void print_vertex(const GCO_Vertex *vertex) {
     print_info_message("%s", kLongRule);
 }
 
-void print_edge(const GCO_Edge *edge) {
+void print_edge(const GCO_Edge* edge)
+{
     if (edge == nullptr) return;
     print_info_message("----------- ZID EDGE OBJECT STRUCTURE -----------\n");
     print_info_message("<int>\tedge->curvid\t= %d\n", edge->curvid);
@@ -433,29 +498,33 @@ void print_edge(const GCO_Edge *edge) {
     print_info_message("%s", kShortRule);
 }
 
-void print_face(const GCO_Face *face) {
+void print_face(const GCO_Face* face)
+{
     if (face == nullptr) return;
     print_info_message("----------- ZID FACE OBJECT STRUCTURE -----------\n");
     print_info_message("face->solid  %d\n", face->solid);
     print_info_message("face->surfid %d\n", face->surfid);
     print_info_message("face->dirn   %d\n", face->dirn);
     print_info_message("face->ndom   %d\n", face->ndom);
-    size_t k = 0;  // entry index across the loops
+    size_t k = 0; // entry index across the loops
     for (int d = 0; face->nedges != nullptr && d < face->ndom; ++d) {
         print_info_message("domain %d\n", d);
         print_info_message("   face->nedges[%d] %d\n", d, face->nedges[d]);
         for (int e = 0; e < face->nedges[d]; ++e, ++k) {
             print_info_message("   edge   %d\n", e);
             if (face->edgeptr == nullptr || face->direction == nullptr) continue;
-            print_info_message("     edgeptr %d, direction %d\n", face->edgeptr[k], face->direction[k]);
+            print_info_message("     edgeptr %d, direction %d\n", face->edgeptr[k],
+                               face->direction[k]);
             if (face->edgeptr[k] == 0) print_info_message("   null geometry edge\n");
-            if (face->edgecurve != nullptr && face->edgecurve[k] != nullptr) dump_edge_curve(face->edgecurve[k]);
+            if (face->edgecurve != nullptr && face->edgecurve[k] != nullptr)
+                dump_edge_curve(face->edgecurve[k]);
         }
     }
     print_info_message("%s", kEndRule);
 }
 
-void print_brep(const GCO_Brep *brep) {
+void print_brep(const GCO_Brep* brep)
+{
     if (brep == nullptr) return;
     print_info_message("----------- ZID BREP OBJECT STRUCTURE -----------\n");
     print_info_message("<int>   brep->complet  = %d\n", brep->complet);
@@ -470,9 +539,10 @@ void print_brep(const GCO_Brep *brep) {
     print_info_message("%s", kShortRule);
 }
 
-void print_fsol(const GCO_Data *slot) {
+void print_fsol(const GCO_Data* slot)
+{
     if (slot == nullptr || slot->entity == nullptr) return;
-    const GCO_Fsol *fsol = static_cast<const GCO_Fsol *>(slot->entity);
+    const GCO_Fsol* fsol = static_cast<const GCO_Fsol*>(slot->entity);
     print_info_message("----------- ZID FSOL OBJECT STRUCTURE -----------\n");
     print_info_message("<int>   fsol->npts   = %d\n", fsol->npts);
     print_info_message("<int>   fsol->nfac   = %d\n", fsol->nfac);
@@ -484,7 +554,8 @@ void print_fsol(const GCO_Data *slot) {
     print_info_message("%s", kShortRule);
 }
 
-void print_fsol2(const GCO_Fsol2 *fsol2) {
+void print_fsol2(const GCO_Fsol2* fsol2)
+{
     if (fsol2 == nullptr) return;
     print_info_message("----------- ZID FSOL2 OBJECT STRUCTURE -----------\n");
     print_info_message("<int>   fsol2->npts   = %d\n", fsol2->npts);
@@ -498,19 +569,23 @@ void print_fsol2(const GCO_Fsol2 *fsol2) {
     print_info_message("%s", kShortRule);
 }
 
-void print_espace(const GCO_Espace *es) {
+void print_espace(const GCO_Espace* es)
+{
     if (es == nullptr) return;
     print_info_message("----------- ZID ESPACE OBJECT STRUCTURE -----------\n");
     print_info_message("<char *>\tespace->name\t\t= %s\n", text_or_null(es->name));
-    print_info_message("<Vector>\tespace->offset\t\t= %g, %g, %g\n", es->offset.x, es->offset.y, es->offset.z);
-    print_info_message("<Scale>\tespace->scale\t\t= %g, %g, %g\n", es->scale.x, es->scale.y, es->scale.z);
+    print_info_message("<Vector>\tespace->offset\t\t= %g, %g, %g\n", es->offset.x, es->offset.y,
+                       es->offset.z);
+    print_info_message("<Scale>\tespace->scale\t\t= %g, %g, %g\n", es->scale.x, es->scale.y,
+                       es->scale.z);
     for (int r = 0; r < 3; ++r)
         print_info_message("<Mat3x3>\tespace->mapping[%d]\t= %g, %g, %g\n", r, es->mapping.m[r][0],
                            es->mapping.m[r][1], es->mapping.m[r][2]);
     print_info_message("%s", kLongRule);
 }
 
-void print_detail(const GCO_Detail *detail) {
+void print_detail(const GCO_Detail* detail)
+{
     if (detail == nullptr) return;
     print_info_message("----------- ZID DETAIL OBJECT STRUCTURE -----------\n");
     print_info_message("Info: num_ents %d\n", detail->num_ents);
@@ -521,7 +596,8 @@ void print_detail(const GCO_Detail *detail) {
     print_info_message("\n");
 }
 
-void print_ditto(const GCO_Ditto *ditto) {
+void print_ditto(const GCO_Ditto* ditto)
+{
     if (ditto == nullptr) return;
     print_info_message("----------- ZID DITTO OBJECT STRUCTURE -----------\n");
     print_info_message("Info: Detail id %d\n", ditto->detail_id);
@@ -532,27 +608,31 @@ void print_ditto(const GCO_Ditto *ditto) {
     print_info_message("Info: %g, %g, %g\n", ditto->offset.x, ditto->offset.y, ditto->offset.z);
 }
 
-void print_material(const GCO_Material *rd) {
+void print_material(const GCO_Material* rd)
+{
     if (rd == nullptr) return;
     print_info_message("----------- ZID MATERIAL OBJECT STRUCTURE ------------\n");
     print_info_message("<char*>        rd->name = %s\n", text_or_null(rd->name));
     print_info_message("<char*>        rd->family = %s\n", text_or_null(rd->family));
     print_info_message("<short>        rd->type = %d\n", rd->type);
-    print_info_message("<int>          rd->num_analysis_parameters = %d\n", rd->num_analysis_parameters);
+    print_info_message("<int>          rd->num_analysis_parameters = %d\n",
+                       rd->num_analysis_parameters);
     dump_material_parameters("analysis", rd->num_analysis_parameters, rd->analysis);
-    print_info_message("<int>          rd->num_render_parameters = %d\n", rd->num_render_parameters);
+    print_info_message("<int>          rd->num_render_parameters = %d\n",
+                       rd->num_render_parameters);
     dump_material_parameters("render", rd->num_render_parameters, rd->render);
     print_info_message("%s", kEndRule);
 }
 
-void print_gco_data(const GCO_Data *slot) {
+void print_gco_data(const GCO_Data* slot)
+{
     if (slot == nullptr) return;
     print_info_message("----------- GCO_DATA OBJECT ----------- \n");
     print_info_message(" \n<int>     he_id  %d\n \n", slot->he_id);
     print_info_message(" \n<int>     tg_id  %d\n \n", slot->tg_id);
     if (slot->header == nullptr) return;
     print_entity_header(slot->header);
-    const void *e = slot->entity;
+    const void* e = slot->entity;
     if (e == nullptr) {
         print_info_message("gco_data.entity = NULL\n");
         return;
@@ -560,63 +640,65 @@ void print_gco_data(const GCO_Data *slot) {
     // Types without a dump of their own here (the drafting and feature records, the design,
     // the rsurface, which only the surface dump shows) print no record.
     switch (slot->header->entity_type) {
-    case GCO_POINT: print_point(static_cast<const GCO_Point *>(e)); break;
-    case GCO_CONIC: print_conic(static_cast<const GCO_Conic *>(e)); break;
-    case GCO_STRING: print_string(static_cast<const GCO_String *>(e)); break;
-    case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve *>(e)); break;
-    case GCO_PSURFACE: print_psurface(static_cast<const GCO_Psurface *>(e)); break;
-    case GCO_TCYLINDER: print_tcylinder(static_cast<const GCO_Tcyl *>(e)); break;
-    case GCO_SREVOLUTION: print_srevolution(static_cast<const GCO_Srev *>(e)); break;
-    case GCO_ESPACE: print_espace(static_cast<const GCO_Espace *>(e)); break;
-    case GCO_PLANE: print_plane(static_cast<const GCO_Plane *>(e)); break;
-    case GCO_VERTEX: print_vertex(static_cast<const GCO_Vertex *>(e)); break;
-    case GCO_EDGE: print_edge(static_cast<const GCO_Edge *>(e)); break;
-    case GCO_FACE: print_face(static_cast<const GCO_Face *>(e)); break;
+    case GCO_POINT: print_point(static_cast<const GCO_Point*>(e)); break;
+    case GCO_CONIC: print_conic(static_cast<const GCO_Conic*>(e)); break;
+    case GCO_STRING: print_string(static_cast<const GCO_String*>(e)); break;
+    case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve*>(e)); break;
+    case GCO_PSURFACE: print_psurface(static_cast<const GCO_Psurface*>(e)); break;
+    case GCO_TCYLINDER: print_tcylinder(static_cast<const GCO_Tcyl*>(e)); break;
+    case GCO_SREVOLUTION: print_srevolution(static_cast<const GCO_Srev*>(e)); break;
+    case GCO_ESPACE: print_espace(static_cast<const GCO_Espace*>(e)); break;
+    case GCO_PLANE: print_plane(static_cast<const GCO_Plane*>(e)); break;
+    case GCO_VERTEX: print_vertex(static_cast<const GCO_Vertex*>(e)); break;
+    case GCO_EDGE: print_edge(static_cast<const GCO_Edge*>(e)); break;
+    case GCO_FACE: print_face(static_cast<const GCO_Face*>(e)); break;
     case GCO_BREP:
-    case GCO_OPEN_SOLID: print_brep(static_cast<const GCO_Brep *>(e)); break;
+    case GCO_OPEN_SOLID: print_brep(static_cast<const GCO_Brep*>(e)); break;
     case GCO_FSOL: print_fsol(slot); break;
-    case GCO_CYLINDER: print_cylinder(static_cast<const GCO_Cylinder *>(e)); break;
-    case GCO_CONE: print_cone(static_cast<const GCO_Cone *>(e)); break;
-    case GCO_SPHERE: print_sphere(static_cast<const GCO_Sphere *>(e)); break;
-    case GCO_TORUS: print_torus(static_cast<const GCO_Torus *>(e)); break;
-    case GCO_DETAIL: print_detail(static_cast<const GCO_Detail *>(e)); break;
-    case GCO_DITTO: print_ditto(static_cast<const GCO_Ditto *>(e)); break;
-    case GCO_CST: print_cst(static_cast<const GCO_Cst *>(e)); break;
-    case GCO_COMP_CRV: print_comp_crv(static_cast<const GCO_Comp_crv *>(e)); break;
-    case GCO_FSOL2: print_fsol2(static_cast<const GCO_Fsol2 *>(e)); break;
-    case GCO_MATERIAL: print_material(static_cast<const GCO_Material *>(e)); break;
+    case GCO_CYLINDER: print_cylinder(static_cast<const GCO_Cylinder*>(e)); break;
+    case GCO_CONE: print_cone(static_cast<const GCO_Cone*>(e)); break;
+    case GCO_SPHERE: print_sphere(static_cast<const GCO_Sphere*>(e)); break;
+    case GCO_TORUS: print_torus(static_cast<const GCO_Torus*>(e)); break;
+    case GCO_DETAIL: print_detail(static_cast<const GCO_Detail*>(e)); break;
+    case GCO_DITTO: print_ditto(static_cast<const GCO_Ditto*>(e)); break;
+    case GCO_CST: print_cst(static_cast<const GCO_Cst*>(e)); break;
+    case GCO_COMP_CRV: print_comp_crv(static_cast<const GCO_Comp_crv*>(e)); break;
+    case GCO_FSOL2: print_fsol2(static_cast<const GCO_Fsol2*>(e)); break;
+    case GCO_MATERIAL: print_material(static_cast<const GCO_Material*>(e)); break;
     default: break;
     }
 }
 
-void print_curve(const GCO_Data *slots, int id) {
-    const GCO_Header *hd = header_of(slots, id);
-    const void *e = hd != nullptr ? slots[id].entity : nullptr;
+void print_curve(const GCO_Data* slots, int id)
+{
+    const GCO_Header* hd = header_of(slots, id);
+    const void* e = hd != nullptr ? slots[id].entity : nullptr;
     if (e != nullptr) {
         switch (hd->entity_type) {
-        case GCO_CONIC: print_conic(static_cast<const GCO_Conic *>(e)); break;
-        case GCO_STRING: print_string(static_cast<const GCO_String *>(e)); break;
-        case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve *>(e)); break;
+        case GCO_CONIC: print_conic(static_cast<const GCO_Conic*>(e)); break;
+        case GCO_STRING: print_string(static_cast<const GCO_String*>(e)); break;
+        case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve*>(e)); break;
         default: break;
         }
     }
     flush_progress_file();
 }
 
-void print_surface(const GCO_Data *slots, int id) {
-    const GCO_Header *hd = header_of(slots, id);
-    const void *e = hd != nullptr ? slots[id].entity : nullptr;
+void print_surface(const GCO_Data* slots, int id)
+{
+    const GCO_Header* hd = header_of(slots, id);
+    const void* e = hd != nullptr ? slots[id].entity : nullptr;
     if (e != nullptr) {
         switch (hd->entity_type) {
-        case GCO_PSURFACE: print_psurface(static_cast<const GCO_Psurface *>(e)); break;
-        case GCO_TCYLINDER: print_tcylinder(static_cast<const GCO_Tcyl *>(e)); break;
-        case GCO_SREVOLUTION: print_srevolution(static_cast<const GCO_Srev *>(e)); break;
-        case GCO_RSURFACE: print_rsurface(static_cast<const GCO_Rsurface *>(e)); break;
-        case GCO_PLANE: print_plane(static_cast<const GCO_Plane *>(e)); break;
-        case GCO_CYLINDER: print_cylinder(static_cast<const GCO_Cylinder *>(e)); break;
-        case GCO_CONE: print_cone(static_cast<const GCO_Cone *>(e)); break;
-        case GCO_SPHERE: print_sphere(static_cast<const GCO_Sphere *>(e)); break;
-        case GCO_TORUS: print_torus(static_cast<const GCO_Torus *>(e)); break;
+        case GCO_PSURFACE: print_psurface(static_cast<const GCO_Psurface*>(e)); break;
+        case GCO_TCYLINDER: print_tcylinder(static_cast<const GCO_Tcyl*>(e)); break;
+        case GCO_SREVOLUTION: print_srevolution(static_cast<const GCO_Srev*>(e)); break;
+        case GCO_RSURFACE: print_rsurface(static_cast<const GCO_Rsurface*>(e)); break;
+        case GCO_PLANE: print_plane(static_cast<const GCO_Plane*>(e)); break;
+        case GCO_CYLINDER: print_cylinder(static_cast<const GCO_Cylinder*>(e)); break;
+        case GCO_CONE: print_cone(static_cast<const GCO_Cone*>(e)); break;
+        case GCO_SPHERE: print_sphere(static_cast<const GCO_Sphere*>(e)); break;
+        case GCO_TORUS: print_torus(static_cast<const GCO_Torus*>(e)); break;
         default: break;
         }
     }

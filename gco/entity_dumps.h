@@ -31,42 +31,42 @@ struct GCO_Ditto;
 struct GCO_Material;
 
 // The slot: its identifiers, its header, then its record by the header's entity type.
-void print_gco_data(const GCO_Data *slot);
-void print_entity_header(const GCO_Header *header);
+void print_gco_data(const GCO_Data* slot);
+void print_entity_header(const GCO_Header* header);
 
 // The curve (types 2, 3, 6) or surface (types 7 to 10, 22, 31 to 34) of slots[id], then the
 // progress file is flushed; other types print nothing.
-void print_curve(const GCO_Data *slots, int id);
-void print_surface(const GCO_Data *slots, int id);
+void print_curve(const GCO_Data* slots, int id);
+void print_surface(const GCO_Data* slots, int id);
 // The curve a generator holds (conic, string or pcurve), then the progress file is flushed.
-void print_generator_curve(const GCO_Generator *generator);
+void print_generator_curve(const GCO_Generator* generator);
 
-void print_point(const GCO_Point *point);
-void print_conic(const GCO_Conic *conic);
-void print_string(const GCO_String *string);
-void print_pcurve(const GCO_Pcurve *pcurve);
-void print_comp_crv(const GCO_Comp_crv *comp_crv);
-void print_cst(const GCO_Cst *cst);
+void print_point(const GCO_Point* point);
+void print_conic(const GCO_Conic* conic);
+void print_string(const GCO_String* string);
+void print_pcurve(const GCO_Pcurve* pcurve);
+void print_comp_crv(const GCO_Comp_crv* comp_crv);
+void print_cst(const GCO_Cst* cst);
 
-void print_psurface(const GCO_Psurface *psurface);
-void print_tcylinder(const GCO_Tcyl *tcyl);
-void print_srevolution(const GCO_Srev *srev);
-void print_rsurface(const GCO_Rsurface *rsurface);
-void print_plane(const GCO_Plane *plane);
-void print_cylinder(const GCO_Cylinder *cylinder);
-void print_cone(const GCO_Cone *cone);
-void print_sphere(const GCO_Sphere *sphere);
-void print_torus(const GCO_Torus *torus);
+void print_psurface(const GCO_Psurface* psurface);
+void print_tcylinder(const GCO_Tcyl* tcyl);
+void print_srevolution(const GCO_Srev* srev);
+void print_rsurface(const GCO_Rsurface* rsurface);
+void print_plane(const GCO_Plane* plane);
+void print_cylinder(const GCO_Cylinder* cylinder);
+void print_cone(const GCO_Cone* cone);
+void print_sphere(const GCO_Sphere* sphere);
+void print_torus(const GCO_Torus* torus);
 
-void print_vertex(const GCO_Vertex *vertex);
-void print_edge(const GCO_Edge *edge);
-void print_face(const GCO_Face *face);
-void print_brep(const GCO_Brep *brep);
+void print_vertex(const GCO_Vertex* vertex);
+void print_edge(const GCO_Edge* edge);
+void print_face(const GCO_Face* face);
+void print_brep(const GCO_Brep* brep);
 // Takes the slot: the fsol kind it prints comes from the slot's attributes.
-void print_fsol(const GCO_Data *slot);
-void print_fsol2(const GCO_Fsol2 *fsol2);
+void print_fsol(const GCO_Data* slot);
+void print_fsol2(const GCO_Fsol2* fsol2);
 
-void print_espace(const GCO_Espace *espace);
-void print_detail(const GCO_Detail *detail);
-void print_ditto(const GCO_Ditto *ditto);
-void print_material(const GCO_Material *material);
+void print_espace(const GCO_Espace* espace);
+void print_detail(const GCO_Detail* detail);
+void print_ditto(const GCO_Ditto* ditto);
+void print_material(const GCO_Material* material);

@@ -7,66 +7,73 @@
 
 namespace {
 
-template <class T, void (*Free)(T **)>
-void free_as(void **holder) {
-    Free(reinterpret_cast<T **>(holder));
+template <class T, void (*Free)(T**)>
+void free_as(void** holder)
+{
+    Free(reinterpret_cast<T**>(holder));
 }
 
 // Free routine of every entity type; null where a type has none.
 const Gco_Free_Routine kFreeRoutines[GCO_MAX_ENTITY_TYPE + 1] = {
-    nullptr,                                          // 0 empty
-    free_as<GCO_Point, free_point>,                   // 1
-    free_as<GCO_Conic, free_conic>,                   // 2
-    free_as<GCO_String, free_string>,                 // 3
-    free_as<GCO_Text, free_text>,                     // 4
-    nullptr,                                          // 5 design instance
-    free_as<GCO_Pcurve, free_pcurve>,                 // 6
-    free_as<GCO_Psurface, free_psurface>,             // 7
-    free_as<GCO_Tcyl, free_tcylinder>,                // 8
-    free_as<GCO_Srev, free_srevolution>,              // 9
-    free_as<GCO_Rsurface, free_rsurface>,             // 10
-    free_as<GCO_Dimension, free_dimension>,           // 11
-    nullptr,                                          // 12 complex
-    free_as<GCO_Design, free_design>,                 // 13
-    free_as<GCO_Drawing, free_drawing>,               // 14
-    free_as<GCO_View, free_view>,                     // 15
-    free_as<GCO_Espace, free_espace>,                 // 16
-    nullptr, nullptr, nullptr, nullptr, nullptr,      // 17 to 21 record kinds only
-    free_as<GCO_Plane, free_plane>,                   // 22
-    free_as<GCO_Vertex, free_vertex>,                 // 23
-    free_as<GCO_Edge, free_edge>,                     // 24
-    free_as<GCO_Face, free_face>,                     // 25
-    free_as<GCO_Brep, free_brep>,                     // 26
-    free_as<GCO_Brep, free_brep>,                     // 27
-    free_as<GCO_Fsol, free_fsol>,                     // 28
-    free_as<GCO_Psol, free_psol>,                     // 29
-    free_as<GCO_Csol, free_csol>,                     // 30
-    free_as<GCO_Cylinder, free_cylinder>,             // 31
-    free_as<GCO_Cone, free_cone>,                     // 32
-    free_as<GCO_Sphere, free_sphere>,                 // 33
-    free_as<GCO_Torus, free_torus>,                   // 34
-    free_as<GCO_Detail, free_detail>,                 // 35
-    free_as<GCO_Ditto, free_ditto>,                   // 36
-    free_as<GCO_Dimension2, free_dimension2>,         // 37
-    free_as<GCO_Xhatch, free_xhatch>,                 // 38
-    free_as<GCO_Cst, free_cst>,                       // 39
-    free_as<GCO_Constraint, free_constraint>,         // 40
-    free_as<GCO_Sketch, free_sketch>,                 // 41
-    free_as<GCO_Expression, free_expression>,         // 42
-    nullptr,                                          // 43 analysis
-    free_as<GCO_Comp_crv, free_comp_crv>,             // 44
-    free_as<GCO_Detail, free_detail>,                 // 45 group
-    free_as<GCO_View3d, free_view_3d>,                // 46
-    free_as<GCO_Fsol2, free_fsol2>,                   // 47
-    free_as<GCO_Material, free_material>,             // 48
+    nullptr,                                // 0 empty
+    free_as<GCO_Point, free_point>,         // 1
+    free_as<GCO_Conic, free_conic>,         // 2
+    free_as<GCO_String, free_string>,       // 3
+    free_as<GCO_Text, free_text>,           // 4
+    nullptr,                                // 5 design instance
+    free_as<GCO_Pcurve, free_pcurve>,       // 6
+    free_as<GCO_Psurface, free_psurface>,   // 7
+    free_as<GCO_Tcyl, free_tcylinder>,      // 8
+    free_as<GCO_Srev, free_srevolution>,    // 9
+    free_as<GCO_Rsurface, free_rsurface>,   // 10
+    free_as<GCO_Dimension, free_dimension>, // 11
+    nullptr,                                // 12 complex
+    free_as<GCO_Design, free_design>,       // 13
+    free_as<GCO_Drawing, free_drawing>,     // 14
+    free_as<GCO_View, free_view>,           // 15
+    free_as<GCO_Espace, free_espace>,       // 16
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,                                  // 17 to 21 record kinds only
+    free_as<GCO_Plane, free_plane>,           // 22
+    free_as<GCO_Vertex, free_vertex>,         // 23
+    free_as<GCO_Edge, free_edge>,             // 24
+    free_as<GCO_Face, free_face>,             // 25
+    free_as<GCO_Brep, free_brep>,             // 26
+    free_as<GCO_Brep, free_brep>,             // 27
+    free_as<GCO_Fsol, free_fsol>,             // 28
+    free_as<GCO_Psol, free_psol>,             // 29
+    free_as<GCO_Csol, free_csol>,             // 30
+    free_as<GCO_Cylinder, free_cylinder>,     // 31
+    free_as<GCO_Cone, free_cone>,             // 32
+    free_as<GCO_Sphere, free_sphere>,         // 33
+    free_as<GCO_Torus, free_torus>,           // 34
+    free_as<GCO_Detail, free_detail>,         // 35
+    free_as<GCO_Ditto, free_ditto>,           // 36
+    free_as<GCO_Dimension2, free_dimension2>, // 37
+    free_as<GCO_Xhatch, free_xhatch>,         // 38
+    free_as<GCO_Cst, free_cst>,               // 39
+    free_as<GCO_Constraint, free_constraint>, // 40
+    free_as<GCO_Sketch, free_sketch>,         // 41
+    free_as<GCO_Expression, free_expression>, // 42
+    nullptr,                                  // 43 analysis
+    free_as<GCO_Comp_crv, free_comp_crv>,     // 44
+    free_as<GCO_Detail, free_detail>,         // 45 group
+    free_as<GCO_View3d, free_view_3d>,        // 46
+    free_as<GCO_Fsol2, free_fsol2>,           // 47
+    free_as<GCO_Material, free_material>,     // 48
 };
 
-void init_slots(GCO_Data *slots, int from, int to) {
+void init_slots(GCO_Data* slots, int from, int to)
+{
     for (int i = from; i < to; ++i) slots[i] = GCO_Data{-1, -1, nullptr, nullptr, nullptr, nullptr};
 }
 
 // Releases everything of one slot, as the block free does.
-void release_slot(GCO_Data *slots, int id) {
+void release_slot(GCO_Data* slots, int id)
+{
     free_gco_entity(slots, id);
     std::free(slots[id].header);
     slots[id].header = nullptr;
@@ -74,14 +81,16 @@ void release_slot(GCO_Data *slots, int id) {
     if (slots[id].relations != nullptr) free_relations(&slots[id].relations);
 }
 
-}  // namespace
+} // namespace
 
-Gco_Free_Routine gco_free_routine(int entity_type) {
+Gco_Free_Routine gco_free_routine(int entity_type)
+{
     if (entity_type < 0 || entity_type > GCO_MAX_ENTITY_TYPE) return nullptr;
     return kFreeRoutines[entity_type];
 }
 
-int expand_gco_block(GCO_Block *block, int n) {
+int expand_gco_block(GCO_Block* block, int n)
+{
     if (block == nullptr || n < 0) return -1;
     long old = block->max_ents;
     long g;
@@ -95,27 +104,29 @@ int expand_gco_block(GCO_Block *block, int n) {
     if (g < old / 5) g = old / 5;
     long size = old + g;
     if (size > 0x7fffffffL) return -1;
-    void *p = (old == 0 || block->gco_data == nullptr)
+    void* p = (old == 0 || block->gco_data == nullptr)
                   ? std::malloc((size_t)size * sizeof(GCO_Data))
                   : std::realloc(block->gco_data, (size_t)size * sizeof(GCO_Data));
     if (p == nullptr) return -1;
-    block->gco_data = static_cast<GCO_Data *>(p);
+    block->gco_data = static_cast<GCO_Data*>(p);
     init_slots(block->gco_data, (int)old, (int)size);
     block->max_ents = (int32_t)size;
     return 0;
 }
 
-void trim_gco_block(GCO_Block *block) {
+void trim_gco_block(GCO_Block* block)
+{
     if (block == nullptr || block->gco_data == nullptr) return;
     long keep = 5L * block->num_ents + 1000;
     if (keep >= block->max_ents) return;
     for (long i = keep; i < block->max_ents; ++i) release_slot(block->gco_data, (int)i);
-    void *p = std::realloc(block->gco_data, (size_t)keep * sizeof(GCO_Data));
-    if (p != nullptr) block->gco_data = static_cast<GCO_Data *>(p);
+    void* p = std::realloc(block->gco_data, (size_t)keep * sizeof(GCO_Data));
+    if (p != nullptr) block->gco_data = static_cast<GCO_Data*>(p);
     block->max_ents = (int32_t)keep;
 }
 
-int free_gco_block(GCO_Block *block) {
+int free_gco_block(GCO_Block* block)
+{
     if (std::getenv("KW_DONT_FREE_BLOCK") != nullptr) return 0;
     if (block == nullptr) return 0;
     if (block->gco_data != nullptr)
@@ -127,17 +138,19 @@ int free_gco_block(GCO_Block *block) {
     return 0;
 }
 
-void free_gco_entity(GCO_Data *slots, int id) {
+void free_gco_entity(GCO_Data* slots, int id)
+{
     if (slots == nullptr || id < 0) return;
-    GCO_Data &s = slots[id];
+    GCO_Data& s = slots[id];
     if (s.header == nullptr || s.entity == nullptr) return;
     Gco_Free_Routine routine = gco_free_routine(s.header->entity_type);
     if (routine != nullptr) routine(&s.entity);
 }
 
-int clear_gco_entity(GCO_Data *slots, int id) {
+int clear_gco_entity(GCO_Data* slots, int id)
+{
     if (slots == nullptr || id < 0) return -1;
-    GCO_Data &s = slots[id];
+    GCO_Data& s = slots[id];
     free_gco_entity(slots, id);
     if (s.attributes != nullptr) free_attributes(&s.attributes);
     if (s.relations != nullptr) free_relations(&s.relations);
@@ -149,9 +162,10 @@ int clear_gco_entity(GCO_Data *slots, int id) {
     return 0;
 }
 
-int remove_gco_entity(GCO_Data *slots, int id) {
+int remove_gco_entity(GCO_Data* slots, int id)
+{
     if (slots == nullptr || id < 0) return -1;
-    GCO_Data &s = slots[id];
+    GCO_Data& s = slots[id];
     release_slot(slots, id);
     s.attributes = nullptr;
     s.relations = nullptr;
@@ -160,23 +174,25 @@ int remove_gco_entity(GCO_Data *slots, int id) {
     return 0;
 }
 
-void widen_id_range(int value, int *low, int *high) {
+void widen_id_range(int value, int* low, int* high)
+{
     if (value < *low)
         *low = value;
     else if (value > *high)
         *high = value;
 }
 
-int get_brep_id_range(GCO_Data *slots, int id, int *low, int *high) {
+int get_brep_id_range(GCO_Data* slots, int id, int* low, int* high)
+{
     *low = id;
     *high = id;
-    const GCO_Brep *b = static_cast<const GCO_Brep *>(slots[id].entity);
+    const GCO_Brep* b = static_cast<const GCO_Brep*>(slots[id].entity);
     if (b == nullptr) return *low < 0 ? -1 : 0;
     size_t nfaces = brep_face_count(b);
     for (size_t k = 0; k < nfaces && b->faceid != nullptr; ++k) {
         int f = b->faceid[k];
         if (f < 0 || slots[f].entity == nullptr) continue;
-        const GCO_Face *face = static_cast<const GCO_Face *>(slots[f].entity);
+        const GCO_Face* face = static_cast<const GCO_Face*>(slots[f].entity);
         widen_id_range(f, low, high);
         widen_id_range(face->surfid, low, high);
         if (face->nedges == nullptr || face->edgeptr == nullptr) continue;
@@ -186,7 +202,7 @@ int get_brep_id_range(GCO_Data *slots, int id, int *low, int *high) {
                 int e = face->edgeptr[pos];
                 if (e > 0) {
                     widen_id_range(e, low, high);
-                    const GCO_Edge *edge = static_cast<const GCO_Edge *>(slots[e].entity);
+                    const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[e].entity);
                     if (edge == nullptr) continue;
                     widen_id_range(edge->curvid, low, high);
                     widen_id_range(edge->vertid[0], low, high);
@@ -199,31 +215,33 @@ int get_brep_id_range(GCO_Data *slots, int id, int *low, int *high) {
     return *low < 0 ? -1 : 0;
 }
 
-int clear_brep_he_ids(GCO_Data *slots, int id) {
+int clear_brep_he_ids(GCO_Data* slots, int id)
+{
     if (slots == nullptr || id < 0 || slots[id].header == nullptr) return -1;
     int type = slots[id].header->entity_type;
     if (type != GCO_BREP && type != GCO_OPEN_SOLID) return -1;
-    const GCO_Brep *b = static_cast<const GCO_Brep *>(slots[id].entity);
+    const GCO_Brep* b = static_cast<const GCO_Brep*>(slots[id].entity);
     size_t nfaces = b != nullptr ? brep_face_count(b) : 0;
     auto has_header = [&](int i) { return i >= 0 && slots[i].header != nullptr; };
     for (size_t k = 0; k < nfaces && b->faceid != nullptr; ++k) {
         int f = b->faceid[k];
         if (f < 0) continue;
-        const GCO_Face *face = static_cast<const GCO_Face *>(slots[f].entity);
+        const GCO_Face* face = static_cast<const GCO_Face*>(slots[f].entity);
         if (face != nullptr && face->nedges != nullptr && face->edgeptr != nullptr) {
             size_t pos = 0;
             for (int d = 0; d < face->ndom; ++d)
                 for (int i = 0; i < face->nedges[d]; ++i, ++pos) {
                     int e = face->edgeptr[pos];
                     if (e > 0 && has_header(e) && slots[e].header->entity_type == GCO_EDGE) {
-                        const GCO_Edge *edge = static_cast<const GCO_Edge *>(slots[e].entity);
+                        const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[e].entity);
                         if (edge != nullptr) {
                             if (has_header(edge->curvid)) slots[edge->curvid].he_id = -1;
                             if (has_header(edge->vertid[0])) slots[edge->vertid[0]].he_id = -1;
                             if (has_header(edge->vertid[1])) slots[edge->vertid[1]].he_id = -1;
                         }
                         slots[e].he_id = -1;
-                    } else if (e < 0 && has_header(-e) && slots[-e].header->entity_type == GCO_VERTEX) {
+                    } else if (e < 0 && has_header(-e) &&
+                               slots[-e].header->entity_type == GCO_VERTEX) {
                         slots[-e].he_id = -1;
                     }
                 }
@@ -235,26 +253,29 @@ int clear_brep_he_ids(GCO_Data *slots, int id) {
     return 0;
 }
 
-int update_read_leg_code(GCO_Data *slots, int count, int code) {
+int update_read_leg_code(GCO_Data* slots, int count, int code)
+{
     if (slots == nullptr) return -2;
     for (int i = 0; i < count; ++i) {
         if (slots[i].header == nullptr || slots[i].header->entity_type != GCO_DESIGN) continue;
-        GCO_Attributes *list = slots[i].attributes;
+        GCO_Attributes* list = slots[i].attributes;
         if (list != nullptr)
             for (int r = 0; r < list->count; ++r) {
-                GCO_Attribute &row = list->rows[r];
-                if (row.code == GCO_ATTR_READ_LEG_CODE && row.value_type == 'i' && row.nvalues >= 1 &&
-                    row.values != nullptr) {
+                GCO_Attribute& row = list->rows[r];
+                if (row.code == GCO_ATTR_READ_LEG_CODE && row.value_type == 'i' &&
+                    row.nvalues >= 1 && row.values != nullptr) {
                     row.values[0].i = code;
                     return 0;
                 }
             }
-        return add_int_attribute_k_u(slots, i, GCO_ATTR_READ_LEG_CODE, "KW_ATTR_READ_LEG_CODE", code, 'k');
+        return add_int_attribute_k_u(slots, i, GCO_ATTR_READ_LEG_CODE, "KW_ATTR_READ_LEG_CODE",
+                                     code, 'k');
     }
     return -2;
 }
 
-int set_gco_read_leg_code(GCO_Block *block, int code) {
+int set_gco_read_leg_code(GCO_Block* block, int code)
+{
     if (block == nullptr) return -1;
     int result = update_read_leg_code(block->gco_data, block->num_ents, code);
     if (result != -2) return result;
@@ -263,7 +284,7 @@ int set_gco_read_leg_code(GCO_Block *block, int code) {
         return -1;
     }
     int slot = block->num_ents;
-    GCO_Data &s = block->gco_data[slot];
+    GCO_Data& s = block->gco_data[slot];
     s.header = create_entity_header(600, GCO_DESIGN, 0, 'm', 'y', 'y', 'n');
     if (s.header == nullptr) {
         print_error_message("set_gco_read_leg_code - failed to create DESIGN header\n");
@@ -271,8 +292,8 @@ int set_gco_read_leg_code(GCO_Block *block, int code) {
     }
     s.entity = create_design(-1);
     s.he_id = 1;
-    result = add_int_attribute_k_u(block->gco_data, slot, GCO_ATTR_READ_LEG_CODE, "KW_ATTR_READ_LEG_CODE",
-                                   code, 'k');
+    result = add_int_attribute_k_u(block->gco_data, slot, GCO_ATTR_READ_LEG_CODE,
+                                   "KW_ATTR_READ_LEG_CODE", code, 'k');
     block->num_ents++;
     return result;
 }

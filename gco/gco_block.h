@@ -10,14 +10,14 @@ struct GCO_Attributes;
 struct GCO_Data {
     int32_t he_id;
     int32_t tg_id;
-    GCO_Header *header;
-    GCO_Relations *relations;
-    GCO_Attributes *attributes;
-    void *entity;
+    GCO_Header* header;
+    GCO_Relations* relations;
+    GCO_Attributes* attributes;
+    void* entity;
 };
 
 struct GCO_Block {
-    GCO_Data *gco_data;
+    GCO_Data* gco_data;
     int32_t num_ents;
     int32_t max_ents;
     int32_t source_system;
@@ -33,22 +33,22 @@ constexpr int32_t GCO_HE_ID_MERGED_VERTEX = -23;
 // Code and name of the read-leg attribute of the design entity.
 constexpr int GCO_ATTR_READ_LEG_CODE = 30313;
 
-int expand_gco_block(GCO_Block *block, int n);
-void trim_gco_block(GCO_Block *block);
-int free_gco_block(GCO_Block *block);
+int expand_gco_block(GCO_Block* block, int n);
+void trim_gco_block(GCO_Block* block);
+int free_gco_block(GCO_Block* block);
 
-void free_gco_entity(GCO_Data *slots, int id);
-int clear_gco_entity(GCO_Data *slots, int id);
-int remove_gco_entity(GCO_Data *slots, int id);
+void free_gco_entity(GCO_Data* slots, int id);
+int clear_gco_entity(GCO_Data* slots, int id);
+int remove_gco_entity(GCO_Data* slots, int id);
 
-void widen_id_range(int value, int *low, int *high);
-int get_brep_id_range(GCO_Data *slots, int id, int *low, int *high);
-int clear_brep_he_ids(GCO_Data *slots, int id);
+void widen_id_range(int value, int* low, int* high);
+int get_brep_id_range(GCO_Data* slots, int id, int* low, int* high);
+int clear_brep_he_ids(GCO_Data* slots, int id);
 
-int set_gco_read_leg_code(GCO_Block *block, int code);
-int update_read_leg_code(GCO_Data *slots, int count, int code);
+int set_gco_read_leg_code(GCO_Block* block, int code);
+int update_read_leg_code(GCO_Data* slots, int count, int code);
 
 // Free routine of an entity type, as free_gco_entity dispatches it; null for the types that have
 // none (0, 5, 12, 17 to 21, 43) and outside 0..48.
-typedef void (*Gco_Free_Routine)(void **holder);
+typedef void (*Gco_Free_Routine)(void** holder);
 Gco_Free_Routine gco_free_routine(int entity_type);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-const char *const kErrorTexts[] = {
+const char* const kErrorTexts[] = {
     "NO ERROR FOUND",
     "BAD OBJECT TYPE",
     "BAD ARGUMENT SENT TO CREATELIB",
@@ -15,12 +15,14 @@ const char *const kErrorTexts[] = {
 };
 }
 
-const char *gco_error_text(int code) {
+const char* gco_error_text(int code)
+{
     if (code < 0 || code > 7) return "";
     return kErrorTexts[code];
 }
 
-void print_gco_error(int code, const char *routine) {
+void print_gco_error(int code, const char* routine)
+{
     std::printf("\n%%GCO_ERR%% %d in Function [%s]\n [%s]\n", code, routine ? routine : "",
                 gco_error_text(code));
     std::fflush(stdout);

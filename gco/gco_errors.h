@@ -13,7 +13,7 @@ enum Gco_Error_Code {
 };
 
 // Text of a store error code; "" outside 0..7.
-const char *gco_error_text(int code);
+const char* gco_error_text(int code);
 
 // "\n%GCO_ERR% <code> in Function [<routine>]\n [<text>]\n" on standard output.
-void print_gco_error(int code, const char *routine);
+void print_gco_error(int code, const char* routine);

@@ -68,16 +68,16 @@ struct GCO_Header {
 };
 
 // Modes: 600 all fields given, 601 type given with defaults, -1 as 601 with type 1, 0 all zero.
-GCO_Header *create_entity_header(int mode, int entity_type, int layer_number, int realm, int status,
+GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, int realm, int status,
                                  int visible, int usage);
-GCO_Header *copy_entity_header(GCO_Header *const *holder);
-void free_entity_header(GCO_Header **holder);
+GCO_Header* copy_entity_header(GCO_Header* const* holder);
+void free_entity_header(GCO_Header** holder);
 
 // The holder is the address of the pointer that holds the record (any T**).
-int check_gco_structure(int kind, const void *holder);
-int check_null_structure(int kind, const void *holder);
+int check_gco_structure(int kind, const void* holder);
+int check_null_structure(int kind, const void* holder);
 
 // True, after reporting code 1 for the routine, when the holder holds a record whose leading
 // record_type names another kind (a brep record serves types 26 and 27, a detail 35 and 45).
 // A record_type of 0 is a record laid out by hand without its code and is accepted.
-bool gco_wrong_kind(int kind, const void *holder, const char *routine);
+bool gco_wrong_kind(int kind, const void* holder, const char* routine);

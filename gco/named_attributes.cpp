@@ -9,9 +9,9 @@ namespace {
 
 // Merges a one-row list into the slot: it replaces a missing list, else its
 // rows are appended. 0 when the slot gained the row, -1 otherwise.
-int merge_one_row(GCO_Data *slots, int id, GCO_Attributes *row)
+int merge_one_row(GCO_Data* slots, int id, GCO_Attributes* row)
 {
-    GCO_Attributes **holder = &slots[id].attributes;
+    GCO_Attributes** holder = &slots[id].attributes;
     if (*holder == nullptr) {
         modify_attributes(holder, '=', &row);
         return *holder != nullptr && (*holder)->count == row->count ? 0 : -1;
@@ -23,33 +23,28 @@ int merge_one_row(GCO_Data *slots, int id, GCO_Attributes *row)
 
 } // namespace
 
-int add_mtime_attribute(GCO_Data *slots, int id, const char *text)
+int add_mtime_attribute(GCO_Data* slots, int id, const char* text)
 {
-    if (slots == nullptr || id < 0)
-        return -1;
-    if (check_attribute_absent(slots, id, GCO_ATTR_MTIME_CODE) != 0)
-        return -2;
-    GCO_Attributes *row = create_attributes(1900, 1, GCO_ATTR_MTIME_CODE, ATTR_UNKNOWN, GCO_ATTR_MTIME_NAME,
-                                            't', 1, text != nullptr ? text : "");
-    if (row == nullptr)
-        return -1;
+    if (slots == nullptr || id < 0) return -1;
+    if (check_attribute_absent(slots, id, GCO_ATTR_MTIME_CODE) != 0) return -2;
+    GCO_Attributes* row =
+        create_attributes(1900, 1, GCO_ATTR_MTIME_CODE, ATTR_UNKNOWN, GCO_ATTR_MTIME_NAME, 't', 1,
+                          text != nullptr ? text : "");
+    if (row == nullptr) return -1;
     int result = merge_one_row(slots, id, row);
     free_attributes(&row);
     return result;
 }
 
-int get_cgr_texture_flag(const GCO_Data *slot)
+int get_cgr_texture_flag(const GCO_Data* slot)
 {
-    if (slot == nullptr)
-        return 0;
-    const GCO_Attributes *list = slot->attributes;
-    if (list == nullptr || list->rows == nullptr)
-        return 0;
+    if (slot == nullptr) return 0;
+    const GCO_Attributes* list = slot->attributes;
+    if (list == nullptr || list->rows == nullptr) return 0;
     int kind = 0;
     for (int i = 0; i < list->count; ++i) {
-        const GCO_Attribute &row = list->rows[i];
-        if (row.value_type != 't')
-            continue;
+        const GCO_Attribute& row = list->rows[i];
+        if (row.value_type != 't') continue;
         if (row.code == 46239 && std::strcmp(row.name, "TEXTURE_UV") == 0) {
             kind = 2;
         } else if (row.code == 46238 && kind != 2 && std::strcmp(row.name, "CGR_FLAG") == 0 &&

@@ -8,14 +8,14 @@ struct GCO_Data;
 
 // Modification time text of the source object: flag 'u', one text value.
 constexpr int32_t GCO_ATTR_MTIME_CODE = 20010904;
-constexpr const char *GCO_ATTR_MTIME_NAME = "MTIME";
+constexpr const char* GCO_ATTR_MTIME_NAME = "MTIME";
 
 // Adds the MTIME row holding a copy of text (null is stored as an empty text).
 // -2, without change, when the slot already has a row with that code (of any
 // type); -1 when the slots are missing, the id is negative or the row cannot be
 // built or merged; else 0.
-int add_mtime_attribute(GCO_Data *slots, int id, const char *text);
+int add_mtime_attribute(GCO_Data* slots, int id, const char* text);
 
 // Facetted solid kind from the slot's rows: 2 when a "TEXTURE_UV" row (46239)
 // is present, else 1 for a "CGR_FLAG" row (46238) holding "CGR", else 0.
-int get_cgr_texture_flag(const GCO_Data *slot);
+int get_cgr_texture_flag(const GCO_Data* slot);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
-#include "gco/gco_header.h"
 #include "geometry/bspline_fit.h"
 #include "geometry/conic_eval.h"
 #include "geometry/curve_convert.h"
@@ -61,8 +61,7 @@ int conic_to_pcurve(const GCO_Conic* conic, int degree, GCO_Pcurve** out)
         if (s0 < -2.0 * conic->hmajor) ++spans;
         if (s1 > 2.0 * conic->hmajor) ++spans;
         break;
-    default:
-        return -1;
+    default: return -1;
     }
     // A Bezier span fitted with both end tangents needs at least four poles.
     if (degree < 3 || degree > 1000) return -1;
@@ -81,7 +80,8 @@ int conic_to_pcurve(const GCO_Conic* conic, int degree, GCO_Pcurve** out)
     for (int i = 0; i <= per; ++i) t[i] = static_cast<double>(i) / per;
     t[per] = 1.0;
     const int np = (degree - 1) * spans + 2;
-    std::vector<double> poles(4 * static_cast<size_t>(np)), span(3 * static_cast<size_t>(degree + 1));
+    std::vector<double> poles(4 * static_cast<size_t>(np)),
+        span(3 * static_cast<size_t>(degree + 1));
     const double* O = pts.data();
     for (int q = 0; q < 3; ++q) poles[q] = 0.0;
     poles[3] = 1.0;
@@ -117,8 +117,7 @@ int generator_to_pcurve_direct(const GCO_Generator* g, GCO_Pcurve** out)
 {
     if (!g || !g->curve || !out) return -1;
     switch (g->curve_type) {
-    case 2:
-        return conic_to_pcurve_exact(static_cast<const GCO_Conic*>(g->curve), out);
+    case 2: return conic_to_pcurve_exact(static_cast<const GCO_Conic*>(g->curve), out);
     case 3:
         // a string without a usable section gives no pcurve: not a success
         return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
@@ -147,8 +146,7 @@ int generator_to_pcurve_direct(const GCO_Generator* g, GCO_Pcurve** out)
         *out = pc;
         return 0;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -206,7 +204,8 @@ int compare_planes(const GCO_Plane* p, const GCO_Plane* q, double tol)
     if (!p || !q) return 0;
     bool same = true;
     for (int i = 0; i < 3 && same; ++i)
-        same = std::fabs(p->org[i] - q->org[i]) <= tol && std::fabs(p->uvec[i] - q->uvec[i]) <= tol &&
+        same = std::fabs(p->org[i] - q->org[i]) <= tol &&
+               std::fabs(p->uvec[i] - q->uvec[i]) <= tol &&
                std::fabs(p->vvec[i] - q->vvec[i]) <= tol;
     if (same) return 1;
     Vec3 m1, m2;
@@ -214,8 +213,8 @@ int compare_planes(const GCO_Plane* p, const GCO_Plane* q, double tol)
     if (vec_cross_unit(q->uvec, q->vvec, &m2, tol) != 0) return 0;
     const double c = m1.x * m2.x + m1.y * m2.y + m1.z * m2.z;
     if (std::fabs(1.0 - std::fabs(c)) > 1e-5) return 0;
-    const double d = (p->org.x - q->org.x) * m1.x + (p->org.y - q->org.y) * m1.y +
-                     (p->org.z - q->org.z) * m1.z;
+    const double d =
+        (p->org.x - q->org.x) * m1.x + (p->org.y - q->org.y) * m1.y + (p->org.z - q->org.z) * m1.z;
     return std::fabs(d) > tol ? 3 : 2;
 }
 

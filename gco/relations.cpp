@@ -13,26 +13,28 @@ namespace {
 
 // Grows the entry array by `extra` entries; false (list unchanged) when the count would pass the
 // 16-bit limit or memory runs out.
-bool grow_entries(GCO_Relations *list, long extra, int alloc_code) {
+bool grow_entries(GCO_Relations* list, long extra, int alloc_code)
+{
     if ((long)list->count + extra > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_MODIFY_ARG, "modify_relations");
         return false;
     }
     size_t n = (size_t)list->count + (size_t)extra;
-    void *p = list->entries == nullptr ? std::malloc(n * sizeof(GCO_Relation))
+    void* p = list->entries == nullptr ? std::malloc(n * sizeof(GCO_Relation))
                                        : std::realloc(list->entries, n * sizeof(GCO_Relation));
     if (p == nullptr) {
         print_gco_error(alloc_code, "modify_relations");
         return false;
     }
-    list->entries = static_cast<GCO_Relation *>(p);
+    list->entries = static_cast<GCO_Relation*>(p);
     return true;
 }
 
-}  // namespace
+} // namespace
 
-GCO_Relations *create_relations(int mode, int n, ...) {
-    GCO_Relations *list = static_cast<GCO_Relations *>(std::calloc(1, sizeof(GCO_Relations)));
+GCO_Relations* create_relations(int mode, int n, ...)
+{
+    GCO_Relations* list = static_cast<GCO_Relations*>(std::calloc(1, sizeof(GCO_Relations)));
     if (list == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_relations");
         return nullptr;
@@ -49,7 +51,7 @@ GCO_Relations *create_relations(int mode, int n, ...) {
         return nullptr;
     }
     if (n < 1) return list;
-    list->entries = static_cast<GCO_Relation *>(std::calloc((size_t)n, sizeof(GCO_Relation)));
+    list->entries = static_cast<GCO_Relation*>(std::calloc((size_t)n, sizeof(GCO_Relation)));
     if (list->entries == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_relations");
         std::free(list);
@@ -64,12 +66,12 @@ GCO_Relations *create_relations(int mode, int n, ...) {
             list->entries[i].value = va_arg(ap, int);
         }
     } else if (mode == 1701) {
-        const GCO_Relation *src = va_arg(ap, const GCO_Relation *);
+        const GCO_Relation* src = va_arg(ap, const GCO_Relation*);
         if (src != nullptr) std::memcpy(list->entries, src, (size_t)n * sizeof(GCO_Relation));
     } else {
         int code = va_arg(ap, int);
         char flag = static_cast<char>(va_arg(ap, int));
-        const int32_t *values = va_arg(ap, const int32_t *);
+        const int32_t* values = va_arg(ap, const int32_t*);
         for (int i = 0; i < n; ++i) {
             list->entries[i].code = code;
             list->entries[i].flag = flag;
@@ -81,17 +83,18 @@ GCO_Relations *create_relations(int mode, int n, ...) {
     return list;
 }
 
-GCO_Relations *modify_relations(GCO_Relations **holder, int mode, ...) {
+GCO_Relations* modify_relations(GCO_Relations** holder, int mode, ...)
+{
     va_list ap;
     va_start(ap, mode);
     if (mode == '=') {
-        GCO_Relations **source = va_arg(ap, GCO_Relations **);
+        GCO_Relations** source = va_arg(ap, GCO_Relations**);
         va_end(ap);
         if (check_gco_structure(GCO_KIND_RELATIONS, source) != 0)
             print_gco_error(GCO_ERR_BAD_OBJECT, "modify_relations");
         if (source == nullptr || *source == nullptr || holder == nullptr)
             return holder ? *holder : nullptr;
-        GCO_Relations *copy = copy_relations(source);
+        GCO_Relations* copy = copy_relations(source);
         if (check_gco_structure(GCO_KIND_RELATIONS, &copy) != 0) {
             print_gco_error(GCO_ERR_BAD_OBJECT, "modify_relations");
             return *holder;
@@ -101,23 +104,24 @@ GCO_Relations *modify_relations(GCO_Relations **holder, int mode, ...) {
         return *holder;
     }
     if (mode == 999) {
-        GCO_Relations **source = va_arg(ap, GCO_Relations **);
+        GCO_Relations** source = va_arg(ap, GCO_Relations**);
         va_end(ap);
         if (holder == nullptr || *holder == nullptr || source == nullptr || *source == nullptr ||
             (*source)->count < 0) {
             print_gco_error(GCO_ERR_BAD_OBJECT, "modify_relations");
             return holder ? *holder : nullptr;
         }
-        const GCO_Relations *src = *source;
+        const GCO_Relations* src = *source;
         if (src->count == 0) return *holder;
         if (src->entries == nullptr) {
             print_gco_error(GCO_ERR_BAD_OBJECT, "modify_relations");
             return *holder;
         }
-        GCO_Relations *list = *holder;
+        GCO_Relations* list = *holder;
         int add = src->count;
         // Copy first: the source may be the list itself.
-        GCO_Relation *tmp = static_cast<GCO_Relation *>(std::malloc((size_t)add * sizeof(GCO_Relation)));
+        GCO_Relation* tmp =
+            static_cast<GCO_Relation*>(std::malloc((size_t)add * sizeof(GCO_Relation)));
         if (tmp == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "modify_relations");
             return list;
@@ -131,7 +135,7 @@ GCO_Relations *modify_relations(GCO_Relations **holder, int mode, ...) {
         return list;
     }
     if (mode == 1001) {
-        const GCO_Relation *entry = va_arg(ap, const GCO_Relation *);
+        const GCO_Relation* entry = va_arg(ap, const GCO_Relation*);
         va_end(ap);
         if (holder == nullptr || *holder == nullptr) {
             print_gco_error(GCO_ERR_BAD_OBJECT, "modify_relations");
@@ -142,7 +146,7 @@ GCO_Relations *modify_relations(GCO_Relations **holder, int mode, ...) {
             return *holder;
         }
         GCO_Relation e = *entry;
-        GCO_Relations *list = *holder;
+        GCO_Relations* list = *holder;
         if (grow_entries(list, 1, GCO_ERR_ALLOC)) {
             list->entries[list->count] = e;
             list->count = static_cast<int16_t>(list->count + 1);
@@ -154,17 +158,19 @@ GCO_Relations *modify_relations(GCO_Relations **holder, int mode, ...) {
     return holder ? *holder : nullptr;
 }
 
-GCO_Relations *copy_relations(GCO_Relations *const *holder) {
+GCO_Relations* copy_relations(GCO_Relations* const* holder)
+{
     if (check_gco_structure(GCO_KIND_RELATIONS, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_relations");
         return nullptr;
     }
     if (check_null_structure(GCO_KIND_RELATIONS, holder) == 0) return create_relations(0, 0);
-    GCO_Relations *copy = create_relations(1701, (*holder)->count, (*holder)->entries);
+    GCO_Relations* copy = create_relations(1701, (*holder)->count, (*holder)->entries);
     return gco_checked_copy(GCO_KIND_RELATIONS, copy, "copy_relations");
 }
 
-void free_relations(GCO_Relations **holder) {
+void free_relations(GCO_Relations** holder)
+{
     if (check_gco_structure(GCO_KIND_RELATIONS, holder) != 0) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_relations");
         return;
@@ -174,7 +180,8 @@ void free_relations(GCO_Relations **holder) {
     *holder = nullptr;
 }
 
-bool relations_equal(const GCO_Relations *a, const GCO_Relations *b) {
+bool relations_equal(const GCO_Relations* a, const GCO_Relations* b)
+{
     if (a == b) return true;
     if (a == nullptr || b == nullptr || a->count != b->count) return false;
     for (int i = 0; i < a->count; ++i) {

@@ -19,18 +19,20 @@ GCO_DEFINE_RELEASE(release_detail, GCO_Detail, GCO_DETAIL_FIELDS)
 GCO_DEFINE_RELEASE(release_text, GCO_Text, GCO_TEXT_FIELDS)
 GCO_DEFINE_RELEASE(release_material, GCO_Material, GCO_MATERIAL_FIELDS)
 
-size_t format_width(char format) {
+size_t format_width(char format)
+{
     switch (format) {
     case 'c': return 1;
     case 's': return 2;
-    case 'i': case 'f': return 4;
+    case 'i':
+    case 'f': return 4;
     case 'd': return 8;
-    case 't': return sizeof(char *);
+    case 't': return sizeof(char*);
     default: return 0;
     }
 }
 
-}  // namespace
+} // namespace
 
 GCO_DEFINE_EQUAL(design_equal, GCO_Design, GCO_DESIGN_FIELDS)
 GCO_DEFINE_EQUAL(espace_equal, GCO_Espace, GCO_ESPACE_FIELDS)
@@ -39,7 +41,8 @@ GCO_DEFINE_EQUAL(ditto_equal, GCO_Ditto, GCO_DITTO_FIELDS)
 GCO_DEFINE_EQUAL(text_equal, GCO_Text, GCO_TEXT_FIELDS)
 GCO_DEFINE_EQUAL(material_equal, GCO_Material, GCO_MATERIAL_FIELDS)
 
-bool material_parameter_equal(const GCO_Material_parameter *a, const GCO_Material_parameter *b) {
+bool material_parameter_equal(const GCO_Material_parameter* a, const GCO_Material_parameter* b)
+{
     if (a == b) return true;
     if (a == nullptr || b == nullptr) return false;
     if (a->unknown != b->unknown || a->type != b->type || !gco_text_equal(a->ctype, b->ctype) ||
@@ -59,12 +62,13 @@ bool material_parameter_equal(const GCO_Material_parameter *a, const GCO_Materia
 
 // ---- design
 
-GCO_Design *create_design(int mode, ...) {
-    GCO_Design *d = gco_alloc_record<GCO_Design>(GCO_DESIGN, "create_design");
+GCO_Design* create_design(int mode, ...)
+{
+    GCO_Design* d = gco_alloc_record<GCO_Design>(GCO_DESIGN, "create_design");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return d;
-    const char *name = nullptr;
+    const char* name = nullptr;
     if (m == -1) {
         name = "GCODESIGN";
         int32_t now = static_cast<int32_t>(std::time(nullptr));
@@ -74,7 +78,7 @@ GCO_Design *create_design(int mode, ...) {
     } else if (m == 900) {
         va_list ap;
         va_start(ap, mode);
-        name = va_arg(ap, const char *);
+        name = va_arg(ap, const char*);
         d->read_leg_code = static_cast<char>(va_arg(ap, int));
         d->creation_date = va_arg(ap, int);
         d->last_modification_date = va_arg(ap, int);
@@ -93,41 +97,44 @@ GCO_Design *create_design(int mode, ...) {
     return d;
 }
 
-GCO_Design *copy_design(GCO_Design *const *holder) {
+GCO_Design* copy_design(GCO_Design* const* holder)
+{
     if (gco_holder_refused(GCO_DESIGN, holder, "copy_design", Gco_Guard::structure)) return nullptr;
-    const GCO_Design *s = *holder;
+    const GCO_Design* s = *holder;
     if (check_null_structure(GCO_DESIGN, holder) == 0) return create_design(0);
     return create_design(900, s->name, (int)s->read_leg_code, s->creation_date,
                          s->last_modification_date, s->units);
 }
 
-void free_design(GCO_Design **holder) {
+void free_design(GCO_Design** holder)
+{
     gco_free_record(GCO_DESIGN, holder, "free_design", Gco_Guard::structure, release_design);
 }
 
 // ---- espace
 
-GCO_Espace *create_espace(int mode, ...) {
-    GCO_Espace *e = gco_alloc_record<GCO_Espace>(GCO_ESPACE, "create_espace");
+GCO_Espace* create_espace(int mode, ...)
+{
+    GCO_Espace* e = gco_alloc_record<GCO_Espace>(GCO_ESPACE, "create_espace");
     if (e == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&e->mapping);
     if (m == 0) return e;
-    const char *name = nullptr;
+    const char* name = nullptr;
     if (m == -1) {
         name = "GCOESPACE";
         e->scale = Vec3{1, 1, 1};
     } else if (m == 1800) {
         va_list ap;
         va_start(ap, mode);
-        name = va_arg(ap, const char *);
+        name = va_arg(ap, const char*);
         e->offset.x = va_arg(ap, double);
         e->offset.y = va_arg(ap, double);
         e->offset.z = va_arg(ap, double);
         e->scale.x = va_arg(ap, double);
         e->scale.y = va_arg(ap, double);
         e->scale.z = va_arg(ap, double);
-        const double *mapping = va_arg(ap, const double *);
+        const double* mapping = va_arg(ap, const double*);
         va_end(ap);
         if (mapping != nullptr)
             for (int i = 0; i < 9; ++i) e->mapping.m[i / 3][i % 3] = mapping[i];
@@ -145,22 +152,25 @@ GCO_Espace *create_espace(int mode, ...) {
     return e;
 }
 
-GCO_Espace *copy_espace(GCO_Espace *const *holder) {
+GCO_Espace* copy_espace(GCO_Espace* const* holder)
+{
     if (gco_holder_refused(GCO_ESPACE, holder, "copy_espace", Gco_Guard::structure)) return nullptr;
-    const GCO_Espace *s = *holder;
+    const GCO_Espace* s = *holder;
     if (check_null_structure(GCO_ESPACE, holder) == 0) return create_espace(0);
     return create_espace(1800, s->name, s->offset.x, s->offset.y, s->offset.z, s->scale.x,
                          s->scale.y, s->scale.z, &s->mapping.m[0][0]);
 }
 
-void free_espace(GCO_Espace **holder) {
+void free_espace(GCO_Espace** holder)
+{
     gco_free_record(GCO_ESPACE, holder, "free_espace", Gco_Guard::structure, release_espace);
 }
 
 // ---- detail and ditto
 
-GCO_Detail *create_detail(int mode, ...) {
-    GCO_Detail *d = gco_alloc_record<GCO_Detail>(GCO_DETAIL, "create_detail");
+GCO_Detail* create_detail(int mode, ...)
+{
+    GCO_Detail* d = gco_alloc_record<GCO_Detail>(GCO_DETAIL, "create_detail");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0 || m == -1) return d;
@@ -176,11 +186,11 @@ GCO_Detail *create_detail(int mode, ...) {
     va_list ap;
     va_start(ap, mode);
     int n = va_arg(ap, int);
-    const int32_t *ids = va_arg(ap, const int32_t *);
+    const int32_t* ids = va_arg(ap, const int32_t*);
     va_end(ap);
     d->num_ents = n > 0 ? n : 0;
     if (d->num_ents > 0) {
-        d->ents = static_cast<int32_t *>(std::calloc((size_t)d->num_ents, sizeof(int32_t)));
+        d->ents = static_cast<int32_t*>(std::calloc((size_t)d->num_ents, sizeof(int32_t)));
         if (d->ents == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_detail");
             std::free(d);
@@ -191,19 +201,23 @@ GCO_Detail *create_detail(int mode, ...) {
     return d;
 }
 
-GCO_Detail *copy_detail(GCO_Detail *const *holder) {
-    if (gco_holder_refused(GCO_DETAIL, holder, "copy_detail", Gco_Guard::report_null)) return nullptr;
-    GCO_Detail *c = create_detail(2700, (*holder)->num_ents, (*holder)->ents);
+GCO_Detail* copy_detail(GCO_Detail* const* holder)
+{
+    if (gco_holder_refused(GCO_DETAIL, holder, "copy_detail", Gco_Guard::report_null))
+        return nullptr;
+    GCO_Detail* c = create_detail(2700, (*holder)->num_ents, (*holder)->ents);
     if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
     return c;
 }
 
-void free_detail(GCO_Detail **holder) {
+void free_detail(GCO_Detail** holder)
+{
     gco_free_record(GCO_DETAIL, holder, "free_detail", Gco_Guard::quiet_null, release_detail);
 }
 
-GCO_Ditto *create_ditto(int mode, ...) {
-    GCO_Ditto *d = gco_alloc_record<GCO_Ditto>(GCO_DITTO, "create_ditto");
+GCO_Ditto* create_ditto(int mode, ...)
+{
+    GCO_Ditto* d = gco_alloc_record<GCO_Ditto>(GCO_DITTO, "create_ditto");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&d->matrix);
@@ -217,7 +231,7 @@ GCO_Ditto *create_ditto(int mode, ...) {
     va_start(ap, mode);
     d->detail_id = va_arg(ap, int);
     d->scale = va_arg(ap, double);
-    const double *v = va_arg(ap, const double *);
+    const double* v = va_arg(ap, const double*);
     va_end(ap);
     if (v != nullptr) {
         for (int i = 0; i < 9; ++i) d->matrix.m[i / 3][i % 3] = v[i];
@@ -226,26 +240,29 @@ GCO_Ditto *create_ditto(int mode, ...) {
     return d;
 }
 
-GCO_Ditto *copy_ditto(GCO_Ditto *const *holder) {
+GCO_Ditto* copy_ditto(GCO_Ditto* const* holder)
+{
     if (gco_holder_refused(GCO_DITTO, holder, "copy_ditto", Gco_Guard::report_null)) return nullptr;
-    const GCO_Ditto *s = *holder;
+    const GCO_Ditto* s = *holder;
     double v[12];
     for (int i = 0; i < 9; ++i) v[i] = s->matrix.m[i / 3][i % 3];
     v[9] = s->offset.x;
     v[10] = s->offset.y;
     v[11] = s->offset.z;
-    GCO_Ditto *c = create_ditto(2710, s->detail_id, s->scale, v);
+    GCO_Ditto* c = create_ditto(2710, s->detail_id, s->scale, v);
     if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_ditto");
     return c;
 }
 
-void free_ditto(GCO_Ditto **holder) {
+void free_ditto(GCO_Ditto** holder)
+{
     gco_free_record(GCO_DITTO, holder, "free_ditto", Gco_Guard::quiet_null);
 }
 
-int transform_ditto(GCO_Ditto **holder, const Transform4x3 &t, const Mat3 &r, double s) {
+int transform_ditto(GCO_Ditto** holder, const Transform4x3& t, const Mat3& r, double s)
+{
     if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_DITTO) return -1;
-    GCO_Ditto *d = *holder;
+    GCO_Ditto* d = *holder;
     d->scale *= s;
     Vec3 off = d->offset;
     vec_mat3_multiply(&off, transform_mat3(t));
@@ -256,8 +273,9 @@ int transform_ditto(GCO_Ditto **holder, const Transform4x3 &t, const Mat3 &r, do
 
 // ---- text
 
-GCO_Text *create_text(int mode, ...) {
-    GCO_Text *t = gco_alloc_record<GCO_Text>(GCO_TEXT, "create_text");
+GCO_Text* create_text(int mode, ...)
+{
+    GCO_Text* t = gco_alloc_record<GCO_Text>(GCO_TEXT, "create_text");
     if (t == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return t;
@@ -276,7 +294,7 @@ GCO_Text *create_text(int mode, ...) {
     t->origin.x = va_arg(ap, double);
     t->origin.y = va_arg(ap, double);
     t->origin.z = va_arg(ap, double);
-    GCO_Text_Params &p = t->params;
+    GCO_Text_Params& p = t->params;
     p.justification = static_cast<char>(va_arg(ap, int));
     p.vjustification = static_cast<char>(va_arg(ap, int));
     p.proportional = static_cast<char>(va_arg(ap, int));
@@ -289,22 +307,24 @@ GCO_Text *create_text(int mode, ...) {
     p.line_spacing = va_arg(ap, double);
     p.inter_char_spacing = va_arg(ap, double);
     t->font_id = va_arg(ap, int);
-    const char *font = va_arg(ap, const char *);
+    const char* font = va_arg(ap, const char*);
     va_end(ap);
     mat3_identity(&t->orient);
     if (font != nullptr) std::strncpy(t->font_name, font, GCO_FONT_NAME_SIZE - 1);
     return t;
 }
 
-void free_text(GCO_Text **holder) {
+void free_text(GCO_Text** holder)
+{
     gco_free_record(GCO_TEXT, holder, "free_text", Gco_Guard::quiet_null, release_text);
 }
 
 // ---- material
 
-GCO_Material_parameter *create_material_parameter(int mode, ...) {
-    GCO_Material_parameter *p =
-        static_cast<GCO_Material_parameter *>(std::calloc(1, sizeof(GCO_Material_parameter)));
+GCO_Material_parameter* create_material_parameter(int mode, ...)
+{
+    GCO_Material_parameter* p =
+        static_cast<GCO_Material_parameter*>(std::calloc(1, sizeof(GCO_Material_parameter)));
     if (p == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
         return nullptr;
@@ -312,20 +332,20 @@ GCO_Material_parameter *create_material_parameter(int mode, ...) {
     int16_t m = static_cast<int16_t>(mode);
     char unknown = 'u', format = 'c';
     int type = 0, numitems = 0;
-    const char *ctype = "";
-    const void *values = nullptr;
-    const GCO_Material_parameter *src = nullptr;
+    const char* ctype = "";
+    const void* values = nullptr;
+    const GCO_Material_parameter* src = nullptr;
     va_list ap;
     va_start(ap, mode);
     if (m == 3601) {
         unknown = static_cast<char>(va_arg(ap, int));
         type = va_arg(ap, int);
-        ctype = va_arg(ap, const char *);
+        ctype = va_arg(ap, const char*);
         format = static_cast<char>(va_arg(ap, int));
         numitems = va_arg(ap, int);
-        values = va_arg(ap, const void *);
+        values = va_arg(ap, const void*);
     } else if (m == 3602) {
-        src = va_arg(ap, const GCO_Material_parameter *);
+        src = va_arg(ap, const GCO_Material_parameter*);
         if (src != nullptr) {
             unknown = src->unknown;
             type = src->type;
@@ -352,7 +372,8 @@ GCO_Material_parameter *create_material_parameter(int mode, ...) {
     bool ok = p->ctype != nullptr;
     size_t w = format_width(format);
     if (ok && numitems > 0) {
-        p->item = static_cast<GCO_Value_Cell *>(std::calloc((size_t)numitems, sizeof(GCO_Value_Cell)));
+        p->item =
+            static_cast<GCO_Value_Cell*>(std::calloc((size_t)numitems, sizeof(GCO_Value_Cell)));
         ok = p->item != nullptr;
         for (int i = 0; ok && i < numitems && w > 0; ++i) {
             if (src != nullptr) {
@@ -363,9 +384,9 @@ GCO_Material_parameter *create_material_parameter(int mode, ...) {
                     ok = p->item[i].t != nullptr;
                 }
             } else if (values != nullptr) {
-                const char *base = static_cast<const char *>(values) + (size_t)i * w;
+                const char* base = static_cast<const char*>(values) + (size_t)i * w;
                 if (format == 't') {
-                    const char *text;
+                    const char* text;
                     std::memcpy(&text, base, sizeof text);
                     p->item[i].t = gco_dup_text(text);
                     ok = p->item[i].t != nullptr;
@@ -383,9 +404,10 @@ GCO_Material_parameter *create_material_parameter(int mode, ...) {
     return p;
 }
 
-void free_material_parameter(GCO_Material_parameter **holder) {
+void free_material_parameter(GCO_Material_parameter** holder)
+{
     if (holder == nullptr || *holder == nullptr) return;
-    GCO_Material_parameter *p = *holder;
+    GCO_Material_parameter* p = *holder;
     std::free(p->ctype);
     if (p->format == 't' && p->item != nullptr)
         for (int i = 0; i < p->numitems; ++i) std::free(p->item[i].t);
@@ -394,24 +416,25 @@ void free_material_parameter(GCO_Material_parameter **holder) {
     *holder = nullptr;
 }
 
-GCO_Material *create_material(int mode, ...) {
-    GCO_Material *mat = gco_alloc_record<GCO_Material>(GCO_MATERIAL, "create_material");
+GCO_Material* create_material(int mode, ...)
+{
+    GCO_Material* mat = gco_alloc_record<GCO_Material>(GCO_MATERIAL, "create_material");
     if (mat == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     const char *name = "", *family = "";
     int na = 0, nr = 0;
-    GCO_Material_parameter *const *analysis = nullptr;
-    GCO_Material_parameter *const *render = nullptr;
+    GCO_Material_parameter* const* analysis = nullptr;
+    GCO_Material_parameter* const* render = nullptr;
     va_list ap;
     va_start(ap, mode);
     if (m == 3501 || m == 3502) {
-        name = va_arg(ap, const char *);
-        family = va_arg(ap, const char *);
+        name = va_arg(ap, const char*);
+        family = va_arg(ap, const char*);
         mat->type = static_cast<int16_t>(va_arg(ap, int));
         na = va_arg(ap, int);
-        analysis = va_arg(ap, GCO_Material_parameter *const *);
+        analysis = va_arg(ap, GCO_Material_parameter* const*);
         nr = va_arg(ap, int);
-        render = va_arg(ap, GCO_Material_parameter *const *);
+        render = va_arg(ap, GCO_Material_parameter* const*);
     } else if (m != 0 && m != -1) {
         va_end(ap);
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material");
@@ -421,9 +444,11 @@ GCO_Material *create_material(int mode, ...) {
     mat->name = gco_dup_text(name);
     mat->family = gco_dup_text(family);
     bool ok = mat->name != nullptr && mat->family != nullptr;
-    auto take = [&](int n, GCO_Material_parameter *const *src, GCO_Material_parameter ***dst, int32_t *count) {
+    auto take = [&](int n, GCO_Material_parameter* const* src, GCO_Material_parameter*** dst,
+                    int32_t* count) {
         if (!ok || n <= 0 || src == nullptr) return;
-        *dst = static_cast<GCO_Material_parameter **>(std::calloc((size_t)n, sizeof(GCO_Material_parameter *)));
+        *dst = static_cast<GCO_Material_parameter**>(
+            std::calloc((size_t)n, sizeof(GCO_Material_parameter*)));
         if (*dst == nullptr) {
             ok = false;
             return;
@@ -445,24 +470,28 @@ GCO_Material *create_material(int mode, ...) {
     return mat;
 }
 
-GCO_Material *copy_material(GCO_Material *const *holder) {
-    if (gco_holder_refused(GCO_MATERIAL, holder, "copy_material", Gco_Guard::structure)) return nullptr;
-    const GCO_Material *s = *holder;
+GCO_Material* copy_material(GCO_Material* const* holder)
+{
+    if (gco_holder_refused(GCO_MATERIAL, holder, "copy_material", Gco_Guard::structure))
+        return nullptr;
+    const GCO_Material* s = *holder;
     if (check_null_structure(GCO_MATERIAL, holder) == 0) return create_material(0);
     return create_material(3501, s->name, s->family, (int)s->type, s->num_analysis_parameters,
                            s->analysis, s->num_render_parameters, s->render);
 }
 
-void free_material(GCO_Material **holder) {
+void free_material(GCO_Material** holder)
+{
     gco_free_record(GCO_MATERIAL, holder, "free_material", Gco_Guard::quiet_null, release_material);
 }
 
 // ---- NUM_ALLOC and detail slots
 
-int get_num_alloc_attribute(GCO_Data *slots, int slot, int *out) {
+int get_num_alloc_attribute(GCO_Data* slots, int slot, int* out)
+{
     *out = 0;
     if (slots == nullptr || slot < 0 || slots[slot].attributes == nullptr) return 0;
-    const GCO_Attributes *list = slots[slot].attributes;
+    const GCO_Attributes* list = slots[slot].attributes;
     for (int i = 0; i < list->count; ++i)
         if (list->rows[i].code == GCO_ATTR_NUM_ALLOC && list->rows[i].nvalues >= 1 &&
             list->rows[i].values != nullptr) {
@@ -472,9 +501,10 @@ int get_num_alloc_attribute(GCO_Data *slots, int slot, int *out) {
     return 0;
 }
 
-int set_num_alloc_attribute(GCO_Data *slots, int slot, int value) {
+int set_num_alloc_attribute(GCO_Data* slots, int slot, int value)
+{
     if (slots == nullptr || slot < 0) return 0;
-    GCO_Attributes *list = slots[slot].attributes;
+    GCO_Attributes* list = slots[slot].attributes;
     if (list != nullptr)
         for (int i = 0; i < list->count; ++i)
             if (list->rows[i].code == GCO_ATTR_NUM_ALLOC && list->rows[i].nvalues >= 1 &&
@@ -482,7 +512,8 @@ int set_num_alloc_attribute(GCO_Data *slots, int slot, int value) {
                 list->rows[i].values[0].i = value;
                 return 0;
             }
-    GCO_Attributes *one = create_attributes(1900, 1, GCO_ATTR_NUM_ALLOC, 'k', "NUM_ALLOC", 'i', 1, value);
+    GCO_Attributes* one =
+        create_attributes(1900, 1, GCO_ATTR_NUM_ALLOC, 'k', "NUM_ALLOC", 'i', 1, value);
     if (one == nullptr) return 0;
     if (slots[slot].attributes != nullptr)
         modify_attributes(&slots[slot].attributes, 'c', &one);
@@ -492,9 +523,10 @@ int set_num_alloc_attribute(GCO_Data *slots, int slot, int value) {
     return 0;
 }
 
-int create_detail_for_slot(GCO_Data *slots, int slot, GCO_Detail *const *holder) {
+int create_detail_for_slot(GCO_Data* slots, int slot, GCO_Detail* const* holder)
+{
     if (slots == nullptr || slot < 0 || holder == nullptr || *holder == nullptr) return -1;
-    GCO_Detail *d = create_detail(2701, (*holder)->num_ents, (*holder)->ents);
+    GCO_Detail* d = create_detail(2701, (*holder)->num_ents, (*holder)->ents);
     if (d == nullptr) return -1;
     slots[slot].entity = d;
     set_num_alloc_attribute(slots, slot, d->num_ents);

@@ -12,7 +12,10 @@
 
 namespace {
 
-Vec3 vec_from(const double *v) { return v != nullptr ? Vec3{v[0], v[1], v[2]} : Vec3{0, 0, 0}; }
+Vec3 vec_from(const double* v)
+{
+    return v != nullptr ? Vec3{v[0], v[1], v[2]} : Vec3{0, 0, 0};
+}
 
 GCO_DEFINE_RELEASE(release_psurface_fields, GCO_Psurface, GCO_PSURFACE_FIELDS)
 GCO_DEFINE_RELEASE(release_tcyl, GCO_Tcyl, GCO_TCYL_FIELDS)
@@ -20,7 +23,8 @@ GCO_DEFINE_RELEASE(release_srev, GCO_Srev, GCO_SREV_FIELDS)
 GCO_DEFINE_RELEASE(release_rsurface, GCO_Rsurface, GCO_RSURFACE_FIELDS)
 GCO_DEFINE_EQUAL(psurface_fields_equal, GCO_Psurface, GCO_PSURFACE_FIELDS)
 
-void release_psurface(GCO_Psurface *p) {
+void release_psurface(GCO_Psurface* p)
+{
     if (p->rows != nullptr) std::free(p->rows[0]);
     std::free(p->rows);
     p->rows = nullptr;
@@ -28,24 +32,27 @@ void release_psurface(GCO_Psurface *p) {
 }
 
 // Frees a held curve by its type.
-void free_held_curve(int type, void **curve) {
+void free_held_curve(int type, void** curve)
+{
     switch (type) {
-    case GCO_POINT: free_point(reinterpret_cast<GCO_Point **>(curve)); break;
-    case GCO_CONIC: free_conic(reinterpret_cast<GCO_Conic **>(curve)); break;
-    case GCO_STRING: free_string(reinterpret_cast<GCO_String **>(curve)); break;
-    case GCO_PCURVE: free_pcurve(reinterpret_cast<GCO_Pcurve **>(curve)); break;
-    case GCO_PSURFACE: free_psurface(reinterpret_cast<GCO_Psurface **>(curve)); break;
+    case GCO_POINT: free_point(reinterpret_cast<GCO_Point**>(curve)); break;
+    case GCO_CONIC: free_conic(reinterpret_cast<GCO_Conic**>(curve)); break;
+    case GCO_STRING: free_string(reinterpret_cast<GCO_String**>(curve)); break;
+    case GCO_PCURVE: free_pcurve(reinterpret_cast<GCO_Pcurve**>(curve)); break;
+    case GCO_PSURFACE: free_psurface(reinterpret_cast<GCO_Psurface**>(curve)); break;
     default: break;
     }
 }
 
-GCO_String *two_point_string(double x0, double y0, double z0, double x1, double y1, double z1) {
+GCO_String* two_point_string(double x0, double y0, double z0, double x1, double y1, double z1)
+{
     const double pts[6] = {x0, y0, z0, x1, y1, z1};
     return create_string(303, pts, 304);
 }
 
-GCO_Generator *generator_holding(int type, void *curve) {
-    GCO_Generator *g = gco_alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
+GCO_Generator* generator_holding(int type, void* curve)
+{
+    GCO_Generator* g = gco_alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
     if (g == nullptr) {
         free_held_curve(type, &curve);
         return nullptr;
@@ -55,7 +62,7 @@ GCO_Generator *generator_holding(int type, void *curve) {
     return g;
 }
 
-}  // namespace
+} // namespace
 
 GCO_DEFINE_EQUAL(plane_equal, GCO_Plane, GCO_PLANE_FIELDS)
 GCO_DEFINE_EQUAL(cylinder_equal, GCO_Cylinder, GCO_CYLINDER_FIELDS)
@@ -66,33 +73,38 @@ GCO_DEFINE_EQUAL(tcylinder_equal, GCO_Tcyl, GCO_TCYL_FIELDS)
 GCO_DEFINE_EQUAL(srevolution_equal, GCO_Srev, GCO_SREV_FIELDS)
 GCO_DEFINE_EQUAL(rsurface_equal, GCO_Rsurface, GCO_RSURFACE_FIELDS)
 
-bool psurface_equal(const GCO_Psurface *a, const GCO_Psurface *b) {
+bool psurface_equal(const GCO_Psurface* a, const GCO_Psurface* b)
+{
     if (a == b) return true;
     if (!psurface_fields_equal(a, b)) return false;
     if ((a->rows == nullptr) != (b->rows == nullptr)) return false;
     if (a->rows == nullptr) return true;
     for (int r = 0; r < a->nrows; ++r)
-        if (std::memcmp(a->rows[r], b->rows[r], 4 * sizeof(double) * gco_count(a->ncols)) != 0) return false;
+        if (std::memcmp(a->rows[r], b->rows[r], 4 * sizeof(double) * gco_count(a->ncols)) != 0)
+            return false;
     return true;
 }
 
-bool generator_equal(const GCO_Generator *a, const GCO_Generator *b) {
+bool generator_equal(const GCO_Generator* a, const GCO_Generator* b)
+{
     if (a == b) return true;
     if (a == nullptr || b == nullptr || a->curve_type != b->curve_type) return false;
     switch (a->curve_type) {
-    case GCO_POINT: return point_equal((const GCO_Point *)a->curve, (const GCO_Point *)b->curve);
-    case GCO_CONIC: return conic_equal((const GCO_Conic *)a->curve, (const GCO_Conic *)b->curve);
-    case GCO_STRING: return string_equal((const GCO_String *)a->curve, (const GCO_String *)b->curve);
-    case GCO_PCURVE: return pcurve_equal((const GCO_Pcurve *)a->curve, (const GCO_Pcurve *)b->curve);
-    case GCO_PSURFACE: return psurface_equal((const GCO_Psurface *)a->curve, (const GCO_Psurface *)b->curve);
+    case GCO_POINT: return point_equal((const GCO_Point*)a->curve, (const GCO_Point*)b->curve);
+    case GCO_CONIC: return conic_equal((const GCO_Conic*)a->curve, (const GCO_Conic*)b->curve);
+    case GCO_STRING: return string_equal((const GCO_String*)a->curve, (const GCO_String*)b->curve);
+    case GCO_PCURVE: return pcurve_equal((const GCO_Pcurve*)a->curve, (const GCO_Pcurve*)b->curve);
+    case GCO_PSURFACE:
+        return psurface_equal((const GCO_Psurface*)a->curve, (const GCO_Psurface*)b->curve);
     default: return a->curve == b->curve;
     }
 }
 
 // ---- generator
 
-GCO_Generator *create_generator(int mode, ...) {
-    GCO_Generator *g = gco_alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
+GCO_Generator* create_generator(int mode, ...)
+{
+    GCO_Generator* g = gco_alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
     if (g == nullptr) return nullptr;
     if (mode == 0) return g;
     if (mode == -1) {
@@ -112,15 +124,15 @@ GCO_Generator *create_generator(int mode, ...) {
     va_list ap;
     va_start(ap, mode);
     int type = va_arg(ap, int);
-    void *const *holder = va_arg(ap, void *const *);
+    void* const* holder = va_arg(ap, void* const*);
     va_end(ap);
-    void *copy = nullptr;
+    void* copy = nullptr;
     switch (type) {
-    case GCO_POINT: copy = kw_copy_point(reinterpret_cast<GCO_Point *const *>(holder)); break;
-    case GCO_CONIC: copy = copy_conic(reinterpret_cast<GCO_Conic *const *>(holder)); break;
-    case GCO_STRING: copy = copy_string(reinterpret_cast<GCO_String *const *>(holder)); break;
-    case GCO_PCURVE: copy = copy_pcurve(reinterpret_cast<GCO_Pcurve *const *>(holder)); break;
-    case GCO_PSURFACE: copy = copy_psurface(reinterpret_cast<GCO_Psurface *const *>(holder)); break;
+    case GCO_POINT: copy = kw_copy_point(reinterpret_cast<GCO_Point* const*>(holder)); break;
+    case GCO_CONIC: copy = copy_conic(reinterpret_cast<GCO_Conic* const*>(holder)); break;
+    case GCO_STRING: copy = copy_string(reinterpret_cast<GCO_String* const*>(holder)); break;
+    case GCO_PCURVE: copy = copy_pcurve(reinterpret_cast<GCO_Pcurve* const*>(holder)); break;
+    case GCO_PSURFACE: copy = copy_psurface(reinterpret_cast<GCO_Psurface* const*>(holder)); break;
     default:
         print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
         std::free(g);
@@ -131,16 +143,20 @@ GCO_Generator *create_generator(int mode, ...) {
     return g;
 }
 
-GCO_Generator *copy_generator(GCO_Generator *const *holder) {
-    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "copy_generator", Gco_Guard::report_null)) return nullptr;
-    const GCO_Generator *s = *holder;
+GCO_Generator* copy_generator(GCO_Generator* const* holder)
+{
+    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "copy_generator", Gco_Guard::report_null))
+        return nullptr;
+    const GCO_Generator* s = *holder;
     if (s->curve_type == 0 || s->curve == nullptr) return create_generator(0);
     return create_generator(1200, (int)s->curve_type, &s->curve);
 }
 
-void free_generator(GCO_Generator **holder) {
-    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "free_generator", Gco_Guard::structure)) return;
-    GCO_Generator *g = *holder;
+void free_generator(GCO_Generator** holder)
+{
+    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "free_generator", Gco_Guard::structure))
+        return;
+    GCO_Generator* g = *holder;
     if (g->curve != nullptr) free_held_curve(g->curve_type, &g->curve);
     std::free(g);
     *holder = nullptr;
@@ -148,14 +164,15 @@ void free_generator(GCO_Generator **holder) {
 
 // ---- psurface
 
-void free_psurface_eval_data(Psurface_Eval_Cache **holder) {
+void free_psurface_eval_data(Psurface_Eval_Cache** holder)
+{
     if (holder == nullptr || *holder == nullptr) return;
-    Psurface_Eval_Cache *c = *holder;
+    Psurface_Eval_Cache* c = *holder;
     std::free(c->u_knots);
     std::free(c->u_mults);
     std::free(c->v_knots);
     std::free(c->v_mults);
-    GCO_Pcurve **curves[2] = {c->u_iso_curves, c->v_iso_curves};
+    GCO_Pcurve** curves[2] = {c->u_iso_curves, c->v_iso_curves};
     int counts[2] = {c->u_iso_count, c->v_iso_count};
     for (int d = 0; d < 2; ++d) {
         if (curves[d] != nullptr)
@@ -169,8 +186,9 @@ void free_psurface_eval_data(Psurface_Eval_Cache **holder) {
     *holder = nullptr;
 }
 
-GCO_Psurface *create_psurface(int mode, ...) {
-    GCO_Psurface *p = gco_alloc_record<GCO_Psurface>(GCO_PSURFACE, "create_psurface");
+GCO_Psurface* create_psurface(int mode, ...)
+{
+    GCO_Psurface* p = gco_alloc_record<GCO_Psurface>(GCO_PSURFACE, "create_psurface");
     if (p == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     va_list ap;
@@ -180,13 +198,14 @@ GCO_Psurface *create_psurface(int mode, ...) {
         print_gco_error(code, "create_psurface");
         release_psurface(p);
         std::free(p);
-        return static_cast<GCO_Psurface *>(nullptr);
+        return static_cast<GCO_Psurface*>(nullptr);
     };
-    auto set_points = [&](int ncols, int nrows, const double *pts) -> bool {
+    auto set_points = [&](int ncols, int nrows, const double* pts) -> bool {
         size_t n = (size_t)ncols * (size_t)nrows;
-        p->rows = static_cast<double **>(std::calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double *)));
+        p->rows =
+            static_cast<double**>(std::calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double*)));
         if (p->rows == nullptr) return false;
-        double *block = gco_dup_doubles(pts, 4 * n);
+        double* block = gco_dup_doubles(pts, 4 * n);
         if (block == nullptr) {
             std::free(p->rows);
             p->rows = nullptr;
@@ -199,8 +218,7 @@ GCO_Psurface *create_psurface(int mode, ...) {
         return true;
     };
     switch (m) {
-    case 0:
-        break;
+    case 0: break;
     case -1: {
         static const double pts[32] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1,
                                        0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, -1, 1, 1};
@@ -215,7 +233,7 @@ GCO_Psurface *create_psurface(int mode, ...) {
     case 802: {
         int du = va_arg(ap, int), dv = va_arg(ap, int);
         int ncols = va_arg(ap, int), nrows = va_arg(ap, int);
-        const double *pts = va_arg(ap, const double *);
+        const double* pts = va_arg(ap, const double*);
         p->aux_value = va_arg(ap, double);
         if (pts == nullptr) return fail(GCO_ERR_NULL_POINTER);
         if (ncols < 0 || nrows < 0 || ncols > GCO_MAX_INT16_COUNT || nrows > GCO_MAX_INT16_COUNT ||
@@ -226,9 +244,9 @@ GCO_Psurface *create_psurface(int mode, ...) {
         p->degree_v = static_cast<int16_t>(dv);
         if (!set_points(ncols, nrows, pts)) return fail(GCO_ERR_ALLOC);
         if (m != 802) break;
-        const double *uk = va_arg(ap, const double *);
-        const double *vk = va_arg(ap, const double *);
-        const double *origin = va_arg(ap, const double *);
+        const double* uk = va_arg(ap, const double*);
+        const double* vk = va_arg(ap, const double*);
+        const double* origin = va_arg(ap, const double*);
         if (uk == nullptr || vk == nullptr || origin == nullptr) return fail(GCO_ERR_NULL_POINTER);
         p->uknots = gco_dup_doubles(uk, gco_count((long long)ncols + du - 1));
         p->vknots = gco_dup_doubles(vk, gco_count((long long)nrows + dv - 1));
@@ -243,20 +261,20 @@ GCO_Psurface *create_psurface(int mode, ...) {
         p->planar = static_cast<int16_t>(va_arg(ap, int));
         break;
     }
-    default:
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_psurface");
-        break;
+    default: print_gco_error(GCO_ERR_CREATE_ARG, "create_psurface"); break;
     }
     va_end(ap);
     return p;
 }
 
-GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
-    if (gco_holder_refused(GCO_PSURFACE, holder, "copy_psurface", Gco_Guard::structure)) return nullptr;
-    const GCO_Psurface *s = *holder;
+GCO_Psurface* copy_psurface(GCO_Psurface* const* holder)
+{
+    if (gco_holder_refused(GCO_PSURFACE, holder, "copy_psurface", Gco_Guard::structure))
+        return nullptr;
+    const GCO_Psurface* s = *holder;
     if (check_null_structure(GCO_PSURFACE, holder) == 0) return create_psurface(0);
-    GCO_Psurface *c = nullptr;
-    const double *pts = s->rows[0];
+    GCO_Psurface* c = nullptr;
+    const double* pts = s->rows[0];
     if (s->kind == 'n') {
         const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
         c = create_psurface(802, (int)s->degree_u, (int)s->degree_v, (int)s->ncols, (int)s->nrows,
@@ -278,13 +296,15 @@ GCO_Psurface *copy_psurface(GCO_Psurface *const *holder) {
     return gco_checked_copy(GCO_PSURFACE, c, "copy_psurface");
 }
 
-void free_psurface(GCO_Psurface **holder) {
+void free_psurface(GCO_Psurface** holder)
+{
     gco_free_record(GCO_PSURFACE, holder, "free_psurface", Gco_Guard::structure, release_psurface);
 }
 
 // ---- tcylinder
 
-void free_tcylinder_eval_data(Tcyl_Eval_Data **holder) {
+void free_tcylinder_eval_data(Tcyl_Eval_Data** holder)
+{
     if (holder == nullptr || *holder == nullptr) return;
     std::free((*holder)->params);
     std::free((*holder)->points);
@@ -292,8 +312,9 @@ void free_tcylinder_eval_data(Tcyl_Eval_Data **holder) {
     *holder = nullptr;
 }
 
-GCO_Tcyl *create_tcylinder(int mode, ...) {
-    GCO_Tcyl *t = gco_alloc_record<GCO_Tcyl>(GCO_TCYLINDER, "create_tcylinder");
+GCO_Tcyl* create_tcylinder(int mode, ...)
+{
+    GCO_Tcyl* t = gco_alloc_record<GCO_Tcyl>(GCO_TCYLINDER, "create_tcylinder");
     if (t == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) {
@@ -303,9 +324,9 @@ GCO_Tcyl *create_tcylinder(int mode, ...) {
     if (m == -1) {
         t->low_bound = 0.0;
         t->high_bound = 1.0;
-        GCO_String *dir = two_point_string(0, 0, 0, 0, 0, 1);
+        GCO_String* dir = two_point_string(0, 0, 0, 0, 0, 1);
         t->directrix = dir ? generator_holding(GCO_STRING, dir) : nullptr;
-        GCO_Conic *circle = create_conic(-1);
+        GCO_Conic* circle = create_conic(-1);
         t->generator = circle ? generator_holding(GCO_CONIC, circle) : nullptr;
     } else if (m == 1100) {
         va_list ap;
@@ -313,11 +334,13 @@ GCO_Tcyl *create_tcylinder(int mode, ...) {
         t->low_bound = va_arg(ap, double);
         t->high_bound = va_arg(ap, double);
         int dtype = va_arg(ap, int);
-        void *const *dholder = va_arg(ap, void *const *);
+        void* const* dholder = va_arg(ap, void* const*);
         int gtype = va_arg(ap, int);
-        void *const *gholder = va_arg(ap, void *const *);
+        void* const* gholder = va_arg(ap, void* const*);
         va_end(ap);
-        auto valid = [](int type) { return type == 1 || type == 2 || type == 3 || type == 6 || type == 7; };
+        auto valid = [](int type) {
+            return type == 1 || type == 2 || type == 3 || type == 6 || type == 7;
+        };
         if (!valid(dtype) || !valid(gtype)) {
             print_gco_error(GCO_ERR_CREATE_ARG, "create_tcylinder");
             return t;
@@ -334,25 +357,29 @@ GCO_Tcyl *create_tcylinder(int mode, ...) {
     return t;
 }
 
-GCO_Tcyl *copy_tcylinder(GCO_Tcyl *const *holder) {
-    if (gco_holder_refused(GCO_TCYLINDER, holder, "copy_tcylinder", Gco_Guard::structure)) return nullptr;
-    const GCO_Tcyl *s = *holder;
+GCO_Tcyl* copy_tcylinder(GCO_Tcyl* const* holder)
+{
+    if (gco_holder_refused(GCO_TCYLINDER, holder, "copy_tcylinder", Gco_Guard::structure))
+        return nullptr;
+    const GCO_Tcyl* s = *holder;
     if (check_null_structure(GCO_TCYLINDER, holder) == 0) return create_tcylinder(0);
-    GCO_Tcyl *c = create_tcylinder(1100, s->low_bound, s->high_bound, (int)s->directrix->curve_type,
-                                   &s->directrix->curve, (int)s->generator->curve_type,
-                                   &s->generator->curve);
+    GCO_Tcyl* c =
+        create_tcylinder(1100, s->low_bound, s->high_bound, (int)s->directrix->curve_type,
+                         &s->directrix->curve, (int)s->generator->curve_type, &s->generator->curve);
     return gco_checked_copy(GCO_TCYLINDER, c, "copy_tcylinder");
 }
 
-void free_tcylinder(GCO_Tcyl **holder) {
+void free_tcylinder(GCO_Tcyl** holder)
+{
     gco_free_record(GCO_TCYLINDER, holder, "free_tcylinder", Gco_Guard::structure, release_tcyl);
 }
 
 // ---- srevolution
 
-void free_srevolution_eval_data(Srev_Eval_Data **holder) {
+void free_srevolution_eval_data(Srev_Eval_Data** holder)
+{
     if (holder == nullptr || *holder == nullptr) return;
-    Srev_Eval_Data *d = *holder;
+    Srev_Eval_Data* d = *holder;
     std::free(d->params);
     if (d->circles != nullptr)
         for (int i = 0; i < d->count; ++i)
@@ -362,14 +389,15 @@ void free_srevolution_eval_data(Srev_Eval_Data **holder) {
     *holder = nullptr;
 }
 
-GCO_Srev *create_srevolution(int mode, ...) {
-    GCO_Srev *s = gco_alloc_record<GCO_Srev>(GCO_SREVOLUTION, "create_srevolution");
+GCO_Srev* create_srevolution(int mode, ...)
+{
+    GCO_Srev* s = gco_alloc_record<GCO_Srev>(GCO_SREVOLUTION, "create_srevolution");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return s;
     if (m == -1) {
         s->axis = two_point_string(0, 0, 0, 0, 1, 0);
-        GCO_String *g = two_point_string(0, 0, 0, 1, 1, 1);
+        GCO_String* g = two_point_string(0, 0, 0, 1, 1, 1);
         s->generator = g ? generator_holding(GCO_STRING, g) : nullptr;
         s->start_angle = 0.0;
         s->end_angle = 6.283185307179586;
@@ -378,11 +406,12 @@ GCO_Srev *create_srevolution(int mode, ...) {
         va_start(ap, mode);
         s->start_angle = va_arg(ap, double);
         s->end_angle = va_arg(ap, double);
-        GCO_String *const *axis = va_arg(ap, GCO_String *const *);
-        GCO_Generator *const *gen = va_arg(ap, GCO_Generator *const *);
+        GCO_String* const* axis = va_arg(ap, GCO_String* const*);
+        GCO_Generator* const* gen = va_arg(ap, GCO_Generator* const*);
         va_end(ap);
         s->axis = check_gco_structure(GCO_STRING, axis) == 0 ? copy_string(axis) : nullptr;
-        s->generator = check_gco_structure(GCO_KIND_GENERATOR, gen) == 0 ? copy_generator(gen) : nullptr;
+        s->generator =
+            check_gco_structure(GCO_KIND_GENERATOR, gen) == 0 ? copy_generator(gen) : nullptr;
     } else {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_srevolution");
         return s;
@@ -393,22 +422,27 @@ GCO_Srev *create_srevolution(int mode, ...) {
     return s;
 }
 
-GCO_Srev *copy_srevolution(GCO_Srev *const *holder) {
-    if (gco_holder_refused(GCO_SREVOLUTION, holder, "copy_srevolution", Gco_Guard::structure)) return nullptr;
-    const GCO_Srev *s = *holder;
+GCO_Srev* copy_srevolution(GCO_Srev* const* holder)
+{
+    if (gco_holder_refused(GCO_SREVOLUTION, holder, "copy_srevolution", Gco_Guard::structure))
+        return nullptr;
+    const GCO_Srev* s = *holder;
     if (check_null_structure(GCO_SREVOLUTION, holder) == 0) return create_srevolution(0);
-    GCO_Srev *c = create_srevolution(1300, s->start_angle, s->end_angle, &s->axis, &s->generator);
+    GCO_Srev* c = create_srevolution(1300, s->start_angle, s->end_angle, &s->axis, &s->generator);
     return gco_checked_copy(GCO_SREVOLUTION, c, "copy_srevolution");
 }
 
-void free_srevolution(GCO_Srev **holder) {
-    gco_free_record(GCO_SREVOLUTION, holder, "free_srevolution", Gco_Guard::structure, release_srev);
+void free_srevolution(GCO_Srev** holder)
+{
+    gco_free_record(GCO_SREVOLUTION, holder, "free_srevolution", Gco_Guard::structure,
+                    release_srev);
 }
 
 // ---- rsurface
 
-GCO_Rsurface *create_rsurface(int mode, ...) {
-    GCO_Rsurface *s = gco_alloc_record<GCO_Rsurface>(GCO_RSURFACE, "create_rsurface");
+GCO_Rsurface* create_rsurface(int mode, ...)
+{
+    GCO_Rsurface* s = gco_alloc_record<GCO_Rsurface>(GCO_RSURFACE, "create_rsurface");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0) return s;
@@ -416,7 +450,7 @@ GCO_Rsurface *create_rsurface(int mode, ...) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_rsurface");
         return s;
     }
-    s->generators = static_cast<GCO_Generator **>(std::calloc(2, sizeof(GCO_Generator *)));
+    s->generators = static_cast<GCO_Generator**>(std::calloc(2, sizeof(GCO_Generator*)));
     if (s->generators == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_rsurface");
         std::free(s);
@@ -425,8 +459,8 @@ GCO_Rsurface *create_rsurface(int mode, ...) {
     if (m == -1) {
         const double corners[12] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0};
         s->corners = create_string(301, 4, corners, 304);
-        GCO_String *c1 = two_point_string(0, 0, 0, 1, 0, 0);
-        GCO_String *c2 = two_point_string(0, 1, 0, 1, 1, 0);
+        GCO_String* c1 = two_point_string(0, 0, 0, 1, 0, 0);
+        GCO_String* c2 = two_point_string(0, 1, 0, 1, 1, 0);
         s->generators[0] = c1 ? generator_holding(GCO_STRING, c1) : nullptr;
         s->generators[1] = c2 ? generator_holding(GCO_STRING, c2) : nullptr;
     } else {
@@ -436,13 +470,15 @@ GCO_Rsurface *create_rsurface(int mode, ...) {
         s->pform = va_arg(ap, int);
         s->vstart = va_arg(ap, double);
         s->vend = va_arg(ap, double);
-        GCO_String *const *corners = va_arg(ap, GCO_String *const *);
-        GCO_Generator *const *g1 = va_arg(ap, GCO_Generator *const *);
-        GCO_Generator *const *g2 = va_arg(ap, GCO_Generator *const *);
+        GCO_String* const* corners = va_arg(ap, GCO_String* const*);
+        GCO_Generator* const* g1 = va_arg(ap, GCO_Generator* const*);
+        GCO_Generator* const* g2 = va_arg(ap, GCO_Generator* const*);
         va_end(ap);
         s->corners = check_gco_structure(GCO_STRING, corners) == 0 ? copy_string(corners) : nullptr;
-        s->generators[0] = check_gco_structure(GCO_KIND_GENERATOR, g1) == 0 ? copy_generator(g1) : nullptr;
-        s->generators[1] = check_gco_structure(GCO_KIND_GENERATOR, g2) == 0 ? copy_generator(g2) : nullptr;
+        s->generators[0] =
+            check_gco_structure(GCO_KIND_GENERATOR, g1) == 0 ? copy_generator(g1) : nullptr;
+        s->generators[1] =
+            check_gco_structure(GCO_KIND_GENERATOR, g2) == 0 ? copy_generator(g2) : nullptr;
     }
     if (check_gco_structure(GCO_STRING, &s->corners) != 0 ||
         check_gco_structure(GCO_KIND_GENERATOR, &s->generators[0]) != 0 ||
@@ -451,23 +487,27 @@ GCO_Rsurface *create_rsurface(int mode, ...) {
     return s;
 }
 
-GCO_Rsurface *copy_rsurface(GCO_Rsurface *const *holder) {
-    if (gco_holder_refused(GCO_RSURFACE, holder, "copy_rsurface", Gco_Guard::structure)) return nullptr;
-    const GCO_Rsurface *s = *holder;
+GCO_Rsurface* copy_rsurface(GCO_Rsurface* const* holder)
+{
+    if (gco_holder_refused(GCO_RSURFACE, holder, "copy_rsurface", Gco_Guard::structure))
+        return nullptr;
+    const GCO_Rsurface* s = *holder;
     if (check_null_structure(GCO_RSURFACE, holder) == 0) return create_rsurface(0);
-    GCO_Rsurface *c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners,
+    GCO_Rsurface* c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners,
                                       &s->generators[0], &s->generators[1]);
     return gco_checked_copy(GCO_RSURFACE, c, "copy_rsurface");
 }
 
-void free_rsurface(GCO_Rsurface **holder) {
+void free_rsurface(GCO_Rsurface** holder)
+{
     gco_free_record(GCO_RSURFACE, holder, "free_rsurface", Gco_Guard::structure, release_rsurface);
 }
 
 // ---- plane
 
 namespace {
-void default_plane(GCO_Plane *p) {
+void default_plane(GCO_Plane* p)
+{
     p->a = 0.0;
     p->b = 0.0;
     p->c = 1.0;
@@ -476,10 +516,11 @@ void default_plane(GCO_Plane *p) {
     p->uvec = Vec3{1, 0, 0};
     p->vvec = Vec3{0, 1, 0};
 }
-}  // namespace
+} // namespace
 
-GCO_Plane *create_plane(int mode, ...) {
-    GCO_Plane *p = gco_alloc_record<GCO_Plane>(GCO_PLANE, "create_plane");
+GCO_Plane* create_plane(int mode, ...)
+{
+    GCO_Plane* p = gco_alloc_record<GCO_Plane>(GCO_PLANE, "create_plane");
     if (p == nullptr) return nullptr;
     default_plane(p);
     if (mode == 0 || mode == -1) return p;
@@ -493,9 +534,9 @@ GCO_Plane *create_plane(int mode, ...) {
     p->b = va_arg(ap, double);
     p->c = va_arg(ap, double);
     p->d = va_arg(ap, double);
-    p->org = vec_from(va_arg(ap, const double *));
-    p->uvec = vec_from(va_arg(ap, const double *));
-    p->vvec = vec_from(va_arg(ap, const double *));
+    p->org = vec_from(va_arg(ap, const double*));
+    p->uvec = vec_from(va_arg(ap, const double*));
+    p->vvec = vec_from(va_arg(ap, const double*));
     va_end(ap);
     const double tol = 1e-6;
     bool u_ok = vec_normalise(&p->uvec) == 0;
@@ -524,23 +565,26 @@ GCO_Plane *create_plane(int mode, ...) {
     return p;
 }
 
-GCO_Plane *copy_plane(GCO_Plane *const *holder) {
+GCO_Plane* copy_plane(GCO_Plane* const* holder)
+{
     if (gco_wrong_kind(GCO_PLANE, holder, "copy_plane")) return nullptr;
     if (holder == nullptr || *holder == nullptr) return nullptr;
-    const GCO_Plane *s = *holder;
+    const GCO_Plane* s = *holder;
     const double org[3] = {s->org.x, s->org.y, s->org.z};
     const double u[3] = {s->uvec.x, s->uvec.y, s->uvec.z};
     const double v[3] = {s->vvec.x, s->vvec.y, s->vvec.z};
     return create_plane(2500, s->a, s->b, s->c, s->d, org, u, v);
 }
 
-void free_plane(GCO_Plane **holder) {
+void free_plane(GCO_Plane** holder)
+{
     gco_free_record(GCO_PLANE, holder, "free_plane", Gco_Guard::quiet_null);
 }
 
-void plane_extents(GCO_Data *plane_slot, Box3 *box) {
+void plane_extents(GCO_Data* plane_slot, Box3* box)
+{
     if (plane_slot == nullptr || plane_slot->entity == nullptr || box == nullptr) return;
-    const GCO_Plane *p = static_cast<const GCO_Plane *>(plane_slot->entity);
+    const GCO_Plane* p = static_cast<const GCO_Plane*>(plane_slot->entity);
     box_add_xyz(p->org.x, p->org.y, p->org.z, box);
 }
 
@@ -549,7 +593,8 @@ void plane_extents(GCO_Data *plane_slot, Box3 *box) {
 namespace {
 
 // Cylinder and cone keep the axis; sphere and torus keep the reference axis.
-bool fix_axes(Vec3 *reference_axis, Vec3 *centre_vector, bool keep_axis) {
+bool fix_axes(Vec3* reference_axis, Vec3* centre_vector, bool keep_axis)
+{
     const double tol = 1e-7;
     Vec3 y;
     if (keep_axis) {
@@ -572,9 +617,10 @@ bool fix_axes(Vec3 *reference_axis, Vec3 *centre_vector, bool keep_axis) {
 // centre point, reference axis and centre vector, <full> + 2 the sizes then the centre point only.
 // Only the sizes (set_default, read_sizes) and the axis kept when squaring differ per type.
 template <class T, class SetDefault, class ReadSizes>
-T *create_analytic(int type, const char *routine, int full_mode, bool keep_axis, int mode,
-                   va_list *ap, SetDefault set_default, ReadSizes read_sizes) {
-    T *s = gco_alloc_record<T>(type, routine);
+T* create_analytic(int type, const char* routine, int full_mode, bool keep_axis, int mode,
+                   va_list* ap, SetDefault set_default, ReadSizes read_sizes)
+{
+    T* s = gco_alloc_record<T>(type, routine);
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     bool ok = true;
@@ -587,10 +633,10 @@ T *create_analytic(int type, const char *routine, int full_mode, bool keep_axis,
         set_default(s);
     } else if (m == full_mode || m == full_mode + 2) {
         read_sizes(s, ap);
-        s->centre_point = vec_from(va_arg(*ap, const double *));
+        s->centre_point = vec_from(va_arg(*ap, const double*));
         if (m == full_mode) {
-            s->reference_axis = vec_from(va_arg(*ap, const double *));
-            s->centre_vector = vec_from(va_arg(*ap, const double *));
+            s->reference_axis = vec_from(va_arg(*ap, const double*));
+            s->centre_vector = vec_from(va_arg(*ap, const double*));
             ok = fix_axes(&s->reference_axis, &s->centre_vector, keep_axis);
         }
     } else {
@@ -603,28 +649,31 @@ T *create_analytic(int type, const char *routine, int full_mode, bool keep_axis,
     return s;
 }
 
-}  // namespace
+} // namespace
 
-GCO_Cylinder *create_cylinder(int mode, ...) {
+GCO_Cylinder* create_cylinder(int mode, ...)
+{
     va_list ap;
     va_start(ap, mode);
-    GCO_Cylinder *s = create_analytic<GCO_Cylinder>(
-        GCO_CYLINDER, "create_cylinder", 3000, true, mode, &ap, [](GCO_Cylinder *c) { c->radius = 1.0; },
-        [](GCO_Cylinder *c, va_list *a) { c->radius = va_arg(*a, double); });
+    GCO_Cylinder* s = create_analytic<GCO_Cylinder>(
+        GCO_CYLINDER, "create_cylinder", 3000, true, mode, &ap,
+        [](GCO_Cylinder* c) { c->radius = 1.0; },
+        [](GCO_Cylinder* c, va_list* a) { c->radius = va_arg(*a, double); });
     va_end(ap);
     return s;
 }
 
-GCO_Cone *create_cone(int mode, ...) {
+GCO_Cone* create_cone(int mode, ...)
+{
     va_list ap;
     va_start(ap, mode);
-    GCO_Cone *s = create_analytic<GCO_Cone>(
+    GCO_Cone* s = create_analytic<GCO_Cone>(
         GCO_CONE, "create_cone", 3100, true, mode, &ap,
-        [](GCO_Cone *c) {
+        [](GCO_Cone* c) {
             c->radius = 1.0;
             c->cone_angle = 0.7853981633974483;
         },
-        [](GCO_Cone *c, va_list *a) {
+        [](GCO_Cone* c, va_list* a) {
             c->radius = va_arg(*a, double);
             c->cone_angle = va_arg(*a, double);
         });
@@ -632,26 +681,28 @@ GCO_Cone *create_cone(int mode, ...) {
     return s;
 }
 
-GCO_Sphere *create_sphere(int mode, ...) {
+GCO_Sphere* create_sphere(int mode, ...)
+{
     va_list ap;
     va_start(ap, mode);
-    GCO_Sphere *s = create_analytic<GCO_Sphere>(
-        GCO_SPHERE, "create_sphere", 3200, false, mode, &ap, [](GCO_Sphere *c) { c->radius = 1.0; },
-        [](GCO_Sphere *c, va_list *a) { c->radius = va_arg(*a, double); });
+    GCO_Sphere* s = create_analytic<GCO_Sphere>(
+        GCO_SPHERE, "create_sphere", 3200, false, mode, &ap, [](GCO_Sphere* c) { c->radius = 1.0; },
+        [](GCO_Sphere* c, va_list* a) { c->radius = va_arg(*a, double); });
     va_end(ap);
     return s;
 }
 
-GCO_Torus *create_torus(int mode, ...) {
+GCO_Torus* create_torus(int mode, ...)
+{
     va_list ap;
     va_start(ap, mode);
-    GCO_Torus *s = create_analytic<GCO_Torus>(
+    GCO_Torus* s = create_analytic<GCO_Torus>(
         GCO_TORUS, "create_torus", 3300, false, mode, &ap,
-        [](GCO_Torus *c) {
+        [](GCO_Torus* c) {
             c->major_radius = 1.0;
             c->minor_radius = 0.1;
         },
-        [](GCO_Torus *c, va_list *a) {
+        [](GCO_Torus* c, va_list* a) {
             c->major_radius = va_arg(*a, double);
             c->minor_radius = va_arg(*a, double);
         });
@@ -660,27 +711,30 @@ GCO_Torus *create_torus(int mode, ...) {
 }
 
 namespace {
-const double *vp(const Vec3 &v, double out[3]) {
+const double* vp(const Vec3& v, double out[3])
+{
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;
     return out;
 }
-}  // namespace
+} // namespace
 
-#define GCO_ANALYTIC_COPY_FREE(kind, Type, type_code, code, ...)                                  \
-    Type *copy_##kind(Type *const *holder) {                                                      \
-        if (gco_holder_refused(type_code, holder, "copy_" #kind, Gco_Guard::report_null))         \
-            return nullptr;                                                                       \
-        const Type *s = *holder;                                                                  \
-        double p_[3], r_[3], c_[3];                                                               \
-        Type *c = create_##kind(code, __VA_ARGS__, vp(s->centre_point, p_),                       \
-                                vp(s->reference_axis, r_), vp(s->centre_vector, c_));             \
-        if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_" #kind);                     \
-        return c;                                                                                 \
-    }                                                                                             \
-    void free_##kind(Type **holder) {                                                             \
-        gco_free_record(type_code, holder, "free_" #kind, Gco_Guard::report_null);                \
+#define GCO_ANALYTIC_COPY_FREE(kind, Type, type_code, code, ...)                                   \
+    Type* copy_##kind(Type* const* holder)                                                         \
+    {                                                                                              \
+        if (gco_holder_refused(type_code, holder, "copy_" #kind, Gco_Guard::report_null))          \
+            return nullptr;                                                                        \
+        const Type* s = *holder;                                                                   \
+        double p_[3], r_[3], c_[3];                                                                \
+        Type* c = create_##kind(code, __VA_ARGS__, vp(s->centre_point, p_),                        \
+                                vp(s->reference_axis, r_), vp(s->centre_vector, c_));              \
+        if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_" #kind);                      \
+        return c;                                                                                  \
+    }                                                                                              \
+    void free_##kind(Type** holder)                                                                \
+    {                                                                                              \
+        gco_free_record(type_code, holder, "free_" #kind, Gco_Guard::report_null);                 \
     }
 
 GCO_ANALYTIC_COPY_FREE(cylinder, GCO_Cylinder, GCO_CYLINDER, 3000, s->radius)

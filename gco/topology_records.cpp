@@ -11,7 +11,8 @@
 #include "gco/relations.h"
 #include "runtime/messages.h"
 
-size_t facet_loop_size(const int32_t *loops, int32_t nloops) {
+size_t facet_loop_size(const int32_t* loops, int32_t nloops)
+{
     if (loops == nullptr) return 0;
     long n = nloops < 0 ? -(long)nloops : nloops;
     size_t pos = 0;
@@ -22,25 +23,29 @@ size_t facet_loop_size(const int32_t *loops, int32_t nloops) {
     return pos;
 }
 
-size_t face_entry_count(const GCO_Face *face) {
+size_t face_entry_count(const GCO_Face* face)
+{
     if (face == nullptr || face->nedges == nullptr) return 1;
     size_t total = 0;
     for (int i = 0; i < face->ndom; ++i) total += face->nedges[i] > 0 ? (size_t)face->nedges[i] : 0;
     return total > 1 ? total : 1;
 }
 
-size_t brep_face_count(const GCO_Brep *brep) {
+size_t brep_face_count(const GCO_Brep* brep)
+{
     if (brep == nullptr || brep->nfaces == nullptr) return 0;
     size_t total = 0;
-    for (int i = 0; i < brep->nshells; ++i) total += brep->nfaces[i] > 0 ? (size_t)brep->nfaces[i] : 0;
+    for (int i = 0; i < brep->nshells; ++i)
+        total += brep->nfaces[i] > 0 ? (size_t)brep->nfaces[i] : 0;
     return total;
 }
 
 namespace {
 
 template <class T>
-T *dup_array(const T *src, size_t n) {
-    T *d = static_cast<T *>(std::calloc(n > 0 ? n : 1, sizeof(T)));
+T* dup_array(const T* src, size_t n)
+{
+    T* d = static_cast<T*>(std::calloc(n > 0 ? n : 1, sizeof(T)));
     if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(T));
     return d;
 }
@@ -56,7 +61,7 @@ GCO_DEFINE_RELEASE(release_fsol, GCO_Fsol, GCO_FSOL_FIELDS)
 GCO_DEFINE_RELEASE(release_fsol2, GCO_Fsol2, GCO_FSOL2_FIELDS)
 GCO_DEFINE_RELEASE(release_face_facets, Face_facets, FACE_FACETS_FIELDS)
 
-}  // namespace
+} // namespace
 
 GCO_DEFINE_EQUAL(vertex_equal, GCO_Vertex, GCO_VERTEX_FIELDS)
 GCO_DEFINE_EQUAL(edge_equal, GCO_Edge, GCO_EDGE_FIELDS)
@@ -66,8 +71,9 @@ GCO_DEFINE_EQUAL(fsol_equal, GCO_Fsol, GCO_FSOL_FIELDS)
 GCO_DEFINE_EQUAL(fsol2_equal, GCO_Fsol2, GCO_FSOL2_FIELDS)
 GCO_DEFINE_EQUAL(face_facets_equal, Face_facets, FACE_FACETS_FIELDS)
 
-GCO_Vertex *create_vertex(int mode, ...) {
-    GCO_Vertex *v = gco_alloc_record<GCO_Vertex>(GCO_VERTEX, "create_vertex");
+GCO_Vertex* create_vertex(int mode, ...)
+{
+    GCO_Vertex* v = gco_alloc_record<GCO_Vertex>(GCO_VERTEX, "create_vertex");
     if (v == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return v;
     if (mode != 2300) {
@@ -76,10 +82,10 @@ GCO_Vertex *create_vertex(int mode, ...) {
     }
     va_list ap;
     va_start(ap, mode);
-    const double *org = va_arg(ap, const double *);
+    const double* org = va_arg(ap, const double*);
     v->solid = va_arg(ap, int);
     int n = va_arg(ap, int);
-    const int32_t *edges = va_arg(ap, const int32_t *);
+    const int32_t* edges = va_arg(ap, const int32_t*);
     va_end(ap);
     if (org != nullptr) v->org = Vec3{org[0], org[1], org[2]};
     v->ncurves = n > 0 ? n : 0;
@@ -94,8 +100,9 @@ GCO_Vertex *create_vertex(int mode, ...) {
     return v;
 }
 
-GCO_Edge *create_edge(int mode, ...) {
-    GCO_Edge *e = gco_alloc_record<GCO_Edge>(GCO_EDGE, "create_edge");
+GCO_Edge* create_edge(int mode, ...)
+{
+    GCO_Edge* e = gco_alloc_record<GCO_Edge>(GCO_EDGE, "create_edge");
     if (e == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return e;
     if (mode != 2200) {
@@ -106,16 +113,17 @@ GCO_Edge *create_edge(int mode, ...) {
     va_start(ap, mode);
     e->curvid = va_arg(ap, int);
     e->nface = va_arg(ap, int);
-    const int32_t *faces = va_arg(ap, const int32_t *);
-    const int32_t *verts = va_arg(ap, const int32_t *);
+    const int32_t* faces = va_arg(ap, const int32_t*);
+    const int32_t* verts = va_arg(ap, const int32_t*);
     va_end(ap);
     for (int i = 0; i < 2; ++i) e->faceid[i] = (i < e->nface && faces != nullptr) ? faces[i] : -1;
     for (int i = 0; i < 2; ++i) e->vertid[i] = verts != nullptr ? verts[i] : 0;
     return e;
 }
 
-GCO_Face *create_face(int mode, ...) {
-    GCO_Face *f = gco_alloc_record<GCO_Face>(GCO_FACE, "create_face");
+GCO_Face* create_face(int mode, ...)
+{
+    GCO_Face* f = gco_alloc_record<GCO_Face>(GCO_FACE, "create_face");
     if (f == nullptr) return nullptr;
     f->dirn = 1;
     if (mode == 0 || mode == -1) return f;
@@ -133,10 +141,10 @@ GCO_Face *create_face(int mode, ...) {
     va_end(ap);
     f->ndom = ndom > 0 ? ndom : 0;
     size_t nt = gco_at_least_one(total);
-    f->nedges = static_cast<int32_t *>(std::calloc(gco_at_least_one(ndom), sizeof(int32_t)));
-    f->edgeptr = static_cast<int32_t *>(std::calloc(nt, sizeof(int32_t)));
-    f->direction = static_cast<int32_t *>(std::malloc(nt * sizeof(int32_t)));
-    f->edgecurve = static_cast<GCO_Pcurve **>(std::calloc(nt, sizeof(GCO_Pcurve *)));
+    f->nedges = static_cast<int32_t*>(std::calloc(gco_at_least_one(ndom), sizeof(int32_t)));
+    f->edgeptr = static_cast<int32_t*>(std::calloc(nt, sizeof(int32_t)));
+    f->direction = static_cast<int32_t*>(std::malloc(nt * sizeof(int32_t)));
+    f->edgecurve = static_cast<GCO_Pcurve**>(std::calloc(nt, sizeof(GCO_Pcurve*)));
     if (!f->nedges || !f->edgeptr || !f->direction || !f->edgecurve) {
         print_gco_error(GCO_ERR_ALLOC, "create_face");
         std::free(f->nedges);
@@ -150,8 +158,9 @@ GCO_Face *create_face(int mode, ...) {
     return f;
 }
 
-GCO_Brep *create_bsolid(int mode, ...) {
-    GCO_Brep *b = gco_alloc_record<GCO_Brep>(GCO_BREP, "create_bsolid");
+GCO_Brep* create_bsolid(int mode, ...)
+{
+    GCO_Brep* b = gco_alloc_record<GCO_Brep>(GCO_BREP, "create_bsolid");
     if (b == nullptr) return nullptr;
     if (mode == 0 || mode == -1) return b;
     if (mode != 2400) {
@@ -162,8 +171,8 @@ GCO_Brep *create_bsolid(int mode, ...) {
     va_start(ap, mode);
     b->complet = va_arg(ap, int);
     int nshells = va_arg(ap, int);
-    const int32_t *nfaces = va_arg(ap, const int32_t *);
-    const int32_t *faceids = va_arg(ap, const int32_t *);
+    const int32_t* nfaces = va_arg(ap, const int32_t*);
+    const int32_t* faceids = va_arg(ap, const int32_t*);
     va_end(ap);
     b->nshells = nshells > 0 ? nshells : 0;
     if (b->nshells > 0) {
@@ -180,8 +189,9 @@ GCO_Brep *create_bsolid(int mode, ...) {
     return b;
 }
 
-GCO_Fsol *create_fsol(int mode, ...) {
-    GCO_Fsol *s = gco_alloc_record<GCO_Fsol>(GCO_FSOL, "create_fsol");
+GCO_Fsol* create_fsol(int mode, ...)
+{
+    GCO_Fsol* s = gco_alloc_record<GCO_Fsol>(GCO_FSOL, "create_fsol");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0 || m == -1) return s;
@@ -195,8 +205,9 @@ GCO_Fsol *create_fsol(int mode, ...) {
     va_end(ap);
     s->npts = npts > 0 ? npts : 0;
     s->nfac = nfac > 0 ? nfac : 0;
-    s->points = static_cast<double *>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
-    s->facets = static_cast<Fsol_Facet *>(std::calloc(gco_at_least_one(s->nfac), sizeof(Fsol_Facet)));
+    s->points = static_cast<double*>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->facets =
+        static_cast<Fsol_Facet*>(std::calloc(gco_at_least_one(s->nfac), sizeof(Fsol_Facet)));
     if (s->points == nullptr || s->facets == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_fsol");
         std::free(s->points);
@@ -208,8 +219,9 @@ GCO_Fsol *create_fsol(int mode, ...) {
     return s;
 }
 
-GCO_Fsol2 *create_fsol2(int mode, ...) {
-    GCO_Fsol2 *s = gco_alloc_record<GCO_Fsol2>(GCO_FSOL2, "create_fsol2");
+GCO_Fsol2* create_fsol2(int mode, ...)
+{
+    GCO_Fsol2* s = gco_alloc_record<GCO_Fsol2>(GCO_FSOL2, "create_fsol2");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == 0 || m == -1) return s;
@@ -223,9 +235,9 @@ GCO_Fsol2 *create_fsol2(int mode, ...) {
     va_end(ap);
     s->npts = npts > 0 ? npts : 0;
     s->nfac = nfac > 0 ? nfac : 0;
-    s->points = static_cast<double *>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
-    s->normals = static_cast<double *>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
-    s->facets = static_cast<Facet2 *>(std::calloc(gco_at_least_one(s->nfac), sizeof(Facet2)));
+    s->points = static_cast<double*>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->normals = static_cast<double*>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->facets = static_cast<Facet2*>(std::calloc(gco_at_least_one(s->nfac), sizeof(Facet2)));
     if (s->points == nullptr || s->normals == nullptr || s->facets == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_fsol2");
         std::free(s->points);
@@ -234,42 +246,47 @@ GCO_Fsol2 *create_fsol2(int mode, ...) {
         std::free(s);
         return nullptr;
     }
-    for (int i = 0; i < s->nfac; ++i) s->facets[i] = Facet2{-1, 0, -1, -1, nullptr, FACET_NO_COLOUR};
+    for (int i = 0; i < s->nfac; ++i)
+        s->facets[i] = Facet2{-1, 0, -1, -1, nullptr, FACET_NO_COLOUR};
     return s;
 }
 
-GCO_Vertex *copy_vertex(GCO_Vertex *const *holder) {
+GCO_Vertex* copy_vertex(GCO_Vertex* const* holder)
+{
     if (gco_wrong_kind(GCO_VERTEX, holder, "copy_vertex")) return nullptr;
     if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_VERTEX) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_vertex");
         return nullptr;
     }
-    const GCO_Vertex *s = *holder;
+    const GCO_Vertex* s = *holder;
     const double org[3] = {s->org.x, s->org.y, s->org.z};
     return create_vertex(2300, org, s->solid, s->ncurves, s->edgelist);
 }
 
-GCO_Edge *copy_edge(GCO_Edge *const *holder) {
+GCO_Edge* copy_edge(GCO_Edge* const* holder)
+{
     if (gco_wrong_kind(GCO_EDGE, holder, "copy_edge")) return nullptr;
     if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_EDGE) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_edge");
         return nullptr;
     }
-    const GCO_Edge *s = *holder;
+    const GCO_Edge* s = *holder;
     return create_edge(2200, s->curvid, s->nface, s->faceid, s->vertid);
 }
 
-GCO_Face *copy_face(GCO_Face *const *holder) {
+GCO_Face* copy_face(GCO_Face* const* holder)
+{
     if (gco_wrong_kind(GCO_FACE, holder, "copy_face")) return nullptr;
     if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_FACE) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_face");
         return nullptr;
     }
-    const GCO_Face *s = *holder;
+    const GCO_Face* s = *holder;
     size_t total = s->nedges != nullptr ? face_entry_count(s) : 1;
-    GCO_Face *c = create_face(2100, s->solid, s->surfid, s->ndom, (int)total, s->dirn);
+    GCO_Face* c = create_face(2100, s->solid, s->surfid, s->ndom, (int)total, s->dirn);
     if (c == nullptr) return nullptr;
-    if (s->nedges != nullptr) std::memcpy(c->nedges, s->nedges, gco_at_least_one(s->ndom) * sizeof(int32_t));
+    if (s->nedges != nullptr)
+        std::memcpy(c->nedges, s->nedges, gco_at_least_one(s->ndom) * sizeof(int32_t));
     if (s->edgeptr != nullptr) std::memcpy(c->edgeptr, s->edgeptr, total * sizeof(int32_t));
     if (s->direction != nullptr) std::memcpy(c->direction, s->direction, total * sizeof(int32_t));
     if (s->edgecurve != nullptr)
@@ -282,7 +299,8 @@ namespace {
 
 // Copies the loops of n facets; false on an allocation failure.
 template <class F>
-bool copy_facet_loops(F *dst, const F *src, int n, const char *routine) {
+bool copy_facet_loops(F* dst, const F* src, int n, const char* routine)
+{
     for (int i = 0; i < n; ++i) {
         dst[i] = src[i];
         dst[i].loops = nullptr;
@@ -297,17 +315,19 @@ bool copy_facet_loops(F *dst, const F *src, int n, const char *routine) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-GCO_Fsol *copy_fsol(GCO_Fsol *const *holder) {
+GCO_Fsol* copy_fsol(GCO_Fsol* const* holder)
+{
     if (gco_holder_refused(GCO_FSOL, holder, "copy_fsol", Gco_Guard::report_null)) return nullptr;
-    const GCO_Fsol *s = *holder;
-    GCO_Fsol *c = create_fsol(2851, s->npts, s->nfac);
+    const GCO_Fsol* s = *holder;
+    GCO_Fsol* c = create_fsol(2851, s->npts, s->nfac);
     if (c == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol");
         return nullptr;
     }
-    if (s->points != nullptr) std::memcpy(c->points, s->points, 3 * gco_count(s->npts) * sizeof(double));
+    if (s->points != nullptr)
+        std::memcpy(c->points, s->points, 3 * gco_count(s->npts) * sizeof(double));
     if (s->facets != nullptr && !copy_facet_loops(c->facets, s->facets, c->nfac, "copy_fsol")) {
         free_fsol(&c);
         return nullptr;
@@ -315,10 +335,11 @@ GCO_Fsol *copy_fsol(GCO_Fsol *const *holder) {
     return c;
 }
 
-GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
+GCO_Fsol2* copy_fsol2(GCO_Fsol2* const* holder)
+{
     if (gco_holder_refused(GCO_FSOL2, holder, "copy_fsol2", Gco_Guard::report_null)) return nullptr;
-    const GCO_Fsol2 *s = *holder;
-    GCO_Fsol2 *c = create_fsol2(2861, s->npts, s->nfac);
+    const GCO_Fsol2* s = *holder;
+    GCO_Fsol2* c = create_fsol2(2861, s->npts, s->nfac);
     if (c == nullptr) {
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol2");
         return nullptr;
@@ -328,13 +349,13 @@ GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
     if (s->normals != nullptr) std::memcpy(c->normals, s->normals, np);
     bool ok = s->facets == nullptr || copy_facet_loops(c->facets, s->facets, c->nfac, "copy_fsol2");
     if (ok && s->nfaces > 0 && s->ffac != nullptr) {
-        c->ffac = static_cast<Face_facets **>(std::calloc((size_t)s->nfaces, sizeof(Face_facets *)));
+        c->ffac = static_cast<Face_facets**>(std::calloc((size_t)s->nfaces, sizeof(Face_facets*)));
         ok = c->ffac != nullptr;
         if (ok) c->nfaces = s->nfaces;
         for (int i = 0; ok && i < s->nfaces; ++i) {
-            const Face_facets *g = s->ffac[i];
+            const Face_facets* g = s->ffac[i];
             if (g == nullptr) continue;
-            Face_facets *n = static_cast<Face_facets *>(std::calloc(1, sizeof(Face_facets)));
+            Face_facets* n = static_cast<Face_facets*>(std::calloc(1, sizeof(Face_facets)));
             ok = n != nullptr;
             if (!ok) break;
             *n = *g;
@@ -354,91 +375,105 @@ GCO_Fsol2 *copy_fsol2(GCO_Fsol2 *const *holder) {
     return c;
 }
 
-void free_vertex(GCO_Vertex **holder) {
+void free_vertex(GCO_Vertex** holder)
+{
     gco_free_record(GCO_VERTEX, holder, "free_vertex", Gco_Guard::quiet_null, release_vertex);
 }
 
-void free_edge(GCO_Edge **holder) {
+void free_edge(GCO_Edge** holder)
+{
     gco_free_record(GCO_EDGE, holder, "free_edge", Gco_Guard::quiet_null);
 }
 
-void free_face(GCO_Face **holder) {
+void free_face(GCO_Face** holder)
+{
     gco_free_record(GCO_FACE, holder, "free_face", Gco_Guard::quiet_null, release_face);
 }
 
-void free_brep(GCO_Brep **holder) {
+void free_brep(GCO_Brep** holder)
+{
     gco_free_record(GCO_BREP, holder, "free_brep", Gco_Guard::quiet_null, release_brep);
 }
 
-void free_fsol(GCO_Fsol **holder) {
+void free_fsol(GCO_Fsol** holder)
+{
     gco_free_record(GCO_FSOL, holder, "free_fsol", Gco_Guard::report_null, release_fsol);
 }
 
-void free_face_facets(Face_facets **holder) {
+void free_face_facets(Face_facets** holder)
+{
     if (holder == nullptr || *holder == nullptr) return;
     release_face_facets(*holder);
     std::free(*holder);
     *holder = nullptr;
 }
 
-void free_fsol2(GCO_Fsol2 **holder) {
+void free_fsol2(GCO_Fsol2** holder)
+{
     gco_free_record(GCO_FSOL2, holder, "free_fsol2", Gco_Guard::report_null, release_fsol2);
 }
 
 namespace {
 
-bool id_in_range(int id, int num_slots, const char *routine) {
+bool id_in_range(int id, int num_slots, const char* routine)
+{
     if (id >= 0 && id < num_slots) return true;
     print_error_message("%s - gco id %d outside the block (0 to %d)\n", routine, id, num_slots - 1);
     return false;
 }
 
 template <class T>
-T *record_of(GCO_Data *slots, int id, int num_slots, int type, const char *routine) {
+T* record_of(GCO_Data* slots, int id, int num_slots, int type, const char* routine)
+{
     if (!id_in_range(id, num_slots, routine)) return nullptr;
     if (slots[id].entity == nullptr) return nullptr;
     if (slots[id].header != nullptr && slots[id].header->entity_type != type) return nullptr;
-    return static_cast<T *>(slots[id].entity);
+    return static_cast<T*>(slots[id].entity);
 }
 
-}  // namespace
+} // namespace
 
-int split_edge_entity(GCO_Data *slots, int edge_id, int curve_id, const Vec3 &point,
-                      int new_edge_id, int new_vertex_id, int num_slots) {
-    const char *routine = "split_edge_entity";
+int split_edge_entity(GCO_Data* slots, int edge_id, int curve_id, const Vec3& point,
+                      int new_edge_id, int new_vertex_id, int num_slots)
+{
+    const char* routine = "split_edge_entity";
     if (slots == nullptr) return -1;
-    GCO_Edge *e = record_of<GCO_Edge>(slots, edge_id, num_slots, GCO_EDGE, routine);
+    GCO_Edge* e = record_of<GCO_Edge>(slots, edge_id, num_slots, GCO_EDGE, routine);
     if (e == nullptr || !id_in_range(new_edge_id, num_slots, routine) ||
         !id_in_range(new_vertex_id, num_slots, routine))
         return -1;
-    GCO_Vertex *start = record_of<GCO_Vertex>(slots, e->vertid[0], num_slots, GCO_VERTEX, routine);
-    GCO_Vertex *end = record_of<GCO_Vertex>(slots, e->vertid[1], num_slots, GCO_VERTEX, routine);
+    GCO_Vertex* start = record_of<GCO_Vertex>(slots, e->vertid[0], num_slots, GCO_VERTEX, routine);
+    GCO_Vertex* end = record_of<GCO_Vertex>(slots, e->vertid[1], num_slots, GCO_VERTEX, routine);
     if (start == nullptr || end == nullptr) {
         print_error_message("%s - edge %d has no valid end vertices\n", routine, edge_id);
         return -1;
     }
     const int start_id = e->vertid[0];
 
-    GCO_Edge *ne = create_edge(2200, curve_id, e->nface, e->faceid, e->vertid);
+    GCO_Edge* ne = create_edge(2200, curve_id, e->nface, e->faceid, e->vertid);
     if (ne == nullptr) return -1;
     ne->vertid[0] = new_vertex_id;
-    GCO_Data &es = slots[new_edge_id];
+    GCO_Data& es = slots[new_edge_id];
     es.entity = ne;
     if (slots[edge_id].header != nullptr) es.header = copy_entity_header(&slots[edge_id].header);
-    if (slots[edge_id].relations != nullptr) es.relations = copy_relations(&slots[edge_id].relations);
-    if (slots[edge_id].attributes != nullptr) es.attributes = copy_attributes(&slots[edge_id].attributes);
+    if (slots[edge_id].relations != nullptr)
+        es.relations = copy_relations(&slots[edge_id].relations);
+    if (slots[edge_id].attributes != nullptr)
+        es.attributes = copy_attributes(&slots[edge_id].attributes);
     es.he_id = slots[edge_id].he_id;
 
     e->vertid[1] = new_vertex_id;
 
     const double org[3] = {point.x, point.y, point.z};
     const int32_t edges[2] = {edge_id, new_edge_id};
-    GCO_Vertex *nv = create_vertex(2300, org, start->solid, 2, edges);
-    GCO_Data &vs = slots[new_vertex_id];
+    GCO_Vertex* nv = create_vertex(2300, org, start->solid, 2, edges);
+    GCO_Data& vs = slots[new_vertex_id];
     vs.entity = nv;
     if (slots[start_id].header != nullptr) vs.header = copy_entity_header(&slots[start_id].header);
-    if (slots[start_id].relations != nullptr) vs.relations = copy_relations(&slots[start_id].relations);
-    if (slots[start_id].attributes != nullptr) vs.attributes = copy_attributes(&slots[start_id].attributes);
+    if (slots[start_id].relations != nullptr)
+        vs.relations = copy_relations(&slots[start_id].relations);
+    if (slots[start_id].attributes != nullptr)
+        vs.attributes = copy_attributes(&slots[start_id].attributes);
     vs.he_id = slots[start_id].he_id;
 
     if (end->edgelist != nullptr)
@@ -450,8 +485,9 @@ int split_edge_entity(GCO_Data *slots, int edge_id, int curve_id, const Vec3 &po
     return nv != nullptr ? 0 : -1;
 }
 
-int mark_brep_ids(GCO_Data *slots, int brep_id, int base, int *flags, int num_slots, int nflags) {
-    const char *routine = "mark_brep_ids";
+int mark_brep_ids(GCO_Data* slots, int brep_id, int base, int* flags, int num_slots, int nflags)
+{
+    const char* routine = "mark_brep_ids";
     if (slots == nullptr || flags == nullptr) return 0;
     auto mark = [&](int id) {
         if (!id_in_range(id, num_slots, routine)) return;
@@ -463,12 +499,12 @@ int mark_brep_ids(GCO_Data *slots, int brep_id, int base, int *flags, int num_sl
         flags[idx] = 1;
     };
     if (!id_in_range(brep_id, num_slots, routine) || slots[brep_id].entity == nullptr) return 0;
-    const GCO_Brep *b = static_cast<const GCO_Brep *>(slots[brep_id].entity);
+    const GCO_Brep* b = static_cast<const GCO_Brep*>(slots[brep_id].entity);
     size_t nfaces = brep_face_count(b);
     for (size_t k = 0; k < nfaces && b->faceid != nullptr; ++k) {
         int fid = b->faceid[k];
         if (!id_in_range(fid, num_slots, routine) || slots[fid].entity == nullptr) continue;
-        const GCO_Face *f = static_cast<const GCO_Face *>(slots[fid].entity);
+        const GCO_Face* f = static_cast<const GCO_Face*>(slots[fid].entity);
         mark(fid);
         mark(f->surfid);
         if (f->nedges == nullptr || f->edgeptr == nullptr) continue;
@@ -479,7 +515,7 @@ int mark_brep_ids(GCO_Data *slots, int brep_id, int base, int *flags, int num_sl
                 if (e > 0) {
                     mark(e);
                     if (!id_in_range(e, num_slots, routine) || slots[e].entity == nullptr) continue;
-                    const GCO_Edge *ed = static_cast<const GCO_Edge *>(slots[e].entity);
+                    const GCO_Edge* ed = static_cast<const GCO_Edge*>(slots[e].entity);
                     mark(ed->curvid);
                     mark(ed->vertid[0]);
                     mark(ed->vertid[1]);

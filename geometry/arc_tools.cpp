@@ -12,9 +12,18 @@
 
 namespace {
 
-Vec3 v3(const double* p) { return Vec3{p[0], p[1], p[2]}; }
-Vec3 sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 v3(const double* p)
+{
+    return Vec3{p[0], p[1], p[2]};
+}
+Vec3 sub(const Vec3& a, const Vec3& b)
+{
+    return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double dot(const Vec3& a, const Vec3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 } // namespace
 
@@ -63,7 +72,9 @@ int snap_axis_to_poles(GCO_Psurface* psurface, double tol, int u_code, int v_cod
     if (!psurface || !pole_params || eval_psurface_pts(psurface, 2, pole_params, SE) != 0) return 0;
     const double* S = SE;
     const double* E = SE + 3;
-    auto has = [&](int a, int b) { return u_code == a || u_code == b || v_code == a || v_code == b; };
+    auto has = [&](int a, int b) {
+        return u_code == a || u_code == b || v_code == a || v_code == b;
+    };
     if (has(1, 3)) {
         if (has(2, 3)) {
             double d[3] = {E[0] - S[0], E[1] - S[1], E[2] - S[2]};

@@ -13,7 +13,8 @@ namespace {
 // span, +1 when at or after the start of the last one, else 0. The parameter
 // is shifted back by 0.01 of the knot tolerance by the caller so that a
 // parameter on an interior knot belongs to the span ending there.
-int search_span_left(int m, int p, const double* K, double tt, double tol, int* side) {
+int search_span_left(int m, int p, const double* K, double tt, double tol, int* side)
+{
     int lo = 0;
     for (int i = p; i <= m - 1; ++i) {
         if (K[i] > K[i - 1] + tol) {
@@ -49,9 +50,10 @@ int search_span_left(int m, int p, const double* K, double tt, double tol, int* 
     return tt >= K[lo + 1] ? lo + 1 : lo;
 }
 
-}  // namespace
+} // namespace
 
-int find_knot_span(int m, int p, const double* K, double t, int* span) {
+int find_knot_span(int m, int p, const double* K, double t, int* span)
+{
     double tol = 1e-7 * (K[m - 1] - K[0]);
     double tt = t - 0.01 * tol;
     int L = *span + p - 1;
@@ -66,7 +68,8 @@ int find_knot_span(int m, int p, const double* K, double t, int* span) {
     return 0;
 }
 
-int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s, double* N) {
+int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s, double* N)
+{
     const int w = p + 1;
     std::memset(N, 0, sizeof(double) * (size_t)(d + 1) * (size_t)w);
     N[p] = 1.0;
@@ -104,7 +107,8 @@ int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s,
 
 int rational_curve_derivs_strided(const double* P, int ps, const double* W, int ws, int p,
                                   int rational, int dim, int d, const double* N, int s,
-                                  const double* origin, double* out) {
+                                  const double* origin, double* out)
+{
     const int w = p + 1;
     if (!rational) {
         for (int r = 0; r <= d; ++r) {
@@ -118,8 +122,8 @@ int rational_curve_derivs_strided(const double* P, int ps, const double* W, int 
         if (dim < 1 || dim > 3) return -1;
         int dd = d;
         if (d > 2) {
-            print_screen_message("Warning - request for %d derivatives of rational curve not supported\n",
-                                 d);
+            print_screen_message(
+                "Warning - request for %d derivatives of rational curve not supported\n", d);
             for (int r = 3; r <= d; ++r)
                 for (int c = 0; c < dim; ++c) out[r * dim + c] = 0.0;
             dd = 2;
@@ -149,12 +153,14 @@ int rational_curve_derivs_strided(const double* P, int ps, const double* W, int 
 }
 
 int rational_curve_derivs(const double* points, const double* weights, int p, int rational, int dim,
-                          int d, const double* N, int s, const double* origin, double* out) {
+                          int d, const double* N, int s, const double* origin, double* out)
+{
     return rational_curve_derivs_strided(points, dim, weights, 1, p, rational, dim, d, N, s, origin,
                                          out);
 }
 
-double binomial_coefficient(int n, int k) {
+double binomial_coefficient(int n, int k)
+{
     if (n < 1 || k < 0) return 0.0;
     if (k == 0 || k == n) return 1.0;
     if (k > n) return 0.0;
@@ -167,7 +173,8 @@ double binomial_coefficient(int n, int k) {
 }
 
 void distinct_knots_with_mults_tol(const double* K, int c, double f, int* out_count,
-                                   double** out_values, int** out_mults) {
+                                   double** out_values, int** out_mults)
+{
     *out_count = 0;
     *out_values = nullptr;
     *out_mults = nullptr;
@@ -199,11 +206,13 @@ void distinct_knots_with_mults_tol(const double* K, int c, double f, int* out_co
 }
 
 void distinct_knots_with_mults(const double* knots, int count, int* out_count, double** out_values,
-                               int** out_mults) {
+                               int** out_mults)
+{
     distinct_knots_with_mults_tol(knots, count, 1e-7, out_count, out_values, out_mults);
 }
 
-void uniform_distinct_knots(int p, int n, int* out_count, double** out_values, int** out_mults) {
+void uniform_distinct_knots(int p, int n, int* out_count, double** out_values, int** out_mults)
+{
     *out_count = 0;
     *out_values = nullptr;
     *out_mults = nullptr;
@@ -228,7 +237,8 @@ void uniform_distinct_knots(int p, int n, int* out_count, double** out_values, i
     *out_mults = mults;
 }
 
-int eval_bspline_span(int m, int p, const double* K, double* t, int* first) {
+int eval_bspline_span(int m, int p, const double* K, double* t, int* first)
+{
     if (p < 1 || m < 2 * p) return -1;
     const double R = K[m - 1] - K[0];
     if (*t <= K[0] - 2.0 * R || *t >= K[m - 1] + 2.0 * R) return -1;
@@ -247,7 +257,8 @@ int eval_bspline_span(int m, int p, const double* K, double* t, int* first) {
     return 0;
 }
 
-int eval_bspline_basis(int m, int p, const double* K, double t, int d, double* basis, int* first) {
+int eval_bspline_basis(int m, int p, const double* K, double t, int d, double* basis, int* first)
+{
     if (d < 0) return -1;
     int s = 0;
     if (eval_bspline_span(m, p, K, &t, &s) != 0) return -1;

@@ -82,7 +82,8 @@ void modified_chord_params(int n, const double* pts, int dim, double* params)
     h[0] = h[1];
     h[n - 1] = h[n - 2];
     for (int i = 1; i <= n - 1; ++i)
-        params[i] = params[i - 1] + dist_nd(pts + i * dim, pts + (i - 1) * dim, dim) + h[i - 1] + h[i];
+        params[i] =
+            params[i - 1] + dist_nd(pts + i * dim, pts + (i - 1) * dim, dim) + h[i - 1] + h[i];
 }
 
 static void power_tables(int n, const double* t, int m, double* T, double* U)
@@ -475,7 +476,8 @@ int fit_bspline_with_end_tangents(const double* X, int a, const double* t, const
             double* srow = sys.data() + (j - 2) * (nf + 1);
             for (int col = 2; col <= c - 3; ++col) srow[col - 2] = row[col];
             double rhs = 0.0;
-            for (int l = 1; l <= a - 2; ++l) rhs += T[j * a + l] * U[(d - j) * a + l] * X[l * dim + k];
+            for (int l = 1; l <= a - 2; ++l)
+                rhs += T[j * a + l] * U[(d - j) * a + l] * X[l * dim + k];
             rhs -= row[0] * P[k] + row[1] * P[dim + k] + row[c - 2] * P[(c - 2) * dim + k] +
                    row[c - 1] * P[(c - 1) * dim + k];
             srow[nf] = rhs;
@@ -567,7 +569,9 @@ int patch_boundary_continuity(int R, int N, int q, const double* X, const double
 {
     const double* in[3] = {X, Y, Z};
     const int width = N * (q + 1);
-    auto coef = [&](int c, int row, int patch, int r) { return in[c][row * width + patch * (q + 1) + r]; };
+    auto coef = [&](int c, int row, int patch, int r) {
+        return in[c][row * width + patch * (q + 1) + r];
+    };
     std::vector<double> ratio(N > 0 ? N : 1, 1.0);
     s[0] = 0.0;
     if (N >= 1) s[1] = 1.0;
@@ -631,7 +635,8 @@ int patch_boundary_continuity(int R, int N, int q, const double* X, const double
                 double e = 0.0;
                 for (int c = 0; c < 3; ++c) {
                     double dend = 0.0;
-                    for (int r = i; r <= q; ++r) dend += factorial(r) / factorial(r - i) * coef(c, row, j, r);
+                    for (int r = i; r <= q; ++r)
+                        dend += factorial(r) / factorial(r - i) * coef(c, row, j, r);
                     const double v = (coef(c, row, j + 1, i) - dend * ri) * scale;
                     e += v * v;
                 }
@@ -664,7 +669,8 @@ void eval_patch_grid(int nu, int nv, int g, int h, const double* up, const doubl
                 double sum = 0.0, vpow = 1.0;
                 for (int m = 0; m < h; ++m, vpow *= vl) {
                     double upow = 1.0;
-                    for (int r = 0; r < g; ++r, upow *= ul) sum += in[c][base + r + m * g] * upow * vpow;
+                    for (int r = 0; r < g; ++r, upow *= ul)
+                        sum += in[c][base + r + m * g] * upow * vpow;
                 }
                 o[c] = sum;
             }
@@ -696,9 +702,9 @@ static int average_poles(int patch_count, int k, const double* matrices, const d
                 double v[3] = {0.0, 0.0, 0.0};
                 for (int b = 0; b < k; ++b) {
                     const int item = p * k + b;
-                    const double* src = along_u
-                        ? points + (static_cast<size_t>(o) * patch_count * k + item) * 3
-                        : points + (static_cast<size_t>(item) * outer + o) * 3;
+                    const double* src =
+                        along_u ? points + (static_cast<size_t>(o) * patch_count * k + item) * 3
+                                : points + (static_cast<size_t>(item) * outer + o) * 3;
                     for (int c = 0; c < 3; ++c) v[c] += M[a * k + b] * src[c];
                 }
                 double* dst = along_u ? &acc[(static_cast<size_t>(o) * global_count + gi) * 3]

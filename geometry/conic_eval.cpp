@@ -2,16 +2,17 @@
 
 #include <cmath>
 
-
 namespace {
 
-inline double param_of(double u, double s, double e, int normalised) {
+inline double param_of(double u, double s, double e, int normalised)
+{
     return normalised ? s * (1.0 - u) + e * u : u;
 }
 
 // Carries count triples from the conic's frame into model space in place:
 // q becomes orient * q.
-void frame_to_model(const GCO_Conic* c, double* pts, int count) {
+void frame_to_model(const GCO_Conic* c, double* pts, int count)
+{
     for (int i = 0; i < count; ++i) {
         double* q = pts + 3 * i;
         double x = q[0], y = q[1], z = q[2];
@@ -20,7 +21,8 @@ void frame_to_model(const GCO_Conic* c, double* pts, int count) {
     }
 }
 
-int all_finite(const double* v, int count) {
+int all_finite(const double* v, int count)
+{
     for (int i = 0; i < count; ++i)
         if (!std::isfinite(v[i])) return 0;
     return 1;
@@ -29,7 +31,8 @@ int all_finite(const double* v, int count) {
 // Below this |cos t| a hyperbola point lies beyond any model extent.
 constexpr double kHyperbolaCosLimit = 1e-10;
 
-int hyperbola_params_ok(const GCO_Conic* c, int n, const double* params, int normalised) {
+int hyperbola_params_ok(const GCO_Conic* c, int n, const double* params, int normalised)
+{
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], c->start_angle, c->end_angle, normalised);
         if (!(std::fabs(std::cos(t)) > kHyperbolaCosLimit)) return 0;
@@ -40,7 +43,8 @@ int hyperbola_params_ok(const GCO_Conic* c, int n, const double* params, int nor
 // Stores a point (x, y) of the conic's own axes, turned by theta (cosine ct,
 // sine st) and moved to the vertex v; z is the vertex's where stride has room.
 inline void place_point(double* o, int stride, const double* v, double ct, double st, double x,
-                        double y) {
+                        double y)
+{
     o[0] = v[0] + x * ct - y * st;
     o[1] = v[1] + x * st + y * ct;
     if (stride >= 3) o[2] = v[2];
@@ -48,8 +52,9 @@ inline void place_point(double* o, int stride, const double* v, double ct, doubl
 
 // The same for a point with its derivative (dx, dy): six values, the
 // derivative turned but not moved.
-inline void place_point_deriv(double* o, const double* v, double ct, double st, double x,
-                              double y, double dx, double dy) {
+inline void place_point_deriv(double* o, const double* v, double ct, double st, double x, double y,
+                              double dx, double dy)
+{
     o[0] = v[0] + x * ct - y * st;
     o[1] = v[1] + x * st + y * ct;
     o[2] = v[2];
@@ -58,10 +63,11 @@ inline void place_point_deriv(double* o, const double* v, double ct, double st, 
     o[5] = 0.0;
 }
 
-}  // namespace
+} // namespace
 
 void arc_points_2d(const double* v, double r, double s, double e, int n, const double* params,
-                   int stride, int normalised, double* out) {
+                   int stride, int normalised, double* out)
+{
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
         out[i * stride] = v[0] + r * std::cos(t);
@@ -71,7 +77,8 @@ void arc_points_2d(const double* v, double r, double s, double e, int n, const d
 }
 
 void ellipse_points_2d(const double* v, double a, double b, double s, double e, double theta, int n,
-                       const double* params, int stride, int normalised, double* out) {
+                       const double* params, int stride, int normalised, double* out)
+{
     const double ct = std::cos(theta), st = std::sin(theta);
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
@@ -81,7 +88,8 @@ void ellipse_points_2d(const double* v, double a, double b, double s, double e, 
 }
 
 void parabola_points_2d(const double* v, double a, double s, double e, double theta, int n,
-                        const double* params, int stride, int normalised, double* out) {
+                        const double* params, int stride, int normalised, double* out)
+{
     const double ct = std::cos(theta), st = std::sin(theta);
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
@@ -91,7 +99,8 @@ void parabola_points_2d(const double* v, double a, double s, double e, double th
 }
 
 void hyperbola_points_2d(const double* v, double a, double b, double s, double e, double theta,
-                         int n, const double* params, int stride, int normalised, double* out) {
+                         int n, const double* params, int stride, int normalised, double* out)
+{
     const double ct = std::cos(theta), st = std::sin(theta);
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
@@ -101,7 +110,8 @@ void hyperbola_points_2d(const double* v, double a, double b, double s, double e
 }
 
 void arc_points_derivs_2d(const double* v, double r, double s, double e, int n,
-                          const double* params, int normalised, double* out) {
+                          const double* params, int normalised, double* out)
+{
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
         double c = std::cos(t), sn = std::sin(t);
@@ -115,9 +125,9 @@ void arc_points_derivs_2d(const double* v, double r, double s, double e, int n,
     }
 }
 
-void ellipse_points_derivs_2d(const double* v, double a, double b, double s, double e,
-                              double theta, int n, const double* params, int normalised,
-                              double* out) {
+void ellipse_points_derivs_2d(const double* v, double a, double b, double s, double e, double theta,
+                              int n, const double* params, int normalised, double* out)
+{
     const double ct = std::cos(theta), st = std::sin(theta);
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
@@ -128,7 +138,8 @@ void ellipse_points_derivs_2d(const double* v, double a, double b, double s, dou
 }
 
 void parabola_points_derivs_2d(const double* v, double a, double s, double e, double theta, int n,
-                               const double* params, int normalised, double* out) {
+                               const double* params, int normalised, double* out)
+{
     const double ct = std::cos(theta), st = std::sin(theta);
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
@@ -139,7 +150,8 @@ void parabola_points_derivs_2d(const double* v, double a, double s, double e, do
 
 void hyperbola_points_derivs_2d(const double* v, double a, double b, double s, double e,
                                 double theta, int n, const double* params, int normalised,
-                                double* out) {
+                                double* out)
+{
     const double ct = std::cos(theta), st = std::sin(theta);
     for (int i = 0; i < n; ++i) {
         double t = param_of(params[i], s, e, normalised);
@@ -150,7 +162,8 @@ void hyperbola_points_derivs_2d(const double* v, double a, double b, double s, d
     }
 }
 
-int eval_arc_points(const GCO_Conic* c, int n, const double* params, int normalised, double* out) {
+int eval_arc_points(const GCO_Conic* c, int n, const double* params, int normalised, double* out)
+{
     if (n <= 0) return 0;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
     arc_points_2d(v, c->hmajor, c->start_angle, c->end_angle, n, params, 3, normalised, out);
@@ -159,7 +172,8 @@ int eval_arc_points(const GCO_Conic* c, int n, const double* params, int normali
 }
 
 int eval_ellipse_points(const GCO_Conic* c, int n, const double* params, int normalised,
-                        double* out) {
+                        double* out)
+{
     if (n <= 0) return 0;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
     ellipse_points_2d(v, c->hmajor, c->hminor, c->start_angle, c->end_angle, c->theta, n, params, 3,
@@ -169,7 +183,8 @@ int eval_ellipse_points(const GCO_Conic* c, int n, const double* params, int nor
 }
 
 int eval_parabola_points(const GCO_Conic* c, int n, const double* params, int normalised,
-                         double* out) {
+                         double* out)
+{
     if (n <= 0) return 0;
     if (c->hmajor == 0.0) return -1;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
@@ -180,7 +195,8 @@ int eval_parabola_points(const GCO_Conic* c, int n, const double* params, int no
 }
 
 int eval_hyperbola_points(const GCO_Conic* c, int n, const double* params, int normalised,
-                          double* out) {
+                          double* out)
+{
     if (n <= 0) return 0;
     if (!hyperbola_params_ok(c, n, params, normalised)) return -1;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
@@ -191,7 +207,8 @@ int eval_hyperbola_points(const GCO_Conic* c, int n, const double* params, int n
 }
 
 int eval_arc_points_derivs(const GCO_Conic* c, int n, const double* params, int normalised,
-                           double* out) {
+                           double* out)
+{
     if (n <= 0) return 0;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
     arc_points_derivs_2d(v, c->hmajor, c->start_angle, c->end_angle, n, params, normalised, out);
@@ -200,7 +217,8 @@ int eval_arc_points_derivs(const GCO_Conic* c, int n, const double* params, int 
 }
 
 int eval_ellipse_points_derivs(const GCO_Conic* c, int n, const double* params, int normalised,
-                               double* out) {
+                               double* out)
+{
     if (n <= 0) return 0;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
     ellipse_points_derivs_2d(v, c->hmajor, c->hminor, c->start_angle, c->end_angle, c->theta, n,
@@ -210,7 +228,8 @@ int eval_ellipse_points_derivs(const GCO_Conic* c, int n, const double* params, 
 }
 
 int eval_parabola_points_derivs(const GCO_Conic* c, int n, const double* params, int normalised,
-                                double* out) {
+                                double* out)
+{
     if (n <= 0) return 0;
     if (c->hmajor == 0.0) return -1;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
@@ -221,7 +240,8 @@ int eval_parabola_points_derivs(const GCO_Conic* c, int n, const double* params,
 }
 
 int eval_hyperbola_points_derivs(const GCO_Conic* c, int n, const double* params, int normalised,
-                                 double* out) {
+                                 double* out)
+{
     if (n <= 0) return 0;
     if (!hyperbola_params_ok(c, n, params, normalised)) return -1;
     const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
@@ -231,25 +251,27 @@ int eval_hyperbola_points_derivs(const GCO_Conic* c, int n, const double* params
     return all_finite(out, 6 * n) ? 0 : -1;
 }
 
-int eval_conic_pts(const GCO_Conic* c, int n, const double* params, int normalised, double* out) {
+int eval_conic_pts(const GCO_Conic* c, int n, const double* params, int normalised, double* out)
+{
     if (!c) return -1;
     switch (c->type) {
-        case 'a': return eval_arc_points(c, n, params, normalised, out);
-        case 'e': return eval_ellipse_points(c, n, params, normalised, out);
-        case 'h': return eval_hyperbola_points(c, n, params, normalised, out);
-        case 'p': return eval_parabola_points(c, n, params, normalised, out);
-        default: return -1;
+    case 'a': return eval_arc_points(c, n, params, normalised, out);
+    case 'e': return eval_ellipse_points(c, n, params, normalised, out);
+    case 'h': return eval_hyperbola_points(c, n, params, normalised, out);
+    case 'p': return eval_parabola_points(c, n, params, normalised, out);
+    default: return -1;
     }
 }
 
 int eval_conic_pts_derivs(const GCO_Conic* c, int n, const double* params, int normalised,
-                          double* out) {
+                          double* out)
+{
     if (!c) return -1;
     switch (c->type) {
-        case 'a': return eval_arc_points_derivs(c, n, params, normalised, out);
-        case 'e': return eval_ellipse_points_derivs(c, n, params, normalised, out);
-        case 'h': return eval_hyperbola_points_derivs(c, n, params, normalised, out);
-        case 'p': return eval_parabola_points_derivs(c, n, params, normalised, out);
-        default: return -1;
+    case 'a': return eval_arc_points_derivs(c, n, params, normalised, out);
+    case 'e': return eval_ellipse_points_derivs(c, n, params, normalised, out);
+    case 'h': return eval_hyperbola_points_derivs(c, n, params, normalised, out);
+    case 'p': return eval_parabola_points_derivs(c, n, params, normalised, out);
+    default: return -1;
     }
 }

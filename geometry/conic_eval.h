@@ -26,15 +26,14 @@ void hyperbola_points_2d(const double* vertex, double a, double b, double start_
 
 // Frame routines with derivatives: 6 doubles per parameter, the frame point
 // (z = vertex z) and the frame derivative (dz = 0).
-void arc_points_derivs_2d(const double* centre, double radius, double start_angle,
-                          double end_angle, int n, const double* params, int normalised,
-                          double* out);
+void arc_points_derivs_2d(const double* centre, double radius, double start_angle, double end_angle,
+                          int n, const double* params, int normalised, double* out);
 void ellipse_points_derivs_2d(const double* vertex, double a, double b, double start_angle,
                               double end_angle, double theta, int n, const double* params,
                               int normalised, double* out);
-void parabola_points_derivs_2d(const double* vertex, double a, double start_angle,
-                               double end_angle, double theta, int n, const double* params,
-                               int normalised, double* out);
+void parabola_points_derivs_2d(const double* vertex, double a, double start_angle, double end_angle,
+                               double theta, int n, const double* params, int normalised,
+                               double* out);
 void hyperbola_points_derivs_2d(const double* vertex, double a, double b, double start_angle,
                                 double end_angle, double theta, int n, const double* params,
                                 int normalised, double* out);
@@ -52,10 +51,10 @@ int eval_hyperbola_points(const GCO_Conic* conic, int n, const double* params, i
                           double* out);
 int eval_arc_points_derivs(const GCO_Conic* conic, int n, const double* params, int normalised,
                            double* out);
-int eval_ellipse_points_derivs(const GCO_Conic* conic, int n, const double* params,
-                               int normalised, double* out);
-int eval_parabola_points_derivs(const GCO_Conic* conic, int n, const double* params,
-                                int normalised, double* out);
+int eval_ellipse_points_derivs(const GCO_Conic* conic, int n, const double* params, int normalised,
+                               double* out);
+int eval_parabola_points_derivs(const GCO_Conic* conic, int n, const double* params, int normalised,
+                                double* out);
 int eval_hyperbola_points_derivs(const GCO_Conic* conic, int n, const double* params,
                                  int normalised, double* out);
 

@@ -38,7 +38,8 @@ GCO_Pcurve* make_n_pcurve(int degree, int npoles, const double* poles, const dou
                           const double* origin, double start, double end, int rational, int iges)
 {
     const double ext[2] = {start, end};
-    return create_pcurve(702, degree, npoles, poles, knots, origin, 0, ext, 0, rational, 0, iges, 0);
+    return create_pcurve(702, degree, npoles, poles, knots, origin, 0, ext, 0, rational, 0, iges,
+                         0);
 }
 
 } // namespace
@@ -90,8 +91,7 @@ int conic_to_pcurve_tol(const GCO_Conic* conic, double tol, GCO_Pcurve** out)
         if (s0 < -2.0 * conic->hmajor) ++m;
         if (s1 > 2.0 * conic->hmajor) ++m;
         break;
-    default:
-        return -1;
+    default: return -1;
     }
     const int ns = 15 * m + 1;
     std::vector<double> params(ns), pts(3 * ns), bparams(m + 1), bder(6 * (m + 1));
@@ -113,7 +113,8 @@ int conic_to_pcurve_tol(const GCO_Conic* conic, double tol, GCO_Pcurve** out)
             T1[q] = bder[6 * (k + 1) + 3 + q] * h;
         }
         double* P = &span_poles[static_cast<size_t>(k) * 30];
-        if (fit_bspline_with_end_tangents(&pts[3 * 15 * k], 16, tloc, T0, T1, 3, cc, P) != 0) return -1;
+        if (fit_bspline_with_end_tangents(&pts[3 * 15 * k], 16, tloc, T0, T1, 3, cc, P) != 0)
+            return -1;
         if (measure && bspline_fit_error(&pts[3 * 15 * k], 16, tloc, 3, cc, P, err) != 0) return -1;
         return 0;
     };
@@ -195,7 +196,8 @@ int conic_to_pcurve_exact(const GCO_Conic* conic, GCO_Pcurve** out)
         poles.resize(4 * np);
         for (int k = 0; k <= m; ++k) {
             const double phi = s0 + k * h;
-            plane_offset(conic, conic->theta, a * std::cos(phi), b * std::sin(phi), &poles[4 * 2 * k]);
+            plane_offset(conic, conic->theta, a * std::cos(phi), b * std::sin(phi),
+                         &poles[4 * 2 * k]);
             poles[4 * 2 * k + 3] = 1.0;
         }
         for (int k = 0; k < m; ++k) {
@@ -257,13 +259,14 @@ int conic_to_pcurve_exact(const GCO_Conic* conic, GCO_Pcurve** out)
         double t1, t2, X[3];
         if (intersect_lines_3d(pd, pd + 3, pd + 6, pd + 9, &t1, &t2, X) != 1) return -1;
         np = 3;
-        poles = {0.0, 0.0, 0.0, 1.0, X[0] - pd[0], X[1] - pd[1], X[2] - pd[2], 1.0,
-                 pd[6] - pd[0], pd[7] - pd[1], pd[8] - pd[2], 1.0};
+        poles = {0.0,          0.0, 0.0,           1.0,           X[0] - pd[0],  X[1] - pd[1],
+                 X[2] - pd[2], 1.0, pd[6] - pd[0], pd[7] - pd[1], pd[8] - pd[2], 1.0};
         for (int q = 0; q < 3; ++q) origin[q] = pd[q];
         knots = {s0, s0, s1, s1};
     }
     if (type == 'h' || type == 'p') {
-        if (std::fabs(origin[0]) > 1000.0 || std::fabs(origin[1]) > 1000.0 || std::fabs(origin[2]) > 1000.0) {
+        if (std::fabs(origin[0]) > 1000.0 || std::fabs(origin[1]) > 1000.0 ||
+            std::fabs(origin[2]) > 1000.0) {
             for (int i = 1; i < np; ++i)
                 for (int q = 0; q < 3; ++q) poles[4 * i + q] -= poles[q];
             for (int q = 0; q < 3; ++q) {
@@ -353,7 +356,8 @@ int pcurve_to_arc(GCO_Pcurve* pc, double tol, GCO_Conic** out)
         double len = 0.0;
         for (int i = 1; i < N - 1; ++i) {
             double dd = 0.0;
-            for (int q = 0; q < 3; ++q) dd += (sx[3 * i + q] - sx[3 * (i - 1) + q]) * (sx[3 * i + q] - sx[3 * (i - 1) + q]);
+            for (int q = 0; q < 3; ++q)
+                dd += (sx[3 * i + q] - sx[3 * (i - 1) + q]) * (sx[3 * i + q] - sx[3 * (i - 1) + q]);
             len += std::sqrt(dd);
         }
         if (r > len) ok = false;

@@ -92,7 +92,8 @@ void reverse_pcurve(GCO_Pcurve** holder)
     // then already mirrored.
     if (ec->distinct_knots && ec->distinct_knots != ec->sample_params) {
         reverse_items(ec->distinct_knots, ec->distinct_count, 1);
-        for (int i = 0; i < ec->distinct_count; ++i) ec->distinct_knots[i] = b - ec->distinct_knots[i];
+        for (int i = 0; i < ec->distinct_count; ++i)
+            ec->distinct_knots[i] = b - ec->distinct_knots[i];
     }
     if (ec->distinct_mults) reverse_items(ec->distinct_mults, ec->distinct_count, 1);
 }
@@ -140,13 +141,15 @@ int pcurves_equal(const GCO_Pcurve* a, const GCO_Pcurve* b, double tol)
     const double ob[3] = {b->origin.x, b->origin.y, b->origin.z};
     for (int i = 0; i < a->npoints; ++i) {
         for (int c = 0; c < 3; ++c)
-            if (std::fabs(a->points[4 * i + c] + oa[c] - b->points[4 * i + c] - ob[c]) > tol) return 0;
+            if (std::fabs(a->points[4 * i + c] + oa[c] - b->points[4 * i + c] - ob[c]) > tol)
+                return 0;
         if (std::fabs(a->points[4 * i + 3] - b->points[4 * i + 3]) > tol) return 0;
     }
     const int m = a->degree + a->npoints - 1;
     if (a->degree + a->npoints > 2 && a->knots && b->knots)
         for (int i = 1; i < m; ++i)
-            if (std::fabs((a->knots[i] - a->knots[0]) - (b->knots[i] - b->knots[0])) > tol) return 0;
+            if (std::fabs((a->knots[i] - a->knots[0]) - (b->knots[i] - b->knots[0])) > tol)
+                return 0;
     bool differ = false;
     for (int c = 0; c < 3; ++c)
         if (std::fabs(oa[c] - ob[c]) > tol) differ = true;
@@ -156,11 +159,15 @@ int pcurves_equal(const GCO_Pcurve* a, const GCO_Pcurve* b, double tol)
     return differ ? 2 : 1;
 }
 
-int pcurve_area_xy(GCO_Pcurve* pcurve, double* area) { return pcurve_area_integral(pcurve, 1, area); }
+int pcurve_area_xy(GCO_Pcurve* pcurve, double* area)
+{
+    return pcurve_area_integral(pcurve, 1, area);
+}
 
 int line_string_direction(const GCO_String* s, double* ends, double* dir)
 {
-    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npts != 2 || !s->sections[0].points)
+    if (!s || s->nsections != 1 || !s->sections || s->sections[0].npts != 2 ||
+        !s->sections[0].points)
         return -1;
     for (int k = 0; k < 6; ++k) ends[k] = s->sections[0].points[k];
     Vec3 d{ends[3] - ends[0], ends[4] - ends[1], ends[5] - ends[2]};
@@ -178,17 +185,10 @@ void reverse_curve(GCO_Data* slot)
 {
     if (!slot || !slot->header || !slot->entity) return;
     switch (slot->header->entity_type) {
-    case 2:
-        reverse_conic(reinterpret_cast<GCO_Conic**>(&slot->entity));
-        break;
-    case 3:
-        reverse_string(reinterpret_cast<GCO_String**>(&slot->entity));
-        break;
-    case 6:
-        reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&slot->entity));
-        break;
-    default:
-        break;
+    case 2: reverse_conic(reinterpret_cast<GCO_Conic**>(&slot->entity)); break;
+    case 3: reverse_string(reinterpret_cast<GCO_String**>(&slot->entity)); break;
+    case 6: reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&slot->entity)); break;
+    default: break;
     }
 }
 
@@ -196,8 +196,7 @@ int trim_curve_to_range(GCO_Data* slots, int id, double start, double end)
 {
     switch (slot_type(slots, id)) {
     case 2:
-    case 3:
-        return trim_curve_entity(slots, id, start, end);
+    case 3: return trim_curve_entity(slots, id, start, end);
     case 6: {
         GCO_Pcurve** pc = reinterpret_cast<GCO_Pcurve**>(&slots[id].entity);
         (*pc)->extents[0] = start;
@@ -205,8 +204,7 @@ int trim_curve_to_range(GCO_Data* slots, int id, double start, double end)
         (*pc)->trim = 1;
         return trim_pcurve(pc);
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -216,8 +214,10 @@ int cut_curve_at_param(GCO_Data* slots, int id, double x, int flag)
     if (curve_param_range(slots, id, &lo, &hi) != 0) return 0;
     const double half = 0.5 * (hi - lo);
     const double eps = 1e-6 * (hi - lo);
-    if (flag == 0 && x < lo + half && std::fabs(lo - x) > eps) return trim_curve_entity(slots, id, x, hi);
-    if (flag == 1 && x > hi - half && std::fabs(hi - x) > eps) return trim_curve_entity(slots, id, lo, x);
+    if (flag == 0 && x < lo + half && std::fabs(lo - x) > eps)
+        return trim_curve_entity(slots, id, x, hi);
+    if (flag == 1 && x > hi - half && std::fabs(hi - x) > eps)
+        return trim_curve_entity(slots, id, lo, x);
     return 0;
 }
 
@@ -252,7 +252,8 @@ int rotate_curve(const Transform4x3& transform, GCO_Data* slot)
     }
 }
 
-int extend_pcurve_to_point(GCO_Data* slots, int id, const double* P, double* param, double* distance)
+int extend_pcurve_to_point(GCO_Data* slots, int id, const double* P, double* param,
+                           double* distance)
 {
     if (slot_type(slots, id) != 6) return -1;
     GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(slots[id].entity);
@@ -332,9 +333,7 @@ int curve_param_range(GCO_Data* slots, int id, double* start, double* end)
         *start = 0.0;
         *end = 1.0;
         return 0;
-    case 6:
-        pcurve_param_range(static_cast<GCO_Pcurve*>(slots[id].entity), start, end);
-        return 0;
+    case 6: pcurve_param_range(static_cast<GCO_Pcurve*>(slots[id].entity), start, end); return 0;
     default:
         print_error_message("Error in definition of curve extents");
         print_error_message("- unsupported curve type %d\n", type);
@@ -355,15 +354,15 @@ int curve_end_points_at(GCO_Data* slots, int id, double* out, int depth)
     const double par[2] = {0.0, 1.0};
     switch (slot_type(slots, id)) {
     case 2:
-        return eval_conic_pts(static_cast<GCO_Conic*>(slots[id].entity), 2, par, 1, out) == 0 ? 0 : -1;
+        return eval_conic_pts(static_cast<GCO_Conic*>(slots[id].entity), 2, par, 1, out) == 0 ? 0
+                                                                                              : -1;
     case 3:
-        return eval_string_pts(static_cast<GCO_String*>(slots[id].entity), 2, par, 1, out) == 0 ? 0 : -1;
-    case 6:
-        return pcurve_end_points(static_cast<GCO_Pcurve*>(slots[id].entity), out) == 0 ? 0 : -1;
-    case 44:
-        return comp_crv_end_points_at(slots, id, out, depth + 1);
-    default:
-        return -1;
+        return eval_string_pts(static_cast<GCO_String*>(slots[id].entity), 2, par, 1, out) == 0
+                   ? 0
+                   : -1;
+    case 6: return pcurve_end_points(static_cast<GCO_Pcurve*>(slots[id].entity), out) == 0 ? 0 : -1;
+    case 44: return comp_crv_end_points_at(slots, id, out, depth + 1);
+    default: return -1;
     }
 }
 
@@ -412,10 +411,9 @@ int check_curve_closed(GCO_Data* slot, int* closed, double* range)
         check_conic_closed(static_cast<const GCO_Conic*>(slot->entity), closed, range);
         return 0;
     case 6:
-        return check_pcurve_closed(static_cast<GCO_Pcurve*>(slot->entity), closed, range) == 0 ? 0 : -1;
-    default:
-        print_error_message("Error in checking of curve for closed condition\n");
-        return -1;
+        return check_pcurve_closed(static_cast<GCO_Pcurve*>(slot->entity), closed, range) == 0 ? 0
+                                                                                               : -1;
+    default: print_error_message("Error in checking of curve for closed condition\n"); return -1;
     }
 }
 

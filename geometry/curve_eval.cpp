@@ -8,14 +8,15 @@
 #include "gco/record_conversions.h"
 #include "gco/relations.h"
 #include "geometry/bspline_basis.h"
-#include "geometry/curve_edit.h"
 #include "geometry/conic_eval.h"
+#include "geometry/curve_edit.h"
 #include "geometry/curve_eval_chain.h"
 #include "geometry/pcurve_eval.h"
 
 namespace {
 
-const GCO_String_Section* first_section(const GCO_String* s) {
+const GCO_String_Section* first_section(const GCO_String* s)
+{
     if (!s || s->nsections < 1 || !s->sections) return nullptr;
     const GCO_String_Section* sec = &s->sections[0];
     if (sec->npts < 2 || !sec->points) return nullptr;
@@ -23,7 +24,8 @@ const GCO_String_Section* first_section(const GCO_String* s) {
 }
 
 int eval_string_list(const GCO_String* string, int count, const double* params, int mode,
-                     bool derivs, double* out) {
+                     bool derivs, double* out)
+{
     if (count <= 0) return 0;
     const GCO_String_Section* sec = first_section(string);
     if (!sec) return -1;
@@ -44,14 +46,16 @@ int eval_string_list(const GCO_String* string, int count, const double* params, 
     return 0;
 }
 
-bool chain_holds(const Curve_Chain* chain, int id) {
+bool chain_holds(const Curve_Chain* chain, int id)
+{
     for (; chain; chain = chain->up)
         if (chain->id == id) return true;
     return false;
 }
 
 int eval_comp_list(GCO_Data* slots, int id, int count, const double* params, int mode, bool derivs,
-                   double* out, const Curve_Chain* chain) {
+                   double* out, const Curve_Chain* chain)
+{
     const GCO_Comp_crv* cc = (const GCO_Comp_crv*)slots[id].entity;
     if (!cc || cc->ncurves <= 0 || !cc->curve_ids || !cc->directions) return -1;
     if (chain_holds(chain, id)) return -1;
@@ -77,57 +81,60 @@ int eval_comp_list(GCO_Data* slots, int id, int count, const double* params, int
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int eval_curve_pts_chain(GCO_Data* slots, int id, int count, const double* params, int mode,
-                         bool derivs, double* out, const Curve_Chain* chain) {
+                         bool derivs, double* out, const Curve_Chain* chain)
+{
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return -1;
     void* e = slots[id].entity;
     switch (slots[id].header->entity_type) {
-        case GCO_CONIC:
-            return derivs ? eval_conic_pts_derivs((GCO_Conic*)e, count, params, mode, out)
-                          : eval_conic_pts((GCO_Conic*)e, count, params, mode, out);
-        case GCO_STRING:
-            return eval_string_list((GCO_String*)e, count, params, mode, derivs, out);
-        case GCO_PCURVE:
-            return derivs ? eval_pcurve_derivs_by_kind((GCO_Pcurve*)e, count, params, mode, out)
-                          : eval_pcurve_pts((GCO_Pcurve*)e, count, params, mode, out);
-        case GCO_COMP_CRV:
-            return eval_comp_list(slots, id, count, params, mode, derivs, out, chain);
-        default:
-            return -1;
+    case GCO_CONIC:
+        return derivs ? eval_conic_pts_derivs((GCO_Conic*)e, count, params, mode, out)
+                      : eval_conic_pts((GCO_Conic*)e, count, params, mode, out);
+    case GCO_STRING: return eval_string_list((GCO_String*)e, count, params, mode, derivs, out);
+    case GCO_PCURVE:
+        return derivs ? eval_pcurve_derivs_by_kind((GCO_Pcurve*)e, count, params, mode, out)
+                      : eval_pcurve_pts((GCO_Pcurve*)e, count, params, mode, out);
+    case GCO_COMP_CRV: return eval_comp_list(slots, id, count, params, mode, derivs, out, chain);
+    default: return -1;
     }
 }
 
-int eval_curve_pts(GCO_Data* slots, int id, int count, const double* params, int mode,
-                   double* out) {
+int eval_curve_pts(GCO_Data* slots, int id, int count, const double* params, int mode, double* out)
+{
     return eval_curve_pts_chain(slots, id, count, params, mode, false, out, nullptr);
 }
 
 int eval_curve_pts_derivs(GCO_Data* slots, int id, int count, const double* params, int mode,
-                          double* out) {
+                          double* out)
+{
     return eval_curve_pts_chain(slots, id, count, params, mode, true, out, nullptr);
 }
 
 int eval_string_pts(const GCO_String* string, int count, const double* params, int mode,
-                    double* out) {
+                    double* out)
+{
     return eval_string_list(string, count, params, mode, false, out);
 }
 
 int eval_string_pts_derivs(const GCO_String* string, int count, const double* params, int mode,
-                           double* out) {
+                           double* out)
+{
     return eval_string_list(string, count, params, mode, true, out);
 }
 
 int eval_comp_crv_pts(GCO_Data* slots, int id, int count, const double* params, int mode,
-                      double* out) {
+                      double* out)
+{
     if (!slots || id < 0 || !slots[id].header || slots[id].header->entity_type != GCO_COMP_CRV)
         return -1;
     return eval_comp_list(slots, id, count, params, mode, false, out, nullptr);
 }
 
 int eval_comp_crv_pts_derivs(GCO_Data* slots, int id, int count, const double* params, int mode,
-                             double* out) {
+                             double* out)
+{
     if (!slots || id < 0 || !slots[id].header || slots[id].header->entity_type != GCO_COMP_CRV)
         return -1;
     return eval_comp_list(slots, id, count, params, mode, true, out, nullptr);
@@ -139,7 +146,8 @@ namespace {
 // copy_record. 0 or -1.
 template <typename Rec>
 int copy_slot(GCO_Data* slots, int id, int target, int type, Rec* (*copy_record)(Rec* const*),
-              void (*free_record)(Rec**)) {
+              void (*free_record)(Rec**))
+{
     if (!slots || id < 0 || target < 0 || id == target) return -1;
     GCO_Data& src = slots[id];
     GCO_Data& dst = slots[target];
@@ -155,16 +163,18 @@ int copy_slot(GCO_Data* slots, int id, int target, int type, Rec* (*copy_record)
     }
     dst.entity = rec;
     dst.header = hdr;
-    if (check_gco_structure(18, &src.relations) == 0) dst.relations = copy_relations(&src.relations);
+    if (check_gco_structure(18, &src.relations) == 0)
+        dst.relations = copy_relations(&src.relations);
     if (check_gco_structure(19, &src.attributes) == 0)
         dst.attributes = copy_attributes(&src.attributes);
     dst.he_id = src.he_id;
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int split_conic_in_two(GCO_Data* slots, int id, int target_id) {
+int split_conic_in_two(GCO_Data* slots, int id, int target_id)
+{
     if (copy_slot(slots, id, target_id, GCO_CONIC, copy_conic, free_conic) != 0) return -1;
     GCO_Conic* a = (GCO_Conic*)slots[id].entity;
     GCO_Conic* b = (GCO_Conic*)slots[target_id].entity;
@@ -174,7 +184,8 @@ int split_conic_in_two(GCO_Data* slots, int id, int target_id) {
     return 0;
 }
 
-int split_string_in_two(GCO_Data* slots, int id, int target_id) {
+int split_string_in_two(GCO_Data* slots, int id, int target_id)
+{
     if (!slots || id < 0 || !slots[id].entity) return -1;
     const GCO_String* s = (const GCO_String*)slots[id].entity;
     if (!first_section(s)) return -1;
@@ -189,7 +200,8 @@ int split_string_in_two(GCO_Data* slots, int id, int target_id) {
     return 0;
 }
 
-int split_pcurve_in_two(GCO_Data* slots, int id, int target_id) {
+int split_pcurve_in_two(GCO_Data* slots, int id, int target_id)
+{
     if (!slots || id < 0 || !slots[id].header || slots[id].header->entity_type != GCO_PCURVE)
         return -1;
     GCO_Pcurve** src = (GCO_Pcurve**)&slots[id].entity;

@@ -7,8 +7,8 @@
 // carry the pcurve origin. Points: 3 doubles per parameter; with derivatives 6.
 #pragma once
 
-#include "gco/gco_block.h"
 #include "gco/curve_records.h"
+#include "gco/gco_block.h"
 
 // By the entity type of the slot. -1 for another type, a bad gco id, an empty
 // slot, or the failure of the kind's evaluator.

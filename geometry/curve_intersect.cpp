@@ -33,10 +33,14 @@ struct Slot_View {
     }
 };
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot3(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 double dist2(const double* a, const double* b)
 {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+           (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 void clear_lists(int* count, double** la, double** lb)
@@ -150,14 +154,11 @@ int intersect_curve_surface(void* a, int type_a, void* b, int type_b, double* X,
                             double* t)
 {
     switch (type_b) {
-    case 2:
-        return intersect_curve_with_conic(a, type_a, static_cast<GCO_Conic*>(b), X, tol, t);
+    case 2: return intersect_curve_with_conic(a, type_a, static_cast<GCO_Conic*>(b), X, tol, t);
     case 3:
         return intersect_curve_with_line_string(a, type_a, static_cast<GCO_String*>(b), X, tol, t);
-    case 6:
-        return intersect_curve_with_pcurve(a, type_a, static_cast<GCO_Pcurve*>(b), X, tol, t);
-    default:
-        return -1;
+    case 6: return intersect_curve_with_pcurve(a, type_a, static_cast<GCO_Pcurve*>(b), X, tol, t);
+    default: return -1;
     }
 }
 
@@ -183,19 +184,16 @@ int intersect_line_surface(void* a, int type_a, const GCO_String* b, double* X, 
     return intersect_curve_with_line_string(a, type_a, b, X, tol, t);
 }
 
-int intersect_curves(void* a, int type_a, void* b, int type_b, double tol, int* count,
-                     double** la, double** lb)
+int intersect_curves(void* a, int type_a, void* b, int type_b, double tol, int* count, double** la,
+                     double** lb)
 {
     switch (type_b) {
-    case 2:
-        return intersect_conic_curve(a, type_a, static_cast<GCO_Conic*>(b), tol, count, la, lb);
+    case 2: return intersect_conic_curve(a, type_a, static_cast<GCO_Conic*>(b), tol, count, la, lb);
     case 3:
         return intersect_string_curve(a, type_a, static_cast<GCO_String*>(b), tol, count, la, lb);
     case 6:
         return intersect_pcurve_curve(a, type_a, static_cast<GCO_Pcurve*>(b), tol, count, la, lb);
-    default:
-        clear_lists(count, la, lb);
-        return -1;
+    default: clear_lists(count, la, lb); return -1;
     }
 }
 
@@ -203,15 +201,10 @@ int intersect_string_curve(void* a, int type_a, GCO_String* b, double tol, int* 
                            double** lb)
 {
     switch (type_a) {
-    case 2:
-        return intersect_conic_string(b, static_cast<GCO_Conic*>(a), tol, count, lb, la);
-    case 3:
-        return intersect_string_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
-    case 6:
-        return intersect_pcurve_string(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
-    default:
-        clear_lists(count, la, lb);
-        return -1;
+    case 2: return intersect_conic_string(b, static_cast<GCO_Conic*>(a), tol, count, lb, la);
+    case 3: return intersect_string_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
+    case 6: return intersect_pcurve_string(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
+    default: clear_lists(count, la, lb); return -1;
     }
 }
 
@@ -219,15 +212,11 @@ int intersect_conic_curve(void* a, int type_a, GCO_Conic* b, double tol, int* co
                           double** lb)
 {
     switch (type_a) {
-    case 2:
-        return intersect_conic_conic(static_cast<GCO_Conic*>(a), b, tol, count, la, lb);
-    case 3:
-        return intersect_conic_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
+    case 2: return intersect_conic_conic(static_cast<GCO_Conic*>(a), b, tol, count, la, lb);
+    case 3: return intersect_conic_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
     case 6:
         return intersect_curve_via_eval_cache(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
-    default:
-        clear_lists(count, la, lb);
-        return -1;
+    default: clear_lists(count, la, lb); return -1;
     }
 }
 
@@ -237,13 +226,10 @@ int intersect_pcurve_curve(void* a, int type_a, GCO_Pcurve* b, double tol, int* 
     switch (type_a) {
     case 2:
         return intersect_curve_via_eval_cache(b, static_cast<GCO_Conic*>(a), tol, count, lb, la);
-    case 3:
-        return intersect_pcurve_string(b, static_cast<GCO_String*>(a), tol, count, lb, la);
+    case 3: return intersect_pcurve_string(b, static_cast<GCO_String*>(a), tol, count, lb, la);
     case 6:
         return intersect_pcurves_via_eval_cache(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
-    default:
-        clear_lists(count, la, lb);
-        return -1;
+    default: clear_lists(count, la, lb); return -1;
     }
 }
 
@@ -386,12 +372,14 @@ int intersect_curves_by_sampling(void* a, int type_a, void* b, int type_b, doubl
         }
         for (int c = 0; c < 3; ++c) W[3 * i + c] = F[c] - PT[6 * i + c];
         side[i] = dot3(&PT[6 * i + 3], &W[3 * i]) > 0.0 ? 1 : -1;
-        if (i > 0 && side[i - 1] != 2 && prev >= 0 && dot3(&W[3 * i], &W[3 * prev]) < 0.0) cross[i] = 1;
+        if (i > 0 && side[i - 1] != 2 && prev >= 0 && dot3(&W[3 * i], &W[3 * prev]) < 0.0)
+            cross[i] = 1;
         prev = i;
     }
     std::vector<int> cand;
     for (int i = 1; i < n; ++i)
-        if ((side[i - 1] == 1 && side[i] == -1) || (side[i - 1] == 1 && side[i] != 2 && D[i - 1] > D[i]) ||
+        if ((side[i - 1] == 1 && side[i] == -1) ||
+            (side[i - 1] == 1 && side[i] != 2 && D[i - 1] > D[i]) ||
             (side[i] == 1 && side[i - 1] != 2 && D[i] > D[i - 1]) || cross[i])
             cand.push_back(i);
     if (cand.empty()) return 0;
@@ -408,14 +396,16 @@ int intersect_curves_by_sampling(void* a, int type_a, void* b, int type_b, doubl
         for (int end = i - 1; end <= i; ++end) {
             double X[3] = {PT[6 * end], PT[6 * end + 1], PT[6 * end + 2]};
             double s;
-            if (intersect_curves_near_point(a, type_a, b, type_b, X, tol / 100.0, &s) != 0) continue;
+            if (intersect_curves_near_point(a, type_a, b, type_b, X, tol / 100.0, &s) != 0)
+                continue;
             if (s < a0 || s > a1) continue;
             bool dup = false;
             for (size_t q = 0; q < accepted.size(); q += 3)
                 if (dist2(&accepted[q], X) < tol * tol) dup = true;
             if (dup) continue;
             double F[3], pb, d;
-            if (project_point_to_curve_by_kind(b, type_b, X, tol, F, &pb, &d) != 0) pb = 0.5 * (b0 + b1);
+            if (project_point_to_curve_by_kind(b, type_b, X, tol, F, &pb, &d) != 0)
+                pb = 0.5 * (b0 + b1);
             if (pb < b0 || pb > b1) continue;
             accepted.insert(accepted.end(), X, X + 3);
             A[k] = s;
@@ -449,8 +439,8 @@ int intersect_conic_conic(GCO_Conic* a, GCO_Conic* b, double tol, int* count, do
     return rc;
 }
 
-int intersect_curve_via_eval_cache(GCO_Pcurve* a, GCO_Conic* b, double tol, int* count,
-                                   double** la, double** lb)
+int intersect_curve_via_eval_cache(GCO_Pcurve* a, GCO_Conic* b, double tol, int* count, double** la,
+                                   double** lb)
 {
     clear_lists(count, la, lb);
     if (!a->eval_cache && build_pcurve_eval_cache(a) != 0) return -1;
@@ -514,7 +504,8 @@ int intersect_3_planes(const double* P1, const double* N1, const double* P2, con
 {
     const double* P[3] = {P1, P2, P3};
     const double* N[3] = {N1, N2, N3};
-    if (std::fabs(std::fabs(dot3(N1, N2)) - 1.0) < 5e-5 || std::fabs(std::fabs(dot3(N2, N3)) - 1.0) < 5e-5 ||
+    if (std::fabs(std::fabs(dot3(N1, N2)) - 1.0) < 5e-5 ||
+        std::fabs(std::fabs(dot3(N2, N3)) - 1.0) < 5e-5 ||
         std::fabs(std::fabs(dot3(N3, N1)) - 1.0) < 5e-5)
         return -1;
     int first = 0;

@@ -43,8 +43,8 @@ int intersect_conic_string(GCO_String* string, GCO_Conic* conic, double tol, int
                            double** string_params, double** conic_params);
 int intersect_pcurve_string(GCO_Pcurve* pcurve, GCO_String* string, double tol, int* count,
                             double** pcurve_params, double** string_params);
-int intersect_string_string(GCO_String* a, GCO_String* b, double tol, int* count,
-                            double** params_a, double** params_b);
+int intersect_string_string(GCO_String* a, GCO_String* b, double tol, int* count, double** params_a,
+                            double** params_b);
 int intersect_curve_with_string(void* curve, int type, GCO_String* string, double tol, int n,
                                 const double* samples, int* count, double** curve_params,
                                 double** string_params);
@@ -64,8 +64,8 @@ int intersect_curve_via_eval_cache(GCO_Pcurve* a, GCO_Conic* b, double tol, int*
                                    double** params_a, double** params_b);
 int intersect_pcurves_via_eval_cache(GCO_Pcurve* a, GCO_Pcurve* b, double tol, int* count,
                                      double** params_a, double** params_b);
-int intersect_pcurve_pcurve(GCO_Pcurve* a, GCO_Pcurve* b, double tol, int* count,
-                            double** params_a, double** params_b);
+int intersect_pcurve_pcurve(GCO_Pcurve* a, GCO_Pcurve* b, double tol, int* count, double** params_a,
+                            double** params_b);
 
 // Line P + s D with the plane through Q of normal N. 0, or -1 (degenerate
 // direction or normal, line parallel to the plane).

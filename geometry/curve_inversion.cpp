@@ -14,22 +14,28 @@ namespace {
 const double kPi = 4.0 * std::atan(1.0);
 const double kTwoPi = 8.0 * std::atan(1.0);
 
-inline double dist3(const double* a, const double* b) {
+inline double dist3(const double* a, const double* b)
+{
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                      (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-inline double residual(const double* Q, const double* PT) {
+inline double residual(const double* Q, const double* PT)
+{
     return (Q[0] - PT[0]) * PT[3] + (Q[1] - PT[1]) * PT[4] + (Q[2] - PT[2]) * PT[5];
 }
 
-inline double tangent_sq(const double* PT) { return PT[3] * PT[3] + PT[4] * PT[4] + PT[5] * PT[5]; }
+inline double tangent_sq(const double* PT)
+{
+    return PT[3] * PT[3] + PT[4] * PT[4] + PT[5] * PT[5];
+}
 
 // The numeric inversion on ellipses, hyperbolas and parabolas. fixed: the
 // fixed-tolerance variant (with its hyperbola caps, its update rule and the
 // ellipse retry); otherwise the caller-tolerance variant.
 int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, double* pt, double* t,
-                  double* d) {
+                  double* d)
+{
     const double s0 = conic->start_angle, e0 = conic->end_angle;
     const int limit = conic->type == 'h' ? 10 : 0;
     const double halfpi = 0.5 * kPi;
@@ -143,7 +149,8 @@ int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, dou
     return -1;
 }
 
-int string_inversion(const GCO_String* string, const double* Q, double* pt, double* t, double* d) {
+int string_inversion(const GCO_String* string, const double* Q, double* pt, double* t, double* d)
+{
     if (!string || !string->sections) return -1;
     double best = 1e10, prev = -1.0;
     int k = 0;
@@ -156,8 +163,9 @@ int string_inversion(const GCO_String* string, const double* Q, double* pt, doub
             project_point_to_segment(sec->points + 3 * (j - 1), sec->points + 3 * j, Q, 3, foot, &s,
                                      &e);
             if (e < best) {
-                const bool take = (s >= 0 && s <= 1) || (s <= 0 && prev > 0) ||
-                                  (one_section && ((j == 1 && s < 0) || (j == sec->npts - 1 && s > 1)));
+                const bool take =
+                    (s >= 0 && s <= 1) || (s <= 0 && prev > 0) ||
+                    (one_section && ((j == 1 && s < 0) || (j == sec->npts - 1 && s > 1)));
                 if (take) {
                     best = e;
                     pt[0] = foot[0];
@@ -174,10 +182,11 @@ int string_inversion(const GCO_String* string, const double* Q, double* pt, doub
     return best < 9e9 ? 0 : -1;
 }
 
-}  // namespace
+} // namespace
 
 void project_point_to_segment(const double* A, const double* B, const double* P, int dim,
-                              double* foot, double* t, double* d) {
+                              double* foot, double* t, double* d)
+{
     double dd = 0, dw = 0;
     for (int i = 0; i < dim; ++i) {
         dd += (B[i] - A[i]) * (B[i] - A[i]);
@@ -205,8 +214,9 @@ void project_point_to_segment(const double* A, const double* B, const double* P,
     *d = std::sqrt(e);
 }
 
-void project_point_to_line(const double* A, const double* D, const double* P, int dim,
-                           double* foot, double* t, double* d) {
+void project_point_to_line(const double* A, const double* D, const double* P, int dim, double* foot,
+                           double* t, double* d)
+{
     // B = A + D; the segment rule then measures t along D.
     double dd = 0, dw = 0;
     for (int i = 0; i < dim; ++i) {
@@ -236,7 +246,8 @@ void project_point_to_line(const double* A, const double* D, const double* P, in
 }
 
 void project_point_to_segment_clamped(const double* A, const double* B, const double* Q, int dim,
-                                      double* foot, double* s, double* d) {
+                                      double* foot, double* s, double* d)
+{
     project_point_to_segment(A, B, Q, dim, foot, s, d);
     if (*s < 0 || *s > 1) {
         const double* E = *s < 0 ? A : B;
@@ -251,7 +262,8 @@ void project_point_to_segment_clamped(const double* A, const double* B, const do
 }
 
 int intersect_lines_3d(const double* P1, const double* D1, const double* P2, const double* D2,
-                       double* s1, double* s2, double* X) {
+                       double* s1, double* s2, double* X)
+{
     const Vec3 a{D1[0], D1[1], D1[2]}, b{D2[0], D2[1], D2[2]};
     const double dp[3] = {P2[0] - P1[0], P2[1] - P1[1], P2[2] - P1[2]};
     double t1, t2;
@@ -299,7 +311,8 @@ int intersect_lines_3d(const double* P1, const double* D1, const double* P2, con
     return 1;
 }
 
-int project_point_to_arc(const GCO_Conic* c, const double* P, double* pt, double* t, double* d) {
+int project_point_to_arc(const GCO_Conic* c, const double* P, double* pt, double* t, double* d)
+{
     if (!c) return -1;
     const double R = c->hmajor;
     const double vx = c->vertex.x, vy = c->vertex.y, vz = c->vertex.z;
@@ -364,128 +377,138 @@ int project_point_to_arc(const GCO_Conic* c, const double* P, double* pt, double
     return 0;
 }
 
-int project_point_to_conic(GCO_Conic* conic, const double* Q, double* pt, double* t, double* d) {
+int project_point_to_conic(GCO_Conic* conic, const double* Q, double* pt, double* t, double* d)
+{
     if (!conic) return -1;
     switch (conic->type) {
-        case 'a': return project_point_to_arc(conic, Q, pt, t, d);
-        case 'e':
-        case 'h':
-        case 'p': return conic_numeric(conic, Q, 1e-6, true, pt, t, d);
-        default: return -1;
+    case 'a': return project_point_to_arc(conic, Q, pt, t, d);
+    case 'e':
+    case 'h':
+    case 'p': return conic_numeric(conic, Q, 1e-6, true, pt, t, d);
+    default: return -1;
     }
 }
 
 int project_point_to_conic_numeric(GCO_Conic* conic, const double* Q, double* pt, double* t,
-                                   double* d) {
+                                   double* d)
+{
     return project_point_to_conic(conic, Q, pt, t, d);
 }
 
-int project_point_to_conic_tol(GCO_Conic* conic, const double* Q, double tol, double* pt,
-                               double* t, double* d) {
+int project_point_to_conic_tol(GCO_Conic* conic, const double* Q, double tol, double* pt, double* t,
+                               double* d)
+{
     if (!conic) return -1;
     switch (conic->type) {
-        case 'a': return project_point_to_arc(conic, Q, pt, t, d);
-        case 'e':
-        case 'h':
-        case 'p': return conic_numeric(conic, Q, tol, false, pt, t, d);
-        default: return -1;
+    case 'a': return project_point_to_arc(conic, Q, pt, t, d);
+    case 'e':
+    case 'h':
+    case 'p': return conic_numeric(conic, Q, tol, false, pt, t, d);
+    default: return -1;
     }
 }
 
 int project_point_to_conic_tol_by_type(GCO_Conic* conic, const double* Q, double tol, double* pt,
-                                       double* t, double* d) {
+                                       double* t, double* d)
+{
     return project_point_to_conic_tol(conic, Q, tol, pt, t, d);
 }
 
 int project_point_to_string(const GCO_String* string, const double* Q, double* pt, double* t,
-                            double* d) {
+                            double* d)
+{
     return string_inversion(string, Q, pt, t, d);
 }
 
 int nearest_point_on_string(const GCO_String* string, const double* Q, double* pt, double* t,
-                            double* d) {
+                            double* d)
+{
     return string_inversion(string, Q, pt, t, d);
 }
 
-int project_point_to_pcurve(GCO_Pcurve* pcurve, const double* Q, double* pt, double* t, double* d) {
+int project_point_to_pcurve(GCO_Pcurve* pcurve, const double* Q, double* pt, double* t, double* d)
+{
     return project_point_to_pcurve_tol(pcurve, Q, 1e-6, pt, t, d);
 }
 
 int project_point_to_curve(GCO_Data* slots, int id, const double* Q, double* pt, double* t,
-                           double* d) {
+                           double* d)
+{
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return -1;
     void* e = slots[id].entity;
     switch (slots[id].header->entity_type) {
-        case GCO_CONIC: return project_point_to_conic((GCO_Conic*)e, Q, pt, t, d);
-        case GCO_STRING: return project_point_to_string((GCO_String*)e, Q, pt, t, d);
-        case GCO_PCURVE: return project_point_to_pcurve((GCO_Pcurve*)e, Q, pt, t, d);
-        default: return -1;
+    case GCO_CONIC: return project_point_to_conic((GCO_Conic*)e, Q, pt, t, d);
+    case GCO_STRING: return project_point_to_string((GCO_String*)e, Q, pt, t, d);
+    case GCO_PCURVE: return project_point_to_pcurve((GCO_Pcurve*)e, Q, pt, t, d);
+    default: return -1;
     }
 }
 
 int project_point_to_curve_tol(GCO_Data* slots, int id, const double* Q, double tol, double* pt,
-                               double* t, double* d) {
+                               double* t, double* d)
+{
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return -1;
     void* e = slots[id].entity;
     switch (slots[id].header->entity_type) {
-        case GCO_CONIC: return project_point_to_conic_tol_by_type((GCO_Conic*)e, Q, tol, pt, t, d);
-        case GCO_STRING: return project_point_to_string((GCO_String*)e, Q, pt, t, d);
-        case GCO_PCURVE: return project_point_to_pcurve_tol((GCO_Pcurve*)e, Q, tol, pt, t, d);
-        default: return -1;
+    case GCO_CONIC: return project_point_to_conic_tol_by_type((GCO_Conic*)e, Q, tol, pt, t, d);
+    case GCO_STRING: return project_point_to_string((GCO_String*)e, Q, pt, t, d);
+    case GCO_PCURVE: return project_point_to_pcurve_tol((GCO_Pcurve*)e, Q, tol, pt, t, d);
+    default: return -1;
     }
 }
 
 int project_point_to_curve_rec(void* curve, int type, const double* Q, double* pt, double* t,
-                               double* d) {
+                               double* d)
+{
     if (!curve) return -1;
     switch (type) {
-        case GCO_CONIC: return project_point_to_conic((GCO_Conic*)curve, Q, pt, t, d);
-        case GCO_STRING: return nearest_point_on_string((GCO_String*)curve, Q, pt, t, d);
-        case GCO_PCURVE: return project_point_to_pcurve((GCO_Pcurve*)curve, Q, pt, t, d);
-        default: return -1;
+    case GCO_CONIC: return project_point_to_conic((GCO_Conic*)curve, Q, pt, t, d);
+    case GCO_STRING: return nearest_point_on_string((GCO_String*)curve, Q, pt, t, d);
+    case GCO_PCURVE: return project_point_to_pcurve((GCO_Pcurve*)curve, Q, pt, t, d);
+    default: return -1;
     }
 }
 
 int project_point_to_curve_by_kind(void* curve, int type, const double* Q, double tol, double* pt,
-                                   double* t, double* d) {
+                                   double* t, double* d)
+{
     if (!curve) return -1;
     switch (type) {
-        case GCO_CONIC: return project_point_to_conic_tol((GCO_Conic*)curve, Q, tol, pt, t, d);
-        case GCO_STRING: return nearest_point_on_string((GCO_String*)curve, Q, pt, t, d);
-        case GCO_PCURVE: return project_point_to_pcurve_tol((GCO_Pcurve*)curve, Q, tol, pt, t, d);
-        default: return -1;
+    case GCO_CONIC: return project_point_to_conic_tol((GCO_Conic*)curve, Q, tol, pt, t, d);
+    case GCO_STRING: return nearest_point_on_string((GCO_String*)curve, Q, pt, t, d);
+    case GCO_PCURVE: return project_point_to_pcurve_tol((GCO_Pcurve*)curve, Q, tol, pt, t, d);
+    default: return -1;
     }
 }
 
-int project_point_to_generator(GCO_Generator* g, const double* Q, double* pt, double* t,
-                               double* d) {
+int project_point_to_generator(GCO_Generator* g, const double* Q, double* pt, double* t, double* d)
+{
     if (!g || !g->curve) return -1;
     switch (g->curve_type) {
-        case GCO_CONIC: return project_point_to_conic((GCO_Conic*)g->curve, Q, pt, t, d);
-        case GCO_STRING: return project_point_to_string((GCO_String*)g->curve, Q, pt, t, d);
-        case GCO_PCURVE: return project_point_to_pcurve((GCO_Pcurve*)g->curve, Q, pt, t, d);
-        default: return -1;
+    case GCO_CONIC: return project_point_to_conic((GCO_Conic*)g->curve, Q, pt, t, d);
+    case GCO_STRING: return project_point_to_string((GCO_String*)g->curve, Q, pt, t, d);
+    case GCO_PCURVE: return project_point_to_pcurve((GCO_Pcurve*)g->curve, Q, pt, t, d);
+    default: return -1;
     }
 }
 
-int get_generator_extents(const GCO_Generator* g, double* start, double* end) {
+int get_generator_extents(const GCO_Generator* g, double* start, double* end)
+{
     const int type = g ? g->curve_type : -1;
     if (g && g->curve) {
         switch (type) {
-            case GCO_CONIC: {
-                const GCO_Conic* c = (const GCO_Conic*)g->curve;
-                *start = c->start_angle;
-                *end = c->end_angle;
-                return 0;
-            }
-            case GCO_STRING:
-                *start = 0.0;
-                *end = 1.0;
-                return 0;
-            case GCO_PCURVE:
-                pcurve_param_range((const GCO_Pcurve*)g->curve, start, end);
-                return 0;
-            default: break;
+        case GCO_CONIC: {
+            const GCO_Conic* c = (const GCO_Conic*)g->curve;
+            *start = c->start_angle;
+            *end = c->end_angle;
+            return 0;
+        }
+        case GCO_STRING:
+            *start = 0.0;
+            *end = 1.0;
+            return 0;
+        case GCO_PCURVE: pcurve_param_range((const GCO_Pcurve*)g->curve, start, end); return 0;
+        default: break;
         }
     }
     print_error_message("Error in definition of generator extents");
@@ -493,13 +516,13 @@ int get_generator_extents(const GCO_Generator* g, double* start, double* end) {
     return -1;
 }
 
-int eval_generator_points(GCO_Generator* g, int count, const double* params, int mode,
-                          double* out) {
+int eval_generator_points(GCO_Generator* g, int count, const double* params, int mode, double* out)
+{
     if (!g || !g->curve) return -1;
     switch (g->curve_type) {
-        case GCO_CONIC: return eval_conic_pts((GCO_Conic*)g->curve, count, params, mode, out);
-        case GCO_STRING: return eval_string_pts((GCO_String*)g->curve, count, params, mode, out);
-        case GCO_PCURVE: return eval_pcurve_pts((GCO_Pcurve*)g->curve, count, params, mode, out);
-        default: return -1;
+    case GCO_CONIC: return eval_conic_pts((GCO_Conic*)g->curve, count, params, mode, out);
+    case GCO_STRING: return eval_string_pts((GCO_String*)g->curve, count, params, mode, out);
+    case GCO_PCURVE: return eval_pcurve_pts((GCO_Pcurve*)g->curve, count, params, mode, out);
+    default: return -1;
     }
 }

@@ -7,8 +7,8 @@
 // pcurve, the knot parameter; generator, that of the curve it holds.
 #pragma once
 
-#include "gco/gco_block.h"
 #include "gco/curve_records.h"
+#include "gco/gco_block.h"
 #include "gco/surface_records.h"
 
 // Foot of the perpendicular from P on the infinite line A-B over dim (2 or 3)
@@ -17,8 +17,8 @@
 void project_point_to_segment(const double* A, const double* B, const double* P, int dim,
                               double* foot, double* t, double* d);
 // The same on the line through A with direction D (t measures along D).
-void project_point_to_line(const double* A, const double* D, const double* P, int dim,
-                           double* foot, double* t, double* d);
+void project_point_to_line(const double* A, const double* D, const double* P, int dim, double* foot,
+                           double* t, double* d);
 // The segment projection clamped to the segment's ends (s in 0 .. 1).
 void project_point_to_segment_clamped(const double* A, const double* B, const double* Q, int dim,
                                       double* foot, double* s, double* d);
@@ -37,8 +37,8 @@ int project_point_to_arc(const GCO_Conic* conic, const double* Q, double* pt, do
 int project_point_to_conic(GCO_Conic* conic, const double* Q, double* pt, double* t, double* d);
 int project_point_to_conic_numeric(GCO_Conic* conic, const double* Q, double* pt, double* t,
                                    double* d);
-int project_point_to_conic_tol(GCO_Conic* conic, const double* Q, double tol, double* pt,
-                               double* t, double* d);
+int project_point_to_conic_tol(GCO_Conic* conic, const double* Q, double tol, double* pt, double* t,
+                               double* d);
 int project_point_to_conic_tol_by_type(GCO_Conic* conic, const double* Q, double tol, double* pt,
                                        double* t, double* d);
 
@@ -50,8 +50,8 @@ int nearest_point_on_string(const GCO_String* string, const double* Q, double* p
 
 // Pcurves: start search over the evaluation cache, then the iteration on the
 // exact curve, to tol (project_point_to_pcurve: 1e-6).
-int pcurve_projection_start(GCO_Pcurve* pcurve, const double* Q, double tol, double* pt,
-                            double* t, double* d, int* iseg);
+int pcurve_projection_start(GCO_Pcurve* pcurve, const double* Q, double tol, double* pt, double* t,
+                            double* d, int* iseg);
 int refine_projection_in_span(GCO_Pcurve* pcurve, const double* Q, int j, double* pt, double* t,
                               double* d);
 int project_point_to_pcurve_tol(GCO_Pcurve* pcurve, const double* Q, double tol, double* pt,

@@ -16,32 +16,41 @@ constexpr double kEtol = 0.001;
 struct Samples {
     int np;
     const double* tp;
-    const double* S;  // 6 per sample
+    const double* S; // 6 per sample
     const double* P(int i) const { return S + 6 * i; }
     const double* T(int i) const { return S + 6 * i + 3; }
 };
 
-inline double sq3(const double* a, const double* b) {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+inline double sq3(const double* a, const double* b)
+{
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+           (a[2] - b[2]) * (a[2] - b[2]);
 }
-inline double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline double res(const double* Q, const double* P, const double* T) {
+inline double dot3(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline double res(const double* Q, const double* P, const double* T)
+{
     return (Q[0] - P[0]) * T[0] + (Q[1] - P[1]) * T[1] + (Q[2] - P[2]) * T[2];
 }
-inline void set3(double* o, const double* a) {
+inline void set3(double* o, const double* a)
+{
     o[0] = a[0];
     o[1] = a[1];
     o[2] = a[2];
 }
 
-int eval_one(GCO_Pcurve* pc, double t, double* out6) {
+int eval_one(GCO_Pcurve* pc, double t, double* out6)
+{
     return eval_pcurve_pts_derivs(pc, 1, &t, 0, out6);
 }
 
 // The start search. done_value is the span index that reports a final
 // answer at the end (np - 1 + use_iseg_n).
 int start_search(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double* t, double* d,
-                 int* iseg, int use_n) {
+                 int* iseg, int use_n)
+{
     if (!pc) return -1;
     if (!pc->eval_cache && build_pcurve_eval_cache(pc) != 0) return -1;
     const Pcurve_Eval_Cache* c = pc->eval_cache;
@@ -88,7 +97,8 @@ int start_search(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double
                         fE = 0.0;
                     }
                     if (fE <= 0 || d0 > dE) {
-                        for (int k = 0; k < 3; ++k) pt[k] = S.P(np - 1)[k] + (fE / qE) * S.T(np - 1)[k];
+                        for (int k = 0; k < 3; ++k)
+                            pt[k] = S.P(np - 1)[k] + (fE / qE) * S.T(np - 1)[k];
                         *d = std::sqrt(sq3(pt, Q));
                         *t = S.tp[np - 1] + fE / qE;
                         *iseg = done;
@@ -144,7 +154,8 @@ int start_search(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double
             if (r > 0 && fp * fi < 0 && best > 0.01) {
                 auto bulges = [&](int j, double chord_dist) {
                     double s1, s2, X[3], fx[3], sx, dx;
-                    if (intersect_lines_3d(S.P(j - 1), S.T(j - 1), S.P(j), S.T(j), &s1, &s2, X) != 1)
+                    if (intersect_lines_3d(S.P(j - 1), S.T(j - 1), S.P(j), S.T(j), &s1, &s2, X) !=
+                        1)
                         return false;
                     project_point_to_segment_clamped(S.P(j - 1), S.P(j), X, 3, fx, &sx, &dx);
                     return dx > chord_dist;
@@ -218,17 +229,19 @@ int start_search(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int pcurve_projection_start(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double* t,
-                            double* d, int* iseg) {
+                            double* d, int* iseg)
+{
     // The done value at the end is np: np - 1 names the last span, which the
     // inversion refines like every other span.
     return start_search(pc, Q, tol, pt, t, d, iseg, 1);
 }
 
 int refine_projection_in_span(GCO_Pcurve* pc, const double* Q, int j, double* pt, double* t,
-                              double* d) {
+                              double* d)
+{
     if (!pc || !pc->eval_cache || j < 1 || j >= pc->eval_cache->sample_count) return -1;
     const Pcurve_Eval_Cache* c = pc->eval_cache;
     const Samples S{c->sample_count, c->sample_params, c->samples};
@@ -303,7 +316,8 @@ int refine_projection_in_span(GCO_Pcurve* pc, const double* Q, int j, double* pt
     return 0;
 }
 
-void wrap_closed_pcurve_param(GCO_Pcurve* pc, double* t) {
+void wrap_closed_pcurve_param(GCO_Pcurve* pc, double* t)
+{
     if (!pc || pc->trim == 0 || *t >= pc->extents[0]) return;
     const int16_t trim = pc->trim;
     const double e0 = pc->extents[0], e1 = pc->extents[1];
@@ -322,7 +336,8 @@ void wrap_closed_pcurve_param(GCO_Pcurve* pc, double* t) {
 }
 
 int eval_pcurve_pts_derivs_local(GCO_Pcurve* pc, int count, const double* params, int mode,
-                                 double* out) {
+                                 double* out)
+{
     if (eval_pcurve_pts_derivs(pc, count, params, mode, out) != 0) return -1;
     for (int k = 0; k < count; ++k) {
         out[6 * k] -= pc->origin.x;
@@ -335,7 +350,8 @@ int eval_pcurve_pts_derivs_local(GCO_Pcurve* pc, int count, const double* params
 namespace {
 
 // Probe of the iteration in the curve's own frame.
-int probe_local(GCO_Pcurve* pc, double tt, const double* Ql, double* f, double* n) {
+int probe_local(GCO_Pcurve* pc, double tt, const double* Ql, double* f, double* n)
+{
     double PT[6];
     if (eval_pcurve_pts_derivs_local(pc, 1, &tt, 0, PT) != 0) return -1;
     *f = res(Ql, PT, PT + 3);
@@ -343,10 +359,11 @@ int probe_local(GCO_Pcurve* pc, double tt, const double* Ql, double* f, double* 
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int project_point_to_pcurve_tol(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double* t,
-                                double* d) {
+                                double* d)
+{
     int iseg = -1;
     // Every span is refined, the last one included: a chord estimate in the
     // last span is not a converged answer.
@@ -390,7 +407,8 @@ int project_point_to_pcurve_tol(GCO_Pcurve* pc, const double* Q, double tol, dou
         int k = 0;
         dense_t[k++] = S.tp[0];
         for (int i = 1; i < np; ++i)
-            for (int j = 1; j <= p; ++j) dense_t[k++] = S.tp[i - 1] + j * (S.tp[i] - S.tp[i - 1]) / p;
+            for (int j = 1; j <= p; ++j)
+                dense_t[k++] = S.tp[i - 1] + j * (S.tp[i] - S.tp[i - 1]) / p;
         if (eval_pcurve_pts_derivs(pc, nd, dense_t, 0, dense_s) != 0) return finish(-1);
         const Samples D{nd, dense_t, dense_s};
         double bestd = *d;
@@ -503,7 +521,8 @@ int project_point_to_pcurve_tol(GCO_Pcurve* pc, const double* Q, double tol, dou
             const double fk = res(Q, S.P(k), S.T(k));
             if (fk < 0) {
                 tb = S.tp[k], fb = fk, nb = dot3(S.T(k), S.T(k));
-                ta = S.tp[k - 1], fa = res(Q, S.P(k - 1), S.T(k - 1)), na = dot3(S.T(k - 1), S.T(k - 1));
+                ta = S.tp[k - 1], fa = res(Q, S.P(k - 1), S.T(k - 1)),
+                na = dot3(S.T(k - 1), S.T(k - 1));
                 set3(R, S.P(k - 1));
                 iseg = k;
                 break;
@@ -526,8 +545,12 @@ int project_point_to_pcurve_tol(GCO_Pcurve* pc, const double* Q, double tol, dou
     {
         const double h = std::fmin(tb - ta, 0.25 * Lr);
         auto grow = [&](int m) {
-            return m < 2 ? 0.1 * h : m < 4 ? 0.2 * h : m < 6 ? 0.1 * Lr : m < 8 ? 0.25 * Lr
-                   : m < 20 ? 0.5 * Lr : Lr;
+            return m < 2    ? 0.1 * h
+                   : m < 4  ? 0.2 * h
+                   : m < 6  ? 0.1 * Lr
+                   : m < 8  ? 0.25 * Lr
+                   : m < 20 ? 0.5 * Lr
+                            : Lr;
         };
         double PT[6];
         if (fa > 0 && fb > 0) {

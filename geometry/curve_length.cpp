@@ -15,7 +15,8 @@ namespace {
 
 int curve_length_chain(GCO_Data* slots, int id, double* length, const Curve_Chain* chain);
 
-int comp_length_chain(GCO_Data* slots, int id, double* length, const Curve_Chain* chain) {
+int comp_length_chain(GCO_Data* slots, int id, double* length, const Curve_Chain* chain)
+{
     const GCO_Comp_crv* cc = (const GCO_Comp_crv*)slots[id].entity;
     if (!cc || cc->ncurves <= 0 || !cc->curve_ids) return -1;
     for (const Curve_Chain* c = chain; c; c = c->up)
@@ -31,20 +32,22 @@ int comp_length_chain(GCO_Data* slots, int id, double* length, const Curve_Chain
     return 0;
 }
 
-int curve_length_chain(GCO_Data* slots, int id, double* length, const Curve_Chain* chain) {
+int curve_length_chain(GCO_Data* slots, int id, double* length, const Curve_Chain* chain)
+{
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return -1;
     void* e = slots[id].entity;
     switch (slots[id].header->entity_type) {
-        case GCO_CONIC: return get_conic_length((GCO_Conic*)e, length);
-        case GCO_STRING: get_string_length((GCO_String*)e, length); return 0;
-        case GCO_PCURVE: return get_pcurve_length((GCO_Pcurve*)e, length);
-        case GCO_COMP_CRV: return comp_length_chain(slots, id, length, chain);
-        default: return -1;
+    case GCO_CONIC: return get_conic_length((GCO_Conic*)e, length);
+    case GCO_STRING: get_string_length((GCO_String*)e, length); return 0;
+    case GCO_PCURVE: return get_pcurve_length((GCO_Pcurve*)e, length);
+    case GCO_COMP_CRV: return comp_length_chain(slots, id, length, chain);
+    default: return -1;
     }
 }
 
 // Normalises v in place; false when it is too short to have a direction.
-bool unit(double* v) {
+bool unit(double* v)
+{
     double l2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
     if (l2 < 1e-10) return false;
     double l = std::sqrt(l2);
@@ -54,13 +57,15 @@ bool unit(double* v) {
     return true;
 }
 
-double arc_factor(double k) {
+double arc_factor(double k)
+{
     double th = std::acos(k);
     return th / std::sqrt(1.0 - k * k);
 }
 
 // Length through n samples of point and tangent, segment by segment.
-double sum_segment_lengths(const double* samples, int n) {
+double sum_segment_lengths(const double* samples, int n)
+{
     double sum = 0.0;
     for (int i = 0; i + 1 < n; ++i) {
         double l = 0.0;
@@ -70,9 +75,10 @@ double sum_segment_lengths(const double* samples, int n) {
     return sum;
 }
 
-}  // namespace
+} // namespace
 
-void segment_length_from_tangents(const double* a, const double* b, double* length) {
+void segment_length_from_tangents(const double* a, const double* b, double* length)
+{
     double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double c = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (c < 1e-6) {
@@ -100,11 +106,13 @@ void segment_length_from_tangents(const double* a, const double* b, double* leng
     *length = std::fabs(k) < 0.9999 ? c * arc_factor(k) : c;
 }
 
-int curve_length(GCO_Data* slots, int id, double* length) {
+int curve_length(GCO_Data* slots, int id, double* length)
+{
     return curve_length_chain(slots, id, length, nullptr);
 }
 
-int get_conic_length(const GCO_Conic* conic, double* length) {
+int get_conic_length(const GCO_Conic* conic, double* length)
+{
     if (!conic) return -1;
     const double lo = std::fmin(conic->start_angle, conic->end_angle);
     const double hi = std::fmax(conic->start_angle, conic->end_angle);
@@ -136,13 +144,15 @@ int get_conic_length(const GCO_Conic* conic, double* length) {
     return r == 0 ? 0 : -1;
 }
 
-void copy_xyz(const double* source, double* destination) {
+void copy_xyz(const double* source, double* destination)
+{
     destination[0] = source[0];
     destination[1] = source[1];
     destination[2] = source[2];
 }
 
-void get_string_length(const GCO_String* string, double* length) {
+void get_string_length(const GCO_String* string, double* length)
+{
     *length = 0.0;
     if (!string || string->nsections < 1 || !string->sections) return;
     const GCO_String_Section* sec = &string->sections[0];
@@ -157,13 +167,15 @@ void get_string_length(const GCO_String* string, double* length) {
     }
 }
 
-int comp_crv_length(GCO_Data* slots, int id, double* length) {
+int comp_crv_length(GCO_Data* slots, int id, double* length)
+{
     if (!slots || id < 0 || !slots[id].header || slots[id].header->entity_type != GCO_COMP_CRV)
         return -1;
     return comp_length_chain(slots, id, length, nullptr);
 }
 
-int get_pcurve_length(GCO_Pcurve* pc, double* length) {
+int get_pcurve_length(GCO_Pcurve* pc, double* length)
+{
     if (!pc || pc->degree < 1 || pc->npoints < pc->degree + 1) return -1;
     const int p = pc->degree, m = pc->npoints + p - 1;
     int c = 0;

@@ -3,8 +3,8 @@
 // composite curves as the sum of their members.
 #pragma once
 
-#include "gco/gco_block.h"
 #include "gco/curve_records.h"
+#include "gco/gco_block.h"
 
 // Arc length estimate between two samples of 6 doubles (point, tangent): the
 // arc of a circle through both points tangent to the given directions.

@@ -41,7 +41,8 @@ int trim_psurface_v_knots(double* net, int ncols, int* nrows, int q, double* T, 
     }
     int N = n;
     if (q - j > 0)
-        if (insert_psurface_knot_v(P.data(), ncols, &N, q, K.data(), rational, W.data(), b, q - j) != 0)
+        if (insert_psurface_knot_v(P.data(), ncols, &N, q, K.data(), rational, W.data(), b,
+                                   q - j) != 0)
             return -1;
     int rows, knots, first_row, first_knot;
     if (side == 1) {
@@ -57,7 +58,9 @@ int trim_psurface_v_knots(double* net, int ncols, int* nrows, int q, double* T, 
     }
     if (rows < 1 || rows > n || knots > m || first_knot + knots > N + q - 1) return -1;
     std::memcpy(net, P.data() + row * first_row, sizeof(double) * row * rows);
-    if (rational) std::memcpy(weights, W.data() + static_cast<size_t>(ncols) * first_row, sizeof(double) * ncols * rows);
+    if (rational)
+        std::memcpy(weights, W.data() + static_cast<size_t>(ncols) * first_row,
+                    sizeof(double) * ncols * rows);
     std::memcpy(T, K.data() + first_knot, sizeof(double) * knots);
     if (j > 0) {
         // The cut sat on an existing knot: move the new end row to first order
@@ -89,21 +92,27 @@ int trim_psurface_u_knots(double* net, int* ncols, int nrows, int p, double* ukn
 {
     // Columns of the net are cut as the rows of its transpose.
     const int nc = *ncols;
-    std::vector<double> tr(static_cast<size_t>(nc) * nrows * 3), tw(static_cast<size_t>(nc) * nrows, 1.0);
+    std::vector<double> tr(static_cast<size_t>(nc) * nrows * 3),
+        tw(static_cast<size_t>(nc) * nrows, 1.0);
     for (int r = 0; r < nrows; ++r)
         for (int c = 0; c < nc; ++c) {
             for (int k = 0; k < 3; ++k)
-                tr[(static_cast<size_t>(c) * nrows + r) * 3 + k] = net[(static_cast<size_t>(r) * nc + c) * 3 + k];
-            if (rational) tw[static_cast<size_t>(c) * nrows + r] = weights[static_cast<size_t>(r) * nc + c];
+                tr[(static_cast<size_t>(c) * nrows + r) * 3 + k] =
+                    net[(static_cast<size_t>(r) * nc + c) * 3 + k];
+            if (rational)
+                tw[static_cast<size_t>(c) * nrows + r] = weights[static_cast<size_t>(r) * nc + c];
         }
     int cols = nc;
-    if (trim_psurface_v_knots(tr.data(), nrows, &cols, p, uknots, rational, tw.data(), u, side) != 0)
+    if (trim_psurface_v_knots(tr.data(), nrows, &cols, p, uknots, rational, tw.data(), u, side) !=
+        0)
         return -1;
     for (int r = 0; r < nrows; ++r)
         for (int c = 0; c < cols; ++c) {
             for (int k = 0; k < 3; ++k)
-                net[(static_cast<size_t>(r) * cols + c) * 3 + k] = tr[(static_cast<size_t>(c) * nrows + r) * 3 + k];
-            if (rational) weights[static_cast<size_t>(r) * cols + c] = tw[static_cast<size_t>(c) * nrows + r];
+                net[(static_cast<size_t>(r) * cols + c) * 3 + k] =
+                    tr[(static_cast<size_t>(c) * nrows + r) * 3 + k];
+            if (rational)
+                weights[static_cast<size_t>(r) * cols + c] = tw[static_cast<size_t>(c) * nrows + r];
         }
     *ncols = cols;
     return 0;
@@ -183,8 +192,10 @@ int trim_pcurve_extent(GCO_Pcurve** holder)
             if (s >= kl) return short_extent(s, e);
             double chord = 0.0;
             for (int c = 0; c < 3; ++c)
-                chord += (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]) * (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]);
-            if (!piece_long_enough(kl - s, kl - K[n - 2], std::sqrt(chord))) return short_extent(s, e);
+                chord += (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]) *
+                         (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]);
+            if (!piece_long_enough(kl - s, kl - K[n - 2], std::sqrt(chord)))
+                return short_extent(s, e);
         }
         if (insert_knot_curve(P.data(), &n, p, K.data(), rational, W.data(), 3, s, 2) != 0) {
             print_error_message("Error in curve definition - trim value outside curve range\n");
@@ -206,7 +217,8 @@ int trim_pcurve_extent(GCO_Pcurve** holder)
         const double diff = e - kl;
         const double g = p * diff / (kl - K[n - 2]);
         for (int i = n - 1; i <= n + p - 2; ++i) K[i] += diff;
-        for (int c = 0; c < 3; ++c) P[3 * (n - 1) + c] += g * (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]);
+        for (int c = 0; c < 3; ++c)
+            P[3 * (n - 1) + c] += g * (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]);
     }
     for (int i = 0; i < n; ++i) {
         for (int c = 0; c < 3; ++c) pc->points[4 * i + c] = P[3 * i + c];
@@ -262,7 +274,9 @@ int trim_curve_entity(GCO_Data* slots, int id, double start, double end)
         return 0;
     }
     case 3:
-        return trim_string_section(static_cast<GCO_String*>(slots[id].entity), start, end) == 0 ? 0 : -1;
+        return trim_string_section(static_cast<GCO_String*>(slots[id].entity), start, end) == 0
+                   ? 0
+                   : -1;
     case 6: {
         GCO_Pcurve** pc = reinterpret_cast<GCO_Pcurve**>(&slots[id].entity);
         (*pc)->extents[0] = start;
@@ -270,8 +284,7 @@ int trim_curve_entity(GCO_Data* slots, int id, double start, double end)
         (*pc)->trim = 1;
         return trim_pcurve_extent(pc);
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 

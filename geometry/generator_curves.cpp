@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "gco/record_conversions.h"
 #include "gco/surface_records.h"
 #include "geometry/bspline_basis.h"
 #include "geometry/bspline_fit.h"
@@ -13,7 +14,6 @@
 #include "geometry/knot_insert.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/rational_approx.h"
-#include "gco/record_conversions.h"
 
 namespace {
 
@@ -43,15 +43,13 @@ int generator_to_pcurve(const GCO_Generator* g, double tol, GCO_Pcurve** out)
     switch (g->curve_type) {
     case 2:
         return conic_to_pcurve_tol(static_cast<const GCO_Conic*>(g->curve), tol, out) == 0 ? 0 : -1;
-    case 3:
-        return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
+    case 3: return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
     case 6: {
         GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(g->curve);
         if (pc->rational == 1) return approximate_rational_pcurve(pc, tol, out) == 0 ? 0 : -1;
         return copy_with_knots(pc, out);
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -64,8 +62,7 @@ int generator_to_pcurve_exact(const GCO_Generator* g, int degree, GCO_Pcurve** o
         if (c->type == 'a' && arc_to_pcurve_exact(c, 1e-6, out) == 0) return 0;
         return conic_to_pcurve(c, degree, out) == 0 ? 0 : -1;
     }
-    case 3:
-        return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
+    case 3: return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
     case 6: {
         GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(g->curve);
         if (pc->rational != 1) return copy_with_knots(pc, out);
@@ -80,8 +77,7 @@ int generator_to_pcurve_exact(const GCO_Generator* g, int degree, GCO_Pcurve** o
         }
         return rc == 0 ? 0 : -1;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -111,9 +107,11 @@ int refit_pcurve_to_degree(GCO_Pcurve* pc, int a, GCO_Pcurve** out)
     if (S < 1) return -1;
     const int m = (a > p ? a : p) + 5;
     const int ns = S * (m - 1) + 1;
-    std::vector<double> par(ns), pts(3 * static_cast<size_t>(ns)), der(6 * static_cast<size_t>(S + 1));
+    std::vector<double> par(ns), pts(3 * static_cast<size_t>(ns)),
+        der(6 * static_cast<size_t>(S + 1));
     for (int k = 0; k < S; ++k)
-        for (int i = 0; i < m - 1; ++i) par[k * (m - 1) + i] = d[k] + i * (d[k + 1] - d[k]) / (m - 1);
+        for (int i = 0; i < m - 1; ++i)
+            par[k * (m - 1) + i] = d[k] + i * (d[k + 1] - d[k]) / (m - 1);
     par[ns - 1] = d[S];
     if (eval_pcurve_pts(pc, ns, par.data(), 0, pts.data()) != 0) return -1;
     if (eval_pcurve_derivs_by_kind(pc, S + 1, d.data(), 0, der.data()) != 0) return -1;
@@ -138,8 +136,8 @@ int refit_pcurve_to_degree(GCO_Pcurve* pc, int a, GCO_Pcurve** out)
             T0[q] = der[6 * k + 3 + q] * h;
             T1[q] = der[6 * (k + 1) + 3 + q] * h;
         }
-        if (fit_bspline_with_end_tangents(&pts[3 * static_cast<size_t>(k) * (m - 1)], m, tl.data(), T0, T1, 3,
-                                          a + 1, span_poles) != 0)
+        if (fit_bspline_with_end_tangents(&pts[3 * static_cast<size_t>(k) * (m - 1)], m, tl.data(),
+                                          T0, T1, 3, a + 1, span_poles) != 0)
             return -1;
         for (int j = 1; j <= a - 1; ++j) put(span_poles + 3 * j);
         if (k == S - 1) put(span_poles + 3 * a);
@@ -151,7 +149,8 @@ int refit_pcurve_to_degree(GCO_Pcurve* pc, int a, GCO_Pcurve** out)
     for (int i = 0; i < a; ++i) knots[ik++] = d[S];
     const double origin[3] = {O[0], O[1], O[2]};
     const double ext[2] = {d[0], d[S]};
-    GCO_Pcurve* r = create_pcurve(702, a, np, poles.data(), knots.data(), origin, 0, ext, 0, 0, 0, 0, 0);
+    GCO_Pcurve* r =
+        create_pcurve(702, a, np, poles.data(), knots.data(), origin, 0, ext, 0, 0, 0, 0, 0);
     if (!r) return -1;
     *out = r;
     return 0;
@@ -160,8 +159,8 @@ int refit_pcurve_to_degree(GCO_Pcurve* pc, int a, GCO_Pcurve** out)
 namespace {
 
 // Absolute poles of a pcurve with the missing knots inserted once each.
-int build_row(const GCO_Pcurve* pc, const double* missing, int nmissing, int rational, int n_expected,
-              std::vector<double>& xyz, std::vector<double>& w)
+int build_row(const GCO_Pcurve* pc, const double* missing, int nmissing, int rational,
+              int n_expected, std::vector<double>& xyz, std::vector<double>& w)
 {
     int n = pc->npoints;
     const int p = pc->degree;
@@ -176,7 +175,8 @@ int build_row(const GCO_Pcurve* pc, const double* missing, int nmissing, int rat
     }
     std::memcpy(K.data(), pc->knots, sizeof(double) * (n + p - 1));
     for (int k = 0; k < nmissing; ++k)
-        if (insert_knot(xyz.data(), &n, p, K.data(), rational, w.data(), 3, missing[k], 1) != 0) return -4;
+        if (insert_knot(xyz.data(), &n, p, K.data(), rational, w.data(), 3, missing[k], 1) != 0)
+            return -4;
     if (n != n_expected) return -5;
     return 0;
 }
@@ -204,7 +204,8 @@ int ruled_psurface_from_pcurves(GCO_Pcurve** ha, GCO_Pcurve** hb, GCO_Psurface**
     const int na = d + A->npoints - 1, nb = d + B->npoints - 1;
     std::vector<double> merged(na + nb), fa(nb), fb(na);
     int nm = 0, nfa = 0, nfb = 0;
-    if (merge_knot_vectors(A->knots, na, B->knots, nb, merged.data(), &nm, fa.data(), &nfa, fb.data(), &nfb) != 0)
+    if (merge_knot_vectors(A->knots, na, B->knots, nb, merged.data(), &nm, fa.data(), &nfa,
+                           fb.data(), &nfb) != 0)
         return -3;
     const int n = nm - d + 1;
     const int rational = (A->rational > 0 || B->rational > 0) ? 1 : 0;

@@ -73,18 +73,18 @@ int insert_knot(double* points, int* n, int p, double* knots, int rational, doub
     return 0;
 }
 
-int insert_psurface_knot_v(double* net, int ncols, int* nrows, int q, double* vknots,
-                           int rational, double* weights, double v, int count)
+int insert_psurface_knot_v(double* net, int ncols, int* nrows, int q, double* vknots, int rational,
+                           double* weights, double v, int count)
 {
     if (count <= 0) return 0;
-    boehm_insert(net, rational ? weights : nullptr, 3 * ncols, ncols, 3, *nrows, q, vknots, v, count,
-                 false);
+    boehm_insert(net, rational ? weights : nullptr, 3 * ncols, ncols, 3, *nrows, q, vknots, v,
+                 count, false);
     *nrows += count;
     return 0;
 }
 
-int insert_psurface_knot_u(double* net, int* ncols, int nrows, int p, double* uknots,
-                           int rational, double* weights, double u, int count)
+int insert_psurface_knot_u(double* net, int* ncols, int nrows, int p, double* uknots, int rational,
+                           double* weights, double u, int count)
 {
     if (count <= 0) return 0;
     const int nc = *ncols;
@@ -95,12 +95,14 @@ int insert_psurface_knot_u(double* net, int* ncols, int nrows, int p, double* uk
     std::vector<double> row(static_cast<size_t>(nn) * 3), wrow(nn), T(m + count);
     for (int r = nrows - 1; r >= 0; --r) {
         std::memcpy(row.data(), net + static_cast<size_t>(r) * nc * 3, sizeof(double) * nc * 3);
-        if (rational) std::memcpy(wrow.data(), weights + static_cast<size_t>(r) * nc, sizeof(double) * nc);
+        if (rational)
+            std::memcpy(wrow.data(), weights + static_cast<size_t>(r) * nc, sizeof(double) * nc);
         std::memcpy(T.data(), uknots, sizeof(double) * m);
-        boehm_insert(row.data(), rational ? wrow.data() : nullptr, 3, 1, 3, nc, p, T.data(), u, count,
-                     false);
+        boehm_insert(row.data(), rational ? wrow.data() : nullptr, 3, 1, 3, nc, p, T.data(), u,
+                     count, false);
         std::memcpy(net + static_cast<size_t>(r) * nn * 3, row.data(), sizeof(double) * nn * 3);
-        if (rational) std::memcpy(weights + static_cast<size_t>(r) * nn, wrow.data(), sizeof(double) * nn);
+        if (rational)
+            std::memcpy(weights + static_cast<size_t>(r) * nn, wrow.data(), sizeof(double) * nn);
     }
     std::memcpy(uknots, T.data(), sizeof(double) * (m + count));
     *ncols = nn;
@@ -115,7 +117,7 @@ int degree_elevate_bspline(int n, const double* Pw, int p, const double* U, int 
     *out_knot_count = 0;
     *out_knots = nullptr;
     if (n < p + 1 || p < 1 || t < 0) return -1;
-    const int m = n + p;  // index of the last knot
+    const int m = n + p; // index of the last knot
     int D = 1;
     for (int i = 1; i <= m; ++i)
         if (U[i] != U[i - 1]) ++D;
@@ -125,7 +127,8 @@ int degree_elevate_bspline(int n, const double* Pw, int p, const double* U, int 
     const int NK = n + p + 1 + t * D;
     double* Qw = static_cast<double*>(std::malloc(sizeof(double) * 4 * N));
     double* Uh = static_cast<double*>(std::malloc(sizeof(double) * NK));
-    double* bezalfs = static_cast<double*>(std::calloc(static_cast<size_t>(ph + 1) * (p + 1), sizeof(double)));
+    double* bezalfs =
+        static_cast<double*>(std::calloc(static_cast<size_t>(ph + 1) * (p + 1), sizeof(double)));
     double* bpts = static_cast<double*>(std::malloc(sizeof(double) * 4 * (p + 1)));
     double* ebpts = static_cast<double*>(std::malloc(sizeof(double) * 4 * (ph + 1)));
     double* next = static_cast<double*>(std::malloc(sizeof(double) * 4 * (p > 1 ? p - 1 : 1)));
@@ -203,9 +206,11 @@ int degree_elevate_bspline(int n, const double* Pw, int p, const double* U, int 
                             Qw[i * 4 + c] = alf * Qw[i * 4 + c] + (1.0 - alf) * Qw[(i - 1) * 4 + c];
                     }
                     if (j >= lbz) {
-                        const double gam = (j - tr <= kind - ph + oldr) ? (ub - Uh[j - tr]) / den : bet;
+                        const double gam =
+                            (j - tr <= kind - ph + oldr) ? (ub - Uh[j - tr]) / den : bet;
                         for (int c = 0; c < 4; ++c)
-                            ebpts[kj * 4 + c] = gam * ebpts[kj * 4 + c] + (1.0 - gam) * ebpts[(kj + 1) * 4 + c];
+                            ebpts[kj * 4 + c] =
+                                gam * ebpts[kj * 4 + c] + (1.0 - gam) * ebpts[(kj + 1) * 4 + c];
                     }
                     ++i;
                     --j;
@@ -290,8 +295,8 @@ int merge_knot_vectors(const double* A, int na, const double* B, int nb, double*
     return 0;
 }
 
-int insert_knot_curve(double* points, int* n, int p, double* knots, int rational,
-                      double* weights, int dim, double u, int side)
+int insert_knot_curve(double* points, int* n, int p, double* knots, int rational, double* weights,
+                      int dim, double u, int side)
 {
     const int n0 = *n;
     const int m = n0 + p - 1;
@@ -324,7 +329,8 @@ int insert_knot_curve(double* points, int* n, int p, double* knots, int rational
     }
     int nn = n0;
     if (p - j > 0) {
-        if (insert_knot(P.data(), &nn, p, T.data(), rational, W.data(), dim, u, p - j) != 0) return -1;
+        if (insert_knot(P.data(), &nn, p, T.data(), rational, W.data(), dim, u, p - j) != 0)
+            return -1;
     }
     int kept_n, kept_k, first_pole, first_knot;
     if (side == 1) {
@@ -340,7 +346,8 @@ int insert_knot_curve(double* points, int* n, int p, double* knots, int rational
         first_knot = p + r;
     }
     if (kept_n < 1 || kept_n > nn || first_knot < 0 || first_knot + kept_k > nn + p - 1) return -1;
-    std::memcpy(points, P.data() + static_cast<size_t>(first_pole) * dim, sizeof(double) * kept_n * dim);
+    std::memcpy(points, P.data() + static_cast<size_t>(first_pole) * dim,
+                sizeof(double) * kept_n * dim);
     if (rational) std::memcpy(weights, W.data() + first_pole, sizeof(double) * kept_n);
     std::memcpy(knots, T.data() + first_knot, sizeof(double) * kept_k);
     if (j > 0) {
@@ -350,7 +357,8 @@ int insert_knot_curve(double* points, int* n, int p, double* knots, int rational
             for (int i = 0; i < p; ++i) knots[i] = u;
     }
     *n = kept_n;
-    if (second_cut && *n < n0) return insert_knot_curve(points, n, p, knots, rational, weights, dim, asked, side);
+    if (second_cut && *n < n0)
+        return insert_knot_curve(points, n, p, knots, rational, weights, dim, asked, side);
     return 0;
 }
 

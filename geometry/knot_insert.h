@@ -16,10 +16,10 @@ int insert_knot(double* points, int* n, int p, double* knots, int rational, doub
 
 // The same for whole rows (v) or for the point positions inside every row (u)
 // of a flat net of 3-double points (u index fastest). Always 0.
-int insert_psurface_knot_v(double* net, int ncols, int* nrows, int q, double* vknots,
-                           int rational, double* weights, double v, int count);
-int insert_psurface_knot_u(double* net, int* ncols, int nrows, int p, double* uknots,
-                           int rational, double* weights, double u, int count);
+int insert_psurface_knot_v(double* net, int ncols, int* nrows, int q, double* vknots, int rational,
+                           double* weights, double v, int count);
+int insert_psurface_knot_u(double* net, int* ncols, int nrows, int p, double* uknots, int rational,
+                           double* weights, double u, int count);
 
 // Raises the degree of a homogeneous (4 doubles per point) B-spline by t. The
 // out arrays are malloc'ed and belong to the caller. 0, or -1 when memory runs
@@ -47,5 +47,5 @@ int merge_knot_vectors(const double* A, int na, const double* B, int nb, double*
 // the kept poles, weights and knots go back into the caller's arrays and n
 // becomes the kept pole count. 0, or -1 when the insertion fails (arrays
 // unchanged).
-int insert_knot_curve(double* points, int* n, int p, double* knots, int rational,
-                      double* weights, int dim, double u, int side);
+int insert_knot_curve(double* points, int* n, int p, double* knots, int rational, double* weights,
+                      int dim, double u, int side);

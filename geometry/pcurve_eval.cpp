@@ -13,7 +13,8 @@ constexpr int kBasisCapacity = (kBsplineMaxDegree + 1) * (kBsplineMaxOrder + 1);
 
 // Knot i of a pcurve: the record's knots, or the uniform vector of its degree
 // and count when the record holds none (kinds s and z).
-inline double uniform_knot(int i, int p, int n) {
+inline double uniform_knot(int i, int p, int n)
+{
     double v = (double)(i - p + 1);
     if (v < 0) v = 0;
     if (v > n - p) v = n - p;
@@ -21,7 +22,7 @@ inline double uniform_knot(int i, int p, int n) {
 }
 
 struct KnotSource {
-    const double* K;  // null: uniform
+    const double* K; // null: uniform
     int p, n, m;
     double at(int i) const { return K ? K[i] : uniform_knot(i, p, n); }
 };
@@ -29,7 +30,8 @@ struct KnotSource {
 // Span of t and whether t is refused (two knot ranges or more outside).
 // Mirrors the basis span search; for the uniform vector the interior knots
 // are the integers 1 .. n - p - 1.
-int span_of(const KnotSource& ks, double* t, int* span) {
+int span_of(const KnotSource& ks, double* t, int* span)
+{
     if (ks.K) return eval_bspline_span(ks.m, ks.p, ks.K, t, span);
     const double R = ks.n - ks.p;
     if (*t <= -2.0 * R || *t >= 3.0 * R) return -1;
@@ -48,18 +50,21 @@ int span_of(const KnotSource& ks, double* t, int* span) {
 
 // Basis of order d on span s into N, from a window of the 2 p knots that the
 // recursion reads (so that no uniform vector has to be built).
-void basis_on_span(const KnotSource& ks, double t, int d, int s, double* N) {
+void basis_on_span(const KnotSource& ks, double t, int d, int s, double* N)
+{
     double window[2 * kBsplineMaxDegree];
     for (int j = 0; j < 2 * ks.p; ++j) window[j] = ks.at(s + j);
     bspline_basis_derivs_in_span(ks.p, window, t, d, 0, N);
 }
 
-bool pcurve_usable(const GCO_Pcurve* pc) {
+bool pcurve_usable(const GCO_Pcurve* pc)
+{
     return pc && pc->points && pc->degree >= 1 && pc->degree <= kBsplineMaxDegree &&
            pc->npoints >= pc->degree + 1;
 }
 
-KnotSource knots_of(const GCO_Pcurve* pc) {
+KnotSource knots_of(const GCO_Pcurve* pc)
+{
     KnotSource ks;
     ks.K = pc->knots;
     ks.p = pc->degree;
@@ -69,7 +74,8 @@ KnotSource knots_of(const GCO_Pcurve* pc) {
 }
 
 // Range that mode 1 maps onto.
-void mode_range(const GCO_Pcurve* pc, double* lo, double* hi) {
+void mode_range(const GCO_Pcurve* pc, double* lo, double* hi)
+{
     if (pc->trim == 1) {
         *lo = pc->extents[0];
         *hi = pc->extents[1];
@@ -85,14 +91,19 @@ void mode_range(const GCO_Pcurve* pc, double* lo, double* hi) {
     }
 }
 
-inline double map_param(double v, int mode, double lo, double hi) {
+inline double map_param(double v, int mode, double lo, double hi)
+{
     return mode == 1 ? lo + (hi - lo) * v : v;
 }
 
 // Weights count for kinds z and n only; a uniform B-spline never uses them.
-inline int rational_of(const GCO_Pcurve* pc) { return pc->kind == 's' ? 0 : pc->rational; }
+inline int rational_of(const GCO_Pcurve* pc)
+{
+    return pc->kind == 's' ? 0 : pc->rational;
+}
 
-bool weights_all_equal(const GCO_Pcurve* pc) {
+bool weights_all_equal(const GCO_Pcurve* pc)
+{
     const double w0 = pc->points[3];
     for (int i = 1; i < pc->npoints; ++i)
         if (std::fabs(pc->points[4 * i + 3] - w0) > 1e-8) return false;
@@ -102,7 +113,8 @@ bool weights_all_equal(const GCO_Pcurve* pc) {
 // One point (and first derivative when d = 1) of the record's B-spline at t,
 // reading the control points in place. origin may be null.
 int record_bspline_point(const GCO_Pcurve* pc, const KnotSource& ks, int rational, double t, int d,
-                         const double* origin, double* out) {
+                         const double* origin, double* out)
+{
     int s = 0;
     if (span_of(ks, &t, &s) != 0) return -1;
     double N[kBasisCapacity];
@@ -114,7 +126,8 @@ int record_bspline_point(const GCO_Pcurve* pc, const KnotSource& ks, int rationa
 // Shared list evaluator over the record's knots. stride: 3 or 6 doubles of
 // output per parameter; d: 0 or 1.
 int eval_record_list(GCO_Pcurve* pc, bool force_uniform, int count, const double* params, int mode,
-                     int d, int stride, bool add_origin, bool settle_rational, double* out) {
+                     int d, int stride, bool add_origin, bool settle_rational, double* out)
+{
     if (!pcurve_usable(pc)) return -1;
     if (count <= 0) return 0;
     if (settle_rational && pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
@@ -135,7 +148,8 @@ int eval_record_list(GCO_Pcurve* pc, bool force_uniform, int count, const double
 }
 
 // Homogeneous points of the first p + 1 control points of a Bezier pcurve.
-void bezier_homogeneous(const GCO_Pcurve* pc, double* H) {
+void bezier_homogeneous(const GCO_Pcurve* pc, double* H)
+{
     const int p = pc->degree;
     for (int i = 0; i <= p; ++i) {
         const double* q = pc->points + 4 * i;
@@ -147,8 +161,8 @@ void bezier_homogeneous(const GCO_Pcurve* pc, double* H) {
     }
 }
 
-int eval_z_list(GCO_Pcurve* pc, int count, const double* params, int mode, bool derivs,
-                double* out) {
+int eval_z_list(GCO_Pcurve* pc, int count, const double* params, int mode, bool derivs, double* out)
+{
     if (!pcurve_usable(pc)) return -1;
     double H[4 * (kBsplineMaxDegree + 1)];
     bezier_homogeneous(pc, H);
@@ -163,10 +177,11 @@ int eval_z_list(GCO_Pcurve* pc, int count, const double* params, int mode, bool 
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int eval_bspline_curve_derivs(const double* points, int n, int p, const double* knots, int rational,
-                              const double* weights, int dim, int d, double t, double* out) {
+                              const double* weights, int dim, int d, double t, double* out)
+{
     if (!points || !knots || p < 1 || p > kBsplineMaxDegree || n < p + 1 || d < 0 ||
         d > kBsplineMaxOrder || dim < 1)
         return -1;
@@ -177,7 +192,8 @@ int eval_bspline_curve_derivs(const double* points, int n, int p, const double* 
     return rational_curve_derivs(points, weights, p, rational, dim, d, N, s, nullptr, out);
 }
 
-int eval_rational_bezier_point(const double* points, int dim, int p, double t, double* out) {
+int eval_rational_bezier_point(const double* points, int dim, int p, double t, double* out)
+{
     if (dim < 1 || dim > 3 || p < 0 || p > kBsplineMaxDegree) return -1;
     const int w = dim + 1;
     double V[4 * (kBsplineMaxDegree + 1)];
@@ -190,7 +206,8 @@ int eval_rational_bezier_point(const double* points, int dim, int p, double t, d
     return 0;
 }
 
-int eval_bezier_point_deriv(const double* points, int dim, int p, double t, double* out) {
+int eval_bezier_point_deriv(const double* points, int dim, int p, double t, double* out)
+{
     if (dim < 1 || dim > 3 || p < 1 || p > kBsplineMaxDegree) return -1;
     const int w = dim + 1;
     double V[4 * (kBsplineMaxDegree + 1)];
@@ -223,63 +240,69 @@ int eval_bezier_point_deriv(const double* points, int dim, int p, double t, doub
     return 0;
 }
 
-int eval_pcurve_z_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+int eval_pcurve_z_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     return eval_z_list(pc, count, params, mode, false, out);
 }
 
-int eval_pcurve_z_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
-                             double* out) {
+int eval_pcurve_z_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     return eval_z_list(pc, count, params, mode, true, out);
 }
 
-int eval_pcurve_s_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+int eval_pcurve_s_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     return eval_record_list(pc, true, count, params, mode, 0, 3, false, false, out);
 }
 
-int eval_pcurve_s_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
-                             double* out) {
+int eval_pcurve_s_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     return eval_record_list(pc, true, count, params, mode, 1, 6, false, false, out);
 }
 
-int eval_pcurve_n_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+int eval_pcurve_n_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     if (pc && !pc->knots) return -1;
     return eval_record_list(pc, false, count, params, mode, 0, 3, true, false, out);
 }
 
-int eval_pcurve_n_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
-                             double* out) {
+int eval_pcurve_n_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     if (pc && !pc->knots) return -1;
     return eval_record_list(pc, false, count, params, mode, 1, 6, true, true, out);
 }
 
-int eval_pcurve_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode,
-                           double* out) {
+int eval_pcurve_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     return eval_record_list(pc, false, count, params, mode, 1, 6, true, true, out);
 }
 
-int eval_pcurve_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out) {
+int eval_pcurve_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
+{
     if (!pc) return -1;
     switch (pc->kind) {
-        case 'n': return eval_pcurve_n_pts(pc, count, params, mode, out);
-        case 's': return eval_pcurve_s_pts(pc, count, params, mode, out);
-        case 'z': return eval_pcurve_z_pts(pc, count, params, mode, out);
-        default: return -1;
+    case 'n': return eval_pcurve_n_pts(pc, count, params, mode, out);
+    case 's': return eval_pcurve_s_pts(pc, count, params, mode, out);
+    case 'z': return eval_pcurve_z_pts(pc, count, params, mode, out);
+    default: return -1;
     }
 }
 
 int eval_pcurve_derivs_by_kind(GCO_Pcurve* pc, int count, const double* params, int mode,
-                               double* out) {
+                               double* out)
+{
     if (!pc) return -1;
     switch (pc->kind) {
-        case 'n': return eval_pcurve_n_pts_derivs(pc, count, params, mode, out);
-        case 's': return eval_pcurve_s_pts_derivs(pc, count, params, mode, out);
-        case 'z': return eval_pcurve_z_pts_derivs(pc, count, params, mode, out);
-        default: return -1;
+    case 'n': return eval_pcurve_n_pts_derivs(pc, count, params, mode, out);
+    case 's': return eval_pcurve_s_pts_derivs(pc, count, params, mode, out);
+    case 'z': return eval_pcurve_z_pts_derivs(pc, count, params, mode, out);
+    default: return -1;
     }
 }
 
 int eval_pcurve_pts_nderivs(GCO_Pcurve* pc, int count, const double* params, int mode,
-                            const int* spans, int with_derivative, double* out) {
+                            const int* spans, int with_derivative, double* out)
+{
     if (!pcurve_usable(pc)) return -1;
     if (pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
     const KnotSource ks = knots_of(pc);
@@ -301,7 +324,8 @@ int eval_pcurve_pts_nderivs(GCO_Pcurve* pc, int count, const double* params, int
     return 0;
 }
 
-void pcurve_param_range(const GCO_Pcurve* pc, double* start, double* end) {
+void pcurve_param_range(const GCO_Pcurve* pc, double* start, double* end)
+{
     if (pc->trim == 1) {
         *start = pc->extents[0];
         *end = pc->extents[1];
@@ -326,7 +350,8 @@ struct CacheWork {
     double* samples = nullptr;
     double* extra_params = nullptr;
     int* extra_spans = nullptr;
-    void release() {
+    void release()
+    {
         free(params);
         free(spans);
         free(flags);
@@ -338,18 +363,23 @@ struct CacheWork {
     }
 };
 
-int fail_cache(GCO_Pcurve* pc, CacheWork* w) {
+int fail_cache(GCO_Pcurve* pc, CacheWork* w)
+{
     w->release();
     free_pcurve_eval_data(&pc->eval_cache);
     pc->eval_cache = nullptr;
     return -1;
 }
 
-inline double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline double dot3(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-}  // namespace
+} // namespace
 
-int build_pcurve_eval_cache(GCO_Pcurve* pc) {
+int build_pcurve_eval_cache(GCO_Pcurve* pc)
+{
     if (!pc) return -1;
     if (pc->eval_cache) free_pcurve_eval_data(&pc->eval_cache);
     pc->eval_cache = nullptr;
@@ -456,7 +486,8 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc) {
             const double dadb = dot3(Da, Db), cda = dot3(chord, Da);
             const bool refine = dadb * dt < 0 || cda < 1e-6 ||
                                 std::fabs((dadb + dot3(Da, Da)) * dt) > std::fabs(p * cda) ||
-                                ns == 2 || rational_of(pc) == 1 || w.flags[a] == 2 || w.flags[b] == 1;
+                                ns == 2 || rational_of(pc) == 1 || w.flags[a] == 2 ||
+                                w.flags[b] == 1;
             if (!refine) continue;
             if (parts == 0) {
                 parts = (dadb * dt < 0 && rational_of(pc) == 1) ? 8 : (p > 3 ? p + 1 : 4);
@@ -480,7 +511,8 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc) {
                 // Extras were generated interval by interval in ascending order.
                 int i = 0, j = 0, k = 0;
                 while (i < ns || j < extra) {
-                    const bool take_extra = j < extra && (i >= ns || w.extra_params[j] < w.params[i]);
+                    const bool take_extra =
+                        j < extra && (i >= ns || w.extra_params[j] < w.params[i]);
                     if (take_extra) {
                         np_[k] = w.extra_params[j];
                         std::memcpy(ns_ + 6 * k, ex + 6 * j, sizeof(double) * 6);
@@ -514,7 +546,8 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc) {
     return 0;
 }
 
-int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, double* out) {
+int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, double* out)
+{
     if (!pcurve_usable(pc)) return -1;
     const KnotSource ks = knots_of(pc);
     int s = *span;

@@ -15,28 +15,38 @@ const double kPi = 4.0 * std::atan(1.0);
 const double kTwoPi = 8.0 * std::atan(1.0);
 constexpr double kBig = 10000.0;
 
-void set_box(UvBox* b, double u0, double v0, double u1, double v1) {
+void set_box(UvBox* b, double u0, double v0, double u1, double v1)
+{
     b->umin = u0;
     b->vmin = v0;
     b->umax = u1;
     b->vmax = v1;
 }
 
-bool agree(const double* a, const double* b, double tol) {
+bool agree(const double* a, const double* b, double tol)
+{
     return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol &&
            std::fabs(a[2] - b[2]) <= tol;
 }
 
-double norm1(const double* a, const double* b) {
+double norm1(const double* a, const double* b)
+{
     return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
 }
 
-inline const double* net(const GCO_Psurface* ps, int row, int col) { return ps->rows[row] + 4 * col; }
+inline const double* net(const GCO_Psurface* ps, int row, int col)
+{
+    return ps->rows[row] + 4 * col;
+}
 
-bool net_usable(const GCO_Psurface* ps) { return ps && ps->rows && ps->ncols >= 1 && ps->nrows >= 1; }
+bool net_usable(const GCO_Psurface* ps)
+{
+    return ps && ps->rows && ps->ncols >= 1 && ps->nrows >= 1;
+}
 
 // Parameter range of a generator curve for the boxes.
-void generator_range(const GCO_Generator* g, double* lo, double* hi) {
+void generator_range(const GCO_Generator* g, double* lo, double* hi)
+{
     *lo = 0.0;
     *hi = 1.0;
     if (!g || !g->curve) return;
@@ -60,7 +70,8 @@ void generator_range(const GCO_Generator* g, double* lo, double* hi) {
 }
 
 // Closure of a swept surface's generator and its u range.
-void generator_closure(const GCO_Generator* g, double tol, int* closed, double* lo, double* hi) {
+void generator_closure(const GCO_Generator* g, double tol, int* closed, double* lo, double* hi)
+{
     *closed = 0;
     *lo = 0.0;
     *hi = 1.0;
@@ -81,7 +92,8 @@ void generator_closure(const GCO_Generator* g, double tol, int* closed, double* 
 }
 
 // Cone axial range and its degenerate code.
-void cone_range(const GCO_Cone* c, double* lo, double* hi, int* code) {
+void cone_range(const GCO_Cone* c, double* lo, double* hi, int* code)
+{
     const double a = c->cone_angle, r = c->radius;
     if (std::fabs(a) < 1e-7) {
         *lo = -kBig, *hi = kBig, *code = 0;
@@ -101,7 +113,8 @@ void cone_range(const GCO_Cone* c, double* lo, double* hi, int* code) {
 }
 
 // Torus tube-angle range; case 1 ring, 2 horn, 3 and 4 spindle.
-int torus_range(const GCO_Torus* t, double tol, double* lo, double* hi, int* code) {
+int torus_range(const GCO_Torus* t, double tol, double* lo, double* hi, int* code)
+{
     const double R = t->major_radius, rho = t->minor_radius;
     if (R > rho) {
         *lo = 0.0, *hi = kTwoPi, *code = 0;
@@ -122,7 +135,8 @@ int torus_range(const GCO_Torus* t, double tol, double* lo, double* hi, int* cod
     return 4;
 }
 
-bool rsurface_generators(const GCO_Rsurface* rs, GCO_Generator** g1, GCO_Generator** g2) {
+bool rsurface_generators(const GCO_Rsurface* rs, GCO_Generator** g1, GCO_Generator** g2)
+{
     if (!rs || !rs->generators || !rs->generators[0] || !rs->generators[1]) return false;
     *g1 = rs->generators[0];
     *g2 = rs->generators[1];
@@ -130,7 +144,8 @@ bool rsurface_generators(const GCO_Rsurface* rs, GCO_Generator** g1, GCO_Generat
 }
 
 // Length of a generator for the degenerate tests; 1 when it cannot be had.
-double generator_length(const GCO_Generator* g) {
+double generator_length(const GCO_Generator* g)
+{
     double len = 1.0;
     if (!g || !g->curve) return len;
     if (g->curve_type == GCO_CONIC) {
@@ -143,14 +158,16 @@ double generator_length(const GCO_Generator* g) {
     return len;
 }
 
-inline double dist3(const double* a, const double* b) {
+inline double dist3(const double* a, const double* b)
+{
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                      (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-}  // namespace
+} // namespace
 
-void wrap_periodic_param(double value, double low, double high, double* out) {
+void wrap_periodic_param(double value, double low, double high, double* out)
+{
     const double period = high - low;
     if (period < 1e-4) {
         *out = 0.5 * (low + high);
@@ -164,7 +181,8 @@ void wrap_periodic_param(double value, double low, double high, double* out) {
     *out = value;
 }
 
-void psurface_uv_box(const GCO_Psurface* ps, UvBox* box) {
+void psurface_uv_box(const GCO_Psurface* ps, UvBox* box)
+{
     if (ps->kind == 'n' && ps->uknots && ps->vknots)
         set_box(box, ps->uknots[0], ps->vknots[0], ps->uknots[ps->ncols + ps->degree_u - 2],
                 ps->vknots[ps->nrows + ps->degree_v - 2]);
@@ -172,33 +190,38 @@ void psurface_uv_box(const GCO_Psurface* ps, UvBox* box) {
         set_box(box, 0.0, 0.0, ps->ncols - ps->degree_u, ps->nrows - ps->degree_v);
 }
 
-void tcyl_uv_box(const GCO_Tcyl* tcyl, UvBox* box) {
+void tcyl_uv_box(const GCO_Tcyl* tcyl, UvBox* box)
+{
     double lo, hi;
     generator_range(tcyl->generator, &lo, &hi);
     set_box(box, lo, tcyl->low_bound, hi, tcyl->high_bound);
 }
 
-void srev_uv_box(const GCO_Srev* srev, UvBox* box) {
+void srev_uv_box(const GCO_Srev* srev, UvBox* box)
+{
     double lo, hi;
     generator_range(srev->generator, &lo, &hi);
     set_box(box, lo, srev->start_angle, hi, srev->end_angle);
 }
 
-void cone_uv_box(const GCO_Cone* cone, UvBox* box) {
+void cone_uv_box(const GCO_Cone* cone, UvBox* box)
+{
     double lo, hi;
     int code;
     cone_range(cone, &lo, &hi, &code);
     set_box(box, lo, 0.0, hi, kTwoPi);
 }
 
-void torus_uv_box(const GCO_Torus* torus, UvBox* box) {
+void torus_uv_box(const GCO_Torus* torus, UvBox* box)
+{
     double lo, hi;
     int code;
     torus_range(torus, 1e-6, &lo, &hi, &code);
     set_box(box, lo, 0.0, hi, kTwoPi);
 }
 
-void psurface_closed_flags(GCO_Psurface* ps, double tol, int* uclosed, int* vclosed, UvBox* box) {
+void psurface_closed_flags(GCO_Psurface* ps, double tol, int* uclosed, int* vclosed, UvBox* box)
+{
     psurface_uv_box(ps, box);
     if (ps->uclosed + ps->vclosed > 0) {
         *uclosed = ps->uclosed;
@@ -241,24 +264,28 @@ void psurface_closed_flags(GCO_Psurface* ps, double tol, int* uclosed, int* vclo
     *vclosed = v;
 }
 
-void psurface_closed_flags_default(GCO_Psurface* ps, int* uclosed, int* vclosed, UvBox* box) {
+void psurface_closed_flags_default(GCO_Psurface* ps, int* uclosed, int* vclosed, UvBox* box)
+{
     psurface_closed_flags(ps, 0.001, uclosed, vclosed, box);
 }
 
-void tcyl_closed_flags(const GCO_Tcyl* tcyl, int* uclosed, UvBox* box) {
+void tcyl_closed_flags(const GCO_Tcyl* tcyl, int* uclosed, UvBox* box)
+{
     double lo, hi;
     generator_closure(tcyl->generator, 0.001, uclosed, &lo, &hi);
     set_box(box, lo, tcyl->low_bound, hi, tcyl->high_bound);
 }
 
-void srev_closed_flags(const GCO_Srev* srev, int* uclosed, int* vclosed, UvBox* box) {
+void srev_closed_flags(const GCO_Srev* srev, int* uclosed, int* vclosed, UvBox* box)
+{
     double lo, hi;
     generator_closure(srev->generator, 1e-4, uclosed, &lo, &hi);
     set_box(box, lo, srev->start_angle, hi, srev->end_angle);
     *vclosed = std::fabs(srev->end_angle - srev->start_angle - kTwoPi) < 1e-4;
 }
 
-void rsurface_closed_flags(const GCO_Rsurface* rs, int* uclosed, int* vclosed, UvBox* box) {
+void rsurface_closed_flags(const GCO_Rsurface* rs, int* uclosed, int* vclosed, UvBox* box)
+{
     set_box(box, 0, 0, 1, 1);
     *uclosed = 0;
     *vclosed = 0;
@@ -271,7 +298,8 @@ void rsurface_closed_flags(const GCO_Rsurface* rs, int* uclosed, int* vclosed, U
     *uclosed = c1 && c2;
 }
 
-void torus_closed_flags(const GCO_Torus* torus, int* uclosed, int* vclosed, UvBox* box) {
+void torus_closed_flags(const GCO_Torus* torus, int* uclosed, int* vclosed, UvBox* box)
+{
     double lo, hi;
     int code;
     const int kind = torus_range(torus, 1e-6, &lo, &hi, &code);
@@ -280,62 +308,65 @@ void torus_closed_flags(const GCO_Torus* torus, int* uclosed, int* vclosed, UvBo
     *vclosed = 1;
 }
 
-int check_surface_closed(GCO_Data* slots, int id, int* uclosed, int* vclosed, UvBox* box) {
+int check_surface_closed(GCO_Data* slots, int id, int* uclosed, int* vclosed, UvBox* box)
+{
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) {
         print_error_message("Error in checking of surface for closed condition\n");
         return -1;
     }
     void* e = slots[id].entity;
     switch (slots[id].header->entity_type) {
-        case GCO_PSURFACE: psurface_closed_flags_default((GCO_Psurface*)e, uclosed, vclosed, box); return 0;
-        case GCO_TCYLINDER:
-            tcyl_closed_flags((GCO_Tcyl*)e, uclosed, box);
-            *vclosed = 0;
-            return 0;
-        case GCO_SREVOLUTION: srev_closed_flags((GCO_Srev*)e, uclosed, vclosed, box); return 0;
-        case GCO_RSURFACE:
-            rsurface_closed_flags((GCO_Rsurface*)e, uclosed, vclosed, box);
-            *vclosed = 0;
-            return 0;
-        case GCO_PLANE:
-            *uclosed = *vclosed = 0;
-            set_box(box, -kBig, -kBig, kBig, kBig);
-            return 0;
-        case GCO_CYLINDER:
-        case GCO_SPHERE:
-            *uclosed = 0;
-            *vclosed = 1;
-            surface_uv_box(slots, id, box);
-            return 0;
-        case GCO_CONE:
-            *uclosed = 0;
-            *vclosed = 1;
-            cone_uv_box((GCO_Cone*)e, box);
-            return 0;
-        case GCO_TORUS: torus_closed_flags((GCO_Torus*)e, uclosed, vclosed, box); return 0;
-        default:
-            print_error_message("Error in checking of surface for closed condition\n");
-            return -1;
+    case GCO_PSURFACE:
+        psurface_closed_flags_default((GCO_Psurface*)e, uclosed, vclosed, box);
+        return 0;
+    case GCO_TCYLINDER:
+        tcyl_closed_flags((GCO_Tcyl*)e, uclosed, box);
+        *vclosed = 0;
+        return 0;
+    case GCO_SREVOLUTION: srev_closed_flags((GCO_Srev*)e, uclosed, vclosed, box); return 0;
+    case GCO_RSURFACE:
+        rsurface_closed_flags((GCO_Rsurface*)e, uclosed, vclosed, box);
+        *vclosed = 0;
+        return 0;
+    case GCO_PLANE:
+        *uclosed = *vclosed = 0;
+        set_box(box, -kBig, -kBig, kBig, kBig);
+        return 0;
+    case GCO_CYLINDER:
+    case GCO_SPHERE:
+        *uclosed = 0;
+        *vclosed = 1;
+        surface_uv_box(slots, id, box);
+        return 0;
+    case GCO_CONE:
+        *uclosed = 0;
+        *vclosed = 1;
+        cone_uv_box((GCO_Cone*)e, box);
+        return 0;
+    case GCO_TORUS: torus_closed_flags((GCO_Torus*)e, uclosed, vclosed, box); return 0;
+    default: print_error_message("Error in checking of surface for closed condition\n"); return -1;
     }
 }
 
-void surface_uv_box(GCO_Data* slots, int id, UvBox* box) {
+void surface_uv_box(GCO_Data* slots, int id, UvBox* box)
+{
     set_box(box, 0, 0, 1, 1);
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return;
     void* e = slots[id].entity;
     switch (slots[id].header->entity_type) {
-        case GCO_PSURFACE: psurface_uv_box((GCO_Psurface*)e, box); break;
-        case GCO_TCYLINDER: tcyl_uv_box((GCO_Tcyl*)e, box); break;
-        case GCO_SREVOLUTION: srev_uv_box((GCO_Srev*)e, box); break;
-        case GCO_CYLINDER: set_box(box, -kBig, 0.0, kBig, kTwoPi); break;
-        case GCO_CONE: cone_uv_box((GCO_Cone*)e, box); break;
-        case GCO_SPHERE: set_box(box, -0.5 * kPi, 0.0, 0.5 * kPi, kTwoPi); break;
-        case GCO_TORUS: torus_uv_box((GCO_Torus*)e, box); break;
-        default: break;
+    case GCO_PSURFACE: psurface_uv_box((GCO_Psurface*)e, box); break;
+    case GCO_TCYLINDER: tcyl_uv_box((GCO_Tcyl*)e, box); break;
+    case GCO_SREVOLUTION: srev_uv_box((GCO_Srev*)e, box); break;
+    case GCO_CYLINDER: set_box(box, -kBig, 0.0, kBig, kTwoPi); break;
+    case GCO_CONE: cone_uv_box((GCO_Cone*)e, box); break;
+    case GCO_SPHERE: set_box(box, -0.5 * kPi, 0.0, 0.5 * kPi, kTwoPi); break;
+    case GCO_TORUS: torus_uv_box((GCO_Torus*)e, box); break;
+    default: break;
     }
 }
 
-void psurface_degenerate_flags(GCO_Psurface* ps, double tol, int* ucode, int* vcode, UvBox* box) {
+void psurface_degenerate_flags(GCO_Psurface* ps, double tol, int* ucode, int* vcode, UvBox* box)
+{
     psurface_uv_box(ps, box);
     if (ps->degenerate_code > 0) {
         *vcode = (ps->degenerate_code - 1) / 4;
@@ -376,11 +407,13 @@ void psurface_degenerate_flags(GCO_Psurface* ps, double tol, int* ucode, int* vc
     ps->degenerate_code = (int16_t)(4 * *vcode + *ucode + 1);
 }
 
-void psurface_degenerate_flags_default(GCO_Psurface* ps, int* ucode, int* vcode, UvBox* box) {
+void psurface_degenerate_flags_default(GCO_Psurface* ps, int* ucode, int* vcode, UvBox* box)
+{
     psurface_degenerate_flags(ps, 1e-6, ucode, vcode, box);
 }
 
-void srev_degenerate_flags(GCO_Srev* srev, double tol, int* ucode, int* vcode, UvBox* box) {
+void srev_degenerate_flags(GCO_Srev* srev, double tol, int* ucode, int* vcode, UvBox* box)
+{
     *ucode = *vcode = 0;
     srev_uv_box(srev, box);
     const GCO_String* axis = srev->axis;
@@ -398,7 +431,8 @@ void srev_degenerate_flags(GCO_Srev* srev, double tol, int* ucode, int* vcode, U
     if (d < tol) *ucode += 2;
 }
 
-void rsurface_degenerate_flags(GCO_Rsurface* rs, double tol, int* ucode, int* vcode, UvBox* box) {
+void rsurface_degenerate_flags(GCO_Rsurface* rs, double tol, int* ucode, int* vcode, UvBox* box)
+{
     *ucode = *vcode = 0;
     set_box(box, 0, 0, 1, 1);
     GCO_Generator *g1, *g2;
@@ -412,7 +446,8 @@ void rsurface_degenerate_flags(GCO_Rsurface* rs, double tol, int* ucode, int* vc
     if (dist3(S + 3, S + 9) < tol) *ucode += 2;
 }
 
-void rsurface_degenerate_flags_default(GCO_Rsurface* rs, int* ucode, int* vcode, UvBox* box) {
+void rsurface_degenerate_flags_default(GCO_Rsurface* rs, int* ucode, int* vcode, UvBox* box)
+{
     const double tol = 0.001;
     *ucode = *vcode = 0;
     set_box(box, 0, 0, 1, 1);
@@ -431,15 +466,16 @@ void rsurface_degenerate_flags_default(GCO_Rsurface* rs, int* ucode, int* vcode,
     if (dist3(c1_at_u1, c2 + 6) < tol) *ucode += 2;
 }
 
-void torus_degenerate_flags(const GCO_Torus* torus, double tol, int* ucode, int* vcode,
-                            UvBox* box) {
+void torus_degenerate_flags(const GCO_Torus* torus, double tol, int* ucode, int* vcode, UvBox* box)
+{
     double lo, hi;
     torus_range(torus, tol, &lo, &hi, ucode);
     *vcode = 0;
     set_box(box, lo, 0.0, hi, kTwoPi);
 }
 
-void cone_degenerate_flags(const GCO_Cone* cone, int* ucode, int* vcode, UvBox* box) {
+void cone_degenerate_flags(const GCO_Cone* cone, int* ucode, int* vcode, UvBox* box)
+{
     double lo, hi;
     cone_range(cone, &lo, &hi, ucode);
     *vcode = 0;
@@ -452,56 +488,61 @@ namespace {
 constexpr double kDefaultDegenerateTol = 1e-6;
 
 void degenerate_dispatch(GCO_Data* slots, int id, double tol, bool defaults, int* ucode, int* vcode,
-                         UvBox* box) {
+                         UvBox* box)
+{
     *ucode = *vcode = 0;
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return;
     void* e = slots[id].entity;
     switch (slots[id].header->entity_type) {
-        case GCO_PSURFACE:
-            psurface_degenerate_flags((GCO_Psurface*)e, defaults ? 1e-6 : tol, ucode, vcode, box);
-            break;
-        case GCO_TCYLINDER: tcyl_uv_box((GCO_Tcyl*)e, box); break;
-        case GCO_SREVOLUTION:
-            srev_degenerate_flags((GCO_Srev*)e, defaults ? kDefaultDegenerateTol : tol, ucode, vcode,
-                                  box);
-            break;
-        case GCO_RSURFACE:
-            if (defaults)
-                rsurface_degenerate_flags_default((GCO_Rsurface*)e, ucode, vcode, box);
-            else
-                rsurface_degenerate_flags((GCO_Rsurface*)e, tol, ucode, vcode, box);
-            break;
-        case GCO_PLANE: set_box(box, -kBig, -kBig, kBig, kBig); break;
-        case GCO_CYLINDER: set_box(box, -kBig, 0.0, kBig, kTwoPi); break;
-        case GCO_CONE: cone_degenerate_flags((GCO_Cone*)e, ucode, vcode, box); break;
-        case GCO_SPHERE:
-            *ucode = 3;
-            set_box(box, -0.5 * kPi, 0.0, 0.5 * kPi, kTwoPi);
-            break;
-        case GCO_TORUS:
-            torus_degenerate_flags((GCO_Torus*)e, defaults ? kDefaultDegenerateTol : tol, ucode, vcode,
-                                   box);
-            break;
-        default: break;
+    case GCO_PSURFACE:
+        psurface_degenerate_flags((GCO_Psurface*)e, defaults ? 1e-6 : tol, ucode, vcode, box);
+        break;
+    case GCO_TCYLINDER: tcyl_uv_box((GCO_Tcyl*)e, box); break;
+    case GCO_SREVOLUTION:
+        srev_degenerate_flags((GCO_Srev*)e, defaults ? kDefaultDegenerateTol : tol, ucode, vcode,
+                              box);
+        break;
+    case GCO_RSURFACE:
+        if (defaults)
+            rsurface_degenerate_flags_default((GCO_Rsurface*)e, ucode, vcode, box);
+        else
+            rsurface_degenerate_flags((GCO_Rsurface*)e, tol, ucode, vcode, box);
+        break;
+    case GCO_PLANE: set_box(box, -kBig, -kBig, kBig, kBig); break;
+    case GCO_CYLINDER: set_box(box, -kBig, 0.0, kBig, kTwoPi); break;
+    case GCO_CONE: cone_degenerate_flags((GCO_Cone*)e, ucode, vcode, box); break;
+    case GCO_SPHERE:
+        *ucode = 3;
+        set_box(box, -0.5 * kPi, 0.0, 0.5 * kPi, kTwoPi);
+        break;
+    case GCO_TORUS:
+        torus_degenerate_flags((GCO_Torus*)e, defaults ? kDefaultDegenerateTol : tol, ucode, vcode,
+                               box);
+        break;
+    default: break;
     }
 }
 
-}  // namespace
+} // namespace
 
 void surface_degenerate_flags(GCO_Data* slots, int id, double tol, int* ucode, int* vcode,
-                              UvBox* box) {
+                              UvBox* box)
+{
     degenerate_dispatch(slots, id, tol, false, ucode, vcode, box);
 }
 
-void surface_degenerate_flags_default(GCO_Data* slots, int id, int* ucode, int* vcode, UvBox* box) {
+void surface_degenerate_flags_default(GCO_Data* slots, int id, int* ucode, int* vcode, UvBox* box)
+{
     degenerate_dispatch(slots, id, 0.0, true, ucode, vcode, box);
 }
 
-int eval_rsurface_pts(GCO_Rsurface* rs, int count, const double* uv, double* out) {
+int eval_rsurface_pts(GCO_Rsurface* rs, int count, const double* uv, double* out)
+{
     GCO_Generator *g1, *g2;
     if (!rsurface_generators(rs, &g1, &g2)) return -1;
     for (const GCO_Generator* g : {g1, g2}) {
-        if (g->curve_type != GCO_CONIC && g->curve_type != GCO_STRING && g->curve_type != GCO_PCURVE) {
+        if (g->curve_type != GCO_CONIC && g->curve_type != GCO_STRING &&
+            g->curve_type != GCO_PCURVE) {
             print_error_message("  Unsupported Rsurface generator\n");
             return -1;
         }
@@ -518,7 +559,8 @@ int eval_rsurface_pts(GCO_Rsurface* rs, int count, const double* uv, double* out
     return 0;
 }
 
-int check_pcurve_closed(GCO_Pcurve* pc, int* closed, double* range) {
+int check_pcurve_closed(GCO_Pcurve* pc, int* closed, double* range)
+{
     *closed = 0;
     if (!pc) return 0;
     double tol = 0.001;
@@ -554,7 +596,8 @@ int check_pcurve_closed(GCO_Pcurve* pc, int* closed, double* range) {
     return 0;
 }
 
-void check_conic_closed(const GCO_Conic* conic, int* closed, double* range) {
+void check_conic_closed(const GCO_Conic* conic, int* closed, double* range)
+{
     range[0] = conic->start_angle;
     range[1] = conic->end_angle;
     *closed = (conic->type == 'a' || conic->type == 'e') &&

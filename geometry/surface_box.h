@@ -5,8 +5,8 @@
 // 1 the low side collapses to a point, 2 the high side, 3 both.
 #pragma once
 
-#include "gco/gco_block.h"
 #include "gco/curve_records.h"
+#include "gco/gco_block.h"
 #include "gco/surface_records.h"
 #include "geometry/vecmath.h"
 

@@ -52,19 +52,20 @@ int eval_generator(const GCO_Generator* g, int n, const double* t, int mode, boo
     switch (g->curve_type) {
     case 2: {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
-        return derivs ? eval_conic_pts_derivs(c, n, t, mode, out) : eval_conic_pts(c, n, t, mode, out);
+        return derivs ? eval_conic_pts_derivs(c, n, t, mode, out)
+                      : eval_conic_pts(c, n, t, mode, out);
     }
     case 3: {
         const GCO_String* s = static_cast<const GCO_String*>(g->curve);
-        return derivs ? eval_string_pts_derivs(s, n, t, mode, out) : eval_string_pts(s, n, t, mode, out);
+        return derivs ? eval_string_pts_derivs(s, n, t, mode, out)
+                      : eval_string_pts(s, n, t, mode, out);
     }
     case 6: {
         GCO_Pcurve* p = static_cast<GCO_Pcurve*>(g->curve);
         return derivs ? eval_pcurve_derivs_by_kind(p, n, t, mode, out)
                       : eval_pcurve_pts(p, n, t, mode, out);
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -220,7 +221,8 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
         if (ps->vclosed == 1) wrap_periodic_param(v, V[0], V[K.nv - 1], &v);
         if (!have_u || std::fabs(u - last_u) > eps_u) {
             if (eval_bspline_basis(K.nu, pu, U, u, order, Nu.data(), &fu) != 0) {
-                print_error_message("  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u, v);
+                print_error_message(
+                    "  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u, v);
                 print_error_message("  u limits for surface are %f, %f\n", U[0], U[K.nu - 1]);
                 return -1;
             }
@@ -229,7 +231,8 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
         }
         if (!have_v || std::fabs(v - last_v) > eps_v) {
             if (eval_bspline_basis(K.nv, pv, V, v, order, Nv.data(), &fv) != 0) {
-                print_error_message("  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v, u);
+                print_error_message(
+                    "  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v, u);
                 print_error_message("  v limits for surface are %f, %f\n", V[0], V[K.nv - 1]);
                 return -1;
             }
@@ -353,23 +356,24 @@ int analytic_eval(Analytic kind, const Vec3& C, const Vec3& A, const Vec3& X, do
     Frame f;
     if (!analytic_frame(C, A, X, &f)) return -1;
     for (int k = 0; k < n; ++k)
-        analytic_point(kind, f, R, r, a, uv[2 * k], uv[2 * k + 1], out + (derivs ? 9 : 3) * k, derivs);
+        analytic_point(kind, f, R, r, a, uv[2 * k], uv[2 * k + 1], out + (derivs ? 9 : 3) * k,
+                       derivs);
     return 0;
 }
 
 } // namespace
 
 #define QUILLON_ANALYTIC_EVAL(name, Type, kind, R, r, a)                                           \
-    int eval_##name##_pts(const Type* s, int n, const double* uv, double* out)                    \
+    int eval_##name##_pts(const Type* s, int n, const double* uv, double* out)                     \
     {                                                                                              \
         if (!s) return -1;                                                                         \
-        return analytic_eval(kind, s->centre_point, s->centre_vector, s->reference_axis, R, r, a, \
+        return analytic_eval(kind, s->centre_point, s->centre_vector, s->reference_axis, R, r, a,  \
                              n, uv, false, out);                                                   \
     }                                                                                              \
-    int eval_##name##_pts_derivs(const Type* s, int n, const double* uv, double* out)             \
+    int eval_##name##_pts_derivs(const Type* s, int n, const double* uv, double* out)              \
     {                                                                                              \
         if (!s) return -1;                                                                         \
-        return analytic_eval(kind, s->centre_point, s->centre_vector, s->reference_axis, R, r, a, \
+        return analytic_eval(kind, s->centre_point, s->centre_vector, s->reference_axis, R, r, a,  \
                              n, uv, true, out);                                                    \
     }
 
@@ -416,7 +420,7 @@ int eval_rsurface_pts_derivs(const GCO_Rsurface* rs, int n, const double* uv, do
     }
     if (n <= 0) return 0;
     std::vector<double> u = u_values(n, uv), u1(u), C1(6 * static_cast<size_t>(n)),
-        C2(6 * static_cast<size_t>(n));
+                        C2(6 * static_cast<size_t>(n));
     if (rs->jdir == 1)
         for (double& x : u1) x = 1.0 - x;
     if (eval_generator(g1, n, u1.data(), 1, true, C1.data()) != 0) return -1;

@@ -5,59 +5,98 @@
 
 namespace {
 
-double pi_value() { return 4.0 * std::atan(1.0); }
+double pi_value()
+{
+    return 4.0 * std::atan(1.0);
+}
 
-double clamp_unit(double v) { return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v); }
+double clamp_unit(double v)
+{
+    return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v);
+}
 
-Vec3 row_of(const Mat3 &m, int r) { return Vec3{m.m[r][0], m.m[r][1], m.m[r][2]}; }
-void set_row(Mat3 *m, int r, const Vec3 &v) {
+Vec3 row_of(const Mat3& m, int r)
+{
+    return Vec3{m.m[r][0], m.m[r][1], m.m[r][2]};
+}
+void set_row(Mat3* m, int r, const Vec3& v)
+{
     m->m[r][0] = v.x;
     m->m[r][1] = v.y;
     m->m[r][2] = v.z;
 }
-Vec3 column_of(const Mat3 &m, int c) { return Vec3{m.m[0][c], m.m[1][c], m.m[2][c]}; }
-void set_column(Mat3 *m, int c, const Vec3 &v) {
+Vec3 column_of(const Mat3& m, int c)
+{
+    return Vec3{m.m[0][c], m.m[1][c], m.m[2][c]};
+}
+void set_column(Mat3* m, int c, const Vec3& v)
+{
     m->m[0][c] = v.x;
     m->m[1][c] = v.y;
     m->m[2][c] = v.z;
 }
 
-}  // namespace
+} // namespace
 
-Mat3 transform_mat3(const Transform4x3 &t) {
+Mat3 transform_mat3(const Transform4x3& t)
+{
     Mat3 m;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) m.m[r][c] = t.m[r][c];
     return m;
 }
 
-double vec_length(const Vec3 &v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+double vec_length(const Vec3& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
-void vec_magnitude(const Vec3 &v, double *out) { *out = vec_length(v); }
+void vec_magnitude(const Vec3& v, double* out)
+{
+    *out = vec_length(v);
+}
 
-void vec_dot(const Vec3 &a, const Vec3 &b, double *out) { *out = a.x * b.x + a.y * b.y + a.z * b.z; }
+void vec_dot(const Vec3& a, const Vec3& b, double* out)
+{
+    *out = a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-double point_dot(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double point_dot(const Vec3& a, const Vec3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-double dot_point(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot_point(const Vec3& a, const Vec3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-void vec_sub(const Vec3 &a, const Vec3 &b, Vec3 *out) {
+void vec_sub(const Vec3& a, const Vec3& b, Vec3* out)
+{
     out->x = a.x - b.x;
     out->y = a.y - b.y;
     out->z = a.z - b.z;
 }
 
-void vec_cross(const Vec3 &a, const Vec3 &b, Vec3 *out) {
+void vec_cross(const Vec3& a, const Vec3& b, Vec3* out)
+{
     out->x = a.y * b.z - a.z * b.y;
     out->y = a.z * b.x - a.x * b.z;
     out->z = a.x * b.y - a.y * b.x;
 }
 
-void vec_cross_xyz(const Vec3 &a, const Vec3 &b, Vec3 *out) { vec_cross(a, b, out); }
+void vec_cross_xyz(const Vec3& a, const Vec3& b, Vec3* out)
+{
+    vec_cross(a, b, out);
+}
 
-void cross_vectors(const Vec3 &a, const Vec3 &b, Vec3 *out) { vec_cross(a, b, out); }
+void cross_vectors(const Vec3& a, const Vec3& b, Vec3* out)
+{
+    vec_cross(a, b, out);
+}
 
-int vec_cross_unit(const Vec3 &a, const Vec3 &b, Vec3 *out, double tol) {
+int vec_cross_unit(const Vec3& a, const Vec3& b, Vec3* out, double tol)
+{
     double aa = a.x * a.x + a.y * a.y + a.z * a.z;
     double bb = b.x * b.x + b.y * b.y + b.z * b.z;
     if (aa < tol * tol || bb < tol * tol) return -1;
@@ -71,33 +110,39 @@ int vec_cross_unit(const Vec3 &a, const Vec3 &b, Vec3 *out, double tol) {
     return 0;
 }
 
-static double distance3(const Vec3 &a, const Vec3 &b) {
+static double distance3(const Vec3& a, const Vec3& b)
+{
     double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-double *point_distance(const Vec3 &a, const Vec3 &b, double *out) {
+double* point_distance(const Vec3& a, const Vec3& b, double* out)
+{
     *out = distance3(a, b);
     return out;
 }
 
-double *vec_distance(const Vec3 &a, const Vec3 &b, double *out) {
+double* vec_distance(const Vec3& a, const Vec3& b, double* out)
+{
     *out = distance3(a, b);
     return out;
 }
 
-double *pt_distance(const Vec3 &a, const Vec3 &b, double *out) {
+double* pt_distance(const Vec3& a, const Vec3& b, double* out)
+{
     *out = distance3(a, b);
     return out;
 }
 
-void swap_doubles(double *a, double *b) {
+void swap_doubles(double* a, double* b)
+{
     double t = *a;
     *a = *b;
     *b = t;
 }
 
-int vec_normalise(Vec3 *v) {
+int vec_normalise(Vec3* v)
+{
     double sq = v->x * v->x + v->y * v->y + v->z * v->z;
     if (sq < 1e-10) return -1;
     double inv = 1.0 / std::sqrt(sq);
@@ -107,7 +152,8 @@ int vec_normalise(Vec3 *v) {
     return 0;
 }
 
-void vec_normalise_or_zero(Vec3 *v) {
+void vec_normalise_or_zero(Vec3* v)
+{
     double len = vec_length(*v);
     if (len < 1e-5) {
         *v = Vec3{0.0, 0.0, 0.0};
@@ -118,27 +164,31 @@ void vec_normalise_or_zero(Vec3 *v) {
     v->z /= len;
 }
 
-int mat3_identity(Mat3 *m) {
+int mat3_identity(Mat3* m)
+{
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) m->m[r][c] = (r == c) ? 1.0 : 0.0;
     return 0;
 }
 
-int mat3_equal(const Mat3 &a, const Mat3 &b) {
+int mat3_equal(const Mat3& a, const Mat3& b)
+{
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             if (!(std::fabs(a.m[r][c] - b.m[r][c]) <= 1e-6)) return 0;
     return 1;
 }
 
-void triple_product(const Mat3 &m, double *out) {
-    const auto &e = m.m;
+void triple_product(const Mat3& m, double* out)
+{
+    const auto& e = m.m;
     *out = e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) +
            e[0][1] * (e[1][2] * e[2][0] - e[1][0] * e[2][2]) +
            e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
 }
 
-void mat3_multiply(const Mat3 &a, const Mat3 &b, Mat3 *out) {
+void mat3_multiply(const Mat3& a, const Mat3& b, Mat3* out)
+{
     Mat3 t;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
@@ -146,26 +196,30 @@ void mat3_multiply(const Mat3 &a, const Mat3 &b, Mat3 *out) {
     *out = t;
 }
 
-void vec_mat3_multiply(Vec3 *v, const Mat3 &m) {
+void vec_mat3_multiply(Vec3* v, const Mat3& m)
+{
     Vec3 p = *v;
     v->x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0];
     v->y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1];
     v->z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2];
 }
 
-int rotate_points(Vec3 *pts, int n, const Mat3 &m) {
+int rotate_points(Vec3* pts, int n, const Mat3& m)
+{
     for (int i = 0; i < n; ++i) vec_mat3_multiply(&pts[i], m);
     return 0;
 }
 
-void mat3_apply(const Mat3 &m, const Vec3 &v, Vec3 *out) {
+void mat3_apply(const Mat3& m, const Vec3& v, Vec3* out)
+{
     Vec3 p = v;
     out->x = m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z;
     out->y = m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z;
     out->z = m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z;
 }
 
-void mat3_apply_axes(const Vec3 &p, const Mat3 &m, Vec3 *out, Vec3 *x, Vec3 *y, Vec3 *z) {
+void mat3_apply_axes(const Vec3& p, const Mat3& m, Vec3* out, Vec3* x, Vec3* y, Vec3* z)
+{
     *x = column_of(m, 0);
     *y = column_of(m, 1);
     *z = column_of(m, 2);
@@ -174,7 +228,8 @@ void mat3_apply_axes(const Vec3 &p, const Mat3 &m, Vec3 *out, Vec3 *x, Vec3 *y, 
     out->z = m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z;
 }
 
-int frame_from_axes(const Vec3 &p, Vec3 *x, Vec3 *y, Vec3 *t, Mat3 *m) {
+int frame_from_axes(const Vec3& p, Vec3* x, Vec3* y, Vec3* t, Mat3* m)
+{
     if (vec_normalise(x) != 0) return -1;
     Vec3 z;
     if (vec_cross_unit(*x, *y, &z, 1e-9) != 0) return -1;
@@ -188,7 +243,8 @@ int frame_from_axes(const Vec3 &p, Vec3 *x, Vec3 *y, Vec3 *t, Mat3 *m) {
     return 0;
 }
 
-int mat3_orthonormalise(Mat3 *m) {
+int mat3_orthonormalise(Mat3* m)
+{
     Vec3 x = column_of(*m, 0);
     Vec3 z = column_of(*m, 2);
     Vec3 y, nx, nz;
@@ -201,13 +257,15 @@ int mat3_orthonormalise(Mat3 *m) {
     return 0;
 }
 
-int mat_invert(const double *a, int n, double *out) {
+int mat_invert(const double* a, int n, double* out)
+{
     if (n < 1) return -1;
     const int w = 2 * n;
-    double *work = new double[(size_t)n * (size_t)w];
-    auto W = [&](int r, int c) -> double & { return work[(size_t)r * (size_t)w + (size_t)c]; };
+    double* work = new double[(size_t)n * (size_t)w];
+    auto W = [&](int r, int c) -> double& { return work[(size_t)r * (size_t)w + (size_t)c]; };
     for (int r = 0; r < n; ++r)
-        for (int c = 0; c < w; ++c) W(r, c) = (c < n) ? a[(size_t)r * n + c] : ((c - n == r) ? 1.0 : 0.0);
+        for (int c = 0; c < w; ++c)
+            W(r, c) = (c < n) ? a[(size_t)r * n + c] : ((c - n == r) ? 1.0 : 0.0);
     auto scale_row = [&](int k) -> bool {
         double piv = W(k, k);
         if (std::fabs(piv) < 1e-7) return false;
@@ -242,12 +300,14 @@ int mat_invert(const double *a, int n, double *out) {
     return result;
 }
 
-void rotation_matrix_z(double angle, Mat3 *m) {
+void rotation_matrix_z(double angle, Mat3* m)
+{
     double c = std::cos(angle), s = std::sin(angle);
     *m = Mat3{{{c, s, 0.0}, {-s, c, 0.0}, {0.0, 0.0, 1.0}}};
 }
 
-int rotation_matrix_axis_angle(double angle, const Vec3 &axis, Mat3 *m) {
+int rotation_matrix_axis_angle(double angle, const Vec3& axis, Mat3* m)
+{
     double x = axis.x, y = axis.y, z = axis.z;
     if (std::sqrt(x * x + y * y + z * z) != 1.0) return -1;
     double c = std::cos(angle), s = std::sin(angle), k = 1.0 - c;
@@ -263,7 +323,8 @@ int rotation_matrix_axis_angle(double angle, const Vec3 &axis, Mat3 *m) {
     return 0;
 }
 
-double vec_angle(const Vec3 &a, const Vec3 &b) {
+double vec_angle(const Vec3& a, const Vec3& b)
+{
     double la = vec_length(a), lb = vec_length(b);
     if (la * lb < 1e-6) return 0.0;
     double k = dot_point(a, b) / (la * lb);
@@ -273,7 +334,8 @@ double vec_angle(const Vec3 &a, const Vec3 &b) {
     return std::acos(k);
 }
 
-void vec_angle_from_x_axis(const Vec3 &a, const Vec3 &b, double *angle, double *angle_pi) {
+void vec_angle_from_x_axis(const Vec3& a, const Vec3& b, double* angle, double* angle_pi)
+{
     Vec3 d;
     vec_sub(a, b, &d);
     vec_normalise_or_zero(&d);
@@ -283,7 +345,8 @@ void vec_angle_from_x_axis(const Vec3 &a, const Vec3 &b, double *angle, double *
     *angle_pi = alpha + pi_value();
 }
 
-int direction_angle(const Mat3 &m, double *out) {
+int direction_angle(const Mat3& m, double* out)
+{
     double x = m.m[0][0], y = m.m[0][1];
     if (y <= 0.0)
         *out = std::acos(x);
@@ -294,7 +357,8 @@ int direction_angle(const Mat3 &m, double *out) {
     return 0;
 }
 
-void euler_angles_to_matrix(const Vec3 &angles, Mat3 *m) {
+void euler_angles_to_matrix(const Vec3& angles, Mat3* m)
+{
     double sx = std::sin(angles.x), cx = std::cos(angles.x);
     double sy = std::sin(angles.y), cy = std::cos(angles.y);
     double sz = std::sin(angles.z), cz = std::cos(angles.z);
@@ -303,8 +367,9 @@ void euler_angles_to_matrix(const Vec3 &angles, Mat3 *m) {
                {cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy}}};
 }
 
-void search_euler_angle_solution(const Mat3 &w, const double candidates[6], Vec3 *angles, Mat3 *e,
-                                 int *found) {
+void search_euler_angle_solution(const Mat3& w, const double candidates[6], Vec3* angles, Mat3* e,
+                                 int* found)
+{
     for (int ix = 0; ix < 2; ++ix)
         for (int iy = 0; iy < 2; ++iy)
             for (int iz = 0; iz < 2; ++iz) {
@@ -320,7 +385,8 @@ void search_euler_angle_solution(const Mat3 &w, const double candidates[6], Vec3
 namespace {
 
 // Candidate angles of one pass, in the order rx1, rx2, ry1, ry2, rz1, rz2.
-void euler_candidates(const Mat3 &w_in, double cand[6]) {
+void euler_candidates(const Mat3& w_in, double cand[6])
+{
     Mat3 w = w_in;
     const double pi = pi_value();
     double w02 = clamp_unit(w.m[0][2]);
@@ -328,7 +394,7 @@ void euler_candidates(const Mat3 &w_in, double cand[6]) {
     double ry2 = (-w02 >= 0.0) ? pi - ry1 : -pi - ry1;
     cand[2] = ry1;
     cand[3] = ry2;
-    const auto &m = w.m;
+    const auto& m = w.m;
     double e = std::fabs(std::fabs(m[0][2]) - 1.0);
     double rx1, rx2, rz1, rz2;
     if (std::fabs(m[0][2]) == 1.0 || (e < 1e-4 && m[1][2] == 0.0)) {
@@ -395,9 +461,10 @@ void euler_candidates(const Mat3 &w_in, double cand[6]) {
     cand[5] = rz2;
 }
 
-}  // namespace
+} // namespace
 
-int matrix_to_euler_angles(const Mat3 &m, Vec3 *angles) {
+int matrix_to_euler_angles(const Mat3& m, Vec3* angles)
+{
     Mat3 w = m;
     Mat3 e;
     int found = 0;
@@ -445,8 +512,9 @@ int matrix_to_euler_angles(const Mat3 &m, Vec3 *angles) {
     return -1;
 }
 
-int intersect_lines_2d(const Vec2 &p1, const Vec2 &d1, const Vec2 &p2, const Vec2 &d2, double *t1,
-                       double *t2, Vec2 *x) {
+int intersect_lines_2d(const Vec2& p1, const Vec2& d1, const Vec2& p2, const Vec2& d2, double* t1,
+                       double* t2, Vec2* x)
+{
     double l1 = std::sqrt(d1.x * d1.x + d1.y * d1.y);
     double l2 = std::sqrt(d2.x * d2.x + d2.y * d2.y);
     if (l1 < 1e-6 || l2 < 1e-6) return 0;
@@ -460,7 +528,8 @@ int intersect_lines_2d(const Vec2 &p1, const Vec2 &d1, const Vec2 &p2, const Vec
     return 1;
 }
 
-void box_add_xyz(double x, double y, double z, Box3 *box) {
+void box_add_xyz(double x, double y, double z, Box3* box)
+{
     const double v[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
         if (v[i] < box->min[i]) box->min[i] = v[i];
@@ -468,9 +537,13 @@ void box_add_xyz(double x, double y, double z, Box3 *box) {
     }
 }
 
-void box_add_point(const Vec3 &p, Box3 *box) { box_add_xyz(p.x, p.y, p.z, box); }
+void box_add_point(const Vec3& p, Box3* box)
+{
+    box_add_xyz(p.x, p.y, p.z, box);
+}
 
-void make_uniform_knots(int degree, int count, double *out) {
+void make_uniform_knots(int degree, int count, double* out)
+{
     int i = 0;
     for (; i < degree && i < count; ++i) out[i] = 0.0;
     for (; i <= count - degree && i < count; ++i) out[i] = (i == 0 ? 0.0 : out[i - 1]) + 1.0;

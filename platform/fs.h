@@ -37,7 +37,8 @@ int platform_move(const char* source, const char* target);
 
 // Calls visit for every entry of the folder, "." and ".." included, in the
 // order the system lists them; stops early when visit returns non-zero.
-int platform_list_dir(const char* path, int (*visit)(const char* name, void* context), void* context);
+int platform_list_dir(const char* path, int (*visit)(const char* name, void* context),
+                      void* context);
 
 // Account name of the file's owner into name (size bytes, terminated).
 int platform_file_owner(const char* path, char* name, size_t size);

@@ -18,8 +18,7 @@ namespace {
 int fill_input_pipe(const char* text, int* read_end)
 {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return errno;
+    if (pipe2(fds, O_CLOEXEC) != 0) return errno;
     int flags = fcntl(fds[1], F_GETFL);
     if (flags < 0 || fcntl(fds[1], F_SETFL, flags | O_NONBLOCK) != 0) {
         int err = errno;
@@ -32,8 +31,7 @@ int fill_input_pipe(const char* text, int* read_end)
     while (done < length) {
         ssize_t n = write(fds[1], text + done, length - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             int err = errno == EAGAIN ? EMSGSIZE : errno;
             close(fds[0]);
             close(fds[1]);
@@ -58,14 +56,12 @@ int platform_spawn(const char* const* argv, const Platform_Spawn_Options* option
         return ENOENT;
 
     Platform_Spawn_Options none = {0, 0, nullptr};
-    if (options == nullptr)
-        options = &none;
+    if (options == nullptr) options = &none;
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     int err = posix_spawn_file_actions_init(&actions);
-    if (err != 0)
-        return err;
+    if (err != 0) return err;
     err = posix_spawnattr_init(&attributes);
     if (err != 0) {
         posix_spawn_file_actions_destroy(&actions);
@@ -76,15 +72,13 @@ int platform_spawn(const char* const* argv, const Platform_Spawn_Options* option
     short flags = 0;
     if (options->standard_input != nullptr) {
         err = fill_input_pipe(options->standard_input, &input_fd);
-        if (err == 0)
-            err = posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
+        if (err == 0) err = posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
     }
     if (err == 0 && options->new_process_group) {
         flags |= POSIX_SPAWN_SETPGROUP;
         err = posix_spawnattr_setpgroup(&attributes, 0);
     }
-    if (err == 0)
-        err = posix_spawnattr_setflags(&attributes, flags);
+    if (err == 0) err = posix_spawnattr_setflags(&attributes, flags);
 
     if (err == 0) {
         char* const* args = const_cast<char* const*>(argv);
@@ -94,8 +88,7 @@ int platform_spawn(const char* const* argv, const Platform_Spawn_Options* option
             err = posix_spawn(pid, argv[0], &actions, &attributes, args, environ);
     }
 
-    if (input_fd >= 0)
-        close(input_fd);
+    if (input_fd >= 0) close(input_fd);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return err;
@@ -106,10 +99,8 @@ int platform_wait(pid_t pid, int* exit_code)
     int status = 0;
     for (;;) {
         pid_t got = waitpid(pid, &status, 0);
-        if (got == pid)
-            break;
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got == pid) break;
+        if (got < 0 && errno == EINTR) continue;
         return got < 0 ? errno : ECHILD;
     }
     int code;
@@ -119,8 +110,7 @@ int platform_wait(pid_t pid, int* exit_code)
         code = 128 + WTERMSIG(status);
     else
         code = 255;
-    if (exit_code != nullptr)
-        *exit_code = code;
+    if (exit_code != nullptr) *exit_code = code;
     return 0;
 }
 

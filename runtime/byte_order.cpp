@@ -73,16 +73,16 @@ uint64_t ibm_bits_to_ieee(uint64_t ibm)
 {
     uint64_t sign = ibm >> 63;
     int characteristic = (int)((ibm >> 56) & 0x7F);
-    uint64_t fraction = ibm & 0x00FFFFFFFFFFFFFFull;  // 56 bits
+    uint64_t fraction = ibm & 0x00FFFFFFFFFFFFFFull; // 56 bits
     if (fraction == 0) return 0;
     int adjust = -3;
-    while ((fraction >> 48) == 0) {  // first byte zero: drop it
+    while ((fraction >> 48) == 0) { // first byte zero: drop it
         fraction <<= 8;
         adjust -= 8;
     }
     int shifts = 0;
     while ((fraction >> 48) >= 32 && shifts < 3) {
-        fraction >>= 1;  // low bits fall off: truncation
+        fraction >>= 1; // low bits fall off: truncation
         adjust += 1;
         ++shifts;
     }
@@ -102,7 +102,7 @@ uint64_t ieee_bits_to_ibm(uint64_t ieee)
 {
     uint64_t sign = ieee >> 63;
     ieee &= 0x7FFFFFFFFFFFFFFFull;
-    if ((ieee >> 32) == 0) return ieee;  // zero (and tiny values) keep their low word only
+    if ((ieee >> 32) == 0) return ieee; // zero (and tiny values) keep their low word only
     int exponent = (int)(ieee >> 52);
     int x = exponent - 1022;
     // x / 4 rounded towards plus infinity.
@@ -127,8 +127,8 @@ double read_be_double(const unsigned char* bytes)
 
 float read_be_float(const unsigned char* bytes)
 {
-    uint32_t v = ((uint32_t)bytes[0] << 24) | ((uint32_t)bytes[1] << 16) | ((uint32_t)bytes[2] << 8) |
-                 bytes[3];
+    uint32_t v = ((uint32_t)bytes[0] << 24) | ((uint32_t)bytes[1] << 16) |
+                 ((uint32_t)bytes[2] << 8) | bytes[3];
     float f;
     memcpy(&f, &v, 4);
     return f;
@@ -233,7 +233,6 @@ struct Ebcdic_Table {
 
 constexpr Ebcdic_Table ebcdic_table_data;
 
-
 } // namespace
 
 const unsigned char (&ebcdic_ascii_table)[256][2] = ebcdic_table_data.rows;
@@ -268,10 +267,9 @@ void pairs(Font_Map& f, std::initializer_list<Pair> list)
 }
 
 // The group shared by the character sets.
-const Pair shared_set[] = {{126, 142}, {164, 166}, {203, 124}, {213, 128}, {229, 126},
-                           {235, 135}, {239, 130}, {240, 132}, {242, 137}, {243, 139},
-                           {245, 131}, {247, 134}, {248, 138}, {249, 140}, {252, 133},
-                           {253, 136}, {254, 141}};
+const Pair shared_set[] = {{126, 142}, {164, 166}, {203, 124}, {213, 128}, {229, 126}, {235, 135},
+                           {239, 130}, {240, 132}, {242, 137}, {243, 139}, {245, 131}, {247, 134},
+                           {248, 138}, {249, 140}, {252, 133}, {253, 136}, {254, 141}};
 
 void shared(Font_Map& f, std::initializer_list<int> left_out = {})
 {
@@ -293,11 +291,10 @@ Font_Map make(int kind, int number, const char* name)
     return f;
 }
 
-const Pair dsis_letters[] = {{97, 157},  {98, 150},  {99, 152},  {100, 156}, {101, 153},
-                             {102, 159}, {103, 154}, {104, 163}, {105, 162}, {106, 160},
-                             {107, 155}, {108, 169}, {109, 167}, {110, 151}, {111, 153},
-                             {112, 170}, {113, 146}, {114, 161}, {115, 168}, {116, 158},
-                             {119, 164}, {120, 143}, {121, 175}, {122, 174}};
+const Pair dsis_letters[] = {
+    {97, 157},  {98, 150},  {99, 152},  {100, 156}, {101, 153}, {102, 159}, {103, 154}, {104, 163},
+    {105, 162}, {106, 160}, {107, 155}, {108, 169}, {109, 167}, {110, 151}, {111, 153}, {112, 170},
+    {113, 146}, {114, 161}, {115, 168}, {116, 158}, {119, 164}, {120, 143}, {121, 175}, {122, 174}};
 
 enum { FONT_MAP_COUNT = 44 };
 
@@ -315,8 +312,8 @@ struct Font_Map_Table {
         memset(leroy.name, 0, sizeof leroy.name);
         strcpy(leroy.name, "LEROY");
         records[n++] = leroy;
-        const char* plain_fonts[] = {"STICK", "MICROFILM", "LIGHTGOTH", "NEWSGOTHIC", "CENTURY",
-                                     "CLEARFACE"};
+        const char* plain_fonts[] = {"STICK",      "MICROFILM", "LIGHTGOTH",
+                                     "NEWSGOTHIC", "CENTURY",   "CLEARFACE"};
         for (int i = 0; i < 6; ++i) {
             Font_Map f = make(4, 3 + i, plain_fonts[i]);
             identity(f, {{32, 63}, {65, 126}, {130, 130}});
@@ -335,16 +332,28 @@ struct Font_Map_Table {
         records[n++] = greek;
         Font_Map qex = make(4, 10, "QEX_GREEK");
         identity(qex, {{60, 62}});
-        pairs(qex, {{40, 95}, {46, 126}, {47, 126}, {51, 43}, {59, 42}, {63, 95}, {66, 47},
-                    {69, 94}, {70, 91}, {71, 93}, {80, 125}, {81, 123}, {82, 136}, {84, 131},
-                    {87, 119}, {89, 38}, {97, 91}, {102, 91}, {103, 93}, {112, 125}, {113, 123},
-                    {114, 136}, {121, 38}});
+        pairs(qex, {{40, 95},  {46, 126},  {47, 126},  {51, 43},   {59, 42},  {63, 95},
+                    {66, 47},  {69, 94},   {70, 91},   {71, 93},   {80, 125}, {81, 123},
+                    {82, 136}, {84, 131},  {87, 119},  {89, 38},   {97, 91},  {102, 91},
+                    {103, 93}, {112, 125}, {113, 123}, {114, 136}, {121, 38}});
         records[n++] = qex;
         Font_Map din = make(4, 17, "DIN");
-        identity(din, {{32, 34}, {37, 41}, {43, 63}, {65, 90}, {95, 95}, {97, 122}, {130, 130},
-                       {192, 255}});
-        pairs(din, {{35, 32}, {36, 32}, {42, 32}, {64, 132}, {91, 196}, {92, 214}, {93, 197},
-                    {94, 220}, {96, 201}, {123, 228}, {124, 246}, {125, 229}, {126, 252}});
+        identity(
+            din,
+            {{32, 34}, {37, 41}, {43, 63}, {65, 90}, {95, 95}, {97, 122}, {130, 130}, {192, 255}});
+        pairs(din, {{35, 32},
+                    {36, 32},
+                    {42, 32},
+                    {64, 132},
+                    {91, 196},
+                    {92, 214},
+                    {93, 197},
+                    {94, 220},
+                    {96, 201},
+                    {123, 228},
+                    {124, 246},
+                    {125, 229},
+                    {126, 252}});
         records[n++] = din;
 
         Font_Map dsus = make(6, 0, "DSUS");
@@ -380,13 +389,13 @@ struct Font_Map_Table {
 
         Font_Map dsuk = make(6, 0, "DSUK");
         identity(dsuk, {{32, 126}});
-        pairs(dsuk, {{128, 67},  {129, 117}, {130, 101}, {131, 97},  {132, 97},  {133, 97},
-                     {134, 97},  {135, 99},  {136, 101}, {137, 101}, {138, 101}, {139, 105},
-                     {140, 105}, {141, 105}, {142, 65},  {143, 65},  {144, 69},  {147, 79},
-                     {148, 79},  {149, 79},  {150, 79},  {151, 117}, {152, 121}, {153, 111},
-                     {154, 85},  {155, 131}, {156, 35},  {157, 131}, {158, 120}, {177, 134},
-                     {189, 128}, {193, 138}, {195, 133}, {241, 132}, {248, 130}, {251, 49},
-                     {252, 51},  {253, 50}});
+        pairs(dsuk,
+              {{128, 67},  {129, 117}, {130, 101}, {131, 97},  {132, 97},  {133, 97},  {134, 97},
+               {135, 99},  {136, 101}, {137, 101}, {138, 101}, {139, 105}, {140, 105}, {141, 105},
+               {142, 65},  {143, 65},  {144, 69},  {147, 79},  {148, 79},  {149, 79},  {150, 79},
+               {151, 117}, {152, 121}, {153, 111}, {154, 85},  {155, 131}, {156, 35},  {157, 131},
+               {158, 120}, {177, 134}, {189, 128}, {193, 138}, {195, 133}, {241, 132}, {248, 130},
+               {251, 49},  {252, 51},  {253, 50}});
         records[n++] = dsuk;
 
         Font_Map dssd = make(6, 0, "DSSD");
@@ -421,7 +430,12 @@ struct Font_Map_Table {
             identity(f, {{32, 35}, {37, 94}, {96, 126}});
             pairs(f, {{36, 131}, {95, 130}, {128, 139}, {129, 150}, {131, 132}});
             for (int c = 132; c <= 149; ++c) f.map[c] = c + 19;
-            pairs(f, {{150, 137}, {151, 133}, {152, 131}, {153, 130}, {155, 169}, {156, 170},
+            pairs(f, {{150, 137},
+                      {151, 133},
+                      {152, 131},
+                      {153, 130},
+                      {155, 169},
+                      {156, 170},
                       {157, 135}});
             records[n++] = f;
         }
@@ -441,8 +455,8 @@ int map_text_chars_by_font(int kind, const unsigned char* bytes, int length, int
     for (int i = 0; i < length; ++i) codes[i] = bytes[i];
     for (const Font_Map* f = font_map_table; f->number != -1; ++f) {
         if (f->kind != kind) continue;
-        bool match = number <= 0 ? (name != nullptr && strcmp(f->name, name) == 0)
-                                 : number == f->number;
+        bool match =
+            number <= 0 ? (name != nullptr && strcmp(f->name, name) == 0) : number == f->number;
         if (!match) continue;
         for (int i = 0; i < length; ++i) codes[i] = f->map[bytes[i]];
         return 0;

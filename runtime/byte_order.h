@@ -37,10 +37,10 @@ extern const unsigned char (&ebcdic_ascii_table)[256][2];
 int convert_ebcdic_ascii(unsigned char* bytes, int length, int column);
 
 struct Font_Map {
-    int32_t kind;      // 4 font by number, 6 set by name, 44 PDGS set, 35 set by name
-    int32_t number;    // -1 on the end record
+    int32_t kind;   // 4 font by number, 6 set by name, 44 PDGS set, 35 set by name
+    int32_t number; // -1 on the end record
     char name[16];
-    int32_t map[256];  // 0: no character
+    int32_t map[256]; // 0: no character
 };
 
 // Ends with the record whose number is -1 (name "LAST").

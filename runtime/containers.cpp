@@ -138,7 +138,8 @@ void Generic_Char_List::print() const
 
 // ---------------------------------------------------------------- Generic_UInt_List
 
-Generic_UInt_List::Generic_UInt_List() : max(0), min(4294967295u), count(0), first(nullptr), last(nullptr)
+Generic_UInt_List::Generic_UInt_List()
+    : max(0), min(4294967295u), count(0), first(nullptr), last(nullptr)
 {
     first = (Block*)calloc(1, sizeof(Block));
     if (first == nullptr) printf("ERROR : Generic_UInt_List() malloc failed\n");
@@ -525,8 +526,7 @@ int Generic_Char_Linked_List::popBack()
 
 int Generic_Char_Linked_List::clear()
 {
-    while (popFront()) {
-    }
+    while (popFront()) {}
     return 0;
 }
 
@@ -593,7 +593,8 @@ const char* join_nodes(const Generic_Char_Linked_List::Node* head, const char* s
             used += separator_length;
         }
         first_entry = false;
-        bool quote = quoting == QUOTE_ALL || (quoting == QUOTE_BLANKS && strchr(n->text, ' ') != nullptr);
+        bool quote =
+            quoting == QUOTE_ALL || (quoting == QUOTE_BLANKS && strchr(n->text, ' ') != nullptr);
         size_t n_length = strlen(n->text);
         if (quote) out[used++] = '"';
         memcpy(out + used, n->text, n_length);
@@ -753,7 +754,7 @@ void Generic_String::append(const char* value)
 
 void Generic_String::appendNumber(int n)
 {
-    char digits[16];  // room for every int
+    char digits[16]; // room for every int
     snprintf(digits, sizeof digits, "%d", n);
     append(digits);
 }

@@ -163,9 +163,18 @@ public:
     void append(const char* text);
     void appendNumber(int n);
     int compare(const Generic_String& other) const;
-    const char* c_str() const { return text; }
-    int32_t length() const { return size == 0 ? 0 : size - 1; }
-    int isEmpty() const { return size == 0; }
+    const char* c_str() const
+    {
+        return text;
+    }
+    int32_t length() const
+    {
+        return size == 0 ? 0 : size - 1;
+    }
+    int isEmpty() const
+    {
+        return size == 0;
+    }
     void toLower();
     int truncate(int32_t n);
 

@@ -25,12 +25,14 @@ const char SEP = PLATFORM_SEPARATOR;
 char* dup_text(const std::string& text)
 {
     char* copy = static_cast<char*>(malloc(text.size() + 1));
-    if (copy != nullptr)
-        memcpy(copy, text.c_str(), text.size() + 1);
+    if (copy != nullptr) memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
 }
 
-std::string text_or_empty(const char* text) { return text != nullptr ? text : ""; }
+std::string text_or_empty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
 
 // Reads a KW_INTERNAL_* value and removes it, so that no child inherits it.
 std::string take_internal(const char* name)
@@ -40,18 +42,19 @@ std::string take_internal(const char* name)
     return value;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
 
 bool add_copied(Wqx_Copy_Job* job, const std::string& path)
 {
     char** grown = static_cast<char**>(
         realloc(job->copied_files, sizeof(char*) * static_cast<size_t>(job->copied_count + 1)));
-    if (grown == nullptr)
-        return false;
+    if (grown == nullptr) return false;
     job->copied_files = grown;
     char* copy = dup_text(path);
-    if (copy == nullptr)
-        return false;
+    if (copy == nullptr) return false;
     job->copied_files[job->copied_count++] = copy;
     return true;
 }
@@ -66,8 +69,7 @@ std::string tail_from_separator(const std::string& path)
 std::vector<const char*> pointers_of(const std::vector<std::string>& arguments)
 {
     std::vector<const char*> pointers;
-    for (const std::string& a : arguments)
-        pointers.push_back(a.c_str());
+    for (const std::string& a : arguments) pointers.push_back(a.c_str());
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -76,12 +78,10 @@ std::vector<const char*> pointers_of(const std::vector<std::string>& arguments)
 
 int read_wqx_settings(Wqx_Upload_Settings* settings)
 {
-    if (settings == nullptr)
-        return 1;
+    if (settings == nullptr) return 1;
     memset(settings, 0, sizeof *settings);
     std::string url = take_internal("KW_INTERNAL_SERVER_URL");
-    if (url.empty())
-        url = text_or_empty(getenv("KW_WQX_ServerUrl"));
+    if (url.empty()) url = text_or_empty(getenv("KW_WQX_ServerUrl"));
     settings->server_url = dup_text(url);
     settings->user_email = dup_text(take_internal("KW_INTERNAL_USER_EMAIL"));
     settings->password = dup_text(take_internal("KW_INTERNAL_USER_PASSWORD"));
@@ -97,7 +97,8 @@ int read_wqx_settings(Wqx_Upload_Settings* settings)
         Generic_Char_Linked_List pieces;
         split_at_char_append_raw(formats.c_str(), &pieces, ';');
         int32_t n = pieces.getCount();
-        settings->output_formats = static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
+        settings->output_formats =
+            static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
         if (settings->output_formats != nullptr) {
             for (int32_t i = 0; i < n; ++i) {
                 settings->output_formats[i] = dup_text(pieces.getAt(static_cast<uint32_t>(i)));
@@ -114,8 +115,7 @@ int read_wqx_settings(Wqx_Upload_Settings* settings)
 int prepare_wqx_directories(const char* part_path, const char* output_folder, Wqx_Copy_Job* job,
                             int* result)
 {
-    if (job == nullptr || result == nullptr)
-        return 1;
+    if (job == nullptr || result == nullptr) return 1;
     if (part_path == nullptr || part_path[0] == '\0') {
         print_info_message("INFO : Invalid top level part '%s' - no files copied\n",
                            part_path != nullptr ? part_path : "");
@@ -131,9 +131,9 @@ int prepare_wqx_directories(const char* part_path, const char* output_folder, Wq
     size_t cut = part.rfind(SEP);
     std::string input_dir = cut == std::string::npos ? std::string() : part.substr(0, cut);
     std::string output_dir = output_folder;
-    while (output_dir.size() > 1 && output_dir.back() == SEP)
-        output_dir.pop_back();
-    std::string files_dir = output_dir + SEP + "files_" + std::to_string(static_cast<long long>(time(nullptr)));
+    while (output_dir.size() > 1 && output_dir.back() == SEP) output_dir.pop_back();
+    std::string files_dir =
+        output_dir + SEP + "files_" + std::to_string(static_cast<long long>(time(nullptr)));
     free(job->input_dir);
     free(job->output_dir);
     free(job->files_dir);
@@ -143,7 +143,8 @@ int prepare_wqx_directories(const char* part_path, const char* output_folder, Wq
 
     if (input_dir == output_dir) {
         print_info_message("ERROR: WQX File Copy Failed\n");
-        print_info_message("     : Input directory is same as output directory - Can't copy files to same location\n");
+        print_info_message("     : Input directory is same as output directory - Can't copy files "
+                           "to same location\n");
         *result = -1;
         return 1;
     }
@@ -153,8 +154,7 @@ int prepare_wqx_directories(const char* part_path, const char* output_folder, Wq
     } folders[] = {{output_dir, "INFO : Output directory '%s' does not exist\n"},
                    {files_dir, "INFO : Output Files directory '%s' does not exist\n"}};
     for (const Folder& f : folders) {
-        if (dir_exists(f.path.c_str()))
-            continue;
+        if (dir_exists(f.path.c_str())) continue;
         print_info_message(f.missing, f.path.c_str());
         kw_create_dir(f.path.c_str());
         if (!dir_exists(f.path.c_str())) {
@@ -165,7 +165,8 @@ int prepare_wqx_directories(const char* part_path, const char* output_folder, Wq
         }
         print_info_message("INFO : Directory has been created\n");
     }
-    print_info_message("INFO : Output File directory '%s' specified for WQX file copy\n", files_dir.c_str());
+    print_info_message("INFO : Output File directory '%s' specified for WQX file copy\n",
+                       files_dir.c_str());
     *result = 0;
     return 0;
 }
@@ -174,12 +175,9 @@ int copy_wqx_files(const char* part_path, Wqx_Copy_Job* job, int only_top_level,
                    int* failed)
 {
     int copies = 0, failures = 0;
-    if (copied != nullptr)
-        *copied = 0;
-    if (failed != nullptr)
-        *failed = 0;
-    if (part_path == nullptr || job == nullptr || job->files_dir == nullptr)
-        return 1;
+    if (copied != nullptr) *copied = 0;
+    if (failed != nullptr) *failed = 0;
+    if (part_path == nullptr || job == nullptr || job->files_dir == nullptr) return 1;
     std::string files_dir = job->files_dir;
 
     if (only_top_level == 0) {
@@ -189,11 +187,9 @@ int copy_wqx_files(const char* part_path, Wqx_Copy_Job* job, int only_top_level,
             if (p->path == nullptr || p->path[0] == '\0' || strcmp(p->path, part_path) == 0)
                 continue;
             std::string tail = tail_from_separator(p->path);
-            if (tail.empty())
-                continue;
+            if (tail.empty()) continue;
             std::string destination = files_dir + tail;
-            if (file_exists(destination.c_str()))
-                continue;
+            if (file_exists(destination.c_str())) continue;
             print_info_message("INFO : Copying '%s' to '%s'\n", p->path, destination.c_str());
             if (kw_copy_file(p->path, destination.c_str()) != 0 || !add_copied(job, destination)) {
                 print_info_message("INFO : Failed to Copy file \n");
@@ -204,10 +200,8 @@ int copy_wqx_files(const char* part_path, Wqx_Copy_Job* job, int only_top_level,
             }
         }
     }
-    if (copied != nullptr)
-        *copied = copies;
-    if (failed != nullptr)
-        *failed = failures;
+    if (copied != nullptr) *copied = copies;
+    if (failed != nullptr) *failed = failures;
 
     std::string part = part_path;
     std::string tail = tail_from_separator(part);
@@ -216,8 +210,7 @@ int copy_wqx_files(const char* part_path, Wqx_Copy_Job* job, int only_top_level,
     if (!file_name.empty()) {
         wqx_name = file_name;
         for (char& c : wqx_name)
-            if (c == '.')
-                c = '_';
+            if (c == '.') c = '_';
         wqx_name += ".wqx";
     }
     free(job->wqx_name);
@@ -244,8 +237,7 @@ int create_and_upload_wqx(const Wqx_Upload_Settings* settings, Wqx_Copy_Job* job
     if (settings == nullptr || job == nullptr || result == nullptr || job->output_dir == nullptr)
         return 1;
     std::string output_dir = job->output_dir;
-    if (output_dir.empty() || output_dir.back() != SEP)
-        output_dir += SEP;
+    if (output_dir.empty() || output_dir.back() != SEP) output_dir += SEP;
     free(job->output_dir);
     job->output_dir = dup_text(output_dir);
 
@@ -258,28 +250,28 @@ int create_and_upload_wqx(const Wqx_Upload_Settings* settings, Wqx_Copy_Job* job
     }
 
     std::string package = output_dir + text_or_empty(job->wqx_name);
-    std::vector<std::string> create = {quoted(tool), "createwqx", quoted(package),
-                                       quoted(text_or_empty(job->files_dir)), "rootfile",
-                                       quoted(text_or_empty(job->root_copy)), "deleterootfolder",
-                                       "deleterootfile"};
+    std::vector<std::string> create = {quoted(tool),       "createwqx",
+                                       quoted(package),    quoted(text_or_empty(job->files_dir)),
+                                       "rootfile",         quoted(text_or_empty(job->root_copy)),
+                                       "deleterootfolder", "deleterootfile"};
     print_info_message("INFO : Creating .wqx\n");
-    for (const std::string& a : create)
-        print_info_message("     : %s\n", a.c_str());
+    for (const std::string& a : create) print_info_message("     : %s\n", a.c_str());
     std::vector<const char*> create_args = pointers_of(create);
-    int code = progress_log.debug_on ? run_process(create_args.data()) : run_converter(create_args.data());
+    int code =
+        progress_log.debug_on ? run_process(create_args.data()) : run_converter(create_args.data());
     report_run_script_exit_code(code);
     if (code != 0) {
         if (!file_exists(package.c_str())) {
             *result = -3;
             return 1;
         }
-        print_debug_message("INFO : Error from 'createwqx' process, but WQX file created - continue\n");
+        print_debug_message(
+            "INFO : Error from 'createwqx' process, but WQX file created - continue\n");
     }
 
     for (int32_t i = 0; i < job->copied_count; ++i) {
         const char* path = job->copied_files[i];
-        if (path == nullptr || !file_exists(path))
-            continue;
+        if (path == nullptr || !file_exists(path)) continue;
         print_debug_message("INFO : deleting '%s'\n", path);
         if (remove(path) != 0)
             print_debug_message("INFO : Failed to delete '%s', errno = %d\n", path, errno);
@@ -303,7 +295,8 @@ int create_and_upload_wqx(const Wqx_Upload_Settings* settings, Wqx_Copy_Job* job
     bool with_password = !email.empty() && !password.empty();
     if (with_password) {
         print_info_message("INFO : Uploading WQX - User ID + Password supplied\n");
-        upload.insert(upload.end(), {"uploadwqx", quoted(package), server, email, WQX_PASSWORD_FROM_INPUT});
+        upload.insert(upload.end(),
+                      {"uploadwqx", quoted(package), server, email, WQX_PASSWORD_FROM_INPUT});
         std::string project = text_or_empty(settings->project_name);
         if (project == "Common" || project == "Self")
             upload.push_back(project);
@@ -313,10 +306,10 @@ int create_and_upload_wqx(const Wqx_Upload_Settings* settings, Wqx_Copy_Job* job
             upload.push_back(text_or_empty(settings->folder));
     } else {
         print_info_message("INFO : Uploading WQX - Using Windows Credentials\n");
-        upload.insert(upload.end(), {"uploadwqx", quoted(package), server, text_or_empty(settings->folder)});
+        upload.insert(upload.end(),
+                      {"uploadwqx", quoted(package), server, text_or_empty(settings->folder)});
     }
-    if (getenv("KW_WQX_KEEP") == nullptr)
-        upload.push_back("deletewqx");
+    if (getenv("KW_WQX_KEEP") == nullptr) upload.push_back("deletewqx");
     if (settings->config_name != nullptr && settings->config_name[0] != '\0') {
         upload.push_back("/Config");
         upload.push_back(settings->config_name);
@@ -347,8 +340,7 @@ int create_and_upload_wqx(const Wqx_Upload_Settings* settings, Wqx_Copy_Job* job
 
 void free_wqx_settings(Wqx_Upload_Settings* settings)
 {
-    if (settings == nullptr)
-        return;
+    if (settings == nullptr) return;
     free(settings->server_url);
     free(settings->user_email);
     if (settings->password != nullptr) {
@@ -359,21 +351,18 @@ void free_wqx_settings(Wqx_Upload_Settings* settings)
     free(settings->project_name);
     free(settings->project_id);
     free(settings->config_name);
-    for (int32_t i = 0; i < settings->output_format_count; ++i)
-        free(settings->output_formats[i]);
+    for (int32_t i = 0; i < settings->output_format_count; ++i) free(settings->output_formats[i]);
     free(settings->output_formats);
     memset(settings, 0, sizeof *settings);
 }
 
 void free_wqx_job(Wqx_Copy_Job* job)
 {
-    if (job == nullptr)
-        return;
+    if (job == nullptr) return;
     free(job->input_dir);
     free(job->output_dir);
     free(job->files_dir);
-    for (int32_t i = 0; i < job->copied_count; ++i)
-        free(job->copied_files[i]);
+    for (int32_t i = 0; i < job->copied_count; ++i) free(job->copied_files[i]);
     free(job->copied_files);
     free(job->wqx_name);
     free(job->root_copy);

@@ -40,7 +40,7 @@ struct Wqx_Copy_Job {
     char* output_dir;
     char* files_dir;
     int32_t copied_count;
-    char** copied_files;  // the top-level part's copy last
+    char** copied_files; // the top-level part's copy last
     char* wqx_name;
     char* root_copy;
 };

@@ -16,8 +16,7 @@ enum { RESERVED_BLANKS = 255 };
 const char* base_name(const char* name)
 {
     const char* cut = strrchr(name, '/');
-    if (cut == nullptr)
-        cut = strrchr(name, '\\');
+    if (cut == nullptr) cut = strrchr(name, '\\');
     return cut != nullptr ? cut + 1 : name;
 }
 
@@ -28,8 +27,7 @@ bool read_line(FILE* file, std::string* line)
     char piece[1024];
     while (fgets(piece, sizeof piece, file) != nullptr) {
         line->append(piece);
-        if (!line->empty() && line->back() == '\n')
-            return true;
+        if (!line->empty() && line->back() == '\n') return true;
     }
     return !line->empty();
 }
@@ -39,8 +37,7 @@ bool read_int(const char* text, size_t* at, long* value)
     char* end = nullptr;
     errno = 0;
     *value = strtol(text + *at, &end, 10);
-    if (end == text + *at || errno != 0)
-        return false;
+    if (end == text + *at || errno != 0) return false;
     *at = static_cast<size_t>(end - text);
     return true;
 }
@@ -56,20 +53,19 @@ std::string writer_fields(int count_1, int count_2, double value_1, double value
     }
     // Three %f fields of any double and two ints stay under 1024 bytes.
     char text[1024];
-    int length = snprintf(text, sizeof text, ",%d,%d,%-7.4f,%-7.4f,%-7.4f", count_1, count_2, value_1, value_2,
-                          value_3);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof text)
-        return std::string();
+    int length = snprintf(text, sizeof text, ",%d,%d,%-7.4f,%-7.4f,%-7.4f", count_1, count_2,
+                          value_1, value_2, value_3);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof text) return std::string();
     return std::string(text, static_cast<size_t>(length));
 }
 
 } // namespace
 
 int write_body_record(int closed, const char* name, int body_id, int seconds, int reader_count_1,
-                      int reader_count_2, int reader_count_3, int reader_count_4, int reader_count_5)
+                      int reader_count_2, int reader_count_3, int reader_count_4,
+                      int reader_count_5)
 {
-    if (feature_audit_file == nullptr)
-        return -1;
+    if (feature_audit_file == nullptr) return -1;
     int result = fseek(feature_audit_file, 0, SEEK_END);
     const char* base = base_name(name != nullptr ? name : "");
     const char* format = closed == 0 ? "#BODY_RECORD %s,%d,%d,%d,%d,%d,%d,%d#%*s\n"
@@ -84,14 +80,11 @@ int complete_body_record(const char* name, int body_id, int seconds_to_add, int 
                          double writer_value_3)
 {
     FILE* file = feature_audit_file;
-    if (file == nullptr)
-        return 0;
-    if (fseek(file, 0, SEEK_SET) != 0)
-        return 0;
+    if (file == nullptr) return 0;
+    if (fseek(file, 0, SEEK_SET) != 0) return 0;
     std::string prefix = OPEN_MARK;
     bool by_name = name != nullptr && name[0] != '\0';
-    if (by_name)
-        prefix += std::string(base_name(name)) + ",";
+    if (by_name) prefix += std::string(base_name(name)) + ",";
 
     std::string line;
     long start = ftell(file);
@@ -107,8 +100,7 @@ int complete_body_record(const char* name, int body_id, int seconds_to_add, int 
             start = next;
             continue;
         }
-        if (!by_name)
-            ++at;
+        if (!by_name) ++at;
         size_t id_at = at;
         long id = 0, seconds = 0;
         const char* text = line.c_str();
@@ -147,10 +139,11 @@ int complete_body_record(const char* name, int body_id, int seconds_to_add, int 
         completed += line.substr(room);
 
         int result = fseek(file, start, SEEK_SET);
-        if (result != 0)
-            return result;
-        if (fwrite(completed.data(), 1, completed.size(), file) != completed.size() || fflush(file) != 0) {
-            print_error_message("ERROR : Feature audit record of body %d could not be written\n", body_id);
+        if (result != 0) return result;
+        if (fwrite(completed.data(), 1, completed.size(), file) != completed.size() ||
+            fflush(file) != 0) {
+            print_error_message("ERROR : Feature audit record of body %d could not be written\n",
+                                body_id);
             return -1;
         }
         return 0;

@@ -8,7 +8,8 @@
 // Only the part of `name` after its last '/' (or '\') is written. Returns the
 // result of moving to the end of the file (0 on success).
 int write_body_record(int closed, const char* name, int body_id, int seconds, int reader_count_1,
-                      int reader_count_2, int reader_count_3, int reader_count_4, int reader_count_5);
+                      int reader_count_2, int reader_count_3, int reader_count_4,
+                      int reader_count_5);
 
 // Completes the first open record of this model and body: the model name is
 // compared too (after its last '/' or '\'), since runs of other models share

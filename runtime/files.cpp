@@ -21,13 +21,15 @@ namespace {
 
 const char SEP = PLATFORM_SEPARATOR;
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 char* dup_with_room(const std::string& text, size_t room)
 {
     char* copy = static_cast<char*>(malloc(text.size() + 1 + room));
-    if (copy != nullptr)
-        memcpy(copy, text.c_str(), text.size() + 1);
+    if (copy != nullptr) memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
 }
 
@@ -37,16 +39,17 @@ const char* first_variable(const char* const* names, size_t count, bool longer_t
 {
     for (size_t i = 0; i < count; ++i) {
         const char* value = getenv(names[i]);
-        if (value == nullptr || value[0] == '\0')
-            continue;
-        if (longer_than_one && strlen(value) <= 1)
-            continue;
+        if (value == nullptr || value[0] == '\0') continue;
+        if (longer_than_one && strlen(value) <= 1) continue;
         return value;
     }
     return nullptr;
 }
 
-bool fits(const std::string& text) { return text.size() + 1 < TEMP_DIR_BUFFER_SIZE; }
+bool fits(const std::string& text)
+{
+    return text.size() + 1 < TEMP_DIR_BUFFER_SIZE;
+}
 
 } // namespace
 
@@ -54,16 +57,12 @@ bool fits(const std::string& text) { return text.size() + 1 < TEMP_DIR_BUFFER_SI
 
 int temp_dir_from_env(const char* variable, char* buffer)
 {
-    if (variable == nullptr || buffer == nullptr)
-        return 0;
+    if (variable == nullptr || buffer == nullptr) return 0;
     const char* value = getenv(variable);
-    if (value == nullptr || strlen(value) <= 1)
-        return 0;
+    if (value == nullptr || strlen(value) <= 1) return 0;
     std::string dir = value;
-    if (!fits(dir))
-        return 0;
-    if (is_separator(dir.back()))
-        dir.pop_back();
+    if (!fits(dir)) return 0;
+    if (is_separator(dir.back())) dir.pop_back();
     if (!dir_exists(dir.c_str())) {
         print_debug_message("Error - tmp dir '%s' set via env '%s' does not exist\n", dir.c_str(),
                             variable);
@@ -77,13 +76,12 @@ int temp_dir_from_env(const char* variable, char* buffer)
 
 int find_temp_dir(char* buffer)
 {
-    if (buffer == nullptr)
-        return 0;
+    if (buffer == nullptr) return 0;
     buffer[0] = '\0';
-    const char* names[] = {"KWC_TEMP_DIR", "KWC_TMP_DIR", "KW_TEMP_DIR", "KW_TMP_DIR", "TEMP", "TMP"};
+    const char* names[] = {"KWC_TEMP_DIR", "KWC_TMP_DIR", "KW_TEMP_DIR",
+                           "KW_TMP_DIR",   "TEMP",        "TMP"};
     for (const char* name : names)
-        if (temp_dir_from_env(name, buffer))
-            return 0;
+        if (temp_dir_from_env(name, buffer)) return 0;
     std::string fallback = std::string(PLATFORM_DEFAULT_TEMP_DIR) + SEP;
     memcpy(buffer, fallback.c_str(), fallback.size() + 1);
     return 0;
@@ -91,8 +89,7 @@ int find_temp_dir(char* buffer)
 
 void get_temp_dir(char* buffer)
 {
-    if (buffer == nullptr)
-        return;
+    if (buffer == nullptr) return;
     const char* names[] = {"KWC_TEMP_DIR", "TEMP", "TMP"};
     std::string dir = PLATFORM_DEFAULT_TEMP_DIR;
     for (const char* name : names) {
@@ -102,22 +99,19 @@ void get_temp_dir(char* buffer)
             break;
         }
     }
-    if (!is_separator(dir.back()))
-        dir += SEP;
+    if (!is_separator(dir.back())) dir += SEP;
     memcpy(buffer, dir.c_str(), dir.size() + 1);
 }
 
 const char* temp_dir_cached()
 {
     static char* cached = nullptr;
-    if (cached != nullptr)
-        return cached;
+    if (cached != nullptr) return cached;
     const char* names[] = {"KWC_TEMP_DIR", "KW_TEMP_DIR", "KW_TMP_DIR", "TEMP", "TMP"};
     const char* value = first_variable(names, 5, false);
     if (value == nullptr && dir_exists(PLATFORM_DEFAULT_TEMP_DIR))
         value = PLATFORM_DEFAULT_TEMP_DIR;
-    if (value != nullptr)
-        cached = dup_with_room(value, 0);
+    if (value != nullptr) cached = dup_with_room(value, 0);
     return cached;
 }
 
@@ -134,19 +128,16 @@ namespace {
 char* temp_name(const char* sub, const char* name, const char* ext, bool with_process)
 {
     const char* dir = temp_dir_cached();
-    if (dir == nullptr || name == nullptr)
-        return nullptr;
+    if (dir == nullptr || name == nullptr) return nullptr;
     std::string path = dir;
     if (sub != nullptr) {
         std::string folder = path + SEP + sub;
         make_dir(folder.c_str());
-        if (!dir_exists(folder.c_str()))
-            return nullptr;
+        if (!dir_exists(folder.c_str())) return nullptr;
         path = folder;
     }
     path += SEP;
-    if (with_process)
-        path += std::to_string(platform_process_id()) + "_";
+    if (with_process) path += std::to_string(platform_process_id()) + "_";
     path += name;
     if (ext != nullptr) {
         path += '.';
@@ -158,14 +149,20 @@ char* temp_name(const char* sub, const char* name, const char* ext, bool with_pr
 
 } // namespace
 
-char* temp_file_path(const char* name, const char* ext) { return temp_name(nullptr, name, ext, false); }
+char* temp_file_path(const char* name, const char* ext)
+{
+    return temp_name(nullptr, name, ext, false);
+}
 
 char* temp_subdir_file_path(const char* sub, const char* name, const char* ext)
 {
     return sub != nullptr ? temp_name(sub, name, ext, false) : nullptr;
 }
 
-char* process_temp_file_path(const char* name, const char* ext) { return temp_name(nullptr, name, ext, true); }
+char* process_temp_file_path(const char* name, const char* ext)
+{
+    return temp_name(nullptr, name, ext, true);
+}
 
 char* process_temp_subdir_file_path(const char* sub, const char* name, const char* ext)
 {
@@ -175,15 +172,12 @@ char* process_temp_subdir_file_path(const char* sub, const char* name, const cha
 char* fresh_process_temp_dir(const char* name)
 {
     const char* dir = temp_dir_cached();
-    if (dir == nullptr)
-        return nullptr;
+    if (dir == nullptr) return nullptr;
     std::string path = std::string(dir) + SEP + std::to_string(platform_process_id()) + "_" +
                        (name != nullptr ? name : "");
-    if (dir_exists(path.c_str()))
-        remove_dir_tree(path.c_str());
+    if (dir_exists(path.c_str())) remove_dir_tree(path.c_str());
     make_dir(path.c_str());
-    if (!dir_exists(path.c_str()))
-        return nullptr;
+    if (!dir_exists(path.c_str())) return nullptr;
     return dup_with_room(path, 128);
 }
 
@@ -191,11 +185,9 @@ char* fresh_process_temp_dir(const char* name)
 
 int file_exists(const char* path)
 {
-    if (path == nullptr)
-        return 0;
+    if (path == nullptr) return 0;
     FILE* file = fopen(path, "r");
-    if (file == nullptr)
-        return 0;
+    if (file == nullptr) return 0;
     // A folder opens for reading here but is no file (nor can it be opened as
     // one where the suite was designed).
     struct stat info;
@@ -206,19 +198,16 @@ int file_exists(const char* path)
 
 int dir_exists(const char* path)
 {
-    if (path == nullptr || path[0] == '\0')
-        return 0;
+    if (path == nullptr || path[0] == '\0') return 0;
     std::string dir = path;
-    while (dir.size() > 1 && is_separator(dir.back()))
-        dir.pop_back();
+    while (dir.size() > 1 && is_separator(dir.back())) dir.pop_back();
     struct stat info;
     return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
 }
 
 int is_drive_spec(const char* text)
 {
-    if (text == nullptr)
-        return 0;
+    if (text == nullptr) return 0;
     bool letter = (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
     return letter && text[1] == ':' && text[2] == '\0' ? 1 : 0;
 }
@@ -226,8 +215,7 @@ int is_drive_spec(const char* text)
 int32_t file_size(const char* path)
 {
     struct stat info;
-    if (path == nullptr || stat(path, &info) != 0)
-        return 0;
+    if (path == nullptr || stat(path, &info) != 0) return 0;
     return info.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.st_size);
 }
 
@@ -240,30 +228,25 @@ int32_t file_size_kb(const char* path)
 int64_t file_mtime(const char* path)
 {
     struct stat info;
-    if (path == nullptr || stat(path, &info) != 0)
-        return 0;
+    if (path == nullptr || stat(path, &info) != 0) return 0;
     return static_cast<int64_t>(info.st_mtime);
 }
 
 int64_t file_age_seconds(const char* path)
 {
     int64_t mtime = file_mtime(path);
-    if (mtime == 0)
-        return -1;
+    if (mtime == 0) return -1;
     return static_cast<int64_t>(time(nullptr)) - mtime;
 }
 
 int count_file_lines(const char* path)
 {
-    if (path == nullptr)
-        return 0;
+    if (path == nullptr) return 0;
     FILE* file = fopen(path, "r");
-    if (file == nullptr)
-        return 0;
+    if (file == nullptr) return 0;
     char piece[1023];
     int count = 0;
-    while (fgets(piece, sizeof piece, file) != nullptr)
-        ++count;
+    while (fgets(piece, sizeof piece, file) != nullptr) ++count;
     fclose(file);
     return count;
 }
@@ -275,12 +258,10 @@ namespace {
 int read_whole(const char* path, std::string* content)
 {
     FILE* file = fopen(path, "rb");
-    if (file == nullptr)
-        return -1;
+    if (file == nullptr) return -1;
     char chunk[8192];
     size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        content->append(chunk, got);
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) content->append(chunk, got);
     int result = ferror(file) ? -2 : 0;
     fclose(file);
     return result;
@@ -290,24 +271,19 @@ int read_whole(const char* path, std::string* content)
 
 char* read_file_bytes(const char* path)
 {
-    if (path == nullptr)
-        return nullptr;
+    if (path == nullptr) return nullptr;
     std::string content;
-    if (read_whole(path, &content) != 0)
-        return nullptr;
+    if (read_whole(path, &content) != 0) return nullptr;
     char* bytes = static_cast<char*>(malloc(content.size() > 0 ? content.size() : 1));
-    if (bytes != nullptr)
-        memcpy(bytes, content.data(), content.size());
+    if (bytes != nullptr) memcpy(bytes, content.data(), content.size());
     return bytes;
 }
 
 char* read_text_file(const char* path)
 {
-    if (path == nullptr || file_size(path) == 0)
-        return nullptr;
+    if (path == nullptr || file_size(path) == 0) return nullptr;
     std::string content;
-    if (read_whole(path, &content) != 0 || content.empty())
-        return nullptr;
+    if (read_whole(path, &content) != 0 || content.empty()) return nullptr;
     // A text up to 100000 bytes keeps 512 bytes of room after it, as callers
     // of the line-by-line form expect.
     return dup_with_room(content, content.size() <= 100000 ? 512 : 0);
@@ -315,28 +291,22 @@ char* read_text_file(const char* path)
 
 char* read_whole_text_file(const char* path)
 {
-    if (path == nullptr)
-        return nullptr;
+    if (path == nullptr) return nullptr;
     struct stat info;
-    if (stat(path, &info) != 0 || info.st_size == 0)
-        return nullptr;
+    if (stat(path, &info) != 0 || info.st_size == 0) return nullptr;
     std::string content;
     int result = read_whole(path, &content);
-    if (result == -1)
-        return dup_with_room("", 0);
-    if (result != 0)
-        return nullptr;
+    if (result == -1) return dup_with_room("", 0);
+    if (result != 0) return nullptr;
     return dup_with_room(content, 512);
 }
 
 int read_first_line(const char* path, char** line)
 {
-    if (path == nullptr || line == nullptr)
-        return 0;
+    if (path == nullptr || line == nullptr) return 0;
     *line = nullptr;
     FILE* file = fopen(path, "rb");
-    if (file == nullptr)
-        return 0;
+    if (file == nullptr) return 0;
     size_t capacity = 256, length = 0;
     char* text = static_cast<char*>(malloc(capacity));
     if (text == nullptr) {
@@ -369,17 +339,14 @@ int read_first_line(const char* path, char** line)
 
 int read_lines_limited(const char* path, Generic_Char_Big_Buffer* buffer, int max)
 {
-    if (path == nullptr || buffer == nullptr)
-        return 0;
+    if (path == nullptr || buffer == nullptr) return 0;
     buffer->clear();
     FILE* file = fopen(path, "r");
-    if (file == nullptr)
-        return 0;
+    if (file == nullptr) return 0;
     char piece[1023];
     int count = 0;
     while ((max < 0 || count < max) && fgets(piece, sizeof piece, file) != nullptr) {
-        if (buffer->append(piece))
-            ++count;
+        if (buffer->append(piece)) ++count;
     }
     fclose(file);
     return count;
@@ -395,19 +362,14 @@ const char* existing_file_dir(const char* path)
     static char* buffer = nullptr;
     free(buffer);
     buffer = nullptr;
-    if (path == nullptr || !file_exists(path))
-        return nullptr;
+    if (path == nullptr || !file_exists(path)) return nullptr;
     std::string dir = path;
     size_t cut = dir.find_last_of("\\/");
-    if (cut == std::string::npos)
-        return nullptr;
+    if (cut == std::string::npos) return nullptr;
     dir.resize(cut);
-    while (dir.size() > 1 && is_separator(dir.back()))
-        dir.pop_back();
-    if (dir.empty() && cut == 0)
-        dir = SEP;  // a file in the root folder
-    if (dir.empty() || !dir_exists(dir.c_str()))
-        return nullptr;
+    while (dir.size() > 1 && is_separator(dir.back())) dir.pop_back();
+    if (dir.empty() && cut == 0) dir = SEP; // a file in the root folder
+    if (dir.empty() || !dir_exists(dir.c_str())) return nullptr;
     buffer = dup_with_room(dir, 0);
     return buffer;
 }
@@ -415,18 +377,15 @@ const char* existing_file_dir(const char* path)
 char* install_dir()
 {
     const char* value = getenv("KW_INST");
-    if (value == nullptr || !dir_exists(value))
-        return nullptr;
+    if (value == nullptr || !dir_exists(value)) return nullptr;
     return dup_with_room(value, 128);
 }
 
 void current_dir_with_separator(Generic_String* string)
 {
-    if (string == nullptr)
-        return;
+    if (string == nullptr) return;
     char dir[1024];
-    if (getcwd(dir, sizeof dir) == nullptr)
-        return;
+    if (getcwd(dir, sizeof dir) == nullptr) return;
     std::string text = dir;
     text += SEP;
     string->assign(text.c_str());
@@ -450,16 +409,15 @@ struct Size_Walk {
 int add_entry_size(const char* name, void* context)
 {
     Size_Walk* walk = static_cast<Size_Walk*>(context);
-    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
-        return 0;
+    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return 0;
     std::string path = walk->dir + SEP + name;
     // A link to a folder is not followed: it could lead back up the tree.
     struct stat link_info;
-    if (lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode) && dir_exists(path.c_str()))
+    if (lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode) &&
+        dir_exists(path.c_str()))
         return 0;
     if (dir_exists(path.c_str())) {
-        if (walk->recurse)
-            walk->total += dir_size_kb(path.c_str(), walk->suffix, 1);
+        if (walk->recurse) walk->total += dir_size_kb(path.c_str(), walk->suffix, 1);
         return 0;
     }
     if (walk->suffix == nullptr || text_ends_with(name, walk->suffix, 1))
@@ -471,8 +429,7 @@ int add_entry_size(const char* name, void* context)
 
 int list_directory(const char* dir, Generic_Char_Linked_List* list)
 {
-    if (dir == nullptr || list == nullptr)
-        return 0;
+    if (dir == nullptr || list == nullptr) return 0;
     if (platform_list_dir(dir, append_name, list) != 0) {
         printf("ERROR : Unable to open Directory [%s]\n", dir);
         return 0;
@@ -482,11 +439,9 @@ int list_directory(const char* dir, Generic_Char_Linked_List* list)
 
 int32_t dir_size_kb(const char* dir, const char* suffix, int recurse)
 {
-    if (dir == nullptr || !dir_exists(dir))
-        return 0;
+    if (dir == nullptr || !dir_exists(dir)) return 0;
     Size_Walk walk = {dir, suffix, recurse, 0};
-    while (walk.dir.size() > 1 && is_separator(walk.dir.back()))
-        walk.dir.pop_back();
+    while (walk.dir.size() > 1 && is_separator(walk.dir.back())) walk.dir.pop_back();
     platform_list_dir(dir, add_entry_size, &walk);
     return walk.total;
 }
@@ -495,11 +450,9 @@ int32_t dir_size_kb(const char* dir, const char* suffix, int recurse)
 
 int append_text_to_file(const char* path, const char* text)
 {
-    if (path == nullptr || text == nullptr)
-        return 0;
+    if (path == nullptr || text == nullptr) return 0;
     FILE* file = fopen(path, "a");
-    if (file == nullptr)
-        return 0;
+    if (file == nullptr) return 0;
     size_t length = strlen(text);
     bool written = fwrite(text, 1, length, file) == length;
     bool closed = fclose(file) == 0;
@@ -513,8 +466,7 @@ bool write_all(int fd, const char* bytes, size_t length)
     while (length > 0) {
         ssize_t put = write(fd, bytes, length);
         if (put < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         bytes += put;
@@ -527,14 +479,11 @@ bool write_all(int fd, const char* bytes, size_t length)
 // renames it over the original: the original is never left half-written.
 int prepend_to_file(const char* path, const char* head, size_t head_length)
 {
-    if (path == nullptr || head == nullptr)
-        return 0;
+    if (path == nullptr || head == nullptr) return 0;
     struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
-        return 0;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     std::string old;
-    if (read_whole(path, &old) != 0)
-        return 0;
+    if (read_whole(path, &old) != 0) return 0;
 
     std::string dir = path;
     size_t cut = dir.find_last_of(SEP);
@@ -550,8 +499,7 @@ int prepend_to_file(const char* path, const char* head, size_t head_length)
     bool ok = write_all(fd, head, head_length) && write_all(fd, old.data(), old.size());
     ok = fchmod(fd, info.st_mode & 07777) == 0 && ok;
     ok = close(fd) == 0 && ok;
-    if (ok)
-        ok = rename(temp.c_str(), path) == 0;
+    if (ok) ok = rename(temp.c_str(), path) == 0;
     if (!ok) {
         unlink(temp.c_str());
         return 0;
@@ -568,15 +516,13 @@ int prepend_text_to_file(const char* path, const char* text)
 
 int prepend_bytes_to_file(const char* path, const char* bytes, int32_t length)
 {
-    if (length < 0)
-        return 0;
+    if (length < 0) return 0;
     return prepend_to_file(path, bytes, static_cast<size_t>(length));
 }
 
 int copy_file(const char* source, const char* target)
 {
-    if (source == nullptr || target == nullptr)
-        return 0;
+    if (source == nullptr || target == nullptr) return 0;
     return platform_copy_file(source, target) == 0 ? 1 : 0;
 }
 
@@ -584,7 +530,10 @@ namespace {
 
 // Paths were quoted for the command interpreter once; a quote inside a path is
 // still refused so the results match on every host.
-bool holds_quote(const char* path) { return strchr(path, '"') != nullptr; }
+bool holds_quote(const char* path)
+{
+    return strchr(path, '"') != nullptr;
+}
 
 } // namespace
 
@@ -599,16 +548,14 @@ int copyDirTree(const char* source, const char* target)
 
 int make_dir(const char* path)
 {
-    if (path == nullptr || dir_exists(path))
-        return 0;
+    if (path == nullptr || dir_exists(path)) return 0;
     platform_make_dir(path);
     return dir_exists(path);
 }
 
 int remove_dir_tree(const char* path)
 {
-    if (path == nullptr || holds_quote(path) || !dir_exists(path))
-        return 0;
+    if (path == nullptr || holds_quote(path) || !dir_exists(path)) return 0;
     platform_remove_tree(path);
     return dir_exists(path) ? 0 : 1;
 }
@@ -617,10 +564,8 @@ int move_file(const char* source, const char* target)
 {
     if (source == nullptr || target == nullptr || holds_quote(source) || holds_quote(target))
         return 0;
-    if (!file_exists(source))
-        return 0;
-    if (platform_move(source, target) != 0)
-        return 0;
+    if (!file_exists(source)) return 0;
+    if (platform_move(source, target) != 0) return 0;
     return file_exists(target);
 }
 
@@ -633,8 +578,7 @@ int move_file_quoted(const char* source, const char* target)
 
 int file_owner(const char* path, char* name, int size)
 {
-    if (path == nullptr || name == nullptr || size <= 0)
-        return 0;
+    if (path == nullptr || name == nullptr || size <= 0) return 0;
     return platform_file_owner(path, name, static_cast<size_t>(size)) == 0 ? 1 : 0;
 }
 
@@ -644,8 +588,7 @@ namespace {
 // when the row arrived.
 bool add_file_row(GCO_Data* slots, int id, GCO_Attributes* row)
 {
-    if (row == nullptr)
-        return false;
+    if (row == nullptr) return false;
     GCO_Attributes** holder = &slots[id].attributes;
     bool added;
     if (*holder == nullptr) {
@@ -662,7 +605,8 @@ bool add_file_row(GCO_Data* slots, int id, GCO_Attributes* row)
 
 bool add_file_text_row(GCO_Data* slots, int id, int32_t code, const char* name, const char* text)
 {
-    return add_file_row(slots, id, create_attributes(1900, 1, code, ATTR_UNKNOWN, name, 't', 1, text));
+    return add_file_row(slots, id,
+                        create_attributes(1900, 1, code, ATTR_UNKNOWN, name, 't', 1, text));
 }
 
 // The save time: KW_TIME_DATE as a strftime format when it gives 1 to 39
@@ -670,21 +614,17 @@ bool add_file_text_row(GCO_Data* slots, int id, int32_t code, const char* name, 
 std::string save_time_text(time_t when)
 {
     struct tm local;
-    if (localtime_r(&when, &local) == nullptr)
-        return std::string();
+    if (localtime_r(&when, &local) == nullptr) return std::string();
     const char* format = getenv("KW_TIME_DATE");
     if (format != nullptr) {
         char text[40];
         size_t n = strftime(text, sizeof text, format, &local);
-        if (n > 0)
-            return std::string(text, n);
+        if (n > 0) return std::string(text, n);
     }
     char text[64];
-    if (asctime_r(&local, text) == nullptr)
-        return std::string();
+    if (asctime_r(&local, text) == nullptr) return std::string();
     std::string result = text;
-    if (!result.empty() && result.back() == '\n')
-        result.pop_back();
+    if (!result.empty() && result.back() == '\n') result.pop_back();
     return result;
 }
 
@@ -696,8 +636,7 @@ int add_file_attributes(const char* path, GCO_Block* block, int gco_id)
         gco_id >= block->max_ents)
         return -1;
     struct stat info;
-    if (stat(path, &info) != 0)
-        return -1;
+    if (stat(path, &info) != 0) return -1;
     GCO_Data* slots = block->gco_data;
     std::string mtime = std::to_string(static_cast<long long>(info.st_mtime));
 
@@ -717,15 +656,14 @@ int add_file_attributes(const char* path, GCO_Block* block, int gco_id)
     if (file_owner(path, owner, sizeof owner) == 1)
         stored = add_file_text_row(slots, gco_id, FILE_OWNER_ATTRIBUTE_CODE, "FILEOWNER", owner);
     std::string saved = save_time_text(info.st_mtime);
-    stored = stored && add_file_text_row(slots, gco_id, FILE_SAVE_TIME_ATTRIBUTE_CODE, "FILESAVETIME",
-                                         saved.c_str());
+    stored = stored && add_file_text_row(slots, gco_id, FILE_SAVE_TIME_ATTRIBUTE_CODE,
+                                         "FILESAVETIME", saved.c_str());
     stored = stored && add_file_text_row(slots, gco_id, FILE_NAME_ATTRIBUTE_CODE, "FILENAME", path);
     int32_t size = info.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.st_size);
     stored = stored && add_file_row(slots, gco_id,
-                                    create_attributes(1900, 1, FILE_SIZE_ATTRIBUTE_CODE, ATTR_UNKNOWN,
-                                                      "FILESIZE", 'i', 1, size));
-    if (!stored)
-        return -1;
+                                    create_attributes(1900, 1, FILE_SIZE_ATTRIBUTE_CODE,
+                                                      ATTR_UNKNOWN, "FILESIZE", 'i', 1, size));
+    if (!stored) return -1;
     // MTIME refuses a second row (-2); the file properties are recorded all the same.
     return add_mtime_attribute(slots, gco_id, mtime.c_str()) == -1 ? -1 : 1;
 }

@@ -94,6 +94,7 @@ int check_alloc(const void* pointer, const char* routine_name)
     print_screen_message("* FATAL ERROR - Out of Memory in MALLOC *\n");
     print_screen_message("*****************************************\n");
     print_error_message(" FATAL Error - Memory Allocation Error Encountered\n");
-    print_error_message("             - in Routine %s\n", routine_name != nullptr ? routine_name : "");
+    print_error_message("             - in Routine %s\n",
+                        routine_name != nullptr ? routine_name : "");
     return -1;
 }

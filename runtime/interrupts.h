@@ -11,8 +11,8 @@
 #include <csetjmp>
 
 struct Signal_Recovery {
-    sigjmp_buf context;       // filled by the caller with sigsetjmp(context, 1)
-    Signal_Recovery* link;    // enclosing recovery point, or null
+    sigjmp_buf context;    // filled by the caller with sigsetjmp(context, 1)
+    Signal_Recovery* link; // enclosing recovery point, or null
 };
 
 extern Signal_Recovery* recovery_top;

@@ -7,8 +7,7 @@
 
 void sort_int_pairs(int32_t* keys, int32_t* values, int count)
 {
-    if (keys == nullptr || values == nullptr)
-        return;
+    if (keys == nullptr || values == nullptr) return;
     for (int pass = 0; pass < count; ++pass) {
         bool swapped = false;
         for (int j = 0; j + 1 < count - pass; ++j) {
@@ -22,17 +21,14 @@ void sort_int_pairs(int32_t* keys, int32_t* values, int count)
                 swapped = true;
             }
         }
-        if (!swapped)
-            break;
+        if (!swapped) break;
     }
 }
 
 int find_sorted_key(int32_t key, const int32_t* keys, int count, int* index)
 {
-    if (keys == nullptr || count < 1 || index == nullptr)
-        return -1;
-    if (key < keys[0] || key > keys[count - 1])
-        return -1;
+    if (keys == nullptr || count < 1 || index == nullptr) return -1;
+    if (key < keys[0] || key > keys[count - 1]) return -1;
     if (key == keys[0]) {
         *index = 0;
         return 0;
@@ -59,20 +55,15 @@ int find_sorted_key(int32_t key, const int32_t* keys, int count, int* index)
 
 int get_mpartname_attribute(const GCO_Data* slots, int gco_id, char* text, size_t size)
 {
-    if (slots == nullptr || gco_id < 0 || text == nullptr || size == 0)
-        return -1;
+    if (slots == nullptr || gco_id < 0 || text == nullptr || size == 0) return -1;
     const GCO_Attributes* list = slots[gco_id].attributes;
-    if (list == nullptr || list->count <= 0 || list->rows == nullptr)
-        return -1;
+    if (list == nullptr || list->count <= 0 || list->rows == nullptr) return -1;
     for (int i = 0; i < list->count; ++i) {
         const GCO_Attribute& row = list->rows[i];
-        if (row.code != MPARTNAME_ATTRIBUTE_CODE || row.value_type != 't')
-            continue;
-        if (row.nvalues < 1 || row.values == nullptr || row.values[0].t == nullptr)
-            return -1;
+        if (row.code != MPARTNAME_ATTRIBUTE_CODE || row.value_type != 't') continue;
+        if (row.nvalues < 1 || row.values == nullptr || row.values[0].t == nullptr) return -1;
         size_t length = strlen(row.values[0].t);
-        if (length >= size)
-            return -1;
+        if (length >= size) return -1;
         memcpy(text, row.values[0].t, length + 1);
         return 0;
     }

@@ -41,20 +41,22 @@ struct Progress_Log_Defaults {
     Progress_Log_Defaults() { reset_progress_log_switches(); }
 } progress_log_defaults;
 
-const char* const error_prefixes[] = {
-    "ERROR: ", "ERROR : ", "Error - ", "<INFO> - Error - ", "<INFO> - ", "<DIM_INFO> - Error - ",
-    "<ERROR> - "};
-const char* const warn_prefixes[] = {
-    "WARN : ", "WARN - ", "WARN: ", "WARN- ", "WARNING : ", "Warning - ", "WARNING: ", "WARNING- ",
-    "<WARNING> - ", "<WARNING> : ", "WARNING FAIL", "INFO : Warning - ", "INFO [WARNING] ",
-    "<ATTR> - ", "<INFO> - Warning - "};
-const char* const info_prefixes[] = {
-    "INFO : ", "INFO - ", "INFO: ", "INFO- ", "INFO  : ", "Info  - ", "<INFO> - ", "<INFO> : ",
-    "<DIM_INFO> - ", "<DIM_INFO> : "};
+const char* const error_prefixes[] = {"ERROR: ",           "ERROR : ",  "Error - ",
+                                      "<INFO> - Error - ", "<INFO> - ", "<DIM_INFO> - Error - ",
+                                      "<ERROR> - "};
+const char* const warn_prefixes[] = {"WARN : ",         "WARN - ",      "WARN: ",
+                                     "WARN- ",          "WARNING : ",   "Warning - ",
+                                     "WARNING: ",       "WARNING- ",    "<WARNING> - ",
+                                     "<WARNING> : ",    "WARNING FAIL", "INFO : Warning - ",
+                                     "INFO [WARNING] ", "<ATTR> - ",    "<INFO> - Warning - "};
+const char* const info_prefixes[] = {"INFO : ",       "INFO - ",      "INFO: ",    "INFO- ",
+                                     "INFO  : ",      "Info  - ",     "<INFO> - ", "<INFO> : ",
+                                     "<DIM_INFO> - ", "<DIM_INFO> : "};
 const char* const debug_prefixes[] = {
-    "DEBUG: ", "INFO : ", "DEBUG ", "<CHCK>", "<DIM> - ", "<DIAGS> : ", "<INFO> - ", "<FEAT> : ",
-    "<FEAT> - ", "<FONT> - ", "<ATTR> - ", "SKETCH : ", "<DIM_INFO> - ", "<DIM_INFO> : ",
-    "<FONT_INFO> - ", "<SURF_CHCK> : ", "<DATUM INFO> - ", "<PATTERN_INFO> - "};
+    "DEBUG: ",        "INFO : ",         "DEBUG ",           "<CHCK>",        "<DIM> - ",
+    "<DIAGS> : ",     "<INFO> - ",       "<FEAT> : ",        "<FEAT> - ",     "<FONT> - ",
+    "<ATTR> - ",      "SKETCH : ",       "<DIM_INFO> - ",    "<DIM_INFO> : ", "<FONT_INFO> - ",
+    "<SURF_CHCK> : ", "<DATUM INFO> - ", "<PATTERN_INFO> - "};
 const char* const read_prefixes[] = {"INFO : ", "<FEAT> - "};
 const char* const write_prefixes[] = {"INFO : "};
 
@@ -105,8 +107,7 @@ int format_message(const char* format, va_list args)
 
 void report_cut(int cut)
 {
-    if (cut)
-        print_debug_message("DEBUG: message cut to %d characters\n", FORMAT_BUFFER_SIZE - 1);
+    if (cut) print_debug_message("DEBUG: message cut to %d characters\n", FORMAT_BUFFER_SIZE - 1);
 }
 
 void write_strip_channel(const Strip_Channel& channel, const char* format, va_list args)
@@ -136,7 +137,8 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
     if (log.xml_mode) {
         int cut = format_message(format, args);
         size_t formatted = strlen(log.format_buffer);
-        write_progress_element(channel.kind, log.format_buffer + (skip <= formatted ? skip : formatted));
+        write_progress_element(channel.kind,
+                               log.format_buffer + (skip <= formatted ? skip : formatted));
         fflush(file);
         report_cut(cut);
         return;
@@ -158,8 +160,7 @@ void write_description_text(FILE* file, const char* text, size_t length)
 {
     for (size_t i = 0; i < length; ++i) {
         unsigned char c = (unsigned char)text[i];
-        if (write_xml_entity(file, c))
-            continue;
+        if (write_xml_entity(file, c)) continue;
         if ((c < 32 && c != '\t' && c != '\n' && c != '\r') || c >= 128) {
             printf("Invalid character code \"%d\" found\n", (int)(signed char)c);
             fputc(' ', file);
@@ -366,7 +367,8 @@ int print_header_message(const char* format, ...)
             vfprintf(file, format, args);
         } else if (log.xml_mode) {
             int cut = format_message(format, args);
-            write_progress_element(log.section == SECTION_HEADER ? "head" : "info", log.format_buffer);
+            write_progress_element(log.section == SECTION_HEADER ? "head" : "info",
+                                   log.format_buffer);
             fflush(file);
             report_cut(cut);
         } else {

@@ -24,9 +24,9 @@ enum {
 
 // The process-wide message-log state.
 struct Progress_Log {
-    FILE* progress_file;                   // open progress file, or null
+    FILE* progress_file; // open progress file, or null
     char progress_path[PROGRESS_PATH_SIZE];
-    int append_progress;                   // 1: append to an existing file
+    int append_progress; // 1: append to an existing file
     int screen_on;
     int errors_on;
     int warnings_on;
@@ -40,10 +40,10 @@ struct Progress_Log {
     int list_ents_on;
     int xml_mode;
     int classify_mode;
-    int section;                           // SECTION_*
+    int section; // SECTION_*
     int last_channel_on;
     char format_buffer[FORMAT_BUFFER_SIZE];
-    int monitor_marker;                    // progress-monitor marker state
+    int monitor_marker; // progress-monitor marker state
 };
 
 extern Progress_Log progress_log;

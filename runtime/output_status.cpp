@@ -160,7 +160,7 @@ int append_confirm_file(const char* text)
     if (folder == nullptr) folder = default_temp_folder();
     char path[CONFIRM_PATH_SIZE];
     int n = snprintf(path, sizeof path, "%s%s%d", folder, confirm_name, confirm_number);
-    if (n < 0 || n >= (int)sizeof path) return -1;  // a path that does not fit is not opened
+    if (n < 0 || n >= (int)sizeof path) return -1; // a path that does not fit is not opened
     FILE* file = fopen(path, "a");
     if (file == nullptr) return -1;
 

@@ -12,27 +12,20 @@
 
 int split_path(char* path, char** dir, char** name, char** ext)
 {
-    if (dir != nullptr)
-        *dir = nullptr;
-    if (ext != nullptr)
-        *ext = nullptr;
-    if (name != nullptr)
-        *name = path;
-    if (path == nullptr || path[0] == '\0')
-        return -1;
+    if (dir != nullptr) *dir = nullptr;
+    if (ext != nullptr) *ext = nullptr;
+    if (name != nullptr) *name = path;
+    if (path == nullptr || path[0] == '\0') return -1;
     bool seen_dot = false;
     for (size_t i = strlen(path); i-- > 0;) {
         if (path[i] == '.' && !seen_dot) {
             seen_dot = true;
             path[i] = '\0';
-            if (ext != nullptr)
-                *ext = path + i + 1;
+            if (ext != nullptr) *ext = path + i + 1;
         } else if (path[i] == '/' || path[i] == '\\') {
             path[i] = '\0';
-            if (name != nullptr)
-                *name = path + i + 1;
-            if (dir != nullptr)
-                *dir = path;
+            if (name != nullptr) *name = path + i + 1;
+            if (dir != nullptr) *dir = path;
             break;
         }
     }
@@ -54,13 +47,11 @@ const char* path_dir_part(const char* path)
     static char* buffer = nullptr;
     free(buffer);
     buffer = nullptr;
-    if (path == nullptr)
-        return nullptr;
+    if (path == nullptr) return nullptr;
     const char* cut = last_separator(path);
     size_t length = cut != nullptr ? static_cast<size_t>(cut - path) : strlen(path);
     buffer = static_cast<char*>(malloc(length + 1));
-    if (buffer == nullptr)
-        return nullptr;
+    if (buffer == nullptr) return nullptr;
     memcpy(buffer, path, length);
     buffer[length] = '\0';
     return buffer;
@@ -68,18 +59,15 @@ const char* path_dir_part(const char* path)
 
 const char* path_file_part(const char* path)
 {
-    if (path == nullptr)
-        return nullptr;
+    if (path == nullptr) return nullptr;
     const char* cut = last_separator(path);
-    if (cut == nullptr || cut[1] == '\0')
-        return nullptr;
+    if (cut == nullptr || cut[1] == '\0') return nullptr;
     return cut + 1;
 }
 
 char* path_to_escaped_backslashes(const char* path)
 {
-    if (path == nullptr)
-        return nullptr;
+    if (path == nullptr) return nullptr;
     std::string out;
     size_t length = strlen(path);
     for (size_t i = 0; i < length; ++i) {
@@ -94,15 +82,13 @@ char* path_to_escaped_backslashes(const char* path)
         }
     }
     char* copy = static_cast<char*>(malloc(out.size() + 1));
-    if (copy != nullptr)
-        memcpy(copy, out.c_str(), out.size() + 1);
+    if (copy != nullptr) memcpy(copy, out.c_str(), out.size() + 1);
     return copy;
 }
 
 int split_at_last_char(char* text, char* tail, char c)
 {
-    if (text == nullptr || tail == nullptr)
-        return tail != nullptr ? 1 : 0;
+    if (text == nullptr || tail == nullptr) return tail != nullptr ? 1 : 0;
     char* at = strrchr(text, c);
     if (at == nullptr || c == '\0') {
         memmove(tail, text, strlen(text) + 1);
@@ -116,24 +102,19 @@ int split_at_last_char(char* text, char* tail, char c)
 
 void split_path_components(const char* path, Generic_Char_Linked_List* list)
 {
-    if (list == nullptr)
-        return;
+    if (list == nullptr) return;
     list->clear();
-    if (path == nullptr)
-        return;
+    if (path == nullptr) return;
     std::string part;
     for (const char* p = path;; ++p) {
         if (*p == '\\' || *p == '/' || *p == '\0') {
-            if (!part.empty())
-                list->append(part.c_str());
+            if (!part.empty()) list->append(part.c_str());
             part.clear();
-            if (*p == '\0')
-                break;
+            if (*p == '\0') break;
             continue;
         }
         unsigned char ch = static_cast<unsigned char>(*p);
-        if (ch >= 32 && ch <= 126)
-            part += *p;
+        if (ch >= 32 && ch <= 126) part += *p;
     }
 }
 
@@ -143,15 +124,12 @@ namespace {
 
 const char* first_set(const char* variable)
 {
-    if (search_path_option != nullptr && search_path_option[0] != '\0')
-        return search_path_option;
+    if (search_path_option != nullptr && search_path_option[0] != '\0') return search_path_option;
     const char* names[] = {variable, "KW_SEARCH_PATH", "VOZ_PATH"};
     for (const char* name : names) {
-        if (name == nullptr || name[0] == '\0')
-            continue;
+        if (name == nullptr || name[0] == '\0') continue;
         const char* value = getenv(name);
-        if (value != nullptr && value[0] != '\0')
-            return value;
+        if (value != nullptr && value[0] != '\0') return value;
     }
     return nullptr;
 }
@@ -160,8 +138,7 @@ const char* first_set(const char* variable)
 int read_list_file(const char* path, std::string* content)
 {
     FILE* file = fopen(path, "rb");
-    if (file == nullptr)
-        return -2;
+    if (file == nullptr) return -2;
     struct stat info;
     if (fstat(fileno(file), &info) != 0) {
         fclose(file);
@@ -171,8 +148,7 @@ int read_list_file(const char* path, std::string* content)
     content->assign(size, '\0');
     size_t got = size > 0 ? fread(&(*content)[0], 1, size, file) : 0;
     int result = 0;
-    if (got != size)
-        result = feof(file) ? -3 : -2;
+    if (got != size) result = feof(file) ? -3 : -2;
     fclose(file);
     return result;
 }
@@ -188,8 +164,7 @@ int memory_failure(const char* text)
 
 int init_search_path(const char* variable, Search_Path* list)
 {
-    if (list == nullptr)
-        return -1;
+    if (list == nullptr) return -1;
     list->count = 0;
     list->capacity = 10;
     list->entries = static_cast<char**>(calloc(10, sizeof(char*)));
@@ -214,8 +189,7 @@ int init_search_path(const char* variable, Search_Path* list)
     if (stat(text.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         std::string content;
         int result = read_list_file(text.c_str(), &content);
-        if (result != 0)
-            return result;
+        if (result != 0) return result;
         text = content;
         separators = "\r\n";
     }
@@ -223,11 +197,9 @@ int init_search_path(const char* variable, Search_Path* list)
     size_t i = 0;
     while (i < text.size()) {
         size_t start = text.find_first_not_of(separators, i);
-        if (start == std::string::npos)
-            break;
+        if (start == std::string::npos) break;
         size_t end = text.find_first_of(separators, start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string piece = text.substr(start, end - start);
         i = end;
         if (list->count == list->capacity) {
@@ -240,15 +212,15 @@ int init_search_path(const char* variable, Search_Path* list)
         }
         char* copy = static_cast<char*>(malloc(piece.size() + 1));
         if (copy == nullptr)
-            return memory_failure(list->count == 0 ? "Memory Allocation Problem allocating path\n"
-                                                   : "Memory Allocation Problem re-allocating path\n");
+            return memory_failure(list->count == 0
+                                      ? "Memory Allocation Problem allocating path\n"
+                                      : "Memory Allocation Problem re-allocating path\n");
         memcpy(copy, piece.c_str(), piece.size() + 1);
         list->entries[list->count++] = copy;
     }
 
     print_option_message("\nSearch paths are (in order):\n");
-    for (int32_t k = 0; k < list->count; ++k)
-        print_option_message("    %s\n", list->entries[k]);
+    for (int32_t k = 0; k < list->count; ++k) print_option_message("    %s\n", list->entries[k]);
     print_option_message("\n");
     return list->count;
 }

@@ -30,7 +30,7 @@ void split_path_components(const char* path, Generic_Char_Linked_List* list);
 // array and every text in it.
 struct Search_Path {
     int32_t count;
-    int32_t capacity;  // entries allocated; 10 at start, grown by 10
+    int32_t capacity; // entries allocated; 10 at start, grown by 10
     char** entries;
 };
 using Search_Path_List = Search_Path;

@@ -19,8 +19,7 @@ enum { MAX_PATH_TEXT = 1023 };
 std::string join_command(const char* const* arguments)
 {
     std::string line;
-    if (arguments == nullptr)
-        return line;
+    if (arguments == nullptr) return line;
     for (const char* const* a = arguments; *a != nullptr; ++a) {
         line += *a;
         line += ' ';
@@ -46,13 +45,15 @@ struct Child_Arguments {
         if (arguments != nullptr)
             for (const char* const* a = arguments; *a != nullptr; ++a)
                 texts.push_back(without_quotes(*a));
-        for (const std::string& text : texts)
-            pointers.push_back(text.c_str());
+        for (const std::string& text : texts) pointers.push_back(text.c_str());
         pointers.push_back(nullptr);
     }
 };
 
-bool progress_open() { return progress_log.progress_file != nullptr; }
+bool progress_open()
+{
+    return progress_log.progress_file != nullptr;
+}
 
 // The child may have written into the progress file while it was closed.
 void reopen_progress_file()
@@ -85,8 +86,7 @@ void collect_ended_children()
 int run_process(const char* const* arguments)
 {
     std::string line = join_command(arguments);
-    if (progress_open())
-        print_debug_message("Command: %s", line.c_str());
+    if (progress_open()) print_debug_message("Command: %s", line.c_str());
 
     Child_Arguments child(arguments);
     Platform_Spawn_Options options = {0, 0, nullptr};
@@ -96,20 +96,16 @@ int run_process(const char* const* arguments)
         int code = 0;
         err = platform_wait(pid, &code);
         if (err == 0) {
-            if (!progress_open())
-                reopen_progress_file();
+            if (!progress_open()) reopen_progress_file();
             if (progress_open())
                 print_info_message("Vextorian process returned exit code %d\n", code);
             return code;
         }
-        if (progress_open())
-            print_error_message("ERROR: %d invoking WaitForSingleObject\n", err);
+        if (progress_open()) print_error_message("ERROR: %d invoking WaitForSingleObject\n", err);
         return err;
     }
-    if (!progress_open())
-        reopen_progress_file();
-    if (progress_open())
-        print_error_message("ERROR: %d invoking CreateProcess\n", err);
+    if (!progress_open()) reopen_progress_file();
+    if (progress_open()) print_error_message("ERROR: %d invoking CreateProcess\n", err);
     return platform_start_failure_status(err);
 }
 
@@ -132,18 +128,15 @@ int run_process_async(const char* const* arguments, const char* standard_input)
 int run_converter(const char* const* arguments)
 {
     Child_Arguments child(arguments);
-    if (child.texts.empty())
-        return platform_start_failure_status(ENOENT);
+    if (child.texts.empty()) return platform_start_failure_status(ENOENT);
     const char* program = child.texts[0].c_str();
     Platform_Spawn_Options options = {0, 1, nullptr};
     pid_t pid = 0;
     int err = platform_spawn(child.pointers.data(), &options, &pid);
-    if (err != 0)
-        return platform_start_failure_status(err);
+    if (err != 0) return platform_start_failure_status(err);
     int code = 0;
     err = platform_wait(pid, &code);
-    if (err != 0)
-        return err;
+    if (err != 0) return err;
     if (code == 255) {
         // All bits of the status set: the converter could not run at all.
         const char* lines[] = {"Error converter '%s' cannot be invoked - system error\n",
@@ -177,40 +170,25 @@ int report_run_script_exit_code(int code)
     // A child's negative exit code arrives modulo 256 (-101 as 155).
     int c = (code >= 128 && code <= 255) ? code - 256 : code;
     switch (c) {
-    case 0:
-        break;
+    case 0: break;
     case 6:
     case 9009:
-    case 126:  // the start failure codes of run_process and run_converter
-    case 127:
-        report_line("ERROR: Executable not found\n");
-        break;
-    case -101:
-        report_line("ERROR: Env KW_INST not set\n");
-        break;
+    case 126: // the start failure codes of run_process and run_converter
+    case 127: report_line("ERROR: Executable not found\n"); break;
+    case -101: report_line("ERROR: Env KW_INST not set\n"); break;
     case -102:
         report_line("ERROR: Input arguments not correct format\n");
         report_line("ERROR: Incorrect/no Vextorian specified\n");
         break;
-    case -103:
-        report_line("ERROR: Incorrect/no Vextorian specified\n");
-        break;
+    case -103: report_line("ERROR: Incorrect/no Vextorian specified\n"); break;
     case -104:
-    case -109:
-        report_line("ERROR: Unable to read Input file\n");
-        break;
-    case -105:
-        report_line("ERROR: Unable to access Output file\n");
-        break;
-    case -106:
-        report_line("ERROR: Unable to access QuillonProps file\n");
-        break;
+    case -109: report_line("ERROR: Unable to read Input file\n"); break;
+    case -105: report_line("ERROR: Unable to access Output file\n"); break;
+    case -106: report_line("ERROR: Unable to access QuillonProps file\n"); break;
     case -107:
         report_line("ERROR: Config file missing or not of the correct Quillon format\n");
         break;
-    case -108:
-        report_line("ERROR: Unable to find translator in the registry\n");
-        break;
+    case -108: report_line("ERROR: Unable to find translator in the registry\n"); break;
     default:
         print_screen_message("ERROR: Unrecognised error code %d\n", code);
         print_info_message("ERROR: Unrecognised error code %d\n", code);
@@ -226,7 +204,7 @@ const char* windows_error_text()
 
 int kw_create_dir(const char* path)
 {
-    int err = (path == nullptr) ? ENOENT
+    int err = (path == nullptr)              ? ENOENT
               : strlen(path) > MAX_PATH_TEXT ? ENAMETOOLONG
                                              : platform_make_dir(path);
     if (err != 0) {

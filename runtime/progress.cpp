@@ -81,8 +81,7 @@ void xml_escape_to(FILE* file, const char* text, bool convert_latin1, const char
 {
     for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
         unsigned char c = *p;
-        if (write_xml_entity(file, c))
-            continue;
+        if (write_xml_entity(file, c)) continue;
         if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
             printf("Invalid character code \"%d\" found in %s\n", (int)c, whole_text);
             fputc(' ', file);
@@ -182,8 +181,7 @@ void print_system_information()
 void print_translator_header(const char* source_name, const char* source_release,
                              const char* target_name, const char* target_release,
                              const char* version, int argument_count,
-                             const char* const* argument_labels,
-                             const char* const* argument_values)
+                             const char* const* argument_labels, const char* const* argument_values)
 {
     Progress_Log& log = progress_log;
     auto text_or_empty = [](const char* t) { return t != nullptr ? t : ""; };
@@ -193,19 +191,23 @@ void print_translator_header(const char* source_name, const char* source_release
     target_release = text_or_empty(target_release);
     version = text_or_empty(version);
 
-    bool publishing = strncmp(target_name, "3D PDF", 6) == 0 || strncmp(target_name, "3DPDF", 5) == 0 ||
-                      strncmp(target_name, "3D Pdf", 6) == 0 || strncmp(target_name, "3DPdf", 5) == 0;
+    bool publishing =
+        strncmp(target_name, "3D PDF", 6) == 0 || strncmp(target_name, "3DPDF", 5) == 0 ||
+        strncmp(target_name, "3D Pdf", 6) == 0 || strncmp(target_name, "3DPdf", 5) == 0;
     char banner[1024];
     if (viewer_mode && strcmp(source_name, "ZID") == 0)
-        snprintf(banner, sizeof banner, "%s%s Write Version %s", target_name, target_release, version);
+        snprintf(banner, sizeof banner, "%s%s Write Version %s", target_name, target_release,
+                 version);
     else if (viewer_mode)
-        snprintf(banner, sizeof banner, "%s%s Read Version %s", source_name, source_release, version);
+        snprintf(banner, sizeof banner, "%s%s Read Version %s", source_name, source_release,
+                 version);
     else
         snprintf(banner, sizeof banner, "%s%s - %s%s %s Version %s", source_name, source_release,
                  target_name, target_release, publishing ? publishing_word : translation_word,
                  version);
 
-    size_t width = strlen(product_notice) > strlen(banner) ? strlen(product_notice) : strlen(banner);
+    size_t width =
+        strlen(product_notice) > strlen(banner) ? strlen(product_notice) : strlen(banner);
     char stars[1100];
     size_t star_count = width + 4 < sizeof stars - 1 ? width + 4 : sizeof stars - 1;
     memset(stars, '*', star_count);
@@ -419,7 +421,7 @@ int is_valid_utf8(const char* text)
             code = c & 0x07;
             minimum = 0x10000;
         } else {
-            return 0;  // continuation byte, overlong lead C0/C1, or beyond U+10FFFF
+            return 0; // continuation byte, overlong lead C0/C1, or beyond U+10FFFF
         }
         ++p;
         for (int i = 0; i < follow; ++i, ++p) {

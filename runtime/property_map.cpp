@@ -34,8 +34,7 @@ const char* const TEMPLATE_HEAD[] = {
 char* dup_text(const std::string& text)
 {
     char* copy = static_cast<char*>(malloc(text.size() + 1));
-    if (copy != nullptr)
-        memcpy(copy, text.c_str(), text.size() + 1);
+    if (copy != nullptr) memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
 }
 
@@ -53,8 +52,7 @@ std::vector<size_t> separator_positions(const std::string& line)
     int backslashes = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
-        if (c == ',' && (commas.size() >= 2 || backslashes % 2 == 0))
-            commas.push_back(i);
+        if (c == ',' && (commas.size() >= 2 || backslashes % 2 == 0)) commas.push_back(i);
         backslashes = c == '\\' ? backslashes + 1 : 0;
     }
     return commas;
@@ -79,8 +77,7 @@ std::string escape_name(const char* name)
 {
     std::string out;
     for (const char* p = name; *p; ++p) {
-        if (*p == ',' || *p == '\\')
-            out += '\\';
+        if (*p == ',' || *p == '\\') out += '\\';
         out += *p;
     }
     return out;
@@ -103,8 +100,7 @@ void free_mapping(Property_Mapping* m)
 bool parse_mapping(const std::string& line, Property_Mapping* m)
 {
     std::vector<size_t> commas = separator_positions(line);
-    if (commas.size() != 5)
-        return false;
+    if (commas.size() != 5) return false;
     std::string fields[6];
     size_t from = 0;
     for (int f = 0; f < 6; ++f) {
@@ -131,8 +127,7 @@ bool parse_mapping(const std::string& line, Property_Mapping* m)
 void add_template_name(const char* path, const char* name)
 {
     FILE* file = fopen(path, "a+");
-    if (file == nullptr)
-        return;
+    if (file == nullptr) return;
     char piece[1024];
     while (fgets(piece, sizeof piece, file) != nullptr) {
         std::string line = line_text(piece);
@@ -151,11 +146,9 @@ void add_template_name(const char* path, const char* name)
 bool write_template(const char* path, const char* name)
 {
     FILE* file = fopen(path, "w");
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
     print_info_message("CAD Property File %s : created \n", path);
-    for (const char* line : TEMPLATE_HEAD)
-        fputs(line, file);
+    for (const char* line : TEMPLATE_HEAD) fputs(line, file);
     std::string escaped = escape_name(name);
     fprintf(file, "%s,%s,1,0,0,0\n", escaped.c_str(), escaped.c_str());
     return fclose(file) == 0;
@@ -171,8 +164,7 @@ void load_mappings(const char* path)
     char piece[1024];
     int candidates = 0;
     while (fgets(piece, sizeof piece, file) != nullptr)
-        if (piece[0] != '#')
-            ++candidates;
+        if (piece[0] != '#') ++candidates;
     if (candidates == 0) {
         fclose(file);
         return;
@@ -183,17 +175,19 @@ void load_mappings(const char* path)
         std::string line = line_text(piece);
         Property_Mapping m;
         if (line.empty() || line[0] == '#' || !parse_mapping(line, &m)) {
-            print_debug_message("Ignoring line in property mapping table :- \"%s\"\n", line.c_str());
+            print_debug_message("Ignoring line in property mapping table :- \"%s\"\n",
+                                line.c_str());
             continue;
         }
         mappings.push_back(m);
     }
     fclose(file);
     mapping_count = static_cast<int>(mappings.size());
-    print_info_message("\nCAD Property Mapping file \"%s\" contains %d mappings\n", path, mapping_count);
+    print_info_message("\nCAD Property Mapping file \"%s\" contains %d mappings\n", path,
+                       mapping_count);
     for (const Property_Mapping& m : mappings)
-        print_debug_message("CAD Property Mapping %s, %s, %d, %s, %s,\n", m.source_name, m.target_name,
-                            m.derive_from, m.default_value, m.value_type);
+        print_debug_message("CAD Property Mapping %s, %s, %d, %s, %s,\n", m.source_name,
+                            m.target_name, m.derive_from, m.default_value, m.value_type);
     print_debug_message("\n");
 }
 
@@ -203,8 +197,7 @@ int map_cad_property(const char* path, const char* name, const char** target_nam
                      int32_t* derive_from, const char** default_value, const char** value_type,
                      const char** default_units)
 {
-    if (path == nullptr || name == nullptr)
-        return 0;
+    if (path == nullptr || name == nullptr) return 0;
     if (mapping_count == 0) {
         if (!file_exists(path)) {
             mapping_count = -1;
@@ -217,8 +210,7 @@ int map_cad_property(const char* path, const char* name, const char** target_nam
         add_template_name(path, name);
         return 0;
     }
-    if (mapping_count <= 0)
-        return 0;
+    if (mapping_count <= 0) return 0;
 
     const Property_Mapping* last_default = nullptr;
     for (Property_Mapping& m : mappings) {
@@ -226,8 +218,7 @@ int map_cad_property(const char* path, const char* name, const char** target_nam
             last_default = &m;
             continue;
         }
-        if (strcmp(m.source_name, name) != 0)
-            continue;
+        if (strcmp(m.source_name, name) != 0) continue;
         if (target_name) *target_name = m.target_name;
         if (derive_from) *derive_from = m.derive_from;
         if (default_value) *default_value = m.default_value;
@@ -239,17 +230,19 @@ int map_cad_property(const char* path, const char* name, const char** target_nam
                 print_debug_message("CAD Property %s : Suppressed by CAD Property Mapping\n", name);
                 break;
             case 1:
-                print_debug_message("CAD Property %s : Mapped to %s by CAD Property Mapping\n", name,
-                                    m.target_name);
-                break;
-            case 6:
-                print_debug_message("CAD Property %s : Mapped to %s and HIDDEN by CAD Property Mapping\n",
+                print_debug_message("CAD Property %s : Mapped to %s by CAD Property Mapping\n",
                                     name, m.target_name);
                 break;
+            case 6:
+                print_debug_message(
+                    "CAD Property %s : Mapped to %s and HIDDEN by CAD Property Mapping\n", name,
+                    m.target_name);
+                break;
             default:
-                print_debug_message("CAD Property %s : Suppressed by invalid \"derive from\" setting in "
-                                    "CAD Property Mapping\n",
-                                    name);
+                print_debug_message(
+                    "CAD Property %s : Suppressed by invalid \"derive from\" setting in "
+                    "CAD Property Mapping\n",
+                    name);
                 break;
             }
             m.report_pending = 0;
@@ -261,14 +254,14 @@ int map_cad_property(const char* path, const char* name, const char** target_nam
         if (target_name) *target_name = name;
         return 1;
     }
-    print_debug_message("No mapping found for CAD Property %s in CAD Property Mapping file\n", name);
+    print_debug_message("No mapping found for CAD Property %s in CAD Property Mapping file\n",
+                        name);
     return 0;
 }
 
 void free_property_mappings()
 {
-    for (Property_Mapping& m : mappings)
-        free_mapping(&m);
+    for (Property_Mapping& m : mappings) free_mapping(&m);
     mappings.clear();
     mappings.shrink_to_fit();
     mapping_count = 0;

@@ -7,13 +7,13 @@
 #include <cstdint>
 
 struct Property_Mapping {
-    char* source_name;    // unescaped
-    char* target_name;    // unescaped
+    char* source_name; // unescaped
+    char* target_name; // unescaped
     int32_t derive_from;
     char* default_value;
     char* value_type;
     char* default_units;
-    int32_t report_pending;  // 1 until the first lookup that found it reported
+    int32_t report_pending; // 1 until the first lookup that found it reported
 };
 
 // Looks the attribute name up; 1 when a mapping applies (outputs set; the texts

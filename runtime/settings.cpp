@@ -362,8 +362,7 @@ void set_search_path_option(const char* value)
     }
     size_t n = strlen(value) + 1;
     char* grown = static_cast<char*>(realloc(search_path_option, n));
-    if (grown == nullptr)
-        return;
+    if (grown == nullptr) return;
     memcpy(grown, value, n);
     search_path_option = grown;
 }

@@ -163,7 +163,8 @@ int stack_get(int stack_number, int position, void* destination)
     if (table == nullptr) return STACK_NO_STORE;
     Stack* stack = stack_at(stack_number);
     if (stack == nullptr) return STACK_NO_STACK;
-    if (position < 1 || position > stack->item_count || destination == nullptr) return STACK_NO_ITEM;
+    if (position < 1 || position > stack->item_count || destination == nullptr)
+        return STACK_NO_ITEM;
     memcpy(destination, stack->data + (size_t)(position - 1) * (size_t)stack->item_length,
            (size_t)stack->item_length);
     return STACK_OK;

@@ -104,7 +104,8 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     read_text_subrecord_v4(&model, &n, &reserved, &length, text, 80, point, &code, &flag, &ier);
     int jsht, jwsp, ityp, npl, jaxs, isym, ishow;
     double scale, ang, tr[2], clip[4];
-    cirvie(&model, &n, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
+    cirvie(&model, &n, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow,
+           &ier);
 }
 
 void walk_model(int model)
@@ -139,7 +140,7 @@ void walk_model(int model)
     next_layer_filter_v4(&model, &none, &next, &end, &ier);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -25,7 +25,8 @@ const std::string kShort = "-------------------------------------------------\n"
 // A fresh plain progress file per test, with the default switches (info channel on).
 class Dumps : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         reset_progress_log_switches();
         char name[] = "/tmp/quillon_dumps_XXXXXX";
         int fd = mkstemp(name);
@@ -34,13 +35,15 @@ protected:
         progress_log.progress_file = fopen(path_.c_str(), "w");
         ASSERT_NE(progress_log.progress_file, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         close_progress_log();
         unlink(path_.c_str());
         reset_progress_log_switches();
     }
     // What the call adds to the progress file.
-    std::string dumped(const std::function<void()> &call) {
+    std::string dumped(const std::function<void()>& call)
+    {
         fflush(progress_log.progress_file);
         size_t before = quillon_test::read_file(path_).size();
         call();
@@ -51,39 +54,37 @@ protected:
 };
 
 struct Dump_Case {
-    const char *what;
+    const char* what;
     std::function<void()> call;
     std::string expected;
 };
 
-const std::string kString2 =
-    "----------- ZID STRING OBJECT STRUCTURE -----------\n"
-    "number of sections 2\n"
-    "Segment 1\n"
-    "      1   0.00000000 0.00000000 0.00000000\n"
-    "      2   1.50000000 0.00000000 -2.00000000\n"
-    " \n"
-    "Segment 2\n"
-    "      1   3.00000000 4.00000000 5.00000000\n"
-    " \n" +
-    kEnd;
+const std::string kString2 = "----------- ZID STRING OBJECT STRUCTURE -----------\n"
+                             "number of sections 2\n"
+                             "Segment 1\n"
+                             "      1   0.00000000 0.00000000 0.00000000\n"
+                             "      2   1.50000000 0.00000000 -2.00000000\n"
+                             " \n"
+                             "Segment 2\n"
+                             "      1   3.00000000 4.00000000 5.00000000\n"
+                             " \n" +
+                             kEnd;
 
-const std::string kString1 =
-    "----------- ZID STRING OBJECT STRUCTURE -----------\n"
-    "number of sections 1\n"
-    "      1   0.00000000 0.00000000 0.00000000\n"
-    "      2   0.00000000 0.00000000 1.00000000\n"
-    " \n" +
-    kEnd;
+const std::string kString1 = "----------- ZID STRING OBJECT STRUCTURE -----------\n"
+                             "number of sections 1\n"
+                             "      1   0.00000000 0.00000000 0.00000000\n"
+                             "      2   0.00000000 0.00000000 1.00000000\n"
+                             " \n" +
+                             kEnd;
 
-const std::string kFrame =
-    "Centre line point  1.000000 2.000000 3.000000 \n"
-    "Centre line vector  0.000000 0.000000 1.000000 \n"
-    "Reference axis      1.000000 0.000000 0.000000 \n";
+const std::string kFrame = "Centre line point  1.000000 2.000000 3.000000 \n"
+                           "Centre line vector  0.000000 0.000000 1.000000 \n"
+                           "Reference axis      1.000000 0.000000 0.000000 \n";
 
-}  // namespace
+} // namespace
 
-TEST_F(Dumps, CurveRecordsPrintTheirFieldsInRecordOrder) {
+TEST_F(Dumps, CurveRecordsPrintTheirFieldsInRecordOrder)
+{
     GCO_Point point{1, 1.5, -2.0, 0.0};
 
     GCO_Conic conic{};
@@ -144,7 +145,8 @@ TEST_F(Dumps, CurveRecordsPrintTheirFieldsInRecordOrder) {
              kEnd},
         {"string of two sections names its segments", [&] { print_string(&string2); }, kString2},
         {"string of one section has no segment line", [&] { print_string(&string1); }, kString1},
-        {"comp_crv: members, then all directions, then all continuities", [&] { print_comp_crv(&cc); },
+        {"comp_crv: members, then all directions, then all continuities",
+         [&] { print_comp_crv(&cc); },
          "--------- ZID COMP_CRV OBJECT STRUCTURE ---------\n"
          "<int>    comp_crv->ncurves = 2\n"
          "<int>    comp_crv->curve_ids[0] = 4\n"
@@ -187,10 +189,11 @@ TEST_F(Dumps, CurveRecordsPrintTheirFieldsInRecordOrder) {
          },
          ""},
     };
-    for (const Dump_Case &c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
+    for (const Dump_Case& c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
 }
 
-TEST_F(Dumps, PcurveByKind) {
+TEST_F(Dumps, PcurveByKind)
+{
     double line_points[] = {0, 0, 0, 1, 1, 2, 3, 1};
     GCO_Pcurve bspline{};
     bspline.record_type = 6;
@@ -200,7 +203,7 @@ TEST_F(Dumps, PcurveByKind) {
     bspline.points = line_points;
     bspline.origin = {0.5, 0, 0};
     double not_shown[] = {7, 7};
-    bspline.knots = not_shown;  // knots and flags belong to the NURBS dump only
+    bspline.knots = not_shown; // knots and flags belong to the NURBS dump only
     bspline.trim = 1;
 
     double arc_points[] = {1, 0, 0, 1, 1, 1, 0, 0.5, 0, 1, 0, 1};
@@ -260,10 +263,11 @@ TEST_F(Dumps, PcurveByKind) {
          " \n" +
              kEnd},
     };
-    for (const Dump_Case &c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
+    for (const Dump_Case& c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
 }
 
-TEST_F(Dumps, KnotLinesHoldFiveThenSixForCurvesAndSevenThenEightForSurfaces) {
+TEST_F(Dumps, KnotLinesHoldFiveThenSixForCurvesAndSevenThenEightForSurfaces)
+{
     double points[12 * 4] = {};
     double knots[12];
     for (int i = 0; i < 12; ++i) knots[i] = i + 1;
@@ -275,14 +279,15 @@ TEST_F(Dumps, KnotLinesHoldFiveThenSixForCurvesAndSevenThenEightForSurfaces) {
     pc.points = points;
     pc.knots = knots;
     std::string text = dumped([&] { print_pcurve(&pc); });
-    EXPECT_NE(text.find(" \nknots      1.000000000 2.000000000 3.000000000 4.000000000 5.000000000\n"
-                        " 6.000000000 7.000000000 8.000000000 9.000000000 10.000000000 11.000000000\n"
-                        " 12.000000000  trim flag not set\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(" \nknots      1.000000000 2.000000000 3.000000000 4.000000000 5.000000000\n"
+                  " 6.000000000 7.000000000 8.000000000 9.000000000 10.000000000 11.000000000\n"
+                  " 12.000000000  trim flag not set\n"),
+        std::string::npos)
         << text;
 
     double row[9 * 4] = {};
-    double *rows[] = {row};
+    double* rows[] = {row};
     double vk[] = {0.5};
     GCO_Psurface ps{};
     ps.record_type = 7;
@@ -295,16 +300,18 @@ TEST_F(Dumps, KnotLinesHoldFiveThenSixForCurvesAndSevenThenEightForSurfaces) {
     ps.uknots = knots;
     ps.vknots = vk;
     text = dumped([&] { print_psurface(&ps); });
-    EXPECT_NE(text.find(" \nU knots  1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 7.000000\n"
-                        " 8.000000 9.000000 \nV knots  0.500000\n\n  uniform in u 0\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(" \nU knots  1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 7.000000\n"
+                  " 8.000000 9.000000 \nV knots  0.500000\n\n  uniform in u 0\n"),
+        std::string::npos)
         << text;
 }
 
-TEST_F(Dumps, SurfaceRecords) {
+TEST_F(Dumps, SurfaceRecords)
+{
     double r0[] = {0, 0, 0, 1, 1, 0, 0, 2};
     double r1[] = {0, 1, 0, 1, 1, 1, 0, 1};
-    double *rows[] = {r0, r1};
+    double* rows[] = {r0, r1};
     double uk[] = {0, 1}, vk[] = {0, 1};
     GCO_Psurface ps{};
     ps.record_type = 7;
@@ -361,11 +368,13 @@ TEST_F(Dumps, SurfaceRecords) {
          " \n"
          " \n" +
              kEnd},
-        {"srevolution: axis string, point generator prints nothing", [&] { print_srevolution(&srev); },
+        {"srevolution: axis string, point generator prints nothing",
+         [&] { print_srevolution(&srev); },
          "----------- ZID SREV OBJECT STRUCTURE -----------\n"
          "   start angle 0.000000   end angle 1.500000\n"
          "Axis \n" +
-             kString1 + "Generator curve \n----- SREVOLUTION ---- END ---------------------------\n"},
+             kString1 +
+             "Generator curve \n----- SREVOLUTION ---- END ---------------------------\n"},
         {"tcylinder: directrix and generator", [&] { print_tcylinder(&tcyl); },
          "----------- ZID TCYL OBJECT STRUCTURE -----------\n \n"
          "   low bound 0.000000   high bound 2.000000\n"
@@ -405,10 +414,11 @@ TEST_F(Dumps, SurfaceRecords) {
          "   major radius 10.000000   minor radius 1.000000\n" +
              kFrame + "----- TORUS    ------- END ---------------------------\n"},
     };
-    for (const Dump_Case &c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
+    for (const Dump_Case& c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
 }
 
-TEST_F(Dumps, TopologyAndFacetRecords) {
+TEST_F(Dumps, TopologyAndFacetRecords)
+{
     int edgelist[] = {4, 6};
     GCO_Vertex vertex{23, {1, 2, 3}, 9, 2, edgelist};
     GCO_Edge edge{24, 5, 2, {7, -1}, {3, 4}, {0, 0, 0, 0}};
@@ -427,7 +437,7 @@ TEST_F(Dumps, TopologyAndFacetRecords) {
     uv_curve.extents[1] = 0.75;
     uv_curve.rational = 1;
     int nedges[] = {2, 1}, edgeptr[] = {5, 0, -7}, direction[] = {1, -1, 1};
-    GCO_Pcurve *curves[] = {&uv_curve, nullptr, nullptr};
+    GCO_Pcurve* curves[] = {&uv_curve, nullptr, nullptr};
     GCO_Face face{25, 3, 4, 2, nedges, edgeptr, direction, curves, -1};
 
     int shells[] = {2, 1}, faces[] = {10, 11, 12};
@@ -505,24 +515,25 @@ TEST_F(Dumps, TopologyAndFacetRecords) {
          "\n" +
              kShort},
     };
-    for (const Dump_Case &c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
+    for (const Dump_Case& c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
 }
 
-TEST_F(Dumps, FsolTypeComesFromTheSlotAttributes) {
+TEST_F(Dumps, FsolTypeComesFromTheSlotAttributes)
+{
     double p[9] = {};
     GCO_Fsol fsol{28, 3, 0, p, nullptr};
     GCO_Value_Cell cgr_value, uv_value;
-    cgr_value.t = const_cast<char *>("CGR");
-    uv_value.t = const_cast<char *>("yes");
+    cgr_value.t = const_cast<char*>("CGR");
+    uv_value.t = const_cast<char*>("yes");
     GCO_Attribute cgr{'u', 46238, "CGR_FLAG", 't', 1, &cgr_value};
     GCO_Attribute uv{'k', 46239, "TEXTURE_UV", 't', 1, &uv_value};
     GCO_Attribute other_text_cgr = cgr;
     GCO_Value_Cell other_value;
-    other_value.t = const_cast<char *>("CATIA");
+    other_value.t = const_cast<char*>("CATIA");
     other_text_cgr.values = &other_value;
 
     struct Case {
-        const char *what;
+        const char* what;
         std::initializer_list<GCO_Attribute> rows;
         int kind;
     } cases[] = {
@@ -532,7 +543,7 @@ TEST_F(Dumps, FsolTypeComesFromTheSlotAttributes) {
         {"texture after CGR", {cgr, uv}, 2},
         {"texture before CGR", {uv, cgr}, 2},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::vector<GCO_Attribute> rows(c.rows);
         GCO_Attributes list{(int16_t)rows.size(), rows.data()};
         GCO_Data slot{1, 2, nullptr, nullptr, rows.empty() ? nullptr : &list, &fsol};
@@ -549,7 +560,8 @@ TEST_F(Dumps, FsolTypeComesFromTheSlotAttributes) {
     }
 }
 
-TEST_F(Dumps, StructureRecords) {
+TEST_F(Dumps, StructureRecords)
+{
     GCO_Espace espace{16, nullptr, {1, 2.5, 0}, {1, 1, 1}, {{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}}}};
     int ents[] = {4, 9};
     GCO_Detail detail{35, 2, ents};
@@ -558,13 +570,14 @@ TEST_F(Dumps, StructureRecords) {
     GCO_Value_Cell density, weight, shine;
     density.d = 7.85;
     weight.f = 0.5f;
-    shine.t = const_cast<char *>("shiny");
-    GCO_Material_parameter a0{'k', 5, const_cast<char *>("density"), 'd', 1, &density};
-    GCO_Material_parameter a1{'u', 6, const_cast<char *>("weight"), 'f', 1, &weight};
-    GCO_Material_parameter r0{'u', 1, const_cast<char *>("name"), 't', 1, &shine};
-    GCO_Material_parameter *analysis[] = {&a0, &a1};
-    GCO_Material_parameter *render[] = {&r0};
-    GCO_Material material{48, const_cast<char *>("steel"), const_cast<char *>("metal"), 2, 2, analysis, 1, render};
+    shine.t = const_cast<char*>("shiny");
+    GCO_Material_parameter a0{'k', 5, const_cast<char*>("density"), 'd', 1, &density};
+    GCO_Material_parameter a1{'u', 6, const_cast<char*>("weight"), 'f', 1, &weight};
+    GCO_Material_parameter r0{'u', 1, const_cast<char*>("name"), 't', 1, &shine};
+    GCO_Material_parameter* analysis[] = {&a0, &a1};
+    GCO_Material_parameter* render[] = {&r0};
+    GCO_Material material{
+        48, const_cast<char*>("steel"), const_cast<char*>("metal"), 2, 2, analysis, 1, render};
 
     const Dump_Case cases[] = {
         {"espace without a name", [&] { print_espace(&espace); },
@@ -617,14 +630,14 @@ TEST_F(Dumps, StructureRecords) {
          "<char*>        rd->render[0]->item[0].text_value = shiny\n" +
              kEnd},
     };
-    for (const Dump_Case &c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
+    for (const Dump_Case& c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
 }
 
-TEST_F(Dumps, SlotDumpDispatchesOnTheHeaderType) {
-    const std::string ids =
-        "----------- GCO_DATA OBJECT ----------- \n"
-        " \n<int>     he_id  12\n \n"
-        " \n<int>     tg_id  -1\n \n";
+TEST_F(Dumps, SlotDumpDispatchesOnTheHeaderType)
+{
+    const std::string ids = "----------- GCO_DATA OBJECT ----------- \n"
+                            " \n<int>     he_id  12\n \n"
+                            " \n<int>     tg_id  -1\n \n";
     auto header_text = [](int type) {
         return "----------- ZID HEADER OBJECT STRUCTURE -----------\n"
                "<int>\t hd->entity_type = " +
@@ -644,7 +657,7 @@ TEST_F(Dumps, SlotDumpDispatchesOnTheHeaderType) {
     GCO_Header rsurface_hd = point_hd;
     rsurface_hd.entity_type = 10;
     GCO_Point point{1, 1, 2, 3};
-    GCO_Design design{13, const_cast<char *>("model"), 6, 0, 0, 1.0};
+    GCO_Design design{13, const_cast<char*>("model"), 6, 0, 0, 1.0};
     GCO_Rsurface rs{10, 0, 0, 0.0, 1.0, nullptr, nullptr};
 
     GCO_Data bare{12, -1, nullptr, nullptr, nullptr, &point};
@@ -655,7 +668,8 @@ TEST_F(Dumps, SlotDumpDispatchesOnTheHeaderType) {
 
     const Dump_Case cases[] = {
         {"no header: identifiers only", [&] { print_gco_data(&bare); }, ids},
-        {"no record", [&] { print_gco_data(&empty); }, ids + header_text(1) + "gco_data.entity = NULL\n"},
+        {"no record", [&] { print_gco_data(&empty); },
+         ids + header_text(1) + "gco_data.entity = NULL\n"},
         {"design: no record lines", [&] { print_gco_data(&design_slot); }, ids + header_text(13)},
         {"rsurface only through the surface dump", [&] { print_gco_data(&rsurface_slot); },
          ids + header_text(10)},
@@ -668,10 +682,11 @@ TEST_F(Dumps, SlotDumpDispatchesOnTheHeaderType) {
              kLong},
         {"null slot", [] { print_gco_data(nullptr); }, ""},
     };
-    for (const Dump_Case &c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
+    for (const Dump_Case& c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
 }
 
-TEST_F(Dumps, CurveAndSurfaceOfASlotByType) {
+TEST_F(Dumps, CurveAndSurfaceOfASlotByType)
+{
     GCO_Header point_hd{1, 0, 'r', 0, 'a', 'v', 'n'};
     GCO_Header string_hd = point_hd, cyl_hd = point_hd, sphere_hd = point_hd;
     string_hd.entity_type = 3;
@@ -703,10 +718,11 @@ TEST_F(Dumps, CurveAndSurfaceOfASlotByType) {
          "   radius 5.000000\n" +
              kFrame + "----- SPHERE   ------- END ---------------------------\n"},
     };
-    for (const Dump_Case &c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
+    for (const Dump_Case& c : cases) EXPECT_EQ(dumped(c.call), c.expected) << c.what;
 }
 
-TEST_F(Dumps, InfoChannelOffSilencesDumpsButCurveAndSurfaceStillFlush) {
+TEST_F(Dumps, InfoChannelOffSilencesDumpsButCurveAndSurfaceStillFlush)
+{
     GCO_Header hd{3, 0, 'r', 0, 'a', 'v', 'n'};
     double line[] = {0, 0, 0, 0, 0, 1};
     GCO_String_Section one[] = {{2, line}};
@@ -714,7 +730,7 @@ TEST_F(Dumps, InfoChannelOffSilencesDumpsButCurveAndSurfaceStillFlush) {
     GCO_Data slots[] = {{0, 0, &hd, nullptr, nullptr, &string1}};
     progress_log.info_on = 0;
 
-    std::fputs("pending curve", progress_log.progress_file);  // buffered, not yet on disk
+    std::fputs("pending curve", progress_log.progress_file); // buffered, not yet on disk
     print_curve(slots, 0);
     EXPECT_EQ(quillon_test::read_file(path_), "pending curve");
 
@@ -729,7 +745,8 @@ TEST_F(Dumps, InfoChannelOffSilencesDumpsButCurveAndSurfaceStillFlush) {
               "");
 }
 
-TEST_F(Dumps, HyperbolaConversionWithANegativeMiddleWeightDumpsTheConic) {
+TEST_F(Dumps, HyperbolaConversionWithANegativeMiddleWeightDumpsTheConic)
+{
     // A short hyperbola span ending just short of the asymptote angle drives the middle
     // weight's square below zero.
     GCO_Conic conic{};
@@ -740,7 +757,7 @@ TEST_F(Dumps, HyperbolaConversionWithANegativeMiddleWeightDumpsTheConic) {
     conic.start_angle = 1.568;
     conic.end_angle = 1.5705;
     conic.orient = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    GCO_Pcurve *pc = nullptr;
+    GCO_Pcurve* pc = nullptr;
     std::string text = dumped([&] { conic_to_pcurve_exact(&conic, &pc); });
     free_pcurve(&pc);
     const size_t warn = text.find("CONIC_HYPERBOLA - warning hsq -ve value = ");

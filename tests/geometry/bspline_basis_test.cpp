@@ -16,7 +16,8 @@ struct SpanCase {
     int expected_span;
 };
 
-TEST(FindKnotSpan, TableOfSpans) {
+TEST(FindKnotSpan, TableOfSpans)
+{
     const SpanCase cases[] = {
         // Cubic, knots 0,0,0,1,2,2,2 (n = 5): a parameter on the interior knot
         // belongs to the span that ends there.
@@ -45,7 +46,8 @@ TEST(FindKnotSpan, TableOfSpans) {
     }
 }
 
-TEST(BsplineBasis, BernsteinValuesOnSingleSpan) {
+TEST(BsplineBasis, BernsteinValuesOnSingleSpan)
+{
     const double K[] = {0, 0, 0, 1, 1, 1};
     double N[4];
     int first = -1;
@@ -57,7 +59,8 @@ TEST(BsplineBasis, BernsteinValuesOnSingleSpan) {
 
 // Derivatives against the analytic derivatives of the cubic Bernstein
 // polynomials at t = 0.3.
-TEST(BsplineBasis, DerivativesMatchBernstein) {
+TEST(BsplineBasis, DerivativesMatchBernstein)
+{
     const double K[] = {0, 0, 0, 1, 1, 1};
     double N[4 * 5];
     int first = -1;
@@ -72,11 +75,12 @@ TEST(BsplineBasis, DerivativesMatchBernstein) {
         EXPECT_NEAR(N[4 + i], d1[i], 1e-13);
         EXPECT_NEAR(N[8 + i], d2[i], 1e-12);
         EXPECT_NEAR(N[12 + i], d3[i], 1e-11);
-        EXPECT_EQ(N[16 + i], 0.0);  // order beyond the degree
+        EXPECT_EQ(N[16 + i], 0.0); // order beyond the degree
     }
 }
 
-TEST(BsplineBasis, RowsSumToOneOnEverySpan) {
+TEST(BsplineBasis, RowsSumToOneOnEverySpan)
+{
     const std::vector<double> K = {0, 0, 0, 0.5, 1.5, 1.5, 2, 3.25, 4, 4, 4};
     const int p = 3, m = (int)K.size();
     for (double t = 0.0; t <= 4.0; t += 0.0625) {
@@ -94,13 +98,14 @@ TEST(BsplineBasis, RowsSumToOneOnEverySpan) {
     }
 }
 
-TEST(BsplineBasis, RefusesFarParametersAndSnapsEnds) {
-    const double K[] = {0, 0, 1, 2, 2};  // degree 2, 4 points
+TEST(BsplineBasis, RefusesFarParametersAndSnapsEnds)
+{
+    const double K[] = {0, 0, 1, 2, 2}; // degree 2, 4 points
     double N[3];
     int first = -1;
     EXPECT_EQ(eval_bspline_basis(5, 2, K, -4.0, 0, N, &first), -1);
     EXPECT_EQ(eval_bspline_basis(5, 2, K, 6.0, 0, N, &first), -1);
-    EXPECT_EQ(eval_bspline_basis(5, 2, K, -3.0, 0, N, &first), 0);  // 1.5 ranges out
+    EXPECT_EQ(eval_bspline_basis(5, 2, K, -3.0, 0, N, &first), 0); // 1.5 ranges out
     ASSERT_EQ(eval_bspline_basis(5, 2, K, 2.0 + 2e-12, 0, N, &first), 0);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(N[0], 0.0);
@@ -114,7 +119,8 @@ TEST(BsplineBasis, RefusesFarParametersAndSnapsEnds) {
     EXPECT_EQ(eval_bspline_basis(5, 0, K, 0.5, 0, N, &first), -1);
 }
 
-TEST(DistinctKnots, ClustersKeepTheirFirstValue) {
+TEST(DistinctKnots, ClustersKeepTheirFirstValue)
+{
     const double K[] = {0, 0, 0.5, 0.5 + 1e-9, 1, 1};
     int n = 0;
     double* v = nullptr;
@@ -140,7 +146,8 @@ TEST(DistinctKnots, ClustersKeepTheirFirstValue) {
     free(m);
 }
 
-TEST(DistinctKnots, UniformVector) {
+TEST(DistinctKnots, UniformVector)
+{
     int n = 0;
     double* v = nullptr;
     int* m = nullptr;
@@ -155,7 +162,8 @@ TEST(DistinctKnots, UniformVector) {
     free(m);
 }
 
-TEST(Binomial, Table) {
+TEST(Binomial, Table)
+{
     EXPECT_EQ(binomial_coefficient(5, 2), 10.0);
     EXPECT_EQ(binomial_coefficient(0, 0), 0.0);
     EXPECT_EQ(binomial_coefficient(4, 0), 1.0);
@@ -165,7 +173,8 @@ TEST(Binomial, Table) {
 
 // Rational quadratic quarter circle: points on the unit circle; the third
 // derivative request gives a zero row.
-TEST(RationalCurveDerivs, QuarterCircleAndZeroWeightSum) {
+TEST(RationalCurveDerivs, QuarterCircleAndZeroWeightSum)
+{
     const double P[] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
     const double W[] = {1, std::sqrt(0.5), 1};
     const double K[] = {0, 0, 1, 1};
@@ -174,7 +183,7 @@ TEST(RationalCurveDerivs, QuarterCircleAndZeroWeightSum) {
     ASSERT_EQ(eval_bspline_basis(4, 2, K, 0.3, 3, N, &first), 0);
     ASSERT_EQ(rational_curve_derivs(P, W, 2, 1, 3, 3, N, first, nullptr, out), 0);
     EXPECT_NEAR(out[0] * out[0] + out[1] * out[1], 1.0, 1e-14);
-    EXPECT_NEAR(out[0] * out[3] + out[1] * out[4], 0.0, 1e-13);  // tangent
+    EXPECT_NEAR(out[0] * out[3] + out[1] * out[4], 0.0, 1e-13); // tangent
     for (int c = 0; c < 3; ++c) EXPECT_EQ(out[9 + c], 0.0);
     // Weights summing to zero on the span: no point.
     const double Z[] = {1, -1, 1};
@@ -185,4 +194,4 @@ TEST(RationalCurveDerivs, QuarterCircleAndZeroWeightSum) {
     EXPECT_EQ(rational_curve_derivs(P4, W, 2, 1, 4, 0, N, first, nullptr, out), -1);
 }
 
-}  // namespace
+} // namespace

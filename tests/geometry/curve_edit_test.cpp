@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
+#include "geom1_fixtures.h"
 #include "geometry/arc_tools.h"
 #include "geometry/conic_eval.h"
 #include "geometry/curve_convert.h"
@@ -20,7 +21,6 @@
 #include "geometry/generator_curves.h"
 #include "geometry/pcurve_eval.h"
 #include "runtime/messages.h"
-#include "geom1_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST(ConicToPcurveExact, SweepTable)
         int segments;
         double end;
     } cases[] = {
-        {6.2831845, 0, 6, 2 * kPi},  // snapped to exactly 2 pi
+        {6.2831845, 0, 6, 2 * kPi}, // snapped to exactly 2 pi
         {6.2832, -1, 0, 0},
         {kPi / 2, 0, 2, kPi / 2},
         {0.9, 0, 1, 0.9},
@@ -135,11 +135,11 @@ TEST(ConicToPcurveTol, ParabolaFourSpansWithinTolerance)
 
 TEST(ConicToPcurveTol, RangesWithoutSpanLayoutRefused)
 {
-    GCO_Conic* rev = arc(1.0, 1.0, 0.0);  // reversed range
+    GCO_Conic* rev = arc(1.0, 1.0, 0.0); // reversed range
     GCO_Pcurve* pc = nullptr;
     EXPECT_EQ(conic_to_pcurve_tol(rev, 1e-3, &pc), -1);
     EXPECT_EQ(pc, nullptr);
-    GCO_Conic* three_half_turns = arc(1.0, 0.0, 3 * kPi);  // more spans than a turn needs
+    GCO_Conic* three_half_turns = arc(1.0, 0.0, 3 * kPi); // more spans than a turn needs
     ASSERT_EQ(conic_to_pcurve_tol(three_half_turns, 1e-3, &pc), 0);
     free_pcurve(&pc);
     free_conic(&rev);
@@ -165,11 +165,12 @@ TEST(TrimPcurve, RefusalPrintsAndKeepsCurve)
 {
     GCO_Pcurve* pc = pcurve(3, 4, kCubic, kBez);
     pc->trim = 1;
-    pc->extents[0] = 1.5;  // start after the end
+    pc->extents[0] = 1.5; // start after the end
     pc->extents[1] = 2.0;
     Capture cap;
     EXPECT_EQ(cap.run([&] { return trim_pcurve(&pc); }), -1);
-    EXPECT_NE(cap.text.find("Error in trim - parametric extent too small"), std::string::npos) << cap.text;
+    EXPECT_NE(cap.text.find("Error in trim - parametric extent too small"), std::string::npos)
+        << cap.text;
     EXPECT_NE(cap.text.find("Extent from 1.500000 to 2.000000"), std::string::npos) << cap.text;
     EXPECT_EQ(pc->npoints, 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pc->points[4 * i], kCubic[3 * i]);
@@ -238,8 +239,10 @@ TEST(ReversePcurve, TwiceRestoresKnotsExtentsAndCache)
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(pc->knots[i], K[i]);
     EXPECT_DOUBLE_EQ(pc->extents[0], 0.0);
     EXPECT_DOUBLE_EQ(pc->extents[1], 3.0);
-    for (size_t i = 0; i < params.size(); ++i) EXPECT_DOUBLE_EQ(pc->eval_cache->sample_params[i], params[i]);
-    for (size_t i = 0; i < samples.size(); ++i) EXPECT_DOUBLE_EQ(pc->eval_cache->samples[i], samples[i]);
+    for (size_t i = 0; i < params.size(); ++i)
+        EXPECT_DOUBLE_EQ(pc->eval_cache->sample_params[i], params[i]);
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_DOUBLE_EQ(pc->eval_cache->samples[i], samples[i]);
     free_pcurve(&pc);
 }
 
@@ -284,7 +287,8 @@ TEST(ArcFrom3Points, CentreRadiusEnd)
     EXPECT_NEAR(c->end_angle, kPi, 1e-14);
     double C[3];
     for (int r = 0; r < 3; ++r)
-        C[r] = c->orient.m[r][0] * c->vertex.x + c->orient.m[r][1] * c->vertex.y + c->orient.m[r][2] * c->vertex.z;
+        C[r] = c->orient.m[r][0] * c->vertex.x + c->orient.m[r][1] * c->vertex.y +
+               c->orient.m[r][2] * c->vertex.z;
     for (int r = 0; r < 3; ++r) EXPECT_NEAR(C[r], 0.0, 1e-14);
     free_conic(&c);
     const double q[9] = {1, 0, 0, -1, 0, 0, 0, 1, 0};
@@ -322,7 +326,7 @@ TEST(ThreePlanes, AxesAndNearParallel)
     EXPECT_DOUBLE_EQ(out[0], 1.0);
     EXPECT_DOUBLE_EQ(out[1], 2.0);
     EXPECT_DOUBLE_EQ(out[2], 3.0);
-    const double a = 4e-3;  // 1 - cos(a) < 5e-5
+    const double a = 4e-3; // 1 - cos(a) < 5e-5
     const double Xn[3] = {std::cos(a), std::sin(a), 0};
     EXPECT_EQ(intersect_3_planes(P1, X, P2, Xn, P3, Z, out), -1);
     const double Xm[3] = {-1, 0, 0};
@@ -352,7 +356,8 @@ TEST(CurveIntersections, CircleAndLineThroughCentre)
     std::sort(angles.begin(), angles.end());
     EXPECT_NEAR(angles[0], 0.0, 1e-6);
     EXPECT_NEAR(angles[1], kPi, 1e-6);
-    for (int i = 0; i < 2; ++i) EXPECT_TRUE(std::fabs(pb[i] - 0.25) < 1e-6 || std::fabs(pb[i] - 0.75) < 1e-6);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(std::fabs(pb[i] - 0.25) < 1e-6 || std::fabs(pb[i] - 0.75) < 1e-6);
     std::free(pa);
     std::free(pb);
     // a line far from the circle
@@ -384,9 +389,9 @@ TEST(CurveIntersections, LineStrings)
     EXPECT_NEAR(pb[0], 0.5, 1e-14);
     std::free(pa);
     std::free(pb);
-    ASSERT_EQ(intersect_string_string(A, C, 1e-6, &count, &pa, &pb), 0);  // beyond an end
+    ASSERT_EQ(intersect_string_string(A, C, 1e-6, &count, &pa, &pb), 0); // beyond an end
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(intersect_string_string(A, D, 1e-6, &count, &pa, &pb), -1);  // parallel
+    EXPECT_EQ(intersect_string_string(A, D, 1e-6, &count, &pa, &pb), -1); // parallel
     for (GCO_String* s : {A, B, C, D}) free_string(&s);
 }
 
@@ -414,8 +419,8 @@ TEST(RuledPsurface, LineAgainstCubicExpanded)
     ASSERT_EQ(build_pcurve_eval_cache(a), 0);
     GCO_Psurface* s = nullptr;
     ASSERT_EQ(ruled_psurface_from_pcurves(&a, &b, &s), 0);
-    EXPECT_EQ(a->degree, 3);  // re-expressed in place ...
-    EXPECT_EQ(a->eval_cache, nullptr);  // ... so its old samples are gone
+    EXPECT_EQ(a->degree, 3);           // re-expressed in place ...
+    EXPECT_EQ(a->eval_cache, nullptr); // ... so its old samples are gone
     EXPECT_EQ(s->degree_u, 3);
     EXPECT_EQ(s->degree_v, 1);
     EXPECT_EQ(s->ncols, 4);
@@ -433,7 +438,7 @@ TEST(RefitPcurve, SingleSpanCubicAndDegreeBounds)
     EXPECT_EQ(out->npoints, 4);
     for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(out->knots[i], kBez[i]);
     free_pcurve(&out);
-    EXPECT_EQ(refit_pcurve_to_degree(pc, 20, &out), -1);  // one span holds at most 20 poles
+    EXPECT_EQ(refit_pcurve_to_degree(pc, 20, &out), -1); // one span holds at most 20 poles
     EXPECT_EQ(refit_pcurve_to_degree(pc, 2, &out), -1);
     free_pcurve(&pc);
 }

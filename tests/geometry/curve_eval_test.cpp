@@ -16,9 +16,10 @@ namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 
-TEST(ConicEval, ArcNormalisedDerivativeHasRadiusLength) {
+TEST(ConicEval, ArcNormalisedDerivativeHasRadiusLength)
+{
     const double v[3] = {1, 2, 3};
-    GCO_Conic* c = make_conic('a', 2.5, 7.0, 0.0, kPi, v, 1.0);  // theta, hminor ignored
+    GCO_Conic* c = make_conic('a', 2.5, 7.0, 0.0, kPi, v, 1.0); // theta, hminor ignored
     double u[3] = {0.0, 0.5, 1.0}, out[18];
     ASSERT_EQ(eval_conic_pts_derivs(c, 3, u, 1, out), 0);
     // Range ends exactly; derivative length hmajor, z of the derivative 0.
@@ -41,9 +42,10 @@ TEST(ConicEval, ArcNormalisedDerivativeHasRadiusLength) {
     free_conic(&c);
 }
 
-TEST(ConicEval, EllipseParabolaHyperbolaFormulas) {
+TEST(ConicEval, EllipseParabolaHyperbolaFormulas)
+{
     const double v[3] = {0, 0, 0};
-    const double th = kPi / 2;  // major axis along y
+    const double th = kPi / 2; // major axis along y
     GCO_Conic* e = make_conic('e', 3, 1, 0, 2 * kPi, v, th);
     GCO_Conic* pa = make_conic('p', 4, 0, -2, 2, v, 0);
     GCO_Conic* h = make_conic('h', 1, 2, -1, 1, v, 0);
@@ -51,28 +53,29 @@ TEST(ConicEval, EllipseParabolaHyperbolaFormulas) {
     ASSERT_EQ(eval_conic_pts_derivs(e, 1, &t, 0, out), 0);
     EXPECT_NEAR(out[0], 0, 1e-15);
     EXPECT_NEAR(out[1], 3, 1e-15);  // (a, 0) rotated to (0, a)
-    EXPECT_NEAR(out[3], -1, 1e-15);  // (0, b) rotated to (-b, 0)
-    t = 2.0;  // parabola x = t^2 / a, y = t, derivative (2t/a, 1)
+    EXPECT_NEAR(out[3], -1, 1e-15); // (0, b) rotated to (-b, 0)
+    t = 2.0;                        // parabola x = t^2 / a, y = t, derivative (2t/a, 1)
     ASSERT_EQ(eval_conic_pts_derivs(pa, 1, &t, 0, out), 0);
     EXPECT_NEAR(out[0], 1.0, 1e-15);
     EXPECT_NEAR(out[1], 2.0, 1e-15);
     EXPECT_NEAR(out[3], 1.0, 1e-15);
     EXPECT_NEAR(out[4], 1.0, 1e-15);
-    t = 0.0;  // parabola apex, derivative along y
+    t = 0.0; // parabola apex, derivative along y
     ASSERT_EQ(eval_conic_pts_derivs(pa, 1, &t, 0, out), 0);
     EXPECT_EQ(out[0], 0.0);
     EXPECT_EQ(out[4], 1.0);
-    t = kPi / 4;  // hyperbola (a sec t, b tan t): x^2/a^2 - y^2/b^2 = 1
+    t = kPi / 4; // hyperbola (a sec t, b tan t): x^2/a^2 - y^2/b^2 = 1
     ASSERT_EQ(eval_conic_pts_derivs(h, 1, &t, 0, out), 0);
     EXPECT_NEAR(out[0] * out[0] - out[1] * out[1] / 4.0, 1.0, 1e-14);
-    EXPECT_NEAR(out[4], 2.0 * 2.0, 1e-13);  // b sec^2
+    EXPECT_NEAR(out[4], 2.0 * 2.0, 1e-13); // b sec^2
     free_conic(&e);
     free_conic(&pa);
     free_conic(&h);
 }
 
 // Singular inputs give no non-finite values: the evaluators fail instead.
-TEST(ConicEval, SingularInputsAreRejected) {
+TEST(ConicEval, SingularInputsAreRejected)
+{
     GCO_Conic* pa = make_conic('p', 0.0, 0, -1, 1);
     GCO_Conic* h = make_conic('h', 1, 1, -kPi / 2, kPi / 2);
     double u[2] = {0.0, 1.0}, out[12];
@@ -82,14 +85,15 @@ TEST(ConicEval, SingularInputsAreRejected) {
     EXPECT_EQ(eval_conic_pts_derivs(h, 2, u, 1, out), -1);
     double inside = 0.5;
     EXPECT_EQ(eval_conic_pts(h, 1, &inside, 1, out), 0);
-    EXPECT_EQ(eval_conic_pts(pa, 0, u, 0, out), 0);  // nothing to do
+    EXPECT_EQ(eval_conic_pts(pa, 0, u, 0, out), 0); // nothing to do
     free_conic(&pa);
     free_conic(&h);
 }
 
 // An unknown letter is a failure for the evaluators and for the dispatchers
 // by gco slot alike.
-TEST(CurveEval, UnknownConicLetterFails) {
+TEST(CurveEval, UnknownConicLetterFails)
+{
     Model m(1);
     GCO_Conic* c = make_conic('x', 1, 1, 0, 1);
     m.put(0, GCO_CONIC, c);
@@ -100,12 +104,13 @@ TEST(CurveEval, UnknownConicLetterFails) {
     EXPECT_EQ(eval_curve_pts_derivs(m.data(), 0, 1, &t, 0, out), -1);
 }
 
-TEST(CurveEval, StringParameters) {
+TEST(CurveEval, StringParameters)
+{
     GCO_String* two = make_string({{0, 0, 0, 2, 0, 0}});
     double t[2] = {0.5, 1.5}, out[12];
     ASSERT_EQ(eval_string_pts_derivs(two, 2, t, 1, out), 0);
     EXPECT_EQ(out[0], 1.0);
-    EXPECT_EQ(out[6], 3.0);  // half a segment beyond the end
+    EXPECT_EQ(out[6], 3.0); // half a segment beyond the end
     EXPECT_EQ(out[3], 2.0);
     EXPECT_EQ(out[9], 2.0);
     GCO_String* five = make_string({{0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 1}});
@@ -123,7 +128,8 @@ TEST(CurveEval, StringParameters) {
 }
 
 // Members: strings along x from 0..1, 1..2, 2..3.
-TEST(CurveEval, CompositeCurveMembers) {
+TEST(CurveEval, CompositeCurveMembers)
+{
     Model m(4);
     m.put(0, GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
     m.put(1, GCO_STRING, make_string({{1, 0, 0, 2, 0, 0}}));
@@ -136,14 +142,15 @@ TEST(CurveEval, CompositeCurveMembers) {
     ((GCO_Comp_crv*)m.slots[3].entity)->directions[1] = -1;
     ASSERT_EQ(eval_curve_pts(m.data(), 3, 1, c, 0, out), 0);
     EXPECT_DOUBLE_EQ(out[0], 1.75);
-    double half = 0.5;  // mode 1: c = 1.5
+    double half = 0.5; // mode 1: c = 1.5
     ASSERT_EQ(eval_comp_crv_pts(m.data(), 3, 1, &half, 1, out), 0);
     EXPECT_DOUBLE_EQ(out[0], 1.5);
 }
 
 // A composite curve that holds itself, directly or through another one, is
 // refused instead of recursing without end.
-TEST(CurveEval, SelfContainingCompositeCurveFails) {
+TEST(CurveEval, SelfContainingCompositeCurveFails)
+{
     Model m(4);
     m.put(0, GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
     m.put(1, GCO_COMP_CRV, make_comp_crv({0, 1}, {1, 1}));
@@ -163,7 +170,8 @@ TEST(CurveEval, SelfContainingCompositeCurveFails) {
     EXPECT_DOUBLE_EQ(len, 2.0);
 }
 
-TEST(CurveEval, SplitConicAndString) {
+TEST(CurveEval, SplitConicAndString)
+{
     Model m(4);
     m.put(0, GCO_CONIC, make_conic('a', 1, 0, 0, kPi));
     m.put(1, GCO_STRING, make_string({{0, 0, 0, 4, 2, 0}}));
@@ -172,7 +180,7 @@ TEST(CurveEval, SplitConicAndString) {
     EXPECT_DOUBLE_EQ(((GCO_Conic*)m.slots[2].entity)->start_angle, kPi / 2);
     EXPECT_DOUBLE_EQ(((GCO_Conic*)m.slots[2].entity)->end_angle, kPi);
     EXPECT_EQ(m.slots[2].header->entity_type, GCO_CONIC);
-    EXPECT_EQ(split_conic_in_two(m.data(), 0, 2), -1);  // target not empty
+    EXPECT_EQ(split_conic_in_two(m.data(), 0, 2), -1); // target not empty
     ASSERT_EQ(split_string_in_two(m.data(), 1, 3), 0);
     EXPECT_EQ(((GCO_String*)m.slots[1].entity)->sections[0].points[3], 2.0);
     EXPECT_EQ(((GCO_String*)m.slots[3].entity)->sections[0].points[0], 2.0);
@@ -181,10 +189,11 @@ TEST(CurveEval, SplitConicAndString) {
 
 // Splitting changes the pcurves' trim ranges: neither half keeps a cache
 // that describes the whole curve.
-TEST(CurveEval, SplitPcurveDropsCaches) {
+TEST(CurveEval, SplitPcurveDropsCaches)
+{
     Model m(2);
-    GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 0, 4, 0, 0}, {},
-                                 {0, 1, 2, 3, 4});
+    GCO_Pcurve* pc =
+        make_pcurve('n', 1, {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 0, 4, 0, 0}, {}, {0, 1, 2, 3, 4});
     m.put(0, GCO_PCURVE, pc);
     ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
     ASSERT_EQ(split_pcurve_in_two(m.data(), 0, 1), 0);
@@ -206,10 +215,11 @@ TEST(CurveEval, SplitPcurveDropsCaches) {
 
 // An untrimmed pcurve whose extents were never set is halved over its knot
 // domain: the halves meet at the middle knot and keep both ends.
-TEST(CurveEval, SplitUntrimmedPcurveUsesItsDomain) {
+TEST(CurveEval, SplitUntrimmedPcurveUsesItsDomain)
+{
     Model m(2);
-    GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 0, 4, 0, 0}, {},
-                                 {5, 6, 7, 8, 9});
+    GCO_Pcurve* pc =
+        make_pcurve('n', 1, {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 0, 4, 0, 0}, {}, {5, 6, 7, 8, 9});
     pc->extents[0] = pc->extents[1] = 0.0;
     m.put(0, GCO_PCURVE, pc);
     ASSERT_EQ(split_pcurve_in_two(m.data(), 0, 1), 0);
@@ -227,7 +237,8 @@ TEST(CurveEval, SplitUntrimmedPcurveUsesItsDomain) {
 }
 
 // A parameter that is not a number selects no member.
-TEST(CurveEval, CompositeCurveRefusesNonFiniteParameters) {
+TEST(CurveEval, CompositeCurveRefusesNonFiniteParameters)
+{
     Model m(2);
     m.put(0, GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
     m.put(1, GCO_COMP_CRV, make_comp_crv({0}, {1}));
@@ -235,9 +246,9 @@ TEST(CurveEval, CompositeCurveRefusesNonFiniteParameters) {
     double out[6];
     EXPECT_EQ(eval_curve_pts(m.data(), 1, 1, bad, 0, out), -1);
     EXPECT_EQ(eval_curve_pts(m.data(), 1, 1, bad + 1, 1, out), -1);
-    const double far = 1e300;  // beyond the last member: its end
+    const double far = 1e300; // beyond the last member: its end
     ASSERT_EQ(eval_curve_pts(m.data(), 1, 1, &far, 0, out), 0);
     EXPECT_EQ(out[0], 1.0);
 }
 
-}  // namespace
+} // namespace

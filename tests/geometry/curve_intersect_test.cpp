@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "geom1_fixtures.h"
 #include "geometry/conic_eval.h"
 #include "geometry/curve_convert.h"
 #include "geometry/curve_intersect.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/pcurve_eval.h"
-#include "geom1_fixtures.h"
 
 using namespace geom1_test;
 
@@ -102,8 +102,8 @@ TEST(CurveIntersectionNearPoint, TwentyFiveRoundsWithoutSettlingFailAgainstAConi
     struct Case {
         double y0, y1, tol;
     } cases[] = {
-        {0.45, 1.65, 1e-9},  // slanted line just outside the circle
-        {1.05, 1.05, 1e-9},  // horizontal line above it
+        {0.45, 1.65, 1e-9}, // slanted line just outside the circle
+        {1.05, 1.05, 1e-9}, // horizontal line above it
         {1.2, 0.9, 1e-6},
     };
     for (const Case& c : cases) {
@@ -154,7 +154,7 @@ TEST(CurveIntersectionNearPoint, ACrossingSettlesOnTheNearestPoint)
         ASSERT_EQ(intersect_curve_with_conic(line, 6, circle, X, 1e-9, &t), 0);
         EXPECT_NEAR(X[0], xs, 1e-8);
         EXPECT_NEAR(X[1], 0.5, 1e-8);
-        EXPECT_NEAR(t, (xs + 2.0) / 4.0, 1e-8);  // the line's own parameter
+        EXPECT_NEAR(t, (xs + 2.0) / 4.0, 1e-8); // the line's own parameter
     }
     {
         double X[3] = {-0.7, 0.6, 0.0}, t = 0.0;

@@ -21,14 +21,13 @@ struct StringCase {
     double t, foot[3], d;
 };
 
-TEST(StringInversion, TableOfPoints) {
+TEST(StringInversion, TableOfPoints)
+{
     GCO_String* s = make_string({{0, 0, 0, 10, 0, 0, 10, 10, 0}});
     const StringCase cases[] = {
-        {{5, 1, 0}, 0.5, {5, 0, 0}, 1},
-        {{-3, 2, 0}, -0.3, {-3, 0, 0}, 2},     // before the start
-        {{12, 5, 0}, 1.5, {10, 5, 0}, 2},
-        {{13, 13, 0}, 2.3, {10, 13, 0}, 3},    // beyond the end
-        {{11, -1, 0}, 0.9, {10, -1, 0}, 1},    // outside the corner
+        {{5, 1, 0}, 0.5, {5, 0, 0}, 1},     {{-3, 2, 0}, -0.3, {-3, 0, 0}, 2},  // before the start
+        {{12, 5, 0}, 1.5, {10, 5, 0}, 2},   {{13, 13, 0}, 2.3, {10, 13, 0}, 3}, // beyond the end
+        {{11, -1, 0}, 0.9, {10, -1, 0}, 1}, // outside the corner
     };
     for (const auto& c : cases) {
         double pt[3], t, d;
@@ -57,7 +56,8 @@ TEST(StringInversion, TableOfPoints) {
     free_string(&none);
 }
 
-TEST(SegmentProjection, LinesAndSegments) {
+TEST(SegmentProjection, LinesAndSegments)
+{
     const double A[3] = {0, 0, 0}, B[3] = {2, 0, 0}, P[3] = {3, 1, 0};
     double foot[3], t, d;
     project_point_to_segment(A, B, P, 3, foot, &t, &d);
@@ -93,14 +93,29 @@ struct LinesCase {
 // Line pairs: a right-angle crossing, skew lines (closest point of line 1),
 // directions parallel within a sine of 1e-6 but still apart in the
 // coordinate plane (solved there, not refused), and refusals.
-TEST(LineIntersection, FrameThenCoordinatePlane) {
+TEST(LineIntersection, FrameThenCoordinatePlane)
+{
     const LinesCase cases[] = {
         {"crossing", {0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {0, 1, 0}, 1, 0.5, 1.0, {1, 0, 0}},
         {"skew", {0, 0, 0}, {2, 0, 0}, {1, -1, 5}, {0, 1, 0}, 1, 0.5, 1.0, {1, 0, 0}},
         {"skew, other plane", {0, 0, 1}, {0, 0, 2}, {3, 0, 0}, {0, 0, -1}, 0, 0, 0, {0, 0, 0}},
-        {"nearly parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1e-7, 0}, 1, -1e7, -1e7,
+        {"nearly parallel",
+         {0, 0, 0},
+         {1, 0, 0},
+         {0, 1, 0},
+         {1, 1e-7, 0},
+         1,
+         -1e7,
+         -1e7,
          {-1e7, 0, 0}},
-        {"nearly parallel in y, z", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1e-7}, 1, -1e7, -1e7,
+        {"nearly parallel in y, z",
+         {0, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1},
+         {0, 1, 1e-7},
+         1,
+         -1e7,
+         -1e7,
          {0, -1e7, 0}},
         {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {3, 0, 0}, 0, 0, 0, {0, 0, 0}},
         {"zero direction", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, 0, {0, 0, 0}},
@@ -109,17 +124,19 @@ TEST(LineIntersection, FrameThenCoordinatePlane) {
         double s1 = 77, s2 = 77, X[3] = {77, 77, 77};
         ASSERT_EQ(intersect_lines_3d(c.P1, c.D1, c.P2, c.D2, &s1, &s2, X), c.result) << c.what;
         if (c.result == 0) {
-            EXPECT_EQ(s1, 77) << c.what;  // nothing written
+            EXPECT_EQ(s1, 77) << c.what; // nothing written
             EXPECT_EQ(X[0], 77) << c.what;
             continue;
         }
         EXPECT_NEAR(s1, c.s1, 1e-9 * (1 + std::fabs(c.s1))) << c.what;
         EXPECT_NEAR(s2, c.s2, 1e-9 * (1 + std::fabs(c.s2))) << c.what;
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(X[k], c.X[k], 1e-9 * (1 + std::fabs(c.X[k]))) << c.what;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(X[k], c.X[k], 1e-9 * (1 + std::fabs(c.X[k]))) << c.what;
     }
 }
 
-TEST(SegmentProjection, LineInThreeDimensions) {
+TEST(SegmentProjection, LineInThreeDimensions)
+{
     const double A[3] = {1, 1, 1}, D[3] = {0, 0, 2}, P[3] = {4, 5, 2};
     double foot[3], t, d;
     project_point_to_line(A, D, P, 3, foot, &t, &d);
@@ -128,11 +145,12 @@ TEST(SegmentProjection, LineInThreeDimensions) {
     EXPECT_DOUBLE_EQ(d, 5.0);
 }
 
-TEST(ArcProjection, RangeMatching) {
+TEST(ArcProjection, RangeMatching)
+{
     GCO_Conic* arc = make_conic('a', 10, 0, 0, kPi / 2);
     const double below[3] = {0, -10, 0};
     double pt[3], t, d;
-    ASSERT_EQ(project_point_to_arc(arc, below, pt, &t, &d), 0);  // far side
+    ASSERT_EQ(project_point_to_arc(arc, below, pt, &t, &d), 0); // far side
     EXPECT_NEAR(t, kPi / 2, 1e-14);
     EXPECT_NEAR(pt[1], 10, 1e-12);
     const double inside[3] = {3, -3, 0};
@@ -148,7 +166,8 @@ TEST(ArcProjection, RangeMatching) {
     free_conic(&arc);
 }
 
-TEST(ConicInversion, EllipseParabolaHyperbola) {
+TEST(ConicInversion, EllipseParabolaHyperbola)
+{
     GCO_Conic* e = make_conic('e', 4, 2, 0, kPi);
     GCO_Conic* p = make_conic('p', 2, 0, -3, 3);
     GCO_Conic* h = make_conic('h', 1, 1, -1.2, 1.2);
@@ -180,7 +199,8 @@ TEST(ConicInversion, EllipseParabolaHyperbola) {
     free_conic(&h);
 }
 
-TEST(CurveInversionDispatch, UnsupportedKinds) {
+TEST(CurveInversionDispatch, UnsupportedKinds)
+{
     Model m(2);
     m.put(0, GCO_POINT, calloc(1, sizeof(GCO_Point)));
     m.put(1, GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
@@ -203,8 +223,10 @@ TEST(CurveInversionDispatch, UnsupportedKinds) {
 }
 
 // A foot in the last span of the samples is refined like every other.
-TEST(PcurveInversion, LastSpanIsRefined) {
-    GCO_Pcurve* pc = make_pcurve('n', 3, {0, 0, 0, 1, 2, 0, 2, -2, 0, 3, 0, 0}, {}, {0, 0, 0, 1, 1, 1});
+TEST(PcurveInversion, LastSpanIsRefined)
+{
+    GCO_Pcurve* pc =
+        make_pcurve('n', 3, {0, 0, 0, 1, 2, 0, 2, -2, 0, 3, 0, 0}, {}, {0, 0, 0, 1, 1, 1});
     ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
     const int np = pc->eval_cache->sample_count;
     const double t0 = 0.5 * (pc->eval_cache->sample_params[np - 2] + 1.0) + 0.01;
@@ -221,7 +243,8 @@ TEST(PcurveInversion, LastSpanIsRefined) {
 
 // A uniform B-spline ignores its weights: the cache and the inversion see the
 // same curve as its evaluator, so its own points invert at distance zero.
-TEST(PcurveInversion, UniformKindIgnoresWeights) {
+TEST(PcurveInversion, UniformKindIgnoresWeights)
+{
     GCO_Pcurve* pc = make_pcurve('s', 2, {0, 0, 0, 1, 2, 0, 2, 0, 0, 3, 2, 0, 4, 0, 0},
                                  {1, 5, 1, 0.2, 1}, {0, 0, 1, 2, 3, 3});
     ASSERT_EQ(pc->rational, 1);
@@ -235,7 +258,8 @@ TEST(PcurveInversion, UniformKindIgnoresWeights) {
     free_pcurve(&pc);
 }
 
-TEST(PcurveInversion, BeyondTheEnds) {
+TEST(PcurveInversion, BeyondTheEnds)
+{
     // Straight line x = 4t: points beyond either end map beyond the range.
     GCO_Pcurve* pc = make_pcurve('n', 2, {0, 0, 0, 2, 0, 0, 4, 0, 0}, {}, {0, 0, 1, 1});
     const double after[3] = {5, 1, 0}, before[3] = {-2, -1, 0};
@@ -251,7 +275,8 @@ TEST(PcurveInversion, BeyondTheEnds) {
 
 // Points evaluated on random clamped cubic and quintic B-splines (uniform and
 // non-uniform knots, rational and not) invert back to their parameter.
-TEST(PcurveInversion, RoundTripOnRandomCurves) {
+TEST(PcurveInversion, RoundTripOnRandomCurves)
+{
     std::mt19937 rng(20261217);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int cases = 0, failures = 0;
@@ -293,4 +318,4 @@ TEST(PcurveInversion, RoundTripOnRandomCurves) {
     EXPECT_EQ(cases, 10000);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@ namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 
-TEST(SegmentLength, ChordAndTangents) {
+TEST(SegmentLength, ChordAndTangents)
+{
     // Quarter circle of radius 1: both ends at 45 degrees, length pi/2.
     const double a[6] = {1, 0, 0, 0, 1, 0}, b[6] = {0, 1, 0, -1, 0, 0};
     double len = 0;
@@ -31,7 +32,8 @@ TEST(SegmentLength, ChordAndTangents) {
     EXPECT_EQ(len, 2.0);
 }
 
-TEST(ConicLength, ArcsAndSampledConics) {
+TEST(ConicLength, ArcsAndSampledConics)
+{
     GCO_Conic* circle_as_ellipse = make_conic('e', 3, 3, 0, 2 * kPi);
     double len = 0;
     ASSERT_EQ(get_conic_length(circle_as_ellipse, &len), 0);
@@ -51,7 +53,7 @@ TEST(ConicLength, ArcsAndSampledConics) {
     // A tiny reversed range is no error either.
     e->end_angle = kPi - 0.05;
     ASSERT_EQ(get_conic_length(e, &len), 0);
-    EXPECT_NEAR(len, 0.05, 1e-3);  // speed b = 1 near t = pi
+    EXPECT_NEAR(len, 0.05, 1e-3); // speed b = 1 near t = pi
     free_conic(&circle_as_ellipse);
     free_conic(&e);
     free_conic(&arc);
@@ -59,7 +61,8 @@ TEST(ConicLength, ArcsAndSampledConics) {
 
 // A range whose sample count cannot be formed fails instead of sampling
 // nothing or allocating without bound.
-TEST(ConicLength, UnmeasurableRangesFail) {
+TEST(ConicLength, UnmeasurableRangesFail)
+{
     GCO_Conic* p = make_conic('p', 1, 0, -1e300, 1e300);
     double len = -3;
     EXPECT_EQ(get_conic_length(p, &len), -1);
@@ -73,10 +76,11 @@ TEST(ConicLength, UnmeasurableRangesFail) {
     free_conic(&p);
 }
 
-TEST(CurveLength, DispatchAndComposite) {
+TEST(CurveLength, DispatchAndComposite)
+{
     Model m(5);
-    m.put(0, GCO_CONIC, make_conic('a', 5.0 / kPi, 0, 0, kPi));  // length 5
-    m.put(1, GCO_STRING, make_string({{0, 0, 0, 0, 3, 0}, {0, 0, 0, 100, 0, 0}}));  // 3
+    m.put(0, GCO_CONIC, make_conic('a', 5.0 / kPi, 0, 0, kPi));                    // length 5
+    m.put(1, GCO_STRING, make_string({{0, 0, 0, 0, 3, 0}, {0, 0, 0, 100, 0, 0}})); // 3
     m.put(2, GCO_COMP_CRV, make_comp_crv({0, 1}, {1, -1}));
     m.put(3, GCO_PSURFACE, calloc(1, sizeof(GCO_Psurface)));
     m.put(4, GCO_COMP_CRV, make_comp_crv({0, 3}, {1, 1}));
@@ -93,14 +97,16 @@ TEST(CurveLength, DispatchAndComposite) {
     EXPECT_EQ(comp_crv_length(e.data(), 0, &len), -1);
 }
 
-TEST(CurveLength, StringsAndPcurves) {
+TEST(CurveLength, StringsAndPcurves)
+{
     GCO_String* s = make_string({{1, 1, 1}});
     double len = 9;
     get_string_length(s, &len);
     EXPECT_EQ(len, 0.0);
     free_string(&s);
     // Straight cubic from 0 to 6 along x with uneven control points.
-    GCO_Pcurve* pc = make_pcurve('n', 3, {0, 0, 0, 1, 0, 0, 5, 0, 0, 6, 0, 0}, {}, {0, 0, 0, 1, 1, 1});
+    GCO_Pcurve* pc =
+        make_pcurve('n', 3, {0, 0, 0, 1, 0, 0, 5, 0, 0, 6, 0, 0}, {}, {0, 0, 0, 1, 1, 1});
     ASSERT_EQ(get_pcurve_length(pc, &len), 0);
     EXPECT_NEAR(len, 6.0, 1e-12);
     // Rational quarter circle of radius 2 (kind z): estimate from 3 pieces.
@@ -112,4 +118,4 @@ TEST(CurveLength, StringsAndPcurves) {
     free_pcurve(&q);
 }
 
-}  // namespace
+} // namespace

@@ -9,13 +9,13 @@
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
+#include "geom1_fixtures.h"
 #include "geometry/curve_convert.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_intersect.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/curve_trim.h"
 #include "geometry/pcurve_eval.h"
-#include "geom1_fixtures.h"
 
 using namespace geom1_test;
 
@@ -53,7 +53,8 @@ TEST(TrimToKnotRange, NothingToCut)
 // along the first leg by p * 5e-9 of it and shifts the first p knots.
 TEST(TrimToKnotRange, TinyStartMovesTheFirstPole)
 {
-    GCO_Pcurve* pc = make_pcurve('n', 3, {0, 0, 0, 2, 4, 0, 3, 3, 0, 4, 0, 0}, {}, {0, 0, 0, 1, 1, 1});
+    GCO_Pcurve* pc =
+        make_pcurve('n', 3, {0, 0, 0, 2, 4, 0, 3, 3, 0, 4, 0, 0}, {}, {0, 0, 0, 1, 1, 1});
     pc->trim = 1;
     pc->extents[0] = 5e-9;
     pc->extents[1] = 1.0;
@@ -78,7 +79,7 @@ TEST(NetTrim, CutAtAnExistingKnotKeepsThreeRows)
         int side;
         int rows;
         std::vector<double> knots;
-        double end_row[3];  // the row at the cut
+        double end_row[3]; // the row at the cut
     } cases[] = {
         {1, 3, {0, 0, 0.5, 0.5}, {2, 2, 0}},
         {2, 3, {0.5, 0.5, 1, 1}, {2, 2, 0}},
@@ -108,13 +109,13 @@ TEST(CutCurveAtParam, OnlyTheNearHalfIsCut)
     struct Case {
         double x;
         int flag;
-        double start, end;  // the arc's range afterwards
+        double start, end; // the arc's range afterwards
     } cases[] = {
-        {0.5, 0, 0.5, 3.0},    // first half, keep [x, hi]
-        {2.0, 0, 0.0, 3.0},    // second half with flag 0: nothing
-        {2.5, 1, 0.0, 2.5},    // second half, keep [lo, x]
-        {1.0, 1, 0.0, 3.0},    // first half with flag 1: nothing
-        {1e-7, 0, 0.0, 3.0},   // within 1e-6 of the range of the start
+        {0.5, 0, 0.5, 3.0},  // first half, keep [x, hi]
+        {2.0, 0, 0.0, 3.0},  // second half with flag 0: nothing
+        {2.5, 1, 0.0, 2.5},  // second half, keep [lo, x]
+        {1.0, 1, 0.0, 3.0},  // first half with flag 1: nothing
+        {1e-7, 0, 0.0, 3.0}, // within 1e-6 of the range of the start
     };
     for (const Case& c : cases) {
         GCO_Conic* arc = make_conic('a', 1.0, 1.0, 0.0, 3.0);
@@ -153,10 +154,10 @@ TEST(PcurvesEqual, SameShapeOtherOriginIsTwo)
     c->extents[0] += 5.0;
     c->extents[1] += 5.0;
     EXPECT_EQ(pcurves_equal(a, c, 1e-9), 2);
-    c->knots[2] += 1.0;  // stretched end span
+    c->knots[2] += 1.0; // stretched end span
     EXPECT_EQ(pcurves_equal(a, c, 1e-9), 0);
     GCO_Pcurve* line = make_pcurve('n', 1, {0, 0, 0, 2, 0, 0}, {}, {0, 1});
-    EXPECT_EQ(pcurves_equal(a, line, 1e9), 0);  // other degree
+    EXPECT_EQ(pcurves_equal(a, line, 1e9), 0); // other degree
     for (GCO_Pcurve* p : {a, b, c, line}) free_pcurve(&p);
 }
 
@@ -190,7 +191,7 @@ TEST(CurveCentroid, ArcsStringsAndRefusals)
     GCO_String* str = make_string({{0, 0, 0, 2, 0, 0, 2, 2, 0}});
     One_Slot ss(3, str);
     ASSERT_EQ(curve_centroid(&ss.slot, 0, P), 0);
-    EXPECT_DOUBLE_EQ(P[0], 2.0);  // half-way along the points
+    EXPECT_DOUBLE_EQ(P[0], 2.0); // half-way along the points
     EXPECT_DOUBLE_EQ(P[1], 0.0);
     free_string(&str);
     // another type: 0 with the point unwritten
@@ -209,9 +210,9 @@ TEST(PcurveToLine, StraightOrNot)
         int rc;
     } cases[] = {
         {{0, 0, 0, 1, 0, 0, 3, 0, 0}, 0},
-        {{0, 0, 0, 1, 1e-3, 0, 3, 0, 0}, -1},  // off the chord
-        {{0, 0, 0, 4, 0, 0, 3, 0, 0}, -1},     // on the chord but beyond B
-        {{0, 0, 0, -1, 0, 0, 3, 0, 0}, -1},    // before A
+        {{0, 0, 0, 1, 1e-3, 0, 3, 0, 0}, -1}, // off the chord
+        {{0, 0, 0, 4, 0, 0, 3, 0, 0}, -1},    // on the chord but beyond B
+        {{0, 0, 0, -1, 0, 0, 3, 0, 0}, -1},   // before A
     };
     for (const Case& c : cases) {
         GCO_Pcurve* pc = make_pcurve('n', 2, c.xyz, {}, {0, 0, 1, 1});
@@ -241,7 +242,7 @@ TEST(PcurveToArc, OpenAndClosedCircles)
     } cases[] = {
         {1.0, 1, 1e-6, kPi / 2},
         {2.0, 3, 1e-6, 1.5 * kPi},
-        {5.0, 4, 1.0, 2 * kPi},  // closed; tested with 0.5
+        {5.0, 4, 1.0, 2 * kPi}, // closed; tested with 0.5
         {1.0, 4, 1e-6, 2 * kPi},
     };
     for (const Case& c : cases) {
@@ -287,10 +288,10 @@ TEST(ExtendPcurveToPoint, ExtendsPastAnEndWithinThreeSpans)
         int rc;
         double t;
     } cases[] = {
-        {1.2, 0, 1.2},    // past the end: one extension of half a span
-        {-0.4, 0, -0.4},  // before the start
-        {4.5, -1, 0},     // farther than three end spans
-        {0.5, -1, 0},     // on the curve: not beyond an end
+        {1.2, 0, 1.2},   // past the end: one extension of half a span
+        {-0.4, 0, -0.4}, // before the start
+        {4.5, -1, 0},    // farther than three end spans
+        {0.5, -1, 0},    // on the curve: not beyond an end
     };
     for (const Case& c : cases) {
         GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 1, 0, 0}, {}, {0, 1});
@@ -348,7 +349,8 @@ TEST(SampledIntersections, TwoCirclesMeetTwice)
     ASSERT_EQ(intersect_curves(a, 2, pc, 6, 1e-6, &count, &pa, &pb), 0);
     ASSERT_EQ(count, 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(std::fabs(pa[i] - kPi / 3) < 1e-6 || std::fabs(pa[i] - 5 * kPi / 3) < 1e-6) << pa[i];
+        EXPECT_TRUE(std::fabs(pa[i] - kPi / 3) < 1e-6 || std::fabs(pa[i] - 5 * kPi / 3) < 1e-6)
+            << pa[i];
     std::free(pa);
     std::free(pb);
     free_pcurve(&pc);

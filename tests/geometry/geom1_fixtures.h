@@ -16,7 +16,8 @@ namespace geom1_test {
 
 inline GCO_Pcurve* make_pcurve(char kind, int degree, const std::vector<double>& xyz,
                                const std::vector<double>& weights = {},
-                               const std::vector<double>& knots = {}) {
+                               const std::vector<double>& knots = {})
+{
     GCO_Pcurve* pc = (GCO_Pcurve*)calloc(1, sizeof(GCO_Pcurve));
     pc->record_type = 6;
     pc->kind = kind;
@@ -44,7 +45,8 @@ inline GCO_Pcurve* make_pcurve(char kind, int degree, const std::vector<double>&
 }
 
 inline GCO_Conic* make_conic(char type, double a, double b, double s, double e,
-                             const double* vertex = nullptr, double theta = 0.0) {
+                             const double* vertex = nullptr, double theta = 0.0)
+{
     GCO_Conic* c = (GCO_Conic*)calloc(1, sizeof(GCO_Conic));
     c->record_type = 2;
     c->type = type;
@@ -58,7 +60,8 @@ inline GCO_Conic* make_conic(char type, double a, double b, double s, double e,
     return c;
 }
 
-inline GCO_String* make_string(const std::vector<std::vector<double>>& sections) {
+inline GCO_String* make_string(const std::vector<std::vector<double>>& sections)
+{
     GCO_String* s = (GCO_String*)calloc(1, sizeof(GCO_String));
     s->record_type = 3;
     s->nsections = (int16_t)sections.size();
@@ -66,13 +69,15 @@ inline GCO_String* make_string(const std::vector<std::vector<double>>& sections)
                                               sizeof(GCO_String_Section));
     for (size_t i = 0; i < sections.size(); ++i) {
         s->sections[i].npts = (int16_t)(sections[i].size() / 3);
-        s->sections[i].points = (double*)malloc(sizeof(double) * (sections[i].size() ? sections[i].size() : 1));
+        s->sections[i].points =
+            (double*)malloc(sizeof(double) * (sections[i].size() ? sections[i].size() : 1));
         std::memcpy(s->sections[i].points, sections[i].data(), sizeof(double) * sections[i].size());
     }
     return s;
 }
 
-inline GCO_Comp_crv* make_comp_crv(const std::vector<int>& ids, const std::vector<int>& dirs) {
+inline GCO_Comp_crv* make_comp_crv(const std::vector<int>& ids, const std::vector<int>& dirs)
+{
     GCO_Comp_crv* c = (GCO_Comp_crv*)calloc(1, sizeof(GCO_Comp_crv));
     c->record_type = 44;
     c->ncurves = (int)ids.size();
@@ -90,7 +95,8 @@ inline GCO_Comp_crv* make_comp_crv(const std::vector<int>& ids, const std::vecto
 
 // Rational quadratic circle of the given radius about the origin, made of
 // quarters (1 .. 4).
-inline GCO_Pcurve* circle_quarters(double r, int quarters) {
+inline GCO_Pcurve* circle_quarters(double r, int quarters)
+{
     const double corner[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     std::vector<double> xyz{r, 0, 0}, w{1.0}, knots{0, 0};
     for (int q = 0; q < quarters; ++q) {
@@ -104,7 +110,8 @@ inline GCO_Pcurve* circle_quarters(double r, int quarters) {
 }
 
 // A generator record over a curve of the given type.
-inline GCO_Generator* make_generator(int type, void* curve) {
+inline GCO_Generator* make_generator(int type, void* curve)
+{
     GCO_Generator* g = (GCO_Generator*)calloc(1, sizeof(GCO_Generator));
     g->record_type = 20;
     g->curve_type = (char)type;
@@ -117,7 +124,8 @@ inline GCO_Generator* make_generator(int type, void* curve) {
 struct One_Slot {
     GCO_Header header{};
     GCO_Data slot{};
-    One_Slot(int type, void* rec) {
+    One_Slot(int type, void* rec)
+    {
         header.entity_type = static_cast<uint8_t>(type);
         slot = GCO_Data{0, -1, &header, nullptr, nullptr, rec};
     }
@@ -127,7 +135,8 @@ struct One_Slot {
 // free routine of its entity type.
 struct Model {
     std::vector<GCO_Data> slots;
-    explicit Model(int n) : slots(n) {
+    explicit Model(int n) : slots(n)
+    {
         for (auto& s : slots) {
             s.he_id = -1;
             s.tg_id = -1;
@@ -137,19 +146,23 @@ struct Model {
             s.entity = nullptr;
         }
     }
-    void put(int id, int type, void* record) {
+    void put(int id, int type, void* record)
+    {
         GCO_Data& s = slots[id];
         s.header = (GCO_Header*)calloc(1, sizeof(GCO_Header));
         s.header->entity_type = (uint8_t)type;
         s.entity = record;
     }
     GCO_Data* data() { return slots.data(); }
-    ~Model() {
+    ~Model()
+    {
         for (auto& s : slots) {
             if (s.entity && s.header) {
                 Gco_Free_Routine f = gco_free_routine(s.header->entity_type);
-                if (f) f(&s.entity);
-                else free(s.entity);
+                if (f)
+                    f(&s.entity);
+                else
+                    free(s.entity);
             }
             free(s.header);
             s.header = nullptr;
@@ -157,4 +170,4 @@ struct Model {
     }
 };
 
-}  // namespace geom1_test
+} // namespace geom1_test

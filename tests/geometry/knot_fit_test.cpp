@@ -34,7 +34,9 @@ void expect_same_shape(const double* pts, int n, int p, const double* knots, int
         const double t = i / 1000.0;
         double a[3], b[3];
         ASSERT_EQ(eval_bspline_curve_derivs(pts, n, p, knots, rational, w, 3, 0, t, a), 0);
-        ASSERT_EQ(eval_bspline_curve_derivs(ref_pts, ref_n, ref_p, ref_knots, rational, ref_w, 3, 0, t, b), 0);
+        ASSERT_EQ(eval_bspline_curve_derivs(ref_pts, ref_n, ref_p, ref_knots, rational, ref_w, 3, 0,
+                                            t, b),
+                  0);
         for (int q = 0; q < 3; ++q) ASSERT_NEAR(a[q], b[q], 1e-12) << "t=" << t;
     }
 }
@@ -71,7 +73,9 @@ TEST(KnotInsert, RationalCurveKeepsShape)
     EXPECT_EQ(n, 5);
     for (int i = 0; i <= 1000; ++i) {
         double a[3];
-        ASSERT_EQ(eval_bspline_curve_derivs(P.data(), n, 2, K.data(), 1, W.data(), 3, 0, i / 1000.0, a), 0);
+        ASSERT_EQ(
+            eval_bspline_curve_derivs(P.data(), n, 2, K.data(), 1, W.data(), 3, 0, i / 1000.0, a),
+            0);
         EXPECT_NEAR(std::hypot(a[0], a[1]), 1.0, 1e-12);
     }
 }
@@ -88,7 +92,7 @@ TEST(KnotInsertCurve, CutKeepsEachSide)
     const Case cases[] = {
         {1.5, 1, 5, {0, 0, 0, 1, 1.5, 1.5, 1.5}},
         {1.5, 2, 4, {1.5, 1.5, 1.5, 2, 2, 2}},
-        {1.0, 1, 4, {0, 0, 0, 1, 1, 1}},  // on an existing knot of multiplicity 1
+        {1.0, 1, 4, {0, 0, 0, 1, 1, 1}}, // on an existing knot of multiplicity 1
         {1.0, 2, 4, {1, 1, 1, 2, 2, 2}},
     };
     const double P0[15] = {0, 0, 0, 1, 1, 0, 2, -1, 0, 3, 2, 1, 4, 0, 0};
@@ -103,7 +107,8 @@ TEST(KnotInsertCurve, CutKeepsEachSide)
         for (int i = 0; i <= 20; ++i) {
             const double t = c.side == 1 ? c.u * i / 20.0 : c.u + (2.0 - c.u) * i / 20.0;
             double a[3], b[3];
-            ASSERT_EQ(eval_bspline_curve_derivs(P.data(), n, 3, K.data(), 0, nullptr, 3, 0, t, a), 0);
+            ASSERT_EQ(eval_bspline_curve_derivs(P.data(), n, 3, K.data(), 0, nullptr, 3, 0, t, a),
+                      0);
             ASSERT_EQ(eval_bspline_curve_derivs(P0, 5, 3, Korig, 0, nullptr, 3, 0, t, b), 0);
             for (int q = 0; q < 3; ++q) EXPECT_NEAR(a[q], b[q], 1e-12);
         }
@@ -119,7 +124,7 @@ TEST(KnotInsertCurve, KnotOfFullMultiplicityInsertsNothing)
     int n = 7;
     ASSERT_EQ(insert_knot_curve(P.data(), &n, 3, K.data(), 0, W.data(), 3, 1.0, 1), 0);
     EXPECT_EQ(n, 4);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(P[i], P0[i]);  // no pole recomputed
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(P[i], P0[i]); // no pole recomputed
 }
 
 TEST(DegreeElevation, CubicWithSimpleInteriorKnotKeepsShape)
@@ -130,7 +135,7 @@ TEST(DegreeElevation, CubicWithSimpleInteriorKnotKeepsShape)
     int N = 0, NK = 0;
     double *Q = nullptr, *UK = nullptr;
     ASSERT_EQ(degree_elevate_bspline(5, Pw, 3, U, 1, &N, &Q, &NK, &UK), 0);
-    EXPECT_EQ(N, 5 + 1 * (3 - 1));  // n + t (D - 1), D = 3 distinct values
+    EXPECT_EQ(N, 5 + 1 * (3 - 1)); // n + t (D - 1), D = 3 distinct values
     EXPECT_EQ(NK, N + 4 + 1);
     std::vector<double> q3(3 * N), p3(15);
     for (int i = 0; i < N; ++i)
@@ -191,7 +196,7 @@ TEST(LineExpansion, SegmentToCubicAndCacheDropped)
     for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(pc->points[4 * i], xs[i]);
     for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(pc->knots[i], ks[i]);
     GCO_Pcurve* cubic = cubic_pcurve();
-    EXPECT_EQ(expand_line_pcurve(&cubic, 3), -1);  // only a two-point line is accepted
+    EXPECT_EQ(expand_line_pcurve(&cubic, 3), -1); // only a two-point line is accepted
     free_pcurve(&cubic);
     free_pcurve(&pc);
 }
@@ -239,8 +244,8 @@ TEST(EndTangentFit, RefusalsAndCubicReproduced)
     // end tangents of a Bezier: 3 (P1 - P0) and 3 (P3 - P2)
     const double T0[3] = {3, 6, 0}, T1[3] = {3, -9, 0};
     double P[30], err;
-    EXPECT_EQ(fit_bspline_with_end_tangents(X, 16, t, T0, T1, 3, 3, P), -1);  // c <= 3
-    EXPECT_EQ(fit_bspline_with_end_tangents(X, 5, t, T0, T1, 3, 6, P), -1);   // a < c
+    EXPECT_EQ(fit_bspline_with_end_tangents(X, 16, t, T0, T1, 3, 3, P), -1); // c <= 3
+    EXPECT_EQ(fit_bspline_with_end_tangents(X, 5, t, T0, T1, 3, 6, P), -1);  // a < c
     ASSERT_EQ(fit_bspline_with_end_tangents(X, 16, t, T0, T1, 3, 4, P), 0);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(P[i], kCubic[i], 1e-14);
     ASSERT_EQ(bspline_fit_error(X, 16, t, 3, 4, P, &err), 0);
@@ -279,7 +284,7 @@ TEST(BezierPipeline, ChordParamsBreaksAndKnots)
     ASSERT_EQ(fit_bezier_fixed_ends(L, 4, t, 3, 3, P), 0);
     EXPECT_NEAR(P[3], 1.5, 1e-14);
     EXPECT_NEAR(P[4], 0.0, 1e-14);
-    EXPECT_EQ(fit_bezier_fixed_ends(L, 2, t, 3, 3, P), -1);  // fewer points than poles
+    EXPECT_EQ(fit_bezier_fixed_ends(L, 2, t, 3, 3, P), -1); // fewer points than poles
     // a cubic has no terms above cubic: breaks 0 and 1
     int nb = 0;
     double br[102];

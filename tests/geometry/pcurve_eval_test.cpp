@@ -12,12 +12,15 @@ using namespace geom1_test;
 
 namespace {
 
-void expect_vec(const double* got, std::vector<double> want, double tol, const char* what) {
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], tol) << what << " [" << i << "]";
+void expect_vec(const double* got, std::vector<double> want, double tol, const char* what)
+{
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], tol) << what << " [" << i << "]";
 }
 
 // Quadratic Bezier C(t) = (2t, 2t(1 - t), 0), C'(t) = (2, 2 - 4t, 0).
-TEST(PcurveEval, BezierModesAndTrim) {
+TEST(PcurveEval, BezierModesAndTrim)
+{
     GCO_Pcurve* pc = make_pcurve('z', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0});
     double v = 0.5, out[6];
     ASSERT_EQ(eval_pcurve_derivs_by_kind(pc, 1, &v, 1, out), 0);
@@ -39,7 +42,8 @@ TEST(PcurveEval, BezierModesAndTrim) {
 // Kind s, degree 2, 5 points: knots 0 0 1 2 3 3; mode 1 maps v = 1 to t = 3.
 // At t = 1.5 the basis on points 1..3 is 1/8, 3/4, 1/8 with derivatives
 // -1/2, 0, 1/2. Weights are never used by kind s.
-TEST(PcurveEval, UniformKindIgnoresWeights) {
+TEST(PcurveEval, UniformKindIgnoresWeights)
+{
     const std::vector<double> P = {0, 0, 0, 1, 2, 0, 2, 0, 0, 3, 2, 0, 4, 0, 0};
     GCO_Pcurve* pc = make_pcurve('s', 2, P, {3, 1, 2, 1, 5});
     double v[2] = {1.0, 0.5}, out[12];
@@ -52,9 +56,10 @@ TEST(PcurveEval, UniformKindIgnoresWeights) {
     free_pcurve(&pc);
 }
 
-TEST(PcurveEval, EqualWeightsEvaluateNonRationally) {
-    GCO_Pcurve* pc = make_pcurve('n', 3, {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0}, {2, 2, 2, 2},
-                                 {0, 0, 0, 1, 1, 1});
+TEST(PcurveEval, EqualWeightsEvaluateNonRationally)
+{
+    GCO_Pcurve* pc =
+        make_pcurve('n', 3, {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0}, {2, 2, 2, 2}, {0, 0, 0, 1, 1, 1});
     pc->origin = Vec3{10, 0, 0};
     double t = 0.5, out[6];
     ASSERT_EQ(eval_pcurve_pts_derivs(pc, 1, &t, 0, out), 0);
@@ -64,7 +69,8 @@ TEST(PcurveEval, EqualWeightsEvaluateNonRationally) {
     free_pcurve(&pc);
 }
 
-TEST(PcurveEval, RationalQuarterCircle) {
+TEST(PcurveEval, RationalQuarterCircle)
+{
     const double w = std::sqrt(2.0) / 2.0;
     GCO_Pcurve* n = make_pcurve('n', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, w, 1}, {0, 0, 1, 1});
     GCO_Pcurve* z = make_pcurve('z', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, w, 1});
@@ -86,7 +92,8 @@ TEST(PcurveEval, RationalQuarterCircle) {
 
 // Weights that sum to zero at the parameter have no point; the evaluators
 // report it instead of dividing by a tiny or zero weight.
-TEST(PcurveEval, ZeroWeightSumFails) {
+TEST(PcurveEval, ZeroWeightSumFails)
+{
     GCO_Pcurve* n = make_pcurve('n', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, -1, 1}, {0, 0, 1, 1});
     GCO_Pcurve* z = make_pcurve('z', 2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {1, -1, 1});
     double t = 0.5, out[6];
@@ -104,7 +111,8 @@ TEST(PcurveEval, ZeroWeightSumFails) {
     free_pcurve(&z);
 }
 
-TEST(PcurveEval, SizesBeyondWorkAreasFailCleanly) {
+TEST(PcurveEval, SizesBeyondWorkAreasFailCleanly)
+{
     const int p = kBsplineMaxDegree + 1;
     std::vector<double> P(3 * (p + 1), 0.0);
     GCO_Pcurve* z = make_pcurve('z', p, P);
@@ -129,7 +137,8 @@ TEST(PcurveEval, SizesBeyondWorkAreasFailCleanly) {
     free_pcurve(&n);
 }
 
-TEST(PcurveEvalCache, CornerKnotGetsSamplesBesideIt) {
+TEST(PcurveEvalCache, CornerKnotGetsSamplesBesideIt)
+{
     // Cubic with a triple knot at 1: knots 0 0 0 1 1 1 3 3 3 (n = 7).
     std::vector<double> P;
     for (int i = 0; i < 7; ++i) P.insert(P.end(), {(double)i, (double)(i % 2), 0});
@@ -166,7 +175,8 @@ TEST(PcurveEvalCache, CornerKnotGetsSamplesBesideIt) {
     free_pcurve(&pc);
 }
 
-TEST(PcurveEvalCache, LineIsRefinedIntoFiveSamples) {
+TEST(PcurveEvalCache, LineIsRefinedIntoFiveSamples)
+{
     GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 4, 0, 0}, {}, {0, 1});
     ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
     ASSERT_EQ(pc->eval_cache->sample_count, 5);
@@ -183,7 +193,8 @@ TEST(PcurveEvalCache, LineIsRefinedIntoFiveSamples) {
 // Degree 2 with n points has n - 1 distinct knots, one sample each. A
 // rational curve with unequal weights asks for refinement of every interval,
 // which runs at 500 samples and never above.
-TEST(PcurveEvalCache, RefinementStopsAbove500Samples) {
+TEST(PcurveEvalCache, RefinementStopsAbove500Samples)
+{
     for (int samples : {500, 501}) {
         const int n = samples + 1;
         std::vector<double> P, W, K;
@@ -204,4 +215,4 @@ TEST(PcurveEvalCache, RefinementStopsAbove500Samples) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -9,15 +9,15 @@
 #include "gco/record_conversions.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
-#include "geometry/curve_edit.h"
+#include "geom1_fixtures.h"
 #include "geometry/curve_convert.h"
+#include "geometry/curve_edit.h"
 #include "geometry/curve_extents.h"
 #include "geometry/curve_intersect.h"
 #include "geometry/generator_curves.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/rational_approx.h"
 #include "geometry/surface_eval.h"
-#include "geom1_fixtures.h"
 
 using namespace geom1_test;
 
@@ -70,7 +70,7 @@ GCO_Pcurve* rational_arcs(int quarters)
     return make_pcurve('n', 2, xyz, wts, knots);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DistinctKnotValues, KeepsFirstAndEveryStepAboveTolerance)
 {
@@ -106,14 +106,12 @@ TEST(ConicToPcurve, SpanCountFollowsDegreeSizeAndRange)
         int degree;
         int spans;
     } cases[] = {
-        {'a', 1.0, 0.0, 2 * kPi, 11, 2},           // whole turns for high degrees
-        {'a', 1.0, 0.0, 2 * kPi, 5, 4},            // half turns below degree 9
-        {'a', 1.0, 0.0, 1.001 * kPi, 11, 2},
-        {'a', 1.0, 0.0, 1.0009 * kPi, 11, 1},
-        {'a', 2000.0, 0.0, 2 * kPi, 10, 4},        // degree 10 above 1300 takes half turns
-        {'a', 500000.0, 0.0, 2 * kPi, 12, 4},      // very large radius: half turns
-        {'p', 1.0, -5.0, 5.0, 5, 4},
-        {'p', 1.0, 0.5, 1.5, 5, 1},
+        {'a', 1.0, 0.0, 2 * kPi, 11, 2}, // whole turns for high degrees
+        {'a', 1.0, 0.0, 2 * kPi, 5, 4},  // half turns below degree 9
+        {'a', 1.0, 0.0, 1.001 * kPi, 11, 2},  {'a', 1.0, 0.0, 1.0009 * kPi, 11, 1},
+        {'a', 2000.0, 0.0, 2 * kPi, 10, 4},   // degree 10 above 1300 takes half turns
+        {'a', 500000.0, 0.0, 2 * kPi, 12, 4}, // very large radius: half turns
+        {'p', 1.0, -5.0, 5.0, 5, 4},          {'p', 1.0, 0.5, 1.5, 5, 1},
     };
     for (const Case& c : cases) {
         GCO_Conic* conic = make_conic(c.type, c.hmajor, c.hmajor, c.s0, c.s1);
@@ -233,9 +231,9 @@ TEST(ComparePlanes, SameCoincidentParallelCrossing)
         int expect;
     } cases[] = {
         {make_plane(o, x, y), 1},
-        {make_plane(o2, ym, x), 2},   // the frame turned a quarter in its own plane
+        {make_plane(o2, ym, x), 2}, // the frame turned a quarter in its own plane
         {make_plane(o1, x, y), 3},
-        {make_plane(o1, xm, y), 3},   // opposite normal, still parallel
+        {make_plane(o1, xm, y), 3}, // opposite normal, still parallel
         {make_plane(o, x, z), 0},
     };
     for (Case& c : cases) {
@@ -267,7 +265,7 @@ TEST(FaceExtents, GrowsByEveryEdgeCurve)
     f->direction = (int32_t*)calloc(3, sizeof(int32_t));
     f->edgecurve = (GCO_Pcurve**)calloc(3, sizeof(GCO_Pcurve*));
     f->edgeptr[0] = 3;
-    f->edgeptr[1] = -2;  // a vertex loop adds nothing
+    f->edgeptr[1] = -2; // a vertex loop adds nothing
     f->edgeptr[2] = 4;
     m.put(0, 25, f);
     Box3 box{{1e308, 1e308, 1e308}, {-1e308, -1e308, -1e308}};
@@ -311,11 +309,11 @@ TEST(ArcOrderAndSegments, TableLookup)
         double radius, sweep, tol;
         int degree, segments;
     } cases[] = {
-        {100.0, kPi / 2, 0.001, 6, 1},             // x 0.1: row 2, column 5
-        {1.0, 1.5 * kPi, 0.001, 6, 2},             // two segments of 135 degrees in row 0
-        {2e7, 2 * kPi, 1e-6, 10, 5},               // row 24: 0 at column 5 -> 5 segments
-        {1.0, 0.1, 1.0, 5, 1},                     // below the first threshold
-        {1.0, 2 * kPi, 1e-3, 7, 2},                // row 0, two half turns at column 11
+        {100.0, kPi / 2, 0.001, 6, 1}, // x 0.1: row 2, column 5
+        {1.0, 1.5 * kPi, 0.001, 6, 2}, // two segments of 135 degrees in row 0
+        {2e7, 2 * kPi, 1e-6, 10, 5},   // row 24: 0 at column 5 -> 5 segments
+        {1.0, 0.1, 1.0, 5, 1},         // below the first threshold
+        {1.0, 2 * kPi, 1e-3, 7, 2},    // row 0, two half turns at column 11
     };
     for (const Case& c : cases) {
         int d = 0, g = 0;
@@ -332,8 +330,9 @@ TEST(ArcToPcurveFitted, PolynomialArcOnTheCircle)
     ASSERT_EQ(arc_to_pcurve_fitted(arc, 6, 2, &pc), 0);
     EXPECT_EQ(pc->npoints, 2 * 5 + 2);
     EXPECT_EQ(pc->rational, 0);
-    const double k[13] = {0, 0, 0, 0, 0, 0, 0.75 * kPi, 0.75 * kPi, 0.75 * kPi, 0.75 * kPi, 0.75 * kPi,
-                          1.5 * kPi, 1.5 * kPi};
+    const double k[13] = {0,          0,          0,          0,          0,
+                          0,          0.75 * kPi, 0.75 * kPi, 0.75 * kPi, 0.75 * kPi,
+                          0.75 * kPi, 1.5 * kPi,  1.5 * kPi};
     for (int i = 0; i < 13; ++i) EXPECT_NEAR(pc->knots[i], k[i], 1e-15);
     // row 0 promises 1e-4 of the radius
     EXPECT_LT(circle_deviation(pc, 1000), 1e-4);
@@ -374,7 +373,7 @@ TEST(ApproximateRationalPcurve, DegreeGrowsForAllPiecesUntilWithinTolerance)
     } cases[] = {
         {1, 1e-2, 3, 9},
         {2, 1e-6, 4, 9},
-        {3, 1e-14, 9, 9},  // nothing matches: still returned at degree 9
+        {3, 1e-14, 9, 9}, // nothing matches: still returned at degree 9
     };
     for (const Case& c : cases) {
         GCO_Pcurve* rat = rational_arcs(c.quarters);
@@ -430,7 +429,7 @@ TEST(CurveEndSetters, StringPcurveAndConic)
     ASSERT_NE(pc->eval_cache, nullptr);
     ASSERT_EQ(set_pcurve_end_point(pc, P, 1), 0);
     EXPECT_DOUBLE_EQ(pc->points[4], 4.0);
-    EXPECT_DOUBLE_EQ(pc->points[7], 1.0);  // the weight stays
+    EXPECT_DOUBLE_EQ(pc->points[7], 1.0); // the weight stays
     ASSERT_NE(pc->eval_cache, nullptr);
     const Pcurve_Eval_Cache* c = pc->eval_cache;
     const double* last = c->samples + 6 * (c->sample_count - 1);
@@ -478,7 +477,7 @@ TEST(CurveEntityEdits, DispatchToTheKindRoutines)
     pc->origin = Vec3{1, 0, 0};
     ASSERT_EQ(rotate_curve(t, &m.slots[2]), 0);
     EXPECT_EQ(pc->eval_cache, nullptr);
-    EXPECT_DOUBLE_EQ(pc->origin.y, 1.0);  // rotated but not moved
+    EXPECT_DOUBLE_EQ(pc->origin.y, 1.0); // rotated but not moved
     EXPECT_DOUBLE_EQ(pc->origin.z, 0.0);
     EXPECT_DOUBLE_EQ(pc->points[4], 0.0);
     EXPECT_DOUBLE_EQ(pc->points[5], 1.0);
@@ -513,7 +512,7 @@ TEST(CompCrvEndPoints, MembersUsedReversedSwapTheirEnds)
     m.put(2, 3, make_string({{5, 5, 0, 1, 0, 0}}));
     m.put(3, 44, make_comp_crv({1, 2}, {1, -1}));
     m.put(4, 44, make_comp_crv({2, 1}, {-1, 1}));
-    m.put(5, 44, make_comp_crv({5}, {1}));  // refers to itself
+    m.put(5, 44, make_comp_crv({5}, {1})); // refers to itself
     double e[6];
     ASSERT_EQ(curve_end_points(m.data(), 3, e), 0);
     const double x3[6] = {0, 0, 0, 5, 5, 0};

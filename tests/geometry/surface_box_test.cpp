@@ -18,14 +18,16 @@ namespace {
 const double kPi = 4.0 * std::atan(1.0);
 
 template <typename T>
-T* make_surface(int type) {
+T* make_surface(int type)
+{
     T* r = (T*)calloc(1, sizeof(T));
     r->record_type = type;
     return r;
 }
 
 // A psurface of kind s from a net given row by row (x, y, z per point).
-GCO_Psurface* make_psurface(int du, int dv, int ncols, int nrows, const std::vector<double>& xyz) {
+GCO_Psurface* make_psurface(int du, int dv, int ncols, int nrows, const std::vector<double>& xyz)
+{
     GCO_Psurface* ps = make_surface<GCO_Psurface>(7);
     ps->kind = 's';
     ps->degree_u = (int16_t)du;
@@ -47,12 +49,13 @@ GCO_Psurface* make_psurface(int du, int dv, int ncols, int nrows, const std::vec
 struct DegenerateCase {
     const char* name;
     int type;
-    double radius, angle;  // cone
+    double radius, angle; // cone
     int ucode, vcode;
     double umin, umax;
 };
 
-TEST(SurfaceBox, AnalyticCodesAndBoxes) {
+TEST(SurfaceBox, AnalyticCodesAndBoxes)
+{
     const DegenerateCase cases[] = {
         {"sphere", GCO_SPHERE, 1, 0, 3, 0, -kPi / 2, kPi / 2},
         {"cylinder", GCO_CYLINDER, 1, 0, 0, 0, -10000, 10000},
@@ -88,7 +91,8 @@ TEST(SurfaceBox, AnalyticCodesAndBoxes) {
     }
 }
 
-TEST(SurfaceBox, UnknownKindFailsClosureButGetsUnitBox) {
+TEST(SurfaceBox, UnknownKindFailsClosureButGetsUnitBox)
+{
     Model m(1);
     m.put(0, GCO_POINT, calloc(1, sizeof(GCO_Point)));
     int u = 7, v = 7;
@@ -111,22 +115,23 @@ TEST(SurfaceBox, UnknownKindFailsClosureButGetsUnitBox) {
     EXPECT_EQ(box.vmax, 1);
 }
 
-TEST(SurfaceBox, TorusRanges) {
+TEST(SurfaceBox, TorusRanges)
+{
     GCO_Torus* t = make_surface<GCO_Torus>(34);
     int uc, vc, ud, vd;
     UvBox box;
     t->major_radius = 5;
-    t->minor_radius = 5 * (1 + 5e-7);  // horn torus within 1e-6
+    t->minor_radius = 5 * (1 + 5e-7); // horn torus within 1e-6
     torus_closed_flags(t, &uc, &vc, &box);
     EXPECT_EQ(uc, 1);
     EXPECT_NEAR(box.umin, -kPi, 1e-15);
     torus_degenerate_flags(t, 1e-6, &ud, &vd, &box);
     EXPECT_EQ(ud, 3);
-    t->minor_radius = 10;  // spindle: u within +-(pi - acos(1/2))
+    t->minor_radius = 10; // spindle: u within +-(pi - acos(1/2))
     torus_closed_flags(t, &uc, &vc, &box);
     EXPECT_EQ(uc, 0);
     EXPECT_NEAR(box.umax, 2 * kPi / 3, 1e-14);
-    t->minor_radius = 2;  // ring
+    t->minor_radius = 2; // ring
     torus_degenerate_flags(t, 1e-6, &ud, &vd, &box);
     EXPECT_EQ(ud, 0);
     EXPECT_NEAR(box.umax, 2 * kPi, 1e-15);
@@ -134,7 +139,8 @@ TEST(SurfaceBox, TorusRanges) {
 }
 
 // Rows are circles of 5 points whose first and last points meet.
-TEST(SurfaceBox, PsurfaceClosureAndDegenerateSides) {
+TEST(SurfaceBox, PsurfaceClosureAndDegenerateSides)
+{
     std::vector<double> net;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 5; ++j) {
@@ -168,7 +174,8 @@ TEST(SurfaceBox, PsurfaceClosureAndDegenerateSides) {
     // A cone-like net: row 0 collapsed to the apex gives v code 1, cached.
     std::vector<double> cone;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 4; ++j) cone.insert(cone.end(), {i * (double)j, (double)i * i, (double)i});
+        for (int j = 0; j < 4; ++j)
+            cone.insert(cone.end(), {i * (double)j, (double)i * i, (double)i});
     GCO_Psurface* cps = make_psurface(2, 2, 4, 3, cone);
     int ud, vd;
     psurface_degenerate_flags_default(cps, &ud, &vd, &box);
@@ -178,7 +185,8 @@ TEST(SurfaceBox, PsurfaceClosureAndDegenerateSides) {
     free_psurface(&cps);
 }
 
-TEST(SurfaceBox, SweptSurfaceClosureTolerances) {
+TEST(SurfaceBox, SweptSurfaceClosureTolerances)
+{
     // A full turn short by 5e-4: closes a tcyl (0.001) but not a srev (1e-4).
     GCO_Conic* c1 = make_conic('a', 1, 0, 0, 2 * kPi - 5e-4);
     GCO_Conic* c2 = make_conic('a', 1, 0, 0, 2 * kPi - 5e-4);
@@ -208,7 +216,8 @@ TEST(SurfaceBox, SweptSurfaceClosureTolerances) {
     free_srevolution(&sr);
 }
 
-TEST(CurveClosure, PcurvesConicsAndWrap) {
+TEST(CurveClosure, PcurvesConicsAndWrap)
+{
     // A trimmed pcurve whose points all lie within 1e-6 of each other is open.
     GCO_Pcurve* tiny = make_pcurve('n', 2, {0, 0, 0, 1e-7, 1e-7, 0, 0, 2e-7, 0}, {}, {0, 0, 1, 1});
     tiny->trim = 1;
@@ -219,7 +228,8 @@ TEST(CurveClosure, PcurvesConicsAndWrap) {
     EXPECT_EQ(check_pcurve_closed(tiny, &closed, range), 0);
     EXPECT_EQ(closed, 0);
     // An untrimmed loop is closed.
-    GCO_Pcurve* loop = make_pcurve('n', 2, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0}, {}, {0, 0, 1, 2, 2});
+    GCO_Pcurve* loop =
+        make_pcurve('n', 2, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0}, {}, {0, 0, 1, 2, 2});
     EXPECT_EQ(check_pcurve_closed(loop, &closed, range), 0);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(range[1], 2.0);
@@ -243,7 +253,8 @@ TEST(CurveClosure, PcurvesConicsAndWrap) {
 
 // Ruled surface between a segment and a point-like segment: the v code marks
 // the collapsed curve, the u code the rulings of zero length.
-TEST(SurfaceBox, RsurfaceDegenerateSides) {
+TEST(SurfaceBox, RsurfaceDegenerateSides)
+{
     GCO_Rsurface* rs = make_surface<GCO_Rsurface>(10);
     rs->generators = (GCO_Generator**)calloc(2, sizeof(GCO_Generator*));
     for (int i = 0; i < 2; ++i) {
@@ -261,10 +272,10 @@ TEST(SurfaceBox, RsurfaceDegenerateSides) {
     rsurface_degenerate_flags_default(rs, &u, &v, &box);
     EXPECT_EQ(v, 2);
     EXPECT_EQ(u, 1);
-    rs->jdir = 1;  // curve 1 runs backwards: its end meets curve 2's start
+    rs->jdir = 1; // curve 1 runs backwards: its end meets curve 2's start
     rsurface_degenerate_flags_default(rs, &u, &v, &box);
     EXPECT_EQ(u, 2);
     free_rsurface(&rs);
 }
 
-}  // namespace
+} // namespace

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gco/surface_records.h"
+#include "geom1_fixtures.h"
 #include "geometry/arc_tools.h"
 #include "geometry/surface_eval.h"
-#include "geom1_fixtures.h"
 
 using namespace geom1_test;
 
@@ -57,10 +57,11 @@ GCO_Psurface* make_psurface(char kind, int du, int dv, int ncols, int nrows,
 
 void expect_vec(const double* got, const std::vector<double>& want, double tol, const char* what)
 {
-    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], tol) << what << " [" << k << "]";
+    for (size_t k = 0; k < want.size(); ++k)
+        EXPECT_NEAR(got[k], want[k], tol) << what << " [" << k << "]";
 }
 
-}  // namespace
+} // namespace
 
 TEST(SurfaceEval, AnalyticPointsAndDerivatives)
 {
@@ -96,7 +97,7 @@ TEST(SurfaceEval, AnalyticPointsAndDerivatives)
         {1, 0.0, kPi / 2, {0, 2, 0}, {0, 0, 1}, {-2, 0, 0}},
         {2, std::sqrt(2.0), 0.0, {2, 0, 1}, {r2, 0, r2}, {0, 2, 0}},
         {3, kPi / 2, 0.0, {1, 1, 4}, {-3, 0, 0}, {0, 0, 0}},
-        {3, 0.0, kPi / 2, {1, 4, 1}, {0, 0, 3}, {-3, 0, 0}},  // the pole: no v derivative
+        {3, 0.0, kPi / 2, {1, 4, 1}, {0, 0, 3}, {-3, 0, 0}}, // the pole: no v derivative
         {4, 0.0, 0.0, {6, 0, 0}, {0, 0, 1}, {0, 6, 0}},
         {4, kPi / 2, 0.0, {5, 0, 1}, {-1, 0, 0}, {0, 5, 0}},
         {5, 2.0, 0.5, {1, 4, 4}, {0, 1, 0}, {0, 0, 2}},
@@ -172,8 +173,8 @@ TEST(SurfaceEval, SrevTcylAndRuledSurfaces)
 TEST(SurfaceEval, PsurfaceKindsRationalAndPeriodic)
 {
     // bilinear patch on [0,1]^2 with the origin added
-    GCO_Psurface* n = make_psurface('n', 1, 1, 2, 2, {0, 0, 0, 1, 2, 0, 0, 1, 0, 3, 0, 1, 2, 3, 1, 1},
-                                    {0, 1}, {0, 1});
+    GCO_Psurface* n = make_psurface(
+        'n', 1, 1, 2, 2, {0, 0, 0, 1, 2, 0, 0, 1, 0, 3, 0, 1, 2, 3, 1, 1}, {0, 1}, {0, 1});
     n->origin = Vec3{10, 0, 0};
     const double uv[4] = {0.5, 0.5, 1.0, 1.0};
     double D[18];
@@ -194,8 +195,8 @@ TEST(SurfaceEval, PsurfaceKindsRationalAndPeriodic)
     free_psurface(&n);
 
     // kind s: uniform knots made for the call, quadratic in u
-    GCO_Psurface* s = make_psurface('s', 2, 1, 3, 2,
-                                    {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 2, 1, 0, 1});
+    GCO_Psurface* s = make_psurface(
+        's', 2, 1, 3, 2, {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 2, 1, 0, 1});
     const double suv[2] = {0.5, 0.5};
     ASSERT_EQ(eval_psurface_pts(s, 1, suv, P), 0);
     expect_vec(P, {1, 0.5, 0}, 1e-12, "kind s");
@@ -203,9 +204,9 @@ TEST(SurfaceEval, PsurfaceKindsRationalAndPeriodic)
 
     // rational quarter cylinder of radius 1 along z
     const double w = std::sqrt(0.5);
-    GCO_Psurface* r = make_psurface('n', 2, 1, 3, 2,
-                                    {1, 0, 0, 1, 1, 1, 0, w, 0, 1, 0, 1, 1, 0, 2, 1, 1, 1, 2, w, 0, 1, 2, 1},
-                                    {0, 0, 1, 1}, {0, 1}, 1);
+    GCO_Psurface* r = make_psurface(
+        'n', 2, 1, 3, 2, {1, 0, 0, 1, 1, 1, 0, w, 0, 1, 0, 1, 1, 0, 2, 1, 1, 1, 2, w, 0, 1, 2, 1},
+        {0, 0, 1, 1}, {0, 1}, 1);
     for (double u : {0.1, 0.37, 0.8}) {
         const double ruv[2] = {u, 0.25};
         ASSERT_EQ(eval_psurface_pts_derivs(r, 1, ruv, D), 0);
@@ -235,8 +236,8 @@ TEST(SurfaceEval, NormalOnPlaneAndAtADegenerateSide)
     ASSERT_EQ(eval_surface_normal_uv(m.data(), 1, uv, N), 0);
     expect_vec(N, {0, 0, 1}, 1e-12, "plane normal");
     // a cone-like bilinear patch: the u = 0 side collapses onto the apex
-    GCO_Psurface* apex = make_psurface('n', 1, 1, 2, 2,
-                                       {0, 0, 1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1}, {0, 1}, {0, 1});
+    GCO_Psurface* apex = make_psurface(
+        'n', 1, 1, 2, 2, {0, 0, 1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1}, {0, 1}, {0, 1});
     m.put(2, 7, apex);
     const double at[2] = {0.0, 0.0};
     ASSERT_EQ(eval_surface_normal_uv(m.data(), 2, at, N), 0);
@@ -248,13 +249,21 @@ TEST(SurfaceEval, NormalOnPlaneAndAtADegenerateSide)
 TEST(SnapAxisToPoles, MovesOntoPolesOrRefuses)
 {
     // a psurface whose u = 0 and u = 1 sides collapse onto (0,0,0) and (0,0,2)
-    GCO_Psurface* ps = make_psurface('n', 1, 1, 2, 2,
-                                     {0, 0, 0, 1, 0, 0, 2, 1, 1, 0, 0, 1, 1, 0, 2, 1}, {0, 1}, {0, 1});
+    GCO_Psurface* ps = make_psurface(
+        'n', 1, 1, 2, 2, {0, 0, 0, 1, 0, 0, 2, 1, 1, 0, 0, 1, 1, 0, 2, 1}, {0, 1}, {0, 1});
     // columns are u: pole at u = 0 is row 0 col 0 .. row 1 col 0
-    ps->rows[0][4] = 0; ps->rows[0][5] = 0; ps->rows[0][6] = 2;
-    ps->rows[1][0] = 0; ps->rows[1][1] = 0; ps->rows[1][2] = 0;
-    ps->rows[1][4] = 0; ps->rows[1][5] = 0; ps->rows[1][6] = 2;
-    ps->rows[0][0] = 0; ps->rows[0][1] = 0; ps->rows[0][2] = 0;
+    ps->rows[0][4] = 0;
+    ps->rows[0][5] = 0;
+    ps->rows[0][6] = 2;
+    ps->rows[1][0] = 0;
+    ps->rows[1][1] = 0;
+    ps->rows[1][2] = 0;
+    ps->rows[1][4] = 0;
+    ps->rows[1][5] = 0;
+    ps->rows[1][6] = 2;
+    ps->rows[0][0] = 0;
+    ps->rows[0][1] = 0;
+    ps->rows[0][2] = 0;
     const double poles[4] = {0.0, 0.5, 1.0, 0.5};
     const double tol = 1e-3;
     struct Case {
@@ -264,9 +273,9 @@ TEST(SnapAxisToPoles, MovesOntoPolesOrRefuses)
         double want_point[3], want_dir[3];
     } cases[] = {
         {{0.0005, 0, 1}, {0, 0, 1}, 3, 0, {0, 0, 0}, {0, 0, 1}},
-        {{0.0005, 0, 1}, {0, 0, -1}, 3, 0, {0, 0, 0}, {0, 0, -1}},  // keeps its sense
-        {{0.002, 0, 1}, {0, 0, 1}, 1, -1, {0.002, 0, 1}, {0, 0, 1}},      // 2 tol off the axis
-        {{0.0005, 0, 7}, {0, 0, 1}, 2, 0, {0, 0, 7}, {0, 0, 1}},        // end pole only
+        {{0.0005, 0, 1}, {0, 0, -1}, 3, 0, {0, 0, 0}, {0, 0, -1}},       // keeps its sense
+        {{0.002, 0, 1}, {0, 0, 1}, 1, -1, {0.002, 0, 1}, {0, 0, 1}},     // 2 tol off the axis
+        {{0.0005, 0, 7}, {0, 0, 1}, 2, 0, {0, 0, 7}, {0, 0, 1}},         // end pole only
         {{0, 0, 0}, {0, 0.1, 0.995}, 3, -1, {0, 0, 0}, {0, 0.1, 0.995}}, // not parallel
         {{5, 5, 5}, {1, 0, 0}, 0, 0, {5, 5, 5}, {1, 0, 0}},              // nothing to check
     };

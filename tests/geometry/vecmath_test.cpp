@@ -8,13 +8,14 @@ namespace {
 const double kPi = 4.0 * std::atan(1.0);
 }
 
-TEST(Vecmath, NormaliseThresholds) {
+TEST(Vecmath, NormaliseThresholds)
+{
     struct Case {
         double x;
         int result;
         double after;
     } cases[] = {{1e-5, 0, 1.0}, {0.99e-5, -1, 0.99e-5}, {3.0, 0, 1.0}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Vec3 v{c.x, 0, 0};
         EXPECT_EQ(vec_normalise(&v), c.result) << c.x;
         EXPECT_DOUBLE_EQ(v.x, c.after);
@@ -26,7 +27,8 @@ TEST(Vecmath, NormaliseThresholds) {
     EXPECT_EQ(b.x, 0.0);
 }
 
-TEST(Vecmath, CrossUnit) {
+TEST(Vecmath, CrossUnit)
+{
     Vec3 out{9, 9, 9};
     EXPECT_EQ(vec_cross_unit(Vec3{0, 0, 0}, Vec3{1, 0, 0}, &out, 1e-9), -1);
     EXPECT_EQ(out.x, 9.0);
@@ -36,7 +38,8 @@ TEST(Vecmath, CrossUnit) {
     EXPECT_DOUBLE_EQ(out.z, 1.0);
 }
 
-TEST(Vecmath, AnglesExact) {
+TEST(Vecmath, AnglesExact)
+{
     EXPECT_EQ(vec_angle(Vec3{1, 2, 3}, Vec3{1, 2, 3}), 0.0);
     EXPECT_EQ(vec_angle(Vec3{1, 2, 3}, Vec3{-1, -2, -3}), kPi);
     EXPECT_EQ(vec_angle(Vec3{1, 0, 0}, Vec3{0, 5, 0}), kPi / 2);
@@ -47,7 +50,8 @@ TEST(Vecmath, AnglesExact) {
     EXPECT_DOUBLE_EQ(b, 5 * kPi / 2);
 }
 
-TEST(Vecmath, MatricesAndFrames) {
+TEST(Vecmath, MatricesAndFrames)
+{
     Mat3 r;
     EXPECT_EQ(rotation_matrix_axis_angle(0.5, Vec3{0, 0, 1.0000000001}, &r), -1);
     Mat3 a{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, b = a;
@@ -75,7 +79,8 @@ TEST(Vecmath, MatricesAndFrames) {
     EXPECT_EQ(p.y, 1.0);
 }
 
-TEST(Vecmath, EulerRoundTrip) {
+TEST(Vecmath, EulerRoundTrip)
+{
     Mat3 id;
     mat3_identity(&id);
     Vec3 angles{9, 9, 9};
@@ -95,7 +100,8 @@ TEST(Vecmath, EulerRoundTrip) {
     EXPECT_EQ(angles.x, 0.0);
 }
 
-TEST(Vecmath, InvertAndLines) {
+TEST(Vecmath, InvertAndLines)
+{
     const double tri[9] = {2, -1, 0, -1, 2, -1, 0, -1, 2};
     double inv[9];
     ASSERT_EQ(mat_invert(tri, 3, inv), 0);
@@ -108,10 +114,12 @@ TEST(Vecmath, InvertAndLines) {
     EXPECT_EQ(intersect_lines_2d(Vec2{0, 0}, Vec2{1, 0}, Vec2{1, -1}, Vec2{0, 2}, &t1, &t2, &x), 1);
     EXPECT_DOUBLE_EQ(x.x, 1.0);
     EXPECT_DOUBLE_EQ(t2, 0.5);
-    EXPECT_EQ(intersect_lines_2d(Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 0.99e-4}, &t1, &t2, &x), 0);
+    EXPECT_EQ(
+        intersect_lines_2d(Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 0.99e-4}, &t1, &t2, &x), 0);
 }
 
-TEST(Vecmath, UniformKnots) {
+TEST(Vecmath, UniformKnots)
+{
     double k[8];
     make_uniform_knots(3, 8, k);
     const double want[8] = {0, 0, 0, 1, 2, 3, 3, 3};

@@ -21,14 +21,15 @@ TEST(PlatformFs, UniqueFilesNeverCollide)
         ASSERT_EQ(platform_create_unique_file(dir.c_str(), "kw_", path, sizeof path, &fd), 0);
         struct stat info;
         fstat(fd, &info);
-        EXPECT_EQ(info.st_mode & 0777, 0600u);  // only the user can read it
+        EXPECT_EQ(info.st_mode & 0777, 0600u); // only the user can read it
         close(fd);
         EXPECT_TRUE(names.insert(path).second) << path;
     }
     EXPECT_EQ(names.size(), 1000u);
     char small[8];
     int fd = -1;
-    EXPECT_EQ(platform_create_unique_file(dir.c_str(), "kw_", small, sizeof small, &fd), ENAMETOOLONG);
+    EXPECT_EQ(platform_create_unique_file(dir.c_str(), "kw_", small, sizeof small, &fd),
+              ENAMETOOLONG);
     EXPECT_EQ(platform_remove_tree(dir.c_str()), 0);
     EXPECT_NE(access(dir.c_str(), F_OK), 0);
 }
@@ -80,7 +81,7 @@ TEST(PlatformFs, CopiesNeverDestroyTheirSource)
     EXPECT_EQ(platform_copy_tree(dir.c_str(), (dir + "/").c_str()), EINVAL);
     EXPECT_NE(access((dir + "/sub").c_str(), F_OK), 0);
     std::string sibling = dir + "_copy";
-    EXPECT_EQ(platform_copy_tree(dir.c_str(), sibling.c_str()), 0);  // a name that only starts alike
+    EXPECT_EQ(platform_copy_tree(dir.c_str(), sibling.c_str()), 0); // a name that only starts alike
     EXPECT_EQ(access((sibling + "/f").c_str(), F_OK), 0);
     platform_remove_tree(sibling.c_str());
     platform_remove_tree(dir.c_str());

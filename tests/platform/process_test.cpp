@@ -24,8 +24,9 @@ TEST(PlatformProcess, ArgumentsArriveOneByOneAndStdinIsFed)
     std::string record = dir + "/args";
     std::string script = dir + "/record.sh";
     FILE* f = fopen(script.c_str(), "w");
-    fprintf(f, "#!/bin/sh\nfor a in \"$@\"; do printf '[%%s]\\n' \"$a\" >> '%s'; done\n"
-               "read line; printf '<%%s>\\n' \"$line\" >> '%s'\nexit 7\n",
+    fprintf(f,
+            "#!/bin/sh\nfor a in \"$@\"; do printf '[%%s]\\n' \"$a\" >> '%s'; done\n"
+            "read line; printf '<%%s>\\n' \"$line\" >> '%s'\nexit 7\n",
             record.c_str(), record.c_str());
     fclose(f);
     chmod(script.c_str(), 0755);
@@ -48,7 +49,7 @@ TEST(PlatformProcess, ExitStatusAsTheShellSeesIt)
         int expected;
     } cases[] = {
         {"exit 0", 0},
-        {"exit 155", 155},          // -101 of a Windows tool arrives as 155
+        {"exit 155", 155}, // -101 of a Windows tool arrives as 155
         {"kill -TERM $$", 128 + 15},
     };
     for (const Case& c : cases) {

@@ -104,7 +104,8 @@ TEST(ByteOrder, IeeeToIbm)
 TEST(ByteOrder, RoundTripKeepsEveryRepresentableDouble)
 {
     std::mt19937_64 random(20240607);
-    std::uniform_real_distribution<double> exponent(-127.0, 123.0);  // 16^-32 .. 16^31 in powers of 2
+    std::uniform_real_distribution<double> exponent(-127.0,
+                                                    123.0); // 16^-32 .. 16^31 in powers of 2
     std::uniform_real_distribution<double> mantissa(1.0, 2.0);
     for (int i = 0; i < 1000000; ++i) {
         double x = std::ldexp(mantissa(random), (int)std::floor(exponent(random)));
@@ -167,8 +168,8 @@ TEST(ByteOrder, FontMaps)
     const Case cases[] = {
         {4, 1, "anything", {65, 66, 64}, 0, {65, 66, 132}},
         {5, 1, "anything", {65, 66, 64}, -1, {65, 66, 64}},
-        {4, 10, "", {82, 65, 82}, 0, {136, 0, 136}},          // GREEK by number
-        {4, -1, "QEX_GREEK", {89, 61, 40}, 0, {38, 61, 95}},  // only found by name
+        {4, 10, "", {82, 65, 82}, 0, {136, 0, 136}},         // GREEK by number
+        {4, -1, "QEX_GREEK", {89, 61, 40}, 0, {38, 61, 95}}, // only found by name
         {6, -1, "DSUS", {126, 94, 253}, 0, {142, 0, 136}},
         {6, -1, "DSFT", {67, 164, 117}, 0, {178, 0, 143}},
         {6, -1, "DSSD", {213, 229, 33}, 0, {111, 117, 111}},

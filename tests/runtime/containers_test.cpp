@@ -65,7 +65,7 @@ TEST(Containers, UIntListRemoveMovesTheRestOfAFullBlockToTheEnd)
     EXPECT_EQ(list.getCount(), 2499u);
     EXPECT_EQ(list.getMax(), 2499u);
     EXPECT_EQ(list.getMin(), 0u);
-    EXPECT_EQ(list.getAt(1500), 0u);  // the first moved value
+    EXPECT_EQ(list.getAt(1500), 0u); // the first moved value
     EXPECT_EQ(list.getAt(1509), 9u);
     EXPECT_EQ(list.getAt(1510), 11u);
     EXPECT_EQ(list.getAt(2498), 999u);
@@ -141,8 +141,9 @@ TEST(Containers, BigBufferSortsAndPrints)
     EXPECT_STREQ(buffer.getAt(0), "pear");
     testing::internal::CaptureStdout();
     buffer.print();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Generic_Char_Big_Buffer = \n\t[0][0] = [pear]\n\t[0][1] = [fig]\n\t[0][2] = [apple]\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Generic_Char_Big_Buffer = \n\t[0][0] = [pear]\n\t[0][1] = [fig]\n\t[0][2] = [apple]\n");
 
     // Prefix sort: "ab2" and "ab1" compare over 2 characters only and stay.
     Generic_Char_Big_Buffer prefixed;

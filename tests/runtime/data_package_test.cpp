@@ -18,11 +18,22 @@ namespace {
 using quillon_test::read_all;
 using quillon_test::write_file;
 
-const char* const VARIABLES[] = {"KW_INTERNAL_SERVER_URL", "KW_INTERNAL_USER_EMAIL", "KW_INTERNAL_USER_PASSWORD",
-                                 "KW_INTERNAL_LOG_DIR", "KW_INTERNAL_PROJECT_NAME", "KW_INTERNAL_PROJECT_ID",
-                                 "KW_INTERNAL_CONFIG_NAME", "KW_INTERNAL_ONLY_TOP_LEVEL",
-                                 "KW_INTERNAL_OUTPUT_FORMATS", "KW_WQX_ServerUrl", "KW_WQX_Folder", "KW_WQX_KEEP",
-                                 "KW_IGNORE_DR_COPY_ERRORS", "KW_INST", "QTEST_REC", "QTEST_CREATE_CODE",
+const char* const VARIABLES[] = {"KW_INTERNAL_SERVER_URL",
+                                 "KW_INTERNAL_USER_EMAIL",
+                                 "KW_INTERNAL_USER_PASSWORD",
+                                 "KW_INTERNAL_LOG_DIR",
+                                 "KW_INTERNAL_PROJECT_NAME",
+                                 "KW_INTERNAL_PROJECT_ID",
+                                 "KW_INTERNAL_CONFIG_NAME",
+                                 "KW_INTERNAL_ONLY_TOP_LEVEL",
+                                 "KW_INTERNAL_OUTPUT_FORMATS",
+                                 "KW_WQX_ServerUrl",
+                                 "KW_WQX_Folder",
+                                 "KW_WQX_KEEP",
+                                 "KW_IGNORE_DR_COPY_ERRORS",
+                                 "KW_INST",
+                                 "QTEST_REC",
+                                 "QTEST_CREATE_CODE",
                                  "QTEST_NO_PACKAGE"};
 
 // A scratch installation whose bin/Corvalink.exe is a script of ours: it records
@@ -34,8 +45,7 @@ struct Package_Fixture : ::testing::Test {
 
     void SetUp() override
     {
-        for (const char* v : VARIABLES)
-            unsetenv(v);
+        for (const char* v : VARIABLES) unsetenv(v);
         char pattern[] = "/tmp/quillon_wqxXXXXXX";
         root = mkdtemp(pattern);
         inst = root + "/inst/";
@@ -78,15 +88,13 @@ struct Package_Fixture : ::testing::Test {
     void TearDown() override
     {
         loaded_part_list = nullptr;
-        for (Loaded_Part& p : parts)
-            free(p.path);
+        for (Loaded_Part& p : parts) free(p.path);
         fclose(progress_log.progress_file);
         progress_log.progress_file = nullptr;
         reset_progress_log_switches();
         run_status.read_status = 0;
         platform_remove_tree(root.c_str());
-        for (const char* v : VARIABLES)
-            unsetenv(v);
+        for (const char* v : VARIABLES) unsetenv(v);
     }
     std::string logged()
     {
@@ -95,8 +103,7 @@ struct Package_Fixture : ::testing::Test {
     }
     std::string wait_for(const std::string& path)
     {
-        for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i)
-            usleep(10000);
+        for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i) usleep(10000);
         return read_all(path);
     }
 };
@@ -107,13 +114,14 @@ TEST_F(Package_Fixture, NamesOfPackageAndFolders)
 {
     Wqx_Copy_Job job = {};
     int result = 9;
-    ASSERT_EQ(prepare_wqx_directories((src + "/top.prt").c_str(), (out + "/").c_str(), &job, &result), 0);
+    ASSERT_EQ(
+        prepare_wqx_directories((src + "/top.prt").c_str(), (out + "/").c_str(), &job, &result), 0);
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(job.input_dir, src.c_str());
     EXPECT_STREQ(job.output_dir, out.c_str());
     std::string files_dir = job.files_dir;
     EXPECT_EQ(files_dir.substr(0, out.size() + 7), out + "/files_");
-    EXPECT_GT(atol(files_dir.c_str() + out.size() + 7), 1600000000L);  // a time stamp in seconds
+    EXPECT_GT(atol(files_dir.c_str() + out.size() + 7), 1600000000L); // a time stamp in seconds
     int copied = 0, failed = 0;
     EXPECT_EQ(copy_wqx_files((src + "/top.prt").c_str(), &job, 0, &copied, &failed), 0);
     EXPECT_EQ(copied, 1);
@@ -121,20 +129,21 @@ TEST_F(Package_Fixture, NamesOfPackageAndFolders)
     EXPECT_STREQ(job.wqx_name, "top_prt.wqx");
     EXPECT_EQ(std::string(job.root_copy), files_dir + "/top.prt");
     ASSERT_EQ(job.copied_count, 2);
-    EXPECT_EQ(std::string(job.copied_files[1]), job.root_copy);  // the top-level part's copy last
+    EXPECT_EQ(std::string(job.copied_files[1]), job.root_copy); // the top-level part's copy last
     free_wqx_job(&job);
 
     EXPECT_EQ(prepare_wqx_directories((src + "/top.prt").c_str(), src.c_str(), &job, &result), 1);
     EXPECT_EQ(result, -1);
     free_wqx_job(&job);
-    EXPECT_NE(logged().find("     : Input directory is same as output directory - Can't copy files to same location\n"),
+    EXPECT_NE(logged().find("     : Input directory is same as output directory - Can't copy files "
+                            "to same location\n"),
               std::string::npos);
     EXPECT_EQ(make_wqx_package((src + "/top.prt").c_str(), src.c_str()), -1);
 }
 
 TEST_F(Package_Fixture, UploadCarriesEachValueAndHidesThePassword)
 {
-    parts[1].next = nullptr;  // only a.prt besides the top-level part
+    parts[1].next = nullptr; // only a.prt besides the top-level part
     parts[0].next = &parts[2];
     setenv("KW_INTERNAL_SERVER_URL", "https://pipe.example/x y", 1);
     setenv("KW_INTERNAL_USER_EMAIL", "me@example.com", 1);
@@ -147,23 +156,27 @@ TEST_F(Package_Fixture, UploadCarriesEachValueAndHidesThePassword)
 
     std::string create = read_all(rec + ".createwqx");
     std::string package = out + "/top_prt.wqx";
-    EXPECT_EQ(create.substr(0, create.find("[rootfile]")),
-              "[createwqx]\n[" + package + "]\n[" + create.substr(create.find("[" + out + "/files_") + 1,
-                                                               create.find("]\n[rootfile]") - create.find("[" + out + "/files_") - 1) +
-                  "]\n");
+    EXPECT_EQ(
+        create.substr(0, create.find("[rootfile]")),
+        "[createwqx]\n[" + package + "]\n[" +
+            create.substr(create.find("[" + out + "/files_") + 1,
+                          create.find("]\n[rootfile]") - create.find("[" + out + "/files_") - 1) +
+            "]\n");
     EXPECT_NE(create.find("[deleterootfolder]\n[deleterootfile]\n"), std::string::npos);
 
     std::string upload = wait_for(rec + ".uploadwqx");
-    EXPECT_EQ(upload, "[uploadwqx]\n[" + package +
-                          "]\n[https://pipe.example/x y]\n[me@example.com]\n[-]\n[Project42]\n[deletewqx]\n"
-                          "[/Config]\n[cfg 1]\n[/Output]\n[a]\n[/Output]\n[b]\n<p\"w d;$(rm)>\n");
+    EXPECT_EQ(upload,
+              "[uploadwqx]\n[" + package +
+                  "]\n[https://pipe.example/x y]\n[me@example.com]\n[-]\n[Project42]\n[deletewqx]\n"
+                  "[/Config]\n[cfg 1]\n[/Output]\n[a]\n[/Output]\n[b]\n<p\"w d;$(rm)>\n");
     // The password is not inherited through the environment either.
     EXPECT_EQ(upload.find("KW_INTERNAL"), std::string::npos);
     EXPECT_EQ(getenv("KW_INTERNAL_USER_PASSWORD"), nullptr);
 
     std::string text = logged();
     EXPECT_NE(text.find("INFO : Uploading WQX - User ID + Password supplied\n"), std::string::npos);
-    EXPECT_NE(text.find("     : me@example.com\n     : ******\n     : Project42\n"), std::string::npos);
+    EXPECT_NE(text.find("     : me@example.com\n     : ******\n     : Project42\n"),
+              std::string::npos);
     EXPECT_EQ(text.find("p\"w d"), std::string::npos);
     // The copies were deleted once the package existed.
     EXPECT_NE(text.find("INFO : deleting '"), std::string::npos);
@@ -188,8 +201,9 @@ TEST_F(Package_Fixture, FailureCodes)
     // A failing exit code with the package present: the step goes on.
     unsetenv("KW_WQX_ServerUrl");
     EXPECT_EQ(make_wqx_package(top.c_str(), out.c_str()), -4);
-    EXPECT_NE(logged().find("INFO : Error from 'createwqx' process, but WQX file created - continue\n"),
-              std::string::npos);
+    EXPECT_NE(
+        logged().find("INFO : Error from 'createwqx' process, but WQX file created - continue\n"),
+        std::string::npos);
     EXPECT_NE(logged().find("<ERROR> - Env 'KW_WQX_ServerUrl' not set\n"), std::string::npos);
 
     // A top-level part that cannot be copied is an error, and no tool runs.
@@ -208,7 +222,8 @@ TEST_F(Package_Fixture, CopyFailuresOfOtherParts)
     EXPECT_EQ(run_status.read_status, 1);
     std::string upload = wait_for(rec + ".uploadwqx");
     EXPECT_EQ(upload, "[uploadwqx]\n[" + out + "/top_prt.wqx]\n[srv]\n[Self]\n");
-    EXPECT_NE(logged().find("INFO : Uploading WQX - Using Windows Credentials\n"), std::string::npos);
+    EXPECT_NE(logged().find("INFO : Uploading WQX - Using Windows Credentials\n"),
+              std::string::npos);
 
     run_status.read_status = 0;
     setenv("KW_IGNORE_DR_COPY_ERRORS", "1", 1);
@@ -226,5 +241,6 @@ TEST_F(Package_Fixture, CopyFailuresOfOtherParts)
     EXPECT_EQ(make_wqx_package(top.c_str(), (out + "3").c_str()), 0);
     EXPECT_EQ(logged().find("Part name '", before.size()), std::string::npos);
     EXPECT_EQ(logged().find("INFO : Failed to Copy", before.size()), std::string::npos);
-    EXPECT_EQ(wait_for(rec + ".uploadwqx"), "[uploadwqx]\n[" + out + "3/top_prt.wqx]\n[srv]\n[Self]\n");
+    EXPECT_EQ(wait_for(rec + ".uploadwqx"),
+              "[uploadwqx]\n[" + out + "3/top_prt.wqx]\n[srv]\n[Self]\n");
 }

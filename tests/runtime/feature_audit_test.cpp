@@ -56,7 +56,7 @@ TEST_F(Audit_Fixture, ReaderThenWriterCompletesInPlace)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, open_line.size()),
               completed + std::string(open_line.size() - 1 - completed.size(), ' ') + "\n");
-    EXPECT_EQ(after.substr(open_line.size()), closed_line);  // the next line has not moved
+    EXPECT_EQ(after.substr(open_line.size()), closed_line); // the next line has not moved
 
     // The closed record and the completed one are never matched again.
     EXPECT_EQ(complete_body_record("engine.model", 13, 1, 0, 0, 1, 1, 1), 0);
@@ -89,12 +89,12 @@ TEST_F(Audit_Fixture, CrlfLinesKeepTheirEndAndOverlongCompletionIsRefused)
     fclose(f);
     reopen();
     EXPECT_EQ(complete_body_record("m.model", 4, 0, 1, 2, -1, 0, 0), 0);
-    EXPECT_EQ(complete_body_record("m.model", 5, 0, 1, 2, 0.5, 0, 0), -1);  // no room reserved
+    EXPECT_EQ(complete_body_record("m.model", 5, 0, 1, 2, 0.5, 0, 0), -1); // no room reserved
     std::string text = read_all(path);
     EXPECT_EQ(text.size(), open_line.size() + tight.size());
     EXPECT_EQ(text.substr(open_line.size() - 2, 2), "\r\n");
     EXPECT_EQ(text.substr(0, 27), "m.model,4,1,0,0,0,0,0,1,2,N");
-    EXPECT_EQ(text.substr(open_line.size()), tight);  // the following line is intact
+    EXPECT_EQ(text.substr(open_line.size()), tight); // the following line is intact
 }
 
 TEST_F(Audit_Fixture, HugeWriterValueIsRefusedNotCut)

@@ -41,18 +41,17 @@ struct Scratch {
     static std::string read(const std::string& p) { return quillon_test::read_all(p); }
 };
 
-const char* const TEMP_VARIABLES[] = {"KWC_TEMP_DIR", "KWC_TMP_DIR", "KW_TEMP_DIR", "KW_TMP_DIR", "TEMP", "TMP"};
+const char* const TEMP_VARIABLES[] = {"KWC_TEMP_DIR", "KWC_TMP_DIR", "KW_TEMP_DIR",
+                                      "KW_TMP_DIR",   "TEMP",        "TMP"};
 
 struct Temp_Env {
     Temp_Env()
     {
-        for (const char* v : TEMP_VARIABLES)
-            unsetenv(v);
+        for (const char* v : TEMP_VARIABLES) unsetenv(v);
     }
     ~Temp_Env()
     {
-        for (const char* v : TEMP_VARIABLES)
-            unsetenv(v);
+        for (const char* v : TEMP_VARIABLES) unsetenv(v);
     }
 };
 
@@ -68,7 +67,7 @@ TEST(TempDirs, FindTempDirSkipsMissingFolderWithDebugLine)
     progress_log.progress_file = fopen(log_path.c_str(), "w");
 
     setenv("KWC_TEMP_DIR", "/nonexistent/quillon/", 1);
-    setenv("KWC_TMP_DIR", "x", 1);  // one character: skipped silently
+    setenv("KWC_TMP_DIR", "x", 1); // one character: skipped silently
     setenv("TEMP", scratch.dir.c_str(), 1);
     char buffer[TEMP_DIR_BUFFER_SIZE];
     EXPECT_EQ(find_temp_dir(buffer), 0);
@@ -91,7 +90,7 @@ TEST(TempDirs, GetTempDirAndAlloc)
     Temp_Env env;
     char buffer[TEMP_DIR_BUFFER_SIZE];
     get_temp_dir(buffer);
-    EXPECT_STREQ(buffer, "/tmp/");  // the host's stand-in for c:\temp, separator appended
+    EXPECT_STREQ(buffer, "/tmp/"); // the host's stand-in for c:\temp, separator appended
     setenv("TMP", "/var/tmp", 1);
     get_temp_dir(buffer);
     EXPECT_STREQ(buffer, "/var/tmp/");
@@ -120,7 +119,7 @@ TEST(TempNames, ProcessNamesAndFreshFolder)
     fclose(f);
     char* again = fresh_process_temp_dir("qtest_fresh");
     EXPECT_STREQ(again, fresh);
-    EXPECT_EQ(file_exists(inside.c_str()), 0);  // emptied
+    EXPECT_EQ(file_exists(inside.c_str()), 0); // emptied
     EXPECT_EQ(remove_dir_tree(again), 1);
     free(fresh);
     free(again);
@@ -148,7 +147,7 @@ TEST(FileTests, SizesAgesAndLines)
     EXPECT_EQ(is_drive_spec("c:\\"), 0);
 
     std::string lines = s.write("lines", "one\r\n" + std::string(1500, 'x') + "\nlast");
-    EXPECT_EQ(count_file_lines(lines.c_str()), 4);  // the long line counts twice
+    EXPECT_EQ(count_file_lines(lines.c_str()), 4); // the long line counts twice
     Generic_Char_Big_Buffer buffer;
     EXPECT_EQ(read_lines(lines.c_str(), &buffer), 4);
     EXPECT_STREQ(buffer.getAt(0), "one\r\n");
@@ -192,7 +191,7 @@ TEST(FileChanges, PrependKeepsOriginalUntilComplete)
     EXPECT_EQ(Scratch::read(target), "head\nbody\n");
     struct stat info;
     stat(target.c_str(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);  // the original's permissions are kept
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // the original's permissions are kept
 
     const char bytes[] = {'\0', '\x01'};
     EXPECT_EQ(prepend_bytes_to_file(target.c_str(), bytes, 2), 1);
@@ -206,7 +205,7 @@ TEST(FileChanges, PrependKeepsOriginalUntilComplete)
     // No temporary file is left beside the original.
     Generic_Char_Linked_List names;
     list_directory(s.dir.c_str(), &names);
-    EXPECT_EQ(names.getCount(), 3);  // ".", "..", notes.txt
+    EXPECT_EQ(names.getCount(), 3); // ".", "..", notes.txt
 }
 
 TEST(FileChanges, CopyReportsShortWrites)
@@ -218,7 +217,7 @@ TEST(FileChanges, CopyReportsShortWrites)
     EXPECT_EQ(Scratch::read(target), std::string(20000, 'z'));
     EXPECT_EQ(copy_file(s.path("missing").c_str(), target.c_str()), 0);
     if (access("/dev/full", W_OK) == 0) {
-        EXPECT_EQ(copy_file(source.c_str(), "/dev/full"), 0);  // every write fails: no space
+        EXPECT_EQ(copy_file(source.c_str(), "/dev/full"), 0); // every write fails: no space
     }
     EXPECT_EQ(copy_file(source.c_str(), s.path("no/such/dir").c_str()), 0);
 }
@@ -228,7 +227,7 @@ TEST(FileChanges, TreesMovesAndFolders)
     Scratch s;
     std::string tree = s.path("tree");
     EXPECT_EQ(make_dir(tree.c_str()), 1);
-    EXPECT_EQ(make_dir(tree.c_str()), 0);  // already there
+    EXPECT_EQ(make_dir(tree.c_str()), 0); // already there
     mkdir((tree + "/inner").c_str(), 0777);
     s.write("tree/a.txt", "A");
     s.write("tree/inner/b.txt", "B");
@@ -265,7 +264,7 @@ TEST(FileChanges, AppendAndOwner)
     char owner[256];
     EXPECT_EQ(file_owner(p.c_str(), owner, sizeof owner), 1);
     EXPECT_GT(strlen(owner), 0u);
-    EXPECT_EQ(file_owner(p.c_str(), owner, 1), 0);  // does not fit
+    EXPECT_EQ(file_owner(p.c_str(), owner, 1), 0); // does not fit
     EXPECT_EQ(file_owner(s.path("missing").c_str(), owner, sizeof owner), 0);
 }
 
@@ -297,7 +296,7 @@ TEST(FileProperties, RecordedOnceWithTheirValues)
 {
     Scratch s;
     std::string model = s.write("engine.model", std::string(1234, 'm'));
-    struct utimbuf times = {86400 * 365, 86400 * 365};  // 1 Jan 1971, 00:00:00 UTC
+    struct utimbuf times = {86400 * 365, 86400 * 365}; // 1 Jan 1971, 00:00:00 UTC
     ASSERT_EQ(utime(model.c_str(), &times), 0);
     setenv("TZ", "UTC", 1);
     tzset();
@@ -307,13 +306,16 @@ TEST(FileProperties, RecordedOnceWithTheirValues)
     EXPECT_EQ(add_file_attributes(model.c_str(), &g.block, 0), 1);
     GCO_Attributes* list = g.slots()[0].attributes;
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count, 5);  // owner, save time, name, size, MTIME
+    ASSERT_EQ(list->count, 5); // owner, save time, name, size, MTIME
     struct Row {
         int32_t code;
         const char* name;
         char type;
-    } rows[] = {{33300000, "FILEOWNER", 't'}, {33300001, "FILESAVETIME", 't'}, {33300005, "FILENAME", 't'},
-                {33300006, "FILESIZE", 'i'}, {20010904, "MTIME", 't'}};
+    } rows[] = {{33300000, "FILEOWNER", 't'},
+                {33300001, "FILESAVETIME", 't'},
+                {33300005, "FILENAME", 't'},
+                {33300006, "FILESIZE", 'i'},
+                {20010904, "MTIME", 't'}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(list->rows[i].code, rows[i].code) << i;
         EXPECT_STREQ(list->rows[i].name, rows[i].name) << i;
@@ -324,7 +326,7 @@ TEST(FileProperties, RecordedOnceWithTheirValues)
     char owner[256];
     ASSERT_EQ(file_owner(model.c_str(), owner, sizeof owner), 1);
     EXPECT_EQ(text_attribute(g.slots(), 33300000), owner);
-    EXPECT_EQ(text_attribute(g.slots(), 33300001), "1971-01-01");  // the whole date, as formatted
+    EXPECT_EQ(text_attribute(g.slots(), 33300001), "1971-01-01"); // the whole date, as formatted
     EXPECT_EQ(text_attribute(g.slots(), 33300005), model);
     EXPECT_EQ(list->rows[3].values[0].i, 1234);
     EXPECT_EQ(text_attribute(g.slots(), 20010904), "31536000");
@@ -341,7 +343,7 @@ TEST(FileProperties, RecordedOnceWithTheirValues)
         else
             setenv("KW_TIME_DATE", format, 1);
         Two_Slots h;
-        ASSERT_EQ(add_int_attribute_k_u(h.slots(), 0, 7, "OTHER", 3, 'k'), 0);  // rows are appended
+        ASSERT_EQ(add_int_attribute_k_u(h.slots(), 0, 7, "OTHER", 3, 'k'), 0); // rows are appended
         EXPECT_EQ(add_file_attributes(model.c_str(), &h.block, 0), 1);
         EXPECT_EQ(h.slots()[0].attributes->count, 6);
         EXPECT_EQ(h.slots()[0].attributes->rows[0].code, 7);
@@ -394,6 +396,6 @@ TEST(FileChanges, CopyOntoItselfKeepsTheFile)
     EXPECT_EQ(Scratch::read(file), "content");
     mkdir(s.path("tree").c_str(), 0777);
     s.write("tree/x.txt", "x");
-    EXPECT_EQ(copyDirTree(s.path("tree").c_str(), s.path("tree/inside").c_str()), 0);  // into itself
+    EXPECT_EQ(copyDirTree(s.path("tree").c_str(), s.path("tree/inside").c_str()), 0); // into itself
     EXPECT_EQ(dir_exists(s.path("tree/inside").c_str()), 0);
 }

@@ -79,7 +79,7 @@ TEST(Interrupts, PopOnAnEmptyStackDoesNothing)
 
 void raise_outside(int s)
 {
-    dup2(2, 1);  // the screen channel's text is checked on the standard error
+    dup2(2, 1); // the screen channel's text is checked on the standard error
     install_signal_handlers();
     raise(s);
 }
@@ -97,8 +97,12 @@ TEST(InterruptsDeathTest, SignalOutsideEveryStretchEndsTheRun)
                 "Program terminating  due to too many illegal instructions\n");
     EXPECT_EXIT(raise_outside(SIGINT), testing::ExitedWithCode(code),
                 "Program terminating  due to unknown error \\(signal 2\\)\n");
-    EXPECT_EXIT({ dup2(2, 1); handle_signal(0); }, testing::ExitedWithCode(code),
-                "Program terminating  due to unknown error\n");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            handle_signal(0);
+        },
+        testing::ExitedWithCode(code), "Program terminating  due to unknown error\n");
 }
 
 TEST(Interrupts, CheckAlloc)

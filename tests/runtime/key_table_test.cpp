@@ -41,7 +41,7 @@ TEST(KeyTable, PartNameAttribute)
     cells[0].t = part;
     GCO_Attribute rows[3] = {};
     rows[0].code = 21001;
-    rows[0].value_type = 'i';  // wrong type: skipped
+    rows[0].value_type = 'i'; // wrong type: skipped
     rows[0].nvalues = 1;
     rows[0].values = &cells[1];
     rows[1].code = 21001;
@@ -56,8 +56,8 @@ TEST(KeyTable, PartNameAttribute)
     EXPECT_EQ(get_mpartname_attribute(slots, 1, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "/parts/bracket.prt");
     strcpy(buffer, "unchanged");
-    EXPECT_EQ(get_mpartname_attribute(slots, 0, buffer, sizeof buffer), -1);  // no list
-    EXPECT_EQ(get_mpartname_attribute(slots, 1, buffer, 5), -1);              // does not fit
+    EXPECT_EQ(get_mpartname_attribute(slots, 0, buffer, sizeof buffer), -1); // no list
+    EXPECT_EQ(get_mpartname_attribute(slots, 1, buffer, 5), -1);             // does not fit
     EXPECT_STREQ(buffer, "unchanged");
     rows[1].code = 21002;
     EXPECT_EQ(get_mpartname_attribute(slots, 1, buffer, sizeof buffer), -1);

@@ -110,7 +110,8 @@ TEST_F(Messages, ClassifyReplacesTheCallersPrefixByTheChannels)
         {"error without prefix", [] { print_error_message("boom %d\n", 3); }, "ERROR: boom 3\n"},
         {"only an error prefix", [] { print_error_message("ERROR : "); }, ""},
         {"only an info prefix", [] { print_info_message("INFO : "); }, "INFO : "},
-        {"warning fail loses twelve", [] { print_warn_message("WARNING FAIL x\n"); }, "WARN :  x\n"},
+        {"warning fail loses twelve", [] { print_warn_message("WARNING FAIL x\n"); },
+         "WARN :  x\n"},
         {"mixed-case warning", [] { print_warn_message("Warning : y\n"); }, "WARN : y\n"},
         {"debug topic", [] { print_debug_message("<DIAGS> : d %d\n", 5); }, "DEBUG: d 5\n"},
         {"read feature topic", [] { print_read_message("<FEAT> - f\n"); }, "READ : f\n"},
@@ -172,12 +173,11 @@ TEST_F(Messages, XmlInfoNeedsASectionAndSkipsALeadingNewline)
     end_read_leg();
     print_error_message("error - between sections\n");
     print_info_message("INFO : after the leg\n");
-    EXPECT_EQ(contents(),
-              "<kw_read_leg Name=\"CATIA V4\" Version=\"29.2.001\">\n"
-              "<kw_info> abc </kw_info>\n"
-              "<kw_warn> w 2 </kw_warn>\n"
-              "</kw_read_leg>\n"
-              "<kw_error> between sections </kw_error>\n");
+    EXPECT_EQ(contents(), "<kw_read_leg Name=\"CATIA V4\" Version=\"29.2.001\">\n"
+                          "<kw_info> abc </kw_info>\n"
+                          "<kw_warn> w 2 </kw_warn>\n"
+                          "</kw_read_leg>\n"
+                          "<kw_error> between sections </kw_error>\n");
     expect_well_formed_fragment();
 }
 
@@ -237,18 +237,22 @@ TEST_F(Messages, OptionRowsBecomeOptionElements)
 {
     progress_log.xml_mode = 1;
     progress_log.section = SECTION_OPTIONS;
-    print_option_message("| from          | %-7d            | ZID id to start output from      |\n", 12);
+    print_option_message("| from          | %-7d            | ZID id to start output from      |\n",
+                         12);
     print_option_message("| mask          | %-53s |\n", "a.msk");
     print_option_message("+---------------+--------+\n");
     // Names and values reach the XML escaped.
     print_option_message("| a&b | %s | <desc> |\n", "x<y");
-    EXPECT_EQ(contents(),
-              "<kw_opt Name=\" from          \"  Description=\" ZID id to start output from     \">"
-              " 12" "                 " "</kw_opt>\n"
-              "<kw_opt Name=\" mask          \" > a.msk                                                 "
-              "</kw_opt>\n"
-              "<kw_info> +---------------+--------+ </kw_info>\n"
-              "<kw_opt Name=\" a&amp;b \"  Description=\" &lt;desc&gt;\"> x&lt;y </kw_opt>\n");
+    EXPECT_EQ(
+        contents(),
+        "<kw_opt Name=\" from          \"  Description=\" ZID id to start output from     \">"
+        " 12"
+        "                 "
+        "</kw_opt>\n"
+        "<kw_opt Name=\" mask          \" > a.msk                                                 "
+        "</kw_opt>\n"
+        "<kw_info> +---------------+--------+ </kw_info>\n"
+        "<kw_opt Name=\" a&amp;b \"  Description=\" &lt;desc&gt;\"> x&lt;y </kw_opt>\n");
     expect_well_formed_fragment();
 }
 
@@ -296,8 +300,8 @@ TEST_F(Messages, HeaderAndFooterElements)
     progress_log.section = SECTION_NONE;
     print_header_message("outside\n");
     print_footer_message("done %d\n", 1);
-    EXPECT_EQ(contents(),
-              "<kw_head>   Input  </kw_head>\n<kw_info> outside </kw_info>\n<kw_footer> done 1 </kw_footer>\n");
+    EXPECT_EQ(contents(), "<kw_head>   Input  </kw_head>\n<kw_info> outside "
+                          "</kw_info>\n<kw_footer> done 1 </kw_footer>\n");
 }
 
 TEST_F(Messages, ProgressBarMarkersPrintOncePerPhase)
@@ -402,11 +406,10 @@ TEST_F(Messages, ContinuationFollowsTheLastChannel)
     progress_log.debug_on = 0;
     print_debug_message("DEBUG: hidden\n");
     print_message_continuation("   hidden too\n");
-    EXPECT_EQ(contents(),
-              "<kw_warn> first line </kw_warn>\n"
-              "<kw_blank>    second 2 </kw_blank>\n"
-              "<kw_blank>  </kw_blank>\n"
-              "<kw_blank>    after the screen </kw_blank>\n");
+    EXPECT_EQ(contents(), "<kw_warn> first line </kw_warn>\n"
+                          "<kw_blank>    second 2 </kw_blank>\n"
+                          "<kw_blank>  </kw_blank>\n"
+                          "<kw_blank>    after the screen </kw_blank>\n");
     expect_well_formed_fragment();
 }
 

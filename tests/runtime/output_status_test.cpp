@@ -51,7 +51,10 @@ protected:
         fflush(progress_log.progress_file);
         return read_file(log_path_);
     }
-    std::string confirm_text(int n) { return read_file(folder_ + "/kw_confirm" + std::to_string(n)); }
+    std::string confirm_text(int n)
+    {
+        return read_file(folder_ + "/kw_confirm" + std::to_string(n));
+    }
 
     bool had_temp_ = false;
     std::string saved_temp_;
@@ -65,9 +68,8 @@ TEST_F(Output_Status, ConfirmCodes)
         int read, write, code;
     };
     const Case cases[] = {
-        {0, 0, 0},     {1, 0, 1},      {-999, 0, 10}, {-998, 0, 13}, {-997, 0, 14},
-        {-996, 0, 15}, {0, 1, 2},      {0, -999, 11}, {0, -998, 12}, {1, 5, 2},
-        {-997, -999, 11}, {7, 0, 1},
+        {0, 0, 0}, {1, 0, 1},     {-999, 0, 10}, {-998, 0, 13}, {-997, 0, 14},    {-996, 0, 15},
+        {0, 1, 2}, {0, -999, 11}, {0, -998, 12}, {1, 5, 2},     {-997, -999, 11}, {7, 0, 1},
     };
     confirm_number = 3;
     std::string expected;
@@ -82,7 +84,7 @@ TEST_F(Output_Status, ConfirmCodes)
 
 TEST_F(Output_Status, ConfirmLineForms)
 {
-    EXPECT_EQ(append_confirm_file("x"), 0);  // no confirm number: nothing
+    EXPECT_EQ(append_confirm_file("x"), 0); // no confirm number: nothing
     EXPECT_EQ(confirm_text(0), "");
     confirm_number = 1;
     EXPECT_EQ(append_confirm_file(nullptr), 0);
@@ -101,7 +103,7 @@ TEST_F(Output_Status, ConfirmLineForms)
 TEST_F(Output_Status, ReportToConfirmFileOnAnEarlyEnd)
 {
     char* argv[] = {(char*)"v4tohost", (char*)"a.model", (char*)"confirm", (char*)"4",
-                    (char*)"confirm", (char*)"6", nullptr};
+                    (char*)"confirm",  (char*)"6",       nullptr};
     report_to_confirm_file(6, argv, "b.prt");
     EXPECT_EQ(confirm_number, 6);
     EXPECT_EQ(run_status.read_status, -997);
@@ -135,7 +137,8 @@ TEST_F(Output_Status, StatusBox)
         {1, 1, "KVN", "KVN(2606) file successfully created", true},
         {2, 0, "Siemens NX", "No data written to Siemens NX(2606) file", false},
         {3, 0, "Siemens NX", "Failure to write file data to Siemens NX(2606)", false},
-        {4, 0, "Siemens NX", "Complete Siemens NX(2606) file created but some solids may be open", true},
+        {4, 0, "Siemens NX", "Complete Siemens NX(2606) file created but some solids may be open",
+         true},
         {9, 0, "Siemens NX", "Siemens NX(2606) file successfully created", true},
     };
     for (const Case& c : cases) {
@@ -176,7 +179,8 @@ TEST_F(Output_Status, NeutralTypesAndViewerMode)
         testing::internal::CaptureStdout();
         print_output_status(c.type, "", nullptr, 1, 1);
         std::string screen = testing::internal::GetCapturedStdout();
-        EXPECT_NE(screen.find(std::string("  * ") + c.message + " *\n"), std::string::npos) << screen;
+        EXPECT_NE(screen.find(std::string("  * ") + c.message + " *\n"), std::string::npos)
+            << screen;
     }
     viewer_mode = 0;
 }
@@ -204,13 +208,12 @@ TEST_F(Output_Status, XmlFootElementIsEscapedAndWellFormed)
     print_output_status("Siemens NX", "(2606)", "\xC3\xA9t\xC3\xA9.prt", 2, 1);
     testing::internal::GetCapturedStdout();
     std::string text = log_text();
-    EXPECT_EQ(text,
-              "<kw_foot Output_type=\"Siemens NX\" Version=\"(2606)\" \n"
-              "  Name=\"a&amp;b &lt;caf\xC3\xA9&gt;.prt\"\n"
-              "  Message=\"No data written to Siemens NX(2606) file\"/>\n"
-              "<kw_foot Output_type=\"Siemens NX\" Version=\"(2606)\" No_of_parts=\"2\" \n"
-              "  Name=\"\xC3\xA9t\xC3\xA9.prt\"\n"
-              "  Message=\"Siemens NX(2606) file successfully created\"/>\n");
+    EXPECT_EQ(text, "<kw_foot Output_type=\"Siemens NX\" Version=\"(2606)\" \n"
+                    "  Name=\"a&amp;b &lt;caf\xC3\xA9&gt;.prt\"\n"
+                    "  Message=\"No data written to Siemens NX(2606) file\"/>\n"
+                    "<kw_foot Output_type=\"Siemens NX\" Version=\"(2606)\" No_of_parts=\"2\" \n"
+                    "  Name=\"\xC3\xA9t\xC3\xA9.prt\"\n"
+                    "  Message=\"Siemens NX(2606) file successfully created\"/>\n");
 #ifdef QUILLON_HAVE_EXPAT
     std::string document = "<r>" + text + "</r>";
     XML_Parser parser = XML_ParserCreate(nullptr);

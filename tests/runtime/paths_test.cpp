@@ -14,7 +14,10 @@
 
 namespace {
 
-std::string show(const char* p) { return p == nullptr ? "<null>" : p; }
+std::string show(const char* p)
+{
+    return p == nullptr ? "<null>" : p;
+}
 
 // Captures what the channels write into a scratch progress file.
 struct Log_Capture {
@@ -41,8 +44,7 @@ struct Log_Capture {
 
 void free_list(Search_Path* list)
 {
-    for (int i = 0; i < list->count; ++i)
-        free(list->entries[i]);
+    for (int i = 0; i < list->count; ++i) free(list->entries[i]);
     free(list->entries);
 }
 
@@ -74,10 +76,8 @@ TEST(SplitPath, DirectoryNameExtension)
         const char* name;
         const char* ext;
     } cases[] = {
-        {"models/part.model", "models", "part", "model"},
-        {"dir/.hidden", "dir", "", "hidden"},
-        {"c:\\d\\part.model", "c:\\d", "part", "model"},
-        {"a.b\\file", "a.b", "file", nullptr},
+        {"models/part.model", "models", "part", "model"}, {"dir/.hidden", "dir", "", "hidden"},
+        {"c:\\d\\part.model", "c:\\d", "part", "model"},  {"a.b\\file", "a.b", "file", nullptr},
         {"plain.txt", nullptr, "plain", "txt"},
     };
     for (const Case& c : cases) {
@@ -96,7 +96,7 @@ TEST(SplitPath, DirectoryNameExtension)
 
 TEST(PathParts, DirFileAndEscapes)
 {
-    EXPECT_STREQ(path_dir_part("a/b\\c/d"), "a/b");  // the last '\' wins over a later '/'
+    EXPECT_STREQ(path_dir_part("a/b\\c/d"), "a/b"); // the last '\' wins over a later '/'
     EXPECT_STREQ(path_dir_part("plain"), "plain");
     EXPECT_STREQ(path_file_part("x/y/z.prt"), "z.prt");
     EXPECT_EQ(path_file_part("x/"), nullptr);

@@ -28,7 +28,9 @@ struct Process_Fixture : ::testing::Test {
         record = dir + "/args";
         script = dir + "/tool";
         FILE* f = fopen(script.c_str(), "w");
-        fprintf(f, "#!/bin/sh\ncode=$1\nshift\nfor a in \"$@\"; do printf '[%%s]\\n' \"$a\" >> '%s'; done\nexit $code\n",
+        fprintf(f,
+                "#!/bin/sh\ncode=$1\nshift\nfor a in \"$@\"; do printf '[%%s]\\n' \"$a\" >> '%s'; "
+                "done\nexit $code\n",
                 record.c_str());
         fclose(f);
         chmod(script.c_str(), 0755);
@@ -38,8 +40,7 @@ struct Process_Fixture : ::testing::Test {
     }
     void TearDown() override
     {
-        if (progress_log.progress_file)
-            fclose(progress_log.progress_file);
+        if (progress_log.progress_file) fclose(progress_log.progress_file);
         progress_log.progress_file = nullptr;
         reset_progress_log_switches();
         platform_remove_tree(dir.c_str());
@@ -60,7 +61,8 @@ TEST_F(Process_Fixture, EachEntryIsOneArgumentAndTheLineIsOnlyLogged)
     const char* args[] = {quoted_script.c_str(), "0", "a", "\"b c\"", "d", nullptr};
     EXPECT_EQ(run_process(args), 0);
     EXPECT_EQ(read_all(record), "[a]\n[b c]\n[d]\n");
-    EXPECT_EQ(logged(), "Command: " + quoted_script + " 0 a \"b c\" d Vextorian process returned exit code 0\n");
+    EXPECT_EQ(logged(), "Command: " + quoted_script +
+                            " 0 a \"b c\" d Vextorian process returned exit code 0\n");
 
     // Unquoted, a value with a blank (or a shell character) is still one argument.
     unlink(record.c_str());
@@ -95,15 +97,16 @@ TEST_F(Process_Fixture, ExitCodeMessages)
         {6, "ERROR: Executable not found\n"},
         {9009, "ERROR: Executable not found\n"},
         {-101, "ERROR: Env KW_INST not set\n"},
-        {155, "ERROR: Env KW_INST not set\n"},  // -101 as a POSIX child returns it
-        {-102, "ERROR: Input arguments not correct format\nERROR: Incorrect/no Vextorian specified\n"},
+        {155, "ERROR: Env KW_INST not set\n"}, // -101 as a POSIX child returns it
+        {-102,
+         "ERROR: Input arguments not correct format\nERROR: Incorrect/no Vextorian specified\n"},
         {-109, "ERROR: Unable to read Input file\n"},
         {-106, "ERROR: Unable to access QuillonProps file\n"},
         {-108, "ERROR: Unable to find translator in the registry\n"},
         {42, "ERROR: Unrecognised error code 42\n"},
-        {126, "ERROR: Executable not found\n"},  // found but could not be started
+        {126, "ERROR: Executable not found\n"}, // found but could not be started
         {127, "ERROR: Executable not found\n"},
-        {137, "ERROR: Unrecognised error code 137\n"},  // ended by a signal: the code as seen
+        {137, "ERROR: Unrecognised error code 137\n"}, // ended by a signal: the code as seen
         {-110, "ERROR: Unrecognised error code -110\n"},
     };
     for (const Case& c : cases) {
@@ -124,9 +127,10 @@ TEST_F(Process_Fixture, ConverterReportsFailingCodes)
     const char* all_bits[] = {script.c_str(), "255", nullptr};
     std::string before = logged();
     EXPECT_EQ(run_converter(all_bits), 255);
-    EXPECT_EQ(logged().substr(before.size()),
-              "Error converter '" + script + "' cannot be invoked - system error\n"
-              "This is usually caused by lack of processes - try closing some processes and resubmit job.\n");
+    EXPECT_EQ(logged().substr(before.size()), "Error converter '" + script +
+                                                  "' cannot be invoked - system error\n"
+                                                  "This is usually caused by lack of processes - "
+                                                  "try closing some processes and resubmit job.\n");
     const char* missing[] = {"/nonexistent/quillon/conv", nullptr};
     EXPECT_EQ(run_converter(missing), 127);
 }
@@ -136,14 +140,15 @@ TEST_F(Process_Fixture, BackgroundRunGetsInputOutsideItsArguments)
     std::string reader = dir + "/reader";
     std::string got = dir + "/got";
     FILE* f = fopen(reader.c_str(), "w");
-    fprintf(f, "#!/bin/sh\nread secret\nprintf '%%s|%%s' \"$#\" \"$secret\" > '%s.tmp'\nmv '%s.tmp' '%s'\n",
+    fprintf(f,
+            "#!/bin/sh\nread secret\nprintf '%%s|%%s' \"$#\" \"$secret\" > '%s.tmp'\nmv '%s.tmp' "
+            "'%s'\n",
             got.c_str(), got.c_str(), got.c_str());
     fclose(f);
     chmod(reader.c_str(), 0755);
     const char* args[] = {reader.c_str(), "x", nullptr};
     EXPECT_EQ(run_process_async(args, "pa ss\n"), 1);
-    for (int i = 0; i < 1000 && access(got.c_str(), F_OK) != 0; ++i)
-        usleep(10000);
+    for (int i = 0; i < 1000 && access(got.c_str(), F_OK) != 0; ++i) usleep(10000);
     EXPECT_EQ(read_all(got), "1|pa ss");
     const char* missing[] = {"/nonexistent/quillon/bg", nullptr};
     EXPECT_EQ(run_process_async(missing), 127);
@@ -153,7 +158,7 @@ TEST_F(Process_Fixture, CreateDirAndCopyReportRealOutcome)
 {
     std::string made = dir + "/made";
     EXPECT_EQ(kw_create_dir(made.c_str()), 0);
-    EXPECT_EQ(kw_create_dir(made.c_str()), 1);  // exists: failure with the system text
+    EXPECT_EQ(kw_create_dir(made.c_str()), 1); // exists: failure with the system text
     EXPECT_NE(logged().find(platform_error_text(EEXIST)), std::string::npos);
 
     std::string source = dir + "/src";
@@ -164,7 +169,7 @@ TEST_F(Process_Fixture, CreateDirAndCopyReportRealOutcome)
     EXPECT_EQ(read_all(made + "/copy"), "payload");
     EXPECT_EQ(kw_copy_file((dir + "/none").c_str(), (made + "/copy").c_str()), 1);
     if (access("/dev/full", W_OK) == 0) {
-        EXPECT_EQ(kw_copy_file(source.c_str(), "/dev/full"), 1);  // the write fails
+        EXPECT_EQ(kw_copy_file(source.c_str(), "/dev/full"), 1); // the write fails
     }
     std::string long_path(1100, 'x');
     EXPECT_EQ(kw_create_dir(long_path.c_str()), 1);

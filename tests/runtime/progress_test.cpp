@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -82,15 +82,27 @@ TEST_F(Progress, NameOfTheProgressFile)
     std::string pid = std::to_string(getpid());
     const Case cases[] = {
         {"nothing set", {}, '1', '5', "/tmp/kwcprogress15.log"},
-        {"KWC_PROG_FILE wins", {{"KWC_PROG_FILE", "/x/run.log"}, {"KWC_TEMP_DIR", "/y"}}, '1', '5',
+        {"KWC_PROG_FILE wins",
+         {{"KWC_PROG_FILE", "/x/run.log"}, {"KWC_TEMP_DIR", "/y"}},
+         '1',
+         '5',
          "/x/run.log"},
-        {"one-character KWC_PROG_FILE ignored", {{"KWC_PROG_FILE", "a"}, {"KWC_TEMP_DIR", "/y"}},
-         '1', '5', "/y/kwcprogress15.log"},
+        {"one-character KWC_PROG_FILE ignored",
+         {{"KWC_PROG_FILE", "a"}, {"KWC_TEMP_DIR", "/y"}},
+         '1',
+         '5',
+         "/y/kwcprogress15.log"},
         {"folder with its separator", {{"KWC_TEMP_DIR", "/y/"}}, '1', '5', "/y/kwcprogress15.log"},
-        {"TEMP after KWC_TEMP_DIR", {{"TEMP", "/t"}, {"TMP", "/u"}}, '1', '5',
+        {"TEMP after KWC_TEMP_DIR",
+         {{"TEMP", "/t"}, {"TMP", "/u"}},
+         '1',
+         '5',
          "/t/kwcprogress15.log"},
         {"TMP last", {{"TMP", "/u"}}, '3', '0', "/u/kwcprogress30.log"},
-        {"one-character folder ignored", {{"KWC_TEMP_DIR", "/"}, {"TMP", "/u"}}, '1', '5',
+        {"one-character folder ignored",
+         {{"KWC_TEMP_DIR", "/"}, {"TMP", "/u"}},
+         '1',
+         '5',
          "/u/kwcprogress15.log"},
         {"unusable pair character", {{"TEMP", "/t"}}, '1', '*', "/t/kwcprogress_" + pid + ".log"},
         {"no pair", {{"TEMP", "/t"}}, '\0', '\0', "/t/kwcprogress_" + pid + ".log"},
@@ -200,7 +212,8 @@ TEST_F(Progress, XmlRunIsWellFormed)
     testing::internal::CaptureStdout();
     print_translator_header("CATIA", "", "Siemens NX", "(2606)", "29.2.001", 2, labels, values);
     std::string screen = testing::internal::GetCapturedStdout();
-    EXPECT_NE(screen.find("  * CATIA - Siemens NX(2606) Translator Version 29.2.001"), std::string::npos);
+    EXPECT_NE(screen.find("  * CATIA - Siemens NX(2606) Translator Version 29.2.001"),
+              std::string::npos);
     EXPECT_NE(screen.find("    CATIA Model   : in & out.model\n"), std::string::npos);
     EXPECT_NE(screen.find("    Progress File : " + path + "\n"), std::string::npos);
 
@@ -210,7 +223,8 @@ TEST_F(Progress, XmlRunIsWellFormed)
     testing::internal::CaptureStdout();
     print_system_information();
     testing::internal::GetCapturedStdout();
-    print_option_message("| from          | %-7d            | ZID id to start output from      |\n", 0);
+    print_option_message("| from          | %-7d            | ZID id to start output from      |\n",
+                         0);
     print_option_message("+---------------+\n");
     fputs("</kw_options>\n", progress_log.progress_file);
     progress_log.section = SECTION_NONE;
@@ -235,10 +249,12 @@ TEST_F(Progress, XmlRunIsWellFormed)
                          0),
               0u);
     EXPECT_NE(text.find("<kw_head>   Input  </kw_head>\n"), std::string::npos);
-    EXPECT_NE(text.find("<kw_head>     CATIA Model   : in &amp; out.model </kw_head>\n"), std::string::npos);
-    EXPECT_NE(text.find("</kw_header>\n"), std::string::npos);
-    EXPECT_NE(text.find("<kw_info>  </kw_info>\n<kw_info>   System Information   : Windows </kw_info>\n"),
+    EXPECT_NE(text.find("<kw_head>     CATIA Model   : in &amp; out.model </kw_head>\n"),
               std::string::npos);
+    EXPECT_NE(text.find("</kw_header>\n"), std::string::npos);
+    EXPECT_NE(
+        text.find("<kw_info>  </kw_info>\n<kw_info>   System Information   : Windows </kw_info>\n"),
+        std::string::npos);
     EXPECT_NE(text.find("<kw_read> read \xC3\xA9l\xC3\xA9ment 1 </kw_read>\n"), std::string::npos);
     EXPECT_NE(text.find("<kw_warn> 5 &lt; 6 &amp; &quot;q&quot;</kw_warn>\n"), std::string::npos);
     EXPECT_NE(text.find("<kw_blank>    more </kw_blank>\n"), std::string::npos);
@@ -299,9 +315,17 @@ TEST_F(Progress, Utf8Helpers)
         int valid;
     };
     const Case cases[] = {
-        {"plain", 1},           {"caf\xC3\xA9", 1},   {"\xE2\x82\xAC", 1}, {"\xF0\x9F\x98\x80", 1},
-        {"caf\xE9", 0},         {"\x80", 0},          {"\xC3", 0},         {"\xE2\x82", 0},
-        {"\xC0\x80", 0},        {"\xED\xA0\x80", 0},  {"\xF8\x88\x80\x80\x80", 0},
+        {"plain", 1},
+        {"caf\xC3\xA9", 1},
+        {"\xE2\x82\xAC", 1},
+        {"\xF0\x9F\x98\x80", 1},
+        {"caf\xE9", 0},
+        {"\x80", 0},
+        {"\xC3", 0},
+        {"\xE2\x82", 0},
+        {"\xC0\x80", 0},
+        {"\xED\xA0\x80", 0},
+        {"\xF8\x88\x80\x80\x80", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -70,7 +70,7 @@ TEST_F(Map_Fixture, EscapedNamesDefaultsAndMessages)
 {
     write_map("# comment\n"
               "price\\,net,cost,1,0,text,EUR\r\n"
-              "a\\\\,b,x,y,1,2,3\n"   // the second comma of the escaped pair splits: ignored
+              "a\\\\,b,x,y,1,2,3\n" // the second comma of the escaped pair splits: ignored
               "one,two,three\n"
               ",,0,,,\n"
               "NULL,,1,,,\n"
@@ -85,26 +85,31 @@ TEST_F(Map_Fixture, EscapedNamesDefaultsAndMessages)
 
     Result d = look("unlisted");
     EXPECT_EQ(d.found, 1);
-    EXPECT_EQ(d.derive, 1);  // the last default line
+    EXPECT_EQ(d.derive, 1); // the last default line
     EXPECT_EQ(d.target, "unlisted");
-    EXPECT_EQ(d.value, "-");  // other outputs unchanged
+    EXPECT_EQ(d.value, "-"); // other outputs unchanged
 
     EXPECT_EQ(look("odd").found, 1);
     EXPECT_EQ(look("odd").derive, 3);
     EXPECT_EQ(look("hidden").target, "h2");
 
     std::string text = logged();
-    EXPECT_NE(text.find("Ignoring line in property mapping table :- \"a\\\\,b,x,y,1,2,3\"\n"), std::string::npos);
-    EXPECT_NE(text.find("Ignoring line in property mapping table :- \"one,two,three\"\n"), std::string::npos);
+    EXPECT_NE(text.find("Ignoring line in property mapping table :- \"a\\\\,b,x,y,1,2,3\"\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Ignoring line in property mapping table :- \"one,two,three\"\n"),
+              std::string::npos);
     EXPECT_NE(text.find("contains 5 mappings\n"), std::string::npos);
     EXPECT_NE(text.find("CAD Property Mapping price,net, cost, 1, 0, text,\n"), std::string::npos);
-    EXPECT_NE(text.find("CAD Property price,net : Mapped to cost by CAD Property Mapping\n"), std::string::npos);
-    EXPECT_NE(text.find("CAD Property hidden : Mapped to h2 and HIDDEN by CAD Property Mapping\n"), std::string::npos);
-    std::string invalid = "CAD Property odd : Suppressed by invalid \"derive from\" setting in CAD Property Mapping\n";
+    EXPECT_NE(text.find("CAD Property price,net : Mapped to cost by CAD Property Mapping\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("CAD Property hidden : Mapped to h2 and HIDDEN by CAD Property Mapping\n"),
+              std::string::npos);
+    std::string invalid = "CAD Property odd : Suppressed by invalid \"derive from\" setting in CAD "
+                          "Property Mapping\n";
     size_t first = text.find(invalid);
     ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(text.find(invalid, first + 1), std::string::npos);  // reported once
-    EXPECT_EQ(text.find("unlisted"), std::string::npos);        // a default mapping is silent
+    EXPECT_EQ(text.find(invalid, first + 1), std::string::npos); // reported once
+    EXPECT_EQ(text.find("unlisted"), std::string::npos);         // a default mapping is silent
 }
 
 TEST_F(Map_Fixture, NoMatchWithoutDefaults)
@@ -112,15 +117,15 @@ TEST_F(Map_Fixture, NoMatchWithoutDefaults)
     write_map("a,b,0,,,\n");
     EXPECT_EQ(look("a").derive, 0);
     EXPECT_EQ(look("z").found, 0);
-    EXPECT_NE(logged().find("CAD Property a : Suppressed by CAD Property Mapping\n"), std::string::npos);
+    EXPECT_NE(logged().find("CAD Property a : Suppressed by CAD Property Mapping\n"),
+              std::string::npos);
     EXPECT_NE(logged().find("No mapping found for CAD Property z in CAD Property Mapping file\n"),
               std::string::npos);
 }
 
 TEST_F(Map_Fixture, MissingFileBecomesTemplateOfNamesMet)
 {
-    for (const char* name : {"A", "B", "A", "x,y"})
-        EXPECT_EQ(look(name).found, 0);
+    for (const char* name : {"A", "B", "A", "x,y"}) EXPECT_EQ(look(name).found, 0);
     EXPECT_EQ(read_all(map),
               "# Mapping from input attribute name to JT property name\n"
               "#\n"

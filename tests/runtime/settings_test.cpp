@@ -11,12 +11,20 @@
 
 namespace {
 
-const char* const progress_variables[] = {
-    "KW_PROGRESS", "KW_PROGRESS_MESSAGE_HEADER", "KW_PROGRESS_MESSAGE_FOOTER",
-    "KW_PROGRESS_MESSAGE_LIST_ENTS", "KW_PROGRESS_MESSAGE_READ_ENTS",
-    "KW_PROGRESS_MESSAGE_WRITE_ENTS", "KW_PROGRESS_MESSAGE_ERRORS",
-    "KW_PROGRESS_MESSAGE_WARNINGS", "KW_PROGRESS_MESSAGE_INFO", "KW_PROGRESS_MESSAGE_DEBUG",
-    "KW_SCREEN_PRINT", "KW_PROGRESS_OPTIONS", "KW_PROGRESS_CLASSIFY", "KW_PROGRESS_XML"};
+const char* const progress_variables[] = {"KW_PROGRESS",
+                                          "KW_PROGRESS_MESSAGE_HEADER",
+                                          "KW_PROGRESS_MESSAGE_FOOTER",
+                                          "KW_PROGRESS_MESSAGE_LIST_ENTS",
+                                          "KW_PROGRESS_MESSAGE_READ_ENTS",
+                                          "KW_PROGRESS_MESSAGE_WRITE_ENTS",
+                                          "KW_PROGRESS_MESSAGE_ERRORS",
+                                          "KW_PROGRESS_MESSAGE_WARNINGS",
+                                          "KW_PROGRESS_MESSAGE_INFO",
+                                          "KW_PROGRESS_MESSAGE_DEBUG",
+                                          "KW_SCREEN_PRINT",
+                                          "KW_PROGRESS_OPTIONS",
+                                          "KW_PROGRESS_CLASSIFY",
+                                          "KW_PROGRESS_XML"};
 
 class Settings : public ::testing::Test {
 protected:
@@ -53,8 +61,8 @@ protected:
 std::string file_channels()
 {
     const Progress_Log& l = progress_log;
-    int v[] = {l.errors_on,  l.warnings_on, l.info_on,   l.debug_on,  l.read_ents_on,
-               l.write_ents_on, l.options_on, l.header_on, l.footer_on, l.list_ents_on};
+    int v[] = {l.errors_on,     l.warnings_on, l.info_on,   l.debug_on,  l.read_ents_on,
+               l.write_ents_on, l.options_on,  l.header_on, l.footer_on, l.list_ents_on};
     std::string s;
     for (int x : v) s += x ? '1' : '0';
     return s;
@@ -170,7 +178,7 @@ TEST_F(Settings, DebugLevelTakesOnlyANonZeroNumber)
     struct Case {
         std::vector<std::string> words;
         int level;
-        int confirm;  // shows whether the word after the level was left for the next turn
+        int confirm; // shows whether the word after the level was left for the next turn
         const char* printed;
     };
     const Case cases[] = {
@@ -178,9 +186,13 @@ TEST_F(Settings, DebugLevelTakesOnlyANonZeroNumber)
         {{"DEBUG_LEVEL", "21x"}, 21, 0, ""},
         {{"debug_level", "0"}, 10, 0, ""},
         {{"debug_level", "confirm", "4"}, 10, 4, ""},
-        {{"debug_level"}, 10, 0,
+        {{"debug_level"},
+         10,
+         0,
          "  DEBUG_LEVEL option specified with no number\n  Default level 10 assumed\n"},
-        {{"debug_level", "5", "debug_level"}, 5, 0,
+        {{"debug_level", "5", "debug_level"},
+         5,
+         0,
          "  DEBUG_LEVEL option specified with no number\n  Default level 10 assumed\n"},
         {{"nodebug"}, 0, 0, ""},
     };
@@ -244,9 +256,9 @@ TEST_F(Settings, ConfirmNumber)
         int expected;
     };
     const Case cases[] = {
-        {{"confirm", "7"}, 7},  {{"CONFIRM", "3"}, 3},     {{"confirm"}, 1},
-        {{"confirm", "0"}, 1},  {{"confirm", "-4"}, 1},    {{"confirm", "mask", "a.msk"}, 1},
-        {{"Confirm", "5"}, 0},  {{"confirm", "12abc"}, 12},
+        {{"confirm", "7"}, 7}, {{"CONFIRM", "3"}, 3},      {{"confirm"}, 1},
+        {{"confirm", "0"}, 1}, {{"confirm", "-4"}, 1},     {{"confirm", "mask", "a.msk"}, 1},
+        {{"Confirm", "5"}, 0}, {{"confirm", "12abc"}, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
@@ -260,7 +272,7 @@ TEST_F(Settings, CatiaReaderKeywords)
     struct Case {
         std::vector<std::string> words;
         int model, noshow, csg, facet;
-        int confirm;  // shows whether the word after the keyword was left for the next turn
+        int confirm; // shows whether the word after the keyword was left for the next turn
         const char* printed;
     };
     const Case cases[] = {
@@ -268,8 +280,19 @@ TEST_F(Settings, CatiaReaderKeywords)
         {{"MODEL", "12x"}, 12, 0, 0, 0, 0, ""},
         {{"model", "0"}, 1, 0, 0, 0, 0, ""},
         {{"model", "confirm", "4"}, 1, 0, 0, 0, 4, ""},
-        {{"model"}, 1, 0, 0, 0, 0, "  MODEL option specified with no model number\n  Default model 1 assumed\n"},
-        {{"model", "5", "model"}, 5, 0, 0, 0, 0,
+        {{"model"},
+         1,
+         0,
+         0,
+         0,
+         0,
+         "  MODEL option specified with no model number\n  Default model 1 assumed\n"},
+        {{"model", "5", "model"},
+         5,
+         0,
+         0,
+         0,
+         0,
          "  MODEL option specified with no model number\n  Default model 1 assumed\n"},
         {{"Model", "5"}, 1, 0, 0, 0, 0, ""},
         {{"noshow"}, 1, 1, 0, 0, 0, ""},

@@ -53,7 +53,7 @@ TEST_F(Stack_Store, DeletingTheLastStackFreesTheStore)
     EXPECT_EQ(stack_ask(1, nullptr, nullptr), STACK_NO_STORE);
     int32_t out;
     EXPECT_EQ(stack_get(1, 1, &out), STACK_NO_STORE);
-    EXPECT_EQ(stack_delete(5), STACK_OK);  // no store: nothing to do
+    EXPECT_EQ(stack_delete(5), STACK_OK); // no store: nothing to do
     int m = 9;
     push_int(&m, 2);
     EXPECT_EQ(m, 1);
@@ -102,7 +102,7 @@ TEST_F(Stack_Store, PushToANumberOutsideTheTableFails)
     EXPECT_EQ(push_int(&negative, 9), STACK_NO_ITEM);
     EXPECT_EQ(stack_delete(2), STACK_OK);
     int two = 2;
-    EXPECT_EQ(push_int(&two, 9), STACK_NO_ITEM);  // a freed number
+    EXPECT_EQ(push_int(&two, 9), STACK_NO_ITEM); // a freed number
     int length = 0, count = 0;
     for (int s : {1, 3}) {
         stack_ask(s, &length, &count);
@@ -132,7 +132,8 @@ TEST_F(Stack_Store, ImpossibleStacksAreRefused)
         SCOPED_TRACE(c.what);
         // No store yet: none is made.
         int number = 0;
-        EXPECT_EQ(stack_push(c.item_length, &number, c.with_item ? &item : nullptr), STACK_NO_STACK);
+        EXPECT_EQ(stack_push(c.item_length, &number, c.with_item ? &item : nullptr),
+                  STACK_NO_STACK);
         EXPECT_EQ(number, 0);
         EXPECT_EQ(stack_ask(1, nullptr, nullptr), STACK_NO_STORE);
 
@@ -140,7 +141,8 @@ TEST_F(Stack_Store, ImpossibleStacksAreRefused)
         int first = 0;
         ASSERT_EQ(push_int(&first, 1), STACK_OK);
         number = 0;
-        EXPECT_EQ(stack_push(c.item_length, &number, c.with_item ? &item : nullptr), STACK_NO_STACK);
+        EXPECT_EQ(stack_push(c.item_length, &number, c.with_item ? &item : nullptr),
+                  STACK_NO_STACK);
         EXPECT_EQ(number, 0);
         EXPECT_EQ(stack_ask(2, nullptr, nullptr), STACK_NO_STACK);
         int second = 0;

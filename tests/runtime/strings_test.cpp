@@ -16,8 +16,7 @@ std::vector<int> flagged(const char* text, int count = 12)
     parse_number_ranges(text, count, flags.data());
     std::vector<int> set;
     for (int i = 0; i < count; ++i)
-        if (flags[i])
-            set.push_back(i);
+        if (flags[i]) set.push_back(i);
     return set;
 }
 
@@ -42,12 +41,11 @@ TEST(NumberRanges, FlagsEveryNamedNumber)
         {"5-3", {}},
         {"3-", {3}},
         {"x7y", {7}},
-        {"0,11,12,40", {0, 11}},  // numbers at or above the count are ignored
-        {"-2", {2}},              // a '-' before a number is no sign
+        {"0,11,12,40", {0, 11}}, // numbers at or above the count are ignored
+        {"-2", {2}},             // a '-' before a number is no sign
         {"", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(flagged(c.text), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(flagged(c.text), c.expected) << c.text;
 }
 
 TEST(Substrings, FindSubstringKeepsItsOffByOneAndNoRestart)
@@ -58,12 +56,9 @@ TEST(Substrings, FindSubstringKeepsItsOffByOneAndNoRestart)
         int find;
         int contains;
     } cases[] = {
-        {"abcdef", "cd", 1, 1},
-        {"abc", "ab", -1, 1},     // occurrence at position 0 also gives -1
-        {"aaab", "aab", -1, 1},   // the failed partial match is not retried
-        {"ab", "abc", -1, 0},
-        {"abc", "x", -1, 0},
-        {nullptr, "a", -1, 0},
+        {"abcdef", "cd", 1, 1}, {"abc", "ab", -1, 1}, // occurrence at position 0 also gives -1
+        {"aaab", "aab", -1, 1},                       // the failed partial match is not retried
+        {"ab", "abc", -1, 0},   {"abc", "x", -1, 0},  {nullptr, "a", -1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(find_substring(c.text, c.pattern), c.find) << (c.text ? c.text : "null");
@@ -98,9 +93,11 @@ TEST(TextEdits, InPlaceChanges)
     char blanks[] = "name \t  ";
     trim_trailing_blanks(blanks);
     EXPECT_STREQ(blanks, "name \t");
-    char controls[] = "a\tb\x7f\x80" "c\n";
+    char controls[] = "a\tb\x7f\x80"
+                      "c\n";
     text_remove_control_chars(controls);
-    EXPECT_STREQ(controls, "ab\x7f" "c");
+    EXPECT_STREQ(controls, "ab\x7f"
+                           "c");
     char quoted[] = "\"x y\"";
     strip_quotes(quoted);
     EXPECT_STREQ(quoted, "x y");
@@ -115,7 +112,7 @@ TEST(TextEdits, InPlaceChanges)
     extract_field(1, offsets, lengths, record, field);
     EXPECT_STREQ(field, "DEFG");
     extract_field(2, offsets, lengths, record, field);
-    EXPECT_STREQ(field, "IJ");  // stops at the end of the record
+    EXPECT_STREQ(field, "IJ"); // stops at the end of the record
 }
 
 TEST(TextAllocations, ReplaceAndAppend)
@@ -129,7 +126,7 @@ TEST(TextAllocations, ReplaceAndAppend)
     EXPECT_STREQ(replaced, "a--b--c");
     free(replaced);
     EXPECT_EQ(text_replace_all("abc", "x", "y"), nullptr);
-    EXPECT_EQ(text_replace_all("ab", "ab", "y"), nullptr);  // old not shorter than the text
+    EXPECT_EQ(text_replace_all("ab", "ab", "y"), nullptr); // old not shorter than the text
     char* removed = text_replace_all("xaxbx", "x", "");
     EXPECT_STREQ(removed, "ab");
     free(removed);
@@ -151,7 +148,7 @@ TEST(TextBuffers, ConcatAndSubstringLine)
     EXPECT_STREQ(text_concat3("mid", "<", nullptr), "<mid");
     EXPECT_EQ(text_concat3(nullptr, "<", ">"), nullptr);
     EXPECT_STREQ(substring_line("abcdef", 2, 3, "d"), "cde\n");
-    EXPECT_STREQ(substring_line("abcdef", 5, 3, "dflt"), "dflt");  // start + 1 >= length
+    EXPECT_STREQ(substring_line("abcdef", 5, 3, "dflt"), "dflt"); // start + 1 >= length
     EXPECT_STREQ(substring_line(nullptr, 0, 3, nullptr), "");
 }
 
@@ -172,8 +169,8 @@ TEST(Environment, PercentReferences)
     EXPECT_EQ(getenv_percent("%QTEST_MISSING%"), nullptr);
     EXPECT_STREQ(expand_env_refs("%QTEST_HOME%/bin"), "/home/q/bin");
     EXPECT_STREQ(expand_env_refs("a %QTEST_MISSING% b"), "a %QTEST_MISSING% b");
-    EXPECT_STREQ(expand_env_refs("50% of %QTEST_HOME%"), "50% of /home/q");  // a blank abandons "% "
-    EXPECT_STREQ(expand_env_refs("x%QTEST_HOME"), "x%QTEST_HOME");                // still open at the end
+    EXPECT_STREQ(expand_env_refs("50% of %QTEST_HOME%"), "50% of /home/q"); // a blank abandons "% "
+    EXPECT_STREQ(expand_env_refs("x%QTEST_HOME"), "x%QTEST_HOME");          // still open at the end
     EXPECT_EQ(expand_env_refs(""), nullptr);
     unsetenv("QTEST_HOME");
 }
@@ -191,8 +188,7 @@ TEST(Sorting, BubbleSortsCarryTexts)
     EXPECT_EQ(texts[0], nullptr);
     EXPECT_STREQ(texts[1], "twenty");
     EXPECT_STREQ(texts[2], "thirty");
-    for (char* t : texts)
-        free(t);
+    for (char* t : texts) free(t);
 }
 
 TEST(Splitting, FieldRulesPerHelper)
@@ -206,7 +202,7 @@ TEST(Splitting, FieldRulesPerHelper)
     list.clear();
     split_at_char_append("a,", &list, ',');
     EXPECT_EQ(entries(list), (std::vector<std::string>{"a", ""}));
-    split_at_char_append("", &list, ',');  // appends, does not clear
+    split_at_char_append("", &list, ','); // appends, does not clear
     EXPECT_EQ(entries(list), (std::vector<std::string>{"a", "", ""}));
 
     split_at_char("x;;y\x01z;", &list, ';');
@@ -246,7 +242,7 @@ TEST(TextEdits, SmallInPlaceHelpers)
         EXPECT_STREQ(buffer, c.expected) << c.text;
     }
     char* room = text_dup_with_room("ab", 10);
-    strcat(room, "0123456789");  // the extra bytes are usable
+    strcat(room, "0123456789"); // the extra bytes are usable
     EXPECT_STREQ(room, "ab0123456789");
     free(room);
     EXPECT_EQ(text_dup_with_room(nullptr, 4), nullptr);

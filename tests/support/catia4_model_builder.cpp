@@ -1,8 +1,8 @@
 #include "tests/support/catia4_model_builder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ Bytes record_of(const Bytes& start)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 void put_be16(Bytes& b, size_t offset, int value)
 {
@@ -48,7 +48,7 @@ void put_model_double(Bytes& b, size_t offset, double value, Catia4Flavour flavo
     grow(b, offset + 8);
     unsigned char bytes[8];
     std::memcpy(bytes, &value, 8);
-    swap_bytes8(bytes);  // big-endian IEEE
+    swap_bytes8(bytes); // big-endian IEEE
     if (flavour == CATIA4_MAINFRAME) ieee_to_ibm_double(bytes);
     std::memcpy(b.data() + offset, bytes, 8);
 }
@@ -91,13 +91,15 @@ Bytes catia4_foreign_identification()
 Bytes catia4_file_bytes(const std::vector<Catia4Structure>& structures, bool without_end)
 {
     Bytes file;
-    auto append = [&](const Bytes& record) { file.insert(file.end(), record.begin(), record.end()); };
+    auto append = [&](const Bytes& record) {
+        file.insert(file.end(), record.begin(), record.end());
+    };
     for (const Catia4Structure& s : structures) {
         Bytes title(s.title.begin(), s.title.end());
         title.resize(80, ' ');
         append(record_of(title));
         append(record_of(s.identification));
-        append(Bytes(80, 0));  // header record, not read
+        append(Bytes(80, 0)); // header record, not read
         for (const Bytes& section : s.sections) {
             Bytes pointer(80, 0);
             put_be32(pointer, 0, static_cast<uint32_t>(section.size()));
@@ -142,7 +144,10 @@ int catia4_entry_units(const Catia4Entry& entry)
     return units < 5 ? 5 : units;
 }
 
-uint32_t catia4_link(int type, uint32_t pointer) { return (static_cast<uint32_t>(type & 0xFF) << 24) | pointer; }
+uint32_t catia4_link(int type, uint32_t pointer)
+{
+    return (static_cast<uint32_t>(type & 0xFF) << 24) | pointer;
+}
 
 void put_index_entry(Bytes& index, uint32_t p, const Catia4Entry& e)
 {
@@ -172,7 +177,8 @@ int catia4_record_units(const std::vector<Catia4SubRecord>& subs)
     return units;
 }
 
-int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer, const std::vector<Catia4SubRecord>& subs)
+int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer,
+                    const std::vector<Catia4SubRecord>& subs)
 {
     const size_t at = (static_cast<size_t>(n) - 1) * 8;
     const int units = catia4_record_units(subs);
@@ -247,7 +253,8 @@ uint32_t catia4_new_entry(Catia4Builder& b, int units)
     return p;
 }
 
-uint32_t catia4_add_element(Catia4Builder& b, Catia4Entry entry, const std::vector<Catia4SubRecord>& subs)
+uint32_t catia4_add_element(Catia4Builder& b, Catia4Entry entry,
+                            const std::vector<Catia4SubRecord>& subs)
 {
     const uint32_t n = b.next_data;
     const uint32_t p = b.next_index;
@@ -265,7 +272,8 @@ uint32_t catia4_add_element(Catia4Builder& b, Catia4Entry entry, const std::vect
 uint32_t catia4_entry_of(const Catia4Builder& b, uint32_t n)
 {
     const size_t at = (static_cast<size_t>(n) - 1) * 8;
-    return (static_cast<uint32_t>(b.data[at + 1]) << 16) | (static_cast<uint32_t>(b.data[at + 2]) << 8) | b.data[at + 3];
+    return (static_cast<uint32_t>(b.data[at + 1]) << 16) |
+           (static_cast<uint32_t>(b.data[at + 2]) << 8) | b.data[at + 3];
 }
 
 Catia4Structure catia4_structure(Catia4Builder& b, const std::string& title)

@@ -18,9 +18,9 @@ using Bytes = std::vector<unsigned char>;
 // sections given.
 struct Catia4Structure {
     std::string title;
-    Bytes identification;             // the identification record's first bytes
-    std::vector<Bytes> sections;      // section contents, in order
-    uint32_t pointer_pad = 0x40404040;  // words 1-19 of every pointer record
+    Bytes identification;              // the identification record's first bytes
+    std::vector<Bytes> sections;       // section contents, in order
+    uint32_t pointer_pad = 0x40404040; // words 1-19 of every pointer record
 };
 
 // Bytes of a whole file: the structures, then the -1 record unless without_end.
@@ -51,19 +51,19 @@ struct Catia4SubRecord {
 
 // An Index entry; words beyond 9 are the links from word 10 on.
 struct Catia4Entry {
-    int length = 0;     // in 8-byte units; 0 = just long enough
-    int type = 0;       // byte 4
-    int stype = 0;      // byte 5
-    int plane = 0;      // bytes 6-7
-    int layer = 0;      // byte 10
-    int flags = 0;      // byte 12
-    int colour = 0;     // byte 13
-    int thickness = 0;  // byte 14
-    int line_type = 0;  // byte 15
+    int length = 0;    // in 8-byte units; 0 = just long enough
+    int type = 0;      // byte 4
+    int stype = 0;     // byte 5
+    int plane = 0;     // bytes 6-7
+    int layer = 0;     // byte 10
+    int flags = 0;     // byte 12
+    int colour = 0;    // byte 13
+    int thickness = 0; // byte 14
+    int line_type = 0; // byte 15
     uint32_t word5 = 0;
     uint32_t link6 = 0;
     uint32_t link7 = 0;
-    std::vector<uint32_t> links;  // word 10 onward; their number is written at bytes 32-33
+    std::vector<uint32_t> links; // word 10 onward; their number is written at bytes 32-33
 };
 
 // Length in 8-byte units that an entry takes when its length is 0.
@@ -71,7 +71,8 @@ int catia4_entry_units(const Catia4Entry& entry);
 // Writes the entry at Index pointer p.
 void put_index_entry(Bytes& index, uint32_t p, const Catia4Entry& entry);
 // Writes a Data record at pointer n for the entry at Index pointer p; returns its length in units.
-int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer, const std::vector<Catia4SubRecord>& subs);
+int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer,
+                    const std::vector<Catia4SubRecord>& subs);
 int catia4_record_units(const std::vector<Catia4SubRecord>& subs);
 // A link word: type in the top byte, pointer in the low 24 bits.
 uint32_t catia4_link(int type, uint32_t pointer);
@@ -81,13 +82,14 @@ struct Catia4Header {
     uint32_t data_free = 0;
     uint32_t index_free = 0;
     uint32_t workspace = 11;
-    uint32_t ira[9] = {};       // heads of IRA types 0..8 (type 2 is the workspace, type 4 the plane entry)
+    uint32_t ira[9] =
+        {}; // heads of IRA types 0..8 (type 2 is the workspace, type 4 the plane entry)
     int current_layer = 0;
     double curve_tolerance = 0.001;
     double point_tolerance = 0.0001;
     double unit = 1.0;
     double dimension = 10000.0;
-    int colour_mode = 0;        // byte 923
+    int colour_mode = 0; // byte 923
     unsigned char layer_filter[32] = {};
 };
 Bytes catia4_model_section(const Catia4Header& header, Catia4Flavour flavour);
@@ -101,8 +103,8 @@ struct Catia4Builder {
     Bytes index;
     uint32_t next_data = 1;
     uint32_t next_index = 1;
-    uint32_t ring_tail = 11;  // last element of the workspace ring (the workspace while empty)
-    uint32_t ring_end = 17;   // the type-0 entry that closes the ring
+    uint32_t ring_tail = 11; // last element of the workspace ring (the workspace while empty)
+    uint32_t ring_end = 17;  // the type-0 entry that closes the ring
 };
 
 // An empty model: Index pointers 1-10 an entry of no use to the reader, the workspace entry at pointer 11
@@ -113,7 +115,8 @@ Catia4Builder catia4_builder(Catia4Flavour flavour);
 uint32_t catia4_new_entry(Catia4Builder& b, int units);
 // An element: its Data record and Index entry, appended to the workspace ring.
 // Returns its CATIA id. entry.word5 and link7 are filled in.
-uint32_t catia4_add_element(Catia4Builder& b, Catia4Entry entry, const std::vector<Catia4SubRecord>& subs);
+uint32_t catia4_add_element(Catia4Builder& b, Catia4Entry entry,
+                            const std::vector<Catia4SubRecord>& subs);
 // Index pointer of the entry of element n.
 uint32_t catia4_entry_of(const Catia4Builder& b, uint32_t n);
 // The model's structure (header free pointers filled in).

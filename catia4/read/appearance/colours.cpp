@@ -2,7 +2,10 @@
 
 // The colour visualisation modes are not read yet: no colour table, cache or
 // view cache is ever built, so there is never a colour to give and nothing to free.
-int colour_from_visualisation_mode(int, int, int) { return 0; }
+int colour_from_visualisation_mode(int, int, int)
+{
+    return 0;
+}
 
 void release_colour_index_table() {}
 void release_mode_colour_cache() {}

@@ -10,7 +10,7 @@ int find_misc_record_v4(int kind, int* position)
 {
     const int head = get_ira_head_v4(0);
     if (head < 0) return 254;
-    const int anchor = head * 8;  // bounded by get_ira_head_v4
+    const int anchor = head * 8; // bounded by get_ira_head_v4
     int bound;
     get_index_count_v4(&bound);
     int d = anchor;
@@ -31,8 +31,8 @@ int find_misc_record_v4(int kind, int* position)
     return 253;
 }
 
-void get_draft_state_v4(const int*, int* workspace, int* flag1, int* search_entry, int* background_plane, int* flag2,
-                        int* current_layer, int* status)
+void get_draft_state_v4(const int*, int* workspace, int* flag1, int* search_entry,
+                        int* background_plane, int* flag2, int* current_layer, int* status)
 {
     get_workspace_entry_v4(workspace);
     get_background_plane_v4(background_plane);
@@ -48,13 +48,24 @@ namespace {
 bool searched_with_size_query(int t)
 {
     switch (t) {
-    case 80: case 81: case 82: case 83: case 86: case 87: case 88: case 89: case 93:
-    case 182: case 186: case 187: case 188: return true;
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 93:
+    case 182:
+    case 186:
+    case 187:
+    case 188: return true;
     default: return false;
     }
 }
 
-}  // namespace
+} // namespace
 
 int find_entity_bpln_cat(int model, int catia_id, int primary_type, int, int* plane)
 {
@@ -75,7 +86,9 @@ int find_entity_bpln_cat(int model, int catia_id, int primary_type, int, int* pl
     *plane = 0;
     int after = 0, numf = 0, iend = 0, ier1 = 0;
     cisbpl(&model, &after, &numf, &iend, &ier1);
-    if (debug_level == 4) print_debug_message("Debug: cisbpl nump %d numf %d iend %d ier1 %d\n", after, numf, iend, ier1);
+    if (debug_level == 4)
+        print_debug_message("Debug: cisbpl nump %d numf %d iend %d ier1 %d\n", after, numf, iend,
+                            ier1);
     int bound;
     get_index_count_v4(&bound);
     for (int step = 0; status != 0 && iend == 0 && step <= bound; ++step) {
@@ -97,7 +110,8 @@ int find_entity_bpln_cat(int model, int catia_id, int primary_type, int, int* pl
         after = numf;
         cisbpl(&model, &after, &numf, &iend, &ier1);
         if (debug_level == 4)
-            print_debug_message("Debug: cisbpl nump %d numf %d iend %d ier1 %d\n", after, numf, iend, ier1);
+            print_debug_message("Debug: cisbpl nump %d numf %d iend %d ier1 %d\n", after, numf,
+                                iend, ier1);
     }
     return status;
 }

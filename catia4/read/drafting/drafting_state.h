@@ -7,8 +7,8 @@
 // 0 found; 254 no head or no next entry; 253 the ring came round; -2 no Data record.
 int find_misc_record_v4(int kind, int* position);
 
-void get_draft_state_v4(const int* model, int* workspace, int* flag1, int* search_entry, int* background_plane,
-                        int* flag2, int* current_layer, int* status);
+void get_draft_state_v4(const int* model, int* workspace, int* flag1, int* search_entry,
+                        int* background_plane, int* flag2, int* current_layer, int* status);
 
 // Tries the background planes of the current workspace until the element's
 // queries answer; 0 with that plane current and its number in plane.

@@ -14,12 +14,23 @@ int reading_skin_v4 = 0;
 
 namespace {
 
+bool env_set(const char* name)
+{
+    return std::getenv(name) != nullptr;
+}
 
-bool env_set(const char* name) { return std::getenv(name) != nullptr; }
-
-int index_free() { return reader_state_v4.index_free_pointer; }
-int data_free() { return reader_state_v4.data_free_pointer; }
-int walk_bound() { return reader_state_v4.index_count; }
+int index_free()
+{
+    return reader_state_v4.index_free_pointer;
+}
+int data_free()
+{
+    return reader_state_v4.data_free_pointer;
+}
+int walk_bound()
+{
+    return reader_state_v4.index_count;
+}
 
 // Byte offset of the entry at pointer p, or -1 when p is 0 or beyond the Index.
 int pointer_to_offset(uint32_t p)
@@ -43,7 +54,10 @@ bool read_word5(int w, uint32_t* n)
 
 // Word offset of the entry that link k of the entry at w points to; -1 when the
 // link is missing. No bound beyond the entry and the Index block.
-int link_word(int w, int k) { return get_index_link_v4(w, k); }
+int link_word(int w, int k)
+{
+    return get_index_link_v4(w, k);
+}
 
 // The type code without following links of a nested entry: a nested type byte
 // 17 or 131 never equals the codes those checks look for, so a fixed stand-in
@@ -79,11 +93,17 @@ int ptype(int w, int depth)
         if (ptype(c, depth + 1) == -2 && entity_stype_v4(c) == 1) return 317;
         return 117;
     }
-    case 21: case 22: case 23: case 24:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
         if (s == 103) return 164;
         if (s == 101) return 165;
         return -t;
-    case 82: case 86: case 87: case 88: return t + 100;
+    case 82:
+    case 86:
+    case 87:
+    case 88: return t + 100;
     case 131: return polyhedral(w, depth);
     case 232:
         if (reading_csg_primitives_v4 == 1) {
@@ -103,7 +123,7 @@ int ptype(int w, int depth)
     }
 }
 
-}  // namespace
+} // namespace
 
 int pointer_word_v4(long long p)
 {
@@ -238,9 +258,15 @@ int find_typed_link_v4(int w, int type, int count)
     return -1;
 }
 
-int entity_ptype_v4(int w) { return ptype(w, 0); }
+int entity_ptype_v4(int w)
+{
+    return ptype(w, 0);
+}
 
-int entity_ptype_at_v4(int e) { return e < 0 ? -9999 : entity_ptype_v4(e / 4); }
+int entity_ptype_at_v4(int e)
+{
+    return e < 0 ? -9999 : entity_ptype_v4(e / 4);
+}
 
 int entity_stype_v4(int w)
 {
@@ -249,7 +275,10 @@ int entity_stype_v4(int w)
     return s;
 }
 
-int entity_stype_at_v4(int e) { return e < 0 ? -9999 : entity_stype_v4(e / 4); }
+int entity_stype_at_v4(int e)
+{
+    return e < 0 ? -9999 : entity_stype_v4(e / 4);
+}
 
 int element_data_kind_v4(int w)
 {
@@ -340,7 +369,8 @@ int resolve_missing_data_v4(int w)
     if (!read_index_i16_v4(e, &length)) return 0;
     if (a > 200) {
         const int32_t emptied[2] = {157, 0};
-        if (put_block_data_v4(INDEX_BLOCK_V4, 1, static_cast<int>(e) + 4, 2, emptied) != 0) return 0;
+        if (put_block_data_v4(INDEX_BLOCK_V4, 1, static_cast<int>(e) + 4, 2, emptied) != 0)
+            return 0;
         if (length > 5) {
             int32_t l11;
             if (!read_index_i32_v4(e + 44, &l11)) return 0;
@@ -376,19 +406,29 @@ void next_member_v4(const int* owner, const int* previous, int* member, int* end
     *ier = 0;
     *end = 0;
     const int ow = element_entry_word_v4(*owner);
-    if (ow < 0) { *ier = 1992; return; }
+    if (ow < 0) {
+        *ier = 1992;
+        return;
+    }
     const long long oe = static_cast<long long>(ow) * 4;
     const int m = get_index_pointer_count_v4(static_cast<int>(oe));
-    if (m <= 0) { *ier = 1997; return; }
+    if (m <= 0) {
+        *ier = 1997;
+        return;
+    }
     if (*previous != 0) {
         int32_t v;
-        if (!valid_catia_id_v4(*previous) || !read_data_i32_v4((static_cast<long long>(*previous) - 1) * 8, &v)) {
+        if (!valid_catia_id_v4(*previous) ||
+            !read_data_i32_v4((static_cast<long long>(*previous) - 1) * 8, &v)) {
             *ier = 2061;
             return;
         }
         for (int k = 10; k <= 9 + m; ++k) {
             int32_t word;
-            if (!read_index_i32_v4(oe + 4LL * k, &word)) { *ier = 1992; return; }
+            if (!read_index_i32_v4(oe + 4LL * k, &word)) {
+                *ier = 1992;
+                return;
+            }
             if (word != v) continue;
             int32_t next = 0;
             if (k == 9 + m || !read_index_i32_v4(oe + 4LL * (k + 1), &next) || next == 0) {
@@ -397,7 +437,10 @@ void next_member_v4(const int* owner, const int* previous, int* member, int* end
             }
             int nw = get_index_link_v4(ow, k + 1);
             uint32_t n;
-            if (nw < 0 || !read_word5(nw, &n)) { *ier = 1992; return; }
+            if (nw < 0 || !read_word5(nw, &n)) {
+                *ier = 1992;
+                return;
+            }
             *member = static_cast<int>(n);
             return;
         }
@@ -406,11 +449,17 @@ void next_member_v4(const int* owner, const int* previous, int* member, int* end
     }
     for (int k = 10; k <= 9 + m; ++k) {
         int lw = get_index_link_v4(ow, k);
-        if (lw < 0) { *ier = 1992; return; }
+        if (lw < 0) {
+            *ier = 1992;
+            return;
+        }
         const int t = entity_ptype_v4(lw);
         if (t == 6 || t == 12 || (t == 13 && lw != ow)) {
             uint32_t n;
-            if (!read_word5(lw, &n)) { *ier = 1992; return; }
+            if (!read_word5(lw, &n)) {
+                *ier = 1992;
+                return;
+            }
             *member = static_cast<int>(n);
             return;
         }
@@ -422,25 +471,40 @@ void get_face_base_surface_v4(const int* element, int* surface, int* type, int* 
 {
     *ier = 0;
     int w = element_entry_word_v4(*element);
-    if (w < 0) { *ier = 1992; return; }
+    if (w < 0) {
+        *ier = 1992;
+        return;
+    }
     if (entity_ptype_v4(w) == 6) {
         w = get_index_link_v4(w, 10);
-        if (w < 0) { *ier = 1992; return; }
+        if (w < 0) {
+            *ier = 1992;
+            return;
+        }
     }
     w = get_index_link_v4(w, 12);
-    if (w < 0) { *ier = 1992; return; }
+    if (w < 0) {
+        *ier = 1992;
+        return;
+    }
     const int bound = walk_bound();
     for (int step = 0; step < bound - 1; ++step) {
         const int t = entity_ptype_v4(w);
         if (t >= 0) {
             uint32_t n;
-            if (!read_word5(w, &n)) { *ier = 1992; return; }
+            if (!read_word5(w, &n)) {
+                *ier = 1992;
+                return;
+            }
             *surface = static_cast<int>(n);
             *type = t;
             return;
         }
         w = get_index_link_v4(w, 10);
-        if (w < 0) { *ier = 1992; return; }
+        if (w < 0) {
+            *ier = 1992;
+            return;
+        }
     }
     *ier = 1991;
 }
@@ -449,27 +513,45 @@ void cirmnp(const int* edge, int* curve, int* kind, int* ier)
 {
     *ier = 0;
     const int E = element_entry_word_v4(*edge);
-    if (E < 0) { *ier = 1992; return; }
+    if (E < 0) {
+        *ier = 1992;
+        return;
+    }
     int d = E;
     const int bound = walk_bound();
     for (int step = 0; step < bound - 1; ++step) {
         const int e = get_index_link_v4(d, 11);
-        if (e < 0) { *ier = 1992; return; }
-        if (e == d) { *kind = 0; return; }
+        if (e < 0) {
+            *ier = 1992;
+            return;
+        }
+        if (e == d) {
+            *kind = 0;
+            return;
+        }
         const int t = entity_ptype_v4(e);
         int g = e;
         if (t < 0) {
             g = get_index_link_v4(e, 10);
-            if (g < 0) { *ier = 1992; return; }
+            if (g < 0) {
+                *ier = 1992;
+                return;
+            }
         }
         if (t == 12) {
-            if (e == E) { *kind = 0; return; }
+            if (e == E) {
+                *kind = 0;
+                return;
+            }
             d = e;
             continue;
         }
         *kind = t == 24 ? 2 : 1;
         uint32_t n;
-        if (!read_word5(g, &n)) { *ier = 1992; return; }
+        if (!read_word5(g, &n)) {
+            *ier = 1992;
+            return;
+        }
         *curve = static_cast<int>(n);
         return;
     }

@@ -61,7 +61,8 @@ inline bool read_data_i32_v4(long long byte_offset, int32_t* value)
 // Data free pointer.
 inline bool valid_catia_id_v4(long long n)
 {
-    return n >= 1 && n <= reader_state_v4.data_free_pointer && (n - 1) * 8 < get_block_size_v4(DATA_BLOCK_V4);
+    return n >= 1 && n <= reader_state_v4.data_free_pointer &&
+           (n - 1) * 8 < get_block_size_v4(DATA_BLOCK_V4);
 }
 
 inline int get_index_entry_offset_v4(int r)

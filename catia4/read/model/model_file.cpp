@@ -12,9 +12,9 @@
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/appearance/fonts.h"
 #include "catia4/read/model/big_endian.h"
-#include "runtime/settings.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 Model_Block_V4 model_blocks_v4[4] = {};
 Reader_State_V4 reader_state_v4;
@@ -31,7 +31,10 @@ double curve_tolerance = 0.0;
 double point_tolerance = 0.0;
 double dimension = 0.0;
 
-bool valid_kind(int kind) { return kind >= 1 && kind <= 3; }
+bool valid_kind(int kind)
+{
+    return kind >= 1 && kind <= 3;
+}
 
 // A record number turned into its file offset; false when the offset lies
 // beyond what the 32-bit record arithmetic can address.
@@ -53,7 +56,10 @@ bool advance(int* position, long long step)
     return true;
 }
 
-bool first_word_is_end(const unsigned char* record) { return be_int32_v4(record) == -1; }
+bool first_word_is_end(const unsigned char* record)
+{
+    return be_int32_v4(record) == -1;
+}
 
 long long file_size()
 {
@@ -86,7 +92,8 @@ void advise_large_block(unsigned char* buffer, long long size)
     constexpr uintptr_t huge = 2u << 20;
     if (size < 4 * static_cast<long long>(huge)) return;
     const uintptr_t from = (reinterpret_cast<uintptr_t>(buffer) + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(size)) & ~(huge - 1);
+    const uintptr_t to =
+        (reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(size)) & ~(huge - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
@@ -96,7 +103,7 @@ void clamp_free_pointer(int* free_pointer, int kind)
     if (*free_pointer > limit) *free_pointer = limit;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- file access
 
@@ -117,7 +124,10 @@ int open_model_file_v4(const char* path)
     return 0;
 }
 
-bool model_file_is_open_v4() { return model_file != nullptr; }
+bool model_file_is_open_v4()
+{
+    return model_file != nullptr;
+}
 
 int read_model_bytes_v4(int offset, int length, void* buffer)
 {
@@ -132,7 +142,8 @@ int read_model_bytes_v4(int offset, int length, void* buffer)
         }
         if (std::ferror(model_file)) {
             std::clearerr(model_file);
-            if (debug_level == 4) print_error_message("Error: catia model file access error occured\n");
+            if (debug_level == 4)
+                print_error_message("Error: catia model file access error occured\n");
             return -2;
         }
     }
@@ -181,7 +192,10 @@ int close_model_file_v4()
     return 0;
 }
 
-void open_model_v4(const char* path, int* ier) { *ier = open_model_file_v4(path) == 0 ? 0 : 71994; }
+void open_model_v4(const char* path, int* ier)
+{
+    *ier = open_model_file_v4(path) == 0 ? 0 : 71994;
+}
 
 // ---------------------------------------------------------------- structures and sections
 
@@ -189,7 +203,10 @@ void find_next_model_v4(int* position, int* ier)
 {
     unsigned char record[MODEL_RECORD_BYTES_V4];
     for (;;) {
-        if (!advance(position, 1)) { *ier = 4004; return; }
+        if (!advance(position, 1)) {
+            *ier = 4004;
+            return;
+        }
         read_model_record_v4(position, record, ier);
         if (*ier != 0) return;
         if (first_word_is_end(record)) {
@@ -197,7 +214,10 @@ void find_next_model_v4(int* position, int* ier)
             *ier = 217;
             return;
         }
-        if (!advance(position, 1)) { *ier = 4004; return; }
+        if (!advance(position, 1)) {
+            *ier = 4004;
+            return;
+        }
         read_model_record_v4(position, record, ier);
         if (*ier != 0) return;
         static const unsigned char ebcdic_cati[4] = {0xC3, 0xC1, 0xE3, 0xC9};
@@ -207,14 +227,20 @@ void find_next_model_v4(int* position, int* ier)
             return;
         }
         // Another kind of structure: step over its sections up to its closing record.
-        if (!advance(position, 2)) { *ier = 4004; return; }
+        if (!advance(position, 2)) {
+            *ier = 4004;
+            return;
+        }
         read_model_record_v4(position, record, ier);
         if (*ier != 0) return;
         do {
             int count = 0;
             parse_pointer_record_v4(record, &count, ier);
             if (*ier != 0) return;
-            if (!advance(position, static_cast<long long>(count) + 1)) { *ier = 4004; return; }
+            if (!advance(position, static_cast<long long>(count) + 1)) {
+                *ier = 4004;
+                return;
+            }
             read_model_record_v4(position, record, ier);
             if (*ier != 0) return;
         } while (!first_word_is_end(record));
@@ -225,14 +251,20 @@ void skip_model_v4(int* position, int* ier)
 {
     unsigned char record[MODEL_RECORD_BYTES_V4];
     *ier = 0;
-    if (!advance(position, 4)) { *ier = 4004; return; }
+    if (!advance(position, 4)) {
+        *ier = 4004;
+        return;
+    }
     for (int s = 0; s < 3; ++s) {
         read_model_record_v4(position, record, ier);
         if (*ier != 0) return;
         int count = 0;
         parse_pointer_record_v4(record, &count, ier);
         if (*ier != 0) return;
-        if (!advance(position, static_cast<long long>(count) + 1)) { *ier = 4004; return; }
+        if (!advance(position, static_cast<long long>(count) + 1)) {
+            *ier = 4004;
+            return;
+        }
     }
 }
 
@@ -259,7 +291,10 @@ void read_model_section_v4(const int* section, int* position, int* ier)
     }
     unsigned char record[MODEL_RECORD_BYTES_V4 + 1];
     if (s == 1) {
-        if (!advance(position, 1)) { *ier = 4004; return; }
+        if (!advance(position, 1)) {
+            *ier = 4004;
+            return;
+        }
         read_model_record_v4(position, record, ier);
         if (*ier != 0) return;
         record[MODEL_RECORD_BYTES_V4] = 0;
@@ -267,16 +302,25 @@ void read_model_section_v4(const int* section, int* position, int* ier)
         std::memcpy(title, record, MODEL_RECORD_BYTES_V4);
         title[MODEL_RECORD_BYTES_V4] = 0;
         set_model_title_v4(title);
-        if (!advance(position, 1)) { *ier = 4004; return; }
+        if (!advance(position, 1)) {
+            *ier = 4004;
+            return;
+        }
         read_model_record_v4(position, record, ier);
         if (*ier != 0) return;
         if (std::memcmp(record, "CATIA   ", 8) == 0)
             set_model_flavour_v4(0);
         else if (be_uint16_v4(record) == 0xC3C1 && be_uint16_v4(record + 2) == 0xE3C9)
             set_model_flavour_v4(1);
-        if (!advance(position, 2)) { *ier = 4004; return; }
+        if (!advance(position, 2)) {
+            *ier = 4004;
+            return;
+        }
     } else {
-        if (!advance(position, 1)) { *ier = 4004; return; }
+        if (!advance(position, 1)) {
+            *ier = 4004;
+            return;
+        }
     }
 
     read_model_record_v4(position, record, ier);
@@ -340,7 +384,8 @@ int load_block_v4(int kind, int pointer_record, int count)
 {
     if (!valid_kind(kind) || count < 0) return -2;
     if (blocks[kind].buffer) {
-        if (debug_level == 20) print_debug_message("Debug: %s block already exists\n", block_names[kind]);
+        if (debug_level == 20)
+            print_debug_message("Debug: %s block already exists\n", block_names[kind]);
         free_block_v4(kind);
     }
     if (!model_file) {
@@ -361,7 +406,8 @@ int load_block_v4(int kind, int pointer_record, int count)
         if (debug_level == 4) print_error_message("Error: catia model end of file found\n");
         return -1;
     }
-    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
+    unsigned char* buffer =
+        static_cast<unsigned char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
     if (!buffer) {
         if (debug_level == 4)
             print_error_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
@@ -369,10 +415,13 @@ int load_block_v4(int kind, int pointer_record, int count)
     }
     advise_large_block(buffer, size);
     if (debug_level == 20) {
-        print_debug_message("Debug: %s block malloc'ed %dK ", block_names[kind], static_cast<int>(size / 1024));
-        print_message_continuation(" read start %d, length %d\n", static_cast<int>(start), static_cast<int>(size));
+        print_debug_message("Debug: %s block malloc'ed %dK ", block_names[kind],
+                            static_cast<int>(size / 1024));
+        print_message_continuation(" read start %d, length %d\n", static_cast<int>(start),
+                                   static_cast<int>(size));
     }
-    int res = size > 0 ? read_model_bytes_v4(static_cast<int>(start), static_cast<int>(size), buffer) : 0;
+    int res =
+        size > 0 ? read_model_bytes_v4(static_cast<int>(start), static_cast<int>(size), buffer) : 0;
     blocks[kind].buffer = buffer;
     blocks[kind].size = static_cast<int>(size);
     return res;
@@ -382,20 +431,22 @@ int get_block_data_v4(int kind, int element_size, int index, int count, void* de
 {
     if (!valid_kind(kind) || !blocks[kind].buffer) {
         if (debug_level == 4)
-            print_error_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
+            print_error_message("Error: %s block doesn't exist\n",
+                                valid_kind(kind) ? block_names[kind] : "");
         return 4;
     }
     if (element_size != 1 && element_size != 2 && element_size != 4) return 3;
     const int n = blocks[kind].size / element_size;
     if (index >= 0 && count >= 0 && static_cast<long long>(index) + count - 1 < n) {
         if (count > 0)
-            std::memcpy(destination, blocks[kind].buffer + static_cast<size_t>(index) * element_size,
+            std::memcpy(destination,
+                        blocks[kind].buffer + static_cast<size_t>(index) * element_size,
                         static_cast<size_t>(count) * element_size);
         return 0;
     }
     if (debug_level == 4 && (index < 0 || index >= n))
-        print_error_message("%s: Invalid index for %s block %d size %d\n", index == n ? "Warning" : "Error",
-                            block_names[kind], index, count);
+        print_error_message("%s: Invalid index for %s block %d size %d\n",
+                            index == n ? "Warning" : "Error", block_names[kind], index, count);
     return 3;
 }
 
@@ -403,7 +454,8 @@ int get_block_value_v4(int kind, int element_size, int index)
 {
     if (!valid_kind(kind) || !blocks[kind].buffer) {
         if (debug_level == 4)
-            print_error_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
+            print_error_message("Error: %s block doesn't exist\n",
+                                valid_kind(kind) ? block_names[kind] : "");
         return -1;
     }
     if (element_size != 1 && element_size != 2 && element_size != 4) return -1;
@@ -446,48 +498,63 @@ int put_block_data_v4(int kind, int element_size, int index, int count, const in
         const long long end = static_cast<long long>(index) + count;
         if (index >= n && end >= n && end <= n + 800 / element_size) {
             if (debug_level == 20)
-                print_debug_message("Debug: %s block index %d or %d + %d are beyond bounds %d\n", block_names[kind],
-                                    index, index, count, n);
+                print_debug_message("Debug: %s block index %d or %d + %d are beyond bounds %d\n",
+                                    block_names[kind], index, index, count, n);
             const long long new_size = static_cast<long long>(n) * element_size + 800;
             unsigned char* grown =
-                new_size <= INT_MAX ? static_cast<unsigned char*>(std::realloc(blocks[kind].buffer, new_size)) : nullptr;
+                new_size <= INT_MAX
+                    ? static_cast<unsigned char*>(std::realloc(blocks[kind].buffer, new_size))
+                    : nullptr;
             if (!grown) {
-                print_error_message("Error: Failed to reallocate %s block to %d\n", block_names[kind],
+                print_error_message("Error: Failed to reallocate %s block to %d\n",
+                                    block_names[kind],
                                     static_cast<int>(new_size > INT_MAX ? INT_MAX : new_size));
                 usable = false;
             } else {
-                std::memset(grown + blocks[kind].size, 0, static_cast<size_t>(new_size - blocks[kind].size));
+                std::memset(grown + blocks[kind].size, 0,
+                            static_cast<size_t>(new_size - blocks[kind].size));
                 blocks[kind].buffer = grown;
                 blocks[kind].size = static_cast<int>(new_size);
                 n = blocks[kind].size / element_size;
                 if (debug_level == 20)
-                    print_debug_message("Debug: %s block realloc'ed max index %d in %dK\n", block_names[kind], n,
-                                        blocks[kind].size / 1024);
+                    print_debug_message("Debug: %s block realloc'ed max index %d in %dK\n",
+                                        block_names[kind], n, blocks[kind].size / 1024);
             }
         }
         if (usable) {
             if (index >= 0 && count >= 0 && static_cast<long long>(index) + count <= n) {
-                unsigned char* dst = blocks[kind].buffer + static_cast<size_t>(index) * element_size;
-                for (int i = 0; i < count; ++i) std::memcpy(dst + i * element_size, &source[i], element_size);
+                unsigned char* dst =
+                    blocks[kind].buffer + static_cast<size_t>(index) * element_size;
+                for (int i = 0; i < count; ++i)
+                    std::memcpy(dst + i * element_size, &source[i], element_size);
                 if (debug_level == 20)
-                    print_debug_message("Updated %s block %d %d %d\n", block_names[kind], index, count, n);
+                    print_debug_message("Updated %s block %d %d %d\n", block_names[kind], index,
+                                        count, n);
                 return 0;
             }
             if (debug_level == 4)
-                print_error_message("Error: Invalid index for %s block %d %d %d\n", block_names[kind], index, count, n);
+                print_error_message("Error: Invalid index for %s block %d %d %d\n",
+                                    block_names[kind], index, count, n);
             return 3;
         }
     }
     if (debug_level == 4)
-        print_error_message("Error: %s block doesn't exist\n", valid_kind(kind) ? block_names[kind] : "");
+        print_error_message("Error: %s block doesn't exist\n",
+                            valid_kind(kind) ? block_names[kind] : "");
     return 4;
 }
 
 // ---------------------------------------------------------------- reader state
 
-#define READER_STATE_ACCESSORS(field)                                        \
-    void get_##field##_v4(int* value) { *value = state.field; }             \
-    void set_##field##_v4(const int* value) { state.field = *value; }
+#define READER_STATE_ACCESSORS(field)                                                              \
+    void get_##field##_v4(int* value)                                                              \
+    {                                                                                              \
+        *value = state.field;                                                                      \
+    }                                                                                              \
+    void set_##field##_v4(const int* value)                                                        \
+    {                                                                                              \
+        state.field = *value;                                                                      \
+    }
 
 READER_STATE_ACCESSORS(data_free_pointer)
 READER_STATE_ACCESSORS(index_free_pointer)
@@ -542,9 +609,18 @@ void reset_reader_state_v4()
     curve_tolerance = point_tolerance = dimension = 0.0;
 }
 
-double model_curve_tolerance_v4() { return curve_tolerance; }
-double model_point_tolerance_v4() { return point_tolerance; }
-double model_dimension_v4() { return dimension; }
+double model_curve_tolerance_v4()
+{
+    return curve_tolerance;
+}
+double model_point_tolerance_v4()
+{
+    return point_tolerance;
+}
+double model_dimension_v4()
+{
+    return dimension;
+}
 
 void get_colour_mode_v4(const int*, int* mode, int*)
 {

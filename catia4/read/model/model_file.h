@@ -85,7 +85,7 @@ void get_index_count_v4(int* value);
 void set_index_count_v4(const int* value);
 void get_workspace_entry_v4(int* value);
 void set_workspace_entry_v4(const int* value);
-void get_model_title_v4(char* title);  // at least 81 bytes
+void get_model_title_v4(char* title); // at least 81 bytes
 void set_model_title_v4(const char* title);
 void get_unit_words_v4(int index, int* value);
 void set_unit_words_v4(int index, const int* value);

@@ -22,13 +22,19 @@ void discard_loaded_model()
     set_record_position_v4(&none);
 }
 
-}  // namespace
+} // namespace
 
 void init_interface_stub() {}
 
-void logon_stub(const char*, const char*, const char*, const char*, const char*, int* status) { *status = 0; }
+void logon_stub(const char*, const char*, const char*, const char*, const char*, int* status)
+{
+    *status = 0;
+}
 
-void allocate_model_stub(const char*, const char*, int*, int*, int* status) { *status = 0; }
+void allocate_model_stub(const char*, const char*, int*, int*, int* status)
+{
+    *status = 0;
+}
 
 void open_model_interface_v4(const char* path, int*, int*, int*, int* status)
 {
@@ -53,7 +59,8 @@ void read_model_blocks_v4(const int* model_number, const int* mode, const char* 
         }
         int position;
         get_record_position_v4(&position);
-        for (int section = 2; section <= 3 && *ier == 0; ++section) read_model_section_v4(&section, &position, ier);
+        for (int section = 2; section <= 3 && *ier == 0; ++section)
+            read_model_section_v4(&section, &position, ier);
         set_record_position_v4(&position);
         if (*ier != 0) discard_loaded_model();
         return;
@@ -73,7 +80,7 @@ void read_model_blocks_v4(const int* model_number, const int* mode, const char* 
     int position;
     get_record_position_v4(&position);
     int known = 0;
-    get_model_start_record_v4(m - 1, &known);  // unchanged (0) beyond the recorded slots
+    get_model_start_record_v4(m - 1, &known); // unchanged (0) beyond the recorded slots
     int from = c;
     if (c > m && m > MODEL_START_SLOTS_V4) {
         // Its start was passed but not kept: scan again from the file's start.
@@ -163,7 +170,8 @@ int open_model_sequence_v4(const char* kind, char* title, const char* path, cons
         print_screen_message("  Cannot open specified model - check title\n");
         print_screen_message("  %s\n", title ? title : "");
     } else {
-        if (debug_level == 21) print_info_message("INFO: Attempting read with lindex %d ldata %d \n", 0, 0);
+        if (debug_level == 21)
+            print_info_message("INFO: Attempting read with lindex %d ldata %d \n", 0, 0);
         load_model_v4(model_number, path, buffer, &ignored, &ignored, &status);
         if (status != 0) {
             trace_cat_error(&status);
@@ -176,7 +184,8 @@ int open_model_sequence_v4(const char* kind, char* title, const char* path, cons
             if (ier == 0) {
                 unsigned char bytes[8];
                 std::memcpy(bytes, words, 8);
-                units_factor = mainframe_model == 1 ? ibm_to_ieee_double(bytes) : read_be_double(bytes);
+                units_factor =
+                    mainframe_model == 1 ? ibm_to_ieee_double(bytes) : read_be_double(bytes);
             }
             // The title buffer is blank-padded to 80 characters.
             size_t t = strnlen(buffer, 80);

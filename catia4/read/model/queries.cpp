@@ -23,8 +23,14 @@ int set_member_counter_v4 = 0;
 
 namespace {
 
-int walk_bound() { return reader_state_v4.index_count; }
-int workspace_word() { return pointer_word_v4(reader_state_v4.workspace_entry); }
+int walk_bound()
+{
+    return reader_state_v4.index_count;
+}
+int workspace_word()
+{
+    return pointer_word_v4(reader_state_v4.workspace_entry);
+}
 
 bool word5(int w, int* n)
 {
@@ -53,14 +59,14 @@ enum ChainQualifier { NEGATIVE, NEGATIVE_NOT_CONVERTED, AT_MOST_MINUS_2, AT_MOST
 enum ChainEnd { CHAIN_FOUND, CHAIN_NO_QUALIFYING, CHAIN_NO_DATA, CHAIN_BOUND, CHAIN_EMPTY_RECORD };
 
 struct ChainHit {
-    long long header = -1;  // Data byte offset of the sub-record header
-    int holder = -1;        // word offset of the Index entry of the record that holds it
+    long long header = -1; // Data byte offset of the sub-record header
+    int holder = -1;       // word offset of the Index entry of the record that holds it
 };
 
 // Walks the element's record and its sub-elements for a sub-record type. A walk
 // that keeps the last one found reports how it ended; the caller decides.
-ChainEnd walk_chain(int n, int type, ChainQualifier qualifier, bool zero_continues, bool keep_last, bool step32,
-                    ChainHit* hit)
+ChainEnd walk_chain(int n, int type, ChainQualifier qualifier, bool zero_continues, bool keep_last,
+                    bool step32, ChainHit* hit)
 {
     if (!valid_catia_id_v4(n)) return CHAIN_NO_DATA;
     long long rec = (static_cast<long long>(n) - 1) * 8;
@@ -77,7 +83,8 @@ ChainEnd walk_chain(int n, int type, ChainQualifier qualifier, bool zero_continu
         for (int i = 0; i < c; ++i) {
             int t, l16;
             int32_t l32;
-            if (!read_data_i16_v4(h + 2, &t) || !read_data_i32_v4(h + 4, &l32) || !read_data_i16_v4(h + 6, &l16))
+            if (!read_data_i16_v4(h + 2, &t) || !read_data_i32_v4(h + 4, &l32) ||
+                !read_data_i16_v4(h + 6, &l16))
                 return CHAIN_NO_DATA;
             if (t == type) {
                 hit->header = h;
@@ -148,9 +155,12 @@ long long pipe_size(const int* model, int n, int ptype)
     return lmat;
 }
 
-int clamp_int(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+int clamp_int(long long v)
+{
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
 
-}  // namespace
+} // namespace
 
 double model_double_v4(const unsigned char* bytes)
 {
@@ -159,8 +169,8 @@ double model_double_v4(const unsigned char* bytes)
 
 // ---------------------------------------------------------------- element search
 
-void gisetl(const int* model, const int* list_length, const int* types, const int*, const int* after, int* found,
-            int* end, int* ier)
+void gisetl(const int* model, const int* list_length, const int* types, const int*,
+            const int* after, int* found, int* end, int* ier)
 {
     *found = -9999;
     *end = 0;
@@ -178,7 +188,8 @@ void gisetl(const int* model, const int* list_length, const int* types, const in
         *found = e > 0 && word5(e / 4, &n) ? n : 0;
         if (*found != 0 && !valid_catia_id_v4(*found)) {
             // As in the walk below: an id outside the Data block is no member.
-            print_error_message("Error: catia id %d of Index entry %d is outside the model data\n", *found, e / 8 + 1);
+            print_error_message("Error: catia id %d of Index entry %d is outside the model data\n",
+                                *found, e / 8 + 1);
             *found = 0;
         }
         ++set_member_counter_v4;
@@ -217,8 +228,14 @@ void gisetl(const int* model, const int* list_length, const int* types, const in
             int t = entity_ptype_v4(cur);
             if (t == 0) {
                 const int next = get_index_link_v4(cur, 11);
-                if (next < 0) { *ier = 1992; break; }
-                if (next == ws) { *end = 1; break; }
+                if (next < 0) {
+                    *ier = 1992;
+                    break;
+                }
+                if (next == ws) {
+                    *end = 1;
+                    break;
+                }
                 set_last_search_entry_v4(&next);
                 cur = next;
             } else if (t == 4 && entity_stype_v4(cur) == 24) {
@@ -234,12 +251,16 @@ void gisetl(const int* model, const int* list_length, const int* types, const in
                         break;
                     }
                     // An id outside the Data block would index past every table sized by it.
-                    print_error_message("Error: catia id %d of Index entry %d is outside the model data\n", n,
-                                        cur / 2 + 1);
+                    print_error_message(
+                        "Error: catia id %d of Index entry %d is outside the model data\n", n,
+                        cur / 2 + 1);
                 }
             }
             cur = get_index_link_v4(cur, 7);
-            if (cur < 0) { *ier = 1992; break; }
+            if (cur < 0) {
+                *ier = 1992;
+                break;
+            }
         }
         if (*ier == 0 && *found == -9999 && *end == 0 && step >= bound - 1) *ier = 1991;
     }
@@ -262,8 +283,10 @@ void cirtps(const int*, const int* n, int* ptype, int* stype, int* reserved, int
     *ptype = entity_ptype_v4(w);
     if (*ptype == 3 || *ptype == 203) {
         const int c = element_data_kind_v4(w);
-        if (*ptype == 3) *ptype = c;
-        else *ptype = c == 0 ? 0 : c == 103 ? 204 : 203;
+        if (*ptype == 3)
+            *ptype = c;
+        else
+            *ptype = c == 0 ? 0 : c == 103 ? 204 : 203;
     }
     if (*ptype == 3 || *ptype == 5) {
         int count = 0, status = 0;
@@ -295,10 +318,13 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier)
     long long size = 0;
     switch (t) {
     case 1: size = 3; break;
-    case 2: case 202: size = 8; break;
-    case 3: case 203: {
+    case 2:
+    case 202: size = 8; break;
+    case 3:
+    case 203: {
         const int c = element_data_kind_v4(w);
-        if (c == 103) size = 16;
+        if (c == 103)
+            size = 16;
         else if (c == 3) {
             // Here a record without sub-records passes the walk on along the chain.
             const long long l = chain_length(*n, 2, false, true);
@@ -310,16 +336,39 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier)
         break;
     }
     case 4: size = 9; break;
-    case 5: { const long long l = chain_length(*n, 2, true); size = l > 0 ? l - 1 : 0; break; }
-    case 6: case 7: { const long long l = chain_length(*n, 2, false); size = l > 0 ? l - 1 : 0; break; }
+    case 5: {
+        const long long l = chain_length(*n, 2, true);
+        size = l > 0 ? l - 1 : 0;
+        break;
+    }
+    case 6:
+    case 7: {
+        const long long l = chain_length(*n, 2, false);
+        size = l > 0 ? l - 1 : 0;
+        break;
+    }
     case 8: size = 12; break;
-    case 12: { const long long d = data_length(*n, 2); size = d < 0 ? 0 : d / 8 + 3; break; }
-    case 14: { const long long d = data_length(*n, 2); size = d < 0 ? 0 : d / 8; break; }
+    case 12: {
+        const long long d = data_length(*n, 2);
+        size = d < 0 ? 0 : d / 8 + 3;
+        break;
+    }
+    case 14: {
+        const long long d = data_length(*n, 2);
+        size = d < 0 ? 0 : d / 8;
+        break;
+    }
     case 18: {
         int off, len;
-        if (find_subrecord_v4((*n - 1) * 8, 41, 1, &off, &len) != 0) { size = 0; break; }
+        if (find_subrecord_v4((*n - 1) * 8, 41, 1, &off, &len) != 0) {
+            size = 0;
+            break;
+        }
         int m;
-        if (len < 34 || !read_data_i16_v4(off + 32LL, &m)) { size = 0; break; }
+        if (len < 34 || !read_data_i16_v4(off + 32LL, &m)) {
+            size = 0;
+            break;
+        }
         // The pair count must fit in the sub-record that holds the pairs.
         if (m < 0 || 40LL + 16LL * m > len) {
             *ier = 1889;
@@ -331,19 +380,33 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier)
     case 80: size = 2; break;
     case 81: size = 5; break;
     case 83: size = 6; break;
-    case 89: { const long long d = data_length(*n, 2); size = d < 0 ? -1 : d / 8 + 3; break; }
-    case 94: { const long long d = data_length(*n, 49); size = d < 0 ? -1 : d / 8; break; }
+    case 89: {
+        const long long d = data_length(*n, 2);
+        size = d < 0 ? -1 : d / 8 + 3;
+        break;
+    }
+    case 94: {
+        const long long d = data_length(*n, 49);
+        size = d < 0 ? -1 : d / 8;
+        break;
+    }
     case 100: {
         const long long d2 = data_length(*n, 2);
         const long long d194 = data_length(*n, 194);
         size = d2 < 0 ? -1 : d194 < 0 ? d2 / 8 + 1 : (d2 + d194) / 8;
         break;
     }
-    case 102: { const long long d = data_length(*n, 2); size = d < 0 ? -1 : d / 8 + 1; break; }
-    case 117: case 217: {
+    case 102: {
+        const long long d = data_length(*n, 2);
+        size = d < 0 ? -1 : d / 8 + 1;
+        break;
+    }
+    case 117:
+    case 217: {
         ChainHit hit;
         // Only a chain that ends at an entry that does not qualify gives the last one found.
-        if (walk_chain(*n, 2, NEGATIVE_NOT_CONVERTED, false, true, true, &hit) == CHAIN_NO_QUALIFYING &&
+        if (walk_chain(*n, 2, NEGATIVE_NOT_CONVERTED, false, true, true, &hit) ==
+                CHAIN_NO_QUALIFYING &&
             hit.header >= 0) {
             int32_t l;
             size = read_data_i32_v4(hit.header + 4, &l) ? static_cast<long long>(l) - 1 : 0;
@@ -351,7 +414,8 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier)
         }
         break;
     }
-    case 163: case 164:
+    case 163:
+    case 164:
         size = pipe_size(model, *n, t);
         if (size == 0) {
             *ier = 1998;
@@ -360,11 +424,15 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier)
         break;
     case 165: size = 14; break;
     case 182: size = 5; break;
-    case 186: case 187: case 188: size = 7; break;
-    case -2: { const long long l = chain_length(*n, 59, false); size = l > 0 ? l - 1 : 0; break; }
-    default:
-        *ier = 153;
-        return;
+    case 186:
+    case 187:
+    case 188: size = 7; break;
+    case -2: {
+        const long long l = chain_length(*n, 59, false);
+        size = l > 0 ? l - 1 : 0;
+        break;
+    }
+    default: *ier = 153; return;
     }
     *lmat = clamp_int(size);
     if (*lmat == 0) *ier = 1997;
@@ -378,7 +446,8 @@ void cirlay(const int*, const int* n, int* lay, int* ier)
     if (w < 0) *ier = 1992;
 }
 
-void cirvis(const int*, const int* n, int* sho, int* pic, int* col, int* blnk, int* thk, int* lng, int* ier)
+void cirvis(const int*, const int* n, int* sho, int* pic, int* col, int* blnk, int* thk, int* lng,
+            int* ier)
 {
     if (*n <= 0) {
         *ier = 1;
@@ -399,7 +468,8 @@ void cirvis(const int*, const int* n, int* sho, int* pic, int* col, int* blnk, i
     const int c = h & 0x7f;
     *col = (f & 0x80) ? c + 1 : 0;
     if (c >= 125) {
-        if (t == 7 || t == 13 || t == 28 || t == 117 || t == 317 || (t == 6 && std::getenv("KW_CATIA4_CATIA5_FACES"))) {
+        if (t == 7 || t == 13 || t == 28 || t == 117 || t == 317 ||
+            (t == 6 && std::getenv("KW_CATIA4_CATIA5_FACES"))) {
             *col = 0;
         } else if (c == 127 && std::getenv("KW_CATIA5_CATIA4")) {
             *col = t == -2 ? 127 : 0;
@@ -412,7 +482,8 @@ void cirvis(const int*, const int* n, int* sho, int* pic, int* col, int* blnk, i
     *lng = (byte_of(w, 15) >> 4) + 1;
 }
 
-int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, int* sho, int* col, int* coldef)
+int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, int* sho, int* col,
+                int* coldef)
 {
     int ier = 0, reserved = 0;
     *lmat = 0;
@@ -420,22 +491,26 @@ int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, i
     *sho = 0;
     *col = 0;
     cirtps(&model, &n, ptype, stype, &reserved, &ier);
-    if (debug_level == 5) print_debug_message("Debug: cirtps ptype %d stype %d ier %d\n", *ptype, *stype, ier);
+    if (debug_level == 5)
+        print_debug_message("Debug: cirtps ptype %d stype %d ier %d\n", *ptype, *stype, ier);
     const int t = *ptype;
-    const bool sized = !(t == 28 || t == 24 || t == 212 || t == 317 || t == 13 || t == 35 || t == -3 || t == 91 ||
-                         t == 90 || t == 95 || t == 98 || t == 99 || t == 46 || t == 47 || t == 37 ||
-                         (t == 17 && *stype == 2));
+    const bool sized = !(t == 28 || t == 24 || t == 212 || t == 317 || t == 13 || t == 35 ||
+                         t == -3 || t == 91 || t == 90 || t == 95 || t == 98 || t == 99 ||
+                         t == 46 || t == 47 || t == 37 || (t == 17 && *stype == 2));
     if (ier == 0 && sized) {
         cirsiz(&model, &n, lmat, &ier);
-        if (debug_level == 5) print_debug_message("Debug: in entity_info cirsiz lmat %d ier %d\n", *lmat, ier);
+        if (debug_level == 5)
+            print_debug_message("Debug: in entity_info cirsiz lmat %d ier %d\n", *lmat, ier);
         if (ier == 14) {
             int plane = 0;
-            if (find_entity_bpln_cat(model, n, *ptype, *stype, &plane) == 0) cirsiz(&model, &n, lmat, &ier);
+            if (find_entity_bpln_cat(model, n, *ptype, *stype, &plane) == 0)
+                cirsiz(&model, &n, lmat, &ier);
         }
     } else {
         *lmat = 0;
     }
-    if (debug_level == 5) print_debug_message("Debug: in entity_info lmat = %d ier = %d\n", *lmat, ier);
+    if (debug_level == 5)
+        print_debug_message("Debug: in entity_info lmat = %d ier = %d\n", *lmat, ier);
     if (ier == 0) {
         cirlay(&model, &n, lay, &ier);
         if (debug_level == 5) print_debug_message("Debug: cirlay lay %d ier %d\n", *lay, ier);
@@ -448,8 +523,9 @@ int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, i
         *coldef = 1;
     }
     if (debug_level == 5)
-        print_debug_message("Debug: cirvis ent %d sho %d pic %d col %d blnk %d thk %d lng %d ier %d\n", n, *sho, pic,
-                            *col, blnk, thk, lng, ier);
+        print_debug_message(
+            "Debug: cirvis ent %d sho %d pic %d col %d blnk %d thk %d lng %d ier %d\n", n, *sho,
+            pic, *col, blnk, thk, lng, ier);
     return ier;
 }
 
@@ -645,7 +721,8 @@ void get_draw_ditto_v4(const int*, const int* n, int* workspace, double transfor
     *workspace = link / 8 + 1;
 }
 
-void get_ditto_workspace_v4(const int*, const int* n, int* workspace, unsigned char matrix[96], int* ier)
+void get_ditto_workspace_v4(const int*, const int* n, int* workspace, unsigned char matrix[96],
+                            int* ier)
 {
     *ier = 0;
     ChainHit hit;
@@ -690,8 +767,8 @@ void get_member_count_v4(const int*, const int* n, int* count, int* ier)
 
 // ---------------------------------------------------------------- pipes
 
-void next_pipe_segment_v4(const int* model, const int* pipe, const int* previous, int* segment, int* graphic,
-                          int* kind, int* end, int* ier)
+void next_pipe_segment_v4(const int* model, const int* pipe, const int* previous, int* segment,
+                          int* graphic, int* kind, int* end, int* ier)
 {
     *ier = 0;
     *end = 0;
@@ -750,15 +827,26 @@ void next_pipe_segment_v4(const int* model, const int* pipe, const int* previous
             }
             if (get_index_pointer_count_v4(f * 4) <= 4) break;
             const int g = get_index_link_v4(f, 14);
-            if (g >= 0 && entity_ptype_v4(g) == -24 && entity_stype_v4(g) == 4) { graphic_word = g; break; }
+            if (g >= 0 && entity_ptype_v4(g) == -24 && entity_stype_v4(g) == 4) {
+                graphic_word = g;
+                break;
+            }
             const int h = get_index_link_v4(f, 15);
-            if (h >= 0 && entity_ptype_v4(h) == -24 && entity_stype_v4(h) == 4) { graphic_word = h; break; }
-            if (g == f && h == f) { own = true; break; }
+            if (h >= 0 && entity_ptype_v4(h) == -24 && entity_stype_v4(h) == 4) {
+                graphic_word = h;
+                break;
+            }
+            if (g == f && h == f) {
+                own = true;
+                break;
+            }
             int nf = f;
             if (h >= 0 && get_index_pointer_count_v4(h * 4) == 5) {
                 const int x = get_index_link_v4(h, 14);
                 const int l = x >= 0 ? get_index_pointer_count_v4(x * 4) : -1;
-                nf = l > 3 ? get_index_link_v4(x, 13) : (l == 2 || l == 3) ? get_index_link_v4(x, 11) : x;
+                nf = l > 3                ? get_index_link_v4(x, 13)
+                     : (l == 2 || l == 3) ? get_index_link_v4(x, 11)
+                                          : x;
             }
             if (nf == f || nf < 0) {
                 *segment = 0;
@@ -836,9 +924,18 @@ void next_workspace_stub(const int*, const int*, int* next, int*, int* end, int*
     *ier = 0;
 }
 
-void is_detail_external_stub(const int*, const int*, int*, int* ier) { *ier = 0; }
-void process_external_detail_stub(const int*, const int*, int* ier) { *ier = 0; }
-void delete_element_stub(const int*, const int*, int* ier) { *ier = 0; }
+void is_detail_external_stub(const int*, const int*, int*, int* ier)
+{
+    *ier = 0;
+}
+void process_external_detail_stub(const int*, const int*, int* ier)
+{
+    *ier = 0;
+}
+void delete_element_stub(const int*, const int*, int* ier)
+{
+    *ier = 0;
+}
 void solid_mass_props_stub(const int*, const int*, int*) {}
 void volume_mass_props_stub(const int*, const int*, double*, int*) {}
 void create_volume_stub(const int*, const int*, const int*, int*) {}

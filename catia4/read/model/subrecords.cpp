@@ -16,13 +16,16 @@ namespace {
 struct AnnotationCache {
     int kind = 0;
     int n = 0;
-    int length = 0;  // 8-byte units
+    int length = 0; // 8-byte units
     const unsigned char* buffer = nullptr;
 };
 
 AnnotationCache cache;
 
-bool cache_holds(int kind) { return cache.kind == kind && cache.buffer != nullptr && cache.length >= 0; }
+bool cache_holds(int kind)
+{
+    return cache.kind == kind && cache.buffer != nullptr && cache.length >= 0;
+}
 
 bool record_of(long long n, int* r)
 {
@@ -31,9 +34,12 @@ bool record_of(long long n, int* r)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void clear_cached_entity_v4() { cache = AnnotationCache{}; }
+void clear_cached_entity_v4()
+{
+    cache = AnnotationCache{};
+}
 
 void set_cached_entity_v4(int kind, int n, int length_units, const unsigned char* buffer)
 {
@@ -100,13 +106,22 @@ unsigned char* get_subrecord_v4(int r, int type, int occurrence, int* length, in
         long long offset = 0;
         long long count = cache.length;
         if (type >= 160 && type <= 166) {
-            long long units = 8;  // the directory of seven slots and its pad
+            long long units = 8; // the directory of seven slots and its pad
             for (int k = 160; k <= type; ++k) {
                 const long long slot = (k - 160) * 8LL + 4;
-                if (slot + 4 > static_cast<long long>(cache.length) * 8) { *ier = -2; return nullptr; }
+                if (slot + 4 > static_cast<long long>(cache.length) * 8) {
+                    *ier = -2;
+                    return nullptr;
+                }
                 const int32_t len = be_int32_v4(cache.buffer + slot);
-                if (len < 0) { *ier = -2; return nullptr; }
-                if (k < type) units += len; else count = len;
+                if (len < 0) {
+                    *ier = -2;
+                    return nullptr;
+                }
+                if (k < type)
+                    units += len;
+                else
+                    count = len;
             }
             offset = units * 8;
         }
@@ -115,7 +130,10 @@ unsigned char* get_subrecord_v4(int r, int type, int occurrence, int* length, in
             return nullptr;
         }
         unsigned char* copy = static_cast<unsigned char*>(std::malloc(count > 0 ? count * 8 : 1));
-        if (!copy) { *ier = -9999; return nullptr; }
+        if (!copy) {
+            *ier = -9999;
+            return nullptr;
+        }
         if (count > 0) std::memcpy(copy, cache.buffer + offset, count * 8);
         *length = static_cast<int>(count * 8);
         return copy;
@@ -124,7 +142,10 @@ unsigned char* get_subrecord_v4(int r, int type, int occurrence, int* length, in
     *ier = find_subrecord_v4(r, type, occurrence, &off, &len);
     if (*ier != 0) return nullptr;
     unsigned char* copy = static_cast<unsigned char*>(std::malloc(len > 0 ? len : 1));
-    if (!copy) { *ier = -9999; return nullptr; }
+    if (!copy) {
+        *ier = -9999;
+        return nullptr;
+    }
     *ier = read_data_bytes_v4(off, len, copy);
     if (*ier != 0) {
         std::free(copy);
@@ -161,7 +182,8 @@ int find_continuation_record_v4(int r)
     return get_entity_slot_v4(c);
 }
 
-void get_ident_raw_v4(const int*, const int* n, int* length, char* buffer, int buffer_size, int* ier)
+void get_ident_raw_v4(const int*, const int* n, int* length, char* buffer, int buffer_size,
+                      int* ier)
 {
     *length = 0;
     *ier = 0;
@@ -185,7 +207,8 @@ void get_ident_raw_v4(const int*, const int* n, int* length, char* buffer, int b
     *length = len;
 }
 
-void get_ident(const int* ignored, const int* n, int* length, char* buffer, int buffer_size, int* ier)
+void get_ident(const int* ignored, const int* n, int* length, char* buffer, int buffer_size,
+               int* ier)
 {
     if (buffer_size < 1) {
         *length = 0;
@@ -194,11 +217,13 @@ void get_ident(const int* ignored, const int* n, int* length, char* buffer, int 
     }
     get_ident_raw_v4(ignored, n, length, buffer, buffer_size - 1, ier);
     if (*ier != 0) *length = 0;
-    if (mainframe_model == 1) convert_ebcdic_ascii(reinterpret_cast<unsigned char*>(buffer), *length, 0);
+    if (mainframe_model == 1)
+        convert_ebcdic_ascii(reinterpret_cast<unsigned char*>(buffer), *length, 0);
     buffer[*length] = 0;
 }
 
-void get_entry_ident_v4(const int* ignored, const int* p, int* length, char* buffer, int buffer_size, int* ier)
+void get_entry_ident_v4(const int* ignored, const int* p, int* length, char* buffer,
+                        int buffer_size, int* ier)
 {
     *length = 0;
     if (buffer_size > 0) buffer[0] = 0;
@@ -265,7 +290,8 @@ int get_geometry_subrecord_len_v4(int r)
     return len / 8;
 }
 
-void read_volume_shells_v4(const int*, const int* n, int* value, int* count, double box[6], int** table, int* status)
+void read_volume_shells_v4(const int*, const int* n, int* value, int* count, double box[6],
+                           int** table, int* status)
 {
     *count = 0;
     *table = nullptr;
@@ -290,20 +316,33 @@ void read_volume_shells_v4(const int*, const int* n, int* value, int* count, dou
     const int groups = be_int32_v4(data);
     *value = be_int32_v4(data + 4);
     for (int i = 0; i < 6; ++i)
-        box[i] = mainframe_model == 1 ? ibm_to_ieee_single(data + 16 + 4 * i) : read_be_float(data + 16 + 4 * i);
+        box[i] = mainframe_model == 1 ? ibm_to_ieee_single(data + 16 + 4 * i)
+                                      : read_be_float(data + 16 + 4 * i);
     // The group and face counts are checked against the sub-record before use.
     long long total = 0;
     long long pos = 40;
     for (int g = 0; g < groups; ++g) {
-        if (pos + 16 > len) { std::free(data); *status = -3; return; }
+        if (pos + 16 > len) {
+            std::free(data);
+            *status = -3;
+            return;
+        }
         const int f = be_int16_v4(data + pos + 2);
         const long long size = 16 + 8LL * ((f + 1) / 2);
-        if (f < 0 || pos + 16 + 4LL * f > len) { std::free(data); *status = -3; return; }
+        if (f < 0 || pos + 16 + 4LL * f > len) {
+            std::free(data);
+            *status = -3;
+            return;
+        }
         total += f;
         pos += size;
     }
     int* t = static_cast<int*>(std::calloc(total > 0 ? total : 1, sizeof(int)));
-    if (!t) { std::free(data); *status = -3; return; }
+    if (!t) {
+        std::free(data);
+        *status = -3;
+        return;
+    }
     pos = 40;
     for (int g = 0; g < groups; ++g) {
         const int f = be_int16_v4(data + pos + 2);
@@ -321,8 +360,8 @@ void read_volume_shells_v4(const int*, const int* n, int* value, int* count, dou
     *status = 0;
 }
 
-void read_volume_faces_v4(const int*, const int* n, int* shell_count, int* faces_per_shell, int* members,
-                          int* orientations, int capacity, int* ier)
+void read_volume_faces_v4(const int*, const int* n, int* shell_count, int* faces_per_shell,
+                          int* members, int* orientations, int capacity, int* ier)
 {
     *shell_count = 0;
     *ier = 0;
@@ -335,17 +374,33 @@ void read_volume_faces_v4(const int*, const int* n, int* shell_count, int* faces
     unsigned char* data = get_subrecord_v4(r, 59, 1, &len, ier);
     if (!data) data = get_subrecord_v4(r, 2, 1, &len, ier);
     if (!data) return;
-    if (len < 2) { std::free(data); *ier = 1889; return; }
+    if (len < 2) {
+        std::free(data);
+        *ier = 1889;
+        return;
+    }
     const int s = be_int16_v4(data);
-    if (s < 0 || s > capacity || 2LL * (s + 1) > len) { std::free(data); *ier = 1889; return; }
+    if (s < 0 || s > capacity || 2LL * (s + 1) > len) {
+        std::free(data);
+        *ier = 1889;
+        return;
+    }
     long long total = 0;
     for (int i = 0; i < s; ++i) {
         faces_per_shell[i] = be_int16_v4(data + 2 * (i + 1));
-        if (faces_per_shell[i] < 0) { std::free(data); *ier = 1889; return; }
+        if (faces_per_shell[i] < 0) {
+            std::free(data);
+            *ier = 1889;
+            return;
+        }
         total += faces_per_shell[i];
     }
     const long long start = 8LL * ((s + 1) / 4) + 8;
-    if (total > capacity || start + total > len) { std::free(data); *ier = 1889; return; }
+    if (total > capacity || start + total > len) {
+        std::free(data);
+        *ier = 1889;
+        return;
+    }
     int previous = 0;
     bool walking = true;
     for (long long i = 0; i < total; ++i) {

@@ -46,13 +46,24 @@ int ensure_built()
 
 double model_single(const unsigned char* bytes)
 {
-    return mainframe_model == 1 ? ibm_to_ieee_single(bytes) : static_cast<double>(read_be_float(bytes));
+    return mainframe_model == 1 ? ibm_to_ieee_single(bytes)
+                                : static_cast<double>(read_be_float(bytes));
 }
 
-int walk_bound() { int v; get_index_count_v4(&v); return v; }
-int current_workspace() { int v; get_workspace_entry_v4(&v); return v; }
+int walk_bound()
+{
+    int v;
+    get_index_count_v4(&v);
+    return v;
+}
+int current_workspace()
+{
+    int v;
+    get_workspace_entry_v4(&v);
+    return v;
+}
 
-}  // namespace
+} // namespace
 
 void free_draft_table_v4()
 {
@@ -92,7 +103,8 @@ int build_table()
     for (;;) {
         int length, f8, f16;
         if (!read_index_i16_v4(pos, &length)) break;
-        if ((read_index_i16_v4(pos + 8, &f8) && f8 == 0x4040) || (read_index_i16_v4(pos + 16, &f16) && f16 == 0x4040))
+        if ((read_index_i16_v4(pos + 8, &f8) && f8 == 0x4040) ||
+            (read_index_i16_v4(pos + 16, &f16) && f16 == 0x4040))
             break;
         if (length < 1) break;
         const int e = static_cast<int>(pos);
@@ -122,8 +134,10 @@ int build_table()
                 const int ws = find_nth_link_v4(d, 80, 1);
                 if (ws < 0) return -3;
                 const int pointer = ws / 8 + 1;
-                if (table[row + 1] == 0) table[row + 1] = pointer;
-                else if (table[row + 1] != pointer) return -4;
+                if (table[row + 1] == 0)
+                    table[row + 1] = pointer;
+                else if (table[row + 1] != pointer)
+                    return -4;
             }
         }
         pos += static_cast<long long>(length) * 8;
@@ -131,7 +145,7 @@ int build_table()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void get_next_draft_v4(const int*, const int* previous, int* draft, int* none, int* ier)
 {
@@ -157,7 +171,8 @@ void get_next_draft_v4(const int*, const int* previous, int* draft, int* none, i
     *none = *draft == 0 ? 1 : 0;
 }
 
-void cisvi1(const int*, const int* numpln, const int* jsht, const int* jadp, int* jadf, int* iend, int* ier)
+void cisvi1(const int*, const int* numpln, const int* jsht, const int* jadp, int* jadf, int* iend,
+            int* ier)
 {
     *ier = 0;
     *jadf = 0;
@@ -167,7 +182,7 @@ void cisvi1(const int*, const int* numpln, const int* jsht, const int* jadp, int
         return;
     }
     const int w = current_workspace();
-    int first = 0, last = used;  // row range, in table positions
+    int first = 0, last = used; // row range, in table positions
     if (*jsht != 0) {
         first = last = -1;
         for (int i = 0; i + 2 < used; i += 3 + 2 * table[i + 2])
@@ -177,7 +192,7 @@ void cisvi1(const int*, const int* numpln, const int* jsht, const int* jadp, int
                 break;
             }
     }
-    int start = -1;  // table position of the first view to visit
+    int start = -1; // table position of the first view to visit
     if (first >= 0) {
         for (int i = first; i + 2 < last && start < 0; i += 3 + 2 * table[i + 2]) {
             if (table[i + 1] != w) continue;
@@ -188,7 +203,7 @@ void cisvi1(const int*, const int* numpln, const int* jsht, const int* jadp, int
                     break;
                 }
                 if (table[at] == *jadp) {
-                    start = at + 2;  // the view after it, in this row or the next
+                    start = at + 2; // the view after it, in this row or the next
                     break;
                 }
             }
@@ -212,8 +227,9 @@ void cisvi1(const int*, const int* numpln, const int* jsht, const int* jadp, int
     *iend = 1;
 }
 
-void cirvie(const int*, const int* jview, int* jsht, int* jwsp, int* ityp, int* npl, int* jaxs, double* scale,
-            int* isym, double* ang, double tr[2], double clip[4], int* ishow, int* ier)
+void cirvie(const int*, const int* jview, int* jsht, int* jwsp, int* ityp, int* npl, int* jaxs,
+            double* scale, int* isym, double* ang, double tr[2], double clip[4], int* ishow,
+            int* ier)
 {
     *ier = 0;
     *jsht = 0;
@@ -228,7 +244,8 @@ void cirvie(const int*, const int* jview, int* jsht, int* jwsp, int* ityp, int* 
     const int r = static_cast<int>(position);
     int off, len;
     unsigned char def[112];
-    if (find_subrecord_v4(r, 6, 1, &off, &len) != 0 || len < 112 || read_data_bytes_v4(off, 112, def) != 0) {
+    if (find_subrecord_v4(r, 6, 1, &off, &len) != 0 || len < 112 ||
+        read_data_bytes_v4(off, 112, def) != 0) {
         *ier = 1994;
         return;
     }
@@ -274,9 +291,12 @@ void cirvie(const int*, const int* jview, int* jsht, int* jwsp, int* ityp, int* 
     const double cc = c > 1.0 ? 1.0 : c < -1.0 ? -1.0 : c;
     const double sc = s > 1.0 ? 1.0 : s < -1.0 ? -1.0 : s;
     double a;
-    if (s >= 0) a = std::acos(cc);
-    else if (c >= 0) a = std::asin(sc);
-    else a = -std::acos(cc);
+    if (s >= 0)
+        a = std::acos(cc);
+    else if (c >= 0)
+        a = std::asin(sc);
+    else
+        a = -std::acos(cc);
     *ang = a * 45.0 / std::atan(1.0);
     *ishow = static_cast<signed char>(def[0]);
     tr[0] = model_single(def + 24);

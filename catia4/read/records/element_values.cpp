@@ -29,23 +29,27 @@ namespace {
 
 constexpr int INVALID_VALUES = 1889;
 
-int walk_bound() { return reader_state_v4.index_count; }
+int walk_bound()
+{
+    return reader_state_v4.index_count;
+}
 
 // The destination array: lmat values; every copy is checked against it, so a
 // sub-record that is longer than the size query said cannot overrun the caller.
 struct Values {
     unsigned char* data;
-    long long capacity;  // values
+    long long capacity; // values
 };
 
 bool put(Values& v, long long index, long long data_offset, long long bytes)
 {
     if (index < 0 || bytes < 0 || index * 8 + bytes > v.capacity * 8) return false;
     if (bytes == 0) return true;
-    const unsigned char* from = block_bytes_at_v4(DATA_BLOCK_V4, data_offset, static_cast<int>(bytes));
-    if (!from)  // outside the block: the accessor refuses it with its message
-        return get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(data_offset), static_cast<int>(bytes),
-                                  v.data + index * 8) == 0;
+    const unsigned char* from =
+        block_bytes_at_v4(DATA_BLOCK_V4, data_offset, static_cast<int>(bytes));
+    if (!from) // outside the block: the accessor refuses it with its message
+        return get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(data_offset),
+                                  static_cast<int>(bytes), v.data + index * 8) == 0;
     std::memcpy(v.data + index * 8, from, static_cast<size_t>(bytes));
     return true;
 }
@@ -61,7 +65,9 @@ bool header_at(long long h, SubHeader* s)
 {
     int t, l16;
     int32_t l32;
-    if (!read_data_i16_v4(h + 2, &t) || !read_data_i32_v4(h + 4, &l32) || !read_data_i16_v4(h + 6, &l16)) return false;
+    if (!read_data_i16_v4(h + 2, &t) || !read_data_i32_v4(h + 4, &l32) ||
+        !read_data_i16_v4(h + 6, &l16))
+        return false;
     s->type = t;
     s->data = h + 8;
     s->bytes = 8LL * static_cast<uint16_t>(l16) - 8;
@@ -88,7 +94,8 @@ int continuation(long long rec, long long* next, int below = 0)
 // The chained walk for one wanted sub-record (two_kinds = false) or two
 // (sub-records 3 and 2 in the same record). copy() returns 0 or a status.
 template <typename Copy>
-int chained(long long rec, int first_type, int second_type, bool double_count, Copy copy, long long* holder = nullptr)
+int chained(long long rec, int first_type, int second_type, bool double_count, Copy copy,
+            long long* holder = nullptr)
 {
     const bool two = second_type != 0;
     const int bound = walk_bound();
@@ -185,8 +192,10 @@ int read_type165(int r, Values& v)
     std::memset(v.data, 0, 8);
     v.data[3] = static_cast<unsigned char>(which);
     std::memcpy(v.data + 8, sr + 16, 96);
-    if (which == 2) std::memcpy(v.data + 104, sr + 112, 8);
-    else std::memset(v.data + 104, 0, 8);
+    if (which == 2)
+        std::memcpy(v.data + 104, sr + 112, 8);
+    else
+        std::memset(v.data + 104, 0, 8);
     std::free(sr);
     return 0;
 }
@@ -222,9 +231,9 @@ int read_faceted(int r, Values& v, int* written)
     if (last < 0) return 1992;
     SubHeader s;
     header_at(last, &s);
-    const long long L = s.bytes32 / 4;  // words of data
+    const long long L = s.bytes32 / 4; // words of data
     if (L < 2 || s.data + 4 * L > get_block_size_v4(DATA_BLOCK_V4)) return INVALID_VALUES;
-    const long long limit = L < 2 * v.capacity ? L : 2 * v.capacity;  // words the array may take
+    const long long limit = L < 2 * v.capacity ? L : 2 * v.capacity; // words the array may take
     auto word_at = [&](long long word, int byte) {
         int x = 0;
         read_data_i16_v4(s.data + 4 * word + byte, &x);
@@ -232,11 +241,11 @@ int read_faceted(int r, Values& v, int* written)
     };
     const int nv = word_at(0, 0), nf = word_at(0, 2), ne = word_at(1, 0);
     if (nv < 4 || nf < 1 || ne < 6) return INVALID_VALUES;
-    long long src = 0, dst = 0;  // word positions
+    long long src = 0, dst = 0; // word positions
     auto copy_words = [&](long long from, long long words) {
         if (from < 0 || words < 0 || from + words > L || dst + words > limit) return false;
-        if (get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(s.data + 4 * from), static_cast<int>(4 * words),
-                               v.data + 4 * dst) != 0)
+        if (get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(s.data + 4 * from),
+                               static_cast<int>(4 * words), v.data + 4 * dst) != 0)
             return false;
         dst += words;
         return true;
@@ -255,14 +264,16 @@ int read_faceted(int r, Values& v, int* written)
         if (nl < 1) return INVALID_VALUES;
         if (colours) {
             const long long grown = facet_colour_count_v4 + static_cast<long long>(nl);
-            unsigned char* table = grown <= INT_MAX
-                                       ? static_cast<unsigned char*>(std::realloc(facet_colour_table_v4, grown))
-                                       : nullptr;
+            unsigned char* table =
+                grown <= INT_MAX
+                    ? static_cast<unsigned char*>(std::realloc(facet_colour_table_v4, grown))
+                    : nullptr;
             if (!table) return INVALID_VALUES;
             facet_colour_table_v4 = table;
             const int cf = (colour_field & 0x8000) ? (colour_field & 0x7FFF) : 128;
             for (int l = 0; l < nl; ++l)
-                table[facet_colour_count_v4 + l] = static_cast<unsigned char>(l == 0 ? cf + 1 : -(cf + 1));
+                table[facet_colour_count_v4 + l] =
+                    static_cast<unsigned char>(l == 0 ? cf + 1 : -(cf + 1));
             facet_colour_count_v4 = static_cast<int>(grown);
         }
         for (int l = 0; l < nl; ++l) {
@@ -278,14 +289,14 @@ int read_faceted(int r, Values& v, int* written)
             src += 2;
             if (!copy_words(src, 6)) return INVALID_VALUES;
             src += 6;
-            const long long items = src;  // word position of the item list
+            const long long items = src; // word position of the item list
             long long blocks = 0;
             if (!copy_words(src, 2)) return INVALID_VALUES;
             src += 2;
             ++blocks;
-            long long used = 0;  // numbers used by the items so far
+            long long used = 0; // numbers used by the items so far
             for (int i = 0; i < k; ++i) {
-                const long long at = items * 2 + used;  // halfword position of the item's count
+                const long long at = items * 2 + used; // halfword position of the item's count
                 if (at / 2 + 1 > src) return INVALID_VALUES;
                 int c = 0;
                 read_data_i16_v4(s.data + 2 * at, &c);
@@ -313,9 +324,10 @@ int read_faceted(int r, Values& v, int* written)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigned char* values, int* ier)
+void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigned char* values,
+                            int* ier)
 {
     *ier = 0;
     const int capacity = *lmat;
@@ -348,7 +360,8 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
             return s.type == 3 ? first_bytes(0, 16)(s) : first_bytes(2, 48)(s);
         });
         break;
-    case 3: case 203: {
+    case 3:
+    case 203: {
         const int kind = element_data_kind_v4(w);
         if (kind == 3) {
             *ier = chained(r, 3, 2, false, [&](const SubHeader& s) {
@@ -362,9 +375,15 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
             read_data_i32_v4(holder, &w0);
             const uint32_t p = static_cast<uint32_t>(w0) & 0xFFFFFFu;
             const int l14 = p >= 1 ? get_index_link_v4(static_cast<int>(2 * p - 2), 14) : -1;
-            if (l14 < 0) { *ier = 1992; break; }
+            if (l14 < 0) {
+                *ier = 1992;
+                break;
+            }
             const int pr = get_index_link_v4(l14, 5);
-            if (pr < 0) { *ier = 1999; break; }
+            if (pr < 0) {
+                *ier = 1999;
+                break;
+            }
             *ier = chained(static_cast<long long>(pr) * 4, 2, 0, false, first_bytes(0, 72));
         } else {
             *ier = 1997;
@@ -374,10 +393,12 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
     case 4: *ier = chained(r, 2, 0, false, first_bytes(0, 72)); break;
     case 5:
         *ier = chained(r, 2, 0, false, [&](const SubHeader& s) {
-            return s.bytes32 >= 0 && put(v, 0, s.data, fitting(v, 0, s.bytes32)) ? 0 : INVALID_VALUES;
+            return s.bytes32 >= 0 && put(v, 0, s.data, fitting(v, 0, s.bytes32)) ? 0
+                                                                                 : INVALID_VALUES;
         });
         break;
-    case 6: case 7: *ier = chained(r, 2, 0, false, all_from(0)); break;
+    case 6:
+    case 7: *ier = chained(r, 2, 0, false, all_from(0)); break;
     case 8: *ier = chained(r, 2, 0, false, first_bytes(0, 96)); break;
     case 12:
         *ier = chained(r, 3, 2, false, [&](const SubHeader& s) {
@@ -386,19 +407,31 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
         break;
     case 14: {
         int off, len;
-        if (find_subrecord_v4(static_cast<int>(r), 2, 1, &off, &len) != 0) { *ier = 1998; break; }
+        if (find_subrecord_v4(static_cast<int>(r), 2, 1, &off, &len) != 0) {
+            *ier = 1998;
+            break;
+        }
         *ier = put(v, 0, off, fitting(v, 0, len)) ? 0 : 1999;
         break;
     }
     case 18: *ier = read_type18(static_cast<int>(r), v); break;
     case -2: *ier = chained(r, 59, 0, true, all_from(0)); break;
-    case 80: case 81: case 83: case 182: case 186: case 188:
-        *ier = read_whole(static_cast<int>(r), 2, v, 0);
-        break;
+    case 80:
+    case 81:
+    case 83:
+    case 182:
+    case 186:
+    case 188: *ier = read_whole(static_cast<int>(r), 2, v, 0); break;
     case 89: {
         int off, len;
-        if (find_subrecord_v4(static_cast<int>(r), 3, 1, &off, &len) != 0) { *ier = -2; break; }
-        if (len < 24 || !put(v, 0, off, 24)) { *ier = -3; break; }
+        if (find_subrecord_v4(static_cast<int>(r), 3, 1, &off, &len) != 0) {
+            *ier = -2;
+            break;
+        }
+        if (len < 24 || !put(v, 0, off, 24)) {
+            *ier = -3;
+            break;
+        }
         *ier = read_whole(static_cast<int>(r), 2, v, 3);
         break;
     }
@@ -419,9 +452,18 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
     case 187: {
         int off, len;
         unsigned char work[56];
-        if (find_subrecord_v4(static_cast<int>(r), 2, 1, &off, &len) != 0) { *ier = -2; break; }
-        if (len < 56 || read_data_bytes_v4(off, 56, work) != 0) { *ier = -3; break; }
-        if (v.capacity < 6) { *ier = INVALID_VALUES; break; }
+        if (find_subrecord_v4(static_cast<int>(r), 2, 1, &off, &len) != 0) {
+            *ier = -2;
+            break;
+        }
+        if (len < 56 || read_data_bytes_v4(off, 56, work) != 0) {
+            *ier = -3;
+            break;
+        }
+        if (v.capacity < 6) {
+            *ier = INVALID_VALUES;
+            break;
+        }
         static const int order[6] = {1, 2, 3, 4, 6, 5};
         for (int i = 0; i < 6; ++i) std::memcpy(v.data + 8 * i, work + 8 * order[i], 8);
         break;
@@ -432,7 +474,8 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
         if (*ier == 0) *lmat = written;
         break;
     }
-    case 163: case 164: {
+    case 163:
+    case 164: {
         const int word = static_cast<int>(r / 4);
         read_pipe_values_v4(&word, values, ier);
         break;
@@ -442,7 +485,8 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
     }
 }
 
-int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned char** buffer, int* capacity)
+int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned char** buffer,
+                           int* capacity)
 {
     if (count > *capacity) {
         std::free(*buffer);
@@ -465,8 +509,9 @@ int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned
     return ier;
 }
 
-void read_text_subrecord_v4(const int*, const int* jent, int*, int* length, char* text, int text_capacity,
-                            unsigned char point[24], int* code, int* flag, int* ier)
+void read_text_subrecord_v4(const int*, const int* jent, int*, int* length, char* text,
+                            int text_capacity, unsigned char point[24], int* code, int* flag,
+                            int* ier)
 {
     *ier = 0;
     if (!valid_catia_id_v4(*jent)) {
@@ -477,15 +522,27 @@ void read_text_subrecord_v4(const int*, const int* jent, int*, int* length, char
     const int bound = walk_bound();
     for (int counter = 1; counter < bound; ++counter) {
         int c;
-        if (!read_data_i16_v4(rec + 10, &c)) { *ier = 1992; return; }
-        if (c < 1) { *ier = 1997; return; }
+        if (!read_data_i16_v4(rec + 10, &c)) {
+            *ier = 1992;
+            return;
+        }
+        if (c < 1) {
+            *ier = 1997;
+            return;
+        }
         long long h = rec + 16;
         for (int i = 0; i < c; ++i) {
             SubHeader s;
-            if (!header_at(h, &s)) { *ier = 1992; return; }
+            if (!header_at(h, &s)) {
+                *ier = 1992;
+                return;
+            }
             if (s.type == 4) {
                 int x;
-                if (s.bytes < 40 || !read_data_i16_v4(s.data, &x)) { *ier = INVALID_VALUES; return; }
+                if (s.bytes < 40 || !read_data_i16_v4(s.data, &x)) {
+                    *ier = INVALID_VALUES;
+                    return;
+                }
                 *code = x;
                 get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(s.data + 8), 24, point);
                 read_data_i16_v4(s.data + 34, length);
@@ -498,7 +555,9 @@ void read_text_subrecord_v4(const int*, const int* jent, int*, int* length, char
                 if (bytes < 0) bytes = 0;
                 if (*length > bytes) *length = static_cast<int>(bytes);
                 if (*length < 0) *length = 0;
-                if (bytes > 0) get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(s.data + 40), static_cast<int>(bytes), text);
+                if (bytes > 0)
+                    get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(s.data + 40),
+                                       static_cast<int>(bytes), text);
                 return;
             }
             h = s.data + s.bytes;
@@ -523,17 +582,21 @@ unsigned char* get_misc1_subrecord_v4(int kind, int type, int occurrence, int* l
     int off, len;
     *ier = find_subrecord_v4(position, type, occurrence, &off, &len);
     if (*ier != 0) {
-        if (debug_level == 20) print_warn_message("Warning: Failed to find mics1 sub record type %d\n", type);
+        if (debug_level == 20)
+            print_warn_message("Warning: Failed to find mics1 sub record type %d\n", type);
         return nullptr;
     }
     unsigned char* copy = static_cast<unsigned char*>(std::malloc(len > 0 ? len : 1));
     if (!copy) {
         *ier = -1;
-        if (debug_level == 20) print_debug_message("Error: Failed to malloc memory for misc1 sub record %d data\n", type);
+        if (debug_level == 20)
+            print_debug_message("Error: Failed to malloc memory for misc1 sub record %d data\n",
+                                type);
         return nullptr;
     }
     *ier = read_data_bytes_v4(off, len, copy);
-    if (*ier != 0 && debug_level == 20) print_debug_message("Error: Failed to read sub record %d for misc1\n", type);
+    if (*ier != 0 && debug_level == 20)
+        print_debug_message("Error: Failed to read sub record %d for misc1\n", type);
     *length = len;
     return copy;
 }

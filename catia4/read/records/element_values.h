@@ -4,12 +4,15 @@
 
 // values holds lmat 8-byte values on entry (capacity); lmat returns the number
 // the element needs (faceted solids: the number written).
-void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigned char* values, int* ier);
+void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigned char* values,
+                            int* ier);
 // Grows the caller's buffer to count values when needed, then reads. Returns ier.
-int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned char** buffer, int* capacity);
+int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned char** buffer,
+                           int* capacity);
 // Sub-record 4 of an element; text receives at most text_capacity bytes.
-void read_text_subrecord_v4(const int* mnum, const int* jent, int* reserved, int* length, char* text,
-                            int text_capacity, unsigned char point[24], int* code, int* flag, int* ier);
+void read_text_subrecord_v4(const int* mnum, const int* jent, int* reserved, int* length,
+                            char* text, int text_capacity, unsigned char point[24], int* code,
+                            int* flag, int* ier);
 // A new copy (the caller frees it) of a sub-record of the misc1 record of that kind; length in bytes.
 unsigned char* get_misc1_subrecord_v4(int kind, int type, int occurrence, int* length, int* ier);
 

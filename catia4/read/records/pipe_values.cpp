@@ -7,7 +7,10 @@ namespace {
 constexpr int SEGMENT_WITHOUT_GEOMETRY = 1105;
 }
 
-void read_pipe_values_v4(const int*, unsigned char*, int* ier) { *ier = SEGMENT_WITHOUT_GEOMETRY; }
+void read_pipe_values_v4(const int*, unsigned char*, int* ier)
+{
+    *ier = SEGMENT_WITHOUT_GEOMETRY;
+}
 
 void get_pipe_segment_size_v4(const int*, const int*, const int*, int* size, int* ier)
 {

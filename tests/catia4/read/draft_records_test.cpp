@@ -28,15 +28,19 @@ Bytes view_definition(float c, float s, Catia4Flavour flavour)
 // Draft rings laid on the workspace ring: draft, its views, the next draft ...
 struct Drafting {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    uint32_t view_workspace = 0;  // the Index pointer of the views' workspace
+    uint32_t view_workspace = 0; // the Index pointer of the views' workspace
 
     Drafting()
     {
-        catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});  // CATIA id 1: nothing to do with drafts
+        catia4_add_element(b, typed(1),
+                           {{2, Bytes(24, 0)}}); // CATIA id 1: nothing to do with drafts
         Catia4Entry ws = typed(0, 2);
         view_workspace = catia4_entry_of(b, catia4_add_element(b, ws, {{2, Bytes(8, 0)}}));
     }
-    uint32_t draft(int stype = 33) { return catia4_add_element(b, typed(0, stype), {{2, Bytes(8, 0)}}); }
+    uint32_t draft(int stype = 33)
+    {
+        return catia4_add_element(b, typed(0, stype), {{2, Bytes(8, 0)}});
+    }
     uint32_t view(int plane, float c, float s, uint32_t workspace = 0)
     {
         Catia4Entry v = typed(30);
@@ -46,7 +50,7 @@ struct Drafting {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Catia4ReadTest, ViewAngleFromItsCosineAndSine)
 {
@@ -54,7 +58,8 @@ TEST_F(Catia4ReadTest, ViewAngleFromItsCosineAndSine)
         float c, s;
         double degrees;
     };
-    const Case cases[] = {{-1, 0, 180}, {0, -1, -90}, {-0.5f, -0.8660254f, -120}, {1, 0, 0}, {0.5f, 0.8660254f, 60}};
+    const Case cases[] = {
+        {-1, 0, 180}, {0, -1, -90}, {-0.5f, -0.8660254f, -120}, {1, 0, 0}, {0.5f, 0.8660254f, 60}};
     Drafting d;
     d.draft();
     std::vector<uint32_t> views;
@@ -65,10 +70,11 @@ TEST_F(Catia4ReadTest, ViewAngleFromItsCosineAndSine)
         const int jview = static_cast<int>(views[i]);
         int jsht = 0, jwsp = 0, ityp = 0, npl = 0, jaxs = -1, isym = -1, ishow = 0, ier = -1;
         double scale = 0, ang = 0, tr[2], clip[4];
-        cirvie(&model1, &jview, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
+        cirvie(&model1, &jview, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip,
+               &ishow, &ier);
         ASSERT_EQ(ier, 0) << i;
         EXPECT_NEAR(ang, cases[i].degrees, 1e-4) << i;
-        EXPECT_EQ(jsht, static_cast<int>(closing));  // the next draft entry on the ring
+        EXPECT_EQ(jsht, static_cast<int>(closing)); // the next draft entry on the ring
         EXPECT_EQ(ityp, 1);
         EXPECT_EQ(npl, 1);
         EXPECT_DOUBLE_EQ(scale, 0.5);
@@ -89,12 +95,14 @@ TEST_F(Catia4ReadTest, ViewWithANegativePlane)
     const int jview = static_cast<int>(v);
     int jsht, jwsp, ityp, npl = 7, jaxs, isym, ishow, ier = 0;
     double scale, ang, tr[2], clip[4];
-    cirvie(&model1, &jview, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
+    cirvie(&model1, &jview, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow,
+           &ier);
     EXPECT_EQ(ier, 1994);
     EXPECT_EQ(npl, 0);
     const int first = 1;
-    cirvie(&model1, &first, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
-    EXPECT_EQ(ier, 1994);  // a Data position of 0
+    cirvie(&model1, &first, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow,
+           &ier);
+    EXPECT_EQ(ier, 1994); // a Data position of 0
 }
 
 TEST_F(Catia4ReadTest, DraftsAndViewsByWorkspaceAndPlane)
@@ -143,9 +151,10 @@ TEST_F(Catia4ReadTest, DraftsAndViewsByWorkspaceAndPlane)
     };
     EXPECT_EQ(views_of(static_cast<int>(d1), 0),
               (std::vector<int>{static_cast<int>(v1), static_cast<int>(v2), static_cast<int>(v3)}));
-    EXPECT_EQ(views_of(static_cast<int>(d1), 1), (std::vector<int>{static_cast<int>(v1), static_cast<int>(v3)}));
-    EXPECT_EQ(views_of(0, 0), (std::vector<int>{static_cast<int>(v1), static_cast<int>(v2), static_cast<int>(v3),
-                                                static_cast<int>(v4)}));
+    EXPECT_EQ(views_of(static_cast<int>(d1), 1),
+              (std::vector<int>{static_cast<int>(v1), static_cast<int>(v3)}));
+    EXPECT_EQ(views_of(0, 0), (std::vector<int>{static_cast<int>(v1), static_cast<int>(v2),
+                                                static_cast<int>(v3), static_cast<int>(v4)}));
     const int sheet = static_cast<int>(d2), jadp = static_cast<int>(v1), any = 0;
     int jadf = 0, iend = 0;
     cisvi1(&model1, &any, &sheet, &jadp, &jadf, &iend, &ier);

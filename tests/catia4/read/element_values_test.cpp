@@ -9,15 +9,25 @@
 namespace {
 
 // Decodes value i of an array as the model's double.
-double value(const std::vector<unsigned char>& values, int i) { return model_double_v4(values.data() + 8 * i); }
+double value(const std::vector<unsigned char>& values, int i)
+{
+    return model_double_v4(values.data() + 8 * i);
+}
 
-int be_int16(const unsigned char* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
+int be_int16(const unsigned char* p)
+{
+    return static_cast<int16_t>((p[0] << 8) | p[1]);
+}
 
-std::vector<unsigned char> filled(int count) { return std::vector<unsigned char>(8 * static_cast<size_t>(count), 0xEE); }
+std::vector<unsigned char> filled(int count)
+{
+    return std::vector<unsigned char>(8 * static_cast<size_t>(count), 0xEE);
+}
 
 // Element n with its sub-records split over its own record and a
 // continuation record reached through link 11 (code -24 entry, link 5 to the record).
-uint32_t chained_element(Catia4Builder& b, Catia4Entry entry, const std::vector<Catia4SubRecord>& first,
+uint32_t chained_element(Catia4Builder& b, Catia4Entry entry,
+                         const std::vector<Catia4SubRecord>& first,
                          const std::vector<Catia4SubRecord>& second)
 {
     const uint32_t cont_entry = catia4_new_entry(b, 5);
@@ -31,7 +41,7 @@ uint32_t chained_element(Catia4Builder& b, Catia4Entry entry, const std::vector<
     return catia4_add_element(b, entry, first);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Catia4ReadTest, PointAndLineValuesInBothFlavours)
 {
@@ -39,9 +49,11 @@ TEST_F(Catia4ReadTest, PointAndLineValuesInBothFlavours)
         close_model_file_v4();
         reset_reader_state_v4();
         Catia4Builder b = catia4_builder(flavour);
-        const uint32_t point = catia4_add_element(b, typed(1), {{2, model_doubles({1.5, -2.25, 1e6}, flavour)}});
-        const uint32_t line = catia4_add_element(
-            b, typed(2), {{3, model_doubles({0, 10}, flavour)}, {2, model_doubles({1, 0, 0, 5, 6, 7}, flavour)}});
+        const uint32_t point =
+            catia4_add_element(b, typed(1), {{2, model_doubles({1.5, -2.25, 1e6}, flavour)}});
+        const uint32_t line = catia4_add_element(b, typed(2),
+                                                 {{3, model_doubles({0, 10}, flavour)},
+                                                  {2, model_doubles({1, 0, 0, 5, 6, 7}, flavour)}});
         ASSERT_EQ(load_single(b), 0);
         std::vector<unsigned char> v = filled(8);
         int lmat = 8, ier = -7;
@@ -65,8 +77,8 @@ TEST_F(Catia4ReadTest, PointAndLineValuesInBothFlavours)
 TEST_F(Catia4ReadTest, CapacityOneBelowTheNeedReadsNothing)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t line =
-        catia4_add_element(b, typed(2), {{3, model_doubles({0, 1}, b.flavour)}, {2, Bytes(48, 0x11)}});
+    const uint32_t line = catia4_add_element(
+        b, typed(2), {{3, model_doubles({0, 1}, b.flavour)}, {2, Bytes(48, 0x11)}});
     ASSERT_EQ(load_single(b), 0);
     const int l = static_cast<int>(line);
     std::vector<unsigned char> v = filled(8);
@@ -98,16 +110,17 @@ TEST_F(Catia4ReadTest, LineSplitOverTwoRecordsIsCopiedButFails)
 TEST_F(Catia4ReadTest, CurveOrConicByTheOrderOfItsSubRecords)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t plane = catia4_add_element(b, typed(4), {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, b.flavour)}});
+    const uint32_t plane = catia4_add_element(
+        b, typed(4), {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, b.flavour)}});
     Catia4Entry conic = typed(3);
-    conic.links = {0, 0, 0, 0, catia4_entry_of(b, plane)};  // link 14: the support plane
-    const uint32_t c = catia4_add_element(b, conic, {{2, model_doubles({0, 1, 2, 5, 0, 0, 3.14}, b.flavour)},
-                                                     {3, Bytes(24, 0)}});
+    conic.links = {0, 0, 0, 0, catia4_entry_of(b, plane)}; // link 14: the support plane
+    const uint32_t c = catia4_add_element(
+        b, conic, {{2, model_doubles({0, 1, 2, 5, 0, 0, 3.14}, b.flavour)}, {3, Bytes(24, 0)}});
     Bytes limits(24, 0);
     put_be16(limits, 0, 1);
     put_be16(limits, 2, 1);
     Bytes segments(40, 0);
-    put_be16(segments, 0, 1);  // one segment
+    put_be16(segments, 0, 1); // one segment
     const uint32_t curve = catia4_add_element(b, typed(3), {{3, limits}, {2, segments}});
     ASSERT_EQ(load_single(b), 0);
     int ptype = 0, stype = 0, reserved = 0, ier = 0;
@@ -121,14 +134,14 @@ TEST_F(Catia4ReadTest, CurveOrConicByTheOrderOfItsSubRecords)
     read_element_values_v4(&model1, &ic, &lmat, v.data(), &ier);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(lmat, 16);
-    EXPECT_DOUBLE_EQ(value(v, 1), 1);   // plane first axis x
+    EXPECT_DOUBLE_EQ(value(v, 1), 1); // plane first axis x
     EXPECT_DOUBLE_EQ(value(v, 5), 1);
-    EXPECT_DOUBLE_EQ(value(v, 12), 5);  // size
+    EXPECT_DOUBLE_EQ(value(v, 12), 5); // size
     EXPECT_DOUBLE_EQ(value(v, 15), 3.14);
     lmat = 16;
     read_element_values_v4(&model1, &iv, &lmat, v.data(), &ier);
     EXPECT_EQ(ier, 0);
-    EXPECT_EQ(lmat, 6 + 2);  // sub-record 2 of 6 units, plus 2
+    EXPECT_EQ(lmat, 6 + 2); // sub-record 2 of 6 units, plus 2
 }
 
 TEST_F(Catia4ReadTest, CurveWithALongerSubRecordInItsChainStaysInTheArray)
@@ -164,7 +177,7 @@ TEST_F(Catia4ReadTest, CurveWithALongerSubRecordInItsChainStaysInTheArray)
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(v[0], 0x33);
     EXPECT_EQ(v[8 * 3], 0x22);
-    EXPECT_EQ(v[8 * 4], 0xEE);  // nothing beyond the 4 values
+    EXPECT_EQ(v[8 * 4], 0xEE); // nothing beyond the 4 values
 }
 
 TEST_F(Catia4ReadTest, ChainThatLoopsBackEnds)
@@ -200,9 +213,10 @@ TEST_F(Catia4ReadTest, ChainThatLoopsBackEnds)
 TEST_F(Catia4ReadTest, DrawParabolaTypeHundredAndTypeEighteen)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t parabola =
-        catia4_add_element(b, typed(87), {{2, model_doubles({1, 10, 11, 12, 13, 15, 16}, b.flavour)}});
-    const uint32_t t100 = catia4_add_element(b, typed(100), {{2, model_doubles({4, 5}, b.flavour)}});
+    const uint32_t parabola = catia4_add_element(
+        b, typed(87), {{2, model_doubles({1, 10, 11, 12, 13, 15, 16}, b.flavour)}});
+    const uint32_t t100 =
+        catia4_add_element(b, typed(100), {{2, model_doubles({4, 5}, b.flavour)}});
     Bytes sr2(168, 0);
     put_model_double(sr2, 48, 1.25, b.flavour);
     put_model_double(sr2, 160, -3.0, b.flavour);
@@ -219,7 +233,7 @@ TEST_F(Catia4ReadTest, DrawParabolaTypeHundredAndTypeEighteen)
     EXPECT_EQ(ier, 0);
     const double expected[6] = {10, 11, 12, 13, 16, 15};
     for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(value(v, i), expected[i]) << i;
-    EXPECT_EQ(v[48], 0xEE);  // value 6 keeps what it held
+    EXPECT_EQ(v[48], 0xEE); // value 6 keeps what it held
 
     v = filled(16);
     lmat = 3;
@@ -257,11 +271,11 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     size_t at = 40;
     for (int i = 0; i < 12; ++i) put_model_double(sr, at + 8 * i, i, b.flavour);
     at += 96;
-    put_be16(sr, at, 7);  // face header
+    put_be16(sr, at, 7); // face header
     put_be16(sr, at + 2, 1);
     put_be16(sr, at + 4, 0x8000 | 5);
     at += 16;
-    put_be16(sr, at, 6);  // loop header: items k = 2
+    put_be16(sr, at, 6); // loop header: items k = 2
     put_be16(sr, at + 2, 2);
     at += 8;
     for (int i = 0; i < 3; ++i) put_model_double(sr, at + 8 * i, 100 + i, b.flavour);
@@ -273,7 +287,8 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     put_be16(sr, at + 6, 1);
     put_be16(sr, at + 8, 12);
     at += 16;
-    for (int i = 0; i < 18; ++i) put_be16(sr, at + 2 * i, i + 1);  // edge table: 18 numbers in 5 values
+    for (int i = 0; i < 18; ++i)
+        put_be16(sr, at + 2 * i, i + 1); // edge table: 18 numbers in 5 values
     at += 40;
     sr.resize(at, 0);
     const uint32_t solid = catia4_add_element(b, typed(17), {{2, sr}});
@@ -293,12 +308,12 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     EXPECT_EQ(ier, 0);
     // header 1 + vertices 12 + loop header 1 + reals 3 + item blocks 2 + edges 5
     EXPECT_EQ(lmat, 24);
-    EXPECT_EQ(be_int16(v.data() + 6), 1);  // loops in all
+    EXPECT_EQ(be_int16(v.data() + 6), 1); // loops in all
     EXPECT_DOUBLE_EQ(value(v, 12), 11);
-    EXPECT_EQ(be_int16(v.data() + 13 * 8 + 2), -2);  // first loop: item count negated
+    EXPECT_EQ(be_int16(v.data() + 13 * 8 + 2), -2); // first loop: item count negated
     EXPECT_DOUBLE_EQ(value(v, 14), 100);
-    EXPECT_EQ(be_int16(v.data() + 18 * 8), 12);  // the second block of items
-    EXPECT_EQ(be_int16(v.data() + 19 * 8), 1);   // the edge table
+    EXPECT_EQ(be_int16(v.data() + 18 * 8), 12); // the second block of items
+    EXPECT_EQ(be_int16(v.data() + 19 * 8), 1);  // the edge table
     ASSERT_EQ(facet_colour_count_v4, 1);
     EXPECT_EQ(facet_colour_table_v4[0], 6);
     free_facet_colour_table_v4();
@@ -313,7 +328,7 @@ TEST_F(Catia4ReadTest, TextSubRecordIsCutToTheCallersRoom)
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     Bytes sr(40 + 200, 'X');
     put_be16(sr, 0, 3);
-    put_be16(sr, 34, 32000);  // claims far more than is stored
+    put_be16(sr, 34, 32000); // claims far more than is stored
     put_be16(sr, 38, 90);
     const uint32_t axis = catia4_add_element(b, typed(8), {{4, sr}});
     ASSERT_EQ(load_single(b), 0);
@@ -334,7 +349,8 @@ TEST_F(Catia4ReadTest, TextSubRecordIsCutToTheCallersRoom)
 TEST_F(Catia4ReadTest, BufferGrowsToTheCount)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t point = catia4_add_element(b, typed(1), {{2, model_doubles({4, 5, 6}, b.flavour)}});
+    const uint32_t point =
+        catia4_add_element(b, typed(1), {{2, model_doubles({4, 5, 6}, b.flavour)}});
     ASSERT_EQ(load_single(b), 0);
     unsigned char* buffer = nullptr;
     int capacity = 0;
@@ -348,7 +364,8 @@ TEST_F(Catia4ReadTest, BufferGrowsToTheCount)
 TEST_F(Catia4ReadTest, BufferWithoutRoomIsNotWrittenTo)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t point = catia4_add_element(b, typed(1), {{2, model_doubles({4, 5, 6}, b.flavour)}});
+    const uint32_t point =
+        catia4_add_element(b, typed(1), {{2, model_doubles({4, 5, 6}, b.flavour)}});
     ASSERT_EQ(load_single(b), 0);
     const int ip = static_cast<int>(point);
     // No expected count and no buffer: nothing may be written.

@@ -15,9 +15,13 @@ Catia4Structure elements_model(Catia4Flavour flavour)
     Catia4Entry p = typed(1);
     p.flags = 0x86;
     p.colour = 3;
-    catia4_add_element(b, p, {{1, catia4_identification(flavour)}, {2, model_doubles({1, 2, 3}, flavour)}});
-    catia4_add_element(b, typed(2), {{3, model_doubles({0, 5}, flavour)}, {2, model_doubles({1, 0, 0, 0, 0, 0}, flavour)}});
-    const uint32_t plane = catia4_add_element(b, typed(4), {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, flavour)}});
+    catia4_add_element(
+        b, p, {{1, catia4_identification(flavour)}, {2, model_doubles({1, 2, 3}, flavour)}});
+    catia4_add_element(
+        b, typed(2),
+        {{3, model_doubles({0, 5}, flavour)}, {2, model_doubles({1, 0, 0, 0, 0, 0}, flavour)}});
+    const uint32_t plane =
+        catia4_add_element(b, typed(4), {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, flavour)}});
     Catia4Entry conic = typed(3);
     conic.links = {0, 0, 0, 0, catia4_entry_of(b, plane)};
     catia4_add_element(b, conic, {{2, model_doubles({0, 0, 0, 2, 0, 0, 1}, flavour)}});
@@ -65,7 +69,7 @@ std::vector<Seed> seeds()
     };
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Catia4ReadTest, FuzzSeedsAreTheBuildersModels)
 {

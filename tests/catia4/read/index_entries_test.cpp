@@ -6,9 +6,12 @@
 
 namespace {
 
-int word_of(uint32_t p) { return static_cast<int>(2 * p - 2); }
+int word_of(uint32_t p)
+{
+    return static_cast<int>(2 * p - 2);
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(Catia4ReadTest, TypeCodesFromTheTypeBytes)
 {
@@ -16,11 +19,11 @@ TEST_F(Catia4ReadTest, TypeCodesFromTheTypeBytes)
         int t, s, csg, code;
     };
     const Case cases[] = {
-        {200, 0, 0, -56}, {129, 0, 0, -127}, {128, 0, 0, 128}, {1, 0, 0, 1},      {232, 0x90, 0, 88},
-        {232, 5, 0, 205}, {14, 2, 0, 15},    {14, 3, 0, 14},   {21, 7, 0, -21},   {21, 103, 0, 164},
-        {24, 101, 0, 165}, {12, 0, 0, 24},   {249, 0, 0, 12},  {82, 0, 0, 182},   {88, 0, 0, 188},
-        {16, 0, 0, 16},   {253, 0, 0, -3},   {253, 0, 5, 13},  {253, 1, 5, -3},   {254, 0, 0, -2},
-        {254, 0, 1, 7},   {254, 0, -1, -2},  {17, 0, 0, 117},  {0, 33, 0, 0},
+        {200, 0, 0, -56},  {129, 0, 0, -127}, {128, 0, 0, 128}, {1, 0, 0, 1},    {232, 0x90, 0, 88},
+        {232, 5, 0, 205},  {14, 2, 0, 15},    {14, 3, 0, 14},   {21, 7, 0, -21}, {21, 103, 0, 164},
+        {24, 101, 0, 165}, {12, 0, 0, 24},    {249, 0, 0, 12},  {82, 0, 0, 182}, {88, 0, 0, 188},
+        {16, 0, 0, 16},    {253, 0, 0, -3},   {253, 0, 5, 13},  {253, 1, 5, -3}, {254, 0, 0, -2},
+        {254, 0, 1, 7},    {254, 0, -1, -2},  {17, 0, 0, 117},  {0, 33, 0, 0},
     };
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     std::vector<uint32_t> pointers;
@@ -51,7 +54,8 @@ TEST_F(Catia4ReadTest, TypeCodesThatDependOnTheReaderAndTheEnvironment)
         put_index_entry(b.index, p, e);
         return word_of(p);
     };
-    const int prim5 = entry(232, 5), prim16 = entry(232, 16), skin = entry(253, 52), pol = entry(16, 0);
+    const int prim5 = entry(232, 5), prim16 = entry(232, 16), skin = entry(253, 52),
+              pol = entry(16, 0);
     ASSERT_EQ(load_single(b), 0);
     EXPECT_EQ(entity_ptype_v4(prim5), 205);
     EXPECT_EQ(entity_ptype_v4(skin), -3);
@@ -73,7 +77,8 @@ TEST_F(Catia4ReadTest, TypeCodesThatDependOnTheReaderAndTheEnvironment)
 TEST_F(Catia4ReadTest, FacetedSolidCodeFromItsLinkedEntries)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t solid_a = catia4_new_entry(b, 6), solid_b = catia4_new_entry(b, 6), solid_c = catia4_new_entry(b, 6);
+    const uint32_t solid_a = catia4_new_entry(b, 6), solid_b = catia4_new_entry(b, 6),
+                   solid_c = catia4_new_entry(b, 6);
     const uint32_t sub1 = catia4_new_entry(b, 5), sub2 = catia4_new_entry(b, 5);
     Catia4Entry s1;
     s1.type = 254;
@@ -84,11 +89,11 @@ TEST_F(Catia4ReadTest, FacetedSolidCodeFromItsLinkedEntries)
     put_index_entry(b.index, sub2, s2);
     Catia4Entry a;
     a.type = 17;
-    a.links = {sub1, 0};  // link 10: code -2, secondary 1
+    a.links = {sub1, 0}; // link 10: code -2, secondary 1
     put_index_entry(b.index, solid_a, a);
     Catia4Entry bb;
     bb.type = 17;
-    bb.links = {sub2, sub1};  // link 10: -2 of secondary 2, then link 11: -2 of secondary 1
+    bb.links = {sub2, sub1}; // link 10: -2 of secondary 2, then link 11: -2 of secondary 1
     put_index_entry(b.index, solid_b, bb);
     // Two solids that name each other: the check must not chase them for ever.
     Catia4Entry c;
@@ -106,10 +111,12 @@ TEST_F(Catia4ReadTest, LinksAreBoundedByEntryLengthAndFreePointers)
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     const uint32_t a = catia4_new_entry(b, 7);
     const uint32_t short_entry = catia4_new_entry(b, 5);
-    const uint32_t free_pointer = b.next_index;  // the Index free pointer after the structure is made
+    const uint32_t free_pointer =
+        b.next_index; // the Index free pointer after the structure is made
     Catia4Entry e;
     e.type = 1;
-    e.links = {catia4_link(0, free_pointer), catia4_link(5, free_pointer + 1), catia4_link(80, 11), 0};
+    e.links = {catia4_link(0, free_pointer), catia4_link(5, free_pointer + 1), catia4_link(80, 11),
+               0};
     put_index_entry(b.index, a, e);
     Catia4Entry s;
     s.type = 1;
@@ -118,9 +125,10 @@ TEST_F(Catia4ReadTest, LinksAreBoundedByEntryLengthAndFreePointers)
     EXPECT_EQ(get_index_link_v4(word_of(a), 10), word_of(free_pointer));
     EXPECT_EQ(get_index_link_v4(word_of(a), 11), -1);
     EXPECT_EQ(get_index_link_v4(word_of(short_entry), 11), -1);
-    EXPECT_EQ(get_index_link_v4(word_of(a), 14), -1);  // beyond the 7 units of the entry
+    EXPECT_EQ(get_index_link_v4(word_of(a), 14), -1); // beyond the 7 units of the entry
     int type = 0;
-    EXPECT_EQ(get_link_typed_v4(word_of(a) * 4, 2, &type), (static_cast<int>(free_pointer) + 1 - 1) * 8);
+    EXPECT_EQ(get_link_typed_v4(word_of(a) * 4, 2, &type),
+              (static_cast<int>(free_pointer) + 1 - 1) * 8);
     EXPECT_EQ(type, 5);
     EXPECT_EQ(find_nth_link_v4(word_of(a) * 4, 80, 1), (11 - 1) * 8);
     // the first zero link ends the search
@@ -128,7 +136,7 @@ TEST_F(Catia4ReadTest, LinksAreBoundedByEntryLengthAndFreePointers)
     EXPECT_EQ(get_index_extra_pointer_v4(word_of(a) * 4, 4), 0);
     EXPECT_EQ(get_index_extra_pointer_v4(word_of(a) * 4, 5), -1);
     EXPECT_EQ(find_typed_link_v4(word_of(a), 80, 1), word_of(11));
-    EXPECT_EQ(find_typed_link_v4(word_of(a), 5, 1), -1);  // points beyond the free pointer
+    EXPECT_EQ(find_typed_link_v4(word_of(a), 5, 1), -1); // points beyond the free pointer
 }
 
 TEST_F(Catia4ReadTest, CatiaIdWithATopByte)
@@ -157,7 +165,7 @@ TEST_F(Catia4ReadTest, EntryWithoutDataRecordMovesToItsLinkedPrimitive)
     const uint32_t empty = catia4_new_entry(b, 6);
     Catia4Entry e;
     e.type = 232;
-    e.stype = 7;  // code 207
+    e.stype = 7; // code 207
     e.links = {0, linked};
     put_index_entry(b.index, empty, e);
     ASSERT_EQ(load_single(b), 0);
@@ -208,21 +216,21 @@ TEST_F(Catia4ReadTest, MemberWalk)
 TEST_F(Catia4ReadTest, PolyhedralCheckOfARingThatNeverComesBack)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t poly = catia4_new_entry(b, 7), head = catia4_new_entry(b, 6), loop1 = catia4_new_entry(b, 6),
-                   loop2 = catia4_new_entry(b, 6);
+    const uint32_t poly = catia4_new_entry(b, 7), head = catia4_new_entry(b, 6),
+                   loop1 = catia4_new_entry(b, 6), loop2 = catia4_new_entry(b, 6);
     Catia4Entry p;
     p.type = 131;
     p.links = {head, head, head};
     put_index_entry(b.index, poly, p);
     Catia4Entry h;
-    h.type = 233;  // code -23
+    h.type = 233; // code -23
     h.links = {0, loop1};
     put_index_entry(b.index, head, h);
     Catia4Entry l;
     l.type = 2;
     l.links = {0, loop2};
     put_index_entry(b.index, loop1, l);
-    l.links = {0, loop1};  // loop1 and loop2 lead to each other, never back to the head
+    l.links = {0, loop1}; // loop1 and loop2 lead to each other, never back to the head
     put_index_entry(b.index, loop2, l);
     ASSERT_EQ(load_single(b), 0);
     EXPECT_EQ(entity_ptype_v4(word_of(poly)), -1991);
@@ -254,7 +262,7 @@ TEST_F(Catia4ReadTest, EntryWithoutDataRecordLinkedOutsideTheIndexChangesNothing
     const uint32_t empty = catia4_new_entry(b, 6);
     Catia4Entry e;
     e.type = 232;
-    e.stype = 7;  // code 207
+    e.stype = 7; // code 207
     e.links = {0, 0};
     put_index_entry(b.index, empty, e);
     Catia4Structure s = catia4_structure(b);
@@ -271,6 +279,6 @@ TEST_F(Catia4ReadTest, EntryWithoutDataRecordLinkedOutsideTheIndexChangesNothing
     ASSERT_EQ(ier, 0);
     const int size = get_block_size_v4(INDEX_BLOCK_V4);
     EXPECT_EQ(get_index_link_v4(word_of(empty), 5), -1);
-    EXPECT_EQ(get_block_size_v4(INDEX_BLOCK_V4), size);  // not grown for the link's sake
-    EXPECT_EQ(entity_ptype_v4(word_of(empty)), -99);     // the entry itself is still emptied
+    EXPECT_EQ(get_block_size_v4(INDEX_BLOCK_V4), size); // not grown for the link's sake
+    EXPECT_EQ(entity_ptype_v4(word_of(empty)), -99);    // the entry itself is still emptied
 }

@@ -6,8 +6,8 @@
 
 namespace {
 
-Catia4Structure sized_model(size_t model_bytes, size_t data_bytes, size_t index_bytes, Catia4Flavour flavour,
-                            const std::string& title = "SIZED")
+Catia4Structure sized_model(size_t model_bytes, size_t data_bytes, size_t index_bytes,
+                            Catia4Flavour flavour, const std::string& title = "SIZED")
 {
     Catia4Structure s;
     s.title = title;
@@ -21,7 +21,7 @@ int32_t word_at_record(const Bytes& file, int record)
     return be_int32_v4(file.data() + (static_cast<size_t>(record) - 1) * 80);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Catia4ReadTest, BuilderLaysSectionsOnTheRecordsOfTheExample)
 {
@@ -55,14 +55,16 @@ TEST(Catia4PointerRecord, LengthsAndPadding)
     struct Case {
         int32_t length;
         uint32_t pad;
-        int blank_word;  // a word of words 1-19 holding 0x20 in one byte, 0 none
+        int blank_word; // a word of words 1-19 holding 0x20 in one byte, 0 none
         int ier;
         int count;
     };
     const Case cases[] = {
-        {160, 0x40404040u, 0, 0, 2},  {164, 0x40404040u, 0, 0, 3},   {0, 0x40404040u, 0, 0, 0},
-        {80, 0u, 0, 0, 1},            {162, 0x40404040u, 0, 4002, -1}, {-80, 0x40404040u, 0, 4001, -1},
-        {160, 0x40404040u, 1, 4003, -1}, {160, 0u, 19, 4003, -1},      {160, 0x40404040u, 7, 4003, -1},
+        {160, 0x40404040u, 0, 0, 2},     {164, 0x40404040u, 0, 0, 3},
+        {0, 0x40404040u, 0, 0, 0},       {80, 0u, 0, 0, 1},
+        {162, 0x40404040u, 0, 4002, -1}, {-80, 0x40404040u, 0, 4001, -1},
+        {160, 0x40404040u, 1, 4003, -1}, {160, 0u, 19, 4003, -1},
+        {160, 0x40404040u, 7, 4003, -1},
     };
     for (const Case& c : cases) {
         Bytes record(80, 0);
@@ -82,7 +84,7 @@ TEST_F(Catia4ReadTest, BadPointerRecordStopsTheLoadInBothFlavours)
         close_model_file_v4();
         reset_reader_state_v4();
         Bytes file = catia4_file_bytes({sized_model(1568, 160, 160, flavour)});
-        file[24 * 80 + 10] = 0x20;  // in the Data section's pointer record (record 25)
+        file[24 * 80 + 10] = 0x20; // in the Data section's pointer record (record 25)
         open_file(file);
         const int model = 1;
         int ier = 0;
@@ -119,7 +121,7 @@ TEST_F(Catia4ReadTest, EndOfFileAndEndRecord)
 TEST_F(Catia4ReadTest, SectionLongerThanTheFileIsRefusedWithoutAllocating)
 {
     Bytes file = catia4_file_bytes({sized_model(1568, 160, 160, CATIA4_WORKSTATION)});
-    put_be32(file, 24 * 80, 0x7FFFFFF0u);  // Data section claims about 2 GB
+    put_be32(file, 24 * 80, 0x7FFFFFF0u); // Data section claims about 2 GB
     open_file(file);
     const int model = 1;
     int ier = 0;
@@ -149,7 +151,7 @@ TEST_F(Catia4ReadTest, IdentificationRecordSetsTheFlavour)
     const Case cases[] = {
         {catia4_identification(CATIA4_WORKSTATION), 1, 0},
         {mainframe, 0, 1},
-        {other_catia, 1, 1},  // a model, but no flavour: the flag stays
+        {other_catia, 1, 1}, // a model, but no flavour: the flag stays
         {other_catia, 0, 0},
     };
     for (const Case& c : cases) {
@@ -164,7 +166,7 @@ TEST_F(Catia4ReadTest, IdentificationRecordSetsTheFlavour)
         read_model_section_v4(&section, &position, &ier);
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(mainframe_model, c.expected) << "preset " << c.preset;
-        EXPECT_EQ(position, 24);  // the Model section's last record
+        EXPECT_EQ(position, 24); // the Model section's last record
     }
 }
 
@@ -175,7 +177,9 @@ TEST_F(Catia4ReadTest, FlavourDebugLineAtLevel4)
     mainframe_model = 1;
     set_model_flavour_v4(0);
     set_model_flavour_v4(1);
-    EXPECT_EQ(captured(), "Debug: Part is AIX but MVS was selected\nDebug: Part is MVS and MVS was not selected\n");
+    EXPECT_EQ(
+        captured(),
+        "Debug: Part is AIX but MVS was selected\nDebug: Part is MVS and MVS was not selected\n");
 }
 
 TEST_F(Catia4ReadTest, ModelHeaderDoublesReadTheSameInBothFlavours)
@@ -208,7 +212,8 @@ TEST_F(Catia4ReadTest, ModelHeaderDoublesReadTheSameInBothFlavours)
         ASSERT_EQ(ier, 0);
         unsigned char bytes[8];
         std::memcpy(bytes, words, 8);
-        const double unit = flavour == CATIA4_MAINFRAME ? ibm_to_ieee_double(bytes) : read_be_double(bytes);
+        const double unit =
+            flavour == CATIA4_MAINFRAME ? ibm_to_ieee_double(bytes) : read_be_double(bytes);
         EXPECT_DOUBLE_EQ(unit, 25.4);
     }
 }
@@ -217,13 +222,14 @@ TEST_F(Catia4ReadTest, BlockAccessBounds)
 {
     open_file(catia4_file_bytes({sized_model(1568, 160, 80, CATIA4_WORKSTATION)}));
     ASSERT_EQ(load_block_v4(DATA_BLOCK_V4, 25, 2), 0);
-    const int n = 160 / 4;  // words
+    const int n = 160 / 4; // words
     int32_t words[2];
     capture_debug();
-    progress_log.debug_on = 0;  // the lines are errors: they come through with the debug channel off
+    progress_log.debug_on = 0; // the lines are errors: they come through with the debug channel off
     debug_level = 4;
     EXPECT_EQ(get_block_data_v4(DATA_BLOCK_V4, 4, n - 1, 1, words), 0);
-    EXPECT_EQ(get_block_data_v4(DATA_BLOCK_V4, 4, n - 1, 2, words), 3);  // only the end outside: no line
+    EXPECT_EQ(get_block_data_v4(DATA_BLOCK_V4, 4, n - 1, 2, words),
+              3); // only the end outside: no line
     EXPECT_EQ(get_block_data_v4(DATA_BLOCK_V4, 4, n, 1, words), 3);
     EXPECT_EQ(get_block_data_v4(DATA_BLOCK_V4, 4, n + 1, 1, words), 3);
     EXPECT_EQ(get_block_data_v4(INDEX_BLOCK_V4, 4, 0, 1, words), 4);
@@ -290,7 +296,7 @@ TEST_F(Catia4ReadTest, FreePointersBeyondTheBlocksAreBroughtBack)
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     Catia4Structure s = catia4_structure(b);
     Catia4Header h = b.header;
-    h.index_free = 0x00FFFFFF;  // far beyond the few entries of the Index section
+    h.index_free = 0x00FFFFFF; // far beyond the few entries of the Index section
     h.data_free = 0x7FFFFFFF;
     s.sections[0] = catia4_model_section(h, CATIA4_WORKSTATION);
     open_file(catia4_file_bytes({s}));

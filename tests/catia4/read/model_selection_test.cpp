@@ -21,13 +21,17 @@ Catia4Structure small_model(const std::string& title, Catia4Flavour flavour = CA
     return s;
 }
 
-std::string title_of(const char* t) { return std::string(t, 80); }
+std::string title_of(const char* t)
+{
+    return std::string(t, 80);
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(Catia4ReadTest, ThirdModelRecordsTheStartsOfTheFirstTwo)
 {
-    open_file(catia4_file_bytes({foreign_structure(), small_model("ONE"), small_model("TWO"), small_model("THREE")}));
+    open_file(catia4_file_bytes(
+        {foreign_structure(), small_model("ONE"), small_model("TWO"), small_model("THREE")}));
     const int three = 3;
     char title[81];
     int ier = -7;
@@ -46,8 +50,9 @@ TEST_F(Catia4ReadTest, ThirdModelRecordsTheStartsOfTheFirstTwo)
     EXPECT_EQ(current, 3);
 
     // Spoil the structure in front: a scan would now fail on its pointer record.
-    Bytes file = catia4_file_bytes({foreign_structure(), small_model("ONE"), small_model("TWO"), small_model("THREE")});
-    file[3 * 80 + 3] = 0x02;  // section length 82: not a multiple of 4
+    Bytes file = catia4_file_bytes(
+        {foreign_structure(), small_model("ONE"), small_model("TWO"), small_model("THREE")});
+    file[3 * 80 + 3] = 0x02; // section length 82: not a multiple of 4
     catia4_write_file(path, file);
     const int one = 1;
     load_model_v4(&one, path.c_str(), title, nullptr, nullptr, &ier);
@@ -193,7 +198,8 @@ TEST_F(Catia4ReadTest, ModelsBeyondTheRecordedStartsAreFoundByScanning)
     for (const Step& s : steps) {
         load_model_v4(&s.model, path.c_str(), title, nullptr, nullptr, &ier);
         EXPECT_EQ(ier, 0) << s.model;
-        EXPECT_EQ(title_of(title), s.title + std::string(80 - std::strlen(s.title), ' ')) << s.model;
+        EXPECT_EQ(title_of(title), s.title + std::string(80 - std::strlen(s.title), ' '))
+            << s.model;
     }
     int start = -1;
     get_model_start_record_v4(199, &start);

@@ -10,9 +10,9 @@ TEST_F(Catia4ReadTest, ElementSearchWalksTheRingThenEnds)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     const uint32_t point = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
-    catia4_add_element(b, typed(24, 1), {{2, Bytes(8, 0)}});  // negative code: never returned
+    catia4_add_element(b, typed(24, 1), {{2, Bytes(8, 0)}}); // negative code: never returned
     const uint32_t line = catia4_add_element(b, typed(2), {{3, Bytes(16, 0)}, {2, Bytes(48, 0)}});
-    catia4_add_element(b, typed(4, 24), {{2, Bytes(72, 0)}});  // passed over
+    catia4_add_element(b, typed(4, 24), {{2, Bytes(72, 0)}}); // passed over
     const uint32_t plane = catia4_add_element(b, typed(4), {{2, Bytes(72, 0)}});
     ASSERT_EQ(load_single(b), 0);
     std::vector<int> seen;
@@ -25,19 +25,20 @@ TEST_F(Catia4ReadTest, ElementSearchWalksTheRingThenEnds)
         seen.push_back(found);
         after = found;
     }
-    EXPECT_EQ(seen, (std::vector<int>{static_cast<int>(point), static_cast<int>(line), static_cast<int>(plane)}));
+    EXPECT_EQ(seen, (std::vector<int>{static_cast<int>(point), static_cast<int>(line),
+                                      static_cast<int>(plane)}));
     EXPECT_EQ(end, 1);
     EXPECT_EQ(ier, 0);
     int last = 0;
     get_last_search_entry_v4(&last);
-    EXPECT_EQ(last, 2 * 11 - 2);  // no type-0 entry was passed on the way
+    EXPECT_EQ(last, 2 * 11 - 2); // no type-0 entry was passed on the way
     const int one = 1, circles[1] = {99};
     after = 0;
     gisetl(&model1, &one, circles, nullptr, &after, &found, &end, &ier);
     EXPECT_EQ(end, 1);
     const int negative = -1;
     gisetl(&model1, &negative, circles, nullptr, &after, &found, &end, &ier);
-    EXPECT_EQ(ier, 1999);  // the final rule replaces the list-length status
+    EXPECT_EQ(ier, 1999); // the final rule replaces the list-length status
     EXPECT_EQ(found, -9999);
 }
 
@@ -66,7 +67,8 @@ TEST_F(Catia4ReadTest, ElementSearchOverARingThatNeverComesBack)
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     const uint32_t a = catia4_add_element(b, typed(24, 1), {{2, Bytes(8, 0)}});
     const uint32_t c = catia4_add_element(b, typed(24, 1), {{2, Bytes(8, 0)}});
-    put_be32(b.index, (catia4_entry_of(b, c) - 1) * 8 + 28, catia4_entry_of(b, a));  // c -> a -> c ...
+    put_be32(b.index, (catia4_entry_of(b, c) - 1) * 8 + 28,
+             catia4_entry_of(b, a)); // c -> a -> c ...
     ASSERT_EQ(load_single(b), 0);
     const int none = 0;
     int after = 0, found = 0, end = 0, ier = 0;
@@ -125,12 +127,12 @@ TEST_F(Catia4ReadTest, GraphicAttributes)
         int sho, pic, col, blnk;
     };
     const Case cases[] = {
-        {1, 0x86, 5, nullptr, 1, 1, 6, 0},                      // colour given, shown, pickable
-        {1, 0x04, 0x85, nullptr, 1, 0, 0, 1},                   // no colour given, blanked
-        {13, 0x40, 0, nullptr, 1, 0, 0, 0},                     // show from bit 6
-        {6, 0x86, 126, "KW_CATIA4_CATIA5_FACES", 1, 1, 0, 0},   // face colour dropped
-        {6, 0x86, 126, nullptr, 0, 0, 127, 0},                  // otherwise hidden
-        {254, 0x86, 127, "KW_CATIA5_CATIA4", 1, 1, 127, 0},     // code -2 keeps 127
+        {1, 0x86, 5, nullptr, 1, 1, 6, 0},                    // colour given, shown, pickable
+        {1, 0x04, 0x85, nullptr, 1, 0, 0, 1},                 // no colour given, blanked
+        {13, 0x40, 0, nullptr, 1, 0, 0, 0},                   // show from bit 6
+        {6, 0x86, 126, "KW_CATIA4_CATIA5_FACES", 1, 1, 0, 0}, // face colour dropped
+        {6, 0x86, 126, nullptr, 0, 0, 127, 0},                // otherwise hidden
+        {254, 0x86, 127, "KW_CATIA5_CATIA4", 1, 1, 127, 0},   // code -2 keeps 127
         {2, 0x86, 127, "KW_CATIA5_CATIA4", 1, 1, 0, 0},
         {7, 0x86, 125, nullptr, 1, 1, 0, 0},
     };
@@ -180,7 +182,7 @@ TEST_F(Catia4ReadTest, SizesByTypeCode)
     put_be16(sr41, 32, 3);
     const uint32_t t18 = catia4_add_element(b, typed(18), {{2, Bytes(168, 0)}, {41, sr41}});
     Bytes lying41(40, 0);
-    put_be16(lying41, 32, 1000);  // 1000 pairs claimed, none stored
+    put_be16(lying41, 32, 1000); // 1000 pairs claimed, none stored
     const uint32_t t18_bad = catia4_add_element(b, typed(18), {{2, Bytes(168, 0)}, {41, lying41}});
     const uint32_t empty_face = catia4_add_element(b, typed(6), {{9, Bytes(8, 0)}});
     const uint32_t unknown = catia4_add_element(b, typed(77), {{2, Bytes(8, 0)}});
@@ -194,8 +196,9 @@ TEST_F(Catia4ReadTest, SizesByTypeCode)
         int lmat, ier;
     };
     const Case cases[] = {
-        {point, 3, 0},     {face, 10, 0},      {edge, 8, 0},       {t18, 20, 0},  {t18_bad, 0, 1889},
-        {empty_face, 0, 1997}, {unknown, 0, 153}, {draw_point, 0, 14}, {t100, 4, 0},
+        {point, 3, 0},     {face, 10, 0},       {edge, 8, 0},
+        {t18, 20, 0},      {t18_bad, 0, 1889},  {empty_face, 0, 1997},
+        {unknown, 0, 153}, {draw_point, 0, 14}, {t100, 4, 0},
     };
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.n);
@@ -232,7 +235,8 @@ TEST_F(Catia4ReadTest, EntityInfoFindsTheBackgroundPlaneOfADrawElement)
     const uint32_t n = catia4_add_element(b, line, {{2, Bytes(40, 0)}});
     ASSERT_EQ(load_single(b), 0);
     int ptype, stype, lmat, lay, sho, col, coldef;
-    EXPECT_EQ(entity_info(1, static_cast<int>(n), &ptype, &stype, &lmat, &lay, &sho, &col, &coldef), 0);
+    EXPECT_EQ(entity_info(1, static_cast<int>(n), &ptype, &stype, &lmat, &lay, &sho, &col, &coldef),
+              0);
     EXPECT_EQ(ptype, 81);
     EXPECT_EQ(lmat, 5);
     EXPECT_EQ(lay, 9);
@@ -263,12 +267,12 @@ TEST_F(Catia4ReadTest, LayerVisibility)
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     b.header.current_layer = 3;
     Bytes bits(32, 0);
-    bits[0] = 0x40;  // layer 1 off
+    bits[0] = 0x40; // layer 1 off
     Catia4Entry e = typed(1);
     e.plane = 2;
     const uint32_t n = catia4_add_element(b, e, {{21, bits}});
     Bytes cur_off(32, 0);
-    cur_off[0] = 0x10;  // layer 3 (the current one) off
+    cur_off[0] = 0x10; // layer 3 (the current one) off
     const uint32_t m = catia4_add_element(b, typed(1), {{21, cur_off}});
     ASSERT_EQ(load_single(b), 0);
     unsigned char flags[256];
@@ -282,9 +286,9 @@ TEST_F(Catia4ReadTest, LayerVisibility)
     EXPECT_EQ(ones, 256);
     const int in = static_cast<int>(n);
     circfi(&model1, &in, &cls, flags, &ier);
-    EXPECT_EQ(cls, 0);  // another layer off, the current one on
+    EXPECT_EQ(cls, 0); // another layer off, the current one on
     EXPECT_EQ(flags[1], 0);
-    EXPECT_EQ(flags[3], 0);  // the element's plane 2 is not the current plane 0
+    EXPECT_EQ(flags[3], 0); // the element's plane 2 is not the current plane 0
     const int im = static_cast<int>(m);
     circfi(&model1, &im, &cls, flags, &ier);
     EXPECT_EQ(cls, 2);
@@ -296,7 +300,8 @@ TEST_F(Catia4ReadTest, DrawDittoPlacement)
     Catia4Entry d = typed(90);
     d.links = {catia4_link(0, 11)};
     const uint32_t flat = catia4_add_element(b, d, {{2, model_doubles({10, 20, 0, 2}, b.flavour)}});
-    const uint32_t turned = catia4_add_element(b, d, {{2, model_doubles({0, 0, M_PI / 2, 1}, b.flavour)}});
+    const uint32_t turned =
+        catia4_add_element(b, d, {{2, model_doubles({0, 0, M_PI / 2, 1}, b.flavour)}});
     ASSERT_EQ(load_single(b), 0);
     int ws = 0, ier = -1;
     double t[6];
@@ -356,7 +361,8 @@ TEST_F(Catia4ReadTest, HiddenPipeSegmentsAreSkippedUnlessNoshow)
     // A pipe is a polyhedral entry (type byte 131): links 10-12 name the ring
     // head R (code -23), whose link 11 ring runs through the segments (code -24,
     // secondary 1 and 3, each with two end nodes of code -21) back to R.
-    const uint32_t r = catia4_new_entry(b, 6), s1 = catia4_new_entry(b, 7), s2 = catia4_new_entry(b, 7);
+    const uint32_t r = catia4_new_entry(b, 6), s1 = catia4_new_entry(b, 7),
+                   s2 = catia4_new_entry(b, 7);
     const uint32_t n1 = catia4_new_entry(b, 5), n2 = catia4_new_entry(b, 5);
     put_index_entry(b.index, n1, typed(21));
     put_index_entry(b.index, n2, typed(21));
@@ -371,7 +377,7 @@ TEST_F(Catia4ReadTest, HiddenPipeSegmentsAreSkippedUnlessNoshow)
         Catia4Entry e = typed(24, stype);
         e.links = {0, next, n1, n2};
         e.word5 = id;
-        e.flags = 0;  // not shown
+        e.flags = 0; // not shown
         put_index_entry(b.index, p, e);
     };
     segment(s1, s2, 1, d1);
@@ -470,9 +476,10 @@ TEST_F(Catia4ReadTest, PlaneSearchOverARingThatNeverComesBack)
     p.plane = 4;
     const uint32_t a = catia4_add_element(b, p, {{2, Bytes(48, 0)}});
     const uint32_t c = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
-    put_be32(b.index, (catia4_entry_of(b, c) - 1) * 8 + 28, catia4_entry_of(b, a));  // a -> c -> a ...
+    put_be32(b.index, (catia4_entry_of(b, c) - 1) * 8 + 28,
+             catia4_entry_of(b, a)); // a -> c -> a ...
     ASSERT_EQ(load_single(b), 0);
-    int after = 9, plane = -1, end = 0, ier = -1;  // no plane 9: the walk only ends by its bound
+    int after = 9, plane = -1, end = 0, ier = -1; // no plane 9: the walk only ends by its bound
     cisbpl(&model1, &after, &plane, &end, &ier);
     EXPECT_EQ(end, 1);
     EXPECT_EQ(plane, 0);
@@ -493,6 +500,6 @@ TEST_F(Catia4ReadTest, ElementSearchEndsWhenTheWorkspaceLinksToItself)
     EXPECT_EQ(found, static_cast<int>(point));
     after = found;
     gisetl(&model1, &none, nullptr, nullptr, &after, &found, &end, &ier);
-    EXPECT_EQ(end, 1);  // not the point again
+    EXPECT_EQ(end, 1); // not the point again
     EXPECT_EQ(ier, 0);
 }

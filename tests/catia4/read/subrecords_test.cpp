@@ -26,13 +26,17 @@ LineWithContinuation line_with_continuation(Catia4Builder& b, int continuation_t
     Catia4Entry line;
     line.type = 2;
     line.links = {catia4_link(122, 11), catia4_link(122, cp)};
-    const uint32_t n = catia4_add_element(b, line, {{2, Bytes(8, 0x11)}, {3, Bytes(16, 0)}, {2, Bytes(24, 0x22)}});
+    const uint32_t n =
+        catia4_add_element(b, line, {{2, Bytes(8, 0x11)}, {3, Bytes(16, 0)}, {2, Bytes(24, 0x22)}});
     return {n, c};
 }
 
-int record(uint32_t n) { return static_cast<int>((n - 1) * 8); }
+int record(uint32_t n)
+{
+    return static_cast<int>((n - 1) * 8);
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(Catia4ReadTest, OccurrencesCountAcrossTheContinuation)
 {
@@ -78,7 +82,7 @@ TEST_F(Catia4ReadTest, SubRecordLengthRunningOutOfTheBlockIsAReadError)
     Catia4Entry e;
     e.type = 1;
     const uint32_t n = catia4_add_element(b, e, {{2, Bytes(24, 0)}});
-    put_be32(b.data, record(n) + 16 + 4, 0x00100000u);  // a sub-record of 8 MB
+    put_be32(b.data, record(n) + 16 + 4, 0x00100000u); // a sub-record of 8 MB
     ASSERT_EQ(load_single(b), 0);
     int off, len;
     EXPECT_EQ(find_subrecord_v4(record(n), 2, 1, &off, &len), -2);
@@ -95,17 +99,19 @@ TEST_F(Catia4ReadTest, Identifiers)
         Catia4Builder b = catia4_builder(flavour);
         Catia4Entry e;
         e.type = 1;
-        const Bytes abc = flavour == CATIA4_MAINFRAME ? Bytes{0xC1, 0xC2, 0xC3} : Bytes{'A', 'B', 'C'};
+        const Bytes abc =
+            flavour == CATIA4_MAINFRAME ? Bytes{0xC1, 0xC2, 0xC3} : Bytes{'A', 'B', 'C'};
         const uint32_t named = catia4_add_element(b, e, {{1, abc}});
         const uint32_t unnamed = catia4_add_element(b, e, {{2, Bytes(24, 0)}});
-        const uint32_t long_named = catia4_add_element(b, e, {{1, Bytes(300, flavour == CATIA4_MAINFRAME ? 0xC4 : 'D')}});
+        const uint32_t long_named =
+            catia4_add_element(b, e, {{1, Bytes(300, flavour == CATIA4_MAINFRAME ? 0xC4 : 'D')}});
         ASSERT_EQ(load_single(b), 0);
         char buffer[81];
         int length = -1, ier = -1;
         const int id = static_cast<int>(named);
         get_ident(nullptr, &id, &length, buffer, sizeof buffer, &ier);
         EXPECT_EQ(ier, 0);
-        EXPECT_EQ(length, 8);  // the whole 8-byte unit: three letters and their padding
+        EXPECT_EQ(length, 8); // the whole 8-byte unit: three letters and their padding
         EXPECT_EQ(std::string(buffer, 3), "ABC") << flavour;
         const int none = static_cast<int>(unnamed);
         get_ident(nullptr, &none, &length, buffer, sizeof buffer, &ier);
@@ -139,7 +145,7 @@ TEST_F(Catia4ReadTest, SubRecord75CountStoredEitherWay)
     Catia4Entry e;
     e.type = 5;
     Bytes swapped(16, 0);
-    swapped[0] = 0x01;  // reads 0x0100 = 256, more than 16 bytes hold
+    swapped[0] = 0x01; // reads 0x0100 = 256, more than 16 bytes hold
     Bytes plain(16, 0);
     plain[1] = 0x02;
     const uint32_t a = catia4_add_element(b, e, {{75, swapped}});
@@ -257,7 +263,7 @@ TEST_F(Catia4ReadTest, SubRecordCopiesAreCutToTheDestination)
     e.type = 1;
     const uint32_t n = catia4_add_element(b, e, {{2, Bytes(64, 0x77)}});
     Bytes lying(40 + 16, 0);
-    put_be32(lying, 0, 1000);  // a thousand groups claimed in 56 bytes
+    put_be32(lying, 0, 1000); // a thousand groups claimed in 56 bytes
     Catia4Entry volume;
     volume.type = 254;
     const uint32_t v = catia4_add_element(b, volume, {{2, lying}});
@@ -306,7 +312,8 @@ TEST_F(Catia4ReadTest, EntryIdentifierWithATopByteInItsCatiaId)
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     Catia4Entry e;
     e.type = 1;
-    const uint32_t n = catia4_add_element(b, e, {{1, Bytes{'P', 'T', '1', ' ', ' ', ' ', ' ', ' '}}});
+    const uint32_t n =
+        catia4_add_element(b, e, {{1, Bytes{'P', 'T', '1', ' ', ' ', ' ', ' ', ' '}}});
     const uint32_t p = catia4_entry_of(b, n);
     put_be32(b.index, (p - 1) * 8 + 20, 0x01000000u | n);
     ASSERT_EQ(load_single(b), 0);
@@ -314,7 +321,7 @@ TEST_F(Catia4ReadTest, EntryIdentifierWithATopByteInItsCatiaId)
     int length = -1, ier = -1;
     const int ip = static_cast<int>(p);
     get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
-    EXPECT_EQ(ier, 1992);  // 2^24 + n is no element
+    EXPECT_EQ(ier, 1992); // 2^24 + n is no element
     EXPECT_EQ(length, 0);
     setenv("KW_QOV_FULL_DRA", "1", 1);
     get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
