@@ -6,6 +6,7 @@
 
 #include "runtime/messages.h"
 #include "runtime/progress.h"
+#include "runtime/settings_tables.h"
 
 Run_Status run_status = {0, 0};
 int confirm_number = 0;
@@ -37,7 +38,7 @@ void reset_run_settings()
     read_warning_count = 0;
     free(search_path_option);
     search_path_option = nullptr;
-    reset_catia4_read_settings();
+    for (int n = 0; n < settings_table_count(); ++n) settings_table_at(n)->reset();
 }
 
 namespace {
@@ -116,24 +117,14 @@ const Switch_Keyword switch_keywords[] = {
     {"classify", "noclassify", &Progress_Log::classify_mode},
 };
 
-// Exact match with the lower-case keyword or its upper-case spelling.
 bool keyword_is(const char* word, const char* lower)
 {
-    if (strcmp(word, lower) == 0) return true;
-    size_t n = strlen(lower);
-    if (strlen(word) != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = lower[i];
-        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-        if (word[i] != c) return false;
-    }
-    return true;
+    return settings_keyword_is(word, lower);
 }
 
-// Numbers are read leniently: the longest leading number, 0 when none.
 int lenient_int(const char* word)
 {
-    return (int)strtol(word, nullptr, 10);
+    return settings_lenient_int(word);
 }
 
 // Copies a path into progress_path; a path that does not fit is refused.
@@ -167,6 +158,10 @@ void apply_settings_environment()
     if (progress != nullptr && strcmp(progress, "SUMMARY") == 0) set_summary_channels();
     for (const Environment_Switch& entry : environment_switches)
         apply_environment_switch(entry.variable, entry.target);
+    for (int n = 0; n < settings_table_count(); ++n) {
+        const Settings_Table* table = settings_table_at(n);
+        if (table->apply_environment != nullptr) table->apply_environment();
+    }
 }
 
 int apply_settings_keyword(int word_count, char** words, int* position)
@@ -278,46 +273,14 @@ int apply_settings_keyword(int word_count, char** words, int* position)
         mainframe_model = 1;
         return 1;
     }
-    if (keyword_is(word, "model")) {
-        // As with debug_level: only a non-zero number is taken; without a
-        // following word the model number stays as it is.
-        if (has_next) {
-            int number = lenient_int(words[p + 1]);
-            if (number != 0) {
-                catia_model_number = number;
-                *position = p + 1;
-            } else {
-                catia_model_number = 1;
-            }
-        } else {
-            printf("  MODEL option specified with no model number\n");
-            printf("  Default model 1 assumed\n");
-        }
-        return 1;
-    }
-    if (keyword_is(word, "noshow")) {
-        noshow_option = 1;
-        return 1;
-    }
-    if (keyword_is(word, "csg_entity")) {
-        // Stored whenever a word follows; consumed only when non-zero.
-        if (has_next) {
-            csg_entity = lenient_int(words[p + 1]);
-            if (csg_entity != 0) *position = p + 1;
-        }
-        return 1;
-    }
-    if (keyword_is(word, "facet_colour")) {
-        facet_colour_option = 1;
-        return 1;
-    }
-    if (keyword_is(word, "no_facet_colour")) {
-        facet_colour_option = 0;
-        return 1;
-    }
     if (keyword_is(word, "viewer")) {
         viewer_mode = 1;
         return 1;
+    }
+    for (int n = 0; n < settings_table_count(); ++n) {
+        const Settings_Table* table = settings_table_at(n);
+        if (table->apply_keyword != nullptr && table->apply_keyword(word_count, words, position))
+            return 1;
     }
     return 0;
 }
@@ -333,20 +296,6 @@ void setup_run_settings(int word_count, char** words, int first_keyword)
     reset_run_settings();
     apply_settings_environment();
     parse_settings_keywords(word_count, words, first_keyword);
-}
-
-// ---- CATIA V4 reader options ----
-int catia_model_number = 1;
-int noshow_option = 0;
-int csg_entity = 0;
-int facet_colour_option = 0;
-
-void reset_catia4_read_settings()
-{
-    catia_model_number = 1;
-    noshow_option = 0;
-    csg_entity = 0;
-    facet_colour_option = 0;
 }
 
 // ---- Search path option ----

@@ -39,15 +39,17 @@ extern char program_target_system;
 // chooses the progress-file name.
 void set_program_systems(char source_code, char target_code);
 
-// Gives every setting its default. The progress path and the open progress file
+// Gives every setting its default, the registered tables' too. The progress path and the open progress file
 // are kept: the path is chosen before the parser runs.
 void reset_run_settings();
 
 // Reads KW_PROGRESS, then the KW_PROGRESS_MESSAGE_* switches, KW_SCREEN_PRINT,
-// KW_PROGRESS_OPTIONS, KW_PROGRESS_CLASSIFY and KW_PROGRESS_XML, in that order.
+// KW_PROGRESS_OPTIONS, KW_PROGRESS_CLASSIFY and KW_PROGRESS_XML, in that order;
+// then the environment of every registered table.
 void apply_settings_environment();
 
-// Tests the word at *position against the run keywords. Returns 1 when it
+// Tests the word at *position against the run keywords, then against the
+// keyword table of every subsystem (settings_tables.h). Returns 1 when it
 // matched (a keyword that takes a value moves *position onto the value word),
 // 0 when the word is no run keyword (*position unchanged).
 int apply_settings_keyword(int word_count, char** words, int* position);
@@ -57,18 +59,6 @@ void parse_settings_keywords(int word_count, char** words, int first_keyword);
 
 // The whole pass: defaults, environment, then the keywords from first_keyword.
 void setup_run_settings(int word_count, char** words, int first_keyword);
-
-// ---- CATIA V4 reader options (read by catia4/read; the program's option parser sets them) ----
-// Model of a multi-model file to read (keyword "model"); 1 by default.
-extern int catia_model_number;
-// No-show: 0 off, 1 on (keyword "noshow"), -(layer + 1) from a mask-file NOSHOW line with a layer.
-extern int noshow_option;
-// Single CSG entity id (keyword "csg_entity"; -1 CSG solids only); 0 by default.
-extern int csg_entity;
-// Facet colours of faceted solids (keyword "facet_colour" on, "no_facet_colour" off); 0 by default.
-extern int facet_colour_option;
-// Gives the CATIA V4 reader options their defaults.
-void reset_catia4_read_settings();
 
 // ---- Search path option (read by init_search_path) ----
 // Value of the keyword "search_path" (also "SEARCH_PATH"); overrides every

@@ -1,4 +1,6 @@
+#include "catia4/read/reader_settings.h"
 #include "runtime/settings.h"
+#include "runtime/settings_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -328,3 +330,67 @@ TEST_F(Settings, CatiaReaderKeywords)
 }
 
 } // namespace
+
+// ---- keyword tables of the subsystems ----
+
+namespace {
+
+int table_probe_value = 0;
+int table_probe_environment_runs = 0;
+
+void reset_table_probe()
+{
+    table_probe_value = 7;
+}
+
+void table_probe_environment()
+{
+    ++table_probe_environment_runs;
+}
+
+int table_probe_keyword(int word_count, char** words, int* position)
+{
+    if (!settings_keyword_is(words[*position], "probe_value")) return 0;
+    if (*position + 1 < word_count) {
+        table_probe_value = settings_lenient_int(words[*position + 1]);
+        *position += 1;
+    }
+    return 1;
+}
+
+const Settings_Table probe_table = {"probe", 1000, reset_table_probe, table_probe_environment,
+                                    table_probe_keyword};
+
+} // namespace
+
+TEST(SettingsTables, RegisteredTableTakesPartInEveryPass)
+{
+    ASSERT_EQ(register_settings_table(&probe_table), 0);
+    ASSERT_EQ(register_settings_table(&probe_table), 0); // kept once
+    int seen = 0;
+    for (int n = 0; n < settings_table_count(); ++n) seen += settings_table_at(n) == &probe_table;
+    EXPECT_EQ(seen, 1);
+    // The highest order comes last.
+    EXPECT_EQ(settings_table_at(settings_table_count() - 1), &probe_table);
+    EXPECT_EQ(settings_table_at(settings_table_count()), nullptr);
+
+    table_probe_value = 0;
+    int runs = table_probe_environment_runs;
+    std::vector<std::string> args = {"prog", "in", "out", "PROBE_VALUE", "42", "model", "3"};
+    std::vector<char*> words;
+    for (std::string& a : args) words.push_back(a.data());
+    setup_run_settings((int)words.size(), words.data(), 3);
+    EXPECT_EQ(table_probe_environment_runs, runs + 1);
+    EXPECT_EQ(table_probe_value, 42);
+    EXPECT_EQ(catia_model_number, 3); // the reader's table is gathered too
+    reset_run_settings();
+    EXPECT_EQ(table_probe_value, 7);
+    EXPECT_EQ(catia_model_number, 1);
+}
+
+TEST(SettingsTables, RefusesTableWithoutReset)
+{
+    const Settings_Table broken = {"broken", 0, nullptr, nullptr, nullptr};
+    EXPECT_EQ(register_settings_table(&broken), -1);
+    EXPECT_EQ(register_settings_table(nullptr), -1);
+}

@@ -7,6 +7,7 @@
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/model_file.h"
 #include "runtime/messages.h"
+#include "catia4/read/reader_settings.h"
 #include "runtime/settings.h"
 
 int reading_csg_primitives_v4 = 0;

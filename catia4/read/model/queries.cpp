@@ -16,6 +16,7 @@
 #include "catia4/read/records/pipe_values.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
+#include "catia4/read/reader_settings.h"
 #include "runtime/settings.h"
 
 int set_read_element_v4 = 0;

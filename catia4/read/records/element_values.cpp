@@ -13,6 +13,7 @@
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/records/pipe_values.h"
 #include "runtime/messages.h"
+#include "catia4/read/reader_settings.h"
 #include "runtime/settings.h"
 
 unsigned char* facet_colour_table_v4 = nullptr;

@@ -13,6 +13,7 @@
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/records/draft_records.h"
 #include "runtime/messages.h"
+#include "catia4/read/reader_settings.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.h"
 #include "tests/support/scratch_dir.h"
