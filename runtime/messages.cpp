@@ -30,7 +30,7 @@ void reset_progress_log_switches()
     log.classify_mode = 0;
     log.section = SECTION_NONE;
     log.last_channel_on = 0;
-    log.monitor_marker = 0;
+    log.monitor_marker = MONITOR_MARKER_NONE;
 }
 
 namespace {
@@ -110,6 +110,23 @@ void report_cut(int cut)
     if (cut) print_debug_message("DEBUG: message cut to %d characters\n", FORMAT_BUFFER_SIZE - 1);
 }
 
+// Text that is not an element of its own (a classify line, or an info message
+// that is nothing but its prefix): unchanged in a text file; escaped in an XML
+// file, where a '&' or '<' of a path would otherwise break the document.
+void write_unchanged(FILE* file, const char* prefix, const char* format, va_list args)
+{
+    if (!progress_log.xml_mode) {
+        if (prefix != nullptr) fputs(prefix, file);
+        vfprintf(file, format, args);
+        return;
+    }
+    int cut = format_message(format, args);
+    if (prefix != nullptr) write_xml_escaped(prefix);
+    write_xml_escaped(progress_log.format_buffer);
+    fflush(file);
+    report_cut(cut);
+}
+
 void write_strip_channel(const Strip_Channel& channel, const char* format, va_list args)
 {
     Progress_Log& log = progress_log;
@@ -130,7 +147,7 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
 
     if (skip >= length) {
         // Nothing but a prefix: only the info channel keeps such a message.
-        if (channel.is_info) vfprintf(file, format, args);
+        if (channel.is_info) write_unchanged(file, nullptr, format, args);
         fflush(file);
         return;
     }
@@ -310,7 +327,8 @@ int print_read_message(const char* format, ...)
     write_strip_channel(read_channel, format, args);
     va_end(args);
     Progress_Log& log = progress_log;
-    if (log.monitor_marker == 1 || log.monitor_marker == 11) {
+    if (log.monitor_marker == MONITOR_MARKER_READ_THEN_WRITE ||
+        log.monitor_marker == MONITOR_MARKER_READ_ONLY) {
         fputs("KW_Translation_Read\n", stderr);
         fflush(stderr);
         log.monitor_marker += 1;
@@ -325,7 +343,8 @@ int print_write_message(const char* format, ...)
     write_strip_channel(write_channel, format, args);
     va_end(args);
     Progress_Log& log = progress_log;
-    if (log.monitor_marker == 2 || log.monitor_marker == 21) {
+    if (log.monitor_marker == MONITOR_MARKER_WRITE_AFTER_READ ||
+        log.monitor_marker == MONITOR_MARKER_WRITE_ONLY) {
         fputs("KW_Translation_Write\n", stderr);
         fflush(stderr);
         log.monitor_marker += 1;
@@ -341,8 +360,7 @@ int print_option_message(const char* format, ...)
         va_list args;
         va_start(args, format);
         if (log.classify_mode) {
-            if (format[0] != '\0') fputs("OPTS : ", file);
-            vfprintf(file, format, args);
+            write_unchanged(file, format[0] != '\0' ? "OPTS : " : nullptr, format, args);
             fflush(file);
         } else if (log.xml_mode) {
             if (log.section != SECTION_NONE) write_option_xml(format, args);
@@ -363,8 +381,7 @@ int print_header_message(const char* format, ...)
         va_list args;
         va_start(args, format);
         if (log.classify_mode) {
-            if (format[0] != '\0') fputs("HDR : ", file);
-            vfprintf(file, format, args);
+            write_unchanged(file, format[0] != '\0' ? "HDR : " : nullptr, format, args);
         } else if (log.xml_mode) {
             int cut = format_message(format, args);
             write_progress_element(log.section == SECTION_HEADER ? "head" : "info",
@@ -410,8 +427,7 @@ int print_list_message(const char* format, ...)
         va_list args;
         va_start(args, format);
         if (log.classify_mode) {
-            fputs("LIST : ", file);
-            vfprintf(file, format, args);
+            write_unchanged(file, "LIST : ", format, args);
         } else if (log.xml_mode) {
             int cut = format_message(format, args);
             write_list_xml();

@@ -22,6 +22,16 @@ enum {
     SECTION_WRITE_LEG = 6
 };
 
+// States of the progress-monitor marker (keywords "progress_bar",
+// "progress_bar_rd", "progress_bar_wr"); each marker printed adds 1.
+enum {
+    MONITOR_MARKER_NONE = 0,
+    MONITOR_MARKER_READ_THEN_WRITE = 1,
+    MONITOR_MARKER_WRITE_AFTER_READ = 2,
+    MONITOR_MARKER_READ_ONLY = 11,
+    MONITOR_MARKER_WRITE_ONLY = 21
+};
+
 // The process-wide message-log state.
 struct Progress_Log {
     FILE* progress_file; // open progress file, or null
@@ -43,7 +53,7 @@ struct Progress_Log {
     int section; // SECTION_*
     int last_channel_on;
     char format_buffer[FORMAT_BUFFER_SIZE];
-    int monitor_marker; // progress-monitor marker state
+    int monitor_marker; // MONITOR_MARKER_*
 };
 
 extern Progress_Log progress_log;

@@ -199,15 +199,15 @@ int apply_settings_keyword(int word_count, char** words, int* position)
         return 1;
     }
     if (keyword_is(word, "progress_bar")) {
-        log.monitor_marker = 1;
+        log.monitor_marker = MONITOR_MARKER_READ_THEN_WRITE;
         return 1;
     }
     if (keyword_is(word, "progress_bar_rd")) {
-        log.monitor_marker = 11;
+        log.monitor_marker = MONITOR_MARKER_READ_ONLY;
         return 1;
     }
     if (keyword_is(word, "progress_bar_wr")) {
-        log.monitor_marker = 21;
+        log.monitor_marker = MONITOR_MARKER_WRITE_ONLY;
         return 1;
     }
     if (keyword_is(word, "debug_level")) {

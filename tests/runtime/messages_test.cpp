@@ -193,6 +193,66 @@ TEST_F(Messages, XmlAndClassifyTogether)
     EXPECT_EQ(contents(), "<kw_error> e </kw_error>\nOPTS : | a | 1 |\nHDR : h\nLIST : l\n");
 }
 
+// Text that is no element of its own (an info message that is nothing but its
+// prefix; the classify lines of the options, header and list channels, which
+// classify gives even when XML is on) is escaped like element text.
+TEST_F(Messages, TextOutsideElementsIsEscapedInXml)
+{
+    progress_log.xml_mode = 1;
+    progress_log.section = SECTION_READ_LEG;
+    const Message_Case cases[] = {
+        {"info that is only a prefix", [] { print_info_message("<DIM_INFO> - "); },
+         "&lt;DIM_INFO&gt; - "},
+        {"only a prefix after a newline", [] { print_info_message("\n<INFO> : "); },
+         "\n&lt;INFO&gt; : "},
+        {"classify options row",
+         [] {
+             progress_log.classify_mode = 1;
+             print_option_message("| input | %s |\n", "a&b<c>.model");
+         },
+         "OPTS : | input | a&amp;b&lt;c&gt;.model |\n"},
+        {"classify header line",
+         [] {
+             progress_log.classify_mode = 1;
+             print_header_message("    CATIA Model   : %s\n", "x<y & 'z'");
+         },
+         "HDR :     CATIA Model   : x&lt;y &amp; &apos;z&apos;\n"},
+        {"classify list line",
+         [] {
+             progress_log.classify_mode = 1;
+             print_list_message("  Points  %d <%s>\n", 1, "&");
+         },
+         "LIST :   Points  1 &lt;&amp;&gt;\n"},
+        {"classify line with a Latin-1 byte",
+         [] {
+             progress_log.classify_mode = 1;
+             print_header_message("%s\n", "caf\xE9");
+         },
+         "HDR : caf\xC3\xA9\n"},
+    };
+    for (const Message_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ftruncate(fileno(progress_log.progress_file), 0);
+        rewind(progress_log.progress_file);
+        progress_log.classify_mode = 0;
+        c.call();
+        EXPECT_EQ(contents(), c.expected);
+        expect_well_formed_fragment();
+    }
+}
+
+TEST_F(Messages, ControlByteInAClassifyLineOfAnXmlFileIsBlanked)
+{
+    progress_log.xml_mode = 1;
+    progress_log.classify_mode = 1;
+    Stream_Capture out(1);
+    print_list_message("a\x01%s\n", "b");
+    EXPECT_EQ(out.finish(), "Invalid character code \"1\" found in a\x01"
+                            "b\n\n");
+    EXPECT_EQ(contents(), "LIST : a b\n");
+    expect_well_formed_fragment();
+}
+
 TEST_F(Messages, ElementWriterEscapesAndConvertsText)
 {
     struct Case {
@@ -429,7 +489,8 @@ TEST_F(Messages, InfoThatIsOnlyAPrefixIsWrittenUnchanged)
         print_info_message("INFO : ");
         print_info_message(empty);
         print_warn_message("WARN : ");
-        EXPECT_EQ(contents(), "INFO : ");
+        print_info_message("<DIM_INFO> - ");
+        EXPECT_EQ(contents(), m.xml ? "INFO : &lt;DIM_INFO&gt; - " : "INFO : <DIM_INFO> - ");
     }
 }
 

@@ -264,6 +264,48 @@ TEST_F(Progress, XmlRunIsWellFormed)
     expect_well_formed(text);
 }
 
+// With classify on as well, the header, options and list channels write
+// classify lines into the XML sections; a path holding '&' or '<' must not
+// break the document, nor may an info message that is only its prefix.
+TEST_F(Progress, XmlRunWithClassifyIsWellFormed)
+{
+    std::string path = folder_ + "/both.log";
+    strcpy(progress_log.progress_path, path.c_str());
+    progress_log.xml_mode = 1;
+    progress_log.classify_mode = 1;
+    ASSERT_EQ(open_progress_log(), 0);
+    const char* labels[] = {"CATIA Model", "NX Part"};
+    const char* values[] = {"/m/R&D/<new>.model", "a'b\".prt"};
+    testing::internal::CaptureStdout();
+    print_translator_header("CATIA", "", "Siemens NX", "(2606)", "29.2.001", 2, labels, values);
+    testing::internal::GetCapturedStdout();
+
+    fputs("<kw_options Description=\"Print of Selected and Default Options\">\n",
+          progress_log.progress_file);
+    progress_log.section = SECTION_OPTIONS;
+    print_option_message("| mask          | %-10s |\n", "a&b.msk");
+    fputs("</kw_options>\n", progress_log.progress_file);
+    progress_log.section = SECTION_NONE;
+
+    begin_read_leg("CATIA V4", "29.2.001");
+    print_info_message("<DIM_INFO> - ");
+    print_info_message("<DIM_INFO> - dimension <%d>\n", 4);
+    print_list_message("  Points        %-8d\n", 2);
+    end_read_leg();
+    end_progress_file();
+    close_progress_log();
+
+    std::string text = read_file(path);
+    EXPECT_NE(text.find("HDR :     CATIA Model   : /m/R&amp;D/&lt;new&gt;.model\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("HDR :     NX Part       : a&apos;b&quot;.prt\n"), std::string::npos);
+    EXPECT_NE(text.find("OPTS : | mask          | a&amp;b.msk    |\n"), std::string::npos);
+    EXPECT_NE(text.find("&lt;DIM_INFO&gt; - <kw_info> dimension &lt;4&gt;</kw_info>\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("LIST :   Points        2       \n"), std::string::npos);
+    expect_well_formed(text);
+}
+
 TEST_F(Progress, PlainHeaderGoesToTheHeaderChannel)
 {
     std::string path = folder_ + "/plain.log";
