@@ -59,6 +59,81 @@ std::string writer_fields(int count_1, int count_2, double value_1, double value
     return std::string(text, static_cast<size_t>(length));
 }
 
+// An open record found in the file, taken apart.
+struct Open_Record {
+    long start = 0;   // file position of the line
+    std::string line; // with its line end
+    size_t id_at = 0; // where the body id begins
+    long id = 0;
+    long seconds = 0;         // the reading time
+    size_t after_seconds = 0; // the comma that ends the seconds
+    size_t last_mark = 0;     // the '#' before the reserved blanks
+};
+
+// Takes the line apart when it is an open record of the prefix (the open mark,
+// and the model name when one is compared) and the body id.
+bool parse_open_record(const std::string& prefix, bool by_name, int body_id, Open_Record* record)
+{
+    const std::string& line = record->line;
+    if (line.compare(0, prefix.size(), prefix) != 0) return false;
+    // The id follows the name; without a name to compare, the first comma.
+    size_t at = by_name ? prefix.size() : line.find(',');
+    if (at == std::string::npos) return false;
+    if (!by_name) ++at;
+    record->id_at = at;
+    const char* text = line.c_str();
+    if (!read_int(text, &at, &record->id) || record->id != body_id || text[at] != ',') return false;
+    ++at;
+    if (!read_int(text, &at, &record->seconds)) return false;
+    record->after_seconds = at;
+    record->last_mark = line.rfind('#');
+    return record->last_mark != std::string::npos && record->last_mark >= at;
+}
+
+// The first open record of the model and body, read from the file's start.
+bool find_open_record(FILE* file, const char* name, int body_id, Open_Record* record)
+{
+    if (fseek(file, 0, SEEK_SET) != 0) return false;
+    std::string prefix = OPEN_MARK;
+    bool by_name = name != nullptr && name[0] != '\0';
+    if (by_name) prefix += std::string(base_name(name)) + ",";
+    record->start = ftell(file);
+    while (read_line(file, &record->line)) {
+        if (parse_open_record(prefix, by_name, body_id, record)) return true;
+        record->start = ftell(file);
+    }
+    return false;
+}
+
+// Writes the completed text over the open line, padded with blanks to its
+// length and ending as it ended (LF, or CRLF in a file from Windows), so the
+// lines after it never move.
+int rewrite_record(FILE* file, const Open_Record& record, std::string completed, int body_id)
+{
+    const std::string& line = record.line;
+    size_t end_length = 0;
+    if (!line.empty() && line.back() == '\n')
+        end_length = (line.size() >= 2 && line[line.size() - 2] == '\r') ? 2 : 1;
+    size_t room = line.size() - end_length;
+    if (completed.size() > room) {
+        print_error_message("ERROR : Feature audit record of body %d too long to complete\n",
+                            body_id);
+        return -1;
+    }
+    completed.append(room - completed.size(), ' ');
+    completed += line.substr(room);
+
+    int result = fseek(file, record.start, SEEK_SET);
+    if (result != 0) return result;
+    if (fwrite(completed.data(), 1, completed.size(), file) != completed.size() ||
+        fflush(file) != 0) {
+        print_error_message("ERROR : Feature audit record of body %d could not be written\n",
+                            body_id);
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int write_body_record(int closed, const char* name, int body_id, int seconds, int reader_count_1,
@@ -80,73 +155,12 @@ int complete_body_record(const char* name, int body_id, int seconds_to_add, int 
                          double writer_value_3)
 {
     FILE* file = feature_audit_file;
-    if (file == nullptr) return 0;
-    if (fseek(file, 0, SEEK_SET) != 0) return 0;
-    std::string prefix = OPEN_MARK;
-    bool by_name = name != nullptr && name[0] != '\0';
-    if (by_name) prefix += std::string(base_name(name)) + ",";
-
-    std::string line;
-    long start = ftell(file);
-    while (read_line(file, &line)) {
-        long next = ftell(file);
-        if (line.compare(0, prefix.size(), prefix) != 0) {
-            start = next;
-            continue;
-        }
-        // The id follows the name; without a name to compare, the first comma.
-        size_t at = by_name ? prefix.size() : line.find(',');
-        if (at == std::string::npos) {
-            start = next;
-            continue;
-        }
-        if (!by_name) ++at;
-        size_t id_at = at;
-        long id = 0, seconds = 0;
-        const char* text = line.c_str();
-        if (!read_int(text, &at, &id) || id != body_id || text[at] != ',') {
-            start = next;
-            continue;
-        }
-        ++at;
-        if (!read_int(text, &at, &seconds)) {
-            start = next;
-            continue;
-        }
-        size_t last_mark = line.rfind('#');
-        if (last_mark == std::string::npos || last_mark < at) {
-            start = next;
-            continue;
-        }
-
-        std::string completed = line.substr(strlen(OPEN_MARK), id_at - strlen(OPEN_MARK));
-        completed += std::to_string(id) + "," + std::to_string(seconds + seconds_to_add);
-        completed += line.substr(at, last_mark - at);
-        completed += writer_fields(writer_count_1, writer_count_2, writer_value_1, writer_value_2,
-                                   writer_value_3);
-
-        // Keep the record's own line end (LF, or CRLF in a file from Windows).
-        size_t end_length = 0;
-        if (!line.empty() && line.back() == '\n')
-            end_length = (line.size() >= 2 && line[line.size() - 2] == '\r') ? 2 : 1;
-        size_t room = line.size() - end_length;
-        if (completed.size() > room) {
-            print_error_message("ERROR : Feature audit record of body %d too long to complete\n",
-                                body_id);
-            return -1;
-        }
-        completed.append(room - completed.size(), ' ');
-        completed += line.substr(room);
-
-        int result = fseek(file, start, SEEK_SET);
-        if (result != 0) return result;
-        if (fwrite(completed.data(), 1, completed.size(), file) != completed.size() ||
-            fflush(file) != 0) {
-            print_error_message("ERROR : Feature audit record of body %d could not be written\n",
-                                body_id);
-            return -1;
-        }
-        return 0;
-    }
-    return 0;
+    Open_Record record;
+    if (file == nullptr || !find_open_record(file, name, body_id, &record)) return -1;
+    std::string completed = record.line.substr(strlen(OPEN_MARK), record.id_at - strlen(OPEN_MARK));
+    completed += std::to_string(record.id) + "," + std::to_string(record.seconds + seconds_to_add);
+    completed += record.line.substr(record.after_seconds, record.last_mark - record.after_seconds);
+    completed += writer_fields(writer_count_1, writer_count_2, writer_value_1, writer_value_2,
+                               writer_value_3);
+    return rewrite_record(file, record, completed, body_id);
 }

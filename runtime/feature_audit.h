@@ -14,9 +14,11 @@ int write_body_record(int closed, const char* name, int body_id, int seconds, in
 // Completes the first open record of this model and body: the model name is
 // compared too (after its last '/' or '\'), since runs of other models share
 // the file; a null or empty name matches by body id alone. The record's
-// seconds grow by seconds_to_add. Returns the result of the repositioning (0 on
-// success), 0 when no open record matches, -1 when the completed text would not
-// fit the room the open record reserved (the record stays open).
+// seconds grow by seconds_to_add. A record written earlier in the same run is
+// completed in place as one of an earlier run. Returns 0 when the record was
+// rewritten; -1 when nothing was: no feature audit file open, no open record
+// matches, or the completed text would not fit the room the open record
+// reserved (the record stays open); or the failed repositioning's result.
 int complete_body_record(const char* name, int body_id, int seconds_to_add, int writer_count_1,
                          int writer_count_2, double writer_value_1, double writer_value_2,
                          double writer_value_3);

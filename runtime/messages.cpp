@@ -3,8 +3,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/progress.h"
 
@@ -498,12 +499,27 @@ int print_error_return(const char* text)
     return -1;
 }
 
+namespace {
+
+// Opened for reading and update, and created when missing; never in append
+// mode, where every write lands at the end and a record written in this run
+// could not be completed in place.
+FILE* open_for_update(const char* path)
+{
+    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "r+b");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+} // namespace
+
 int open_feature_audit_file()
 {
     const char* path = getenv("KW_FEATURE_AUDIT_FILE");
     if (path == nullptr) return 0;
-    struct stat info;
-    FILE* file = stat(path, &info) == 0 ? fopen(path, "r+b") : fopen(path, "a+b");
+    FILE* file = open_for_update(path);
     if (file == nullptr) {
         print_error_message("ERROR : No feature audit file available\n");
         print_error_message("ERROR : Check permissions on file %s\n", path);

@@ -59,9 +59,54 @@ TEST_F(Audit_Fixture, ReaderThenWriterCompletesInPlace)
     EXPECT_EQ(after.substr(open_line.size()), closed_line); // the next line has not moved
 
     // The closed record and the completed one are never matched again.
-    EXPECT_EQ(complete_body_record("engine.model", 13, 1, 0, 0, 1, 1, 1), 0);
-    EXPECT_EQ(complete_body_record("engine.model", 12, 1, 0, 0, 1, 1, 1), 0);
+    EXPECT_EQ(complete_body_record("engine.model", 13, 1, 0, 0, 1, 1, 1), -1);
+    EXPECT_EQ(complete_body_record("engine.model", 12, 1, 0, 0, 1, 1, 1), -1);
     EXPECT_EQ(read_all(path), after);
+}
+
+// A file the run itself created: the record written in this run is completed
+// in place, as one of an earlier run would be, and later records still append.
+TEST_F(Audit_Fixture, RecordOfTheSameRunIsCompletedInPlace)
+{
+    reopen();
+    ASSERT_EQ(write_body_record(0, "gear.model", 3, 2, 1, 1, 1, 1, 1), 0);
+    ASSERT_EQ(write_body_record(0, "gear.model", 4, 2, 1, 1, 1, 1, 1), 0);
+    std::string open_3 = "#BODY_RECORD gear.model,3,2,1,1,1,1,1#" + BLANKS + "\n";
+    std::string open_4 = "#BODY_RECORD gear.model,4,2,1,1,1,1,1#" + BLANKS + "\n";
+    EXPECT_EQ(complete_body_record("gear.model", 4, 5, 6, 7, -1, 0, 0), 0);
+    ASSERT_EQ(write_body_record(1, "gear.model", 5, 1, 0, 0, 0, 0, 0), 0);
+    close_feature_audit_file();
+
+    std::string completed = "gear.model,4,7,1,1,1,1,1,6,7,NA,NA,NA";
+    std::string closed_5 = "gear.model,5,1,0,0,0,0,0,0,1,NA,NA,NA" + BLANKS + "\n";
+    EXPECT_EQ(read_all(path), open_3 + completed +
+                                  std::string(open_4.size() - 1 - completed.size(), ' ') + "\n" +
+                                  closed_5);
+}
+
+// Nothing rewritten is a failure, never a success.
+TEST_F(Audit_Fixture, CompletionThatRewritesNothingFails)
+{
+    EXPECT_EQ(complete_body_record("a.model", 1, 0, 0, 0, -1, 0, 0), -1); // no file open
+    reopen();
+    write_body_record(0, "a.model", 1, 1, 0, 0, 0, 0, 0);
+    write_body_record(1, "a.model", 2, 1, 0, 0, 0, 0, 0);
+    fflush(feature_audit_file); // appending flushes nothing of its own
+    std::string before = read_all(path);
+    struct Case {
+        const char* what;
+        const char* name;
+        int body_id;
+    } cases[] = {
+        {"no record of the id", "a.model", 9},
+        {"a closed record", "a.model", 2},
+        {"the id under another model", "b.model", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(complete_body_record(c.name, c.body_id, 0, 0, 0, -1, 0, 0), -1);
+    }
+    EXPECT_EQ(read_all(path), before);
 }
 
 TEST_F(Audit_Fixture, SameBodyIdOfAnotherModelIsNotTouched)
