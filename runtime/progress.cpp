@@ -126,6 +126,9 @@ void set_progress_file_name()
 int open_progress_log()
 {
     Progress_Log& log = progress_log;
+    // The add-in runs the translators again in one process: the file of the
+    // previous run is closed, not left open behind a new handle.
+    close_progress_log();
     struct stat info;
     bool exists = stat(log.progress_path, &info) == 0;
     if (log.append_progress == 1) {

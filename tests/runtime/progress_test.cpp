@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -148,6 +149,50 @@ TEST_F(Progress, AppendKeepsTheFileAndWritesNoProlog)
     print_error_message("ERROR : e\n");
     close_progress_log();
     EXPECT_EQ(read_file(path), "<host>\n<kw_error> e </kw_error>\n");
+}
+
+// Open descriptors of the process.
+int open_descriptor_count()
+{
+    int count = 0;
+    if (DIR* folder = opendir("/proc/self/fd")) {
+        while (readdir(folder) != nullptr) ++count;
+        closedir(folder);
+    }
+    return count;
+}
+
+// One process runs the translators again and again (the add-in): each open
+// closes the handle of the run before, whether the new open succeeds or not.
+TEST_F(Progress, OpeningAgainClosesTheOpenFile)
+{
+    std::string first = folder_ + "/first.log";
+    std::string second = folder_ + "/second.log";
+    strcpy(progress_log.progress_path, first.c_str());
+    ASSERT_EQ(open_progress_log(), 0);
+    int with_one_open = open_descriptor_count();
+    print_info_message("run 1\n");
+
+    strcpy(progress_log.progress_path, second.c_str());
+    ASSERT_EQ(open_progress_log(), 0);
+    EXPECT_EQ(open_descriptor_count(), with_one_open);
+    print_info_message("run 2\n");
+
+    progress_log.append_progress = 1;
+    strcpy(progress_log.progress_path, first.c_str());
+    ASSERT_EQ(open_progress_log(), 0);
+    EXPECT_EQ(open_descriptor_count(), with_one_open);
+    print_info_message("run 3\n");
+
+    std::string missing = folder_ + "/missing.log";
+    strcpy(progress_log.progress_path, missing.c_str());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(open_progress_log(), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(progress_log.progress_file, nullptr);
+    EXPECT_EQ(open_descriptor_count(), with_one_open - 1);
+    EXPECT_EQ(read_file(first), "run 1\nrun 3\n");
+    EXPECT_EQ(read_file(second), "run 2\n");
 }
 
 TEST_F(Progress, CreateFailureIsReported)
