@@ -55,7 +55,7 @@ int platform_spawn(const char* const* argv, const Platform_Spawn_Options* option
     if (argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0' || pid == nullptr)
         return ENOENT;
 
-    Platform_Spawn_Options none = {0, 0, nullptr};
+    Platform_Spawn_Options none;
     if (options == nullptr) options = &none;
 
     posix_spawn_file_actions_t actions;
@@ -81,11 +81,9 @@ int platform_spawn(const char* const* argv, const Platform_Spawn_Options* option
     if (err == 0) err = posix_spawnattr_setflags(&attributes, flags);
 
     if (err == 0) {
+        // posix_spawnp searches PATH only for a name without '/'.
         char* const* args = const_cast<char* const*>(argv);
-        if (options->search_path && strchr(argv[0], '/') == nullptr)
-            err = posix_spawnp(pid, argv[0], &actions, &attributes, args, environ);
-        else
-            err = posix_spawn(pid, argv[0], &actions, &attributes, args, environ);
+        err = posix_spawnp(pid, argv[0], &actions, &attributes, args, environ);
     }
 
     if (input_fd >= 0) close(input_fd);

@@ -6,19 +6,20 @@
 #include <sys/types.h>
 
 struct Platform_Spawn_Options {
-    // 1: the child gets a process group of its own, so it runs on in the
+    // The child gets a process group of its own, so it runs on in the
     // background and a terminal interrupt of the caller does not reach it.
-    int new_process_group;
-    // 1: a program name without '/' is looked up on PATH.
-    int search_path;
+    bool new_process_group = false;
     // Text handed to the child on its standard input (then end of file), or
     // null to let the child inherit the caller's standard input. Used for
     // secrets, which must never appear in an argument vector.
-    const char* standard_input;
+    const char* standard_input = nullptr;
 };
 
-// Starts argv[0] with the argument vector argv (null-terminated). Returns 0 and
-// sets *pid, or the errno of the failed start (the child never ran).
+// Starts argv[0] with the argument vector argv (null-terminated). A program
+// name without '/' is looked up on PATH, as a Windows command line looks up a
+// bare name (with /bin:/usr/bin when PATH is not set; the current folder only
+// when PATH names it). Returns 0 and sets *pid, or the errno of the failed
+// start (the child never ran).
 int platform_spawn(const char* const* argv, const Platform_Spawn_Options* options, pid_t* pid);
 
 // Waits without a time limit for the child. Returns 0 and sets *exit_code to its

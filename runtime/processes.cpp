@@ -89,7 +89,7 @@ int run_process(const char* const* arguments)
     if (progress_open()) print_debug_message("Command: %s", line.c_str());
 
     Child_Arguments child(arguments);
-    Platform_Spawn_Options options = {0, 0, nullptr};
+    Platform_Spawn_Options options;
     pid_t pid = 0;
     int err = child.texts.empty() ? ENOENT : platform_spawn(child.pointers.data(), &options, &pid);
     if (err == 0) {
@@ -113,7 +113,7 @@ int run_process_async(const char* const* arguments, const char* standard_input)
 {
     collect_ended_children();
     Child_Arguments child(arguments);
-    Platform_Spawn_Options options = {1, 0, standard_input};
+    Platform_Spawn_Options options{.new_process_group = true, .standard_input = standard_input};
     pid_t pid = 0;
     int err = child.texts.empty() ? ENOENT : platform_spawn(child.pointers.data(), &options, &pid);
     if (err == 0) {
@@ -130,7 +130,7 @@ int run_converter(const char* const* arguments)
     Child_Arguments child(arguments);
     if (child.texts.empty()) return platform_start_failure_status(ENOENT);
     const char* program = child.texts[0].c_str();
-    Platform_Spawn_Options options = {0, 1, nullptr};
+    Platform_Spawn_Options options;
     pid_t pid = 0;
     int err = platform_spawn(child.pointers.data(), &options, &pid);
     if (err != 0) return platform_start_failure_status(err);

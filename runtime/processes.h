@@ -4,6 +4,9 @@
 // reaches it without them (as a Windows child's own parser would give it). The
 // entries joined with blanks are only written to the log.
 //
+// A program name without '/' is looked up on PATH, as a Windows command line
+// looks up a bare name.
+//
 // Exit codes are those the shell sees: 0..255, 128 + signal number for a child
 // ended by a signal, 127 for a program that was not found and 126 for one that
 // could not be run.

@@ -32,7 +32,7 @@ TEST(PlatformProcess, ArgumentsArriveOneByOneAndStdinIsFed)
     chmod(script.c_str(), 0755);
 
     const char* argv[] = {script.c_str(), "a", "b c", "d;$(touch x)", nullptr};
-    Platform_Spawn_Options options = {0, 0, "secret"};
+    Platform_Spawn_Options options{.standard_input = "secret"};
     pid_t pid = 0;
     ASSERT_EQ(platform_spawn(argv, &options, &pid), 0);
     int code = -1;
@@ -53,7 +53,7 @@ TEST(PlatformProcess, ExitStatusAsTheShellSeesIt)
         {"kill -TERM $$", 128 + 15},
     };
     for (const Case& c : cases) {
-        const char* argv[] = {"/bin/sh", "-c", c.command, nullptr};
+        const char* argv[] = {"sh", "-c", c.command, nullptr}; // a bare name: found on PATH
         pid_t pid = 0;
         ASSERT_EQ(platform_spawn(argv, nullptr, &pid), 0);
         int code = -1;
@@ -64,6 +64,8 @@ TEST(PlatformProcess, ExitStatusAsTheShellSeesIt)
     pid_t pid = 0;
     int err = platform_spawn(missing, nullptr, &pid);
     EXPECT_EQ(err, ENOENT);
+    const char* missing_on_path[] = {"quillon-no-such-program", nullptr};
+    EXPECT_EQ(platform_spawn(missing_on_path, nullptr, &pid), ENOENT);
     EXPECT_EQ(platform_start_failure_status(err), 127);
     EXPECT_EQ(platform_start_failure_status(EACCES), 126);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/fs.h"
 #include "runtime/messages.h"
@@ -85,6 +86,40 @@ TEST_F(Process_Fixture, ExitCodesAndMissingPrograms)
     EXPECT_NE(text.find("ERROR: Executable not found\n"), std::string::npos);
     const char* empty[] = {nullptr};
     EXPECT_EQ(run_process(empty), 127);
+}
+
+// A bare program name is looked up on PATH, as a Windows command line does,
+// by every way of starting a child.
+TEST_F(Process_Fixture, BareProgramNamesAreFoundOnPath)
+{
+    const char* old_path = getenv("PATH");
+    std::string saved = old_path != nullptr ? old_path : "";
+    setenv("PATH", (dir + ":" + saved).c_str(), 1);
+
+    struct Case {
+        std::vector<const char*> arguments;
+        int expected;
+    } cases[] = {
+        {{"true", nullptr}, 0},
+        {{"false", nullptr}, 1},
+        {{"tool", "5", "a", nullptr}, 5}, // the fixture's script, found in the scratch folder
+        {{"quillon-no-such-program", nullptr}, 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        EXPECT_EQ(run_process(c.arguments.data()), c.expected);
+    }
+    const char* converter[] = {"\"tool\"", "0", "c", nullptr};
+    EXPECT_EQ(run_converter(converter), 0);
+    const char* background[] = {"tool", "0", "bg", nullptr};
+    EXPECT_EQ(run_process_async(background), 1);
+    for (int i = 0; i < 1000 && read_all(record).find("[bg]") == std::string::npos; ++i)
+        usleep(10000);
+    EXPECT_EQ(read_all(record), "[a]\n[c]\n[bg]\n");
+    const char* missing[] = {"quillon-no-such-program", nullptr};
+    EXPECT_EQ(run_process_async(missing), 127);
+
+    setenv("PATH", saved.c_str(), 1);
 }
 
 TEST_F(Process_Fixture, ExitCodeMessages)
