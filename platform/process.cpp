@@ -105,14 +105,15 @@ int platform_wait(pid_t pid, int* exit_code)
     if (WIFEXITED(status))
         code = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
-        code = 128 + WTERMSIG(status);
+        code = PLATFORM_STATUS_SIGNAL_BASE + WTERMSIG(status);
     else
-        code = 255;
+        code = PLATFORM_STATUS_ALL_BITS;
     if (exit_code != nullptr) *exit_code = code;
     return 0;
 }
 
 int platform_start_failure_status(int error_number)
 {
-    return (error_number == ENOENT || error_number == ENOTDIR) ? 127 : 126;
+    return (error_number == ENOENT || error_number == ENOTDIR) ? PLATFORM_STATUS_NOT_FOUND
+                                                               : PLATFORM_STATUS_NOT_RUNNABLE;
 }

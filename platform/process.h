@@ -27,6 +27,15 @@ int platform_spawn(const char* const* argv, const Platform_Spawn_Options* option
 // signal number when a signal ended it. Returns the errno of a failed wait.
 int platform_wait(pid_t pid, int* exit_code);
 
-// The status a POSIX shell reports for a program it could not start: 127 when
-// the program was not found, 126 when it was found but could not be run.
+// Statuses as a POSIX shell reports them: a program it could not find or could
+// not run, the base that a signal number is added to, and the largest code.
+enum {
+    PLATFORM_STATUS_NOT_FOUND = 127,
+    PLATFORM_STATUS_NOT_RUNNABLE = 126,
+    PLATFORM_STATUS_SIGNAL_BASE = 128,
+    PLATFORM_STATUS_ALL_BITS = 255
+};
+
+// The status for a program that could not be started: PLATFORM_STATUS_NOT_FOUND
+// when it was not found, PLATFORM_STATUS_NOT_RUNNABLE when it could not be run.
 int platform_start_failure_status(int error_number);

@@ -15,6 +15,9 @@ namespace {
 
 const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE};
 
+// The number a caller gives for an end with no signal behind it.
+enum { NO_SIGNAL = 0 };
+
 extern "C" void signal_entry(int signal_number)
 {
     handle_signal(signal_number);
@@ -76,7 +79,7 @@ void handle_signal(int signal_number)
     case SIGILL: snprintf(reason, sizeof reason, " due to too many illegal instructions\n"); break;
     case SIGFPE: snprintf(reason, sizeof reason, " due to too many floating point errors\n"); break;
     case SIGSEGV: snprintf(reason, sizeof reason, " due to segmentation violation\n"); break;
-    case 0: snprintf(reason, sizeof reason, " due to unknown error\n"); break;
+    case NO_SIGNAL: snprintf(reason, sizeof reason, " due to unknown error\n"); break;
     default:
         snprintf(reason, sizeof reason, " due to unknown error (signal %d)\n", signal_number);
         break;

@@ -21,23 +21,34 @@ const char* const confirm_name = "/kw_confirm";
 
 enum { CONFIRM_PATH_SIZE = 1024, CONFIRM_TEXT_LIMIT = 1000 };
 
+// Codes of the confirm file: the read status gives one, a non-zero write
+// status replaces it.
+struct Status_Code {
+    int status;
+    int code;
+};
+
+const Status_Code read_status_codes[] = {
+    {RUN_STATUS_OK, 0},           {RUN_STATUS_CRASHED, 10},
+    {RUN_STATUS_STOPPED, 13},     {RUN_STATUS_NOTHING_READ, 14},
+    {RUN_STATUS_ENDED_EARLY, 15},
+};
+const Status_Code write_status_codes[] = {{RUN_STATUS_CRASHED, 11}, {RUN_STATUS_STOPPED, 12}};
+enum { CONFIRM_READ_ERRORS = 1, CONFIRM_WRITE_ERRORS = 2 };
+
+template <size_t N>
+int code_of(const Status_Code (&table)[N], int status, int otherwise)
+{
+    for (const Status_Code& entry : table)
+        if (entry.status == status) return entry.code;
+    return otherwise;
+}
+
 int confirm_code()
 {
-    int code;
-    switch (run_status.read_status) {
-    case 0: code = 0; break;
-    case -999: code = 10; break;
-    case -998: code = 13; break;
-    case -997: code = 14; break;
-    case -996: code = 15; break;
-    default: code = 1; break;
-    }
-    switch (run_status.write_status) {
-    case 0: break;
-    case -999: code = 11; break;
-    case -998: code = 12; break;
-    default: code = 2; break;
-    }
+    int code = code_of(read_status_codes, run_status.read_status, CONFIRM_READ_ERRORS);
+    if (run_status.write_status != RUN_STATUS_OK)
+        code = code_of(write_status_codes, run_status.write_status, CONFIRM_WRITE_ERRORS);
     return code;
 }
 
@@ -82,19 +93,19 @@ void star_line(size_t width, bool to_footer)
 const char* status_format(int status, int read_status, const char* output_type)
 {
     switch (status) {
-    case -3: return "%s%s file output with errors found";
-    case -2: return "Incomplete %s%s file updated";
-    case -1:
-        return read_status != 0 ? "%s%s file updated - read errors in translation"
-                                : "%s%s file successfully updated";
-    case 0: return "Incomplete %s%s file created";
-    case 2: return "No data written to %s%s file";
-    case 3: return "Failure to write file data to %s%s";
-    case 4: return "Complete %s%s file created but some solids may be open";
+    case OUTPUT_WRITTEN_WITH_ERRORS: return "%s%s file output with errors found";
+    case OUTPUT_UPDATE_INCOMPLETE: return "Incomplete %s%s file updated";
+    case OUTPUT_UPDATED:
+        return read_status != RUN_STATUS_OK ? "%s%s file updated - read errors in translation"
+                                            : "%s%s file successfully updated";
+    case OUTPUT_INCOMPLETE: return "Incomplete %s%s file created";
+    case OUTPUT_NO_DATA: return "No data written to %s%s file";
+    case OUTPUT_WRITE_FAILED: return "Failure to write file data to %s%s";
+    case OUTPUT_SOLIDS_MAY_BE_OPEN: return "Complete %s%s file created but some solids may be open";
     default: break;
     }
     bool neutral_type = strcmp(output_type, "ZID") == 0 || strcmp(output_type, "KVN") == 0;
-    if (read_status != 0 && !(neutral_type && !viewer_mode))
+    if (read_status != RUN_STATUS_OK && !(neutral_type && !viewer_mode))
         return "%s%s file created - read errors in translation";
     return "%s%s file successfully created";
 }
@@ -111,7 +122,9 @@ int print_output_status(const char* output_type, const char* release_text, const
     if (check_alloc(message, "print_output_status") != 0) return 0;
     Progress_Log& log = progress_log;
 
-    const char* shown_name = (name != nullptr && status != 2 && status != 3) ? name : nullptr;
+    const char* shown_name =
+        (name != nullptr && status != OUTPUT_NO_DATA && status != OUTPUT_WRITE_FAILED) ? name
+                                                                                       : nullptr;
     size_t width = strlen(message);
     if (shown_name != nullptr && strlen(shown_name) > width) width = strlen(shown_name);
     bool to_footer = !log.xml_mode;
@@ -188,8 +201,8 @@ void report_to_confirm_file(int argument_count, char** argument_values, const ch
                 confirm_number = atoi(argument_values[i + 1]);
     }
     if (confirm_number > 0) {
-        if (run_status.read_status == 0 && run_status.write_status == 0)
-            run_status.read_status = -997;
+        if (run_status.read_status == RUN_STATUS_OK && run_status.write_status == RUN_STATUS_OK)
+            run_status.read_status = RUN_STATUS_NOTHING_READ;
         append_confirm_file(text);
     }
 }

@@ -3,6 +3,18 @@
 
 #include <cstdio>
 
+// Status of an output file, as its writer hands it to print_output_status.
+enum {
+    OUTPUT_WRITTEN_WITH_ERRORS = -3,
+    OUTPUT_UPDATE_INCOMPLETE = -2,
+    OUTPUT_UPDATED = -1,
+    OUTPUT_INCOMPLETE = 0,
+    OUTPUT_CREATED = 1,
+    OUTPUT_NO_DATA = 2,
+    OUTPUT_WRITE_FAILED = 3,
+    OUTPUT_SOLIDS_MAY_BE_OPEN = 4
+};
+
 int print_output_status(const char* output_type, const char* release_text, const char* name,
                         int number_of_files, int status);
 int append_confirm_file(const char* text);

@@ -137,8 +137,8 @@ int run_converter(const char* const* arguments)
     int code = 0;
     err = platform_wait(pid, &code);
     if (err != 0) return err;
-    if (code == 255) {
-        // All bits of the status set: the converter could not run at all.
+    if (code == PLATFORM_STATUS_ALL_BITS) {
+        // All bits of the status set (-1): the converter could not run at all.
         const char* lines[] = {"Error converter '%s' cannot be invoked - system error\n",
                                "This is usually caused by lack of processes ",
                                "- try closing some processes and resubmit job.\n"};
@@ -168,27 +168,35 @@ void report_line(const char* text)
 int report_run_script_exit_code(int code)
 {
     // A child's negative exit code arrives modulo 256 (-101 as 155).
-    int c = (code >= 128 && code <= 255) ? code - 256 : code;
+    int c = (code >= PLATFORM_STATUS_SIGNAL_BASE && code <= PLATFORM_STATUS_ALL_BITS)
+                ? code - (PLATFORM_STATUS_ALL_BITS + 1)
+                : code;
     switch (c) {
-    case 0: break;
-    case 6:
-    case 9009:
-    case 126: // the start failure codes of run_process and run_converter
-    case 127: report_line("ERROR: Executable not found\n"); break;
-    case -101: report_line("ERROR: Env KW_INST not set\n"); break;
-    case -102:
+    case RUN_SCRIPT_OK: break;
+    case RUN_SCRIPT_INVALID_HANDLE:
+    case RUN_SCRIPT_COMMAND_NOT_FOUND:
+    case PLATFORM_STATUS_NOT_RUNNABLE: // the start failures of run_process and run_converter
+    case PLATFORM_STATUS_NOT_FOUND: report_line("ERROR: Executable not found\n"); break;
+    case RUN_SCRIPT_NO_KW_INST: report_line("ERROR: Env KW_INST not set\n"); break;
+    case RUN_SCRIPT_BAD_ARGUMENTS:
         report_line("ERROR: Input arguments not correct format\n");
         report_line("ERROR: Incorrect/no Vextorian specified\n");
         break;
-    case -103: report_line("ERROR: Incorrect/no Vextorian specified\n"); break;
-    case -104:
-    case -109: report_line("ERROR: Unable to read Input file\n"); break;
-    case -105: report_line("ERROR: Unable to access Output file\n"); break;
-    case -106: report_line("ERROR: Unable to access QuillonProps file\n"); break;
-    case -107:
+    case RUN_SCRIPT_NO_TRANSLATOR: report_line("ERROR: Incorrect/no Vextorian specified\n"); break;
+    case RUN_SCRIPT_INPUT_UNREADABLE:
+    case RUN_SCRIPT_INPUT_NOT_READ: report_line("ERROR: Unable to read Input file\n"); break;
+    case RUN_SCRIPT_OUTPUT_INACCESSIBLE:
+        report_line("ERROR: Unable to access Output file\n");
+        break;
+    case RUN_SCRIPT_PROPS_INACCESSIBLE:
+        report_line("ERROR: Unable to access QuillonProps file\n");
+        break;
+    case RUN_SCRIPT_BAD_CONFIG:
         report_line("ERROR: Config file missing or not of the correct Quillon format\n");
         break;
-    case -108: report_line("ERROR: Unable to find translator in the registry\n"); break;
+    case RUN_SCRIPT_NOT_REGISTERED:
+        report_line("ERROR: Unable to find translator in the registry\n");
+        break;
     default:
         print_screen_message("ERROR: Unrecognised error code %d\n", code);
         print_info_message("ERROR: Unrecognised error code %d\n", code);

@@ -21,6 +21,23 @@ int run_process_async(const char* const* arguments, const char* standard_input =
 // Runs argument 0 (quotes around it removed) with the other arguments and
 // waits; reports failing exit codes. Returns the exit code or the start failure code.
 int run_converter(const char* const* arguments);
+// Exit codes of the run script and the upload tool, and the start failures
+// that read as a missing executable.
+enum {
+    RUN_SCRIPT_OK = 0,
+    RUN_SCRIPT_INVALID_HANDLE = 6, // what the closing of the handles of a failed start gives
+    RUN_SCRIPT_COMMAND_NOT_FOUND = 9009,
+    RUN_SCRIPT_NO_KW_INST = -101,
+    RUN_SCRIPT_BAD_ARGUMENTS = -102,
+    RUN_SCRIPT_NO_TRANSLATOR = -103,
+    RUN_SCRIPT_INPUT_UNREADABLE = -104,
+    RUN_SCRIPT_OUTPUT_INACCESSIBLE = -105,
+    RUN_SCRIPT_PROPS_INACCESSIBLE = -106,
+    RUN_SCRIPT_BAD_CONFIG = -107,
+    RUN_SCRIPT_NOT_REGISTERED = -108,
+    RUN_SCRIPT_INPUT_NOT_READ = -109
+};
+
 // Writes the message for an exit code of the run script or the upload tool on
 // the screen and info channels; returns 0. 126 and 127 (a program that could
 // not be started) read as a missing executable; 128..255 read as the negative

@@ -12,8 +12,10 @@
 namespace {
 
 std::vector<Property_Mapping> mappings;
-// 0 before the file is read, -1 while a template is written, else the count.
-int mapping_count = 0;
+// MAPPINGS_NOT_READ before the file is read, MAPPINGS_WRITING_TEMPLATE while a
+// template is written, else the count.
+enum { MAPPINGS_NOT_READ = 0, MAPPINGS_WRITING_TEMPLATE = -1 };
+int mapping_count = MAPPINGS_NOT_READ;
 
 const char* const TEMPLATE_HEAD[] = {
     "# Mapping from input attribute name to JT property name\n",
@@ -198,15 +200,15 @@ int map_cad_property(const char* path, const char* name, const char** target_nam
                      const char** default_units)
 {
     if (path == nullptr || name == nullptr) return 0;
-    if (mapping_count == 0) {
+    if (mapping_count == MAPPINGS_NOT_READ) {
         if (!file_exists(path)) {
-            mapping_count = -1;
+            mapping_count = MAPPINGS_WRITING_TEMPLATE;
             write_template(path, name);
         } else {
             load_mappings(path);
         }
     }
-    if (mapping_count == -1) {
+    if (mapping_count == MAPPINGS_WRITING_TEMPLATE) {
         add_template_name(path, name);
         return 0;
     }
@@ -226,14 +228,14 @@ int map_cad_property(const char* path, const char* name, const char** target_nam
         if (default_units) *default_units = m.default_units;
         if (m.report_pending == 1) {
             switch (m.derive_from) {
-            case 0:
+            case DERIVE_DO_NOT_CONVERT:
                 print_debug_message("CAD Property %s : Suppressed by CAD Property Mapping\n", name);
                 break;
-            case 1:
+            case DERIVE_SOURCE_VALUES:
                 print_debug_message("CAD Property %s : Mapped to %s by CAD Property Mapping\n",
                                     name, m.target_name);
                 break;
-            case 6:
+            case DERIVE_SOURCE_VALUES_HIDDEN:
                 print_debug_message(
                     "CAD Property %s : Mapped to %s and HIDDEN by CAD Property Mapping\n", name,
                     m.target_name);
@@ -264,5 +266,5 @@ void free_property_mappings()
     for (Property_Mapping& m : mappings) free_mapping(&m);
     mappings.clear();
     mappings.shrink_to_fit();
-    mapping_count = 0;
+    mapping_count = MAPPINGS_NOT_READ;
 }

@@ -6,6 +6,17 @@
 
 #include <cstdint>
 
+// "Data derived from" values of a mapping line, as the template lists them.
+enum {
+    DERIVE_DO_NOT_CONVERT = 0,
+    DERIVE_SOURCE_VALUES = 1,
+    DERIVE_CALCULATED = 2,
+    DERIVE_DEFAULT_ALWAYS = 3,
+    DERIVE_DEFAULT_WHERE_MISSING = 4,
+    DERIVE_NULL_WHERE_MISSING = 5,
+    DERIVE_SOURCE_VALUES_HIDDEN = 6
+};
+
 struct Property_Mapping {
     char* source_name; // unescaped
     char* target_name; // unescaped

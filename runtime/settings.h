@@ -3,8 +3,17 @@
 // resets them, applies the environment, then the command-line keywords.
 #pragma once
 
-// Read and write status of the run; 0 when all went well. -999..-996 mark a
-// crash or an early end (told apart by the confirm file).
+// Read and write status of the run; 0 when all went well, 1 (or another
+// positive count) for errors met. The negative values below mark a crash or an
+// early end; the confirm file tells them apart.
+enum {
+    RUN_STATUS_OK = 0,
+    RUN_STATUS_CRASHED = -999,      // stopped by SIGSEGV, SIGILL or SIGFPE
+    RUN_STATUS_STOPPED = -998,      // usage or progress-file failure (read), SIGINT (write)
+    RUN_STATUS_NOTHING_READ = -997, // the read failed or gave no entities; an early end
+    RUN_STATUS_ENDED_EARLY = -996   // any other early end a program reports
+};
+
 struct Run_Status {
     int read_status;
     int write_status;
