@@ -119,12 +119,12 @@ int prepare_wqx_directories(const char* part_path, const char* output_folder, Wq
     if (part_path == nullptr || part_path[0] == '\0') {
         print_info_message("INFO : Invalid top level part '%s' - no files copied\n",
                            part_path != nullptr ? part_path : "");
-        *result = -1;
+        *result = WQX_UNUSABLE_FOLDERS;
         return 1;
     }
     if (output_folder == nullptr || output_folder[0] == '\0') {
         print_info_message("INFO : Output file name not given - no files copied\n");
-        *result = -1;
+        *result = WQX_UNUSABLE_FOLDERS;
         return 1;
     }
     std::string part = part_path;
@@ -145,7 +145,7 @@ int prepare_wqx_directories(const char* part_path, const char* output_folder, Wq
         print_info_message("ERROR: WQX File Copy Failed\n");
         print_info_message("     : Input directory is same as output directory - Can't copy files "
                            "to same location\n");
-        *result = -1;
+        *result = WQX_UNUSABLE_FOLDERS;
         return 1;
     }
     struct Folder {
@@ -160,14 +160,14 @@ int prepare_wqx_directories(const char* part_path, const char* output_folder, Wq
         if (!dir_exists(f.path.c_str())) {
             print_info_message("INFO : Failed to create directory\n");
             print_info_message("INFO : WQX file not copied\n");
-            *result = -1;
+            *result = WQX_UNUSABLE_FOLDERS;
             return 1;
         }
         print_info_message("INFO : Directory has been created\n");
     }
     print_info_message("INFO : Output File directory '%s' specified for WQX file copy\n",
                        files_dir.c_str());
-    *result = 0;
+    *result = WQX_OK;
     return 0;
 }
 
@@ -232,6 +232,108 @@ int copy_wqx_files(const char* part_path, Wqx_Copy_Job* job, int only_top_level,
     return 0;
 }
 
+namespace {
+
+// The upload tool, "<KW_INST>bin/Corvalink.exe"; empty when it is not there.
+std::string find_upload_tool()
+{
+    const char* inst = getenv("KW_INST");
+    std::string tool = std::string(inst != nullptr ? inst : "") + "bin" + SEP + "Corvalink.exe";
+    if (inst == nullptr || inst[0] == '\0' || !file_exists(tool.c_str())) {
+        print_debug_message("<ERROR> - uploadWQX '%s' does not exist\n", tool.c_str());
+        return std::string();
+    }
+    return tool;
+}
+
+// Packs the copied files into the package; false when no package was made.
+bool create_package(const std::string& tool, const std::string& package, const Wqx_Copy_Job& job)
+{
+    std::vector<std::string> create = {quoted(tool),       "createwqx",
+                                       quoted(package),    quoted(text_or_empty(job.files_dir)),
+                                       "rootfile",         quoted(text_or_empty(job.root_copy)),
+                                       "deleterootfolder", "deleterootfile"};
+    print_info_message("INFO : Creating .wqx\n");
+    for (const std::string& a : create) print_info_message("     : %s\n", a.c_str());
+    std::vector<const char*> create_args = pointers_of(create);
+    int code =
+        progress_log.debug_on ? run_process(create_args.data()) : run_converter(create_args.data());
+    report_run_script_exit_code(code);
+    if (code == 0) return true;
+    if (!file_exists(package.c_str())) return false;
+    print_debug_message("INFO : Error from 'createwqx' process, but WQX file created - continue\n");
+    return true;
+}
+
+// The copies are in the package now (or of no use without one).
+void delete_copied_files(const Wqx_Copy_Job& job)
+{
+    for (int32_t i = 0; i < job.copied_count; ++i) {
+        const char* path = job.copied_files[i];
+        if (path == nullptr || !file_exists(path)) continue;
+        print_debug_message("INFO : deleting '%s'\n", path);
+        if (remove(path) != 0)
+            print_debug_message("INFO : Failed to delete '%s', errno = %d\n", path, errno);
+    }
+}
+
+// Position of the password in the upload command, where "-" stands for it.
+enum { UPLOAD_PASSWORD_ARGUMENT = 5 };
+
+// The upload command. With a user and password the password argument is "-"
+// and the password goes to the tool's standard input.
+std::vector<std::string> upload_command(const std::string& tool, const std::string& package,
+                                        const Wqx_Upload_Settings& settings, bool with_password)
+{
+    std::vector<std::string> upload = {quoted(tool), "uploadwqx", quoted(package),
+                                       text_or_empty(settings.server_url)};
+    if (with_password) {
+        print_info_message("INFO : Uploading WQX - User ID + Password supplied\n");
+        upload.insert(upload.end(), {text_or_empty(settings.user_email), WQX_PASSWORD_FROM_INPUT});
+        std::string project = text_or_empty(settings.project_name);
+        if (project == "Common" || project == "Self")
+            upload.push_back(project);
+        else if (!project.empty())
+            upload.push_back("Project" + text_or_empty(settings.project_id));
+        else
+            upload.push_back(text_or_empty(settings.folder));
+    } else {
+        print_info_message("INFO : Uploading WQX - Using Windows Credentials\n");
+        upload.push_back(text_or_empty(settings.folder));
+    }
+    if (getenv("KW_WQX_KEEP") == nullptr) upload.push_back("deletewqx");
+    if (settings.config_name != nullptr && settings.config_name[0] != '\0') {
+        upload.push_back("/Config");
+        upload.push_back(settings.config_name);
+    }
+    for (int32_t i = 0; i < settings.output_format_count; ++i) {
+        const char* format = settings.output_formats[i];
+        if (format != nullptr && format[0] != '\0') {
+            upload.push_back("/Output");
+            upload.push_back(format);
+        }
+    }
+    return upload;
+}
+
+// Logs the command (the password argument masked) and starts it in the
+// background; true when it started.
+bool start_upload(const std::vector<std::string>& upload, const std::string& password,
+                  bool with_password)
+{
+    for (size_t i = 0; i < upload.size(); ++i) {
+        if (with_password && i == UPLOAD_PASSWORD_ARGUMENT)
+            print_info_message("     : ******\n");
+        else
+            print_info_message("     : %s\n", upload[i].c_str());
+    }
+    std::vector<const char*> upload_args = pointers_of(upload);
+    std::string input = password + "\n";
+    return run_process_async(upload_args.data(), with_password ? input.c_str() : nullptr) == 1;
+}
+
+} // namespace
+
 int create_and_upload_wqx(const Wqx_Upload_Settings* settings, Wqx_Copy_Job* job, int* result)
 {
     if (settings == nullptr || job == nullptr || result == nullptr || job->output_dir == nullptr)
@@ -241,100 +343,35 @@ int create_and_upload_wqx(const Wqx_Upload_Settings* settings, Wqx_Copy_Job* job
     free(job->output_dir);
     job->output_dir = dup_text(output_dir);
 
-    const char* inst = getenv("KW_INST");
-    std::string tool = std::string(inst != nullptr ? inst : "") + "bin" + SEP + "Corvalink.exe";
-    if (inst == nullptr || inst[0] == '\0' || !file_exists(tool.c_str())) {
-        print_debug_message("<ERROR> - uploadWQX '%s' does not exist\n", tool.c_str());
-        *result = -2;
+    std::string tool = find_upload_tool();
+    if (tool.empty()) {
+        *result = WQX_TOOL_MISSING;
         return 1;
     }
-
     std::string package = output_dir + text_or_empty(job->wqx_name);
-    std::vector<std::string> create = {quoted(tool),       "createwqx",
-                                       quoted(package),    quoted(text_or_empty(job->files_dir)),
-                                       "rootfile",         quoted(text_or_empty(job->root_copy)),
-                                       "deleterootfolder", "deleterootfile"};
-    print_info_message("INFO : Creating .wqx\n");
-    for (const std::string& a : create) print_info_message("     : %s\n", a.c_str());
-    std::vector<const char*> create_args = pointers_of(create);
-    int code =
-        progress_log.debug_on ? run_process(create_args.data()) : run_converter(create_args.data());
-    report_run_script_exit_code(code);
-    if (code != 0) {
-        if (!file_exists(package.c_str())) {
-            *result = -3;
-            return 1;
-        }
-        print_debug_message(
-            "INFO : Error from 'createwqx' process, but WQX file created - continue\n");
+    if (!create_package(tool, package, *job)) {
+        *result = WQX_NO_PACKAGE;
+        return 1;
     }
-
-    for (int32_t i = 0; i < job->copied_count; ++i) {
-        const char* path = job->copied_files[i];
-        if (path == nullptr || !file_exists(path)) continue;
-        print_debug_message("INFO : deleting '%s'\n", path);
-        if (remove(path) != 0)
-            print_debug_message("INFO : Failed to delete '%s', errno = %d\n", path, errno);
-    }
-
+    delete_copied_files(*job);
     if (!file_exists(package.c_str())) {
         print_info_message("<ERROR> - uploadWQX file '%s' not created\n", quoted(package).c_str());
-        *result = -3;
+        *result = WQX_NO_PACKAGE;
         return 1;
     }
-    std::string server = text_or_empty(settings->server_url);
-    if (server.empty()) {
+    if (text_or_empty(settings->server_url).empty()) {
         print_debug_message("<ERROR> - Env 'KW_WQX_ServerUrl' not set\n");
-        *result = -4;
+        *result = WQX_UPLOAD_NOT_STARTED;
         return 1;
     }
-
-    std::vector<std::string> upload = {quoted(tool)};
-    std::string email = text_or_empty(settings->user_email);
     std::string password = text_or_empty(settings->password);
-    bool with_password = !email.empty() && !password.empty();
-    if (with_password) {
-        print_info_message("INFO : Uploading WQX - User ID + Password supplied\n");
-        upload.insert(upload.end(),
-                      {"uploadwqx", quoted(package), server, email, WQX_PASSWORD_FROM_INPUT});
-        std::string project = text_or_empty(settings->project_name);
-        if (project == "Common" || project == "Self")
-            upload.push_back(project);
-        else if (!project.empty())
-            upload.push_back("Project" + text_or_empty(settings->project_id));
-        else
-            upload.push_back(text_or_empty(settings->folder));
-    } else {
-        print_info_message("INFO : Uploading WQX - Using Windows Credentials\n");
-        upload.insert(upload.end(),
-                      {"uploadwqx", quoted(package), server, text_or_empty(settings->folder)});
-    }
-    if (getenv("KW_WQX_KEEP") == nullptr) upload.push_back("deletewqx");
-    if (settings->config_name != nullptr && settings->config_name[0] != '\0') {
-        upload.push_back("/Config");
-        upload.push_back(settings->config_name);
-    }
-    for (int32_t i = 0; i < settings->output_format_count; ++i) {
-        const char* format = settings->output_formats[i];
-        if (format != nullptr && format[0] != '\0') {
-            upload.push_back("/Output");
-            upload.push_back(format);
-        }
-    }
-    for (size_t i = 0; i < upload.size(); ++i) {
-        if (with_password && i == 5)
-            print_info_message("     : ******\n");
-        else
-            print_info_message("     : %s\n", upload[i].c_str());
-    }
-    std::vector<const char*> upload_args = pointers_of(upload);
-    std::string input = password + "\n";
-    int started = run_process_async(upload_args.data(), with_password ? input.c_str() : nullptr);
-    if (started != 1) {
-        *result = -4;
+    bool with_password = !text_or_empty(settings->user_email).empty() && !password.empty();
+    if (!start_upload(upload_command(tool, package, *settings, with_password), password,
+                      with_password)) {
+        *result = WQX_UPLOAD_NOT_STARTED;
         return 1;
     }
-    *result = 0;
+    *result = WQX_OK;
     return 0;
 }
 
@@ -375,7 +412,7 @@ int make_wqx_package(const char* part_path, const char* output_folder)
     read_wqx_settings(&settings);
     Wqx_Copy_Job job;
     memset(&job, 0, sizeof job);
-    int result = 0;
+    int result = WQX_OK;
     if (prepare_wqx_directories(part_path, output_folder, &job, &result) != 0) {
         free_wqx_settings(&settings);
         free_wqx_job(&job);

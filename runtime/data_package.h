@@ -48,8 +48,17 @@ struct Wqx_Copy_Job {
 // The password argument of the upload command: read it from standard input.
 constexpr const char* WQX_PASSWORD_FROM_INPUT = "-";
 
-// 0 on success; -1 unusable folders; -2 tool missing; -3 no package made; -4
-// upload not started; or the number of failed copies when they stopped the
+// Results of the package steps.
+enum {
+    WQX_OK = 0,
+    WQX_UNUSABLE_FOLDERS = -1,
+    WQX_TOOL_MISSING = -2,
+    WQX_NO_PACKAGE = -3,
+    WQX_UPLOAD_NOT_STARTED = -4
+};
+
+// WQX_OK on success; WQX_UNUSABLE_FOLDERS, WQX_TOOL_MISSING, WQX_NO_PACKAGE or
+// WQX_UPLOAD_NOT_STARTED; or the number of failed copies when they stopped the
 // step (the top-level part counted when it could not be copied).
 int make_wqx_package(const char* part_path, const char* output_folder);
 

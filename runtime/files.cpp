@@ -33,15 +33,13 @@ char* dup_with_room(const std::string& text, size_t room)
     return copy;
 }
 
-// The first variable of the list that is set (and, when asked, longer than one
-// character).
-const char* first_variable(const char* const* names, size_t count, bool longer_than_one)
+// The value of the first variable of the list that is set and not empty.
+template <size_t N>
+const char* first_variable(const char* const (&names)[N])
 {
-    for (size_t i = 0; i < count; ++i) {
-        const char* value = getenv(names[i]);
-        if (value == nullptr || value[0] == '\0') continue;
-        if (longer_than_one && strlen(value) <= 1) continue;
-        return value;
+    for (const char* name : names) {
+        const char* value = getenv(name);
+        if (value != nullptr && value[0] != '\0') return value;
     }
     return nullptr;
 }
@@ -108,7 +106,7 @@ const char* temp_dir_cached()
     static char* cached = nullptr;
     if (cached != nullptr) return cached;
     const char* names[] = {"KWC_TEMP_DIR", "KW_TEMP_DIR", "KW_TMP_DIR", "TEMP", "TMP"};
-    const char* value = first_variable(names, 5, false);
+    const char* value = first_variable(names);
     if (value == nullptr && dir_exists(PLATFORM_DEFAULT_TEMP_DIR))
         value = PLATFORM_DEFAULT_TEMP_DIR;
     if (value != nullptr) cached = dup_with_room(value, 0);
@@ -118,14 +116,16 @@ const char* temp_dir_cached()
 char* get_temp_dir_alloc()
 {
     const char* names[] = {"KW_TEMP_DIR", "KWC_TEMP_DIR", "TEMP", "TMP"};
-    const char* value = first_variable(names, 4, false);
+    const char* value = first_variable(names);
     return dup_with_room(value != nullptr ? value : PLATFORM_DEFAULT_TEMP_DIR, 128);
 }
 
 namespace {
 
+enum Process_Prefix { NO_PROCESS_PREFIX, PROCESS_PREFIX };
+
 // "<dir>/<sub>/<pid>_<name>.<ext>" with the optional parts left out.
-char* temp_name(const char* sub, const char* name, const char* ext, bool with_process)
+char* temp_name(const char* sub, const char* name, const char* ext, Process_Prefix prefix)
 {
     const char* dir = temp_dir_cached();
     if (dir == nullptr || name == nullptr) return nullptr;
@@ -137,7 +137,7 @@ char* temp_name(const char* sub, const char* name, const char* ext, bool with_pr
         path = folder;
     }
     path += SEP;
-    if (with_process) path += std::to_string(platform_process_id()) + "_";
+    if (prefix == PROCESS_PREFIX) path += std::to_string(platform_process_id()) + "_";
     path += name;
     if (ext != nullptr) {
         path += '.';
@@ -151,22 +151,22 @@ char* temp_name(const char* sub, const char* name, const char* ext, bool with_pr
 
 char* temp_file_path(const char* name, const char* ext)
 {
-    return temp_name(nullptr, name, ext, false);
+    return temp_name(nullptr, name, ext, NO_PROCESS_PREFIX);
 }
 
 char* temp_subdir_file_path(const char* sub, const char* name, const char* ext)
 {
-    return sub != nullptr ? temp_name(sub, name, ext, false) : nullptr;
+    return sub != nullptr ? temp_name(sub, name, ext, NO_PROCESS_PREFIX) : nullptr;
 }
 
 char* process_temp_file_path(const char* name, const char* ext)
 {
-    return temp_name(nullptr, name, ext, true);
+    return temp_name(nullptr, name, ext, PROCESS_PREFIX);
 }
 
 char* process_temp_subdir_file_path(const char* sub, const char* name, const char* ext)
 {
-    return sub != nullptr ? temp_name(sub, name, ext, true) : nullptr;
+    return sub != nullptr ? temp_name(sub, name, ext, PROCESS_PREFIX) : nullptr;
 }
 
 char* fresh_process_temp_dir(const char* name)

@@ -181,80 +181,109 @@ void print_system_information()
     }
 }
 
-void print_translator_header(const char* source_name, const char* source_release,
-                             const char* target_name, const char* target_release,
-                             const char* version, int argument_count,
-                             const char* const* argument_labels, const char* const* argument_values)
+namespace {
+
+const char* text_or_empty(const char* text)
 {
-    Progress_Log& log = progress_log;
-    auto text_or_empty = [](const char* t) { return t != nullptr ? t : ""; };
-    source_name = text_or_empty(source_name);
-    source_release = text_or_empty(source_release);
-    target_name = text_or_empty(target_name);
-    target_release = text_or_empty(target_release);
-    version = text_or_empty(version);
+    return text != nullptr ? text : "";
+}
 
-    bool publishing =
-        strncmp(target_name, "3D PDF", 6) == 0 || strncmp(target_name, "3DPDF", 5) == 0 ||
-        strncmp(target_name, "3D Pdf", 6) == 0 || strncmp(target_name, "3DPdf", 5) == 0;
+bool is_publishing_target(const char* target_name)
+{
+    return strncmp(target_name, "3D PDF", 6) == 0 || strncmp(target_name, "3DPDF", 5) == 0 ||
+           strncmp(target_name, "3D Pdf", 6) == 0 || strncmp(target_name, "3DPdf", 5) == 0;
+}
+
+// The banner of the run header and the box drawn round it with the notice.
+struct Header_Box {
     char banner[1024];
-    if (viewer_mode && strcmp(source_name, "ZID") == 0)
-        snprintf(banner, sizeof banner, "%s%s Write Version %s", target_name, target_release,
-                 version);
-    else if (viewer_mode)
-        snprintf(banner, sizeof banner, "%s%s Read Version %s", source_name, source_release,
-                 version);
-    else
-        snprintf(banner, sizeof banner, "%s%s - %s%s %s Version %s", source_name, source_release,
-                 target_name, target_release, publishing ? publishing_word : translation_word,
-                 version);
-
-    size_t width =
-        strlen(product_notice) > strlen(banner) ? strlen(product_notice) : strlen(banner);
     char stars[1100];
-    size_t star_count = width + 4 < sizeof stars - 1 ? width + 4 : sizeof stars - 1;
-    memset(stars, '*', star_count);
-    stars[star_count] = '\0';
+    size_t width; // the longer of the notice and the banner
+};
 
-    print_screen_message("\n");
-    print_screen_message("  %s\n", stars);
-    write_boxed_line(product_notice, width, print_screen_message);
-    write_boxed_line(banner, width, print_screen_message);
-    print_screen_message("  %s\n", stars);
-    print_screen_message("\n");
+void build_header_box(const char* source_name, const char* source_release, const char* target_name,
+                      const char* target_release, const char* version, Header_Box* box)
+{
+    if (viewer_mode && strcmp(source_name, "ZID") == 0)
+        snprintf(box->banner, sizeof box->banner, "%s%s Write Version %s", target_name,
+                 target_release, version);
+    else if (viewer_mode)
+        snprintf(box->banner, sizeof box->banner, "%s%s Read Version %s", source_name,
+                 source_release, version);
+    else
+        snprintf(box->banner, sizeof box->banner, "%s%s - %s%s %s Version %s", source_name,
+                 source_release, target_name, target_release,
+                 is_publishing_target(target_name) ? publishing_word : translation_word, version);
+    size_t notice = strlen(product_notice), banner = strlen(box->banner);
+    box->width = notice > banner ? notice : banner;
+    size_t star_count =
+        box->width + 4 < sizeof box->stars - 1 ? box->width + 4 : sizeof box->stars - 1;
+    memset(box->stars, '*', star_count);
+    box->stars[star_count] = '\0';
+}
 
+void print_header_box(const Header_Box& box, int (*writer)(const char*, ...))
+{
+    writer("\n");
+    writer("  %s\n", box.stars);
+    write_boxed_line(product_notice, box.width, writer);
+    write_boxed_line(box.banner, box.width, writer);
+    writer("  %s\n", box.stars);
+    writer("\n");
+}
+
+// The start time in the run-time library's asctime form, its newline included.
+void format_start_time(char* text, size_t size)
+{
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
-    char start_time[64];
-    if (asctime_r(&local, start_time) == nullptr) strcpy(start_time, "\n");
+    char formatted[64];
+    if (asctime_r(&local, formatted) == nullptr) strcpy(formatted, "\n");
+    snprintf(text, size, "%s", formatted);
+}
 
-    if (log.xml_mode) {
-        if (log.progress_file != nullptr) {
-            char without_newline[64];
-            snprintf(without_newline, sizeof without_newline, "%.*s", (int)strlen(start_time) - 1,
-                     start_time);
-            fputs("<kw_header Translator=\"", log.progress_file);
-            write_xml_escaped(banner);
-            fputs("\" Time=\"", log.progress_file);
-            write_xml_escaped(without_newline);
-            fputs("\">\n", log.progress_file);
-            fflush(log.progress_file);
-        }
-        log.section = SECTION_HEADER;
-    } else {
-        print_header_message("\n");
-        print_header_message("  %s\n", stars);
-        write_boxed_line(product_notice, width, print_header_message);
-        write_boxed_line(banner, width, print_header_message);
-        print_header_message("  %s\n", stars);
-        print_header_message("\n");
+// XML: the header element opens (the box stays off the file); otherwise the
+// box and the time go to the header channel.
+void begin_header_section(const Header_Box& box, const char* start_time)
+{
+    Progress_Log& log = progress_log;
+    if (!log.xml_mode) {
+        print_header_box(box, print_header_message);
         print_header_message("  %s", start_time);
         print_header_message(" \n");
+        return;
     }
-    print_screen_message("  %s", start_time);
-    print_screen_message(" \n");
+    if (log.progress_file != nullptr) {
+        char without_newline[64];
+        snprintf(without_newline, sizeof without_newline, "%.*s", (int)strlen(start_time) - 1,
+                 start_time);
+        fputs("<kw_header Translator=\"", log.progress_file);
+        write_xml_escaped(box.banner);
+        fputs("\" Time=\"", log.progress_file);
+        write_xml_escaped(without_newline);
+        fputs("\">\n", log.progress_file);
+        fflush(log.progress_file);
+    }
+    log.section = SECTION_HEADER;
+}
 
+void end_header_section()
+{
+    Progress_Log& log = progress_log;
+    if (!log.xml_mode) return;
+    if (log.progress_file != nullptr) {
+        fputs("</kw_header>\n", log.progress_file);
+        fflush(log.progress_file);
+    }
+    log.section = SECTION_NONE;
+}
+
+// The positional arguments with their labels, and the progress file, on the
+// screen and the header channel.
+void print_input_list(int argument_count, const char* const* argument_labels,
+                      const char* const* argument_values)
+{
     size_t label_width = 13;
     for (int i = 0; i < argument_count; ++i) {
         size_t n = strlen(text_or_empty(argument_labels[i]));
@@ -272,19 +301,35 @@ void print_translator_header(const char* source_name, const char* source_release
     }
     if (!viewer_mode) {
         int field = label_width > 13 ? (int)(label_width - 12) : 1;
-        print_screen_message("    Progress File%*c: %s\n", field, ' ', log.progress_path);
-        print_header_message("    Progress File%*c: %s\n", field, ' ', log.progress_path);
+        const char* path = progress_log.progress_path;
+        print_screen_message("    Progress File%*c: %s\n", field, ' ', path);
+        print_header_message("    Progress File%*c: %s\n", field, ' ', path);
     }
     print_screen_message(" \n");
     print_header_message(" \n");
+}
 
-    if (log.xml_mode) {
-        if (log.progress_file != nullptr) {
-            fputs("</kw_header>\n", log.progress_file);
-            fflush(log.progress_file);
-        }
-        log.section = SECTION_NONE;
-    }
+} // namespace
+
+void print_translator_header(const char* source_name, const char* source_release,
+                             const char* target_name, const char* target_release,
+                             const char* version, int argument_count,
+                             const char* const* argument_labels, const char* const* argument_values)
+{
+    Header_Box box;
+    build_header_box(text_or_empty(source_name), text_or_empty(source_release),
+                     text_or_empty(target_name), text_or_empty(target_release),
+                     text_or_empty(version), &box);
+    print_header_box(box, print_screen_message);
+
+    char start_time[64];
+    format_start_time(start_time, sizeof start_time);
+    begin_header_section(box, start_time);
+    print_screen_message("  %s", start_time);
+    print_screen_message(" \n");
+
+    print_input_list(argument_count, argument_labels, argument_values);
+    end_header_section();
     fflush(stdout);
 }
 
@@ -305,7 +350,9 @@ void open_leg(const char* element, const char* name, const char* version, int se
     log.section = section;
 }
 
-void close_element(const char* line, bool reset_section)
+enum Section_Effect { KEEPS_SECTION, ENDS_SECTION };
+
+void close_element(const char* line, Section_Effect effect)
 {
     Progress_Log& log = progress_log;
     if (!log.xml_mode) return;
@@ -313,7 +360,7 @@ void close_element(const char* line, bool reset_section)
         fputs(line, log.progress_file);
         fflush(log.progress_file);
     }
-    if (reset_section) log.section = SECTION_NONE;
+    if (effect == ENDS_SECTION) log.section = SECTION_NONE;
 }
 
 } // namespace
@@ -325,7 +372,7 @@ void begin_read_leg(const char* name, const char* version)
 
 void end_read_leg()
 {
-    close_element("</kw_read_leg>\n", true);
+    close_element("</kw_read_leg>\n", ENDS_SECTION);
 }
 
 void begin_write_leg(const char* name, const char* version)
@@ -335,12 +382,12 @@ void begin_write_leg(const char* name, const char* version)
 
 void end_write_leg()
 {
-    close_element("</kw_write_leg>\n", true);
+    close_element("</kw_write_leg>\n", ENDS_SECTION);
 }
 
 void end_progress_file()
 {
-    close_element("</kw_progress>\n", false);
+    close_element("</kw_progress>\n", KEEPS_SECTION);
 }
 
 void write_xml_escaped(const char* text)

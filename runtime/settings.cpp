@@ -164,117 +164,140 @@ void apply_settings_environment()
     }
 }
 
+namespace {
+
+// The word after a keyword; a keyword that takes it as its value says so.
+struct Keyword_Value {
+    const char* next; // null when the keyword is the last word
+    bool taken;
+};
+
+void apply_debug_level(Keyword_Value* value)
+{
+    progress_log.debug_on = 1;
+    if (value->next == nullptr) {
+        printf("  DEBUG_LEVEL option specified with no number\n");
+        printf("  Default level 10 assumed\n");
+        if (debug_level == 0) debug_level = 10;
+        return;
+    }
+    // Only a non-zero level is taken; otherwise the next word is left for the
+    // next turn and the level becomes 10.
+    int level = lenient_int(value->next);
+    value->taken = level != 0;
+    debug_level = level != 0 ? level : 10;
+}
+
+void apply_progress_file(Keyword_Value* value)
+{
+    if (value->next == nullptr) {
+        printf("Error - 'progress_file' option specified but no filename supplied\n");
+        run_status.read_status = 1;
+        return;
+    }
+    copy_progress_path(value->next);
+    value->taken = true;
+}
+
+void apply_append_progress_file(Keyword_Value* value)
+{
+    if (value->next == nullptr) {
+        printf("Error - 'append_progress_file' option specified but no filename supplied\n");
+        run_status.read_status = 1;
+        return;
+    }
+    if (copy_progress_path(value->next)) progress_log.append_progress = 1;
+    value->taken = true;
+}
+
+// The next word is taken whatever it is; below 1 counts as 1.
+void apply_confirm(Keyword_Value* value)
+{
+    int number = 1;
+    if (value->next != nullptr) {
+        number = lenient_int(value->next);
+        value->taken = true;
+    }
+    confirm_number = number < 1 ? 1 : number;
+}
+
+void apply_search_path(Keyword_Value* value)
+{
+    if (value->next == nullptr) {
+        printf("  No search path given\n"); // a value given earlier is kept
+        return;
+    }
+    set_search_path_option(value->next);
+    value->taken = true;
+}
+
+struct Run_Keyword {
+    const char* word;
+    void (*apply)(Keyword_Value* value);
+};
+
+const Run_Keyword run_keywords[] = {
+    {"noprogress", [](Keyword_Value*) { set_file_channels(0); }},
+    {"summary", [](Keyword_Value*) { set_summary_channels(); }},
+    {"ent_messages",
+     [](Keyword_Value*) { progress_log.read_ents_on = progress_log.write_ents_on = 1; }},
+    {"no_ent_messages",
+     [](Keyword_Value*) { progress_log.read_ents_on = progress_log.write_ents_on = 0; }},
+    {"progress_bar",
+     [](Keyword_Value*) { progress_log.monitor_marker = MONITOR_MARKER_READ_THEN_WRITE; }},
+    {"progress_bar_rd",
+     [](Keyword_Value*) { progress_log.monitor_marker = MONITOR_MARKER_READ_ONLY; }},
+    {"progress_bar_wr",
+     [](Keyword_Value*) { progress_log.monitor_marker = MONITOR_MARKER_WRITE_ONLY; }},
+    {"debug_level", apply_debug_level},
+    {"progress_file", apply_progress_file},
+    {"append_progress_file", apply_append_progress_file},
+    {"confirm", apply_confirm},
+    {"search_path", apply_search_path},
+    {"mvs", [](Keyword_Value*) { mainframe_model = 1; }},
+    {"viewer", [](Keyword_Value*) { viewer_mode = 1; }},
+};
+
+bool apply_switch_keyword(const char* word)
+{
+    for (const Switch_Keyword& entry : switch_keywords) {
+        if (keyword_is(word, entry.on_word)) {
+            progress_log.*entry.target = 1;
+            return true;
+        }
+        if (keyword_is(word, entry.off_word)) {
+            progress_log.*entry.target = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool apply_run_keyword(const char* word, const char* next, bool* took_next)
+{
+    for (const Run_Keyword& entry : run_keywords) {
+        if (!keyword_is(word, entry.word)) continue;
+        Keyword_Value value = {next, false};
+        entry.apply(&value);
+        *took_next = value.taken;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int apply_settings_keyword(int word_count, char** words, int* position)
 {
     int p = *position;
     if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
     const char* word = words[p];
-    bool has_next = p + 1 < word_count && words[p + 1] != nullptr;
-    Progress_Log& log = progress_log;
+    const char* next = p + 1 < word_count ? words[p + 1] : nullptr;
 
-    for (const Switch_Keyword& entry : switch_keywords) {
-        if (keyword_is(word, entry.on_word)) {
-            log.*entry.target = 1;
-            return 1;
-        }
-        if (keyword_is(word, entry.off_word)) {
-            log.*entry.target = 0;
-            return 1;
-        }
-    }
-    if (keyword_is(word, "noprogress")) {
-        set_file_channels(0);
-        return 1;
-    }
-    if (keyword_is(word, "summary")) {
-        set_summary_channels();
-        return 1;
-    }
-    if (keyword_is(word, "ent_messages")) {
-        log.read_ents_on = log.write_ents_on = 1;
-        return 1;
-    }
-    if (keyword_is(word, "no_ent_messages")) {
-        log.read_ents_on = log.write_ents_on = 0;
-        return 1;
-    }
-    if (keyword_is(word, "progress_bar")) {
-        log.monitor_marker = MONITOR_MARKER_READ_THEN_WRITE;
-        return 1;
-    }
-    if (keyword_is(word, "progress_bar_rd")) {
-        log.monitor_marker = MONITOR_MARKER_READ_ONLY;
-        return 1;
-    }
-    if (keyword_is(word, "progress_bar_wr")) {
-        log.monitor_marker = MONITOR_MARKER_WRITE_ONLY;
-        return 1;
-    }
-    if (keyword_is(word, "debug_level")) {
-        log.debug_on = 1;
-        if (has_next) {
-            // Only a non-zero level is taken; otherwise the next word is left
-            // for the next turn and the level becomes 10.
-            int level = lenient_int(words[p + 1]);
-            if (level != 0) {
-                debug_level = level;
-                *position = p + 1;
-            } else {
-                debug_level = 10;
-            }
-        } else {
-            printf("  DEBUG_LEVEL option specified with no number\n");
-            printf("  Default level 10 assumed\n");
-            if (debug_level == 0) debug_level = 10;
-        }
-        return 1;
-    }
-    if (keyword_is(word, "progress_file")) {
-        if (has_next) {
-            copy_progress_path(words[p + 1]);
-            *position = p + 1;
-        } else {
-            printf("Error - 'progress_file' option specified but no filename supplied\n");
-            run_status.read_status = 1;
-        }
-        return 1;
-    }
-    if (keyword_is(word, "append_progress_file")) {
-        if (has_next) {
-            if (copy_progress_path(words[p + 1])) log.append_progress = 1;
-            *position = p + 1;
-        } else {
-            printf("Error - 'append_progress_file' option specified but no filename supplied\n");
-            run_status.read_status = 1;
-        }
-        return 1;
-    }
-    if (keyword_is(word, "confirm")) {
-        // The next word is taken whatever it is; below 1 counts as 1.
-        int number = 1;
-        if (has_next) {
-            number = lenient_int(words[p + 1]);
-            *position = p + 1;
-        }
-        confirm_number = number < 1 ? 1 : number;
-        return 1;
-    }
-    if (keyword_is(word, "search_path")) {
-        if (has_next) {
-            set_search_path_option(words[p + 1]);
-            *position = p + 1;
-        } else {
-            // A value given earlier is kept.
-            printf("  No search path given\n");
-        }
-        return 1;
-    }
-    if (keyword_is(word, "mvs")) {
-        mainframe_model = 1;
-        return 1;
-    }
-    if (keyword_is(word, "viewer")) {
-        viewer_mode = 1;
+    if (apply_switch_keyword(word)) return 1;
+    bool took_next = false;
+    if (apply_run_keyword(word, next, &took_next)) {
+        if (took_next) *position = p + 1;
         return 1;
     }
     for (int n = 0; n < settings_table_count(); ++n) {

@@ -576,9 +576,10 @@ const char* expand_env_refs(const char* text)
 namespace {
 
 enum Empty_Fields { DROP_EMPTY, KEEP_EMPTY, KEEP_EMPTY_AND_LAST };
+enum Field_Bytes { PRINTABLE_BYTES, ALL_BYTES };
 
 void split_fields(const char* text, Generic_Char_Linked_List* list, char c, Empty_Fields empties,
-                  bool raw)
+                  Field_Bytes bytes)
 {
     if (text == nullptr || list == nullptr) return;
     std::string field;
@@ -592,7 +593,7 @@ void split_fields(const char* text, Generic_Char_Linked_List* list, char c, Empt
             if (last) break;
             continue;
         }
-        if (raw || is_printable(static_cast<unsigned char>(*p))) field += *p;
+        if (bytes == ALL_BYTES || is_printable(static_cast<unsigned char>(*p))) field += *p;
     }
 }
 
@@ -623,29 +624,29 @@ void split_at_char(const char* text, Generic_Char_Linked_List* list, char c)
 {
     if (list == nullptr) return;
     list->clear();
-    split_fields(text, list, c, DROP_EMPTY, false);
+    split_fields(text, list, c, DROP_EMPTY, PRINTABLE_BYTES);
 }
 
 void split_at_char_keep_empty(const char* text, Generic_Char_Linked_List* list, char c)
 {
     if (list == nullptr) return;
     list->clear();
-    split_fields(text, list, c, KEEP_EMPTY, false);
+    split_fields(text, list, c, KEEP_EMPTY, PRINTABLE_BYTES);
 }
 
 void split_at_char_append(const char* text, Generic_Char_Linked_List* list, char c)
 {
-    split_fields(text, list, c, KEEP_EMPTY_AND_LAST, false);
+    split_fields(text, list, c, KEEP_EMPTY_AND_LAST, PRINTABLE_BYTES);
 }
 
 void split_at_char_append_raw(const char* text, Generic_Char_Linked_List* list, char c)
 {
-    split_fields(text, list, c, KEEP_EMPTY_AND_LAST, true);
+    split_fields(text, list, c, KEEP_EMPTY_AND_LAST, ALL_BYTES);
 }
 
 void split_lines(const char* text, Generic_Char_Linked_List* list)
 {
     if (list == nullptr) return;
     list->clear();
-    split_fields(text, list, '\n', DROP_EMPTY, true);
+    split_fields(text, list, '\n', DROP_EMPTY, ALL_BYTES);
 }
