@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 GEN := -G Ninja
 
-.PHONY: all deps test build-asan demo bench fuzz fuzz-build clean
+.PHONY: all deps test build-asan demo bench fuzz fuzz-build coverage clean
 
 all: build-asan
 
@@ -47,6 +47,17 @@ fuzz: fuzz-build
 	    -print_final_stats=1 $$corpus $$seeds 2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
 	  grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build/fuzz/$$t.log | tail -n 2; \
 	done
+
+# Line coverage of the ctest suite, per file and per folder (tools/coverage-report.sh),
+# from an unoptimised --coverage build without sanitizers; no target figure.
+coverage:
+	@tools/ensure-deps.sh coverage
+	cmake -S . -B build/coverage $(GEN) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_TESTS=ON \
+	  -DCMAKE_C_FLAGS=--coverage -DCMAKE_CXX_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage
+	cmake --build build/coverage -j $(JOBS)
+	find build/coverage -name '*.gcda' -delete
+	cd build/coverage && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@tools/coverage-report.sh build/coverage
 
 clean:
 	rm -rf build

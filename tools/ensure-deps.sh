@@ -21,12 +21,27 @@ if [ "$want_fuzz" = fuzz ]; then
     || missing+=("libclang-rt-dev")
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The coverage report uses gcovr when it can be had and falls back to plain
+# gcov without it, so gcovr is installed when possible and never required.
+optional_gcovr() {
+  [ "${1:-}" = coverage ] || return 0
+  command -v gcovr >/dev/null 2>&1 && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq gcovr >/dev/null 2>&1 \
+      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq gcovr; } \
+      || echo "gcovr could not be installed: plain gcov report" >&2
+  else
+    echo "Optional, as root: apt-get install -y gcovr (a plain gcov report meanwhile)" >&2
+  fi
+  return 0
+}
+
+[ ${#missing[@]} -eq 0 ] && { optional_gcovr "$want_fuzz"; exit 0; }
 line="apt-get install -y ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing missing build dependencies: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq "${missing[@]}" && exit 0
+  apt-get update -qq && apt-get install -y -qq "${missing[@]}" && { optional_gcovr "$want_fuzz"; exit 0; }
   echo "Installing failed; run: $line" >&2
   exit 1
 fi
