@@ -68,4 +68,17 @@ TEST(PlatformProcess, ExitStatusAsTheShellSeesIt)
     EXPECT_EQ(platform_spawn(missing_on_path, nullptr, &pid), ENOENT);
     EXPECT_EQ(platform_start_failure_status(err), 127);
     EXPECT_EQ(platform_start_failure_status(EACCES), 126);
+    EXPECT_EQ(platform_wait(getpid(), nullptr), ECHILD); // not a child of ours
+}
+
+// The input is written to the pipe before the child exists: a text the pipe
+// cannot hold fails the start instead of blocking the caller.
+TEST(PlatformProcess, InputLargerThanThePipeIsRefused)
+{
+    std::string input(4 << 20, 'x');
+    const char* argv[] = {"cat", nullptr};
+    Platform_Spawn_Options options{.standard_input = input.c_str()};
+    pid_t pid = 0;
+    EXPECT_EQ(platform_spawn(argv, &options, &pid), EMSGSIZE);
+    EXPECT_EQ(pid, 0);
 }

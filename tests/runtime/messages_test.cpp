@@ -135,7 +135,8 @@ TEST_F(Messages, PlainModeWritesTheMessageAsFormatted)
     print_error_message("ERROR : %s %d\n", "a", 1);
     print_info_message("INFO : i\n");
     print_footer_message("f\n");
-    EXPECT_EQ(contents(), "ERROR : a 1\nINFO : i\nf\n");
+    print_list_message("  Points  %d\n", 2);
+    EXPECT_EQ(contents(), "ERROR : a 1\nINFO : i\nf\n  Points  2\n");
 }
 
 TEST_F(Messages, SwitchesSilenceChannelsAndTheirContinuations)
@@ -507,6 +508,23 @@ TEST_F(Messages, LongMessagesAreCutToTheFormatBuffer)
     EXPECT_EQ(text.substr(expected_element.size()),
               "<kw_debug> message cut to 4095 characters </kw_debug>\n");
     EXPECT_EQ(progress_log.last_channel_on, 1);
+}
+
+// The note on a cut continuation goes to the debug channel; when that channel
+// is off, the lines that continue the message still follow it.
+TEST_F(Messages, CutContinuationKeepsTheChannelItContinues)
+{
+    progress_log.xml_mode = 1;
+    progress_log.section = SECTION_READ_LEG;
+    print_warn_message("WARN : start\n");
+    std::string long_text(5000, 'b');
+    print_message_continuation("%s\n", long_text.c_str());
+    EXPECT_EQ(progress_log.last_channel_on, 1);
+    print_message_continuation("end\n");
+    EXPECT_EQ(contents(), "<kw_warn> start </kw_warn>\n<kw_blank> " +
+                              std::string(FORMAT_BUFFER_SIZE - 1, 'b') +
+                              " </kw_blank>\n<kw_blank> end </kw_blank>\n");
+    expect_well_formed_fragment();
 }
 
 TEST_F(Messages, FeatureAuditFile)

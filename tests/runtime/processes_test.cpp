@@ -122,6 +122,35 @@ TEST_F(Process_Fixture, BareProgramNamesAreFoundOnPath)
     setenv("PATH", saved.c_str(), 1);
 }
 
+// The caller may close the progress file while the child writes into it: the
+// file is opened again for appending, after the child's lines.
+TEST_F(Process_Fixture, ClosedProgressFileIsReopenedAfterTheChild)
+{
+    std::string child = dir + "/child";
+    FILE* f = fopen(child.c_str(), "w");
+    fprintf(f, "#!/bin/sh\nprintf 'child line\\n' >> '%s'\nexit 4\n", log.c_str());
+    fclose(f);
+    chmod(child.c_str(), 0755);
+    strcpy(progress_log.progress_path, log.c_str());
+    fputs("before\n", progress_log.progress_file);
+    fclose(progress_log.progress_file);
+    progress_log.progress_file = nullptr;
+
+    const char* args[] = {child.c_str(), nullptr};
+    EXPECT_EQ(run_process(args), 4);
+    ASSERT_NE(progress_log.progress_file, nullptr);
+    EXPECT_EQ(progress_log.append_progress, 1);
+    EXPECT_EQ(logged(), "before\nchild line\nVextorian process returned exit code 4\n");
+
+    fclose(progress_log.progress_file);
+    progress_log.progress_file = nullptr;
+    const char* missing[] = {"/nonexistent/quillon/tool", nullptr};
+    EXPECT_EQ(run_process(missing), 127);
+    ASSERT_NE(progress_log.progress_file, nullptr);
+    EXPECT_EQ(logged(), "before\nchild line\nVextorian process returned exit code 4\n"
+                        "ERROR: 2 invoking CreateProcess\n");
+}
+
 TEST_F(Process_Fixture, ExitCodeMessages)
 {
     struct Case {
@@ -135,6 +164,10 @@ TEST_F(Process_Fixture, ExitCodeMessages)
         {155, "ERROR: Env KW_INST not set\n"}, // -101 as a POSIX child returns it
         {-102,
          "ERROR: Input arguments not correct format\nERROR: Incorrect/no Vextorian specified\n"},
+        {-103, "ERROR: Incorrect/no Vextorian specified\n"},
+        {-104, "ERROR: Unable to read Input file\n"},
+        {-105, "ERROR: Unable to access Output file\n"},
+        {-107, "ERROR: Config file missing or not of the correct Quillon format\n"},
         {-109, "ERROR: Unable to read Input file\n"},
         {-106, "ERROR: Unable to access QuillonProps file\n"},
         {-108, "ERROR: Unable to find translator in the registry\n"},

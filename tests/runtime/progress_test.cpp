@@ -351,6 +351,13 @@ TEST_F(Progress, XmlRunWithClassifyIsWellFormed)
     expect_well_formed(text);
 }
 
+TEST_F(Progress, SystemInformationGoesToTheScreenWithoutAFile)
+{
+    testing::internal::CaptureStdout();
+    print_system_information();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n  System Information   : Windows\n");
+}
+
 TEST_F(Progress, PlainHeaderGoesToTheHeaderChannel)
 {
     std::string path = folder_ + "/plain.log";
@@ -387,12 +394,16 @@ TEST_F(Progress, ViewerBannersAndPublishingWord)
     print_translator_header("ZID", "", "CATIA", " V4", "1.0", 2, labels, values);
     viewer_mode = 0;
     print_translator_header("Siemens NX", "", "3D PDF", "", "1.0", 0, nullptr, nullptr);
+    viewer_mode = 1;
+    print_translator_header("CATIA", " V4", "ZID", "", "1.0", 0, nullptr, nullptr);
+    viewer_mode = 0;
     std::string screen = testing::internal::GetCapturedStdout();
     close_progress_log();
     EXPECT_NE(screen.find("* CATIA V4 Write Version 1.0"), std::string::npos);
     EXPECT_EQ(screen.find("z.kvn"), std::string::npos);
     EXPECT_NE(screen.find("m.model"), std::string::npos);
     EXPECT_NE(screen.find("* Siemens NX - 3D PDF Publisher Version 1.0"), std::string::npos);
+    EXPECT_NE(screen.find("* CATIA V4 Read Version 1.0"), std::string::npos);
 }
 
 TEST_F(Progress, Utf8Helpers)
