@@ -244,3 +244,54 @@ TEST_F(Package_Fixture, CopyFailuresOfOtherParts)
     EXPECT_EQ(wait_for(rec + ".uploadwqx"),
               "[uploadwqx]\n[" + out + "3/top_prt.wqx]\n[srv]\n[Self]\n");
 }
+
+// The seventh argument of a user-and-password upload: the project when it is
+// "Common" or "Self", "Project" + the id for any other project, else the folder.
+TEST_F(Package_Fixture, ProjectArgumentOfAnUpload)
+{
+    loaded_part_list = nullptr;
+    setenv("KW_WQX_KEEP", "1", 1);
+    setenv("KW_WQX_Folder", "Team Folder", 1);
+    struct Case {
+        const char* project;
+        const char* expected;
+    } cases[] = {
+        {"Common", "[Common]"}, {"Self", "[Self]"}, {"Shop", "[Project7]"}, {"", "[Team Folder]"}};
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        setenv("KW_INTERNAL_SERVER_URL", "srv", 1);
+        setenv("KW_INTERNAL_USER_EMAIL", "me", 1);
+        setenv("KW_INTERNAL_USER_PASSWORD", "pw", 1);
+        setenv("KW_INTERNAL_PROJECT_NAME", c.project, 1);
+        setenv("KW_INTERNAL_PROJECT_ID", "7", 1);
+        std::string folder = out + std::to_string(++run);
+        unlink((rec + ".uploadwqx").c_str());
+        ASSERT_EQ(make_wqx_package((src + "/top.prt").c_str(), folder.c_str()), 0);
+        EXPECT_EQ(wait_for(rec + ".uploadwqx"), "[uploadwqx]\n[" + folder +
+                                                    "/top_prt.wqx]\n[srv]\n[me]\n[-]\n" +
+                                                    c.expected + "\n<pw>\n");
+    }
+}
+
+TEST_F(Package_Fixture, UnusableInputsAndAMissingPackage)
+{
+    std::string top = src + "/top.prt";
+    EXPECT_EQ(make_wqx_package("", out.c_str()), -1);
+    EXPECT_EQ(make_wqx_package(nullptr, out.c_str()), -1);
+    EXPECT_EQ(make_wqx_package(top.c_str(), ""), -1);
+    EXPECT_EQ(make_wqx_package(top.c_str(), nullptr), -1);
+    std::string text = logged();
+    EXPECT_NE(text.find("INFO : Invalid top level part '' - no files copied\n"), std::string::npos);
+    EXPECT_NE(text.find("INFO : Output file name not given - no files copied\n"),
+              std::string::npos);
+
+    // The tool reports success but leaves no package: nothing is uploaded.
+    loaded_part_list = nullptr;
+    setenv("KW_WQX_ServerUrl", "srv", 1);
+    setenv("QTEST_NO_PACKAGE", "1", 1);
+    EXPECT_EQ(make_wqx_package(top.c_str(), out.c_str()), -3);
+    EXPECT_NE(logged().find("<ERROR> - uploadWQX file '\"" + out + "/top_prt.wqx\"' not created\n"),
+              std::string::npos);
+    EXPECT_EQ(access((rec + ".uploadwqx").c_str(), F_OK), -1);
+}

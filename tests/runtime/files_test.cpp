@@ -182,6 +182,80 @@ TEST(FileTests, SizesAgesAndLines)
     EXPECT_EQ(list_directory(s.path("missing").c_str(), &names), 0);
 }
 
+TEST(FileTests, WholeFileReadsKeepEveryByte)
+{
+    Scratch s;
+    const std::string binary("a\0b\r\n\xff", 6);
+    std::string path = s.write("binary", binary);
+    char* bytes = read_file_bytes(path.c_str());
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, binary.size()), binary);
+    free(bytes);
+    bytes = read_file_bytes(s.write("empty", "").c_str()); // an allocation of its size
+    EXPECT_NE(bytes, nullptr);
+    free(bytes);
+    EXPECT_EQ(read_file_bytes(s.path("missing").c_str()), nullptr);
+    EXPECT_EQ(read_file_bytes(nullptr), nullptr);
+
+    char* text = read_whole_text_file(s.write("text", "one\r\ntwo").c_str());
+    EXPECT_STREQ(text, "one\r\ntwo");
+    free(text);
+    EXPECT_EQ(read_whole_text_file(s.path("missing").c_str()), nullptr);
+    EXPECT_EQ(read_whole_text_file(nullptr), nullptr);
+}
+
+// The line buffer starts at 256 bytes and doubles: a first line of 600
+// characters comes back whole, cut at its CR.
+TEST(FileTests, LongFirstLineIsReadWhole)
+{
+    Scratch s;
+    std::string line(600, 'q');
+    char* first = nullptr;
+    EXPECT_EQ(read_first_line(s.write("long", line + "\r\nnext").c_str(), &first), 1);
+    EXPECT_EQ(std::string(first), line);
+    free(first);
+    EXPECT_EQ(read_first_line(nullptr, &first), 0);
+}
+
+TEST(FileTests, InstallAndCurrentFolders)
+{
+    Scratch s;
+    setenv("KW_INST", s.dir.c_str(), 1);
+    char* inst = install_dir();
+    EXPECT_STREQ(inst, s.dir.c_str());
+    free(inst);
+    setenv("KW_INST", s.path("missing").c_str(), 1);
+    EXPECT_EQ(install_dir(), nullptr);
+    unsetenv("KW_INST");
+    EXPECT_EQ(install_dir(), nullptr);
+
+    char cwd[1024];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    Generic_String current("");
+    current_dir_with_separator(&current);
+    EXPECT_EQ(std::string(current.c_str()), std::string(cwd) + "/");
+}
+
+TEST(TempNames, SubfolderNamesCreateTheSubfolder)
+{
+    const char* base = temp_dir_cached();
+    ASSERT_NE(base, nullptr);
+    std::string sub = "quillon_sub_" + std::to_string(getpid());
+    std::string folder = std::string(base) + "/" + sub;
+    char* name = temp_subdir_file_path(sub.c_str(), "n", "x");
+    EXPECT_EQ(std::string(name), folder + "/n.x");
+    EXPECT_NE(dir_exists(folder.c_str()), 0);
+    free(name);
+    name = process_temp_subdir_file_path(sub.c_str(), "n", nullptr);
+    EXPECT_EQ(std::string(name), folder + "/" + std::to_string(getpid()) + "_n");
+    free(name);
+    EXPECT_EQ(temp_subdir_file_path(nullptr, "n", "x"), nullptr);
+    EXPECT_EQ(process_temp_subdir_file_path(nullptr, "n", "x"), nullptr);
+    // A subfolder that cannot be made gives no name.
+    EXPECT_EQ(temp_subdir_file_path("no/such/nested", "n", "x"), nullptr);
+    EXPECT_EQ(remove_dir_tree(folder.c_str()), 1);
+}
+
 TEST(FileChanges, PrependKeepsOriginalUntilComplete)
 {
     Scratch s;
