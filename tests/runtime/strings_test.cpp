@@ -1,12 +1,16 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "runtime/containers.h"
+#include "runtime/messages.h"
 #include "runtime/strings.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -38,6 +42,7 @@ TEST(NumberRanges, FlagsEveryNamedNumber)
     } cases[] = {
         {"1,3-5 7", {1, 3, 4, 5, 7}},
         {"2 - 4", {2, 3, 4}},
+        {"1 3", {1, 3}}, // a blank before a number, not a range sign
         {"5-3", {}},
         {"3-", {3}},
         {"x7y", {7}},
@@ -158,6 +163,42 @@ TEST(TextBuffers, WideToNarrowIsSizedForUtf8)
     const wchar_t wide[] = {L'a', 0x20AC, 0x1F600, 0x20AC, 0x1F600, 0};
     EXPECT_STREQ(wide_to_narrow(wide), "a\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_STREQ(wide_to_narrow(L""), "");
+}
+
+TEST(TextBuffers, WideToNarrowForms)
+{
+    struct Case {
+        wchar_t character;
+        const char* expected;
+    } cases[] = {
+        {0x7F, "\x7F"},
+        {0xE9, "\xC3\xA9"},
+        {0x7FF, "\xDF\xBF"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "?"},   // a lone surrogate has no UTF-8 form
+        {0x110000, "?"}, // beyond Unicode
+    };
+    for (const Case& c : cases) {
+        const wchar_t wide[] = {c.character, 0};
+        EXPECT_STREQ(wide_to_narrow(wide), c.expected) << (unsigned)c.character;
+    }
+    EXPECT_EQ(wide_to_narrow(nullptr), nullptr);
+}
+
+TEST(TimeNow, WrittenOnTheInfoChannel)
+{
+    reset_progress_log_switches();
+    char name[] = "/tmp/quillon_time_XXXXXX";
+    close(mkstemp(name));
+    progress_log.progress_file = fopen(name, "w");
+    print_time_now();
+    fclose(progress_log.progress_file);
+    progress_log.progress_file = nullptr;
+    EXPECT_THAT(quillon_test::read_file(name),
+                ::testing::MatchesRegex("  [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
+                                        "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n"));
+    unlink(name);
 }
 
 TEST(Environment, PercentReferences)
