@@ -86,3 +86,61 @@ TEST(PlatformFs, CopiesNeverDestroyTheirSource)
     platform_remove_tree(sibling.c_str());
     platform_remove_tree(dir.c_str());
 }
+
+TEST(PlatformFs, FilesAndFoldersOfTheWrongKindAreRefused)
+{
+    char pattern[] = "/tmp/quillon_kindXXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string file = dir + "/f";
+    std::string outside = dir + "_plain"; // a file beside the folder, not in it
+    for (const std::string& name : {file, outside}) {
+        FILE* f = fopen(name.c_str(), "w");
+        fputs("x", f);
+        fclose(f);
+    }
+    struct Case {
+        const char* what;
+        int result;
+        int expected;
+    } cases[] = {
+        {"a folder copied as a file", platform_copy_file(dir.c_str(), (dir + "_f").c_str()),
+         EISDIR},
+        {"a tree copied onto a file", platform_copy_tree(dir.c_str(), outside.c_str()), ENOTDIR},
+        {"a file copied as a tree", platform_copy_tree(file.c_str(), (dir + "_t").c_str()),
+         ENOTDIR},
+        {"no source", platform_copy_file("", file.c_str()), ENOENT},
+        {"no tree target", platform_copy_tree(dir.c_str(), nullptr), ENOENT},
+        {"no move target", platform_move(file.c_str(), ""), ENOENT},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
+    EXPECT_NE(access((dir + "_f").c_str(), F_OK), 0);
+    EXPECT_NE(access((dir + "_t").c_str(), F_OK), 0);
+    unlink(outside.c_str());
+    platform_remove_tree(dir.c_str());
+}
+
+// rename() cannot cross file systems: the file is copied, then its source removed.
+TEST(PlatformFs, MoveAcrossFileSystems)
+{
+    struct stat tmp_info, shm_info;
+    if (stat("/tmp", &tmp_info) != 0 || stat("/dev/shm", &shm_info) != 0 ||
+        tmp_info.st_dev == shm_info.st_dev || access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second file system to move to";
+    char pattern[] = "/tmp/quillon_moveXXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string source = dir + "/f";
+    FILE* f = fopen(source.c_str(), "w");
+    fputs("moved", f);
+    fclose(f);
+    std::string target = "/dev/shm/quillon_moved_" + std::to_string(getpid());
+    EXPECT_EQ(platform_move(source.c_str(), target.c_str()), 0);
+    EXPECT_NE(access(source.c_str(), F_OK), 0);
+    char text[16] = {};
+    FILE* g = fopen(target.c_str(), "r");
+    ASSERT_NE(g, nullptr);
+    fread(text, 1, sizeof text - 1, g);
+    fclose(g);
+    EXPECT_STREQ(text, "moved");
+    unlink(target.c_str());
+    platform_remove_tree(dir.c_str());
+}
