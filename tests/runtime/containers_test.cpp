@@ -183,6 +183,13 @@ TEST(Containers, LinkedListWordsJoinAndSort)
     EXPECT_EQ(letters.popBack(), 1);
     EXPECT_STREQ(letters.join(""), "zab");
     EXPECT_EQ(letters.popFront(), 1);
+    // Popping the last node leaves a list that takes new entries.
+    Generic_Char_Linked_List single;
+    single.append("only");
+    EXPECT_EQ(single.popBack(), 1);
+    EXPECT_EQ(single.getCount(), 0);
+    single.append("again");
+    EXPECT_STREQ(single.join(","), "again");
     EXPECT_EQ(letters.clear(), 0);
     EXPECT_EQ(letters.getCount(), 0);
     EXPECT_EQ(letters.getAt(0), nullptr);
@@ -231,6 +238,16 @@ TEST(Containers, GenericString)
     EXPECT_STREQ(other.c_str(), "4-x");
     other.format(nullptr);
     EXPECT_EQ(other.isEmpty(), 1);
+
+    // A part of the string itself, and the string itself, can be assigned.
+    Generic_String self("prefix-tail");
+    self.assign(self.c_str() + 7);
+    EXPECT_STREQ(self.c_str(), "tail");
+    EXPECT_EQ(self.length(), 4);
+    self.assign(self);
+    EXPECT_STREQ(self.c_str(), "tail");
+    self.assign(Generic_String());
+    EXPECT_EQ(self.isEmpty(), 1);
 }
 
 } // namespace

@@ -151,3 +151,22 @@ TEST_F(Map_Fixture, MissingFileBecomesTemplateOfNamesMet)
     EXPECT_EQ(r.found, 1);
     EXPECT_EQ(r.target, "x,y");
 }
+
+// A file of comments alone loads nothing: lookups give 0 with the outputs
+// unchanged, and the file is read again at the next lookup.
+TEST_F(Map_Fixture, CommentsOnlyFileIsReadAgain)
+{
+    write_map("# nothing yet\n#\n");
+    Result r = look("a");
+    EXPECT_EQ(r.found, 0);
+    EXPECT_EQ(r.target, "-");
+    EXPECT_EQ(r.derive, -9);
+    EXPECT_EQ(logged().find("contains"), std::string::npos);
+    write_map("# now\na,b,6,v,t,u\n");
+    r = look("a");
+    EXPECT_EQ(r.found, 1);
+    EXPECT_EQ(r.target, "b");
+    EXPECT_EQ(r.derive, DERIVE_SOURCE_VALUES_HIDDEN);
+    EXPECT_NE(logged().find("CAD Property a : Mapped to b and HIDDEN by CAD Property Mapping\n"),
+              std::string::npos);
+}

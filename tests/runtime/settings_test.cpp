@@ -249,6 +249,16 @@ TEST_F(Settings, ProgressFileKeywords)
               "Error - 'append_progress_file' option specified but no filename supplied\n");
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_EQ(progress_log.append_progress, 0);
+
+    // A path longer than the path buffer is refused, and the word is still
+    // taken as the keyword's value (not read as a keyword of its own).
+    std::string too_long(PROGRESS_PATH_SIZE, 'p');
+    EXPECT_EQ(run_printed({"append_progress_file", too_long, "viewer"}),
+              "Error - progress file name too long - ignored\n");
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(progress_log.append_progress, 0);
+    EXPECT_STREQ(progress_log.progress_path, "/tmp/b.log");
+    EXPECT_EQ(viewer_mode, 1);
 }
 
 TEST_F(Settings, ConfirmNumber)
