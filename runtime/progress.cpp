@@ -77,11 +77,25 @@ bool compose_progress_path(const char* folder)
     return true;
 }
 
+// U+FFFE and U+FFFF: well-formed UTF-8 (EF BF BE, EF BF BF), yet no character
+// an XML document may hold.
+int xml_noncharacter(const unsigned char* p)
+{
+    if (p[0] != 0xEF || p[1] != 0xBF || (p[2] != 0xBE && p[2] != 0xBF)) return 0;
+    return p[2] == 0xBE ? 0xFFFE : 0xFFFF;
+}
+
 void xml_escape_to(FILE* file, const char* text, bool convert_latin1, const char* whole_text)
 {
     for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
         unsigned char c = *p;
         if (write_xml_entity(file, c)) continue;
+        if (int code = convert_latin1 ? 0 : xml_noncharacter(p)) {
+            printf("Invalid character code \"%d\" found in %s\n", code, whole_text);
+            fputc(' ', file);
+            p += 2;
+            continue;
+        }
         if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
             printf("Invalid character code \"%d\" found in %s\n", (int)c, whole_text);
             fputc(' ', file);

@@ -294,6 +294,20 @@ TEST_F(Messages, ElementWriterBlanksControlCharactersAndReportsThem)
     EXPECT_EQ(printed, "Invalid character code \"12\" found in form\ffeed\n");
 }
 
+// U+FFFE and U+FFFF are well-formed UTF-8 but no XML characters: blanked
+// and reported like control characters.
+TEST_F(Messages, ElementWriterBlanksXmlNoncharacters)
+{
+    char text[] = "a\xEF\xBF\xBF b\xEF\xBF\xBE";
+    Stream_Capture out(1);
+    write_progress_element("x", text);
+    EXPECT_EQ(out.finish(),
+              "Invalid character code \"65535\" found in a\xEF\xBF\xBF b\xEF\xBF\xBE\n"
+              "Invalid character code \"65534\" found in a\xEF\xBF\xBF b\xEF\xBF\xBE\n");
+    EXPECT_EQ(contents(), "<kw_x> a  b  </kw_x>\n");
+    expect_well_formed_fragment();
+}
+
 TEST_F(Messages, OptionRowsBecomeOptionElements)
 {
     progress_log.xml_mode = 1;
