@@ -26,8 +26,9 @@ char* latin1_to_utf8(const char* text);
 // 1 when the text is well-formed UTF-8 (also for null), else 0.
 int is_valid_utf8(const char* text);
 // Writes text into the open progress file escaped for XML (attribute values
-// and element text): & < > ' " as entities, control bytes blanked, bytes of
-// 128 or more converted from Latin-1 unless the text is valid UTF-8.
+// and element text): & < > ' " as entities, control bytes and the UTF-8 forms
+// of U+FFFE and U+FFFF blanked, bytes of 128 or more converted from Latin-1
+// unless the text is valid UTF-8.
 void write_xml_escaped(const char* text);
 // Writes the entity of an XML special (& < > ' ") and returns true; false for any other byte.
 bool write_xml_entity(FILE* file, unsigned char c);
