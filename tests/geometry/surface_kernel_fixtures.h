@@ -172,3 +172,35 @@ inline double dist(const double* a, const double* b)
 }
 
 } // namespace surface_test
+
+namespace surface_test {
+
+// A face on surface `surf` with the given domains, entries and directions;
+// no curves yet.
+inline GCO_Face* make_face(int surf, const std::vector<int>& nedges, const std::vector<int>& ids,
+                           std::vector<int> dirs = {})
+{
+    GCO_Face* f = create_face(2100, 0, surf, static_cast<int>(nedges.size()),
+                              static_cast<int>(ids.size()), 1);
+    for (size_t d = 0; d < nedges.size(); ++d) f->nedges[d] = nedges[d];
+    if (dirs.empty()) dirs.assign(ids.size(), 1);
+    for (size_t k = 0; k < ids.size(); ++k) {
+        f->edgeptr[k] = ids[k];
+        f->direction[k] = dirs[k];
+    }
+    return f;
+}
+
+inline GCO_Vertex* make_vertex(double x, double y, double z)
+{
+    const double p[3] = {x, y, z};
+    return create_vertex(2300, p, 0, 0, static_cast<const int32_t*>(nullptr));
+}
+
+inline GCO_Edge* make_edge(int curve, int v0 = 0, int v1 = 0)
+{
+    const int32_t faces[2] = {-1, -1}, verts[2] = {v0, v1};
+    return create_edge(2200, curve, 0, faces, verts);
+}
+
+} // namespace surface_test
