@@ -339,19 +339,14 @@ void join_span(const Span_Fit& s, double tol, std::vector<double>* K, std::vecto
 
 } // namespace
 
-int fit_model_curve_from_uv_pcurve(GCO_Pcurve* uv, GCO_Data* surface, double tol, GCO_Pcurve** out)
+int uv_fit_sample_params(const GCO_Pcurve* uv, const GCO_Data* surface, double* out, int max)
 {
-    if (!uv || !out || surface_type(surface) < 0) return -1;
-    *out = nullptr;
+    if (!uv) return 0;
     const std::vector<double> br = fit_breaks(uv);
     const int spans = static_cast<int>(br.size()) - 1;
     const int k = samples_per_span(uv, surface);
-    if (spans < 1 || k < 4) {
-        print_error_message("Error in calculation of edge curve u,v data\n");
-        return -1;
-    }
-    const size_t n = static_cast<size_t>(spans) * k + 1;
-    std::vector<double> t(n), uvp(3 * n), pts(3 * n), pairs(2 * n);
+    if (spans < 1 || k < 4) return 0;
+    std::vector<double> t(static_cast<size_t>(spans) * k + 1);
     t[0] = br[0];
     for (int s = 0; s < spans; ++s) {
         const double L = br[s + 1] - br[s], step = L / (k - 2);
@@ -361,6 +356,24 @@ int fit_model_curve_from_uv_pcurve(GCO_Pcurve* uv, GCO_Data* surface, double tol
         t[at++] = br[s] + (k - 2.25) * step;
         t[at++] = br[s + 1];
     }
+    for (int i = 0; out && i < max && i < static_cast<int>(t.size()); ++i) out[i] = t[i];
+    return static_cast<int>(t.size());
+}
+
+int fit_model_curve_from_uv_pcurve(GCO_Pcurve* uv, GCO_Data* surface, double tol, GCO_Pcurve** out)
+{
+    if (!uv || !out || surface_type(surface) < 0) return -1;
+    *out = nullptr;
+    const int k = samples_per_span(uv, surface);
+    const int count = uv_fit_sample_params(uv, surface, nullptr, 0);
+    if (count < 2 || k < 4) {
+        print_error_message("Error in calculation of edge curve u,v data\n");
+        return -1;
+    }
+    const int spans = (count - 1) / k;
+    const size_t n = static_cast<size_t>(count);
+    std::vector<double> t(n), uvp(3 * n), pts(3 * n), pairs(2 * n);
+    uv_fit_sample_params(uv, surface, t.data(), count);
     if (eval_pcurve_n_pts(uv, static_cast<int>(n), t.data(), 0, uvp.data()) != 0) {
         print_error_message("Error in calculation of edge curve u,v data\n");
         return -1;

@@ -24,3 +24,8 @@ int uv_pcurve_to_model_by_iso_curve(GCO_Data* slots, int id, GCO_Pcurve* uv, voi
 // Samples of the surface along the curve fitted span by span with cubic
 // B-splines within tol, joined C1 where the data allows.
 int fit_model_curve_from_uv_pcurve(GCO_Pcurve* uv, GCO_Data* surface, double tol, GCO_Pcurve** out);
+// The curve parameters that the fit samples: the distinct knots (with the
+// midpoints added to a high-degree curve of few spans) cut into spans of k
+// steps, one extra sample near each span end. Returns the count (spans x k
+// + 1), or 0 for a curve without knots; writes at most max values.
+int uv_fit_sample_params(const GCO_Pcurve* uv, const GCO_Data* surface, double* out, int max);

@@ -201,9 +201,11 @@ TEST(AnalyticIsoCurves, EveryCurveLiesOnItsSurface)
         ASSERT_EQ(extract_iso_curve(m.slots(), 0, c.direction, c.held, 0, &type, &curve), 0)
             << c.name;
         EXPECT_EQ(type, c.expect_type) << c.name;
-        if (c.type != GCO_CONE && c.type != GCO_CYLINDER)
+        // (the cylinder and cone boxes span +-10000 in u: too wide to sample here)
+        if (c.type != GCO_CONE && c.type != GCO_CYLINDER) {
             EXPECT_LT(iso_deviation(m.slots(), 0, type, curve, c.direction, c.held), 1e-6)
                 << c.name;
+        }
         free_curve(type, &curve);
     }
 }

@@ -31,8 +31,10 @@ struct Block {
     ~Block() { free_gco_block(&b); }
     void put(int id, int type, void* record)
     {
-        free_gco_entity(b.gco_data, id); // a slot put twice gives up its old record
-        free_entity_header(&b.gco_data[id].header);
+        if (b.gco_data[id].header) { // a slot put twice gives up its old record
+            free_gco_entity(b.gco_data, id);
+            free_entity_header(&b.gco_data[id].header);
+        }
         b.gco_data[id].header = create_entity_header(600, type, 0, 'm', 'y', 'y', 'n');
         b.gco_data[id].entity = record;
         b.gco_data[id].he_id = id;

@@ -26,19 +26,45 @@ TEST(ClosedFormProjection, EdgeCasesOfTheAnalyticKinds)
     const double a = 0.3;
     const Closed_Case cases[] = {
         // the angle comes out as -1e-11: the seam, not a full turn
-        {"cylinder seam", GCO_CYLINDER, [] { return (void*)cylinder(1.0); }, {2.0, -2e-11, 0.5}, 0.5, 0.0},
-        {"cylinder below seam", GCO_CYLINDER, [] { return (void*)cylinder(1.0); }, {2.0, -1.0, 0.0}, 0.0,
+        {"cylinder seam",
+         GCO_CYLINDER,
+         [] { return (void*)cylinder(1.0); },
+         {2.0, -2e-11, 0.5},
+         0.5,
+         0.0},
+        {"cylinder below seam",
+         GCO_CYLINDER,
+         [] { return (void*)cylinder(1.0); },
+         {2.0, -1.0, 0.0},
+         0.0,
          2 * kPi - std::atan2(1.0, 2.0)},
         {"cylinder axis", GCO_CYLINDER, [] { return (void*)cylinder(1.0); }, {0, 0, 3}, 3.0, 0.0},
-        {"sphere north pole", GCO_SPHERE, [] { return (void*)sphere(2.0); }, {0, 0, 2}, kPi / 2, 0.0},
-        {"sphere near pole keeps longitude", GCO_SPHERE, [] { return (void*)sphere(2.0); },
-         {0, 1e-3, 2}, std::atan2(2.0, 1e-3), kPi / 2},
+        {"sphere north pole",
+         GCO_SPHERE,
+         [] { return (void*)sphere(2.0); },
+         {0, 0, 2},
+         kPi / 2,
+         0.0},
+        {"sphere near pole keeps longitude",
+         GCO_SPHERE,
+         [] { return (void*)sphere(2.0); },
+         {0, 1e-3, 2},
+         std::atan2(2.0, 1e-3),
+         kPi / 2},
         // behind the apex (at u = -R / sin a): u is not clamped
-        {"cone behind apex", GCO_CONE, [] { return (void*)cone(1.0, 0.3); },
-         {0, 0, -1.0 / std::tan(0.3) - 1.0}, (0 - 1.0) * std::sin(a) + (-1.0 / std::tan(a) - 1.0) * std::cos(a),
+        {"cone behind apex",
+         GCO_CONE,
+         [] { return (void*)cone(1.0, 0.3); },
+         {0, 0, -1.0 / std::tan(0.3) - 1.0},
+         (0 - 1.0) * std::sin(a) + (-1.0 / std::tan(a) - 1.0) * std::cos(a),
          0.0},
         {"torus centre", GCO_TORUS, [] { return (void*)torus(3.0, 1.0); }, {0, 0, 0}, kPi, 0.0},
-        {"torus centre below", GCO_TORUS, [] { return (void*)torus(3.0, 1.0); }, {0, 0, -1e-7}, -kPi, 0.0},
+        {"torus centre below",
+         GCO_TORUS,
+         [] { return (void*)torus(3.0, 1.0); },
+         {0, 0, -1e-7},
+         -kPi,
+         0.0},
         {"torus outer", GCO_TORUS, [] { return (void*)torus(3.0, 1.0); }, {0, 5, 0}, 0.0, kPi / 2},
         {"plane", GCO_PLANE, [] { return (void*)plane_xy(); }, {1.5, -2, 7}, 1.5, -2.0},
     };
@@ -109,7 +135,8 @@ TEST(SurfaceProjectionDispatch, UnsupportedTypeReportsAndLeavesEverything)
 GCO_Psurface* gentle()
 {
     return make_net(3, 3, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, [](int i, int j) {
-        return std::vector<double>{j / 3.0, i / 3.0, 0.05 * ((i - 1.5) * (i - 1.5) - (j - 1.5) * (j - 1.5))};
+        return std::vector<double>{j / 3.0, i / 3.0,
+                                   0.05 * ((i - 1.5) * (i - 1.5) - (j - 1.5) * (j - 1.5))};
     });
 }
 
