@@ -216,3 +216,92 @@ TEST(AddFaceEntity, FourSidesCounterClockwiseInAnEmptySlot)
 }
 
 } // namespace
+
+namespace {
+
+// A cone (closed in v, apex at u low) with a face of two edge entries.
+struct Apex_Face {
+    Block m{2};
+    GCO_Face* f;
+    double umin, P = 2 * kPi;
+    Apex_Face()
+    {
+        m.put(0, GCO_CONE, cone(1.0, 0.3));
+        umin = -1.0 / std::sin(0.3);
+        f = make_face(0, {2}, {5, 6});
+        m.put(1, GCO_FACE, f);
+    }
+};
+
+TEST(PeriodicShift, CurvesMeetingAtAnApexKeepTheCounterClockwiseOrder)
+{
+    // B arrives at the apex at v 1; C leaves it at v 3, which is not a whole
+    // period away: C moves to the first position below B's end (decreasing v).
+    {
+        Apex_Face a;
+        a.f->edgecurve[0] = uv_line(a.umin + 1, 1.0, a.umin, 1.0);
+        a.f->edgecurve[1] = uv_line(a.umin, 3.0, a.umin + 1, 3.0);
+        shift_face_uv_curves_periodic(a.f, &a.m.b);
+        expect_line(a.f->edgecurve[1], a.umin, 3.0 - a.P, a.umin + 1, 3.0 - a.P, "moved below");
+    }
+    // C leaves one period (less 0.2) below; the join would put its second
+    // pole above B's last-but-one pole, against the sense of the side: the
+    // shift is undone and the domain starts with C.
+    Apex_Face a;
+    GCO_Pcurve* B = uv_line(a.umin + 1, 2.0, a.umin, 1.0);
+    GCO_Pcurve* C = uv_line(a.umin, 1.2 - a.P, a.umin + 1, 2.7 - a.P);
+    a.f->edgecurve[0] = B;
+    a.f->edgecurve[1] = C;
+    shift_face_uv_curves_periodic(a.f, &a.m.b);
+    EXPECT_EQ(a.f->edgecurve[0], C);
+    EXPECT_EQ(a.f->edgeptr[0], 6);
+    EXPECT_EQ(a.f->edgecurve[1], B);
+    expect_line(C, a.umin, 1.2 - a.P, a.umin + 1, 2.7 - a.P, "undone");
+}
+
+TEST(LoopWrap, AlignmentAlongADegenerateSide)
+{
+    Apex_Face a;
+    UvBox box{a.umin, 0.0, 10000, a.P};
+    // previous end at the apex v 1, next start at the apex v 1.5: moved down a period
+    a.f->edgecurve[0] = uv_line(a.umin + 1, 1.0, a.umin, 1.0);
+    a.f->edgecurve[1] = uv_line(a.umin, 1.5, a.umin + 1, 1.5);
+    // the loop now runs from v 1 down to 1.5 - P: within 0.2 P of a full turn
+    EXPECT_EQ(align_loop_uv_period(a.f, 0, 0, 1, 1, 0, box), 2);
+    expect_line(a.f->edgecurve[1], a.umin, 1.5 - a.P, a.umin + 1, 1.5 - a.P, "apex");
+}
+
+TEST(SnapDegenerate, EdgeCurveSlotIsRestoredWhateverTheBuilder)
+{
+    // a pcurve ending 0.005 from a sphere's north pole, snap tolerance 0.01
+    Block m(2);
+    m.put(0, GCO_SPHERE, sphere(1.0));
+    const double pts[12] = {1, 0, 0, 1, 0.8, 0, 0.8, 1, 0.005, 0, 1, 1};
+    const double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0}, ext[2] = {0, 1};
+    GCO_Pcurve* pc = create_pcurve(702, 2, 3, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+    GCO_Pcurve* ref = copy_pcurve(&pc);
+    m.put(1, GCO_PCURVE, pc);
+    double ends[6];
+    GCO_Pcurve* out = nullptr;
+    EXPECT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, 1, 0.01, 1e-6, ends, &out), -1);
+    EXPECT_EQ(m[1].entity, pc);
+    EXPECT_TRUE(pcurve_equal(pc, ref));
+    EXPECT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, 1, 0.001, 1e-6, ends, &out), -1);
+    free_pcurve(&ref);
+}
+
+TEST(DegenerateEdge, SingleEntryDomainTakesTheWholeSide)
+{
+    Apex_Face a;
+    // a second domain: one degenerate entry whose neighbours (itself) have no curve
+    GCO_Face* f = make_face(0, {2, 1}, {5, 6, 0});
+    a.m.put(1, GCO_FACE, f);
+    f->edgecurve[0] = uv_line(0.5, 0.0, 0.5, 3.0);
+    f->edgecurve[1] = uv_line(0.5, 3.0, 0.5, 6.0);
+    EXPECT_EQ(generate_degenerate_edge_data(&a.m.b, 1, 1, 0, 2), -1); // no neighbour curve
+    f->edgecurve[2] = uv_line(0.5, 0.5, 0.7, 0.5);                    // any curve off the side
+    ASSERT_EQ(generate_degenerate_edge_data(&a.m.b, 1, 1, 0, 2), 0);
+    expect_line(f->edgecurve[2], a.umin, a.P, a.umin, 0.0, "whole apex side");
+}
+
+} // namespace
