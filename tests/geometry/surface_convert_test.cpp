@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/curve_eval.h"
+#include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
 #include "geometry/surface_projection.h"
 #include "surface_kernel_fixtures.h"
@@ -221,6 +223,50 @@ GCO_Conic* arc_in_xz(double cx, double r, double a0, double a1)
     return create_conic(200, vertex, r, a0, a1, orient);
 }
 
+TEST(PsurfaceToSrev, PolesAndCurvedGenerators)
+{
+    struct Case {
+        const char* name;
+        int gtype;
+        void* (*gen)();
+        int expect;
+    };
+    const Case cases[] = {
+        // a half circle from pole to pole: both u sides collapse onto the axis
+        {"sphere", GCO_CONIC, [] { return (void*)arc_in_xz(0, 2, -kPi / 2, kPi / 2); }, GCO_CONIC},
+        {"free form", GCO_PCURVE,
+         [] {
+             const double pts[16] = {1, 0, 0, 1, 2, 0, 1, 1, 1.5, 0, 2, 1, 2.5, 0, 3, 1};
+             const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0}, ext[2] = {0, 1};
+             return (void*)create_pcurve(702, 3, 4, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+         },
+         GCO_PCURVE},
+    };
+    for (const Case& c : cases) {
+        GCO_Srev* s = srev_about_z(c.gtype, c.gen(), 0.0, kPi / 2);
+        GCO_Psurface* ps = nullptr;
+        ASSERT_EQ(srev_to_psurface(s, 1e-7, &ps), 0) << c.name;
+        GCO_Srev* back = nullptr;
+        ASSERT_EQ(psurface_to_srev(ps, &back, 1e-4), 0) << c.name;
+        EXPECT_EQ(back->generator->curve_type, c.expect) << c.name;
+        EXPECT_NEAR(back->end_angle - back->start_angle, kPi / 2, 1e-6) << c.name;
+        for (double u : {0.25, 0.6}) {
+            UvBox b0, b1;
+            srev_uv_box(s, &b0);
+            srev_uv_box(back, &b1);
+            const double p0[2] = {b0.umin + u * (b0.umax - b0.umin), 0.7};
+            const double p1[2] = {b1.umin + u * (b1.umax - b1.umin), 0.7};
+            double A[3], B[3];
+            ASSERT_EQ(eval_srev_pts(s, 1, p0, A), 0);
+            ASSERT_EQ(eval_srev_pts(back, 1, p1, B), 0);
+            EXPECT_LT(dist(A, B), 1e-3) << c.name << u;
+        }
+        free_srevolution(&back);
+        free_psurface(&ps);
+        free_srevolution(&s);
+    }
+}
+
 TEST(SrevToAnalytic, RecognisedKindsAndSenses)
 {
     const Analytic_Case cases[] = {
@@ -240,6 +286,9 @@ TEST(SrevToAnalytic, RecognisedKindsAndSenses)
         {"sphere", GCO_CONIC, [] { return (void*)arc_in_xz(0, 2, -kPi / 2, kPi / 2); }, 0,
          GCO_SPHERE, 1},
         {"ring torus", GCO_CONIC, [] { return (void*)arc_in_xz(3, 1, 0, kPi); }, 0, GCO_TORUS, 1},
+        // the arc's middle lies across the axis from its centre: a negative major radius
+        {"lemon torus", GCO_CONIC, [] { return (void*)arc_in_xz(0.5, 1, kPi / 2, 3 * kPi / 2); }, 0,
+         GCO_TORUS, -1},
         {"spindle torus", GCO_CONIC, [] { return (void*)arc_in_xz(0.5, 1, -kPi / 2, kPi / 2); }, 0,
          GCO_TORUS, 1},
         {"ellipse", GCO_CONIC,
@@ -258,7 +307,9 @@ TEST(SrevToAnalytic, RecognisedKindsAndSenses)
         EXPECT_EQ(type, c.type) << c.name;
         if (c.rc == 0) {
             EXPECT_EQ(sense, c.sense) << c.name;
-            // a point of the srev lies on the analytic surface
+            if (std::string(c.name) == "lemon torus") {
+                EXPECT_DOUBLE_EQ(static_cast<GCO_Torus*>(rec)->major_radius, -0.5);
+            }
             Block m(2);
             m.put(0, GCO_SREVOLUTION, s);
             m.put(1, type, rec);
@@ -268,6 +319,17 @@ TEST(SrevToAnalytic, RecognisedKindsAndSenses)
                 const double probe[2] = {c.gtype == GCO_STRING ? u : -kPi / 2 + u * kPi, 1.0};
                 double S[3], R[9], uv[2];
                 ASSERT_EQ(eval_surface_pts(m.slots(), 0, 1, probe, S), 0);
+                if (type == GCO_TORUS) {
+                    // the tube circles about the z axis, either side (a negative major radius)
+                    const GCO_Torus* t = m.rec<GCO_Torus>(1);
+                    const double rho = std::hypot(S[0], S[1]), R0 = t->major_radius;
+                    EXPECT_NEAR(t->centre_point.x, 0.0, 1e-12) << c.name;
+                    EXPECT_LT(std::min(std::fabs(std::hypot(rho - R0, S[2]) - t->minor_radius),
+                                       std::fabs(std::hypot(rho + R0, S[2]) - t->minor_radius)),
+                              1e-9)
+                        << c.name << u;
+                    continue;
+                }
                 ASSERT_EQ(project_point_to_surface(S, m.slots(), 1, 1e-9, 0, 0, R, uv), 0);
                 EXPECT_LT(dist(S, R), 1e-9) << c.name << u;
             }
