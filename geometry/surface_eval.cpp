@@ -50,17 +50,17 @@ int eval_generator(const GCO_Generator* g, int n, const double* t, int mode, boo
                    double* out)
 {
     switch (g->curve_type) {
-    case 2: {
+    case GCO_CONIC: {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
         return derivs ? eval_conic_pts_derivs(c, n, t, mode, out)
                       : eval_conic_pts(c, n, t, mode, out);
     }
-    case 3: {
+    case GCO_STRING: {
         const GCO_String* s = static_cast<const GCO_String*>(g->curve);
         return derivs ? eval_string_pts_derivs(s, n, t, mode, out)
                       : eval_string_pts(s, n, t, mode, out);
     }
-    case 6: {
+    case GCO_PCURVE: {
         GCO_Pcurve* p = static_cast<GCO_Pcurve*>(g->curve);
         return derivs ? eval_pcurve_derivs_by_kind(p, n, t, mode, out)
                       : eval_pcurve_pts(p, n, t, mode, out);
