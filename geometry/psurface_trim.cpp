@@ -44,7 +44,8 @@ int trim_psurface(GCO_Psurface* ps, double a, double b, const Trim_Options& o)
     const int degree = o.along_u ? ps->degree_u : ps->degree_v;
     int count = o.along_u ? nc : nr;
     const int nk = count + degree - 1;
-    if (nk < 2) return -1;
+    // a net with fewer poles than one span needs cannot be cut
+    if (nk < 2 || count < degree + 1) return -1;
     // The cuts work on a copy of the knots, kept only when both succeed.
     std::vector<double> K(nk);
     double* own = ps->kind == 'n' ? (o.along_u ? ps->uknots : ps->vknots) : nullptr;
