@@ -7,6 +7,7 @@
 #include "geometry/curve_inversion.h"
 #include "geometry/curve_length.h"
 #include "geometry/pcurve_eval.h"
+#include "geometry/surface_eval.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -431,6 +432,33 @@ void srev_degenerate_flags(GCO_Srev* srev, double tol, int* ucode, int* vcode, U
     if (d < tol) *ucode += 2;
 }
 
+void srev_degenerate_flags_default(GCO_Srev* srev, int* ucode, int* vcode, UvBox* box)
+{
+    // A fixed model-space distance, not scaled by the units.
+    const double tol = 1e-5;
+    *ucode = *vcode = 0;
+    srev_uv_box(srev, box);
+    const GCO_String* axis = srev->axis;
+    if (!axis || axis->nsections < 1 || !axis->sections || axis->sections[0].npts < 2 ||
+        !axis->sections[0].points)
+        return;
+    const double* A = axis->sections[0].points;
+    const double low[2] = {box->umin, box->vmin}, high[2] = {box->umax, box->vmax};
+    double P[3], foot[3], t, d;
+    if (eval_srev_pts(srev, 1, low, P) == 0) {
+        project_point_to_segment(A, A + 3, P, 3, foot, &t, &d);
+        if (d <= tol) *ucode += 1;
+    }
+    if (eval_srev_pts(srev, 1, high, P) != 0) return;
+    project_point_to_segment(A, A + 3, P, 3, foot, &t, &d);
+    if (d <= tol) *ucode += 2;
+}
+
+void torus_degenerate_flags_default(const GCO_Torus* torus, int* ucode, int* vcode, UvBox* box)
+{
+    torus_degenerate_flags(torus, 1e-6, ucode, vcode, box);
+}
+
 void rsurface_degenerate_flags(GCO_Rsurface* rs, double tol, int* ucode, int* vcode, UvBox* box)
 {
     *ucode = *vcode = 0;
@@ -484,9 +512,6 @@ void cone_degenerate_flags(const GCO_Cone* cone, int* ucode, int* vcode, UvBox* 
 
 namespace {
 
-// Tolerance of the srev and torus defaults, as for the psurface.
-constexpr double kDefaultDegenerateTol = 1e-6;
-
 void degenerate_dispatch(GCO_Data* slots, int id, double tol, bool defaults, int* ucode, int* vcode,
                          UvBox* box)
 {
@@ -499,8 +524,10 @@ void degenerate_dispatch(GCO_Data* slots, int id, double tol, bool defaults, int
         break;
     case GCO_TCYLINDER: tcyl_uv_box((GCO_Tcyl*)e, box); break;
     case GCO_SREVOLUTION:
-        srev_degenerate_flags((GCO_Srev*)e, defaults ? kDefaultDegenerateTol : tol, ucode, vcode,
-                              box);
+        if (defaults)
+            srev_degenerate_flags_default((GCO_Srev*)e, ucode, vcode, box);
+        else
+            srev_degenerate_flags((GCO_Srev*)e, tol, ucode, vcode, box);
         break;
     case GCO_RSURFACE:
         if (defaults)
@@ -516,8 +543,10 @@ void degenerate_dispatch(GCO_Data* slots, int id, double tol, bool defaults, int
         set_box(box, -0.5 * kPi, 0.0, 0.5 * kPi, kTwoPi);
         break;
     case GCO_TORUS:
-        torus_degenerate_flags((GCO_Torus*)e, defaults ? kDefaultDegenerateTol : tol, ucode, vcode,
-                               box);
+        if (defaults)
+            torus_degenerate_flags_default((GCO_Torus*)e, ucode, vcode, box);
+        else
+            torus_degenerate_flags((GCO_Torus*)e, tol, ucode, vcode, box);
         break;
     default: break;
     }

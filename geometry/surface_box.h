@@ -33,6 +33,10 @@ void torus_closed_flags(const GCO_Torus* torus, int* uclosed, int* vclosed, UvBo
 void psurface_degenerate_flags(GCO_Psurface* ps, double tol, int* ucode, int* vcode, UvBox* box);
 void psurface_degenerate_flags_default(GCO_Psurface* ps, int* ucode, int* vcode, UvBox* box);
 void srev_degenerate_flags(GCO_Srev* srev, double tol, int* ucode, int* vcode, UvBox* box);
+// Default forms: the srev ends S(umin, vmin) and S(umax, vmax) within 1e-5 of
+// the axis line; the torus by its radii.
+void srev_degenerate_flags_default(GCO_Srev* srev, int* ucode, int* vcode, UvBox* box);
+void torus_degenerate_flags_default(const GCO_Torus* torus, int* ucode, int* vcode, UvBox* box);
 void rsurface_degenerate_flags(GCO_Rsurface* rs, double tol, int* ucode, int* vcode, UvBox* box);
 void rsurface_degenerate_flags_default(GCO_Rsurface* rs, int* ucode, int* vcode, UvBox* box);
 void torus_degenerate_flags(const GCO_Torus* torus, double tol, int* ucode, int* vcode, UvBox* box);

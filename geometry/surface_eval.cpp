@@ -50,17 +50,17 @@ int eval_generator(const GCO_Generator* g, int n, const double* t, int mode, boo
                    double* out)
 {
     switch (g->curve_type) {
-    case 2: {
+    case GCO_CONIC: {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
         return derivs ? eval_conic_pts_derivs(c, n, t, mode, out)
                       : eval_conic_pts(c, n, t, mode, out);
     }
-    case 3: {
+    case GCO_STRING: {
         const GCO_String* s = static_cast<const GCO_String*>(g->curve);
         return derivs ? eval_string_pts_derivs(s, n, t, mode, out)
                       : eval_string_pts(s, n, t, mode, out);
     }
-    case 6: {
+    case GCO_PCURVE: {
         GCO_Pcurve* p = static_cast<GCO_Pcurve*>(g->curve);
         return derivs ? eval_pcurve_derivs_by_kind(p, n, t, mode, out)
                       : eval_pcurve_pts(p, n, t, mode, out);
@@ -211,7 +211,8 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
     const double ru = U[K.nu - 1] - U[0], rv = V[K.nv - 1] - V[0];
     const int order = derivs ? 1 : 0;
     const double eps_u = (derivs ? 1e-7 : 1e-9) * ru, eps_v = (derivs ? 1e-7 : 1e-9) * rv;
-    std::vector<double> Nu(2 * static_cast<size_t>(pu + 1)), Nv(2 * static_cast<size_t>(pv + 1));
+    // basis values and first derivatives on the stack: nothing is allocated per call
+    double Nu[2 * (kBsplineMaxDegree + 1)], Nv[2 * (kBsplineMaxDegree + 1)];
     double last_u = U[0] - 1000.0, last_v = V[0] - 1000.0;
     bool have_u = false, have_v = false;
     int fu = 0, fv = 0;
@@ -220,7 +221,7 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
         if (ps->uclosed == 1) wrap_periodic_param(u, U[0], U[K.nu - 1], &u);
         if (ps->vclosed == 1) wrap_periodic_param(v, V[0], V[K.nv - 1], &v);
         if (!have_u || std::fabs(u - last_u) > eps_u) {
-            if (eval_bspline_basis(K.nu, pu, U, u, order, Nu.data(), &fu) != 0) {
+            if (eval_bspline_basis(K.nu, pu, U, u, order, Nu, &fu) != 0) {
                 print_error_message(
                     "  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u, v);
                 print_error_message("  u limits for surface are %f, %f\n", U[0], U[K.nu - 1]);
@@ -230,7 +231,7 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
             have_u = true;
         }
         if (!have_v || std::fabs(v - last_v) > eps_v) {
-            if (eval_bspline_basis(K.nv, pv, V, v, order, Nv.data(), &fv) != 0) {
+            if (eval_bspline_basis(K.nv, pv, V, v, order, Nv, &fv) != 0) {
                 print_error_message(
                     "  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v, u);
                 print_error_message("  v limits for surface are %f, %f\n", V[0], V[K.nv - 1]);
@@ -262,6 +263,8 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
                 }
             }
         }
+        // weights that cancel leave no point to divide out
+        if (ps->rational && (W == 0.0 || !std::isfinite(W))) return -1;
         double* o = out + (derivs ? 9 : 3) * k;
         const double O[3] = {ps->origin.x, ps->origin.y, ps->origin.z};
         for (int c = 0; c < 3; ++c) {
@@ -453,15 +456,15 @@ int eval_surface_pts(GCO_Data* slots, int id, int n, const double* uv, double* o
     const int type = surface_type(slots, id);
     void* e = type < 0 ? nullptr : slots[id].entity;
     switch (type) {
-    case 7: return eval_psurface_pts(static_cast<GCO_Psurface*>(e), n, uv, out);
-    case 8: return eval_tcyl_pts(static_cast<GCO_Tcyl*>(e), n, uv, out);
-    case 9: return eval_srev_pts(static_cast<GCO_Srev*>(e), n, uv, out);
-    case 10: return eval_rsurface_pts(static_cast<GCO_Rsurface*>(e), n, uv, out);
-    case 22: return eval_plane_pts(static_cast<GCO_Plane*>(e), n, uv, out);
-    case 31: return eval_cylinder_pts(static_cast<GCO_Cylinder*>(e), n, uv, out);
-    case 32: return eval_cone_pts(static_cast<GCO_Cone*>(e), n, uv, out);
-    case 33: return eval_sphere_pts(static_cast<GCO_Sphere*>(e), n, uv, out);
-    case 34: return eval_torus_pts(static_cast<GCO_Torus*>(e), n, uv, out);
+    case GCO_PSURFACE: return eval_psurface_pts(static_cast<GCO_Psurface*>(e), n, uv, out);
+    case GCO_TCYLINDER: return eval_tcyl_pts(static_cast<GCO_Tcyl*>(e), n, uv, out);
+    case GCO_SREVOLUTION: return eval_srev_pts(static_cast<GCO_Srev*>(e), n, uv, out);
+    case GCO_RSURFACE: return eval_rsurface_pts(static_cast<GCO_Rsurface*>(e), n, uv, out);
+    case GCO_PLANE: return eval_plane_pts(static_cast<GCO_Plane*>(e), n, uv, out);
+    case GCO_CYLINDER: return eval_cylinder_pts(static_cast<GCO_Cylinder*>(e), n, uv, out);
+    case GCO_CONE: return eval_cone_pts(static_cast<GCO_Cone*>(e), n, uv, out);
+    case GCO_SPHERE: return eval_sphere_pts(static_cast<GCO_Sphere*>(e), n, uv, out);
+    case GCO_TORUS: return eval_torus_pts(static_cast<GCO_Torus*>(e), n, uv, out);
     default: return -1;
     }
 }
@@ -471,15 +474,15 @@ int eval_surface_pts_derivs(GCO_Data* slots, int id, int n, const double* uv, do
     const int type = surface_type(slots, id);
     void* e = type < 0 ? nullptr : slots[id].entity;
     switch (type) {
-    case 7: return eval_psurface_pts_derivs(static_cast<GCO_Psurface*>(e), n, uv, out);
-    case 8: return eval_tcyl_pts_derivs(static_cast<GCO_Tcyl*>(e), n, uv, out);
-    case 9: return eval_srev_pts_derivs(static_cast<GCO_Srev*>(e), n, uv, out);
-    case 10: return eval_rsurface_pts_derivs(static_cast<GCO_Rsurface*>(e), n, uv, out);
-    case 22: return eval_plane_pts_derivs(static_cast<GCO_Plane*>(e), n, uv, out);
-    case 31: return eval_cylinder_pts_derivs(static_cast<GCO_Cylinder*>(e), n, uv, out);
-    case 32: return eval_cone_pts_derivs(static_cast<GCO_Cone*>(e), n, uv, out);
-    case 33: return eval_sphere_pts_derivs(static_cast<GCO_Sphere*>(e), n, uv, out);
-    case 34: return eval_torus_pts_derivs(static_cast<GCO_Torus*>(e), n, uv, out);
+    case GCO_PSURFACE: return eval_psurface_pts_derivs(static_cast<GCO_Psurface*>(e), n, uv, out);
+    case GCO_TCYLINDER: return eval_tcyl_pts_derivs(static_cast<GCO_Tcyl*>(e), n, uv, out);
+    case GCO_SREVOLUTION: return eval_srev_pts_derivs(static_cast<GCO_Srev*>(e), n, uv, out);
+    case GCO_RSURFACE: return eval_rsurface_pts_derivs(static_cast<GCO_Rsurface*>(e), n, uv, out);
+    case GCO_PLANE: return eval_plane_pts_derivs(static_cast<GCO_Plane*>(e), n, uv, out);
+    case GCO_CYLINDER: return eval_cylinder_pts_derivs(static_cast<GCO_Cylinder*>(e), n, uv, out);
+    case GCO_CONE: return eval_cone_pts_derivs(static_cast<GCO_Cone*>(e), n, uv, out);
+    case GCO_SPHERE: return eval_sphere_pts_derivs(static_cast<GCO_Sphere*>(e), n, uv, out);
+    case GCO_TORUS: return eval_torus_pts_derivs(static_cast<GCO_Torus*>(e), n, uv, out);
     default: return -1;
     }
 }

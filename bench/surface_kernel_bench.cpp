@@ -1,0 +1,214 @@
+// Surface kernel timings: psurface points and derivatives per point (random
+// and row-ordered (u, v)), closed-form projection onto the analytic kinds,
+// and the iso-curve second method on psurface nets.
+//
+// Nets: non-rational kind n psurfaces on clamped uniform knots 0 .. n - p in
+// both directions, poles P[i][j] = (j / (n - 1), i / (n - 1),
+// 0.1 sin(2 pi x) cos(2 pi y) + 0.01 r) with r uniform in [-1, 1) from
+// std::mt19937 seeded 13 (row by row). Sizes: 4 x 4 at degree 3, 6 x 6 at
+// degree 5, 40 x 40 at degrees 3 and 5.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "gco/gco_block.h"
+#include "gco/gco_header.h"
+#include "gco/surface_records.h"
+#include "geometry/surface_eval.h"
+#include "geometry/surface_projection.h"
+#include "geometry/vecmath.h"
+#include "runtime/messages.h"
+
+// Heap calls of the whole process: the evaluation loops must allocate nothing.
+static unsigned long g_heap_calls = 0;
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t n)
+{
+    ++g_heap_calls;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t s)
+{
+    ++g_heap_calls;
+    return __libc_calloc(n, s);
+}
+void* realloc(void* p, size_t n)
+{
+    ++g_heap_calls;
+    return __libc_realloc(p, n);
+}
+}
+
+namespace {
+
+const double kPi = 4.0 * std::atan(1.0);
+constexpr int kBatch = 1024;
+
+// The net of the header comment, as slot 0 of a one-slot model.
+struct Net_Model {
+    GCO_Block block{};
+    explicit Net_Model(int n, int p)
+    {
+        std::mt19937 rng(13);
+        std::uniform_real_distribution<double> r(-1.0, 1.0);
+        std::vector<double> pts;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double x = j / (n - 1.0), y = i / (n - 1.0);
+                pts.insert(pts.end(),
+                           {x, y,
+                            0.1 * std::sin(2 * kPi * x) * std::cos(2 * kPi * y) + 0.01 * r(rng),
+                            1.0});
+            }
+        std::vector<double> knots;
+        for (int k = 0; k < p; ++k) knots.push_back(0.0);
+        for (int k = 1; k < n - p; ++k) knots.push_back(k);
+        for (int k = 0; k < p; ++k) knots.push_back(n - p);
+        const double origin[3] = {0, 0, 0};
+        expand_gco_block(&block, 1);
+        block.num_ents = 1;
+        block.gco_data[0].header = create_entity_header(600, GCO_PSURFACE, 0, 'm', 'y', 'y', 'n');
+        block.gco_data[0].entity = create_psurface(802, p, p, n, n, pts.data(), 0.0, knots.data(),
+                                                   knots.data(), origin, 0, 0, 0, 0, 0, 0, 0);
+        range = n - p;
+    }
+    ~Net_Model() { free_gco_block(&block); }
+    double range;
+};
+
+// kBatch (u, v) pairs: random, or row by row across the parameter square.
+std::vector<double> uv_pairs(double range, bool random)
+{
+    std::vector<double> uv(2 * kBatch);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> d(0.0, range);
+    for (int k = 0; k < kBatch; ++k) {
+        uv[2 * k] = random ? d(rng) : range * (k % 32) / 31.0;
+        uv[2 * k + 1] = random ? d(rng) : range * (k / 32) / 31.0;
+    }
+    return uv;
+}
+
+template <int width, int (*eval)(GCO_Data*, int, int, const double*, double*)>
+void eval_net(benchmark::State& state)
+{
+    Net_Model m((int)state.range(0), (int)state.range(1));
+    const std::vector<double> uv = uv_pairs(m.range, state.range(2) == 1);
+    std::vector<double> out(width * kBatch);
+    const unsigned long heap0 = g_heap_calls;
+    for (auto _ : state) {
+        eval(m.block.gco_data, 0, kBatch, uv.data(), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["ns_per_point"] = benchmark::Counter(
+        state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+}
+
+void BM_EvalSurfacePts(benchmark::State& state)
+{
+    eval_net<3, eval_surface_pts>(state);
+}
+
+void BM_EvalSurfacePtsDerivs(benchmark::State& state)
+{
+    eval_net<9, eval_surface_pts_derivs>(state);
+}
+
+// Closed-form projection of random points near the analytic surfaces.
+void BM_ProjectAnalytic(benchmark::State& state)
+{
+    GCO_Block block{};
+    expand_gco_block(&block, 1);
+    block.num_ents = 1;
+    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, A[3] = {0, 0, 1}, V[3] = {0, 1, 0};
+    const int type = (int)state.range(0);
+    void* rec = nullptr;
+    switch (type) {
+    case GCO_PLANE: rec = create_plane(2500, 0.0, 0.0, 1.0, 0.0, O, X, V); break;
+    case GCO_CYLINDER: rec = create_cylinder(3000, 2.0, O, X, A); break;
+    case GCO_CONE: rec = create_cone(3100, 2.0, 0.4, O, X, A); break;
+    case GCO_SPHERE: rec = create_sphere(3200, 2.0, O, X, A); break;
+    default: rec = create_torus(3300, 3.0, 1.0, O, X, A); break;
+    }
+    block.gco_data[0].header = create_entity_header(600, type, 0, 'm', 'y', 'y', 'n');
+    block.gco_data[0].entity = rec;
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<double> d(-3.0, 3.0);
+    std::vector<double> P(3 * kBatch);
+    for (double& x : P) x = d(rng);
+    double R[9], uv[2];
+    size_t i = 0;
+    const unsigned long heap0 = g_heap_calls;
+    for (auto _ : state) {
+        project_point_to_surface(&P[3 * (i++ % kBatch)], block.gco_data, 0, 1e-6, 0, 0, R, uv);
+        benchmark::DoNotOptimize(R);
+    }
+    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    free_gco_block(&block);
+}
+
+// The second method on the nets: points 0.01 off the surface along its normal.
+void BM_ProjectSecondMethod(benchmark::State& state)
+{
+    Net_Model m((int)state.range(0), (int)state.range(1));
+    std::vector<double> uv = uv_pairs(m.range, true), D(9 * kBatch), P(3 * kBatch), exact(uv);
+    eval_surface_pts_derivs(m.block.gco_data, 0, kBatch, uv.data(), D.data());
+    for (int k = 0; k < kBatch; ++k) {
+        const double* d = D.data() + 9 * k;
+        Vec3 n;
+        vec_cross_unit(Vec3{d[3], d[4], d[5]}, Vec3{d[6], d[7], d[8]}, &n, 1e-12);
+        for (int c = 0; c < 3; ++c) P[3 * k + c] = d[c] + 0.01 * n[c];
+    }
+    reset_progress_log_switches();
+    double R[9], q[2];
+    size_t i = 0;
+    int failures = 0;
+    double worst = 0.0;
+    for (auto _ : state) {
+        const size_t k = i++ % kBatch;
+        q[0] = q[1] = 0.0;
+        failures += project_point_to_surface(&P[3 * k], m.block.gco_data, 0, 1e-7, 0, 0, R, q) != 0;
+        worst =
+            std::max(worst, std::fabs(q[0] - exact[2 * k]) + std::fabs(q[1] - exact[2 * k + 1]));
+        benchmark::DoNotOptimize(R);
+    }
+    state.counters["failures"] = failures;
+    state.counters["worst_uv_error"] = worst;
+}
+
+} // namespace
+
+// (n, degree, random 1 / row-ordered 0)
+BENCHMARK(BM_EvalSurfacePts)
+    ->Args({4, 3, 1})
+    ->Args({4, 3, 0})
+    ->Args({6, 5, 1})
+    ->Args({6, 5, 0})
+    ->Args({40, 3, 1})
+    ->Args({40, 3, 0})
+    ->Args({40, 5, 1})
+    ->Args({40, 5, 0});
+BENCHMARK(BM_EvalSurfacePtsDerivs)
+    ->Args({4, 3, 1})
+    ->Args({4, 3, 0})
+    ->Args({6, 5, 1})
+    ->Args({6, 5, 0})
+    ->Args({40, 3, 1})
+    ->Args({40, 3, 0})
+    ->Args({40, 5, 1})
+    ->Args({40, 5, 0});
+BENCHMARK(BM_ProjectAnalytic)
+    ->Arg(GCO_PLANE)
+    ->Arg(GCO_CYLINDER)
+    ->Arg(GCO_CONE)
+    ->Arg(GCO_SPHERE)
+    ->Arg(GCO_TORUS);
+BENCHMARK(BM_ProjectSecondMethod)->Args({4, 3})->Args({6, 5})->Args({40, 3})->Args({40, 5});

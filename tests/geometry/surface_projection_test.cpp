@@ -1,0 +1,189 @@
+#include "geometry/surface_projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/surface_eval.h"
+#include "geometry/vecmath.h"
+#include "surface_kernel_fixtures.h"
+
+using namespace surface_test;
+
+namespace {
+
+struct Closed_Case {
+    const char* name;
+    int type;
+    void* (*make)();
+    double P[3];
+    double u, v;
+};
+
+TEST(ClosedFormProjection, EdgeCasesOfTheAnalyticKinds)
+{
+    const double a = 0.3;
+    const Closed_Case cases[] = {
+        // the angle comes out as -1e-11: the seam, not a full turn
+        {"cylinder seam",
+         GCO_CYLINDER,
+         [] { return (void*)cylinder(1.0); },
+         {2.0, -2e-11, 0.5},
+         0.5,
+         0.0},
+        {"cylinder below seam",
+         GCO_CYLINDER,
+         [] { return (void*)cylinder(1.0); },
+         {2.0, -1.0, 0.0},
+         0.0,
+         2 * kPi - std::atan2(1.0, 2.0)},
+        {"cylinder axis", GCO_CYLINDER, [] { return (void*)cylinder(1.0); }, {0, 0, 3}, 3.0, 0.0},
+        {"sphere north pole",
+         GCO_SPHERE,
+         [] { return (void*)sphere(2.0); },
+         {0, 0, 2},
+         kPi / 2,
+         0.0},
+        {"sphere near pole keeps longitude",
+         GCO_SPHERE,
+         [] { return (void*)sphere(2.0); },
+         {0, 1e-3, 2},
+         std::atan2(2.0, 1e-3),
+         kPi / 2},
+        // behind the apex (at u = -R / sin a): u is not clamped
+        {"cone behind apex",
+         GCO_CONE,
+         [] { return (void*)cone(1.0, 0.3); },
+         {0, 0, -1.0 / std::tan(0.3) - 1.0},
+         (0 - 1.0) * std::sin(a) + (-1.0 / std::tan(a) - 1.0) * std::cos(a),
+         0.0},
+        {"torus centre", GCO_TORUS, [] { return (void*)torus(3.0, 1.0); }, {0, 0, 0}, kPi, 0.0},
+        {"torus centre below",
+         GCO_TORUS,
+         [] { return (void*)torus(3.0, 1.0); },
+         {0, 0, -1e-7},
+         -kPi,
+         0.0},
+        {"torus outer", GCO_TORUS, [] { return (void*)torus(3.0, 1.0); }, {0, 5, 0}, 0.0, kPi / 2},
+        {"plane", GCO_PLANE, [] { return (void*)plane_xy(); }, {1.5, -2, 7}, 1.5, -2.0},
+    };
+    for (const auto& c : cases) {
+        Block m(1);
+        m.put(0, c.type, c.make());
+        double uv[2] = {9, 9}, R[9];
+        ASSERT_EQ(project_point_to_surface(c.P, m.slots(), 0, 1e-6, 0, 1, R, uv), 0) << c.name;
+        EXPECT_NEAR(uv[0], c.u, 1e-12) << c.name;
+        EXPECT_NEAR(uv[1], c.v, 1e-12) << c.name;
+        double E[9];
+        ASSERT_EQ(eval_surface_pts_derivs(m.slots(), 0, 1, uv, E), 0);
+        for (int k = 0; k < 9; ++k) EXPECT_NEAR(R[k], E[k], 1e-12) << c.name << k;
+    }
+    EXPECT_LT(-1.0 / std::tan(a) - 1.0, 0.0);
+}
+
+TEST(ClosedFormProjection, RoundTripFromSurfacePoints)
+{
+    struct Case {
+        int type;
+        void* (*make)();
+        double u, v;
+    };
+    const Case cases[] = {
+        {GCO_CYLINDER, [] { return (void*)cylinder(2.0); }, -1.5, 4.0},
+        {GCO_CONE, [] { return (void*)cone(1.0, 0.4); }, 0.8, 1.0},
+        {GCO_SPHERE, [] { return (void*)sphere(3.0); }, -0.7, 2.5},
+        {GCO_TORUS, [] { return (void*)torus(3.0, 1.0); }, 2.0, -1.0},
+    };
+    for (const auto& c : cases) {
+        Block m(1);
+        m.put(0, c.type, c.make());
+        const double at[2] = {c.u, c.v};
+        double S[3], uv[2], R[9];
+        ASSERT_EQ(eval_surface_pts(m.slots(), 0, 1, at, S), 0);
+        ASSERT_EQ(project_point_to_surface(S, m.slots(), 0, 1e-9, 0, 0, R, uv), 0);
+        EXPECT_LT(dist(R, S), 1e-12) << c.type;
+    }
+}
+
+TEST(ClosedFormProjection, DegenerateFrameFails)
+{
+    const double O[3] = {0, 0, 0}, X[3] = {0, 0, 1}, A[3] = {0, 0, 1};
+    GCO_Cylinder* cyl = create_cylinder(3000, 1.0, O, X, A);
+    const double P[3] = {1, 0, 0};
+    double uv[2], R[9];
+    EXPECT_EQ(project_point_to_cylinder(P, cyl, R, uv), -1);
+    free_cylinder(&cyl);
+}
+
+TEST(SurfaceProjectionDispatch, UnsupportedTypeReportsAndLeavesEverything)
+{
+    Block m(1);
+    m.put(0, GCO_STRING, line_string(0, 0, 0, 1, 0, 0));
+    Log_Capture log;
+    double uv[2] = {0.25, 0.75}, R[9];
+    for (double& r : R) r = 42.0;
+    const double P[3] = {0.5, 1, 0};
+    EXPECT_EQ(project_point_to_surface(P, m.slots(), 0, 1e-6, 1, 0, R, uv), -1);
+    EXPECT_EQ(log.text(), "Unsupported surface for normal evaluation type 3\n");
+    EXPECT_EQ(uv[0], 0.25);
+    EXPECT_EQ(uv[1], 0.75);
+    for (double r : R) EXPECT_EQ(r, 42.0);
+}
+
+// A gently curved bicubic over u, v in 0..1 (kind n, one span each way).
+GCO_Psurface* gentle()
+{
+    return make_net(3, 3, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, [](int i, int j) {
+        return std::vector<double>{j / 3.0, i / 3.0,
+                                   0.05 * ((i - 1.5) * (i - 1.5) - (j - 1.5) * (j - 1.5))};
+    });
+}
+
+TEST(SecondMethod, FindsTheFootOfAPointAboveAGentlePsurface)
+{
+    Block m(1);
+    m.put(0, GCO_PSURFACE, gentle());
+    const double at[2] = {0.37, 0.61};
+    double E[9], n[3];
+    ASSERT_EQ(eval_surface_pts_derivs(m.slots(), 0, 1, at, E), 0);
+    Vec3 N;
+    vec_cross_unit(Vec3{E[3], E[4], E[5]}, Vec3{E[6], E[7], E[8]}, &N, 1e-12);
+    n[0] = N.x, n[1] = N.y, n[2] = N.z;
+    const double P[3] = {E[0] + 0.1 * n[0], E[1] + 0.1 * n[1], E[2] + 0.1 * n[2]};
+    for (int start_given : {0, 1}) {
+        double uv[2] = {0.5, 0.5}, R[9];
+        // the typed iteration is not there yet: the dispatcher hands over to the second method
+        ASSERT_EQ(project_point_to_surface(P, m.slots(), 0, 1e-7, start_given, 0, R, uv), 0);
+        EXPECT_NEAR(uv[0], at[0], 1e-5) << start_given;
+        EXPECT_NEAR(uv[1], at[1], 1e-5) << start_given;
+        EXPECT_NEAR(dist(P, R), 0.1, 1e-9) << start_given;
+    }
+}
+
+TEST(SecondMethod, AnalyticSurfacesAndFailures)
+{
+    Block m(2);
+    m.put(0, GCO_SPHERE, sphere(1.0));
+    m.put(1, GCO_PLANE, plane_xy());
+    const double P[3] = {0.0, 2.0, 1.0};
+    double uv[2] = {0.0, 0.0}, R[9];
+    // from a given start on the analytic kinds, by iso-curves alone
+    ASSERT_EQ(project_point_to_surface_fallback(P, m.slots(), 0, 1e-8, 1, R, uv), 0);
+    EXPECT_NEAR(uv[0], std::atan2(1.0, 2.0), 1e-6);
+    EXPECT_NEAR(uv[1], kPi / 2, 1e-6);
+    // a plane has no iso-curves
+    EXPECT_EQ(project_point_to_surface_fallback(P, m.slots(), 1, 1e-8, 1, R, uv), -1);
+}
+
+TEST(FreeFormProjection, TypedMethodsAnswerFailureForNow)
+{
+    GCO_Psurface* ps = gentle();
+    const double P[3] = {0.5, 0.5, 1};
+    double uv[2] = {0, 0}, R[9], d = 0;
+    EXPECT_EQ(project_point_to_psurface(P, ps, 1e-6, 0, 0, R, uv), -1);
+    EXPECT_EQ(psurface_projection_start(P, ps, &uv[0], &uv[1], &d), -1);
+    free_psurface(&ps);
+}
+
+} // namespace
