@@ -36,17 +36,6 @@ bool valid_count16(long n)
     return n >= 0 && n <= GCO_MAX_INT16_COUNT;
 }
 
-GCO_DEFINE_RELEASE(GCO_String_Section_release_members, GCO_String_Section,
-                   GCO_STRING_SECTION_FIELDS)
-GCO_DEFINE_EQUAL(GCO_String_Section_members_equal, GCO_String_Section, GCO_STRING_SECTION_FIELDS)
-GCO_DEFINE_RELEASE(Cst_Point_Block_release_members, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
-GCO_DEFINE_EQUAL(Cst_Point_Block_members_equal, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
-
-GCO_DEFINE_RELEASE(release_string, GCO_String, GCO_STRING_FIELDS)
-GCO_DEFINE_RELEASE(release_pcurve, GCO_Pcurve, GCO_PCURVE_FIELDS)
-GCO_DEFINE_RELEASE(release_comp_crv, GCO_Comp_crv, GCO_COMP_CRV_FIELDS)
-GCO_DEFINE_RELEASE(release_cst, GCO_Cst, GCO_CST_FIELDS)
-
 // Appends one section of n points; false when refused or memory runs out.
 bool append_section(GCO_String* s, int n, const double* pts, const char* routine, int refuse_code)
 {
@@ -74,19 +63,12 @@ bool append_section(GCO_String* s, int n, const double* pts, const char* routine
 
 void empty_string(GCO_String* s)
 {
-    release_string(s);
+    gco_release_fields(s);
     s->nsections = 0;
     s->sections = nullptr;
 }
 
 } // namespace
-
-GCO_DEFINE_EQUAL(point_equal, GCO_Point, GCO_POINT_FIELDS)
-GCO_DEFINE_EQUAL(conic_equal, GCO_Conic, GCO_CONIC_FIELDS)
-GCO_DEFINE_EQUAL(string_equal, GCO_String, GCO_STRING_FIELDS)
-GCO_DEFINE_EQUAL(pcurve_equal, GCO_Pcurve, GCO_PCURVE_FIELDS)
-GCO_DEFINE_EQUAL(comp_crv_equal, GCO_Comp_crv, GCO_COMP_CRV_FIELDS)
-GCO_DEFINE_EQUAL(cst_equal, GCO_Cst, GCO_CST_FIELDS)
 
 // ---- point
 
@@ -123,10 +105,7 @@ GCO_Point* create_point(int mode, ...)
 
 GCO_Point* kw_copy_point(GCO_Point* const* holder)
 {
-    if (gco_holder_refused(GCO_POINT, holder, "kw_copy_point", Gco_Guard::structure))
-        return nullptr;
-    GCO_Point* c = create_point(100, (*holder)->x, (*holder)->y, (*holder)->z);
-    return gco_checked_copy(GCO_POINT, c, "kw_copy_point");
+    return gco_guarded_deep_copy(GCO_POINT, holder, "kw_copy_point", Gco_Guard::structure);
 }
 
 void free_point(GCO_Point** holder)
@@ -342,24 +321,12 @@ GCO_String* modify_string(GCO_String** holder, int mode, ...)
 
 GCO_String* copy_string(GCO_String* const* holder)
 {
-    if (gco_holder_refused(GCO_STRING, holder, "copy_string", Gco_Guard::structure)) return nullptr;
-    GCO_String* c = create_string(0);
-    if (c != nullptr) {
-        const GCO_String* s = *holder;
-        for (int i = 0; i < s->nsections; ++i) {
-            const GCO_String_Section& sec = s->sections[i];
-            if (!append_section(c, sec.npts, sec.points, "copy_string", GCO_ERR_COPY_ARG)) {
-                free_string(&c);
-                break;
-            }
-        }
-    }
-    return gco_checked_copy(GCO_STRING, c, "copy_string");
+    return gco_guarded_deep_copy(GCO_STRING, holder, "copy_string", Gco_Guard::structure);
 }
 
 void free_string(GCO_String** holder)
 {
-    gco_free_record(GCO_STRING, holder, "free_string", Gco_Guard::structure, release_string);
+    gco_free_record(GCO_STRING, holder, "free_string", Gco_Guard::structure);
 }
 
 // ---- pcurve
@@ -386,9 +353,7 @@ GCO_Pcurve* create_pcurve(int mode, ...)
     auto fail = [&](int code) {
         va_end(ap);
         print_gco_error(code, "create_pcurve");
-        release_pcurve(p);
-        std::free(p);
-        return static_cast<GCO_Pcurve*>(nullptr);
+        return static_cast<GCO_Pcurve*>(gco_discard(p));
     };
     switch (m) {
     case 0: break;
@@ -474,7 +439,7 @@ GCO_Pcurve* copy_pcurve(GCO_Pcurve* const* holder)
 
 void free_pcurve(GCO_Pcurve** holder)
 {
-    gco_free_record(GCO_PCURVE, holder, "free_pcurve", Gco_Guard::structure, release_pcurve);
+    gco_free_record(GCO_PCURVE, holder, "free_pcurve", Gco_Guard::structure);
 }
 
 // ---- composite curve
@@ -504,9 +469,7 @@ GCO_Comp_crv* create_comp_crv(int mode, ...)
         *arrays[k] = static_cast<int32_t*>(std::calloc(cap, sizeof(int32_t)));
         if (*arrays[k] == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_comp_crv");
-            release_comp_crv(c);
-            std::free(c);
-            return nullptr;
+            return gco_discard(c);
         }
         if (sources[k] != nullptr && c->ncurves > 0)
             std::memcpy(*arrays[k], sources[k], (size_t)c->ncurves * sizeof(int32_t));
@@ -516,18 +479,12 @@ GCO_Comp_crv* create_comp_crv(int mode, ...)
 
 GCO_Comp_crv* copy_comp_crv(GCO_Comp_crv* const* holder)
 {
-    if (gco_holder_refused(GCO_COMP_CRV, holder, "copy_comp_crv", Gco_Guard::report_null))
-        return nullptr;
-    const GCO_Comp_crv* s = *holder;
-    GCO_Comp_crv* c = create_comp_crv(3700, s->ncurves, s->curve_ids, s->directions, s->continuity,
-                                      s->closed, s->tolerance);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_comp_crv");
-    return c;
+    return gco_guarded_deep_copy(GCO_COMP_CRV, holder, "copy_comp_crv", Gco_Guard::report_null);
 }
 
 void free_comp_crv(GCO_Comp_crv** holder)
 {
-    gco_free_record(GCO_COMP_CRV, holder, "free_comp_crv", Gco_Guard::quiet_null, release_comp_crv);
+    gco_free_record(GCO_COMP_CRV, holder, "free_comp_crv", Gco_Guard::quiet_null);
 }
 
 // ---- cst
@@ -598,44 +555,10 @@ GCO_Cst* create_cst(int mode, ...)
 
 GCO_Cst* copy_cst(GCO_Cst* const* holder)
 {
-    if (gco_holder_refused(GCO_CST, holder, "copy_cst", Gco_Guard::report_null)) return nullptr;
-    const GCO_Cst* s = *holder;
-    int n = s->cst_pt_blk != nullptr ? s->num_points : 0;
-    size_t nvals = 0;
-    for (int k = 0; k < n; ++k)
-        nvals += 3 + 3 * (size_t)cst_vector_count(s->cst_pt_blk[k].constraints) +
-                 (size_t)cst_has_curve_value(s->cst_pt_blk[k].constraints);
-    int* codes = static_cast<int*>(std::malloc((size_t)(2 * n + 1) * sizeof(int)));
-    double* values = static_cast<double*>(std::malloc((nvals + 1) * sizeof(double)));
-    GCO_Cst* c = nullptr;
-    if (codes != nullptr && values != nullptr) {
-        size_t v = 0;
-        for (int k = 0; k < n; ++k) {
-            const Cst_Point_Block& b = s->cst_pt_blk[k];
-            codes[2 * k] = b.pt_lock_con;
-            codes[2 * k + 1] = b.constraints;
-            for (double x : b.cst_pt) values[v++] = x;
-            for (int i = 0; i < cst_vector_count(b.constraints); ++i) {
-                const Cst_Vector zero{0, 0, 0};
-                const Cst_Vector& cv = b.cst_vec != nullptr ? b.cst_vec[i] : zero;
-                values[v++] = cv.i;
-                values[v++] = cv.j;
-                values[v++] = cv.k;
-            }
-            if (cst_has_curve_value(b.constraints))
-                values[v++] = b.cst_crv != nullptr ? *b.cst_crv : 0.0;
-        }
-        c = create_cst(2900, n, (int)s->inv_dir, codes, values);
-    } else {
-        print_gco_error(GCO_ERR_ALLOC, "copy_cst");
-    }
-    std::free(codes);
-    std::free(values);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_cst");
-    return c;
+    return gco_guarded_deep_copy(GCO_CST, holder, "copy_cst", Gco_Guard::report_null);
 }
 
 void free_cst(GCO_Cst** holder)
 {
-    gco_free_record(GCO_CST, holder, "free_cst", Gco_Guard::quiet_null, release_cst);
+    gco_free_record(GCO_CST, holder, "free_cst", Gco_Guard::quiet_null);
 }

@@ -7,65 +7,6 @@
 
 namespace {
 
-template <class T, void (*Free)(T**)>
-void free_as(void** holder)
-{
-    Free(reinterpret_cast<T**>(holder));
-}
-
-// Free routine of every entity type; null where a type has none.
-const Gco_Free_Routine kFreeRoutines[GCO_MAX_ENTITY_TYPE + 1] = {
-    nullptr,                                // 0 empty
-    free_as<GCO_Point, free_point>,         // 1
-    free_as<GCO_Conic, free_conic>,         // 2
-    free_as<GCO_String, free_string>,       // 3
-    free_as<GCO_Text, free_text>,           // 4
-    nullptr,                                // 5 design instance
-    free_as<GCO_Pcurve, free_pcurve>,       // 6
-    free_as<GCO_Psurface, free_psurface>,   // 7
-    free_as<GCO_Tcyl, free_tcylinder>,      // 8
-    free_as<GCO_Srev, free_srevolution>,    // 9
-    free_as<GCO_Rsurface, free_rsurface>,   // 10
-    free_as<GCO_Dimension, free_dimension>, // 11
-    nullptr,                                // 12 complex
-    free_as<GCO_Design, free_design>,       // 13
-    free_as<GCO_Drawing, free_drawing>,     // 14
-    free_as<GCO_View, free_view>,           // 15
-    free_as<GCO_Espace, free_espace>,       // 16
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,                                  // 17 to 21 record kinds only
-    free_as<GCO_Plane, free_plane>,           // 22
-    free_as<GCO_Vertex, free_vertex>,         // 23
-    free_as<GCO_Edge, free_edge>,             // 24
-    free_as<GCO_Face, free_face>,             // 25
-    free_as<GCO_Brep, free_brep>,             // 26
-    free_as<GCO_Brep, free_brep>,             // 27
-    free_as<GCO_Fsol, free_fsol>,             // 28
-    free_as<GCO_Psol, free_psol>,             // 29
-    free_as<GCO_Csol, free_csol>,             // 30
-    free_as<GCO_Cylinder, free_cylinder>,     // 31
-    free_as<GCO_Cone, free_cone>,             // 32
-    free_as<GCO_Sphere, free_sphere>,         // 33
-    free_as<GCO_Torus, free_torus>,           // 34
-    free_as<GCO_Detail, free_detail>,         // 35
-    free_as<GCO_Ditto, free_ditto>,           // 36
-    free_as<GCO_Dimension2, free_dimension2>, // 37
-    free_as<GCO_Xhatch, free_xhatch>,         // 38
-    free_as<GCO_Cst, free_cst>,               // 39
-    free_as<GCO_Constraint, free_constraint>, // 40
-    free_as<GCO_Sketch, free_sketch>,         // 41
-    free_as<GCO_Expression, free_expression>, // 42
-    nullptr,                                  // 43 analysis
-    free_as<GCO_Comp_crv, free_comp_crv>,     // 44
-    free_as<GCO_Detail, free_detail>,         // 45 group
-    free_as<GCO_View3d, free_view_3d>,        // 46
-    free_as<GCO_Fsol2, free_fsol2>,           // 47
-    free_as<GCO_Material, free_material>,     // 48
-};
-
 void init_slots(GCO_Data* slots, int from, int to)
 {
     for (int i = from; i < to; ++i) slots[i] = GCO_Data{-1, -1, nullptr, nullptr, nullptr, nullptr};
@@ -82,12 +23,6 @@ void release_slot(GCO_Data* slots, int id)
 }
 
 } // namespace
-
-Gco_Free_Routine gco_free_routine(int entity_type)
-{
-    if (entity_type < 0 || entity_type > GCO_MAX_ENTITY_TYPE) return nullptr;
-    return kFreeRoutines[entity_type];
-}
 
 int expand_gco_block(GCO_Block* block, int n)
 {

@@ -11,14 +11,6 @@
 
 namespace {
 
-GCO_DEFINE_RELEASE(Text_Line_release_members, Text_Line, TEXT_LINE_FIELDS)
-GCO_DEFINE_EQUAL(Text_Line_members_equal, Text_Line, TEXT_LINE_FIELDS)
-GCO_DEFINE_RELEASE(release_design, GCO_Design, GCO_DESIGN_FIELDS)
-GCO_DEFINE_RELEASE(release_espace, GCO_Espace, GCO_ESPACE_FIELDS)
-GCO_DEFINE_RELEASE(release_detail, GCO_Detail, GCO_DETAIL_FIELDS)
-GCO_DEFINE_RELEASE(release_text, GCO_Text, GCO_TEXT_FIELDS)
-GCO_DEFINE_RELEASE(release_material, GCO_Material, GCO_MATERIAL_FIELDS)
-
 size_t format_width(char format)
 {
     switch (format) {
@@ -33,32 +25,6 @@ size_t format_width(char format)
 }
 
 } // namespace
-
-GCO_DEFINE_EQUAL(design_equal, GCO_Design, GCO_DESIGN_FIELDS)
-GCO_DEFINE_EQUAL(espace_equal, GCO_Espace, GCO_ESPACE_FIELDS)
-GCO_DEFINE_EQUAL(detail_equal, GCO_Detail, GCO_DETAIL_FIELDS)
-GCO_DEFINE_EQUAL(ditto_equal, GCO_Ditto, GCO_DITTO_FIELDS)
-GCO_DEFINE_EQUAL(text_equal, GCO_Text, GCO_TEXT_FIELDS)
-GCO_DEFINE_EQUAL(material_equal, GCO_Material, GCO_MATERIAL_FIELDS)
-
-bool material_parameter_equal(const GCO_Material_parameter* a, const GCO_Material_parameter* b)
-{
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr) return false;
-    if (a->unknown != b->unknown || a->type != b->type || !gco_text_equal(a->ctype, b->ctype) ||
-        a->format != b->format || a->numitems != b->numitems)
-        return false;
-    if ((a->item == nullptr) != (b->item == nullptr)) return false;
-    size_t w = format_width(a->format);
-    for (int i = 0; a->item != nullptr && i < a->numitems; ++i) {
-        if (a->format == 't') {
-            if (!gco_text_equal(a->item[i].t, b->item[i].t)) return false;
-        } else if (std::memcmp(&a->item[i], &b->item[i], w) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // ---- design
 
@@ -99,16 +65,12 @@ GCO_Design* create_design(int mode, ...)
 
 GCO_Design* copy_design(GCO_Design* const* holder)
 {
-    if (gco_holder_refused(GCO_DESIGN, holder, "copy_design", Gco_Guard::structure)) return nullptr;
-    const GCO_Design* s = *holder;
-    if (check_null_structure(GCO_DESIGN, holder) == 0) return create_design(0);
-    return create_design(900, s->name, (int)s->read_leg_code, s->creation_date,
-                         s->last_modification_date, s->units);
+    return gco_copy_or_empty(GCO_DESIGN, holder, "copy_design", [] { return create_design(0); });
 }
 
 void free_design(GCO_Design** holder)
 {
-    gco_free_record(GCO_DESIGN, holder, "free_design", Gco_Guard::structure, release_design);
+    gco_free_record(GCO_DESIGN, holder, "free_design", Gco_Guard::structure);
 }
 
 // ---- espace
@@ -154,16 +116,12 @@ GCO_Espace* create_espace(int mode, ...)
 
 GCO_Espace* copy_espace(GCO_Espace* const* holder)
 {
-    if (gco_holder_refused(GCO_ESPACE, holder, "copy_espace", Gco_Guard::structure)) return nullptr;
-    const GCO_Espace* s = *holder;
-    if (check_null_structure(GCO_ESPACE, holder) == 0) return create_espace(0);
-    return create_espace(1800, s->name, s->offset.x, s->offset.y, s->offset.z, s->scale.x,
-                         s->scale.y, s->scale.z, &s->mapping.m[0][0]);
+    return gco_copy_or_empty(GCO_ESPACE, holder, "copy_espace", [] { return create_espace(0); });
 }
 
 void free_espace(GCO_Espace** holder)
 {
-    gco_free_record(GCO_ESPACE, holder, "free_espace", Gco_Guard::structure, release_espace);
+    gco_free_record(GCO_ESPACE, holder, "free_espace", Gco_Guard::structure);
 }
 
 // ---- detail and ditto
@@ -203,16 +161,16 @@ GCO_Detail* create_detail(int mode, ...)
 
 GCO_Detail* copy_detail(GCO_Detail* const* holder)
 {
-    if (gco_holder_refused(GCO_DETAIL, holder, "copy_detail", Gco_Guard::report_null))
-        return nullptr;
-    GCO_Detail* c = create_detail(2700, (*holder)->num_ents, (*holder)->ents);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
-    return c;
+    GCO_Detail* copy =
+        gco_guarded_deep_copy(GCO_DETAIL, holder, "copy_detail", Gco_Guard::report_null);
+    // A group is copied as a detail; its own copy goes through create_detail_for_slot.
+    if (copy != nullptr) copy->record_type = GCO_DETAIL;
+    return copy;
 }
 
 void free_detail(GCO_Detail** holder)
 {
-    gco_free_record(GCO_DETAIL, holder, "free_detail", Gco_Guard::quiet_null, release_detail);
+    gco_free_record(GCO_DETAIL, holder, "free_detail", Gco_Guard::quiet_null);
 }
 
 GCO_Ditto* create_ditto(int mode, ...)
@@ -242,16 +200,7 @@ GCO_Ditto* create_ditto(int mode, ...)
 
 GCO_Ditto* copy_ditto(GCO_Ditto* const* holder)
 {
-    if (gco_holder_refused(GCO_DITTO, holder, "copy_ditto", Gco_Guard::report_null)) return nullptr;
-    const GCO_Ditto* s = *holder;
-    double v[12];
-    for (int i = 0; i < 9; ++i) v[i] = s->matrix.m[i / 3][i % 3];
-    v[9] = s->offset.x;
-    v[10] = s->offset.y;
-    v[11] = s->offset.z;
-    GCO_Ditto* c = create_ditto(2710, s->detail_id, s->scale, v);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_ditto");
-    return c;
+    return gco_guarded_deep_copy(GCO_DITTO, holder, "copy_ditto", Gco_Guard::report_null);
 }
 
 void free_ditto(GCO_Ditto** holder)
@@ -316,7 +265,7 @@ GCO_Text* create_text(int mode, ...)
 
 void free_text(GCO_Text** holder)
 {
-    gco_free_record(GCO_TEXT, holder, "free_text", Gco_Guard::quiet_null, release_text);
+    gco_free_record(GCO_TEXT, holder, "free_text", Gco_Guard::quiet_null);
 }
 
 // ---- material
@@ -406,14 +355,7 @@ GCO_Material_parameter* create_material_parameter(int mode, ...)
 
 void free_material_parameter(GCO_Material_parameter** holder)
 {
-    if (holder == nullptr || *holder == nullptr) return;
-    GCO_Material_parameter* p = *holder;
-    std::free(p->ctype);
-    if (p->format == 't' && p->item != nullptr)
-        for (int i = 0; i < p->numitems; ++i) std::free(p->item[i].t);
-    std::free(p->item);
-    std::free(p);
-    *holder = nullptr;
+    if (holder != nullptr) gco_free_owned(holder);
 }
 
 GCO_Material* create_material(int mode, ...)
@@ -472,17 +414,13 @@ GCO_Material* create_material(int mode, ...)
 
 GCO_Material* copy_material(GCO_Material* const* holder)
 {
-    if (gco_holder_refused(GCO_MATERIAL, holder, "copy_material", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Material* s = *holder;
-    if (check_null_structure(GCO_MATERIAL, holder) == 0) return create_material(0);
-    return create_material(3501, s->name, s->family, (int)s->type, s->num_analysis_parameters,
-                           s->analysis, s->num_render_parameters, s->render);
+    return gco_copy_or_empty(GCO_MATERIAL, holder, "copy_material",
+                             [] { return create_material(0); });
 }
 
 void free_material(GCO_Material** holder)
 {
-    gco_free_record(GCO_MATERIAL, holder, "free_material", Gco_Guard::quiet_null, release_material);
+    gco_free_record(GCO_MATERIAL, holder, "free_material", Gco_Guard::quiet_null);
 }
 
 // ---- NUM_ALLOC and detail slots

@@ -17,31 +17,18 @@ Vec3 vec_from(const double* v)
     return v != nullptr ? Vec3{v[0], v[1], v[2]} : Vec3{0, 0, 0};
 }
 
-GCO_DEFINE_RELEASE(release_psurface_fields, GCO_Psurface, GCO_PSURFACE_FIELDS)
-GCO_DEFINE_RELEASE(release_tcyl, GCO_Tcyl, GCO_TCYL_FIELDS)
-GCO_DEFINE_RELEASE(release_srev, GCO_Srev, GCO_SREV_FIELDS)
-GCO_DEFINE_RELEASE(release_rsurface, GCO_Rsurface, GCO_RSURFACE_FIELDS)
-GCO_DEFINE_EQUAL(psurface_fields_equal, GCO_Psurface, GCO_PSURFACE_FIELDS)
-
-void release_psurface(GCO_Psurface* p)
-{
-    if (p->rows != nullptr) std::free(p->rows[0]);
-    std::free(p->rows);
-    p->rows = nullptr;
-    release_psurface_fields(p);
-}
-
 // Frees a held curve by its type.
 void free_held_curve(int type, void** curve)
 {
-    switch (type) {
-    case GCO_POINT: free_point(reinterpret_cast<GCO_Point**>(curve)); break;
-    case GCO_CONIC: free_conic(reinterpret_cast<GCO_Conic**>(curve)); break;
-    case GCO_STRING: free_string(reinterpret_cast<GCO_String**>(curve)); break;
-    case GCO_PCURVE: free_pcurve(reinterpret_cast<GCO_Pcurve**>(curve)); break;
-    case GCO_PSURFACE: free_psurface(reinterpret_cast<GCO_Psurface**>(curve)); break;
-    default: break;
-    }
+    Gco_Free_Routine release = gco_free_routine(type);
+    if (release != nullptr) release(curve);
+}
+
+// The curve types a generator may hold.
+bool generator_curve_type(int type)
+{
+    return type == GCO_POINT || type == GCO_CONIC || type == GCO_STRING || type == GCO_PCURVE ||
+           type == GCO_PSURFACE;
 }
 
 GCO_String* two_point_string(double x0, double y0, double z0, double x1, double y1, double z1)
@@ -63,42 +50,6 @@ GCO_Generator* generator_holding(int type, void* curve)
 }
 
 } // namespace
-
-GCO_DEFINE_EQUAL(plane_equal, GCO_Plane, GCO_PLANE_FIELDS)
-GCO_DEFINE_EQUAL(cylinder_equal, GCO_Cylinder, GCO_CYLINDER_FIELDS)
-GCO_DEFINE_EQUAL(cone_equal, GCO_Cone, GCO_CONE_FIELDS)
-GCO_DEFINE_EQUAL(sphere_equal, GCO_Sphere, GCO_SPHERE_FIELDS)
-GCO_DEFINE_EQUAL(torus_equal, GCO_Torus, GCO_TORUS_FIELDS)
-GCO_DEFINE_EQUAL(tcylinder_equal, GCO_Tcyl, GCO_TCYL_FIELDS)
-GCO_DEFINE_EQUAL(srevolution_equal, GCO_Srev, GCO_SREV_FIELDS)
-GCO_DEFINE_EQUAL(rsurface_equal, GCO_Rsurface, GCO_RSURFACE_FIELDS)
-
-bool psurface_equal(const GCO_Psurface* a, const GCO_Psurface* b)
-{
-    if (a == b) return true;
-    if (!psurface_fields_equal(a, b)) return false;
-    if ((a->rows == nullptr) != (b->rows == nullptr)) return false;
-    if (a->rows == nullptr) return true;
-    for (int r = 0; r < a->nrows; ++r)
-        if (std::memcmp(a->rows[r], b->rows[r], 4 * sizeof(double) * gco_count(a->ncols)) != 0)
-            return false;
-    return true;
-}
-
-bool generator_equal(const GCO_Generator* a, const GCO_Generator* b)
-{
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr || a->curve_type != b->curve_type) return false;
-    switch (a->curve_type) {
-    case GCO_POINT: return point_equal((const GCO_Point*)a->curve, (const GCO_Point*)b->curve);
-    case GCO_CONIC: return conic_equal((const GCO_Conic*)a->curve, (const GCO_Conic*)b->curve);
-    case GCO_STRING: return string_equal((const GCO_String*)a->curve, (const GCO_String*)b->curve);
-    case GCO_PCURVE: return pcurve_equal((const GCO_Pcurve*)a->curve, (const GCO_Pcurve*)b->curve);
-    case GCO_PSURFACE:
-        return psurface_equal((const GCO_Psurface*)a->curve, (const GCO_Psurface*)b->curve);
-    default: return a->curve == b->curve;
-    }
-}
 
 // ---- generator
 
@@ -126,20 +77,13 @@ GCO_Generator* create_generator(int mode, ...)
     int type = va_arg(ap, int);
     void* const* holder = va_arg(ap, void* const*);
     va_end(ap);
-    void* copy = nullptr;
-    switch (type) {
-    case GCO_POINT: copy = kw_copy_point(reinterpret_cast<GCO_Point* const*>(holder)); break;
-    case GCO_CONIC: copy = copy_conic(reinterpret_cast<GCO_Conic* const*>(holder)); break;
-    case GCO_STRING: copy = copy_string(reinterpret_cast<GCO_String* const*>(holder)); break;
-    case GCO_PCURVE: copy = copy_pcurve(reinterpret_cast<GCO_Pcurve* const*>(holder)); break;
-    case GCO_PSURFACE: copy = copy_psurface(reinterpret_cast<GCO_Psurface* const*>(holder)); break;
-    default:
+    if (!generator_curve_type(type)) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
         std::free(g);
         return nullptr;
     }
     g->curve_type = static_cast<char>(type);
-    g->curve = copy;
+    g->curve = gco_copy_entity(type, holder != nullptr ? *holder : nullptr);
     return g;
 }
 
@@ -147,19 +91,15 @@ GCO_Generator* copy_generator(GCO_Generator* const* holder)
 {
     if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "copy_generator", Gco_Guard::report_null))
         return nullptr;
-    const GCO_Generator* s = *holder;
-    if (s->curve_type == 0 || s->curve == nullptr) return create_generator(0);
-    return create_generator(1200, (int)s->curve_type, &s->curve);
+    if (check_null_structure(GCO_KIND_GENERATOR, holder) == 0) return create_generator(0);
+    GCO_Generator* copy = gco_deep_copy(*holder);
+    if (copy == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_generator");
+    return copy;
 }
 
 void free_generator(GCO_Generator** holder)
 {
-    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "free_generator", Gco_Guard::structure))
-        return;
-    GCO_Generator* g = *holder;
-    if (g->curve != nullptr) free_held_curve(g->curve_type, &g->curve);
-    std::free(g);
-    *holder = nullptr;
+    gco_free_record(GCO_KIND_GENERATOR, holder, "free_generator", Gco_Guard::structure);
 }
 
 // ---- psurface
@@ -196,14 +136,11 @@ GCO_Psurface* create_psurface(int mode, ...)
     auto fail = [&](int code) {
         va_end(ap);
         print_gco_error(code, "create_psurface");
-        release_psurface(p);
-        std::free(p);
-        return static_cast<GCO_Psurface*>(nullptr);
+        return static_cast<GCO_Psurface*>(gco_discard(p));
     };
     auto set_points = [&](int ncols, int nrows, const double* pts) -> bool {
         size_t n = (size_t)ncols * (size_t)nrows;
-        p->rows =
-            static_cast<double**>(std::calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double*)));
+        p->rows = static_cast<double**>(gco_calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double*)));
         if (p->rows == nullptr) return false;
         double* block = gco_dup_doubles(pts, 4 * n);
         if (block == nullptr) {
@@ -298,7 +235,7 @@ GCO_Psurface* copy_psurface(GCO_Psurface* const* holder)
 
 void free_psurface(GCO_Psurface** holder)
 {
-    gco_free_record(GCO_PSURFACE, holder, "free_psurface", Gco_Guard::structure, release_psurface);
+    gco_free_record(GCO_PSURFACE, holder, "free_psurface", Gco_Guard::structure);
 }
 
 // ---- tcylinder
@@ -359,19 +296,13 @@ GCO_Tcyl* create_tcylinder(int mode, ...)
 
 GCO_Tcyl* copy_tcylinder(GCO_Tcyl* const* holder)
 {
-    if (gco_holder_refused(GCO_TCYLINDER, holder, "copy_tcylinder", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Tcyl* s = *holder;
-    if (check_null_structure(GCO_TCYLINDER, holder) == 0) return create_tcylinder(0);
-    GCO_Tcyl* c =
-        create_tcylinder(1100, s->low_bound, s->high_bound, (int)s->directrix->curve_type,
-                         &s->directrix->curve, (int)s->generator->curve_type, &s->generator->curve);
-    return gco_checked_copy(GCO_TCYLINDER, c, "copy_tcylinder");
+    return gco_copy_or_empty(GCO_TCYLINDER, holder, "copy_tcylinder",
+                             [] { return create_tcylinder(0); });
 }
 
 void free_tcylinder(GCO_Tcyl** holder)
 {
-    gco_free_record(GCO_TCYLINDER, holder, "free_tcylinder", Gco_Guard::structure, release_tcyl);
+    gco_free_record(GCO_TCYLINDER, holder, "free_tcylinder", Gco_Guard::structure);
 }
 
 // ---- srevolution
@@ -424,18 +355,13 @@ GCO_Srev* create_srevolution(int mode, ...)
 
 GCO_Srev* copy_srevolution(GCO_Srev* const* holder)
 {
-    if (gco_holder_refused(GCO_SREVOLUTION, holder, "copy_srevolution", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Srev* s = *holder;
-    if (check_null_structure(GCO_SREVOLUTION, holder) == 0) return create_srevolution(0);
-    GCO_Srev* c = create_srevolution(1300, s->start_angle, s->end_angle, &s->axis, &s->generator);
-    return gco_checked_copy(GCO_SREVOLUTION, c, "copy_srevolution");
+    return gco_copy_or_empty(GCO_SREVOLUTION, holder, "copy_srevolution",
+                             [] { return create_srevolution(0); });
 }
 
 void free_srevolution(GCO_Srev** holder)
 {
-    gco_free_record(GCO_SREVOLUTION, holder, "free_srevolution", Gco_Guard::structure,
-                    release_srev);
+    gco_free_record(GCO_SREVOLUTION, holder, "free_srevolution", Gco_Guard::structure);
 }
 
 // ---- rsurface
@@ -489,18 +415,13 @@ GCO_Rsurface* create_rsurface(int mode, ...)
 
 GCO_Rsurface* copy_rsurface(GCO_Rsurface* const* holder)
 {
-    if (gco_holder_refused(GCO_RSURFACE, holder, "copy_rsurface", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Rsurface* s = *holder;
-    if (check_null_structure(GCO_RSURFACE, holder) == 0) return create_rsurface(0);
-    GCO_Rsurface* c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners,
-                                      &s->generators[0], &s->generators[1]);
-    return gco_checked_copy(GCO_RSURFACE, c, "copy_rsurface");
+    return gco_copy_or_empty(GCO_RSURFACE, holder, "copy_rsurface",
+                             [] { return create_rsurface(0); });
 }
 
 void free_rsurface(GCO_Rsurface** holder)
 {
-    gco_free_record(GCO_RSURFACE, holder, "free_rsurface", Gco_Guard::structure, release_rsurface);
+    gco_free_record(GCO_RSURFACE, holder, "free_rsurface", Gco_Guard::structure);
 }
 
 // ---- plane
