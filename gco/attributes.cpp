@@ -42,7 +42,7 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
     dst->values = nullptr;
     if (src->nvalues < 1) return true;
     dst->values =
-        static_cast<GCO_Value_Cell*>(std::calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
+        static_cast<GCO_Value_Cell*>(gco_calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
     if (dst->values == nullptr) return false;
     if (src->values == nullptr) return true;
     if (is_mask_row(src)) {
@@ -52,7 +52,7 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
             const unsigned char* buf = src->values[1].bytes;
             size_t n = mask_bytes(src->values[0].i);
             if (buf != nullptr) {
-                unsigned char* copy = static_cast<unsigned char*>(std::calloc(n > 0 ? n : 1, 1));
+                unsigned char* copy = static_cast<unsigned char*>(gco_calloc(n > 0 ? n : 1, 1));
                 if (copy == nullptr) {
                     std::free(dst->values);
                     dst->values = nullptr;
@@ -81,6 +81,27 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
     return true;
 }
 
+// Releases the value array of a row and what its cells own: the texts of a 't' row, the buffer
+// of a mask row (whose first cell is its bit count, whatever its letter).
+void release_row_values(GCO_Attribute* row)
+{
+    if (row->values != nullptr) {
+        if (is_mask_row(row)) {
+            if (row->nvalues >= 2) std::free(row->values[1].bytes);
+        } else if (row->value_type == 't') {
+            for (int i = 0; i < row->nvalues; ++i) std::free(row->values[i].t);
+        }
+    }
+    std::free(row->values);
+    row->values = nullptr;
+}
+
+// A row whose cells are texts: letter 't' and not the mask form.
+bool is_text_row(const GCO_Attribute* row)
+{
+    return row->value_type == 't' && !is_mask_row(row);
+}
+
 GCO_Attributes* attributes_of(GCO_Data* slots, int id)
 {
     if (slots == nullptr || id < 0) return nullptr;
@@ -105,7 +126,7 @@ bool append_rows(GCO_Attributes* list, const GCO_Attribute* rows, int n, const c
     }
     int old = list->rows != nullptr ? list->count : 0;
     GCO_Attribute* fresh =
-        static_cast<GCO_Attribute*>(std::malloc(((size_t)old + (size_t)n) * sizeof(GCO_Attribute)));
+        static_cast<GCO_Attribute*>(gco_malloc(((size_t)old + (size_t)n) * sizeof(GCO_Attribute)));
     if (fresh == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
@@ -130,7 +151,7 @@ bool fill_row_1900(GCO_Attribute* row, va_list* ap)
     int nvalues = row->nvalues;
     if (nvalues >= 1) {
         row->values =
-            static_cast<GCO_Value_Cell*>(std::calloc((size_t)nvalues, sizeof(GCO_Value_Cell)));
+            static_cast<GCO_Value_Cell*>(gco_calloc((size_t)nvalues, sizeof(GCO_Value_Cell)));
         if (row->values == nullptr) return false;
     }
     switch (row->value_type) {
@@ -179,7 +200,7 @@ bool fill_row_1902(GCO_Attribute* row, va_list* ap)
     int nvalues = row->nvalues;
     const void* array = va_arg(*ap, const void*);
     row->values = static_cast<GCO_Value_Cell*>(
-        std::calloc(nvalues > 0 ? (size_t)nvalues : 1, sizeof(GCO_Value_Cell)));
+        gco_calloc(nvalues > 0 ? (size_t)nvalues : 1, sizeof(GCO_Value_Cell)));
     if (row->values == nullptr) return false;
     if (array == nullptr) return true;
     for (int i = 0; i < nvalues; ++i) {
@@ -208,20 +229,12 @@ void free_attribute(GCO_Attribute* row)
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_attribute");
         return;
     }
-    if (row->values != nullptr) {
-        if (is_mask_row(row)) {
-            if (row->nvalues >= 2) std::free(row->values[1].bytes);
-        } else if (row->value_type == 't') {
-            for (int i = 0; i < row->nvalues; ++i) std::free(row->values[i].t);
-        }
-    }
-    std::free(row->values);
-    row->values = nullptr;
+    release_row_values(row);
 }
 
 GCO_Attributes* create_attributes(int mode, int n, ...)
 {
-    GCO_Attributes* list = static_cast<GCO_Attributes*>(std::calloc(1, sizeof(GCO_Attributes)));
+    GCO_Attributes* list = static_cast<GCO_Attributes*>(gco_calloc(1, sizeof(GCO_Attributes)));
     if (list == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_attributes");
         return nullptr;
@@ -256,7 +269,7 @@ GCO_Attributes* create_attributes(int mode, int n, ...)
         }
         return list;
     }
-    list->rows = static_cast<GCO_Attribute*>(std::calloc((size_t)n, sizeof(GCO_Attribute)));
+    list->rows = static_cast<GCO_Attribute*>(gco_calloc((size_t)n, sizeof(GCO_Attribute)));
     if (list->rows == nullptr) {
         va_end(ap);
         print_gco_error(GCO_ERR_ALLOC, "create_attributes");
@@ -291,7 +304,7 @@ GCO_Attributes* create_attributes(int mode, int n, ...)
                 const unsigned char* given = row->values[1].bytes;
                 size_t nbytes = mask_bytes(row->values[0].i);
                 unsigned char* own =
-                    static_cast<unsigned char*>(std::calloc(nbytes > 0 ? nbytes : 1, 1));
+                    static_cast<unsigned char*>(gco_calloc(nbytes > 0 ? nbytes : 1, 1));
                 row->values[1].bytes = own;
                 if (own == nullptr) {
                     print_gco_error(GCO_ERR_ALLOC, "create_attributes");
@@ -427,11 +440,17 @@ int add_attribute_record(GCO_Data* slots, int id, GCO_Attributes* list)
 {
     if (slots == nullptr || id < 0) return -1;
     GCO_Attributes* source = list;
-    if (slots[id].attributes == nullptr)
-        modify_attributes(&slots[id].attributes, '=', &source);
-    else
-        modify_attributes(&slots[id].attributes, 'c', &source);
-    return slots[id].attributes != nullptr ? 0 : -1;
+    GCO_Attributes** holder = &slots[id].attributes;
+    if (*holder == nullptr) {
+        modify_attributes(holder, '=', &source);
+        return *holder != nullptr ? 0 : -1;
+    }
+    // The merge leaves the list as it was when it refuses the rows (16-bit count) or runs out of
+    // memory: only a list that grew by every row took them.
+    int before = (*holder)->count;
+    modify_attributes(holder, 'c', &source);
+    int added = source != nullptr ? source->count : 0;
+    return (*holder)->count == before + added ? 0 : -1;
 }
 
 int find_attribute(GCO_Data* slots, int id, int code, int* row)
@@ -515,6 +534,8 @@ int get_double_attribute_values(GCO_Data* slots, int id, int row, int* n, double
 
 int get_text_attribute_values(GCO_Data* slots, int id, int row, int* n, char** out)
 {
+    GCO_Attribute* r = row_of(slots, id, row);
+    if (r != nullptr && is_mask_row(r)) return -1; // its cells hold a bit count and a buffer
     return get_values(slots, id, row, n, 't', [&](int i, const GCO_Value_Cell& c) {
         out[i] = gco_dup_text(c.t);
         return out[i] != nullptr;
@@ -533,7 +554,7 @@ char* get_text_attribute(GCO_Data* slots, int id, int code)
     if (list == nullptr) return nullptr;
     for (int i = 0; i < list->count; ++i) {
         const GCO_Attribute& r = list->rows[i];
-        if (r.code == code && r.value_type == 't' && r.nvalues >= 1 && r.values != nullptr)
+        if (r.code == code && is_text_row(&r) && r.nvalues >= 1 && r.values != nullptr)
             return gco_dup_text(r.values[0].t);
     }
     return nullptr;
@@ -546,19 +567,18 @@ int resize_attribute_values(GCO_Data* slots, int id, int row, int n, char value_
     if (n < 0 || n > GCO_MAX_INT16_COUNT) return -1;
     if (r->nvalues >= n && (r->values != nullptr || n == 0)) return 0;
     GCO_Value_Cell* cells =
-        static_cast<GCO_Value_Cell*>(std::calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
+        static_cast<GCO_Value_Cell*>(gco_calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
     if (cells == nullptr) return -1;
-    if (r->value_type == 't' && r->values != nullptr)
-        for (int i = 0; i < r->nvalues; ++i) std::free(r->values[i].t);
-    std::free(r->values);
+    release_row_values(r);
     r->values = cells;
     return 0;
 }
 
 int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const char* const* texts)
 {
-    if (resize_attribute_values(slots, id, row, n, 't') != 0) return -1;
     GCO_Attribute* r = row_of(slots, id, row);
+    if (r == nullptr || is_mask_row(r)) return -1; // a mask row holds no texts
+    if (resize_attribute_values(slots, id, row, n, 't') != 0) return -1;
     for (int i = n; i < r->nvalues; ++i) {
         std::free(r->values[i].t);
         r->values[i].t = nullptr;
@@ -570,7 +590,7 @@ int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const cha
         char* dst = r->values[i].t;
         if (dst == nullptr || std::strlen(dst) < len) {
             std::free(dst);
-            dst = static_cast<char*>(std::malloc(len + 1));
+            dst = static_cast<char*>(gco_malloc(len + 1));
             r->values[i].t = dst;
             if (dst == nullptr) return -1;
         }

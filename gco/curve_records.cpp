@@ -48,7 +48,7 @@ bool append_section(GCO_String* s, int n, const double* pts, const char* routine
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
-    void* p = std::realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
+    void* p = gco_realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
     if (p == nullptr) {
         std::free(copy);
         print_gco_error(GCO_ERR_ALLOC, routine);
@@ -466,7 +466,7 @@ GCO_Comp_crv* create_comp_crv(int mode, ...)
     int32_t** arrays[3] = {&c->curve_ids, &c->directions, &c->continuity};
     const int32_t* sources[3] = {ids, dirs, cont};
     for (int k = 0; k < 3; ++k) {
-        *arrays[k] = static_cast<int32_t*>(std::calloc(cap, sizeof(int32_t)));
+        *arrays[k] = static_cast<int32_t*>(gco_calloc(cap, sizeof(int32_t)));
         if (*arrays[k] == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_comp_crv");
             return gco_discard(c);
@@ -513,7 +513,7 @@ GCO_Cst* create_cst(int mode, ...)
         return nullptr;
     }
     if (n == 0) return c;
-    c->cst_pt_blk = static_cast<Cst_Point_Block*>(std::calloc((size_t)n, sizeof(Cst_Point_Block)));
+    c->cst_pt_blk = static_cast<Cst_Point_Block*>(gco_calloc((size_t)n, sizeof(Cst_Point_Block)));
     if (c->cst_pt_blk == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_cst");
         free_cst(&c);
@@ -528,7 +528,7 @@ GCO_Cst* create_cst(int mode, ...)
         for (double& x : b.cst_pt) x = values[v++];
         int nvec = cst_vector_count(b.constraints);
         if (nvec > 0) {
-            b.cst_vec = static_cast<Cst_Vector*>(std::malloc((size_t)nvec * sizeof(Cst_Vector)));
+            b.cst_vec = static_cast<Cst_Vector*>(gco_malloc((size_t)nvec * sizeof(Cst_Vector)));
             if (b.cst_vec == nullptr) {
                 print_gco_error(GCO_ERR_ALLOC, "create_cst");
                 free_cst(&c);
@@ -541,7 +541,7 @@ GCO_Cst* create_cst(int mode, ...)
             }
         }
         if (cst_has_curve_value(b.constraints)) {
-            b.cst_crv = static_cast<double*>(std::malloc(sizeof(double)));
+            b.cst_crv = static_cast<double*>(gco_malloc(sizeof(double)));
             if (b.cst_crv == nullptr) {
                 print_gco_error(GCO_ERR_ALLOC, "create_cst");
                 free_cst(&c);

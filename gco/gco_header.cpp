@@ -15,7 +15,7 @@
 GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, int realm, int status,
                                  int visible, int usage)
 {
-    GCO_Header* h = static_cast<GCO_Header*>(std::calloc(1, sizeof(GCO_Header)));
+    GCO_Header* h = static_cast<GCO_Header*>(gco_calloc(1, sizeof(GCO_Header)));
     if (h == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_entity_header");
         return nullptr;

@@ -5,24 +5,6 @@
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
 
-namespace {
-
-// Merges a one-row list into the slot: it replaces a missing list, else its
-// rows are appended. 0 when the slot gained the row, -1 otherwise.
-int merge_one_row(GCO_Data* slots, int id, GCO_Attributes* row)
-{
-    GCO_Attributes** holder = &slots[id].attributes;
-    if (*holder == nullptr) {
-        modify_attributes(holder, '=', &row);
-        return *holder != nullptr && (*holder)->count == row->count ? 0 : -1;
-    }
-    int before = (*holder)->count;
-    modify_attributes(holder, 'c', &row);
-    return (*holder)->count == before + row->count ? 0 : -1;
-}
-
-} // namespace
-
 int add_mtime_attribute(GCO_Data* slots, int id, const char* text)
 {
     if (slots == nullptr || id < 0) return -1;
@@ -31,7 +13,7 @@ int add_mtime_attribute(GCO_Data* slots, int id, const char* text)
         create_attributes(1900, 1, GCO_ATTR_MTIME_CODE, ATTR_UNKNOWN, GCO_ATTR_MTIME_NAME, 't', 1,
                           text != nullptr ? text : "");
     if (row == nullptr) return -1;
-    int result = merge_one_row(slots, id, row);
+    int result = add_attribute_record(slots, id, row);
     free_attributes(&row);
     return result;
 }

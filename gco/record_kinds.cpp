@@ -790,7 +790,7 @@ int gco_id_of(const Gco_Id_Ref& ref)
     int32_t v = *ref.value;
     bool is_signed =
         ref.kind == Gco_Field_Kind::signed_id || ref.kind == Gco_Field_Kind::signed_id_array;
-    if (is_signed) return v == 0 ? -1 : (v > 0 ? v : -v);
+    if (is_signed) return v == 0 || v == INT32_MIN ? -1 : (v > 0 ? v : -v);
     return v >= 0 ? v : -1;
 }
 

@@ -20,8 +20,8 @@ bool grow_entries(GCO_Relations* list, long extra, int alloc_code)
         return false;
     }
     size_t n = (size_t)list->count + (size_t)extra;
-    void* p = list->entries == nullptr ? std::malloc(n * sizeof(GCO_Relation))
-                                       : std::realloc(list->entries, n * sizeof(GCO_Relation));
+    void* p = list->entries == nullptr ? gco_malloc(n * sizeof(GCO_Relation))
+                                       : gco_realloc(list->entries, n * sizeof(GCO_Relation));
     if (p == nullptr) {
         print_gco_error(alloc_code, "modify_relations");
         return false;
@@ -34,7 +34,7 @@ bool grow_entries(GCO_Relations* list, long extra, int alloc_code)
 
 GCO_Relations* create_relations(int mode, int n, ...)
 {
-    GCO_Relations* list = static_cast<GCO_Relations*>(std::calloc(1, sizeof(GCO_Relations)));
+    GCO_Relations* list = static_cast<GCO_Relations*>(gco_calloc(1, sizeof(GCO_Relations)));
     if (list == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_relations");
         return nullptr;
@@ -51,7 +51,7 @@ GCO_Relations* create_relations(int mode, int n, ...)
         return nullptr;
     }
     if (n < 1) return list;
-    list->entries = static_cast<GCO_Relation*>(std::calloc((size_t)n, sizeof(GCO_Relation)));
+    list->entries = static_cast<GCO_Relation*>(gco_calloc((size_t)n, sizeof(GCO_Relation)));
     if (list->entries == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_relations");
         std::free(list);
@@ -121,7 +121,7 @@ GCO_Relations* modify_relations(GCO_Relations** holder, int mode, ...)
         int add = src->count;
         // Copy first: the source may be the list itself.
         GCO_Relation* tmp =
-            static_cast<GCO_Relation*>(std::malloc((size_t)add * sizeof(GCO_Relation)));
+            static_cast<GCO_Relation*>(gco_malloc((size_t)add * sizeof(GCO_Relation)));
         if (tmp == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "modify_relations");
             return list;

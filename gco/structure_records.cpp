@@ -148,7 +148,7 @@ GCO_Detail* create_detail(int mode, ...)
     va_end(ap);
     d->num_ents = n > 0 ? n : 0;
     if (d->num_ents > 0) {
-        d->ents = static_cast<int32_t*>(std::calloc((size_t)d->num_ents, sizeof(int32_t)));
+        d->ents = static_cast<int32_t*>(gco_calloc((size_t)d->num_ents, sizeof(int32_t)));
         if (d->ents == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_detail");
             std::free(d);
@@ -273,7 +273,7 @@ void free_text(GCO_Text** holder)
 GCO_Material_parameter* create_material_parameter(int mode, ...)
 {
     GCO_Material_parameter* p =
-        static_cast<GCO_Material_parameter*>(std::calloc(1, sizeof(GCO_Material_parameter)));
+        static_cast<GCO_Material_parameter*>(gco_calloc(1, sizeof(GCO_Material_parameter)));
     if (p == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
         return nullptr;
@@ -322,7 +322,7 @@ GCO_Material_parameter* create_material_parameter(int mode, ...)
     size_t w = format_width(format);
     if (ok && numitems > 0) {
         p->item =
-            static_cast<GCO_Value_Cell*>(std::calloc((size_t)numitems, sizeof(GCO_Value_Cell)));
+            static_cast<GCO_Value_Cell*>(gco_calloc((size_t)numitems, sizeof(GCO_Value_Cell)));
         ok = p->item != nullptr;
         for (int i = 0; ok && i < numitems && w > 0; ++i) {
             if (src != nullptr) {
@@ -390,7 +390,7 @@ GCO_Material* create_material(int mode, ...)
                     int32_t* count) {
         if (!ok || n <= 0 || src == nullptr) return;
         *dst = static_cast<GCO_Material_parameter**>(
-            std::calloc((size_t)n, sizeof(GCO_Material_parameter*)));
+            gco_calloc((size_t)n, sizeof(GCO_Material_parameter*)));
         if (*dst == nullptr) {
             ok = false;
             return;

@@ -376,7 +376,7 @@ GCO_Rsurface* create_rsurface(int mode, ...)
         print_gco_error(GCO_ERR_CREATE_ARG, "create_rsurface");
         return s;
     }
-    s->generators = static_cast<GCO_Generator**>(std::calloc(2, sizeof(GCO_Generator*)));
+    s->generators = static_cast<GCO_Generator**>(gco_calloc(2, sizeof(GCO_Generator*)));
     if (s->generators == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_rsurface");
         std::free(s);

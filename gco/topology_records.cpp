@@ -405,7 +405,7 @@ int mark_brep_ids(GCO_Data* slots, int brep_id, int base, int* flags, int num_sl
                     mark(ed->curvid);
                     mark(ed->vertid[0]);
                     mark(ed->vertid[1]);
-                } else if (e < 0) {
+                } else if (e < 0 && e != INT32_MIN) {
                     mark(-e);
                 }
             }
