@@ -24,8 +24,9 @@ bool add_file_row(GCO_Data* slots, int id, GCO_Attributes* row)
 
 bool add_file_text_row(GCO_Data* slots, int id, int32_t code, const char* name, const char* text)
 {
-    return add_file_row(slots, id,
-                        create_attributes(1900, 1, code, ATTR_UNKNOWN, name, 't', 1, text));
+    return add_file_row(
+        slots, id,
+        create_attributes(GCO_ATTRIBUTES_VALUES, 1, code, ATTR_UNKNOWN, name, 't', 1, text));
 }
 
 // The save time: KW_TIME_DATE as a strftime format when it gives 1 to 39
@@ -79,9 +80,10 @@ int add_file_attributes(const char* path, GCO_Block* block, int gco_id)
                                          "FILESAVETIME", saved.c_str());
     stored = stored && add_file_text_row(slots, gco_id, FILE_NAME_ATTRIBUTE_CODE, "FILENAME", path);
     int32_t size = info.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.st_size);
-    stored = stored && add_file_row(slots, gco_id,
-                                    create_attributes(1900, 1, FILE_SIZE_ATTRIBUTE_CODE,
-                                                      ATTR_UNKNOWN, "FILESIZE", 'i', 1, size));
+    stored =
+        stored && add_file_row(slots, gco_id,
+                               create_attributes(GCO_ATTRIBUTES_VALUES, 1, FILE_SIZE_ATTRIBUTE_CODE,
+                                                 ATTR_UNKNOWN, "FILESIZE", 'i', 1, size));
     if (!stored) return -1;
     // MTIME refuses a second row (-2); the file properties are recorded all the same.
     return add_mtime_attribute(slots, gco_id, mtime.c_str()) == -1 ? -1 : 1;

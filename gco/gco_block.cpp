@@ -262,7 +262,7 @@ int set_gco_read_leg_code(GCO_Block* block, int code)
     }
     int slot = block->num_ents;
     GCO_Data& s = block->gco_data[slot];
-    s.header = create_entity_header(600, GCO_DESIGN, 0, 'm', 'y', 'y', 'n');
+    s.header = create_entity_header(GCO_HEADER_FULL, GCO_DESIGN, 0, 'm', 'y', 'y', 'n');
     if (s.header == nullptr) {
         print_error_message("set_gco_read_leg_code - failed to create DESIGN header\n");
         return -1;

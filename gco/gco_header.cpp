@@ -22,7 +22,7 @@ GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, in
     }
     h->entity_type = GCO_KIND_HEADER;
     switch (static_cast<int16_t>(mode)) {
-    case 600:
+    case GCO_HEADER_FULL:
         h->entity_type = static_cast<uint8_t>(entity_type);
         h->layer_number = layer_number;
         h->realm = static_cast<char>(realm);
@@ -31,9 +31,11 @@ GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, in
         h->usage = static_cast<char>(usage);
         h->realm_id = 0;
         break;
-    case 601:
-    case -1:
-        h->entity_type = static_cast<int16_t>(mode) == -1 ? 1 : static_cast<uint8_t>(entity_type);
+    case GCO_HEADER_TYPE:
+    case GCO_MODE_DEFAULT:
+        h->entity_type = static_cast<int16_t>(mode) == GCO_MODE_DEFAULT
+                             ? static_cast<uint8_t>(GCO_POINT)
+                             : static_cast<uint8_t>(entity_type);
         h->layer_number = 0;
         h->realm = 'm';
         h->realm_id = 0;
@@ -41,7 +43,7 @@ GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, in
         h->visible = 'y';
         h->usage = 'n';
         break;
-    case 0: *h = GCO_Header{}; break;
+    case GCO_MODE_EMPTY: *h = GCO_Header{}; break;
     default: print_gco_error(GCO_ERR_CREATE_ARG, "create_entity_header"); break;
     }
     return h;
@@ -54,10 +56,11 @@ GCO_Header* copy_entity_header(GCO_Header* const* holder)
         return nullptr;
     }
     const GCO_Header* src = *holder;
-    GCO_Header* copy = src->entity_type != 0
-                           ? create_entity_header(600, src->entity_type, src->layer_number,
-                                                  src->realm, src->status, src->visible, src->usage)
-                           : create_entity_header(0, 0, 0, 0, 0, 0, 0);
+    GCO_Header* copy =
+        src->entity_type != 0
+            ? create_entity_header(GCO_HEADER_FULL, src->entity_type, src->layer_number, src->realm,
+                                   src->status, src->visible, src->usage)
+            : create_entity_header(0, 0, 0, 0, 0, 0, 0);
     if (copy != nullptr) copy->realm_id = src->realm_id;
     return gco_checked_copy(GCO_KIND_HEADER, copy, "copy_entity_header");
 }

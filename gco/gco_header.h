@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "gco/create_modes.h"
 #include "gco/entity_types.h"
 
 // The entity type codes, named by the entity-type list (entity_types.h).

@@ -10,8 +10,8 @@ int add_mtime_attribute(GCO_Data* slots, int id, const char* text)
     if (slots == nullptr || id < 0) return -1;
     if (check_attribute_absent(slots, id, GCO_ATTR_MTIME_CODE) != 0) return -2;
     GCO_Attributes* row =
-        create_attributes(1900, 1, GCO_ATTR_MTIME_CODE, ATTR_UNKNOWN, GCO_ATTR_MTIME_NAME, 't', 1,
-                          text != nullptr ? text : "");
+        create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MTIME_CODE, ATTR_UNKNOWN,
+                          GCO_ATTR_MTIME_NAME, 't', 1, text != nullptr ? text : "");
     if (row == nullptr) return -1;
     int result = add_attribute_record(slots, id, row);
     free_attributes(&row);

@@ -33,15 +33,15 @@ GCO_Design* create_design(int mode, ...)
     GCO_Design* d = gco_alloc_record<GCO_Design>(GCO_DESIGN, "create_design");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0) return d;
+    if (m == GCO_MODE_EMPTY) return d;
     const char* name = nullptr;
-    if (m == -1) {
+    if (m == GCO_MODE_DEFAULT) {
         name = "GCODESIGN";
         int32_t now = static_cast<int32_t>(std::time(nullptr));
         d->creation_date = now;
         d->last_modification_date = now;
         d->units = 1.0;
-    } else if (m == 900) {
+    } else if (m == GCO_DESIGN_FULL) {
         va_list ap;
         va_start(ap, mode);
         name = va_arg(ap, const char*);
@@ -81,12 +81,12 @@ GCO_Espace* create_espace(int mode, ...)
     if (e == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&e->mapping);
-    if (m == 0) return e;
+    if (m == GCO_MODE_EMPTY) return e;
     const char* name = nullptr;
-    if (m == -1) {
+    if (m == GCO_MODE_DEFAULT) {
         name = "GCOESPACE";
         e->scale = Vec3{1, 1, 1};
-    } else if (m == 1800) {
+    } else if (m == GCO_ESPACE_FULL) {
         va_list ap;
         va_start(ap, mode);
         name = va_arg(ap, const char*);
@@ -131,16 +131,16 @@ GCO_Detail* create_detail(int mode, ...)
     GCO_Detail* d = gco_alloc_record<GCO_Detail>(GCO_DETAIL, "create_detail");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0 || m == -1) return d;
-    if (m == 2 || m == -2) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return d;
+    if (m == GCO_GROUP_EMPTY || m == GCO_GROUP_EMPTY_ALSO) {
         d->record_type = GCO_GROUP;
         return d;
     }
-    if (m != 2700 && m != 2701) {
+    if (m != GCO_DETAIL_MEMBERS && m != GCO_GROUP_MEMBERS) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_detail");
         return d;
     }
-    if (m == 2701) d->record_type = GCO_GROUP;
+    if (m == GCO_GROUP_MEMBERS) d->record_type = GCO_GROUP;
     va_list ap;
     va_start(ap, mode);
     int n = va_arg(ap, int);
@@ -179,8 +179,8 @@ GCO_Ditto* create_ditto(int mode, ...)
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&d->matrix);
-    if (m == 0 || m == -1) return d;
-    if (m != 2710) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return d;
+    if (m != GCO_DITTO_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_ditto");
         d->matrix = Mat3{};
         return d;
@@ -227,13 +227,13 @@ GCO_Text* create_text(int mode, ...)
     GCO_Text* t = gco_alloc_record<GCO_Text>(GCO_TEXT, "create_text");
     if (t == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0) return t;
-    if (m == -1) {
+    if (m == GCO_MODE_EMPTY) return t;
+    if (m == GCO_MODE_DEFAULT) {
         t->params = GCO_Text_Params{'l', 'b', 0, 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0};
         mat3_identity(&t->orient);
         return t;
     }
-    if (m != 500) {
+    if (m != GCO_TEXT_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_text");
         return t;
     }
@@ -270,6 +270,87 @@ void free_text(GCO_Text** holder)
 
 // ---- material
 
+namespace {
+
+// What a new parameter takes: the arguments of mode 3601 or the parameter of mode 3602.
+struct Parameter_Source {
+    char unknown = 'u';
+    int type = 0;
+    const char* ctype = "";
+    char format = 'c';
+    int numitems = 0;
+    const void* values = nullptr;                 // 3601: values packed at their natural size
+    const GCO_Material_parameter* copy = nullptr; // 3602
+};
+
+// False for a mode outside the table.
+bool read_parameter_source(int16_t m, va_list* ap, Parameter_Source* src)
+{
+    if (m == GCO_PARAMETER_VALUES) {
+        src->unknown = static_cast<char>(va_arg(*ap, int));
+        src->type = va_arg(*ap, int);
+        src->ctype = va_arg(*ap, const char*);
+        src->format = static_cast<char>(va_arg(*ap, int));
+        src->numitems = va_arg(*ap, int);
+        src->values = va_arg(*ap, const void*);
+    } else if (m == GCO_PARAMETER_COPY) {
+        src->copy = va_arg(*ap, const GCO_Material_parameter*);
+        if (src->copy != nullptr) {
+            src->unknown = src->copy->unknown;
+            src->type = src->copy->type;
+            src->ctype = src->copy->ctype;
+            src->format = src->copy->format;
+            src->numitems = src->copy->numitems;
+        }
+    } else if (m != GCO_MODE_EMPTY && m != GCO_MODE_DEFAULT) {
+        return false;
+    }
+    return true;
+}
+
+// Value i from the source into its cell: texts duplicated, the other formats copied at their
+// width. False when a text cannot be copied.
+bool take_parameter_value(GCO_Value_Cell* cell, const Parameter_Source& src, int i, size_t width)
+{
+    if (src.copy != nullptr) {
+        *cell = src.copy->item[i];
+        if (src.format != 't') return true;
+        cell->t = gco_dup_text(src.copy->item[i].t);
+        return cell->t != nullptr;
+    }
+    const char* at = static_cast<const char*>(src.values) + (size_t)i * width;
+    if (src.format != 't') {
+        std::memcpy(cell, at, width);
+        return true;
+    }
+    const char* text;
+    std::memcpy(&text, at, sizeof text);
+    cell->t = gco_dup_text(text);
+    return cell->t != nullptr;
+}
+
+// Name and values of a new parameter; false when memory runs out.
+bool fill_parameter(GCO_Material_parameter* p, const Parameter_Source& src)
+{
+    p->unknown = src.unknown;
+    p->type = src.type;
+    p->format = src.format;
+    p->numitems = static_cast<int16_t>(src.numitems);
+    p->ctype = gco_dup_text(src.ctype);
+    if (p->ctype == nullptr) return false;
+    if (src.numitems <= 0) return true;
+    p->item =
+        static_cast<GCO_Value_Cell*>(gco_calloc((size_t)src.numitems, sizeof(GCO_Value_Cell)));
+    if (p->item == nullptr) return false;
+    size_t width = format_width(src.format);
+    bool given = src.copy != nullptr ? src.copy->item != nullptr : src.values != nullptr;
+    for (int i = 0; given && width > 0 && i < src.numitems; ++i)
+        if (!take_parameter_value(&p->item[i], src, i, width)) return false;
+    return true;
+}
+
+} // namespace
+
 GCO_Material_parameter* create_material_parameter(int mode, ...)
 {
     GCO_Material_parameter* p =
@@ -278,74 +359,21 @@ GCO_Material_parameter* create_material_parameter(int mode, ...)
         print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
         return nullptr;
     }
-    int16_t m = static_cast<int16_t>(mode);
-    char unknown = 'u', format = 'c';
-    int type = 0, numitems = 0;
-    const char* ctype = "";
-    const void* values = nullptr;
-    const GCO_Material_parameter* src = nullptr;
+    Parameter_Source src;
     va_list ap;
     va_start(ap, mode);
-    if (m == 3601) {
-        unknown = static_cast<char>(va_arg(ap, int));
-        type = va_arg(ap, int);
-        ctype = va_arg(ap, const char*);
-        format = static_cast<char>(va_arg(ap, int));
-        numitems = va_arg(ap, int);
-        values = va_arg(ap, const void*);
-    } else if (m == 3602) {
-        src = va_arg(ap, const GCO_Material_parameter*);
-        if (src != nullptr) {
-            unknown = src->unknown;
-            type = src->type;
-            ctype = src->ctype;
-            format = src->format;
-            numitems = src->numitems;
-        }
-    } else if (m != 0 && m != -1) {
-        va_end(ap);
+    bool known = read_parameter_source(static_cast<int16_t>(mode), &ap, &src);
+    va_end(ap);
+    if (!known) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material_parameter");
         return p;
     }
-    va_end(ap);
-    if (numitems < 0 || numitems > GCO_MAX_INT16_COUNT) {
+    if (src.numitems < 0 || src.numitems > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material_parameter");
         std::free(p);
         return nullptr;
     }
-    p->unknown = unknown;
-    p->type = type;
-    p->format = format;
-    p->numitems = static_cast<int16_t>(numitems);
-    p->ctype = gco_dup_text(ctype);
-    bool ok = p->ctype != nullptr;
-    size_t w = format_width(format);
-    if (ok && numitems > 0) {
-        p->item =
-            static_cast<GCO_Value_Cell*>(gco_calloc((size_t)numitems, sizeof(GCO_Value_Cell)));
-        ok = p->item != nullptr;
-        for (int i = 0; ok && i < numitems && w > 0; ++i) {
-            if (src != nullptr) {
-                if (src->item == nullptr) break;
-                p->item[i] = src->item[i];
-                if (format == 't') {
-                    p->item[i].t = gco_dup_text(src->item[i].t);
-                    ok = p->item[i].t != nullptr;
-                }
-            } else if (values != nullptr) {
-                const char* base = static_cast<const char*>(values) + (size_t)i * w;
-                if (format == 't') {
-                    const char* text;
-                    std::memcpy(&text, base, sizeof text);
-                    p->item[i].t = gco_dup_text(text);
-                    ok = p->item[i].t != nullptr;
-                } else {
-                    std::memcpy(&p->item[i], base, w);
-                }
-            }
-        }
-    }
-    if (!ok) {
+    if (!fill_parameter(p, src)) {
         print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
         free_material_parameter(&p);
         return nullptr;
@@ -369,7 +397,7 @@ GCO_Material* create_material(int mode, ...)
     GCO_Material_parameter* const* render = nullptr;
     va_list ap;
     va_start(ap, mode);
-    if (m == 3501 || m == 3502) {
+    if (m == GCO_MATERIAL_COPIES || m == GCO_MATERIAL_TAKES) {
         name = va_arg(ap, const char*);
         family = va_arg(ap, const char*);
         mat->type = static_cast<int16_t>(va_arg(ap, int));
@@ -377,7 +405,7 @@ GCO_Material* create_material(int mode, ...)
         analysis = va_arg(ap, GCO_Material_parameter* const*);
         nr = va_arg(ap, int);
         render = va_arg(ap, GCO_Material_parameter* const*);
-    } else if (m != 0 && m != -1) {
+    } else if (m != GCO_MODE_EMPTY && m != GCO_MODE_DEFAULT) {
         va_end(ap);
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material");
         return mat;
@@ -398,7 +426,9 @@ GCO_Material* create_material(int mode, ...)
         *count = n;
         for (int i = 0; i < n; ++i) {
             if (src[i] == nullptr) continue;
-            (*dst)[i] = m == 3502 ? src[i] : create_material_parameter(3602, src[i]);
+            (*dst)[i] = m == GCO_MATERIAL_TAKES
+                            ? src[i]
+                            : create_material_parameter(GCO_PARAMETER_COPY, src[i]);
             if ((*dst)[i] == nullptr) ok = false;
         }
     };
@@ -450,8 +480,8 @@ int set_num_alloc_attribute(GCO_Data* slots, int slot, int value)
                 list->rows[i].values[0].i = value;
                 return 0;
             }
-    GCO_Attributes* one =
-        create_attributes(1900, 1, GCO_ATTR_NUM_ALLOC, 'k', "NUM_ALLOC", 'i', 1, value);
+    GCO_Attributes* one = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_NUM_ALLOC, 'k',
+                                            "NUM_ALLOC", 'i', 1, value);
     if (one == nullptr) return 0;
     if (slots[slot].attributes != nullptr)
         modify_attributes(&slots[slot].attributes, 'c', &one);
@@ -464,7 +494,7 @@ int set_num_alloc_attribute(GCO_Data* slots, int slot, int value)
 int create_detail_for_slot(GCO_Data* slots, int slot, GCO_Detail* const* holder)
 {
     if (slots == nullptr || slot < 0 || holder == nullptr || *holder == nullptr) return -1;
-    GCO_Detail* d = create_detail(2701, (*holder)->num_ents, (*holder)->ents);
+    GCO_Detail* d = create_detail(GCO_GROUP_MEMBERS, (*holder)->num_ents, (*holder)->ents);
     if (d == nullptr) return -1;
     slots[slot].entity = d;
     set_num_alloc_attribute(slots, slot, d->num_ents);

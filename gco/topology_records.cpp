@@ -54,8 +54,8 @@ GCO_Vertex* create_vertex(int mode, ...)
 {
     GCO_Vertex* v = gco_alloc_record<GCO_Vertex>(GCO_VERTEX, "create_vertex");
     if (v == nullptr) return nullptr;
-    if (mode == 0 || mode == -1) return v;
-    if (mode != 2300) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return v;
+    if (mode != GCO_VERTEX_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_vertex");
         return v;
     }
@@ -83,8 +83,8 @@ GCO_Edge* create_edge(int mode, ...)
 {
     GCO_Edge* e = gco_alloc_record<GCO_Edge>(GCO_EDGE, "create_edge");
     if (e == nullptr) return nullptr;
-    if (mode == 0 || mode == -1) return e;
-    if (mode != 2200) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return e;
+    if (mode != GCO_EDGE_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_edge");
         return e;
     }
@@ -105,8 +105,8 @@ GCO_Face* create_face(int mode, ...)
     GCO_Face* f = gco_alloc_record<GCO_Face>(GCO_FACE, "create_face");
     if (f == nullptr) return nullptr;
     f->dirn = 1;
-    if (mode == 0 || mode == -1) return f;
-    if (mode != 2100) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return f;
+    if (mode != GCO_FACE_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_face");
         return f;
     }
@@ -136,8 +136,8 @@ GCO_Brep* create_bsolid(int mode, ...)
 {
     GCO_Brep* b = gco_alloc_record<GCO_Brep>(GCO_BREP, "create_bsolid");
     if (b == nullptr) return nullptr;
-    if (mode == 0 || mode == -1) return b;
-    if (mode != 2400) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return b;
+    if (mode != GCO_BSOLID_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_bsolid");
         return b;
     }
@@ -166,8 +166,8 @@ GCO_Fsol* create_fsol(int mode, ...)
     GCO_Fsol* s = gco_alloc_record<GCO_Fsol>(GCO_FSOL, "create_fsol");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0 || m == -1) return s;
-    if (m != 2851) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return s;
+    if (m != GCO_FSOL_SIZES) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_fsol");
         return s;
     }
@@ -192,8 +192,8 @@ GCO_Fsol2* create_fsol2(int mode, ...)
     GCO_Fsol2* s = gco_alloc_record<GCO_Fsol2>(GCO_FSOL2, "create_fsol2");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0 || m == -1) return s;
-    if (m != 2861) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return s;
+    if (m != GCO_FSOL2_SIZES) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_fsol2");
         return s;
     }
@@ -243,7 +243,7 @@ GCO_Edge* copy_edge(GCO_Edge* const* holder)
     if (topology_holder_refused(GCO_EDGE, holder, "copy_edge")) return nullptr;
     // Re-created through its mode: faces past nface read -1, the writer's fields restart at 0.
     const GCO_Edge* s = *holder;
-    return create_edge(2200, s->curvid, s->nface, s->faceid, s->vertid);
+    return create_edge(GCO_EDGE_FULL, s->curvid, s->nface, s->faceid, s->vertid);
 }
 
 GCO_Face* copy_face(GCO_Face* const* holder)
@@ -336,7 +336,7 @@ int split_edge_entity(GCO_Data* slots, int edge_id, int curve_id, const Vec3& po
     }
     const int start_id = e->vertid[0];
 
-    GCO_Edge* ne = create_edge(2200, curve_id, e->nface, e->faceid, e->vertid);
+    GCO_Edge* ne = create_edge(GCO_EDGE_FULL, curve_id, e->nface, e->faceid, e->vertid);
     if (ne == nullptr) return -1;
     ne->vertid[0] = new_vertex_id;
     GCO_Data& es = slots[new_edge_id];
@@ -352,7 +352,7 @@ int split_edge_entity(GCO_Data* slots, int edge_id, int curve_id, const Vec3& po
 
     const double org[3] = {point.x, point.y, point.z};
     const int32_t edges[2] = {edge_id, new_edge_id};
-    GCO_Vertex* nv = create_vertex(2300, org, start->solid, 2, edges);
+    GCO_Vertex* nv = create_vertex(GCO_VERTEX_FULL, org, start->solid, 2, edges);
     GCO_Data& vs = slots[new_vertex_id];
     vs.entity = nv;
     if (slots[start_id].header != nullptr) vs.header = copy_entity_header(&slots[start_id].header);

@@ -220,3 +220,82 @@ TEST(GcoAttributeValues, MergesThatStoreNothingReportFailure)
     EXPECT_EQ(u.data.attributes, nullptr);
     free_attributes(&row);
 }
+
+TEST(GcoAttributeValues, MaskRowsFromEveryArgumentFormOwnOnlyTheirBuffer)
+{
+    unsigned char bits[2] = {0x5a, 0x01}; // 9 bits: two bytes
+    const char* as_pointers[3] = {reinterpret_cast<const char*>(intptr_t{9}),
+                                  reinterpret_cast<const char*>(bits), "extra"};
+    const int32_t as_ints[2] = {9, 77};
+    struct Case {
+        const char* what;
+        std::function<GCO_Attributes*()> make;
+        bool has_buffer;
+    } cases[] = {
+        // A third value of a mask row owns nothing: it is read past.
+        {"1900 't' with a third value",
+         [&] {
+             return create_attributes(1900, 1, 1, 'k', "MASK", 't', 3, as_pointers[0], bits,
+                                      "extra");
+         },
+         true},
+        {"1902 't'",
+         [&] { return create_attributes(1902, 1, 1, 'k', "MASK", 't', 2, as_pointers); }, true},
+        // An int array carries no buffer: 77 is never taken for one.
+        {"1902 'i'", [&] { return create_attributes(1902, 1, 1, 'k', "MASK", 'i', 2, as_ints); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GCO_Attributes* list = c.make();
+        ASSERT_NE(list, nullptr);
+        const GCO_Attribute& row = list->rows[0];
+        EXPECT_EQ(row.values[0].i, 9);
+        if (c.has_buffer) {
+            ASSERT_NE(row.values[1].bytes, nullptr);
+            EXPECT_NE(row.values[1].bytes, bits);
+            EXPECT_EQ(row.values[1].bytes[0], 0x5a);
+            EXPECT_EQ(row.values[1].bytes[1], 0x01);
+        } else {
+            EXPECT_EQ(row.values[1].bytes, nullptr);
+        }
+        GCO_Attributes* copy = copy_attributes(&list);
+        EXPECT_TRUE(attributes_equal(list, copy));
+        free_attributes(&copy);
+        free_attributes(&list);
+    }
+    // Memory running out after the row took the caller's buffer: nothing of the caller's is
+    // released, nothing of the row's is left (list, rows, cells, then the buffer copy).
+    for (long budget = 0; budget < 4; ++budget) {
+        GCO_Attributes* list = nullptr;
+        out_of([&] {
+            gco_fail_allocations_after(budget);
+            list =
+                create_attributes(1900, 1, 1, 'k', "MASK", 't', 3, as_pointers[0], bits, "extra");
+            gco_fail_allocations_after(-1);
+        });
+        EXPECT_EQ(list, nullptr) << budget;
+    }
+    EXPECT_EQ(bits[0], 0x5a);
+}
+
+TEST(GcoAttributeValues, RemovingACodeKeepsTheListWhenMemoryRunsOut)
+{
+    Slot s;
+    fill_with_mask(&s, 't');
+    GCO_Attributes* before = copy_attributes(&s.data.attributes);
+    for (long budget = 0; budget < 5; ++budget) {
+        out_of([&] {
+            gco_fail_allocations_after(budget);
+            modify_attributes(&s.data.attributes, 'g', 1001);
+            gco_fail_allocations_after(-1);
+        });
+        EXPECT_TRUE(attributes_equal(s.data.attributes, before)) << budget;
+    }
+    modify_attributes(&s.data.attributes, 'g', 1001);
+    ASSERT_EQ(s.data.attributes->count, 2);
+    EXPECT_EQ(s.row(0).code, 1);
+    EXPECT_EQ(s.row(0).values[1].bytes[0], 0xff);
+    EXPECT_EQ(s.row(1).code, 1002);
+    free_attributes(&before);
+}
