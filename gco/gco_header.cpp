@@ -75,13 +75,6 @@ void free_entity_header(GCO_Header** holder)
     *holder = nullptr;
 }
 
-int check_gco_structure(int kind, const void* holder)
-{
-    if ((gco_entity_type_flags(kind) & GCO_TYPE_CHECKED) == 0 || holder == nullptr) return -1;
-    const void* record = *static_cast<const void* const*>(holder);
-    return record != nullptr ? 0 : -1;
-}
-
 bool gco_wrong_kind(int kind, const void* holder, const char* routine)
 {
     if (holder == nullptr) return false;

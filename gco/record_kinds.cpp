@@ -626,9 +626,6 @@ constexpr Gco_Dump_Routine gco_dump_entry()
 
 #define GCO_ROW_CODE(code, ...)                  code,
 #define GCO_ROW_NAME(code, enum_name, name, ...) #name,
-#define GCO_ROW_FLAGS(code, enum_name, name, Record, role, fields, free_fn, copy_fn, dump_fn,      \
-                      flags)                                                                       \
-    flags,
 #define GCO_ROW_KIND(code, enum_name, name, Record, role, ...)                                     \
     GCO_HAS_KIND_##role(gco_sub_kind<Record>()),
 #define GCO_ROW_FREE(code, enum_name, name, Record, role, fields, free_fn, ...)                    \
@@ -655,7 +652,6 @@ static_assert(codes_in_order(), "the entity-type list names the codes 0, 1, 2 ..
 static_assert(kTypeCount == GCO_MAX_ENTITY_TYPE + 1, "the entity-type list ends at the last type");
 
 const char* const kTypeNames[] = {GCO_ENTITY_TYPES(GCO_ROW_NAME)};
-const unsigned kTypeFlags[] = {GCO_ENTITY_TYPES(GCO_ROW_FLAGS)};
 const Gco_Record_Kind* const kRecordKinds[] = {GCO_ENTITY_TYPES(GCO_ROW_KIND)};
 const Gco_Free_Routine kFreeRoutines[] = {GCO_ENTITY_TYPES(GCO_ROW_FREE)};
 const Gco_Copy_Routine kCopyRoutines[] = {GCO_ENTITY_TYPES(GCO_ROW_COPY)};
@@ -685,11 +681,6 @@ const char* gco_entity_type_name(int entity_type)
     return in_list(entity_type) ? kTypeNames[entity_type] : "";
 }
 
-unsigned gco_entity_type_flags(int entity_type)
-{
-    return in_list(entity_type) ? kTypeFlags[entity_type] : 0u;
-}
-
 void* gco_copy_entity(int entity_type, const void* record)
 {
     if (!in_list(entity_type) || kCopyRoutines[entity_type] == nullptr) return nullptr;
@@ -710,7 +701,7 @@ bool gco_entity_equal(int entity_type, const void* a, const void* b)
 
 Gco_Dump_Routine gco_dump_routine(int entity_type)
 {
-    if (!in_list(entity_type) || (kTypeFlags[entity_type] & GCO_TYPE_NO_SLOT_DUMP) != 0)
+    if (!in_list(entity_type) || (gco_entity_type_flags(entity_type) & GCO_TYPE_NO_SLOT_DUMP) != 0)
         return nullptr;
     return kDumpRoutines[entity_type];
 }

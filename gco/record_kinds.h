@@ -56,8 +56,7 @@ struct Gco_Record_Kind {
 const Gco_Record_Kind* gco_record_kind(int entity_type);
 // The short name of the type in the entity-type list ("point", "open_solid"...); "" outside it.
 const char* gco_entity_type_name(int entity_type);
-// GCO_TYPE_* flags of the type (entity_types.h); 0 outside the list.
-unsigned gco_entity_type_flags(int entity_type);
+// GCO_TYPE_* flags: gco_entity_type_flags (gco_header.h).
 
 // A copy made by the type's copy routine (kw_copy_point, copy_face...), with that routine's
 // checks and messages; null when the type has none or the copy fails.

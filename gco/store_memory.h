@@ -11,7 +11,7 @@ extern long gco_allocations_left;
 
 inline bool gco_allocation_refused()
 {
-    if (gco_allocations_left < 0) return false;
+    if (__builtin_expect(gco_allocations_left < 0, 1)) return false;
     if (gco_allocations_left == 0) return true;
     --gco_allocations_left;
     return false;
