@@ -17,10 +17,21 @@ namespace {
 
 // ---- helpers of the generated code
 
+// Aggregate initializers a member of type T takes: one, or one per element of an array.
+template <class T>
+constexpr size_t gco_initializers()
+{
+    if constexpr (std::is_array_v<T>)
+        return sizeof(T) / sizeof(std::remove_all_extents_t<T>);
+    else
+        return 1;
+}
+
 template <class T>
 constexpr Gco_Field gco_inline_field(const char* name, Gco_Field_Kind kind, size_t offset)
 {
-    return Gco_Field{name, kind, offset, sizeof(T), alignof(T), 0, nullptr, nullptr, nullptr, 0, 0};
+    return Gco_Field{name,    kind,    offset,  sizeof(T), alignof(T), 0,
+                     nullptr, nullptr, nullptr, 0,         0,          gco_initializers<T>()};
 }
 
 template <class P>
@@ -29,7 +40,19 @@ constexpr Gco_Field gco_owned_field(const char* name, Gco_Field_Kind kind, size_
                                     const Gco_Record_Kind* (*sub_kind)() = nullptr)
 {
     return Gco_Field{name,  kind,    offset,   sizeof(P), alignof(P), element_size,
-                     count, nullptr, sub_kind, 0,         0};
+                     count, nullptr, sub_kind, 0,         0,          1};
+}
+
+// An owned member read with the help of another field (a variant's type, a cells' letter) or of
+// two counts (a row table).
+template <class P>
+constexpr Gco_Field gco_tagged_field(const char* name, Gco_Field_Kind kind, size_t offset,
+                                     size_t element_size, size_t (*count)(const void*),
+                                     size_t (*row_length)(const void*), size_t tag_offset,
+                                     size_t tag_size)
+{
+    return Gco_Field{name,  kind,       offset,  sizeof(P),  alignof(P), element_size,
+                     count, row_length, nullptr, tag_offset, tag_size,   1};
 }
 
 template <class T>
@@ -50,6 +73,49 @@ constexpr bool gco_fields_cover(const Gco_Field (&fields)[N])
         end = fields[i].offset + fields[i].size;
     }
     return (end + alignof(T) - 1) / alignof(T) * alignof(T) == sizeof(T);
+}
+
+// Converts to any member type: T{Any, Any, ...} tells how many initializers T takes.
+struct Gco_Any_Initializer {
+    template <class U>
+    constexpr operator U() const;
+};
+
+template <class T, class... Given>
+constexpr size_t gco_aggregate_initializers()
+{
+    if constexpr (requires { T{Given{}..., Gco_Any_Initializer{}}; })
+        return gco_aggregate_initializers<T, Given..., Gco_Any_Initializer>();
+    else
+        return sizeof...(Given);
+}
+
+constexpr bool gco_same_parent(const char* a, const char* b)
+{
+    // "params.width" and "params.slant" share the parent "params"
+    for (; *a != '\0' && *a != '.'; ++a, ++b)
+        if (*a != *b) return false;
+    return *a == '.' && *b == '.';
+}
+
+constexpr bool gco_nested(const char* name)
+{
+    for (; *name != '\0'; ++name)
+        if (*name == '.') return true;
+    return false;
+}
+
+// Initializers the listed fields account for; the members of one nested structure count once.
+template <size_t N>
+constexpr size_t gco_listed_initializers(const Gco_Field (&fields)[N])
+{
+    size_t n = 0;
+    for (size_t i = 0; i < N; ++i) {
+        bool continues = i > 0 && gco_nested(fields[i].name) &&
+                         gco_same_parent(fields[i - 1].name, fields[i].name);
+        if (!continues) n += gco_nested(fields[i].name) ? 1 : fields[i].initializers;
+    }
+    return n;
 }
 
 template <class T>
@@ -294,41 +360,17 @@ int gco_tag_value(const T& tag)
                                         sizeof(GCO_POINTEE(f)), GCO_COUNT_FN(n),                   \
                                         gco_sub_kind<GCO_POINTEE(f)>),
 #define GCO_DESC_VARIANT(f, tag)                                                                   \
-    Gco_Field{#f,                                                                                  \
-              Gco_Field_Kind::variant,                                                             \
-              offsetof(Rec, f),                                                                    \
-              sizeof(void*),                                                                       \
-              alignof(void*),                                                                      \
-              0,                                                                                   \
-              nullptr,                                                                             \
-              nullptr,                                                                             \
-              nullptr,                                                                             \
-              offsetof(Rec, tag),                                                                  \
-              sizeof(GCO_MEMBER_TYPE(tag))},
+    gco_tagged_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::variant, offsetof(Rec, f), 0,         \
+                                         nullptr, nullptr, offsetof(Rec, tag),                     \
+                                         sizeof(GCO_MEMBER_TYPE(tag))),
 #define GCO_DESC_ROWS(f, nrows, length)                                                            \
-    Gco_Field{#f,                                                                                  \
-              Gco_Field_Kind::rows,                                                                \
-              offsetof(Rec, f),                                                                    \
-              sizeof(GCO_MEMBER_TYPE(f)),                                                          \
-              alignof(GCO_MEMBER_TYPE(f)),                                                         \
-              sizeof(std::remove_pointer_t<GCO_POINTEE(f)>),                                       \
-              GCO_COUNT_FN(nrows),                                                                 \
-              GCO_COUNT_FN(length),                                                                \
-              nullptr,                                                                             \
-              0,                                                                                   \
-              0},
+    gco_tagged_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::rows, offsetof(Rec, f),               \
+                                         sizeof(std::remove_pointer_t<GCO_POINTEE(f)>),            \
+                                         GCO_COUNT_FN(nrows), GCO_COUNT_FN(length), 0, 0),
 #define GCO_DESC_CELLS(f, n, letter)                                                               \
-    Gco_Field{#f,                                                                                  \
-              Gco_Field_Kind::cells,                                                               \
-              offsetof(Rec, f),                                                                    \
-              sizeof(GCO_MEMBER_TYPE(f)),                                                          \
-              alignof(GCO_MEMBER_TYPE(f)),                                                         \
-              sizeof(GCO_Value_Cell),                                                              \
-              GCO_COUNT_FN(n),                                                                     \
-              nullptr,                                                                             \
-              nullptr,                                                                             \
-              offsetof(Rec, letter),                                                               \
-              sizeof(GCO_MEMBER_TYPE(letter))},
+    gco_tagged_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::cells, offsetof(Rec, f),              \
+                                         sizeof(GCO_Value_Cell), GCO_COUNT_FN(n), nullptr,         \
+                                         offsetof(Rec, letter), sizeof(GCO_MEMBER_TYPE(letter))),
 #define GCO_DESC_CACHE(f, release)                                                                 \
     gco_owned_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::cache, offsetof(Rec, f), 0, nullptr),
 
@@ -476,6 +518,9 @@ int gco_tag_value(const T& tag)
     };                                                                                             \
     static_assert(gco_fields_cover<Type>(Gco_Ops_##name::fields),                                  \
                   #Type ": its field list does not name every field of the structure in order");   \
+    static_assert(gco_listed_initializers(Gco_Ops_##name::fields) ==                               \
+                      gco_aggregate_initializers<Type>(),                                          \
+                  #Type ": its structure has a member its field list does not name");              \
     const Gco_Record_Kind kKind_##name = {#name, sizeof(Type), Gco_Ops_##name::fields,             \
                                           std::size(Gco_Ops_##name::fields)};                      \
     }                                                                                              \

@@ -41,6 +41,7 @@ struct Gco_Field {
     const Gco_Record_Kind* (*sub_kind)();     // record, record_array, elements
     size_t tag_offset;                        // variant: type field; cells: letter field
     size_t tag_size;
+    size_t initializers; // the aggregate initializers the member takes (array elements)
 };
 
 struct Gco_Record_Kind {

@@ -132,7 +132,7 @@ GCO_Detail* create_detail(int mode, ...)
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return d;
-    if (m == GCO_GROUP_EMPTY || m == GCO_GROUP_EMPTY_ALSO) {
+    if (m == GCO_GROUP_EMPTY || m == GCO_GROUP_DEFAULT) {
         d->record_type = GCO_GROUP;
         return d;
     }
