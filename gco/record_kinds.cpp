@@ -17,6 +17,13 @@ namespace {
 
 // ---- helpers of the generated code
 
+constexpr bool gco_id_kind(Gco_Field_Kind kind)
+{
+    return kind == Gco_Field_Kind::id || kind == Gco_Field_Kind::signed_id ||
+           kind == Gco_Field_Kind::id_array || kind == Gco_Field_Kind::signed_id_array ||
+           kind == Gco_Field_Kind::variant; // a variant's record is known only at run time
+}
+
 // Aggregate initializers a member of type T takes: one, or one per element of an array.
 template <class T>
 constexpr size_t gco_initializers()
@@ -30,8 +37,19 @@ constexpr size_t gco_initializers()
 template <class T>
 constexpr Gco_Field gco_inline_field(const char* name, Gco_Field_Kind kind, size_t offset)
 {
-    return Gco_Field{name,    kind,    offset,  sizeof(T), alignof(T), 0,
-                     nullptr, nullptr, nullptr, 0,         0,          gco_initializers<T>()};
+    return Gco_Field{name,
+                     kind,
+                     offset,
+                     sizeof(T),
+                     alignof(T),
+                     0,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     0,
+                     0,
+                     gco_initializers<T>(),
+                     gco_id_kind(kind)};
 }
 
 template <class P>
@@ -39,8 +57,8 @@ constexpr Gco_Field gco_owned_field(const char* name, Gco_Field_Kind kind, size_
                                     size_t element_size, size_t (*count)(const void*),
                                     const Gco_Record_Kind* (*sub_kind)() = nullptr)
 {
-    return Gco_Field{name,  kind,    offset,   sizeof(P), alignof(P), element_size,
-                     count, nullptr, sub_kind, 0,         0,          1};
+    return Gco_Field{name,    kind,     offset, sizeof(P), alignof(P), element_size,     count,
+                     nullptr, sub_kind, 0,      0,         1,          gco_id_kind(kind)};
 }
 
 // An owned member read with the help of another field (a variant's type, a cells' letter) or of
@@ -51,8 +69,30 @@ constexpr Gco_Field gco_tagged_field(const char* name, Gco_Field_Kind kind, size
                                      size_t (*row_length)(const void*), size_t tag_offset,
                                      size_t tag_size)
 {
-    return Gco_Field{name,  kind,       offset,  sizeof(P),  alignof(P), element_size,
-                     count, row_length, nullptr, tag_offset, tag_size,   1};
+    return Gco_Field{name,         kind,  offset,           sizeof(P), alignof(P),
+                     element_size, count, row_length,       nullptr,   tag_offset,
+                     tag_size,     1,     gco_id_kind(kind)};
+}
+
+// The generated operations of a described structure (specialised with each Gco_Ops_<name>).
+template <class T>
+struct Gco_Ops_Of;
+
+// True when a record of the described structure T may hold a gco id, itself or in what it owns.
+template <class T>
+constexpr bool gco_holds_ids()
+{
+    for (const Gco_Field& f : Gco_Ops_Of<T>::type::fields)
+        if (f.holds_ids) return true;
+    return false;
+}
+
+// The field of an owned record or structure, which holds ids when its kind may.
+template <class Sub>
+constexpr Gco_Field gco_owning(Gco_Field field)
+{
+    field.holds_ids = gco_holds_ids<Sub>();
+    return field;
 }
 
 template <class T>
@@ -348,17 +388,17 @@ int gco_tag_value(const T& tag)
 #define GCO_DESC_TXT(f)                                                                            \
     gco_owned_field<char*>(#f, Gco_Field_Kind::text, offsetof(Rec, f), 1, nullptr),
 #define GCO_DESC_REC(f)                                                                            \
-    gco_owned_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::record, offsetof(Rec, f),              \
-                                        sizeof(GCO_POINTEE(f)), nullptr,                           \
-                                        gco_sub_kind<GCO_POINTEE(f)>),
+    gco_owning<GCO_POINTEE(f)>(gco_owned_field<GCO_MEMBER_TYPE(f)>(                                \
+        #f, Gco_Field_Kind::record, offsetof(Rec, f), sizeof(GCO_POINTEE(f)), nullptr,             \
+        gco_sub_kind<GCO_POINTEE(f)>)),
 #define GCO_DESC_RECS(f, n)                                                                        \
-    gco_owned_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::record_array, offsetof(Rec, f),        \
-                                        sizeof(GCO_POINTEE(f)), GCO_COUNT_FN(n),                   \
-                                        gco_sub_kind<std::remove_pointer_t<GCO_POINTEE(f)>>),
+    gco_owning<std::remove_pointer_t<GCO_POINTEE(f)>>(gco_owned_field<GCO_MEMBER_TYPE(f)>(         \
+        #f, Gco_Field_Kind::record_array, offsetof(Rec, f), sizeof(GCO_POINTEE(f)),                \
+        GCO_COUNT_FN(n), gco_sub_kind<std::remove_pointer_t<GCO_POINTEE(f)>>)),
 #define GCO_DESC_ELEMS(f, n)                                                                       \
-    gco_owned_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::elements, offsetof(Rec, f),            \
-                                        sizeof(GCO_POINTEE(f)), GCO_COUNT_FN(n),                   \
-                                        gco_sub_kind<GCO_POINTEE(f)>),
+    gco_owning<GCO_POINTEE(f)>(gco_owned_field<GCO_MEMBER_TYPE(f)>(                                \
+        #f, Gco_Field_Kind::elements, offsetof(Rec, f), sizeof(GCO_POINTEE(f)), GCO_COUNT_FN(n),   \
+        gco_sub_kind<GCO_POINTEE(f)>)),
 #define GCO_DESC_VARIANT(f, tag)                                                                   \
     gco_tagged_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::variant, offsetof(Rec, f), 0,         \
                                          nullptr, nullptr, offsetof(Rec, tag),                     \
@@ -515,6 +555,10 @@ int gco_tag_value(const T& tag)
             FIELDS(GCO_EQ)                                                                         \
             return true;                                                                           \
         }                                                                                          \
+    };                                                                                             \
+    template <>                                                                                    \
+    struct Gco_Ops_Of<Type> {                                                                      \
+        using type = Gco_Ops_##name;                                                               \
     };                                                                                             \
     static_assert(gco_fields_cover<Type>(Gco_Ops_##name::fields),                                  \
                   #Type ": its field list does not name every field of the structure in order");   \
@@ -785,6 +829,7 @@ void visit_id_run(int32_t* ids, size_t n, Gco_Field_Kind kind, const Gco_Field& 
 // The ids of one field, and of the records and structures it owns.
 void visit_field_ids(void* record, const Gco_Field& field, Gco_Id_Visitor visit, void* context)
 {
+    if (!field.holds_ids) return; // nothing it holds or owns can be a gco id
     switch (field.kind) {
     case Gco_Field_Kind::id:
     case Gco_Field_Kind::signed_id:

@@ -42,6 +42,7 @@ struct Gco_Field {
     size_t tag_offset;                        // variant: type field; cells: letter field
     size_t tag_size;
     size_t initializers; // the aggregate initializers the member takes (array elements)
+    bool holds_ids;      // the member is, or owns a record that may hold, a gco id
 };
 
 struct Gco_Record_Kind {

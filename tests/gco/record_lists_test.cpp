@@ -605,7 +605,13 @@ TEST(GcoRecordLists, FieldWalkGivesKindsAndCountsOfOneRecord)
         {"direction", K::array, 3},   {"edgecurve", K::record_array, 3},
         {"dirn", K::value, 1}};
     EXPECT_EQ(seen, want);
-    EXPECT_STREQ(gco_record_kind(GCO_FACE)->fields[7].sub_kind()->name, "pcurve");
+    const Gco_Field* fields = gco_record_kind(GCO_FACE)->fields;
+    EXPECT_STREQ(fields[7].sub_kind()->name, "pcurve");
+    // The id walk passes over what can hold no id: the edge curves, the plain arrays.
+    EXPECT_TRUE(fields[1].holds_ids && fields[5].holds_ids);
+    EXPECT_FALSE(fields[4].holds_ids || fields[7].holds_ids);
+    // A generator's record is known only when it is read.
+    EXPECT_TRUE(gco_record_kind(GCO_TCYLINDER)->fields[3].holds_ids);
     free_face(&face);
 }
 
