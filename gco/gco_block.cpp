@@ -267,7 +267,13 @@ int set_gco_read_leg_code(GCO_Block* block, int code)
         print_error_message("set_gco_read_leg_code - failed to create DESIGN header\n");
         return -1;
     }
-    s.entity = create_design(-1);
+    s.entity = create_design(GCO_MODE_DEFAULT);
+    if (s.entity == nullptr) {
+        // No design: the slot is given back as it was.
+        std::free(s.header);
+        s.header = nullptr;
+        return -1;
+    }
     s.he_id = 1;
     result = add_int_attribute_k_u(block->gco_data, slot, GCO_ATTR_READ_LEG_CODE,
                                    "KW_ATTR_READ_LEG_CODE", code, 'k');
