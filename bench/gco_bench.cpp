@@ -1,6 +1,8 @@
-// Block growth with the callers' margins, and pcurve create / copy / free.
+// Block growth with the callers' margins, pcurve create / copy / free, and the generated deep
+// copy and gco id walk of a face.
 #include <benchmark/benchmark.h>
 
+#include "gco/record_kinds.h"
 #include "gco/records.h"
 
 namespace {
@@ -44,7 +46,8 @@ void BM_PcurveCreateCopyFree(benchmark::State& state)
     const double origin[3] = {0, 0, 0}, ext[2] = {0, 17};
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
-            GCO_Pcurve* p = create_pcurve(702, 3, 20, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+            GCO_Pcurve* p =
+                create_pcurve(GCO_PCURVE_NURBS, 3, 20, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
             GCO_Pcurve* c = copy_pcurve(&p);
             free_pcurve(&p);
             free_pcurve(&c);
@@ -54,5 +57,42 @@ void BM_PcurveCreateCopyFree(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_PcurveCreateCopyFree)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A face of one loop of 8 edges, each with a 6-pole edge curve.
+GCO_Face* bench_face()
+{
+    double pts[24];
+    for (int i = 0; i < 24; ++i) pts[i] = i * 0.25;
+    GCO_Face* f = create_face(GCO_FACE_FULL, 1, 2, 1, 8, 1);
+    f->nedges[0] = 8;
+    for (int i = 0; i < 8; ++i) {
+        f->edgeptr[i] = i % 2 == 0 ? 10 + i : -(10 + i);
+        f->edgecurve[i] = create_pcurve(GCO_PCURVE_BSPLINE, 3, 6, pts);
+    }
+    return f;
+}
+
+void BM_FaceCopyFree(benchmark::State& state)
+{
+    GCO_Face* face = bench_face();
+    for (auto _ : state) {
+        GCO_Face* c = copy_face(&face);
+        benchmark::DoNotOptimize(c);
+        free_face(&c);
+    }
+    free_face(&face);
+}
+BENCHMARK(BM_FaceCopyFree);
+
+void BM_VisitFaceIds(benchmark::State& state)
+{
+    GCO_Face* face = bench_face();
+    long sum = 0;
+    for (auto _ : state)
+        gco_visit_ids(GCO_FACE, face, [&](const Gco_Id_Ref& ref) { sum += gco_id_of(ref); });
+    benchmark::DoNotOptimize(sum);
+    free_face(&face);
+}
+BENCHMARK(BM_VisitFaceIds);
 
 } // namespace

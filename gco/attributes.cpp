@@ -42,7 +42,7 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
     dst->values = nullptr;
     if (src->nvalues < 1) return true;
     dst->values =
-        static_cast<GCO_Value_Cell*>(std::calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
+        static_cast<GCO_Value_Cell*>(gco_calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
     if (dst->values == nullptr) return false;
     if (src->values == nullptr) return true;
     if (is_mask_row(src)) {
@@ -52,7 +52,7 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
             const unsigned char* buf = src->values[1].bytes;
             size_t n = mask_bytes(src->values[0].i);
             if (buf != nullptr) {
-                unsigned char* copy = static_cast<unsigned char*>(std::calloc(n > 0 ? n : 1, 1));
+                unsigned char* copy = static_cast<unsigned char*>(gco_calloc(n > 0 ? n : 1, 1));
                 if (copy == nullptr) {
                     std::free(dst->values);
                     dst->values = nullptr;
@@ -81,6 +81,27 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
     return true;
 }
 
+// Releases the value array of a row and what its cells own: the texts of a 't' row, the buffer
+// of a mask row (whose first cell is its bit count, whatever its letter).
+void release_row_values(GCO_Attribute* row)
+{
+    if (row->values != nullptr) {
+        if (is_mask_row(row)) {
+            if (row->nvalues >= 2) std::free(row->values[1].bytes);
+        } else if (row->value_type == 't') {
+            for (int i = 0; i < row->nvalues; ++i) std::free(row->values[i].t);
+        }
+    }
+    std::free(row->values);
+    row->values = nullptr;
+}
+
+// A row whose cells are texts: letter 't' and not the mask form.
+bool is_text_row(const GCO_Attribute* row)
+{
+    return row->value_type == 't' && !is_mask_row(row);
+}
+
 GCO_Attributes* attributes_of(GCO_Data* slots, int id)
 {
     if (slots == nullptr || id < 0) return nullptr;
@@ -105,7 +126,7 @@ bool append_rows(GCO_Attributes* list, const GCO_Attribute* rows, int n, const c
     }
     int old = list->rows != nullptr ? list->count : 0;
     GCO_Attribute* fresh =
-        static_cast<GCO_Attribute*>(std::malloc(((size_t)old + (size_t)n) * sizeof(GCO_Attribute)));
+        static_cast<GCO_Attribute*>(gco_malloc(((size_t)old + (size_t)n) * sizeof(GCO_Attribute)));
     if (fresh == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
@@ -125,64 +146,91 @@ bool append_rows(GCO_Attributes* list, const GCO_Attribute* rows, int n, const c
     return true;
 }
 
+// Value cells for a row of nvalues values (at least one cell when `always`); false when memory
+// runs out.
+bool allocate_cells(GCO_Attribute* row, bool always)
+{
+    if (row->nvalues < 1 && !always) return true;
+    size_t n = row->nvalues > 0 ? (size_t)row->nvalues : 1;
+    row->values = static_cast<GCO_Value_Cell*>(gco_calloc(n, sizeof(GCO_Value_Cell)));
+    return row->values != nullptr;
+}
+
+// Gives a mask row its own copy of the buffer its second cell points to (the caller's), or no
+// buffer when the low 32 bits of that cell are 0: a caller may pass the int 0 for none. False
+// when the copy cannot be made; the row then holds no buffer.
+bool own_mask_buffer(GCO_Attribute* row, const void* given)
+{
+    GCO_Value_Cell& cell = row->values[1];
+    cell.raw = 0;
+    if ((uint32_t)((uintptr_t)given & 0xffffffffu) == 0) return true;
+    size_t n = mask_bytes(row->values[0].i);
+    unsigned char* own = static_cast<unsigned char*>(gco_calloc(n > 0 ? n : 1, 1));
+    if (own == nullptr) return false;
+    std::memcpy(own, given, n);
+    cell.bytes = own;
+    return true;
+}
+
+// Mode 1900 for a mask row: the bit count (an int; a pointer-sized argument with letter 't'),
+// then the caller's buffer, which the row copies. Further values own nothing: their arguments
+// are read past and their cells stay 0.
+bool fill_mask_row_1900(GCO_Attribute* row, va_list* ap)
+{
+    if (!allocate_cells(row, false)) return false;
+    const void* buffer = nullptr;
+    for (int i = 0; i < row->nvalues; ++i) {
+        bool pointer_sized = row->value_type == 't' || i == 1;
+        intptr_t v = pointer_sized ? (intptr_t)va_arg(*ap, const void*) : va_arg(*ap, int);
+        if (i == 0) row->values[0].i = (int32_t)v;
+        if (i == 1) buffer = (const void*)v;
+    }
+    return row->nvalues < 2 || own_mask_buffer(row, buffer);
+}
+
+// Mode 1902 for a mask row: element 0 of the array is the bit count; with letter 't' element 1
+// is the buffer, which the row copies (an int array holds no buffer).
+bool fill_mask_row_1902(GCO_Attribute* row, va_list* ap)
+{
+    const void* array = va_arg(*ap, const void*);
+    if (!allocate_cells(row, true)) return false;
+    if (array == nullptr || row->nvalues < 1) return true;
+    if (row->value_type == 'i') {
+        row->values[0].i = static_cast<const int32_t*>(array)[0];
+        return true;
+    }
+    const char* const* pointers = static_cast<const char* const*>(array);
+    row->values[0].i = (int32_t)(intptr_t)pointers[0];
+    return row->nvalues < 2 || own_mask_buffer(row, pointers[1]);
+}
+
 bool fill_row_1900(GCO_Attribute* row, va_list* ap)
 {
-    int nvalues = row->nvalues;
-    if (nvalues >= 1) {
-        row->values =
-            static_cast<GCO_Value_Cell*>(std::calloc((size_t)nvalues, sizeof(GCO_Value_Cell)));
-        if (row->values == nullptr) return false;
-    }
-    switch (row->value_type) {
-    case 'c':
-        for (int i = 0; i < nvalues; ++i) row->values[i].c = static_cast<char>(va_arg(*ap, int));
-        break;
-    case 'd':
-        for (int i = 0; i < nvalues; ++i) row->values[i].d = va_arg(*ap, double);
-        break;
-    case 'f':
-    case 'i':
-        for (int i = 0; i < nvalues; ++i) {
-            // A pointer-sized argument in the second place of a mask row is its byte buffer.
-            if (is_mask_row(row) && i == 1)
-                row->values[i].bytes = static_cast<unsigned char*>(va_arg(*ap, void*));
-            else
-                row->values[i].i = va_arg(*ap, int);
+    if (!allocate_cells(row, false)) return false;
+    for (int i = 0; i < row->nvalues; ++i) {
+        GCO_Value_Cell& cell = row->values[i];
+        switch (row->value_type) {
+        case 'c': cell.c = static_cast<char>(va_arg(*ap, int)); break;
+        case 'd': cell.d = va_arg(*ap, double); break;
+        case 'f':
+        case 'i': cell.i = va_arg(*ap, int); break;
+        case 's': cell.s = static_cast<int16_t>(va_arg(*ap, int)); break;
+        case 't':
+            cell.t = gco_dup_text(va_arg(*ap, const char*));
+            if (cell.t == nullptr) return false;
+            break;
+        default: return true; // other letters take no value arguments
         }
-        break;
-    case 's':
-        for (int i = 0; i < nvalues; ++i) row->values[i].s = static_cast<int16_t>(va_arg(*ap, int));
-        break;
-    case 't':
-        for (int i = 0; i < nvalues; ++i) {
-            const char* t = va_arg(*ap, const char*);
-            if (is_mask_row(row) && i == 1) {
-                row->values[i].bytes = (unsigned char*)t;
-                continue;
-            }
-            if (is_mask_row(row) && i == 0) {
-                row->values[i].raw = 0;
-                row->values[i].i = (int32_t)(intptr_t)t;
-                continue;
-            }
-            row->values[i].t = gco_dup_text(t);
-            if (row->values[i].t == nullptr) return false;
-        }
-        break;
-    default: break;
     }
     return true;
 }
 
 bool fill_row_1902(GCO_Attribute* row, va_list* ap)
 {
-    int nvalues = row->nvalues;
     const void* array = va_arg(*ap, const void*);
-    row->values = static_cast<GCO_Value_Cell*>(
-        std::calloc(nvalues > 0 ? (size_t)nvalues : 1, sizeof(GCO_Value_Cell)));
-    if (row->values == nullptr) return false;
+    if (!allocate_cells(row, true)) return false;
     if (array == nullptr) return true;
-    for (int i = 0; i < nvalues; ++i) {
+    for (int i = 0; i < row->nvalues; ++i) {
         GCO_Value_Cell& cell = row->values[i];
         switch (row->value_type) {
         case 'c': cell.c = static_cast<const char*>(array)[i]; break;
@@ -194,8 +242,45 @@ bool fill_row_1902(GCO_Attribute* row, va_list* ap)
             cell.t = gco_dup_text(static_cast<const char* const*>(array)[i]);
             if (cell.t == nullptr) return false;
             break;
-        default: break;
+        default: return true;
         }
+    }
+    return true;
+}
+
+// Reads one row of mode 1900 or 1902 from the arguments: code, flag, name, letter, count, then
+// the values. False after its error report.
+bool read_row(GCO_Attribute* row, int mode, va_list* ap)
+{
+    row->code = va_arg(*ap, int);
+    row->unknown = static_cast<char>(va_arg(*ap, int));
+    set_row_name(row, va_arg(*ap, const char*));
+    row->value_type = static_cast<char>(va_arg(*ap, int));
+    int nvalues = va_arg(*ap, int);
+    if (nvalues < 0 || nvalues > GCO_MAX_INT16_COUNT) {
+        print_gco_error(GCO_ERR_CREATE_ARG, "create_attributes");
+        return false;
+    }
+    row->nvalues = static_cast<int16_t>(nvalues);
+    bool by_value = mode == GCO_ATTRIBUTES_VALUES;
+    bool filled = is_mask_row(row)
+                      ? (by_value ? fill_mask_row_1900(row, ap) : fill_mask_row_1902(row, ap))
+                      : (by_value ? fill_row_1900(row, ap) : fill_row_1902(row, ap));
+    if (!filled) print_gco_error(GCO_ERR_ALLOC, "create_attributes");
+    return filled;
+}
+
+// The n rows of mode 1900 or 1902 into an empty list; false after an error report.
+bool rows_from_arguments(GCO_Attributes* list, int mode, int n, va_list* ap)
+{
+    list->rows = static_cast<GCO_Attribute*>(gco_calloc((size_t)n, sizeof(GCO_Attribute)));
+    if (list->rows == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, "create_attributes");
+        return false;
+    }
+    for (int r = 0; r < n; ++r) {
+        list->count = static_cast<int16_t>(r + 1);
+        if (!read_row(&list->rows[r], mode, ap)) return false;
     }
     return true;
 }
@@ -208,31 +293,20 @@ void free_attribute(GCO_Attribute* row)
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_attribute");
         return;
     }
-    if (row->values != nullptr) {
-        if (is_mask_row(row)) {
-            if (row->nvalues >= 2) std::free(row->values[1].bytes);
-        } else if (row->value_type == 't') {
-            for (int i = 0; i < row->nvalues; ++i) std::free(row->values[i].t);
-        }
-    }
-    std::free(row->values);
-    row->values = nullptr;
+    release_row_values(row);
 }
 
 GCO_Attributes* create_attributes(int mode, int n, ...)
 {
-    GCO_Attributes* list = static_cast<GCO_Attributes*>(std::calloc(1, sizeof(GCO_Attributes)));
+    GCO_Attributes* list = static_cast<GCO_Attributes*>(gco_calloc(1, sizeof(GCO_Attributes)));
     if (list == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_attributes");
         return nullptr;
     }
-    if (mode == 0 || mode == -1) return list;
-    if (mode != 1900 && mode != 1901 && mode != 1902) {
-        print_gco_error(GCO_ERR_CREATE_ARG, "create_attributes");
-        std::free(list);
-        return nullptr;
-    }
-    if (n < 0 || n > GCO_MAX_INT16_COUNT) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return list;
+    bool known = mode == GCO_ATTRIBUTES_VALUES || mode == GCO_ATTRIBUTES_COPY ||
+                 mode == GCO_ATTRIBUTES_ARRAYS;
+    if (!known || n < 0 || n > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_attributes");
         std::free(list);
         return nullptr;
@@ -240,148 +314,111 @@ GCO_Attributes* create_attributes(int mode, int n, ...)
     if (n == 0) return list;
     va_list ap;
     va_start(ap, n);
-    bool ok = true;
-    if (mode == 1901) {
+    bool ok;
+    if (mode == GCO_ATTRIBUTES_COPY) {
         const GCO_Attribute* src = va_arg(ap, const GCO_Attribute*);
-        if (src == nullptr) {
-            ok = false;
-        } else {
-            ok = append_rows(list, src, n, "create_attributes");
-        }
-        va_end(ap);
-        if (!ok) {
-            print_gco_error(GCO_ERR_ALLOC, "create_attributes");
-            free_attributes(&list);
-            return nullptr;
-        }
-        return list;
-    }
-    list->rows = static_cast<GCO_Attribute*>(std::calloc((size_t)n, sizeof(GCO_Attribute)));
-    if (list->rows == nullptr) {
-        va_end(ap);
-        print_gco_error(GCO_ERR_ALLOC, "create_attributes");
-        std::free(list);
-        return nullptr;
-    }
-    for (int r = 0; r < n && ok; ++r) {
-        GCO_Attribute* row = &list->rows[r];
-        row->code = va_arg(ap, int);
-        row->unknown = static_cast<char>(va_arg(ap, int));
-        set_row_name(row, va_arg(ap, const char*));
-        row->value_type = static_cast<char>(va_arg(ap, int));
-        int nvalues = va_arg(ap, int);
-        list->count = static_cast<int16_t>(r + 1);
-        if (nvalues < 0 || nvalues > GCO_MAX_INT16_COUNT) {
-            print_gco_error(GCO_ERR_CREATE_ARG, "create_attributes");
-            row->nvalues = 0;
-            ok = false;
-            break;
-        }
-        row->nvalues = static_cast<int16_t>(nvalues);
-        if (!(mode == 1900 ? fill_row_1900(row, &ap) : fill_row_1902(row, &ap))) {
-            print_gco_error(GCO_ERR_ALLOC, "create_attributes");
-            ok = false;
-        }
-        // A caller may pass the int 0 for a null mask buffer. A given buffer stays the caller's:
-        // the row keeps its own copy.
-        if (mode == 1900 && ok && is_mask_row(row) && row->nvalues >= 2 && row->values != nullptr) {
-            if ((uint32_t)(row->values[1].raw & 0xffffffffu) == 0) {
-                row->values[1].raw = 0;
-            } else {
-                const unsigned char* given = row->values[1].bytes;
-                size_t nbytes = mask_bytes(row->values[0].i);
-                unsigned char* own =
-                    static_cast<unsigned char*>(std::calloc(nbytes > 0 ? nbytes : 1, 1));
-                row->values[1].bytes = own;
-                if (own == nullptr) {
-                    print_gco_error(GCO_ERR_ALLOC, "create_attributes");
-                    ok = false;
-                } else {
-                    std::memcpy(own, given, nbytes);
-                }
-            }
-        }
+        ok = src != nullptr && append_rows(list, src, n, "create_attributes");
+        if (!ok) print_gco_error(GCO_ERR_ALLOC, "create_attributes");
+    } else {
+        ok = rows_from_arguments(list, mode, n, &ap);
     }
     va_end(ap);
-    if (!ok) {
-        free_attributes(&list);
-        return nullptr;
-    }
+    if (!ok) free_attributes(&list);
     return list;
 }
+
+namespace {
+
+// '=': the holder's list replaced by a copy of the source's.
+GCO_Attributes* replace_list(GCO_Attributes** holder, GCO_Attributes** source)
+{
+    if (check_gco_structure(GCO_KIND_ATTRIBUTES, source) != 0)
+        print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
+    if (source == nullptr || *source == nullptr || holder == nullptr)
+        return holder ? *holder : nullptr;
+    GCO_Attributes* copy = copy_attributes(source);
+    if (check_gco_structure(GCO_KIND_ATTRIBUTES, &copy) != 0) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
+        return *holder;
+    }
+    if (*holder != nullptr) free_attributes(holder);
+    *holder = copy;
+    return *holder;
+}
+
+// True, after the code 1 report, when the holder holds no list to change.
+bool no_list(GCO_Attributes** holder)
+{
+    if (holder != nullptr && *holder != nullptr) return false;
+    print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
+    return true;
+}
+
+// 'c': copies of the source's rows appended.
+GCO_Attributes* append_list(GCO_Attributes** holder, GCO_Attributes** source)
+{
+    if (no_list(holder)) return holder ? *holder : nullptr;
+    if (source == nullptr || *source == nullptr) {
+        print_gco_error(GCO_ERR_NULL_POINTER, "modify_attributes");
+        return *holder;
+    }
+    const GCO_Attributes* src = *source;
+    if (src->count > 0 && src->rows != nullptr)
+        append_rows(*holder, src->rows, src->count, "modify_attributes");
+    return *holder;
+}
+
+// 'e': a copy of one row appended.
+GCO_Attributes* append_row(GCO_Attributes** holder, const GCO_Attribute* row)
+{
+    if (no_list(holder)) return holder ? *holder : nullptr;
+    if (row == nullptr) {
+        print_gco_error(GCO_ERR_NULL_POINTER, "modify_attributes");
+        return *holder;
+    }
+    append_rows(*holder, row, 1, "modify_attributes");
+    return *holder;
+}
+
+// 'g': every row of the code removed. The list is rebuilt from the other rows; when memory runs
+// out on the way the list stays as it was.
+GCO_Attributes* remove_code(GCO_Attributes** holder, int code)
+{
+    if (no_list(holder)) return nullptr;
+    GCO_Attributes* fresh = create_attributes(GCO_MODE_EMPTY, 0);
+    if (fresh == nullptr) return *holder;
+    const GCO_Attributes* old = *holder;
+    for (int i = 0; i < old->count; ++i) {
+        if (old->rows[i].code == code) continue;
+        if (!append_rows(fresh, &old->rows[i], 1, "modify_attributes")) {
+            free_attributes(&fresh);
+            return *holder;
+        }
+    }
+    free_attributes(holder);
+    *holder = fresh;
+    return *holder;
+}
+
+} // namespace
 
 GCO_Attributes* modify_attributes(GCO_Attributes** holder, int mode, ...)
 {
     va_list ap;
     va_start(ap, mode);
+    GCO_Attributes* result = nullptr;
     switch (mode) {
-    case '=': {
-        GCO_Attributes** source = va_arg(ap, GCO_Attributes**);
-        va_end(ap);
-        if (check_gco_structure(GCO_KIND_ATTRIBUTES, source) != 0)
-            print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
-        if (source == nullptr || *source == nullptr || holder == nullptr)
-            return holder ? *holder : nullptr;
-        GCO_Attributes* copy = copy_attributes(source);
-        if (check_gco_structure(GCO_KIND_ATTRIBUTES, &copy) != 0) {
-            print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
-            return *holder;
-        }
-        if (*holder != nullptr) free_attributes(holder);
-        *holder = copy;
-        return *holder;
-    }
-    case 'c': {
-        GCO_Attributes** source = va_arg(ap, GCO_Attributes**);
-        va_end(ap);
-        if (holder == nullptr || *holder == nullptr) {
-            print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
-            return holder ? *holder : nullptr;
-        }
-        if (source == nullptr || *source == nullptr) {
-            print_gco_error(GCO_ERR_NULL_POINTER, "modify_attributes");
-            return *holder;
-        }
-        const GCO_Attributes* src = *source;
-        if (src->count <= 0 || src->rows == nullptr) return *holder;
-        append_rows(*holder, src->rows, src->count, "modify_attributes");
-        return *holder;
-    }
-    case 'e': {
-        const GCO_Attribute* row = va_arg(ap, const GCO_Attribute*);
-        va_end(ap);
-        if (holder == nullptr || *holder == nullptr) {
-            print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
-            return holder ? *holder : nullptr;
-        }
-        if (row == nullptr) {
-            print_gco_error(GCO_ERR_NULL_POINTER, "modify_attributes");
-            return *holder;
-        }
-        append_rows(*holder, row, 1, "modify_attributes");
-        return *holder;
-    }
-    case 'g': {
-        int code = va_arg(ap, int);
-        va_end(ap);
-        if (holder == nullptr || *holder == nullptr) {
-            print_gco_error(GCO_ERR_BAD_OBJECT, "modify_attributes");
-            return nullptr;
-        }
-        GCO_Attributes* fresh = create_attributes(0, 0);
-        if (fresh == nullptr) return nullptr;
-        GCO_Attributes* old = *holder;
-        for (int i = 0; i < old->count; ++i)
-            if (old->rows[i].code != code) modify_attributes(&fresh, 'e', &old->rows[i]);
-        free_attributes(holder);
-        *holder = fresh;
-        return *holder;
-    }
+    case '=': result = replace_list(holder, va_arg(ap, GCO_Attributes**)); break;
+    case 'c': result = append_list(holder, va_arg(ap, GCO_Attributes**)); break;
+    case 'e': result = append_row(holder, va_arg(ap, const GCO_Attribute*)); break;
+    case 'g': result = remove_code(holder, va_arg(ap, int)); break;
     default:
-        va_end(ap);
         print_gco_error(GCO_ERR_MODIFY_ARG, "modify_attributes");
-        return holder ? *holder : nullptr;
+        result = holder ? *holder : nullptr;
+        break;
     }
+    va_end(ap);
+    return result;
 }
 
 GCO_Attributes* copy_attributes(GCO_Attributes* const* holder)
@@ -390,8 +427,10 @@ GCO_Attributes* copy_attributes(GCO_Attributes* const* holder)
         print_gco_error(GCO_ERR_BAD_OBJECT, "copy_attributes");
         return nullptr;
     }
-    if (check_null_structure(GCO_KIND_ATTRIBUTES, holder) == 0) return create_attributes(0, 0);
-    GCO_Attributes* copy = create_attributes(1901, (*holder)->count, (*holder)->rows);
+    if (check_null_structure(GCO_KIND_ATTRIBUTES, holder) == 0)
+        return create_attributes(GCO_MODE_EMPTY, 0);
+    GCO_Attributes* copy =
+        create_attributes(GCO_ATTRIBUTES_COPY, (*holder)->count, (*holder)->rows);
     return gco_checked_copy(GCO_KIND_ATTRIBUTES, copy, "copy_attributes");
 }
 
@@ -427,11 +466,17 @@ int add_attribute_record(GCO_Data* slots, int id, GCO_Attributes* list)
 {
     if (slots == nullptr || id < 0) return -1;
     GCO_Attributes* source = list;
-    if (slots[id].attributes == nullptr)
-        modify_attributes(&slots[id].attributes, '=', &source);
-    else
-        modify_attributes(&slots[id].attributes, 'c', &source);
-    return slots[id].attributes != nullptr ? 0 : -1;
+    GCO_Attributes** holder = &slots[id].attributes;
+    if (*holder == nullptr) {
+        modify_attributes(holder, '=', &source);
+        return *holder != nullptr ? 0 : -1;
+    }
+    // The merge leaves the list as it was when it refuses the rows (16-bit count) or runs out of
+    // memory: only a list that grew by every row took them.
+    int before = (*holder)->count;
+    modify_attributes(holder, 'c', &source);
+    int added = source != nullptr ? source->count : 0;
+    return (*holder)->count == before + added ? 0 : -1;
 }
 
 int find_attribute(GCO_Data* slots, int id, int code, int* row)
@@ -515,6 +560,8 @@ int get_double_attribute_values(GCO_Data* slots, int id, int row, int* n, double
 
 int get_text_attribute_values(GCO_Data* slots, int id, int row, int* n, char** out)
 {
+    GCO_Attribute* r = row_of(slots, id, row);
+    if (r != nullptr && is_mask_row(r)) return -1; // its cells hold a bit count and a buffer
     return get_values(slots, id, row, n, 't', [&](int i, const GCO_Value_Cell& c) {
         out[i] = gco_dup_text(c.t);
         return out[i] != nullptr;
@@ -533,7 +580,7 @@ char* get_text_attribute(GCO_Data* slots, int id, int code)
     if (list == nullptr) return nullptr;
     for (int i = 0; i < list->count; ++i) {
         const GCO_Attribute& r = list->rows[i];
-        if (r.code == code && r.value_type == 't' && r.nvalues >= 1 && r.values != nullptr)
+        if (r.code == code && is_text_row(&r) && r.nvalues >= 1 && r.values != nullptr)
             return gco_dup_text(r.values[0].t);
     }
     return nullptr;
@@ -546,19 +593,18 @@ int resize_attribute_values(GCO_Data* slots, int id, int row, int n, char value_
     if (n < 0 || n > GCO_MAX_INT16_COUNT) return -1;
     if (r->nvalues >= n && (r->values != nullptr || n == 0)) return 0;
     GCO_Value_Cell* cells =
-        static_cast<GCO_Value_Cell*>(std::calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
+        static_cast<GCO_Value_Cell*>(gco_calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
     if (cells == nullptr) return -1;
-    if (r->value_type == 't' && r->values != nullptr)
-        for (int i = 0; i < r->nvalues; ++i) std::free(r->values[i].t);
-    std::free(r->values);
+    release_row_values(r);
     r->values = cells;
     return 0;
 }
 
 int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const char* const* texts)
 {
-    if (resize_attribute_values(slots, id, row, n, 't') != 0) return -1;
     GCO_Attribute* r = row_of(slots, id, row);
+    if (r == nullptr || is_mask_row(r)) return -1; // a mask row holds no texts
+    if (resize_attribute_values(slots, id, row, n, 't') != 0) return -1;
     for (int i = n; i < r->nvalues; ++i) {
         std::free(r->values[i].t);
         r->values[i].t = nullptr;
@@ -570,7 +616,7 @@ int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const cha
         char* dst = r->values[i].t;
         if (dst == nullptr || std::strlen(dst) < len) {
             std::free(dst);
-            dst = static_cast<char*>(std::malloc(len + 1));
+            dst = static_cast<char*>(gco_malloc(len + 1));
             r->values[i].t = dst;
             if (dst == nullptr) return -1;
         }
@@ -596,7 +642,8 @@ int add_int_attribute_k_u(GCO_Data* slots, int id, int code, const char* name, i
         print_error_message("     :  (in add_int_attribute_k_u)\n");
         return -1;
     }
-    GCO_Attributes* list = create_attributes(1900, 1, code, flag, name, 'i', 1, value);
+    GCO_Attributes* list =
+        create_attributes(GCO_ATTRIBUTES_VALUES, 1, code, flag, name, 'i', 1, value);
     if (list == nullptr) return -1;
     int result = add_attribute_record(slots, id, list);
     free_attributes(&list);

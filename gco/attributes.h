@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "gco/create_modes.h"
 #include "gco/gco_block.h"
 
 constexpr char ATTR_KNOWN = 'k';

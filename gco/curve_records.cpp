@@ -36,17 +36,6 @@ bool valid_count16(long n)
     return n >= 0 && n <= GCO_MAX_INT16_COUNT;
 }
 
-GCO_DEFINE_RELEASE(GCO_String_Section_release_members, GCO_String_Section,
-                   GCO_STRING_SECTION_FIELDS)
-GCO_DEFINE_EQUAL(GCO_String_Section_members_equal, GCO_String_Section, GCO_STRING_SECTION_FIELDS)
-GCO_DEFINE_RELEASE(Cst_Point_Block_release_members, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
-GCO_DEFINE_EQUAL(Cst_Point_Block_members_equal, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)
-
-GCO_DEFINE_RELEASE(release_string, GCO_String, GCO_STRING_FIELDS)
-GCO_DEFINE_RELEASE(release_pcurve, GCO_Pcurve, GCO_PCURVE_FIELDS)
-GCO_DEFINE_RELEASE(release_comp_crv, GCO_Comp_crv, GCO_COMP_CRV_FIELDS)
-GCO_DEFINE_RELEASE(release_cst, GCO_Cst, GCO_CST_FIELDS)
-
 // Appends one section of n points; false when refused or memory runs out.
 bool append_section(GCO_String* s, int n, const double* pts, const char* routine, int refuse_code)
 {
@@ -59,7 +48,7 @@ bool append_section(GCO_String* s, int n, const double* pts, const char* routine
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
-    void* p = std::realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
+    void* p = gco_realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
     if (p == nullptr) {
         std::free(copy);
         print_gco_error(GCO_ERR_ALLOC, routine);
@@ -74,19 +63,12 @@ bool append_section(GCO_String* s, int n, const double* pts, const char* routine
 
 void empty_string(GCO_String* s)
 {
-    release_string(s);
+    gco_release_fields(s);
     s->nsections = 0;
     s->sections = nullptr;
 }
 
 } // namespace
-
-GCO_DEFINE_EQUAL(point_equal, GCO_Point, GCO_POINT_FIELDS)
-GCO_DEFINE_EQUAL(conic_equal, GCO_Conic, GCO_CONIC_FIELDS)
-GCO_DEFINE_EQUAL(string_equal, GCO_String, GCO_STRING_FIELDS)
-GCO_DEFINE_EQUAL(pcurve_equal, GCO_Pcurve, GCO_PCURVE_FIELDS)
-GCO_DEFINE_EQUAL(comp_crv_equal, GCO_Comp_crv, GCO_COMP_CRV_FIELDS)
-GCO_DEFINE_EQUAL(cst_equal, GCO_Cst, GCO_CST_FIELDS)
 
 // ---- point
 
@@ -97,12 +79,12 @@ GCO_Point* create_point(int mode, ...)
     va_list ap;
     va_start(ap, mode);
     switch (static_cast<int16_t>(mode)) {
-    case 100:
+    case GCO_POINT_XYZ:
         p->x = va_arg(ap, double);
         p->y = va_arg(ap, double);
         p->z = va_arg(ap, double);
         break;
-    case 101: {
+    case GCO_POINT_ARRAY: {
         const double* v = va_arg(ap, const double*);
         if (v == nullptr) {
             print_gco_error(GCO_ERR_NULL_POINTER, "create_point");
@@ -113,8 +95,8 @@ GCO_Point* create_point(int mode, ...)
         p->z = v[2];
         break;
     }
-    case 0:
-    case -1: break;
+    case GCO_MODE_EMPTY:
+    case GCO_MODE_DEFAULT: break;
     default: print_gco_error(GCO_ERR_CREATE_ARG, "create_point"); break;
     }
     va_end(ap);
@@ -123,10 +105,7 @@ GCO_Point* create_point(int mode, ...)
 
 GCO_Point* kw_copy_point(GCO_Point* const* holder)
 {
-    if (gco_holder_refused(GCO_POINT, holder, "kw_copy_point", Gco_Guard::structure))
-        return nullptr;
-    GCO_Point* c = create_point(100, (*holder)->x, (*holder)->y, (*holder)->z);
-    return gco_checked_copy(GCO_POINT, c, "kw_copy_point");
+    return gco_guarded_deep_copy(GCO_POINT, holder, "kw_copy_point", Gco_Guard::structure);
 }
 
 void free_point(GCO_Point** holder)
@@ -160,14 +139,14 @@ GCO_Conic* create_conic(int mode, ...)
         if (v != nullptr) c->vertex = Vec3{v[0], v[1], v[2]};
     };
     switch (static_cast<int16_t>(mode)) {
-    case 0: break;
-    case -1:
+    case GCO_MODE_EMPTY: break;
+    case GCO_MODE_DEFAULT:
         c->type = 'a';
         c->hmajor = 1.0;
         c->start_angle = 0.0;
         c->end_angle = 6.283185307179586;
         break;
-    case 200:
+    case GCO_CONIC_ARC:
         c->type = 'a';
         read_vertex();
         c->hmajor = va_arg(ap, double);
@@ -175,9 +154,9 @@ GCO_Conic* create_conic(int mode, ...)
         c->end_angle = va_arg(ap, double);
         orient = va_arg(ap, const double*);
         break;
-    case 204:
-    case 206:
-        c->type = static_cast<int16_t>(mode) == 204 ? 'e' : 'h';
+    case GCO_CONIC_ELLIPSE:
+    case GCO_CONIC_HYPERBOLA:
+        c->type = static_cast<int16_t>(mode) == GCO_CONIC_ELLIPSE ? 'e' : 'h';
         read_vertex();
         c->theta = va_arg(ap, double);
         c->hmajor = va_arg(ap, double);
@@ -186,7 +165,7 @@ GCO_Conic* create_conic(int mode, ...)
         c->end_angle = va_arg(ap, double);
         orient = va_arg(ap, const double*);
         break;
-    case 208:
+    case GCO_CONIC_PARABOLA:
         c->type = 'p';
         read_vertex();
         c->theta = va_arg(ap, double);
@@ -223,14 +202,19 @@ GCO_Conic* copy_conic(GCO_Conic* const* holder)
     const double v[3] = {s->vertex.x, s->vertex.y, s->vertex.z};
     GCO_Conic* c = nullptr;
     switch (s->type) {
-    case 'a': c = create_conic(200, v, s->hmajor, s->start_angle, s->end_angle, o); break;
+    case 'a': c = create_conic(GCO_CONIC_ARC, v, s->hmajor, s->start_angle, s->end_angle, o); break;
     case 'e':
-        c = create_conic(204, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o);
+        c = create_conic(GCO_CONIC_ELLIPSE, v, s->theta, s->hmajor, s->hminor, s->start_angle,
+                         s->end_angle, o);
         break;
     case 'h':
-        c = create_conic(206, v, s->theta, s->hmajor, s->hminor, s->start_angle, s->end_angle, o);
+        c = create_conic(GCO_CONIC_HYPERBOLA, v, s->theta, s->hmajor, s->hminor, s->start_angle,
+                         s->end_angle, o);
         break;
-    case 'p': c = create_conic(208, v, s->theta, s->hmajor, s->start_angle, s->end_angle, o); break;
+    case 'p':
+        c = create_conic(GCO_CONIC_PARABOLA, v, s->theta, s->hmajor, s->start_angle, s->end_angle,
+                         o);
+        break;
     default: print_gco_error(GCO_ERR_COPY_ARG, "copy_conic"); return nullptr;
     }
     return gco_checked_copy(GCO_CONIC, c, "copy_conic");
@@ -252,7 +236,7 @@ GCO_String* create_string(int code, ...)
     bool done = false;
     while (!done) {
         switch (code) {
-        case 300: {
+        case GCO_STRING_POINTS: {
             int n = va_arg(ap, int);
             double* pts = valid_count16(n) ? gco_dup_doubles(nullptr, 3 * (size_t)n) : nullptr;
             for (long i = 0; i < 3L * (n > 0 ? n : 0); ++i) {
@@ -267,7 +251,7 @@ GCO_String* create_string(int code, ...)
             std::free(pts);
             break;
         }
-        case 301: {
+        case GCO_STRING_POINT_ARRAY: {
             int n = va_arg(ap, int);
             const double* pts = va_arg(ap, const double*);
             if (pts == nullptr)
@@ -276,13 +260,13 @@ GCO_String* create_string(int code, ...)
                 append_section(s, n, pts, "create_string", GCO_ERR_CREATE_ARG);
             break;
         }
-        case 302: {
+        case GCO_STRING_SEGMENT: {
             double pts[6];
             for (double& v : pts) v = va_arg(ap, double);
             append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
             break;
         }
-        case 303: {
+        case GCO_STRING_SEGMENT_ARRAY: {
             const double* pts = va_arg(ap, const double*);
             if (pts == nullptr)
                 print_gco_error(GCO_ERR_NULL_POINTER, "create_string");
@@ -290,12 +274,12 @@ GCO_String* create_string(int code, ...)
                 append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
             break;
         }
-        case 304: done = true; break;
-        case 0:
+        case GCO_STRING_END: done = true; break;
+        case GCO_MODE_EMPTY:
             empty_string(s);
             done = true;
             break;
-        case -1: {
+        case GCO_MODE_DEFAULT: {
             empty_string(s);
             const double pts[6] = {0, 0, 0, 1, 1, 1};
             append_section(s, 2, pts, "create_string", GCO_ERR_CREATE_ARG);
@@ -315,14 +299,14 @@ GCO_String* modify_string(GCO_String** holder, int mode, ...)
     if (holder == nullptr || *holder == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
-    if (mode == 1) {
+    if (mode == GCO_STRING_APPEND) {
         int n = va_arg(ap, int);
         const double* pts = va_arg(ap, const double*);
         if (pts == nullptr)
             print_gco_error(GCO_ERR_NULL_POINTER, "modify_string");
         else
             append_section(*holder, n, pts, "modify_string", GCO_ERR_MODIFY_ARG);
-    } else if (mode == 61) {
+    } else if (mode == GCO_STRING_REPLACE) {
         GCO_String** other = va_arg(ap, GCO_String**);
         if (check_gco_structure(GCO_STRING, other) != 0) {
             print_gco_error(GCO_ERR_BAD_OBJECT, "modify_string");
@@ -342,24 +326,12 @@ GCO_String* modify_string(GCO_String** holder, int mode, ...)
 
 GCO_String* copy_string(GCO_String* const* holder)
 {
-    if (gco_holder_refused(GCO_STRING, holder, "copy_string", Gco_Guard::structure)) return nullptr;
-    GCO_String* c = create_string(0);
-    if (c != nullptr) {
-        const GCO_String* s = *holder;
-        for (int i = 0; i < s->nsections; ++i) {
-            const GCO_String_Section& sec = s->sections[i];
-            if (!append_section(c, sec.npts, sec.points, "copy_string", GCO_ERR_COPY_ARG)) {
-                free_string(&c);
-                break;
-            }
-        }
-    }
-    return gco_checked_copy(GCO_STRING, c, "copy_string");
+    return gco_guarded_deep_copy(GCO_STRING, holder, "copy_string", Gco_Guard::structure);
 }
 
 void free_string(GCO_String** holder)
 {
-    gco_free_record(GCO_STRING, holder, "free_string", Gco_Guard::structure, release_string);
+    gco_free_record(GCO_STRING, holder, "free_string", Gco_Guard::structure);
 }
 
 // ---- pcurve
@@ -376,80 +348,90 @@ void free_pcurve_eval_data(Pcurve_Eval_Cache** holder)
     *holder = nullptr;
 }
 
+namespace {
+
+// The default Bezier of degree 2, without knots. The error code of a refusal, else 0.
+int fill_default_pcurve(GCO_Pcurve* p)
+{
+    static const double pts[16] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1};
+    p->kind = 'z';
+    p->degree = 2;
+    p->npoints = 4;
+    p->points = gco_dup_doubles(pts, 16);
+    return p->points != nullptr ? GCO_ERR_NONE : GCO_ERR_ALLOC;
+}
+
+// Knots, origin, trim, extents and flags of a NURBS pcurve (mode 702).
+int fill_nurbs_pcurve(GCO_Pcurve* p, long nknots, va_list* ap)
+{
+    const double* knots = va_arg(*ap, const double*);
+    const double* origin = va_arg(*ap, const double*);
+    int trim = va_arg(*ap, int);
+    const double* extents = va_arg(*ap, const double*);
+    if (knots == nullptr || origin == nullptr || extents == nullptr) return GCO_ERR_NULL_POINTER;
+    if (nknots > 0) std::memcpy(p->knots, knots, (size_t)nknots * sizeof(double));
+    p->origin = Vec3{origin[0], origin[1], origin[2]};
+    p->trim = static_cast<int16_t>(trim);
+    if (trim == 1) {
+        p->extents[0] = extents[0];
+        p->extents[1] = extents[1];
+    } else if (nknots > 0) {
+        p->extents[0] = p->knots[0];
+        p->extents[1] = p->knots[nknots - 1];
+    }
+    p->uniform = static_cast<int16_t>(va_arg(*ap, int));
+    p->rational = static_cast<int16_t>(va_arg(*ap, int));
+    p->closed = static_cast<int16_t>(va_arg(*ap, int));
+    p->iges_type = static_cast<int16_t>(va_arg(*ap, int));
+    p->planar = static_cast<int16_t>(va_arg(*ap, int));
+    return GCO_ERR_NONE;
+}
+
+// Degree, poles and knots of modes 700, 701 and 702: 's' and 'z' get uniform knots, 'n' the
+// given ones. The error code of a refusal, else 0.
+int fill_pcurve_poles(GCO_Pcurve* p, int16_t m, va_list* ap)
+{
+    int degree = va_arg(*ap, int);
+    int npoints = va_arg(*ap, int);
+    const double* pts = va_arg(*ap, const double*);
+    if (pts == nullptr) return GCO_ERR_NULL_POINTER;
+    long nknots = (long)npoints + degree - 1;
+    if (!valid_count16(npoints) || !valid_count16(degree) || nknots < 0) return GCO_ERR_CREATE_ARG;
+    p->kind = m == GCO_PCURVE_BSPLINE ? 's' : (m == GCO_PCURVE_BEZIER ? 'z' : 'n');
+    p->degree = static_cast<int16_t>(degree);
+    p->npoints = static_cast<int16_t>(npoints);
+    p->points = gco_dup_doubles(pts, 4 * (size_t)npoints);
+    p->knots = gco_dup_doubles(nullptr, (size_t)nknots);
+    if (p->points == nullptr || p->knots == nullptr) return GCO_ERR_ALLOC;
+    if (m == GCO_PCURVE_NURBS) return fill_nurbs_pcurve(p, nknots, ap);
+    make_uniform_knots(degree, (int)nknots, p->knots);
+    p->extents[0] = 0.0;
+    p->extents[1] = nknots > 0 ? p->knots[nknots - 1] : 0.0;
+    return GCO_ERR_NONE;
+}
+
+} // namespace
+
 GCO_Pcurve* create_pcurve(int mode, ...)
 {
     GCO_Pcurve* p = gco_alloc_record<GCO_Pcurve>(GCO_PCURVE, "create_pcurve");
     if (p == nullptr) return nullptr;
+    int16_t m = static_cast<int16_t>(mode);
+    int error = GCO_ERR_NONE;
     va_list ap;
     va_start(ap, mode);
-    int16_t m = static_cast<int16_t>(mode);
-    auto fail = [&](int code) {
-        va_end(ap);
-        print_gco_error(code, "create_pcurve");
-        release_pcurve(p);
-        std::free(p);
-        return static_cast<GCO_Pcurve*>(nullptr);
-    };
     switch (m) {
-    case 0: break;
-    case -1: {
-        static const double pts[16] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1};
-        p->kind = 'z';
-        p->degree = 2;
-        p->npoints = 4;
-        p->points = gco_dup_doubles(pts, 16);
-        if (p->points == nullptr) return fail(GCO_ERR_ALLOC);
-        break;
-    }
-    case 700:
-    case 701:
-    case 702: {
-        int degree = va_arg(ap, int);
-        int npoints = va_arg(ap, int);
-        const double* pts = va_arg(ap, const double*);
-        if (pts == nullptr) return fail(GCO_ERR_NULL_POINTER);
-        long nknots = (long)npoints + degree - 1;
-        if (!valid_count16(npoints) || !valid_count16(degree) || nknots < 0)
-            return fail(GCO_ERR_CREATE_ARG);
-        p->kind = m == 700 ? 's' : (m == 701 ? 'z' : 'n');
-        p->degree = static_cast<int16_t>(degree);
-        p->npoints = static_cast<int16_t>(npoints);
-        p->points = gco_dup_doubles(pts, 4 * (size_t)npoints);
-        p->knots = gco_dup_doubles(nullptr, (size_t)nknots);
-        if (p->points == nullptr || p->knots == nullptr) return fail(GCO_ERR_ALLOC);
-        if (m != 702) {
-            make_uniform_knots(degree, (int)nknots, p->knots);
-            p->extents[0] = 0.0;
-            p->extents[1] = nknots > 0 ? p->knots[nknots - 1] : 0.0;
-            break;
-        }
-        const double* knots = va_arg(ap, const double*);
-        const double* origin = va_arg(ap, const double*);
-        int trim = va_arg(ap, int);
-        const double* extents = va_arg(ap, const double*);
-        if (knots == nullptr || origin == nullptr || extents == nullptr)
-            return fail(GCO_ERR_NULL_POINTER);
-        if (nknots > 0) std::memcpy(p->knots, knots, (size_t)nknots * sizeof(double));
-        p->origin = Vec3{origin[0], origin[1], origin[2]};
-        p->trim = static_cast<int16_t>(trim);
-        if (trim == 1) {
-            p->extents[0] = extents[0];
-            p->extents[1] = extents[1];
-        } else if (nknots > 0) {
-            p->extents[0] = p->knots[0];
-            p->extents[1] = p->knots[nknots - 1];
-        }
-        p->uniform = static_cast<int16_t>(va_arg(ap, int));
-        p->rational = static_cast<int16_t>(va_arg(ap, int));
-        p->closed = static_cast<int16_t>(va_arg(ap, int));
-        p->iges_type = static_cast<int16_t>(va_arg(ap, int));
-        p->planar = static_cast<int16_t>(va_arg(ap, int));
-        break;
-    }
+    case GCO_MODE_EMPTY: break;
+    case GCO_MODE_DEFAULT: error = fill_default_pcurve(p); break;
+    case GCO_PCURVE_BSPLINE:
+    case GCO_PCURVE_BEZIER:
+    case GCO_PCURVE_NURBS: error = fill_pcurve_poles(p, m, &ap); break;
     default: print_gco_error(GCO_ERR_CREATE_ARG, "create_pcurve"); break;
     }
     va_end(ap);
-    return p;
+    if (error == GCO_ERR_NONE) return p;
+    print_gco_error(error, "create_pcurve");
+    return gco_discard(p);
 }
 
 GCO_Pcurve* copy_pcurve(GCO_Pcurve* const* holder)
@@ -460,11 +442,12 @@ GCO_Pcurve* copy_pcurve(GCO_Pcurve* const* holder)
     GCO_Pcurve* c = nullptr;
     if (s->kind == 'n') {
         const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
-        c = create_pcurve(702, (int)s->degree, (int)s->npoints, s->points, s->knots, origin,
-                          (int)s->trim, s->extents, (int)s->uniform, (int)s->rational,
+        c = create_pcurve(GCO_PCURVE_NURBS, (int)s->degree, (int)s->npoints, s->points, s->knots,
+                          origin, (int)s->trim, s->extents, (int)s->uniform, (int)s->rational,
                           (int)s->closed, (int)s->iges_type, (int)s->planar);
     } else if (s->kind == 's' || s->kind == 'z') {
-        c = create_pcurve(s->kind == 's' ? 700 : 701, (int)s->degree, (int)s->npoints, s->points);
+        c = create_pcurve(s->kind == 's' ? GCO_PCURVE_BSPLINE : GCO_PCURVE_BEZIER, (int)s->degree,
+                          (int)s->npoints, s->points);
     } else {
         print_gco_error(GCO_ERR_COPY_ARG, "copy_pcurve");
         return nullptr;
@@ -474,7 +457,7 @@ GCO_Pcurve* copy_pcurve(GCO_Pcurve* const* holder)
 
 void free_pcurve(GCO_Pcurve** holder)
 {
-    gco_free_record(GCO_PCURVE, holder, "free_pcurve", Gco_Guard::structure, release_pcurve);
+    gco_free_record(GCO_PCURVE, holder, "free_pcurve", Gco_Guard::structure);
 }
 
 // ---- composite curve
@@ -483,7 +466,7 @@ GCO_Comp_crv* create_comp_crv(int mode, ...)
 {
     GCO_Comp_crv* c = gco_alloc_record<GCO_Comp_crv>(GCO_COMP_CRV, "create_comp_crv");
     if (c == nullptr) return nullptr;
-    if (static_cast<int16_t>(mode) != 3700) {
+    if (static_cast<int16_t>(mode) != GCO_COMP_CRV_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_comp_crv");
         return c;
     }
@@ -501,12 +484,10 @@ GCO_Comp_crv* create_comp_crv(int mode, ...)
     int32_t** arrays[3] = {&c->curve_ids, &c->directions, &c->continuity};
     const int32_t* sources[3] = {ids, dirs, cont};
     for (int k = 0; k < 3; ++k) {
-        *arrays[k] = static_cast<int32_t*>(std::calloc(cap, sizeof(int32_t)));
+        *arrays[k] = static_cast<int32_t*>(gco_calloc(cap, sizeof(int32_t)));
         if (*arrays[k] == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_comp_crv");
-            release_comp_crv(c);
-            std::free(c);
-            return nullptr;
+            return gco_discard(c);
         }
         if (sources[k] != nullptr && c->ncurves > 0)
             std::memcpy(*arrays[k], sources[k], (size_t)c->ncurves * sizeof(int32_t));
@@ -516,18 +497,12 @@ GCO_Comp_crv* create_comp_crv(int mode, ...)
 
 GCO_Comp_crv* copy_comp_crv(GCO_Comp_crv* const* holder)
 {
-    if (gco_holder_refused(GCO_COMP_CRV, holder, "copy_comp_crv", Gco_Guard::report_null))
-        return nullptr;
-    const GCO_Comp_crv* s = *holder;
-    GCO_Comp_crv* c = create_comp_crv(3700, s->ncurves, s->curve_ids, s->directions, s->continuity,
-                                      s->closed, s->tolerance);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_comp_crv");
-    return c;
+    return gco_guarded_deep_copy(GCO_COMP_CRV, holder, "copy_comp_crv", Gco_Guard::report_null);
 }
 
 void free_comp_crv(GCO_Comp_crv** holder)
 {
-    gco_free_record(GCO_COMP_CRV, holder, "free_comp_crv", Gco_Guard::quiet_null, release_comp_crv);
+    gco_free_record(GCO_COMP_CRV, holder, "free_comp_crv", Gco_Guard::quiet_null);
 }
 
 // ---- cst
@@ -536,8 +511,8 @@ GCO_Cst* create_cst(int mode, ...)
 {
     GCO_Cst* c = gco_alloc_record<GCO_Cst>(GCO_CST, "create_cst");
     if (c == nullptr) return nullptr;
-    if (mode == 0 || mode == -1) return c;
-    if (mode != 2900) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return c;
+    if (mode != GCO_CST_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_cst");
         std::free(c);
         return nullptr;
@@ -556,7 +531,7 @@ GCO_Cst* create_cst(int mode, ...)
         return nullptr;
     }
     if (n == 0) return c;
-    c->cst_pt_blk = static_cast<Cst_Point_Block*>(std::calloc((size_t)n, sizeof(Cst_Point_Block)));
+    c->cst_pt_blk = static_cast<Cst_Point_Block*>(gco_calloc((size_t)n, sizeof(Cst_Point_Block)));
     if (c->cst_pt_blk == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_cst");
         free_cst(&c);
@@ -571,7 +546,7 @@ GCO_Cst* create_cst(int mode, ...)
         for (double& x : b.cst_pt) x = values[v++];
         int nvec = cst_vector_count(b.constraints);
         if (nvec > 0) {
-            b.cst_vec = static_cast<Cst_Vector*>(std::malloc((size_t)nvec * sizeof(Cst_Vector)));
+            b.cst_vec = static_cast<Cst_Vector*>(gco_malloc((size_t)nvec * sizeof(Cst_Vector)));
             if (b.cst_vec == nullptr) {
                 print_gco_error(GCO_ERR_ALLOC, "create_cst");
                 free_cst(&c);
@@ -584,7 +559,7 @@ GCO_Cst* create_cst(int mode, ...)
             }
         }
         if (cst_has_curve_value(b.constraints)) {
-            b.cst_crv = static_cast<double*>(std::malloc(sizeof(double)));
+            b.cst_crv = static_cast<double*>(gco_malloc(sizeof(double)));
             if (b.cst_crv == nullptr) {
                 print_gco_error(GCO_ERR_ALLOC, "create_cst");
                 free_cst(&c);
@@ -598,44 +573,10 @@ GCO_Cst* create_cst(int mode, ...)
 
 GCO_Cst* copy_cst(GCO_Cst* const* holder)
 {
-    if (gco_holder_refused(GCO_CST, holder, "copy_cst", Gco_Guard::report_null)) return nullptr;
-    const GCO_Cst* s = *holder;
-    int n = s->cst_pt_blk != nullptr ? s->num_points : 0;
-    size_t nvals = 0;
-    for (int k = 0; k < n; ++k)
-        nvals += 3 + 3 * (size_t)cst_vector_count(s->cst_pt_blk[k].constraints) +
-                 (size_t)cst_has_curve_value(s->cst_pt_blk[k].constraints);
-    int* codes = static_cast<int*>(std::malloc((size_t)(2 * n + 1) * sizeof(int)));
-    double* values = static_cast<double*>(std::malloc((nvals + 1) * sizeof(double)));
-    GCO_Cst* c = nullptr;
-    if (codes != nullptr && values != nullptr) {
-        size_t v = 0;
-        for (int k = 0; k < n; ++k) {
-            const Cst_Point_Block& b = s->cst_pt_blk[k];
-            codes[2 * k] = b.pt_lock_con;
-            codes[2 * k + 1] = b.constraints;
-            for (double x : b.cst_pt) values[v++] = x;
-            for (int i = 0; i < cst_vector_count(b.constraints); ++i) {
-                const Cst_Vector zero{0, 0, 0};
-                const Cst_Vector& cv = b.cst_vec != nullptr ? b.cst_vec[i] : zero;
-                values[v++] = cv.i;
-                values[v++] = cv.j;
-                values[v++] = cv.k;
-            }
-            if (cst_has_curve_value(b.constraints))
-                values[v++] = b.cst_crv != nullptr ? *b.cst_crv : 0.0;
-        }
-        c = create_cst(2900, n, (int)s->inv_dir, codes, values);
-    } else {
-        print_gco_error(GCO_ERR_ALLOC, "copy_cst");
-    }
-    std::free(codes);
-    std::free(values);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_cst");
-    return c;
+    return gco_guarded_deep_copy(GCO_CST, holder, "copy_cst", Gco_Guard::report_null);
 }
 
 void free_cst(GCO_Cst** holder)
 {
-    gco_free_record(GCO_CST, holder, "free_cst", Gco_Guard::quiet_null, release_cst);
+    gco_free_record(GCO_CST, holder, "free_cst", Gco_Guard::quiet_null);
 }

@@ -1,6 +1,8 @@
 // Wireframe curve records: point, conic, string, pcurve, composite curve and constrained points.
 #pragma once
 
+#include "gco/create_modes.h"
+
 #include <cstdint>
 
 #include "geometry/vecmath.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gco/record_kinds.h"
 #include "gco/records.h"
 #include "runtime/messages.h"
 
@@ -330,13 +331,12 @@ void print_cst(const GCO_Cst* cst)
 
 void print_generator_curve(const GCO_Generator* generator)
 {
-    if (generator != nullptr && generator->curve != nullptr) {
-        switch (generator->curve_type) {
-        case GCO_CONIC: print_conic(static_cast<const GCO_Conic*>(generator->curve)); break;
-        case GCO_STRING: print_string(static_cast<const GCO_String*>(generator->curve)); break;
-        case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve*>(generator->curve)); break;
-        default: break;
-        }
+    if (generator != nullptr && generator->curve != nullptr &&
+        (gco_entity_type_flags(generator->curve_type) & GCO_TYPE_CURVE) != 0) {
+        // The record dumps take a slot: the held curve stands in one of its own.
+        GCO_Data held{-1, -1, nullptr, nullptr, nullptr, generator->curve};
+        Gco_Dump_Routine dump = gco_record_dump_routine(generator->curve_type);
+        if (dump != nullptr) dump(&held);
     }
     flush_progress_file();
 }
@@ -639,68 +639,32 @@ void print_gco_data(const GCO_Data* slot)
     }
     // Types without a dump of their own here (the drafting and feature records, the design,
     // the rsurface, which only the surface dump shows) print no record.
-    switch (slot->header->entity_type) {
-    case GCO_POINT: print_point(static_cast<const GCO_Point*>(e)); break;
-    case GCO_CONIC: print_conic(static_cast<const GCO_Conic*>(e)); break;
-    case GCO_STRING: print_string(static_cast<const GCO_String*>(e)); break;
-    case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve*>(e)); break;
-    case GCO_PSURFACE: print_psurface(static_cast<const GCO_Psurface*>(e)); break;
-    case GCO_TCYLINDER: print_tcylinder(static_cast<const GCO_Tcyl*>(e)); break;
-    case GCO_SREVOLUTION: print_srevolution(static_cast<const GCO_Srev*>(e)); break;
-    case GCO_ESPACE: print_espace(static_cast<const GCO_Espace*>(e)); break;
-    case GCO_PLANE: print_plane(static_cast<const GCO_Plane*>(e)); break;
-    case GCO_VERTEX: print_vertex(static_cast<const GCO_Vertex*>(e)); break;
-    case GCO_EDGE: print_edge(static_cast<const GCO_Edge*>(e)); break;
-    case GCO_FACE: print_face(static_cast<const GCO_Face*>(e)); break;
-    case GCO_BREP:
-    case GCO_OPEN_SOLID: print_brep(static_cast<const GCO_Brep*>(e)); break;
-    case GCO_FSOL: print_fsol(slot); break;
-    case GCO_CYLINDER: print_cylinder(static_cast<const GCO_Cylinder*>(e)); break;
-    case GCO_CONE: print_cone(static_cast<const GCO_Cone*>(e)); break;
-    case GCO_SPHERE: print_sphere(static_cast<const GCO_Sphere*>(e)); break;
-    case GCO_TORUS: print_torus(static_cast<const GCO_Torus*>(e)); break;
-    case GCO_DETAIL: print_detail(static_cast<const GCO_Detail*>(e)); break;
-    case GCO_DITTO: print_ditto(static_cast<const GCO_Ditto*>(e)); break;
-    case GCO_CST: print_cst(static_cast<const GCO_Cst*>(e)); break;
-    case GCO_COMP_CRV: print_comp_crv(static_cast<const GCO_Comp_crv*>(e)); break;
-    case GCO_FSOL2: print_fsol2(static_cast<const GCO_Fsol2*>(e)); break;
-    case GCO_MATERIAL: print_material(static_cast<const GCO_Material*>(e)); break;
-    default: break;
-    }
+    Gco_Dump_Routine dump = gco_dump_routine(slot->header->entity_type);
+    if (dump != nullptr) dump(slot);
 }
+
+namespace {
+
+// The record of slots[id] dumped when its type is of the family; the progress file is flushed.
+void print_family_record(const GCO_Data* slots, int id, unsigned family)
+{
+    const GCO_Header* hd = header_of(slots, id);
+    if (hd != nullptr && slots[id].entity != nullptr &&
+        (gco_entity_type_flags(hd->entity_type) & family) != 0) {
+        Gco_Dump_Routine dump = gco_record_dump_routine(hd->entity_type);
+        if (dump != nullptr) dump(&slots[id]);
+    }
+    flush_progress_file();
+}
+
+} // namespace
 
 void print_curve(const GCO_Data* slots, int id)
 {
-    const GCO_Header* hd = header_of(slots, id);
-    const void* e = hd != nullptr ? slots[id].entity : nullptr;
-    if (e != nullptr) {
-        switch (hd->entity_type) {
-        case GCO_CONIC: print_conic(static_cast<const GCO_Conic*>(e)); break;
-        case GCO_STRING: print_string(static_cast<const GCO_String*>(e)); break;
-        case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve*>(e)); break;
-        default: break;
-        }
-    }
-    flush_progress_file();
+    print_family_record(slots, id, GCO_TYPE_CURVE);
 }
 
 void print_surface(const GCO_Data* slots, int id)
 {
-    const GCO_Header* hd = header_of(slots, id);
-    const void* e = hd != nullptr ? slots[id].entity : nullptr;
-    if (e != nullptr) {
-        switch (hd->entity_type) {
-        case GCO_PSURFACE: print_psurface(static_cast<const GCO_Psurface*>(e)); break;
-        case GCO_TCYLINDER: print_tcylinder(static_cast<const GCO_Tcyl*>(e)); break;
-        case GCO_SREVOLUTION: print_srevolution(static_cast<const GCO_Srev*>(e)); break;
-        case GCO_RSURFACE: print_rsurface(static_cast<const GCO_Rsurface*>(e)); break;
-        case GCO_PLANE: print_plane(static_cast<const GCO_Plane*>(e)); break;
-        case GCO_CYLINDER: print_cylinder(static_cast<const GCO_Cylinder*>(e)); break;
-        case GCO_CONE: print_cone(static_cast<const GCO_Cone*>(e)); break;
-        case GCO_SPHERE: print_sphere(static_cast<const GCO_Sphere*>(e)); break;
-        case GCO_TORUS: print_torus(static_cast<const GCO_Torus*>(e)); break;
-        default: break;
-        }
-    }
-    flush_progress_file();
+    print_family_record(slots, id, GCO_TYPE_SURFACE);
 }

@@ -1,70 +1,12 @@
 #include "gco/gco_block.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "gco/records.h"
 #include "runtime/messages.h"
 
 namespace {
-
-template <class T, void (*Free)(T**)>
-void free_as(void** holder)
-{
-    Free(reinterpret_cast<T**>(holder));
-}
-
-// Free routine of every entity type; null where a type has none.
-const Gco_Free_Routine kFreeRoutines[GCO_MAX_ENTITY_TYPE + 1] = {
-    nullptr,                                // 0 empty
-    free_as<GCO_Point, free_point>,         // 1
-    free_as<GCO_Conic, free_conic>,         // 2
-    free_as<GCO_String, free_string>,       // 3
-    free_as<GCO_Text, free_text>,           // 4
-    nullptr,                                // 5 design instance
-    free_as<GCO_Pcurve, free_pcurve>,       // 6
-    free_as<GCO_Psurface, free_psurface>,   // 7
-    free_as<GCO_Tcyl, free_tcylinder>,      // 8
-    free_as<GCO_Srev, free_srevolution>,    // 9
-    free_as<GCO_Rsurface, free_rsurface>,   // 10
-    free_as<GCO_Dimension, free_dimension>, // 11
-    nullptr,                                // 12 complex
-    free_as<GCO_Design, free_design>,       // 13
-    free_as<GCO_Drawing, free_drawing>,     // 14
-    free_as<GCO_View, free_view>,           // 15
-    free_as<GCO_Espace, free_espace>,       // 16
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,                                  // 17 to 21 record kinds only
-    free_as<GCO_Plane, free_plane>,           // 22
-    free_as<GCO_Vertex, free_vertex>,         // 23
-    free_as<GCO_Edge, free_edge>,             // 24
-    free_as<GCO_Face, free_face>,             // 25
-    free_as<GCO_Brep, free_brep>,             // 26
-    free_as<GCO_Brep, free_brep>,             // 27
-    free_as<GCO_Fsol, free_fsol>,             // 28
-    free_as<GCO_Psol, free_psol>,             // 29
-    free_as<GCO_Csol, free_csol>,             // 30
-    free_as<GCO_Cylinder, free_cylinder>,     // 31
-    free_as<GCO_Cone, free_cone>,             // 32
-    free_as<GCO_Sphere, free_sphere>,         // 33
-    free_as<GCO_Torus, free_torus>,           // 34
-    free_as<GCO_Detail, free_detail>,         // 35
-    free_as<GCO_Ditto, free_ditto>,           // 36
-    free_as<GCO_Dimension2, free_dimension2>, // 37
-    free_as<GCO_Xhatch, free_xhatch>,         // 38
-    free_as<GCO_Cst, free_cst>,               // 39
-    free_as<GCO_Constraint, free_constraint>, // 40
-    free_as<GCO_Sketch, free_sketch>,         // 41
-    free_as<GCO_Expression, free_expression>, // 42
-    nullptr,                                  // 43 analysis
-    free_as<GCO_Comp_crv, free_comp_crv>,     // 44
-    free_as<GCO_Detail, free_detail>,         // 45 group
-    free_as<GCO_View3d, free_view_3d>,        // 46
-    free_as<GCO_Fsol2, free_fsol2>,           // 47
-    free_as<GCO_Material, free_material>,     // 48
-};
 
 void init_slots(GCO_Data* slots, int from, int to)
 {
@@ -82,12 +24,6 @@ void release_slot(GCO_Data* slots, int id)
 }
 
 } // namespace
-
-Gco_Free_Routine gco_free_routine(int entity_type)
-{
-    if (entity_type < 0 || entity_type > GCO_MAX_ENTITY_TYPE) return nullptr;
-    return kFreeRoutines[entity_type];
-}
 
 int expand_gco_block(GCO_Block* block, int n)
 {
@@ -182,73 +118,114 @@ void widen_id_range(int value, int* low, int* high)
         *high = value;
 }
 
-int get_brep_id_range(GCO_Data* slots, int id, int* low, int* high)
+namespace {
+
+// True for an id that indexes a slot of the block; an id outside it is reported.
+bool slot_in_block(int id, int num_slots, const char* routine)
 {
-    *low = id;
-    *high = id;
+    if (id >= 0 && id < num_slots) return true;
+    print_error_message("%s - gco id %d outside the block (0 to %d)\n", routine, id, num_slots - 1);
+    return false;
+}
+
+// The record of slot id when it is of the type (a slot without a header is taken at its word).
+template <class T>
+const T* record_as(const GCO_Data* slots, int id, int type)
+{
+    const GCO_Data& s = slots[id];
+    if (s.header != nullptr && s.header->entity_type != type) return nullptr;
+    return static_cast<const T*>(s.entity);
+}
+
+// Calls on_face(face id, face) for every face of the brep in slot id whose slot is in the block
+// and holds a record, then on_entry(entry) for each entry of the face's loops, in order. Face ids
+// outside the block are reported and passed over; negative ones are passed over quietly.
+template <class On_Face, class On_Entry>
+void walk_brep_faces(GCO_Data* slots, int id, int num_slots, const char* routine, On_Face on_face,
+                     On_Entry on_entry)
+{
     const GCO_Brep* b = static_cast<const GCO_Brep*>(slots[id].entity);
-    if (b == nullptr) return *low < 0 ? -1 : 0;
-    size_t nfaces = brep_face_count(b);
+    size_t nfaces = b != nullptr ? brep_face_count(b) : 0;
+    // the caller has checked that slot id holds a solid
     for (size_t k = 0; k < nfaces && b->faceid != nullptr; ++k) {
         int f = b->faceid[k];
-        if (f < 0 || slots[f].entity == nullptr) continue;
-        const GCO_Face* face = static_cast<const GCO_Face*>(slots[f].entity);
-        widen_id_range(f, low, high);
-        widen_id_range(face->surfid, low, high);
-        if (face->nedges == nullptr || face->edgeptr == nullptr) continue;
+        if (f < 0 || !slot_in_block(f, num_slots, routine)) continue;
+        const GCO_Face* face = record_as<GCO_Face>(slots, f, GCO_FACE);
+        on_face(f, face);
+        if (face == nullptr || face->nedges == nullptr || face->edgeptr == nullptr) continue;
         size_t pos = 0;
         for (int d = 0; d < face->ndom; ++d)
-            for (int i = 0; i < face->nedges[d]; ++i, ++pos) {
-                int e = face->edgeptr[pos];
-                if (e > 0) {
-                    widen_id_range(e, low, high);
-                    const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[e].entity);
-                    if (edge == nullptr) continue;
-                    widen_id_range(edge->curvid, low, high);
-                    widen_id_range(edge->vertid[0], low, high);
-                    widen_id_range(edge->vertid[1], low, high);
-                } else if (e < 0) {
-                    widen_id_range(-e, low, high);
-                }
-            }
+            for (int i = 0; i < face->nedges[d]; ++i, ++pos) on_entry(face->edgeptr[pos]);
     }
+}
+
+} // namespace
+
+int get_brep_id_range(GCO_Data* slots, int id, int* low, int* high, int num_slots)
+{
+    const char* routine = "get_brep_id_range";
+    *low = id;
+    *high = id;
+    if (slots == nullptr || !slot_in_block(id, num_slots, routine)) return -1;
+    const GCO_Header* hd = slots[id].header;
+    if (hd != nullptr && hd->entity_type != GCO_BREP && hd->entity_type != GCO_OPEN_SOLID)
+        return -1;
+    auto widen = [&](int value) { widen_id_range(value, low, high); };
+    auto on_face = [&](int f, const GCO_Face* face) {
+        if (face == nullptr) return;
+        widen(f);
+        widen(face->surfid);
+    };
+    auto on_entry = [&](int e) {
+        if (e < 0) {
+            if (e != INT32_MIN) widen(-e);
+            return;
+        }
+        if (e == 0 || !slot_in_block(e, num_slots, routine)) return;
+        widen(e);
+        const GCO_Edge* edge = record_as<GCO_Edge>(slots, e, GCO_EDGE);
+        if (edge == nullptr) return;
+        widen(edge->curvid);
+        widen(edge->vertid[0]);
+        widen(edge->vertid[1]);
+    };
+    walk_brep_faces(slots, id, num_slots, routine, on_face, on_entry);
     return *low < 0 ? -1 : 0;
 }
 
-int clear_brep_he_ids(GCO_Data* slots, int id)
+int clear_brep_he_ids(GCO_Data* slots, int id, int num_slots)
 {
-    if (slots == nullptr || id < 0 || slots[id].header == nullptr) return -1;
+    const char* routine = "clear_brep_he_ids";
+    if (slots == nullptr || id < 0 || id >= num_slots || slots[id].header == nullptr) return -1;
     int type = slots[id].header->entity_type;
     if (type != GCO_BREP && type != GCO_OPEN_SOLID) return -1;
-    const GCO_Brep* b = static_cast<const GCO_Brep*>(slots[id].entity);
-    size_t nfaces = b != nullptr ? brep_face_count(b) : 0;
-    auto has_header = [&](int i) { return i >= 0 && slots[i].header != nullptr; };
-    for (size_t k = 0; k < nfaces && b->faceid != nullptr; ++k) {
-        int f = b->faceid[k];
-        if (f < 0) continue;
-        const GCO_Face* face = static_cast<const GCO_Face*>(slots[f].entity);
-        if (face != nullptr && face->nedges != nullptr && face->edgeptr != nullptr) {
-            size_t pos = 0;
-            for (int d = 0; d < face->ndom; ++d)
-                for (int i = 0; i < face->nedges[d]; ++i, ++pos) {
-                    int e = face->edgeptr[pos];
-                    if (e > 0 && has_header(e) && slots[e].header->entity_type == GCO_EDGE) {
-                        const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[e].entity);
-                        if (edge != nullptr) {
-                            if (has_header(edge->curvid)) slots[edge->curvid].he_id = -1;
-                            if (has_header(edge->vertid[0])) slots[edge->vertid[0]].he_id = -1;
-                            if (has_header(edge->vertid[1])) slots[edge->vertid[1]].he_id = -1;
-                        }
-                        slots[e].he_id = -1;
-                    } else if (e < 0 && has_header(-e) &&
-                               slots[-e].header->entity_type == GCO_VERTEX) {
-                        slots[-e].he_id = -1;
-                    }
-                }
-            if (has_header(face->surfid)) slots[face->surfid].he_id = -1;
-        }
+    auto with_header = [&](int i) {
+        return slot_in_block(i, num_slots, routine) && slots[i].header != nullptr;
+    };
+    auto clear = [&](int i) {
+        if (with_header(i)) slots[i].he_id = -1;
+    };
+    auto of_type = [&](int i, int t) {
+        return with_header(i) && slots[i].header->entity_type == t;
+    };
+    auto on_face = [&](int f, const GCO_Face* face) {
+        if (face != nullptr) clear(face->surfid);
         slots[f].he_id = -1;
-    }
+    };
+    auto on_entry = [&](int e) {
+        if (e > 0 && of_type(e, GCO_EDGE)) {
+            const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[e].entity);
+            if (edge != nullptr) {
+                clear(edge->curvid);
+                clear(edge->vertid[0]);
+                clear(edge->vertid[1]);
+            }
+            slots[e].he_id = -1;
+        } else if (e < 0 && e != INT32_MIN && of_type(-e, GCO_VERTEX)) {
+            slots[-e].he_id = -1;
+        }
+    };
+    walk_brep_faces(slots, id, num_slots, routine, on_face, on_entry);
     slots[id].he_id = -1;
     return 0;
 }
@@ -285,12 +262,18 @@ int set_gco_read_leg_code(GCO_Block* block, int code)
     }
     int slot = block->num_ents;
     GCO_Data& s = block->gco_data[slot];
-    s.header = create_entity_header(600, GCO_DESIGN, 0, 'm', 'y', 'y', 'n');
+    s.header = create_entity_header(GCO_HEADER_FULL, GCO_DESIGN, 0, 'm', 'y', 'y', 'n');
     if (s.header == nullptr) {
         print_error_message("set_gco_read_leg_code - failed to create DESIGN header\n");
         return -1;
     }
-    s.entity = create_design(-1);
+    s.entity = create_design(GCO_MODE_DEFAULT);
+    if (s.entity == nullptr) {
+        // No design: the slot is given back as it was.
+        std::free(s.header);
+        s.header = nullptr;
+        return -1;
+    }
     s.he_id = 1;
     result = add_int_attribute_k_u(block->gco_data, slot, GCO_ATTR_READ_LEG_CODE,
                                    "KW_ATTR_READ_LEG_CODE", code, 'k');

@@ -42,8 +42,14 @@ int clear_gco_entity(GCO_Data* slots, int id);
 int remove_gco_entity(GCO_Data* slots, int id);
 
 void widen_id_range(int value, int* low, int* high);
-int get_brep_id_range(GCO_Data* slots, int id, int* low, int* high);
-int clear_brep_he_ids(GCO_Data* slots, int id);
+// The lowest and highest gco id the brep solid in slot id uses. num_slots bounds every slot the
+// walk reads; ids outside the block are reported (error channel) and not followed. 0, or -1 when
+// id is outside the block or the lowest id found is negative.
+int get_brep_id_range(GCO_Data* slots, int id, int* low, int* high, int num_slots);
+// he_id -1 on the solid in slot id and on everything it uses. Ids outside 0..num_slots-1 are
+// reported and passed over. 0, or -1 when slot id is outside the block, has no header or is not
+// of type 26 or 27.
+int clear_brep_he_ids(GCO_Data* slots, int id, int num_slots);
 
 int set_gco_read_leg_code(GCO_Block* block, int code);
 int update_read_leg_code(GCO_Data* slots, int count, int code);

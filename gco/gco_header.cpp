@@ -15,14 +15,14 @@
 GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, int realm, int status,
                                  int visible, int usage)
 {
-    GCO_Header* h = static_cast<GCO_Header*>(std::calloc(1, sizeof(GCO_Header)));
+    GCO_Header* h = static_cast<GCO_Header*>(gco_calloc(1, sizeof(GCO_Header)));
     if (h == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_entity_header");
         return nullptr;
     }
     h->entity_type = GCO_KIND_HEADER;
     switch (static_cast<int16_t>(mode)) {
-    case 600:
+    case GCO_HEADER_FULL:
         h->entity_type = static_cast<uint8_t>(entity_type);
         h->layer_number = layer_number;
         h->realm = static_cast<char>(realm);
@@ -31,9 +31,11 @@ GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, in
         h->usage = static_cast<char>(usage);
         h->realm_id = 0;
         break;
-    case 601:
-    case -1:
-        h->entity_type = static_cast<int16_t>(mode) == -1 ? 1 : static_cast<uint8_t>(entity_type);
+    case GCO_HEADER_TYPE:
+    case GCO_MODE_DEFAULT:
+        h->entity_type = static_cast<int16_t>(mode) == GCO_MODE_DEFAULT
+                             ? static_cast<uint8_t>(GCO_POINT)
+                             : static_cast<uint8_t>(entity_type);
         h->layer_number = 0;
         h->realm = 'm';
         h->realm_id = 0;
@@ -41,7 +43,7 @@ GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, in
         h->visible = 'y';
         h->usage = 'n';
         break;
-    case 0: *h = GCO_Header{}; break;
+    case GCO_MODE_EMPTY: *h = GCO_Header{}; break;
     default: print_gco_error(GCO_ERR_CREATE_ARG, "create_entity_header"); break;
     }
     return h;
@@ -54,10 +56,11 @@ GCO_Header* copy_entity_header(GCO_Header* const* holder)
         return nullptr;
     }
     const GCO_Header* src = *holder;
-    GCO_Header* copy = src->entity_type != 0
-                           ? create_entity_header(600, src->entity_type, src->layer_number,
-                                                  src->realm, src->status, src->visible, src->usage)
-                           : create_entity_header(0, 0, 0, 0, 0, 0, 0);
+    GCO_Header* copy =
+        src->entity_type != 0
+            ? create_entity_header(GCO_HEADER_FULL, src->entity_type, src->layer_number, src->realm,
+                                   src->status, src->visible, src->usage)
+            : create_entity_header(0, 0, 0, 0, 0, 0, 0);
     if (copy != nullptr) copy->realm_id = src->realm_id;
     return gco_checked_copy(GCO_KIND_HEADER, copy, "copy_entity_header");
 }
@@ -70,15 +73,6 @@ void free_entity_header(GCO_Header** holder)
     }
     std::free(*holder);
     *holder = nullptr;
-}
-
-int check_gco_structure(int kind, const void* holder)
-{
-    bool accepted =
-        (kind >= 1 && kind <= 10) || (kind >= 12 && kind <= 21) || kind == 46 || kind == 48;
-    if (!accepted || holder == nullptr) return -1;
-    const void* record = *static_cast<const void* const*>(holder);
-    return record != nullptr ? 0 : -1;
 }
 
 bool gco_wrong_kind(int kind, const void* holder, const char* routine)
@@ -98,65 +92,83 @@ bool gco_wrong_kind(int kind, const void* holder, const char* routine)
     return true;
 }
 
+namespace {
+
+// The pointer field that follows record_type (a name for design, espace, material).
+bool first_pointer_null(const void* record)
+{
+    struct Named {
+        int32_t record_type;
+        void* first;
+    };
+    return record == nullptr || static_cast<const Named*>(record)->first == nullptr;
+}
+
+template <class T>
+const T* as(const void* record)
+{
+    return static_cast<const T*>(record);
+}
+
+// -1 when the record of the kind holds content, 0 when it is empty, 1 for a kind without a rule.
+int null_structure_rule(int kind, const void* record)
+{
+    auto empty_if = [](bool empty) { return empty ? 0 : -1; };
+    switch (kind) {
+    case GCO_POINT: return -1;
+    case GCO_CONIC: return empty_if(record == nullptr || as<GCO_Conic>(record)->type == 0);
+    case GCO_STRING: return empty_if(record == nullptr || as<GCO_String>(record)->nsections == 0);
+    case GCO_TEXT: return empty_if(record == nullptr);
+    case GCO_DESIGN_INSTANCE:
+    case GCO_DESIGN:
+    case GCO_DRAWING:
+    case GCO_VIEW:
+    case GCO_ESPACE:
+    case GCO_VIEW_3D:
+    case GCO_MATERIAL: return empty_if(first_pointer_null(record));
+    case GCO_PCURVE:
+        return empty_if(record == nullptr || as<GCO_Pcurve>(record)->points == nullptr);
+    case GCO_PSURFACE:
+        return empty_if(record == nullptr || as<GCO_Psurface>(record)->rows == nullptr);
+    case GCO_TCYLINDER: {
+        const GCO_Tcyl* t = as<GCO_Tcyl>(record);
+        return empty_if(t == nullptr || t->directrix == nullptr || t->generator == nullptr);
+    }
+    case GCO_SREVOLUTION: {
+        const GCO_Srev* s = as<GCO_Srev>(record);
+        return empty_if(s == nullptr || s->generator == nullptr || s->axis == nullptr);
+    }
+    case GCO_RSURFACE: {
+        const GCO_Rsurface* s = as<GCO_Rsurface>(record);
+        return empty_if(s == nullptr || s->corners == nullptr || s->generators == nullptr);
+    }
+    case GCO_KIND_HEADER:
+        return empty_if(record == nullptr || as<GCO_Header>(record)->entity_type == 0);
+    case GCO_KIND_RELATIONS: {
+        const GCO_Relations* r = as<GCO_Relations>(record);
+        return empty_if(r == nullptr || r->count == 0 || r->entries == nullptr);
+    }
+    case GCO_KIND_ATTRIBUTES: {
+        const GCO_Attributes* a = as<GCO_Attributes>(record);
+        return empty_if(a == nullptr || a->count == 0 || a->rows == nullptr);
+    }
+    case GCO_KIND_GENERATOR: {
+        const GCO_Generator* g = as<GCO_Generator>(record);
+        return empty_if(g == nullptr || g->curve_type == 0 || g->curve == nullptr);
+    }
+    default: return 1;
+    }
+}
+
+} // namespace
+
 int check_null_structure(int kind, const void* holder)
 {
     const void* record = holder != nullptr ? *static_cast<const void* const*>(holder) : nullptr;
-    auto empty_if = [](bool empty) { return empty ? 0 : -1; };
-    switch (kind) {
-    case 1: return -1;
-    case 2: return empty_if(record == nullptr || static_cast<const GCO_Conic*>(record)->type == 0);
-    case 3:
-        return empty_if(record == nullptr ||
-                        static_cast<const GCO_String*>(record)->nsections == 0);
-    case 4: return empty_if(record == nullptr);
-    case 5:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 46:
-    case 48: {
-        // The pointer field that follows record_type (a name for design, espace, material).
-        if (record == nullptr) return 0;
-        struct Named {
-            int32_t record_type;
-            void* first;
-        };
-        return empty_if(static_cast<const Named*>(record)->first == nullptr);
+    int rule = null_structure_rule(kind, record);
+    if (rule == 1) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, "check_null_structure");
+        return 0;
     }
-    case 6:
-        return empty_if(record == nullptr ||
-                        static_cast<const GCO_Pcurve*>(record)->points == nullptr);
-    case 7:
-        return empty_if(record == nullptr ||
-                        static_cast<const GCO_Psurface*>(record)->rows == nullptr);
-    case 8: {
-        const GCO_Tcyl* t = static_cast<const GCO_Tcyl*>(record);
-        return empty_if(t == nullptr || t->directrix == nullptr || t->generator == nullptr);
-    }
-    case 9: {
-        const GCO_Srev* s = static_cast<const GCO_Srev*>(record);
-        return empty_if(s == nullptr || s->generator == nullptr || s->axis == nullptr);
-    }
-    case 10: {
-        const GCO_Rsurface* s = static_cast<const GCO_Rsurface*>(record);
-        return empty_if(s == nullptr || s->corners == nullptr || s->generators == nullptr);
-    }
-    case 17:
-        return empty_if(record == nullptr ||
-                        static_cast<const GCO_Header*>(record)->entity_type == 0);
-    case 18: {
-        const GCO_Relations* r = static_cast<const GCO_Relations*>(record);
-        return empty_if(r == nullptr || r->count == 0 || r->entries == nullptr);
-    }
-    case 19: {
-        const GCO_Attributes* a = static_cast<const GCO_Attributes*>(record);
-        return empty_if(a == nullptr || a->count == 0 || a->rows == nullptr);
-    }
-    case 20: {
-        const GCO_Generator* g = static_cast<const GCO_Generator*>(record);
-        return empty_if(g == nullptr || g->curve_type == 0 || g->curve == nullptr);
-    }
-    default: print_gco_error(GCO_ERR_BAD_OBJECT, "check_null_structure"); return 0;
-    }
+    return rule;
 }

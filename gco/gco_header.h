@@ -3,59 +3,29 @@
 
 #include <cstdint>
 
-enum Gco_Entity_Type {
-    GCO_EMPTY = 0,
-    GCO_POINT = 1,
-    GCO_CONIC = 2,
-    GCO_STRING = 3,
-    GCO_TEXT = 4,
-    GCO_DESIGN_INSTANCE = 5,
-    GCO_PCURVE = 6,
-    GCO_PSURFACE = 7,
-    GCO_TCYLINDER = 8,
-    GCO_SREVOLUTION = 9,
-    GCO_RSURFACE = 10,
-    GCO_DIMENSION = 11,
-    GCO_COMPLEX = 12,
-    GCO_DESIGN = 13,
-    GCO_DRAWING = 14,
-    GCO_VIEW = 15,
-    GCO_ESPACE = 16,
-    GCO_KIND_HEADER = 17,
-    GCO_KIND_RELATIONS = 18,
-    GCO_KIND_ATTRIBUTES = 19,
-    GCO_KIND_GENERATOR = 20,
-    GCO_KIND_21 = 21,
-    GCO_PLANE = 22,
-    GCO_VERTEX = 23,
-    GCO_EDGE = 24,
-    GCO_FACE = 25,
-    GCO_BREP = 26,
-    GCO_OPEN_SOLID = 27,
-    GCO_FSOL = 28,
-    GCO_PSOL = 29,
-    GCO_CSOL = 30,
-    GCO_CYLINDER = 31,
-    GCO_CONE = 32,
-    GCO_SPHERE = 33,
-    GCO_TORUS = 34,
-    GCO_DETAIL = 35,
-    GCO_DITTO = 36,
-    GCO_DIMENSION2 = 37,
-    GCO_XHATCH = 38,
-    GCO_CST = 39,
-    GCO_CONSTRAINT = 40,
-    GCO_SKETCH = 41,
-    GCO_EXPRESSION = 42,
-    GCO_ANALYSIS = 43,
-    GCO_COMP_CRV = 44,
-    GCO_GROUP = 45,
-    GCO_VIEW_3D = 46,
-    GCO_FSOL2 = 47,
-    GCO_MATERIAL = 48,
-};
+#include "gco/create_modes.h"
+#include "gco/entity_types.h"
 
-constexpr int GCO_MAX_ENTITY_TYPE = 48;
+// The entity type codes, named by the entity-type list (entity_types.h).
+#define GCO_ENTITY_ENUM_ROW(code, enum_name, ...) enum_name = code,
+enum Gco_Entity_Type { GCO_ENTITY_TYPES(GCO_ENTITY_ENUM_ROW) };
+#undef GCO_ENTITY_ENUM_ROW
+
+constexpr int GCO_MAX_ENTITY_TYPE = GCO_MATERIAL;
+
+// GCO_TYPE_* flags of each entity type, from the entity-type list.
+#define GCO_ENTITY_FLAGS_ROW(code, enum_name, name, Record, role, fields, free_fn, copy_fn,        \
+                             dump_fn, flags)                                                       \
+    flags,
+inline constexpr unsigned kGcoEntityTypeFlags[] = {GCO_ENTITY_TYPES(GCO_ENTITY_FLAGS_ROW)};
+#undef GCO_ENTITY_FLAGS_ROW
+
+// GCO_TYPE_* flags of the type; 0 outside the list.
+inline unsigned gco_entity_type_flags(int entity_type)
+{
+    return entity_type >= 0 && entity_type <= GCO_MAX_ENTITY_TYPE ? kGcoEntityTypeFlags[entity_type]
+                                                                  : 0u;
+}
 
 struct GCO_Header {
     uint8_t entity_type;
@@ -74,7 +44,11 @@ GCO_Header* copy_entity_header(GCO_Header* const* holder);
 void free_entity_header(GCO_Header** holder);
 
 // The holder is the address of the pointer that holds the record (any T**).
-int check_gco_structure(int kind, const void* holder);
+inline int check_gco_structure(int kind, const void* holder)
+{
+    if ((gco_entity_type_flags(kind) & GCO_TYPE_CHECKED) == 0 || holder == nullptr) return -1;
+    return *static_cast<const void* const*>(holder) != nullptr ? 0 : -1;
+}
 int check_null_structure(int kind, const void* holder);
 
 // True, after reporting code 1 for the routine, when the holder holds a record whose leading

@@ -5,33 +5,15 @@
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
 
-namespace {
-
-// Merges a one-row list into the slot: it replaces a missing list, else its
-// rows are appended. 0 when the slot gained the row, -1 otherwise.
-int merge_one_row(GCO_Data* slots, int id, GCO_Attributes* row)
-{
-    GCO_Attributes** holder = &slots[id].attributes;
-    if (*holder == nullptr) {
-        modify_attributes(holder, '=', &row);
-        return *holder != nullptr && (*holder)->count == row->count ? 0 : -1;
-    }
-    int before = (*holder)->count;
-    modify_attributes(holder, 'c', &row);
-    return (*holder)->count == before + row->count ? 0 : -1;
-}
-
-} // namespace
-
 int add_mtime_attribute(GCO_Data* slots, int id, const char* text)
 {
     if (slots == nullptr || id < 0) return -1;
     if (check_attribute_absent(slots, id, GCO_ATTR_MTIME_CODE) != 0) return -2;
     GCO_Attributes* row =
-        create_attributes(1900, 1, GCO_ATTR_MTIME_CODE, ATTR_UNKNOWN, GCO_ATTR_MTIME_NAME, 't', 1,
-                          text != nullptr ? text : "");
+        create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MTIME_CODE, ATTR_UNKNOWN,
+                          GCO_ATTR_MTIME_NAME, 't', 1, text != nullptr ? text : "");
     if (row == nullptr) return -1;
-    int result = merge_one_row(slots, id, row);
+    int result = add_attribute_record(slots, id, row);
     free_attributes(&row);
     return result;
 }
@@ -54,4 +36,21 @@ int get_cgr_texture_flag(const GCO_Data* slot)
         }
     }
     return kind;
+}
+
+int get_mpartname_attribute(const GCO_Data* slots, int gco_id, char* text, size_t size)
+{
+    if (slots == nullptr || gco_id < 0 || text == nullptr || size == 0) return -1;
+    const GCO_Attributes* list = slots[gco_id].attributes;
+    if (list == nullptr || list->count <= 0 || list->rows == nullptr) return -1;
+    for (int i = 0; i < list->count; ++i) {
+        const GCO_Attribute& row = list->rows[i];
+        if (row.code != MPARTNAME_ATTRIBUTE_CODE || row.value_type != 't') continue;
+        if (row.nvalues < 1 || row.values == nullptr || row.values[0].t == nullptr) return -1;
+        size_t length = strlen(row.values[0].t);
+        if (length >= size) return -1;
+        memcpy(text, row.values[0].t, length + 1);
+        return 0;
+    }
+    return -1;
 }

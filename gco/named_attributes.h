@@ -2,6 +2,7 @@
 // checks exchange, and the small operations that add them to one slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct GCO_Data;
@@ -19,3 +20,11 @@ int add_mtime_attribute(GCO_Data* slots, int id, const char* text);
 // Facetted solid kind from the slot's rows: 2 when a "TEXTURE_UV" row (46239)
 // is present, else 1 for a "CGR_FLAG" row (46238) holding "CGR", else 0.
 int get_cgr_texture_flag(const GCO_Data* slot);
+
+// Attribute code of the part name the NX reader stores on a detail.
+constexpr int32_t MPARTNAME_ATTRIBUTE_CODE = 21001;
+
+// Copies the first text of the slot's first MPARTNAME attribute (type 't') into
+// text (size bytes) and returns 0; -1 when the slot has no valid attribute list,
+// no such attribute, or the name does not fit (text unchanged).
+int get_mpartname_attribute(const GCO_Data* slots, int gco_id, char* text, size_t size);

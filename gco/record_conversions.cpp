@@ -109,7 +109,8 @@ int conic_to_pcurve(const GCO_Conic* conic, int degree, GCO_Pcurve** out)
         for (int r = 0; r < degree - 1; ++r) knots.push_back(s0 + l * h);
     for (int r = 0; r < degree; ++r) knots.push_back(s1);
     const double ext[2] = {s0, s1};
-    *out = create_pcurve(702, degree, np, poles.data(), knots.data(), O, 0, ext, 0, 0, 0, 0, 0);
+    *out = create_pcurve(GCO_PCURVE_NURBS, degree, np, poles.data(), knots.data(), O, 0, ext, 0, 0,
+                         0, 0, 0);
     return *out ? 0 : -1;
 }
 
@@ -117,11 +118,11 @@ int generator_to_pcurve_direct(const GCO_Generator* g, GCO_Pcurve** out)
 {
     if (!g || !g->curve || !out) return -1;
     switch (g->curve_type) {
-    case 2: return conic_to_pcurve_exact(static_cast<const GCO_Conic*>(g->curve), out);
-    case 3:
+    case GCO_CONIC: return conic_to_pcurve_exact(static_cast<const GCO_Conic*>(g->curve), out);
+    case GCO_STRING:
         // a string without a usable section gives no pcurve: not a success
         return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
-    case 6: {
+    case GCO_PCURVE: {
         GCO_Pcurve* src = static_cast<GCO_Pcurve*>(g->curve);
         GCO_Pcurve* pc = copy_pcurve(&src);
         if (!pc) return -1;
@@ -190,9 +191,9 @@ void face_extents(GCO_Data* slots, int face_id, Box3* box)
             const int cid = edge->curvid;
             if (cid <= 0 || !slots[cid].header || !slots[cid].entity) continue;
             switch (slots[cid].header->entity_type) {
-            case 2: conic_extents(&slots[cid], box); break;
-            case 3: string_extents(&slots[cid], box); break;
-            case 6: pcurve_extents(&slots[cid], box); break;
+            case GCO_CONIC: conic_extents(&slots[cid], box); break;
+            case GCO_STRING: string_extents(&slots[cid], box); break;
+            case GCO_PCURVE: pcurve_extents(&slots[cid], box); break;
             default: break;
             }
         }

@@ -1,14 +1,28 @@
-// Expansion of the field lists of record_fields.h into deep release and deep comparison, and the
-// allocation and holder checks the record sources share. Included by the record sources only.
+// Helpers the record sources share: allocation, holder checks, the frees' common body, and the
+// operations generated from the field lists (record_kinds.cpp) for every described record:
+//   gco_release_fields(r)      releases what the record owns (not the record)
+//   gco_copy_fields(c, s)      c holds a byte copy of s: gives c its own copies of what s owns;
+//                              false when a part cannot be copied, every owned pointer of c then
+//                              null or its own, so that gco_release_fields(c) cleans up
+//   gco_deep_copy(s)           a new deep copy, or null (nothing left behind)
+//   gco_fields_equal(a, b)     deep comparison (null equals null)
+//   gco_copy_owned(s)          the copy an owner makes of s: the type's copy routine for an
+//                              entity record, the deep copy for a member record
+//   gco_kind_of(r)             the field descriptors of the record's kind
+// Included by the record sources only.
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+#include "gco/entity_types.h"
 #include "gco/gco_errors.h"
 #include "gco/gco_header.h"
 #include "gco/record_fields.h"
+#include "gco/record_kinds.h"
+#include "gco/records.h"
+#include "gco/store_memory.h"
 
 inline size_t gco_count(long long n)
 {
@@ -19,11 +33,50 @@ inline size_t gco_at_least_one(long long n)
     return n > 1 ? (size_t)n : 1;
 }
 
+// ---- generated operations, declared for every described record
+
+#define GCO_DECLARE_FIELD_OPS(name, Type, ...)                                                     \
+    void gco_release_fields(Type* r);                                                              \
+    bool gco_copy_fields(Type* copy, const Type* source);                                          \
+    bool gco_fields_equal(const Type* a, const Type* b);                                           \
+    Type* gco_deep_copy(const Type* source);                                                       \
+    const Gco_Record_Kind* gco_kind_of(const Type*);
+#define GCO_DECLARE_OWNED_COPY(name, Type, ...) Type* gco_copy_owned(const Type* source);
+
+// What a row of the entity-type list contributes, by its role.
+#define GCO_IF_DESCRIBES_own(...) __VA_ARGS__
+#define GCO_IF_DESCRIBES_alias(...)
+#define GCO_IF_DESCRIBES_member(...)
+#define GCO_IF_DESCRIBES_hand(...)
+#define GCO_IF_DESCRIBES_pending(...)
+#define GCO_IF_DESCRIBES_none(...)
+
+#define GCO_DECLARE_ENTITY_OPS(code, enum_name, name, Record, role, fields, ...)                   \
+    GCO_IF_DESCRIBES_##role(GCO_DECLARE_FIELD_OPS(name, Record)                                    \
+                                GCO_DECLARE_OWNED_COPY(name, Record))
+
+GCO_ENTITY_TYPES(GCO_DECLARE_ENTITY_OPS)
+GCO_MEMBER_RECORDS(GCO_DECLARE_FIELD_OPS)
+GCO_MEMBER_RECORDS(GCO_DECLARE_OWNED_COPY)
+GCO_ELEMENT_RECORDS(GCO_DECLARE_FIELD_OPS)
+
+// Releases an owned record of a described kind and nulls the holder.
+template <class T>
+void gco_free_owned(T** holder)
+{
+    if (*holder == nullptr) return;
+    gco_release_fields(*holder);
+    std::free(*holder);
+    *holder = nullptr;
+}
+
+// ---- allocation
+
 // A zeroed record carrying its type code; a failed allocation is reported for the routine.
 template <class T>
 T* gco_alloc_record(int type, const char* routine)
 {
-    T* r = static_cast<T*>(std::calloc(1, sizeof(T)));
+    T* r = static_cast<T*>(gco_calloc(1, sizeof(T)));
     if (r == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return nullptr;
@@ -35,8 +88,17 @@ T* gco_alloc_record(int type, const char* routine)
 // n doubles copied from src (left for the caller to fill where src is null); never a zero-size block.
 inline double* gco_dup_doubles(const double* src, size_t n)
 {
-    double* d = static_cast<double*>(std::malloc((n > 0 ? n : 1) * sizeof(double)));
+    double* d = static_cast<double*>(gco_malloc((n > 0 ? n : 1) * sizeof(double)));
     if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(double));
+    return d;
+}
+
+// n elements copied from src (zero where src is null) in a new array of at least one element.
+template <class T>
+T* gco_dup_array(const T* src, size_t n)
+{
+    T* d = static_cast<T*>(gco_calloc(n > 0 ? n : 1, sizeof(T)));
+    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(T));
     return d;
 }
 
@@ -45,10 +107,12 @@ inline char* gco_dup_text(const char* s)
 {
     if (s == nullptr) s = "";
     size_t n = std::strlen(s);
-    char* t = static_cast<char*>(std::malloc(n + 1));
+    char* t = static_cast<char*>(gco_malloc(n + 1));
     if (t != nullptr) std::memcpy(t, s, n + 1);
     return t;
 }
+
+// ---- holder checks and the frees' common body
 
 // What copy_* and free_* accept after the kind check: a record that passes the structure check,
 // or any record that is there (a missing one reported, or passed over quietly).
@@ -76,24 +140,49 @@ T* gco_checked_copy(int kind, T* copy, const char* routine)
     return copy;
 }
 
-// The body of free_*: the owned parts go first (release may be null), then the record, and the
-// caller's pointer is nulled.
+// The generated deep copy of a record the guard accepted; a copy that cannot be made is
+// reported with code 1 for the routine.
 template <class T>
-void gco_free_record(int kind, T** holder, const char* routine, Gco_Guard guard,
-                     void (*release)(T*) = nullptr)
+T* gco_guarded_deep_copy(int kind, T* const* holder, const char* routine, Gco_Guard guard)
+{
+    if (gco_holder_refused(kind, holder, routine, guard)) return nullptr;
+    T* copy = gco_deep_copy(*holder);
+    if (copy == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, routine);
+    return copy;
+}
+
+// The copy of a record whose empty form (check_null_structure) is copied as its empty record:
+// the generated deep copy otherwise, reported with code 1 when it cannot be made.
+template <class T, class Make_Empty>
+T* gco_copy_or_empty(int kind, T* const* holder, const char* routine, Make_Empty make_empty)
+{
+    if (gco_holder_refused(kind, holder, routine, Gco_Guard::structure)) return nullptr;
+    if (check_null_structure(kind, holder) == 0) return make_empty();
+    T* copy = gco_deep_copy(*holder);
+    if (copy == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, routine);
+    return copy;
+}
+
+// The body of free_*: the owned parts go first, then the record, and the caller's pointer is
+// nulled.
+template <class T>
+void gco_free_record(int kind, T** holder, const char* routine, Gco_Guard guard)
 {
     if (gco_holder_refused(kind, holder, routine, guard)) return;
-    if (release != nullptr) release(*holder);
+    gco_release_fields(*holder);
     std::free(*holder);
     *holder = nullptr;
 }
 
+// Releases a record that a create could not finish.
 template <class T>
-bool gco_mem_equal(const T* a, const T* b, size_t n)
+std::nullptr_t gco_discard(T* record)
 {
-    if (a == b || n == 0) return true;
-    if (a == nullptr || b == nullptr) return false;
-    return std::memcmp(a, b, n * sizeof(T)) == 0;
+    if (record != nullptr) {
+        gco_release_fields(record);
+        std::free(record);
+    }
+    return nullptr;
 }
 
 inline bool gco_text_equal(const char* a, const char* b)
@@ -102,94 +191,3 @@ inline bool gco_text_equal(const char* a, const char* b)
     if (a == nullptr || b == nullptr) return false;
     return std::strcmp(a, b) == 0;
 }
-
-template <class T, class Eq>
-bool gco_ptr_array_equal(T* const* a, T* const* b, size_t n, Eq eq)
-{
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!eq(a[i], b[i])) return false;
-    return true;
-}
-
-// Comparison: a and b are the two records; r names the record a count expression reads.
-#define GCO_EQ_S(f)                                                                                \
-    if (std::memcmp(&a->f, &b->f, sizeof(a->f)) != 0) return false;
-#define GCO_EQ_A(f, n)                                                                             \
-    {                                                                                              \
-        const auto* r = a;                                                                         \
-        (void)r;                                                                                   \
-        if ((a->f == nullptr) != (b->f == nullptr)) return false;                                  \
-        if (!gco_mem_equal(a->f, b->f, gco_count((long long)(n)))) return false;                   \
-    }
-#define GCO_EQ_T(f)                                                                                \
-    if (!gco_text_equal(a->f, b->f)) return false;
-#define GCO_EQ_R(f, kind)                                                                          \
-    if (!kind##_equal(a->f, b->f)) return false;
-#define GCO_EQ_RA(f, n, kind)                                                                      \
-    {                                                                                              \
-        const auto* r = a;                                                                         \
-        (void)r;                                                                                   \
-        if (!gco_ptr_array_equal(a->f, b->f, gco_count((long long)(n)), kind##_equal))             \
-            return false;                                                                          \
-    }
-#define GCO_EQ_SA(f, n, elem)                                                                      \
-    {                                                                                              \
-        const auto* r = a;                                                                         \
-        (void)r;                                                                                   \
-        if ((a->f == nullptr) != (b->f == nullptr)) return false;                                  \
-        if (a->f != nullptr) {                                                                     \
-            size_t cnt_ = gco_count((long long)(n));                                               \
-            for (size_t i_ = 0; i_ < cnt_; ++i_)                                                   \
-                if (!elem##_members_equal(&a->f[i_], &b->f[i_])) return false;                     \
-        }                                                                                          \
-    }
-#define GCO_EQ_C(f, release)
-
-#define GCO_DEFINE_EQUAL(fn, Type, LIST)                                                           \
-    bool fn(const Type* a, const Type* b)                                                          \
-    {                                                                                              \
-        if (a == b) return true;                                                                   \
-        if (a == nullptr || b == nullptr) return false;                                            \
-        LIST(GCO_EQ_S, GCO_EQ_A, GCO_EQ_T, GCO_EQ_R, GCO_EQ_RA, GCO_EQ_SA, GCO_EQ_C)               \
-        return true;                                                                               \
-    }
-
-// Release, in two passes: owned records, record arrays, structure arrays and caches first (their
-// counts may read arrays of the record), then the plain arrays and texts.
-#define GCO_NOP_1(f)
-#define GCO_NOP_2(f, x)
-#define GCO_NOP_3(f, x, y)
-#define GCO_REL1_R(f, kind)                                                                        \
-    if (r->f != nullptr) free_##kind(&r->f);
-#define GCO_REL1_RA(f, n, kind)                                                                    \
-    if (r->f != nullptr) {                                                                         \
-        size_t cnt_ = gco_count((long long)(n));                                                   \
-        for (size_t i_ = 0; i_ < cnt_; ++i_)                                                       \
-            if (r->f[i_] != nullptr) free_##kind(&r->f[i_]);                                       \
-        std::free(r->f);                                                                           \
-        r->f = nullptr;                                                                            \
-    }
-#define GCO_REL1_SA(f, n, elem)                                                                    \
-    if (r->f != nullptr) {                                                                         \
-        size_t cnt_ = gco_count((long long)(n));                                                   \
-        for (size_t i_ = 0; i_ < cnt_; ++i_) elem##_release_members(&r->f[i_]);                    \
-        std::free(r->f);                                                                           \
-        r->f = nullptr;                                                                            \
-    }
-#define GCO_REL1_C(f, release) release(&r->f);
-#define GCO_REL2_A(f, n)                                                                           \
-    std::free(r->f);                                                                               \
-    r->f = nullptr;
-#define GCO_REL2_T(f)                                                                              \
-    std::free(r->f);                                                                               \
-    r->f = nullptr;
-
-#define GCO_DEFINE_RELEASE(fn, Type, LIST)                                                         \
-    void fn(Type* r)                                                                               \
-    {                                                                                              \
-        if (r == nullptr) return;                                                                  \
-        LIST(GCO_NOP_1, GCO_NOP_2, GCO_NOP_1, GCO_REL1_R, GCO_REL1_RA, GCO_REL1_SA, GCO_REL1_C)    \
-        LIST(GCO_NOP_1, GCO_REL2_A, GCO_REL2_T, GCO_NOP_2, GCO_NOP_3, GCO_NOP_3, GCO_NOP_2)        \
-    }

@@ -1,6 +1,8 @@
 // Relation lists: fixed-size entries tying an entity to others by gco id under a code.
 #pragma once
 
+#include "gco/create_modes.h"
+
 #include <cstdint>
 
 struct GCO_Relation {

@@ -11,14 +11,6 @@
 
 namespace {
 
-GCO_DEFINE_RELEASE(Text_Line_release_members, Text_Line, TEXT_LINE_FIELDS)
-GCO_DEFINE_EQUAL(Text_Line_members_equal, Text_Line, TEXT_LINE_FIELDS)
-GCO_DEFINE_RELEASE(release_design, GCO_Design, GCO_DESIGN_FIELDS)
-GCO_DEFINE_RELEASE(release_espace, GCO_Espace, GCO_ESPACE_FIELDS)
-GCO_DEFINE_RELEASE(release_detail, GCO_Detail, GCO_DETAIL_FIELDS)
-GCO_DEFINE_RELEASE(release_text, GCO_Text, GCO_TEXT_FIELDS)
-GCO_DEFINE_RELEASE(release_material, GCO_Material, GCO_MATERIAL_FIELDS)
-
 size_t format_width(char format)
 {
     switch (format) {
@@ -34,32 +26,6 @@ size_t format_width(char format)
 
 } // namespace
 
-GCO_DEFINE_EQUAL(design_equal, GCO_Design, GCO_DESIGN_FIELDS)
-GCO_DEFINE_EQUAL(espace_equal, GCO_Espace, GCO_ESPACE_FIELDS)
-GCO_DEFINE_EQUAL(detail_equal, GCO_Detail, GCO_DETAIL_FIELDS)
-GCO_DEFINE_EQUAL(ditto_equal, GCO_Ditto, GCO_DITTO_FIELDS)
-GCO_DEFINE_EQUAL(text_equal, GCO_Text, GCO_TEXT_FIELDS)
-GCO_DEFINE_EQUAL(material_equal, GCO_Material, GCO_MATERIAL_FIELDS)
-
-bool material_parameter_equal(const GCO_Material_parameter* a, const GCO_Material_parameter* b)
-{
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr) return false;
-    if (a->unknown != b->unknown || a->type != b->type || !gco_text_equal(a->ctype, b->ctype) ||
-        a->format != b->format || a->numitems != b->numitems)
-        return false;
-    if ((a->item == nullptr) != (b->item == nullptr)) return false;
-    size_t w = format_width(a->format);
-    for (int i = 0; a->item != nullptr && i < a->numitems; ++i) {
-        if (a->format == 't') {
-            if (!gco_text_equal(a->item[i].t, b->item[i].t)) return false;
-        } else if (std::memcmp(&a->item[i], &b->item[i], w) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // ---- design
 
 GCO_Design* create_design(int mode, ...)
@@ -67,15 +33,15 @@ GCO_Design* create_design(int mode, ...)
     GCO_Design* d = gco_alloc_record<GCO_Design>(GCO_DESIGN, "create_design");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0) return d;
+    if (m == GCO_MODE_EMPTY) return d;
     const char* name = nullptr;
-    if (m == -1) {
+    if (m == GCO_MODE_DEFAULT) {
         name = "GCODESIGN";
         int32_t now = static_cast<int32_t>(std::time(nullptr));
         d->creation_date = now;
         d->last_modification_date = now;
         d->units = 1.0;
-    } else if (m == 900) {
+    } else if (m == GCO_DESIGN_FULL) {
         va_list ap;
         va_start(ap, mode);
         name = va_arg(ap, const char*);
@@ -99,16 +65,12 @@ GCO_Design* create_design(int mode, ...)
 
 GCO_Design* copy_design(GCO_Design* const* holder)
 {
-    if (gco_holder_refused(GCO_DESIGN, holder, "copy_design", Gco_Guard::structure)) return nullptr;
-    const GCO_Design* s = *holder;
-    if (check_null_structure(GCO_DESIGN, holder) == 0) return create_design(0);
-    return create_design(900, s->name, (int)s->read_leg_code, s->creation_date,
-                         s->last_modification_date, s->units);
+    return gco_copy_or_empty(GCO_DESIGN, holder, "copy_design", [] { return create_design(0); });
 }
 
 void free_design(GCO_Design** holder)
 {
-    gco_free_record(GCO_DESIGN, holder, "free_design", Gco_Guard::structure, release_design);
+    gco_free_record(GCO_DESIGN, holder, "free_design", Gco_Guard::structure);
 }
 
 // ---- espace
@@ -119,12 +81,12 @@ GCO_Espace* create_espace(int mode, ...)
     if (e == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&e->mapping);
-    if (m == 0) return e;
+    if (m == GCO_MODE_EMPTY) return e;
     const char* name = nullptr;
-    if (m == -1) {
+    if (m == GCO_MODE_DEFAULT) {
         name = "GCOESPACE";
         e->scale = Vec3{1, 1, 1};
-    } else if (m == 1800) {
+    } else if (m == GCO_ESPACE_FULL) {
         va_list ap;
         va_start(ap, mode);
         name = va_arg(ap, const char*);
@@ -154,16 +116,12 @@ GCO_Espace* create_espace(int mode, ...)
 
 GCO_Espace* copy_espace(GCO_Espace* const* holder)
 {
-    if (gco_holder_refused(GCO_ESPACE, holder, "copy_espace", Gco_Guard::structure)) return nullptr;
-    const GCO_Espace* s = *holder;
-    if (check_null_structure(GCO_ESPACE, holder) == 0) return create_espace(0);
-    return create_espace(1800, s->name, s->offset.x, s->offset.y, s->offset.z, s->scale.x,
-                         s->scale.y, s->scale.z, &s->mapping.m[0][0]);
+    return gco_copy_or_empty(GCO_ESPACE, holder, "copy_espace", [] { return create_espace(0); });
 }
 
 void free_espace(GCO_Espace** holder)
 {
-    gco_free_record(GCO_ESPACE, holder, "free_espace", Gco_Guard::structure, release_espace);
+    gco_free_record(GCO_ESPACE, holder, "free_espace", Gco_Guard::structure);
 }
 
 // ---- detail and ditto
@@ -173,16 +131,16 @@ GCO_Detail* create_detail(int mode, ...)
     GCO_Detail* d = gco_alloc_record<GCO_Detail>(GCO_DETAIL, "create_detail");
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0 || m == -1) return d;
-    if (m == 2 || m == -2) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return d;
+    if (m == GCO_GROUP_EMPTY || m == GCO_GROUP_DEFAULT) {
         d->record_type = GCO_GROUP;
         return d;
     }
-    if (m != 2700 && m != 2701) {
+    if (m != GCO_DETAIL_MEMBERS && m != GCO_GROUP_MEMBERS) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_detail");
         return d;
     }
-    if (m == 2701) d->record_type = GCO_GROUP;
+    if (m == GCO_GROUP_MEMBERS) d->record_type = GCO_GROUP;
     va_list ap;
     va_start(ap, mode);
     int n = va_arg(ap, int);
@@ -190,7 +148,7 @@ GCO_Detail* create_detail(int mode, ...)
     va_end(ap);
     d->num_ents = n > 0 ? n : 0;
     if (d->num_ents > 0) {
-        d->ents = static_cast<int32_t*>(std::calloc((size_t)d->num_ents, sizeof(int32_t)));
+        d->ents = static_cast<int32_t*>(gco_calloc((size_t)d->num_ents, sizeof(int32_t)));
         if (d->ents == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_detail");
             std::free(d);
@@ -203,16 +161,16 @@ GCO_Detail* create_detail(int mode, ...)
 
 GCO_Detail* copy_detail(GCO_Detail* const* holder)
 {
-    if (gco_holder_refused(GCO_DETAIL, holder, "copy_detail", Gco_Guard::report_null))
-        return nullptr;
-    GCO_Detail* c = create_detail(2700, (*holder)->num_ents, (*holder)->ents);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_detail");
-    return c;
+    GCO_Detail* copy =
+        gco_guarded_deep_copy(GCO_DETAIL, holder, "copy_detail", Gco_Guard::report_null);
+    // A group is copied as a detail; its own copy goes through create_detail_for_slot.
+    if (copy != nullptr) copy->record_type = GCO_DETAIL;
+    return copy;
 }
 
 void free_detail(GCO_Detail** holder)
 {
-    gco_free_record(GCO_DETAIL, holder, "free_detail", Gco_Guard::quiet_null, release_detail);
+    gco_free_record(GCO_DETAIL, holder, "free_detail", Gco_Guard::quiet_null);
 }
 
 GCO_Ditto* create_ditto(int mode, ...)
@@ -221,8 +179,8 @@ GCO_Ditto* create_ditto(int mode, ...)
     if (d == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     mat3_identity(&d->matrix);
-    if (m == 0 || m == -1) return d;
-    if (m != 2710) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return d;
+    if (m != GCO_DITTO_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_ditto");
         d->matrix = Mat3{};
         return d;
@@ -242,16 +200,7 @@ GCO_Ditto* create_ditto(int mode, ...)
 
 GCO_Ditto* copy_ditto(GCO_Ditto* const* holder)
 {
-    if (gco_holder_refused(GCO_DITTO, holder, "copy_ditto", Gco_Guard::report_null)) return nullptr;
-    const GCO_Ditto* s = *holder;
-    double v[12];
-    for (int i = 0; i < 9; ++i) v[i] = s->matrix.m[i / 3][i % 3];
-    v[9] = s->offset.x;
-    v[10] = s->offset.y;
-    v[11] = s->offset.z;
-    GCO_Ditto* c = create_ditto(2710, s->detail_id, s->scale, v);
-    if (c == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_ditto");
-    return c;
+    return gco_guarded_deep_copy(GCO_DITTO, holder, "copy_ditto", Gco_Guard::report_null);
 }
 
 void free_ditto(GCO_Ditto** holder)
@@ -278,13 +227,13 @@ GCO_Text* create_text(int mode, ...)
     GCO_Text* t = gco_alloc_record<GCO_Text>(GCO_TEXT, "create_text");
     if (t == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0) return t;
-    if (m == -1) {
+    if (m == GCO_MODE_EMPTY) return t;
+    if (m == GCO_MODE_DEFAULT) {
         t->params = GCO_Text_Params{'l', 'b', 0, 'n', 4.0, 1.0, 0.0, 2.5, 0.0, 1.5, 0.0};
         mat3_identity(&t->orient);
         return t;
     }
-    if (m != 500) {
+    if (m != GCO_TEXT_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_text");
         return t;
     }
@@ -316,87 +265,115 @@ GCO_Text* create_text(int mode, ...)
 
 void free_text(GCO_Text** holder)
 {
-    gco_free_record(GCO_TEXT, holder, "free_text", Gco_Guard::quiet_null, release_text);
+    gco_free_record(GCO_TEXT, holder, "free_text", Gco_Guard::quiet_null);
 }
 
 // ---- material
 
+namespace {
+
+// What a new parameter takes: the arguments of mode 3601 or the parameter of mode 3602.
+struct Parameter_Source {
+    char unknown = 'u';
+    int type = 0;
+    const char* ctype = "";
+    char format = 'c';
+    int numitems = 0;
+    const void* values = nullptr;                 // 3601: values packed at their natural size
+    const GCO_Material_parameter* copy = nullptr; // 3602
+};
+
+// False for a mode outside the table.
+bool read_parameter_source(int16_t m, va_list* ap, Parameter_Source* src)
+{
+    if (m == GCO_PARAMETER_VALUES) {
+        src->unknown = static_cast<char>(va_arg(*ap, int));
+        src->type = va_arg(*ap, int);
+        src->ctype = va_arg(*ap, const char*);
+        src->format = static_cast<char>(va_arg(*ap, int));
+        src->numitems = va_arg(*ap, int);
+        src->values = va_arg(*ap, const void*);
+    } else if (m == GCO_PARAMETER_COPY) {
+        src->copy = va_arg(*ap, const GCO_Material_parameter*);
+        if (src->copy != nullptr) {
+            src->unknown = src->copy->unknown;
+            src->type = src->copy->type;
+            src->ctype = src->copy->ctype;
+            src->format = src->copy->format;
+            src->numitems = src->copy->numitems;
+        }
+    } else if (m != GCO_MODE_EMPTY && m != GCO_MODE_DEFAULT) {
+        return false;
+    }
+    return true;
+}
+
+// Value i from the source into its cell: texts duplicated, the other formats copied at their
+// width. False when a text cannot be copied.
+bool take_parameter_value(GCO_Value_Cell* cell, const Parameter_Source& src, int i, size_t width)
+{
+    if (src.copy != nullptr) {
+        *cell = src.copy->item[i];
+        if (src.format != 't') return true;
+        cell->t = gco_dup_text(src.copy->item[i].t);
+        return cell->t != nullptr;
+    }
+    const char* at = static_cast<const char*>(src.values) + (size_t)i * width;
+    if (src.format != 't') {
+        std::memcpy(cell, at, width);
+        return true;
+    }
+    const char* text;
+    std::memcpy(&text, at, sizeof text);
+    cell->t = gco_dup_text(text);
+    return cell->t != nullptr;
+}
+
+// Name and values of a new parameter; false when memory runs out.
+bool fill_parameter(GCO_Material_parameter* p, const Parameter_Source& src)
+{
+    p->unknown = src.unknown;
+    p->type = src.type;
+    p->format = src.format;
+    p->numitems = static_cast<int16_t>(src.numitems);
+    p->ctype = gco_dup_text(src.ctype);
+    if (p->ctype == nullptr) return false;
+    if (src.numitems <= 0) return true;
+    p->item =
+        static_cast<GCO_Value_Cell*>(gco_calloc((size_t)src.numitems, sizeof(GCO_Value_Cell)));
+    if (p->item == nullptr) return false;
+    size_t width = format_width(src.format);
+    bool given = src.copy != nullptr ? src.copy->item != nullptr : src.values != nullptr;
+    for (int i = 0; given && width > 0 && i < src.numitems; ++i)
+        if (!take_parameter_value(&p->item[i], src, i, width)) return false;
+    return true;
+}
+
+} // namespace
+
 GCO_Material_parameter* create_material_parameter(int mode, ...)
 {
     GCO_Material_parameter* p =
-        static_cast<GCO_Material_parameter*>(std::calloc(1, sizeof(GCO_Material_parameter)));
+        static_cast<GCO_Material_parameter*>(gco_calloc(1, sizeof(GCO_Material_parameter)));
     if (p == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
         return nullptr;
     }
-    int16_t m = static_cast<int16_t>(mode);
-    char unknown = 'u', format = 'c';
-    int type = 0, numitems = 0;
-    const char* ctype = "";
-    const void* values = nullptr;
-    const GCO_Material_parameter* src = nullptr;
+    Parameter_Source src;
     va_list ap;
     va_start(ap, mode);
-    if (m == 3601) {
-        unknown = static_cast<char>(va_arg(ap, int));
-        type = va_arg(ap, int);
-        ctype = va_arg(ap, const char*);
-        format = static_cast<char>(va_arg(ap, int));
-        numitems = va_arg(ap, int);
-        values = va_arg(ap, const void*);
-    } else if (m == 3602) {
-        src = va_arg(ap, const GCO_Material_parameter*);
-        if (src != nullptr) {
-            unknown = src->unknown;
-            type = src->type;
-            ctype = src->ctype;
-            format = src->format;
-            numitems = src->numitems;
-        }
-    } else if (m != 0 && m != -1) {
-        va_end(ap);
+    bool known = read_parameter_source(static_cast<int16_t>(mode), &ap, &src);
+    va_end(ap);
+    if (!known) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material_parameter");
         return p;
     }
-    va_end(ap);
-    if (numitems < 0 || numitems > GCO_MAX_INT16_COUNT) {
+    if (src.numitems < 0 || src.numitems > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material_parameter");
         std::free(p);
         return nullptr;
     }
-    p->unknown = unknown;
-    p->type = type;
-    p->format = format;
-    p->numitems = static_cast<int16_t>(numitems);
-    p->ctype = gco_dup_text(ctype);
-    bool ok = p->ctype != nullptr;
-    size_t w = format_width(format);
-    if (ok && numitems > 0) {
-        p->item =
-            static_cast<GCO_Value_Cell*>(std::calloc((size_t)numitems, sizeof(GCO_Value_Cell)));
-        ok = p->item != nullptr;
-        for (int i = 0; ok && i < numitems && w > 0; ++i) {
-            if (src != nullptr) {
-                if (src->item == nullptr) break;
-                p->item[i] = src->item[i];
-                if (format == 't') {
-                    p->item[i].t = gco_dup_text(src->item[i].t);
-                    ok = p->item[i].t != nullptr;
-                }
-            } else if (values != nullptr) {
-                const char* base = static_cast<const char*>(values) + (size_t)i * w;
-                if (format == 't') {
-                    const char* text;
-                    std::memcpy(&text, base, sizeof text);
-                    p->item[i].t = gco_dup_text(text);
-                    ok = p->item[i].t != nullptr;
-                } else {
-                    std::memcpy(&p->item[i], base, w);
-                }
-            }
-        }
-    }
-    if (!ok) {
+    if (!fill_parameter(p, src)) {
         print_gco_error(GCO_ERR_ALLOC, "create_material_parameter");
         free_material_parameter(&p);
         return nullptr;
@@ -406,14 +383,7 @@ GCO_Material_parameter* create_material_parameter(int mode, ...)
 
 void free_material_parameter(GCO_Material_parameter** holder)
 {
-    if (holder == nullptr || *holder == nullptr) return;
-    GCO_Material_parameter* p = *holder;
-    std::free(p->ctype);
-    if (p->format == 't' && p->item != nullptr)
-        for (int i = 0; i < p->numitems; ++i) std::free(p->item[i].t);
-    std::free(p->item);
-    std::free(p);
-    *holder = nullptr;
+    if (holder != nullptr) gco_free_owned(holder);
 }
 
 GCO_Material* create_material(int mode, ...)
@@ -427,7 +397,7 @@ GCO_Material* create_material(int mode, ...)
     GCO_Material_parameter* const* render = nullptr;
     va_list ap;
     va_start(ap, mode);
-    if (m == 3501 || m == 3502) {
+    if (m == GCO_MATERIAL_COPIES || m == GCO_MATERIAL_TAKES) {
         name = va_arg(ap, const char*);
         family = va_arg(ap, const char*);
         mat->type = static_cast<int16_t>(va_arg(ap, int));
@@ -435,7 +405,7 @@ GCO_Material* create_material(int mode, ...)
         analysis = va_arg(ap, GCO_Material_parameter* const*);
         nr = va_arg(ap, int);
         render = va_arg(ap, GCO_Material_parameter* const*);
-    } else if (m != 0 && m != -1) {
+    } else if (m != GCO_MODE_EMPTY && m != GCO_MODE_DEFAULT) {
         va_end(ap);
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material");
         return mat;
@@ -448,7 +418,7 @@ GCO_Material* create_material(int mode, ...)
                     int32_t* count) {
         if (!ok || n <= 0 || src == nullptr) return;
         *dst = static_cast<GCO_Material_parameter**>(
-            std::calloc((size_t)n, sizeof(GCO_Material_parameter*)));
+            gco_calloc((size_t)n, sizeof(GCO_Material_parameter*)));
         if (*dst == nullptr) {
             ok = false;
             return;
@@ -456,7 +426,9 @@ GCO_Material* create_material(int mode, ...)
         *count = n;
         for (int i = 0; i < n; ++i) {
             if (src[i] == nullptr) continue;
-            (*dst)[i] = m == 3502 ? src[i] : create_material_parameter(3602, src[i]);
+            (*dst)[i] = m == GCO_MATERIAL_TAKES
+                            ? src[i]
+                            : create_material_parameter(GCO_PARAMETER_COPY, src[i]);
             if ((*dst)[i] == nullptr) ok = false;
         }
     };
@@ -472,17 +444,13 @@ GCO_Material* create_material(int mode, ...)
 
 GCO_Material* copy_material(GCO_Material* const* holder)
 {
-    if (gco_holder_refused(GCO_MATERIAL, holder, "copy_material", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Material* s = *holder;
-    if (check_null_structure(GCO_MATERIAL, holder) == 0) return create_material(0);
-    return create_material(3501, s->name, s->family, (int)s->type, s->num_analysis_parameters,
-                           s->analysis, s->num_render_parameters, s->render);
+    return gco_copy_or_empty(GCO_MATERIAL, holder, "copy_material",
+                             [] { return create_material(0); });
 }
 
 void free_material(GCO_Material** holder)
 {
-    gco_free_record(GCO_MATERIAL, holder, "free_material", Gco_Guard::quiet_null, release_material);
+    gco_free_record(GCO_MATERIAL, holder, "free_material", Gco_Guard::quiet_null);
 }
 
 // ---- NUM_ALLOC and detail slots
@@ -512,8 +480,8 @@ int set_num_alloc_attribute(GCO_Data* slots, int slot, int value)
                 list->rows[i].values[0].i = value;
                 return 0;
             }
-    GCO_Attributes* one =
-        create_attributes(1900, 1, GCO_ATTR_NUM_ALLOC, 'k', "NUM_ALLOC", 'i', 1, value);
+    GCO_Attributes* one = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_NUM_ALLOC, 'k',
+                                            "NUM_ALLOC", 'i', 1, value);
     if (one == nullptr) return 0;
     if (slots[slot].attributes != nullptr)
         modify_attributes(&slots[slot].attributes, 'c', &one);
@@ -526,7 +494,7 @@ int set_num_alloc_attribute(GCO_Data* slots, int slot, int value)
 int create_detail_for_slot(GCO_Data* slots, int slot, GCO_Detail* const* holder)
 {
     if (slots == nullptr || slot < 0 || holder == nullptr || *holder == nullptr) return -1;
-    GCO_Detail* d = create_detail(2701, (*holder)->num_ents, (*holder)->ents);
+    GCO_Detail* d = create_detail(GCO_GROUP_MEMBERS, (*holder)->num_ents, (*holder)->ents);
     if (d == nullptr) return -1;
     slots[slot].entity = d;
     set_num_alloc_attribute(slots, slot, d->num_ents);

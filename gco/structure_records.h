@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gco/attributes.h"
+#include "gco/create_modes.h"
 #include "gco/gco_block.h"
 #include "geometry/vecmath.h"
 

@@ -17,37 +17,24 @@ Vec3 vec_from(const double* v)
     return v != nullptr ? Vec3{v[0], v[1], v[2]} : Vec3{0, 0, 0};
 }
 
-GCO_DEFINE_RELEASE(release_psurface_fields, GCO_Psurface, GCO_PSURFACE_FIELDS)
-GCO_DEFINE_RELEASE(release_tcyl, GCO_Tcyl, GCO_TCYL_FIELDS)
-GCO_DEFINE_RELEASE(release_srev, GCO_Srev, GCO_SREV_FIELDS)
-GCO_DEFINE_RELEASE(release_rsurface, GCO_Rsurface, GCO_RSURFACE_FIELDS)
-GCO_DEFINE_EQUAL(psurface_fields_equal, GCO_Psurface, GCO_PSURFACE_FIELDS)
-
-void release_psurface(GCO_Psurface* p)
-{
-    if (p->rows != nullptr) std::free(p->rows[0]);
-    std::free(p->rows);
-    p->rows = nullptr;
-    release_psurface_fields(p);
-}
-
 // Frees a held curve by its type.
 void free_held_curve(int type, void** curve)
 {
-    switch (type) {
-    case GCO_POINT: free_point(reinterpret_cast<GCO_Point**>(curve)); break;
-    case GCO_CONIC: free_conic(reinterpret_cast<GCO_Conic**>(curve)); break;
-    case GCO_STRING: free_string(reinterpret_cast<GCO_String**>(curve)); break;
-    case GCO_PCURVE: free_pcurve(reinterpret_cast<GCO_Pcurve**>(curve)); break;
-    case GCO_PSURFACE: free_psurface(reinterpret_cast<GCO_Psurface**>(curve)); break;
-    default: break;
-    }
+    Gco_Free_Routine release = gco_free_routine(type);
+    if (release != nullptr) release(curve);
+}
+
+// The curve types a generator may hold.
+bool generator_curve_type(int type)
+{
+    return type == GCO_POINT || type == GCO_CONIC || type == GCO_STRING || type == GCO_PCURVE ||
+           type == GCO_PSURFACE;
 }
 
 GCO_String* two_point_string(double x0, double y0, double z0, double x1, double y1, double z1)
 {
     const double pts[6] = {x0, y0, z0, x1, y1, z1};
-    return create_string(303, pts, 304);
+    return create_string(GCO_STRING_SEGMENT_ARRAY, pts, GCO_STRING_END);
 }
 
 GCO_Generator* generator_holding(int type, void* curve)
@@ -64,59 +51,23 @@ GCO_Generator* generator_holding(int type, void* curve)
 
 } // namespace
 
-GCO_DEFINE_EQUAL(plane_equal, GCO_Plane, GCO_PLANE_FIELDS)
-GCO_DEFINE_EQUAL(cylinder_equal, GCO_Cylinder, GCO_CYLINDER_FIELDS)
-GCO_DEFINE_EQUAL(cone_equal, GCO_Cone, GCO_CONE_FIELDS)
-GCO_DEFINE_EQUAL(sphere_equal, GCO_Sphere, GCO_SPHERE_FIELDS)
-GCO_DEFINE_EQUAL(torus_equal, GCO_Torus, GCO_TORUS_FIELDS)
-GCO_DEFINE_EQUAL(tcylinder_equal, GCO_Tcyl, GCO_TCYL_FIELDS)
-GCO_DEFINE_EQUAL(srevolution_equal, GCO_Srev, GCO_SREV_FIELDS)
-GCO_DEFINE_EQUAL(rsurface_equal, GCO_Rsurface, GCO_RSURFACE_FIELDS)
-
-bool psurface_equal(const GCO_Psurface* a, const GCO_Psurface* b)
-{
-    if (a == b) return true;
-    if (!psurface_fields_equal(a, b)) return false;
-    if ((a->rows == nullptr) != (b->rows == nullptr)) return false;
-    if (a->rows == nullptr) return true;
-    for (int r = 0; r < a->nrows; ++r)
-        if (std::memcmp(a->rows[r], b->rows[r], 4 * sizeof(double) * gco_count(a->ncols)) != 0)
-            return false;
-    return true;
-}
-
-bool generator_equal(const GCO_Generator* a, const GCO_Generator* b)
-{
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr || a->curve_type != b->curve_type) return false;
-    switch (a->curve_type) {
-    case GCO_POINT: return point_equal((const GCO_Point*)a->curve, (const GCO_Point*)b->curve);
-    case GCO_CONIC: return conic_equal((const GCO_Conic*)a->curve, (const GCO_Conic*)b->curve);
-    case GCO_STRING: return string_equal((const GCO_String*)a->curve, (const GCO_String*)b->curve);
-    case GCO_PCURVE: return pcurve_equal((const GCO_Pcurve*)a->curve, (const GCO_Pcurve*)b->curve);
-    case GCO_PSURFACE:
-        return psurface_equal((const GCO_Psurface*)a->curve, (const GCO_Psurface*)b->curve);
-    default: return a->curve == b->curve;
-    }
-}
-
 // ---- generator
 
 GCO_Generator* create_generator(int mode, ...)
 {
     GCO_Generator* g = gco_alloc_record<GCO_Generator>(GCO_KIND_GENERATOR, "create_generator");
     if (g == nullptr) return nullptr;
-    if (mode == 0) return g;
-    if (mode == -1) {
+    if (mode == GCO_MODE_EMPTY) return g;
+    if (mode == GCO_MODE_DEFAULT) {
         g->curve_type = GCO_POINT;
-        g->curve = create_point(100, 0.0, 0.0, 0.0);
+        g->curve = create_point(GCO_POINT_XYZ, 0.0, 0.0, 0.0);
         if (g->curve == nullptr) {
             std::free(g);
             return nullptr;
         }
         return g;
     }
-    if (mode != 1200) {
+    if (mode != GCO_GENERATOR_COPY) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
         std::free(g);
         return nullptr;
@@ -126,20 +77,13 @@ GCO_Generator* create_generator(int mode, ...)
     int type = va_arg(ap, int);
     void* const* holder = va_arg(ap, void* const*);
     va_end(ap);
-    void* copy = nullptr;
-    switch (type) {
-    case GCO_POINT: copy = kw_copy_point(reinterpret_cast<GCO_Point* const*>(holder)); break;
-    case GCO_CONIC: copy = copy_conic(reinterpret_cast<GCO_Conic* const*>(holder)); break;
-    case GCO_STRING: copy = copy_string(reinterpret_cast<GCO_String* const*>(holder)); break;
-    case GCO_PCURVE: copy = copy_pcurve(reinterpret_cast<GCO_Pcurve* const*>(holder)); break;
-    case GCO_PSURFACE: copy = copy_psurface(reinterpret_cast<GCO_Psurface* const*>(holder)); break;
-    default:
+    if (!generator_curve_type(type)) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
         std::free(g);
         return nullptr;
     }
     g->curve_type = static_cast<char>(type);
-    g->curve = copy;
+    g->curve = gco_copy_entity(type, holder != nullptr ? *holder : nullptr);
     return g;
 }
 
@@ -147,19 +91,15 @@ GCO_Generator* copy_generator(GCO_Generator* const* holder)
 {
     if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "copy_generator", Gco_Guard::report_null))
         return nullptr;
-    const GCO_Generator* s = *holder;
-    if (s->curve_type == 0 || s->curve == nullptr) return create_generator(0);
-    return create_generator(1200, (int)s->curve_type, &s->curve);
+    if (check_null_structure(GCO_KIND_GENERATOR, holder) == 0) return create_generator(0);
+    GCO_Generator* copy = gco_deep_copy(*holder);
+    if (copy == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_generator");
+    return copy;
 }
 
 void free_generator(GCO_Generator** holder)
 {
-    if (gco_holder_refused(GCO_KIND_GENERATOR, holder, "free_generator", Gco_Guard::structure))
-        return;
-    GCO_Generator* g = *holder;
-    if (g->curve != nullptr) free_held_curve(g->curve_type, &g->curve);
-    std::free(g);
-    *holder = nullptr;
+    gco_free_record(GCO_KIND_GENERATOR, holder, "free_generator", Gco_Guard::structure);
 }
 
 // ---- psurface
@@ -186,85 +126,104 @@ void free_psurface_eval_data(Psurface_Eval_Cache** holder)
     *holder = nullptr;
 }
 
+namespace {
+
+// The row pointers over one block of nrows x ncols poles copied from pts; false when memory runs
+// out (the psurface then holds no rows).
+bool set_psurface_points(GCO_Psurface* p, int ncols, int nrows, const double* pts)
+{
+    size_t n = (size_t)ncols * (size_t)nrows;
+    p->rows = static_cast<double**>(gco_calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double*)));
+    if (p->rows == nullptr) return false;
+    double* block = gco_dup_doubles(pts, 4 * n);
+    if (block == nullptr) {
+        std::free(p->rows);
+        p->rows = nullptr;
+        return false;
+    }
+    p->rows[0] = block;
+    for (int r = 0; r < nrows; ++r) p->rows[r] = block + (size_t)r * 4 * (size_t)ncols;
+    p->ncols = static_cast<int16_t>(ncols);
+    p->nrows = static_cast<int16_t>(nrows);
+    return true;
+}
+
+// The default Bezier patch. The error code of a refusal, else 0.
+int fill_default_psurface(GCO_Psurface* p)
+{
+    static const double pts[32] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1,
+                                   0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, -1, 1, 1};
+    p->kind = 'z';
+    p->degree_u = 3;
+    p->degree_v = 1;
+    return set_psurface_points(p, 4, 2, pts) ? GCO_ERR_NONE : GCO_ERR_ALLOC;
+}
+
+// Knots, origin and flags of a NURBS psurface (mode 802).
+int fill_nurbs_psurface(GCO_Psurface* p, va_list* ap)
+{
+    const double* uk = va_arg(*ap, const double*);
+    const double* vk = va_arg(*ap, const double*);
+    const double* origin = va_arg(*ap, const double*);
+    if (uk == nullptr || vk == nullptr || origin == nullptr) return GCO_ERR_NULL_POINTER;
+    p->uknots = gco_dup_doubles(uk, gco_count((long long)p->ncols + p->degree_u - 1));
+    p->vknots = gco_dup_doubles(vk, gco_count((long long)p->nrows + p->degree_v - 1));
+    if (p->uknots == nullptr || p->vknots == nullptr) return GCO_ERR_ALLOC;
+    p->origin = vec_from(origin);
+    p->uniform_u = static_cast<int16_t>(va_arg(*ap, int));
+    p->uniform_v = static_cast<int16_t>(va_arg(*ap, int));
+    p->rational = static_cast<int16_t>(va_arg(*ap, int));
+    p->uclosed = static_cast<int16_t>(va_arg(*ap, int));
+    p->vclosed = static_cast<int16_t>(va_arg(*ap, int));
+    p->iges_type = static_cast<int16_t>(va_arg(*ap, int));
+    p->planar = static_cast<int16_t>(va_arg(*ap, int));
+    return GCO_ERR_NONE;
+}
+
+bool valid_count16(int n)
+{
+    return n >= 0 && n <= GCO_MAX_INT16_COUNT;
+}
+
+// Degrees, sizes and poles of modes 800, 801 and 802. The error code of a refusal, else 0.
+int fill_psurface_poles(GCO_Psurface* p, int16_t m, va_list* ap)
+{
+    int du = va_arg(*ap, int), dv = va_arg(*ap, int);
+    int ncols = va_arg(*ap, int), nrows = va_arg(*ap, int);
+    const double* pts = va_arg(*ap, const double*);
+    p->aux_value = va_arg(*ap, double);
+    if (pts == nullptr) return GCO_ERR_NULL_POINTER;
+    if (!valid_count16(ncols) || !valid_count16(nrows) || !valid_count16(du) || !valid_count16(dv))
+        return GCO_ERR_CREATE_ARG;
+    p->kind = m == GCO_PSURFACE_BSPLINE ? 's' : (m == GCO_PSURFACE_BEZIER ? 'z' : 'n');
+    p->degree_u = static_cast<int16_t>(du);
+    p->degree_v = static_cast<int16_t>(dv);
+    if (!set_psurface_points(p, ncols, nrows, pts)) return GCO_ERR_ALLOC;
+    return m == GCO_PSURFACE_NURBS ? fill_nurbs_psurface(p, ap) : GCO_ERR_NONE;
+}
+
+} // namespace
+
 GCO_Psurface* create_psurface(int mode, ...)
 {
     GCO_Psurface* p = gco_alloc_record<GCO_Psurface>(GCO_PSURFACE, "create_psurface");
     if (p == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
+    int error = GCO_ERR_NONE;
     va_list ap;
     va_start(ap, mode);
-    auto fail = [&](int code) {
-        va_end(ap);
-        print_gco_error(code, "create_psurface");
-        release_psurface(p);
-        std::free(p);
-        return static_cast<GCO_Psurface*>(nullptr);
-    };
-    auto set_points = [&](int ncols, int nrows, const double* pts) -> bool {
-        size_t n = (size_t)ncols * (size_t)nrows;
-        p->rows =
-            static_cast<double**>(std::calloc(nrows > 0 ? (size_t)nrows : 1, sizeof(double*)));
-        if (p->rows == nullptr) return false;
-        double* block = gco_dup_doubles(pts, 4 * n);
-        if (block == nullptr) {
-            std::free(p->rows);
-            p->rows = nullptr;
-            return false;
-        }
-        for (int r = 0; r < nrows; ++r) p->rows[r] = block + (size_t)r * 4 * (size_t)ncols;
-        if (nrows == 0) p->rows[0] = block;
-        p->ncols = static_cast<int16_t>(ncols);
-        p->nrows = static_cast<int16_t>(nrows);
-        return true;
-    };
     switch (m) {
-    case 0: break;
-    case -1: {
-        static const double pts[32] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1,
-                                       0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, -1, 1, 1};
-        p->kind = 'z';
-        p->degree_u = 3;
-        p->degree_v = 1;
-        if (!set_points(4, 2, pts)) return fail(GCO_ERR_ALLOC);
-        break;
-    }
-    case 800:
-    case 801:
-    case 802: {
-        int du = va_arg(ap, int), dv = va_arg(ap, int);
-        int ncols = va_arg(ap, int), nrows = va_arg(ap, int);
-        const double* pts = va_arg(ap, const double*);
-        p->aux_value = va_arg(ap, double);
-        if (pts == nullptr) return fail(GCO_ERR_NULL_POINTER);
-        if (ncols < 0 || nrows < 0 || ncols > GCO_MAX_INT16_COUNT || nrows > GCO_MAX_INT16_COUNT ||
-            du < 0 || dv < 0 || du > GCO_MAX_INT16_COUNT || dv > GCO_MAX_INT16_COUNT)
-            return fail(GCO_ERR_CREATE_ARG);
-        p->kind = m == 800 ? 's' : (m == 801 ? 'z' : 'n');
-        p->degree_u = static_cast<int16_t>(du);
-        p->degree_v = static_cast<int16_t>(dv);
-        if (!set_points(ncols, nrows, pts)) return fail(GCO_ERR_ALLOC);
-        if (m != 802) break;
-        const double* uk = va_arg(ap, const double*);
-        const double* vk = va_arg(ap, const double*);
-        const double* origin = va_arg(ap, const double*);
-        if (uk == nullptr || vk == nullptr || origin == nullptr) return fail(GCO_ERR_NULL_POINTER);
-        p->uknots = gco_dup_doubles(uk, gco_count((long long)ncols + du - 1));
-        p->vknots = gco_dup_doubles(vk, gco_count((long long)nrows + dv - 1));
-        if (p->uknots == nullptr || p->vknots == nullptr) return fail(GCO_ERR_ALLOC);
-        p->origin = vec_from(origin);
-        p->uniform_u = static_cast<int16_t>(va_arg(ap, int));
-        p->uniform_v = static_cast<int16_t>(va_arg(ap, int));
-        p->rational = static_cast<int16_t>(va_arg(ap, int));
-        p->uclosed = static_cast<int16_t>(va_arg(ap, int));
-        p->vclosed = static_cast<int16_t>(va_arg(ap, int));
-        p->iges_type = static_cast<int16_t>(va_arg(ap, int));
-        p->planar = static_cast<int16_t>(va_arg(ap, int));
-        break;
-    }
+    case GCO_MODE_EMPTY: break;
+    case GCO_MODE_DEFAULT: error = fill_default_psurface(p); break;
+    case GCO_PSURFACE_BSPLINE:
+    case GCO_PSURFACE_BEZIER:
+    case GCO_PSURFACE_NURBS: error = fill_psurface_poles(p, m, &ap); break;
     default: print_gco_error(GCO_ERR_CREATE_ARG, "create_psurface"); break;
     }
     va_end(ap);
-    return p;
+    if (error == GCO_ERR_NONE) return p;
+    print_gco_error(error, "create_psurface");
+    return gco_discard(p);
 }
 
 GCO_Psurface* copy_psurface(GCO_Psurface* const* holder)
@@ -277,18 +236,19 @@ GCO_Psurface* copy_psurface(GCO_Psurface* const* holder)
     const double* pts = s->rows[0];
     if (s->kind == 'n') {
         const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
-        c = create_psurface(802, (int)s->degree_u, (int)s->degree_v, (int)s->ncols, (int)s->nrows,
-                            pts, s->aux_value, s->uknots, s->vknots, origin, (int)s->uniform_u,
-                            (int)s->uniform_v, (int)s->rational, (int)s->uclosed, (int)s->vclosed,
-                            (int)s->iges_type, (int)s->planar);
+        c = create_psurface(GCO_PSURFACE_NURBS, (int)s->degree_u, (int)s->degree_v, (int)s->ncols,
+                            (int)s->nrows, pts, s->aux_value, s->uknots, s->vknots, origin,
+                            (int)s->uniform_u, (int)s->uniform_v, (int)s->rational, (int)s->uclosed,
+                            (int)s->vclosed, (int)s->iges_type, (int)s->planar);
         if (c != nullptr) {
             c->degenerate_code = s->degenerate_code;
             c->spare_flag = s->spare_flag;
             c->partial_degeneracy = s->partial_degeneracy;
         }
     } else if (s->kind == 's' || s->kind == 'z') {
-        c = create_psurface(s->kind == 's' ? 800 : 801, (int)s->degree_u, (int)s->degree_v,
-                            (int)s->ncols, (int)s->nrows, pts, s->aux_value);
+        c = create_psurface(s->kind == 's' ? GCO_PSURFACE_BSPLINE : GCO_PSURFACE_BEZIER,
+                            (int)s->degree_u, (int)s->degree_v, (int)s->ncols, (int)s->nrows, pts,
+                            s->aux_value);
     } else {
         print_gco_error(GCO_ERR_COPY_ARG, "copy_psurface");
         return nullptr;
@@ -298,7 +258,7 @@ GCO_Psurface* copy_psurface(GCO_Psurface* const* holder)
 
 void free_psurface(GCO_Psurface** holder)
 {
-    gco_free_record(GCO_PSURFACE, holder, "free_psurface", Gco_Guard::structure, release_psurface);
+    gco_free_record(GCO_PSURFACE, holder, "free_psurface", Gco_Guard::structure);
 }
 
 // ---- tcylinder
@@ -317,18 +277,18 @@ GCO_Tcyl* create_tcylinder(int mode, ...)
     GCO_Tcyl* t = gco_alloc_record<GCO_Tcyl>(GCO_TCYLINDER, "create_tcylinder");
     if (t == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0) {
+    if (m == GCO_MODE_EMPTY) {
         t->high_bound = 1.0;
         return t;
     }
-    if (m == -1) {
+    if (m == GCO_MODE_DEFAULT) {
         t->low_bound = 0.0;
         t->high_bound = 1.0;
         GCO_String* dir = two_point_string(0, 0, 0, 0, 0, 1);
         t->directrix = dir ? generator_holding(GCO_STRING, dir) : nullptr;
         GCO_Conic* circle = create_conic(-1);
         t->generator = circle ? generator_holding(GCO_CONIC, circle) : nullptr;
-    } else if (m == 1100) {
+    } else if (m == GCO_TCYLINDER_FULL) {
         va_list ap;
         va_start(ap, mode);
         t->low_bound = va_arg(ap, double);
@@ -345,8 +305,8 @@ GCO_Tcyl* create_tcylinder(int mode, ...)
             print_gco_error(GCO_ERR_CREATE_ARG, "create_tcylinder");
             return t;
         }
-        t->directrix = create_generator(1200, dtype, dholder);
-        t->generator = create_generator(1200, gtype, gholder);
+        t->directrix = create_generator(GCO_GENERATOR_COPY, dtype, dholder);
+        t->generator = create_generator(GCO_GENERATOR_COPY, gtype, gholder);
     } else {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_tcylinder");
         return t;
@@ -359,19 +319,13 @@ GCO_Tcyl* create_tcylinder(int mode, ...)
 
 GCO_Tcyl* copy_tcylinder(GCO_Tcyl* const* holder)
 {
-    if (gco_holder_refused(GCO_TCYLINDER, holder, "copy_tcylinder", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Tcyl* s = *holder;
-    if (check_null_structure(GCO_TCYLINDER, holder) == 0) return create_tcylinder(0);
-    GCO_Tcyl* c =
-        create_tcylinder(1100, s->low_bound, s->high_bound, (int)s->directrix->curve_type,
-                         &s->directrix->curve, (int)s->generator->curve_type, &s->generator->curve);
-    return gco_checked_copy(GCO_TCYLINDER, c, "copy_tcylinder");
+    return gco_copy_or_empty(GCO_TCYLINDER, holder, "copy_tcylinder",
+                             [] { return create_tcylinder(0); });
 }
 
 void free_tcylinder(GCO_Tcyl** holder)
 {
-    gco_free_record(GCO_TCYLINDER, holder, "free_tcylinder", Gco_Guard::structure, release_tcyl);
+    gco_free_record(GCO_TCYLINDER, holder, "free_tcylinder", Gco_Guard::structure);
 }
 
 // ---- srevolution
@@ -394,14 +348,14 @@ GCO_Srev* create_srevolution(int mode, ...)
     GCO_Srev* s = gco_alloc_record<GCO_Srev>(GCO_SREVOLUTION, "create_srevolution");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0) return s;
-    if (m == -1) {
+    if (m == GCO_MODE_EMPTY) return s;
+    if (m == GCO_MODE_DEFAULT) {
         s->axis = two_point_string(0, 0, 0, 0, 1, 0);
         GCO_String* g = two_point_string(0, 0, 0, 1, 1, 1);
         s->generator = g ? generator_holding(GCO_STRING, g) : nullptr;
         s->start_angle = 0.0;
         s->end_angle = 6.283185307179586;
-    } else if (m == 1300) {
+    } else if (m == GCO_SREVOLUTION_FULL) {
         va_list ap;
         va_start(ap, mode);
         s->start_angle = va_arg(ap, double);
@@ -424,18 +378,13 @@ GCO_Srev* create_srevolution(int mode, ...)
 
 GCO_Srev* copy_srevolution(GCO_Srev* const* holder)
 {
-    if (gco_holder_refused(GCO_SREVOLUTION, holder, "copy_srevolution", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Srev* s = *holder;
-    if (check_null_structure(GCO_SREVOLUTION, holder) == 0) return create_srevolution(0);
-    GCO_Srev* c = create_srevolution(1300, s->start_angle, s->end_angle, &s->axis, &s->generator);
-    return gco_checked_copy(GCO_SREVOLUTION, c, "copy_srevolution");
+    return gco_copy_or_empty(GCO_SREVOLUTION, holder, "copy_srevolution",
+                             [] { return create_srevolution(0); });
 }
 
 void free_srevolution(GCO_Srev** holder)
 {
-    gco_free_record(GCO_SREVOLUTION, holder, "free_srevolution", Gco_Guard::structure,
-                    release_srev);
+    gco_free_record(GCO_SREVOLUTION, holder, "free_srevolution", Gco_Guard::structure);
 }
 
 // ---- rsurface
@@ -445,20 +394,20 @@ GCO_Rsurface* create_rsurface(int mode, ...)
     GCO_Rsurface* s = gco_alloc_record<GCO_Rsurface>(GCO_RSURFACE, "create_rsurface");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0) return s;
-    if (m != -1 && m != 1400) {
+    if (m == GCO_MODE_EMPTY) return s;
+    if (m != GCO_MODE_DEFAULT && m != GCO_RSURFACE_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_rsurface");
         return s;
     }
-    s->generators = static_cast<GCO_Generator**>(std::calloc(2, sizeof(GCO_Generator*)));
+    s->generators = static_cast<GCO_Generator**>(gco_calloc(2, sizeof(GCO_Generator*)));
     if (s->generators == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_rsurface");
         std::free(s);
         return nullptr;
     }
-    if (m == -1) {
+    if (m == GCO_MODE_DEFAULT) {
         const double corners[12] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0};
-        s->corners = create_string(301, 4, corners, 304);
+        s->corners = create_string(GCO_STRING_POINT_ARRAY, 4, corners, GCO_STRING_END);
         GCO_String* c1 = two_point_string(0, 0, 0, 1, 0, 0);
         GCO_String* c2 = two_point_string(0, 1, 0, 1, 1, 0);
         s->generators[0] = c1 ? generator_holding(GCO_STRING, c1) : nullptr;
@@ -489,18 +438,13 @@ GCO_Rsurface* create_rsurface(int mode, ...)
 
 GCO_Rsurface* copy_rsurface(GCO_Rsurface* const* holder)
 {
-    if (gco_holder_refused(GCO_RSURFACE, holder, "copy_rsurface", Gco_Guard::structure))
-        return nullptr;
-    const GCO_Rsurface* s = *holder;
-    if (check_null_structure(GCO_RSURFACE, holder) == 0) return create_rsurface(0);
-    GCO_Rsurface* c = create_rsurface(1400, s->jdir, s->pform, s->vstart, s->vend, &s->corners,
-                                      &s->generators[0], &s->generators[1]);
-    return gco_checked_copy(GCO_RSURFACE, c, "copy_rsurface");
+    return gco_copy_or_empty(GCO_RSURFACE, holder, "copy_rsurface",
+                             [] { return create_rsurface(0); });
 }
 
 void free_rsurface(GCO_Rsurface** holder)
 {
-    gco_free_record(GCO_RSURFACE, holder, "free_rsurface", Gco_Guard::structure, release_rsurface);
+    gco_free_record(GCO_RSURFACE, holder, "free_rsurface", Gco_Guard::structure);
 }
 
 // ---- plane
@@ -523,8 +467,8 @@ GCO_Plane* create_plane(int mode, ...)
     GCO_Plane* p = gco_alloc_record<GCO_Plane>(GCO_PLANE, "create_plane");
     if (p == nullptr) return nullptr;
     default_plane(p);
-    if (mode == 0 || mode == -1) return p;
-    if (mode != 2500) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return p;
+    if (mode != GCO_PLANE_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_plane");
         return p;
     }
@@ -573,7 +517,7 @@ GCO_Plane* copy_plane(GCO_Plane* const* holder)
     const double org[3] = {s->org.x, s->org.y, s->org.z};
     const double u[3] = {s->uvec.x, s->uvec.y, s->uvec.z};
     const double v[3] = {s->vvec.x, s->vvec.y, s->vvec.z};
-    return create_plane(2500, s->a, s->b, s->c, s->d, org, u, v);
+    return create_plane(GCO_PLANE_FULL, s->a, s->b, s->c, s->d, org, u, v);
 }
 
 void free_plane(GCO_Plane** holder)
@@ -624,14 +568,14 @@ T* create_analytic(int type, const char* routine, int full_mode, bool keep_axis,
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
     bool ok = true;
-    if (m == -1 || m == full_mode || m == full_mode + 2) {
+    if (m == GCO_MODE_DEFAULT || m == full_mode || m == full_mode + GCO_ANALYTIC_POINT_ONLY) {
         s->centre_point = Vec3{0, 0, 0};
         s->centre_vector = Vec3{0, 0, 1};
         s->reference_axis = Vec3{1, 0, 0};
     }
-    if (m == -1) {
+    if (m == GCO_MODE_DEFAULT) {
         set_default(s);
-    } else if (m == full_mode || m == full_mode + 2) {
+    } else if (m == full_mode || m == full_mode + GCO_ANALYTIC_POINT_ONLY) {
         read_sizes(s, ap);
         s->centre_point = vec_from(va_arg(*ap, const double*));
         if (m == full_mode) {
@@ -656,7 +600,7 @@ GCO_Cylinder* create_cylinder(int mode, ...)
     va_list ap;
     va_start(ap, mode);
     GCO_Cylinder* s = create_analytic<GCO_Cylinder>(
-        GCO_CYLINDER, "create_cylinder", 3000, true, mode, &ap,
+        GCO_CYLINDER, "create_cylinder", GCO_CYLINDER_FULL, true, mode, &ap,
         [](GCO_Cylinder* c) { c->radius = 1.0; },
         [](GCO_Cylinder* c, va_list* a) { c->radius = va_arg(*a, double); });
     va_end(ap);
@@ -668,7 +612,7 @@ GCO_Cone* create_cone(int mode, ...)
     va_list ap;
     va_start(ap, mode);
     GCO_Cone* s = create_analytic<GCO_Cone>(
-        GCO_CONE, "create_cone", 3100, true, mode, &ap,
+        GCO_CONE, "create_cone", GCO_CONE_FULL, true, mode, &ap,
         [](GCO_Cone* c) {
             c->radius = 1.0;
             c->cone_angle = 0.7853981633974483;
@@ -686,7 +630,8 @@ GCO_Sphere* create_sphere(int mode, ...)
     va_list ap;
     va_start(ap, mode);
     GCO_Sphere* s = create_analytic<GCO_Sphere>(
-        GCO_SPHERE, "create_sphere", 3200, false, mode, &ap, [](GCO_Sphere* c) { c->radius = 1.0; },
+        GCO_SPHERE, "create_sphere", GCO_SPHERE_FULL, false, mode, &ap,
+        [](GCO_Sphere* c) { c->radius = 1.0; },
         [](GCO_Sphere* c, va_list* a) { c->radius = va_arg(*a, double); });
     va_end(ap);
     return s;
@@ -697,7 +642,7 @@ GCO_Torus* create_torus(int mode, ...)
     va_list ap;
     va_start(ap, mode);
     GCO_Torus* s = create_analytic<GCO_Torus>(
-        GCO_TORUS, "create_torus", 3300, false, mode, &ap,
+        GCO_TORUS, "create_torus", GCO_TORUS_FULL, false, mode, &ap,
         [](GCO_Torus* c) {
             c->major_radius = 1.0;
             c->minor_radius = 0.1;
@@ -737,7 +682,8 @@ const double* vp(const Vec3& v, double out[3])
         gco_free_record(type_code, holder, "free_" #kind, Gco_Guard::report_null);                 \
     }
 
-GCO_ANALYTIC_COPY_FREE(cylinder, GCO_Cylinder, GCO_CYLINDER, 3000, s->radius)
-GCO_ANALYTIC_COPY_FREE(cone, GCO_Cone, GCO_CONE, 3100, s->radius, s->cone_angle)
-GCO_ANALYTIC_COPY_FREE(sphere, GCO_Sphere, GCO_SPHERE, 3200, s->radius)
-GCO_ANALYTIC_COPY_FREE(torus, GCO_Torus, GCO_TORUS, 3300, s->major_radius, s->minor_radius)
+GCO_ANALYTIC_COPY_FREE(cylinder, GCO_Cylinder, GCO_CYLINDER, GCO_CYLINDER_FULL, s->radius)
+GCO_ANALYTIC_COPY_FREE(cone, GCO_Cone, GCO_CONE, GCO_CONE_FULL, s->radius, s->cone_angle)
+GCO_ANALYTIC_COPY_FREE(sphere, GCO_Sphere, GCO_SPHERE, GCO_SPHERE_FULL, s->radius)
+GCO_ANALYTIC_COPY_FREE(torus, GCO_Torus, GCO_TORUS, GCO_TORUS_FULL, s->major_radius,
+                       s->minor_radius)

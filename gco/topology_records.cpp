@@ -45,38 +45,17 @@ namespace {
 template <class T>
 T* dup_array(const T* src, size_t n)
 {
-    T* d = static_cast<T*>(std::calloc(n > 0 ? n : 1, sizeof(T)));
-    if (d != nullptr && src != nullptr && n > 0) std::memcpy(d, src, n * sizeof(T));
-    return d;
+    return gco_dup_array(src, n);
 }
 
-GCO_DEFINE_RELEASE(Fsol_Facet_release_members, Fsol_Facet, FSOL_FACET_FIELDS)
-GCO_DEFINE_EQUAL(Fsol_Facet_members_equal, Fsol_Facet, FSOL_FACET_FIELDS)
-GCO_DEFINE_RELEASE(Facet2_release_members, Facet2, FACET2_FIELDS)
-GCO_DEFINE_EQUAL(Facet2_members_equal, Facet2, FACET2_FIELDS)
-GCO_DEFINE_RELEASE(release_vertex, GCO_Vertex, GCO_VERTEX_FIELDS)
-GCO_DEFINE_RELEASE(release_face, GCO_Face, GCO_FACE_FIELDS)
-GCO_DEFINE_RELEASE(release_brep, GCO_Brep, GCO_BREP_FIELDS)
-GCO_DEFINE_RELEASE(release_fsol, GCO_Fsol, GCO_FSOL_FIELDS)
-GCO_DEFINE_RELEASE(release_fsol2, GCO_Fsol2, GCO_FSOL2_FIELDS)
-GCO_DEFINE_RELEASE(release_face_facets, Face_facets, FACE_FACETS_FIELDS)
-
 } // namespace
-
-GCO_DEFINE_EQUAL(vertex_equal, GCO_Vertex, GCO_VERTEX_FIELDS)
-GCO_DEFINE_EQUAL(edge_equal, GCO_Edge, GCO_EDGE_FIELDS)
-GCO_DEFINE_EQUAL(face_equal, GCO_Face, GCO_FACE_FIELDS)
-GCO_DEFINE_EQUAL(brep_equal, GCO_Brep, GCO_BREP_FIELDS)
-GCO_DEFINE_EQUAL(fsol_equal, GCO_Fsol, GCO_FSOL_FIELDS)
-GCO_DEFINE_EQUAL(fsol2_equal, GCO_Fsol2, GCO_FSOL2_FIELDS)
-GCO_DEFINE_EQUAL(face_facets_equal, Face_facets, FACE_FACETS_FIELDS)
 
 GCO_Vertex* create_vertex(int mode, ...)
 {
     GCO_Vertex* v = gco_alloc_record<GCO_Vertex>(GCO_VERTEX, "create_vertex");
     if (v == nullptr) return nullptr;
-    if (mode == 0 || mode == -1) return v;
-    if (mode != 2300) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return v;
+    if (mode != GCO_VERTEX_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_vertex");
         return v;
     }
@@ -104,8 +83,8 @@ GCO_Edge* create_edge(int mode, ...)
 {
     GCO_Edge* e = gco_alloc_record<GCO_Edge>(GCO_EDGE, "create_edge");
     if (e == nullptr) return nullptr;
-    if (mode == 0 || mode == -1) return e;
-    if (mode != 2200) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return e;
+    if (mode != GCO_EDGE_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_edge");
         return e;
     }
@@ -126,8 +105,8 @@ GCO_Face* create_face(int mode, ...)
     GCO_Face* f = gco_alloc_record<GCO_Face>(GCO_FACE, "create_face");
     if (f == nullptr) return nullptr;
     f->dirn = 1;
-    if (mode == 0 || mode == -1) return f;
-    if (mode != 2100) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return f;
+    if (mode != GCO_FACE_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_face");
         return f;
     }
@@ -141,18 +120,13 @@ GCO_Face* create_face(int mode, ...)
     va_end(ap);
     f->ndom = ndom > 0 ? ndom : 0;
     size_t nt = gco_at_least_one(total);
-    f->nedges = static_cast<int32_t*>(std::calloc(gco_at_least_one(ndom), sizeof(int32_t)));
-    f->edgeptr = static_cast<int32_t*>(std::calloc(nt, sizeof(int32_t)));
-    f->direction = static_cast<int32_t*>(std::malloc(nt * sizeof(int32_t)));
-    f->edgecurve = static_cast<GCO_Pcurve**>(std::calloc(nt, sizeof(GCO_Pcurve*)));
+    f->nedges = static_cast<int32_t*>(gco_calloc(gco_at_least_one(ndom), sizeof(int32_t)));
+    f->edgeptr = static_cast<int32_t*>(gco_calloc(nt, sizeof(int32_t)));
+    f->direction = static_cast<int32_t*>(gco_malloc(nt * sizeof(int32_t)));
+    f->edgecurve = static_cast<GCO_Pcurve**>(gco_calloc(nt, sizeof(GCO_Pcurve*)));
     if (!f->nedges || !f->edgeptr || !f->direction || !f->edgecurve) {
         print_gco_error(GCO_ERR_ALLOC, "create_face");
-        std::free(f->nedges);
-        std::free(f->edgeptr);
-        std::free(f->direction);
-        std::free(f->edgecurve);
-        std::free(f);
-        return nullptr;
+        return gco_discard(f);
     }
     for (size_t i = 0; i < nt; ++i) f->direction[i] = 1;
     return f;
@@ -162,8 +136,8 @@ GCO_Brep* create_bsolid(int mode, ...)
 {
     GCO_Brep* b = gco_alloc_record<GCO_Brep>(GCO_BREP, "create_bsolid");
     if (b == nullptr) return nullptr;
-    if (mode == 0 || mode == -1) return b;
-    if (mode != 2400) {
+    if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return b;
+    if (mode != GCO_BSOLID_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_bsolid");
         return b;
     }
@@ -181,9 +155,7 @@ GCO_Brep* create_bsolid(int mode, ...)
         b->faceid = b->nfaces ? dup_array(faceids, total) : nullptr;
         if (b->nfaces == nullptr || b->faceid == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_bsolid");
-            release_brep(b);
-            std::free(b);
-            return nullptr;
+            return gco_discard(b);
         }
     }
     return b;
@@ -194,8 +166,8 @@ GCO_Fsol* create_fsol(int mode, ...)
     GCO_Fsol* s = gco_alloc_record<GCO_Fsol>(GCO_FSOL, "create_fsol");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0 || m == -1) return s;
-    if (m != 2851) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return s;
+    if (m != GCO_FSOL_SIZES) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_fsol");
         return s;
     }
@@ -205,15 +177,11 @@ GCO_Fsol* create_fsol(int mode, ...)
     va_end(ap);
     s->npts = npts > 0 ? npts : 0;
     s->nfac = nfac > 0 ? nfac : 0;
-    s->points = static_cast<double*>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
-    s->facets =
-        static_cast<Fsol_Facet*>(std::calloc(gco_at_least_one(s->nfac), sizeof(Fsol_Facet)));
+    s->points = static_cast<double*>(gco_calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->facets = static_cast<Fsol_Facet*>(gco_calloc(gco_at_least_one(s->nfac), sizeof(Fsol_Facet)));
     if (s->points == nullptr || s->facets == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_fsol");
-        std::free(s->points);
-        std::free(s->facets);
-        std::free(s);
-        return nullptr;
+        return gco_discard(s);
     }
     for (int i = 0; i < s->nfac; ++i) s->facets[i].colour = FACET_NO_COLOUR;
     return s;
@@ -224,8 +192,8 @@ GCO_Fsol2* create_fsol2(int mode, ...)
     GCO_Fsol2* s = gco_alloc_record<GCO_Fsol2>(GCO_FSOL2, "create_fsol2");
     if (s == nullptr) return nullptr;
     int16_t m = static_cast<int16_t>(mode);
-    if (m == 0 || m == -1) return s;
-    if (m != 2861) {
+    if (m == GCO_MODE_EMPTY || m == GCO_MODE_DEFAULT) return s;
+    if (m != GCO_FSOL2_SIZES) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_fsol2");
         return s;
     }
@@ -235,149 +203,70 @@ GCO_Fsol2* create_fsol2(int mode, ...)
     va_end(ap);
     s->npts = npts > 0 ? npts : 0;
     s->nfac = nfac > 0 ? nfac : 0;
-    s->points = static_cast<double*>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
-    s->normals = static_cast<double*>(std::calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
-    s->facets = static_cast<Facet2*>(std::calloc(gco_at_least_one(s->nfac), sizeof(Facet2)));
+    s->points = static_cast<double*>(gco_calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->normals = static_cast<double*>(gco_calloc(3 * gco_at_least_one(s->npts), sizeof(double)));
+    s->facets = static_cast<Facet2*>(gco_calloc(gco_at_least_one(s->nfac), sizeof(Facet2)));
     if (s->points == nullptr || s->normals == nullptr || s->facets == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_fsol2");
-        std::free(s->points);
-        std::free(s->normals);
-        std::free(s->facets);
-        std::free(s);
-        return nullptr;
+        return gco_discard(s);
     }
     for (int i = 0; i < s->nfac; ++i)
         s->facets[i] = Facet2{-1, 0, -1, -1, nullptr, FACET_NO_COLOUR};
     return s;
 }
 
-GCO_Vertex* copy_vertex(GCO_Vertex* const* holder)
-{
-    if (gco_wrong_kind(GCO_VERTEX, holder, "copy_vertex")) return nullptr;
-    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_VERTEX) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_vertex");
-        return nullptr;
-    }
-    const GCO_Vertex* s = *holder;
-    const double org[3] = {s->org.x, s->org.y, s->org.z};
-    return create_vertex(2300, org, s->solid, s->ncurves, s->edgelist);
-}
-
-GCO_Edge* copy_edge(GCO_Edge* const* holder)
-{
-    if (gco_wrong_kind(GCO_EDGE, holder, "copy_edge")) return nullptr;
-    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_EDGE) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_edge");
-        return nullptr;
-    }
-    const GCO_Edge* s = *holder;
-    return create_edge(2200, s->curvid, s->nface, s->faceid, s->vertid);
-}
-
-GCO_Face* copy_face(GCO_Face* const* holder)
-{
-    if (gco_wrong_kind(GCO_FACE, holder, "copy_face")) return nullptr;
-    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != GCO_FACE) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_face");
-        return nullptr;
-    }
-    const GCO_Face* s = *holder;
-    size_t total = s->nedges != nullptr ? face_entry_count(s) : 1;
-    GCO_Face* c = create_face(2100, s->solid, s->surfid, s->ndom, (int)total, s->dirn);
-    if (c == nullptr) return nullptr;
-    if (s->nedges != nullptr)
-        std::memcpy(c->nedges, s->nedges, gco_at_least_one(s->ndom) * sizeof(int32_t));
-    if (s->edgeptr != nullptr) std::memcpy(c->edgeptr, s->edgeptr, total * sizeof(int32_t));
-    if (s->direction != nullptr) std::memcpy(c->direction, s->direction, total * sizeof(int32_t));
-    if (s->edgecurve != nullptr)
-        for (size_t i = 0; i < total; ++i)
-            if (s->edgecurve[i] != nullptr) c->edgecurve[i] = copy_pcurve(&s->edgecurve[i]);
-    return c;
-}
-
 namespace {
 
-// Copies the loops of n facets; false on an allocation failure.
-template <class F>
-bool copy_facet_loops(F* dst, const F* src, int n, const char* routine)
+// The guard of the vertex, edge and face copies: a record of their own type, reported with
+// code 1 otherwise.
+template <class T>
+bool topology_holder_refused(int type, T* const* holder, const char* routine)
 {
-    for (int i = 0; i < n; ++i) {
-        dst[i] = src[i];
-        dst[i].loops = nullptr;
-        size_t size = facet_loop_size(src[i].loops, src[i].nloops);
-        if (src[i].loops == nullptr || size == 0) continue;
-        dst[i].loops = dup_array(src[i].loops, size);
-        if (dst[i].loops == nullptr) {
-            print_gco_error(GCO_ERR_BAD_OBJECT, routine);
-            return false;
-        }
+    if (gco_wrong_kind(type, holder, routine)) return true;
+    if (holder == nullptr || *holder == nullptr || (*holder)->record_type != type) {
+        print_gco_error(GCO_ERR_BAD_OBJECT, routine);
+        return true;
     }
-    return true;
+    return false;
 }
 
 } // namespace
 
+GCO_Vertex* copy_vertex(GCO_Vertex* const* holder)
+{
+    if (topology_holder_refused(GCO_VERTEX, holder, "copy_vertex")) return nullptr;
+    return gco_deep_copy(*holder);
+}
+
+GCO_Edge* copy_edge(GCO_Edge* const* holder)
+{
+    if (topology_holder_refused(GCO_EDGE, holder, "copy_edge")) return nullptr;
+    // Re-created through its mode: faces past nface read -1, the writer's fields restart at 0.
+    const GCO_Edge* s = *holder;
+    return create_edge(GCO_EDGE_FULL, s->curvid, s->nface, s->faceid, s->vertid);
+}
+
+GCO_Face* copy_face(GCO_Face* const* holder)
+{
+    if (topology_holder_refused(GCO_FACE, holder, "copy_face")) return nullptr;
+    GCO_Face* copy = gco_deep_copy(*holder);
+    if (copy == nullptr) print_gco_error(GCO_ERR_BAD_OBJECT, "copy_face");
+    return copy;
+}
+
 GCO_Fsol* copy_fsol(GCO_Fsol* const* holder)
 {
-    if (gco_holder_refused(GCO_FSOL, holder, "copy_fsol", Gco_Guard::report_null)) return nullptr;
-    const GCO_Fsol* s = *holder;
-    GCO_Fsol* c = create_fsol(2851, s->npts, s->nfac);
-    if (c == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol");
-        return nullptr;
-    }
-    if (s->points != nullptr)
-        std::memcpy(c->points, s->points, 3 * gco_count(s->npts) * sizeof(double));
-    if (s->facets != nullptr && !copy_facet_loops(c->facets, s->facets, c->nfac, "copy_fsol")) {
-        free_fsol(&c);
-        return nullptr;
-    }
-    return c;
+    return gco_guarded_deep_copy(GCO_FSOL, holder, "copy_fsol", Gco_Guard::report_null);
 }
 
 GCO_Fsol2* copy_fsol2(GCO_Fsol2* const* holder)
 {
-    if (gco_holder_refused(GCO_FSOL2, holder, "copy_fsol2", Gco_Guard::report_null)) return nullptr;
-    const GCO_Fsol2* s = *holder;
-    GCO_Fsol2* c = create_fsol2(2861, s->npts, s->nfac);
-    if (c == nullptr) {
-        print_gco_error(GCO_ERR_BAD_OBJECT, "copy_fsol2");
-        return nullptr;
-    }
-    size_t np = 3 * gco_count(s->npts) * sizeof(double);
-    if (s->points != nullptr) std::memcpy(c->points, s->points, np);
-    if (s->normals != nullptr) std::memcpy(c->normals, s->normals, np);
-    bool ok = s->facets == nullptr || copy_facet_loops(c->facets, s->facets, c->nfac, "copy_fsol2");
-    if (ok && s->nfaces > 0 && s->ffac != nullptr) {
-        c->ffac = static_cast<Face_facets**>(std::calloc((size_t)s->nfaces, sizeof(Face_facets*)));
-        ok = c->ffac != nullptr;
-        if (ok) c->nfaces = s->nfaces;
-        for (int i = 0; ok && i < s->nfaces; ++i) {
-            const Face_facets* g = s->ffac[i];
-            if (g == nullptr) continue;
-            Face_facets* n = static_cast<Face_facets*>(std::calloc(1, sizeof(Face_facets)));
-            ok = n != nullptr;
-            if (!ok) break;
-            *n = *g;
-            n->facets = nullptr;
-            c->ffac[i] = n;
-            if (g->nfacets > 0 && g->facets != nullptr) {
-                n->facets = dup_array(g->facets, (size_t)g->nfacets);
-                ok = n->facets != nullptr;
-            }
-        }
-    }
-    if (!ok) {
-        print_gco_error(GCO_ERR_ALLOC, "copy_fsol2");
-        free_fsol2(&c);
-        return nullptr;
-    }
-    return c;
+    return gco_guarded_deep_copy(GCO_FSOL2, holder, "copy_fsol2", Gco_Guard::report_null);
 }
 
 void free_vertex(GCO_Vertex** holder)
 {
-    gco_free_record(GCO_VERTEX, holder, "free_vertex", Gco_Guard::quiet_null, release_vertex);
+    gco_free_record(GCO_VERTEX, holder, "free_vertex", Gco_Guard::quiet_null);
 }
 
 void free_edge(GCO_Edge** holder)
@@ -387,30 +276,27 @@ void free_edge(GCO_Edge** holder)
 
 void free_face(GCO_Face** holder)
 {
-    gco_free_record(GCO_FACE, holder, "free_face", Gco_Guard::quiet_null, release_face);
+    gco_free_record(GCO_FACE, holder, "free_face", Gco_Guard::quiet_null);
 }
 
 void free_brep(GCO_Brep** holder)
 {
-    gco_free_record(GCO_BREP, holder, "free_brep", Gco_Guard::quiet_null, release_brep);
+    gco_free_record(GCO_BREP, holder, "free_brep", Gco_Guard::quiet_null);
 }
 
 void free_fsol(GCO_Fsol** holder)
 {
-    gco_free_record(GCO_FSOL, holder, "free_fsol", Gco_Guard::report_null, release_fsol);
+    gco_free_record(GCO_FSOL, holder, "free_fsol", Gco_Guard::report_null);
 }
 
 void free_face_facets(Face_facets** holder)
 {
-    if (holder == nullptr || *holder == nullptr) return;
-    release_face_facets(*holder);
-    std::free(*holder);
-    *holder = nullptr;
+    if (holder != nullptr) gco_free_owned(holder);
 }
 
 void free_fsol2(GCO_Fsol2** holder)
 {
-    gco_free_record(GCO_FSOL2, holder, "free_fsol2", Gco_Guard::report_null, release_fsol2);
+    gco_free_record(GCO_FSOL2, holder, "free_fsol2", Gco_Guard::report_null);
 }
 
 namespace {
@@ -450,7 +336,7 @@ int split_edge_entity(GCO_Data* slots, int edge_id, int curve_id, const Vec3& po
     }
     const int start_id = e->vertid[0];
 
-    GCO_Edge* ne = create_edge(2200, curve_id, e->nface, e->faceid, e->vertid);
+    GCO_Edge* ne = create_edge(GCO_EDGE_FULL, curve_id, e->nface, e->faceid, e->vertid);
     if (ne == nullptr) return -1;
     ne->vertid[0] = new_vertex_id;
     GCO_Data& es = slots[new_edge_id];
@@ -466,7 +352,7 @@ int split_edge_entity(GCO_Data* slots, int edge_id, int curve_id, const Vec3& po
 
     const double org[3] = {point.x, point.y, point.z};
     const int32_t edges[2] = {edge_id, new_edge_id};
-    GCO_Vertex* nv = create_vertex(2300, org, start->solid, 2, edges);
+    GCO_Vertex* nv = create_vertex(GCO_VERTEX_FULL, org, start->solid, 2, edges);
     GCO_Data& vs = slots[new_vertex_id];
     vs.entity = nv;
     if (slots[start_id].header != nullptr) vs.header = copy_entity_header(&slots[start_id].header);
@@ -519,7 +405,7 @@ int mark_brep_ids(GCO_Data* slots, int brep_id, int base, int* flags, int num_sl
                     mark(ed->curvid);
                     mark(ed->vertid[0]);
                     mark(ed->vertid[1]);
-                } else if (e < 0) {
+                } else if (e < 0 && e != INT32_MIN) {
                     mark(-e);
                 }
             }

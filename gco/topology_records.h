@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gco/create_modes.h"
 #include "gco/curve_records.h"
 #include "gco/gco_block.h"
 #include "geometry/vecmath.h"

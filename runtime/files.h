@@ -9,7 +9,6 @@
 class Generic_Char_Linked_List;
 class Generic_Char_Big_Buffer;
 class Generic_String;
-struct GCO_Block;
 
 // Size of the caller's buffer for find_temp_dir, get_temp_dir and
 // temp_dir_from_env; a value that would not fit is not taken.
@@ -106,20 +105,6 @@ int move_file(const char* source, const char* target);
 int move_file_quoted(const char* source, const char* target);
 
 // --- properties -------------------------------------------------------------
-
-// Attribute codes of the file properties add_file_attributes records.
-constexpr int32_t FILE_OWNER_ATTRIBUTE_CODE = 33300000;
-constexpr int32_t FILE_SAVE_TIME_ATTRIBUTE_CODE = 33300001;
-constexpr int32_t FILE_NAME_ATTRIBUTE_CODE = 33300005;
-constexpr int32_t FILE_SIZE_ATTRIBUTE_CODE = 33300006;
-
-// Records the file's owner (when it can be found), save time, path and size as
-// attributes of the entity, then its modification time (MTIME, seconds).
-// KW_TIME_DATE, when set, is the strftime format of the save time. 1 after
-// adding them; 0 when the entity already had them (only MTIME is then tried);
-// -1 for a null path, a file that cannot be examined, a missing block or an id
-// outside it, or a row that could not be stored.
-int add_file_attributes(const char* path, GCO_Block* block, int gco_id);
 
 // Account name of the file's owner, when shorter than size. 1, or 0.
 int file_owner(const char* path, char* name, int size);

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "gco/attributes.h"
-#include "gco/gco_block.h"
-
 void sort_int_pairs(int32_t* keys, int32_t* values, int count)
 {
     if (keys == nullptr || values == nullptr) return;
@@ -49,23 +46,6 @@ int find_sorted_key(int32_t key, const int32_t* keys, int count, int* index)
         else
             high = middle;
         middle = (low + high) / 2;
-    }
-    return -1;
-}
-
-int get_mpartname_attribute(const GCO_Data* slots, int gco_id, char* text, size_t size)
-{
-    if (slots == nullptr || gco_id < 0 || text == nullptr || size == 0) return -1;
-    const GCO_Attributes* list = slots[gco_id].attributes;
-    if (list == nullptr || list->count <= 0 || list->rows == nullptr) return -1;
-    for (int i = 0; i < list->count; ++i) {
-        const GCO_Attribute& row = list->rows[i];
-        if (row.code != MPARTNAME_ATTRIBUTE_CODE || row.value_type != 't') continue;
-        if (row.nvalues < 1 || row.values == nullptr || row.values[0].t == nullptr) return -1;
-        size_t length = strlen(row.values[0].t);
-        if (length >= size) return -1;
-        memcpy(text, row.values[0].t, length + 1);
-        return 0;
     }
     return -1;
 }

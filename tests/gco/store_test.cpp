@@ -628,7 +628,7 @@ TEST(GcoTopology, MarkBrepIdsRangeChecked)
     mark_brep_ids(slots, 0, 0, flags2, 8, 8);
     EXPECT_EQ(flags2[7], 1);
     int low = 0, high = 0;
-    EXPECT_EQ(get_brep_id_range(slots, 0, &low, &high), 0);
+    EXPECT_EQ(get_brep_id_range(slots, 0, &low, &high, 8), 0);
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 7);
     free_brep(reinterpret_cast<GCO_Brep**>(&slots[0].entity));
