@@ -260,16 +260,18 @@ TEST_F(Catia4ReadTest, DrawParabolaTypeHundredAndTypeEighteen)
     EXPECT_DOUBLE_EQ(value(v, 15), 8.0);
 }
 
-TEST_F(Catia4ReadTest, FacetedSolid)
+namespace {
+
+// Sub-record 2 of a faceted solid: 4 vertices, 1 face (colour 5) of 1 loop
+// with 2 items (counts 2 and 1), 6 edges. *edges is where its edge table starts.
+Bytes faceted_data(Catia4Flavour flavour, size_t* edges = nullptr)
 {
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    // 4 vertices, 1 face of 1 loop with 2 items (counts 2 and 1), 6 edges
     Bytes sr;
     put_be16(sr, 0, 4);
     put_be16(sr, 2, 1);
     put_be16(sr, 4, 6);
     size_t at = 40;
-    for (int i = 0; i < 12; ++i) put_model_double(sr, at + 8 * i, i, b.flavour);
+    for (int i = 0; i < 12; ++i) put_model_double(sr, at + 8 * i, i, flavour);
     at += 96;
     put_be16(sr, at, 7); // face header
     put_be16(sr, at + 2, 1);
@@ -278,7 +280,7 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     put_be16(sr, at, 6); // loop header: items k = 2
     put_be16(sr, at + 2, 2);
     at += 8;
-    for (int i = 0; i < 3; ++i) put_model_double(sr, at + 8 * i, 100 + i, b.flavour);
+    for (int i = 0; i < 3; ++i) put_model_double(sr, at + 8 * i, 100 + i, flavour);
     at += 24;
     // items: 2 a b | 1 c  -> numbers 2,a,b,1 in block 1, c in block 2
     put_be16(sr, at, 2);
@@ -287,10 +289,20 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     put_be16(sr, at + 6, 1);
     put_be16(sr, at + 8, 12);
     at += 16;
+    if (edges) *edges = at;
     for (int i = 0; i < 18; ++i)
         put_be16(sr, at + 2 * i, i + 1); // edge table: 18 numbers in 5 values
     at += 40;
     sr.resize(at, 0);
+    return sr;
+}
+
+} // namespace
+
+TEST_F(Catia4ReadTest, FacetedSolid)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Bytes sr = faceted_data(b.flavour);
     const uint32_t solid = catia4_add_element(b, typed(17), {{2, sr}});
     Bytes bad = sr;
     put_be16(bad, 0, 3);
@@ -314,8 +326,10 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     EXPECT_DOUBLE_EQ(value(v, 14), 100);
     EXPECT_EQ(be_int16(v.data() + 18 * 8), 12); // the second block of items
     EXPECT_EQ(be_int16(v.data() + 19 * 8), 1);  // the edge table
-    ASSERT_EQ(facet_colour_count_v4, 1);
-    EXPECT_EQ(facet_colour_table_v4[0], 6);
+    int colours = 0;
+    const unsigned char* table = facet_colour_table_v4(&colours);
+    ASSERT_EQ(colours, 1);
+    EXPECT_EQ(table[0], 6);
     free_facet_colour_table_v4();
     const int ib = static_cast<int>(bad_solid);
     lmat = 0;
@@ -409,4 +423,40 @@ TEST_F(Catia4ReadTest, SizesFollowTheChainAsEachTypeSays)
         EXPECT_EQ(ier, c.ier) << c.n;
         EXPECT_EQ(lmat, c.lmat) << c.n;
     }
+}
+
+TEST_F(Catia4ReadTest, RefusedFacetedSolidLeavesNoColoursToTheNext)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    size_t edges = 0;
+    const Bytes good = faceted_data(b.flavour, &edges);
+    // The same solid with a second face, of no loops, where the edges were:
+    // its first face passes, then the solid is refused.
+    Bytes refused = good;
+    put_be16(refused, 2, 2);
+    put_be16(refused, edges, 2);
+    put_be16(refused, edges + 2, 0);
+    put_be16(refused, edges + 4, 0x8000 | 40);
+    const int bad = static_cast<int>(catia4_add_element(b, typed(17), {{2, refused}}));
+    const int ok = static_cast<int>(catia4_add_element(b, typed(17), {{2, good}}));
+    ASSERT_EQ(load_single(b), 0);
+    facet_colour_option = 1;
+    std::vector<unsigned char> v = filled(64);
+    int lmat = 64, ier = 0;
+    read_element_values_v4(&model1, &bad, &lmat, v.data(), &ier);
+    EXPECT_EQ(ier, 1889);
+    int colours = -1;
+    EXPECT_EQ(facet_colour_table_v4(&colours), nullptr);
+    EXPECT_EQ(colours, 0);
+    lmat = 64;
+    read_element_values_v4(&model1, &ok, &lmat, v.data(), &ier);
+    EXPECT_EQ(ier, 0);
+    const unsigned char* table = facet_colour_table_v4(&colours);
+    ASSERT_EQ(colours, 1); // the accepted solid's one loop, nothing of the refused one
+    EXPECT_EQ(table[0], 6);
+    // A solid read again replaces the table rather than adding to it.
+    lmat = 64;
+    read_element_values_v4(&model1, &ok, &lmat, v.data(), &ier);
+    facet_colour_table_v4(&colours);
+    EXPECT_EQ(colours, 1);
 }

@@ -59,18 +59,18 @@ TEST_F(Catia4ReadTest, TypeCodesThatDependOnTheReaderAndTheEnvironment)
     ASSERT_EQ(load_single(b), 0);
     EXPECT_EQ(entity_ptype_v4(prim5), 205);
     EXPECT_EQ(entity_ptype_v4(skin), -3);
-    reading_csg_primitives_v4 = 1;
-    reading_skin_v4 = 1;
+    reader_state_v4.reading_csg_primitives = 1;
+    reader_state_v4.reading_skin = 1;
     EXPECT_EQ(entity_ptype_v4(prim5), 5);
     EXPECT_EQ(entity_ptype_v4(prim16), 216);
     EXPECT_EQ(entity_ptype_v4(skin), 13);
     {
-        EnvGuard env("KW_ALLOW_CATIA_POL_ENT");
+        SwitchGuard env(catia4_read_environment.allow_polyhedral);
         EXPECT_EQ(entity_ptype_v4(prim16), 117);
         EXPECT_EQ(entity_ptype_v4(pol), 117);
     }
-    reading_csg_primitives_v4 = 0;
-    reading_skin_v4 = 0;
+    reader_state_v4.reading_csg_primitives = 0;
+    reader_state_v4.reading_skin = 0;
     EXPECT_EQ(entity_ptype_v4(pol), 16);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Catia4ReadTest, CatiaIdWithATopByte)
     put_be32(b.index, (p - 1) * 8 + 20, 0x01000000u | n);
     ASSERT_EQ(load_single(b), 0);
     EXPECT_EQ(get_index_link_v4(word_of(p), 5), -1);
-    EnvGuard env("KW_QOV_FULL_DRA");
+    SwitchGuard env(catia4_read_environment.full_dra);
     EXPECT_EQ(get_index_link_v4(word_of(p), 5), static_cast<int>(2 * n - 2));
     EXPECT_EQ(get_entity_slot_v4(word_of(p) * 4), static_cast<int>((n - 1) * 8));
 }

@@ -103,8 +103,8 @@ TEST_F(Catia4ReadTest, SetModeGivesTheMembersOneByOne)
     set.links = {catia4_entry_of(b, p1), catia4_entry_of(b, p2)};
     const uint32_t s = catia4_add_element(b, set, {{2, Bytes(8, 0)}});
     ASSERT_EQ(load_single(b), 0);
-    set_read_element_v4 = static_cast<int>(s);
-    set_member_counter_v4 = 1;
+    reader_state_v4.set_read_element = static_cast<int>(s);
+    reader_state_v4.set_member_counter = 1;
     const int none = 0;
     int after = 0, found = 0, end = 0, ier = 0;
     std::vector<int> members;
@@ -114,8 +114,8 @@ TEST_F(Catia4ReadTest, SetModeGivesTheMembersOneByOne)
     }
     EXPECT_EQ(members, (std::vector<int>{static_cast<int>(p1), static_cast<int>(p2), 0}));
     EXPECT_EQ(end, 1);
-    set_read_element_v4 = 0;
-    set_member_counter_v4 = 0;
+    reader_state_v4.set_read_element = 0;
+    reader_state_v4.set_member_counter = 0;
 }
 
 TEST_F(Catia4ReadTest, GraphicAttributes)
@@ -123,17 +123,18 @@ TEST_F(Catia4ReadTest, GraphicAttributes)
     struct Case {
         int t;
         int flags, colour;
-        const char* env;
+        bool Catia4_Read_Environment::*env;
         int sho, pic, col, blnk;
     };
     const Case cases[] = {
-        {1, 0x86, 5, nullptr, 1, 1, 6, 0},                    // colour given, shown, pickable
-        {1, 0x04, 0x85, nullptr, 1, 0, 0, 1},                 // no colour given, blanked
-        {13, 0x40, 0, nullptr, 1, 0, 0, 0},                   // show from bit 6
-        {6, 0x86, 126, "KW_CATIA4_CATIA5_FACES", 1, 1, 0, 0}, // face colour dropped
-        {6, 0x86, 126, nullptr, 0, 0, 127, 0},                // otherwise hidden
-        {254, 0x86, 127, "KW_CATIA5_CATIA4", 1, 1, 127, 0},   // code -2 keeps 127
-        {2, 0x86, 127, "KW_CATIA5_CATIA4", 1, 1, 0, 0},
+        {1, 0x86, 5, nullptr, 1, 1, 6, 0},    // colour given, shown, pickable
+        {1, 0x04, 0x85, nullptr, 1, 0, 0, 1}, // no colour given, blanked
+        {13, 0x40, 0, nullptr, 1, 0, 0, 0},   // show from bit 6
+        {6, 0x86, 126, &Catia4_Read_Environment::catia5_faces, 1, 1, 0, 0}, // face colour dropped
+        {6, 0x86, 126, nullptr, 0, 0, 127, 0},                              // otherwise hidden
+        {254, 0x86, 127, &Catia4_Read_Environment::catia5_colour, 1, 1, 127,
+         0}, // code -2 keeps 127
+        {2, 0x86, 127, &Catia4_Read_Environment::catia5_colour, 1, 1, 0, 0},
         {7, 0x86, 125, nullptr, 1, 1, 0, 0},
     };
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
@@ -150,11 +151,11 @@ TEST_F(Catia4ReadTest, GraphicAttributes)
     ASSERT_EQ(load_single(b), 0);
     for (size_t i = 0; i < ids.size(); ++i) {
         const Case& c = cases[i];
-        if (c.env) setenv(c.env, "1", 1);
+        if (c.env) catia4_read_environment.*c.env = true;
         int sho = -1, pic = -1, col = -1, blnk = -1, thk = -1, lng = -1, ier = -1;
         const int n = static_cast<int>(ids[i]);
         cirvis(&model1, &n, &sho, &pic, &col, &blnk, &thk, &lng, &ier);
-        if (c.env) unsetenv(c.env);
+        if (c.env) catia4_read_environment.*c.env = false;
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(sho, c.sho) << i;
         EXPECT_EQ(pic, c.pic) << i;

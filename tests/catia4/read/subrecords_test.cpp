@@ -323,9 +323,9 @@ TEST_F(Catia4ReadTest, EntryIdentifierWithATopByteInItsCatiaId)
     get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
     EXPECT_EQ(ier, 1992); // 2^24 + n is no element
     EXPECT_EQ(length, 0);
-    setenv("KW_QOV_FULL_DRA", "1", 1);
+    catia4_read_environment.full_dra = true;
     get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
-    unsetenv("KW_QOV_FULL_DRA");
+    catia4_read_environment.full_dra = false;
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(length, 8);
     EXPECT_STREQ(buffer, "PT1     ");
