@@ -339,16 +339,19 @@ void add_looping_pipe(Catia4Builder& b, size_t bytes)
     pipe.flags = 0x40;
     pipe.links = {head, head, head};
     catia4_add_element(b, pipe, {{2, Bytes(8, 0)}});
-    // Segments: every other one carries a hidden graphic element at links 14 and 15.
+    // Segments: every other one carries a hidden graphic element at links 14
+    // and 15; the last one none, so that its show flag is its own.
     std::vector<uint32_t> segments;
     std::vector<uint32_t> records;
-    while (model_bytes(b) < bytes || segments.size() < 2) {
-        const bool with_graphic = segments.size() % 2 == 1;
+    auto add_segment = [&](bool with_graphic) {
         const uint32_t s = catia4_new_entry(b, with_graphic ? 8 : 7);
         uint32_t graphic = 0;
         if (with_graphic) {
             graphic = catia4_new_entry(b, 5);
-            put_index_entry(b.index, graphic, catia4_typed_entry(24, 4));
+            Catia4Entry g = catia4_typed_entry(24, 4);
+            g.word5 = b.next_data;
+            b.next_data += put_data_record(b.data, g.word5, graphic, {{2, Bytes(8, 0)}});
+            put_index_entry(b.index, graphic, g);
         }
         const uint32_t d = b.next_data;
         b.next_data += put_data_record(b.data, d, s, {{2, Bytes(8, 0)}});
@@ -362,7 +365,9 @@ void add_looping_pipe(Catia4Builder& b, size_t bytes)
             e.links.push_back(graphic);
         }
         put_index_entry(b.index, s, e);
-    }
+    };
+    while (model_bytes(b) < bytes || segments.size() < 2) add_segment(segments.size() % 2 == 1);
+    if (segments.size() % 2 == 0) add_segment(false);
     Catia4Entry h = catia4_typed_entry(23);
     h.flags = 0x04; // shown: the last segment's attributes are read through its record
     h.links = {0, segments.front()};

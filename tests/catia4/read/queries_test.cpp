@@ -504,3 +504,36 @@ TEST_F(Catia4ReadTest, ElementSearchEndsWhenTheWorkspaceLinksToItself)
     EXPECT_EQ(end, 1); // not the point again
     EXPECT_EQ(ier, 0);
 }
+
+TEST_F(Catia4ReadTest, ElementSearchTakesWordFiveEvenWhenItIsZero)
+{
+    // found := the entry's word 5, and the walk goes on only while it is 0.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t none_yet = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    put_be32(b.index, (catia4_entry_of(b, none_yet) - 1) * 8 + 20, 0);
+    ASSERT_EQ(load_single(b), 0);
+    const int zero = 0;
+    int after = 0, found = -1, end = -1, ier = -1;
+    gisetl(&model1, &zero, nullptr, nullptr, &after, &found, &end, &ier);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(ier, 0);
+}
+
+TEST_F(Catia4ReadTest, ElementSearchOfARingThatNeverComesBackAfterAnEmptyEntry)
+{
+    // An entry without a Data record on a ring that loops: found 0 stands, and
+    // the walk ends with the bound's status rather than "nothing found".
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t a = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    const uint32_t c = catia4_add_element(b, typed(24, 1), {{2, Bytes(8, 0)}});
+    put_be32(b.index, (catia4_entry_of(b, a) - 1) * 8 + 20, 0);
+    put_be32(b.index, (catia4_entry_of(b, c) - 1) * 8 + 28, catia4_entry_of(b, a));
+    ASSERT_EQ(load_single(b), 0);
+    const int zero = 0;
+    int after = 0, found = -1, end = -1, ier = -1;
+    gisetl(&model1, &zero, nullptr, nullptr, &after, &found, &end, &ier);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(ier, 1991);
+}
