@@ -127,8 +127,11 @@ long long faceted_size(int n)
     // Only a chain that ends at an entry that does not qualify gives the last one found.
     if (walk_subelement_chain_v4(n, walk, &hit) != CHAIN_NO_QUALIFYING || hit.header < 0) return 0;
     int32_t l;
-    const long long size = read_data_i32_v4(hit.header + 4, &l) ? static_cast<long long>(l) - 1 : 0;
-    return size < 0 ? 0 : size;
+    if (!read_data_i32_v4(hit.header + 4, &l)) return 0;
+    // The 32-bit length is untrusted: a sub-record that runs out of the Data
+    // block has no size that a caller could allocate for.
+    if (hit.header + 8LL * l > get_block_size_v4(DATA_BLOCK_V4)) return 0;
+    return l > 1 ? static_cast<long long>(l) - 1 : 0;
 }
 
 // Sizes from the element's own records (D of a sub-record).

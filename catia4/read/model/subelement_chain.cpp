@@ -83,8 +83,11 @@ long long subelement_chain_length_v4(int n, int type, Length_Word word, Empty_Re
     Chain_Hit hit;
     if (walk_subelement_chain_v4(n, walk, &hit) != CHAIN_FOUND) return 0;
     if (word == Length_Word::WHOLE_32) {
+        // The 32-bit length is untrusted: a sub-record that runs out of the Data
+        // block has no size that a caller could allocate for.
         int32_t l;
-        return read_data_i32_v4(hit.header + 4, &l) ? l : 0;
+        if (!read_data_i32_v4(hit.header + 4, &l)) return 0;
+        return hit.header + 8LL * l <= get_block_size_v4(DATA_BLOCK_V4) ? l : 0;
     }
     int l;
     return read_data_i16_v4(hit.header + 6, &l) ? static_cast<uint16_t>(l) : 0;
