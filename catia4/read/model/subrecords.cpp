@@ -318,6 +318,8 @@ int read_entity_subrecord_bytes_v4(int r, int size, void* destination)
     }
     int off, len;
     if (find_subrecord_v4(r, V4_SUB_GEOMETRY, 1, &off, &len) != 0) return -2;
+    // Bytes beyond the sub-record belong to the next record: not its data.
+    if (size > len) return -3;
     return read_data_bytes_v4(off, size, destination) == 0 ? 0 : -3;
 }
 

@@ -313,3 +313,127 @@ TEST_F(Catia4ReadTest, PlaneTableFollowsTheWorkspaceAndTheIndex)
     EXPECT_EQ(end, 1);
     EXPECT_EQ(found, 0);
 }
+
+TEST_F(Catia4ReadTest, PipeGraphicElementSearch)
+{
+    // Segment s (code -24, kind 2) with five or more extra pointers: its graphic
+    // element is found at link 14, at link 15, through an entry h with five
+    // extra pointers whose link 14 leads on, or not at all.
+    struct Case {
+        const char* name;
+        int shape;
+        int count, ier;
+    };
+    const Case cases[] = {
+        {"graphic at link 14, shown", 0, 1, 0},    {"graphic at link 15, hidden", 1, 0, 0},
+        {"through a five-pointer entry", 2, 1, 0}, {"no progress", 3, 0, 1001},
+        {"the segment's own attributes", 4, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_catia4_reader_v4();
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        const uint32_t head = catia4_new_entry(b, 6), s = catia4_new_entry(b, 8);
+        const uint32_t n1 = catia4_new_entry(b, 5), n2 = catia4_new_entry(b, 5);
+        const uint32_t g = catia4_new_entry(b, 5), h = catia4_new_entry(b, 8),
+                       x = catia4_new_entry(b, 7), y = catia4_new_entry(b, 8);
+        put_index_entry(b.index, n1, typed(21));
+        put_index_entry(b.index, n2, typed(21));
+        Catia4Entry graphic = typed(24, 4);
+        graphic.flags = c.shape == 1 ? 0 : 0x04;
+        graphic.word5 = b.next_data;
+        b.next_data += put_data_record(b.data, graphic.word5, g, {{2, Bytes(8, 0)}});
+        put_index_entry(b.index, g, graphic);
+        // h holds five extra pointers: its link 14 is x; x holds four, so the
+        // search goes on at x's link 13, y, whose link 14 is the graphic element.
+        Catia4Entry hold = typed(1), xe = typed(1), ye = typed(1);
+        hold.links = {0, 0, 0, 0, x};
+        xe.links = {0, 0, 0, y};
+        ye.links = {0, 0, 0, 0, g};
+        put_index_entry(b.index, h, hold);
+        put_index_entry(b.index, x, xe);
+        put_index_entry(b.index, y, ye);
+        Catia4Entry seg = typed(24, 2);
+        seg.flags = 0; // hidden by its own attributes
+        seg.word5 = b.next_data;
+        b.next_data += put_data_record(b.data, seg.word5, s, {{2, Bytes(8, 0)}});
+        const uint32_t self = s;
+        switch (c.shape) {
+        case 0: seg.links = {0, head, n1, n2, g, 0}; break;
+        case 1: seg.links = {0, head, n1, n2, 0, g}; break;
+        case 2: seg.links = {0, head, n1, n2, 0, h}; break;
+        case 3: seg.links = {0, head, n1, n2, 0, 0}; break;
+        default: seg.links = {0, head, n1, n2, self, self}; seg.flags = 0x04;
+        }
+        put_index_entry(b.index, s, seg);
+        Catia4Entry hd = typed(23);
+        hd.links = {0, s};
+        put_index_entry(b.index, head, hd);
+        Catia4Entry pipe = typed(131);
+        pipe.links = {head, head, head};
+        const int p = static_cast<int>(catia4_add_element(b, pipe, {{2, Bytes(8, 0)}}));
+        ASSERT_EQ(load_single(b), 0);
+        int count = -1, ier = -1;
+        count_pipe_segments_v4(&model1, &p, &count, &ier);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(count, c.count);
+    }
+}
+
+TEST_F(Catia4ReadTest, PipeOfOneCurveIsItsOwnSegment)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const int p = static_cast<int>(
+        catia4_add_element(b, typed(24, 103), {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}}));
+    const int not_pipe = static_cast<int>(catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}}));
+    ASSERT_EQ(load_single(b), 0);
+    int count = -1, ier = -1;
+    count_pipe_segments_v4(&model1, &p, &count, &ier);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(ier, 0);
+    int previous = 0, segment = 0, graphic = -1, kind = 0, end = -1;
+    next_pipe_segment_v4(&model1, &p, &previous, &segment, &graphic, &kind, &end, &ier);
+    EXPECT_EQ(segment, p);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(end, 0);
+    count_pipe_segments_v4(&model1, &not_pipe, &count, &ier);
+    EXPECT_EQ(ier, 5001);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(Catia4ReadTest, PlaneSearchOfDittosDimensionsAndOwnPlanes)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    for (int number : {4, 6}) {
+        Catia4Entry p = typed(83, 128);
+        p.plane = number;
+        catia4_add_element(b, p, {{2, Bytes(48, 0)}});
+    }
+    Catia4Entry ditto = typed(90);
+    ditto.plane = 4;
+    ditto.links = {catia4_link(0, 11)};
+    const int d = static_cast<int>(catia4_add_element(b, ditto, {{2, Bytes(32, 0)}}));
+    Catia4Entry symbol = typed(95);
+    symbol.plane = 9;
+    const int sym = static_cast<int>(catia4_add_element(b, symbol, {{2, Bytes(8, 0)}}));
+    const int dimension = static_cast<int>(catia4_add_element(b, typed(91), {{2, Bytes(8, 0)}}));
+    const int point = static_cast<int>(catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}}));
+    ASSERT_EQ(load_single(b), 0);
+    struct Case {
+        int n, type;
+        int status, plane, current;
+    };
+    const Case cases[] = {
+        {d, 90, 0, 4, 4},          // the ditto's queries answer on its plane
+        {dimension, 91, 14, 6, 6}, // no plane confirms a dimension: the last one tried stays
+        {sym, 95, 0, 9, 9},        // a symbol names its own plane
+        {point, 1, 0, 0, 9},       // not drawn: no plane, the current one unchanged
+    };
+    for (const Case& c : cases) {
+        int plane = -1, current = -1;
+        EXPECT_EQ(find_entity_bpln_cat(1, c.n, c.type, 0, &plane), c.status) << c.type;
+        EXPECT_EQ(plane, c.plane) << c.type;
+        get_background_plane_v4(&current);
+        EXPECT_EQ(current, c.current) << c.type;
+    }
+}

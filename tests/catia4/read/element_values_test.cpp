@@ -460,3 +460,103 @@ TEST_F(Catia4ReadTest, RefusedFacetedSolidLeavesNoColoursToTheNext)
     facet_colour_table_v4(&colours);
     EXPECT_EQ(colours, 1);
 }
+
+TEST_F(Catia4ReadTest, ValuesOfTheRemainingTypes)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    auto reals = [&](int count, double first) {
+        std::vector<double> v;
+        for (int i = 0; i < count; ++i) v.push_back(first + i);
+        return model_doubles(v, b.flavour);
+    };
+    Bytes first165(112, 0), second165(120, 0);
+    for (int i = 0; i < 112; ++i) first165[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 120; ++i) second165[i] = static_cast<unsigned char>(200 - i);
+    struct Case {
+        const char* name;
+        int type, stype;
+        std::vector<Catia4SubRecord> subs;
+        int lmat, ier;
+        int index;       // a value to check, -1 for none
+        double expected; // its model double
+    };
+    const std::vector<Case> cases = {
+        {"plane", 4, 0, {{2, reals(9, 10)}}, 9, 0, 8, 18},
+        {"surface", 5, 0, {{2, reals(5, 1)}}, 5, 0, 4, 5},
+        {"face", 6, 0, {{2, reals(4, 30)}}, 4, 0, 3, 33},
+        {"axis system", 8, 0, {{2, reals(12, 0)}}, 12, 0, 11, 11},
+        {"volume", 254, 0, {{59, reals(3, 5)}}, 3, 0, 2, 7},
+        {"constraint", 14, 0, {{2, reals(2, 1)}}, 2, 0, 1, 2},
+        {"draw curve", 89, 0, {{3, reals(3, 0)}, {2, reals(4, 20)}}, 7, 0, 6, 23},
+        {"values of 49", 94, 0, {{49, reals(2, 4)}}, 2, 0, 1, 5},
+        {"type 102", 102, 0, {{2, reals(2, 9)}}, 3, 0, 1, 10},
+        {"type 165, first form", 24, 101, {{11886, first165}}, 14, 0, -1, 0},
+        {"type 165, second form", 22, 101, {{11915, second165}}, 14, 0, -1, 0},
+        {"type 165, short", 24, 101, {{11886, Bytes(104, 0)}}, 14, 1889, -1, 0},
+        {"type 165, neither", 24, 101, {{2, Bytes(8, 0)}}, 14, -5, -1, 0},
+        {"pipe of one curve", 24, 103, {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}}, 0, 1998, -1, 0},
+    };
+    std::vector<int> ids;
+    for (const Case& c : cases)
+        ids.push_back(static_cast<int>(catia4_add_element(b, typed(c.type, c.stype), c.subs)));
+    ASSERT_EQ(load_single(b), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> v = filled(32);
+        int lmat = 32, ier = -7;
+        read_element_values_v4(&model1, &ids[i], &lmat, v.data(), &ier);
+        EXPECT_EQ(ier, c.ier);
+        if (c.ier == 1998) continue; // refused by the size query
+        EXPECT_EQ(lmat, c.lmat);
+        if (c.index >= 0) EXPECT_DOUBLE_EQ(value(v, c.index), c.expected);
+    }
+    // Type 102: the last value needed is not written.
+    std::vector<unsigned char> v = filled(3);
+    int lmat = 3, ier = -1;
+    read_element_values_v4(&model1, &ids[8], &lmat, v.data(), &ier);
+    EXPECT_EQ(v[16], 0xEE);
+    // Type 165: value 0 names the form, values 1-12 are data bytes 16-111,
+    // value 13 is data bytes 112-119 of the second form and zero for the first.
+    for (int form : {1, 2}) {
+        const Bytes& data = form == 1 ? first165 : second165;
+        v = filled(14);
+        lmat = 14;
+        read_element_values_v4(&model1, &ids[8 + form], &lmat, v.data(), &ier);
+        ASSERT_EQ(ier, 0);
+        EXPECT_EQ(Bytes(v.begin(), v.begin() + 8),
+                  (Bytes{0, 0, 0, static_cast<unsigned char>(form), 0, 0, 0, 0}));
+        EXPECT_EQ(Bytes(v.begin() + 8, v.begin() + 104),
+                  Bytes(data.begin() + 16, data.begin() + 112));
+        EXPECT_EQ(Bytes(v.begin() + 104, v.end()),
+                  form == 1 ? Bytes(8, 0) : Bytes(data.begin() + 112, data.end()));
+    }
+}
+
+TEST_F(Catia4ReadTest, MiscRecordQueriesAtDebugLevel20)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t head = catia4_new_entry(b, 5), misc = catia4_new_entry(b, 5);
+    Catia4Entry m = typed(256 - 54, 1);
+    m.word5 = b.next_data;
+    m.link7 = head;
+    b.next_data += put_data_record(b.data, m.word5, misc, {{2, Bytes(16, 0)}});
+    put_index_entry(b.index, misc, m);
+    Catia4Entry h = typed(0);
+    h.link7 = misc;
+    put_index_entry(b.index, head, h);
+    b.header.ira[0] = head;
+    ASSERT_EQ(load_single(b), 0);
+    capture_debug();
+    progress_log.warnings_on = progress_log.errors_on = 1;
+    debug_level = 20;
+    int length = 0, ier = 0;
+    EXPECT_EQ(get_misc1_subrecord_v4(0, 2, 1, &length, &ier), nullptr);
+    EXPECT_EQ(ier, 253);
+    EXPECT_EQ(get_misc1_subrecord_v4(1, 17, 1, &length, &ier), nullptr);
+    EXPECT_EQ(ier, -5);
+    debug_level = 0;
+    EXPECT_EQ(get_misc1_subrecord_v4(0, 2, 1, &length, &ier), nullptr);
+    EXPECT_EQ(captured(), "Error: Failed to get misc1 dra\n"
+                          "Warning: Failed to find mics1 sub record type 17\n");
+}

@@ -537,3 +537,142 @@ TEST_F(Catia4ReadTest, ElementSearchOfARingThatNeverComesBackAfterAnEmptyEntry)
     EXPECT_EQ(end, 0);
     EXPECT_EQ(ier, 1991);
 }
+
+TEST_F(Catia4ReadTest, SizesAndTypesOfTheRemainingCodes)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    struct Case {
+        const char* name;
+        int type, stype;
+        std::vector<Catia4SubRecord> subs;
+        int ptype, lmat, ier;
+    };
+    const std::vector<Case> cases = {
+        {"plane", 4, 0, {{2, Bytes(72, 0)}}, 4, 9, 0},
+        {"type 165", 24, 101, {{11886, Bytes(112, 0)}}, 165, 14, 0},
+        {"constraint", 14, 0, {{2, Bytes(24, 0)}}, 14, 3, 0},
+        {"constraint without values", 14, 0, {{3, Bytes(8, 0)}}, 14, 0, 1997},
+        {"draw curve without values", 89, 0, {{3, Bytes(24, 0)}}, 89, -1, 0},
+        {"values of 49", 94, 0, {{49, Bytes(40, 0)}}, 94, 5, 0},
+        {"type 102", 102, 0, {{2, Bytes(40, 0)}}, 102, 6, 0},
+        {"volume", 254, 0, {{59, Bytes(40, 0)}}, -2, 5, 0},
+        {"curve primitive", 232, 3, {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}}, 203, 8, 0},
+        {"conic primitive", 232, 3, {{2, Bytes(56, 0)}}, 204, 16, 0},
+        {"primitive of no kind", 232, 3, {{9, Bytes(8, 0)}}, 0, 0, 1997},
+        {"annotation", 98, 0xF0, {{2, Bytes(8, 0)}}, 98, 0, 153},
+    };
+    std::vector<int> ids;
+    for (const Case& c : cases)
+        ids.push_back(static_cast<int>(catia4_add_element(b, typed(c.type, c.stype), c.subs)));
+    ASSERT_EQ(load_single(b), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        int ptype = 0, stype = 0, reserved = 0, lmat = -7, ier = -7;
+        cirtps(&model1, &ids[i], &ptype, &stype, &reserved, &ier);
+        EXPECT_EQ(ptype, c.ptype);
+        cirsiz(&model1, &ids[i], &lmat, &ier);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(lmat, c.lmat);
+    }
+    // The annotation's secondary type comes signed.
+    int ptype = 0, stype = 0, reserved = 0, ier = 0;
+    cirtps(&model1, &ids.back(), &ptype, &stype, &reserved, &ier);
+    EXPECT_EQ(stype, -16);
+    const int missing = 99999;
+    cirtps(&model1, &missing, &ptype, &stype, &reserved, &ier);
+    EXPECT_EQ(ier, 1992);
+    int lay = -1;
+    cirlay(&model1, &missing, &lay, &ier);
+    EXPECT_EQ(ier, 1992);
+    EXPECT_EQ(lay, 0);
+}
+
+TEST_F(Catia4ReadTest, DrawDittoAndDittoFailures)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry on3 = typed(90);
+    on3.plane = 3;
+    const int other_plane = static_cast<int>(catia4_add_element(b, on3, {{2, Bytes(32, 0)}}));
+    const int no_values = static_cast<int>(catia4_add_element(b, typed(90), {{3, Bytes(32, 0)}}));
+    const int short_values =
+        static_cast<int>(catia4_add_element(b, typed(90), {{2, Bytes(24, 0)}}));
+    const int no_workspace =
+        static_cast<int>(catia4_add_element(b, typed(90), {{2, Bytes(32, 0)}}));
+    Catia4Entry ditto = typed(28);
+    ditto.links = {catia4_link(0, 11)};
+    const int short_matrix = static_cast<int>(catia4_add_element(b, ditto, {{2, Bytes(88, 0)}}));
+    ASSERT_EQ(load_single(b), 0);
+    struct Case {
+        int n, ier;
+    };
+    const Case draw[] = {{99999, 1994},
+                         {other_plane, 14},
+                         {no_values, 1994},
+                         {short_values, 1994},
+                         {no_workspace, 1994}};
+    for (const Case& c : draw) {
+        int ws = 0, ier = -1;
+        double t[6];
+        get_draw_ditto_v4(&model1, &c.n, &ws, t, &ier);
+        EXPECT_EQ(ier, c.ier) << c.n;
+    }
+    const Case dittos[] = {{99999, 1999}, {short_matrix, 1992}};
+    for (const Case& c : dittos) {
+        int ws = 0, ier = -1;
+        unsigned char m[96];
+        get_ditto_workspace_v4(&model1, &c.n, &ws, m, &ier);
+        EXPECT_EQ(ier, c.ier) << c.n;
+    }
+}
+
+TEST_F(Catia4ReadTest, RoutinesWithoutEffect)
+{
+    const int model = 1, any = 7;
+    int next = -1, kind = -1, end = 0, ier = -1, external = 42;
+    next_workspace_stub(&model, &any, &next, &kind, &end, &ier);
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(ier, 0);
+    ier = -1;
+    is_detail_external_stub(&model, &any, &external, &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(external, 42);
+    ier = -1;
+    process_external_detail_stub(&model, &any, &ier);
+    EXPECT_EQ(ier, 0);
+    ier = -1;
+    delete_element_stub(&model, &any, &ier);
+    EXPECT_EQ(ier, 0);
+    int status = 5;
+    trace_cat_error(&status);
+    trace_solid_error(&status);
+    solid_mass_props_stub(&model, &any, &status);
+    double properties[4] = {1, 2, 3, 4};
+    volume_mass_props_stub(&model, &any, properties, &status);
+    create_volume_stub(&model, &any, &any, &status);
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(properties[3], 4);
+}
+
+TEST_F(Catia4ReadTest, MasterWorkspaceAndColourMode)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    b.header.colour_mode = 2;
+    ASSERT_EQ(load_single(b), 0);
+    const int elsewhere = 17;
+    set_workspace_entry_v4(&elsewhere);
+    int ier = -1, ws = 0, mode = 0;
+    reset_workspace_v4(nullptr, &ier);
+    get_workspace_entry_v4(&ws);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(ws, 11);
+    get_colour_mode_v4(nullptr, &mode, nullptr);
+    EXPECT_EQ(mode, 3); // "Element Type"
+    reset_catia4_reader_v4();
+    get_colour_mode_v4(nullptr, &mode, nullptr);
+    EXPECT_EQ(mode, 0); // no Model block
+    reset_workspace_v4(nullptr, &ier);
+    get_workspace_entry_v4(&ws);
+    EXPECT_EQ(ws, 0);
+}
