@@ -579,6 +579,9 @@ int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned
 
 namespace {
 
+// The text sub-record's flag field: 90 sets the flag.
+constexpr int TEXT_FLAG_SET = 90;
+
 // The text sub-record's fields: code, point, length, flag and the text cut
 // to the sub-record and the caller's room.
 void copy_text_subrecord(const SubHeader& s, int* length, char* text, int text_capacity,
@@ -590,7 +593,7 @@ void copy_text_subrecord(const SubHeader& s, int* length, char* text, int text_c
     get_block_bytes_v4(DATA_BLOCK_V4, static_cast<int>(s.data + 8), 24, point);
     read_data_i16_v4(s.data + 34, length);
     read_data_i16_v4(s.data + 38, &x);
-    *flag = x == 90 ? 1 : 0;
+    *flag = x == TEXT_FLAG_SET ? 1 : 0;
     // The stored length is untrusted: the copy is cut to the sub-record and the caller's room.
     long long bytes = *length > 0 ? (static_cast<long long>(*length) + 3) / 4 * 4 : 0;
     if (bytes > s.bytes - 40) bytes = s.bytes - 40;
