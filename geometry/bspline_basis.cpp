@@ -56,8 +56,9 @@ int find_knot_span(int m, int p, const double* K, double t, int* span)
 {
     double tol = 1e-7 * (K[m - 1] - K[0]);
     double tt = t - 0.01 * tol;
+    // The previous span is kept when it is a valid span that holds t.
     int L = *span + p - 1;
-    if (L >= 0 && L < m - 1 && K[L] <= tt && tt < K[L + 1]) return 0;
+    if (*span >= 0 && *span <= m - 2 * p && K[L] <= tt && tt < K[L + 1]) return 0;
     int side = 0;
     L = search_span_left(m, p, K, tt, tol, &side);
     int s = L - p + 1;

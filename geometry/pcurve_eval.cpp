@@ -546,19 +546,22 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc)
     return 0;
 }
 
-int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, double* out)
+int eval_pcurve_derivs_hint(const GCO_Pcurve* pc, double t, int order, Pcurve_Span_Hint* hint,
+                            double* out)
 {
-    if (!pcurve_usable(pc)) return -1;
+    if (!pcurve_usable(pc) || !hint || order < 0 || order > 2) return -1;
     const KnotSource ks = knots_of(pc);
-    int s = *span;
+    int s = hint->span;
     if (ks.K) {
         find_knot_span(ks.m, ks.p, ks.K, t, &s);
     } else if (span_of(ks, &t, &s) != 0) {
         return -1;
     }
-    *span = s;
+    if (hint->lowest >= 0 && s < hint->lowest) s = hint->lowest;
+    if (hint->highest >= 0 && s > hint->highest) s = hint->highest;
+    hint->span = s;
     double N[kBasisCapacity];
-    basis_on_span(ks, t, 1, s, N);
+    basis_on_span(ks, t, order, s, N);
     return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree,
-                                         rational_of(pc), 3, 1, N, s, nullptr, out);
+                                         rational_of(pc), 3, order, N, s, nullptr, out);
 }
