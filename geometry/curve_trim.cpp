@@ -267,17 +267,17 @@ int trim_curve_entity(GCO_Data* slots, int id, double start, double end)
 {
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return -1;
     switch (slots[id].header->entity_type) {
-    case 2: {
+    case GCO_CONIC: {
         GCO_Conic* c = static_cast<GCO_Conic*>(slots[id].entity);
         c->start_angle = start;
         c->end_angle = end;
         return 0;
     }
-    case 3:
+    case GCO_STRING:
         return trim_string_section(static_cast<GCO_String*>(slots[id].entity), start, end) == 0
                    ? 0
                    : -1;
-    case 6: {
+    case GCO_PCURVE: {
         GCO_Pcurve** pc = reinterpret_cast<GCO_Pcurve**>(&slots[id].entity);
         (*pc)->extents[0] = start;
         (*pc)->extents[1] = end;

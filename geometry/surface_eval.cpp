@@ -43,24 +43,26 @@ void radial(const Frame& f, double v, double* r, double* dr)
 // stride 3 for points, 6 with derivatives. false for another curve type.
 bool generator_supported(const GCO_Generator* g)
 {
-    return g && g->curve && (g->curve_type == 2 || g->curve_type == 3 || g->curve_type == 6);
+    return g && g->curve &&
+           (g->curve_type == GCO_CONIC || g->curve_type == GCO_STRING ||
+            g->curve_type == GCO_PCURVE);
 }
 
 int eval_generator(const GCO_Generator* g, int n, const double* t, int mode, bool derivs,
                    double* out)
 {
     switch (g->curve_type) {
-    case 2: {
+    case GCO_CONIC: {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
         return derivs ? eval_conic_pts_derivs(c, n, t, mode, out)
                       : eval_conic_pts(c, n, t, mode, out);
     }
-    case 3: {
+    case GCO_STRING: {
         const GCO_String* s = static_cast<const GCO_String*>(g->curve);
         return derivs ? eval_string_pts_derivs(s, n, t, mode, out)
                       : eval_string_pts(s, n, t, mode, out);
     }
-    case 6: {
+    case GCO_PCURVE: {
         GCO_Pcurve* p = static_cast<GCO_Pcurve*>(g->curve);
         return derivs ? eval_pcurve_derivs_by_kind(p, n, t, mode, out)
                       : eval_pcurve_pts(p, n, t, mode, out);
@@ -79,7 +81,7 @@ bool two_point_string(const GCO_String* s, int* nsegs, int* nlocs)
 
 const GCO_String* directrix_string(const GCO_Tcyl* t)
 {
-    if (!t->directrix || t->directrix->curve_type != 3) return nullptr;
+    if (!t->directrix || t->directrix->curve_type != GCO_STRING) return nullptr;
     return static_cast<const GCO_String*>(t->directrix->curve);
 }
 
@@ -453,15 +455,15 @@ int eval_surface_pts(GCO_Data* slots, int id, int n, const double* uv, double* o
     const int type = surface_type(slots, id);
     void* e = type < 0 ? nullptr : slots[id].entity;
     switch (type) {
-    case 7: return eval_psurface_pts(static_cast<GCO_Psurface*>(e), n, uv, out);
-    case 8: return eval_tcyl_pts(static_cast<GCO_Tcyl*>(e), n, uv, out);
-    case 9: return eval_srev_pts(static_cast<GCO_Srev*>(e), n, uv, out);
-    case 10: return eval_rsurface_pts(static_cast<GCO_Rsurface*>(e), n, uv, out);
-    case 22: return eval_plane_pts(static_cast<GCO_Plane*>(e), n, uv, out);
-    case 31: return eval_cylinder_pts(static_cast<GCO_Cylinder*>(e), n, uv, out);
-    case 32: return eval_cone_pts(static_cast<GCO_Cone*>(e), n, uv, out);
-    case 33: return eval_sphere_pts(static_cast<GCO_Sphere*>(e), n, uv, out);
-    case 34: return eval_torus_pts(static_cast<GCO_Torus*>(e), n, uv, out);
+    case GCO_PSURFACE: return eval_psurface_pts(static_cast<GCO_Psurface*>(e), n, uv, out);
+    case GCO_TCYLINDER: return eval_tcyl_pts(static_cast<GCO_Tcyl*>(e), n, uv, out);
+    case GCO_SREVOLUTION: return eval_srev_pts(static_cast<GCO_Srev*>(e), n, uv, out);
+    case GCO_RSURFACE: return eval_rsurface_pts(static_cast<GCO_Rsurface*>(e), n, uv, out);
+    case GCO_PLANE: return eval_plane_pts(static_cast<GCO_Plane*>(e), n, uv, out);
+    case GCO_CYLINDER: return eval_cylinder_pts(static_cast<GCO_Cylinder*>(e), n, uv, out);
+    case GCO_CONE: return eval_cone_pts(static_cast<GCO_Cone*>(e), n, uv, out);
+    case GCO_SPHERE: return eval_sphere_pts(static_cast<GCO_Sphere*>(e), n, uv, out);
+    case GCO_TORUS: return eval_torus_pts(static_cast<GCO_Torus*>(e), n, uv, out);
     default: return -1;
     }
 }
@@ -471,15 +473,15 @@ int eval_surface_pts_derivs(GCO_Data* slots, int id, int n, const double* uv, do
     const int type = surface_type(slots, id);
     void* e = type < 0 ? nullptr : slots[id].entity;
     switch (type) {
-    case 7: return eval_psurface_pts_derivs(static_cast<GCO_Psurface*>(e), n, uv, out);
-    case 8: return eval_tcyl_pts_derivs(static_cast<GCO_Tcyl*>(e), n, uv, out);
-    case 9: return eval_srev_pts_derivs(static_cast<GCO_Srev*>(e), n, uv, out);
-    case 10: return eval_rsurface_pts_derivs(static_cast<GCO_Rsurface*>(e), n, uv, out);
-    case 22: return eval_plane_pts_derivs(static_cast<GCO_Plane*>(e), n, uv, out);
-    case 31: return eval_cylinder_pts_derivs(static_cast<GCO_Cylinder*>(e), n, uv, out);
-    case 32: return eval_cone_pts_derivs(static_cast<GCO_Cone*>(e), n, uv, out);
-    case 33: return eval_sphere_pts_derivs(static_cast<GCO_Sphere*>(e), n, uv, out);
-    case 34: return eval_torus_pts_derivs(static_cast<GCO_Torus*>(e), n, uv, out);
+    case GCO_PSURFACE: return eval_psurface_pts_derivs(static_cast<GCO_Psurface*>(e), n, uv, out);
+    case GCO_TCYLINDER: return eval_tcyl_pts_derivs(static_cast<GCO_Tcyl*>(e), n, uv, out);
+    case GCO_SREVOLUTION: return eval_srev_pts_derivs(static_cast<GCO_Srev*>(e), n, uv, out);
+    case GCO_RSURFACE: return eval_rsurface_pts_derivs(static_cast<GCO_Rsurface*>(e), n, uv, out);
+    case GCO_PLANE: return eval_plane_pts_derivs(static_cast<GCO_Plane*>(e), n, uv, out);
+    case GCO_CYLINDER: return eval_cylinder_pts_derivs(static_cast<GCO_Cylinder*>(e), n, uv, out);
+    case GCO_CONE: return eval_cone_pts_derivs(static_cast<GCO_Cone*>(e), n, uv, out);
+    case GCO_SPHERE: return eval_sphere_pts_derivs(static_cast<GCO_Sphere*>(e), n, uv, out);
+    case GCO_TORUS: return eval_torus_pts_derivs(static_cast<GCO_Torus*>(e), n, uv, out);
     default: return -1;
     }
 }
