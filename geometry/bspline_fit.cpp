@@ -678,12 +678,19 @@ void eval_patch_grid(int nu, int nv, int g, int h, const double* up, const doubl
     }
 }
 
+// How the shared averaging reads its points and reports an undefined pole.
+struct Pole_Averaging {
+    bool along_u;       // items are points of a row, else whole rows
+    bool error_channel; // "Pole not defined" on the error channel, else info
+};
+
 // Shared averaging: groups of k "items" of item_len doubles per patch, laid
 // out per outer row; global items replace them.
 static int average_poles(int patch_count, int k, const double* matrices, const double* weights,
                          const int* first_index, int outer, int global_count, double* points,
-                         bool along_u, bool error_channel)
+                         Pole_Averaging how)
 {
+    const bool along_u = how.along_u;
     // along u: outer = rows, item = one point (3 doubles), a row holds
     // patch_count * k items on entry and global_count on return.
     // along v: outer = points per row, item = one row; the array holds
@@ -715,7 +722,7 @@ static int average_poles(int patch_count, int k, const double* matrices, const d
     }
     for (int gi = 0; gi < global_count; ++gi) {
         if (wsum[gi] < 0.001) {
-            if (error_channel)
+            if (how.error_channel)
                 print_error_message("Pole not defined %d\n", gi);
             else
                 print_info_message("Pole not defined %d\n", gi);
@@ -733,12 +740,12 @@ int average_patch_poles_u(int patch_count, int k, const double* matrices, const 
                           const int* first_index, int row_count, int global_count, double* points)
 {
     return average_poles(patch_count, k, matrices, weights, first_index, row_count, global_count,
-                         points, true, false);
+                         points, Pole_Averaging{true, false});
 }
 
 int average_patch_poles_v(int patch_count, int k, const double* matrices, const double* weights,
                           const int* first_index, int row_count, int global_count, double* points)
 {
     return average_poles(patch_count, k, matrices, weights, first_index, row_count, global_count,
-                         points, false, true);
+                         points, Pole_Averaging{false, true});
 }
