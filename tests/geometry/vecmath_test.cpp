@@ -129,3 +129,27 @@ TEST(Vecmath, UniformKnots)
     EXPECT_EQ(box.min[0], -1.0);
     EXPECT_EQ(box.max[1], 2.0);
 }
+
+// The z rotation turns a row vector counter-clockwise (p' = p.M), and the
+// direction angle read from a first row (c, s) by quadrant: -a in the first,
+// pi - a in the second, a where s <= 0.
+TEST(Vecmath, RotationAboutZAndDirectionAngle)
+{
+    const double pi = 4.0 * std::atan(1.0);
+    Mat3 m;
+    rotation_matrix_z(pi / 2, &m);
+    Vec3 p{1, 0, 5};
+    vec_mat3_multiply(&p, m);
+    EXPECT_NEAR(p.x, 0.0, 1e-15);
+    EXPECT_NEAR(p.y, 1.0, 1e-15);
+    EXPECT_EQ(p.z, 5.0);
+    const struct {
+        double a, expected;
+    } cases[] = {{0.5, -0.5}, {-0.5, 0.5}, {2.5, pi - 2.5}, {-2.5, 2.5}, {0.0, 0.0}, {-pi, pi}};
+    for (const auto& c : cases) {
+        rotation_matrix_z(c.a, &m);
+        double angle = 99;
+        EXPECT_EQ(direction_angle(m, &angle), 0);
+        EXPECT_NEAR(angle, c.expected, 1e-12) << c.a;
+    }
+}
