@@ -599,16 +599,14 @@ void corner_after_span(Inversion& inv, int s, double b, const double* V, Foot* f
 void prefer_nearer_spans(Inversion& inv, Foot* foot)
 {
     GCO_Pcurve* pc = inv.pc;
-    const int p = pc->degree, spans = pc->npoints - p;
+    const int p = pc->degree;
     const double O[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
     Piece_Search ps{
         inv, 0, {O[0], O[1], O[2]}, {inv.Q[0] - O[0], inv.Q[1] - O[1], inv.Q[2] - O[2]}, foot};
     const double* Ql = ps.Ql;
     double B[4 * (kBsplineMaxDegree + 1)];
-    for (int s = 0; s < spans; ++s) {
+    for (int s = 0; (s = pcurve_next_span_within(pc, s, Ql, foot->d * foot->d)) >= 0; ++s) {
         const double a = pcurve_knot(pc, s + p - 1), b = pcurve_knot(pc, s + p);
-        if (!(b > a)) continue;
-        if (pcurve_span_pole_box_distance2(pc, s, Ql) >= foot->d * foot->d) continue;
         pcurve_span_bezier(pc, s, B);
         ps.span = s;
         search_piece(ps, B, a, b, kPieceDepth);

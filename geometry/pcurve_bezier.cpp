@@ -25,7 +25,6 @@ void homogeneous_pole(const GCO_Pcurve* pc, int i, double* H)
 
 } // namespace
 
-// Knot i as the evaluator uses it: the record's, or the uniform vector.
 double pcurve_knot(const GCO_Pcurve* pc, int i)
 {
     if (pc->knots) return pc->knots[i];
@@ -34,25 +33,37 @@ double pcurve_knot(const GCO_Pcurve* pc, int i)
     return v < 0 ? 0.0 : v > n - p ? (double)(n - p) : v;
 }
 
+namespace {
+
+// One level r of de Boor's scheme at x on the points d of a span with the
+// local knots t, in place.
+void de_boor_level(double* d, const double* t, int p, int r, double x)
+{
+    for (int i = p; i >= r; --i) {
+        const double al = (x - t[i - 1]) / (t[i + p - r] - t[i - 1]);
+        for (int c = 0; c < 4; ++c)
+            d[4 * i + c] = (1 - al) * d[4 * (i - 1) + c] + al * d[4 * i + c];
+    }
+}
+
+} // namespace
+
 // Bezier form of knot span s, (p + 1) homogeneous points: point j is the
-// blossom at (a, ..., a, b, ..., b) with j times b, by de Boor's scheme.
+// blossom at (a, ..., a, b, ..., b) with j times b, by de Boor's scheme. The
+// levels at a are shared: after r of them, the remaining levels at b give
+// point p - r.
 void pcurve_span_bezier(const GCO_Pcurve* pc, int s, double* B)
 {
     const int p = pc->degree;
-    double t[2 * kBsplineMaxDegree], d[4 * (kBsplineMaxDegree + 1)];
+    double t[2 * kBsplineMaxDegree], d[4 * (kBsplineMaxDegree + 1)], e[4 * (kBsplineMaxDegree + 1)];
     for (int k = 0; k < 2 * p; ++k) t[k] = pcurve_knot(pc, s + k);
     const double a = t[p - 1], b = t[p];
-    for (int j = 0; j <= p; ++j) {
-        for (int i = 0; i <= p; ++i) homogeneous_pole(pc, s + i, d + 4 * i);
-        for (int r = 1; r <= p; ++r) {
-            const double x = r <= p - j ? a : b;
-            for (int i = p; i >= r; --i) {
-                const double al = (x - t[i - 1]) / (t[i + p - r] - t[i - 1]);
-                for (int c = 0; c < 4; ++c)
-                    d[4 * i + c] = (1 - al) * d[4 * (i - 1) + c] + al * d[4 * i + c];
-            }
-        }
-        for (int c = 0; c < 4; ++c) B[4 * j + c] = d[4 * p + c];
+    for (int i = 0; i <= p; ++i) homogeneous_pole(pc, s + i, d + 4 * i);
+    for (int r = 0; r <= p; ++r) {
+        if (r > 0) de_boor_level(d, t, p, r, a);
+        std::memcpy(e, d, sizeof(double) * 4 * (size_t)(p + 1));
+        for (int q = r + 1; q <= p; ++q) de_boor_level(e, t, p, q, b);
+        for (int c = 0; c < 4; ++c) B[4 * (p - r) + c] = e[4 * p + c];
     }
 }
 
@@ -81,13 +92,16 @@ double bezier_box_distance2(const double* H, int n, const double* O, const doubl
 
 // Squared distance from Ql (in the curve's frame) to the box of the control
 // points of knot span s; 0 when a weight is not positive.
-double pcurve_span_pole_box_distance2(const GCO_Pcurve* pc, int s, const double* Ql)
+namespace {
+
+// Squared distance from Ql to the box of control points first .. last; 0 when
+// a weight among them is not positive.
+double pole_range_box_distance2(const GCO_Pcurve* pc, int first, int last, const double* Ql)
 {
-    const int p = pc->degree;
-    const double* q = pc->points + 4 * s;
+    const double* q = pc->points + 4 * first;
     double lo[3] = {q[0], q[1], q[2]}, hi[3] = {q[0], q[1], q[2]};
     const bool rational = span_rational(pc);
-    for (int i = 0; i <= p; ++i, q += 4) {
+    for (int i = first; i <= last; ++i, q += 4) {
         if (rational && !(q[3] > 0)) return 0.0;
         for (int c = 0; c < 3; ++c) {
             lo[c] = q[c] < lo[c] ? q[c] : lo[c];
@@ -100,6 +114,33 @@ double pcurve_span_pole_box_distance2(const GCO_Pcurve* pc, int s, const double*
         d2 += e * e;
     }
     return d2;
+}
+
+// Spans tested together by the box of all their control points first.
+constexpr int kSpanGroup = 8;
+
+} // namespace
+
+double pcurve_span_pole_box_distance2(const GCO_Pcurve* pc, int s, const double* Ql)
+{
+    return pole_range_box_distance2(pc, s, s + pc->degree, Ql);
+}
+
+int pcurve_next_span_within(const GCO_Pcurve* pc, int s, const double* Ql, double d2)
+{
+    const int p = pc->degree, spans = pc->npoints - p;
+    while (s < spans) {
+        const int end = s + kSpanGroup < spans ? s + kSpanGroup : spans;
+        if (pole_range_box_distance2(pc, s, end - 1 + p, Ql) >= d2) {
+            s = end;
+            continue;
+        }
+        for (; s < end; ++s) {
+            if (!(pcurve_knot(pc, s + p) > pcurve_knot(pc, s + p - 1))) continue;
+            if (pole_range_box_distance2(pc, s, s + p, Ql) < d2) return s;
+        }
+    }
+    return -1;
 }
 
 // De Casteljau halves of a homogeneous Bezier of degree p.

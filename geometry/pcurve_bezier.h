@@ -27,3 +27,7 @@ double bezier_box_distance2(const double* points, int count, const double* origi
 // Squared distance from Ql, in the pcurve's frame, to the box of the control
 // points of knot span s; 0 when a weight of them is not positive.
 double pcurve_span_pole_box_distance2(const GCO_Pcurve* pcurve, int s, const double* Ql);
+
+// The first non-empty knot span from s on whose control points' box lies
+// nearer to Ql than sqrt(d2) (or whose weights bound nothing); -1 when none.
+int pcurve_next_span_within(const GCO_Pcurve* pcurve, int s, const double* Ql, double d2);
