@@ -398,6 +398,8 @@ TEST(PcurveInversion, CornersAreFeet)
         {{2.5, 2.5, 0}, 2, std::sqrt(0.5), {2, 2}},
         {{2.5, 1.5, 0}, 1.75, 0.5, {2, 1.5}}, // on a segment, for contrast
         {{-1, 0.5, 0}, -0.5, 0.5, {-1, 0}},   // on the first segment continued
+        // just before the corner, inside the samples around it
+        {{1.9995, -1, 0}, 0.99975, 1, {1.9995, 0}},
     };
     for (const auto& c : cases) {
         double pt[3], t, d;
