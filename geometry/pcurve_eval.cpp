@@ -600,3 +600,12 @@ int eval_pcurve_derivs_hint(const GCO_Pcurve* pc, double t, int order, Pcurve_Sp
     return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree,
                                          rational_of(pc), 3, order, N, s, nullptr, out);
 }
+
+int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, double* out)
+{
+    if (!span) return -1;
+    Pcurve_Span_Hint hint{*span, -1, -1};
+    const int r = eval_pcurve_derivs_hint(pc, t, 1, &hint, out);
+    *span = hint.span;
+    return r;
+}

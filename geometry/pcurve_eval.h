@@ -80,3 +80,7 @@ struct Pcurve_Span_Hint {
 // range or a zero weight sum.
 int eval_pcurve_derivs_hint(const GCO_Pcurve* pcurve, double t, int order, Pcurve_Span_Hint* hint,
                             double* out);
+
+// The first-order form with the span memory alone: point and first
+// derivative (6 doubles) at t without the origin.
+int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pcurve, double t, int* span, double* out);

@@ -296,6 +296,12 @@ TEST(PcurveEval, LocalPointsLeaveOutTheOrigin)
     EXPECT_EQ(G[0], 1.5);
     EXPECT_EQ(L[2], 0.0);
     EXPECT_EQ(L[3], G[3]);
+    // The same from the span memory, which then holds the span used.
+    int span = -1;
+    double H[6];
+    ASSERT_EQ(eval_pcurve_point_deriv_hint(pc, t, &span, H), 0);
+    EXPECT_EQ(span, 0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(H[k], L[k]);
     double* points = pc->points;
     pc->points = nullptr; // unusable: nothing evaluated
     EXPECT_EQ(eval_pcurve_pts_derivs_local(pc, 1, &t, 0, L), -1);
