@@ -7,8 +7,11 @@
 #include "gco/surface_records.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/iso_curves.h"
+#include "geometry/psurface_inversion.h"
+#include "geometry/srev_inversion.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "geometry/tcyl_inversion.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
 
@@ -190,46 +193,6 @@ int project_point_to_torus(const double* P, const GCO_Torus* torus, double* resu
         uv[0] = std::atan2(L.z, s * L.rho - R) + ou;
     uv[1] = (std::fabs(L.y) <= lim && std::fabs(L.x) <= lim) ? 0.0 : std::atan2(L.y, L.x) + ov;
     return eval_torus_pts_derivs(torus, 1, uv, result);
-}
-
-int project_point_to_psurface(const double*, GCO_Psurface*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int project_point_to_srev(const double*, GCO_Srev*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int project_point_to_tcyl(const double*, GCO_Tcyl*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int project_point_to_rsurface(const double*, GCO_Rsurface*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int psurface_projection_start(const double*, GCO_Psurface*, double*, double*, double*)
-{
-    return -1;
-}
-
-int srev_projection_start(const double*, GCO_Srev*, double*, double*)
-{
-    return -1;
-}
-
-int tcyl_projection_start(const double*, GCO_Tcyl*, double*, double*)
-{
-    return -1;
-}
-
-int rsurface_projection_start(const double*, GCO_Rsurface*, double*, double*, double*)
-{
-    return -1;
 }
 
 int project_point_to_surface(const double* P, GCO_Data* slots, int id, double tol, int start_given,

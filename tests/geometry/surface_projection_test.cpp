@@ -153,8 +153,7 @@ TEST(SecondMethod, FindsTheFootOfAPointAboveAGentlePsurface)
     const double P[3] = {E[0] + 0.1 * n[0], E[1] + 0.1 * n[1], E[2] + 0.1 * n[2]};
     for (int start_given : {0, 1}) {
         double uv[2] = {0.5, 0.5}, R[9];
-        // the typed iteration is not there yet: the dispatcher hands over to the second method
-        ASSERT_EQ(project_point_to_surface(P, m.slots(), 0, 1e-7, start_given, 0, R, uv), 0);
+        ASSERT_EQ(project_point_to_surface_fallback(P, m.slots(), 0, 1e-7, start_given, R, uv), 0);
         EXPECT_NEAR(uv[0], at[0], 1e-5) << start_given;
         EXPECT_NEAR(uv[1], at[1], 1e-5) << start_given;
         EXPECT_NEAR(dist(P, R), 0.1, 1e-9) << start_given;
@@ -174,16 +173,6 @@ TEST(SecondMethod, AnalyticSurfacesAndFailures)
     EXPECT_NEAR(uv[1], kPi / 2, 1e-6);
     // a plane has no iso-curves
     EXPECT_EQ(project_point_to_surface_fallback(P, m.slots(), 1, 1e-8, 1, R, uv), -1);
-}
-
-TEST(FreeFormProjection, TypedMethodsAnswerFailureForNow)
-{
-    GCO_Psurface* ps = gentle();
-    const double P[3] = {0.5, 0.5, 1};
-    double uv[2] = {0, 0}, R[9], d = 0;
-    EXPECT_EQ(project_point_to_psurface(P, ps, 1e-6, 0, 0, R, uv), -1);
-    EXPECT_EQ(psurface_projection_start(P, ps, &uv[0], &uv[1], &d), -1);
-    free_psurface(&ps);
 }
 
 } // namespace
