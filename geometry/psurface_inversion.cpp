@@ -310,16 +310,21 @@ int snap_oscillating_uv_to_knot(double* uv, const double* saved, int* hints, con
     return eval_psurface_point_derivs(uv, ps, S, &hints[0], &hints[1]);
 }
 
+void psurface_restart_samples(int code, double lo, double hi, double* out)
+{
+    // an iso-curve on a degenerate side is a point
+    const double f[3] = {degenerate_low(code) ? 0.01 : 0.0, 0.5, 0.99};
+    for (int k = 0; k < 3; ++k) out[k] = lo + f[k] * (hi - lo);
+}
+
 int psurface_projection_restart(const double* P, GCO_Psurface* ps, double* u, double* v)
 {
     int ucode = 0, vcode = 0;
     UvBox b{};
     psurface_degenerate_flags_default(ps, &ucode, &vcode, &b);
-    const double fu0 = degenerate_low(ucode) ? 0.01 : 0.0, fv0 = degenerate_low(vcode) ? 0.01 : 0.0;
-    const double us[3] = {b.umin + fu0 * (b.umax - b.umin), b.umin + 0.5 * (b.umax - b.umin),
-                          b.umin + 0.99 * (b.umax - b.umin)};
-    const double vs[3] = {b.vmin + fv0 * (b.vmax - b.vmin), b.vmin + 0.5 * (b.vmax - b.vmin),
-                          b.vmin + 0.99 * (b.vmax - b.vmin)};
+    double us[3], vs[3];
+    psurface_restart_samples(ucode, b.umin, b.umax, us);
+    psurface_restart_samples(vcode, b.vmin, b.vmax, vs);
     Restart_Sweep su{1, us, vs, b.vmin, b.vmax, 0, 0, 0, false};
     Restart_Sweep sv{2, vs, us, b.umin, b.umax, 0, 0, 0, false};
     if (restart_sweep(P, ps, &su) != 0 || restart_sweep(P, ps, &sv) != 0) return -1;
@@ -521,7 +526,7 @@ int iterate(Psurface_Run* r, double* uv)
 int project_point_to_psurface(const double* P, GCO_Psurface* ps, double tol, int start_given,
                               int periodic, double* result, double* uv)
 {
-    if (!P || !ps || !result || !uv) return -1;
+    if (!finite_point(P) || !ps || !result || !uv) return -1;
     Psurface_Run r{P, ps, tol, {}, {0, 0}, {-1, -1}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
     prepare_sides(&r, start_given, periodic, uv);
     if (fill_psurface_projection_workspace(ps) != 0) return -1;

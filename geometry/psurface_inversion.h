@@ -10,6 +10,8 @@
 // point, dS/du, dS/dv. Results: 0 for success, -1 for failure.
 #pragma once
 
+#include <cmath>
+
 #include "geometry/vecmath.h"
 
 struct GCO_Psurface;
@@ -31,6 +33,12 @@ inline bool degenerate_low(int code)
 inline bool degenerate_high(int code)
 {
     return (code & kDegenerateHigh) != 0;
+}
+
+// A point every inversion can work with: three finite coordinates.
+inline bool finite_point(const double* P)
+{
+    return P && std::isfinite(P[0]) && std::isfinite(P[1]) && std::isfinite(P[2]);
 }
 
 // ---- Newton increments and steps
@@ -74,6 +82,9 @@ int snap_oscillating_uv_to_knot(double* uv, const double* saved, int* hints, con
 // of each sweep refined across. -1 when no iso-curve gave a start or one of
 // the sweep's iso-curves cannot be made.
 int psurface_projection_restart(const double* P, GCO_Psurface* ps, double* u, double* v);
+// The three iso values of one direction of the restart: 0 (0.01 beside a
+// degenerate low side), 0.5 and 0.99 of [lo, hi].
+void psurface_restart_samples(int code, double lo, double hi, double* out);
 
 // The last resort beside a degenerate side: a uv within 0.001 (parameter
 // units) of one is put on it, the other parameter clamped into the box, and

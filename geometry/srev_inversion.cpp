@@ -771,7 +771,7 @@ int srev_passes(Srev_Run* r, double* uv)
 int project_point_to_srev(const double* P, GCO_Srev* srev, double tol, int start_given,
                           int periodic, double* result, double* uv)
 {
-    if (!P || !srev || !result || !uv) return -1;
+    if (!finite_point(P) || !srev || !result || !uv) return -1;
     if (start_given != 1 && srev_projection_start(P, srev, &uv[0], &uv[1]) != 0) {
         uv[0] = generator_middle(srev->generator);
         uv[1] = 0.5 * (srev->start_angle + srev->end_angle);

@@ -386,7 +386,7 @@ int tcyl_snap_u_to_span_end(double* uv, double du, double dv, int span, const GC
 int project_point_to_tcyl(const double* P, GCO_Tcyl* tcyl, double tol, int start_given,
                           int periodic, double* result, double* uv)
 {
-    if (!P || !tcyl || !result || !uv) return -1;
+    if (!finite_point(P) || !tcyl || !result || !uv) return -1;
     if (start_given != 1 && tcyl_projection_start(P, tcyl, &uv[0], &uv[1]) != 0) {
         uv[0] = generator_middle(tcyl->generator);
         uv[1] = 0.5 * (tcyl->low_bound + tcyl->high_bound);
@@ -437,7 +437,7 @@ void start_from_psurface(const double* P, const GCO_Rsurface* rs, double tol, in
 int project_point_to_rsurface(const double* P, GCO_Rsurface* rs, double tol, int start_given,
                               int periodic, double* result, double* uv)
 {
-    if (!P || !rs || !result || !uv) return -1;
+    if (!finite_point(P) || !rs || !result || !uv) return -1;
     if (start_given != 1) {
         double d = 0;
         if (rsurface_projection_start(P, rs, &uv[0], &uv[1], &d) != 0)
