@@ -365,6 +365,12 @@ int snap_uv_to_degenerate_side(const double*, const GCO_Psurface* ps, double,
 
 // ---- the driver
 
+Psurface_Projection_Counts& psurface_projection_counts()
+{
+    static Psurface_Projection_Counts counts{0, 0, 0};
+    return counts;
+}
+
 namespace {
 
 // What one projection carries from phase to phase.
@@ -460,6 +466,7 @@ void newton_pass(Psurface_Run* r, int pass, double* uv, Pass_Outcome* out)
     Uv_Step step{0, 0, 0, 0};
     int cross[2] = {0, 0}, backtracks = 0;
     for (int k = 0; k < 100; ++k) {
+        ++psurface_projection_counts().iterations;
         if (eval_psurface_point_derivs(uv, r->ps, r->S, &r->hints[0], &r->hints[1]) != 0) return;
         if (residual < r->tol) {
             out->converged = true;
@@ -508,6 +515,7 @@ int iterate(Psurface_Run* r, double* uv)
         if (result == 0) return 0;
     }
     double u, v;
+    ++psurface_projection_counts().restarts;
     if (psurface_projection_restart(r->P, r->ps, &u, &v) == 0) {
         uv[0] = 0.999 * u + 0.001 * knot_middle(r->ps, 0);
         uv[1] = 0.999 * v + 0.001 * knot_middle(r->ps, 1);
@@ -527,6 +535,7 @@ int project_point_to_psurface(const double* P, GCO_Psurface* ps, double tol, int
                               int periodic, double* result, double* uv)
 {
     if (!finite_point(P) || !ps || !result || !uv) return -1;
+    ++psurface_projection_counts().projections;
     Psurface_Run r{P, ps, tol, {}, {0, 0}, {-1, -1}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
     prepare_sides(&r, start_given, periodic, uv);
     if (fill_psurface_projection_workspace(ps) != 0) return -1;

@@ -92,6 +92,13 @@ void psurface_restart_samples(int code, double lo, double hi, double* out);
 int snap_uv_to_degenerate_side(const double* P, const GCO_Psurface* ps, double tol,
                                const Psurface_Sides& sides, double* S, double* uv);
 
+// Running totals of the psurface projections, for measurements: calls,
+// Newton iterations, and restarts from iso-curves.
+struct Psurface_Projection_Counts {
+    long projections, iterations, restarts;
+};
+Psurface_Projection_Counts& psurface_projection_counts();
+
 // ---- Corners and boundary
 
 // Tries the four corners of the box (a corner on a degenerate side within

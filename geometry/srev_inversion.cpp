@@ -331,27 +331,6 @@ double gap_to_range(double x, double a0, double a1)
     return std::fmin(std::fabs(x - a0), std::fabs(x - a1));
 }
 
-// Whether the projection onto the opposite copy may replace the start.
-bool opposite_accepted(const GCO_Srev* srev, double u, double u2, double d2, double best)
-{
-    const GCO_Generator* g = srev->generator;
-    if (g->curve_type == GCO_CONIC) {
-        const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
-        const double a0 = c->start_angle, a1 = c->end_angle;
-        const bool in2 = a0 <= u2 && u2 <= a1, in = a0 <= u && u <= a1;
-        if (d2 > 1e-5 * best && in2) return true;
-        if (in2 && !in) return true;
-        // read as it stands: u2 < a0 or u2 <= a1
-        return (u2 < a0 || u2 <= a1) && !in && gap_to_range(u2, a0, a1) < gap_to_range(u, a0, a1);
-    }
-    if (g->curve_type == GCO_PCURVE) {
-        double a, b;
-        pcurve_param_range(static_cast<const GCO_Pcurve*>(g->curve), &a, &b);
-        return a <= u2 && u2 <= b;
-    }
-    return true;
-}
-
 // The nearest iso-circle of the table. -1 when a circle cannot be projected.
 int nearest_circle(const double* P, const Srev_Eval_Data* data, double* u, double* v, double* best)
 {
@@ -371,6 +350,26 @@ int nearest_circle(const double* P, const Srev_Eval_Data* data, double* u, doubl
 }
 
 } // namespace
+
+bool srev_opposite_start_accepted(const GCO_Srev* srev, double u, double u2, double d2, double best)
+{
+    const GCO_Generator* g = srev->generator;
+    if (g->curve_type == GCO_CONIC) {
+        const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
+        const double a0 = c->start_angle, a1 = c->end_angle;
+        const bool in2 = a0 <= u2 && u2 <= a1, in = a0 <= u && u <= a1;
+        if (d2 > 1e-5 * best && in2) return true;
+        if (in2 && !in) return true;
+        // read as it stands: u2 < a0 or u2 <= a1
+        return (u2 < a0 || u2 <= a1) && !in && gap_to_range(u2, a0, a1) < gap_to_range(u, a0, a1);
+    }
+    if (g->curve_type == GCO_PCURVE) {
+        double a, b;
+        pcurve_param_range(static_cast<const GCO_Pcurve*>(g->curve), &a, &b);
+        return a <= u2 && u2 <= b;
+    }
+    return true;
+}
 
 int srev_projection_start(const double* P, GCO_Srev* srev, double* u, double* v)
 {
@@ -398,7 +397,7 @@ int srev_projection_start(const double* P, GCO_Srev* srev, double* u, double* v)
     }
     const double vo = vv > 0.5 * (srev->start_angle + srev->end_angle) ? vv - kPi : vv + kPi;
     if (project_on_copy(P, srev, vo, &t, &d) != 0) return finish(status);
-    if (d < best && rule.accepts(t) && opposite_accepted(srev, uu, t, d, best)) {
+    if (d < best && rule.accepts(t) && srev_opposite_start_accepted(srev, uu, t, d, best)) {
         best = d;
         uu = t;
         vv = vo;

@@ -61,6 +61,14 @@ void free_curve_by_kind(void** curve, int type);
 // first).
 int srev_projection_start(const double* P, GCO_Srev* srev, double* u, double* v);
 int srev_projection_start_line(const double* P, GCO_Srev* srev, double* u, double* v);
+// Whether the projection onto the opposite generator copy (parameter u2 at
+// distance d2) may replace the start u found at distance best: a pcurve's
+// u2 within its range, any string's, and a conic's ([a0, a1] its angles)
+// when d2 > 1e-5 best and u2 lies in [a0, a1], when u2 lies in it and u does
+// not, or when u2 < a0 or u2 <= a1 while u lies outside and u2 is nearer to
+// the nearer end than u is.
+bool srev_opposite_start_accepted(const GCO_Srev* srev, double u, double u2, double d2,
+                                  double best);
 
 // The Newton increment: the shared increment where the parametrisation is
 // not orthogonal, else du along Su and dv the angle about the axis (0 for a

@@ -45,6 +45,9 @@ TEST(SolveUvIncrement, StepsInTheTangentPlane)
         {"slow v, half", {100, 0, 0}, {0, 1, 0}, {10, 3, 0}, 0, 0.1, 0.05, std::hypot(10, 3)},
         {"slow v, opposite", {100, 0, 0}, {0, 1, 0}, {10, -3, 0}, 0, 0.1, -0.05, std::hypot(10, 3)},
         {"slow u", {0, 1, 0}, {100, 0, 0}, {100, 0.5, 0}, 0, 0.1, 1, std::hypot(100, 0.5)},
+        {"slow u, half", {0, 1, 0}, {100, 0, 0}, {10, 3, 0}, 0, 0.05, 0.1, std::hypot(3, 10)},
+        // parallel tangents of like length: half of each projection
+        {"parallel", {1, 0, 0}, {2, 0, 0}, {3, 4, 5}, 0, 1.5, 0.75, 3},
     };
     for (const Case& c : cases) {
         const double S[9] = {0, 0, 0, c.Su[0], c.Su[1], c.Su[2], c.Sv[0], c.Sv[1], c.Sv[2]};
@@ -114,6 +117,7 @@ TEST(DampPsurfaceStep, ReversalsRangeSpansAndWraps)
         {"first iterations stop at the end", true, 3.9, 0.5, 0, 0, 0, 0, 0, 4.0, 0},
         {"later ones may leave", true, 3.9, 0.5, 0, 0, 0, 0, 2, 4.4, 0},
         {"already outside", true, 4.2, 0.1, 0, 0, 0, 0, 1, 4.2, 0},
+        {"already below", true, -0.2, -0.1, 0, 0, 0, 0, 0, -0.2, 0},
         {"wrap past the end", true, 3.9, 0.5, 0, 0, 0, 1, 2, 0.0, 1},
         {"wrap past the start", true, 0.1, -0.5, 0, 0, 0, 1, 2, 4.0, 1},
     };
@@ -240,6 +244,16 @@ TEST(SnapToDegenerateSide, OnlyWithinAThousandth)
             if (c.rc == 0) EXPECT_LT(dist(S, P), 1.0 + 1e-12); // the apex (0, 0, 1)
         }
         // the u sides of the same box
+        sides.ucode = 1;
+        sides.vcode = 0;
+        double low[2] = {0.0004, -0.5}, T[9];
+        ASSERT_EQ(snap_uv_to_degenerate_side(P, cone, 1e-6, sides, T, low), 0);
+        EXPECT_EQ(low[0], 0.0);
+        EXPECT_EQ(low[1], 0.0);
+        sides.vcode = 2;
+        double high[2] = {1.0, 0.9995};
+        ASSERT_EQ(snap_uv_to_degenerate_side(P, cone, 1e-6, sides, T, high), 0);
+        EXPECT_EQ(high[1], 1.0);
         sides.ucode = 2;
         sides.vcode = 0;
         double uv[2] = {3.9995, 1.5}, S[9];
@@ -361,6 +375,90 @@ TEST(PsurfaceBoundary, ASearchBelowTheSeamGoesOnBelowTheTop)
     free_psurface(&ps);
 }
 
+// A flat fan: the low u side is the apex (0, 0, 0), v sweeps 0.8 rad.
+GCO_Psurface* fan()
+{
+    return make_net(1, 1, {0, 1}, {0, 1, 2}, [](int i, int j) {
+        return std::vector<double>{j * std::cos(0.4 * i), j * std::sin(0.4 * i), 0.0};
+    });
+}
+
+TEST(PsurfaceBoundary, WalksFromTheCorners)
+{
+    const double tol = 1e-6;
+    struct Case {
+        const char* name;
+        GCO_Psurface* (*make)();
+        double tol;
+        double P[3];
+        int rc;
+        double max_dist; // of the answer from P
+        double u, v;     // the answer's (u, v); -1 where any will do
+    };
+    // 60 tol from the apex of a flat cone, on the generator opposite u = 0
+    const double a = 60 * tol / std::sqrt(1.25);
+    const Case cases[] = {
+        // P on the normal of a corner: both gradients vanish, a step inside, back
+        {"stationary closed corner",
+         cylinder_net,
+         tol,
+         {1 + 40 * tol, 0, 0},
+         0,
+         40 * tol + 1e-12,
+         -1,
+         0},
+        // leaving an open box by more than 0.2 of the step limit ends the walk
+        {"leaving the box", flat, 0.01, {-0.2, -0.2, 0}, -1, 0, 0, 0},
+        // behind the apex the walk goes round to the other half of a closed u
+        {"apex, far side", [] { return cone_net(0.5); }, tol, {-a, 0, 0.5 - a / 2}, 0, tol, 2.0, a},
+        // at the fan's apex, steps along u and then v go towards P
+        {"fan apex",
+         fan,
+         tol,
+         {40 * tol * std::cos(0.3), 40 * tol * std::sin(0.3), 0},
+         0,
+         20 * tol,
+         -1,
+         -1},
+    };
+    for (const Case& c : cases) {
+        GCO_Psurface* ps = c.make();
+        const Psurface_Sides s = sides_of(ps);
+        {
+            Filled w(ps);
+            double uv[2] = {9, 9}, S[9];
+            ASSERT_EQ(project_point_to_psurface_boundary(c.P, ps, c.tol, s, 0, S, uv), c.rc)
+                << c.name;
+            if (c.rc == 0) {
+                EXPECT_LE(dist(S, c.P), c.max_dist) << c.name;
+                if (c.u >= 0) EXPECT_NEAR(uv[0], c.u, 1e-6) << c.name;
+                if (c.v >= 0) EXPECT_NEAR(uv[1], c.v, 1e-6) << c.name;
+            }
+        }
+        free_psurface(&ps);
+    }
+}
+
+TEST(PsurfaceBoundary, CornersOffTheNetAreEvaluated)
+{
+    // u knots 0 1 2 3 at degree 2 are not clamped: the corner is no pole
+    GCO_Psurface* ps = make_net(2, 2, {0, 1, 2, 3}, {0, 0, 1, 1}, [](int i, int j) {
+        return std::vector<double>{double(j), double(i), 0.1 * i * j};
+    });
+    const Psurface_Sides s = sides_of(ps);
+    const double corner[2] = {s.box.umax, s.box.vmin};
+    double P[3];
+    ASSERT_EQ(eval_psurface_pts(ps, 1, corner, P), 0);
+    const double* pole = ps->rows[0] + 4 * (ps->ncols - 1);
+    ASSERT_GT(dist(P, pole), 0.1);
+    Filled w(ps);
+    double uv[2], S[9];
+    ASSERT_EQ(project_point_to_psurface_boundary(P, ps, 1e-7, s, 0, S, uv), 0);
+    EXPECT_EQ(uv[0], corner[0]);
+    EXPECT_EQ(uv[1], corner[1]);
+    free_psurface(&ps);
+}
+
 // ---- the driver
 
 TEST(PsurfaceProjection, AStartAPeriodOutsideAClosedBoxStartsInside)
@@ -434,6 +532,41 @@ TEST(PsurfaceProjection, TheWorkspaceIsReleasedOnEveryReturn)
     double uv[2] = {0, 0}, R[9];
     EXPECT_EQ(project_point_to_psurface(nan3, ps, 1e-7, 0, 0, R, uv), -1);
     free_psurface(&ps);
+}
+
+TEST(PsurfaceProjection, AnIterationThatKeepsCrossingAKinkEndsOnIt)
+{
+    // a V of two flat faces meeting along u = 1; P below the fold
+    GCO_Psurface* ps = make_net(1, 1, {0, 1, 2}, {0, 1}, [](int i, int j) {
+        return std::vector<double>{j - 1.0, j == 1 ? 0.0 : 1.0, double(i)};
+    });
+    const double P[3] = {0, -0.5, 0.5};
+    double uv[2] = {0, 0}, R[9];
+    ASSERT_EQ(project_point_to_psurface(P, ps, 1e-9, 0, 0, R, uv), 0);
+    EXPECT_EQ(uv[0], 1.0);
+    EXPECT_NEAR(uv[1], 0.5, 1e-9);
+    EXPECT_NEAR(dist(R, P), 0.5, 1e-9);
+    free_psurface(&ps);
+}
+
+TEST(PsurfaceProjection, APointOnTheNormalOfACornerEndsThere)
+{
+    // the corner search steps 1 % inside and walks back; whatever settles it,
+    // the corner is the answer
+    struct Case {
+        const char* name;
+        GCO_Psurface* (*make)();
+        double P[3];
+    };
+    const Case cases[] = {{"open", flat, {0, 0, 4e-5}}, {"closed", cylinder_net, {1 + 4e-5, 0, 0}}};
+    for (const Case& c : cases) {
+        GCO_Psurface* ps = c.make();
+        double uv[2] = {0, 0}, R[9];
+        ASSERT_EQ(project_point_to_psurface(c.P, ps, 1e-6, 0, 0, R, uv), 0) << c.name;
+        EXPECT_NEAR(dist(R, c.P), 4e-5, 1e-9) << c.name;
+        EXPECT_NEAR(uv[1], 0.0, 1e-6) << c.name;
+        free_psurface(&ps);
+    }
 }
 
 TEST(PsurfaceProjection, UnsupportedKindIsReported)

@@ -54,15 +54,16 @@ inline GCO_Psurface* sphere_net()
         true);
 }
 
-// Cone with its apex at (0, 0, 1) over the unit circle at z = 0: u around
-// (0 .. 4), v from the apex (0) to the base (1); the low v side is the apex.
-inline GCO_Psurface* cone_net()
+// Cone with its apex at (0, 0, height) over the unit circle at z = 0: u
+// around (0 .. 4), v from the apex (0) to the base (1); the low v side is the
+// apex.
+inline GCO_Psurface* cone_net(double height = 1.0)
 {
     const auto c = circle_poles();
     return make_net(
         2, 1, circle_knots(), {0, 1},
-        [c](int i, int j) {
-            return std::vector<double>{i * c[j].x, i * c[j].y, 1.0 - i, c[j].w};
+        [c, height](int i, int j) {
+            return std::vector<double>{i * c[j].x, i * c[j].y, height * (1.0 - i), c[j].w};
         },
         true);
 }
