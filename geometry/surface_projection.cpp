@@ -60,6 +60,12 @@ int project_on_iso(const double* P, GCO_Data* slots, int id, int direction, cons
     if (extract_iso_curve(slots, id, direction, held, 0, &type, &curve) != 0) return 1;
     const int rc = project_point_to_curve_by_kind(curve, type, P, tol, foot, t, d);
     free_iso(type, &curve);
+    // a tcyl's constant-u curve is the line from low_bound to high_bound,
+    // parametrised 0 .. 1: its parameter is not yet the surface's v
+    if (rc == 0 && direction == 1 && slots[id].header->entity_type == GCO_TCYLINDER) {
+        const GCO_Tcyl* tc = static_cast<const GCO_Tcyl*>(slots[id].entity);
+        *t = tc->low_bound + *t * (tc->high_bound - tc->low_bound);
+    }
     return rc == 0 ? 0 : -1;
 }
 

@@ -128,6 +128,8 @@ TEST(PsurfaceGridStart, CellsEdgesAndPoles)
         {"above the cell", {0.3, 0.7, 5}, 0, 0.3, 0.7},
         {"beside the first row", {0.3, -2, 0}, 0, 0.3, 0.0},
         {"beside the last column", {4, 0.6, 1}, 0, 1.0, 0.6},
+        {"beside the last row", {0.3, 3, 0}, 0, 0.3, 1.0},
+        {"beside the first column", {-4, 0.6, 1}, 0, 0.0, 0.6},
         // beyond a corner and outside every edge: the nearest pole's cell
         {"beyond the first corner", {-1, -1, 0}, 0, 0.5, 0.5},
         {"beyond the last corner", {2, 2, 0}, 0, 1.0, 1.0},
@@ -175,6 +177,56 @@ TEST(PsurfaceGridStart, CreasesOfAFoldedNet)
     EXPECT_NEAR(u, 1.0, 0.5);
     EXPECT_NEAR(v, 0.4, 1e-12);
     free_psurface(&ps);
+}
+
+TEST(PsurfaceGridStart, ACreaseAlongAnInnerRow)
+{
+    // rows at y = 0, 1, 2 with the middle one raised: P above the ridge
+    GCO_Psurface* ps = make_net(1, 1, {0, 1}, {0, 1, 2}, [](int i, int j) {
+        return std::vector<double>{double(j), double(i), i == 1 ? 1.0 : 0.0};
+    });
+    const double P[3] = {0.4, 1, 3};
+    double u, v;
+    ASSERT_EQ(psurface_projection_start_grid(P, ps, &u, &v), 0);
+    // the crease point's u; v the middle of the cell below the ridge row
+    EXPECT_NEAR(u, 0.4, 1e-12);
+    EXPECT_NEAR(v, 0.5, 1e-12);
+    free_psurface(&ps);
+}
+
+TEST(PsurfaceEvalData, UniformNetsUseTheirOwnKnots)
+{
+    std::vector<double> pts;
+    for (int k = 0; k < 20; ++k) pts.insert(pts.end(), {double(k % 5), double(k / 5), 0, 1});
+    GCO_Psurface* ps = create_psurface(800, 2, 3, 5, 4, pts.data(), 0.0); // kind s
+    ASSERT_EQ(build_psurface_eval_data(ps), 0);
+    const Psurface_Eval_Cache* c = ps->eval_cache;
+    // u: 0 1 2 3 (5 poles at degree 2), v: 0 1 (4 poles at degree 3)
+    EXPECT_EQ(c->u_count, 4);
+    EXPECT_EQ(c->v_count, 2);
+    EXPECT_NEAR(c->u_iso_params[3], 0.999 * 3 + 0.001 * 2, 1e-15);
+    free_psurface(&ps);
+    GCO_Psurface* bad = create_psurface(800, 2, 3, 5, 4, pts.data(), 0.0);
+    bad->kind = 'q';
+    EXPECT_EQ(build_psurface_eval_data(bad), -1);
+    EXPECT_EQ(bad->eval_cache, nullptr);
+    double u, v, d;
+    const double P[3] = {1, 1, 1};
+    EXPECT_EQ(psurface_projection_start(P, bad, &u, &v, &d), -1);
+    free_psurface(&bad);
+}
+
+TEST(PsurfaceStart, ADegenerateSideKeepsTheStartWithinTheIsoCurves)
+{
+    // at the apex every u iso-curve passes through P: v stays on the first
+    // iso parameter, not on the apex itself
+    GCO_Psurface* cone = cone_net();
+    const double P[3] = {0, 0, 1.0001};
+    double u, v, d;
+    ASSERT_EQ(psurface_projection_start(P, cone, &u, &v, &d), 0);
+    EXPECT_GE(v, cone->eval_cache->v_iso_params[0]);
+    EXPECT_LT(d, 0.01);
+    free_psurface(&cone);
 }
 
 } // namespace

@@ -304,6 +304,20 @@ TEST(DampSrevStep, MirrorsSeamsAndPcurveLimits)
         {"pcurve trust", srev_cubic, 0, 0, 2, 0.5, 0, 2.0, 0, 0, 0, 2.0, 0},
         {"pcurve beyond", srev_cubic, 0, 0, 3, 1.5, 0, 3.5, 0, 0, 0, 3.8, 0},
         {"pcurve below", srev_cubic, 0, 0, 3, 1.5, 0, -3.5, 0, 0, 0, 0.0, 0},
+        // from span 2 there is no lower trust bound: 0.9 of the range below
+        {"pcurve far below", srev_cubic, 0, 0, 2, 0.5, 0, -3.5, 0, 0, 0, -1.8, 0},
+        {"pcurve closed, past the end", srev_cubic, 1, 0, 3, 1.5, 0, 0.7, 0, 0, 0, 0.0, 0},
+        {"pcurve closed, past the start", srev_cubic, 1, 0, 2, 0.5, 0, -0.7, 0, 0, 0, 2.0, 0},
+        // a full tube: past its end angle onto the start
+        {"closed tube",
+         [] { return srev_about_z(GCO_CONIC, xz_arc(2, 0, 0.5, 0, kTwoPi), 0, kTwoPi); }, 1, 0, 0,
+         6.2, 1.0, 0.2, 0, 0, 0, 0.0, 1.0},
+        {"closed tube, below",
+         [] { return srev_about_z(GCO_CONIC, xz_arc(2, 0, 0.5, 0, kTwoPi), 0, kTwoPi); }, 1, 0, 0,
+         0.1, 1.0, -0.2, 0, 0, 0, kTwoPi, 1.0},
+        // a disc whose generator ends on the axis: mirrored past the high side
+        {"disc, high side", [] { return srev_line(1, 0, 0, 0); }, 0, 0, 0, 0.9, 4.0, 0.3, 0, 0, 0,
+         0.8, 4 - kPi},
     };
     for (const Case& c : cases) {
         GCO_Srev* s = c.make();
@@ -332,6 +346,13 @@ TEST(SrevSnap, ToTheNearerSpanEnd)
     double E[9];
     ASSERT_EQ(eval_srev_pts_derivs(s, 1, one, E), 0);
     for (int k = 0; k < 9; ++k) EXPECT_NEAR(S[k], E[k], 1e-12);
+    // nearer the start of the span
+    const double near_start[2] = {0.03, 0.5};
+    double P2[3], low[2] = {0.6, 0.5};
+    ASSERT_EQ(eval_srev_pts(s, 1, near_start, P2), 0);
+    ASSERT_EQ(eval_srev_pts_derivs(s, 1, low, S), 0);
+    ASSERT_EQ(srev_snap_u_to_span_end(s, low, P2, S, 2), 0);
+    EXPECT_EQ(low[0], 0.0);
     // already nearer than either end: nothing moves
     double here[2] = {0.6, 0.5}, Q[3];
     ASSERT_EQ(eval_srev_pts(s, 1, here, Q), 0);
@@ -410,6 +431,117 @@ TEST(SrevProjection, AnAxisThatIsNoLineFails)
     EXPECT_EQ(project_point_to_srev(P, s, 1e-7, 1, 0, R, uv), -1);
     testing::internal::GetCapturedStdout();
     free_srevolution(&s);
+}
+
+TEST(SrevStart, MiddlesAndTheOppositeCopy)
+{
+    struct Middle {
+        const char* name;
+        GCO_Srev* (*make)();
+        double middle;
+    };
+    const Middle middles[] = {{"arc", srev_torus, 0.0},
+                              {"cubic", srev_cubic, 1.0},
+                              {"line", [] { return srev_line(1, 0, 1, 2); }, 0.5}};
+    for (const Middle& m : middles) {
+        GCO_Srev* s = m.make();
+        EXPECT_NEAR(generator_middle(s->generator), m.middle, 1e-15) << m.name;
+        free_srevolution(&s);
+    }
+    EXPECT_EQ(generator_middle(nullptr), 0.5);
+    // the arc generator runs over [-pi/2, pi/2]
+    GCO_Srev* arc = srev_torus();
+    const double a1 = kPi / 2;
+    struct Case {
+        const char* name;
+        double u, u2, d2, best;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"inside, clearly nearer", 0.3, 0.5, 1.0, 2.0, true},
+        {"inside, as near as nothing", 0.3, 0.5, 1e-6, 2.0, false},
+        {"into the range", 2.0, 0.5, 1e-6, 2.0, true},
+        // read as written: u2 <= a1 counts, u2 > a1 does not
+        {"below, nearer than u", -2.5, -1.7, 1e-6, 2.0, true},
+        {"below, farther than u", -1.7, -2.5, 1e-6, 2.0, false},
+        {"above, nearer than u", 2.5, 1.7, 1e-6, 2.0, false},
+        {"both outside, tie", -1.6, a1 + 0.03, 1e-6, 2.0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(srev_opposite_start_accepted(arc, c.u, c.u2, c.d2, c.best), c.accepted) << c.name;
+    free_srevolution(&arc);
+    GCO_Srev* cub = srev_cubic(); // range 0 .. 2
+    EXPECT_TRUE(srev_opposite_start_accepted(cub, 5, 1.5, 1e-9, 1));
+    EXPECT_FALSE(srev_opposite_start_accepted(cub, 0.5, 2.5, 1, 2));
+    free_srevolution(&cub);
+    GCO_Srev* line = srev_line(1, 0, 1, 2);
+    EXPECT_TRUE(srev_opposite_start_accepted(line, 0.5, 9, 1, 2));
+    free_srevolution(&line);
+}
+
+TEST(SrevStart, LinesThatCrossTheAxis)
+{
+    // crossing beyond the table (at u = 2.5): one frame; a point past the
+    // crossing sees the generator on the other side of the axis
+    GCO_Srev* s = srev_line(1, 0, 0.6, 1);
+    const double P[3] = {0.5, 0.5, 3};
+    double u, v;
+    ASSERT_EQ(srev_projection_start(P, s, &u, &v), 0);
+    EXPECT_NEAR(u, 3.0, 1e-12);
+    EXPECT_NEAR(v, -3 * kPi / 4, 1e-12);
+    free_srevolution(&s);
+    // crossing within the table: the circles turn over, the copies decide
+    GCO_Srev* x = srev_line(-1, 0, 1, 2);
+    const double at[2] = {0.8, 1.0};
+    double R[9], Q[3];
+    ASSERT_EQ(eval_srev_pts_derivs(x, 1, at, R), 0);
+    off_surface(R, 0.01, Q);
+    ASSERT_EQ(srev_projection_start(Q, x, &u, &v), 0);
+    double S[3];
+    const double uv[2] = {u, v};
+    ASSERT_EQ(eval_srev_pts(x, 1, uv, S), 0);
+    EXPECT_LT(dist(S, Q), 0.02);
+    free_srevolution(&x);
+}
+
+TEST(SrevProjection, AnOpenSweepKeepsTheTurnAboutItsMiddle)
+{
+    GCO_Srev* s = srev_line(1, 0, 1, 2, 0, kPi); // v 0 .. pi, open
+    const double at[2] = {0.5, 0.5};
+    double R0[9], P[3], R[9];
+    ASSERT_EQ(eval_srev_pts_derivs(s, 1, at, R0), 0);
+    off_surface(R0, 0.1, P);
+    for (double turns : {2.0, -3.0}) {
+        double uv[2] = {0.5, 0.5 + turns * kTwoPi};
+        ASSERT_EQ(project_point_to_srev(P, s, 1e-9, 1, 0, R, uv), 0) << turns;
+        EXPECT_NEAR(uv[1], 0.5, 1e-9) << turns;
+    }
+    free_srevolution(&s);
+}
+
+TEST(SrevProjection, PassesThatDoNotConverge)
+{
+    // above the peak of a roof-shaped generator every step crosses the peak: a
+    // pcurve roof settles on its knot, a string roof has no knot and fails
+    const double P[3] = {1, 0, 2.0};
+    auto v_poles = [] {
+        const double pts[12] = {1.5, 0, 0, 1, 0, 1.5, 0.5, 0, 0};
+        const double knots[3] = {0, 1, 2}, origin[3] = {0, 0, 0}, ext[2] = {0, 2};
+        std::vector<double> p4;
+        for (int i = 0; i < 3; ++i)
+            p4.insert(p4.end(), {pts[3 * i], pts[3 * i + 1], pts[3 * i + 2], 1});
+        return create_pcurve(702, 1, 3, p4.data(), knots, origin, 0, ext, 0, 0, 0, 1, 0);
+    };
+    GCO_Srev* pv = srev_about_z(GCO_PCURVE, v_poles(), 0, kTwoPi);
+    double uv[2] = {0.2, 0}, R[9];
+    ASSERT_EQ(project_point_to_srev(P, pv, 1e-9, 1, 1, R, uv), 0);
+    EXPECT_EQ(uv[0], 1.0);
+    free_srevolution(&pv);
+    const double pts[9] = {1.5, 0, 0, 1, 0, 1.5, 0.5, 0, 0};
+    GCO_Srev* sv = srev_about_z(GCO_STRING, create_string(301, 3, pts, 304), 0, kTwoPi);
+    double uv2[2] = {0.2, 0};
+    EXPECT_EQ(project_point_to_srev(P, sv, 1e-9, 1, 1, R, uv2), -1);
+    free_srevolution(&sv);
 }
 
 } // namespace

@@ -193,6 +193,8 @@ TEST(DampTcylStep, TrustRegionSeamsAndKnotCrossings)
         // a full circle generator
         {"circle, past the end", true, 1, 0, 6.2, 0.2, 0, 0.0, 0},
         {"circle, open", true, 0, 0, 6.2, 0.2, 0, 6.4, 0},
+        {"circle, before the start", true, 1, 0, 0.1, -0.2, 0, 2 * kPi, 0},
+        {"closed, before the start", false, 1, 0, 0.05, -0.1, 0, 2.0, 1},
     };
     for (const Case& c : cases) {
         GCO_Tcyl* t =
@@ -334,6 +336,8 @@ TEST(DampRsurfaceStep, SeamAndDegenerateSides)
         {"degenerate u", 3, 0, 0, 0.1, 0.5, -0.3, 0, 0.0, 0.5},
         {"degenerate v high", 0, 2, 0, 0.5, 0.9, 0, 0.3, 0.5, 1.0},
         {"degenerate v low only", 0, 1, 0, 0.5, 0.9, 0, 0.3, 0.5, 1.2},
+        {"degenerate u high", 2, 0, 0, 0.9, 0.5, 0.3, 0, 1.0, 0.5},
+        {"degenerate v low", 0, 1, 0, 0.5, 0.1, 0, -0.3, 0.5, 0.0},
     };
     for (const Case& c : cases) {
         const Rsurface_Step_Frame f{c.ucode, c.vcode, c.closed, {0, 0, 1, 1}};
@@ -377,6 +381,21 @@ TEST(RsurfaceProjection, AStartThatCannotSampleTakesThePsurfaceForm)
     EXPECT_NEAR(uv[1], 0.4, 1e-7);
     EXPECT_LT(dist(R, S), 1e-7);
     free_rsurface(&rs);
+}
+
+TEST(TcylProjection, AStartThatFailsBeginsInTheMiddle)
+{
+    // a flat strip; P beyond a million units has no start from the table
+    GCO_Tcyl* t = tcyl_of(GCO_STRING, line_string(0, 0, 0, 1, 0, 0));
+    const double P[3] = {2e6, 3, 1.5};
+    double u, v;
+    EXPECT_EQ(tcyl_projection_start(P, t, &u, &v), -1);
+    double uv[2] = {7, 7}, R[9];
+    ASSERT_EQ(project_point_to_tcyl(P, t, 1e-6, 0, 0, R, uv), 0);
+    EXPECT_NEAR(uv[0], 2e6, 1e-3);
+    EXPECT_NEAR(uv[1], 1.5, 1e-9);
+    EXPECT_NEAR(dist(R, P), 3, 1e-6);
+    free_tcylinder(&t);
 }
 
 } // namespace
