@@ -145,7 +145,7 @@ bool walk_step(Search* b, int d, double g, double len2, int j, double* uv, const
         if (code_side && closed_other) {
             other_half(*b, 1 - d, uv);
             s = 0;
-        } else if (code == 3 && closed) {
+        } else if (code == (kDegenerateLow | kDegenerateHigh) && closed) {
             s = (below ? hi - 1e-4 * (hi - lo) : lo + 1e-4 * (hi - lo)) - uv[d];
         } else if (code_side) {
             s = (below ? lo : hi) - uv[d];

@@ -201,6 +201,26 @@ int restart_sweep(const double* P, GCO_Psurface* ps, Restart_Sweep* s)
     return 0;
 }
 
+// Very different tangent lengths: the step along the short tangent may not
+// run away from the step along the long one.
+void limit_slow_direction(double lu, double lv, double a, double b, double* du, double* dv)
+{
+    double& x = *du;
+    double& y = *dv;
+    const double sign = x * y >= 0 ? 1.0 : -1.0; // the two steps have one sign
+    if (lu > 50 * lv) {
+        if (std::fabs(a) > 5 * std::fabs(b) && std::fabs(y) > 0.2 * std::fabs(x))
+            y = sign * 0.1 * x;
+        else if (std::fabs(b) < std::fabs(a) && std::fabs(x) < std::fabs(y))
+            y = sign * 0.5 * x;
+    } else if (lv > 50 * lu) {
+        if (std::fabs(b) > 5 * std::fabs(a) && std::fabs(x) > 0.2 * std::fabs(y))
+            x = sign * 0.1 * y;
+        else if (std::fabs(a) < std::fabs(b) && std::fabs(y) < std::fabs(x))
+            x = sign * 0.5 * y;
+    }
+}
+
 } // namespace
 
 int solve_uv_increment(const double* P, const double* S, double* du, double* dv, double* residual,
@@ -247,19 +267,7 @@ int solve_uv_increment(const double* P, const double* S, double* du, double* dv,
     const double b = point_dot(w, d) / point_dot(w, ev);
     const double a = point_dot(d, eu) - b * c;
     double x = a / lu, y = b / lv;
-    // very different tangent lengths: the slow direction may not run away
-    const double sign = x * y >= 0 ? 1.0 : -1.0; // the two steps have one sign
-    if (lu > 50 * lv) {
-        if (std::fabs(a) > 5 * std::fabs(b) && std::fabs(y) > 0.2 * std::fabs(x))
-            y = sign * 0.1 * x;
-        else if (std::fabs(b) < std::fabs(a) && std::fabs(x) < std::fabs(y))
-            y = sign * 0.5 * x;
-    } else if (lv > 50 * lu) {
-        if (std::fabs(b) > 5 * std::fabs(a) && std::fabs(x) > 0.2 * std::fabs(y))
-            x = sign * 0.1 * y;
-        else if (std::fabs(a) < std::fabs(b) && std::fabs(y) < std::fabs(x))
-            x = sign * 0.5 * y;
-    }
+    limit_slow_direction(lu, lv, a, b, &x, &y);
     *du = x;
     *dv = y;
     *residual = std::sqrt(a * a + b * b);

@@ -95,7 +95,7 @@ TEST(SrevPointEval, MessagesAndFailures)
     }
     free_srevolution(&s);
     s = srev_line(1, 0, 1, 2);
-    s->generator->curve_type = 1; // a point: not a curve to turn
+    s->generator->curve_type = GCO_POINT; // not a curve to turn
     {
         Log_Capture log;
         EXPECT_EQ(eval_srev_point_derivs(uv, s, out, &span), -1);

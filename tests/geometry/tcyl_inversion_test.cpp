@@ -101,7 +101,7 @@ TEST(TcylPointEval, PcurveSpansAndFailures)
              pc->knots = nullptr;
          },
          0.5, "Error in evaluation of tcyl generator pcurve\n"},
-        {"a point generator", [](GCO_Tcyl* x) { x->generator->curve_type = 1; }, 0.5,
+        {"a point generator", [](GCO_Tcyl* x) { x->generator->curve_type = GCO_POINT; }, 0.5,
          "  Unsupported Tcylinder generator\n"},
         {"three-point directrix",
          [](GCO_Tcyl* x) {
@@ -121,7 +121,7 @@ TEST(TcylPointEval, PcurveSpansAndFailures)
         int span;
         EXPECT_EQ(eval_tcyl_point_derivs(uv, bad, out, &span), -1) << c.name;
         EXPECT_EQ(log.text(), c.message) << c.name;
-        if (bad->generator->curve_type == 1) bad->generator->curve_type = GCO_PCURVE;
+        if (bad->generator->curve_type == GCO_POINT) bad->generator->curve_type = GCO_PCURVE;
         free_tcylinder(&bad);
     }
     free_tcylinder(&t);
@@ -280,7 +280,7 @@ TEST(RsurfacePointEval, Jdir1RunsCurve1Backwards)
     }
     GCO_Rsurface* rs = rsurface_of(0, GCO_STRING, line_string(0, 0, 0, 2, 0, 0), GCO_STRING,
                                    line_string(0, 1, 0, 2, 1, 1));
-    rs->generators[1]->curve_type = 1;
+    rs->generators[1]->curve_type = GCO_POINT;
     Log_Capture log;
     const double uv[2] = {0.5, 0.5};
     double out[9];
