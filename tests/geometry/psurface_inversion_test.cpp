@@ -569,6 +569,51 @@ TEST(PsurfaceProjection, APointOnTheNormalOfACornerEndsThere)
     }
 }
 
+TEST(PsurfaceProjection, AFailedPassRestartsFromIsoCurves)
+{
+    // far beside the net the first pass wanders off; the second, from the
+    // iso-curves, ends on a foot of the surface's extension
+    GCO_Psurface* ps = make_net(3, 3, uniform_knots(6, 3), uniform_knots(5, 3), [](int i, int j) {
+        return std::vector<double>{j / 5.0, i / 4.0, 0.05 * std::sin(j + 2.0 * i)};
+    });
+    const double P[3] = {0.6, 1.1701030927835052, 0.48314606741573041};
+    const Psurface_Projection_Counts before = psurface_projection_counts();
+    double uv[2] = {0, 0}, R[9];
+    ASSERT_EQ(project_point_to_psurface(P, ps, 1e-9, 0, 0, R, uv), 0);
+    EXPECT_EQ(psurface_projection_counts().restarts, before.restarts + 1);
+    EXPECT_GT(psurface_projection_counts().iterations, before.iterations + 100);
+    const double d[3] = {P[0] - R[0], P[1] - R[1], P[2] - R[2]};
+    EXPECT_NEAR(d[0] * R[3] + d[1] * R[4] + d[2] * R[5], 0.0, 1e-8);
+    EXPECT_NEAR(d[0] * R[6] + d[1] * R[7] + d[2] * R[8], 0.0, 1e-8);
+    free_psurface(&ps);
+}
+
+TEST(PsurfaceProjection, BeyondTheApexTheDegenerateSideDecides)
+{
+    // on the axis above the apex no pass converges: the apex is the answer
+    GCO_Psurface* cone = cone_net();
+    const double P[3] = {0, 0, 2};
+    double uv[2] = {0, 0}, R[9];
+    ASSERT_EQ(project_point_to_psurface(P, cone, 1e-9, 0, 0, R, uv), 0);
+    EXPECT_EQ(uv[1], 0.0);
+    EXPECT_NEAR(dist(R, P), 1.0, 1e-12);
+    free_psurface(&cone);
+    // behind a fan's apex the corner walk cannot leave the side; the passes
+    // end on the apex too
+    GCO_Psurface* f = fan();
+    const double Q[3] = {-6e-5 * std::cos(0.4), -6e-5 * std::sin(0.4), 0};
+    const Psurface_Sides s = sides_of(f);
+    {
+        Filled w(f);
+        double buv[2] = {9, 9}, S[9];
+        EXPECT_EQ(project_point_to_psurface_boundary(Q, f, 1e-6, s, 0, S, buv), -1);
+    }
+    ASSERT_EQ(project_point_to_psurface(Q, f, 1e-6, 0, 0, R, uv), 0);
+    EXPECT_NEAR(dist(R, Q), 6e-5, 1e-9);
+    EXPECT_EQ(uv[0], 0.0);
+    free_psurface(&f);
+}
+
 TEST(PsurfaceProjection, UnsupportedKindIsReported)
 {
     GCO_Psurface* ps = flat();

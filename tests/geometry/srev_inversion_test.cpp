@@ -491,7 +491,7 @@ TEST(SrevStart, LinesThatCrossTheAxis)
     EXPECT_NEAR(v, -3 * kPi / 4, 1e-12);
     free_srevolution(&s);
     // crossing within the table: the circles turn over, the copies decide
-    GCO_Srev* x = srev_line(-1, 0, 1, 2);
+    GCO_Srev* x = srev_line(-1, 0, 3, 2);
     const double at[2] = {0.8, 1.0};
     double R[9], Q[3];
     ASSERT_EQ(eval_srev_pts_derivs(x, 1, at, R), 0);
@@ -542,6 +542,22 @@ TEST(SrevProjection, PassesThatDoNotConverge)
     double uv2[2] = {0.2, 0};
     EXPECT_EQ(project_point_to_srev(P, sv, 1e-9, 1, 1, R, uv2), -1);
     free_srevolution(&sv);
+}
+
+TEST(SrevProjection, NoStartBeginsInTheMiddle)
+{
+    // a million units out no iso-circle gives a start: u from the middle of
+    // the arc's angles, v half a turn round
+    GCO_Srev* s = srev_torus();
+    const double P[3] = {2e6, 0, 0};
+    double u, v;
+    EXPECT_EQ(srev_projection_start(P, s, &u, &v), -1);
+    double uv[2] = {7, 7}, R[9];
+    ASSERT_EQ(project_point_to_srev(P, s, 1e-6, 0, 1, R, uv), 0);
+    EXPECT_NEAR(uv[0], 0.0, 1e-6);
+    EXPECT_NEAR(R[0], 2.5, 1e-9);
+    EXPECT_NEAR(R[1], 0.0, 1e-9);
+    free_srevolution(&s);
 }
 
 } // namespace
