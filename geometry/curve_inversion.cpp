@@ -193,11 +193,23 @@ int string_inversion(const GCO_String* string, const double* Q, double* pt, doub
         if (!sec->points) continue;
         for (int j = 1; j < sec->npts; ++j) {
             double foot[3], s = 0, e = 0;
-            project_point_to_segment(sec->points + 3 * (j - 1), sec->points + 3 * j, Q, 3, foot, &s,
-                                     &e);
+            const double* A = sec->points + 3 * (j - 1);
+            project_point_to_segment(A, sec->points + 3 * j, Q, 3, foot, &s, &e);
+            const double line_s = s;
+            const bool outside_corner = s < 0 && prev > 1;
+            if (outside_corner) {
+                // Beyond the end of the segment before and before the start of this one: the
+                // corner itself is the nearest point of the string, not a point on the extension.
+                foot[0] = A[0];
+                foot[1] = A[1];
+                foot[2] = A[2];
+                s = 0;
+                e = std::sqrt((Q[0] - A[0]) * (Q[0] - A[0]) + (Q[1] - A[1]) * (Q[1] - A[1]) +
+                              (Q[2] - A[2]) * (Q[2] - A[2]));
+            }
             if (e < best) {
                 const bool take =
-                    (s >= 0 && s <= 1) || (s <= 0 && prev > 0) ||
+                    (s >= 0 && s <= 1) || outside_corner ||
                     (one_section && ((j == 1 && s < 0) || (j == sec->npts - 1 && s > 1)));
                 if (take) {
                     best = e;
@@ -208,7 +220,7 @@ int string_inversion(const GCO_String* string, const double* Q, double* pt, doub
                     *d = e;
                 }
             }
-            prev = s;
+            prev = line_s;
             ++k;
         }
     }
