@@ -128,3 +128,9 @@ constexpr int ZID_CHAR_WRAP = 256;
 // Hatch patterns (hatch_type of a cross hatch) of the creators.
 constexpr int HATCH_UNDEFINED = -1;
 constexpr int HATCH_IRON = 1;
+
+// Where a drafting entity's coordinates live (realm of its header); realm_id is then the number
+// of its view or drawing.
+constexpr char GCO_REALM_MODEL = 'm';
+constexpr char GCO_REALM_VIEW = 'v';
+constexpr char GCO_REALM_DRAWING = 'd';
