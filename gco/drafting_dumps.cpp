@@ -8,6 +8,7 @@
 #include "gco/drafting_names.h"
 #include "gco/entity_dumps.h"
 #include "gco/records.h"
+#include "gco/store_settings.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -397,7 +398,7 @@ int print_dimension2_text(const Gco_char_block2* block)
 int print_dimension2(const GCO_Dimension2* d)
 {
     if (d == nullptr) return 0;
-    bool all_graphics = std::getenv("KW_DIM2_ALL_GRAPHICS") != nullptr;
+    bool all_graphics = dim2_all_graphics;
     print_info_message("----------- ZID DIMENSION2 OBJECT STRUCTURE ----------\n");
     Lines rd("");
     rd.i("dim_type", d->dim_type, dim2_kind_name(d->dim_type));

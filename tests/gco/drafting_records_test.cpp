@@ -13,6 +13,7 @@
 #include "gco/entity_dumps.h"
 #include "gco/records.h"
 #include "gco/store_memory.h"
+#include "gco/store_settings.h"
 #include "tests/gco/progress_capture.h"
 
 using quillon_test::Progress_Capture;
@@ -443,6 +444,7 @@ TEST(DraftingDumps, Dimension2GraphicsAreRestrictedToTenUnlessAskedForAll)
     const std::string restricted =
         colons + colons + " Graphics dump restricted to 1st 10 graphics\n" + colons;
     unsetenv("KW_DIM2_ALL_GRAPHICS");
+    apply_store_environment();
     std::string out = log.written([&] { EXPECT_EQ(print_dimension2(d), 0); });
     EXPECT_EQ(count_of(out, "dim_graphics.dim_line.start.x = "), 10u);
     EXPECT_NE(out.find("<double> rd->graphics[9]->dim_graphics.dim_line.start.x = 9.000000 \n"),
@@ -450,8 +452,10 @@ TEST(DraftingDumps, Dimension2GraphicsAreRestrictedToTenUnlessAskedForAll)
     EXPECT_NE(out.find(restricted), std::string::npos);
     EXPECT_EQ(out.find("graphics[10]"), std::string::npos);
     setenv("KW_DIM2_ALL_GRAPHICS", "1", 1);
-    out = log.written([&] { print_dimension2(d); });
+    apply_store_environment(); // read once per run
     unsetenv("KW_DIM2_ALL_GRAPHICS");
+    out = log.written([&] { print_dimension2(d); });
+    apply_store_environment();
     EXPECT_EQ(count_of(out, "dim_graphics.dim_line.start.x = "), 11u);
     EXPECT_EQ(out.find("restricted"), std::string::npos);
     EXPECT_EQ(out.substr(0, 55), "----------- ZID DIMENSION2 OBJECT STRUCTURE ----------\n");
