@@ -192,6 +192,11 @@ void free_dim2_graphics(GCO_Dim2_Graphics** holder)
     if (holder != nullptr) gco_free_owned(holder);
 }
 
+void free_dim2_appearance(GCO_Dim2_Appearance** holder)
+{
+    if (holder != nullptr) gco_free_owned(holder);
+}
+
 void free_dimension(GCO_Dimension** holder)
 {
     gco_free_record(GCO_DIMENSION, holder, "free_dimension", Gco_Guard::quiet_null);

@@ -35,7 +35,9 @@ public:
 
     int add(int type, void* record, char realm = GCO_REALM_MODEL, int realm_id = 0, int he_id = -2)
     {
-        if (block.num_ents >= block.max_ents) EXPECT_EQ(expand_gco_block(&block, 8), 0);
+        if (block.num_ents >= block.max_ents) {
+            EXPECT_EQ(expand_gco_block(&block, 8), 0);
+        }
         int id = block.num_ents++;
         GCO_Data& s = block.gco_data[id];
         s.header = create_entity_header(600, type, 1, realm, 'y', 'y', 'n');
