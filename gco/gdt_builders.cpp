@@ -44,13 +44,16 @@ void count_filled(GCO_Block* block, int next)
     if (block->num_ents < next) block->num_ents = next;
 }
 
-// A new header of the annotation kind (or usage) on the slot, replacing any it had.
+// A new header of the kind (and usage) on the slot, replacing any it had; when it cannot be
+// made the old one stays, so that the slot's record is still freed by its type.
 bool give_header(GCO_Data* slot, int type, char usage)
 {
+    GCO_Header* h = create_entity_header(GCO_HEADER_FULL, type, kGdtLayer, GCO_REALM_MODEL,
+                                         DRAFT_YES, DRAFT_YES, usage);
+    if (h == nullptr) return false;
     free_entity_header(&slot->header);
-    slot->header = create_entity_header(GCO_HEADER_FULL, type, kGdtLayer, GCO_REALM_MODEL,
-                                        DRAFT_YES, DRAFT_YES, usage);
-    return slot->header != nullptr;
+    slot->header = h;
+    return true;
 }
 
 GCO_Dimension2* dimension2_at(GCO_Data* slots, int id)
@@ -215,7 +218,8 @@ bool fill_size_symbol(GCO_Dimension2* d, int code)
 {
     if (d->text == nullptr) d->text = static_cast<Gco_char_block2**>(gco_calloc(1, sizeof(void*)));
     if (d->text == nullptr) return false;
-    if (d->text[0] == nullptr) d->text[0] = new_block(0);
+    bool made_block = d->text[0] == nullptr;
+    if (made_block) d->text[0] = new_block(0);
     Gco_char_block2* b = d->text[0];
     if (b == nullptr) return false;
     GCO_Dim2_Subtext* s = create_dim2_subtext(GCO_MODE_EMPTY);
@@ -224,6 +228,8 @@ bool fill_size_symbol(GCO_Dimension2* d, int code)
     if (s == nullptr || list == nullptr || !fill_string(s->string, &symbol, 1)) {
         free_dim2_subtext(&s);
         std::free(list);
+        // The block is not counted: one made here would be left behind.
+        if (made_block) free_dimension2_text(&d->text[0]);
         return false;
     }
     for (int k = 0; b->stxt != nullptr && k < b->nstxt; ++k) free_dim2_subtext(&b->stxt[k]);
@@ -416,7 +422,11 @@ int create_datum_target_dim2(GCO_Block* block, int* next, int kind, const char* 
     GCO_Dimension2* d = nullptr;
     if (slot.entity == nullptr) {
         d = new_target(kind, label, sizes);
-        if (d == nullptr) return -1;
+        // The slot's header says what its record is: without one the record is never freed.
+        if (d == nullptr || !give_header(&slot, GCO_DIMENSION2, 'n')) {
+            free_dimension2(&d);
+            return -1;
+        }
         slot.entity = d;
     } else {
         d = dimension2_at(block->gco_data, t); // an annotation rendered before

@@ -281,3 +281,33 @@ TEST(Dimension2Graphics, ExtentsOfTextsSymbolsAndGraphics)
     EXPECT_NEAR(box.max[1], 1, 1e-12);
     free_dimension2(&d);
 }
+
+TEST(Dimension2Graphics, ExtentsPlaceGraphicsInTheAnnotationPlane)
+{
+    auto box_of = [](const GCO_Dimension2* d) {
+        Box3 box{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
+        GCO_Data slot{0, -1, nullptr, nullptr, nullptr, const_cast<GCO_Dimension2*>(d)};
+        dimension2_extents(slot, &box);
+        return box;
+    };
+    GCO_Dimension2* d = planar(2);
+    d->text[0]->orient = Mat3{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}; // plane x along model y
+    add_graphics(d, line_of(1, 0, 2, 0));
+    add_symbol(d, TERM_DOT, 0, 5, 5);
+    add_symbol(d, TERM_DOT, 0, 100, 100)->visible = DRAFT_NO;
+    Box3 box = box_of(d);
+    EXPECT_DOUBLE_EQ(box.min[0], 0);
+    EXPECT_DOUBLE_EQ(box.max[0], 5); // symbols are added as they are
+    EXPECT_DOUBLE_EQ(box.min[1], 1);
+    EXPECT_DOUBLE_EQ(box.max[1], 5);
+    EXPECT_DOUBLE_EQ(box.min[2], 2);
+    EXPECT_DOUBLE_EQ(box.max[2], 2);
+    free_dimension2(&d);
+    // Without a text block the plane points sit at height 0.
+    d = create_dimension2(-1);
+    add_graphics(d, line_of(1, 2, 3, 4));
+    box = box_of(d);
+    EXPECT_DOUBLE_EQ(box.max[0], 3);
+    EXPECT_DOUBLE_EQ(box.max[2], 0);
+    free_dimension2(&d);
+}

@@ -165,13 +165,15 @@ TEST(DraftingMoves, Dimension2TakesBothScalesAndTurnsItsAngles)
     add_graphics(d, line_of(0, 1, 0, 2));
     add_graphics(d, arc_of(0, 0, 2, 0, 1));
     add_graphics(d, graphics_of(DIM2_GEOM_CONIC));
+    add_graphics(d, graphics_of(DIM2_GEOM_PCURVE));
+    add_graphics(d, graphics_of(7)); // no geometry kind: passed over
     GCO_Dim2_Term_Symbol* sym = add_symbol(d, TERM_ARROW, TERM_OPEN, 0, 1);
     sym->length = 3;
     sym->angle = 10;
     int id = s.m.add(GCO_DIMENSION2, d, GCO_REALM_VIEW, 3);
     EXPECT_EQ(
         log.written([&] { EXPECT_EQ(move_dimension_to_drawing(s.m.slots(), s.count(), id), 0); }),
-        "Warning dim2 conic not moved to drawing\n");
+        "Warning dim2 conic not moved to drawing\nWarning dim2 pcurve not moved to drawing\n");
     double c = std::cos(kPi / 6), sn = std::sin(kPi / 6);
     EXPECT_NEAR(d->dim_angle, 20, 1e-9);
     EXPECT_EQ(d->picture_number, 7);
@@ -206,6 +208,10 @@ TEST(DraftingMoves, TypeElevenTextsKeepTheirAngleWhenTheViewIsNotTurned)
     d->dimarc = zeroed_array<GCO_Dim_Arc*>();
     d->dimarc[0] = zeroed_array<GCO_Dim_Arc>();
     d->dimarc[0]->radius = 1;
+    d->nextline = 1;
+    d->extline = zeroed_array<GCO_Dim_Line*>();
+    d->extline[0] = zeroed_array<GCO_Dim_Line>();
+    d->extline[0]->end = {1, 1};
     int id = s.m.add(GCO_DIMENSION, d, GCO_REALM_VIEW, 3);
     ASSERT_EQ(move_dimension_to_drawing(s.m.slots(), s.count(), id), 0);
     EXPECT_EQ(d->suffix[1]->params.base_angle, kPi);
@@ -213,6 +219,8 @@ TEST(DraftingMoves, TypeElevenTextsKeepTheirAngleWhenTheViewIsNotTurned)
     EXPECT_DOUBLE_EQ(d->suffix[1]->origin.y, 2);
     EXPECT_DOUBLE_EQ(d->text[9]->origin.x, 5);
     EXPECT_DOUBLE_EQ(d->dimarc[0]->origin.x, 5);
+    EXPECT_DOUBLE_EQ(d->extline[0]->end.x, 6); // y by scale.y
+    EXPECT_DOUBLE_EQ(d->extline[0]->end.y, 2);
     EXPECT_EQ(d->picture_number, 7);
 }
 

@@ -393,6 +393,37 @@ TEST(DraftingRecords, DrawingCreationFailuresSayWhichArray)
     }
 }
 
+TEST(DraftingRecords, ViewCreationRunningOutOfMemory)
+{
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, o[3] = {0, 0, 0};
+    const uint16_t mask[1] = {1};
+    struct Creator {
+        const char* routine;
+        std::function<void*()> make;
+        int allocations;
+    } creators[] = {
+        {"create_view",
+         [&] {
+             return static_cast<void*>(create_view(
+                 1602, "V", 1, 2, 0.0, 0.0, 1.0, 1.0, -1.0, 1.0, 1.0, 1.0, 0.0, 0.0, m, 16, mask,
+                 16, mask, 1, 0.0, 0.0, 0.0, 0, 0, 1, 1, 0.0, 1, 0, 1, 1, 0.0, 1, 1, 1, 0, -1, -1));
+         },
+         5},
+        {"create_view", [] { return static_cast<void*>(create_view(-1)); }, 4},
+        {"create_view_3d", [&] { return static_cast<void*>(create_view_3d(3401, "A", o, o, o)); },
+         2},
+    };
+    for (const Creator& c : creators)
+        for (long budget = 0; budget < c.allocations; ++budget) {
+            std::string said = stdout_of([&] {
+                gco_fail_allocations_after(budget);
+                EXPECT_EQ(c.make(), nullptr) << budget;
+                gco_fail_allocations_after(-1);
+            });
+            EXPECT_EQ(said, gco_err(6, c.routine, "MALLOC / REALLOC RETURNED A NULL POINTER"));
+        }
+}
+
 TEST(DraftingRecords, CrossHatchModesAndCopy)
 {
     GCO_Xhatch* x = create_xhatch(-1);
@@ -585,4 +616,146 @@ TEST(DraftingDumps, SheetRecords)
               std::string::npos);
     EXPECT_NE(out.find("<double>\t rd->pdist = 1000\n"), std::string::npos);
     free_view_3d(&v3);
+}
+
+TEST(DraftingDumps, Dimension2SymbolsDatumsAndDualValues)
+{
+    Progress_Capture log;
+    GCO_Dimension2* d = create_dimension2(-2);
+    std::memset(d->appearance->first_value->units, 'X', DIM2_UNITS_SIZE); // no NUL: read bounded
+    d->appearance->dual_value = copy_dim2_value_format(d->appearance->first_value);
+    d->appearance->dual_value->angular_precision = 'd';
+    d->appearance->dual_value->value_show = 3;
+    d->nvals = 1;
+    d->value = doubles({12.5});
+    d->lower_tol_value = doubles({-0.1});
+    d->upper_tol_value = doubles({0.2});
+    d->dual_lower_tol_value = doubles({-0.004});
+    d->dual_upper_tol_value = doubles({0.008});
+    d->dim_type = DIM2_WELD;
+    d->nsymbols = 1;
+    d->term_symbols = zeroed<GCO_Dim2_Term_Symbol*>();
+    d->term_symbols[0] = zeroed<GCO_Dim2_Term_Symbol>();
+    d->term_symbols[0]->type = 10;
+    d->term_symbols[0]->sub_type = 2;
+    d->term_symbols[0]->location = 2;
+    d->term_symbols[0]->ngraphics = 1;
+    d->term_symbols[0]->graphics = ints({7});
+    struct Datum_Case {
+        GCO_Dim2_Datum datum;
+        const char* line;
+    } datums[] = {
+        {{5, 0, DATUM_TANGENT_POINT, 40},
+         "rd->datum[0]->dim_point = 40 (tangency parameter (0-100))\n"},
+        {{6, 0, DATUM_EDGE, 0}, "rd->datum[1]->dim_point = 0 All vertices\n"},
+        {{7, 0, DATUM_EDGE, 2}, "rd->datum[2]->dim_point = 2 End 2\n"},
+        {{8, 0, -1, 9}, "rd->datum[3]->dim_point = 9 (Origin)\n"},
+        {{9, 0, DATUM_FACE, 31}, "rd->datum[4]->dim_point = 31 (= vertex id)\n"},
+    };
+    d->ndatum = 5;
+    d->datum = zeroed<GCO_Dim2_Datum*>(5);
+    for (int k = 0; k < 5; ++k) {
+        d->datum[k] = zeroed<GCO_Dim2_Datum>();
+        *d->datum[k] = datums[k].datum;
+    }
+    std::string out = log.written([&] { print_dimension2(d); });
+    for (const char* line : {
+             "<char*>  rd->appearance->first_value->units = 'XXXXXXXX'\n",
+             "<int>    rd->appearance->dual_value->value_show = 3  Displayed 3/4 size\n",
+             "<char>   rd->appearance->dual_value->angular_precision = d decimal\n",
+             "<double> rd->dual_upper_tol_value[0] = 0.008000\n",
+             "<int>    rd->term_symbols[0]->type = 10 Other  - Fillet\n",
+             "<int>    rd->term_symbols[0]->sub_type = 2 below\n",
+             "<int>    rd->term_symbols[0]->location = 2 End\n",
+             "<int>    rd->term_symbols[0]->graphics[0] = 7\n",
+             "<int>    rd->datum[4]->type = 9 face\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    for (const Datum_Case& c : datums) EXPECT_NE(out.find(c.line), std::string::npos) << c.line;
+    // Outside a weld annotation the kinds are the termination symbols'.
+    d->dim_type = DIM2_LINEAR;
+    out = log.written([&] { print_dimension2(d); });
+    EXPECT_NE(out.find("<int>    rd->term_symbols[0]->type = 10 unknown\n"), std::string::npos);
+    EXPECT_NE(out.find("<int>    rd->term_symbols[0]->sub_type = 2 Closed / Empty\n"),
+              std::string::npos);
+    free_dimension2(&d);
+}
+
+TEST(DraftingDumps, TextBlockFramesAndScores)
+{
+    Progress_Capture log;
+    Gco_char_block2* b = create_dim2_text(0);
+    b->nstxt = 1;
+    b->stxt = zeroed<GCO_Dim2_Subtext*>();
+    b->stxt[0] = subtext_of({66});
+    std::memset(b->stxt[0]->params.font_name, 'F', DIM2_FONT_NAME_SIZE);
+    b->stxt[0]->score = zeroed<GCO_Text_Score>();
+    b->stxt[0]->score->type = 1;
+    b->frame = zeroed<GCO_Text_Frame>();
+    b->frame->type = TEXT_FRAME_COMPOSITE;
+    b->frame->ngraphics = 1;
+    b->frame->graphics = ints({3});
+    b->orientation_relative_to = DIM2_ORIENT_SCREEN;
+    std::string out = log.written([&] { print_dimension2_text(b); });
+    for (const char* line : {
+             "<char*>  rd->stxt[0]->params.font_name = 'FFFFFFFFFFFFFFFF'\n",
+             "<int>    rd->stxt[0]->score->type = 1 Through\n",
+             "<int>    rd->frame->type = 20 Rectangular Composite\n",
+             "<int>    rd->frame->graphics[0] = 3\n",
+             "<int>    rd->orientation_relative_to = 2 Screen\n",
+             "<char>   rd->params.proportional = y\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    free_dimension2_text(&b);
+}
+
+TEST(DraftingDumps, TypeElevenAppearanceAndLines)
+{
+    Progress_Capture log;
+    GCO_Dimension* d = zeroed<GCO_Dimension>();
+    d->record_type = GCO_DIMENSION;
+    d->appearance = zeroed<GCO_Dim_Appearance>();
+    std::memset(d->appearance->first_mode, 'M', DIM_MODE_SIZE); // no NUL: read bounded
+    d->appearance->arrow_length = 2.5;
+    d->ndimline = 21;
+    d->dimline = zeroed<GCO_Dim_Line*>(21);
+    for (int k = 0; k < 21; ++k) d->dimline[k] = zeroed<GCO_Dim_Line>();
+    d->ndimarc = 1;
+    d->dimarc = zeroed<GCO_Dim_Arc*>();
+    d->dimarc[0] = zeroed<GCO_Dim_Arc>();
+    d->dimarc[0]->radius = 4;
+    std::string out = log.written([&] { print_dimension(d); });
+    EXPECT_NE(out.find("<char*>\t rd->appearance->first_mode = MMMMMMMM\n"), std::string::npos);
+    EXPECT_NE(out.find("<double>  rd->appearance->arrow_length = 2.500000\n"), std::string::npos);
+    EXPECT_NE(out.find("<double>  rd->dimarc[0]->radius = 4.000000\n"), std::string::npos);
+    EXPECT_EQ(count_of(out, "->start_arrow"), 20u + 1u); // 20 lines shown, and the arc
+    free_dimension(&d);
+}
+
+TEST(DraftingDumps, SlotDumpShowsTheDraftingRecords)
+{
+    Progress_Capture log;
+    struct Case {
+        int type;
+        std::function<void*()> make;
+        const char* title;
+    } cases[] = {
+        {GCO_TEXT, [] { return static_cast<void*>(create_text(-1)); }, "ZID TEXT OBJECT"},
+        {GCO_DIMENSION, [] { return static_cast<void*>(zeroed<GCO_Dimension>()); },
+         "ZID DIMENSION OBJECT"},
+        {GCO_DRAWING, [] { return static_cast<void*>(create_drawing(-1)); }, "ZID DRAWING OBJECT"},
+        {GCO_VIEW, [] { return static_cast<void*>(create_view(-1)); }, "ZID VIEW OBJECT"},
+        {GCO_DIMENSION2, [] { return static_cast<void*>(create_dimension2(0)); },
+         "ZID DIMENSION2 OBJECT"},
+        {GCO_XHATCH, [] { return static_cast<void*>(create_xhatch(0)); }, "ZID X_HATCH OBJECT"},
+        {GCO_VIEW_3D, [] { return static_cast<void*>(create_view_3d(0)); }, "ZID VIEW 3D OBJECT"},
+    };
+    for (const Case& c : cases) {
+        GCO_Data slot{0,       -1,      create_entity_header(601, c.type, 0, 0, 0, 0, 0),
+                      nullptr, nullptr, c.make()};
+        std::string out = log.written([&] { print_gco_data(&slot); });
+        EXPECT_NE(out.find(c.title), std::string::npos) << c.title;
+        free_gco_entity(&slot, 0);
+        free_entity_header(&slot.header);
+    }
 }

@@ -354,3 +354,26 @@ TEST(DraftingTransforms, CrossHatchTurnsItsAngleAndMovesItsBoundary)
     EXPECT_NEAR(arc.end_angle, kPi / 2, 1e-12);
     EXPECT_EQ(transform_xhatch(kMirrorX, nullptr, 0), -1);
 }
+
+TEST(DraftingTransforms, PlainTextAnnotationMovesItsBlockIn2D)
+{
+    for (bool scaled : {false, true}) {
+        SCOPED_TRACE(scaled);
+        Model m;
+        GCO_Dimension2* d = create_dimension2(-1);
+        d->dim_type = DIM2_TEXT;
+        d->sub_type = DIM2_SUB_TEXT_PLAIN;
+        Gco_char_block2* b = add_block(d, 1, 2, 9);
+        b->params.base_angle = 7.0;
+        add_graphics(d, line_of(0, 0, 1, 0));
+        int id = m.add(GCO_DIMENSION2, d, GCO_REALM_VIEW);
+        Transform4x3 t = translation(3, 4, 5);
+        if (scaled)
+            ASSERT_EQ(transform_dimension2(t, m.slots(), id, 0), 0);
+        else
+            ASSERT_EQ(transform_dimension(t, &m.slot(id), 0), 0);
+        expect_point(b->origin, 4, 6, 9); // in 2D: its height stays
+        EXPECT_DOUBLE_EQ(b->params.base_angle, 7.0 - 2 * kPi);
+        expect_point(d->graphics[0]->dim_graphics.dim_line.end, 4, 4);
+    }
+}

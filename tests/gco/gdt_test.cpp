@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "gco/gdt_queries.h"
 #include "gco/named_attributes.h"
 #include "gco/records.h"
+#include "gco/store_memory.h"
 #include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"
 
 using namespace quillon_test;
+using quillon_test::stdout_of;
 
 namespace {
 
@@ -559,4 +562,57 @@ TEST(GdtQueries, ToleranceZoneAndCompartmentModifiers)
     EXPECT_EQ(gdt_compartment_modifier(m.slots(), id, 1, 0), -1);
     d->nvals = 0;
     EXPECT_EQ(get_dim2_first_value(m.slots(), id, &v, &up, &lo), -2);
+}
+
+TEST(GdtBuilders, RunningOutOfMemoryFailsCleanly)
+{
+    const int faces[2] = {3, 4};
+    const double sizes[2] = {2, 3};
+    struct Builder {
+        const char* what;
+        std::function<int(GCO_Block*, int*)> build;
+    } builders[] = {
+        {"frame",
+         [&](GCO_Block* b, int* next) { return create_gdt_dim2(b, next, faces, 2, 2, 1); }},
+        {"size tolerance",
+         [&](GCO_Block* b, int* next) {
+             int id = create_gdt_dim2(b, next, faces, 2, 0, 0);
+             return id < 0                                                        ? -1
+                    : set_gdt_size_tolerance(b->gco_data, id, 5020, 1, 0, 0) == 0 ? id
+                                                                                  : -1;
+         }},
+        {"rectangle target",
+         [&](GCO_Block* b, int* next) {
+             return create_datum_target_dim2(b, next, TARGET_RECTANGLE, "T1", sizes, Vec3{},
+                                             Vec3{});
+         }},
+        {"line target",
+         [&](GCO_Block* b, int* next) {
+             return create_datum_target_dim2(b, next, TARGET_LINE, "T2", sizes, Vec3{}, Vec3{});
+         }},
+        {"datum feature",
+         [&](GCO_Block* b, int* next) {
+             const int targets[1] = {9};
+             return create_datum_feature_dim2(b, next, faces, 2, "A", 1, targets);
+         }},
+    };
+    for (const Builder& c : builders) {
+        SCOPED_TRACE(c.what);
+        int failures = 0;
+        for (long budget = 0; budget < 100; ++budget) {
+            GCO_Block block{nullptr, 0, 0, -1};
+            ASSERT_EQ(expand_gco_block(&block, 8), 0);
+            int next = 0, id = 0;
+            stdout_of([&] {
+                gco_fail_allocations_after(budget);
+                id = c.build(&block, &next);
+                gco_fail_allocations_after(-1);
+            });
+            free_gco_block(&block); // whatever was put in place goes with the block
+            if (id == 0) break;
+            EXPECT_EQ(id, -1);
+            ++failures;
+        }
+        EXPECT_GE(failures, 1);
+    }
 }

@@ -266,3 +266,27 @@ TEST(SymbolStroking, HatchOfATriangleIntoPlace)
     EXPECT_EQ(out[0].x, 1.0);
     EXPECT_EQ(out[1].y, -12.0);
 }
+
+TEST(SymbolStroking, SymbolsPointingAwayFromTheirLeaderAreTurnedBack)
+{
+    Progress_Capture log;
+    // An arrow at 180 degrees on a leader coming from +x: turned to 0, its base on the other
+    // side, where the leader now ends.
+    GCO_Dimension2* d = with_line(DIM2_TEXT, DIM2_ROLE_LEADER, 10, 0, 0, 0);
+    symbol(d, TERM_ARROW, TERM_VARIANT_NONE, 2, 0, 180);
+    ASSERT_EQ(stroke_all(d), 3);
+    double w = 2 * std::tan(0.2617995);
+    expect_line(d->graphics[0], {10, 0, 2, 0});
+    expect_line(d->graphics[1], {0, 0, 2, w});
+    free_dimension2(&d);
+
+    // The same for a triangle, which says so.
+    d = with_line(DIM2_DATUM_FEATURE, DIM2_ROLE_LEADER, 0, 0, 10, 0);
+    symbol(d, TERM_TRIANGLE, TERM_OPEN, 2, 0, 180);
+    std::string said = log.written([&] { EXPECT_EQ(stroke_all(d), 4); });
+    EXPECT_EQ(said, "INFO : Triangle angle different to leader angle (3.141593) (-0.000000)??\n");
+    double side = 2 / std::cos(kPi / 6);
+    expect_line(d->graphics[0], {2, 0, 10, 0});
+    expect_line(d->graphics[1], {2, 0, 0, -side * 0.5});
+    free_dimension2(&d);
+}
