@@ -45,8 +45,8 @@ struct Measured_Curve {
     {
         const Dim2_Graphics_Geometry& u = g->dim_graphics;
         int type = g->sub_type == DIM2_GEOM_LINE ? GCO_STRING : GCO_CONIC;
-        slot.header =
-            create_entity_header(GCO_HEADER_FULL, type, 0, GCO_REALM_MODEL, 'y', 'y', 'n');
+        slot.header = create_entity_header(GCO_HEADER_FULL, type, 0, GCO_REALM_MODEL, DRAFT_YES,
+                                           DRAFT_YES, DRAFT_USAGE_NORMAL);
         if (slot.header == nullptr) return false;
         if (type == GCO_STRING) {
             const double ends[6] = {u.dim_line.start.x, u.dim_line.start.y, 0.0,

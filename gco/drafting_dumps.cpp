@@ -251,7 +251,7 @@ std::string datum_point_text(const GCO_Dim2_Datum* t)
     if (t->dim_point == 0) return n + " All vertices";
     if (t->dim_point == DATUM_END_1) return n + " End 1";
     if (t->dim_point == DATUM_END_2) return n + " End 2";
-    if (t->type == -1) return n + " (Origin)";
+    if (t->type == DATUM_ORIGIN) return n + " (Origin)";
     return n + " (= vertex id)";
 }
 

@@ -86,7 +86,7 @@ bool place(GCO_Data* slots, int count, int id, const Mover& mover, Placement* p)
     p->sx = v->scale.x;
     p->sy = mover.text_scale ? v->scale.x : v->scale.y;
     p->view_id = view_id;
-    if (v->draw_data == 1) {
+    if (v->draw_data == DRAFT_ON) {
         p->a = v->draw_angle;
         p->t = Vec2{v->draw_tr[0], v->draw_tr[1]};
     } else {

@@ -178,7 +178,7 @@ int create_gdt_dim2(GCO_Block* block, int* next, const int* faces, int nfaces, i
     }
     int id = *next;
     GCO_Data& slot = block->gco_data[id];
-    if (!give_header(&slot, GCO_DIMENSION2, 'n')) {
+    if (!give_header(&slot, GCO_DIMENSION2, DRAFT_USAGE_NORMAL)) {
         free_dimension2(&d);
         return -1;
     }
@@ -387,7 +387,7 @@ bool add_target_points(GCO_Block* block, int* next, int kind, const Vec3& p1, co
         int id = (*next)++;
         GCO_Data& slot = block->gco_data[id];
         datums[k] = static_cast<GCO_Dim2_Datum*>(gco_calloc(1, sizeof(GCO_Dim2_Datum)));
-        made = datums[k] != nullptr && give_header(&slot, GCO_POINT, 'g');
+        made = datums[k] != nullptr && give_header(&slot, GCO_POINT, DRAFT_USAGE_SERVING);
         if (made) slot.entity = create_point(GCO_POINT_ARRAY, xyz);
         made = made && slot.entity != nullptr;
         slot.he_id = -2;
@@ -423,7 +423,7 @@ int create_datum_target_dim2(GCO_Block* block, int* next, int kind, const char* 
     if (slot.entity == nullptr) {
         d = new_target(kind, label, sizes);
         // The slot's header says what its record is: without one the record is never freed.
-        if (d == nullptr || !give_header(&slot, GCO_DIMENSION2, 'n')) {
+        if (d == nullptr || !give_header(&slot, GCO_DIMENSION2, DRAFT_USAGE_NORMAL)) {
             free_dimension2(&d);
             return -1;
         }
@@ -439,7 +439,7 @@ int create_datum_target_dim2(GCO_Block* block, int* next, int kind, const char* 
     d->dim_type = DIM2_DATUM_TARGET;
     d->sub_type = kind;
     drop_slot_lists(&slot);
-    if (!give_header(&slot, GCO_DIMENSION2, 'n') || !points_made) return -1;
+    if (!give_header(&slot, GCO_DIMENSION2, DRAFT_USAGE_NORMAL) || !points_made) return -1;
     add_tag_attribute(block->gco_data, t, label);
     return t;
 }
@@ -495,7 +495,7 @@ int create_datum_feature_dim2(GCO_Block* block, int* next, const int* faces, int
         free_dim2_appearance(&dim->appearance);
     } else {
         dim = new_datum_feature(label);
-        if (dim == nullptr || !give_header(&slot, GCO_DIMENSION2, 'n')) {
+        if (dim == nullptr || !give_header(&slot, GCO_DIMENSION2, DRAFT_USAGE_NORMAL)) {
             free_dimension2(&dim);
             return -1;
         }

@@ -410,7 +410,7 @@ int get_frame_tolerance(GCO_Data* slots, int id, int f, int t, double* value, in
     if (b == nullptr || b->nstxt < 1 || b->stxt == nullptr) return 0;
     if (b->nstxt >= 2)
         scan = b->stxt[1];
-    else if (b->stxt[0] != nullptr && b->stxt[0]->nline == 1)
+    else if (b->stxt[0] != nullptr && b->stxt[0]->nline == DRAFT_ON)
         scan = first_of(block_at(d, t < d->ntext ? t + 1 : t));
     else
         scan = b->stxt[0];

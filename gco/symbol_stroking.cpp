@@ -278,7 +278,7 @@ Arrow_Place place_arrow(GCO_Dimension2* d, int count, const GCO_Dim2_Term_Symbol
         print_debug_message("INFO : Arrow angle adjusted from %f to %f\n", theta, theta + turn);
         theta += turn;
     }
-    if (on_dimension_line && sym->symbol_in == 1)
+    if (on_dimension_line && sym->symbol_in == DRAFT_ON)
         print_debug_message("INFO : Using (OUT) arrow angle = %f (%f)\n", theta, degrees(theta));
     else
         print_debug_message("INFO : Using arrow angle = %f (%f)\n", theta, degrees(theta));
