@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gco/named_attributes.h"
 #include "gco/records.h"
@@ -92,7 +93,7 @@ bool fill_string(GCO_Char_String* s, const int32_t* codes, int n)
 
 bool fill_text(GCO_Char_String* s, const std::string& text)
 {
-    std::basic_string<int32_t> codes;
+    std::vector<int32_t> codes;
     for (unsigned char c : text) codes.push_back(c);
     return fill_string(s, codes.data(), static_cast<int>(codes.size()));
 }
@@ -334,10 +335,10 @@ namespace {
 
 // The size text of a circular (diameter sign) or rectangular (square sign, or two sizes)
 // target.
-std::basic_string<int32_t> size_text(int kind, const double* sizes)
+std::vector<int32_t> size_text(int kind, const double* sizes)
 {
     char text[96];
-    std::basic_string<int32_t> codes;
+    std::vector<int32_t> codes;
     if (kind == TARGET_CIRCLE || std::fabs(sizes[0] - sizes[1]) < kSameSizeTol) {
         codes.push_back(kind == TARGET_CIRCLE ? ZID_CHAR_DIAMETER : ZID_CHAR_SQUARE);
         std::snprintf(text, sizeof text, " %6.4f", sizes[0]);
@@ -364,7 +365,7 @@ GCO_Dimension2* new_target(int kind, const char* label, const double* sizes)
     }
     bool made = d->ntext == 1 && fill_text(d->text[0]->stxt[0]->string, label);
     if (made && sized(kind)) {
-        std::basic_string<int32_t> codes = size_text(kind, sizes);
+        std::vector<int32_t> codes = size_text(kind, sizes);
         made = set_values(d, 2, sizes) && fill_string(d->text[0]->stxt[1]->string, codes.data(),
                                                       static_cast<int>(codes.size()));
     }
