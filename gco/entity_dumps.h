@@ -29,6 +29,9 @@ struct GCO_Espace;
 struct GCO_Detail;
 struct GCO_Ditto;
 struct GCO_Material;
+struct GCO_Expression;
+struct GCO_Sketch;
+struct GCO_Constraint;
 
 // The slot: its identifiers, its header, then its record by the header's entity type.
 void print_gco_data(const GCO_Data* slot);
@@ -70,3 +73,8 @@ void print_espace(const GCO_Espace* espace);
 void print_detail(const GCO_Detail* detail);
 void print_ditto(const GCO_Ditto* ditto);
 void print_material(const GCO_Material* material);
+
+// Not printed by the slot dump.
+void print_expression(const GCO_Expression* expression);
+void print_sketch(const GCO_Sketch* sketch);
+void print_constraint(const GCO_Constraint* constraint);

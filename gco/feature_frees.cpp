@@ -24,31 +24,11 @@ void free_view(GCO_View** holder)
 {
     release_block(holder);
 }
-void free_psol(GCO_Psol** holder)
-{
-    release_block(holder);
-}
-void free_csol(GCO_Csol** holder)
-{
-    release_block(holder);
-}
 void free_dimension2(GCO_Dimension2** holder)
 {
     release_block(holder);
 }
 void free_xhatch(GCO_Xhatch** holder)
-{
-    release_block(holder);
-}
-void free_constraint(GCO_Constraint** holder)
-{
-    release_block(holder);
-}
-void free_sketch(GCO_Sketch** holder)
-{
-    release_block(holder);
-}
-void free_expression(GCO_Expression** holder)
 {
     release_block(holder);
 }

@@ -7,23 +7,13 @@
 struct GCO_Dimension;
 struct GCO_Drawing;
 struct GCO_View;
-struct GCO_Psol;
-struct GCO_Csol;
 struct GCO_Dimension2;
 struct GCO_Xhatch;
-struct GCO_Constraint;
-struct GCO_Sketch;
-struct GCO_Expression;
 struct GCO_View3d;
 
 void free_dimension(GCO_Dimension** holder);
 void free_drawing(GCO_Drawing** holder);
 void free_view(GCO_View** holder);
-void free_psol(GCO_Psol** holder);
-void free_csol(GCO_Csol** holder);
 void free_dimension2(GCO_Dimension2** holder);
 void free_xhatch(GCO_Xhatch** holder);
-void free_constraint(GCO_Constraint** holder);
-void free_sketch(GCO_Sketch** holder);
-void free_expression(GCO_Expression** holder);
 void free_view_3d(GCO_View3d** holder);
