@@ -5,7 +5,7 @@
 #include "gco/contours.h"
 #include "gco/csg_records.h"
 #include "gco/curve_records.h"
-#include "gco/feature_frees.h"
+#include "gco/drafting_records.h"
 #include "gco/feature_records.h"
 #include "gco/gco_block.h"
 #include "gco/gco_errors.h"
