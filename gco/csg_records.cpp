@@ -7,7 +7,7 @@
 #include "gco/feature_build.h"
 #include "runtime/messages.h"
 
-GCO_Csol* create_csol(int mode, int num_ops, const int32_t* ops, const int32_t* op_values,
+GCO_Csol* create_csol(int mode, int num_ops, const Csg_Operation* ops, const int32_t* op_values,
                       int num_breps, const int32_t* brep_ids)
 {
     GCO_Csol* r = feature_alloc<GCO_Csol>("create_csol");
@@ -18,11 +18,11 @@ GCO_Csol* create_csol(int mode, int num_ops, const int32_t* ops, const int32_t* 
     r->num_ops = num_ops > 0 ? num_ops : 0;
     // Room for one operation more than given.
     size_t room = static_cast<size_t>(r->num_ops) + 1;
-    r->ops = static_cast<int32_t*>(gco_calloc(room * CSG_OP_WIDTH, sizeof(int32_t)));
+    r->ops = static_cast<Csg_Operation*>(gco_calloc(room, sizeof(Csg_Operation)));
     r->op_values = static_cast<int32_t*>(gco_calloc(room, sizeof(int32_t)));
     if (r->ops == nullptr || r->op_values == nullptr) b.fail(GCO_ERR_ALLOC);
     if (r->num_ops > 0 && b.require(ops) && b.require(op_values)) {
-        std::memcpy(r->ops, ops, (size_t)r->num_ops * CSG_OP_WIDTH * sizeof(int32_t));
+        std::memcpy(r->ops, ops, (size_t)r->num_ops * sizeof(Csg_Operation));
         std::memcpy(r->op_values, op_values, (size_t)r->num_ops * sizeof(int32_t));
     }
     r->num_breps = num_breps;
@@ -142,11 +142,11 @@ std::string operand_text(const GCO_Data* slots, int operand, int num_slots)
     return buf;
 }
 
-void print_operation(const GCO_Data* slots, const int32_t* op, int number, int num_slots)
+void print_operation(const GCO_Data* slots, const Csg_Operation& op, int number, int num_slots)
 {
-    int code = op[0];
-    std::string left = operand_text(slots, op[1], num_slots);
-    std::string right = operand_text(slots, op[2], num_slots);
+    int code = op.code;
+    std::string left = operand_text(slots, op.left, num_slots);
+    std::string right = operand_text(slots, op.right, num_slots);
     // Subtract and split name the right operand first: "B from A".
     bool right_first =
         code == CSG_SUBTRACT || code == CSG_SPLIT_POSITIVE || code == CSG_SPLIT_NEGATIVE;
@@ -182,10 +182,10 @@ void print_csol(const GCO_Data* slots, int id, int num_slots)
     print_info_message("----------- CSG Solid history definition -----------\n");
     if (csol->num_ops > 1) print_info_message("There are %d operations\n", csol->num_ops);
     for (int i = 0; csol->ops != nullptr && i < csol->num_ops; ++i) {
-        const int32_t* op = csol->ops + CSG_OP_WIDTH * i;
-        if (csol->num_ops == 1 && op[0] == CSG_NULL)
+        const Csg_Operation& op = csol->ops[i];
+        if (csol->num_ops == 1 && op.code == CSG_NULL)
             print_info_message("Single primitive %s\n",
-                               operand_text(slots, op[1], num_slots).c_str());
+                               operand_text(slots, op.left, num_slots).c_str());
         else
             print_operation(slots, op, i + 1, num_slots);
     }

@@ -39,22 +39,26 @@ enum Csg_Op_Code {
 // An operation code a reader could not map; until processing stops at a consumer of this code.
 constexpr int32_t CSG_OP_UNREAD = -1;
 
-// Values per operation in ops: code, left operand, right operand.
-constexpr int CSG_OP_WIDTH = 3;
+// One operation: its code and two operands (three int32, as the readers store them).
+struct Csg_Operation {
+    int32_t code; // Csg_Op_Code
+    int32_t left;
+    int32_t right;
+};
 
 struct GCO_Csol {
     int32_t record_type; // 30
     int32_t num_ops;
-    int32_t* ops;       // CSG_OP_WIDTH per operation; room for num_ops + 1 operations
+    Csg_Operation* ops; // room for num_ops + 1 operations
     int32_t* op_values; // one per operation
     int32_t num_breps;
     int32_t* brep_ids;
 };
 
-// GCO_CSOL_FULL: num_ops, ops (triples), op_values, num_breps, brep_ids. The defaults of
+// GCO_CSOL_FULL: num_ops, ops, op_values, num_breps, brep_ids. The defaults of
 // GCO_MODE_EMPTY and GCO_MODE_DEFAULT (mode read as 16 bits); any other mode reports code 2 and
 // gives them; code 6 and null when memory runs out.
-GCO_Csol* create_csol(int mode, int num_ops = 0, const int32_t* ops = nullptr,
+GCO_Csol* create_csol(int mode, int num_ops = 0, const Csg_Operation* ops = nullptr,
                       const int32_t* op_values = nullptr, int num_breps = 0,
                       const int32_t* brep_ids = nullptr);
 // Null reports code 1 and gives null; no operations give the defaults.

@@ -556,10 +556,11 @@
     F(VAL, tangency_type)                                                                          \
     F(VAL, tangency)
 
+// The CATIA V4 reader names no edge (0).
 #define GCO_FILLET_EDGE_FIELDS(F)                                                                  \
     F(VAL, constraint_type)                                                                        \
     F(VAL, edge_flag)                                                                              \
-    F(ID, edge_id)                                                                                 \
+    F(CID, edge_id, r->edge_id > 0)                                                                \
     GCO_PAIR(F, edge_value1)                                                                       \
     GCO_PAIR(F, edge_value2)                                                                       \
     F(VAL, num_points)                                                                             \
@@ -593,10 +594,16 @@
     F(RECS, sols, r->num_sols)                                                                     \
     F(VAL, plane)
 
+// An operand above 0 is a gco id; below 0 the result of an operation.
+#define CSG_OPERATION_FIELDS(F)                                                                    \
+    F(VAL, code)                                                                                   \
+    F(CID, left, r->left > 0)                                                                      \
+    F(CID, right, r->right > 0)
+
 #define GCO_CSOL_FIELDS(F)                                                                         \
     F(VAL, record_type)                                                                            \
     F(VAL, num_ops)                                                                                \
-    F(ARR, ops, CSG_OP_WIDTH * (long long)r->num_ops)                                              \
+    F(ELEMS, ops, r->num_ops)                                                                      \
     F(ARR, op_values, r->num_ops)                                                                  \
     F(VAL, num_breps)                                                                              \
     F(IDS, brep_ids, r->num_breps)
@@ -991,5 +998,6 @@
     E(cst_point_block, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)                                    \
     E(fsol_facet, Fsol_Facet, FSOL_FACET_FIELDS)                                                   \
     E(facet2, Facet2, FACET2_FIELDS)                                                               \
-    E(text_line, Text_Line, TEXT_LINE_FIELDS)
+    E(text_line, Text_Line, TEXT_LINE_FIELDS)                                                      \
+    E(csg_operation, Csg_Operation, CSG_OPERATION_FIELDS)
 // clang-format on

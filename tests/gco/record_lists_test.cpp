@@ -184,7 +184,8 @@ GCO_Psol* variable_fillet_psol()
 
 GCO_Csol* two_op_csol()
 {
-    const int32_t ops[6] = {20, 5, 0, 3, 9, -1}, values[2] = {0, 0}, breps[1] = {26};
+    const Csg_Operation ops[2] = {{20, 5, 0}, {3, 9, -1}};
+    const int32_t values[2] = {0, 0}, breps[1] = {26};
     return create_csol(2800, 2, ops, values, 1, breps);
 }
 
@@ -826,7 +827,8 @@ TEST(GcoRecordLists, EveryGcoIdOfARecordIsVisitedThroughItsList)
         {"psol variable fillet", {{"edge_id", 0, 24, 24}}},
         {"psol volume", {{"prim", 0, 26, 26}}},
         {"psol plane", {}},
-        {"csol", {{"brep_ids", 0, 26, 26}}},
+        // Operands above 0 only: 0 is none and -1 the result of operation 1.
+        {"csol", {{"left", 0, 5, 5}, {"left", 0, 9, 9}, {"brep_ids", 0, 26, 26}}},
         {"sketch",
          {{"prim_ids", 0, 29, 29},
           {"geom_ids", 0, 3, 3},
