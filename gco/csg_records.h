@@ -44,6 +44,7 @@ struct Csg_Operation {
     int32_t code; // Csg_Op_Code
     int32_t left;
     int32_t right;
+    friend bool operator==(const Csg_Operation&, const Csg_Operation&) = default;
 };
 
 struct GCO_Csol {

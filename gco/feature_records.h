@@ -443,6 +443,10 @@ struct GCO_Psol {
 struct Gco_Choice;
 const Gco_Choice* psol_prim_choice(int prim_type);
 
+// The feature information of the psol's primitive record (every kind's first member); null for
+// a plane, a volume, an isol, an unknown type or a missing record.
+GCO_Feature_Info* psol_feature_info(const GCO_Psol* psol);
+
 // Number of offsets of a thick: the faces of its feature information.
 size_t pthck_offset_count(const GCO_Pthck* r);
 

@@ -218,6 +218,15 @@ void free_psol(GCO_Psol** holder)
     gco_free_record(GCO_PSOL, holder, "free_psol", Gco_Guard::quiet_null);
 }
 
+GCO_Feature_Info* psol_feature_info(const GCO_Psol* psol)
+{
+    const Gco_Choice* choice = psol != nullptr ? psol_prim_choice(psol->prim_type) : nullptr;
+    if (choice == nullptr || choice->inline_id || psol->prim_type == PSOL_PLANE ||
+        psol->prim.record == nullptr)
+        return nullptr;
+    return *static_cast<GCO_Feature_Info**>(psol->prim.record);
+}
+
 size_t pthck_offset_count(const GCO_Pthck* r)
 {
     return r->feature_info != nullptr ? gco_count(r->feature_info->num_faces) : 0;

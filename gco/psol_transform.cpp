@@ -56,16 +56,6 @@ void swap_negate(double* a, char** a_text, double* b, char** b_text)
     *b_text = new_b;
 }
 
-// The feature information of a primitive record: every kind's first member.
-GCO_Feature_Info* feature_info_of(const GCO_Psol* psol)
-{
-    const Gco_Choice* choice = psol_prim_choice(psol->prim_type);
-    if (choice == nullptr || choice->inline_id || psol->prim_type == PSOL_PLANE ||
-        psol->prim.record == nullptr)
-        return nullptr;
-    return *static_cast<GCO_Feature_Info**>(psol->prim.record);
-}
-
 int move_prot(const Psol_Move& m, int type, GCO_Prot* r)
 {
     int result = m.point(&r->point1);
@@ -181,7 +171,7 @@ int transform_psol(const Transform4x3& M, const Mat3& U, double s, GCO_Psol** ho
 
     // Phase 1: the feature information moves with every kind that has one.
     int result = 0;
-    if (GCO_Feature_Info* fi = feature_info_of(psol))
+    if (GCO_Feature_Info* fi = psol_feature_info(psol))
         result += m.point(&fi->location) + m.direction(&fi->x_dir) + m.direction(&fi->y_dir);
 
     // Phase 2: the primitive's own record.
