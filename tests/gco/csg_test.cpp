@@ -139,6 +139,32 @@ TEST(CsgDump, OperationsWithTheirOperands)
         << log.text();
 }
 
+TEST(CsgDump, KindWordsOfSurfacesAndFaces)
+{
+    Block b(10);
+    b.put(2, GCO_PSURFACE, create_psurface(-1));
+    b.put(3, GCO_FACE, face_on(2));
+    b.put(4, GCO_CYLINDER, create_cylinder(-1));
+    b.put(5, GCO_CONE, create_cone(-1));
+    b.put(6, GCO_SPHERE, create_sphere(-1));
+    b.put(7, GCO_TORUS, create_torus(-1));
+    b.put(8, GCO_POINT, create_point(-1));
+    b.put(1, GCO_CSOL,
+          csol({{CSG_UNION, 2, 3},
+                {CSG_INTERSECT, 4, 5},
+                {CSG_ASSEMBLE, 6, 7},
+                {CSG_SEW_POSITIVE, 8, -1}}));
+    Log_Capture log;
+    print_csol(b.slots(), 1, b.b.num_ents);
+    std::string t = log.text();
+    EXPECT_NE(t.find("Oper 1   Union gco id 2 surface with gco id 3 face\n"
+                     "Oper 2   Intersect gco id 4 cylinder with gco id 5 cone\n"
+                     "Oper 3   Assemble gco id 6 sphere with gco id 7 torus\n"
+                     "Oper 4   Sew gco id 8 unknown into result of operation 1\n"),
+              std::string::npos)
+        << t;
+}
+
 TEST(CsgDump, OtherEntitiesAreNoCsgSolid)
 {
     Block b(3);

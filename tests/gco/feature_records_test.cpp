@@ -568,3 +568,242 @@ TEST(FeaturePsolTransform, FormFeaturesWarnAndPlaneAndThickFail)
         free_psol(&p);
     }
 }
+
+namespace {
+
+// One primitive of each type with values of its own, and a field of it that shows the values
+// reached the right member.
+struct Kind_Case {
+    int type;
+    std::function<void*(const GCO_Feature_Info*)> make;
+    std::function<void(const GCO_Psol*)> check;
+};
+
+std::vector<Kind_Case> every_kind()
+{
+    const Vec3 a{1, 2, 3}, b{4, 5, 6}, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    static const int32_t ids[3] = {7, 8, 9};
+    static const double lengths[3] = {10, 20, 30};
+    static const char* length_texts[3] = {"l1=10", "l2=20", "l3=30"};
+    static const double matrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+    static const Plane_Frame frame{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+    auto V = [](double v, const char* t) { return Feature_Value{v, t}; };
+    return {
+        {PSOL_SPHERE,
+         [=](auto fi) {
+             return (void*)create_prot(2600, fi, &a, &a, V(0, "0"), V(2, "r=2"), V(0, "0"));
+         },
+         [](auto p) { EXPECT_STREQ(p->prim.prot->radius2_exp, "r=2"); }},
+        {PSOL_BOX,
+         [=](auto fi) {
+             return (void*)create_ppipd(2600, fi, &a, &x, &y, &z, lengths, length_texts,
+                                        V(4, "e=4"));
+         },
+         [](auto p) {
+             EXPECT_STREQ(p->prim.ppipd->lengths_exp[2], "l3=30");
+             EXPECT_EQ(p->prim.ppipd->extra_length, 4.0);
+         }},
+        {PSOL_PIPE,
+         [=](auto fi) {
+             return (void*)create_ppipe(2600, fi, 3, ids, V(5, "o=5"), V(4, "i=4"), 0.01);
+         },
+         [](auto p) {
+             EXPECT_EQ(p->prim.ppipe->curve_ids[2], 9);
+             EXPECT_STREQ(p->prim.ppipe->inner_radius_exp, "i=4");
+         }},
+        {PSOL_PYRAMID, [=](auto fi) { return (void*)create_prmd(2600, fi, 3, ids, &b, &frame); },
+         [](auto p) { EXPECT_EQ(p->prim.pprmd->base_plane.origin.z, 1.0); }},
+        {PSOL_PLANE, [](auto) { return (void*)create_plane(-1); },
+         [](auto p) { EXPECT_NE(p->prim.plane, nullptr); }},
+        {PSOL_CLOSE, [](auto fi) { return (void*)create_pclos(2600, fi, 12); },
+         [](auto p) { EXPECT_EQ(p->prim.pclos->ref_id, 12); }},
+        {PSOL_OFFSET,
+         [=](auto fi) { return (void*)create_pofst(2600, fi, 13, V(1, "a"), V(2, "b")); },
+         [](auto p) { EXPECT_STREQ(p->prim.pofst->offset2_exp, "b"); }},
+        {PSOL_PROJECT, [=](auto fi) { return (void*)create_pproj(2600, fi, 14, &z, &frame); },
+         [](auto p) { EXPECT_EQ(p->prim.pproj->ref_id, 14); }},
+        {PSOL_HOLE,
+         [=](auto fi) {
+             return (void*)create_phole(2600, fi, 3, V(1, "d"), V(2, "h"), V(3, "t"), 1, V(4, "cd"),
+                                        V(5, "bd"), V(6, "bh"), V(7, "ca"));
+         },
+         [](auto p) {
+             EXPECT_EQ(p->prim.phole->phole_type, 3);
+             EXPECT_STREQ(p->prim.phole->csunk_angle_exp, "ca");
+             EXPECT_EQ(p->prim.phole->cbore_depth, 6.0);
+         }},
+        {PSOL_SLOT,
+         [=](auto fi) {
+             return (void*)create_pslot(2600, fi, 4, V(1, "w"), V(2, "d"), V(3, "l"), 1, V(4, "bw"),
+                                        V(5, "bd"), V(6, "r"), V(7, "a"));
+         },
+         [](auto p) {
+             EXPECT_EQ(p->prim.pslot->slot_type, 4);
+             EXPECT_STREQ(p->prim.pslot->bottom_depth_exp, "bd");
+             EXPECT_EQ(p->prim.pslot->angle, 7.0);
+         }},
+        {PSOL_GROOVE,
+         [=](auto fi) { return (void*)create_pgrve(2600, fi, 3, V(1, "d"), V(2, "w"), V(3, "r")); },
+         [](auto p) { EXPECT_STREQ(p->prim.pgrve->radius_exp, "r"); }},
+        {PSOL_POCKET,
+         [=](auto fi) {
+             return (void*)create_ppock(2600, fi, 2, V(1, "d"), V(2, "l"), V(3, "w"), V(4, "h"),
+                                        V(5, "f"), V(6, "c"), V(7, "t"));
+         },
+         [](auto p) {
+             EXPECT_EQ(p->prim.ppock->floor_radius, 5.0);
+             EXPECT_STREQ(p->prim.ppock->taper_angle_exp, "t");
+         }},
+        {PSOL_BOSS,
+         [=](auto fi) { return (void*)create_pboss(2600, fi, V(1, "d"), V(2, "h"), V(3, "t")); },
+         [](auto p) { EXPECT_STREQ(p->prim.pboss->height_exp, "h"); }},
+        {PSOL_PAD,
+         [=](auto fi) {
+             return (void*)create_ppad(2600, fi, 1, V(1, "l"), V(2, "w"), V(3, "h"), V(4, "c"),
+                                       V(5, "t"));
+         },
+         [](auto p) { EXPECT_EQ(p->prim.ppad->corner_radius, 4.0); }},
+        {PSOL_USER, [](auto fi) { return (void*)create_puser(2600, fi, 15); },
+         [](auto p) { EXPECT_EQ(p->prim.puser->ref_id, 15); }},
+        {PSOL_FILLET, [=](auto fi) { return (void*)create_pfill(2600, fi, V(2.5, "r")); },
+         [](auto p) { EXPECT_EQ(p->prim.pfill->radius, 2.5); }},
+        {PSOL_DRAFT,
+         [=](auto fi) { return (void*)create_pdrft(2600, fi, V(0.1, "0.1000000000000000")); },
+         [](auto p) { EXPECT_STREQ(p->prim.pdrft->taper_angle_exp, "0.1000000000000000"); }},
+        {PSOL_CHAMFER,
+         [=](auto fi) { return (void*)create_pchmf(2600, fi, 2, V(1, "a"), V(2, "b"), V(3, "c")); },
+         [](auto p) { EXPECT_STREQ(p->prim.pchmf->angle_exp, "c"); }},
+        {PSOL_SWEEP,
+         [=](auto fi) {
+             GCO_Cont_Def* c = build_cont_def(0, nullptr, nullptr, 1, &frame);
+             void* r = create_pswgd(2600, fi, c, V(1, "a"), V(2, "b"), V(0, "0.0"), 3, ids, 16, 17);
+             free_cont_def(&c);
+             return r;
+         },
+         [](auto p) {
+             EXPECT_EQ(p->prim.pswgd->guide_ids[1], 8);
+             EXPECT_EQ(p->prim.pswgd->axis_id, 17);
+         }},
+        {PSOL_INSTANCE,
+         [=](auto fi) {
+             const Pinst_Counts counts{6, "n=6", 0, "0.0", 0, "0.0"};
+             return (void*)create_pinst(2600, fi, 2, &counts, V(30, "r"), V(0.5, "a"), V(0, "0.0"),
+                                        V(0, "0.0"));
+         },
+         [](auto p) {
+             EXPECT_EQ(p->prim.pinst->count, 6);
+             EXPECT_STREQ(p->prim.pinst->count_exp, "n=6");
+             EXPECT_EQ(p->prim.pinst->angle, 0.5);
+         }},
+        {PSOL_TRANSFORM,
+         [=](auto fi) {
+             return (void*)create_ptransf(2600, fi, 2, 1, "1", V(1, "1.000000"), matrix);
+         },
+         [](auto p) {
+             EXPECT_EQ(p->prim.ptransf->matrix[11], 7.0);
+             EXPECT_STREQ(p->prim.ptransf->number_exp, "1");
+         }},
+        {PSOL_THICK,
+         [](auto fi) {
+             static const double offsets[1] = {2.0};
+             static const char* texts[1] = {"t=2"};
+             return (void*)create_pthck(2600, fi, offsets, texts);
+         },
+         [](auto p) { EXPECT_STREQ(p->prim.pthck->offsets_exp[0], "t=2"); }},
+    };
+}
+
+} // namespace
+
+TEST(FeatureRecords, EveryPrimitiveTypeCopiesWholeThroughThePsol)
+{
+    int32_t faces[1] = {25}, flags[1] = {1};
+    GCO_Feature_Info fi{};
+    fi.num_faces = 1;
+    fi.face_ids = faces;
+    fi.face_flags = flags;
+    fi.location = Vec3{1, 1, 1};
+    for (const Kind_Case& k : every_kind()) {
+        SCOPED_TRACE(k.type);
+        GCO_Psol* p = create_psol(2600, k.type);
+        p->prim.record = k.make(&fi);
+        ASSERT_NE(p->prim.record, nullptr);
+        k.check(p);
+        GCO_Psol* copy = nullptr;
+        EXPECT_EQ(out_of([&] { copy = copy_psol(&p); }), "");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy->prim.record, p->prim.record);
+        EXPECT_TRUE(psol_equal(p, copy));
+        k.check(copy);
+        if (GCO_Feature_Info* f = psol_feature_info(copy)) EXPECT_EQ(f->face_flags[0], 1);
+        free_psol(&copy);
+        free_psol(&p);
+    }
+}
+
+TEST(FeaturePsolTransform, BoxAndPipeScale)
+{
+    GCO_Feature_Info fi{};
+    const Vec3 o{1, 0, 0}, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const double lengths[3] = {10, 20, 30};
+    const char* texts[3] = {"a=10", "b=20", "c=30"};
+    GCO_Psol* box = create_psol(2600, PSOL_BOX);
+    box->prim.ppipd = create_ppipd(2600, &fi, &o, &x, &y, &z, lengths, texts, {0, "0.0"});
+    const int32_t ids[1] = {4};
+    GCO_Psol* pipe = create_psol(2600, PSOL_PIPE);
+    pipe->prim.ppipe = create_ppipe(2600, &fi, 1, ids, {5, "o=5"}, {0, "0.0"}, 0.01);
+    // A quarter turn about z, scaled by 3.
+    const Mat3 R{{{0, 3, 0}, {-3, 0, 0}, {0, 0, 3}}}, U{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+    const Transform4x3 M = transform_of(R, Vec3{0, 0, 1});
+    EXPECT_EQ(transform_psol(M, U, 3.0, &box), 0);
+    expect_vec(box->prim.ppipd->origin, 0, 3, 1);
+    expect_vec(box->prim.ppipd->x_dir, 0, 1, 0);
+    expect_vec(box->prim.ppipd->y_dir, -1, 0, 0);
+    EXPECT_EQ(box->prim.ppipd->lengths[1], 60.0);
+    EXPECT_STREQ(box->prim.ppipd->lengths_exp[1], "b*3");
+    EXPECT_STREQ(box->prim.ppipd->extra_length_exp, "(0.0)*3");
+    EXPECT_EQ(transform_psol(M, U, 3.0, &pipe), 0);
+    EXPECT_EQ(pipe->prim.ppipe->outer_radius, 15.0);
+    EXPECT_NEAR(pipe->prim.ppipe->tolerance, 0.03, 1e-15); // a value without a text
+    free_psol(&box);
+    free_psol(&pipe);
+}
+
+TEST(FeatureRecords, CsolAndContourCopies)
+{
+    const Csg_Operation ops[2] = {{CSG_UNION, 4, 5}, {CSG_SUBTRACT, -1, 6}};
+    const int32_t values[2] = {0, -2}, breps[1] = {9};
+    GCO_Csol* c = create_csol(2800, 2, ops, values, 1, breps);
+    GCO_Csol* copy = copy_csol(&c);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(csol_equal(c, copy));
+    EXPECT_EQ(copy->ops[2], (Csg_Operation{0, 0, 0})); // room for one more operation
+    free_csol(&copy);
+    c->num_ops = 0; // no operations: the defaults, brep ids and all
+    copy = copy_csol(&c);
+    EXPECT_EQ(copy->num_breps, 0);
+    free_csol(&copy);
+    free_csol(&c);
+    GCO_Csol* none = nullptr;
+    EXPECT_EQ(out_of([&] { copy_csol(&none); }), gco_err(1, "copy_csol"));
+
+    GCO_Cont_Def* empty = create_cont_def(0);
+    empty->plane.origin = Vec3{1, 2, 3};
+    GCO_Cont_Def* dc = copy_cont_def(&empty);
+    expect_vec(dc->plane.origin, 0, 0, 0); // without solids: an empty definition
+    free_cont_def(&dc);
+    free_cont_def(&empty);
+    const int32_t counts[2] = {1, 2}, curves[3] = {4, 5, 6};
+    GCO_Cont_Def* def = build_cont_def(2, counts, curves, 0, &kXY);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->sols[0]->doms[1]->curve_ids[1], 6);
+    EXPECT_STREQ(def->sols[0]->doms[1]->curve_value_exps[1], "0.0");
+    dc = copy_cont_def(&def);
+    EXPECT_TRUE(cont_def_equal(def, dc));
+    free_cont_def(&dc);
+    free_cont_def(&def);
+    GCO_Cont_Def* nothing = nullptr;
+    EXPECT_EQ(out_of([&] { copy_cont_def(&nothing); }), gco_err(1, "copy_cont_def"));
+    EXPECT_EQ(out_of([&] { build_cont_def(2, nullptr, curves, 0, &kXY); }),
+              gco_err(7, "build_cont_def"));
+}

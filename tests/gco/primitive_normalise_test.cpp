@@ -347,6 +347,21 @@ TEST(CsgHealingPrism, ParallelLimitsFollowASweepVectorThatIsNotUnit)
     EXPECT_EQ(log.text(), "");
 }
 
+TEST(CsgHealingPrism, StartLimitCorrectionIsLogged)
+{
+    Prism_Model m(Vec3{0, 0, 1}, {{GCO_STRING, line_string(0, 0, 0, 4, 0, 0)}});
+    m.prism()->direction = Vec3{0, 0, 2};
+    m.prism()->start_dist = -4;
+    Geometry geo;
+    ASSERT_EQ(collect_prism_geometry(&m.b.b, 1, &geo.g, 0), 0);
+    ASSERT_EQ(geo.g.n_planes, 4); // contour, start, end, side
+    Log_Capture log;
+    normalise_prism_primitive(&m.b.b, 1, &geo.g, 0);
+    EXPECT_EQ(m.prism()->start_dist, -2.0);
+    EXPECT_EQ(m.prism()->end_dist, 5.0);
+    EXPECT_EQ(log.text(), "Offset plane start distance change from -4.0000000000to -2.0000000000");
+}
+
 TEST(CsgHealingPrism, RightPrismArcsGiveAxesAndRadii)
 {
     Prism_Model right(Vec3{0, 0, 1}, {{GCO_CONIC, arc(4, 2, 2)}});
@@ -510,6 +525,16 @@ TEST(CsgHealingOthers, BoxSphereTorusAndProjection)
     b.rec<GCO_Psol>(1)->prim.ppipd->y_dir = x;
     Geometry flat_box;
     EXPECT_EQ(collect_parallelepiped_geometry(&b.b, 1, &flat_box.g, 0), -1);
+
+    const Vec3 centre{4, 5, 6};
+    b.put(5, GCO_PSOL,
+          psol_of(PSOL_SPHERE,
+                  create_prot(2600, &fi, &centre, &centre, {0, "0"}, {2, "2"}, {0, "0"})));
+    Geometry sphere;
+    ASSERT_EQ(collect_sphere_geometry(&b.b, 5, &sphere.g, 0), 0);
+    ASSERT_EQ(sphere.g.n_points, 1);
+    expect_vec(sphere.g.points[0], 4, 5, 6);
+    EXPECT_EQ(sphere.g.n_planes + sphere.g.n_axes + sphere.g.n_dirs, 0);
 
     const Vec3 c{0, 0, 0};
     b.put(2, GCO_PSOL,
