@@ -2,6 +2,7 @@
 // scaled with their expression texts, and the pairs that a mirror turns round swapped.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "gco/curve_transforms.h"
 #include "gco/feature_records.h"
@@ -36,8 +37,10 @@ struct Psol_Move {
     {
         if (std::fabs(s - 1.0) <= kUnitScaleTolerance) return;
         char* scaled = multiply_expression(*text, *value, s);
-        std::free(*text);
-        *text = scaled;
+        if (scaled != nullptr) { // without memory the old text stays
+            std::free(*text);
+            *text = scaled;
+        }
         *value *= s;
     }
 };
@@ -50,6 +53,12 @@ void swap_negate(double* a, char** a_text, double* b, char** b_text)
     double old_a = *a;
     *a = -*b;
     *b = -old_a;
+    if (new_a == nullptr || new_b == nullptr) { // without memory the texts only change places
+        std::free(new_a);
+        std::free(new_b);
+        std::swap(*a_text, *b_text);
+        return;
+    }
     std::free(*a_text);
     std::free(*b_text);
     *a_text = new_a;

@@ -807,3 +807,16 @@ TEST(FeatureRecords, CsolAndContourCopies)
     EXPECT_EQ(out_of([&] { build_cont_def(2, nullptr, curves, 0, &kXY); }),
               gco_err(7, "build_cont_def"));
 }
+
+TEST(FeaturePsolTransform, TextsStayWhenMemoryRunsOut)
+{
+    GCO_Psol* p = cylinder_psol(Vec3{0, 0, 0}, Vec3{0, 0, 40}, {5, "p2=5"}, {40, "p3=40"});
+    gco_fail_allocations_after(0);
+    int result =
+        transform_psol(transform_of(diagonal(2, 2, 2), Vec3{}), diagonal(1, 1, 1), 2.0, &p);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(p->prim.prot->height, 80.0);
+    EXPECT_STREQ(p->prim.prot->height_exp, "p3=40");
+    free_psol(&p);
+}
