@@ -37,6 +37,9 @@ struct GCO_Drawing;
 struct GCO_View;
 struct GCO_View3d;
 struct GCO_Xhatch;
+struct GCO_Expression;
+struct GCO_Sketch;
+struct GCO_Constraint;
 
 // The slot: its identifiers, its header, then its record by the header's entity type.
 void print_gco_data(const GCO_Data* slot);
@@ -89,3 +92,8 @@ void print_drawing(const GCO_Drawing* drawing);
 void print_view(const GCO_View* view);
 void print_view_3d(const GCO_View3d* view);
 void print_xhatch(const GCO_Xhatch* xhatch);
+
+// Not printed by the slot dump.
+void print_expression(const GCO_Expression* expression);
+void print_sketch(const GCO_Sketch* sketch);
+void print_constraint(const GCO_Constraint* constraint);

@@ -76,8 +76,8 @@ constexpr unsigned GCO_TYPE_NO_SLOT_DUMP = 8u; // the slot dump prints no record
     X(26, GCO_BREP,            brep,            GCO_Brep,       own,     GCO_BREP_FIELDS,      free_brep,        nullptr,          print_brep,       0u)                        \
     X(27, GCO_OPEN_SOLID,      open_solid,      GCO_Brep,       alias,   GCO_NO_FIELDS,        free_brep,        nullptr,          print_brep,       0u)                        \
     X(28, GCO_FSOL,            fsol,            GCO_Fsol,       own,     GCO_FSOL_FIELDS,      free_fsol,        copy_fsol,        print_fsol,       0u)                        \
-    X(29, GCO_PSOL,            psol,            GCO_Psol,       pending, GCO_NO_FIELDS,        free_psol,        nullptr,          nullptr,          0u)                        \
-    X(30, GCO_CSOL,            csol,            GCO_Csol,       pending, GCO_NO_FIELDS,        free_csol,        nullptr,          nullptr,          0u)                        \
+    X(29, GCO_PSOL,            psol,            GCO_Psol,       own,     GCO_PSOL_FIELDS,      free_psol,        copy_psol,        nullptr,          0u)                        \
+    X(30, GCO_CSOL,            csol,            GCO_Csol,       own,     GCO_CSOL_FIELDS,      free_csol,        copy_csol,        nullptr,          0u)                        \
     X(31, GCO_CYLINDER,        cylinder,        GCO_Cylinder,   own,     GCO_CYLINDER_FIELDS,  free_cylinder,    copy_cylinder,    print_cylinder,   GCO_TYPE_SURFACE)          \
     X(32, GCO_CONE,            cone,            GCO_Cone,       own,     GCO_CONE_FIELDS,      free_cone,        copy_cone,        print_cone,       GCO_TYPE_SURFACE)          \
     X(33, GCO_SPHERE,          sphere,          GCO_Sphere,     own,     GCO_SPHERE_FIELDS,    free_sphere,      copy_sphere,      print_sphere,     GCO_TYPE_SURFACE)          \
@@ -87,9 +87,9 @@ constexpr unsigned GCO_TYPE_NO_SLOT_DUMP = 8u; // the slot dump prints no record
     X(37, GCO_DIMENSION2,      dimension2,      GCO_Dimension2, own,     GCO_DIMENSION2_FIELDS,free_dimension2,  copy_dimension2,  print_dimension2, 0u)                        \
     X(38, GCO_XHATCH,          xhatch,          GCO_Xhatch,     own,     GCO_XHATCH_FIELDS,    free_xhatch,      copy_xhatch,      print_xhatch,     0u)                        \
     X(39, GCO_CST,             cst,             GCO_Cst,        own,     GCO_CST_FIELDS,       free_cst,         copy_cst,         print_cst,        0u)                        \
-    X(40, GCO_CONSTRAINT,      constraint,      GCO_Constraint, pending, GCO_NO_FIELDS,        free_constraint,  nullptr,          nullptr,          0u)                        \
-    X(41, GCO_SKETCH,          sketch,          GCO_Sketch,     pending, GCO_NO_FIELDS,        free_sketch,      nullptr,          nullptr,          0u)                        \
-    X(42, GCO_EXPRESSION,      expression,      GCO_Expression, pending, GCO_NO_FIELDS,        free_expression,  nullptr,          nullptr,          0u)                        \
+    X(40, GCO_CONSTRAINT,      constraint,      GCO_Constraint, own,     GCO_CONSTRAINT_FIELDS, free_constraint, copy_constraint,  print_constraint, GCO_TYPE_NO_SLOT_DUMP)                        \
+    X(41, GCO_SKETCH,          sketch,          GCO_Sketch,     own,     GCO_SKETCH_FIELDS,    free_sketch,      copy_sketch,      print_sketch,     GCO_TYPE_NO_SLOT_DUMP)                        \
+    X(42, GCO_EXPRESSION,      expression,      GCO_Expression, own,     GCO_EXPRESSION_FIELDS, free_expression, copy_expression,  print_expression, GCO_TYPE_NO_SLOT_DUMP)                        \
     X(43, GCO_ANALYSIS,        analysis,        void,           none,    GCO_NO_FIELDS,        nullptr,          nullptr,          nullptr,          0u)                        \
     X(44, GCO_COMP_CRV,        comp_crv,        GCO_Comp_crv,   own,     GCO_COMP_CRV_FIELDS,  free_comp_crv,    copy_comp_crv,    print_comp_crv,   0u)                        \
     X(45, GCO_GROUP,           group,           GCO_Detail,     alias,   GCO_NO_FIELDS,        free_detail,      nullptr,          print_detail,     0u)                        \
