@@ -1,0 +1,43 @@
+// Attribute codes, names and marks that the model transforms, scaling and extents read or
+// rewrite, named once.
+#pragma once
+
+#include <cstdint>
+
+// Surface-check points of a face or surface: x, y, z, u, v (five doubles).
+constexpr int32_t GCO_ATTR_FACET_POINT_CODE = 241103;
+constexpr int GCO_FACET_POINT_VALUES = 5;
+
+// Mass properties: volume, area, centre of gravity x, y, z.
+constexpr int32_t GCO_ATTR_MPROPS_CODE = 80001;
+constexpr const char* GCO_ATTR_MPROPS_NAME = "MPROPS";
+constexpr int GCO_MPROPS_VALUES = 5;
+
+// Placement of a design or ditto: value 0 kept, values 1 to 12 a Transform4x3 (rows, then the
+// offset row at values 10 to 12).
+constexpr int32_t GCO_ATTR_PLACEMENT_CODE = 44445;
+constexpr int GCO_PLACEMENT_VALUES = 13;
+constexpr int GCO_PLACEMENT_FIRST = 1;
+constexpr int GCO_PLACEMENT_OFFSET = 10;
+
+// Points and directions of a 3D view: three doubles under the drafting extents code.
+constexpr int32_t GCO_ATTR_VIEW_VECTOR_CODE = 444445;
+constexpr const char* GCO_VIEW_CAMERA_TARGET = "CAMERA_TARGET";
+constexpr const char* GCO_VIEW_CLIP_PLANE_ORG = "CLIP_PLANE_ORG";
+constexpr const char* GCO_VIEW_CLIP_PLANE_NORM = "CLIP_PLANE_NORM";
+
+// An integer attribute that keeps an entity out of the extents in skip mode.
+constexpr int32_t GCO_ATTR_EXTENTS_SKIP_CODE = 30318;
+
+// Partial degeneracy mark the CATIA V4 reader puts on a psurface (one integer).
+constexpr int32_t GCO_ATTR_PDEGEN_CODE = 200108;
+constexpr int32_t GCO_PDEGEN_PARTIAL = 6;
+
+// Kinds of a facetted solid (get_cgr_texture_flag): the share of its point entries that are
+// positions is one, a half or a third.
+enum Fsol_Kind { FSOL_PLAIN = 0, FSOL_CGR = 1, FSOL_TEXTURE = 2 };
+
+// Usage marks of a header during the block and detail transforms.
+constexpr char GCO_USAGE_TOP = 'n';         // a top-level entity
+constexpr char GCO_USAGE_MEMBER = 'g';      // a member of a group
+constexpr char GCO_USAGE_TRANSFORMED = 't'; // already moved in this detail transform
