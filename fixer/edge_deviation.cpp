@@ -225,27 +225,41 @@ bool sample_normal(GCO_Block* block, const Surface_Samples& s, int j, int n, Vec
 int continuity_code(GCO_Block* block, const Surface_Samples& a, const Surface_Samples& b, int n,
                     int* code)
 {
+    std::vector<double> x(n);
     for (int j = 0; j < n; ++j) {
         Vec3 na, nb;
         if (!sample_normal(block, a, j, n, &na) || !sample_normal(block, b, j, n, &nb))
             return j == 0 ? SAMPLING_NO_FIRST_NORMAL : SAMPLING_NO_LATER_NORMAL;
-        const double x = std::fabs(std::fabs(na.x * nb.x + na.y * nb.y + na.z * nb.z) - 1.0);
-        const bool inner = j < n - 1;
-        if (j == 0) {
-            *code = x < 1e-5 ? EDGE_TANGENT : x < 1e-4 ? EDGE_NEAR_TANGENT : EDGE_SHARP;
-        } else if (x < 1e-5) {
-            if (*code == EDGE_SHARP && inner) *code = EDGE_MIXED;
-        } else if (x < 1e-4) {
-            if (inner && *code == EDGE_SHARP) *code = EDGE_MIXED;
-            if (inner && *code == EDGE_TANGENT) *code = EDGE_NEAR_TANGENT;
-        } else if (j == 1) {
-            *code = EDGE_SHARP;
-        } else if (*code == EDGE_TANGENT || *code == EDGE_NEAR_TANGENT) {
-            *code = EDGE_MIXED;
-        }
+        x[j] = std::fabs(std::fabs(na.x * nb.x + na.y * nb.y + na.z * nb.z) - 1.0);
     }
+    *code = edge_continuity_code(x.data(), n);
     return 0;
 }
+
+} // namespace
+
+int edge_continuity_code(const double* x, int n)
+{
+    int code = EDGE_TANGENT;
+    for (int j = 0; j < n; ++j) {
+        const bool inner = j < n - 1;
+        if (j == 0) {
+            code = x[0] < 1e-5 ? EDGE_TANGENT : x[0] < 1e-4 ? EDGE_NEAR_TANGENT : EDGE_SHARP;
+        } else if (x[j] < 1e-5) {
+            if (code == EDGE_SHARP && inner) code = EDGE_MIXED;
+        } else if (x[j] < 1e-4) {
+            if (inner && code == EDGE_SHARP) code = EDGE_MIXED;
+            if (inner && code == EDGE_TANGENT) code = EDGE_NEAR_TANGENT;
+        } else if (j == 1) {
+            code = EDGE_SHARP;
+        } else if (code == EDGE_TANGENT || code == EDGE_NEAR_TANGENT) {
+            code = EDGE_MIXED;
+        }
+    }
+    return code;
+}
+
+namespace {
 
 double dist2(const double* a, const double* b)
 {

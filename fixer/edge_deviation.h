@@ -69,6 +69,12 @@ struct Iso_Line_Test {
 Iso_Line_Test classify_uv_iso_line(const double* uv, int n, double tol_u, double tol_v,
                                    const UvBox& box);
 
+// The edge class from x = ||n_a . n_b| - 1| at each of n samples: the first
+// sets tangent, nearly tangent or sharp; later samples turn a sharp edge
+// mixed where it is tangent (the last sample excepted) and a tangent one mixed
+// where it is sharp; a sharp second sample makes it sharp.
+int edge_continuity_code(const double* x, int n);
+
 // Values of one direction (stride 2, from offset) made continuous: a jump of
 // more than 6.2 moves the later value by 2 pi toward the earlier
 // (unwrap_angle_values), one of more than 0.9 of the period by the period
