@@ -214,47 +214,6 @@ TEST(CheckSolidVertices, EdgeCurveGrowsToANearbyEndVertex)
     }
 }
 
-namespace {
-
-// The unit box with vertex 1 split in two coincident vertices: 1a on the
-// bottom and front faces (edges 0-1a and z), 1b on those and the right face
-// (z, 1b-3, 1b-5); z runs from 1a to 1b with no length.
-struct Notched_Box {
-    Model m;
-    int v[8], v1b, z, e01, e13, e15;
-    std::array<int, 6> faces{};
-    explicit Notched_Box(bool triangle_front = false)
-    {
-        for (int k = 0; k < 8; ++k) v[k] = m.vertex(k & 1, k >> 1 & 1, k >> 2 & 1);
-        v1b = m.vertex(1, 0, 0);
-        z = m.line_edge(v[1], v1b);
-        e01 = m.line_edge(v[0], v[1]);
-        e13 = m.line_edge(v1b, v[3]);
-        e15 = m.line_edge(v1b, v[5]);
-        const int e02 = m.line_edge(v[0], v[2]), e23 = m.line_edge(v[2], v[3]),
-                  e45 = m.line_edge(v[4], v[5]), e04 = m.line_edge(v[0], v[4]),
-                  e37 = m.line_edge(v[3], v[7]), e57 = m.line_edge(v[5], v[7]),
-                  e67 = m.line_edge(v[6], v[7]), e46 = m.line_edge(v[4], v[6]),
-                  e26 = m.line_edge(v[2], v[6]);
-        auto plane = [&](int a, int b, int c) {
-            auto o = [&](int k) { return m.rec<GCO_Vertex>(v[k])->org; };
-            return m.add(GCO_PLANE, plane_through(o(a), o(b), o(c)));
-        };
-        faces[0] = m.face(plane(0, 2, 3), {5}, {e02, e23, e13, z, e01}, {1, 1, -1, -1, -1});
-        if (triangle_front)
-            faces[2] = m.face(plane(0, 1, 5), {3}, {e01, z, e04}, {1, 1, -1});
-        else
-            faces[2] = m.face(plane(0, 1, 5), {5}, {e01, z, e15, e45, e04}, {1, 1, 1, -1, -1});
-        faces[5] = m.face(plane(1, 3, 7), {4}, {e13, e37, e57, e15}, {1, 1, -1, -1});
-        faces[1] = m.face(plane(4, 5, 7), {4}, {e45, e57, e67, e46}, {1, 1, -1, -1});
-        faces[3] = m.face(plane(2, 6, 7), {4}, {e26, e67, e37, e23}, {1, 1, -1, -1});
-        faces[4] = m.face(plane(0, 4, 6), {4}, {e04, e46, e26, e02}, {1, 1, -1, -1});
-        m.link();
-        m.solid(std::vector<int>(faces.begin(), faces.end()));
-    }
-};
-
-} // namespace
 
 TEST(DeleteZeroLengthEdges, TwoSurfaceVertexGoesIntoTheThreeSurfaceVertex)
 {
