@@ -39,6 +39,9 @@ int build_fixer_tables(GCO_Block* block, int solid_id, Fixer_Tables* t)
         return -1;
     }
     for (int i = 0; i < t->nvertices; ++i) t->vertex_data[i].vertex = t->vertex_list[i];
+    for (int i = 0; i < t->nedges; ++i)
+        t->edge_data[i] =
+            Edge_Data{t->edge_list[i], -1, -1, -1, -1, 0, 0, 0, 0.0, 0.0, -1.0, -1.0, -1.0};
     return 0;
 }
 

@@ -46,7 +46,8 @@ TEST(PcurveLengthSamples, StepsPerSpan)
     const double r1[2] = {0.5, 2.0};
     ASSERT_EQ(pcurve_length_samples(two, r1, &p), 0);
     // 3 steps over [0.5, 1] (int(0.5 / 0.25) + 1), 5 over [1, 2]
-    const std::vector<double> expected{0.5, 0.5 + 0.5 / 3, 0.5 + 1.0 / 3, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0};
+    const std::vector<double> expected{0.5, 0.5 + 0.5 / 3, 0.5 + 1.0 / 3, 1.0, 1.2,
+                                       1.4, 1.6,           1.8,           2.0};
     ASSERT_EQ(p.size(), expected.size());
     for (size_t k = 0; k < p.size(); ++k) EXPECT_NEAR(p[k], expected[k], 1e-12) << k;
     const double reversed[2] = {2.0, 0.5};
@@ -101,13 +102,13 @@ TEST(OrderParams, ConicsAndPcurves)
         int rc;
         double s2, e2;
     } conic_cases[] = {
-        {half, 1.0, 0.5, 0, 1.0, 0.5 + kPi},         // s inside: e grows by a half turn
-        {half, 3.5, 2.0, 0, 3.5 - kPi, 2.0},         // e inside: s shrinks
-        {wide, 4.0, 1.0, 0, 4.0, 1.0 + kPi},         // s and e + pi inside the widened range
-        {wide, 5.5, 3.0, 0, 5.5 - kPi, 3.0},         // s beyond it; e and s - pi inside
-        {wide, 4.0, 2.5, 0, 4.0 - kPi, 2.5},         // e + pi beyond the arc: s goes back instead
-        {wide, 6.0, 5.9, -1, 6.0, 5.9},              // both beyond: left as they are
-        {hyperbola, 0.5, 0.2, -1, 0.5, 0.2},         // no attempt
+        {half, 1.0, 0.5, 0, 1.0, 0.5 + kPi}, // s inside: e grows by a half turn
+        {half, 3.5, 2.0, 0, 3.5 - kPi, 2.0}, // e inside: s shrinks
+        {wide, 4.0, 1.0, 0, 4.0, 1.0 + kPi}, // s and e + pi inside the widened range
+        {wide, 5.5, 3.0, 0, 5.5 - kPi, 3.0}, // s beyond it; e and s - pi inside
+        {wide, 4.0, 2.5, 0, 4.0 - kPi, 2.5}, // e + pi beyond the arc: s goes back instead
+        {wide, 6.0, 5.9, -1, 6.0, 5.9},      // both beyond: left as they are
+        {hyperbola, 0.5, 0.2, -1, 0.5, 0.2}, // no attempt
         {half, 0.2, 0.5, 0, 0.2, 0.5},
     };
     for (const Case& c : conic_cases) {
@@ -218,12 +219,11 @@ TEST(FindPreviousLoopEdge, StepsOverOneNonEdgeAndWraps)
         std::vector<int> entries;
         int position, previous;
     } cases[] = {
-        {{1, 2, 3, 4, 5}, 3, 2},
-        {{1, 2, 0, 4, 5}, 3, 1},   // one null entry stepped over
-        {{1, 0, 0, 4, 5}, 3, -1},  // two are not
-        {{0, 2, 3, 4, 5}, 1, 4},   // second position with a null first: the last
-        {{1, 2, 3, 4, 5}, 0, 4},   // first position: the last
-        {{1, 2, 3, 4, 0}, 0, 3},   // ... or the one before it
+        {{1, 2, 3, 4, 5}, 3, 2},  {{1, 2, 0, 4, 5}, 3, 1}, // one null entry stepped over
+        {{1, 0, 0, 4, 5}, 3, -1},                          // two are not
+        {{0, 2, 3, 4, 5}, 1, 4}, // second position with a null first: the last
+        {{1, 2, 3, 4, 5}, 0, 4}, // first position: the last
+        {{1, 2, 3, 4, 0}, 0, 3}, // ... or the one before it
         {{1, 2, 3, 0, 0}, 0, -1},
     };
     for (const Case& c : cases) {
@@ -239,13 +239,13 @@ TEST(NearestLoopEdgeToPoint, WalksBackwardsToTheNearestEdgeInsideItsRange)
 {
     const double P[3] = {1.1, 0.5, 0};
     struct Case {
-        int flagged;     // position flagged 1, or -1
+        int flagged; // position flagged 1, or -1
         double stop;
         int found, position;
         double best;
     } cases[] = {
-        {-1, 0.2, 1, 1, 0.1},   // e4 (1.1 away) first, then e2 (0.1), which ends the walk
-        {1, 0.2, 1, 3, 1.1},    // e2 flagged: only e4
+        {-1, 0.2, 1, 1, 0.1}, // e4 (1.1 away) first, then e2 (0.1), which ends the walk
+        {1, 0.2, 1, 3, 1.1},  // e2 flagged: only e4
     };
     for (const Case& c : cases) {
         Square sq;

@@ -190,8 +190,8 @@ struct Corner {
         const int a = m.vertex(2, 0, 0), b = m.vertex(2 * -std::sin(angle), 2 * std::cos(angle), 0);
         E1 = m.edge(GCO_STRING, line_string(-0.5, 0, 0, 2, 0, 0), V, a);
         E2 = m.edge(GCO_STRING,
-                    line_string(2 * -std::sin(angle), 2 * std::cos(angle), 0,
-                                0.5 * std::sin(angle), -0.5 * std::cos(angle), 0),
+                    line_string(2 * -std::sin(angle), 2 * std::cos(angle), 0, 0.5 * std::sin(angle),
+                                -0.5 * std::cos(angle), 0),
                     b, V);
         const int plane = m.add(GCO_PLANE, plane_xy());
         const int f1 = m.face(plane, {2}, {E1, E2});
@@ -200,7 +200,10 @@ struct Corner {
         if (!shared_face) m.rec<GCO_Edge>(E2)->faceid[0] = f2;
         add_vertex_tol(m, V, 1e-6);
     }
-    const double* string_points(int edge) { return m.rec<GCO_String>(edge - 1)->sections[0].points; }
+    const double* string_points(int edge)
+    {
+        return m.rec<GCO_String>(edge - 1)->sections[0].points;
+    }
 };
 
 } // namespace

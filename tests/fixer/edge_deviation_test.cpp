@@ -65,8 +65,8 @@ TEST(EdgeSampleParameters, PcurvesBySpansOfTheirKnots)
         std::vector<double> knots;
         size_t count;
     } cases[] = {
-        {{0, 0, 0, 1, 2, 3, 4, 5, 5, 5}, 13}, // six simple knots: (3 + 2) / 2 = 2 per span
-        {{0, 0, 0, 1, 2, 2, 3, 5, 5, 5}, 19}, // a double knot: 4 per span over 4 spans
+        {{0, 0, 0, 1, 2, 3, 4, 5, 5, 5}, 13},  // six simple knots: (3 + 2) / 2 = 2 per span
+        {{0, 0, 0, 1, 2, 2, 3, 5, 5, 5}, 19},  // a double knot: 4 per span over 4 spans
         {{0, 0, 0, 1, 2, 3, 3, 3}, 3 * 4 + 3}, // five simple knots: degree + 1 per span
     };
     for (const Case& c : cases) {
@@ -106,10 +106,10 @@ TEST(EdgeContinuityCode, SamplesDecideByTheRule)
         {{t, t, t, t}, EDGE_TANGENT},
         {{n, t, t, t}, EDGE_NEAR_TANGENT},
         {{t, t, n, t}, EDGE_NEAR_TANGENT},
-        {{t, t, t, s}, EDGE_MIXED},      // tangent at all but the last
-        {{s, s, s, t}, EDGE_SHARP},      // sharp at all but the last
-        {{t, s, s, s}, EDGE_SHARP},      // tangent at the first only
-        {{s, s, t, s}, EDGE_MIXED},      // sharp, then tangent inside
+        {{t, t, t, s}, EDGE_MIXED}, // tangent at all but the last
+        {{s, s, s, t}, EDGE_SHARP}, // sharp at all but the last
+        {{t, s, s, s}, EDGE_SHARP}, // tangent at the first only
+        {{s, s, t, s}, EDGE_MIXED}, // sharp, then tangent inside
         {{s, s, n, s}, EDGE_MIXED},
         {{t, t, s, t}, EDGE_MIXED},
     };
@@ -126,7 +126,8 @@ TEST(SampleEdgeSurfaceDeviation, BoxEdgeIsSharpAndOnBothPlanes)
     const int e = box.edge_between(m, 0, 1); // bottom and front
     Edge_Deviation d = untouched();
     const double range[2] = {0, -1};
-    ASSERT_EQ(sample_edge_surface_deviation(&m.b, e - 1, box.planes[0], box.planes[2], range, &d), 0);
+    ASSERT_EQ(sample_edge_surface_deviation(&m.b, e - 1, box.planes[0], box.planes[2], range, &d),
+              0);
     EXPECT_EQ(d.edge_continuity, EDGE_SHARP);
     EXPECT_LT(d.deviation_a, 1e-12);
     EXPECT_LT(d.deviation_b, 1e-12);
@@ -136,8 +137,7 @@ TEST(SampleEdgeSurfaceDeviation, BoxEdgeIsSharpAndOnBothPlanes)
     // the edge runs along the bottom plane's v direction
     EXPECT_NEAR(d.uv_boxes[0].umax - d.uv_boxes[0].umin, 0.0, 1e-12);
     // from the first sample to the highest, the one before the last
-    EXPECT_NEAR(d.uv_boxes[0].vmax - d.uv_boxes[0].vmin, (1.0 / 3.0 + 9.0 + 0.666) * 0.09999,
-                1e-9);
+    EXPECT_NEAR(d.uv_boxes[0].vmax - d.uv_boxes[0].vmin, (1.0 / 3.0 + 9.0 + 0.666) * 0.09999, 1e-9);
 }
 
 TEST(SampleEdgeSurfaceDeviation, OneFaceEdgeLeavesSurfaceBAlone)
@@ -203,9 +203,10 @@ TEST(SampleEdgeSurfaceDeviation, IsoLinesOfACylinder)
     };
     const double c1 = std::cos(1.0), s1 = std::sin(1.0), centre[3] = {0, 0, 0.5};
     Case cases[] = {
-        {GCO_STRING, line_string(c1, s1, 0, c1, s1, 2), EDGE_SIDE_CONSTANT_V, 1.0}, // a ruling
+        {GCO_STRING, line_string(c1, s1, 0, c1, s1, 2), EDGE_SIDE_CONSTANT_V, 1.0},      // a ruling
         {GCO_CONIC, make_conic('a', 1, 0, 0.5, 2.5, centre), EDGE_SIDE_CONSTANT_U, 0.5}, // a circle
-        {GCO_STRING, line_string(c1, s1, 0, 0.5 * c1, 0.5 * s1, 2), EDGE_SIDE_NONE, 0.0}, // inside it
+        {GCO_STRING, line_string(c1, s1, 0, 0.5 * c1, 0.5 * s1, 2), EDGE_SIDE_NONE,
+         0.0}, // inside it
     };
     for (Case& c : cases) {
         Model m;

@@ -37,7 +37,10 @@ struct Curve_Edge {
     }
 };
 
-Vec3 on_circle(double angle) { return Vec3{std::cos(angle), std::sin(angle), 0.0}; }
+Vec3 on_circle(double angle)
+{
+    return Vec3{std::cos(angle), std::sin(angle), 0.0};
+}
 
 void point_at(GCO_Pcurve* pc, double t, double* P)
 {
@@ -216,8 +219,8 @@ TEST(SnapSrevGeneratorToAxis, NearEndsMoveOntoTheAxis)
         {0.0005, 0.0005, 3, false}, // parallel to the axis: both ends degenerate, no meeting point
     };
     for (const Case& c : cases) {
-        GCO_Srev* s = srev_about_z(GCO_STRING, line_string(c.start_off, 0, 0, c.end_off, 0, 1), 0,
-                                   2 * kPi);
+        GCO_Srev* s =
+            srev_about_z(GCO_STRING, line_string(c.start_off, 0, 0, c.end_off, 0, 1), 0, 2 * kPi);
         int u = -1, v = -1;
         UvBox box;
         EXPECT_EQ(snap_srev_generator_to_axis(s, 0.001, &u, &v, &box), 0);

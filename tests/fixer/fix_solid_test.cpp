@@ -41,7 +41,8 @@ struct All_Channels : Log_Capture {
 int count_of(const std::string& text, const std::string& needle)
 {
     int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
     return n;
 }
 

@@ -22,9 +22,9 @@ struct Tables {
         EXPECT_EQ(build_fixer_tables(&m.b, 0, &t), 0);
         EXPECT_EQ(eval_edge_surface_gaps(&m.b, t.nedges, t.edge_list, t.edge_data), 0);
         EXPECT_EQ(eval_vertex_surface_gaps(&m.b, t.nvertices, t.vertex_list, t.vertex_data), 0);
-        EXPECT_EQ(link_vertex_edges(&m.b, t.nvertices, t.nedges, t.nfaces, t.vertex_data,
-                                    t.edge_data),
-                  0);
+        EXPECT_EQ(
+            link_vertex_edges(&m.b, t.nvertices, t.nedges, t.nfaces, t.vertex_data, t.edge_data),
+            0);
     }
     ~Tables() { free_fixer_tables(&t); }
     int row_of_edge(int id)
@@ -136,12 +136,14 @@ TEST(CheckSolidVertices, VerticesOffTheirSurfacesOrCurves)
     Box box;
     box.build(m);
     Tables tab(m);
-    EXPECT_EQ(check_solid_vertices(&m.b, 1e-6, tab.t.nvertices, tab.t.vertex_data, tab.t.edge_data), 0);
+    EXPECT_EQ(check_solid_vertices(&m.b, 1e-6, tab.t.nvertices, tab.t.vertex_data, tab.t.edge_data),
+              0);
     m.rec<GCO_Vertex>(box.v[7])->org.z = 1.01;
     Debug_On debug;
     Log_Capture log;
     progress_log.debug_on = 1;
-    EXPECT_EQ(check_solid_vertices(&m.b, 1e-3, tab.t.nvertices, tab.t.vertex_data, tab.t.edge_data), 1);
+    EXPECT_EQ(check_solid_vertices(&m.b, 1e-3, tab.t.nvertices, tab.t.vertex_data, tab.t.edge_data),
+              1);
     const Vertex_Data& v = tab.t.vertex_data[tab.row_of_vertex(box.v[7])];
     EXPECT_EQ(v.fix_state, 100);
     EXPECT_TRUE(log.has("vs surface id " + std::to_string(box.planes[1]) + " - dist 0.0100000000"));
@@ -213,7 +215,6 @@ TEST(CheckSolidVertices, EdgeCurveGrowsToANearbyEndVertex)
         }
     }
 }
-
 
 TEST(DeleteZeroLengthEdges, TwoSurfaceVertexGoesIntoTheThreeSurfaceVertex)
 {

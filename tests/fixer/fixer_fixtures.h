@@ -78,7 +78,8 @@ struct Model : Block {
     void append_edge(int vertex, int edge)
     {
         GCO_Vertex* v = rec<GCO_Vertex>(vertex);
-        v->edgelist = static_cast<int32_t*>(std::realloc(v->edgelist, sizeof(int32_t) * (v->ncurves + 1)));
+        v->edgelist =
+            static_cast<int32_t*>(std::realloc(v->edgelist, sizeof(int32_t) * (v->ncurves + 1)));
         v->edgelist[v->ncurves++] = edge;
     }
     int type(int id) { return b.gco_data[id].header ? b.gco_data[id].header->entity_type : -1; }
@@ -128,7 +129,8 @@ struct Box {
     }
     void build(Model& m, double s = 1.0)
     {
-        for (int k = 0; k < 8; ++k) v[k] = m.vertex(s * (k & 1), s * (k >> 1 & 1), s * (k >> 2 & 1));
+        for (int k = 0; k < 8; ++k)
+            v[k] = m.vertex(s * (k & 1), s * (k >> 1 & 1), s * (k >> 2 & 1));
         for (int f = 0; f < 6; ++f) {
             std::vector<int> ids, dirs;
             for (int k = 0; k < 4; ++k) {
@@ -189,7 +191,6 @@ struct Notched_Box {
         m.solid(std::vector<int>(faces.begin(), faces.end()));
     }
 };
-
 
 // A VERTEX_TOL attribute of one double on the slot.
 inline void add_vertex_tol(Model& m, int id, double value)

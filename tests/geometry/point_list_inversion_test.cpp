@@ -41,7 +41,8 @@ TEST(InvertPointListOnSurface, HelixAcrossACylinderSeam)
             P.insert(P.end(), {std::cos(a), std::sin(a), 0.1 * k});
         }
         std::vector<double> S(9 * n), uv(2 * n);
-        ASSERT_EQ(invert_point_list_on_surface(P.data(), n, b.slots(), 1, 1e-8, S.data(), uv.data()), 0)
+        ASSERT_EQ(
+            invert_point_list_on_surface(P.data(), n, b.slots(), 1, 1e-8, S.data(), uv.data()), 0)
             << n;
         expect_on_surface(b, 1, P, S, uv);
         for (int k = 0; k < n; ++k) EXPECT_NEAR(uv[2 * k], 0.1 * k, 1e-9); // u along the axis
@@ -70,9 +71,9 @@ TEST(InvertPointListFromStart, StartOutsideTheBoxIsClampedFirst)
     const std::vector<double> P{1, 0, 0.5, 0, 1, 0.5, -1, 0, 0.5};
     std::vector<double> S(27), uv{-50000, -3, 0, 0, 0, 0};
     const Vec3 outward{1, 0, 0};
-    ASSERT_EQ(invert_point_list_from_start(P.data(), 3, b.slots(), 1, 1e-8, outward, S.data(),
-                                           uv.data()),
-              0);
+    ASSERT_EQ(
+        invert_point_list_from_start(P.data(), 3, b.slots(), 1, 1e-8, outward, S.data(), uv.data()),
+        0);
     expect_on_surface(b, 1, P, S, uv);
 }
 
@@ -83,11 +84,13 @@ TEST(InvertPointListOnSurface, FailedProjectionsAreReported)
     Log_Capture log;
     const std::vector<double> P{0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
     std::vector<double> S(36), uv(8);
-    EXPECT_EQ(invert_point_list_on_surface(P.data(), 4, b.slots(), 1, 1e-8, S.data(), uv.data()), -1);
+    EXPECT_EQ(invert_point_list_on_surface(P.data(), 4, b.slots(), 1, 1e-8, S.data(), uv.data()),
+              -1);
     // the second half is marched first, from its second point
     EXPECT_TRUE(log.has("Error in defining normal of first point of list\n"
                         "  at location 3.000000000 0.000000000 0.000000000\n"));
-    EXPECT_EQ(invert_point_list_on_surface(P.data(), 1, b.slots(), 1, 1e-8, S.data(), uv.data()), -1);
+    EXPECT_EQ(invert_point_list_on_surface(P.data(), 1, b.slots(), 1, 1e-8, S.data(), uv.data()),
+              -1);
     EXPECT_TRUE(log.has("Error in defining normal of only point of list\n"
                         "  at location 0.000000000 0.000000000 0.000000000\n"));
 }

@@ -37,8 +37,8 @@ void expect_same_surface(GCO_Psurface* ps, GCO_Tcyl* tc, bool rows)
             ASSERT_EQ(eval_psurface_pts(ps, 1, uv, S), 0);
             const double edge_uv[2] = {rows ? a : 0.0, rows ? 0.0 : b};
             ASSERT_EQ(eval_psurface_pts(ps, 1, edge_uv, base), 0);
-            const double w = (S[0] - base[0]) * dir.x + (S[1] - base[1]) * dir.y +
-                             (S[2] - base[2]) * dir.z;
+            const double w =
+                (S[0] - base[0]) * dir.x + (S[1] - base[1]) * dir.y + (S[2] - base[2]) * dir.z;
             // the generator runs along u for rows, reversed along v for columns
             const double tuv[2] = {rows ? a : 1.0 - b, w};
             double T[3];
@@ -67,7 +67,9 @@ TEST(PsurfaceToTcylinder, RowsSweptAlongOneDirection)
 
 TEST(PsurfaceToTcylinder, StraightAndCircularRowsBecomeLinesAndArcs)
 {
-    GCO_Psurface* flat = net4([](int i, int j) { return std::vector<double>{1.0 * j, 0.4 * i, 0}; });
+    GCO_Psurface* flat = net4([](int i, int j) {
+        return std::vector<double>{1.0 * j, 0.4 * i, 0};
+    });
     GCO_Tcyl* tc = nullptr;
     ASSERT_EQ(psurface_to_tcylinder(flat, &tc, 1e-6), 0);
     EXPECT_EQ(tc->generator->curve_type, GCO_STRING);
@@ -111,15 +113,20 @@ TEST(PsurfaceToTcylinder, Refusals)
         std::function<std::vector<double>(int, int)> point;
     } cases[] = {
         // a first column of one point: rows are never tried against another direction
-        {"apex", [](int i, int j) { return std::vector<double>{1.0 * j, 1.0 * j * i, 0.1 * j * j}; }},
+        {"apex",
+         [](int i, int j) {
+             return std::vector<double>{1.0 * j, 1.0 * j * i, 0.1 * j * j};
+         }},
         // curved both ways
-        {"saddle", [](int i, int j) {
+        {"saddle",
+         [](int i, int j) {
              return std::vector<double>{1.0 * j, 1.0 * i, 0.1 * (i - 1.5) * (j - 1.5)};
          }},
         // row 1 of column 0 one unit off the sweep line, on its negative side
-        {"negative deviation", [](int i, int j) {
-             return std::vector<double>{1.0 * j - (i == 1 && j == 0 ? 1.0 : 0.0),
-                                        0.3 * j * j, 0.5 * i};
+        {"negative deviation",
+         [](int i, int j) {
+             return std::vector<double>{1.0 * j - (i == 1 && j == 0 ? 1.0 : 0.0), 0.3 * j * j,
+                                        0.5 * i};
          }},
     };
     for (const Case& c : cases) {
@@ -140,8 +147,8 @@ TEST(ReducePcurveKnots, StraightC0JoinsLoseAKnot)
         int poles;
     } cases[] = {{0.0, 4}, {0.01, 4}, {0.5, 5}};
     for (const Case& c : cases) {
-        GCO_Pcurve* pc = geom1_test::make_pcurve('n', 2, {0, 0, 0, 1, 0, 0, 2, c.bend, 0, 3, 0, 0, 4, 0, 0},
-                                                 {}, {0, 0, 1, 1, 2, 2});
+        GCO_Pcurve* pc = geom1_test::make_pcurve(
+            'n', 2, {0, 0, 0, 1, 0, 0, 2, c.bend, 0, 3, 0, 0, 4, 0, 0}, {}, {0, 0, 1, 1, 2, 2});
         std::vector<double> before(3 * 9), after(3 * 9), t;
         for (int k = 0; k < 9; ++k) t.push_back(0.25 * k);
         ASSERT_EQ(eval_pcurve_pts(pc, 9, t.data(), 0, before.data()), 0);
