@@ -271,7 +271,7 @@ struct Vertex_Counts {
 Vertex_Counts count_vertex(const Vertex_Data& v, const Fixer_Tables* t)
 {
     Vertex_Counts c;
-    for (int k = 0; k < v.nsurfs; ++k) c.gap = std::max(c.gap, v.gaps[k]);
+    for (int k = 0; k < v.nsurfs && k < v.capacity; ++k) c.gap = std::max(c.gap, v.gaps[k]);
     for (int k = 0; k < v.capacity; ++k) {
         const int e = v.edges[k];
         if (e < 0 || e >= t->nedges) continue;

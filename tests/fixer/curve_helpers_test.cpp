@@ -282,3 +282,30 @@ TEST(IntersectCurvesFromPoint, TwoLinesMeetWhereTheyCross)
     free_string(&a);
     free_string(&b);
 }
+
+TEST(ProjectPointToConicByType, ArcsInClosedFormOtherTypesRefused)
+{
+    GCO_Conic* arc = make_conic('a', 2, 0, 0, kPi);
+    const double P[3] = {0, 3, 0};
+    double foot[3], t, d;
+    ASSERT_EQ(project_point_to_conic_by_type(arc, P, 1e-9, foot, &t, &d), 0);
+    EXPECT_NEAR(t, 0.5 * kPi, 1e-12);
+    EXPECT_NEAR(d, 1.0, 1e-12);
+    arc->type = 'q';
+    EXPECT_EQ(project_point_to_conic_by_type(arc, P, 1e-9, foot, &t, &d), -1);
+    free_conic(&arc);
+}
+
+TEST(ProjectPointToCurveWithinArc, PassesTheProjectionOn)
+{
+    Model m;
+    const int arc = m.add(GCO_CONIC, make_conic('a', 1, 0, 0, 0.5 * kPi));
+    const int plane = m.add(GCO_PLANE, plane_xy());
+    // on the circle beyond the arc's end, half a turn round lies before its start
+    const double P[3] = {std::cos(2.2), std::sin(2.2), 0};
+    double foot[3], t, d;
+    ASSERT_EQ(project_point_to_curve_within_arc(&m.b, arc, P, foot, &t, &d), 0);
+    EXPECT_NEAR(t, 2.2, 1e-12);
+    EXPECT_NEAR(d, 0.0, 1e-12);
+    EXPECT_NE(project_point_to_curve_within_arc(&m.b, plane, P, foot, &t, &d), 0);
+}

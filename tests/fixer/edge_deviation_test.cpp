@@ -74,6 +74,11 @@ TEST(EdgeSampleParameters, PcurvesBySpansOfTheirKnots)
         const int id = m.add(GCO_PCURVE, cubic_with_knots(c.knots));
         EXPECT_EQ(samples_of(m, id, 0, -1).size(), c.count) << c.count;
     }
+    // a uniform B-spline without stored knots: spans 0..1, 1..2 of 3 + 1 samples each
+    Model u;
+    const int s =
+        u.add(GCO_PCURVE, make_pcurve('s', 3, {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0}));
+    EXPECT_EQ(samples_of(u, s, 0, -1).size(), 2u * 4u + 3u);
     Model m;
     const int flat = m.add(GCO_PCURVE, make_pcurve('n', 1, {0, 0, 0, 1, 0, 0}, {}, {2, 2}));
     std::vector<double> params;
@@ -255,6 +260,9 @@ TEST(UnwrapValues, LaterValuesMoveTowardTheEarlier)
     EXPECT_EQ(angles[1], 6.25);
     EXPECT_NEAR(angles[3], 0.01 + 2 * kPi, 1e-12);
     EXPECT_EQ(angles[5], 6.2);
+    double down[] = {0, 0.01, 0, 6.25};
+    unwrap_angle_values(down, 2, 1);
+    EXPECT_NEAR(down[3], 6.25 - 2 * kPi, 1e-12);
     double u[] = {3.9, 0, 0.1, 0, 3.95, 0, 0.5, 0};
     unwrap_periodic_values(u, 4, 0, 4.0); // 3.9, 4.1, 3.95, 0.5 (jump 3.45 < 3.6 stays)
     EXPECT_NEAR(u[2], 4.1, 1e-12);

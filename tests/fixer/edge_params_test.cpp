@@ -238,3 +238,22 @@ TEST(SnapSrevGeneratorToAxis, NearEndsMoveOntoTheAxis)
         free_srevolution(&s);
     }
 }
+
+TEST(SnapSrevGeneratorToAxis, ConicGeneratorStartMovesOntoTheAxis)
+{
+    // A unit arc in the xz plane about (0.0005, 0, 0) from the top (angle pi/2)
+    // down to the x axis: it meets the z axis at angle pi/2 + asin(0.0005).
+    GCO_Conic* arc = make_conic('a', 1, 0, 0.5 * kPi, kPi);
+    arc->orient = Mat3{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
+    arc->vertex = Vec3{0.0005, 0, 0};
+    GCO_Srev* s = srev_about_z(GCO_CONIC, arc, 0, 2 * kPi);
+    int u = -1, v = -1;
+    UvBox box;
+    EXPECT_EQ(snap_srev_generator_to_axis(s, 0.001, &u, &v, &box), 0);
+    EXPECT_EQ(u, 1);
+    const GCO_Conic* g = static_cast<GCO_Conic*>(s->generator->curve);
+    EXPECT_NEAR(g->start_angle, 0.5 * kPi + std::asin(0.0005), 1e-9);
+    EXPECT_EQ(g->end_angle, kPi);
+    EXPECT_NEAR(box.umin, g->start_angle, 1e-15); // the box follows
+    free_srevolution(&s);
+}

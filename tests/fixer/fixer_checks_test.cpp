@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "fixer/fixer_checks.h"
 #include "fixer/fixer_settings.h"
@@ -89,8 +90,19 @@ TEST(CheckSolidEdges, AnEdgeOffItsSurfaceAndAFailedSampling)
     p[2] = p[5] = 1.003;
     {
         Tables tab(m);
+        Debug_On debug;
+        Log_Capture log;
+        progress_log.info_on = 1;
         EXPECT_EQ(check_solid_edges(&m.b, tab.t.nedges, 1e-3, tab.t.edge_list, tab.t.edge_data), 1);
         EXPECT_NEAR(tab.t.edge_data[tab.row_of_edge(lifted)].curve_gap1, 0.003, 1e-12);
+        // 0.003 off the top plane (surface A), on the front plane, 0.003 between them
+        char line[160];
+        std::snprintf(line, sizeof line, "Edge gco id %4d curve %4d vs surf %4d - dist %.10f\n",
+                      lifted, lifted - 1, box.planes[1], 0.003);
+        EXPECT_TRUE(log.has(line)) << log.text();
+        std::snprintf(line, sizeof line, "                  surf %4d vs surf %4d - dist %.10f\n",
+                      box.planes[1], box.planes[2], 0.003);
+        EXPECT_TRUE(log.has(line)) << log.text();
     }
     // The right face's surface is no surface: its edges cannot be sampled. The
     // check reports each, goes on, and answers -1 whatever else it found.
@@ -175,6 +187,20 @@ TEST(CheckSolidVertices, PsurfaceRangeGrowsToANearbyVertexOnly)
                           std::to_string(surface) + " - u min extent -0.02000000 vs 0.00000000"),
                   c.message)
             << c.u;
+    }
+    // The high ends mirror the low ones, in u and in v.
+    {
+        Model m;
+        const int surface = flat_psurface(m);
+        const int v = m.vertex(1.004, -0.003, 0);
+        int surfaces[1] = {surface}, edges[1] = {-1}, codes[1] = {0};
+        double gaps[1] = {0};
+        Vertex_Data vd{v, 1, 1, surfaces, gaps, codes, edges, 0, {-1, -1, -1}, {-1, -1}};
+        EXPECT_EQ(check_solid_vertices(&m.b, 1e-3, 1, &vd, nullptr), 0);
+        UvBox box;
+        psurface_uv_box(m.rec<GCO_Psurface>(surface), &box);
+        EXPECT_NEAR(box.umax, 1.004, 1e-9);
+        EXPECT_NEAR(box.vmin, -0.003, 1e-9);
     }
     // A plane is never stretched: it has no range.
     Model m;
