@@ -37,12 +37,14 @@ fuzz-build:
 	  cmake --build build/fuzz -j $(JOBS) --target $$targets
 
 # Runs each fuzz target on its seed corpus (tests/fixtures/fuzz/<target>/) for
-# FUZZ_SECONDS; a crash, hang or leak fails.
+# FUZZ_SECONDS; a crash, hang or leak fails. A fault inside a signal recovery
+# point reaches the sanitizers as one outside it does.
 fuzz: fuzz-build
 	@for f in tests/fuzz/*_fuzz.cpp; do \
 	  t=$$(basename $$f .cpp); corpus=build/fuzz/corpus/$$t; mkdir -p $$corpus; \
 	  seeds=tests/fixtures/fuzz/$$t; [ -d $$seeds ] || seeds=; \
 	  echo "== fuzzing $$t for $(FUZZ_SECONDS)s"; \
+	  ASAN_OPTIONS=allow_user_segv_handler=0:handle_sigill=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  build/fuzz/tests/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	    -print_final_stats=1 $$corpus $$seeds 2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
 	  grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build/fuzz/$$t.log | tail -n 2; \

@@ -4,6 +4,12 @@
 //
 // The model (10^6 points and lines, about 100 MB) is made once per flavour with
 // the tests' model builder and deleted when the program ends.
+//
+// Crafted models (walks that come back on themselves, searches that start
+// again for each answer) of 10 KB, 100 KB and 1 MB: every element is asked
+// every query, and the time per MB is reported beside a plain read of the same
+// file. A reader whose cost grows like the file shows the same time per MB at
+// every size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
@@ -122,7 +129,125 @@ void BM_OpenLoadWalk(benchmark::State& state)
     state.counters["elements"] = static_cast<double>(elements);
 }
 
+// ---- crafted models
+
+struct CraftedFile {
+    std::string path;
+    long long bytes = 0;
+    ~CraftedFile()
+    {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+};
+
+constexpr int CRAFTED_SIZES = 3;
+const size_t crafted_sizes[CRAFTED_SIZES] = {10u << 10, 100u << 10, 1u << 20};
+CraftedFile crafted[3][CRAFTED_SIZES];
+
+const CraftedFile& crafted_file(int shape, int size_index)
+{
+    CraftedFile& f = crafted[shape][size_index];
+    if (!f.path.empty()) return f;
+    const Bytes bytes =
+        catia4_crafted_model(static_cast<Catia4CraftedShape>(shape), crafted_sizes[size_index]);
+    f.path = catia4_test_path("bench_crafted_" + std::to_string(shape) + "_" +
+                              std::to_string(size_index));
+    catia4_write_file(f.path, bytes);
+    f.bytes = static_cast<long long>(bytes.size());
+    return f;
+}
+
+// Every query of the access layer on one element.
+void query_element(int model, int n, std::vector<unsigned char>& values)
+{
+    int ptype, stype, lmat = 0, lay, sho, col, coldef;
+    if (entity_info(model, n, &ptype, &stype, &lmat, &lay, &sho, &col, &coldef) == 0 && lmat > 0 &&
+        lmat < (1 << 20)) {
+        values.resize(static_cast<size_t>(lmat) * 8);
+        int capacity = lmat, ier = 0;
+        read_element_values_v4(&model, &n, &capacity, values.data(), &ier);
+    }
+    int count = 0, ier = 0, workspace = 0;
+    get_member_count_v4(&model, &n, &count, &ier);
+    unsigned char matrix[96];
+    get_ditto_workspace_v4(&model, &n, &workspace, matrix, &ier);
+    char text[81];
+    unsigned char point[24];
+    int length = 0, code = 0, flag = 0, reserved = 0;
+    read_text_subrecord_v4(&model, &n, &reserved, &length, text, 80, point, &code, &flag, &ier);
+    count_pipe_segments_v4(&model, &n, &count, &ier);
+}
+
+void BM_CraftedWalk(benchmark::State& state)
+{
+    const CraftedFile& f =
+        crafted_file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<unsigned char> values(8 * 64);
+    long long elements = 0;
+    for (auto _ : state) {
+        mainframe_model = 0;
+        char title[81] = "";
+        const int model = 1;
+        if (open_model_sequence_v4("MODEL   ", title, f.path.c_str(), &model) != 0) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        int bound = 0;
+        get_index_count_v4(&bound);
+        const int none = 0;
+        int after = 0, found = 0, end = 0, ier = 0;
+        elements = 0;
+        for (int i = 0; i <= bound; ++i) {
+            gisetl(&model, &none, nullptr, nullptr, &after, &found, &end, &ier);
+            if (ier != 0 || end != 0 || found <= 0) break;
+            query_element(model, found, values);
+            ++elements;
+            after = found;
+        }
+        int status = 0;
+        release_model_tables_v4(&status);
+        reset_reader_state_v4();
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+    state.counters["KB"] = static_cast<double>(f.bytes) / 1024.0;
+    state.counters["s_per_MB"] = benchmark::Counter(static_cast<double>(f.bytes) / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+void BM_CraftedPlainRead(benchmark::State& state)
+{
+    const CraftedFile& f =
+        crafted_file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buffer(static_cast<size_t>(f.bytes));
+    for (auto _ : state) {
+        const int fd = open(f.path.c_str(), O_RDONLY);
+        long long done = 0;
+        while (done < f.bytes) {
+            const ssize_t n = read(fd, buffer.data() + done, static_cast<size_t>(f.bytes - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["KB"] = static_cast<double>(f.bytes) / 1024.0;
+    state.counters["s_per_MB"] = benchmark::Counter(static_cast<double>(f.bytes) / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+void crafted_arguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"shape", "size"});
+    for (int shape : {CATIA4_STUCK_SUBRECORDS, CATIA4_LOOPING_PIPE, CATIA4_MANY_PLANES})
+        for (int size = 0; size < CRAFTED_SIZES; ++size) b->Args({shape, size});
+}
+
 } // namespace
+
+BENCHMARK(BM_CraftedPlainRead)->Apply(crafted_arguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CraftedWalk)->Apply(crafted_arguments)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SequentialRead)
     ->Arg(CATIA4_WORKSTATION)

@@ -1,4 +1,5 @@
-// Per-point evaluation and point inversion on NURBS curves of 100 spans.
+// Per-point evaluation (points, first and second derivatives at degrees 3, 5
+// and 7) and point inversion on NURBS curves of 100 spans.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -101,6 +102,32 @@ void BM_EvalPointDeriv(benchmark::State& state)
     eval_one_at_a_time<6, eval_pcurve_derivs_by_kind>(state);
 }
 
+// Point and derivatives up to the order of the benchmark's second argument
+// (0: the point alone) of the curve's B-spline at one parameter per
+// iteration: the kernel evaluator under curve and surface evaluation.
+void BM_EvalBspline(benchmark::State& state)
+{
+    GCO_Pcurve* pc = make_curve((int)state.range(0));
+    const int order = (int)state.range(1), p = pc->degree, n = pc->npoints;
+    std::vector<double> xyz(3 * n), w(n);
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 3; ++c) xyz[3 * i + c] = pc->points[4 * i + c];
+        w[i] = pc->points[4 * i + 3];
+    }
+    const std::vector<double> t = params(1024);
+    double out[9];
+    size_t i = 0;
+    for (auto _ : state) {
+        eval_bspline_curve_derivs(xyz.data(), n, p, pc->knots, 1, w.data(), 3, order, t[i++ & 1023],
+                                  out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetLabel(order == 0   ? "point"
+                   : order == 1 ? "point + 1 derivative"
+                                : "point + 2 derivatives");
+    free_pcurve(&pc);
+}
+
 void BM_InvertNearCurve(benchmark::State& state)
 {
     GCO_Pcurve* pc = make_curve((int)state.range(0));
@@ -129,6 +156,7 @@ void BM_InvertNearCurve(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EvalPoint)->Arg(3)->Arg(5);
-BENCHMARK(BM_EvalPointDeriv)->Arg(3)->Arg(5);
+BENCHMARK(BM_EvalPoint)->Arg(3)->Arg(5)->Arg(7);
+BENCHMARK(BM_EvalPointDeriv)->Arg(3)->Arg(5)->Arg(7);
+BENCHMARK(BM_EvalBspline)->ArgsProduct({{3, 5, 7}, {0, 2}});
 BENCHMARK(BM_InvertNearCurve)->Arg(3)->Arg(5);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "runtime/messages.h"
 
@@ -56,8 +57,9 @@ int find_knot_span(int m, int p, const double* K, double t, int* span)
 {
     double tol = 1e-7 * (K[m - 1] - K[0]);
     double tt = t - 0.01 * tol;
+    // The previous span is kept when it is a valid span that holds t.
     int L = *span + p - 1;
-    if (L >= 0 && L < m - 1 && K[L] <= tt && tt < K[L + 1]) return 0;
+    if (*span >= 0 && *span <= m - 2 * p && K[L] <= tt && tt < K[L + 1]) return 0;
     int side = 0;
     L = search_span_left(m, p, K, tt, tol, &side);
     int s = L - p + 1;
@@ -68,40 +70,80 @@ int find_knot_span(int m, int p, const double* K, double t, int* span)
     return 0;
 }
 
+namespace {
+
+// The basis triangle of one span: ndu[r * w + j] (r <= j) holds the basis
+// value of column r of degree j, ndu[j * w + r] (r < j) the reciprocal of the
+// knot difference that degree j divides by; w = p + 1.
+void basis_triangle(int p, const double* K, double t, int s, double* ndu)
+{
+    const int w = p + 1;
+    // U[0] is the span's left knot: U[j] = K[s + p - 1 + j].
+    const double* U = K + s + p - 1;
+    double left[kBsplineMaxDegree + 1], right[kBsplineMaxDegree + 1];
+    ndu[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - U[1 - j];
+        right[j] = U[j] - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double inv = 1.0 / (right[r + 1] + left[j - r]);
+            ndu[j * w + r] = inv;
+            const double temp = ndu[r * w + j - 1] * inv;
+            ndu[r * w + j] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        ndu[j * w + j] = saved;
+    }
+}
+
+// Derivatives of orders 1 .. d of basis function r from the lower degrees of
+// the triangle, into column r of rows 1 .. d of N (w doubles a row).
+void basis_derivatives(int p, int d, int r, const double* ndu, double* N)
+{
+    const int w = p + 1;
+    double a[2][kBsplineMaxDegree + 1];
+    int s1 = 0, s2 = 1;
+    a[0][0] = 1.0;
+    double factor = p;
+    for (int k = 1; k <= d; ++k) {
+        const int rk = r - k, pk = p - k;
+        double sum = 0.0;
+        if (r >= k) {
+            a[s2][0] = a[s1][0] * ndu[(pk + 1) * w + rk];
+            sum = a[s2][0] * ndu[rk * w + pk];
+        }
+        const int j1 = rk >= -1 ? 1 : -rk, j2 = r - 1 <= pk ? k - 1 : p - r;
+        for (int j = j1; j <= j2; ++j) {
+            a[s2][j] = (a[s1][j] - a[s1][j - 1]) * ndu[(pk + 1) * w + rk + j];
+            sum += a[s2][j] * ndu[(rk + j) * w + pk];
+        }
+        if (r <= pk) {
+            a[s2][k] = -a[s1][k - 1] * ndu[(pk + 1) * w + r];
+            sum += a[s2][k] * ndu[r * w + pk];
+        }
+        N[k * w + r] = sum * factor;
+        factor *= pk;
+        std::swap(s1, s2);
+    }
+}
+
+} // namespace
+
 int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s, double* N)
 {
     const int w = p + 1;
-    std::memset(N, 0, sizeof(double) * (size_t)(d + 1) * (size_t)w);
-    N[p] = 1.0;
-    for (int k = 2; k <= p + 1; ++k) {
-        const int first_col = p + 1 - k;
-        for (int c = first_col; c <= p; ++c) {
-            const int i = s - 1 + c;
-            double a = 0.0, da = 0.0, b = 0.0, db = 0.0;
-            const bool use_a = c != first_col;
-            const bool use_b = c != p;
-            if (use_a) {
-                da = 1.0 / (K[i + k - 1] - K[i]);
-                a = (t - K[i]) * da;
-            }
-            if (use_b) {
-                db = 1.0 / (K[i + k] - K[i + 1]);
-                b = (K[i + k] - t) * db;
-            }
-            for (int r = d; r >= 0; --r) {
-                double v = 0.0;
-                if (use_a) {
-                    v += a * N[r * w + c];
-                    if (r > 0) v += r * da * N[(r - 1) * w + c];
-                }
-                if (use_b) {
-                    v += b * N[r * w + c + 1];
-                    if (r > 0) v -= r * db * N[(r - 1) * w + c + 1];
-                }
-                N[r * w + c] = v;
-            }
-        }
+    // Every derivative order in one pass over one triangle of basis values
+    // and knot differences; orders above the degree are zero.
+    double ndu[(kBsplineMaxDegree + 1) * (kBsplineMaxDegree + 1)];
+    basis_triangle(p, K, t, s, ndu);
+    const int dd = d < p ? d : p;
+    for (int r = 0; r <= p; ++r) {
+        N[r] = ndu[r * w + p];
+        basis_derivatives(p, dd, r, ndu, N);
     }
+    for (int k = dd + 1; k <= d; ++k)
+        for (int r = 0; r <= p; ++r) N[k * w + r] = 0.0;
     return 0;
 }
 
@@ -129,11 +171,13 @@ int rational_curve_derivs_strided(const double* P, int ps, const double* W, int 
             dd = 2;
         }
         double A[3][3] = {{0}}, Wt[3] = {0, 0, 0};
-        for (int r = 0; r <= dd; ++r) {
-            for (int j = 0; j <= p; ++j) {
-                double nw = N[r * w + j] * W[(s + j) * ws];
+        for (int j = 0; j <= p; ++j) {
+            const double wj = W[(s + j) * ws];
+            const double* Pj = P + (s + j) * ps;
+            for (int r = 0; r <= dd; ++r) {
+                const double nw = N[r * w + j] * wj;
                 Wt[r] += nw;
-                for (int c = 0; c < dim; ++c) A[r][c] += nw * P[(s + j) * ps + c];
+                for (int c = 0; c < dim; ++c) A[r][c] += nw * Pj[c];
             }
         }
         // A zero weight sum has no point: fail rather than divide by it.

@@ -564,87 +564,103 @@ static double factorial(int n)
     return f;
 }
 
+namespace {
+
+// Power-basis coefficients of the patches: coordinate c of row row, patch
+// patch, power r.
+struct Patch_Coefs {
+    const double* in[3];
+    int width, q;
+    double at(int c, int row, int patch, int r) const
+    {
+        return in[c][row * width + patch * (q + 1) + r];
+    }
+};
+
+// Squared misfit of the first derivatives d2 - ratio d1 across a join.
+double join_misfit(const double* d1, const double* d2, double ratio, int q)
+{
+    double e = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const double v = (d2[c] - ratio * d1[c]) / q;
+        e += v * v;
+    }
+    return e;
+}
+
+// The join between patches j and j + 1: the parameter ratio from the first
+// row with usable derivatives on both sides (next break s[j + 2]), and
+// whether every usable row joins with C1 continuity at that ratio.
+bool c1_join(const Patch_Coefs& k, int R, int j, double tol2, double* ratio, double* s)
+{
+    bool found = false;
+    for (int row = 0; row < R; ++row) {
+        double d1[3], d2[3], n1 = 0.0, n2 = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            double v = 0.0;
+            for (int r = 1; r <= k.q; ++r) v += r * k.at(c, row, j, r);
+            d1[c] = v;
+            d2[c] = k.at(c, row, j + 1, 1);
+            n1 += d1[c] * d1[c];
+            n2 += d2[c] * d2[c];
+        }
+        if (!(n1 > 1e-6 && n2 > 1e-6)) continue;
+        if (found) {
+            if (join_misfit(d1, d2, ratio[j], k.q) > tol2) return false;
+            continue;
+        }
+        found = true;
+        ratio[j] = (d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / n1;
+        s[j + 2] = s[j + 1] + ratio[j] * (s[j + 1] - s[j]);
+        if (join_misfit(d1, d2, ratio[j], k.q) > tol2) {
+            ratio[j] = std::sqrt(n2) / std::sqrt(n1);
+            s[j + 2] = s[j + 1] + ratio[j] * (s[j + 1] - s[j]);
+            return false;
+        }
+    }
+    if (!found) {
+        ratio[j] = 1.0;
+        s[j + 2] = s[j + 1] + (s[j + 1] - s[j]);
+    }
+    return found;
+}
+
+// Whether the i-th derivatives join across j on every row at the ratio.
+bool ci_join(const Patch_Coefs& k, int R, int j, int i, double ratio, double tol2)
+{
+    const int q = k.q;
+    const double scale = factorial(q) / factorial(q - i);
+    const double ri = std::pow(ratio, i) / factorial(i);
+    for (int row = 0; row < R; ++row) {
+        double e = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            double dend = 0.0;
+            for (int r = i; r <= q; ++r)
+                dend += factorial(r) / factorial(r - i) * k.at(c, row, j, r);
+            const double v = (k.at(c, row, j + 1, i) - dend * ri) * scale;
+            e += v * v;
+        }
+        if (e > tol2) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int patch_boundary_continuity(int R, int N, int q, const double* X, const double* Y,
                               const double* Z, double tol, double* s, int* orders)
 {
-    const double* in[3] = {X, Y, Z};
-    const int width = N * (q + 1);
-    auto coef = [&](int c, int row, int patch, int r) {
-        return in[c][row * width + patch * (q + 1) + r];
-    };
+    const Patch_Coefs k{{X, Y, Z}, N * (q + 1), q};
     std::vector<double> ratio(N > 0 ? N : 1, 1.0);
     s[0] = 0.0;
     if (N >= 1) s[1] = 1.0;
     for (int j = 0; j < N; ++j) orders[j] = 0;
     const double tol2 = tol * tol;
-    for (int j = 0; j + 1 < N; ++j) {
-        bool found = false, c1 = false;
-        for (int row = 0; row < R; ++row) {
-            double d1[3], d2[3], n1 = 0.0, n2 = 0.0;
-            for (int c = 0; c < 3; ++c) {
-                double v = 0.0;
-                for (int r = 1; r <= q; ++r) v += r * coef(c, row, j, r);
-                d1[c] = v;
-                d2[c] = coef(c, row, j + 1, 1);
-                n1 += d1[c] * d1[c];
-                n2 += d2[c] * d2[c];
-            }
-            if (!(n1 > 1e-6 && n2 > 1e-6)) continue;
-            if (!found) {
-                found = true;
-                ratio[j] = (d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / n1;
-                s[j + 2] = s[j + 1] + ratio[j] * (s[j + 1] - s[j]);
-                double e = 0.0;
-                for (int c = 0; c < 3; ++c) {
-                    const double v = (d2[c] - ratio[j] * d1[c]) / q;
-                    e += v * v;
-                }
-                if (e > tol2) {
-                    ratio[j] = std::sqrt(n2) / std::sqrt(n1);
-                    s[j + 2] = s[j + 1] + ratio[j] * (s[j + 1] - s[j]);
-                    c1 = false;
-                    break;
-                }
-                c1 = true;
-                continue;
-            }
-            double e = 0.0;
-            for (int c = 0; c < 3; ++c) {
-                const double v = (d2[c] - ratio[j] * d1[c]) / q;
-                e += v * v;
-            }
-            if (e > tol2) {
-                c1 = false;
-                break;
-            }
-        }
-        if (!found) {
-            ratio[j] = 1.0;
-            s[j + 2] = s[j + 1] + (s[j + 1] - s[j]);
-            c1 = false;
-        }
-        orders[j] = (c1 && q >= 2) ? 1 : 0;
-    }
-    for (int i = 2; i <= q - 1; ++i) {
-        for (int j = 0; j + 1 < N; ++j) {
-            if (orders[j] != i - 1) continue;
-            bool pass = true;
-            const double scale = factorial(q) / factorial(q - i);
-            const double ri = std::pow(ratio[j], i) / factorial(i);
-            for (int row = 0; row < R && pass; ++row) {
-                double e = 0.0;
-                for (int c = 0; c < 3; ++c) {
-                    double dend = 0.0;
-                    for (int r = i; r <= q; ++r)
-                        dend += factorial(r) / factorial(r - i) * coef(c, row, j, r);
-                    const double v = (coef(c, row, j + 1, i) - dend * ri) * scale;
-                    e += v * v;
-                }
-                if (e > tol2) pass = false;
-            }
-            if (pass) orders[j] = i;
-        }
-    }
+    for (int j = 0; j + 1 < N; ++j)
+        orders[j] = (c1_join(k, R, j, tol2, ratio.data(), s) && q >= 2) ? 1 : 0;
+    for (int i = 2; i <= q - 1; ++i)
+        for (int j = 0; j + 1 < N; ++j)
+            if (orders[j] == i - 1 && ci_join(k, R, j, i, ratio[j], tol2)) orders[j] = i;
     return 0;
 }
 
@@ -678,12 +694,19 @@ void eval_patch_grid(int nu, int nv, int g, int h, const double* up, const doubl
     }
 }
 
+// How the shared averaging reads its points and reports an undefined pole.
+struct Pole_Averaging {
+    bool along_u;       // items are points of a row, else whole rows
+    bool error_channel; // "Pole not defined" on the error channel, else info
+};
+
 // Shared averaging: groups of k "items" of item_len doubles per patch, laid
 // out per outer row; global items replace them.
 static int average_poles(int patch_count, int k, const double* matrices, const double* weights,
                          const int* first_index, int outer, int global_count, double* points,
-                         bool along_u, bool error_channel)
+                         Pole_Averaging how)
 {
+    const bool along_u = how.along_u;
     // along u: outer = rows, item = one point (3 doubles), a row holds
     // patch_count * k items on entry and global_count on return.
     // along v: outer = points per row, item = one row; the array holds
@@ -715,7 +738,7 @@ static int average_poles(int patch_count, int k, const double* matrices, const d
     }
     for (int gi = 0; gi < global_count; ++gi) {
         if (wsum[gi] < 0.001) {
-            if (error_channel)
+            if (how.error_channel)
                 print_error_message("Pole not defined %d\n", gi);
             else
                 print_info_message("Pole not defined %d\n", gi);
@@ -733,12 +756,12 @@ int average_patch_poles_u(int patch_count, int k, const double* matrices, const 
                           const int* first_index, int row_count, int global_count, double* points)
 {
     return average_poles(patch_count, k, matrices, weights, first_index, row_count, global_count,
-                         points, true, false);
+                         points, Pole_Averaging{true, false});
 }
 
 int average_patch_poles_v(int patch_count, int k, const double* matrices, const double* weights,
                           const int* first_index, int row_count, int global_count, double* points)
 {
     return average_poles(patch_count, k, matrices, weights, first_index, row_count, global_count,
-                         points, false, true);
+                         points, Pole_Averaging{false, true});
 }

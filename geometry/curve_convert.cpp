@@ -70,72 +70,108 @@ int line_pcurve_from_points(double x0, double y0, double z0, double x1, double y
     return *out ? 0 : -1;
 }
 
-int conic_to_pcurve_tol(const GCO_Conic* conic, double tol, GCO_Pcurve** out)
+namespace {
+
+// Spans of the fitted conic: one per 0.501 pi of an arc, ellipse or
+// hyperbola; one to four for a parabola (either side of the vertex, and
+// beyond 2 a on either side). false for a range without a span layout.
+bool fitted_span_count(const GCO_Conic* conic, int* m)
 {
-    if (!conic) return -1;
     const double s0 = conic->start_angle, s1 = conic->end_angle;
-    int m;
     switch (conic->type) {
     case 'a':
     case 'e':
     case 'h': {
         const double q = (s1 - s0) / (0.501 * kPi);
         // An empty, reversed or endless range has no span layout.
-        if (!(q >= 0.0) || q > 63.0) return -1;
-        m = static_cast<int>(q) + 1;
-        break;
+        if (!(q >= 0.0) || q > 63.0) return false;
+        *m = static_cast<int>(q) + 1;
+        return true;
     }
     case 'p':
-        if (!(s1 > s0)) return -1;
-        m = (s0 * s1 < 0.0) ? 2 : 1;
-        if (s0 < -2.0 * conic->hmajor) ++m;
-        if (s1 > 2.0 * conic->hmajor) ++m;
-        break;
-    default: return -1;
+        if (!(s1 > s0)) return false;
+        *m = (s0 * s1 < 0.0) ? 2 : 1;
+        if (s0 < -2.0 * conic->hmajor) ++*m;
+        if (s1 > 2.0 * conic->hmajor) ++*m;
+        return true;
+    default: return false;
     }
-    const int ns = 15 * m + 1;
-    std::vector<double> params(ns), pts(3 * ns), bparams(m + 1), bder(6 * (m + 1));
+}
+
+// The samples of the tolerance fit: 15 intervals per span (points), and the
+// span ends with their derivatives; span_poles has room for 10 poles per span.
+struct Conic_Fit {
+    const GCO_Conic* conic;
+    int m;
+    double h; // parameter length of a span
+    std::vector<double> pts, bder, span_poles;
+    double tloc[16];
+};
+
+int sample_conic_for_fit(Conic_Fit& f)
+{
+    const int m = f.m, ns = 15 * m + 1;
+    std::vector<double> params(ns), bparams(m + 1);
+    f.pts.resize(3 * ns);
+    f.bder.resize(6 * (m + 1));
+    f.span_poles.resize(static_cast<size_t>(m) * 10 * 3);
     for (int i = 0; i < ns; ++i) params[i] = static_cast<double>(i) / (15 * m);
     params[ns - 1] = 1.0;
     for (int k = 0; k <= m; ++k) bparams[k] = static_cast<double>(k) / m;
-    if (eval_conic_pts(conic, ns, params.data(), 1, pts.data()) != 0) return -1;
-    if (eval_conic_pts_derivs(conic, m + 1, bparams.data(), 1, bder.data()) != 0) return -1;
-    const double h = (s1 - s0) / m;
-    double tloc[16];
-    for (int j = 0; j < 16; ++j) tloc[j] = j / 15.0;
-    tloc[15] = 1.0;
+    if (eval_conic_pts(f.conic, ns, params.data(), 1, f.pts.data()) != 0) return -1;
+    if (eval_conic_pts_derivs(f.conic, m + 1, bparams.data(), 1, f.bder.data()) != 0) return -1;
+    f.h = (f.conic->end_angle - f.conic->start_angle) / m;
+    for (int j = 0; j < 16; ++j) f.tloc[j] = j / 15.0;
+    f.tloc[15] = 1.0;
+    return 0;
+}
+
+// Fits span k with cc poles and its end tangents; err (when not null) gets
+// the largest distance of the samples from it.
+int fit_conic_span(Conic_Fit& f, int k, int cc, double* err)
+{
+    double T0[3], T1[3];
+    for (int q = 0; q < 3; ++q) {
+        T0[q] = f.bder[6 * k + 3 + q] * f.h;
+        T1[q] = f.bder[6 * (k + 1) + 3 + q] * f.h;
+    }
+    double* P = &f.span_poles[static_cast<size_t>(k) * 30];
+    const double* X = &f.pts[3 * 15 * k];
+    if (fit_bspline_with_end_tangents(X, 16, f.tloc, T0, T1, 3, cc, P) != 0) return -1;
+    if (err && bspline_fit_error(X, 16, f.tloc, 3, cc, P, err) != 0) return -1;
+    return 0;
+}
+
+// The common pole count (4 to 10) that fits every span within tol; spans
+// fitted before the count grew are fitted again. -1 when a fit fails.
+int fit_conic_spans(Conic_Fit& f, double tol)
+{
     int c = 4;
-    std::vector<double> span_poles(static_cast<size_t>(m) * 10 * 3);
-    auto fit_span = [&](int k, int cc, bool measure, double* err) -> int {
-        double T0[3], T1[3];
-        for (int q = 0; q < 3; ++q) {
-            T0[q] = bder[6 * k + 3 + q] * h;
-            T1[q] = bder[6 * (k + 1) + 3 + q] * h;
-        }
-        double* P = &span_poles[static_cast<size_t>(k) * 30];
-        if (fit_bspline_with_end_tangents(&pts[3 * 15 * k], 16, tloc, T0, T1, 3, cc, P) != 0)
-            return -1;
-        if (measure && bspline_fit_error(&pts[3 * 15 * k], 16, tloc, 3, cc, P, err) != 0) return -1;
-        return 0;
-    };
     bool refit_all = false;
-    for (int k = 0; k < m; ++k) {
+    for (int k = 0; k < f.m; ++k) {
         double err = 0.0;
         const int c_before = c;
-        if (fit_span(k, c, true, &err) != 0) return -1;
+        if (fit_conic_span(f, k, c, &err) != 0) return -1;
         while (err > tol && c < 10) {
             ++c;
-            if (fit_span(k, c, true, &err) != 0) return -1;
+            if (fit_conic_span(f, k, c, &err) != 0) return -1;
         }
         if (k > 0 && c > c_before) refit_all = true;
     }
     if (refit_all)
-        for (int k = 0; k < m; ++k)
-            if (fit_span(k, c, false, nullptr) != 0) return -1;
-    const int d = c - 1;
-    const int np = (d - 1) * m + 2;
+        for (int k = 0; k < f.m; ++k)
+            if (fit_conic_span(f, k, c, nullptr) != 0) return -1;
+    return c;
+}
+
+// The fitted spans joined into one pcurve of degree c - 1 about the first
+// sample, inner knots of multiplicity c - 2 (C1 joins).
+int fitted_conic_pcurve(const Conic_Fit& f, int c, GCO_Pcurve** out)
+{
+    const int m = f.m, d = c - 1, np = (d - 1) * m + 2;
+    const double s0 = f.conic->start_angle, s1 = f.conic->end_angle;
     std::vector<double> poles(4 * np), knots(np + d - 1);
-    const double* O = &pts[0];
+    const double* O = &f.pts[0];
     int ip = 0;
     auto put = [&](const double* P) {
         for (int q = 0; q < 3; ++q) poles[4 * ip + q] = P[q] - O[q];
@@ -144,145 +180,200 @@ int conic_to_pcurve_tol(const GCO_Conic* conic, double tol, GCO_Pcurve** out)
     };
     put(O);
     for (int k = 0; k < m; ++k) {
-        const double* P = &span_poles[static_cast<size_t>(k) * 30];
+        const double* P = &f.span_poles[static_cast<size_t>(k) * 30];
         for (int j = 1; j <= c - 2; ++j) put(P + 3 * j);
         if (k == m - 1) put(P + 3 * (c - 1));
     }
     int ik = 0;
     for (int i = 0; i < d; ++i) knots[ik++] = s0;
     for (int k = 1; k < m; ++k)
-        for (int i = 0; i < d - 1; ++i) knots[ik++] = s0 + k * h;
+        for (int i = 0; i < d - 1; ++i) knots[ik++] = s0 + k * f.h;
     for (int i = 0; i < d; ++i) knots[ik++] = s1;
     const double origin[3] = {O[0], O[1], O[2]};
     *out = make_n_pcurve(d, np, poles.data(), knots.data(), origin, s0, s1, 0, 0);
     return *out ? 0 : -1;
 }
 
+} // namespace
+
+int conic_to_pcurve_tol(const GCO_Conic* conic, double tol, GCO_Pcurve** out)
+{
+    if (!conic) return -1;
+    Conic_Fit f{conic, 0, 0.0, {}, {}, {}, {}};
+    if (!fitted_span_count(conic, &f.m) || sample_conic_for_fit(f) != 0) return -1;
+    const int c = fit_conic_spans(f, tol);
+    if (c < 0) return -1;
+    return fitted_conic_pcurve(f, c, out);
+}
+
+namespace {
+
+// The exact rational quadratic form of a conic: homogeneous-weighted poles
+// (x, y, z, w) about origin, and its knots.
+struct Exact_Conic {
+    std::vector<double> poles, knots;
+    double origin[3];
+    int np;
+};
+
+// Arcs and ellipses: quarter-turn or shorter spans (1 to 6 for a sweep up to
+// a full turn, which is made exact). false for an empty or longer sweep.
+bool exact_span_count(double s0, double* s1, int* m)
+{
+    const double sweep = *s1 - s0;
+    const double limits[5] = {1.0563343654358, 2.1035319321, 3.150729498, 4.197927065436,
+                              5.245124465145};
+    *m = 6;
+    for (int k = 0; k < 5; ++k) {
+        if (k < 2 ? sweep < limits[k] : sweep <= limits[k]) {
+            *m = k + 1;
+            break;
+        }
+    }
+    if (*m == 6) {
+        if (!(sweep <= 6.283186)) return false;
+        if (sweep > 6.283184) *s1 = s0 + 6.283185307179586;
+    }
+    return sweep > 0.0;
+}
+
+void exact_ellipse(const GCO_Conic* conic, double s0, double s1, int m, Exact_Conic* e)
+{
+    const double a = conic->hmajor;
+    const double b = conic->type == 'e' ? conic->hminor : conic->hmajor;
+    const double h = (s1 - s0) / m;
+    const double ch = std::cos(0.5 * h);
+    e->np = 2 * m + 1;
+    e->poles.resize(4 * e->np);
+    double* P = e->poles.data();
+    for (int k = 0; k <= m; ++k) {
+        const double phi = s0 + k * h;
+        plane_offset(conic, conic->theta, a * std::cos(phi), b * std::sin(phi), &P[4 * 2 * k]);
+        P[4 * 2 * k + 3] = 1.0;
+    }
+    for (int k = 0; k < m; ++k) {
+        const double phi = s0 + (k + 0.5) * h;
+        plane_offset(conic, conic->theta, a * std::cos(phi) / ch, b * std::sin(phi) / ch,
+                     &P[4 * (2 * k + 1)]);
+        P[4 * (2 * k + 1) + 3] = ch;
+    }
+    conic_centre(conic, e->origin);
+    e->knots.resize(2 * m + 2);
+    for (int k = 0; k <= m; ++k) e->knots[2 * k] = e->knots[2 * k + 1] = s0 + k * h;
+    e->knots[2 * m + 1] = e->knots[2 * m] = s1;
+}
+
+// The middle weight squared of the hyperbola's rational quadratic.
+double hyperbola_middle_weight2(double s0, double s1, double w0, double w2)
+{
+    const double c0 = std::cos(s0), c1 = std::cos(s1), h = s1 - s0;
+    if (std::fabs(1.0 - std::cos(h)) > 1e-5) {
+        const double ds = std::sin(s1) - std::sin(s0);
+        return 0.5 * w0 * w2 * ds * ds / (c0 * c1 * (1.0 - std::cos(h)));
+    }
+    return w0 * w2 * (1.0 - h / (kPi - 2.0 * s0)) * (1.0 - h / (kPi - 2.0 * s1));
+}
+
+// One span on one branch; false for a range crossing an asymptote.
+bool exact_hyperbola(const GCO_Conic* conic, double s0, double s1, Exact_Conic* e)
+{
+    const double a = conic->hmajor, b = conic->hminor;
+    const double halfpi = 1.57079632;
+    const double kk = std::floor((std::fabs(s0) + 0.5 * kPi) / kPi);
+    if (std::fabs(s0) < kk * kPi - halfpi || std::fabs(s1) > kk * kPi + halfpi) return false;
+    const double c0 = std::cos(s0), c1 = std::cos(s1);
+    if (std::fabs(c0) < 1e-12 || std::fabs(c1) < 1e-12) return false;
+    const double x0 = a / c0, y0 = b * std::tan(s0), x1 = a / c1, y1 = b * std::tan(s1);
+    const double w0 = 2.0 * c0 / (1.0 + c0), w2 = 2.0 * c1 / (1.0 + c1);
+    const double D = x0 * y1 - x1 * y0;
+    const bool flat = std::fabs(D) < 1e-5;
+    const double xm = flat ? 0.5 * (x0 + x1) : a * a * (y1 - y0) / D;
+    const double ym = flat ? 0.5 * (y0 + y1) : b * b * (x1 - x0) / D;
+    double q = hyperbola_middle_weight2(s0, s1, w0, w2);
+    if (q < 0.0) {
+        print_warn_message("CONIC_HYPERBOLA - warning hsq -ve value = %g \n", q);
+        q = -q;
+        print_conic(conic);
+    }
+    e->np = 3;
+    e->poles.resize(12);
+    plane_offset(conic, conic->theta, x0, y0, &e->poles[0]);
+    e->poles[3] = w0;
+    plane_offset(conic, conic->theta, xm, ym, &e->poles[4]);
+    e->poles[7] = std::sqrt(q);
+    plane_offset(conic, conic->theta, x1, y1, &e->poles[8]);
+    e->poles[11] = w2;
+    conic_centre(conic, e->origin);
+    e->knots = {s0, s0, s1, s1};
+    return true;
+}
+
+// One span through both ends and the meeting point of their tangents.
+bool exact_parabola(const GCO_Conic* conic, double s0, double s1, Exact_Conic* e)
+{
+    const double par[2] = {0.0, 1.0};
+    double pd[12];
+    if (eval_conic_pts_derivs(conic, 2, par, 1, pd) != 0) return false;
+    double t1, t2, X[3];
+    if (intersect_lines_3d(pd, pd + 3, pd + 6, pd + 9, &t1, &t2, X) != 1) return false;
+    e->np = 3;
+    e->poles = {0.0,          0.0, 0.0,           1.0,           X[0] - pd[0],  X[1] - pd[1],
+                X[2] - pd[2], 1.0, pd[6] - pd[0], pd[7] - pd[1], pd[8] - pd[2], 1.0};
+    for (int q = 0; q < 3; ++q) e->origin[q] = pd[q];
+    e->knots = {s0, s0, s1, s1};
+    return true;
+}
+
+// Hyperbolas and parabolas far from the model origin are kept about their
+// first pole; a very short range is normalised to 0 .. 1; a small first
+// weight is scaled to 1.
+void settle_open_conic(Exact_Conic* e)
+{
+    double* P = e->poles.data();
+    const int np = e->np;
+    if (std::fabs(e->origin[0]) > 1000.0 || std::fabs(e->origin[1]) > 1000.0 ||
+        std::fabs(e->origin[2]) > 1000.0) {
+        for (int i = 1; i < np; ++i)
+            for (int q = 0; q < 3; ++q) P[4 * i + q] -= P[q];
+        for (int q = 0; q < 3; ++q) {
+            e->origin[q] += P[q];
+            P[q] = 0.0;
+        }
+    }
+    const double k0 = e->knots[0], kl = e->knots[np - 1];
+    if (kl - k0 < 0.01 && kl - k0 > 0.0)
+        for (double& k : e->knots) k = (k - k0) / (kl - k0);
+    const double w0 = P[3];
+    if (w0 < 0.1)
+        for (int i = 0; i < np; ++i) P[4 * i + 3] = w0 > 1e-6 ? P[4 * i + 3] / w0 : 1.0;
+}
+
+} // namespace
+
 int conic_to_pcurve_exact(const GCO_Conic* conic, GCO_Pcurve** out)
 {
     if (!conic) return -1;
     const char type = conic->type;
-    if (type != 'a' && type != 'e' && type != 'h' && type != 'p') return -1;
-    double s0 = conic->start_angle, s1 = conic->end_angle;
-    const double sweep = s1 - s0;
+    const double s0 = conic->start_angle;
+    double s1 = conic->end_angle;
+    Exact_Conic e;
     int m = 1;
-    if (type == 'a' || type == 'e') {
-        if (sweep < 1.0563343654358)
-            m = 1;
-        else if (sweep < 2.1035319321)
-            m = 2;
-        else if (sweep <= 3.150729498)
-            m = 3;
-        else if (sweep <= 4.197927065436)
-            m = 4;
-        else if (sweep <= 5.245124465145)
-            m = 5;
-        else if (sweep <= 6.283186) {
-            m = 6;
-            if (sweep > 6.283184) s1 = s0 + 6.283185307179586;
-        } else
-            return -1;
-        if (!(sweep > 0.0)) return -1;
+    switch (type) {
+    case 'a':
+    case 'e':
+        if (!exact_span_count(s0, &s1, &m)) return -1;
+        exact_ellipse(conic, s0, s1, m, &e);
+        break;
+    case 'h':
+        if (!exact_hyperbola(conic, s0, s1, &e)) return -1;
+        break;
+    case 'p':
+        if (!exact_parabola(conic, s0, s1, &e)) return -1;
+        break;
+    default: return -1;
     }
-    std::vector<double> poles, knots;
-    double origin[3];
-    int np;
-    if (type == 'a' || type == 'e') {
-        const double a = conic->hmajor;
-        const double b = type == 'e' ? conic->hminor : conic->hmajor;
-        const double h = (s1 - s0) / m;
-        const double ch = std::cos(0.5 * h);
-        np = 2 * m + 1;
-        poles.resize(4 * np);
-        for (int k = 0; k <= m; ++k) {
-            const double phi = s0 + k * h;
-            plane_offset(conic, conic->theta, a * std::cos(phi), b * std::sin(phi),
-                         &poles[4 * 2 * k]);
-            poles[4 * 2 * k + 3] = 1.0;
-        }
-        for (int k = 0; k < m; ++k) {
-            const double phi = s0 + (k + 0.5) * h;
-            plane_offset(conic, conic->theta, a * std::cos(phi) / ch, b * std::sin(phi) / ch,
-                         &poles[4 * (2 * k + 1)]);
-            poles[4 * (2 * k + 1) + 3] = ch;
-        }
-        conic_centre(conic, origin);
-        knots.resize(2 * m + 2);
-        for (int k = 0; k <= m; ++k) knots[2 * k] = knots[2 * k + 1] = s0 + k * h;
-        if (m >= 1) knots[2 * m + 1] = knots[2 * m] = s1;
-    } else if (type == 'h') {
-        const double a = conic->hmajor, b = conic->hminor;
-        const double halfpi = 1.57079632;
-        const double kk = std::floor((std::fabs(s0) + 0.5 * kPi) / kPi);
-        if (std::fabs(s0) < kk * kPi - halfpi || std::fabs(s1) > kk * kPi + halfpi) return -1;
-        const double c0 = std::cos(s0), c1 = std::cos(s1);
-        if (std::fabs(c0) < 1e-12 || std::fabs(c1) < 1e-12) return -1;
-        const double x0 = a / c0, y0 = b * std::tan(s0), x1 = a / c1, y1 = b * std::tan(s1);
-        const double w0 = 2.0 * c0 / (1.0 + c0), w2 = 2.0 * c1 / (1.0 + c1);
-        const double D = x0 * y1 - x1 * y0;
-        double xm, ym;
-        if (std::fabs(D) < 1e-5) {
-            xm = 0.5 * (x0 + x1);
-            ym = 0.5 * (y0 + y1);
-        } else {
-            xm = a * a * (y1 - y0) / D;
-            ym = b * b * (x1 - x0) / D;
-        }
-        const double h = s1 - s0;
-        double q;
-        if (std::fabs(1.0 - std::cos(h)) > 1e-5) {
-            const double ds = std::sin(s1) - std::sin(s0);
-            q = 0.5 * w0 * w2 * ds * ds / (c0 * c1 * (1.0 - std::cos(h)));
-        } else {
-            q = w0 * w2 * (1.0 - h / (kPi - 2.0 * s0)) * (1.0 - h / (kPi - 2.0 * s1));
-        }
-        if (q < 0.0) {
-            print_warn_message("CONIC_HYPERBOLA - warning hsq -ve value = %g \n", q);
-            q = -q;
-            print_conic(conic);
-        }
-        const double w1 = std::sqrt(q);
-        np = 3;
-        poles.resize(12);
-        plane_offset(conic, conic->theta, x0, y0, &poles[0]);
-        poles[3] = w0;
-        plane_offset(conic, conic->theta, xm, ym, &poles[4]);
-        poles[7] = w1;
-        plane_offset(conic, conic->theta, x1, y1, &poles[8]);
-        poles[11] = w2;
-        conic_centre(conic, origin);
-        knots = {s0, s0, s1, s1};
-    } else {
-        const double par[2] = {0.0, 1.0};
-        double pd[12];
-        if (eval_conic_pts_derivs(conic, 2, par, 1, pd) != 0) return -1;
-        double t1, t2, X[3];
-        if (intersect_lines_3d(pd, pd + 3, pd + 6, pd + 9, &t1, &t2, X) != 1) return -1;
-        np = 3;
-        poles = {0.0,          0.0, 0.0,           1.0,           X[0] - pd[0],  X[1] - pd[1],
-                 X[2] - pd[2], 1.0, pd[6] - pd[0], pd[7] - pd[1], pd[8] - pd[2], 1.0};
-        for (int q = 0; q < 3; ++q) origin[q] = pd[q];
-        knots = {s0, s0, s1, s1};
-    }
-    if (type == 'h' || type == 'p') {
-        if (std::fabs(origin[0]) > 1000.0 || std::fabs(origin[1]) > 1000.0 ||
-            std::fabs(origin[2]) > 1000.0) {
-            for (int i = 1; i < np; ++i)
-                for (int q = 0; q < 3; ++q) poles[4 * i + q] -= poles[q];
-            for (int q = 0; q < 3; ++q) {
-                origin[q] += poles[q];
-                poles[q] = 0.0;
-            }
-        }
-        const double k0 = knots[0], kl = knots[np - 1];
-        if (kl - k0 < 0.01 && kl - k0 > 0.0)
-            for (double& k : knots) k = (k - k0) / (kl - k0);
-        const double w0 = poles[3];
-        if (w0 < 0.1) {
-            for (int i = 0; i < np; ++i) poles[4 * i + 3] = w0 > 1e-6 ? poles[4 * i + 3] / w0 : 1.0;
-        }
-    }
-    *out = make_n_pcurve(2, np, poles.data(), knots.data(), origin, s0, s1, 1, 0);
+    if (type == 'h' || type == 'p') settle_open_conic(&e);
+    *out = make_n_pcurve(2, e.np, e.poles.data(), e.knots.data(), e.origin, s0, s1, 1, 0);
     return *out ? 0 : -1;
 }
 

@@ -185,9 +185,9 @@ void reverse_curve(GCO_Data* slot)
 {
     if (!slot || !slot->header || !slot->entity) return;
     switch (slot->header->entity_type) {
-    case 2: reverse_conic(reinterpret_cast<GCO_Conic**>(&slot->entity)); break;
-    case 3: reverse_string(reinterpret_cast<GCO_String**>(&slot->entity)); break;
-    case 6: reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&slot->entity)); break;
+    case GCO_CONIC: reverse_conic(reinterpret_cast<GCO_Conic**>(&slot->entity)); break;
+    case GCO_STRING: reverse_string(reinterpret_cast<GCO_String**>(&slot->entity)); break;
+    case GCO_PCURVE: reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&slot->entity)); break;
     default: break;
     }
 }
@@ -195,9 +195,9 @@ void reverse_curve(GCO_Data* slot)
 int trim_curve_to_range(GCO_Data* slots, int id, double start, double end)
 {
     switch (slot_type(slots, id)) {
-    case 2:
-    case 3: return trim_curve_entity(slots, id, start, end);
-    case 6: {
+    case GCO_CONIC:
+    case GCO_STRING: return trim_curve_entity(slots, id, start, end);
+    case GCO_PCURVE: {
         GCO_Pcurve** pc = reinterpret_cast<GCO_Pcurve**>(&slots[id].entity);
         (*pc)->extents[0] = start;
         (*pc)->extents[1] = end;
@@ -224,9 +224,9 @@ int cut_curve_at_param(GCO_Data* slots, int id, double x, int flag)
 int split_curve_in_two(GCO_Data* slots, int id, int target_id)
 {
     switch (slot_type(slots, id)) {
-    case 2: return split_conic_in_two(slots, id, target_id);
-    case 3: return split_string_in_two(slots, id, target_id);
-    case 6: return split_pcurve_in_two(slots, id, target_id);
+    case GCO_CONIC: return split_conic_in_two(slots, id, target_id);
+    case GCO_STRING: return split_string_in_two(slots, id, target_id);
+    case GCO_PCURVE: return split_pcurve_in_two(slots, id, target_id);
     default: return -1;
     }
 }
@@ -234,9 +234,12 @@ int split_curve_in_two(GCO_Data* slots, int id, int target_id)
 int set_curve_end_point(GCO_Data* slots, int id, const double* point, int end)
 {
     switch (slot_type(slots, id)) {
-    case 2: return set_conic_end_point(static_cast<GCO_Conic*>(slots[id].entity), point, end);
-    case 3: return set_string_end_point(static_cast<GCO_String*>(slots[id].entity), point, end);
-    case 6: return set_pcurve_end_point(static_cast<GCO_Pcurve*>(slots[id].entity), point, end);
+    case GCO_CONIC:
+        return set_conic_end_point(static_cast<GCO_Conic*>(slots[id].entity), point, end);
+    case GCO_STRING:
+        return set_string_end_point(static_cast<GCO_String*>(slots[id].entity), point, end);
+    case GCO_PCURVE:
+        return set_pcurve_end_point(static_cast<GCO_Pcurve*>(slots[id].entity), point, end);
     default: return -1;
     }
 }
@@ -245,9 +248,11 @@ int rotate_curve(const Transform4x3& transform, GCO_Data* slot)
 {
     if (!slot || !slot->header || !slot->entity) return -1;
     switch (slot->header->entity_type) {
-    case 2: return rotate_conic(transform, reinterpret_cast<GCO_Conic**>(&slot->entity));
-    case 3: return transform_string(transform, reinterpret_cast<GCO_String**>(&slot->entity));
-    case 6: return transform_pcurve(transform, reinterpret_cast<GCO_Pcurve**>(&slot->entity));
+    case GCO_CONIC: return rotate_conic(transform, reinterpret_cast<GCO_Conic**>(&slot->entity));
+    case GCO_STRING:
+        return transform_string(transform, reinterpret_cast<GCO_String**>(&slot->entity));
+    case GCO_PCURVE:
+        return transform_pcurve(transform, reinterpret_cast<GCO_Pcurve**>(&slot->entity));
     default: return -1;
     }
 }
@@ -255,7 +260,7 @@ int rotate_curve(const Transform4x3& transform, GCO_Data* slot)
 int extend_pcurve_to_point(GCO_Data* slots, int id, const double* P, double* param,
                            double* distance)
 {
-    if (slot_type(slots, id) != 6) return -1;
+    if (slot_type(slots, id) != GCO_PCURVE) return -1;
     GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(slots[id].entity);
     if (!pc->knots || pc->npoints < 2) return -1;
     const double par[2] = {0.0, 1.0};
@@ -323,17 +328,19 @@ int curve_param_range(GCO_Data* slots, int id, double* start, double* end)
 {
     const int type = slot_type(slots, id);
     switch (type) {
-    case 2: {
+    case GCO_CONIC: {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(slots[id].entity);
         *start = c->start_angle;
         *end = c->end_angle;
         return 0;
     }
-    case 3:
+    case GCO_STRING:
         *start = 0.0;
         *end = 1.0;
         return 0;
-    case 6: pcurve_param_range(static_cast<GCO_Pcurve*>(slots[id].entity), start, end); return 0;
+    case GCO_PCURVE:
+        pcurve_param_range(static_cast<GCO_Pcurve*>(slots[id].entity), start, end);
+        return 0;
     default:
         print_error_message("Error in definition of curve extents");
         print_error_message("- unsupported curve type %d\n", type);
@@ -353,22 +360,23 @@ int curve_end_points_at(GCO_Data* slots, int id, double* out, int depth)
 {
     const double par[2] = {0.0, 1.0};
     switch (slot_type(slots, id)) {
-    case 2:
+    case GCO_CONIC:
         return eval_conic_pts(static_cast<GCO_Conic*>(slots[id].entity), 2, par, 1, out) == 0 ? 0
                                                                                               : -1;
-    case 3:
+    case GCO_STRING:
         return eval_string_pts(static_cast<GCO_String*>(slots[id].entity), 2, par, 1, out) == 0
                    ? 0
                    : -1;
-    case 6: return pcurve_end_points(static_cast<GCO_Pcurve*>(slots[id].entity), out) == 0 ? 0 : -1;
-    case 44: return comp_crv_end_points_at(slots, id, out, depth + 1);
+    case GCO_PCURVE:
+        return pcurve_end_points(static_cast<GCO_Pcurve*>(slots[id].entity), out) == 0 ? 0 : -1;
+    case GCO_COMP_CRV: return comp_crv_end_points_at(slots, id, out, depth + 1);
     default: return -1;
     }
 }
 
 int comp_crv_end_points_at(GCO_Data* slots, int id, double* out, int depth)
 {
-    if (depth > kCompCrvDepth || slot_type(slots, id) != 44) return -1;
+    if (depth > kCompCrvDepth || slot_type(slots, id) != GCO_COMP_CRV) return -1;
     const GCO_Comp_crv* cc = static_cast<const GCO_Comp_crv*>(slots[id].entity);
     if (cc->ncurves <= 0 || !cc->curve_ids || !cc->directions) return -1;
     double first[6], last[6];
@@ -402,15 +410,15 @@ int check_curve_closed(GCO_Data* slot, int* closed, double* range)
         return -1;
     }
     switch (slot->header->entity_type) {
-    case 3:
+    case GCO_STRING:
         *closed = 0;
         range[0] = 0.0;
         range[1] = 1.0;
         return 0;
-    case 2:
+    case GCO_CONIC:
         check_conic_closed(static_cast<const GCO_Conic*>(slot->entity), closed, range);
         return 0;
-    case 6:
+    case GCO_PCURVE:
         return check_pcurve_closed(static_cast<GCO_Pcurve*>(slot->entity), closed, range) == 0 ? 0
                                                                                                : -1;
     default: print_error_message("Error in checking of curve for closed condition\n"); return -1;
@@ -421,8 +429,8 @@ int curve_centroid(GCO_Data* slots, int id, double* point)
 {
     const int type = slot_type(slots, id);
     const double half = 0.5;
-    if (type == 3) return eval_curve_pts(slots, id, 1, &half, 1, point);
-    if (type != 2) return type < 0 ? -1 : 0;
+    if (type == GCO_STRING) return eval_curve_pts(slots, id, 1, &half, 1, point);
+    if (type != GCO_CONIC) return type < 0 ? -1 : 0;
     const GCO_Conic* c = static_cast<const GCO_Conic*>(slots[id].entity);
     if (c->type != 'a') {
         print_error_message("INFO : conic type '%d' not supported\n", c->type);

@@ -154,10 +154,12 @@ int intersect_curve_surface(void* a, int type_a, void* b, int type_b, double* X,
                             double* t)
 {
     switch (type_b) {
-    case 2: return intersect_curve_with_conic(a, type_a, static_cast<GCO_Conic*>(b), X, tol, t);
-    case 3:
+    case GCO_CONIC:
+        return intersect_curve_with_conic(a, type_a, static_cast<GCO_Conic*>(b), X, tol, t);
+    case GCO_STRING:
         return intersect_curve_with_line_string(a, type_a, static_cast<GCO_String*>(b), X, tol, t);
-    case 6: return intersect_curve_with_pcurve(a, type_a, static_cast<GCO_Pcurve*>(b), X, tol, t);
+    case GCO_PCURVE:
+        return intersect_curve_with_pcurve(a, type_a, static_cast<GCO_Pcurve*>(b), X, tol, t);
     default: return -1;
     }
 }
@@ -188,10 +190,11 @@ int intersect_curves(void* a, int type_a, void* b, int type_b, double tol, int* 
                      double** lb)
 {
     switch (type_b) {
-    case 2: return intersect_conic_curve(a, type_a, static_cast<GCO_Conic*>(b), tol, count, la, lb);
-    case 3:
+    case GCO_CONIC:
+        return intersect_conic_curve(a, type_a, static_cast<GCO_Conic*>(b), tol, count, la, lb);
+    case GCO_STRING:
         return intersect_string_curve(a, type_a, static_cast<GCO_String*>(b), tol, count, la, lb);
-    case 6:
+    case GCO_PCURVE:
         return intersect_pcurve_curve(a, type_a, static_cast<GCO_Pcurve*>(b), tol, count, la, lb);
     default: clear_lists(count, la, lb); return -1;
     }
@@ -201,9 +204,12 @@ int intersect_string_curve(void* a, int type_a, GCO_String* b, double tol, int* 
                            double** lb)
 {
     switch (type_a) {
-    case 2: return intersect_conic_string(b, static_cast<GCO_Conic*>(a), tol, count, lb, la);
-    case 3: return intersect_string_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
-    case 6: return intersect_pcurve_string(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
+    case GCO_CONIC:
+        return intersect_conic_string(b, static_cast<GCO_Conic*>(a), tol, count, lb, la);
+    case GCO_STRING:
+        return intersect_string_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
+    case GCO_PCURVE:
+        return intersect_pcurve_string(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
     default: clear_lists(count, la, lb); return -1;
     }
 }
@@ -212,9 +218,10 @@ int intersect_conic_curve(void* a, int type_a, GCO_Conic* b, double tol, int* co
                           double** lb)
 {
     switch (type_a) {
-    case 2: return intersect_conic_conic(static_cast<GCO_Conic*>(a), b, tol, count, la, lb);
-    case 3: return intersect_conic_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
-    case 6:
+    case GCO_CONIC: return intersect_conic_conic(static_cast<GCO_Conic*>(a), b, tol, count, la, lb);
+    case GCO_STRING:
+        return intersect_conic_string(static_cast<GCO_String*>(a), b, tol, count, la, lb);
+    case GCO_PCURVE:
         return intersect_curve_via_eval_cache(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
     default: clear_lists(count, la, lb); return -1;
     }
@@ -224,10 +231,11 @@ int intersect_pcurve_curve(void* a, int type_a, GCO_Pcurve* b, double tol, int* 
                            double** lb)
 {
     switch (type_a) {
-    case 2:
+    case GCO_CONIC:
         return intersect_curve_via_eval_cache(b, static_cast<GCO_Conic*>(a), tol, count, lb, la);
-    case 3: return intersect_pcurve_string(b, static_cast<GCO_String*>(a), tol, count, lb, la);
-    case 6:
+    case GCO_STRING:
+        return intersect_pcurve_string(b, static_cast<GCO_String*>(a), tol, count, lb, la);
+    case GCO_PCURVE:
         return intersect_pcurves_via_eval_cache(static_cast<GCO_Pcurve*>(a), b, tol, count, la, lb);
     default: clear_lists(count, la, lb); return -1;
     }

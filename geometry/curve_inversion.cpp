@@ -30,40 +30,36 @@ inline double tangent_sq(const double* PT)
     return PT[3] * PT[3] + PT[4] * PT[4] + PT[5] * PT[5];
 }
 
-// The numeric inversion on ellipses, hyperbolas and parabolas. fixed: the
-// fixed-tolerance variant (with its hyperbola caps, its update rule and the
-// ellipse retry); otherwise the caller-tolerance variant.
-int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, double* pt, double* t,
-                  double* d)
+// The sampled range: the conic's own, widened by a little on both sides
+// (the fixed variant keeps a hyperbola inside (-pi/2, pi/2)).
+void conic_sample_range(const GCO_Conic* conic, bool fixed, double* p0, double* p8)
 {
     const double s0 = conic->start_angle, e0 = conic->end_angle;
-    const int limit = conic->type == 'h' ? 10 : 0;
     const double halfpi = 0.5 * kPi;
-    double p0 = s0, p8 = e0;
+    *p0 = s0;
+    *p8 = e0;
     if (fixed && conic->type == 'h') {
         if (s0 > -halfpi && s0 < halfpi && e0 > -halfpi && e0 < halfpi) {
             const double w = 0.05 * (e0 - s0);
-            p0 = s0 - w > -halfpi ? s0 - 0.5 * w : 0.5 * (s0 - halfpi);
-            p8 = e0 + w < halfpi ? e0 + 0.5 * w : 0.5 * (e0 + halfpi);
+            *p0 = s0 - w > -halfpi ? s0 - 0.5 * w : 0.5 * (s0 - halfpi);
+            *p8 = e0 + w < halfpi ? e0 + 0.5 * w : 0.5 * (e0 + halfpi);
         }
-    } else {
-        const double w = (e0 - s0) * ((!fixed && conic->type == 'h') ? 0.001 : 0.05);
-        if (s0 + 6.28 > e0 + w) {
-            p0 = s0 - 0.5 * w;
-            p8 = e0 + 0.5 * w;
-        }
+        return;
     }
-    double p[9], S[54];
-    const double step = (p8 - p0) / 8.0;
-    p[0] = p0;
-    for (int i = 1; i <= 7; ++i) p[i] = p[i - 1] + step;
-    p[8] = p8;
-    if (eval_conic_pts_derivs(conic, 9, p, 0, S) != 0) return -1;
+    const double w = (e0 - s0) * ((!fixed && conic->type == 'h') ? 0.001 : 0.05);
+    if (s0 + 6.28 > e0 + w) {
+        *p0 = s0 - 0.5 * w;
+        *p8 = e0 + 0.5 * w;
+    }
+}
 
-    double best = 1e9;
+// Among the 8 spans of the samples S, where the residual changes sign or Q is
+// abreast of a sample (within h), the one whose chord lies nearest; -1 when
+// none. *t receives the chord fraction of every chord tried.
+int conic_start_span(const double* S, const double* Q, double h, double* t)
+{
+    double best = 1e9, foot[3], s = 0.0, dist = 0.0;
     int index = -1;
-    const double h = tol * conic->hmajor;
-    double foot[3], s = 0.0, dist = 0.0;
     auto try_chord = [&](int i) {
         project_point_to_segment_clamped(S + 6 * (i - 1), S + 6 * i, Q, 3, foot, &s, &dist);
         *t = s;
@@ -81,17 +77,82 @@ int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, dou
         f = g;
     }
     if (g > -h) try_chord(8);
+    return index;
+}
+
+// The bracket of the conic iteration: parameter, residual and first-order
+// step at each end.
+struct Conic_Bracket {
+    double ta, fa, ra, tb, fb, rb;
+};
+
+// The next parameter: the secant of the ratios, kept off the ends for the
+// first `limit` steps; the midpoint for a small bracket.
+double conic_next_param(const Conic_Bracket& k, int it, int limit, double tol)
+{
+    if ((std::fabs(k.fa) < tol && std::fabs(k.fb) < tol) ||
+        (std::fabs(k.tb - k.ta) < tol && std::fabs(k.ra - k.rb) < tol) || k.ra == k.rb)
+        return 0.5 * (k.ta + k.tb);
+    double c = k.ra / (k.ra - k.rb);
+    if (it < limit) {
+        if (c > 0.95) c = 0.95;
+        if (c < 0.05) c = 0.05;
+    }
+    return k.ta + (k.tb - k.ta) * c;
+}
+
+int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, double* pt, double* t,
+                  double* d);
+
+// The fixed variant on an ellipse whose step left the range by more than pi:
+// a full ellipse steps a quarter turn from the end with a negative residual
+// (1 with tt moved, or 0 when neither end has one); a partial one is solved
+// again over the full turn centred on its range (2, with the result in r).
+int ellipse_retry(GCO_Conic* conic, const double* Q, double tol, const Conic_Bracket& k, double* tt,
+                  double* pt, double* t, double* d, int* r)
+{
+    const double s0 = conic->start_angle, e0 = conic->end_angle;
+    if (std::fabs(e0 - s0 - kTwoPi) < 1e-5) {
+        if (k.fa < 0)
+            *tt = k.ta - 0.5 * kPi;
+        else if (k.fb < 0)
+            *tt = k.tb + 0.5 * kPi;
+        return 1;
+    }
+    const double mid = 0.5 * (s0 + e0);
+    conic->end_angle = mid + kPi;
+    conic->start_angle = conic->end_angle - kTwoPi;
+    *r = conic_numeric(conic, Q, tol, true, pt, t, d);
+    conic->start_angle = s0;
+    conic->end_angle = e0;
+    return 2;
+}
+
+// The numeric inversion on ellipses, hyperbolas and parabolas. fixed: the
+// fixed-tolerance variant (with its hyperbola caps, its update rule and the
+// ellipse retry); otherwise the caller-tolerance variant.
+int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, double* pt, double* t,
+                  double* d)
+{
+    const double s0 = conic->start_angle, e0 = conic->end_angle;
+    const int limit = conic->type == 'h' ? 10 : 0;
+    double p[9], S[54];
+    conic_sample_range(conic, fixed, &p[0], &p[8]);
+    const double step = (p[8] - p[0]) / 8.0;
+    for (int i = 1; i <= 7; ++i) p[i] = p[i - 1] + step;
+    if (eval_conic_pts_derivs(conic, 9, p, 0, S) != 0) return -1;
+    const int index = conic_start_span(S, Q, tol * conic->hmajor, t);
     if (index < 0) return -1;
 
     const double* A = S + 6 * (index - 1);
     const double* B = S + 6 * index;
-    double fa = residual(Q, A), fb = residual(Q, B);
-    double ra = fa / tangent_sq(A), rb = fb / tangent_sq(B);
-    double ta = p[index - 1], tb = p[index];
-    double c = ra / (ra - rb);
+    Conic_Bracket k{p[index - 1], residual(Q, A), 0, p[index], residual(Q, B), 0};
+    k.ra = k.fa / tangent_sq(A);
+    k.rb = k.fb / tangent_sq(B);
+    double c = k.ra / (k.ra - k.rb);
     if (!(c >= 0.05)) c = 0.05;
     if (c > 0.95) c = 0.95;
-    double tt = ta + (tb - ta) * c;
+    double tt = k.ta + (k.tb - k.ta) * c;
     double R[3] = {A[0], A[1], A[2]};
     for (int it = 0; it < 50; ++it) {
         double PT[6];
@@ -108,43 +169,15 @@ int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, dou
         R[0] = PT[0];
         R[1] = PT[1];
         R[2] = PT[2];
-        const bool replace_b = fixed ? (fa <= 0 || fa * fn < 0) : (fa * fn < 0);
-        if (replace_b) {
-            fb = fn;
-            tb = tt;
-            rb = fn / nn;
-        } else {
-            fa = fn;
-            ta = tt;
-            ra = fn / nn;
-        }
-        if ((std::fabs(fa) < tol && std::fabs(fb) < tol) ||
-            (std::fabs(tb - ta) < tol && std::fabs(ra - rb) < tol) || ra == rb) {
-            tt = 0.5 * (ta + tb);
-        } else {
-            c = ra / (ra - rb);
-            if (it < limit) {
-                if (c > 0.95) c = 0.95;
-                if (c < 0.05) c = 0.05;
-            }
-            tt = ta + (tb - ta) * c;
-        }
-        if (fixed && conic->type == 'e' && (tt < s0 - 3.14 || tt > e0 + 3.14)) {
-            if (std::fabs(e0 - s0 - kTwoPi) < 1e-5) {
-                if (fa < 0)
-                    tt = ta - 0.5 * kPi;
-                else if (fb < 0)
-                    tt = tb + 0.5 * kPi;
-            } else {
-                const double mid = 0.5 * (s0 + e0);
-                conic->end_angle = mid + kPi;
-                conic->start_angle = conic->end_angle - kTwoPi;
-                int r = conic_numeric(conic, Q, tol, fixed, pt, t, d);
-                conic->start_angle = s0;
-                conic->end_angle = e0;
-                return r;
-            }
-        }
+        if (fixed ? (k.fa <= 0 || k.fa * fn < 0) : (k.fa * fn < 0))
+            k.fb = fn, k.tb = tt, k.rb = fn / nn;
+        else
+            k.fa = fn, k.ta = tt, k.ra = fn / nn;
+        tt = conic_next_param(k, it, limit, tol);
+        int r = 0;
+        if (fixed && conic->type == 'e' && (tt < s0 - 3.14 || tt > e0 + 3.14) &&
+            ellipse_retry(conic, Q, tol, k, &tt, pt, t, d, &r) == 2)
+            return r;
     }
     return -1;
 }
@@ -160,11 +193,23 @@ int string_inversion(const GCO_String* string, const double* Q, double* pt, doub
         if (!sec->points) continue;
         for (int j = 1; j < sec->npts; ++j) {
             double foot[3], s = 0, e = 0;
-            project_point_to_segment(sec->points + 3 * (j - 1), sec->points + 3 * j, Q, 3, foot, &s,
-                                     &e);
+            const double* A = sec->points + 3 * (j - 1);
+            project_point_to_segment(A, sec->points + 3 * j, Q, 3, foot, &s, &e);
+            const double line_s = s;
+            const bool outside_corner = s < 0 && prev > 1;
+            if (outside_corner) {
+                // Beyond the end of the segment before and before the start of this one: the
+                // corner itself is the nearest point of the string, not a point on the extension.
+                foot[0] = A[0];
+                foot[1] = A[1];
+                foot[2] = A[2];
+                s = 0;
+                e = std::sqrt((Q[0] - A[0]) * (Q[0] - A[0]) + (Q[1] - A[1]) * (Q[1] - A[1]) +
+                              (Q[2] - A[2]) * (Q[2] - A[2]));
+            }
             if (e < best) {
                 const bool take =
-                    (s >= 0 && s <= 1) || (s <= 0 && prev > 0) ||
+                    (s >= 0 && s <= 1) || outside_corner ||
                     (one_section && ((j == 1 && s < 0) || (j == sec->npts - 1 && s > 1)));
                 if (take) {
                     best = e;
@@ -175,7 +220,7 @@ int string_inversion(const GCO_String* string, const double* Q, double* pt, doub
                     *d = e;
                 }
             }
-            prev = s;
+            prev = line_s;
             ++k;
         }
     }

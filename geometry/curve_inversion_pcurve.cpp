@@ -1,320 +1,33 @@
-// Point inversion on pcurves: a start search over the evaluation cache, then
-// a guarded Newton / secant iteration on the exact curve.
+// Point inversion on pcurves: after the start search, an iteration on the
+// exact curve inside a bracket of parameters, then a search for nearer feet.
+//
+// A bracket holds a positive residual at its lower end (a) and a negative one
+// at its upper end (b), so that a local minimum of the distance lies between.
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "geometry/bspline_basis.h"
 #include "geometry/curve_inversion.h"
-#include "geometry/pcurve_eval.h"
+#include "geometry/geometry_settings.h"
+#include "geometry/pcurve_bezier.h"
+#include "geometry/pcurve_inversion_parts.h"
 #include "geometry/surface_box.h"
 #include "runtime/messages.h"
 
+using namespace pcurve_inversion;
+
 namespace {
 
-constexpr double kEtol = 0.001;
-
-struct Samples {
-    int np;
-    const double* tp;
-    const double* S; // 6 per sample
-    const double* P(int i) const { return S + 6 * i; }
-    const double* T(int i) const { return S + 6 * i + 3; }
-};
-
-inline double sq3(const double* a, const double* b)
-{
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-           (a[2] - b[2]) * (a[2] - b[2]);
-}
-inline double dot3(const double* a, const double* b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-inline double res(const double* Q, const double* P, const double* T)
-{
-    return (Q[0] - P[0]) * T[0] + (Q[1] - P[1]) * T[1] + (Q[2] - P[2]) * T[2];
-}
-inline void set3(double* o, const double* a)
-{
-    o[0] = a[0];
-    o[1] = a[1];
-    o[2] = a[2];
-}
-
-int eval_one(GCO_Pcurve* pc, double t, double* out6)
-{
-    return eval_pcurve_pts_derivs(pc, 1, &t, 0, out6);
-}
-
-// The start search. done_value is the span index that reports a final
-// answer at the end (np - 1 + use_iseg_n).
-int start_search(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double* t, double* d,
-                 int* iseg, int use_n)
-{
-    if (!pc) return -1;
-    if (!pc->eval_cache && build_pcurve_eval_cache(pc) != 0) return -1;
-    const Pcurve_Eval_Cache* c = pc->eval_cache;
-    if (!c || c->sample_count < 2) return -1;
-    const Samples S{c->sample_count, c->sample_params, c->samples};
-    const int np = S.np;
-    const int done = np - 1 + use_n;
-
-    double best = DBL_MAX;
-    int ibest = -1;
-    const int step = np >= 10 ? np / 5 : 1;
-    double L = 0.0;
-    int last = 0;
-    for (int i = step; i < np; i += step) {
-        L += std::sqrt(sq3(S.P(i - step), S.P(i)));
-        last = i;
-    }
-    if (last < np - 1) L += std::sqrt(sq3(S.P(last), S.P(np - 1)));
-    const double lim = 0.01 * L * L;
-
-    double f0 = res(Q, S.P(0), S.T(0));
-    if (f0 < tol) {
-        const double d0 = sq3(Q, S.P(0));
-        best = d0;
-        if (d0 < tol * tol || (f0 < 0 && d0 < kEtol * kEtol && d0 < lim)) {
-            double q0 = dot3(S.T(0), S.T(0));
-            if (std::fabs(q0) < 1e-6 && std::fabs(f0) >= std::fabs(q0)) {
-                q0 = 1.0;
-                f0 = 0.0;
-            }
-            for (int k = 0; k < 3; ++k) pt[k] = S.P(0)[k] + (f0 / q0) * S.T(0)[k];
-            *d = std::sqrt(sq3(pt, Q));
-            *t = S.tp[0] + f0 / q0;
-            *iseg = 0;
-            int closed = 0;
-            double range[2];
-            if (f0 < 0 && check_pcurve_closed(pc, &closed, range) == 0 && closed == 1) {
-                const double dE = sq3(Q, S.P(np - 1));
-                if (dE < kEtol * kEtol) {
-                    double fE = res(Q, S.P(np - 1), S.T(np - 1));
-                    double qE = dot3(S.T(np - 1), S.T(np - 1));
-                    if (std::fabs(qE) < 1e-6 && std::fabs(fE) >= std::fabs(qE)) {
-                        qE = 1.0;
-                        fE = 0.0;
-                    }
-                    if (fE <= 0 || d0 > dE) {
-                        for (int k = 0; k < 3; ++k)
-                            pt[k] = S.P(np - 1)[k] + (fE / qE) * S.T(np - 1)[k];
-                        *d = std::sqrt(sq3(pt, Q));
-                        *t = S.tp[np - 1] + fE / qE;
-                        *iseg = done;
-                    }
-                }
-            }
-            return 0;
-        }
-        ibest = 1;
-        *t = S.tp[0];
-        set3(pt, S.P(0));
-    }
-
-    double fp = f0, fi = f0;
-    int r = 0;
-    for (int i = 1; i < np; ++i) {
-        fi = res(Q, S.P(i), S.T(i));
-        double e1[3], e2[3];
-        for (int k = 0; k < 3; ++k) {
-            e1[k] = S.P(i)[k] - S.P(i - 1)[k];
-            e2[k] = -e1[k];
-        }
-        const double a1 = res(Q, S.P(i - 1), e1);
-        const double a2 = res(Q, S.P(i), e2);
-        if (std::fabs(fi) < tol) {
-            const double di = sq3(Q, S.P(i));
-            if (di < tol * tol || (i == np - 1 && fi > 0 && di < kEtol * kEtol && di < lim)) {
-                double qi = dot3(S.T(i), S.T(i));
-                if (std::fabs(qi) < 1e-10 && std::fabs(qi) <= 1e-4 * std::fabs(fp)) {
-                    qi = 1.0;
-                    fi = 0.0;
-                }
-                for (int k = 0; k < 3; ++k) pt[k] = S.P(i)[k] + (fi / qi) * S.T(i)[k];
-                *d = std::sqrt(sq3(pt, Q));
-                *t = S.tp[i] + fi / qi;
-                *iseg = done;
-                return 0;
-            }
-            if (fp > 0) {
-                double foot[3], s, dist;
-                project_point_to_segment_clamped(S.P(i - 1), S.P(i), Q, 3, foot, &s, &dist);
-                if (dist * dist < best) {
-                    best = dist * dist;
-                    ibest = i;
-                    *t = S.tp[i - 1] + s * (S.tp[i] - S.tp[i - 1]);
-                    set3(pt, foot);
-                }
-            }
-            if (i < np - 1) fi = tol;
-        } else if ((fp > 0 && fi < 0) || (a1 > 0 && a2 > 0)) {
-            double foot[3], s, dist;
-            project_point_to_segment_clamped(S.P(i - 1), S.P(i), Q, 3, foot, &s, &dist);
-            if (r > 0 && fp * fi < 0 && best > 0.01) {
-                auto bulges = [&](int j, double chord_dist) {
-                    double s1, s2, X[3], fx[3], sx, dx;
-                    if (intersect_lines_3d(S.P(j - 1), S.T(j - 1), S.P(j), S.T(j), &s1, &s2, X) !=
-                        1)
-                        return false;
-                    project_point_to_segment_clamped(S.P(j - 1), S.P(j), X, 3, fx, &sx, &dx);
-                    return dx > chord_dist;
-                };
-                if (r == 1 && ibest >= 1 && ibest < np && bulges(ibest, std::sqrt(best))) {
-                    const double d_best = std::sqrt(best);
-                    double rpt[3], rt = 0, rd = d_best;
-                    if (refine_projection_in_span(pc, Q, ibest, rpt, &rt, &rd) == 0 &&
-                        rd < d_best) {
-                        best = rd * rd;
-                        ++r;
-                    }
-                }
-                if (bulges(i, dist)) {
-                    double rpt[3], rt = 0, rd = dist;
-                    if (refine_projection_in_span(pc, Q, i, rpt, &rt, &rd) == 0 && rd < dist) {
-                        dist = rd;
-                        set3(foot, rpt);
-                        const double len = S.tp[i] - S.tp[i - 1];
-                        if (len != 0) s = (rt - S.tp[i - 1]) / len;
-                    }
-                }
-            }
-            if (dist * dist < best && ((s >= 0 && s <= 1) || ibest < 0)) {
-                best = dist * dist;
-                ibest = i;
-                *t = S.tp[i - 1] + s * (S.tp[i] - S.tp[i - 1]);
-                set3(pt, foot);
-            }
-            r = (fp > 0 && fi < 0) ? r + 1 : 0;
-        }
-        fp = fi;
-    }
-
-    if (fi > -tol) {
-        const double dE = sq3(Q, S.P(np - 1));
-        if (dE < kEtol * kEtol && dE < best) {
-            double f = res(Q, S.P(np - 1), S.T(np - 1));
-            double qE = dot3(S.T(np - 1), S.T(np - 1));
-            if (std::fabs(qE) < 1e-10 && std::fabs(qE) <= 1e-4 * std::fabs(f)) {
-                qE = 1.0;
-                f = 0.0;
-            }
-            *t = S.tp[np - 1] + f / qE;
-            for (int k = 0; k < 3; ++k) pt[k] = S.P(np - 1)[k] + (f / qE) * S.T(np - 1)[k];
-            best = sq3(pt, Q);
-            ibest = done;
-        } else if (dE < best) {
-            ibest = np - 1;
-            best = dE;
-            *t = S.tp[np - 1];
-            set3(pt, S.P(np - 1));
-        }
-    }
-    if (ibest < 0) {
-        const double d0 = sq3(Q, S.P(0)), dE = sq3(Q, S.P(np - 1));
-        if (d0 < kEtol * kEtol && d0 < dE) {
-            *t = S.tp[0];
-            set3(pt, S.P(0));
-            best = d0;
-            ibest = 0;
-        } else if (dE < kEtol * kEtol && dE < d0) {
-            *t = S.tp[np - 1];
-            set3(pt, S.P(np - 1));
-            best = dE;
-            ibest = done;
-        }
-    }
-    *iseg = ibest;
-    *d = std::sqrt(best);
-    return 0;
-}
+constexpr int kMaxIterations = 50;
+constexpr int kProbePasses = 20;
+constexpr int kExtensionSteps = 50;
+// How far past its ends the continuation of a curve is followed, in parameter
+// ranges: as far as the evaluator goes (it refuses two).
+constexpr double kExtensionReach = 2.0;
 
 } // namespace
-
-int pcurve_projection_start(GCO_Pcurve* pc, const double* Q, double tol, double* pt, double* t,
-                            double* d, int* iseg)
-{
-    // The done value at the end is np: np - 1 names the last span, which the
-    // inversion refines like every other span.
-    return start_search(pc, Q, tol, pt, t, d, iseg, 1);
-}
-
-int refine_projection_in_span(GCO_Pcurve* pc, const double* Q, int j, double* pt, double* t,
-                              double* d)
-{
-    if (!pc || !pc->eval_cache || j < 1 || j >= pc->eval_cache->sample_count) return -1;
-    const Pcurve_Eval_Cache* c = pc->eval_cache;
-    const Samples S{c->sample_count, c->sample_params, c->samples};
-    double ta = S.tp[j - 1], tb = S.tp[j];
-    double fa = res(Q, S.P(j - 1), S.T(j - 1)), fb = res(Q, S.P(j), S.T(j));
-    double na = dot3(S.T(j - 1), S.T(j - 1)), nb = dot3(S.T(j), S.T(j));
-    const bool unequal = na > 10 * nb || nb > 10 * na;
-    double PT[6];
-    if (unequal) {
-        const double tq = tb - 0.001 * (tb - ta);
-        if (eval_one(pc, tq, PT) != 0) return -1;
-        const double g = res(Q, PT, PT + 3);
-        if (g < 0) {
-            tb = tq;
-            fb = g;
-            nb = dot3(PT + 3, PT + 3);
-        }
-    }
-    double ra = fa / na, rb = fb / nb;
-    auto secant = [&]() { return ra == rb ? 0.5 * (ta + tb) : ta + (tb - ta) * ra / (ra - rb); };
-    double tt;
-    if (fb >= 0)
-        tt = ta + ra;
-    else if (fa <= 0)
-        tt = tb + rb;
-    else if (unequal)
-        tt = 0.5 * (ta + tb);
-    else
-        tt = secant();
-    const double dl = (*d) * (*d);
-    double dd = DBL_MAX, lastP[3] = {0, 0, 0};
-    for (int m = 0; m <= 3; ++m) {
-        if (eval_one(pc, tt, PT) != 0) return -1;
-        const double g = res(Q, PT, PT + 3), nn = dot3(PT + 3, PT + 3);
-        dd = sq3(Q, PT);
-        set3(lastP, PT);
-        if (dd < 0.01 * dl && m < 2) m = 2;
-        if (fa * fb < 0) {
-            if ((g < 0) == (fa < 0)) {
-                fa = g;
-                ta = tt;
-                ra = g / nn;
-            } else {
-                fb = g;
-                tb = tt;
-                rb = g / nn;
-            }
-            tt = secant();
-        } else if (fa > 0) {
-            if (g < 0) {
-                fb = g;
-                tb = tt;
-                rb = g / nn;
-                tt = secant();
-            } else {
-                tt = tt + g / nn;
-            }
-        } else {
-            if (g > 0) {
-                fa = g;
-                ta = tt;
-                ra = g / nn;
-            } else {
-                tt = tt + g / nn;
-            }
-        }
-    }
-    if (dd > dl) return 0;
-    set3(pt, lastP);
-    *d = std::sqrt(dd);
-    *t = tt;
-    return 0;
-}
 
 void wrap_closed_pcurve_param(GCO_Pcurve* pc, double* t)
 {
@@ -349,14 +62,569 @@ int eval_pcurve_pts_derivs_local(GCO_Pcurve* pc, int count, const double* params
 
 namespace {
 
-// Probe of the iteration in the curve's own frame.
-int probe_local(GCO_Pcurve* pc, double tt, const double* Ql, double* f, double* n)
+// ---------------------------------------------------------------------------
+// The iteration on the exact curve
+
+// One end of a bracket: parameter, residual and squared tangent length.
+struct End {
+    double t, f, n;
+};
+
+struct Bracket {
+    End a, b;
+    double t; // the estimate to start from
+};
+
+// A result: the curve point, its parameter and distance; wrap when the
+// parameter is to be moved by a period on a trimmed closed curve.
+struct Foot {
+    double pt[3];
+    double t;
+    double d;
+    bool wrap;
+};
+
+struct Inversion {
+    GCO_Pcurve* pc;
+    const double* Q;
+    double tol;
+    Samples S;       // the samples in use: the cache's, or the dense ones
+    double Lr = 0;   // their parameter range
+    double tiny = 0; // the knot tolerance
+    double* dense_t = nullptr;
+    double* dense_s = nullptr;
+    Inversion(GCO_Pcurve* curve, const double* q, double tolerance)
+        : pc(curve), Q(q), tol(tolerance), S(cache_samples(curve))
+    {
+        Lr = S.tp[S.np - 1] - S.tp[0];
+        double k0, k1;
+        pcurve_param_range(pc, &k0, &k1);
+        if (pc->knots) {
+            k0 = pc->knots[0];
+            k1 = pc->knots[pc->npoints + pc->degree - 2];
+        }
+        tiny = 1e-7 * (k1 - k0);
+    }
+    Inversion(const Inversion&) = delete;
+    Inversion& operator=(const Inversion&) = delete;
+    ~Inversion()
+    {
+        free(dense_t);
+        free(dense_s);
+    }
+    End sample_end(int i) const
+    {
+        return End{S.tp[i], res(Q, S.P(i), S.T(i)), dot3(S.T(i), S.T(i))};
+    }
+    End end_from(double t, const double* PT) const
+    {
+        return End{t, res(Q, PT, PT + 3), dot3(PT + 3, PT + 3)};
+    }
+    Foot sample_foot(int i, bool wrap) const
+    {
+        Foot f{{0, 0, 0}, S.tp[i], std::sqrt(sq3(Q, S.P(i))), wrap};
+        set3(f.pt, S.P(i));
+        return f;
+    }
+};
+
+Foot foot_at(const Inversion& inv, const double* P, double t, bool wrap)
 {
-    double PT[6];
-    if (eval_pcurve_pts_derivs_local(pc, 1, &tt, 0, PT) != 0) return -1;
-    *f = res(Ql, PT, PT + 3);
-    *n = dot3(PT + 3, PT + 3);
+    Foot f{{P[0], P[1], P[2]}, t, std::sqrt(sq3(inv.Q, P)), wrap};
+    return f;
+}
+
+// No span found: Q at an end sample, else the span among dense samples (the
+// degree's count per cache span) whose chord lies nearest, where the residual
+// changes sign. 1 with a final answer, 0 with *iseg on the dense samples, -1.
+int fallback_dense(Inversion& inv, Foot* foot, int* iseg)
+{
+    const Samples& S = inv.S;
+    const int np = S.np;
+    if (std::sqrt(sq3(inv.Q, S.P(0))) < kEtol) return *foot = inv.sample_foot(0, true), 1;
+    if (std::sqrt(sq3(inv.Q, S.P(np - 1))) < kEtol)
+        return *foot = inv.sample_foot(np - 1, false), 1;
+    const int p = inv.pc->degree;
+    const int nd = p * (np - 1) + 1;
+    inv.dense_t = (double*)malloc(sizeof(double) * (size_t)nd);
+    inv.dense_s = (double*)malloc(sizeof(double) * 6 * (size_t)nd);
+    if (!inv.dense_t || !inv.dense_s) return -1;
+    int k = 0;
+    inv.dense_t[k++] = S.tp[0];
+    for (int i = 1; i < np; ++i)
+        for (int j = 1; j <= p; ++j)
+            inv.dense_t[k++] = S.tp[i - 1] + j * (S.tp[i] - S.tp[i - 1]) / p;
+    if (eval_pcurve_pts_derivs(inv.pc, nd, inv.dense_t, 0, inv.dense_s) != 0) return -1;
+    const Samples D{nd, inv.dense_t, inv.dense_s};
+    for (int i = 1; i < nd; ++i) {
+        if (res(inv.Q, D.P(i - 1), D.T(i - 1)) * res(inv.Q, D.P(i), D.T(i)) >= 0) continue;
+        double pt[3], s, dist;
+        project_point_to_segment_clamped(D.P(i - 1), D.P(i), inv.Q, 3, pt, &s, &dist);
+        if (dist < foot->d) {
+            *iseg = i;
+            *foot = foot_at(inv, pt, D.tp[i - 1] + s * (D.tp[i] - D.tp[i - 1]), true);
+        }
+    }
+    if (*iseg < 0) return -1;
+    inv.S = D;
+    inv.Lr = D.tp[nd - 1] - D.tp[0];
     return 0;
+}
+
+// The bracket of span iseg. A span whose residual turns from negative to
+// positive holds a maximum of the distance: the nearer end's side is taken.
+Bracket bracket_of_span(const Inversion& inv, int iseg, double t)
+{
+    Bracket br{inv.sample_end(iseg - 1), inv.sample_end(iseg), t};
+    if (br.a.f < 0 && br.b.f > 0) {
+        if (sq3(inv.Q, inv.S.P(iseg - 1)) <= sq3(inv.Q, inv.S.P(iseg)))
+            br.b = br.a;
+        else
+            br.a = br.b;
+    }
+    return br;
+}
+
+// One side of the probing in a span where the curve turns back.
+struct Probe_Side {
+    bool evaluated = false;
+    double dd = 10000, step2 = DBL_MAX, off = DBL_MAX, tlast = 0, P[3] = {0, 0, 0};
+    bool has_pos = false, has_neg = false;
+    End pos{0, 0, 0}, neg{0, 0, 0};
+};
+
+// The side's missing sign, looked for five first-order steps on; else the
+// bracket end of that sign.
+void complete_side(const Inversion& inv, const Bracket& br, const End& e, Probe_Side* w)
+{
+    double PX[6];
+    const double x2 = e.t + 5 * e.f / e.n;
+    const bool ok = eval_one(inv.pc, x2, PX) == 0;
+    const End e2 = ok ? inv.end_from(x2, PX) : End{0, 0, 0};
+    if (!w->has_pos && ok) {
+        w->pos = e2.f > 0 ? e2 : br.a;
+        w->has_pos = true;
+    }
+    if (!w->has_neg && ok) {
+        w->neg = e2.f < 0 ? e2 : br.b;
+        w->has_neg = true;
+    }
+}
+
+// Newton steps on the residual from x, kept inside the span, until they
+// settle; where the distance is not convex the first-order step. The side
+// keeps its last evaluated point: a failed evaluation ends its probing there.
+void probe_side(const Inversion& inv, const Bracket& br, double x, Probe_Side* w)
+{
+    double R[3];
+    set3(R, inv.Q);
+    for (int pass = 0; pass < kProbePasses; ++pass) {
+        double PT[9];
+        Pcurve_Span_Hint hint;
+        if (eval_pcurve_derivs_hint(inv.pc, x, 2, &hint, PT) != 0) return;
+        PT[0] += inv.pc->origin.x;
+        PT[1] += inv.pc->origin.y;
+        PT[2] += inv.pc->origin.z;
+        const End e = inv.end_from(x, PT);
+        w->evaluated = true;
+        w->step2 = sq3(PT, R);
+        w->dd = sq3(PT, inv.Q);
+        w->off = e.f == 0 ? 0.0 : e.n > 0 ? std::fabs(e.f) / std::sqrt(e.n) : DBL_MAX;
+        w->tlast = x;
+        set3(R, PT);
+        set3(w->P, PT);
+        if (e.f > 0)
+            w->pos = e, w->has_pos = true;
+        else
+            w->neg = e, w->has_neg = true;
+        if (w->step2 < 1e-4 * inv.tol * inv.tol || pass == kProbePasses - 1) {
+            complete_side(inv, br, e, w);
+            return;
+        }
+        const double gp = res(inv.Q, PT, PT + 6) - e.n;
+        x = gp < 0 ? x - e.f / gp : x + e.f / e.n;
+        x = std::fmin(std::fmax(x, br.a.t), br.b.t);
+    }
+}
+
+// The curve turns back inside the span: probe from both ends. 1 when the
+// nearer side settled on a foot.
+int probe_turning_span(const Inversion& inv, Bracket* br, Foot* foot)
+{
+    Probe_Side side[2];
+    probe_side(inv, *br, br->a.t, &side[0]);
+    probe_side(inv, *br, br->b.t, &side[1]);
+    // A side that never evaluated cannot win; equal distances leave the
+    // bracket as it is.
+    const Probe_Side* w = nullptr;
+    if (side[0].evaluated && (!side[1].evaluated || side[0].dd < side[1].dd)) w = &side[0];
+    if (side[1].evaluated && (!side[0].evaluated || side[1].dd < side[0].dd)) w = &side[1];
+    if (!w) return 0;
+    if (w->step2 < 0.001 * inv.tol * inv.tol && w->off < 0.1 * inv.tol) {
+        *foot = foot_at(inv, w->P, w->tlast, false);
+        return 1;
+    }
+    br->t = w->tlast;
+    const End a = w->has_pos ? w->pos : br->a, b = w->has_neg ? w->neg : br->b;
+    if (a.t < b.t) br->a = a, br->b = b;
+    return 0;
+}
+
+// The foot lies outside the span: move the bracket along the samples to the
+// nearest sign change.
+void move_bracket(const Inversion& inv, Bracket* br, int* iseg)
+{
+    const Samples& S = inv.S;
+    if (br->a.f > 0 && br->b.f > 0) {
+        for (int k = *iseg + 1; k <= S.np - 1; ++k) {
+            if (res(inv.Q, S.P(k), S.T(k)) < 0) {
+                br->a = inv.sample_end(k - 1);
+                br->b = inv.sample_end(k);
+                *iseg = k;
+                return;
+            }
+        }
+    } else if (br->a.f < 0 && br->b.f < 0) {
+        for (int k = *iseg - 1; k >= 1; --k) {
+            if (res(inv.Q, S.P(k - 1), S.T(k - 1)) > 0) {
+                br->a = inv.sample_end(k - 1);
+                br->b = inv.sample_end(k);
+                *iseg = k;
+                return;
+            }
+        }
+    }
+}
+
+double extension_step(int m, double h, double Lr)
+{
+    return m < 2    ? 0.1 * h
+           : m < 4  ? 0.2 * h
+           : m < 6  ? 0.1 * Lr
+           : m < 8  ? 0.25 * Lr
+           : m < 20 ? 0.5 * Lr
+                    : Lr;
+}
+
+// Steps outwards (dir +1 forward from b, -1 backward from a) by growing steps,
+// on the scale h of the span, until the residual changes sign. A step that passes the curve's end stops
+// on it; the continuation past the end is followed within reach. With no sign
+// change there, the end passed answers. 1 with a final answer, 0 with the
+// bracket set, -1 when an evaluation fails.
+int extend_bracket(const Inversion& inv, Bracket* br, int dir, double h, Foot* foot)
+{
+    const Samples& S = inv.S;
+    const int e = dir > 0 ? S.np - 1 : 0;
+    const double t_end = S.tp[e], limit = t_end + dir * kExtensionReach * inv.Lr;
+    End last = dir > 0 ? br->b : br->a;
+    for (int m = 0; m < kExtensionSteps; ++m) {
+        double x = last.t + dir * extension_step(m, h, inv.Lr);
+        if (dir * (last.t - t_end) < 0 && dir * (x - t_end) > 0) x = t_end;
+        if (dir * (x - limit) > 0) x = limit;
+        if (dir * (x - last.t) <= 0) break;
+        double PT[6];
+        if (eval_one(inv.pc, x, PT) != 0) {
+            // Past the end the continuation may have no point (a rational
+            // curve's weights can sum to zero there): it ends the reach.
+            if (dir * (x - t_end) > 0) break;
+            return -1;
+        }
+        const End next = inv.end_from(x, PT);
+        if (dir * next.f <= 0) {
+            if (dir > 0)
+                br->a = last, br->b = next;
+            else
+                br->a = next, br->b = last;
+            return 0;
+        }
+        last = next;
+    }
+    *foot = inv.sample_foot(e, e == 0);
+    return 1;
+}
+
+// One-sided point and residual at a corner knot k from the span s.
+int corner_side(const Inversion& inv, double k, int s, double* D, End* e)
+{
+    Pcurve_Span_Hint h{s, s, s};
+    if (eval_pcurve_derivs_hint(inv.pc, k, 1, &h, D) != 0) return -1;
+    D[0] += inv.pc->origin.x;
+    D[1] += inv.pc->origin.y;
+    D[2] += inv.pc->origin.z;
+    *e = inv.end_from(k, D);
+    return 0;
+}
+
+// Corner knots (of at least the degree's multiplicity) in the bracket: the
+// residual jumps there instead of passing zero. A corner whose one-sided
+// residuals both point at it is the foot; otherwise the bracket keeps the side
+// of the sign change and is evaluated up to the corner with that side's
+// polynomial. A bracket end within the evaluator's knot rounding of a corner
+// counts as on it. 1 with the corner as the foot, 0, -1 when an evaluation
+// fails.
+int split_at_corners(const Inversion& inv, Bracket* br, Pcurve_Span_Hint* hint, Foot* foot)
+{
+    const Pcurve_Eval_Cache* c = inv.pc->eval_cache;
+    const int p = inv.pc->degree;
+    const double eps = 0.02 * inv.tiny;
+    for (int i = 1; i + 1 < c->distinct_count; ++i) {
+        const double k = c->distinct_knots[i];
+        if (c->distinct_mults[i] < p || k < br->a.t - eps || k > br->b.t + eps) continue;
+        Pcurve_Span_Hint find;
+        double D[6], DR[6];
+        if (eval_pcurve_derivs_hint(inv.pc, k, 0, &find, D) != 0) return -1;
+        const int left = find.span, right = left + c->distinct_mults[i];
+        End l, r;
+        if (corner_side(inv, k, left, D, &l) != 0 || corner_side(inv, k, right, DR, &r) != 0)
+            return -1;
+        if ((l.f > 0 && r.f <= 0) || (l.f >= 0 && r.f < 0)) {
+            *foot = foot_at(inv, D, k, true);
+            return 1;
+        }
+        const bool at_a = k <= br->a.t + eps, at_b = k >= br->b.t - eps;
+        if (at_b || (!at_a && l.f <= 0)) {
+            br->b = l;
+            hint->highest = left;
+        } else {
+            br->a = r;
+            hint->lowest = right;
+        }
+    }
+    return 0;
+}
+
+// Tangential offset of Q from a point with residual f and squared tangent
+// length n: zero at a foot.
+double tangential_offset(double f, double n)
+{
+    return f == 0 ? 0.0 : n > 0 ? std::fabs(f) / std::sqrt(n) : DBL_MAX;
+}
+
+// The next parameter inside the bracket: the Newton step with the residual's
+// own derivative when it stays inside and converges fast enough, else the
+// secant of the bracket ends, or the midpoint when the bracket stopped
+// halving.
+double next_param(const Bracket& br, double t, double g, double gp, double dx_old, bool halve)
+{
+    const double x = gp < 0 ? t - g / gp : NAN;
+    if (x >= br.a.t && x <= br.b.t && std::fabs(2 * g) <= std::fabs(dx_old * gp)) return x;
+    const double s = br.a.t + (br.b.t - br.a.t) * br.a.f / (br.a.f - br.b.f);
+    if (!halve && s > br.a.t && s < br.b.t) return s;
+    return 0.5 * (br.a.t + br.b.t);
+}
+
+// The solution of (Q - C(t)).C'(t) = 0 inside the bracket: Newton steps with
+// the residual's derivative (Q - C).C'' - |C'|^2, kept inside the bracket.
+// Starts at an end that already is a foot.
+int iterate(const Inversion& inv, Bracket br, Pcurve_Span_Hint hint, Foot* foot)
+{
+    const double O[3] = {inv.pc->origin.x, inv.pc->origin.y, inv.pc->origin.z};
+    const double Ql[3] = {inv.Q[0] - O[0], inv.Q[1] - O[1], inv.Q[2] - O[2]};
+    const double tol = inv.tol;
+    double t = br.t > br.a.t && br.t < br.b.t ? br.t : 0.5 * (br.a.t + br.b.t);
+    if (tangential_offset(br.a.f, br.a.n) < 0.1 * tol) t = br.a.t;
+    if (tangential_offset(br.b.f, br.b.n) < 0.1 * tol) t = br.b.t;
+    double R[3] = {0, 0, 0}, dx_old = br.b.t - br.a.t, dx = dx_old, width2 = DBL_MAX;
+    for (int it = 0; it < kMaxIterations; ++it) {
+        double D[9];
+        if (eval_pcurve_derivs_hint(inv.pc, t, 2, &hint, D) != 0) return -1;
+        const double step = std::sqrt(sq3(D, R));
+        set3(R, D);
+        const double g = res(Ql, D, D + 3), nn = dot3(D + 3, D + 3);
+        const double off = tangential_offset(g, nn), width = br.b.t - br.a.t;
+        const bool settled = it > 0 && step < 0.01 * tol && (off < 0.1 * tol || width < inv.tiny);
+        const bool pinched = it > 45 && width > 0 && width < inv.tiny;
+        if (settled || pinched || off == 0) {
+            const double P[3] = {D[0] + O[0], D[1] + O[1], D[2] + O[2]};
+            *foot = foot_at(inv, P, t, true);
+            return 0;
+        }
+        if (g > 0)
+            br.a = End{t, g, nn};
+        else
+            br.b = End{t, g, nn};
+        // The bracket must halve at least every second step.
+        const bool halve = it > 1 && br.b.t - br.a.t > 0.5 * width2;
+        width2 = width;
+        const double x = next_param(br, t, g, res(Ql, D, D + 6) - nn, dx_old, halve);
+        dx_old = dx;
+        dx = x - t;
+        t = x;
+    }
+    return -1;
+}
+
+// A bracket with its sign change: corners, then the iteration.
+int finish_bracket(const Inversion& inv, const Bracket& bracket, Foot* foot)
+{
+    Bracket br = bracket;
+    Pcurve_Span_Hint hint;
+    const int r = split_at_corners(inv, &br, &hint, foot);
+    if (r != 0) return r < 0 ? -1 : 0;
+    return iterate(inv, br, hint, foot);
+}
+
+// Residuals of one sign at both ends of the span while the estimate lies
+// inside it: a sign change at the estimate splits the bracket there (the span
+// hides a minimum between its samples). -1 when the evaluation fails.
+int look_inside(const Inversion& inv, Bracket* br)
+{
+    if (br->a.f * br->b.f <= 0 || !(br->t > br->a.t && br->t < br->b.t)) return 0;
+    double PT[6];
+    if (eval_one(inv.pc, br->t, PT) != 0) return -1;
+    const End e = inv.end_from(br->t, PT);
+    if (br->a.f > 0 && e.f < 0) br->b = e;
+    if (br->a.f < 0 && e.f > 0) br->a = e;
+    return 0;
+}
+
+// From the span iseg of the samples in use to a foot: the bracket, its
+// recoveries (a curve turning back, a foot outside the span or past an end,
+// corners), then the iteration. 0 with *foot, -1.
+int solve_span(Inversion& inv, int iseg, double t, Foot* foot)
+{
+    Bracket br = bracket_of_span(inv, iseg, t);
+    if (dot3(inv.S.T(iseg - 1), inv.S.T(iseg)) < 0 && probe_turning_span(inv, &br, foot)) return 0;
+    if (look_inside(inv, &br) != 0) return -1;
+    move_bracket(inv, &br, &iseg);
+    const int dir = br.a.f > 0 && br.b.f > 0 ? 1 : br.a.f < 0 && br.b.f < 0 ? -1 : 0;
+    if (dir == 0) return finish_bracket(inv, br, foot);
+    const double h = std::fmin(inv.S.tp[iseg] - inv.S.tp[iseg - 1], 0.25 * inv.Lr);
+    const int r = extend_bracket(inv, &br, dir, h, foot);
+    if (r != 0) return r < 0 ? -1 : 0;
+    if (finish_bracket(inv, br, foot) != 0) return -1;
+    // A foot on the continuation past an end that lies farther than the end
+    // itself is no nearest point: the end answers.
+    const int e = dir > 0 ? inv.S.np - 1 : 0;
+    if (dir * (foot->t - inv.S.tp[e]) > 0 && sq3(inv.Q, inv.S.P(e)) < foot->d * foot->d)
+        *foot = inv.sample_foot(e, e == 0);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The search for nearer feet. The start search judges spans by their chords
+// and can miss a nearer minimum; each knot span is therefore tested against
+// the foot found: a span (or a Bezier piece of it) whose control points' box
+// lies no nearer than the foot cannot hold a nearer point, as a curve with
+// positive weights lies in the convex hull of its control points. The pieces
+// that remain are halved a few times and those whose residual changes sign
+// are solved.
+
+// Pieces of a knot span are halved at most this many times.
+constexpr int kPieceDepth = 5;
+
+// Sign of the residual at the start (end = 0) or end (end = 1) of a Bezier
+// piece with positive weights, from its first leg of non-zero length.
+double leg_residual(const double* B, int p, int end, const double* Ql)
+{
+    const int i0 = end == 0 ? 0 : p, step = end == 0 ? 1 : -1;
+    double C0[3], C[3];
+    for (int c = 0; c < 3; ++c) C0[c] = B[4 * i0 + c] / B[4 * i0 + 3];
+    for (int k = 1; k <= p; ++k) {
+        const int i = i0 + step * k;
+        for (int c = 0; c < 3; ++c) C[c] = B[4 * i + c] / B[4 * i + 3];
+        if (sq3(C, C0) > 0) {
+            const double leg[3] = {step * (C[0] - C0[0]), step * (C[1] - C0[1]),
+                                   step * (C[2] - C0[2])};
+            return res(Ql, C0, leg);
+        }
+    }
+    return 0.0;
+}
+
+// Point, derivative and residual at t from the polynomial of span s.
+int end_on_span(const Inversion& inv, double t, int s, End* e, double* P)
+{
+    Pcurve_Span_Hint h{s, s, s};
+    double D[6];
+    if (eval_pcurve_derivs_hint(inv.pc, t, 1, &h, D) != 0) return -1;
+    D[0] += inv.pc->origin.x;
+    D[1] += inv.pc->origin.y;
+    D[2] += inv.pc->origin.z;
+    *e = inv.end_from(t, D);
+    if (P) set3(P, D);
+    return 0;
+}
+
+struct Piece_Search {
+    Inversion& inv;
+    int span;
+    double O[3], Ql[3];
+    Foot* foot;
+};
+
+// A piece of span ps.span over [t0, t1] in Bezier form B: pruned by its box,
+// halved, or, as a leaf whose residual turns from positive to negative away
+// from the foot, solved.
+void search_piece(Piece_Search& ps, const double* B, double t0, double t1, int depth)
+{
+    const int p = ps.inv.pc->degree;
+    if (bezier_box_distance2(B, p + 1, ps.O, ps.inv.Q) >= ps.foot->d * ps.foot->d) return;
+    if (B[3] <= 0 || B[4 * p + 3] <= 0) return;
+    if (depth > 0) {
+        double L[4 * (kBsplineMaxDegree + 1)], R[4 * (kBsplineMaxDegree + 1)];
+        split_bezier_half(B, p, L, R);
+        const double tm = 0.5 * (t0 + t1);
+        search_piece(ps, L, t0, tm, depth - 1);
+        search_piece(ps, R, tm, t1, depth - 1);
+        return;
+    }
+    if (ps.foot->t >= t0 && ps.foot->t <= t1) return;
+    if (!(leg_residual(B, p, 0, ps.Ql) > 0 && leg_residual(B, p, 1, ps.Ql) < 0)) return;
+    Bracket br;
+    if (end_on_span(ps.inv, t0, ps.span, &br.a, nullptr) != 0 ||
+        end_on_span(ps.inv, t1, ps.span, &br.b, nullptr) != 0 || !(br.a.f > 0 && br.b.f < 0))
+        return;
+    br.t = 0.5 * (t0 + t1);
+    Foot other;
+    if (iterate(ps.inv, br, Pcurve_Span_Hint{ps.span, ps.span, ps.span}, &other) == 0 &&
+        other.d < ps.foot->d)
+        *ps.foot = other;
+}
+
+// The end of span s at knot b as a corner foot nearer than the foot found:
+// both one-sided residuals point at it.
+void corner_after_span(Inversion& inv, int s, double b, const double* V, Foot* foot)
+{
+    const int last = inv.pc->npoints - inv.pc->degree - 1;
+    if (s >= last || sq3(inv.Q, V) >= foot->d * foot->d) return;
+    int right = s + 1;
+    while (right < last && !(pcurve_knot(inv.pc, right + inv.pc->degree) > b)) ++right;
+    End l, r;
+    double P[3];
+    if (end_on_span(inv, b, s, &l, P) != 0 || end_on_span(inv, b, right, &r, nullptr) != 0) return;
+    if ((l.f > 0 && r.f <= 0) || (l.f >= 0 && r.f < 0)) *foot = foot_at(inv, P, b, true);
+}
+
+void prefer_nearer_spans(Inversion& inv, Foot* foot)
+{
+    GCO_Pcurve* pc = inv.pc;
+    const int p = pc->degree;
+    const double O[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
+    Piece_Search ps{
+        inv, 0, {O[0], O[1], O[2]}, {inv.Q[0] - O[0], inv.Q[1] - O[1], inv.Q[2] - O[2]}, foot};
+    const double* Ql = ps.Ql;
+    double B[4 * (kBsplineMaxDegree + 1)];
+    for (int s = 0; (s = pcurve_next_span_within(pc, s, Ql, foot->d * foot->d)) >= 0; ++s) {
+        const double a = pcurve_knot(pc, s + p - 1), b = pcurve_knot(pc, s + p);
+        pcurve_span_bezier(pc, s, B);
+        ps.span = s;
+        search_piece(ps, B, a, b, kPieceDepth);
+        if (B[4 * p + 3] > 0) {
+            const double V[3] = {B[4 * p] / B[4 * p + 3] + O[0], B[4 * p + 1] / B[4 * p + 3] + O[1],
+                                 B[4 * p + 2] / B[4 * p + 3] + O[2]};
+            corner_after_span(inv, s, b, V, foot);
+        }
+    }
+    const Samples& S = inv.S;
+    const int e = S.np - 1;
+    Foot other;
+    if (res(inv.Q, S.P(0), S.T(0)) < 0 && std::sqrt(sq3(inv.Q, S.P(0))) < foot->d &&
+        solve_span(inv, 1, S.tp[0], &other) == 0 && other.d < foot->d)
+        *foot = other;
+    if (res(inv.Q, S.P(e), S.T(e)) > 0 && std::sqrt(sq3(inv.Q, S.P(e))) < foot->d &&
+        solve_span(inv, e, S.tp[e], &other) == 0 && other.d < foot->d)
+        *foot = other;
 }
 
 } // namespace
@@ -365,382 +633,36 @@ int project_point_to_pcurve_tol(GCO_Pcurve* pc, const double* Q, double tol, dou
                                 double* d)
 {
     int iseg = -1;
-    // Every span is refined, the last one included: a chord estimate in the
-    // last span is not a converged answer.
-    if (start_search(pc, Q, tol, pt, t, d, &iseg, 1) != 0) return -1;
-    const Pcurve_Eval_Cache* cache = pc->eval_cache;
-    Samples S{cache->sample_count, cache->sample_params, cache->samples};
-    int np = S.np;
-    if (iseg == np - 1 && std::getenv("KW_GCO_DEBUG"))
+    if (pcurve_projection_start(pc, Q, tol, pt, t, d, &iseg) != 0) return -1;
+    const int np = pc->eval_cache->sample_count;
+    if (g_use_iseg_n == 0 && iseg == np - 1 && g_gco_debug)
         print_debug_message("iseg==np-1 (recent change to gco)\n");
-    if (iseg == 0 || iseg == np) {
+    if (iseg == 0 || iseg == np - 1 + g_use_iseg_n) {
+        // The start search's foot lies on a tangent line; the curve's own
+        // point at that parameter is returned (with the old setting, the
+        // start search's answer stands as it is).
+        double PT[6];
+        if (g_use_iseg_n != 0 && eval_one(pc, *t, PT) == 0) {
+            set3(pt, PT);
+            *d = std::sqrt(sq3(Q, PT));
+        }
         wrap_closed_pcurve_param(pc, t);
         return 0;
     }
-    double* dense_t = nullptr;
-    double* dense_s = nullptr;
-    auto finish = [&](int r) {
-        free(dense_t);
-        free(dense_s);
-        return r;
-    };
-    if (iseg < 0) {
-        const double d0 = std::sqrt(sq3(Q, S.P(0))), dE = std::sqrt(sq3(Q, S.P(np - 1)));
-        if (d0 < kEtol) {
-            set3(pt, S.P(0));
-            *t = S.tp[0];
-            *d = d0;
-            wrap_closed_pcurve_param(pc, t);
-            return 0;
-        }
-        if (dE < kEtol) {
-            set3(pt, S.P(np - 1));
-            *t = S.tp[np - 1];
-            *d = dE;
-            return 0;
-        }
-        const int p = pc->degree;
-        const int nd = p * (np - 1) + 1;
-        dense_t = (double*)malloc(sizeof(double) * (size_t)nd);
-        dense_s = (double*)malloc(sizeof(double) * 6 * (size_t)nd);
-        if (!dense_t || !dense_s) return finish(-1);
-        int k = 0;
-        dense_t[k++] = S.tp[0];
-        for (int i = 1; i < np; ++i)
-            for (int j = 1; j <= p; ++j)
-                dense_t[k++] = S.tp[i - 1] + j * (S.tp[i] - S.tp[i - 1]) / p;
-        if (eval_pcurve_pts_derivs(pc, nd, dense_t, 0, dense_s) != 0) return finish(-1);
-        const Samples D{nd, dense_t, dense_s};
-        double bestd = *d;
-        for (int i = 1; i < nd; ++i) {
-            const double fa = res(Q, D.P(i - 1), D.T(i - 1)), fb = res(Q, D.P(i), D.T(i));
-            if (fa * fb < 0) {
-                double foot[3], s, dist;
-                project_point_to_segment_clamped(D.P(i - 1), D.P(i), Q, 3, foot, &s, &dist);
-                if (dist < bestd) {
-                    bestd = dist;
-                    iseg = i;
-                    *t = D.tp[i - 1] + s * (D.tp[i] - D.tp[i - 1]);
-                    set3(pt, foot);
-                    *d = dist;
-                }
-            }
-        }
-        if (iseg < 0) return finish(-1);
-        S = D;
-        np = nd;
-    }
-
-    double ta = S.tp[iseg - 1], tb = S.tp[iseg];
-    double fa = res(Q, S.P(iseg - 1), S.T(iseg - 1)), fb = res(Q, S.P(iseg), S.T(iseg));
-    double na = dot3(S.T(iseg - 1), S.T(iseg - 1)), nb = dot3(S.T(iseg), S.T(iseg));
-    double R[3];
-    set3(R, S.P(iseg - 1));
-    double tt = *t;
-    const double Lr = S.tp[np - 1] - S.tp[0];
-
-    // The curve turns back inside the span: probe from both ends.
-    if (dot3(S.T(iseg - 1), S.T(iseg)) < 0) {
-        struct Side {
-            double dd = 10000, step2 = 0, tlast = 0, P[3] = {0, 0, 0};
-            bool has_pos = false, has_neg = false;
-            double pf = 0, pn = 0, pt_ = 0, nf = 0, nnn = 0, nt = 0;
-        } side[2];
-        for (int sd = 0; sd < 2; ++sd) {
-            Side& w = side[sd];
-            double x = sd == 0 ? ta : tb;
-            double Rr[3];
-            set3(Rr, Q);
-            for (int pass = 0; pass < 20; ++pass) {
-                double PT[6];
-                if (eval_one(pc, x, PT) != 0) continue;
-                const double g = res(Q, PT, PT + 3), nn = dot3(PT + 3, PT + 3);
-                const double step2 = sq3(PT, Rr);
-                w.dd = sq3(PT, Q);
-                set3(Rr, PT);
-                if (g > 0) {
-                    w.has_pos = true;
-                    w.pf = g, w.pn = nn, w.pt_ = x;
-                } else {
-                    w.has_neg = true;
-                    w.nf = g, w.nnn = nn, w.nt = x;
-                }
-                w.tlast = x;
-                if (step2 < 1e-4 * tol * tol || pass == 19) {
-                    w.step2 = step2;
-                    set3(w.P, PT);
-                    double PX[6];
-                    if (!w.has_pos) {
-                        const double x2 = x + 5 * g / nn;
-                        if (eval_one(pc, x2, PX) == 0) {
-                            const double g2 = res(Q, PX, PX + 3);
-                            if (g2 > 0) {
-                                w.pf = g2, w.pn = dot3(PX + 3, PX + 3), w.pt_ = x2;
-                            } else {
-                                w.pf = fa, w.pn = na, w.pt_ = ta;
-                            }
-                            w.has_pos = true;
-                        }
-                    }
-                    if (!w.has_neg) {
-                        const double x2 = x + 5 * g / nn;
-                        if (eval_one(pc, x2, PX) == 0) {
-                            const double g2 = res(Q, PX, PX + 3);
-                            if (g2 < 0) {
-                                w.nf = g2, w.nnn = dot3(PX + 3, PX + 3), w.nt = x2;
-                            } else {
-                                w.nf = fb, w.nnn = nb, w.nt = tb;
-                            }
-                            w.has_neg = true;
-                        }
-                    }
-                    break;
-                }
-                x = x + g / nn;
-            }
-        }
-        if (side[0].dd != side[1].dd) {
-            const Side& w = side[0].dd < side[1].dd ? side[0] : side[1];
-            if (w.step2 < 0.001 * tol * tol) {
-                *t = w.tlast;
-                *d = std::sqrt(w.dd);
-                set3(pt, w.P);
-                return finish(0);
-            }
-            tt = w.tlast;
-            if (w.has_pos && w.has_neg) {
-                ta = w.pt_, fa = w.pf, na = w.pn;
-                tb = w.nt, fb = w.nf, nb = w.nnn;
-            }
-        }
-    }
-
-    // The foot lies outside the span: move the bracket along the samples.
-    if (fa > 0 && fb > 0 && iseg < np - 1) {
-        for (int k = iseg + 1; k <= np - 1; ++k) {
-            const double fk = res(Q, S.P(k), S.T(k));
-            if (fk < 0) {
-                tb = S.tp[k], fb = fk, nb = dot3(S.T(k), S.T(k));
-                ta = S.tp[k - 1], fa = res(Q, S.P(k - 1), S.T(k - 1)),
-                na = dot3(S.T(k - 1), S.T(k - 1));
-                set3(R, S.P(k - 1));
-                iseg = k;
-                break;
-            }
-        }
-    } else if (fa < 0 && fb < 0 && iseg > 0) {
-        for (int k = iseg - 1; k >= 1; --k) {
-            const double fk = res(Q, S.P(k - 1), S.T(k - 1));
-            if (fk > 0) {
-                ta = S.tp[k - 1], fa = fk, na = dot3(S.T(k - 1), S.T(k - 1));
-                set3(R, S.P(k - 1));
-                tb = S.tp[k], fb = res(Q, S.P(k), S.T(k)), nb = dot3(S.T(k), S.T(k));
-                iseg = k;
-                break;
-            }
-        }
-    }
-
-    // Beyond the samples: step outwards until the residual changes sign.
-    {
-        const double h = std::fmin(tb - ta, 0.25 * Lr);
-        auto grow = [&](int m) {
-            return m < 2    ? 0.1 * h
-                   : m < 4  ? 0.2 * h
-                   : m < 6  ? 0.1 * Lr
-                   : m < 8  ? 0.25 * Lr
-                   : m < 20 ? 0.5 * Lr
-                            : Lr;
-        };
-        double PT[6];
-        if (fa > 0 && fb > 0) {
-            double lf = fb, ln = nb, lt = tb;
-            const double ob_t = tb, ob_f = fb, ob_n = nb;
-            bool changed = false;
-            for (int m = 0; m < 50; ++m) {
-                tb += grow(m);
-                if (eval_one(pc, tb, PT) != 0) return finish(-1);
-                fb = res(Q, PT, PT + 3);
-                nb = dot3(PT + 3, PT + 3);
-                if (fb <= 0) {
-                    ta = lt, fa = lf, na = ln;
-                    changed = true;
-                    break;
-                }
-                lf = fb, ln = nb, lt = tb;
-            }
-            if (!changed) tb = ob_t, fb = ob_f, nb = ob_n;
-        } else if (fa < 0 && fb < 0) {
-            double lf = fa, ln = na, lt = ta;
-            bool changed = false;
-            for (int m = 0; m < 50; ++m) {
-                ta -= grow(m);
-                if (eval_one(pc, ta, PT) != 0) return finish(-1);
-                fa = res(Q, PT, PT + 3);
-                na = dot3(PT + 3, PT + 3);
-                if (fa >= 0) {
-                    tb = lt, fb = lf, nb = ln;
-                    set3(R, PT);
-                    changed = true;
-                    break;
-                }
-                lf = fa, ln = na, lt = ta;
-            }
-            if (!changed) return finish(-1);
-        }
-    }
-
-    // Set-up of the iteration.
-    bool newton_ok = true;
-    double ra, rb;
-    if (std::fabs(fa) < tol && std::fabs(fb) < tol) {
-        newton_ok = false;
-        tt = 0.5 * (ta + tb);
-        fa = tol;
-        fb = -tol;
-        ra = std::fabs(na) > tol ? fa / na : fa;
-        rb = std::fabs(nb) > tol ? fb / nb : fb;
+    Inversion inv(pc, Q, tol);
+    Foot foot{{0, 0, 0}, 0, *d, true};
+    const bool on_cache = iseg >= 0;
+    if (!on_cache) {
+        const int r = fallback_dense(inv, &foot, &iseg);
+        if (r < 0) return -1;
+        if (r == 0 && solve_span(inv, iseg, foot.t, &foot) != 0) return -1;
     } else {
-        ra = fa / na;
-        rb = fb / nb;
-        if (tt < ta || tt > tb) newton_ok = false;
-        double PT[6];
-        if (tt < ta) {
-            if (fa < 0 && iseg >= 1) {
-                ta = iseg > 1 ? 0.5 * (ta + S.tp[iseg - 2]) : S.tp[0] - 0.2 * Lr;
-                if (eval_one(pc, ta, PT) != 0) return finish(-1);
-                fa = res(Q, PT, PT + 3), na = dot3(PT + 3, PT + 3), ra = fa / na;
-                set3(R, PT);
-            }
-            if (tt < ta) tt = 0.99 * ta + 0.01 * tb;
-        } else if (tt > tb) {
-            if (fb > 0) {
-                tb = iseg < np - 1 ? 0.5 * (tb + S.tp[iseg + 1]) : S.tp[np - 1] + 0.2 * Lr;
-                if (eval_one(pc, tb, PT) != 0) return finish(-1);
-                fb = res(Q, PT, PT + 3), nb = dot3(PT + 3, PT + 3), rb = fb / nb;
-            }
-            if (tt > tb) tt = 0.01 * ta + 0.99 * tb;
-        }
+        if (solve_span(inv, iseg, *t, &foot) != 0) return -1;
+        if (g_use_iseg_n != 0) prefer_nearer_spans(inv, &foot);
     }
-
-    // The iteration, in the frame of the control points.
-    const double O[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
-    const double Ql[3] = {Q[0] - O[0], Q[1] - O[1], Q[2] - O[2]};
-    for (int k = 0; k < 3; ++k) R[k] -= O[k];
-    double kr0, kr1;
-    pcurve_param_range(pc, &kr0, &kr1);
-    if (pc->knots) {
-        kr0 = pc->knots[0];
-        kr1 = pc->knots[pc->npoints + pc->degree - 2];
-    }
-    const double tiny = 1e-7 * (kr1 - kr0);
-    const double ta0 = ta, tb0 = tb;
-    double lastnorm = tol;
-    int ka = 0, lb = 0, span = -1;
-    for (int it = 0; it < 50; ++it) {
-        double PT[6];
-        if (eval_pcurve_point_deriv_hint(pc, tt, &span, PT) != 0) return finish(-1);
-        const double step = std::sqrt(sq3(PT, R));
-        const double g = res(Ql, PT, PT + 3), nn = dot3(PT + 3, PT + 3), tl = std::sqrt(nn);
-        // Tangential offset of Q at this point: zero at a foot.
-        const double off = tl > 0 ? std::fabs(g) / tl : DBL_MAX;
-        // A step test alone can stop on a point pushed off the root (a
-        // stagnation move, or a residual of the wrong sign whose signed norm
-        // is small): the offset of the point itself must be small as well.
-        const bool at_foot = off < 0.01 * tol;
-        const bool settled = step < 0.01 * tol && it > 0 &&
-                             (std::fabs(lastnorm) < 0.1 * tol || tb - ta < tiny) && off < tol;
-        const bool pinched = it > 45 && tb - ta > 0 && tb - ta < tiny && fa * fb <= 0;
-        if (at_foot || settled || pinched) {
-            for (int k = 0; k < 3; ++k) pt[k] = PT[k] + O[k];
-            *d = std::sqrt(sq3(Q, pt));
-            *t = tt;
-            wrap_closed_pcurve_param(pc, t);
-            return finish(0);
-        }
-        set3(R, PT);
-        const double tprev = tt;
-        if (fa * g < 0 || (fb > 0 && g < fb)) {
-            fb = g, tb = tt, rb = g / nn;
-            lastnorm = -rb * tl;
-            ++lb;
-            ka = 0;
-        } else {
-            fa = g, ta = tt, ra = g / nn;
-            lastnorm = ra * tl;
-            ++ka;
-            lb = 0;
-        }
-        const double sstar = ra == rb ? 0.5 * (ta + tb) : ta + (tb - ta) * ra / (ra - rb);
-        const double sum = ta + tb;
-        double x;
-        if ((std::fabs(fa) < tol && std::fabs(fb) < tol) ||
-            (std::fabs(tb - ta) < tol && std::fabs(ra - rb) < tol)) {
-            newton_ok = false;
-            if (ra > 0 && rb < 0 && ra - rb > 1e-4 * tol) {
-                x = sstar;
-                if (ra > -10 * rb || ra < -0.1 * rb) {
-                    if (it == 5) x = 0.95 * sstar + 0.025 * sum;
-                    if (it > 10) x = 0.75 * sstar + 0.125 * sum;
-                }
-            } else {
-                x = 0.5 * sum;
-            }
-        } else if (it == 1 && lastnorm > tol) {
-            if (newton_ok) {
-                x = 0.99 * (tprev + g / nn) + 0.005 * sum;
-                if (x < ta || x > tb) {
-                    newton_ok = false;
-                    x = 0.99 * sstar + 0.005 * sum;
-                }
-            } else {
-                x = 0.99 * sstar + 0.005 * sum;
-            }
-        } else if (newton_ok) {
-            x = tprev + g / nn;
-            if (x < ta || x > tb) {
-                newton_ok = false;
-                x = sstar;
-            }
-        } else {
-            x = sstar;
-        }
-        if (ka > 2) {
-            x = (!newton_ok && x < ta + ra && ta + ra < tb) ? ta + ra : x + 0.1 * (tb - x);
-        } else if (lb > 2) {
-            x = (!newton_ok && ta < tb + rb && tb + rb < x) ? tb + rb : x - 0.1 * (x - ta);
-        }
-        tt = x;
-        if (it >= 16) {
-            double fq, nq;
-            if (std::fabs(ta - ta0) < tol && tt - ta > 0.5 * (tb - ta)) {
-                ta = 0.99 * ta + 0.01 * tb;
-                if (probe_local(pc, ta, Ql, &fq, &nq) == 0) fa = fq, na = nq, ra = fq / nq;
-            } else if (std::fabs(tb - tb0) < tol && tb - tt > 0.5 * (tb - ta)) {
-                tb = 0.01 * ta + 0.99 * tb;
-                if (probe_local(pc, tb, Ql, &fq, &nq) == 0) fb = fq, nb = nq, rb = fq / nq;
-            } else if (it > 30 && tt - ta > 0.85 * (tb - ta)) {
-                const double tq = 0.8 * ta + 0.2 * tb;
-                if (probe_local(pc, tq, Ql, &fq, &nq) == 0) {
-                    if (fq * g < 0) {
-                        ta = tq, fa = fq, na = nq, ra = fq / nq;
-                        tt = 0.5 * (ta + tb);
-                    } else if (lb > 5) {
-                        tt = 0.5 * (ta + tb);
-                    }
-                }
-            } else if (it > 30 && tb - tt > 0.85 * (tb - ta)) {
-                const double tq = 0.2 * ta + 0.8 * tb;
-                if (probe_local(pc, tq, Ql, &fq, &nq) == 0) {
-                    if (fq * g < 0) {
-                        tb = tq, fb = fq, nb = nq, rb = fq / nq;
-                        tt = 0.5 * (ta + tb);
-                    } else if (ka > 5) {
-                        tt = 0.5 * (ta + tb);
-                    }
-                }
-            }
-        }
-    }
-    return finish(-1);
+    set3(pt, foot.pt);
+    *t = foot.t;
+    *d = foot.d;
+    if (foot.wrap) wrap_closed_pcurve_param(pc, t);
+    return 0;
 }

@@ -174,9 +174,32 @@ int comp_crv_length(GCO_Data* slots, int id, double* length)
     return comp_length_chain(slots, id, length, nullptr);
 }
 
+namespace {
+
+// Length of the piece [a, b] between two distinct knots from degree + 1 parts,
+// every point with the derivative of the piece's own span, its ends included:
+// at a corner the piece after it starts with its own tangent.
+int piece_length(const GCO_Pcurve* pc, double a, double b, double* length)
+{
+    const int p = pc->degree;
+    Pcurve_Span_Hint find;
+    double D[6 * (kBsplineMaxDegree + 2)];
+    if (eval_pcurve_derivs_hint(pc, 0.5 * (a + b), 0, &find, D) != 0) return -1;
+    Pcurve_Span_Hint own{find.span, find.span, find.span};
+    for (int j = 0; j <= p + 1; ++j) {
+        const double t = j == p + 1 ? b : a + j * (b - a) / (p + 1);
+        if (eval_pcurve_derivs_hint(pc, t, 1, &own, D + 6 * j) != 0) return -1;
+    }
+    *length = sum_segment_lengths(D, p + 2);
+    return 0;
+}
+
+} // namespace
+
 int get_pcurve_length(GCO_Pcurve* pc, double* length)
 {
-    if (!pc || pc->degree < 1 || pc->npoints < pc->degree + 1) return -1;
+    if (!pc || pc->degree < 1 || pc->degree > kBsplineMaxDegree || pc->npoints < pc->degree + 1)
+        return -1;
     const int p = pc->degree, m = pc->npoints + p - 1;
     int c = 0;
     double* K = nullptr;
@@ -185,30 +208,16 @@ int get_pcurve_length(GCO_Pcurve* pc, double* length)
         K = distinct_knot_values(pc->knots, m, p, &c);
     else
         uniform_distinct_knots(p, pc->npoints, &c, &K, &M);
-    if (c < 2) {
-        free(K);
-        free(M);
-        return -1;
+    double sum = 0.0;
+    int r = c < 2 ? -1 : 0;
+    for (int i = 1; i < c && r == 0; ++i) {
+        double piece = 0.0;
+        r = piece_length(pc, K[i - 1], K[i], &piece);
+        sum += piece;
     }
-    const int n = (p + 1) * (c - 1) + 1;
-    double* params = (double*)malloc(sizeof(double) * (size_t)n);
-    double* samples = (double*)malloc(sizeof(double) * 6 * (size_t)n);
-    int r = -1;
-    if (params && samples) {
-        int k = 0;
-        params[k++] = K[0];
-        for (int i = 1; i < c; ++i) {
-            const double step = (K[i] - K[i - 1]) / (p + 1);
-            for (int j = 0; j < p + 1; ++j, ++k) params[k] = params[k - 1] + step;
-        }
-        r = eval_pcurve_derivs_by_kind(pc, n, params, 0, samples);
-        if (r == 0) {
-            *length = sum_segment_lengths(samples, n);
-        }
-    }
-    free(params);
-    free(samples);
     free(K);
     free(M);
-    return r == 0 ? 0 : -1;
+    if (r != 0) return -1;
+    *length = sum;
+    return 0;
 }

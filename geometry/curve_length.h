@@ -28,8 +28,9 @@ void get_string_length(const GCO_String* string, double* length);
 // measured, or a composite curve that holds itself.
 int comp_crv_length(GCO_Data* slots, int id, double* length);
 
-// Length of a pcurve from degree + 1 pieces per distinct-knot span. 0, or -1
-// when the pcurve cannot be evaluated (length not set).
+// Length of a pcurve from degree + 1 pieces per distinct-knot span, each
+// span measured with its own derivatives at its ends (exact for degree 1). 0,
+// or -1 when the pcurve cannot be evaluated (length not set).
 int get_pcurve_length(GCO_Pcurve* pcurve, double* length);
 
 void copy_xyz(const double* source, double* destination);

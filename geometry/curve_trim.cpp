@@ -137,6 +137,101 @@ bool piece_long_enough(double kept, double span, double chord)
     return kept * scale > 0.001 * span;
 }
 
+// A trimmed pcurve of kind s or z gets knots of its own and becomes kind n.
+int give_knots(GCO_Pcurve* pc)
+{
+    if (pc->kind == 'n') return 0;
+    const int n = pc->npoints, p = pc->degree;
+    if (!pc->knots) {
+        pc->knots = static_cast<double*>(std::malloc(sizeof(double) * (n + p - 1)));
+        if (!pc->knots) return -1;
+        make_uniform_knots(p, n + p - 1, pc->knots);
+    }
+    pc->kind = 'n';
+    return 0;
+}
+
+// How an end moves to its trim value v away from the end knot k: 0 not at
+// all, 1 by a cut (knot insertion), 2 by sliding the end knots when v lies
+// within rounding of k and well inside the end span of length span.
+int end_mode(double v, double k, double span, int p, double eps)
+{
+    const double dv = std::fabs(v - k);
+    if (dv > 0.1 * eps) return 1;
+    if (dv > 1e-4 * eps && span > p * dv) return 2;
+    return 0;
+}
+
+// The poles, weights and knots of a trim in progress.
+struct Trim_Work {
+    std::vector<double> P, W, K;
+    int n, p, rational;
+    double eps;
+    double leg(int a, int b) const
+    {
+        double l = 0.0;
+        for (int c = 0; c < 3; ++c)
+            l += (P[3 * b + c] - P[3 * a + c]) * (P[3 * b + c] - P[3 * a + c]);
+        return std::sqrt(l);
+    }
+};
+
+int cut_failed()
+{
+    print_error_message("Error in curve definition - trim value outside curve range\n");
+    return -1;
+}
+
+// Moves the start to s (mode 2: slides the first pole and knots; mode 1: cuts
+// off the part before s, refusing a piece too short to keep).
+int trim_start(Trim_Work& w, int mode, double s, double e)
+{
+    const int p = w.p;
+    if (mode == 2) {
+        const double f = (s - w.K[0]) * p / (w.K[p] - w.K[0]);
+        for (int c = 0; c < 3; ++c) w.P[c] += f * (w.P[3 + c] - w.P[c]);
+        const double shift = s - w.K[0];
+        for (int i = 0; i < p; ++i) w.K[i] += shift;
+        return 0;
+    }
+    if (mode != 1) return 0;
+    const int n = w.n;
+    const double kl = w.K[n + p - 2];
+    if (s > kl - w.eps) {
+        if (s >= kl) return short_extent(s, e);
+        if (!piece_long_enough(kl - s, kl - w.K[n - 2], w.leg(n - 2, n - 1)))
+            return short_extent(s, e);
+    }
+    if (insert_knot_curve(w.P.data(), &w.n, p, w.K.data(), w.rational, w.W.data(), 3, s, 2) != 0)
+        return cut_failed();
+    return 0;
+}
+
+// Moves the end to e, as trim_start does the start; first_leg is the length
+// of the first leg before any cut.
+int trim_end(Trim_Work& w, int mode, double s, double e, double first_leg)
+{
+    const int p = w.p, n = w.n;
+    if (mode == 2) {
+        const double kl = w.K[n + p - 2];
+        const double diff = e - kl;
+        const double g = p * diff / (kl - w.K[n - 2]);
+        for (int i = n - 1; i <= n + p - 2; ++i) w.K[i] += diff;
+        for (int c = 0; c < 3; ++c)
+            w.P[3 * (n - 1) + c] += g * (w.P[3 * (n - 1) + c] - w.P[3 * (n - 2) + c]);
+        return 0;
+    }
+    if (mode != 1) return 0;
+    const double k0 = w.K[0];
+    if (e < k0 + w.eps) {
+        if (e <= k0) return short_extent(s, e);
+        if (!piece_long_enough(e - k0, w.K[p] - k0, first_leg)) return short_extent(s, e);
+    }
+    if (insert_knot_curve(w.P.data(), &w.n, p, w.K.data(), w.rational, w.W.data(), 3, e, 1) != 0)
+        return cut_failed();
+    return 0;
+}
+
 } // namespace
 
 int trim_pcurve_extent(GCO_Pcurve** holder)
@@ -144,90 +239,37 @@ int trim_pcurve_extent(GCO_Pcurve** holder)
     if (!holder || !*holder) return -1;
     GCO_Pcurve* pc = *holder;
     if (pc->trim == 0) return 0;
-    int n = pc->npoints;
-    const int p = pc->degree;
+    const int n = pc->npoints, p = pc->degree;
     if (n < 2 || p < 1 || !pc->points) return -1;
-    if (pc->kind != 'n') {
-        if (!pc->knots) {
-            pc->knots = static_cast<double*>(std::malloc(sizeof(double) * (n + p - 1)));
-            if (!pc->knots) return -1;
-            make_uniform_knots(p, n + p - 1, pc->knots);
-        }
-        pc->kind = 'n';
-    }
+    if (give_knots(pc) != 0) return -1;
     const double* T0 = pc->knots;
-    const double R = T0[n + p - 2] - T0[0];
-    const double eps = 1e-6 * R;
+    const double eps = 1e-6 * (T0[n + p - 2] - T0[0]);
     const double s = pc->extents[0], e = pc->extents[1];
-    const double ds = std::fabs(s - T0[0]), de = std::fabs(e - T0[n + p - 2]);
-    int smode = 0, emode = 0;
-    if (ds > 0.1 * eps)
-        smode = 1;
-    else if (ds > 1e-4 * eps && T0[p] - T0[0] > p * ds)
-        smode = 2;
-    if (de > 0.1 * eps)
-        emode = 1;
-    else if (de > 1e-4 * eps && T0[n + p - 2] - T0[n - 2] > p * de)
-        emode = 2;
+    const int smode = end_mode(s, T0[0], T0[p] - T0[0], p, eps);
+    const int emode = end_mode(e, T0[n + p - 2], T0[n + p - 2] - T0[n - 2], p, eps);
     if (smode == 0 && emode == 0) return 0;
     free_pcurve_eval_data(&pc->eval_cache);
-    std::vector<double> P(3 * n), W(n), K(n + p - 1);
+    Trim_Work w{std::vector<double>(3 * n),
+                std::vector<double>(n),
+                std::vector<double>(T0, T0 + n + p - 1),
+                n,
+                p,
+                pc->rational > 0 ? 1 : 0,
+                eps};
     for (int i = 0; i < n; ++i) {
-        for (int c = 0; c < 3; ++c) P[3 * i + c] = pc->points[4 * i + c];
-        W[i] = pc->points[4 * i + 3];
+        for (int c = 0; c < 3; ++c) w.P[3 * i + c] = pc->points[4 * i + c];
+        w.W[i] = pc->points[4 * i + 3];
     }
-    std::memcpy(K.data(), pc->knots, sizeof(double) * (n + p - 1));
-    double first_leg = 0.0;
-    for (int c = 0; c < 3; ++c) first_leg += (P[3 + c] - P[c]) * (P[3 + c] - P[c]);
-    first_leg = std::sqrt(first_leg);
-    const int rational = pc->rational > 0 ? 1 : 0;
-    if (smode == 2) {
-        const double f = (s - K[0]) * p / (K[p] - K[0]);
-        for (int c = 0; c < 3; ++c) P[c] += f * (P[3 + c] - P[c]);
-        const double shift = s - K[0];
-        for (int i = 0; i < p; ++i) K[i] += shift;
-    } else if (smode == 1) {
-        const double kl = K[n + p - 2];
-        if (s > kl - eps) {
-            if (s >= kl) return short_extent(s, e);
-            double chord = 0.0;
-            for (int c = 0; c < 3; ++c)
-                chord += (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]) *
-                         (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]);
-            if (!piece_long_enough(kl - s, kl - K[n - 2], std::sqrt(chord)))
-                return short_extent(s, e);
-        }
-        if (insert_knot_curve(P.data(), &n, p, K.data(), rational, W.data(), 3, s, 2) != 0) {
-            print_error_message("Error in curve definition - trim value outside curve range\n");
-            return -1;
-        }
+    const double first_leg = w.leg(0, 1);
+    if (trim_start(w, smode, s, e) != 0 || trim_end(w, emode, s, e, first_leg) != 0) return -1;
+    for (int i = 0; i < w.n; ++i) {
+        for (int c = 0; c < 3; ++c) pc->points[4 * i + c] = w.P[3 * i + c];
+        pc->points[4 * i + 3] = w.W[i];
     }
-    if (emode == 1) {
-        const double k0 = K[0];
-        if (e < k0 + eps) {
-            if (e <= k0) return short_extent(s, e);
-            if (!piece_long_enough(e - k0, K[p] - k0, first_leg)) return short_extent(s, e);
-        }
-        if (insert_knot_curve(P.data(), &n, p, K.data(), rational, W.data(), 3, e, 1) != 0) {
-            print_error_message("Error in curve definition - trim value outside curve range\n");
-            return -1;
-        }
-    } else if (emode == 2) {
-        const double kl = K[n + p - 2];
-        const double diff = e - kl;
-        const double g = p * diff / (kl - K[n - 2]);
-        for (int i = n - 1; i <= n + p - 2; ++i) K[i] += diff;
-        for (int c = 0; c < 3; ++c)
-            P[3 * (n - 1) + c] += g * (P[3 * (n - 1) + c] - P[3 * (n - 2) + c]);
-    }
-    for (int i = 0; i < n; ++i) {
-        for (int c = 0; c < 3; ++c) pc->points[4 * i + c] = P[3 * i + c];
-        pc->points[4 * i + 3] = W[i];
-    }
-    std::memcpy(pc->knots, K.data(), sizeof(double) * (n + p - 1));
-    pc->npoints = static_cast<int16_t>(n);
-    pc->extents[0] = K[0];
-    pc->extents[1] = K[n - 1];
+    std::memcpy(pc->knots, w.K.data(), sizeof(double) * (w.n + p - 1));
+    pc->npoints = static_cast<int16_t>(w.n);
+    pc->extents[0] = w.K[0];
+    pc->extents[1] = w.K[w.n - 1];
     pc->trim = 0;
     return 0;
 }
@@ -267,17 +309,17 @@ int trim_curve_entity(GCO_Data* slots, int id, double start, double end)
 {
     if (!slots || id < 0 || !slots[id].header || !slots[id].entity) return -1;
     switch (slots[id].header->entity_type) {
-    case 2: {
+    case GCO_CONIC: {
         GCO_Conic* c = static_cast<GCO_Conic*>(slots[id].entity);
         c->start_angle = start;
         c->end_angle = end;
         return 0;
     }
-    case 3:
+    case GCO_STRING:
         return trim_string_section(static_cast<GCO_String*>(slots[id].entity), start, end) == 0
                    ? 0
                    : -1;
-    case 6: {
+    case GCO_PCURVE: {
         GCO_Pcurve** pc = reinterpret_cast<GCO_Pcurve**>(&slots[id].entity);
         (*pc)->extents[0] = start;
         (*pc)->extents[1] = end;

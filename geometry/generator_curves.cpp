@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "gco/gco_header.h"
 #include "gco/record_conversions.h"
 #include "gco/surface_records.h"
 #include "geometry/bspline_basis.h"
@@ -41,10 +42,11 @@ int generator_to_pcurve(const GCO_Generator* g, double tol, GCO_Pcurve** out)
 {
     if (!g || !g->curve) return -1;
     switch (g->curve_type) {
-    case 2:
+    case GCO_CONIC:
         return conic_to_pcurve_tol(static_cast<const GCO_Conic*>(g->curve), tol, out) == 0 ? 0 : -1;
-    case 3: return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
-    case 6: {
+    case GCO_STRING:
+        return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
+    case GCO_PCURVE: {
         GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(g->curve);
         if (pc->rational == 1) return approximate_rational_pcurve(pc, tol, out) == 0 ? 0 : -1;
         return copy_with_knots(pc, out);
@@ -57,13 +59,14 @@ int generator_to_pcurve_exact(const GCO_Generator* g, int degree, GCO_Pcurve** o
 {
     if (!g || !g->curve) return -1;
     switch (g->curve_type) {
-    case 2: {
+    case GCO_CONIC: {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
         if (c->type == 'a' && arc_to_pcurve_exact(c, 1e-6, out) == 0) return 0;
         return conic_to_pcurve(c, degree, out) == 0 ? 0 : -1;
     }
-    case 3: return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
-    case 6: {
+    case GCO_STRING:
+        return string_to_pcurve(static_cast<const GCO_String*>(g->curve), out) == 0 ? 0 : -1;
+    case GCO_PCURVE: {
         GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(g->curve);
         if (pc->rational != 1) return copy_with_knots(pc, out);
         GCO_Conic* arc = nullptr;

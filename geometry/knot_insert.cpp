@@ -109,6 +109,176 @@ int insert_psurface_knot_u(double* net, int* ncols, int nrows, int p, double* uk
     return 0;
 }
 
+namespace {
+
+// A full knot vector U[0 .. m] the elevation can read: non-decreasing, each
+// end value p + 1 times, no interior value more than p times.
+bool clamped_knot_vector(const double* U, int m, int p)
+{
+    if (U[0] != U[p] || U[m - p] != U[m]) return false;
+    int run = 1;
+    for (int i = 1; i <= m; ++i) {
+        if (!(U[i] >= U[i - 1])) return false;
+        run = U[i] == U[i - 1] ? run + 1 : 1;
+        if (run > p && i > p && i < m - p) return false;
+    }
+    return true;
+}
+
+// State of one degree elevation (the Bezier segment loop of Piegl and
+// Tiller over homogeneous points of 4 doubles).
+struct Elevation {
+    int n, p, t, ph, m;
+    const double* Pw;
+    const double* U;
+    double* Qw = nullptr;      // result points
+    double* Uh = nullptr;      // result knots
+    double* bezalfs = nullptr; // (ph + 1) x (p + 1) elevation coefficients
+    double* bpts = nullptr;    // the current Bezier segment
+    double* ebpts = nullptr;   // the elevated segment
+    double* next = nullptr;    // leftmost points of the next segment
+    double* alfs = nullptr;    // knot insertion ratios
+    int kind = 0, cind = 1, r = -1, a = 0, b = 0;
+    double ua = 0;
+    double& BA(int i, int j) { return bezalfs[i * (p + 1) + j]; }
+    void release_work()
+    {
+        std::free(bezalfs);
+        std::free(bpts);
+        std::free(ebpts);
+        std::free(next);
+        std::free(alfs);
+        bezalfs = bpts = ebpts = next = alfs = nullptr;
+    }
+};
+
+bool elevation_alloc(Elevation& e, int N, int NK)
+{
+    const int p = e.p, ph = e.ph;
+    e.Qw = static_cast<double*>(std::malloc(sizeof(double) * 4 * N));
+    e.Uh = static_cast<double*>(std::malloc(sizeof(double) * NK));
+    e.bezalfs =
+        static_cast<double*>(std::calloc(static_cast<size_t>(ph + 1) * (p + 1), sizeof(double)));
+    e.bpts = static_cast<double*>(std::malloc(sizeof(double) * 4 * (p + 1)));
+    e.ebpts = static_cast<double*>(std::malloc(sizeof(double) * 4 * (ph + 1)));
+    e.next = static_cast<double*>(std::malloc(sizeof(double) * 4 * (p > 1 ? p - 1 : 1)));
+    e.alfs = static_cast<double*>(std::malloc(sizeof(double) * (p > 1 ? p - 1 : 1)));
+    if (e.Qw && e.Uh && e.bezalfs && e.bpts && e.ebpts && e.next && e.alfs) return true;
+    std::free(e.Qw);
+    std::free(e.Uh);
+    e.Qw = e.Uh = nullptr;
+    e.release_work();
+    return false;
+}
+
+// c[i][j] = C(p, j) C(t, i - j) / C(ph, i), symmetric about the middle.
+void elevation_coefficients(Elevation& e)
+{
+    const int p = e.p, t = e.t, ph = e.ph, ph2 = ph / 2;
+    e.BA(0, 0) = 1.0;
+    e.BA(ph, p) = 1.0;
+    for (int i = 1; i <= ph2; ++i) {
+        const double inv = 1.0 / binomial_coefficient(ph, i);
+        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j)
+            e.BA(i, j) = inv * binomial_coefficient(p, j) *
+                         (i - j == 0 ? 1.0 : binomial_coefficient(t, i - j));
+    }
+    for (int i = ph2 + 1; i <= ph - 1; ++i)
+        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) e.BA(i, j) = e.BA(ph - i, p - j);
+}
+
+// Inserts ub r times into the current segment, keeping the points of the
+// next one.
+void insert_to_bezier(Elevation& e, int mul, double ub)
+{
+    const int p = e.p;
+    const double numer = ub - e.ua;
+    for (int k = p; k > mul; --k) e.alfs[k - mul - 1] = numer / (e.U[e.a + k] - e.ua);
+    for (int j = 1; j <= e.r; ++j) {
+        const int save = e.r - j, s = mul + j;
+        for (int k = p; k >= s; --k) {
+            const double al = e.alfs[k - s];
+            for (int c = 0; c < 4; ++c)
+                e.bpts[k * 4 + c] = al * e.bpts[k * 4 + c] + (1.0 - al) * e.bpts[(k - 1) * 4 + c];
+        }
+        for (int c = 0; c < 4; ++c) e.next[save * 4 + c] = e.bpts[p * 4 + c];
+    }
+}
+
+void elevate_segment(Elevation& e, int lbz)
+{
+    for (int i = lbz; i <= e.ph; ++i) {
+        for (int c = 0; c < 4; ++c) e.ebpts[i * 4 + c] = 0.0;
+        for (int j = std::max(0, i - e.t); j <= std::min(e.p, i); ++j)
+            for (int c = 0; c < 4; ++c) e.ebpts[i * 4 + c] += e.BA(i, j) * e.bpts[j * 4 + c];
+    }
+}
+
+// Removes the knot ua oldr - 1 times from the result.
+void remove_knot_ua(Elevation& e, int oldr, int lbz, double ub)
+{
+    int first = e.kind - 2, last = e.kind;
+    const double den = ub - e.ua;
+    const double bet = (ub - e.Uh[e.kind - 1]) / den;
+    for (int tr = 1; tr < oldr; ++tr) {
+        int i = first, j = last, kj = j - e.kind + 1;
+        while (j - i > tr) {
+            if (i < e.cind) {
+                const double alf = (ub - e.Uh[i]) / (e.ua - e.Uh[i]);
+                for (int c = 0; c < 4; ++c)
+                    e.Qw[i * 4 + c] = alf * e.Qw[i * 4 + c] + (1.0 - alf) * e.Qw[(i - 1) * 4 + c];
+            }
+            if (j >= lbz) {
+                const double gam =
+                    (j - tr <= e.kind - e.ph + oldr) ? (ub - e.Uh[j - tr]) / den : bet;
+                for (int c = 0; c < 4; ++c)
+                    e.ebpts[kj * 4 + c] =
+                        gam * e.ebpts[kj * 4 + c] + (1.0 - gam) * e.ebpts[(kj + 1) * 4 + c];
+            }
+            ++i;
+            --j;
+            --kj;
+        }
+        --first;
+        ++last;
+    }
+}
+
+// One pass of the segment loop: the segment ending at the knot U[b].
+void elevate_next_segment(Elevation& e)
+{
+    const int p = e.p, ph = e.ph, i0 = e.b;
+    while (e.b < e.m && e.U[e.b] == e.U[e.b + 1]) ++e.b;
+    const int mul = e.b - i0 + 1;
+    const double ub = e.U[e.b];
+    const int oldr = e.r;
+    e.r = p - mul;
+    const int lbz = oldr > 0 ? (oldr + 2) / 2 : 1;
+    const int rbz = e.r > 0 ? ph - (e.r + 1) / 2 : ph;
+    if (e.r > 0) insert_to_bezier(e, mul, ub);
+    elevate_segment(e, lbz);
+    if (oldr > 1) remove_knot_ua(e, oldr, lbz, ub);
+    if (e.a != p)
+        for (int i = 0; i < ph - oldr; ++i) e.Uh[e.kind++] = e.ua;
+    for (int j = lbz; j <= rbz; ++j) {
+        for (int c = 0; c < 4; ++c) e.Qw[e.cind * 4 + c] = e.ebpts[j * 4 + c];
+        ++e.cind;
+    }
+    if (e.b < e.m) {
+        for (int j = 0; j < e.r; ++j)
+            for (int c = 0; c < 4; ++c) e.bpts[j * 4 + c] = e.next[j * 4 + c];
+        for (int j = e.r; j <= p; ++j)
+            for (int c = 0; c < 4; ++c) e.bpts[j * 4 + c] = e.Pw[(e.b - p + j) * 4 + c];
+        e.a = e.b;
+        ++e.b;
+        e.ua = ub;
+    } else {
+        for (int i = 0; i <= ph; ++i) e.Uh[e.kind + i] = ub;
+    }
+}
+
+} // namespace
+
 int degree_elevate_bspline(int n, const double* Pw, int p, const double* U, int t, int* out_n,
                            double** out_points, int* out_knot_count, double** out_knots)
 {
@@ -118,135 +288,29 @@ int degree_elevate_bspline(int n, const double* Pw, int p, const double* U, int 
     *out_knots = nullptr;
     if (n < p + 1 || p < 1 || t < 0) return -1;
     const int m = n + p; // index of the last knot
+    // The segment loop reads as many points and knots as the vector's ends and
+    // runs promise: an unclamped vector would take it past both arrays.
+    if (!clamped_knot_vector(U, m, p)) return -1;
     int D = 1;
     for (int i = 1; i <= m; ++i)
         if (U[i] != U[i - 1]) ++D;
-    const int ph = p + t;
-    const int ph2 = ph / 2;
-    const int N = n + t * (D - 1);
-    const int NK = n + p + 1 + t * D;
-    double* Qw = static_cast<double*>(std::malloc(sizeof(double) * 4 * N));
-    double* Uh = static_cast<double*>(std::malloc(sizeof(double) * NK));
-    double* bezalfs =
-        static_cast<double*>(std::calloc(static_cast<size_t>(ph + 1) * (p + 1), sizeof(double)));
-    double* bpts = static_cast<double*>(std::malloc(sizeof(double) * 4 * (p + 1)));
-    double* ebpts = static_cast<double*>(std::malloc(sizeof(double) * 4 * (ph + 1)));
-    double* next = static_cast<double*>(std::malloc(sizeof(double) * 4 * (p > 1 ? p - 1 : 1)));
-    double* alfs = static_cast<double*>(std::malloc(sizeof(double) * (p > 1 ? p - 1 : 1)));
-    if (!Qw || !Uh || !bezalfs || !bpts || !ebpts || !next || !alfs) {
-        std::free(Qw);
-        std::free(Uh);
-        std::free(bezalfs);
-        std::free(bpts);
-        std::free(ebpts);
-        std::free(next);
-        std::free(alfs);
-        return -1;
-    }
-    auto BA = [&](int i, int j) -> double& { return bezalfs[i * (p + 1) + j]; };
-    BA(0, 0) = 1.0;
-    BA(ph, p) = 1.0;
-    for (int i = 1; i <= ph2; ++i) {
-        const double inv = 1.0 / binomial_coefficient(ph, i);
-        const int mpi = std::min(p, i);
-        for (int j = std::max(0, i - t); j <= mpi; ++j)
-            BA(i, j) = inv * binomial_coefficient(p, j) *
-                       (i - j == 0 ? 1.0 : binomial_coefficient(t, i - j));
-    }
-    for (int i = ph2 + 1; i <= ph - 1; ++i) {
-        const int mpi = std::min(p, i);
-        for (int j = std::max(0, i - t); j <= mpi; ++j) BA(i, j) = BA(ph - i, p - j);
-    }
-    // binomial_coefficient(n, 0) is 1 only for n >= 1; C(p, 0) with p >= 1 is fine,
-    // and the t = 0 case needs C(0, 0) = 1 which the guard above provides.
-    int kind = ph + 1, r = -1, a = p, b = p + 1, cind = 1;
-    double ua = U[0];
-    for (int c = 0; c < 4; ++c) Qw[c] = Pw[c];
-    for (int i = 0; i <= ph; ++i) Uh[i] = ua;
+    Elevation e{n, p, t, p + t, m, Pw, U};
+    if (!elevation_alloc(e, n + t * (D - 1), n + p + 1 + t * D)) return -1;
+    elevation_coefficients(e);
+    e.kind = e.ph + 1;
+    e.a = p;
+    e.b = p + 1;
+    e.ua = U[0];
+    for (int c = 0; c < 4; ++c) e.Qw[c] = Pw[c];
+    for (int i = 0; i <= e.ph; ++i) e.Uh[i] = e.ua;
     for (int i = 0; i <= p; ++i)
-        for (int c = 0; c < 4; ++c) bpts[i * 4 + c] = Pw[i * 4 + c];
-    while (b < m) {
-        const int i0 = b;
-        while (b < m && U[b] == U[b + 1]) ++b;
-        const int mul = b - i0 + 1;
-        const double ub = U[b];
-        const int oldr = r;
-        r = p - mul;
-        const int lbz = oldr > 0 ? (oldr + 2) / 2 : 1;
-        const int rbz = r > 0 ? ph - (r + 1) / 2 : ph;
-        if (r > 0) {
-            const double numer = ub - ua;
-            for (int k = p; k > mul; --k) alfs[k - mul - 1] = numer / (U[a + k] - ua);
-            for (int j = 1; j <= r; ++j) {
-                const int save = r - j, s = mul + j;
-                for (int k = p; k >= s; --k) {
-                    const double al = alfs[k - s];
-                    for (int c = 0; c < 4; ++c)
-                        bpts[k * 4 + c] = al * bpts[k * 4 + c] + (1.0 - al) * bpts[(k - 1) * 4 + c];
-                }
-                for (int c = 0; c < 4; ++c) next[save * 4 + c] = bpts[p * 4 + c];
-            }
-        }
-        for (int i = lbz; i <= ph; ++i) {
-            for (int c = 0; c < 4; ++c) ebpts[i * 4 + c] = 0.0;
-            const int mpi = std::min(p, i);
-            for (int j = std::max(0, i - t); j <= mpi; ++j)
-                for (int c = 0; c < 4; ++c) ebpts[i * 4 + c] += BA(i, j) * bpts[j * 4 + c];
-        }
-        if (oldr > 1) {
-            int first = kind - 2, last = kind;
-            const double den = ub - ua;
-            const double bet = (ub - Uh[kind - 1]) / den;
-            for (int tr = 1; tr < oldr; ++tr) {
-                int i = first, j = last, kj = j - kind + 1;
-                while (j - i > tr) {
-                    if (i < cind) {
-                        const double alf = (ub - Uh[i]) / (ua - Uh[i]);
-                        for (int c = 0; c < 4; ++c)
-                            Qw[i * 4 + c] = alf * Qw[i * 4 + c] + (1.0 - alf) * Qw[(i - 1) * 4 + c];
-                    }
-                    if (j >= lbz) {
-                        const double gam =
-                            (j - tr <= kind - ph + oldr) ? (ub - Uh[j - tr]) / den : bet;
-                        for (int c = 0; c < 4; ++c)
-                            ebpts[kj * 4 + c] =
-                                gam * ebpts[kj * 4 + c] + (1.0 - gam) * ebpts[(kj + 1) * 4 + c];
-                    }
-                    ++i;
-                    --j;
-                    --kj;
-                }
-                --first;
-                ++last;
-            }
-        }
-        if (a != p)
-            for (int i = 0; i < ph - oldr; ++i) Uh[kind++] = ua;
-        for (int j = lbz; j <= rbz; ++j) {
-            for (int c = 0; c < 4; ++c) Qw[cind * 4 + c] = ebpts[j * 4 + c];
-            ++cind;
-        }
-        if (b < m) {
-            for (int j = 0; j < r; ++j)
-                for (int c = 0; c < 4; ++c) bpts[j * 4 + c] = next[j * 4 + c];
-            for (int j = r; j <= p; ++j)
-                for (int c = 0; c < 4; ++c) bpts[j * 4 + c] = Pw[(b - p + j) * 4 + c];
-            a = b;
-            ++b;
-            ua = ub;
-        } else {
-            for (int i = 0; i <= ph; ++i) Uh[kind + i] = ub;
-        }
-    }
-    std::free(bezalfs);
-    std::free(bpts);
-    std::free(ebpts);
-    std::free(next);
-    std::free(alfs);
-    *out_n = cind;
-    *out_points = Qw;
-    *out_knot_count = cind + ph + 1;
-    *out_knots = Uh;
+        for (int c = 0; c < 4; ++c) e.bpts[i * 4 + c] = Pw[i * 4 + c];
+    while (e.b < m) elevate_next_segment(e);
+    e.release_work();
+    *out_n = e.cind;
+    *out_points = e.Qw;
+    *out_knot_count = e.cind + e.ph + 1;
+    *out_knots = e.Uh;
     return 0;
 }
 

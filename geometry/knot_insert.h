@@ -22,14 +22,16 @@ int insert_psurface_knot_u(double* net, int* ncols, int nrows, int p, double* uk
                            double* weights, double u, int count);
 
 // Raises the degree of a homogeneous (4 doubles per point) B-spline by t. The
-// out arrays are malloc'ed and belong to the caller. 0, or -1 when memory runs
-// out.
+// knot vector must be clamped: non-decreasing, each end value p + 1 times, no
+// interior value more than p times. The out arrays are malloc'ed and belong
+// to the caller. 0, or -1 (nothing allocated) for another knot vector or when
+// memory runs out.
 int degree_elevate_bspline(int n, const double* points, int p, const double* knots, int t,
                            int* out_n, double** out_points, int* out_knot_count,
                            double** out_knots);
 
 // Raises the degree of a clamped pcurve in place; drops its evaluation cache.
-// 0, or -1 (record unchanged).
+// 0, or -1 (record unchanged), also for a pcurve that is not clamped.
 int elevate_pcurve_degree(GCO_Pcurve* pcurve, int t);
 
 // Re-expresses a degree-1 two-point pcurve at degree a; drops its evaluation

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "geometry/bspline_basis.h"
 #include "runtime/messages.h"
@@ -123,29 +124,45 @@ int record_bspline_point(const GCO_Pcurve* pc, const KnotSource& ks, int rationa
                                          d, N, s, origin, out);
 }
 
-// Shared list evaluator over the record's knots. stride: 3 or 6 doubles of
-// output per parameter; d: 0 or 1.
-int eval_record_list(GCO_Pcurve* pc, bool force_uniform, int count, const double* params, int mode,
-                     int d, int stride, bool add_origin, bool settle_rational, double* out)
+// What the shared list evaluator computes.
+struct List_Options {
+    bool uniform;         // the uniform vector and no weights (kind s)
+    int order;            // 0 points, 1 with first derivatives
+    int stride;           // doubles written per parameter: 3 or 6
+    bool add_origin;      // points in the model frame
+    bool settle_rational; // equal weights make the record non-rational
+};
+
+// Shared list evaluator over the record's knots.
+int eval_record_list(GCO_Pcurve* pc, int count, const double* params, int mode,
+                     const List_Options& o, double* out)
 {
     if (!pcurve_usable(pc)) return -1;
     if (count <= 0) return 0;
-    if (settle_rational && pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
+    if (o.settle_rational && pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
     KnotSource ks = knots_of(pc);
-    if (force_uniform) ks.K = nullptr;
-    const int rational = force_uniform ? 0 : rational_of(pc);
+    if (o.uniform) ks.K = nullptr;
+    const int rational = o.uniform ? 0 : rational_of(pc);
     double lo, hi;
     mode_range(pc, &lo, &hi);
     const double origin[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
     double row[6];
     for (int k = 0; k < count; ++k) {
         double t = map_param(params[k], mode, lo, hi);
-        if (record_bspline_point(pc, ks, rational, t, d, add_origin ? origin : nullptr, row) != 0)
+        if (record_bspline_point(pc, ks, rational, t, o.order, o.add_origin ? origin : nullptr,
+                                 row) != 0)
             return -1;
-        for (int c = 0; c < 3 * (d + 1) && c < stride; ++c) out[k * stride + c] = row[c];
+        for (int c = 0; c < 3 * (o.order + 1) && c < o.stride; ++c) out[k * o.stride + c] = row[c];
     }
     return 0;
 }
+
+// The list evaluations of the kinds: uniform points and derivatives (kind s),
+// points and derivatives over the record's knots (kind n, and any kind).
+constexpr List_Options kUniformPoints{true, 0, 3, false, false};
+constexpr List_Options kUniformDerivs{true, 1, 6, false, false};
+constexpr List_Options kKnotPoints{false, 0, 3, true, false};
+constexpr List_Options kKnotDerivs{false, 1, 6, true, true};
 
 // Homogeneous points of the first p + 1 control points of a Bezier pcurve.
 void bezier_homogeneous(const GCO_Pcurve* pc, double* H)
@@ -252,29 +269,29 @@ int eval_pcurve_z_pts_derivs(GCO_Pcurve* pc, int count, const double* params, in
 
 int eval_pcurve_s_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
 {
-    return eval_record_list(pc, true, count, params, mode, 0, 3, false, false, out);
+    return eval_record_list(pc, count, params, mode, kUniformPoints, out);
 }
 
 int eval_pcurve_s_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
 {
-    return eval_record_list(pc, true, count, params, mode, 1, 6, false, false, out);
+    return eval_record_list(pc, count, params, mode, kUniformDerivs, out);
 }
 
 int eval_pcurve_n_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
 {
     if (pc && !pc->knots) return -1;
-    return eval_record_list(pc, false, count, params, mode, 0, 3, true, false, out);
+    return eval_record_list(pc, count, params, mode, kKnotPoints, out);
 }
 
 int eval_pcurve_n_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
 {
     if (pc && !pc->knots) return -1;
-    return eval_record_list(pc, false, count, params, mode, 1, 6, true, true, out);
+    return eval_record_list(pc, count, params, mode, kKnotDerivs, out);
 }
 
 int eval_pcurve_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
 {
-    return eval_record_list(pc, false, count, params, mode, 1, 6, true, true, out);
+    return eval_record_list(pc, count, params, mode, kKnotDerivs, out);
 }
 
 int eval_pcurve_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
@@ -343,6 +360,9 @@ void pcurve_param_range(const GCO_Pcurve* pc, double* start, double* end)
 
 namespace {
 
+// Work arrays of one cache build: the samples' parameters, spans and flags
+// (1: just before a corner knot, 2: just after it), their points with
+// derivatives, and the extra samples of refined spans.
 struct CacheWork {
     double* params = nullptr;
     int* spans = nullptr;
@@ -350,6 +370,7 @@ struct CacheWork {
     double* samples = nullptr;
     double* extra_params = nullptr;
     int* extra_spans = nullptr;
+    int ns = 0;
     void release()
     {
         free(params);
@@ -376,6 +397,143 @@ inline double dot3(const double* a, const double* b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+void add_sample(CacheWork* w, double t, int span, int flag)
+{
+    w->params[w->ns] = t;
+    w->spans[w->ns] = span;
+    w->flags[w->ns++] = flag;
+}
+
+// A sample at every distinct knot; a knot of full multiplicity (a corner)
+// gets one sample on each side instead, 0.001 of the shorter span away.
+void knot_samples(const GCO_Pcurve* pc, const double* K, const int* M, int c, CacheWork* w)
+{
+    const int p = pc->degree;
+    w->ns = 0;
+    if (!(pc->kind == 'n' && pc->knots)) {
+        for (int i = 0; i < c; ++i) add_sample(w, K[i], i, 0);
+        w->spans[w->ns - 1] = w->spans[w->ns - 2];
+        return;
+    }
+    add_sample(w, K[0], M[0] - p, 0);
+    for (int i = 1; i <= c - 2; ++i) {
+        const int prev = w->spans[w->ns - 1];
+        if (M[i] < p) {
+            add_sample(w, K[i], prev + M[i], 0);
+            continue;
+        }
+        const double left = K[i] - K[i - 1], right = K[i + 1] - K[i];
+        const double h = 0.001 * (right < left ? right : left);
+        add_sample(w, K[i] - h, prev, 1);
+        add_sample(w, K[i] + h, prev + M[i], 2);
+    }
+    add_sample(w, K[c - 1], w->spans[w->ns - 1], 0);
+}
+
+// Unclamped ends: keep every sample on a valid span.
+void clamp_sample_spans(const GCO_Pcurve* pc, const int* M, int c, CacheWork* w)
+{
+    const int p = pc->degree, n = pc->npoints, m = n + p - 1;
+    if (M[0] < p) {
+        int sum = 0;
+        for (int i = 0; i < c; ++i) {
+            sum += M[i];
+            if (sum >= p) break;
+        }
+        const int target = sum - p;
+        for (int k = 0; k < w->ns && w->spans[k] < target; ++k) w->spans[k] = target;
+    }
+    if (M[c - 1] < p) {
+        int sum = 0;
+        for (int i = c - 1; i >= 1; --i) {
+            sum += M[i];
+            if (sum >= p) break;
+        }
+        const int limit = m - sum - p;
+        for (int k = w->ns - 1; k >= 0 && w->spans[k] > limit; --k) w->spans[k] = limit;
+    }
+    for (int k = 0; k < w->ns; ++k) {
+        if (w->spans[k] < 0) w->spans[k] = 0;
+        if (w->spans[k] > n - p - 1) w->spans[k] = n - p - 1;
+    }
+}
+
+// Whether the span between samples a and a + 1 gets extra samples: it turns
+// back or bulges (judged by its end tangents and chord), it is the only span,
+// the curve is rational, or it borders a corner.
+bool span_needs_refining(const GCO_Pcurve* pc, const CacheWork* w, int a)
+{
+    const int b = a + 1;
+    const double* Pa = w->samples + 6 * a;
+    const double* Pb = w->samples + 6 * b;
+    const double* Da = Pa + 3;
+    const double* Db = Pb + 3;
+    const double dt = w->params[b] - w->params[a];
+    const double chord[3] = {Pb[0] - Pa[0], Pb[1] - Pa[1], Pb[2] - Pa[2]};
+    const double dadb = dot3(Da, Db), cda = dot3(chord, Da);
+    return dadb * dt < 0 || cda < 1e-6 ||
+           std::fabs((dadb + dot3(Da, Da)) * dt) > std::fabs(pc->degree * cda) || w->ns == 2 ||
+           rational_of(pc) == 1 || w->flags[a] == 2 || w->flags[b] == 1;
+}
+
+// The parameters (and spans) of the extra samples, interval by interval in
+// ascending order. Returns their count, or -1 when memory runs out.
+int extra_sample_params(const GCO_Pcurve* pc, CacheWork* w)
+{
+    const int p = pc->degree;
+    int parts = 0, extra = 0;
+    for (int a = 0; a + 1 < w->ns; ++a) {
+        if (w->flags[a] == 1 || w->flags[a + 1] == 2) continue;
+        if (!span_needs_refining(pc, w, a)) continue;
+        if (parts == 0) {
+            const double* Da = w->samples + 6 * a + 3;
+            const double* Db = w->samples + 6 * (a + 1) + 3;
+            const bool turns = dot3(Da, Db) * (w->params[a + 1] - w->params[a]) < 0;
+            parts = (turns && rational_of(pc) == 1) ? 8 : (p > 3 ? p + 1 : 4);
+            const size_t sz = (size_t)(w->ns - 1) * (size_t)parts + 1;
+            w->extra_params = (double*)malloc(sizeof(double) * sz);
+            w->extra_spans = (int*)malloc(sizeof(int) * sz);
+            if (!w->extra_params || !w->extra_spans) return -1;
+        }
+        const double dt = w->params[a + 1] - w->params[a];
+        for (int j = 1; j < parts; ++j) {
+            w->extra_params[extra] = w->params[a] + j * dt / parts;
+            w->extra_spans[extra++] = w->spans[a];
+        }
+    }
+    return extra;
+}
+
+// Evaluates the extra samples and merges them into the samples in parameter
+// order. A failure leaves the samples as they were.
+void merge_extra_samples(GCO_Pcurve* pc, CacheWork* w, int extra)
+{
+    const int total = w->ns + extra;
+    double* ex = (double*)malloc(sizeof(double) * 6 * (size_t)extra);
+    double* np_ = (double*)malloc(sizeof(double) * (size_t)total);
+    double* ns_ = (double*)malloc(sizeof(double) * 6 * (size_t)total);
+    if (ex && np_ && ns_ &&
+        eval_pcurve_pts_nderivs(pc, extra, w->extra_params, 0, w->extra_spans, 1, ex) == 0) {
+        int i = 0, j = 0;
+        for (int k = 0; k < total; ++k) {
+            const bool take_extra = j < extra && (i >= w->ns || w->extra_params[j] < w->params[i]);
+            np_[k] = take_extra ? w->extra_params[j] : w->params[i];
+            std::memcpy(ns_ + 6 * k, take_extra ? ex + 6 * j : w->samples + 6 * i,
+                        sizeof(double) * 6);
+            if (take_extra)
+                ++j;
+            else
+                ++i;
+        }
+        std::swap(w->params, np_);
+        std::swap(w->samples, ns_);
+        w->ns = total;
+    }
+    free(ex);
+    free(np_);
+    free(ns_);
+}
+
 } // namespace
 
 int build_pcurve_eval_cache(GCO_Pcurve* pc)
@@ -395,149 +553,26 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc)
     w.spans = (int*)malloc(sizeof(int) * (size_t)cap);
     w.flags = (int*)malloc(sizeof(int) * (size_t)cap);
     if (!w.params || !w.spans || !w.flags) return fail_cache(pc, &w);
-
     int c = 0;
-    double* K = nullptr;
-    int* M = nullptr;
     if (pc->kind == 'n' && pc->knots)
-        distinct_knots_with_mults(pc->knots, m, &c, &K, &M);
+        distinct_knots_with_mults(pc->knots, m, &c, &cache->distinct_knots, &cache->distinct_mults);
     else
-        uniform_distinct_knots(p, n, &c, &K, &M);
+        uniform_distinct_knots(p, n, &c, &cache->distinct_knots, &cache->distinct_mults);
     cache->distinct_count = c;
-    cache->distinct_knots = K;
-    cache->distinct_mults = M;
     if (c < 2) return fail_cache(pc, &w);
 
-    int ns = 0;
-    if (pc->kind == 'n' && pc->knots) {
-        w.params[0] = K[0];
-        w.spans[0] = M[0] - p;
-        w.flags[0] = 0;
-        ns = 1;
-        for (int i = 1; i <= c - 2; ++i) {
-            const int prev = w.spans[ns - 1];
-            if (M[i] < p) {
-                w.params[ns] = K[i];
-                w.spans[ns] = prev + M[i];
-                w.flags[ns++] = 0;
-            } else {
-                const double left = K[i] - K[i - 1], right = K[i + 1] - K[i];
-                const double h = 0.001 * (right < left ? right : left);
-                w.params[ns] = K[i] - h;
-                w.spans[ns] = prev;
-                w.flags[ns++] = 1;
-                w.params[ns] = K[i] + h;
-                w.spans[ns] = prev + M[i];
-                w.flags[ns++] = 2;
-            }
-        }
-        w.params[ns] = K[c - 1];
-        w.spans[ns] = w.spans[ns - 1];
-        w.flags[ns++] = 0;
-    } else {
-        for (int i = 0; i < c; ++i) {
-            w.params[ns] = K[i];
-            w.spans[ns] = i;
-            w.flags[ns++] = 0;
-        }
-        w.spans[ns - 1] = w.spans[ns - 2];
-    }
-
-    // Unclamped ends: keep every sample on a valid span.
-    if (M[0] < p) {
-        int sum = 0, i = 0;
-        for (; i < c; ++i) {
-            sum += M[i];
-            if (sum >= p) break;
-        }
-        const int target = sum - p;
-        for (int k = 0; k < ns && w.spans[k] < target; ++k) w.spans[k] = target;
-    }
-    if (M[c - 1] < p) {
-        int sum = 0;
-        for (int i = c - 1; i >= 1; --i) {
-            sum += M[i];
-            if (sum >= p) break;
-        }
-        const int limit = m - sum - p;
-        for (int k = ns - 1; k >= 0 && w.spans[k] > limit; --k) w.spans[k] = limit;
-    }
-    for (int k = 0; k < ns; ++k) {
-        if (w.spans[k] < 0) w.spans[k] = 0;
-        if (w.spans[k] > n - p - 1) w.spans[k] = n - p - 1;
-    }
-
-    w.samples = (double*)malloc(sizeof(double) * 6 * (size_t)ns);
+    knot_samples(pc, cache->distinct_knots, cache->distinct_mults, c, &w);
+    clamp_sample_spans(pc, cache->distinct_mults, c, &w);
+    w.samples = (double*)malloc(sizeof(double) * 6 * (size_t)w.ns);
     if (!w.samples) return fail_cache(pc, &w);
-    if (eval_pcurve_pts_nderivs(pc, ns, w.params, 0, w.spans, 1, w.samples) != 0)
+    if (eval_pcurve_pts_nderivs(pc, w.ns, w.params, 0, w.spans, 1, w.samples) != 0)
         return fail_cache(pc, &w);
-
-    if (ns <= 500) {
-        int parts = 0, extra = 0;
-        for (int a = 0; a + 1 < ns; ++a) {
-            const int b = a + 1;
-            if (w.flags[a] == 1 || w.flags[b] == 2) continue;
-            const double* Pa = w.samples + 6 * a;
-            const double* Pb = w.samples + 6 * b;
-            const double* Da = Pa + 3;
-            const double* Db = Pb + 3;
-            const double dt = w.params[b] - w.params[a];
-            const double chord[3] = {Pb[0] - Pa[0], Pb[1] - Pa[1], Pb[2] - Pa[2]};
-            const double dadb = dot3(Da, Db), cda = dot3(chord, Da);
-            const bool refine = dadb * dt < 0 || cda < 1e-6 ||
-                                std::fabs((dadb + dot3(Da, Da)) * dt) > std::fabs(p * cda) ||
-                                ns == 2 || rational_of(pc) == 1 || w.flags[a] == 2 ||
-                                w.flags[b] == 1;
-            if (!refine) continue;
-            if (parts == 0) {
-                parts = (dadb * dt < 0 && rational_of(pc) == 1) ? 8 : (p > 3 ? p + 1 : 4);
-                const size_t sz = (size_t)(ns - 1) * (size_t)parts + 1;
-                w.extra_params = (double*)malloc(sizeof(double) * sz);
-                w.extra_spans = (int*)malloc(sizeof(int) * sz);
-                if (!w.extra_params || !w.extra_spans) return fail_cache(pc, &w);
-            }
-            for (int j = 1; j < parts; ++j) {
-                w.extra_params[extra] = w.params[a] + j * dt / parts;
-                w.extra_spans[extra++] = w.spans[a];
-            }
-        }
-        if (extra > 0) {
-            const int total = ns + extra;
-            double* ex = (double*)malloc(sizeof(double) * 6 * (size_t)extra);
-            double* np_ = (double*)malloc(sizeof(double) * (size_t)total);
-            double* ns_ = (double*)malloc(sizeof(double) * 6 * (size_t)total);
-            if (ex && np_ && ns_ &&
-                eval_pcurve_pts_nderivs(pc, extra, w.extra_params, 0, w.extra_spans, 1, ex) == 0) {
-                // Extras were generated interval by interval in ascending order.
-                int i = 0, j = 0, k = 0;
-                while (i < ns || j < extra) {
-                    const bool take_extra =
-                        j < extra && (i >= ns || w.extra_params[j] < w.params[i]);
-                    if (take_extra) {
-                        np_[k] = w.extra_params[j];
-                        std::memcpy(ns_ + 6 * k, ex + 6 * j, sizeof(double) * 6);
-                        ++j;
-                    } else {
-                        np_[k] = w.params[i];
-                        std::memcpy(ns_ + 6 * k, w.samples + 6 * i, sizeof(double) * 6);
-                        ++i;
-                    }
-                    ++k;
-                }
-                free(w.params);
-                free(w.samples);
-                w.params = np_;
-                w.samples = ns_;
-                np_ = ns_ = nullptr;
-                ns = total;
-            }
-            free(ex);
-            free(np_);
-            free(ns_);
-        }
+    if (w.ns <= 500) {
+        const int extra = extra_sample_params(pc, &w);
+        if (extra < 0) return fail_cache(pc, &w);
+        if (extra > 0) merge_extra_samples(pc, &w, extra);
     }
-
-    cache->sample_count = ns;
+    cache->sample_count = w.ns;
     cache->sample_params = w.params;
     cache->samples = w.samples;
     w.params = nullptr;
@@ -546,19 +581,31 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc)
     return 0;
 }
 
-int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, double* out)
+int eval_pcurve_derivs_hint(const GCO_Pcurve* pc, double t, int order, Pcurve_Span_Hint* hint,
+                            double* out)
 {
-    if (!pcurve_usable(pc)) return -1;
+    if (!pcurve_usable(pc) || !hint || order < 0 || order > 2) return -1;
     const KnotSource ks = knots_of(pc);
-    int s = *span;
+    int s = hint->span;
     if (ks.K) {
         find_knot_span(ks.m, ks.p, ks.K, t, &s);
     } else if (span_of(ks, &t, &s) != 0) {
         return -1;
     }
-    *span = s;
+    if (hint->lowest >= 0 && s < hint->lowest) s = hint->lowest;
+    if (hint->highest >= 0 && s > hint->highest) s = hint->highest;
+    hint->span = s;
     double N[kBasisCapacity];
-    basis_on_span(ks, t, 1, s, N);
+    basis_on_span(ks, t, order, s, N);
     return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree,
-                                         rational_of(pc), 3, 1, N, s, nullptr, out);
+                                         rational_of(pc), 3, order, N, s, nullptr, out);
+}
+
+int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, double* out)
+{
+    if (!span) return -1;
+    Pcurve_Span_Hint hint{*span, -1, -1};
+    const int r = eval_pcurve_derivs_hint(pc, t, 1, &hint, out);
+    *span = hint.span;
+    return r;
 }

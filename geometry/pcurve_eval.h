@@ -63,7 +63,24 @@ void pcurve_param_range(const GCO_Pcurve* pcurve, double* start, double* end);
 // -1 with it null.
 int build_pcurve_eval_cache(GCO_Pcurve* pcurve);
 
-// Point and first derivative at t without the origin, reusing the span of the
-// previous call held in *span (any value the first time): the inner step of
-// the point inversion. 0, or -1 for an unusable record or a zero weight sum.
+// Span memory of a run of evaluations along one curve, and the spans the
+// evaluations may use. span: the span of the previous call (-1 the first
+// time); lowest, highest: when not -1, the found span is kept within them, so
+// that a piece bounded by corner knots is evaluated with its own polynomial
+// up to and beyond its ends.
+struct Pcurve_Span_Hint {
+    int span = -1;
+    int lowest = -1;
+    int highest = -1;
+};
+
+// Point and derivatives up to order (0 to 2) at t without the origin: order + 1
+// rows of 3 doubles. The inner step of the point inversion: consecutive calls
+// in one span cost no search. 0, or -1 for an unusable record, an order out of
+// range or a zero weight sum.
+int eval_pcurve_derivs_hint(const GCO_Pcurve* pcurve, double t, int order, Pcurve_Span_Hint* hint,
+                            double* out);
+
+// The first-order form with the span memory alone: point and first
+// derivative (6 doubles) at t without the origin.
 int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pcurve, double t, int* span, double* out);

@@ -43,7 +43,9 @@ void radial(const Frame& f, double v, double* r, double* dr)
 // stride 3 for points, 6 with derivatives. false for another curve type.
 bool generator_supported(const GCO_Generator* g)
 {
-    return g && g->curve && (g->curve_type == 2 || g->curve_type == 3 || g->curve_type == 6);
+    return g && g->curve &&
+           (g->curve_type == GCO_CONIC || g->curve_type == GCO_STRING ||
+            g->curve_type == GCO_PCURVE);
 }
 
 int eval_generator(const GCO_Generator* g, int n, const double* t, int mode, bool derivs,
@@ -79,7 +81,7 @@ bool two_point_string(const GCO_String* s, int* nsegs, int* nlocs)
 
 const GCO_String* directrix_string(const GCO_Tcyl* t)
 {
-    if (!t->directrix || t->directrix->curve_type != 3) return nullptr;
+    if (!t->directrix || t->directrix->curve_type != GCO_STRING) return nullptr;
     return static_cast<const GCO_String*>(t->directrix->curve);
 }
 

@@ -7,8 +7,11 @@
 #include "gco/surface_records.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/iso_curves.h"
+#include "geometry/psurface_inversion.h"
+#include "geometry/srev_inversion.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "geometry/tcyl_inversion.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
 
@@ -57,6 +60,12 @@ int project_on_iso(const double* P, GCO_Data* slots, int id, int direction, cons
     if (extract_iso_curve(slots, id, direction, held, 0, &type, &curve) != 0) return 1;
     const int rc = project_point_to_curve_by_kind(curve, type, P, tol, foot, t, d);
     free_iso(type, &curve);
+    // a tcyl's constant-u curve is the line from low_bound to high_bound,
+    // parametrised 0 .. 1: its parameter is not yet the surface's v
+    if (rc == 0 && direction == 1 && slots[id].header->entity_type == GCO_TCYLINDER) {
+        const GCO_Tcyl* tc = static_cast<const GCO_Tcyl*>(slots[id].entity);
+        *t = tc->low_bound + *t * (tc->high_bound - tc->low_bound);
+    }
     return rc == 0 ? 0 : -1;
 }
 
@@ -190,46 +199,6 @@ int project_point_to_torus(const double* P, const GCO_Torus* torus, double* resu
         uv[0] = std::atan2(L.z, s * L.rho - R) + ou;
     uv[1] = (std::fabs(L.y) <= lim && std::fabs(L.x) <= lim) ? 0.0 : std::atan2(L.y, L.x) + ov;
     return eval_torus_pts_derivs(torus, 1, uv, result);
-}
-
-int project_point_to_psurface(const double*, GCO_Psurface*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int project_point_to_srev(const double*, GCO_Srev*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int project_point_to_tcyl(const double*, GCO_Tcyl*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int project_point_to_rsurface(const double*, GCO_Rsurface*, double, int, int, double*, double*)
-{
-    return -1;
-}
-
-int psurface_projection_start(const double*, GCO_Psurface*, double*, double*, double*)
-{
-    return -1;
-}
-
-int srev_projection_start(const double*, GCO_Srev*, double*, double*)
-{
-    return -1;
-}
-
-int tcyl_projection_start(const double*, GCO_Tcyl*, double*, double*)
-{
-    return -1;
-}
-
-int rsurface_projection_start(const double*, GCO_Rsurface*, double*, double*, double*)
-{
-    return -1;
 }
 
 int project_point_to_surface(const double* P, GCO_Data* slots, int id, double tol, int start_given,

@@ -34,8 +34,10 @@ int project_point_to_cone(const double* P, const GCO_Cone* cone, double* result,
 int project_point_to_sphere(const double* P, const GCO_Sphere* sphere, double* result, double* uv);
 int project_point_to_torus(const double* P, const GCO_Torus* torus, double* result, double* uv);
 
-// The typed free-form methods and their start searches. Not available yet:
-// each returns -1, so the dispatcher goes to the second method.
+// The typed free-form methods: damped Newton iterations with start searches,
+// restarts and degenerate-side handling (psurface_inversion.h,
+// srev_inversion.h, tcyl_inversion.h). periodic 1 lets closed directions wrap
+// (a rsurface passes it on to its psurface form).
 int project_point_to_psurface(const double* P, GCO_Psurface* ps, double tol, int start_given,
                               int periodic, double* result, double* uv);
 int project_point_to_srev(const double* P, GCO_Srev* srev, double tol, int start_given,
@@ -44,12 +46,6 @@ int project_point_to_tcyl(const double* P, GCO_Tcyl* tcyl, double tol, int start
                           int periodic, double* result, double* uv);
 int project_point_to_rsurface(const double* P, GCO_Rsurface* rs, double tol, int start_given,
                               int periodic, double* result, double* uv);
-int psurface_projection_start(const double* P, GCO_Psurface* ps, double* u, double* v,
-                              double* distance);
-int srev_projection_start(const double* P, GCO_Srev* srev, double* u, double* v);
-int tcyl_projection_start(const double* P, GCO_Tcyl* tcyl, double* u, double* v);
-int rsurface_projection_start(const double* P, GCO_Rsurface* rs, double* u, double* v,
-                              double* distance);
 
 // The second method: projections onto u and v iso-curves in turn, at 0.01
 // tol, for at most 20 steps.

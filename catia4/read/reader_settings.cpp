@@ -1,6 +1,7 @@
 #include "catia4/read/reader_settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "runtime/settings_tables.h"
 
@@ -8,6 +9,7 @@ int catia_model_number = 1;
 int noshow_option = 0;
 int csg_entity = 0;
 int facet_colour_option = 0;
+Catia4_Read_Environment catia4_read_environment;
 
 void reset_catia4_read_settings()
 {
@@ -15,6 +17,16 @@ void reset_catia4_read_settings()
     noshow_option = 0;
     csg_entity = 0;
     facet_colour_option = 0;
+    catia4_read_environment = Catia4_Read_Environment{};
+}
+
+void apply_catia4_read_environment()
+{
+    Catia4_Read_Environment& env = catia4_read_environment;
+    env.full_dra = std::getenv("KW_QOV_FULL_DRA") != nullptr;
+    env.allow_polyhedral = std::getenv("KW_ALLOW_CATIA_POL_ENT") != nullptr;
+    env.catia5_faces = std::getenv("KW_CATIA4_CATIA5_FACES") != nullptr;
+    env.catia5_colour = std::getenv("KW_CATIA5_CATIA4") != nullptr;
 }
 
 int apply_catia4_read_keyword(int word_count, char** words, int* position)
@@ -65,8 +77,8 @@ int apply_catia4_read_keyword(int word_count, char** words, int* position)
 
 namespace {
 
-const Settings_Table catia4_read_table = {"catia4 read", 60, reset_catia4_read_settings, nullptr,
-                                          apply_catia4_read_keyword};
+const Settings_Table catia4_read_table = {"catia4 read", 60, reset_catia4_read_settings,
+                                          apply_catia4_read_environment, apply_catia4_read_keyword};
 Settings_Table_Registrar catia4_read_registrar(&catia4_read_table);
 
 } // namespace

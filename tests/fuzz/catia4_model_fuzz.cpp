@@ -1,10 +1,18 @@
-// Treats its input as a CATIA V4 model file: runs the open sequence, loads each
-// model of the file and walks every element along the workspace ring, reading
-// its Index entry, sub-records, type, values and identifiers.
+// Treats its input as a plan of eight bytes followed by a CATIA V4 model file.
+// The plan chooses the reader's settings (debug level, options, environment
+// switches), a type list for the element search, the order in which models are
+// loaded, and the arguments of the multi-call queries. Each model is loaded in
+// turn and every element is asked every query, under a signal recovery point
+// as the session and assembly readers read their models.
+//
+// Inputs of several thousand Index entries are allowed (max_len), so that a
+// walk whose cost does not grow like the file shows as a timeout.
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -14,11 +22,17 @@
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
+#include "catia4/read/reader_settings.h"
 #include "catia4/read/records/draft_records.h"
 #include "catia4/read/records/element_values.h"
+#include "runtime/interrupts.h"
+#include "runtime/messages.h"
 #include "runtime/settings.h"
 
 namespace {
+
+constexpr size_t PLAN_BYTES = 8;
+constexpr char MAX_LEN[] = "-max_len=262144";
 
 // The reader works on a file: the input goes to a temporary file of its own.
 struct TempModel {
@@ -40,12 +54,74 @@ struct TempModel {
     ~TempModel() { unlink(path); }
 };
 
-void read_element(int model, int n, std::vector<unsigned char>& values)
-{
-    int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, coldef = 0;
-    entity_info(model, n, &ptype, &stype, &lmat, &lay, &sho, &col, &coldef);
+// What the plan bytes choose.
+struct Plan {
+    int debug_level = 0;
+    std::vector<int> types; // the element search's type list
+    bool set_mode = false;  // read the members of the first element as a set
+    std::vector<int> models;
+    int misc_kind = 0;
+    int plane_after = 0;
+    bool reading_primitives = false;
+    bool reading_skin = false;
+};
 
-    const int w = element_entry_word_v4(n);
+Plan plan_of(const uint8_t* p)
+{
+    static const int levels[8] = {0, 4, 5, 9, 20, 21, 0, 0};
+    static const std::vector<int> type_lists[8] = {{},
+                                                   {3},
+                                                   {20, 21, 22, 23},
+                                                   {21, 103},
+                                                   {1, 2, 4, 5, 6},
+                                                   {163, 164, 165, 18},
+                                                   {117, 317, 17},
+                                                   {80, 81, 83, 89, 90, 182}};
+    // Model orders: on, back to an earlier one, and past the 200 recorded starts.
+    static const std::vector<int> orders[8] = {{1, 2, 3}, {2, 1, 2},          {3, 1},
+                                               {1},       {203, 202, 1, 203}, {202, 201, 200, 1},
+                                               {4, 2},    {1, 3, 2}};
+    Plan plan;
+    plan.debug_level = levels[p[0] & 7];
+    noshow_option = p[1] & 1;
+    facet_colour_option = (p[1] >> 1) & 1;
+    csg_entity = (p[1] & 0x80) ? ((p[1] & 0x40) ? -1 : 1) : 0;
+    Catia4_Read_Environment& env = catia4_read_environment;
+    env.full_dra = (p[1] >> 2) & 1;
+    env.allow_polyhedral = (p[1] >> 3) & 1;
+    env.catia5_faces = (p[1] >> 4) & 1;
+    env.catia5_colour = (p[1] >> 5) & 1;
+    plan.types = type_lists[p[2] & 7];
+    plan.set_mode = (p[2] >> 3) & 1;
+    plan.models = orders[p[3] & 7];
+    plan.misc_kind = p[4];
+    plan.plane_after = static_cast<int8_t>(p[5]);
+    plan.reading_primitives = p[6] & 1;
+    plan.reading_skin = (p[6] >> 1) & 1;
+    return plan;
+}
+
+// Output buffers of exactly the size handed to the readers: an overrun of
+// one byte meets the sanitizer's red zone.
+template <typename T>
+std::vector<T> exact(size_t n)
+{
+    return std::vector<T>(n);
+}
+
+void query_identifiers(int n, int w)
+{
+    std::vector<char> ident = exact<char>(257);
+    int length = 0, ier = 0;
+    get_ident(nullptr, &n, &length, ident.data(), static_cast<int>(ident.size()), &ier);
+    const int p = w / 2 + 1;
+    get_entry_ident_v4(nullptr, &p, &length, ident.data(), static_cast<int>(ident.size()), &ier);
+    std::vector<char> raw = exact<char>(16);
+    get_ident_raw_v4(nullptr, &n, &length, raw.data(), static_cast<int>(raw.size()), &ier);
+}
+
+void query_entry(int n, int w)
+{
     int t = 0, s = 0, plane = 0;
     get_index_types_v4(w * 4, &t, &s, &plane);
     get_index_pointer_count_v4(w * 4);
@@ -54,38 +130,55 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     find_typed_link_v4(w, 0, 1);
     get_ring_next_v4(w * 4);
     get_link6_v4(w * 4);
-
     const int r = (n - 1) * 8;
     int off = 0, len = 0;
-    for (int type : {1, 2, 3, 41, 59}) find_subrecord_v4(r, type, 1, &off, &len);
+    for (int type : {1, 2, 3, 41, 59, 75, 194}) find_subrecord_v4(r, type, 1, &off, &len);
     int length = 0, ier = 0;
     free(get_subrecord_v4(r, 2, 2, &length, &ier));
+    std::vector<unsigned char> sub = exact<unsigned char>(24);
+    read_subrecord_v4(r, 2, sub.data(), static_cast<int>(sub.size()), &ier);
+    read_entity_subrecord_bytes_v4(r, static_cast<int>(sub.size()), sub.data());
+    get_geometry_subrecord_len_v4(r);
+}
 
-    char ident[257];
-    get_ident(nullptr, &n, &length, ident, sizeof ident, &ier);
-    const int p = w / 2 + 1;
-    get_entry_ident_v4(nullptr, &p, &length, ident, 81, &ier);
-
-    int count = 0;
+void query_values(int model, int n, std::vector<unsigned char>& values)
+{
+    int count = 0, ier = 0;
     cirsiz(&model, &n, &count, &ier);
     if (ier == 0 && count > 0 && count <= (1 << 20)) {
         values.assign(static_cast<size_t>(count) * 8, 0);
         int capacity = count;
         read_element_values_v4(&model, &n, &capacity, values.data(), &ier);
+        free_facet_colour_table_v4();
+        unsigned char* buffer = nullptr;
+        int room = 0;
+        read_element_buffer_v4(&model, &n, count, &buffer, &room);
+        free(buffer);
     }
-    free_facet_colour_table_v4();
+    std::vector<char> text = exact<char>(80);
+    unsigned char point[24];
+    int length = 0, code = 0, flag = 0, reserved = 0;
+    read_text_subrecord_v4(&model, &n, &reserved, &length, text.data(),
+                           static_cast<int>(text.size()), point, &code, &flag, &ier);
+}
 
-    unsigned char flags[256];
-    int cls = 0;
-    circfi(&model, &n, &cls, flags, &ier);
-    int member = 0, end = 0;
+void query_structure(int model, int n)
+{
+    int ier = 0, count = 0, member = 0, end = 0;
     const int none = 0;
     next_member_v4(&n, &none, &member, &end, &ier);
+    if (ier == 0 && end == 0) next_member_v4(&n, &member, &member, &end, &ier);
     get_member_count_v4(&model, &n, &count, &ier);
     int surface = 0, kind = 0;
     get_face_base_surface_v4(&n, &surface, &kind, &ier);
     cirmnp(&n, &surface, &kind, &ier);
     count_pipe_segments_v4(&model, &n, &count, &ier);
+    int previous = 0, segment = 0, graphic = 0;
+    for (int i = 0; i < 4; ++i) {
+        next_pipe_segment_v4(&model, &n, &previous, &segment, &graphic, &kind, &end, &ier);
+        if (ier != 0 || end != 0) break;
+        previous = segment;
+    }
     int ws = 0;
     unsigned char matrix[96];
     get_ditto_workspace_v4(&model, &n, &ws, matrix, &ier);
@@ -96,72 +189,183 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     int* table = nullptr;
     read_volume_shells_v4(nullptr, &n, &value, &count, box, &table, &ier);
     free(table);
-    int shells = 0, per_shell[16], members[64], orientations[64];
-    read_volume_faces_v4(nullptr, &n, &shells, per_shell, members, orientations, 16, &ier);
-    char text[81];
-    unsigned char point[24];
-    int code = 0, flag = 0, reserved = 0;
-    read_text_subrecord_v4(&model, &n, &reserved, &length, text, 80, point, &code, &flag, &ier);
+    const int capacity = 16;
+    std::vector<int> per_shell = exact<int>(capacity), members = exact<int>(capacity),
+                     orientations = exact<int>(capacity);
+    int shells = 0;
+    read_volume_faces_v4(nullptr, &n, &shells, per_shell.data(), members.data(),
+                         orientations.data(), capacity, &ier);
+}
+
+void read_element(int model, int n, std::vector<unsigned char>& values)
+{
+    int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, coldef = 0;
+    entity_info(model, n, &ptype, &stype, &lmat, &lay, &sho, &col, &coldef);
+    const int w = element_entry_word_v4(n);
+    query_entry(n, w);
+    query_identifiers(n, w);
+    query_values(model, n, values);
+    query_structure(model, n);
+    unsigned char flags[256];
+    int cls = 0, ier = 0, plane = 0;
+    circfi(&model, &n, &cls, flags, &ier);
+    find_entity_bpln_cat(model, n, ptype, stype, &plane);
     int jsht, jwsp, ityp, npl, jaxs, isym, ishow;
     double scale, ang, tr[2], clip[4];
     cirvie(&model, &n, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow,
            &ier);
 }
 
-void walk_model(int model)
+// The elements of the list along the workspace rings; the first one found.
+int walk_elements(int model, const Plan& plan)
 {
     std::vector<unsigned char> values;
-    int bound = 0;
-    get_index_count_v4(&bound);
-    const int none = 0;
-    int after = 0, found = 0, end = 0, ier = 0;
+    const int bound = reader_state_v4.index_count;
+    const int length = static_cast<int>(plan.types.size());
+    int after = 0, found = 0, end = 0, ier = 0, first = 0;
     // A ring may lead back to elements already returned: the walk is bounded by the entry count.
     for (int i = 0; i <= bound + 1; ++i) {
-        gisetl(&model, &none, nullptr, nullptr, &after, &found, &end, &ier);
+        gisetl(&model, &length, plan.types.data(), nullptr, &after, &found, &end, &ier);
         if (ier != 0 || end != 0 || found <= 0) break;
+        if (first == 0) first = found;
         read_element(model, found, values);
         after = found;
     }
-    int previous = 0, draft = 0, nothing = 0;
+    return first;
+}
+
+void walk_set(int model, int set, int bound)
+{
+    reader_state_v4.set_read_element = set;
+    reader_state_v4.set_member_counter = 1;
+    const int none = 0, after = 0;
+    int found = 0, end = 0, ier = 0;
+    for (int i = 0; i <= bound + 1 && end == 0; ++i)
+        gisetl(&model, &none, nullptr, nullptr, &after, &found, &end, &ier);
+    reader_state_v4.set_read_element = 0;
+    reader_state_v4.set_member_counter = 0;
+}
+
+void walk_drafts(int model, int bound)
+{
+    int previous = 0, draft = 0, nothing = 0, ier = 0;
     for (int i = 0; i <= bound + 1; ++i) {
         get_next_draft_v4(&model, &previous, &draft, &nothing, &ier);
         if (ier != 0 || nothing) break;
+        const int any = 0;
+        int jadp = 0, jadf = 0, iend = 0;
+        for (int k = 0; k <= bound + 1; ++k) {
+            cisvi1(&model, &any, &draft, &jadp, &jadf, &iend, &ier);
+            if (ier != 0 || iend) break;
+            jadp = jadf;
+        }
         previous = draft;
     }
-    int jadp = 0, jadf = 0, iend = 0, any = 0;
+    int workspace, flag1, search, plane, flag2, layer, status;
+    get_draft_state_v4(&model, &workspace, &flag1, &search, &plane, &flag2, &layer, &status);
+    draft_current_layer_v4(&model);
+}
+
+// The multi-call forms: planes after planes, layer filters after filters, misc records.
+void walk_lists(int model, const Plan& plan, int bound)
+{
+    int plane = 0, end = 0, ier = 0;
+    cisbpl(&model, &plan.plane_after, &plane, &end, &ier);
+    int after = 0;
     for (int i = 0; i <= bound + 1; ++i) {
-        cisvi1(&model, &any, &any, &jadp, &jadf, &iend, &ier);
-        if (ier != 0 || iend) break;
-        jadp = jadf;
+        cisbpl(&model, &after, &plane, &end, &ier);
+        if (end != 0) break;
+        cicbpl(&model, &plane, &ier);
+        after = plane;
     }
-    int plane = 0, position = 0, next = 0;
-    cisbpl(&model, &any, &plane, &end, &ier);
-    find_misc_record_v4(1, &position);
-    next_layer_filter_v4(&model, &none, &next, &end, &ier);
+    int previous = 0, next = 0;
+    for (int i = 0; i <= bound + 1; ++i) {
+        next_layer_filter_v4(&model, &previous, &next, &end, &ier);
+        if (ier != 0 || end != 0) break;
+        previous = next;
+    }
+    unsigned char flags[256];
+    const int whole_model = 0;
+    int cls = 0;
+    circfi(&model, &whole_model, &cls, flags, &ier);
+    int position = 0, length = 0;
+    for (int kind : {0, 1, 2, plan.misc_kind}) {
+        find_misc_record_v4(kind, &position);
+        free(get_misc1_subrecord_v4(kind, 2, 1, &length, &ier));
+    }
+    int mode = 0;
+    get_colour_mode_v4(nullptr, &mode, nullptr);
+    reset_workspace_v4(nullptr, &ier);
+}
+
+void read_model(int model, const Plan& plan)
+{
+    const int bound = reader_state_v4.index_count;
+    reader_state_v4.reading_csg_primitives = plan.reading_primitives;
+    reader_state_v4.reading_skin = plan.reading_skin;
+    const int first = walk_elements(model, plan);
+    if (plan.set_mode && first > 0) walk_set(model, first, bound);
+    walk_drafts(model, bound);
+    walk_lists(model, plan, bound);
+}
+
+void read_file(const char* path, const Plan& plan)
+{
+    char title[81] = "FUZZ";
+    const int first = plan.models.front();
+    if (open_model_sequence_v4("MODEL   ", title, path, &first) != 0) return;
+    for (int model : plan.models) {
+        int ier = 0;
+        load_model_v4(&model, path, title, nullptr, nullptr, &ier);
+        if (ier != 0) continue;
+        read_model(model, plan);
+    }
 }
 
 } // namespace
 
+// Allows inputs of several thousand Index entries unless -max_len is given.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, const_cast<char*>(MAX_LEN));
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TempModel file(data, size);
+    if (size < PLAN_BYTES) return 0;
+    static FILE* sink = std::fopen("/dev/null", "w");
+    reset_catia4_reader_v4();
+    reset_catia4_read_settings();
+    const Plan plan = plan_of(data);
+    TempModel file(data + PLAN_BYTES, size - PLAN_BYTES);
     if (!file.ok) return 0;
-    debug_level = 0;
+    // Every channel on, into nothing: the messages are formatted as in a run.
+    progress_log.progress_file = sink;
+    progress_log.screen_on = 0;
+    progress_log.errors_on = progress_log.warnings_on = progress_log.info_on = 1;
+    progress_log.debug_on = 1;
+    debug_level = plan.debug_level;
     mainframe_model = 0;
-    char title[81] = "FUZZ";
-    const int first = 1;
-    if (open_model_sequence_v4("MODEL   ", title, file.path, &first) == 0) {
-        for (int model = 1; model <= 4; ++model) {
-            int ier = 0;
-            load_model_v4(&model, file.path, title, nullptr, nullptr, &ier);
-            if (ier != 0) break;
-            free_draft_table_v4();
-            walk_model(model);
-        }
-    }
-    free_draft_table_v4();
-    clear_cached_entity_v4();
-    close_model_file_v4();
-    reset_reader_state_v4();
+    // The sessions and assemblies read each model under a recovery point. A
+    // fault inside it must still reach the sanitizers: the fuzz run sets
+    // allow_user_segv_handler=0; without it a recovered signal aborts here.
+    push_signal_recovery();
+    if (sigsetjmp(recovery_top->context, 1) != 0) std::abort();
+    read_file(file.path, plan);
+    pop_signal_recovery();
+    int status = 0;
+    release_model_tables_v4(&status);
+    reset_catia4_reader_v4();
+    reset_catia4_read_settings();
+    progress_log.progress_file = nullptr;
+    debug_level = 0;
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -192,6 +193,69 @@ TEST(RationalCurveDerivs, QuarterCircleAndZeroWeightSum)
     // More than three dimensions do not fit the rational work area.
     const double P4[] = {1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0};
     EXPECT_EQ(rational_curve_derivs(P4, W, 2, 1, 4, 0, N, first, nullptr, out), -1);
+}
+
+// The r-th derivative of basis function i of degree k over the full knot
+// vector U at t, from the definition (Cox - de Boor and its derivative
+// formula), in long double: the reference the one-pass table must match.
+long double basis_by_definition(const std::vector<long double>& U, int i, int k, int r,
+                                long double t)
+{
+    if (k == 0) {
+        if (r > 0) return 0.0L;
+        return U[i] <= t && t < U[i + 1] ? 1.0L : 0.0L;
+    }
+    const long double da = U[i + k] - U[i], db = U[i + k + 1] - U[i + 1];
+    if (r == 0) {
+        const long double a = da > 0 ? (t - U[i]) / da * basis_by_definition(U, i, k - 1, 0, t) : 0;
+        const long double b =
+            db > 0 ? (U[i + k + 1] - t) / db * basis_by_definition(U, i + 1, k - 1, 0, t) : 0;
+        return a + b;
+    }
+    const long double a = da > 0 ? basis_by_definition(U, i, k - 1, r - 1, t) / da : 0;
+    const long double b = db > 0 ? basis_by_definition(U, i + 1, k - 1, r - 1, t) / db : 0;
+    return k * (a - b);
+}
+
+// Every derivative order up to 4 at degrees 1 to 7, on random knot vectors
+// with repeated knots, against the definition: the one-pass triangle gives
+// the values of the per-order recursion it replaced, to rounding.
+TEST(BsplineBasis, AllOrdersMatchTheDefinition)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int checked = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const int p = 1 + trial % 7, d = 4;
+        // Stored knots (n + p - 1 of them) for n = p + 4 poles, clamped.
+        std::vector<double> K(p, 0.0);
+        double x = 0;
+        while ((int)K.size() < 2 * p + 3) {
+            x += u(rng) < 0.2 ? 0.0 : 0.1 + u(rng);
+            K.push_back(x);
+        }
+        const double end = x + 0.1 + u(rng);
+        for (int j = 0; j < p; ++j) K.push_back(end);
+        const int m = (int)K.size();
+        std::vector<long double> U{K.front()};
+        U.insert(U.end(), K.begin(), K.end());
+        U.push_back(K.back());
+        const double t = K.front() + (K.back() - K.front()) * u(rng);
+        double N[5 * 8];
+        int first = -1;
+        ASSERT_EQ(eval_bspline_basis(m, p, K.data(), t, d, N, &first), 0);
+        long double scale = 1;
+        for (int r = 0; r <= d; ++r) {
+            for (int c = 0; c <= p; ++c) {
+                const long double ref = basis_by_definition(U, first + c, p, r, t);
+                scale = std::max(scale, std::fabs(ref));
+                EXPECT_NEAR(N[r * (p + 1) + c], (double)ref, 1e-12 * (double)scale)
+                    << "degree " << p << " order " << r << " column " << c << " t " << t;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 4970); // 5 orders of degree + 1 columns, degrees 1 to 7 in turn
 }
 
 } // namespace

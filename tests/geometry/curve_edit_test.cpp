@@ -17,6 +17,7 @@
 #include "geometry/curve_convert.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_intersect.h"
+#include "geometry/curve_inversion.h"
 #include "geometry/curve_trim.h"
 #include "geometry/generator_curves.h"
 #include "geometry/pcurve_eval.h"
@@ -108,6 +109,103 @@ TEST(ConicToPcurveExact, SweepTable)
         }
         free_conic(&c);
     }
+}
+
+// The exact rational quadratics of a hyperbola branch and a parabola arc:
+// every point of the pcurve lies on the conic (its inversion distance is
+// zero), and the ends are the conic's ends; far from the origin the poles
+// are kept about the first pole.
+TEST(ConicToPcurveExact, HyperbolaAndParabolaLieOnTheConic)
+{
+    const double far[3] = {5000, -3000, 20};
+    struct {
+        const char* what;
+        GCO_Conic* conic;
+    } cases[] = {
+        {"hyperbola", geom1_test::make_conic('h', 2, 1, -0.8, 1.1)},
+        {"hyperbola far away", geom1_test::make_conic('h', 3, 0.5, 0.1, 0.9, far, 0.4)},
+        {"parabola", geom1_test::make_conic('p', 1.5, 0, -2, 3)},
+        {"parabola far away", geom1_test::make_conic('p', 0.5, 0, 0.5, 1.5, far, 1.0)},
+    };
+    for (auto& c : cases) {
+        GCO_Pcurve* pc = nullptr;
+        ASSERT_EQ(conic_to_pcurve_exact(c.conic, &pc), 0) << c.what;
+        EXPECT_EQ(pc->degree, 2) << c.what;
+        EXPECT_EQ(pc->npoints, 3) << c.what;
+        for (int i = 0; i <= 50; ++i) {
+            const double u = i / 50.0;
+            double P[3], foot[3], t, d;
+            ASSERT_EQ(eval_pcurve_pts(pc, 1, &u, 1, P), 0);
+            ASSERT_EQ(project_point_to_conic_tol(c.conic, P, 1e-10, foot, &t, &d), 0) << c.what;
+            EXPECT_LT(d, 1e-8 * (1 + std::fabs(P[0]))) << c.what << " at " << u;
+        }
+        double ends[6], cend[6];
+        const double un[2] = {0, 1};
+        ASSERT_EQ(eval_pcurve_pts(pc, 2, un, 1, ends), 0);
+        ASSERT_EQ(eval_conic_pts(c.conic, 2, un, 1, cend), 0);
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(ends[k], cend[k], 1e-9 * 5000) << c.what;
+        free_pcurve(&pc);
+        free_conic(&c.conic);
+    }
+    // A hyperbola range across an asymptote has no single branch.
+    GCO_Conic* across = geom1_test::make_conic('h', 1, 1, 1.0, 2.0);
+    GCO_Pcurve* pc = nullptr;
+    EXPECT_EQ(conic_to_pcurve_exact(across, &pc), -1);
+    free_conic(&across);
+}
+
+// Generators to pcurves by their curve type: a conic fitted or exact, a
+// string as a polyline, a pcurve copied with knots of its own; other types
+// refused.
+TEST(GeneratorToPcurve, ByCurveType)
+{
+    GCO_Conic* arc_c = arc(2.0, 0.0, kPi / 2);
+    GCO_String* line = geom1_test::make_string({{0, 0, 0, 3, 4, 0}});
+    GCO_Pcurve* uniform = geom1_test::make_pcurve('s', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0});
+    GCO_Generator g{20, GCO_CONIC, arc_c};
+    GCO_Pcurve* out = nullptr;
+    for (int exact = 0; exact < 2; ++exact) {
+        ASSERT_EQ(exact ? generator_to_pcurve_exact(&g, 3, &out)
+                        : generator_to_pcurve(&g, 1e-6, &out),
+                  0);
+        for (double u : {0.0, 0.3, 1.0}) {
+            double P[3];
+            ASSERT_EQ(eval_pcurve_pts(out, 1, &u, 1, P), 0);
+            EXPECT_NEAR(std::hypot(P[0], P[1]), 2.0, 1e-6) << exact << " " << u;
+        }
+        free_pcurve(&out);
+    }
+    g.curve_type = GCO_STRING;
+    g.curve = line;
+    for (int exact = 0; exact < 2; ++exact) {
+        ASSERT_EQ(exact ? generator_to_pcurve_exact(&g, 3, &out)
+                        : generator_to_pcurve(&g, 1e-6, &out),
+                  0);
+        EXPECT_EQ(out->degree, 1);
+        const double half = 0.5;
+        double P[3];
+        ASSERT_EQ(eval_pcurve_pts(out, 1, &half, 1, P), 0);
+        EXPECT_NEAR(P[0], 1.5, 1e-12);
+        EXPECT_NEAR(P[1], 2.0, 1e-12);
+        free_pcurve(&out);
+    }
+    g.curve_type = GCO_PCURVE;
+    g.curve = uniform;
+    for (int exact = 0; exact < 2; ++exact) {
+        ASSERT_EQ(exact ? generator_to_pcurve_exact(&g, 3, &out)
+                        : generator_to_pcurve(&g, 1e-6, &out),
+                  0);
+        ASSERT_NE(out->knots, nullptr);
+        const double knots[5] = {0, 0, 1, 2, 2};
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(out->knots[k], knots[k]);
+        free_pcurve(&out);
+    }
+    g.curve_type = GCO_POINT;
+    EXPECT_EQ(generator_to_pcurve(&g, 1e-6, &out), -1);
+    EXPECT_EQ(generator_to_pcurve_exact(&g, 3, &out), -1);
+    free_conic(&arc_c);
+    free_string(&line);
+    free_pcurve(&uniform);
 }
 
 TEST(ConicToPcurveTol, ParabolaFourSpansWithinTolerance)

@@ -118,4 +118,41 @@ TEST(CurveLength, StringsAndPcurves)
     free_pcurve(&q);
 }
 
+// Polylines and straight pieces meeting at corners measure exactly: each
+// piece takes the tangent of its own span at its ends (the piece after a
+// corner used to take the one before it, 1.0 to 1.4 % too long for degree 1).
+TEST(CurveLength, PiecesUseTheirOwnSpansTangents)
+{
+    struct Case {
+        const char* what;
+        GCO_Pcurve* pc;
+        double length;
+    } cases[] = {
+        {"polyline 3 + 4 + 5",
+         make_pcurve('n', 1, {0, 0, 0, 3, 0, 0, 3, 4, 0, 0, 8, 0}, {}, {0, 1, 2, 3}), 12.0},
+        {"polyline on uneven knots",
+         make_pcurve('n', 1, {0, 0, 0, 1, 0, 0, 1, 1, 1}, {}, {0, 0.25, 2}), 1.0 + std::sqrt(2.0)},
+        {"uniform polyline", make_pcurve('s', 1, {0, 0, 0, 0, 2, 0, 2, 2, 0}), 4.0},
+        // two straight cubic pieces, (0,1) to (1,0) and on to (4,1)
+        {"cubic corner",
+         make_pcurve('n', 3, {0, 1, 0,       1.0 / 3, 2.0 / 3, 0,       2.0 / 3, 1.0 / 3, 0, 1, 0,
+                              0, 2, 1.0 / 3, 0,       3,       2.0 / 3, 0,       4,       1, 0},
+                     {}, {0, 0, 0, 1, 1, 1, 2, 2, 2}),
+         std::sqrt(2.0) + std::sqrt(10.0)},
+    };
+    for (auto& c : cases) {
+        double len = -1;
+        ASSERT_EQ(get_pcurve_length(c.pc, &len), 0) << c.what;
+        EXPECT_NEAR(len, c.length, 1e-13) << c.what;
+        free_pcurve(&c.pc);
+    }
+    // Two rational quarter circles of radius 2 joined at a corner-free knot:
+    // half the circle.
+    GCO_Pcurve* half = circle_quarters(2.0, 2);
+    double len = 0;
+    ASSERT_EQ(get_pcurve_length(half, &len), 0);
+    EXPECT_NEAR(len, 2 * kPi, 1e-9);
+    free_pcurve(&half);
+}
+
 } // namespace

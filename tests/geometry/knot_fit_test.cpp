@@ -6,6 +6,7 @@
 
 #include "gco/curve_records.h"
 #include "geometry/bspline_fit.h"
+#include "geometry/generator_curves.h"
 #include "geometry/knot_insert.h"
 #include "geometry/pcurve_eval.h"
 
@@ -153,6 +154,39 @@ TEST(DegreeElevation, CubicWithSimpleInteriorKnotKeepsShape)
     std::free(UK);
 }
 
+// Knot vectors the elevation cannot read are refused before it reads past its
+// arrays: unclamped ends, a descending value, an interior value repeated more
+// than the degree.
+TEST(DegreeElevation, KnotVectorsThatAreNotClampedAreRefused)
+{
+    const double Pw[16] = {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1};
+    const struct {
+        const char* what;
+        double U[7];
+    } cases[] = {
+        {"unclamped", {0, 1, 2, 3, 4, 5, 6}},
+        {"start not clamped", {0, 0, 1, 2, 3, 3, 3}},
+        {"end not clamped", {0, 0, 0, 1, 2, 3, 3}},
+        {"descending", {0, 0, 0, 2, 1, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        int N = 7, NK = 7;
+        double *Q = nullptr, *UK = nullptr;
+        // a quadratic with 4 poles: 7 knots
+        EXPECT_EQ(degree_elevate_bspline(4, Pw, 2, c.U, 1, &N, &Q, &NK, &UK), -1) << c.what;
+        EXPECT_EQ(Q, nullptr) << c.what;
+        EXPECT_EQ(UK, nullptr) << c.what;
+        EXPECT_EQ(N, 0) << c.what;
+    }
+    // A cubic whose interior knot appears four times is refused too.
+    const double Pw7[28] = {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1,
+                            0, 1, 4, 0, 0, 1, 5, 1, 0, 1, 6, 0, 0, 1};
+    const double U4[11] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2};
+    int N = 0, NK = 0;
+    double *Q = nullptr, *UK = nullptr;
+    EXPECT_EQ(degree_elevate_bspline(7, Pw7, 3, U4, 1, &N, &Q, &NK, &UK), -1);
+}
+
 GCO_Pcurve* cubic_pcurve()
 {
     double poles[16];
@@ -162,6 +196,28 @@ GCO_Pcurve* cubic_pcurve()
     }
     const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0}, ext[2] = {0, 1};
     return create_pcurve(702, 3, 4, poles, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+}
+
+// A quadratic pcurve with the stored knots 0 1 2 3 4 is not clamped: the
+// pcurve elevation and the ruled surface through it refuse it, the record
+// unchanged.
+TEST(DegreeElevation, UnclampedPcurveRefusedByElevationAndRuledSurface)
+{
+    const double poles[16] = {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1};
+    const double knots[5] = {0, 1, 2, 3, 4}, origin[3] = {0, 0, 0}, ext[2] = {1, 3};
+    GCO_Pcurve* q = create_pcurve(702, 2, 4, poles, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+    ASSERT_NE(q, nullptr);
+    const double* before = q->points;
+    EXPECT_EQ(elevate_pcurve_degree(q, 1), -1);
+    EXPECT_EQ(q->degree, 2);
+    EXPECT_EQ(q->npoints, 4);
+    EXPECT_EQ(q->points, before);
+    GCO_Pcurve* cubic = cubic_pcurve();
+    GCO_Psurface* s = nullptr;
+    EXPECT_EQ(ruled_psurface_from_pcurves(&q, &cubic, &s), -2);
+    EXPECT_EQ(s, nullptr);
+    free_pcurve(&q);
+    free_pcurve(&cubic);
 }
 
 TEST(DegreeElevation, PcurveRaisedAndCacheDropped)

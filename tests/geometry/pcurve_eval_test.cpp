@@ -7,6 +7,8 @@
 
 #include "geom1_fixtures.h"
 #include "geometry/bspline_basis.h"
+#include "geometry/curve_inversion.h"
+#include "geometry/pcurve_bezier.h"
 
 using namespace geom1_test;
 
@@ -213,6 +215,98 @@ TEST(PcurveEvalCache, RefinementStopsAbove500Samples)
             EXPECT_GT(pc->eval_cache->sample_count, 500);
         free_pcurve(&pc);
     }
+}
+
+// Homogeneous de Casteljau point of a Bezier of degree p at u.
+void bezier_at(const double* B, int p, double u, double* P)
+{
+    std::vector<double> V(B, B + 4 * (p + 1));
+    for (int r = 1; r <= p; ++r)
+        for (int i = 0; i <= p - r; ++i)
+            for (int c = 0; c < 4; ++c) V[4 * i + c] += u * (V[4 * (i + 1) + c] - V[4 * i + c]);
+    for (int c = 0; c < 3; ++c) P[c] = V[c] / V[3];
+}
+
+// The Bezier form of every knot span is the curve over that span (rational
+// and not, repeated knots, uniform kind), its halves the two halves, and the
+// box of its points bounds the curve's distance from below.
+TEST(PcurveBezier, SpansHalvesAndBoxes)
+{
+    GCO_Pcurve* curves[3] = {
+        make_pcurve('n', 3, {0, 0, 0, 1, 2, 0, 3, 3, 1, 4, 0, 0, 5, 1, 2, 7, 0, 0},
+                    {1, 2, 0.5, 1, 3, 1}, {0, 0, 0, 1, 1, 2.5, 3, 3, 3}),
+        make_pcurve('n', 1, {0, 0, 0, 2, 0, 0, 2, 2, 0}, {}, {0, 1, 3}),
+        make_pcurve('s', 2, {0, 0, 0, 1, 2, 0, 2, 0, 0, 3, 3, 0}, {5, 1, 1, 1}),
+    };
+    curves[0]->origin = Vec3{10, 20, 30};
+    for (GCO_Pcurve* pc : curves) {
+        const int p = pc->degree;
+        for (int s = 0; s < pc->npoints - p; ++s) {
+            const double a = pcurve_knot(pc, s + p - 1), b = pcurve_knot(pc, s + p);
+            if (!(b > a)) continue;
+            double B[4 * 8], L[4 * 8], R[4 * 8];
+            pcurve_span_bezier(pc, s, B);
+            split_bezier_half(B, p, L, R);
+            for (double u : {0.0, 0.3, 0.5, 0.8, 1.0}) {
+                const double t = a + u * (b - a);
+                double C[6], X[3], H[3];
+                ASSERT_EQ(eval_pcurve_pts_derivs_local(pc, 1, &t, 0, C), 0);
+                bezier_at(B, p, u, X);
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(X[c], C[c], 1e-12) << s << " " << u;
+                if (u <= 0.5)
+                    bezier_at(L, p, 2 * u, H);
+                else
+                    bezier_at(R, p, 2 * u - 1, H);
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(H[c], C[c], 1e-12) << s << " " << u;
+            }
+            // A point 1 beyond the box of the span's points in x: at least 1
+            // away from the box, and the box no farther than the curve.
+            const double O[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
+            double far[3] = {O[0] + 100, O[1], O[2]};
+            const double box2 = bezier_box_distance2(B, p + 1, O, far);
+            EXPECT_GT(box2, 0.0);
+            const double mid = 0.5 * (a + b);
+            double Cm[3];
+            ASSERT_EQ(eval_pcurve_pts(pc, 1, &mid, 0, Cm), 0);
+            const double d2 = (Cm[0] - far[0]) * (Cm[0] - far[0]) +
+                              (Cm[1] - far[1]) * (Cm[1] - far[1]) +
+                              (Cm[2] - far[2]) * (Cm[2] - far[2]);
+            EXPECT_LE(box2, d2 + 1e-9);
+            const double Ql[3] = {100, 0, 0};
+            EXPECT_LE(pcurve_span_pole_box_distance2(pc, s, Ql), d2 + 1e-9);
+        }
+        free_pcurve(&pc);
+    }
+    // A weight that is not positive gives no bound.
+    const double B[8] = {0, 0, 0, 1, 1, 0, 0, 0};
+    const double O[3] = {0, 0, 0}, Q[3] = {5, 5, 5};
+    EXPECT_EQ(bezier_box_distance2(B, 2, O, Q), 0.0);
+}
+
+// The local evaluation leaves out the origin.
+TEST(PcurveEval, LocalPointsLeaveOutTheOrigin)
+{
+    GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 2, 0, 0}, {}, {0, 1});
+    pc->origin = Vec3{1, 2, 3};
+    const double t = 0.25;
+    double L[6], G[6];
+    ASSERT_EQ(eval_pcurve_pts_derivs_local(pc, 1, &t, 0, L), 0);
+    ASSERT_EQ(eval_pcurve_pts_derivs(pc, 1, &t, 0, G), 0);
+    EXPECT_EQ(L[0], 0.5);
+    EXPECT_EQ(G[0], 1.5);
+    EXPECT_EQ(L[2], 0.0);
+    EXPECT_EQ(L[3], G[3]);
+    // The same from the span memory, which then holds the span used.
+    int span = -1;
+    double H[6];
+    ASSERT_EQ(eval_pcurve_point_deriv_hint(pc, t, &span, H), 0);
+    EXPECT_EQ(span, 0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(H[k], L[k]);
+    double* points = pc->points;
+    pc->points = nullptr; // unusable: nothing evaluated
+    EXPECT_EQ(eval_pcurve_pts_derivs_local(pc, 1, &t, 0, L), -1);
+    pc->points = points;
+    free_pcurve(&pc);
 }
 
 } // namespace

@@ -278,4 +278,250 @@ TEST(SurfaceBox, RsurfaceDegenerateSides)
     free_rsurface(&rs);
 }
 
+GCO_Generator* generator_of(int type, void* curve)
+{
+    GCO_Generator* g = (GCO_Generator*)calloc(1, sizeof(GCO_Generator));
+    g->record_type = 20;
+    g->curve_type = (char)type;
+    g->curve = curve;
+    return g;
+}
+
+struct Range_Case {
+    const char* what;
+    int type;
+    void* curve;
+    double lo, hi;
+};
+
+// The generator rule of the swept boxes: a conic's angles, a trimmed kind n
+// pcurve's extents, an untrimmed one's knots, another kind's 0 .. n - p, a
+// string's 0 .. 1. The tcyl's v runs over its bounds, the srev's over its
+// angles; both boxes come through surface_uv_box as well.
+TEST(SurfaceBox, SweptSurfaceBoxesFollowTheGenerator)
+{
+    GCO_Pcurve* trimmed =
+        make_pcurve('n', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0}, {}, {0, 0, 1, 3, 3});
+    trimmed->trim = 1;
+    trimmed->extents[0] = 0.2;
+    trimmed->extents[1] = 0.7;
+    const Range_Case cases[] = {
+        {"conic", GCO_CONIC, make_conic('a', 1, 0, 0.5, 2.0), 0.5, 2.0},
+        {"trimmed pcurve", GCO_PCURVE, trimmed, 0.2, 0.7},
+        {"pcurve", GCO_PCURVE,
+         make_pcurve('n', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0}, {}, {0, 0, 1, 3, 3}), 0, 3},
+        {"uniform pcurve", GCO_PCURVE,
+         make_pcurve('s', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 0}), 0, 3},
+        {"string", GCO_STRING, make_string({{0, 0, 0, 5, 0, 0}}), 0, 1},
+    };
+    for (const auto& c : cases) {
+        GCO_Tcyl* tc = make_surface<GCO_Tcyl>(GCO_TCYLINDER);
+        tc->generator = generator_of(c.type, c.curve);
+        tc->low_bound = -1;
+        tc->high_bound = 3;
+        GCO_Srev* sr = make_surface<GCO_Srev>(GCO_SREVOLUTION);
+        sr->generator = generator_of(c.type, nullptr);
+        sr->generator->curve = c.curve; // shared for the test, detached before the free
+        sr->start_angle = 0.25;
+        sr->end_angle = 1.5;
+        Model m(2);
+        m.put(0, GCO_TCYLINDER, tc);
+        m.put(1, GCO_SREVOLUTION, sr);
+        UvBox box;
+        surface_uv_box(m.data(), 0, &box);
+        EXPECT_EQ(box.umin, c.lo) << c.what;
+        EXPECT_EQ(box.umax, c.hi) << c.what;
+        EXPECT_EQ(box.vmin, -1) << c.what;
+        EXPECT_EQ(box.vmax, 3) << c.what;
+        surface_uv_box(m.data(), 1, &box);
+        EXPECT_EQ(box.umin, c.lo) << c.what;
+        EXPECT_EQ(box.umax, c.hi) << c.what;
+        EXPECT_EQ(box.vmin, 0.25) << c.what;
+        EXPECT_EQ(box.vmax, 1.5) << c.what;
+        sr->generator->curve = nullptr;
+    }
+}
+
+// The four torus cases: ring, horn, spindle, and a major radius not above
+// zero (u within +-acos(-R / rho)), through the boxes and the codes.
+TEST(SurfaceBox, TorusBoxesAllCases)
+{
+    struct {
+        const char* what;
+        double R, rho, umin, umax;
+        int ucode, uclosed;
+    } cases[] = {
+        {"ring", 5, 2, 0, 2 * kPi, 0, 1},
+        {"horn", 5, 5, -kPi, kPi, 3, 1},
+        {"spindle", 5, 10, -2 * kPi / 3, 2 * kPi / 3, 3, 0},
+        {"centre outside the tube", -1, 2, -kPi / 3, kPi / 3, 3, 0},
+    };
+    for (const auto& c : cases) {
+        GCO_Torus* t = make_surface<GCO_Torus>(GCO_TORUS);
+        t->major_radius = c.R;
+        t->minor_radius = c.rho;
+        Model m(1);
+        m.put(0, GCO_TORUS, t);
+        UvBox box;
+        torus_uv_box(t, &box);
+        EXPECT_NEAR(box.umin, c.umin, 1e-14) << c.what;
+        EXPECT_NEAR(box.umax, c.umax, 1e-14) << c.what;
+        EXPECT_NEAR(box.vmax, 2 * kPi, 1e-15) << c.what;
+        int u = -1, v = -1;
+        surface_degenerate_flags(m.data(), 0, 1e-6, &u, &v, &box);
+        EXPECT_EQ(u, c.ucode) << c.what;
+        EXPECT_EQ(v, 0) << c.what;
+        surface_degenerate_flags_default(m.data(), 0, &u, &v, &box);
+        EXPECT_EQ(u, c.ucode) << c.what;
+        ASSERT_EQ(check_surface_closed(m.data(), 0, &u, &v, &box), 0) << c.what;
+        EXPECT_EQ(u, c.uclosed) << c.what;
+        EXPECT_EQ(v, 1) << c.what;
+        EXPECT_NEAR(box.umax, c.umax, 1e-14) << c.what;
+    }
+}
+
+// An srev whose generator touches its axis (the z axis) at its start, end
+// or along its whole length; the codes are u codes, the box the srev's.
+TEST(SurfaceBox, SrevDegenerateSides)
+{
+    struct {
+        const char* what;
+        std::vector<double> gen;
+        int ucode;
+    } cases[] = {
+        {"start on the axis", {0, 0, 2, 1, 0, 2}, 1},
+        {"end on the axis", {1, 0, 2, 0, 0, 3}, 2},
+        {"along the axis", {0, 0, 2, 0, 0, 3}, 3},
+        {"off the axis", {1, 0, 2, 2, 0, 3}, 0},
+    };
+    for (const auto& c : cases) {
+        GCO_Srev* sr = make_surface<GCO_Srev>(GCO_SREVOLUTION);
+        sr->axis = make_string({{0, 0, 0, 0, 0, 1}});
+        sr->generator = generator_of(GCO_STRING, make_string({c.gen}));
+        sr->start_angle = 0;
+        sr->end_angle = kPi;
+        Model m(1);
+        m.put(0, GCO_SREVOLUTION, sr);
+        int u = -1, v = -1;
+        UvBox box;
+        surface_degenerate_flags(m.data(), 0, 1e-6, &u, &v, &box);
+        EXPECT_EQ(u, c.ucode) << c.what;
+        EXPECT_EQ(v, 0) << c.what;
+        EXPECT_EQ(box.umax, 1.0) << c.what;
+        EXPECT_EQ(box.vmax, kPi) << c.what;
+        surface_degenerate_flags_default(m.data(), 0, &u, &v, &box);
+        EXPECT_EQ(u, c.ucode) << c.what;
+        // Not closed in u (a string generator) nor in v (half a turn).
+        ASSERT_EQ(check_surface_closed(m.data(), 0, &u, &v, &box), 0);
+        EXPECT_EQ(u, 0) << c.what;
+        EXPECT_EQ(v, 0) << c.what;
+    }
+}
+
+GCO_Rsurface* rsurface_of(GCO_Generator* a, GCO_Generator* b)
+{
+    GCO_Rsurface* rs = make_surface<GCO_Rsurface>(GCO_RSURFACE);
+    rs->generators = (GCO_Generator**)calloc(2, sizeof(GCO_Generator*));
+    rs->generators[0] = a;
+    rs->generators[1] = b;
+    return rs;
+}
+
+// A ruled surface is closed in u when both generators close (0.001), never
+// in v; its box is the unit box. Generators measured by their own lengths.
+TEST(SurfaceBox, RsurfaceClosureAndShortGenerators)
+{
+    struct {
+        const char* what;
+        GCO_Generator *a, *b;
+        int uclosed;
+    } cases[] = {
+        {"two circles", generator_of(GCO_PCURVE, circle_quarters(1.0, 4)),
+         generator_of(GCO_CONIC, make_conic('a', 2, 0, 0, 2 * kPi)), 1},
+        {"a circle and an arc", generator_of(GCO_PCURVE, circle_quarters(1.0, 4)),
+         generator_of(GCO_PCURVE, circle_quarters(2.0, 3)), 0},
+        {"a trimmed circle", generator_of(GCO_PCURVE, circle_quarters(1.0, 4)),
+         generator_of(GCO_CONIC, make_conic('a', 2, 0, 0, kPi)), 0},
+    };
+    for (auto& c : cases) {
+        Model m(1);
+        m.put(0, GCO_RSURFACE, rsurface_of(c.a, c.b));
+        int u = -1, v = -1;
+        UvBox box{7, 7, 7, 7};
+        ASSERT_EQ(check_surface_closed(m.data(), 0, &u, &v, &box), 0) << c.what;
+        EXPECT_EQ(u, c.uclosed) << c.what;
+        EXPECT_EQ(v, 0) << c.what;
+        EXPECT_EQ(box.umin, 0) << c.what;
+        EXPECT_EQ(box.vmax, 1) << c.what;
+    }
+    // A tiny arc and a tiny pcurve as the two curves: both shorter than the
+    // tolerance (v codes 1 + 2); every ruling joins two points 1 apart.
+    GCO_Pcurve* dot = make_pcurve('n', 1, {0, 0, 1, 1e-6, 0, 1}, {}, {0, 1});
+    Model m(1);
+    m.put(0, GCO_RSURFACE,
+          rsurface_of(generator_of(GCO_CONIC, make_conic('a', 1e-6, 0, 0, 1)),
+                      generator_of(GCO_PCURVE, dot)));
+    int u = -1, v = -1;
+    UvBox box;
+    surface_degenerate_flags(m.data(), 0, 1e-4, &u, &v, &box);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(u, 0);
+    EXPECT_EQ(box.umax, 1);
+    surface_degenerate_flags_default(m.data(), 0, &u, &v, &box);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(u, 0);
+}
+
+// The remaining kinds of the dispatchers: a psurface of kind n through its
+// knots, a tcyl (codes 0, never closed in v), a plane (boxes +-10000 for the
+// closure and the codes, the unit box otherwise).
+TEST(SurfaceBox, DispatchOfTheRemainingKinds)
+{
+    std::vector<double> net;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) net.insert(net.end(), {(double)j, (double)i, 0});
+    GCO_Psurface* ps = make_psurface(2, 2, 3, 3, net);
+    ps->kind = 'n';
+    ps->uknots = (double*)malloc(sizeof(double) * 4);
+    ps->vknots = (double*)malloc(sizeof(double) * 4);
+    const double uk[4] = {1, 1, 4, 4}, vk[4] = {-2, -2, 0, 0};
+    for (int k = 0; k < 4; ++k) ps->uknots[k] = uk[k], ps->vknots[k] = vk[k];
+    GCO_Tcyl* tc = make_surface<GCO_Tcyl>(GCO_TCYLINDER);
+    tc->generator = generator_of(GCO_PCURVE, circle_quarters(1.0, 4));
+    tc->low_bound = 0;
+    tc->high_bound = 5;
+    Model m(3);
+    m.put(0, GCO_PSURFACE, ps);
+    m.put(1, GCO_TCYLINDER, tc);
+    m.put(2, GCO_PLANE, make_surface<GCO_Plane>(GCO_PLANE));
+    int u = -1, v = -1;
+    UvBox box;
+    ASSERT_EQ(check_surface_closed(m.data(), 0, &u, &v, &box), 0);
+    EXPECT_EQ(u, 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(box.umin, 1);
+    EXPECT_EQ(box.umax, 4);
+    EXPECT_EQ(box.vmin, -2);
+    EXPECT_EQ(box.vmax, 0);
+    surface_uv_box(m.data(), 0, &box);
+    EXPECT_EQ(box.umax, 4);
+    ASSERT_EQ(check_surface_closed(m.data(), 1, &u, &v, &box), 0);
+    EXPECT_EQ(u, 1);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(box.umax, 4);
+    EXPECT_EQ(box.vmax, 5);
+    surface_degenerate_flags(m.data(), 1, 1e-3, &u, &v, &box);
+    EXPECT_EQ(u, 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(box.vmax, 5);
+    ASSERT_EQ(check_surface_closed(m.data(), 2, &u, &v, &box), 0);
+    EXPECT_EQ(u + v, 0);
+    EXPECT_EQ(box.umin, -10000);
+    EXPECT_EQ(box.vmax, 10000);
+    surface_degenerate_flags_default(m.data(), 2, &u, &v, &box);
+    EXPECT_EQ(box.umax, 10000);
+    surface_uv_box(m.data(), 2, &box);
+    EXPECT_EQ(box.umax, 1);
+}
+
 } // namespace

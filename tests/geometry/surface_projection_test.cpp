@@ -5,9 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/curve_records.h"
 #include "geometry/surface_eval.h"
 #include "geometry/vecmath.h"
-#include "surface_kernel_fixtures.h"
+#include "surface_inversion_fixtures.h"
 
 using namespace surface_test;
 
@@ -153,8 +154,7 @@ TEST(SecondMethod, FindsTheFootOfAPointAboveAGentlePsurface)
     const double P[3] = {E[0] + 0.1 * n[0], E[1] + 0.1 * n[1], E[2] + 0.1 * n[2]};
     for (int start_given : {0, 1}) {
         double uv[2] = {0.5, 0.5}, R[9];
-        // the typed iteration is not there yet: the dispatcher hands over to the second method
-        ASSERT_EQ(project_point_to_surface(P, m.slots(), 0, 1e-7, start_given, 0, R, uv), 0);
+        ASSERT_EQ(project_point_to_surface_fallback(P, m.slots(), 0, 1e-7, start_given, R, uv), 0);
         EXPECT_NEAR(uv[0], at[0], 1e-5) << start_given;
         EXPECT_NEAR(uv[1], at[1], 1e-5) << start_given;
         EXPECT_NEAR(dist(P, R), 0.1, 1e-9) << start_given;
@@ -176,14 +176,78 @@ TEST(SecondMethod, AnalyticSurfacesAndFailures)
     EXPECT_EQ(project_point_to_surface_fallback(P, m.slots(), 1, 1e-8, 1, R, uv), -1);
 }
 
-TEST(FreeFormProjection, TypedMethodsAnswerFailureForNow)
+TEST(SurfaceProjectionDispatch, FreeFormKindsGoToTheirTypedMethods)
 {
-    GCO_Psurface* ps = gentle();
-    const double P[3] = {0.5, 0.5, 1};
-    double uv[2] = {0, 0}, R[9], d = 0;
-    EXPECT_EQ(project_point_to_psurface(P, ps, 1e-6, 0, 0, R, uv), -1);
-    EXPECT_EQ(psurface_projection_start(P, ps, &uv[0], &uv[1], &d), -1);
-    free_psurface(&ps);
+    struct Case {
+        const char* name;
+        int type;
+        void* (*make)();
+        double u, v;
+    };
+    const Case cases[] = {
+        {"psurface", GCO_PSURFACE, [] { return (void*)gentle(); }, 0.37, 0.61},
+        {"srev", GCO_SREVOLUTION,
+         [] { return (void*)srev_about_z(GCO_STRING, line_string(1, 0, 0, 1, 0, 2), 0, 2 * kPi); },
+         0.3, 1.0},
+        {"tcyl", GCO_TCYLINDER,
+         [] {
+             void* c = create_conic(-1);
+             GCO_String* d = line_string(0, 0, 0, 0, 0, 2);
+             void* dc = d;
+             GCO_Tcyl* t = create_tcylinder(1100, 0.0, 2.0, GCO_STRING, &dc, GCO_CONIC, &c);
+             free_string(&d);
+             GCO_Conic* cc = static_cast<GCO_Conic*>(c);
+             free_conic(&cc);
+             return (void*)t;
+         },
+         1.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        Block m(1);
+        m.put(0, c.type, c.make());
+        const double at[2] = {c.u, c.v};
+        double E[9];
+        ASSERT_EQ(eval_surface_pts_derivs(m.slots(), 0, 1, at, E), 0) << c.name;
+        Vec3 N;
+        vec_cross_unit(Vec3{E[3], E[4], E[5]}, Vec3{E[6], E[7], E[8]}, &N, 1e-12);
+        const double P[3] = {E[0] + 0.05 * N.x, E[1] + 0.05 * N.y, E[2] + 0.05 * N.z};
+        double uv[2] = {0, 0}, R[9];
+        ASSERT_EQ(project_point_to_surface(P, m.slots(), 0, 1e-9, 0, 1, R, uv), 0) << c.name;
+        EXPECT_NEAR(dist(R, E), 0.0, 1e-8) << c.name;
+    }
+}
+
+TEST(SurfaceProjectionDispatch, AFailedTypedMethodHandsOverToTheSecond)
+{
+    // no Newton step gets below a tolerance of 1e-20: the typed method fails
+    // and the iso-curves take over, from the caller's start; the tcyl's v runs
+    // 0 .. 2 while its constant-u line runs 0 .. 1
+    Block m(1);
+    m.put(0, GCO_TCYLINDER, tcyl_of(GCO_CONIC, xy_arc()));
+    const double at[2] = {1.0, 1.5};
+    double E[9], P[3];
+    ASSERT_EQ(eval_surface_pts_derivs(m.slots(), 0, 1, at, E), 0);
+    off_surface(E, 0.05, P);
+    double uv[2] = {0.9, 1.2}, R[9];
+    EXPECT_EQ(project_point_to_tcyl(P, m.rec<GCO_Tcyl>(0), 1e-20, 1, 0, R, uv), -1);
+    uv[0] = 0.9;
+    uv[1] = 1.2;
+    ASSERT_EQ(project_point_to_surface(P, m.slots(), 0, 1e-20, 1, 0, R, uv), 0);
+    EXPECT_NEAR(uv[0], 1.0, 1e-9);
+    EXPECT_NEAR(uv[1], 1.5, 1e-9);
+    EXPECT_NEAR(dist(R, P), 0.05, 1e-9);
+}
+
+TEST(SecondMethod, ACoarseStartWhereTheKindHasNone)
+{
+    // an analytic surface has no typed start: five iso-curves each way
+    Block m(1);
+    m.put(0, GCO_CYLINDER, cylinder(1.0));
+    const double P[3] = {0, 2, 0.7};
+    double uv[2] = {9, 9}, R[9];
+    ASSERT_EQ(project_point_to_surface_fallback(P, m.slots(), 0, 1e-8, 0, R, uv), 0);
+    EXPECT_NEAR(uv[0], 0.7, 1e-6);
+    EXPECT_NEAR(uv[1], kPi / 2, 1e-6);
 }
 
 } // namespace

@@ -129,3 +129,71 @@ TEST(Vecmath, UniformKnots)
     EXPECT_EQ(box.min[0], -1.0);
     EXPECT_EQ(box.max[1], 2.0);
 }
+
+// The z rotation turns a row vector counter-clockwise (p' = p.M), and the
+// direction angle read from a first row (c, s) by quadrant: -a in the first,
+// pi - a in the second, a where s <= 0.
+TEST(Vecmath, RotationAboutZAndDirectionAngle)
+{
+    const double pi = 4.0 * std::atan(1.0);
+    Mat3 m;
+    rotation_matrix_z(pi / 2, &m);
+    Vec3 p{1, 0, 5};
+    vec_mat3_multiply(&p, m);
+    EXPECT_NEAR(p.x, 0.0, 1e-15);
+    EXPECT_NEAR(p.y, 1.0, 1e-15);
+    EXPECT_EQ(p.z, 5.0);
+    const struct {
+        double a, expected;
+    } cases[] = {{0.5, -0.5}, {-0.5, 0.5}, {2.5, pi - 2.5}, {-2.5, 2.5}, {0.0, 0.0}, {-pi, pi}};
+    for (const auto& c : cases) {
+        rotation_matrix_z(c.a, &m);
+        double angle = 99;
+        EXPECT_EQ(direction_angle(m, &angle), 0);
+        EXPECT_NEAR(angle, c.expected, 1e-12) << c.a;
+    }
+}
+
+// Angles from a rotation matrix give the matrix back, also at gimbal lock
+// (ry = +-pi/2) and for a matrix slightly off orthonormal; a matrix with a
+// zero first row has no angles.
+TEST(Vecmath, EulerAnglesRoundTrip)
+{
+    const double pi = 4.0 * std::atan(1.0);
+    const Vec3 cases[] = {{0.1, 0.2, 0.3},    {-1.2, 0.7, 2.9},     {3.0, -1.4, -0.2},
+                          {0.4, pi / 2, 1.1}, {0.4, -pi / 2, -2.0}, {0, 0, 0}};
+    for (const Vec3& a : cases) {
+        Mat3 m, back;
+        euler_angles_to_matrix(a, &m);
+        Vec3 got{9, 9, 9};
+        ASSERT_EQ(matrix_to_euler_angles(m, &got), 0) << a.x << " " << a.y << " " << a.z;
+        euler_angles_to_matrix(got, &back);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(back.m[r][c], m.m[r][c], 1e-9) << a.x;
+    }
+    Mat3 skewed;
+    euler_angles_to_matrix(Vec3{0.3, 0.2, 0.1}, &skewed);
+    skewed.m[1][0] += 1e-4; // no longer exactly a rotation
+    Vec3 got;
+    EXPECT_EQ(matrix_to_euler_angles(skewed, &got), 0);
+    Mat3 zero{};
+    EXPECT_EQ(matrix_to_euler_angles(zero, &got), -1);
+}
+
+// A rotation about a unit axis, in the column-vector form: about z it is
+// the transpose of the row-vector z rotation; a non-unit axis is refused.
+TEST(Vecmath, AxisAngleRotation)
+{
+    Mat3 a, z;
+    ASSERT_EQ(rotation_matrix_axis_angle(0.7, Vec3{0, 0, 1}, &a), 0);
+    rotation_matrix_z(0.7, &z);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(a.m[r][c], z.m[c][r], 1e-15);
+    // a quarter turn about y takes x to -z (the first column)
+    Mat3 y;
+    ASSERT_EQ(rotation_matrix_axis_angle(2.0 * std::atan(1.0), Vec3{0, 1, 0}, &y), 0);
+    EXPECT_NEAR(y.m[0][0], 0.0, 1e-15);
+    EXPECT_NEAR(y.m[2][0], -1.0, 1e-15);
+    EXPECT_NEAR(y.m[1][1], 1.0, 1e-15);
+    EXPECT_EQ(rotation_matrix_axis_angle(0.7, Vec3{0, 0, 2}, &a), -1);
+}

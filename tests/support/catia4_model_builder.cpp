@@ -295,3 +295,111 @@ Bytes model_doubles(const std::vector<double>& values, Catia4Flavour flavour)
     for (size_t i = 0; i < values.size(); ++i) put_model_double(b, 8 * i, values[i], flavour);
     return b;
 }
+
+Catia4Entry catia4_typed_entry(int type, int stype)
+{
+    Catia4Entry e;
+    e.type = type;
+    e.stype = stype;
+    return e;
+}
+
+namespace {
+
+// Bytes the model's sections take so far (the file adds a few records).
+size_t model_bytes(const Catia4Builder& b)
+{
+    return 1568 + 8 * (static_cast<size_t>(b.next_data) + b.next_index) + 6 * 80;
+}
+
+void add_stuck_element(Catia4Builder& b, int type)
+{
+    // The entry that link 11 leads to: a negative code whose Data record is
+    // the element's own, so that every chain walk comes back to it.
+    const uint32_t back = catia4_new_entry(b, 6);
+    Catia4Entry e = catia4_typed_entry(type);
+    e.links = {0, back};
+    const uint32_t n = catia4_add_element(b, e, {{99, Bytes(8, 0)}});
+    Catia4Entry loop = catia4_typed_entry(234);
+    loop.length = 6;
+    loop.word5 = n;
+    put_index_entry(b.index, back, loop);
+    const size_t record = (static_cast<size_t>(n) - 1) * 8;
+    put_be16(b.data, record + 10, 32767);
+    put_be32(b.data, record + 16 + 4, 0);
+}
+
+void add_looping_pipe(Catia4Builder& b, size_t bytes)
+{
+    const uint32_t head = catia4_new_entry(b, 6);
+    const uint32_t node1 = catia4_new_entry(b, 5), node2 = catia4_new_entry(b, 5);
+    put_index_entry(b.index, node1, catia4_typed_entry(21));
+    put_index_entry(b.index, node2, catia4_typed_entry(21));
+    Catia4Entry pipe = catia4_typed_entry(131);
+    pipe.flags = 0x40;
+    pipe.links = {head, head, head};
+    catia4_add_element(b, pipe, {{2, Bytes(8, 0)}});
+    // Segments: every other one carries a hidden graphic element at links 14
+    // and 15; the last one none, so that its show flag is its own.
+    std::vector<uint32_t> segments;
+    std::vector<uint32_t> records;
+    auto add_segment = [&](bool with_graphic) {
+        const uint32_t s = catia4_new_entry(b, with_graphic ? 8 : 7);
+        uint32_t graphic = 0;
+        if (with_graphic) {
+            graphic = catia4_new_entry(b, 5);
+            Catia4Entry g = catia4_typed_entry(24, 4);
+            g.word5 = b.next_data;
+            b.next_data += put_data_record(b.data, g.word5, graphic, {{2, Bytes(8, 0)}});
+            put_index_entry(b.index, graphic, g);
+        }
+        const uint32_t d = b.next_data;
+        b.next_data += put_data_record(b.data, d, s, {{2, Bytes(8, 0)}});
+        segments.push_back(s);
+        records.push_back(d);
+        Catia4Entry e = catia4_typed_entry(24, 1);
+        e.word5 = d;
+        e.links = {0, 0, node1, node2};
+        if (with_graphic) {
+            e.links.push_back(graphic);
+            e.links.push_back(graphic);
+        }
+        put_index_entry(b.index, s, e);
+    };
+    while (model_bytes(b) < bytes || segments.size() < 2) add_segment(segments.size() % 2 == 1);
+    if (segments.size() % 2 == 0) add_segment(false);
+    Catia4Entry h = catia4_typed_entry(23);
+    h.flags = 0x04; // shown: the last segment's attributes are read through its record
+    h.links = {0, segments.front()};
+    put_index_entry(b.index, head, h);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const uint32_t next = i + 1 < segments.size() ? segments[i + 1] : head;
+        put_be32(b.index, (static_cast<size_t>(segments[i]) - 1) * 8 + 44, next);
+    }
+    // The last segment's record names the ring head as its entry.
+    put_be32(b.data, (static_cast<size_t>(records.back()) - 1) * 8, head);
+}
+
+} // namespace
+
+Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    if (shape == CATIA4_STUCK_SUBRECORDS) {
+        static const int types[3] = {6, 3, 5};
+        for (int i = 0; model_bytes(b) < bytes || i < 3; ++i) add_stuck_element(b, types[i % 3]);
+    } else if (shape == CATIA4_LOOPING_PIPE) {
+        add_looping_pipe(b, bytes);
+    } else {
+        for (int number = 1; model_bytes(b) < bytes || number < 3; ++number) {
+            Catia4Entry plane = catia4_typed_entry(83, 128);
+            plane.plane = number;
+            catia4_add_element(b, plane, {{2, Bytes(48, 0)}});
+            Catia4Entry line = catia4_typed_entry(81);
+            line.plane = number;
+            line.flags = 0x84;
+            catia4_add_element(b, line, {{2, Bytes(40, 0)}});
+        }
+    }
+    return catia4_file_bytes({catia4_structure(b, "CRAFTED")});
+}

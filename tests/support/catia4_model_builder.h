@@ -66,6 +66,8 @@ struct Catia4Entry {
     std::vector<uint32_t> links; // word 10 onward; their number is written at bytes 32-33
 };
 
+// An entry of the given type and secondary type bytes, every other field at its default.
+Catia4Entry catia4_typed_entry(int type, int stype = 0);
 // Length in 8-byte units that an entry takes when its length is 0.
 int catia4_entry_units(const Catia4Entry& entry);
 // Writes the entry at Index pointer p.
@@ -124,3 +126,16 @@ Catia4Structure catia4_structure(Catia4Builder& b, const std::string& title = "T
 
 // Sub-record data helpers.
 Bytes model_doubles(const std::vector<double>& values, Catia4Flavour flavour);
+
+// Models made to cost a reader as much as a few kilobytes can: walks that
+// come back to where they started, and searches that start again for each
+// answer. Each is about `bytes` long (workstation flavour).
+//  - STUCK_SUBRECORDS: faces, curves and surfaces whose record claims 32767
+//    sub-records and whose first header has length 0; each record's link 11
+//    leads to an entry whose Data record is the record itself.
+//  - LOOPING_PIPE: one pipe whose segments are hidden but the last, which is
+//    shown and whose record points back to the head of the segment ring.
+//  - MANY_PLANES: background planes numbered 1, 2, ... on the workspace ring,
+//    each with a draw line on it.
+enum Catia4CraftedShape { CATIA4_STUCK_SUBRECORDS, CATIA4_LOOPING_PIPE, CATIA4_MANY_PLANES };
+Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes);

@@ -9,11 +9,7 @@
 
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/model_file.h"
-
-// Process-wide flags of the solids reader that the type mapping reads:
-// 1 while the primitives of one CSG solid are read, 1 while a skin is read.
-extern int reading_csg_primitives_v4;
-extern int reading_skin_v4;
+#include "catia4/read/reader_settings.h"
 
 // Bounded reads of the blocks (big-endian fields); false when outside the block.
 // Every query reads through them, so they are inline.
@@ -63,6 +59,22 @@ inline bool valid_catia_id_v4(long long n)
 {
     return n >= 1 && n <= reader_state_v4.data_free_pointer &&
            (n - 1) * 8 < get_block_size_v4(DATA_BLOCK_V4);
+}
+
+// The CATIA id that word 5 of an Index entry holds: all 32 bits, or only the
+// low 24 when KW_QOV_FULL_DRA is set.
+inline uint32_t catia_id_of_word5_v4(uint32_t word5)
+{
+    return catia4_read_environment.full_dra ? word5 & 0xFFFFFFu : word5;
+}
+
+// Word 5 of the entry at word offset w as a CATIA id; false when it lies outside the Index.
+inline bool entry_catia_id_v4(long long w, uint32_t* n)
+{
+    int32_t v;
+    if (w < 0 || !read_index_i32_v4(w * 4 + 20, &v)) return false;
+    *n = catia_id_of_word5_v4(static_cast<uint32_t>(v));
+    return true;
 }
 
 inline int get_index_entry_offset_v4(int r)

@@ -1,4 +1,4 @@
-// The model file, its records and sections, the three blocks and the reader state.
+// The model file, its records and sections, and the three blocks.
 #include "catia4/read/model/model_file.h"
 
 #include <cerrno>
@@ -9,15 +9,13 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
-#include "catia4/read/appearance/colours.h"
-#include "catia4/read/appearance/fonts.h"
 #include "catia4/read/model/big_endian.h"
+#include "catia4/read/reader_codes.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
 Model_Block_V4 model_blocks_v4[4] = {};
-Reader_State_V4 reader_state_v4;
 
 namespace {
 
@@ -27,9 +25,40 @@ Model_Block_V4* const blocks = model_blocks_v4;
 const char* const block_names[4] = {"", "Model", "Data", "Index"};
 
 Reader_State_V4& state = reader_state_v4;
-double curve_tolerance = 0.0;
-double point_tolerance = 0.0;
-double dimension = 0.0;
+
+// Results of the block accessors.
+enum {
+    BLOCK_OK = 0,
+    BLOCK_END_OF_FILE = -1,
+    BLOCK_READ_ERROR = -2,
+    BLOCK_OUTSIDE = 3,
+    BLOCK_ABSENT = 4,
+    BYTES_OUTSIDE = -2,
+    BYTES_ABSENT = -3,
+};
+
+// Byte offsets of the header words in the Model block.
+enum {
+    HEADER_DATA_FREE = 40,
+    HEADER_INDEX_FREE = 44,
+    HEADER_PLANE_ENTRY = 612,
+    HEADER_WORKSPACE = 648,
+    HEADER_CURRENT_LAYER = 888,
+    HEADER_COLOUR_MODE = 923,
+    HEADER_CURVE_TOLERANCE = 1104,
+    HEADER_POINT_TOLERANCE = 1112,
+    HEADER_UNIT_LOW = 1208,
+    HEADER_UNIT_HIGH = 1212,
+    HEADER_DIMENSION = 1216,
+};
+// Entries per Index unit that the walk bound counts: index_count = free pointer / 5.
+constexpr int UNITS_PER_ENTRY = 5;
+// Bytes 10-11 of the entry named by the plane header word hold the current plane.
+constexpr int PLANE_ENTRY_FIELD = 10;
+// The size a block grows by when a write starts at its end.
+constexpr int BLOCK_GROWTH_BYTES = 800;
+// Section numbers.
+enum { SECTION_MODEL = 1, SECTION_DATA = 2, SECTION_INDEX = 3 };
 
 bool valid_kind(int kind)
 {
@@ -56,9 +85,26 @@ bool advance(int* position, long long step)
     return true;
 }
 
+// Advances position and reads the record there; false with ier set on a failure.
+bool read_next_record(int* position, long long step, unsigned char* record, int* ier)
+{
+    if (!advance(position, step)) {
+        *ier = V4_UNEXPECTED_END;
+        return false;
+    }
+    read_model_record_v4(position, record, ier);
+    return *ier == V4_OK;
+}
+
 bool first_word_is_end(const unsigned char* record)
 {
     return be_int32_v4(record) == -1;
+}
+
+bool is_model_identification(const unsigned char* record)
+{
+    static const unsigned char ebcdic_cati[4] = {0xC3, 0xC1, 0xE3, 0xC9};
+    return std::memcmp(record, "CATIA", 5) == 0 || std::memcmp(record, ebcdic_cati, 4) == 0;
 }
 
 long long file_size()
@@ -72,7 +118,7 @@ long long file_size()
 double read_header_double(int offset)
 {
     unsigned char bytes[8];
-    if (get_block_data_v4(MODEL_BLOCK_V4, 1, offset, 8, bytes) != 0) return 0.0;
+    if (get_block_data_v4(MODEL_BLOCK_V4, 1, offset, 8, bytes) != BLOCK_OK) return 0.0;
     if (mainframe_model == 1) return ibm_to_ieee_double(bytes);
     return read_be_double(bytes);
 }
@@ -80,7 +126,7 @@ double read_header_double(int offset)
 int header_word(int offset)
 {
     unsigned char bytes[4];
-    if (get_block_data_v4(MODEL_BLOCK_V4, 1, offset, 4, bytes) != 0) return -1;
+    if (get_block_data_v4(MODEL_BLOCK_V4, 1, offset, 4, bytes) != BLOCK_OK) return -1;
     return be_int32_v4(bytes);
 }
 
@@ -103,6 +149,18 @@ void clamp_free_pointer(int* free_pointer, int kind)
     if (*free_pointer > limit) *free_pointer = limit;
 }
 
+void report_absent_block(int kind)
+{
+    if (debug_level == V4_DEBUG_ERRORS)
+        print_error_message("Error: %s block doesn't exist\n",
+                            valid_kind(kind) ? block_names[kind] : "");
+}
+
+bool valid_element_size(int element_size)
+{
+    return element_size == 1 || element_size == 2 || element_size == 4;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- file access
@@ -110,15 +168,18 @@ void clamp_free_pointer(int* free_pointer, int kind)
 int open_model_file_v4(const char* path)
 {
     if (!path || !*path) return 2;
-    // A new file invalidates every block and every recorded model start of the old one.
+    // A new file invalidates every block, every table and every recorded model
+    // start of the old one.
     if (model_file) close_model_file_v4();
     for (int k = 1; k <= 3; ++k) free_block_v4(k);
+    drop_model_tables_v4();
     state.current_model = 0;
     state.record_position = 0;
     std::memset(state.model_start_records, 0, sizeof state.model_start_records);
     model_file = std::fopen(path, "rb");
     if (!model_file) {
-        if (debug_level == 4) print_error_message("Error: Opeining catia model file %s\n", path);
+        if (debug_level == V4_DEBUG_ERRORS)
+            print_error_message("Error: Opeining catia model file %s\n", path);
         return 1;
     }
     return 0;
@@ -131,52 +192,55 @@ bool model_file_is_open_v4()
 
 int read_model_bytes_v4(int offset, int length, void* buffer)
 {
-    if (!model_file || offset < 0 || length < 0 || !buffer) return -2;
-    if (std::fseek(model_file, offset, SEEK_SET) != 0) return -2;
+    if (!model_file || offset < 0 || length < 0 || !buffer) return BLOCK_READ_ERROR;
+    if (std::fseek(model_file, offset, SEEK_SET) != 0) return BLOCK_READ_ERROR;
     size_t got = std::fread(buffer, 1, static_cast<size_t>(length), model_file);
     if (got < static_cast<size_t>(length)) {
         if (std::feof(model_file)) {
             std::clearerr(model_file);
-            if (debug_level == 4) print_error_message("Error: catia model end of file found\n");
-            return -1;
+            if (debug_level == V4_DEBUG_ERRORS)
+                print_error_message("Error: catia model end of file found\n");
+            return BLOCK_END_OF_FILE;
         }
         if (std::ferror(model_file)) {
             std::clearerr(model_file);
-            if (debug_level == 4)
+            if (debug_level == V4_DEBUG_ERRORS)
                 print_error_message("Error: catia model file access error occured\n");
-            return -2;
+            return BLOCK_READ_ERROR;
         }
     }
-    return 0;
+    return BLOCK_OK;
 }
 
 void read_model_record_v4(const int* record, unsigned char* buffer, int* ier)
 {
     int offset = 0;
     if (!record_offset(*record, &offset)) {
-        *ier = 4004;
+        *ier = V4_UNEXPECTED_END;
         return;
     }
     int res = read_model_bytes_v4(offset, MODEL_RECORD_BYTES_V4, buffer);
-    *ier = res == 0 ? 0 : res == -1 ? 4004 : 61994;
+    *ier = res == BLOCK_OK            ? V4_OK
+           : res == BLOCK_END_OF_FILE ? V4_UNEXPECTED_END
+                                      : V4_FILE_READ_ERROR;
 }
 
 void parse_pointer_record_v4(const unsigned char* record, int* count, int* ier)
 {
     int length = be_int32_v4(record);
-    *ier = 0;
+    *ier = V4_OK;
     if (length < 0) {
-        *ier = 4001;
+        *ier = V4_POINTER_NEGATIVE;
         return;
     }
     if (length % 4 != 0) {
-        *ier = 4002;
+        *ier = V4_POINTER_NOT_WORDS;
         return;
     }
     for (int w = 1; w < 20; ++w) {
         uint32_t word = static_cast<uint32_t>(be_int32_v4(record + 4 * w));
         if (word != 0x40404040u && word != 0u) {
-            *ier = 4003;
+            *ier = V4_POINTER_BAD_PAD;
             return;
         }
     }
@@ -185,7 +249,7 @@ void parse_pointer_record_v4(const unsigned char* record, int* count, int* ier)
 
 int close_model_file_v4()
 {
-    if (!model_file) return 99999;
+    if (!model_file) return V4_NO_FILE_OPEN;
     std::fclose(model_file);
     model_file = nullptr;
     for (int k = 1; k <= 3; ++k) free_block_v4(k);
@@ -194,75 +258,66 @@ int close_model_file_v4()
 
 void open_model_v4(const char* path, int* ier)
 {
-    *ier = open_model_file_v4(path) == 0 ? 0 : 71994;
+    *ier = open_model_file_v4(path) == 0 ? V4_OK : V4_FILE_NOT_OPENED;
 }
 
 // ---------------------------------------------------------------- structures and sections
+
+namespace {
+
+// From the record after a structure's identification record: steps over its
+// sections up to its closing record.
+void skip_other_structure(int* position, int* ier)
+{
+    unsigned char record[MODEL_RECORD_BYTES_V4];
+    if (!read_next_record(position, 2, record, ier)) return;
+    do {
+        int count = 0;
+        parse_pointer_record_v4(record, &count, ier);
+        if (*ier != V4_OK) return;
+        if (!read_next_record(position, static_cast<long long>(count) + 1, record, ier)) return;
+    } while (!first_word_is_end(record));
+}
+
+} // namespace
 
 void find_next_model_v4(int* position, int* ier)
 {
     unsigned char record[MODEL_RECORD_BYTES_V4];
     for (;;) {
-        if (!advance(position, 1)) {
-            *ier = 4004;
-            return;
-        }
-        read_model_record_v4(position, record, ier);
-        if (*ier != 0) return;
+        if (!read_next_record(position, 1, record, ier)) return;
         if (first_word_is_end(record)) {
             *position -= 1;
-            *ier = 217;
+            *ier = V4_NO_MORE_MODELS;
             return;
         }
-        if (!advance(position, 1)) {
-            *ier = 4004;
-            return;
-        }
-        read_model_record_v4(position, record, ier);
-        if (*ier != 0) return;
-        static const unsigned char ebcdic_cati[4] = {0xC3, 0xC1, 0xE3, 0xC9};
-        if (std::memcmp(record, "CATIA", 5) == 0 || std::memcmp(record, ebcdic_cati, 4) == 0) {
+        if (!read_next_record(position, 1, record, ier)) return;
+        if (is_model_identification(record)) {
             *position -= 2;
-            *ier = 0;
+            *ier = V4_OK;
             return;
         }
-        // Another kind of structure: step over its sections up to its closing record.
-        if (!advance(position, 2)) {
-            *ier = 4004;
-            return;
-        }
-        read_model_record_v4(position, record, ier);
-        if (*ier != 0) return;
-        do {
-            int count = 0;
-            parse_pointer_record_v4(record, &count, ier);
-            if (*ier != 0) return;
-            if (!advance(position, static_cast<long long>(count) + 1)) {
-                *ier = 4004;
-                return;
-            }
-            read_model_record_v4(position, record, ier);
-            if (*ier != 0) return;
-        } while (!first_word_is_end(record));
+        skip_other_structure(position, ier);
+        if (*ier != V4_OK) return;
     }
 }
 
 void skip_model_v4(int* position, int* ier)
 {
     unsigned char record[MODEL_RECORD_BYTES_V4];
-    *ier = 0;
+    *ier = V4_OK;
     if (!advance(position, 4)) {
-        *ier = 4004;
+        *ier = V4_UNEXPECTED_END;
         return;
     }
     for (int s = 0; s < 3; ++s) {
         read_model_record_v4(position, record, ier);
-        if (*ier != 0) return;
+        if (*ier != V4_OK) return;
         int count = 0;
         parse_pointer_record_v4(record, &count, ier);
-        if (*ier != 0) return;
+        if (*ier != V4_OK) return;
         if (!advance(position, static_cast<long long>(count) + 1)) {
-            *ier = 4004;
+            *ier = V4_UNEXPECTED_END;
             return;
         }
     }
@@ -271,7 +326,7 @@ void skip_model_v4(int* position, int* ier)
 void set_model_flavour_v4(int flavour)
 {
     int previous = mainframe_model;
-    if (debug_level == 4) {
+    if (debug_level == V4_DEBUG_ERRORS) {
         if (flavour == 0)
             print_debug_message(previous != 0 ? "Debug: Part is AIX but MVS was selected\n"
                                               : "Debug: Part is AIX and MVS was not selected\n");
@@ -282,91 +337,106 @@ void set_model_flavour_v4(int flavour)
     mainframe_model = flavour;
 }
 
+namespace {
+
+// Section 1 only: the title and identification records before the pointer
+// record; position ends on the pointer record.
+bool read_title_and_flavour(int* position, int* ier)
+{
+    unsigned char record[MODEL_RECORD_BYTES_V4];
+    if (!read_next_record(position, 1, record, ier)) return false;
+    char title[MODEL_RECORD_BYTES_V4 + 1];
+    std::memcpy(title, record, MODEL_RECORD_BYTES_V4);
+    title[MODEL_RECORD_BYTES_V4] = 0;
+    set_model_title_v4(title);
+    if (!read_next_record(position, 1, record, ier)) return false;
+    if (std::memcmp(record, "CATIA   ", 8) == 0)
+        set_model_flavour_v4(0);
+    else if (be_uint16_v4(record) == 0xC3C1 && be_uint16_v4(record + 2) == 0xE3C9)
+        set_model_flavour_v4(1);
+    if (!advance(position, 2)) {
+        *ier = V4_UNEXPECTED_END;
+        return false;
+    }
+    return true;
+}
+
+// The pointer record at position and the section's block; the result of the load.
+int load_section(int section, int* position, int* ier)
+{
+    unsigned char record[MODEL_RECORD_BYTES_V4];
+    read_model_record_v4(position, record, ier);
+    if (*ier != V4_OK) return *ier;
+    int count = 0;
+    parse_pointer_record_v4(record, &count, ier);
+    if (*ier != V4_OK) return *ier;
+    int res = load_block_v4(section, *position, count);
+    if (!advance(position, count)) res = res == BLOCK_OK ? BLOCK_END_OF_FILE : res;
+    return res;
+}
+
+void take_model_header()
+{
+    state.data_free_pointer = header_word(HEADER_DATA_FREE);
+    state.index_free_pointer = header_word(HEADER_INDEX_FREE);
+    state.index_count = state.index_free_pointer / UNITS_PER_ENTRY;
+    state.background_plane = header_word(HEADER_PLANE_ENTRY);
+    state.workspace_entry = header_word(HEADER_WORKSPACE);
+    state.current_layer = header_word(HEADER_CURRENT_LAYER);
+    state.curve_tolerance = read_header_double(HEADER_CURVE_TOLERANCE);
+    state.point_tolerance = read_header_double(HEADER_POINT_TOLERANCE);
+    state.unit_words[0] = header_word(HEADER_UNIT_HIGH);
+    state.unit_words[1] = header_word(HEADER_UNIT_LOW);
+    state.dimension = read_header_double(HEADER_DIMENSION);
+}
+
+void take_index_header()
+{
+    // The free pointer bounds every Index pointer and, through the entry
+    // count, every walk: a header that claims more than the block holds
+    // would let a looping ring run for billions of steps.
+    clamp_free_pointer(&state.index_free_pointer, INDEX_BLOCK_V4);
+    state.index_count = state.index_free_pointer / UNITS_PER_ENTRY;
+    // The plane header word names the Index entry that holds the current plane.
+    const int v = state.background_plane;
+    unsigned char half[2];
+    long long offset = (static_cast<long long>(v) - 1) * 8 + PLANE_ENTRY_FIELD;
+    if (v >= 1 && offset <= INT_MAX - 2 &&
+        get_block_bytes_v4(INDEX_BLOCK_V4, static_cast<int>(offset), 2, half) == BLOCK_OK)
+        state.background_plane = be_int16_v4(half);
+    else
+        state.background_plane = 0;
+}
+
+} // namespace
+
 void read_model_section_v4(const int* section, int* position, int* ier)
 {
     const int s = *section;
-    if (s < 1 || s > 3) {
-        *ier = 41994;
+    if (s < SECTION_MODEL || s > SECTION_INDEX) {
+        *ier = V4_UNKNOWN_SECTION;
         return;
     }
-    unsigned char record[MODEL_RECORD_BYTES_V4 + 1];
-    if (s == 1) {
-        if (!advance(position, 1)) {
-            *ier = 4004;
-            return;
-        }
-        read_model_record_v4(position, record, ier);
-        if (*ier != 0) return;
-        record[MODEL_RECORD_BYTES_V4] = 0;
-        char title[MODEL_RECORD_BYTES_V4 + 1];
-        std::memcpy(title, record, MODEL_RECORD_BYTES_V4);
-        title[MODEL_RECORD_BYTES_V4] = 0;
-        set_model_title_v4(title);
-        if (!advance(position, 1)) {
-            *ier = 4004;
-            return;
-        }
-        read_model_record_v4(position, record, ier);
-        if (*ier != 0) return;
-        if (std::memcmp(record, "CATIA   ", 8) == 0)
-            set_model_flavour_v4(0);
-        else if (be_uint16_v4(record) == 0xC3C1 && be_uint16_v4(record + 2) == 0xE3C9)
-            set_model_flavour_v4(1);
-        if (!advance(position, 2)) {
-            *ier = 4004;
-            return;
-        }
-    } else {
-        if (!advance(position, 1)) {
-            *ier = 4004;
-            return;
-        }
+    if (s == SECTION_MODEL) {
+        if (!read_title_and_flavour(position, ier)) return;
+    } else if (!advance(position, 1)) {
+        *ier = V4_UNEXPECTED_END;
+        return;
     }
-
-    read_model_record_v4(position, record, ier);
-    if (*ier != 0) return;
-    int count = 0;
-    parse_pointer_record_v4(record, &count, ier);
-    if (*ier != 0) return;
-    int res = load_block_v4(s, *position, count);
-    if (!advance(position, count)) res = res == 0 ? -1 : res;
-
-    if (s == 1) {
-        *ier = res == 99997 ? 203 : res;
-        if (*ier != 0) return;
-        state.data_free_pointer = header_word(40);
-        state.index_free_pointer = header_word(44);
-        state.index_count = state.index_free_pointer / 5;
-        state.background_plane = header_word(612);
-        state.workspace_entry = header_word(648);
-        state.current_layer = header_word(888);
-        curve_tolerance = read_header_double(1104);
-        point_tolerance = read_header_double(1112);
-        state.unit_words[0] = header_word(1212);
-        state.unit_words[1] = header_word(1208);
-        dimension = read_header_double(1216);
-    } else if (s == 2) {
-        *ier = (res == -1 || res == 99997) ? 203 : res;
+    const int res = load_section(s, position, ier);
+    if (*ier != V4_OK) return;
+    if (s == SECTION_MODEL) {
+        *ier = res == V4_BLOCK_NO_MEMORY ? V4_DATA_NOT_LOADED : res;
+        if (*ier == V4_OK) take_model_header();
+    } else if (s == SECTION_DATA) {
+        *ier = (res == BLOCK_END_OF_FILE || res == V4_BLOCK_NO_MEMORY) ? V4_DATA_NOT_LOADED : res;
         // The free pointer bounds every Data pointer: it cannot lie beyond the block.
-        if (*ier == 0) clamp_free_pointer(&state.data_free_pointer, DATA_BLOCK_V4);
+        if (*ier == V4_OK) clamp_free_pointer(&state.data_free_pointer, DATA_BLOCK_V4);
     } else {
-        *ier = (res == -1 || res == 99997) ? 204 : res;
-        if (*ier != 0) return;
-        // The free pointer bounds every Index pointer and, through the entry
-        // count, every walk: a header that claims more than the block holds
-        // would let a looping ring run for billions of steps.
-        clamp_free_pointer(&state.index_free_pointer, INDEX_BLOCK_V4);
-        state.index_count = state.index_free_pointer / 5;
-        // The type-4 head names the Index entry that holds the current plane.
-        const int v = state.background_plane;
-        unsigned char half[2];
-        long long offset = (static_cast<long long>(v) - 1) * 8 + 10;
-        if (v >= 1 && offset <= INT_MAX - 2 &&
-            get_block_bytes_v4(INDEX_BLOCK_V4, static_cast<int>(offset), 2, half) == 0)
-            state.background_plane = be_int16_v4(half);
-        else
-            state.background_plane = 0;
-        if (!advance(position, 1)) *ier = 4004;
+        *ier = (res == BLOCK_END_OF_FILE || res == V4_BLOCK_NO_MEMORY) ? V4_INDEX_NOT_LOADED : res;
+        if (*ier != V4_OK) return;
+        take_index_header();
+        if (!advance(position, 1)) *ier = V4_UNEXPECTED_END;
     }
 }
 
@@ -378,90 +448,91 @@ void free_block_v4(int kind)
     std::free(blocks[kind].buffer);
     blocks[kind].buffer = nullptr;
     blocks[kind].size = 0;
+    ++blocks[kind].changes;
 }
 
 int load_block_v4(int kind, int pointer_record, int count)
 {
-    if (!valid_kind(kind) || count < 0) return -2;
+    if (!valid_kind(kind) || count < 0) return BLOCK_READ_ERROR;
     if (blocks[kind].buffer) {
-        if (debug_level == 20)
+        if (debug_level == V4_DEBUG_BLOCKS)
             print_debug_message("Debug: %s block already exists\n", block_names[kind]);
         free_block_v4(kind);
     }
     if (!model_file) {
-        if (debug_level == 4) print_error_message("Error: catia model file not opened\n");
-        return 99999;
+        if (debug_level == V4_DEBUG_ERRORS)
+            print_error_message("Error: catia model file not opened\n");
+        return V4_NO_FILE_OPEN;
     }
     const long long size = static_cast<long long>(count) * MODEL_RECORD_BYTES_V4;
     const long long start = static_cast<long long>(pointer_record) * MODEL_RECORD_BYTES_V4;
     if (size > INT_MAX || start > INT_MAX) {
-        if (debug_level == 4)
+        if (debug_level == V4_DEBUG_ERRORS)
             print_error_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
-        return 99997;
+        return V4_BLOCK_NO_MEMORY;
     }
     // A section longer than the rest of the file cannot load: refuse it before
     // allocating what the untrusted pointer record asks for.
     const long long fsize = file_size();
     if (fsize >= 0 && start + size > fsize) {
-        if (debug_level == 4) print_error_message("Error: catia model end of file found\n");
-        return -1;
+        if (debug_level == V4_DEBUG_ERRORS)
+            print_error_message("Error: catia model end of file found\n");
+        return BLOCK_END_OF_FILE;
     }
     unsigned char* buffer =
         static_cast<unsigned char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
     if (!buffer) {
-        if (debug_level == 4)
+        if (debug_level == V4_DEBUG_ERRORS)
             print_error_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
-        return 99997;
+        return V4_BLOCK_NO_MEMORY;
     }
     advise_large_block(buffer, size);
-    if (debug_level == 20) {
+    if (debug_level == V4_DEBUG_BLOCKS) {
         print_debug_message("Debug: %s block malloc'ed %dK ", block_names[kind],
                             static_cast<int>(size / 1024));
         print_message_continuation(" read start %d, length %d\n", static_cast<int>(start),
                                    static_cast<int>(size));
     }
-    int res =
-        size > 0 ? read_model_bytes_v4(static_cast<int>(start), static_cast<int>(size), buffer) : 0;
+    int res = size > 0
+                  ? read_model_bytes_v4(static_cast<int>(start), static_cast<int>(size), buffer)
+                  : BLOCK_OK;
     blocks[kind].buffer = buffer;
     blocks[kind].size = static_cast<int>(size);
+    ++blocks[kind].changes;
     return res;
 }
 
 int get_block_data_v4(int kind, int element_size, int index, int count, void* destination)
 {
     if (!valid_kind(kind) || !blocks[kind].buffer) {
-        if (debug_level == 4)
-            print_error_message("Error: %s block doesn't exist\n",
-                                valid_kind(kind) ? block_names[kind] : "");
-        return 4;
+        report_absent_block(kind);
+        return BLOCK_ABSENT;
     }
-    if (element_size != 1 && element_size != 2 && element_size != 4) return 3;
+    if (!valid_element_size(element_size)) return BLOCK_OUTSIDE;
     const int n = blocks[kind].size / element_size;
     if (index >= 0 && count >= 0 && static_cast<long long>(index) + count - 1 < n) {
         if (count > 0)
             std::memcpy(destination,
                         blocks[kind].buffer + static_cast<size_t>(index) * element_size,
                         static_cast<size_t>(count) * element_size);
-        return 0;
+        return BLOCK_OK;
     }
-    if (debug_level == 4 && (index < 0 || index >= n))
+    if (debug_level == V4_DEBUG_ERRORS && (index < 0 || index >= n))
         print_error_message("%s: Invalid index for %s block %d size %d\n",
                             index == n ? "Warning" : "Error", block_names[kind], index, count);
-    return 3;
+    return BLOCK_OUTSIDE;
 }
 
 int get_block_value_v4(int kind, int element_size, int index)
 {
     if (!valid_kind(kind) || !blocks[kind].buffer) {
-        if (debug_level == 4)
-            print_error_message("Error: %s block doesn't exist\n",
-                                valid_kind(kind) ? block_names[kind] : "");
+        report_absent_block(kind);
         return -1;
     }
-    if (element_size != 1 && element_size != 2 && element_size != 4) return -1;
+    if (!valid_element_size(element_size)) return -1;
     const int n = blocks[kind].size / element_size;
     if (index < 0 || index >= n) {
-        if (debug_level == 4)
+        if (debug_level == V4_DEBUG_ERRORS)
             print_error_message("Error: Invalid index for %s block %d\n", block_names[kind], index);
         return -1;
     }
@@ -483,155 +554,97 @@ int get_block_bytes_v4(int kind, int byte_offset, int length, void* destination)
     if (valid_kind(kind) && blocks[kind].buffer && byte_offset >= 0 && length >= 0 &&
         static_cast<long long>(byte_offset) + length <= blocks[kind].size) {
         std::memcpy(destination, blocks[kind].buffer + byte_offset, static_cast<size_t>(length));
-        return 0;
+        return BLOCK_OK;
     }
     int res = get_block_data_v4(kind, 1, byte_offset, length, destination);
-    return res == 3 ? -2 : res == 4 ? -3 : res;
+    return res == BLOCK_OUTSIDE ? BYTES_OUTSIDE : res == BLOCK_ABSENT ? BYTES_ABSENT : res;
 }
+
+namespace {
+
+// A write that starts at or after the end of the block (and ends at most 800
+// bytes past it) grows the block by 800 bytes first. False when the growth
+// failed; the block is then as it was.
+bool grow_for_write(int kind, int element_size, int index, int count)
+{
+    const int n = blocks[kind].size / element_size;
+    const long long end = static_cast<long long>(index) + count;
+    if (!(index >= n && end >= n && end <= n + BLOCK_GROWTH_BYTES / element_size)) return true;
+    if (debug_level == V4_DEBUG_BLOCKS)
+        print_debug_message("Debug: %s block index %d or %d + %d are beyond bounds %d\n",
+                            block_names[kind], index, index, count, n);
+    const long long new_size = static_cast<long long>(n) * element_size + BLOCK_GROWTH_BYTES;
+    unsigned char* grown =
+        new_size <= INT_MAX
+            ? static_cast<unsigned char*>(std::realloc(blocks[kind].buffer, new_size))
+            : nullptr;
+    if (!grown) {
+        print_error_message("Error: Failed to reallocate %s block to %d\n", block_names[kind],
+                            static_cast<int>(new_size > INT_MAX ? INT_MAX : new_size));
+        return false;
+    }
+    std::memset(grown + blocks[kind].size, 0, static_cast<size_t>(new_size - blocks[kind].size));
+    blocks[kind].buffer = grown;
+    blocks[kind].size = static_cast<int>(new_size);
+    ++blocks[kind].changes;
+    if (debug_level == V4_DEBUG_BLOCKS)
+        print_debug_message("Debug: %s block realloc'ed max index %d in %dK\n", block_names[kind],
+                            blocks[kind].size / element_size, blocks[kind].size / 1024);
+    return true;
+}
+
+struct Block_Write {
+    int kind, element_size, index, count;
+    const int32_t* source;
+    bool keeps_tables; // the write changes nothing a table is built from
+};
+
+int write_block(const Block_Write& w)
+{
+    if (!valid_element_size(w.element_size)) return BLOCK_OUTSIDE;
+    if (!valid_kind(w.kind) || !blocks[w.kind].buffer ||
+        !grow_for_write(w.kind, w.element_size, w.index, w.count)) {
+        report_absent_block(w.kind);
+        return BLOCK_ABSENT;
+    }
+    Model_Block_V4& b = blocks[w.kind];
+    const int n = b.size / w.element_size;
+    if (w.index < 0 || w.count < 0 || static_cast<long long>(w.index) + w.count > n) {
+        if (debug_level == V4_DEBUG_ERRORS)
+            print_error_message("Error: Invalid index for %s block %d %d %d\n", block_names[w.kind],
+                                w.index, w.count, n);
+        return BLOCK_OUTSIDE;
+    }
+    unsigned char* dst = b.buffer + static_cast<size_t>(w.index) * w.element_size;
+    for (int i = 0; i < w.count; ++i)
+        std::memcpy(dst + i * w.element_size, &w.source[i], w.element_size);
+    if (!w.keeps_tables) ++b.changes;
+    if (debug_level == V4_DEBUG_BLOCKS)
+        print_debug_message("Updated %s block %d %d %d\n", block_names[w.kind], w.index, w.count,
+                            n);
+    return BLOCK_OK;
+}
+
+} // namespace
 
 int put_block_data_v4(int kind, int element_size, int index, int count, const int32_t* source)
 {
-    if (element_size != 1 && element_size != 2 && element_size != 4) return 3;
-    bool usable = valid_kind(kind) && blocks[kind].buffer;
-    if (usable) {
-        int n = blocks[kind].size / element_size;
-        const long long end = static_cast<long long>(index) + count;
-        if (index >= n && end >= n && end <= n + 800 / element_size) {
-            if (debug_level == 20)
-                print_debug_message("Debug: %s block index %d or %d + %d are beyond bounds %d\n",
-                                    block_names[kind], index, index, count, n);
-            const long long new_size = static_cast<long long>(n) * element_size + 800;
-            unsigned char* grown =
-                new_size <= INT_MAX
-                    ? static_cast<unsigned char*>(std::realloc(blocks[kind].buffer, new_size))
-                    : nullptr;
-            if (!grown) {
-                print_error_message("Error: Failed to reallocate %s block to %d\n",
-                                    block_names[kind],
-                                    static_cast<int>(new_size > INT_MAX ? INT_MAX : new_size));
-                usable = false;
-            } else {
-                std::memset(grown + blocks[kind].size, 0,
-                            static_cast<size_t>(new_size - blocks[kind].size));
-                blocks[kind].buffer = grown;
-                blocks[kind].size = static_cast<int>(new_size);
-                n = blocks[kind].size / element_size;
-                if (debug_level == 20)
-                    print_debug_message("Debug: %s block realloc'ed max index %d in %dK\n",
-                                        block_names[kind], n, blocks[kind].size / 1024);
-            }
-        }
-        if (usable) {
-            if (index >= 0 && count >= 0 && static_cast<long long>(index) + count <= n) {
-                unsigned char* dst =
-                    blocks[kind].buffer + static_cast<size_t>(index) * element_size;
-                for (int i = 0; i < count; ++i)
-                    std::memcpy(dst + i * element_size, &source[i], element_size);
-                if (debug_level == 20)
-                    print_debug_message("Updated %s block %d %d %d\n", block_names[kind], index,
-                                        count, n);
-                return 0;
-            }
-            if (debug_level == 4)
-                print_error_message("Error: Invalid index for %s block %d %d %d\n",
-                                    block_names[kind], index, count, n);
-            return 3;
-        }
-    }
-    if (debug_level == 4)
-        print_error_message("Error: %s block doesn't exist\n",
-                            valid_kind(kind) ? block_names[kind] : "");
-    return 4;
+    return write_block({kind, element_size, index, count, source, false});
 }
 
-// ---------------------------------------------------------------- reader state
-
-#define READER_STATE_ACCESSORS(field)                                                              \
-    void get_##field##_v4(int* value)                                                              \
-    {                                                                                              \
-        *value = state.field;                                                                      \
-    }                                                                                              \
-    void set_##field##_v4(const int* value)                                                        \
-    {                                                                                              \
-        state.field = *value;                                                                      \
-    }
-
-READER_STATE_ACCESSORS(data_free_pointer)
-READER_STATE_ACCESSORS(index_free_pointer)
-READER_STATE_ACCESSORS(index_count)
-READER_STATE_ACCESSORS(workspace_entry)
-READER_STATE_ACCESSORS(current_model)
-READER_STATE_ACCESSORS(record_position)
-READER_STATE_ACCESSORS(background_plane)
-READER_STATE_ACCESSORS(current_layer)
-READER_STATE_ACCESSORS(last_search_entry)
-#undef READER_STATE_ACCESSORS
-
-void get_model_title_v4(char* title)
+int put_entry_type_bytes_v4(int e, int type, int secondary_type)
 {
-    std::memcpy(title, state.model_title, sizeof state.model_title);
-}
-
-void set_model_title_v4(const char* title)
-{
-    if (!title || !*title) {
-        std::strcpy(state.model_title, " ");
-        return;
-    }
-    size_t n = strnlen(title, MODEL_RECORD_BYTES_V4);
-    std::memcpy(state.model_title, title, n);
-    state.model_title[n] = 0;
-}
-
-void get_unit_words_v4(int index, int* value)
-{
-    if (index >= 0 && index <= 1) *value = state.unit_words[index];
-}
-
-void set_unit_words_v4(int index, const int* value)
-{
-    if (index >= 0 && index <= 1) state.unit_words[index] = *value;
-}
-
-void get_model_start_record_v4(int index, int* value)
-{
-    if (index >= 0 && index < MODEL_START_SLOTS_V4) *value = state.model_start_records[index];
-}
-
-void set_model_start_record_v4(int index, const int* value)
-{
-    if (index >= 0 && index < MODEL_START_SLOTS_V4) state.model_start_records[index] = *value;
-}
-
-void reset_reader_state_v4()
-{
-    state = Reader_State_V4{};
-    curve_tolerance = point_tolerance = dimension = 0.0;
-}
-
-double model_curve_tolerance_v4()
-{
-    return curve_tolerance;
-}
-double model_point_tolerance_v4()
-{
-    return point_tolerance;
-}
-double model_dimension_v4()
-{
-    return dimension;
+    const int32_t bytes[2] = {type, secondary_type};
+    return write_block({INDEX_BLOCK_V4, 1, e + 4, 2, bytes, true});
 }
 
 void get_colour_mode_v4(const int*, int* mode, int*)
 {
-    *mode = get_block_value_v4(MODEL_BLOCK_V4, 1, 923) + 1;
+    *mode = get_block_value_v4(MODEL_BLOCK_V4, 1, HEADER_COLOUR_MODE) + 1;
 }
 
 void release_model_tables_v4(int* status)
 {
-    release_colour_index_table();
-    release_mode_colour_cache();
-    release_view_cache();
-    free_font_table();
+    drop_model_tables_v4();
     *status = close_model_file_v4();
 }

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
+#include "catia4/read/model/reader_state.h"
+
 // Block kinds.
 enum { MODEL_BLOCK_V4 = 1, DATA_BLOCK_V4 = 2, INDEX_BLOCK_V4 = 3 };
 
 // Length of one record of the model file.
 constexpr int MODEL_RECORD_BYTES_V4 = 80;
-// Number of model starts the selection can remember.
-constexpr int MODEL_START_SLOTS_V4 = 200;
 
 // ---- file access ----
 int open_model_file_v4(const char* path);
@@ -33,12 +33,18 @@ int get_block_data_v4(int kind, int element_size, int index, int count, void* de
 int get_block_value_v4(int kind, int element_size, int index);
 int get_block_bytes_v4(int kind, int byte_offset, int length, void* destination);
 int put_block_data_v4(int kind, int element_size, int index, int count, const int32_t* source);
+// put_block_data_v4 of the type and secondary type bytes (4-5) of the Index
+// entry at byte offset e, for a rewrite that leaves every link and every
+// background plane as it was: the tables built from the Index stay valid.
+int put_entry_type_bytes_v4(int e, int type, int secondary_type);
 // The three blocks (index 1 to 3 by kind; absent = null buffer). Read them
 // through the accessors; the table is here so that the bounds check of the
 // hottest one can be inlined.
 struct Model_Block_V4 {
     unsigned char* buffer;
     int size;
+    unsigned changes; // counts every load, release and write: tables built from
+                      // the block are valid while it stays the same
 };
 extern Model_Block_V4 model_blocks_v4[4];
 
@@ -59,24 +65,7 @@ inline int get_block_size_v4(int kind)
 // Frees one block and marks it absent.
 void free_block_v4(int kind);
 
-// ---- reader state ----
-// The one reader state. Read and set it through the accessors below; it is
-// here so that the walks can read their bounds without a call per step.
-struct Reader_State_V4 {
-    int data_free_pointer = 0;
-    int index_free_pointer = 0;
-    int index_count = 0;
-    int workspace_entry = 11;
-    char model_title[81] = " ";
-    int unit_words[2] = {0, 0};
-    int current_model = 0;
-    int record_position = 0;
-    int model_start_records[MODEL_START_SLOTS_V4] = {};
-    int background_plane = 0;
-    int current_layer = 0;
-    int last_search_entry = 0;
-};
-extern Reader_State_V4 reader_state_v4;
+// ---- reader state accessors (reader_state.h holds the state) ----
 void get_data_free_pointer_v4(int* value);
 void set_data_free_pointer_v4(const int* value);
 void get_index_free_pointer_v4(int* value);
@@ -101,8 +90,6 @@ void get_current_layer_v4(int* value);
 void set_current_layer_v4(const int* value);
 void get_last_search_entry_v4(int* value);
 void set_last_search_entry_v4(const int* value);
-// Puts every reader state field back to its reset value.
-void reset_reader_state_v4();
 
 // Model header doubles, converted to native doubles when the Model section is read.
 double model_curve_tolerance_v4();
@@ -111,4 +98,5 @@ double model_dimension_v4();
 
 void get_colour_mode_v4(const int* ignored, int* mode, int* ignored2);
 void clear_cached_entity_v4();
+// Drops the tables of the model (drop_model_tables_v4), then closes the file.
 void release_model_tables_v4(int* status);

@@ -2,11 +2,8 @@
 // blocks. Arguments by address, the model number first, the status last.
 #pragma once
 
-// Set mode of the element search: while a set is read, set_read_element_v4 is
-// the set's CATIA id (0 otherwise) and set_member_counter_v4 its next member.
-extern int set_read_element_v4;
-extern int set_member_counter_v4;
-
+// While a set is read (reader_state_v4.set_read_element, its CATIA id), the
+// element search gives its members one per call instead.
 void gisetl(const int* model, const int* list_length, const int* types, const int* ignored,
             const int* after, int* found, int* end, int* ier);
 void cirtps(const int* model, const int* n, int* ptype, int* stype, int* reserved, int* ier);

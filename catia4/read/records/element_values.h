@@ -16,8 +16,9 @@ void read_text_subrecord_v4(const int* mnum, const int* jent, int* reserved, int
 // A new copy (the caller frees it) of a sub-record of the misc1 record of that kind; length in bytes.
 unsigned char* get_misc1_subrecord_v4(int kind, int type, int occurrence, int* length, int* ier);
 
-// Facet colours: one byte per loop of the last faceted solid read while the
-// facet colour option is on. The faceted-solid converter frees it.
-extern unsigned char* facet_colour_table_v4;
-extern int facet_colour_count_v4;
+// Facet colours: one byte per loop of the last faceted solid read, and
+// accepted, while the facet colour option is on (null and 0 when none). A
+// solid refused with 1889 leaves the table as it was. The faceted-solid
+// converter frees it.
+const unsigned char* facet_colour_table_v4(int* count);
 void free_facet_colour_table_v4();

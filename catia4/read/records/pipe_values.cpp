@@ -1,10 +1,12 @@
 #include "catia4/read/records/pipe_values.h"
 
+#include "catia4/read/reader_codes.h"
+
 // The pipe segment readers are not built yet. Until they are, every segment
 // answers as one whose record holds no geometry sub-record (1105), so that a
 // pipe is reported as unreadable instead of being read with made-up values.
 namespace {
-constexpr int SEGMENT_WITHOUT_GEOMETRY = 1105;
+constexpr int SEGMENT_WITHOUT_GEOMETRY = V4_SEGMENT_WITHOUT_GEOMETRY;
 }
 
 void read_pipe_values_v4(const int*, unsigned char*, int* ier)

@@ -11,9 +11,9 @@
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/subrecords.h"
+#include "catia4/read/reader_settings.h"
 #include "catia4/read/records/draft_records.h"
 #include "runtime/messages.h"
-#include "catia4/read/reader_settings.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.h"
 #include "tests/support/scratch_dir.h"
@@ -30,11 +30,11 @@ inline Catia4Entry typed(int t, int s = 0)
 // The model number load_single loads, passed by address like the reader's callers do.
 inline const int model1 = 1;
 
-// Sets an environment switch to "1" for the life of the guard.
-struct EnvGuard {
-    const char* name;
-    explicit EnvGuard(const char* n) : name(n) { setenv(n, "1", 1); }
-    ~EnvGuard() { unsetenv(name); }
+// Turns one of the reader's environment switches on for the life of the guard.
+struct SwitchGuard {
+    bool& on;
+    explicit SwitchGuard(bool& field) : on(field) { on = true; }
+    ~SwitchGuard() { on = false; }
 };
 
 // A structure of 6 records that is not a model.
@@ -54,10 +54,7 @@ protected:
 
     void SetUp() override
     {
-        close_model_file_v4();
-        reset_reader_state_v4();
-        free_draft_table_v4();
-        clear_cached_entity_v4();
+        reset_catia4_reader_v4();
         debug_level = 0;
         mainframe_model = 0;
         reset_catia4_read_settings();
@@ -66,10 +63,8 @@ protected:
 
     void TearDown() override
     {
-        close_model_file_v4();
-        reset_reader_state_v4();
-        free_draft_table_v4();
-        clear_cached_entity_v4();
+        reset_catia4_reader_v4();
+        reset_catia4_read_settings();
         std::remove(path.c_str());
         if (log) {
             progress_log.progress_file = nullptr;

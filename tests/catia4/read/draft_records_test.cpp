@@ -242,3 +242,30 @@ TEST_F(Catia4ReadTest, DraftStateReportsTheReaderState)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(draft_current_layer_v4(&model1), 12);
 }
+
+TEST_F(Catia4ReadTest, AnotherModelDoesNotAnswerFromTheFirstModelsDrafts)
+{
+    // Model 1 holds a draft with a view in the master workspace; model 2 none.
+    Drafting first;
+    const uint32_t draft = first.draft();
+    const uint32_t view = first.view(1, 1, 0, 11);
+    first.draft(161);
+    Catia4Builder second = catia4_builder(CATIA4_WORKSTATION);
+    catia4_add_element(second, typed(1), {{2, Bytes(24, 0)}});
+    open_file(catia4_file_bytes({catia4_structure(first.b), catia4_structure(second)}));
+    for (int model : {1, 2, 1}) {
+        SCOPED_TRACE(model);
+        int ier = -1;
+        load_model_v4(&model, path.c_str(), nullptr, nullptr, nullptr, &ier);
+        ASSERT_EQ(ier, 0);
+        const int zero = 0;
+        int found = -1, none = -1, jadf = -1, iend = -1;
+        get_next_draft_v4(&model, &zero, &found, &none, &ier);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(found, model == 1 ? static_cast<int>(draft) : 0);
+        EXPECT_EQ(none, model == 1 ? 0 : 1);
+        cisvi1(&model, &zero, &zero, &zero, &jadf, &iend, &ier);
+        EXPECT_EQ(jadf, model == 1 ? static_cast<int>(view) : 0);
+        EXPECT_EQ(iend, model == 1 ? 0 : 1);
+    }
+}

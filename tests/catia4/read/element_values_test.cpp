@@ -260,16 +260,18 @@ TEST_F(Catia4ReadTest, DrawParabolaTypeHundredAndTypeEighteen)
     EXPECT_DOUBLE_EQ(value(v, 15), 8.0);
 }
 
-TEST_F(Catia4ReadTest, FacetedSolid)
+namespace {
+
+// Sub-record 2 of a faceted solid: 4 vertices, 1 face (colour 5) of 1 loop
+// with 2 items (counts 2 and 1), 6 edges. *edges is where its edge table starts.
+Bytes faceted_data(Catia4Flavour flavour, size_t* edges = nullptr)
 {
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    // 4 vertices, 1 face of 1 loop with 2 items (counts 2 and 1), 6 edges
     Bytes sr;
     put_be16(sr, 0, 4);
     put_be16(sr, 2, 1);
     put_be16(sr, 4, 6);
     size_t at = 40;
-    for (int i = 0; i < 12; ++i) put_model_double(sr, at + 8 * i, i, b.flavour);
+    for (int i = 0; i < 12; ++i) put_model_double(sr, at + 8 * i, i, flavour);
     at += 96;
     put_be16(sr, at, 7); // face header
     put_be16(sr, at + 2, 1);
@@ -278,7 +280,7 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     put_be16(sr, at, 6); // loop header: items k = 2
     put_be16(sr, at + 2, 2);
     at += 8;
-    for (int i = 0; i < 3; ++i) put_model_double(sr, at + 8 * i, 100 + i, b.flavour);
+    for (int i = 0; i < 3; ++i) put_model_double(sr, at + 8 * i, 100 + i, flavour);
     at += 24;
     // items: 2 a b | 1 c  -> numbers 2,a,b,1 in block 1, c in block 2
     put_be16(sr, at, 2);
@@ -287,10 +289,20 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     put_be16(sr, at + 6, 1);
     put_be16(sr, at + 8, 12);
     at += 16;
+    if (edges) *edges = at;
     for (int i = 0; i < 18; ++i)
         put_be16(sr, at + 2 * i, i + 1); // edge table: 18 numbers in 5 values
     at += 40;
     sr.resize(at, 0);
+    return sr;
+}
+
+} // namespace
+
+TEST_F(Catia4ReadTest, FacetedSolid)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Bytes sr = faceted_data(b.flavour);
     const uint32_t solid = catia4_add_element(b, typed(17), {{2, sr}});
     Bytes bad = sr;
     put_be16(bad, 0, 3);
@@ -314,8 +326,10 @@ TEST_F(Catia4ReadTest, FacetedSolid)
     EXPECT_DOUBLE_EQ(value(v, 14), 100);
     EXPECT_EQ(be_int16(v.data() + 18 * 8), 12); // the second block of items
     EXPECT_EQ(be_int16(v.data() + 19 * 8), 1);  // the edge table
-    ASSERT_EQ(facet_colour_count_v4, 1);
-    EXPECT_EQ(facet_colour_table_v4[0], 6);
+    int colours = 0;
+    const unsigned char* table = facet_colour_table_v4(&colours);
+    ASSERT_EQ(colours, 1);
+    EXPECT_EQ(table[0], 6);
     free_facet_colour_table_v4();
     const int ib = static_cast<int>(bad_solid);
     lmat = 0;
@@ -409,4 +423,140 @@ TEST_F(Catia4ReadTest, SizesFollowTheChainAsEachTypeSays)
         EXPECT_EQ(ier, c.ier) << c.n;
         EXPECT_EQ(lmat, c.lmat) << c.n;
     }
+}
+
+TEST_F(Catia4ReadTest, RefusedFacetedSolidLeavesNoColoursToTheNext)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    size_t edges = 0;
+    const Bytes good = faceted_data(b.flavour, &edges);
+    // The same solid with a second face, of no loops, where the edges were:
+    // its first face passes, then the solid is refused.
+    Bytes refused = good;
+    put_be16(refused, 2, 2);
+    put_be16(refused, edges, 2);
+    put_be16(refused, edges + 2, 0);
+    put_be16(refused, edges + 4, 0x8000 | 40);
+    const int bad = static_cast<int>(catia4_add_element(b, typed(17), {{2, refused}}));
+    const int ok = static_cast<int>(catia4_add_element(b, typed(17), {{2, good}}));
+    ASSERT_EQ(load_single(b), 0);
+    facet_colour_option = 1;
+    std::vector<unsigned char> v = filled(64);
+    int lmat = 64, ier = 0;
+    read_element_values_v4(&model1, &bad, &lmat, v.data(), &ier);
+    EXPECT_EQ(ier, 1889);
+    int colours = -1;
+    EXPECT_EQ(facet_colour_table_v4(&colours), nullptr);
+    EXPECT_EQ(colours, 0);
+    lmat = 64;
+    read_element_values_v4(&model1, &ok, &lmat, v.data(), &ier);
+    EXPECT_EQ(ier, 0);
+    const unsigned char* table = facet_colour_table_v4(&colours);
+    ASSERT_EQ(colours, 1); // the accepted solid's one loop, nothing of the refused one
+    EXPECT_EQ(table[0], 6);
+    // A solid read again replaces the table rather than adding to it.
+    lmat = 64;
+    read_element_values_v4(&model1, &ok, &lmat, v.data(), &ier);
+    facet_colour_table_v4(&colours);
+    EXPECT_EQ(colours, 1);
+}
+
+TEST_F(Catia4ReadTest, ValuesOfTheRemainingTypes)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    auto reals = [&](int count, double first) {
+        std::vector<double> v;
+        for (int i = 0; i < count; ++i) v.push_back(first + i);
+        return model_doubles(v, b.flavour);
+    };
+    Bytes first165(112, 0), second165(120, 0);
+    for (int i = 0; i < 112; ++i) first165[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 120; ++i) second165[i] = static_cast<unsigned char>(200 - i);
+    struct Case {
+        const char* name;
+        int type, stype;
+        std::vector<Catia4SubRecord> subs;
+        int lmat, ier;
+        int index;       // a value to check, -1 for none
+        double expected; // its model double
+    };
+    const std::vector<Case> cases = {
+        {"plane", 4, 0, {{2, reals(9, 10)}}, 9, 0, 8, 18},
+        {"surface", 5, 0, {{2, reals(5, 1)}}, 5, 0, 4, 5},
+        {"face", 6, 0, {{2, reals(4, 30)}}, 4, 0, 3, 33},
+        {"axis system", 8, 0, {{2, reals(12, 0)}}, 12, 0, 11, 11},
+        {"volume", 254, 0, {{59, reals(3, 5)}}, 3, 0, 2, 7},
+        {"constraint", 14, 0, {{2, reals(2, 1)}}, 2, 0, 1, 2},
+        {"draw curve", 89, 0, {{3, reals(3, 0)}, {2, reals(4, 20)}}, 7, 0, 6, 23},
+        {"values of 49", 94, 0, {{49, reals(2, 4)}}, 2, 0, 1, 5},
+        {"type 102", 102, 0, {{2, reals(2, 9)}}, 3, 0, 1, 10},
+        {"type 165, first form", 24, 101, {{11886, first165}}, 14, 0, -1, 0},
+        {"type 165, second form", 22, 101, {{11915, second165}}, 14, 0, -1, 0},
+        {"type 165, short", 24, 101, {{11886, Bytes(104, 0)}}, 14, 1889, -1, 0},
+        {"type 165, neither", 24, 101, {{2, Bytes(8, 0)}}, 14, -5, -1, 0},
+        {"pipe of one curve", 24, 103, {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}}, 0, 1998, -1, 0},
+    };
+    std::vector<int> ids;
+    for (const Case& c : cases)
+        ids.push_back(static_cast<int>(catia4_add_element(b, typed(c.type, c.stype), c.subs)));
+    ASSERT_EQ(load_single(b), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> v = filled(32);
+        int lmat = 32, ier = -7;
+        read_element_values_v4(&model1, &ids[i], &lmat, v.data(), &ier);
+        EXPECT_EQ(ier, c.ier);
+        if (c.ier == 1998) continue; // refused by the size query
+        EXPECT_EQ(lmat, c.lmat);
+        if (c.index >= 0) EXPECT_DOUBLE_EQ(value(v, c.index), c.expected);
+    }
+    // Type 102: the last value needed is not written.
+    std::vector<unsigned char> v = filled(3);
+    int lmat = 3, ier = -1;
+    read_element_values_v4(&model1, &ids[8], &lmat, v.data(), &ier);
+    EXPECT_EQ(v[16], 0xEE);
+    // Type 165: value 0 names the form, values 1-12 are data bytes 16-111,
+    // value 13 is data bytes 112-119 of the second form and zero for the first.
+    for (int form : {1, 2}) {
+        const Bytes& data = form == 1 ? first165 : second165;
+        v = filled(14);
+        lmat = 14;
+        read_element_values_v4(&model1, &ids[8 + form], &lmat, v.data(), &ier);
+        ASSERT_EQ(ier, 0);
+        EXPECT_EQ(Bytes(v.begin(), v.begin() + 8),
+                  (Bytes{0, 0, 0, static_cast<unsigned char>(form), 0, 0, 0, 0}));
+        EXPECT_EQ(Bytes(v.begin() + 8, v.begin() + 104),
+                  Bytes(data.begin() + 16, data.begin() + 112));
+        EXPECT_EQ(Bytes(v.begin() + 104, v.end()),
+                  form == 1 ? Bytes(8, 0) : Bytes(data.begin() + 112, data.end()));
+    }
+}
+
+TEST_F(Catia4ReadTest, MiscRecordQueriesAtDebugLevel20)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t head = catia4_new_entry(b, 5), misc = catia4_new_entry(b, 5);
+    Catia4Entry m = typed(256 - 54, 1);
+    m.word5 = b.next_data;
+    m.link7 = head;
+    b.next_data += put_data_record(b.data, m.word5, misc, {{2, Bytes(16, 0)}});
+    put_index_entry(b.index, misc, m);
+    Catia4Entry h = typed(0);
+    h.link7 = misc;
+    put_index_entry(b.index, head, h);
+    b.header.ira[0] = head;
+    ASSERT_EQ(load_single(b), 0);
+    capture_debug();
+    progress_log.warnings_on = progress_log.errors_on = 1;
+    debug_level = 20;
+    int length = 0, ier = 0;
+    EXPECT_EQ(get_misc1_subrecord_v4(0, 2, 1, &length, &ier), nullptr);
+    EXPECT_EQ(ier, 253);
+    EXPECT_EQ(get_misc1_subrecord_v4(1, 17, 1, &length, &ier), nullptr);
+    EXPECT_EQ(ier, -5);
+    debug_level = 0;
+    EXPECT_EQ(get_misc1_subrecord_v4(0, 2, 1, &length, &ier), nullptr);
+    EXPECT_EQ(captured(), "Error: Failed to get misc1 dra\n"
+                          "Warning: Failed to find mics1 sub record type 17\n");
 }

@@ -1,13 +1,37 @@
-// The seed files of the model file fuzz target, made with the builder. With
-// QUILLON_WRITE_FUZZ_SEEDS set the files are written; otherwise each committed
-// seed must equal what the builder makes now, and must open and load.
+// The seed files of the model file fuzz target, made with the builder: eight
+// plan bytes (settings, type list, model order, query arguments) and a model
+// file. With QUILLON_WRITE_FUZZ_SEEDS set the files are written; otherwise each
+// committed seed must equal what the builder makes now, and its first model
+// must load.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "tests/catia4/read/catia4_read_test_support.h"
 
 namespace {
+
+// The plan bytes the fuzz target decodes.
+struct Plan {
+    int level = 0;       // index into 0, 4, 5, 9, 20, 21
+    int options = 0;     // noshow, facet colour, the four switches, csg_entity
+    int types = 0;       // the type list, and 8 for set mode
+    int order = 0;       // the order the models are loaded in
+    int misc_kind = 1;   // a misc record kind
+    int plane_after = 0; // cisbpl's `after`
+    int reading = 0;     // primitives and skin flags
+};
+
+Bytes with_plan(const Plan& p, const Bytes& file)
+{
+    Bytes b = {static_cast<unsigned char>(p.level),     static_cast<unsigned char>(p.options),
+               static_cast<unsigned char>(p.types),     static_cast<unsigned char>(p.order),
+               static_cast<unsigned char>(p.misc_kind), static_cast<unsigned char>(p.plane_after),
+               static_cast<unsigned char>(p.reading),   0};
+    b.insert(b.end(), file.begin(), file.end());
+    return b;
+}
 
 Catia4Structure elements_model(Catia4Flavour flavour)
 {
@@ -51,6 +75,90 @@ Catia4Structure drafting_model()
     return catia4_structure(b, "FUZZ DRAFTING");
 }
 
+// A pipe of three segments (one with a graphic element), type-18 and type-165
+// values, a misc record and a named layer filter.
+void add_pipe(Catia4Builder& b)
+{
+    const uint32_t head = catia4_new_entry(b, 6);
+    const uint32_t n1 = catia4_new_entry(b, 5), n2 = catia4_new_entry(b, 5);
+    Catia4Entry node = typed(21);
+    node.word5 = b.next_data;
+    Bytes point = model_doubles({0, 0, 0, 1, 0, 0}, b.flavour);
+    b.next_data += put_data_record(b.data, node.word5, n1, {{2, point}, {41, Bytes(32, 0)}});
+    put_index_entry(b.index, n1, node);
+    node.word5 = b.next_data;
+    b.next_data += put_data_record(b.data, node.word5, n2, {{2, point}, {41, Bytes(32, 0)}});
+    put_index_entry(b.index, n2, node);
+    uint32_t s[3];
+    for (uint32_t& e : s) e = catia4_new_entry(b, 8);
+    for (int i = 0; i < 3; ++i) {
+        Catia4Entry e = typed(24, i + 1);
+        e.flags = 0x04;
+        e.word5 = b.next_data;
+        b.next_data += put_data_record(
+            b.data, e.word5, s[i], {{3, model_doubles({0, 1, 0}, b.flavour)}, {2, Bytes(128, 0)}});
+        e.links = {0, i < 2 ? s[i + 1] : head, n1, n2};
+        if (i == 1) e.links.insert(e.links.end(), {s[i], s[i]});
+        put_index_entry(b.index, s[i], e);
+    }
+    Catia4Entry h = typed(23);
+    h.links = {0, s[0]};
+    put_index_entry(b.index, head, h);
+    Catia4Entry pipe = typed(131);
+    pipe.flags = 0x40;
+    pipe.links = {head, head, head};
+    catia4_add_element(b, pipe, {{2, Bytes(8, 0)}});
+}
+
+void add_misc_and_filter(Catia4Builder& b)
+{
+    const uint32_t misc_head = catia4_new_entry(b, 5), misc = catia4_new_entry(b, 5);
+    Catia4Entry m = typed(256 - 54, 1);
+    m.word5 = b.next_data;
+    m.link7 = misc_head;
+    b.next_data += put_data_record(b.data, m.word5, misc, {{2, Bytes(168, 0)}, {17, Bytes(16, 0)}});
+    put_index_entry(b.index, misc, m);
+    Catia4Entry mh = typed(0);
+    mh.link7 = misc;
+    put_index_entry(b.index, misc_head, mh);
+    b.header.ira[0] = misc_head;
+    const uint32_t filter_head = catia4_new_entry(b, 5), filter = catia4_new_entry(b, 5);
+    Catia4Entry f = typed(256 - 5);
+    f.word5 = b.next_data;
+    f.link7 = 1;
+    b.next_data +=
+        put_data_record(b.data, f.word5, filter, {{1, Bytes(8, 'F')}, {21, Bytes(32, 0)}});
+    put_index_entry(b.index, filter, f);
+    Catia4Entry fh = typed(0);
+    fh.link7 = filter;
+    put_index_entry(b.index, filter_head, fh);
+    b.header.ira[1] = filter_head;
+}
+
+Catia4Structure values_model()
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    add_pipe(b);
+    Bytes sr41(40 + 16 * 2, 0);
+    put_be16(sr41, 32, 2);
+    catia4_add_element(b, typed(18), {{2, Bytes(168, 0)}, {41, sr41}});
+    catia4_add_element(b, typed(24, 101), {{11886, Bytes(112, 0x11)}});
+    catia4_add_element(b, typed(23, 101), {{11915, Bytes(120, 0x22)}});
+    catia4_add_element(b, typed(24, 103), {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}});
+    add_misc_and_filter(b);
+    return catia4_structure(b, "FUZZ VALUES");
+}
+
+// The smallest model: empty sections.
+Catia4Structure empty_model(int k)
+{
+    Catia4Structure s;
+    s.title = "M" + std::to_string(k);
+    s.identification = catia4_identification(CATIA4_WORKSTATION);
+    s.sections = {Bytes(), Bytes(), Bytes()};
+    return s;
+}
+
 struct Seed {
     const char* name;
     Bytes bytes;
@@ -60,12 +168,26 @@ std::vector<Seed> seeds()
 {
     Catia4Structure padded_zero = elements_model(CATIA4_WORKSTATION);
     padded_zero.pointer_pad = 0;
+    std::vector<Catia4Structure> many;
+    for (int k = 1; k <= 203; ++k) many.push_back(empty_model(k));
     return {
-        {"workstation_elements.model", catia4_file_bytes({elements_model(CATIA4_WORKSTATION)})},
-        {"mainframe_elements.model", catia4_file_bytes({elements_model(CATIA4_MAINFRAME)})},
-        {"drafting.model", catia4_file_bytes({drafting_model()})},
+        {"workstation_elements.model",
+         with_plan({}, catia4_file_bytes({elements_model(CATIA4_WORKSTATION)}))},
+        {"mainframe_elements.model",
+         with_plan({1, 0x03, 1, 3}, catia4_file_bytes({elements_model(CATIA4_MAINFRAME)}))},
+        {"drafting.model", with_plan({4, 0, 7, 3, 1, 1}, catia4_file_bytes({drafting_model()}))},
         {"two_models_after_session.model",
-         catia4_file_bytes({foreign_structure(), padded_zero, elements_model(CATIA4_MAINFRAME)})},
+         with_plan({2, 0x3C, 2, 1}, catia4_file_bytes({foreign_structure(), padded_zero,
+                                                       elements_model(CATIA4_MAINFRAME)}))},
+        {"pipes_and_values.model",
+         with_plan({2, 0x82, 5 | 8, 3, 1, 0, 1}, catia4_file_bytes({values_model()}))},
+        {"many_planes.model",
+         with_plan({1, 0, 7, 3, 0, 3}, catia4_crafted_model(CATIA4_MANY_PLANES, 3000))},
+        {"stuck_subrecords.model",
+         with_plan({3, 0xC0, 4, 3}, catia4_crafted_model(CATIA4_STUCK_SUBRECORDS, 2000))},
+        {"looping_pipe.model",
+         with_plan({5, 0x01, 5, 3, 0, 0, 2}, catia4_crafted_model(CATIA4_LOOPING_PIPE, 2000))},
+        {"many_models.model", with_plan({4, 0, 0, 4}, catia4_file_bytes(many))},
     };
 }
 
@@ -76,18 +198,26 @@ TEST_F(Catia4ReadTest, FuzzSeedsAreTheBuildersModels)
     const std::string folder = std::string(QUILLON_FIXTURES) + "/fuzz/catia4_model_fuzz/";
     const bool write = std::getenv("QUILLON_WRITE_FUZZ_SEEDS") != nullptr;
     for (const Seed& seed : seeds()) {
+        SCOPED_TRACE(seed.name);
         const std::string file = folder + seed.name;
         if (write) catia4_write_file(file, seed.bytes);
         std::ifstream in(file, std::ios::binary);
         ASSERT_TRUE(in.good()) << file;
         const Bytes stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(stored, seed.bytes) << seed.name;
-        close_model_file_v4();
-        reset_reader_state_v4();
-        ASSERT_EQ(open_model_file_v4(file.c_str()), 0);
+        EXPECT_EQ(stored, seed.bytes);
+        reset_catia4_reader_v4();
+        catia4_write_file(path, Bytes(seed.bytes.begin() + 8, seed.bytes.end()));
+        ASSERT_EQ(open_model_file_v4(path.c_str()), 0);
         const int model = 1;
         int ier = -1;
-        load_model_v4(&model, file.c_str(), nullptr, nullptr, nullptr, &ier);
-        EXPECT_EQ(ier, 0) << seed.name;
+        load_model_v4(&model, path.c_str(), nullptr, nullptr, nullptr, &ier);
+        EXPECT_EQ(ier, 0);
     }
+    // No seed is left over from an earlier set.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, seeds().size());
 }

@@ -59,18 +59,18 @@ TEST_F(Catia4ReadTest, TypeCodesThatDependOnTheReaderAndTheEnvironment)
     ASSERT_EQ(load_single(b), 0);
     EXPECT_EQ(entity_ptype_v4(prim5), 205);
     EXPECT_EQ(entity_ptype_v4(skin), -3);
-    reading_csg_primitives_v4 = 1;
-    reading_skin_v4 = 1;
+    reader_state_v4.reading_csg_primitives = 1;
+    reader_state_v4.reading_skin = 1;
     EXPECT_EQ(entity_ptype_v4(prim5), 5);
     EXPECT_EQ(entity_ptype_v4(prim16), 216);
     EXPECT_EQ(entity_ptype_v4(skin), 13);
     {
-        EnvGuard env("KW_ALLOW_CATIA_POL_ENT");
+        SwitchGuard env(catia4_read_environment.allow_polyhedral);
         EXPECT_EQ(entity_ptype_v4(prim16), 117);
         EXPECT_EQ(entity_ptype_v4(pol), 117);
     }
-    reading_csg_primitives_v4 = 0;
-    reading_skin_v4 = 0;
+    reader_state_v4.reading_csg_primitives = 0;
+    reader_state_v4.reading_skin = 0;
     EXPECT_EQ(entity_ptype_v4(pol), 16);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Catia4ReadTest, CatiaIdWithATopByte)
     put_be32(b.index, (p - 1) * 8 + 20, 0x01000000u | n);
     ASSERT_EQ(load_single(b), 0);
     EXPECT_EQ(get_index_link_v4(word_of(p), 5), -1);
-    EnvGuard env("KW_QOV_FULL_DRA");
+    SwitchGuard env(catia4_read_environment.full_dra);
     EXPECT_EQ(get_index_link_v4(word_of(p), 5), static_cast<int>(2 * n - 2));
     EXPECT_EQ(get_entity_slot_v4(word_of(p) * 4), static_cast<int>((n - 1) * 8));
 }
@@ -281,4 +281,67 @@ TEST_F(Catia4ReadTest, EntryWithoutDataRecordLinkedOutsideTheIndexChangesNothing
     EXPECT_EQ(get_index_link_v4(word_of(empty), 5), -1);
     EXPECT_EQ(get_block_size_v4(INDEX_BLOCK_V4), size); // not grown for the link's sake
     EXPECT_EQ(entity_ptype_v4(word_of(empty)), -99);    // the entry itself is still emptied
+}
+
+TEST_F(Catia4ReadTest, EdgeCurveAndBaseSurfaceWalks)
+{
+    // cirmnp walks link 11 from the edge over further edges (code 12) to its
+    // curve; get_face_base_surface_v4 walks link 10 from link 12 over negative
+    // codes to a surface.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t curve = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    auto edge = [&](uint32_t next) {
+        Catia4Entry e = typed(249);
+        e.links = {0, next};
+        return catia4_add_element(b, e, {{2, Bytes(8, 0)}});
+    };
+    const uint32_t to_curve = edge(catia4_entry_of(b, curve));
+    const uint32_t via = edge(catia4_entry_of(b, to_curve));
+    const uint32_t loop_a = edge(0), loop_b = edge(0), round_a = edge(0), round_b = edge(0);
+    // loop_a <-> loop_b with a third edge leading in: a ring that never reaches the start
+    const uint32_t into_loop = edge(catia4_entry_of(b, loop_a));
+    auto relink = [&](uint32_t from, uint32_t to, int word) {
+        put_be32(b.index, (catia4_entry_of(b, from) - 1) * 8 + 4 * word, catia4_entry_of(b, to));
+    };
+    relink(loop_a, loop_b, 11);
+    relink(loop_b, loop_a, 11);
+    relink(round_a, round_b, 11); // round_a -> round_b -> round_a: back at the start
+    relink(round_b, round_a, 11);
+    const uint32_t self = edge(0);
+    relink(self, self, 11);
+    // base surfaces: a face whose link 10 holds link 12 to a chain of negative codes
+    Catia4Entry negative = typed(254);
+    negative.links = {0};
+    const uint32_t under = catia4_add_element(b, negative, {{2, Bytes(8, 0)}});
+    Catia4Entry g = typed(1);
+    g.links = {0, 0, catia4_entry_of(b, under)};
+    const uint32_t geometry = catia4_add_element(b, g, {{2, Bytes(24, 0)}});
+    relink(under, under, 10); // the negative entry's link 10 is itself
+    ASSERT_EQ(load_single(b), 0);
+    struct Case {
+        uint32_t n;
+        int kind, curve, ier;
+    };
+    const Case cases[] = {
+        {via, 1, static_cast<int>(curve), 0},
+        {round_a, 0, -1, 0},
+        {self, 0, -1, 0},
+        {into_loop, -1, -1, 1991},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.n);
+        int found = -1, kind = -1, ier = -1;
+        cirmnp(&n, &found, &kind, &ier);
+        EXPECT_EQ(ier, c.ier) << c.n;
+        EXPECT_EQ(kind, c.kind) << c.n;
+        EXPECT_EQ(found, c.curve) << c.n;
+    }
+    const int gi = static_cast<int>(geometry);
+    int surface = -1, type = -1, ier = -1;
+    get_face_base_surface_v4(&gi, &surface, &type, &ier);
+    EXPECT_EQ(ier, 1991);
+    EXPECT_EQ(surface, -1);
+    const int missing = 99999;
+    get_face_base_surface_v4(&missing, &surface, &type, &ier);
+    EXPECT_EQ(ier, 1992);
 }

@@ -103,8 +103,8 @@ TEST_F(Catia4ReadTest, SetModeGivesTheMembersOneByOne)
     set.links = {catia4_entry_of(b, p1), catia4_entry_of(b, p2)};
     const uint32_t s = catia4_add_element(b, set, {{2, Bytes(8, 0)}});
     ASSERT_EQ(load_single(b), 0);
-    set_read_element_v4 = static_cast<int>(s);
-    set_member_counter_v4 = 1;
+    reader_state_v4.set_read_element = static_cast<int>(s);
+    reader_state_v4.set_member_counter = 1;
     const int none = 0;
     int after = 0, found = 0, end = 0, ier = 0;
     std::vector<int> members;
@@ -114,8 +114,8 @@ TEST_F(Catia4ReadTest, SetModeGivesTheMembersOneByOne)
     }
     EXPECT_EQ(members, (std::vector<int>{static_cast<int>(p1), static_cast<int>(p2), 0}));
     EXPECT_EQ(end, 1);
-    set_read_element_v4 = 0;
-    set_member_counter_v4 = 0;
+    reader_state_v4.set_read_element = 0;
+    reader_state_v4.set_member_counter = 0;
 }
 
 TEST_F(Catia4ReadTest, GraphicAttributes)
@@ -123,17 +123,18 @@ TEST_F(Catia4ReadTest, GraphicAttributes)
     struct Case {
         int t;
         int flags, colour;
-        const char* env;
+        bool Catia4_Read_Environment::*env;
         int sho, pic, col, blnk;
     };
     const Case cases[] = {
-        {1, 0x86, 5, nullptr, 1, 1, 6, 0},                    // colour given, shown, pickable
-        {1, 0x04, 0x85, nullptr, 1, 0, 0, 1},                 // no colour given, blanked
-        {13, 0x40, 0, nullptr, 1, 0, 0, 0},                   // show from bit 6
-        {6, 0x86, 126, "KW_CATIA4_CATIA5_FACES", 1, 1, 0, 0}, // face colour dropped
-        {6, 0x86, 126, nullptr, 0, 0, 127, 0},                // otherwise hidden
-        {254, 0x86, 127, "KW_CATIA5_CATIA4", 1, 1, 127, 0},   // code -2 keeps 127
-        {2, 0x86, 127, "KW_CATIA5_CATIA4", 1, 1, 0, 0},
+        {1, 0x86, 5, nullptr, 1, 1, 6, 0},    // colour given, shown, pickable
+        {1, 0x04, 0x85, nullptr, 1, 0, 0, 1}, // no colour given, blanked
+        {13, 0x40, 0, nullptr, 1, 0, 0, 0},   // show from bit 6
+        {6, 0x86, 126, &Catia4_Read_Environment::catia5_faces, 1, 1, 0, 0}, // face colour dropped
+        {6, 0x86, 126, nullptr, 0, 0, 127, 0},                              // otherwise hidden
+        {254, 0x86, 127, &Catia4_Read_Environment::catia5_colour, 1, 1, 127,
+         0}, // code -2 keeps 127
+        {2, 0x86, 127, &Catia4_Read_Environment::catia5_colour, 1, 1, 0, 0},
         {7, 0x86, 125, nullptr, 1, 1, 0, 0},
     };
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
@@ -150,11 +151,11 @@ TEST_F(Catia4ReadTest, GraphicAttributes)
     ASSERT_EQ(load_single(b), 0);
     for (size_t i = 0; i < ids.size(); ++i) {
         const Case& c = cases[i];
-        if (c.env) setenv(c.env, "1", 1);
+        if (c.env) catia4_read_environment.*c.env = true;
         int sho = -1, pic = -1, col = -1, blnk = -1, thk = -1, lng = -1, ier = -1;
         const int n = static_cast<int>(ids[i]);
         cirvis(&model1, &n, &sho, &pic, &col, &blnk, &thk, &lng, &ier);
-        if (c.env) unsetenv(c.env);
+        if (c.env) catia4_read_environment.*c.env = false;
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(sho, c.sho) << i;
         EXPECT_EQ(pic, c.pic) << i;
@@ -502,4 +503,176 @@ TEST_F(Catia4ReadTest, ElementSearchEndsWhenTheWorkspaceLinksToItself)
     gisetl(&model1, &none, nullptr, nullptr, &after, &found, &end, &ier);
     EXPECT_EQ(end, 1); // not the point again
     EXPECT_EQ(ier, 0);
+}
+
+TEST_F(Catia4ReadTest, ElementSearchTakesWordFiveEvenWhenItIsZero)
+{
+    // found := the entry's word 5, and the walk goes on only while it is 0.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t none_yet = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    put_be32(b.index, (catia4_entry_of(b, none_yet) - 1) * 8 + 20, 0);
+    ASSERT_EQ(load_single(b), 0);
+    const int zero = 0;
+    int after = 0, found = -1, end = -1, ier = -1;
+    gisetl(&model1, &zero, nullptr, nullptr, &after, &found, &end, &ier);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(ier, 0);
+}
+
+TEST_F(Catia4ReadTest, ElementSearchOfARingThatNeverComesBackAfterAnEmptyEntry)
+{
+    // An entry without a Data record on a ring that loops: found 0 stands, and
+    // the walk ends with the bound's status rather than "nothing found".
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t a = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    const uint32_t c = catia4_add_element(b, typed(24, 1), {{2, Bytes(8, 0)}});
+    put_be32(b.index, (catia4_entry_of(b, a) - 1) * 8 + 20, 0);
+    put_be32(b.index, (catia4_entry_of(b, c) - 1) * 8 + 28, catia4_entry_of(b, a));
+    ASSERT_EQ(load_single(b), 0);
+    const int zero = 0;
+    int after = 0, found = -1, end = -1, ier = -1;
+    gisetl(&model1, &zero, nullptr, nullptr, &after, &found, &end, &ier);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(ier, 1991);
+}
+
+TEST_F(Catia4ReadTest, SizesAndTypesOfTheRemainingCodes)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    struct Case {
+        const char* name;
+        int type, stype;
+        std::vector<Catia4SubRecord> subs;
+        int ptype, lmat, ier;
+    };
+    const std::vector<Case> cases = {
+        {"plane", 4, 0, {{2, Bytes(72, 0)}}, 4, 9, 0},
+        {"type 165", 24, 101, {{11886, Bytes(112, 0)}}, 165, 14, 0},
+        {"constraint", 14, 0, {{2, Bytes(24, 0)}}, 14, 3, 0},
+        {"constraint without values", 14, 0, {{3, Bytes(8, 0)}}, 14, 0, 1997},
+        {"draw curve without values", 89, 0, {{3, Bytes(24, 0)}}, 89, -1, 0},
+        {"values of 49", 94, 0, {{49, Bytes(40, 0)}}, 94, 5, 0},
+        {"type 102", 102, 0, {{2, Bytes(40, 0)}}, 102, 6, 0},
+        {"volume", 254, 0, {{59, Bytes(40, 0)}}, -2, 5, 0},
+        {"curve primitive", 232, 3, {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}}, 203, 8, 0},
+        {"conic primitive", 232, 3, {{2, Bytes(56, 0)}}, 204, 16, 0},
+        {"primitive of no kind", 232, 3, {{9, Bytes(8, 0)}}, 0, 0, 1997},
+        {"annotation", 98, 0xF0, {{2, Bytes(8, 0)}}, 98, 0, 153},
+    };
+    std::vector<int> ids;
+    for (const Case& c : cases)
+        ids.push_back(static_cast<int>(catia4_add_element(b, typed(c.type, c.stype), c.subs)));
+    ASSERT_EQ(load_single(b), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        int ptype = 0, stype = 0, reserved = 0, lmat = -7, ier = -7;
+        cirtps(&model1, &ids[i], &ptype, &stype, &reserved, &ier);
+        EXPECT_EQ(ptype, c.ptype);
+        cirsiz(&model1, &ids[i], &lmat, &ier);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(lmat, c.lmat);
+    }
+    // The annotation's secondary type comes signed.
+    int ptype = 0, stype = 0, reserved = 0, ier = 0;
+    cirtps(&model1, &ids.back(), &ptype, &stype, &reserved, &ier);
+    EXPECT_EQ(stype, -16);
+    const int missing = 99999;
+    cirtps(&model1, &missing, &ptype, &stype, &reserved, &ier);
+    EXPECT_EQ(ier, 1992);
+    int lay = -1;
+    cirlay(&model1, &missing, &lay, &ier);
+    EXPECT_EQ(ier, 1992);
+    EXPECT_EQ(lay, 0);
+}
+
+TEST_F(Catia4ReadTest, DrawDittoAndDittoFailures)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry on3 = typed(90);
+    on3.plane = 3;
+    const int other_plane = static_cast<int>(catia4_add_element(b, on3, {{2, Bytes(32, 0)}}));
+    const int no_values = static_cast<int>(catia4_add_element(b, typed(90), {{3, Bytes(32, 0)}}));
+    const int short_values =
+        static_cast<int>(catia4_add_element(b, typed(90), {{2, Bytes(24, 0)}}));
+    const int no_workspace =
+        static_cast<int>(catia4_add_element(b, typed(90), {{2, Bytes(32, 0)}}));
+    Catia4Entry ditto = typed(28);
+    ditto.links = {catia4_link(0, 11)};
+    const int short_matrix = static_cast<int>(catia4_add_element(b, ditto, {{2, Bytes(88, 0)}}));
+    ASSERT_EQ(load_single(b), 0);
+    struct Case {
+        int n, ier;
+    };
+    const Case draw[] = {{99999, 1994},
+                         {other_plane, 14},
+                         {no_values, 1994},
+                         {short_values, 1994},
+                         {no_workspace, 1994}};
+    for (const Case& c : draw) {
+        int ws = 0, ier = -1;
+        double t[6];
+        get_draw_ditto_v4(&model1, &c.n, &ws, t, &ier);
+        EXPECT_EQ(ier, c.ier) << c.n;
+    }
+    const Case dittos[] = {{99999, 1999}, {short_matrix, 1992}};
+    for (const Case& c : dittos) {
+        int ws = 0, ier = -1;
+        unsigned char m[96];
+        get_ditto_workspace_v4(&model1, &c.n, &ws, m, &ier);
+        EXPECT_EQ(ier, c.ier) << c.n;
+    }
+}
+
+TEST_F(Catia4ReadTest, RoutinesWithoutEffect)
+{
+    const int model = 1, any = 7;
+    int next = -1, kind = -1, end = 0, ier = -1, external = 42;
+    next_workspace_stub(&model, &any, &next, &kind, &end, &ier);
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(ier, 0);
+    ier = -1;
+    is_detail_external_stub(&model, &any, &external, &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(external, 42);
+    ier = -1;
+    process_external_detail_stub(&model, &any, &ier);
+    EXPECT_EQ(ier, 0);
+    ier = -1;
+    delete_element_stub(&model, &any, &ier);
+    EXPECT_EQ(ier, 0);
+    int status = 5;
+    trace_cat_error(&status);
+    trace_solid_error(&status);
+    solid_mass_props_stub(&model, &any, &status);
+    double properties[4] = {1, 2, 3, 4};
+    volume_mass_props_stub(&model, &any, properties, &status);
+    create_volume_stub(&model, &any, &any, &status);
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(properties[3], 4);
+}
+
+TEST_F(Catia4ReadTest, MasterWorkspaceAndColourMode)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    b.header.colour_mode = 2;
+    ASSERT_EQ(load_single(b), 0);
+    const int elsewhere = 17;
+    set_workspace_entry_v4(&elsewhere);
+    int ier = -1, ws = 0, mode = 0;
+    reset_workspace_v4(nullptr, &ier);
+    get_workspace_entry_v4(&ws);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(ws, 11);
+    get_colour_mode_v4(nullptr, &mode, nullptr);
+    EXPECT_EQ(mode, 3); // "Element Type"
+    reset_catia4_reader_v4();
+    get_colour_mode_v4(nullptr, &mode, nullptr);
+    EXPECT_EQ(mode, 0); // no Model block
+    reset_workspace_v4(nullptr, &ier);
+    get_workspace_entry_v4(&ws);
+    EXPECT_EQ(ws, 0);
 }

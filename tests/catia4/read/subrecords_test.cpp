@@ -323,10 +323,48 @@ TEST_F(Catia4ReadTest, EntryIdentifierWithATopByteInItsCatiaId)
     get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
     EXPECT_EQ(ier, 1992); // 2^24 + n is no element
     EXPECT_EQ(length, 0);
-    setenv("KW_QOV_FULL_DRA", "1", 1);
+    catia4_read_environment.full_dra = true;
     get_entry_ident_v4(nullptr, &ip, &length, buffer, sizeof buffer, &ier);
-    unsetenv("KW_QOV_FULL_DRA");
+    catia4_read_environment.full_dra = false;
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(length, 8);
     EXPECT_STREQ(buffer, "PT1     ");
+}
+
+TEST_F(Catia4ReadTest, DrawTextCacheServesTheEntityBytes)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Bytes own(16, 0);
+    own[0] = 0x77;
+    const uint32_t n = catia4_add_element(b, typed(1), {{2, own}});
+    const uint32_t none = catia4_add_element(b, typed(1), {{3, Bytes(8, 0)}});
+    ASSERT_EQ(load_single(b), 0);
+    Bytes cached(16, 0);
+    cached[0] = 0x99;
+    cached[5] = 0x55;
+    cached[6] = 0x66;
+    set_cached_entity_v4(99, static_cast<int>(n), 2, cached.data());
+    int kind = 0, id = 0, units = 0;
+    const unsigned char* buffer = nullptr;
+    get_cached_entity_v4(&kind, &id, &units, &buffer);
+    EXPECT_EQ(kind, 99);
+    EXPECT_EQ(id, static_cast<int>(n));
+    EXPECT_EQ(units, 2);
+    EXPECT_EQ(buffer, cached.data());
+    // Whole 32-bit words from the start of the cached buffer, for any record.
+    Bytes out(8, 0xEE);
+    EXPECT_EQ(read_entity_subrecord_bytes_v4(record(none), 7, out.data()), 0);
+    EXPECT_EQ(out, (Bytes{0x99, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE}));
+    EXPECT_EQ(read_entity_subrecord_bytes_v4(record(n), 8, out.data()), 0);
+    EXPECT_EQ(out[5], 0x55);
+    Bytes beyond(20, 0);
+    EXPECT_EQ(read_entity_subrecord_bytes_v4(record(n), 20, beyond.data()), -3);
+    // Without the cache: the record's own sub-record 2.
+    clear_cached_entity_v4();
+    EXPECT_EQ(read_entity_subrecord_bytes_v4(record(n), 8, out.data()), 0);
+    EXPECT_EQ(out[0], 0x77);
+    EXPECT_EQ(read_entity_subrecord_bytes_v4(record(none), 8, out.data()), -2);
+    Bytes longer(24, 0xEE);
+    EXPECT_EQ(read_entity_subrecord_bytes_v4(record(n), 24, longer.data()), -3);
+    EXPECT_EQ(longer[16], 0xEE); // the next record's bytes are not handed out
 }
