@@ -6,6 +6,8 @@
 
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
+#include "geometry/psurface_inversion.h"
+#include "geometry/psurface_point_eval.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_projection.h"
 #include "runtime/messages.h"
@@ -283,12 +285,16 @@ int invert_point_list_from_start(const double* P, int count, GCO_Data* slots, in
 
 namespace {
 
-// The corner and boundary search of the psurface projection that would give
-// the first point is not available yet: no end is found on the boundary, and
-// the list goes to the halves method.
-int boundary_start(const double*, GCO_Psurface*, double, double*, double*)
+// The end point answered on the boundary of the psurface (10 tol, without
+// degenerate sides, closure or start). The projection workspace it reads is
+// held only for this call.
+int boundary_start(const double* P, GCO_Psurface* ps, double tol, double* S, double* uv)
 {
-    return -1;
+    if (fill_psurface_projection_workspace(ps) != 0) return -1;
+    Psurface_Workspace_Guard guard;
+    Psurface_Sides sides{};
+    psurface_uv_box(ps, &sides.box);
+    return project_point_to_psurface_boundary(P, ps, tol, sides, 0, S, uv);
 }
 
 bool boundary_applies(GCO_Data* slots, int id, int count, GCO_Psurface** out)

@@ -194,7 +194,7 @@ struct Corner {
                                 -0.5 * std::cos(angle), 0),
                     b, V);
         const int plane = m.add(GCO_PLANE, plane_xy());
-        const int f1 = m.face(plane, {2}, {E1, E2});
+        m.face(plane, {2}, {E1, E2});
         const int f2 = m.face(plane, {1}, {E2});
         m.link();
         if (!shared_face) m.rec<GCO_Edge>(E2)->faceid[0] = f2;

@@ -221,7 +221,9 @@ TEST(SampleEdgeSurfaceDeviation, IsoLinesOfACylinder)
         const double range[2] = {0, -1};
         ASSERT_EQ(sample_edge_surface_deviation(&m.b, curve, cyl, -1, range, &d), 0);
         EXPECT_EQ(d.iso_line_code[0], c.code) << c.code;
-        if (c.code != EDGE_SIDE_NONE) EXPECT_NEAR(d.iso_line_value[0], c.value, 1e-9);
+        if (c.code != EDGE_SIDE_NONE) {
+            EXPECT_NEAR(d.iso_line_value[0], c.value, 1e-9);
+        }
         // closed in v: the samples' box spans the whole turn
         EXPECT_EQ(d.uv_boxes[0].vmin, 0.0);
         EXPECT_NEAR(d.uv_boxes[0].vmax, 2 * kPi, 1e-12);
@@ -248,8 +250,12 @@ TEST(ClassifyUvIsoLine, SidesLinesAndCorners)
         const Iso_Line_Test r =
             classify_uv_iso_line(c.uv.data(), static_cast<int>(c.uv.size() / 2), 0.01, 0.01, box);
         EXPECT_EQ(r.holding, c.holding) << c.uv[0] << "," << c.uv[1];
-        if (c.code >= 0) EXPECT_EQ(r.code, c.code) << c.uv[0] << "," << c.uv[1];
-        if (c.holding > 0) EXPECT_NEAR(r.value, c.value, 1e-12) << c.uv[0] << "," << c.uv[1];
+        if (c.code >= 0) {
+            EXPECT_EQ(r.code, c.code) << c.uv[0] << "," << c.uv[1];
+        }
+        if (c.holding > 0) {
+            EXPECT_NEAR(r.value, c.value, 1e-12) << c.uv[0] << "," << c.uv[1];
+        }
     }
 }
 

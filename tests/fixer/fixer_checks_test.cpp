@@ -42,13 +42,13 @@ struct Tables {
     }
 };
 
-// The flat psurface over [0, 1]^2 at z = 0 (degree 1), as the surface of a
-// face in slot `face`.
-int flat_psurface(Model& m)
+// The flat psurface over the square [0, size]^2 at z = 0, parameters 0..1
+// (degree 1).
+int flat_psurface(Model& m, double size = 1.0)
 {
     const std::vector<double> K{0, 1};
-    return m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
-                     return std::vector<double>{1.0 * j, 1.0 * i, 0};
+    return m.add(GCO_PSURFACE, make_net(1, 1, K, K, [size](int i, int j) {
+                     return std::vector<double>{size * j, size * i, 0};
                  }));
 }
 
@@ -170,9 +170,11 @@ TEST(CheckSolidVertices, PsurfaceRangeGrowsToANearbyVertexOnly)
         bool message;
     } cases[] = {{-0.005, -0.005, false}, {-1e-6, -2e-6, false}, {-0.02, 0.0, true}};
     for (const Case& c : cases) {
+        // 1000 units a side: a millionth of u lies beyond the projection's
+        // tolerance, so the vertex is not answered on the boundary
         Model m;
-        const int surface = flat_psurface(m);
-        const int v = m.vertex(c.u, 0.5, 0);
+        const int surface = flat_psurface(m, 1000.0);
+        const int v = m.vertex(1000.0 * c.u, 500.0, 0);
         int surfaces[1] = {surface}, edges[1] = {-1}, codes[1] = {0};
         double gaps[1] = {0};
         Vertex_Data vd{v, 1, 1, surfaces, gaps, codes, edges, 0, {-1, -1, -1}, {-1, -1}};

@@ -109,3 +109,38 @@ TEST(ReprojectPointGlobally, TakesOnlyABetterMiss)
     EXPECT_DOUBLE_EQ(uv[0], 1.0);
     EXPECT_DOUBLE_EQ(uv[1], 2.0);
 }
+
+TEST(InvertPointListFromPsurfaceBoundary, StartsAtAnEndOnTheBoundary)
+{
+    // A curved open bicubic patch; the list runs in from its (0, 0) corner,
+    // which the corner search answers, or (reversed) out to it.
+    Block b(3);
+    const std::vector<double> K = uniform_knots(4, 3);
+    b.put(1, GCO_PSURFACE, make_net(3, 3, K, K, [](int i, int j) {
+              return std::vector<double>{1.0 * j, 1.0 * i, 0.1 * (j - 1.5) * (i - 1.5)};
+          }));
+    b.put(2, GCO_CYLINDER, cylinder(1.0));
+    for (bool outward : {false, true}) {
+        std::vector<double> uvs;
+        for (int k = 0; k < 6; ++k) uvs.insert(uvs.end(), {0.1 * k, 0.05 * k});
+        if (outward)
+            for (size_t k = 0; k < uvs.size() / 4; ++k)
+                for (int c = 0; c < 2; ++c)
+                    std::swap(uvs[2 * k + c], uvs[uvs.size() - 2 - 2 * k + c]);
+        std::vector<double> P(18), S(54), uv(12);
+        ASSERT_EQ(eval_surface_pts(b.slots(), 1, 6, uvs.data(), P.data()), 0);
+        ASSERT_EQ(invert_point_list_from_psurface_boundary(P.data(), 6, b.slots(), 1, 1e-8,
+                                                           S.data(), uv.data()),
+                  0)
+            << outward;
+        for (int k = 0; k < 12; ++k) EXPECT_NEAR(uv[k], uvs[k], 1e-7) << outward << " " << k;
+    }
+    // not applicable: another kind, or a single point
+    std::vector<double> P{1, 0, 0, 0, 1, 0}, S(18), uv(4);
+    EXPECT_EQ(invert_point_list_from_psurface_boundary(P.data(), 2, b.slots(), 2, 1e-8, S.data(),
+                                                       uv.data()),
+              -1);
+    EXPECT_EQ(invert_point_list_from_psurface_boundary(P.data(), 1, b.slots(), 1, 1e-8, S.data(),
+                                                       uv.data()),
+              -1);
+}
