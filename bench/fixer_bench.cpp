@@ -28,6 +28,7 @@
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
+#include "geometry/psurface_inversion.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -267,6 +268,8 @@ void BM_SampleEdgeSurfaceDeviation(benchmark::State& state)
         inversions += 2 * static_cast<long>(params.size());
     }
     long failed = 0;
+    const long before = psurface_projection_counts().projections;
+    const long iterations_before = psurface_projection_counts().iterations;
     for (auto _ : state)
         for (const auto& [curve, a, b, t0, t1] : work) {
             Edge_Deviation d{};
@@ -277,7 +280,14 @@ void BM_SampleEdgeSurfaceDeviation(benchmark::State& state)
     state.counters["us_per_edge"] =
         benchmark::Counter(edges * state.iterations() / 1e6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // point inversions asked for (samples x surfaces) and psurface projections
+    // made, re-projections and their Newton iterations included
     state.counters["inversions_per_edge"] = inversions / edges;
+    const double runs = edges * static_cast<double>(state.iterations());
+    state.counters["projections_per_edge"] =
+        (psurface_projection_counts().projections - before) / runs;
+    state.counters["newton_steps_per_edge"] =
+        (psurface_projection_counts().iterations - iterations_before) / runs;
     state.counters["failed_edges"] = failed / static_cast<double>(state.iterations());
 }
 
