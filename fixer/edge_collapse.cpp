@@ -6,6 +6,7 @@
 
 #include "fixer/edge_params.h"
 #include "fixer/fixer_access.h"
+#include "fixer/fixer_codes.h"
 #include "fixer/topology_edits.h"
 #include "gco/curve_records.h"
 #include "gco/surface_records.h"
@@ -294,7 +295,9 @@ bool face_is_small(GCO_Block* block, const GCO_Face* face, double tol)
 }
 
 // Step 3: the vertices of the face's first edge merged into its start. The kept
-// vertex, -1 when there is no edge, -2 when the merge fails.
+// vertex, -1 when there is no edge, kMergeFailed when the merge fails.
+constexpr int kMergeFailed = -2;
+
 int merge_face_vertices(GCO_Block* block, const GCO_Face* face)
 {
     const int total = static_cast<int>(face_entry_count(face));
@@ -305,11 +308,11 @@ int merge_face_vertices(GCO_Block* block, const GCO_Face* face)
     if (start == end) return start;
     const GCO_Vertex* a = fixer_vertex(block, start);
     const GCO_Vertex* b = fixer_vertex(block, end);
-    if (!a || !b) return -2;
+    if (!a || !b) return kMergeFailed;
     const double d = std::sqrt((a->org.x - b->org.x) * (a->org.x - b->org.x) +
                                (a->org.y - b->org.y) * (a->org.y - b->org.y) +
                                (a->org.z - b->org.z) * (a->org.z - b->org.z));
-    return merge_vertices(block, start, end, 1.1 * d) == 0 ? start : -2;
+    return merge_vertices(block, start, end, 1.1 * d) == 0 ? start : kMergeFailed;
 }
 
 // Poles of the neighbour's surface drawn together before the degenerate test.
@@ -390,7 +393,7 @@ int remove_small_face(GCO_Block* block, int face_id, double tol)
         print_error_message("Error : face %d has no domain - removing\n", face_id);
     } else {
         const int kept = merge_face_vertices(block, face);
-        if (kept == -2) return -1;
+        if (kept == kMergeFailed) return -1;
         std::vector<int> edges, at_pole;
         const int total = static_cast<int>(face_entry_count(face));
         for (int i = 0; i < total; ++i) {

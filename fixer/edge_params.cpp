@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixer/fixer_access.h"
+#include "fixer/fixer_codes.h"
 #include "gco/curve_records.h"
 #include "gco/surface_records.h"
 #include "geometry/curve_edit.h"
@@ -298,7 +299,7 @@ int snap_generator_end(GCO_Srev* srev, double tol, const UvBox& box, int end, in
     double foot[3], t, d;
     project_point_to_segment(axis, axis + 3, P, 3, foot, &t, &d);
     if (d >= tol) return 0;
-    *u_code |= end == 0 ? 1 : 2;
+    *u_code |= end == 0 ? DEGENERATE_LOW : DEGENERATE_HIGH;
     if (d <= 1e-4 * tol) return 0;
     *examined = true;
     double q;

@@ -226,14 +226,19 @@ void check_vertex_edge(Vertex_Check* c, int edge_id)
     if (curve_param_range(slots, edge->curvid, &g, &h) != 0) return;
     const double r = h - g;
     const bool starts = edge->vertid[0] == c->v->vertex, ends = edge->vertid[1] == c->v->vertex;
-    int trim = -2;
-    if (starts && g - 0.01 * r < t && t < g)
+    // Just beyond the end at the vertex: the curve is stretched to it.
+    bool tried = false;
+    int trim = 0;
+    if (starts && g - 0.01 * r < t && t < g) {
+        tried = true;
         trim = trim_curve_to_range(slots, edge->curvid, t, h);
-    else if (ends && h < t && t < h + 0.01 * r)
+    } else if (ends && h < t && t < h + 0.01 * r) {
+        tried = true;
         trim = trim_curve_to_range(slots, edge->curvid, g, t);
-    if (trim != -2 && trim != 0)
+    }
+    if (tried && trim != 0)
         report_curve_extent(edge->curvid, c->v->vertex, t, g, h, true);
-    else if (trim == -2 && (t < g || t > h))
+    else if (!tried && (t < g || t > h))
         report_curve_extent(edge->curvid, c->v->vertex, t, g, h, false);
 }
 

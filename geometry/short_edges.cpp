@@ -66,7 +66,7 @@ int small_face_route(GCO_Block* block, int face_id, int edge_id, double tol)
         if (small < 0) return -1;
         if (small == 0) return kGoOn;
         return is_small_edge(block, edge_id, tol) == 1 ? remove_small_face(block, face_id, tol)
-                                                       : -2;
+                                                       : SHORT_EDGE_NEIGHBOUR_ONLY;
     }
     if (face->nedges[0] == 1 && is_small_edge(block, edge_id, tol) == 1)
         return remove_small_face(block, face_id, tol);

@@ -15,6 +15,7 @@ int is_small_edge(GCO_Block* block, int edge_id, double tol);
 // its faces have their degenerate sides tidied, the edge is collapsed into its
 // end vertex and that vertex put back onto its curves. 0, or remove_small_face's
 // result; -1 when the edge is not short or its removal fails ("Error in
-// deletion of short edge %d"); -2 when the face's other edge is short and this
-// one is not.
+// deletion of short edge %d"); SHORT_EDGE_NEIGHBOUR_ONLY when the face's other
+// edge is short and this one is not.
+constexpr int SHORT_EDGE_NEIGHBOUR_ONLY = -2;
 int remove_short_edge(GCO_Block* block, int edge_id, double tol);
