@@ -13,7 +13,7 @@
 #include "geometry/curve_edit.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/face_split_services.h"
-#include "geometry/fixer_services.h"
+#include "geometry/short_edges.h"
 #include "geometry/nesting_guard.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
