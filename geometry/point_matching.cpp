@@ -17,8 +17,7 @@ constexpr double kWiden = 1.5;
 struct Grid {
     double lo[3];
     double size[3];
-    // head[c] is 1 + the first point of cell c, 0 for an empty cell: a grid from calloc is empty
-    // without being written.
+    // head[c] is 1 + the first point of cell c, 0 for an empty cell (so calloc makes it empty).
     int* head;
     std::vector<int> next; // -1 ends a list
     std::vector<int> cell; // of each point
@@ -117,6 +116,21 @@ struct Matcher {
     }
 };
 
+// The grid of the calls of this thread: allocated (empty) at the first call and kept, each call
+// emptying the cells it filled, so that a call on a few points does not pay for a whole grid.
+struct Grid_Store {
+    int* head = nullptr;
+    ~Grid_Store() { std::free(head); }
+};
+thread_local Grid_Store grid_store;
+
+int* grid_heads()
+{
+    if (grid_store.head == nullptr)
+        grid_store.head = static_cast<int*>(std::calloc(kGridSize, sizeof(int)));
+    return grid_store.head;
+}
+
 } // namespace
 
 int points_equal_tol(const Vec3& a, const Vec3& b, double tol)
@@ -131,7 +145,7 @@ int match_points_and_normals(const Vec3* points, const Vec3* normals, int count,
 {
     if (count <= 0) return 0;
     Grid g{};
-    g.head = static_cast<int*>(std::calloc(kGridSize, sizeof(int)));
+    g.head = grid_heads();
     if (g.head == nullptr) {
         print_info_message("match_points_and_normals: Memory allocation error\n");
         return -1;
@@ -139,8 +153,8 @@ int match_points_and_normals(const Vec3* points, const Vec3* normals, int count,
     try {
         g.next.assign(count, -1);
         g.cell.assign(count, 0);
+        g.occupied.reserve(std::min<long>(count, kGridSize)); // no allocation while cells fill
     } catch (...) {
-        std::free(g.head);
         return -1;
     }
     set_frame(&g, points, count, tol);
@@ -154,6 +168,6 @@ int match_points_and_normals(const Vec3* points, const Vec3* normals, int count,
         for (int steps = 0; map[r] != r && steps < count; ++steps) r = map[r];
         map[i] = r;
     }
-    std::free(g.head);
+    for (int c : g.occupied) g.head[c] = 0;
     return 0;
 }
