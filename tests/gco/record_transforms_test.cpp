@@ -107,7 +107,6 @@ TEST(RecordTransforms, PsurfacePolesMoveAndDropTheCache)
 TEST(RecordTransforms, Fsol2FacetLoopsAreReversedCountFirst)
 {
     GCO_Fsol2* f = create_fsol2(2861, 4, 1);
-    f->normals = zeroed<double>(12);
     f->facets[0].nloops = -2;
     f->facets[0].loops = ints({4, 0, 1, 2, 3, 3, 5, 6, 7});
     EXPECT_EQ(reverse_fsol2_facets(f), 0);
