@@ -191,3 +191,79 @@ TEST(ModelScaling, AView3dKeepsUnitDirectionsAndMovesItsPoints)
     EXPECT_EQ(a->rows[2].values[0].d, 1.0);
     EXPECT_EQ(transform_view_3d(identity(), identity(), 1, &blk.b, 5), -1);
 }
+
+TEST(ModelScaling, EveryPrimitiveKindMovesItsPointsFramesAndNamedEntities)
+{
+    Block blk(12);
+    const Transform4x3 t = scaling(2, {0, 0, 1});
+    const Transform4x3 u = identity();
+    const int32_t one_curve[1] = {1};
+    const int32_t counts[1] = {1};
+    blk.put(1, GCO_STRING, line_string(1, 0, 0, 2, 0, 0)); // the contour or pipe curve
+    blk.put(2, GCO_PSURFACE, make_net(1, 1, {0, 1}, {0, 1}, [](int i, int j) {
+                return std::vector<double>{double(j), double(i), 0};
+            }));
+    blk.put(3, GCO_FACE, make_face(2, {0}, {}));
+    const Plane_Frame frame{{1, 1, 1}, {1, 0, 0}, {0, 1, 0}};
+
+    GCO_Ppipd* box = zeroed<GCO_Ppipd>();
+    box->origin = Vec3{1, 1, 1};
+    box->lengths[0] = 3;
+    box->extra_length = 1;
+    GCO_Prswp* vase = zeroed<GCO_Prswp>();
+    vase->contour = build_cont_def(1, counts, one_curve, 1, &frame);
+    vase->axis_point = Vec3{0, 0, 1};
+    GCO_Ppipe* pipe = zeroed<GCO_Ppipe>();
+    pipe->num_curves = 1;
+    pipe->curve_ids = ints({1});
+    pipe->outer_radius = 1;
+    pipe->tolerance = 0.5;
+    GCO_Plswp* prism = zeroed<GCO_Plswp>();
+    prism->start_dist = 1;
+    prism->end_dist = 2;
+    prism->start_plane = frame;
+    GCO_Pofst* offset = zeroed<GCO_Pofst>();
+    offset->ref_id = 3; // a face: its surface is moved
+    offset->offset1 = 1;
+    GCO_Pproj* project = zeroed<GCO_Pproj>();
+    project->ref_id = 2;
+    project->proj_plane = frame;
+    struct Case {
+        int kind;
+        void* record;
+    } cases[] = {{PSOL_BOX, box},     {PSOL_VASE, vase},     {PSOL_PIPE, pipe},
+                 {PSOL_PRISM, prism}, {PSOL_OFFSET, offset}, {PSOL_PROJECT, project}};
+    int id = 4;
+    for (const Case& c : cases) {
+        blk.put(id, GCO_PSOL, psol_of(c.kind, c.record));
+        EXPECT_EQ(transform_primitive_scaled(t, u, 2, id, &blk.b), 0) << c.kind;
+        ++id;
+    }
+    EXPECT_EQ(gap(box->origin, Vec3{2, 2, 3}), 0.0);
+    EXPECT_EQ(box->lengths[0], 6.0);
+    EXPECT_EQ(box->extra_length, 2.0);
+    EXPECT_EQ(gap(vase->contour->plane.origin, Vec3{2, 2, 3}), 0.0);
+    EXPECT_EQ(gap(vase->axis_point, Vec3{0, 0, 3}), 0.0);
+    EXPECT_EQ(pipe->outer_radius, 2.0);
+    EXPECT_EQ(pipe->tolerance, 1.0);
+    EXPECT_EQ(prism->end_dist, 4.0);
+    EXPECT_EQ(gap(prism->start_plane.origin, Vec3{2, 2, 3}), 0.0);
+    EXPECT_EQ(offset->offset1, 2.0);
+    EXPECT_EQ(gap(project->proj_plane.origin, Vec3{2, 2, 3}), 0.0);
+    // The string went through the vase, the pipe and the prism (whose contour is empty): twice.
+    EXPECT_EQ(blk.rec<GCO_String>(1)->sections[0].points[3], 8.0);
+    // The psurface through the offset's face and the projection: twice.
+    EXPECT_EQ(blk.rec<GCO_Psurface>(2)->rows[1][6], 3.0);
+    // A projection naming no psurface fails; a primitive id that is no psol too.
+    project->ref_id = 1;
+    EXPECT_EQ(transform_primitive_scaled(t, u, 2, 9, &blk.b), -1);
+    EXPECT_EQ(transform_primitive_scaled(t, u, 2, 1, &blk.b), -1);
+    // An isol moves the plain fsol it names.
+    blk.put(10, GCO_FSOL, fsol_of({1, 1, 1}, {1, 0}, 1));
+    GCO_Psol* isol = create_psol(0);
+    isol->prim_type = PSOL_ISOL;
+    isol->prim.solid_id = 10;
+    blk.put(11, GCO_PSOL, isol);
+    EXPECT_EQ(transform_primitive_scaled(t, u, 2, 11, &blk.b), 0);
+    EXPECT_EQ(blk.rec<GCO_Fsol>(10)->points[2], 3.0);
+}

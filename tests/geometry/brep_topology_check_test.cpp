@@ -6,6 +6,7 @@
 
 #include "geometry/brep_transforms.h"
 #include "tests/fixer/fixer_fixtures.h"
+#include "tests/geometry/kind_catalogue.h"
 #include "tests/geometry/transform_fixtures.h"
 
 using fixer_test::Box;
@@ -232,7 +233,8 @@ TEST(BrepTransforms, ARigidMoveTakesEveryMemberOnce)
     Model m;
     Box box;
     box.build(m);
-    EXPECT_EQ(transform_brep_solid(&m.b, 0, translation(0, 0, 2), 0), 0);
+    // A bound smaller than the ids the solid uses does not limit the walk.
+    EXPECT_EQ(transform_brep_solid(&m.b, 1, translation(0, 0, 2), 0), 0);
     for (int k = 0; k < 8; ++k) EXPECT_EQ(m.rec<GCO_Vertex>(box.v[k])->org.z, (k >> 2 & 1) + 2.0);
     EXPECT_EQ(m.rec<GCO_Plane>(box.planes[1])->org.z, 3.0);
     const GCO_String* s = m.rec<GCO_String>(m.rec<GCO_Edge>(box.edges[0])->curvid);
@@ -270,4 +272,51 @@ TEST(BrepTransforms, AMirrorTurnsTheFacesOfEveryShell)
     EXPECT_EQ(m.rec<GCO_Face>(f1)->dirn, -1);
     EXPECT_EQ(m.rec<GCO_Face>(f2)->dirn, -1);
     EXPECT_EQ(m.rec<GCO_Plane>(p1)->c, -1.0);
+}
+
+TEST(BrepTransforms, EverySurfaceKindOfASolidIsMovedRigidly)
+{
+    Model m;
+    const std::vector<Kind_Case> kinds = kind_catalogue();
+    std::vector<int> faces, surfaces;
+    std::vector<Vec3> before;
+    for (const Kind_Case& k : kinds) {
+        const bool surface = k.type == GCO_PSURFACE || k.type == GCO_TCYLINDER ||
+                             k.type == GCO_SREVOLUTION || k.type == GCO_RSURFACE ||
+                             k.type == GCO_PLANE || k.type == GCO_CYLINDER ||
+                             k.type == GCO_SPHERE || k.type == GCO_TORUS;
+        if (!surface) continue;
+        const int s = m.add(k.type, k.make());
+        surfaces.push_back(s);
+        before.push_back(k.probe(m[s].entity));
+        faces.push_back(m.face(s, {0}, {}));
+    }
+    // And an edge on a conic and one on a pcurve, used by a loop of the last face.
+    GCO_Conic* c = create_conic(-1);
+    const int v = m.vertex(0, 0, 0);
+    const int on_conic = m.edge(GCO_CONIC, c, v, v);
+    const int on_pcurve = m.edge(GCO_PCURVE, uv_line(0, 0, 1, 1), v, v);
+    const int looped = m.face(surfaces[0], {2}, {on_conic, on_pcurve});
+    faces.push_back(looped);
+    m.solid(faces);
+    const Transform4x3 move = turn_z(0.5, {0, 0, 1});
+    EXPECT_EQ(transform_brep_solid(&m.b, 0, move, 0), 0);
+    int k = 0;
+    for (const Kind_Case& kc : kinds) {
+        if (k >= (int)surfaces.size() || m.type(surfaces[k]) != kc.type) continue;
+        EXPECT_LT(gap(kc.probe(m[surfaces[k]].entity), apply(move, before[k])), 1e-12) << kc.name;
+        ++k;
+    }
+    EXPECT_EQ(k, (int)surfaces.size());
+    EXPECT_EQ(m.rec<GCO_Vertex>(v)->org.z, 1.0);
+    EXPECT_EQ(m.rec<GCO_Pcurve>(m.rec<GCO_Edge>(on_pcurve)->curvid)->points[2], 1.0);
+    EXPECT_EQ(m.rec<GCO_Conic>(m.rec<GCO_Edge>(on_conic)->curvid)->vertex.z, 1.0);
+    // A mirror turns the faces round; those on analytic surfaces are turned back with their
+    // edges, whose curves are then made again.
+    EXPECT_EQ(transform_brep_solid(&m.b, 0, mirror_x(), 0), 0);
+    for (int f : faces) {
+        const int surface = m.type(m.rec<GCO_Face>(f)->surfid);
+        const bool analytic = surface >= GCO_CYLINDER && surface <= GCO_TORUS;
+        EXPECT_EQ(m.rec<GCO_Face>(f)->dirn, analytic ? 1 : -1) << f;
+    }
 }

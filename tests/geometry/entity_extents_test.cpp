@@ -5,10 +5,13 @@
 
 #include <cfloat>
 #include <numbers>
+#include <set>
 
 #include "gco/drafting_codes.h"
 #include "gco/transform_attributes.h"
 #include "tests/fixer/fixer_fixtures.h"
+#include "tests/gco/drafting_fixtures.h"
+#include "tests/geometry/kind_catalogue.h"
 #include "tests/geometry/transform_fixtures.h"
 
 using namespace transform_test;
@@ -137,6 +140,9 @@ TEST(EntityExtents, DittosPlaceTheirDetails)
     ditto_box_extents_default(&m.b, ditto, &box);
     const double r = 0.7 * std::sqrt(2.0) / 2;
     expect_box(box, {-r, 2 * s * 0.5 - r, -r, r, 2 * s * 0.5 + r, r}, 1e-15);
+    Box3 realm;
+    entity_extents(&m.b, ditto, ditto + 1, 'm', 0, 0, &realm);
+    expect_box(realm, {-r, 2 * s * 0.5 - r, -r, r, 2 * s * 0.5 + r, r}, 1e-15);
     // A ditto within a group is placed by the group's context too, member by member: the
     // corner (1, 1, 0) turns onto the y axis.
     const int top = m.group({ditto});
@@ -255,4 +261,76 @@ TEST(EntityExtents, CompositeCurvesAndSketchesTakeTheirCurves)
     box = box_empty();
     sketch_curve_extents(&m.b, sk, &box);
     expect_box(box, {0, 0, 0, 2, 1, 5});
+}
+
+TEST(EntityExtents, EachKindAloneInARealm)
+{
+    // The kinds a realm box measures, and those it passes over (default box).
+    const std::set<int> measured = {GCO_POINT,    GCO_CONIC, GCO_STRING, GCO_PCURVE,
+                                    GCO_PSURFACE, GCO_CST,   GCO_FSOL,   GCO_FSOL2};
+    for (const Kind_Case& k : kind_catalogue()) {
+        Model m;
+        m.add(k.type, k.make());
+        const Vec3 p = k.probe(m[0].entity);
+        Box3 box;
+        entity_extents(&m.b, 0, 1, 'm', 0, 0, &box);
+        if (measured.count(k.type)) {
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_LE(box.min[a], p[a] + 1e-12) << k.name;
+                EXPECT_GE(box.max[a], p[a] - 1e-12) << k.name;
+            }
+        } else {
+            expect_box(box, {-1, -1, -1, 1, 1, 1});
+        }
+    }
+}
+
+TEST(EntityExtents, AnAnnotationOnASheetTakesItsTextsGraphicsAndSymbols)
+{
+    Model m;
+    GCO_Dimension2* d = create_dimension2(0);
+    Gco_char_block2* b = quillon_test::add_block(d, 1, 2, 3);
+    b->params.justification = 'l';
+    b->params.vjustification = 'b';
+    GCO_Dim2_Subtext* t = quillon_test::add_subtext(b, {65, 66});
+    t->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
+    t->origin = Vec2{10, 0};
+    t->params.width = 1;
+    t->params.height = 2;
+    quillon_test::add_graphics(d, quillon_test::line_of(0, 0, 5, -1));
+    GCO_Dim2_Graphics* hidden = quillon_test::line_of(-50, 0, 0, 0);
+    hidden->visible = DRAFT_NO;
+    quillon_test::add_graphics(d, hidden);
+    quillon_test::add_symbol(d, 0, 0, 7, 7);
+    const int id = m.add(GCO_DIMENSION2, d, 'd', 7);
+    Box3 box = box_empty();
+    dimension2_drawing_extents(&m[id], &box);
+    expect_box(box, {0, -1, 0, 12, 7, 3});
+    // In the realm box it is measured in model space by its plane.
+    entity_extents(&m.b, 0, 1, 'd', 7, 0, &box);
+    EXPECT_EQ(box.max[0], 12.0);
+    EXPECT_EQ(box.min[1], -1.0);
+}
+
+TEST(EntityExtents, FacesAndSolidsInARealm)
+{
+    fixer_test::Model fm;
+    fixer_test::Box cube;
+    cube.build(fm, 2.0);
+    Box3 box = box_empty();
+    brep_extents(&fm.b, 0, &box);
+    expect_box(box, {0, 0, 0, 2, 2, 2});
+    box = box_empty();
+    entity_extents(&fm.b, cube.faces[1], cube.faces[1] + 1, 'm', 0, 0, &box);
+    expect_box(box, {0, 0, 2, 2, 2, 2});
+    // A pcurve that cannot be evaluated adds nothing from its nine samples.
+    GCO_Data slot{};
+    GCO_Pcurve* pc = uv_line(0, 0, 1, 1);
+    pc->kind = 'x';
+    slot.entity = pc;
+    const double range[2] = {0, 1};
+    box = box_empty();
+    EXPECT_NE(add_pcurve_to_box(&slot, range, &box), 0);
+    EXPECT_TRUE(box_is_empty(box));
+    free_pcurve(&pc);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gco/drafting_records.h"
+#include "gco/drafting_transforms.h"
 #include "gco/group_transforms.h"
 #include "gco/matrix_transforms.h"
 #include "gco/record_kinds.h"
@@ -303,6 +304,16 @@ TEST(EntityTransforms, ATransformWithoutAFirstColumnIsRefused)
     EXPECT_EQ(blk.rec<GCO_Point>(0)->x, 1.0);
     EXPECT_EQ(blk.rec<GCO_Point>(0)->y, 2.0);
     EXPECT_EQ(blk.rec<GCO_Fsol>(1)->points[0], 1.0);
+    // The fsol points a dimension2 draws stay too.
+    GCO_Dimension2* d = create_dimension2(0);
+    Gco_char_block2* b = create_dim2_text(0);
+    mat3_identity(&b->orient);
+    d->ntext = 1;
+    d->text = zeroed<Gco_char_block2*>(1);
+    d->text[0] = b;
+    transform_dimension2_fsol_points(flat, d, slots, 1);
+    EXPECT_EQ(blk.rec<GCO_Fsol>(1)->points[0], 1.0);
+    free_dimension2(&d);
 }
 
 TEST(EntityTransforms, SurfaceCheckPointsTravelWithSurfacesUnderTheSwitch)
