@@ -42,8 +42,10 @@ int find_named_filter(int model, int entity_count, const char* name, unsigned ch
         char ident[IDENT_BUFFER];
         int length = 0;
         get_ident(&model, &next, &length, ident, IDENT_BUFFER, &ier);
-        // An unnamed filter names none: over a length of 0 every request would match it.
-        if (ier == 0 && length > 0 && std::strncmp(ident, name, length) == 0) {
+        // Compared over the identifier's text (its terminators are padding). An
+        // unnamed filter names none: over a length of 0 every request would match it.
+        length = ier == 0 ? static_cast<int>(strnlen(ident, length)) : 0;
+        if (length > 0 && std::strncmp(ident, name, length) == 0) {
             read_layer_filter_v4(model, next, flags, status);
             return *status == 0 ? 1 : -1;
         }

@@ -10,7 +10,9 @@
 #include "catia4/read/elements/model_values.h"
 #include "catia4/read/elements/planes_axes.h"
 #include "catia4/read/elements/wireframe.h"
+#include "catia4/read/records/element_values.h"
 #include "gco/curve_records.h"
+#include "gco/structure_records.h"
 #include "gco/surface_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
@@ -427,4 +429,116 @@ TEST_F(Catia4ConverterTest, DispatchChoosesTheConverterAndMakesTheHeader)
         free_gco_entity(s, 0);
         std::free(s->header);
     }
+}
+
+namespace {
+
+// An axis system element: identifier, optional text, and its 12 values
+// (X, Y, stored Z, origin).
+uint32_t add_axis(Catia4Builder& b, const std::string& ident, const std::string& text,
+                  const std::vector<double>& values)
+{
+    std::vector<Catia4SubRecord> subs = {{1, catia4_text(ident, b.flavour)}};
+    if (!text.empty()) subs.push_back({4, catia4_text_subrecord(text, b.flavour)});
+    subs.push_back({2, model_doubles(values, b.flavour)});
+    Catia4Entry e = typed(8);
+    e.flags = 0x84;
+    return catia4_add_element(b, e, subs);
+}
+
+const std::vector<double> right_handed = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+
+} // namespace
+
+TEST_F(Catia4ConverterTest, AxisSystemNamesAndTheDefaultAxisSystem)
+{
+    struct Case {
+        const char* ident;
+        const char* text;
+        int text_names; // the axis name setting
+        int result;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"*AXS1", "", 1, 1000, nullptr},
+        {"*AXS1 MORE", "", 1, 1000, nullptr},
+        {"*AXS1X", "", 1, 0, "*AXS1X"},
+        {"*AXS", "", 1, 0, "*AXS"},
+        {"*AXS1", "DATUM FRAME  ", 1, 0, "DATUM FRAME"}, // a text name is never the default
+        {"FRAME2  ", "DATUM", 0, 0, "FRAME2"},
+        {"", "", 1, -1, nullptr},
+    };
+    for (Catia4Flavour f : {CATIA4_WORKSTATION, CATIA4_MAINFRAME}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.ident) + "/" + c.text);
+            catia4_driver_settings.axis_text_names = c.text_names;
+            Catia4Builder b = catia4_builder(f);
+            const uint32_t n = add_axis(b, c.ident, c.text, right_handed);
+            ASSERT_EQ(load_single(b), 0);
+            std::vector<unsigned char> values(96);
+            int count = 12, ier = 0;
+            const int id = static_cast<int>(n);
+            read_element_values_v4(&model1, &id, &count, values.data(), &ier);
+            ASSERT_EQ(ier, 0);
+            GCO_Data slot{-1, -1, nullptr, nullptr, nullptr, nullptr};
+            EXPECT_EQ(read_axis_gco(1, id, values.data(), 12, 3, 'n', &slot), c.result);
+            if (c.result == 0) {
+                ASSERT_NE(slot.header, nullptr);
+                EXPECT_EQ(slot.header->entity_type, GCO_ESPACE);
+                EXPECT_EQ(slot.header->layer_number, 3);
+                const GCO_Espace* e = static_cast<const GCO_Espace*>(slot.entity);
+                EXPECT_STREQ(e->name, c.name);
+                EXPECT_DOUBLE_EQ(e->offset.z, 7.0);
+                free_gco_entity(&slot, 0);
+                std::free(slot.header);
+            } else {
+                EXPECT_EQ(slot.header, nullptr);
+            }
+            reset_catia4_reader_v4();
+        }
+    }
+}
+
+TEST_F(Catia4ConverterTest, AxisSystemHandednessAndItsRefusals)
+{
+    capture_all();
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t n = add_axis(b, "LEFT", "", {});
+    ASSERT_EQ(load_single(b), 0);
+    GCO_Data slot{-1, -1, nullptr, nullptr, nullptr, nullptr};
+    // The stored third axis against X x Y: the matrix's third row follows it.
+    Values left({1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0});
+    ASSERT_EQ(read_axis_gco(1, n, left.data(), 12, 0, 'n', &slot), 0);
+    const GCO_Espace* e = static_cast<const GCO_Espace*>(slot.entity);
+    EXPECT_DOUBLE_EQ(e->mapping.m[2][2], -1.0);
+    EXPECT_DOUBLE_EQ(e->mapping.m[0][0], 1.0);
+    free_gco_entity(&slot, 0);
+    std::free(slot.header);
+    slot.header = nullptr;
+    take_log();
+    EXPECT_EQ(read_axis_gco(1, n, left.data(), 10, 0, 'n', &slot), -1);
+    Values flat({0.001, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3});
+    EXPECT_EQ(read_axis_gco(1, n, flat.data(), 12, 0, 'n', &slot), -1);
+    EXPECT_EQ(take_log(), "Error: Insufficient data for axis 80\n"
+                          "Error: Axis data invalid vector definition\n"
+                          "Error: Axis origin  1.000000 2.000000 3.000000\n"
+                          "Error: Axis vectors 0.001000 0.000000 0.000000\n"
+                          "Error: 0.000000 1.000000 0.000000\n");
+    EXPECT_EQ(slot.header, nullptr);
+}
+
+TEST_F(Catia4ConverterTest, AxisNamedByItsTextIsLoggedAndReadByTheDriver)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t def = add_axis(b, "*AXS1", "", right_handed);
+    const uint32_t named = add_axis(b, "AX2", "MOUNTING FRAME", right_handed);
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    EXPECT_EQ(slot_of(def), nullptr); // the default axis system: skipped, no error
+    ASSERT_NE(slot_of(named), nullptr);
+    EXPECT_EQ(type_of(slot_of(named)), GCO_ESPACE);
+    EXPECT_EQ(run_status.read_status, 0);
+    EXPECT_NE(take_log().find("Info: 3d text catia id " + std::to_string(named) +
+                              " text MOUNTING FRAME\n"),
+              std::string::npos);
 }
