@@ -258,3 +258,158 @@ TEST_F(Catia4DriverTest, TheThousandAndFirstSetIsNotRead)
     EXPECT_EQ(text_of(block.gco_data, 1, 11001), "<none>");
     EXPECT_NE(take_log().find("Error: Exceeded max set\n"), std::string::npos);
 }
+
+namespace {
+
+// Elements of every road of the dispatch whose reader comes later, each with
+// what makes its queries answer.
+struct Road_Element {
+    const char* name;
+    Catia4Entry entry;
+    std::vector<Catia4SubRecord> subs;
+    bool reported; // fails with "Error: for catia id"
+};
+
+std::vector<Road_Element> road_elements(Catia4Flavour f)
+{
+    Bytes members(8, 0);
+    put_be16(members, 0, 2);
+    Bytes pairs(40 + 16 * 2, 0);
+    put_be16(pairs, 32, 2);
+    const Bytes segment = model_doubles({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, f);
+    Bytes curve(16, 0); // one segment of order 1 in x, y and z
+    put_be16(curve, 0, 1);
+    put_be16(curve, 8, 4);
+    put_be16(curve, 10, 1);
+    return {
+        {"composite curve", shown(12), {{2, members}}, true},
+        {"faceted solid", shown(17), {{2, Bytes(16, 0)}}, true},
+        {"str", shown(18), {{2, Bytes(168, 0)}, {41, pairs}}, true},
+        {"gpr 165", shown(24, 21), {{11886, Bytes(112, 0)}}, true},
+        {"nurbs surface", shown(47), {{2, Bytes(16, 0)}}, true},
+        {"curve", shown(3), {{3, Bytes(24, 0)}, {2, curve}}, true},
+        {"surface", shown(5), {{2, Bytes(64, 0)}}, true},
+        {"face", shown(6), {{2, Bytes(16, 0)}}, true},
+        {"csg solid", shown(7), {{2, Bytes(16, 0)}}, true},
+        {"constraint", shown(14), {{2, Bytes(8, 0)}}, false}, // no items: an empty cst is read
+        {"edge", shown(249), {{3, Bytes(24, 0)}, {2, Bytes(16, 0)}}, false}, // no road
+    };
+}
+
+} // namespace
+
+TEST_F(Catia4DriverTest, EveryRoadWhoseReaderComesLaterFailsItsElementAlone)
+{
+    entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] = 7;
+    for (Catia4Flavour f : {CATIA4_WORKSTATION, CATIA4_MAINFRAME}) {
+        Catia4Builder b = catia4_builder(f);
+        std::vector<std::pair<const Road_Element*, uint32_t>> made;
+        const std::vector<Road_Element> elements = road_elements(f);
+        for (const Road_Element& r : elements) {
+            Catia4Entry e = r.entry;
+            if (r.entry.type == 24) e.stype = 101;
+            made.push_back({&r, catia4_add_element(b, e, r.subs)});
+        }
+        const uint32_t point = catia4_add_element(b, shown(1), point_values(f, 9));
+        capture_all();
+        ASSERT_EQ(read_model(b), 0);
+        const std::string log = take_log();
+        for (const auto& m : made) {
+            SCOPED_TRACE(m.first->name);
+            const bool reported = log.find("Error: for catia id " + std::to_string(m.second) +
+                                           " ") != std::string::npos;
+            EXPECT_EQ(reported, m.first->reported) << log;
+            if (m.first->reported) EXPECT_EQ(slot_of(m.second), nullptr);
+        }
+        EXPECT_NE(slot_of(point), nullptr);
+        EXPECT_EQ(run_status.read_status, 1);
+        EXPECT_NE(log.find("Error: in reading curve data\n"), std::string::npos);
+        EXPECT_NE(log.find("Error: in reading surface data\n"), std::string::npos);
+        free_gco_block(&block);
+        close_cat_model(0);
+        run_status.read_status = 0;
+    }
+}
+
+TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
+{
+    catia4_driver_settings.drafting_level = 2;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring detail = catia4_add_workspace(b);
+    catia4_add_element_to(b, detail, shown(1), point_values(b.flavour, 1));
+    const uint32_t ditto =
+        catia4_add_ditto(b, nullptr, detail.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    Catia4Entry symbol = shown(95);
+    const uint32_t sym = catia4_add_element(b, symbol, {{2, Bytes(32, 0)}});
+    Catia4Entry dimension = shown(100);
+    const uint32_t dim = catia4_add_element(b, dimension, {{2, Bytes(16, 0)}});
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    const std::string log = take_log();
+    EXPECT_NE(log.find("Error: for catia id " + std::to_string(ditto) + " type 28\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error: in ditto processing -1\n"), std::string::npos);
+    EXPECT_NE(log.find("Error: for catia id " + std::to_string(sym) + " type 95\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("Error: in draw symbol processing -1\n"), std::string::npos);
+    EXPECT_NE(log.find("Error: for catia id " + std::to_string(dim) + " type 100\n"),
+              std::string::npos);
+    EXPECT_EQ(block.num_ents, 1);
+    // Component "*MASTER" in mode 1 passes over every ditto of the main workspace.
+    free_gco_block(&block);
+    close_cat_model(0);
+    catia4_driver_settings.component_mode = COMPONENT_ONLY;
+    catia4_driver_settings.component_name = "*MASTER";
+    Catia4Builder again = b;
+    ASSERT_EQ(read_model(again), 0);
+    EXPECT_EQ(take_log().find("in ditto processing"), std::string::npos);
+    EXPECT_EQ(entity_mask[MASK_POINT], 1); // the mask given back
+}
+
+TEST_F(Catia4DriverTest, DebugLevelsWriteTheirClassOfLines)
+{
+    struct Case {
+        int level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {3, "Debug: ***** DEBUG PRINT ***** \n"},
+        {4, "Debug: in read_cat_gco_block jent "},
+        {5, "Debug: count_ents_catia() final count = 2\n"},
+        {20, "Malloc: gco_ids "},
+        {25, "Debug: in next_entity() ntyp 28 jadp 0 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        debug_level = c.level;
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        catia4_add_element(b, shown(1), point_values(b.flavour, 1));
+        catia4_add_element(b, shown(2),
+                           {{3, model_doubles({0, 1}, b.flavour)},
+                            {2, model_doubles({1, 0, 0, 0, 0, 0}, b.flavour)}});
+        capture_all();
+        ASSERT_EQ(read_model(b), 0);
+        EXPECT_EQ(block.num_ents, 3);
+        EXPECT_NE(take_log().find(c.line), std::string::npos);
+        free_gco_block(&block);
+        close_cat_model(0);
+    }
+    debug_level = 0;
+}
+
+TEST_F(Catia4DriverTest, ElementsBeyondTheTableAreNotRead)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t a = catia4_add_element(b, shown(1), point_values(b.flavour, 1));
+    catia4_add_element(b, shown(1), point_values(b.flavour, 2));
+    ASSERT_EQ(load_single(b), 0);
+    // A table that holds only the first element: nothing is read or written past it.
+    std::vector<int> ids(a + 1, -1);
+    ids[0] = -static_cast<int>(a);
+    ASSERT_EQ(expand_gco_block(&block, 4), 0);
+    block.num_ents = 1;
+    EXPECT_EQ(read_cat_gco(1, ids.data(), &block, 2), 0);
+    EXPECT_EQ(block.num_ents, 2);
+    EXPECT_EQ(ids[a], 1);
+}

@@ -247,6 +247,27 @@ TEST_F(Catia4AttributeTest, WithoutATableMappingIsSwitchedOffForTheRun)
     }
 }
 
+TEST_F(Catia4AttributeTest, AlphanumericLengthBeyondItsSubRecordEndsTheEntries)
+{
+    catia4_write_file(site, attribute_table(440, project_kinds));
+    catia4_driver_settings.read_attributes = 1;
+    catia4_driver_settings.attribute_file = site;
+    Bytes alpha(24, 0);
+    put_be32(alpha, 0, 9);
+    put_be32(alpha, 4, 1000); // a thousand characters in sixteen bytes
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry point = typed(1);
+    point.flags = 0x84;
+    const uint32_t n = catia4_add_element(b, point, {{2, Bytes(24, 0)}, {54, alpha}});
+    ASSERT_EQ(read_model(b), 0);
+    ASSERT_NE(slot_of(n), nullptr);
+    EXPECT_TRUE(user_rows(*slot_of(n)).empty());
+    int present = 1, status = 0;
+    std::string text;
+    get_alphanumeric_attribute_value_v4(1, n, 9, &present, &text, &status);
+    EXPECT_EQ(present, 0);
+}
+
 TEST_F(Catia4AttributeTest, RenderAttributesOfTwoValues)
 {
     GCO_Data slot{-1, -1, nullptr, nullptr, nullptr, nullptr};
