@@ -181,20 +181,28 @@ void run_pcurve_table(benchmark::State& state, int p, char kind, int order, Call
     GCO_Pcurve* pc = make_table_curve(p, kind);
     double lo, hi;
     pcurve_param_range(pc, &lo, &hi);
+    // a pool of 64 slices of 1024 parameters, the next slice each iteration,
+    // so that the branch predictor cannot learn the sequence
     std::mt19937 rng(31);
     std::uniform_real_distribution<double> u(lo, hi);
-    std::vector<double> t(1024), out(6 * 1024);
-    for (double& x : t) x = u(rng);
+    std::vector<double> pool(64 * 1024), out(6 * 1024);
+    for (double& x : pool) x = u(rng);
     int failures = 0;
     const int width = order == 0 ? 3 : 6;
-    const unsigned long heap0 = g_heap_calls;
+    unsigned long heap0 = 0;
+    bool first = true;
+    size_t slice = 0;
     Pcurve_Span_Hint hint;
     for (auto _ : state) {
+        if (first) { // after the framework's own first allocations
+            heap0 = g_heap_calls;
+            first = false;
+        }
+        const double* t = pool.data() + 1024 * (slice++ % 64);
         switch (call) {
         case Call::batched:
-            failures +=
-                (order == 0 ? eval_pcurve_pts(pc, 1024, t.data(), 0, out.data())
-                            : eval_pcurve_derivs_by_kind(pc, 1024, t.data(), 0, out.data())) != 0;
+            failures += (order == 0 ? eval_pcurve_pts(pc, 1024, t, 0, out.data())
+                                    : eval_pcurve_derivs_by_kind(pc, 1024, t, 0, out.data())) != 0;
             break;
         case Call::one:
             for (int k = 0; k < 1024; ++k)

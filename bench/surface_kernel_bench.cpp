@@ -187,7 +187,7 @@ void BM_ProjectSecondMethod(benchmark::State& state)
 
 // ---- The evaluation table: ns per point and per point with first
 // derivatives, one batched call of kBatch random pairs against kBatch calls of
-// one pair each, for psurfaces of degrees (1,1), (3,3), (5,5) at 4 x 4,
+// one pair each (heap_calls counts the allocations of the timed loop), for psurfaces of degrees (1,1), (3,3), (5,5) at 4 x 4,
 // 10 x 10 and 40 x 40 poles (degree 5 takes 6 x 6 for its smallest, single-span
 // net), kinds n, s and z, rational and not, and the analytic surfaces.
 //
@@ -252,21 +252,33 @@ struct Table_Analytic {
 
 using Surface_Eval_Fn = int (*)(GCO_Data*, int, int, const double*, double*);
 
+// The pairs come from a pool of kPool random pairs, kBatch of them per
+// iteration, each iteration the next slice: a pool far larger than a batch
+// keeps the branch predictor from learning the sequence, as it cannot in use.
+constexpr int kPool = 64 * kBatch;
+
 // kBatch pairs per iteration, in one call or one call per pair.
-void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<double>& uv, bool derivs,
-               bool one_pair)
+void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<double>& pool,
+               bool derivs, bool one_pair)
 {
     const Surface_Eval_Fn eval = derivs ? eval_surface_pts_derivs : eval_surface_pts;
     const int width = derivs ? 9 : 3;
     std::vector<double> out(width * kBatch);
     int failures = 0;
-    const unsigned long heap0 = g_heap_calls;
+    size_t slice = 0;
+    unsigned long heap0 = 0;
+    bool first = true;
     for (auto _ : state) {
+        if (first) { // after the framework's own first allocations
+            heap0 = g_heap_calls;
+            first = false;
+        }
+        const double* uv = pool.data() + 2 * kBatch * (slice++ % (kPool / kBatch));
         if (one_pair) {
             for (int k = 0; k < kBatch; ++k)
-                failures += eval(slots, 0, 1, &uv[2 * k], &out[width * k]) != 0;
+                failures += eval(slots, 0, 1, uv + 2 * k, &out[width * k]) != 0;
         } else {
-            failures += eval(slots, 0, kBatch, uv.data(), out.data()) != 0;
+            failures += eval(slots, 0, kBatch, uv, out.data()) != 0;
         }
         benchmark::DoNotOptimize(out.data());
     }
@@ -278,10 +290,10 @@ void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<doubl
 
 std::vector<double> random_pairs(double u0, double u1, double v0, double v1)
 {
-    std::vector<double> uv(2 * kBatch);
+    std::vector<double> uv(2 * kPool);
     std::mt19937 rng(29);
     std::uniform_real_distribution<double> du(u0, u1), dv(v0, v1);
-    for (int k = 0; k < kBatch; ++k) {
+    for (int k = 0; k < kPool; ++k) {
         uv[2 * k] = du(rng);
         uv[2 * k + 1] = dv(rng);
     }

@@ -17,6 +17,7 @@
 
 #include "eval_reference.h"
 #include "gco/gco_header.h"
+#include "geom1_fixtures.h"
 #include "geometry/bspline_basis.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/surface_eval.h"
@@ -93,11 +94,14 @@ std::vector<double> random_knots(Rng& rng, int n, int p)
 }
 
 // Parameters of a direction with knots K: between knots, on knots, a hair
-// beside them, near and beyond the ends, refused, and runs of one value or of
-// values within the reuse ranges.
+// beside them, near and beyond the ends, and runs of one value or of values
+// within the reuse ranges. One list in four also holds parameters that are
+// refused (two knot ranges outside and more), so that the other lists run to
+// their end.
 std::vector<double> random_params(Rng& rng, const std::vector<double>& K, int count)
 {
     const double lo = K.front(), hi = K.back(), R = hi - lo;
+    const bool refused = pick(rng, 0, 3) == 0;
     std::vector<double> t(count);
     for (int k = 0; k < count; ++k) {
         const int r = pick(rng, 0, 19);
@@ -109,9 +113,11 @@ std::vector<double> random_params(Rng& rng, const std::vector<double>& K, int co
         else if (r == 11)
             t[k] = knot + (pick(rng, 0, 1) ? 1 : -1) * R * std::pow(10.0, -pick(rng, 7, 15));
         else if (r == 12)
-            t[k] = uniform(rng, lo - 2.5 * R, hi + 2.5 * R);
+            t[k] = refused ? uniform(rng, lo - 2.5 * R, hi + 2.5 * R)
+                           : uniform(rng, lo - 1.9 * R, hi + 1.9 * R);
         else if (r == 13)
-            t[k] = pick(rng, 0, 1) ? lo - 2.0 * R : hi + 2.0 * R;
+            t[k] = refused ? (pick(rng, 0, 1) ? lo - 2.0 * R : hi + 2.0 * R)
+                           : (pick(rng, 0, 1) ? lo - 1e-3 * R : hi + 1e-3 * R);
         else if (r <= 16 && k > 0)
             t[k] = t[k - 1];
         else if (k > 0)
@@ -437,6 +443,119 @@ TEST(EvalIdentity, PcurvesByKindModeAndHint)
         }
         free_pcurve(&a);
         free_pcurve(&b);
+    }
+}
+
+// A generator curve of a random kind: an arc or ellipse, a polyline string
+// or a random pcurve.
+GCO_Generator* random_generator(Rng& rng)
+{
+    const int kind = pick(rng, 0, 2);
+    if (kind == 0) {
+        const double v[3] = {uniform(rng, -5, 5), uniform(rng, -5, 5), uniform(rng, -5, 5)};
+        return geom1_test::make_generator(
+            GCO_CONIC, geom1_test::make_conic(pick(rng, 0, 1) ? 'a' : 'e', uniform(rng, 1, 4),
+                                              uniform(rng, 0.5, 1), uniform(rng, -1, 1),
+                                              uniform(rng, 1.5, 6), v, uniform(rng, -1, 1)));
+    }
+    if (kind == 1) {
+        std::vector<double> pts;
+        for (int i = pick(rng, 2, 6); i > 0; --i)
+            for (int c = 0; c < 3; ++c) pts.push_back(uniform(rng, -6, 6));
+        return geom1_test::make_generator(GCO_STRING, geom1_test::make_string({pts}));
+    }
+    return geom1_test::make_generator(GCO_PCURVE, random_pcurve(rng));
+}
+
+// Pairs whose u runs over the generator's own range (or 0 .. 1 for a ruled
+// surface) a little beyond its ends, v over angles or the ruling.
+std::vector<double> swept_pairs(Rng& rng, const GCO_Generator* g, bool normalised, int count)
+{
+    double lo = 0.0, hi = 1.0;
+    if (!normalised && g->curve_type == GCO_PCURVE)
+        pcurve_param_range(static_cast<const GCO_Pcurve*>(g->curve), &lo, &hi);
+    if (!normalised && g->curve_type == GCO_STRING)
+        hi = static_cast<const GCO_String*>(g->curve)->sections[0].npts - 1;
+    if (!normalised && g->curve_type == GCO_CONIC) {
+        const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
+        lo = c->start_angle;
+        hi = c->end_angle;
+    }
+    std::vector<double> uv(2 * count);
+    for (int k = 0; k < count; ++k) {
+        uv[2 * k] = uniform(rng, lo - 0.1 * (hi - lo), hi + 0.1 * (hi - lo));
+        uv[2 * k + 1] = uniform(rng, -4.0, 4.0);
+    }
+    return uv;
+}
+
+// Batched lists longer than the work areas of the swept kinds, and one pair
+// per call.
+TEST(EvalIdentity, SweptAndRuledSurfaces)
+{
+    Rng rng(59);
+    for (int c = 0; c < 600; ++c) {
+        const int kind = c % 3, count = pick(rng, 1, 200);
+        GCO_Srev* sr = nullptr;
+        GCO_Tcyl* tc = nullptr;
+        GCO_Rsurface* rs = nullptr;
+        std::vector<double> uv;
+        if (kind == 0) {
+            sr = static_cast<GCO_Srev*>(std::calloc(1, sizeof(GCO_Srev)));
+            sr->record_type = 9;
+            sr->axis = geom1_test::make_string(
+                {{uniform(rng, -1, 1), uniform(rng, -1, 1), uniform(rng, -1, 1),
+                  uniform(rng, -1, 1), uniform(rng, -1, 1), uniform(rng, 1, 3)}});
+            sr->generator = random_generator(rng);
+            uv = swept_pairs(rng, sr->generator, false, count);
+        } else if (kind == 1) {
+            tc = static_cast<GCO_Tcyl*>(std::calloc(1, sizeof(GCO_Tcyl)));
+            tc->record_type = 8;
+            tc->low_bound = uniform(rng, -2, 0);
+            tc->high_bound = uniform(rng, 1, 3);
+            tc->directrix = geom1_test::make_generator(
+                GCO_STRING, geom1_test::make_string({{0, 0, 0, uniform(rng, -1, 1),
+                                                      uniform(rng, -1, 1), uniform(rng, 1, 4)}}));
+            tc->generator = random_generator(rng);
+            uv = swept_pairs(rng, tc->generator, false, count);
+        } else {
+            rs = static_cast<GCO_Rsurface*>(std::calloc(1, sizeof(GCO_Rsurface)));
+            rs->record_type = 10;
+            rs->jdir = pick(rng, 0, 1);
+            rs->generators = static_cast<GCO_Generator**>(std::calloc(2, sizeof(GCO_Generator*)));
+            rs->generators[0] = random_generator(rng);
+            rs->generators[1] = random_generator(rng);
+            uv = swept_pairs(rng, rs->generators[0], true, count);
+        }
+        for (int derivs = kind == 2 ? 1 : 0; derivs < 2; ++derivs) {
+            const int w = derivs ? 9 : 3;
+            auto run = [&](bool old, int n, const double* pairs, double* out) {
+                if (kind == 0)
+                    return old ? ref::srev_eval(sr, n, pairs, derivs == 1, out)
+                               : (derivs ? eval_srev_pts_derivs(sr, n, pairs, out)
+                                         : eval_srev_pts(sr, n, pairs, out));
+                if (kind == 1)
+                    return old ? ref::tcyl_eval(tc, n, pairs, derivs == 1, out)
+                               : (derivs ? eval_tcyl_pts_derivs(tc, n, pairs, out)
+                                         : eval_tcyl_pts(tc, n, pairs, out));
+                return old ? ref::rsurface_pts_derivs(rs, n, pairs, out)
+                           : eval_rsurface_pts_derivs(rs, n, pairs, out);
+            };
+            std::vector<double> want(w * count, kSentinel), got(w * count, kSentinel);
+            const int rw = run(true, count, uv.data(), want.data());
+            ASSERT_EQ(rw, run(false, count, uv.data(), got.data())) << "case " << c;
+            if (rw == 0) {
+                ASSERT_TRUE(same_bits(want, got, "swept", c));
+            }
+            for (int k = 0; k < count; k += 7) {
+                std::vector<double> x(w, kSentinel), y(w, kSentinel);
+                ASSERT_EQ(run(true, 1, &uv[2 * k], x.data()), run(false, 1, &uv[2 * k], y.data()));
+                ASSERT_TRUE(same_bits(x, y, "swept one pair", c));
+            }
+        }
+        if (sr) free_srevolution(&sr);
+        if (tc) free_tcylinder(&tc);
+        if (rs) free_rsurface(&rs);
     }
 }
 

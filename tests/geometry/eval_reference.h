@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "geometry/bspline_basis.h"
+#include "geometry/conic_eval.h"
+#include "geometry/curve_eval.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/surface_box.h"
 #include "geometry/vecmath.h"
@@ -750,6 +753,160 @@ inline int pcurve_derivs_by_kind(GCO_Pcurve* pc, int count, const double* params
 inline int pcurve_pts_derivs(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
 {
     return eval_record_list(pc, count, params, mode, kKnotDerivs, out);
+}
+
+// ---- swept and ruled kinds (conics and strings through the library, which
+// did not change)
+
+inline bool generator_supported(const GCO_Generator* g)
+{
+    return g && g->curve &&
+           (g->curve_type == GCO_CONIC || g->curve_type == GCO_STRING ||
+            g->curve_type == GCO_PCURVE);
+}
+
+inline int eval_generator(const GCO_Generator* g, int n, const double* t, int mode, bool derivs,
+                          double* out)
+{
+    switch (g->curve_type) {
+    case GCO_CONIC: {
+        const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
+        return derivs ? eval_conic_pts_derivs(c, n, t, mode, out)
+                      : eval_conic_pts(c, n, t, mode, out);
+    }
+    case GCO_STRING: {
+        const GCO_String* s = static_cast<const GCO_String*>(g->curve);
+        return derivs ? eval_string_pts_derivs(s, n, t, mode, out)
+                      : eval_string_pts(s, n, t, mode, out);
+    }
+    case GCO_PCURVE: {
+        GCO_Pcurve* p = static_cast<GCO_Pcurve*>(g->curve);
+        return derivs ? pcurve_derivs_by_kind(p, n, t, mode, out) : pcurve_pts(p, n, t, mode, out);
+    }
+    default: return -1;
+    }
+}
+
+// A string of one section of exactly two points, else the counts for the message.
+inline bool two_point_string(const GCO_String* s, int* nsegs, int* nlocs)
+{
+    *nsegs = s ? s->nsections : 0;
+    *nlocs = (s && s->nsections > 0 && s->sections) ? s->sections[0].npts : 0;
+    return *nsegs == 1 && *nlocs == 2 && s->sections[0].points;
+}
+
+inline const GCO_String* directrix_string(const GCO_Tcyl* t)
+{
+    if (!t->directrix || t->directrix->curve_type != GCO_STRING) return nullptr;
+    return static_cast<const GCO_String*>(t->directrix->curve);
+}
+
+inline std::vector<double> u_values(int n, const double* uv)
+{
+    std::vector<double> u(n > 0 ? n : 1);
+    for (int k = 0; k < n; ++k) u[k] = uv[2 * k];
+    return u;
+}
+
+inline int srev_eval(const GCO_Srev* sr, int n, const double* uv, bool derivs, double* out)
+{
+    if (!sr) return -1;
+    int nsegs, nlocs;
+    if (!two_point_string(sr->axis, &nsegs, &nlocs)) {
+        return -1;
+    }
+    if (!generator_supported(sr->generator)) {
+        return -1;
+    }
+    const double* A0 = sr->axis->sections[0].points;
+    Vec3 D{A0[3] - A0[0], A0[4] - A0[1], A0[5] - A0[2]};
+    // a zero-length axis has no direction to turn about
+    if (vec_normalise(&D) != 0) return -1;
+    if (n <= 0) return 0;
+    const int stride = derivs ? 6 : 3;
+    std::vector<double> u = u_values(n, uv), G(stride * static_cast<size_t>(n));
+    if (eval_generator(sr->generator, n, u.data(), 0, derivs, G.data()) != 0) return -1;
+    for (int k = 0; k < n; ++k) {
+        const double* Q = &G[stride * k];
+        const double v = uv[2 * k + 1], cv = std::cos(v), sv = std::sin(v);
+        double t = 0.0;
+        for (int c = 0; c < 3; ++c) t += (Q[c] - A0[c]) * D[c];
+        Vec3 F, rho, Dxr;
+        for (int c = 0; c < 3; ++c) {
+            F[c] = A0[c] + t * D[c];
+            rho[c] = Q[c] - F[c];
+        }
+        vec_cross(D, rho, &Dxr);
+        double* o = out + (derivs ? 9 : 3) * k;
+        for (int c = 0; c < 3; ++c) o[c] = F[c] + cv * rho[c] + sv * Dxr[c];
+        if (!derivs) continue;
+        const double* dQ = Q + 3;
+        const double N = dQ[0] * D[0] + dQ[1] * D[1] + dQ[2] * D[2];
+        Vec3 perp{dQ[0] - N * D[0], dQ[1] - N * D[1], dQ[2] - N * D[2]}, Dxp;
+        vec_cross(D, perp, &Dxp);
+        for (int c = 0; c < 3; ++c) {
+            o[3 + c] = cv * perp[c] + N * D[c] + sv * Dxp[c];
+            o[6 + c] = cv * Dxr[c] - sv * rho[c];
+        }
+    }
+    return 0;
+}
+
+inline int tcyl_eval(const GCO_Tcyl* tc, int n, const double* uv, bool derivs, double* out)
+{
+    if (!tc) return -1;
+    int nsegs, nlocs;
+    if (!two_point_string(directrix_string(tc), &nsegs, &nlocs)) {
+        return -1;
+    }
+    if (!generator_supported(tc->generator)) {
+        return -1;
+    }
+    const double* D = directrix_string(tc)->sections[0].points;
+    const double L = tc->low_bound, H = tc->high_bound;
+    if (n <= 0) return 0;
+    const int stride = derivs ? 6 : 3;
+    std::vector<double> u = u_values(n, uv), G(stride * static_cast<size_t>(n));
+    if (eval_generator(tc->generator, n, u.data(), 0, derivs, G.data()) != 0) return -1;
+    for (int k = 0; k < n; ++k) {
+        const double f = (uv[2 * k + 1] - L) / (H - L);
+        double* o = out + (derivs ? 9 : 3) * k;
+        for (int c = 0; c < 3; ++c) o[c] = G[stride * k + c] + D[c] + f * (D[3 + c] - D[c]);
+        if (!derivs) continue;
+        for (int c = 0; c < 3; ++c) {
+            o[3 + c] = G[stride * k + 3 + c];
+            o[6 + c] = (D[3 + c] - D[c]) / (H - L);
+        }
+    }
+    return 0;
+}
+
+inline int rsurface_pts_derivs(const GCO_Rsurface* rs, int n, const double* uv, double* out)
+{
+    if (!rs || !rs->generators || !rs->generators[0] || !rs->generators[1]) return -1;
+    const GCO_Generator* g1 = rs->generators[0];
+    const GCO_Generator* g2 = rs->generators[1];
+    if (!generator_supported(g1) || !generator_supported(g2)) {
+        return -1;
+    }
+    if (n <= 0) return 0;
+    std::vector<double> u = u_values(n, uv), u1(u), C1(6 * static_cast<size_t>(n)),
+                        C2(6 * static_cast<size_t>(n));
+    if (rs->jdir == 1)
+        for (double& x : u1) x = 1.0 - x;
+    if (eval_generator(g1, n, u1.data(), 1, true, C1.data()) != 0) return -1;
+    if (eval_generator(g2, n, u.data(), 1, true, C2.data()) != 0) return -1;
+    for (int k = 0; k < n; ++k) {
+        const double v = uv[2 * k + 1];
+        const double* a = &C1[6 * k];
+        const double* b = &C2[6 * k];
+        for (int c = 0; c < 3; ++c) {
+            out[9 * k + c] = a[c] + v * (b[c] - a[c]);
+            out[9 * k + 3 + c] = a[3 + c] + v * (b[3 + c] - a[3 + c]);
+            out[9 * k + 6 + c] = b[c] - a[c];
+        }
+    }
+    return 0;
 }
 
 } // namespace eval_reference
