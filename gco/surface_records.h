@@ -16,7 +16,9 @@ struct GCO_Generator {
 
 // Evaluation cache of a psurface, per direction: the distinct knots with their multiplicities,
 // then the iso parameters with one pcurve per parameter. The builder stores the number of iso
-// parameters of each direction in u_iso_count / v_iso_count.
+// parameters of each direction in u_iso_count / v_iso_count. The point evaluators keep here the
+// knot vectors that kinds s and z imply (clamped uniform, null until first needed), with the knot
+// count and degree they were made for, so that a record changed in place gets new ones.
 struct Psurface_Eval_Cache {
     int32_t u_count;
     double* u_knots;
@@ -30,6 +32,10 @@ struct Psurface_Eval_Cache {
     int32_t v_iso_count;
     double* v_iso_params;
     GCO_Pcurve** v_iso_curves;
+    int32_t u_implied_count, u_implied_degree;
+    double* u_implied_knots;
+    int32_t v_implied_count, v_implied_degree;
+    double* v_implied_knots;
 };
 using Psurface_Eval_Data = Psurface_Eval_Cache;
 
