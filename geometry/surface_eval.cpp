@@ -248,9 +248,20 @@ bool update_axis(Psurface_Axis* a, double t, int order)
     return true;
 }
 
+// Two doubles handled as one value: the sums of two coordinates advance
+// together, each lane with the operations it would have alone.
+typedef double Lanes __attribute__((vector_size(16)));
+
+inline Lanes lanes(double a, double b)
+{
+    const Lanes l = {a, b};
+    return l;
+}
+
 // The point (and partial derivatives) of one pair from the two bases, sums
 // taken row by row as a tensor product; the origin is added to the point.
-// false for a missing row or weights that cancel.
+// Lanes: (x, y) and (z, weight sum), the weight sum adding b times 1, which
+// is b. false for a missing row or weights that cancel.
 template <bool Derivs, bool Rational>
 bool psurface_pair(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurface_Axis& av,
                    double* o)
@@ -258,30 +269,30 @@ bool psurface_pair(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurfa
     const int pu = au.degree, pv = av.degree, fu = au.first, fv = av.first;
     const double* Nu = au.N;
     const double* Nv = av.N;
-    double A[3] = {0, 0, 0}, Au[3] = {0, 0, 0}, Av[3] = {0, 0, 0};
-    double W = 0.0, Wu = 0.0, Wv = 0.0;
+    const Lanes zero = lanes(0.0, 0.0);
+    Lanes A_xy = zero, A_zw = zero, Au_xy = zero, Au_zw = zero, Av_xy = zero, Av_zw = zero;
     for (int j = 0; j <= pv; ++j) {
         const double* row = ps->rows[fv + j];
         if (!row) return false;
         const double* P = row + 4 * fu;
         for (int i = 0; i <= pu; ++i, P += 4) {
+            const Lanes xy = lanes(P[0], P[1]), z1 = lanes(P[2], 1.0);
             // a plain net multiplies by a unit weight, which changes nothing
             const double b = Rational ? Nu[i] * Nv[j] * P[3] : Nu[i] * Nv[j];
-            if (Rational) W += b;
-            for (int c = 0; c < 3; ++c) A[c] += b * P[c];
+            A_xy += b * xy;
+            A_zw += b * z1;
             if (!Derivs) continue;
             const double bu = Rational ? Nu[pu + 1 + i] * Nv[j] * P[3] : Nu[pu + 1 + i] * Nv[j];
             const double bv = Rational ? Nu[i] * Nv[pv + 1 + j] * P[3] : Nu[i] * Nv[pv + 1 + j];
-            if (Rational) {
-                Wu += bu;
-                Wv += bv;
-            }
-            for (int c = 0; c < 3; ++c) {
-                Au[c] += bu * P[c];
-                Av[c] += bv * P[c];
-            }
+            Au_xy += bu * xy;
+            Au_zw += bu * z1;
+            Av_xy += bv * xy;
+            Av_zw += bv * z1;
         }
     }
+    const double A[3] = {A_xy[0], A_xy[1], A_zw[0]}, W = A_zw[1];
+    const double Au[3] = {Au_xy[0], Au_xy[1], Au_zw[0]}, Wu = Au_zw[1];
+    const double Av[3] = {Av_xy[0], Av_xy[1], Av_zw[0]}, Wv = Av_zw[1];
     // weights that cancel leave no point to divide out
     if (Rational && (W == 0.0 || !std::isfinite(W))) return false;
     const double O[3] = {ps->origin.x, ps->origin.y, ps->origin.z};
