@@ -193,14 +193,13 @@ constexpr List_Options kUniformDerivs{true, 1, 6, false, false};
 constexpr List_Options kKnotPoints{false, 0, 3, true, false};
 constexpr List_Options kKnotDerivs{false, 1, 6, true, true};
 
-// De Casteljau on the p + 1 homogeneous points (dim + 1 doubles each) in V,
-// in place: the point, and with derivs its first derivative. -1 for a zero
+// De Casteljau on the p + 1 homogeneous points (Dim + 1 doubles each) in V,
+// in place: the point, and with Derivs its first derivative. -1 for a zero
 // weight.
-int de_casteljau(double* V, int dim, int p, double t, bool derivs, double* out);
+template <int Dim, bool Derivs>
+int de_casteljau(double* V, int p, double t, double* out);
 
-// Homogeneous points of the first p + 1 control points of a Bezier pcurve,
-// formed for each parameter straight from the record (a call of one
-// parameter then costs no more than one of a list).
+// Homogeneous points of the first p + 1 control points of a Bezier pcurve.
 void bezier_homogeneous(const GCO_Pcurve* pc, double* H)
 {
     const int p = pc->degree;
@@ -214,55 +213,76 @@ void bezier_homogeneous(const GCO_Pcurve* pc, double* H)
     }
 }
 
+// A list forms the homogeneous points once and copies them for each
+// parameter; a single parameter forms them in place (no copy).
 int eval_z_list(GCO_Pcurve* pc, int count, const double* params, int mode, bool derivs, double* out)
 {
     if (!pcurve_usable(pc)) return -1;
     double lo, hi;
     mode_range(pc, &lo, &hi);
-    double V[4 * (kBsplineMaxDegree + 1)];
+    const int p = pc->degree;
+    double H[4 * (kBsplineMaxDegree + 1)], V[4 * (kBsplineMaxDegree + 1)];
+    if (count > 1) bezier_homogeneous(pc, H);
     for (int k = 0; k < count; ++k) {
         double t = map_param(params[k], mode, lo, hi);
-        bezier_homogeneous(pc, V);
-        if (de_casteljau(V, 3, pc->degree, t, derivs, out + (derivs ? 6 : 3) * k) != 0) return -1;
+        if (count > 1)
+            std::memcpy(V, H, sizeof(double) * 4 * (size_t)(p + 1));
+        else
+            bezier_homogeneous(pc, V);
+        const int r = derivs ? de_casteljau<3, true>(V, p, t, out + 6 * k)
+                             : de_casteljau<3, false>(V, p, t, out + 3 * k);
+        if (r != 0) return -1;
     }
     return 0;
 }
 
-int de_casteljau(double* V, int dim, int p, double t, bool derivs, double* out)
+template <int Dim, bool Derivs>
+int de_casteljau(double* V, int p, double t, double* out)
 {
-    const int w = dim + 1;
+    constexpr int w = Dim + 1;
     auto pass = [&](int limit) {
         for (int j = 0; j < limit; ++j) V[j] = V[j] + t * (V[j + w] - V[j]);
     };
-    if (!derivs) {
+    if (!Derivs) {
         for (int i = 0; i < p; ++i) pass(w * (p - i));
-        const double W = V[dim];
+        const double W = V[Dim];
         if (W == 0.0) return -1;
-        for (int c = 0; c < dim; ++c) out[c] = V[c] / W;
+        for (int c = 0; c < Dim; ++c) out[c] = V[c] / W;
         return 0;
     }
     if (t < 0.95) {
         for (int i = 0; i < p; ++i) pass(w * (p - i));
         // V holds C, then Q1.
-        const double W = V[dim], W1 = V[w + dim];
+        const double W = V[Dim], W1 = V[w + Dim];
         if (W == 0.0) return -1;
-        for (int c = 0; c < dim; ++c) {
+        for (int c = 0; c < Dim; ++c) {
             out[c] = V[c] / W;
-            out[dim + c] = p * (V[w + c] - out[c] * W1) / (W * (1.0 - t));
+            out[Dim + c] = p * (V[w + c] - out[c] * W1) / (W * (1.0 - t));
         }
     } else {
         for (int i = 0; i < p - 1; ++i) pass(w * (p - i));
-        double Q0[4];
+        double Q0[w];
         for (int c = 0; c < w; ++c) Q0[c] = V[c];
         pass(w);
-        const double W = V[dim], W0 = Q0[dim];
+        const double W = V[Dim], W0 = Q0[Dim];
         if (W == 0.0) return -1;
-        for (int c = 0; c < dim; ++c) {
+        for (int c = 0; c < Dim; ++c) {
             out[c] = V[c] / W;
-            out[dim + c] = p * (out[c] * W0 - Q0[c]) / (W * t);
+            out[Dim + c] = p * (out[c] * W0 - Q0[c]) / (W * t);
         }
     }
     return 0;
+}
+
+// The public forms take the dimension at run time.
+template <bool Derivs>
+int de_casteljau_dim(double* V, int dim, int p, double t, double* out)
+{
+    switch (dim) {
+    case 1: return de_casteljau<1, Derivs>(V, p, t, out);
+    case 2: return de_casteljau<2, Derivs>(V, p, t, out);
+    default: return de_casteljau<3, Derivs>(V, p, t, out);
+    }
 }
 
 } // namespace
@@ -285,7 +305,7 @@ int eval_rational_bezier_point(const double* points, int dim, int p, double t, d
     if (dim < 1 || dim > 3 || p < 0 || p > kBsplineMaxDegree) return -1;
     double V[4 * (kBsplineMaxDegree + 1)];
     std::memcpy(V, points, sizeof(double) * (size_t)((dim + 1) * (p + 1)));
-    return de_casteljau(V, dim, p, t, false, out);
+    return de_casteljau_dim<false>(V, dim, p, t, out);
 }
 
 int eval_bezier_point_deriv(const double* points, int dim, int p, double t, double* out)
@@ -293,7 +313,7 @@ int eval_bezier_point_deriv(const double* points, int dim, int p, double t, doub
     if (dim < 1 || dim > 3 || p < 1 || p > kBsplineMaxDegree) return -1;
     double V[4 * (kBsplineMaxDegree + 1)];
     std::memcpy(V, points, sizeof(double) * (size_t)((dim + 1) * (p + 1)));
-    return de_casteljau(V, dim, p, t, true, out);
+    return de_casteljau_dim<true>(V, dim, p, t, out);
 }
 
 int eval_pcurve_z_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)
