@@ -14,11 +14,23 @@ struct GCO_Generator {
     void* curve;         // owned
 };
 
+// What the point evaluators keep of one direction of a psurface between calls: the knots that
+// kinds s and z imply (clamped uniform, made on first use for the count and degree given), whether
+// the knot vector rise_knots of rise_count knots never falls (rises 1, else 0), and the span of
+// the last basis, where the next search starts. Released with the cache, so a record changed in
+// place (which releases its cache) starts afresh.
+struct Psurface_Axis_Memo {
+    double* implied_knots;
+    int32_t implied_count, implied_degree;
+    const double* rise_knots;
+    int32_t rise_count, rises;
+    int32_t last_span;
+};
+
 // Evaluation cache of a psurface, per direction: the distinct knots with their multiplicities,
 // then the iso parameters with one pcurve per parameter. The builder stores the number of iso
-// parameters of each direction in u_iso_count / v_iso_count. The point evaluators keep here the
-// knot vectors that kinds s and z imply (clamped uniform, null until first needed), with the knot
-// count and degree they were made for, so that a record changed in place gets new ones.
+// parameters of each direction in u_iso_count / v_iso_count. u_axis and v_axis belong to the
+// point evaluators.
 struct Psurface_Eval_Cache {
     int32_t u_count;
     double* u_knots;
@@ -32,10 +44,7 @@ struct Psurface_Eval_Cache {
     int32_t v_iso_count;
     double* v_iso_params;
     GCO_Pcurve** v_iso_curves;
-    int32_t u_implied_count, u_implied_degree;
-    double* u_implied_knots;
-    int32_t v_implied_count, v_implied_degree;
-    double* v_implied_knots;
+    Psurface_Axis_Memo u_axis, v_axis;
 };
 using Psurface_Eval_Data = Psurface_Eval_Cache;
 

@@ -381,14 +381,15 @@ int prepare_bspline_knots(int m, int p, const double* K, Bspline_Knots* k)
 
 namespace {
 
-// Whether the knots between the real span ends never fall: then one span
-// holds a parameter, and a span that holds it is the one the search finds.
+// Whether the knots between the real span ends never fall (nor are NaN):
+// then one span holds a parameter, and a span that holds it is the one the
+// search finds.
 bool knots_increasing(Bspline_Knots* k)
 {
     if (k->increasing < 0) {
         k->increasing = 1;
         for (int i = k->lo; i < k->hi; ++i)
-            if (k->knots[i + 1] < k->knots[i]) {
+            if (!(k->knots[i + 1] >= k->knots[i])) { // NaN too
                 k->increasing = 0;
                 break;
             }

@@ -161,34 +161,36 @@ int tcyl_eval(const GCO_Tcyl* tc, int n, const double* uv, bool derivs, double* 
     return 0;
 }
 
-// The clamped uniform knots that kinds s and z imply for one direction, kept
-// in the record's evaluation cache (made on first use, remade when the record
-// has changed its count or degree since). Null when memory runs out.
-const double* implied_knots(const GCO_Psurface* ps, int degree, int count, bool u)
+// The record's evaluation cache, made when missing; null when memory runs
+// out. The cache belongs to the record's evaluation, not to its value: the
+// evaluators fill it through a const record.
+Psurface_Eval_Cache* eval_cache_of(const GCO_Psurface* ps)
 {
-    // The cache belongs to the record's evaluation, not to its value: the
-    // evaluators fill it through a const record.
     GCO_Psurface* rec = const_cast<GCO_Psurface*>(ps);
-    if (!rec->eval_cache) {
+    if (!rec->eval_cache)
         rec->eval_cache = static_cast<Psurface_Eval_Cache*>(calloc(1, sizeof(Psurface_Eval_Cache)));
-        if (!rec->eval_cache) return nullptr;
-    }
-    Psurface_Eval_Cache* c = rec->eval_cache;
-    double*& K = u ? c->u_implied_knots : c->v_implied_knots;
-    int32_t& kept_count = u ? c->u_implied_count : c->v_implied_count;
-    int32_t& kept_degree = u ? c->u_implied_degree : c->v_implied_degree;
-    if (K && kept_count == count && kept_degree == degree) return K;
-    free(K);
-    K = static_cast<double*>(malloc(sizeof(double) * (size_t)count));
-    kept_count = K ? count : 0;
-    kept_degree = degree;
-    if (K) make_uniform_knots(degree, count, K);
-    return K;
+    return rec->eval_cache;
+}
+
+// The clamped uniform knots that kinds s and z imply for one direction, made
+// on first use and remade when the record has changed its count or degree
+// since. Null when memory runs out.
+const double* implied_knots(Psurface_Axis_Memo* m, int degree, int count)
+{
+    if (m->implied_knots && m->implied_count == count && m->implied_degree == degree)
+        return m->implied_knots;
+    free(m->implied_knots);
+    m->implied_knots = static_cast<double*>(malloc(sizeof(double) * (size_t)count));
+    m->implied_count = m->implied_knots ? count : 0;
+    m->implied_degree = degree;
+    if (m->implied_knots) make_uniform_knots(degree, count, m->implied_knots);
+    return m->implied_knots;
 }
 
 // Knot vectors of a psurface: the record's for kind n, the implied ones for
 // kinds s and z. false when the record cannot be evaluated.
-bool psurface_knots(const GCO_Psurface* ps, const double** U, const double** V)
+bool psurface_knots(const GCO_Psurface* ps, Psurface_Eval_Cache* cache, const double** U,
+                    const double** V)
 {
     const int nu = ps->ncols + ps->degree_u - 1, nv = ps->nrows + ps->degree_v - 1;
     if (ps->kind != 'n' && ps->kind != 's' && ps->kind != 'z') {
@@ -201,8 +203,9 @@ bool psurface_knots(const GCO_Psurface* ps, const double** U, const double** V)
         *U = ps->uknots;
         *V = ps->vknots;
     } else {
-        *U = implied_knots(ps, ps->degree_u, nu, true);
-        *V = implied_knots(ps, ps->degree_v, nv, false);
+        if (!cache) return false;
+        *U = implied_knots(&cache->u_axis, ps->degree_u, nu);
+        *V = implied_knots(&cache->v_axis, ps->degree_v, nv);
     }
     return *U && *V;
 }
@@ -217,20 +220,39 @@ struct Psurface_Axis {
     const double* K = nullptr;
     double eps = 0.0, last = 0.0;
     bool have = false;
-    int first = -1;
+    int first = -1; // of the basis in N; before the first, the span to try first
+    Psurface_Axis_Memo* memo = nullptr;
     double N[2 * (kBsplineMaxDegree + 1)];
 };
 
+// Whether no knot falls below the one before it (nor is NaN): then one span
+// holds a parameter, and a span found to hold it is the one the search finds.
+bool knots_rise(const double* K, int count)
+{
+    for (int i = 0; i + 1 < count; ++i)
+        if (!(K[i + 1] >= K[i])) return false;
+    return true;
+}
+
 void prepare_axis(Psurface_Axis* a, int degree, int count, const double* K, bool implied,
-                  double reuse)
+                  double reuse, Psurface_Axis_Memo* memo)
 {
     a->degree = degree;
     a->count = count;
     a->K = K;
+    a->memo = memo;
     a->usable = prepare_bspline_knots(count, degree, K, &a->knots) == 0;
-    // implied knots rise by construction
-    if (a->usable && implied) a->knots.increasing = 1;
     a->eps = reuse * (K[count - 1] - K[0]);
+    if (!a->usable || !memo) return;
+    // whether the knots rise is known for implied knots, and found once per
+    // knot vector of the record; the span of the last call is tried first
+    if (!implied && (memo->rise_knots != K || memo->rise_count != count)) {
+        memo->rises = knots_rise(K, count) ? 1 : 0;
+        memo->rise_knots = K;
+        memo->rise_count = count;
+    }
+    a->knots.increasing = implied ? 1 : memo->rises;
+    a->first = memo->last_span;
 }
 
 // Brings the axis's basis (values, and first derivatives at order 1) to t.
@@ -344,22 +366,30 @@ int psurface_pairs(const GCO_Psurface* ps, Psurface_Axis* au, Psurface_Axis* av,
 int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, double* out)
 {
     if (!ps) return -1;
+    // without a cache (no memory for it) a net of kind n is still evaluated
+    Psurface_Eval_Cache* cache = eval_cache_of(ps);
     const double* U = nullptr;
     const double* V = nullptr;
-    if (!psurface_knots(ps, &U, &V)) return -1;
+    if (!psurface_knots(ps, cache, &U, &V)) return -1;
     const int pu = ps->degree_u, pv = ps->degree_v;
     if (pu > kBsplineMaxDegree || pv > kBsplineMaxDegree) return -1;
     // the reuse ranges of the basis: 1e-7 of the knot range with derivatives, 1e-9 without
     const double reuse = derivs ? 1e-7 : 1e-9;
     const bool implied = ps->kind != 'n';
     Psurface_Axis au, av;
-    prepare_axis(&au, pu, ps->ncols + pu - 1, U, implied, reuse);
-    prepare_axis(&av, pv, ps->nrows + pv - 1, V, implied, reuse);
+    prepare_axis(&au, pu, ps->ncols + pu - 1, U, implied, reuse, cache ? &cache->u_axis : nullptr);
+    prepare_axis(&av, pv, ps->nrows + pv - 1, V, implied, reuse, cache ? &cache->v_axis : nullptr);
+    int r;
     if (derivs)
-        return ps->rational ? psurface_pairs<true, true>(ps, &au, &av, n, uv, out)
-                            : psurface_pairs<true, false>(ps, &au, &av, n, uv, out);
-    return ps->rational ? psurface_pairs<false, true>(ps, &au, &av, n, uv, out)
-                        : psurface_pairs<false, false>(ps, &au, &av, n, uv, out);
+        r = ps->rational ? psurface_pairs<true, true>(ps, &au, &av, n, uv, out)
+                         : psurface_pairs<true, false>(ps, &au, &av, n, uv, out);
+    else
+        r = ps->rational ? psurface_pairs<false, true>(ps, &au, &av, n, uv, out)
+                         : psurface_pairs<false, false>(ps, &au, &av, n, uv, out);
+    // the spans of the last pair are where the next call starts
+    if (cache && au.have) cache->u_axis.last_span = au.first;
+    if (cache && av.have) cache->v_axis.last_span = av.first;
+    return r;
 }
 
 } // namespace

@@ -57,13 +57,13 @@ int pick(Rng& rng, int a, int b)
 // Stored knots (n + p - 1) of one of several shapes over a random range:
 // clamped uniform, clamped with repeated and nearly repeated interior knots,
 // unclamped, a vanishing last or first span, and (rarely) a vector that runs
-// backwards somewhere.
+// backwards somewhere or holds a NaN.
 std::vector<double> random_knots(Rng& rng, int n, int p)
 {
     const int m = n + p - 1;
     const double base = pick(rng, 0, 3) == 0 ? 0.0 : uniform(rng, -50.0, 50.0);
     const double scale = pick(rng, 0, 2) == 0 ? 1.0 : uniform(rng, 1e-3, 1e3);
-    const int shape = pick(rng, 0, 9);
+    const int shape = pick(rng, 0, 10);
     std::vector<double> K(m);
     if (shape <= 2) { // clamped uniform
         for (int i = 0; i < m; ++i) K[i] = std::min(std::max(i - p + 1, 0), n - p);
@@ -84,10 +84,11 @@ std::vector<double> random_knots(Rng& rng, int n, int p)
         if (shape == 7 && p < m - 1) K[p] = std::min(K[p], 1e-11);    // vanishing first span
     } else if (shape == 8) {                                          // unclamped
         for (int i = 0; i < m; ++i) K[i] = i + uniform(rng, 0.0, 0.5);
-    } else { // out of order
+    } else { // out of order, or (rarely) not a number inside
         for (int i = 0; i < m; ++i) K[i] = uniform(rng, 0.0, 1.0);
         std::sort(K.begin(), K.end());
-        if (m > 3) std::swap(K[pick(rng, 1, m - 2)], K[m / 2]);
+        if (m > 3 && shape == 9) std::swap(K[pick(rng, 1, m - 2)], K[m / 2]);
+        if (m > 3 && shape == 10) K[pick(rng, 1, m - 2)] = std::nan("");
     }
     for (double& k : K) k = base + scale * k;
     return K;
