@@ -9,6 +9,7 @@
 // degree 5, 40 x 40 at degrees 3 and 5.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -187,9 +188,11 @@ void BM_ProjectSecondMethod(benchmark::State& state)
 
 // ---- The evaluation table: ns per point and per point with first
 // derivatives, one batched call of kBatch random pairs against kBatch calls of
-// one pair each (heap_calls counts the allocations of the timed loop), for psurfaces of degrees (1,1), (3,3), (5,5) at 4 x 4,
-// 10 x 10 and 40 x 40 poles (degree 5 takes 6 x 6 for its smallest, single-span
-// net), kinds n, s and z, rational and not, and the analytic surfaces.
+// one pair each (random, and along a walk whose pairs mostly keep the span of
+// the pair before), for psurfaces of degrees (1,1), (3,3), (5,5) at 4 x 4,
+// 10 x 10 and 40 x 40 poles (degree 5 takes 6 x 6 for its smallest,
+// single-span net), kinds n, s and z, rational and not, and the analytic
+// surfaces. heap_calls counts the allocations of the timed loop.
 //
 // Poles as in the header comment, weights 1 + 0.5 r (r uniform in [-1, 1))
 // when rational; kind n carries the clamped uniform knots that s and z imply.
@@ -300,9 +303,33 @@ std::vector<double> random_pairs(double u0, double u1, double v0, double v1)
     return uv;
 }
 
+// A walk over the parameter square in steps of 0.3 % of the range (turning
+// back at the sides): the pairs of a march along the surface, most of them
+// on the span of the pair before.
+std::vector<double> walk_pairs(double range)
+{
+    std::vector<double> uv(2 * kPool);
+    std::mt19937 rng(37);
+    std::uniform_real_distribution<double> step(-0.003 * range, 0.003 * range);
+    double u = 0.5 * range, v = 0.5 * range;
+    for (int k = 0; k < kPool; ++k) {
+        u += step(rng);
+        v += step(rng);
+        if (u < 0 || u > range) u = std::min(std::max(u, 0.0), range);
+        if (v < 0 || v > range) v = std::min(std::max(v, 0.0), range);
+        uv[2 * k] = u;
+        uv[2 * k + 1] = v;
+    }
+    return uv;
+}
+
+// Calls of the table: a batched call of random pairs, one random pair per
+// call, and one pair per call along a walk.
+const char* const kCallNames[3] = {"batched", "one_pair", "one_pair_walk"};
+
 const char* call_name(bool one_pair)
 {
-    return one_pair ? "one_pair" : "batched";
+    return kCallNames[one_pair ? 1 : 0];
 }
 
 void register_table()
@@ -314,18 +341,19 @@ void register_table()
             for (int size : sizes)
                 for (char kind : kinds)
                     for (int rational = 0; rational < 2; ++rational)
-                        for (int one = 0; one < 2; ++one) {
+                        for (int call = 0; call < 3; ++call) {
                             const int n = size < p + 1 ? p + 1 : size;
                             const std::string name =
                                 std::string("Table/psurface/") + (derivs ? "derivs" : "pts") +
                                 "/p" + std::to_string(p) + "/" + std::to_string(n) + "x" +
                                 std::to_string(n) + "/" + kind +
-                                (rational ? "/rational" : "/plain") + "/" + call_name(one);
+                                (rational ? "/rational" : "/plain") + "/" + kCallNames[call];
                             benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
                                 Table_Net net(n, p, kind, rational == 1);
                                 const std::vector<double> uv =
-                                    random_pairs(0.0, net.range, 0.0, net.range);
-                                run_table(st, net.block.gco_data, uv, derivs == 1, one == 1);
+                                    call == 2 ? walk_pairs(net.range)
+                                              : random_pairs(0.0, net.range, 0.0, net.range);
+                                run_table(st, net.block.gco_data, uv, derivs == 1, call > 0);
                             })->MinTime(0.05);
                         }
     const int types[5] = {GCO_PLANE, GCO_CYLINDER, GCO_CONE, GCO_SPHERE, GCO_TORUS};

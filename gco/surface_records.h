@@ -6,6 +6,7 @@
 #include "gco/create_modes.h"
 #include "gco/curve_records.h"
 #include "gco/gco_block.h"
+#include "geometry/bspline_basis.h"
 #include "geometry/vecmath.h"
 
 struct GCO_Generator {
@@ -15,15 +16,14 @@ struct GCO_Generator {
 };
 
 // What the point evaluators keep of one direction of a psurface between calls: the knots that
-// kinds s and z imply (clamped uniform, made on first use for the count and degree given), whether
-// the knot vector rise_knots of rise_count knots never falls (rises 1, else 0), and the span of
-// the last basis, where the next search starts. Released with the cache, so a record changed in
-// place (which releases its cache) starts afresh.
+// kinds s and z imply (clamped uniform, made on first use for the count and degree given), the
+// knot vector in use prepared for span searches, and the span of the last basis, where the next
+// search starts. Released with the cache, so a record changed in place (which releases its cache)
+// starts afresh.
 struct Psurface_Axis_Memo {
     double* implied_knots;
     int32_t implied_count, implied_degree;
-    const double* rise_knots;
-    int32_t rise_count, rises;
+    Bspline_Knots prepared;
     int32_t last_span;
 };
 

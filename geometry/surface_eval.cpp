@@ -211,28 +211,20 @@ bool psurface_knots(const GCO_Psurface* ps, Psurface_Eval_Cache* cache, const do
 }
 
 // One parameter direction of a psurface evaluation: the knots prepared for
-// span searches and the basis of the last computation, kept while the
-// parameter moves no more than eps from where it was computed.
+// span searches (kept in the evaluation cache from call to call) and the
+// basis of the last computation, kept while the parameter moves no more than
+// eps from where it was computed.
 struct Psurface_Axis {
-    Bspline_Knots knots;
+    Bspline_Knots local;
+    Bspline_Knots* knots = &local;
     bool usable = false; // degree and knot count allow a basis
     int degree = 0, count = 0;
     const double* K = nullptr;
     double eps = 0.0, last = 0.0;
     bool have = false;
     int first = -1; // of the basis in N; before the first, the span to try first
-    Psurface_Axis_Memo* memo = nullptr;
     double N[2 * (kBsplineMaxDegree + 1)];
 };
-
-// Whether no knot falls below the one before it (nor is NaN): then one span
-// holds a parameter, and a span found to hold it is the one the search finds.
-bool knots_rise(const double* K, int count)
-{
-    for (int i = 0; i + 1 < count; ++i)
-        if (!(K[i + 1] >= K[i])) return false;
-    return true;
-}
 
 void prepare_axis(Psurface_Axis* a, int degree, int count, const double* K, bool implied,
                   double reuse, Psurface_Axis_Memo* memo)
@@ -240,19 +232,19 @@ void prepare_axis(Psurface_Axis* a, int degree, int count, const double* K, bool
     a->degree = degree;
     a->count = count;
     a->K = K;
-    a->memo = memo;
-    a->usable = prepare_bspline_knots(count, degree, K, &a->knots) == 0;
     a->eps = reuse * (K[count - 1] - K[0]);
-    if (!a->usable || !memo) return;
-    // whether the knots rise is known for implied knots, and found once per
-    // knot vector of the record; the span of the last call is tried first
-    if (!implied && (memo->rise_knots != K || memo->rise_count != count)) {
-        memo->rises = knots_rise(K, count) ? 1 : 0;
-        memo->rise_knots = K;
-        memo->rise_count = count;
+    if (memo) a->knots = &memo->prepared;
+    const Bspline_Knots& kept = *a->knots;
+    if (memo && kept.knots == K && kept.count == count && kept.degree == degree) {
+        a->usable = true;
+        a->first = memo->last_span;
+        return;
     }
-    a->knots.increasing = implied ? 1 : memo->rises;
-    a->first = memo->last_span;
+    a->usable = prepare_bspline_knots(count, degree, K, a->knots) == 0;
+    // implied knots rise by construction; whether the record's do is found
+    // when a span guess first needs it
+    if (a->usable && implied) a->knots->increasing = 1;
+    if (!a->usable) a->knots->knots = nullptr;
 }
 
 // Brings the axis's basis (values, and first derivatives at order 1) to t.
@@ -262,7 +254,7 @@ bool update_axis(Psurface_Axis* a, double t, int order)
     if (a->have && !(std::fabs(t - a->last) > a->eps)) return true;
     double ts = t;
     int s = 0;
-    if (!a->usable || bspline_knots_span_near(&a->knots, &ts, a->first, &s) != 0) return false;
+    if (!a->usable || bspline_knots_span_near(a->knots, &ts, a->first, &s) != 0) return false;
     bspline_basis_derivs_in_span(a->degree, a->K, ts, order, s, a->N);
     a->first = s;
     a->last = t;
