@@ -582,6 +582,20 @@ TEST(EvalIdentity, BasisSpanAndCurveKernel)
             find_knot_span(m, p, K.data(), t[k], &sb);
             ASSERT_EQ(sa, sb) << "case " << c;
         }
+        // de Casteljau on homogeneous points of 1 to 3 dimensions, either
+        // side of the switch of the derivative form at 0.95
+        {
+            const int dim = pick(rng, 1, 3), q = std::min(p, 12);
+            std::vector<double> H((dim + 1) * (q + 1));
+            for (double& x : H) x = uniform(rng, 0.2, 3.0);
+            const double t0 = pick(rng, 0, 1) ? uniform(rng, 0.9, 1.1) : uniform(rng, -0.2, 1.2);
+            std::vector<double> a(3 * dim, kSentinel), b(a); // point, then point and derivative
+            ASSERT_EQ(ref::eval_rational_bezier_point(H.data(), dim, q, t0, a.data()),
+                      eval_rational_bezier_point(H.data(), dim, q, t0, b.data()));
+            ASSERT_EQ(ref::eval_bezier_point_deriv(H.data(), dim, q, t0, a.data() + dim),
+                      eval_bezier_point_deriv(H.data(), dim, q, t0, b.data() + dim));
+            ASSERT_TRUE(same_bits(a, b, "de Casteljau", c));
+        }
         // the curve kernel over the same knots, rational or not, 1 to 3 dimensions
         const int dim = pick(rng, 1, 3), rational = pick(rng, 0, 1);
         std::vector<double> P(dim * n), W(n);

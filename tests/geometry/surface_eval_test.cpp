@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "gco/surface_records.h"
 #include "geom1_fixtures.h"
 #include "geometry/arc_tools.h"
 #include "geometry/psurface_sides.h"
+#include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "surface_kernel_fixtures.h"
 
 using namespace geom1_test;
 
@@ -277,6 +281,69 @@ TEST(SurfaceEval, KeptStateFollowsTheRecord)
     EXPECT_NE(before[0], after[0]);
     free_psurface(&s);
     free_psurface(&q);
+}
+
+// Swept and ruled surfaces refuse a generator that is not a conic, string or
+// pcurve, and a tabulated cylinder a directrix other than one two-point
+// section: a message, -1, and nothing written.
+TEST(SurfaceEval, SweptKindsRefuseOtherCurves)
+{
+    auto point = []() {
+        GCO_Point* pt = (GCO_Point*)calloc(1, sizeof(GCO_Point));
+        pt->record_type = GCO_POINT;
+        return make_generator(GCO_POINT, pt);
+    };
+    GCO_Srev* sr = (GCO_Srev*)calloc(1, sizeof(GCO_Srev));
+    sr->record_type = GCO_SREVOLUTION;
+    sr->axis = make_string({{0, 0, 0, 0, 0, 1}});
+    sr->generator = point();
+    GCO_Tcyl* three = (GCO_Tcyl*)calloc(1, sizeof(GCO_Tcyl));
+    three->record_type = GCO_TCYLINDER;
+    three->high_bound = 1;
+    three->directrix = make_generator(GCO_STRING, make_string({{0, 0, 0, 0, 0, 1, 0, 0, 2}}));
+    three->generator = make_generator(GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
+    GCO_Tcyl* tc = (GCO_Tcyl*)calloc(1, sizeof(GCO_Tcyl));
+    tc->record_type = GCO_TCYLINDER;
+    tc->high_bound = 1;
+    tc->directrix = make_generator(GCO_STRING, make_string({{0, 0, 0, 0, 0, 1}}));
+    tc->generator = point();
+    GCO_Rsurface* rs = (GCO_Rsurface*)calloc(1, sizeof(GCO_Rsurface));
+    rs->record_type = GCO_RSURFACE;
+    rs->generators = (GCO_Generator**)calloc(2, sizeof(GCO_Generator*));
+    rs->generators[0] = make_generator(GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
+    rs->generators[1] = point();
+    struct Case {
+        const char* message;
+        std::function<int(double*)> pts, derivs;
+    };
+    const double uv[2] = {0.5, 0.5};
+    const Case cases[] = {
+        {"  Unsupported Srevolution generator\n",
+         [&](double* o) { return eval_srev_pts(sr, 1, uv, o); },
+         [&](double* o) { return eval_srev_pts_derivs(sr, 1, uv, o); }},
+        {"  Tcyl unsupported directrix definition nsegs 1 nlocs 3\n",
+         [&](double* o) { return eval_tcyl_pts(three, 1, uv, o); },
+         [&](double* o) { return eval_tcyl_pts_derivs(three, 1, uv, o); }},
+        {"  Unsupported Tcylinder generator\n",
+         [&](double* o) { return eval_tcyl_pts(tc, 1, uv, o); },
+         [&](double* o) { return eval_tcyl_pts_derivs(tc, 1, uv, o); }},
+        {"  Unsupported Rsurface generator\n",
+         [&](double* o) { return eval_rsurface_pts(rs, 1, uv, o); },
+         [&](double* o) { return eval_rsurface_pts_derivs(rs, 1, uv, o); }},
+    };
+    for (const Case& c : cases)
+        for (const auto& eval : {c.pts, c.derivs}) {
+            surface_test::Log_Capture log;
+            double out[9];
+            std::fill(out, out + 9, -1.5);
+            EXPECT_EQ(eval(out), -1) << c.message;
+            EXPECT_TRUE(log.has(c.message)) << log.text();
+            EXPECT_EQ(std::count(out, out + 9, -1.5), 9) << c.message;
+        }
+    free_srevolution(&sr);
+    free_tcylinder(&three);
+    free_tcylinder(&tc);
+    free_rsurface(&rs);
 }
 
 TEST(SurfaceEval, NormalOnPlaneAndAtADegenerateSide)
