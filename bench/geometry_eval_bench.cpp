@@ -89,7 +89,8 @@ void eval_one_at_a_time(benchmark::State& state)
         eval(pc, 1, &t[i++ & 1023], 0, out);
         benchmark::DoNotOptimize(out);
     }
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    state.counters["heap_calls"] = heap_calls;
     free_pcurve(&pc);
 }
 
@@ -150,8 +151,9 @@ void BM_InvertNearCurve(benchmark::State& state)
         failures += project_point_to_pcurve_tol(pc, &Q[3 * (i++ & 1023)], 1e-8, pt, &tt, &d) != 0;
         benchmark::DoNotOptimize(tt);
     }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
     state.counters["failures"] = failures;
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    state.counters["heap_calls"] = heap_calls;
     free_pcurve(&pc);
 }
 
@@ -189,15 +191,11 @@ void run_pcurve_table(benchmark::State& state, int p, char kind, int order, Call
     for (double& x : pool) x = u(rng);
     int failures = 0;
     const int width = order == 0 ? 3 : 6;
-    unsigned long heap0 = 0;
-    bool first = true;
     size_t slice = 0;
     Pcurve_Span_Hint hint;
+    eval_pcurve_pts(pc, 1024, pool.data(), 0, out.data());
+    const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
-        if (first) { // after the framework's own first allocations
-            heap0 = g_heap_calls;
-            first = false;
-        }
         const double* t = pool.data() + 1024 * (slice++ % 64);
         switch (call) {
         case Call::batched:
@@ -217,9 +215,10 @@ void run_pcurve_table(benchmark::State& state, int p, char kind, int order, Call
         }
         benchmark::DoNotOptimize(out.data());
     }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * 1024, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    state.counters["heap_calls"] = heap_calls;
     state.counters["failures"] = failures;
     free_pcurve(&pc);
 }

@@ -103,15 +103,17 @@ void eval_net(benchmark::State& state)
     Net_Model m((int)state.range(0), (int)state.range(1));
     const std::vector<double> uv = uv_pairs(m.range, state.range(2) == 1);
     std::vector<double> out(width * kBatch);
+    eval(m.block.gco_data, 0, kBatch, uv.data(), out.data()); // makes the record's cache
     const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
         eval(m.block.gco_data, 0, kBatch, uv.data(), out.data());
         benchmark::DoNotOptimize(out.data());
     }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    state.counters["heap_calls"] = heap_calls;
 }
 
 void BM_EvalSurfacePts(benchmark::State& state)
@@ -153,7 +155,8 @@ void BM_ProjectAnalytic(benchmark::State& state)
         project_point_to_surface(&P[3 * (i++ % kBatch)], block.gco_data, 0, 1e-6, 0, 0, R, uv);
         benchmark::DoNotOptimize(R);
     }
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    state.counters["heap_calls"] = heap_calls;
     free_gco_block(&block);
 }
 
@@ -269,13 +272,10 @@ void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<doubl
     std::vector<double> out(width * kBatch);
     int failures = 0;
     size_t slice = 0;
-    unsigned long heap0 = 0;
-    bool first = true;
+    // a first evaluation makes what a record keeps for later calls
+    eval(slots, 0, kBatch, pool.data(), out.data());
+    const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
-        if (first) { // after the framework's own first allocations
-            heap0 = g_heap_calls;
-            first = false;
-        }
         const double* uv = pool.data() + 2 * kBatch * (slice++ % (kPool / kBatch));
         if (one_pair) {
             for (int k = 0; k < kBatch; ++k)
@@ -285,9 +285,10 @@ void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<doubl
         }
         benchmark::DoNotOptimize(out.data());
     }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    state.counters["heap_calls"] = heap_calls;
     state.counters["failures"] = failures;
 }
 

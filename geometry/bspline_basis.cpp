@@ -156,6 +156,10 @@ void basis_values(Deg p, const double* K, double t, int s, double* N)
     }
 }
 
+// Every entry of a that the loops read was written by the order before; the
+// compiler cannot see it through the fixed degrees.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Derivatives of orders 1 .. d of basis function r from the lower degrees of
 // the triangle, into column r of rows 1 .. d of N (w doubles a row).
 template <typename Deg>
@@ -187,6 +191,42 @@ void basis_derivatives(Deg p, int d, int r, const double* ndu, double* N)
         std::swap(s1, s2);
     }
 }
+#pragma GCC diagnostic pop
+
+// Values and first derivatives, the commonest request, in one row: the
+// derivative of function r takes only the reciprocals of the last degree
+// and the values of the degree below (the same operations as the full
+// triangle and the general derivative pass at order 1).
+template <typename Deg>
+void basis_first_derivs(Deg p, const double* K, double t, int s, double* N)
+{
+    const int w = p + 1;
+    const double* U = K + s + p - 1;
+    double left[Deg::cap], right[Deg::cap], below[Deg::cap], inv[Deg::cap];
+    N[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - U[1 - j];
+        right[j] = U[j] - t;
+        if (j == p)
+            for (int r = 0; r < p; ++r) below[r] = N[r];
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double q = 1.0 / (right[r + 1] + left[j - r]);
+            if (j == p) inv[r] = q;
+            const double temp = N[r] * q;
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+    }
+    const double factor = p;
+    for (int r = 0; r <= p; ++r) {
+        double sum = 0.0;
+        if (r >= 1) sum = inv[r - 1] * below[r - 1];
+        if (r <= p - 1) sum += -inv[r] * below[r];
+        N[w + r] = sum * factor;
+    }
+}
 
 // Every derivative order in one pass over one triangle of basis values and
 // knot differences; orders above the degree are zero.
@@ -195,6 +235,10 @@ void basis_in_span(Deg p, const double* K, double t, int d, int s, double* N)
 {
     if (d == 0) {
         basis_values(p, K, t, s, N);
+        return;
+    }
+    if (d == 1) {
+        basis_first_derivs(p, K, t, s, N);
         return;
     }
     const int w = p + 1;

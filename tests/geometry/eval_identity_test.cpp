@@ -39,6 +39,9 @@ int pick(Rng& rng, int a, int b)
 }
 
 // Bitwise equality of two result arrays of the same call, prefilled alike.
+// A NaN (from a NaN knot or parameter) matches any NaN: the sign and payload
+// a NaN takes through a product are the compiler's and the processor's
+// choice, not the evaluator's.
 ::testing::AssertionResult same_bits(const std::vector<double>& want,
                                      const std::vector<double>& got, const char* what, int index)
 {
@@ -46,7 +49,7 @@ int pick(Rng& rng, int a, int b)
         uint64_t a, b;
         std::memcpy(&a, &want[k], 8);
         std::memcpy(&b, &got[k], 8);
-        if (a != b)
+        if (a != b && !(std::isnan(want[k]) && std::isnan(got[k])))
             return ::testing::AssertionFailure()
                    << what << " case " << index << " value " << k << ": " << want[k] << " before, "
                    << got[k] << " now";
