@@ -493,20 +493,21 @@ std::vector<double> swept_pairs(Rng& rng, const GCO_Generator* g, bool normalise
     return uv;
 }
 
-// Batched lists longer than the work areas of the swept kinds, and one pair
-// per call.
-TEST(EvalIdentity, SweptAndRuledSurfaces)
-{
-    Rng rng(59);
-    for (int c = 0; c < 600; ++c) {
-        const int kind = c % 3, count = pick(rng, 1, 200);
-        GCO_Srev* sr = nullptr;
-        GCO_Tcyl* tc = nullptr;
-        GCO_Rsurface* rs = nullptr;
-        std::vector<double> uv;
+// A random surface of revolution (kind 0), tabulated cylinder (1) or ruled
+// surface (2), with pairs over its generator, evaluated by the frozen copy
+// (old) or the library.
+struct Swept_Case {
+    int kind = 0;
+    GCO_Srev* sr = nullptr;
+    GCO_Tcyl* tc = nullptr;
+    GCO_Rsurface* rs = nullptr;
+    std::vector<double> uv;
+
+    Swept_Case(Rng& rng, int k, int count) : kind(k)
+    {
         if (kind == 0) {
             sr = static_cast<GCO_Srev*>(std::calloc(1, sizeof(GCO_Srev)));
-            sr->record_type = 9;
+            sr->record_type = GCO_SREVOLUTION;
             sr->axis = geom1_test::make_string(
                 {{uniform(rng, -1, 1), uniform(rng, -1, 1), uniform(rng, -1, 1),
                   uniform(rng, -1, 1), uniform(rng, -1, 1), uniform(rng, 1, 3)}});
@@ -514,7 +515,7 @@ TEST(EvalIdentity, SweptAndRuledSurfaces)
             uv = swept_pairs(rng, sr->generator, false, count);
         } else if (kind == 1) {
             tc = static_cast<GCO_Tcyl*>(std::calloc(1, sizeof(GCO_Tcyl)));
-            tc->record_type = 8;
+            tc->record_type = GCO_TCYLINDER;
             tc->low_bound = uniform(rng, -2, 0);
             tc->high_bound = uniform(rng, 1, 3);
             tc->directrix = geom1_test::make_generator(
@@ -524,42 +525,59 @@ TEST(EvalIdentity, SweptAndRuledSurfaces)
             uv = swept_pairs(rng, tc->generator, false, count);
         } else {
             rs = static_cast<GCO_Rsurface*>(std::calloc(1, sizeof(GCO_Rsurface)));
-            rs->record_type = 10;
+            rs->record_type = GCO_RSURFACE;
             rs->jdir = pick(rng, 0, 1);
             rs->generators = static_cast<GCO_Generator**>(std::calloc(2, sizeof(GCO_Generator*)));
             rs->generators[0] = random_generator(rng);
             rs->generators[1] = random_generator(rng);
             uv = swept_pairs(rng, rs->generators[0], true, count);
         }
-        for (int derivs = kind == 2 ? 1 : 0; derivs < 2; ++derivs) {
+    }
+    ~Swept_Case()
+    {
+        if (sr) free_srevolution(&sr);
+        if (tc) free_tcylinder(&tc);
+        if (rs) free_rsurface(&rs);
+    }
+    int eval(bool old, bool derivs, int n, const double* pairs, double* out) const
+    {
+        if (kind == 0)
+            return old ? ref::srev_eval(sr, n, pairs, derivs, out)
+                       : (derivs ? eval_srev_pts_derivs(sr, n, pairs, out)
+                                 : eval_srev_pts(sr, n, pairs, out));
+        if (kind == 1)
+            return old ? ref::tcyl_eval(tc, n, pairs, derivs, out)
+                       : (derivs ? eval_tcyl_pts_derivs(tc, n, pairs, out)
+                                 : eval_tcyl_pts(tc, n, pairs, out));
+        return old ? ref::rsurface_pts_derivs(rs, n, pairs, out)
+                   : eval_rsurface_pts_derivs(rs, n, pairs, out);
+    }
+};
+
+// Batched lists longer than the work areas of the swept kinds, and one pair
+// per call.
+TEST(EvalIdentity, SweptAndRuledSurfaces)
+{
+    Rng rng(59);
+    for (int c = 0; c < 600; ++c) {
+        const int count = pick(rng, 1, 200);
+        const Swept_Case sc(rng, c % 3, count);
+        const double* uv = sc.uv.data();
+        for (int derivs = sc.kind == 2 ? 1 : 0; derivs < 2; ++derivs) {
             const int w = derivs ? 9 : 3;
-            auto run = [&](bool old, int n, const double* pairs, double* out) {
-                if (kind == 0)
-                    return old ? ref::srev_eval(sr, n, pairs, derivs == 1, out)
-                               : (derivs ? eval_srev_pts_derivs(sr, n, pairs, out)
-                                         : eval_srev_pts(sr, n, pairs, out));
-                if (kind == 1)
-                    return old ? ref::tcyl_eval(tc, n, pairs, derivs == 1, out)
-                               : (derivs ? eval_tcyl_pts_derivs(tc, n, pairs, out)
-                                         : eval_tcyl_pts(tc, n, pairs, out));
-                return old ? ref::rsurface_pts_derivs(rs, n, pairs, out)
-                           : eval_rsurface_pts_derivs(rs, n, pairs, out);
-            };
             std::vector<double> want(w * count, kSentinel), got(w * count, kSentinel);
-            const int rw = run(true, count, uv.data(), want.data());
-            ASSERT_EQ(rw, run(false, count, uv.data(), got.data())) << "case " << c;
+            const int rw = sc.eval(true, derivs == 1, count, uv, want.data());
+            ASSERT_EQ(rw, sc.eval(false, derivs == 1, count, uv, got.data())) << "case " << c;
             if (rw == 0) {
                 ASSERT_TRUE(same_bits(want, got, "swept", c));
             }
             for (int k = 0; k < count; k += 7) {
                 std::vector<double> x(w, kSentinel), y(w, kSentinel);
-                ASSERT_EQ(run(true, 1, &uv[2 * k], x.data()), run(false, 1, &uv[2 * k], y.data()));
+                ASSERT_EQ(sc.eval(true, derivs == 1, 1, uv + 2 * k, x.data()),
+                          sc.eval(false, derivs == 1, 1, uv + 2 * k, y.data()));
                 ASSERT_TRUE(same_bits(x, y, "swept one pair", c));
             }
         }
-        if (sr) free_srevolution(&sr);
-        if (tc) free_tcylinder(&tc);
-        if (rs) free_rsurface(&rs);
     }
 }
 
