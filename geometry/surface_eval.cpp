@@ -427,8 +427,24 @@ struct Frame_Memo {
     bool set = false;
     Vec3 A, X, Y;
     int result = -1;
+    bool angle_set = false; // a cone's angle, with its sine and cosine
+    double angle = 0.0, sin_a = 0.0, cos_a = 1.0;
 };
 thread_local Frame_Memo frame_memo;
+
+// The sine and cosine of a cone's angle, kept like the frame.
+void cone_angle(double a, double* sin_a, double* cos_a)
+{
+    Frame_Memo& m = frame_memo;
+    if (!m.angle_set || std::memcmp(&m.angle, &a, sizeof a) != 0) {
+        m.sin_a = std::sin(a);
+        m.cos_a = std::cos(a);
+        m.angle = a;
+        m.angle_set = true;
+    }
+    *sin_a = m.sin_a;
+    *cos_a = m.cos_a;
+}
 
 bool analytic_frame(const Vec3& C, const Vec3& A, const Vec3& X, Frame* f)
 {
@@ -529,7 +545,8 @@ void analytic_pairs(Analytic kind, const Frame& f, double R, double r, double a,
             cylinder_pair<Derivs>(f, R, uv[2 * k], uv[2 * k + 1], out + w * k);
         break;
     case Analytic::cone: {
-        const double sin_a = std::sin(a), cos_a = std::cos(a);
+        double sin_a, cos_a;
+        cone_angle(a, &sin_a, &cos_a);
         for (int k = 0; k < n; ++k)
             cone_pair<Derivs>(f, R, sin_a, cos_a, uv[2 * k], uv[2 * k + 1], out + w * k);
         break;
