@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "geometry/brep_transforms.h"
 #include "tests/fixer/fixer_fixtures.h"
 #include "tests/geometry/kind_catalogue.h"
@@ -318,5 +320,86 @@ TEST(BrepTransforms, EverySurfaceKindOfASolidIsMovedRigidly)
         const int surface = m.type(m.rec<GCO_Face>(f)->surfid);
         const bool analytic = surface >= GCO_CYLINDER && surface <= GCO_TORUS;
         EXPECT_EQ(m.rec<GCO_Face>(f)->dirn, analytic ? 1 : -1) << f;
+    }
+}
+
+TEST(BrepTopologyCheck, EachKindOfDefectHasItsLine)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string(Checked_Box&)> spoil; // gives the line expected
+        int result;
+    };
+    auto face0 = [](Checked_Box& c) { return c.m.rec<GCO_Face>(c.box.faces[0]); };
+    auto edge0 = [&](Checked_Box& c) { return c.m.rec<GCO_Edge>(face0(c)->edgeptr[0]); };
+    auto head = [&](Checked_Box& c) {
+        return "solid 0 face id " + std::to_string(c.box.faces[0]) + " edge id " +
+               std::to_string(face0(c)->edgeptr[0]) + " ";
+    };
+    const Case cases[] = {
+        {"vertex id 0",
+         [&](Checked_Box& c) {
+             edge0(c)->vertid[0] = 0;
+             return "face id " + std::to_string(c.box.faces[0]) + "  edge id " +
+                    std::to_string(face0(c)->edgeptr[0]) + "  vertex id 0  invalid\n";
+         },
+         -2},
+        {"a plane as vertex",
+         [&](Checked_Box& c) {
+             edge0(c)->vertid[1] = c.box.planes[0];
+             return "#TMSG4 Error - " + head(c) + "vertex 1 (id " +
+                    std::to_string(c.box.planes[0]) + ") is not a vertex\n";
+         },
+         -2},
+        {"vertex without the edge",
+         [&](Checked_Box& c) {
+             c.m.rec<GCO_Vertex>(edge0(c)->vertid[0])->ncurves = 0;
+             return "#TMSG4 Error - " + head(c) + "vertex 0 (id " +
+                    std::to_string(edge0(c)->vertid[0]) + ") does not link to edge\n";
+         },
+         -1},
+        {"vertex of another solid",
+         [&](Checked_Box& c) {
+             c.m.rec<GCO_Vertex>(edge0(c)->vertid[0])->solid = 9;
+             return "#TMSG4 Error - " + head(c) + "vertex 0 (id " +
+                    std::to_string(edge0(c)->vertid[0]) + ") does not link to solid\n";
+         },
+         -1},
+        {"edge of other faces",
+         [&](Checked_Box& c) {
+             edge0(c)->faceid[0] = c.box.faces[5];
+             edge0(c)->faceid[1] = c.box.faces[4];
+             return "#TMSG2 Error - " + head(c) + "does not link to face\n";
+         },
+         -1},
+        {"an edge twice in a loop",
+         [&](Checked_Box& c) {
+             face0(c)->edgeptr[2] = face0(c)->edgeptr[0];
+             return "#TMSG2 Error - " + head(c) + "used twice by face does not have double link\n";
+         },
+         -1},
+        {"vertex loop of another solid",
+         [&](Checked_Box& c) {
+             face0(c)->edgeptr[1] = -c.box.v[7];
+             c.m.rec<GCO_Vertex>(c.box.v[7])->solid = 4;
+             return "#TMSG5 Error - vertex id " + std::to_string(c.box.v[7]) +
+                    " does not link to solid 0\n";
+         },
+         -1},
+        {"vertex loop on a plane",
+         [&](Checked_Box& c) {
+             face0(c)->edgeptr[1] = -c.box.planes[2];
+             return "#TMSG1 Error - solid 0 face id " + std::to_string(c.box.faces[0]) +
+                    " edge id " + std::to_string(-c.box.planes[2]) + " is not a vertex loop\n";
+         },
+         -2},
+    };
+    for (const Case& k : cases) {
+        Checked_Box c;
+        const std::string line = k.spoil(c);
+        int result = 0;
+        const std::string text = c.check(&result);
+        EXPECT_NE(text.find(line), std::string::npos) << k.what << "\n" << text;
+        EXPECT_EQ(result, k.result) << k.what;
     }
 }

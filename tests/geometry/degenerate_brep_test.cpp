@@ -7,6 +7,7 @@
 
 #include "gco/transform_attributes.h"
 #include "geometry/conic_eval.h"
+#include "geometry/face_access.h"
 #include "geometry/short_edges.h"
 #include "runtime/settings.h"
 #include "tests/fixer/fixer_fixtures.h"
@@ -181,4 +182,40 @@ TEST(DegenerateBrep, NewFacesJoinTheShellOfTheFaceSplit)
               (std::vector<int>{f[0], 40, f[1], f[2], 40, 41}));
     m.rec<GCO_Face>(f[0])->solid = plane; // a face whose solid is not one
     EXPECT_EQ(add_split_faces_to_solid(&m.b, f[0], new_faces, 1), -1);
+}
+
+TEST(DegenerateBrep, AShortEdgeAtAPoleIsRemovedAndTheRepairRunsAgain)
+{
+    // A quarter of the upper half sphere: the equator from E1 to E2, meridians up to N2 and
+    // down from N1, and a tiny edge from N2 to N1 near the pole.
+    const double off = 0.3 * kTol;
+    Model m;
+    const int sph = m.add(GCO_SPHERE, sphere(1));
+    const int e1 = m.vertex(1, 0, 0), e2 = m.vertex(0, 1, 0);
+    const int n1 = m.vertex(std::sin(off), 0, std::cos(off));
+    const int n2 = m.vertex(0, std::sin(off), std::cos(off));
+    const double half_pi = std::numbers::pi / 2;
+    const int q = m.edge(GCO_CONIC, arc({1, 0, 0}, {0, 1, 0}, 0, half_pi), e1, e2);
+    const int a = m.edge(GCO_CONIC, arc({0, 1, 0}, {0, 0, 1}, 0, half_pi - off), e2, n2);
+    const Vec3 p2 = m.rec<GCO_Vertex>(n2)->org, p1 = m.rec<GCO_Vertex>(n1)->org;
+    const int t = m.edge(GCO_STRING, line_string(p2.x, p2.y, p2.z, p1.x, p1.y, p1.z), n2, n1);
+    const int c = m.edge(GCO_CONIC, arc({1, 0, 0}, {0, 0, 1}, 0, half_pi - off), e1, n1);
+    const int face = m.face(sph, {4}, {q, a, t, c}, {1, 1, 1, -1});
+    m.link();
+    m.solid({face}, GCO_OPEN_SOLID);
+    Log_Capture log;
+    const int result = process_degenerate_surfaces(&m.b, 0, nullptr, kTol);
+    EXPECT_EQ(result, 0) << log.text();
+    EXPECT_EQ(m[t].entity, nullptr); // the short edge went
+    // At the pole its entry stays as a null entry along the degenerate side.
+    const GCO_Face* f = m.rec<GCO_Face>(face);
+    EXPECT_EQ(std::vector<int>(f->edgeptr, f->edgeptr + face_entry_total(f)),
+              (std::vector<int>{q, a, 0, c}));
+    // The kept vertex sits on the pole, and both meridians end there.
+    const int kept = m[n1].entity != nullptr ? n1 : n2;
+    EXPECT_LT(gap(m.rec<GCO_Vertex>(kept)->org, Vec3{0, 0, 1}), 1e-9);
+    for (int e : {a, c}) {
+        const GCO_Conic* mc = m.rec<GCO_Conic>(m.rec<GCO_Edge>(e)->curvid);
+        EXPECT_LT(gap(conic_at(mc, mc->end_angle), Vec3{0, 0, 1}), 1e-9) << e;
+    }
 }

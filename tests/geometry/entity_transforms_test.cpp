@@ -358,3 +358,49 @@ TEST(EntityTransforms, TextsAndEspacesTakeTheirFrames)
     EXPECT_EQ(e->offset.y, 3.0);
     EXPECT_EQ(e->scale.z, 2.0);
 }
+
+TEST(EntityTransforms, DraftingAndParametricKindsGoToTheirOwnSteps)
+{
+    Block blk(5);
+    const int32_t ids[1] = {4}, dirs[1] = {1}, cont[1] = {0};
+    blk.put(0, GCO_COMP_CRV, create_comp_crv(3700, 1, ids, dirs, cont, 0, 0.01));
+    blk.put(1, GCO_EXPRESSION, create_expression(0));
+    GCO_Xhatch* x = create_xhatch(0);
+    x->angle = 0.25;
+    blk.put(2, GCO_XHATCH, x);
+    GCO_Dimension* d = zeroed<GCO_Dimension>();
+    d->record_type = GCO_DIMENSION;
+    blk.put(3, GCO_DIMENSION, d);
+    blk.put(4, GCO_STRING, line_string(0, 0, 0, 1, 0, 0));
+    // The hatch angle takes the direction angle of the turn, which reads a turn by -0.5 as 0.5.
+    const Transform4x3 m = turn_z(-0.5);
+    const Transform4x3 ten = scaling(10);
+    EXPECT_EQ(transform_entity(&blk[0], ten), 0);
+    EXPECT_NEAR(blk.rec<GCO_Comp_crv>(0)->tolerance, 0.1, 1e-15);
+    EXPECT_EQ(blk.rec<GCO_String>(4)->sections[0].points[3], 1.0); // members are not its step
+    EXPECT_EQ(transform_entity(&blk[1], m), 0);
+    EXPECT_EQ(transform_entity(&blk[2], m), 0);
+    EXPECT_NEAR(x->angle, 0.75, 1e-12);
+    EXPECT_EQ(transform_entity(&blk[3], m), 0);
+    // A run leaves all four alone.
+    EXPECT_EQ(transform_entity_range(&blk.b, 0, 4, ten), 0);
+    EXPECT_NEAR(blk.rec<GCO_Comp_crv>(0)->tolerance, 1.0, 1e-15);
+    EXPECT_NEAR(x->angle, 0.75, 1e-12);
+}
+
+TEST(EntityTransforms, TheSurfaceCheckSwitchHasThreeSpellings)
+{
+    struct Case {
+        const char* word;
+        int claimed;
+    } cases[] = {{"surf_check", 1}, {"SURF_CHCK", 1}, {"surf_check_file", 0}, {"surf", 0}};
+    for (const Case& c : cases) {
+        reset_transform_settings();
+        char* words[2] = {const_cast<char*>(c.word), const_cast<char*>("x.txt")};
+        int position = 0;
+        EXPECT_EQ(apply_transform_keyword(2, words, &position), c.claimed) << c.word;
+        EXPECT_EQ(surf_check, std::string(c.word) == "surf" ? 0 : 1) << c.word;
+        EXPECT_EQ(position, 0); // the file name is the reader's to take
+    }
+    reset_transform_settings();
+}

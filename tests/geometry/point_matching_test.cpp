@@ -141,3 +141,34 @@ TEST(LoopNesting, ACircleOfRadiusTenTakesSixtyThreeSamples)
     EXPECT_EQ(result[1], 0);
     free_plane(&plane);
 }
+
+TEST(LoopNesting, StepsBetweenOppositeQuadrantsKeepTheirSideEitherWay)
+{
+    // A triangle round the origin whose first side jumps from the first quadrant to the third,
+    // in both orientations; a pcurve square round the origin; a square far off.
+    const double forward[12] = {1, 2, 0, -2, -1, 0, 1, -2, 0, 1, 2, 0};
+    const double backward[12] = {1, 2, 0, 1, -2, 0, -2, -1, 0, 1, 2, 0};
+    for (const double* triangle : {forward, backward}) {
+        Block blk(3);
+        blk.put(0, GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 4, triangle, 304));
+        const double at_origin[15] = {0, 0, 0, 0.1, 0, 0, 0.1, 0.1, 0, 0, 0.1, 0, 0, 0, 0};
+        blk.put(1, GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 5, at_origin, 304));
+        const double pts[20] = {-3, -3, 0, 1, 3, -3, 0, 1, 3, 3, 0, 1, -3, 3, 0, 1, -3, -3, 0, 1};
+        const double knots[5] = {0, 1, 2, 3, 4}, origin[3] = {0, 0, 0}, ext[2] = {0, 4};
+        blk.put(2, GCO_PCURVE, create_pcurve(702, 1, 5, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0));
+        GCO_Plane* plane = plane_xy();
+        const int counts[3] = {1, 1, 1}, ids[3] = {0, 1, 2};
+        int result[3];
+        EXPECT_EQ(classify_profile_loops(3, result, counts, ids, plane, &blk.b, 0), 0);
+        // The small square lies in the triangle and in the pcurve square (the later one
+        // counts); the triangle lies in the pcurve square.
+        EXPECT_EQ(result[1], 2);
+        EXPECT_EQ(result[0], 2);
+        EXPECT_EQ(result[2], -1);
+        const int just_two[2] = {0, 1};
+        int pair[2];
+        EXPECT_EQ(classify_profile_loops(2, pair, counts, just_two, plane, &blk.b, 0), 0);
+        EXPECT_EQ(pair[1], 0);
+        free_plane(&plane);
+    }
+}
