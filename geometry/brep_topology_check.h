@@ -36,10 +36,13 @@ int brep_max_gco_id(GCO_Block* block, int id);
 int count_face_edges_vertices(GCO_Block* block, int nmarks, const int* faces, int nfaces,
                               int* marks, int* n_edges, int* n_vertices);
 
+// The degenerate codes of a face's surface packed into one value:
+// DEGENERATE_CODE_PACKING x (u code) + (v code).
+constexpr int DEGENERATE_CODE_PACKING = 4;
+
 // Moves a vertex onto the degenerate points it matches. For i < k, face_idx[i] is a face's
 // position in face_ids and side_idx[i] (0 or 1) one of its two degenerate points, at
-// corners[6 face + 3 side]; codes[face] packs the face surface's degenerate codes as
-// 4 x (u code) + (v code). One point: the vertex takes it (-1 for side 1 of a face with no
+// corners[6 face + 3 side]; codes[face] packs the face surface's degenerate codes. One point: the vertex takes it (-1 for side 1 of a face with no
 // code 3). Several: the vertex takes their mean P, and the poles of each psurface on the
 // matched side are set to P until a match that cannot be. 0 or -1.
 int snap_vertex_to_degenerate_points(GCO_Block* block, int vertex_id, int k, const int* face_idx,

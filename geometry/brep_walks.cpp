@@ -1,6 +1,7 @@
 // Walks over the ids a B-rep solid uses, and the merge of a vertex with the poles it matches.
 #include <algorithm>
 
+#include "fixer/fixer_codes.h"
 #include "gco/records.h"
 #include "geometry/brep_access.h"
 #include "geometry/brep_topology_check.h"
@@ -66,13 +67,16 @@ void set_side_poles(GCO_Psurface* ps, int hi, int lo, int side, const Vec3& p)
         for (int j = 0; j < 3; ++j) ps->rows[r][4 * c + j] = q[j];
     };
     if (ps->nrows <= 0 || ps->ncols <= 0) return;
-    if (hi == 1 || (hi == 3 && side == 0)) {
+    const bool high = side == 1;
+    if (hi == DEGENERATE_LOW || (hi == DEGENERATE_BOTH && !high)) {
         for (int r = 0; r < ps->nrows; ++r) set(r, 0);
-    } else if (hi == 2 || (hi == 3 && side == 1)) {
+    } else if (hi == DEGENERATE_HIGH || (hi == DEGENERATE_BOTH && high)) {
         for (int r = 0; r < ps->nrows; ++r) set(r, ps->ncols - 1);
-    } else if ((hi == 0 && lo == 1) || (lo == 3 && side == 0)) {
+    } else if ((hi == DEGENERATE_NONE && lo == DEGENERATE_LOW) ||
+               (lo == DEGENERATE_BOTH && !high)) {
         for (int c = 0; c < ps->ncols; ++c) set(0, c);
-    } else if ((hi == 0 && lo == 2) || (lo == 3 && side == 1)) {
+    } else if ((hi == DEGENERATE_NONE && lo == DEGENERATE_HIGH) ||
+               (lo == DEGENERATE_BOTH && high)) {
         for (int c = 0; c < ps->ncols; ++c) set(ps->nrows - 1, c);
     } else {
         return;
@@ -138,7 +142,8 @@ int snap_vertex_to_degenerate_points(GCO_Block* block, int vertex_id, int k, con
     if (v == nullptr || k <= 0) return -1;
     auto neither_both = [&](int i) {
         const int code = codes[face_idx[i]];
-        return side_idx[i] == 1 && code / 4 != 3 && code % 4 != 3;
+        return side_idx[i] == 1 && code / DEGENERATE_CODE_PACKING != DEGENERATE_BOTH &&
+               code % DEGENERATE_CODE_PACKING != DEGENERATE_BOTH;
     };
     if (k == 1) {
         if (neither_both(0)) return -1;
@@ -159,7 +164,8 @@ int snap_vertex_to_degenerate_points(GCO_Block* block, int vertex_id, int k, con
                        : nullptr;
         if (ps == nullptr) break;
         const int code = codes[face_idx[i]];
-        set_side_poles(ps, code / 4, code % 4, side_idx[i], p);
+        set_side_poles(ps, code / DEGENERATE_CODE_PACKING, code % DEGENERATE_CODE_PACKING,
+                       side_idx[i], p);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fixer/fixer_codes.h"
 #include "gco/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/brep_access.h"
@@ -80,12 +81,13 @@ Face_Poles face_poles(GCO_Block* block, int surface, double tol, double* corners
     int cu = 0, cv = 0;
     UvBox box{};
     surface_degenerate_flags(block->gco_data, surface, tol, &cu, &cv, &box);
-    f.code = 4 * cu + cv;
+    f.code = DEGENERATE_CODE_PACKING * cu + cv;
     const int c = cu > 0 ? cu : cv;
     const double low[2] = {box.umin, box.vmin}, high[2] = {box.umax, box.vmax};
-    if ((c == 1 || c == 3) && eval_surface_pts(block->gco_data, surface, 1, low, corners) == 0)
+    if ((c == DEGENERATE_LOW || c == DEGENERATE_BOTH) &&
+        eval_surface_pts(block->gco_data, surface, 1, low, corners) == 0)
         ++f.count;
-    if ((c == 2 || c == 3) &&
+    if ((c == DEGENERATE_HIGH || c == DEGENERATE_BOTH) &&
         eval_surface_pts(block->gco_data, surface, 1, high, corners + 3 * f.count) == 0)
         ++f.count;
     return f;
