@@ -11,6 +11,7 @@ namespace {
 // What check_edge_face_links and the open-solid test answer.
 constexpr int kLinkNoFaces = 1;
 constexpr int kLinkBroken = 3;
+constexpr int kLinkSameWay = 2; // both uses run one way (either sign)
 // What check_vertex_edge_link answers.
 constexpr int kVertexNotVertex = 1;
 constexpr int kVertexNoEdge = 2;
@@ -87,7 +88,7 @@ void check_edge_use(Topology_Check& c, int f, const GCO_Edge* e, int edge_id)
     print_info_message("#TMSG3 Error - solid %d face id %d edge id %d ", c.solid, f, edge_id);
     if (code == kLinkNoFaces) {
         print_info_message("- nfaces incorrect %d\n", e->nface);
-    } else if (code == 2 || code == -2) {
+    } else if (code == kLinkSameWay || code == -kLinkSameWay) {
         print_info_message("- usage incorrect %d\n", code);
         ++c.orientation;
     } else if (code == kLinkBroken) {
