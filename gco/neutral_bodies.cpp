@@ -221,7 +221,7 @@ struct Kvn_Override {
     uint32_t line_every = 0;
 };
 
-void put_face_domain_counts(GcoFileWriter* w, const void* record, int* status);
+void put_face_entries(GcoFileWriter* w, const void* record, int* status);
 void put_face_edge_curves(GcoFileWriter* w, const void* record, int* status);
 void put_fsol_facets(GcoFileWriter* w, const void* record, int* status);
 void put_cst_body(GcoFileWriter* w, const Kvn_Plan& plan, const void* record, int* status);
@@ -237,8 +237,10 @@ const Kvn_Override kOverrides[] = {
     {"psurface", "partial_degeneracy", Kvn_Rule::skip},
     {"generator", "curve_type", Kvn_Rule::letter},
     {"edge", "further", Kvn_Rule::write_work},
-    // ndom counts, where the record keeps at least one
-    {"face", "nedges", Kvn_Rule::by_hand, put_face_domain_counts},
+    // The record keeps at least one domain count and one entry; the file as many as there are.
+    {"face", "nedges", Kvn_Rule::by_hand, put_face_entries},
+    {"face", "edgeptr", Kvn_Rule::skip},
+    {"face", "direction", Kvn_Rule::skip},
     {"face", "edgecurve", Kvn_Rule::by_hand, put_face_edge_curves},
     {"fsol", "points", Kvn_Rule::new_lines, nullptr, 3},
     // the file puts a facet's loop count before its normal
@@ -568,12 +570,32 @@ void put_by_plan(GcoFileWriter* w, const Kvn_Plan* plan, const void* record, int
 
 // ---- the parts laid out by hand
 
-void put_face_domain_counts(GcoFileWriter* w, const void* record, int* status)
+// Entries of a face as a reader counts them: its domain counts added up. -1 when a count is
+// missing or negative, since no reader could then tell the entries apart.
+long face_file_entries(const GCO_Face* face)
+{
+    if (face->ndom <= 0) return 0;
+    if (face->nedges == nullptr) return -1;
+    long total = 0;
+    for (int i = 0; i < face->ndom; ++i) {
+        if (face->nedges[i] < 0) return -1;
+        total += face->nedges[i];
+    }
+    return total;
+}
+
+// The domain counts, the edge ids and their directions.
+void put_face_entries(GcoFileWriter* w, const void* record, int* status)
 {
     const GCO_Face* face = static_cast<const GCO_Face*>(record);
-    // Without its counts the entries that follow could not be told apart.
-    if (face->ndom > 0 && face->nedges == nullptr) *status = KVN_STATUS_FAILED;
+    long n = face_file_entries(face);
+    if (n < 0) {
+        *status = KVN_STATUS_FAILED;
+        return;
+    }
     put_ints(w, status, face->nedges, face->ndom > 0 ? face->ndom : 0);
+    put_ints(w, status, face->edgeptr, n);
+    put_ints(w, status, face->direction, n);
 }
 
 // 0 when the face has no edge entries or any entry lacks its (u,v) curve; else 1 and a pcurve
@@ -581,11 +603,11 @@ void put_face_domain_counts(GcoFileWriter* w, const void* record, int* status)
 void put_face_edge_curves(GcoFileWriter* w, const void* record, int* status)
 {
     const GCO_Face* face = static_cast<const GCO_Face*>(record);
-    size_t n = face_entry_count(face);
+    long n = face_file_entries(face);
     bool all = n > 0 && face->edgecurve != nullptr;
-    for (size_t i = 0; all && i < n; ++i) all = face->edgecurve[i] != nullptr;
+    for (long i = 0; all && i < n; ++i) all = face->edgecurve[i] != nullptr;
     put_int(w, status, all ? KVN_PRESENT : KVN_ABSENT);
-    for (size_t i = 0; all && i < n && *status == KVN_STATUS_OK; ++i)
+    for (long i = 0; all && i < n && *status == KVN_STATUS_OK; ++i)
         put_gco_record_body(w, GCO_PCURVE, face->edgecurve[i], status);
 }
 
