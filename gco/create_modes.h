@@ -53,6 +53,14 @@ enum Gco_Create_Mode {
 
     GCO_ESPACE_FULL = 1800,
 
+    GCO_DRAWING_FULL = 1000,
+    GCO_VIEW_FULL = 1600,   // without draw data; -1 display parameters
+    GCO_VIEW_PLACED = 1601, // with draw data; -1 display parameters
+    GCO_VIEW_PARMS = 1602,  // with draw data, display parameters and view kind
+    GCO_VIEW3D_FRAME = 3401,
+    GCO_VIEW3D_VARIABLE = 3402,
+    GCO_VIEW3D_FULL = 3403,
+
     GCO_ATTRIBUTES_VALUES = 1900,
     GCO_ATTRIBUTES_COPY = 1901,
     GCO_ATTRIBUTES_ARRAYS = 1902,
@@ -86,4 +94,12 @@ enum Gco_Create_Mode {
     GCO_PARAMETER_COPY = 3602,
 
     GCO_COMP_CRV_FULL = 3700,
+};
+
+// Modes of create_dimension2.
+enum Gco_Dim2_Create_Mode {
+    GCO_DIM2_LINEAR_STYLED = -2, // linear, an appearance with the styled value format
+    GCO_DIM2_LINEAR = -1,        // linear, no appearance
+    GCO_DIM2_EMPTY = 0,          // undefined kind, no appearance
+    GCO_DIM2_BLANK_STYLED = 1,   // undefined kind, an appearance with a blank value format
 };

@@ -12,31 +12,11 @@ void release_block(T** holder)
 }
 } // namespace
 
-void free_dimension(GCO_Dimension** holder)
-{
-    release_block(holder);
-}
-void free_drawing(GCO_Drawing** holder)
-{
-    release_block(holder);
-}
-void free_view(GCO_View** holder)
-{
-    release_block(holder);
-}
 void free_psol(GCO_Psol** holder)
 {
     release_block(holder);
 }
 void free_csol(GCO_Csol** holder)
-{
-    release_block(holder);
-}
-void free_dimension2(GCO_Dimension2** holder)
-{
-    release_block(holder);
-}
-void free_xhatch(GCO_Xhatch** holder)
 {
     release_block(holder);
 }
@@ -49,10 +29,6 @@ void free_sketch(GCO_Sketch** holder)
     release_block(holder);
 }
 void free_expression(GCO_Expression** holder)
-{
-    release_block(holder);
-}
-void free_view_3d(GCO_View3d** holder)
 {
     release_block(holder);
 }

@@ -11,6 +11,9 @@
 //   F(ID, f)               inline gco id, or fixed array of gco ids; a negative value names none
 //   F(SID, f)              inline signed gco id: |value| is the id, the sign carries a meaning
 //                          of the record (a vertex loop, an orientation); 0 names none
+//   F(CID, f, when)        inline member that holds a gco id (in its first 32 bits) only while
+//                          the condition `when` over r holds, and other values otherwise (a
+//                          union read by a kind field); copied and compared as bytes
 //   F(IDS, f, n)           owned array of n gco ids (negative: none)
 //   F(SIDS, f, n)          owned array of n signed gco ids (0: none)
 //   F(ARR, f, n)           owned array of n plain elements
@@ -329,13 +332,323 @@
     F(VAL, num_render_parameters)                                                                  \
     F(RECS, render, r->num_render_parameters)
 
+// ---- drafting records
+
+#define GCO_DIM2_VALUE_FORMAT_FIELDS(F)                                                            \
+    F(VAL, value_show)                                                                             \
+    F(VAL, linear_precision)                                                                       \
+    F(VAL, toler_precision)                                                                        \
+    F(VAL, fraction_denominator)                                                                   \
+    F(VAL, angular_precision)                                                                      \
+    F(VAL, decimal_separator)                                                                      \
+    F(VAL, suppress_trailing_zeros)                                                                \
+    F(VAL, tolerance_show)                                                                         \
+    F(VAL, tolerance_type)                                                                         \
+    F(VAL, tolerance_site)                                                                         \
+    F(VAL, units)
+
+#define GCO_DIM2_APPEARANCE_FIELDS(F)                                                              \
+    F(VAL, standard)                                                                               \
+    F(VAL, dual_mode_display)                                                                      \
+    F(VAL, dual_mode_position)                                                                     \
+    F(REC, first_value)                                                                            \
+    F(REC, dual_value)                                                                             \
+    F(VAL, presentation_type)                                                                      \
+    F(VAL, folded)                                                                                 \
+    F(VAL, text_pos)                                                                               \
+    F(VAL, break_pos)
+
+#define GCO_TEXT_FRAME_FIELDS(F)                                                                   \
+    F(VAL, type)                                                                                   \
+    F(VAL, length)                                                                                 \
+    F(VAL, height)                                                                                 \
+    F(VAL, end_size)                                                                               \
+    F(VAL, colour)                                                                                 \
+    F(VAL, int_colour)                                                                             \
+    F(VAL, line_font)                                                                              \
+    F(VAL, line_density)                                                                           \
+    F(VAL, line_width)                                                                             \
+    F(VAL, ngraphics)                                                                              \
+    F(ARR, graphics, r->ngraphics)
+
+#define GCO_TEXT_SCORE_FIELDS(F)                                                                   \
+    F(VAL, type)                                                                                   \
+    F(VAL, colour)                                                                                 \
+    F(VAL, dist)                                                                                   \
+    F(VAL, line_font)                                                                              \
+    F(VAL, line_density)                                                                           \
+    F(VAL, line_width)                                                                             \
+    F(VAL, graphics)
+
+#define GCO_CHAR_STRING_FIELDS(F)                                                                  \
+    F(VAL, nchars)                                                                                 \
+    F(ARR, gco_chars, r->nchars)
+
+#define GCO_DIM2_SUBTEXT_FIELDS(F)                                                                 \
+    F(VAL, nline)                                                                                  \
+    F(REC, string)                                                                                 \
+    F(VAL, origin_in_use)                                                                          \
+    F(VAL, origin)                                                                                 \
+    F(VAL, radius)                                                                                 \
+    F(VAL, params)                                                                                 \
+    F(REC, frame)                                                                                  \
+    F(REC, score)
+
+#define GCO_DIM2_TEXT_FIELDS(F)                                                                    \
+    F(VAL, text_type)                                                                              \
+    F(VAL, nlines)                                                                                 \
+    F(VAL, nstxt)                                                                                  \
+    F(RECS, stxt, r->nstxt)                                                                        \
+    F(VAL, origin)                                                                                 \
+    F(VAL, params)                                                                                 \
+    F(VAL, orient)                                                                                 \
+    F(VAL, orientation_relative_to)                                                                \
+    F(VAL, text_orientation)                                                                       \
+    F(VAL, text_to_dim_line_dist)                                                                  \
+    F(REC, frame)                                                                                  \
+    F(REC, score)
+
+#define GCO_DIM2_GRAPHICS_FIELDS(F)                                                                \
+    F(VAL, type)                                                                                   \
+    F(VAL, sub_type)                                                                               \
+    F(CID, dim_graphics, dim2_geometry_is_entity(r->sub_type))                                     \
+    F(VAL, visible)                                                                                \
+    F(VAL, colour)                                                                                 \
+    F(VAL, line_font)                                                                              \
+    F(VAL, line_density)                                                                           \
+    F(VAL, line_width)                                                                             \
+    F(VAL, nsymbols)                                                                               \
+    F(ARR, term_symbols, r->nsymbols)
+
+#define GCO_DIM2_TERM_SYMBOL_FIELDS(F)                                                             \
+    F(VAL, type)                                                                                   \
+    F(VAL, sub_type)                                                                               \
+    F(VAL, assoc_graphics)                                                                         \
+    F(VAL, location)                                                                               \
+    F(VAL, visible)                                                                                \
+    F(VAL, length)                                                                                 \
+    F(VAL, diam)                                                                                   \
+    F(VAL, angle)                                                                                  \
+    F(VAL, symbol_in)                                                                              \
+    F(VAL, colour)                                                                                 \
+    F(VAL, int_colour)                                                                             \
+    F(VAL, line_font)                                                                              \
+    F(VAL, line_density)                                                                           \
+    F(VAL, line_width)                                                                             \
+    F(VAL, position)                                                                               \
+    F(VAL, ngraphics)                                                                              \
+    F(ARR, graphics, r->ngraphics)
+
+#define GCO_DIM2_DATUM_FIELDS(F)                                                                   \
+    F(ID, he_id)                                                                                   \
+    F(VAL, picture)                                                                                \
+    F(VAL, type)                                                                                   \
+    F(VAL, dim_point)
+
+#define GCO_DIMENSION2_FIELDS(F)                                                                   \
+    F(VAL, record_type)                                                                            \
+    F(VAL, dim_type)                                                                               \
+    F(VAL, sub_type)                                                                               \
+    F(REC, appearance)                                                                             \
+    F(VAL, picture_number)                                                                         \
+    F(VAL, nvals)                                                                                  \
+    F(VAL, value_factor)                                                                           \
+    F(ARR, value, r->nvals)                                                                        \
+    F(ARR, lower_tol_value, r->nvals)                                                              \
+    F(ARR, upper_tol_value, r->nvals)                                                              \
+    F(ARR, dual_lower_tol_value, r->nvals)                                                         \
+    F(ARR, dual_upper_tol_value, r->nvals)                                                         \
+    F(VAL, ntext)                                                                                  \
+    F(RECS, text, r->ntext)                                                                        \
+    F(VAL, dim_angle)                                                                              \
+    F(VAL, proj_angle)                                                                             \
+    F(VAL, associative)                                                                            \
+    F(VAL, ngraphics)                                                                              \
+    F(RECS, graphics, r->ngraphics)                                                                \
+    F(VAL, nsymbols)                                                                               \
+    F(RECS, term_symbols, r->nsymbols)                                                             \
+    F(VAL, ndatum)                                                                                 \
+    F(RECS, datum, r->ndatum)
+
+#define GCO_DIM_APPEARANCE_FIELDS(F)                                                               \
+    F(VAL, standard)                                                                               \
+    F(VAL, value_show)                                                                             \
+    F(VAL, prefix_show)                                                                            \
+    F(VAL, suffix_show)                                                                            \
+    F(VAL, text_show)                                                                              \
+    F(VAL, linear_precision)                                                                       \
+    F(VAL, toler_precision)                                                                        \
+    F(VAL, angular_precision)                                                                      \
+    F(VAL, decimal_separator)                                                                      \
+    F(VAL, tolerance_show)                                                                         \
+    F(VAL, tolerance_type)                                                                         \
+    F(VAL, dual_mode)                                                                              \
+    F(VAL, first_mode)                                                                             \
+    F(VAL, second_mode)                                                                            \
+    F(VAL, arrow_type)                                                                             \
+    F(VAL, arrows_in)                                                                              \
+    F(VAL, arrow_diam)                                                                             \
+    F(VAL, arrow_length)
+
+#define GCO_DIM_LINE_FIELDS(F)                                                                     \
+    F(VAL, visible)                                                                                \
+    F(VAL, start_arrow)                                                                            \
+    F(VAL, end_arrow)                                                                              \
+    F(VAL, start)                                                                                  \
+    F(VAL, end)
+
+#define GCO_DIM_ARC_FIELDS(F)                                                                      \
+    F(VAL, visible)                                                                                \
+    F(VAL, start_arrow)                                                                            \
+    F(VAL, end_arrow)                                                                              \
+    F(VAL, origin)                                                                                 \
+    F(VAL, radius)                                                                                 \
+    F(VAL, start_angle)                                                                            \
+    F(VAL, end_angle)
+
+#define GCO_DIMENSION_FIELDS(F)                                                                    \
+    F(VAL, record_type)                                                                            \
+    F(VAL, dim_type)                                                                               \
+    F(VAL, sub_type)                                                                               \
+    F(REC, appearance)                                                                             \
+    F(VAL, picture_number)                                                                         \
+    F(VAL, nvals)                                                                                  \
+    F(VAL, value_factor)                                                                           \
+    F(ARR, value, r->nvals)                                                                        \
+    F(ARR, lower_tol_value, r->nvals)                                                              \
+    F(ARR, upper_tol_value, r->nvals)                                                              \
+    F(RECS, value_text, dimension_text_slots(r))                                                   \
+    F(RECS, upper_tol_text, dimension_text_slots(r))                                               \
+    F(RECS, lower_tol_text, dimension_text_slots(r))                                               \
+    F(RECS, prefix, dimension_text_slots(r))                                                       \
+    F(RECS, suffix, dimension_text_slots(r))                                                       \
+    F(RECS, text, DIM_EXTRA_TEXTS)                                                                 \
+    F(VAL, dim_angle)                                                                              \
+    F(VAL, proj_angle)                                                                             \
+    F(VAL, associative)                                                                            \
+    F(VAL, ndimline)                                                                               \
+    F(RECS, dimline, r->ndimline)                                                                  \
+    F(VAL, nextline)                                                                               \
+    F(RECS, extline, r->nextline)                                                                  \
+    F(VAL, ndimarc)                                                                                \
+    F(RECS, dimarc, r->ndimarc)                                                                    \
+    F(VAL, ndatum)                                                                                 \
+    F(RECS, datum, r->ndatum)
+
+// View numbers and drawing ids are he_ids and numbers, never gco ids.
+#define GCO_DRAWING_FIELDS(F)                                                                      \
+    F(VAL, record_type)                                                                            \
+    F(TXT, name)                                                                                   \
+    F(VAL, number)                                                                                 \
+    F(VAL, units)                                                                                  \
+    F(VAL, extents)                                                                                \
+    F(VAL, scale)                                                                                  \
+    F(VAL, view_count)                                                                             \
+    F(ARR, view_ids, r->view_count)                                                                \
+    F(VAL, layer_mask_count)                                                                       \
+    F(ARR, layer_mask, draft_mask_words(r->layer_mask_count))                                      \
+    F(VAL, entity_mask_count)                                                                      \
+    F(ARR, entity_mask, draft_mask_words(r->entity_mask_count))                                    \
+    F(VAL, creation_date)                                                                          \
+    F(VAL, last_modification_date)
+
+#define GCO_VIEW_PARMS_FIELDS(F)                                                                   \
+    F(VAL, hidden_line)                                                                            \
+    F(VAL, hidden_line_colour)                                                                     \
+    F(VAL, hidden_line_font)                                                                       \
+    F(VAL, hidden_line_density)                                                                    \
+    F(VAL, hidden_line_width)                                                                      \
+    F(VAL, smooth_edges)                                                                           \
+    F(VAL, smooth_edge_colour)                                                                     \
+    F(VAL, smooth_edge_font)                                                                       \
+    F(VAL, smooth_edge_density)                                                                    \
+    F(VAL, smooth_edge_width)                                                                      \
+    F(VAL, silhouettes)                                                                            \
+    F(VAL, section_background)                                                                     \
+    F(VAL, section_xhatch)
+
+#define GCO_VIEW_FIELDS(F)                                                                         \
+    F(VAL, record_type)                                                                            \
+    F(TXT, name)                                                                                   \
+    F(VAL, number)                                                                                 \
+    F(VAL, drawing_id)                                                                             \
+    F(VAL, extents)                                                                                \
+    F(VAL, zmin)                                                                                   \
+    F(VAL, zmax)                                                                                   \
+    F(VAL, scale)                                                                                  \
+    F(VAL, model_origin)                                                                           \
+    F(VAL, model_to_draw)                                                                          \
+    F(VAL, layer_mask_count)                                                                       \
+    F(ARR, layer_mask, draft_mask_words(r->layer_mask_count))                                      \
+    F(VAL, entity_mask_count)                                                                      \
+    F(ARR, entity_mask, draft_mask_words(r->entity_mask_count))                                    \
+    F(VAL, draw_data)                                                                              \
+    F(VAL, draw_angle)                                                                             \
+    F(VAL, draw_tr)                                                                                \
+    F(REC, parms)                                                                                  \
+    F(VAL, view_type)                                                                              \
+    F(VAL, parent_view)                                                                            \
+    F(VAL, section_line)
+
+#define GCO_VIEW_3D_FIELDS(F)                                                                      \
+    F(VAL, record_type)                                                                            \
+    F(TXT, name)                                                                                   \
+    F(VAL, origin)                                                                                 \
+    F(VAL, xvec)                                                                                   \
+    F(VAL, yvec)                                                                                   \
+    F(VAL, autofit)                                                                                \
+    F(VAL, scale)                                                                                  \
+    F(VAL, zclip)                                                                                  \
+    F(VAL, zmin)                                                                                   \
+    F(VAL, zmax)                                                                                   \
+    F(VAL, perspective)                                                                            \
+    F(VAL, pdist)                                                                                  \
+    F(VAL, xmin)                                                                                   \
+    F(VAL, xmax)                                                                                   \
+    F(VAL, ymin)                                                                                   \
+    F(VAL, ymax)
+
+#define XHATCH_LINE_FIELDS(F)                                                                      \
+    F(VAL, start)                                                                                  \
+    F(VAL, end)
+
+#define GCO_XHATCH_FIELDS(F)                                                                       \
+    F(VAL, record_type)                                                                            \
+    F(VAL, hatch_type)                                                                             \
+    F(VAL, nbnds)                                                                                  \
+    F(ARR, nbnd_graphics, r->nbnds)                                                                \
+    F(VAL, ngraphics)                                                                              \
+    F(RECS, graphics, r->ngraphics)                                                                \
+    F(VAL, nents)                                                                                  \
+    F(IDS, ent_list, r->nents)                                                                     \
+    F(VAL, angle)                                                                                  \
+    F(VAL, offset)                                                                                 \
+    F(VAL, tolerance)                                                                              \
+    F(VAL, nlines)                                                                                 \
+    F(RECS, lines, r->nlines)
+
 // Records owned by other records and never the entity of a slot: R(name, structure, field list).
 // Each gets the generated release, deep copy (its copy inside an owner), comparison name_equal
 // and field descriptors.
 #define GCO_MEMBER_RECORDS(R)                                                                      \
     R(generator, GCO_Generator, GCO_GENERATOR_FIELDS)                                              \
     R(face_facets, Face_facets, FACE_FACETS_FIELDS)                                                \
-    R(material_parameter, GCO_Material_parameter, GCO_MATERIAL_PARAMETER_FIELDS)
+    R(material_parameter, GCO_Material_parameter, GCO_MATERIAL_PARAMETER_FIELDS)                   \
+    R(dim2_value_format, GCO_Dim2_Value_Format, GCO_DIM2_VALUE_FORMAT_FIELDS)                      \
+    R(dim2_appearance, GCO_Dim2_Appearance, GCO_DIM2_APPEARANCE_FIELDS)                            \
+    R(text_frame, GCO_Text_Frame, GCO_TEXT_FRAME_FIELDS)                                           \
+    R(text_score, GCO_Text_Score, GCO_TEXT_SCORE_FIELDS)                                           \
+    R(char_string, GCO_Char_String, GCO_CHAR_STRING_FIELDS)                                        \
+    R(dim2_subtext, GCO_Dim2_Subtext, GCO_DIM2_SUBTEXT_FIELDS)                                     \
+    R(dim2_text, Gco_char_block2, GCO_DIM2_TEXT_FIELDS)                                            \
+    R(dim2_graphics, GCO_Dim2_Graphics, GCO_DIM2_GRAPHICS_FIELDS)                                  \
+    R(dim2_term_symbol, GCO_Dim2_Term_Symbol, GCO_DIM2_TERM_SYMBOL_FIELDS)                         \
+    R(dim2_datum, GCO_Dim2_Datum, GCO_DIM2_DATUM_FIELDS)                                           \
+    R(dim_appearance, GCO_Dim_Appearance, GCO_DIM_APPEARANCE_FIELDS)                               \
+    R(dim_line, GCO_Dim_Line, GCO_DIM_LINE_FIELDS)                                                 \
+    R(dim_arc, GCO_Dim_Arc, GCO_DIM_ARC_FIELDS)                                                    \
+    R(view_parms, GCO_View_Parms, GCO_VIEW_PARMS_FIELDS)                                           \
+    R(xhatch_line, Xhatch_Line, XHATCH_LINE_FIELDS)
 
 // Structures held by value in an owned array (F(ELEMS, ...)): E(name, structure, field list).
 #define GCO_ELEMENT_RECORDS(E)                                                                     \

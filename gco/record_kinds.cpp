@@ -20,7 +20,8 @@ namespace {
 constexpr bool gco_id_kind(Gco_Field_Kind kind)
 {
     return kind == Gco_Field_Kind::id || kind == Gco_Field_Kind::signed_id ||
-           kind == Gco_Field_Kind::id_array || kind == Gco_Field_Kind::signed_id_array ||
+           kind == Gco_Field_Kind::conditional_id || kind == Gco_Field_Kind::id_array ||
+           kind == Gco_Field_Kind::signed_id_array ||
            kind == Gco_Field_Kind::variant; // a variant's record is known only at run time
 }
 
@@ -59,6 +60,17 @@ constexpr Gco_Field gco_owned_field(const char* name, Gco_Field_Kind kind, size_
 {
     return Gco_Field{name,    kind,     offset, sizeof(P), alignof(P), element_size,     count,
                      nullptr, sub_kind, 0,      0,         1,          gco_id_kind(kind)};
+}
+
+// An inline member whose gco id the record's other fields switch on and off.
+template <class T>
+constexpr Gco_Field gco_conditional_id_field(const char* name, size_t offset,
+                                             bool (*id_present)(const void*))
+{
+    static_assert(sizeof(T) >= sizeof(int32_t), "a conditional id starts with a 32-bit id");
+    Gco_Field field = gco_inline_field<T>(name, Gco_Field_Kind::conditional_id, offset);
+    field.id_present = id_present;
+    return field;
 }
 
 // An owned member read with the help of another field (a variant's type, a cells' letter) or of
@@ -379,6 +391,12 @@ int gco_tag_value(const T& tag)
 #define GCO_DESC_ID(f)           GCO_DESC_INLINE(f, Gco_Field_Kind::id)
 #define GCO_DESC_SID(f)          GCO_DESC_INLINE(f, Gco_Field_Kind::signed_id)
 #define GCO_DESC_LOCAL(f)        GCO_DESC_INLINE(f, Gco_Field_Kind::local)
+#define GCO_DESC_CID(f, when)                                                                      \
+    gco_conditional_id_field<GCO_MEMBER_TYPE(f)>(#f, offsetof(Rec, f), [](const void* p) -> bool { \
+        const Rec* r = static_cast<const Rec*>(p);                                                 \
+        (void)r;                                                                                   \
+        return (when);                                                                             \
+    }),
 #define GCO_DESC_OWNED(f, kind, n)                                                                 \
     gco_owned_field<GCO_MEMBER_TYPE(f)>(#f, kind, offsetof(Rec, f), sizeof(GCO_POINTEE(f)),        \
                                         GCO_COUNT_FN(n)),
@@ -420,6 +438,7 @@ int gco_tag_value(const T& tag)
 #define GCO_REL1_VAL(f)
 #define GCO_REL1_ID(f)
 #define GCO_REL1_SID(f)
+#define GCO_REL1_CID(f, when)
 #define GCO_REL1_LOCAL(f)
 #define GCO_REL1_IDS(f, n)
 #define GCO_REL1_SIDS(f, n)
@@ -440,6 +459,7 @@ int gco_tag_value(const T& tag)
 #define GCO_REL2_VAL(f)
 #define GCO_REL2_ID(f)
 #define GCO_REL2_SID(f)
+#define GCO_REL2_CID(f, when)
 #define GCO_REL2_LOCAL(f)
 #define GCO_REL2_IDS(f, n)              GCO_REL2_FREE(f)
 #define GCO_REL2_SIDS(f, n)             GCO_REL2_FREE(f)
@@ -461,6 +481,7 @@ int gco_tag_value(const T& tag)
 #define GCO_CLEAR_VAL(f)
 #define GCO_CLEAR_ID(f)
 #define GCO_CLEAR_SID(f)
+#define GCO_CLEAR_CID(f, when)
 #define GCO_CLEAR_LOCAL(f)               std::memset(&c->f, 0, sizeof c->f);
 #define GCO_CLEAR_IDS(f, n)              GCO_CLEAR_PTR(f)
 #define GCO_CLEAR_SIDS(f, n)             GCO_CLEAR_PTR(f)
@@ -478,6 +499,7 @@ int gco_tag_value(const T& tag)
 #define GCO_COPY_VAL(f)
 #define GCO_COPY_ID(f)
 #define GCO_COPY_SID(f)
+#define GCO_COPY_CID(f, when)
 #define GCO_COPY_LOCAL(f)
 #define GCO_COPY_CACHE(f, release)
 #define GCO_COPY_ARR(f, n)                                                                         \
@@ -505,9 +527,10 @@ int gco_tag_value(const T& tag)
 #define GCO_EQ(kind, ...) GCO_EQ_##kind(__VA_ARGS__)
 #define GCO_EQ_BYTES(f)                                                                            \
     if (std::memcmp(&a->f, &b->f, sizeof(a->f)) != 0) return false;
-#define GCO_EQ_VAL(f) GCO_EQ_BYTES(f)
-#define GCO_EQ_ID(f)  GCO_EQ_BYTES(f)
-#define GCO_EQ_SID(f) GCO_EQ_BYTES(f)
+#define GCO_EQ_VAL(f)       GCO_EQ_BYTES(f)
+#define GCO_EQ_ID(f)        GCO_EQ_BYTES(f)
+#define GCO_EQ_SID(f)       GCO_EQ_BYTES(f)
+#define GCO_EQ_CID(f, when) GCO_EQ_BYTES(f)
 #define GCO_EQ_LOCAL(f)
 #define GCO_EQ_CACHE(f, release)
 #define GCO_EQ_ARR(f, n)                                                                           \
@@ -835,6 +858,11 @@ void visit_field_ids(void* record, const Gco_Field& field, Gco_Id_Visitor visit,
     case Gco_Field_Kind::signed_id:
         visit_id_run(member_as<int32_t>(record, field), field.size / sizeof(int32_t), field.kind,
                      field, visit, context);
+        break;
+    case Gco_Field_Kind::conditional_id:
+        if (field.id_present(record))
+            visit_id_run(member_as<int32_t>(record, field), 1, Gco_Field_Kind::id, field, visit,
+                         context);
         break;
     case Gco_Field_Kind::id_array:
     case Gco_Field_Kind::signed_id_array:

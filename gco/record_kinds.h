@@ -15,6 +15,7 @@ enum class Gco_Field_Kind : uint8_t {
     value,           // inline numbers, characters, vectors, matrices, fixed arrays
     id,              // inline gco id (or fixed array of them); negative: none
     signed_id,       // inline signed gco id: |value| is the id; 0: none
+    conditional_id,  // inline member holding a gco id only while its record says so (id_present)
     id_array,        // owned array of gco ids
     signed_id_array, // owned array of signed gco ids
     array,           // owned array of plain elements
@@ -43,6 +44,8 @@ struct Gco_Field {
     size_t tag_size;
     size_t initializers; // the aggregate initializers the member takes (array elements)
     bool holds_ids;      // the member is, or owns a record that may hold, a gco id
+    // conditional_id: whether the member holds a gco id (in its first 32 bits) in this record.
+    bool (*id_present)(const void* record) = nullptr;
 };
 
 struct Gco_Record_Kind {
@@ -82,7 +85,8 @@ Gco_Dump_Routine gco_record_dump_routine(int entity_type);
 // One gco id held by a record: where it is stored and how to read it.
 struct Gco_Id_Ref {
     int32_t* value;
-    Gco_Field_Kind kind; // id, signed_id, id_array or signed_id_array
+    Gco_Field_Kind kind; // id, signed_id, id_array or signed_id_array (a conditional id that is
+                         // present reads as id)
     const Gco_Field* field;
     size_t index; // in the array or fixed array
 };

@@ -3,6 +3,7 @@
 
 #include "gco/attributes.h"
 #include "gco/curve_records.h"
+#include "gco/drafting_records.h"
 #include "gco/feature_frees.h"
 #include "gco/gco_block.h"
 #include "gco/gco_errors.h"

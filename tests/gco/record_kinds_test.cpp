@@ -487,8 +487,20 @@ TEST(GcoRecordKinds, EveryKindFreedThroughItsSlot)
         s.attributes = create_attributes(1900, 1, 1001, 'k', "TAG", 't', 1, "X");
         s.relations = create_relations(1700, 1, 1022, 'k', 1);
     }
-    // Records of the drafting and feature kinds are released with their slot too.
-    for (int type : {11, 14, 15, 29, 30, 37, 38, 40, 41, 42, 46}) {
+    // Drafting records, made whole, are released with their slot too.
+    GCO_Dimension* older = static_cast<GCO_Dimension*>(std::calloc(1, sizeof(GCO_Dimension)));
+    older->record_type = GCO_DIMENSION;
+    std::pair<int, void*> drafting[] = {
+        {GCO_DIMENSION, older},          {GCO_DRAWING, create_drawing(-1)},
+        {GCO_VIEW, create_view(-1)},     {GCO_DIMENSION2, create_dimension2(-2)},
+        {GCO_XHATCH, create_xhatch(-1)}, {GCO_VIEW_3D, create_view_3d(-1)}};
+    for (auto [type, record] : drafting) {
+        GCO_Data& s = b.gco_data[b.num_ents++];
+        s.header = create_entity_header(601, type, 0, 0, 0, 0, 0);
+        s.entity = record;
+    }
+    // Records of the feature kinds are released with their slot too.
+    for (int type : {29, 30, 40, 41, 42}) {
         GCO_Data& s = b.gco_data[b.num_ents++];
         s.header = create_entity_header(601, type, 0, 0, 0, 0, 0);
         s.entity = std::calloc(1, 64);

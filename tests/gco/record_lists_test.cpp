@@ -129,6 +129,146 @@ GCO_Cst* two_point_cst()
     return create_cst(2900, 2, 1, codes, values);
 }
 
+template <class T>
+T* zeroed()
+{
+    return static_cast<T*>(std::calloc(1, sizeof(T)));
+}
+
+GCO_Dim2_Graphics* graphics_entry(int sub_type)
+{
+    GCO_Dim2_Graphics* g = zeroed<GCO_Dim2_Graphics>();
+    g->type = DIM2_ROLE_LEADER;
+    g->sub_type = sub_type;
+    g->visible = 'y';
+    return g;
+}
+
+// A dimension2 holding one of each owned part: a dual value with its tolerances, a text block
+// with a framed and scored sub-text, a line, an arc, a conic (gco id 6) and a pcurve (gco id 9)
+// among its graphics, a drawn symbol and a datum on gco id 12.
+GCO_Dimension2* full_dimension2()
+{
+    GCO_Dimension2* d = create_dimension2(-2);
+    d->appearance->dual_value = copy_dim2_value_format(d->appearance->first_value);
+    d->nvals = 2;
+    d->value = dup_ints<double>({12.5, 3.0});
+    d->lower_tol_value = dup_ints<double>({-0.1, 0});
+    d->upper_tol_value = dup_ints<double>({0.1, 0});
+    d->dual_lower_tol_value = dup_ints<double>({-0.004, 0});
+    d->dual_upper_tol_value = dup_ints<double>({0.004, 0});
+    d->ntext = 1;
+    d->text = zeroed<Gco_char_block2*>();
+    d->text[0] = create_dim2_text(0);
+    Gco_char_block2* b = d->text[0];
+    b->nstxt = 1;
+    b->stxt = zeroed<GCO_Dim2_Subtext*>();
+    b->stxt[0] = create_dim2_subtext(0);
+    b->stxt[0]->string->nchars = 3;
+    b->stxt[0]->string->gco_chars = dup_ints<int32_t>({65, 200, 66});
+    b->stxt[0]->frame = zeroed<GCO_Text_Frame>();
+    b->stxt[0]->frame->ngraphics = 2;
+    b->stxt[0]->frame->graphics = dup_ints<int32_t>({0, 1});
+    b->stxt[0]->score = zeroed<GCO_Text_Score>();
+    b->frame = zeroed<GCO_Text_Frame>();
+    d->ngraphics = 4;
+    d->graphics = static_cast<GCO_Dim2_Graphics**>(std::calloc(4, sizeof(GCO_Dim2_Graphics*)));
+    d->graphics[0] = graphics_entry(DIM2_GEOM_LINE);
+    d->graphics[0]->dim_graphics.dim_line = {{0, 0}, {10, 0}};
+    d->graphics[0]->nsymbols = 1;
+    d->graphics[0]->term_symbols = dup_ints<int32_t>({0});
+    d->graphics[1] = graphics_entry(DIM2_GEOM_ARC);
+    d->graphics[1]->dim_graphics.dim_arc = {{1, 2}, 3, 0, 1};
+    d->graphics[2] = graphics_entry(DIM2_GEOM_CONIC);
+    d->graphics[2]->dim_graphics.dim_conic = 6;
+    d->graphics[3] = graphics_entry(DIM2_GEOM_PCURVE);
+    d->graphics[3]->dim_graphics.dim_pcurve = 9;
+    d->nsymbols = 1;
+    d->term_symbols = zeroed<GCO_Dim2_Term_Symbol*>();
+    d->term_symbols[0] = zeroed<GCO_Dim2_Term_Symbol>();
+    d->term_symbols[0]->ngraphics = 1;
+    d->term_symbols[0]->graphics = dup_ints<int32_t>({3});
+    d->ndatum = 1;
+    d->datum = zeroed<GCO_Dim2_Datum*>();
+    d->datum[0] = zeroed<GCO_Dim2_Datum>();
+    *d->datum[0] = {12, 0, DATUM_FACE, DATUM_NO_POINT};
+    return d;
+}
+
+// A type-11 dimension with an appearance, one value with one value text, one further text, a
+// dimension line, an arc and a datum on gco id 14.
+GCO_Dimension* full_dimension()
+{
+    GCO_Dimension* d = zeroed<GCO_Dimension>();
+    d->record_type = GCO_DIMENSION;
+    d->appearance = zeroed<GCO_Dim_Appearance>();
+    std::strcpy(d->appearance->first_mode, "MM");
+    d->nvals = 1;
+    d->value = dup_ints<double>({4.0});
+    d->lower_tol_value = dup_ints<double>({0.0});
+    d->upper_tol_value = dup_ints<double>({0.0});
+    d->value_text = static_cast<GCO_Text**>(std::calloc(4, sizeof(GCO_Text*)));
+    d->value_text[0] = two_line_text();
+    d->text = static_cast<GCO_Text**>(std::calloc(10, sizeof(GCO_Text*)));
+    d->text[0] = create_text(-1);
+    d->ndimline = 1;
+    d->dimline = zeroed<GCO_Dim_Line*>();
+    d->dimline[0] = zeroed<GCO_Dim_Line>();
+    d->dimline[0]->end = {5, 0};
+    d->ndimarc = 1;
+    d->dimarc = zeroed<GCO_Dim_Arc*>();
+    d->dimarc[0] = zeroed<GCO_Dim_Arc>();
+    d->dimarc[0]->radius = 2;
+    d->ndatum = 1;
+    d->datum = zeroed<GCO_Dim2_Datum*>();
+    d->datum[0] = zeroed<GCO_Dim2_Datum>();
+    d->datum[0]->he_id = 14;
+    return d;
+}
+
+// A cross hatch of two boundaries: a line and an arc as graphics, then curves 3 and 7 by id.
+GCO_Xhatch* two_boundary_xhatch()
+{
+    GCO_Xhatch* x = create_xhatch(-1);
+    x->nbnds = 2;
+    x->nbnd_graphics = dup_ints<int32_t>({1, 1});
+    x->ngraphics = 2;
+    x->graphics = static_cast<GCO_Dim2_Graphics**>(std::calloc(2, sizeof(GCO_Dim2_Graphics*)));
+    x->graphics[0] = graphics_entry(DIM2_GEOM_LINE);
+    x->graphics[1] = graphics_entry(DIM2_GEOM_ARC);
+    x->nents = 2;
+    x->ent_list = dup_ints<int32_t>({3, 7});
+    x->nlines = 1;
+    x->lines = zeroed<Xhatch_Line*>();
+    x->lines[0] = zeroed<Xhatch_Line>();
+    x->lines[0]->end = {1, 1};
+    return x;
+}
+
+const uint16_t kMask[2] = {0xffff, 0x00ff};
+const int32_t kViewIds[2] = {40, 41};
+
+GCO_Drawing* sheet()
+{
+    return create_drawing(1000, "SHEET 1", 3, 1.0, 0.0, 0.0, 420.0, 297.0, 1.0, 2, kViewIds, 24,
+                          kMask, 16, kMask, 100, 200);
+}
+
+GCO_View* placed_view()
+{
+    const double m[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    return create_view(1602, "FRONT", 7, 40, 0.0, 0.0, 100.0, 80.0, -50.0, 50.0, 2.0, 2.0, 10.0,
+                       20.0, m, 24, kMask, 16, kMask, 1, 0.5, 5.0, 6.0, 1, 2, 3, 4, 0.25, 0, 6, 7,
+                       8, 0.35, 1, 0, 1, 1, 5, 9);
+}
+
+GCO_View3d* saved_view()
+{
+    const double o[3] = {1, 2, 3}, x[3] = {0, 1, 0}, y[3] = {0, 0, 1};
+    return create_view_3d(3403, "ISO", o, x, y, 0, 2.5, 1, -5.0, 5.0, 1, 300.0, -10.0, 10.0, -8.0,
+                          8.0);
+}
+
 struct Fixture {
     const char* what;
     int type;
@@ -146,6 +286,9 @@ std::vector<Fixture> every_record()
         {"string", GCO_STRING,
          [] { return create_string(301, 3, kPts, 302, 0.0, 0.0, 0.0, 2.0, 2.0, 2.0, 304); }},
         {"text", GCO_TEXT, [] { return two_line_text(); }},
+        {"dimension", GCO_DIMENSION, [] { return full_dimension(); }},
+        {"drawing", GCO_DRAWING, [] { return sheet(); }},
+        {"view", GCO_VIEW, [] { return placed_view(); }},
         {"pcurve", GCO_PCURVE, [] { return nurbs(); }},
         {"psurface", GCO_PSURFACE,
          [] {
@@ -199,6 +342,8 @@ std::vector<Fixture> every_record()
              const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7};
              return create_ditto(2710, 35, 1.5, m);
          }},
+        {"dimension2", GCO_DIMENSION2, [] { return full_dimension2(); }},
+        {"xhatch", GCO_XHATCH, [] { return two_boundary_xhatch(); }},
         {"cst", GCO_CST, [] { return two_point_cst(); }},
         {"comp_crv", GCO_COMP_CRV,
          [] {
@@ -210,6 +355,7 @@ std::vector<Fixture> every_record()
              const int32_t e[1] = {8};
              return create_detail(2701, 1, e);
          }},
+        {"view_3d", GCO_VIEW_3D, [] { return saved_view(); }},
         {"fsol2", GCO_FSOL2, [] { return grouped_fsol2(); }},
         {"material", GCO_MATERIAL, [] { return steel(); }},
         {"generator", GCO_KIND_GENERATOR,
@@ -234,8 +380,9 @@ void owned_blocks(const Gco_Record_Kind* kind, const void* record, std::set<cons
 void owned_field_blocks(const Gco_Field& f, const void* record, std::set<const void*>* out)
 {
     bool inline_kind = f.kind == Gco_Field_Kind::value || f.kind == Gco_Field_Kind::id ||
-                       f.kind == Gco_Field_Kind::signed_id || f.kind == Gco_Field_Kind::local ||
-                       f.kind == Gco_Field_Kind::cache;
+                       f.kind == Gco_Field_Kind::signed_id ||
+                       f.kind == Gco_Field_Kind::conditional_id ||
+                       f.kind == Gco_Field_Kind::local || f.kind == Gco_Field_Kind::cache;
     if (inline_kind) return;
     const char* member = static_cast<const char*>(record) + f.offset;
     const void* p = *reinterpret_cast<const void* const*>(member);
@@ -510,6 +657,9 @@ TEST(GcoRecordLists, EveryGcoIdOfARecordIsVisitedThroughItsList)
         {"conic", {}},
         {"string", {}},
         {"text", {}},
+        {"dimension", {{"he_id", 0, 14, 14}}},
+        {"drawing", {}}, // view ids are he_ids
+        {"view", {}},
         {"pcurve", {}},
         {"psurface", {}},
         {"tcylinder", {}},
@@ -544,9 +694,14 @@ TEST(GcoRecordLists, EveryGcoIdOfARecordIsVisitedThroughItsList)
         {"torus", {}},
         {"detail", {{"ents", 0, 4, 4}, {"ents", 1, 5, 5}, {"ents", 2, 9, 9}}},
         {"ditto", {{"detail_id", 0, 35, 35}}},
+        // Only the graphics entries of entity kinds hold ids; lines and arcs hold coordinates.
+        {"dimension2",
+         {{"dim_graphics", 0, 6, 6}, {"dim_graphics", 0, 9, 9}, {"he_id", 0, 12, 12}}},
+        {"xhatch", {{"ent_list", 0, 3, 3}, {"ent_list", 1, 7, 7}}},
         {"cst", {}},
         {"comp_crv", {{"curve_ids", 0, 6, 6}, {"curve_ids", 1, 3, 3}}},
         {"group", {{"ents", 0, 8, 8}}},
+        {"view_3d", {}},
         {"fsol2", {}},
         {"material", {}},
         {"generator", {}},
@@ -560,7 +715,7 @@ TEST(GcoRecordLists, EveryGcoIdOfARecordIsVisitedThroughItsList)
         EXPECT_EQ(ids_of(fixtures[i].type, record), want[i].second);
         release(fixtures[i].type, record);
     }
-    EXPECT_EQ(gco_visit_ids(GCO_DIMENSION2, &fixtures, [](const Gco_Id_Ref&) {}), -1);
+    EXPECT_EQ(gco_visit_ids(GCO_KIND_HEADER, &fixtures, [](const Gco_Id_Ref&) {}), -1);
     EXPECT_EQ(gco_visit_ids(GCO_POINT, nullptr, [](const Gco_Id_Ref&) {}), -1);
 }
 
@@ -628,7 +783,7 @@ TEST(GcoRecordLists, DispatchByEntityType)
         {GCO_TEXT, "text", "text", true, false, false},
         {GCO_DESIGN_INSTANCE, "design_instance", "", false, false, false},
         {GCO_RSURFACE, "rsurface", "rsurface", true, true, false},
-        {GCO_DIMENSION, "dimension", "", true, false, false},
+        {GCO_DIMENSION, "dimension", "dimension", true, false, false},
         {GCO_DESIGN, "design", "design", true, true, false},
         {GCO_KIND_ATTRIBUTES, "attributes", "", false, false, false},
         {GCO_KIND_GENERATOR, "generator", "generator", false, false, false},
@@ -661,4 +816,38 @@ TEST(GcoRecordLists, DispatchByEntityType)
     EXPECT_NE(gco_record_dump_routine(GCO_RSURFACE), nullptr);
     EXPECT_EQ(gco_entity_type_flags(GCO_CONIC), GCO_TYPE_CHECKED | GCO_TYPE_CURVE);
     EXPECT_EQ(gco_entity_type_flags(GCO_PLANE), GCO_TYPE_SURFACE);
+}
+
+TEST(GcoRecordLists, ConditionalIdIsAnIdOnlyWhileItsKindFieldSaysSo)
+{
+    GCO_Dimension2* d = full_dimension2();
+    const Gco_Field* entry = gco_record_kind(GCO_DIMENSION2)->fields[18].sub_kind()->fields;
+    EXPECT_STREQ(entry[2].name, "dim_graphics");
+    EXPECT_EQ(entry[2].kind, Gco_Field_Kind::conditional_id);
+    EXPECT_TRUE(entry[2].holds_ids);
+    // Renumbering moves the conic and pcurve ids; the coordinates of the line and arc, whose
+    // first 32 bits would read as a number, stay as they were.
+    gco_visit_ids(GCO_DIMENSION2, d, [](const Gco_Id_Ref& ref) {
+        EXPECT_EQ(ref.kind, Gco_Field_Kind::id);
+        gco_set_id(ref, gco_id_of(ref) + 100);
+    });
+    EXPECT_EQ(d->graphics[2]->dim_graphics.dim_conic, 106);
+    EXPECT_EQ(d->graphics[3]->dim_graphics.dim_pcurve, 109);
+    EXPECT_EQ(d->graphics[0]->dim_graphics.dim_line.end.x, 10.0);
+    EXPECT_EQ(d->graphics[1]->dim_graphics.dim_arc.origin.x, 1.0);
+    EXPECT_EQ(d->datum[0]->he_id, 112);
+    // The same bytes under another kind are no id: an fsol entry's id is, a line's is not.
+    d->graphics[2]->sub_type = DIM2_GEOM_LINE;
+    d->graphics[0]->sub_type = DIM2_GEOM_FSOL_3D;
+    d->graphics[0]->dim_graphics.dim_fsol = 5;
+    std::vector<Seen> want = {
+        {"dim_graphics", 0, 5, 5}, {"dim_graphics", 0, 109, 109}, {"he_id", 0, 112, 112}};
+    EXPECT_EQ(ids_of(GCO_DIMENSION2, d), want);
+    // Copied and compared as bytes whatever the kind.
+    GCO_Dimension2* c = copy_dimension2(&d);
+    EXPECT_TRUE(dimension2_equal(d, c));
+    c->graphics[1]->dim_graphics.dim_arc.end_angle = 2;
+    EXPECT_FALSE(dimension2_equal(d, c));
+    free_dimension2(&c);
+    free_dimension2(&d);
 }

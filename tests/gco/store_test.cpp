@@ -926,8 +926,8 @@ TEST(GcoRecords, FreeDispatchCoversEveryTypeInBlock)
     put(GCO_MATERIAL, create_material(-1));
     put(GCO_GROUP, create_detail(-2));
     put(GCO_CST, create_cst(-1));
-    put(GCO_DRAWING, std::calloc(1, 64));
-    put(GCO_DIMENSION2, std::calloc(1, 64));
+    put(GCO_DRAWING, create_drawing(-1));
+    put(GCO_DIMENSION2, create_dimension2(-2));
     put(GCO_PSOL, std::calloc(1, 16));
     g.b.num_ents = i;
     for (int t = 0; t <= GCO_MAX_ENTITY_TYPE; ++t) {

@@ -1,0 +1,130 @@
+// Codes of the drafting records: annotation kinds and variants, graphics geometry kinds and
+// roles, termination symbols, text and frame codes, datum kinds, hatch patterns. The names the
+// dumps print beside them are in drafting_dumps.cpp.
+#pragma once
+
+// Annotation kinds (dim_type of a dimension2; the type-11 dimension uses the same values).
+enum Dim2_Kind {
+    DIM2_UNDEFINED = -1,
+    DIM2_LINEAR = 0,
+    DIM2_RADIAL = 1,
+    DIM2_ANGULAR = 2,
+    DIM2_ARC_LENGTH = 3,
+    DIM2_TEXT = 9,
+    DIM2_GDT = 10,
+    DIM2_DATUM_FEATURE = 11,
+    DIM2_DATUM_TARGET = 12,
+    DIM2_WELD = 15,
+    DIM2_KIND_LAST = 33,
+};
+
+// Variants (sub_type) the code itself tests.
+constexpr int DIM2_SUB_UNDEFINED = -1;
+constexpr int DIM2_SUB_TEXT_PLAIN = 0;    // a text annotation (dim_type 9) placed in 2D
+constexpr int DIM2_SUB_VARIABLE_AXIS = 3; // linear: variable axis
+constexpr int DIM2_SUB_RENDERED = 99;     // any kind: already drawn
+
+// Geometry kind of a graphics entry (sub_type of GCO_Dim2_Graphics).
+enum Dim2_Geometry {
+    DIM2_GEOM_LINE = 0,
+    DIM2_GEOM_ARC = 1,
+    DIM2_GEOM_CONIC = 2,  // gco id of a conic
+    DIM2_GEOM_PCURVE = 3, // gco id of a pcurve
+    DIM2_GEOM_FSOL = 4,   // gco id of an fsol
+    DIM2_GEOM_FSOL_3D = 5,
+};
+
+// True for the geometry kinds whose entry holds the gco id of a model entity.
+constexpr bool dim2_geometry_is_entity(int sub_type)
+{
+    return sub_type >= DIM2_GEOM_CONIC && sub_type <= DIM2_GEOM_FSOL_3D;
+}
+
+// Role of a graphics entry (type of GCO_Dim2_Graphics).
+enum Dim2_Role {
+    DIM2_ROLE_UNKNOWN = -1,
+    DIM2_ROLE_DIMENSION = 0,
+    DIM2_ROLE_EXTENSION = 1,
+    DIM2_ROLE_LEADER = 2,
+    DIM2_ROLE_SYMBOL = 3,
+    DIM2_ROLE_LAST = 12,
+};
+
+// Termination symbol kinds (type of GCO_Dim2_Term_Symbol).
+enum Term_Symbol_Kind {
+    TERM_UNDEFINED = -1,
+    TERM_NONE = 0,
+    TERM_ARROW = 1,
+    TERM_CROSS = 2,
+    TERM_DOT = 3,
+    TERM_CIRCLE = 4,
+    TERM_TRIANGLE = 5,
+    TERM_X = 6,
+    TERM_SLASH = 7,
+    TERM_PLUS = 8,
+    TERM_SQUARE = 9,
+    TERM_DOUBLE_ARROW = 13,
+};
+
+// Termination symbol variants (sub_type of GCO_Dim2_Term_Symbol).
+enum Term_Symbol_Variant {
+    TERM_VARIANT_NONE = 0,
+    TERM_OPEN = 1,
+    TERM_CLOSED = 2,
+    TERM_FILLED = 3,
+    TERM_CLIPPED = 4,
+    TERM_CROSS_IN_CIRCLE = 5,
+    TERM_INNER_CIRCLE = 6,
+};
+
+// Where a sub-text's origin is meant (origin_in_use).
+enum Dim2_Origin_Use { DIM2_ORIGIN_RELATIVE = 0, DIM2_ORIGIN_ABSOLUTE = 1 };
+
+// What a text block's orientation refers to (orientation_relative_to).
+enum Dim2_Orientation_Ref {
+    DIM2_ORIENT_VIEW = 1,
+    DIM2_ORIENT_SCREEN = 2,
+    DIM2_ORIENT_DIM_LINE = 3
+};
+
+// Frame shapes the code tests (type of GCO_Text_Frame).
+constexpr int TEXT_FRAME_RECTANGULAR = 0;
+constexpr int TEXT_FRAME_COMPOSITE = 20; // the frames of a composite feature control frame
+
+// Line font and density the code writes.
+constexpr int LINE_FONT_SOLID = 1;
+constexpr int LINE_DENSITY_NORMAL = 1;
+
+// Datum kinds (type of GCO_Dim2_Datum).
+enum Dim2_Datum_Kind {
+    DATUM_TANGENT_POINT = 1,
+    DATUM_POINT = 2,
+    DATUM_LINE = 3,
+    DATUM_ARC = 5,
+    DATUM_CONIC = 6,
+    DATUM_SPLINE = 7,
+    DATUM_EDGE = 8,
+    DATUM_FACE = 9,
+};
+constexpr int DATUM_NO_POINT = -1; // dim_point: none
+constexpr int DATUM_END_1 = 1;     // dim_point of an edge datum
+constexpr int DATUM_END_2 = 2;
+
+// Flag characters of the records.
+constexpr char DRAFT_YES = 'y';
+constexpr char DRAFT_NO = 'n';
+
+// Font number of a sub-text whose string holds UTF-8 bytes.
+constexpr int DIM2_FONT_UTF8 = -2;
+
+// Character codes of the annotation fonts the code writes or reads.
+constexpr int ZID_CHAR_BLANK = 32;
+constexpr int ZID_CHAR_DIAMETER = 131;
+constexpr int ZID_CHAR_SQUARE = 150;
+constexpr int ZID_CHAR_DIVISION = 200; // separates the compartments of a frame text
+// A code stored from a signed byte reads negative: add this to it.
+constexpr int ZID_CHAR_WRAP = 256;
+
+// Hatch patterns (hatch_type of a cross hatch) of the creators.
+constexpr int HATCH_UNDEFINED = -1;
+constexpr int HATCH_IRON = 1;
