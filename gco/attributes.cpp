@@ -24,10 +24,11 @@ bool is_mask_row(const GCO_Attribute* row)
     return row->code == GCO_ATTR_MASK_CODE && (row->value_type == 'i' || row->value_type == 't');
 }
 
-// Bytes of a visibility mask of n bits.
+// Bytes of a visibility mask of n bits: (n + 8) / 8, so that bit n, which stands for every id
+// beyond the mask, is always held.
 size_t mask_bytes(int32_t bits)
 {
-    return bits > 0 ? ((size_t)bits + 7) / 8 : 0;
+    return bits >= 0 ? ((size_t)bits + 8) / 8 : 0;
 }
 
 // Deep copy of one row into dst (whose previous content is not released). False on allocation

@@ -41,7 +41,7 @@ struct GCO_Attributes {
 };
 
 // Attribute code 1 is the visibility mask: value 0 an int bit count n, value 1 a byte buffer of
-// (n + 7) / 8 bytes owned by the row.
+// (n + 8) / 8 bytes owned by the row (bit n stands for the ids beyond the mask).
 constexpr int GCO_ATTR_MASK_CODE = 1;
 
 // Modes: 0 / -1 empty; 1900 values as arguments; 1901 copy of n rows (const GCO_Attribute *);

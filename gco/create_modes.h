@@ -77,6 +77,10 @@ enum Gco_Create_Mode {
     GCO_GROUP_DEFAULT = -2,
     GCO_DITTO_FULL = 2710,
 
+    // Feature primitives, their feature information, contours and fillet records.
+    GCO_FEATURE_FULL = 2600,
+    GCO_CSOL_FULL = 2800,
+
     GCO_FSOL_SIZES = 2851,
     GCO_FSOL2_SIZES = 2861,
     GCO_CST_FULL = 2900,
@@ -85,6 +89,9 @@ enum Gco_Create_Mode {
     GCO_CONE_FULL = 3100,
     GCO_SPHERE_FULL = 3200,
     GCO_TORUS_FULL = 3300,
+    GCO_SKETCH_FULL = 3400,
+    GCO_CONSTRAINT_FULL = 3500, // constraints and their geometry
+    GCO_EXPRESSION_FULL = 3600,
     // The analytic surfaces' point-only modes are their full mode + 2.
     GCO_ANALYTIC_POINT_ONLY = 2,
 

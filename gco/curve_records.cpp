@@ -124,6 +124,21 @@ int rotate_point(const Mat3& m, GCO_Point** holder)
     return 0;
 }
 
+int transform_point(const Transform4x3& t, GCO_Point** holder)
+{
+    if (rotate_point(transform_mat3(t), holder) != 0) return -1;
+    return translate_point(Vec3{t.m[3][0], t.m[3][1], t.m[3][2]}, holder);
+}
+
+int translate_point(const Vec3& offset, GCO_Point** holder)
+{
+    if (holder == nullptr || *holder == nullptr) return -1;
+    (*holder)->x += offset.x;
+    (*holder)->y += offset.y;
+    (*holder)->z += offset.z;
+    return 0;
+}
+
 // ---- conic
 
 GCO_Conic* create_conic(int mode, ...)

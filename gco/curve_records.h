@@ -130,6 +130,10 @@ void free_cst(GCO_Cst** holder);
 void free_pcurve_eval_data(Pcurve_Eval_Cache** holder);
 
 int rotate_point(const Mat3& m, GCO_Point** holder);
+// p' = p.x R0 + p.y R1 + p.z R2 + T; -1 without a record.
+int transform_point(const Transform4x3& t, GCO_Point** holder);
+// p' = p + offset; -1 without a record.
+int translate_point(const Vec3& offset, GCO_Point** holder);
 
 // Deep comparisons (null equals null); caches are not compared.
 bool point_equal(const GCO_Point* a, const GCO_Point* b);

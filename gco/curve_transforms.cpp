@@ -53,6 +53,16 @@ int rotate_string(const Transform4x3& t, GCO_String** holder)
     return 0;
 }
 
+int translate_point_array(Vec3* points, int n, const Vec3& translation)
+{
+    for (int i = 0; points != nullptr && i < n; ++i) {
+        points[i].x += translation.x;
+        points[i].y += translation.y;
+        points[i].z += translation.z;
+    }
+    return 0;
+}
+
 int translate_string(const double* T, GCO_String** holder)
 {
     if (!holder || !*holder || !T) return -1;
@@ -158,4 +168,15 @@ int set_pcurve_end_point(GCO_Pcurve* p, const double* P, int which)
         }
     }
     return 0;
+}
+
+void rebase_point_list(GCO_Pcurve* pcurve)
+{
+    if (pcurve == nullptr || pcurve->points == nullptr || pcurve->npoints < 1) return;
+    const double first[3] = {pcurve->points[0], pcurve->points[1], pcurve->points[2]};
+    for (int i = 0; i < pcurve->npoints; ++i)
+        for (int j = 0; j < 3; ++j) pcurve->points[4 * i + j] -= first[j];
+    pcurve->origin =
+        Vec3{pcurve->origin.x + first[0], pcurve->origin.y + first[1], pcurve->origin.z + first[2]};
+    free_pcurve_eval_data(&pcurve->eval_cache);
 }

@@ -106,6 +106,7 @@ enum Dim2_Datum_Kind {
     DATUM_EDGE = 8,
     DATUM_FACE = 9,
 };
+constexpr int DATUM_ORIGIN = -1;   // type of a datum at the annotation's origin
 constexpr int DATUM_NO_POINT = -1; // dim_point: none
 constexpr int DATUM_END_1 = 1;     // dim_point of an edge datum
 constexpr int DATUM_END_2 = 2;
@@ -113,6 +114,11 @@ constexpr int DATUM_END_2 = 2;
 // Flag characters of the records.
 constexpr char DRAFT_YES = 'y';
 constexpr char DRAFT_NO = 'n';
+// Header usage of an entity in its own right, and of one that only serves another.
+constexpr char DRAFT_USAGE_NORMAL = 'n';
+constexpr char DRAFT_USAGE_SERVING = 'g';
+// A switch field that is on (draw_data, zclip, perspective, symbol_in "out", the first line).
+constexpr int DRAFT_ON = 1;
 
 // Font number of a sub-text whose string holds UTF-8 bytes.
 constexpr int DIM2_FONT_UTF8 = -2;
@@ -128,3 +134,9 @@ constexpr int ZID_CHAR_WRAP = 256;
 // Hatch patterns (hatch_type of a cross hatch) of the creators.
 constexpr int HATCH_UNDEFINED = -1;
 constexpr int HATCH_IRON = 1;
+
+// Where a drafting entity's coordinates live (realm of its header); realm_id is then the number
+// of its view or drawing.
+constexpr char GCO_REALM_MODEL = 'm';
+constexpr char GCO_REALM_VIEW = 'v';
+constexpr char GCO_REALM_DRAWING = 'd';

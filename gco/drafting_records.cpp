@@ -192,6 +192,11 @@ void free_dim2_graphics(GCO_Dim2_Graphics** holder)
     if (holder != nullptr) gco_free_owned(holder);
 }
 
+void free_dim2_appearance(GCO_Dim2_Appearance** holder)
+{
+    if (holder != nullptr) gco_free_owned(holder);
+}
+
 void free_dimension(GCO_Dimension** holder)
 {
     gco_free_record(GCO_DIMENSION, holder, "free_dimension", Gco_Guard::quiet_null);
@@ -495,12 +500,12 @@ void read_view_3d_variable(GCO_View3d* v, va_list* ap)
     v->autofit = va_arg(*ap, int);
     if (v->autofit == 0) v->scale = va_arg(*ap, double);
     v->zclip = va_arg(*ap, int);
-    if (v->zclip == 1) {
+    if (v->zclip == DRAFT_ON) {
         v->zmin = va_arg(*ap, double);
         v->zmax = va_arg(*ap, double);
     }
     v->perspective = va_arg(*ap, int);
-    if (v->perspective == 1) v->pdist = va_arg(*ap, double);
+    if (v->perspective == DRAFT_ON) v->pdist = va_arg(*ap, double);
 }
 
 void read_view_3d_full(GCO_View3d* v, va_list* ap)

@@ -472,6 +472,7 @@ void free_dimension2(GCO_Dimension2** holder);
 void free_dimension2_text(Gco_char_block2** holder);
 void free_dim2_subtext(GCO_Dim2_Subtext** holder);
 void free_dim2_graphics(GCO_Dim2_Graphics** holder);
+void free_dim2_appearance(GCO_Dim2_Appearance** holder);
 void free_xhatch(GCO_Xhatch** holder);
 // A null holder or record reports code 1; a record of another type is left alone silently.
 void free_drawing(GCO_Drawing** holder);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "gco/record_kinds.h"
 #include "gco/records.h"
@@ -667,4 +668,115 @@ void print_curve(const GCO_Data* slots, int id)
 void print_surface(const GCO_Data* slots, int id)
 {
     print_family_record(slots, id, GCO_TYPE_SURFACE);
+}
+
+// ---- sketches, constraints, expressions
+
+namespace {
+
+// The name of a code in a table of names; "" for a code outside it (no name to print).
+template <size_t N>
+const char* code_name(const char* const (&names)[N], int code)
+{
+    return code >= 0 && static_cast<size_t>(code) < N ? names[code] : "";
+}
+
+const char* const kConstraintNames[] = {"CONS_NONE",
+                                        "CONS_FIXED",
+                                        "CONS_HORIZONTAL",
+                                        "CONS_VERTICAL",
+                                        "CONS_PARALLEL",
+                                        "CONS_PERPENDICULAR",
+                                        "CONS_COLLINEAR",
+                                        "CONS_EQUAL_LENGTH",
+                                        "CONS_EQUAL_RADIUS",
+                                        "CONS_CONSTANT_LENGTH",
+                                        "CONS_CONSTANT_ANGLE",
+                                        "CONS_COINCIDENT",
+                                        "CONS_CONCENTRIC",
+                                        "CONS_MIRROR",
+                                        "CONS_POINT_ON_CURVE",
+                                        "CONS_MIDPOINT",
+                                        "CONS_TANGENT",
+                                        "CONS_POINT_ON_STRING",
+                                        "CONS_SLOPE",
+                                        "CONS_UNIFORM_SCALED",
+                                        "CONS_NON_UNIFORM_SCALED",
+                                        "CONS_ASSOC_TRIM",
+                                        "CONS_ASSOC_OFFSET"};
+static_assert(std::size(kConstraintNames) == CONS_ASSOC_OFFSET + 1);
+
+const char* const kVertexNames[] = {"VERTEX_NONE",   "VERTEX_START_",           "VERTEX_END",
+                                    "VERTEX_CENTRE", "VERTEX_SPLINE_DEF_POINT", "VERTEX_ANCHOR"};
+static_assert(std::size(kVertexNames) == VERTEX_ANCHOR + 1);
+
+const char* const kHelpNames[] = {"No help data", "Help point", "Help parameter"};
+static_assert(std::size(kHelpNames) == CONSTRAINT_HELP_PARM + 1);
+
+void print_id_list(const char* label, const int32_t* ids, int n)
+{
+    for (int i = 0; ids != nullptr && i < n; ++i)
+        print_info_message("<int>    rd->%s[%d] = %d \n", label, i, ids[i]);
+}
+
+void print_constraint_geometry(const Constraint_geometry* g, int i)
+{
+    print_info_message("<Constraint_geometry>  rd->con_geoms[%d] ====> \n", i);
+    print_info_message("----------- ZID CONSTRAINT GEOMETRY OBJECT STRUCTURE -----------\n");
+    if (g == nullptr) return;
+    print_info_message("<int>    rd->con_geoms[%d]->geom_id = %d \n", i, g->geom_id);
+    print_info_message("<int>    rd->con_geoms[%d]->vertex_type = %d %s\n", i, g->vertex_type,
+                       code_name(kVertexNames, g->vertex_type));
+    print_info_message("<int>    rd->con_geoms[%d]->vertex_index = %d\n", i, g->vertex_index);
+    print_info_message("<int>    rd->con_geoms[%d]->use_help = %d %s \n", i, g->use_help,
+                       code_name(kHelpNames, g->use_help));
+    for (int k = 0; k < 3; ++k)
+        print_info_message("<double> rd->con_geoms[%d]->help_point[%d] = %f\n", i, k,
+                           g->help_point[k]);
+    print_info_message("<double> rd->con_geoms[%d]->help_parm = %f\n", i, g->help_parm);
+}
+
+} // namespace
+
+void print_expression(const GCO_Expression* expression)
+{
+    if (expression == nullptr) return;
+    print_info_message("----------- ZID EXPRESSION OBJECT STRUCTURE ----------\n");
+    if (expression->type == 0)
+        print_info_message("<int>    rd->type = %d (Real Value)\n", expression->type);
+    else
+        print_info_message("<int>    rd->type = %d (Integer Value)\n", expression->type);
+    print_info_message("<char*>  rd->expression = '%s' \n",
+                       expression->expression != nullptr ? expression->expression : "");
+    print_info_message("<double> rd->value = %f\n", expression->value);
+    print_info_message("<double> rd->lower_limit = %f\n", expression->lower_limit);
+    print_info_message("<double> rd->upper_limit = %f\n", expression->upper_limit);
+}
+
+void print_sketch(const GCO_Sketch* sketch)
+{
+    if (sketch == nullptr) return;
+    print_info_message("----------- ZID SKETCH OBJECT STRUCTURE ----------\n");
+    for (int i = 0; i < SKETCH_PLANE_VALUES; ++i)
+        print_info_message("<double> rd->cpln[%d] = %f\n", i, sketch->cpln[i]);
+    print_info_message("<int>    rd->no_of_prims = %d \n", sketch->no_of_prims);
+    print_id_list("prim_ids", sketch->prim_ids, sketch->no_of_prims);
+    print_info_message("<int>    rd->no_of_geoms = %d\n", sketch->no_of_geoms);
+    print_id_list("geom_ids", sketch->geom_ids, sketch->no_of_geoms);
+    print_info_message("<int>    rd->no_of_dim2s = %d\n", sketch->no_of_dim2s);
+    print_id_list("dim2_ids", sketch->dim2_ids, sketch->no_of_dim2s);
+    print_id_list("exp_ids", sketch->exp_ids, sketch->no_of_dim2s);
+    print_info_message("<int>    rd->no_of_cons = %d\n", sketch->no_of_cons);
+    print_id_list("con_ids", sketch->con_ids, sketch->no_of_cons);
+}
+
+void print_constraint(const GCO_Constraint* constraint)
+{
+    if (constraint == nullptr) return;
+    print_info_message("----------- ZID CONSTRAINT OBJECT STRUCTURE ----------\n");
+    print_info_message("<int>    rd->type = %d %s\n", constraint->type,
+                       code_name(kConstraintNames, constraint->type));
+    print_info_message("<int>    rd->no_of_geoms = %d\n", constraint->no_of_geoms);
+    for (int i = 0; constraint->con_geoms != nullptr && i < constraint->no_of_geoms; ++i)
+        print_constraint_geometry(constraint->con_geoms[i], i);
 }

@@ -29,6 +29,17 @@ struct GCO_Espace;
 struct GCO_Detail;
 struct GCO_Ditto;
 struct GCO_Material;
+struct GCO_Text;
+struct GCO_Dimension;
+struct GCO_Dimension2;
+struct Gco_char_block2;
+struct GCO_Drawing;
+struct GCO_View;
+struct GCO_View3d;
+struct GCO_Xhatch;
+struct GCO_Expression;
+struct GCO_Sketch;
+struct GCO_Constraint;
 
 // The slot: its identifiers, its header, then its record by the header's entity type.
 void print_gco_data(const GCO_Data* slot);
@@ -70,3 +81,19 @@ void print_espace(const GCO_Espace* espace);
 void print_detail(const GCO_Detail* detail);
 void print_ditto(const GCO_Ditto* ditto);
 void print_material(const GCO_Material* material);
+
+// Drafting records. The dimension2 dump shows the first 10 graphics entries unless the
+// environment variable KW_DIM2_ALL_GRAPHICS is set; the three dimension dumps return 0.
+void print_text(const GCO_Text* text);
+int print_dimension(const GCO_Dimension* dimension);
+int print_dimension2(const GCO_Dimension2* dimension2);
+int print_dimension2_text(const Gco_char_block2* block);
+void print_drawing(const GCO_Drawing* drawing);
+void print_view(const GCO_View* view);
+void print_view_3d(const GCO_View3d* view);
+void print_xhatch(const GCO_Xhatch* xhatch);
+
+// Not printed by the slot dump.
+void print_expression(const GCO_Expression* expression);
+void print_sketch(const GCO_Sketch* sketch);
+void print_constraint(const GCO_Constraint* constraint);

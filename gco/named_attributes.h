@@ -40,6 +40,23 @@ int get_tag_attribute(const GCO_Data* slots, int id, char* buffer, size_t size);
 // A malloc'ed copy of the first TAG text, or null; the caller frees it.
 char* dup_tag_attribute(const GCO_Data* slots, int id);
 
+// ---- codes of the drafting attributes
+// Extents box of a dimension2: 8 doubles, four 2D points.
+constexpr int32_t GCO_ATTR_DIM_EXTENTS_CODE = 444445;
+constexpr const char* GCO_ATTR_DIM_EXTENTS_NAME = "KW_ATTR_DIM_EXTENTS";
+// One integer: the gco id of the dimension2 that carries the semantic data of this one.
+constexpr int32_t GCO_ATTR_LINKED_DIM2_CODE = 30311;
+// Stroked PMI: total length of the graphics, their centre of gravity, the annotation's text.
+constexpr int32_t GCO_ATTR_PMI_POLYLINE_LEN_CODE = 201002021;
+constexpr int32_t GCO_ATTR_PMI_POLYLINE_COG_CODE = 201002022;
+constexpr int32_t GCO_ATTR_PMI_POLYLINE_UNICODE_CODE = 201002023;
+constexpr const char* GCO_ATTR_PMI_POLYLINE_LEN_NAME = "PMI_POLYLINE_LEN";
+constexpr const char* GCO_ATTR_PMI_POLYLINE_COG_NAME = "PMI_POLYLINE_COG";
+constexpr const char* GCO_ATTR_PMI_POLYLINE_UNICODE_NAME = "PMI_POLYLINE_UNICODE";
+// The faces a datum feature stands on, as "FACE,<id>,FACE,<id>...".
+constexpr int32_t GCO_ATTR_AT_TYPE_CODE = 8884;
+constexpr const char* GCO_ATTR_AT_TYPE_NAME = "AT-TYPE";
+
 // Modification time text of the source object: flag 'u', one text value.
 constexpr int32_t GCO_ATTR_MTIME_CODE = 20010904;
 constexpr const char* GCO_ATTR_MTIME_NAME = "MTIME";

@@ -18,12 +18,18 @@
 //   F(SIDS, f, n)          owned array of n signed gco ids (0: none)
 //   F(ARR, f, n)           owned array of n plain elements
 //   F(TXT, f)              owned zero-terminated text
+//   F(TXTS, f, n)          owned array of n owned zero-terminated texts (null entries allowed)
 //   F(REC, f)              owned record of a described kind (its type tells the kind)
 //   F(RECS, f, n)          owned array of n owned records of one described kind (null entries
 //                          allowed)
 //   F(ELEMS, f, n)         owned array of n structures described in GCO_ELEMENT_RECORDS
 //   F(VARIANT, f, tag)     owned record whose entity type the field tag holds (a generator's
 //                          curve by its curve type); copied, compared and freed as that type
+//   F(CHOICE, f, tag, choose)
+//                          what the value of the field tag chooses, by choose(tag) (a
+//                          Gco_Chooser, record_kinds.h): an owned record of a described kind, an
+//                          inline gco id, or nothing (a feature primitive's record by its
+//                          primitive type, which is no entity type)
 //   F(ROWS, f, nrows, len) owned table of nrows row pointers into one block of nrows x len
 //                          elements (rows[0] is the block)
 //   F(CELLS, f, n, letter) owned array of n 8-byte value cells typed by the letter field: 'c',
@@ -332,6 +338,310 @@
     F(VAL, num_render_parameters)                                                                  \
     F(RECS, render, r->num_render_parameters)
 
+// ---- feature primitives, contours, CSG solids, sketches, constraints, expressions
+
+#define GCO_FEATURE_INFO_FIELDS(F)                                                                 \
+    F(VAL, info_flag)                                                                              \
+    F(VAL, num_edges)                                                                              \
+    F(IDS, edge_ids, r->num_edges)                                                                 \
+    F(VAL, num_faces)                                                                              \
+    F(IDS, face_ids, r->num_faces)                                                                 \
+    F(ARR, face_flags, r->num_faces)                                                               \
+    F(VAL, location)                                                                               \
+    F(VAL, x_dir)                                                                                  \
+    F(VAL, y_dir)                                                                                  \
+    F(VAL, num_extra_ids)                                                                          \
+    F(IDS, extra_ids, r->num_extra_ids)                                                            \
+    F(VAL, num_feat_faces)                                                                         \
+    F(IDS, feat_face_ids, r->num_feat_faces)
+
+// A value and its expression text.
+#define GCO_PAIR(F, f) F(VAL, f) F(TXT, f##_exp)
+
+#define GCO_PROT_FIELDS(F)                                                                         \
+    F(REC, feature_info)                                                                           \
+    F(VAL, point1)                                                                                 \
+    F(VAL, point2)                                                                                 \
+    GCO_PAIR(F, radius1)                                                                           \
+    GCO_PAIR(F, radius2)                                                                           \
+    GCO_PAIR(F, height)
+
+#define GCO_PPIPD_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, origin)                                                                                 \
+    F(VAL, x_dir)                                                                                  \
+    F(VAL, y_dir)                                                                                  \
+    F(VAL, z_dir)                                                                                  \
+    F(VAL, lengths)                                                                                \
+    F(TXT, lengths_exp[0])                                                                         \
+    F(TXT, lengths_exp[1])                                                                         \
+    F(TXT, lengths_exp[2])                                                                         \
+    GCO_PAIR(F, extra_length)
+
+#define GCO_PRSWP_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(REC, contour)                                                                                \
+    F(VAL, axis_point)                                                                             \
+    F(VAL, axis_dir)                                                                               \
+    GCO_PAIR(F, start_angle)                                                                       \
+    GCO_PAIR(F, end_angle)                                                                         \
+    GCO_PAIR(F, offset1)                                                                           \
+    GCO_PAIR(F, offset2)
+
+#define GCO_PPIPE_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, num_curves)                                                                             \
+    F(IDS, curve_ids, r->num_curves)                                                               \
+    GCO_PAIR(F, outer_radius)                                                                      \
+    GCO_PAIR(F, inner_radius)                                                                      \
+    F(VAL, tolerance)
+
+#define GCO_PLSWP_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(REC, contour)                                                                                \
+    F(VAL, direction)                                                                              \
+    F(VAL, parallel_limits)                                                                        \
+    GCO_PAIR(F, start_dist)                                                                        \
+    GCO_PAIR(F, end_dist)                                                                          \
+    F(VAL, start_plane)                                                                            \
+    F(VAL, end_plane)                                                                              \
+    GCO_PAIR(F, offset1)                                                                           \
+    GCO_PAIR(F, offset2)                                                                           \
+    GCO_PAIR(F, taper_angle)                                                                       \
+    F(VAL, sweep_flag)
+
+#define GCO_PPRMD_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, num_curves)                                                                             \
+    F(IDS, curve_ids, r->num_curves)                                                               \
+    F(VAL, base_plane)                                                                             \
+    F(VAL, apex)
+
+#define GCO_PCLOS_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(ID, ref_id)
+
+#define GCO_POFST_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(ID, ref_id)                                                                                  \
+    GCO_PAIR(F, offset1)                                                                           \
+    GCO_PAIR(F, offset2)
+
+#define GCO_PPROJ_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(ID, ref_id)                                                                                  \
+    F(VAL, proj_dir)                                                                               \
+    F(VAL, proj_plane)
+
+#define GCO_PHOLE_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, phole_type)                                                                             \
+    GCO_PAIR(F, diameter)                                                                          \
+    GCO_PAIR(F, depth)                                                                             \
+    GCO_PAIR(F, tip_angle)                                                                         \
+    F(VAL, through_flag)                                                                           \
+    GCO_PAIR(F, csunk_diameter)                                                                    \
+    GCO_PAIR(F, cbore_diameter)                                                                    \
+    GCO_PAIR(F, cbore_depth)                                                                       \
+    GCO_PAIR(F, csunk_angle)
+
+#define GCO_PSLOT_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, slot_type)                                                                              \
+    GCO_PAIR(F, width)                                                                             \
+    GCO_PAIR(F, depth)                                                                             \
+    GCO_PAIR(F, distance)                                                                          \
+    F(VAL, through_flag)                                                                           \
+    GCO_PAIR(F, bottom_width)                                                                      \
+    GCO_PAIR(F, bottom_depth)                                                                      \
+    GCO_PAIR(F, radius)                                                                            \
+    GCO_PAIR(F, angle)
+
+#define GCO_PGRVE_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, groove_type)                                                                            \
+    GCO_PAIR(F, diameter)                                                                          \
+    GCO_PAIR(F, width)                                                                             \
+    GCO_PAIR(F, radius)
+
+#define GCO_PPOCK_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, pocket_type)                                                                            \
+    GCO_PAIR(F, diameter)                                                                          \
+    GCO_PAIR(F, length)                                                                            \
+    GCO_PAIR(F, width)                                                                             \
+    GCO_PAIR(F, depth)                                                                             \
+    GCO_PAIR(F, floor_radius)                                                                      \
+    GCO_PAIR(F, corner_radius)                                                                     \
+    GCO_PAIR(F, taper_angle)
+
+#define GCO_PBOSS_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    GCO_PAIR(F, diameter)                                                                          \
+    GCO_PAIR(F, height)                                                                            \
+    GCO_PAIR(F, taper_angle)
+
+#define GCO_PPAD_FIELDS(F)                                                                         \
+    F(REC, feature_info)                                                                           \
+    F(VAL, pad_type)                                                                               \
+    GCO_PAIR(F, length)                                                                            \
+    GCO_PAIR(F, width)                                                                             \
+    GCO_PAIR(F, height)                                                                            \
+    GCO_PAIR(F, corner_radius)                                                                     \
+    GCO_PAIR(F, taper_angle)
+
+#define GCO_PUSER_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, ref_id)
+
+#define GCO_PFILL_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    GCO_PAIR(F, radius)
+
+#define GCO_PDRFT_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    GCO_PAIR(F, taper_angle)
+
+#define GCO_PCHMF_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, chamfer_type)                                                                           \
+    GCO_PAIR(F, offset1)                                                                           \
+    GCO_PAIR(F, offset2)                                                                           \
+    GCO_PAIR(F, angle)
+
+#define GCO_PTHCK_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(ARR, offsets, pthck_offset_count(r))                                                         \
+    F(TXTS, offsets_exp, pthck_offset_count(r))
+
+#define GCO_PSHLL_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    GCO_PAIR(F, offset1)                                                                           \
+    GCO_PAIR(F, offset2)                                                                           \
+    F(VAL, num_thick)                                                                              \
+    F(RECS, thick, r->num_thick)
+
+#define GCO_PSWGD_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(REC, contour)                                                                                \
+    GCO_PAIR(F, offset1)                                                                           \
+    GCO_PAIR(F, offset2)                                                                           \
+    GCO_PAIR(F, extra_value)                                                                       \
+    F(VAL, num_guides)                                                                             \
+    F(IDS, guide_ids, r->num_guides)                                                               \
+    F(ID, ref_plane_id)                                                                            \
+    F(ID, axis_id)
+
+#define GCO_PINST_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, inst_type)                                                                              \
+    GCO_PAIR(F, count)                                                                             \
+    GCO_PAIR(F, count_x)                                                                           \
+    GCO_PAIR(F, count_y)                                                                           \
+    GCO_PAIR(F, radius)                                                                            \
+    GCO_PAIR(F, angle)                                                                             \
+    GCO_PAIR(F, offset_x)                                                                          \
+    GCO_PAIR(F, offset_y)
+
+#define GCO_PTRANSF_FIELDS(F)                                                                      \
+    F(REC, feature_info)                                                                           \
+    F(VAL, transf_type)                                                                            \
+    GCO_PAIR(F, number)                                                                            \
+    GCO_PAIR(F, scale)                                                                             \
+    F(VAL, matrix)
+
+#define GCO_FILLET_POINT_FIELDS(F)                                                                 \
+    GCO_PAIR(F, radius)                                                                            \
+    F(VAL, parameter)                                                                              \
+    F(VAL, tangency_type)                                                                          \
+    F(VAL, tangency)
+
+// The CATIA V4 reader names no edge (0).
+#define GCO_FILLET_EDGE_FIELDS(F)                                                                  \
+    F(VAL, constraint_type)                                                                        \
+    F(VAL, edge_flag)                                                                              \
+    F(CID, edge_id, r->edge_id > 0)                                                                \
+    GCO_PAIR(F, edge_value1)                                                                       \
+    GCO_PAIR(F, edge_value2)                                                                       \
+    F(VAL, num_points)                                                                             \
+    F(RECS, points, r->num_points)
+
+#define GCO_PVFLL_FIELDS(F)                                                                        \
+    F(REC, feature_info)                                                                           \
+    F(VAL, blend_flags)                                                                            \
+    F(VAL, tolerance)                                                                              \
+    F(VAL, num_fillet_edges)                                                                       \
+    F(RECS, fillet_edges, r->num_fillet_edges)
+
+#define GCO_PSOL_FIELDS(F)                                                                         \
+    F(VAL, record_type)                                                                            \
+    F(VAL, prim_type)                                                                              \
+    F(CHOICE, prim, prim_type, psol_prim_choice)
+
+#define GCO_CONT_DOM_FIELDS(F)                                                                     \
+    F(VAL, num_curves)                                                                             \
+    F(IDS, curve_ids, r->num_curves)                                                               \
+    F(ARR, curve_values, r->num_curves)                                                            \
+    F(TXTS, curve_value_exps, r->num_curves)
+
+#define GCO_CONT_SOL_FIELDS(F)                                                                     \
+    F(VAL, num_doms)                                                                               \
+    F(RECS, doms, r->num_doms)                                                                     \
+    F(VAL, closed)
+
+#define GCO_CONT_DEF_FIELDS(F)                                                                     \
+    F(VAL, num_sols)                                                                               \
+    F(RECS, sols, r->num_sols)                                                                     \
+    F(VAL, plane)
+
+// An operand above 0 is a gco id; below 0 the result of an operation.
+#define CSG_OPERATION_FIELDS(F)                                                                    \
+    F(VAL, code)                                                                                   \
+    F(CID, left, r->left > 0)                                                                      \
+    F(CID, right, r->right > 0)
+
+#define GCO_CSOL_FIELDS(F)                                                                         \
+    F(VAL, record_type)                                                                            \
+    F(VAL, num_ops)                                                                                \
+    F(ELEMS, ops, r->num_ops)                                                                      \
+    F(ARR, op_values, r->num_ops)                                                                  \
+    F(VAL, num_breps)                                                                              \
+    F(IDS, brep_ids, r->num_breps)
+
+#define GCO_SKETCH_FIELDS(F)                                                                       \
+    F(VAL, record_type)                                                                            \
+    F(VAL, cpln)                                                                                   \
+    F(VAL, no_of_prims)                                                                            \
+    F(IDS, prim_ids, r->no_of_prims)                                                               \
+    F(VAL, no_of_geoms)                                                                            \
+    F(IDS, geom_ids, r->no_of_geoms)                                                               \
+    F(VAL, no_of_dim2s)                                                                            \
+    F(IDS, dim2_ids, r->no_of_dim2s)                                                               \
+    F(IDS, exp_ids, r->no_of_dim2s)                                                                \
+    F(VAL, no_of_cons)                                                                             \
+    F(IDS, con_ids, r->no_of_cons)
+
+#define GCO_CONSTRAINT_GEOMETRY_FIELDS(F)                                                          \
+    F(ID, geom_id)                                                                                 \
+    F(VAL, vertex_type)                                                                            \
+    F(VAL, vertex_index)                                                                           \
+    F(VAL, use_help)                                                                               \
+    F(VAL, help_point)                                                                             \
+    F(VAL, help_parm)
+
+#define GCO_CONSTRAINT_FIELDS(F)                                                                   \
+    F(VAL, record_type)                                                                            \
+    F(VAL, type)                                                                                   \
+    F(VAL, no_of_geoms)                                                                            \
+    F(RECS, con_geoms, r->no_of_geoms)
+
+#define GCO_EXPRESSION_FIELDS(F)                                                                   \
+    F(VAL, record_type)                                                                            \
+    F(VAL, type)                                                                                   \
+    F(TXT, expression)                                                                             \
+    F(VAL, value)                                                                                  \
+    F(VAL, lower_limit)                                                                            \
+    F(VAL, upper_limit)
 // ---- drafting records
 
 #define GCO_DIM2_VALUE_FORMAT_FIELDS(F)                                                            \
@@ -634,6 +944,38 @@
     R(generator, GCO_Generator, GCO_GENERATOR_FIELDS)                                              \
     R(face_facets, Face_facets, FACE_FACETS_FIELDS)                                                \
     R(material_parameter, GCO_Material_parameter, GCO_MATERIAL_PARAMETER_FIELDS)                   \
+    R(feature_info, GCO_Feature_Info, GCO_FEATURE_INFO_FIELDS)                                     \
+    R(prot, GCO_Prot, GCO_PROT_FIELDS)                                                             \
+    R(ppipd, GCO_Ppipd, GCO_PPIPD_FIELDS)                                                          \
+    R(cont_dom, GCO_Cont_Dom, GCO_CONT_DOM_FIELDS)                                                 \
+    R(cont_sol, GCO_Cont_Sol, GCO_CONT_SOL_FIELDS)                                                 \
+    R(cont_def, GCO_Cont_Def, GCO_CONT_DEF_FIELDS)                                                 \
+    R(prswp, GCO_Prswp, GCO_PRSWP_FIELDS)                                                          \
+    R(ppipe, GCO_Ppipe, GCO_PPIPE_FIELDS)                                                          \
+    R(plswp, GCO_Plswp, GCO_PLSWP_FIELDS)                                                          \
+    R(pprmd, GCO_Pprmd, GCO_PPRMD_FIELDS)                                                          \
+    R(pclos, GCO_Pclos, GCO_PCLOS_FIELDS)                                                          \
+    R(pofst, GCO_Pofst, GCO_POFST_FIELDS)                                                          \
+    R(pproj, GCO_Pproj, GCO_PPROJ_FIELDS)                                                          \
+    R(phole, GCO_Phole, GCO_PHOLE_FIELDS)                                                          \
+    R(pslot, GCO_Pslot, GCO_PSLOT_FIELDS)                                                          \
+    R(pgrve, GCO_Pgrve, GCO_PGRVE_FIELDS)                                                          \
+    R(ppock, GCO_Ppock, GCO_PPOCK_FIELDS)                                                          \
+    R(pboss, GCO_Pboss, GCO_PBOSS_FIELDS)                                                          \
+    R(ppad, GCO_Ppad, GCO_PPAD_FIELDS)                                                             \
+    R(puser, GCO_Puser, GCO_PUSER_FIELDS)                                                          \
+    R(pfill, GCO_Pfill, GCO_PFILL_FIELDS)                                                          \
+    R(pdrft, GCO_Pdrft, GCO_PDRFT_FIELDS)                                                          \
+    R(pchmf, GCO_Pchmf, GCO_PCHMF_FIELDS)                                                          \
+    R(pthck, GCO_Pthck, GCO_PTHCK_FIELDS)                                                          \
+    R(pshll, GCO_Pshll, GCO_PSHLL_FIELDS)                                                          \
+    R(pswgd, GCO_Pswgd, GCO_PSWGD_FIELDS)                                                          \
+    R(pinst, GCO_Pinst, GCO_PINST_FIELDS)                                                          \
+    R(ptransf, GCO_Ptransf, GCO_PTRANSF_FIELDS)                                                    \
+    R(fillet_point, GCO_Fillet_Point, GCO_FILLET_POINT_FIELDS)                                     \
+    R(fillet_edge, GCO_Fillet_Edge, GCO_FILLET_EDGE_FIELDS)                                        \
+    R(pvfll, GCO_Pvfll, GCO_PVFLL_FIELDS)                                                          \
+    R(constraint_geometry, Constraint_geometry, GCO_CONSTRAINT_GEOMETRY_FIELDS)                    \
     R(dim2_value_format, GCO_Dim2_Value_Format, GCO_DIM2_VALUE_FORMAT_FIELDS)                      \
     R(dim2_appearance, GCO_Dim2_Appearance, GCO_DIM2_APPEARANCE_FIELDS)                            \
     R(text_frame, GCO_Text_Frame, GCO_TEXT_FRAME_FIELDS)                                           \
@@ -656,5 +998,6 @@
     E(cst_point_block, Cst_Point_Block, CST_POINT_BLOCK_FIELDS)                                    \
     E(fsol_facet, Fsol_Facet, FSOL_FACET_FIELDS)                                                   \
     E(facet2, Facet2, FACET2_FIELDS)                                                               \
-    E(text_line, Text_Line, TEXT_LINE_FIELDS)
+    E(text_line, Text_Line, TEXT_LINE_FIELDS)                                                      \
+    E(csg_operation, Csg_Operation, CSG_OPERATION_FIELDS)
 // clang-format on

@@ -70,6 +70,32 @@ void gco_free_owned(T** holder)
     *holder = nullptr;
 }
 
+// The alternative of a choice member that holds an owned record of the described structure T.
+template <class T>
+const Gco_Choice* gco_choice_of()
+{
+    static const Gco_Choice choice = {
+        [] { return gco_kind_of(static_cast<const T*>(nullptr)); },
+        [](void** member) {
+            T* record = static_cast<T*>(*member);
+            gco_free_owned(&record);
+            *member = nullptr;
+        },
+        [](const void* record) -> void* { return gco_copy_owned(static_cast<const T*>(record)); },
+        [](const void* a, const void* b) {
+            return gco_fields_equal(static_cast<const T*>(a), static_cast<const T*>(b));
+        },
+        false};
+    return &choice;
+}
+
+// The alternative of a choice member that holds an inline gco id.
+inline const Gco_Choice* gco_choice_inline_id()
+{
+    static const Gco_Choice choice = {nullptr, nullptr, nullptr, nullptr, true};
+    return &choice;
+}
+
 // ---- allocation
 
 // A zeroed record carrying its type code; a failed allocation is reported for the routine.

@@ -22,7 +22,8 @@ constexpr bool gco_id_kind(Gco_Field_Kind kind)
     return kind == Gco_Field_Kind::id || kind == Gco_Field_Kind::signed_id ||
            kind == Gco_Field_Kind::conditional_id || kind == Gco_Field_Kind::id_array ||
            kind == Gco_Field_Kind::signed_id_array ||
-           kind == Gco_Field_Kind::variant; // a variant's record is known only at run time
+           kind == Gco_Field_Kind::variant || // a variant's record is known only at run time
+           kind == Gco_Field_Kind::choice;    // and so is a choice's
 }
 
 // Aggregate initializers a member of type T takes: one, or one per element of an array.
@@ -50,7 +51,8 @@ constexpr Gco_Field gco_inline_field(const char* name, Gco_Field_Kind kind, size
                      0,
                      0,
                      gco_initializers<T>(),
-                     gco_id_kind(kind)};
+                     gco_id_kind(kind),
+                     nullptr};
 }
 
 template <class P>
@@ -58,8 +60,8 @@ constexpr Gco_Field gco_owned_field(const char* name, Gco_Field_Kind kind, size_
                                     size_t element_size, size_t (*count)(const void*),
                                     const Gco_Record_Kind* (*sub_kind)() = nullptr)
 {
-    return Gco_Field{name,    kind,     offset, sizeof(P), alignof(P), element_size,     count,
-                     nullptr, sub_kind, 0,      0,         1,          gco_id_kind(kind)};
+    return Gco_Field{name,    kind,     offset, sizeof(P), alignof(P), element_size,      count,
+                     nullptr, sub_kind, 0,      0,         1,          gco_id_kind(kind), nullptr};
 }
 
 // An inline member whose gco id the record's other fields switch on and off.
@@ -81,9 +83,20 @@ constexpr Gco_Field gco_tagged_field(const char* name, Gco_Field_Kind kind, size
                                      size_t (*row_length)(const void*), size_t tag_offset,
                                      size_t tag_size)
 {
-    return Gco_Field{name,         kind,  offset,           sizeof(P), alignof(P),
-                     element_size, count, row_length,       nullptr,   tag_offset,
-                     tag_size,     1,     gco_id_kind(kind)};
+    return Gco_Field{
+        name,       kind,    offset,     sizeof(P), alignof(P), element_size,      count,
+        row_length, nullptr, tag_offset, tag_size,  1,          gco_id_kind(kind), nullptr};
+}
+
+// A member whose content the value of another field chooses.
+template <class P>
+constexpr Gco_Field gco_choice_field(const char* name, size_t offset, size_t tag_offset,
+                                     size_t tag_size, Gco_Chooser choose)
+{
+    Gco_Field field = gco_tagged_field<P>(name, Gco_Field_Kind::choice, offset, 0, nullptr, nullptr,
+                                          tag_offset, tag_size);
+    field.choose = choose;
+    return field;
 }
 
 // The generated operations of a described structure (specialised with each Gco_Ops_<name>).
@@ -319,6 +332,74 @@ bool gco_cells_equal(const GCO_Value_Cell* a, const GCO_Value_Cell* b, size_t n,
     return true;
 }
 
+// Owned text arrays: null entries stay null.
+bool gco_copy_texts(char*** dst, char* const* src, size_t n)
+{
+    if (src == nullptr) return true;
+    *dst = static_cast<char**>(gco_calloc(n > 0 ? n : 1, sizeof(char*)));
+    if (*dst == nullptr) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!gco_copy_text(&(*dst)[i], src[i])) return false;
+    return true;
+}
+
+void gco_release_texts(char*** texts, size_t n)
+{
+    if (*texts == nullptr) return;
+    for (size_t i = 0; i < n; ++i) std::free((*texts)[i]);
+    std::free(*texts);
+    *texts = nullptr;
+}
+
+bool gco_texts_equal(char* const* a, char* const* b, size_t n)
+{
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!gco_text_equal(a[i], b[i])) return false;
+    return true;
+}
+
+// A choice member holding a record keeps the record's address at its start.
+void* gco_choice_pointer(const void* member)
+{
+    void* p;
+    std::memcpy(&p, member, sizeof p);
+    return p;
+}
+
+// The byte copy of a member that holds a record (or nothing) must not keep the source's
+// pointer; an inline id is kept.
+void gco_clear_choice(void* member, size_t size, const Gco_Choice* choice)
+{
+    if (choice == nullptr || !choice->inline_id) std::memset(member, 0, size);
+}
+
+bool gco_copy_choice(void* member, const void* source_member, const Gco_Choice* choice)
+{
+    if (choice == nullptr || choice->inline_id) return true;
+    const void* source = gco_choice_pointer(source_member);
+    if (source == nullptr) return true;
+    void* copy = choice->copy(source);
+    if (copy == nullptr) return false;
+    std::memcpy(member, &copy, sizeof copy);
+    return true;
+}
+
+void gco_release_choice(void* member, const Gco_Choice* choice)
+{
+    if (choice == nullptr || choice->inline_id) return;
+    choice->release(static_cast<void**>(member));
+}
+
+// A tag that chooses nothing leaves nothing to compare.
+bool gco_choices_equal(const void* a, const void* b, const Gco_Choice* choice)
+{
+    if (choice == nullptr) return true;
+    if (choice->inline_id) return std::memcmp(a, b, sizeof(int32_t)) == 0;
+    return choice->equal(gco_choice_pointer(a), gco_choice_pointer(b));
+}
+
 template <class T>
 void gco_release_record_array(T*** array, size_t n)
 {
@@ -405,6 +486,12 @@ int gco_tag_value(const T& tag)
 #define GCO_DESC_ARR(f, n)  GCO_DESC_OWNED(f, Gco_Field_Kind::array, n)
 #define GCO_DESC_TXT(f)                                                                            \
     gco_owned_field<char*>(#f, Gco_Field_Kind::text, offsetof(Rec, f), 1, nullptr),
+#define GCO_DESC_TXTS(f, n)                                                                        \
+    gco_owned_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::text_array, offsetof(Rec, f),          \
+                                        sizeof(char*), GCO_COUNT_FN(n)),
+#define GCO_DESC_CHOICE(f, tag, choose)                                                            \
+    gco_choice_field<GCO_MEMBER_TYPE(f)>(#f, offsetof(Rec, f), offsetof(Rec, tag),                 \
+                                         sizeof(GCO_MEMBER_TYPE(tag)), choose),
 #define GCO_DESC_REC(f)                                                                            \
     gco_owning<GCO_POINTEE(f)>(gco_owned_field<GCO_MEMBER_TYPE(f)>(                                \
         #f, Gco_Field_Kind::record, offsetof(Rec, f), sizeof(GCO_POINTEE(f)), nullptr,             \
@@ -432,8 +519,29 @@ int gco_tag_value(const T& tag)
 #define GCO_DESC_CACHE(f, release)                                                                 \
     gco_owned_field<GCO_MEMBER_TYPE(f)>(#f, Gco_Field_Kind::cache, offsetof(Rec, f), 0, nullptr),
 
-// Release, in two passes: what is freed element by element first (its counts may read the
-// plain arrays of the record), then the plain arrays and texts. r is the record.
+// Release, in three passes: the text arrays first (their counts may read an owned record, as a
+// thick's read its feature information), then what is freed element by element (its counts may
+// read the plain arrays of the record), then the plain arrays and texts. r is the record.
+#define GCO_REL0(kind, ...) GCO_REL0_##kind(__VA_ARGS__)
+#define GCO_REL0_TXTS(f, n) gco_release_texts(&r->f, gco_count((long long)(n)));
+#define GCO_REL0_VAL(f)
+#define GCO_REL0_ID(f)
+#define GCO_REL0_SID(f)
+#define GCO_REL0_CID(f, when)
+#define GCO_REL0_LOCAL(f)
+#define GCO_REL0_IDS(f, n)
+#define GCO_REL0_SIDS(f, n)
+#define GCO_REL0_ARR(f, n)
+#define GCO_REL0_TXT(f)
+#define GCO_REL0_ROWS(f, nrows, length)
+#define GCO_REL0_REC(f)
+#define GCO_REL0_RECS(f, n)
+#define GCO_REL0_ELEMS(f, n)
+#define GCO_REL0_VARIANT(f, tag)
+#define GCO_REL0_CHOICE(f, tag, choose)
+#define GCO_REL0_CELLS(f, n, letter)
+#define GCO_REL0_CACHE(f, release)
+
 #define GCO_REL1(kind, ...) GCO_REL1_##kind(__VA_ARGS__)
 #define GCO_REL1_VAL(f)
 #define GCO_REL1_ID(f)
@@ -445,12 +553,14 @@ int gco_tag_value(const T& tag)
 #define GCO_REL1_ARR(f, n)
 #define GCO_REL1_TXT(f)
 #define GCO_REL1_ROWS(f, nrows, length)
-#define GCO_REL1_REC(f)              gco_free_owned(&r->f);
-#define GCO_REL1_RECS(f, n)          gco_release_record_array(&r->f, gco_count((long long)(n)));
-#define GCO_REL1_ELEMS(f, n)         gco_release_elements(&r->f, gco_count((long long)(n)));
-#define GCO_REL1_VARIANT(f, tag)     gco_release_variant(&r->f, gco_tag_value(r->tag));
-#define GCO_REL1_CELLS(f, n, letter) gco_release_cells(&r->f, gco_count((long long)(n)), r->letter);
-#define GCO_REL1_CACHE(f, release)   release(&r->f);
+#define GCO_REL1_TXTS(f, n)
+#define GCO_REL1_CHOICE(f, tag, choose) gco_release_choice(&r->f, choose(gco_tag_value(r->tag)));
+#define GCO_REL1_REC(f)                 gco_free_owned(&r->f);
+#define GCO_REL1_RECS(f, n)             gco_release_record_array(&r->f, gco_count((long long)(n)));
+#define GCO_REL1_ELEMS(f, n)            gco_release_elements(&r->f, gco_count((long long)(n)));
+#define GCO_REL1_VARIANT(f, tag)        gco_release_variant(&r->f, gco_tag_value(r->tag));
+#define GCO_REL1_CELLS(f, n, letter)    gco_release_cells(&r->f, gco_count((long long)(n)), r->letter);
+#define GCO_REL1_CACHE(f, release)      release(&r->f);
 
 #define GCO_REL2(kind, ...) GCO_REL2_##kind(__VA_ARGS__)
 #define GCO_REL2_FREE(f)                                                                           \
@@ -466,6 +576,8 @@ int gco_tag_value(const T& tag)
 #define GCO_REL2_ARR(f, n)              GCO_REL2_FREE(f)
 #define GCO_REL2_TXT(f)                 GCO_REL2_FREE(f)
 #define GCO_REL2_ROWS(f, nrows, length) gco_release_rows(&r->f);
+#define GCO_REL2_TXTS(f, n)
+#define GCO_REL2_CHOICE(f, tag, choose)
 #define GCO_REL2_REC(f)
 #define GCO_REL2_RECS(f, n)
 #define GCO_REL2_ELEMS(f, n)
@@ -488,12 +600,15 @@ int gco_tag_value(const T& tag)
 #define GCO_CLEAR_ARR(f, n)              GCO_CLEAR_PTR(f)
 #define GCO_CLEAR_TXT(f)                 GCO_CLEAR_PTR(f)
 #define GCO_CLEAR_ROWS(f, nrows, length) GCO_CLEAR_PTR(f)
-#define GCO_CLEAR_REC(f)                 GCO_CLEAR_PTR(f)
-#define GCO_CLEAR_RECS(f, n)             GCO_CLEAR_PTR(f)
-#define GCO_CLEAR_ELEMS(f, n)            GCO_CLEAR_PTR(f)
-#define GCO_CLEAR_VARIANT(f, tag)        GCO_CLEAR_PTR(f)
-#define GCO_CLEAR_CELLS(f, n, letter)    GCO_CLEAR_PTR(f)
-#define GCO_CLEAR_CACHE(f, release)      GCO_CLEAR_PTR(f)
+#define GCO_CLEAR_TXTS(f, n)             GCO_CLEAR_PTR(f)
+#define GCO_CLEAR_CHOICE(f, tag, choose)                                                           \
+    gco_clear_choice(&c->f, sizeof c->f, choose(gco_tag_value(c->tag)));
+#define GCO_CLEAR_REC(f)              GCO_CLEAR_PTR(f)
+#define GCO_CLEAR_RECS(f, n)          GCO_CLEAR_PTR(f)
+#define GCO_CLEAR_ELEMS(f, n)         GCO_CLEAR_PTR(f)
+#define GCO_CLEAR_VARIANT(f, tag)     GCO_CLEAR_PTR(f)
+#define GCO_CLEAR_CELLS(f, n, letter) GCO_CLEAR_PTR(f)
+#define GCO_CLEAR_CACHE(f, release)   GCO_CLEAR_PTR(f)
 
 #define GCO_COPY(kind, ...) GCO_COPY_##kind(__VA_ARGS__)
 #define GCO_COPY_VAL(f)
@@ -508,6 +623,10 @@ int gco_tag_value(const T& tag)
 #define GCO_COPY_SIDS(f, n) GCO_COPY_ARR(f, n)
 #define GCO_COPY_TXT(f)                                                                            \
     if (!gco_copy_text(&c->f, s->f)) return false;
+#define GCO_COPY_TXTS(f, n)                                                                        \
+    if (!gco_copy_texts(&c->f, s->f, gco_count((long long)(n)))) return false;
+#define GCO_COPY_CHOICE(f, tag, choose)                                                            \
+    if (!gco_copy_choice(&c->f, &s->f, choose(gco_tag_value(s->tag)))) return false;
 #define GCO_COPY_REC(f)                                                                            \
     if (!gco_copy_record(&c->f, static_cast<const GCO_POINTEE(f)*>(s->f))) return false;
 #define GCO_COPY_RECS(f, n)                                                                        \
@@ -539,6 +658,10 @@ int gco_tag_value(const T& tag)
 #define GCO_EQ_SIDS(f, n) GCO_EQ_ARR(f, n)
 #define GCO_EQ_TXT(f)                                                                              \
     if (!gco_text_equal(a->f, b->f)) return false;
+#define GCO_EQ_TXTS(f, n)                                                                          \
+    if (!gco_texts_equal(a->f, b->f, gco_count((long long)(n)))) return false;
+#define GCO_EQ_CHOICE(f, tag, choose)                                                              \
+    if (!gco_choices_equal(&a->f, &b->f, choose(gco_tag_value(a->tag)))) return false;
 #define GCO_EQ_REC(f)                                                                              \
     if (!gco_fields_equal(static_cast<const GCO_POINTEE(f)*>(a->f),                                \
                           static_cast<const GCO_POINTEE(f)*>(b->f)))                               \
@@ -562,7 +685,7 @@ int gco_tag_value(const T& tag)
     struct Gco_Ops_##name {                                                                        \
         using Rec = Type;                                                                          \
         static constexpr Gco_Field fields[] = {FIELDS(GCO_DESC)};                                  \
-        static void release(Rec* r) { FIELDS(GCO_REL1) FIELDS(GCO_REL2) }                          \
+        static void release(Rec* r) { FIELDS(GCO_REL0) FIELDS(GCO_REL1) FIELDS(GCO_REL2) }         \
         static bool copy(Rec* c, const Rec* s)                                                     \
         {                                                                                          \
             FIELDS(GCO_CLEAR)                                                                      \
@@ -888,11 +1011,28 @@ void visit_field_ids(void* record, const Gco_Field& field, Gco_Id_Visitor visit,
         gco_visit_kind_ids(gco_record_kind(read_tag(record, field)),
                            *member_as<void*>(record, field), visit, context);
         break;
+    case Gco_Field_Kind::choice: {
+        const Gco_Choice* choice = gco_chosen(field, record);
+        if (choice == nullptr) break;
+        if (choice->inline_id)
+            visit_id_run(member_as<int32_t>(record, field), 1, Gco_Field_Kind::id, field, visit,
+                         context);
+        else
+            gco_visit_kind_ids(choice->kind(), *member_as<void*>(record, field), visit, context);
+        break;
+    }
     default: break;
     }
 }
 
 } // namespace
+
+const Gco_Choice* gco_chosen(const Gco_Field& field, const void* record)
+{
+    if (field.kind != Gco_Field_Kind::choice || field.choose == nullptr || record == nullptr)
+        return nullptr;
+    return field.choose(read_tag(record, field));
+}
 
 int gco_id_of(const Gco_Id_Ref& ref)
 {

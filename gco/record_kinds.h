@@ -9,6 +9,7 @@
 
 struct GCO_Data;
 struct Gco_Record_Kind;
+struct Gco_Choice;
 
 // What a field holds; see record_fields.h for the list syntax of each kind.
 enum class Gco_Field_Kind : uint8_t {
@@ -20,15 +21,29 @@ enum class Gco_Field_Kind : uint8_t {
     signed_id_array, // owned array of signed gco ids
     array,           // owned array of plain elements
     text,            // owned zero-terminated text
+    text_array,      // owned array of owned zero-terminated texts
     record,          // owned record of a described kind
     record_array,    // owned array of owned records of one kind
     elements,        // owned array of described structures
     variant,         // owned record of the entity type another field holds
+    choice,          // what another field's value chooses: an owned record of a described kind,
+                     // an inline gco id, or nothing (see Gco_Choice)
     rows,            // owned row-pointer table over one block
     cells,           // owned array of 8-byte value cells typed by a letter field
     cache,           // evaluation cache: released only
     local,           // inline work value: neither copied nor compared
 };
+
+// What a choice member holds for one value of its tag field.
+struct Gco_Choice {
+    const Gco_Record_Kind* (*kind)(); // kind of the owned record; null for an inline id
+    void (*release)(void** member);   // releases the owned record and nulls the member
+    void* (*copy)(const void* record);
+    bool (*equal)(const void* a, const void* b);
+    bool inline_id; // the member holds a gco id (an int32 at its start), not a record
+};
+// The alternative a tag value chooses; null where the member holds nothing.
+typedef const Gco_Choice* (*Gco_Chooser)(int tag);
 
 struct Gco_Field {
     const char* name;
@@ -40,10 +55,12 @@ struct Gco_Field {
     size_t (*count)(const void* record);      // owned arrays: elements; rows: the row count
     size_t (*row_length)(const void* record); // rows: elements per row
     const Gco_Record_Kind* (*sub_kind)();     // record, record_array, elements
-    size_t tag_offset;                        // variant: type field; cells: letter field
+    size_t tag_offset;                        // variant: type field; cells: letter field;
+                                              // choice: the field whose value chooses
     size_t tag_size;
-    size_t initializers; // the aggregate initializers the member takes (array elements)
-    bool holds_ids;      // the member is, or owns a record that may hold, a gco id
+    size_t initializers;          // the aggregate initializers the member takes (array elements)
+    bool holds_ids;               // the member is, or owns a record that may hold, a gco id
+    Gco_Chooser choose = nullptr; // choice: the alternative of each tag value
     // conditional_id: whether the member holds a gco id (in its first 32 bits) in this record.
     bool (*id_present)(const void* record) = nullptr;
 };
@@ -54,6 +71,10 @@ struct Gco_Record_Kind {
     const Gco_Field* fields;
     size_t nfields;
 };
+
+// The alternative a choice field holds in the record (read from its tag field); null when it
+// holds nothing.
+const Gco_Choice* gco_chosen(const Gco_Field& field, const void* record);
 
 // ---- dispatch by entity type (0 to GCO_MAX_ENTITY_TYPE; anything else has nothing)
 
@@ -86,7 +107,7 @@ Gco_Dump_Routine gco_record_dump_routine(int entity_type);
 struct Gco_Id_Ref {
     int32_t* value;
     Gco_Field_Kind kind; // id, signed_id, id_array or signed_id_array (a conditional id that is
-                         // present reads as id)
+                         // present, or a choice's inline id, reads as id)
     const Gco_Field* field;
     size_t index; // in the array or fixed array
 };

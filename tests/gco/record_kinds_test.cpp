@@ -503,7 +503,7 @@ TEST(GcoRecordKinds, EveryKindFreedThroughItsSlot)
     for (int type : {29, 30, 40, 41, 42}) {
         GCO_Data& s = b.gco_data[b.num_ents++];
         s.header = create_entity_header(601, type, 0, 0, 0, 0, 0);
-        s.entity = std::calloc(1, 64);
+        s.entity = std::calloc(1, 256); // as large as any of these records, all zero
         static_cast<int32_t*>(s.entity)[0] = type;
     }
     EXPECT_EQ(out_of([&] { EXPECT_EQ(free_gco_block(&b), 0); }), "");

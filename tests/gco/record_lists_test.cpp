@@ -129,6 +129,86 @@ GCO_Cst* two_point_cst()
     return create_cst(2900, 2, 1, codes, values);
 }
 
+// A prism over a contour of two domains (curves 5, 6 and 7) with two limit faces (40, 41).
+GCO_Psol* prism_psol()
+{
+    GCO_Feature_Info fi{};
+    const int32_t faces[2] = {40, 41}, flags[2] = {0, 1};
+    fi.num_faces = 2;
+    fi.face_ids = const_cast<int32_t*>(faces);
+    fi.face_flags = const_cast<int32_t*>(flags);
+    fi.location = Vec3{1, 2, 3};
+    const int32_t counts[2] = {2, 1}, curves[3] = {5, 6, 7};
+    const Plane_Frame plane{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    GCO_Cont_Def* contour = build_cont_def(2, counts, curves, 1, &plane);
+    const Vec3 dir{0, 0, 2};
+    const Plswp_Limits limits{1, {0.0, "0.0"}, {10.0, "p4=10"}, &plane, &plane};
+    GCO_Psol* p = create_psol(2600, PSOL_PRISM);
+    p->prim.plswp = create_plswp(2600, &fi, contour, &dir, &limits, {0.0, "0.0"}, {0.0, "0.0"},
+                                 {0.0, "0.0"}, 0);
+    free_cont_def(&contour);
+    return p;
+}
+
+// A shell with one member of two faces: owned texts per face.
+GCO_Psol* shell_psol()
+{
+    GCO_Feature_Info fi{}, member{};
+    const int32_t faces[2] = {25, 27}, flags[2] = {0, 0};
+    member.num_faces = 2;
+    member.face_ids = const_cast<int32_t*>(faces);
+    member.face_flags = const_cast<int32_t*>(flags);
+    const double offsets[2] = {1.5, 2.5};
+    const char* texts[2] = {"t1=1.5", "t2=2.5"};
+    const Pthck_Template thick{&member, offsets, texts};
+    GCO_Psol* p = create_psol(2600, PSOL_SHELL);
+    p->prim.pshll = create_pshll(2600, &fi, {2.0, "p1=2"}, {0.0, "0.0"}, 1, &thick);
+    return p;
+}
+
+// A variable fillet of one edge (gco id 24) with two radius points.
+GCO_Psol* variable_fillet_psol()
+{
+    GCO_Feature_Info fi{};
+    GCO_Fillet_Point p1{2.0, const_cast<char*>("r1=2"), 0.0, 0, 0.0};
+    GCO_Fillet_Point p2{3.0, const_cast<char*>("r2=3"), 1.0, 0, 0.0};
+    GCO_Fillet_Point* pts[2] = {&p1, &p2};
+    GCO_Fillet_Edge edge{4, 0,  24, 0.0, const_cast<char*>("0"), 0.0, const_cast<char*>("0"),
+                         2, pts};
+    const GCO_Fillet_Edge* edges[1] = {&edge};
+    const int32_t flags[5] = {1, 0, 1, 0, 0};
+    GCO_Psol* p = create_psol(2600, PSOL_VAR_FILLET);
+    p->prim.pvfll = create_pvfll(2600, &fi, flags, 0.01, 1, edges);
+    return p;
+}
+
+GCO_Csol* two_op_csol()
+{
+    const Csg_Operation ops[2] = {{20, 5, 0}, {3, 9, -1}};
+    const int32_t values[2] = {0, 0}, breps[1] = {26};
+    return create_csol(2800, 2, ops, values, 1, breps);
+}
+
+GCO_Sketch* small_sketch()
+{
+    const double cpln[9] = {0, 0, 5, 1, 0, 0, 0, 1, 0};
+    const int32_t prims[1] = {29}, geoms[2] = {3, 6}, dims[1] = {37}, exps[1] = {42},
+                  cons[1] = {40};
+    const Sketch_Lists lists{1, prims, 2, geoms, 1, dims, exps, 1, cons};
+    return create_sketch(3400, cpln, &lists);
+}
+
+GCO_Constraint* two_curve_constraint()
+{
+    const double help[3] = {1, 2, 0};
+    Constraint_geometry* g[2] = {create_constraint_geometry(3500, 3, 2, 0, 1, help, 0.0),
+                                 create_constraint_geometry(3500, 6, 1, 0, 0, help, 0.5)};
+    GCO_Constraint* c = create_gco_constraint(3500, 11, 2, g);
+    free_constraint_geometry(&g[0]);
+    free_constraint_geometry(&g[1]);
+    return c;
+}
+
 template <class T>
 T* zeroed()
 {
@@ -358,6 +438,26 @@ std::vector<Fixture> every_record()
         {"view_3d", GCO_VIEW_3D, [] { return saved_view(); }},
         {"fsol2", GCO_FSOL2, [] { return grouped_fsol2(); }},
         {"material", GCO_MATERIAL, [] { return steel(); }},
+        {"psol prism", GCO_PSOL, [] { return prism_psol(); }},
+        {"psol shell", GCO_PSOL, [] { return shell_psol(); }},
+        {"psol variable fillet", GCO_PSOL, [] { return variable_fillet_psol(); }},
+        {"psol volume", GCO_PSOL,
+         [] {
+             GCO_Psol* p = create_psol(2600, PSOL_VOLUME);
+             p->prim.solid_id = 26;
+             return p;
+         }},
+        {"psol plane", GCO_PSOL,
+         [] {
+             GCO_Psol* p = create_psol(2600, PSOL_PLANE);
+             p->prim.plane = create_plane(-1);
+             return p;
+         }},
+        {"csol", GCO_CSOL, [] { return two_op_csol(); }},
+        {"sketch", GCO_SKETCH, [] { return small_sketch(); }},
+        {"constraint", GCO_CONSTRAINT, [] { return two_curve_constraint(); }},
+        {"expression", GCO_EXPRESSION,
+         [] { return create_expression(3600, 0, "p1=40", 40.0, -1e20, 1e20); }},
         {"generator", GCO_KIND_GENERATOR,
          [] { return generator_of(GCO_PSURFACE, create_psurface(-1)); }},
     };
@@ -392,6 +492,19 @@ void owned_field_blocks(const Gco_Field& f, const void* record, std::set<const v
     case Gco_Field_Kind::signed_id_array:
     case Gco_Field_Kind::array:
     case Gco_Field_Kind::text: out->insert(p); break;
+    case Gco_Field_Kind::text_array:
+        out->insert(p);
+        for (size_t i = 0; i < f.count(record); ++i)
+            if (static_cast<char* const*>(p)[i] != nullptr)
+                out->insert(static_cast<char* const*>(p)[i]);
+        break;
+    case Gco_Field_Kind::choice: {
+        const Gco_Choice* choice = gco_chosen(f, record);
+        if (choice == nullptr || choice->inline_id) break;
+        out->insert(p);
+        owned_blocks(choice->kind(), p, out);
+        break;
+    }
     case Gco_Field_Kind::record:
         out->insert(p);
         owned_blocks(f.sub_kind(), p, out);
@@ -704,6 +817,27 @@ TEST(GcoRecordLists, EveryGcoIdOfARecordIsVisitedThroughItsList)
         {"view_3d", {}},
         {"fsol2", {}},
         {"material", {}},
+        {"psol prism",
+         {{"face_ids", 0, 40, 40},
+          {"face_ids", 1, 41, 41},
+          {"curve_ids", 0, 5, 5},
+          {"curve_ids", 1, 6, 6},
+          {"curve_ids", 0, 7, 7}}},
+        {"psol shell", {{"face_ids", 0, 25, 25}, {"face_ids", 1, 27, 27}}},
+        {"psol variable fillet", {{"edge_id", 0, 24, 24}}},
+        {"psol volume", {{"prim", 0, 26, 26}}},
+        {"psol plane", {}},
+        // Operands above 0 only: 0 is none and -1 the result of operation 1.
+        {"csol", {{"left", 0, 5, 5}, {"left", 0, 9, 9}, {"brep_ids", 0, 26, 26}}},
+        {"sketch",
+         {{"prim_ids", 0, 29, 29},
+          {"geom_ids", 0, 3, 3},
+          {"geom_ids", 1, 6, 6},
+          {"dim2_ids", 0, 37, 37},
+          {"exp_ids", 0, 42, 42},
+          {"con_ids", 0, 40, 40}}},
+        {"constraint", {{"geom_id", 0, 3, 3}, {"geom_id", 0, 6, 6}}},
+        {"expression", {}},
         {"generator", {}},
     };
     std::vector<Fixture> fixtures = every_record();
@@ -780,10 +914,12 @@ TEST(GcoRecordLists, DispatchByEntityType)
     } rows[] = {
         {GCO_EMPTY, "empty", "", false, false, false},
         {GCO_POINT, "point", "point", true, true, true},
-        {GCO_TEXT, "text", "text", true, false, false},
+        {GCO_TEXT, "text", "text", true, true, true},
         {GCO_DESIGN_INSTANCE, "design_instance", "", false, false, false},
         {GCO_RSURFACE, "rsurface", "rsurface", true, true, false},
-        {GCO_DIMENSION, "dimension", "dimension", true, false, false},
+        {GCO_DIMENSION, "dimension", "dimension", true, false, true},
+        {GCO_DIMENSION2, "dimension2", "dimension2", true, true, true},
+        {GCO_VIEW_3D, "view_3d", "view_3d", true, true, true},
         {GCO_DESIGN, "design", "design", true, true, false},
         {GCO_KIND_ATTRIBUTES, "attributes", "", false, false, false},
         {GCO_KIND_GENERATOR, "generator", "generator", false, false, false},
