@@ -11,16 +11,10 @@
 #include "gco/named_attributes.h"
 #include "gco/output_prep.h"
 #include "gco/store_memory.h"
+#include "gco/store_settings.h"
 #include "runtime/messages.h"
 
 namespace {
-
-// PENDING-MERGE: named in named_attributes.h by the drafting records.
-constexpr int32_t kDimExtentsCode = 444445;
-constexpr const char* kDimExtentsName = "KW_ATTR_DIM_EXTENTS";
-constexpr int32_t kPmiLengthCode = 201002021;
-constexpr int32_t kPmiCentreCode = 201002022;
-constexpr int32_t kPmiUnicodeCode = 201002023;
 
 const GCO_Attributes* list_of(const GCO_Data* slots, int id)
 {
@@ -116,7 +110,7 @@ int get_frame_extents_attribute(const GCO_Data* slots, int id, double p1[3], dou
 int get_dim_extents_attribute(const GCO_Attributes* list, double out[8])
 {
     if (list == nullptr || list->rows == nullptr) return 0;
-    const GCO_Attribute* row = first_row(list, kDimExtentsCode, 'd');
+    const GCO_Attribute* row = first_row(list, GCO_ATTR_DIM_EXTENTS_CODE, 'd');
     if (row == nullptr || row->nvalues != GCO_DIM_EXTENTS_VALUES || row->values == nullptr)
         return 0;
     for (int k = 0; k < GCO_DIM_EXTENTS_VALUES; ++k) out[k] = row->values[k].d;
@@ -128,10 +122,10 @@ int set_dim_extents_attribute(GCO_Data* slots, int id, const double values[8])
     if (slots == nullptr || id < 0) return -1;
     const GCO_Attributes* list = list_of(slots, id);
     for (int i = 0; list != nullptr && i < list->count; ++i)
-        if (list->rows[i].code == kDimExtentsCode && list->rows[i].value_type == 'd')
+        if (list->rows[i].code == GCO_ATTR_DIM_EXTENTS_CODE && list->rows[i].value_type == 'd')
             return set_real_attribute_values(slots, id, i, GCO_DIM_EXTENTS_VALUES, values);
-    GCO_Attribute* row = append_row(slots, id, kDimExtentsCode, ATTR_KNOWN, kDimExtentsName, 'd',
-                                    GCO_DIM_EXTENTS_VALUES);
+    GCO_Attribute* row = append_row(slots, id, GCO_ATTR_DIM_EXTENTS_CODE, ATTR_KNOWN,
+                                    GCO_ATTR_DIM_EXTENTS_NAME, 'd', GCO_DIM_EXTENTS_VALUES);
     if (row == nullptr) {
         print_error_message("Error: in malloc/realloc for KW_ATTR_DIM_EXTENTS attr\n");
         return -1;
@@ -147,10 +141,10 @@ int get_pmi_polyline_attributes(const GCO_Data* slots, int id, double* length, d
     for (int i = 0; list != nullptr && i < list->count; ++i) {
         const GCO_Attribute& r = list->rows[i];
         if (r.value_type != 'd' || r.values == nullptr) continue;
-        if (r.code == kPmiLengthCode && r.nvalues >= 1) {
+        if (r.code == GCO_ATTR_PMI_POLYLINE_LEN_CODE && r.nvalues >= 1) {
             *length = r.values[0].d;
             found = 1;
-        } else if (r.code == kPmiCentreCode && r.nvalues >= 3) {
+        } else if (r.code == GCO_ATTR_PMI_POLYLINE_COG_CODE && r.nvalues >= 3) {
             for (int k = 0; k < 3; ++k) centre[k] = r.values[k].d;
             found = 1;
         }
@@ -160,7 +154,8 @@ int get_pmi_polyline_attributes(const GCO_Data* slots, int id, double* length, d
 
 int get_pmi_polyline_unicode_attribute(const GCO_Data* slots, int id, char** text)
 {
-    char* copy = dup_first_text(first_row(list_of(slots, id), kPmiUnicodeCode, 't'));
+    char* copy =
+        dup_first_text(first_row(list_of(slots, id), GCO_ATTR_PMI_POLYLINE_UNICODE_CODE, 't'));
     if (copy == nullptr) return -1;
     *text = copy;
     return 0;
@@ -172,6 +167,51 @@ char* dup_csys_type_attribute(const GCO_Data* slots, int id)
 }
 
 // ---- faces and solids
+
+int add_face_split_tag(GCO_Data* slots, int id, int tag)
+{
+    if (slots == nullptr || id < 0) return -1;
+    if (slots[id].attributes == nullptr) {
+        print_error_message("<ATTR> - Face tag not stored - no facet points\n");
+        return 1;
+    }
+    GCO_Attribute* row = first_row(slots[id].attributes, GCO_ATTR_FACE_SPLIT_LIST_CODE, 'i');
+    if (row == nullptr) {
+        row = append_row(slots, id, GCO_ATTR_FACE_SPLIT_LIST_CODE, ATTR_KNOWN,
+                         GCO_ATTR_FACE_SPLIT_LIST_NAME, 'i', 1);
+        if (row == nullptr) {
+            print_error_message("Error: in malloc/realloc for face_tag_list attr\n");
+            return -1;
+        }
+        row->values[0].i = tag;
+    } else if (row->nvalues < 1 || row->values == nullptr) {
+        print_error_message(
+            "<ATTR> - Error - malloc problem - Zero items in FACE_SPLIT_LIST attr\n");
+        return -1;
+    } else {
+        // The value count is 16-bit: a full list takes no more tags.
+        GCO_Value_Cell* cells =
+            row->nvalues < GCO_MAX_INT16_COUNT
+                ? static_cast<GCO_Value_Cell*>(
+                      gco_realloc(row->values, ((size_t)row->nvalues + 1) * sizeof(GCO_Value_Cell)))
+                : nullptr;
+        if (cells == nullptr) {
+            print_error_message("Error: in malloc/realloc for face_tag_list attr\n");
+            return -1;
+        }
+        row->values = cells;
+        row->values[row->nvalues].raw = 0;
+        row->values[row->nvalues].i = tag;
+        row->nvalues++;
+    }
+    if (kwl_debug) {
+        const GCO_Data& s = slots[id];
+        print_error_message("<ATTR> - Face tag (%d) added as attr to gco face %d (he_id %d, tg_id "
+                            "%d)\n",
+                            tag, id, s.he_id, s.tg_id);
+    }
+    return 0;
+}
 
 int add_facet_point_attribute(GCO_Data* slots, int id, const double point[3], const double uv[2])
 {

@@ -14,6 +14,7 @@
 #include "gco/named_attributes.h"
 #include "gco/output_prep.h"
 #include "gco/records.h"
+#include "gco/store_settings.h"
 #include "tests/gco/kvn_test_support.h"
 #include "tests/gco/progress_capture.h"
 
@@ -310,4 +311,43 @@ TEST(NamedAttributesMore, SortInts)
         sort_ints(c.in.data(), (int)c.in.size());
         EXPECT_EQ(c.in, c.out);
     }
+}
+
+TEST(NamedAttributesMore, FaceSplitTags)
+{
+    Progress_Capture log;
+    Model m(1);
+    GCO_Data* s = m.slots();
+    EXPECT_EQ(log.written([&] { EXPECT_EQ(add_face_split_tag(s, 0, 11), 1); }),
+              "<ATTR> - Face tag not stored - no facet points\n");
+    const double p[3] = {0, 0, 0}, uv[2] = {0, 0};
+    add_facet_point_attribute(s, 0, p, uv);
+    EXPECT_EQ(add_face_split_tag(s, 0, 11), 0);
+    EXPECT_EQ(add_face_split_tag(s, 0, 12), 0);
+    const GCO_Attribute* r = row_with(s, 0, 121203);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->name, "FACE_SPLIT_LIST");
+    EXPECT_EQ(r->nvalues, 2);
+    EXPECT_EQ(r->values[1].i, 12);
+    // Traced when KWL_DEBUG is set.
+    s[0].he_id = 4;
+    kwl_debug = true;
+    EXPECT_EQ(log.written([&] { add_face_split_tag(s, 0, 13); }),
+              "<ATTR> - Face tag (13) added as attr to gco face 0 (he_id 4, tg_id -1)\n");
+    kwl_debug = false;
+    // A list of no values, and a full one.
+    GCO_Attribute* row = const_cast<GCO_Attribute*>(row_with(s, 0, 121203));
+    int16_t held = row->nvalues;
+    row->nvalues = 0;
+    EXPECT_EQ(log.written([&] { EXPECT_EQ(add_face_split_tag(s, 0, 14), -1); }),
+              "<ATTR> - Error - malloc problem - Zero items in FACE_SPLIT_LIST attr\n");
+    row->nvalues = held;
+    GCO_Value_Cell* full =
+        static_cast<GCO_Value_Cell*>(std::calloc(GCO_MAX_INT16_COUNT, sizeof(GCO_Value_Cell)));
+    std::free(row->values);
+    row->values = full;
+    row->nvalues = GCO_MAX_INT16_COUNT;
+    EXPECT_EQ(log.written([&] { EXPECT_EQ(add_face_split_tag(s, 0, 15), -1); }),
+              "Error: in malloc/realloc for face_tag_list attr\n");
+    EXPECT_EQ(row->nvalues, GCO_MAX_INT16_COUNT);
 }
