@@ -4,6 +4,7 @@
 // applied by name. The writers walk the plans; the hand-written parts are at the end.
 #include "gco/neutral_bodies.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +15,7 @@
 #include "gco/record_fields.h"
 #include "gco/record_kinds.h"
 #include "gco/records.h"
+#include "runtime/messages.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ template <>
 constexpr uint32_t kvn_doubles_in<Transform4x3> = 12;
 template <>
 constexpr uint32_t kvn_doubles_in<Cst_Vector> = 3;
+template <>
+constexpr uint32_t kvn_doubles_in<Vec2> = 2;
+template <>
+constexpr uint32_t kvn_doubles_in<Draft_Extents> = 4;
+template <>
+constexpr uint32_t kvn_doubles_in<Plane_Frame> = 9;
 
 template <class T>
 constexpr Kvn_Code kvn_scalar_code()
@@ -131,9 +139,11 @@ enum class Kvn_Missing : uint8_t {
     no_record,  // its form, then -1
     no_members, // its form, then 0
     minus_one,  // a sub-record that writes -1 alone (a material parameter)
+    defaults,   // a sub-record written as its creator makes it by default
 };
 
 struct Kvn_Plan;
+struct Kvn_Default;
 typedef void (*Kvn_Body_Writer)(GcoFileWriter* w, const Kvn_Plan& plan, const void* record,
                                 int* status);
 
@@ -174,6 +184,17 @@ const Kvn_Body_Row kBodyRows[] = {
     {GCO_GROUP, KVN_FORM_V3, Kvn_Missing::no_members},
     {GCO_FSOL2, KVN_FORM_FACETTED, Kvn_Missing::omit},
     {GCO_MATERIAL, KVN_FORM_V4, Kvn_Missing::no_record},
+    {GCO_DIMENSION, KVN_FORM_V1, Kvn_Missing::omit},
+    {GCO_DRAWING, KVN_FORM_V1, Kvn_Missing::omit},
+    {GCO_VIEW, KVN_FORM_V3, Kvn_Missing::omit},
+    {GCO_PSOL, KVN_FORM_V8, Kvn_Missing::omit},
+    {GCO_CSOL, KVN_FORM_V4, Kvn_Missing::fail},
+    {GCO_DIMENSION2, KVN_FORM_V8, Kvn_Missing::omit},
+    {GCO_XHATCH, KVN_FORM_V1, Kvn_Missing::omit},
+    {GCO_CONSTRAINT, KVN_FORM_V8, Kvn_Missing::fail},
+    {GCO_SKETCH, KVN_FORM_V8, Kvn_Missing::fail},
+    {GCO_EXPRESSION, KVN_FORM_V8, Kvn_Missing::fail},
+    {GCO_VIEW_3D, KVN_FORM_V4, Kvn_Missing::no_record},
 };
 
 // ---- plans
@@ -188,6 +209,8 @@ struct Kvn_Step {
     Kvn_Field_Writer custom = nullptr; // laid out by hand
     uint32_t line_every = 0;           // text form: a new line before each group of this many
                                        // scalars, or before each element or record
+    bool flagged = false;              // owned records: a presence flag first
+    bool bare = false;                 // owned records: without their form
 };
 
 constexpr int kNoForm = 0;
@@ -197,6 +220,8 @@ struct Kvn_Plan {
     const Gco_Record_Kind* kind = nullptr;
     int form = kNoForm;
     Kvn_Missing missing = Kvn_Missing::fail;
+    const Kvn_Default* fallback = nullptr; // missing: defaults
+    bool complete = true;                  // every written field has an encoding
     std::vector<Kvn_Step> steps;
     size_t nurbs_gate = kNoGate; // steps from here on follow only for a NURBS record
     size_t letter_offset = 0;    // of the record's kind letter, read at the gate
@@ -211,6 +236,8 @@ enum class Kvn_Rule : uint8_t {
     nurbs_tail, // this field and those after it only for a NURBS record
     by_hand,    // a Kvn_Field_Writer
     new_lines,  // text form: line breaks inside the field
+    flagged,    // an owned record, or each of an array: 1 and its body, or 0 when missing
+    bare,       // owned records written without their form
 };
 
 struct Kvn_Override {
@@ -225,6 +252,14 @@ void put_face_entries(GcoFileWriter* w, const void* record, int* status);
 void put_face_edge_curves(GcoFileWriter* w, const void* record, int* status);
 void put_fsol_facets(GcoFileWriter* w, const void* record, int* status);
 void put_cst_body(GcoFileWriter* w, const Kvn_Plan& plan, const void* record, int* status);
+void put_drawing_body(GcoFileWriter* w, const Kvn_Plan& plan, const void* record, int* status);
+void put_view_layer_mask(GcoFileWriter* w, const void* record, int* status);
+void put_view_entity_mask(GcoFileWriter* w, const void* record, int* status);
+void put_dim2_values(GcoFileWriter* w, const void* record, int* status);
+void put_dimension_tolerances(GcoFileWriter* w, const void* record, int* status);
+void put_dim2_geometry(GcoFileWriter* w, const void* record, int* status);
+void put_dim2_block_params(GcoFileWriter* w, const void* record, int* status);
+void put_dim2_subtext_params(GcoFileWriter* w, const void* record, int* status);
 
 const Kvn_Override kOverrides[] = {
     {"conic", "type", Kvn_Rule::letter},
@@ -249,6 +284,44 @@ const Kvn_Override kOverrides[] = {
     {"fsol2", "normals", Kvn_Rule::new_lines, nullptr, 3},
     {"fsol2", "facets", Kvn_Rule::new_lines, nullptr, 1},
     {"fsol2", "ffac", Kvn_Rule::new_lines, nullptr, 1},
+    // Mask words as the file packs them; a view's layer count may be negative.
+    {"view", "layer_mask", Kvn_Rule::by_hand, put_view_layer_mask},
+    {"view", "entity_mask", Kvn_Rule::by_hand, put_view_entity_mask},
+    // The old dimension writes the upper tolerances before the lower ones.
+    {"dimension", "lower_tol_value", Kvn_Rule::by_hand, put_dimension_tolerances},
+    {"dimension", "upper_tol_value", Kvn_Rule::skip},
+    {"dimension", "value_text", Kvn_Rule::flagged},
+    {"dimension", "value_text", Kvn_Rule::bare},
+    {"dimension", "upper_tol_text", Kvn_Rule::flagged},
+    {"dimension", "upper_tol_text", Kvn_Rule::bare},
+    {"dimension", "lower_tol_text", Kvn_Rule::flagged},
+    {"dimension", "lower_tol_text", Kvn_Rule::bare},
+    {"dimension", "prefix", Kvn_Rule::flagged},
+    {"dimension", "prefix", Kvn_Rule::bare},
+    {"dimension", "suffix", Kvn_Rule::flagged},
+    {"dimension", "suffix", Kvn_Rule::bare},
+    {"dimension", "text", Kvn_Rule::flagged},
+    {"dimension", "text", Kvn_Rule::bare},
+    // A dimension2 writes its values value by value, the dual tolerances only with a dual value.
+    {"dimension2", "appearance", Kvn_Rule::flagged},
+    {"dimension2", "value", Kvn_Rule::by_hand, put_dim2_values},
+    {"dimension2", "lower_tol_value", Kvn_Rule::skip},
+    {"dimension2", "upper_tol_value", Kvn_Rule::skip},
+    {"dimension2", "dual_lower_tol_value", Kvn_Rule::skip},
+    {"dimension2", "dual_upper_tol_value", Kvn_Rule::skip},
+    {"dim2_appearance", "first_value", Kvn_Rule::flagged},
+    {"dim2_appearance", "dual_value", Kvn_Rule::flagged},
+    {"dim2_text", "params", Kvn_Rule::by_hand, put_dim2_block_params},
+    {"dim2_text", "frame", Kvn_Rule::flagged},
+    {"dim2_text", "score", Kvn_Rule::flagged},
+    {"dim2_subtext", "string", Kvn_Rule::flagged},
+    {"dim2_subtext", "params", Kvn_Rule::by_hand, put_dim2_subtext_params},
+    {"dim2_subtext", "frame", Kvn_Rule::flagged},
+    {"dim2_subtext", "score", Kvn_Rule::flagged},
+    // A line from start to end is written start.x, start.y, end.y, end.x.
+    {"dim2_graphics", "dim_graphics", Kvn_Rule::by_hand, put_dim2_geometry},
+    // The cross hatch writes its type code after its form.
+    {"xhatch", "record_type", Kvn_Rule::write_work},
 };
 
 // Kinds whose body is laid out by hand: the cst writes its point blocks in another order than
@@ -257,18 +330,45 @@ struct Kvn_Hand_Body {
     std::string_view record;
     Kvn_Body_Writer writer;
 };
-const Kvn_Hand_Body kHandBodies[] = {{"cst", put_cst_body}};
+const Kvn_Hand_Body kHandBodies[] = {{"cst", put_cst_body}, {"drawing", put_drawing_body}};
+
+// A record as its creator makes it by default, and its release.
+struct Kvn_Default {
+    void* (*make)();
+    void (*release)(void* record);
+};
+void* default_view_parms();
+void* default_dim2_text();
+void release_dim2_text(void* record);
+void* default_dim2_subtext();
+void release_dim2_subtext(void* record);
+const Kvn_Default kPlainDefault = {nullptr, nullptr}; // the record all zero
+const Kvn_Default kViewParms = {default_view_parms, std::free};
+const Kvn_Default kDim2Text = {default_dim2_text, release_dim2_text};
+const Kvn_Default kDim2Subtext = {default_dim2_subtext, release_dim2_subtext};
 
 // Sub-records that are no entity: the generator has a form of its own, a material parameter
-// writes -1 when missing.
+// writes -1 when missing, the drafting sub-records their defaults; any other missing sub-record
+// fails the file.
 struct Kvn_Member_Row {
     std::string_view record;
     int form;
     Kvn_Missing missing;
+    const Kvn_Default* fallback = nullptr;
 };
 const Kvn_Member_Row kMemberRows[] = {
     {"generator", KVN_FORM_V1, Kvn_Missing::fail},
     {"material_parameter", kNoForm, Kvn_Missing::minus_one},
+    {"view_parms", kNoForm, Kvn_Missing::defaults, &kViewParms},
+    {"dim2_text", kNoForm, Kvn_Missing::defaults, &kDim2Text},
+    {"dim2_subtext", kNoForm, Kvn_Missing::defaults, &kDim2Subtext},
+    {"dim2_graphics", kNoForm, Kvn_Missing::defaults, &kPlainDefault},
+    {"dim2_term_symbol", kNoForm, Kvn_Missing::defaults, &kPlainDefault},
+    {"dim2_datum", kNoForm, Kvn_Missing::defaults, &kPlainDefault},
+    {"dim_appearance", kNoForm, Kvn_Missing::defaults, &kPlainDefault},
+    {"dim_line", kNoForm, Kvn_Missing::defaults, &kPlainDefault},
+    {"dim_arc", kNoForm, Kvn_Missing::defaults, &kPlainDefault},
+    {"xhatch_line", kNoForm, Kvn_Missing::defaults, &kPlainDefault},
 };
 
 struct Kvn_Plans {
@@ -300,6 +400,8 @@ void apply_overrides(Kvn_Plan& plan, Kvn_Step& step, size_t index, bool* skip)
         case Kvn_Rule::nurbs_tail: plan.nurbs_gate = index; break;
         case Kvn_Rule::by_hand: step.custom = o.writer; break;
         case Kvn_Rule::new_lines: step.line_every = o.line_every; break;
+        case Kvn_Rule::flagged: step.flagged = true; break;
+        case Kvn_Rule::bare: step.bare = true; break;
         }
     }
 }
@@ -308,6 +410,23 @@ bool written_by_default(const Gco_Field& f)
 {
     return f.kind != Gco_Field_Kind::cache && f.kind != Gco_Field_Kind::local &&
            std::string_view(f.name) != "record_type"; // the form takes its place
+}
+
+// Fields written through the encoding of their member type.
+bool needs_code(const Gco_Field& f)
+{
+    switch (f.kind) {
+    case Gco_Field_Kind::value:
+    case Gco_Field_Kind::id:
+    case Gco_Field_Kind::signed_id:
+    case Gco_Field_Kind::conditional_id:
+    case Gco_Field_Kind::local:
+    case Gco_Field_Kind::array:
+    case Gco_Field_Kind::id_array:
+    case Gco_Field_Kind::signed_id_array:
+    case Gco_Field_Kind::rows: return true;
+    default: return false;
+    }
 }
 
 void fill_steps(Kvn_Plans& plans, Kvn_Plan& plan, const Kvn_Codes* codes)
@@ -322,6 +441,8 @@ void fill_steps(Kvn_Plans& plans, Kvn_Plan& plan, const Kvn_Codes* codes)
         apply_overrides(plan, step, plan.steps.size(), &skip);
         if (skip) continue;
         if (f.sub_kind != nullptr) step.sub = plan_of_kind(plans, f.sub_kind());
+        if (needs_code(f) && step.custom == nullptr && step.code.scalar == Kvn_Scalar::none)
+            plan.complete = false;
         plan.steps.push_back(step);
     }
 }
@@ -338,6 +459,7 @@ void set_form(Kvn_Plan& plan)
         if (row.record != plan.kind->name) continue;
         plan.form = row.form;
         plan.missing = row.missing;
+        plan.fallback = row.fallback;
     }
 }
 
@@ -356,7 +478,9 @@ const Kvn_Plan* plan_of_kind(Kvn_Plans& plans, const Gco_Record_Kind* kind)
     return plan;
 }
 
-const Kvn_Plans& all_plans()
+// Plans of the entity types, made once; plans of the records a choice holds (feature
+// primitives) are added when first met.
+Kvn_Plans& all_plans()
 {
     static Kvn_Plans plans = [] {
         Kvn_Plans p;
@@ -438,17 +562,41 @@ void put_scalars(GcoFileWriter* w, int* status, const void* at, const Kvn_Code& 
     }
 }
 
-void put_by_plan(GcoFileWriter* w, const Kvn_Plan* plan, const void* record, int* status);
+void put_by_plan(GcoFileWriter* w, const Kvn_Plan* plan, const void* record, int* status,
+                 bool with_form = true);
 
-// A record owned by another: its body, or what its kind writes when it is missing.
-void put_owned(GcoFileWriter* w, const Kvn_Plan* plan, const void* record, int* status)
+// A missing drafting sub-record is written as its creator makes it by default.
+void put_default(GcoFileWriter* w, const Kvn_Plan* plan, int* status)
 {
+    const Kvn_Default& d = *plan->fallback;
+    void* record = d.make != nullptr ? d.make() : std::calloc(1, plan->kind->size);
+    if (record == nullptr) {
+        *status = KVN_STATUS_FAILED;
+        return;
+    }
+    put_by_plan(w, plan, record, status);
+    if (d.release != nullptr)
+        d.release(record);
+    else
+        std::free(record);
+}
+
+// A record owned by another: its body (after its presence flag for a flagged step), or what its
+// kind writes when it is missing.
+void put_owned(GcoFileWriter* w, const Kvn_Step& step, const void* record, int* status)
+{
+    const Kvn_Plan* plan = step.sub;
+    if (step.flagged) put_int(w, status, record != nullptr ? KVN_PRESENT : KVN_ABSENT);
     if (plan == nullptr) {
         *status = KVN_STATUS_FAILED;
     } else if (record != nullptr) {
-        put_by_plan(w, plan, record, status);
+        put_by_plan(w, plan, record, status, !step.bare);
+    } else if (step.flagged) {
+        return;
     } else if (plan->missing == Kvn_Missing::minus_one) {
         put_int(w, status, KVN_NO_RECORD);
+    } else if (plan->missing == Kvn_Missing::defaults && plan->fallback != nullptr) {
+        put_default(w, plan, status);
     } else {
         *status = KVN_STATUS_FAILED;
     }
@@ -496,7 +644,7 @@ void put_records(GcoFileWriter* w, const Kvn_Step& step, const void* record, int
     size_t n = step.field->count(record);
     for (size_t i = 0; i < n && *status == KVN_STATUS_OK; ++i) {
         if (step.line_every > 0) put_new_line(w, status);
-        put_owned(w, step.sub, array != nullptr ? array[i] : nullptr, status);
+        put_owned(w, step, array != nullptr ? array[i] : nullptr, status);
     }
 }
 
@@ -507,6 +655,32 @@ void put_rows(GcoFileWriter* w, const Kvn_Step& step, const void* record, int* s
     size_t length = step.field->row_length(record) * step.code.count;
     for (size_t r = 0; r < nrows && *status == KVN_STATUS_OK; ++r)
         put_scalars(w, status, rows != nullptr ? rows[r] : nullptr, step.code, length, 0);
+}
+
+void put_texts(GcoFileWriter* w, const Kvn_Step& step, const void* record, int* status)
+{
+    char* const* texts = *member_at<char**>(record, *step.field);
+    size_t n = step.field->count(record);
+    for (size_t i = 0; i < n && *status == KVN_STATUS_OK; ++i)
+        put_string(w, status, texts != nullptr ? texts[i] : nullptr);
+}
+
+// What the tag chooses: an inline gco id, or a record (a feature primitive, written without a
+// form, which a plane also leaves out); nothing for a tag that chooses nothing.
+void put_choice(GcoFileWriter* w, const Kvn_Step& step, const void* record, int* status)
+{
+    const Gco_Choice* choice = gco_chosen(*step.field, record);
+    if (choice == nullptr || *status != KVN_STATUS_OK) return;
+    if (choice->inline_id) {
+        put_int(w, status, *member_at<int32_t>(record, *step.field));
+        return;
+    }
+    const void* chosen = *member_at<void*>(record, *step.field);
+    if (chosen == nullptr) {
+        *status = KVN_STATUS_FAILED;
+        return;
+    }
+    put_by_plan(w, plan_of_kind(all_plans(), choice->kind()), chosen, status, false);
 }
 
 void put_step(GcoFileWriter* w, const Kvn_Step& step, const void* record, int* status)
@@ -520,6 +694,7 @@ void put_step(GcoFileWriter* w, const Kvn_Step& step, const void* record, int* s
     case Gco_Field_Kind::value:
     case Gco_Field_Kind::id:
     case Gco_Field_Kind::signed_id:
+    case Gco_Field_Kind::conditional_id:
     case Gco_Field_Kind::local:
         put_scalars(w, status, member_at<char>(record, f), step.code, step.code.count,
                     step.line_every);
@@ -531,9 +706,9 @@ void put_step(GcoFileWriter* w, const Kvn_Step& step, const void* record, int* s
                     f.count(record) * step.code.count, step.line_every);
         break;
     case Gco_Field_Kind::text: put_string(w, status, *member_at<char*>(record, f)); break;
-    case Gco_Field_Kind::record:
-        put_owned(w, step.sub, *member_at<void*>(record, f), status);
-        break;
+    case Gco_Field_Kind::text_array: put_texts(w, step, record, status); break;
+    case Gco_Field_Kind::record: put_owned(w, step, *member_at<void*>(record, f), status); break;
+    case Gco_Field_Kind::choice: put_choice(w, step, record, status); break;
     case Gco_Field_Kind::record_array: put_records(w, step, record, status); break;
     case Gco_Field_Kind::elements: put_elements(w, step, record, status); break;
     case Gco_Field_Kind::variant: put_variant(w, step, record, status); break;
@@ -551,7 +726,8 @@ bool is_nurbs(const Kvn_Plan* plan, const void* record)
     return *(static_cast<const char*>(record) + plan->letter_offset) == 'n';
 }
 
-void put_by_plan(GcoFileWriter* w, const Kvn_Plan* plan, const void* record, int* status)
+void put_by_plan(GcoFileWriter* w, const Kvn_Plan* plan, const void* record, int* status,
+                 bool with_form)
 {
     if (plan == nullptr) {
         *status = KVN_STATUS_FAILED;
@@ -561,7 +737,9 @@ void put_by_plan(GcoFileWriter* w, const Kvn_Plan* plan, const void* record, int
         plan->custom(w, *plan, record, status);
         return;
     }
-    if (plan->form != kNoForm) put_int(w, status, plan->form);
+    // A field whose member type has no encoding would be left out unseen.
+    if (!plan->complete) *status = KVN_STATUS_FAILED;
+    if (with_form && plan->form != kNoForm) put_int(w, status, plan->form);
     for (size_t i = 0; i < plan->steps.size() && *status == KVN_STATUS_OK; ++i) {
         if (i == plan->nurbs_gate && !is_nurbs(plan, record)) break;
         put_step(w, plan->steps[i], record, status);
@@ -648,6 +826,180 @@ void put_cst_body(GcoFileWriter* w, const Kvn_Plan& plan, const void* record, in
         if (cst_has_curve_value(b.constraints))
             put_double(w, status, b.cst_crv != nullptr ? b.cst_crv[0] : 0.0);
     }
+}
+
+// ---- drafting parts laid out by hand
+
+// Bit mask words of a drawing or view: each carries two bytes of the mask, the first in bits 8 to
+// 15. `bits` counts the mask's bits (its magnitude where a view keeps it negative).
+void put_mask_words(GcoFileWriter* w, int* status, const uint16_t* mask, long long bits)
+{
+    long long words = draft_mask_words(bits);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(mask);
+    for (long long i = 0; i < words && *status == KVN_STATUS_OK; ++i) {
+        unsigned hi = bytes != nullptr ? bytes[2 * i] : 0,
+                 lo = bytes != nullptr ? bytes[2 * i + 1] : 0;
+        put_int(w, status, (int)((hi << 8) | lo));
+    }
+}
+
+void put_view_layer_mask(GcoFileWriter* w, const void* record, int* status)
+{
+    const GCO_View* v = static_cast<const GCO_View*>(record);
+    if (v->layer_mask_count != 0) put_mask_words(w, status, v->layer_mask, v->layer_mask_count);
+}
+
+void put_view_entity_mask(GcoFileWriter* w, const void* record, int* status)
+{
+    const GCO_View* v = static_cast<const GCO_View*>(record);
+    if (v->entity_mask_count > 0) put_mask_words(w, status, v->entity_mask, v->entity_mask_count);
+}
+
+// The drawing's items, each traced on the debug channel when the writer's debug level is set.
+void put_drawing_body(GcoFileWriter* w, const Kvn_Plan& plan, const void* record, int* status)
+{
+    const GCO_Drawing* d = static_cast<const GCO_Drawing*>(record);
+    bool trace = put_gco_debug_level != 0;
+    auto traced = [&](const char* item) {
+        if (trace) print_debug_message("DEBUG %s\n", item);
+    };
+    traced("in put_drawing");
+    put_int(w, status, plan.form);
+    traced("version");
+    if (trace) print_debug_message("DEBUG name is %s\n", d->name != nullptr ? d->name : "");
+    put_string(w, status, d->name);
+    traced("name");
+    put_int(w, status, d->number);
+    traced("number");
+    put_double(w, status, d->units);
+    traced("units");
+    put_doubles(w, status, &d->extents.min_extent.x, 4);
+    traced("extents");
+    put_double(w, status, d->scale);
+    traced("scale");
+    put_int(w, status, d->view_count);
+    traced("view_count");
+    put_ints(w, status, d->view_ids, d->view_count > 0 ? d->view_count : 0);
+    traced("view_ids");
+    put_int(w, status, d->layer_mask_count);
+    traced("layer_mask_count");
+    if (d->layer_mask_count > 0) {
+        put_mask_words(w, status, d->layer_mask, d->layer_mask_count);
+        traced("layer_mask");
+    }
+    put_int(w, status, d->entity_mask_count);
+    traced("entity_mask_count");
+    if (d->entity_mask_count > 0) {
+        put_mask_words(w, status, d->entity_mask, d->entity_mask_count);
+        traced("entity_mask");
+    }
+    put_int(w, status, d->creation_date);
+    traced("creation_date");
+    put_int(w, status, d->last_modification_date);
+    traced("last_modification_date");
+}
+
+double value_at(const double* values, int i)
+{
+    return values != nullptr ? values[i] : 0.0;
+}
+
+void put_dim2_values(GcoFileWriter* w, const void* record, int* status)
+{
+    const GCO_Dimension2* d = static_cast<const GCO_Dimension2*>(record);
+    bool dual = d->appearance != nullptr && d->appearance->dual_value != nullptr;
+    for (int i = 0; i < d->nvals && *status == KVN_STATUS_OK; ++i) {
+        put_double(w, status, value_at(d->value, i));
+        put_double(w, status, value_at(d->lower_tol_value, i));
+        put_double(w, status, value_at(d->upper_tol_value, i));
+        if (!dual) continue;
+        put_double(w, status, value_at(d->dual_lower_tol_value, i));
+        put_double(w, status, value_at(d->dual_upper_tol_value, i));
+    }
+}
+
+void put_dimension_tolerances(GcoFileWriter* w, const void* record, int* status)
+{
+    const GCO_Dimension* d = static_cast<const GCO_Dimension*>(record);
+    long long n = d->nvals > 0 ? d->nvals : 0;
+    put_doubles(w, status, d->upper_tol_value, n);
+    put_doubles(w, status, d->lower_tol_value, n);
+}
+
+// The geometry of a graphics entry by its sub_type: a line, an arc, or the gco id of the entity
+// that carries it.
+void put_dim2_geometry(GcoFileWriter* w, const void* record, int* status)
+{
+    const GCO_Dim2_Graphics* g = static_cast<const GCO_Dim2_Graphics*>(record);
+    const Dim2_Graphics_Geometry& geometry = g->dim_graphics;
+    if (g->sub_type == DIM2_GEOM_LINE) {
+        const Dim2_Line& l = geometry.dim_line;
+        const double items[4] = {l.start.x, l.start.y, l.end.y, l.end.x};
+        put_doubles(w, status, items, 4);
+    } else if (g->sub_type == DIM2_GEOM_ARC) {
+        const Dim2_Arc& a = geometry.dim_arc;
+        const double items[5] = {a.origin.x, a.origin.y, a.radius, a.start_angle, a.end_angle};
+        put_doubles(w, status, items, 5);
+    } else if (dim2_geometry_is_entity(g->sub_type)) {
+        put_int(w, status, geometry.dim_conic);
+    }
+}
+
+void put_dim2_block_params(GcoFileWriter* w, const void* record, int* status)
+{
+    const GCO_Dim2_Block_Params& p = static_cast<const Gco_char_block2*>(record)->params;
+    for (char c :
+         {p.justification, p.vjustification, p.horiz_just, p.proportional, p.mirror, p.direction})
+        put_byte(w, status, c);
+    put_double(w, status, p.base_angle);
+}
+
+void put_dim2_subtext_params(GcoFileWriter* w, const void* record, int* status)
+{
+    const GCO_Dim2_Subtext_Params& p = static_cast<const GCO_Dim2_Subtext*>(record)->params;
+    const double sizes[5] = {p.height, p.slant, p.width, p.line_spacing, p.inter_char_spacing};
+    put_doubles(w, status, sizes, 5);
+    put_int(w, status, p.colour);
+    put_int(w, status, p.font_id);
+    put_text_field(w, status, p.font_name, DIM2_FONT_NAME_SIZE);
+    put_int(w, status, p.text_density);
+    put_double(w, status, p.text_width);
+}
+
+// ---- defaults of missing drafting sub-records
+
+// Display parameters as a placed view (mode 1601) is made with them.
+void* default_view_parms()
+{
+    GCO_View* v = create_view(GCO_VIEW_PLACED, "", 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                              0.0, 0.0, nullptr, 0, nullptr, 0, nullptr, 0, 0.0, 0.0, 0.0);
+    if (v == nullptr) return nullptr;
+    GCO_View_Parms* parms = v->parms;
+    v->parms = nullptr;
+    free_view(&v);
+    return parms;
+}
+
+void* default_dim2_text()
+{
+    return create_dim2_text(GCO_MODE_EMPTY);
+}
+
+void release_dim2_text(void* record)
+{
+    Gco_char_block2* b = static_cast<Gco_char_block2*>(record);
+    free_dimension2_text(&b);
+}
+
+void* default_dim2_subtext()
+{
+    return create_dim2_subtext(GCO_MODE_EMPTY);
+}
+
+void release_dim2_subtext(void* record)
+{
+    GCO_Dim2_Subtext* s = static_cast<GCO_Dim2_Subtext*>(record);
+    free_dim2_subtext(&s);
 }
 
 // ---- what a missing record writes

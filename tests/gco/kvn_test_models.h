@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "gco/records.h"
 #include "tests/gco/kvn_test_support.h"
@@ -190,6 +192,292 @@ inline int fill_every_kind(Model& m)
     free_generator(&gen);
     free_pcurve(&curve);
     free_string(&axis);
+    return id;
+}
+
+// ---- drafting and feature records
+
+template <class T>
+T* zeroed(size_t n = 1)
+{
+    return static_cast<T*>(std::calloc(n, sizeof(T)));
+}
+
+template <class T>
+T* values_of(std::initializer_list<T> values)
+{
+    T* p = zeroed<T>(values.size());
+    size_t i = 0;
+    for (T v : values) p[i++] = v;
+    return p;
+}
+
+// Mask words holding the bytes 0x01, 0x80, then 0xFF.
+inline const uint16_t* mask_bytes_01_80()
+{
+    static uint16_t words[2];
+    unsigned char* b = reinterpret_cast<unsigned char*>(words);
+    b[0] = 0x01, b[1] = 0x80, b[2] = 0xFF, b[3] = 0xFF;
+    return words;
+}
+
+inline GCO_Drawing* drawing_with_masks()
+{
+    const int32_t views[2] = {31, 32};
+    return create_drawing(GCO_DRAWING_FULL, "SHEET", 4, 25.4, 0.0, 0.0, 420.0, 297.0, 0.5, 2, views,
+                          20, mask_bytes_01_80(), 16, mask_bytes_01_80(), 1000, 2000);
+}
+
+// A view whose layer count is negative (its magnitude counts) and whose entity mask is empty.
+inline GCO_View* view_with_masks()
+{
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    GCO_View* v =
+        create_view(GCO_VIEW_PLACED, "FRONT", 7, 3, -1.0, -2.0, 3.0, 4.0, -5.0, 5.0, 2.0, 2.0, 0.5,
+                    0.25, m, -20, mask_bytes_01_80(), 0, nullptr, 1, 0.5, 10.0, 20.0);
+    v->view_type = 1;
+    return v;
+}
+
+inline GCO_View3d* view_3d()
+{
+    const double o[3] = {1, 2, 3}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    GCO_View3d* v = create_view_3d(GCO_VIEW3D_FRAME, "ISO", o, x, y);
+    v->autofit = 1, v->scale = kThird, v->zclip = 1, v->perspective = 1, v->pdist = 100.0;
+    return v;
+}
+
+inline GCO_Dim2_Graphics* dim2_line(double x0, double y0, double x1, double y1)
+{
+    GCO_Dim2_Graphics* g = zeroed<GCO_Dim2_Graphics>();
+    g->type = DIM2_ROLE_DIMENSION, g->sub_type = DIM2_GEOM_LINE;
+    g->dim_graphics.dim_line = Dim2_Line{{x0, y0}, {x1, y1}};
+    g->visible = DRAFT_YES, g->colour = 5, g->line_width = 0.35;
+    g->nsymbols = 1, g->term_symbols = values_of<int32_t>({0});
+    return g;
+}
+
+inline GCO_Dim2_Subtext* subtext_of(const char* text, bool utf8)
+{
+    GCO_Dim2_Subtext* s = create_dim2_subtext(GCO_MODE_EMPTY);
+    size_t n = std::strlen(text);
+    if (utf8) {
+        // The bytes, NUL-ended, in a buffer of whole 32-bit units.
+        s->string->nchars = (int32_t)(n / 4 + 1);
+        s->string->gco_chars = zeroed<int32_t>((size_t)s->string->nchars);
+        std::memcpy(s->string->gco_chars, text, n);
+        s->params.font_id = DIM2_FONT_UTF8;
+    } else {
+        s->string->nchars = (int32_t)n;
+        s->string->gco_chars = zeroed<int32_t>(n);
+        for (size_t i = 0; i < n; ++i) s->string->gco_chars[i] = (unsigned char)text[i];
+    }
+    s->params.height = 3.5;
+    std::strcpy(s->params.font_name, "isofont");
+    s->frame = zeroed<GCO_Text_Frame>();
+    s->frame->ngraphics = 2;
+    s->frame->graphics = values_of<int32_t>({1, 2});
+    return s;
+}
+
+// Two values with dual tolerances, a text of two sub-texts (one UTF-8), a line, an arc and a
+// curve entry, a terminator symbol and a datum.
+inline GCO_Dimension2* dimension2_full()
+{
+    GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
+    d->appearance->dual_value = copy_dim2_value_format(d->appearance->first_value);
+    d->picture_number = 2;
+    d->nvals = 2;
+    d->value = values_of({10.0, kThird});
+    d->lower_tol_value = values_of({-0.1, -0.2});
+    d->upper_tol_value = values_of({0.1, 0.2});
+    d->dual_lower_tol_value = values_of({-1.0, -2.0});
+    d->dual_upper_tol_value = values_of({1.0, 2.0});
+    d->ntext = 1;
+    d->text = zeroed<Gco_char_block2*>();
+    d->text[0] = create_dim2_text(GCO_MODE_EMPTY);
+    d->text[0]->nstxt = 2;
+    d->text[0]->stxt = zeroed<GCO_Dim2_Subtext*>(2);
+    d->text[0]->stxt[0] = subtext_of("10.00", false);
+    d->text[0]->stxt[1] = subtext_of("\xC3\xB8 10 \xE2\x80\x94 ok", true);
+    d->text[0]->score = zeroed<GCO_Text_Score>();
+    d->ngraphics = 3;
+    d->graphics = zeroed<GCO_Dim2_Graphics*>(3);
+    d->graphics[0] = dim2_line(1, 2, 3, 4);
+    d->graphics[1] = dim2_line(0, 0, 0, 0);
+    d->graphics[1]->sub_type = DIM2_GEOM_ARC;
+    d->graphics[1]->dim_graphics.dim_arc = Dim2_Arc{{5, 6}, 2.0, 0.0, 1.5};
+    d->graphics[2] = dim2_line(0, 0, 0, 0);
+    d->graphics[2]->sub_type = DIM2_GEOM_PCURVE;
+    d->graphics[2]->dim_graphics.dim_pcurve = 7;
+    d->nsymbols = 1;
+    d->term_symbols = zeroed<GCO_Dim2_Term_Symbol*>();
+    d->term_symbols[0] = zeroed<GCO_Dim2_Term_Symbol>();
+    d->term_symbols[0]->position = Vec2{1, 2};
+    d->term_symbols[0]->ngraphics = 1;
+    d->term_symbols[0]->graphics = values_of<int32_t>({0});
+    d->ndatum = 1;
+    d->datum = zeroed<GCO_Dim2_Datum*>();
+    d->datum[0] = zeroed<GCO_Dim2_Datum>();
+    d->datum[0]->he_id = 3;
+    return d;
+}
+
+// One value: the five text lists of 4 slots (a text in the first value slot) and ten texts.
+inline GCO_Dimension* dimension_one_value()
+{
+    GCO_Dimension* d = zeroed<GCO_Dimension>();
+    d->record_type = GCO_DIMENSION;
+    d->dim_type = 1;
+    d->appearance = zeroed<GCO_Dim_Appearance>();
+    d->appearance->value_show = DRAFT_YES;
+    std::strcpy(d->appearance->tolerance_type, "BILAT");
+    std::memcpy(d->appearance->first_mode, "MILLIMTR", DIM_MODE_SIZE); // fills its field
+    d->appearance->arrow_diam = 1.5;
+    d->nvals = 1;
+    d->value_factor = 1.0;
+    d->value = values_of({12.5});
+    d->lower_tol_value = values_of({-0.5});
+    d->upper_tol_value = values_of({0.25});
+    for (GCO_Text*** list :
+         {&d->value_text, &d->upper_tol_text, &d->lower_tol_text, &d->prefix, &d->suffix})
+        *list = zeroed<GCO_Text*>(DIM_TEXT_SLOTS_PER_VALUE);
+    d->value_text[0] = text_ab();
+    d->text = zeroed<GCO_Text*>(DIM_EXTRA_TEXTS);
+    d->associative = DRAFT_NO;
+    d->ndimline = 1;
+    d->dimline = zeroed<GCO_Dim_Line*>();
+    d->dimline[0] = zeroed<GCO_Dim_Line>();
+    d->dimline[0]->end = Vec2{3, 4};
+    d->ndimarc = 1;
+    d->dimarc = zeroed<GCO_Dim_Arc*>();
+    d->dimarc[0] = zeroed<GCO_Dim_Arc>();
+    d->dimarc[0]->radius = 2.0;
+    return d;
+}
+
+inline GCO_Xhatch* xhatch_full()
+{
+    GCO_Xhatch* x = create_xhatch(GCO_MODE_DEFAULT);
+    x->nbnds = 1;
+    x->nbnd_graphics = values_of<int32_t>({1});
+    x->ngraphics = 1;
+    x->graphics = zeroed<GCO_Dim2_Graphics*>();
+    x->graphics[0] = dim2_line(0, 0, 1, 0);
+    x->nents = 2;
+    x->ent_list = values_of<int32_t>({4, 5});
+    x->angle = 0.7853981633974483, x->offset = 2.0, x->tolerance = 0.01;
+    x->nlines = 1;
+    x->lines = zeroed<Xhatch_Line*>();
+    x->lines[0] = zeroed<Xhatch_Line>();
+    x->lines[0]->end = Vec2{1, 1};
+    return x;
+}
+
+inline GCO_Feature_Info feature_info_of_one_face(int32_t* face, int32_t* flag)
+{
+    GCO_Feature_Info fi{};
+    fi.info_flag = 1;
+    fi.num_faces = 1;
+    fi.face_ids = face;
+    fi.face_flags = flag;
+    fi.location = Vec3{1, 1, 1};
+    return fi;
+}
+
+inline GCO_Psol* psol_of(int kind, void* record)
+{
+    GCO_Psol* p = create_psol(GCO_FEATURE_FULL, kind);
+    p->prim.record = record;
+    return p;
+}
+
+// Feature primitives of every layout the file has: plain pairs, a contour, int pairs, nested
+// thickness and fillet records, a plane, an inline id, and a kind the file does not know.
+inline std::vector<GCO_Psol*> psols_of_every_layout()
+{
+    static int32_t face = 25, flag = 1;
+    const GCO_Feature_Info fi = feature_info_of_one_face(&face, &flag);
+    const Vec3 p1{0, 0, 0}, p2{0, 0, 10}, z{0, 0, 1};
+    const Plane_Frame frame{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const int32_t ids[3] = {7, 8, 9}, counts[1] = {3};
+    std::vector<GCO_Psol*> out;
+    out.push_back(psol_of(PSOL_CYLINDER, create_prot(GCO_FEATURE_FULL, &fi, &p1, &p2,
+                                                     {kThird, "r=1/3"}, {0, "0.0"}, {10, "h"})));
+    const double lengths[3] = {1, 2, 3};
+    const char* exps[3] = {"a", "b", "c"};
+    out.push_back(psol_of(
+        PSOL_BOX, create_ppipd(GCO_FEATURE_FULL, &fi, &p1, &z, &z, &z, lengths, exps, {4, "e"})));
+    GCO_Cont_Def* contour = build_cont_def(1, counts, ids, 1, &frame);
+    out.push_back(psol_of(PSOL_VASE, create_prswp(GCO_FEATURE_FULL, &fi, contour, &p1, &z, {0, "s"},
+                                                  {360, "e"}, {1, "o1"}, {2, "o2"})));
+    const Plswp_Limits limits{1, {5, "d1"}, {6, "d2"}, &frame, &frame};
+    out.push_back(psol_of(PSOL_PRISM, create_plswp(GCO_FEATURE_FULL, &fi, contour, &z, &limits,
+                                                   {0, "o1"}, {0, "o2"}, {0, "t"}, 1)));
+    free_cont_def(&contour);
+    out.push_back(
+        psol_of(PSOL_PIPE, create_ppipe(GCO_FEATURE_FULL, &fi, 3, ids, {5, "o"}, {4, "i"}, 0.01)));
+    out.push_back(psol_of(PSOL_PYRAMID, create_prmd(GCO_FEATURE_FULL, &fi, 3, ids, &p2, &frame)));
+    out.push_back(psol_of(PSOL_PLANE, create_plane(GCO_MODE_DEFAULT)));
+    GCO_Psol* volume = create_psol(GCO_FEATURE_FULL, PSOL_VOLUME);
+    volume->prim.solid_id = 12;
+    out.push_back(volume);
+    const Pinst_Counts inst{6, "n=6", 2, "nx", 3, "ny"};
+    out.push_back(psol_of(PSOL_INSTANCE, create_pinst(GCO_FEATURE_FULL, &fi, 2, &inst, {30, "r"},
+                                                      {0.5, "a"}, {0, "x"}, {0, "y"})));
+    const double matrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+    out.push_back(psol_of(PSOL_TRANSFORM,
+                          create_ptransf(GCO_FEATURE_FULL, &fi, 2, 1, "1", {1, "s"}, matrix)));
+    const double offsets[1] = {2.0};
+    const char* offset_texts[1] = {"t=2"};
+    const Pthck_Template thick{&fi, offsets, offset_texts};
+    out.push_back(
+        psol_of(PSOL_SHELL, create_pshll(GCO_FEATURE_FULL, &fi, {1, "a"}, {2, "b"}, 1, &thick)));
+    out.push_back(psol_of(PSOL_THICK, create_pthck(GCO_FEATURE_FULL, &fi, offsets, offset_texts)));
+    GCO_Fillet_Point* point = create_fillet_point(GCO_FEATURE_FULL, 2.0, "r2", 0.5, 1, 0.25);
+    GCO_Fillet_Edge* edge =
+        create_fillet_edge(GCO_FEATURE_FULL, 1, 0, 33, {1, "v1"}, {2, "v2"}, 1, &point);
+    const int32_t blend[5] = {1, 0, 1, 0, 1};
+    out.push_back(
+        psol_of(PSOL_VAR_FILLET, create_pvfll(GCO_FEATURE_FULL, &fi, blend, 0.01, 1, &edge)));
+    free_fillet_edge(&edge);
+    free_fillet_point(&point);
+    contour = build_cont_def(1, counts, ids, 0, &frame);
+    out.push_back(psol_of(PSOL_SWEEP, create_pswgd(GCO_FEATURE_FULL, &fi, contour, {1, "a"},
+                                                   {2, "b"}, {0, "0.0"}, 3, ids, 16, 17)));
+    free_cont_def(&contour);
+    out.push_back(psol_of(PSOL_USER, create_puser(GCO_FEATURE_FULL, &fi, 15)));
+    out.push_back(
+        psol_of(PSOL_HOLE, create_phole(GCO_FEATURE_FULL, &fi, 3, {1, "d"}, {2, "h"}, {3, "t"}, 1,
+                                        {4, "cd"}, {5, "bd"}, {6, "bh"}, {7, "ca"})));
+    out.push_back(create_psol(GCO_FEATURE_FULL, 0)); // a kind the file does not know
+    return out;
+}
+
+// One slot of every drafting and feature kind from slot `first` on; the next free slot.
+inline int fill_drafting_and_feature_kinds(Model& m, int first)
+{
+    int id = first;
+    m.put(id++, GCO_DIMENSION, dimension_one_value());
+    m.put(id++, GCO_DRAWING, drawing_with_masks());
+    m.put(id++, GCO_VIEW, view_with_masks());
+    for (GCO_Psol* p : psols_of_every_layout()) m.put(id++, GCO_PSOL, p);
+    Csg_Operation ops[2] = {{1, 4, 5}, {2, -1, 6}};
+    const int32_t op_values[2] = {0, 1}, breps[1] = {4};
+    m.put(id++, GCO_CSOL, create_csol(GCO_CSOL_FULL, 2, ops, op_values, 1, breps));
+    m.put(id++, GCO_DIMENSION2, dimension2_full());
+    m.put(id++, GCO_XHATCH, xhatch_full());
+    const double help[3] = {1, 2, 3};
+    Constraint_geometry* g = create_constraint_geometry(GCO_CONSTRAINT_FULL, 4, 1, 2, 1, help, 0.5);
+    m.put(id++, GCO_CONSTRAINT, create_gco_constraint(GCO_CONSTRAINT_FULL, 3, 1, &g));
+    free_constraint_geometry(&g);
+    const double cpln[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const int32_t a[2] = {1, 2}, b[1] = {3};
+    const Sketch_Lists lists{2, a, 1, b, 1, b, a, 2, a};
+    m.put(id++, GCO_SKETCH, create_sketch(GCO_SKETCH_FULL, cpln, &lists));
+    m.put(id++, GCO_EXPRESSION,
+          create_expression(GCO_EXPRESSION_FULL, 1, "d1=2*d0", 2.0, 0.0, 10.0));
+    m.put(id++, GCO_VIEW_3D, view_3d());
     return id;
 }
 

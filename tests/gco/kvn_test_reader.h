@@ -397,11 +397,265 @@ public:
         }
         case 47: return fsol2_body();
         case 48: return material_body();
-        default: return more_bodies ? more_bodies(*this, type) : fail("body of a known kind");
+        case 11: return dimension_body();
+        case 14: return drawing_body();
+        case 15: return view_body();
+        case 29: return psol_body();
+        case 30: {
+            long long n, nb;
+            return expect(4, "csol form") && i(&n) && ints(4 * n) && i(&nb) && ints(nb);
+        }
+        case 37: return dimension2_body();
+        case 38: return xhatch_body();
+        case 40: {
+            long long n;
+            if (!expect(8, "constraint form") || !i() || !i(&n)) return false;
+            for (long long k = 0; k < n; ++k)
+                if (!ints(4) || !d(4)) return false;
+            return true;
+        }
+        case 41: {
+            long long n;
+            if (!expect(8, "sketch form") || !d(9)) return false;
+            for (int list = 0; list < 4; ++list)
+                if (!i(&n) || !ints(list == 2 ? 2 * n : n)) return false;
+            return true;
+        }
+        case 42: return expect(8, "expression form") && i() && str() && d(3);
+        case 46: return expect(4, "3D view form") && minus_one_or(&Decoder::view_3d_rest);
+        default: return fail("body of a known kind");
         }
     }
-    // Bodies of further kinds, given by a test.
-    bool (*more_bodies)(Decoder&, int type) = nullptr;
+
+    // ---- drafting bodies
+    bool masks(long long count, bool negative_counts)
+    {
+        long long bits = negative_counts && count < 0 ? -count : count;
+        return bits <= 0 || ints((bits + 15) / 16);
+    }
+    bool drawing_body()
+    {
+        long long n, lc, ec;
+        return expect(1, "drawing form") && str() && i() && d() && d(4) && d() && i(&n) &&
+               ints(n) && i(&lc) && masks(lc, false) && i(&ec) && masks(ec, false) && i() && i();
+    }
+    bool view_body()
+    {
+        long long lc, ec;
+        return expect(3, "view form") && str() && i() && i() && d(4) && d(6) && d(9) && i(&lc) &&
+               masks(lc, true) && i(&ec) && masks(ec, false) && i() && d(3) && ints(4) && d() &&
+               ints(4) && d() && ints(3) && ints(3);
+    }
+    bool view_3d_rest(long long name_length)
+    {
+        out->pop_back(); // that int was the name's length
+        return chars(name_length) && d(9) && i() && d() && i() && d(2) && i() && d(5);
+    }
+    bool flagged(bool (Decoder::*part)())
+    {
+        long long flag;
+        if (!i(&flag)) return false;
+        return flag == 0 || (this->*part)();
+    }
+    bool text_rest_bare() { return text_rest(); }
+    bool dim_lines(int doubles)
+    {
+        long long n;
+        if (!i(&n)) return false;
+        for (long long k = 0; k < n; ++k)
+            if (!b() || !b() || !b() || !d(doubles)) return false;
+        return true;
+    }
+    bool dimension_body()
+    {
+        long long nvals, ndatum;
+        if (!expect(1, "dimension form") || !i() || !i()) return false;
+        // the appearance
+        if (!i() || !b() || !b() || !b() || !b() || !i() || !i() || !b() || !b() || !b() ||
+            !str() || !b() || !str() || !str() || !i() || !b() || !d(2))
+            return false;
+        if (!i() || !i(&nvals) || !d() || !d(3 * nvals)) return false;
+        for (long long k = 0; k < 5 * 4 * nvals + 10; ++k)
+            if (!flagged(&Decoder::text_rest_bare)) return false;
+        if (!d(2) || !b() || !dim_lines(4) || !dim_lines(4) || !dim_lines(5) || !i(&ndatum))
+            return false;
+        return ints(4 * ndatum);
+    }
+    bool value_format() { return ints(4) && b() && b() && b() && b() && ints(2) && str(); }
+    bool dual_format()
+    {
+        dual_ = true;
+        return value_format();
+    }
+    bool appearance()
+    {
+        return ints(3) && flagged(&Decoder::value_format) && flagged(&Decoder::dual_format) &&
+               ints(3) && d();
+    }
+    bool frame()
+    {
+        long long n;
+        return i() && d(3) && ints(4) && d() && i(&n) && ints(n);
+    }
+    bool score() { return i() && i() && d() && i() && i() && d() && i(); }
+    bool char_string()
+    {
+        long long n;
+        return i(&n) && ints(n);
+    }
+    bool subtext()
+    {
+        return i() && flagged(&Decoder::char_string) && i() && d(3) && d(5) && i() && i() &&
+               str() && i() && d() && flagged(&Decoder::frame) && flagged(&Decoder::score);
+    }
+    bool dim2_text()
+    {
+        long long n;
+        if (!i() || !i() || !i(&n)) return false;
+        for (long long k = 0; k < n; ++k)
+            if (!subtext()) return false;
+        for (int k = 0; k < 6; ++k)
+            if (k == 0 ? !d(3) : !b()) return false;
+        return b() && d() && d(9) && i() && i() && d() && flagged(&Decoder::frame) &&
+               flagged(&Decoder::score);
+    }
+    bool graphics()
+    {
+        long long sub, n;
+        if (!i() || !i(&sub)) return false;
+        bool geometry = sub == 0 ? d(4) : sub == 1 ? d(5) : (sub >= 2 && sub <= 5) ? i() : true;
+        return geometry && b() && ints(3) && d() && i(&n) && ints(n);
+    }
+    bool term_symbol()
+    {
+        long long n;
+        return ints(4) && b() && d(3) && ints(5) && d(3) && i(&n) && ints(n);
+    }
+    bool counted(bool (Decoder::*part)())
+    {
+        long long n;
+        if (!i(&n)) return false;
+        for (long long k = 0; k < n; ++k)
+            if (!(this->*part)()) return false;
+        return true;
+    }
+    bool datum() { return ints(4); }
+    bool dimension2_body()
+    {
+        long long nvals;
+        dual_ = false;
+        if (!expect(8, "dimension2 form") || !i() || !i() || !flagged(&Decoder::appearance) ||
+            !i() || !i(&nvals) || !d() || !d((dual_ ? 5 : 3) * nvals))
+            return false;
+        return counted(&Decoder::dim2_text) && d(2) && b() && counted(&Decoder::graphics) &&
+               counted(&Decoder::term_symbol) && counted(&Decoder::datum);
+    }
+    bool xhatch_body()
+    {
+        long long n;
+        if (!expect(1, "xhatch form") || !expect(38, "xhatch type") || !i() || !i(&n) || !ints(n) ||
+            !counted(&Decoder::graphics) || !i(&n) || !ints(n) || !d(3) || !i(&n))
+            return false;
+        return d(4 * n);
+    }
+
+    // ---- feature bodies
+    bool feature_info(long long* faces = nullptr)
+    {
+        long long a, b_, c, d_;
+        if (!i() || !i(&a) || !ints(a) || !i(&b_) || !ints(2 * b_) || !d(9) || !i(&c) || !ints(c) ||
+            !i(&d_) || !ints(d_))
+            return false;
+        if (faces) *faces = b_;
+        return true;
+    }
+    bool pairs(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            if (!d() || !str()) return false;
+        return true;
+    }
+    bool contour()
+    {
+        long long elements;
+        if (!i(&elements)) return false;
+        for (long long e = 0; e < elements; ++e) {
+            long long subs;
+            if (!i(&subs)) return false;
+            for (long long k = 0; k < subs; ++k) {
+                long long m;
+                if (!i(&m) || !ints(m) || !d(m)) return false;
+                for (long long t = 0; t < m; ++t)
+                    if (!str()) return false;
+            }
+            if (!i()) return false;
+        }
+        return d(9);
+    }
+    bool thickness()
+    {
+        long long m;
+        if (!feature_info(&m) || !d(m)) return false;
+        for (long long t = 0; t < m; ++t)
+            if (!str()) return false;
+        return true;
+    }
+    bool face_entry()
+    {
+        long long n;
+        if (!ints(3) || !pairs(2) || !i(&n)) return false;
+        for (long long k = 0; k < n; ++k)
+            if (!d() || !str() || !d() || !i() || !d()) return false;
+        return true;
+    }
+    bool primitive(long long kind)
+    {
+        long long n;
+        switch (kind) {
+        case 10: return d(4) && d(9);
+        case 14:
+        case 15: return i();
+        case 31: return thickness();
+        default: break;
+        }
+        if (!feature_info()) return false;
+        switch (kind) {
+        case 1:
+        case 3:
+        case 4:
+        case 5: return d(6) && pairs(3);
+        case 2: return d(15) && str() && str() && str() && pairs(1);
+        case 6: return contour() && d(6) && pairs(4);
+        case 7: return i(&n) && ints(n) && pairs(2) && d();
+        case 8: return contour() && d(3) && i() && pairs(2) && d(18) && pairs(3) && i();
+        case 9: return i(&n) && ints(n) && d(12);
+        case 11: return i();
+        case 12: return i() && pairs(2);
+        case 13: return i() && d(12);
+        case 16:
+        case 17: return i() && pairs(3) && i() && pairs(4);
+        case 18: return i() && pairs(3);
+        case 19: return i() && pairs(7);
+        case 20: return pairs(3);
+        case 21: return i() && pairs(5);
+        case 22: return i();
+        case 23:
+        case 24: return pairs(1);
+        case 25: return i() && pairs(3);
+        case 26: return pairs(2) && counted(&Decoder::thickness);
+        case 27: return contour() && pairs(3) && i(&n) && ints(n) && i() && i();
+        case 28: return i() && i() && str() && i() && str() && i() && str() && pairs(4);
+        case 29: return i() && i() && str() && pairs(1) && d(12);
+        case 30: return ints(5) && d() && counted(&Decoder::face_entry);
+        default: return fail("primitive kind");
+        }
+    }
+    bool psol_body()
+    {
+        long long kind;
+        if (!expect(8, "psol form") || !i(&kind)) return false;
+        return kind < 1 || kind > 31 || primitive(kind);
+    }
 
     bool string_body()
     {
@@ -573,6 +827,7 @@ public:
     }
 
 private:
+    bool dual_ = false;
     void add(const Item& it)
     {
         if (out) out->push_back(it);
@@ -582,7 +837,7 @@ private:
 
 // Reads the whole file; the facet section, when present, goes to `tail` unparsed but for its
 // first items.
-inline File read_file(const std::string& bytes, bool (*more)(Decoder&, int) = nullptr)
+inline File read_file(const std::string& bytes)
 {
     File f;
     Stream s(bytes);
@@ -592,7 +847,6 @@ inline File read_file(const std::string& bytes, bool (*more)(Decoder&, int) = nu
     }
     f.text = s.text();
     Decoder dec(s);
-    dec.more_bodies = more;
     std::vector<Item> head;
     dec.out = &head;
     long long version, count;
