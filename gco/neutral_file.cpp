@@ -227,6 +227,9 @@ int close_gco_file(GcoFileWriter* w)
 
 namespace {
 
+constexpr double kFinestFacetTolMm = 1e-8;
+constexpr double kDefaultFacetTolMm = 0.1;
+
 struct Write_Counts {
     int attempted = 0;
     int omitted = 0;
@@ -266,7 +269,8 @@ int prepare_slot(GCO_Data* slots, int id, Write_Counts* counts)
 {
     GCO_Data* slot = &slots[id];
     if (slot->header == nullptr) {
-        slot->header = create_entity_header(GCO_HEADER_FULL, GCO_EMPTY, 0, 'm', 'y', 'y', 'g');
+        slot->header = create_entity_header(GCO_HEADER_FULL, GCO_EMPTY, 0, KVN_ADDED_REALM,
+                                            KVN_ADDED_STATUS, KVN_ADDED_VISIBLE, KVN_ADDED_USAGE);
         return slot->header != nullptr ? 0 : -1;
     }
     if (slot->header->entity_type == GCO_EMPTY) return 0;
@@ -310,8 +314,10 @@ void put_frames(GcoFileWriter* w, GCO_Data* slots, int count, int* status, Write
 void put_facet_section(GcoFileWriter* w, GCO_Block* block, int* status)
 {
     if (*status != KVN_STATUS_OK) return;
-    if (surf_facet_tol < 1e-8 / units_factor)
-        surf_facet_tol = units_factor > 0.0 ? 0.1 / units_factor : 0.1;
+    // A tolerance that is unset or too fine for the model's units becomes 0.1 mm.
+    bool positive = units_factor > 0.0;
+    if (!positive || surf_facet_tol < kFinestFacetTolMm / units_factor)
+        surf_facet_tol = positive ? kDefaultFacetTolMm / units_factor : kDefaultFacetTolMm;
     OGL_Fsurf** fsurfs = nullptr;
     int n = build_ogl_fsurf_section(block, &fsurfs);
     if (n < 0) {

@@ -41,6 +41,12 @@ constexpr int KVN_RELATIONS_TAG = 10;
 constexpr int KVN_ATTRIBUTES_TAG = 1;
 constexpr int KVN_NO_ENTRIES = 0;
 
+// The header a slot without one gets (type 0, layer 0): model realm, shown, visible, used.
+constexpr char KVN_ADDED_REALM = 'm';
+constexpr char KVN_ADDED_STATUS = 'y';
+constexpr char KVN_ADDED_VISIBLE = 'y';
+constexpr char KVN_ADDED_USAGE = 'g';
+
 // Attribute codes whose values the file lays out by position (see put_attributes).
 constexpr int KVN_ATTR_MASK_CODE = 1;
 constexpr int KVN_ATTR_VISIBILITY_CODE = 2;

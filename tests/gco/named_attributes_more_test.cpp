@@ -14,6 +14,7 @@
 #include "gco/named_attributes.h"
 #include "gco/output_prep.h"
 #include "gco/records.h"
+#include "gco/store_memory.h"
 #include "gco/store_settings.h"
 #include "tests/gco/kvn_test_support.h"
 #include "tests/gco/progress_capture.h"
@@ -208,6 +209,15 @@ TEST(NamedAttributesMore, BrepAndFacetTwins)
               "INFO : calling 'put_body_facet_association_attr', but no header\n"
               "ERROR: invalid input ent_type (27) for 'put_body_facet_association_attr'\n"
               "     : ent_type should be BREPSOL or FCETSOL or FCETSOL2\n");
+    // A facetted twin names its partner a brep.
+    m.put(2, GCO_FSOL2, create_fsol2(GCO_MODE_EMPTY));
+    said = log.written([&] { EXPECT_EQ(put_body_facet_association_attr(s, 2, 0, 26, 9), 0); });
+    EXPECT_NE(said.find("ent type BREPSOL (tag 9) to gco entity type FCETSOL2 (gco id 2)"),
+              std::string::npos);
+    s[2].header->entity_type = GCO_EMPTY; // headerless from here on
+    std::free(s[2].header);
+    s[2].header = nullptr;
+    free_fsol2(reinterpret_cast<GCO_Fsol2**>(&s[2].entity));
     // Without a header the type given decides.
     said = log.written([&] { EXPECT_EQ(put_body_facet_association_attr(s, 3, 28, 26, 6), 0); });
     EXPECT_NE(said.find("ent type BREPSOL (tag 6) to gco entity type FCETSOL (gco id 3)"),

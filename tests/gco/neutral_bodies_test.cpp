@@ -226,10 +226,17 @@ TEST_F(NeutralBodies, RecordsWhoseAbsenceFailsTheFile)
     GCO_Face* face = create_face(GCO_FACE_FULL, 1, 2, 2, 4, 1);
     std::free(face->nedges);
     face->nedges = nullptr;
-    for (void* record : {(void*)srev, (void*)face}) {
+    // A generator that holds no curve.
+    GCO_Generator* gen = generator_of(GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));
+    axis = segment(0, 0, 0, 5);
+    GCO_Srev* hollow = create_srevolution(GCO_SREVOLUTION_FULL, 0.5, 1.5, &axis, &gen);
+    free_string(&axis);
+    free_generator(&gen);
+    free_point(reinterpret_cast<GCO_Point**>(&hollow->generator->curve));
+    for (void* record : {(void*)srev, (void*)face, (void*)hollow}) {
         int result = 0;
         testing::internal::CaptureStderr();
-        body_of(record == srev ? GCO_SREVOLUTION : GCO_FACE, record, &result);
+        body_of(record == face ? GCO_FACE : GCO_SREVOLUTION, record, &result);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, -1);
     }

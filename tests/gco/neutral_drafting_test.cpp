@@ -108,6 +108,17 @@ TEST_F(NeutralDrafting, Dimension2ValuesLinesAndMissingParts)
     free_dimension2_text(&made->text[0]);
     made->text[0] = create_dim2_text(GCO_MODE_EMPTY);
     EXPECT_EQ(body_of(GCO_DIMENSION2, missing), body_of(GCO_DIMENSION2, made));
+
+    // So are a missing sub-text and a missing graphics entry (all zero, as no creator fills it).
+    missing = dimension2_full();
+    free_dim2_subtext(&missing->text[0]->stxt[1]);
+    free_dim2_graphics(&missing->graphics[1]);
+    made = dimension2_full();
+    free_dim2_subtext(&made->text[0]->stxt[1]);
+    made->text[0]->stxt[1] = create_dim2_subtext(GCO_MODE_EMPTY);
+    free_dim2_graphics(&made->graphics[1]);
+    made->graphics[1] = zeroed<GCO_Dim2_Graphics>();
+    EXPECT_EQ(body_of(GCO_DIMENSION2, missing), body_of(GCO_DIMENSION2, made));
 }
 
 TEST_F(NeutralDrafting, Utf8SubTextComesBackByteForByte)

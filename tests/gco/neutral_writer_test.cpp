@@ -479,7 +479,9 @@ TEST_F(NeutralFile, AFailedWriteStopsTheFileAndIsReported)
         EXPECT_EQ(run_status.write_status, 1);
         EXPECT_NE(out.find(c.out), std::string::npos) << out;
         EXPECT_EQ(err, " \n  Write errors found - see progress file\n \n");
-        if (c.limit > 0) EXPECT_LE(file_.content().size(), (size_t)c.limit);
+        if (c.limit > 0) {
+            EXPECT_LE(file_.content().size(), (size_t)c.limit);
+        }
     }
     // The close reports a buffer that cannot be written out.
     testing::internal::CaptureStdout();

@@ -303,6 +303,11 @@ TEST(OutputPrep, GroupMembersMoveOnce)
     EXPECT_EQ(clear_transform_marks(&m.block, 0), 0);
     for (int id : {0, 1, 2, 3}) EXPECT_EQ(m.slot(id).header->usage, 'g') << id;
     EXPECT_EQ(transform_detail_members(&m.block, 1, t), -1);
+    // A member beyond the block counts as a failed one.
+    Model lone(1);
+    const int32_t beyond[1] = {99};
+    lone.put(0, GCO_GROUP, create_detail(GCO_GROUP_MEMBERS, 1, beyond));
+    EXPECT_EQ(transform_detail_members(&lone.block, 0, t), -1);
     EXPECT_EQ(clear_transform_marks(&m.block, 4), -1);
     EXPECT_EQ(clear_transform_marks(nullptr, 0), -1);
 }
