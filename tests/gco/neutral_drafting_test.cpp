@@ -244,10 +244,11 @@ TEST_F(NeutralDrafting, OldDimensionAndCrossHatch)
     EXPECT_EQ(f.frames[1].body[1].i, 38);
 }
 
-TEST_F(NeutralDrafting, EveryDraftingAndFeatureKindReadsBackTheSameFromBothForms)
+TEST_F(NeutralDrafting, EveryWrittenKindReadsBackTheSameFromBothForms)
 {
-    Model m(60);
-    int n = fill_drafting_and_feature_kinds(m, 0);
+    // One model: the geometry, topology and structure kinds, then the drafting and feature ones.
+    Model m(90);
+    int n = fill_drafting_and_feature_kinds(m, fill_every_kind(m));
     m.block.num_ents = n;
     File text = read_back(m, KVN_MODE_TEXT);
     File binary = read_back(m, KVN_MODE_BINARY);
@@ -259,6 +260,7 @@ TEST_F(NeutralDrafting, EveryDraftingAndFeatureKindReadsBackTheSameFromBothForms
     for (int id = 0; id < n; ++id) {
         SCOPED_TRACE(id);
         EXPECT_EQ(text.frames[id].type, m.slot(id).header->entity_type);
+        EXPECT_EQ(text.frames[id].head, binary.frames[id].head);
         EXPECT_EQ(text.frames[id].body, binary.frames[id].body);
         EXPECT_FALSE(text.frames[id].body.empty());
     }
