@@ -27,6 +27,11 @@ int add_row(GCO_Data* slots, int id, int first, int colour, char flag)
     GCO_Attributes* row = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_COLOUR_CODE, flag,
                                             GCO_ATTR_COLOUR_NAME, 'i', 2, first, colour);
     if (row == nullptr) return -1;
+    // A slot without a list takes the new one as its list: no copy to make.
+    if (slots[id].attributes == nullptr) {
+        slots[id].attributes = row;
+        return 0;
+    }
     const int result = add_attribute_record(slots, id, row);
     free_attributes(&row);
     return result;

@@ -20,6 +20,14 @@ enum Catia4_Driver_Type_Code : int {
     V4_CODE_DRAW_110 = 110,
 };
 
+// Secondary types the driver tests besides those of reader_codes.h.
+enum Catia4_Driver_Secondary_Type : int {
+    V4_STYPE_PLAIN = 1,           // a curve or surface without a B-spline block; a plain pipe
+    V4_STYPE_ANNOTATION_TEXT = 1, // an annotation (98) that is a draw text
+    V4_STYPE_ANNOTATION_DIM = 2,  // ... or a dimension
+    V4_STYPE_ANNOTATION_DIM_2 = 3,
+};
+
 // The model's project record: the entry that link 6 of the master workspace
 // leads to, whose sub-record 280 holds the attribute table.
 constexpr int V4_CODE_PROJECT = -113;

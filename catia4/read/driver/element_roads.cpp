@@ -299,7 +299,7 @@ Road road_of(Read_Context_V4& r, Element_V4& e)
         r.name = curve ? (bspline ? "bspline curve" : "curve")
                        : (bspline ? "bspline surface" : "surface");
         if (bspline && (entity_mask[curve ? MASK_CURVE : MASK_SURFACE] & MASK_BIT_BSPLINE) == 0)
-            e.stype = 1;
+            e.stype = V4_STYPE_PLAIN;
         return Road::ELEMENT;
     }
     for (const Road_Row& row : road_rows)

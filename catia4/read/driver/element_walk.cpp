@@ -71,7 +71,8 @@ int next_entity_of(int model, const int* types, int n, Element_V4* e)
     e->jent = found;
     int status = entity_info(model, found, &e->ptype, &e->stype, &e->lmat, &e->lay, &e->sho,
                              &e->col, &e->colour_defaulted);
-    if (status == V4_NO_MEMORY && e->ptype == V4_CODE_PIPE && e->stype == 1) status = V4_OK;
+    if (status == V4_NO_MEMORY && e->ptype == V4_CODE_PIPE && e->stype == V4_STYPE_PLAIN)
+        status = V4_OK;
     if (status != V4_OK && status != V4_ANOTHER_PLANE) complete_failed_element(model, e);
     e->info_status = status;
     if (reader_state_v4.single_entity_id > 0) e->sho = 1;
@@ -79,6 +80,11 @@ int next_entity_of(int model, const int* types, int n, Element_V4* e)
 }
 
 namespace {
+
+bool is_dimension_stype(int stype)
+{
+    return stype == V4_STYPE_ANNOTATION_DIM || stype == V4_STYPE_ANNOTATION_DIM_2;
+}
 
 // The entity mask entry of a type; 0 for the kinds no mask lets through.
 int mask_value(int ptype, int stype)
@@ -132,9 +138,9 @@ int mask_value(int ptype, int stype)
     case V4_CODE_ANNOTATION_102: return entity_mask[MASK_DIMENSION];
     case V4_CODE_DRAW_TEXT: return entity_mask[MASK_DTEXT];
     case V4_CODE_ANNOTATION:
-        return stype == 1                 ? entity_mask[MASK_DTEXT]
-               : stype == 2 || stype == 3 ? entity_mask[MASK_DIMENSION]
-                                          : 0;
+        return stype == V4_STYPE_ANNOTATION_TEXT ? entity_mask[MASK_DTEXT]
+               : is_dimension_stype(stype)       ? entity_mask[MASK_DIMENSION]
+                                                 : 0;
     default: return 0;
     }
 }
@@ -148,7 +154,7 @@ void print_mask_debug(int ptype, int stype, int lay, int sho, int req)
     else if (ptype == V4_CODE_ANNOTATION_102)
         print_debug_message("Debug: CAT_DSHAPE req %d laymask %d\n", req, flag);
     else if (ptype == V4_CODE_DIMENSION ||
-             (ptype == V4_CODE_ANNOTATION && (stype == 2 || stype == 3)))
+             (ptype == V4_CODE_ANNOTATION && is_dimension_stype(stype)))
         print_debug_message("Debug: CAT_DIMENSION req %d laymask %d\n", req, flag);
 }
 

@@ -192,18 +192,14 @@ int clamp(long long v)
 
 Count_Session_V4::Count_Session_V4()
 {
-    if (counts().sessions++ == 0) {
-        counts().estimates.clear();
-        counts().counting.clear();
-    }
+    Count_State_V4& c = counts();
+    if (c.sessions == 0) c = Count_State_V4{};
+    ++c.sessions;
 }
 
 Count_Session_V4::~Count_Session_V4()
 {
-    if (--counts().sessions == 0) {
-        counts().estimates.clear();
-        counts().counting.clear();
-    }
+    if (--counts().sessions == 0) counts() = Count_State_V4{};
 }
 
 int default_entity_types(int drafting_level, int types[TYPE_LIST_ENTRIES],
@@ -309,6 +305,8 @@ int cnt_ents_dditto(int model, int* largest, int draw_ditto, int back)
     if (workspace < 0) return -1;
     Count_State_V4& c = counts();
     if (std::find(c.counting.begin(), c.counting.end(), workspace) != c.counting.end()) return 0;
+    const auto known = c.draw_estimates.find(workspace);
+    if (known != c.draw_estimates.end()) return clamp(known->second);
     int ier = 0;
     make_workspace_current_v4(model, workspace, &ier);
     if (ier != 0) return -1;
@@ -319,6 +317,7 @@ int cnt_ents_dditto(int model, int* largest, int draw_ditto, int back)
                                      Walker::DRAW_DITTO, workspace, draw_ditto_walk_weight},
                                     &status));
     c.counting.pop_back();
+    c.draw_estimates[workspace] = estimate;
     restore_workspace(model, back);
     return clamp(estimate);
 }

@@ -15,6 +15,7 @@
 #include "catia4/read/driver/read_context.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/reader_state.h"
+#include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/solid_phases.h"
@@ -163,6 +164,9 @@ int element_loop(Read_Context_V4& r)
 {
     Element_V4 e;
     GCO_Block* block = r.block;
+    // A workspace ring delivers each element once: one that comes again means
+    // the ring turned back on itself, and the walk is over.
+    std::vector<bool> met(static_cast<size_t>(-static_cast<long long>(r.gco_ids[0])) + 1, false);
     for (long long round = 0; round < block->max_ents && e.jent >= 0; ++round) {
         if (1.5 * block->num_ents > block->max_ents)
             realloc_gco_data(block, 3 * block->num_ents, drawing_count(r), drawing_list(r));
@@ -177,6 +181,10 @@ int element_loop(Read_Context_V4& r)
         if (debug_level == V4_DEBUG_COUNTS)
             print_debug_message("Debug: in read_cat_gco after next_entity(),jent %d\n", e.jent);
         if (e.jent < 0) break;
+        if (e.jent < static_cast<int>(met.size())) {
+            if (met[e.jent]) break;
+            met[e.jent] = true;
+        }
         bool wanted = element_wanted(r.model, r.gco_ids, &e);
         // An element whose queries failed fails alone; the read goes on.
         if (wanted && e.info_status != V4_OK && e.info_status != V4_ANOTHER_PLANE) {
@@ -286,11 +294,15 @@ std::vector<std::pair<int, int>> slots_by_element(const GCO_Block* block)
 void add_members(int set, const char* name, int member_limit, GCO_Block* block,
                  const std::vector<std::pair<int, int>>& index)
 {
+    // A set ring holds at most every Index entry; one that turns back on
+    // itself gives members again and again: the walk ends there.
+    const int limit = std::min(member_limit, reader_state_v4.index_count);
+    Walk_Guard_V4 guard;
     int member = 0;
-    for (int k = 0; k < member_limit; ++k) {
+    for (int k = 0; k < limit; ++k) {
         int next = 0, end = 0, status = 0;
         next_set_member_v4(set, member, &next, &end, &status);
-        if (status != 0 || end != 0 || next == member) return;
+        if (status != 0 || end != 0 || next == member || guard.revisits(next)) return;
         member = next;
         auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(member, -1));
         for (; it != index.end() && it->first == member; ++it)

@@ -39,7 +39,7 @@ int plain(const Converter_Input& in, void** record)
 int curve(const Converter_Input& in, void** record)
 {
     GCO_Pcurve* r = nullptr;
-    const int model = in.stype == 1 ? 0 : in.model;
+    const int model = in.stype == V4_STYPE_PLAIN ? 0 : in.model;
     const int result = read_curve_cat(model, in.catia_id, in.values, in.count, &r);
     if (result >= 0) *record = r;
     return result;
@@ -48,7 +48,7 @@ int curve(const Converter_Input& in, void** record)
 int surface(const Converter_Input& in, void** record)
 {
     GCO_Psurface* r = nullptr;
-    const int model = in.stype == 1 ? 0 : in.model;
+    const int model = in.stype == V4_STYPE_PLAIN ? 0 : in.model;
     const int result = read_surface_cat(model, in.catia_id, in.values, in.count, &r);
     if (result >= 0) *record = r;
     return result;

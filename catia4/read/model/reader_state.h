@@ -85,7 +85,8 @@ struct Font_Table_V4 {
 struct Count_State_V4 {
     int sessions = 0;
     std::vector<int> counting;
-    std::map<int, long long> estimates; // workspace -> estimate
+    std::map<int, long long> estimates;      // workspace -> estimate of its dittos
+    std::map<int, long long> draw_estimates; // workspace -> estimate of its draw dittos
 };
 
 struct Reader_State_V4 {

@@ -10,9 +10,13 @@
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/sets.h"
 #include "catia4/read/driver/element_walk.h"
+#include "catia4/read/driver/partial_degeneracy.h"
+#include "catia4/read/driver/workspaces.h"
 #include "catia4/read/reader_settings.h"
 #include "gco/attributes.h"
 #include "gco/drafting_records.h"
+#include "gco/surface_records.h"
+#include "gco/topology_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 TEST_F(Catia4DriverTest, MaskTestTakesTheEntryOfTheType)
@@ -232,4 +236,70 @@ TEST_F(Catia4DriverTest, ViewModeColourOfADrawElementComesFromItsPlanesView)
     EXPECT_NE(status, 0);
     catia4_driver_settings.colour_mode = CVM_VIEW;
     EXPECT_EQ(colour_from_visualisation_mode(1, n, 81), 0);
+}
+
+TEST_F(Catia4DriverTest, PartlyDegenerateFacesFailUntilTheirRepairComes)
+{
+    // A B-rep solid of one face on a NURBS psurface flagged PDEGEN 6, and one flagged 5.
+    ASSERT_EQ(expand_gco_block(&block, 3), 0);
+    GCO_Data* s = block.gco_data;
+    const int32_t counts[1] = {2}, faces[2] = {1, 3};
+    s[0].header = create_entity_header(GCO_HEADER_FULL, GCO_BREP, 0, 'm', 'y', 'y', 'n');
+    s[0].entity = create_bsolid(GCO_BSOLID_FULL, 1, 1, counts, faces);
+    s[0].he_id = 4;
+    for (int f : {1, 3}) {
+        s[f].header = create_entity_header(GCO_HEADER_FULL, GCO_FACE, 0, 'm', 'y', 'y', 'g');
+        s[f].entity = create_face(GCO_FACE_FULL, 0, f + 1, 1, 0, 1);
+        s[f + 1].header =
+            create_entity_header(GCO_HEADER_FULL, GCO_PSURFACE, 0, 'm', 'y', 'y', 'g');
+        GCO_Psurface* p = create_psurface(GCO_MODE_EMPTY);
+        p->kind = 'n';
+        s[f + 1].entity = p;
+        add_int_attribute_k_u(s, f + 1, 200108, "PDEGEN", f == 1 ? 6 : 5, ATTR_UNKNOWN);
+    }
+    block.num_ents = 5;
+    capture_all();
+    catia4_driver_settings.pdegen = 1;
+    int failed = 0;
+    EXPECT_EQ(fix_partial_degeneracy_pending(&block, &failed), 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(take_log(), "Error whilst checking Face id 1 for partial degeneracy\n");
+}
+
+TEST_F(Catia4DriverTest, AWorkspaceMadeCurrentBringsItsBackgroundPlane)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring with_plane = catia4_add_workspace(b);
+    catia4_add_element_to(b, with_plane, typed(1), {{2, Bytes(24, 0)}});
+    Catia4Entry plane = typed(83, 128);
+    plane.plane = 6;
+    catia4_add_element_to(b, with_plane, plane, {{2, Bytes(48, 0)}});
+    Catia4Ring negative = catia4_add_workspace(b);
+    plane.plane = -3;
+    catia4_add_element_to(b, negative, plane, {{2, Bytes(48, 0)}});
+    Catia4Ring plain = catia4_add_workspace(b);
+    ASSERT_EQ(load_single(b), 0);
+    struct Case {
+        uint32_t workspace;
+        int plane;
+    };
+    for (const Case& c :
+         {Case{with_plane.workspace, 6}, Case{negative.workspace, 0}, Case{plain.workspace, 0},
+          Case{catia4_entry_of(b, 1), 0}}) { // an element's entry is no workspace
+        int found = -1;
+        find_workspace_bpln_v4(static_cast<int>(c.workspace), &found);
+        EXPECT_EQ(found, c.plane) << c.workspace;
+    }
+    const int before = reader_state_v4.background_plane;
+    int ier = -1;
+    make_workspace_current_v4(1, static_cast<int>(plain.workspace), &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(reader_state_v4.workspace_entry, static_cast<int>(plain.workspace));
+    EXPECT_EQ(reader_state_v4.background_plane, before); // no plane: kept
+    make_workspace_current_v4(1, static_cast<int>(with_plane.workspace), &ier);
+    EXPECT_EQ(reader_state_v4.background_plane, 6);
+    int entity = -1;
+    get_workspace_ident_entity_v4(1, 0, &entity, &ier);
+    EXPECT_EQ(ier, 8001);
 }

@@ -126,3 +126,28 @@ TEST_F(Catia4CountTest, ModelWithoutElementsOfTheListCountsZero)
     catia4_add_element(b, shown(30), {{2, Bytes(8, 0)}}); // a view: not in the list
     EXPECT_EQ(count(b), 0);
 }
+
+TEST_F(Catia4CountTest, DrawDittoCountsItsWorkspaceFoundOnItsPlane)
+{
+    catia4_driver_settings.drafting_level = 2;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring symbols = catia4_add_workspace(b);
+    Catia4Entry draw = shown(80);
+    catia4_add_element_to(b, symbols, draw, {{2, Bytes(16, 0)}});
+    catia4_add_element_to(b, symbols, draw, {{2, Bytes(16, 0)}});
+    Catia4Entry plane = typed(83, 128);
+    plane.plane = 4;
+    catia4_add_element(b, plane, {{2, Bytes(48, 0)}});
+    Catia4Entry ditto = shown(90);
+    ditto.plane = 4;
+    ditto.links = {catia4_link(0, symbols.workspace)};
+    const uint32_t d = catia4_add_element(b, ditto, {{2, Bytes(32, 0)}});
+    EXPECT_EQ(count(b), 1 + (1 + 2)); // the plane element, and the draw ditto's workspace
+    int largest = 0;
+    EXPECT_EQ(cnt_ents_dditto(1, &largest, static_cast<int>(d), 0), 1 + 2);
+    EXPECT_EQ(reader_state_v4.workspace_entry, 11);
+    // A draw ditto on a plane the workspace does not have is found on none.
+    put_be16(b.index, (catia4_entry_of(b, d) - 1) * 8 + 6, 9);
+    close_cat_model(0);
+    EXPECT_EQ(count(b), 1 - 1);
+}

@@ -413,3 +413,19 @@ TEST_F(Catia4DriverTest, ElementsBeyondTheTableAreNotRead)
     EXPECT_EQ(block.num_ents, 2);
     EXPECT_EQ(ids[a], 1);
 }
+
+TEST_F(Catia4DriverTest, ARingThatTurnsBackEndsTheWalkOnce)
+{
+    catia4_driver_settings.set_read = 1;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t arc = catia4_add_element(b, shown(20), {{2, Bytes(120, 0)}});
+    const uint32_t point = catia4_add_element(b, shown(1), point_values(b.flavour, 1));
+    // The point's ring link leads back to the arc instead of closing the ring.
+    put_be32(b.index, (catia4_entry_of(b, point) - 1) * 8 + 28, catia4_entry_of(b, arc));
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    EXPECT_EQ(block.num_ents, 2);
+    const std::string log = take_log();
+    const std::string error = "Error: for catia id " + std::to_string(arc) + " type 20\n";
+    EXPECT_EQ(log.find(error), log.rfind(error)); // reported once, not once per round
+}

@@ -112,6 +112,15 @@ TEST_F(Catia4DriverTest, OpenFailureReportsTheCodeAndKeepsThePathOfTheLastModel)
     EXPECT_EQ(take_log(), "ERROR: Reading the model file\n"); // the open sequence's own line
     std::remove(bad.c_str());
     close_cat_model(0);
+    // A model number the file does not hold: its code, after the title when there is one.
+    catia_model_number = 3;
+    testing::internal::CaptureStdout();
+    std::strcpy(title, "");
+    EXPECT_EQ(open_cat_model(title, path.c_str(), 0, 1), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("  Error code 217\n"), std::string::npos);
+    EXPECT_NE(take_log().find("Error: code 217\n"), std::string::npos);
+    catia_model_number = 1;
+    close_cat_model(0);
 }
 
 TEST_F(Catia4DriverTest, TitleIsTrimmedOfBlanksAndEbcdicBlanksAndConverted)
