@@ -52,7 +52,7 @@ bool shows_model(GCO_Data* slots, int count, int view_id)
     for (int id = 0; id < count; ++id) {
         const GCO_Data& s = slots[id];
         const GCO_Header* h = s.header;
-        if (s.he_id < 0 || h == nullptr || h->usage == GCO_USAGE_MEMBER) continue;
+        if (s.he_id < 0 || h == nullptr || h->usage == GCO_USAGE_USED) continue;
         if (h->realm != GCO_REALM_MODEL || h->entity_type == GCO_DRAWING ||
             h->entity_type == GCO_VIEW)
             continue;
@@ -203,7 +203,7 @@ void fit_drawing_views(GCO_Data* slots, int count)
     for (int id = 0; id < count; ++id) {
         const GCO_Data& s = slots[id];
         if (record_if<GCO_View>(slots, id, GCO_VIEW) == nullptr ||
-            s.header->usage == GCO_USAGE_MEMBER)
+            s.header->usage == GCO_USAGE_USED)
             continue;
         open[id] = fit_view(slots, count, id, model, model_empty);
     }

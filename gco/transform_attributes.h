@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// Surface-check points of a face or surface: x, y, z, u, v (five doubles).
-constexpr int32_t GCO_ATTR_FACET_POINT_CODE = 241103;
+#include "gco/output_prep.h" // GCO_ATTR_FACET_POINT_CODE, GCO_USAGE_TRANSFORMED, GCO_USAGE_USED
+
+// Values of a surface-check point (GCO_ATTR_FACET_POINT_CODE): x, y, z, u, v.
 constexpr int GCO_FACET_POINT_VALUES = 5;
 
 // Mass properties: volume, area, centre of gravity x, y, z.
@@ -37,7 +38,6 @@ constexpr int32_t GCO_PDEGEN_PARTIAL = 6;
 // positions is one, a half or a third.
 enum Fsol_Kind { FSOL_PLAIN = 0, FSOL_CGR = 1, FSOL_TEXTURE = 2 };
 
-// Usage marks of a header during the block and detail transforms.
-constexpr char GCO_USAGE_TOP = 'n';         // a top-level entity
-constexpr char GCO_USAGE_MEMBER = 'g';      // a member of a group
-constexpr char GCO_USAGE_TRANSFORMED = 't'; // already moved in this detail transform
+// Usage mark of a top-level entity; members of groups carry GCO_USAGE_USED, and
+// GCO_USAGE_TRANSFORMED while a detail transform runs.
+constexpr char GCO_USAGE_TOP = 'n';

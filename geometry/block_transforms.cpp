@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gco/attributes.h"
-#include "gco/group_transforms.h"
+#include "gco/output_prep.h"
 #include "gco/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/entity_transforms.h"
@@ -160,7 +160,7 @@ int transform_block(GCO_Block* block, const Transform4x3& m)
         if (type >= 0 && type != GCO_GROUP && usage_of(block, id) == GCO_USAGE_TOP)
             sum += transform_entity_scaled(block, id, m, p.unit, p.scale, p.det);
     }
-    sum += mark_top_groups(block, k, GCO_USAGE_MEMBER);
+    sum += mark_top_groups(block, k, GCO_USAGE_USED);
     change_placements(block, k, [&](Transform4x3* a) { compose_transform_matrix(m, *a, a); });
     return sum;
 }
@@ -199,8 +199,8 @@ int scale_gco_block(GCO_Block* block, double x)
     int sum =
         mark_top_groups(block, k, GCO_USAGE_TOP) + mark_detail_groups(block, k, GCO_USAGE_TOP);
     sum += scale_top_level(st);
-    sum += mark_top_groups(block, k, GCO_USAGE_MEMBER) +
-           mark_detail_groups(block, k, GCO_USAGE_MEMBER);
+    sum += mark_top_groups(block, k, GCO_USAGE_USED) +
+           mark_detail_groups(block, k, GCO_USAGE_USED);
     sum += scale_detail_members(st, k);
     sum += scale_placed_parts(block, k, x);
     change_placements(block, k, [&](Transform4x3* a) {

@@ -243,7 +243,7 @@ void entity_extents(GCO_Block* block, int first, int end, char realm, int realm_
     for (int id = first; id < end; ++id) {
         GCO_Data* slot = &block->gco_data[id];
         const GCO_Header* h = slot->header;
-        if (slot->he_id < 0 || h == nullptr || h->usage == GCO_USAGE_MEMBER || h->realm != realm)
+        if (slot->he_id < 0 || h == nullptr || h->usage == GCO_USAGE_USED || h->realm != realm)
             continue;
         if (realm != GCO_REALM_MODEL && h->realm_id != realm_id) continue;
         if (skip != 0 && has_skip_attribute(*slot)) continue;

@@ -240,7 +240,7 @@ int transform_entity_scaled(GCO_Block* block, int id, const Transform4x3& m, con
 int expand_group_members(GCO_Block* block, int id, char letter)
 {
     const GCO_Detail* group = static_cast<const GCO_Detail*>(block_record(block, id, GCO_GROUP));
-    if (group == nullptr || (letter != GCO_USAGE_TOP && letter != GCO_USAGE_MEMBER)) return -1;
+    if (group == nullptr || (letter != GCO_USAGE_TOP && letter != GCO_USAGE_USED)) return -1;
     Nesting_Guard guard(group_depth);
     if (!guard.ok()) return -1;
     int sum = 0;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gco/group_transforms.h"
+#include "gco/output_prep.h"
 #include "gco/transform_attributes.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/mass_properties.h"
@@ -47,8 +47,8 @@ const double kPlacement[13] = {0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
 TEST(BlockTransforms, TheIdentityChangesNothingAndLeavesGroupMembersMarked)
 {
     Model m;
-    const int a = m.point(1, 0, 0, GCO_USAGE_MEMBER), b = m.point(2, 0, 0, GCO_USAGE_MEMBER);
-    const int nested = m.group({b}, GCO_USAGE_MEMBER);
+    const int a = m.point(1, 0, 0, GCO_USAGE_USED), b = m.point(2, 0, 0, GCO_USAGE_USED);
+    const int nested = m.group({b}, GCO_USAGE_USED);
     const int top = m.group({a, nested});
     const int loose = m.point(3, 0, 0);
     GCO_Design* design = create_design(0);
@@ -61,7 +61,7 @@ TEST(BlockTransforms, TheIdentityChangesNothingAndLeavesGroupMembersMarked)
     EXPECT_EQ(m.x(b), 2.0);
     EXPECT_EQ(doubles_of(m.slots(), d, GCO_ATTR_PLACEMENT_CODE),
               std::vector<double>(kPlacement, kPlacement + 13));
-    for (int id : {a, b}) EXPECT_EQ(m.usage(id), GCO_USAGE_MEMBER) << id;
+    for (int id : {a, b}) EXPECT_EQ(m.usage(id), GCO_USAGE_USED) << id;
     for (int id : {top, loose, d}) EXPECT_EQ(m.usage(id), GCO_USAGE_TOP) << id;
 
     // A translation moves the top group's members once, nested ones too, and is composed
@@ -71,23 +71,23 @@ TEST(BlockTransforms, TheIdentityChangesNothingAndLeavesGroupMembersMarked)
     EXPECT_EQ(m.x(b), 3.0);
     EXPECT_EQ(m.x(loose), 4.0);
     EXPECT_EQ(doubles_of(m.slots(), d, GCO_ATTR_PLACEMENT_CODE)[10], 11.0);
-    EXPECT_EQ(m.usage(b), GCO_USAGE_MEMBER);
+    EXPECT_EQ(m.usage(b), GCO_USAGE_USED);
 }
 
 TEST(BlockTransforms, AnEntityTwoGroupsOfADetailShareMovesOnce)
 {
     Model m;
-    const int shared = m.point(1, 0, 0, GCO_USAGE_MEMBER);
-    const int own = m.point(5, 0, 0, GCO_USAGE_MEMBER);
-    const int g1 = m.group({shared}, GCO_USAGE_MEMBER);
-    const int g2 = m.group({shared, own}, GCO_USAGE_MEMBER);
-    const int direct = m.point(7, 0, 0, GCO_USAGE_MEMBER);
+    const int shared = m.point(1, 0, 0, GCO_USAGE_USED);
+    const int own = m.point(5, 0, 0, GCO_USAGE_USED);
+    const int g1 = m.group({shared}, GCO_USAGE_USED);
+    const int g2 = m.group({shared, own}, GCO_USAGE_USED);
+    const int direct = m.point(7, 0, 0, GCO_USAGE_USED);
     const int detail = m.group({g1, g2, direct}, GCO_USAGE_TOP, GCO_DETAIL);
     EXPECT_EQ(transform_detail(&m.b, detail, translation(10, 0, 0)), 0);
     EXPECT_EQ(m.x(shared), 11.0);
     EXPECT_EQ(m.x(own), 15.0);
     EXPECT_EQ(m.x(direct), 17.0);
-    for (int id : {shared, own, g2}) EXPECT_EQ(m.usage(id), GCO_USAGE_MEMBER) << id;
+    for (int id : {shared, own, g2}) EXPECT_EQ(m.usage(id), GCO_USAGE_USED) << id;
     EXPECT_EQ(transform_detail(&m.b, g1, translation(1, 0, 0)), -1); // a group is no detail
     EXPECT_EQ(clear_transform_marks(&m.b, detail), -1);
 }
@@ -96,45 +96,46 @@ TEST(BlockTransforms, SolidsInGroupsStayWhileTheSwitchIsSet)
 {
     for (int off : {0, 1}) {
         Model m;
-        m.point(9, 9, 9, GCO_USAGE_MEMBER); // gco id 0 names no vertex loop
-        const int v = m.add(GCO_VERTEX, make_vertex(0, 0, 0), GCO_USAGE_MEMBER);
-        const int face = m.add(GCO_FACE, make_face(-1, {1}, {-v}), GCO_USAGE_MEMBER);
+        m.point(9, 9, 9, GCO_USAGE_USED); // gco id 0 names no vertex loop
+        const int v = m.add(GCO_VERTEX, make_vertex(0, 0, 0), GCO_USAGE_USED);
+        const int face = m.add(GCO_FACE, make_face(-1, {1}, {-v}), GCO_USAGE_USED);
         const int32_t n = 1, faces[1] = {face};
-        const int brep = m.add(GCO_BREP, create_bsolid(2400, 0, 1, &n, faces), GCO_USAGE_MEMBER);
-        const int p = m.point(0, 0, 0, GCO_USAGE_MEMBER);
+        const int brep = m.add(GCO_BREP, create_bsolid(2400, 0, 1, &n, faces), GCO_USAGE_USED);
+        const int p = m.point(0, 0, 0, GCO_USAGE_USED);
         m.group({brep, p, face});
         tgroup_off = off;
         transform_block(&m.b, translation(1, 0, 0));
         tgroup_off = 0;
         EXPECT_EQ(m.x(p), 1.0) << off;
         EXPECT_EQ(m.rec<GCO_Vertex>(v)->org.x, off ? 0.0 : 1.0) << off;
-        EXPECT_EQ(m.usage(face), GCO_USAGE_MEMBER); // faces follow their solid, never the group
+        EXPECT_EQ(m.usage(face), GCO_USAGE_USED); // faces follow their solid, never the group
     }
 }
 
 TEST(BlockTransforms, GroupMarksAreWrittenRecursivelyAndRefusedOutsideGroups)
 {
     Model m;
-    const int a = m.point(0, 0, 0, GCO_USAGE_MEMBER);
-    const int inner = m.group({a}, GCO_USAGE_MEMBER);
-    const int face = m.add(GCO_FACE, make_face(-1, {0}, {}), GCO_USAGE_MEMBER);
+    const int a = m.point(0, 0, 0, GCO_USAGE_USED);
+    const int inner = m.group({a}, GCO_USAGE_USED);
+    const int face = m.add(GCO_FACE, make_face(-1, {0}, {}), GCO_USAGE_USED);
     const int outer = m.group({inner, face, 999});
     EXPECT_EQ(expand_group_members(&m.b, outer, GCO_USAGE_TOP), 0);
     EXPECT_EQ(m.usage(a), GCO_USAGE_TOP);
-    EXPECT_EQ(m.usage(inner), GCO_USAGE_MEMBER);
-    EXPECT_EQ(m.usage(face), GCO_USAGE_MEMBER);
+    EXPECT_EQ(m.usage(inner), GCO_USAGE_USED);
+    EXPECT_EQ(m.usage(face), GCO_USAGE_USED);
     EXPECT_EQ(expand_group_members(&m.b, outer, 'x'), -1);
     EXPECT_EQ(expand_group_members(&m.b, a, GCO_USAGE_TOP), -1);
     // A group that holds itself is walked to a fixed depth, not for ever.
     m.rec<GCO_Detail>(inner)->ents[0] = inner;
     EXPECT_EQ(expand_group_members(&m.b, inner, GCO_USAGE_TOP), -1);
-    EXPECT_EQ(transform_detail_members(&m.b, inner, translation(1, 0, 0)), -1);
+    EXPECT_EQ(transform_detail_members(&m.b, inner, translation(1, 0, 0)), 0); // walked once
+    EXPECT_EQ(clear_transform_marks(&m.b, inner), 0);
 }
 
 TEST(BlockTransforms, ScalingToNewUnitsTakesMassPropertiesDittosAndDesigns)
 {
     Model m;
-    const int p = m.point(1, 1, 1, GCO_USAGE_MEMBER);
+    const int p = m.point(1, 1, 1, GCO_USAGE_USED);
     const int detail = m.group({p}, GCO_USAGE_TOP, GCO_DETAIL);
     add_doubles(m.slots(), detail, GCO_ATTR_MPROPS_CODE, GCO_ATTR_MPROPS_NAME, {1, 1, 1, 1, 1});
     const double placement[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 1, 2, 3};

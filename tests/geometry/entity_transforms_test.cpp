@@ -7,7 +7,7 @@
 
 #include "gco/drafting_records.h"
 #include "gco/drafting_transforms.h"
-#include "gco/group_transforms.h"
+#include "gco/output_prep.h"
 #include "gco/matrix_transforms.h"
 #include "gco/record_kinds.h"
 #include "gco/transform_attributes.h"
