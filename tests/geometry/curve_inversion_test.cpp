@@ -25,10 +25,8 @@ TEST(StringInversion, TableOfPoints)
 {
     GCO_String* s = make_string({{0, 0, 0, 10, 0, 0, 10, 10, 0}});
     const StringCase cases[] = {
-        {{5, 1, 0}, 0.5, {5, 0, 0}, 1},
-        {{-3, 2, 0}, -0.3, {-3, 0, 0}, 2}, // before the start
-        {{12, 5, 0}, 1.5, {10, 5, 0}, 2},
-        {{13, 13, 0}, 2.3, {10, 13, 0}, 3}, // beyond the end
+        {{5, 1, 0}, 0.5, {5, 0, 0}, 1},     {{-3, 2, 0}, -0.3, {-3, 0, 0}, 2},  // before the start
+        {{12, 5, 0}, 1.5, {10, 5, 0}, 2},   {{13, 13, 0}, 2.3, {10, 13, 0}, 3}, // beyond the end
         // Outside the corner the corner itself is nearest (the extension of the next segment
         // would give (10,-1), a point off the string at a distance below the true one).
         {{11, -1, 0}, 1.0, {10, 0, 0}, 1.4142135623730951},
