@@ -199,8 +199,7 @@ int scale_gco_block(GCO_Block* block, double x)
     int sum =
         mark_top_groups(block, k, GCO_USAGE_TOP) + mark_detail_groups(block, k, GCO_USAGE_TOP);
     sum += scale_top_level(st);
-    sum += mark_top_groups(block, k, GCO_USAGE_USED) +
-           mark_detail_groups(block, k, GCO_USAGE_USED);
+    sum += mark_top_groups(block, k, GCO_USAGE_USED) + mark_detail_groups(block, k, GCO_USAGE_USED);
     sum += scale_detail_members(st, k);
     sum += scale_placed_parts(block, k, x);
     change_placements(block, k, [&](Transform4x3* a) {

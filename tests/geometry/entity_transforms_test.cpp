@@ -7,8 +7,8 @@
 
 #include "gco/drafting_records.h"
 #include "gco/drafting_transforms.h"
-#include "gco/output_prep.h"
 #include "gco/matrix_transforms.h"
+#include "gco/output_prep.h"
 #include "gco/record_kinds.h"
 #include "gco/transform_attributes.h"
 #include "geometry/block_transforms.h"
