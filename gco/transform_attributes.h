@@ -30,8 +30,10 @@ constexpr const char* GCO_VIEW_CLIP_PLANE_NORM = "CLIP_PLANE_NORM";
 // An integer attribute that keeps an entity out of the extents in skip mode.
 constexpr int32_t GCO_ATTR_EXTENTS_SKIP_CODE = 30318;
 
-// Partial degeneracy mark the CATIA V4 reader puts on a psurface (one integer).
+// Partial degeneracy mark the CATIA V4 reader puts on a psurface (one integer): a whole
+// boundary span collapsed (5), or collapsed over part of a side (6, split after the read).
 constexpr int32_t GCO_ATTR_PDEGEN_CODE = 200108;
+constexpr int32_t GCO_PDEGEN_SPAN = 5;
 constexpr int32_t GCO_PDEGEN_PARTIAL = 6;
 
 // Kinds of a facetted solid (get_cgr_texture_flag): the share of its point entries that are
