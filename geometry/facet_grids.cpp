@@ -22,13 +22,6 @@ namespace {
 // Grid values beyond this per direction are no faceting any machine can hold.
 constexpr double kMaxGridValues = 1.0e7;
 
-int total_kept_edges(const Face_Ogl_Record& f)
-{
-    int k = 0;
-    for (int d = 0; f.nedges != nullptr && d < f.ndom; ++d) k += f.nedges[d];
-    return k;
-}
-
 // Replaces one direction's grid values by a copy of values.
 bool set_grid(Face_Ogl_Record* f, bool along_u, const std::vector<double>& values)
 {
@@ -179,7 +172,7 @@ bool srev_v_values(const GCO_Srev* sr, double R2, double tol, std::vector<double
 
 int face_record_face_id(GCO_Block* block, const Face_Ogl_Record* f)
 {
-    if (f == nullptr || f->edge_list == nullptr || total_kept_edges(*f) <= 0) return -1;
+    if (f == nullptr || f->edge_list == nullptr || face_record_edge_count(f) <= 0) return -1;
     const GCO_Edge* e = static_cast<GCO_Edge*>(block_record(block, f->edge_list[0], GCO_EDGE));
     if (e == nullptr) return -1;
     const int nface = std::min<int>(e->nface, 2);

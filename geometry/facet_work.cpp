@@ -1,5 +1,6 @@
 #include "geometry/facet_work.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -170,6 +171,37 @@ int alloc_fsurf_work_arrays(Fsurf_Work_Arrays* work, int point_capacity, int fac
     return -1;
 }
 
+int grow_boundary_points(Fsurf_Work_Arrays* work, int more)
+{
+    if (work == nullptr || more < 0) return -1;
+    const long need = static_cast<long>(work->npts) + more;
+    if (work->point_capacity >= need && work->points != nullptr) return 0;
+    const int step = std::max(work->growth_step, 0);
+    long capacity = std::max(work->npts, work->point_capacity) + static_cast<long>(step) +
+                    (more >= step ? more : 0);
+    capacity = std::max(capacity, need);
+    double* points =
+        capacity <= INT32_MAX
+            ? static_cast<double*>(facet_realloc(work->points, sizeof(double) * 3 * capacity))
+            : nullptr;
+    if (points == nullptr) {
+        print_error_message("Memory allocation error - cannot allocate additional memory");
+        print_error_message(" for points creation\n");
+        return -1;
+    }
+    work->points = points;
+    work->point_capacity = static_cast<int32_t>(capacity);
+    return 0;
+}
+
+int append_work_point(Fsurf_Work_Arrays* work, const double* point)
+{
+    if (grow_boundary_points(work, 1) != 0) return -1;
+    const int index = work->npts++;
+    std::memcpy(work->points + 3 * index, point, 3 * sizeof(double));
+    return index;
+}
+
 void free_fsurf_work_arrays(Fsurf_Work_Arrays* work)
 {
     if (work == nullptr) return;
@@ -181,6 +213,14 @@ void free_fsurf_work_arrays(Fsurf_Work_Arrays* work)
     work->points = nullptr;
     work->npts = 0;
     work->nfacets = 0;
+}
+
+int face_record_edge_count(const Face_Ogl_Record* face)
+{
+    int k = 0;
+    for (int d = 0; face != nullptr && face->nedges != nullptr && d < face->ndom; ++d)
+        k += face->nedges[d];
+    return k;
 }
 
 void free_ogl_work_records(Face_Ogl_Record* faces, Solid_Edge_Ogl_Record* edges, int nfaces,

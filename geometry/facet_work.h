@@ -69,6 +69,9 @@ enum Edge_Tpt_Field {
 };
 constexpr int EDGE_TPT_SIZE = 10;
 
+// Number of kept edges of a face record (its domain counts added up).
+int face_record_edge_count(const Face_Ogl_Record* face);
+
 // One edge of the solid, in ascending gco id order of the edges.
 struct Solid_Edge_Ogl_Record {
     int32_t curve_id;
@@ -111,6 +114,13 @@ int grow_ogl_fsurf(OGL_Fsurf* fsurf, int extra_points, int extra_facets);
 // reduced number - terminating\n" and -1 with nothing allocated.
 int alloc_fsurf_work_arrays(Fsurf_Work_Arrays* work, int point_capacity, int facet_capacity,
                             int growth_step);
+// Room for `more` points in the work arrays' points: when short, the capacity becomes the larger
+// of the point count and the capacity, plus the growth step, plus `more` when it is at least the
+// growth step. A failed reallocation writes "Memory allocation error - cannot allocate additional
+// memory", " for points creation\n" and gives -1 (the arrays as they were). 0 otherwise.
+int grow_boundary_points(Fsurf_Work_Arrays* work, int more);
+// Appends a point; its index, or -1 when there is no room.
+int append_work_point(Fsurf_Work_Arrays* work, const double* point);
 // Frees each work facet's loops, the points and the facets; pointers null, counts 0.
 void free_fsurf_work_arrays(Fsurf_Work_Arrays* work);
 
