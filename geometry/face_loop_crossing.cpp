@@ -7,28 +7,12 @@
 #include "gco/topology_records.h"
 #include "geometry/edge_facet_points.h"
 #include "geometry/face_access.h"
+#include "geometry/face_facet_boundary.h"
 #include "geometry/facet_params.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
 namespace {
-
-// Whether segments p + s d1 and q + r d2 cross: not parallel, r in 0..1, and s strictly inside
-// with r in 0..1, or s in 0..1 with r strictly inside.
-bool segments_cross(const double* p, const double* p1, const double* q, const double* q1,
-                    double* s_out)
-{
-    const double d1[2] = {p1[0] - p[0], p1[1] - p[1]}, d2[2] = {q1[0] - q[0], q1[1] - q[1]};
-    const double x = d1[0] * d2[1] - d1[1] * d2[0];
-    if (x * x <= 1e-10 * (d1[0] * d1[0] + d1[1] * d1[1]) * (d2[0] * d2[0] + d2[1] * d2[1]))
-        return false;
-    const double w[2] = {q[0] - p[0], q[1] - p[1]};
-    const double r = (w[0] * d1[1] - w[1] * d1[0]) / x;
-    if (r < 0.0 || r > 1.0) return false;
-    const double s = (w[0] * d2[1] - w[1] * d2[0]) / x;
-    *s_out = s;
-    return (s > 1e-6 && s < 0.999999) || (s >= 0.0 && s <= 1.0 && r > 1e-6 && r < 0.999999);
-}
 
 void list_crossing(const double* uv, int n, int count, int i1, int i2)
 {
@@ -48,7 +32,7 @@ int list_boundary_intersections(const double* uv, int n, int* seg1, int* seg2, d
         for (int j = k + 2; j < n - 1; ++j) {
             double s = 0.0;
             const double* p = uv + 2 * k;
-            if (!segments_cross(p, p + 2, uv + 2 * j, uv + 2 * j + 2, &s)) continue;
+            if (!uv_segments_cross(p, p + 2, uv + 2 * j, uv + 2 * j + 2, &s)) continue;
             ++count;
             list_crossing(uv, n, count, k, j);
             if (count > 1) continue;
