@@ -223,3 +223,25 @@ TEST(ApproximateRationalBezier, DegreeRisesUntilTheFitHoldsOrTheLimit)
     EXPECT_NEAR(4 * (out[4] - out[1]), std::sqrt(2.0), 1e-14);
     EXPECT_NEAR(4 * (out[12] - out[9]), -std::sqrt(2.0), 1e-14);
 }
+
+TEST(ApproximateRationalBezier, RationalPcurveRefitsEarlierPiecesAtTheFinalDegree)
+{
+    // the shared piece fit behind the rational pcurve approximation: a
+    // straight span fits at degree 3, the quarter circle after it needs more,
+    // and the straight span is fitted again at that degree
+    GCO_Pcurve* pc = nurbs(2, {1, -2, 0, 1, 1, -1, 0, 1, 1, 0, 0, 1, 1, 1, 0, kR, 0, 1, 0, 1},
+                           {0, 0, 1, 1, 2, 2}, nullptr, 1);
+    GCO_Pcurve* out = nullptr;
+    ASSERT_EQ(approximate_rational_pcurve(pc, 1e-5, &out), 0);
+    const int d = out->degree;
+    EXPECT_GT(d, 3);
+    EXPECT_EQ(out->npoints, 2 * (d - 1) + 2);
+    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        double p[3];
+        ASSERT_EQ(eval_pcurve_pts(out, 1, &t, 0, p), 0);
+        EXPECT_NEAR(p[0], 1.0, 1e-10) << t;
+        EXPECT_NEAR(p[1], -2.0 + 2.0 * t, 1e-10) << t;
+    }
+    free_pcurve(&out);
+    free_pcurve(&pc);
+}

@@ -228,3 +228,79 @@ TEST(TrimCurveRangeAtDegeneratePoint, CutRuleByPositionAndDistance)
               -1);
     EXPECT_EQ(found, 0);
 }
+
+TEST(DegenerateSideEdgeCurve, HighSidePoints)
+{
+    // a cone opening downwards has its apex on the high u side (code 2)
+    const double apex_hi = 1.0 / std::sin(kAngle);
+    GCO_Cone* down = cone(1.0, -kAngle);
+    const double uv[4] = {apex_hi, 0.0, 1.0, 2.0};
+    double Q[6];
+    eval_cone_pts(down, 2, uv, Q);
+    const std::vector<double> apex(Q, Q + 3), P(Q + 3, Q + 6);
+    Block m(5);
+    m.put(0, GCO_CONE, down);
+    m.put(1, GCO_STRING, polyline({P, apex}));
+    m.put(2, GCO_STRING, polyline({apex, P}));
+    m.put(3, GCO_SPHERE, sphere(1.0));
+    m.put(4, GCO_CONIC, meridian(2.5, kPi / 2, 0.3)); // from the north pole down
+    struct Case {
+        const char* what;
+        int surface, curve, ucode;
+        double u0, v0, u1, v1;
+    };
+    const Case cases[] = {
+        {"into a high apex", 0, 1, UV_SIDE_HIGH, 1.0, 2.0, apex_hi, 2.0},
+        {"out of a high apex", 0, 2, UV_SIDE_HIGH, apex_hi, 2.0, 1.0, 2.0},
+        {"down from the north pole", 3, 4, UV_SIDE_BOTH, kPi / 2, 2.5, 0.3, 2.5},
+    };
+    for (const Case& c : cases) {
+        double ends[6];
+        GCO_Pcurve* pc = nullptr;
+        ASSERT_EQ(create_degenerate_side_edge_curve(&m.b, c.surface, c.curve, c.ucode, UV_SIDE_NONE,
+                                                    1e-4, 1, ends, &pc),
+                  0)
+            << c.what;
+        expect_line(pc, c.u0, c.v0, c.u1, c.v1, 1e-9, c.what);
+        free_pcurve(&pc);
+    }
+}
+
+TEST(DegenerateSideEdgeCurve, LoopThroughASharedPointFollowsTheCurvesDirection)
+{
+    // a net whose u low and u high columns collapse onto one point: each v
+    // line is a loop from that point and back
+    auto loop = [](int j) {
+        const double r[4] = {0, 1, 1, 0}, z[4] = {0, 0.5, -0.5, 0};
+        return std::vector<double>{r[j], z[j]};
+    };
+    Block m(3);
+    m.put(0, GCO_PSURFACE, make_net(3, 1, uniform_knots(4, 3), {0, 1}, [&](int i, int j) {
+              const std::vector<double> rz = loop(j);
+              return std::vector<double>{i == 0 ? rz[0] : 0.0, i == 0 ? 0.0 : rz[0], rz[1]};
+          }));
+    // the loop at v = 0.5, running with u and against it
+    for (int id : {1, 2}) {
+        std::vector<double> pts;
+        for (int k = 0; k < 4; ++k) {
+            const int j = id == 1 ? k : 3 - k;
+            const std::vector<double> rz = loop(j);
+            pts.insert(pts.end(), {0.5 * rz[0], 0.5 * rz[0], rz[1], 1.0});
+        }
+        const double knots[6] = {0, 0, 0, 1, 1, 1}, O[3] = {0, 0, 0}, ext[2] = {0, 1};
+        m.put(id, GCO_PCURVE,
+              create_pcurve(GCO_PCURVE_NURBS, 3, 4, pts.data(), knots, O, 0, ext, 0, 0, 0, 0, 0));
+    }
+    double ends[6];
+    GCO_Pcurve* pc = nullptr;
+    ASSERT_EQ(create_degenerate_side_edge_curve(&m.b, 0, 1, UV_SIDE_BOTH, UV_SIDE_NONE, 1e-6, 1,
+                                                ends, &pc),
+              0);
+    expect_line(pc, 0.0, 0.5, 1.0, 0.5, 1e-9, "with u");
+    free_pcurve(&pc);
+    ASSERT_EQ(create_degenerate_side_edge_curve(&m.b, 0, 2, UV_SIDE_BOTH, UV_SIDE_NONE, 1e-6, 1,
+                                                ends, &pc),
+              0);
+    expect_line(pc, 1.0, 0.5, 0.0, 0.5, 1e-9, "against u: the closed loop turns the line");
+    free_pcurve(&pc);
+}

@@ -78,6 +78,26 @@ TEST(EdgeUvDerivatives, FrameAngleChoosesAnalyticOrFiniteDifferences)
     }
 }
 
+TEST(EdgeUvDerivatives, TwoSamplesOnASkewedFrameTakeTheChord)
+{
+    const double Su[3] = {1, 0, 0}, Sv[3] = {1, 0.1, 0}, dC[3] = {1, 1, 0};
+    Edge_Samples e(2);
+    e.t = {0.5, 2.5};
+    for (int i = 0; i < 2; ++i) {
+        e.partials(i, Su, Sv);
+        e.tangent(i, dC);
+    }
+    e.uv = {0.2, 0.4, 0.6, 0.3};
+    ASSERT_EQ(e.run(UV_SIDE_NONE, UV_SIDE_NONE, kUnit), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(e.D[2 * i], 0.2) << i;
+        EXPECT_DOUBLE_EQ(e.D[2 * i + 1], -0.05) << i;
+    }
+    // samples at one parameter give no difference
+    e.t = {1.0, 1.0};
+    EXPECT_EQ(e.run(UV_SIDE_NONE, UV_SIDE_NONE, kUnit), -1);
+}
+
 TEST(EdgeUvDerivatives, PolesAtTheEndsOnly)
 {
     const double zero[3] = {0, 0, 0}, Sv[3] = {0, 2, 0}, Su[3] = {1, 0, 0};
@@ -98,6 +118,17 @@ TEST(EdgeUvDerivatives, PolesAtTheEndsOnly)
         // the same pole without a degenerate code has no rule
         EXPECT_EQ(e.run(UV_SIDE_NONE, UV_SIDE_NONE, kUnit), -1);
     }
+    // a pole on the vmax side at the start: the edge leaves it towards vmin
+    Edge_Samples top(3);
+    for (int i = 0; i < 3; ++i) {
+        top.partials(i, i == 0 ? zero : Su, Sv);
+        top.tangent(i, dC);
+        top.uv[2 * i] = 0.5;
+        top.uv[2 * i + 1] = 1.0 - 0.25 * i;
+    }
+    ASSERT_EQ(top.run(UV_SIDE_NONE, UV_SIDE_HIGH, kUnit), 0);
+    EXPECT_EQ(top.D[0], 0.0);
+    EXPECT_DOUBLE_EQ(top.D[1], -2.5);
     // a pole in the middle of the edge
     Edge_Samples mid(3);
     for (int i = 0; i < 3; ++i) {
@@ -164,6 +195,20 @@ TEST(EdgeUvDerivatives, RunAlongABoxSideClearsTheCrossDerivative)
     for (int i = 0; i < 4; ++i) {
         EXPECT_DOUBLE_EQ(e.D[2 * i], want_du[i]) << i;
         EXPECT_DOUBLE_EQ(e.D[2 * i + 1], 1.0) << i;
+    }
+    // along the side v = vmax: dv/dt cleared
+    const double dC_v[3] = {1, 0.1, 0};
+    Edge_Samples w(3);
+    for (int i = 0; i < 3; ++i) {
+        w.partials(i, Su, Sv);
+        w.tangent(i, dC_v);
+        w.uv[2 * i] = 0.1 * i;
+        w.uv[2 * i + 1] = 1.0;
+    }
+    ASSERT_EQ(w.run(UV_SIDE_NONE, UV_SIDE_NONE, kUnit), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(w.D[2 * i], 1.0) << i;
+        EXPECT_EQ(w.D[2 * i + 1], 0.0) << i;
     }
     // steps of at most 0.001 along the side are no run
     for (int i = 0; i < 4; ++i) e.uv[2 * i + 1] = 0.001 * i;

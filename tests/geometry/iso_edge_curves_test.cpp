@@ -207,3 +207,37 @@ TEST(IsoEdgeCurveAtValue, PointsNearTheChordOrTooFarFromTheLine)
               -1);
     EXPECT_EQ(pc, nullptr);
 }
+
+TEST(IsoEdgeCurve, VLinesSnappedOntoAnEndPairOrHeldOnAShortEdge)
+{
+    Block m(2);
+    m.put(0, GCO_PLANE, plane_xy());
+    m.put(1, GCO_VERTEX, make_vertex(0, 0, 0));
+    struct Case {
+        const char* what;
+        std::vector<double> uv;
+        double tol;
+        bool line;
+        double u1, v1;
+    };
+    const Case cases[] = {
+        // no end pair agrees in u; the first pair agrees in v
+        {"first pair in v", {0, 0, 0.3, 0, 0.6, 0.001, 1, 0.002}, 0.01, true, 1, 0},
+        {"last pair in v", {0, 0.002, 0.3, 0.001, 0.6, 0, 1, 0}, 0.01, true, 1, 0},
+        {"no pair", {0, 0, 0.3, 0.1, 0.6, 0.2, 1, 0.3}, 0.01, false, 0, 0},
+        // ends within 1e-5 in u, and nearer in v: the constant-v line first
+        {"short edge, v held", {0, 0, 0.005, 0.005, 5e-6, 0}, 0.01, true, 5e-6, 0},
+        // neither held line passes: no v line is tried after them
+        {"short edge, none", {0, 0, 0.005, 0.005, 5e-6, 0}, 1e-3, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Samples s = samples(m, 0, c.uv, c.uv);
+        GCO_Pcurve* pc = nullptr;
+        ASSERT_EQ(create_iso_edge_curve(&m.b, 0, 1, s.P.data(), s.uv.data(), s.n(), c.tol, &pc),
+                  c.line ? 0 : -1)
+            << c.what;
+        if (!c.line) continue;
+        expect_line(pc, 0, 0, c.u1, c.v1, c.what);
+        free_pcurve(&pc);
+    }
+}

@@ -76,9 +76,14 @@ TEST(SurfaceBreakpoints, GeneratorOfASweptSurfaceGivesTheUBreakpoints)
     // a degree-2 profile with a corner at knot 1, turned about z
     const double pts[16] = {1, 0, 0, 1, 1.5, 0, 0.5, 1, 2, 0, 1, 1, 2, 0, 2, 1};
     const double knots[5] = {0, 0, 1, 1, 2}, origin[3] = {0, 0, 0}, ext[2] = {0, 2};
-    Block m(3);
+    Block m(4);
     GCO_Pcurve* gen =
         create_pcurve(GCO_PCURVE_NURBS, 2, 4, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+    // the same profile swept along z
+    GCO_String* dir = line_string(0, 0, 0, 0, 0, 1);
+    m.put(3, GCO_TCYLINDER,
+          create_tcylinder(GCO_TCYLINDER_FULL, 0.0, 1.0, GCO_STRING, &dir, GCO_PCURVE, &gen));
+    free_string(&dir);
     m.put(0, GCO_SREVOLUTION, srev_about_z(GCO_PCURVE, gen, 0.0, kPi));
     m.put(1, GCO_SREVOLUTION, srev_about_z(GCO_STRING, line_string(1, 0, 0, 2, 0, 1), 0.0, kPi));
     m.put(2, GCO_CYLINDER, cylinder(1.0));
@@ -87,6 +92,14 @@ TEST(SurfaceBreakpoints, GeneratorOfASweptSurfaceGivesTheUBreakpoints)
     EXPECT_EQ(r.u_span_count, 2);
     expect_breaks(r.u_breaks, {0, 1, 2}, "pcurve generator");
     EXPECT_EQ(r.v_span_count, 0);
+    free_surface_breakpoints(&r);
+    ASSERT_EQ(get_surface_breakpoints(&m.b, 3, &r), 0);
+    EXPECT_EQ(r.u_span_count, 2);
+    expect_breaks(r.u_breaks, {0, 1, 2}, "tcyl");
+    free_surface_breakpoints(&r);
+    ASSERT_EQ(get_surface_breakpoints(&m.b, 3, &r), 0);
+    EXPECT_EQ(r.u_span_count, 2);
+    expect_breaks(r.u_breaks, {0, 1, 2}, "tcyl");
     free_surface_breakpoints(&r);
     // a string generator, an analytic surface: closure and box only
     ASSERT_EQ(get_surface_breakpoints(&m.b, 1, &r), 0);
