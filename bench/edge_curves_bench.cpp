@@ -30,7 +30,8 @@ struct Model {
     {
         expand_gco_block(&block, 1);
         block.num_ents = 1;
-        block.gco_data[0].header = create_entity_header(600, type, 0, 'm', 'y', 'y', 'n');
+        block.gco_data[0].header =
+            create_entity_header(GCO_HEADER_FULL, type, 0, 'm', 'y', 'y', 'n');
         block.gco_data[0].entity = record;
     }
     ~Model() { free_gco_block(&block); }
@@ -42,17 +43,17 @@ Model* make_model(int kind)
 {
     const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, A[3] = {0, 0, 1};
     switch (kind) {
-    case CYLINDER: return new Model(GCO_CYLINDER, create_cylinder(3000, 2.0, O, X, A));
-    case SPHERE: return new Model(GCO_SPHERE, create_sphere(3200, 3.0, O, X, A));
-    case TORUS: return new Model(GCO_TORUS, create_torus(3300, 3.0, 1.0, O, X, A));
+    case CYLINDER: return new Model(GCO_CYLINDER, create_cylinder(GCO_CYLINDER_FULL, 2.0, O, X, A));
+    case SPHERE: return new Model(GCO_SPHERE, create_sphere(GCO_SPHERE_FULL, 3.0, O, X, A));
+    case TORUS: return new Model(GCO_TORUS, create_torus(GCO_TORUS_FULL, 3.0, 1.0, O, X, A));
     default: {
         std::vector<double> pts;
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
                 pts.insert(pts.end(), {1.0 * j, 1.0 * i, 0.2 * (j - 1.5) * (i - 1.5), 1.0});
         const double knots[6] = {0, 0, 0, 1, 1, 1};
-        return new Model(GCO_PSURFACE, create_psurface(802, 3, 3, 4, 4, pts.data(), 0.0, knots,
-                                                       knots, O, 0, 0, 0, 0, 0, 0, 0));
+        return new Model(GCO_PSURFACE, create_psurface(GCO_PSURFACE_NURBS, 3, 3, 4, 4, pts.data(),
+                                                       0.0, knots, knots, O, 0, 0, 0, 0, 0, 0, 0));
     }
     }
 }

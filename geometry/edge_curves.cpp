@@ -184,7 +184,7 @@ void create_uv_line_pcurve(double ua, double va, double ub, double vb, GCO_Pcurv
 {
     const double pts[8] = {ua, va, 0.0, 1.0, ub, vb, 0.0, 1.0};
     const double knots[2] = {0.0, 1.0}, origin[3] = {0.0, 0.0, 0.0}, extents[2] = {0.0, 1.0};
-    *out = create_pcurve(702, 1, 2, pts, knots, origin, 0, extents, 0, 0, 0, 1, 0);
+    *out = create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, origin, 0, extents, 0, 0, 0, 1, 0);
 }
 
 int generate_vertex_loop_data(GCO_Block* block, int surface_id, int vertex_id, GCO_Pcurve** out)

@@ -58,8 +58,8 @@ GCO_Pcurve* make_pcurve(int d, const PoleAssembler& poles, const std::vector<dou
                         const double* origin)
 {
     const double ext[2] = {knots.front(), knots.back()};
-    return create_pcurve(702, d, poles.count(), poles.data(), knots.data(), origin, 0, ext, 0, 0, 0,
-                         0, 0);
+    return create_pcurve(GCO_PCURVE_NURBS, d, poles.count(), poles.data(), knots.data(), origin, 0,
+                         ext, 0, 0, 0, 0, 0);
 }
 
 // Rows of the arc degree table by size figure; columns by segment angle in
@@ -169,30 +169,54 @@ int approximate_rational_bezier_at_degree(const double* points, const double* we
                                          out);
 }
 
+namespace {
+
+// The samples of a rational pcurve per piece between its distinct knots,
+// neighbouring pieces sharing their end sample, and the first derivatives
+// at the breaks.
+struct Pcurve_Piece_Samples {
+    std::vector<double> breaks, pts, der, t;
+    int per = 0; // samples per piece
+    int pieces() const { return static_cast<int>(breaks.size()) - 1; }
+};
+
+bool sample_pcurve_pieces(GCO_Pcurve* pc, Pcurve_Piece_Samples* s)
+{
+    const int p = pc->degree;
+    int m = 0;
+    double* b = distinct_knot_values(pc->knots, pc->npoints + p - 1, 1, &m);
+    if (!b) return false;
+    s->breaks.assign(b, b + m);
+    std::free(b);
+    const int pieces = m - 1;
+    if (pieces < 1) return false;
+    const int S = p <= 10 ? 15 : p + 5;
+    const int ns = pieces * (S - 1) + 1;
+    std::vector<double> par(ns);
+    for (int l = 0; l < pieces; ++l)
+        for (int i = 0; i < S - 1; ++i)
+            par[l * (S - 1) + i] = s->breaks[l] + i * (s->breaks[l + 1] - s->breaks[l]) / (S - 1);
+    par[ns - 1] = s->breaks[pieces];
+    s->pts.resize(3 * static_cast<size_t>(ns));
+    s->der.resize(6 * static_cast<size_t>(m));
+    if (eval_pcurve_pts(pc, ns, par.data(), 0, s->pts.data()) != 0) return false;
+    if (eval_pcurve_derivs_by_kind(pc, m, s->breaks.data(), 0, s->der.data()) != 0) return false;
+    s->t.resize(S);
+    for (int i = 0; i < S; ++i) s->t[i] = static_cast<double>(i) / (S - 1);
+    s->t[S - 1] = 1.0;
+    s->per = S;
+    return true;
+}
+
+} // namespace
+
 int approximate_rational_pcurve(GCO_Pcurve* pc, double tol, GCO_Pcurve** out)
 {
     if (!pc || !out || !pc->knots || !pc->points || pc->npoints < 2 || pc->degree < 1) return -1;
-    const int p = pc->degree;
-    const int nk = pc->npoints + p - 1;
-    int m = 0;
-    double* b = distinct_knot_values(pc->knots, nk, 1, &m);
-    if (!b) return -1;
-    std::vector<double> breaks(b, b + m);
-    std::free(b);
-    const int pieces = m - 1;
-    if (pieces < 1) return -1;
-    const int S = p <= 10 ? 15 : p + 5;
-    const int ns = pieces * (S - 1) + 1;
-    std::vector<double> par(ns), pts(3 * static_cast<size_t>(ns)), der(6 * static_cast<size_t>(m));
-    for (int l = 0; l < pieces; ++l)
-        for (int i = 0; i < S - 1; ++i)
-            par[l * (S - 1) + i] = breaks[l] + i * (breaks[l + 1] - breaks[l]) / (S - 1);
-    par[ns - 1] = breaks[pieces];
-    if (eval_pcurve_pts(pc, ns, par.data(), 0, pts.data()) != 0) return -1;
-    if (eval_pcurve_derivs_by_kind(pc, m, breaks.data(), 0, der.data()) != 0) return -1;
-    std::vector<double> t(S);
-    for (int i = 0; i < S; ++i) t[i] = static_cast<double>(i) / (S - 1);
-    t[S - 1] = 1.0;
+    Pcurve_Piece_Samples ps;
+    if (!sample_pcurve_pieces(pc, &ps)) return -1;
+    const std::vector<double>&breaks = ps.breaks, &pts = ps.pts, &der = ps.der, &t = ps.t;
+    const int pieces = ps.pieces(), S = ps.per;
     const double* O = pts.data();
     double span[3 * (kRationalApproxMaxDegree + 1)];
     // the samples and the end tangents (for the piece's 0 .. 1) of piece l
