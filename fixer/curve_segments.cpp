@@ -238,8 +238,8 @@ int project_to_segment_curve(const Curve_Segment_List* list, const double* P, do
 {
     if (list->kind == GCO_PCURVE) {
         *t = start;
-        return project_point_to_pcurve_from_start(static_cast<GCO_Pcurve*>(list->curve), P, 1, p,
-                                                  foot, t, d) == 0
+        return project_point_to_pcurve_from_start(static_cast<GCO_Pcurve*>(list->curve), P,
+                                                  PCURVE_PROJECT_FROM_START, p, foot, t, d) == 0
                    ? 0
                    : -1;
     }

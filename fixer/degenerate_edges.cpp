@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fixer/fixer_codes.h"
 #include "gco/curve_records.h"
 #include "gco/topology_records.h"
 #include "geometry/edge_curves.h"
@@ -276,8 +277,8 @@ int insert_side_edges(GCO_Face* face, const UvBox& box, int code, int closed, bo
                  oth,
                  lo,
                  hi,
-                 code == 1 || code == 3,
-                 code == 2 || code == 3,
+                 code == DEGENERATE_LOW || code == DEGENERATE_BOTH,
+                 code == DEGENERATE_HIGH || code == DEGENERATE_BOTH,
                  closed == 1 ? od : 0.0,
                  std::min(1e-4, 0.001 * dd),
                  std::min(0.001, 0.001 * od),

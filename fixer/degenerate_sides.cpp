@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixer/degenerate_edges.h"
+#include "fixer/fixer_codes.h"
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
@@ -231,7 +232,7 @@ int unwrapped_poles(GCO_Face* f, int which, int code, int added, int closed_both
         if (neg && !pos) return 0;
         if (neg && pos && -most_neg > most_pos) return 0;
     }
-    if (code != 3) {
+    if (code != DEGENERATE_BOTH) {
         print_warn_message("WARN : Unable to process degenerate surface edges for surf id %d\n",
                            f->surfid);
         return -1;
@@ -368,7 +369,7 @@ int process_sides(int code, GCO_Face* f, GCO_Block* block, int* next_id, int whi
     if (scan.found) {
         want_low = scan.lower.dir == (which == U_SIDES ? 1 : -1);
         want_high = scan.upper.dir == (which == U_SIDES ? -1 : 1);
-        if ((want_low && code == 2) || (want_high && code == 1)) {
+        if ((want_low && code == DEGENERATE_HIGH) || (want_high && code == DEGENERATE_LOW)) {
             print_warn_message(
                 "WARN : Unable to process degenerate surface edges for surface id %d\n", f->surfid);
             return -1;
@@ -457,20 +458,22 @@ int close_seam_loop_at_poles(GCO_Face* f, const UvBox& box)
     if (!uv_curve_ends(f->edgecurve[0], s0, e0) || !uv_curve_ends(f->edgecurve[1], s1, e1))
         return 0;
     const double tol = 0.01 * (box.vmax - box.vmin);
-    // Which side a junction of two v values lies on: 1 vmin, 2 vmax, 0 none.
+    // Which side a junction of two v values lies on.
     auto side_of = [&](double a, double b) {
-        if (std::fabs(a - box.vmin) < tol && std::fabs(b - box.vmin) < tol) return 1;
-        if (std::fabs(a - box.vmax) < tol && std::fabs(b - box.vmax) < tol) return 2;
-        return 0;
+        if (std::fabs(a - box.vmin) < tol && std::fabs(b - box.vmin) < tol) return DEGENERATE_LOW;
+        if (std::fabs(a - box.vmax) < tol && std::fabs(b - box.vmax) < tol) return DEGENERATE_HIGH;
+        return DEGENERATE_NONE;
     };
     const int closing = side_of(e1[1], s0[1]), middle = side_of(e0[1], s1[1]);
     const double low_seg[4] = {box.umin, box.vmin, box.umax, box.vmin};
     const double high_seg[4] = {box.umax, box.vmax, box.umin, box.vmax};
-    auto seg = [&](int side) { return side == 1 ? low_seg : high_seg; };
+    auto seg = [&](int side) { return side == DEGENERATE_LOW ? low_seg : high_seg; };
     // The middle junction first, so that the closing one's place stays 0.
-    if (middle && insert_degenerate_domain_edges(f, 1, 0, 1, 0, seg(middle), nullptr) != 0)
+    if (middle != DEGENERATE_NONE &&
+        insert_degenerate_domain_edges(f, 1, 0, 1, 0, seg(middle), nullptr) != 0)
         return -1;
-    if (closing && insert_degenerate_domain_edges(f, 1, 0, 0, 0, seg(closing), nullptr) != 0)
+    if (closing != DEGENERATE_NONE &&
+        insert_degenerate_domain_edges(f, 1, 0, 0, 0, seg(closing), nullptr) != 0)
         return -1;
     return 0;
 }

@@ -273,7 +273,7 @@ double* uniform_span_boundaries(int degree, int npoints, int* count)
 int project_point_to_pcurve_from_start(GCO_Pcurve* pcurve, const double* point, int mode,
                                        double tol, double* foot, double* t, double* distance)
 {
-    if (mode != 1 || !pcurve)
+    if (mode != PCURVE_PROJECT_FROM_START || !pcurve)
         return project_point_to_pcurve_tol(pcurve, point, tol, foot, t, distance);
     Pcurve_Poles poles;
     // Newton's work area holds the basis values and first derivatives.

@@ -29,6 +29,9 @@ int split_pcurve_poles(const GCO_Pcurve* pcurve, int order, Pcurve_Poles* out);
 // values; null with *count 0 when the allocation fails or there is no span.
 double* uniform_span_boundaries(int degree, int npoints, int* count);
 
+// The mode of project_point_to_pcurve_from_start that starts from t.
+constexpr int PCURVE_PROJECT_FROM_START = 1;
+
 // t holds the start parameter on entry; foot, t and distance the result. Mode
 // 1: at most 10 Newton steps (each at most the knot range over the knot count
 // long) from t, then false position and bisection inside the span that holds

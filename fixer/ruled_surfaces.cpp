@@ -81,7 +81,7 @@ int rsurface_to_ruled_psurface(GCO_Rsurface* rs, GCO_Psurface** out)
         if (c2) free_pcurve(&c2);
         return -1;
     }
-    if (rs->jdir == 1) reverse_pcurve(&c1);
+    if (rs->jdir == RULED_START_TO_END) reverse_pcurve(&c1);
     const int rc = ruled_psurface_from_pcurves(&c1, &c2, out);
     if (c1) free_pcurve(&c1);
     if (c2) free_pcurve(&c2);

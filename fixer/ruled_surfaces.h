@@ -9,6 +9,9 @@ struct GCO_Pcurve;
 struct GCO_Psurface;
 struct GCO_Rsurface;
 
+// jdir of a ruled surface whose first curve's start is joined to the second's end.
+constexpr int RULED_START_TO_END = 1;
+
 // The psurface ruled between the ruled surface's two generators (the first
 // reversed when jdir is 1), by relative parameter over their whole ranges.
 // 0 with a new psurface, or -1 (a generator of another kind; or after "Error
