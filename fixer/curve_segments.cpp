@@ -17,6 +17,8 @@
 #include "geometry/pcurve_eval.h"
 #include "runtime/settings.h"
 
+Curve_Segment_Counts curve_segment_counts;
+
 namespace {
 
 // More cached samples than this go to the coarse builder.
@@ -197,6 +199,7 @@ void free_curve_segment_list(Curve_Segment_List** list)
 int segment_boxes_overlap(const Curve_Segment* a, const Curve_Segment* b, const Param_Window& wa,
                           const Param_Window& wb, double tol)
 {
+    ++curve_segment_counts.box_tests;
     for (int q = 0; q < 3; ++q) {
         if (!(a->box_min[q] <= b->box_max[q] + tol)) return 0;
         if (!(b->box_min[q] - tol <= a->box_max[q])) return 0;
@@ -463,6 +466,7 @@ int intersect_curve_segments(const Curve_Segment_List* la, int ia, const Curve_S
                              Segment_Hit* hit)
 {
     *hit = Segment_Hit{};
+    ++curve_segment_counts.searches;
     if (segments_may_intersect(la, ia, lb, ib) == 0) return 0;
     const Curve_Segment& a = la->segments[ia];
     const Curve_Segment& b = lb->segments[ib];
@@ -482,6 +486,25 @@ namespace {
 bool inside_window(double t, const Param_Window& w)
 {
     return w.lo - 1e-6 < t && t < w.hi + 1e-6;
+}
+
+// The box of a list's segments as they stand (a split may have changed them).
+Box3 list_box(const Curve_Segment_List* l)
+{
+    const Curve_Segment& f = l->segments[0];
+    Box3 b{{f.box_min.x, f.box_min.y, f.box_min.z}, {f.box_max.x, f.box_max.y, f.box_max.z}};
+    for (int i = 1; i < l->count; ++i) {
+        box_add_point(l->segments[i].box_min, &b);
+        box_add_point(l->segments[i].box_max, &b);
+    }
+    return b;
+}
+
+bool box_near(const Curve_Segment& s, const Box3& b, double tol)
+{
+    for (int q = 0; q < 3; ++q)
+        if (!(s.box_min[q] <= b.max[q] + tol) || !(b.min[q] - tol <= s.box_max[q])) return false;
+    return true;
 }
 
 } // namespace
@@ -517,8 +540,12 @@ int intersect_segment_with_list(Curve_Segment_List* la, int index, Curve_Segment
 int intersect_segment_lists(Curve_Segment_List* la, Curve_Segment_List* lb, const Param_Window& wa,
                             const Param_Window& wb, double tol)
 {
-    if (!la || !lb) return 0;
+    if (!la || !lb || lb->count < 1) return 0;
+    // A segment apart from the box of all of B's segments meets none of them:
+    // it is passed over without a test per pair.
+    const Box3 hull = list_box(lb);
     for (int i = 0; i < la->count; ++i)
-        if (!la->segments[i].hit) intersect_segment_with_list(la, i, lb, wa, wb, tol);
+        if (!la->segments[i].hit && box_near(la->segments[i], hull, tol))
+            intersect_segment_with_list(la, i, lb, wa, wb, tol);
     return 0;
 }

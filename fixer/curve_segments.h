@@ -63,6 +63,14 @@ struct Param_Window {
     double lo, hi;
 };
 
+// Work done by the segment intersection since the counts were last zeroed:
+// box tests of segment pairs and crossing searches. For benchmarks.
+struct Curve_Segment_Counts {
+    long long box_tests = 0;
+    long long searches = 0;
+};
+extern Curve_Segment_Counts curve_segment_counts;
+
 // The builders fill a list whose curve and kind are set. 0, or -1 (the list
 // left without segments).
 // About one segment per radian: trunc(1 + end - start) equal steps; -1 for a

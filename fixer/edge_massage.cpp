@@ -20,6 +20,8 @@
 #include "geometry/surface_box.h"
 #include "geometry/uv_unwrap.h"
 
+Massage_Counts massage_counts;
+
 namespace {
 
 constexpr int kMaxSweeps = 100;
@@ -136,6 +138,7 @@ int find_nodes(Massage* m)
 // The target of a point; the node's (u,v) pairs are its in/out guesses.
 int place(Massage* m, const Vec3& from, Vec3* target, Node* n, int start)
 {
+    ++massage_counts.placements;
     return place_point_on_target(m->block, m->a, m->b, m->x, from, target, n->uva, n->uvb, start);
 }
 
@@ -395,8 +398,10 @@ int massage_pcurve_to_intersection(GCO_Block* block, int surf_a, int surf_b, GCO
     m.x = x;
     m.s = Spline{K, p, rational ? 1 : 0, knots, points, weights};
     if (prepare(&m) != 0) return -1;
+    ++massage_counts.levels;
     bool again = true;
     for (int sweep = 0; sweep < kMaxSweeps && again; ++sweep) {
+        ++massage_counts.sweeps;
         if (measure_nodes(&m, sweep) != 0) return -1;
         again = correct_poles(&m);
     }

@@ -10,6 +10,16 @@
 
 struct GCO_Pcurve;
 
+// Work done by the massage since the counts were last zeroed: points placed
+// on the target, correction sweeps, and levels (calls, the refinements
+// included). For benchmarks.
+struct Massage_Counts {
+    long long placements = 0;
+    long long sweeps = 0;
+    long long levels = 0;
+};
+extern Massage_Counts massage_counts;
+
 // Massages a free-standing B-spline of K control points (absolute x, y, z in
 // points, moved in place), degree p, K + p - 1 stored knots, K weights (read
 // when rational is 1) onto surface a and surface b (b negative: surface a

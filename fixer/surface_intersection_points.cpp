@@ -8,6 +8,8 @@
 #include "geometry/surface_projection.h"
 #include "runtime/messages.h"
 
+long long surface_point_projections = 0;
+
 namespace {
 
 constexpr int kMaxSteps = 55;
@@ -40,6 +42,7 @@ int foot_and_normal(GCO_Block* block, int surf, const Vec3& P, double tp, double
 {
     const double p[3] = {P.x, P.y, P.z};
     double R[9];
+    ++surface_point_projections;
     if (project_point_to_surface(p, block->gco_data, surf, tp, start, 1, R, uv) != 0) return -1;
     *foot = Vec3{R[0], R[1], R[2]};
     if (vec_cross_unit(Vec3{R[3], R[4], R[5]}, Vec3{R[6], R[7], R[8]}, normal, t) == 0) return 0;
@@ -216,6 +219,7 @@ int place_point_on_target(GCO_Block* block, int surf_a, int surf_b, double x, co
     }
     const double p[3] = {from.x, from.y, from.z};
     double R[9];
+    ++surface_point_projections;
     if (!surface_in_block(block, surf_a) ||
         project_point_to_surface(p, block->gco_data, surf_a, 0.01 * x, start, 1, R, uv_a) != 0) {
         if (fix_solid_debug) print_debug_message("Massage point pt to surf Error\n");

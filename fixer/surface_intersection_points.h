@@ -10,6 +10,10 @@
 #include "gco/gco_block.h"
 #include "geometry/vecmath.h"
 
+// Surface projections made by the point operations since the count was last
+// zeroed. For benchmarks.
+extern long long surface_point_projections;
+
 // Carries point onto the intersection of surfaces a and b: Newton-like steps
 // across the intersection in a's tangent plane, damped, with up to four
 // shorter retries of a step that made the residual grow; at most 55 steps in
