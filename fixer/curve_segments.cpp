@@ -287,6 +287,7 @@ int split_curve_segment(Curve_Segment_List* list, int index)
     s->box_min = Vec3{u.min[0], u.min[1], u.min[2]};
     s->box_max = Vec3{u.max[0], u.max[1], u.max[2]};
     s->sub_list = sub;
+    ++curve_segment_counts.splits;
     return 0;
 }
 
@@ -542,10 +543,14 @@ int intersect_segment_lists(Curve_Segment_List* la, Curve_Segment_List* lb, cons
 {
     if (!la || !lb || lb->count < 1) return 0;
     // A segment apart from the box of all of B's segments meets none of them:
-    // it is passed over without a test per pair.
-    const Box3 hull = list_box(lb);
-    for (int i = 0; i < la->count; ++i)
-        if (!la->segments[i].hit && box_near(la->segments[i], hull, tol))
-            intersect_segment_with_list(la, i, lb, wa, wb, tol);
+    // it is passed over without a test per pair. A split gives its segment a
+    // new box, so the hull is taken again after one.
+    Box3 hull = list_box(lb);
+    for (int i = 0; i < la->count; ++i) {
+        if (la->segments[i].hit || !box_near(la->segments[i], hull, tol)) continue;
+        const long long splits = curve_segment_counts.splits;
+        intersect_segment_with_list(la, i, lb, wa, wb, tol);
+        if (curve_segment_counts.splits != splits) hull = list_box(lb);
+    }
     return 0;
 }

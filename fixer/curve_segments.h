@@ -64,10 +64,12 @@ struct Param_Window {
 };
 
 // Work done by the segment intersection since the counts were last zeroed:
-// box tests of segment pairs and crossing searches. For benchmarks.
+// box tests of segment pairs, crossing searches and segment splits. For
+// benchmarks.
 struct Curve_Segment_Counts {
     long long box_tests = 0;
     long long searches = 0;
+    long long splits = 0;
 };
 extern Curve_Segment_Counts curve_segment_counts;
 

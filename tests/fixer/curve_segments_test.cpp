@@ -295,3 +295,47 @@ TEST(IntersectSegmentLists, CrossingAndNarrowGap)
         EXPECT_EQ(a.list->segments[0].sub_list, nullptr);
     }
 }
+
+TEST(IntersectSegmentLists, PcurvesCrossingAndWindowsInsideSegments)
+{
+    const double tol = 1e-3;
+    // Two cubic pcurves crossing at (1, 1): A along y = x (bent a little),
+    // B along y = 2 - x; the search drops points onto B from a start.
+    auto bent = [](double x0, double y0, double x1, double y1) {
+        const double mx = 0.5 * (x0 + x1), my = 0.5 * (y0 + y1);
+        return make_pcurve('n', 3,
+                           {x0, y0, 0, (2 * x0 + mx) / 3, (2 * y0 + my) / 3, 0.3, (2 * x1 + mx) / 3,
+                            (2 * y1 + my) / 3, -0.3, x1, y1, 0},
+                           {}, {0, 0, 0, 1, 1, 1});
+    };
+    {
+        Segments a(GCO_PCURVE, bent(0, 0, 2, 2)), b(GCO_PCURVE, bent(0, 2, 2, 0));
+        intersect_segment_lists(a.list, b.list, kAll, kAll, tol);
+        const Segment_Hit* h = first_hit(a.list);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->type, SEGMENT_HIT_TOUCH);
+        EXPECT_NEAR(h->point_a.x, 1.0, 1e-7);
+        EXPECT_NEAR(h->point_a.y, 1.0, 1e-7);
+        EXPECT_LT(h->distance, 1e-8);
+    }
+    {
+        // Strings crossing at A's t = 0.5 (B's t = 0.5); windows that cut
+        // inside the pieces of the split still hold the crossing.
+        Segments a(GCO_STRING, segment(0, 0, 2, 0)), b(GCO_STRING, segment(1, -1, 1, 1));
+        intersect_segment_lists(a.list, b.list, Param_Window{0.45, 0.55}, Param_Window{0.42, 0.58},
+                                tol);
+        const Segment_Hit* h = first_hit(a.list);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->type, SEGMENT_HIT_TOUCH);
+        EXPECT_NEAR(h->t_a, 0.5, 1e-8);
+    }
+    {
+        // B's window ends before the crossing: B's foot is held at the
+        // window's end, and the crossing is not found.
+        Segments a(GCO_STRING, segment(0, 0, 2, 0)), b(GCO_STRING, segment(1, -1, 1, 1));
+        intersect_segment_lists(a.list, b.list, kAll, Param_Window{0.0, 0.3}, tol);
+        const Segment_Hit* h = first_hit(a.list);
+        EXPECT_TRUE(h == nullptr || h->t_b <= 0.3 + 1e-6);
+        EXPECT_TRUE(h == nullptr || h->type != SEGMENT_HIT_TOUCH);
+    }
+}

@@ -149,6 +149,20 @@ TEST(InsertDegenerateUEdges, EndsNextToTheSideAreSnappedOntoIt)
     }
 }
 
+TEST(InsertDegenerateUEdges, WorkingEndsPulledTogetherNextToTheSide)
+{
+    // A ends 0.05 short of umin (beyond m, within the wide extent R = 0.1)
+    // while B leaves from umin 0.5 higher: the ends count as meeting on umin
+    // and an edge along it closes the gap; A's end itself is not moved.
+    Uv_Face face({3}, {{0.5, 0.2, 0.05, 0.2}, {0, 0.7, 0.5, 0.7}, {0.5, 0.7, 0.5, 0.2}});
+    int added = -1;
+    ASSERT_EQ(insert_degenerate_u_edges(face.f, kUnitBox, 1, 0, &added), 0);
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(face.total(), 4);
+    EXPECT_EQ(face.seg(1), (std::vector<double>{0, 0.2, 0, 0.7}));
+    EXPECT_EQ(face.seg(0)[2], 0.05);
+}
+
 TEST(InsertDegenerateEdges, VFormFailsOnAGapTheUFormTolerates)
 {
     // The u form: a seam junction whose ends lie 5e-4 apart in u (within 10 m)

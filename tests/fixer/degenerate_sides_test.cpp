@@ -57,6 +57,13 @@ GCO_Srev* apex_cone()
     return srev_about_z(GCO_STRING, line_string(0, 0, 1, 1, 0, 0), 0.0, 2 * kPi);
 }
 
+// The unit circle about the origin in the xy plane, a full turn.
+GCO_Conic* geom1_test_circle()
+{
+    const double o[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    return create_conic(200, o, 1.0, 0.0, 2 * kPi, I);
+}
+
 } // namespace
 
 TEST(ProcessDegenerateUSides, HemisphereGetsItsPoleByTheSenseOfItsLoop)
@@ -268,6 +275,8 @@ TEST(DomainIntegrals, SignedAreasOfALoop)
     double a = 0;
     ASSERT_EQ(domain_u_dv_integral(p.f(), 0, &a), 0);
     EXPECT_NEAR(a, 2.0, 1e-12);
+    ASSERT_EQ(pcurve_area_yx(p.f()->edgecurve[1], &a), 0); // (1,0) to (1,1): 1 x 2
+    EXPECT_NEAR(a, 2.0, 1e-12);
     ASSERT_EQ(domain_v_du_integral(p.f(), 0, &a), 0);
     EXPECT_NEAR(a, -2.0, 1e-12);
     EXPECT_EQ(domain_u_dv_integral(p.f(), 1, &a), -1);
@@ -285,4 +294,80 @@ TEST(CloseSeamLoopAtPoles, OneSeamEdgeUsedTwice)
     EXPECT_EQ(p.seg(2), (std::vector<double>{1, 1, 0, 1}));
     Pole_Face q(GCO_SPHERE, sphere(1.0), {2}, {{1, 0, 1, 1}, {0, 1, 0, 0}}, {5, 6});
     EXPECT_EQ(close_seam_loop_at_poles(q.f(), box), -1);
+}
+
+TEST(ProcessDegenerateUSides, LoopsStartingTogetherOrderedByPosition)
+{
+    // Two loops starting at v = 0: a band (lower at u = -0.5 running -v, upper
+    // at 0.5 running +v) holds no pole; the face outside them (lower running
+    // +v, upper -v) holds both, the high one first.
+    struct Case {
+        double lower_dir, upper_dir;
+        int ndom;
+    } cases[] = {{-1, 1, 2}, {1, -1, 4}};
+    for (const Case& c : cases) {
+        Pole_Face p(GCO_SPHERE, sphere(1.0), {1, 1},
+                    {{0.5, 0, 0.5, c.upper_dir * 2 * kPi}, {-0.5, 0, -0.5, c.lower_dir * 2 * kPi}});
+        int next = p.m.next;
+        ASSERT_EQ(process_degenerate_u_sides(3, p.f(), &p.m.b, &next), 0);
+        ASSERT_EQ(p.f()->ndom, c.ndom);
+        if (c.ndom == 4) {
+            EXPECT_NEAR(p.m.rec<GCO_Vertex>(-p.f()->edgeptr[0])->org.z, 1.0, 1e-12);
+            EXPECT_NEAR(p.m.rec<GCO_Vertex>(-p.f()->edgeptr[1])->org.z, -1.0, 1e-12);
+        }
+    }
+}
+
+TEST(ProcessDegenerateUSides, SurfaceClosedBothWaysWeighsItsDomains)
+{
+    // On a torus (closed in u and v), taking its u sides as degenerate: a
+    // clockwise outer domain with a smaller counter-clockwise hole asks for
+    // both poles; the counter-clockwise domain alone, or a hole larger than
+    // the outer domain, asks for none.
+    const std::vector<std::vector<double>> cw = {
+        {1, 1, 1, 3}, {1, 3, 3, 3}, {3, 3, 3, 1}, {3, 1, 1, 1}};
+    const std::vector<std::vector<double>> ccw = {
+        {1, 1, 3, 1}, {3, 1, 3, 3}, {3, 3, 1, 3}, {1, 3, 1, 1}};
+    auto hole = [](double s) {
+        const double a = 2 - s, b = 2 + s;
+        return std::vector<std::vector<double>>{
+            {a, a, b, a}, {b, a, b, b}, {b, b, a, b}, {a, b, a, a}};
+    };
+    struct Case {
+        std::vector<std::vector<double>> outer;
+        double hole;
+        int ndom;
+    } cases[] = {{cw, 0.2, 4}, {ccw, 0.0, 1}, {cw, 1.5, 2}};
+    for (const Case& c : cases) {
+        std::vector<std::vector<double>> segs = c.outer;
+        std::vector<int> nedges = {4};
+        if (c.hole > 0) {
+            const auto h = hole(c.hole);
+            segs.insert(segs.end(), h.begin(), h.end());
+            nedges.push_back(4);
+        }
+        Pole_Face p(GCO_TORUS, torus(3.0, 1.0), nedges, segs);
+        int next = p.m.next;
+        ASSERT_EQ(process_degenerate_u_sides(3, p.f(), &p.m.b, &next), 0);
+        EXPECT_EQ(p.f()->ndom, c.ndom) << c.hole;
+    }
+}
+
+TEST(ProcessDegenerateSurfaceEdges, FaceWithoutUvDataThatCannotBeBuilt)
+{
+    // The cone's rim edge without (u,v) curves: the entry builds them first.
+    // The builder of edge curves at knots is not there yet, so the face is
+    // left as it was and -1 comes back with the builder's message.
+    Model m(40);
+    const int surf = m.add(GCO_SREVOLUTION, apex_cone());
+    const int v = m.vertex(1, 0, 0);
+    const int e = m.edge(GCO_CONIC, geom1_test_circle(), v, v);
+    const int face = m.face(surf, {1}, {e}, {1});
+    m.link();
+    int next = m.next;
+    Log_Capture log;
+    EXPECT_EQ(process_degenerate_surface_edges(&m.b, face, 0, 1, 1, 0, &next), -1);
+    EXPECT_TRUE(log.has("Error in generation of face " + std::to_string(face) + " edge data"));
+    EXPECT_EQ(m.rec<GCO_Face>(face)->ndom, 1);
+    EXPECT_EQ(next, m.next);
 }

@@ -250,3 +250,25 @@ TEST(EdgeCurveToTrimmedPcurve, RefusedEdges)
     EXPECT_EQ(edge_curve_to_trimmed_pcurve(&m.b, e2, a, b, 1e-3), -1);
     EXPECT_EQ(edge_curve_to_trimmed_pcurve(&m.b, v0, a, b, 1e-3), -1);
 }
+
+TEST(EdgeCurveToTrimmedPcurve, CurveIsCutWhereTheVertexMeetsTheIntersection)
+{
+    // A diagonal pcurve edge from (0,0,0) to (2,4,0) between the planes z = 0
+    // and x = 0: its end vertex goes onto the y axis at (0,4,0), which lies at
+    // 0.8 of the curve; the curve is cut there and massaged onto the axis.
+    Model m;
+    const int a = m.add(GCO_PLANE, plane_z(0.0));
+    const int b = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}));
+    const int v0 = m.vertex(0, 0, 0), v1 = m.vertex(2, 4, 0);
+    GCO_Pcurve* diag =
+        make_pcurve('n', 3, {0, 0, 0, 2.0 / 3, 4.0 / 3, 0, 4.0 / 3, 8.0 / 3, 0, 2, 4, 0}, {},
+                    {0, 0, 0, 1, 1, 1});
+    const int e = m.edge(GCO_PCURVE, diag, v0, v1);
+    const double x = 1e-4;
+    ASSERT_EQ(edge_curve_to_trimmed_pcurve(&m.b, e, a, b, x), 0);
+    GCO_Pcurve* pc = m.rec<GCO_Pcurve>(e - 1);
+    double ends[6];
+    ASSERT_EQ(pcurve_end_points(pc, ends), 0);
+    EXPECT_EQ(std::vector<double>(ends, ends + 6), (std::vector<double>{0, 0, 0, 0, 4, 0}));
+    expect_on_surfaces(m, pc, {a, b}, x);
+}

@@ -7,6 +7,7 @@
 #include "gco/attributes.h"
 #include "geometry/curve_convert.h"
 #include "tests/fixer/core2_fixtures.h"
+#include "tests/geometry/geom1_fixtures.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ struct Segments {
         free_curve_segment_list(&list);
         if (kind == GCO_STRING) free_string(reinterpret_cast<GCO_String**>(&curve));
         if (kind == GCO_PCURVE) free_pcurve(reinterpret_cast<GCO_Pcurve**>(&curve));
+        if (kind == GCO_CONIC) free_conic(reinterpret_cast<GCO_Conic**>(&curve));
     }
 };
 
@@ -135,6 +137,28 @@ TEST(FindSharedVertexSeparation, TangentEdgesWithinTolThroughoutAreAlong)
     EXPECT_EQ(code, SEPARATION_FOUND);
     EXPECT_GT(2 * tol * ta, tol);
     EXPECT_LT(ta, 0.5 + 1.0 / 16);
+}
+
+TEST(CurveSeparationPoint, OneSegmentArcWalkedByFifthsThenBisected)
+{
+    // A unit arc leaving the line y = 0 tangentially at the origin (0.8 rad,
+    // one segment): it parts from the line beyond tol = 0.05 where
+    // 1 - cos(angle) = 0.05, at 0.3176 rad; the walk finds 0.32 beyond it and
+    // 0.16 within, five bisections bring the outer point within 0.005.
+    const double tol = 0.05, centre[3] = {0, 1, 0};
+    Segments a(GCO_CONIC,
+               geom1_test::make_conic('a', 1.0, 0, -0.5 * kPi, -0.5 * kPi + 0.8, centre));
+    ASSERT_EQ(a.list->count, 1);
+    std::unique_ptr<Segments> b(line(0, 0, 1, 0));
+    double ta = -1, tb = -1;
+    int code = -1;
+    ASSERT_EQ(curve_separation_point(a.list, b->list, SHARED_AT_START, tol, kUnit, &ta, &tb, &code),
+              0);
+    EXPECT_EQ(code, SEPARATION_FOUND);
+    const double parted = std::acos(1 - tol);
+    EXPECT_GE(ta + 0.5 * kPi, parted);
+    EXPECT_LT(ta + 0.5 * kPi, parted + 0.16 / 32 + 1e-12);
+    EXPECT_NEAR(tb, std::sin(ta + 0.5 * kPi), 1e-6);
 }
 
 TEST(CurveSeparationPoint, SharedEndAlreadyApart)

@@ -164,3 +164,26 @@ TEST(ProjectPointToPcurveFromStart, FindsTheNearestPointFromStartsAcrossTheCurve
         EXPECT_NEAR(best, gd, 1e-6) << c.name;
     }
 }
+
+TEST(ProjectPointToPcurveFromStart, BracketMovesOneSpanFromWhereNewtonStopped)
+{
+    // A straight line of 20 unit spans (knots 0 .. 20, steps at most 20/21):
+    // ten clamped steps from one end stop a span short of the foot, and the
+    // bracket moves there, right from t = 0 and left from t = 20.
+    std::vector<double> xyz, knots;
+    for (int i = 0; i <= 20; ++i) {
+        xyz.insert(xyz.end(), {double(i), 0, 0});
+        knots.push_back(i);
+    }
+    Pcurve_Holder h(make_pcurve('n', 1, xyz, {}, knots));
+    struct Case {
+        double start, foot;
+    } cases[] = {{0.0, 10.5}, {20.0, 9.5}};
+    for (const Case& c : cases) {
+        const double Q[3] = {c.foot, 2.0, 0.0};
+        double foot[3], t = c.start, d;
+        ASSERT_EQ(project_point_to_pcurve_from_start(h.pc, Q, 1, 1e-6, foot, &t, &d), 0);
+        EXPECT_NEAR(t, c.foot, 1e-12);
+        EXPECT_NEAR(d, 2.0, 1e-12);
+    }
+}

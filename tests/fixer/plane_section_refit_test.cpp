@@ -119,6 +119,21 @@ TEST(RefitPlaneSrevEdgeConic, SquarePlaneGivesAnArcOfTheRadiusOnTheAxis)
     expect_on_section(c, r, h, 0, a, b);
 }
 
+TEST(RefitPlaneSrevEdgeConic, AnglesStayNextToTheOldOnesByWholeTurns)
+{
+    // The old arc runs from 0.3 + 2 pi to 2.0 + 2 pi: the new angles are the
+    // vertices' moved by a whole turn to lie next to them.
+    const double r = 2.0, h = 4.0, T = 2 * kPi;
+    const Vec3 a = on_section(r, h, 0, 0.3), b = on_section(r, h, 0, 2.0);
+    const double centre[3] = {0, 0, h};
+    Section_Edge s(tilted_plane(h, 0), GCO_SREVOLUTION, cylinder_srev(r), a, b, h,
+                   make_conic('a', r, 0, 0.3 + T, 2.0 + T, centre));
+    ASSERT_EQ(refit_plane_srev_edge_conic(&s.m.b, s.edge, s.surf, s.plane, 1e-6), 0);
+    EXPECT_NEAR(s.conic()->start_angle, 0.3 + T, 1e-9);
+    EXPECT_NEAR(s.conic()->end_angle, 2.0 + T, 1e-9);
+    expect_on_section(s.conic(), r, h, 0, a, b);
+}
+
 TEST(RefitPlaneSrevEdgeConic, PlaneAtThirtyDegreesGivesTheEllipse)
 {
     const double r = 1.5, h = 3.0, tilt = 30 * kDeg;
