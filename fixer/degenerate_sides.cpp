@@ -327,7 +327,7 @@ int add_vertex_loops(GCO_Block* block, GCO_Face* f, const UvBox& box, int which,
     }
     std::vector<int> vertices;
     std::vector<GCO_Pcurve*> lines;
-    const int first_id = *next_id;
+    const int first_id = *next_id, num_ents = block->num_ents;
     for (int side = 1; side >= 0; --side) {
         if (!(side ? want_high : want_low)) continue;
         GCO_Pcurve* line = line_of(side_line(box, which, side == 1));
@@ -340,8 +340,15 @@ int add_vertex_loops(GCO_Block* block, GCO_Face* f, const UvBox& box, int which,
     if (made && prepend_domains(f, vertices, lines)) return 0;
     for (GCO_Pcurve* l : lines)
         if (l) free_pcurve(&l);
-    for (int id : vertices)
-        if (id >= 0) clear_gco_entity(block->gco_data, id);
+    // The slots go back to empty, as they were found.
+    for (int id : vertices) {
+        if (id < 0) continue;
+        GCO_Data& slot = block->gco_data[id];
+        free_vertex(reinterpret_cast<GCO_Vertex**>(&slot.entity));
+        free_entity_header(&slot.header);
+        slot.he_id = slot.tg_id = GCO_ID_NONE;
+    }
+    block->num_ents = num_ents;
     *next_id = first_id;
     return -1;
 }

@@ -212,6 +212,21 @@ TEST(ProcessDegenerateUSides, NewVerticesGoWhereTheCounterSaysOnceTheBlockHasRoo
     EXPECT_EQ(taken, q.surf);
     EXPECT_EQ(q.f()->ndom, 1);
     EXPECT_EQ(q.m.type(q.surf), GCO_SPHERE);
+    // Both poles wanted, the first vertex's slot free and the second's taken
+    // (slot 0 is free, slot 1 holds the surface): the first slot is emptied
+    // again and the face keeps its domains.
+    const std::vector<std::vector<double>> segs = {
+        {-0.5, 1, -0.5, 2},   {-0.5, 2, 0.5, 2},     {0.5, 2, 0.5, 1},   {0.5, 1, -0.5, 1},
+        {-0.1, 3, -0.1, 3.2}, {-0.1, 3.2, 0.1, 3.2}, {0.1, 3.2, 0.1, 3}, {0.1, 3, -0.1, 3}};
+    Pole_Face r(GCO_SPHERE, sphere(1.0), {4, 4}, segs);
+    int zero = 0;
+    const int before = r.m.b.num_ents;
+    EXPECT_EQ(process_degenerate_u_sides(3, r.f(), &r.m.b, &zero), -1);
+    EXPECT_EQ(zero, 0);
+    EXPECT_EQ(r.m[0].header, nullptr);
+    EXPECT_EQ(r.m[0].entity, nullptr);
+    EXPECT_EQ(r.m.b.num_ents, before);
+    EXPECT_EQ(r.f()->ndom, 2);
 }
 
 TEST(ProcessDegenerateSurfaceEdges, StepsRunAndTheFirstFailureIsKept)
