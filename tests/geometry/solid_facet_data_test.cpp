@@ -34,9 +34,8 @@ TEST(SolidFacetData, Dump)
 {
     surface_test::Log_Capture log;
     surf_facet_tol = 0.01;
-    for (const Face_Spec& s :
-         {cylinder_face(10, Vec3{0, 0, 0}, UvBox{0, 0.2, 5, 2.0}),
-          cubic_psurface_face(Vec3{0, 0, 0}, UvBox{0.1, 0.1, 1.9, 1.9})}) {
+    for (const Face_Spec& s : {cylinder_face(10, Vec3{0, 0, 0}, UvBox{0, 0.2, 5, 2.0}),
+                               cubic_psurface_face(Vec3{0, 0, 0}, UvBox{0.1, 0.1, 1.9, 1.9})}) {
         Brep_Model m;
         ASSERT_EQ(build_one_shell_brep({s}, &m), 0);
         EXPECT_EQ(init_face_fsurf_grid(&m.block, 0), 0);
@@ -45,8 +44,10 @@ TEST(SolidFacetData, Dump)
             for (int r = 0; a && r < a->count; ++r) {
                 printf("id %d code %d n %d:", id, a->rows[r].code, a->rows[r].nvalues);
                 for (int k = 0; k < a->rows[r].nvalues && k < 12; ++k)
-                    if (a->rows[r].value_type == 'i') printf(" %d", a->rows[r].values[k].i);
-                    else printf(" %.4g", a->rows[r].values[k].d);
+                    if (a->rows[r].value_type == 'i')
+                        printf(" %d", a->rows[r].values[k].i);
+                    else
+                        printf(" %.4g", a->rows[r].values[k].d);
                 printf("\n");
             }
         }
@@ -71,7 +72,9 @@ TEST(SolidFacetData, Srev)
     surface_test::Log_Capture log;
     surf_facet_tol = 0.01;
     Brep_Model m;
-    ASSERT_EQ(build_one_shell_brep({srev_face(20, 0, 10, -1, 1, 0, 2, UvBox{-0.9, 0.1, 0.9, 1.9})}, &m), 0);
+    ASSERT_EQ(
+        build_one_shell_brep({srev_face(20, 0, 10, -1, 1, 0, 2, UvBox{-0.9, 0.1, 0.9, 1.9})}, &m),
+        0);
     EXPECT_EQ(init_face_fsurf_grid(&m.block, 0), 0);
     std::string t = log.text();
     printf("LOG (%zu):\n%s\n", t.size(), t.substr(0, 3000).c_str());
