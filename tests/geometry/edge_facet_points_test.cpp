@@ -15,10 +15,12 @@
 #include "geometry/facet_settings.h"
 #include "runtime/settings.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
+#include "tests/geometry/facet_test_records.h"
 #include "tests/support/brep_fixtures.h"
 
 using brep_fixtures::Brep_Model;
 using surface_test::Log_Capture;
+using namespace facet_test;
 
 namespace {
 
@@ -30,99 +32,6 @@ struct Settings_Guard {
         reset_facet_settings();
     }
 };
-
-// Work records of a one-face model, as the solid's preparation makes them: one per edge of the
-// face's loop (in loop order), one per vertex.
-struct Records {
-    std::vector<Solid_Edge_Ogl_Record> edges;
-    std::vector<Solid_Vertex_Ogl_Record> vertices;
-    Face_Ogl_Record face{};
-    Fsurf_Work_Arrays work{};
-    ~Records()
-    {
-        for (auto& e : edges) {
-            std::free(e.params);
-            std::free(e.ipts);
-            std::free(e.uv);
-        }
-        for (auto& v : vertices) {
-            std::free(v.edges);
-            std::free(v.ends);
-        }
-        std::free(face.nedges);
-        std::free(face.edge_list);
-        free_fsurf_work_arrays(&work);
-    }
-    // arrays for n points per edge
-    void size_edges(int n)
-    {
-        for (auto& e : edges) {
-            e.params = static_cast<double*>(std::calloc(n, sizeof(double)));
-            e.ipts = static_cast<int32_t*>(std::calloc(n, sizeof(int32_t)));
-            e.uv = static_cast<double*>(std::calloc(4 * n, sizeof(double)));
-        }
-    }
-};
-
-void records_of(Brep_Model& m, Records* r)
-{
-    const int face_id = m.face_ids[0];
-    const GCO_Face* f = m.rec<GCO_Face>(face_id);
-    std::map<int, int> index;
-    for (int k = 0; k < 4; ++k) {
-        const GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[k]);
-        Solid_Edge_Ogl_Record s{};
-        s.curve_id = e->curvid;
-        s.faces[0] = face_id;
-        s.faces[1] = -1;
-        s.positions[0] = k;
-        s.positions[1] = -1;
-        s.face_index[1] = -1;
-        for (int end = 0; end < 2; ++end) {
-            const int vid = e->vertid[end];
-            if (!index.count(vid)) {
-                const int i = static_cast<int>(r->vertices.size());
-                index[vid] = i;
-                Solid_Vertex_Ogl_Record v{};
-                v.source_id = m.slots()[vid].he_id;
-                const GCO_Vertex* zv = m.rec<GCO_Vertex>(vid);
-                v.point[0] = zv->org.x;
-                v.point[1] = zv->org.y;
-                v.point[2] = zv->org.z;
-                r->vertices.push_back(v);
-            }
-            Solid_Vertex_Ogl_Record& v = r->vertices[index[vid]];
-            v.edges =
-                static_cast<int32_t*>(std::realloc(v.edges, sizeof(int32_t) * (v.nedges + 1)));
-            v.ends = static_cast<int32_t*>(std::realloc(v.ends, sizeof(int32_t) * (v.nedges + 1)));
-            v.edges[v.nedges] = k;
-            v.ends[v.nedges++] = end;
-            s.vertices[end] = index[vid];
-        }
-        r->edges.push_back(s);
-    }
-    r->face.surfid = f->surfid;
-    r->face.surface_type = m.slots()[f->surfid].header->entity_type;
-    r->face.ndom = 1;
-    r->face.nedges = static_cast<int32_t*>(std::calloc(1, sizeof(int32_t)));
-    r->face.nedges[0] = 4;
-    r->face.edge_list = static_cast<int32_t*>(std::calloc(8, sizeof(int32_t)));
-    for (int k = 0; k < 4; ++k) {
-        r->face.edge_list[k] = f->edgeptr[k];
-        r->face.edge_list[4 + k] = k;
-    }
-}
-
-Brep_Model* plane_model()
-{
-    auto* m = new Brep_Model;
-    EXPECT_EQ(brep_fixtures::build_one_shell_brep(
-                  {brep_fixtures::plane_face(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0},
-                                             UvBox{0, 0, 10, 5})},
-                  m),
-              0);
-    return m;
-}
 
 } // namespace
 
