@@ -361,8 +361,8 @@ int insert_edge_points(Face_Work& w, int edge, std::vector<double>& t)
         std::copy(params.begin(), params.end(), a.params);
         std::copy(ipts.begin(), ipts.end(), a.ipts);
         a.install(e, count);
-        if (project_edge_uv_points(w, e) != 0) return -1;
     }
+    if (project_edge_uv_points(w, e) != 0) return -1;
     const double quarter = 0.25 * surf_facet_tol;
     if (grid_if_missing(w, other_face(*e, w.fi), quarter) != 0) return -1;
     return grid_if_missing(w, w.fi, quarter);

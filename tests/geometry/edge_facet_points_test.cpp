@@ -14,8 +14,8 @@
 #include "geometry/edge_facet_points.h"
 #include "geometry/facet_settings.h"
 #include "runtime/settings.h"
-#include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/geometry/facet_test_records.h"
+#include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
 using brep_fixtures::Brep_Model;

@@ -144,8 +144,8 @@ TEST(FaceFacetBoundary, LoopsOfThreeOrMoreEdgesTakeDirectionsFromTheirEnds)
         Face_Uv_Boundary b{};
         ASSERT_EQ(build_face_uv_boundary(&p.r.face, 0, p.r.edges.data(), &b), 0);
         EXPECT_EQ(points_of(b), (std::vector<double>{0, 0, 10, 0, 10, 5, 0, 5}));
-        EXPECT_TRUE(log.has("it discrepancy curve " + std::to_string(p.r.edges[2].curve_id) +
-                            " face 0\n"));
+        EXPECT_TRUE(
+            log.has("it discrepancy curve " + std::to_string(p.r.edges[2].curve_id) + " face 0\n"));
         free_face_uv_boundary(&b);
     }
     {
@@ -174,7 +174,8 @@ TEST(FaceFacetBoundary, LoopsOfThreeOrMoreEdgesTakeDirectionsFromTheirEnds)
 TEST(FaceFacetBoundary, ReversedLoopsKeepTheirFirstPointAndSizes)
 {
     // outer loop clockwise (edges A, B), inner loop of three one-point edges
-    Face_Uv_Boundary b = boundary_of({0, 0, 0, 5, 10, 5, 10, 0, 2, 2, 3, 2, 3, 3}, {0, 2, -4, 5, 6});
+    Face_Uv_Boundary b =
+        boundary_of({0, 0, 0, 5, 10, 5, 10, 0, 2, 2, 3, 2, 3, 3}, {0, 2, -4, 5, 6});
     Face_Ogl_Record f = list_record({2, 3}, {1, 2, 3, 4, 5});
     b.area_sum = 0.0;
     int sense = 0;
@@ -184,11 +185,11 @@ TEST(FaceFacetBoundary, ReversedLoopsKeepTheirFirstPointAndSizes)
     b.area_sum = 100.0;
     orient_face_boundary(&b, &f, &sense);
     EXPECT_EQ(sense, -1);
-    EXPECT_EQ(points_of(b),
-              (std::vector<double>{0, 0, 10, 0, 10, 5, 0, 5, 2, 2, 3, 3, 3, 2}));
+    EXPECT_EQ(points_of(b), (std::vector<double>{0, 0, 10, 0, 10, 5, 0, 5, 2, 2, 3, 3, 3, 2}));
     EXPECT_EQ(std::vector<int>(b.numbers, b.numbers + 7),
               (std::vector<int>{100, 103, 102, 101, 104, 106, 105}));
-    EXPECT_EQ(std::vector<int>(b.edge_starts, b.edge_starts + 5), (std::vector<int>{0, 2, -4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(b.edge_starts, b.edge_starts + 5),
+              (std::vector<int>{0, 2, -4, 5, 6}));
     EXPECT_EQ(std::vector<int>(f.edge_list, f.edge_list + 10),
               (std::vector<int>{2, 1, 5, 4, 3, 20, 10, 50, 40, 30}));
     EXPECT_EQ(b.flags[4], BOUNDARY_LOOP_START);
@@ -316,7 +317,8 @@ TEST(FaceFacetBoundary, ChordStrayingFromTheSurfaceGetsAPointOnTheGridLine)
             EXPECT_NEAR(b.points[3], 1.1, 1e-6);
             EXPECT_EQ(b.numbers[1], 500);
             EXPECT_EQ(b.flags[1], BOUNDARY_POINT);
-            EXPECT_EQ(std::vector<int>(b.edge_starts, b.edge_starts + 3), (std::vector<int>{0, 2, 3}));
+            EXPECT_EQ(std::vector<int>(b.edge_starts, b.edge_starts + 3),
+                      (std::vector<int>{0, 2, 3}));
         }
         free_face_uv_boundary(&b);
         std::free(f.nedges);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -11,7 +12,9 @@
 
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
+#include "geometry/curve_eval.h"
 #include "geometry/facet_work.h"
+#include "geometry/pcurve_eval.h"
 #include "tests/support/brep_fixtures.h"
 
 namespace facet_test {
@@ -127,6 +130,39 @@ inline void set_edge_uv(Solid_Edge_Ogl_Record* e, const std::vector<double>& uv,
         e->ipts[i] = base + i;
         e->uv[2 * i] = uv[2 * i];
         e->uv[2 * i + 1] = uv[2 * i + 1];
+    }
+}
+
+// The edges of a one-face model given n[k] points along their curves (parameters evenly 0 .. 1)
+// with their (u,v) on the face from its (u,v) lines: the vertex points first in the work arrays
+// (vertex i at index i), then each edge's interior points, as the solid's preparation orders them.
+inline void fill_edges_from_model(Brep_Model& m, Records* r, const std::vector<int>& n)
+{
+    const GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    int most = 0;
+    for (int c : n) most = std::max(most, c);
+    r->size_edges(most);
+    ASSERT_EQ(alloc_fsurf_work_arrays(&r->work, 64 * most, 1, 8), 0);
+    for (auto& v : r->vertices) append_work_point(&r->work, v.point);
+    for (size_t k = 0; k < r->edges.size(); ++k) {
+        Solid_Edge_Ogl_Record& e = r->edges[k];
+        const int c = n[k];
+        std::vector<double> t(c), P(3 * c), Q(3 * c);
+        for (int i = 0; i < c; ++i) t[i] = static_cast<double>(i) / (c - 1);
+        std::vector<double> along = t;
+        if (f->direction[k] < 1)
+            for (double& x : along) x = 1.0 - x;
+        ASSERT_EQ(eval_curve_pts(m.slots(), e.curve_id, c, t.data(), 1, P.data()), 0);
+        ASSERT_EQ(eval_pcurve_pts(f->edgecurve[k], c, along.data(), 1, Q.data()), 0);
+        e.npts = e.npts2 = c;
+        for (int i = 0; i < c; ++i) {
+            e.params[i] = t[i];
+            e.ipts[i] = i == 0       ? e.vertices[0]
+                        : i == c - 1 ? e.vertices[1]
+                                     : append_work_point(&r->work, P.data() + 3 * i);
+            e.uv[2 * i] = Q[3 * i];
+            e.uv[2 * i + 1] = Q[3 * i + 1];
+        }
     }
 }
 
