@@ -324,8 +324,9 @@ int calc_edge_curve_points(GCO_Block* block, Solid_Edge_Ogl_Record* edge, int n,
 
 // ---- end vertices
 
-// Whether vertex A starts the edge, from the first face's loop: A starts it when an edge of A
-// in that face sits just before it in the loop.
+// Whether vertex A starts the edge, from the first face's loop: the loop reaches the edge at A
+// when an edge of A in that face sits just before it, and leaves it at A when one sits just after
+// it; a face that runs the edge backwards reaches it at its end.
 bool loop_says_start(GCO_Block* block, int index, const Solid_Edge_Ogl_Record* edges,
                      const Solid_Vertex_Ogl_Record& A)
 {
@@ -337,6 +338,7 @@ bool loop_says_start(GCO_Block* block, int index, const Solid_Edge_Ogl_Record* e
         return false;
     const int first = face_domain_start(face, dom), count = face->nedges[dom];
     const int prev = first + (at - 1 + count) % count, next = first + (at + 1) % count;
+    const bool along = face->direction[edge.positions[0]] >= 1;
     for (int k = 0; k < A.nedges; ++k) {
         const int o = A.edges[k];
         if (o == index || o < 0) continue;
@@ -347,8 +349,8 @@ bool loop_says_start(GCO_Block* block, int index, const Solid_Edge_Ogl_Record* e
             pos = edges[o].positions[1];
         else
             continue;
-        if (pos == prev) return true;
-        if (pos == next) return false;
+        if (pos == prev) return along;
+        if (pos == next) return !along;
     }
     return false;
 }

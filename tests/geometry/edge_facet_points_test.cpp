@@ -251,3 +251,75 @@ TEST(EdgeFacetPoints, SmallCrossingAtAJunctionOfTheOuterLoopIsCutOff)
             << c.what;
     }
 }
+
+TEST(EdgeFacetPoints, EquidistantVerticesAreOrderedByTheLoop)
+{
+    // the corners (0,0) and (10,0) both moved to (5,0): the bottom, right and left sides then
+    // start as far from one end vertex as from the other, and the face's loop decides
+    Settings_Guard guard;
+    std::unique_ptr<Brep_Model> m(plane_model());
+    Records r;
+    records_of(*m, &r);
+    for (auto& v : r.vertices)
+        if (v.point[1] == 0.0) v.point[0] = 5.0;
+    int max_segs, sum;
+    ASSERT_EQ(facet_edge_curves(&m->block, 4, r.edges.data(), &max_segs, &sum), 0);
+    r.size_edges(max_segs + 1);
+    for (auto& e : r.edges) e.npts2 = e.npts;
+    ASSERT_EQ(alloc_fsurf_work_arrays(&r.work, 2 * sum, 1, 8), 0);
+    ASSERT_EQ(calc_solid_edge_points(&m->block, max_segs, 4, r.edges.data(), 4, r.vertices.data(),
+                                     &r.work),
+              0);
+    // each side starts at its own start vertex, the left one (used backwards) too
+    for (int k : {0, 1, 3})
+        EXPECT_EQ(r.edges[k].ipts[0], r.vertices[r.edges[k].vertices[0]].source_id) << k;
+}
+
+TEST(EdgeFacetPoints, EdgeUvParametersFollowTheEdgePoints)
+{
+    struct Case {
+        double middle_x; // of the edge's middle point, which the (u,v) line puts at 5
+        double lo, hi;   // where its (u,v) ends up
+    };
+    // beyond the surface point: pushed on; well before it: pulled back
+    for (const Case c : {Case{8.0, 7.5, 8.0}, Case{2.0, 2.0, 2.5}, Case{5.0, 5.0, 5.0}}) {
+        Settings_Guard guard;
+        std::unique_ptr<Brep_Model> m(plane_model());
+        Records r;
+        records_of(*m, &r);
+        r.size_edges(3);
+        Solid_Edge_Ogl_Record& e = r.edges[0];
+        e.npts = 3;
+        for (int i = 0; i < 3; ++i) {
+            e.params[i] = 0.5 * i;
+            e.ipts[i] = i;
+        }
+        ASSERT_EQ(alloc_fsurf_work_arrays(&r.work, 3, 1, 8), 0);
+        const double pts[9] = {0, 0, 0, c.middle_x, 0, 0, 10, 0, 0};
+        for (const double* p = pts; p < pts + 9; p += 3) append_work_point(&r.work, p);
+        ASSERT_EQ(calc_edge_uv_points(&m->block, &e, &r.work), 0);
+        EXPECT_GE(e.uv[2], c.lo) << c.middle_x;
+        EXPECT_LE(e.uv[2], c.hi) << c.middle_x;
+        EXPECT_EQ(e.uv[4], 10.0); // the ends stay on the (u,v) line's ends
+    }
+}
+
+TEST(EdgeFacetPoints, PlaneWithoutANormalFailsItsVertices)
+{
+    Settings_Guard guard;
+    Log_Capture log;
+    std::unique_ptr<Brep_Model> m(plane_model());
+    GCO_Plane* plane = m->rec<GCO_Plane>(m->rec<GCO_Face>(m->face_ids[0])->surfid);
+    plane->vvec = plane->uvec;
+    Records r;
+    records_of(*m, &r);
+    int max_segs, sum;
+    ASSERT_EQ(facet_edge_curves(&m->block, 4, r.edges.data(), &max_segs, &sum), 0);
+    r.size_edges(max_segs + 1);
+    ASSERT_EQ(alloc_fsurf_work_arrays(&r.work, 2 * sum, 1, 8), 0);
+    EXPECT_EQ(calc_solid_edge_points(&m->block, max_segs, 4, r.edges.data(), 4, r.vertices.data(),
+                                     &r.work),
+              -1);
+    EXPECT_TRUE(log.has("Failure to evaluate plane data for vertex 0.000000 0.000000 0.000000\n"
+                        " in plane  2\n"));
+}

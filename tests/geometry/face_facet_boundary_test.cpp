@@ -325,3 +325,47 @@ TEST(FaceFacetBoundary, ChordStrayingFromTheSurfaceGetsAPointOnTheGridLine)
         std::free(f.edge_list);
     }
 }
+
+TEST(FaceFacetBoundary, NearlyParallelCrossingIsCutAtASegmentMiddle)
+{
+    // the first and third sides cross at (5, 0.00025) at an angle the line meeting refuses: the
+    // cut falls at the middle of the third, the shorter
+    Face_Uv_Boundary b = boundary_of({0, 0, 10, 0.0005, 10, 0, 2, 0.0004}, {0, 1, 2, 3});
+    Face_Ogl_Record f = list_record({4}, {1, 2, 3, 4});
+    cure_boundary_self_intersections(&b, &f);
+    ASSERT_EQ(b.npts, 3);
+    EXPECT_DOUBLE_EQ(b.points[2], 6.0);
+    EXPECT_DOUBLE_EQ(b.points[3], 0.0002);
+    free_face_uv_boundary(&b);
+    std::free(f.nedges);
+    std::free(f.edge_list);
+}
+
+TEST(FaceFacetBoundary, FullBoundaryArraysGrowByTwentyPoints)
+{
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                  {brep_fixtures::cylinder_face(10, Vec3{0, 0, 0}, UvBox{0, 0.2, 5, 2.0})}, &m),
+              0);
+    Face_Ogl_Record f = list_record({3}, {1, 2, 3});
+    f.surfid = m.rec<GCO_Face>(m.face_ids[0])->surfid;
+    double u[3] = {0, 2.5, 5}, v[2] = {0.2, 2.0};
+    f.uvals = u;
+    f.vvals = v;
+    f.nuvals = 3;
+    f.nvvals = 2;
+    for (int k = 0; k < 3; ++k) f.edge_list[3 + k] = k;
+    std::vector<Solid_Edge_Ogl_Record> edges(3);
+    for (auto& e : edges) e.npts = 2;
+    Face_Uv_Boundary b = boundary_of({0, 0.2, 5, 2.0, 0, 2.0}, {0, 1, 2});
+    b.capacity = b.npts + 1; // the insertion would reach the size
+    int counter = 0;
+    ASSERT_EQ(refine_face_boundary_uv(&m.block, &f, edges.data(), &counter, 0.01, &b), 0);
+    EXPECT_EQ(b.npts, 4);
+    EXPECT_EQ(b.capacity, 23);
+    EXPECT_EQ(b.points[4], 5.0); // the points after the new one moved up
+    EXPECT_EQ(b.numbers[2], 101);
+    free_face_uv_boundary(&b);
+    std::free(f.nedges);
+    std::free(f.edge_list);
+}

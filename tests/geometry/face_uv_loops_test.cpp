@@ -42,6 +42,92 @@ void record_domains(Face_Ogl_Record* f, int surf, const std::vector<int>& nedges
     for (int k = 0; k < K; ++k) f->edge_list[K + k] = k;
 }
 
+// Faces built by hand on the plane z = 0 (no face entities): each face a copy of the same
+// domains of sides, each side a straight line through its points unless given a curve.
+struct Hand_Faces {
+    surface_test::Block b{24};
+    Fsurf_Work_Arrays work{};
+    std::vector<Face_Ogl_Record> faces;
+    std::vector<Solid_Edge_Ogl_Record> edges;
+
+    Hand_Faces(const std::vector<std::vector<double>>& pts,
+               const std::vector<std::vector<int>>& sides, const std::vector<int>& domains,
+               int copies, int surface_type, const std::vector<void*>& curves = {})
+    {
+        b.put(1, GCO_PLANE, surface_test::plane_xy());
+        const int S = static_cast<int>(sides.size());
+        for (int k = 0; k < S; ++k) {
+            const double* p = pts[sides[k].front()].data();
+            const double* q = pts[sides[k].back()].data();
+            if (k < static_cast<int>(curves.size()) && curves[k] != nullptr)
+                b.put(2 + k, GCO_CONIC, curves[k]);
+            else
+                b.put(2 + k, GCO_STRING,
+                      surface_test::line_string(p[0], p[1], p[2], q[0], q[1], q[2]));
+        }
+        EXPECT_EQ(alloc_fsurf_work_arrays(&work, static_cast<int>(pts.size()), 1, 8), 0);
+        for (const auto& p : pts) append_work_point(&work, p.data());
+        faces.resize(copies);
+        edges.resize(copies * S);
+        for (int fi = 0; fi < copies; ++fi) {
+            record_domains(&faces[fi], 1, domains);
+            faces[fi].surface_type = surface_type;
+            for (int k = 0; k < S; ++k) side(fi, k, S, pts, sides[k]);
+        }
+    }
+    void side(int fi, int k, int S, const std::vector<std::vector<double>>& pts,
+              const std::vector<int>& through)
+    {
+        Solid_Edge_Ogl_Record& e = edges[S * fi + k];
+        faces[fi].edge_list[S + k] = S * fi + k;
+        const int n = static_cast<int>(through.size());
+        const double* p0 = pts[through.front()].data();
+        const double* p1 = pts[through.back()].data();
+        const double len = std::hypot(p1[0] - p0[0], p1[1] - p0[1]);
+        e.curve_id = 2 + k;
+        e.npts = e.npts2 = n;
+        e.params = static_cast<double*>(std::calloc(n, sizeof(double)));
+        e.ipts = static_cast<int32_t*>(std::calloc(n, sizeof(int32_t)));
+        e.uv = static_cast<double*>(std::calloc(4 * n, sizeof(double)));
+        for (int i = 0; i < n; ++i) {
+            const double* p = pts[through[i]].data();
+            e.params[i] = len > 0 ? std::hypot(p[0] - p0[0], p[1] - p0[1]) / len : 0.0;
+            e.ipts[i] = through[i];
+            e.uv[2 * i] = p[0];
+            e.uv[2 * i + 1] = p[1];
+        }
+        e.faces[0] = e.faces[1] = -1;
+        e.face_index[0] = fi;
+        e.face_index[1] = -1;
+        e.tpt[1] = 1.0;
+    }
+    ~Hand_Faces()
+    {
+        for (auto& f : faces) {
+            std::free(f.nedges);
+            std::free(f.edge_list);
+            std::free(f.uvals);
+            std::free(f.vvals);
+        }
+        for (auto& e : edges) {
+            std::free(e.params);
+            std::free(e.ipts);
+            std::free(e.uv);
+        }
+        free_fsurf_work_arrays(&work);
+    }
+    int run()
+    {
+        return create_face_uv_boundaries(&b.b, faces.data(), static_cast<int>(faces.size()),
+                                         edges.data(), &work);
+    }
+};
+
+// A square and a triangle poking out through its bottom side; the square's bottom passes through
+// (3.5, 0), where the triangle's first side ends.
+const std::vector<std::vector<double>> kSquareAndTriangle = {
+    {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {3.5, 0, 0}, {2, 2, 0}, {5, -2, 0}, {8, 2, 0}};
+
 } // namespace
 
 TEST(FaceUvLoops, RotationAndCrossingHelpers)
@@ -151,50 +237,12 @@ TEST(FaceUvLoops, LoopsStillCrossingAfterTwoRefinementsFailTheirFaceOnly)
     Settings_Guard guard;
     Log_Capture log;
     set_source_id_label("a label of twenty-five ch");
-    // a square and a triangle poking out through its bottom side, whose point (3.5, 0) lies on
-    // the triangle's first side; memory for the insertion and the quartering is refused
-    surface_test::Block b(9);
-    b.put(1, GCO_PLANE, surface_test::plane_xy());
-    const double pts[][3] = {{0, 0, 0},   {10, 0, 0}, {10, 10, 0}, {0, 10, 0},
-                             {3.5, 0, 0}, {2, 2, 0},  {5, -2, 0},  {8, 2, 0}};
-    const std::vector<std::vector<int>> sides = {{0, 4, 1}, {1, 2}, {2, 3}, {3, 0},
-                                                 {5, 6},    {6, 7}, {7, 5}};
-    for (int k = 0; k < 7; ++k) {
-        const double* p = pts[sides[k].front()];
-        const double* q = pts[sides[k].back()];
-        b.put(2 + k, GCO_STRING, surface_test::line_string(p[0], p[1], p[2], q[0], q[1], q[2]));
-    }
-    Fsurf_Work_Arrays work{};
-    ASSERT_EQ(alloc_fsurf_work_arrays(&work, 8, 1, 8), 0);
-    for (const auto& p : pts) append_work_point(&work, p);
-    std::vector<Face_Ogl_Record> faces(2);
-    std::vector<Solid_Edge_Ogl_Record> edges(14);
-    for (int fi = 0; fi < 2; ++fi) {
-        record_domains(&faces[fi], 1, {4, 3});
-        for (int k = 0; k < 7; ++k) {
-            Solid_Edge_Ogl_Record& e = edges[7 * fi + k];
-            faces[fi].edge_list[7 + k] = 7 * fi + k;
-            const int n = static_cast<int>(sides[k].size());
-            e.curve_id = 2 + k;
-            e.npts = e.npts2 = n;
-            e.params = static_cast<double*>(std::calloc(n, sizeof(double)));
-            e.ipts = static_cast<int32_t*>(std::calloc(n, sizeof(int32_t)));
-            e.uv = static_cast<double*>(std::calloc(4 * n, sizeof(double)));
-            for (int i = 0; i < n; ++i) {
-                const double* p = pts[sides[k][i]];
-                e.params[i] = i == 0 ? 0.0 : (i == n - 1 ? 1.0 : 0.35);
-                e.ipts[i] = sides[k][i];
-                e.uv[2 * i] = p[0];
-                e.uv[2 * i + 1] = p[1];
-            }
-            e.faces[0] = e.faces[1] = -1;
-            e.face_index[0] = fi;
-            e.face_index[1] = -1;
-            e.tpt[1] = 1.0;
-        }
-    }
+    // the triangle's first side passes through the square's point (3.5, 0); memory for the
+    // insertion and the quartering is refused
+    Hand_Faces h(kSquareAndTriangle, {{0, 4, 1}, {1, 2}, {2, 3}, {3, 0}, {5, 6}, {6, 7}, {7, 5}},
+                 {4, 3}, 2, GCO_PLANE);
     facet_allocation_byte_limit = 8;
-    EXPECT_EQ(create_face_uv_boundaries(&b.b, faces.data(), 2, edges.data(), &work), -1);
+    EXPECT_EQ(h.run(), -1);
     facet_allocation_byte_limit = 0;
     const std::string failure = "  Error in creating non-overlapping boundary for face on surface "
                                 "with orig id 1\n"
@@ -205,15 +253,52 @@ TEST(FaceUvLoops, LoopsStillCrossingAfterTwoRefinementsFailTheirFaceOnly)
     ASSERT_NE(first, std::string::npos) << t;
     EXPECT_NE(t.find(failure, first + 1), std::string::npos); // the second face after the first
     EXPECT_TRUE(log.has("Error in fsol edge add\n"));
-    EXPECT_EQ(edges[0].npts, 3); // nothing could be added
-    for (auto& f : faces) {
-        std::free(f.nedges);
-        std::free(f.edge_list);
+    EXPECT_EQ(h.edges[0].npts, 3); // nothing could be added
+}
+
+TEST(FaceUvLoops, RefusedInsertionQuartersTheCrossingEdgesAndTheirGrid)
+{
+    Settings_Guard guard;
+    Log_Capture log;
+    // the triangle's first corner holds a side of no length (an arc of no sweep) at (3.5, 0),
+    // which the square's point there cannot be inserted into
+    const double centre[3] = {2.5, 0, 0};
+    void* dot = create_conic(GCO_CONIC_ARC, centre, 1.0, 0.0, 0.0, nullptr);
+    Hand_Faces h(kSquareAndTriangle,
+                 {{0, 4, 1}, {1, 2}, {2, 3}, {3, 0}, {5, 4}, {4, 4}, {4, 6}, {6, 7}, {7, 5}},
+                 {4, 5}, 1, GCO_PSURFACE, {nullptr, nullptr, nullptr, nullptr, nullptr, dot});
+    Face_Ogl_Record& f = h.faces[0];
+    f.nuvals = 3;
+    f.uvals = static_cast<double*>(std::malloc(3 * sizeof(double)));
+    f.uvals[0] = -1;
+    f.uvals[1] = 5;
+    f.uvals[2] = 11;
+    f.nvvals = 2;
+    f.vvals = static_cast<double*>(std::malloc(2 * sizeof(double)));
+    f.vvals[0] = -3;
+    f.vvals[1] = 11;
+    // the edges holding the crossing are quartered with the grid until the bottom side takes the
+    // triangle's point where they cross; then the loops are free of crossings
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_TRUE(log.has("  Degenerate curve  7 extents\nError in fsol edge add\n"));
+    EXPECT_GE(h.edges[0].npts, 9);
+    EXPECT_EQ(h.edges[0].npts2, 3); // quartering leaves the second count
+    int quartered = 0;
+    for (int k : {4, 6, 7}) quartered += h.edges[k].npts > 2 ? 1 : 0;
+    EXPECT_GE(quartered, 1);
+    EXPECT_GT(f.nuvals, 3);
+    EXPECT_EQ((f.nuvals - 1) % 4, 0);
+    EXPECT_EQ(f.nvvals, 2);
+    EXPECT_DOUBLE_EQ(f.uvals[f.nuvals - 1], 11.0);
+    for (int i = 0; i < h.edges[0].npts; ++i) {
+        const double* P = h.work.points + 3 * h.edges[0].ipts[i];
+        EXPECT_NEAR(P[1], 0.0, 1e-12);
+        if (i > 0) {
+            EXPECT_GT(h.edges[0].params[i], h.edges[0].params[i - 1]);
+        }
     }
-    for (auto& e : edges) {
-        std::free(e.params);
-        std::free(e.ipts);
-        std::free(e.uv);
-    }
-    free_fsurf_work_arrays(&work);
+    bool at_crossing = false;
+    for (int i = 0; i < h.edges[0].npts; ++i)
+        at_crossing = at_crossing || std::fabs(h.work.points[3 * h.edges[0].ipts[i]] - 6.5) < 1e-12;
+    EXPECT_TRUE(at_crossing);
 }

@@ -373,17 +373,104 @@ TEST(FacetParams, StrayChordsOfAPolylineEdgeGetMoreSteps)
     r.faces[0] = face;
     r.faces[1] = -1;
     r.positions[0] = 1;
+    // each chord of 0.9 rad leaves the surface by 10 (1 - cos 0.45) = 0.995: 9 steps more each,
+    // with the (u,v) from the face's curve, and by projection when the face has none
+    for (bool by_projection : {false, true}) {
+        GCO_Pcurve*& uv = m.rec<GCO_Face>(face)->edgecurve[1];
+        if (by_projection) free_pcurve(&uv);
+        Distribution d = distribution_of(m.rec<GCO_Pcurve>(curve));
+        ASSERT_EQ(d.counts[d.last], 2.0);
+        ASSERT_EQ(refine_edge_steps_on_faces(&m.block, &r, 0.01, d.last, d.params.data(),
+                                             d.counts.data()),
+                  0);
+        EXPECT_NEAR(d.counts[d.last], 20.0, 1e-9) << by_projection;
+        for (int k = 1; k <= d.last; ++k) EXPECT_GE(d.counts[k], d.counts[k - 1]);
+    }
     Distribution d = distribution_of(m.rec<GCO_Pcurve>(curve));
-    ASSERT_EQ(d.counts[d.last], 2.0);
-    // each chord of 0.9 rad leaves the surface by 10 (1 - cos 0.45) = 0.995: 9 steps more each
-    ASSERT_EQ(
-        refine_edge_steps_on_faces(&m.block, &r, 0.01, d.last, d.params.data(), d.counts.data()),
-        0);
-    EXPECT_DOUBLE_EQ(d.counts[d.last], 20.0);
-    for (int k = 1; k <= d.last; ++k) EXPECT_GE(d.counts[k], d.counts[k - 1]);
     // an edge whose curve is no pcurve does not qualify
     r.curve_id = m.rec<GCO_Edge>(m.rec<GCO_Face>(face)->edgeptr[0])->curvid;
     EXPECT_EQ(
         refine_edge_steps_on_faces(&m.block, &r, 0.01, d.last, d.params.data(), d.counts.data()),
         -1);
+}
+
+TEST(FacetParams, UniformKindsStepLikeTheirStoredKnots)
+{
+    Facet_Settings_Guard guard;
+    const std::vector<double> xyz = {0, 0, 0, 1, 2, 0, 3, 3, 0, 5, 2, 0, 6, 0, 0};
+    GCO_Pcurve* n = pcurve(3, xyz, {0, 0, 0, 1, 2, 2, 2});
+    std::vector<double> pts;
+    for (size_t i = 0; i < xyz.size(); i += 3)
+        pts.insert(pts.end(), {xyz[i], xyz[i + 1], xyz[i + 2], 1.0});
+    GCO_Pcurve* s = create_pcurve(GCO_PCURVE_BSPLINE, 3, 5, pts.data());
+    const Distribution dn = distribution_of(n), ds = distribution_of(s);
+    ASSERT_EQ(ds.rc, 0);
+    ASSERT_EQ(ds.last, dn.last);
+    for (int k = 0; k <= dn.last; ++k) {
+        EXPECT_DOUBLE_EQ(ds.counts[k], dn.counts[k]) << k;
+        EXPECT_DOUBLE_EQ(ds.params[k], dn.params[k]) << k;
+    }
+    free_pcurve(&n);
+    free_pcurve(&s);
+}
+
+TEST(FacetParams, TightCurvesStepByTheirTurnNotTheirChord)
+{
+    // a quarter circle of radius 1 as one cubic: by the chord rule alone 1.6 steps at 0.1 and
+    // fewer at 1; the turn of half a radian per step caps it at about pi / 2 / 0.5
+    Facet_Settings_Guard guard;
+    const double k = 0.5522847498;
+    GCO_Pcurve* q = pcurve(3, {1, 0, 0, 1, k, 0, k, 1, 0, 0, 1, 0}, {0, 0, 0, 1, 1, 1});
+    for (double tol : {0.1, 1.0}) {
+        surf_facet_tol = tol;
+        const Distribution d = distribution_of(q);
+        ASSERT_EQ(d.rc, 0);
+        EXPECT_GT(d.counts[d.last], 2.9) << tol;
+        EXPECT_LT(d.counts[d.last], 3.4) << tol;
+    }
+    free_pcurve(&q);
+}
+
+TEST(FacetParams, PcurveGeneratorStepsLandOnItsStretchedDistribution)
+{
+    Facet_Settings_Guard guard;
+    GCO_Pcurve* pc = pcurve(1, {0, 0, 0, 1, 0, 0, 1, 1, 0, 3, 1, 0}, {0, 1, 2, 3});
+    EXPECT_EQ(generator_curve_nsegs(pc, GCO_PCURVE, 99.0), 3); // its own distribution
+    double pts[21], f[7];
+    ASSERT_EQ(eval_generator_curve_steps(pc, GCO_PCURVE, 6, pts, f), 0);
+    // two steps on each span: the middles of the three legs
+    const double expected[7][2] = {{0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {2, 1}, {3, 1}};
+    for (int i = 0; i <= 6; ++i) {
+        EXPECT_NEAR(pts[3 * i], expected[i][0], 1e-12) << i;
+        EXPECT_NEAR(pts[3 * i + 1], expected[i][1], 1e-12) << i;
+        EXPECT_NEAR(f[i], i / 6.0, 1e-12) << i;
+    }
+    double a, b;
+    pc->trim = 1;
+    pc->extents[0] = 0.5;
+    pc->extents[1] = 2.5;
+    generator_curve_range(pc, GCO_PCURVE, &a, &b);
+    EXPECT_EQ(a, 0.5);
+    EXPECT_EQ(b, 2.5);
+    free_pcurve(&pc);
+}
+
+TEST(FacetParams, RuledSurfaceOfAnArcAndALineStepsEvenly)
+{
+    Facet_Settings_Guard guard;
+    Block blk(2);
+    GCO_Generator* g1 = generator_of(GCO_CONIC, conic('a', 10, 0, 0, 1.0));
+    GCO_Generator* g2 = generator_of(GCO_STRING, surface_test::line_string(0, 0, 5, 10, 0, 5));
+    GCO_String* corners = nullptr;
+    blk.put(1, GCO_RSURFACE,
+            create_rsurface(GCO_RSURFACE_FULL, 0, 0, 0.0, 2.0, &corners, &g1, &g2));
+    free_generator(&g1);
+    free_generator(&g2);
+    Face_Ogl_Record f = record_on(1, GCO_RSURFACE);
+    ASSERT_EQ(define_curved_face_uv_grid(&blk.b, 0, &f, 0.01), 0);
+    // the arc's 12 steps, linear in its parameter
+    ASSERT_EQ(f.nuvals, 13);
+    for (int i = 0; i <= 12; ++i) EXPECT_NEAR(f.uvals[i], i / 12.0, 1e-12) << i;
+    EXPECT_EQ(f.vvals[1], 2.0);
+    free_grid(&f);
 }

@@ -353,3 +353,64 @@ TEST(SolidFacetData, ThousandFacesOfEveryKind)
     EXPECT_EQ(row_of(m, 0, OGL_ATTR_SOLID_HEADER).values[0], 1000);
     EXPECT_EQ(log.text(), "");
 }
+
+TEST(SolidFacetData, DiagnosticsNameVerticesAndWrapLongPointLists)
+{
+    Settings_Guard guard;
+    Log_Capture log;
+    solid_diags = 1;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({cylinder_face(10, Vec3{0, 0, 0}, UvBox{0, 0.2, 5, 2.0})}, &m),
+              0);
+    ASSERT_EQ(init_face_fsurf_grid(&m.block, 0), 0);
+    const std::string t = log.text();
+    EXPECT_NE(t.find("vertex  3 -> solid vertex 0\n"), std::string::npos) << t.substr(0, 400);
+    const int arc_curve = m.rec<GCO_Edge>(m.rec<GCO_Face>(m.face_ids[0])->edgeptr[1])->curvid;
+    // the arc's 65 point indices: 13 to a line (23 + 13 x 4 > 74)
+    const std::string head = "curve  " + std::to_string(arc_curve) + " verts ";
+    const size_t at = t.find(head);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = t.find(" \n", at);
+    const std::string first_line = t.substr(at + head.size(), end - at - head.size());
+    int numbers = 0;
+    for (size_t k = 0; k < first_line.size(); ++k)
+        numbers += first_line[k] != ' ' && (k == 0 || first_line[k - 1] == ' ') ? 1 : 0;
+    EXPECT_EQ(numbers, 13);
+    EXPECT_NE(t.find("curve " + std::to_string(arc_curve) + " - vertices "), std::string::npos);
+}
+
+TEST(SolidFacetData, EdgeMissingFromItsVertexListIsLinkedAgain)
+{
+    Settings_Guard guard;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({plane_box(UvBox{0, 0, 10, 5})}, &m), 0);
+    const int edge = m.rec<GCO_Face>(m.face_ids[0])->edgeptr[0];
+    const int start = m.rec<GCO_Edge>(edge)->vertid[0];
+    GCO_Vertex* v = m.rec<GCO_Vertex>(start);
+    // the bottom side leaves its start vertex's list
+    int kept = 0;
+    for (int k = 0; k < v->ncurves; ++k)
+        if (v->edgelist[k] != edge) v->edgelist[kept++] = v->edgelist[k];
+    v->ncurves = kept;
+    ASSERT_EQ(init_face_fsurf_grid(&m.block, 0), 0);
+    const Row ipts = row_of(m, edge, OGL_ATTR_EDGE_IPTS);
+    const Row left = row_of(m, m.rec<GCO_Face>(m.face_ids[0])->edgeptr[3], OGL_ATTR_EDGE_IPTS);
+    EXPECT_EQ(ipts.values.front(), left.values.front()); // both start at the corner (0, 0)
+}
+
+TEST(SolidFacetData, WorkArraysThatCannotBeHadFailTheSolid)
+{
+    Settings_Guard guard;
+    Log_Capture log;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({cylinder_face(10, Vec3{0, 0, 0}, UvBox{0, 0.2, 5, 2.0})}, &m),
+              0);
+    // 2 x 130 points of 24 bytes even at 64 percent (3993 bytes) exceed the limit; every other
+    // block of the preparation is smaller
+    facet_allocation_byte_limit = 3000;
+    EXPECT_EQ(init_face_fsurf_grid(&m.block, 0), -1);
+    facet_allocation_byte_limit = 0;
+    EXPECT_TRUE(log.has("Memory unavailable for reduced number - terminating\n"
+                        "Initial data allocation failure\n"));
+    EXPECT_FALSE(row_of(m, 0, OGL_ATTR_SOLID_HEADER).found);
+}

@@ -129,6 +129,38 @@ TEST(SurfaceFaceTrims, CutPsurfaceKeepsThePointsOfItsFaceCurves)
     }
 }
 
+TEST(SurfaceFaceTrims, FaceAcrossTheSeamLeavesTheClosedDirection)
+{
+    Block b(3);
+    b.put(1, GCO_PSURFACE, closed_cubic_net());
+    b.put(2, GCO_FACE, rectangle_face(1, UvBox{-0.5, 0.0, 0.5, 1.0}));
+    surface_trimmed_flag = 1;
+    ASSERT_EQ(trim_closed_surface_to_face(&b.b, 2), 0);
+    EXPECT_EQ(surface_trimmed_flag, 0);
+    EXPECT_EQ(b.rec<GCO_Psurface>(1)->ncols, 7);
+    EXPECT_EQ(b.rec<GCO_Psurface>(1)->kind, 's');
+}
+
+TEST(SurfaceFaceTrims, StringGeneratorCutMapsTheFaceCurves)
+{
+    // a cylinder of revolution whose generator is a line (u 0 .. 1): the cut u range becomes
+    // 0 .. 1 again and the face's curves follow it
+    Block b(3);
+    b.put(1, GCO_SREVOLUTION,
+          surface_test::srev_about_z(GCO_STRING, surface_test::line_string(10, 0, 0, 10, 0, 5), 0,
+                                     2.0));
+    const UvBox face{0.3, 0.5, 0.6, 1.5};
+    b.put(2, GCO_FACE, rectangle_face(1, face));
+    const std::vector<double> before = points_at(b.slots(), 1, grid_uv(face, 3));
+    ASSERT_EQ(trim_closed_surface_to_face(&b.b, 2), 0);
+    UvBox fb;
+    ASSERT_EQ(face_uv_box(b.rec<GCO_Face>(2), &fb), 0);
+    EXPECT_NEAR(fb.umin, 0.01 / 0.32, 1e-12); // [0.29, 0.61] onto [0, 1]
+    EXPECT_NEAR(fb.umax, 0.31 / 0.32, 1e-12);
+    EXPECT_EQ(fb.vmin, 0.5);
+    expect_same_points(before, points_at(b.slots(), 1, grid_uv(fb, 3)));
+}
+
 TEST(SurfaceFaceTrims, PeriodExtensionRepeatsTheNetAndGoesOnWithTheKnots)
 {
     for (int side : {PERIOD_FORWARDS, PERIOD_BACKWARDS}) {
@@ -169,6 +201,13 @@ TEST(SurfaceFaceTrims, FacePastTheSeamExtendsTheClosedPsurface)
     UvBox box;
     psurface_uv_box(b.rec<GCO_Psurface>(1), &box);
     EXPECT_EQ(box.umax, 8.0);
+    // a face before the seam: one period backwards
+    Block d(3);
+    d.put(1, GCO_PSURFACE, closed_cubic_net());
+    d.put(2, GCO_FACE, rectangle_face(1, UvBox{-1, 0.2, 1, 0.8}));
+    ASSERT_EQ(extend_closed_psurface_to_face(&d.b, 2), 0);
+    psurface_uv_box(d.rec<GCO_Psurface>(1), &box);
+    EXPECT_EQ(box.umin, -4.0);
     // a face of more than 0.9 of the period is left to the seam
     Block c(3);
     c.put(1, GCO_PSURFACE, closed_cubic_net());
