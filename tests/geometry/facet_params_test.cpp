@@ -13,6 +13,7 @@
 #include "geometry/curve_edit.h"
 #include "geometry/facet_params.h"
 #include "geometry/facet_settings.h"
+#include "geometry/surface_eval.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -473,4 +474,48 @@ TEST(FacetParams, RuledSurfaceOfAnArcAndALineStepsEvenly)
     for (int i = 0; i <= 12; ++i) EXPECT_NEAR(f.uvals[i], i / 12.0, 1e-12) << i;
     EXPECT_EQ(f.vvals[1], 2.0);
     free_grid(&f);
+}
+
+TEST(FacetParams, EdgeRunBackwardsByItsFaceGetsTheStepsOfOneRunForwards)
+{
+    Facet_Settings_Guard guard;
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                  {brep_fixtures::cubic_psurface_face(Vec3{0, 0, 0}, UvBox{0.1, 0.1, 1.9, 1.9})},
+                  &m),
+              0);
+    const int face = m.face_ids[0];
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    const int curve = m.rec<GCO_Edge>(f->edgeptr[2])->curvid; // v = 1.9, run backwards
+    // its curve replaced by a polyline through the surface at u 0.1, 0.5 and 1.9
+    std::vector<double> xyz;
+    for (double u : {0.1, 0.5, 1.9}) {
+        const double uv[2] = {u, 1.9};
+        double P[3];
+        ASSERT_EQ(eval_surface_pts(m.slots(), f->surfid, 1, uv, P), 0);
+        xyz.insert(xyz.end(), P, P + 3);
+    }
+    free_gco_entity(m.slots(), curve);
+    m.slots()[curve].entity = pcurve(1, xyz, {0, 1, 3});
+    m.slots()[curve].header->entity_type = GCO_PCURVE;
+    Solid_Edge_Ogl_Record r{};
+    r.curve_id = curve;
+    r.faces[0] = face;
+    r.faces[1] = -1;
+    r.positions[0] = 2;
+    double total[2];
+    for (int forwards = 0; forwards < 2; ++forwards) {
+        if (forwards) {
+            f->direction[2] = 1;
+            free_pcurve(&f->edgecurve[2]);
+            f->edgecurve[2] = brep_fixtures::uv_segment(0.1, 1.9, 1.9, 1.9);
+        }
+        Distribution d = distribution_of(m.rec<GCO_Pcurve>(curve));
+        ASSERT_EQ(refine_edge_steps_on_faces(&m.block, &r, 0.002, d.last, d.params.data(),
+                                             d.counts.data()),
+                  0);
+        total[forwards] = d.counts[d.last];
+    }
+    EXPECT_GT(total[1], 2.0);
+    EXPECT_DOUBLE_EQ(total[0], total[1]);
 }
