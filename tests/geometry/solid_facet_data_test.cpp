@@ -323,6 +323,18 @@ TEST(SolidFacetData, BadIdsFailTheSolidAndStoreNothing)
              m.rec<GCO_Vertex>(e->vertid[0])->edgelist[0] = 123456;
          }},
         {"face slot marked invalid", [](Brep_Model& m) { m.slots()[m.face_ids[0]].he_id = -1; }},
+        {"face names a vertex as surface",
+         [](Brep_Model& m) {
+             GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+             f->surfid = m.rec<GCO_Edge>(f->edgeptr[0])->vertid[0];
+         }},
+        {"face names a surface beyond the block",
+         [](Brep_Model& m) { m.rec<GCO_Face>(m.face_ids[0])->surfid = 4096; }},
+        {"edge names a vertex as curve",
+         [](Brep_Model& m) {
+             GCO_Edge* e = m.rec<GCO_Edge>(m.rec<GCO_Face>(m.face_ids[0])->edgeptr[1]);
+             e->curvid = e->vertid[0];
+         }},
     };
     for (const Case& c : cases) {
         Settings_Guard guard;
