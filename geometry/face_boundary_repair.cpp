@@ -14,6 +14,11 @@
 bool uv_segments_cross(const double* p, const double* p1, const double* q, const double* q1,
                        double* s_out)
 {
+    // segments whose boxes lie apart share no point: the common case, without a division
+    for (int c = 0; c < 2; ++c)
+        if (std::max(p[c], p1[c]) < std::min(q[c], q1[c]) ||
+            std::max(q[c], q1[c]) < std::min(p[c], p1[c]))
+            return false;
     const double d1[2] = {p1[0] - p[0], p1[1] - p[1]}, d2[2] = {q1[0] - q[0], q1[1] - q[1]};
     const double x = d1[0] * d2[1] - d1[1] * d2[0];
     if (x * x <= 1e-10 * (d1[0] * d1[0] + d1[1] * d1[1]) * (d2[0] * d2[0] + d2[1] * d2[1]))
