@@ -1,0 +1,176 @@
+// The solid tolerance analysis on small solids: the attributes of an exact
+// unit cube, of one with a vertex moved off its surfaces, edge classes and
+// sides, reruns, and the refit of sharp edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "gco/attributes.h"
+#include "geometry/analysis_attributes.h"
+#include "geometry/tolerance_analysis.h"
+#include "geometry/tolerance_tables.h"
+#include "runtime/settings.h"
+#include "tests/fixer/fixer_fixtures.h"
+
+using namespace fixer_test;
+
+namespace {
+
+// The real values of every row with the code, row after row.
+std::vector<std::vector<double>> real_rows(Model& m, int id, int code)
+{
+    std::vector<std::vector<double>> rows;
+    int row = -1;
+    if (find_attribute(m.slots(), id, code, &row) != 0) return rows;
+    do {
+        int c = 0, n = 0;
+        char type = 0;
+        get_attribute_info(m.slots(), id, row, &c, &type, &n);
+        if (c != code || type != 'd') continue;
+        std::vector<double> v(n);
+        get_double_attribute_values(m.slots(), id, row, &n, v.data());
+        rows.push_back(v);
+    } while (find_next_attribute(m.slots(), id, code, &row) == 0);
+    return rows;
+}
+
+int row_count(Model& m, int id, int code)
+{
+    GCO_Attributes* list = m[id].attributes;
+    int n = 0;
+    for (int i = 0; list && i < list->count; ++i) n += list->rows[i].code == code;
+    return n;
+}
+
+double real_value(Model& m, int id, int code)
+{
+    double v = -1.0;
+    EXPECT_EQ(first_real_attribute(&m.b, id, code, &v), 0) << "code " << code << " on " << id;
+    return v;
+}
+
+int int_value(Model& m, int id, int code)
+{
+    int v = -1;
+    EXPECT_EQ(first_int_attribute(&m.b, id, code, &v), 0) << "code " << code << " on " << id;
+    return v;
+}
+
+const double kHalfPi = 2.0 * std::atan(1.0);
+
+} // namespace
+
+TEST(CheckViewerTols, AnExactUnitCube)
+{
+    Model m;
+    Box box;
+    box.build(m);
+    ASSERT_EQ(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    for (int v : box.v) {
+        EXPECT_NEAR(real_value(m, v, ATTR_VERTEX_TOL), 0.0, 1e-12);
+        EXPECT_NEAR(real_value(m, v, ATTR_VERTEX_CURVE_TOL), 0.0, 1e-12);
+    }
+    for (int e : box.edges) {
+        EXPECT_NEAR(real_value(m, e, ATTR_EDGE_TOL), 0.0, 1e-12);
+        EXPECT_NEAR(real_value(m, e, ATTR_FACE_EDGE_TOL), 0.0, 1e-12);
+        EXPECT_NEAR(real_value(m, e, ATTR_EDGE_CURVE_LENGTH), 1.0, 1e-12);
+        EXPECT_EQ(int_value(m, e, ATTR_EDGE_TYPE_AND_FORM), EDGE_FORM_SHARP);
+    }
+    for (int f : box.faces) {
+        const auto angles = real_rows(m, f, ATTR_FACE_EDGE_ANGLES);
+        ASSERT_EQ(angles.size(), 1u);
+        ASSERT_EQ(angles[0].size(), 4u);
+        for (double a : angles[0]) EXPECT_NEAR(a, kHalfPi, 1e-9);
+        for (int code : {ATTR_FACE_SLIVER_WIDTH, ATTR_FACE_EDGE_EDGE_WIDTH,
+                         ATTR_FACE_SELF_INTERSECT, ATTR_FACE_MIN_WIDTH, ATTR_FACE_SPLIT_DOMAINS})
+            EXPECT_EQ(row_count(m, f, code), 0) << code;
+    }
+}
+
+TEST(CheckViewerTols, AVertexMovedOffItsSurfacesAndCurves)
+{
+    // Vertex 0 moved 1e-3 along x: 1e-3 from the left face and from the y and
+    // z edges, still on the x edge. A squared distance would give 1e-6.
+    Model m;
+    Box box;
+    box.build(m);
+    m.rec<GCO_Vertex>(box.v[0])->org.x = 1e-3;
+    ASSERT_EQ(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    EXPECT_NEAR(real_value(m, box.v[0], ATTR_VERTEX_TOL), 1.02e-3, 1e-12);
+    EXPECT_NEAR(real_value(m, box.v[0], ATTR_VERTEX_CURVE_TOL), 1.02e-3, 1e-12);
+    EXPECT_NEAR(real_value(m, box.v[7], ATTR_VERTEX_TOL), 0.0, 1e-12);
+    // The x edge from vertex 0 is a vertex 1e-3 shorter along its curve.
+    EXPECT_NEAR(real_value(m, box.edge_between(m, 0, 1), ATTR_EDGE_CURVE_LENGTH), 1.0 - 1e-3,
+                1e-12);
+}
+
+TEST(CheckViewerTols, ARerunLeavesOneRowOfEach)
+{
+    Model m;
+    Box box;
+    box.build(m);
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    const int e = box.edges[0], v = box.v[0], f = box.faces[0];
+    for (int code :
+         {ATTR_EDGE_TOL, ATTR_FACE_EDGE_TOL, ATTR_EDGE_CURVE_LENGTH, ATTR_EDGE_TYPE_AND_FORM})
+        EXPECT_EQ(row_count(m, e, code), 1) << code;
+    for (int code : {ATTR_VERTEX_TOL, ATTR_VERTEX_CURVE_TOL}) EXPECT_EQ(row_count(m, v, code), 1);
+    EXPECT_EQ(row_count(m, f, ATTR_FACE_EDGE_ANGLES), 1);
+    remove_viewer_tol_attributes(&m.b, 0);
+    for (int id : {e, v, f}) EXPECT_TRUE(!m[id].attributes || m[id].attributes->count == 0) << id;
+}
+
+TEST(CheckViewerTols, NotASolidOrASolidWithoutFaces)
+{
+    Model m;
+    Box box;
+    box.build(m);
+    EXPECT_EQ(check_viewer_tols(&m.b, box.faces[0], 0.1, 0.1, 0.1), -1);
+    EXPECT_EQ(check_viewer_tols(&m.b, 9999, 0.1, 0.1, 0.1), -1);
+    EXPECT_EQ(improve_edge_tolerances(&m.b, box.faces[0], 0.1, 1), -1);
+    Model empty;
+    const int32_t none = 0;
+    empty.put(0, GCO_BREP, create_bsolid(2400, 0, 1, &none, &none));
+    EXPECT_EQ(check_viewer_tols(&empty.b, 0, 0.1, 0.1, 0.1), 0);
+    EXPECT_TRUE(!empty[0].attributes || empty[0].attributes->count == 0);
+}
+
+TEST(CheckViewerTols, EdgeTypeAndFormFromClassAndSides)
+{
+    // Two flat patches of z = 0 side by side: (u, v) -> (u, v, 0) on [0,1]^2,
+    // and (u, v) -> (1 + v, u, 0), so their shared edge x = 1 is the umax
+    // side of the first and the vmin side of the second: tangent, 123. The
+    // other edges have one face each: 1000 + their side on it.
+    Model m;
+    const std::vector<double> K{0, 1};
+    const int s1 = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                             return std::vector<double>{1.0 * j, 1.0 * i, 0};
+                         }));
+    const int s2 = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                             return std::vector<double>{1.0 + i, 1.0 * j, 0};
+                         }));
+    const int a = m.vertex(0, 0, 0), b = m.vertex(1, 0, 0), c = m.vertex(1, 1, 0),
+              d = m.vertex(0, 1, 0), e = m.vertex(2, 0, 0), f = m.vertex(2, 1, 0);
+    const int ab = m.line_edge(a, b), bc = m.line_edge(b, c), cd = m.line_edge(c, d),
+              da = m.line_edge(d, a), be = m.line_edge(b, e), ef = m.line_edge(e, f),
+              fc = m.line_edge(f, c);
+    const int left = m.face(s1, {4}, {ab, bc, cd, da});
+    const int right = m.face(s2, {4}, {be, ef, fc, bc}, {1, 1, 1, -1});
+    m.link();
+    m.solid({left, right}, GCO_OPEN_SOLID);
+    ASSERT_EQ(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    const struct {
+        int edge, form;
+    } cases[] = {{bc, EDGE_FORM_TANGENT + 10 * EDGE_SIDE_UMAX + EDGE_SIDE_VMIN},
+                 {ab, EDGE_FORM_ONE_FACE + EDGE_SIDE_VMIN},
+                 {cd, EDGE_FORM_ONE_FACE + EDGE_SIDE_VMAX},
+                 {da, EDGE_FORM_ONE_FACE + EDGE_SIDE_UMIN},
+                 {be, EDGE_FORM_ONE_FACE + EDGE_SIDE_UMIN},
+                 {ef, EDGE_FORM_ONE_FACE + EDGE_SIDE_VMAX}};
+    for (const auto& c : cases) EXPECT_EQ(int_value(m, c.edge, ATTR_EDGE_TYPE_AND_FORM), c.form);
+    EXPECT_EQ(int_value(m, bc, ATTR_EDGE_TYPE_AND_FORM), 123);
+    // One-face edges get no surface-to-surface tolerance.
+    EXPECT_EQ(row_count(m, ab, ATTR_FACE_EDGE_TOL), 0);
+    EXPECT_EQ(row_count(m, bc, ATTR_FACE_EDGE_TOL), 1);
+}
