@@ -8,7 +8,7 @@
 // early end; the confirm file tells them apart.
 enum {
     RUN_STATUS_OK = 0,
-    RUN_STATUS_FAILED = 1, // errors met: the program ends with completion code 1
+    RUN_STATUS_FAILED = 1,          // errors met: the program ends with completion code 1
     RUN_STATUS_CRASHED = -999,      // stopped by SIGSEGV, SIGILL or SIGFPE
     RUN_STATUS_STOPPED = -998,      // usage or progress-file failure (read), SIGINT (write)
     RUN_STATUS_NOTHING_READ = -997, // the read failed or gave no entities; an early end
@@ -33,6 +33,12 @@ extern int mainframe_model;
 
 // Millimetres per model unit (1 by default); scales default tolerances.
 extern double units_factor;
+
+// The word messages print before a source identifier ("CATIA id" in the
+// CATIA V4 to NX program), at most 19 characters; set by the program at
+// start-up and not touched by the settings pass. Empty by default.
+enum { SOURCE_ID_LABEL_SIZE = 20 };
+extern char source_id_label[SOURCE_ID_LABEL_SIZE];
 
 // Count of read warnings raised by the readers; the entity summary reports it.
 extern int read_warning_count;
