@@ -8,7 +8,7 @@
 // early end; the confirm file tells them apart.
 enum {
     RUN_STATUS_OK = 0,
-    RUN_STATUS_FAILED = 1,          // errors met: the program ends with completion code 1
+    RUN_STATUS_FAILED = 1, // errors met: the program ends with completion code 1
     RUN_STATUS_CRASHED = -999,      // stopped by SIGSEGV, SIGILL or SIGFPE
     RUN_STATUS_STOPPED = -998,      // usage or progress-file failure (read), SIGINT (write)
     RUN_STATUS_NOTHING_READ = -997, // the read failed or gave no entities; an early end
