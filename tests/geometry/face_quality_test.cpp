@@ -363,3 +363,25 @@ TEST(FindFaceSplitDomains, LoopsOfFewerThanTwoEdgesNeverSplit)
     EXPECT_EQ(find_face_split_domains(&t.m.b, empty, &second, &first, &vertex), 0);
     EXPECT_EQ(find_face_split_domains(&t.m.b, 9999, &second, &first, &vertex), 0);
 }
+
+TEST(FaceSliverWidth, FromAPositionOfAnInnerLoop)
+{
+    // From a hole's edge the walk starts at the sharpest corner of the outer
+    // loop: the 4.6 degree corner of a parallelogram 0.04 high gives its
+    // width; a 60 degree corner, wide a step from it, ends the search with 2a.
+    Flat_Faces t;
+    const double h = std::sqrt(3.0);
+    const struct {
+        std::vector<std::pair<double, double>> outer, hole;
+        double width;
+    } cases[] = {
+        {{{0, 0}, {1, 0}, {1.5, 0.04}, {0.5, 0.04}}, {{0.6, 0.01}, {0.8, 0.01}, {0.7, 0.03}}, 0.04},
+        {{{10, 0}, {12, 0}, {11, h}}, {{10.9, 0.5}, {11.1, 0.5}, {11, 0.6}}, 0.2}};
+    for (const auto& c : cases) {
+        const int f = t.face({c.outer, c.hole});
+        double w = -1.0;
+        ASSERT_EQ(eval_face_sliver_width(&t.m.b, f, static_cast<int>(c.outer.size()) + 1, 0.1, &w),
+                  0);
+        EXPECT_NEAR(w, c.width, 2e-4) << c.outer[0].first;
+    }
+}

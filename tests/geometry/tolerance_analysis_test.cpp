@@ -174,3 +174,42 @@ TEST(CheckViewerTols, EdgeTypeAndFormFromClassAndSides)
     EXPECT_EQ(row_count(m, ab, ATTR_FACE_EDGE_TOL), 0);
     EXPECT_EQ(row_count(m, bc, ATTR_FACE_EDGE_TOL), 1);
 }
+
+TEST(CheckViewerTols, PartlyTangentEdgesAndFacesOfManyEntries)
+{
+    // A flat patch (u, v) -> (u, v, 0) and a twisted one (1 + u, v,
+    // 0.05 u (v - 0.5)) share the edge x = 1: sharp at its ends, tangent at
+    // its middle, so partly tangent, on umax of the first and umin of the
+    // second: 221. The first face also holds six vertex loops: ten entries,
+    // more than the seven edges + 2.
+    Log_Capture log;
+    progress_log.debug_on = 1;
+    Model m;
+    const std::vector<double> K{0, 1};
+    const int s1 = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                             return std::vector<double>{1.0 * j, 1.0 * i, 0};
+                         }));
+    const int s2 = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                             return std::vector<double>{1.0 + j, 1.0 * i, 0.05 * j * (i - 0.5)};
+                         }));
+    const int a = m.vertex(0, 0, 0), b = m.vertex(1, 0, 0), c = m.vertex(1, 1, 0),
+              d = m.vertex(0, 1, 0), e = m.vertex(2, 0, -0.025), f = m.vertex(2, 1, 0.025);
+    std::vector<int> loops;
+    for (int k = 1; k <= 6; ++k) loops.push_back(-m.vertex(0.1 * k, 0.1 * k, 0));
+    const int ab = m.line_edge(a, b), bc = m.line_edge(b, c), cd = m.line_edge(c, d),
+              da = m.line_edge(d, a), be = m.line_edge(b, e), ef = m.line_edge(e, f),
+              fc = m.line_edge(f, c);
+    std::vector<int> entries{ab, bc, cd, da};
+    entries.insert(entries.end(), loops.begin(), loops.end());
+    const int left = m.face(s1, {4, 1, 1, 1, 1, 1, 1}, entries);
+    const int right = m.face(s2, {4}, {be, ef, fc, bc}, {1, 1, 1, -1});
+    m.link();
+    m.solid({left, right}, GCO_OPEN_SOLID);
+    ASSERT_EQ(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    EXPECT_EQ(int_value(m, bc, ATTR_EDGE_TYPE_AND_FORM),
+              EDGE_FORM_PART_TANGENT + 10 * EDGE_SIDE_UMAX + EDGE_SIDE_UMIN);
+    EXPECT_TRUE(log.has("INFO : check_viewer_tols values realloc from 9 to 10\n"));
+    EXPECT_EQ(real_rows(m, left, ATTR_FACE_EDGE_ANGLES)[0].size(), 10u);
+    // The vertex loops' vertices are measured too.
+    EXPECT_NEAR(real_value(m, -loops[2], ATTR_VERTEX_TOL), 0.0, 1e-12);
+}
