@@ -49,6 +49,12 @@ inline GCO_Edge* position_edge(GCO_Block* block, const GCO_Face* face, int posit
     return id > 0 ? fixer_edge(block, id) : nullptr;
 }
 
+// The edge's curve when its slot holds a conic, string or pcurve, else -1.
+inline int edge_curve_id(GCO_Block* block, const GCO_Edge* edge)
+{
+    return edge && fixer_is_curve(block, edge->curvid) ? edge->curvid : -1;
+}
+
 // +1 when the position uses its edge along the edge's curve, else -1.
 inline int position_sign(const GCO_Face* face, int position)
 {

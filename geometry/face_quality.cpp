@@ -65,9 +65,11 @@ int corner_edge(GCO_Block* block, const GCO_Edge* edge, int edge_id, const doubl
 {
     double foot[3], d, pd[6];
     out->edge_id = edge_id;
-    out->curve = edge->curvid;
-    if (project_point_to_curve(block->gco_data, edge->curvid, V, foot, &out->t, &d) != 0) return -1;
-    if (eval_curve_pts_derivs(block->gco_data, edge->curvid, 1, &out->t, 0, pd) != 0) return -1;
+    out->curve = edge_curve_id(block, edge);
+    if (out->curve < 0 ||
+        project_point_to_curve(block->gco_data, out->curve, V, foot, &out->t, &d) != 0 ||
+        eval_curve_pts_derivs(block->gco_data, out->curve, 1, &out->t, 0, pd) != 0)
+        return -1;
     out->T = Vec3{pd[3], pd[4], pd[5]};
     out->len2 = point_dot(out->T, out->T);
     out->has_range = edge_param_range(block, edge_id, &out->lo, &out->hi) == 0;
@@ -287,14 +289,14 @@ void spike_curves(GCO_Block* block, int face_id, int position, int* curves)
     const GCO_Face* face = fixer_face(block, face_id);
     const GCO_Edge* edge = position_edge(block, face, position);
     if (!edge) return;
-    curves[0] = edge->curvid;
+    curves[0] = edge_curve_id(block, edge);
     for (int k = 0; k < 2; ++k) {
         int other = -1;
         if (find_face_edge_at_vertex(block, face_id, face->edgeptr[position], edge->vertid[k],
                                      &other) != 0)
             continue;
         const GCO_Edge* o = fixer_edge(block, other);
-        if (o) curves[k + 1] = o->curvid;
+        if (o) curves[k + 1] = edge_curve_id(block, o);
     }
 }
 

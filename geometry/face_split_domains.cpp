@@ -55,7 +55,8 @@ namespace {
 bool edge_window(GCO_Block* block, const GCO_Edge* edge, const Curve_Segment_List* list,
                  double* window)
 {
-    if (!list || list->count < 1 || !list->segments) return false;
+    const int curve = edge_curve_id(block, edge);
+    if (curve < 0 || !list || list->count < 1 || !list->segments) return false;
     window[0] = list->segments[0].t0;
     window[1] = list->segments[list->count - 1].t1;
     for (int k = 0; k < 2; ++k) {
@@ -63,8 +64,7 @@ bool edge_window(GCO_Block* block, const GCO_Edge* edge, const Curve_Segment_Lis
         if (!v) continue;
         const double P[3] = {v->org.x, v->org.y, v->org.z};
         double foot[3], t, d;
-        if (project_point_to_curve(block->gco_data, edge->curvid, P, foot, &t, &d) == 0)
-            window[k] = t;
+        if (project_point_to_curve(block->gco_data, curve, P, foot, &t, &d) == 0) window[k] = t;
     }
     return true;
 }
@@ -257,7 +257,8 @@ int candidate_frame(Split_Search* s, Area_Frame* f)
         s->generated = true;
         if (regenerate_face_edge_data(s->block, s->face_id) != 0) return -1;
     }
-    if (check_surface_closed(s->block->gco_data, s->face->surfid, &f->uclosed, &f->vclosed,
+    if (fixer_face_surface(s->block, s->face_id) < 0 ||
+        check_surface_closed(s->block->gco_data, s->face->surfid, &f->uclosed, &f->vclosed,
                              &f->box) != 0)
         return -1;
     int ucode = 0, vcode = 0;

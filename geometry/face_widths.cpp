@@ -71,7 +71,7 @@ int edge_vertex_params(GCO_Block* block, int edge_id, double* t0, double* t1)
 int edge_curve_of(GCO_Block* block, const GCO_Face* face, int position)
 {
     const GCO_Edge* e = position_edge(block, face, position);
-    return e ? e->curvid : -1;
+    return edge_curve_id(block, e);
 }
 
 } // namespace
@@ -236,8 +236,9 @@ Walk_State sliver_pass(Sliver_Walk* w)
     const int d = position_sign(w->face, w->pos);
     if (d < 0) std::swap(t0, t1);
     Edge_Samples samples;
-    const int k = sample_count(w->block, e->curvid, (t1 - t0) * d, 5.0, 5.0, 2);
-    if (sample_edge(w->block, e->curvid, t0, t1, k, &samples) != 0) return WALK_FAILED;
+    const int curve = edge_curve_id(w->block, e);
+    const int k = sample_count(w->block, curve, (t1 - t0) * d, 5.0, 5.0, 2);
+    if (curve < 0 || sample_edge(w->block, curve, t0, t1, k, &samples) != 0) return WALK_FAILED;
     for (int i = 0; i < samples.count; ++i) {
         const Walk_State s = sliver_sample(w, &samples.points[3 * i], lo, hi);
         if (s != WALK_ON) return s;
@@ -301,13 +302,14 @@ bool edge_between(GCO_Block* block, const GCO_Face* face, int m, int neighbour,
     const int n = face_position_count(face);
     for (int q = 0; q < n; ++q) {
         const GCO_Edge* eq = q == m ? nullptr : position_edge(block, face, q);
+        const int curve = edge_curve_id(block, eq);
         double lq, hq;
-        if (!eq || face->edgeptr[q] == neighbour ||
+        if (curve < 0 || face->edgeptr[q] == neighbour ||
             edge_param_range(block, face->edgeptr[q], &lq, &hq) != 0)
             continue;
         for (int j = 0; j < samples.count; ++j) {
             double G[3], sq, dq;
-            if (project_point_to_curve(block->gco_data, eq->curvid, &samples.points[3 * j], G, &sq,
+            if (project_point_to_curve(block->gco_data, curve, &samples.points[3 * j], G, &sq,
                                        &dq) != 0)
                 continue;
             const double* F = &f.feet[3 * j];
@@ -330,10 +332,10 @@ double spike_end_width(GCO_Block* block, int face_id, int m, int vertex,
     int other = -1;
     double lo, hi;
     if (find_face_edge_at_vertex(block, face_id, edge_id, vertex, &other) != 0 ||
-        other == edge_id || !fixer_edge(block, other) ||
+        other == edge_id || edge_curve_id(block, fixer_edge(block, other)) < 0 ||
         edge_param_range(block, other, &lo, &hi) != 0)
         return 2.0 * b;
-    const int curve = fixer_edge(block, other)->curvid;
+    const int curve = edge_curve_id(block, fixer_edge(block, other));
     const double A = 0.001 * (hi - lo);
     double r = 0.0;
     bool inside = false;
@@ -365,8 +367,9 @@ int eval_face_edge_edge_width(GCO_Block* block, int face_id, int position, doubl
     const int d = position_sign(face, position);
     if (d < 0) std::swap(t0, t1);
     Edge_Samples samples;
-    const int k = sample_count(block, e->curvid, (t1 - t0) * d, 10.0, 2.0, 5);
-    if (sample_edge(block, e->curvid, t0, t1, k, &samples) != 0) return -1;
+    const int curve = edge_curve_id(block, e);
+    const int k = sample_count(block, curve, (t1 - t0) * d, 10.0, 2.0, 5);
+    if (curve < 0 || sample_edge(block, curve, t0, t1, k, &samples) != 0) return -1;
     const double r0 = spike_end_width(block, face_id, position, e->vertid[0], samples, b);
     const double r1 = spike_end_width(block, face_id, position, e->vertid[1], samples, b);
     *width = std::min(r0, r1);

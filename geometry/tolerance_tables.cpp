@@ -467,7 +467,9 @@ int edge_curve_length(GCO_Block* block, int edge_id, double* length)
 {
     const GCO_Edge* edge = fixer_edge(block, edge_id);
     double range[2];
-    if (!edge || get_edge_curve_params(block, edge_id, range) != 0) return -1;
+    if (!edge || !fixer_is_curve(block, edge->curvid) ||
+        get_edge_curve_params(block, edge_id, range) != 0)
+        return -1;
     void* curve = block->gco_data[edge->curvid].entity;
     double measured = -1.0;
     switch (fixer_slot_type(block, edge->curvid)) {

@@ -213,3 +213,28 @@ TEST(CheckViewerTols, PartlyTangentEdgesAndFacesOfManyEntries)
     // The vertex loops' vertices are measured too.
     EXPECT_NEAR(real_value(m, -loops[2], ATTR_VERTEX_TOL), 0.0, 1e-12);
 }
+
+TEST(CheckViewerTols, IdsFromTheFileAreCheckedAgainstTheBlock)
+{
+    // Ids beyond the block in an edge's curve, a face entry, a vertex's edge
+    // list and a vertex loop: the analysis measures what it can and reads no
+    // slot outside the block (the sanitizers watch).
+    Model m;
+    Box box;
+    box.build(m);
+    const int far = m.b.num_ents + 1000;
+    m.rec<GCO_Edge>(box.edges[0])->curvid = far;
+    m.rec<GCO_Vertex>(box.v[7])->edgelist[0] = -far;
+    GCO_Face* top = m.rec<GCO_Face>(box.faces[1]);
+    top->edgeptr[2] = far;
+    GCO_Face* loop = make_face(m.rec<GCO_Face>(box.faces[0])->surfid, {4, 1},
+                               {box.edges[0], box.edges[1], box.edges[2], box.edges[3], -far});
+    m.put(m.next, GCO_FACE, loop);
+    GCO_Brep* solid = m.rec<GCO_Brep>(0);
+    solid->faceid[5] = m.next++;
+    EXPECT_LT(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    EXPECT_EQ(row_count(m, box.edges[0], ATTR_EDGE_CURVE_LENGTH), 0);
+    EXPECT_EQ(row_count(m, box.edges[5], ATTR_EDGE_CURVE_LENGTH), 1);
+    EXPECT_EQ(improve_edge_tolerances(&m.b, 0, 0.0, 1), 0);
+    EXPECT_EQ(remove_viewer_tol_attributes(&m.b, 0), 0);
+}
