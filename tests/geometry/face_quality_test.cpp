@@ -385,3 +385,22 @@ TEST(FaceSliverWidth, FromAPositionOfAnInnerLoop)
         EXPECT_NEAR(w, c.width, 2e-4) << c.outer[0].first;
     }
 }
+
+TEST(AnalyseFaceQuality, ASliverGetsNoSplitDomainCheck)
+{
+    // A bow tie of two thin triangles 0.04 high pinched at (0,0), both
+    // counter-clockwise: as a sliver (a = 0.1) it gets its width only; with
+    // the sliver check off (a < 0) its pinch is found.
+    for (double a : {0.1, -1.0}) {
+        Flat_Faces t;
+        const int f = t.face({{{1, -0.02}, {1, 0.02}, {0, 0}, {-1, 0.02}, {-1, -0.02}, {0, 0}}});
+        t.give_uv_curves(f);
+        double values[6];
+        analyse_face_quality(&t.m.b, f, a, 0.1, 0.1, nullptr, values);
+        const std::vector<double> sliver = first_row(t.m, f, ATTR_FACE_SLIVER_WIDTH);
+        EXPECT_EQ(sliver.size(), a > 0 ? 1u : 0u);
+        if (!sliver.empty()) EXPECT_NEAR(sliver[0], 0.04, 2e-4);
+        EXPECT_EQ(has(t.m, f, ATTR_FACE_SPLIT_DOMAINS), a < 0) << a;
+        EXPECT_EQ(has(t.m, f, ATTR_FACE_EDGE_EDGE_WIDTH), a < 0) << a;
+    }
+}
