@@ -1,6 +1,7 @@
 // Reading a large CATIA V4 model: open, load and a full walk reading every
-// element's values, beside a plain sequential read of the same file. Both are
-// reported in bytes of the model file per second.
+// element's values, and the whole read into a gco block (open, get_cat_gco,
+// close), beside a plain sequential read of the same file. All are reported
+// in bytes of the model file per second.
 //
 // The model (10^6 points and lines, about 100 MB) is made once per flavour with
 // the tests' model builder and deleted when the program ends.
@@ -19,10 +20,13 @@
 #include <vector>
 
 #include "catia4/read/drafting/drafting_state.h"
+#include "catia4/read/driver/read_driver.h"
+#include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/records/element_values.h"
+#include "gco/gco_block.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
@@ -127,6 +131,30 @@ void BM_OpenLoadWalk(benchmark::State& state)
     if (elements != ELEMENTS) state.SkipWithError("not every element was walked");
     state.SetBytesProcessed(state.iterations() * m.bytes);
     state.counters["elements"] = static_cast<double>(elements);
+}
+
+// The read driver: open, read into a fresh block, free it, close.
+void BM_ReadIntoStore(benchmark::State& state)
+{
+    const BenchModel& m = model_file(static_cast<Catia4Flavour>(state.range(0)));
+    reset_catia4_driver_settings();
+    long long entities = 0;
+    for (auto _ : state) {
+        mainframe_model = 0;
+        char title[81] = "";
+        if (open_cat_model(title, m.path.c_str(), 0, 0) != 0) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        GCO_Block block{};
+        if (get_cat_gco(&block) != 0) state.SkipWithError("read failed");
+        entities = block.num_ents;
+        free_gco_block(&block);
+        close_cat_model(0);
+    }
+    if (entities != ELEMENTS + 1) state.SkipWithError("not every element was read");
+    state.SetBytesProcessed(state.iterations() * m.bytes);
+    state.counters["entities"] = static_cast<double>(entities);
 }
 
 // ---- crafted models
@@ -254,6 +282,10 @@ BENCHMARK(BM_SequentialRead)
     ->Arg(CATIA4_MAINFRAME)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLoadWalk)
+    ->Arg(CATIA4_WORKSTATION)
+    ->Arg(CATIA4_MAINFRAME)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoStore)
     ->Arg(CATIA4_WORKSTATION)
     ->Arg(CATIA4_MAINFRAME)
     ->Unit(benchmark::kMillisecond);

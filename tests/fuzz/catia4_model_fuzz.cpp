@@ -1,9 +1,11 @@
 // Treats its input as a plan of eight bytes followed by a CATIA V4 model file.
 // The plan chooses the reader's settings (debug level, options, environment
 // switches), a type list for the element search, the order in which models are
-// loaded, and the arguments of the multi-call queries. Each model is loaded in
-// turn and every element is asked every query, under a signal recovery point
-// as the session and assembly readers read their models.
+// loaded, the arguments of the multi-call queries and the read driver's
+// options. Each model is loaded in turn and every element is asked every
+// query; then the read driver reads every model of the file into a fresh
+// block (every mask on, sets read), under a signal recovery point as the
+// session and assembly readers read their models.
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "catia4/read/drafting/drafting_state.h"
+#include "catia4/read/driver/read_driver.h"
+#include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
@@ -25,6 +29,7 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/records/draft_records.h"
 #include "catia4/read/records/element_values.h"
+#include "gco/gco_block.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -66,6 +71,32 @@ struct Plan {
     bool reading_skin = false;
 };
 
+// The read driver's options from the plan's last byte: the colour
+// visualisation mode, drafting, exploded dittos, the face repair, the
+// structure-only read, user attributes and NURBS; and from bits 2 and 3 of
+// the seventh byte the layer filter request.
+void driver_options_of(uint8_t p, uint8_t filter)
+{
+    static const int modes[4] = {CVM_MODEL, CVM_SET, CVM_LAYER, CVM_VIEW};
+    reset_catia4_driver_settings();
+    Catia4_Driver_Settings& s = catia4_driver_settings;
+    s.colour_mode = modes[p & 3];
+    if (p & 4) s.drafting_level = 2;
+    if (p & 8) s.ditto_structure = 0;
+    if (p & 16) s.pdegen = 1;
+    if (p & 32) s.struct_read = 1;
+    if (p & 64) s.read_attributes = 1;
+    if (p & 128) entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] = 7;
+    s.set_read = 1;
+    if (filter & 4) {
+        std::memcpy(layer_filter_request.name, "FRONT", 5);
+        layer_filter_request.state = FILTER_OFF;
+    } else if (filter & 8) {
+        std::memcpy(layer_filter_request.name, "CURRENT_LAYER_FILTER", 20);
+        layer_filter_request.state = FILTER_ONLY;
+    }
+}
+
 Plan plan_of(const uint8_t* p)
 {
     static const int levels[8] = {0, 4, 5, 9, 20, 21, 0, 0};
@@ -98,6 +129,7 @@ Plan plan_of(const uint8_t* p)
     plan.plane_after = static_cast<int8_t>(p[5]);
     plan.reading_primitives = p[6] & 1;
     plan.reading_skin = (p[6] >> 1) & 1;
+    driver_options_of(p[7], p[6]);
     return plan;
 }
 
@@ -309,6 +341,25 @@ void read_model(int model, const Plan& plan)
     walk_lists(model, plan, bound);
 }
 
+// The read driver on every model of the file: open, read into a fresh block,
+// free, close; the first model that does not open ends it.
+constexpr int DRIVER_MODELS = 4;
+
+void read_with_driver(const char* path)
+{
+    for (int model = 1; model <= DRIVER_MODELS; ++model) {
+        catia_model_number = model;
+        char title[81] = "";
+        if (open_cat_model(title, path, 0, 1) != 0) break;
+        print_cat_title(title);
+        GCO_Block block{};
+        get_cat_gco(&block);
+        free_gco_block(&block);
+        close_cat_model(0);
+    }
+    catia_model_number = 1;
+}
+
 void read_file(const char* path, const Plan& plan)
 {
     char title[81] = "FUZZ";
@@ -360,11 +411,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     push_signal_recovery();
     if (sigsetjmp(recovery_top->context, 1) != 0) std::abort();
     read_file(file.path, plan);
+    read_with_driver(file.path);
     pop_signal_recovery();
     int status = 0;
     release_model_tables_v4(&status);
     reset_catia4_reader_v4();
     reset_catia4_read_settings();
+    reset_catia4_driver_settings();
+    run_status = Run_Status{0, 0};
+    units_factor = 1.0;
     progress_log.progress_file = nullptr;
     debug_level = 0;
     return 0;

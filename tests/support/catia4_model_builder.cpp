@@ -207,6 +207,10 @@ Bytes catia4_model_section(const Catia4Header& h, Catia4Flavour flavour)
     put_be32(m, 888, static_cast<uint32_t>(h.current_layer));
     put_u8(m, 923, h.colour_mode);
     std::memcpy(m.data() + 1024, h.layer_filter, 32);
+    if (h.colour_table) {
+        put_u8(m, 892, 1);
+        put_u8(m, 893, 1);
+    }
     put_model_double(m, 1104, h.curve_tolerance, flavour);
     put_model_double(m, 1112, h.point_tolerance, flavour);
     put_model_double(m, 1208, h.unit, flavour);
@@ -294,6 +298,167 @@ Bytes model_doubles(const std::vector<double>& values, Catia4Flavour flavour)
     Bytes b;
     for (size_t i = 0; i < values.size(); ++i) put_model_double(b, 8 * i, values[i], flavour);
     return b;
+}
+
+Bytes catia4_text(const std::string& text, Catia4Flavour flavour)
+{
+    return flavour == CATIA4_MAINFRAME ? catia4_ebcdic(text) : Bytes(text.begin(), text.end());
+}
+
+Bytes catia4_text_subrecord(const std::string& text, Catia4Flavour flavour)
+{
+    Bytes data(40, 0);
+    put_be16(data, 34, static_cast<int>(text.size()));
+    const Bytes stored = catia4_text(text, flavour);
+    data.insert(data.end(), stored.begin(), stored.end());
+    data.resize(40 + (text.size() + 3) / 4 * 4, 0);
+    return data;
+}
+
+namespace {
+
+// A type-0 entry (a ring's owner or closing entry) with its ring link and link 11.
+void put_ring_entry(Bytes& index, uint32_t p, int stype, uint32_t link7, uint32_t link11,
+                    uint32_t word5)
+{
+    Catia4Entry e;
+    e.type = 0;
+    e.stype = stype;
+    e.link7 = link7;
+    e.word5 = word5;
+    e.links = {0, link11};
+    put_index_entry(index, p, e);
+}
+
+void set_word(Bytes& index, uint32_t p, int word, uint32_t value)
+{
+    put_be32(index, (static_cast<size_t>(p) - 1) * 8 + 4 * static_cast<size_t>(word), value);
+}
+
+uint32_t word_of(const Bytes& index, uint32_t p, int word)
+{
+    const size_t at = (static_cast<size_t>(p) - 1) * 8 + 4 * static_cast<size_t>(word);
+    return (static_cast<uint32_t>(index[at]) << 24) | (index[at + 1] << 16) | (index[at + 2] << 8) |
+           index[at + 3];
+}
+
+// A Data record of its own for an Index entry; its CATIA id.
+uint32_t add_record(Catia4Builder& b, uint32_t entry, const std::vector<Catia4SubRecord>& subs)
+{
+    const uint32_t n = b.next_data;
+    b.next_data += put_data_record(b.data, n, entry, subs);
+    return n;
+}
+
+} // namespace
+
+Catia4Ring catia4_add_workspace(Catia4Builder& b)
+{
+    Catia4Ring r;
+    r.workspace = catia4_new_entry(b, 6);
+    r.end = catia4_new_entry(b, 6);
+    put_ring_entry(b.index, r.workspace, 0, r.end, r.end, 0);
+    put_ring_entry(b.index, r.end, 0, r.workspace, r.workspace, 0);
+    r.tail = r.workspace;
+    return r;
+}
+
+uint32_t catia4_add_element_to(Catia4Builder& b, Catia4Ring& ring, Catia4Entry entry,
+                               const std::vector<Catia4SubRecord>& subs)
+{
+    const uint32_t p = b.next_index;
+    entry.word5 = b.next_data;
+    entry.link7 = ring.end;
+    put_index_entry(b.index, p, entry);
+    b.next_index += catia4_entry_units(entry);
+    add_record(b, p, subs);
+    set_word(b.index, ring.tail, 7, p);
+    ring.tail = p;
+    return entry.word5;
+}
+
+uint32_t catia4_add_ditto(Catia4Builder& b, Catia4Ring* ring, uint32_t workspace,
+                          const std::vector<double>& placement)
+{
+    Catia4Entry e = catia4_typed_entry(28);
+    e.flags = 0x84;
+    e.links = {catia4_link(0, workspace)};
+    const std::vector<Catia4SubRecord> subs = {{2, model_doubles(placement, b.flavour)}};
+    return ring ? catia4_add_element_to(b, *ring, e, subs) : catia4_add_element(b, e, subs);
+}
+
+Catia4Ring catia4_add_set(Catia4Builder& b, const std::string& name, uint32_t* set_id)
+{
+    const uint32_t w = b.header.workspace;
+    if (!b.has_sets) {
+        // The workspace's ring closes on the workspace itself, whose link 11
+        // then leads to the sets.
+        set_word(b.index, b.ring_tail, 7, w);
+        b.ring_end = w;
+        set_word(b.index, w, 11, w);
+        b.has_sets = true;
+    }
+    Catia4Ring r;
+    r.workspace = r.tail = r.end = catia4_new_entry(b, 6);
+    const uint32_t id = add_record(b, r.workspace, {{1, catia4_text(name, b.flavour)}});
+    put_ring_entry(b.index, r.workspace, 35, r.workspace, word_of(b.index, w, 11), id);
+    set_word(b.index, w, 11, r.workspace);
+    if (set_id) *set_id = id;
+    return r;
+}
+
+uint32_t catia4_add_misc_record(Catia4Builder& b, int kind,
+                                const std::vector<Catia4SubRecord>& subs)
+{
+    if (b.misc_head == 0) {
+        b.misc_head = catia4_new_entry(b, 6);
+        put_ring_entry(b.index, b.misc_head, 0, b.misc_head, 0, 0);
+        b.header.ira[0] = b.misc_head;
+    }
+    const uint32_t m = catia4_new_entry(b, 5);
+    Catia4Entry e = catia4_typed_entry(256 - 54, kind);
+    e.word5 = add_record(b, m, subs);
+    e.link7 = word_of(b.index, b.misc_head, 7);
+    put_index_entry(b.index, m, e);
+    set_word(b.index, b.misc_head, 7, m);
+    return e.word5;
+}
+
+void catia4_set_comment_page(Catia4Builder& b, const std::vector<std::string>& labels,
+                             const std::vector<std::string>& texts)
+{
+    if (b.misc_head == 0) {
+        b.misc_head = catia4_new_entry(b, 6);
+        put_ring_entry(b.index, b.misc_head, 0, b.misc_head, 0, 0);
+        b.header.ira[0] = b.misc_head;
+    }
+    std::string page;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        std::string line = labels[i];
+        line.resize(10, ' ');
+        line += texts[i];
+        line.resize(80, ' ');
+        page += line;
+    }
+    set_word(b.index, b.misc_head, 5,
+             add_record(b, b.misc_head, {{48, catia4_text(page, b.flavour)}}));
+}
+
+uint32_t catia4_add_layer_filter(Catia4Builder& b, const std::string& name, const Bytes& bits)
+{
+    if (b.filter_tail == 0) {
+        b.filter_tail = catia4_new_entry(b, 6);
+        put_ring_entry(b.index, b.filter_tail, 0, 1, 0, 0);
+        b.header.ira[1] = b.filter_tail;
+    }
+    const uint32_t f = catia4_new_entry(b, 5);
+    Catia4Entry e = catia4_typed_entry(256 - 5);
+    e.word5 = add_record(b, f, {{1, catia4_text(name, b.flavour)}, {2, bits}});
+    e.link7 = 1; // the list ends at a link to pointer 1
+    put_index_entry(b.index, f, e);
+    set_word(b.index, b.filter_tail, 7, f);
+    b.filter_tail = f;
+    return e.word5;
 }
 
 Catia4Entry catia4_typed_entry(int type, int stype)

@@ -93,6 +93,7 @@ struct Catia4Header {
     double dimension = 10000.0;
     int colour_mode = 0; // byte 923
     unsigned char layer_filter[32] = {};
+    bool colour_table = false; // bytes 892 and 893: the model stores its colour table
 };
 Bytes catia4_model_section(const Catia4Header& header, Catia4Flavour flavour);
 
@@ -105,8 +106,11 @@ struct Catia4Builder {
     Bytes index;
     uint32_t next_data = 1;
     uint32_t next_index = 1;
-    uint32_t ring_tail = 11; // last element of the workspace ring (the workspace while empty)
-    uint32_t ring_end = 17;  // the type-0 entry that closes the ring
+    uint32_t ring_tail = 11;  // last element of the workspace ring (the workspace while empty)
+    uint32_t ring_end = 17;   // the type-0 entry that closes the ring
+    uint32_t misc_head = 0;   // the head of IRA list 0, once made
+    uint32_t filter_tail = 0; // the last entry of IRA list 1, once made
+    bool has_sets = false;
 };
 
 // An empty model: Index pointers 1-10 an entry of no use to the reader, the workspace entry at pointer 11
@@ -126,6 +130,42 @@ Catia4Structure catia4_structure(Catia4Builder& b, const std::string& title = "T
 
 // Sub-record data helpers.
 Bytes model_doubles(const std::vector<double>& values, Catia4Flavour flavour);
+// A text as the model stores it (EBCDIC in the mainframe flavour), e.g. an
+// identifier's sub-record 1.
+Bytes catia4_text(const std::string& text, Catia4Flavour flavour);
+// A text sub-record (type 4): code 0, point, length and the text at byte 40.
+Bytes catia4_text_subrecord(const std::string& text, Catia4Flavour flavour);
+
+// The ring of a workspace other than the master one: its entry, the last
+// element spliced in and the type-0 entry that closes it.
+struct Catia4Ring {
+    uint32_t workspace = 0;
+    uint32_t tail = 0;
+    uint32_t end = 0;
+};
+// A workspace of its own (not on the master workspace's chain); its ring is empty.
+Catia4Ring catia4_add_workspace(Catia4Builder& b);
+// An element appended to that workspace's ring; returns its CATIA id.
+uint32_t catia4_add_element_to(Catia4Builder& b, Catia4Ring& ring, Catia4Entry entry,
+                               const std::vector<Catia4SubRecord>& subs);
+// A ditto of the workspace (Index pointer) with its 12-number placement,
+// appended to the ring; returns its CATIA id.
+uint32_t catia4_add_ditto(Catia4Builder& b, Catia4Ring* ring, uint32_t workspace,
+                          const std::vector<double>& placement);
+// A named set of the master workspace; its members are the elements added to
+// the ring it returns (catia4_add_element_to). Sets are walked from the last
+// added. The master workspace's own ring then closes on the workspace, whose
+// chain of link 11 leads through the sets back to it.
+Catia4Ring catia4_add_set(Catia4Builder& b, const std::string& name, uint32_t* set_id = nullptr);
+// A misc record (code -54) of the kind on the ring of IRA list 0.
+uint32_t catia4_add_misc_record(Catia4Builder& b, int kind,
+                                const std::vector<Catia4SubRecord>& subs);
+// The comment page: lines of a 9-character label and a 70-character text, in
+// sub-record 48 of the element at the head of IRA list 0.
+void catia4_set_comment_page(Catia4Builder& b, const std::vector<std::string>& labels,
+                             const std::vector<std::string>& texts);
+// A named layer filter (code -5) on IRA list 1 with its bit map (sub-record 2).
+uint32_t catia4_add_layer_filter(Catia4Builder& b, const std::string& name, const Bytes& bits);
 
 // Models made to cost a reader as much as a few kilobytes can: walks that
 // come back to where they started, and searches that start again for each

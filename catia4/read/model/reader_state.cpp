@@ -8,6 +8,7 @@
 #include "catia4/read/model/model_file.h"
 
 Reader_State_V4 reader_state_v4;
+Read_Run_State_V4 read_run_state_v4;
 
 namespace {
 
@@ -38,6 +39,7 @@ void reset_catia4_reader_v4()
     for (int k = 1; k <= 3; ++k) free_block_v4(k);
     drop_model_tables_v4();
     reset_reader_state_v4();
+    read_run_state_v4 = Read_Run_State_V4{};
 }
 
 #define READER_STATE_ACCESSORS(field)                                                              \

@@ -4,6 +4,9 @@
 // Beside it (model_file.cpp) stand only the open file and the three blocks.
 #pragma once
 
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,50 @@ struct Plane_Table_V4 {
     int end_status = 0;                     // how the ring walk ended after the last plane
 };
 
+// The colours of the loaded model: its RGB table, the layer and element-type
+// colour table, the caches of the colour visualisation modes and the view cache.
+enum Rgb_Table_State_V4 { RGB_NOT_TRIED = 0, RGB_LOADED = 1, RGB_FAILED = 2 };
+constexpr int COLOUR_INDEXES_V4 = 126;
+constexpr int COLOUR_SOURCE_POSITIONS_V4 = 383; // layers 0-255, then element types
+struct Colour_Tables_V4 {
+    int rgb_state = RGB_NOT_TRIED;
+    double rgb[COLOUR_INDEXES_V4][3] = {};
+    bool sources_loaded = false; // sub-record 15 read
+    int sources_status = 0;      // its read status when it failed
+    signed char sources[COLOUR_SOURCE_POSITIONS_V4] = {};
+    bool unreported[COLOUR_SOURCE_POSITIONS_V4] = {}; // positions not yet logged
+    std::vector<std::pair<int, int>> pairs;           // modes 1 and 4: (owner or view, index)
+    std::vector<int> layer_cache;                     // mode 2: by layer, -1 not known
+    std::vector<int> type_cache;                      // mode 3: by element type, -1 not known
+    std::map<int, int> view_cache;                    // background plane -> view Index pointer
+    std::set<std::pair<int, int>> view_misses;        // (plane, owner) without a view
+};
+
+// One font of the font table.
+struct Font_Entry_V4 {
+    int number = 0;
+    int id = 1;
+    int is_default = 1;
+    int reported = 0;
+    int type = 1;
+    float factors[3] = {1.0f, 1.0f, 1.0f};
+    char name[9] = "";
+    char short_name[5] = "";
+};
+struct Font_Table_V4 {
+    bool built = false;
+    std::vector<Font_Entry_V4> entries;
+};
+
+// The counting of workspaces during one read: the workspaces being counted
+// (a ditto of one of them adds nothing) and the estimates already made.
+struct Count_State_V4 {
+    int sessions = 0;
+    std::vector<int> counting;
+    std::map<int, long long> estimates;      // workspace -> estimate of its dittos
+    std::map<int, long long> draw_estimates; // workspace -> estimate of its draw dittos
+};
+
 struct Reader_State_V4 {
     // ---- values of the loaded model and the model selection
     int data_free_pointer = 0;
@@ -65,6 +112,11 @@ struct Reader_State_V4 {
     int reading_skin = 0;           // 1 while a skin is read
     int set_read_element = 0;       // the set being read (its CATIA id), 0 when none
     int set_member_counter = 0;     // its next member
+    // The solids readers' values for one read, cleared when a read starts.
+    int single_entity_id = 0;     // the csg_entity id while volumes and skins are searched
+    int single_entity_cursor = 0; // its extra pointer
+    int csg_flag = 0;
+    int volume_skin_count = 0;
 
     // ---- the named layer filter walk, which goes on from call to call
     int layer_filter_steps = 0;
@@ -77,15 +129,51 @@ struct Reader_State_V4 {
     // One byte per loop of the last faceted solid read (and accepted) while
     // the facet colour option is on.
     std::vector<unsigned char> facet_colours;
+    Colour_Tables_V4 colours;
+    Font_Table_V4 fonts;
+    Count_State_V4 counts;
 };
 
 extern Reader_State_V4 reader_state_v4;
+
+// The project attribute table of the user attributes: built at most once per
+// run, shared by every model of the run.
+enum Attribute_Table_State_V4 {
+    ATTRIBUTES_NOT_TRIED = 0,
+    ATTRIBUTES_BUILT = 1,
+    ATTRIBUTES_FAILED = 2
+};
+struct Attribute_Definition_V4 {
+    int number = 0;
+    std::string added_by, ident, text, unit; // text: the value, or a numeric's comment
+    int comment_count = 0;                   // discrete only
+    std::string comments[2];
+};
+struct Attribute_Table_V4 {
+    int state = ATTRIBUTES_NOT_TRIED;
+    std::vector<Attribute_Definition_V4> kinds[4]; // discrete, numeric, alphanumeric, binary
+};
+
+// What lives for the whole run, across models: the driver's once-per-run
+// choices and warnings, the attribute table, the fonts used, the path of the
+// model opened last and the component search.
+struct Read_Run_State_V4 {
+    bool colour_warning_given = false;
+    int colour_mode = 0; // the visualisation mode once fixed, 0 before
+    Attribute_Table_V4 attributes;
+    bool attribute_mapping_off = false; // no table could be had
+    std::vector<int> used_fonts;
+    std::string model_path;
+    int detail_reading_on = 1;
+    int component_found = 0;
+};
+extern Read_Run_State_V4 read_run_state_v4;
 
 // Puts every field and table of the state back to its reset value.
 void reset_reader_state_v4();
 // Drops the tables built from the loaded model (drafts, planes, facet colours,
 // the annotation cache, the colour and font tables).
 void drop_model_tables_v4();
-// Closes the model file and frees its blocks, then resets the state: the
-// reader as at program start (its settings apart).
+// Closes the model file and frees its blocks, then resets the state and the
+// run state: the reader as at program start (its settings apart).
 void reset_catia4_reader_v4();

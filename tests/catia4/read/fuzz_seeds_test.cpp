@@ -4,9 +4,11 @@
 // committed seed must equal what the builder makes now, and its first model
 // must load.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "tests/catia4/read/catia4_read_test_support.h"
 
@@ -20,7 +22,8 @@ struct Plan {
     int order = 0;       // the order the models are loaded in
     int misc_kind = 1;   // a misc record kind
     int plane_after = 0; // cisbpl's `after`
-    int reading = 0;     // primitives and skin flags
+    int reading = 0;     // primitives and skin flags; 4 and 8 the layer filter request
+    int driver = 0;      // the read driver's options
 };
 
 Bytes with_plan(const Plan& p, const Bytes& file)
@@ -28,7 +31,7 @@ Bytes with_plan(const Plan& p, const Bytes& file)
     Bytes b = {static_cast<unsigned char>(p.level),     static_cast<unsigned char>(p.options),
                static_cast<unsigned char>(p.types),     static_cast<unsigned char>(p.order),
                static_cast<unsigned char>(p.misc_kind), static_cast<unsigned char>(p.plane_after),
-               static_cast<unsigned char>(p.reading),   0};
+               static_cast<unsigned char>(p.reading),   static_cast<unsigned char>(p.driver)};
     b.insert(b.end(), file.begin(), file.end());
     return b;
 }
@@ -149,6 +152,79 @@ Catia4Structure values_model()
     return catia4_structure(b, "FUZZ VALUES");
 }
 
+// What the read driver reads besides geometry: a stored colour table and the
+// layer and element-type colours, a comment page, sets, a layer filter, the
+// project's attribute table and an element with attributes, nested dittos and
+// axis systems.
+void add_appearance(Catia4Builder& b)
+{
+    const Catia4Flavour f = b.flavour;
+    b.header.colour_table = true;
+    Bytes rgb(512, 0x5A);
+    Bytes sources(384, 3);
+    catia4_add_misc_record(b, 0, {{17, rgb}, {15, sources}});
+    catia4_set_comment_page(b, {"LABEL"}, {"A COMMENT LINE"});
+    Bytes bits(32, 0xFF);
+    bits[0] = 0x7F;
+    catia4_add_layer_filter(b, "FRONT", bits);
+    const uint32_t project = catia4_new_entry(b, 5);
+    Catia4Entry e = typed(256 - 113);
+    e.word5 = b.next_data;
+    Bytes table(128 + 4 * 8 + 120 + 80, 0);
+    put_be32(table, 128, 1); // one discrete definition with one comment
+    put_be32(table, 136 + 8, 5);
+    put_be32(table, 136 + 16, 1);
+    std::memcpy(table.data() + 136 + 24, "MAT", 3);
+    b.next_data += put_data_record(b.data, e.word5, project, {{280, table}});
+    put_index_entry(b.index, project, e);
+    put_be32(b.index, (b.header.workspace - 1) * 8 + 24, project);
+    Bytes discrete(8, 0);
+    put_be32(discrete, 0, 5);
+    Catia4Entry point = typed(1);
+    point.flags = 0x04; // its colour from the visualisation mode
+    point.layer = 7;
+    catia4_add_element(
+        b, point, {{1, catia4_text("PT", f)}, {2, model_doubles({1, 2, 3}, f)}, {52, discrete}});
+    Catia4Entry axis = typed(8);
+    axis.flags = 0x84;
+    catia4_add_element(b, axis,
+                       {{1, catia4_text("*AXS1", f)},
+                        {2, model_doubles({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, f)}});
+    catia4_add_element(b, axis,
+                       {{1, catia4_text("AX2", f)},
+                        {4, catia4_text_subrecord("FRAME", f)},
+                        {2, model_doubles({1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0}, f)}});
+}
+
+void add_dittos_and_sets(Catia4Builder& b)
+{
+    const std::vector<double> placement = {2, 0, 0, 0, 2, 0, 0, 0, 2, 1, 1, 1};
+    Catia4Ring inner = catia4_add_workspace(b);
+    Catia4Entry point = typed(1);
+    point.flags = 0x84;
+    catia4_add_element_to(b, inner, point, {{2, model_doubles({0, 0, 0}, b.flavour)}});
+    catia4_add_ditto(b, &inner, inner.workspace, placement); // a ditto of itself
+    Catia4Ring outer = catia4_add_workspace(b);
+    catia4_add_ditto(b, &outer, inner.workspace, placement);
+    catia4_add_ditto(b, &outer, inner.workspace, placement);
+    catia4_add_ditto(b, nullptr, outer.workspace, placement);
+    catia4_add_ditto(b, nullptr, outer.workspace, placement);
+    Catia4Ring set = catia4_add_set(b, "PARTS");
+    catia4_add_element_to(b, set, point, {{2, model_doubles({5, 5, 5}, b.flavour)}});
+    catia4_add_set(b, "*MASTER");
+}
+
+Catia4Structure driver_model(Catia4Flavour flavour)
+{
+    Catia4Builder b = catia4_builder(flavour);
+    Catia4Entry arc = typed(20);
+    arc.flags = 0x84;
+    catia4_add_element(b, arc, {{2, Bytes(120, 0)}}); // no size rule: fails alone
+    add_appearance(b);
+    add_dittos_and_sets(b);
+    return catia4_structure(b, "FUZZ DRIVER");
+}
+
 // The smallest model: empty sections.
 Catia4Structure empty_model(int k)
 {
@@ -188,6 +264,11 @@ std::vector<Seed> seeds()
         {"looping_pipe.model",
          with_plan({5, 0x01, 5, 3, 0, 0, 2}, catia4_crafted_model(CATIA4_LOOPING_PIPE, 2000))},
         {"many_models.model", with_plan({4, 0, 0, 4}, catia4_file_bytes(many))},
+        {"driver_workstation.model",
+         with_plan({0, 0, 0, 3, 0, 0, 4, 1 | 64 | 128},
+                   catia4_file_bytes({driver_model(CATIA4_WORKSTATION)}))},
+        {"driver_mainframe.model", with_plan({1, 0x01, 0, 3, 0, 0, 8, 2 | 4 | 8},
+                                             catia4_file_bytes({driver_model(CATIA4_MAINFRAME)}))},
     };
 }
 

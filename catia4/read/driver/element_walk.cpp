@@ -1,0 +1,438 @@
+// The element walk shared by the element loops of the driver.
+#include "catia4/read/driver/element_walk.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver/entity_count.h"
+#include "catia4/read/driver/gco_ids.h"
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/queries.h"
+#include "catia4/read/model/subrecords.h"
+#include "catia4/read/model/walk_guard.h"
+#include "catia4/read/reader_codes.h"
+#include "catia4/read/reader_settings.h"
+#include "catia4/read/records/element_values.h"
+#include "gco/attributes.h"
+#include "gco/drafting_records.h"
+#include "gco/gco_block.h"
+#include "gco/gco_header.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+namespace {
+
+constexpr int IDENT_BUFFER = 257;
+// A logged identifier keeps at least this many characters of its padding.
+constexpr int LOGGED_IDENT_MINIMUM = 6;
+// Index entry bytes of the owner walk.
+enum { BYTE_TYPE = 4, BYTE_STYPE = 5, BYTE_PLANE = 6 };
+// Secondary types of the set-type owners and of the entries that end the walk.
+enum { STYPE_SET = 35, STYPE_OWNER_36 = 36, STYPE_OWNER_37 = 37, STYPE_RING_END = 128 };
+
+// The layer, show flag and colour of an element whose entity_info stopped
+// early, so that the loop can tell whether the failed element was wanted.
+void complete_failed_element(int model, Element_V4* e)
+{
+    int ier = 0, pic = 0, blnk = 0, thk = 0, lng = 0;
+    cirlay(&model, &e->jent, &e->lay, &ier);
+    if (ier == V4_OK) cirvis(&model, &e->jent, &e->sho, &pic, &e->col, &blnk, &thk, &lng, &ier);
+}
+
+} // namespace
+
+int next_entity(int model, Element_V4* e)
+{
+    int types[TYPE_LIST_ENTRIES], stypes[TYPE_LIST_ENTRIES];
+    const int n = default_entity_types(catia4_driver_settings.drafting_level, types, stypes);
+    return next_entity_of(model, types, n, e);
+}
+
+int next_entity_of(int model, const int* types, int n, Element_V4* e)
+{
+    const int after = e->jent;
+    int found = 0, end = 0, ier = 0;
+    gisetl(&model, &n, types, nullptr, &after, &found, &end, &ier);
+    if (debug_level == V4_DEBUG_SEARCH)
+        print_debug_message("Debug: in next_entity() ntyp %d jadp %d jadf %d ier %d\n", n, after,
+                            found, ier);
+    if (ier != V4_OK) {
+        print_error_message("Error: in next entity search gisetl %d\n", ier);
+        return ier;
+    }
+    *e = Element_V4{};
+    if (end != 0) {
+        e->jent = -1;
+        return V4_OK;
+    }
+    e->jent = found;
+    int status = entity_info(model, found, &e->ptype, &e->stype, &e->lmat, &e->lay, &e->sho,
+                             &e->col, &e->colour_defaulted);
+    if (status == V4_NO_MEMORY && e->ptype == V4_CODE_PIPE && e->stype == V4_STYPE_PLAIN)
+        status = V4_OK;
+    if (status != V4_OK && status != V4_ANOTHER_PLANE) complete_failed_element(model, e);
+    e->info_status = status;
+    if (reader_state_v4.single_entity_id > 0) e->sho = 1;
+    return V4_OK;
+}
+
+namespace {
+
+bool is_dimension_stype(int stype)
+{
+    return stype == V4_STYPE_ANNOTATION_DIM || stype == V4_STYPE_ANNOTATION_DIM_2;
+}
+
+// The entity mask entry of a type; 0 for the kinds no mask lets through.
+int mask_value(int ptype, int stype)
+{
+    switch (ptype) {
+    case V4_CODE_POINT: return entity_mask[MASK_POINT];
+    case V4_CODE_LINE: return entity_mask[MASK_LINE];
+    case V4_CODE_ARC: return entity_mask[MASK_ARC];
+    case V4_CODE_ELLIPSE:
+    case V4_CODE_PARABOLA:
+    case V4_CODE_HYPERBOLA:
+    case V4_CODE_CONIC: return entity_mask[MASK_CONIC];
+    case V4_CODE_CURVE:
+    case V4_CODE_COMPOSITE_CURVE:
+    case V4_CODE_NURBS_CURVE: return entity_mask[MASK_CURVE];
+    case V4_CODE_PLANE:
+    case V4_CODE_SURFACE:
+    case V4_CODE_NURBS_SURFACE: return entity_mask[MASK_SURFACE];
+    case V4_CODE_FACE: return entity_mask[MASK_FACE];
+    case V4_CODE_CSG_SOLID:
+    case V4_CODE_POLYHEDRAL_SOLID: return entity_mask[MASK_BREP];
+    case V4_CODE_AXIS_SYSTEM: return entity_mask[MASK_AXIS];
+    case V4_CODE_SKIN:
+    case V4_CODE_SKIN_2: return entity_mask[MASK_SKIN];
+    case V4_CODE_CONSTRAINT: return entity_mask[MASK_CST];
+    case V4_CODE_SOLID:
+    case V4_CODE_FACETED_SOLID: return entity_mask[MASK_SOLID];
+    case V4_CODE_STR: return entity_mask[MASK_STR];
+    case V4_CODE_PIPE: return entity_mask[MASK_PIPE];
+    case V4_CODE_PIPE_CURVE:
+    case V4_CODE_165: return entity_mask[MASK_GPR];
+    case V4_CODE_DITTO:
+    case V4_CODE_DRAW_DITTO:
+    case V4_CODE_DRAW_SYMBOL: return 1;
+    case V4_CODE_DRAW_POINT:
+    case V4_CODE_DRAW_POINT_GRID: return entity_mask[MASK_DPOINT];
+    case V4_CODE_DRAW_LINE:
+    case V4_CODE_DRAW_LINE_GRID: return entity_mask[MASK_DLINE];
+    case V4_CODE_DRAW_CIRCLE_82:
+    case V4_CODE_DRAW_CIRCLE: return entity_mask[MASK_DCIRCLE];
+    case V4_CODE_BACKGROUND_PLANE: return entity_mask[MASK_DAXIS];
+    case V4_CODE_DRAW_ELLIPSE_86:
+    case V4_CODE_DRAW_ELLIPSE: return entity_mask[MASK_DELLIPSE];
+    case V4_CODE_DRAW_PARABOLA_87:
+    case V4_CODE_DRAW_PARABOLA: return entity_mask[MASK_DPARABOLA];
+    case V4_CODE_DRAW_HYPERBOLA_88:
+    case V4_CODE_DRAW_HYPERBOLA: return entity_mask[MASK_DHYPERBOLA];
+    case V4_CODE_DRAW_CURVE: return entity_mask[MASK_DCURVE];
+    case V4_CODE_DIMENSION:
+    case V4_CODE_ANNOTATION_100:
+    case V4_CODE_ANNOTATION_102: return entity_mask[MASK_DIMENSION];
+    case V4_CODE_DRAW_TEXT: return entity_mask[MASK_DTEXT];
+    case V4_CODE_ANNOTATION:
+        return stype == V4_STYPE_ANNOTATION_TEXT ? entity_mask[MASK_DTEXT]
+               : is_dimension_stype(stype)       ? entity_mask[MASK_DIMENSION]
+                                                 : 0;
+    default: return 0;
+    }
+}
+
+void print_mask_debug(int ptype, int stype, int lay, int sho, int req)
+{
+    print_debug_message("Debug: in gcheck_mask_cat type %d lay %d sho %d\n", ptype, lay, sho);
+    const int flag = lay >= 0 && lay < LAYER_MASK_ENTRIES ? layer_mask[lay] : 0;
+    if (ptype == V4_CODE_ANNOTATION_100)
+        print_debug_message("Debug: CAT_DARROW req %d laymask %d\n", req, flag);
+    else if (ptype == V4_CODE_ANNOTATION_102)
+        print_debug_message("Debug: CAT_DSHAPE req %d laymask %d\n", req, flag);
+    else if (ptype == V4_CODE_DIMENSION ||
+             (ptype == V4_CODE_ANNOTATION && is_dimension_stype(stype)))
+        print_debug_message("Debug: CAT_DIMENSION req %d laymask %d\n", req, flag);
+}
+
+} // namespace
+
+int gcheck_mask_cat(int ptype, int stype, int* lay, int sho)
+{
+    if (ptype == V4_CODE_PIPE && sho == 0) sho = 1;
+    if (noshow_option == 0 && sho == 0) return 0;
+    const int req = mask_value(ptype, stype);
+    if (sho == 0 && noshow_option < 0) *lay = -noshow_option - 1;
+    if (debug_level == V4_DEBUG_STEPS) print_mask_debug(ptype, stype, *lay, sho, req);
+    // Layers come from the file and from the mask file: outside 0..1024 none is on.
+    if (*lay < 0 || *lay >= LAYER_MASK_ENTRIES) return 0;
+    return req * layer_mask[*lay];
+}
+
+bool element_wanted(int model, const int* gco_ids, Element_V4* e)
+{
+    if (e->jent <= 0 || !gco_ids_hold(gco_ids, e->jent) || gco_ids[e->jent] >= 0) return false;
+    if (match_set_mask(model, e->jent) == 0) return false;
+    if (match_ent_tag_mask(model, e->jent) == 0 && e->ptype != V4_CODE_DITTO) return false;
+    return gcheck_mask_cat(e->ptype, e->stype, &e->lay, e->sho) > 0;
+}
+
+// ---------------------------------------------------------------- values
+
+bool start_values(Value_Buffer_V4* xmat)
+{
+    xmat->data = static_cast<unsigned char*>(std::malloc(XMAT_START_VALUES * 8));
+    xmat->capacity = xmat->data ? XMAT_START_VALUES : 0;
+    return xmat->data != nullptr;
+}
+
+void free_values(Value_Buffer_V4* xmat)
+{
+    std::free(xmat->data);
+    *xmat = Value_Buffer_V4{};
+}
+
+namespace {
+
+// The most values an element of the loaded model can have: every value comes
+// from its Data block, pipes add four per segment and segments are Index entries.
+long long most_element_values()
+{
+    const Reader_State_V4& s = reader_state_v4;
+    return static_cast<long long>(s.data_free_pointer) + 4LL * s.index_count + 64;
+}
+
+} // namespace
+
+bool grow_values(Value_Buffer_V4* xmat, int lmat)
+{
+    if (lmat <= xmat->capacity || lmat > most_element_values()) return true;
+    std::free(xmat->data);
+    xmat->data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(lmat) * 8));
+    xmat->capacity = xmat->data ? lmat : 0;
+    return xmat->data != nullptr;
+}
+
+int dr_cat_data(int model, int jent, int lmat, Value_Buffer_V4* xmat)
+{
+    // A count the buffer could not grow to is refused before anything is read.
+    if (lmat > xmat->capacity || xmat->data == nullptr) return V4_INVALID_VALUES;
+    int count = xmat->capacity, ier = V4_OK;
+    read_element_values_v4(&model, &jent, &count, xmat->data, &ier);
+    return ier;
+}
+
+// ---------------------------------------------------------------- log lines
+
+int element_identifier(int model, int jent, char* buffer, int size)
+{
+    int length = 0, ier = 0;
+    get_ident(&model, &jent, &length, buffer, size, &ier);
+    if (ier != V4_OK) length = 0;
+    while (length > 0 && (buffer[length - 1] == ' ' || buffer[length - 1] == 0)) --length;
+    buffer[length] = 0;
+    return length;
+}
+
+void log_processed_entity(int model, int jent, int lay, const char* name, int gco_id)
+{
+    if (catia4_driver_settings.entity_messages == 0) return;
+    char ident[IDENT_BUFFER];
+    int length = 0, ier = 0;
+    get_ident(&model, &jent, &length, ident, IDENT_BUFFER, &ier);
+    if (ier != V4_OK) length = 0;
+    while (length > LOGGED_IDENT_MINIMUM && ident[length - 1] == ' ') --length;
+    ident[length] = 0;
+    if (length > 0)
+        print_read_message("%s catia id %d ident %s layer %d processed", name, jent, ident, lay);
+    else
+        print_read_message("%s catia id %d layer %d processed", name, jent, lay);
+    if (gco_id >= 0)
+        print_message_continuation(" - gco id %d\n", gco_id);
+    else
+        print_message_continuation(" \n");
+}
+
+void report_entity_error(int model, int jent, int ptype)
+{
+    char ident[IDENT_BUFFER];
+    int length = 0, ier = 0;
+    get_ident(&model, &jent, &length, ident, IDENT_BUFFER, &ier);
+    if (ier == V4_OK && length > 0)
+        print_error_message("Error: for catia id %d ident %s\n", jent, ident);
+    else
+        print_error_message("Error: for catia id %d type %d\n", jent, ptype);
+}
+
+void fail_entity(int model, int jent, int ptype)
+{
+    report_entity_error(model, jent, ptype);
+    run_status.read_status = 1;
+}
+
+// ---------------------------------------------------------------- block growth
+
+namespace {
+
+// Bytes a visibility mask of that many bits owns.
+long long mask_bytes_of(long long bits)
+{
+    return bits > 0 ? (bits + 7) / 8 : 0;
+}
+
+void grow_view_masks(GCO_Data* slots, int num_ents, int view_id, int n)
+{
+    int v = -1;
+    for (int i = 0; i < num_ents && v < 0; ++i)
+        if (slots[i].he_id == view_id) v = i;
+    if (v < 0 || slots[v].attributes == nullptr) return;
+    const unsigned char fill =
+        slots[v].header != nullptr && slots[v].header->visible == 'n' ? 0x00 : 0xFF;
+    GCO_Attributes& list = *slots[v].attributes;
+    for (int r = 0; r < list.count; ++r) {
+        GCO_Attribute& row = list.rows[r];
+        if (row.code != GCO_ATTR_MASK_CODE || row.nvalues < 2 || row.values == nullptr) continue;
+        const int old_bits = row.values[0].i;
+        const long long bytes = (static_cast<long long>(n) + 8) / 8;
+        void* grown = std::realloc(row.values[1].bytes, static_cast<size_t>(bytes));
+        if (!grown) {
+            print_error_message("Error: realloc view %d vis bit mask failed for %d to %d\n", v,
+                                old_bits, n);
+            continue;
+        }
+        // From the end of what the old buffer held: its last bytes are not
+        // left as they came from the allocator.
+        const long long from = mask_bytes_of(old_bits);
+        if (bytes > from)
+            std::memset(static_cast<unsigned char*>(grown) + from, fill, bytes - from);
+        row.values[1].bytes = static_cast<unsigned char*>(grown);
+        row.values[0].i = n;
+    }
+}
+
+} // namespace
+
+int realloc_gco_data(GCO_Block* block, int n, int drawing_count, const int* drawing_ids)
+{
+    if (block->max_ents >= n) return 0;
+    const int old = block->max_ents;
+    void* grown = std::realloc(block->gco_data, static_cast<size_t>(n) * sizeof(GCO_Data));
+    if (!grown) {
+        print_error_message("Error: realloc gco_data failed for %d to %d\n", old, n);
+        return -1;
+    }
+    block->gco_data = static_cast<GCO_Data*>(grown);
+    for (int i = old; i < n; ++i)
+        block->gco_data[i] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+    block->max_ents = n;
+    if (debug_level == V4_DEBUG_STEPS)
+        print_debug_message("Debug: realloc gco_data nalloc %d\n", n);
+    GCO_Data* slots = block->gco_data;
+    for (int d = 0; d < drawing_count; ++d) {
+        const int id = drawing_ids[d];
+        if (id < 0 || id >= block->num_ents || slots[id].header == nullptr ||
+            slots[id].header->entity_type != GCO_DRAWING || slots[id].entity == nullptr)
+            continue;
+        const GCO_Drawing* drawing = static_cast<const GCO_Drawing*>(slots[id].entity);
+        for (int k = 0; k < drawing->view_count && drawing->view_ids != nullptr; ++k)
+            grow_view_masks(slots, block->num_ents, drawing->view_ids[k], n);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- owners
+
+namespace {
+
+bool entry_bytes(long long e, int* type, int* stype)
+{
+    return read_index_u8_v4(e + BYTE_TYPE, type) && read_index_u8_v4(e + BYTE_STYPE, stype);
+}
+
+// The owner kind of a set-type entry: 1, 2 or 4; 0 for any other entry.
+int owner_kind(long long e)
+{
+    int type = 0, stype = 0;
+    if (!entry_bytes(e, &type, &stype) || type != 0) return 0;
+    return stype == STYPE_SET ? 1 : stype == STYPE_OWNER_36 ? 2 : stype == STYPE_OWNER_37 ? 4 : 0;
+}
+
+// The owner ring (word 7) of the element's own entry e.
+void walk_own_ring(int e, int* owner, int* kind, int* first)
+{
+    Walk_Guard_V4 guard;
+    int g = get_ring_next_v4(e);
+    for (int step = 0; step < reader_state_v4.index_count && g >= 0 && g != e; ++step) {
+        if (guard.revisits(g)) return;
+        int type = 0, stype = 0;
+        if (!entry_bytes(g, &type, &stype)) return;
+        if (type == 0 && (stype == 0 || stype == STYPE_RING_END)) {
+            *first = g;
+            return;
+        }
+        const int k = owner_kind(g);
+        if (k != 0) {
+            *first = *owner = g;
+            *kind = k;
+            return;
+        }
+        g = get_ring_next_v4(g);
+    }
+}
+
+// Along extra pointer 1 from first, the first set-type entry.
+void walk_extra_pointers(int first, int* owner, int* kind)
+{
+    Walk_Guard_V4 guard;
+    int g = get_index_extra_pointer_v4(first, 1);
+    for (int step = 0; step < reader_state_v4.index_count && g > 0 && g != first; ++step) {
+        if (guard.revisits(g)) return;
+        const int k = owner_kind(g);
+        if (k != 0) {
+            *owner = g;
+            *kind = k;
+            return;
+        }
+        g = get_index_extra_pointer_v4(g, 1);
+    }
+}
+
+} // namespace
+
+void find_parent_entity_v4(int, int jent, int* owner, int* kind, int* first, int* plane, int* ier)
+{
+    *owner = -2;
+    *first = -1;
+    *ier = V4_OK;
+    if (debug_level == -1 || *kind != -1) {
+        const int w = element_entry_word_v4(jent);
+        if (w < 0) {
+            *ier = V4_BROKEN_LINK;
+            return;
+        }
+        *plane = get_entry_plane_v4(w * 4);
+        walk_own_ring(w * 4, owner, kind, first);
+    } else {
+        const long long w = reader_state_v4.last_search_entry;
+        const long long e = (w + 2) / 2 * 8 - 8;
+        int p = 0;
+        if (e >= 0 && read_index_i16_v4(e + BYTE_PLANE, &p) && e <= INT_MAX) {
+            *first = static_cast<int>(e);
+            *plane = p;
+            const int k = owner_kind(e);
+            if (k != 0) {
+                *owner = *first;
+                *kind = k;
+            }
+        } else {
+            *ier = V4_BROKEN_LINK;
+        }
+    }
+    if (*first > 0 && *owner != *first) walk_extra_pointers(*first, owner, kind);
+    uint32_t n = 0;
+    *first = *first >= 0 && entry_catia_id_v4(*first / 4, &n) ? static_cast<int>(n) : -1;
+    *owner = *owner / 8 + 1;
+}

@@ -1,0 +1,31 @@
+// The state of one read_cat_gco: what its phases and the dispatch of one
+// element share.
+#pragma once
+
+#include <vector>
+
+#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver/element_walk.h"
+
+struct GCO_Block;
+
+struct Read_Context_V4 {
+    int model = 0;
+    int* gco_ids = nullptr;
+    GCO_Block* block = nullptr;
+    int count = 0;
+    Value_Buffer_V4 xmat;
+    double ditto_matrix[12] = {};
+    int saved_mask[ENTITY_MASK_ENTRIES] = {};
+    bool mask_borrowed = false; // component mode or structure only emptied the mask
+    std::vector<int> drawings;  // gco ids of the drawings the drafts phase made
+    int plane = 0;              // the element's background plane
+    const char* name = "";      // the element's kind in the read lines
+    int reserved_end = 0;       // the slots one element may fill end before this
+};
+
+// The dispatch of one wanted element. false when the read must end (a value
+// buffer that cannot grow).
+bool dispatch_element(Read_Context_V4& r, Element_V4& e);
+// Empties the slots a failed reader left behind, from num_ents to reserved_end.
+void empty_uncommitted_slots(Read_Context_V4& r);

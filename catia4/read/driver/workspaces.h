@@ -1,0 +1,22 @@
+// Workspaces: making one current, its background plane and its name, and the
+// reading of dittos.
+#pragma once
+
+struct GCO_Block;
+
+// Makes the workspace (a 1-based Index pointer) current, and its background
+// plane when it has one. ier 0.
+void make_workspace_current_v4(int model, int workspace, int* ier);
+// The background plane of a workspace: the first type-83 entry along link 7;
+// 0 when there is none or it is negative.
+void find_workspace_bpln_v4(int workspace, int* plane);
+// The entity in word 5 of Index entry n (the workspace's name is its
+// identifier); ier 8001 when n < 1.
+void get_workspace_ident_entity_v4(int model, int workspace, int* entity, int* ier);
+
+// A ditto: a detail and a ditto entity (ditto structure on) or the workspace
+// read again and placed (off). 0 something made, 1 nothing made, else a
+// status. matrix receives the 12 numbers of the placement.
+int read_ditto_gco(int model, int ditto, int parent, const int* saved_mask, int spare,
+                   double matrix[12], GCO_Block* block, int* gco_ids, int drawing_count,
+                   const int* drawing_ids);
