@@ -11,9 +11,11 @@
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
 #include "geometry/face_positions.h"
+#include "geometry/face_split_services.h"
 #include "geometry/solid_quality_interim.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_convert.h"
+#include "geometry/transform_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -120,8 +122,8 @@ Split_Outcome split_face(GCO_Block* block, int face_id, double parameter, int* n
 {
     GCO_Block before{};
     bool check_points = false;
-    if (surface_check_requested() && update_face_surface_check_data(block, face_id) == 0) {
-        if (copy_entity_list(block, &face_id, 1, &before) != 0) return SPLIT_ABORT;
+    if (surf_check && update_face_surface_check_data(block, face_id) == 0) {
+        if (copy_entity_list(block->gco_data, &face_id, 1, &before) != 0) return SPLIT_ABORT;
         check_points = true;
     }
     // A face cut along one line parts into at most one piece per entry and one more.

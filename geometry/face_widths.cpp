@@ -7,6 +7,7 @@
 #include "fixer/edge_params.h"
 #include "fixer/face_loops.h"
 #include "gco/curve_records.h"
+#include "geometry/brep_topology_check.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/face_positions.h"

@@ -75,15 +75,3 @@ int fit_face_srev_generator_to_axis(GCO_Block* block, int face_id, double tol);
 int extend_srev_to_face(GCO_Block* block, int face_id);
 int extend_tcyl_to_face(GCO_Block* block, int face_id);
 int snap_generator_ends_to_axis(GCO_Srev* srev, double tol);
-
-// ---- loop walk and surface check
-// The next position after pos in the loop [first, last] that holds an edge:
-// pos + 1, else pos + 2 within the loop, else (pos + 1 being last) first; from
-// last, first, else first + 1 in a loop of at least 3. 0, or -1.
-int next_loop_edge_index(const GCO_Face* face, int pos, int domain, int first, int last, int* next);
-// Whether faces carry surface check points that follow them when split.
-bool surface_check_requested();
-int update_face_surface_check_data(GCO_Block* block, int face_id);
-int copy_entity_list(GCO_Block* block, const int* ids, int count, GCO_Block* target);
-int apportion_surface_check_data(GCO_Block* block, const int* ids, int count, GCO_Block* before,
-                                 int index);
