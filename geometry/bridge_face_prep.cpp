@@ -5,14 +5,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fixer/degenerate_sides.h"
+#include "fixer/end_patches.h"
 #include "fixer/fixer_access.h"
+#include "fixer/ruled_surfaces.h"
+#include "fixer/surface_setters.h"
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
 #include "geometry/face_positions.h"
 #include "geometry/face_split_services.h"
-#include "geometry/solid_quality_interim.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_convert.h"
 #include "geometry/transform_settings.h"
@@ -126,12 +129,12 @@ Split_Outcome split_face(GCO_Block* block, int face_id, double parameter, int* n
         if (copy_entity_list(block->gco_data, &face_id, 1, &before) != 0) return SPLIT_ABORT;
         check_points = true;
     }
-    // A face cut along one line parts into at most one piece per entry and one more.
+    // Room for far more pieces than a cut along one line can make of the face's loops.
     const GCO_Face* face = fixer_face(block, face_id);
-    std::vector<int> ids(face_position_count(face) + 2, -1);
+    std::vector<int> ids(4 * face_position_count(face) + 16, -1);
     int count = 0;
-    const int rc =
-        split_face_at_iso_param(block, face_id, 1, parameter, num_ents, &count, ids.data());
+    const int rc = split_face_at_iso_param(block, face_id, 1, parameter, num_ents, &count,
+                                           ids.data(), static_cast<int>(ids.size()));
     count = rc == 0 && count > 0 ? std::min(count, static_cast<int>(ids.size())) : 0;
     std::vector<int> made(ids.begin(), ids.begin() + count);
     Split_Outcome outcome = rc == 0 ? SPLIT_DONE : SPLIT_FAILED;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fixer/face_self_intersection.h"
 #include "gco/curve_records.h"
 #include "gco/topology_records.h"
 #include "geometry/curve_inversion.h"
@@ -13,39 +14,6 @@
 #include "geometry/face_positions.h"
 #include "geometry/surface_box.h"
 
-int build_curve_segment_boxes(void* curve, int kind, Curve_Segment_List** list)
-{
-    *list = nullptr;
-    if (!curve || (kind != GCO_CONIC && kind != GCO_STRING && kind != GCO_PCURVE)) return -1;
-    auto* l = static_cast<Curve_Segment_List*>(std::calloc(1, sizeof(Curve_Segment_List)));
-    if (!l) return -1;
-    l->curve = curve;
-    l->kind = kind;
-    int rc = -1;
-    switch (kind) {
-    case GCO_CONIC: rc = build_conic_segment_boxes(curve, l); break;
-    case GCO_STRING: rc = build_string_segment_boxes(curve, l); break;
-    default: rc = build_pcurve_segment_boxes(curve, l); break;
-    }
-    if (rc != 0) {
-        free_curve_segment_boxes(l);
-        return -1;
-    }
-    *list = l;
-    return 0;
-}
-
-void free_curve_segment_boxes(Curve_Segment_List* list)
-{
-    if (!list) return;
-    for (int i = 0; list->segments && i < list->count; ++i) {
-        free_curve_segment_boxes(list->segments[i].sub_list);
-        std::free(list->segments[i].hit);
-    }
-    std::free(list->segments);
-    std::free(list);
-}
-
 namespace {
 
 // ---- self-intersection
@@ -53,18 +21,19 @@ namespace {
 // The parameter window of an edge on its curve: the ends of its segment list,
 // each replaced by its vertex's foot on the curve when that can be had.
 bool edge_window(GCO_Block* block, const GCO_Edge* edge, const Curve_Segment_List* list,
-                 double* window)
+                 Param_Window* window)
 {
     const int curve = edge_curve_id(block, edge);
     if (curve < 0 || !list || list->count < 1 || !list->segments) return false;
-    window[0] = list->segments[0].t0;
-    window[1] = list->segments[list->count - 1].t1;
+    window->lo = list->segments[0].t0;
+    window->hi = list->segments[list->count - 1].t1;
     for (int k = 0; k < 2; ++k) {
         const GCO_Vertex* v = fixer_vertex(block, edge->vertid[k]);
         if (!v) continue;
         const double P[3] = {v->org.x, v->org.y, v->org.z};
         double foot[3], t, d;
-        if (project_point_to_curve(block->gco_data, curve, P, foot, &t, &d) == 0) window[k] = t;
+        if (project_point_to_curve(block->gco_data, curve, P, foot, &t, &d) == 0)
+            (k == 0 ? window->lo : window->hi) = t;
     }
     return true;
 }
@@ -72,7 +41,7 @@ bool edge_window(GCO_Block* block, const GCO_Edge* edge, const Curve_Segment_Lis
 struct Edge_Pair {
     Curve_Segment_List *l1, *l2;
     const GCO_Edge *e1, *e2;
-    double G[2], D[2];
+    Param_Window G, D;
     double L, M;                // 5 % of each window as it was first taken
     int s1, e1_end, s2, e2_end; // the shared-end flags
     bool skip;
@@ -84,8 +53,8 @@ struct Edge_Pair {
 // before the search as well.
 void separate_at(Edge_Pair* p, int side1, int side2, double c, bool narrow_first)
 {
-    double* g = side1 > 0 ? &p->G[0] : &p->G[1];
-    double* h = side2 > 0 ? &p->D[0] : &p->D[1];
+    double* g = side1 > 0 ? &p->G.lo : &p->G.hi;
+    double* h = side2 > 0 ? &p->D.lo : &p->D.hi;
     const double dg = side1 * p->L, dh = side2 * p->M;
     if (narrow_first) {
         *g += dg;
@@ -118,7 +87,7 @@ void separate_shared_ends(Edge_Pair* p, double c)
         p->s1 = p->e2_end = 1;
         separate_at(p, 1, -1, c, false);
     }
-    if (!(p->D[0] <= p->D[1]) || p->skip) return;
+    if (!(p->D.lo <= p->D.hi) || p->skip) return;
     if (a[1] == b[1]) {
         p->e1_end = p->e2_end = 1;
         separate_at(p, -1, -1, c, false);
@@ -132,12 +101,12 @@ void separate_shared_ends(Edge_Pair* p, double c)
 // 0 with *result set when the pair was searched, else 1.
 int search_edge_pair(GCO_Block* block, int face_id, Edge_Pair* p, double c, int* result)
 {
-    if (!edge_window(block, p->e1, p->l1, p->G) || !edge_window(block, p->e2, p->l2, p->D))
+    if (!edge_window(block, p->e1, p->l1, &p->G) || !edge_window(block, p->e2, p->l2, &p->D))
         return 1;
-    p->L = 0.05 * (p->G[1] - p->G[0]);
-    p->M = 0.05 * (p->D[1] - p->D[0]);
+    p->L = 0.05 * (p->G.hi - p->G.lo);
+    p->M = 0.05 * (p->D.hi - p->D.lo);
     separate_shared_ends(p, c);
-    if (!(p->D[0] <= p->D[1]) || p->skip) return 1;
+    if (!(p->D.lo <= p->D.hi) || p->skip) return 1;
     intersect_segment_lists(p->l1, p->l2, p->G, p->D, c);
     *result = report_face_intersections(p->l1, p->s1, p->s2, p->e1_end, p->e2_end, p->G, p->D,
                                         block, face_id, p->e1->curvid, p->e2->curvid, c);

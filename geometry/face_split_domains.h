@@ -4,17 +4,17 @@
 // encloses two separate areas (a pinched face).
 #pragma once
 
+#include "fixer/curve_segments.h"
 #include "gco/gco_block.h"
-#include "geometry/solid_quality_interim.h"
 
 struct GCO_Face;
 
-// The segment list of a curve record of the kind (GCO_CONIC, GCO_STRING or
-// GCO_PCURVE). 0 with *list new, or -1 for another kind or a failed build
-// (nothing to free then).
-int build_curve_segment_boxes(void* curve, int kind, Curve_Segment_List** list);
-// Frees the list, its segments, their sub-lists (recursively) and hits.
-void free_curve_segment_boxes(Curve_Segment_List* list);
+// The segment lists of edge curves (build_curve_segment_boxes) are freed
+// with their segments, sub-lists and hits.
+inline void free_curve_segment_boxes(Curve_Segment_List* list)
+{
+    free_curve_segment_list(&list);
+}
 
 // Every pair of the face's edges searched for crossings and approaches
 // within c, with the segment lists of its edge positions in entry order; a

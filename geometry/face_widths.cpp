@@ -13,7 +13,6 @@
 #include "geometry/face_positions.h"
 #include "geometry/face_quality.h"
 #include "geometry/short_edges.h"
-#include "geometry/solid_quality_interim.h"
 
 namespace {
 

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "fixer/edge_deviation.h"
+#include "fixer/edge_massage.h"
 #include "fixer/fixer_access.h"
 #include "fixer/fixer_tables.h"
+#include "fixer/plane_section_refit.h"
+#include "fixer/surface_intersection_points.h"
 #include "fixer/vertex_position.h"
 #include "gco/attributes.h"
 #include "gco/named_attributes.h"
@@ -18,7 +21,6 @@
 #include "geometry/face_positions.h"
 #include "geometry/face_quality.h"
 #include "geometry/face_split_domains.h"
-#include "geometry/solid_quality_interim.h"
 #include "geometry/tolerance_tables.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
