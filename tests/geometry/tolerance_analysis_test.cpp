@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "gco/attributes.h"
+#include "gco/named_attributes.h"
 #include "geometry/analysis_attributes.h"
 #include "geometry/tolerance_analysis.h"
 #include "geometry/tolerance_tables.h"
 #include "runtime/settings.h"
 #include "tests/fixer/fixer_fixtures.h"
+#include "tests/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 
@@ -237,4 +239,83 @@ TEST(CheckViewerTols, IdsFromTheFileAreCheckedAgainstTheBlock)
     EXPECT_EQ(row_count(m, box.edges[5], ATTR_EDGE_CURVE_LENGTH), 1);
     EXPECT_EQ(improve_edge_tolerances(&m.b, 0, 0.0, 1), 0);
     EXPECT_EQ(remove_viewer_tol_attributes(&m.b, 0), 0);
+}
+
+TEST(ImproveEdgeTolerances, RefitsSharpEdgesAboveTheLimitOnly)
+{
+    // The unit cube measured, then EDGE_TOL and EDGE_TYPE_AND_FORM set by
+    // hand on four edges: only a sharp edge of two faces above the limit has
+    // its curve refitted (a string made a pcurve) and its line in the
+    // progress file; one at the limit, one tangent and one of a single face
+    // keep their strings.
+    Log_Capture log;
+    Model m;
+    Box box;
+    box.build(m);
+    ASSERT_EQ(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    const struct {
+        int edge;
+        double tol;
+        int form;
+        bool one_face, refit;
+    } cases[] = {{box.edges[0], 0.2, EDGE_FORM_SHARP, false, true},
+                 {box.edges[1], 0.1, EDGE_FORM_SHARP, false, false},
+                 {box.edges[2], 0.2, 123, false, false},
+                 {box.edges[3], 0.2, EDGE_FORM_SHARP, true, false}};
+    for (const auto& c : cases) {
+        delete_first_attribute(&m.b, c.edge, ATTR_EDGE_TOL);
+        delete_first_attribute(&m.b, c.edge, ATTR_EDGE_TYPE_AND_FORM);
+        add_named_double_attribute(m.slots(), c.edge, ATTR_EDGE_TOL, ATTR_EDGE_TOL_NAME, c.tol);
+        add_named_int_attribute(m.slots(), c.edge, ATTR_EDGE_TYPE_AND_FORM,
+                                ATTR_EDGE_TYPE_AND_FORM_NAME, c.form);
+        if (c.one_face) m.rec<GCO_Edge>(c.edge)->nface = 1;
+    }
+    ASSERT_EQ(improve_edge_tolerances(&m.b, 0, 0.1, 1), 0);
+    for (const auto& c : cases) {
+        const int curve = m.rec<GCO_Edge>(c.edge)->curvid;
+        EXPECT_EQ(m.type(curve), c.refit ? GCO_PCURVE : GCO_STRING) << c.edge;
+        EXPECT_EQ(log.has("Edge " + std::to_string(c.edge) + " tolerance improved from 0.200000"),
+                  c.refit)
+            << c.edge;
+    }
+    // The attribute is left for the next analysis, so a second run refits the
+    // edge again; in the XML progress file its line is an element of its own.
+    EXPECT_EQ(real_value(m, box.edges[0], ATTR_EDGE_TOL), 0.2);
+    const std::string line =
+        "Edge " + std::to_string(box.edges[0]) + " tolerance improved from 0.200000 to 0.000000";
+    EXPECT_EQ(log.text(), line + "\n");
+    progress_log.xml_mode = 1;
+    ASSERT_EQ(improve_edge_tolerances(&m.b, 0, 0.1, 1), 0);
+    progress_log.xml_mode = 0;
+    EXPECT_EQ(log.text(), line + "\n<kw_info> " + line + " </kw_info>\n");
+}
+
+TEST(RefitEdgeToFaces, APlaneAndASurfaceOfRevolutionGetTheExactSection)
+{
+    // A rough arc between the plane z = 4 and the cylinder of radius 2 about
+    // z (as a surface of revolution) becomes the circle of radius 2; between
+    // two planes the same curve would be made a pcurve. An edge of one face,
+    // or of a face whose surface slot is empty, is not refitted.
+    const double r = 2.0, h = 4.0;
+    Model m;
+    const double O[3] = {0, 0, h}, U[3] = {1, 0, 0}, V[3] = {0, 1, 0};
+    const int plane = m.add(GCO_PLANE, create_plane(2500, 0.0, 0.0, 1.0, -h, O, U, V));
+    const int srev = m.add(GCO_SREVOLUTION,
+                           srev_about_z(GCO_STRING, line_string(r, 0, 0, r, 0, 10), 0.0, 2 * kPi));
+    const int a = m.vertex(r * std::cos(0.3), r * std::sin(0.3), h),
+              b = m.vertex(r * std::cos(2.0), r * std::sin(2.0), h);
+    const double centre[3] = {0.02, -0.01, h};
+    const int edge = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1.1, 0, 0.1, 1.3, centre), a, b);
+    const int lone = m.line_edge(a, b);
+    m.face(plane, {1}, {edge});
+    m.face(srev, {2}, {edge, lone});
+    m.link();
+    ASSERT_EQ(refit_edge_to_faces(&m.b, edge, 1e-6), 0);
+    const GCO_Conic* c = m.rec<GCO_Conic>(m.rec<GCO_Edge>(edge)->curvid);
+    EXPECT_EQ(c->type, 'a');
+    EXPECT_NEAR(c->hmajor, r, 1e-12);
+    EXPECT_EQ(refit_edge_to_faces(&m.b, lone, 1e-6), -1);
+    m.rec<GCO_Edge>(edge)->faceid[1] = 9999;
+    EXPECT_EQ(refit_edge_to_faces(&m.b, edge, 1e-6), -1);
+    EXPECT_EQ(refit_edge_to_faces(&m.b, a, 1e-6), -1);
 }
