@@ -404,3 +404,83 @@ TEST(AnalyseFaceQuality, ASliverGetsNoSplitDomainCheck)
         EXPECT_EQ(has(t.m, f, ATTR_FACE_EDGE_EDGE_WIDTH), a < 0) << a;
     }
 }
+
+namespace {
+
+// The self-intersection check of a face with the segment lists of its edges.
+int check_crossings(Flat_Faces& t, int face_id, double c)
+{
+    const GCO_Face* face = t.m.rec<GCO_Face>(face_id);
+    std::vector<Curve_Segment_List*> lists;
+    for (size_t k = 0; k < face_entry_count(face); ++k) {
+        if (face->edgeptr[k] <= 0) continue;
+        const int curve = t.m.rec<GCO_Edge>(face->edgeptr[k])->curvid;
+        Curve_Segment_List* l = nullptr;
+        EXPECT_EQ(build_curve_segment_boxes(t.m[curve].entity, t.m.type(curve), &l), 0);
+        lists.push_back(l);
+    }
+    const int rc = check_face_self_intersection(&t.m.b, face_id, lists.data(), c);
+    for (Curve_Segment_List* l : lists) free_curve_segment_boxes(l);
+    return rc;
+}
+
+std::vector<std::vector<double>> all_rows(Model& m, int id, int code)
+{
+    std::vector<std::vector<double>> rows;
+    GCO_Attributes* list = m[id].attributes;
+    for (int i = 0; list && i < list->count; ++i) {
+        if (list->rows[i].code != code) continue;
+        std::vector<double> v;
+        for (int k = 0; k < list->rows[i].nvalues; ++k) v.push_back(list->rows[i].values[k].d);
+        rows.push_back(v);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(CheckFaceSelfIntersection, CrossingsNearApproachesAndSharedVertices)
+{
+    Flat_Faces t;
+    auto curve_of = [&](int face, int position) {
+        return 1.0 * t.m.rec<GCO_Edge>(t.m.rec<GCO_Face>(face)->edgeptr[position])->curvid;
+    };
+    // A bow tie without a vertex where it crosses: one crossing at (1, 0.5),
+    // none where neighbouring edges meet.
+    const int bow = t.face({{{0, 0}, {2, 1}, {2, 0}, {0, 1}}});
+    check_crossings(t, bow, 0.1);
+    const auto crossings = all_rows(t.m, bow, ATTR_FACE_SELF_INTERSECT);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_EQ(crossings[0][0], curve_of(bow, 0));
+    EXPECT_EQ(crossings[0][1], curve_of(bow, 2));
+    EXPECT_NEAR(crossings[0][2], 1.0, 1e-6);
+    EXPECT_NEAR(crossings[0][3], 0.5, 1e-6);
+    EXPECT_TRUE(all_rows(t.m, bow, ATTR_FACE_MIN_WIDTH).empty());
+
+    // A slot 0.05 wide cut into a square: its two sides come within 0.1.
+    const int slot = t.face({{{10, 0},
+                              {13, 0},
+                              {13, 2},
+                              {10, 2},
+                              {10, 1.025},
+                              {12, 1.025},
+                              {12, 0.975},
+                              {10, 0.975}}});
+    check_crossings(t, slot, 0.1);
+    const auto widths = all_rows(t.m, slot, ATTR_FACE_MIN_WIDTH);
+    ASSERT_EQ(widths.size(), 1u);
+    EXPECT_EQ(widths[0][0], curve_of(slot, 4));
+    EXPECT_EQ(widths[0][1], curve_of(slot, 6));
+    EXPECT_NEAR(widths[0][2], 0.05, 1e-9);
+    EXPECT_TRUE(all_rows(t.m, slot, ATTR_FACE_SELF_INTERSECT).empty());
+
+    // A spike whose two long edges stay within 0.1 of each other from their
+    // shared tip to its base: that pair is passed over.
+    const int spike = t.face({{{20, 0}, {21, -0.01}, {21, 0.01}}});
+    check_crossings(t, spike, 0.1);
+    for (const auto& row : all_rows(t.m, spike, ATTR_FACE_MIN_WIDTH))
+        EXPECT_FALSE(row[0] == curve_of(spike, 0) && row[1] == curve_of(spike, 2));
+    EXPECT_TRUE(all_rows(t.m, spike, ATTR_FACE_SELF_INTERSECT).empty());
+    // Fewer than two entries, or no lists: nothing to check.
+    EXPECT_EQ(check_face_self_intersection(&t.m.b, spike, nullptr, 0.1), 0);
+}
