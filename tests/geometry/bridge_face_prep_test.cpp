@@ -8,6 +8,8 @@
 #include "geometry/bridge_face_prep.h"
 #include "runtime/settings.h"
 #include "tests/fixer/fixer_fixtures.h"
+#include "tests/geometry/geom1_fixtures.h"
+#include "tests/geometry/surface_inversion_fixtures.h"
 
 using namespace fixer_test;
 
@@ -86,4 +88,122 @@ TEST(FixSolidPs, AnalyticSurfacesPassUnchanged)
     count = 0;
     ASSERT_EQ(fix_solid_ps(&p.m.b, &count), 0);
     EXPECT_EQ(p.m.type(p.surface), GCO_PSURFACE);
+}
+
+namespace {
+
+// The ruled surface between the lines (0,0,0)-(1,0,0) and (0,1,z)-(1,1,0).
+GCO_Rsurface* ruled(double z)
+{
+    return rsurface_of(0, GCO_STRING, line_string(0, 0, 0, 1, 0, 0), GCO_STRING,
+                       line_string(0, 1, z, 1, 1, 0));
+}
+
+// A face of no entries on the surface, in a solid of its own in slot 0.
+struct One_Face_Solid {
+    Model m;
+    int surface, face;
+    One_Face_Solid(int type, void* record)
+    {
+        surface = m.add(type, record);
+        face = m.face(surface, {0}, {});
+        m.solid({face});
+    }
+};
+
+} // namespace
+
+TEST(FixSolidPs, RuledSurfacesBecomePsurfacesAndFlatOnesPlanes)
+{
+    const struct {
+        double z;
+        int type;
+    } cases[] = {{1.0, GCO_PSURFACE}, {0.0, GCO_PLANE}};
+    for (const auto& c : cases) {
+        One_Face_Solid s(GCO_RSURFACE, ruled(c.z));
+        int count = s.m.next;
+        ASSERT_EQ(fix_solid_ps(&s.m.b, &count), 0);
+        EXPECT_EQ(s.m.type(s.surface), c.type) << c.z;
+    }
+    // An open solid is not prepared.
+    One_Face_Solid open(GCO_RSURFACE, ruled(1.0));
+    open.m[0].header->entity_type = GCO_OPEN_SOLID;
+    int count = open.m.next;
+    ASSERT_EQ(fix_solid_ps(&open.m.b, &count), 0);
+    EXPECT_EQ(open.m.type(open.surface), GCO_RSURFACE);
+}
+
+TEST(FixSolidPs, GeneratorsOfMoreThanHalfATurnGoToTheSplitter)
+{
+    // Arcs of the unit circle turned about z. Exactly pi is left whole; 181
+    // degrees is handed to the face splitter, which cannot cut faces yet and
+    // counts a failure for the solid.
+    const double pi = 4.0 * std::atan(1.0);
+    const struct {
+        double end;
+        bool handed_on;
+    } cases[] = {{pi, false}, {181.0 * pi / 180.0, true}};
+    for (const auto& c : cases) {
+        Log_Capture log;
+        GCO_Conic* arc = geom1_test::make_conic('a', 1, 0, 0, c.end);
+        One_Face_Solid s(GCO_SREVOLUTION, srev_about_z(GCO_CONIC, arc, 0.0, 2 * pi));
+        int count = s.m.next;
+        ASSERT_EQ(fix_solid_ps(&s.m.b, &count), 0);
+        EXPECT_EQ(log.has("There were 1 failures processing faces in fix_solid_ps for solid 0\n"),
+                  c.handed_on)
+            << c.end;
+        EXPECT_EQ(s.m.rec<GCO_Brep>(0)->nfaces[0], 1);
+    }
+}
+
+TEST(FixSmallPatches, EndPatchesRuledSurfacesAndGeneratorEnds)
+{
+    // A kind n strip whose first v span is 0.0005 wide (below 0.001 mm) loses
+    // it and is reported by its source id; a face on a ruled surface gets a
+    // psurface; a surface of revolution whose generator starts 1e-4 from its
+    // axis has that end put on the axis. Slots from the count on are not
+    // looked at.
+    Log_Capture log;
+    std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
+    Model m;
+    const int strip =
+        m.add(GCO_PSURFACE, make_net(2, 1, {0, 0, 1, 1}, {0, 0.1, 1, 2}, [](int i, int j) {
+                  const double ys[4] = {0, 0.0005, 1, 2};
+                  return std::vector<double>{1.0 * j, ys[i], j == 1 ? 0.5 : 0.0};
+              }));
+    m[strip].he_id = 4711;
+    m.face(strip, {0}, {});
+    const int rs = m.add(GCO_RSURFACE, ruled(1.0));
+    m.face(rs, {0}, {});
+    const int srev = m.add(GCO_SREVOLUTION,
+                           srev_about_z(GCO_STRING, line_string(1e-4, 0, 0, 1, 0, 1), 0.0, 1.0));
+    const int later = m.add(GCO_RSURFACE, ruled(1.0));
+    m.face(later, {0}, {});
+    EXPECT_EQ(fix_small_patches(&m.b, later), 0);
+    source_id_label[0] = '\0';
+    EXPECT_EQ(m.rec<GCO_Psurface>(strip)->nrows, 3);
+    EXPECT_TRUE(log.has("Surface CATIA id 4711 has been modified to avoid small patches\n"));
+    EXPECT_EQ(m.type(rs), GCO_PSURFACE);
+    EXPECT_EQ(m.type(later), GCO_RSURFACE);
+    const GCO_Generator* g = m.rec<GCO_Srev>(srev)->generator;
+    EXPECT_EQ(static_cast<const GCO_String*>(g->curve)->sections[0].points[0], 0.0);
+}
+TEST(FixSolidPs, AFailedDegenerateLoopFixIsReportedAndTheSolidGoesOn)
+{
+    // A face of no edges on a sphere (closed in v, both u sides collapsed)
+    // cannot have its loops checked; the flat patch of the next face still
+    // becomes a plane.
+    Log_Capture log;
+    Model m;
+    const int sphere = m.add(GCO_SPHERE, surface_test::sphere(1.0));
+    const std::vector<double> K{0, 1};
+    const int patch = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                                return std::vector<double>{1.0 * j, 1.0 * i, 5.0};
+                            }));
+    m.solid({m.face(sphere, {0}, {}), m.face(patch, {0}, {})});
+    int count = m.next;
+    ASSERT_EQ(fix_solid_ps(&m.b, &count), 0);
+    EXPECT_EQ(log.text(), "Unable to check degenerate surface id " + std::to_string(sphere) +
+                              " for vertex loop\n");
+    EXPECT_EQ(m.type(patch), GCO_PLANE);
 }
