@@ -145,10 +145,12 @@ Split_Outcome split_face(GCO_Block* block, int face_id, double parameter, int* n
     return outcome;
 }
 
-// Each shell keeps its faces followed by those split off in it.
-int add_split_faces(GCO_Brep* solid, const std::vector<std::vector<int>>& added)
+} // namespace
+
+int append_split_faces(GCO_Brep* solid, const std::vector<std::vector<int>>& added)
 {
     size_t total = 0, extra = 0;
+    if (!solid || static_cast<int>(added.size()) < solid->nshells) return -1;
     for (int s = 0; s < solid->nshells; ++s) {
         total += solid->nfaces[s] > 0 ? solid->nfaces[s] : 0;
         extra += added[s].size();
@@ -168,6 +170,8 @@ int add_split_faces(GCO_Brep* solid, const std::vector<std::vector<int>>& added)
     return 0;
 }
 
+namespace {
+
 // The split pass of one solid. 0, or -1 to stop.
 int split_solid_faces(GCO_Block* block, int solid_id, int* num_ents)
 {
@@ -182,14 +186,14 @@ int split_solid_faces(GCO_Block* block, int solid_id, int* num_ents)
             const Split_Outcome outcome =
                 split_face(block, solid->faceid[k], parameter, num_ents, &added[s]);
             if (outcome == SPLIT_ABORT) {
-                add_split_faces(solid, added);
+                append_split_faces(solid, added);
                 return -1;
             }
             failures += outcome == SPLIT_FAILED;
         }
         first += n;
     }
-    const int rc = add_split_faces(solid, added);
+    const int rc = append_split_faces(solid, added);
     if (failures > 0)
         print_warn_message("There were %d failures processing faces in fix_solid_ps for solid %d\n",
                            failures, solid_id);

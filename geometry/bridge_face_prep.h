@@ -10,7 +10,11 @@
 // the old one's slot and the slot's entity type follows.
 #pragma once
 
+#include <vector>
+
 #include "gco/gco_block.h"
+
+struct GCO_Brep;
 
 // Every brep solid among the slots present at the call (below *num_ents).
 // Split faces are added at *num_ents, which grows; the block must have room.
@@ -21,3 +25,8 @@ int fix_solid_ps(GCO_Block* block, int* num_ents);
 // The faces and surfaces of revolution below count, with the tolerance
 // 0.001 mm. 0.
 int fix_small_patches(GCO_Block* block, int count);
+
+// The faces split off in each shell (added[s] for shell s) appended to that
+// shell's faces, shell after shell. 0, or -1 (fewer lists than shells, no
+// memory: the solid unchanged).
+int append_split_faces(GCO_Brep* solid, const std::vector<std::vector<int>>& added);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/bridge_face_prep.h"
+#include "geometry/transform_settings.h"
 #include "runtime/settings.h"
 #include "tests/fixer/fixer_fixtures.h"
 #include "tests/geometry/geom1_fixtures.h"
@@ -206,4 +207,34 @@ TEST(FixSolidPs, AFailedDegenerateLoopFixIsReportedAndTheSolidGoesOn)
     EXPECT_EQ(log.text(), "Unable to check degenerate surface id " + std::to_string(sphere) +
                               " for vertex loop\n");
     EXPECT_EQ(m.type(patch), GCO_PLANE);
+}
+
+TEST(AppendSplitFaces, EachShellKeepsItsFacesThenItsNewOnes)
+{
+    // Shells of 2 and 3 faces; the first gains 10, the second 11 and 12.
+    const int32_t nfaces[2] = {2, 3}, ids[5] = {1, 2, 3, 4, 5};
+    GCO_Brep* solid = create_bsolid(2400, 0, 2, nfaces, ids);
+    ASSERT_EQ(append_split_faces(solid, {{10}, {11, 12}}), 0);
+    EXPECT_EQ(std::vector<int>(solid->nfaces, solid->nfaces + 2), (std::vector<int>{3, 5}));
+    EXPECT_EQ(std::vector<int>(solid->faceid, solid->faceid + 8),
+              (std::vector<int>{1, 2, 10, 3, 4, 5, 11, 12}));
+    // Nothing added, or too few lists: unchanged.
+    ASSERT_EQ(append_split_faces(solid, {{}, {}}), 0);
+    EXPECT_EQ(append_split_faces(solid, {{7}}), -1);
+    EXPECT_EQ(solid->nfaces[0], 3);
+    free_brep(&solid);
+}
+
+TEST(FixSolidPs, WithTheSurfaceCheckOnTheSplitStillRuns)
+{
+    // The check points of the face cannot be brought up to date yet, so none
+    // are carried over; the face still goes to the splitter.
+    Log_Capture log;
+    surf_check = 1;
+    GCO_Conic* arc = geom1_test::make_conic('a', 1, 0, 0, 3.5);
+    One_Face_Solid s(GCO_SREVOLUTION, srev_about_z(GCO_CONIC, arc, 0.0, 1.0));
+    int count = s.m.next;
+    EXPECT_EQ(fix_solid_ps(&s.m.b, &count), 0);
+    surf_check = 0;
+    EXPECT_TRUE(log.has("There were 1 failures processing faces in fix_solid_ps for solid 0\n"));
 }

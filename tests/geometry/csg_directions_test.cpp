@@ -98,6 +98,21 @@ TEST(AlignCsgDirections, PerpendicularLeaders)
     EXPECT_NEAR(b.g.dirs[1].y, -2 / std::sqrt(6.0), 1e-12);
 }
 
+TEST(AlignCsgDirections, AxesWinOverDirectionsOffThem)
+{
+    // A direction 1e-5 off x matched with x becomes x; of two perpendicular
+    // leaders, the one off its axis is turned when the later lies on one.
+    Operand a({}, {}, {unit(1, 1e-5, 0), {1, 0, 0}, unit(1e-5, 1, 0), {0, 0, 1}});
+    ASSERT_EQ(align_csg_directions(&a.g, 1), 0);
+    expect_exact(a.g.dirs[0], {1, 0, 0}, "near x");
+    expect_exact(a.g.dirs[1], {1, 0, 0}, "x");
+    Operand b({}, {}, {unit(1e-5, 1, 0.5), {1, 0, 0}});
+    ASSERT_EQ(align_csg_directions(&b.g, 1), 0);
+    EXPECT_EQ(b.g.dirs[0].x, 0.0);
+    EXPECT_NEAR(b.g.dirs[0].y, 2 / std::sqrt(5.0), 1e-15);
+    expect_exact(b.g.dirs[1], {1, 0, 0}, "x stays");
+}
+
 TEST(AlignCsgDirections, DirectionsApartStaySeparate)
 {
     // 1e-3 radians apart (1 - cos = 5e-7) is beyond the parallel tolerance,

@@ -29,6 +29,7 @@ struct Flat_Faces {
     int plane = m.add(GCO_PLANE, plane_xy());
     std::map<std::pair<double, double>, int> vertices;
     std::map<std::pair<int, int>, int> edges;
+    bool pcurves = false; // edges on degree 1 pcurves instead of line strings
 
     int vertex(double x, double y)
     {
@@ -36,11 +37,18 @@ struct Flat_Faces {
         if (it != vertices.end()) return it->second;
         return vertices[{x, y}] = m.vertex(x, y, 0);
     }
+    int pcurve_edge(int a, int b)
+    {
+        const Vec3 p = m.rec<GCO_Vertex>(a)->org, q = m.rec<GCO_Vertex>(b)->org;
+        return m.edge(GCO_PCURVE,
+                      geom1_test::make_pcurve('n', 1, {p.x, p.y, p.z, q.x, q.y, q.z}, {}, {0, 1}),
+                      a, b);
+    }
     // The line edge from a to b, and the direction it is used in.
     std::pair<int, int> edge(int a, int b)
     {
         if (edges.count({b, a})) return {edges[{b, a}], -1};
-        if (!edges.count({a, b})) edges[{a, b}] = m.line_edge(a, b);
+        if (!edges.count({a, b})) edges[{a, b}] = pcurves ? pcurve_edge(a, b) : m.line_edge(a, b);
         return {edges[{a, b}], 1};
     }
     // A face of one loop per list of points, each loop closed back to its start.
@@ -121,17 +129,25 @@ TEST(FaceCornerAngles, TheFlagSaysTheCornerIsWideWithinTheEdges)
     // At a 60 degree corner of long edges the edges are 1.5 a apart a step
     // from the corner: flag 1. At the 3 degree tip of a triangle of length 1,
     // the step reaches past the edges' ends, where they are 0.05 apart: 0.
+    // At a 30 degree corner after an edge shorter than the step's foot, that
+    // edge's far end decides: 0.23 long it lies 0.115 off the other edge (1),
+    // 0.15 long 0.075 (0).
     Flat_Faces t;
     const double h = std::sqrt(3.0);
+    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
     const int wide = t.face({{{0, 0}, {2, 0}, {1, h}}});
     const int thin = t.face({{{10, 0}, {11, -0.025}, {11, 0.025}}});
+    const int far_end = t.face({{{20, 0}, {22, 0}, {20 + 0.23 * c30, 0.23 * s30}}});
+    const int near_end = t.face({{{30, 0}, {32, 0}, {30 + 0.15 * c30, 0.15 * s30}}});
     const struct {
         int face, position, flag;
         double angle;
     } cases[] = {{wide, 0, 1, kPi / 3},
                  {wide, 1, 1, kPi / 3},
                  {thin, 0, 0, 2 * std::atan(0.025)},
-                 {thin, 1, 0, kPi / 2 - std::atan(0.025)}};
+                 {thin, 1, 0, kPi / 2 - std::atan(0.025)},
+                 {far_end, 0, 1, kPi / 6},
+                 {near_end, 0, 0, kPi / 6}};
     for (const auto& c : cases) {
         double angle;
         int flag = -1;
@@ -212,6 +228,12 @@ TEST(FaceEdgeEdgeWidth, ASpikeIsMeasuredUnlessTheFaceIsASliver)
     const int f = t.face({{{0, 0}, {1, -0.025}, {1, 0.025}}});
     double w = -1.0;
     ASSERT_EQ(eval_face_edge_edge_width(&t.m.b, f, 0, 0.1, &w), 0);
+    EXPECT_NEAR(w, 0.05, 2e-4);
+    // The same on pcurves.
+    t.pcurves = true;
+    const int on_pcurves = t.face({{{3, 0}, {4, -0.025}, {4, 0.025}}});
+    t.pcurves = false;
+    ASSERT_EQ(eval_face_edge_edge_width(&t.m.b, on_pcurves, 0, 0.1, &w), 0);
     EXPECT_NEAR(w, 0.05, 2e-4);
     // The base, 0.05 long, lies within b of both its neighbours too.
     ASSERT_EQ(eval_face_edge_edge_width(&t.m.b, f, 1, 0.1, &w), 0);
@@ -458,14 +480,8 @@ TEST(CheckFaceSelfIntersection, CrossingsNearApproachesAndSharedVertices)
     EXPECT_TRUE(all_rows(t.m, bow, ATTR_FACE_MIN_WIDTH).empty());
 
     // A slot 0.05 wide cut into a square: its two sides come within 0.1.
-    const int slot = t.face({{{10, 0},
-                              {13, 0},
-                              {13, 2},
-                              {10, 2},
-                              {10, 1.025},
-                              {12, 1.025},
-                              {12, 0.975},
-                              {10, 0.975}}});
+    const int slot = t.face(
+        {{{10, 0}, {13, 0}, {13, 2}, {10, 2}, {10, 1.025}, {12, 1.025}, {12, 0.975}, {10, 0.975}}});
     check_crossings(t, slot, 0.1);
     const auto widths = all_rows(t.m, slot, ATTR_FACE_MIN_WIDTH);
     ASSERT_EQ(widths.size(), 1u);
@@ -483,4 +499,40 @@ TEST(CheckFaceSelfIntersection, CrossingsNearApproachesAndSharedVertices)
     EXPECT_TRUE(all_rows(t.m, spike, ATTR_FACE_SELF_INTERSECT).empty());
     // Fewer than two entries, or no lists: nothing to check.
     EXPECT_EQ(check_face_self_intersection(&t.m.b, spike, nullptr, 0.1), 0);
+}
+
+TEST(FindFaceSplitDomains, OnASurfaceClosedInV)
+{
+    // On the unit cylinder about z (u along z, v the angle): the outer loop
+    // runs once round at u = 0 in two halves, then through a triangle at the
+    // same vertex. The round part wraps, so only the triangle's sense (in the
+    // x dy integral, signed by the wrap in v) decides: split when it runs
+    // counter-clockwise in (u, v).
+    const double two_pi = 2 * kPi;
+    for (bool ccw : {true, false}) {
+        Model m;
+        const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(1.0));
+        const int V = m.vertex(1, 0, 0), W = m.vertex(-1, 0, 0),
+                  P = m.vertex(std::cos(0.3), std::sin(0.3), 1),
+                  Q = m.vertex(std::cos(0.3), -std::sin(0.3), 1);
+        const int a = m.line_edge(V, W), b = m.line_edge(W, V);
+        const int up = m.line_edge(V, ccw ? Q : P), across = m.line_edge(ccw ? Q : P, ccw ? P : Q),
+                  down = m.line_edge(ccw ? P : Q, V);
+        const int f = m.face(cyl, {5}, {a, b, up, across, down});
+        const double s = ccw ? -0.3 : 0.3;
+        const double uv[5][4] = {{0, 0, 0, kPi},
+                                 {0, kPi, 0, two_pi},
+                                 {0, two_pi, 1, two_pi + s},
+                                 {1, two_pi + s, 1, two_pi - s},
+                                 {1, two_pi - s, 0, two_pi}};
+        GCO_Face* face = m.rec<GCO_Face>(f);
+        for (int k = 0; k < 5; ++k)
+            create_uv_line_pcurve(uv[k][0], uv[k][1], uv[k][2], uv[k][3], &face->edgecurve[k]);
+        int second = -1, first = -1, vertex = -1;
+        EXPECT_EQ(find_face_split_domains(&m.b, f, &second, &first, &vertex), ccw ? 1 : 0);
+        if (!ccw) continue;
+        EXPECT_EQ(second, up);
+        EXPECT_EQ(first, a);
+        EXPECT_EQ(vertex, V);
+    }
 }

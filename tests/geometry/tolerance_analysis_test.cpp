@@ -290,32 +290,52 @@ TEST(ImproveEdgeTolerances, RefitsSharpEdgesAboveTheLimitOnly)
     EXPECT_EQ(log.text(), line + "\n<kw_info> " + line + " </kw_info>\n");
 }
 
-TEST(RefitEdgeToFaces, APlaneAndASurfaceOfRevolutionGetTheExactSection)
+namespace {
+
+// The cylinder of radius r about z as a surface of revolution or as a
+// tabulated cylinder of a full circle along z.
+void* swept_cylinder(int type, double r)
+{
+    if (type == GCO_SREVOLUTION)
+        return srev_about_z(GCO_STRING, line_string(r, 0, 0, r, 0, 10), 0.0, 8 * std::atan(1.0));
+    GCO_Conic* arc = geom1_test::make_conic('a', r, 0, 0, 8 * std::atan(1.0));
+    GCO_String* line = line_string(0, 0, 0, 0, 0, 10);
+    GCO_Tcyl* t = create_tcylinder(1100, 0.0, 1.0, GCO_STRING, &line, GCO_CONIC, &arc);
+    free_conic(&arc);
+    free_string(&line);
+    return t;
+}
+
+} // namespace
+
+TEST(RefitEdgeToFaces, APlaneAndASweptCylinderGetTheExactSection)
 {
     // A rough arc between the plane z = 4 and the cylinder of radius 2 about
-    // z (as a surface of revolution) becomes the circle of radius 2; between
-    // two planes the same curve would be made a pcurve. An edge of one face,
-    // or of a face whose surface slot is empty, is not refitted.
+    // z becomes the circle of radius 2, for either kind of swept surface. An
+    // edge of one face, or of a face whose surface slot is empty, is not
+    // refitted.
     const double r = 2.0, h = 4.0;
-    Model m;
-    const double O[3] = {0, 0, h}, U[3] = {1, 0, 0}, V[3] = {0, 1, 0};
-    const int plane = m.add(GCO_PLANE, create_plane(2500, 0.0, 0.0, 1.0, -h, O, U, V));
-    const int srev = m.add(GCO_SREVOLUTION,
-                           srev_about_z(GCO_STRING, line_string(r, 0, 0, r, 0, 10), 0.0, 2 * kPi));
-    const int a = m.vertex(r * std::cos(0.3), r * std::sin(0.3), h),
-              b = m.vertex(r * std::cos(2.0), r * std::sin(2.0), h);
-    const double centre[3] = {0.02, -0.01, h};
-    const int edge = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1.1, 0, 0.1, 1.3, centre), a, b);
-    const int lone = m.line_edge(a, b);
-    m.face(plane, {1}, {edge});
-    m.face(srev, {2}, {edge, lone});
-    m.link();
-    ASSERT_EQ(refit_edge_to_faces(&m.b, edge, 1e-6), 0);
-    const GCO_Conic* c = m.rec<GCO_Conic>(m.rec<GCO_Edge>(edge)->curvid);
-    EXPECT_EQ(c->type, 'a');
-    EXPECT_NEAR(c->hmajor, r, 1e-12);
-    EXPECT_EQ(refit_edge_to_faces(&m.b, lone, 1e-6), -1);
-    m.rec<GCO_Edge>(edge)->faceid[1] = 9999;
-    EXPECT_EQ(refit_edge_to_faces(&m.b, edge, 1e-6), -1);
-    EXPECT_EQ(refit_edge_to_faces(&m.b, a, 1e-6), -1);
+    for (int type : {GCO_SREVOLUTION, GCO_TCYLINDER}) {
+        Model m;
+        const double O[3] = {0, 0, h}, U[3] = {1, 0, 0}, V[3] = {0, 1, 0};
+        const int plane = m.add(GCO_PLANE, create_plane(2500, 0.0, 0.0, 1.0, -h, O, U, V));
+        const int swept = m.add(type, swept_cylinder(type, r));
+        const int a = m.vertex(r * std::cos(0.3), r * std::sin(0.3), h),
+                  b = m.vertex(r * std::cos(2.0), r * std::sin(2.0), h);
+        const double centre[3] = {0.02, -0.01, h};
+        const int edge =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 1.1, 0, 0.1, 1.3, centre), a, b);
+        const int lone = m.line_edge(a, b);
+        m.face(plane, {1}, {edge});
+        m.face(swept, {2}, {edge, lone});
+        m.link();
+        ASSERT_EQ(refit_edge_to_faces(&m.b, edge, 1e-6), 0) << type;
+        const GCO_Conic* c = m.rec<GCO_Conic>(m.rec<GCO_Edge>(edge)->curvid);
+        EXPECT_EQ(c->type, 'a');
+        EXPECT_NEAR(c->hmajor, r, 1e-12) << type;
+        EXPECT_EQ(refit_edge_to_faces(&m.b, lone, 1e-6), -1);
+        m.rec<GCO_Edge>(edge)->faceid[1] = 9999;
+        EXPECT_EQ(refit_edge_to_faces(&m.b, edge, 1e-6), -1);
+        EXPECT_EQ(refit_edge_to_faces(&m.b, a, 1e-6), -1);
+    }
 }
