@@ -212,8 +212,12 @@ TEST(CheckViewerTols, PartlyTangentEdgesAndFacesOfManyEntries)
               EDGE_FORM_PART_TANGENT + 10 * EDGE_SIDE_UMAX + EDGE_SIDE_UMIN);
     EXPECT_TRUE(log.has("INFO : check_viewer_tols values realloc from 9 to 10\n"));
     EXPECT_EQ(real_rows(m, left, ATTR_FACE_EDGE_ANGLES)[0].size(), 10u);
-    // The vertex loops' vertices are measured too.
+    // The vertex loops' vertices are measured too, and a rerun replaces their
+    // rows as well.
     EXPECT_NEAR(real_value(m, -loops[2], ATTR_VERTEX_TOL), 0.0, 1e-12);
+    ASSERT_EQ(check_viewer_tols(&m.b, 0, 0.1, 0.1, 0.1), 0);
+    EXPECT_EQ(row_count(m, -loops[2], ATTR_VERTEX_TOL), 1);
+    EXPECT_EQ(row_count(m, -loops[2], ATTR_VERTEX_CURVE_TOL), 1);
 }
 
 TEST(CheckViewerTols, IdsFromTheFileAreCheckedAgainstTheBlock)

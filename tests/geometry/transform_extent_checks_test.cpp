@@ -103,3 +103,29 @@ TEST(ExtentChecks, ACubeMemberTurnedAboutZ)
     EXPECT_NEAR(out.min[1], -c, 1e-12);
     EXPECT_NEAR(out.max[2], 0.5, 1e-12);
 }
+
+TEST(TransformChecks, GroupsAndCompositeCurvesThatHoldThemselves)
+{
+    // A file may name a group inside itself or a composite curve among its
+    // own members: the walks end instead of running on, with -1 for a cycle
+    // (a composite curve naming itself directly is passed over).
+    Model m;
+    const int point = m.add(GCO_POINT, create_point(100, 1.0, 2.0, 3.0));
+    const int g = group_of(m, {point, 0});
+    m.rec<GCO_Detail>(g)->ents[1] = g;
+    EXPECT_EQ(expand_group_members(&m.b, g, GCO_USAGE_TOP), -1);
+    Box3 box = box_empty();
+    detail_member_extents(&m.b, g, 0, &box);
+    EXPECT_EQ(box.min[0], 1.0);
+    const int32_t ids[2] = {point, point}, dirs[2] = {1, 1}, cont[2] = {0, 0};
+    const int comp = m.add(GCO_COMP_CRV, create_comp_crv(3700, 2, ids, dirs, cont, 0, 1e-3));
+    m.rec<GCO_Comp_crv>(comp)->curve_ids[1] = comp;
+    Transform4x3 t{};
+    t.m[0][0] = t.m[1][1] = t.m[2][2] = 2.0;
+    EXPECT_EQ(transform_once(m, comp, t), 0);
+    EXPECT_EQ(m.rec<GCO_Point>(point)->x, 2.0);
+    const int other = m.add(GCO_COMP_CRV, create_comp_crv(3700, 2, ids, dirs, cont, 0, 1e-3));
+    m.rec<GCO_Comp_crv>(comp)->curve_ids[1] = other;
+    m.rec<GCO_Comp_crv>(other)->curve_ids[1] = comp;
+    EXPECT_LT(transform_once(m, comp, t), 0);
+}
