@@ -331,7 +331,7 @@ TEST_F(Catia4DriverTest, EveryRoadWhoseReaderComesLaterFailsItsElementAlone)
     }
 }
 
-TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
+TEST_F(Catia4DriverTest, DraftingElementsFailUntilTheirReadersComeBesideADitto)
 {
     catia4_driver_settings.drafting_level = 2;
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
@@ -346,16 +346,15 @@ TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
     capture_all();
     ASSERT_EQ(read_model(b), 0);
     const std::string log = take_log();
-    EXPECT_NE(log.find("Error: for catia id " + std::to_string(ditto) + " type 28\n"),
-              std::string::npos)
+    EXPECT_EQ(log.find("Error: for catia id " + std::to_string(ditto) + " "), std::string::npos)
         << log;
-    EXPECT_NE(log.find("Error: in ditto processing -1\n"), std::string::npos);
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(sym) + " type 95\n"),
               std::string::npos);
     EXPECT_NE(log.find("Error: in draw symbol processing -1\n"), std::string::npos);
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(dim) + " type 100\n"),
               std::string::npos);
-    EXPECT_EQ(block.num_ents, 1);
+    // The design, and the ditto's point, detail and ditto entity.
+    EXPECT_EQ(block.num_ents, 4);
     // Component "*MASTER" in mode 1 passes over every ditto of the main workspace.
     free_gco_block(&block);
     close_cat_model(0);
@@ -363,7 +362,8 @@ TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
     catia4_driver_settings.component_name = "*MASTER";
     Catia4Builder again = b;
     ASSERT_EQ(read_model(again), 0);
-    EXPECT_EQ(take_log().find("in ditto processing"), std::string::npos);
+    EXPECT_EQ(take_log().find("ditto catia id"), std::string::npos);
+    EXPECT_EQ(block.num_ents, 1);          // no ditto read
     EXPECT_EQ(entity_mask[MASK_POINT], 1); // the mask given back
 }
 
