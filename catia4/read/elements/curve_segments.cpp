@@ -50,16 +50,22 @@ bool negligible_segment(const double* poles, const double* previous_last_but_one
     return true;
 }
 
-// The parameter length of a segment (see segments_to_bspline).
+// The parameter length of a segment by its own poles: its chord, or its
+// last leg when the chord is too short, or 1.
+double own_length(const double* poles, int degree)
+{
+    const double chord = distance(poles + 3 * degree, poles);
+    if (chord * chord >= SHORT_SQUARED) return chord;
+    const double last = distance(poles + 3 * degree, poles + 3 * (degree - 1));
+    return last * last > SHORT_SQUARED ? degree * last : 1.0;
+}
+
+// The parameter length of a segment (see segments_to_bspline): later
+// segments in proportion to their start tangent and the previous end tangent.
 double segment_length(const double* poles, int degree, bool first, double previous_length,
                       double previous_last_leg)
 {
-    if (first) {
-        const double chord = distance(poles + 3 * degree, poles);
-        if (chord * chord >= SHORT_SQUARED) return chord;
-        const double last = distance(poles + 3 * degree, poles + 3 * (degree - 1));
-        return last * last > SHORT_SQUARED ? degree * last : 1.0;
-    }
+    if (first) return own_length(poles, degree);
     if (previous_last_leg > SHORT_LEG)
         return previous_length * distance(poles + 3, poles) / previous_last_leg;
     return 1.0;
@@ -202,6 +208,9 @@ int segments_to_bspline(int segments, int degree, const double* x, const double*
         poly_coeffs_to_poles(x + i * order, y + i * order, z + i * order, d, origin, P);
         length = segment_length(P, d, i == 0, length, last_leg);
         const bool dropped = i > 0 && negligible_segment(P, previous_but_one, d, last_leg);
+        // A segment kept that starts without a tangent would span no
+        // parameter at all: it takes a length of its own.
+        if (!dropped && !(length > SHORT_LEG)) length = own_length(P, d);
         if (i == start_segment) *start = knot + *start * length;
         if (i == end_segment) *end = knot + *end * length;
         last_leg = distance(P + 3 * d, P + 3 * (d - 1));
