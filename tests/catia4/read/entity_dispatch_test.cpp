@@ -261,8 +261,10 @@ TEST_F(Catia4DriverTest, TheThousandAndFirstSetIsNotRead)
 
 namespace {
 
-// Elements of every road of the dispatch whose reader comes later, each with
-// what makes its queries answer.
+// Elements of every road of the dispatch whose reader comes later or whose
+// values are damaged (a composite curve without members, a curve of one
+// point, a surface and a NURBS surface of no patch or degree), each with what
+// makes its queries answer.
 struct Road_Element {
     const char* name;
     Catia4Entry entry;
@@ -298,7 +300,7 @@ std::vector<Road_Element> road_elements(Catia4Flavour f)
 
 } // namespace
 
-TEST_F(Catia4DriverTest, EveryRoadWhoseReaderComesLaterFailsItsElementAlone)
+TEST_F(Catia4DriverTest, EveryRoadFailsADamagedOrPendingElementAlone)
 {
     entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] = 7;
     for (Catia4Flavour f : {CATIA4_WORKSTATION, CATIA4_MAINFRAME}) {
