@@ -164,6 +164,16 @@ int read_ditto_gco(int model, int ditto, int parent, const int* saved_mask, int 
 
 namespace {
 
+// The slots from `first` on emptied, and the table's entries that named them
+// forgotten: the elements are read again when met again.
+void drop_slots_from(GCO_Block* block, int* gco_ids, int first)
+{
+    empty_slots_v4(block->gco_data, first, block->num_ents);
+    for (long long n = 1; n <= -static_cast<long long>(gco_ids[0]); ++n)
+        if (gco_ids[n] >= first) gco_ids[n] = -1;
+    block->num_ents = first;
+}
+
 // The context of one workspace's read: the tables it shares with the read.
 bool start_workspace_read(Read_Context_V4* r, int model, GCO_Block* block, int* gco_ids,
                           const int* saved_mask, int drawing_count, const int* drawing_ids)
@@ -341,8 +351,11 @@ int read_detail_workspace_gco(int model, int ditto, int, int workspace, const do
             print_error_message("Error: malloc of %d failed for xmat\n", 8 * XMAT_START_VALUES);
             return -1;
         }
+        const int first = block->num_ents;
         const int result = read_detail(r, ditto, workspace, &detail);
         free_values(&r.xmat);
+        // Members of a detail that will not be made belong to nothing.
+        if (result < 0) drop_slots_from(block, gco_ids, first);
         *num_ents = block->num_ents;
         if (result != 0) return result;
     } else if (detail >= 0 && rs.detail_reading_on == 1) {
@@ -424,10 +437,7 @@ int read_ditto_workspace_gco(int model, int workspace, const double matrix[12],
                                        placement_transform(matrix)) != 0) {
         // Copies that cannot be placed would lie where the workspace's own
         // elements lie: none is kept.
-        empty_slots_v4(block->gco_data, first, block->num_ents);
-        for (long long n = 1; n <= -static_cast<long long>(gco_ids[0]); ++n)
-            if (gco_ids[n] >= first) gco_ids[n] = -1;
-        block->num_ents = first;
+        drop_slots_from(block, gco_ids, first);
         run_status.read_status = 1;
         result = -1;
     }

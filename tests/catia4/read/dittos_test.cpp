@@ -251,3 +251,22 @@ TEST_F(Catia4DittoTest, ExplodedDittosWaitForTheModelTransforms)
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_NE(take_log().find("Error: in ditto processing -1\n"), std::string::npos);
 }
+
+TEST_F(Catia4DittoTest, ADetailWhoseWalkBreaksKeepsNoneOfItsMembers)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring ws = catia4_add_workspace(b);
+    const uint32_t p = add_point(b, &ws, 1);
+    // The point's ring link leads past the Index: the walk cannot go on.
+    put_be32(b.index, (catia4_entry_of(b, p) - 1) * 8 + 28, 0xFFFFFF);
+    catia4_add_ditto(b, nullptr, ws.workspace, unit_placement);
+    const uint32_t after = add_point(b, nullptr, 2);
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    EXPECT_EQ(slot_of(p), nullptr);
+    EXPECT_TRUE(slots_of_type(GCO_DETAIL).empty());
+    EXPECT_NE(slot_of(after), nullptr);
+    EXPECT_EQ(block.num_ents, 2);
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_NE(take_log().find("Error: in ditto processing -1\n"), std::string::npos);
+}
