@@ -21,6 +21,7 @@
 #include "gco/gco_header.h"
 #include "gco/named_attributes.h"
 #include "gco/structure_records.h"
+#include "geometry/entity_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -377,13 +378,6 @@ int read_detail_workspace_gco(int model, int ditto, int, int workspace, const do
 
 namespace {
 
-// Moving entities by a placement comes with the model transforms; until then
-// the copies of an exploded ditto cannot be placed and the ditto fails.
-int transform_entity_range_pending(GCO_Data*, int, int, const Transform4x3&)
-{
-    return -1;
-}
-
 // The workspace's elements read afresh: every entry of the table set back.
 int forget_workspace_elements(int model, int* gco_ids)
 {
@@ -433,10 +427,9 @@ int read_ditto_workspace_gco(int model, int workspace, const double matrix[12],
     }
     free_values(&r.xmat);
     if (result == 0 && block->num_ents > first &&
-        transform_entity_range_pending(block->gco_data, first, block->num_ents,
-                                       placement_transform(matrix)) != 0) {
-        // Copies that cannot be placed would lie where the workspace's own
-        // elements lie: none is kept.
+        transform_entity_range(block, first, block->num_ents, placement_transform(matrix)) != 0) {
+        // Copies that cannot all be placed would lie where the workspace's
+        // own elements lie: none is kept.
         drop_slots_from(block, gco_ids, first);
         run_status.read_status = 1;
         result = -1;

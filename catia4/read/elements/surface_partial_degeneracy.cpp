@@ -3,11 +3,11 @@
 // where the sides themselves are not degenerate.
 #include <cmath>
 
-#include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/elements/bspline_surfaces.h"
 #include "catia4/read/elements/free_form_codes.h"
 #include "gco/entity_dumps.h"
 #include "gco/surface_records.h"
+#include "gco/transform_attributes.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -77,8 +77,8 @@ int run_test(const Partial_Test& t, const GCO_Psurface* ps, double tol, int* rea
     const int side = t.far_side ? v.across() - 1 : 0;
     *reached = base + step * v.degree();
     if (!lines_meet(v, base, step, side, tol)) return 0;
-    if (t.far_side) return PDEGEN_CORNER;
-    return lines_meet(v, base, step, -1, SPAN_FACTOR * tol) ? PDEGEN_SPAN : PDEGEN_CORNER;
+    if (t.far_side) return GCO_PDEGEN_PARTIAL;
+    return lines_meet(v, base, step, -1, SPAN_FACTOR * tol) ? GCO_PDEGEN_SPAN : GCO_PDEGEN_PARTIAL;
 }
 
 } // namespace

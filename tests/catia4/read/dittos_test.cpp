@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catia4/read/driver/workspaces.h"
+#include "gco/curve_records.h"
 #include "gco/named_attributes.h"
 #include "gco/structure_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
@@ -234,22 +235,41 @@ TEST_F(Catia4DittoTest, TheSelectedComponentIsReadAloneAsOrdinaryEntities)
     EXPECT_EQ(entity_mask[MASK_POINT], 1); // given back after the read
 }
 
-TEST_F(Catia4DittoTest, ExplodedDittosWaitForTheModelTransforms)
+TEST_F(Catia4DittoTest, ExplodedDittosReadTheWorkspaceAgainAndPlaceEachCopy)
 {
-    // The copies of an exploded ditto are placed by the model transforms,
-    // which come later: until then the ditto fails and keeps nothing.
     catia4_driver_settings.ditto_structure = 0;
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     Catia4Ring ws = catia4_add_workspace(b);
-    add_point(b, &ws, 1);
-    catia4_add_ditto(b, nullptr, ws.workspace, unit_placement);
-    const uint32_t after = add_point(b, nullptr, 5);
+    const uint32_t p = add_point(b, &ws, 1);
+    const uint32_t d1 =
+        catia4_add_ditto(b, nullptr, ws.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 5});
+    const uint32_t d2 =
+        catia4_add_ditto(b, nullptr, ws.workspace, {0, 2, 0, -2, 0, 0, 0, 0, 2, 10, 0, 0});
+    const uint32_t after = add_point(b, nullptr, 7);
     capture_all();
     ASSERT_EQ(read_model(b), 0);
-    EXPECT_EQ(block.num_ents, 2);
-    EXPECT_NE(slot_of(after), nullptr);
-    EXPECT_EQ(run_status.read_status, 1);
-    EXPECT_NE(take_log().find("Error: in ditto processing -1\n"), std::string::npos);
+    const std::vector<int> points = slots_of_type(GCO_POINT);
+    ASSERT_EQ(points.size(), 3u);
+    const double want[2][3] = {{1, 0, 5}, {10, 2, 0}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const GCO_Data& s = block.gco_data[points[k]];
+        EXPECT_EQ(s.he_id, static_cast<int>(p));
+        EXPECT_EQ(s.header->usage, 'n');
+        const GCO_Point* q = static_cast<const GCO_Point*>(s.entity);
+        EXPECT_NEAR(q->x, want[k][0], 1e-12);
+        EXPECT_NEAR(q->y, want[k][1], 1e-12);
+        EXPECT_NEAR(q->z, want[k][2], 1e-12);
+    }
+    EXPECT_EQ(block.gco_data[points[2]].he_id, static_cast<int>(after));
+    EXPECT_TRUE(slots_of_type(GCO_DETAIL).empty());
+    EXPECT_TRUE(slots_of_type(GCO_DITTO).empty());
+    const std::string log = take_log();
+    for (uint32_t d : {d1, d2})
+        EXPECT_NE(log.find("ditto catia id " + std::to_string(d) + " layer 0 processed \n"),
+                  std::string::npos)
+            << log;
+    EXPECT_EQ(run_status.read_status, 0);
 }
 
 TEST_F(Catia4DittoTest, ADetailWhoseWalkBreaksKeepsNoneOfItsMembers)
