@@ -290,3 +290,79 @@ TEST_F(Catia4DittoTest, ADetailWhoseWalkBreaksKeepsNoneOfItsMembers)
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_NE(take_log().find("Error: in ditto processing -1\n"), std::string::npos);
 }
+
+TEST_F(Catia4DittoTest, EachKindOfAWorkspaceTakesItsRoadIntoTheDetail)
+{
+    entity_mask[MASK_CURVE] = MASK_BIT_PLAIN | MASK_BIT_NURBS;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Catia4Flavour f = b.flavour;
+    Catia4Ring ws = catia4_add_named_workspace(b, "KINDS");
+    auto add = [&](int type, const std::vector<Catia4SubRecord>& subs) {
+        Catia4Entry e = typed(type);
+        e.flags = 0x84;
+        return catia4_add_element_to(b, ws, e, subs);
+    };
+    const uint32_t line =
+        add(2, {{3, model_doubles({0, 1}, f)}, {2, model_doubles({1, 0, 0, 0, 0, 0}, f)}});
+    const Bytes segments = catia4_curve_segments({{{0, 1}, {0, 1}, {0, 0}}}, f);
+    const uint32_t curve = add(3, {{3, catia4_curve_limits(1, 1, 0.0, 1.0, f)}, {2, segments}});
+    Bytes broken = segments;
+    put_be16(broken, 8 + 2, 0); // its segment of order 0
+    const uint32_t damaged = add(3, {{3, catia4_curve_limits(1, 1, 0.0, 1.0, f)}, {2, broken}});
+    const uint32_t plane = add(4, {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, f)}});
+    Catia4NurbsCurve nc;
+    nc.poles = {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 1};
+    nc.multiplicities = {4, 4};
+    nc.knots = {0, 1};
+    nc.weights = {1, 1, 1, 1};
+    const uint32_t nurbs = add(46, catia4_nurbs_curve(nc, f));
+    const uint32_t solid = add(17, {{2, Bytes(16, 0)}});
+    catia4_add_ditto(b, nullptr, ws.workspace, unit_placement);
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    const std::vector<int> details = slots_of_type(GCO_DETAIL);
+    ASSERT_EQ(details.size(), 1u);
+    const GCO_Detail* list = static_cast<const GCO_Detail*>(block.gco_data[details[0]].entity);
+    std::vector<int> members(list->ents, list->ents + list->num_ents);
+    std::vector<int> expected;
+    for (uint32_t n : {line, curve, plane}) {
+        const GCO_Data* s = slot_of(n);
+        ASSERT_NE(s, nullptr) << n;
+        EXPECT_EQ(s->header->usage, 'g');
+        expected.push_back(static_cast<int>(s - block.gco_data));
+    }
+    EXPECT_EQ(members, expected);
+    // The NURBS curve is read but not listed; the damaged curve and the solid fail alone.
+    const GCO_Data* n = slot_of(nurbs);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->header->usage, 'n');
+    EXPECT_EQ(slot_of(damaged), nullptr);
+    EXPECT_EQ(slot_of(solid), nullptr);
+    const std::string log = take_log();
+    EXPECT_NE(log.find("Error: for catia id " + std::to_string(damaged) + " type 3\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error: for catia id " + std::to_string(solid) + " type 17\n"),
+              std::string::npos);
+    EXPECT_EQ(run_status.read_status, 1);
+}
+
+TEST_F(Catia4DittoTest, ExplodedCopiesReadWithDraftingKeepTheirVisibility)
+{
+    catia4_driver_settings.ditto_structure = 0;
+    catia4_driver_settings.drafting_level = 2;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring ws = catia4_add_workspace(b);
+    const Catia4Flavour f = b.flavour;
+    Catia4Entry e = typed(2);
+    e.flags = 0x84;
+    const uint32_t line = catia4_add_element_to(
+        b, ws, e, {{3, model_doubles({0, 1}, f)}, {2, model_doubles({1, 0, 0, 0, 0, 0}, f)}});
+    catia4_add_ditto(b, nullptr, ws.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 3, 0});
+    ASSERT_EQ(read_model(b), 0);
+    const GCO_Data* s = slot_of(line);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(type_of(s), GCO_STRING);
+    const GCO_String* str = static_cast<const GCO_String*>(s->entity);
+    EXPECT_EQ(str->sections[0].points[1], 3.0); // moved by the placement
+}
