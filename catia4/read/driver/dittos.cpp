@@ -132,7 +132,11 @@ int read_ditto_gco(int model, int ditto, int parent, const int* saved_mask, int 
     get_ditto_workspace_v4(&model, &ditto, &workspace, raw, &ier);
     if (ier != V4_OK) print_error_message("ERROR : finding workspace from ditto \n");
     debug_ditto(ditto, workspace, ier, parent);
-    if (ier != V4_OK) return ier;
+    if (ier != V4_OK) {
+        // A ditto of no workspace is lost: the element failed.
+        fail_entity(model, ditto, V4_CODE_DITTO);
+        return ier;
+    }
     for (int i = 0; i < PLACEMENT_VALUES; ++i) matrix[i] = model_double_v4(raw + 8 * i);
     if (refused_ditto(workspace, matrix)) {
         fail_entity(model, ditto, V4_CODE_DITTO);

@@ -238,3 +238,21 @@ TEST_F(Catia4CompositeTest, MembersStopAtTheEndOfTheRoomGiven)
         free_attributes(&slots[i].attributes);
     }
 }
+
+TEST_F(Catia4CompositeTest, AMemberWhoseValuesCannotBeReadFailsTheComposite)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Catia4Flavour f = b.flavour;
+    Catia4Member hollow = line_member(f);
+    hollow.subs.pop_back(); // limits without the line itself
+    const uint32_t c = catia4_add_composite(b, nullptr, 2, {line_member(f), hollow}, "CONTOUR");
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    EXPECT_TRUE(slots_of(c).empty());
+    const std::string log = take_log();
+    EXPECT_TRUE(log.find("Error: in composite curve processing ") != std::string::npos ||
+                log.find("Error: in composite curve access ") != std::string::npos)
+        << log;
+    EXPECT_NE(log.find("  curve "), std::string::npos);
+    EXPECT_EQ(run_status.read_status, 1);
+}

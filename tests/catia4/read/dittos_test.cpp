@@ -366,3 +366,23 @@ TEST_F(Catia4DittoTest, ExplodedCopiesReadWithDraftingKeepTheirVisibility)
     const GCO_String* str = static_cast<const GCO_String*>(s->entity);
     EXPECT_EQ(str->sections[0].points[1], 3.0); // moved by the placement
 }
+
+TEST_F(Catia4DittoTest, ADittoWithoutAWorkspaceIsReported)
+{
+    debug_level = 4;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry e = typed(28);
+    e.flags = 0x84;
+    catia4_add_element(b, e, {{2, model_doubles(unit_placement, b.flavour)}}); // no link to one
+    // Its count is -1: the points make the model's count positive.
+    add_point(b, nullptr, 1);
+    add_point(b, nullptr, 2);
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    const std::string log = take_log();
+    EXPECT_NE(log.find("ERROR : finding workspace from ditto \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Debug: ditto referenced from master wsp \n"), std::string::npos);
+    EXPECT_NE(log.find("Error: for catia id 1 type 28\n"), std::string::npos);
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(block.num_ents, 3);
+}

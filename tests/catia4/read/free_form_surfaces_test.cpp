@@ -478,3 +478,54 @@ TEST_F(Catia4SurfaceTest, NurbsSurfacesKeepTheirNetOrAreRefused)
         run_status.read_status = 0;
     }
 }
+
+TEST_F(Catia4SurfaceTest, DebugLevel19DumpsBlocksNurbsAndWhatWasMade)
+{
+    debug_level = 19;
+    entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] = 7;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Catia4Flavour f = b.flavour;
+    Catia4BsplinePart u;
+    u.poles = 4;
+    u.degree = 3;
+    u.knots = {0, 0, 0, 0, 2, 2, 2, 2};
+    Catia4BsplinePart v = u;
+    v.knots.clear();
+    v.knot_type = 1;
+    Catia4Entry surface = typed(5);
+    surface.flags = 0x84;
+    catia4_add_element(
+        b, surface,
+        {{2, catia4_surface_patches(1, 1, {bicubic()}, f)}, {75, catia4_bspline_block({u, v}, f)}});
+    Catia4Entry curve = typed(3);
+    curve.flags = 0x84;
+    catia4_add_element(b, curve,
+                       {{3, catia4_curve_limits(1, 1, 0.0, 1.0, f)},
+                        {2, catia4_curve_segments({{{0, 3, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 1}}}, f)},
+                        {75, catia4_bspline_block({u}, f)}});
+    Catia4Entry ns = typed(47);
+    ns.flags = 0x84;
+    catia4_add_element(b, ns, catia4_nurbs_surface(bilinear_nurbs(), f));
+    Catia4NurbsCurve nc;
+    nc.poles = {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 1};
+    nc.multiplicities = {4, 4};
+    nc.knots = {0, 1};
+    nc.weights = {1, 1, 1, 1};
+    Catia4Entry ncurve = typed(46);
+    ncurve.flags = 0x84;
+    catia4_add_element(b, ncurve, catia4_nurbs_curve(nc, f));
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    const std::string log = take_log();
+    for (const char* line :
+         {" Length of B-Spline block LEN     ", " Knot vector along U\n",
+          " Knot vector not stored along V\n", "Debug: Number of control points npt   4\n",
+          "Debug: Knot vector\n", "Debug: T(7) 2.000000\n", " Weights %d %d \n",
+          " Multiple knots U  2 2\n", " Single knot vector 2\n", " Initial parameter U 0.000000\n",
+          "     pol 3 3.000000 1.000000 1.000000\n"}) {
+        std::string want = line;
+        if (want == " Weights %d %d \n") want = " Weights 2 2 \n";
+        EXPECT_NE(log.find(want), std::string::npos) << want << "\n" << log;
+    }
+    EXPECT_EQ(run_status.read_status, 0);
+}
