@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #include "runtime/byte_order.h"
 
