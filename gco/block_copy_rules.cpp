@@ -165,6 +165,14 @@ void set_used(GCO_Data* target, int id)
 
 } // namespace
 
+bool psol_kind_reference(const Gco_Id_Ref& ref)
+{
+    if (in_feature_info(ref.field)) return false;
+    for (const Zero_Means_None& z : kZeroMeansNone)
+        if (z.type == GCO_PSOL && *ref.value == 0 && named(ref, z.field)) return false;
+    return true;
+}
+
 bool block_op_supports(Block_Op op, int entity_type)
 {
     return (rule_of(entity_type).ops & op_bit(op)) != 0;

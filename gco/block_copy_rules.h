@@ -64,6 +64,12 @@ int carry_record(const Carry_Context& cx, int source_id, int new_id);
 // holds no dimension2 record is passed over.
 void rewrite_pending_datums(const Carry_Context& cx, std::vector<int32_t>* pending);
 
+// Whether a primitive's reference is one its kind holds beyond its feature information (a
+// profile curve, a guide, a reference face or solid): false for the feature information's lists
+// and for a sweep's plane or axis id of 0, which names nothing.
+struct Gco_Id_Ref;
+bool psol_kind_reference(const Gco_Id_Ref& ref);
+
 // Attribute codes whose integer values are gco ids.
 constexpr int32_t GCO_ATTR_ID_REFERENCE_CODE = 60010;
 constexpr int32_t GCO_ATTR_VIEW_VISIBLE_PMI_CODE = 30301;
