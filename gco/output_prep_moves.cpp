@@ -7,13 +7,15 @@
 #include "gco/output_prep.h"
 #include "gco/records.h"
 #include "geometry/curve_convert.h"
+#include "geometry/entity_transforms.h"
+#include "geometry/scaled_transforms.h"
 #include "runtime/settings.h"
 
 namespace {
 
 // The tolerance attributes of a solid's vertices, edges and faces are made by the solid quality
-// checks, and an entity is moved by a scaled transform of its type by the model transforms. Until
-// those exist here, the steps that need them fail (so that nothing pretends to succeed).
+// checks. Until those exist here, the steps that need them fail (so that nothing pretends to
+// succeed).
 int remove_viewer_tol_attributes_pending(GCO_Block*, int)
 {
     return -1;
@@ -23,11 +25,6 @@ int check_viewer_tols_pending(GCO_Block*, int, double, double, double)
     return -1;
 }
 int improve_edge_tolerances_pending(GCO_Block*, int, double, int)
-{
-    return -1;
-}
-int transform_entity_scaled_pending(GCO_Data*, int, const Transform4x3&, const Mat3&, double,
-                                    double)
 {
     return -1;
 }
@@ -144,23 +141,8 @@ const GCO_Detail* group_of(GCO_Block* block, int id)
 
 struct Scaled_Transform {
     const Transform4x3& matrix;
-    Mat3 unit;          // the 3x3 part divided by the scale
-    double scale;       // the length of the matrix's first column
-    double determinant; // negative for a mirror
+    Transform_Parts parts; // unit rotation, scale, determinant
 };
-
-Scaled_Transform scaled(const Transform4x3& m)
-{
-    Scaled_Transform t{m, {}, 0.0, 0.0};
-    t.scale = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] + m.m[2][0] * m.m[2][0]);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) t.unit.m[i][j] = t.scale > 0.0 ? m.m[i][j] / t.scale : 0.0;
-    Mat3 rows;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) rows.m[i][j] = m.m[i][j];
-    triple_product(rows, &t.determinant);
-    return t;
-}
 
 int transform_members(GCO_Block* block, const GCO_Detail* group, const Scaled_Transform& t)
 {
@@ -179,8 +161,8 @@ int transform_members(GCO_Block* block, const GCO_Detail* group, const Scaled_Tr
         if (inner != nullptr)
             sum += transform_members(block, inner, t);
         else
-            sum += transform_entity_scaled_pending(block->gco_data, group->ents[k], t.matrix,
-                                                   t.unit, t.scale, t.determinant);
+            sum += transform_entity_scaled(block, group->ents[k], t.matrix, t.parts.unit,
+                                           t.parts.scale, t.parts.det);
     }
     return sum;
 }
@@ -202,8 +184,10 @@ void clear_members(GCO_Block* block, const GCO_Detail* group)
 int transform_detail_members(GCO_Block* block, int group_id, const Transform4x3& matrix)
 {
     const GCO_Detail* group = group_of(block, group_id);
-    if (group == nullptr) return -1;
-    return transform_members(block, group, scaled(matrix));
+    Scaled_Transform t{matrix, {}};
+    // A matrix whose first column has no length has no scale to divide by: refused.
+    if (group == nullptr || split_transform(matrix, &t.parts) != 0) return -1;
+    return transform_members(block, group, t);
 }
 
 int clear_transform_marks(GCO_Block* block, int group_id)

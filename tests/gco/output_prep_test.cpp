@@ -294,8 +294,12 @@ TEST(OutputPrep, GroupMembersMoveOnce)
     m.put(3, GCO_CONIC, create_conic(GCO_MODE_DEFAULT), 'g');
     m.put(4, GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0), 'g');
     const Transform4x3 t = {{{2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {1, 1, 1}}};
-    // The point and the conic, each once: -1 apiece until the scaled transforms exist.
-    EXPECT_EQ(transform_detail_members(&m.block, 0, t), -2);
+    // The point and the conic, each once.
+    EXPECT_EQ(transform_detail_members(&m.block, 0, t), 0);
+    const GCO_Point* p = static_cast<GCO_Point*>(m.slot(1).entity);
+    EXPECT_EQ(p->x, 3.0);
+    EXPECT_EQ(p->z, 7.0);
+    EXPECT_EQ(static_cast<GCO_Conic*>(m.slot(3).entity)->hmajor, 2.0);
     for (int id : {0, 1, 2, 3}) EXPECT_EQ(m.slot(id).header->usage, 't') << id;
     EXPECT_EQ(m.slot(4).header->usage, 'g');
     // A second pass finds every member marked.
