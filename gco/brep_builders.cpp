@@ -29,6 +29,11 @@ constexpr int kHoldU = 1;
 constexpr int kHoldV = 2;
 constexpr int kNormalised = 1;
 
+// Degenerate-side codes of a direction.
+constexpr int kDegenerateLow = 1;
+constexpr int kDegenerateHigh = 2;
+constexpr int kDegenerateBoth = 3;
+
 struct Side_Param {
     int direction;
     double value;
@@ -218,8 +223,8 @@ double degenerate_tolerance()
 // end, 2 the high end, 3 both).
 bool side_collapses(int side, int ucode, int vcode)
 {
-    auto low = [](int code) { return code == 1 || code == 3; };
-    auto high = [](int code) { return code == 2 || code == 3; };
+    auto low = [](int code) { return code == kDegenerateLow || code == kDegenerateBoth; };
+    auto high = [](int code) { return code == kDegenerateHigh || code == kDegenerateBoth; };
     switch (side) {
     case SIDE_LOW_V: return low(vcode);
     case SIDE_HIGH_U: return high(ucode);

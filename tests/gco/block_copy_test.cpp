@@ -241,6 +241,32 @@ GCO_Sketch* sketch_listing(std::initializer_list<int32_t> dims)
     return create_sketch(GCO_SKETCH_FULL, cpln, &lists);
 }
 
+TEST(CopyGcoBlock, ReferencesBeyondTheSourceBecomeNoneOfTheirKind)
+{
+    Model m;
+    add_point(m, 0.0); // slot 0, carried to 3
+    const Lens L = add_lens_solid(m, 1, 0, 0);
+    m.record<GCO_Face>(L.face(0))->edgeptr[1] = 5000;
+    // a second face id past nface is no reference
+    m.record<GCO_Edge>(L.edge(0, 0))->faceid[1] = 0;
+    Destination dst;
+    Progress_Capture capture;
+    std::string written =
+        capture.written([&] { ASSERT_EQ(copy_gco_block(&m.block, &dst.d.block), 0); });
+    EXPECT_NE(written.find("gco id 5000 outside the block"), std::string::npos);
+    GCO_Block& b = dst.d.block;
+    auto moved = [&](int id) { return 3 + id; };
+    GCO_Face* f = rec<GCO_Face>(b, moved(L.face(0)));
+    EXPECT_EQ(ids_of(f->edgeptr, 2), (std::vector<int32_t>{moved(L.edge(0, 0)), 0}));
+    // a move rewrites the record in place: the stale id past nface must stay as it is
+    Destination moved_to;
+    capture.written([&] { ASSERT_EQ(move_gco_block(&m.block, &moved_to.d.block), 0); });
+    GCO_Edge* e = rec<GCO_Edge>(moved_to.d.block, moved(L.edge(0, 0)));
+    EXPECT_EQ(e->faceid[0], moved(L.face(0)));
+    EXPECT_EQ(e->faceid[1], 0);
+    EXPECT_EQ(rec<GCO_Face>(moved_to.d.block, moved(L.face(0)))->edgeptr[1], 0);
+}
+
 TEST(CopyGcoBlock, DatumIdsOfDimensionsThatSketchesListAreRewrittenOnceAndOnlyThere)
 {
     Model m;

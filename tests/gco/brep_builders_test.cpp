@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,101 @@ TEST(SurfaceToOpenSolid, ATorusHasTwoSeamsAndOneVertexListingFourEnds)
     GCO_Face* f = rec<GCO_Face>(b, solid + 1);
     EXPECT_EQ(ids_of(f->edgeptr, 4), (std::vector<int>{e0, e1, e0, e1}));
     EXPECT_EQ(ids_of(f->direction, 4), (std::vector<int>{1, 1, -1, -1}));
+}
+
+// The closed cases laid out by relative slot: curves from slot 2, then edges, vertices, solid,
+// face. Face entries and vertex lists name edges by their offset from slot 2 (0 for no edge).
+struct Closed_Case {
+    const char* name;
+    std::function<GCO_Psurface*()> make;
+    int slots;
+    std::vector<int> entries, senses;
+    std::vector<std::vector<int>> vertex_edges;
+    std::vector<Vec3> vertex_at;
+    int complet;
+};
+
+TEST(SurfaceToOpenSolid, ClosedCasesByTheirSeamsAndDegenerateSides)
+{
+    const double r = 2.0, h = 3.0;
+    const std::vector<Closed_Case> cases = {
+        // closed in v: the low-v side is the seam, from (r,0,0) up to (r,0,h); edges 3 seam,
+        // 4 high u, 5 low u
+        {"cylinder closed in v",
+         [&] {
+             GCO_Pcurve* circle = geom1_test::circle_quarters(r, 4);
+             std::vector<double> V(circle->knots,
+                                   circle->knots + circle->npoints + circle->degree - 1);
+             GCO_Psurface* ps = surface_test::make_net(
+                 1, 2, {0.0, 1.0}, V,
+                 [&](int i, int j) {
+                     const double* p = &circle->points[4 * i];
+                     return std::vector<double>{p[0], p[1], j * h, p[3]};
+                 },
+                 true);
+             free_pcurve(&circle);
+             ps->vclosed = 1;
+             return ps;
+         },
+         10,
+         {3, 4, 3, 5},
+         {1, 1, -1, 1},
+         {{3, 5, 5}, {3, 4, 4}},
+         {{r, 0, 0}, {r, 0, h}},
+         1},
+        // closed in u with the low-v side collapsed to the apex: no edge there, the apex lists
+        // the seam alone; edges 2 seam, 3 high v
+        {"cone closed in u",
+         [&] {
+             GCO_Pcurve* circle = geom1_test::circle_quarters(r, 4);
+             std::vector<double> U(circle->knots,
+                                   circle->knots + circle->npoints + circle->degree - 1);
+             GCO_Psurface* ps = surface_test::make_net(
+                 2, 1, U, {0.0, 1.0},
+                 [&](int i, int j) {
+                     const double* p = &circle->points[4 * j];
+                     return i == 0 ? std::vector<double>{0, 0, 0, p[3]}
+                                   : std::vector<double>{p[0], p[1], h, p[3]};
+                 },
+                 true);
+             free_pcurve(&circle);
+             ps->uclosed = 1;
+             return ps;
+         },
+         8,
+         {0, 2, 3, 2},
+         {1, 1, 1, -1},
+         {{2}, {2, 3, 3}},
+         {{0, 0, 0}, {r, 0, h}},
+         1},
+    };
+    for (const Closed_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface_Model s(GCO_PSURFACE, c.make());
+        int solid = -1;
+        ASSERT_EQ(s.build(&solid), c.slots);
+        GCO_Block& b = s.m.b;
+        const int q = 2, nv = (int)c.vertex_edges.size(), V = solid - nv;
+        auto abs = [&](int rel) { return rel == 0 ? 0 : q + rel; };
+        GCO_Face* f = rec<GCO_Face>(b, solid + 1);
+        std::vector<int> entries, senses;
+        for (int k = 0; k < 4; ++k) {
+            entries.push_back(f->edgeptr[k]);
+            senses.push_back(f->direction[k]);
+        }
+        std::vector<int> want_entries;
+        for (int e : c.entries) want_entries.push_back(abs(e));
+        EXPECT_EQ(entries, want_entries);
+        EXPECT_EQ(senses, c.senses);
+        for (int k = 0; k < nv; ++k) {
+            GCO_Vertex* v = rec<GCO_Vertex>(b, V + k);
+            std::vector<int> want;
+            for (int e : c.vertex_edges[k]) want.push_back(abs(e));
+            EXPECT_EQ(ids_of(v->edgelist, v->ncurves), want) << k;
+            expect_point(v->org, c.vertex_at[k].x, c.vertex_at[k].y, c.vertex_at[k].z);
+        }
+        EXPECT_EQ(rec<GCO_Brep>(b, solid)->complet, c.complet);
+    }
 }
 
 TEST(SurfaceToOpenSolid, TheBlockGrowsFirstAndTakenSlotsOrBadFlagsRefuse)

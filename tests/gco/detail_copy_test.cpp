@@ -3,6 +3,8 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,101 @@ TEST(CopyDetailBlock, UnsupportedMembersAndRecordlessCopiesAreRefused)
     add_point(m, 0.0);
     Copy c;
     EXPECT_EQ(copy_detail_block(&m.block, 0, &c.out), -1); // no detail
+}
+
+TEST(MarkDetailIds, CsgSketchAndDimensionMembersReachWhatTheirKindsUse)
+{
+    Model m;
+    const int q = add_point(m, -1.0); // named only by a constraint: in the range, not marked
+    const Lens S = add_lens_solid(m, 1, 0, 0);
+    const Lens T = add_lens_solid(m, 1, 0, 0);
+    const int p = add_point(m, 1.0);
+    const int c1 = m.add(GCO_STRING, segment(0, 1));
+    const int c2 = m.add(GCO_STRING, segment(1, 2));
+    // a box whose feature information names one edge of T: the edge, its curve and vertices
+    GCO_Feature_Info fi{};
+    fi.num_edges = 1;
+    fi.edge_ids = int_array({T.edge(0, 0)});
+    const Vec3 O{0, 0, 0}, X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    const double lengths[3] = {1, 1, 1};
+    const char* exps[3] = {"a", "b", "c"};
+    const int box =
+        m.add(GCO_PSOL, psol_of(PSOL_BOX, create_ppipd(GCO_FEATURE_FULL, &fi, &O, &X, &Y, &Z,
+                                                       lengths, exps, {0, "0"})));
+    std::free(fi.edge_ids);
+    const Csg_Operation ops[1] = {{CSG_UNION, S.solid(), box}};
+    const int32_t values[1] = {0}, breps[1] = {S.solid()};
+    const int csol = m.add(GCO_CSOL, create_csol(GCO_CSOL_FULL, 1, ops, values, 1, breps));
+    // a sketch: its dimension's datum, its expression and constraint
+    GCO_Dimension2* listed = create_dimension2(GCO_DIM2_EMPTY);
+    listed->ndatum = 1;
+    listed->datum = quillon_test::zeroed_array<GCO_Dim2_Datum*>();
+    listed->datum[0] = quillon_test::zeroed_array<GCO_Dim2_Datum>();
+    listed->datum[0]->he_id = p;
+    const int dim = m.add(GCO_DIMENSION2, listed);
+    const int expr = m.add(GCO_EXPRESSION, create_expression(GCO_EXPRESSION_FULL, 0, "x", 1.0));
+    const double help[3] = {0, 0, 0};
+    Constraint_geometry* geom = create_constraint_geometry(GCO_CONSTRAINT_FULL, q, 0, 0, 0, help);
+    const int con = m.add(GCO_CONSTRAINT, create_gco_constraint(GCO_CONSTRAINT_FULL, 0, 1, &geom));
+    free_constraint_geometry(&geom);
+    Sketch_Lists lists{};
+    const int32_t dims[1] = {dim}, exprs[1] = {expr}, cons[1] = {con};
+    lists.no_of_dim2s = 1;
+    lists.dim2_ids = dims;
+    lists.exp_ids = exprs;
+    lists.no_of_cons = 1;
+    lists.con_ids = cons;
+    const double cpln[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const int sketch = m.add(GCO_SKETCH, create_sketch(GCO_SKETCH_FULL, cpln, &lists));
+    // a dimension whose graphics name c1 and whose semantic dimension's graphics name c2
+    GCO_Dimension2* linked = create_dimension2(GCO_DIM2_EMPTY);
+    GCO_Dim2_Graphics* g2 = quillon_test::graphics_of(DIM2_GEOM_PCURVE);
+    g2->dim_graphics.dim_pcurve = c2;
+    quillon_test::add_graphics(linked, g2);
+    const int semantic = m.add(GCO_DIMENSION2, linked);
+    GCO_Dimension2* shown = create_dimension2(GCO_DIM2_EMPTY);
+    GCO_Dim2_Graphics* g1 = quillon_test::graphics_of(DIM2_GEOM_CONIC);
+    g1->dim_graphics.dim_conic = c1;
+    quillon_test::add_graphics(shown, g1);
+    quillon_test::add_graphics(shown, quillon_test::line_of(0, 0, 1, 1));
+    const int member_dim = m.add(GCO_DIMENSION2, shown);
+    add_int_row(m.slot(member_dim), GCO_ATTR_LINKED_DIM2_CODE, {semantic});
+    const int d = add_detail(m, {csol, sketch, member_dim});
+
+    int low = 0, high = 0;
+    ASSERT_EQ(get_detail_id_range(m.slots(), m.block.num_ents, d, &low, &high), 0);
+    EXPECT_EQ(low, q);
+    EXPECT_EQ(high, d);
+    std::vector<int> map(high - low + 1, 0);
+    mark_detail_ids(m.slots(), m.block.num_ents, d, low, map.data(), (int)map.size());
+    std::vector<int> marked;
+    for (int id = low; id <= high; ++id)
+        if (map[id - low]) marked.push_back(id);
+    std::vector<int> want;
+    for (int id = S.first; id <= S.last(); ++id) want.push_back(id);
+    for (int id : {T.edge(0, 0), T.curve(0, 0), T.vertex(0, 0), T.vertex(0, 1), p, c1, c2, box,
+                   csol, dim, expr, con, sketch, semantic, member_dim})
+        want.push_back(id);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(marked, want);
+
+    Copy c;
+    ASSERT_EQ(copy_detail_block(&m.block, d, &c.out), 0);
+    auto moved = [&](int id) {
+        return (int)(std::lower_bound(want.begin(), want.end(), id) - want.begin()) + 1;
+    };
+    GCO_Csol* cs = static_cast<GCO_Csol*>(c.out.gco_data[moved(csol)].entity);
+    EXPECT_EQ(cs->ops[0].left, moved(S.solid()));
+    EXPECT_EQ(cs->ops[0].right, moved(box));
+    EXPECT_EQ(usage(c.out, moved(S.solid())), 'g');
+    EXPECT_EQ(usage(c.out, moved(box)), 'g');
+    EXPECT_EQ(usage(c.out, moved(c1)), 'g');
+    EXPECT_EQ(usage(c.out, moved(semantic)), 'g');
+    EXPECT_EQ(usage(c.out, moved(con)), 'n'); // sketches mark nothing
+    GCO_Constraint* cc = static_cast<GCO_Constraint*>(c.out.gco_data[moved(con)].entity);
+    EXPECT_EQ(cc->con_geoms[0]->geom_id, -1);
+    GCO_Dimension2* cd = static_cast<GCO_Dimension2*>(c.out.gco_data[moved(dim)].entity);
+    EXPECT_EQ(cd->datum[0]->he_id, moved(p));
 }
 
 TEST(DetailIdRange, ADetailReachingItselfEndsAndIdsOutsideTheBlockAreLeftOut)

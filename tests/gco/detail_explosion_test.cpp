@@ -161,6 +161,50 @@ TEST(ExplodeDetails, WithoutAStandAloneDittoTheBlockStaysAsItWas)
     EXPECT_EQ(explode_details(nullptr), 0);
 }
 
+TEST(ExplodeDetails, ADetailThatCannotBeCopiedLosesTheEarlierDittosOnly)
+{
+    Model m;
+    const int p = add_member_point(m, 1.0);
+    const int hatch = m.add(GCO_XHATCH, create_xhatch(GCO_MODE_EMPTY));
+    m.slot(hatch).header->usage = 'g';
+    const int d = m.add(GCO_DETAIL, detail_of({p, hatch}));
+    add_ditto(m, d, {100, 0, 0});
+    add_ditto(m, d, {200, 0, 0});
+    Progress_Capture capture;
+    int result = 0;
+    std::string written = capture.written([&] { result = explode_details(&m.block); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(written, "Error in copy detail block - unsupported type 38\n"
+                       "Error in processing copy of detail - gco id " +
+                           std::to_string(d) + "\n");
+    // the last ditto still places the detail's own members
+    EXPECT_EQ(seen(m.block),
+              (std::vector<Seen>{{GCO_POINT, 201, 0, 0, 'n'}, {GCO_XHATCH, 0, 0, 0, 'n'}}));
+}
+
+TEST(ExplodeDetail, NestedDittosOfNothingOrOfAnUncopiableDetailContributeNothing)
+{
+    Model m;
+    const int p = add_member_point(m, 1.0);
+    const int hatch = m.add(GCO_XHATCH, create_xhatch(GCO_MODE_EMPTY));
+    const int shared = m.add(GCO_DETAIL, detail_of({hatch}));
+    const int to_point = add_ditto(m, p, {0, 0, 0}, 1.0, 'g');
+    const int to_shared = add_ditto(m, shared, {0, 0, 0}, 1.0, 'g');
+    add_ditto(m, shared, {0, 0, 0}, 1.0, 'g'); // shared stays needed
+    const int d = m.add(GCO_DETAIL, detail_of({to_point, p, to_shared}));
+    Progress_Capture capture;
+    std::string written;
+    written = capture.written([&] { EXPECT_EQ(explode_detail(&m.block, d), 0); });
+    EXPECT_EQ(written, "Error in processing of detail - gco id " + std::to_string(p) +
+                           "\nError in copy detail block - unsupported type 38\n"
+                           "Error in processing of detail - gco id " +
+                           std::to_string(shared) + "\n");
+    const GCO_Detail* det = m.record<GCO_Detail>(d);
+    EXPECT_EQ(ids_of(det->ents, det->num_ents), std::vector<int32_t>{p});
+    EXPECT_EQ(m.slot(to_point).header, nullptr);
+    EXPECT_EQ(m.slot(to_shared).header, nullptr);
+}
+
 TEST(ExplodeDetails, DittosOfNothingAndDetailsReachingThemselvesAreReportedAndEnd)
 {
     Model m;
