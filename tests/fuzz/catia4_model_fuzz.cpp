@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "catia4/read/drafting/drafting_state.h"
+#include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
@@ -241,7 +242,7 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     unsigned char flags[256];
     int cls = 0, ier = 0, plane = 0;
     circfi(&model, &n, &cls, flags, &ier);
-    find_entity_bpln_cat(model, n, ptype, stype, &plane);
+    entity_bpln(model, n, ptype, stype, &plane);
     int jsht, jwsp, ityp, npl, jaxs, isym, ishow;
     double scale, ang, tr[2], clip[4];
     cirvie(&model, &n, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow,
@@ -294,7 +295,7 @@ void walk_drafts(int model, int bound)
         previous = draft;
     }
     int workspace, flag1, search, plane, flag2, layer, status;
-    get_draft_state_v4(&model, &workspace, &flag1, &search, &plane, &flag2, &layer, &status);
+    get_draft_settings_v4(&model, &workspace, &flag1, &search, &plane, &flag2, &layer, &status);
     draft_current_layer_v4(&model);
 }
 

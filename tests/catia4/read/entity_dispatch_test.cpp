@@ -350,9 +350,9 @@ TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Error: in ditto processing -1\n"), std::string::npos);
+    // A symbol without a definition cannot be placed: it is reported.
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(sym) + " type 95\n"),
               std::string::npos);
-    EXPECT_NE(log.find("Error: in draw symbol processing -1\n"), std::string::npos);
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(dim) + " type 100\n"),
               std::string::npos);
     EXPECT_EQ(block.num_ents, 1);

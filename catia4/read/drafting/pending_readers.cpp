@@ -1,0 +1,29 @@
+#include "catia4/read/drafting/pending_readers.h"
+
+#include "catia4/read/drafting/drafting_codes.h"
+#include "catia4/read/reader_codes.h"
+
+int cirdig_pending(int, int)
+{
+    return V4_ANOTHER_PLANE;
+}
+
+int dr_cat_dimension(int, int, int, int, int, int, int*, GCO_Data*)
+{
+    return DRAFT_FAILED;
+}
+
+int dr_cat_dim_v4(int, int, int, int, int, int, int, int*, GCO_Data*)
+{
+    return DRAFT_FAILED;
+}
+
+int transform_entity_pending(GCO_Data*, int, const Transform4x3&)
+{
+    return DRAFT_FAILED;
+}
+
+int transform_dditto_pending(GCO_Data*, int, int, const Transform4x3&)
+{
+    return DRAFT_FAILED;
+}
