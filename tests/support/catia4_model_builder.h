@@ -210,7 +210,7 @@ struct Catia4View {
     double clip[4] = {0, 100, 0, 100}; // x min, x max, y min, y max
     int ishow = 1;
     std::string name = "VIEW";
-    Bytes layer_filter; // sub-record 21 (32 bytes), none when empty
+    Bytes layer_filter = Bytes(32, 0); // sub-record 21: the layers filtered out; none when empty
 };
 uint32_t catia4_add_view(Catia4Builder& b, Catia4Draft& draft, const Catia4View& view);
 // The 112 bytes of a view's sub-record 6.

@@ -268,6 +268,13 @@ int read_ann_gco(int model, int entity, int type, int stype, const unsigned char
     return status;
 }
 
+const char* annotation_plane_message(int status)
+{
+    if (status == DRAFT_DIM_UNKNOWN_TYPE) return "Error: unrecognised dimension type\n";
+    if (status == DRAFT_DIM_NOT_CONVERTED) return "Error: unsupported dimension type\n";
+    return "Error: accessing entity back-plane\n";
+}
+
 int read_decimal_separator_v4(int* status)
 {
     if (*status != 0) return *status;
@@ -301,12 +308,7 @@ void take_element(int model, Element_V4& e, int* processed, GCO_Block* block, in
         if (trace()) print_error_message("Debug: not on required background plane\n");
         return;
     }
-    if (status == DRAFT_DIM_UNKNOWN_TYPE)
-        print_error_message("Error: unrecognised dimension type\n");
-    else if (status == DRAFT_DIM_NOT_CONVERTED)
-        print_error_message("Error: unsupported dimension type\n");
-    else
-        print_error_message("Error: accessing entity back-plane\n");
+    print_error_message("%s", annotation_plane_message(status));
     // The annotation is not converted: the read says so.
     run_status.read_status = 1;
 }

@@ -20,6 +20,10 @@ int read_ann_gco(int model, int entity, int type, int stype, const unsigned char
                  int layer, int show, int colour, int bpln, int count, int* processed,
                  GCO_Block* block, int dim_realm_mode, int quiet);
 
+// The error line of an annotation whose plane cannot be found, by the
+// lookup's status (5063, 5064, or any other).
+const char* annotation_plane_message(int status);
+
 // Only when *status is 0: the decimal separator from the drafting defaults
 // (1 point, 2 comma), or *status -11 when they cannot be read. *status.
 int read_decimal_separator_v4(int* status);
