@@ -78,7 +78,8 @@ TEST_F(Catia4DrawTextTest, LinesAndTheAdvanceAlongThem)
         t.height = 3.5;
         t.width = 2.5;
         t.justification = 5; // centre, top
-        const uint32_t id = catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, f)}});
+        const uint32_t id =
+            catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, f)}});
         ASSERT_EQ(read_text(b, id), 0);
         const Gco_char_block2* k = block_of();
         ASSERT_EQ(k->nstxt, 3);
@@ -118,7 +119,8 @@ TEST_F(Catia4DrawTextTest, ARotatedLineAdvancesInItsOwnDirection)
     t.angle = PI / 2;
     t.width = 2;
     t.height = 3;
-    const uint32_t id = catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
+    const uint32_t id =
+        catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
     ASSERT_EQ(read_text(b, id), 0);
     const Gco_char_block2* k = block_of();
     EXPECT_NEAR(k->stxt[1]->origin.x, 0.0, 1e-5);
@@ -143,8 +145,8 @@ TEST_F(Catia4DrawTextTest, KindsThatAreNotConverted)
         Catia4Builder b = planes_model();
         Catia4DrawText t;
         t.subtexts = {{1, "A"}};
-        const uint32_t id =
-            catia4_add_element(b, text_entry(c.stype), {{2, catia4_draw_text_record(t, b.flavour)}});
+        const uint32_t id = catia4_add_element(b, text_entry(c.stype),
+                                               {{2, catia4_draw_text_record(t, b.flavour)}});
         capture_all();
         EXPECT_EQ(read_text(b, id), -1);
         EXPECT_EQ(block.num_ents, 1);
@@ -207,7 +209,8 @@ TEST_F(Catia4DrawTextTest, ATextWithoutHeight)
     t.subtexts = {{1, "A"}, {2, "B"}};
     t.height = 0;
     t.line_spacing = 2;
-    const uint32_t id = catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
+    const uint32_t id =
+        catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
     ASSERT_EQ(read_text(b, id), 0);
     const Gco_char_block2* k = block_of();
     EXPECT_DOUBLE_EQ(k->stxt[0]->params.line_spacing, 1.0);
@@ -221,7 +224,8 @@ TEST_F(Catia4DrawTextTest, LinesCountedFromTheTopLine)
     t.subtexts = {{1, "A"}};
     t.line_reference = 4;
     t.subtext_justification = 5; // a code of the top row counts back from the reference line
-    const uint32_t id = catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
+    const uint32_t id =
+        catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
     ASSERT_EQ(load_single(b), 0);
     Draw_Subtext s;
     int ier = -1;
@@ -264,7 +268,8 @@ TEST_F(Catia4DrawTextTest, AKanjiFontHalvesTheAdvance)
     t.subtexts = {{1, std::string("\x41\x41\x45\x41", 4)}, {1, "X"}};
     t.font_index = 2;
     t.width = 2;
-    const uint32_t id = catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
+    const uint32_t id =
+        catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
     ASSERT_EQ(read_text(b, id), 0);
     const Gco_char_block2* k = block_of();
     EXPECT_STREQ(k->stxt[0]->params.font_name, "KANJ");
@@ -284,7 +289,8 @@ TEST_F(Catia4DrawTextTest, ANotesLeadersEndInArrows)
     t.box_right = 7;
     t.left = {{PI, 3}};
     t.right = {{0, 2}, {PI / 2, 1}};
-    const uint32_t id = catia4_add_element(b, text_entry(0), {{2, catia4_draw_text_record(t, b.flavour)}});
+    const uint32_t id =
+        catia4_add_element(b, text_entry(0), {{2, catia4_draw_text_record(t, b.flavour)}});
     ASSERT_EQ(read_text(b, id), 0);
     const GCO_Dimension2* d = record<GCO_Dimension2>(1);
     ASSERT_EQ(d->ngraphics, 4); // box, left leader, two right leaders
@@ -318,7 +324,8 @@ TEST_F(Catia4DrawTextTest, ANoteWithoutLeadersIsItsTextAlone)
     t.subtexts = {{1, "NOTE"}};
     t.note = true;
     t.note_count = 3;
-    const uint32_t id = catia4_add_element(b, text_entry(0), {{2, catia4_draw_text_record(t, b.flavour)}});
+    const uint32_t id =
+        catia4_add_element(b, text_entry(0), {{2, catia4_draw_text_record(t, b.flavour)}});
     ASSERT_EQ(read_text(b, id), 0);
     EXPECT_EQ(record<GCO_Dimension2>(1)->ngraphics, 0);
     EXPECT_EQ(block_of()->stxt[0]->string->nchars, 4);
@@ -335,7 +342,8 @@ TEST_F(Catia4DraftingTest, ATextSetByTheViewLosesTheViewAngle)
     Catia4DrawText t;
     t.subtexts = {{1, "A"}};
     t.istand = 1;
-    const uint32_t id = catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
+    const uint32_t id =
+        catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
     capture_all();
     ASSERT_EQ(read_model(b), 0);
     const GCO_Data* s = slot_of(id);
