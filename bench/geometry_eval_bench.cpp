@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gco/curve_records.h"
@@ -88,7 +89,8 @@ void eval_one_at_a_time(benchmark::State& state)
         eval(pc, 1, &t[i++ & 1023], 0, out);
         benchmark::DoNotOptimize(out);
     }
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    state.counters["heap_calls"] = heap_calls;
     free_pcurve(&pc);
 }
 
@@ -149,10 +151,95 @@ void BM_InvertNearCurve(benchmark::State& state)
         failures += project_point_to_pcurve_tol(pc, &Q[3 * (i++ & 1023)], 1e-8, pt, &tt, &d) != 0;
         benchmark::DoNotOptimize(tt);
     }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
     state.counters["failures"] = failures;
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    state.counters["heap_calls"] = heap_calls;
     free_pcurve(&pc);
 }
+
+// ---- The evaluation table: ns per point and per point with first derivative
+// for pcurves of degrees 1, 3, 5 and 7: kind n (rational, 100 spans, the curve
+// above), kind s (the same poles on the implied uniform knots) and kind z (a
+// Bezier of degree + 1 poles from the first ones, rational). Calls: one
+// batched call of 1024 parameters, 1024 calls of one parameter each, and the
+// span-hinted single evaluation of the point inversion (no origin).
+
+GCO_Pcurve* make_table_curve(int p, char kind)
+{
+    GCO_Pcurve* pc = make_curve(p);
+    if (kind == 'n') return pc;
+    pc->kind = kind;
+    free(pc->knots);
+    pc->knots = nullptr;
+    if (kind == 's') pc->rational = 0;
+    if (kind == 'z') pc->npoints = (int16_t)(p + 1);
+    return pc;
+}
+
+enum class Call { batched, one, hint };
+
+void run_pcurve_table(benchmark::State& state, int p, char kind, int order, Call call)
+{
+    GCO_Pcurve* pc = make_table_curve(p, kind);
+    double lo, hi;
+    pcurve_param_range(pc, &lo, &hi);
+    // a pool of 64 slices of 1024 parameters, the next slice each iteration,
+    // so that the branch predictor cannot learn the sequence
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> u(lo, hi);
+    std::vector<double> pool(64 * 1024), out(6 * 1024);
+    for (double& x : pool) x = u(rng);
+    int failures = 0;
+    const int width = order == 0 ? 3 : 6;
+    size_t slice = 0;
+    Pcurve_Span_Hint hint;
+    eval_pcurve_pts(pc, 1024, pool.data(), 0, out.data());
+    const unsigned long heap0 = g_heap_calls;
+    for (auto _ : state) {
+        const double* t = pool.data() + 1024 * (slice++ % 64);
+        switch (call) {
+        case Call::batched:
+            failures += (order == 0 ? eval_pcurve_pts(pc, 1024, t, 0, out.data())
+                                    : eval_pcurve_derivs_by_kind(pc, 1024, t, 0, out.data())) != 0;
+            break;
+        case Call::one:
+            for (int k = 0; k < 1024; ++k)
+                failures += (order == 0 ? eval_pcurve_pts(pc, 1, &t[k], 0, &out[width * k])
+                                        : eval_pcurve_derivs_by_kind(pc, 1, &t[k], 0,
+                                                                     &out[width * k])) != 0;
+            break;
+        case Call::hint:
+            for (int k = 0; k < 1024; ++k)
+                failures += eval_pcurve_derivs_hint(pc, t[k], order, &hint, &out[width * k]) != 0;
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    state.counters["ns_per_point"] = benchmark::Counter(
+        state.iterations() * 1024, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["heap_calls"] = heap_calls;
+    state.counters["failures"] = failures;
+    free_pcurve(&pc);
+}
+
+void register_pcurve_table()
+{
+    const char* call_names[3] = {"batched", "one_param", "span_hint"};
+    for (int order = 0; order < 2; ++order)
+        for (int p : {1, 3, 5, 7})
+            for (char kind : {'n', 's', 'z'})
+                for (int c = 0; c < 3; ++c) {
+                    const std::string name = std::string("Table/pcurve/") +
+                                             (order ? "derivs" : "pts") + "/p" + std::to_string(p) +
+                                             "/" + kind + "/" + call_names[c];
+                    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+                        run_pcurve_table(st, p, kind, order, static_cast<Call>(c));
+                    })->MinTime(0.05);
+                }
+}
+
+const int kPcurveTableRegistered = (register_pcurve_table(), 0);
 
 } // namespace
 

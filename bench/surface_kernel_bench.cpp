@@ -9,9 +9,11 @@
 // degree 5, 40 x 40 at degrees 3 and 5.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gco/gco_block.h"
@@ -101,15 +103,17 @@ void eval_net(benchmark::State& state)
     Net_Model m((int)state.range(0), (int)state.range(1));
     const std::vector<double> uv = uv_pairs(m.range, state.range(2) == 1);
     std::vector<double> out(width * kBatch);
+    eval(m.block.gco_data, 0, kBatch, uv.data(), out.data()); // makes the record's cache
     const unsigned long heap0 = g_heap_calls;
     for (auto _ : state) {
         eval(m.block.gco_data, 0, kBatch, uv.data(), out.data());
         benchmark::DoNotOptimize(out.data());
     }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    state.counters["heap_calls"] = heap_calls;
 }
 
 void BM_EvalSurfacePts(benchmark::State& state)
@@ -151,7 +155,8 @@ void BM_ProjectAnalytic(benchmark::State& state)
         project_point_to_surface(&P[3 * (i++ % kBatch)], block.gco_data, 0, 1e-6, 0, 0, R, uv);
         benchmark::DoNotOptimize(R);
     }
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    state.counters["heap_calls"] = heap_calls;
     free_gco_block(&block);
 }
 
@@ -183,6 +188,193 @@ void BM_ProjectSecondMethod(benchmark::State& state)
     state.counters["failures"] = failures;
     state.counters["worst_uv_error"] = worst;
 }
+
+// ---- The evaluation table: ns per point and per point with first
+// derivatives, one batched call of kBatch random pairs against kBatch calls of
+// one pair each (random, and along a walk whose pairs mostly keep the span of
+// the pair before), for psurfaces of degrees (1,1), (3,3), (5,5) at 4 x 4,
+// 10 x 10 and 40 x 40 poles (degree 5 takes 6 x 6 for its smallest,
+// single-span net), kinds n, s and z, rational and not, and the analytic
+// surfaces. heap_calls counts the allocations of the timed loop.
+//
+// Poles as in the header comment, weights 1 + 0.5 r (r uniform in [-1, 1))
+// when rational; kind n carries the clamped uniform knots that s and z imply.
+
+struct Table_Net {
+    GCO_Block block{};
+    double range = 1.0;
+    Table_Net(int n, int p, char kind, bool rational)
+    {
+        std::mt19937 rng(23);
+        std::uniform_real_distribution<double> r(-1.0, 1.0);
+        std::vector<double> pts;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double x = j / (n - 1.0), y = i / (n - 1.0);
+                const double z = 0.1 * std::sin(2 * kPi * x) * std::cos(2 * kPi * y);
+                pts.insert(pts.end(),
+                           {x, y, z + 0.01 * r(rng), rational ? 1.0 + 0.5 * r(rng) : 1.0});
+            }
+        std::vector<double> knots;
+        for (int k = 0; k < p; ++k) knots.push_back(0.0);
+        for (int k = 1; k < n - p; ++k) knots.push_back(k);
+        for (int k = 0; k < p; ++k) knots.push_back(n - p);
+        const double origin[3] = {0, 0, 0};
+        GCO_Psurface* ps =
+            kind == 'n' ? create_psurface(802, p, p, n, n, pts.data(), 0.0, knots.data(),
+                                          knots.data(), origin, 0, 0, rational ? 1 : 0, 0, 0, 0, 0)
+                        : create_psurface(kind == 's' ? 800 : 801, p, p, n, n, pts.data(), 0.0);
+        ps->rational = rational ? 1 : 0;
+        expand_gco_block(&block, 1);
+        block.num_ents = 1;
+        block.gco_data[0].header = create_entity_header(600, GCO_PSURFACE, 0, 'm', 'y', 'y', 'n');
+        block.gco_data[0].entity = ps;
+        range = n - p;
+    }
+    ~Table_Net() { free_gco_block(&block); }
+};
+
+// One slot holding an analytic surface about the z axis.
+struct Table_Analytic {
+    GCO_Block block{};
+    explicit Table_Analytic(int type)
+    {
+        const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, A[3] = {0, 0, 1}, V[3] = {0, 1, 0};
+        void* rec = nullptr;
+        switch (type) {
+        case GCO_PLANE: rec = create_plane(2500, 0.0, 0.0, 1.0, 0.0, O, X, V); break;
+        case GCO_CYLINDER: rec = create_cylinder(3000, 2.0, O, X, A); break;
+        case GCO_CONE: rec = create_cone(3100, 2.0, 0.4, O, X, A); break;
+        case GCO_SPHERE: rec = create_sphere(3200, 2.0, O, X, A); break;
+        default: rec = create_torus(3300, 3.0, 1.0, O, X, A); break;
+        }
+        expand_gco_block(&block, 1);
+        block.num_ents = 1;
+        block.gco_data[0].header = create_entity_header(600, type, 0, 'm', 'y', 'y', 'n');
+        block.gco_data[0].entity = rec;
+    }
+    ~Table_Analytic() { free_gco_block(&block); }
+};
+
+using Surface_Eval_Fn = int (*)(GCO_Data*, int, int, const double*, double*);
+
+// The pairs come from a pool of kPool random pairs, kBatch of them per
+// iteration, each iteration the next slice: a pool far larger than a batch
+// keeps the branch predictor from learning the sequence, as it cannot in use.
+constexpr int kPool = 64 * kBatch;
+
+// kBatch pairs per iteration, in one call or one call per pair.
+void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<double>& pool,
+               bool derivs, bool one_pair)
+{
+    const Surface_Eval_Fn eval = derivs ? eval_surface_pts_derivs : eval_surface_pts;
+    const int width = derivs ? 9 : 3;
+    std::vector<double> out(width * kBatch);
+    int failures = 0;
+    size_t slice = 0;
+    // a first evaluation makes what a record keeps for later calls
+    eval(slots, 0, kBatch, pool.data(), out.data());
+    const unsigned long heap0 = g_heap_calls;
+    for (auto _ : state) {
+        const double* uv = pool.data() + 2 * kBatch * (slice++ % (kPool / kBatch));
+        if (one_pair) {
+            for (int k = 0; k < kBatch; ++k)
+                failures += eval(slots, 0, 1, uv + 2 * k, &out[width * k]) != 0;
+        } else {
+            failures += eval(slots, 0, kBatch, uv, out.data()) != 0;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    state.counters["ns_per_point"] = benchmark::Counter(
+        state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["heap_calls"] = heap_calls;
+    state.counters["failures"] = failures;
+}
+
+std::vector<double> random_pairs(double u0, double u1, double v0, double v1)
+{
+    std::vector<double> uv(2 * kPool);
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> du(u0, u1), dv(v0, v1);
+    for (int k = 0; k < kPool; ++k) {
+        uv[2 * k] = du(rng);
+        uv[2 * k + 1] = dv(rng);
+    }
+    return uv;
+}
+
+// A walk over the parameter square in steps of 0.3 % of the range (turning
+// back at the sides): the pairs of a march along the surface, most of them
+// on the span of the pair before.
+std::vector<double> walk_pairs(double range)
+{
+    std::vector<double> uv(2 * kPool);
+    std::mt19937 rng(37);
+    std::uniform_real_distribution<double> step(-0.003 * range, 0.003 * range);
+    double u = 0.5 * range, v = 0.5 * range;
+    for (int k = 0; k < kPool; ++k) {
+        u += step(rng);
+        v += step(rng);
+        if (u < 0 || u > range) u = std::min(std::max(u, 0.0), range);
+        if (v < 0 || v > range) v = std::min(std::max(v, 0.0), range);
+        uv[2 * k] = u;
+        uv[2 * k + 1] = v;
+    }
+    return uv;
+}
+
+// Calls of the table: a batched call of random pairs, one random pair per
+// call, and one pair per call along a walk.
+const char* const kCallNames[3] = {"batched", "one_pair", "one_pair_walk"};
+
+const char* call_name(bool one_pair)
+{
+    return kCallNames[one_pair ? 1 : 0];
+}
+
+void register_table()
+{
+    const int degrees[3] = {1, 3, 5}, sizes[3] = {4, 10, 40};
+    const char kinds[3] = {'n', 's', 'z'};
+    for (int derivs = 0; derivs < 2; ++derivs)
+        for (int p : degrees)
+            for (int size : sizes)
+                for (char kind : kinds)
+                    for (int rational = 0; rational < 2; ++rational)
+                        for (int call = 0; call < 3; ++call) {
+                            const int n = size < p + 1 ? p + 1 : size;
+                            const std::string name =
+                                std::string("Table/psurface/") + (derivs ? "derivs" : "pts") +
+                                "/p" + std::to_string(p) + "/" + std::to_string(n) + "x" +
+                                std::to_string(n) + "/" + kind +
+                                (rational ? "/rational" : "/plain") + "/" + kCallNames[call];
+                            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+                                Table_Net net(n, p, kind, rational == 1);
+                                const std::vector<double> uv =
+                                    call == 2 ? walk_pairs(net.range)
+                                              : random_pairs(0.0, net.range, 0.0, net.range);
+                                run_table(st, net.block.gco_data, uv, derivs == 1, call > 0);
+                            })->MinTime(0.05);
+                        }
+    const int types[5] = {GCO_PLANE, GCO_CYLINDER, GCO_CONE, GCO_SPHERE, GCO_TORUS};
+    const char* names[5] = {"plane", "cylinder", "cone", "sphere", "torus"};
+    for (int derivs = 0; derivs < 2; ++derivs)
+        for (int t = 0; t < 5; ++t)
+            for (int one = 0; one < 2; ++one) {
+                const std::string name = std::string("Table/analytic/") +
+                                         (derivs ? "derivs/" : "pts/") + names[t] + "/" +
+                                         call_name(one);
+                const int type = types[t];
+                benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+                    Table_Analytic a(type);
+                    const std::vector<double> uv = random_pairs(-1.5, 1.5, -kPi, kPi);
+                    run_table(st, a.block.gco_data, uv, derivs == 1, one == 1);
+                })->MinTime(0.05);
+            }
+}
+
+const int kTableRegistered = (register_table(), 0);
 
 } // namespace
 

@@ -112,6 +112,8 @@ void free_psurface_eval_data(Psurface_Eval_Cache** holder)
     std::free(c->u_mults);
     std::free(c->v_knots);
     std::free(c->v_mults);
+    std::free(c->u_axis.implied_knots);
+    std::free(c->v_axis.implied_knots);
     GCO_Pcurve** curves[2] = {c->u_iso_curves, c->v_iso_curves};
     int counts[2] = {c->u_iso_count, c->v_iso_count};
     for (int d = 0; d < 2; ++d) {

@@ -6,6 +6,7 @@
 #include "gco/create_modes.h"
 #include "gco/curve_records.h"
 #include "gco/gco_block.h"
+#include "geometry/bspline_basis.h"
 #include "geometry/vecmath.h"
 
 struct GCO_Generator {
@@ -14,9 +15,22 @@ struct GCO_Generator {
     void* curve;         // owned
 };
 
+// What the point evaluators keep of one direction of a psurface between calls: the knots that
+// kinds s and z imply (clamped uniform, made on first use for the count and degree given), the
+// knot vector in use prepared for span searches, and the span of the last basis, where the next
+// search starts. Released with the cache, so a record changed in place (which releases its cache)
+// starts afresh.
+struct Psurface_Axis_Memo {
+    double* implied_knots;
+    int32_t implied_count, implied_degree;
+    Bspline_Knots prepared;
+    int32_t last_span;
+};
+
 // Evaluation cache of a psurface, per direction: the distinct knots with their multiplicities,
 // then the iso parameters with one pcurve per parameter. The builder stores the number of iso
-// parameters of each direction in u_iso_count / v_iso_count.
+// parameters of each direction in u_iso_count / v_iso_count. u_axis and v_axis belong to the
+// point evaluators.
 struct Psurface_Eval_Cache {
     int32_t u_count;
     double* u_knots;
@@ -30,6 +44,7 @@ struct Psurface_Eval_Cache {
     int32_t v_iso_count;
     double* v_iso_params;
     GCO_Pcurve** v_iso_curves;
+    Psurface_Axis_Memo u_axis, v_axis;
 };
 using Psurface_Eval_Data = Psurface_Eval_Cache;
 

@@ -9,12 +9,9 @@
 
 namespace {
 
-// Shared span search. Returns the left knot index L of the span (the span is
-// [K[L], K[L+1]]) and in *side -1 when tt lies before the first non-empty
-// span, +1 when at or after the start of the last one, else 0. The parameter
-// is shifted back by 0.01 of the knot tolerance by the caller so that a
-// parameter on an interior knot belongs to the span ending there.
-int search_span_left(int m, int p, const double* K, double tt, double tol, int* side)
+// First and last real span (left knot indices lo and hi): the first and last
+// spans longer than tol, searched from the ends of the vector.
+void real_span_ends(int m, int p, const double* K, double tol, int* lo_out, int* hi_out)
 {
     int lo = 0;
     for (int i = p; i <= m - 1; ++i) {
@@ -32,23 +29,51 @@ int search_span_left(int m, int p, const double* K, double tt, double tol, int* 
             }
         }
     }
-    *side = 0;
-    if (tt < K[lo]) {
-        *side = -1;
-        return lo - 1 < 0 ? 0 : lo - 1;
+    *lo_out = lo;
+    *hi_out = hi;
+}
+
+// Span search between the real span ends. Returns the left knot index L of
+// the span (the span is [K[L], K[L+1]]) and in *side -1 when tt lies before
+// the first real span, +1 when at or after the start of the last one, else 0.
+// The parameter is shifted back by 0.01 of the knot tolerance by the caller so
+// that a parameter on an interior knot belongs to the span ending there.
+//
+// The halvings are chosen by masks rather than jumps, and run whatever side tt
+// lies on (the ends then take their own answer): the side a parameter takes
+// cannot be predicted, and a wrong guess costs more than the arithmetic.
+int locate_span_left(const double* K, int m, int lo, int hi, double tt, int* side)
+{
+    int a = lo, b = hi;
+    for (int round = 0; b >= a + 3 && round < m; ++round) {
+        const int mid = (a + b) / 2;
+        const int right = -static_cast<int>(tt >= K[mid]); // all ones when tt >= K[mid]
+        a += (mid - a) & right;
+        b += (mid - b) & ~right;
     }
-    if (hi < lo || tt >= K[hi]) {
-        *side = 1;
-        return hi < lo ? (lo - 1 < 0 ? 0 : lo - 1) : hi;
-    }
-    for (int round = 0; hi >= lo + 3 && round < m; ++round) {
-        int mid = (lo + hi) / 2;
-        if (tt >= K[mid])
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return tt >= K[lo + 1] ? lo + 1 : lo;
+    const int inner = hi > lo ? a + static_cast<int>(tt >= K[a + 1]) : lo;
+    const int before = lo - 1 < 0 ? 0 : lo - 1;
+    const int end = hi < lo ? before : hi;
+    // the answer picked by masks too
+    const int below = static_cast<int>(tt < K[lo]);
+    const int above = static_cast<int>(hi < lo) | static_cast<int>(tt >= K[hi]);
+    const int take_before = -below, take_end = -above & ~take_before;
+    *side = above - below * (1 + above); // -1 below, else 1 above, else 0
+    return (before & take_before) | (end & take_end) | (inner & ~(take_before | take_end));
+}
+
+int search_span_left(int m, int p, const double* K, double tt, double tol, int* side)
+{
+    int lo, hi;
+    real_span_ends(m, p, K, tol, &lo, &hi);
+    return locate_span_left(K, m, lo, hi, tt, side);
+}
+
+inline int clamp_span(int s, int m, int p)
+{
+    if (s < 0) s = 0;
+    if (s > m - 2 * p) s = m - 2 * p;
+    return s;
 }
 
 } // namespace
@@ -62,25 +87,37 @@ int find_knot_span(int m, int p, const double* K, double t, int* span)
     if (*span >= 0 && *span <= m - 2 * p && K[L] <= tt && tt < K[L + 1]) return 0;
     int side = 0;
     L = search_span_left(m, p, K, tt, tol, &side);
-    int s = L - p + 1;
     // An all-empty vector gives lo = 0; keep the span inside the valid range.
-    if (s < 0) s = 0;
-    if (s > m - 2 * p) s = m - 2 * p;
-    *span = s;
+    *span = clamp_span(L - p + 1, m, p);
     return 0;
 }
 
 namespace {
 
+// The degree of a basis computation, either fixed at compile time (the small
+// degrees, whose loops the compiler unrolls) or known at run time; the same
+// body serves both, so both give the same bits.
+template <int P>
+struct Fixed_Degree {
+    static constexpr int cap = P + 1; // room for the p + 1 functions
+    constexpr operator int() const { return P; }
+};
+struct Any_Degree {
+    static constexpr int cap = kBsplineMaxDegree + 1;
+    int value;
+    operator int() const { return value; }
+};
+
 // The basis triangle of one span: ndu[r * w + j] (r <= j) holds the basis
 // value of column r of degree j, ndu[j * w + r] (r < j) the reciprocal of the
 // knot difference that degree j divides by; w = p + 1.
-void basis_triangle(int p, const double* K, double t, int s, double* ndu)
+template <typename Deg>
+void basis_triangle(Deg p, const double* K, double t, int s, double* ndu)
 {
     const int w = p + 1;
     // U[0] is the span's left knot: U[j] = K[s + p - 1 + j].
     const double* U = K + s + p - 1;
-    double left[kBsplineMaxDegree + 1], right[kBsplineMaxDegree + 1];
+    double left[Deg::cap], right[Deg::cap];
     ndu[0] = 1.0;
     for (int j = 1; j <= p; ++j) {
         left[j] = t - U[1 - j];
@@ -97,12 +134,39 @@ void basis_triangle(int p, const double* K, double t, int s, double* ndu)
     }
 }
 
+// The values alone: the triangle's last column, kept in one row that each
+// degree overwrites in place (the same operations as the full triangle).
+template <typename Deg>
+void basis_values(Deg p, const double* K, double t, int s, double* N)
+{
+    const double* U = K + s + p - 1;
+    double left[Deg::cap], right[Deg::cap];
+    N[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - U[1 - j];
+        right[j] = U[j] - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double inv = 1.0 / (right[r + 1] + left[j - r]);
+            const double temp = N[r] * inv;
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+    }
+}
+
+// Every entry of a that the loops read was written by the order before; the
+// compiler cannot see it through the fixed degrees.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Derivatives of orders 1 .. d of basis function r from the lower degrees of
 // the triangle, into column r of rows 1 .. d of N (w doubles a row).
-void basis_derivatives(int p, int d, int r, const double* ndu, double* N)
+template <typename Deg>
+void basis_derivatives(Deg p, int d, int r, const double* ndu, double* N)
 {
     const int w = p + 1;
-    double a[2][kBsplineMaxDegree + 1];
+    double a[2][Deg::cap];
     int s1 = 0, s2 = 1;
     a[0][0] = 1.0;
     double factor = p;
@@ -127,15 +191,58 @@ void basis_derivatives(int p, int d, int r, const double* ndu, double* N)
         std::swap(s1, s2);
     }
 }
+#pragma GCC diagnostic pop
 
-} // namespace
-
-int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s, double* N)
+// Values and first derivatives, the commonest request, in one row: the
+// derivative of function r takes only the reciprocals of the last degree
+// and the values of the degree below (the same operations as the full
+// triangle and the general derivative pass at order 1).
+template <typename Deg>
+void basis_first_derivs(Deg p, const double* K, double t, int s, double* N)
 {
     const int w = p + 1;
-    // Every derivative order in one pass over one triangle of basis values
-    // and knot differences; orders above the degree are zero.
-    double ndu[(kBsplineMaxDegree + 1) * (kBsplineMaxDegree + 1)];
+    const double* U = K + s + p - 1;
+    double left[Deg::cap], right[Deg::cap], below[Deg::cap], inv[Deg::cap];
+    N[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - U[1 - j];
+        right[j] = U[j] - t;
+        if (j == p)
+            for (int r = 0; r < p; ++r) below[r] = N[r];
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double q = 1.0 / (right[r + 1] + left[j - r]);
+            if (j == p) inv[r] = q;
+            const double temp = N[r] * q;
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+    }
+    const double factor = p;
+    for (int r = 0; r <= p; ++r) {
+        double sum = 0.0;
+        if (r >= 1) sum = inv[r - 1] * below[r - 1];
+        if (r <= p - 1) sum += -inv[r] * below[r];
+        N[w + r] = sum * factor;
+    }
+}
+
+// Every derivative order in one pass over one triangle of basis values and
+// knot differences; orders above the degree are zero.
+template <typename Deg>
+void basis_in_span(Deg p, const double* K, double t, int d, int s, double* N)
+{
+    if (d == 0) {
+        basis_values(p, K, t, s, N);
+        return;
+    }
+    if (d == 1) {
+        basis_first_derivs(p, K, t, s, N);
+        return;
+    }
+    const int w = p + 1;
+    double ndu[Deg::cap * Deg::cap];
     basis_triangle(p, K, t, s, ndu);
     const int dd = d < p ? d : p;
     for (int r = 0; r <= p; ++r) {
@@ -144,6 +251,22 @@ int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s,
     }
     for (int k = dd + 1; k <= d; ++k)
         for (int r = 0; r <= p; ++r) N[k * w + r] = 0.0;
+}
+
+} // namespace
+
+int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s, double* N)
+{
+    switch (p) {
+    case 1: basis_in_span(Fixed_Degree<1>{}, K, t, d, s, N); break;
+    case 2: basis_in_span(Fixed_Degree<2>{}, K, t, d, s, N); break;
+    case 3: basis_in_span(Fixed_Degree<3>{}, K, t, d, s, N); break;
+    case 4: basis_in_span(Fixed_Degree<4>{}, K, t, d, s, N); break;
+    case 5: basis_in_span(Fixed_Degree<5>{}, K, t, d, s, N); break;
+    case 6: basis_in_span(Fixed_Degree<6>{}, K, t, d, s, N); break;
+    case 7: basis_in_span(Fixed_Degree<7>{}, K, t, d, s, N); break;
+    default: basis_in_span(Any_Degree{p}, K, t, d, s, N); break;
+    }
     return 0;
 }
 
@@ -281,24 +404,91 @@ void uniform_distinct_knots(int p, int n, int* out_count, double** out_values, i
     *out_mults = mults;
 }
 
-int eval_bspline_span(int m, int p, const double* K, double* t, int* first)
+int prepare_bspline_knots(int m, int p, const double* K, Bspline_Knots* k)
 {
     if (p < 1 || m < 2 * p) return -1;
     const double R = K[m - 1] - K[0];
-    if (*t <= K[0] - 2.0 * R || *t >= K[m - 1] + 2.0 * R) return -1;
     const double tol = 1e-7 * R;
-    const double u = *t - 0.01 * tol;
+    k->knots = K;
+    k->count = m;
+    k->degree = p;
+    k->first = K[0];
+    k->last = K[m - 1];
+    k->refuse_low = K[0] - 2.0 * R;
+    k->refuse_high = K[m - 1] + 2.0 * R;
+    k->shift = 0.01 * tol;
+    k->snap = 0.001 * tol;
+    real_span_ends(m, p, K, tol, &k->lo, &k->hi);
+    k->increasing = -1;
+    return 0;
+}
+
+namespace {
+
+// Whether the knots between the real span ends never fall (nor are NaN):
+// then one span holds a parameter, and a span that holds it is the one the
+// search finds.
+bool knots_increasing(Bspline_Knots* k)
+{
+    if (k->increasing < 0) {
+        k->increasing = 1;
+        for (int i = k->lo; i < k->hi; ++i)
+            if (!(k->knots[i + 1] >= k->knots[i])) { // NaN too
+                k->increasing = 0;
+                break;
+            }
+    }
+    return k->increasing == 1;
+}
+
+// The span of the shifted parameter, with end snapping of t.
+int span_of_shifted(const Bspline_Knots& k, double* t, double u)
+{
     int side = 0;
-    int L = search_span_left(m, p, K, u, tol, &side);
+    const int L = locate_span_left(k.knots, k.count, k.lo, k.hi, u, &side);
     // Parameters in front of the first real span (or behind the start of the
     // last) snap onto the end knot when they are within rounding of it.
-    if (side < 0 && std::fabs(*t - K[0]) < 0.001 * tol) *t = K[0];
-    if (side > 0 && std::fabs(*t - K[m - 1]) < 0.001 * tol) *t = K[m - 1];
-    int s = L - p + 1;
-    if (s < 0) s = 0;
-    if (s > m - 2 * p) s = m - 2 * p;
-    *first = s;
+    const bool snap_first = (side < 0) & (std::fabs(*t - k.first) < k.snap);
+    const bool snap_last = (side > 0) & (std::fabs(*t - k.last) < k.snap);
+    *t = snap_first ? k.first : (snap_last ? k.last : *t);
+    return clamp_span(L - k.degree + 1, k.count, k.degree);
+}
+
+} // namespace
+
+int bspline_knots_span(const Bspline_Knots& k, double* t, int* first)
+{
+    if (*t <= k.refuse_low || *t >= k.refuse_high) return -1;
+    *first = span_of_shifted(k, t, *t - k.shift);
     return 0;
+}
+
+int bspline_knots_span_near(Bspline_Knots* k, double* t, int guess, int* first)
+{
+    if (*t <= k->refuse_low || *t >= k->refuse_high) return -1;
+    const double u = *t - k->shift;
+    // An interior real span that holds u is the one the search would find;
+    // no snapping happens there.
+    const int L = guess + k->degree - 1;
+    // one jump for the whole test, whose outcome is as random as the
+    // parameters (the knots are read at a safe index when L lies outside)
+    const int Ls = L < 0 ? 0 : (L > k->count - 2 ? k->count - 2 : L);
+    const int hit = static_cast<int>(guess >= 0) & static_cast<int>(L >= k->lo) &
+                    static_cast<int>(L < k->hi) & static_cast<int>(k->knots[Ls] <= u) &
+                    static_cast<int>(u < k->knots[Ls + 1]);
+    if (hit && knots_increasing(k)) {
+        *first = clamp_span(guess, k->count, k->degree);
+        return 0;
+    }
+    *first = span_of_shifted(*k, t, u);
+    return 0;
+}
+
+int eval_bspline_span(int m, int p, const double* K, double* t, int* first)
+{
+    Bspline_Knots k;
+    if (prepare_bspline_knots(m, p, K, &k) != 0) return -1;
+    return bspline_knots_span(k, t, first);
 }
 
 int eval_bspline_basis(int m, int p, const double* K, double t, int d, double* basis, int* first)

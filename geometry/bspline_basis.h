@@ -69,3 +69,25 @@ int eval_bspline_span(int knot_count, int degree, const double* knots, double* t
 // knot count too small for it (fewer than 2 p knots).
 int eval_bspline_basis(int knot_count, int degree, const double* knots, double t, int order,
                        double* basis, int* first);
+
+// A knot vector prepared once for many span searches: what the search of
+// eval_bspline_span derives from the vector alone. The searches below give
+// exactly what eval_bspline_span gives for the same vector and parameter.
+struct Bspline_Knots {
+    const double* knots;
+    int count, degree;
+    double first, last;             // the end knots, which t snaps onto
+    double refuse_low, refuse_high; // parameters at or beyond these are refused
+    double shift, snap;             // 0.01 and 0.001 of the knot tolerance
+    int lo, hi;                     // left knot indices of the first and last real span
+    int increasing;                 // knots lo .. hi never fall: -1 not yet known, 0, 1
+};
+
+// -1 when the degree is below 1 or the knot count below 2 p.
+int prepare_bspline_knots(int knot_count, int degree, const double* knots, Bspline_Knots* out);
+int bspline_knots_span(const Bspline_Knots& knots, double* t, int* first);
+// The same, trying first the span of an earlier search (guess, the first
+// control point index; negative for none): a run of parameters on one span
+// costs no search. The guess is taken only when the knots are known not to
+// fall (checked once per prepared vector, or set by the caller).
+int bspline_knots_span_near(Bspline_Knots* knots, double* t, int guess, int* first);

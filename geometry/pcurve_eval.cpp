@@ -25,7 +25,6 @@ inline double uniform_knot(int i, int p, int n)
 struct KnotSource {
     const double* K; // null: uniform
     int p, n, m;
-    double at(int i) const { return K ? K[i] : uniform_knot(i, p, n); }
 };
 
 // Span of t and whether t is refused (two knot ranges or more outside).
@@ -49,12 +48,17 @@ int span_of(const KnotSource& ks, double* t, int* span)
     return 0;
 }
 
-// Basis of order d on span s into N, from a window of the 2 p knots that the
-// recursion reads (so that no uniform vector has to be built).
+// Basis of order d on span s into N: on the record's knots in place, or on a
+// window of the 2 p uniform knots that the recursion reads (so that no
+// uniform vector has to be built).
 void basis_on_span(const KnotSource& ks, double t, int d, int s, double* N)
 {
+    if (ks.K) {
+        bspline_basis_derivs_in_span(ks.p, ks.K, t, d, s, N);
+        return;
+    }
     double window[2 * kBsplineMaxDegree];
-    for (int j = 0; j < 2 * ks.p; ++j) window[j] = ks.at(s + j);
+    for (int j = 0; j < 2 * ks.p; ++j) window[j] = uniform_knot(s + j, ks.p, ks.n);
     bspline_basis_derivs_in_span(ks.p, window, t, d, 0, N);
 }
 
@@ -111,15 +115,38 @@ bool weights_all_equal(const GCO_Pcurve* pc)
     return true;
 }
 
+// Span search over the record's knots (prepared once per call) or the
+// uniform vector, starting from the span of the previous parameter.
+struct Span_Search {
+    KnotSource ks;
+    Bspline_Knots prepared;
+    bool usable = true; // the record's knots allow a basis
+    int last = -1;
+};
+
+void prepare_search(const KnotSource& ks, Span_Search* ss)
+{
+    ss->ks = ks;
+    if (ks.K) ss->usable = prepare_bspline_knots(ks.m, ks.p, ks.K, &ss->prepared) == 0;
+}
+
+int search_span(Span_Search* ss, double* t, int* span)
+{
+    if (!ss->ks.K) return span_of(ss->ks, t, span);
+    if (!ss->usable || bspline_knots_span_near(&ss->prepared, t, ss->last, span) != 0) return -1;
+    ss->last = *span;
+    return 0;
+}
+
 // One point (and first derivative when d = 1) of the record's B-spline at t,
 // reading the control points in place. origin may be null.
-int record_bspline_point(const GCO_Pcurve* pc, const KnotSource& ks, int rational, double t, int d,
+int record_bspline_point(const GCO_Pcurve* pc, Span_Search* ss, int rational, double t, int d,
                          const double* origin, double* out)
 {
     int s = 0;
-    if (span_of(ks, &t, &s) != 0) return -1;
+    if (search_span(ss, &t, &s) != 0) return -1;
     double N[kBasisCapacity];
-    basis_on_span(ks, t, d, s, N);
+    basis_on_span(ss->ks, t, d, s, N);
     return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree, rational, 3,
                                          d, N, s, origin, out);
 }
@@ -142,6 +169,8 @@ int eval_record_list(GCO_Pcurve* pc, int count, const double* params, int mode,
     if (o.settle_rational && pc->rational == 1 && weights_all_equal(pc)) pc->rational = 0;
     KnotSource ks = knots_of(pc);
     if (o.uniform) ks.K = nullptr;
+    Span_Search ss;
+    prepare_search(ks, &ss);
     const int rational = o.uniform ? 0 : rational_of(pc);
     double lo, hi;
     mode_range(pc, &lo, &hi);
@@ -149,7 +178,7 @@ int eval_record_list(GCO_Pcurve* pc, int count, const double* params, int mode,
     double row[6];
     for (int k = 0; k < count; ++k) {
         double t = map_param(params[k], mode, lo, hi);
-        if (record_bspline_point(pc, ks, rational, t, o.order, o.add_origin ? origin : nullptr,
+        if (record_bspline_point(pc, &ss, rational, t, o.order, o.add_origin ? origin : nullptr,
                                  row) != 0)
             return -1;
         for (int c = 0; c < 3 * (o.order + 1) && c < o.stride; ++c) out[k * o.stride + c] = row[c];
@@ -163,6 +192,12 @@ constexpr List_Options kUniformPoints{true, 0, 3, false, false};
 constexpr List_Options kUniformDerivs{true, 1, 6, false, false};
 constexpr List_Options kKnotPoints{false, 0, 3, true, false};
 constexpr List_Options kKnotDerivs{false, 1, 6, true, true};
+
+// De Casteljau on the p + 1 homogeneous points (Dim + 1 doubles each) in V,
+// in place: the point, and with Derivs its first derivative. -1 for a zero
+// weight.
+template <int Dim, bool Derivs>
+int de_casteljau(double* V, int p, double t, double* out);
 
 // Homogeneous points of the first p + 1 control points of a Bezier pcurve.
 void bezier_homogeneous(const GCO_Pcurve* pc, double* H)
@@ -178,20 +213,76 @@ void bezier_homogeneous(const GCO_Pcurve* pc, double* H)
     }
 }
 
+// A list forms the homogeneous points once and copies them for each
+// parameter; a single parameter forms them in place (no copy).
 int eval_z_list(GCO_Pcurve* pc, int count, const double* params, int mode, bool derivs, double* out)
 {
     if (!pcurve_usable(pc)) return -1;
-    double H[4 * (kBsplineMaxDegree + 1)];
-    bezier_homogeneous(pc, H);
     double lo, hi;
     mode_range(pc, &lo, &hi);
+    const int p = pc->degree;
+    double H[4 * (kBsplineMaxDegree + 1)], V[4 * (kBsplineMaxDegree + 1)];
+    if (count > 1) bezier_homogeneous(pc, H);
     for (int k = 0; k < count; ++k) {
         double t = map_param(params[k], mode, lo, hi);
-        int r = derivs ? eval_bezier_point_deriv(H, 3, pc->degree, t, out + 6 * k)
-                       : eval_rational_bezier_point(H, 3, pc->degree, t, out + 3 * k);
+        if (count > 1)
+            std::memcpy(V, H, sizeof(double) * 4 * (size_t)(p + 1));
+        else
+            bezier_homogeneous(pc, V);
+        const int r = derivs ? de_casteljau<3, true>(V, p, t, out + 6 * k)
+                             : de_casteljau<3, false>(V, p, t, out + 3 * k);
         if (r != 0) return -1;
     }
     return 0;
+}
+
+template <int Dim, bool Derivs>
+int de_casteljau(double* V, int p, double t, double* out)
+{
+    constexpr int w = Dim + 1;
+    auto pass = [&](int limit) {
+        for (int j = 0; j < limit; ++j) V[j] = V[j] + t * (V[j + w] - V[j]);
+    };
+    if (!Derivs) {
+        for (int i = 0; i < p; ++i) pass(w * (p - i));
+        const double W = V[Dim];
+        if (W == 0.0) return -1;
+        for (int c = 0; c < Dim; ++c) out[c] = V[c] / W;
+        return 0;
+    }
+    if (t < 0.95) {
+        for (int i = 0; i < p; ++i) pass(w * (p - i));
+        // V holds C, then Q1.
+        const double W = V[Dim], W1 = V[w + Dim];
+        if (W == 0.0) return -1;
+        for (int c = 0; c < Dim; ++c) {
+            out[c] = V[c] / W;
+            out[Dim + c] = p * (V[w + c] - out[c] * W1) / (W * (1.0 - t));
+        }
+    } else {
+        for (int i = 0; i < p - 1; ++i) pass(w * (p - i));
+        double Q0[w];
+        for (int c = 0; c < w; ++c) Q0[c] = V[c];
+        pass(w);
+        const double W = V[Dim], W0 = Q0[Dim];
+        if (W == 0.0) return -1;
+        for (int c = 0; c < Dim; ++c) {
+            out[c] = V[c] / W;
+            out[Dim + c] = p * (out[c] * W0 - Q0[c]) / (W * t);
+        }
+    }
+    return 0;
+}
+
+// The public forms take the dimension at run time.
+template <bool Derivs>
+int de_casteljau_dim(double* V, int dim, int p, double t, double* out)
+{
+    switch (dim) {
+    case 1: return de_casteljau<1, Derivs>(V, p, t, out);
+    case 2: return de_casteljau<2, Derivs>(V, p, t, out);
+    default: return de_casteljau<3, Derivs>(V, p, t, out);
+    }
 }
 
 } // namespace
@@ -212,49 +303,17 @@ int eval_bspline_curve_derivs(const double* points, int n, int p, const double* 
 int eval_rational_bezier_point(const double* points, int dim, int p, double t, double* out)
 {
     if (dim < 1 || dim > 3 || p < 0 || p > kBsplineMaxDegree) return -1;
-    const int w = dim + 1;
     double V[4 * (kBsplineMaxDegree + 1)];
-    std::memcpy(V, points, sizeof(double) * (size_t)(w * (p + 1)));
-    for (int i = 0; i < p; ++i)
-        for (int j = 0; j < w * (p - i); ++j) V[j] = V[j] + t * (V[j + w] - V[j]);
-    const double W = V[dim];
-    if (W == 0.0) return -1;
-    for (int c = 0; c < dim; ++c) out[c] = V[c] / W;
-    return 0;
+    std::memcpy(V, points, sizeof(double) * (size_t)((dim + 1) * (p + 1)));
+    return de_casteljau_dim<false>(V, dim, p, t, out);
 }
 
 int eval_bezier_point_deriv(const double* points, int dim, int p, double t, double* out)
 {
     if (dim < 1 || dim > 3 || p < 1 || p > kBsplineMaxDegree) return -1;
-    const int w = dim + 1;
     double V[4 * (kBsplineMaxDegree + 1)];
-    std::memcpy(V, points, sizeof(double) * (size_t)(w * (p + 1)));
-    auto pass = [&](int i, int limit) {
-        for (int j = 0; j < limit; ++j) V[j] = V[j] + t * (V[j + w] - V[j]);
-        (void)i;
-    };
-    if (t < 0.95) {
-        for (int i = 0; i < p; ++i) pass(i, w * (p - i));
-        // V holds C, then Q1.
-        const double W = V[dim], W1 = V[w + dim];
-        if (W == 0.0) return -1;
-        for (int c = 0; c < dim; ++c) {
-            out[c] = V[c] / W;
-            out[dim + c] = p * (V[w + c] - out[c] * W1) / (W * (1.0 - t));
-        }
-    } else {
-        for (int i = 0; i < p - 1; ++i) pass(i, w * (p - i));
-        double Q0[4];
-        for (int c = 0; c < w; ++c) Q0[c] = V[c];
-        pass(p - 1, w);
-        const double W = V[dim], W0 = Q0[dim];
-        if (W == 0.0) return -1;
-        for (int c = 0; c < dim; ++c) {
-            out[c] = V[c] / W;
-            out[dim + c] = p * (out[c] * W0 - Q0[c]) / (W * t);
-        }
-    }
-    return 0;
+    std::memcpy(V, points, sizeof(double) * (size_t)((dim + 1) * (p + 1)));
+    return de_casteljau_dim<true>(V, dim, p, t, out);
 }
 
 int eval_pcurve_z_pts(GCO_Pcurve* pc, int count, const double* params, int mode, double* out)

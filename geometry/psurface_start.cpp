@@ -321,7 +321,8 @@ int psurface_projection_start(const double* P, GCO_Psurface* ps, double* u, doub
                               double* distance)
 {
     if (!P || !ps) return -1;
-    if (!ps->eval_cache && build_psurface_eval_data(ps) != 0) return -1;
+    if ((!ps->eval_cache || !ps->eval_cache->u_iso_curves) && build_psurface_eval_data(ps) != 0)
+        return -1;
     Start_Search s{P,   ps,  ps->eval_cache, {0, 0}, {0, 0}, {}, {0, 0}, {0, 0},
                    1e5, 1e5, {0, 0},         {0, 0}, 0,      0};
     psurface_closed_flags_default(ps, &s.closed[0], &s.closed[1], &s.box);

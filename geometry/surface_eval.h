@@ -3,6 +3,14 @@
 // evaluations 9 (point, dP/du, dP/dv). Results: 0, or -1 when the record
 // cannot be evaluated (messages on the error channel where there is one);
 // points of earlier pairs may already be written.
+//
+// Nothing is allocated per call: work areas are fixed (degrees up to
+// kBsplineMaxDegree; swept kinds take their curves a chunk of pairs at a
+// time). A psurface keeps in its evaluation cache, made on its first
+// evaluation and released with the record (or by any change to it), the
+// knots that kinds s and z imply, its knots prepared for span searches and
+// the spans of the last pair, where the next call's searches start. None of
+// this changes a value: each one is what a fresh evaluation gives.
 #pragma once
 
 #include "gco/gco_block.h"

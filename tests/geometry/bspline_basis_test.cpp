@@ -47,6 +47,63 @@ TEST(FindKnotSpan, TableOfSpans)
     }
 }
 
+// A knot vector prepared once serves every search; a guessed span is taken
+// only where the full search would find the same one, whatever the guess.
+struct PreparedCase {
+    const char* name;
+    std::vector<double> knots;
+    int degree;
+    double t;
+    int first;      // expected first control point, -1 refused
+    double t_after; // the parameter after snapping
+};
+
+TEST(PreparedKnots, GuessesNeverChangeTheSpan)
+{
+    const double R3 = 3.0, tol3 = 1e-7 * R3;
+    const PreparedCase cases[] = {
+        // quadratic 0 0 1 2 3 3: spans [0,1], [1,2], [2,3] for first 0, 1, 2
+        {"inside", {0, 0, 1, 2, 3, 3}, 2, 1.5, 1, 1.5},
+        {"on interior knot", {0, 0, 1, 2, 3, 3}, 2, 1.0, 0, 1.0},
+        {"last span", {0, 0, 1, 2, 3, 3}, 2, 2.5, 2, 2.5},
+        {"snapped onto the end", {0, 0, 1, 2, 3, 3}, 2, 3.0 + 1e-4 * tol3, 2, 3.0},
+        {"beyond the end, not snapped", {0, 0, 1, 2, 3, 3}, 2, 3.0 + 0.1, 2, 3.1},
+        {"two ranges out, refused", {0, 0, 1, 2, 3, 3}, 2, -6.0, -1, -6.0},
+        {"just inside two ranges", {0, 0, 1, 2, 3, 3}, 2, -5.9, 0, -5.9},
+        // knots that fall back at index 3: 1.5 lies before the first real
+        // span by the search, though [K3, K4] = [1, 2] holds it
+        {"falling knots", {0, 0, 5, 1, 2, 3, 6, 6}, 2, 1.5, 0, 1.5},
+        // a single span: every parameter on it
+        {"single span", {0, 0, 0, 1, 1, 1}, 3, 0.25, 0, 0.25},
+    };
+    for (const auto& c : cases) {
+        const int m = (int)c.knots.size();
+        Bspline_Knots k;
+        ASSERT_EQ(prepare_bspline_knots(m, c.degree, c.knots.data(), &k), 0) << c.name;
+        for (int guess : {-1, 0, 1, 2, 3, 4, 100}) {
+            double t = c.t;
+            int first = -7;
+            const int r = bspline_knots_span_near(&k, &t, guess, &first);
+            if (c.first < 0) {
+                EXPECT_EQ(r, -1) << c.name;
+                continue;
+            }
+            ASSERT_EQ(r, 0) << c.name << " guess " << guess;
+            EXPECT_EQ(first, c.first) << c.name << " guess " << guess;
+            EXPECT_EQ(t, c.t_after) << c.name << " guess " << guess;
+            // the same as the unprepared search
+            double t2 = c.t;
+            int first2 = -7;
+            ASSERT_EQ(eval_bspline_span(m, c.degree, c.knots.data(), &t2, &first2), 0);
+            EXPECT_EQ(first, first2) << c.name;
+        }
+    }
+    Bspline_Knots k;
+    const double K[2] = {0, 1};
+    EXPECT_EQ(prepare_bspline_knots(2, 2, K, &k), -1); // too few knots for the degree
+    EXPECT_EQ(prepare_bspline_knots(2, 0, K, &k), -1);
+}
+
 TEST(BsplineBasis, BernsteinValuesOnSingleSpan)
 {
     const double K[] = {0, 0, 0, 1, 1, 1};

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "gco/surface_records.h"
 #include "geom1_fixtures.h"
 #include "geometry/arc_tools.h"
+#include "geometry/psurface_sides.h"
+#include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "surface_kernel_fixtures.h"
 
 using namespace geom1_test;
 
@@ -222,6 +227,123 @@ TEST(SurfaceEval, PsurfaceKindsRationalAndPeriodic)
     GCO_Psurface* bad = make_psurface('q', 1, 1, 2, 2, std::vector<double>(16, 0.0));
     EXPECT_EQ(eval_psurface_pts(bad, 1, suv, P), -1);
     free_psurface(&bad);
+}
+
+// What the evaluators keep with a record between calls (the last spans, the
+// prepared and the implied knots) follows the record: calls of one pair that
+// jump between spans, a record reversed (which releases its cache), knots
+// edited with the cache released, and a net of kind s whose degree changes.
+TEST(SurfaceEval, KeptStateFollowsTheRecord)
+{
+    // degree 1 in u over knots 0 1 2 3 4, heights j^2 at column j, y = v
+    std::vector<double> net;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 5; ++j) net.insert(net.end(), {double(j), double(i), double(j * j), 1});
+    GCO_Psurface* ps = make_psurface('n', 1, 1, 5, 2, net, {0, 1, 2, 3, 4}, {0, 1});
+    struct Step {
+        double u, z;
+    };
+    for (const Step& st : {Step{3.5, 12.5}, Step{0.5, 0.5}, Step{3.5, 12.5}, Step{2.0, 4.0}}) {
+        const double uv[2] = {st.u, 0.25};
+        double P[3];
+        ASSERT_EQ(eval_psurface_pts(ps, 1, uv, P), 0);
+        expect_vec(P, {st.u, 0.25, st.z}, 1e-12, "one pair per call");
+    }
+    // reversed in u: column j now holds (4 - j)^2
+    reverse_psurface_u(ps);
+    const double rev[2] = {0.5, 0.25};
+    double P[3];
+    ASSERT_EQ(eval_psurface_pts(ps, 1, rev, P), 0);
+    EXPECT_NEAR(P[2], 12.5, 1e-12);
+    // knots stretched in place, the cache released as every edit does
+    for (int k = 0; k < 5; ++k) ps->uknots[k] = 2.0 * k;
+    free_psurface_eval_data(&ps->eval_cache);
+    const double stretched[2] = {1.0, 0.25};
+    ASSERT_EQ(eval_psurface_pts(ps, 1, stretched, P), 0);
+    EXPECT_NEAR(P[2], 12.5, 1e-12);
+    free_psurface(&ps);
+
+    // kind s, cubic then quadratic in u over the same poles: the implied
+    // knots are made again for the new degree
+    std::vector<double> net4;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            net4.insert(net4.end(), {double(j), double(i), double((j - 1) * (j - 2) + i), 1});
+    GCO_Psurface* s = make_psurface('s', 3, 3, 4, 4, net4);
+    const double uv[2] = {0.3, 0.6};
+    double before[3], after[3], fresh[3];
+    ASSERT_EQ(eval_psurface_pts(s, 1, uv, before), 0);
+    s->degree_u = 2;
+    ASSERT_EQ(eval_psurface_pts(s, 1, uv, after), 0);
+    GCO_Psurface* q = make_psurface('s', 2, 3, 4, 4, net4);
+    ASSERT_EQ(eval_psurface_pts(q, 1, uv, fresh), 0);
+    expect_vec(after, {fresh[0], fresh[1], fresh[2]}, 0.0, "remade knots");
+    EXPECT_NE(before[0], after[0]);
+    free_psurface(&s);
+    free_psurface(&q);
+}
+
+// Swept and ruled surfaces refuse a generator that is not a conic, string or
+// pcurve, and a tabulated cylinder a directrix other than one two-point
+// section: a message, -1, and nothing written.
+TEST(SurfaceEval, SweptKindsRefuseOtherCurves)
+{
+    auto point = []() {
+        GCO_Point* pt = (GCO_Point*)calloc(1, sizeof(GCO_Point));
+        pt->record_type = GCO_POINT;
+        return make_generator(GCO_POINT, pt);
+    };
+    GCO_Srev* sr = (GCO_Srev*)calloc(1, sizeof(GCO_Srev));
+    sr->record_type = GCO_SREVOLUTION;
+    sr->axis = make_string({{0, 0, 0, 0, 0, 1}});
+    sr->generator = point();
+    GCO_Tcyl* three = (GCO_Tcyl*)calloc(1, sizeof(GCO_Tcyl));
+    three->record_type = GCO_TCYLINDER;
+    three->high_bound = 1;
+    three->directrix = make_generator(GCO_STRING, make_string({{0, 0, 0, 0, 0, 1, 0, 0, 2}}));
+    three->generator = make_generator(GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
+    GCO_Tcyl* tc = (GCO_Tcyl*)calloc(1, sizeof(GCO_Tcyl));
+    tc->record_type = GCO_TCYLINDER;
+    tc->high_bound = 1;
+    tc->directrix = make_generator(GCO_STRING, make_string({{0, 0, 0, 0, 0, 1}}));
+    tc->generator = point();
+    GCO_Rsurface* rs = (GCO_Rsurface*)calloc(1, sizeof(GCO_Rsurface));
+    rs->record_type = GCO_RSURFACE;
+    rs->generators = (GCO_Generator**)calloc(2, sizeof(GCO_Generator*));
+    rs->generators[0] = make_generator(GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
+    rs->generators[1] = point();
+    struct Case {
+        const char* message;
+        std::function<int(double*)> pts, derivs;
+    };
+    const double uv[2] = {0.5, 0.5};
+    const Case cases[] = {
+        {"  Unsupported Srevolution generator\n",
+         [&](double* o) { return eval_srev_pts(sr, 1, uv, o); },
+         [&](double* o) { return eval_srev_pts_derivs(sr, 1, uv, o); }},
+        {"  Tcyl unsupported directrix definition nsegs 1 nlocs 3\n",
+         [&](double* o) { return eval_tcyl_pts(three, 1, uv, o); },
+         [&](double* o) { return eval_tcyl_pts_derivs(three, 1, uv, o); }},
+        {"  Unsupported Tcylinder generator\n",
+         [&](double* o) { return eval_tcyl_pts(tc, 1, uv, o); },
+         [&](double* o) { return eval_tcyl_pts_derivs(tc, 1, uv, o); }},
+        {"  Unsupported Rsurface generator\n",
+         [&](double* o) { return eval_rsurface_pts(rs, 1, uv, o); },
+         [&](double* o) { return eval_rsurface_pts_derivs(rs, 1, uv, o); }},
+    };
+    for (const Case& c : cases)
+        for (const auto& eval : {c.pts, c.derivs}) {
+            surface_test::Log_Capture log;
+            double out[9];
+            std::fill(out, out + 9, -1.5);
+            EXPECT_EQ(eval(out), -1) << c.message;
+            EXPECT_TRUE(log.has(c.message)) << log.text();
+            EXPECT_EQ(std::count(out, out + 9, -1.5), 9) << c.message;
+        }
+    free_srevolution(&sr);
+    free_tcylinder(&three);
+    free_tcylinder(&tc);
+    free_rsurface(&rs);
 }
 
 TEST(SurfaceEval, NormalOnPlaneAndAtADegenerateSide)
