@@ -28,6 +28,7 @@
 #include "gco/entity_dumps.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "geometry/entity_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -130,7 +131,7 @@ bool place_texts(const Annotation& a, int start)
     if (placed && !on_drawing && trace()) print_debug_message("Debug: in VIEW mode\n");
     for (int id = start; placed && id < a.num_ents(); ++id) {
         if (!on_drawing && s[id].header->entity_type != GCO_TEXT &&
-            transform_entity_pending(s, id, t) != 0)
+            transform_entity(&s[id], t) != 0)
             placed = false;
         s[id].header->realm = on_drawing ? GCO_REALM_DRAWING : GCO_REALM_VIEW;
         s[id].header->realm_id = a.bpln;

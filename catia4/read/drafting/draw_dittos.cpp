@@ -14,7 +14,6 @@
 #include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/entity_visibility.h"
-#include "catia4/read/drafting/pending_readers.h"
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/gco_ids.h"
@@ -31,7 +30,9 @@
 #include "gco/entity_dumps.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "gco/matrix_transforms.h"
 #include "gco/named_attributes.h"
+#include "geometry/entity_transforms.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -282,7 +283,7 @@ int dr_cat_dditto(int model, int workspace, const double placement[6], int colou
                             placement[1], placement[2], placement[3], placement[4], placement[5]);
     const Transform4x3 t = instance_transform(placement);
     if (status == 0 && block->num_ents > start &&
-        transform_dditto_pending(block->gco_data, start, block->num_ents, t) != 0) {
+        transform_dditto(block, start, block->num_ents, t) != 0) {
         // Members left where the detail has them would lie in the wrong place.
         print_error_message("Error: moving draw ditto members to their placement\n");
         run_status.read_status = 1;
@@ -444,7 +445,7 @@ bool place_member(Symbol_Read& r, int first)
         print_gco_data(&s[r.block->num_ents - 1]);
     }
     for (int id = first; id < r.block->num_ents; ++id) {
-        if (transform_entity_pending(s, id, r.transform) != 0) {
+        if (transform_entity(&s[id], r.transform) != 0) {
             give_back(r.block, first);
             return false;
         }

@@ -17,13 +17,3 @@ int dr_cat_dim_v4(int, int, int, int, int, int, int, int*, GCO_Data*)
 {
     return DRAFT_FAILED;
 }
-
-int transform_entity_pending(GCO_Data*, int, const Transform4x3&)
-{
-    return DRAFT_FAILED;
-}
-
-int transform_dditto_pending(GCO_Data*, int, int, const Transform4x3&)
-{
-    return DRAFT_FAILED;
-}

@@ -3,9 +3,7 @@
 // reported and the read status set; none pretends to have read anything.
 #pragma once
 
-struct GCO_Block;
 struct GCO_Data;
-struct Transform4x3;
 
 // The general-data query of a dimension (type 91): until the dimension
 // reader comes, no plane is confirmed for a dimension (14).
@@ -18,9 +16,3 @@ int dr_cat_dimension(int model, int jele, int layer, int usage, int bpln, int co
                      GCO_Data* slots);
 int dr_cat_dim_v4(int model, int jele, int stype, int layer, int usage, int bpln, int colour,
                   int* num_ents, GCO_Data* slots);
-
-// Moving a slot's record by a transform, and every slot of a range by a draw
-// ditto's placement, come with the model transforms. Until then each fails
-// (-1) and leaves the records as they were.
-int transform_entity_pending(GCO_Data* slots, int id, const Transform4x3& transform);
-int transform_dditto_pending(GCO_Data* slots, int first, int end, const Transform4x3& transform);

@@ -8,7 +8,6 @@
 #include "catia4/read/drafting/drafting_phases.h"
 #include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/drawing_planes.h"
-#include "catia4/read/drafting/pending_readers.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver/read_context.h"
