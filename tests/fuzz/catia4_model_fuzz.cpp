@@ -19,11 +19,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "catia4/read/drafting/draw_dittos.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/drafting/drafts.h"
+#include "catia4/read/drafting/draw_dittos.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/text_records.h"
@@ -118,14 +118,15 @@ void driver_options_of(uint8_t p, uint8_t filter)
 Plan plan_of(const uint8_t* p)
 {
     static const int levels[8] = {0, 4, 5, 9, 20, 21, 25, 10};
-    static const std::vector<int> type_lists[8] = {{},
-                                                   {3},
-                                                   {20, 21, 22, 23},
-                                                   {21, 103},
-                                                   {1, 2, 4, 5, 6},
-                                                   {163, 164, 165, 18},
-                                                   {117, 317, 17},
-                                                   {80, 81, 83, 89, 90, 182, 91, 95, 98, 99, 100, 102}};
+    static const std::vector<int> type_lists[8] = {
+        {},
+        {3},
+        {20, 21, 22, 23},
+        {21, 103},
+        {1, 2, 4, 5, 6},
+        {163, 164, 165, 18},
+        {117, 317, 17},
+        {80, 81, 83, 89, 90, 182, 91, 95, 98, 99, 100, 102}};
     // Model orders: on, back to an earlier one, and past the 200 recorded starts.
     static const std::vector<int> orders[8] = {{1, 2, 3}, {2, 1, 2},          {3, 1},
                                                {1},       {203, 202, 1, 203}, {202, 201, 200, 1},

@@ -296,7 +296,8 @@ void add_drafting_content(Catia4Builder& b)
     Catia4Entry line = typed(2);
     line.flags = 0x84;
     line.links = {catia4_add_visibility_record(b, catia4_curve_visibility({hidden, styled}, f))};
-    catia4_add_element(b, line, {{3, model_doubles({0, 1}, f)}, {2, model_doubles({1, 0, 0, 0, 0, 0}, f)}});
+    catia4_add_element(b, line,
+                       {{3, model_doubles({0, 1}, f)}, {2, model_doubles({1, 0, 0, 0, 0, 0}, f)}});
     Catia4Text3d label;
     label.chars = "LABEL";
     label.base[1] = 1;
