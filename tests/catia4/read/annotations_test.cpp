@@ -432,3 +432,42 @@ TEST_F(Catia4DraftingTest, TheDecimalSeparatorComesFromTheDraftingDefaults)
     EXPECT_EQ(read_decimal_separator_v4(&status), -11);
     EXPECT_EQ(read_run_state_v4.decimal_separator, 2); // kept
 }
+
+TEST_F(Catia4DraftingTest, InTheDrawRealmATextIsPlacedByItsPlane)
+{
+    catia4_drafting_settings.dim_realm = 0;
+    catia4_drafting_settings.equivalent_view = true;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    std::vector<Catia4Plane> planes(2);
+    planes[0].number = 1;
+    planes[1].number = 2;
+    catia4_add_planes(b, planes);
+    Catia4Draft d = catia4_add_draft(b, "SHEET");
+    Catia4View v;
+    v.plane = 1;
+    v.clip[1] = v.clip[3] = 10;
+    catia4_add_view(b, d, v);
+    Catia4View sheet;
+    sheet.plane = 2; // the drawing's own plane once merged
+    sheet.ishow = 0;
+    sheet.clip[1] = sheet.clip[3] = 500;
+    catia4_add_view(b, d, sheet);
+    Catia4DrawText t;
+    t.subtexts = {{1, "A"}};
+    Catia4Entry e = catia4_draw_entry(99, 1);
+    e.stype = 1;
+    const uint32_t in_view = catia4_add_element(b, e, {{2, catia4_draw_text_record(t, b.flavour)}});
+    e.plane = 2;
+    const uint32_t on_sheet =
+        catia4_add_element(b, e, {{2, catia4_draw_text_record(t, b.flavour)}});
+    ASSERT_EQ(read_model(b), 0);
+    const GCO_Data* a = slot_of(in_view);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->header->realm, 'v');
+    EXPECT_EQ(a->header->realm_id, 1);
+    const GCO_Data* s = slot_of(on_sheet);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->header->realm, 'd');
+    EXPECT_EQ(s->header->realm_id, 2);
+}

@@ -88,11 +88,11 @@ TEST_F(Catia4DraftingTest, SymbolMembersOfEveryKind)
     Catia4DrawText t;
     t.subtexts = {{1, "M8"}};
     const std::vector<Catia4SymbolMember> members = {
-        {94, 0, 1, Bytes(8, 0)},                                                 // skipped
-        {28, 0, 1, Bytes(8, 0)},                                                 // skipped
-        {100, 21, 2, catia4_arrow_record(0, 0, 0, 4, 1, 1, 0, b.flavour)},      // an arrow
-        {99, 1, 3, catia4_draw_text_record(t, b.flavour)},                       // a text, cached
-        {81, 0, 4, model_doubles({0, 1, 2, 0, 3}, b.flavour)},                   // a draw line
+        {94, 0, 1, Bytes(8, 0)},                                           // skipped
+        {28, 0, 1, Bytes(8, 0)},                                           // skipped
+        {100, 21, 2, catia4_arrow_record(0, 0, 0, 4, 1, 1, 0, b.flavour)}, // an arrow
+        {99, 1, 3, catia4_draw_text_record(t, b.flavour)},                 // a text, cached
+        {81, 0, 4, model_doubles({0, 1, 2, 0, 3}, b.flavour)},             // a draw line
     };
     const uint32_t def = catia4_add_symbol_definition(b, "MIXED", members);
     catia4_add_symbol(b, def, 1, 100, 0, 0, 1, {});
@@ -212,8 +212,8 @@ TEST_F(Catia4DraftingTest, ADrawDittoReadsItsWorkspaceOncePerInstance)
     int first_value = 0, ditto_rgb = 0, own_rgb = 0;
     get_colour_attribute(block.gco_data, static_cast<int>(plain[0] - block.gco_data), &first_value,
                          &ditto_rgb);
-    get_colour_attribute(block.gco_data, static_cast<int>(coloured[0] - block.gco_data), &first_value,
-                         &own_rgb);
+    get_colour_attribute(block.gco_data, static_cast<int>(coloured[0] - block.gco_data),
+                         &first_value, &own_rgb);
     EXPECT_NE(ditto_rgb, own_rgb);
     EXPECT_EQ(reader_state_v4.workspace_entry, 11); // the master workspace again
     EXPECT_EQ(run_status.read_status, 0) << take_log();
@@ -254,4 +254,54 @@ TEST_F(Catia4DraftingTest, NestedDittosMoveByTheInnerPlacementFirst)
     EXPECT_NEAR(p->x, 3.0, 1e-9);
     EXPECT_NEAR(p->y, 14.0, 1e-9);
     EXPECT_EQ(run_status.read_status, 0) << take_log();
+}
+
+TEST_F(Catia4DraftingTest, ADittosDrawingsAndAnnotationsComeWithIt)
+{
+    Catia4Builder b = view_model();
+    Catia4Ring detail = catia4_add_workspace(b);
+    // The detail's own plane 7 is current while it is read.
+    Catia4Entry plane = typed(83, 128);
+    plane.plane = 7;
+    catia4_add_element_to(b, detail, plane, {{2, Bytes(48, 0)}});
+    const uint32_t point = catia4_add_element_to(b, detail, catia4_draw_entry(80, 7),
+                                                 {{2, model_doubles({1, 1}, b.flavour)}});
+    Catia4DrawText t;
+    t.subtexts = {{1, "D1"}};
+    Catia4Entry text = catia4_draw_entry(99, 7);
+    text.stype = 1;
+    const uint32_t label =
+        catia4_add_element_to(b, detail, text, {{2, catia4_draw_text_record(t, b.flavour)}});
+    Catia4Entry arrow = catia4_draw_entry(100, 7);
+    arrow.stype = 13;
+    const uint32_t pointer = catia4_add_element_to(
+        b, detail, arrow, {{2, catia4_arrow_record(0, 0, 0, 2, 1, 1, 0, b.flavour)}});
+    catia4_add_draw_ditto(b, nullptr, detail.workspace, 1, 5, 0, 0, 1);
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    const std::vector<const GCO_Data*> p = slots_from(block, point);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NEAR(static_cast<const GCO_Point*>(p[0]->entity)->x, 6.0, 1e-9);
+    const std::vector<const GCO_Data*> l = slots_from(block, label);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(type_of(l[0]), GCO_DIMENSION2);
+    EXPECT_EQ(l[0]->header->realm, 'v');
+    EXPECT_EQ(l[0]->header->realm_id, 1);
+    EXPECT_EQ(slots_from(block, pointer).size(), 1u);
+    EXPECT_EQ(run_status.read_status, 0) << take_log();
+}
+
+TEST_F(Catia4DraftingTest, ADittoThatCannotBePlacedKeepsNothing)
+{
+    Catia4Builder b = view_model();
+    Detail d = add_detail(b);
+    catia4_add_draw_ditto(b, nullptr, d.ring.workspace, 1, 5, 0, 0, 0); // scale 0
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    EXPECT_TRUE(slots_from(block, d.coloured).empty());
+    EXPECT_TRUE(slots_from(block, d.plain).empty());
+    EXPECT_EQ(run_status.read_status, 1);
+    const std::string log = take_log();
+    EXPECT_TRUE(log_has(log, "Error: moving draw ditto members to their placement\n"));
+    EXPECT_TRUE(log_has(log, "Error: in draw ditto processing -1\n"));
 }

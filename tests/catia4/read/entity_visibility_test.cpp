@@ -257,3 +257,35 @@ TEST_F(Catia4DraftingTest, ABitBeyondTheBitmapMarksItsLastBit)
     EXPECT_EQ(line_type_to_ilnt(6), 6);
     EXPECT_EQ(line_type_to_ilnt(7), 1);
 }
+
+TEST_F(Catia4DraftingTest, ACirclesPiecesAreAngles)
+{
+    Catia4Builder b = two_view_model();
+    const uint32_t plane =
+        // Origin, first and second axis by coordinate: o.x u.x v.x o.y u.y v.y o.z u.z v.z.
+        catia4_add_element(b, typed(4),
+                           {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, b.flavour)}});
+    Catia4VisItem dashed;
+    dashed.plane = 1;
+    dashed.line_type = 3;
+    dashed.start_arc = dashed.end_arc = 1;
+    dashed.start = 0.5; // radians in the record
+    dashed.end = 1.0;
+    Catia4Entry circle = typed(3);
+    circle.flags = 0x84;
+    circle.links = {catia4_add_visibility_record(b, catia4_curve_visibility({dashed}, b.flavour)),
+                    0, 0, 0, catia4_entry_of(b, plane)};
+    // Eccentricity 0 at the plane's origin, radius 2, the whole turn.
+    const uint32_t c = catia4_add_element(
+        b, circle, {{2, model_doubles({0, 0, 0, 2, 0, 0, 6.283185307179586}, b.flavour)}});
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    const GCO_Data* s = slot_of(c);
+    ASSERT_NE(s, nullptr) << take_log();
+    ASSERT_EQ(type_of(s), GCO_CONIC);
+    const std::vector<const GCO_Attribute*> rows = rows_of(static_cast<int>(s - block.gco_data), 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0]->values[2].d, 0.5, 1e-12); // to degrees and back
+    EXPECT_NEAR(rows[0]->values[4].d, 1.0, 1e-12);
+    EXPECT_EQ(rows[0]->values[5].i, 3);
+}

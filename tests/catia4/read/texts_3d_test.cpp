@@ -170,3 +170,38 @@ TEST_F(Catia4DraftingTest, ABlockThatRunsPastItsRecordEndsTheTexts)
         close_cat_model(0);
     }
 }
+
+TEST_F(Catia4DraftingTest, FontsAndFramesOfUnusualTexts)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Text3d old;
+    old.chars = "OLD";
+    old.font = "$$OLDFNT";
+    Catia4Text3d flat = old;
+    flat.font = "UNKNOWN9"; // no such font: the codes stay the bytes
+    flat.up[0] = 1;         // up along base: no frame of its own
+    flat.up[2] = 0;
+    Catia4Text3d kanji = old;
+    kanji.font = "KANJ";
+    kanji.chars = std::string("\x41\x41", 2);
+    const uint32_t n = point_with_texts(b, blocks_of({old, flat, kanji}, b.flavour));
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    std::vector<int> texts;
+    for (int i = 0; i < block.num_ents; ++i)
+        if (block.gco_data[i].he_id == static_cast<int>(n) &&
+            type_of(&block.gco_data[i]) == GCO_DIMENSION2)
+            texts.push_back(i);
+    ASSERT_EQ(texts.size(), 3u);
+    const Gco_char_block2* o = record<GCO_Dimension2>(texts[0])->text[0];
+    EXPECT_EQ(o->params.justification, 'l');
+    EXPECT_EQ(o->params.vjustification, 'm');
+    const Gco_char_block2* f = record<GCO_Dimension2>(texts[1])->text[0];
+    EXPECT_DOUBLE_EQ(f->orient.m[2][1], 1.0);  // up (0, 0, 1)
+    EXPECT_DOUBLE_EQ(f->orient.m[1][2], -1.0); // normal (0, -1, 0)
+    EXPECT_EQ(f->stxt[0]->string->gco_chars[0], 'O');
+    const GCO_Dim2_Subtext* k = record<GCO_Dimension2>(texts[2])->text[0]->stxt[0];
+    EXPECT_EQ(k->string->gco_chars[0], 0x83);
+    EXPECT_EQ(k->string->gco_chars[1], 0xBF);
+    EXPECT_TRUE(log_has(take_log(), "Warning: failed to translate font UNKNOWN9\n"));
+}
