@@ -363,6 +363,9 @@ struct Symbol_Read {
     Transform4x3 transform;
 };
 
+// Bytes of a member record's header: its colour is stored as the index plus 127.
+enum { MEMBER_TYPE = 2, MEMBER_STYPE = 3, MEMBER_COLOUR = 5, MEMBER_COLOUR_OFFSET = 127 };
+
 // One member record of the stack.
 struct Symbol_Member {
     int k;        // its number, from 1
@@ -381,9 +384,9 @@ bool next_member(const Value_Buffer_V4& stack, int words, long long* at, Symbol_
     if (length < 1 || *at + 8LL * length > 8LL * words) return false;
     m->at = *at;
     m->words = length - 1;
-    m->type = static_cast<signed char>(p[2]);
-    m->stype = static_cast<signed char>(p[3]);
-    m->colour = p[5] - 127;
+    m->type = static_cast<signed char>(p[MEMBER_TYPE]);
+    m->stype = static_cast<signed char>(p[MEMBER_STYPE]);
+    m->colour = p[MEMBER_COLOUR] - MEMBER_COLOUR_OFFSET;
     m->values = p + 8;
     *at += 8LL * length;
     return true;

@@ -54,14 +54,17 @@ double readable_degrees(double a)
     return a;
 }
 
+// The ranks of a justification: left or bottom, centre or middle, right or top.
+enum Justification_Rank : int { RANK_FIRST = 1, RANK_CENTRE = 2, RANK_LAST = 3 };
+
 char justification_of(int iusth)
 {
-    return iusth == 2 ? 'c' : iusth == 3 ? 'r' : 'l';
+    return iusth == RANK_CENTRE ? 'c' : iusth == RANK_LAST ? 'r' : 'l';
 }
 
 char vjustification_of(int iustv)
 {
-    return iustv == 2 ? 'm' : iustv == 3 ? 't' : 'b';
+    return iustv == RANK_CENTRE ? 'm' : iustv == RANK_LAST ? 't' : 'b';
 }
 
 bool is_kanji_font(const char* font)

@@ -37,6 +37,7 @@ enum {
 };
 enum { LEADER_PLAIN = 0, LEADER_NOTE = 1 };
 constexpr int JUSTIFICATION_CODES = 9;
+constexpr int TOP_ROW = 2; // the vertical rank (code mod 3) of the codes set from their top line
 constexpr double RADIANS_TO_DEGREES_SINGLE = 180.0 / 3.1415927;
 constexpr int LINK_LEADER_TARGET = 74;
 constexpr int FONTS = 4, FONT_NAME = 4;
@@ -180,7 +181,7 @@ void cirdts(int, int entity, int l, Draw_Subtext* s, int* ier)
     s->numlin = be_int32_v4(r.bytes.data() + line_at);
     const int justification = r.bytes[TEXT_SUBTEXT_JUSTIFICATION];
     // Texts set from their top line count their lines from the reference line.
-    if (justification < JUSTIFICATION_CODES && justification % 3 == 2)
+    if (justification < JUSTIFICATION_CODES && justification % 3 == TOP_ROW)
         s->numlin = be_int16_v4(r.bytes.data() + TEXT_JUSTIFICATION) - s->numlin;
     s->nbchar = static_cast<signed char>(r.bytes[at]);
     std::memcpy(s->ltext, r.bytes.data() + at + 1, static_cast<size_t>(s->nbchar));

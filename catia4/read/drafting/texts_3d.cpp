@@ -44,6 +44,7 @@ enum {
     ATTR_UP = 40,
     ATTR_BYTES = 64,
 };
+enum { FLAG_CENTRED = 0x01, FLAG_NO_COLOUR = 0x80, STYLE_FIXED = 0x01, STYLE_SHOWN = 0x02 };
 constexpr int FONT_BYTES = 8;
 constexpr double CROSS_TOLERANCE = 1e-9;
 constexpr double ITALIC_SLANT = PI / 6;
@@ -75,12 +76,12 @@ int text_blocks(int entity, Text_Blocks* b)
 
 void read_attributes(const unsigned char* a, Text_3d_V4* t)
 {
-    t->colour = (a[ATTR_FLAGS] & 0x80) ? 0 : a[ATTR_COLOUR] + 1;
+    t->colour = (a[ATTR_FLAGS] & FLAG_NO_COLOUR) ? 0 : a[ATTR_COLOUR] + 1;
     t->size = a[ATTR_SIZE] + 1;
     t->thickness = a[ATTR_THICKNESS] + 1;
-    t->centre = a[ATTR_FLAGS] & 1;
-    t->fixed = a[ATTR_STYLE] & 1;
-    t->show = (a[ATTR_STYLE] >> 1) & 1;
+    t->centre = (a[ATTR_FLAGS] & FLAG_CENTRED) ? 1 : 0;
+    t->fixed = (a[ATTR_STYLE] & STYLE_FIXED) ? 1 : 0;
+    t->show = (a[ATTR_STYLE] & STYLE_SHOWN) ? 1 : 0;
     t->italic = a[ATTR_ITALIC];
     unsigned char font[FONT_BYTES];
     std::memcpy(font, a + ATTR_FONT, FONT_BYTES);
