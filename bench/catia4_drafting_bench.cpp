@@ -3,7 +3,8 @@
 // spread over the views' planes, read whole (open, get_cat_gco, close). The
 // rate is draw texts and notes per second; 20,000 beside 10,000 shows whether
 // the placing of one element looks at the whole block (views, drawings and
-// planes are looked up per element).
+// planes are looked up per element). The second argument 1 reads the texts
+// into the DRAW realm.
 //
 // The models are made once with the tests' model builder and deleted when the
 // program ends.
@@ -88,6 +89,7 @@ void BM_ReadDrafting(benchmark::State& state)
     reset_catia4_driver_settings();
     reset_catia4_drafting_settings();
     catia4_driver_settings.drafting_level = 2;
+    if (state.range(1) == 1) catia4_drafting_settings.dim_realm = 0;
     catia4_driver_settings.entity_messages = 0;
     progress_log.screen_on = 0;
     for (auto _ : state) {
@@ -105,8 +107,14 @@ void BM_ReadDrafting(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * m.texts);
     reset_catia4_driver_settings();
+    reset_catia4_drafting_settings();
 }
 
 } // namespace
 
-BENCHMARK(BM_ReadDrafting)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDrafting)
+    ->Args({10000, 0})
+    ->Args({20000, 0})
+    ->Args({10000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@ void insert_sorted(std::vector<int>& ids, int id)
 void follow(const GCO_Data* slots, int count)
 {
     Drafting_State_V4& s = state();
-    if (slots != s.index_slots || count < s.index_scanned) {
+    if (slots != s.index_slots) {
         s.index_slots = slots;
         s.index_scanned = 0;
         s.drawings.clear();

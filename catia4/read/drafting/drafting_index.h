@@ -1,9 +1,9 @@
 // Where the drawings and views of a gco block are. Every element placed on a
 // background plane asks which drawing or view carries the plane; the index
 // answers from the drawings and views it has met instead of scanning the
-// block each time. It follows the block: a slot array it has not seen, or a
-// count below what it looked at, starts it again; slots added later are
-// looked at once. Each answer is checked against the slot itself.
+// block each time. It follows the block: a slot array it has not seen starts
+// it again (and so does each read); slots added later are looked at once.
+// Each answer is checked against the slot itself.
 #pragma once
 
 #include <vector>
