@@ -11,7 +11,6 @@
 #include "catia4/read/drafting/drafting_phases.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/sets.h"
-#include "geometry/degenerate_brep.h"
 #include "catia4/read/driver/read_context.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/reader_state.h"
@@ -21,6 +20,7 @@
 #include "catia4/read/solids/solid_phases.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "geometry/degenerate_brep.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -7,7 +7,8 @@ TEST_F(Catia4ReadTest, SetsAndTheirMembersInRingOrder)
     Catia4Builder none = catia4_builder(CATIA4_WORKSTATION);
     catia4_add_element(none, typed(1), {{2, Bytes(24, 0)}});
     // The chain of the workspace's link 11 comes straight back to it.
-    put_be32(none.index, (static_cast<size_t>(none.header.workspace) - 1) * 8 + 44, none.header.workspace);
+    put_be32(none.index, (static_cast<size_t>(none.header.workspace) - 1) * 8 + 44,
+             none.header.workspace);
     ASSERT_EQ(load_single(none), 0);
     int next = -1, end = 0, status = -1;
     next_set_v4(1, 0, &next, &end, &status);
