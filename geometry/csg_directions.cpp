@@ -3,180 +3,169 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/primitive_normalise.h"
+#include "geometry/vecmath.h"
+
 namespace {
 
-constexpr double kAxisZero = 1e-10;
-constexpr double kParallel = 1e-7;
-constexpr double kPerpendicular = 1e-4;
-// Class value of a direction in no class yet; members hold kMember - leader.
+// A class value of -1: no class yet; above 0: a leader and the matches it absorbed; -100 - i: a
+// member of the class led by direction i.
 constexpr int kNoClass = -1;
-constexpr int kMember = -100;
+constexpr int kMemberBase = -100;
 
-// One direction of the working set and where it came from.
 struct Direction {
+    double* place; // three doubles in the caller's record
     Vec3 d;
-    double* place; // its three doubles in a plane or axis entry, or
-    Vec3* vec;     // the direction entry itself
+    int cls;
+    double sign;
+    bool done;
 };
 
-int small_components(const Vec3& v)
+double dot3(const Vec3& a, const Vec3& b)
 {
-    return (std::fabs(v.x) < kAxisZero) + (std::fabs(v.y) < kAxisZero) +
-           (std::fabs(v.z) < kAxisZero);
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+int tiny_components(const Vec3& v)
+{
+    int n = 0;
+    for (int k = 0; k < 3; ++k) n += std::fabs(v[k]) < CSG_AXIS_COMPONENT_TOL ? 1 : 0;
+    return n;
 }
 
 bool along_axis(const Vec3& v)
 {
-    return small_components(v) == 2;
+    return tiny_components(v) == 2;
 }
 
-// Two small components: the axis; one: that component 0, the others to unit length.
-void snap_direction(Vec3* v)
+// Two tiny components: the unit axis of the third, by its sign. One tiny component: zero, the
+// other two rescaled to unit length.
+Vec3 snapped(Vec3 v)
 {
-    const int small = small_components(*v);
-    if (small != 1 && small != 2) return;
+    int tiny = tiny_components(v);
+    if (tiny != 1 && tiny != 2) return v;
     for (int k = 0; k < 3; ++k)
-        if (std::fabs((*v)[k]) < kAxisZero) (*v)[k] = 0.0;
-    if (small == 2) {
-        for (int k = 0; k < 3; ++k)
-            if ((*v)[k] != 0.0) (*v)[k] = (*v)[k] > 0.0 ? 1.0 : -1.0;
-        return;
-    }
-    vec_normalise(v);
+        if (std::fabs(v[k]) < CSG_AXIS_COMPONENT_TOL)
+            v[k] = 0.0;
+        else if (tiny == 2)
+            v[k] = v[k] > 0.0 ? 1.0 : -1.0;
+    if (tiny == 1) vec_normalise(&v);
+    return v;
 }
 
-void add_direction(const Vec3& d, double* place, Vec3* vec, std::vector<Direction>* set)
+void add_direction(std::vector<Direction>* set, double* place)
 {
-    // A zero direction has no class and no perpendicular.
-    if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0) return;
-    set->push_back(Direction{d, place, vec});
+    Vec3 d{place[0], place[1], place[2]};
+    // A zero vector would count as perpendicular to everything and end the squaring of the
+    // directions it meets.
+    if (tiny_components(d) == 3) return;
+    set->push_back(Direction{place, d, kNoClass, 1.0, false});
 }
 
-void add_entry(double* place, std::vector<Direction>* set)
-{
-    add_direction(Vec3{place[0], place[1], place[2]}, place, nullptr, set);
-}
-
-std::vector<Direction> gather_directions(Csg_Operand_Geometry* records, int count)
+// Every direction of every record: plane normals, axis directions, free directions.
+std::vector<Direction> gather(Csg_Operand_Geometry* records, int count)
 {
     std::vector<Direction> set;
-    for (int r = 0; records && r < count; ++r) {
+    for (int r = 0; records != nullptr && r < count; ++r) {
         Csg_Operand_Geometry& g = records[r];
-        if (g.excluded == 1) continue;
-        for (int k = 0; g.planes && k < g.n_planes; ++k)
-            add_entry(&g.planes[CSG_PLANE_VALUES * k], &set);
-        for (int k = 0; g.axes && k < g.n_axes; ++k)
-            add_entry(&g.axes[CSG_AXIS_VALUES * k + 3], &set);
-        for (int k = 0; g.dirs && k < g.n_dirs; ++k)
-            add_direction(g.dirs[k], nullptr, &g.dirs[k], &set);
+        if (g.excluded) continue;
+        for (int k = 0; g.planes != nullptr && k < g.n_planes; ++k)
+            add_direction(&set, g.planes + (size_t)k * CSG_PLANE_VALUES);
+        for (int k = 0; g.axes != nullptr && k < g.n_axes; ++k)
+            add_direction(&set, g.axes + (size_t)k * CSG_AXIS_VALUES + 3);
+        for (int k = 0; g.dirs != nullptr && k < g.n_dirs; ++k) add_direction(&set, &g.dirs[k].x);
     }
     return set;
 }
 
-} // namespace
-
-namespace {
-
-struct Squaring {
-    std::vector<Direction> set;
-    std::vector<int> cls;
-    std::vector<double> sign;
-    std::vector<int> done;
-};
-
-// One comparison of the leader's running direction L with direction j.
-void match_direction(Squaring* s, int i, int j, Vec3* L)
+// One pass of leader i over the later directions, folding the parallel ones into L.
+void absorb_parallel(std::vector<Direction>& set, size_t i, Vec3* L)
 {
-    Vec3& dj = s->set[j].d;
-    const double g = point_dot(*L, dj);
-    double o;
-    if (std::fabs(g - 1.0) < kParallel)
-        o = 1.0;
-    else if (std::fabs(g + 1.0) < kParallel)
-        o = -1.0;
-    else
-        return;
-    if (along_axis(dj) && !along_axis(*L)) {
-        snap_direction(&dj);
-        *L = Vec3{o * dj.x, o * dj.y, o * dj.z};
-    } else if (!along_axis(dj) && !along_axis(*L)) {
-        const double c = s->cls[i];
-        *L = Vec3{(c * L->x + o * dj.x) / (c + 1), (c * L->y + o * dj.y) / (c + 1),
-                  (c * L->z + o * dj.z) / (c + 1)};
-        vec_normalise(L);
-    }
-    s->cls[i] += 1;
-    s->cls[j] = kMember - i;
-    s->sign[j] = o;
-}
-
-// Direction i leads a class of the later directions parallel to it.
-void lead_class(Squaring* s, int i)
-{
-    const int n = static_cast<int>(s->set.size());
-    s->cls[i] = 1;
-    s->sign[i] = 1.0;
-    Vec3 L = s->set[i].d;
-    snap_direction(&L);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int j = i + 1; j < n; ++j) match_direction(s, i, j, &L);
-    for (int k = 0; k < 3; ++k)
-        if (std::fabs(L[k]) < kAxisZero) L[k] = 0.0;
-    vec_normalise(&L);
-    s->set[i].d = L;
-}
-
-// The leader j made exactly perpendicular to the leader v, in the plane of
-// the two; when j lies along an axis, v is turned instead.
-void square_pair(Squaring* s, int v, int j)
-{
-    Vec3& dv = s->set[v].d;
-    Vec3& dj = s->set[j].d;
-    Vec3 m, turned;
-    if (!along_axis(dj)) {
-        if (vec_cross_unit(dv, dj, &m, kPerpendicular) != 0 ||
-            vec_cross_unit(m, dv, &turned, kPerpendicular) != 0)
-            return;
-        dj = turned;
-        snap_direction(&dj);
-    } else if (!along_axis(dv)) {
-        if (vec_cross_unit(dj, dv, &m, kPerpendicular) != 0 ||
-            vec_cross_unit(m, dj, &turned, kPerpendicular) != 0)
-            return;
-        dv = turned;
-        snap_direction(&dv);
+    for (size_t j = i + 1; j < set.size(); ++j) {
+        Direction& dj = set[j];
+        double g = dot3(*L, dj.d);
+        double o;
+        if (std::fabs(g - 1.0) < CSG_PARALLEL_TOL)
+            o = 1.0;
+        else if (std::fabs(g + 1.0) < CSG_PARALLEL_TOL)
+            o = -1.0;
+        else
+            continue;
+        bool leader_on_axis = along_axis(*L);
+        if (along_axis(dj.d) && !leader_on_axis) {
+            dj.d = snapped(dj.d);
+            *L = Vec3{o * dj.d.x, o * dj.d.y, o * dj.d.z};
+        } else if (!leader_on_axis) {
+            double c = set[i].cls;
+            *L = Vec3{(c * L->x + o * dj.d.x) / (c + 1.0), (c * L->y + o * dj.d.y) / (c + 1.0),
+                      (c * L->z + o * dj.d.z) / (c + 1.0)};
+            vec_normalise(L);
+        }
+        set[i].cls += 1;
+        dj.cls = kMemberBase - static_cast<int>(i);
+        dj.sign = o;
     }
 }
 
-void square_perpendicular_leaders(Squaring* s)
+void form_parallel_classes(std::vector<Direction>& set)
 {
-    const int n = static_cast<int>(s->set.size());
-    for (int v = 0; v < n; ++v) {
-        if (s->cls[v] <= 0) continue;
-        s->done[v] = 1;
-        for (int w = v + 1; w < n; ++w) {
-            if (s->cls[w] <= 0 || s->done[w] ||
-                !(std::fabs(point_dot(s->set[v].d, s->set[w].d)) < kPerpendicular))
-                continue;
-            s->done[w] = 1;
-            square_pair(s, v, w);
+    for (size_t i = 0; i < set.size(); ++i) {
+        if (set[i].cls != kNoClass) continue;
+        set[i].cls = 1;
+        set[i].sign = 1.0;
+        Vec3 L = snapped(set[i].d);
+        absorb_parallel(set, i, &L);
+        absorb_parallel(set, i, &L);
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(L[k]) < CSG_AXIS_COMPONENT_TOL) L[k] = 0.0;
+        vec_normalise(&L);
+        set[i].d = L;
+    }
+}
+
+// Makes J exactly perpendicular to v in the plane of the two, or v to J when J lies along an
+// axis and v does not.
+void square_pair(Direction& v, Direction& J)
+{
+    Vec3 M, out;
+    if (!along_axis(J.d)) {
+        if (vec_cross_unit(v.d, J.d, &M, CSG_PERPENDICULAR_TOL) == 0 &&
+            vec_cross_unit(M, v.d, &out, CSG_PERPENDICULAR_TOL) == 0)
+            J.d = out;
+    } else if (!along_axis(v.d)) {
+        if (vec_cross_unit(J.d, v.d, &M, CSG_PERPENDICULAR_TOL) == 0 &&
+            vec_cross_unit(M, J.d, &out, CSG_PERPENDICULAR_TOL) == 0)
+            v.d = out;
+    }
+}
+
+void square_perpendicular_leaders(std::vector<Direction>& set)
+{
+    for (size_t v = 0; v < set.size(); ++v) {
+        if (set[v].cls <= 0) continue;
+        set[v].done = true;
+        for (size_t w = v + 1; w < set.size(); ++w) {
+            Direction& J = set[w];
+            if (J.cls <= 0 || J.done) continue;
+            if (std::fabs(dot3(set[v].d, J.d)) >= CSG_PERPENDICULAR_TOL) continue;
+            J.done = true;
+            square_pair(set[v], J);
         }
     }
 }
 
-void write_back(const Squaring& s)
+void write_back(const std::vector<Direction>& set)
 {
-    for (size_t j = 0; j < s.set.size(); ++j) {
-        const int leader = s.cls[j] > 0 ? static_cast<int>(j) : kMember - s.cls[j];
-        const Vec3& d = s.set[leader].d;
-        const Vec3 out{s.sign[j] * d.x, s.sign[j] * d.y, s.sign[j] * d.z};
-        if (s.set[j].vec) {
-            *s.set[j].vec = out;
-        } else {
-            s.set[j].place[0] = out.x;
-            s.set[j].place[1] = out.y;
-            s.set[j].place[2] = out.z;
+    for (const Direction& dir : set) {
+        Vec3 d = dir.d;
+        double s = 1.0;
+        if (dir.cls <= kMemberBase) {
+            d = set[static_cast<size_t>(kMemberBase - dir.cls)].d;
+            s = dir.sign;
         }
+        dir.place[0] = s * d.x;
+        dir.place[1] = s * d.y;
+        dir.place[2] = s * d.z;
     }
 }
 
@@ -184,15 +173,9 @@ void write_back(const Squaring& s)
 
 int align_csg_directions(Csg_Operand_Geometry* records, int count)
 {
-    Squaring s;
-    s.set = gather_directions(records, count);
-    const size_t n = s.set.size();
-    s.cls.assign(n, kNoClass);
-    s.sign.assign(n, 1.0);
-    s.done.assign(n, 0);
-    for (size_t i = 0; i < n; ++i)
-        if (s.cls[i] == kNoClass) lead_class(&s, static_cast<int>(i));
-    square_perpendicular_leaders(&s);
-    write_back(s);
+    std::vector<Direction> set = gather(records, count);
+    form_parallel_classes(set);
+    square_perpendicular_leaders(set);
+    write_back(set);
     return 0;
 }

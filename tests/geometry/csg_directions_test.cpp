@@ -1,129 +1,201 @@
-// Squaring of CSG operand directions: parallel classes, axis snaps and
-// perpendicular pairs, written back to planes, axes and directions.
+// Squaring of CSG operand directions: parallel classes, axis snapping, perpendicular pairs, and
+// the places each direction is written back to.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
+#include "gco/primitive_normalise.h"
 #include "geometry/csg_directions.h"
 
 namespace {
 
-// One operand holding the given plane normals, axis directions and plain
-// directions (planes and axes get a point (9, 9, 9) that must not change).
+const double kDeg = std::atan(1.0) / 45.0;
+
+// One operand's lists, owned here; geometry() points into them.
 struct Operand {
-    Csg_Operand_Geometry g{};
-    Operand(const std::vector<Vec3>& normals, const std::vector<Vec3>& axes,
-            const std::vector<Vec3>& dirs)
+    std::vector<double> planes; // 7 per plane
+    std::vector<double> axes;   // 6 per axis
+    std::vector<Vec3> dirs;
+    bool excluded = false;
+
+    Operand& plane(Vec3 n, double d = 0.0, Vec3 p = {})
     {
-        g.n_planes = static_cast<int32_t>(normals.size());
-        g.n_axes = static_cast<int32_t>(axes.size());
-        g.n_dirs = static_cast<int32_t>(dirs.size());
-        g.planes = static_cast<double*>(std::calloc(7 * normals.size() + 1, sizeof(double)));
-        g.axes = static_cast<double*>(std::calloc(6 * axes.size() + 1, sizeof(double)));
-        g.dirs = static_cast<Vec3*>(std::calloc(dirs.size() + 1, sizeof(Vec3)));
-        for (size_t k = 0; k < normals.size(); ++k) {
-            double* p = &g.planes[7 * k];
-            p[0] = normals[k].x, p[1] = normals[k].y, p[2] = normals[k].z;
-            p[3] = 9, p[4] = 9, p[5] = 9, p[6] = 9;
-        }
-        for (size_t k = 0; k < axes.size(); ++k) {
-            double* a = &g.axes[6 * k];
-            a[0] = a[1] = a[2] = 9;
-            a[3] = axes[k].x, a[4] = axes[k].y, a[5] = axes[k].z;
-        }
-        for (size_t k = 0; k < dirs.size(); ++k) g.dirs[k] = dirs[k];
+        planes.insert(planes.end(), {n.x, n.y, n.z, d, p.x, p.y, p.z});
+        return *this;
     }
-    ~Operand() { free_csg_operand_geometry(&g); }
-    Vec3 normal(int k) const
+    Operand& axis(Vec3 p, Vec3 dir)
     {
-        return Vec3{g.planes[7 * k], g.planes[7 * k + 1], g.planes[7 * k + 2]};
+        axes.insert(axes.end(), {p.x, p.y, p.z, dir.x, dir.y, dir.z});
+        return *this;
     }
-    Vec3 axis(int k) const { return Vec3{g.axes[6 * k + 3], g.axes[6 * k + 4], g.axes[6 * k + 5]}; }
+    Operand& dir(Vec3 d)
+    {
+        dirs.push_back(d);
+        return *this;
+    }
+    Csg_Operand_Geometry geometry()
+    {
+        Csg_Operand_Geometry g{};
+        g.n_planes = (int32_t)(planes.size() / CSG_PLANE_VALUES);
+        g.n_axes = (int32_t)(axes.size() / CSG_AXIS_VALUES);
+        g.n_dirs = (int32_t)dirs.size();
+        g.planes = planes.empty() ? nullptr : planes.data();
+        g.axes = axes.empty() ? nullptr : axes.data();
+        g.dirs = dirs.empty() ? nullptr : dirs.data();
+        g.excluded = excluded ? 1 : 0;
+        return g;
+    }
 };
 
-Vec3 unit(double x, double y, double z)
+void align(std::vector<Operand>& ops)
 {
-    const double l = std::sqrt(x * x + y * y + z * z);
-    return Vec3{x / l, y / l, z / l};
+    std::vector<Csg_Operand_Geometry> g;
+    for (Operand& op : ops) g.push_back(op.geometry());
+    EXPECT_EQ(align_csg_directions(g.data(), (int)g.size()), 0);
 }
 
-void expect_exact(const Vec3& got, const Vec3& want, const char* what)
+Vec3 unit(Vec3 v)
 {
-    EXPECT_EQ(got.x, want.x) << what;
-    EXPECT_EQ(got.y, want.y) << what;
-    EXPECT_EQ(got.z, want.z) << what;
+    double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / l, v.y / l, v.z / l};
+}
+
+Vec3 plane_normal(const Operand& op, int k)
+{
+    return {op.planes[7 * k], op.planes[7 * k + 1], op.planes[7 * k + 2]};
+}
+
+Vec3 axis_dir(const Operand& op, int k)
+{
+    return {op.axes[6 * k + 3], op.axes[6 * k + 4], op.axes[6 * k + 5]};
+}
+
+void expect_exact(const Vec3& got, const Vec3& want)
+{
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.z, want.z);
+}
+
+TEST(AlignCsgDirections, NearlyEqualNormalsOfTwoOperandsBecomeIdenticalAndKeepTheirPlanes)
+{
+    std::vector<Operand> ops(2);
+    ops[0].plane(unit({0.6, 0.8, 0.0}), -5.0, {1, 2, 3});
+    ops[1].plane(unit({0.6, 0.8 + 1e-9, 0.0}), 7.0, {4, 5, 6});
+    align(ops);
+    Vec3 a = plane_normal(ops[0], 0), b = plane_normal(ops[1], 0);
+    expect_exact(a, b);
+    EXPECT_NEAR(a.x, 0.6, 1e-9);
+    EXPECT_NEAR(a.y, 0.8, 1e-9);
+    EXPECT_EQ(a.z, 0.0);
+    // offsets and points are not directions
+    EXPECT_EQ(ops[0].planes[3], -5.0);
+    EXPECT_EQ(ops[1].planes[3], 7.0);
+    EXPECT_EQ(ops[1].planes[4], 4.0);
+    EXPECT_EQ(ops[1].planes[6], 6.0);
+}
+
+TEST(AlignCsgDirections, DirectionsAlmostOnAnAxisBecomeThatAxis)
+{
+    struct Case {
+        Vec3 in, want;
+    } cases[] = {
+        {{1e-11, 0.0, 1.0}, {0, 0, 1}},
+        {{1e-12, 1.0, 1e-12}, {0, 1, 0}},
+        {{-1.0, 3e-11, -2e-11}, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Operand> ops(1);
+        ops[0].axis({9, 8, 7}, c.in);
+        align(ops);
+        expect_exact(axis_dir(ops[0], 0), c.want);
+        EXPECT_EQ(ops[0].axes[0], 9.0); // the axis point stays
+        EXPECT_EQ(ops[0].axes[2], 7.0);
+    }
+}
+
+TEST(AlignCsgDirections, OppositeDirectionsStayExactNegations)
+{
+    Vec3 d = unit({1.0, 2.0, 3.0});
+    Vec3 nearly_minus = unit({-1.0, -2.0 - 1e-9, -3.0});
+    std::vector<Operand> ops(2);
+    ops[0].dir(d);
+    ops[1].plane(nearly_minus);
+    align(ops);
+    Vec3 a = ops[0].dirs[0], b = plane_normal(ops[1], 0);
+    expect_exact(b, Vec3{-a.x, -a.y, -a.z});
+    EXPECT_NEAR(a.x, d.x, 1e-9);
+}
+
+TEST(AlignCsgDirections, AMemberOnAnAxisPullsItsLeaderOntoTheAxis)
+{
+    // The leader has one zero component only; the member lies on the x axis.
+    std::vector<Operand> ops(1);
+    ops[0].dir(unit({1.0, 5e-9, 0.0})).dir({1.0, 0.0, 1e-11});
+    align(ops);
+    expect_exact(ops[0].dirs[0], {1, 0, 0});
+    expect_exact(ops[0].dirs[1], {1, 0, 0});
+}
+
+TEST(AlignCsgDirections, ANearlyPerpendicularLeaderIsSquaredAgainstAnEarlierOne)
+{
+    std::vector<Operand> ops(2);
+    ops[0].axis({0, 0, 0}, {1, 0, 0});
+    ops[1].dir({std::cos(89.999 * kDeg), std::sin(89.999 * kDeg), 0.0});
+    align(ops);
+    expect_exact(axis_dir(ops[0], 0), {1, 0, 0});
+    expect_exact(ops[1].dirs[0], {0, 1, 0});
+}
+
+TEST(AlignCsgDirections, AnOffAxisLeaderIsTurnedPerpendicularToALaterOneOnAnAxis)
+{
+    // v is off every axis, J on z: v is turned in the plane of the two.
+    Vec3 v = unit({1.0, 0.0, 5e-5});
+    std::vector<Operand> ops(1);
+    ops[0].dir(v).dir({0, 0, 1});
+    align(ops);
+    Vec3 got = ops[0].dirs[0];
+    EXPECT_NEAR(got.x, 1.0, 1e-15);
+    EXPECT_NEAR(got.y, 0.0, 1e-15);
+    EXPECT_NEAR(got.z, 0.0, 1e-15);
+    expect_exact(ops[0].dirs[1], {0, 0, 1});
+}
+
+TEST(AlignCsgDirections, DirectionsNeitherParallelNorPerpendicularAreLeftAlone)
+{
+    Vec3 a = unit({1.0, 2.0, 3.0});
+    Vec3 b = unit({1.0, 2.01, 3.0}); // |g - 1| is about 2.5e-6, above the parallel tolerance
+    Vec3 c = unit({3.0, -1.0, 0.5});
+    std::vector<Operand> ops(1);
+    ops[0].dir(a).dir(b).dir(c);
+    align(ops);
+    for (int k = 0; k < 3; ++k) {
+        Vec3 want = k == 0 ? a : (k == 1 ? b : c);
+        EXPECT_NEAR(ops[0].dirs[k].x, want.x, 1e-15);
+        EXPECT_NEAR(ops[0].dirs[k].y, want.y, 1e-15);
+        EXPECT_NEAR(ops[0].dirs[k].z, want.z, 1e-15);
+    }
+}
+
+TEST(AlignCsgDirections, NoDirectionsAndExcludedOperandsChangeNothing)
+{
+    EXPECT_EQ(align_csg_directions(nullptr, 0), 0);
+    std::vector<Operand> ops(2);
+    ops[0].excluded = true;
+    ops[0].dir({1e-11, 0.0, 1.0});
+    align(ops);
+    EXPECT_EQ(ops[0].dirs[0].x, 1e-11);
+}
+
+TEST(AlignCsgDirections, AZeroVectorStaysAndDoesNotStopTheSquaringOfOthers)
+{
+    std::vector<Operand> ops(1);
+    ops[0].dir({0, 0, 0}).dir({1, 0, 0}).dir(
+        {std::cos(89.999 * kDeg), std::sin(89.999 * kDeg), 0.0});
+    align(ops);
+    expect_exact(ops[0].dirs[0], {0, 0, 0});
+    expect_exact(ops[0].dirs[2], {0, 1, 0});
 }
 
 } // namespace
-
-TEST(AlignCsgDirections, SnapsAndParallelClasses)
-{
-    const Vec3 d = unit(0.3, -0.4, 1.2);
-    Operand a({{1e-11, 0, 1}, unit(0.6, 0.8, 0)}, {{1e-12, 1, 1e-12}}, {d});
-    Operand b({unit(0.6, 0.8 + 1e-9, 0)}, {{1, 0, 0}}, {{-d.x, -d.y, -d.z}});
-    Operand c({}, {}, {{0, 0, 0}});
-    Csg_Operand_Geometry records[3] = {a.g, b.g, c.g};
-    ASSERT_EQ(align_csg_directions(records, 3), 0);
-    expect_exact(a.normal(0), {0, 0, 1}, "near z");
-    expect_exact(a.axis(0), {0, 1, 0}, "near y");
-    // Parallel within 1e-7: one direction, the mean of both.
-    expect_exact(a.normal(1), b.normal(0), "parallel normals");
-    EXPECT_NEAR(a.normal(1).y, 0.8, 1e-9);
-    // Antiparallel: exact negations of each other.
-    expect_exact(b.g.dirs[0], {-a.g.dirs[0].x, -a.g.dirs[0].y, -a.g.dirs[0].z}, "antiparallel");
-    expect_exact(c.g.dirs[0], {0, 0, 0}, "zero");
-    // The points of planes and axes are not touched.
-    EXPECT_EQ(a.g.planes[3], 9.0);
-    EXPECT_EQ(a.g.axes[0], 9.0);
-    for (auto& r : records) r = Csg_Operand_Geometry{}; // owned by the operands
-}
-
-TEST(AlignCsgDirections, PerpendicularLeaders)
-{
-    // At 89.999 degrees to the x axis in the xy plane: exactly y. Of two
-    // directions 90.001 degrees apart in the plane x = z, off the axes, the
-    // later is turned about their common normal.
-    const double deg = 4.0 * std::atan(1.0) / 180.0;
-    Operand a({}, {{1, 0, 0}}, {{std::cos(89.999 * deg), std::sin(89.999 * deg), 0}});
-    ASSERT_EQ(align_csg_directions(&a.g, 1), 0);
-    expect_exact(a.axis(0), {1, 0, 0}, "x");
-    expect_exact(a.g.dirs[0], {0, 1, 0}, "y");
-    const Vec3 u = unit(1, 1, 1), w = unit(1, -2 + 1e-5, 1);
-    Operand b({}, {}, {u, w});
-    ASSERT_EQ(align_csg_directions(&b.g, 1), 0);
-    EXPECT_NEAR(point_dot(b.g.dirs[0], b.g.dirs[1]), 0.0, 1e-15);
-    EXPECT_NEAR(b.g.dirs[1].x, 1 / std::sqrt(6.0), 1e-12);
-    EXPECT_NEAR(b.g.dirs[1].y, -2 / std::sqrt(6.0), 1e-12);
-}
-
-TEST(AlignCsgDirections, AxesWinOverDirectionsOffThem)
-{
-    // A direction 1e-5 off x matched with x becomes x; of two perpendicular
-    // leaders, the one off its axis is turned when the later lies on one.
-    Operand a({}, {}, {unit(1, 1e-5, 0), {1, 0, 0}, unit(1e-5, 1, 0), {0, 0, 1}});
-    ASSERT_EQ(align_csg_directions(&a.g, 1), 0);
-    expect_exact(a.g.dirs[0], {1, 0, 0}, "near x");
-    expect_exact(a.g.dirs[1], {1, 0, 0}, "x");
-    Operand b({}, {}, {unit(1e-5, 1, 0.5), {1, 0, 0}});
-    ASSERT_EQ(align_csg_directions(&b.g, 1), 0);
-    EXPECT_EQ(b.g.dirs[0].x, 0.0);
-    EXPECT_NEAR(b.g.dirs[0].y, 2 / std::sqrt(5.0), 1e-15);
-    expect_exact(b.g.dirs[1], {1, 0, 0}, "x stays");
-}
-
-TEST(AlignCsgDirections, DirectionsApartStaySeparate)
-{
-    // 1e-3 radians apart (1 - cos = 5e-7) is beyond the parallel tolerance,
-    // and far from perpendicular: both are kept (normalised again).
-    const Vec3 p{1, 0, 0}, q{std::cos(1e-3), std::sin(1e-3), 0};
-    Operand a({}, {}, {p, q});
-    ASSERT_EQ(align_csg_directions(&a.g, 1), 0);
-    expect_exact(a.g.dirs[0], p, "first");
-    EXPECT_NEAR(a.g.dirs[1].x, q.x, 1e-15);
-    EXPECT_NEAR(a.g.dirs[1].y, q.y, 1e-15);
-    EXPECT_EQ(align_csg_directions(nullptr, 0), 0);
-    Operand none({}, {}, {});
-    EXPECT_EQ(align_csg_directions(&none.g, 1), 0);
-}
