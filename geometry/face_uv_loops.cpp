@@ -21,6 +21,7 @@
 #include "geometry/surface_eval.h"
 #include "geometry/surface_projection.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 #include "runtime/strings.h"
 
 namespace {

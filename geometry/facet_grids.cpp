@@ -16,6 +16,7 @@
 #include "geometry/iso_curves.h"
 #include "geometry/surface_face_trims.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/settings.h"
 #include "runtime/settings_tables.h"
 
 double edge_facet_tol = EDGE_FACET_TOL_UNSET;
 int solid_diags = 0;
 int force_continuity = 1;
-char source_id_label[SOURCE_ID_LABEL_SIZE] = "";
 int surface_trimmed_flag = 0;
 
 namespace {
@@ -75,15 +75,6 @@ void apply_edge_tolerance(int word_count, char** words, int* position)
 
 } // namespace
 
-void set_source_id_label(const char* label)
-{
-    if (label == nullptr) {
-        source_id_label[0] = '\0';
-        return;
-    }
-    std::snprintf(source_id_label, sizeof source_id_label, "%s", label);
-}
-
 const char* short_source_id_label()
 {
     const size_t n = std::strlen(source_id_label);
@@ -110,7 +101,6 @@ void reset_facet_settings()
     edge_facet_tol = EDGE_FACET_TOL_UNSET;
     solid_diags = 0;
     force_continuity = 1;
-    source_id_label[0] = '\0';
     surface_trimmed_flag = 0;
 }
 

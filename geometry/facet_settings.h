@@ -16,14 +16,10 @@ extern int solid_diags;
 // 0 ("noforce"): every repeated knot falls on a whole step.
 extern int force_continuity;
 
-// Word printed before a source id in messages ("%s %d"), such as "CATIA id"; empty by default.
-// Messages that cannot take a long label print "orig id" in place of one longer than
-// SOURCE_ID_LABEL_MAX characters.
+// The word messages print before a source id ("%s %d") is the run's source_id_label
+// (runtime/settings.h). Messages that cannot take a long label print "orig id" in place of an
+// empty one or one longer than SOURCE_ID_LABEL_MAX characters.
 constexpr int SOURCE_ID_LABEL_MAX = 20;
-constexpr int SOURCE_ID_LABEL_SIZE = 64;
-extern char source_id_label[SOURCE_ID_LABEL_SIZE];
-// Copies the label (cut to SOURCE_ID_LABEL_SIZE - 1 characters); null clears it.
-void set_source_id_label(const char* label);
 // The label, or "orig id" when it is empty or longer than SOURCE_ID_LABEL_MAX characters.
 const char* short_source_id_label();
 

@@ -22,6 +22,7 @@
 #include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 

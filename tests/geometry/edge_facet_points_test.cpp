@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@ struct Settings_Guard {
     {
         surf_facet_tol = KVN_FACET_TOL_UNSET;
         reset_facet_settings();
+        source_id_label[0] = '\0';
     }
 };
 
@@ -70,7 +72,7 @@ TEST(EdgeFacetPoints, CurveWithoutACountFailsAndTheToleranceComesBack)
 {
     Settings_Guard guard;
     Log_Capture log;
-    set_source_id_label("CATIA id");
+    std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
     edge_facet_tol = 0.0004;
     surface_test::Block b(3);
     b.put(1, GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));

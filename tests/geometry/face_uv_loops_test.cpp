@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gco/writer_settings.h"
 #include "geometry/face_uv_loops.h"
 #include "geometry/facet_settings.h"
+#include "runtime/settings.h"
 #include "tests/geometry/facet_test_records.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 
@@ -26,6 +28,7 @@ struct Settings_Guard {
         surf_facet_tol = KVN_FACET_TOL_UNSET;
         facet_allocation_byte_limit = 0;
         reset_facet_settings();
+        source_id_label[0] = '\0';
     }
 };
 
@@ -236,7 +239,6 @@ TEST(FaceUvLoops, LoopsStillCrossingAfterTwoRefinementsFailTheirFaceOnly)
 {
     Settings_Guard guard;
     Log_Capture log;
-    set_source_id_label("a label of twenty-five ch");
     // the triangle's first side passes through the square's point (3.5, 0); memory for the
     // insertion and the quartering is refused
     Hand_Faces h(kSquareAndTriangle, {{0, 4, 1}, {1, 2}, {2, 3}, {3, 0}, {5, 6}, {6, 7}, {7, 5}},

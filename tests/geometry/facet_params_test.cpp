@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "gco/attributes.h"
@@ -14,6 +15,7 @@
 #include "geometry/facet_params.h"
 #include "geometry/facet_settings.h"
 #include "geometry/surface_eval.h"
+#include "runtime/settings.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -32,6 +34,7 @@ struct Facet_Settings_Guard {
     {
         surf_facet_tol = KVN_FACET_TOL_UNSET;
         reset_facet_settings();
+        source_id_label[0] = '\0';
     }
 };
 
@@ -245,7 +248,7 @@ TEST(FacetParams, SurfaceOfRevolutionGridFollowsTheRadiusAndTolerance)
     free_grid(&f);
     // a generator without a step count
     Log_Capture log;
-    set_source_id_label("CATIA id");
+    std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
     GCO_Srev* sr = b.rec<GCO_Srev>(1);
     sr->generator->curve_type = GCO_POINT;
     EXPECT_EQ(define_srev_uv_grid(&b.b, 0, &f, 0.01), -1);
@@ -480,10 +483,10 @@ TEST(FacetParams, EdgeRunBackwardsByItsFaceGetsTheStepsOfOneRunForwards)
 {
     Facet_Settings_Guard guard;
     brep_fixtures::Brep_Model m;
-    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
-                  {brep_fixtures::cubic_psurface_face(Vec3{0, 0, 0}, UvBox{0.1, 0.1, 1.9, 1.9})},
-                  &m),
-              0);
+    ASSERT_EQ(
+        brep_fixtures::build_one_shell_brep(
+            {brep_fixtures::cubic_psurface_face(Vec3{0, 0, 0}, UvBox{0.1, 0.1, 1.9, 1.9})}, &m),
+        0);
     const int face = m.face_ids[0];
     GCO_Face* f = m.rec<GCO_Face>(face);
     const int curve = m.rec<GCO_Edge>(f->edgeptr[2])->curvid; // v = 1.9, run backwards

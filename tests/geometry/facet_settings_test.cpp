@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/facet_settings.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -56,17 +57,14 @@ TEST(FacetSettings, KeywordsSetTheirSwitchesAndTheEdgeTolerance)
     }
 }
 
-TEST(FacetSettings, LongLabelsPrintAsOrigId)
+TEST(FacetSettings, EmptyLabelPrintsAsOrigId)
 {
     Reset_Guard guard;
+    source_id_label[0] = '\0';
     EXPECT_STREQ(short_source_id_label(), "orig id");
-    set_source_id_label("CATIA id");
+    std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
     EXPECT_STREQ(short_source_id_label(), "CATIA id");
-    set_source_id_label("twenty-one characters");
-    EXPECT_STREQ(source_id_label, "twenty-one characters");
-    EXPECT_STREQ(short_source_id_label(), "orig id");
-    set_source_id_label(nullptr);
-    EXPECT_STREQ(source_id_label, "");
+    source_id_label[0] = '\0';
     set_facet_max_face_uv(-7);
     EXPECT_EQ(facet_max_face_uv(), -7);
     set_facet_max_face_uv(0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
 #include "geometry/solid_facet_data.h"
+#include "runtime/settings.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -29,6 +31,7 @@ struct Settings_Guard {
     {
         surf_facet_tol = KVN_FACET_TOL_UNSET;
         reset_facet_settings();
+        source_id_label[0] = '\0';
         set_facet_max_face_uv(0);
     }
 };
@@ -189,7 +192,7 @@ TEST(SolidFacetData, GapsBetweenUvCurvesWarnWhenLargeAgainstTheCurves)
     for (double gap : {0.5, 0.2}) {
         Settings_Guard guard;
         Log_Capture log;
-        set_source_id_label("CATIA id");
+        std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
         Brep_Model m;
         ASSERT_EQ(build_one_shell_brep({plane_box(UvBox{0, 0, 1, 1})}, &m), 0);
         // the second side's (u,v) curve, of length 1, moved up by the gap
