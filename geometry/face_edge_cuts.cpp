@@ -489,22 +489,15 @@ struct Cut_Undo {
     int end_vertex = -1;
 };
 
-void free_record(int type, void** record)
-{
-    Gco_Free_Routine routine = gco_free_routine(type);
-    if (routine && *record) routine(record);
-    *record = nullptr;
-}
-
 void undo_3d(const Edge_Cut& cut, const Cut_Point& pt, Cut_Undo* u)
 {
     GCO_Data* slots = cut.block->gco_data;
     if (u->curve_cut) {
-        free_record(u->curve_type, &slots[pt.curve3d].entity);
+        free_entity_record(u->curve_type, &slots[pt.curve3d].entity);
         slots[pt.curve3d].entity = u->curve;
         u->curve = nullptr;
     }
-    free_record(u->curve_type, &u->curve);
+    free_entity_record(u->curve_type, &u->curve);
     auto* edge = static_cast<GCO_Edge*>(block_record(cut.block, cut.edge, GCO_EDGE));
     if (u->edge_cut && edge) {
         edge->vertid[1] = u->end_vertex;
@@ -550,7 +543,7 @@ int cut_3d(Edge_Cut* cut, const Cut_Point& pt)
         undo_3d(*cut, pt, &u);
         return -1;
     }
-    free_record(u.curve_type, &u.curve);
+    free_entity_record(u.curve_type, &u.curve);
     return 0;
 }
 

@@ -38,6 +38,13 @@ void empty_slot(GCO_Block* block, int id)
     release_gco_slot(&block->gco_data[id]);
 }
 
+void free_entity_record(int entity_type, void** record)
+{
+    Gco_Free_Routine routine = gco_free_routine(entity_type);
+    if (routine && *record) routine(record);
+    *record = nullptr;
+}
+
 GCO_Header* split_entity_header(int entity_type, int layer)
 {
     return create_entity_header(GCO_HEADER_FULL, entity_type, layer, kRealmModel, kOn, kOn,

@@ -19,6 +19,9 @@ void count_slots(GCO_Block* block, int* next, int count);
 // Everything of a slot released and the slot set back to its state in a new block.
 void empty_slot(GCO_Block* block, int id);
 
+// A record not held by a slot freed by the free routine of its type; *record becomes null.
+void free_entity_record(int entity_type, void** record);
+
 // The header of a new entity of a split: the type, the layer, model realm, status and visibility
 // on, usage 'g'. Null when it cannot be made.
 GCO_Header* split_entity_header(int entity_type, int layer);
