@@ -27,9 +27,9 @@ enum Pass { V_PASS, U_PASS };
 const GCO_Psurface* face_psurface(GCO_Block* block, int face_id)
 {
     const GCO_Face* f = block_face(block, face_id);
-    const auto* ps = f ? static_cast<const GCO_Psurface*>(
-                             block_record(block, f->surfid, GCO_PSURFACE))
-                       : nullptr;
+    const auto* ps =
+        f ? static_cast<const GCO_Psurface*>(block_record(block, f->surfid, GCO_PSURFACE))
+          : nullptr;
     if (!ps || !ps->rows || ps->ncols < 1 || ps->nrows < 1) return nullptr;
     if (ps->kind == 'n' && (!ps->uknots || !ps->vknots)) return nullptr;
     return ps;
@@ -159,7 +159,8 @@ int run_pass(GCO_Block* block, int face_id, double tol, int* capacity, int* coun
         if (span_collapses(ps, pass, r0, tol, ucode, vcode)) {
             int res = 0;
             bool split = false;
-            const int r = split_at(block, face_id, tol, capacity, count, list, pass, w, &res, &split);
+            const int r =
+                split_at(block, face_id, tol, capacity, count, list, pass, w, &res, &split);
             if (r < 0 || split) return r;
             if (result == 0) result = res; // the first failure stays the answer
         }

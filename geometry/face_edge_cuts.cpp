@@ -1,7 +1,6 @@
 #include "geometry/face_edge_cuts.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
@@ -505,7 +504,17 @@ void undo_3d(const Edge_Cut& cut, const Cut_Point& pt, Cut_Undo* u)
         for (int k = 0; v && v->edgelist && k < v->ncurves; ++k)
             if (v->edgelist[k] == pt.new_edge) v->edgelist[k] = cut.edge;
     }
-    for (int id : {pt.new_edge, pt.new_vertex, pt.new_curve}) empty_slot(cut.block, id);
+    empty_slot(cut.block, pt.new_edge, GCO_EDGE);
+    empty_slot(cut.block, pt.new_vertex, GCO_VERTEX);
+    empty_slot(cut.block, pt.new_curve, u->curve_type);
+}
+
+// Whether the new slot got the header, relations and attributes of the slot it was made from
+// (the edge split makes them without reporting a copy that failed).
+bool copied_in_full(const GCO_Data& from, const GCO_Data& to)
+{
+    return to.entity && to.header && (to.relations || !from.relations) &&
+           (to.attributes || !from.attributes);
 }
 
 // Steps 8 and 10 (with 9 between): the 3D curve cut at s, the use across the edge cut, the new
@@ -537,8 +546,11 @@ int cut_3d(Edge_Cut* cut, const Cut_Point& pt)
     u.end_vertex = edge_of(*cut)->vertid[1];
     u.edge_cut = true;
     const Vec3 X{pt.X[0], pt.X[1], pt.X[2]};
+    const int start_vertex = edge_of(*cut)->vertid[0];
     if (split_edge_entity(slots, cut->edge, pt.new_curve, X, pt.new_edge, pt.new_vertex,
-                          cut->block->max_ents) != 0) {
+                          cut->block->max_ents) != 0 ||
+        !copied_in_full(slots[cut->edge], slots[pt.new_edge]) ||
+        !copied_in_full(slots[start_vertex], slots[pt.new_vertex])) {
         print_error_message("Failure in splitting of face edge\n");
         undo_3d(*cut, pt, &u);
         return -1;

@@ -27,12 +27,12 @@ struct Split_Edge_Record {
 struct Iso_Split_Work {
     int e = 1;
     double c = 0.0;
-    int n = 0;                    // entries of the old face
-    std::vector<int> edge_side;   // per entry: kSideLow or kSideHigh
-    std::vector<int> curvends;    // per entry, start then end: kEndOnLine or -(entry joined)
-    std::vector<double> curveuv;  // per entry, start then end: coordinate along the line of an
-                                  // end on it
-    std::vector<int> visits;      // per entry: times taken into a boundary
+    int n = 0;                   // entries of the old face
+    std::vector<int> edge_side;  // per entry: kSideLow or kSideHigh
+    std::vector<int> curvends;   // per entry, start then end: kEndOnLine or -(entry joined)
+    std::vector<double> curveuv; // per entry, start then end: coordinate along the line of an
+                                 // end on it
+    std::vector<int> visits;     // per entry: times taken into a boundary
     std::vector<Split_Edge_Record> table;
 };
 
@@ -45,7 +45,7 @@ struct Split_Journal {
     };
     int next_at_start = 0;
     int block_count_at_start = 0;
-    std::vector<int> slots;      // new face, surface, curve and edge slots
-    std::vector<int> line_edges; // split-line edges listed at their vertices
+    std::vector<int> slots;        // new face, surface, curve and edge slots
+    std::vector<int> line_edges;   // split-line edges listed at their vertices
     std::vector<Edge_Faces> edges; // the old face's edges as they were
 };

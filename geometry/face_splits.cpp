@@ -166,10 +166,11 @@ int next_start(const Iso_Split_Work& w, bool low_first)
 void note_edges(GCO_Block* block, const GCO_Face* f, Split_Journal* j)
 {
     for (int s = 0; s < face_entry_total(f); ++s) {
-        const auto* edge = static_cast<const GCO_Edge*>(block_record(block, f->edgeptr[s], GCO_EDGE));
+        const auto* edge =
+            static_cast<const GCO_Edge*>(block_record(block, f->edgeptr[s], GCO_EDGE));
         if (f->edgeptr[s] > 0 && edge)
-            j->edges.push_back(Split_Journal::Edge_Faces{f->edgeptr[s], edge->nface,
-                                                         {edge->faceid[0], edge->faceid[1]}});
+            j->edges.push_back(Split_Journal::Edge_Faces{
+                f->edgeptr[s], edge->nface, {edge->faceid[0], edge->faceid[1]}});
     }
 }
 
@@ -241,8 +242,8 @@ struct Assembly {
 };
 
 // Steps 2 to 5: the outer domains, then the holes. -1 at the first failure.
-int assemble_domains(GCO_Block* block, int face_id, int* num_ents, Iso_Split_Work& w,
-                     GCO_Face* old, Split_Journal* j, Assembly* a)
+int assemble_domains(GCO_Block* block, int face_id, int* num_ents, Iso_Split_Work& w, GCO_Face* old,
+                     Split_Journal* j, Assembly* a)
 {
     a->F.assign(2 * (size_t)w.n + 1, -1);
     a->sides.assign(2 * (size_t)w.n + 1, 0);
@@ -257,10 +258,9 @@ int assemble_domains(GCO_Block* block, int face_id, int* num_ents, Iso_Split_Wor
         a->F[++a->k] = -1;
     }
     for (int s = 0; s < w.n; ++s)
-        if (w.visits[s] == 0 &&
-            assemble_internal_domain(block, a->F.data(), a->sides.data(), a->k, old,
-                                     w.edge_side.data(), w.visits.data(), w.n, s,
-                                     w.curvends.data()) != 0)
+        if (w.visits[s] == 0 && assemble_internal_domain(block, a->F.data(), a->sides.data(), a->k,
+                                                         old, w.edge_side.data(), w.visits.data(),
+                                                         w.n, s, w.curvends.data()) != 0)
             return -1;
     return 0;
 }
@@ -287,7 +287,8 @@ int assemble_split_faces(GCO_Block* block, int face_id, int* num_ents, Iso_Split
         undo_assembly(block, face_id, old, j, num_ents);
         return -1;
     }
-    for (int i = 0; psurface && i < a.k; ++i) shift_face_curves(block, a.F[i], w.e, &a.shift[2 * i]);
+    for (int i = 0; psurface && i < a.k; ++i)
+        shift_face_curves(block, a.F[i], w.e, &a.shift[2 * i]);
     retire_old(block, old_surface, old);
     for (int i = 1; i < a.k; ++i) ids[i - 1] = a.F[i];
     *n_new = a.k - 1;

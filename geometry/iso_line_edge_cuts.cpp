@@ -104,8 +104,8 @@ namespace {
 
 // The crossing search of one curve over its Bezier pieces, which it may put on the line.
 struct Crossing_Search {
-    double* pts = nullptr;   // m (d + 1) points of 3 doubles
-    double* b = nullptr;     // m + 1 breaks
+    double* pts = nullptr; // m (d + 1) points of 3 doubles
+    double* b = nullptr;   // m + 1 breaks
     int m = 0, d = 0, ie = 0, e = 0;
     double c = 0.0, tol = 0.0;
     std::vector<double> L; // the crossings found
@@ -147,8 +147,8 @@ void joint_after(Crossing_Search& s, int l)
 {
     if (!(std::fabs(s.at(l, s.d) - s.c) < s.tol)) return;
     const double to = s.at(l + 1, 1) - s.c;
-    const bool passes = (s.c - s.at(l, s.d - 1)) * to > 0.0 ||
-                        (s.d >= 3 && (s.c - s.at(l, s.d - 3)) * to > 0.0);
+    const bool passes =
+        (s.c - s.at(l, s.d - 1)) * to > 0.0 || (s.d >= 3 && (s.c - s.at(l, s.d - 3)) * to > 0.0);
     if (!passes) return;
     s.add(s.b[l + 1]);
     s.at(l, s.d) = s.c;
@@ -285,12 +285,12 @@ int cut_entry(GCO_Block* block, int face_id, int* num_ents, int domain, int s, i
     int k = (int)L.size();
     if (k > 0) clean_split_params(L.data(), &k, cs.b[0], cs.b[cs.m], e, c, U, prev, after);
     const int found = k;
-    if (k > 1 && drop_split_params_along_line(block, face_id, s, e, c, 4.0 * tol, &k, L.data()) != 0)
+    if (k > 1 &&
+        drop_split_params_along_line(block, face_id, s, e, c, 4.0 * tol, &k, L.data()) != 0)
         return -1;
     Edge_Cut_Span span{s, 0};
-    if (k > 0 &&
-        cut_edge_at_split_params(block, face_id, num_ents, k, L.data(), domain, s, e, c, &span) !=
-            0)
+    if (k > 0 && cut_edge_at_split_params(block, face_id, num_ents, k, L.data(), domain, s, e, c,
+                                          &span) != 0)
         return -1;
     if (span.pieces > 0 && span.pieces < found)
         clamp_split_pieces_to_side(block, face_id, span.slot, span.pieces, e, c, tol);

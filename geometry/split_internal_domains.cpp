@@ -157,8 +157,7 @@ int assemble_internal_domain(GCO_Block* block, const int* F, const int* sides, i
         found = true;
     }
     if (!found) {
-        print_error_message(
-            "Error in locating split face external domain for internal domain\n");
+        print_error_message("Error in locating split face external domain for internal domain\n");
         return -1;
     }
     return 0;

@@ -90,8 +90,7 @@ void along_line_range(GCO_Block* block, int surface_id, int e, double* lo, doubl
 
 // The 3D curve of a split-line edge in slot id, running from t0 to t1. 0, or -1 after the
 // message (the slot left empty).
-int make_line_curve(GCO_Block* block, int id, int surface_id, double t0, double t1, double c,
-                    int e)
+int make_line_curve(GCO_Block* block, int id, int surface_id, double t0, double t1, double c, int e)
 {
     int type = 0;
     void* curve = nullptr;
@@ -99,7 +98,8 @@ int make_line_curve(GCO_Block* block, int id, int surface_id, double t0, double 
         print_error_message("Error in generation of surface edge curve\n");
         return -1;
     }
-    GCO_Header* header = split_entity_header(type, block->gco_data[surface_id].header->layer_number);
+    GCO_Header* header =
+        split_entity_header(type, block->gco_data[surface_id].header->layer_number);
     if (!header) {
         free_entity_record(type, &curve);
         print_error_message("Error in generation of surface edge curve\n");
@@ -293,8 +293,8 @@ int fill_boundary(GCO_Block* block, int face_id, int* num_ents, Iso_Split_Work& 
         if (old->edgeptr[s] <= 0) from = entry_vertex(block, old, loop[(i + m - 1) % m], true);
         int to = entry_vertex(block, old, s2, false);
         if (old->edgeptr[s2] <= 0) to = entry_vertex(block, old, loop[(i + 2) % m], false);
-        if (add_split_line_edge(w.curveuv[2 * s + 1], w.curveuv[2 * s2], from, to, w, f, &k,
-                                slot, old->surfid, block, num_ents, &w.table, journal) != 0)
+        if (add_split_line_edge(w.curveuv[2 * s + 1], w.curveuv[2 * s2], from, to, w, f, &k, slot,
+                                old->surfid, block, num_ents, &w.table, journal) != 0)
             return -1;
     }
     return 0;

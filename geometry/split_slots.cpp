@@ -32,10 +32,12 @@ void count_slots(GCO_Block* block, int* next, int count)
     if (block->num_ents < *next) block->num_ents = *next;
 }
 
-void empty_slot(GCO_Block* block, int id)
+void empty_slot(GCO_Block* block, int id, int entity_type)
 {
     if (block == nullptr || block->gco_data == nullptr || id < 0 || id >= block->max_ents) return;
-    release_gco_slot(&block->gco_data[id]);
+    GCO_Data& s = block->gco_data[id];
+    if (s.entity && !s.header) free_entity_record(entity_type, &s.entity);
+    release_gco_slot(&s);
 }
 
 void free_entity_record(int entity_type, void** record)

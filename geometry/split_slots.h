@@ -16,8 +16,9 @@ int room_for_slots(GCO_Block* block, int first, int count);
 // checked accessors see the new slots.
 void count_slots(GCO_Block* block, int* next, int count);
 
-// Everything of a slot released and the slot set back to its state in a new block.
-void empty_slot(GCO_Block* block, int id);
+// Everything of a slot released and the slot set back to its state in a new block. A record
+// without a header (its header could not be made) is freed as entity_type when that is given.
+void empty_slot(GCO_Block* block, int id, int entity_type = 0);
 
 // A record not held by a slot freed by the free routine of its type; *record becomes null.
 void free_entity_record(int entity_type, void** record);

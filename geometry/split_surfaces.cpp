@@ -35,8 +35,8 @@ GCO_Psurface* reduced_psurface(const GCO_Psurface* P, int gu, int cu, int gv, in
     const double origin[3] = {P->origin.x, P->origin.y, P->origin.z};
     return create_psurface(GCO_PSURFACE_NURBS, (int)P->degree_u, (int)P->degree_v, nc, nr,
                            net.data(), P->aux_value, P->uknots + gu, P->vknots + gv, origin,
-                           (int)P->uniform_u, (int)P->uniform_v, (int)P->rational,
-                           (int)P->uclosed, (int)P->vclosed, (int)P->iges_type, (int)P->planar);
+                           (int)P->uniform_u, (int)P->uniform_v, (int)P->rational, (int)P->uclosed,
+                           (int)P->vclosed, (int)P->iges_type, (int)P->planar);
 }
 
 // The surface's range on its side of the line.

@@ -9,8 +9,8 @@
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/named_attributes_more.h"
-#include "gco/topology_records.h"
 #include "gco/output_prep.h"
+#include "gco/topology_records.h"
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/pcurve_bezier.h"
@@ -99,18 +99,17 @@ int carried_polygon(GCO_Block* block, int face_id, GCO_Block* scratch, int index
     double corners[4], P[6], result[9], uva[2] = {0, 0}, uvb[2] = {0, 0};
     bool ok = f && face_uv_box(f, &box) == 0;
     corners[0] = box.umin, corners[1] = box.vmin, corners[2] = box.umax, corners[3] = box.vmax;
-    ok = ok && eval_surface_pts(block->gco_data, f->surfid, 2, corners, P) == 0 &&
-         index >= 0 && index < scratch->num_ents &&
-         project_point_to_surface(P, scratch->gco_data, index, kProjectionTol, 0, 1, result,
-                                  uva) == 0 &&
+    ok = ok && eval_surface_pts(block->gco_data, f->surfid, 2, corners, P) == 0 && index >= 0 &&
+         index < scratch->num_ents &&
+         project_point_to_surface(P, scratch->gco_data, index, kProjectionTol, 0, 1, result, uva) ==
+             0 &&
          project_point_to_surface(P + 3, scratch->gco_data, index, kProjectionTol, 0, 1, result,
                                   uvb) == 0;
     if (!ok) {
         print_error_message("Unable to apportion Surface Check data for split Face %d\n", face_id);
         return 0;
     }
-    if (sample_pcurve_list_points(f->ndom > 0 ? f->nedges[0] : 0, f->edgecurve, count, poly) !=
-        0) {
+    if (sample_pcurve_list_points(f->ndom > 0 ? f->nedges[0] : 0, f->edgecurve, count, poly) != 0) {
         print_error_message("Memory allocation error\n");
         return -1;
     }
@@ -169,7 +168,8 @@ int point_in_uv_polygon(int n, const double* poly, const double* p)
     double vhi = vmax + 1.0, vlo = vmin - 1.0;
     bool on = false, above_ok = false, below_ok = false;
     for (int k = 1; k < n && !on; ++k) {
-        const double u0 = poly[2 * k - 2], v0 = poly[2 * k - 1], u1 = poly[2 * k], v1 = poly[2 * k + 1];
+        const double u0 = poly[2 * k - 2], v0 = poly[2 * k - 1], u1 = poly[2 * k],
+                     v1 = poly[2 * k + 1];
         if (u1 == u0) {
             if (u1 == p[0] && std::fabs((v1 - p[1]) + (v0 - p[1])) <= std::fabs(v1 - v0)) on = true;
             continue;
@@ -223,8 +223,8 @@ int apportion_surface_check_data(GCO_Block* block, const int* faces, int n, GCO_
         return -1;
     }
     int k = 0;
-    for (int row = -1; k < count &&
-                       find_next_attribute(slots, faces[0], GCO_ATTR_FACET_POINT_CODE, &row) == 0;) {
+    for (int row = -1;
+         k < count && find_next_attribute(slots, faces[0], GCO_ATTR_FACET_POINT_CODE, &row) == 0;) {
         int got = kValues;
         if (get_double_attribute_values(slots, faces[0], row, &got, pool + kValues * k) == 0 &&
             got == kValues)

@@ -15,6 +15,7 @@
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/iso_curves.h"
+#include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
 #include "tests/fixer/fixer_fixtures.h"
 
@@ -98,8 +99,15 @@ struct Face_Builder {
         extract_iso_curve(m.slots(), surface, direction, direction == 1 ? lo.u : lo.v, 0, &type,
                           &curve);
         const int c = m.add(type, curve);
-        trim_curve_to_range(m.slots(), c, direction == 1 ? lo.v : lo.u,
-                            direction == 1 ? hi.v : hi.u);
+        double t0 = direction == 1 ? lo.v : lo.u, t1 = direction == 1 ? hi.v : hi.u;
+        if (type == GCO_STRING) { // a ruling over the whole range, parametrised 0 .. 1
+            UvBox box{};
+            surface_uv_box(m.slots(), surface, &box);
+            const double r0 = direction == 1 ? box.vmin : box.umin;
+            const double r1 = direction == 1 ? box.vmax : box.umax;
+            t0 = (t0 - r0) / (r1 - r0), t1 = (t1 - r0) / (r1 - r0);
+        }
+        trim_curve_to_range(m.slots(), c, t0, t1);
         const int e = m.add(GCO_EDGE, make_edge(c, vertex_at(lo), vertex_at(hi)));
         return edges[{lo, hi}] = e;
     }
