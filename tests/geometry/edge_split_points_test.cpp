@@ -35,22 +35,26 @@ TEST(SplitCurveAtParam, EachKindKeepsTheFirstPartAndCopiesTheRest)
         double x;
         Vec3 cut; // the point where both parts meet
     } cases[] = {
-        {"arc", GCO_CONIC,
+        {"arc",
+         GCO_CONIC,
          [] {
              GCO_Conic* c = create_conic(0);
              c->type = 'a', c->hmajor = 1, c->start_angle = 0, c->end_angle = kPi;
              mat3_identity(&c->orient);
              return (void*)c;
          },
-         kPi / 2, {0, 1, 0}},
+         kPi / 2,
+         {0, 1, 0}},
         {"line", GCO_STRING, [] { return (void*)line_string(0, 0, 0, 4, 0, 0); }, 0.25, {1, 0, 0}},
-        {"pcurve", GCO_PCURVE,
+        {"pcurve",
+         GCO_PCURVE,
          [] {
              GCO_Pcurve* p = uv_line(0, 0, 4, 0);
              p->extents[0] = 7; // untrimmed: its extents mean nothing
              return (void*)p;
          },
-         0.25, {1, 0, 0}},
+         0.25,
+         {1, 0, 0}},
     };
     for (const Case& k : cases) {
         Model m;
@@ -106,8 +110,8 @@ TEST(EvalFaceEdgePoints, FindsTheParameterOfASurfacePointAlongTheCurve)
     // parameter t is found back, near the ends as inside.
     Model m;
     const int ps = m.add(GCO_PSURFACE, bilinear_like(3, 2, 2, 1.0, {1}, {1}));
-    const double pts[20] = {0.1, 0.2, 0, 1, 0.6, 1.5, 0, 1, 1.0, 0.4, 0, 1,
-                            1.5, 1.8, 0, 1, 1.9, 1.1, 0, 1};
+    const double pts[20] = {0.1, 0.2, 0,   1,   0.6, 1.5, 0,   1,   1.0, 0.4,
+                            0,   1,   1.5, 1.8, 0,   1,   1.9, 1.1, 0,   1};
     const double knots[7] = {0, 0, 0, 1, 2, 2, 2}, origin[3] = {0, 0, 0}, ext[2] = {0, 2};
     GCO_Pcurve* uv = create_pcurve(702, 3, 5, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
     for (double t : {0.0, 1e-4, 0.3, 1.0, 1.37, 1.9999, 2.0}) {

@@ -32,10 +32,10 @@ struct Scratch {
 
 TEST(CopyEntityList, EachKindOfTheTableIsCopiedTheOthersRefused)
 {
-    const std::set<int> taken = {GCO_POINT,     GCO_CONIC,   GCO_STRING, GCO_PCURVE,
-                                 GCO_PSURFACE,  GCO_TCYLINDER, GCO_SREVOLUTION, GCO_RSURFACE,
-                                 GCO_PLANE,     GCO_FSOL,    GCO_CYLINDER, GCO_SPHERE,
-                                 GCO_TORUS,     GCO_FSOL2};
+    const std::set<int> taken = {GCO_POINT,    GCO_CONIC,     GCO_STRING,      GCO_PCURVE,
+                                 GCO_PSURFACE, GCO_TCYLINDER, GCO_SREVOLUTION, GCO_RSURFACE,
+                                 GCO_PLANE,    GCO_FSOL,      GCO_CYLINDER,    GCO_SPHERE,
+                                 GCO_TORUS,    GCO_FSOL2};
     for (const auto& kind : kind_catalogue()) {
         Block src(2);
         src.put(1, kind.type, kind.make());

@@ -86,8 +86,8 @@ TEST(PcurveTouchesLine, OnlyAPolygonThatReachesTheLineAfterLeavingIt)
     struct Case {
         std::vector<double> x;
         int touches;
-    } cases[] = {{{-1, 1}, 1}, {{-1, 0}, 1}, {{0, 0, 0}, 0}, {{0, 1, 2}, 0}, {{0, 1, 0}, 1},
-                 {{1, 2}, 0}};
+    } cases[] = {{{-1, 1}, 1},   {{-1, 0}, 1},   {{0, 0, 0}, 0},
+                 {{0, 1, 2}, 0}, {{0, 1, 0}, 1}, {{1, 2}, 0}};
     for (const Case& k : cases) {
         std::vector<Uv> p;
         for (size_t j = 0; j < k.x.size(); ++j) p.push_back(Uv{k.x[j], double(j)});

@@ -56,8 +56,8 @@ TEST(CleanSplitParams, ParametersAtAnEndPutTheEndsOnTheLine)
     struct Case {
         double t;
         bool at_start, trimmed;
-    } cases[] = {{2e-6, true, true}, {0.0, true, false}, {1.0 - 2e-6, false, true},
-                 {1.0, false, false}};
+    } cases[] = {
+        {2e-6, true, true}, {0.0, true, false}, {1.0 - 2e-6, false, true}, {1.0, false, false}};
     for (const Case& k : cases) {
         GCO_Pcurve* pc = uv_line(0.3 + 1e-6, 0.0, 0.9 + 1e-6, 0.5);
         GCO_Pcurve* prev = uv_line(0.0, -1.0, 0.3 + 1e-6, 0.0);
@@ -92,11 +92,11 @@ TEST(DropSplitParamsAlongLine, TheFirstOfAPairAlongTheLineGoesUnlessTheStartLies
         std::vector<Uv> path; // on the plane S(u, v) = (u, v, 0); the line at 0.5
         std::vector<double> kept;
     } cases[] = {
-        {1, {{0, 0}, {0.5, 0.2}, {0.5, 0.8}, {1, 1}}, {2, 2.5}},       // left start, rising
-        {1, {{1, 0}, {0.5, 0.2}, {0.5, 0.8}, {0, 1}}, {1, 2, 2.5}},    // right start, rising
-        {1, {{1, 1}, {0.5, 0.8}, {0.5, 0.2}, {0, 0}}, {2, 2.5}},       // right start, falling
-        {2, {{0, 0}, {0.2, 0.5}, {0.8, 0.5}, {1, 1}}, {1, 2, 2.5}},    // below, rising u
-        {2, {{0, 1}, {0.2, 0.5}, {0.8, 0.5}, {1, 0}}, {2, 2.5}},       // above, rising u
+        {1, {{0, 0}, {0.5, 0.2}, {0.5, 0.8}, {1, 1}}, {2, 2.5}},    // left start, rising
+        {1, {{1, 0}, {0.5, 0.2}, {0.5, 0.8}, {0, 1}}, {1, 2, 2.5}}, // right start, rising
+        {1, {{1, 1}, {0.5, 0.8}, {0.5, 0.2}, {0, 0}}, {2, 2.5}},    // right start, falling
+        {2, {{0, 0}, {0.2, 0.5}, {0.8, 0.5}, {1, 1}}, {1, 2, 2.5}}, // below, rising u
+        {2, {{0, 1}, {0.2, 0.5}, {0.8, 0.5}, {1, 0}}, {2, 2.5}},    // above, rising u
     };
     for (const Case& k : cases) {
         Model m;

@@ -29,8 +29,8 @@ TEST(MakeSplitFaceSurface, EachSideCutAndStartedAtZero)
     struct Case {
         int side, e;
         double c;
-        UvBox box;        // of the new surface
-        double shift[2];  // start of its range in the old parameters
+        UvBox box;       // of the new surface
+        double shift[2]; // start of its range in the old parameters
     } cases[] = {
         {1, 1, 4.0, {0, 0, 4, 2}, {0, 0}},
         {2, 1, 4.0, {0, 0, 6, 2}, {4, 0}},
@@ -116,17 +116,19 @@ TEST(CopyPartialPsurface, ReducedNetOnlyWhereTheExactTrimFails)
 {
     // Cubic, ten columns over u 0 .. 7 (inner knots 1 .. 6): counted from the fifth knot, three
     // columns lie below u = 4.5; counted down from the eighth, one above 4.50001.
-    const std::vector<double> U = stored_knots(3, 7, {1, 2, 3, 4, 5, 6}), V = stored_knots(1, 1, {});
+    const std::vector<double> U = stored_knots(3, 7, {1, 2, 3, 4, 5, 6}),
+                              V = stored_knots(1, 1, {});
     const std::vector<double> gu = greville(3, U);
-    GCO_Psurface* ps =
-        make_net(3, 1, U, V, [&](int i, int j) { return std::vector<double>{gu[j], double(i), 0}; });
+    GCO_Psurface* ps = make_net(3, 1, U, V, [&](int i, int j) {
+        return std::vector<double>{gu[j], double(i), 0};
+    });
     struct Case {
         double u_lo, u_hi;
         int ncols;
     } cases[] = {
-        {4.5, 7.0, 10},     // the reduced net trims: the whole surface is copied
-        {4.5, 4.50001, 6},  // too short to trim: the reduced net (one column above too) stays
-        {0.0, 7.0, 10},     // nothing outside: the whole surface
+        {4.5, 7.0, 10},    // the reduced net trims: the whole surface is copied
+        {4.5, 4.50001, 6}, // too short to trim: the reduced net (one column above too) stays
+        {0.0, 7.0, 10},    // nothing outside: the whole surface
     };
     for (const Case& k : cases) {
         GCO_Psurface* c = copy_partial_psurface(ps, k.u_lo, k.u_hi, 0, 1);

@@ -55,11 +55,10 @@ TEST(PointInUvPolygon, InsideOnTheBoundaryAndOutside)
         double p[2];
         int where;
     } cases[] = {
-        {square, 5, {0.5, 0.5}, 0},     {square, 5, {0.5, 0.0}, 1},
-        {square, 5, {1.0, 0.25}, 1},    {square, 5, {1.5, 0.5}, -1},
-        {square, 5, {0.5, -1e-9}, -1},  {clockwise, 5, {0.5, 0.5}, -1},
-        {ell, 7, {0.5, 1.5}, 0},        {ell, 7, {1.5, 1.5}, -1},
-        {ell, 7, {1.5, 0.5}, 0},        {ell, 7, {1.5, 1.0}, 1},
+        {square, 5, {0.5, 0.5}, 0},  {square, 5, {0.5, 0.0}, 1},    {square, 5, {1.0, 0.25}, 1},
+        {square, 5, {1.5, 0.5}, -1}, {square, 5, {0.5, -1e-9}, -1}, {clockwise, 5, {0.5, 0.5}, -1},
+        {ell, 7, {0.5, 1.5}, 0},     {ell, 7, {1.5, 1.5}, -1},      {ell, 7, {1.5, 0.5}, 0},
+        {ell, 7, {1.5, 1.0}, 1},
     };
     for (const Case& k : cases)
         EXPECT_EQ(point_in_uv_polygon(k.n, k.poly, k.p), k.where) << k.p[0] << ", " << k.p[1];
@@ -87,8 +86,8 @@ TEST(UpdateFaceSurfaceCheckData, PointsGetTheirUvOnTheFacesSurface)
     Model m;
     const int cyl = m.add(GCO_CYLINDER, cylinder(1.0));
     const int face = m.face(cyl, {0}, {});
-    add_point(m, face, 0, -1, 2);             // at v = -pi/2: kept as 3 pi / 2
-    add_point(m, face, 1, 0, 0.5);            // at v = 0
+    add_point(m, face, 0, -1, 2);  // at v = -pi/2: kept as 3 pi / 2
+    add_point(m, face, 1, 0, 0.5); // at v = 0
     const int none = m.face(cyl, {0}, {});
     const int pt = m.add(GCO_POINT, create_point(100, 0.0, 0.0, 0.0));
     const int odd = m.face(pt, {0}, {}); // on no surface: its point cannot be projected
@@ -116,9 +115,7 @@ TEST(ApportionSurfaceCheckData, PointsGoToThePiecesAroundThem)
     Face_Builder fb{m, ps};
     const int face = fb.face({{{0, 0}, {2, 0}, {2, 1}, {0, 1}}});
     m.link();
-    auto at = [&](double u, double v) {
-        add_point(m, face, u, v, 0.5 * u * v);
-    };
+    auto at = [&](double u, double v) { add_point(m, face, u, v, 0.5 * u * v); };
     at(0.5, 0.5), at(1.0, 0.5), at(1.5, 0.5), at(1.5, 0.2);
     Surface_Check_On on;
     ASSERT_EQ(update_face_surface_check_data(&m.b, face), 0);
