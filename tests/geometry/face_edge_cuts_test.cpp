@@ -297,3 +297,27 @@ TEST(UvStretchCollapses, AStretchOnAPoleIsOnePoint)
     free_pcurve(&along_pole);
     free_pcurve(&across);
 }
+
+TEST(CutEdgeAtSplitParams, AnEdgeWithABadVertexFailsAfterItsCurveWasCut)
+{
+    // The edge split refuses an end vertex outside the block: the curve, already cut, is put
+    // back, and so is the face.
+    Square s;
+    const int F = s.edge(0), curve = s.m.rec<GCO_Edge>(F)->curvid, N = s.m.next;
+    s.m.rec<GCO_Edge>(F)->vertid[0] = 100000;
+    GCO_Pcurve* curve_before = copy_pcurve(reinterpret_cast<GCO_Pcurve* const*>(&s.m[curve].entity));
+    GCO_Face* held = s.f();
+    GCO_Face* face_before = copy_face(&held);
+    Log_Capture log;
+    const double t = 0.25;
+    EXPECT_EQ(split_edge_entity(s.m.slots(), F, curve, Vec3{0, 0, 0}, N, N + 1, s.m.b.max_ents),
+              -1);
+    EXPECT_EQ(cut_edge_at_split_params(&s.m.b, s.face, &s.m.next, 1, &t, 0, 0, 1, 0.25), -1);
+    EXPECT_TRUE(log.has("Failure in splitting of face edge\n"));
+    EXPECT_EQ(s.m.next, N);
+    EXPECT_TRUE(pcurve_equal(s.m.rec<GCO_Pcurve>(curve), curve_before));
+    EXPECT_TRUE(face_equal(s.f(), face_before));
+    for (int id = N; id < N + 3; ++id) EXPECT_EQ(s.m[id].header, nullptr);
+    free_pcurve(&curve_before);
+    free_face(&face_before);
+}
