@@ -9,6 +9,7 @@
 #include "gco/attributes.h"
 #include "gco/record_kinds.h"
 #include "gco/relations.h"
+#include "gco/store_memory.h"
 #include "tests/geometry/kind_catalogue.h"
 
 using surface_test::Block;
@@ -97,4 +98,20 @@ TEST(CopyEntityList, ARefusedSlotLeavesItsPlaceToTheNext)
     EXPECT_EQ(dest.b.gco_data[0].header->entity_type, GCO_POINT);
     EXPECT_EQ(dest.b.gco_data[0].he_id, 2);
     EXPECT_EQ(dest.b.gco_data[1].header, nullptr);
+}
+
+TEST(CopyEntityList, ACopyThatCannotBeMadeFailsWithNothingLeft)
+{
+    Block src(2);
+    src.put(1, GCO_POINT, create_point(100, 1.0, 0.0, 0.0));
+    Scratch dest(1);
+    const int id = 1;
+    Log_Capture log;
+    gco_fail_allocations_after(0);
+    EXPECT_EQ(copy_entity_list(src.slots(), &id, 1, &dest.b), -1);
+    gco_fail_allocations_after(-1);
+    EXPECT_TRUE(log.has("Error - Out of Memory for gco block processing\n"));
+    EXPECT_EQ(dest.b.num_ents, 0);
+    EXPECT_EQ(dest.b.gco_data[0].header, nullptr);
+    EXPECT_EQ(dest.b.gco_data[0].entity, nullptr);
 }

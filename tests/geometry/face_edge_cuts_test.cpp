@@ -305,7 +305,8 @@ TEST(CutEdgeAtSplitParams, AnEdgeWithABadVertexFailsAfterItsCurveWasCut)
     Square s;
     const int F = s.edge(0), curve = s.m.rec<GCO_Edge>(F)->curvid, N = s.m.next;
     s.m.rec<GCO_Edge>(F)->vertid[0] = 100000;
-    GCO_Pcurve* curve_before = copy_pcurve(reinterpret_cast<GCO_Pcurve* const*>(&s.m[curve].entity));
+    GCO_Pcurve* curve_before =
+        copy_pcurve(reinterpret_cast<GCO_Pcurve* const*>(&s.m[curve].entity));
     GCO_Face* held = s.f();
     GCO_Face* face_before = copy_face(&held);
     Log_Capture log;
@@ -320,4 +321,94 @@ TEST(CutEdgeAtSplitParams, AnEdgeWithABadVertexFailsAfterItsCurveWasCut)
     for (int id = N; id < N + 3; ++id) EXPECT_EQ(s.m[id].header, nullptr);
     free_pcurve(&curve_before);
     free_face(&face_before);
+}
+
+TEST(CutEdgeAtSplitParams, AnEdgeOffTheSurfaceMovesTheCutPointTowardsIt)
+{
+    // The bottom edge's 3D curve runs 0.001 off the surface, at v = 0.001: the vertex is taken
+    // along the line u = 0.5 to where the surface comes nearest the curve, and the (u, v)
+    // pieces meet there.
+    Square s;
+    const int curve = s.m.rec<GCO_Edge>(s.edge(0))->curvid;
+    GCO_Pcurve* c = s.m.rec<GCO_Pcurve>(curve);
+    for (int k = 0; k < c->npoints; ++k) {
+        const double x = c->origin.x + c->points[4 * k];
+        c->points[4 * k + 1] = 0.001 - c->origin.y;
+        c->points[4 * k + 2] = 0.5 * x * 0.001 - c->origin.z; // z = u v / 2 at v = 0.001
+    }
+    const int N = s.m.next;
+    const double t = 0.5;
+    ASSERT_EQ(cut_edge_at_split_params(&s.m.b, s.face, &s.m.next, 1, &t, 0, 0, 1, 0.5), 0);
+    const Vec3 X = org(s.m, N + 1);
+    EXPECT_NEAR(X.x, 0.5, 1e-12);
+    EXPECT_NEAR(X.y, 0.001, 1e-9);
+    EXPECT_NEAR(entry_ends(s.f(), 0).second.v, 0.001, 1e-9);
+    EXPECT_EQ(entry_ends(s.f(), 0).second.u, 0.5);
+}
+
+TEST(CutEdgeAtSplitParams, AnEntryWithoutAnEdgeIsCutWithoutEntities)
+{
+    Square s;
+    s.f()->edgeptr[0] = 0;
+    const int N = s.m.next;
+    const double t = 0.5;
+    ASSERT_EQ(cut_edge_at_split_params(&s.m.b, s.face, &s.m.next, 1, &t, 0, 0, 1, 0.5), 0);
+    EXPECT_EQ(s.m.next, N);
+    ASSERT_EQ(s.f()->nedges[0], 5);
+    EXPECT_EQ(s.f()->edgeptr[0], 0);
+    EXPECT_EQ(s.f()->edgeptr[1], 0);
+    EXPECT_EQ(entry_ends(s.f(), 1).first.u, 0.5);
+}
+
+TEST(CheckEdgeSplitParam, NearAnEndOfEitherCurveTheDistanceToThatEndDecides)
+{
+    // The bottom edge, its 3D curve over 0 .. 1 (k3 = 1e-6) and its (u, v) curve over 0 .. 1.
+    // s or t within 100 k3 of an end: cut when the 3D distance to the end is at least 2.2 delta.
+    struct Case {
+        double t, s, delta;
+        int want;
+    } cases[] = {
+        {0.5, 0.5, 0.0, 1},            // inside both: cut
+        {0.5, 5e-7, 0.0, 0},           // at the 3D curve's start: not cut
+        {0.5, 5e-5, 1e-5, 1},          // near it, 5e-5 away >= 2.2e-5: cut
+        {0.5, 5e-5, 3e-5, 0},          // near it, 5e-5 < 6.6e-5: not cut
+        {1 - 5e-5, 1 - 5e-5, 3e-5, 0}, // near the (u, v) curve's end: the same test
+        {2e-7, 0.5, 0.0, 0},           // at the (u, v) curve's start: not cut
+    };
+    for (const Case& k : cases) {
+        Square s;
+        const int curve = s.m.rec<GCO_Edge>(s.edge(0))->curvid;
+        const double w[3] = {k.t, 0, 0};
+        EXPECT_EQ(check_edge_split_param(&s.m.b, s.face, 0, 0, k.t, curve, k.s, k.delta, w), k.want)
+            << k.t << " " << k.s << " " << k.delta;
+    }
+    Square s;
+    const int curve = s.m.rec<GCO_Edge>(s.edge(0))->curvid;
+    const double w[3] = {0.5, 0, 0};
+    EXPECT_EQ(check_edge_split_param(&s.m.b, s.face, 0, 0, 0.5, curve, 1.5, 0.0, w), -1);
+    EXPECT_EQ(check_edge_split_param(&s.m.b, s.face, 0, 0, 0.5, s.ps, 0.5, 0.0, w), -1);
+}
+
+TEST(CutEdgeAtSplitParams, ACollapseTestThatCannotEvaluateFailsTheCut)
+{
+    // While degenerate splits run, a cut at the 3D curve's start tests whether the (u, v) piece
+    // before it shrinks to a point; here that piece starts far off the surface.
+    Model m;
+    const int ps = m.add(GCO_PSURFACE, bilinear_like(1, 1, 1));
+    const int a = m.vertex(0.5, 0, 0), b = m.vertex(1, 0, 0);
+    const int edge = m.edge(GCO_STRING, line_string(0.5, 0, 0, 1, 0, 0), a, b);
+    const int face = m.face(ps, {1}, {edge});
+    m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(-10, 0, 1, 0);
+    m.link();
+    GCO_Face* held = m.rec<GCO_Face>(face);
+    GCO_Face* before = copy_face(&held);
+    const int N = m.next;
+    const double t = 10.5 / 11;
+    Degenerate_Split_On on;
+    Log_Capture log;
+    EXPECT_EQ(cut_edge_at_split_params(&m.b, face, &m.next, 1, &t, 0, 0, 1, 0.5), -1);
+    EXPECT_TRUE(log.has("Error in evaluation of edge curve surface point\n"));
+    EXPECT_EQ(m.next, N);
+    EXPECT_TRUE(face_equal(m.rec<GCO_Face>(face), before));
+    free_face(&before);
 }

@@ -11,6 +11,7 @@
 #include "gco/transform_attributes.h"
 #include "geometry/curve_edit.h"
 #include "geometry/face_access.h"
+#include "geometry/split_internal_domains.h"
 #include "geometry/split_outer_domains.h"
 #include "geometry/surface_box.h"
 #include "tests/geometry/face_split_fixtures.h"
@@ -452,4 +453,87 @@ TEST(NextEdgeOnSplitLine, NearestStartAheadOfTheSidesDirection)
     ASSERT_EQ(next_edge_on_split_line(2.5, kSideLow, w, &slot), -1);  // low side runs the other way
     ASSERT_EQ(next_edge_on_split_line(3.5, kSideLow, w, &slot), 0);
     EXPECT_EQ(slot, 3);
+}
+
+namespace {
+
+// A face on the plane S(u, v) = (u, v, 0) bounded by the polygon, with line edges.
+int polygon_face(Model& m, int surface, const std::vector<Uv>& corners)
+{
+    std::vector<int> v, edges;
+    for (const Uv& c : corners) v.push_back(m.vertex(c.u, c.v, 0));
+    for (size_t k = 0; k < corners.size(); ++k)
+        edges.push_back(m.line_edge(v[k], v[(k + 1) % v.size()]));
+    const int face = m.face(surface, {(int)corners.size()}, edges);
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const Uv a = corners[k], b = corners[(k + 1) % corners.size()];
+        m.rec<GCO_Face>(face)->edgecurve[k] = uv_line(a.u, a.v, b.u, b.v);
+    }
+    m.link();
+    return face;
+}
+
+} // namespace
+
+TEST(ProcessSplitFace, ALoopMeetingTheLineAtOneCornerIsNotSplit)
+{
+    Model m;
+    const int ps = m.add(GCO_PSURFACE, bilinear_like(1, 1, 1));
+    const int face = polygon_face(m, ps, {{0, 0}, {0.5, 0.5}, {0, 1}});
+    const int before = m.next;
+    const Split s = split(m, face, 1, 0.5);
+    EXPECT_EQ(s.rc, 0);
+    EXPECT_EQ(s.n_new, 0);
+    EXPECT_EQ(m.next, before);
+    EXPECT_EQ(m.type(ps), GCO_PSURFACE);
+}
+
+TEST(ProcessSplitFace, AMissingEdgeCurveOrASideChangeOffTheLineFails)
+{
+    {
+        Model m;
+        const int ps = m.add(GCO_PSURFACE, bilinear_like(1, 1, 1));
+        const int face = polygon_face(m, ps, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        free_pcurve(&m.rec<GCO_Face>(face)->edgecurve[1]);
+        Log_Capture log;
+        EXPECT_EQ(split(m, face, 1, 0.5).rc, -1);
+        EXPECT_TRUE(log.has("Error in face identification for edges\n"));
+        EXPECT_EQ(m.type(ps), GCO_PSURFACE);
+    }
+    // Entries that lie on one side each (within 100 tol for the one reaching u = 0.5001): one
+    // change of side lies on the line u = 0.5, the other 1e-4 off it.
+    Model m;
+    const int ps = m.add(GCO_PSURFACE, bilinear_like(1, 1, 1));
+    const int face =
+        polygon_face(m, ps, {{0.46, 0}, {0.5, 0}, {0.54, 0}, {0.5001, 0.5}, {0.46, 0.5}});
+    int n_new = 0;
+    int* ids = nullptr;
+    Log_Capture log;
+    EXPECT_EQ(sort_iso_split_face_edges(&m.b, face, &m.next, 1, 0.5, 5e-6, &n_new, &ids), -1);
+    EXPECT_TRUE(log.has("Error in sort of iso split face edges\n"));
+    EXPECT_EQ(ids, nullptr);
+}
+
+TEST(AssembleInternalDomain, LoopsReachingTheLineOrNotClosingFail)
+{
+    Model m;
+    const int ps = m.add(GCO_PSURFACE, bilinear_like(1, 1, 1));
+    const int face = polygon_face(m, ps, {{0.2, 0.2}, {0.4, 0.2}, {0.4, 0.4}});
+    const GCO_Face* old = m.rec<GCO_Face>(face);
+    const int F[1] = {face}, sides[1] = {kSideLow}, edge_side[3] = {1, 1, 1};
+    struct Case {
+        std::vector<int> curvends;
+        const char* message;
+    } cases[] = {
+        {{0, kEndOnLine, 0, -2, 0, 0}, "Error tracing internal domain - split edge found\n"},
+        {{0, -1, 0, -2, 0, -1}, "Error in close of internal domain for split face\n"},
+    };
+    for (const Case& k : cases) {
+        int visits[3] = {0, 0, 0};
+        Log_Capture log;
+        EXPECT_EQ(assemble_internal_domain(&m.b, F, sides, 1, old, edge_side, visits, 3, 0,
+                                           k.curvends.data()),
+                  -1);
+        EXPECT_EQ(log.text(), k.message);
+    }
 }

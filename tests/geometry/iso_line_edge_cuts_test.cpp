@@ -170,3 +170,38 @@ TEST(ClampSplitPiecesToSide, PointsAcrossTheLineComeBackTo0_9Tol)
     EXPECT_EQ(xs(f->edgecurve[0], 1), (std::vector<double>{0.2, 0.5 + 0.9e-6, 0.5}));
     EXPECT_EQ(xs(f->edgecurve[1], 1), (std::vector<double>{0.5, 0.5 - 0.9e-6, 0.9}));
 }
+
+TEST(SplitFaceEdgesAtIsoLine, ACurveThroughAKnotOnTheLineIsCutAtThatKnot)
+{
+    // Two pieces meeting on u = 0 at v = 1, from one side to the other; a path that starts on
+    // the line and leaves it to one side is not cut.
+    Path_Face p({{-1, 0}, {0, 1}, {1, 2}});
+    const int before = p.m.next;
+    ASSERT_EQ(split_face_edges_at_iso_line(&p.m.b, p.face, &p.m.next, 1, 0.0, 5e-6), 0);
+    EXPECT_EQ(p.m.next, before + 6); // the path once, the closing line once
+    const Vec3 X = p.m.rec<GCO_Vertex>(before + 1)->org;
+    EXPECT_EQ(X.x, 0.0);
+    EXPECT_NEAR(X.y, 1.0, 1e-12);
+    EXPECT_EQ(entry_ends(p.f(), 0).second.v, 1.0);
+    Path_Face q({{0, 0}, {0, 1}, {1, 2}});
+    const int next = q.m.next;
+    ASSERT_EQ(split_face_edges_at_iso_line(&q.m.b, q.face, &q.m.next, 1, 0.0, 5e-6), 0);
+    EXPECT_EQ(q.m.next, next);
+}
+
+TEST(SplitFaceEdgesAtIsoLine, ACurveWithoutBezierPiecesFailsTheFace)
+{
+    // A rational curve of degree 9 across the line has no polynomial pieces.
+    Path_Face p({{-1, 0}, {1, 1}});
+    GCO_Pcurve*& uv = p.f()->edgecurve[0];
+    std::vector<double> pts;
+    for (int k = 0; k <= 9; ++k)
+        pts.insert(pts.end(), {-1.0 + 2.0 * k / 9, k / 9.0, 0.0, 1.0 + k % 2});
+    const std::vector<double> knots = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const double origin[3] = {0, 0, 0}, ext[2] = {0, 1};
+    free_pcurve(&uv);
+    uv = create_pcurve(702, 9, 10, pts.data(), knots.data(), origin, 0, ext, 0, 1, 0, 0, 0);
+    Log_Capture log;
+    EXPECT_EQ(split_face_edges_at_iso_line(&p.m.b, p.face, &p.m.next, 1, 0.0, 5e-6), -1);
+    EXPECT_TRUE(log.has("Error in Bezier pieces of face edge curve for iso line split\n"));
+}
