@@ -193,3 +193,22 @@ TEST(FixPartialDegeneracy, AFaceMarkedPartlyDegenerateIsSplitAndItsMarkDropped)
     }
     EXPECT_EQ(degenerate_split_active, 0);
 }
+
+TEST(SplitFacesAtDegenerateSurface, ThePiecesJoinTheShellOfTheirSolidWhereverItLies)
+{
+    // The solid in a slot of its own (not 0): the pieces, left without a solid by the split,
+    // are given the face's one and appended to its shell.
+    Model m;
+    const int ps = m.add(GCO_PSURFACE, four_spans({0, 1, 1, 2, 3}));
+    Face_Builder fb{m, ps};
+    const int face = fb.face({{{0, 0}, {1, 0}, {1, 4}, {0, 4}}});
+    m.link();
+    const int32_t n = 1, ids[1] = {face};
+    const int solid = m.add(GCO_BREP, create_bsolid(2400, 0, 1, &n, ids));
+    m.rec<GCO_Face>(face)->solid = solid;
+    ASSERT_EQ(split_faces_at_degenerate_surface(&m.b, face, 1e-3), 0);
+    const GCO_Brep* b = m.rec<GCO_Brep>(solid);
+    ASSERT_EQ(b->nfaces[0], 3);
+    EXPECT_EQ(b->faceid[0], face);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(m.rec<GCO_Face>(b->faceid[k])->solid, solid);
+}
