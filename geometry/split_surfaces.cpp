@@ -91,14 +91,15 @@ GCO_Psurface* copy_partial_psurface(GCO_Psurface* P, double u_lo, double u_hi, d
 int make_split_face_surface(int side, int e, double c, GCO_Block* block, int* num_ents,
                             int surface_id, int* new_id, double shift[2])
 {
+    if (!num_ents || !new_id) return -1;
+    *new_id = *num_ents;
+    const int id = *new_id;
     const int type = block_entity_type(block, surface_id);
     UvBox box{0, 0, 1, 1};
     double r[4];
-    if (type < 0 || !num_ents) return -1;
+    if (type < 0) return -1;
     surface_uv_box(block->gco_data, surface_id, &box);
     if (!side_range(side, e, c, box, r)) return -1;
-    *new_id = *num_ents;
-    const int id = *new_id;
     if (type != GCO_PSURFACE && type != GCO_TCYLINDER && type != GCO_SREVOLUTION) return -1;
     if (room_for_slots(block, id, 1) != 0) return -1;
     const GCO_Data& old = block->gco_data[surface_id];

@@ -52,6 +52,7 @@ TEST(ProcessSplitFace, UnitSquareAtHalfMakesTwoFacesSharingTheSplitLine)
     const int face = fb.face({kUnitSquare});
     m.link();
     m.solid({face});
+    m[face].header->layer_number = 12;
     const int before = m.next;
     const Split s = split(m, face, 1, 0.5);
     ASSERT_EQ(s.rc, 0);
@@ -71,6 +72,7 @@ TEST(ProcessSplitFace, UnitSquareAtHalfMakesTwoFacesSharingTheSplitLine)
     EXPECT_EQ(high->solid, 0);
     const GCO_Header* h = m[s.ids[0]].header;
     EXPECT_EQ(h->entity_type, GCO_FACE);
+    EXPECT_EQ(h->layer_number, 12);
     EXPECT_EQ(h->realm, 'm');
     EXPECT_EQ(h->status, 'y');
     EXPECT_EQ(h->visible, 'y');

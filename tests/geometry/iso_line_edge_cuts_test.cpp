@@ -61,8 +61,8 @@ TEST(SnapPcurvePointsToLine, PointsNearTheLineAreMovedOntoIt)
         int e;
         std::vector<double> x, y, want; // coordinate e of the points, the other one
     } cases[] = {
-        // a point 3 tol off with farther neighbours
-        {1, {-1, 0.3, 1}, {0, 1, 2}, {-1, 0, 1}},
+        // a point 3 tol off (the snap takes 4 tol) with farther neighbours
+        {1, {-1, 0.45, 1}, {0, 1, 2}, {-1, 0, 1}},
         // a neighbour nearer the line across a step mainly across it: passed over
         {1, {0.9, 0.5, 0.1}, {0, 0.1, 0.2}, {0.9, 0.5, 0}},
         // points after it coming nearer on its side follow it onto the line
