@@ -6,17 +6,18 @@
 #include <string>
 
 #include "catia4/read/appearance/colours.h"
+#include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/sets.h"
 #include "catia4/read/driver/element_walk.h"
-#include "geometry/degenerate_brep.h"
 #include "catia4/read/driver/workspaces.h"
 #include "catia4/read/reader_settings.h"
 #include "gco/attributes.h"
 #include "gco/drafting_records.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
+#include "geometry/degenerate_brep.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 TEST_F(Catia4DriverTest, MaskTestTakesTheEntryOfTheType)
