@@ -368,10 +368,17 @@ int split_faces_at_degenerate_surface(GCO_Block* block, int face_id, double tol)
         free_gco_block(&before);
         return -1;
     }
+    // The split leaves the pieces' solid at 0: they belong to the face's solid.
+    const GCO_Face* face = block_face(block, face_id);
+    const int solid = face != nullptr ? face->solid : -1;
     std::vector<int> ids;
     int result = split_face(block, face_id, tol, &ids);
     degenerate_split_active = 0;
     if (!ids.empty()) {
+        ids.push_back(face_id);
+        for (int id : ids)
+            if (GCO_Face* piece = block_face(block, id)) piece->solid = solid;
+        ids.pop_back();
         if (have_copy) {
             std::vector<int> faces{face_id};
             faces.insert(faces.end(), ids.begin(), ids.end());

@@ -278,13 +278,28 @@ int face_domain_uv_box(const GCO_Face* f, int domain, UvBox* box)
     return started ? 0 : -1;
 }
 
+namespace {
+
+// The id a new entry may name: an edge, a slot of the block still empty that the caller fills
+// with the edge next, or none (0 or below, as an entry without an edge).
+bool usable_new_edge(const GCO_Block* block, int id)
+{
+    if (id <= 0) return true;
+    if (block_record(block, id, GCO_EDGE)) return true;
+    if (id >= block->max_ents) return false;
+    const GCO_Data& s = block->gco_data[id];
+    return !s.header && !s.entity;
+}
+
+} // namespace
+
 int split_face_edge_uv_curve(GCO_Block* block, int face_id, int domain, int entry, double t,
                              int new_edge_id)
 {
     GCO_Face* f = block_face(block, face_id);
     const int start = face_domain_start(f, domain);
     if (!f || start < 0 || entry < start || entry >= start + f->nedges[domain] ||
-        !block_record(block, new_edge_id, GCO_EDGE) || !ensure_curve_list(f))
+        !usable_new_edge(block, new_edge_id) || !ensure_curve_list(f))
         return -1;
     GCO_Pcurve *head = nullptr, *tail = nullptr;
     if (f->edgecurve[entry]) {

@@ -34,8 +34,10 @@ int face_uv_box(const GCO_Face* face, UvBox* box);
 int face_domain_uv_box(const GCO_Face* face, int domain, UvBox* box);
 
 // Splits entry (face-wide index) of the domain at parameter t of its curve;
-// the new edge follows the old one along the loop. 0, or -1 when a trim fails
-// ("Error in evaluation of face edge split curve\n") or an id is bad.
+// the new edge follows the old one along the loop. The new edge id names an
+// edge, an empty slot of the block that is to receive it, or no edge (0 or
+// below). 0, or -1 when a trim fails ("Error in evaluation of face edge split
+// curve\n") or an id is bad.
 int split_face_edge_uv_curve(GCO_Block* block, int face_id, int domain, int entry, double t,
                              int new_edge_id);
 

@@ -80,14 +80,42 @@ TEST(TrimSmallEndPatches, ThinLastSpanInUAfterTheVStep)
     free_psurface(&ps);
 }
 
-TEST(SplitFaceAtIsoParam, WaitsForTheFaceSplit)
+namespace {
+
+// The unit square on S(u, v) = (u, v, 0) with line edges and straight (u, v) curves.
+int unit_square_face(Model& m)
+{
+    const int ps = m.add(GCO_PSURFACE, make_net(1, 1, {0, 1}, {0, 1}, [](int i, int j) {
+                             return std::vector<double>{double(j), double(i), 0};
+                         }));
+    const double uv[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    int v[4];
+    for (int k = 0; k < 4; ++k) v[k] = m.vertex(uv[k][0], uv[k][1], 0);
+    std::vector<int> edges;
+    for (int k = 0; k < 4; ++k) edges.push_back(m.line_edge(v[k], v[(k + 1) % 4]));
+    const int face = m.add(GCO_FACE, make_face(ps, {4}, edges));
+    for (int k = 0; k < 4; ++k)
+        m.rec<GCO_Face>(face)->edgecurve[k] =
+            uv_line(uv[k][0], uv[k][1], uv[k + 1][0], uv[k + 1][1]);
+    m.link();
+    return face;
+}
+
+} // namespace
+
+TEST(SplitFaceAtIsoParam, TheNewFacesIdsGoIntoTheCallersArray)
 {
     Model m;
-    const int plane = m.add(GCO_PLANE, plane_z(0));
-    const int face = m.add(GCO_FACE, make_face(plane, {1}, {1}));
-    int next = m.next, count = 7, ids[4] = {0, 0, 0, 0};
-    EXPECT_EQ(split_face_at_iso_param(&m.b, face, 1, 0.5, &next, &count, ids, 4), -1);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(next, m.next);
-    EXPECT_EQ(ids[0], 0);
+    const int face = unit_square_face(m);
+    int next = m.next, count = 7, ids[1] = {0};
+    ASSERT_EQ(split_face_at_iso_param(&m.b, face, 1, 0.5, &next, &count, ids, 1), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(next, m.next + 11);
+    EXPECT_EQ(m.type(ids[0]), GCO_FACE);
+    // no room for the ids: the split is made, but reported
+    Model m2;
+    const int face2 = unit_square_face(m2);
+    next = m2.next;
+    EXPECT_EQ(split_face_at_iso_param(&m2.b, face2, 1, 0.5, &next, &count, ids, 0), -1);
+    EXPECT_EQ(count, 1);
 }

@@ -137,8 +137,8 @@ TEST(FixSolidPs, RuledSurfacesBecomePsurfacesAndFlatOnesPlanes)
 TEST(FixSolidPs, GeneratorsOfMoreThanHalfATurnGoToTheSplitter)
 {
     // Arcs of the unit circle turned about z. Exactly pi is left whole; 181
-    // degrees is handed to the face splitter, which cannot cut faces yet and
-    // counts a failure for the solid.
+    // degrees is handed to the face splitter, which finds no edge of this face
+    // to cut: no failure either way, and the solid keeps its one face.
     const double pi = 4.0 * std::atan(1.0);
     const struct {
         double end;
@@ -150,9 +150,9 @@ TEST(FixSolidPs, GeneratorsOfMoreThanHalfATurnGoToTheSplitter)
         One_Face_Solid s(GCO_SREVOLUTION, srev_about_z(GCO_CONIC, arc, 0.0, 2 * pi));
         int count = s.m.next;
         ASSERT_EQ(fix_solid_ps(&s.m.b, &count), 0);
-        EXPECT_EQ(log.has("There were 1 failures processing faces in fix_solid_ps for solid 0\n"),
-                  c.handed_on)
-            << c.end;
+        EXPECT_FALSE(
+            log.has("There were 1 failures processing faces in fix_solid_ps for solid 0\n"))
+            << c.end << " " << c.handed_on;
         EXPECT_EQ(s.m.rec<GCO_Brep>(0)->nfaces[0], 1);
     }
 }
@@ -227,8 +227,8 @@ TEST(AppendSplitFaces, EachShellKeepsItsFacesThenItsNewOnes)
 
 TEST(FixSolidPs, WithTheSurfaceCheckOnTheSplitStillRuns)
 {
-    // The check points of the face cannot be brought up to date yet, so none
-    // are carried over; the face still goes to the splitter.
+    // The face has no check points, so none are carried over; the face still
+    // goes to the splitter, which finds no edge of it to cut.
     Log_Capture log;
     surf_check = 1;
     GCO_Conic* arc = geom1_test::make_conic('a', 1, 0, 0, 3.5);
@@ -236,5 +236,6 @@ TEST(FixSolidPs, WithTheSurfaceCheckOnTheSplitStillRuns)
     int count = s.m.next;
     EXPECT_EQ(fix_solid_ps(&s.m.b, &count), 0);
     surf_check = 0;
-    EXPECT_TRUE(log.has("There were 1 failures processing faces in fix_solid_ps for solid 0\n"));
+    EXPECT_FALSE(log.has("There were 1 failures processing faces in fix_solid_ps for solid 0\n"));
+    EXPECT_EQ(s.m.rec<GCO_Brep>(0)->nfaces[0], 1);
 }

@@ -131,11 +131,13 @@ TEST(DegenerateBrep, AFullCircleWithOneVertexIsNoSmallEdge)
 
 TEST(DegenerateBrep, OnlyFacesMarkedSixOnExplicitKnotsAreSplit)
 {
+    // A face on a single-span surface has nothing to split: a face marked 6 on explicit knots
+    // is reported fixed and loses its mark; the others are not looked at.
     struct Case {
         int mark;
         char kind;
-        int failures;
-    } cases[] = {{5, 'n', 0}, {6, 's', 0}, {6, 'n', 1}};
+        bool fixed;
+    } cases[] = {{5, 'n', false}, {6, 's', false}, {6, 'n', true}};
     for (const Case& c : cases) {
         Model m;
         const int ps = m.add(GCO_PSURFACE, make_net(1, 1, {0, 1}, {0, 1}, [](int i, int j) {
@@ -151,12 +153,11 @@ TEST(DegenerateBrep, OnlyFacesMarkedSixOnExplicitKnotsAreSplit)
         int failures = 0;
         Log_Capture log;
         fix_partial_degeneracy(&m.b, &failures);
-        EXPECT_EQ(failures, c.failures) << c.mark << c.kind;
-        // Until the splitter at iso lines exists the split fails and the mark stays.
-        EXPECT_EQ(log.text(), c.failures ? "Error whilst checking Face id " + std::to_string(face) +
-                                               " for partial degeneracy\n"
-                                         : "");
-        EXPECT_EQ(m[ps].attributes->count, 1);
+        EXPECT_EQ(failures, 0) << c.mark << c.kind;
+        EXPECT_EQ(log.text(), c.fixed ? "Surface edge partial degeneracy fixed for Face id " +
+                                            std::to_string(face) + "\n"
+                                      : "");
+        EXPECT_EQ(m[ps].attributes->count, c.fixed ? 0 : 1);
         EXPECT_EQ(degenerate_split_active, 0);
     }
 }
