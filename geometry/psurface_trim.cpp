@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "gco/store_memory.h"
 #include "gco/surface_records.h"
 #include "geometry/bspline_basis.h"
 #include "geometry/bspline_fit.h"
@@ -12,6 +14,39 @@
 #include "geometry/surface_box.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
+
+double* psurface_knots_copy(const GCO_Psurface* ps, bool along_u)
+{
+    const int n = along_u ? ps->ncols : ps->nrows, p = along_u ? ps->degree_u : ps->degree_v;
+    const int m = n + p - 1;
+    double* k = static_cast<double*>(gco_malloc(sizeof(double) * m));
+    if (k == nullptr) return nullptr;
+    const double* own = ps->kind == 'n' ? (along_u ? ps->uknots : ps->vknots) : nullptr;
+    if (own != nullptr)
+        std::memcpy(k, own, sizeof(double) * m);
+    else
+        make_uniform_knots(p, m, k);
+    return k;
+}
+
+bool give_psurface_knots(GCO_Psurface* ps)
+{
+    if (ps->kind == 'n') return true;
+    double* u = psurface_knots_copy(ps, true);
+    double* v = psurface_knots_copy(ps, false);
+    if (u == nullptr || v == nullptr) {
+        std::free(u);
+        std::free(v);
+        return false;
+    }
+    std::free(ps->uknots);
+    std::free(ps->vknots);
+    ps->uknots = u;
+    ps->vknots = v;
+    ps->kind = 'n';
+    free_psurface_eval_data(&ps->eval_cache);
+    return true;
+}
 
 namespace {
 
@@ -21,6 +56,17 @@ bool net_usable(const GCO_Psurface* ps)
         return false;
     for (int i = 0; i < ps->nrows; ++i)
         if (!ps->rows[i]) return false;
+    return true;
+}
+
+// The cut knots are the uniform ones a kind s or z psurface of that many knots implies.
+bool implied_knots_match(const double* K, int count, int degree)
+{
+    std::vector<double> U(count);
+    make_uniform_knots(degree, count, U.data());
+    const double scale = std::max(1.0, std::fabs(U[count - 1]));
+    for (int k = 0; k < count; ++k)
+        if (std::fabs(K[k] - U[k]) > 1e-12 * scale) return false;
     return true;
 }
 
@@ -89,6 +135,12 @@ int trim_psurface(GCO_Psurface* ps, double a, double b, const Trim_Options& o)
     if (!o.clamped) {
         const double base = K[0];
         for (int k = 0; k < kept; ++k) K[k] -= base;
+    }
+    if (!own && !implied_knots_match(K.data(), kept, degree)) {
+        // Uniform knots implied by the kind would not describe the cut net: the surface keeps
+        // its shape only with the cut knots stored, so it becomes kind n.
+        if (!give_psurface_knots(ps)) return -1;
+        own = o.along_u ? ps->uknots : ps->vknots;
     }
     if (own) std::copy(K.begin(), K.begin() + kept, own);
     const int cols = o.along_u ? count : nc, rows = o.along_u ? nr : count;

@@ -15,6 +15,14 @@ int trim_psurface_v(GCO_Psurface* ps, double a, double b);
 int trim_psurface_u_clamped(GCO_Psurface* ps, double a, double b);
 int trim_psurface_v_clamped(GCO_Psurface* ps, double a, double b);
 
+// The knots of one direction as a new array: the stored ones, or the clamped uniform ones that
+// kinds s and z imply. Null when memory runs out.
+double* psurface_knots_copy(const GCO_Psurface* ps, bool along_u);
+
+// A psurface of kind s or z gets the clamped uniform knots it implies in both directions and
+// becomes kind n; the shape does not change. False (nothing changed) when memory runs out.
+bool give_psurface_knots(GCO_Psurface* ps);
+
 // nu x nv patches of degrees pu, pv in power form (coefficient of s^k t^l at
 // k + l (pu + 1) of block i nu + j, one array per coordinate) merged into one
 // B-spline net with as much continuity between patches as tol allows. The

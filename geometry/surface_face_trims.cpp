@@ -13,6 +13,7 @@
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/facet_settings.h"
+#include "geometry/psurface_trim.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_range_trims.h"
 
@@ -26,42 +27,6 @@ bool net_usable(const GCO_Psurface* ps)
         ps->nrows < 2 || ps->degree_u < 1 || ps->degree_v < 1)
         return false;
     return ps->kind != 'n' || (ps->uknots != nullptr && ps->vknots != nullptr);
-}
-
-// The knots of one direction: the stored ones, or the clamped uniform ones of kinds s and z.
-double* knots_copy(const GCO_Psurface* ps, bool along_u)
-{
-    const int n = along_u ? ps->ncols : ps->nrows, p = along_u ? ps->degree_u : ps->degree_v;
-    const int m = n + p - 1;
-    double* k = static_cast<double*>(gco_malloc(sizeof(double) * m));
-    if (k == nullptr) return nullptr;
-    const double* own = ps->kind == 'n' ? (along_u ? ps->uknots : ps->vknots) : nullptr;
-    if (own != nullptr)
-        std::memcpy(k, own, sizeof(double) * m);
-    else
-        make_uniform_knots(p, m, k);
-    return k;
-}
-
-// A psurface of kind s or z gets its clamped uniform knots in both directions and becomes kind
-// n; the shape does not change. false (nothing changed) when memory runs out.
-bool give_psurface_knots(GCO_Psurface* ps)
-{
-    if (ps->kind == 'n') return true;
-    double* u = knots_copy(ps, true);
-    double* v = knots_copy(ps, false);
-    if (u == nullptr || v == nullptr) {
-        std::free(u);
-        std::free(v);
-        return false;
-    }
-    std::free(ps->uknots);
-    std::free(ps->vknots);
-    ps->uknots = u;
-    ps->vknots = v;
-    ps->kind = 'n';
-    free_psurface_eval_data(&ps->eval_cache);
-    return true;
 }
 
 // The new net of a period extension: n poles of a direction followed by poles 1 .. n - 1 again.
@@ -112,7 +77,7 @@ int extend_psurface_period(GCO_Psurface* ps, int direction, int side)
     const int n = along_u ? ps->ncols : ps->nrows, p = along_u ? ps->degree_u : ps->degree_v;
     if (2 * n - 1 > kMaxNetCount) return -1;
     // everything new is made before the surface changes
-    double* K = knots_copy(ps, along_u);
+    double* K = psurface_knots_copy(ps, along_u);
     int cols = 0, rows = 0;
     double* net = extended_net(ps, along_u, &cols, &rows);
     double** row_ptrs = static_cast<double**>(gco_calloc(rows, sizeof(double*)));

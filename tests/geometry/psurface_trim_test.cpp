@@ -113,6 +113,34 @@ TEST(TrimPsurface, UniformKindKeepsItsLetter)
     free_psurface(&ref);
 }
 
+TEST(TrimPsurface, UniformKindCutBetweenKnotsStoresItsKnots)
+{
+    // Cut inside the spans, the net no longer has uniform knots: the implied ones would change
+    // the surface, so the cut knots are stored and the kind becomes n.
+    for (bool clamped : {false, true}) {
+        GCO_Psurface* ps = cubic_strip();
+        GCO_Psurface* ref = copy_psurface(&ps);
+        ps->kind = 's';
+        free(ps->uknots);
+        free(ps->vknots);
+        ps->uknots = ps->vknots = nullptr;
+        ASSERT_EQ(clamped ? trim_psurface_u_clamped(ps, 0.4, 2.3) : trim_psurface_u(ps, 0.4, 2.3),
+                  0);
+        EXPECT_EQ(ps->kind, 'n');
+        ASSERT_NE(ps->uknots, nullptr);
+        ASSERT_NE(ps->vknots, nullptr);
+        const double shift = clamped ? 0.0 : 0.4;
+        for (double u : {0.4, 0.9, 1.7, 2.3}) {
+            double A[3], R[3];
+            point(ps, u - shift, 0.5, A);
+            point(ref, u, 0.5, R);
+            EXPECT_LT(dist(A, R), 1e-12) << u << (clamped ? " clamped" : "");
+        }
+        free_psurface(&ps);
+        free_psurface(&ref);
+    }
+}
+
 TEST(MergePatchKnots, ContinuityDecidesTheMultiplicity)
 {
     struct Case {
