@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "gco/transform_attributes.h"
+
 struct GCO_Attributes;
 struct GCO_Block;
 struct GCO_Data;
@@ -23,9 +25,7 @@ constexpr int32_t GCO_ATTR_SEWING_TOLERANCE_CODE = 70904;
 constexpr const char* GCO_ATTR_SEWING_TOLERANCE_NAME = "SEWING_TOLERANCE";
 constexpr int32_t GCO_ATTR_SINGLE_FACE_SKIN_CODE = 60904;
 constexpr const char* GCO_ATTR_SINGLE_FACE_SKIN_NAME = "SINGLE_FACE_SKIN";
-constexpr int32_t GCO_ATTR_MPROPS_CODE = 80001;
-constexpr const char* GCO_ATTR_MPROPS_NAME = "MPROPS";
-constexpr int GCO_MPROPS_CAPACITY = 20;
+constexpr int GCO_MPROPS_CAPACITY = 20; // code and name in transform_attributes.h
 constexpr int32_t GCO_ATTR_CSYS_TYPE_CODE = 10161121;
 constexpr const char* GCO_ATTR_MATERIAL_NAME = "MATERIAL_NAME";
 constexpr int GCO_DIM_EXTENTS_VALUES = 8;

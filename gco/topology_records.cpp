@@ -317,6 +317,37 @@ T* record_of(GCO_Data* slots, int id, int num_slots, int type, const char* routi
     return static_cast<T*>(slots[id].entity);
 }
 
+// Header, relations and attributes of `from` copied into `to`; false when a copy failed.
+bool copy_slot_parts(GCO_Data& from, GCO_Data* to)
+{
+    if (from.header != nullptr && (to->header = copy_entity_header(&from.header)) == nullptr)
+        return false;
+    if (from.relations != nullptr && (to->relations = copy_relations(&from.relations)) == nullptr)
+        return false;
+    if (from.attributes != nullptr &&
+        (to->attributes = copy_attributes(&from.attributes)) == nullptr)
+        return false;
+    return true;
+}
+
+// Frees what was made for a slot that is not stored.
+void release_made_slot(GCO_Data* slot, int type)
+{
+    if (slot->entity != nullptr) {
+        if (type == GCO_EDGE) {
+            GCO_Edge* edge = static_cast<GCO_Edge*>(slot->entity);
+            free_edge(&edge);
+        } else {
+            GCO_Vertex* vertex = static_cast<GCO_Vertex*>(slot->entity);
+            free_vertex(&vertex);
+        }
+    }
+    if (slot->header != nullptr) free_entity_header(&slot->header);
+    if (slot->relations != nullptr) free_relations(&slot->relations);
+    if (slot->attributes != nullptr) free_attributes(&slot->attributes);
+    *slot = GCO_Data{};
+}
+
 } // namespace
 
 int split_edge_entity(GCO_Data* slots, int edge_id, int curve_id, const Vec3& point,
@@ -336,39 +367,35 @@ int split_edge_entity(GCO_Data* slots, int edge_id, int curve_id, const Vec3& po
     }
     const int start_id = e->vertid[0];
 
+    // Everything is made first; the block changes only when every part could be made.
+    GCO_Data made_edge{}, made_vertex{};
     GCO_Edge* ne = create_edge(GCO_EDGE_FULL, curve_id, e->nface, e->faceid, e->vertid);
-    if (ne == nullptr) return -1;
-    ne->vertid[0] = new_vertex_id;
-    GCO_Data& es = slots[new_edge_id];
-    es.entity = ne;
-    if (slots[edge_id].header != nullptr) es.header = copy_entity_header(&slots[edge_id].header);
-    if (slots[edge_id].relations != nullptr)
-        es.relations = copy_relations(&slots[edge_id].relations);
-    if (slots[edge_id].attributes != nullptr)
-        es.attributes = copy_attributes(&slots[edge_id].attributes);
-    es.he_id = slots[edge_id].he_id;
-
-    e->vertid[1] = new_vertex_id;
-
+    if (ne != nullptr) ne->vertid[0] = new_vertex_id;
+    made_edge.entity = ne;
     const double org[3] = {point.x, point.y, point.z};
     const int32_t edges[2] = {edge_id, new_edge_id};
-    GCO_Vertex* nv = create_vertex(GCO_VERTEX_FULL, org, start->solid, 2, edges);
-    GCO_Data& vs = slots[new_vertex_id];
-    vs.entity = nv;
-    if (slots[start_id].header != nullptr) vs.header = copy_entity_header(&slots[start_id].header);
-    if (slots[start_id].relations != nullptr)
-        vs.relations = copy_relations(&slots[start_id].relations);
-    if (slots[start_id].attributes != nullptr)
-        vs.attributes = copy_attributes(&slots[start_id].attributes);
-    vs.he_id = slots[start_id].he_id;
-
+    made_vertex.entity = create_vertex(GCO_VERTEX_FULL, org, start->solid, 2, edges);
+    const bool copied = copy_slot_parts(slots[edge_id], &made_edge) &&
+                        copy_slot_parts(slots[start_id], &made_vertex);
+    if (ne == nullptr || made_vertex.entity == nullptr || !copied) {
+        release_made_slot(&made_edge, GCO_EDGE);
+        release_made_slot(&made_vertex, GCO_VERTEX);
+        return -1;
+    }
+    made_edge.he_id = slots[edge_id].he_id;
+    made_vertex.he_id = slots[start_id].he_id;
+    made_edge.tg_id = slots[new_edge_id].tg_id;
+    made_vertex.tg_id = slots[new_vertex_id].tg_id;
+    slots[new_edge_id] = made_edge;
+    slots[new_vertex_id] = made_vertex;
+    e->vertid[1] = new_vertex_id;
     if (end->edgelist != nullptr)
         for (int i = 0; i < end->ncurves; ++i)
             if (end->edgelist[i] == edge_id) {
                 end->edgelist[i] = new_edge_id;
                 break;
             }
-    return nv != nullptr ? 0 : -1;
+    return 0;
 }
 
 int mark_brep_ids(GCO_Data* slots, int brep_id, int base, int* flags, int num_slots, int nflags)

@@ -125,12 +125,14 @@ Split_Outcome split_face(GCO_Block* block, int face_id, double parameter, int* n
 {
     GCO_Block before{};
     bool check_points = false;
-    if (surf_check && update_face_surface_check_data(block, face_id) == 0) {
-        if (copy_entity_list(block->gco_data, &face_id, 1, &before) != 0) return SPLIT_ABORT;
+    const GCO_Face* face = fixer_face(block, face_id);
+    if (surf_check && face != nullptr && update_face_surface_check_data(block, face_id) == 0) {
+        // The split frees the face's surface; the check points are shared out on a copy of it.
+        const int surface = face->surfid;
+        if (copy_entity_list(block->gco_data, &surface, 1, &before) != 0) return SPLIT_ABORT;
         check_points = true;
     }
     // Room for far more pieces than a cut along one line can make of the face's loops.
-    const GCO_Face* face = fixer_face(block, face_id);
     std::vector<int> ids(4 * face_position_count(face) + 16, -1);
     int count = 0;
     const int rc = split_face_at_iso_param(block, face_id, 1, parameter, num_ents, &count,

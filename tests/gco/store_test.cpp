@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gco/records.h"
+#include "gco/store_memory.h"
 
 namespace {
 
@@ -602,6 +603,48 @@ TEST(GcoTopology, EdgeFaceAndSplit)
         std::free(slots[i].header);
     }
     (void)b;
+}
+
+TEST(GcoTopology, SplitEdgeThatCannotMakeEveryPartChangesNothing)
+{
+    // Every allocation in turn is refused: the split either succeeds whole or leaves the edge,
+    // its vertices and the two target slots as they were (before, a failed header or attribute
+    // copy still gave 0 with a slot missing its header).
+    const int32_t verts[2] = {1, 2}, one_face[1] = {7}, e3[1] = {3};
+    const double ps[3] = {0, 0, 0}, pt[3] = {2, 0, 0};
+    for (long allowed = 0;; ++allowed) {
+        GCO_Data slots[6] = {};
+        for (auto& s : slots) s.he_id = s.tg_id = -1;
+        slots[1].entity = create_vertex(2300, ps, 0, 1, e3);
+        slots[2].entity = create_vertex(2300, pt, 0, 1, e3);
+        slots[3].entity = create_edge(2200, 0, 1, one_face, verts);
+        for (int i : {1, 2, 3})
+            slots[i].header =
+                create_entity_header(601, i == 3 ? GCO_EDGE : GCO_VERTEX, 0, 0, 0, 0, 0);
+        add_int_attribute_k_u(slots, 3, 1234, "MARK", 5, ATTR_UNKNOWN);
+        gco_fail_allocations_after(allowed);
+        const int rc = split_edge_entity(slots, 3, 0, Vec3{1, 0, 0}, 4, 5, 6);
+        gco_fail_allocations_after(-1);
+        const auto* E = static_cast<GCO_Edge*>(slots[3].entity);
+        if (rc == 0) {
+            EXPECT_NE(slots[4].header, nullptr);
+            EXPECT_NE(slots[4].attributes, nullptr);
+            EXPECT_NE(slots[5].header, nullptr);
+            EXPECT_EQ(E->vertid[1], 5);
+        } else {
+            EXPECT_EQ(slots[4].entity, nullptr) << allowed;
+            EXPECT_EQ(slots[4].header, nullptr) << allowed;
+            EXPECT_EQ(slots[5].entity, nullptr) << allowed;
+            EXPECT_EQ(E->vertid[1], 2) << allowed;
+            EXPECT_EQ(static_cast<const GCO_Vertex*>(slots[2].entity)->edgelist[0], 3);
+        }
+        for (int i = 0; i < 6; ++i) {
+            free_gco_entity(slots, i);
+            std::free(slots[i].header);
+            if (slots[i].attributes) free_attributes(&slots[i].attributes);
+        }
+        if (rc == 0) break;
+    }
 }
 
 TEST(GcoTopology, MarkBrepIdsRangeChecked)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/bridge_face_prep.h"
+#include "gco/named_attributes_more.h"
 #include "geometry/transform_settings.h"
 #include "runtime/settings.h"
 #include "tests/fixer/fixer_fixtures.h"
@@ -238,4 +239,20 @@ TEST(FixSolidPs, WithTheSurfaceCheckOnTheSplitStillRuns)
     surf_check = 0;
     EXPECT_FALSE(log.has("There were 1 failures processing faces in fix_solid_ps for solid 0\n"));
     EXPECT_EQ(s.m.rec<GCO_Brep>(0)->nfaces[0], 1);
+}
+
+TEST(FixSolidPs, AFaceWithCheckPointsKeepsACopyOfItsSurfaceForTheSplit)
+{
+    // With check points the face's surface is copied before the split frees it; copying the
+    // face slot itself is refused, which aborted the whole preparation.
+    Log_Capture log;
+    surf_check = 1;
+    GCO_Conic* arc = geom1_test::make_conic('a', 1, 0, 0, 3.5);
+    One_Face_Solid s(GCO_SREVOLUTION, srev_about_z(GCO_CONIC, arc, 0.0, 1.0));
+    const double point[3] = {1, 0, 0}, uv[2] = {0, 0};
+    ASSERT_EQ(add_facet_point_attribute(s.m.b.gco_data, s.face, point, uv), 0);
+    int count = s.m.next;
+    EXPECT_EQ(fix_solid_ps(&s.m.b, &count), 0);
+    surf_check = 0;
+    EXPECT_FALSE(log.has("unsupported type 25")) << log.text();
 }

@@ -239,7 +239,7 @@ TEST_F(Catia4DriverTest, ViewModeColourOfADrawElementComesFromItsPlanesView)
     EXPECT_EQ(colour_from_visualisation_mode(1, n, 81), 0);
 }
 
-TEST_F(Catia4DriverTest, PartlyDegenerateFacesFailUntilTheirRepairComes)
+TEST_F(Catia4DriverTest, APartlyDegenerateFaceThatCannotBeSplitIsReported)
 {
     // A B-rep solid of one face on a NURBS psurface flagged PDEGEN 6, and one flagged 5.
     ASSERT_EQ(expand_gco_block(&block, 3), 0);
