@@ -1,6 +1,7 @@
 #include "catia4/read/drafting/draw_texts.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 
@@ -150,8 +151,14 @@ bool add_subtext(int model, int entity, int l, Text_Layout& layout)
         s.icset1 >= 1 && s.icset1 <= 4 ? layout.settings.fonts[s.icset1 - 1] : "    ";
     set_parameters(t, s, layout, font);
     if (s.numlin != layout.previous_line) {
-        layout.line_count +=
-            layout.previous_line == -1 ? 1 : std::abs(s.numlin - layout.previous_line);
+        // Line numbers come from the file: the step between them is taken in 64 bits and the
+        // count held below the int range, so a wild number cannot overflow it.
+        const long long step =
+            layout.previous_line == -1
+                ? 1
+                : std::llabs(static_cast<long long>(s.numlin) - layout.previous_line);
+        layout.line_count = static_cast<int>(
+            std::min<long long>(layout.line_count + step, std::numeric_limits<int>::max() - 1));
         const double d = t->params.line_spacing * layout.line_count * t->params.height;
         layout.dx = d * std::sin(a);
         layout.dy = d * std::cos(a);
