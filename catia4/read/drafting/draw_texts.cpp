@@ -1,9 +1,9 @@
 #include "catia4/read/drafting/draw_texts.h"
 
 #include <cmath>
-#include <limits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/drafting_codes.h"

@@ -3,6 +3,7 @@
 // what they claim.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "catia4/read/drafting/draw_texts.h"
 #include "catia4/read/drafting/kanji.h"
@@ -109,6 +110,21 @@ TEST_F(Catia4DrawTextTest, LinesAndTheAdvanceAlongThem)
         free_gco_block(&block);
         close_cat_model(0);
     }
+}
+
+TEST_F(Catia4DrawTextTest, LineNumbersFarApartDoNotOverflowTheLineCount)
+{
+    // Line numbers are words of the file: the step from 1 to the lowest int
+    // must be counted without overflow and the count kept inside an int.
+    Catia4Builder b = planes_model();
+    Catia4DrawText t;
+    t.subtexts = {{1, "A"}, {std::numeric_limits<int>::min(), "B"}};
+    const uint32_t id =
+        catia4_add_element(b, text_entry(1), {{2, catia4_draw_text_record(t, b.flavour)}});
+    ASSERT_EQ(read_text(b, id), 0);
+    EXPECT_EQ(block_of()->nlines, std::numeric_limits<int>::max());
+    free_gco_block(&block);
+    close_cat_model(0);
 }
 
 TEST_F(Catia4DrawTextTest, ARotatedLineAdvancesInItsOwnDirection)
