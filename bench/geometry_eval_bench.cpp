@@ -8,32 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/heap_counter.h"
 #include "gco/curve_records.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/pcurve_eval.h"
-
-// Heap calls of the whole process, so that a benchmark can show that its
-// loop allocates nothing (evaluation and inversion on a built cache must not).
-static unsigned long g_heap_calls = 0;
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* malloc(size_t n)
-{
-    ++g_heap_calls;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s)
-{
-    ++g_heap_calls;
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n)
-{
-    ++g_heap_calls;
-    return __libc_realloc(p, n);
-}
 }
 
 namespace {
@@ -84,12 +62,12 @@ void eval_one_at_a_time(benchmark::State& state)
     const std::vector<double> t = params(1024);
     double out[width];
     size_t i = 0;
-    const unsigned long heap0 = g_heap_calls;
+    const unsigned long heap0 = bench_heap_calls();
     for (auto _ : state) {
         eval(pc, 1, &t[i++ & 1023], 0, out);
         benchmark::DoNotOptimize(out);
     }
-    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    const double heap_calls = (double)(bench_heap_calls() - heap0); // before the counters allocate
     state.counters["heap_calls"] = heap_calls;
     free_pcurve(&pc);
 }
@@ -146,12 +124,12 @@ void BM_InvertNearCurve(benchmark::State& state)
     double pt[3], tt, d;
     size_t i = 0;
     int failures = 0;
-    const unsigned long heap0 = g_heap_calls;
+    const unsigned long heap0 = bench_heap_calls();
     for (auto _ : state) {
         failures += project_point_to_pcurve_tol(pc, &Q[3 * (i++ & 1023)], 1e-8, pt, &tt, &d) != 0;
         benchmark::DoNotOptimize(tt);
     }
-    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    const double heap_calls = (double)(bench_heap_calls() - heap0); // before the counters allocate
     state.counters["failures"] = failures;
     state.counters["heap_calls"] = heap_calls;
     free_pcurve(&pc);
@@ -194,7 +172,7 @@ void run_pcurve_table(benchmark::State& state, int p, char kind, int order, Call
     size_t slice = 0;
     Pcurve_Span_Hint hint;
     eval_pcurve_pts(pc, 1024, pool.data(), 0, out.data());
-    const unsigned long heap0 = g_heap_calls;
+    const unsigned long heap0 = bench_heap_calls();
     for (auto _ : state) {
         const double* t = pool.data() + 1024 * (slice++ % 64);
         switch (call) {
@@ -215,7 +193,7 @@ void run_pcurve_table(benchmark::State& state, int p, char kind, int order, Call
         }
         benchmark::DoNotOptimize(out.data());
     }
-    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    const double heap_calls = (double)(bench_heap_calls() - heap0); // before the counters allocate
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * 1024, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["heap_calls"] = heap_calls;

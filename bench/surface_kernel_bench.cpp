@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/heap_counter.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
@@ -23,28 +24,6 @@
 #include "geometry/surface_projection.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
-
-// Heap calls of the whole process: the evaluation loops must allocate nothing.
-static unsigned long g_heap_calls = 0;
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* malloc(size_t n)
-{
-    ++g_heap_calls;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s)
-{
-    ++g_heap_calls;
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n)
-{
-    ++g_heap_calls;
-    return __libc_realloc(p, n);
-}
 }
 
 namespace {
@@ -104,12 +83,12 @@ void eval_net(benchmark::State& state)
     const std::vector<double> uv = uv_pairs(m.range, state.range(2) == 1);
     std::vector<double> out(width * kBatch);
     eval(m.block.gco_data, 0, kBatch, uv.data(), out.data()); // makes the record's cache
-    const unsigned long heap0 = g_heap_calls;
+    const unsigned long heap0 = bench_heap_calls();
     for (auto _ : state) {
         eval(m.block.gco_data, 0, kBatch, uv.data(), out.data());
         benchmark::DoNotOptimize(out.data());
     }
-    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    const double heap_calls = (double)(bench_heap_calls() - heap0); // before the counters allocate
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -150,12 +129,12 @@ void BM_ProjectAnalytic(benchmark::State& state)
     for (double& x : P) x = d(rng);
     double R[9], uv[2];
     size_t i = 0;
-    const unsigned long heap0 = g_heap_calls;
+    const unsigned long heap0 = bench_heap_calls();
     for (auto _ : state) {
         project_point_to_surface(&P[3 * (i++ % kBatch)], block.gco_data, 0, 1e-6, 0, 0, R, uv);
         benchmark::DoNotOptimize(R);
     }
-    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    const double heap_calls = (double)(bench_heap_calls() - heap0); // before the counters allocate
     state.counters["heap_calls"] = heap_calls;
     free_gco_block(&block);
 }
@@ -274,7 +253,7 @@ void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<doubl
     size_t slice = 0;
     // a first evaluation makes what a record keeps for later calls
     eval(slots, 0, kBatch, pool.data(), out.data());
-    const unsigned long heap0 = g_heap_calls;
+    const unsigned long heap0 = bench_heap_calls();
     for (auto _ : state) {
         const double* uv = pool.data() + 2 * kBatch * (slice++ % (kPool / kBatch));
         if (one_pair) {
@@ -285,7 +264,7 @@ void run_table(benchmark::State& state, GCO_Data* slots, const std::vector<doubl
         }
         benchmark::DoNotOptimize(out.data());
     }
-    const double heap_calls = (double)(g_heap_calls - heap0); // before the counters allocate
+    const double heap_calls = (double)(bench_heap_calls() - heap0); // before the counters allocate
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["heap_calls"] = heap_calls;

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/heap_counter.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
@@ -27,28 +28,6 @@
 #include "geometry/surface_projection.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
-
-// Heap calls of the whole process: the evaluation loop must allocate nothing.
-static unsigned long g_heap_calls = 0;
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* malloc(size_t n)
-{
-    ++g_heap_calls;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s)
-{
-    ++g_heap_calls;
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n)
-{
-    ++g_heap_calls;
-    return __libc_realloc(p, n);
-}
 }
 
 namespace {
@@ -147,14 +126,14 @@ void BM_EvalPsurfacePointDerivs(benchmark::State& state)
     fill_psurface_projection_workspace(ps);
     double out[9];
     int hu = -1, hv = -1;
-    const unsigned long heap0 = g_heap_calls;
+    const unsigned long heap0 = bench_heap_calls();
     for (auto _ : state) {
         for (int k = 0; k < kBatch; ++k) {
             eval_psurface_point_derivs(&uv[2 * k], ps, out, &hu, &hv);
             benchmark::DoNotOptimize(out);
         }
     }
-    state.counters["heap_calls"] = (double)(g_heap_calls - heap0);
+    state.counters["heap_calls"] = (double)(bench_heap_calls() - heap0);
     state.counters["ns_per_point"] = benchmark::Counter(
         state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     release_psurface_projection_workspace();

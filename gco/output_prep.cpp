@@ -1,4 +1,5 @@
 #include "gco/output_prep.h"
+#include "gco/output_prep_slots.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -144,23 +145,9 @@ int set_material_attribute(GCO_Data* slots, int id, int first, double value, int
 
 namespace {
 
-GCO_Data* slot_of(GCO_Block* block, int id)
-{
-    if (block == nullptr || block->gco_data == nullptr || id < 0 || id >= block->num_ents)
-        return nullptr;
-    return &block->gco_data[id];
-}
-
-int type_of(const GCO_Data* slot)
-{
-    return slot != nullptr && slot->header != nullptr ? slot->header->entity_type : -1;
-}
-
-bool is_brep(const GCO_Data* slot)
-{
-    int t = type_of(slot);
-    return (t == GCO_BREP || t == GCO_OPEN_SOLID) && slot->entity != nullptr;
-}
+using output_prep::is_brep;
+using output_prep::slot_of;
+using output_prep::type_of;
 
 template <class T>
 T* record_of(GCO_Block* block, int id, int type)

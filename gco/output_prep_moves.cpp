@@ -5,29 +5,15 @@
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/output_prep.h"
+#include "gco/output_prep_slots.h"
 #include "gco/records.h"
 #include "geometry/curve_convert.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/scaled_transforms.h"
+#include "geometry/tolerance_analysis.h"
 #include "runtime/settings.h"
 
 namespace {
-
-// The tolerance attributes of a solid's vertices, edges and faces are made by the solid quality
-// checks. Until those exist here, the steps that need them fail (so that nothing pretends to
-// succeed).
-int remove_viewer_tol_attributes_pending(GCO_Block*, int)
-{
-    return -1;
-}
-int check_viewer_tols_pending(GCO_Block*, int, double, double, double)
-{
-    return -1;
-}
-int improve_edge_tolerances_pending(GCO_Block*, int, double, int)
-{
-    return -1;
-}
 
 // Arcs at or above this radius (in millimetres) keep their pcurve.
 constexpr double kArcRadiusLimitMm = 1e5;
@@ -35,23 +21,9 @@ constexpr double kArcRadiusLimitMm = 1e5;
 constexpr double kToleranceShare = 0.1;
 constexpr int kImproveMode = 0;
 
-GCO_Data* slot_of(GCO_Block* block, int id)
-{
-    if (block == nullptr || block->gco_data == nullptr || id < 0 || id >= block->num_ents)
-        return nullptr;
-    return &block->gco_data[id];
-}
-
-int type_of(const GCO_Data* slot)
-{
-    return slot != nullptr && slot->header != nullptr ? slot->header->entity_type : -1;
-}
-
-bool is_brep(const GCO_Data* slot)
-{
-    int t = type_of(slot);
-    return (t == GCO_BREP || t == GCO_OPEN_SOLID) && slot->entity != nullptr;
-}
+using output_prep::is_brep;
+using output_prep::slot_of;
+using output_prep::type_of;
 
 // The pcurve of a curve slot replaced by a straight string, else by an arc below the radius
 // limit; 1 when it was replaced.
@@ -121,9 +93,9 @@ int simplify_brep_edges(GCO_Block* block, int count, double tolerance)
     for (int id = 0; id < n; ++id) {
         GCO_Data* slot = slot_of(block, id);
         if (slot->he_id < 0 || !is_brep(slot)) continue;
-        if (remove_viewer_tol_attributes_pending(block, id) != 0) return -1;
-        if (check_viewer_tols_pending(block, id, share, share, share) != 0) return -1;
-        improve_edge_tolerances_pending(block, id, share, kImproveMode); // its result is not used
+        if (remove_viewer_tol_attributes(block, id) != 0) return -1;
+        if (check_viewer_tols(block, id, share, share, share) != 0) return -1;
+        improve_edge_tolerances(block, id, share, kImproveMode); // its result is not used
         simplify_brep_edge_curves(block, id, tolerance);
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "gco/colour_attributes.h"
 #include "gco/records.h"
 #include "gco/store_memory.h"
+#include "geometry/analysis_attributes.h"
 #include "geometry/curve_convert.h"
 #include "tests/gco/kvn_test_models.h"
 #include "tests/gco/kvn_test_support.h"
@@ -234,19 +235,25 @@ TEST(OutputPrep, ColourReachesEveryPartOfASolid)
     EXPECT_EQ(colour, 0x00FF00);
 }
 
-TEST(OutputPrep, EdgeSimplificationNeedsTheSolidQualityChecks)
+TEST(OutputPrep, EdgeSimplificationAnalysesEachSolidFirst)
 {
     Model m(7);
     one_face_solid(m);
     m.slot(0).he_id = 0;
-    // Until the tolerance attributes can be made, the first solid ends the pass.
-    EXPECT_EQ(simplify_brep_edges(&m.block, 7, 1e-7), -1);
-    EXPECT_EQ(m.slot(5).header->entity_type, GCO_PCURVE);
     // Solids with a negative he_id, and the slots beyond the count, are passed over.
     m.slot(0).he_id = -1;
     EXPECT_EQ(simplify_brep_edges(&m.block, 7, 1e-7), 0);
     m.slot(0).he_id = 0;
     EXPECT_EQ(simplify_brep_edges(&m.block, 0, 1e-7), 0);
+    EXPECT_EQ(m.slot(5).header->entity_type, GCO_PCURVE);
+    EXPECT_EQ(rows_with(m.slots(), 3, ATTR_EDGE_TOL), 0);
+    // A solid in the count: its tolerances are analysed (the edge gets its tolerance
+    // attribute once) and its straight edge curve becomes a string.
+    EXPECT_EQ(simplify_brep_edges(&m.block, 7, 1e-7), 0);
+    EXPECT_EQ(rows_with(m.slots(), 3, ATTR_EDGE_TOL), 1);
+    EXPECT_EQ(m.slot(5).header->entity_type, GCO_STRING);
+    EXPECT_EQ(simplify_brep_edges(&m.block, 7, 1e-7), 0);
+    EXPECT_EQ(rows_with(m.slots(), 3, ATTR_EDGE_TOL), 1); // replaced, not doubled
 }
 
 TEST(OutputPrep, EdgeCurvesBecomeLinesAndArcs)
