@@ -79,6 +79,8 @@ constexpr int ENTITY_MASK_ENTRIES = 34;
 constexpr int LAST_MASK_KIND = MASK_GROUP;
 // Layers 0 to 1024.
 constexpr int LAYER_MASK_ENTRIES = 1025;
+// The most slots a ditto reserves before it is read: its readers grow the block as they go.
+constexpr int DITTO_RESERVE_LIMIT = 1 << 16;
 
 // Bits of the Curve and Surface mask entries.
 enum Catia4_Mask_Bit : int { MASK_BIT_PLAIN = 1, MASK_BIT_BSPLINE = 2, MASK_BIT_NURBS = 4 };
@@ -159,7 +161,6 @@ enum Catia4_Driver_Status : int {
     V4_NO_DRAWING_PLANE = 1994,
     V4_ENTITY_UNSUPPORTED = -1, // a reader of a later Part that cannot read the element yet
 };
-
 
 // Results of read_axis_gco besides 0 and -1.
 constexpr int AXIS_DEFAULT_SYSTEM = 1000;

@@ -1,6 +1,7 @@
 // The road of one wanted element of the main workspace: dittos, composite
 // curves, grids, solids, NURBS, and the generic path through the element
 // converters, the axis reader and the pipe and swept profile readers.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,19 +47,6 @@ GCO_Data* slots(Read_Context_V4& r)
 int& num_ents(Read_Context_V4& r)
 {
     return r.block->num_ents;
-}
-
-// Room in the block for what the element can make; false when the block cannot grow.
-bool make_room(Read_Context_V4& r, const Element_V4& e)
-{
-    const long long wanted = static_cast<long long>(num_ents(r)) + element_weight(r.model, e) + 1;
-    const int n = wanted > INT32_MAX ? INT32_MAX : static_cast<int>(wanted);
-    const int* drawings = r.drawings.empty() ? nullptr : r.drawings.data();
-    if (n > r.block->max_ents &&
-        realloc_gco_data(r.block, n, static_cast<int>(r.drawings.size()), drawings) != 0)
-        return false;
-    r.reserved_end = n;
-    return true;
 }
 
 void add_tag_and_colour(Read_Context_V4& r, int id, int jent, int col)
@@ -477,9 +465,26 @@ void empty_uncommitted_slots(Read_Context_V4& r)
     }
 }
 
+bool reserve_element_room(Read_Context_V4& r, const Element_V4& e)
+{
+    long long weight = element_weight(r.model, e);
+    // A ditto's estimate multiplies the counts of nested details, all words of the file: its
+    // readers grow the block slot by slot, so only a bounded share is reserved ahead.
+    if (e.ptype == V4_CODE_DITTO || e.ptype == V4_CODE_DRAW_DITTO || e.ptype == V4_CODE_DRAW_SYMBOL)
+        weight = std::min<long long>(weight, DITTO_RESERVE_LIMIT);
+    const long long wanted = static_cast<long long>(num_ents(r)) + weight + 1;
+    const int n = wanted > INT32_MAX ? INT32_MAX : static_cast<int>(wanted);
+    const int* drawings = r.drawings.empty() ? nullptr : r.drawings.data();
+    if (n > r.block->max_ents &&
+        realloc_gco_data(r.block, n, static_cast<int>(r.drawings.size()), drawings) != 0)
+        return false;
+    r.reserved_end = n;
+    return true;
+}
+
 bool dispatch_element(Read_Context_V4& r, Element_V4& e)
 {
-    if (!make_room(r, e)) {
+    if (!reserve_element_room(r, e)) {
         fail_entity(r.model, e.jent, e.ptype);
         return true;
     }

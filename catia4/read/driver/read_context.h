@@ -24,6 +24,9 @@ struct Read_Context_V4 {
     int reserved_end = 0;       // the slots one element may fill end before this
 };
 
+// Slots reserved in the block for what the element can make (reserved_end set); false when the
+// block cannot grow.
+bool reserve_element_room(Read_Context_V4& r, const Element_V4& e);
 // The dispatch of one wanted element. false when the read must end (a value
 // buffer that cannot grow).
 bool dispatch_element(Read_Context_V4& r, Element_V4& e);

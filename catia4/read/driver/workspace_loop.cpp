@@ -52,18 +52,6 @@ int drawing_count(const Read_Context_V4& r)
     return static_cast<int>(r.drawings.size());
 }
 
-// Room in the block for what the element can make.
-bool make_room(Read_Context_V4& r, const Element_V4& e)
-{
-    const long long wanted = static_cast<long long>(num_ents(r)) + element_weight(r.model, e) + 1;
-    const int n = wanted > INT_MAX ? INT_MAX : static_cast<int>(wanted);
-    if (n > r.block->max_ents &&
-        realloc_gco_data(r.block, n, drawing_count(r), drawing_list(r)) != 0)
-        return false;
-    r.reserved_end = n;
-    return true;
-}
-
 void add_tag_and_colour(Read_Context_V4& r, int id, int jent, int col)
 {
     char ident[IDENT_BUFFER];
@@ -353,7 +341,8 @@ int workspace_element_loop(Read_Context_V4& r, const Workspace_Loop_V4& w)
                 met[e.jent] = true;
             }
             if (!element_wanted(r.model, r.gco_ids, &e)) continue;
-            if ((e.info_status != V4_OK && e.info_status != V4_ANOTHER_PLANE) || !make_room(r, e)) {
+            if ((e.info_status != V4_OK && e.info_status != V4_ANOTHER_PLANE) ||
+                !reserve_element_room(r, e)) {
                 fail_entity(r.model, e.jent, e.ptype);
                 continue;
             }

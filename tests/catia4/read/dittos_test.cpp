@@ -386,3 +386,24 @@ TEST_F(Catia4DittoTest, ADittoWithoutAWorkspaceIsReported)
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_EQ(block.num_ents, 3);
 }
+
+TEST_F(Catia4DittoTest, ADittoWhoseNestedCountsMultiplyReservesABoundedShare)
+{
+    // Six levels of sixteen dittos of the next workspace: the estimate of the
+    // top ditto is 16^6 slots, while the structure the read makes holds a
+    // detail per workspace and a ditto per instance.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    constexpr int levels = 6, per_level = 16;
+    std::vector<Catia4Ring> rings;
+    for (int i = 0; i < levels; ++i) rings.push_back(catia4_add_workspace(b));
+    add_point(b, &rings[levels - 1], 1);
+    for (int i = 0; i + 1 < levels; ++i)
+        for (int k = 0; k < per_level; ++k)
+            catia4_add_ditto(b, &rings[i], rings[i + 1].workspace, unit_placement);
+    catia4_add_ditto(b, nullptr, rings[0].workspace, unit_placement);
+    ASSERT_EQ(read_model(b), 0);
+    EXPECT_EQ(slots_of_type(GCO_DETAIL).size(), static_cast<size_t>(levels));
+    EXPECT_EQ(slots_of_type(GCO_DITTO).size(), static_cast<size_t>((levels - 1) * per_level + 1));
+    EXPECT_LT(block.max_ents, 2 * DITTO_RESERVE_LIMIT);
+    EXPECT_EQ(run_status.read_status, 0);
+}
