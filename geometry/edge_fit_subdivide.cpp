@@ -1,5 +1,6 @@
 #include "geometry/edge_fit_subdivide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -192,7 +193,8 @@ int search_crossing(const Edge_Fit_Target& tg, const Break_Line_Set& d, Crossing
             e = &a;
         else if ((uv[x] - T) * (T - b.uv[x]) > 0.0)
             e = &b;
-        if (e && !(tn > a.t && tn < b.t)) {
+        const double lo = std::min(a.t, b.t), hi = std::max(a.t, b.t);
+        if (e && !(tn > lo && tn < hi)) {
             const double g = (T - e->uv[x]) / (uv[x] - e->uv[x]);
             t = e->t + g * (t - e->t);
             uv[y] = e->uv[y] + g * (uv[y] - e->uv[y]);
