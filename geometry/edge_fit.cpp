@@ -158,6 +158,7 @@ void set_tolerances(Run& r, double tol)
 
 bool curve_kind_taken(const Run& r)
 {
+    if (block_entity_type(r.block, r.surf) < 0) return false;
     const int type = block_entity_type(r.block, r.curve);
     if (type == GCO_PCURVE) return true;
     return !r.rules.pcurve_only && (type == GCO_CONIC || type == GCO_STRING);

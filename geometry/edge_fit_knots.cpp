@@ -177,7 +177,7 @@ int fix_degenerate_uv_ends(double* uv, int n, double tol, int u_code, int v_code
 int create_edge_curve_at_knots(GCO_Block* block, int surface_id, int curve_id, int sense,
                                double* ends, GCO_Pcurve** out)
 {
-    if (!block || !ends || !out) return -1;
+    if (!block || !ends || !out || block_entity_type(block, surface_id) < 0) return -1;
     Surface_Info si;
     if (knot_route_surface(block, surface_id, &si) != 0) return -1;
     int n = 0;

@@ -300,8 +300,8 @@ int create_edge_curve_from_string(GCO_Block* block, int surface_id, int curve_id
 {
     const GCO_String* str =
         static_cast<const GCO_String*>(block_record(block, curve_id, GCO_STRING));
-    if (!str || !ends || !out || str->nsections < 1 || !str->sections ||
-        str->sections[0].npts < 2 || !str->sections[0].points)
+    if (!str || !ends || !out || block_entity_type(block, surface_id) < 0 || str->nsections < 1 ||
+        !str->sections || str->sections[0].npts < 2 || !str->sections[0].points)
         return -1;
     String_Surface ss;
     string_surface_setup(block, surface_id, &ss);
