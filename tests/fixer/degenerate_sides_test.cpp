@@ -57,13 +57,6 @@ GCO_Srev* apex_cone()
     return srev_about_z(GCO_STRING, line_string(0, 0, 1, 1, 0, 0), 0.0, 2 * kPi);
 }
 
-// The unit circle about the origin in the xy plane, a full turn.
-GCO_Conic* geom1_test_circle()
-{
-    const double o[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    return create_conic(200, o, 1.0, 0.0, 2 * kPi, I);
-}
-
 } // namespace
 
 TEST(ProcessDegenerateUSides, HemisphereGetsItsPoleByTheSenseOfItsLoop)
