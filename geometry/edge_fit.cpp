@@ -251,7 +251,12 @@ int allocate(Run& r)
     a.sample_capacity = static_cast<int>(per);
     a.break_capacity = static_cast<int>(nb);
     r.limit = (r.n - 1) * c;
-    if (r.trace) r.trace->capacity_factor = c, r.trace->span_limit = r.limit;
+    if (r.trace) {
+        r.trace->capacity_factor = c, r.trace->span_limit = r.limit;
+        // 38 doubles per sample of capacity, 2 per breakpoint, 11 per first sample
+        r.trace->work_bytes =
+            static_cast<long>(sizeof(double) * (38 * per + 2 * nb + 11 * s0) + sizeof(int) * nb);
+    }
     return 0;
 }
 

@@ -44,7 +44,8 @@ struct Edge_Fit_Trace {
     int samples;                                             // at the start
     int capacity_factor;
     int span_limit;
-    int steps; // fitting steps run
+    long work_bytes; // allocated for the work arrays
+    int steps;       // fitting steps run
     double step_tol[kEdgeFitSteps];
     int step_unwrapped[kEdgeFitSteps];
     int step_forced[kEdgeFitSteps];       // the fit of the step ran with the forced tolerance
