@@ -260,25 +260,13 @@ int allocate(Run& r)
     return 0;
 }
 
-// Preparation 8: the breakpoints with three quarter steps inserted per span.
-void fill_sample_params(const double* breaks, int n, double* params)
-{
-    int j = 0;
-    params[j++] = breaks[0];
-    for (int i = 1; i < n; ++i) {
-        const double step = 0.25 * (breaks[i] - breaks[i - 1]);
-        for (int q = 0; q < 3; ++q, ++j) params[j] = params[j - 1] + step;
-        params[j++] = breaks[i];
-    }
-}
-
 // Preparation 8 to 13: sampled, inverted, unwrapped, snapped and saved.
 int first_samples(Run& r)
 {
     Edge_Fit_Arrays& a = r.w.arrays;
     std::copy(r.breaks, r.breaks + r.n, a.span_breaks);
     a.break_count = r.n;
-    fill_sample_params(r.breaks, r.n, a.params);
+    edge_fit_sample_params(r.breaks, r.n, a.params);
     if (eval_curve_pts_derivs(r.slots, r.curve, r.s, a.params, 0, a.curve) != 0) return -1;
     for (int i = 0; i < r.s; ++i) std::memcpy(r.w.sample_points + 3 * i, a.curve + 6 * i, 24);
     if (invert_point_list_on_surface(r.w.sample_points, r.s, r.slots, r.surf, r.I, a.surface,
@@ -493,6 +481,17 @@ int prepare_samples(Run& r)
 }
 
 } // namespace
+
+void edge_fit_sample_params(const double* breaks, int n, double* params)
+{
+    int j = 0;
+    params[j++] = breaks[0];
+    for (int i = 1; i < n; ++i) {
+        const double step = 0.25 * (breaks[i] - breaks[i - 1]);
+        for (int q = 0; q < 3; ++q, ++j) params[j] = params[j - 1] + step;
+        params[j++] = breaks[i];
+    }
+}
 
 int edge_fit_capacity_factor(int breakpoints)
 {

@@ -53,6 +53,11 @@ struct Edge_Fit_Trace {
     Edge_Fit_Route route;
 };
 
+// The sample parameters of n breakpoints: each breakpoint, with three
+// quarter steps of its span added one after the other before the next
+// (which is copied exactly). 4 (n - 1) + 1 values.
+void edge_fit_sample_params(const double* breaks, int n, double* params);
+
 // Factor by which the work arrays exceed their starting size: 256, or
 // 6400 / breakpoints + 1 above 25 breakpoints.
 int edge_fit_capacity_factor(int breakpoints);

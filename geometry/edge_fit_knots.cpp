@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/record_conversions.h"
+#include "gco/store_memory.h"
 #include "gco/surface_records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_eval.h"
@@ -140,18 +140,36 @@ int knot_route_surface(GCO_Block* block, int surface_id, Surface_Info* si)
     return 0;
 }
 
-// The polyline of the samples, knots 0 .. s - 1.
-GCO_Pcurve* polyline_of(const std::vector<double>& uv, int s)
-{
-    std::vector<double> pts(4 * static_cast<size_t>(s)), knots(s);
-    for (int i = 0; i < s; ++i) {
-        pts[4 * i] = uv[2 * i];
-        pts[4 * i + 1] = uv[2 * i + 1];
-        pts[4 * i + 2] = 0.0;
-        pts[4 * i + 3] = 1.0;
-        knots[i] = i;
+// The work arrays of one call in one allocation: per sample its parameter,
+// curve sample (6), point (3), surface sample (9), (u, v) (2), pole (4) and
+// knot.
+struct Knot_Work {
+    static constexpr size_t kPerSample = 26;
+    double* block = nullptr;
+    double *params = nullptr, *C = nullptr, *P = nullptr, *SD = nullptr, *uv = nullptr;
+    double *poles = nullptr, *knots = nullptr;
+    explicit Knot_Work(int s)
+    {
+        const size_t n = static_cast<size_t>(s);
+        block = static_cast<double*>(gco_malloc(sizeof(double) * kPerSample * n));
+        if (!block) return;
+        params = block, C = params + n, P = C + 6 * n, SD = P + 3 * n, uv = SD + 9 * n;
+        poles = uv + 2 * n, knots = poles + 4 * n;
     }
-    return create_uv_bspline(1, s, pts.data(), knots.data());
+    ~Knot_Work() { std::free(block); }
+    Knot_Work(const Knot_Work&) = delete;
+    Knot_Work& operator=(const Knot_Work&) = delete;
+};
+
+// The polyline of the samples, knots 0 .. s - 1.
+GCO_Pcurve* polyline_of(Knot_Work& w, int s)
+{
+    for (int i = 0; i < s; ++i) {
+        double* q = w.poles + 4 * i;
+        q[0] = w.uv[2 * i], q[1] = w.uv[2 * i + 1], q[2] = 0.0, q[3] = 1.0;
+        w.knots[i] = i;
+    }
+    return create_uv_bspline(1, s, w.poles, w.knots);
 }
 
 } // namespace
@@ -187,30 +205,28 @@ int create_edge_curve_at_knots(GCO_Block* block, int surface_id, int curve_id, i
         std::free(breaks);
         return -1;
     }
-    std::vector<double> params(s), C(6 * static_cast<size_t>(s)), P(3 * static_cast<size_t>(s)),
-        SD(9 * static_cast<size_t>(s)), uv(2 * static_cast<size_t>(s));
-    int j = 0;
-    params[j++] = breaks[0];
-    for (int i = 1; i < n; ++i) {
-        const double step = 0.25 * (breaks[i] - breaks[i - 1]);
-        for (int q = 0; q < 3; ++q, ++j) params[j] = params[j - 1] + step;
-        params[j++] = breaks[i];
+    Knot_Work w(s);
+    if (!w.block) {
+        std::free(breaks);
+        return -1;
     }
+    edge_fit_sample_params(breaks, n, w.params);
     std::free(breaks);
     GCO_Data* slots = block->gco_data;
-    if (eval_curve_pts_derivs(slots, curve_id, s, params.data(), 0, C.data()) != 0) return -1;
-    for (int i = 0; i < s; ++i) std::memcpy(&P[3 * i], &C[6 * i], 3 * sizeof(double));
-    const double I = knot_route_tolerance(block, curve_id, C.data(), s);
-    if (invert_point_list_on_surface(P.data(), s, slots, surface_id, I, SD.data(), uv.data()) != 0)
-        return -1;
-    if (si.cu == 1 || si.cv == 1) unwrap_closed_uv_values(uv.data(), s, si.cu, si.cv, si.box);
-    if (si.du != 0 || si.dv != 0) fix_degenerate_uv_ends(uv.data(), s, I, si.du, si.dv, si.box);
-    GCO_Pcurve* pc = polyline_of(uv, s);
+    if (eval_curve_pts_derivs(slots, curve_id, s, w.params, 0, w.C) != 0) return -1;
+    for (int i = 0; i < s; ++i) std::memcpy(w.P + 3 * i, w.C + 6 * i, 3 * sizeof(double));
+    const double I = knot_route_tolerance(block, curve_id, w.C, s);
+    if (invert_point_list_on_surface(w.P, s, slots, surface_id, I, w.SD, w.uv) != 0) return -1;
+    if (si.cu == 1 || si.cv == 1) unwrap_closed_uv_values(w.uv, s, si.cu, si.cv, si.box);
+    if (si.du != 0 || si.dv != 0) fix_degenerate_uv_ends(w.uv, s, I, si.du, si.dv, si.box);
+    GCO_Pcurve* pc = polyline_of(w, s);
     if (!pc) return -1;
     const bool along = sense >= 1;
     if (!along) reverse_pcurve(&pc);
-    std::memcpy(ends, along ? &P[0] : &P[3 * (s - 1)], 3 * sizeof(double));
-    std::memcpy(ends + 3, along ? &P[3 * (s - 1)] : &P[0], 3 * sizeof(double));
+    const double* first = w.P;
+    const double* last = w.P + 3 * (s - 1);
+    std::memcpy(ends, along ? first : last, 3 * sizeof(double));
+    std::memcpy(ends + 3, along ? last : first, 3 * sizeof(double));
     *out = pc;
     return 0;
 }

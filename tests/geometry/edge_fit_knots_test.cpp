@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/store_memory.h"
 #include "geometry/curve_eval.h"
 #include "geometry/degenerate_sides.h"
 #include "geometry/edge_curve_fits.h"
@@ -181,6 +182,21 @@ TEST(EdgeCurveAtKnots, RefusedInputs)
     EXPECT_EQ(create_edge_curve_at_knots(&m.b, 9, 1, 1, ends, &pc), -1); // no surface
     EXPECT_EQ(create_edge_curve_at_knots(&m.b, 2, 1, 1, ends, &pc), -1); // not a surface
     EXPECT_EQ(pc, nullptr);
+}
+
+TEST(EdgeCurveAtKnots, AFailedAllocationGivesNoCurve)
+{
+    Block m(2);
+    m.put(0, GCO_PSURFACE, flat_net());
+    m.put(1, GCO_STRING, line_string(1, 0, 0, 0, 1, 0));
+    for (long allowed : {0L, 1L}) { // the work arrays, then the polyline record
+        double ends[6];
+        GCO_Pcurve* pc = nullptr;
+        gco_fail_allocations_after(allowed);
+        EXPECT_EQ(create_edge_curve_at_knots(&m.b, 0, 1, 1, ends, &pc), -1) << allowed;
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(pc, nullptr);
+    }
 }
 
 TEST(FixDegenerateUvEnds, EndsOnOrNextToADegenerateSide)
