@@ -305,4 +305,9 @@ TEST(EdgeCurveFromString, RefusedInputs)
     EXPECT_EQ(create_edge_curve_from_string(&m.b, 0, 2, 1, ends, &pc), -1); // one point
     EXPECT_EQ(create_edge_curve_from_string(&m.b, 5, 2, 1, ends, &pc), -1); // no surface
     EXPECT_EQ(pc, nullptr);
+    // a right-angled corner in the middle of the first sampling: no piece fit
+    const double corner[9] = {-1, 0, 0, 0, 0, 0, 0, 1, 0};
+    m.put(2, GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, corner, GCO_STRING_END));
+    EXPECT_EQ(create_edge_curve_from_string(&m.b, 0, 2, 1, ends, &pc), -1);
+    EXPECT_EQ(pc, nullptr);
 }

@@ -508,6 +508,38 @@ TEST(EdgeFit, SingleFailuresInARowForceTheFitsFromStepNine)
     }
 }
 
+TEST(EdgeFit, AnEndSpanFailingAtAPoleIsForcedFromStepTwo)
+{
+    // up to the north pole, turning 3.4 radians of longitude, and across the
+    // slit only in the last 0.2 % of the edge: the last span fails in every
+    // step and ends on the pole; from step 2 (the edge has more than ten
+    // breakpoints) it is fitted with the forced tolerance, without a report
+    auto path = [](double t, double* w) {
+        w[0] = 0.3 + (kPi / 2 - 0.3) * t, w[1] = 3.4 * (1 - t) - 0.001;
+        w[2] = kPi / 2 - 0.3, w[3] = -3.4;
+    };
+    for (Edge_Fit_Member member : {EDGE_FIT_BY_SAMPLING, EDGE_FIT_FROM_PCURVE}) {
+        Edge_Model e(GCO_SREVOLUTION, slit_sphere());
+        e.curve(GCO_PCURVE, sphere_path(path, 20));
+        Log_Capture log;
+        Edge_Fit_Trace tr;
+        double ends[6];
+        GCO_Pcurve* pc = nullptr;
+        ASSERT_EQ(e.run(member, 1, 1e-5, ends, &pc, &tr), 0) << member;
+        EXPECT_EQ(tr.route, EDGE_FIT_FORCED_ENDS) << member;
+        EXPECT_EQ(tr.steps, 3) << member;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(tr.step_failed_spans[k], 1) << k;
+        EXPECT_EQ(log.text(), "");
+        EXPECT_EQ(make_face_force, 0);
+        EXPECT_EQ(force_fit_now, 0);
+        // the pcurve runs to the pole
+        double s[2], f[2];
+        ASSERT_TRUE(uv_curve_ends(pc, s, f));
+        EXPECT_NEAR(f[0], kPi / 2, 1e-9);
+        free_pcurve(&pc);
+    }
+}
+
 TEST(EdgeFit, WhenTheStepsRunOutTheSamplesAreDumpedOrTheFitRelaxed)
 {
     // across the slit and back: two spans fail in every step
