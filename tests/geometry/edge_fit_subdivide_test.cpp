@@ -103,6 +103,32 @@ TEST(FindBreakpointCrossing, TheEdgeMeetsAnInteriorBreakLine)
     }
 }
 
+TEST(FindBreakpointCrossing, ANewtonStepOutOfTheIntervalFallsBackOnTheBracket)
+{
+    // a string x = 2.2, 2.3, 2.8 at y = 0.5 over raw parameters 0 .. 2, the
+    // interval: u runs 1.8 .. 2.6 and meets u = 2 (x = 2.5) at t = 1.4. The
+    // start guess t = 0.5 lies on the short first leg (|C'| = 0.1), whose
+    // Newton step (u - 2) * 1.5 / 0.1 lands at t = 3, past the interval, on a
+    // last leg across u where Newton would stall: the search must close in
+    // between the far end and the current point instead, from either end
+    Kinked_Edge e(0, 0, 1, 0);
+    const double pts[12] = {2.2, 0.5, 0.0, 2.3, 0.5, 0.0, 2.8, 0.5, 0.0, 2.8, 1.0, 0.0};
+    e.m.put(1, GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 4, pts, GCO_STRING_END));
+    const double lo[2] = {1.8, 0.5}, hi[2] = {2.6, 0.5};
+    struct Case {
+        const double *a, *b;
+        double ta, tb;
+    };
+    for (const Case& c : {Case{lo, hi, 0.0, 2.0}, Case{hi, lo, 2.0, 0.0}}) {
+        double t = -1, uv[2] = {-1, -1};
+        ASSERT_EQ(find_breakpoint_crossing(e.target(), c.a, c.b, c.ta, c.tb, e.bp, &t, uv), 1)
+            << c.ta;
+        EXPECT_NEAR(t, 1.4, 1e-5) << c.ta;
+        EXPECT_NEAR(uv[0], 2.0, 1e-5) << c.ta;
+        EXPECT_NEAR(uv[1], 0.5, 1e-9) << c.ta;
+    }
+}
+
 TEST(FindBreakpointCrossing, NoTargetBetweenTheEnds)
 {
     struct Case {
