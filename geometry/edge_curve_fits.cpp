@@ -1,31 +1,31 @@
 #include "geometry/edge_curve_fits.h"
 
-int create_edge_curve_by_sampling(GCO_Block*, int, int, int, double, double*, GCO_Pcurve**)
+#include "geometry/edge_fit.h"
+
+int create_edge_curve_by_sampling(GCO_Block* block, int surface_id, int curve_id, int direction,
+                                  double tol, double* ends, GCO_Pcurve** out)
 {
-    return -1;
+    return run_edge_fit(block, surface_id, curve_id, direction, tol, EDGE_FIT_BY_SAMPLING, ends,
+                        out, nullptr);
 }
 
-int create_edge_curve_from_string(GCO_Block*, int, int, int, double*, GCO_Pcurve**)
+int create_edge_curve_from_pcurve(GCO_Block* block, int surface_id, int curve_id, int direction,
+                                  double tol, double* ends, GCO_Pcurve** out)
 {
-    return -1;
+    return run_edge_fit(block, surface_id, curve_id, direction, tol, EDGE_FIT_FROM_PCURVE, ends,
+                        out, nullptr);
 }
 
-int create_edge_curve_from_pcurve(GCO_Block*, int, int, int, double, double*, GCO_Pcurve**)
+int create_edge_curve_by_sampling_alt(GCO_Block* block, int surface_id, int curve_id, int direction,
+                                      double* ends, GCO_Pcurve** out)
 {
-    return -1;
+    return run_edge_fit(block, surface_id, curve_id, direction, 0.0, EDGE_FIT_BY_SAMPLING_ALT, ends,
+                        out, nullptr);
 }
 
-int create_edge_curve_by_sampling_alt(GCO_Block*, int, int, int, double*, GCO_Pcurve**)
+int fit_edge_curve_from_pcurve(GCO_Block* block, int surface_id, int curve_id, int direction,
+                               double* ends, GCO_Pcurve** out)
 {
-    return -1;
-}
-
-int fit_edge_curve_from_pcurve(GCO_Block*, int, int, int, double*, GCO_Pcurve**)
-{
-    return -1;
-}
-
-int create_edge_curve_at_knots(GCO_Block*, int, int, int, double*, GCO_Pcurve**)
-{
-    return -1;
+    return run_edge_fit(block, surface_id, curve_id, direction, 0.0, EDGE_FIT_PCURVE_ALT, ends, out,
+                        nullptr);
 }

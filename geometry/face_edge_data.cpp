@@ -51,7 +51,7 @@ bool ensure_curve_list(GCO_Face* f)
 
 void replace_curve(GCO_Face* f, int k, GCO_Pcurve* pc)
 {
-    free_pcurve(&f->edgecurve[k]);
+    if (f->edgecurve[k]) free_pcurve(&f->edgecurve[k]);
     f->edgecurve[k] = pc;
 }
 
@@ -153,7 +153,8 @@ int degenerate_pass(GCO_Block* block, int face_id, GCO_Face* f, const Pass& p)
 void free_face_curves(GCO_Face* f)
 {
     const int total = face_entry_total(f);
-    for (int k = 0; f->edgecurve && k < total; ++k) free_pcurve(&f->edgecurve[k]);
+    for (int k = 0; f->edgecurve && k < total; ++k)
+        if (f->edgecurve[k]) free_pcurve(&f->edgecurve[k]);
 }
 
 // The face's (u, v) box against its surface's box widened by 1 %.

@@ -57,13 +57,6 @@ GCO_Srev* apex_cone()
     return srev_about_z(GCO_STRING, line_string(0, 0, 1, 1, 0, 0), 0.0, 2 * kPi);
 }
 
-// The unit circle about the origin in the xy plane, a full turn.
-GCO_Conic* geom1_test_circle()
-{
-    const double o[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    return create_conic(200, o, 1.0, 0.0, 2 * kPi, I);
-}
-
 } // namespace
 
 TEST(ProcessDegenerateUSides, HemisphereGetsItsPoleByTheSenseOfItsLoop)
@@ -371,12 +364,15 @@ TEST(ProcessDegenerateUSides, SurfaceClosedBothWaysWeighsItsDomains)
 TEST(ProcessDegenerateSurfaceEdges, FaceWithoutUvDataThatCannotBeBuilt)
 {
     // The cone's rim edge without (u,v) curves: the entry builds them first.
-    // The builder of edge curves at knots is not there yet, so the face is
-    // left as it was and -1 comes back with the builder's message.
+    // The edge's curve is a string of one point, of which no (u,v) curve can
+    // be made, so the face is left as it was and -1 comes back with the
+    // builder's message.
     Model m(40);
     const int surf = m.add(GCO_SREVOLUTION, apex_cone());
     const int v = m.vertex(1, 0, 0);
-    const int e = m.edge(GCO_CONIC, geom1_test_circle(), v, v);
+    const double rim[3] = {1, 0, 0};
+    const int e =
+        m.edge(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 1, rim, GCO_STRING_END), v, v);
     const int face = m.face(surf, {1}, {e}, {1});
     m.link();
     int next = m.next;

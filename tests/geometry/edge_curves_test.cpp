@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "geometry/curve_convert.h"
 #include "geometry/degenerate_edge_curves.h"
 #include "geometry/degenerate_sides.h"
+#include "geometry/edge_curve_fits.h"
 #include "geometry/face_access.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/surface_box.h"
@@ -168,30 +170,148 @@ TEST(LoopWrap, ALoopOnceRoundACylinder)
     EXPECT_EQ(align_loop_uv_period(f, 0, 0, 0, 0, 0, box), 0);
 }
 
-TEST(EdgeCurveRoutes, UnsupportedCurvesAndBuildersNotYetThere)
+TEST(EdgeCurveRoutes, UnsupportedCurves)
 {
     Block m(4);
     m.put(0, GCO_PLANE, plane_xy());
     m.put(1, GCO_VERTEX, make_vertex(0, 0, 0));
-    m.put(2, GCO_PCURVE, uv_line(0, 0, 1, 1));
-    GCO_Conic* arc = create_conic(-1, 0);
-    m.put(3, GCO_CONIC, arc);
     double ends[6];
     GCO_Pcurve* pc = nullptr;
-    {
-        Log_Capture log;
-        EXPECT_EQ(create_edge_curve(&m.b, 0, 1, 1, 1e-6, ends, &pc), -1);
-        EXPECT_EQ(create_edge_curve_alt(&m.b, 0, 99, 1, ends, &pc), -1);
-        EXPECT_EQ(log.text(), "Error in creation of edge curve - unsupported curve type 23\n"
-                              "Error in creation of edge curve - unsupported curve type 0\n");
-    }
     Log_Capture log;
-    EXPECT_EQ(create_edge_curve(&m.b, 0, 3, 1, 1e-6, ends, &pc), -1);
-    EXPECT_EQ(create_edge_curve_alt(&m.b, 0, 2, 1, ends, &pc), -1);
-    EXPECT_EQ(log.text().find("Alternate method OK"), std::string::npos);
-    // no degenerate side on a plane: the snap retry does not apply
-    EXPECT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 2, 1, 0.01, 1e-6, ends, &pc), -1);
-    EXPECT_EQ(m.rec<GCO_Pcurve>(2)->npoints, 2);
+    EXPECT_EQ(create_edge_curve(&m.b, 0, 1, 1, 1e-6, ends, &pc), -1);
+    EXPECT_EQ(create_edge_curve_alt(&m.b, 0, 99, 1, ends, &pc), -1);
+    EXPECT_EQ(log.text(), "Error in creation of edge curve - unsupported curve type 23\n"
+                          "Error in creation of edge curve - unsupported curve type 0\n");
+    EXPECT_EQ(pc, nullptr);
+}
+
+namespace {
+
+// Which builder a route reached: its curve is the one that builder makes.
+using Builder = std::function<int(GCO_Block*, double*, GCO_Pcurve**)>;
+
+void expect_route(GCO_Block* b, const Builder& route, const Builder& builder, int sense,
+                  const char* what)
+{
+    double ends[6], builder_ends[6];
+    GCO_Pcurve* pc = nullptr;
+    GCO_Pcurve* direct = nullptr;
+    ASSERT_EQ(route(b, ends, &pc), 0) << what;
+    ASSERT_EQ(builder(b, builder_ends, &direct), 0) << what;
+    EXPECT_TRUE(pcurve_equal(pc, direct)) << what;
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(ends[k], builder_ends[k]) << what;
+    free_pcurve(&pc);
+    free_pcurve(&direct);
+}
+
+} // namespace
+
+TEST(EdgeCurveRoutes, EachCurveTypeReachesItsBuilders)
+{
+    // surface 0: the flat square -1.5 .. 1.5 of z = 0 as a psurface, or the
+    // unit sphere (with a circle and an exact pcurve of it)
+    const double c = std::cos(0.5), s = std::sin(0.5);
+    std::vector<double> smooth, square = {1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1, 0, 1, 1, 0};
+    for (int i = 0; i <= 40; ++i)
+        smooth.insert(smooth.end(), {std::cos(0.05 * i), std::sin(0.05 * i), 0.0});
+    struct Case {
+        const char* what;
+        bool flat;
+        std::function<void(Block&)> curve;
+        int fit; // 1: the first builder; 2: its fallback
+        int alt;
+    };
+    auto string_of = [](const std::vector<double>& p) {
+        return create_string(GCO_STRING_POINT_ARRAY, static_cast<int>(p.size() / 3), p.data(),
+                             GCO_STRING_END);
+    };
+    // the meridian at longitude 0.5 as an exact pcurve, angles from the equator
+    auto meridian = [=](double a0, double a1) {
+        const double C[3] = {0, 0, 0}, o[9] = {c, 0, s, s, 0, -c, 0, 1, 0};
+        GCO_Conic* arc = create_conic(GCO_CONIC_ARC, C, 1.0, a0, a1, o);
+        GCO_Pcurve* pc = nullptr;
+        conic_to_pcurve_exact(arc, &pc);
+        free_conic(&arc);
+        return pc;
+    };
+    const Case cases[] = {
+        {"conic", false,
+         [](Block& m) {
+             const double C[3] = {0, 0, 0}, o[9] = {1, 0, 0, 0, 0.6, 0.8, 0, 0.8, -0.6};
+             m.put(1, GCO_CONIC, create_conic(GCO_CONIC_ARC, C, 1.0, 0.3, 2.0, o));
+         },
+         1, 1},
+        {"smooth string", true, [&](Block& m) { m.put(1, GCO_STRING, string_of(smooth)); }, 1, 1},
+        // a closed string has no piecewise fit: sampling takes it
+        {"closed string", true, [&](Block& m) { m.put(1, GCO_STRING, string_of(square)); }, 2, 2},
+        {"pcurve", false, [&](Block& m) { m.put(1, GCO_PCURVE, meridian(0.2, 1.2)); }, 1, 1},
+        // a sample right on the pole defeats the fit: only the polyline is made
+        {"pcurve over the pole", false,
+         [&](Block& m) { m.put(1, GCO_PCURVE, meridian(kPi / 2 - 0.3, kPi / 2 + 0.3)); }, 0, 2},
+    };
+    for (const Case& k : cases)
+        for (int sense : {1, -1}) {
+            Block m(2);
+            m.put(0, k.flat ? GCO_PSURFACE : GCO_SPHERE,
+                  k.flat ? static_cast<void*>(make_net(
+                               1, 1, {0, 1}, {0, 1},
+                               [](int i, int j) {
+                                   return std::vector<double>{3.0 * j - 1.5, 3.0 * i - 1.5, 0};
+                               }))
+                         : sphere(1.0));
+            k.curve(m);
+            const int type = m[1].header->entity_type;
+            const double tol = 1e-5;
+            Builder route = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                return create_edge_curve(b, 0, 1, sense, tol, e, o);
+            };
+            Builder alt = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                return create_edge_curve_alt(b, 0, 1, sense, e, o);
+            };
+            Builder first, second, first_alt, second_alt;
+            if (type == GCO_CONIC || type == GCO_STRING) {
+                first = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                    return type == GCO_STRING
+                               ? create_edge_curve_from_string(b, 0, 1, sense, e, o)
+                               : create_edge_curve_by_sampling(b, 0, 1, sense, tol, e, o);
+                };
+                second = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                    return create_edge_curve_by_sampling(b, 0, 1, sense, tol, e, o);
+                };
+                first_alt = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                    return type == GCO_STRING
+                               ? create_edge_curve_from_string(b, 0, 1, sense, e, o)
+                               : create_edge_curve_by_sampling_alt(b, 0, 1, sense, e, o);
+                };
+                second_alt = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                    return create_edge_curve_by_sampling_alt(b, 0, 1, sense, e, o);
+                };
+            } else {
+                first = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                    return create_edge_curve_from_pcurve(b, 0, 1, sense, tol, e, o);
+                };
+                first_alt = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                    return fit_edge_curve_from_pcurve(b, 0, 1, sense, e, o);
+                };
+                second_alt = [&](GCO_Block* b, double* e, GCO_Pcurve** o) {
+                    return create_edge_curve_at_knots(b, 0, 1, sense, e, o);
+                };
+            }
+            Log_Capture log;
+            if (k.fit == 1) expect_route(&m.b, route, first, sense, k.what);
+            if (k.fit == 2) expect_route(&m.b, route, second, sense, k.what);
+            if (k.fit == 0) {
+                double ends[6];
+                GCO_Pcurve* pc = nullptr;
+                EXPECT_EQ(route(&m.b, ends, &pc), -1) << k.what;
+                EXPECT_EQ(pc, nullptr) << k.what;
+            }
+            expect_route(&m.b, alt, k.alt == 1 ? first_alt : second_alt, sense, k.what);
+            // the polyline of the alternate route says the errors before it do not count
+            EXPECT_EQ(log.has("  - Alternate method OK, ignore last error(s)\n"),
+                      type == GCO_PCURVE && k.alt == 2)
+                << k.what;
+        }
 }
 
 TEST(AddFaceEntity, FourSidesCounterClockwiseInAnEmptySlot)
@@ -276,7 +396,7 @@ TEST(LoopWrap, AlignmentAlongADegenerateSide)
     expect_line(a.f->edgecurve[1], a.umin, 1.5 - a.P, a.umin + 1, 1.5 - a.P, "apex");
 }
 
-TEST(SnapDegenerate, EdgeCurveSlotIsRestoredWhateverTheBuilder)
+TEST(SnapDegenerate, AnEndNearThePoleIsMovedOntoItForTheRetry)
 {
     // a pcurve ending 0.005 from a sphere's north pole, snap tolerance 0.01
     Block m(2);
@@ -286,12 +406,27 @@ TEST(SnapDegenerate, EdgeCurveSlotIsRestoredWhateverTheBuilder)
     GCO_Pcurve* pc = create_pcurve(702, 2, 3, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
     GCO_Pcurve* ref = copy_pcurve(&pc);
     m.put(1, GCO_PCURVE, pc);
+    // within 0.01 the end moves onto the pole for the sampling builder
+    for (int sense : {1, -1}) {
+        double ends[6];
+        GCO_Pcurve* out = nullptr;
+        ASSERT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, sense, 0.01, 1e-6, ends, &out), 0);
+        EXPECT_EQ(m[1].entity, pc);
+        EXPECT_TRUE(pcurve_equal(pc, ref));
+        const double pole[3] = {0, 0, 1}, start[3] = {1, 0, 0};
+        EXPECT_LE(dist(ends + (sense > 0 ? 3 : 0), pole), 1e-12) << sense;
+        EXPECT_LE(dist(ends + (sense > 0 ? 0 : 3), start), 1e-12) << sense;
+        double s[2], e[2];
+        ASSERT_TRUE(uv_curve_ends(out, s, e));
+        EXPECT_NEAR(sense > 0 ? e[0] : s[0], kPi / 2, 1e-9) << sense;
+        free_pcurve(&out);
+    }
+    // not within 0.001: nothing to snap
     double ends[6];
     GCO_Pcurve* out = nullptr;
-    EXPECT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, 1, 0.01, 1e-6, ends, &out), -1);
-    EXPECT_EQ(m[1].entity, pc);
-    EXPECT_TRUE(pcurve_equal(pc, ref));
     EXPECT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, 1, 0.001, 1e-6, ends, &out), -1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(m[1].entity, pc);
     free_pcurve(&ref);
 }
 
@@ -341,13 +476,20 @@ TEST(SnapDegenerate, PcurvePastThePoleGetsItsRangeCutThere)
     EXPECT_EQ(range[0], t0);
     ASSERT_EQ(eval_pcurve_pts(pc, 1, &range[1], 0, at_cut), 0);
     EXPECT_NEAR(at_cut[2], 1.0, 1e-9) << "the cut is at the pole";
-    // the retry now reaches the sampling builder with the cut copy (not yet
-    // there: -1), and puts the edge's own curve back
+    // the retry fits the copy cut at the pole: the (u, v) curve runs up the
+    // meridian to the pole and stops there; the edge's own curve is back
     double ends[6];
     GCO_Pcurve* out = nullptr;
-    EXPECT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, 1, 0.01, 1e-6, ends, &out), -1);
+    ASSERT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, 1, 0.01, 1e-6, ends, &out), 0);
     EXPECT_EQ(m[1].entity, pc);
     EXPECT_TRUE(pcurve_equal(pc, ref));
+    EXPECT_NEAR(ends[5], 1.0, 1e-9);
+    double s[2], e[2];
+    ASSERT_TRUE(uv_curve_ends(out, s, e));
+    EXPECT_NEAR(s[0], 0.0, 1e-9);
+    EXPECT_NEAR(e[0], kPi / 2, 1e-9);
+    EXPECT_NEAR(s[1], 0.0, 1e-9);
+    free_pcurve(&out);
     free_pcurve(&ref);
 }
 

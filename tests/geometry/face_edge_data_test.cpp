@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "geometry/curve_convert.h"
+#include "geometry/curve_edit.h"
+#include "geometry/edge_curve_fits.h"
+#include "geometry/edge_curves.h"
 #include "geometry/face_access.h"
 #include "geometry/surface_convert.h"
+#include "geometry/surface_eval.h"
 #include "geometry/surface_settings.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
@@ -16,14 +24,22 @@ using namespace surface_test;
 
 namespace {
 
-// Plane 0, a string curve 1, an edge 2 on it, a vertex 3, the face in slot 4.
+// A string of one point: no builder can make its (u, v) curve.
+GCO_String* point_string()
+{
+    const double p[3] = {0, 0, 0};
+    return create_string(GCO_STRING_POINT_ARRAY, 1, p, GCO_STRING_END);
+}
+
+// Plane 0, a string curve 1 (a segment, or a single point when no curve is
+// to be made), an edge 2 on it, a vertex 3, the face in slot 4.
 struct Plane_Model {
     Block m{5};
     GCO_Face* f = nullptr;
-    explicit Plane_Model(const std::vector<int>& ids)
+    explicit Plane_Model(const std::vector<int>& ids, bool buildable = true)
     {
         m.put(0, GCO_PLANE, plane_xy());
-        m.put(1, GCO_STRING, line_string(0, 0, 0, 1, 0, 0));
+        m.put(1, GCO_STRING, buildable ? line_string(0, 0, 0, 1, 0, 0) : point_string());
         m.put(2, GCO_EDGE, make_edge(1));
         m.put(3, GCO_VERTEX, make_vertex(0, 0, 0));
         f = make_face(0, {static_cast<int>(ids.size())}, ids);
@@ -34,7 +50,7 @@ struct Plane_Model {
 TEST(GenerateFaceEdgeData, AnEdgeWithoutAnyCurveMarksTheFace)
 {
     for (int report : {1, 0}) {
-        Plane_Model p({2});
+        Plane_Model p({2}, false);
         Log_Capture log;
         EXPECT_EQ(generate_face_edge_data(&p.m.b, 4, 1e-6, report), -1);
         EXPECT_EQ(p.m[4].he_id, GCO_HE_ID_FACE_FAILED);
@@ -44,7 +60,7 @@ TEST(GenerateFaceEdgeData, AnEdgeWithoutAnyCurveMarksTheFace)
 
 TEST(GenerateFaceEdgeData, AnOldCurveIsKeptSilently)
 {
-    Plane_Model p({2});
+    Plane_Model p({2}, false);
     p.f->edgecurve[0] = uv_line(0, 0, 1, 0);
     GCO_Pcurve* old = p.f->edgecurve[0];
     Log_Capture log;
@@ -88,19 +104,31 @@ TEST(GenerateFaceEdgeData, VertexLoopFailureMarksEvenWithoutReport)
 
 TEST(RegenerateFaceEdgeData, AMarkedFaceBecomesRegeneratingAndStays)
 {
+    // every entry anew, as the polyline through four samples per unit
     Plane_Model p({2});
-    p.f->edgecurve[0] = uv_line(0, 0, 1, 0);
+    GCO_Pcurve* old = uv_line(0, 0, 1, 0);
+    p.f->edgecurve[0] = old;
     p.m[4].he_id = GCO_HE_ID_FACE_FAILED;
     Log_Capture log;
-    EXPECT_EQ(regenerate_face_edge_data(&p.m.b, 4), -1); // the simple builder is not there yet
+    EXPECT_EQ(regenerate_face_edge_data(&p.m.b, 4), 0);
     EXPECT_EQ(p.m[4].he_id, -9998);
-    EXPECT_NE(p.f->edgecurve[0], nullptr);
+    ASSERT_NE(p.f->edgecurve[0], nullptr);
+    EXPECT_EQ(p.f->edgecurve[0]->degree, 1);
+    EXPECT_EQ(p.f->edgecurve[0]->npoints, 5);
+    EXPECT_DOUBLE_EQ(p.f->edgecurve[0]->points[8], 0.5);
     // the simple form only builds what is missing: nothing here
+    const GCO_Pcurve* kept = p.f->edgecurve[0];
     EXPECT_EQ(regenerate_face_simple_edge_data(&p.m.b, 4), 0);
+    EXPECT_EQ(p.f->edgecurve[0], kept);
     free_pcurve(&p.f->edgecurve[0]);
-    EXPECT_EQ(regenerate_face_simple_edge_data(&p.m.b, 4), -1);
+    EXPECT_EQ(regenerate_face_simple_edge_data(&p.m.b, 4), 0);
+    EXPECT_NE(p.f->edgecurve[0], nullptr);
+    EXPECT_EQ(log.text(), "");
+    // a curve that cannot be made marks the face
+    Plane_Model q({2}, false);
+    EXPECT_EQ(regenerate_face_simple_edge_data(&q.m.b, 4), -1);
     EXPECT_TRUE(log.has("Error in generation of face 4 simple edge data\n"));
-    EXPECT_EQ(p.m[4].he_id, GCO_HE_ID_FACE_FAILED);
+    EXPECT_EQ(q.m[4].he_id, GCO_HE_ID_FACE_FAILED);
 }
 
 TEST(MfcltCheck, CurvesBeyondTheSurfaceBoxAreDropped)
@@ -114,7 +142,7 @@ TEST(MfcltCheck, CurvesBeyondTheSurfaceBoxAreDropped)
     for (const Case c : {Case{0.02, true}, Case{0.005, false}}) {
         Block m(4);
         m.put(0, GCO_CYLINDER, cylinder(1.0));
-        m.put(1, GCO_STRING, line_string(1, 0, 0, 1, 0, 1));
+        m.put(1, GCO_STRING, point_string());
         m.put(2, GCO_EDGE, make_edge(1));
         GCO_Face* f = make_face(0, {2}, {2, 2});
         m.put(3, GCO_FACE, f);
@@ -148,7 +176,7 @@ TEST(SurfaceSettings, KeywordsAndDefaults)
     EXPECT_EQ(mfclt_check, 1);
     EXPECT_EQ(make_face_force, 1);
     // the forced retry clears its flag again
-    Plane_Model p({2});
+    Plane_Model p({2}, false);
     EXPECT_EQ(generate_face_edge_data(&p.m.b, 4, 1e-6, 0), -1);
     EXPECT_EQ(force_fit_now, 0);
     table->reset();
@@ -324,3 +352,235 @@ TEST(UvCurveQueries, AreaBoxVertexEdgesAndDegenerateSides)
 }
 
 } // namespace
+
+namespace {
+
+// One-entry faces: surface 0, edge curve 1, edge 2, face 3.
+struct Route_Face {
+    Block m{4};
+    GCO_Face* f;
+    Route_Face(int stype, void* surface, int ctype, void* curve, int direction)
+    {
+        m.put(0, stype, surface);
+        m.put(1, ctype, curve);
+        m.put(2, GCO_EDGE, make_edge(1));
+        f = make_face(0, {1}, {2}, {direction});
+        m.put(3, GCO_FACE, f);
+    }
+};
+
+GCO_Psurface* flat_square()
+{
+    return make_net(1, 1, {0, 1}, {0, 1}, [](int i, int j) {
+        return std::vector<double>{3.0 * j - 1.5, 3.0 * i - 1.5, 0.0};
+    });
+}
+
+GCO_String* polyline(const std::vector<double>& p)
+{
+    return create_string(GCO_STRING_POINT_ARRAY, static_cast<int>(p.size() / 3), p.data(),
+                         GCO_STRING_END);
+}
+
+// The meridian of the unit sphere at longitude 0.5 from angle a0 to a1 over
+// the equator, as an exact pcurve.
+GCO_Pcurve* meridian(double a0, double a1)
+{
+    const double c = std::cos(0.5), s = std::sin(0.5);
+    const double C[3] = {0, 0, 0}, o[9] = {c, 0, s, s, 0, -c, 0, 1, 0};
+    GCO_Conic* arc = create_conic(GCO_CONIC_ARC, C, 1.0, a0, a1, o);
+    GCO_Pcurve* pc = nullptr;
+    conic_to_pcurve_exact(arc, &pc);
+    free_conic(&arc);
+    return pc;
+}
+
+// A small circle of the unit sphere through the north pole, from 1.2
+// radians before the pole to 0.2 after it, as two exact rational arcs
+// joined at the pole: no fit takes a sample on the pole, and no iso line
+// follows it, but cut at the pole (within the last sixth) it is an edge into
+// the pole.
+GCO_Pcurve* small_circle_over_the_pole()
+{
+    const double beta = 0.6, h = std::cos(beta), r = std::sin(beta);
+    const double n[3] = {std::sin(beta) * std::cos(0.5), std::sin(beta) * std::sin(0.5), h};
+    const double C[3] = {h * n[0], h * n[1], h * n[2]};
+    const double X[3] = {-C[0] / r, -C[1] / r, (1 - C[2]) / r};
+    const double Y[3] = {n[1] * X[2] - n[2] * X[1], n[2] * X[0] - n[0] * X[2],
+                         n[0] * X[1] - n[1] * X[0]};
+    std::vector<double> pts;
+    auto at = [&](double th, double scale, double w) {
+        for (int k = 0; k < 3; ++k)
+            pts.push_back(C[k] + scale * r * (std::cos(th) * X[k] + std::sin(th) * Y[k]));
+        pts.push_back(w);
+    };
+    const double a = -1.2, m = 0.0, b = 0.2;
+    at(a, 1, 1);
+    at(0.5 * (a + m), 1 / std::cos(0.5 * (m - a)), std::cos(0.5 * (m - a)));
+    at(m, 1, 1);
+    at(0.5 * (m + b), 1 / std::cos(0.5 * (b - m)), std::cos(0.5 * (b - m)));
+    at(b, 1, 1);
+    const double knots[6] = {a, a, m, m, b, b}, origin[3] = {0, 0, 0}, ext[2] = {a, b};
+    return create_pcurve(GCO_PCURVE_NURBS, 2, 5, pts.data(), knots, origin, 0, ext, 0, 1, 0, 0, 0);
+}
+
+// The same poles but for a shift of the whole curve by whole periods of
+// the surface (2 pi in v on the sphere), as the face may move its curves.
+bool same_up_to_periods(const GCO_Pcurve* a, const GCO_Pcurve* b)
+{
+    if (!a || !b || a->degree != b->degree || a->npoints != b->npoints) return false;
+    const double P = 2 * kPi;
+    const double shift = (b->points[1] + b->origin.y) - (a->points[1] + a->origin.y);
+    if (std::fabs(shift / P - std::round(shift / P)) > 1e-9) return false;
+    for (int i = 0; i < a->npoints; ++i) {
+        const double* p = a->points + 4 * i;
+        const double* q = b->points + 4 * i;
+        if (std::fabs(p[0] + a->origin.x - q[0] - b->origin.x) > 1e-12 ||
+            std::fabs(p[1] + a->origin.y + shift - q[1] - b->origin.y) > 1e-9)
+            return false;
+    }
+    return std::equal(a->knots, a->knots + a->npoints + a->degree - 1, b->knots);
+}
+
+} // namespace
+
+TEST(FaceEdgeRoutes, EveryRouteOfTheFullAndTheAlternateMethod)
+{
+    // The face's curve is the one the expected builder makes for the edge.
+    enum Expect {
+        BY_SAMPLING,
+        FROM_STRING,
+        FROM_PCURVE,
+        SNAP_RETRY,
+        SAMPLING_ALT,
+        FIT_ALT,
+        AT_KNOTS,
+        NONE
+    };
+    std::vector<double> arc_points, square = {1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1, 0, 1, 1, 0};
+    for (int i = 0; i <= 40; ++i)
+        arc_points.insert(arc_points.end(), {std::cos(0.05 * i), std::sin(0.05 * i), 0.0});
+    const double C[3] = {0, 0, 0}, o[9] = {1, 0, 0, 0, 0.6, 0.8, 0, 0.8, -0.6};
+    struct Case {
+        const char* what;
+        bool alternate;
+        bool flat;
+        std::function<std::pair<int, void*>()> curve;
+        Expect expect;
+    };
+    auto conic = [&] {
+        return std::pair<int, void*>{GCO_CONIC, create_conic(GCO_CONIC_ARC, C, 1.0, 0.3, 2.0, o)};
+    };
+    auto smooth = [&] { return std::pair<int, void*>{GCO_STRING, polyline(arc_points)}; };
+    auto closed = [&] { return std::pair<int, void*>{GCO_STRING, polyline(square)}; };
+    auto pcurve = [] { return std::pair<int, void*>{GCO_PCURVE, meridian(0.2, 1.2)}; };
+    auto over_pole = [] { return std::pair<int, void*>{GCO_PCURVE, small_circle_over_the_pole()}; };
+    // a sample right on the pole defeats every fit
+    auto on_pole = [] {
+        return std::pair<int, void*>{GCO_PCURVE, meridian(kPi / 2 - 0.3, kPi / 2 + 0.3)};
+    };
+    const Case cases[] = {
+        {"conic", false, false, conic, BY_SAMPLING},
+        {"string", false, true, smooth, FROM_STRING},
+        {"closed string", false, true, closed, BY_SAMPLING},
+        {"pcurve", false, false, pcurve, FROM_PCURVE},
+        {"small circle over the pole", false, false, over_pole, SNAP_RETRY},
+        {"pcurve over the pole", false, false, on_pole, NONE},
+        {"conic, alternate", true, false, conic, SAMPLING_ALT},
+        {"string, alternate", true, true, smooth, FROM_STRING},
+        {"closed string, alternate", true, true, closed, SAMPLING_ALT},
+        {"pcurve, alternate", true, false, pcurve, FIT_ALT},
+        {"pcurve over the pole, alternate", true, false, on_pole, AT_KNOTS},
+    };
+    for (const Case& c : cases)
+        for (int dir : {1, -1}) {
+            const auto curve = c.curve();
+            Route_Face r(c.flat ? GCO_PSURFACE : GCO_SPHERE,
+                         c.flat ? static_cast<void*>(flat_square()) : sphere(1.0), curve.first,
+                         curve.second, dir);
+            Log_Capture log;
+            const int rc = c.alternate ? generate_face_edge_data_alt(&r.m.b, 3)
+                                       : generate_face_edge_data(&r.m.b, 3, 1e-5, 1);
+            const std::string what = std::string(c.what) + (dir > 0 ? "" : ", reversed");
+            if (c.expect == NONE) {
+                EXPECT_EQ(rc, -1) << what;
+                EXPECT_EQ(r.f->edgecurve[0], nullptr) << what;
+                EXPECT_TRUE(log.has("Error in generation of face 3 edge data\n")) << what;
+                continue;
+            }
+            ASSERT_EQ(rc, 0) << what;
+            double ends[6];
+            GCO_Pcurve* direct = nullptr;
+            GCO_Block* b = &r.m.b;
+            int made = -1;
+            switch (c.expect) {
+            case BY_SAMPLING:
+                made = create_edge_curve_by_sampling(b, 0, 1, dir, 1e-5, ends, &direct);
+                break;
+            case FROM_STRING:
+                made = create_edge_curve_from_string(b, 0, 1, dir, ends, &direct);
+                break;
+            case FROM_PCURVE:
+                made = create_edge_curve_from_pcurve(b, 0, 1, dir, 1e-5, ends, &direct);
+                break;
+            case SNAP_RETRY:
+                ASSERT_EQ(create_edge_curve(b, 0, 1, dir, 1e-5, ends, &direct), -1) << what;
+                made = create_edge_curve_snap_degenerate(b, 0, 1, dir, 0.01, 1e-5, ends, &direct);
+                break;
+            case SAMPLING_ALT:
+                made = create_edge_curve_by_sampling_alt(b, 0, 1, dir, ends, &direct);
+                break;
+            case FIT_ALT: made = fit_edge_curve_from_pcurve(b, 0, 1, dir, ends, &direct); break;
+            case AT_KNOTS: made = create_edge_curve_at_knots(b, 0, 1, dir, ends, &direct); break;
+            default: break;
+            }
+            ASSERT_EQ(made, 0) << what;
+            EXPECT_TRUE(same_up_to_periods(r.f->edgecurve[0], direct)) << what;
+            EXPECT_EQ(log.has("  - Alternate method OK, ignore last error(s)\n"),
+                      c.expect == AT_KNOTS)
+                << what;
+            free_pcurve(&direct);
+        }
+}
+
+TEST(FaceEdgeRoutes, TheForcedRetryAcceptsAnyFitAndClearsItsFlag)
+{
+    // a pcurve edge across a slit of the sphere and back: no fit converges,
+    // its ends are far from the poles; with make_face_force the retry takes
+    // the first fit
+    Block scratch(1);
+    scratch.put(0, GCO_SPHERE, sphere(1.0));
+    std::vector<double> pts, knots = {0, 0, 0};
+    for (int i = 0; i <= 20; ++i) {
+        const double t = i / 20.0, uv[2] = {0.3 + 0.7 * t, 0.015 - 0.08 * t * (1 - t)};
+        double S[9];
+        eval_surface_pts_derivs(scratch.slots(), 0, 1, uv, S);
+        pts.insert(pts.end(), {S[0], S[1], S[2], 1.0});
+    }
+    for (int i = 1; i < 19; ++i) knots.push_back(i);
+    knots.insert(knots.end(), {19, 19, 19});
+    const double origin[3] = {0, 0, 0}, ext[2] = {0, 19};
+    for (int force : {0, 1}) {
+        GCO_Srev* slit = nullptr;
+        {
+            GCO_String* axis = line_string(0, 0, 0, 0, 0, 1);
+            const double frame[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0}, vertex[3] = {0, 0, 0};
+            void* arc = create_conic(GCO_CONIC_ARC, vertex, 1.0, -kPi / 2, kPi / 2, frame);
+            GCO_Generator* g = create_generator(1200, GCO_CONIC, &arc);
+            free_conic(reinterpret_cast<GCO_Conic**>(&arc));
+            slit = create_srevolution(1300, 0.01, 2 * kPi, &axis, &g);
+            free_string(&axis);
+            free_generator(&g);
+        }
+        Route_Face r(GCO_SREVOLUTION, slit, GCO_PCURVE,
+                     create_pcurve(GCO_PCURVE_NURBS, 3, 21, pts.data(), knots.data(), origin, 0,
+                                   ext, 0, 0, 0, 0, 0),
+                     1);
+        make_face_force = force;
+        Log_Capture log;
+        EXPECT_EQ(generate_face_edge_data(&r.m.b, 3, 1e-4, 1), force ? 0 : -1);
+        EXPECT_EQ(r.f->edgecurve[0] != nullptr, force == 1);
+        EXPECT_EQ(force_fit_now, 0);
+        make_face_force = 0;
+    }
+}
