@@ -400,7 +400,7 @@ void make_own_detail(Tree_Build& b)
 int build_assembly_tree(const char* code, const char* path, std::vector<Part_Reference>& references,
                         const char* product, GCO_Block* block)
 {
-    Tree_Build b{code, path, product ? product : "", block, {}};
+    Tree_Build b{code, path, product ? product : "", block, {}, -1, 0, std::nullopt, std::nullopt};
     b.first_new = block->num_ents;
     if (debug_level != 0)
         print_debug_message("DEBUG: Number of parts %d\n", static_cast<int>(references.size()));

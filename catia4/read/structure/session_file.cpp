@@ -96,10 +96,10 @@ bool section_span(int length, int position, int* span)
     return true;
 }
 
-// The end of a section's data records, taken at the end of the file.
-long long section_end(int start, int span)
+// The end of a section: its length from its start, taken at the end of the file.
+long long section_end(int start, int bytes)
 {
-    return std::min(static_cast<long long>(start) - SES_RECORD_BYTES + span, state.file_size);
+    return std::min(static_cast<long long>(start) + bytes, state.file_size);
 }
 
 bool is_located_kind(int kind)
@@ -306,7 +306,11 @@ int find_model_block(int wanted, int* position, int* length)
     return status;
 }
 
-int ses_get_block_length(int position, int* length)
+namespace {
+
+// The span of the section whose first data record is at position, and its
+// length as its pointer record gives it.
+int section_at(int position, int* length, int* bytes)
 {
     trace("ses_get_block_length 1 %d\n", position);
     trace("ses_get_block_length 1 %d\n", position - SES_RECORD_BYTES);
@@ -318,7 +322,16 @@ int ses_get_block_length(int position, int* length)
     if (!section_span(word, position, &span)) return SES_READ_ERROR;
     trace("ses_get_block_length 7 %d\n", span);
     *length = span;
+    *bytes = word;
     return SES_OK;
+}
+
+} // namespace
+
+int ses_get_block_length(int position, int* length)
+{
+    int bytes = 0;
+    return section_at(position, length, &bytes);
 }
 
 int ses_locate_blocks(int wanted)
@@ -339,13 +352,13 @@ int ses_locate_blocks(int wanted)
     state.model_length += length;
     p += length;
     state.data_start = p;
-    status = ses_get_block_length(p, &length);
+    status = section_at(p, &length, &state.data_bytes);
     trace("data block length %d %d\n", p, length);
     if (status != SES_OK) return status;
     state.data_length = length;
     p += length;
     state.index_start = p;
-    status = ses_get_block_length(p, &length);
+    status = section_at(p, &length, &state.index_bytes);
     trace("index block length %d %d\n", p, length);
     if (status == SES_OK) state.index_length = length;
     return status;
@@ -431,6 +444,7 @@ void forget_structure()
     state.model_start = -1;
     state.data_start = state.index_start = 0;
     state.model_length = state.data_length = state.index_length = 0;
+    state.data_bytes = state.index_bytes = 0;
     std::fill(std::begin(state.ses_ira), std::end(state.ses_ira), 0);
 }
 
@@ -469,9 +483,7 @@ int ses_close()
     return SES_CLOSED;
 }
 
-namespace {
-
-void report_open_failure(int status, const char* path)
+void report_session_open_failure(int status, const char* path)
 {
     const char* p = path ? path : "";
     char text[FORMAT_BUFFER_SIZE];
@@ -495,13 +507,11 @@ void report_open_failure(int status, const char* path)
     print_error_message("%s", text);
 }
 
-} // namespace
-
 int open_cat_session(const char* path)
 {
     const int status = ses_open(path, FIRST_MODEL);
     if (status != SES_OK) {
-        report_open_failure(status, path);
+        report_session_open_failure(status, path);
         return 0;
     }
     return state.kind == SES_KIND_SESSION ? 1 : 0;
@@ -531,10 +541,10 @@ void split_ses_pointer(int* word, int* type)
 namespace {
 
 // The bytes at the pointer's place in a section, when all of them lie inside it.
-std::vector<unsigned char> read_in_section(int start, int span, int pointer, long long count)
+std::vector<unsigned char> read_in_section(int start, int length, int pointer, long long count)
 {
     const long long at = start + static_cast<long long>(pointer - 1) * UNIT_BYTES;
-    if (count <= 0 || at + count > section_end(start, span)) return {};
+    if (count <= 0 || at + count > section_end(start, length)) return {};
     std::vector<unsigned char> bytes(static_cast<size_t>(count));
     if (ses_read_cat_file(at, static_cast<int>(count), bytes.data()) != SES_OK) return {};
     return bytes;
@@ -546,20 +556,20 @@ std::vector<unsigned char> ses_read_record(int pointer)
 {
     if (!state.file || state.index_start < 0 || pointer <= 0) return {};
     std::vector<unsigned char> entry =
-        read_in_section(state.index_start, state.index_length, pointer, ENTRY_FIXED_BYTES);
+        read_in_section(state.index_start, state.index_bytes, pointer, ENTRY_FIXED_BYTES);
     if (entry.empty()) return entry;
     const int extra = state.kind == SES_KIND_SESSION ? entry[ENTRY_COUNT_BYTE]
                                                      : be_int16_v4(&entry[ENTRY_COUNT_HALFWORD]);
     if (extra <= 0) return entry;
     const long long size = ENTRY_FIXED_BYTES + static_cast<long long>((extra + 1) / 2) * UNIT_BYTES;
-    return read_in_section(state.index_start, state.index_length, pointer, size);
+    return read_in_section(state.index_start, state.index_bytes, pointer, size);
 }
 
 bool ses_read_record_head(int pointer, unsigned char head[RECORD_HEAD_BYTES])
 {
     if (!state.file || state.data_start < 0 || pointer <= 0) return false;
     const std::vector<unsigned char> bytes =
-        read_in_section(state.data_start, state.data_length, pointer, RECORD_HEAD_BYTES);
+        read_in_section(state.data_start, state.data_bytes, pointer, RECORD_HEAD_BYTES);
     if (bytes.empty()) return false;
     std::memcpy(head, bytes.data(), RECORD_HEAD_BYTES);
     return true;
@@ -580,7 +590,7 @@ std::vector<unsigned char> ses_read_data_record(int pointer)
     const long long size =
         static_cast<long long>(be_int32_v4(head + RECORD_LENGTH_WORD)) * UNIT_BYTES;
     if (size < RECORD_HEAD_BYTES) return {};
-    return read_in_section(state.data_start, state.data_length, pointer, size);
+    return read_in_section(state.data_start, state.data_bytes, pointer, size);
 }
 
 std::vector<unsigned char> ses_read_ira_record(int entry)

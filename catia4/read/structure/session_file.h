@@ -30,6 +30,10 @@ struct Session_State {
     int model_length = 0; // span of the Model section (with the MODSES section for a session)
     int data_length = 0;  // span of the Data section
     int index_length = 0; // span of the Index section
+    // The lengths the Data and Index sections' pointer records give: every
+    // record read by pointer lies inside them.
+    int data_bytes = 0;
+    int index_bytes = 0;
     int ses_ira[SES_IRA_ENTRIES] = {};
 };
 extern Session_State session_state;
@@ -44,6 +48,9 @@ int ses_read_cat_file(long long offset, int count, void* buffer);
 int ses_open(const char* path, int model_number);
 // Closes the file and frees the header records: 0, or 1 when no file was open.
 int ses_close();
+// The user's messages for a status of ses_open: the screen line, then "\n" and
+// the error line on the error channel.
+void report_session_open_failure(int status, const char* path);
 // ses_open(path, 1) with the user's messages; 1 when the structure found is a session.
 int open_cat_session(const char* path);
 void ses_get_state(int* kind, int* header_count, int* model_start, int* index_start,

@@ -118,16 +118,25 @@ Bytes element_record(const Session_Map& map, int id)
     return {};
 }
 
+// A sub-record's length in bytes from its head at s (8-byte units, head included).
+long long subrecord_bytes(const Bytes& r, size_t s)
+{
+    return static_cast<long long>(be_int32_v4(&r[s + 4])) * static_cast<long long>(UNIT);
+}
+
 // The sub-record of the type among the record's sub-records, inside the record.
 bool find_subrecord(const Bytes& r, int type, size_t* at, size_t* length)
 {
     if (r.size() < RECORD_HEAD) return false;
     const int count = be_int16_v4(&r[SUBRECORD_COUNT]);
+    const long long size = static_cast<long long>(r.size());
     size_t s = RECORD_HEAD;
     for (int k = 0; k < count; ++k) {
-        if (s + SUBRECORD_HEAD > r.size()) return false;
-        const long long bytes = static_cast<long long>(be_int32_v4(&r[s + 4])) * UNIT;
-        if (bytes < static_cast<long long>(SUBRECORD_HEAD) || s + bytes > r.size()) return false;
+        if (static_cast<long long>(s + SUBRECORD_HEAD) > size) return false;
+        const long long bytes = subrecord_bytes(r, s);
+        if (bytes < static_cast<long long>(SUBRECORD_HEAD) ||
+            static_cast<long long>(s) + bytes > size)
+            return false;
         if (be_int16_v4(&r[s + 2]) == type) {
             *at = s;
             *length = static_cast<size_t>(bytes);
@@ -150,9 +159,9 @@ std::string trimmed(const unsigned char* bytes, size_t length)
 std::optional<std::string> record_identifier(const Bytes& r)
 {
     if (r.size() < RECORD_HEAD + SUBRECORD_HEAD) return std::nullopt;
-    const long long bytes = static_cast<long long>(be_int32_v4(&r[RECORD_HEAD + 4])) * UNIT;
+    const long long bytes = subrecord_bytes(r, RECORD_HEAD);
     if (bytes < static_cast<long long>(SUBRECORD_HEAD) ||
-        RECORD_HEAD + bytes > static_cast<long long>(r.size()))
+        static_cast<long long>(RECORD_HEAD) + bytes > static_cast<long long>(r.size()))
         return std::nullopt;
     return trimmed(&r[RECORD_HEAD + SUBRECORD_HEAD], static_cast<size_t>(bytes) - SUBRECORD_HEAD);
 }
