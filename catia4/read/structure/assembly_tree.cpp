@@ -310,8 +310,11 @@ void product_reference(Tree_Build& b, const Part_Reference& ref, size_t index)
 void take_reference(Tree_Build& b, const Part_Reference& ref, size_t index)
 {
     const std::string product = ref.product.value_or("");
-    const bool named = component_mode() && settings.component_name == product;
-    if (named && state.component_pending) {
+    // The reference that meets the component keeps the reader inside it for
+    // everything read below it, a part file of the same product id included.
+    const bool entered =
+        component_mode() && state.component_pending && settings.component_name == product;
+    if (entered) {
         state.component_pending = false;
         state.inside_component = true;
     }
@@ -320,7 +323,7 @@ void take_reference(Tree_Build& b, const Part_Reference& ref, size_t index)
         part_reference(b, ref);
     else
         product_reference(b, ref, index);
-    if (named && !state.component_pending) state.inside_component = false;
+    if (entered) state.inside_component = false;
 }
 
 // ---------------------------------------------------------------- the file's own detail

@@ -69,7 +69,8 @@ protected:
         Catia4Entry p = catia4_typed_entry(1);
         p.flags = 0x84;
         catia4_add_element(b, p, {{2, model_doubles({x, y, z}, CATIA4_WORKSTATION)}});
-        return catia4_file_bytes({catia4_structure(b, title)});
+        const Bytes ebcdic = catia4_ebcdic(title); // titles are EBCDIC in both flavours
+        return catia4_file_bytes({catia4_structure(b, std::string(ebcdic.begin(), ebcdic.end()))});
     }
 
     // The search folders, as the search_path option gives them.
