@@ -2,6 +2,7 @@
 // models read as details with their instances as dittos.
 #include "catia4/read/structure/session_structure.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -264,8 +265,11 @@ Session_Map map_session_ids()
         data_length;
     ses_get_state(&kind, &headers, &model_start, &index_start, &data_start, &model_length,
                   &index_length, &data_length);
+    // The map is sized by the Index span as the file holds it: a length from
+    // the file never sizes more than the file.
+    const long long span = std::min<long long>(index_length, session_state.file_size);
     Session_Map map;
-    map.pointers.assign(static_cast<size_t>(index_length > 0 ? index_length : 0) + MAP_SLACK, 0);
+    map.pointers.assign(static_cast<size_t>(span > 0 ? span : 0) + MAP_SLACK, 0);
     for (long long p = 1; p <= INT_MAX;) {
         const Bytes e = ses_read_record(static_cast<int>(p));
         if (e.empty()) break;
