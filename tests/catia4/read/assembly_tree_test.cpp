@@ -9,9 +9,21 @@
 #include <sys/stat.h>
 
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/model/model_file.h"
 #include "catia4/read/structure/assembly_tree.h"
 #include "gco/curve_records.h"
 #include "runtime/interrupts.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLON_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLON_LSAN 1
+#endif
+#endif
+#if QUILLON_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "tests/catia4/read/catia4_structure_test_support.h"
 
 namespace {
@@ -379,6 +391,20 @@ struct Raising_Log {
     std::string text;
 };
 
+// Allocations made while it lives are not reported as leaks.
+struct Leaks_Ignored {
+#if QUILLON_LSAN
+    Leaks_Ignored()
+    {
+        __lsan_disable();
+    }
+    ~Leaks_Ignored()
+    {
+        __lsan_enable();
+    }
+#endif
+};
+
 ssize_t raising_write(void* cookie, const char* bytes, size_t n)
 {
     Raising_Log* log = static_cast<Raising_Log*>(cookie);
@@ -398,15 +424,22 @@ TEST_F(Catia4AssemblyTreeTest, SignalDuringAPartReadTriesTheNextCandidate)
     put("m.model", point_model_bytes(1, 1, 1, "BOOM"));
     put("alt/m.model", point_model_bytes(4, 5, 6, "GOOD"));
     search_in("alt");
-    Raising_Log raising{"CATIA title   : BOOM", false, ""};
+    // Raised while the element loop reads the first model, its local block filled.
+    Raising_Log raising{"catia id 1 layer 0 processed", false, ""};
     cookie_io_functions_t io = {nullptr, raising_write, nullptr, nullptr};
     FILE* sink = fopencookie(&raising, "w", io);
     ASSERT_NE(sink, nullptr);
     progress_log.progress_file = sink;
     progress_log.errors_on = progress_log.info_on = progress_log.debug_on = 1;
+    progress_log.read_ents_on = 1;
     debug_level = 7;
     testing::internal::CaptureStdout();
-    read();
+    {
+        // What the driver's own frames held when the signal left them is
+        // abandoned with them, as in a run.
+        Leaks_Ignored ignored;
+        read();
+    }
     const std::string out = testing::internal::GetCapturedStdout();
     progress_log.progress_file = nullptr;
     std::fclose(sink);
@@ -425,4 +458,47 @@ TEST_F(Catia4AssemblyTreeTest, SignalDuringAPartReadTriesTheNextCandidate)
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0], (std::array<double, 3>{4, 5, 6}));
     EXPECT_EQ(recovery_top, nullptr);
+    // With no other candidate the interrupted model is left closed, its reader reset.
+    put("one/m.model", point_model_bytes(1, 1, 1, "BOOM"));
+    free_gco_block(&block);
+    reset_structure_read_state();
+    search_in("one");
+    only_use_search_path = 1;
+    raising.raised = false;
+    raising.text.clear();
+    sink = fopencookie(&raising, "w", io);
+    progress_log.progress_file = sink;
+    testing::internal::CaptureStdout();
+    {
+        Leaks_Ignored ignored;
+        read();
+    }
+    testing::internal::GetCapturedStdout();
+    progress_log.progress_file = nullptr;
+    std::fclose(sink);
+    EXPECT_TRUE(raising.raised);
+    EXPECT_TRUE(points().empty());
+    EXPECT_FALSE(model_file_is_open_v4());
+    EXPECT_EQ(get_block_size_v4(DATA_BLOCK_V4), 0);
+    EXPECT_EQ(reader_state_v4.counts.sessions, 0);
+}
+
+TEST_F(Catia4AssemblyTreeTest, CandidateThatDoesNotOpenIsClosedBeforeTheNext)
+{
+    put("top.asm", catia4_assembly_bytes(catia4_part_assembly("", "P", "m.model")));
+    // A file of another kind where the model is first looked for, half a model next.
+    Bytes broken = point_model_bytes(9, 9, 9, "BROKEN");
+    broken.resize(400);
+    put("m.model", broken);
+    put("alt/m.model", point_model_bytes(4, 5, 6, "GOOD"));
+    search_in("alt");
+    debug_level = 7;
+    capture_all();
+    read();
+    const std::string log = take_log();
+    EXPECT_NE(log.find("Warning unable to open catia file\nm.model\n"), std::string::npos);
+    EXPECT_NE(log.find("Info: Iret : 0 alt/m.model\n"), std::string::npos);
+    const auto p = points();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0], (std::array<double, 3>{4, 5, 6}));
 }
