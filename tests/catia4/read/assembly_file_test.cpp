@@ -386,6 +386,61 @@ TEST_F(Catia4AssemblyFileTest, HeaderWordsAndCodeAreCheckedAgainstTheFile)
     }
 }
 
+TEST_F(Catia4AssemblyFileTest, PlacementAndUsageFailuresAreReported)
+{
+    const Catia4Key unknown = {'N', 'O', 'N', 'E'};
+    enum Damage {
+        NO_THIRD_REFERENCE,
+        PLACEMENT_NOT_RELATIONSHIP,
+        PLACEMENT_UNKNOWN,
+        USAGE_NOT_USAGE,
+        USAGE_UNKNOWN
+    };
+    struct Case {
+        Damage damage;
+        const char* line;
+        int status;
+        bool kept;
+    };
+    const Case cases[] = {
+        {NO_THIRD_REFERENCE, "Error failed to get offset for rrwt\n", 0, true},
+        {PLACEMENT_NOT_RELATIONSHIP, "Error failed to find transformation block\n", 0, true},
+        {PLACEMENT_UNKNOWN, "Error failed to find transformation block offset\n", 0, true},
+        {USAGE_NOT_USAGE, "Error failed to find next_assembly_usage_occurrence\n", -2, false},
+        {USAGE_UNKNOWN, "Error failed to find next_assembly_usage_occurrence offset\n", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Catia4Assembly a;
+        a.code = "TOP";
+        const Catia4Key product = asm_add(a, asm_product("P"));
+        const Catia4Key formation = asm_add(a, asm_formation(product));
+        const Catia4Key location = asm_add(a, asm_product_location("p.asm", "C"));
+        const Catia4Key usage =
+            asm_add(a, asm_usage("I", asm_add(a, asm_definition(formation, location))));
+        const Catia4Key t = asm_add(a, asm_transformation(TWELVE));
+        const Catia4Key relationship =
+            c.damage == NO_THIRD_REFERENCE
+                ? asm_add(a, asm_cat({asm_name("representation_relationship_with_transformation"),
+                                      asm_open(), asm_reference(t)}))
+                : asm_add(a, asm_relationship(t));
+        const Catia4Key placement = c.damage == PLACEMENT_NOT_RELATIONSHIP ? product
+                                    : c.damage == PLACEMENT_UNKNOWN        ? unknown
+                                                                           : relationship;
+        const Catia4Key occurrence = c.damage == USAGE_NOT_USAGE ? product
+                                     : c.damage == USAGE_UNKNOWN ? unknown
+                                                                 : usage;
+        asm_add(a, asm_instance(placement, occurrence));
+        capture_all();
+        int status = 99;
+        const std::vector<Part_Reference> refs = scan(a, &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(refs.size(), c.kept ? 1u : 0u);
+        if (c.kept) EXPECT_EQ(refs[0].transform[3][0], 0.0); // the identity stands
+        EXPECT_NE(take_log().find(c.line), std::string::npos);
+    }
+}
+
 TEST_F(Catia4AssemblyFileTest, MissingExternalLocationGivesMinusTwo)
 {
     Catia4Assembly a;

@@ -137,6 +137,7 @@ TEST_F(Catia4AssemblyTreeTest, SubAssemblyUsedTwiceIsReadOnce)
              {{"S1", "SUB", "sub.asm", "SC", moved(0, 5, 0)},
               {"S2", "SUB", "sub.asm", "SC", moved(0, 9, 0)}});
     capture_all();
+    debug_level = 7; // the members of each detail are listed
     read();
     ASSERT_EQ(block.num_ents, 7);
     EXPECT_EQ(slots_of_type(GCO_DETAIL), (std::vector<int>{2, 4}));
@@ -159,31 +160,63 @@ TEST_F(Catia4AssemblyTreeTest, SubAssemblyUsedTwiceIsReadOnce)
     EXPECT_EQ(block.gco_data[6].he_id, 7);
     const std::string log = take_log();
     EXPECT_EQ(count_of(log, "0 sub.asm\n"), 1u);
+    EXPECT_NE(
+        log.find("Add detail SUB 4 sub\n   containing 1 entities\n     3      (Ditto ) INNER\n"),
+        std::string::npos);
+    EXPECT_NE(log.find("     0      (Design) part\n     1      (     ) \n"), std::string::npos);
     EXPECT_EQ(count_of(log, "Add detail SUB "), 1u);
 }
 
-TEST_F(Catia4AssemblyTreeTest, WrongProductCodeStopsTheSearchWithAnEmptyDetail)
+TEST_F(Catia4AssemblyTreeTest, ProductFileReadingFailuresStopTheSearchWithAnEmptyDetail)
 {
-    part("p.asm", "PC", "P", "p.model", 1, 2, 3);
-    part("alt/p.asm", "X", "P", "p.model", 1, 2, 3); // the right code, not tried
-    assembly("top.asm", "", {{"I", "P", "p.asm", "X", IDENTITY}});
-    search_in(dir + "/alt");
-    capture_all();
-    progress_log.screen_on = 1;
-    testing::internal::CaptureStdout();
-    read();
-    const std::string screen = testing::internal::GetCapturedStdout();
-    EXPECT_NE(screen.find("    Error Reading : p.asm\n"), std::string::npos);
-    const std::string log = take_log();
-    EXPECT_NE(log.find("Error: Failed to match code in assembly file p.asm\n"), std::string::npos);
-    EXPECT_EQ(log.find(dir + "/alt/p.asm"), std::string::npos);
-    EXPECT_NE(log.find("Add empty detail P 0 p\n"), std::string::npos);
-    ASSERT_EQ(block.num_ents, 2);
-    EXPECT_EQ(tag_of(0), "P");
-    EXPECT_EQ(detail_at(0)->num_ents, 0);
-    EXPECT_EQ(block.gco_data[0].he_id, 1);
-    EXPECT_EQ(ditto_at(1)->detail_id, 0);
-    EXPECT_EQ(tag_of(1), "I");
+    // A product file without its external location: its instance's definition has
+    // no second reference.
+    Catia4Assembly no_location;
+    no_location.code = "X";
+    const Catia4Key formation =
+        asm_add(no_location, asm_formation(asm_add(no_location, asm_product("Q"))));
+    const Catia4Key definition =
+        asm_add(no_location, asm_cat({asm_name("product_definition_with_associated_documents"),
+                                      asm_open(), asm_reference(formation)}));
+    const Catia4Key usage = asm_add(no_location, asm_usage("J", definition));
+    const Catia4Key t = asm_add(no_location, asm_transformation(IDENTITY));
+    asm_add(no_location, asm_instance(asm_add(no_location, asm_relationship(t)), usage));
+    struct Case {
+        const char* what;
+        Bytes product_file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"another code", catia4_assembly_bytes(catia4_part_assembly("PC", "P", "p.model")),
+         "Error: Failed to match code in assembly file p.asm\n"},
+        {"no external location", catia4_assembly_bytes(no_location),
+         "Error: Failed to locate DS_ExternalLocation in assembly file p.asm\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_structure_read_state();
+        free_gco_block(&block);
+        put("p.asm", c.product_file);
+        part("alt/p.asm", "X", "P", "p.model", 1, 2, 3); // would read: not tried
+        assembly("top.asm", "", {{"I", "P", "p.asm", "X", IDENTITY}});
+        search_in(dir + "/alt");
+        capture_all();
+        progress_log.screen_on = 1;
+        testing::internal::CaptureStdout();
+        read();
+        const std::string screen = testing::internal::GetCapturedStdout();
+        EXPECT_NE(screen.find("    Error Reading : p.asm\n"), std::string::npos);
+        const std::string log = take_log();
+        EXPECT_NE(log.find(c.line), std::string::npos);
+        EXPECT_EQ(log.find(dir + "/alt/p.asm"), std::string::npos);
+        EXPECT_NE(log.find("Add empty detail P 0 p\n"), std::string::npos);
+        ASSERT_EQ(block.num_ents, 2);
+        EXPECT_EQ(tag_of(0), "P");
+        EXPECT_EQ(detail_at(0)->num_ents, 0);
+        EXPECT_EQ(block.gco_data[0].he_id, 1);
+        EXPECT_EQ(ditto_at(1)->detail_id, 0);
+        EXPECT_EQ(tag_of(1), "I");
+    }
 }
 
 TEST_F(Catia4AssemblyTreeTest, StructureOnlyAndLocateOnlyReads)

@@ -345,3 +345,43 @@ TEST_F(Catia4SessionFileTest, DataRecordsByPointerWordInsideTheSection)
         ses_close();
     }
 }
+
+TEST_F(Catia4SessionFileTest, StructuresAfterTheFirstAreCountedAndKeptAsLaterKinds)
+{
+    const Bytes mainframe = [] {
+        Catia4Builder b = catia4_builder(CATIA4_MAINFRAME);
+        return catia4_file_bytes({catia4_structure(b, "MVS")});
+    }();
+    struct Case {
+        const char* what;
+        Bytes second; // the file's second structure
+        int kind;     // kept for structure 2
+    };
+    const Case cases[] = {
+        {"a workstation model", point_model_bytes(1, 2, 3, "SECOND"), 2},
+        {"a mainframe model", mainframe, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = catia4_file_bytes({}, true);
+        const Bytes first = point_model_bytes(0, 0, 0, "FIRST");
+        file.insert(file.end(), first.begin(), first.end() - 80); // without its end record
+        file.insert(file.end(), c.second.begin(), c.second.end());
+        const std::string p = put("two.model", file);
+        ses_close();
+        ses_open(p.c_str(), 1);
+        EXPECT_EQ(session_state.kind, 1);
+        int position = 0, length = 0;
+        ASSERT_EQ(find_model_block(2, &position, &length), 0);
+        EXPECT_EQ(session_state.kind, c.kind);
+        EXPECT_EQ(position, static_cast<int>(first.size()) - 80 + 320);
+    }
+    // A closing record at the end of the file, without the end marker: not found.
+    const Bytes one = catia4_file_bytes({foreign_structure()}, true);
+    const std::string p = put("open.bin", one);
+    ses_close();
+    EXPECT_EQ(ses_open(p.c_str(), 1), 3);
+    int position = 0, length = 0;
+    EXPECT_EQ(find_model_block(1, &position, &length), -1);
+    EXPECT_EQ(find_model_block(2, &position, &length), 7);
+}

@@ -3,6 +3,7 @@
 // transformation, the candidate paths of a model, and walks made to run away.
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/structure/session_structure.h"
@@ -129,7 +130,15 @@ TEST_F(Catia4SessionStructureTest, ModelNamesAndTheirCandidatePaths)
         free_gco_block(&block);
         Catia4SessionBuilder b = catia4_session_builder(CATIA4_WORKSTATION);
         catia4_session_add_instance(b, catia4_session_add_model(b, "E", c.reference), "I", {});
+        // A spool reference without a nickname names no model.
+        Bytes spool(8, 0);
+        spool.insert(spool.end(), {'T', 'Y', 'P', 'E', 'C', '1', ' ', ' ', 'S', 'P',
+                                   'O', 'L', 0,   0,   0,   0,   0,   0,   0,   0});
+        catia4_session_add_instance(b, catia4_session_add_model(b, "U", spool), "J", {});
+        capture_all();
         read(session(b));
+        EXPECT_NE(take_log().find("Error: Failed to locate filename in session\n"),
+                  std::string::npos);
         ASSERT_EQ(slots_of_type(GCO_DETAIL).size(), 1u);
         const int d = slots_of_type(GCO_DETAIL)[0];
         EXPECT_EQ(tag_of(d), c.location);
@@ -202,13 +211,25 @@ TEST_F(Catia4SessionStructureTest, OffDittoExplodesAndComponentReadsOneModelAsIt
         const char* name;
         std::vector<std::array<double, 3>> points;
     };
-    for (const Case& c : {Case{"A", {{1, 2, 3}}}, Case{"NOT THERE", {}}}) {
+    struct Mode_Case {
+        int mode;
+        const char* name;
+        std::vector<std::array<double, 3>> points;
+    };
+    // subassy reads the structure only: the model is opened, nothing added.
+    for (const Mode_Case& c :
+         {Mode_Case{COMPONENT_ONLY, "A", {{1, 2, 3}}}, Mode_Case{COMPONENT_ONLY, "NOT THERE", {}},
+          Mode_Case{COMPONENT_SUBASSY, "A", {}}}) {
         SCOPED_TRACE(c.name);
         free_gco_block(&block);
         catia4_driver_settings.ditto_structure = 1;
-        catia4_driver_settings.component_mode = COMPONENT_ONLY;
+        catia4_driver_settings.struct_read = 0;
+        catia4_driver_settings.component_mode = c.mode;
         catia4_driver_settings.component_name = c.name;
+        capture_all();
         read(p);
+        EXPECT_EQ(count_of(take_log(), "CATIA title   : A\n"),
+                  std::string(c.name) == "A" ? 1u : 0u);
         EXPECT_EQ(points(), c.points);
         EXPECT_TRUE(slots_of_type(GCO_DETAIL).empty());
         EXPECT_TRUE(slots_of_type(GCO_DITTO).empty());
@@ -314,4 +335,32 @@ TEST_F(Catia4SessionStructureTest, ManyInstancesGrowTheBlock)
     EXPECT_EQ(block.gco_data[1].he_id, 1);
     EXPECT_EQ(block.gco_data[1000].he_id, 1001);
     EXPECT_EQ(tag_of(1000), "I999");
+}
+
+TEST_F(Catia4SessionStructureTest, DetailsOfAModelGetItsModificationTime)
+{
+    Catia4Builder m = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring wheel = catia4_add_named_workspace(m, "HUB");
+    Catia4Entry point = catia4_typed_entry(1);
+    point.flags = 0x84;
+    catia4_add_element_to(m, wheel, point, {{2, model_doubles({1, 0, 0}, CATIA4_WORKSTATION)}});
+    catia4_add_ditto(m, nullptr, wheel.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 5});
+    put("WHEEL.model", catia4_file_bytes({catia4_structure(m, "WHEEL")}));
+    Catia4SessionBuilder b = catia4_session_builder(CATIA4_WORKSTATION);
+    catia4_session_add_instance(b, catia4_session_add_model(b, "E", catia4_nick_reference("WHEEL")),
+                                "I", {});
+    read(session(b));
+    const std::vector<int> details = slots_of_type(GCO_DETAIL);
+    ASSERT_EQ(details.size(), 2u); // the model's detail, then the model's own
+    EXPECT_EQ(tag_of(details[0]), "HUB");
+    struct stat st;
+    ASSERT_EQ(stat("WHEEL.model", &st), 0);
+    EXPECT_EQ(text_attribute(details[0], GCO_ATTR_MTIME_CODE),
+              std::to_string(static_cast<long long>(st.st_mtime)));
+    // The model's standalone entities, its ditto among them, are the members.
+    const GCO_Detail* own = detail_at(details[1]);
+    bool ditto_member = false;
+    for (int k = 0; k < own->num_ents; ++k)
+        ditto_member |= block.gco_data[own->ents[k]].header->entity_type == GCO_DITTO;
+    EXPECT_TRUE(ditto_member);
 }
