@@ -535,3 +535,58 @@ TEST_F(Catia4AssemblyTreeTest, CandidateThatDoesNotOpenIsClosedBeforeTheNext)
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0], (std::array<double, 3>{4, 5, 6}));
 }
+
+TEST_F(Catia4AssemblyTreeTest, SubassyBuildsTheNamedSubAssemblyWithoutModelContents)
+{
+    part("part.asm", "PC", "PART", "part.model", 1, 2, 3);
+    part("party.asm", "PY", "PARTY", "my.model", 7, 7, 7);
+    assembly("sub.asm", "SC", {{"INNER", "PART", "part.asm", "PC", moved(1, 0, 0)}});
+    assembly("top.asm", "",
+             {{"S1", "SUB", "sub.asm", "SC", moved(0, 5, 0)},
+              {"Y1", "PARTY", "party.asm", "PY", IDENTITY}});
+    catia4_driver_settings.component_mode = COMPONENT_SUBASSY;
+    catia4_driver_settings.component_name = "SUB";
+    capture_all();
+    read();
+    // The structure below SUB: its part's detail (no members: structure only)
+    // and the ditto placing it; SUB itself gets no detail and nothing else is read.
+    ASSERT_EQ(block.num_ents, 2);
+    ASSERT_EQ(slots_of_type(GCO_DETAIL), std::vector<int>{0});
+    EXPECT_EQ(tag_of(0), "PART");
+    EXPECT_EQ(detail_at(0)->num_ents, 0);
+    EXPECT_EQ(text_attribute(0, MPARTNAME_ATTRIBUTE_CODE), "part");
+    EXPECT_EQ(text_attribute(0, 21101), "<none>"); // the model was not looked for
+    ASSERT_EQ(slots_of_type(GCO_DITTO), std::vector<int>{1});
+    EXPECT_EQ(tag_of(1), "INNER");
+    EXPECT_EQ(ditto_at(1)->detail_id, 0);
+    EXPECT_EQ(block.gco_data[1].header->usage, 'g');
+    const std::string log = take_log();
+    EXPECT_EQ(log.find("CATIA title"), std::string::npos);
+    EXPECT_EQ(log.find("party.asm"), std::string::npos);
+    // The read leaves the structure-only settings as the mode set them.
+    EXPECT_EQ(catia4_driver_settings.ditto_structure, 1);
+    EXPECT_EQ(catia4_driver_settings.struct_read, 1);
+}
+
+TEST_F(Catia4AssemblyTreeTest, MissingProductInsideExplodedComponentIsReportedAndSkipped)
+{
+    part("part2.asm", "P2", "PART2", "m2.model", 1, 2, 3);
+    assembly("sub.asm", "SC",
+             {{"LOST", "GONE", "gone.asm", "GC", IDENTITY},
+              {"INNER2", "PART2", "part2.asm", "P2", moved(0, 1, 0)}});
+    assembly("top.asm", "", {{"S1", "SUB", "sub.asm", "SC", moved(100, 0, 0)}});
+    catia4_driver_settings.component_mode = COMPONENT_EXPLODED;
+    catia4_driver_settings.component_name = "SUB";
+    capture_all();
+    read();
+    const std::string log = take_log();
+    EXPECT_NE(log.find("Error: Failed to locate assembly file gone.asm\n"), std::string::npos);
+    // Without dittos no empty detail stands in for it.
+    EXPECT_NE(log.find("Error: Failed to create ditto GONE\n"), std::string::npos);
+    EXPECT_TRUE(slots_of_type(GCO_DETAIL).empty());
+    EXPECT_TRUE(slots_of_type(GCO_DITTO).empty());
+    // The next instance is still read, placed by its instance and then by SUB's.
+    const auto p = points();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0], (std::array<double, 3>{101, 3, 3}));
+}
