@@ -315,6 +315,28 @@ TEST_F(Catia4SessionFileTest, IndexEntriesAreSizedByTheirExtraWordsInsideTheSect
     EXPECT_EQ(ses_read_record(7).size(), 48u);
 }
 
+TEST_F(Catia4SessionFileTest, ModelIndexEntriesCountTheirExtraWordsByHalfword)
+{
+    // In a model structure the extra word count is the halfword at bytes 32-33:
+    // 3 words take two more units.
+    Catia4Builder m = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    p.links = {0, 0, 0};
+    const uint32_t n =
+        catia4_add_element(m, p, {{2, model_doubles({1, 2, 3}, CATIA4_WORKSTATION)}});
+    const uint32_t at = catia4_entry_of(m, n);
+    const std::string path = put("m.model", catia4_file_bytes({catia4_structure(m, "PLAIN")}));
+    testing::internal::CaptureStdout(); // a model's header words differ from a session's checks
+    const int opened = open_cat_session(path.c_str());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(opened, 0);
+    ASSERT_EQ(session_state.kind, SES_KIND_MODEL);
+    const std::vector<unsigned char> entry = ses_read_record(static_cast<int>(at));
+    ASSERT_EQ(entry.size(), 56u);
+    EXPECT_EQ(entry[4], 1); // the point's type byte
+}
+
 TEST_F(Catia4SessionFileTest, DataRecordsByPointerWordInsideTheSection)
 {
     int word = static_cast<int>(0xFF000010u), type = 0;

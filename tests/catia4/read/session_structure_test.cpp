@@ -323,6 +323,84 @@ TEST_F(Catia4SessionStructureTest, RunawayWalksAreBounded)
     }
 }
 
+namespace {
+
+uint32_t be32(const Bytes& b, size_t at)
+{
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The byte of sub-record k (0: the identifier) of an element's Data record.
+size_t subrecord_at(const Catia4SessionBuilder& b, const Bytes& data, size_t element, int k)
+{
+    size_t at = (static_cast<size_t>(b.elements[element].data) - 1) * 8 + 16;
+    for (int i = 0; i < k; ++i) at += be32(data, at + 4) * 8;
+    return at;
+}
+
+} // namespace
+
+TEST_F(Catia4SessionStructureTest, DamagedDataRecordsGiveNoReferenceOrNoValue)
+{
+    // E (two instances, I1 doubled) and F (one instance J) on the chain.
+    struct Case {
+        const char* what;
+        void (*damage)(const Catia4SessionBuilder&, Bytes& data);
+        std::vector<std::string> identifiers; // of the references, "-" for none
+        double i1_scale;                      // I1's first transform value
+    };
+    const Case cases[] = {
+        {"sound", [](const Catia4SessionBuilder&, Bytes&) {}, {"I1", "I2", "J"}, 2},
+        {"E's record owned by no entry",
+         [](const Catia4SessionBuilder& b, Bytes& data) {
+             put_be32(data, (b.elements[b.chain[0]].data - 1) * 8, 0x00FFFFFFu);
+         },
+         {"J"},
+         0},
+        {"E's model reference running out of its record",
+         [](const Catia4SessionBuilder& b, Bytes& data) {
+             put_be32(data, subrecord_at(b, data, b.chain[0], 1) + 4, 1000);
+         },
+         {"J"},
+         0},
+        {"E's record counting no sub-records",
+         [](const Catia4SessionBuilder& b, Bytes& data) {
+             put_be16(data, (b.elements[b.chain[0]].data - 1) * 8 + 10, 0);
+         },
+         {"J"},
+         0},
+        {"I1's identifier running out of its record",
+         [](const Catia4SessionBuilder& b, Bytes& data) {
+             put_be32(data, subrecord_at(b, data, b.elements[b.chain[0]].ring[0], 0) + 4, 1000);
+         },
+         {"-", "I2", "J"},
+         1}, // nor is its transformation found behind it
+        {"I1's transformation too short for its 12 values",
+         [](const Catia4SessionBuilder& b, Bytes& data) {
+             put_be32(data, subrecord_at(b, data, b.elements[b.chain[0]].ring[0], 1) + 4, 2);
+         },
+         {"I1", "I2", "J"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Catia4SessionBuilder b = catia4_session_builder(CATIA4_WORKSTATION);
+        const size_t e = catia4_session_add_model(b, "E", catia4_nick_reference("M"));
+        catia4_session_add_instance(b, e, "I1", DOUBLED);
+        catia4_session_add_instance(b, e, "I2", {});
+        catia4_session_add_instance(b, catia4_session_add_model(b, "F", catia4_nick_reference("N")),
+                                    "J", {});
+        Catia4Structure s = catia4_session_structure(b);
+        c.damage(b, s.sections[2]);
+        const std::string p = put("d.session", catia4_file_bytes({s}));
+        const std::vector<Part_Reference> refs = collect_session_references(p.c_str());
+        std::vector<std::string> ids;
+        for (const Part_Reference& r : refs) ids.push_back(r.identifier.value_or("-"));
+        EXPECT_EQ(ids, c.identifiers);
+        if (c.i1_scale != 0 && !refs.empty()) EXPECT_EQ(refs[0].transform[0][0], c.i1_scale);
+    }
+}
+
 TEST_F(Catia4SessionStructureTest, ManyInstancesGrowTheBlock)
 {
     Catia4SessionBuilder b = catia4_session_builder(CATIA4_WORKSTATION, true);
