@@ -1,8 +1,9 @@
 // The walk of a CATIA V4 session without the model reads: the session opened,
 // its ids mapped, the master workspace chain followed and one reference made
 // per instance. A session of 10 small models placed 1,000 and 4,000 times, in
-// id mode, where each element's Data record is found by a scan of the Data
-// records from the first: the time per instance shows how that scan grows.
+// id mode, where the elements' Data records are found through one pass over
+// the Data records from the first: the time per instance shows that the walk
+// stays linear in the instances.
 //
 // The sessions are made once with the tests' model builder and deleted when
 // the program ends.

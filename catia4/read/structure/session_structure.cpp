@@ -109,14 +109,22 @@ Bytes element_record(const Session_Map& map, int id)
         const Bytes e = ses_read_record(p);
         return e.empty() ? e : ses_read_data_record(entry_data_pointer(e));
     }
+    const auto found = map.record_of_owner.find(p);
+    return found == map.record_of_owner.end() ? Bytes{} : ses_read_data_record(found->second);
+}
+
+// The Data records from pointer 1, one after another, each owner word with the
+// first record that carries it: what a scan from pointer 1 for one element
+// finds, for every element at once.
+void map_data_records(Session_Map* map)
+{
     unsigned char head[RECORD_HEAD];
     for (long long q = 1; q <= INT_MAX && ses_read_record_head(static_cast<int>(q), head);) {
-        if (be_int32_v4(head) == p) return ses_read_data_record(static_cast<int>(q));
+        map->record_of_owner.emplace(be_int32_v4(head), static_cast<int32_t>(q));
         const int units = be_int32_v4(head + 4);
         if (units < 2) break; // a record shorter than its head ends the scan
         q += units;
     }
-    return {};
 }
 
 // A sub-record's length in bytes from its head at s (8-byte units, head included).
@@ -284,6 +292,7 @@ Session_Map map_session_ids()
         if (step <= 0) break;
         p += step;
     }
+    if (!map.no_id) map_data_records(&map);
     return map;
 }
 

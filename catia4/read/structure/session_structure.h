@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "catia4/read/structure/assembly_file.h"
@@ -17,6 +18,8 @@ struct Session_Map {
     std::vector<int32_t> pointers;
     bool no_id = false;
     int entries = 0; // Index entries walked: the bound of every chain and ring
+    // With ids: the first Data record, from pointer 1, of each owner word met.
+    std::unordered_map<int32_t, int32_t> record_of_owner;
     // The Index pointer of the id; 0 outside the map.
     int pointer_of(int id) const
     {
@@ -33,7 +36,8 @@ void read_cat_session(const char* path, GCO_Block* block);
 // the file closed again.
 std::vector<Part_Reference> collect_session_references(const char* path);
 
-// The id map of the open session (Index entries from pointer 1).
+// The id map of the open session (Index entries from pointer 1), and with ids
+// the Data records by their owners (one pass over the records from pointer 1).
 Session_Map map_session_ids();
 // For the master workspace element id: its model reference and one reference
 // per member of its ring (first the ring's first member), appended.

@@ -375,6 +375,12 @@ TEST_F(Catia4SessionStructureTest, DamagedDataRecordsGiveNoReferenceOrNoValue)
          },
          {"-", "I2", "J"},
          1}, // nor is its transformation found behind it
+        {"F's record claiming E's owner after E's own",
+         [](const Catia4SessionBuilder& b, Bytes& data) {
+             put_be32(data, (b.elements[b.chain[1]].data - 1) * 8, b.elements[b.chain[0]].pointer);
+         },
+         {"I1", "I2"},
+         2}, // the first record of an owner counts; F has none
         {"I1's transformation too short for its 12 values",
          [](const Catia4SessionBuilder& b, Bytes& data) {
              put_be32(data, subrecord_at(b, data, b.elements[b.chain[0]].ring[0], 1) + 4, 2);
@@ -398,6 +404,8 @@ TEST_F(Catia4SessionStructureTest, DamagedDataRecordsGiveNoReferenceOrNoValue)
         for (const Part_Reference& r : refs) ids.push_back(r.identifier.value_or("-"));
         EXPECT_EQ(ids, c.identifiers);
         if (c.i1_scale != 0 && !refs.empty()) EXPECT_EQ(refs[0].transform[0][0], c.i1_scale);
+        for (const Part_Reference& r : refs)
+            if (r.identifier != "J") EXPECT_EQ(r.location, "M"); // E's own nickname
     }
 }
 
