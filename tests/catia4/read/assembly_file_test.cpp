@@ -331,9 +331,9 @@ TEST_F(Catia4AssemblyFileTest, TokensAndTableAtDebugLevelTwo)
 {
     Catia4Assembly a;
     a.code = "D";
-    asm_add(
-        a, asm_cat({asm_name("product"), asm_open(), asm_string("ID"),
-                    asm_reference({'K', 'A', 'A', 'B'}), asm_bytes({7}), Bytes{28, 27}, Bytes{0}}));
+    asm_add(a, asm_cat({asm_name("product"), asm_open(), asm_string("ID"),
+                        asm_reference({'K', 'A', 'A', 'B'}), asm_bytes({7}), Bytes{28, 27},
+                        Bytes{0}, asm_reals({1.5})}));
     debug_level = 2;
     capture_all();
     int status = 0;
@@ -345,7 +345,9 @@ TEST_F(Catia4AssemblyFileTest, TokensAndTableAtDebugLevelTwo)
         std::to_string(start) + " - 25 0 0 7 product\n" + std::to_string(start + 12) + " -  27\n" +
         std::to_string(start + 13) + " - 28 25 0 0 2 ID\n" + std::to_string(start + 21) +
         " -  28  34  75  65  65  66\n" + std::to_string(start + 27) + " -  28  26   0   0 1   7\n" +
-        std::to_string(start + 34) + " -  28  27\n" + std::to_string(start + 36) + " -  27\n\n";
+        std::to_string(start + 34) + " -  28  27\n" + std::to_string(start + 36) + " -  27\n" +
+        std::to_string(start + 37) +
+        " -  23   0   0  1 \n\n"; // a real array of one element: 5 + 9 bytes
     EXPECT_EQ(log, expected);
 }
 
