@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/settings_tables.h"
 
@@ -9,6 +10,8 @@ int catia_model_number = 1;
 int noshow_option = 0;
 int csg_entity = 0;
 int facet_colour_option = 0;
+int only_use_search_path = 0;
+int add_refassyname = 0;
 Catia4_Read_Environment catia4_read_environment;
 
 void reset_catia4_read_settings()
@@ -17,6 +20,8 @@ void reset_catia4_read_settings()
     noshow_option = 0;
     csg_entity = 0;
     facet_colour_option = 0;
+    only_use_search_path = 0;
+    add_refassyname = 0;
     catia4_read_environment = Catia4_Read_Environment{};
 }
 
@@ -27,6 +32,9 @@ void apply_catia4_read_environment()
     env.allow_polyhedral = std::getenv("KW_ALLOW_CATIA_POL_ENT") != nullptr;
     env.catia5_faces = std::getenv("KW_CATIA4_CATIA5_FACES") != nullptr;
     env.catia5_colour = std::getenv("KW_CATIA5_CATIA4") != nullptr;
+    const char* file_type = std::getenv("QOV_CATIA_FILE_TYPE");
+    env.file_type_set = file_type != nullptr;
+    env.file_type = file_type ? file_type : "";
 }
 
 int apply_catia4_read_keyword(int word_count, char** words, int* position)
@@ -70,6 +78,14 @@ int apply_catia4_read_keyword(int word_count, char** words, int* position)
     }
     if (settings_keyword_is(word, "no_facet_colour")) {
         facet_colour_option = 0;
+        return 1;
+    }
+    if (std::strcmp(word, "only_use_search_path") == 0) {
+        only_use_search_path = 1;
+        return 1;
+    }
+    if (settings_keyword_is(word, "add_refassyname")) {
+        add_refassyname = 1;
         return 1;
     }
     return 0;

@@ -1096,3 +1096,249 @@ Bytes catia4_text3d_block(const Catia4Text3d& t, Catia4Flavour f)
     }
     return r;
 }
+
+// ---------------------------------------------------------------- sessions
+
+namespace {
+
+// Two bytes b1, b2 whose |b1 - b2| * 256 + b2 is the value.
+void put_combined(Bytes& b, size_t high, size_t low, int value)
+{
+    const int lo = value % 256, hi = value / 256;
+    if (value < 0 || (lo + hi > 255 && lo - hi < 0)) throw std::invalid_argument("combined value");
+    put_u8(b, low, lo);
+    put_u8(b, high, lo + hi <= 255 ? lo + hi : lo - hi);
+}
+
+} // namespace
+
+void put_session_entry(Bytes& index, uint32_t p, const Catia4SessionEntry& e)
+{
+    const size_t at = (static_cast<size_t>(p) - 1) * 8;
+    grow(index, at + 40 + static_cast<size_t>((e.extra + 1) / 2) * 8);
+    put_combined(index, at + 1, at + 2, e.units);
+    put_combined(index, at + 33, at + 34, e.extra);
+    put_be32(index, at + 36, e.id);
+    if (!e.no_id) {
+        put_be16(index, at + 30, e.ring);
+        put_be16(index, at + 42, e.next);
+        return;
+    }
+    put_u8(index, at + 22, e.data >> 8);
+    put_u8(index, at + 24, e.data & 0xFF);
+    put_u8(index, at + 30, e.ring >> 8);
+    put_u8(index, at + 32, e.ring & 0xFF);
+    // next = the 16-bit value at 42 plus byte 42.
+    const int k = e.next / 257, r = e.next % 257;
+    if (r > 255) throw std::invalid_argument("no-id next pointer");
+    put_u8(index, at + 42, k);
+    put_u8(index, at + 43, r);
+}
+
+Bytes catia4_session_model_section(const uint32_t ira[10])
+{
+    Bytes m(1568, 0);
+    static const int heads[10] = {584, 872, 648, 592, 612, 628, 600, 604, 700, 840};
+    for (int i = 0; i < 10; ++i) put_be32(m, heads[i], ira[i]);
+    // The words each head is checked against.
+    static const struct {
+        int offset, entry;
+    } checks[] = {{696, 2}, {656, 3}, {704, 3}, {712, 6}, {716, 7}, {724, 4}, {740, 5}};
+    for (const auto& c : checks) put_be32(m, c.offset, ira[c.entry]);
+    return m;
+}
+
+Bytes catia4_session_identification()
+{
+    Bytes id(64, ' ');
+    std::memcpy(id.data() + 56, "SPOOL   ", 8);
+    return id;
+}
+
+Bytes catia4_modses_section()
+{
+    Bytes s(80, ' ');
+    std::memcpy(s.data(), "MODSES  ", 8);
+    return s;
+}
+
+Catia4Structure catia4_session_file_structure(const Bytes& model, const Bytes& data,
+                                              const Bytes& index, const std::string& title)
+{
+    Catia4Structure s;
+    s.title = title;
+    s.identification = catia4_session_identification();
+    s.sections = {catia4_modses_section(), model, data, index};
+    return s;
+}
+
+namespace {
+
+void append_text(Bytes& b, const std::string& text)
+{
+    b.insert(b.end(), text.begin(), text.end());
+}
+
+void pad_to(Bytes& b, size_t multiple)
+{
+    b.resize((b.size() + multiple - 1) / multiple * multiple, 0);
+}
+
+// "TYPEC1" followed 8 bytes later by the FILE token: L1 (0) at 14, the name's
+// length at 22 and the name at 24, the folder's length and the folder after it.
+Bytes file_token(const std::string& name, const std::string& folder)
+{
+    Bytes b;
+    append_text(b, "TYPEC1  FILE");
+    const size_t f = 8;
+    put_be16(b, f + 14, 0);
+    put_be16(b, f + 22, static_cast<int>(name.size()));
+    grow(b, f + 24);
+    append_text(b, name);
+    put_be16(b, f + 30 + name.size(), static_cast<int>(folder.size()));
+    grow(b, f + 32 + name.size());
+    append_text(b, folder);
+    pad_to(b, 8);
+    return b;
+}
+
+Bytes nick_token(const std::string& name)
+{
+    Bytes b;
+    append_text(b, "NICK");
+    put_be16(b, 6, static_cast<int>(name.size()));
+    append_text(b, name);
+    pad_to(b, 4);
+    return b;
+}
+
+} // namespace
+
+Bytes catia4_file_reference(const std::string& name, const std::string& folder)
+{
+    return file_token(name, folder);
+}
+
+Bytes catia4_nick_reference(const std::string& name)
+{
+    Bytes b = nick_token(name);
+    append_text(b, "TYPEC1  SPOL");
+    pad_to(b, 8);
+    return b;
+}
+
+Bytes catia4_nick_and_file_reference(const std::string& nick, const std::string& name,
+                                     const std::string& folder)
+{
+    Bytes b = nick_token(nick);
+    pad_to(b, 8);
+    const Bytes f = file_token(name, folder);
+    b.insert(b.end(), f.begin(), f.end());
+    return b;
+}
+
+Bytes catia4_session_transform(const std::vector<double>& values, Catia4Flavour flavour)
+{
+    Bytes b(40, 0);
+    for (size_t i = 0; i < values.size(); ++i) put_model_double(b, 40 + 8 * i, values[i], flavour);
+    return b;
+}
+
+namespace {
+
+constexpr uint32_t SESSION_WORKSPACE = 1;
+constexpr uint32_t SESSION_WORKSPACE_ID = 2;
+constexpr int SESSION_ENTRY_UNITS = 6;
+
+size_t add_session_element(Catia4SessionBuilder& b, const std::string& identifier,
+                           const std::vector<Catia4SubRecord>& subs)
+{
+    Catia4SessionElement e;
+    e.pointer = b.next_index;
+    b.next_index += SESSION_ENTRY_UNITS;
+    e.id = b.no_id ? 0 : 50 + 2 * static_cast<uint32_t>(b.elements.size());
+    e.data = b.next_data;
+    std::vector<Catia4SubRecord> all = {{1, Bytes(identifier.begin(), identifier.end())}};
+    all.insert(all.end(), subs.begin(), subs.end());
+    const int units = put_data_record(b.data, e.data, e.pointer, all);
+    put_be32(b.data, (static_cast<size_t>(e.data) - 1) * 8 + 4, static_cast<uint32_t>(units));
+    b.next_data += units;
+    b.elements.push_back(e);
+    return b.elements.size() - 1;
+}
+
+} // namespace
+
+Catia4SessionBuilder catia4_session_builder(Catia4Flavour flavour, bool no_id)
+{
+    Catia4SessionBuilder b;
+    b.flavour = flavour;
+    b.no_id = no_id;
+    Catia4SessionElement workspace;
+    workspace.pointer = SESSION_WORKSPACE;
+    workspace.id = no_id ? 0 : SESSION_WORKSPACE_ID;
+    b.elements.push_back(workspace);
+    b.next_index = SESSION_WORKSPACE + SESSION_ENTRY_UNITS;
+    return b;
+}
+
+size_t catia4_session_add_model(Catia4SessionBuilder& b, const std::string& identifier,
+                                const Bytes& reference)
+{
+    const size_t k = add_session_element(b, identifier, {{16381, reference}});
+    b.chain.push_back(k);
+    return k;
+}
+
+size_t catia4_session_add_instance(Catia4SessionBuilder& b, size_t model,
+                                   const std::string& identifier,
+                                   const std::vector<double>& transform)
+{
+    std::vector<Catia4SubRecord> subs;
+    if (!transform.empty()) subs.push_back({8385, catia4_session_transform(transform, b.flavour)});
+    const size_t k = add_session_element(b, identifier, subs);
+    b.elements[model].ring.push_back(k);
+    return k;
+}
+
+uint32_t catia4_session_link(const Catia4SessionBuilder& b, size_t element)
+{
+    const Catia4SessionElement& e = b.elements[element];
+    return b.no_id ? e.pointer : e.id;
+}
+
+Catia4Structure catia4_session_structure(Catia4SessionBuilder& b, const std::string& title)
+{
+    auto entry = [&](size_t k) {
+        Catia4SessionEntry e;
+        e.units = SESSION_ENTRY_UNITS;
+        e.id = b.elements[k].id;
+        e.data = static_cast<int>(b.elements[k].data);
+        e.no_id = b.no_id;
+        e.ring = static_cast<int>(catia4_session_link(b, k));
+        return e;
+    };
+    // The chain from the master workspace through the model elements back to its pointer.
+    Catia4SessionEntry w = entry(0);
+    w.next =
+        static_cast<int>(b.chain.empty() ? SESSION_WORKSPACE : catia4_session_link(b, b.chain[0]));
+    put_session_entry(b.index, SESSION_WORKSPACE, w);
+    for (size_t c = 0; c < b.chain.size(); ++c) {
+        const size_t k = b.chain[c];
+        Catia4SessionEntry e = entry(k);
+        e.next = static_cast<int>(c + 1 < b.chain.size() ? catia4_session_link(b, b.chain[c + 1])
+                                                         : SESSION_WORKSPACE);
+        const std::vector<size_t>& ring = b.elements[k].ring;
+        if (!ring.empty()) e.ring = static_cast<int>(catia4_session_link(b, ring[0]));
+        put_session_entry(b.index, b.elements[k].pointer, e);
+        for (size_t r = 0; r < ring.size(); ++r) {
+            Catia4SessionEntry i = entry(ring[r]);
+            i.ring = static_cast<int>(r + 1 < ring.size() ? catia4_session_link(b, ring[r + 1])
+                                                          : catia4_session_link(b, k));
+            put_session_entry(b.index, b.elements[ring[r]].pointer, i);
+        }
+    }
+    uint32_t ira[10] = {};
+    ira[2] = SESSION_WORKSPACE;
+    return catia4_session_file_structure(catia4_session_model_section(ira), b.data, b.index, title);
+}

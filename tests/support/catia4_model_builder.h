@@ -384,3 +384,75 @@ struct Catia4Text3d {
     double base[3] = {1, 0, 0}, up[3] = {0, 0, 1};
 };
 Bytes catia4_text3d_block(const Catia4Text3d& text, Catia4Flavour flavour);
+
+// ---- sessions
+
+// A session's Index entry. Ids name elements in the master workspace chain
+// and the rings; in no-id mode the ids are 0 and the links are Index pointers
+// written in their no-id forms (data pointer at bytes 22 and 24, ring at
+// bytes 30 and 32, next at bytes 42-43 plus byte 42).
+struct Catia4SessionEntry {
+    int units = 6;      // step to the next entry, at bytes 1 and 2
+    uint32_t id = 0;    // bytes 36-39
+    int ring = 0;       // the next member of the element's ring
+    int next = 0;       // first extra pointer: the next element of the chain
+    int extra = 2;      // number of extra pointers, at bytes 33 and 34
+    int data = 0;       // the Data record (no-id mode)
+    bool no_id = false; // write ring, next and data in their no-id forms
+};
+void put_session_entry(Bytes& index, uint32_t p, const Catia4SessionEntry& e);
+
+// The Model section of a session: the ten SES_IRA heads at their header
+// words, and the words they are checked against equal to them.
+Bytes catia4_session_model_section(const uint32_t ira[10]);
+// The identification record of a spool session (blank name, "SPOOL   " at byte 56).
+Bytes catia4_session_identification();
+// The MODSES section: "MODSES  " and blanks, one record.
+Bytes catia4_modses_section();
+// A session structure of the four sections.
+Catia4Structure catia4_session_file_structure(const Bytes& model, const Bytes& data,
+                                              const Bytes& index, const std::string& title);
+
+// Data of a model reference sub-record (16381): "TYPEC1" "FILE" with the model
+// name and folder; a nickname (with "TYPEC1" "SPOL" after it); or both (the
+// nickname first).
+Bytes catia4_file_reference(const std::string& name, const std::string& folder);
+Bytes catia4_nick_reference(const std::string& name);
+Bytes catia4_nick_and_file_reference(const std::string& nick, const std::string& name,
+                                     const std::string& folder);
+// Data of a transformation sub-record (8385): 12 model doubles from byte 40.
+Bytes catia4_session_transform(const std::vector<double>& values, Catia4Flavour flavour);
+
+// A session under construction: the master workspace at Index pointer 1, then
+// one entry per element, its Data record holding the identifier (sub-record
+// 1) and the element's sub-records. Model elements form the master workspace
+// chain in the order added; instances form the ring of their model element.
+struct Catia4SessionElement {
+    uint32_t pointer = 0;
+    uint32_t id = 0;
+    uint32_t data = 0;
+    std::vector<size_t> ring; // model elements: their instances, by element index
+};
+struct Catia4SessionBuilder {
+    Catia4Flavour flavour = CATIA4_WORKSTATION;
+    bool no_id = false;
+    Bytes data, index;
+    uint32_t next_index = 1, next_data = 1;
+    std::vector<Catia4SessionElement> elements; // [0] the master workspace
+    std::vector<size_t> chain;                  // model elements, by element index
+};
+Catia4SessionBuilder catia4_session_builder(Catia4Flavour flavour, bool no_id = false);
+// A model element on the chain: its identifier and reference sub-record data;
+// returns its element index.
+size_t catia4_session_add_model(Catia4SessionBuilder& b, const std::string& identifier,
+                                const Bytes& reference);
+// An instance on the model element's ring, with a transformation sub-record
+// unless transform is empty; returns its element index.
+size_t catia4_session_add_instance(Catia4SessionBuilder& b, size_t model,
+                                   const std::string& identifier,
+                                   const std::vector<double>& transform);
+// The link value (id, or pointer in no-id mode) of an element.
+uint32_t catia4_session_link(const Catia4SessionBuilder& b, size_t element);
+// The entries written (chain, rings, ids) and the session's structure.
+Catia4Structure catia4_session_structure(Catia4SessionBuilder& b,
+                                         const std::string& title = "TEST SESSION");
