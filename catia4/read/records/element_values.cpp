@@ -532,7 +532,7 @@ int read_values_of_type(int t, int w, long long r, Values& v, int* lmat)
     case V4_CODE_PIPE_CURVE: {
         int ier = 0;
         const int word = static_cast<int>(r / 4);
-        read_pipe_values_v4(&word, v.data, &ier);
+        read_pipe_values_v4(&word, v.data, v.capacity, &ier);
         return ier;
     }
     case V4_CODE_165: return read_type165(rec, v);

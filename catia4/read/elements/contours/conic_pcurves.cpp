@@ -7,10 +7,13 @@
 #include "gco/curve_records.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "gco/record_conversions.h"
 #include "geometry/vecmath.h"
 
 namespace {
 
+// The argument of the fit of a hyperbola.
+constexpr int HYPERBOLA_FIT_DEGREE = 11;
 // A sweep beyond one turn by more than this is no arc.
 constexpr double TURN_SLACK = 1e-6;
 // IGES forms of entity 126 the pcurves carry.
@@ -141,4 +144,26 @@ int ellipse_to_pcurve(GCO_Data* slot)
 int parabola_to_pcurve(GCO_Data* slot)
 {
     return replace(slot, parabola_pcurve_of);
+}
+
+namespace {
+
+int hyperbola_pcurve_of(const GCO_Conic* c, GCO_Pcurve** out)
+{
+    *out = nullptr;
+    return conic_to_pcurve(c, HYPERBOLA_FIT_DEGREE, out) == 0 && *out ? 0 : -1;
+}
+
+} // namespace
+
+int conic_to_pcurve_in_place(GCO_Data* slot)
+{
+    if (!slot || !slot->header || slot->header->entity_type != GCO_CONIC || !slot->entity) return 0;
+    switch (static_cast<const GCO_Conic*>(slot->entity)->type) {
+    case 'a': return circle_to_pcurve(slot);
+    case 'e': return ellipse_to_pcurve(slot);
+    case 'p': return parabola_to_pcurve(slot);
+    case 'h': return replace(slot, hyperbola_pcurve_of);
+    default: return 0;
+    }
 }

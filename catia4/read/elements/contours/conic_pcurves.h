@@ -17,3 +17,9 @@ int parabola_to_pcurve(GCO_Data* slot);
 int circle_pcurve_of(const GCO_Conic* conic, GCO_Pcurve** out);
 int ellipse_pcurve_of(const GCO_Conic* conic, GCO_Pcurve** out);
 int parabola_pcurve_of(const GCO_Conic* conic, GCO_Pcurve** out);
+
+// The slot's conic replaced by its pcurve, by its letter: arcs, ellipses and
+// parabolas exactly (above), a hyperbola by a fit of 11 samples. Another
+// letter leaves the slot as it is. 0, or -1 when the conversion fails (the
+// conic stays).
+int conic_to_pcurve_in_place(GCO_Data* slot);
