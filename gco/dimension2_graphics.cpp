@@ -308,23 +308,12 @@ bool corner_multiples(char code, const char* codes, double* first, double* secon
     return false;
 }
 
-// Two opposite corners of a sub-text's rectangle, chosen by the block's justification; its
-// origin twice for codes outside the table.
+// Two opposite corners of a sub-text's rectangle at the block's height.
 void add_text_corners(const GCO_Dim2_Subtext* t, const Gco_char_block2* b, Box3* box)
 {
-    double theta = b->params.base_angle;
-    double len = t->string != nullptr ? t->string->nchars * t->params.width : 0.0;
-    double h = t->params.height;
-    Vec2 run{len * std::cos(theta), len * std::sin(theta)};
-    Vec2 up{-h * std::sin(theta), h * std::cos(theta)};
-    double r1 = 0.0, r2 = 0.0, u1 = 0.0, u2 = 0.0;
-    bool known = corner_multiples(b->params.justification, "lcr", &r1, &r2) &&
-                 corner_multiples(b->params.vjustification, "bmt", &u1, &u2);
-    if (!known) r1 = r2 = u1 = u2 = 0.0;
-    const Vec2& o = t->origin;
-    double z = b->origin.z;
-    box_add_xyz(o.x + r1 * run.x + u1 * up.x, o.y + r1 * run.y + u1 * up.y, z, box);
-    box_add_xyz(o.x + r2 * run.x + u2 * up.x, o.y + r2 * run.y + u2 * up.y, z, box);
+    Vec2 c[2];
+    dim2_subtext_corners(t, b, c);
+    for (const Vec2& p : c) box_add_xyz(p.x, p.y, b->origin.z, box);
 }
 
 void add_graphics_extents(const GCO_Dimension2* d, const Gco_char_block2* plane, Box3* box)
@@ -359,6 +348,22 @@ void add_graphics_extents(const GCO_Dimension2* d, const Gco_char_block2* plane,
 }
 
 } // namespace
+
+void dim2_subtext_corners(const GCO_Dim2_Subtext* t, const Gco_char_block2* b, Vec2* corners)
+{
+    double theta = b->params.base_angle;
+    double len = t->string != nullptr ? t->string->nchars * t->params.width : 0.0;
+    double h = t->params.height;
+    Vec2 run{len * std::cos(theta), len * std::sin(theta)};
+    Vec2 up{-h * std::sin(theta), h * std::cos(theta)};
+    double r1 = 0.0, r2 = 0.0, u1 = 0.0, u2 = 0.0;
+    bool known = corner_multiples(b->params.justification, "lcr", &r1, &r2) &&
+                 corner_multiples(b->params.vjustification, "bmt", &u1, &u2);
+    if (!known) r1 = r2 = u1 = u2 = 0.0;
+    const Vec2& o = t->origin;
+    corners[0] = Vec2{o.x + r1 * run.x + u1 * up.x, o.y + r1 * run.y + u1 * up.y};
+    corners[1] = Vec2{o.x + r2 * run.x + u2 * up.x, o.y + r2 * run.y + u2 * up.y};
+}
 
 void dimension2_extents(GCO_Data slot, Box3* box)
 {

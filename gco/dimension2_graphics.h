@@ -8,6 +8,8 @@
 
 struct GCO_Data;
 struct GCO_Dimension2;
+struct GCO_Dim2_Subtext;
+struct Gco_char_block2;
 
 // The length of the line and arc graphics of slots[id] and their centre of gravity in model
 // space. 0; -1 for a slot that holds no dimension2 (reported), one without graphics (length 0,
@@ -38,6 +40,11 @@ double rotated_direction_angle(const Mat3& r, double alpha);
 
 // v = v.m (row form). 0, or -1 for a null v.
 int apply_mat3_in_place(const Mat3& m, Vec3* v);
+
+// Two opposite corners of the rectangle of an absolutely placed sub-text of block b (from its
+// character count, width, height, the block's base angle and justification; the origin twice
+// for an unknown justification), in the annotation's 2D coordinates.
+void dim2_subtext_corners(const GCO_Dim2_Subtext* t, const Gco_char_block2* b, Vec2* corners);
 
 // Extends the box by the dimension2 in the slot: the corners of its absolutely placed texts and
 // its visible symbols (unless it is rendered), then its visible lines and arcs in model space.

@@ -285,16 +285,3 @@ int move_xhatch_to_drawing(GCO_Data* slots, int count, int id)
         }
     return 0;
 }
-
-void fit_drawing_views(GCO_Data*, int)
-{
-    print_error_message("Error - drawing views not fitted: model extents not available\n");
-    run_status.write_status = 1;
-}
-
-int reset_drawing_origins(GCO_Block*, double, double)
-{
-    print_error_message("Error - drawing origins not reset: entity transform not available\n");
-    run_status.write_status = 1;
-    return -1;
-}

@@ -416,6 +416,7 @@ void transform_dimension2_fsol_points(const Transform4x3& m, const GCO_Dimension
     GCO_Fsol* f = slots != nullptr ? record_of_type<GCO_Fsol>(slots, fsol_id, GCO_FSOL) : nullptr;
     if (b == nullptr || f == nullptr || f->points == nullptr) return;
     double s = transform_scale(m);
+    if (!(s > 0.0)) return; // no scale to divide the frame by: the points stay
     Mat3 into_plane = carry_frame(m, b->orient, s); // (R^T O) / s, read in row form below
     for (int i = 0; i < f->npts; ++i) {
         double* pt = &f->points[3 * i];

@@ -247,16 +247,3 @@ TEST(DraftingMoves, CrossHatchBoundaryMovesItsAngleStays)
     expect_point(x->lines[0]->end, 3, 3);
     EXPECT_EQ(s.m.slot(id).header->realm_id, 7);
 }
-
-TEST(DraftingMoves, SheetPassesFailUntilTheModelTransformsExist)
-{
-    Progress_Capture log;
-    Sheet s;
-    run_status.write_status = 0;
-    EXPECT_NE(log.written([&] { fit_drawing_views(s.m.slots(), s.count()); }), "");
-    EXPECT_EQ(run_status.write_status, 1);
-    run_status.write_status = 0;
-    EXPECT_EQ(reset_drawing_origins(&s.m.block, 0, 0), -1);
-    EXPECT_EQ(run_status.write_status, 1);
-    run_status.write_status = 0;
-}

@@ -96,7 +96,6 @@ enum Catia4_Attribute_Code : int {
     ATTR_CODE_SET = 11001,
     ATTR_CODE_COMMENT = 11002,
     ATTR_CODE_USER = 44444,
-    ATTR_CODE_PDEGEN = 200108,
     ATTR_CODE_RENDER_FIRST = 99991001, // AMBIENT_COLOUR; + type - 1 for types 1 to 6
 };
 
@@ -161,9 +160,6 @@ enum Catia4_Driver_Status : int {
     V4_ENTITY_UNSUPPORTED = -1, // a reader of a later Part that cannot read the element yet
 };
 
-// Partial degeneracy codes of a psurface: a whole boundary span collapsed, or
-// collapsed at a corner only.
-enum Catia4_Partial_Degeneracy : int { PDEGEN_SPAN = 5, PDEGEN_CORNER = 6 };
 
 // Results of read_axis_gco besides 0 and -1.
 constexpr int AXIS_DEFAULT_SYSTEM = 1000;

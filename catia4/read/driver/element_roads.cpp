@@ -29,6 +29,7 @@
 #include "gco/gco_header.h"
 #include "gco/named_attributes.h"
 #include "gco/relations.h"
+#include "geometry/entity_transforms.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -46,13 +47,6 @@ GCO_Data* slots(Read_Context_V4& r)
 int& num_ents(Read_Context_V4& r)
 {
     return r.block->num_ents;
-}
-
-// Moving an entity by a plane's transform comes with the model transforms;
-// until then a draw element that needs it cannot be placed and fails.
-int transform_entity_pending(GCO_Data*, int, const Transform4x3&)
-{
-    return -1;
 }
 
 // Room in the block for what the element can make; false when the block cannot grow.
@@ -116,7 +110,7 @@ void place_drafting_slots(Read_Context_V4& r, const Element_V4& e, int first, bo
     for (int id = first; id < num_ents(r); ++id) {
         if (s[id].header == nullptr) continue;
         if (!on_drawing && placed && moved_with_plane(s[id].header->entity_type, symbol) &&
-            transform_entity_pending(s, id, t) != 0)
+            transform_entity(&s[id], t) != 0)
             fail_entity(r.model, e.jent, e.ptype);
         s[id].header->realm = on_drawing ? 'd' : 'v';
         s[id].header->realm_id = r.plane;
@@ -326,7 +320,7 @@ bool place_draw_element(Read_Context_V4& r, int id)
                 for (int k = 0; k < 4; ++k)
                     print_debug_message("Debug: transform1 %f,%f,%f..\n", t.m[k][0], t.m[k][1],
                                         t.m[k][2]);
-            placed = transform_entity_pending(s, id, t) == 0;
+            placed = transform_entity(&s[id], t) == 0;
             s[id].header->realm = 'v';
         } else {
             s[id].header->realm = 'd';

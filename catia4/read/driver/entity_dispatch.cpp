@@ -11,7 +11,7 @@
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/sets.h"
-#include "catia4/read/driver/partial_degeneracy.h"
+#include "geometry/degenerate_brep.h"
 #include "catia4/read/driver/read_context.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/reader_state.h"
@@ -236,7 +236,7 @@ int run_phases(Read_Context_V4& r)
     if (csg_entity == 0 && faces_elements_annotations(r) != 0) return -1;
     if (catia4_driver_settings.pdegen) {
         int failed = 0;
-        fix_partial_degeneracy_pending(r.block, &failed);
+        fix_partial_degeneracy(r.block, &failed);
     }
     return 0;
 }

@@ -15,7 +15,7 @@
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/entity_dispatch.h"
-#include "catia4/read/driver/partial_degeneracy.h"
+#include "geometry/degenerate_brep.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
@@ -506,7 +506,7 @@ int read_into(int model, GCO_Block* block, int count, const std::string& comment
     read_cat_gco(model, gco_ids, block, count);
     if (catia4_driver_settings.pdegen) {
         int failed = 0;
-        fix_partial_degeneracy_pending(block, &failed);
+        fix_partial_degeneracy(block, &failed);
         if (failed > 0)
             print_error_message("Found checking for partial degeneracies ... continuing\n");
     }

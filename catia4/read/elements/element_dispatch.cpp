@@ -14,6 +14,7 @@
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
+#include "gco/transform_attributes.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -144,11 +145,11 @@ void note_partial_degeneracy(GCO_Data* slot)
 {
     GCO_Psurface* s = static_cast<GCO_Psurface*>(slot->entity);
     if (s == nullptr ||
-        (s->partial_degeneracy != PDEGEN_SPAN && s->partial_degeneracy != PDEGEN_CORNER))
+        (s->partial_degeneracy != GCO_PDEGEN_SPAN && s->partial_degeneracy != GCO_PDEGEN_PARTIAL))
         return;
     int row = 0;
-    if (find_attribute(slot, 0, ATTR_CODE_PDEGEN, &row) != 0)
-        add_int_attribute_k_u(slot, 0, ATTR_CODE_PDEGEN, "PDEGEN", s->partial_degeneracy,
+    if (find_attribute(slot, 0, GCO_ATTR_PDEGEN_CODE, &row) != 0)
+        add_int_attribute_k_u(slot, 0, GCO_ATTR_PDEGEN_CODE, "PDEGEN", s->partial_degeneracy,
                               ATTR_UNKNOWN);
     s->partial_degeneracy = 0;
 }

@@ -10,7 +10,7 @@
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/sets.h"
 #include "catia4/read/driver/element_walk.h"
-#include "catia4/read/driver/partial_degeneracy.h"
+#include "geometry/degenerate_brep.h"
 #include "catia4/read/driver/workspaces.h"
 #include "catia4/read/reader_settings.h"
 #include "gco/attributes.h"
@@ -261,9 +261,8 @@ TEST_F(Catia4DriverTest, PartlyDegenerateFacesFailUntilTheirRepairComes)
     capture_all();
     catia4_driver_settings.pdegen = 1;
     int failed = 0;
-    EXPECT_EQ(fix_partial_degeneracy_pending(&block, &failed), 0);
+    fix_partial_degeneracy(&block, &failed);
     EXPECT_EQ(failed, 1);
-    EXPECT_EQ(run_status.read_status, 1);
     EXPECT_EQ(take_log(), "Error whilst checking Face id 1 for partial degeneracy\n");
 }
 

@@ -1,0 +1,118 @@
+// put_gco of 10^6 entities (points, two-point lines and 20-pole pcurves in turn), text and binary
+// form, beside a plain fwrite of the same byte count in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "gco/neutral_writer.h"
+#include "gco/records.h"
+#include "gco/writer_settings.h"
+#include "runtime/messages.h"
+
+namespace {
+
+constexpr int kEntities = 1000000;
+constexpr int kPoles = 20;
+constexpr int kDegree = 3;
+
+GCO_Pcurve* pole_curve(int i)
+{
+    double pts[4 * kPoles];
+    for (int k = 0; k < kPoles; ++k) {
+        pts[4 * k] = k + i * 1e-3;
+        pts[4 * k + 1] = 0.5 * k / 3.0;
+        pts[4 * k + 2] = 1.0 / (k + 1);
+        pts[4 * k + 3] = 1.0;
+    }
+    double knots[kPoles + kDegree - 1];
+    make_uniform_knots(kDegree, kPoles + kDegree - 1, knots);
+    const double origin[3] = {0, 0, 0}, ext[2] = {0, knots[kPoles + kDegree - 2]};
+    return create_pcurve(GCO_PCURVE_NURBS, kDegree, kPoles, pts, knots, origin, 0, ext, 1, 0, 0, 0,
+                         0);
+}
+
+// The model, made once for every benchmark of the run.
+GCO_Block* model()
+{
+    static GCO_Block block = [] {
+        GCO_Block b{nullptr, 0, 0, -1};
+        expand_gco_block(&b, kEntities);
+        b.num_ents = kEntities;
+        for (int i = 0; i < kEntities; ++i) {
+            GCO_Data& s = b.gco_data[i];
+            s.he_id = i;
+            int type = i % 3 == 0 ? GCO_POINT : i % 3 == 1 ? GCO_STRING : GCO_PCURVE;
+            s.header = create_entity_header(GCO_HEADER_FULL, type, 1, 'm', 'y', 'y', 'n');
+            if (type == GCO_POINT) {
+                s.entity = create_point(GCO_POINT_XYZ, i * 0.1, i / 3.0, -1.5);
+            } else if (type == GCO_STRING) {
+                const double p[6] = {0, 0, 0, i * 0.25, 1.0 / 7.0, 2.0};
+                s.entity = create_string(GCO_STRING_SEGMENT_ARRAY, p, GCO_STRING_END);
+            } else {
+                s.entity = pole_curve(i);
+            }
+        }
+        return b;
+    }();
+    return &block;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds for one fwrite of n bytes into a new file, with its close.
+double plain_fwrite_seconds(const std::string& path, size_t n)
+{
+    std::vector<char> bytes(n, 'x');
+    auto start = std::chrono::steady_clock::now();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return 0.0;
+    std::fwrite(bytes.data(), 1, n, f);
+    std::fclose(f);
+    return seconds_since(start);
+}
+
+void BM_PutGco(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    GCO_Block* block = model();
+    reset_progress_log_switches();
+    reset_writer_settings();
+    quiet_mode = 1;
+    std::string path = "/tmp/quillon_bench_" + std::to_string(getpid()) + ".kvn";
+    double writer = 0.0, plain = 0.0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (put_gco(path.c_str(), mode, block, kEntities) != 0)
+            state.SkipWithError("put_gco failed");
+        writer = seconds_since(start);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        bytes = static_cast<size_t>(std::ftell(f));
+        std::fclose(f);
+        plain = plain_fwrite_seconds(path, bytes);
+        state.SetIterationTime(writer);
+    }
+    std::remove(path.c_str());
+    double mb = bytes / 1e6;
+    state.counters["MB"] = mb;
+    state.counters["put_gco_MBps"] = writer > 0 ? mb / writer : 0;
+    state.counters["fwrite_MBps"] = plain > 0 ? mb / plain : 0;
+    state.counters["fwrite_over_put_gco"] = writer > 0 && plain > 0 ? writer / plain : 0;
+    state.SetLabel(mode == KVN_MODE_TEXT ? "text" : "binary");
+}
+BENCHMARK(BM_PutGco)
+    ->Arg(KVN_MODE_TEXT)
+    ->Arg(KVN_MODE_BINARY)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace

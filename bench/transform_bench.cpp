@@ -1,0 +1,146 @@
+// Entity transforms over a block of 10^6 mixed entities and the scaling of that block to new
+// units, beside a walk that only reads the headers; point matching on 10^6 facet points in one
+// call and in 10^4 calls of 20.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "gco/records.h"
+#include "geometry/block_transforms.h"
+#include "geometry/entity_transforms.h"
+#include "geometry/point_matching.h"
+
+namespace {
+
+constexpr int kEntities = 1000000;
+
+void* make_record(int k, int* type)
+{
+    const double x = k % 1000, y = (k / 1000) % 1000, z = k % 7;
+    const double O[3] = {x, y, z}, X[3] = {1, 0, 0}, Z[3] = {0, 0, 1};
+    switch (k % 6) {
+    case 0: *type = GCO_POINT; return create_point(100, x, y, z);
+    case 1: {
+        *type = GCO_CONIC;
+        GCO_Conic* c = create_conic(-1);
+        c->vertex = Vec3{x, y, z};
+        return c;
+    }
+    case 2: {
+        *type = GCO_STRING;
+        const double p[6] = {x, y, z, x + 1, y, z};
+        return create_string(303, p, 304);
+    }
+    case 3: {
+        *type = GCO_PCURVE;
+        const double pts[16] = {x, y, z, 1, x + 1, y, z, 1, x + 2, y + 1, z, 1, x + 3, y, z, 1};
+        const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0}, ext[2] = {0, 1};
+        return create_pcurve(702, 3, 4, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+    }
+    case 4: *type = GCO_CYLINDER; return create_cylinder(3000, 2.0, O, X, Z);
+    default: *type = GCO_VERTEX; return create_vertex(2300, O, 0, 0, (const int32_t*)nullptr);
+    }
+}
+
+GCO_Block& mixed_block()
+{
+    static GCO_Block block = [] {
+        GCO_Block b{nullptr, 0, 0, -1};
+        expand_gco_block(&b, kEntities);
+        for (int k = 0; k < kEntities; ++k) {
+            int type = 0;
+            GCO_Data& s = b.gco_data[k];
+            s.entity = make_record(k, &type);
+            s.header = create_entity_header(600, type, 1, 'm', 'y', 'y', 'n');
+            s.he_id = k;
+        }
+        b.num_ents = kEntities;
+        return b;
+    }();
+    return block;
+}
+
+void BM_ReadHeaders(benchmark::State& state)
+{
+    GCO_Block& b = mixed_block();
+    for (auto _ : state) {
+        long sum = 0;
+        for (int id = 0; id < b.num_ents; ++id)
+            if (b.gco_data[id].header != nullptr) sum += b.gco_data[id].header->entity_type;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)kEntities);
+}
+BENCHMARK(BM_ReadHeaders)->Unit(benchmark::kMillisecond);
+
+void BM_TransformEntity(benchmark::State& state)
+{
+    GCO_Block& b = mixed_block();
+    const double c = std::cos(0.1), s = std::sin(0.1);
+    Transform4x3 turn{{{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {1, 2, 3}}};
+    for (auto _ : state) {
+        int sum = 0;
+        for (int id = 0; id < b.num_ents; ++id) sum += transform_entity(&b.gco_data[id], turn);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)kEntities);
+}
+BENCHMARK(BM_TransformEntity)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleGcoBlock(benchmark::State& state)
+{
+    GCO_Block& b = mixed_block();
+    bool up = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scale_gco_block(&b, up ? 25.4 : 1 / 25.4));
+        up = !up;
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)kEntities);
+}
+BENCHMARK(BM_ScaleGcoBlock)->Unit(benchmark::kMillisecond);
+
+// Facet points: every point of a 500 x 500 x 4 lattice twice, with slightly different normals.
+void lattice(int n, std::vector<Vec3>* points, std::vector<Vec3>* normals)
+{
+    points->clear();
+    normals->clear();
+    for (int i = 0; (int)points->size() < n; ++i) {
+        const Vec3 p{double(i % 500) * 0.01, double((i / 500) % 500) * 0.01, double(i / 250000)};
+        points->push_back(p);
+        points->push_back(Vec3{p.x + 1e-7, p.y, p.z});
+        normals->push_back(Vec3{0, 0, 1});
+        normals->push_back(Vec3{0, 1e-5, 1});
+    }
+    points->resize(n);
+    normals->resize(n);
+}
+
+void BM_MatchPointsOneCall(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Vec3> points, normals;
+    lattice(n, &points, &normals);
+    std::vector<int> map(n);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            match_points_and_normals(points.data(), normals.data(), n, 1e-5, 1e-4, map.data()));
+    state.SetItemsProcessed(state.iterations() * (int64_t)n);
+}
+BENCHMARK(BM_MatchPointsOneCall)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_MatchPointsSmallCalls(benchmark::State& state)
+{
+    const int calls = static_cast<int>(state.range(0)), each = 20;
+    std::vector<Vec3> points, normals;
+    lattice(calls * each, &points, &normals);
+    std::vector<int> map(each);
+    for (auto _ : state)
+        for (int c = 0; c < calls; ++c)
+            benchmark::DoNotOptimize(match_points_and_normals(
+                points.data() + c * each, normals.data() + c * each, each, 1e-5, -1, map.data()));
+    state.SetItemsProcessed(state.iterations() * (int64_t)calls * each);
+}
+BENCHMARK(BM_MatchPointsSmallCalls)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
