@@ -10,17 +10,10 @@
 #include "gco/feature_records.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
-
-namespace {
-
-// The placement of what a primitive reads comes with the entity transforms;
-// until they are there nothing can be placed, and the primitive fails.
-int transform_pending()
-{
-    return -1;
-}
-
-} // namespace
+#include "gco/surface_records.h"
+#include "gco/topology_records.h"
+#include "geometry/brep_transforms.h"
+#include "geometry/entity_transforms.h"
 
 bool primitive_room_v4(GCO_Block* block, const int* next, long long count)
 {
@@ -114,27 +107,42 @@ double placement_determinant_v4(const Transform4x3& t)
     return det;
 }
 
-int carry_psurface_v4(GCO_Data*, const Transform4x3&)
+namespace {
+
+template <typename Record>
+Record** holder_of(GCO_Data* slot, int type)
 {
-    return transform_pending();
+    if (!slot || !slot->header || slot->header->entity_type != type || !slot->entity)
+        return nullptr;
+    return reinterpret_cast<Record**>(&slot->entity);
 }
 
-int carry_plane_v4(GCO_Data*, const Transform4x3&)
+} // namespace
+
+int carry_psurface_v4(GCO_Data* slot, const Transform4x3& t)
 {
-    return transform_pending();
+    GCO_Psurface** ps = holder_of<GCO_Psurface>(slot, GCO_PSURFACE);
+    return ps ? transform_psurface(t, ps) : -1;
 }
 
-int carry_fsol_v4(GCO_Data*, int, const Transform4x3&)
+int carry_plane_v4(GCO_Data* slot, const Transform4x3& t)
 {
-    return transform_pending();
+    GCO_Plane** plane = holder_of<GCO_Plane>(slot, GCO_PLANE);
+    return plane ? transform_plane_rigid(t, plane) : -1;
 }
 
-int carry_entity_v4(GCO_Data*, const Transform4x3&)
+int carry_fsol_v4(GCO_Data* slot, int kind, const Transform4x3& t)
 {
-    return transform_pending();
+    GCO_Fsol** fsol = holder_of<GCO_Fsol>(slot, GCO_FSOL);
+    return fsol ? transform_fsol(kind, t, fsol) : -1;
 }
 
-int carry_brep_v4(GCO_Block*, int, const Transform4x3&)
+int carry_entity_v4(GCO_Data* slot, const Transform4x3& t)
 {
-    return transform_pending();
+    return transform_entity(slot, t);
+}
+
+int carry_brep_v4(GCO_Block* block, int brep_id, const Transform4x3& t)
+{
+    return transform_brep_solid(block, 0, t, brep_id);
 }
