@@ -40,10 +40,16 @@ int new_primitive_slot_v4(GCO_Block* block, int* next, int entity_type, int laye
     return id;
 }
 
-int new_psol_slot_v4(GCO_Block* block, int* next, int kind, void* record, int layer, int solid)
+GCO_Psol* psol_holding_v4(int kind, void* record)
 {
+    if (!record) return nullptr;
     GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, kind);
     if (psol) psol->prim.record = record;
+    return psol;
+}
+
+int new_psol_slot_v4(GCO_Block* block, int* next, GCO_Psol* psol, int layer, int solid)
+{
     const int id = new_primitive_slot_v4(block, next, GCO_PSOL, layer, 'n', psol, solid);
     if (id < 0) free_psol(&psol);
     return id;

@@ -21,9 +21,13 @@ bool primitive_room_v4(GCO_Block* block, const int* next, long long count);
 // grows by one. The gco id, or -1 (the record is then the caller's).
 int new_primitive_slot_v4(GCO_Block* block, int* next, int entity_type, int layer, int usage,
                           void* record, int he_id);
-// A psol of the kind holding the record in a new slot (entity type 29, usage
-// 'n', he_id the CSG solid). The gco id, or -1 (the record is freed).
-int new_psol_slot_v4(GCO_Block* block, int* next, int kind, void* record, int layer, int solid);
+// A psol of the kind holding the record; null (the record still the
+// caller's) when either is missing.
+struct GCO_Psol;
+GCO_Psol* psol_holding_v4(int kind, void* record);
+// The psol in a new slot (entity type 29, usage 'n', he_id the CSG solid).
+// The gco id, or -1 (the psol and its record are freed).
+int new_psol_slot_v4(GCO_Block* block, int* next, GCO_Psol* psol, int layer, int solid);
 
 // Fixed fields of a sub-record's data: false when they do not lie in it.
 bool subrecord_bytes_v4(const Primitive_Subrecord_V4& s, long long offset, int bytes,
