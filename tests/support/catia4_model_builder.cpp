@@ -666,6 +666,8 @@ uint32_t catia4_add_pipe(Catia4Builder& b, const std::vector<Catia4PipeSegment>&
         e.flags = SHOWN;
         e.links = {0, i + 1 < segments.size() ? entries[i + 1] : head, s.node1, s.node2};
         if (s.graphic) e.links.push_back(s.graphic);
+        if (!s.links_from_14.empty())
+            e.links.insert(e.links.end(), s.links_from_14.begin(), s.links_from_14.end());
         const uint32_t id = record_for(b, entries[i], e, with_ident(s.subs, s.ident, b.flavour));
         if (segment_ids) segment_ids->push_back(id);
     }

@@ -212,7 +212,8 @@ struct Catia4PipeSegment {
     uint32_t node1 = 0, node2 = 0;
     std::vector<Catia4SubRecord> subs;
     std::string ident;
-    uint32_t graphic = 0; // Index pointer of the graphic element, 0 none
+    uint32_t graphic = 0;                // Index pointer of the graphic element, 0 none
+    std::vector<uint32_t> links_from_14; // when given, links 14 on in place of the graphic
 };
 // A graphic element of pipe segments (type 24, secondary type 4) with its
 // identifier and colour; returns its Index pointer.
