@@ -389,8 +389,12 @@ int mark_brep_ids(GCO_Data* slots, int brep_id, int base, int* flags, int num_sl
     size_t nfaces = brep_face_count(b);
     for (size_t k = 0; k < nfaces && b->faceid != nullptr; ++k) {
         int fid = b->faceid[k];
-        if (!id_in_range(fid, num_slots, routine) || slots[fid].entity == nullptr) continue;
-        const GCO_Face* f = static_cast<const GCO_Face*>(slots[fid].entity);
+        // A face or edge id naming a slot of another kind is marked but not read as one.
+        const GCO_Face* f = record_of<GCO_Face>(slots, fid, num_slots, GCO_FACE, routine);
+        if (f == nullptr) {
+            if (fid >= 0 && fid < num_slots && slots[fid].entity != nullptr) mark(fid);
+            continue;
+        }
         mark(fid);
         mark(f->surfid);
         if (f->nedges == nullptr || f->edgeptr == nullptr) continue;
@@ -400,8 +404,9 @@ int mark_brep_ids(GCO_Data* slots, int brep_id, int base, int* flags, int num_sl
                 int e = f->edgeptr[pos];
                 if (e > 0) {
                     mark(e);
-                    if (!id_in_range(e, num_slots, routine) || slots[e].entity == nullptr) continue;
-                    const GCO_Edge* ed = static_cast<const GCO_Edge*>(slots[e].entity);
+                    const GCO_Edge* ed =
+                        record_of<GCO_Edge>(slots, e, num_slots, GCO_EDGE, routine);
+                    if (ed == nullptr) continue;
                     mark(ed->curvid);
                     mark(ed->vertid[0]);
                     mark(ed->vertid[1]);

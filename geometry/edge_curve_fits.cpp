@@ -29,10 +29,3 @@ int create_edge_curve_at_knots(GCO_Block*, int, int, int, double*, GCO_Pcurve**)
 {
     return -1;
 }
-
-int trim_curve_range_at_degenerate_point(GCO_Block*, int, int, int, int, double, int* found,
-                                         double*)
-{
-    if (found) *found = 0;
-    return -1;
-}

@@ -1,4 +1,4 @@
-// The (u, v) curve builders of edges and the degenerate trim range they use.
+// The (u, v) curve builders of edges.
 // Each takes the block, the face's surface, the edge's 3D curve and the
 // edge's direction of use, and returns a new (u, v) pcurve with the 3D start
 // and end of the edge in the direction of travel (ends: 6 doubles).
@@ -22,9 +22,3 @@ int fit_edge_curve_from_pcurve(GCO_Block* block, int surface_id, int curve_id, i
                                double* ends, GCO_Pcurve** out);
 int create_edge_curve_at_knots(GCO_Block* block, int surface_id, int curve_id, int direction,
                                double* ends, GCO_Pcurve** out);
-
-// Parameter range of a 3D curve shortened where it runs into a degenerate
-// point of the surface near one of its ends: found 1 with the range, or 0.
-// 0, or -1 when the curve cannot be evaluated.
-int trim_curve_range_at_degenerate_point(GCO_Block* block, int surface_id, int curve_id, int u_code,
-                                         int v_code, double tol, int* found, double* range);

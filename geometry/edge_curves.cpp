@@ -11,6 +11,7 @@
 #include "geometry/curve_edit.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "geometry/degenerate_edge_curves.h"
 #include "geometry/edge_curve_fits.h"
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
@@ -18,14 +19,14 @@
 #include "geometry/surface_eval.h"
 #include "runtime/messages.h"
 
-namespace {
-
-int unsupported_curve(int type)
+int report_unsupported_edge_curve(int type)
 {
     print_error_message("Error in creation of edge curve ");
-    print_error_message("- unsupported curve type %d\n", type);
+    print_error_message("- unsupported curve type %d\n", type < 0 ? 0 : type);
     return -1;
 }
+
+namespace {
 
 bool surface_slot(const GCO_Block* block, int id)
 {
@@ -85,7 +86,7 @@ int create_edge_curve(GCO_Block* block, int surface_id, int curve_id, int direct
     case GCO_PCURVE:
         return create_edge_curve_from_pcurve(block, surface_id, curve_id, direction, tol, ends,
                                              out);
-    default: return unsupported_curve(type < 0 ? 0 : type);
+    default: return report_unsupported_edge_curve(type);
     }
 }
 
@@ -108,7 +109,7 @@ int create_edge_curve_alt(GCO_Block* block, int surface_id, int curve_id, int di
         // the first attempt has printed its errors already
         print_info_message("  - Alternate method OK, ignore last error(s)\n");
         return 0;
-    default: return unsupported_curve(type < 0 ? 0 : type);
+    default: return report_unsupported_edge_curve(type);
     }
 }
 
@@ -183,7 +184,7 @@ void create_uv_line_pcurve(double ua, double va, double ub, double vb, GCO_Pcurv
 {
     const double pts[8] = {ua, va, 0.0, 1.0, ub, vb, 0.0, 1.0};
     const double knots[2] = {0.0, 1.0}, origin[3] = {0.0, 0.0, 0.0}, extents[2] = {0.0, 1.0};
-    *out = create_pcurve(702, 1, 2, pts, knots, origin, 0, extents, 0, 0, 0, 1, 0);
+    *out = create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, origin, 0, extents, 0, 0, 0, 1, 0);
 }
 
 int generate_vertex_loop_data(GCO_Block* block, int surface_id, int vertex_id, GCO_Pcurve** out)

@@ -14,6 +14,10 @@
 struct GCO_Face;
 struct GCO_Pcurve;
 
+// "Error in creation of edge curve " and "- unsupported curve type %d\n" on
+// the error channel (an empty or missing slot counts as type 0); -1.
+int report_unsupported_edge_curve(int type);
+
 // By the type of the curve: conic by sampling, string from its points (then
 // by sampling), pcurve from the pcurve. Another type prints
 // "Error in creation of edge curve " and "- unsupported curve type %d\n".

@@ -6,6 +6,7 @@
 
 #include "gco/curve_records.h"
 #include "gco/record_conversions.h"
+#include "geometry/bspline_basis.h"
 #include "geometry/bspline_fit.h"
 #include "geometry/conic_eval.h"
 #include "geometry/pcurve_eval.h"
@@ -57,8 +58,8 @@ GCO_Pcurve* make_pcurve(int d, const PoleAssembler& poles, const std::vector<dou
                         const double* origin)
 {
     const double ext[2] = {knots.front(), knots.back()};
-    return create_pcurve(702, d, poles.count(), poles.data(), knots.data(), origin, 0, ext, 0, 0, 0,
-                         0, 0);
+    return create_pcurve(GCO_PCURVE_NURBS, d, poles.count(), poles.data(), knots.data(), origin, 0,
+                         ext, 0, 0, 0, 0, 0);
 }
 
 // Rows of the arc degree table by size figure; columns by segment angle in
@@ -95,61 +96,159 @@ int arc_column(double angle)
 
 } // namespace
 
+int fit_bezier_raising_degree(const double* samples, int count, const double* t, const double* T0,
+                              const double* T1, int dim, double tol, int max_degree, int* degree,
+                              double* poles)
+{
+    int k = *degree;
+    double err = 0.0;
+    for (;;) {
+        if (fit_bspline_with_end_tangents(samples, count, t, T0, T1, dim, k + 1, poles) != 0 ||
+            bspline_fit_error(samples, count, t, dim, k + 1, poles, &err) != 0)
+            return -1;
+        if (!(err > tol) || k >= max_degree) break;
+        ++k;
+    }
+    *degree = k;
+    return 0;
+}
+
+namespace {
+
+constexpr int kRationalPieceSamples = 15;
+
+// Samples of a rational Bezier at i / 14 and its end tangents.
+struct Rational_Piece_Samples {
+    double t[kRationalPieceSamples];
+    double pts[3 * kRationalPieceSamples];
+    double T0[3], T1[3];
+};
+
+bool sample_rational_bezier(const double* P, const double* W, int p, int dim,
+                            Rational_Piece_Samples* s)
+{
+    if (p < 1 || p > kBsplineMaxDegree || dim < 1 || dim > 3) return false;
+    std::vector<double> H(static_cast<size_t>(p + 1) * (dim + 1));
+    for (int i = 0; i <= p; ++i) {
+        for (int c = 0; c < dim; ++c) H[i * (dim + 1) + c] = P[i * dim + c] * W[i];
+        H[i * (dim + 1) + dim] = W[i];
+    }
+    for (int i = 0; i < kRationalPieceSamples; ++i) {
+        s->t[i] = static_cast<double>(i) / (kRationalPieceSamples - 1);
+        if (eval_rational_bezier_point(H.data(), dim, p, s->t[i], s->pts + dim * i) != 0)
+            return false;
+    }
+    // p w1 / w0 (P1 - P0) at the start, p w(p-1) / wp (Pp - P(p-1)) at the end
+    const double s0 = W[0] > 0.001 ? p * W[1] / W[0] : p;
+    const double s1 = W[p] > 0.001 ? p * W[p - 1] / W[p] : p;
+    for (int c = 0; c < dim; ++c) {
+        s->T0[c] = s0 * (P[dim + c] - P[c]);
+        s->T1[c] = s1 * (P[p * dim + c] - P[(p - 1) * dim + c]);
+    }
+    return true;
+}
+
+} // namespace
+
+int approximate_rational_bezier(const double* points, const double* weights, int p, double tol,
+                                int max_degree, int dim, int* degree, double* out)
+{
+    if (*degree < 3 || *degree > max_degree) return -1;
+    Rational_Piece_Samples s;
+    if (!sample_rational_bezier(points, weights, p, dim, &s)) return -1;
+    return fit_bezier_raising_degree(s.pts, kRationalPieceSamples, s.t, s.T0, s.T1, dim, tol,
+                                     max_degree, degree, out);
+}
+
+int approximate_rational_bezier_at_degree(const double* points, const double* weights, int p,
+                                          int dim, int k, double* out)
+{
+    Rational_Piece_Samples s;
+    if (!sample_rational_bezier(points, weights, p, dim, &s)) return -1;
+    return fit_bspline_with_end_tangents(s.pts, kRationalPieceSamples, s.t, s.T0, s.T1, dim, k + 1,
+                                         out);
+}
+
+namespace {
+
+// The samples of a rational pcurve per piece between its distinct knots,
+// neighbouring pieces sharing their end sample, and the first derivatives
+// at the breaks.
+struct Pcurve_Piece_Samples {
+    std::vector<double> breaks, pts, der, t;
+    int per = 0; // samples per piece
+    int pieces() const { return static_cast<int>(breaks.size()) - 1; }
+};
+
+bool sample_pcurve_pieces(GCO_Pcurve* pc, Pcurve_Piece_Samples* s)
+{
+    const int p = pc->degree;
+    int m = 0;
+    double* b = distinct_knot_values(pc->knots, pc->npoints + p - 1, 1, &m);
+    if (!b) return false;
+    s->breaks.assign(b, b + m);
+    std::free(b);
+    const int pieces = m - 1;
+    if (pieces < 1) return false;
+    const int S = p <= 10 ? 15 : p + 5;
+    const int ns = pieces * (S - 1) + 1;
+    std::vector<double> par(ns);
+    for (int l = 0; l < pieces; ++l)
+        for (int i = 0; i < S - 1; ++i)
+            par[l * (S - 1) + i] = s->breaks[l] + i * (s->breaks[l + 1] - s->breaks[l]) / (S - 1);
+    par[ns - 1] = s->breaks[pieces];
+    s->pts.resize(3 * static_cast<size_t>(ns));
+    s->der.resize(6 * static_cast<size_t>(m));
+    if (eval_pcurve_pts(pc, ns, par.data(), 0, s->pts.data()) != 0) return false;
+    if (eval_pcurve_derivs_by_kind(pc, m, s->breaks.data(), 0, s->der.data()) != 0) return false;
+    s->t.resize(S);
+    for (int i = 0; i < S; ++i) s->t[i] = static_cast<double>(i) / (S - 1);
+    s->t[S - 1] = 1.0;
+    s->per = S;
+    return true;
+}
+
+} // namespace
+
 int approximate_rational_pcurve(GCO_Pcurve* pc, double tol, GCO_Pcurve** out)
 {
     if (!pc || !out || !pc->knots || !pc->points || pc->npoints < 2 || pc->degree < 1) return -1;
-    const int p = pc->degree;
-    const int nk = pc->npoints + p - 1;
-    int m = 0;
-    double* b = distinct_knot_values(pc->knots, nk, 1, &m);
-    if (!b) return -1;
-    std::vector<double> breaks(b, b + m);
-    std::free(b);
-    const int pieces = m - 1;
-    if (pieces < 1) return -1;
-    const int S = p <= 10 ? 15 : p + 5;
-    const int ns = pieces * (S - 1) + 1;
-    std::vector<double> par(ns), pts(3 * static_cast<size_t>(ns)), der(6 * static_cast<size_t>(m));
-    for (int l = 0; l < pieces; ++l)
-        for (int i = 0; i < S - 1; ++i)
-            par[l * (S - 1) + i] = breaks[l] + i * (breaks[l + 1] - breaks[l]) / (S - 1);
-    par[ns - 1] = breaks[pieces];
-    if (eval_pcurve_pts(pc, ns, par.data(), 0, pts.data()) != 0) return -1;
-    if (eval_pcurve_derivs_by_kind(pc, m, breaks.data(), 0, der.data()) != 0) return -1;
-    std::vector<double> t(S);
-    for (int i = 0; i < S; ++i) t[i] = static_cast<double>(i) / (S - 1);
-    t[S - 1] = 1.0;
+    Pcurve_Piece_Samples ps;
+    if (!sample_pcurve_pieces(pc, &ps)) return -1;
+    const std::vector<double>&breaks = ps.breaks, &pts = ps.pts, &der = ps.der, &t = ps.t;
+    const int pieces = ps.pieces(), S = ps.per;
     const double* O = pts.data();
-    double span[3 * 10];
-    auto fit = [&](int l, int d, double* err) -> int {
+    double span[3 * (kRationalApproxMaxDegree + 1)];
+    // the samples and the end tangents (for the piece's 0 .. 1) of piece l
+    auto piece = [&](int l, double* T0, double* T1) -> const double* {
         const double h = breaks[l + 1] - breaks[l];
-        double T0[3], T1[3];
         for (int q = 0; q < 3; ++q) {
             T0[q] = der[6 * l + 3 + q] * h;
             T1[q] = der[6 * (l + 1) + 3 + q] * h;
         }
-        const double* s = &pts[3 * static_cast<size_t>(l) * (S - 1)];
-        if (fit_bspline_with_end_tangents(s, S, t.data(), T0, T1, 3, d + 1, span) != 0) return -1;
-        if (err && bspline_fit_error(s, S, t.data(), 3, d + 1, span, err) != 0) return -1;
-        return 0;
+        return &pts[3 * static_cast<size_t>(l) * (S - 1)];
     };
     int d = 3;
     bool refit_all = false;
     std::vector<std::vector<double>> kept;
     for (int l = 0; l < pieces; ++l) {
-        double err = 0.0;
-        if (fit(l, d, &err) != 0) return -1;
-        while (err > tol && d < 9) {
-            ++d;
-            if (l > 0) refit_all = true;
-            if (fit(l, d, &err) != 0) return -1;
-        }
+        double T0[3], T1[3];
+        const double* s = piece(l, T0, T1);
+        int dl = d;
+        if (fit_bezier_raising_degree(s, S, t.data(), T0, T1, 3, tol, kRationalApproxMaxDegree, &dl,
+                                      span) != 0)
+            return -1;
+        if (dl > d && l > 0) refit_all = true;
+        d = dl;
         if (!refit_all) kept.emplace_back(span, span + 3 * (d + 1));
     }
     PoleAssembler poles(d, pieces, O);
     for (int l = 0; l < pieces; ++l) {
         if (refit_all) {
-            if (fit(l, d, nullptr) != 0) return -1;
+            double T0[3], T1[3];
+            const double* s = piece(l, T0, T1);
+            if (fit_bspline_with_end_tangents(s, S, t.data(), T0, T1, 3, d + 1, span) != 0)
+                return -1;
             poles.add_piece(span, l + 1 == pieces);
         } else {
             poles.add_piece(kept[l].data(), l + 1 == pieces);

@@ -55,6 +55,14 @@ inline double len2(const Vec3& a)
     return point_dot(a, a);
 }
 
+// The store's frees report an empty holder as a bad object: a record that may
+// not have been made is released only when it is there, by its own kind's free.
+template <class T>
+void release(T** holder, void (*free_fn)(T**))
+{
+    if (*holder) free_fn(holder);
+}
+
 GCO_Plane* make_plane(const Vec3& n, const Vec3& o, const Vec3& u, const Vec3& v)
 {
     const double d = -point_dot(n, o);
@@ -218,7 +226,7 @@ int srev_to_psurface(GCO_Srev* srev, double tol, GCO_Psurface** out)
     const double* ax = axis_points(srev->axis);
     GCO_Pcurve* g = nullptr;
     if (!ax || generator_to_pcurve(srev->generator, tol, &g) != 0 || !g || !g->knots) {
-        free_pcurve(&g);
+        release(&g, free_pcurve);
         return -1;
     }
     const Vec3 A{ax[0], ax[1], ax[2]};
@@ -244,12 +252,12 @@ int srev_to_psurface(GCO_Srev* srev, double tol, GCO_Psurface** out)
     GCO_Conic* unit = create_conic(200, zero, 1.0, srev->start_angle, srev->end_angle, &I.m[0][0]);
     GCO_Pcurve* a = nullptr;
     if (unit && (arc_to_pcurve_exact(unit, angtol, &a) != 0 || !a)) {
-        free_pcurve(&a);
-        if (conic_to_pcurve_tol(unit, angtol, &a) != 0) free_pcurve(&a);
+        release(&a, free_pcurve);
+        if (conic_to_pcurve_tol(unit, angtol, &a) != 0) release(&a, free_pcurve);
     }
-    free_conic(&unit);
+    release(&unit, free_conic);
     if (!a || !a->knots) {
-        free_pcurve(&a);
+        release(&a, free_pcurve);
         free_pcurve(&g);
         return -1;
     }
@@ -283,7 +291,7 @@ int tcyl_to_psurface(GCO_Tcyl* tcyl, double tol, GCO_Psurface** out)
     if (!tcyl || !out) return -1;
     GCO_Pcurve* g = nullptr;
     if (generator_to_pcurve(tcyl->generator, tol, &g) != 0 || !g || !g->knots) {
-        free_pcurve(&g);
+        release(&g, free_pcurve);
         return -1;
     }
     const int rc = tcyl_net(tcyl, g, out);
@@ -296,7 +304,7 @@ int tcyl_to_psurface_exact(GCO_Tcyl* tcyl, GCO_Psurface** out)
     if (!tcyl || !out) return -1;
     GCO_Pcurve* g = nullptr;
     if (generator_to_pcurve_exact(tcyl->generator, 11, &g) != 0 || !g || !g->knots) {
-        free_pcurve(&g);
+        release(&g, free_pcurve);
         return -1;
     }
     const int rc = tcyl_net(tcyl, g, out);
@@ -328,9 +336,9 @@ void classify(IsoClass* c, double tol)
 
 void free_class(IsoClass* c)
 {
-    free_pcurve(&c->pc);
-    free_conic(&c->arc);
-    free_string(&c->line);
+    release(&c->pc, free_pcurve);
+    release(&c->arc, free_conic);
+    release(&c->line, free_string);
 }
 
 struct Arc_Frame {
@@ -402,8 +410,8 @@ int revolution_attempt(GCO_Psurface* ps, double tol, int cu, int cv, const UvBox
                  std::fabs(point_dot(f.z, ref.z) - 1.0) <= tol &&
                  std::fabs(f.sweep - ref.sweep) <= 1e-6;
         }
-        free_pcurve(&pc);
-        free_conic(&arc);
+        release(&pc, free_pcurve);
+        release(&arc, free_conic);
         if (!ok) return -1;
     }
     // The generator lies exactly on the low side of the other direction.
@@ -411,16 +419,16 @@ int revolution_attempt(GCO_Psurface* ps, double tol, int cu, int cv, const UvBox
     if (extract_psurface_iso_curve(ps, along_v ? 2 : 1, 0.0, 1, &fresh.pc) == 0 && fresh.pc) {
         classify(&fresh, tol);
         if (gen->line && fresh.line) {
-            free_conic(&gen->arc);
-            free_string(&gen->line);
+            release(&gen->arc, free_conic);
+            release(&gen->line, free_string);
             gen->line = fresh.line;
             fresh.line = nullptr;
         } else if (iso_kind(*gen) == Iso_Kind::arc && fresh.arc) {
-            free_conic(&gen->arc);
+            release(&gen->arc, free_conic);
             gen->arc = fresh.arc;
             fresh.arc = nullptr;
         }
-        free_pcurve(&gen->pc);
+        release(&gen->pc, free_pcurve);
         gen->pc = fresh.pc;
         fresh.pc = nullptr;
     }
@@ -454,10 +462,10 @@ int revolution_attempt(GCO_Psurface* ps, double tol, int cu, int cv, const UvBox
     GCO_String* axis = create_string(303, axis_pts, 304);
     GCO_Generator* g = create_generator(1200, gtype, &curve);
     if (axis && g) *out = create_srevolution(1300, 0.0, ref.sweep, &axis, &g);
-    free_string(&axis);
-    free_generator(&g);
+    release(&axis, free_string);
+    release(&g, free_generator);
     if (!*out || !(*out)->axis || !(*out)->generator) {
-        free_srevolution(out);
+        release(out, free_srevolution);
         return -1;
     }
     return 0;

@@ -210,6 +210,8 @@ int project_point_to_surface(const double* P, GCO_Data* slots, int id, double to
                                                                  : 0);
         return -1;
     }
+    // a point without finite coordinates has no nearest point
+    if (!std::isfinite(P[0]) || !std::isfinite(P[1]) || !std::isfinite(P[2])) return -1;
     const double kept[2] = {uv[0], uv[1]};
     void* e = slots[id].entity;
     const int type = slots[id].header->entity_type;

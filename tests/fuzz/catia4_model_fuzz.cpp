@@ -3,9 +3,11 @@
 // switches), a type list for the element search, the order in which models are
 // loaded, the arguments of the multi-call queries and the read driver's
 // options. Each model is loaded in turn and every element is asked every
-// query; then the read driver reads every model of the file into a fresh
-// block (every mask on, sets read), under a signal recovery point as the
-// session and assembly readers read their models.
+// query and its values are handed to the element dispatch; then the read
+// driver reads every model of the file into a fresh block (every mask on, the
+// Curve and Surface masks with their B-spline and NURBS bits, sets read),
+// under a signal recovery point as the session and assembly readers read
+// their models, and once more with the continuity fit and exploded dittos.
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
@@ -21,6 +23,7 @@
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
@@ -29,6 +32,7 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/records/draft_records.h"
 #include "catia4/read/records/element_values.h"
+#include "gco/attributes.h"
 #include "gco/gco_block.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
@@ -73,8 +77,8 @@ struct Plan {
 
 // The read driver's options from the plan's last byte: the colour
 // visualisation mode, drafting, exploded dittos, the face repair, the
-// structure-only read, user attributes and NURBS; and from bits 2 and 3 of
-// the seventh byte the layer filter request.
+// structure-only read, user attributes and the continuity fit; and from bits
+// 2 and 3 of the seventh byte the layer filter request.
 void driver_options_of(uint8_t p, uint8_t filter)
 {
     static const int modes[4] = {CVM_MODEL, CVM_SET, CVM_LAYER, CVM_VIEW};
@@ -86,7 +90,9 @@ void driver_options_of(uint8_t p, uint8_t filter)
     if (p & 16) s.pdegen = 1;
     if (p & 32) s.struct_read = 1;
     if (p & 64) s.read_attributes = 1;
-    if (p & 128) entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] = 7;
+    if (p & 128) s.cont = 1;
+    entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] =
+        MASK_BIT_PLAIN | MASK_BIT_BSPLINE | MASK_BIT_NURBS;
     s.set_read = 1;
     if (filter & 4) {
         std::memcpy(layer_filter_request.name, "FRONT", 5);
@@ -99,7 +105,7 @@ void driver_options_of(uint8_t p, uint8_t filter)
 
 Plan plan_of(const uint8_t* p)
 {
-    static const int levels[8] = {0, 4, 5, 9, 20, 21, 0, 0};
+    static const int levels[8] = {0, 4, 5, 9, 20, 21, 8, 19};
     static const std::vector<int> type_lists[8] = {{},
                                                    {3},
                                                    {20, 21, 22, 23},
@@ -181,6 +187,11 @@ void query_values(int model, int n, std::vector<unsigned char>& values)
         values.assign(static_cast<size_t>(count) * 8, 0);
         int capacity = count;
         read_element_values_v4(&model, &n, &capacity, values.data(), &ier);
+        // The dispatch is given what was read, as the driver gives it.
+        if (ier != 0)
+            values.clear();
+        else if (capacity >= 0 && capacity < count)
+            values.resize(static_cast<size_t>(capacity) * 8);
         free_facet_colour_table_v4();
         unsigned char* buffer = nullptr;
         int room = 0;
@@ -229,6 +240,20 @@ void query_structure(int model, int n)
                          orientations.data(), capacity, &ier);
 }
 
+// The element's values through the element dispatch (the solids reader's
+// road to faceted solids, edges and the converters of curves and surfaces);
+// whatever it makes is freed again.
+void convert_values(int model, int n, int ptype, int stype, std::vector<unsigned char>& values)
+{
+    if (values.empty()) return;
+    GCO_Data slot{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+    const int count = static_cast<int>(values.size() / 8);
+    if (read_element_gco(model, n, values.data(), count, ptype, stype, 0, 'n', &slot) != 0) return;
+    free_gco_entity(&slot, 0);
+    free(slot.header);
+    if (slot.attributes) free_attributes(&slot.attributes);
+}
+
 void read_element(int model, int n, std::vector<unsigned char>& values)
 {
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, coldef = 0;
@@ -236,7 +261,9 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     const int w = element_entry_word_v4(n);
     query_entry(n, w);
     query_identifiers(n, w);
+    values.clear();
     query_values(model, n, values);
+    convert_values(model, n, ptype, stype, values);
     query_structure(model, n);
     unsigned char flags[256];
     int cls = 0, ier = 0, plane = 0;
@@ -345,7 +372,7 @@ void read_model(int model, const Plan& plan)
 // free, close; the first model that does not open ends it.
 constexpr int DRIVER_MODELS = 4;
 
-void read_with_driver(const char* path)
+void read_models_with_driver(const char* path)
 {
     for (int model = 1; model <= DRIVER_MODELS; ++model) {
         catia_model_number = model;
@@ -358,6 +385,15 @@ void read_with_driver(const char* path)
         close_cat_model(0);
     }
     catia_model_number = 1;
+}
+
+void read_with_driver(const char* path)
+{
+    read_models_with_driver(path);
+    Catia4_Driver_Settings& s = catia4_driver_settings;
+    s.cont = 1;
+    s.ditto_structure = 0;
+    read_models_with_driver(path);
 }
 
 void read_file(const char* path, const Plan& plan)

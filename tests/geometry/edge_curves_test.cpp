@@ -5,7 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/curve_convert.h"
+#include "geometry/degenerate_edge_curves.h"
+#include "geometry/degenerate_sides.h"
 #include "geometry/face_access.h"
+#include "geometry/pcurve_eval.h"
+#include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
 #include "surface_kernel_fixtures.h"
 
@@ -302,6 +307,48 @@ TEST(DegenerateEdge, SingleEntryDomainTakesTheWholeSide)
     f->edgecurve[2] = uv_line(0.5, 0.5, 0.7, 0.5);                    // any curve off the side
     ASSERT_EQ(generate_degenerate_edge_data(&a.m.b, 1, 1, 0, 2), 0);
     expect_line(f->edgecurve[2], a.umin, a.P, a.umin, 0.0, "whole apex side");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SnapDegenerate, PcurvePastThePoleGetsItsRangeCutThere)
+{
+    // a meridian of the unit sphere from the equator over the north pole to
+    // latitude 100 degrees, as an exact pcurve: its end lies 0.17 from the
+    // pole, beyond the snap tolerance, but the pole lies within its last sixth
+    const double C[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+    GCO_Conic* arc = create_conic(GCO_CONIC_ARC, C, 1.0, 0.0, 100 * kPi / 180, frame);
+    GCO_Pcurve* pc = nullptr;
+    ASSERT_EQ(conic_to_pcurve_exact(arc, &pc), 0);
+    free_conic(&arc);
+    Block m(2);
+    m.put(0, GCO_SPHERE, sphere(1.0));
+    m.put(1, GCO_PCURVE, pc);
+    GCO_Pcurve* ref = copy_pcurve(&pc);
+    int ucode = 0, vcode = 0;
+    UvBox box;
+    surface_degenerate_flags_default(m.slots(), 0, &ucode, &vcode, &box);
+    ASSERT_EQ(ucode, UV_SIDE_BOTH);
+    int found = 0;
+    double range[2];
+    ASSERT_EQ(trim_curve_range_at_degenerate_point(&m.b, 0, 1, ucode, vcode, 1e-6, &found, range),
+              0);
+    ASSERT_EQ(found, 1);
+    double t0, t1, at_cut[3];
+    pcurve_param_range(pc, &t0, &t1);
+    EXPECT_EQ(range[0], t0);
+    ASSERT_EQ(eval_pcurve_pts(pc, 1, &range[1], 0, at_cut), 0);
+    EXPECT_NEAR(at_cut[2], 1.0, 1e-9) << "the cut is at the pole";
+    // the retry now reaches the sampling builder with the cut copy (not yet
+    // there: -1), and puts the edge's own curve back
+    double ends[6];
+    GCO_Pcurve* out = nullptr;
+    EXPECT_EQ(create_edge_curve_snap_degenerate(&m.b, 0, 1, 1, 0.01, 1e-6, ends, &out), -1);
+    EXPECT_EQ(m[1].entity, pc);
+    EXPECT_TRUE(pcurve_equal(pc, ref));
+    free_pcurve(&ref);
 }
 
 } // namespace

@@ -313,7 +313,14 @@ TEST(UvCurveQueries, AreaBoxVertexEdgesAndDegenerateSides)
     int next = 5;
     EXPECT_EQ(process_face_degenerate_sides(p.f, 1, 0, &p.m.b, &next), 0); // a curve is missing
     p.f->edgecurve[0] = uv_line(0, 0, 1, 0);
-    EXPECT_EQ(process_face_degenerate_sides(p.f, 1, 2, &p.m.b, &next), -2); // not there yet
+    // Both sides run and their results add up: the lone open line closes in
+    // u (its ends meet in v) but not in v, which fails with its warning.
+    Log_Capture log;
+    EXPECT_EQ(process_face_degenerate_sides(p.f, 1, 0, &p.m.b, &next), 0);
+    EXPECT_EQ(process_face_degenerate_sides(p.f, 1, 2, &p.m.b, &next), -1);
+    EXPECT_TRUE(log.has("Unable to process surface domain for surface id 0"));
+    EXPECT_EQ(next, 5);
+    EXPECT_EQ(p.f->ndom, 1);
 }
 
 } // namespace

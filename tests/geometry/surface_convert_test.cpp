@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -341,3 +342,31 @@ TEST(SrevToAnalytic, RecognisedKindsAndSenses)
 }
 
 } // namespace
+
+TEST(PsurfaceToSrev, PatchesThatAreNoSrevFreeTheirIsoCurvesQuietly)
+{
+    // Bicubic patches whose iso-curves are not all arcs: a saddle (its
+    // constant-u curves are straight) and a dome of cubic bumps (nothing
+    // straight or round). Neither is a srev, and the iso-curves that were
+    // never made must not be freed as records of a bad kind.
+    const std::function<std::vector<double>(int, int)> nets[] = {
+        [](int i, int j) {
+            const double x = j / 3.0, y = i / 3.0;
+            return std::vector<double>{x, y, (x - 0.5) * (y - 0.5) + 0.3 * x * x * x};
+        },
+        [](int i, int j) {
+            const double x = j / 3.0, y = i / 3.0;
+            return std::vector<double>{x, y, x * x * x - y * y * y + x * y * y};
+        }};
+    for (const auto& net : nets) {
+        GCO_Psurface* ps = make_net(3, 3, uniform_knots(4, 3), uniform_knots(4, 3), net);
+        GCO_Srev* back = nullptr;
+        testing::internal::CaptureStdout();
+        const int rc = psurface_to_srev(ps, &back, 1e-4);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(back, nullptr);
+        EXPECT_EQ(out.find("GCO_ERR"), std::string::npos) << out;
+        free_psurface(&ps);
+    }
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 #include "runtime/byte_order.h"
 
@@ -688,4 +689,211 @@ uint32_t catia4_add_continuation(Catia4Builder& b, int type_byte,
     e.links = {0, 0};
     record_for(b, p, e, subs);
     return p;
+}
+
+// ---------------------------------------------------------------- free-form elements
+
+namespace {
+
+void put_doubles(Bytes& b, size_t at, const std::vector<double>& v, Catia4Flavour f)
+{
+    for (size_t i = 0; i < v.size(); ++i) put_model_double(b, at + 8 * i, v[i], f);
+}
+
+size_t padded8(size_t bytes)
+{
+    return (bytes + 7) / 8 * 8;
+}
+
+// Multiplicities (padded to whole units) then the separate knots, at `at`.
+size_t put_knots(Bytes& b, size_t at, const std::vector<int>& mults,
+                 const std::vector<double>& knots, Catia4Flavour f)
+{
+    for (size_t i = 0; i < mults.size(); ++i) put_be16(b, at + 2 * i, mults[i]);
+    at += padded8(2 * mults.size());
+    put_doubles(b, at, knots, f);
+    return at + 8 * knots.size();
+}
+
+} // namespace
+
+Bytes catia4_curve_limits(int start_segment, int end_segment, double start, double end,
+                          Catia4Flavour flavour)
+{
+    Bytes b(24, 0);
+    put_be16(b, 0, start_segment);
+    put_be16(b, 2, end_segment);
+    put_model_double(b, 8, start, flavour);
+    put_model_double(b, 16, end, flavour);
+    return b;
+}
+
+Bytes catia4_curve_segments(const std::vector<Catia4Segment>& segments, Catia4Flavour flavour)
+{
+    Bytes b(8, 0);
+    put_be16(b, 0, static_cast<int>(segments.size()));
+    size_t at = 8;
+    for (const Catia4Segment& s : segments) {
+        const int order = static_cast<int>(s.x.size());
+        const int dims = s.z.empty() ? 2 : 3;
+        put_be16(b, at, 1 + dims * order);
+        put_be16(b, at + 2, order);
+        put_doubles(b, at + 8, s.x, flavour);
+        put_doubles(b, at + 8 + 8 * order, s.y, flavour);
+        if (dims == 3) put_doubles(b, at + 8 + 16 * order, s.z, flavour);
+        at += 8 + 8 * static_cast<size_t>(dims * order);
+    }
+    b.resize(at, 0);
+    return b;
+}
+
+Bytes catia4_curve_values(const Bytes& limits, const Bytes& segments)
+{
+    Bytes b = limits;
+    b.insert(b.end(), segments.begin(), segments.end());
+    return b;
+}
+
+Bytes catia4_surface_patches(int patches_u, int patches_v, const std::vector<Catia4Patch>& patches,
+                             Catia4Flavour flavour)
+{
+    Bytes b(32, 0);
+    put_be16(b, 0, patches_u);
+    put_be16(b, 2, patches_v);
+    size_t at = 32;
+    for (const Catia4Patch& p : patches) {
+        const size_t n = static_cast<size_t>(p.order_u) * p.order_v;
+        put_be16(b, at, static_cast<int>(5 + 3 * n));
+        put_be16(b, at + 2, p.order_u);
+        put_be16(b, at + 4, p.order_v);
+        put_doubles(b, at + 40, p.x, flavour);
+        put_doubles(b, at + 40 + 8 * n, p.y, flavour);
+        put_doubles(b, at + 40 + 16 * n, p.z, flavour);
+        at += 40 + 24 * n;
+    }
+    b.resize(at, 0);
+    return b;
+}
+
+Bytes catia4_edge_segments(const std::vector<Catia4EdgeSegment>& segments, Catia4Flavour flavour)
+{
+    Bytes b(8, 0);
+    put_be16(b, 0, static_cast<int>(segments.size()));
+    size_t at = 8;
+    for (const Catia4EdgeSegment& s : segments) {
+        const int order = static_cast<int>(s.u.size());
+        put_be16(b, at, 2 + 2 * order);
+        put_be16(b, at + 2, order);
+        put_be16(b, at + 8, s.patch_u);
+        put_be16(b, at + 10, s.patch_v);
+        put_doubles(b, at + 16, s.u, flavour);
+        put_doubles(b, at + 16 + 8 * order, s.v, flavour);
+        at += 16 + 16 * static_cast<size_t>(order);
+    }
+    b.resize(at, 0);
+    return b;
+}
+
+Bytes catia4_bspline_block(const std::vector<Catia4BsplinePart>& parts, Catia4Flavour flavour,
+                           bool swapped)
+{
+    Bytes b;
+    size_t at = 0;
+    for (const Catia4BsplinePart& p : parts) {
+        put_be16(b, at + 2, p.poles);
+        put_be16(b, at + 4, p.degree);
+        put_be16(b, at + 10, p.rational);
+        put_be16(b, at + 16, p.knot_type);
+        put_model_double(b, at + 24, p.start, flavour);
+        put_model_double(b, at + 32, p.end, flavour);
+        put_doubles(b, at + 40, p.knots, flavour);
+        at += 40 + 8 * p.knots.size();
+    }
+    b.resize(at, 0);
+    put_be16(b, 0, static_cast<int>(at / 8));
+    if (swapped)
+        for (size_t i = 0; i + 1 < 16 && i + 1 < b.size(); i += 2) std::swap(b[i], b[i + 1]);
+    return b;
+}
+
+std::vector<Catia4SubRecord> catia4_nurbs_curve(const Catia4NurbsCurve& c, Catia4Flavour flavour)
+{
+    Bytes d(16, 0);
+    put_be16(d, 4, c.degree);
+    put_be16(d, 6, static_cast<int>(c.knots.size()));
+    put_be16(d, 8, static_cast<int>(c.poles.size() / 3));
+    put_be16(d, 14, c.rational);
+    put_doubles(d, 16, c.poles, flavour);
+    size_t at = put_knots(d, 16 + 8 * c.poles.size(), c.multiplicities, c.knots, flavour);
+    put_doubles(d, at, c.weights, flavour);
+    d.resize(at + 8 * c.weights.size(), 0);
+    Bytes range(24, 0);
+    put_model_double(range, 8, c.start, flavour);
+    put_model_double(range, 16, c.end, flavour);
+    return {{3, range}, {2, d}};
+}
+
+std::vector<Catia4SubRecord> catia4_nurbs_surface(const Catia4NurbsSurface& s,
+                                                  Catia4Flavour flavour)
+{
+    Bytes d(24, 0);
+    put_be16(d, 4, s.degree_u);
+    put_be16(d, 6, s.degree_v);
+    put_be16(d, 8, static_cast<int>(s.knots_u.size()));
+    put_be16(d, 10, static_cast<int>(s.knots_v.size()));
+    put_be16(d, 12, s.poles_u);
+    put_be16(d, 14, s.poles_v);
+    put_be16(d, 20, s.rational);
+    put_doubles(d, 24, s.poles, flavour);
+    size_t at = put_knots(d, 24 + 8 * s.poles.size(), s.multiplicities_u, s.knots_u, flavour);
+    at = put_knots(d, at, s.multiplicities_v, s.knots_v, flavour);
+    put_doubles(d, at, s.weights, flavour);
+    d.resize(at + 8 * s.weights.size(), 0);
+    Bytes range(40, 0);
+    put_model_double(range, 8, s.start_u, flavour);
+    put_model_double(range, 16, s.end_u, flavour);
+    put_model_double(range, 24, s.start_v, flavour);
+    put_model_double(range, 32, s.end_v, flavour);
+    return {{3, range}, {2, d}};
+}
+
+uint32_t catia4_add_composite(Catia4Builder& b, Catia4Ring* ring, int count,
+                              const std::vector<Catia4Member>& members, const std::string& name,
+                              int colour)
+{
+    // The members' entries first, each leading to the next by link 11.
+    std::vector<uint32_t> entries;
+    std::vector<Catia4Entry> made;
+    for (const Catia4Member& m : members) {
+        Catia4Entry e = catia4_typed_entry(256 + m.type);
+        e.flags = 0x84;
+        e.colour = m.colour;
+        e.links = {0, 0};
+        e.links.insert(e.links.end(), m.more_links.begin(), m.more_links.end());
+        entries.push_back(catia4_new_entry(b, catia4_entry_units(e)));
+        made.push_back(e);
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+        made[i].links[1] = i + 1 < members.size() ? entries[i + 1] : 0;
+        made[i].word5 = add_record(b, entries[i], members[i].subs);
+        put_index_entry(b.index, entries[i], made[i]);
+    }
+    Catia4Entry c = catia4_typed_entry(12);
+    c.flags = 0x84;
+    c.colour = colour;
+    c.links = {0, entries.empty() ? 0 : entries.front()};
+    Bytes counted(8, 0);
+    put_be16(counted, 0, count);
+    std::vector<Catia4SubRecord> subs;
+    if (!name.empty()) subs.push_back({1, catia4_text(name, b.flavour)});
+    subs.push_back({2, counted});
+    return ring ? catia4_add_element_to(b, *ring, c, subs) : catia4_add_element(b, c, subs);
+}
+
+Catia4Ring catia4_add_named_workspace(Catia4Builder& b, const std::string& name)
+{
+    Catia4Ring r = catia4_add_workspace(b);
+    const uint32_t id = add_record(b, r.workspace, {{1, catia4_text(name, b.flavour)}});
+    set_word(b.index, r.workspace, 5, id);
+    return r;
 }

@@ -228,3 +228,87 @@ uint32_t catia4_add_pipe(Catia4Builder& b, const std::vector<Catia4PipeSegment>&
 // link 11 of the entry it continues.
 uint32_t catia4_add_continuation(Catia4Builder& b, int type_byte,
                                  const std::vector<Catia4SubRecord>& subs);
+
+// ---- free-form elements, composite curves, named workspaces
+
+// One polynomial segment: power coefficients a0, a1, ... per coordinate (the
+// three of one order; z empty in a plane segment).
+struct Catia4Segment {
+    std::vector<double> x, y, z;
+};
+// The limits sub-record (3) of a curve or edge: start and end segment (from
+// 1), start and end parameter.
+Bytes catia4_curve_limits(int start_segment, int end_segment, double start, double end,
+                          Catia4Flavour flavour);
+// The segment sub-record (2) of a curve: the count, then each segment's
+// length, order and coefficients.
+Bytes catia4_curve_segments(const std::vector<Catia4Segment>& segments, Catia4Flavour flavour);
+// A curve's values as the value reader gives them: the limits, then the
+// segment sub-record.
+Bytes catia4_curve_values(const Bytes& limits, const Bytes& segments);
+
+// A patch of a surface: orders and coefficients a(r, s) of u^r v^s at r + s * order_u.
+struct Catia4Patch {
+    int order_u = 0, order_v = 0;
+    std::vector<double> x, y, z;
+};
+// The surface sub-record (2): patch counts, then the patches as stored (the
+// V index fastest).
+Bytes catia4_surface_patches(int patches_u, int patches_v, const std::vector<Catia4Patch>& patches,
+                             Catia4Flavour flavour);
+
+// A segment of an edge: the patch it lies on (from 1) and its u, v coefficients.
+struct Catia4EdgeSegment {
+    int patch_u = 1, patch_v = 1;
+    std::vector<double> u, v;
+};
+Bytes catia4_edge_segments(const std::vector<Catia4EdgeSegment>& segments, Catia4Flavour flavour);
+
+// A part of a B-spline block (sub-record 75); knots empty when not stored.
+struct Catia4BsplinePart {
+    int poles = 0, degree = 0, rational = 3, knot_type = 0;
+    double start = 0.0, end = 1.0;
+    std::vector<double> knots;
+};
+// The block of the parts; its first 16 bytes the other way round when swapped.
+Bytes catia4_bspline_block(const std::vector<Catia4BsplinePart>& parts, Catia4Flavour flavour,
+                           bool swapped = false);
+
+// NURBS curve and surface elements: sub-records 2 and 3.
+struct Catia4NurbsCurve {
+    int degree = 3, rational = 1;
+    std::vector<double> poles; // x, y, z each
+    std::vector<int> multiplicities;
+    std::vector<double> knots; // separate knots
+    std::vector<double> weights;
+    double start = 0.0, end = 1.0;
+};
+std::vector<Catia4SubRecord> catia4_nurbs_curve(const Catia4NurbsCurve& c, Catia4Flavour flavour);
+struct Catia4NurbsSurface {
+    int degree_u = 1, degree_v = 1, rational = 1, poles_u = 0, poles_v = 0;
+    std::vector<double> poles; // rows of poles_u, x, y, z each
+    std::vector<int> multiplicities_u, multiplicities_v;
+    std::vector<double> knots_u, knots_v;
+    std::vector<double> weights;
+    double start_u = 0.0, end_u = 1.0, start_v = 0.0, end_v = 1.0;
+};
+std::vector<Catia4SubRecord> catia4_nurbs_surface(const Catia4NurbsSurface& s,
+                                                  Catia4Flavour flavour);
+
+// A member of a composite curve: its type code (-8 conic, -9 curve, -10
+// line), sub-records and further links from word 12 on (link 14 a conic's plane).
+struct Catia4Member {
+    int type = -9;
+    std::vector<Catia4SubRecord> subs;
+    std::vector<uint32_t> more_links;
+    int colour = 0;
+};
+// A composite curve (type byte 12) of `count` members (its sub-record 2),
+// the members chained by link 11 (one of type 0 leaves the chain short), on
+// the ring (null: the master workspace's); named when name is not empty.
+uint32_t catia4_add_composite(Catia4Builder& b, Catia4Ring* ring, int count,
+                              const std::vector<Catia4Member>& members,
+                              const std::string& name = "", int colour = 0);
+// A workspace of its own named `name` (its entry's word 5 an element whose
+// identifier is the name).
+Catia4Ring catia4_add_named_workspace(Catia4Builder& b, const std::string& name);

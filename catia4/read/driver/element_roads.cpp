@@ -161,7 +161,8 @@ void read_ditto_family(Read_Context_V4& r, Element_V4& e)
 void read_composite(Read_Context_V4& r, const Element_V4& e)
 {
     r.name = "composite curve";
-    if (read_ccv_gco(r.model, e.jent, e.lay, e.col, 'n', &num_ents(r), slots(r)) != 0) {
+    if (read_ccv_gco(r.model, e.jent, e.lay, e.col, 'n', &num_ents(r), slots(r), r.reserved_end) !=
+        0) {
         fail_entity(r.model, e.jent, e.ptype);
         return;
     }

@@ -52,14 +52,3 @@ void get_workspace_ident_entity_v4(int, int workspace, int* entity, int* ier)
     }
     *entity = entry_catia_id_v4(pointer_word_v4(workspace), &n) ? static_cast<int>(n) : 0;
 }
-
-// Details and dittos come with the workspace reader; until then a ditto is
-// refused: reported, the read status set, nothing made and the workspace
-// left as it was.
-int read_ditto_gco(int model, int ditto, int, const int*, int, double matrix[12], GCO_Block*, int*,
-                   int, const int*)
-{
-    for (int i = 0; i < 12; ++i) matrix[i] = 0.0;
-    fail_entity(model, ditto, V4_CODE_DITTO);
-    return V4_ENTITY_UNSUPPORTED;
-}

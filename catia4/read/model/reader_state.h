@@ -117,6 +117,9 @@ struct Reader_State_V4 {
     int single_entity_cursor = 0; // its extra pointer
     int csg_flag = 0;
     int volume_skin_count = 0;
+    // The workspaces whose dittos are being read, outermost first: a ditto
+    // of one of them would read it inside itself without end.
+    std::vector<int> workspaces_read;
 
     // ---- the named layer filter walk, which goes on from call to call
     int layer_filter_steps = 0;

@@ -261,8 +261,10 @@ TEST_F(Catia4DriverTest, TheThousandAndFirstSetIsNotRead)
 
 namespace {
 
-// Elements of every road of the dispatch whose reader comes later, each with
-// what makes its queries answer.
+// Elements of every road of the dispatch whose reader comes later or whose
+// values are damaged (a composite curve without members, a curve of one
+// point, a surface and a NURBS surface of no patch or degree), each with what
+// makes its queries answer.
 struct Road_Element {
     const char* name;
     Catia4Entry entry;
@@ -294,7 +296,7 @@ std::vector<Road_Element> road_elements(Catia4Flavour f)
 
 } // namespace
 
-TEST_F(Catia4DriverTest, EveryRoadWhoseReaderComesLaterFailsItsElementAlone)
+TEST_F(Catia4DriverTest, EveryRoadFailsADamagedOrPendingElementAlone)
 {
     entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] = 7;
     for (Catia4Flavour f : {CATIA4_WORKSTATION, CATIA4_MAINFRAME}) {
@@ -327,7 +329,7 @@ TEST_F(Catia4DriverTest, EveryRoadWhoseReaderComesLaterFailsItsElementAlone)
     }
 }
 
-TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
+TEST_F(Catia4DriverTest, DraftingElementsFailUntilTheirReadersComeBesideADitto)
 {
     catia4_driver_settings.drafting_level = 2;
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
@@ -342,16 +344,15 @@ TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
     capture_all();
     ASSERT_EQ(read_model(b), 0);
     const std::string log = take_log();
-    EXPECT_NE(log.find("Error: for catia id " + std::to_string(ditto) + " type 28\n"),
-              std::string::npos)
+    EXPECT_EQ(log.find("Error: for catia id " + std::to_string(ditto) + " "), std::string::npos)
         << log;
-    EXPECT_NE(log.find("Error: in ditto processing -1\n"), std::string::npos);
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(sym) + " type 95\n"),
               std::string::npos);
     EXPECT_NE(log.find("Error: in draw symbol processing -1\n"), std::string::npos);
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(dim) + " type 100\n"),
               std::string::npos);
-    EXPECT_EQ(block.num_ents, 1);
+    // The design, and the ditto's point, detail and ditto entity.
+    EXPECT_EQ(block.num_ents, 4);
     // Component "*MASTER" in mode 1 passes over every ditto of the main workspace.
     free_gco_block(&block);
     close_cat_model(0);
@@ -359,7 +360,8 @@ TEST_F(Catia4DriverTest, DittosAndDraftingElementsFailUntilTheirReadersCome)
     catia4_driver_settings.component_name = "*MASTER";
     Catia4Builder again = b;
     ASSERT_EQ(read_model(again), 0);
-    EXPECT_EQ(take_log().find("in ditto processing"), std::string::npos);
+    EXPECT_EQ(take_log().find("ditto catia id"), std::string::npos);
+    EXPECT_EQ(block.num_ents, 1);          // no ditto read
     EXPECT_EQ(entity_mask[MASK_POINT], 1); // the mask given back
 }
 

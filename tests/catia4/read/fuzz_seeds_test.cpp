@@ -225,6 +225,148 @@ Catia4Structure driver_model(Catia4Flavour flavour)
     return catia4_structure(b, "FUZZ DRIVER");
 }
 
+// Free-form elements: curves (one closed and gone round, one with its
+// B-spline block), surfaces (one with its block, one partly degenerate), an
+// edge, NURBS curve and surface, a composite curve of a line, an arc and a
+// curve, a faceted solid in its edge form, and dittos of named workspaces
+// (nested, of themselves, without scale).
+void add_free_form_curves(Catia4Builder& b)
+{
+    const Catia4Flavour f = b.flavour;
+    Catia4Entry e = typed(3);
+    e.flags = 0x84;
+    const std::vector<Catia4Segment> square = {{{0, 1}, {0, 0}, {0, 0}},
+                                               {{1, 0}, {0, 1}, {0, 0}},
+                                               {{1, -1}, {1, 0}, {0, 0}},
+                                               {{0, 0}, {1, -1}, {0, 0}}};
+    catia4_add_element(
+        b, e, {{3, catia4_curve_limits(3, 5, 0.5, 0.5, f)}, {2, catia4_curve_segments(square, f)}});
+    const std::vector<Catia4Segment> cubics = {{{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+                                               {{1, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0}}};
+    Catia4BsplinePart part;
+    part.poles = 6;
+    part.degree = 3;
+    part.knots = {0, 0, 0, 0, 1, 1, 2, 2, 2, 2};
+    catia4_add_element(b, e,
+                       {{3, catia4_curve_limits(1, 2, 0.0, 1.0, f)},
+                        {2, catia4_curve_segments(cubics, f)},
+                        {75, catia4_bspline_block({part}, f, true)}});
+    Catia4Entry edge = typed(249);
+    edge.flags = 0x84;
+    catia4_add_element(
+        b, edge,
+        {{3, catia4_curve_limits(1, 2, 0.25, 0.5, f)},
+         {2, catia4_edge_segments(
+                 {{1, 1, {0.2, 0.6, 0.1}, {0.5, 0, 0}}, {2, 1, {0, 0.5}, {0.5, 0}}}, f)}});
+    Catia4NurbsCurve nc;
+    nc.poles = {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 1};
+    nc.multiplicities = {4, 4};
+    nc.knots = {0, 1};
+    nc.weights = {1, 0.5, 0.5, 1};
+    Catia4Entry n46 = typed(46);
+    n46.flags = 0x84;
+    catia4_add_element(b, n46, catia4_nurbs_curve(nc, f));
+}
+
+void add_free_form_surfaces(Catia4Builder& b)
+{
+    const Catia4Flavour f = b.flavour;
+    Catia4Entry e = typed(5);
+    e.flags = 0x84;
+    Catia4Patch cubic{4, 2, std::vector<double>(8, 0.0), std::vector<double>(8, 0.0),
+                      std::vector<double>(8, 0.0)};
+    cubic.x[1] = 1;
+    cubic.y[4] = 1;
+    Catia4Patch next = cubic;
+    next.x[0] = 1;
+    next.z[2] = 1;
+    Catia4BsplinePart u, v;
+    u.poles = 7;
+    u.degree = 3;
+    u.knot_type = 1;
+    v.poles = 2;
+    v.degree = 1;
+    v.knots = {0, 0, 1, 1};
+    catia4_add_element(b, e,
+                       {{2, catia4_surface_patches(2, 1, {cubic, next}, f)},
+                        {75, catia4_bspline_block({u, v}, f)}});
+    Catia4Patch low{2, 2, {0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}};
+    Catia4Patch high{2, 2, {0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}};
+    catia4_add_element(b, e, {{2, catia4_surface_patches(1, 2, {low, high}, f)}});
+    Catia4NurbsSurface ns;
+    ns.poles_u = ns.poles_v = 2;
+    ns.poles = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1};
+    ns.multiplicities_u = ns.multiplicities_v = {2, 2};
+    ns.knots_u = ns.knots_v = {0, 1};
+    ns.weights = {1, 1, 1, 1};
+    Catia4Entry n47 = typed(47);
+    n47.flags = 0x84;
+    catia4_add_element(b, n47, catia4_nurbs_surface(ns, f));
+}
+
+// A faceted solid of one triangle, stored in its edge form.
+void add_faceted_solid(Catia4Builder& b)
+{
+    Bytes d(240, 0);
+    put_be16(d, 0, 4); // points
+    put_be16(d, 2, 1); // faces
+    put_be16(d, 4, 6); // edges
+    const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    for (size_t i = 0; i < points.size(); ++i)
+        put_model_double(d, 40 + 8 * i, points[i], b.flavour);
+    put_be16(d, 4 * 34 + 2, 1); // the face's one loop
+    put_be16(d, 4 * 38, 6);     // the loop: six values
+    put_be16(d, 4 * 38 + 2, 1); // one item
+    put_model_double(d, 4 * 40 + 16, 1, b.flavour);
+    const int item[5] = {4, 1, 2, 3, 0};
+    for (int i = 0; i < 5; ++i) put_be16(d, 4 * 46 + 2 * i, item[i]);
+    const int edges[6][3] = {{1, 2, 0}, {3, 2, 0}, {3, 1, 0}, {1, 4, 0}, {2, 4, 0}, {3, 4, 0}};
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < 3; ++i) put_be16(d, 4 * 50 + 2 * (3 * k + i), edges[k][i]);
+    Catia4Entry e = typed(17);
+    e.flags = 0x84;
+    catia4_add_element(b, e, {{2, d}});
+}
+
+void add_composite_and_dittos(Catia4Builder& b)
+{
+    const Catia4Flavour f = b.flavour;
+    const uint32_t plane = catia4_entry_of(
+        b, catia4_add_element(b, typed(4), {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, f)}}));
+    const Catia4Member line = {
+        -10, {{3, model_doubles({0, 1}, f)}, {2, model_doubles({2, 0, 0, 0, 0, 0}, f)}}, {}, 5};
+    const Catia4Member arc = {
+        -8, {{2, model_doubles({0, 0, 0, 1, 0, 0, 1.5707963}, f)}}, {0, 0, plane}, 5};
+    const Catia4Member curve = {
+        -9,
+        {{3, catia4_curve_limits(1, 1, 0.0, 1.0, f)},
+         {2, catia4_curve_segments({{{0, 3, 0}, {0, 0, 3}, {0, 0, 0}}}, f)}},
+        {},
+        5};
+    Catia4Ring wheel = catia4_add_named_workspace(b, "WHEEL");
+    Catia4Entry point = typed(1);
+    point.flags = 0x84;
+    catia4_add_element_to(b, wheel, point, {{2, model_doubles({1, 0, 0}, f)}});
+    catia4_add_composite(b, &wheel, 3, {line, arc, curve}, "CONTOUR", 3);
+    Catia4Ring axle = catia4_add_named_workspace(b, "AXLE");
+    catia4_add_element_to(b, axle, point, {{2, model_doubles({2, 0, 0}, f)}});
+    catia4_add_ditto(b, &axle, wheel.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 5});
+    catia4_add_ditto(b, &axle, axle.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    catia4_add_ditto(b, nullptr, axle.workspace, {2, 0, 0, 0, 2, 0, 0, 0, 2, 1, 1, 1});
+    catia4_add_ditto(b, nullptr, wheel.workspace, {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    catia4_add_ditto(b, nullptr, wheel.workspace, {0, 1, 0, -1, 0, 0, 0, 0, 1, 3, 0, 0});
+}
+
+Catia4Structure free_form_model(Catia4Flavour flavour)
+{
+    Catia4Builder b = catia4_builder(flavour);
+    add_free_form_curves(b);
+    add_free_form_surfaces(b);
+    add_faceted_solid(b);
+    add_composite_and_dittos(b);
+    return catia4_structure(b, "FUZZ FREE FORM");
+}
+
 // The smallest model: empty sections.
 Catia4Structure empty_model(int k)
 {
@@ -269,6 +411,11 @@ std::vector<Seed> seeds()
                    catia4_file_bytes({driver_model(CATIA4_WORKSTATION)}))},
         {"driver_mainframe.model", with_plan({1, 0x01, 0, 3, 0, 0, 8, 2 | 4 | 8},
                                              catia4_file_bytes({driver_model(CATIA4_MAINFRAME)}))},
+        {"free_form_workstation.model",
+         with_plan({7, 0x02, 6, 3}, catia4_file_bytes({free_form_model(CATIA4_WORKSTATION)}))},
+        {"free_form_mainframe.model",
+         with_plan({6, 0x00, 1, 3, 0, 0, 0, 8 | 128},
+                   catia4_file_bytes({free_form_model(CATIA4_MAINFRAME)}))},
     };
 }
 

@@ -1,0 +1,19 @@
+#include "catia4/read/elements/slot_reset.h"
+
+#include <cstdlib>
+
+#include "gco/attributes.h"
+#include "gco/gco_block.h"
+#include "gco/relations.h"
+
+void empty_slots_v4(GCO_Data* slots, int first, int end)
+{
+    for (int id = first; id < end; ++id) {
+        GCO_Data& s = slots[id];
+        if (s.entity) free_gco_entity(slots, id);
+        std::free(s.header);
+        if (s.attributes) free_attributes(&s.attributes);
+        if (s.relations) free_relations(&s.relations);
+        s = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+    }
+}
