@@ -18,6 +18,7 @@
 #include "catia4/read/primitives/primitive_planes.h"
 #include "catia4/read/primitives/primitive_support.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/records/composite_members.h"
 #include "catia4/read/records/element_values.h"
 #include "gco/contours.h"
 #include "gco/curve_records.h"
@@ -44,14 +45,6 @@ bool feature_debug()
 bool is_composite(int type)
 {
     return type == COMPOSITE_TYPE || type == COMPOSITE_PRIMITIVE_TYPE;
-}
-
-// The members of a composite curve as elements come with the composite curve
-// reader; until then a contour that holds a composite curve cannot be read.
-void read_ccv_members_pending(const int*, const int*, int* count, int*, int* ier)
-{
-    *count = 0;
-    *ier = -1;
 }
 
 int type_of(int model, int n, int* ier)
@@ -96,10 +89,8 @@ int util_chk_ccv(int model, Contour_Lists_V4* lists, int* changed, int* status)
                 ++made;
                 continue;
             }
-            get_member_count_v4(&model, &n, &members, status);
-            std::vector<int> ids(members > 0 ? members : 0);
-            if (*status == V4_OK)
-                read_ccv_members_pending(&model, &n, &members, ids.data(), status);
+            std::vector<int> ids;
+            read_ccv_members_v4(&model, &n, &members, &ids, status);
             if (*status != V4_OK) {
                 print_error_message("Contour curve processing error\n");
                 return -1;

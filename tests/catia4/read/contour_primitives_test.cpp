@@ -360,3 +360,65 @@ TEST_F(Catia4PrimitiveTest, SweepWithTooFewPointersCollectsNoCurves)
     EXPECT_NE(r.status, 0);
     EXPECT_NE(take_log().find("getting No. of curves in sweep contour\n"), std::string::npos);
 }
+
+namespace {
+
+// A line member of a composite curve from p to q.
+Catia4Member line_member(Catia4Flavour f, const Point& p, const Point& q)
+{
+    const double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    return {-10,
+            {{3, model_doubles({0, l}, f)},
+             {2, model_doubles({d[0] / l, d[1] / l, d[2] / l, p[0], p[1], p[2]}, f)}},
+            {},
+            0};
+}
+
+} // namespace
+
+TEST_F(Catia4PrimitiveTest, ContourOfACurveElementAndOfACompositeCurve)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    // Three sides of the square as one curve element of three straight segments.
+    const std::vector<Catia4Segment> sides = {
+        {{0, 10}, {0, 0}, {0, 0}}, {{10, 0}, {0, 10}, {0, 0}}, {{10, -10}, {10, 0}, {0, 0}}};
+    const uint32_t curve = catia4_add_element(b, typed(3),
+                                              {{3, catia4_curve_limits(1, 3, 0.0, 1.0, b.flavour)},
+                                               {2, catia4_curve_segments(sides, b.flavour)}});
+    const std::vector<double> z0 = {0, 0, 1, 0}, z5 = {0, 0, 1, -5};
+    const uint32_t pieces =
+        catia4_add_primitive(b, PRISM, prism_fields({0, 0, 1}, z0, z5, {2}), moved(0, 0, 0),
+                             {catia4_entry_of(b, curve), add_line(b, {0, 10, 0}, {0, 0, 0})});
+    const uint32_t composite =
+        catia4_add_composite(b, nullptr, 4,
+                             {line_member(b.flavour, {0, 0, 0}, {10, 0, 0}),
+                              line_member(b.flavour, {10, 0, 0}, {10, 10, 0}),
+                              line_member(b.flavour, {10, 10, 0}, {0, 10, 0}),
+                              line_member(b.flavour, {0, 10, 0}, {0, 0, 0})},
+                             "FRAME");
+    const uint32_t framed = catia4_add_primitive(b, PRISM, prism_fields({0, 0, 1}, z0, z5, {1}),
+                                                 moved(0, 0, 0), {catia4_entry_of(b, composite)});
+    load(b);
+    const int first = block.num_ents;
+    Csg_Step_Result r = step(solid, pieces);
+    ASSERT_EQ(r.status, 0);
+    const GCO_Cont_Dom* d = psol_at(r.gco_id)->prim.plswp->contour->sols[0]->doms[0];
+    ASSERT_EQ(d->num_curves, 4);
+    // The curve's three pieces in consecutive slots, each with the curve's id.
+    for (int id = first; id < first + 3; ++id) {
+        EXPECT_EQ(type_at(id), GCO_PCURVE);
+        EXPECT_EQ(block.gco_data[id].he_id, static_cast<int>(curve));
+    }
+    EXPECT_EQ(gco_ids[curve], first + 2);
+    EXPECT_GT(signed_area(block, d), 0.0);
+    const int members = block.num_ents;
+    r = step(solid, framed);
+    ASSERT_EQ(r.status, 0);
+    d = psol_at(r.gco_id)->prim.plswp->contour->sols[0]->doms[0];
+    ASSERT_EQ(d->num_curves, 4);
+    for (int id = members; id < members + 4; ++id)
+        EXPECT_EQ(block.gco_data[id].he_id, static_cast<int>(composite));
+    EXPECT_EQ(gco_ids[composite], members + 3);
+}

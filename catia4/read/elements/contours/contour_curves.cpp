@@ -20,12 +20,15 @@ constexpr int DIMENSIONS = 3;
 // Tolerance of the tangent test of neighbours, in millimetres.
 constexpr double TANGENT_TOLERANCE_MM = 0.001;
 
-// The relimitation of a curve element comes with the curve element reader;
-// until it is there a relimitation cannot be read and every curve element
-// fails to be cut, as an element that cannot be converted.
-int curve_limits_pending(const unsigned char*, int, int, int*, int*, double*, double*)
+// The relimitation of the chain: 1 limited, 0 whole, -1 when the limits name
+// segments the chain does not have.
+int chain_limits(const unsigned char* values, const Segment_Chain_V4& chain, int* first, int* last,
+                 double* start, double* end)
 {
-    return -1;
+    const int n = static_cast<int>(chain.starts.size()), order = chain.largest_order;
+    std::vector<double> x(static_cast<size_t>(n) * order), y(x.size()), z(x.size());
+    unpack_curve_segments_v4(values, chain, order, x.data(), y.data(), z.data());
+    return curve_limits_v4(values, n, order, x.data(), y.data(), first, last, start, end);
 }
 
 void free_all(std::vector<GCO_Pcurve*>* list)
@@ -93,7 +96,7 @@ int util_curve_to_pcurves(const unsigned char* values, int count, std::vector<GC
     // Phase 2: the relimitation.
     int first = 0, last = 0;
     double start = 0.0, end = 1.0;
-    const int trimmed = curve_limits_pending(values, count, n, &first, &last, &start, &end);
+    const int trimmed = chain_limits(values, chain, &first, &last, &start, &end);
     if (trimmed < 0) return -1;
     if (trimmed == 1 && last < first) return 0;
     // Phase 3: the pieces in range; a relimitation past the end of a closed

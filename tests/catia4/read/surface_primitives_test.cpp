@@ -1,0 +1,285 @@
+// Primitives that designate another element through the CSG step: offset,
+// polyhedral surface, close, planar face and projection, and isolates of one
+// and two bodies.
+#include "catia4/read/primitives/project_primitive.h"
+#include "catia4/read/primitives/surface_primitives.h"
+#include "gco/attributes.h"
+#include "gco/surface_records.h"
+#include "gco/topology_records.h"
+#include "geometry/surface_eval.h"
+#include "tests/catia4/read/catia4_primitive_test_support.h"
+
+namespace {
+
+enum Stype { ISOLATE = 0, OFFSET = 12, PROJECT = 14, CLOSE = 18, POLYHEDRAL = 102, PLANAR = 104 };
+
+// A bilinear surface element x = a . (1, u, v, uv) and so on; its Index pointer.
+uint32_t add_surface(Catia4Builder& b, const std::vector<double>& x, const std::vector<double>& y,
+                     const std::vector<double>& z, int colour = 0)
+{
+    Catia4Patch p;
+    p.order_u = p.order_v = 2;
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    Catia4Entry e = typed(5);
+    e.layer = 3;
+    e.flags = colour ? 0x84 : 0x04;
+    e.colour = colour ? colour - 1 : 0;
+    return catia4_entry_of(b,
+                           catia4_add_element(b, e,
+                                              {{1, catia4_text("SKIN1", b.flavour)},
+                                               {2, catia4_surface_patches(1, 1, {p}, b.flavour)}}));
+}
+
+// The flat square 10 x 10 at z = 0.
+uint32_t flat_square(Catia4Builder& b)
+{
+    return add_surface(b, {0, 10, 0, 0}, {0, 0, 10, 0}, {0, 0, 0, 0});
+}
+
+Bytes offset_fields(double first, double second, int cu = 0, int cv = 0)
+{
+    Bytes f = doubles_at(40, {{24, {first, second}}});
+    put_be16(f, 16, cu);
+    put_be16(f, 18, cv);
+    return f;
+}
+
+const GCO_Psurface* psurface_at(const GCO_Block& block, int id)
+{
+    return static_cast<const GCO_Psurface*>(block.gco_data[id].entity);
+}
+
+} // namespace
+
+TEST_F(Catia4PrimitiveTest, OffsetNegatedOrderedAndMirrored)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    struct Case {
+        const char* name;
+        double stored1, stored2;
+        std::vector<double> trasfc;
+        double offset1, offset2;
+        const char* text1;
+    } cases[] = {
+        {"stored 2, 5", 2, 5, moved(0, 0, 0), -2, 5, "-2"},
+        {"mirrored", 2, 5, moved(0, 0, 0, -1, 1, 1), -5, 2, "-5"},
+        {"the first beyond the second", -9, 5, moved(0, 0, 0), 5, 9, "5"},
+    };
+    std::vector<uint32_t> offsets;
+    for (const Case& c : cases)
+        offsets.push_back(catia4_add_primitive(b, OFFSET, offset_fields(c.stored1, c.stored2),
+                                               c.trasfc, {flat_square(b)}));
+    load(b);
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        capture_all();
+        const Csg_Step_Result r = step(solid, offsets[i]);
+        ASSERT_EQ(r.status, 0) << take_log();
+        const GCO_Pofst* p = psol_at(r.gco_id)->prim.pofst;
+        EXPECT_DOUBLE_EQ(p->offset1, cases[i].offset1);
+        EXPECT_DOUBLE_EQ(p->offset2, cases[i].offset2);
+        EXPECT_STREQ(p->offset1_exp, cases[i].text1);
+        ASSERT_EQ(type_at(p->ref_id), GCO_PSURFACE);
+        EXPECT_EQ(block.gco_data[p->ref_id].header->usage, 'g');
+        EXPECT_EQ(block.gco_data[r.gco_id].header->layer_number, 3);
+        EXPECT_NE(
+            take_log().find("Offset simplification of surf id " + std::to_string(p->ref_id) + "\n"),
+            std::string::npos);
+    }
+}
+
+TEST_F(Catia4PrimitiveTest, PrimSurfRedefinesTheOffsetSurface)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    const uint32_t offset = catia4_add_primitive(b, OFFSET, offset_fields(1, 2, 2, 5),
+                                                 moved(0, 0, 0), {flat_square(b)});
+    load(b);
+    catia4_driver_settings.prim_surf = 1;
+    const Csg_Step_Result r = step(solid, offset);
+    ASSERT_EQ(r.status, 0);
+    const GCO_Psurface* ps = psurface_at(block, psol_at(r.gco_id)->prim.pofst->ref_id);
+    EXPECT_EQ(ps->ncols, 8);
+    EXPECT_EQ(ps->nrows, 12);
+}
+
+TEST_F(Catia4PrimitiveTest, PolyhedralAndCloseOfASurface)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    const uint32_t straight =
+        catia4_add_primitive(b, POLYHEDRAL, Bytes(24, 0), moved(0, 0, 0), {flat_square(b)});
+    const uint32_t mirrored = catia4_add_primitive(b, POLYHEDRAL, Bytes(24, 0),
+                                                   moved(0, 0, 0, -1, 1, 1), {flat_square(b)});
+    const uint32_t close =
+        catia4_add_primitive(b, CLOSE, Bytes(24, 0), moved(0, 0, 1),
+                             {add_surface(b, {0, 10, 0, 0}, {0, 0, 10, 0}, {0, 0, 0, 0}, 4)});
+    load(b);
+    Csg_Step_Result r = step(solid, straight);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(type_at(r.gco_id), GCO_PSURFACE); // the surface itself is the result
+    EXPECT_DOUBLE_EQ(psurface_at(block, r.gco_id)->rows[0][0], 0.0);
+    r = step(solid, mirrored);
+    ASSERT_EQ(r.status, 0);
+    // Mirrored in x, then turned in u: the first pole is the mirrored (10, 0).
+    const GCO_Psurface* m = psurface_at(block, r.gco_id);
+    EXPECT_DOUBLE_EQ(m->rows[0][0] + m->origin.x, -10.0);
+    r = step(solid, close);
+    ASSERT_EQ(r.status, 0);
+    const GCO_Pclos* c = psol_at(r.gco_id)->prim.pclos;
+    ASSERT_EQ(type_at(c->ref_id), GCO_PSURFACE);
+    EXPECT_EQ(block.gco_data[c->ref_id].header->usage, 'g');
+    char tag[32];
+    ASSERT_EQ(get_tag_attribute(block.gco_data, c->ref_id, tag, sizeof tag), 0);
+    EXPECT_STREQ(tag, "SKIN1");
+    int row = -1;
+    EXPECT_EQ(find_attribute(block.gco_data, c->ref_id, 1002, &row), 0);
+    double ends[3];
+    const double corner[2] = {0, 0};
+    ASSERT_EQ(eval_surface_pts(block.gco_data, c->ref_id, 1, corner, ends), 0);
+    EXPECT_DOUBLE_EQ(ends[2], 1.0); // placed by trasfc
+}
+
+TEST_F(Catia4PrimitiveTest, PlanarFaceOfAPlaneOrOfAnotherType)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    const uint32_t plane = catia4_entry_of(
+        b, catia4_add_element(b, typed(4),
+                              {{2, model_doubles({0, 1, 0, 0, 0, 1, 2, 0, 0}, b.flavour)}}));
+    const uint32_t straight =
+        catia4_add_primitive(b, PLANAR, Bytes(24, 0), moved(0, 0, 0), {plane});
+    const uint32_t mirrored =
+        catia4_add_primitive(b, PLANAR, Bytes(24, 0), moved(0, 0, 0, 1, 1, -1), {plane});
+    const uint32_t of_solid =
+        catia4_add_primitive(b, PLANAR, Bytes(24, 0), moved(0, 0, 0), {catia4_entry_of(b, solid)});
+    load(b);
+    struct Case {
+        uint32_t primitive;
+        Vec3 normal;
+        double d;
+    } cases[] = {{straight, v3(0, 0, 1), -2}, {mirrored, v3(0, 0, 1), -2}};
+    // The mirror in z carries the plane z = 2 to z = -2 and turns it back to face +z.
+    cases[1].d = 2;
+    for (const Case& c : cases) {
+        const Csg_Step_Result r = step(solid, c.primitive);
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(type_at(r.gco_id), GCO_PLANE);
+        const GCO_Plane* p = static_cast<const GCO_Plane*>(block.gco_data[r.gco_id].entity);
+        EXPECT_VEC3_NEAR(v3(p->a, p->b, p->c), c.normal, 1e-12);
+        EXPECT_NEAR(p->d, c.d, 1e-12);
+    }
+    capture_all();
+    EXPECT_EQ(step(solid, of_solid).status, -1);
+    EXPECT_NE(take_log().find("Plane approximation processing type error\n"), std::string::npos);
+}
+
+TEST_F(Catia4PrimitiveTest, ProjectionMakesASheetOfTheSurface)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    auto projection = [&](uint32_t surface) {
+        return catia4_add_primitive(
+            b, PROJECT, doubles_at(120, {{24, {0, 0, 2}}, {48, {0, 1, 0, 0, 0, 1, 0, 0, 0}}}),
+            moved(0, 0, 0), {surface});
+    };
+    const uint32_t square = projection(flat_square(b));
+    // x = 10 u v, y = 10 v: the side v = 0 collapses to the origin.
+    const uint32_t fan = projection(add_surface(b, {0, 0, 0, 10}, {0, 0, 10, 0}, {0, 0, 0, 0}));
+    load(b);
+    struct Case {
+        const char* name;
+        uint32_t primitive;
+        int curves;
+    } cases[] = {{"four sides", square, 4}, {"one side collapsed", fan, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = block.num_ents;
+        const Csg_Step_Result r = step(solid, c.primitive);
+        ASSERT_EQ(r.status, 0);
+        const GCO_Pproj* p = psol_at(r.gco_id)->prim.pproj;
+        EXPECT_VEC3_NEAR(p->proj_dir, v3(0, 0, 1), 1e-12);
+        ASSERT_EQ(type_at(p->ref_id), GCO_FACE);
+        // The surface, its curves, edges and vertices, the open solid, the face, the psol.
+        const int i = c.curves;
+        EXPECT_EQ(r.gco_id - first, 1 + 3 * i + 2);
+        for (int k = 0; k < i; ++k) {
+            EXPECT_EQ(type_at(first + 1 + k), GCO_PCURVE);
+            EXPECT_EQ(type_at(first + 1 + i + k), GCO_EDGE);
+            EXPECT_EQ(type_at(first + 1 + 2 * i + k), GCO_VERTEX);
+        }
+        EXPECT_EQ(type_at(first + 1 + 3 * i), GCO_OPEN_SOLID);
+        const GCO_Face* f = static_cast<const GCO_Face*>(block.gco_data[p->ref_id].entity);
+        EXPECT_EQ(f->surfid, first);
+        int missing = 0;
+        for (int k = 0; k < 4; ++k) missing += f->edgeptr[k] == 0 ? 1 : 0;
+        EXPECT_EQ(missing, 4 - i);
+    }
+}
+
+TEST_F(Catia4PrimitiveTest, IsolatesOfOneAndOfTwoBodies)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    // A triangle of the points (0,0,0), (1,0,0), (0,1,0) (a fourth unused)
+    // in the edge form: one face of one loop of edges 1, 2, 3; six edges.
+    auto body = [&]() {
+        Bytes sr;
+        put_be16(sr, 0, 4);
+        put_be16(sr, 2, 1);
+        put_be16(sr, 4, 6);
+        const double points[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+        for (int i = 0; i < 12; ++i) put_model_double(sr, 40 + 8 * i, points[i], b.flavour);
+        put_be16(sr, 136, 8); // the face: 8 units, one loop
+        put_be16(sr, 138, 1);
+        put_be16(sr, 152, 6); // the loop: one item, its normal, the item of edges
+        put_be16(sr, 154, 1);
+        put_model_double(sr, 176, 1.0, b.flavour);
+        const int items[5] = {4, 1, 2, 3, 0};
+        for (int k = 0; k < 5; ++k) put_be16(sr, 184 + 2 * k, items[k]);
+        const int edges[18] = {1, 2, 0, 2, 3, 0, 3, 1, 0, 1, 4, 0, 4, 2, 0, 3, 4, 0};
+        for (int i = 0; i < 18; ++i) put_be16(sr, 200 + 2 * i, edges[i]);
+        sr.resize(240, 0);
+        return sr;
+    };
+    const uint32_t one = catia4_add_element(b, typed(17), {{2, body()}});
+    const uint32_t two = catia4_add_element(b, typed(17), {{2, body()}, {2, body()}});
+    const uint32_t single =
+        catia4_add_primitive(b, ISOLATE, Bytes(8, 0), moved(5, 0, 0), {catia4_entry_of(b, one)});
+    const uint32_t multi =
+        catia4_add_primitive(b, ISOLATE, Bytes(8, 0), moved(5, 0, 0), {catia4_entry_of(b, two)});
+    // A placement without a first axis cannot carry the body.
+    const uint32_t unplaced = catia4_add_primitive(b, ISOLATE, Bytes(8, 0), moved(0, 0, 0, 0, 1, 1),
+                                                   {catia4_entry_of(b, one)});
+    load(b);
+    capture_all();
+    const int first = block.num_ents;
+    Csg_Step_Result r = step(solid, single);
+    ASSERT_EQ(r.status, 0) << take_log();
+    EXPECT_EQ(type_at(first), GCO_FSOL);
+    EXPECT_EQ(psol_at(r.gco_id)->prim.solid_id, first);
+    EXPECT_EQ(gco_ids[one], first);
+    const GCO_Fsol* f = static_cast<const GCO_Fsol*>(block.gco_data[first].entity);
+    EXPECT_DOUBLE_EQ(f->points[0], 5.0); // placed by trasfc
+    take_log();
+    const int second = block.num_ents;
+    r = step(solid, multi);
+    ASSERT_EQ(r.status, 0);
+    const int types[4] = {GCO_FSOL, GCO_PSOL, GCO_FSOL, GCO_PSOL};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(type_at(second + k), types[k]) << k;
+    const std::string log = take_log();
+    const std::string line = "catia csol id " + std::to_string(solid) + " - gco id " +
+                             std::to_string(second + 1) + " - isolate primitive processed\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(" - isolate primitive processed\n"), log.find(line) + line.size() - 31);
+    // The body stays, unplaced, and the primitive fails with a status of its own.
+    const int unplaced_first = block.num_ents;
+    r = step(solid, unplaced);
+    EXPECT_EQ(r.status, -2);
+    EXPECT_NE(take_log().find("Error: in transformation of facetted solid\n"), std::string::npos);
+    EXPECT_EQ(type_at(unplaced_first), GCO_FSOL);
+    EXPECT_EQ(block.num_ents, unplaced_first + 1);
+}
