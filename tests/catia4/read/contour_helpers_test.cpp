@@ -511,3 +511,46 @@ TEST_F(Catia4ContourHelperTest, CollapsedBoundarySpacedEvenlyWithNoSpanLength)
     EXPECT_NEAR(spans[2], 10.0 / 3, 1e-12); // u_max: its arc length in three spans
     EXPECT_NEAR(u_max[1], 1.0 / 3, 1e-12);
 }
+
+TEST_F(Catia4ContourHelperTest, CurveElementCutByItsRelimitation)
+{
+    // Three straight segments round three sides of a square, then relimitations.
+    const std::vector<Catia4Segment> sides = {
+        {{0, 10}, {0, 0}, {0, 0}}, {{10, 0}, {0, 10}, {0, 0}}, {{10, -10}, {10, 0}, {0, 0}}};
+    const Bytes segments = catia4_curve_segments(sides, CATIA4_WORKSTATION);
+    struct Case {
+        const char* name;
+        int start_segment, end_segment;
+        double start, end;
+        int pieces;
+        std::vector<double> first_point, last_point;
+    } cases[] = {
+        {"whole", 1, 3, 0.0, 1.0, 3, {0, 0, 0}, {0, 10, 0}},
+        {"from the middle of the first", 1, 3, 0.5, 1.0, 3, {5, 0, 0}, {0, 10, 0}},
+        {"past the end of the chain", 3, 4, 0.0, 0.5, 2, {10, 10, 0}, {5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes v = catia4_curve_values(
+            catia4_curve_limits(c.start_segment, c.end_segment, c.start, c.end, CATIA4_WORKSTATION),
+            segments);
+        std::vector<GCO_Pcurve*> list;
+        ASSERT_EQ(util_curve_to_pcurves(v.data(), static_cast<int>(v.size() / 8), &list), 0);
+        ASSERT_EQ(static_cast<int>(list.size()), c.pieces);
+        for (GCO_Pcurve*& p : list) ASSERT_EQ(trim_pcurve(&p), 0);
+        double a[6], z[6];
+        ASSERT_EQ(pcurve_end_points(list.front(), a), 0);
+        ASSERT_EQ(pcurve_end_points(list.back(), z), 0);
+        for (int q = 0; q < 3; ++q) {
+            EXPECT_NEAR(a[q], c.first_point[q], 1e-9);
+            EXPECT_NEAR(z[3 + q], c.last_point[q], 1e-9);
+        }
+        free_list(list);
+    }
+    // Values that are no whole curve are refused.
+    std::vector<GCO_Pcurve*> list;
+    const Bytes v =
+        catia4_curve_values(catia4_curve_limits(1, 3, 0.0, 1.0, CATIA4_WORKSTATION), segments);
+    EXPECT_EQ(util_curve_to_pcurves(v.data(), static_cast<int>(v.size() / 8) - 2, &list), -1);
+    EXPECT_TRUE(list.empty());
+}

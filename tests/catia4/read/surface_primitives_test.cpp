@@ -283,3 +283,39 @@ TEST_F(Catia4PrimitiveTest, IsolatesOfOneAndOfTwoBodies)
     EXPECT_EQ(type_at(unplaced_first), GCO_FSOL);
     EXPECT_EQ(block.num_ents, unplaced_first + 1);
 }
+
+TEST_F(Catia4PrimitiveTest, BoundaryFittedToTheProjectionPlane)
+{
+    // Three columns by three rows in the plane z = 0, the first row lifted
+    // 0.001 (within the tolerance 0.01), the second pole of the first row
+    // 0.05 from the corner along x.
+    auto surface = [](double second_x) {
+        std::vector<double> pts;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const double x = c == 1 ? second_x : 10.0 * c / 2.0;
+                pts.insert(pts.end(), {x, 5.0 * r, r == 0 ? 0.001 : 0.0, 1.0});
+            }
+        const double k[4] = {0, 0, 1, 1}, o[3] = {0, 0, 0};
+        return create_psurface(GCO_PSURFACE_NURBS, 2, 2, 3, 3, pts.data(), 0.0, k, k, o, 0, 0, 0, 0,
+                               0, 0, 0);
+    };
+    const double frame[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, d[3] = {0, 0, 1};
+    GCO_Psurface* near = surface(0.05);
+    ASSERT_EQ(fit_surface_boundary_to_plane(frame, near, d, 0.01), 0);
+    EXPECT_DOUBLE_EQ(near->rows[0][2], 0.0);    // snapped onto the plane
+    EXPECT_NEAR(near->rows[0][4], 0.02, 1e-12); // moved out to 2x from the corner
+    free_psurface(&near);
+    GCO_Psurface* far = surface(5.0);
+    ASSERT_EQ(fit_surface_boundary_to_plane(frame, far, d, 0.01), 0);
+    EXPECT_DOUBLE_EQ(far->rows[0][4], 5.0);
+    free_psurface(&far);
+    // Every pole of the first row within x of the corner: the side collapses.
+    GCO_Psurface* collapsed = surface(0.001);
+    collapsed->rows[0][8] = 0.002;
+    capture_all();
+    EXPECT_EQ(fit_surface_boundary_to_plane(frame, collapsed, d, 0.01), -1);
+    EXPECT_NE(take_log().find("Error: projection primitive projected surface becomes degenerate\n"),
+              std::string::npos);
+    free_psurface(&collapsed);
+}
