@@ -149,7 +149,7 @@ void read_straight_segment_v4(const int* record, unsigned char* values, int* ier
     }
     int status = 0;
     line_values_from_points_v4(points, values, &status);
-    *ier = status == 0 ? V4_OK : PIPE_NODES_COINCIDE;
+    *ier = status == 0 ? static_cast<int>(V4_OK) : static_cast<int>(PIPE_NODES_COINCIDE);
 }
 
 void read_arc_end_nodes_v4(const int* record, unsigned char* values, int* ier)

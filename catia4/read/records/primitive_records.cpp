@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int WORD_DATA = 5, LINK_ELEMENT = 10;
+constexpr int LINK_ELEMENT = 10;
 constexpr int PLACEMENT_VALUES = 12;
 constexpr int PARAMETER_BYTES = 96;
 constexpr int POLYHEDRAL_STYPE = 100;

@@ -136,7 +136,8 @@ void get_mass_properties_v4(const int*, const int* id, double props[11], int* ie
                                                  V4_SUB_MASS_PROPERTIES, 1, &length, ier)
                               : nullptr;
     if (!copy) {
-        *ier = valid_catia_id_v4(*id) && *ier == V4_OK ? V4_MASS_NO_COPY : V4_NOTHING_TO_READ;
+        *ier = valid_catia_id_v4(*id) && *ier == V4_OK ? static_cast<int>(V4_MASS_NO_COPY)
+                                                       : static_cast<int>(V4_NOTHING_TO_READ);
         return;
     }
     // The record must hold all eleven values.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/catia4/read/catia4_read_test_support.h"
+#include "tests/catia4/read/primitive_fuzz_seed_models.h"
 
 namespace {
 
@@ -416,6 +417,19 @@ std::vector<Seed> seeds()
         {"free_form_mainframe.model",
          with_plan({6, 0x00, 1, 3, 0, 0, 0, 8 | 128},
                    catia4_file_bytes({free_form_model(CATIA4_MAINFRAME)}))},
+        // The seventh byte: 1 smart solids in the CSG step, 16 prim_surf, 32 the contour
+        // form kept, 64 and 128 the pipe grouping and the pipeline layer.
+        {"primitives_workstation.model",
+         with_plan({5, 0, 0, 3, 0, 0, 1 | 16},
+                   catia4_file_bytes({primitive_seeds::primitives_model(CATIA4_WORKSTATION)}))},
+        {"primitives_mainframe.model",
+         with_plan({0, 0x08, 0, 3, 0, 0, 32},
+                   catia4_file_bytes({primitive_seeds::primitives_model(CATIA4_MAINFRAME)}))},
+        {"pipes_grouped.model",
+         with_plan({2, 0, 5, 3, 0, 0, 64}, catia4_file_bytes({primitive_seeds::pipes_model()}))},
+        {"pipelines_on_their_layer.model",
+         with_plan({0, 0, 5, 3, 0, 0, 64 | 128},
+                   catia4_file_bytes({primitive_seeds::pipes_model()}))},
     };
 }
 
