@@ -1,6 +1,11 @@
 // Chains of pipe path curves.
 #include "catia4/read/elements/pipe_chains.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "catia4/read/elements/contours/conic_pcurves.h"
@@ -44,15 +49,130 @@ int end_points(GCO_Data* slots, int id, double out[6])
     return eval_curve_pts(slots, id, 2, params, 1, out);
 }
 
-// Links the ends of every pair of curves that meet within the tolerance.
+// The ends of the curves by cells of twice the tolerance: two ends within
+// the tolerance lie in the same or in neighbouring cells, whatever the
+// rounding of their cells. An end whose cell cannot be named (not finite, or
+// beyond 2^52 cells) is kept aside and compared with every other end.
+class End_Cells {
+public:
+    End_Cells(const std::vector<double>& points, int n, double tol)
+        : points_(points), cell_(2.0 * tol)
+    {
+        for (int k = 0; k < 2 * n; ++k) {
+            Key key{};
+            if (key_of(&points_[3 * k], &key))
+                cells_[key].push_back(k);
+            else
+                aside_.push_back(k);
+        }
+    }
+
+    // The curves after s with an end that may lie within the tolerance of an
+    // end of s, in ascending order; ends of retired curves are dropped.
+    void candidates(int s, const std::vector<bool>& retired, std::vector<int>* out)
+    {
+        out->clear();
+        for (int es = START; es <= END; ++es) {
+            Key key{};
+            if (!key_of(&points_[6 * s + 3 * es], &key)) {
+                all_after(s, retired, out);
+                break;
+            }
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dz = -1; dz <= 1; ++dz)
+                        collect(Key{key[0] + dx, key[1] + dy, key[2] + dz}, s, retired, out);
+        }
+        collect_from(&aside_, s, retired, out);
+        std::sort(out->begin(), out->end());
+        out->erase(std::unique(out->begin(), out->end()), out->end());
+    }
+
+private:
+    using Key = std::array<long long, 3>;
+    // The three cell numbers mixed (the finaliser of splitmix64), so that the
+    // cells of a path spread over the buckets.
+    struct Key_Hash {
+        static uint64_t mix(uint64_t x)
+        {
+            x ^= x >> 30;
+            x *= 0xbf58476d1ce4e5b9ULL;
+            x ^= x >> 27;
+            x *= 0x94d049bb133111ebULL;
+            return x ^ (x >> 31);
+        }
+        size_t operator()(const Key& k) const
+        {
+            uint64_t h = mix(static_cast<uint64_t>(k[0]));
+            h = mix(h ^ static_cast<uint64_t>(k[1]));
+            return static_cast<size_t>(mix(h ^ static_cast<uint64_t>(k[2])));
+        }
+    };
+
+    bool key_of(const double* p, Key* key) const
+    {
+        constexpr double MOST_CELLS = 4503599627370496.0; // 2^52
+        if (!(cell_ > 0.0) || !std::isfinite(cell_)) return false;
+        for (int q = 0; q < 3; ++q) {
+            const double c = std::floor(p[q] / cell_);
+            if (!(std::fabs(c) < MOST_CELLS)) return false;
+            (*key)[q] = static_cast<long long>(c);
+        }
+        return true;
+    }
+
+    void collect(const Key& key, int s, const std::vector<bool>& retired, std::vector<int>* out)
+    {
+        const auto cell = cells_.find(key);
+        if (cell != cells_.end()) collect_from(&cell->second, s, retired, out);
+    }
+
+    // The curves of the ends after s, the retired ones' ends removed on the way.
+    static void collect_from(std::vector<int>* ends, int s, const std::vector<bool>& retired,
+                             std::vector<int>* out)
+    {
+        for (size_t i = 0; i < ends->size();) {
+            const int curve = (*ends)[i] / 2;
+            if (retired[curve]) {
+                (*ends)[i] = ends->back();
+                ends->pop_back();
+                continue;
+            }
+            if (curve > s) out->push_back(curve);
+            ++i;
+        }
+    }
+
+    void all_after(int s, const std::vector<bool>& retired, std::vector<int>* out) const
+    {
+        const int n = static_cast<int>(points_.size() / 6);
+        for (int p = s + 1; p < n; ++p)
+            if (!retired[p]) out->push_back(p);
+    }
+
+    const std::vector<double>& points_;
+    double cell_;
+    std::unordered_map<Key, std::vector<int>, Key_Hash> cells_;
+    std::vector<int> aside_;
+};
+
+// Links the ends of every pair of curves that meet within the tolerance: the
+// pairs in order (s, then p after it), each end of s linked to the first end
+// of p within the tolerance while it is free; a curve whose ends are both
+// linked takes no more links. Only the curves with an end near one of s's
+// are looked at.
 void link_ends(Chain_State& c, int n, double tol)
 {
-    for (int s = 0; s < n; ++s)
-        for (int p = s + 1; p < n; ++p) {
-            auto free_end = [&](int k) {
-                return c.links[2 * k].curve < 0 || c.links[2 * k + 1].curve < 0;
-            };
-            if (!free_end(s) || !free_end(p)) continue;
+    auto free_end = [&](int k) { return c.links[2 * k].curve < 0 || c.links[2 * k + 1].curve < 0; };
+    std::vector<bool> retired(static_cast<size_t>(n));
+    End_Cells cells(c.points, n, tol);
+    std::vector<int> near;
+    for (int s = 0; s < n; ++s) {
+        if (!free_end(s)) continue;
+        cells.candidates(s, retired, &near);
+        for (int p : near) {
+            if (!free_end(s)) break;
+            if (!free_end(p)) continue;
             for (int es = START; es <= END; ++es)
                 for (int ep = START; ep <= END; ++ep) {
                     Link& own = c.links[2 * s + es];
@@ -61,22 +181,39 @@ void link_ends(Chain_State& c, int n, double tol)
                     own = Link{p, ep};
                     c.links[2 * p + ep] = Link{s, es};
                 }
+            if (!free_end(p)) retired[p] = true;
         }
+        retired[s] = true; // s is never a p again: later pairs start after it
+    }
 }
 
-// The curve that opens the next chain: the first unused one with exactly one
-// free end; the first unused one when every one left lies in a ring.
-int opening_curve(const Chain_State& c, int n)
-{
-    int first_unused = -1;
-    for (int k = 0; k < n; ++k) {
-        if (c.used[k]) continue;
-        if (first_unused < 0) first_unused = k;
-        const bool s = c.links[2 * k].curve < 0, e = c.links[2 * k + 1].curve < 0;
-        if (s != e) return k;
+// The curves that open the chains: the first unused one with exactly one free
+// end; the first unused one when every one left lies in a ring. The links no
+// longer change and curves only become used, so both searches move forward.
+class Openings {
+public:
+    Openings(const Chain_State& c, int n) : c_(c), n_(n)
+    {
+        for (int k = 0; k < n; ++k)
+            if ((c.links[2 * k].curve < 0) != (c.links[2 * k + 1].curve < 0))
+                one_free_.push_back(k);
     }
-    return first_unused;
-}
+
+    int next()
+    {
+        while (one_ < one_free_.size() && c_.used[one_free_[one_]]) ++one_;
+        if (one_ < one_free_.size()) return one_free_[one_];
+        while (any_ < n_ && c_.used[any_]) ++any_;
+        return any_ < n_ ? any_ : -1;
+    }
+
+private:
+    const Chain_State& c_;
+    int n_;
+    std::vector<int> one_free_;
+    size_t one_ = 0;
+    int any_ = 0;
+};
 
 void debug_links(const Chain_State& c, const std::vector<int>& curves)
 {
@@ -104,8 +241,9 @@ int chain_pipe_curves(GCO_Data* slots, const std::vector<int>& curves,
     link_ends(c, n, tol);
     if (debug_level == CHAIN_DEBUG) debug_links(c, curves);
     int placed = 0;
+    Openings openings(c, n);
     while (placed < n) {
-        int k = opening_curve(c, n);
+        int k = openings.next();
         // Opened at its free end: a free end run backwards makes the curve reversed.
         bool forward = c.links[2 * k].curve < 0 || c.links[2 * k + 1].curve >= 0;
         std::vector<int> chain;

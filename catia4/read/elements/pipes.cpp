@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
@@ -306,17 +307,17 @@ struct Pipe_Group {
 std::vector<Pipe_Group> form_groups(const Pipe_Read& r)
 {
     std::vector<Pipe_Group> groups;
+    std::unordered_map<int, size_t> group_of_graphic;
     for (int i = 0; i < r.n; ++i) {
         const Segment_Entry s = table_entry(r, i);
-        Pipe_Group* g = nullptr;
-        if (s.graphic != 0)
-            for (Pipe_Group& e : groups)
-                if (!e.lone && e.key == s.graphic) g = &e;
-        if (!g) {
+        const auto found =
+            s.graphic != 0 ? group_of_graphic.find(s.graphic) : group_of_graphic.end();
+        size_t g = found != group_of_graphic.end() ? found->second : groups.size();
+        if (g == groups.size()) {
             groups.push_back(Pipe_Group{s.graphic != 0 ? s.graphic : s.id, s.graphic == 0, {}});
-            g = &groups.back();
+            if (s.graphic != 0) group_of_graphic[s.graphic] = g;
         }
-        g->members.push_back(i);
+        groups[g].members.push_back(i);
     }
     return groups;
 }
@@ -354,39 +355,68 @@ void after_group_curve(Pipe_Read& r, const Pipe_Group& g, const char* group_iden
     conic_path_to_pcurve(&r.slots[curve]);
 }
 
-// The segment loop over the whole table for one group. 0, or the status that ends the reader.
-int read_group_segments(Pipe_Read& r, const Pipe_Group& g, const char* ident, Group_Read* out)
+// Where each entry's geometry starts as the segment loop steps through the
+// table: the loop stops before entry `stop`, `invalid` when it stops at an
+// entry whose geometry does not fit. Found once for every group.
+struct Table_Walk {
+    std::vector<long long> position;
+    int stop = 0;
+    bool invalid = false;
+};
+
+Table_Walk walk_table(const Pipe_Read& r)
 {
+    Table_Walk w;
     long long position = 1 + PIPE_TABLE_VALUES * static_cast<long long>(r.n);
     for (int i = 0; i < r.n && position < r.count; ++i) {
         const Segment_Entry s = table_entry(r, i);
-        if (s.m < 0 || position + s.m > r.count) return -1;
-        out->last = i;
-        out->layer = s.layer;
-        const bool member = std::find(g.members.begin(), g.members.end(), i) != g.members.end();
-        if (member) {
-            int status = 0;
-            const Step step = convert_segment(r, s, i, position, &status);
-            if (step == Step::END) return status;
-            if (step == Step::CONVERTED) {
-                if (out->curves.empty()) {
-                    out->radius = s.radius;
-                    out->colour = s.colour;
-                    if (r.colour > 0) {
-                        print_info_message("Colour %d %d\n", s.colour, r.colour);
-                        out->colour = r.colour;
-                    }
-                } else if (std::fabs(s.radius - out->radius) > RADIUS_DIFFERENCE) {
-                    print_warn_message("Warning radius if different $g $g\n");
-                }
-                out->curves.push_back(*r.next - 1);
-                after_group_curve(r, g, ident, s, *r.next - 1);
-            }
-            if (g.lone) return 0;
+        if (s.m < 0 || position + s.m > r.count) {
+            w.invalid = true;
+            break;
         }
+        w.position.push_back(position);
         position += s.m;
     }
-    return 0;
+    w.stop = static_cast<int>(w.position.size());
+    return w;
+}
+
+// The segment loop over the table for one group: its members converted in
+// table order, the loop ending at a lone segment's own entry or where the
+// table walk stops. 0, or the status that ends the reader.
+int read_group_segments(Pipe_Read& r, const Table_Walk& w, const Pipe_Group& g, const char* ident,
+                        Group_Read* out)
+{
+    for (int i : g.members) {
+        if (i >= w.stop) break;
+        const Segment_Entry s = table_entry(r, i);
+        out->last = i;
+        out->layer = s.layer;
+        int status = 0;
+        const Step step = convert_segment(r, s, i, w.position[static_cast<size_t>(i)], &status);
+        if (step == Step::END) return status;
+        if (step == Step::CONVERTED) {
+            if (out->curves.empty()) {
+                out->radius = s.radius;
+                out->colour = s.colour;
+                if (r.colour > 0) {
+                    print_info_message("Colour %d %d\n", s.colour, r.colour);
+                    out->colour = r.colour;
+                }
+            } else if (std::fabs(s.radius - out->radius) > RADIUS_DIFFERENCE) {
+                print_warn_message("Warning radius if different $g $g\n");
+            }
+            out->curves.push_back(*r.next - 1);
+            after_group_curve(r, g, ident, s, *r.next - 1);
+        }
+        if (g.lone) return 0;
+    }
+    // The loop went on through the rest of the table to where it stopped.
+    if (w.stop > 0) {
+        out->last = w.stop - 1;
+        out->layer = table_entry(r, w.stop - 1).layer;
+    }
+    return w.invalid ? -1 : 0;
 }
 
 // The pipe primitives of one group: one per chain of its path curves.
@@ -427,6 +457,7 @@ void read_pipe_group_cat(const unsigned char* values, int count, int catia_id, i
         *status = -1;
         return;
     }
+    const Table_Walk walk = walk_table(r);
     for (const Pipe_Group& g : form_groups(r)) {
         char ident[IDENT_BUFFER];
         const int length = element_identifier(r.model, g.key, ident, IDENT_BUFFER);
@@ -434,7 +465,7 @@ void read_pipe_group_cat(const unsigned char* values, int count, int catia_id, i
             print_info_message("pipe group catia id %d ident %s has %d entities\n", g.key, ident,
                                static_cast<int>(g.members.size()));
         Group_Read read;
-        const int ended = read_group_segments(r, g, ident, &read);
+        const int ended = read_group_segments(r, walk, g, ident, &read);
         if (ended != 0) {
             *status = ended;
             return;

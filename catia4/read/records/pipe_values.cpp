@@ -8,6 +8,7 @@
 #include "catia4/read/elements/contours/model_reals.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
+#include "catia4/read/model/pipe_segments.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
@@ -233,17 +234,15 @@ struct Segment_Entry {
     int status = V4_OK;
 };
 
-Segment_Entry segment_entry(int pipe, int segment, int not_pipe, int not_segment)
+Segment_Entry segment_entry(const Pipe_Ref_V4& pipe, int segment, int not_pipe, int not_segment)
 {
     Segment_Entry s;
-    const int pw = element_entry_word_v4(pipe);
-    const int code = pw >= 0 ? entity_ptype_v4(pw) : V4_CODE_NONE;
-    if (code == V4_CODE_PIPE_CURVE) {
-        s.w = pw;
+    if (pipe.code == V4_CODE_PIPE_CURVE) {
+        s.w = pipe.word;
         return s;
     }
     s.w = element_entry_word_v4(segment);
-    if (code != V4_CODE_PIPE)
+    if (pipe.code != V4_CODE_PIPE)
         s.status = not_pipe;
     else if (s.w < 0 || entity_ptype_v4(s.w) != V4_CODE_PIPE_SEGMENT)
         s.status = not_segment;
@@ -293,11 +292,24 @@ int graphic_colour(int model, int d, int colour)
 
 } // namespace
 
+Pipe_Ref_V4 pipe_ref_v4(int pipe)
+{
+    Pipe_Ref_V4 r;
+    r.word = element_entry_word_v4(pipe);
+    r.code = r.word >= 0 ? entity_ptype_v4(r.word) : V4_CODE_NONE;
+    return r;
+}
+
 void get_pipe_segment_size_v4(const int*, const int* pipe, const int* segment, int* size, int* ier)
+{
+    pipe_segment_size_v4(pipe_ref_v4(*pipe), *segment, size, ier);
+}
+
+void pipe_segment_size_v4(const Pipe_Ref_V4& pipe, int segment, int* size, int* ier)
 {
     *size = 0;
     const Segment_Entry s =
-        segment_entry(*pipe, *segment, PIPE_SIZE_NOT_A_PIPE, PIPE_SIZE_NOT_A_SEGMENT);
+        segment_entry(pipe, segment, PIPE_SIZE_NOT_A_PIPE, PIPE_SIZE_NOT_A_SEGMENT);
     const int kind = s.w >= 0 ? entity_stype_v4(s.w) : 0;
     *ier = s.status;
     if (kind < PIPE_STRAIGHT || (kind > PIPE_CURVE && kind != PIPE_CURVE_103))
@@ -384,15 +396,18 @@ void get_pipe_diameter_v4(const int*, const int* segment, unsigned char diameter
     *ier = V4_OK;
 }
 
-void read_pipe_segment_values_v4(const int* model, const int* pipe, const int* segment, int* colour,
-                                 unsigned char* values, long long capacity, int* kind, int* ier)
+namespace {
+
+// The segment's geometry block, colour and kind, of a pipe found before.
+void segment_values(int model, const Pipe_Ref_V4& pipe, int segment, int* colour,
+                    unsigned char* values, long long capacity, int* kind, int* ier)
 {
     const Segment_Entry s =
-        segment_entry(*pipe, *segment, PIPE_VALUES_NOT_A_PIPE, PIPE_VALUES_NOT_A_SEGMENT);
+        segment_entry(pipe, segment, PIPE_VALUES_NOT_A_PIPE, PIPE_VALUES_NOT_A_SEGMENT);
     *ier = s.status;
     if (*ier != V4_OK) return;
     *kind = entity_stype_v4(s.w);
-    const int m = *model != 0 ? *model : model_now();
+    const int m = model != 0 ? model : model_now();
     *colour = colour_of(m, entry_catia_id(s.w), 0);
     if (*kind == PIPE_STRAIGHT || *kind == PIPE_ARC || *kind == PIPE_CURVE)
         *colour = graphic_colour(m, s.w, *colour);
@@ -418,14 +433,12 @@ void read_pipe_segment_values_v4(const int* model, const int* pipe, const int* s
     }
 }
 
-namespace {
-
 // One segment's table entry and geometry at its place in the values. 0 or the status.
-int read_one_segment(int model, int pipe, int segment, int graphic, unsigned char* values,
-                     long long capacity, int index, long long* position)
+int read_one_segment(int model, const Pipe_Ref_V4& pipe, int segment, int graphic,
+                     unsigned char* values, long long capacity, int index, long long* position)
 {
     int m = 0, ier = 0;
-    get_pipe_segment_size_v4(&model, &pipe, &segment, &m, &ier);
+    pipe_segment_size_v4(pipe, segment, &m, &ier);
     if (ier != V4_OK) return ier;
     unsigned char diameter[8];
     get_pipe_diameter_v4(&model, &segment, diameter, &ier);
@@ -433,8 +446,7 @@ int read_one_segment(int model, int pipe, int segment, int graphic, unsigned cha
     // The geometry block must fit in the values.
     if (*position + m > capacity) return V4_INVALID_VALUES;
     int colour = 0, kind = 0;
-    read_pipe_segment_values_v4(&model, &pipe, &segment, &colour, values + 8 * *position, m, &kind,
-                                &ier);
+    segment_values(model, pipe, segment, &colour, values + 8 * *position, m, &kind, &ier);
     if (ier != V4_OK) return ier;
     if (kind == PIPE_CURVE_103) kind = PIPE_CURVE;
     int layer = 0, lier = 0;
@@ -451,32 +463,33 @@ int read_one_segment(int model, int pipe, int segment, int graphic, unsigned cha
 
 } // namespace
 
+void read_pipe_segment_values_v4(const int* model, const int* pipe, const int* segment, int* colour,
+                                 unsigned char* values, long long capacity, int* kind, int* ier)
+{
+    segment_values(*model, pipe_ref_v4(*pipe), *segment, colour, values, capacity, kind, ier);
+}
+
 void read_pipe_values_v4(const int* record, unsigned char* values, long long capacity, int* ier)
 {
     const int model = model_now();
     const int pipe = *record / 2 + 1;
-    int n = 0;
-    count_pipe_segments_v4(&model, &pipe, &n, ier);
+    // One walk of the ring gives every segment and its graphic element.
+    std::vector<int> segments, graphics;
+    *ier = list_pipe_segments_v4(&model, pipe, &segments, &graphics);
     if (*ier != V4_OK) return;
+    const long long n = static_cast<long long>(segments.size());
     // The header and the table first: both must fit in the values.
-    if (capacity < 1 + PIPE_TABLE_VALUES * static_cast<long long>(n)) {
+    if (capacity < 1 + PIPE_TABLE_VALUES * n) {
         *ier = V4_INVALID_VALUES;
         return;
     }
     put_be32(values, static_cast<uint32_t>(n));
     put_be32(values + 4, 0);
-    long long position = 1 + PIPE_TABLE_VALUES * static_cast<long long>(n);
-    int previous = 0;
-    for (int i = 0; i < n; ++i) {
-        int segment = 0, graphic = 0, kind = 0, end = 0;
-        next_pipe_segment_v4(&model, &pipe, &previous, &segment, &graphic, &kind, &end, ier);
+    long long position = 1 + PIPE_TABLE_VALUES * n;
+    const Pipe_Ref_V4 ref = pipe_ref_v4(pipe);
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        *ier = read_one_segment(model, ref, segments[static_cast<size_t>(i)],
+                                graphics[static_cast<size_t>(i)], values, capacity, i, &position);
         if (*ier != V4_OK) return;
-        if (end != 0) {
-            *ier = V4_PIPE_COUNT_BOUND;
-            return;
-        }
-        *ier = read_one_segment(model, pipe, segment, graphic, values, capacity, i, &position);
-        if (*ier != V4_OK) return;
-        previous = segment;
     }
 }

@@ -57,6 +57,15 @@ void read_pipe_values_v4(const int* record, unsigned char* values, long long cap
 // m of the segment (for type 164 the pipe itself).
 void get_pipe_segment_size_v4(const int* model, const int* pipe, const int* segment, int* size,
                               int* ier);
+// A pipe as the readers of its segments take it: its entry and its type code,
+// found once (the code of a pipe is found by a walk of its whole ring).
+struct Pipe_Ref_V4 {
+    int word = -1;
+    int code = 0;
+};
+Pipe_Ref_V4 pipe_ref_v4(int pipe);
+// get_pipe_segment_size_v4 of a pipe found before.
+void pipe_segment_size_v4(const Pipe_Ref_V4& pipe, int segment, int* size, int* ier);
 // The eight bytes of the diameter at the segment's first end.
 void get_pipe_diameter_v4(const int* model, const int* segment, unsigned char diameter[8],
                           int* ier);

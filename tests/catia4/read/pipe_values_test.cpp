@@ -170,7 +170,9 @@ TEST_F(Catia4ReadTest, PipeSizeAndDiameterStatuses)
         int size = -1, ier = -7;
         get_pipe_segment_size_v4(&model1, &c.pipe, &c.segment, &size, &ier);
         EXPECT_EQ(ier, c.ier);
-        if (ier == 0) EXPECT_EQ(size, 8);
+        if (ier == 0) {
+            EXPECT_EQ(size, 8);
+        }
     }
     unsigned char diameter[8];
     int ier = 0;

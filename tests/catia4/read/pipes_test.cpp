@@ -1,6 +1,9 @@
 // Pipes and pipe groups through the read driver: path curves, pipe
 // primitives with their tags, details and dittos by pipe grouping, segments
 // that cannot be converted, and the chains of a pipe group.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -231,4 +234,54 @@ TEST_F(Catia4PipeTest, PathCurvesMeetAtTheMidpointOfTheirEnds)
     EXPECT_NEAR(e0[3], 10.005, 1e-12);
     EXPECT_NEAR(e1[0], 10.005, 1e-12);
     EXPECT_NEAR(e0[0], 0.0, 1e-12);
+}
+
+TEST_F(Catia4PipeTest, ChainsLinkEndsWithinTheToleranceWhereverTheyLie)
+{
+    using Segment = std::array<double, 6>;
+    struct Case {
+        const char* name;
+        std::vector<Segment> curves; // table order
+        std::vector<size_t> chain_lengths;
+    } cases[] = {
+        // The tolerance is 0.001: ends on either side of a multiple of it still meet.
+        {"across a cell border", {{0, 0, 0, 0.0019999, 0, 0}, {0.0020001, 0, 0, 5, 0, 0}}, {2}},
+        {"across zero", {{-5, 0, 0, -1e-7, 0, 0}, {1e-7, 0, 0, 5, 0, 0}}, {2}},
+        {"just beyond", {{0, 0, 0, 1, 0, 0}, {1.0011, 0, 0, 5, 0, 0}}, {1, 1}},
+        {"far from the origin", {{0, 0, 1e300, 0, 0, 2e300}, {0, 0, 2e300, 0, 0, 3e300}}, {2}},
+        // Out of order with the middle one turned: one chain from the free end.
+        {"turned", {{20, 0, 0, 30, 0, 0}, {0, 0, 0, 10, 0, 0}, {20, 0, 0, 10, 0, 0}}, {3}},
+        // A branch: the end at 10 that is linked first keeps its link.
+        {"a branch", {{0, 0, 0, 10, 0, 0}, {10, 0, 0, 20, 0, 0}, {10, 0, 0, 10, 10, 0}}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        free_gco_block(&block);
+        block = GCO_Block{};
+        ASSERT_EQ(expand_gco_block(&block, static_cast<int>(c.curves.size()) + 1), 0);
+        std::vector<int> ids;
+        for (const Segment& s : c.curves) {
+            const int id = static_cast<int>(ids.size()) + 1;
+            block.gco_data[id].entity =
+                create_string(GCO_STRING_SEGMENT_ARRAY, s.data(), GCO_STRING_END);
+            block.gco_data[id].header =
+                create_entity_header(GCO_HEADER_FULL, GCO_STRING, 0, 'm', 'y', 'y', 'g');
+            ids.push_back(id);
+        }
+        block.num_ents = static_cast<int>(ids.size()) + 1;
+        std::vector<std::vector<int>> chains;
+        ASSERT_EQ(chain_pipe_curves(block.gco_data, ids, &chains), 0);
+        ASSERT_EQ(chains.size(), c.chain_lengths.size());
+        for (size_t k = 0; k < chains.size(); ++k) {
+            ASSERT_EQ(chains[k].size(), c.chain_lengths[k]) << k;
+            // Each curve of a chain starts where the one before it ends.
+            for (size_t q = 1; q < chains[k].size(); ++q) {
+                double a[6], b[6];
+                ASSERT_EQ(curve_end_points(block.gco_data, chains[k][q - 1], a), 0);
+                ASSERT_EQ(curve_end_points(block.gco_data, chains[k][q], b), 0);
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_NEAR(a[3 + x], b[x], 0.001 * std::max(1.0, std::fabs(b[x])));
+            }
+        }
+    }
 }
