@@ -432,6 +432,18 @@ void read_close_prim_gco(int model, int solid, int primitive, const Transform4x3
     *ier = V4_OK;
 }
 
+int grow_block_for_import_v4(int model, int solid, GCO_Block* block)
+{
+    int largest = 0;
+    const int count = count_ents_catia(model, &largest);
+    if (feature_debug())
+        print_debug_message("<FEAT>: increasing gco_block by %d for primitive - solid %d\n", count,
+                            solid);
+    // The volume read needs the room: a failed growth fails the primitive
+    // rather than letting the read run past the slots.
+    return count > 0 && expand_gco_block(block, count) != 0 ? -1 : 0;
+}
+
 void read_import_prim_gco(int model, int solid, int primitive, const Transform4x3& trasfc,
                           const Transform4x3& traspa, int placed, int* gco_ids, GCO_Block* block,
                           int* next, int* result_id, int* ier)
@@ -439,13 +451,8 @@ void read_import_prim_gco(int model, int solid, int primitive, const Transform4x
     int volume = 0;
     get_import_volume_v4(primitive, &volume, ier);
     if (*ier != V4_OK) return;
-    int largest = 0;
-    const int count = count_ents_catia(model, &largest);
-    if (feature_debug())
-        print_debug_message("<FEAT>: increasing gco_block by %d for primitive - solid %d\n", count,
-                            solid);
     // The slots may move: what follows takes them from the block afresh.
-    if (count > 0 && expand_gco_block(block, count) != 0) {
+    if (grow_block_for_import_v4(model, solid, block) != 0) {
         *ier = PRIMITIVE_FAILED;
         return;
     }

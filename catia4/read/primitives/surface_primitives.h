@@ -33,6 +33,9 @@ void read_offset_prim_gco(int model, int solid, int primitive, const Transform4x
 void read_close_prim_gco(int model, int solid, int primitive, const Transform4x3& trasfc,
                          const Transform4x3& traspa, int* gco_ids, GCO_Block* block, int* next,
                          int* import_request, int* ier);
+// Grows the block by the model's entity count (count_ents_catia): 0, or -1
+// when the growth fails. The slot array may move: callers take it afresh.
+int grow_block_for_import_v4(int model, int solid, GCO_Block* block);
 // Grows the block by the model's entity count before it reads the volume.
 void read_import_prim_gco(int model, int solid, int primitive, const Transform4x3& trasfc,
                           const Transform4x3& traspa, int placed, int* gco_ids, GCO_Block* block,

@@ -1,6 +1,8 @@
 // Primitives that designate another element through the CSG step: offset,
 // polyhedral surface, close, planar face and projection, and isolates of one
 // and two bodies.
+#include "catia4/read/driver/entity_count.h"
+#include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/primitives/project_primitive.h"
 #include "catia4/read/primitives/surface_primitives.h"
 #include "gco/attributes.h"
@@ -141,6 +143,41 @@ TEST_F(Catia4PrimitiveTest, PolyhedralAndCloseOfASurface)
     const double corner[2] = {0, 0};
     ASSERT_EQ(eval_surface_pts(block.gco_data, c->ref_id, 1, corner, ends), 0);
     EXPECT_DOUBLE_EQ(ends[2], 1.0); // placed by trasfc
+}
+
+TEST_F(Catia4PrimitiveTest, ImportGrowthMovesTheSlotsAndKeepsThem)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    const uint32_t poly =
+        catia4_add_primitive(b, POLYHEDRAL, Bytes(24, 0), moved(0, 0, 0), {flat_square(b)});
+    load(b);
+    Csg_Step_Result r = step(solid, poly);
+    ASSERT_EQ(r.status, 0);
+    // The growth reallocates the slots (under ASan every reallocation moves
+    // them): what held the old array would be caught reading freed memory.
+    const int used = block.num_ents, before = block.max_ents;
+    const void* surface = block.gco_data[r.gco_id].entity;
+    int largest = 0;
+    const int count = count_ents_catia(1, &largest);
+    ASSERT_GT(count, 0);
+    capture_all();
+    debug_level = PRIMITIVE_FEATURE_DEBUG;
+    const int grown = grow_block_for_import_v4(1, static_cast<int>(solid), &block);
+    debug_level = 0;
+    ASSERT_EQ(grown, 0);
+    EXPECT_GE(block.max_ents, before + count); // room for every entity of the model
+    EXPECT_EQ(block.num_ents, used);
+    // The slots taken afresh hold what they held; the new ones are empty.
+    EXPECT_EQ(block.gco_data[r.gco_id].entity, surface);
+    EXPECT_EQ(type_at(r.gco_id), GCO_PSURFACE);
+    for (int id = before; id < block.max_ents; ++id) {
+        EXPECT_EQ(block.gco_data[id].he_id, -1) << id;
+        EXPECT_EQ(block.gco_data[id].entity, nullptr) << id;
+    }
+    const std::string line = "<FEAT>: increasing gco_block by " + std::to_string(count) +
+                             " for primitive - solid " + std::to_string(solid) + "\n";
+    EXPECT_NE(take_log().find(line), std::string::npos);
 }
 
 TEST_F(Catia4PrimitiveTest, PlanarFaceOfAPlaneOrOfAnotherType)
