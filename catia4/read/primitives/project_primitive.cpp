@@ -243,10 +243,7 @@ int make_sheet_from_psurface(GCO_Block* block, int s, int* solid, int* next)
     return 0;
 }
 
-namespace {
-
-// A face read for the projection: every edge curve a pcurve running forward.
-void forward_face_edges(GCO_Block* block, int solid)
+void forward_face_edges_v4(GCO_Block* block, int solid)
 {
     int face_id = -1;
     GCO_Face* face = solid_face_v4(block, solid, 0, &face_id);
@@ -270,6 +267,8 @@ void forward_face_edges(GCO_Block* block, int solid)
     }
 }
 
+namespace {
+
 // The projection's element read: 0 with the slot to place from (a surface's
 // own, a face's or skin's solid), or the status to fail with.
 int read_project_element(int model, Designated_V4* d, int cu, int cv, int* gco_ids,
@@ -290,7 +289,7 @@ int read_project_element(int model, Designated_V4* d, int cu, int cv, int* gco_i
             return PRIMITIVE_FACE_FAILED;
         }
         block->gco_data[d->first].header->usage = 'n';
-        forward_face_edges(block, d->first);
+        forward_face_edges_v4(block, d->first);
         simplify_solid_faces_v4(block, d->first, 1, nullptr, cu, cv);
         return V4_OK;
     case DESIGNATED_SKIN:

@@ -29,6 +29,12 @@ int fit_surface_boundary_to_plane(const double frame[12], GCO_Psurface* ps, cons
 // and the face; *solid its gco id. 0, or -1 when nothing could be made.
 int make_sheet_from_psurface(GCO_Block* block, int s, int* solid, int* next);
 
+// The face of a face read for the projection (the first face of the solid in
+// slot `solid`): every edge curve made a pcurve, and every edge the face runs
+// backwards turned to run forward (its curve reversed, its vertices
+// exchanged, its direction 1).
+void forward_face_edges_v4(GCO_Block* block, int solid);
+
 void read_project_prim_gco(int model, int solid, int primitive, const Transform4x3& trasfc,
                            const Transform4x3& traspa, int* gco_ids, GCO_Block* block, int* next,
                            int* ier);

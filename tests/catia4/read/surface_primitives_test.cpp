@@ -257,6 +257,113 @@ TEST_F(Catia4PrimitiveTest, ProjectionMakesASheetOfTheSurface)
     }
 }
 
+TEST_F(Catia4PrimitiveTest, BackwardEdgesOfAProjectedFaceComeOutForward)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    const uint32_t square = catia4_add_primitive(
+        b, PROJECT, doubles_at(120, {{24, {0, 0, 2}}, {48, {0, 1, 0, 0, 0, 1, 0, 0, 0}}}),
+        moved(0, 0, 0), {flat_square(b)});
+    load(b);
+    const Csg_Step_Result r = step(solid, square);
+    ASSERT_EQ(r.status, 0);
+    const int face_id = psol_at(r.gco_id)->prim.pproj->ref_id;
+    GCO_Face* face = static_cast<GCO_Face*>(block.gco_data[face_id].entity);
+    const int sheet = face->solid;
+    ASSERT_EQ(type_at(sheet), GCO_OPEN_SOLID);
+    // The face as a face read may leave it: its first edge run backwards.
+    auto edge_at = [&](int k) {
+        return static_cast<GCO_Edge*>(block.gco_data[face->edgeptr[k]].entity);
+    };
+    auto curve_end = [&](int k, bool last) {
+        const GCO_Pcurve* c =
+            static_cast<const GCO_Pcurve*>(block.gco_data[edge_at(k)->curvid].entity);
+        const double* p = c->points + 4 * (last ? c->npoints - 1 : 0);
+        return v3(c->origin.x + p[0], c->origin.y + p[1], c->origin.z + p[2]);
+    };
+    face->direction[0] = -1;
+    face->direction[1] = 1;
+    const Vec3 end0 = curve_end(0, true), start1 = curve_end(1, false);
+    const int v0 = edge_at(0)->vertid[0], v1 = edge_at(0)->vertid[1];
+    const int kept[2] = {edge_at(1)->vertid[0], edge_at(1)->vertid[1]};
+    forward_face_edges_v4(&block, sheet);
+    EXPECT_EQ(face->direction[0], 1);
+    EXPECT_EQ(face->direction[1], 1);
+    EXPECT_VEC3_NEAR(curve_end(0, false), end0, 1e-12); // the curve now starts where it ended
+    EXPECT_EQ(edge_at(0)->vertid[0], v1);
+    EXPECT_EQ(edge_at(0)->vertid[1], v0);
+    // A forward edge is left as it was.
+    EXPECT_VEC3_NEAR(curve_end(1, false), start1, 1e-12);
+    EXPECT_EQ(edge_at(1)->vertid[0], kept[0]);
+    EXPECT_EQ(edge_at(1)->vertid[1], kept[1]);
+}
+
+TEST_F(Catia4PrimitiveTest, FacesAndSkinsWaitForTheSolidsReaderOtherTypesAreRefused)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    auto element = [&](int type) {
+        return catia4_entry_of(b,
+                               catia4_add_element(b, typed(type),
+                                                  {{1, catia4_text("E1", b.flavour)},
+                                                   {2, model_doubles({0, 0, 0, 0}, b.flavour)}}));
+    };
+    const uint32_t face = element(DESIGNATED_FACE), skin = element(DESIGNATED_SKIN);
+    const uint32_t other = element(DESIGNATED_SOLID);
+    const Bytes project = doubles_at(120, {{24, {0, 0, 2}}, {48, {0, 1, 0, 0, 0, 1, 0, 0, 0}}});
+    struct Case {
+        const char* name;
+        uint32_t primitive;
+        const char* line;
+    } cases[] = {
+        {"polyhedral face",
+         catia4_add_primitive(b, POLYHEDRAL, Bytes(24, 0), moved(0, 0, 0), {face}),
+         " Error - polyhedral face - read face failure\n"},
+        {"planar face", catia4_add_primitive(b, PLANAR, Bytes(24, 0), moved(0, 0, 0), {face}),
+         "Error - planar face approximation - read face failure\n"},
+        {"offset face",
+         catia4_add_primitive(b, OFFSET, offset_fields(1, 2), moved(0, 0, 0), {face}),
+         " Error - offset face - read face failure\n"},
+        {"offset skin",
+         catia4_add_primitive(b, OFFSET, offset_fields(1, 2), moved(0, 0, 0), {skin}),
+         "Offset of CATIA skin entity not supported\n"},
+        {"offset other",
+         catia4_add_primitive(b, OFFSET, offset_fields(1, 2), moved(0, 0, 0), {other}),
+         "Offset of CATIA entity type 7 not supported\n"},
+        {"offset unlinked", catia4_add_primitive(b, OFFSET, offset_fields(1, 2), moved(0, 0, 0)),
+         "Offset surface processing read error 1992\n"},
+        {"offset short", catia4_add_primitive(b, OFFSET, Bytes(16, 0), moved(0, 0, 0), {face}),
+         "Error: reading offset data - solid "},
+        {"close short", catia4_add_primitive(b, CLOSE, Bytes(16, 0), moved(0, 0, 0), {face}),
+         "ERROR  : reading close data - solid "},
+        {"project short", catia4_add_primitive(b, PROJECT, Bytes(64, 0), moved(0, 0, 0), {face}),
+         "Error: reading project data - solid "},
+        {"close face", catia4_add_primitive(b, CLOSE, Bytes(24, 0), moved(0, 0, 0), {face}),
+         "ERROR  : close face - read face failure\n"},
+        {"close skin", catia4_add_primitive(b, CLOSE, Bytes(24, 0), moved(0, 0, 0), {skin}),
+         "Contact Quillon Solutions for information\n"},
+        {"close other", catia4_add_primitive(b, CLOSE, Bytes(24, 0), moved(0, 0, 0), {other}),
+         "ERROR: Close of CATIA entity type 7 not supported\n"},
+        {"project face", catia4_add_primitive(b, PROJECT, project, moved(0, 0, 0), {face}),
+         " Error - project face - read face failure\n"},
+        {"project skin", catia4_add_primitive(b, PROJECT, project, moved(0, 0, 0), {skin}),
+         "Project of CATIA skin entity not supported\n"},
+        {"project other", catia4_add_primitive(b, PROJECT, project, moved(0, 0, 0), {other}),
+         "Projection of CATIA entity type 7 not supported\n"},
+    };
+    load(b);
+    capture_all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = block.num_ents;
+        const Csg_Step_Result r = step(solid, c.primitive);
+        EXPECT_NE(r.status, 0);
+        const std::string log = take_log();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(block.num_ents, first); // nothing made
+    }
+}
+
 TEST_F(Catia4PrimitiveTest, IsolatesOfOneAndOfTwoBodies)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
