@@ -20,6 +20,7 @@
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
+#include "geometry/conic_eval.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_eval.h"
 #include "geometry/pcurve_eval.h"
@@ -139,6 +140,65 @@ TEST_F(Catia4ContourHelperTest, ConicArcsAsExactPcurves)
             EXPECT_NEAR(q[1], (c.type == 'a' ? 2.0 : 1.0) * std::sin(a), 1e-12);
         }
     }
+}
+
+TEST_F(Catia4ContourHelperTest, ParabolasAndHyperbolasThroughTheSlotDispatch)
+{
+    // x = t^2 / p, y = t with p = 2 on [-2, 2]: poles (2, -2), (-2, 0), (2, 2);
+    // the middle of the range is the vertex and t = 1 is at 3/4 of it.
+    struct Case {
+        const char* name;
+        double p, t0, t1, theta;
+        double at_half[2], at_three_quarters[2]; // NaN: refused
+    } cases[] = {
+        {"parabola", 2.0, -2.0, 2.0, 0.0, {0, 0}, {0.5, 1}},
+        {"turned a quarter", 2.0, -2.0, 2.0, PI / 2, {0, 0}, {-1, 0.5}},
+        {"parameter 0", 0.0, -2.0, 2.0, 0.0, {NAN, NAN}, {NAN, NAN}},
+        {"backwards", 2.0, 2.0, -2.0, 0.0, {NAN, NAN}, {NAN, NAN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = conic('p', c.p, 0.0, c.t0, c.t1);
+        static_cast<GCO_Conic*>(block.gco_data[id].entity)->theta = c.theta;
+        const int converted = conic_to_pcurve_in_place(&block.gco_data[id]);
+        if (std::isnan(c.at_half[0])) {
+            EXPECT_EQ(converted, -1);
+            EXPECT_EQ(type_of(&block.gco_data[id]), GCO_CONIC);
+            continue;
+        }
+        ASSERT_EQ(converted, 0);
+        ASSERT_EQ(type_of(&block.gco_data[id]), GCO_PCURVE);
+        GCO_Pcurve* pc = pcurve(id);
+        EXPECT_EQ(pc->degree, 2);
+        EXPECT_EQ(pc->npoints, 3);
+        const double u[2] = {0.5, 0.75};
+        double q[6];
+        ASSERT_EQ(eval_pcurve_pts(pc, 2, u, 0, q), 0);
+        EXPECT_NEAR(q[0], c.at_half[0], 1e-12);
+        EXPECT_NEAR(q[1], c.at_half[1], 1e-12);
+        EXPECT_NEAR(q[3], c.at_three_quarters[0], 1e-12);
+        EXPECT_NEAR(q[4], c.at_three_quarters[1], 1e-12);
+    }
+    // A hyperbola is fitted: the pcurve follows the conic it replaces.
+    const int h = conic('h', 2.0, 1.0, -1.0, 1.0);
+    GCO_Conic* original = static_cast<GCO_Conic*>(block.gco_data[h].entity);
+    GCO_Conic* copy = copy_conic(&original);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(conic_to_pcurve_in_place(&block.gco_data[h]), 0);
+    ASSERT_EQ(type_of(&block.gco_data[h]), GCO_PCURVE);
+    GCO_Pcurve* fit = pcurve(h);
+    for (double u : {0.0, 0.3, 0.5, 1.0}) {
+        double want[3], got[3];
+        ASSERT_EQ(eval_conic_pts(copy, 1, &u, 1, want), 0);
+        const double t = fit->extents[0] + u * (fit->extents[1] - fit->extents[0]);
+        ASSERT_EQ(eval_pcurve_pts(fit, 1, &t, 0, got), 0);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-4) << u;
+    }
+    free_conic(&copy);
+    // Another letter is no conic to convert: the slot stays.
+    const int other = conic('x', 2.0, 1.0, 0.0, 1.0);
+    EXPECT_EQ(conic_to_pcurve_in_place(&block.gco_data[other]), 0);
+    EXPECT_EQ(type_of(&block.gco_data[other]), GCO_CONIC);
 }
 
 TEST_F(Catia4ContourHelperTest, HalfCircleMiddlePointsStandOutByRootTwo)
