@@ -199,6 +199,36 @@ TEST_F(Catia4PrimitiveTest, ContourCleanedJoinedAndTurned)
     EXPECT_LT(signed_area(block, sol->doms[1]), 0.0); // the hole clockwise
 }
 
+TEST_F(Catia4PrimitiveTest, KeptContourFormsJoinAndTurnAsStrings)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    // A clockwise square whose last side stops 0.2 short of the first point.
+    std::vector<uint32_t> lines =
+        polygon(b, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}, false);
+    lines.push_back(add_line(b, {10, 0, 0}, {0.2, 0, 0}));
+    const uint32_t prism = catia4_add_primitive(
+        b, PRISM, prism_fields({0, 0, 1}, {0, 0, 1, 0}, {0, 0, 1, -5}, {4}), moved(0, 0, 0), lines);
+    load(b);
+    catia4_driver_settings.keep_contour_form = 1;
+    const Csg_Step_Result r = step(solid, prism);
+    ASSERT_EQ(r.status, 0);
+    const GCO_Cont_Dom* d = psol_at(r.gco_id)->prim.plswp->contour->sols[0]->doms[0];
+    ASSERT_EQ(d->num_curves, 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(type_at(d->curve_ids[k]), GCO_STRING) << k;
+    EXPECT_GT(signed_area(block, d), 0.0); // turned counter-clockwise
+    // The gap closed at its midpoint (0.1, 0, 0), where two of the strings now meet.
+    int at_join = 0;
+    for (int k = 0; k < 4; ++k) {
+        double ends[6];
+        ASSERT_EQ(curve_end_points(block.gco_data, d->curve_ids[k], ends), 0);
+        for (int e = 0; e < 2; ++e)
+            if (std::fabs(ends[3 * e] - 0.1) < 1e-12 && std::fabs(ends[3 * e + 1]) < 1e-12)
+                ++at_join;
+    }
+    EXPECT_EQ(at_join, 2);
+}
+
 TEST_F(Catia4PrimitiveTest, PipeFacetToleranceFromItsFacetCount)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
