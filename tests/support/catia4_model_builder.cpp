@@ -636,10 +636,12 @@ uint32_t catia4_add_csg_solid(Catia4Builder& b, const std::vector<int>& items,
     return catia4_add_element(b, e, {{2, Bytes(8, 0)}, {11, history}});
 }
 
-uint32_t catia4_add_pipe_node(Catia4Builder& b, const std::vector<double>& point, double diameter)
+uint32_t catia4_add_pipe_node(Catia4Builder& b, const std::vector<double>& point, double diameter,
+                              const std::vector<double>& direction)
 {
     const uint32_t p = catia4_new_entry(b, 5);
-    Bytes geometry = model_doubles({point[0], point[1], point[2], 0, 0, 0}, b.flavour);
+    Bytes geometry = model_doubles(
+        {point[0], point[1], point[2], direction[0], direction[1], direction[2]}, b.flavour);
     Bytes pairs(32, 0);
     put_model_double(pairs, 16, diameter, b.flavour);
     record_for(b, p, catia4_typed_entry(PIPE_NODE_BYTE), {{2, geometry}, {41, pairs}});

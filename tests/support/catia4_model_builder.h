@@ -203,7 +203,9 @@ int catia4_history_operator(int code);
 
 // A pipe node (type byte 21): its point (and three zero reals) in sub-record
 // 2, its diameter in sub-record 41 (at data bytes 16-23). Returns its Index pointer.
-uint32_t catia4_add_pipe_node(Catia4Builder& b, const std::vector<double>& point, double diameter);
+// direction: the node's direction (a bend's tangent reversed at its first node), zeros if none.
+uint32_t catia4_add_pipe_node(Catia4Builder& b, const std::vector<double>& point, double diameter,
+                              const std::vector<double>& direction = {0, 0, 0});
 // One segment of a pipe: its kind (secondary type), its two nodes (Index
 // pointers), its own sub-records, its identifier and an optional graphic
 // element (a type-24 entry of secondary type 4 at link 14).

@@ -17,6 +17,7 @@
 #include "gco/named_attributes.h"
 #include "gco/structure_records.h"
 #include "geometry/curve_edit.h"
+#include "geometry/curve_eval.h"
 #include "runtime/byte_order.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
@@ -173,6 +174,70 @@ TEST_F(Catia4PipeTest, GroupChainsInOrderAcrossGapsAndRings)
             << log;
         EXPECT_EQ(of_type(GCO_DETAIL).size(), 1u);
         EXPECT_EQ(tag(of_type(GCO_DITTO)[0]), "GRP");
+        free_gco_block(&block);
+        close_cat_model(0);
+    }
+}
+
+TEST_F(Catia4PipeTest, BendsBetweenTwoNodesBecomeQuarterCircles)
+{
+    // A straight run along x to (10, 0, 0), then a bend of radius 10 about
+    // (10, 10, 0) to (20, 10, 0): its middle at (10 + 10 sin 45, 10 - 10 cos 45).
+    const double r = 10.0 * std::sqrt(0.5);
+    const double middle[3] = {10.0 + r, 10.0 - r, 0.0};
+    struct Case {
+        const char* name;
+        int grouping;
+        std::vector<double> bend_end_direction;
+        int path_type; // of the bend's path curve; -1: the bend is refused
+    } cases[] = {
+        {"ungrouped", PIPES_UNGROUPED, {0, 1, 0}, GCO_CONIC},
+        {"grouped", PIPES_GROUPED, {0, 1, 0}, GCO_PCURVE},
+        {"no direction at its end", PIPES_UNGROUPED, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_catia4_reader_v4();
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        const uint32_t n0 = catia4_add_pipe_node(b, {0, 0, 0}, 4.0);
+        const uint32_t n1 = catia4_add_pipe_node(b, {10, 0, 0}, 4.0, {-1, 0, 0});
+        const uint32_t n2 = catia4_add_pipe_node(b, {20, 10, 0}, 4.0, c.bend_end_direction);
+        const uint32_t g = catia4_add_pipe_graphic(b, "GRP", 5);
+        Catia4PipeSegment bend = straight(n1, n2, "", g);
+        bend.kind = 2;                   // an arc ...
+        bend.subs = {{41, Bytes(8, 0)}}; // ... without values of its own: read from the nodes
+        catia4_add_pipe(b, {straight(n0, n1, "", g), bend}, "LINE");
+        catia4_driver_settings.pipe_grouping = c.grouping;
+        capture_all();
+        ASSERT_EQ(read_model(b), 0);
+        const std::string log = take_log();
+        if (c.path_type < 0) {
+            EXPECT_NE(log.find("Error: processing segment 2 of pipe with 2 sections\n"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(of_type(GCO_STRING).size(), 1u); // the straight run is still read
+            EXPECT_EQ(of_type(GCO_CONIC).size(), 0u);
+        } else {
+            const std::vector<int> arcs = of_type(c.path_type);
+            ASSERT_EQ(arcs.size(), 1u);
+            double ends[6], at[3];
+            ASSERT_EQ(curve_end_points(block.gco_data, arcs[0], ends), 0);
+            const double lo[3] = {10, 0, 0}, hi[3] = {20, 10, 0};
+            const bool forward = std::fabs(ends[0] - 10.0) < 1e-6;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(ends[k], forward ? lo[k] : hi[k], 1e-6);
+                EXPECT_NEAR(ends[3 + k], forward ? hi[k] : lo[k], 1e-6);
+            }
+            const double half = 0.5;
+            ASSERT_EQ(eval_curve_pts(block.gco_data, arcs[0], 1, &half, 1, at), 0);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(at[k], middle[k], 1e-3);
+            // Grouped, the straight run and the bend are one pipe.
+            const std::vector<int> psols = of_type(GCO_PSOL);
+            ASSERT_EQ(psols.size(), c.grouping == PIPES_GROUPED ? 1u : 2u);
+            if (c.grouping == PIPES_GROUPED) {
+                EXPECT_EQ(ppipe(psols[0])->num_curves, 2);
+            }
+        }
         free_gco_block(&block);
         close_cat_model(0);
     }
