@@ -5,6 +5,7 @@
 
 #include "catia4/read/primitives/contour_data.h"
 #include "catia4/read/primitives/primitive_contours.h"
+#include "catia4/read/records/primitive_records.h"
 #include "gco/contours.h"
 #include "gco/curve_records.h"
 #include "geometry/curve_edit.h"
@@ -227,6 +228,46 @@ TEST_F(Catia4PrimitiveTest, KeptContourFormsJoinAndTurnAsStrings)
                 ++at_join;
     }
     EXPECT_EQ(at_join, 2);
+}
+
+TEST_F(Catia4PrimitiveTest, EntityEstimateByPrimitiveKind)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    const std::vector<double> z0 = {0, 0, 1, 0}, z5 = {0, 0, 1, -5};
+    struct Case {
+        const char* name;
+        uint32_t primitive;
+        int count;
+    } cases[] = {
+        {"a sphere",
+         catia4_add_primitive(b, 5, doubles_at(72, {{32, {2.0, 1.0, 0, 0, 0}}}), moved(0, 0, 0)),
+         1},
+        {"a prism of four lines",
+         catia4_add_primitive(b, PRISM, prism_fields({0, 0, 1}, z0, z5, {4}), moved(0, 0, 0),
+                              polygon(b, square)),
+         44},
+        // The count is the file's: no more curves than the entry links.
+        {"a prism claiming six curves of four",
+         catia4_add_primitive(b, PRISM, prism_fields({0, 0, 1}, z0, z5, {6}), moved(0, 0, 0),
+                              polygon(b, square)),
+         44},
+        {"a projection",
+         catia4_add_primitive(b, 14,
+                              doubles_at(120, {{24, {0, 0, 2}}, {48, {0, 1, 0, 0, 0, 1, 0, 0, 0}}}),
+                              moved(0, 0, 0)),
+         16},
+        {"no primitive", solid, 1},
+    };
+    load(b);
+    const int model = 1, workspace = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int s = static_cast<int>(solid), p = static_cast<int>(c.primitive);
+        int count = -1, ier = 0;
+        count_primitive_entities_v4(&model, &s, &p, &workspace, &count, &ier);
+        EXPECT_EQ(count, c.count);
+    }
 }
 
 TEST_F(Catia4PrimitiveTest, PipeFacetToleranceFromItsFacetCount)
