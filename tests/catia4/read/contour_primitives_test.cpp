@@ -142,6 +142,44 @@ TEST_F(Catia4PrimitiveTest, PrismSweepTurnedToTheNormalAndLimitsInOrder)
     }
 }
 
+TEST_F(Catia4PrimitiveTest, PrismsThatCannotBeSwept)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
+    const std::vector<double> z0 = {0, 0, 1, 0}, z5 = {0, 0, 1, -5};
+    Bytes short_fields = prism_fields({0, 0, 1}, z0, z5, {4});
+    short_fields.resize(136); // the plane equations, but no domain count
+    struct Case {
+        const char* name;
+        uint32_t primitive;
+        const char* line;
+    } cases[] = {
+        {"a sweep in the contour plane",
+         catia4_add_primitive(b, PRISM, prism_fields({1, 0, 0}, z0, z5, {4}), moved(0, 0, 0),
+                              polygon(b, square)),
+         "Sweep vector in plane of contour\n"},
+        {"no sweep",
+         catia4_add_primitive(b, PRISM, prism_fields({0, 0, 0}, z0, z5, {4}), moved(0, 0, 0),
+                              polygon(b, square)),
+         "Invalid sweep vector\n"},
+        {"more curves than links",
+         catia4_add_primitive(b, PRISM, prism_fields({0, 0, 1}, z0, z5, {6}), moved(0, 0, 0),
+                              polygon(b, square)),
+         "Error: reading prism data - solid "},
+        {"short fields",
+         catia4_add_primitive(b, PRISM, short_fields, moved(0, 0, 0), polygon(b, square)),
+         "Error: reading prism contour data - solid "},
+    };
+    load(b);
+    capture_all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(step(solid, c.primitive).status, 0);
+        const std::string log = take_log();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    }
+}
+
 TEST_F(Catia4PrimitiveTest, ContourCleanedJoinedAndTurned)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
