@@ -358,9 +358,11 @@ TEST_F(Catia4PrimitiveTest, VaseAxisAndAnglesChecked)
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     const uint32_t solid = catia4_add_csg_solid(b, {1}, {});
     const double half_turn = 2.0 * std::atan(1.0);
+    const std::vector<Point> to_axis = {{0, 0, 0}, {5, 0, 0}, {5, 0, 10}, {0, 0, 10}};
+    // Both ends off the axis, on either side of it, at one height: nothing to close with.
+    const std::vector<Point> across = {{5, 0, 5}, {5, 0, 10}, {-5, 0, 10}, {-5, 0, 5}};
     auto vase = [&](const Point& point, const Point& dir, const std::vector<double>& trasfc,
-                    bool closed) {
-        std::vector<Point> profile = {{0, 0, 0}, {5, 0, 0}, {5, 0, 10}, {0, 0, 10}};
+                    bool closed, const std::vector<Point>& profile) {
         const std::vector<uint32_t> lines = polygon(b, profile, closed);
         return catia4_add_primitive(
             b, VASE,
@@ -374,17 +376,21 @@ TEST_F(Catia4PrimitiveTest, VaseAxisAndAnglesChecked)
         bool reported;
         const char* start_text;
         const char* end_text;
+        const char* error = nullptr;
     } cases[] = {
-        {"axis 0.005 off the plane", vase({0, 0.005, 0}, {0, 0, 1}, moved(0, 0, 0), false), 0, 0,
-         false, "0", "90"},
-        {"axis 0.02 off the plane", vase({0, 0.02, 0}, {0, 0, 1}, moved(0, 0, 0), false), 0, 1,
-         true, "0", "90"},
-        {"mirrored placement", vase({0, 0, 0}, {0, 0, 1}, moved(0, 0, 0, -1, 1, 1), false), 0, 0,
-         false, "-90", "-0"},
-        {"closed profile opened on its axis", vase({0, 0, 0}, {0, 0, 1}, moved(0, 0, 0), true), 0,
-         0, false, "0", "90"},
-        {"axis out of the plane", vase({0, 0, 0}, {0, 0.02, 1}, moved(0, 0, 0), false), -1, 0,
-         false, "", ""},
+        {"axis 0.005 off the plane", vase({0, 0.005, 0}, {0, 0, 1}, moved(0, 0, 0), false, to_axis),
+         0, 0, false, "0", "90"},
+        {"axis 0.02 off the plane", vase({0, 0.02, 0}, {0, 0, 1}, moved(0, 0, 0), false, to_axis),
+         0, 1, true, "0", "90"},
+        {"mirrored placement", vase({0, 0, 0}, {0, 0, 1}, moved(0, 0, 0, -1, 1, 1), false, to_axis),
+         0, 0, false, "-90", "-0"},
+        {"closed profile opened on its axis",
+         vase({0, 0, 0}, {0, 0, 1}, moved(0, 0, 0), true, to_axis), 0, 0, false, "0", "90"},
+        {"axis out of the plane", vase({0, 0, 0}, {0, 0.02, 1}, moved(0, 0, 0), false, to_axis), -1,
+         0, false, "", ""},
+        {"ends on either side of the axis",
+         vase({0, 0, 0}, {0, 0, 1}, moved(0, 0, 0), false, across), -1, 0, false, "", "",
+         "Error: in open contour closure - end points coincident\n"},
     };
     load(b);
     for (const Case& c : cases) {
@@ -401,6 +407,9 @@ TEST_F(Catia4PrimitiveTest, VaseAxisAndAnglesChecked)
             c.reported);
         if (c.status != 0) {
             EXPECT_NE(log.find("Invalid rotational solid\n"), std::string::npos);
+            if (c.error) {
+                EXPECT_NE(log.find(c.error), std::string::npos) << log;
+            }
             continue;
         }
         const GCO_Prswp* p = psol_at(r.gco_id)->prim.prswp;
