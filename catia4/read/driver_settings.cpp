@@ -43,6 +43,7 @@ void apply_catia4_driver_environment()
     const char* fonts = std::getenv("KW_CATIA_FONTS");
     env.font_file = fonts ? fonts : "";
     env.no_default_fonts = std::getenv("KW_QOV_FONTS") != nullptr;
+    env.end_face_for_sweep = std::getenv("KW_USE_END_FACE_FOR_SWEEP") != nullptr;
 }
 
 int match_set_mask(int, int)
@@ -249,6 +250,14 @@ bool apply_switches(Keyword_Context& k)
         settings.pipe_grouping = PIPELINES_GROUPED;
     else if (prefix_is(w, "ungroup_pipelines"))
         settings.pipe_grouping = PIPES_UNGROUPED;
+    else if (settings_keyword_is(w, "pipeline_layer"))
+        settings.pipeline_layer = 1;
+    else if (settings_keyword_is(w, "prim_surf") || settings_keyword_is(w, "primsurf"))
+        settings.prim_surf = 1;
+    else if (settings_keyword_is(w, "keep_cntr_form"))
+        settings.keep_contour_form = 1;
+    else if (settings_keyword_is(w, "convert_cntr_form"))
+        settings.keep_contour_form = 0;
     else if (prefix_is(w, "use_axs_txt_name"))
         settings.axis_text_names = 1;
     else if (prefix_is(w, "use_axs_name"))

@@ -33,7 +33,10 @@ struct Catia4_Driver_Settings {
     int set_read = 0;        // "set_read", "keep_sets"
     int entity_messages = 1; // "ent_messages"
     int pipe_grouping = PIPES_UNGROUPED;
-    int pdegen = 0; // "pdegen" with a tolerance in (0, 1]
+    int pipeline_layer = 0;    // "pipeline_layer": a pipe's entities take the pipe's layer
+    int prim_surf = 0;         // "prim_surf", "primsurf": primitive surfaces redefined
+    int keep_contour_form = 0; // "keep_cntr_form" 1, "convert_cntr_form" 0
+    int pdegen = 0;            // "pdegen" with a tolerance in (0, 1]
     double pdegen_tolerance = -1.0;
     int cont = 0; // "cont" with a tolerance
     double cont_tolerance = -1.0;
@@ -55,6 +58,8 @@ struct Catia4_Driver_Environment {
     std::string kw_count;
     std::string font_file;         // KW_CATIA_FONTS: the font file when catia_fonts is not given
     bool no_default_fonts = false; // KW_QOV_FONTS: the font table starts without its defaults
+    // KW_USE_END_FACE_FOR_SWEEP: a sweep primitive takes its profile from its end face.
+    bool end_face_for_sweep = false;
 };
 extern Catia4_Driver_Environment catia4_driver_environment;
 

@@ -12,6 +12,7 @@
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/text_records.h"
 #include "catia4/read/drafting/texts_3d.h"
+#include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
@@ -38,15 +40,21 @@
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
+#include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
+#include "catia4/read/records/csg_history.h"
 #include "catia4/read/records/draft_records.h"
 #include "catia4/read/records/element_values.h"
+#include "catia4/read/records/primitive_records.h"
+#include "catia4/read/records/solid_record_codes.h"
+#include "catia4/read/records/solid_records.h"
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
 #include "geometry/vecmath.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/support/catia4_csg_step.h"
 
 namespace {
 
@@ -84,6 +92,20 @@ struct Plan {
     bool reading_primitives = false;
     bool reading_skin = false;
 };
+
+// The primitive readers' settings from bits 4 to 7 of the third byte: the
+// surface redefinition, the contour form kept, and the pipe grouping.
+void primitive_options_of(uint8_t p)
+{
+    Catia4_Driver_Settings& s = catia4_driver_settings;
+    s.prim_surf = (p >> 4) & 1;
+    s.keep_contour_form = (p >> 5) & 1;
+    if (p & 64) s.pipe_grouping = PIPES_GROUPED;
+    if (p & 128) {
+        s.pipe_grouping = s.pipe_grouping == PIPES_GROUPED ? PIPELINES_GROUPED : PIPES_GROUPED;
+        s.pipeline_layer = 1;
+    }
+}
 
 // The read driver's options from the plan's last byte: the colour
 // visualisation mode, the DRAW realm, exploded dittos, the face repair, the
@@ -155,6 +177,7 @@ Plan plan_of(const uint8_t* p)
     plan.reading_primitives = p[6] & 1;
     plan.reading_skin = (p[6] >> 1) & 1;
     driver_options_of(p[7], p[6]);
+    primitive_options_of(p[2]);
     return plan;
 }
 
@@ -312,6 +335,29 @@ void query_drafting(int model, int n, int plane)
     ccrbpl(model, plane, &pt, &v1, &v2, &ier);
 }
 
+// The solid-level records of the element, whatever it is.
+void query_solid_records(int model, int n)
+{
+    double props[11];
+    int ier = 0, flag = 0, count = 0, size = 0;
+    get_mass_properties_v4(&model, &n, props, &ier);
+    get_solid_subrecord_value_v4(&model, &n, &flag, &ier);
+    count_solide_bodies_v4(&n, &count);
+    if (count > 0 && count < 1000) {
+        std::vector<int> ids = exact<int>(static_cast<size_t>(count));
+        list_solide_bodies_v4(&n, &count, ids.data());
+    }
+    count_isol_bodies_v4(&model, &n, &count, &ier);
+    const int k = 1;
+    get_isol_body_sizes_v4(&model, &n, &k, &size, &ier);
+    if (ier == 0 && size > 0 && size < (1 << 20)) {
+        std::vector<unsigned char> body = exact<unsigned char>(8 * static_cast<size_t>(size));
+        int room = size;
+        get_isol_body_data_v4(&model, &n, &k, &room, body.data(), &ier);
+    }
+    count_ents_csg(model, n, 0);
+}
+
 void read_element(int model, int n, std::vector<unsigned char>& values)
 {
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, coldef = 0;
@@ -323,6 +369,7 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     query_values(model, n, values);
     convert_values(model, n, ptype, stype, values);
     query_structure(model, n);
+    query_solid_records(model, n);
     unsigned char flags[256];
     int cls = 0, ier = 0, plane = 0;
     circfi(&model, &n, &cls, flags, &ier);
@@ -416,6 +463,48 @@ void walk_lists(int model, const Plan& plan, int bound)
     reset_workspace_v4(nullptr, &ier);
 }
 
+// The CSG step for every primitive of a kind in the table, and for the
+// operands of every CSG solid's history, into a fresh block.
+void play_primitives(int model, const Plan& plan)
+{
+    std::vector<int> types;
+    for (int stype = 0; stype < 256; ++stype)
+        if (primitive_kind_of_stype_v4(stype))
+            types.push_back(V4_CODE_PRIMITIVE_BASE + static_cast<int8_t>(stype));
+    types.push_back(V4_CODE_CSG_SOLID);
+    const int bound = reader_state_v4.index_count;
+    // The free pointer of the file is untrusted: the driver reads a negative one as 0.
+    const int data_size = std::max(reader_state_v4.data_free_pointer, 0);
+    std::vector<int> gco_ids(static_cast<size_t>(data_size) + 2, -1);
+    gco_ids[0] = -(data_size + 1);
+    GCO_Block block{};
+    expand_gco_block(&block, 16);
+    block.num_ents = 1;
+    const int length = static_cast<int>(types.size());
+    int after = 0, found = 0, end = 0, ier = 0;
+    for (int i = 0; i <= bound + 1; ++i) {
+        gisetl(&model, &length, types.data(), nullptr, &after, &found, &end, &ier);
+        if (ier != 0 || end != 0 || found <= 0) break;
+        int size = 0, sier = 0;
+        get_history_size_v4(&model, &found, &size, &sier);
+        if (size > 0 && size < 4096) {
+            std::vector<int> table = exact<int>(3 * static_cast<size_t>(size));
+            const int ids[2] = {found, 0};
+            get_history_table_v4(&model, ids, &size, table.data(), &sier);
+            for (int j = 0; sier == 0 && j < size; ++j)
+                for (int k = 1; k <= 2; ++k)
+                    if (table[3 * j] < HISTORY_PRIMITIVE_OPERATIONS && table[3 * j + k] > 0)
+                        play_csg_primitive_step(model, found, table[3 * j + k], gco_ids.data(),
+                                                &block, plan.reading_primitives, true);
+        } else {
+            play_csg_primitive_step(model, found, found, gco_ids.data(), &block,
+                                    !plan.reading_primitives);
+        }
+        after = found;
+    }
+    free_gco_block(&block);
+}
+
 void read_model(int model, const Plan& plan)
 {
     const int bound = reader_state_v4.index_count;
@@ -425,6 +514,7 @@ void read_model(int model, const Plan& plan)
     if (plan.set_mode && first > 0) walk_set(model, first, bound);
     walk_drafts(model, bound);
     walk_lists(model, plan, bound);
+    play_primitives(model, plan);
 }
 
 // The read driver on every model of the file: open, read into a fresh block,

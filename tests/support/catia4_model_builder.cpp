@@ -571,6 +571,129 @@ Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes)
     return catia4_file_bytes({catia4_structure(b, "CRAFTED")});
 }
 
+// ---------------------------------------------------------------- CSG primitives, solids, pipes
+
+namespace {
+
+constexpr int PRIMITIVE_TYPE_BYTE = 232;
+constexpr int CSG_SOLID_TYPE_BYTE = 7;
+constexpr int HISTORY_OPERATOR_BASE = 32768;
+constexpr int PIPE_NODE_BYTE = 21, PIPE_SEGMENT_BYTE = 24, PIPE_RING_BYTE = 23, PIPE_BYTE = 131;
+constexpr int GRAPHIC_STYPE = 4;
+constexpr int SHOWN = 0x04, PIPE_SHOWN = 0x40, COLOURED = 0x80;
+
+// A Data record for an entry reserved at p, the entry written with word 5 set.
+uint32_t record_for(Catia4Builder& b, uint32_t p, Catia4Entry e,
+                    const std::vector<Catia4SubRecord>& subs)
+{
+    e.word5 = b.next_data;
+    b.next_data += put_data_record(b.data, e.word5, p, subs);
+    put_index_entry(b.index, p, e);
+    return e.word5;
+}
+
+std::vector<Catia4SubRecord> with_ident(std::vector<Catia4SubRecord> subs, const std::string& ident,
+                                        Catia4Flavour flavour)
+{
+    if (!ident.empty()) subs.insert(subs.begin(), {1, catia4_text(ident, flavour)});
+    return subs;
+}
+
+} // namespace
+
+std::vector<double> catia4_identity_placement()
+{
+    return {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+}
+
+uint32_t catia4_add_primitive(Catia4Builder& b, int stype, const Bytes& characteristics,
+                              const std::vector<double>& parameters,
+                              const std::vector<uint32_t>& links,
+                              const std::vector<double>* placement)
+{
+    Catia4Entry e = catia4_typed_entry(PRIMITIVE_TYPE_BYTE, stype);
+    e.links = links;
+    std::vector<Catia4SubRecord> subs = {{2, model_doubles(parameters, b.flavour)},
+                                         {14, characteristics}};
+    if (placement) subs.push_back({34, model_doubles(*placement, b.flavour)});
+    return catia4_add_element(b, e, subs);
+}
+
+int catia4_history_operator(int code)
+{
+    return code - HISTORY_OPERATOR_BASE;
+}
+
+uint32_t catia4_add_csg_solid(Catia4Builder& b, const std::vector<int>& items,
+                              const std::vector<uint32_t>& operand_entries)
+{
+    Bytes history;
+    put_be16(history, 0, static_cast<int>(items.size()) + 1);
+    for (size_t i = 0; i < items.size(); ++i) put_be16(history, 2 * (i + 1), items[i]);
+    Catia4Entry e = catia4_typed_entry(CSG_SOLID_TYPE_BYTE);
+    e.links = {0, 0};
+    e.links.insert(e.links.end(), operand_entries.begin(), operand_entries.end());
+    return catia4_add_element(b, e, {{2, Bytes(8, 0)}, {11, history}});
+}
+
+uint32_t catia4_add_pipe_node(Catia4Builder& b, const std::vector<double>& point, double diameter,
+                              const std::vector<double>& direction)
+{
+    const uint32_t p = catia4_new_entry(b, 5);
+    Bytes geometry = model_doubles(
+        {point[0], point[1], point[2], direction[0], direction[1], direction[2]}, b.flavour);
+    Bytes pairs(32, 0);
+    put_model_double(pairs, 16, diameter, b.flavour);
+    record_for(b, p, catia4_typed_entry(PIPE_NODE_BYTE), {{2, geometry}, {41, pairs}});
+    return p;
+}
+
+uint32_t catia4_add_pipe_graphic(Catia4Builder& b, const std::string& ident, int colour)
+{
+    const uint32_t p = catia4_new_entry(b, 5);
+    Catia4Entry e = catia4_typed_entry(PIPE_SEGMENT_BYTE, GRAPHIC_STYPE);
+    e.flags = SHOWN | (colour > 0 ? COLOURED : 0);
+    e.colour = colour > 0 ? colour - 1 : 0;
+    record_for(b, p, e, with_ident({{2, Bytes(8, 0)}}, ident, b.flavour));
+    return p;
+}
+
+uint32_t catia4_add_pipe(Catia4Builder& b, const std::vector<Catia4PipeSegment>& segments,
+                         const std::string& ident, std::vector<uint32_t>* segment_ids)
+{
+    const uint32_t head = catia4_new_entry(b, 6);
+    std::vector<uint32_t> entries;
+    for (size_t i = 0; i < segments.size(); ++i) entries.push_back(catia4_new_entry(b, 8));
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Catia4PipeSegment& s = segments[i];
+        Catia4Entry e = catia4_typed_entry(PIPE_SEGMENT_BYTE, s.kind);
+        e.flags = SHOWN;
+        e.links = {0, i + 1 < segments.size() ? entries[i + 1] : head, s.node1, s.node2};
+        if (s.graphic) e.links.push_back(s.graphic);
+        if (!s.links_from_14.empty())
+            e.links.insert(e.links.end(), s.links_from_14.begin(), s.links_from_14.end());
+        const uint32_t id = record_for(b, entries[i], e, with_ident(s.subs, s.ident, b.flavour));
+        if (segment_ids) segment_ids->push_back(id);
+    }
+    Catia4Entry h = catia4_typed_entry(PIPE_RING_BYTE);
+    h.links = {0, entries.empty() ? head : entries[0]};
+    put_index_entry(b.index, head, h);
+    Catia4Entry pipe = catia4_typed_entry(PIPE_BYTE);
+    pipe.flags = PIPE_SHOWN;
+    pipe.links = {head, head, head};
+    return catia4_add_element(b, pipe, with_ident({{2, Bytes(8, 0)}}, ident, b.flavour));
+}
+
+uint32_t catia4_add_continuation(Catia4Builder& b, int type_byte,
+                                 const std::vector<Catia4SubRecord>& subs)
+{
+    const uint32_t p = catia4_new_entry(b, 6);
+    Catia4Entry e = catia4_typed_entry(type_byte);
+    e.links = {0, 0};
+    record_for(b, p, e, subs);
+    return p;
+}
+
 // ---------------------------------------------------------------- free-form elements
 
 namespace {

@@ -180,6 +180,57 @@ uint32_t catia4_add_layer_filter(Catia4Builder& b, const std::string& name, cons
 enum Catia4CraftedShape { CATIA4_STUCK_SUBRECORDS, CATIA4_LOOPING_PIPE, CATIA4_MANY_PLANES };
 Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes);
 
+// ---- CSG primitives, CSG solids and pipes
+
+// A CSG primitive (type byte 232) of the secondary type: sub-record 2 holds
+// its twelve parameter values (trasfc), sub-record 14 its characteristics,
+// sub-record 34 its placement when one is given. links: the entry's links
+// from 10 on (link 10 the designated element or the first contour curve).
+// Returns its CATIA id.
+uint32_t catia4_add_primitive(Catia4Builder& b, int stype, const Bytes& characteristics,
+                              const std::vector<double>& parameters,
+                              const std::vector<uint32_t>& links = {},
+                              const std::vector<double>* placement = nullptr);
+// The identity as twelve parameter values: three axis images, then the offset.
+std::vector<double> catia4_identity_placement();
+// A CSG solid (type byte 7) whose history (sub-record 11) holds the items
+// (item 0, n, is added); operand k names the entry at links[k - 1] (link
+// k + 11). Returns its CATIA id.
+uint32_t catia4_add_csg_solid(Catia4Builder& b, const std::vector<int>& items,
+                              const std::vector<uint32_t>& operand_entries);
+// A history operator item of the code.
+int catia4_history_operator(int code);
+
+// A pipe node (type byte 21): its point (and three zero reals) in sub-record
+// 2, its diameter in sub-record 41 (at data bytes 16-23). Returns its Index pointer.
+// direction: the node's direction (a bend's tangent reversed at its first node), zeros if none.
+uint32_t catia4_add_pipe_node(Catia4Builder& b, const std::vector<double>& point, double diameter,
+                              const std::vector<double>& direction = {0, 0, 0});
+// One segment of a pipe: its kind (secondary type), its two nodes (Index
+// pointers), its own sub-records, its identifier and an optional graphic
+// element (a type-24 entry of secondary type 4 at link 14).
+struct Catia4PipeSegment {
+    int kind = 1;
+    uint32_t node1 = 0, node2 = 0;
+    std::vector<Catia4SubRecord> subs;
+    std::string ident;
+    uint32_t graphic = 0;                // Index pointer of the graphic element, 0 none
+    std::vector<uint32_t> links_from_14; // when given, links 14 on in place of the graphic
+};
+// A graphic element of pipe segments (type 24, secondary type 4) with its
+// identifier and colour; returns its Index pointer.
+uint32_t catia4_add_pipe_graphic(Catia4Builder& b, const std::string& ident, int colour = 0);
+// A pipe of segments (type byte 131 shown, its ring head, the segments
+// shown) with its identifier; returns its CATIA id; segment_ids (when given)
+// receive the segments' CATIA ids.
+uint32_t catia4_add_pipe(Catia4Builder& b, const std::vector<Catia4PipeSegment>& segments,
+                         const std::string& ident, std::vector<uint32_t>* segment_ids = nullptr);
+// A continuation entry (an entry of the type byte, e.g. 246 for code -10)
+// with a Data record of its own; returns its Index pointer, to be named by
+// link 11 of the entry it continues.
+uint32_t catia4_add_continuation(Catia4Builder& b, int type_byte,
+                                 const std::vector<Catia4SubRecord>& subs);
+
 // ---- free-form elements, composite curves, named workspaces
 
 // One polynomial segment: power coefficients a0, a1, ... per coordinate (the

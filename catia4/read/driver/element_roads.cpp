@@ -20,6 +20,7 @@
 #include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/elements/pipes.h"
 #include "catia4/read/elements/planes_axes.h"
+#include "catia4/read/elements/swept_profiles.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "gco/attributes.h"
@@ -375,9 +376,21 @@ void read_axis(Read_Context_V4& r, const Element_V4& e)
 }
 
 using Piece_Reader = void (*)(const unsigned char*, int, int, int, int, GCO_Data*, int*, int*);
+using Piece_Bound = long long (*)(const unsigned char*, int);
 
-void read_pieces(Read_Context_V4& r, const Element_V4& e, Piece_Reader reader)
+void read_pieces(Read_Context_V4& r, const Element_V4& e, Piece_Reader reader, Piece_Bound bound)
 {
+    // The pieces an element makes are counted by its values: room for all of them first.
+    const long long wanted = static_cast<long long>(num_ents(r)) + bound(r.xmat.data, e.lmat) + 1;
+    const int* drawings = r.drawings.empty() ? nullptr : r.drawings.data();
+    if (wanted > INT32_MAX ||
+        (wanted > r.block->max_ents &&
+         realloc_gco_data(r.block, static_cast<int>(wanted), static_cast<int>(r.drawings.size()),
+                          drawings) != 0)) {
+        fail_entity(r.model, e.jent, e.ptype);
+        return;
+    }
+    if (wanted > r.reserved_end) r.reserved_end = static_cast<int>(wanted);
     int ier = 0;
     reader(r.xmat.data, e.lmat, e.jent, e.lay, e.col, slots(r), &num_ents(r), &ier);
     if (ier == 0)
@@ -413,13 +426,14 @@ bool read_generic(Read_Context_V4& r, Element_V4& e)
     case Road::ELEMENT: read_element(r, e, false); break;
     case Road::DRAW_ELEMENT: read_element(r, e, true); break;
     case Road::AXIS: read_axis(r, e); break;
-    case Road::STR: read_pieces(r, e, read_str_gco); break;
-    case Road::GPR: read_pieces(r, e, read_pipe_cat); break;
-    case Road::GPR_165: read_pieces(r, e, read_gpr_gco); break;
+    case Road::STR: read_pieces(r, e, read_str_gco, str_slot_bound); break;
+    case Road::GPR: read_pieces(r, e, read_pipe_cat, pipe_slot_bound); break;
+    case Road::GPR_165: read_pieces(r, e, read_gpr_gco, gpr_slot_bound); break;
     case Road::PIPE:
         read_pieces(r, e,
                     catia4_driver_settings.pipe_grouping == PIPES_GROUPED ? read_pipe_group_cat
-                                                                          : read_pipe_cat);
+                                                                          : read_pipe_cat,
+                    pipe_slot_bound);
         break;
     case Road::NONE: break;
     }

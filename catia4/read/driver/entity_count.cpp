@@ -11,6 +11,9 @@
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/records/csg_history.h"
+#include "catia4/read/records/primitive_records.h"
+#include "catia4/read/records/solid_record_codes.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -322,11 +325,31 @@ int cnt_ents_dditto(int model, int* largest, int draw_ditto, int back)
     return clamp(estimate);
 }
 
-int count_ents_csg(int, int, int)
+int count_ents_csg(int model, int solid, int workspace)
 {
-    // A solid's history tables come with the solid records: until then each
-    // solid counts as the one entity its reader makes at least.
-    return 1;
+    const int none = 0;
+    int size = 0, ier = 0;
+    get_history_size_v4(&model, &solid, &size, &ier);
+    if (size <= 0 || ier != 0) return count_primitive_bodies_v4(&model, &solid, &none);
+    std::vector<int> table(3 * static_cast<size_t>(size));
+    const int ids[2] = {solid, 0};
+    get_history_table_v4(&model, ids, &size, table.data(), &ier);
+    // A table that cannot be read counts as a solid without history.
+    if (ier != 0) return count_primitive_bodies_v4(&model, &solid, &none);
+    long long estimate = 0;
+    for (int j = 0; j < size; ++j) {
+        if (table[3 * j] >= HISTORY_PRIMITIVE_OPERATIONS) continue;
+        for (int k = 1; k <= 2; ++k) {
+            const int operand = table[3 * j + k];
+            if (operand <= 0) continue;
+            int count = 0, status = 0;
+            count_primitive_entities_v4(&model, &solid, &operand, &workspace, &count, &status);
+            if (status == 0) estimate = capped_add(estimate, count);
+        }
+    }
+    if (debug_level == V4_DEBUG_COUNTS)
+        print_debug_message("Debug: count_ents_csg count %d\n", static_cast<int>(estimate));
+    return clamp(estimate);
 }
 
 int element_weight(int model, const Element_V4& e)

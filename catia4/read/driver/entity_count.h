@@ -20,7 +20,8 @@ int count_ents_catia(int model, int* largest);
 int count_ents_ditto(int model, int* largest, int ditto, int spare, int back);
 // The estimate for a draw ditto's workspace, or -1.
 int cnt_ents_dditto(int model, int* largest, int draw_ditto, int back);
-// The estimate for a CSG solid: 1 until its history can be read.
+// The estimate for a CSG solid: the entities of the primitives its history
+// combines (the bodies of the solid itself when it has no history).
 int count_ents_csg(int model, int solid, int workspace);
 
 // What one wanted element can make: its counting weight (a ditto its

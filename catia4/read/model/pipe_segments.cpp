@@ -214,15 +214,18 @@ void next_pipe_segment_v4(const int* model, const int* pipe, const int* previous
     *graphic = step.graphic;
 }
 
-int list_pipe_segments_v4(const int* model, int n, std::vector<int>* segments)
+int list_pipe_segments_v4(const int* model, int n, std::vector<int>* segments,
+                          std::vector<int>* graphics)
 {
     segments->clear();
+    if (graphics) graphics->clear();
     const int pw = element_entry_word_v4(n);
     int status = 0;
     const int R = segment_ring_of(pw, &status);
     if (status != V4_OK) return status + V4_PIPE_STATUS_OFFSET;
     if (R < 0) {
         segments->push_back(n);
+        if (graphics) graphics->push_back(0);
         return V4_OK;
     }
     // One walk over the ring; each segment continues from the entry its record
@@ -236,6 +239,7 @@ int list_pipe_segments_v4(const int* model, int n, std::vector<int>* segments)
         if (step.status != V4_OK) return step.status + V4_PIPE_STATUS_OFFSET;
         if (step.end != Step_End::FOUND) return V4_OK;
         segments->push_back(step.segment);
+        if (graphics) graphics->push_back(step.graphic);
         if (guard.revisits(step.entry)) return V4_PIPE_COUNT_BOUND;
         from = element_entry_word_v4(step.segment);
         if (from < 0) return V4_BROKEN_LINK + V4_PIPE_STATUS_OFFSET;
@@ -255,9 +259,10 @@ long long pipe_value_count_v4(const int* model, int n)
     std::vector<int> segments;
     if (list_pipe_segments_v4(model, n, &segments) != V4_OK) return 0;
     long long lmat = 4LL * static_cast<long long>(segments.size()) + 1;
+    const Pipe_Ref_V4 pipe = pipe_ref_v4(n);
     for (int segment : segments) {
         int size = 0, ier = 0;
-        get_pipe_segment_size_v4(model, &n, &segment, &size, &ier);
+        pipe_segment_size_v4(pipe, segment, &size, &ier);
         if (ier != V4_OK) return 0;
         lmat += size;
     }

@@ -22,9 +22,10 @@ bool qualifies(Chain_Qualifier q, int code)
     return false;
 }
 
-// The sub-records of one record; CHAIN_FOUND when the walk stops at a hit,
+// The sub-records of one record; CHAIN_FOUND when the visitor stops the walk,
 // CHAIN_NO_QUALIFYING when the record is done and the walk may go on.
-Chain_End search_record(long long rec, int holder, const Chain_Walk& walk, Chain_Hit* hit)
+Chain_End search_record(long long rec, int holder, const Chain_Walk& walk,
+                        const Chain_Visitor& visit)
 {
     int c;
     if (!read_data_i16_v4(rec + 10, &c)) return CHAIN_NO_DATA;
@@ -36,11 +37,7 @@ Chain_End search_record(long long rec, int holder, const Chain_Walk& walk, Chain
         if (!read_data_i16_v4(h + 2, &t) || !read_data_i32_v4(h + 4, &l32) ||
             !read_data_i16_v4(h + 6, &l16))
             return CHAIN_BAD_SUBRECORD;
-        if (t == walk.type) {
-            hit->header = h;
-            hit->holder = holder;
-            if (!walk.keep_last) return CHAIN_FOUND;
-        }
+        if (visit(h, t, holder)) return CHAIN_FOUND;
         const long long step = walk.whole_length ? l32 : static_cast<uint16_t>(l16);
         // A header that does not move on would be read again for every count.
         if (step <= 0) return CHAIN_BAD_SUBRECORD;
@@ -51,8 +48,10 @@ Chain_End search_record(long long rec, int holder, const Chain_Walk& walk, Chain
 
 } // namespace
 
-Chain_End walk_subelement_chain_v4(int n, const Chain_Walk& walk, Chain_Hit* hit)
+Chain_End visit_subelement_chain_v4(int n, const Chain_Walk& walk, const Chain_Visitor& visit,
+                                    bool* without_data)
 {
+    if (without_data) *without_data = false;
     if (!valid_catia_id_v4(n)) return CHAIN_NO_DATA;
     long long rec = (static_cast<long long>(n) - 1) * 8;
     const int bound = reader_state_v4.index_count;
@@ -63,16 +62,29 @@ Chain_End walk_subelement_chain_v4(int n, const Chain_Walk& walk, Chain_Hit* hit
         if (!read_data_i32_v4(rec, &w0)) return CHAIN_NO_DATA;
         const uint32_t p = static_cast<uint32_t>(w0) & 0xFFFFFFu;
         const int holder = p >= 1 ? static_cast<int>(2 * p - 2) : -1;
-        const Chain_End in_record = search_record(rec, holder, walk, hit);
+        const Chain_End in_record = search_record(rec, holder, walk, visit);
         if (in_record != CHAIN_NO_QUALIFYING) return in_record;
         const int next = holder >= 0 ? get_index_link_v4(holder, LINK_NEXT) : -1;
         if (next < 0 || !qualifies(walk.qualifier, entity_ptype_v4(next)))
             return CHAIN_NO_QUALIFYING;
         const int r = get_index_link_v4(next, WORD_DATA);
-        if (r < 0) return CHAIN_NO_DATA;
+        if (r < 0) {
+            if (without_data) *without_data = true;
+            return CHAIN_NO_DATA;
+        }
         rec = static_cast<long long>(r) * 4;
     }
     return CHAIN_BOUND;
+}
+
+Chain_End walk_subelement_chain_v4(int n, const Chain_Walk& walk, Chain_Hit* hit)
+{
+    return visit_subelement_chain_v4(n, walk, [&](long long h, int t, int holder) {
+        if (t != walk.type) return false;
+        hit->header = h;
+        hit->holder = holder;
+        return !walk.keep_last;
+    });
 }
 
 long long subelement_chain_length_v4(int n, int type, Length_Word word, Empty_Record empty)

@@ -3,6 +3,8 @@
 // sub-record type. The size rules and the ditto and member queries walk it.
 #pragma once
 
+#include <functional>
+
 // Which linked entries the chain may continue into, by their type code.
 enum class Chain_Qualifier { NEGATIVE, NEGATIVE_NOT_CONVERTED, AT_MOST_MINUS_2, AT_MOST_0 };
 
@@ -32,6 +34,15 @@ struct Chain_Hit {
 // Walks the chain of element n. A walk that keeps the last hit reports how it
 // ended; the caller decides.
 Chain_End walk_subelement_chain_v4(int n, const Chain_Walk& walk, Chain_Hit* hit);
+
+// Every sub-record along the chain, in order: visit(header, type, holder)
+// returns true to stop the walk there (CHAIN_FOUND). The walk's type and
+// keep_last are not used. *without_data (when given) tells a walk that ended
+// with CHAIN_NO_DATA at a continuation entry without a Data record from one
+// whose first record could not be read.
+using Chain_Visitor = std::function<bool(long long header, int type, int holder)>;
+Chain_End visit_subelement_chain_v4(int n, const Chain_Walk& walk, const Chain_Visitor& visit,
+                                    bool* without_data = nullptr);
 
 // L of the first sub-record of the type along the chain of qualifier
 // NEGATIVE, by its 16-bit or 32-bit length word; 0 when there is none.

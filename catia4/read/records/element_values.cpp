@@ -443,13 +443,11 @@ int copy_face(Facet_Copy& fc, bool colours)
     return nl;
 }
 
-int read_faceted(int r, Values& v, int* written)
+// The compaction of one faceted sub-record (header at byte h): 0 or 1889.
+int compact_faceted(long long h, Values& v, std::vector<unsigned char>* colours, int* written)
 {
-    long long last = -1;
-    const int found = last_geometry_of_chain(r, &last);
-    if (found != 0) return found;
     SubHeader s;
-    header_at(last, &s);
+    if (!header_at(h, &s)) return V4_INVALID_VALUES;
     const long long L = s.bytes32 / 4; // words of data
     if (L < 2 || s.data + 4 * L > get_block_size_v4(DATA_BLOCK_V4)) return V4_INVALID_VALUES;
     Facet_Copy fc{v, s.data, L, L < 2 * v.capacity ? L : 2 * v.capacity, 0, 0, {}};
@@ -458,11 +456,10 @@ int read_faceted(int r, Values& v, int* written)
     if (!fc.copy_words(2)) return V4_INVALID_VALUES;
     fc.src = 10;
     if (!fc.copy_words(6LL * nv)) return V4_INVALID_VALUES;
-    const bool colours = facet_colour_option != 0;
     long long loops_total = 0;
     try {
         for (int f = 0; f < nf; ++f) {
-            const int loops = copy_face(fc, colours);
+            const int loops = copy_face(fc, colours != nullptr);
             if (loops < 0) return V4_INVALID_VALUES;
             loops_total += loops;
         }
@@ -473,9 +470,21 @@ int read_faceted(int r, Values& v, int* written)
     std::memcpy(v.data + 6, &loops_be, 2);
     if (!fc.copy_words(2 * ((3LL * ne + 3) / 4))) return V4_INVALID_VALUES;
     *written = static_cast<int>(fc.dst / 2);
-    // The colours are the solid's only once all of it was accepted.
-    if (colours) reader_state_v4.facet_colours.swap(fc.colours);
+    if (colours) colours->swap(fc.colours);
     return 0;
+}
+
+int read_faceted(int r, Values& v, int* written)
+{
+    long long last = -1;
+    const int found = last_geometry_of_chain(r, &last);
+    if (found != 0) return found;
+    const bool colours = facet_colour_option != 0;
+    std::vector<unsigned char> table;
+    const int status = compact_faceted(last, v, colours ? &table : nullptr, written);
+    // The colours are the solid's only once all of it was accepted.
+    if (status == 0 && colours) reader_state_v4.facet_colours.swap(table);
+    return status;
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -523,7 +532,7 @@ int read_values_of_type(int t, int w, long long r, Values& v, int* lmat)
     case V4_CODE_PIPE_CURVE: {
         int ier = 0;
         const int word = static_cast<int>(r / 4);
-        read_pipe_values_v4(&word, v.data, &ier);
+        read_pipe_values_v4(&word, v.data, v.capacity, &ier);
         return ier;
     }
     case V4_CODE_165: return read_type165(rec, v);
@@ -532,6 +541,14 @@ int read_values_of_type(int t, int w, long long r, Values& v, int* lmat)
 }
 
 } // namespace
+
+int compact_faceted_subrecord_v4(long long header, unsigned char* values, long long capacity,
+                                 int* written)
+{
+    if (values == nullptr || capacity < 1) return V4_INVALID_VALUES;
+    Values v{values, capacity};
+    return compact_faceted(header, v, nullptr, written);
+}
 
 void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigned char* values,
                             int* ier)

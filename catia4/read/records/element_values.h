@@ -9,6 +9,12 @@ void read_element_values_v4(const int* mnum, const int* jent, int* lmat, unsigne
 // Grows the caller's buffer to count values when needed, then reads. Returns ier.
 int read_element_buffer_v4(const int* mnum, const int* jent, int count, unsigned char** buffer,
                            int* capacity);
+// The faceted data of the sub-record 2 whose header lies at byte `header` of
+// the Data block, compacted into values (capacity 8-byte values) in the
+// faceted solid's layout, without facet colours: 0 with the number of values
+// written, or 1889 when the data is invalid or does not fit.
+int compact_faceted_subrecord_v4(long long header, unsigned char* values, long long capacity,
+                                 int* written);
 // Sub-record 4 of an element; text receives at most text_capacity bytes.
 void read_text_subrecord_v4(const int* mnum, const int* jent, int* reserved, int* length,
                             char* text, int text_capacity, unsigned char point[24], int* code,

@@ -494,7 +494,23 @@ TEST_F(Catia4ReadTest, ValuesOfTheRemainingTypes)
         {"type 165, second form", 22, 101, {{11915, second165}}, 14, 0, -1, 0},
         {"type 165, short", 24, 101, {{11886, Bytes(104, 0)}}, 14, 1889, -1, 0},
         {"type 165, neither", 24, 101, {{2, Bytes(8, 0)}}, 14, -5, -1, 0},
-        {"pipe of one curve", 24, 103, {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}}, 0, 1998, -1, 0},
+        // n 1, one table entry, then the limits and the curve's 5 values.
+        {"pipe of one curve",
+         24,
+         103,
+         {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}, {41, Bytes(16, 0)}},
+         13,
+         0,
+         -1,
+         0},
+        {"pipe of one curve without diameter",
+         24,
+         103,
+         {{3, Bytes(24, 0)}, {2, Bytes(40, 0)}},
+         13,
+         -1206,
+         -1,
+         0},
     };
     std::vector<int> ids;
     for (const Case& c : cases)

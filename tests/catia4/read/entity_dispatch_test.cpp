@@ -276,8 +276,6 @@ std::vector<Road_Element> road_elements(Catia4Flavour f)
 {
     Bytes members(8, 0);
     put_be16(members, 0, 2);
-    Bytes pairs(40 + 16 * 2, 0);
-    put_be16(pairs, 32, 2);
     const Bytes segment = model_doubles({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, f);
     Bytes curve(16, 0); // one segment of order 1 in x, y and z
     put_be16(curve, 0, 1);
@@ -286,8 +284,6 @@ std::vector<Road_Element> road_elements(Catia4Flavour f)
     return {
         {"composite curve", shown(12), {{2, members}}, true},
         {"faceted solid", shown(17), {{2, Bytes(16, 0)}}, true},
-        {"str", shown(18), {{2, Bytes(168, 0)}, {41, pairs}}, true},
-        {"gpr 165", shown(24, 21), {{11886, Bytes(112, 0)}}, true},
         {"nurbs surface", shown(47), {{2, Bytes(16, 0)}}, true},
         {"curve", shown(3), {{3, Bytes(24, 0)}, {2, curve}}, true},
         {"surface", shown(5), {{2, Bytes(64, 0)}}, true},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/catia4/read/catia4_read_test_support.h"
+#include "tests/catia4/read/primitive_fuzz_seed_models.h"
 
 namespace {
 
@@ -517,6 +518,19 @@ std::vector<Seed> seeds()
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
+        // The third byte: 16 prim_surf, 32 the contour form kept, 64 and 128 the pipe
+        // grouping and the pipeline layer; the seventh: 1 smart solids in the CSG step.
+        {"primitives_workstation.model",
+         with_plan({5, 0, 16, 3, 0, 0, 1},
+                   catia4_file_bytes({primitive_seeds::primitives_model(CATIA4_WORKSTATION)}))},
+        {"primitives_mainframe.model",
+         with_plan({0, 0x08, 32, 3, 0, 0, 0},
+                   catia4_file_bytes({primitive_seeds::primitives_model(CATIA4_MAINFRAME)}))},
+        {"pipes_grouped.model", with_plan({2, 0, 5 | 64, 3, 0, 0, 0},
+                                          catia4_file_bytes({primitive_seeds::pipes_model()}))},
+        {"pipelines_on_their_layer.model",
+         with_plan({0, 0, 5 | 64 | 128, 3, 0, 0, 0},
+                   catia4_file_bytes({primitive_seeds::pipes_model()}))},
     };
 }
 

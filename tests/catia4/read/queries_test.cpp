@@ -401,10 +401,11 @@ TEST_F(Catia4ReadTest, HiddenPipeSegmentsAreSkippedUnlessNoshow)
     EXPECT_EQ(segment_id, static_cast<int>(d1));
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(graphic, 0);
-    // the pipe's size needs the segment readers, which answer that no geometry is there
+    // the header, two table entries, a straight segment's 8 values and the curve's 2 + 2
     int lmat = -1;
     cirsiz(&model1, &ip, &lmat, &ier);
-    EXPECT_EQ(ier, 1998);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(lmat, 1 + 2 * 4 + 8 + 4);
     const int not_pipe = static_cast<int>(d1);
     next_pipe_segment_v4(&model1, &not_pipe, &previous, &segment_id, &graphic, &kind, &end, &ier);
     EXPECT_EQ(ier, 4001);
