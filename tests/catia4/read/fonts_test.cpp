@@ -27,7 +27,14 @@ Font graphism(int g, int width = 8)
 
 class Catia4FontTest : public Catia4DriverTest {
 protected:
-    std::string fonts = path + ".fonts";
+    // Set once SetUp has made the test's path (a member initialiser would run before it,
+    // and every test would share one file name).
+    std::string fonts;
+    void SetUp() override
+    {
+        Catia4DriverTest::SetUp();
+        fonts = path + ".fonts";
+    }
     void TearDown() override
     {
         std::remove(fonts.c_str());

@@ -111,7 +111,14 @@ std::vector<std::string> user_rows(const GCO_Data& slot)
 
 class Catia4AttributeTest : public Catia4DriverTest {
 protected:
-    std::string site = path + ".attributes";
+    // Named after the test's own file: set once SetUp has made the path (a member
+    // initialiser would run before it, and every test would share one name).
+    std::string site;
+    void SetUp() override
+    {
+        Catia4DriverTest::SetUp();
+        site = path + ".attributes";
+    }
     void TearDown() override
     {
         std::remove(site.c_str());
