@@ -408,7 +408,7 @@ void walk_lists(int model, const Plan& plan, int bound)
     circfi(&model, &whole_model, &cls, flags, &ier);
     int position = 0, length = 0;
     for (int kind : {0, 1, 2, plan.misc_kind}) {
-        find_misc_record_v4(kind, &position);
+        find_misc1_v4(kind, &position);
         free(get_misc1_subrecord_v4(kind, 2, 1, &length, &ier));
     }
     int mode = 0;
