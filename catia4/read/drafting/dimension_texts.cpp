@@ -25,10 +25,11 @@ constexpr int BLOCK_FIRST_VALUE = 40; // a distance's area after the fixed part
 
 // ---------------------------------------------------------------- numbers
 
-// Nearest whole number, an exact half going down.
+// Nearest whole number, an exact half going down; never -0, which would
+// print its sign.
 double round_half_down(double x)
 {
-    return std::ceil(x - 0.5);
+    return std::ceil(x - 0.5) + 0.0;
 }
 
 // How many times x can be divided by 10 while it is at least 1.
