@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catia4/read/drafting/dimension_reader.h"
+#include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/subrecords.h"
 #include "gco/store_memory.h"
@@ -225,4 +226,36 @@ TEST_F(Catia4DimensionTest, ARecordThatCannotBeMadeMakesNothing)
     EXPECT_EQ(status, -1);
     EXPECT_EQ(block.num_ents, 1);
     EXPECT_EQ(block.gco_data[1].header, nullptr);
+}
+
+TEST_F(Catia4DimensionTest, TheMiscRecordChain)
+{
+    struct Case {
+        const char* what;
+        bool broken, without_data;
+        int status;
+    };
+    for (const Case& c : {Case{"found", false, false, 0}, Case{"broken", true, false, -2},
+                          Case{"no Data record", false, true, -2}}) {
+        SCOPED_TRACE(c.what);
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        const uint32_t head = catia4_new_entry(b, 5);
+        const uint32_t misc = catia4_new_entry(b, 5);
+        Catia4Entry h = typed(0);
+        h.link7 = c.broken ? 0 : misc;
+        put_index_entry(b.index, head, h);
+        Catia4Entry m = typed(256 - 54, 1);
+        m.link7 = head;
+        if (!c.without_data) {
+            m.word5 = b.next_data;
+            b.next_data += put_data_record(b.data, m.word5, misc, {{2, Bytes(8, 0)}});
+        }
+        put_index_entry(b.index, misc, m);
+        b.header.ira[0] = head;
+        ASSERT_EQ(load_single(b), 0);
+        int position = -1;
+        EXPECT_EQ(find_misc1_v4(1, &position), c.status);
+        if (!c.broken && !c.without_data) EXPECT_EQ(find_misc1_v4(7, &position), -3);
+        close_cat_model(0);
+    }
 }

@@ -303,3 +303,21 @@ TEST(Catia4DimensionTexts, BlocksThatDoNotFitTheTable)
         free_dimension2(&d);
     }
 }
+
+TEST(Catia4DraftingSettings, PointAssociativityKeywords)
+{
+    reset_catia4_drafting_settings();
+    EXPECT_FALSE(catia4_drafting_settings.pt_assoc);
+    struct Case {
+        const char* word;
+        bool on;
+    };
+    for (const Case& c : {Case{"pt_assoc", true}, Case{"no_pt_assoc", false},
+                          Case{"PT_ASSOC", true}, Case{"NO_PT_ASSOC", false}}) {
+        char* words[] = {const_cast<char*>(c.word)};
+        int position = 0;
+        EXPECT_EQ(apply_catia4_drafting_keyword(1, words, &position), 1) << c.word;
+        EXPECT_EQ(catia4_drafting_settings.pt_assoc, c.on) << c.word;
+    }
+    reset_catia4_drafting_settings();
+}
