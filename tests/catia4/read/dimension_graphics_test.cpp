@@ -333,6 +333,25 @@ TEST(Catia4DimensionGenerators, RadiusLeadersByKind)
             EXPECT_NEAR(ldl[9], 13.0, 1e-5);
         }
     }
+    // A radius whose side is not given starts at its centre, wherever the
+    // centre is: not at the origin.
+    Catia4DimBlock d;
+    d.stype = 85;
+    d.ansi = true;
+    d.values = {10};
+    d.at20 = 2;
+    d.sigma = 0;
+    d.origin[0] = 3;
+    d.origin[1] = 4;
+    Dim_Block b;
+    b.bytes = catia4_dimension_block(d, CATIA4_WORKSTATION);
+    std::vector<double> ldl(11, 0.0), smb(1, 0.0);
+    Dim_Table lt{ldl.data(), static_cast<int>(ldl.size())}, st{smb.data(), 1};
+    ASSERT_EQ(dim_radius_graphics(1, 2, 0, 5, true, b, lt, st), 0);
+    EXPECT_NEAR(ldl[2], 3.0, 1e-5);
+    EXPECT_NEAR(ldl[3], 4.0, 1e-5);
+    EXPECT_NEAR(ldl[4], 3.0 - 12.0, 1e-5); // C - (r + e) u along theta 0
+    EXPECT_NEAR(ldl[5], 4.0, 1e-5);
 }
 
 TEST(Catia4DimensionGenerators, CountsThatDoNotFitWriteNothing)
