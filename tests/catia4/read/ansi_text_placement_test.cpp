@@ -111,3 +111,81 @@ TEST(Catia4AnsiTexts, AnExtensionSegmentStopsAtTheText)
     place_ansi_dim_text(above, 1, points, breaks, 1, seg.data(), 2, 0.0);
     EXPECT_EQ(seg, (std::vector<double>{20, 0, 40, 0}));
 }
+
+TEST(Catia4AnsiTexts, ExtensionSegmentsClippedByEachSideOfTheBox)
+{
+    // The text's box is 6.25 wide (x0 - 1.25 to x0 + 5) and 2.5 high (y0 to
+    // y0 + 2.5); the clip lines lie 0.75 H = 1.875 above and below its centre
+    // and W / 2 = 3.125 beside it. The texts end centred on F.
+    struct Case {
+        const char* what;
+        double p[4];   // the dimension line's ends
+        double seg[4]; // its one extension segment
+        double text[2];
+        double clipped[4];
+        double F[2];
+    };
+    const Case cases[] = {
+        {"rising, text above the line: the start comes to the box's bottom",
+         {0, 0, 0, 20},
+         {0, 20, 0, 40},
+         {-2, 29},
+         {0, 20, 0, 28.375},
+         {0, 30.25}},
+        {"rising below the line, text below the line: the end comes to its top",
+         {0, 0, 0, 20},
+         {0, -20, 0, 0},
+         {-2, -11},
+         {0, -7.875, 0, 0},
+         {0, -9.75}},
+        {"the box past the segment's end: the start keeps 5 %, the texts move down",
+         {0, 0, 0, 20},
+         {0, -20, 0, 0},
+         {-2, -2},
+         {0, -1, 0, 0},
+         {0, -2.875}},
+        {"the box before the segment's start: the end keeps 5 %, the texts move up",
+         {0, 0, 0, 20},
+         {0, 20, 0, 40},
+         {-2, 20.5},
+         {0, 20, 0, 21},
+         {0, 22.875}},
+        {"left of the line: the start comes to the box's right side",
+         {0, 0, 20, 0},
+         {-20, 0, 0, 0},
+         {-12, 1},
+         {-7, 0, 0, 0},
+         {-10.125, 0}},
+        {"the box at the segment's end: the start keeps 5 %, the texts move left",
+         {0, 0, 20, 0},
+         {-20, 0, 0, 0},
+         {-5, 1},
+         {-1, 0, 0, 0},
+         {-4.125, 0}},
+        {"the box at the segment's start: the end keeps 5 %, the texts move right",
+         {0, 0, 20, 0},
+         {20, 0, 40, 0},
+         {20.5, 1},
+         {20, 0, 21, 0},
+         {24.125, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> seg(c.seg, c.seg + 4), t = one_text(c.text[0], c.text[1]);
+        Dim_Table txt{t.data(), static_cast<int>(t.size())};
+        double breaks[4] = {-1, -1, -1, -1};
+        ASSERT_EQ(place_ansi_dim_text(txt, 1, c.p, breaks, 1, seg.data(), 2, 0.0), 0);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(seg[k], c.clipped[k], 1e-9) << k;
+        // The origin keeps its offset from the box's centre.
+        EXPECT_NEAR(t[2], c.F[0] + (c.text[0] - (c.text[0] + 1.875)), 1e-9);
+        EXPECT_NEAR(t[3], c.F[1] + (c.text[1] - (c.text[1] + 1.25)), 1e-9);
+    }
+    // Of two segments the first whose span holds the box's centre is clipped;
+    // the other is not looked at.
+    const double points[4] = {0, 0, 20, 0};
+    std::vector<double> two = {-20, 0, 0, 0, 20, 0, 40, 0}, t = one_text(28, 1);
+    Dim_Table txt{t.data(), static_cast<int>(t.size())};
+    double breaks[4] = {-1, -1, -1, -1};
+    place_ansi_dim_text(txt, 1, points, breaks, 2, two.data(), 2, 0.0);
+    EXPECT_EQ(two, (std::vector<double>{-20, 0, 0, 0, 20, 0, 26.75, 0}));
+}
