@@ -7,6 +7,7 @@
 #include "catia4/read/drafting/ansi_text_placement.h"
 #include "catia4/read/drafting/dimension_block.h"
 #include "catia4/read/drafting/dimension_graphics.h"
+#include "catia4/read/drafting/radius_dimensions.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -188,4 +189,34 @@ TEST(Catia4AnsiTexts, ExtensionSegmentsClippedByEachSideOfTheBox)
     double breaks[4] = {-1, -1, -1, -1};
     place_ansi_dim_text(txt, 1, points, breaks, 2, two.data(), 2, 0.0);
     EXPECT_EQ(two, (std::vector<double>{-20, 0, 0, 0, 20, 0, 26.75, 0}));
+}
+
+TEST(Catia4AnsiTexts, RadiusLeadersInsideTheBoxGoAndOthersStopAtIt)
+{
+    // Diameter inner: every leader is walked from the first; the box of the
+    // text (6.25 wide) is centred at the text origin's foot on each leader.
+    // The first leader, (0, 0) to (2, 0), lies wholly inside its box and has
+    // no symbol: it goes, and the second takes its place. The second, from
+    // (0, 10) to (20, 10), meets the box's right side at x 4.125 near its
+    // start: its start moves there.
+    std::vector<double> ldl = {
+        table_pair(2, 11), table_pair(1, 5), 0, 0, 2, 0, table_pair(1, 5), 0, 10, 20, 10};
+    Dim_Table leaders{ldl.data(), static_cast<int>(ldl.size())};
+    std::vector<double> t = one_text(1, 0);
+    Dim_Table txt{t.data(), static_cast<int>(t.size())};
+    int count = 2;
+    ASSERT_EQ(place_ansi_radius_text(txt, 1, &count, 0, nullptr, leaders, 0.0), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(table_first(ldl[0]), 1);
+    EXPECT_EQ(table_second(ldl[0]), 6);
+    EXPECT_EQ(table_first(ldl[1]), 1);
+    EXPECT_NEAR(ldl[2], 4.125, 1e-9);
+    EXPECT_NEAR(ldl[3], 10.0, 1e-9);
+    EXPECT_NEAR(ldl[4], 20.0, 1e-9);
+    EXPECT_NEAR(ldl[5], 10.0, 1e-9);
+    // The text sits below the last foot, (1, 10), by half the box's width and
+    // three quarters of its height, level.
+    EXPECT_NEAR(t[2], 1 - 3.125, 1e-9);
+    EXPECT_NEAR(t[3], 10 - 1.875, 1e-9);
+    EXPECT_EQ(t[6], 0.0);
 }
