@@ -336,3 +336,75 @@ TEST(Catia4DimensionPrecision, DecimalsFromThePrecision)
     EXPECT_EQ(dim_precision(1e-30, 4), 4); // beyond the steps: the fallback
     EXPECT_EQ(dim_precision(0.0, 1), 1);
 }
+
+TEST_F(Catia4DimensionTest, PointAssociativityNamesTheUnitsOfADistance)
+{
+    struct Case {
+        bool pt_assoc;
+        double unit;
+        double value_factor;
+        const char* distance_units;
+    };
+    const Case cases[] = {
+        {false, 25.4, 0.0, "MM"},
+        {true, 25.4, 1.0, "IN"},
+        {true, 1.0005, 1.0, "MM"}, // within 0.001 of a millimetre
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        free_gco_block(&block);
+        Catia4Builder b = viewed_model(CATIA4_WORKSTATION, c.unit);
+        Catia4DimBlock d;
+        d.stype = 17;
+        d.values = {1};
+        d.witness = {{2, 5}};
+        d.text_cells = {{1, 5}};
+        const int distance = add_dim(b, d, 1);
+        Catia4DimBlock a;
+        a.stype = 64;
+        a.radius = 10;
+        a.values = {1};
+        const int angle = add_dim(b, a, 1);
+        catia4_drafting_settings.pt_assoc = c.pt_assoc;
+        ASSERT_EQ(read_model(b), 0);
+        const GCO_Dimension2* r = dim_of(slot_of(distance));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->value_factor, c.value_factor);
+        EXPECT_STREQ(r->appearance->first_value->units, c.distance_units);
+        // Only a distance names inches.
+        const GCO_Dimension2* s = dim_of(slot_of(angle));
+        ASSERT_NE(s, nullptr);
+        EXPECT_STREQ(s->appearance->first_value->units, "MM");
+    }
+}
+
+TEST_F(Catia4DimensionTest, WithoutDraftingDefaultsNoDimensionIsMade)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    std::vector<Catia4Plane> planes(1);
+    planes[0].number = 1;
+    catia4_add_planes(b, planes);
+    Catia4Draft d = catia4_add_draft(b, "SHEET");
+    Catia4View v;
+    v.plane = 1;
+    catia4_add_view(b, d, v);
+    Catia4DimBlock distance;
+    distance.stype = 17;
+    distance.values = {10};
+    distance.witness = {{2, 5}};
+    Catia4DimBlock radius;
+    radius.stype = 85;
+    radius.values = {5};
+    const int ids[] = {add_dim(b, distance, 1), add_dim(b, radius, 1)};
+    capture_all();
+    ASSERT_EQ(read_model(b), 0);
+    for (int n : ids) EXPECT_EQ(slot_of(n), nullptr) << n;
+    const std::string log = take_log();
+    size_t errors = 0;
+    for (size_t at = log.find("Error: reading annotation data\n"); at != std::string::npos;
+         at = log.find("Error: reading annotation data\n", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 2u);
+    EXPECT_EQ(run_status.read_status, 1);
+}
