@@ -259,3 +259,46 @@ TEST_F(Catia4DimensionTest, TheMiscRecordChain)
         close_cat_model(0);
     }
 }
+
+TEST_F(Catia4DimensionTest, TheDatumsOfAnAngleByTheKindOfTheirParent)
+{
+    Catia4Builder b = dim_model();
+    std::vector<uint32_t> parents;
+    std::vector<int> numbers;
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t e = catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+        numbers.push_back(static_cast<int>(e));
+        parents.push_back(catia4_entry_of(b, e));
+    }
+    Catia4DimBlock angle;
+    angle.stype = 64;
+    angle.radius = 10;
+    angle.values = {1};
+    const int n = add_dim(b, angle, 1, parents);
+    ASSERT_EQ(load_single(b), 0);
+    // The first three parents were read as a point, a string and a conic; the
+    // fourth was not read.
+    ASSERT_EQ(expand_gco_block(&block, 8), 0);
+    const int kinds[] = {GCO_POINT, GCO_STRING, GCO_CONIC};
+    for (int k = 0; k < 3; ++k) {
+        GCO_Data& s = block.gco_data[k];
+        s.header = create_entity_header(GCO_HEADER_FULL, kinds[k], 0, 'm', 'y', 'y', 'n');
+        s.he_id = numbers[k];
+    }
+    block.num_ents = 3;
+    capture_all();
+    ASSERT_EQ(dr_cat_dimension(1, n, 0, 'n', 1, 0, &block.num_ents, block.gco_data), 0);
+    const GCO_Dimension2* d = static_cast<const GCO_Dimension2*>(block.gco_data[3].entity);
+    ASSERT_EQ(d->ndatum, 3);
+    const int types[] = {0, 3, 5};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(d->datum[k]->he_id, numbers[k]);
+        EXPECT_EQ(d->datum[k]->type, types[k]);
+        EXPECT_EQ(d->datum[k]->picture, 1);
+        EXPECT_EQ(d->datum[k]->dim_point, 0);
+    }
+    EXPECT_EQ(d->associative, 'y');
+    EXPECT_NE(take_log().find("Warning: Dimension datum CATIA id " + std::to_string(numbers[3]) +
+                              " not accessable in ZID\n"),
+              std::string::npos);
+}
