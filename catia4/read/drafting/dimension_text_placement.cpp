@@ -411,9 +411,11 @@ void write_table(int dim_class, const Texts& t, Dim_Table& txt)
                                                 font,
                                                 table_pair(n, 0)};
         for (int k = 0; k < TEXT_FIXED_WORDS; ++k) txt.put(at + k, fixed[k]);
+        // An empty text has no characters to copy (and its list may hold none).
         unsigned char* chars = reinterpret_cast<unsigned char*>(txt.words + at + TEXT_FIXED_WORDS);
-        std::memcpy(chars, t.list.chars.data() + t.at[static_cast<size_t>(i)],
-                    static_cast<size_t>(n));
+        if (n > 0)
+            std::memcpy(chars, t.list.chars.data() + t.at[static_cast<size_t>(i)],
+                        static_cast<size_t>(n));
         at += words;
     }
     txt.put(0, table_pair(t.list.nbtxt, static_cast<int>(at)));

@@ -329,3 +329,23 @@ TEST_F(Catia4DimensionTest, AngleAndRadiusTexts)
     EXPECT_EQ(e[1].chars, "R");
     EXPECT_NEAR(e[1].x, e[0].x, 1e-9);
 }
+
+TEST_F(Catia4DimensionTest, TextsWithoutCharacters)
+{
+    // An angle of no values whose one free text is empty: its entry is written
+    // with no characters, and nothing is copied from the empty list.
+    Catia4Builder b = dim_model();
+    Catia4DimBlock a;
+    a.stype = 64;
+    a.radius = 10;
+    a.free_texts = {""};
+    const int angle = add_dim(b, a);
+    load_on_plane(b);
+    Dim_Graphic_Counts c;
+    int ier = -1;
+    Dim_Table_Store t = tables_of(angle, &c, &ier);
+    ASSERT_EQ(ier, 0);
+    const std::vector<Text_Entry> e = entries(t.txt);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].chars, "");
+}
