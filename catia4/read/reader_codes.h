@@ -207,11 +207,10 @@ enum Catia4_Polyhedral_Check : int {
     V4_POLY_WALK_BOUND = -1991,
 };
 
-// Results of the misc record search.
+// Results of the misc1 record search besides 0.
 enum Catia4_Misc_Status : int {
-    V4_MISC_NO_DATA = -2,
-    V4_MISC_RING_ROUND = 253,
-    V4_MISC_NO_HEAD = 254,
+    V4_MISC_CHAIN_BROKEN = -2, // the chain is broken or unreadable, or the record has no Data
+    V4_MISC_NOT_FOUND = -3,    // the chain came round without the record
 };
 
 // Debug levels: each class of debug lines is written at exactly its level.

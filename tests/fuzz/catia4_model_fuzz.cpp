@@ -22,8 +22,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "catia4/read/drafting/dimension_reader.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/drafting_settings.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/drafting/drafts.h"
 #include "catia4/read/drafting/draw_dittos.h"
@@ -110,8 +112,9 @@ void primitive_options_of(uint8_t p)
 // The read driver's options from the plan's last byte: the colour
 // visualisation mode, the DRAW realm, exploded dittos, the face repair, the
 // structure-only read, user attributes and the continuity fit; from bits 2
-// and 3 of the seventh byte the layer filter request, from its bits 4 and 5
-// the equivalent view and a draft list. Drafts and sets are always read.
+// and 3 of the seventh byte the layer filter request, from its bits 4 to 6
+// the equivalent view, a draft list and point associativity. Drafts and sets
+// are always read.
 void driver_options_of(uint8_t p, uint8_t filter)
 {
     static const int modes[4] = {CVM_MODEL, CVM_SET, CVM_LAYER, CVM_VIEW};
@@ -122,6 +125,7 @@ void driver_options_of(uint8_t p, uint8_t filter)
     s.drafting_level = 2;
     if (p & 4) catia4_drafting_settings.dim_realm = DIM_DRAW_REALM;
     if (filter & 16) catia4_drafting_settings.equivalent_view = true;
+    if (filter & 64) catia4_drafting_settings.pt_assoc = true;
     if (filter & 32) {
         s.drafting_level = 1;
         add_draft_mask_entry("SHEET%", 1);
@@ -358,6 +362,16 @@ void query_solid_records(int model, int n)
     count_ents_csg(model, n, 0);
 }
 
+// A dimension read on its own plane into a block of its own, besides the
+// annotation pass that reads it with its draft.
+void read_dimension(int model, int n, int plane)
+{
+    GCO_Block block{};
+    if (!ensure_slots(&block, 2)) return;
+    dr_cat_dimension(model, n, 1, 'n', plane, 0, &block.num_ents, block.gco_data);
+    free_gco_block(&block);
+}
+
 void read_element(int model, int n, std::vector<unsigned char>& values)
 {
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, coldef = 0;
@@ -379,6 +393,7 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     cirvie(&model, &n, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow,
            &ier);
     query_drafting(model, n, plane);
+    if (ptype == V4_CODE_DIMENSION) read_dimension(model, n, plane);
 }
 
 // The elements of the list along the workspace rings; the first one found.
@@ -455,7 +470,7 @@ void walk_lists(int model, const Plan& plan, int bound)
     circfi(&model, &whole_model, &cls, flags, &ier);
     int position = 0, length = 0;
     for (int kind : {0, 1, 2, plan.misc_kind}) {
-        find_misc_record_v4(kind, &position);
+        find_misc1_v4(kind, &position);
         free(get_misc1_subrecord_v4(kind, 2, 1, &length, &ier));
     }
     int mode = 0;

@@ -1465,3 +1465,135 @@ Catia4Structure catia4_session_structure(Catia4SessionBuilder& b, const std::str
     ira[2] = SESSION_WORKSPACE;
     return catia4_session_file_structure(catia4_session_model_section(ira), b.data, b.index, title);
 }
+
+// ---------------------------------------------------------------- type-91 dimensions
+
+Bytes catia4_dimension_defaults(const Catia4DimDefaults& d, Catia4Flavour flavour)
+{
+    Bytes b = catia4_drafting_defaults(d.fonts, d.separator, flavour);
+    b.resize(496, 0);
+    b[15] = static_cast<unsigned char>(d.symbol_kind);
+    put_model_single(b, 64, static_cast<float>(d.overrun), flavour);
+    put_model_single(b, 72, static_cast<float>(d.arrow_angle), flavour);
+    put_model_single(b, 76, static_cast<float>(d.arrow_length), flavour);
+    for (int i = 0; i < 4; ++i) {
+        put_model_single(b, 300 + 4 * i, static_cast<float>(d.heights[i]), flavour);
+        put_model_single(b, 316 + 4 * i, static_cast<float>(d.widths[i]), flavour);
+    }
+    put_model_single(b, 488, static_cast<float>(d.dot_diameter), flavour);
+    return b;
+}
+
+namespace {
+
+void put_dim_header(Bytes& b, const Catia4DimBlock& d, Catia4Flavour f)
+{
+    grow(b, 40);
+    b[1] = static_cast<unsigned char>(d.free_texts.size());
+    b[3] = static_cast<unsigned char>(d.text_size);
+    b[4] = d.ansi ? 1 : 0;
+    b[5] = static_cast<unsigned char>(d.values.size());
+    b[6] = d.dual ? 201 : 0;
+    b[7] = static_cast<unsigned char>(d.format);
+    put_model_single(b, 8, static_cast<float>(d.origin[0]), f);
+    put_model_single(b, 12, static_cast<float>(d.origin[1]), f);
+    put_model_single(b, 16, static_cast<float>(d.theta), f);
+}
+
+// Values from byte `at` (one 8-byte slot each), tolerances from `tolerances`
+// (upper ones, then lower ones), strings from `strings`.
+void put_dim_numbers(Bytes& b, const Catia4DimBlock& d, size_t at, size_t tolerances,
+                     size_t strings, Catia4Flavour f)
+{
+    for (size_t k = 0; k < d.values.size(); ++k)
+        put_model_single(b, at + 8 * k, static_cast<float>(d.values[k]), f);
+    const size_t n = d.values.size();
+    for (size_t k = 0; k < d.upper.size(); ++k)
+        put_model_single(b, tolerances + 4 * k, static_cast<float>(d.upper[k]), f);
+    for (size_t k = 0; k < d.lower.size(); ++k)
+        put_model_single(b, tolerances + 4 * (n + k), static_cast<float>(d.lower[k]), f);
+    grow(b, tolerances + 8 * n);
+    for (const std::string& s : d.free_texts) {
+        put_u8(b, strings, static_cast<int>(s.size()));
+        put_text(b, strings + 1, s, f);
+        strings += 1 + s.size();
+    }
+    grow(b, strings);
+}
+
+void put_distance(Bytes& b, const Catia4DimBlock& d, Catia4Flavour f)
+{
+    put_model_single(b, 20, static_cast<float>(d.at20), f);
+    put_u8(b, 31, d.tolerance);
+    size_t cell = 36;
+    for (const auto& w : d.witness) {
+        put_be16(b, cell + 2, w.first);
+        put_model_single(b, cell + 4, static_cast<float>(w.second), f);
+        cell += 8;
+    }
+    for (const auto& t : d.text_cells) {
+        put_be16(b, cell + 2, t.first);
+        put_model_single(b, cell + 4, static_cast<float>(t.second), f);
+        cell += 8;
+    }
+    const size_t g = d.witness.size(), t = d.values.size() + d.free_texts.size();
+    const size_t n = d.values.size();
+    put_dim_numbers(b, d, 40 + 8 * (g + t), 40 + 8 * (g + t + n), 40 + 8 * (g + t + 2 * n), f);
+}
+
+void put_angle(Bytes& b, const Catia4DimBlock& d, Catia4Flavour f)
+{
+    put_u8(b, 20, d.tolerance);
+    put_u8(b, 23, d.decimals);
+    put_model_single(b, 24, static_cast<float>(d.radius), f);
+    put_be16(b, 30, d.witness_run);
+    put_model_single(b, 32, static_cast<float>(d.witness_length), f);
+    const size_t base = d.stype == 64 ? 8 : 10;
+    const size_t nf = d.free_texts.size(), n = d.values.size();
+    const size_t g = base + 2 * nf + 4 * n;
+    put_dim_numbers(b, d, 4 * (base + 2 * nf + 2 * n), 4 * g, 4 * (g + 2 * n), f);
+    put_u8(b, 4 * g - 4, d.places[0]);
+    put_u8(b, 4 * g - 3, d.places[1]);
+}
+
+void put_radius(Bytes& b, const Catia4DimBlock& d, Catia4Flavour f)
+{
+    put_model_single(b, 20, static_cast<float>(d.at20), f);
+    put_u8(b, 24, d.tolerance);
+    const int k = d.stype - 80;
+    if (k == 3 || k == 6) {
+        put_model_single(b, 32, static_cast<float>(d.second_angle), f);
+        put_model_single(b, 36, static_cast<float>(d.second_length), f);
+    }
+    const size_t base = (k == 3 || k == 6 ? 16 : 14) + (d.dual_words ? 2 : 0);
+    const size_t nf = d.free_texts.size(), n = d.values.size();
+    const size_t g = base + 2 * nf + 2 * n;
+    put_model_single(b, 4 * (base + 2 * nf) - 4, static_cast<float>(d.sigma), f);
+    put_dim_numbers(b, d, 4 * (base + 2 * nf), 4 * g, 4 * (g + 2 * n), f);
+    put_u8(b, 4 * g - 4, d.places[0]);
+    put_u8(b, 4 * g - 3, d.places[1]);
+}
+
+} // namespace
+
+Bytes catia4_dimension_block(const Catia4DimBlock& d, Catia4Flavour flavour)
+{
+    Bytes b;
+    put_dim_header(b, d, flavour);
+    if (d.stype >= 64 && d.stype <= 66)
+        put_angle(b, d, flavour);
+    else if (d.stype >= 81 && d.stype <= 86)
+        put_radius(b, d, flavour);
+    else
+        put_distance(b, d, flavour);
+    pad8(b);
+    return b;
+}
+
+Catia4Entry catia4_dimension_entry(int stype, int plane, const std::vector<uint32_t>& parents)
+{
+    Catia4Entry e = catia4_draw_entry(91, plane);
+    e.stype = stype;
+    for (uint32_t p : parents) e.links.push_back(catia4_link(74, p));
+    return e;
+}

@@ -507,3 +507,54 @@ uint32_t catia4_session_link(const Catia4SessionBuilder& b, size_t element);
 // The entries written (chain, rings, ids) and the session's structure.
 Catia4Structure catia4_session_structure(Catia4SessionBuilder& b,
                                          const std::string& title = "TEST SESSION");
+
+// ---------------------------------------------------------------- type-91 dimensions
+
+// The drafting defaults a dimension's drawn form comes from (misc1 kind 1,
+// sub-record 2, 496 bytes): the text settings of catia4_drafting_defaults,
+// the symbol kind (2 dot, 3 slash, any other arrowhead), the witness overrun,
+// the arrowhead's half angle (radians) and side, the text sizes and the dot.
+struct Catia4DimDefaults {
+    int symbol_kind = 1;
+    double overrun = 2.0, arrow_angle = 0.25, arrow_length = 3.0;
+    double heights[4] = {2.5, 3.5, 5.0, 7.0}, widths[4] = {2.0, 3.0, 4.0, 6.0};
+    double dot_diameter = 1.0;
+    int separator = 1;
+    std::vector<std::string> fonts;
+};
+Bytes catia4_dimension_defaults(const Catia4DimDefaults& d, Catia4Flavour flavour);
+
+// The geometry block of a dimension (its sub-record 2) of the secondary type,
+// laid out by its class (distance 16-18, angle 64-66, radius 81-86).
+struct Catia4DimBlock {
+    int stype = 17;
+    bool ansi = false;
+    int format = 2; // byte 7: decimals, or an angle's format code
+    int text_size = 0;
+    bool dual = false;
+    double origin[2] = {0, 0};
+    double theta = 0.0; // radians
+    double at20 = 0.0;  // distance: witness inclination; radius: leader extension
+    int tolerance = 0;  // the tolerance byte
+    std::vector<double> values, upper, lower;
+    std::vector<std::string> free_texts;
+    // Distance: witness cells (run, length), then one text cell (flag,
+    // position) a value and a free text.
+    std::vector<std::pair<int, double>> witness, text_cells;
+    // Angle: the decimals (format 1), the arc radius and the witness cell.
+    int decimals = 0;
+    double radius = 0.0;
+    int witness_run = 0;
+    double witness_length = 0.0;
+    // Angle and radius: the placement bytes of the first two free texts.
+    int places[2] = {0, 0};
+    // Radius: the side of the leader, the second segment (bent kinds), and
+    // whether its values lie after the two words of a dual layout.
+    double sigma = 1.0, second_angle = 0.0, second_length = 0.0;
+    bool dual_words = false;
+};
+Bytes catia4_dimension_block(const Catia4DimBlock& d, Catia4Flavour flavour);
+
+// A dimension entry (type 91) on the plane, linked to its parents (Index
+// pointers, links of type 74).
+Catia4Entry catia4_dimension_entry(int stype, int plane, const std::vector<uint32_t>& parents = {});

@@ -5,6 +5,7 @@
 
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/drafting/arrows_areas.h"
+#include "catia4/read/drafting/dimension_reader.h"
 #include "catia4/read/drafting/draft_views.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/drafting_index.h"

@@ -36,6 +36,14 @@ int apply_catia4_drafting_keyword(int word_count, char** words, int* position)
         catia4_drafting_settings.dim_realm = DIM_DRAW_REALM;
         return 1;
     }
+    if (settings_keyword_is(words[p], "pt_assoc")) {
+        catia4_drafting_settings.pt_assoc = true;
+        return 1;
+    }
+    if (settings_keyword_is(words[p], "no_pt_assoc")) {
+        catia4_drafting_settings.pt_assoc = false;
+        return 1;
+    }
     return 0;
 }
 

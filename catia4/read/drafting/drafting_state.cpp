@@ -12,31 +12,32 @@ constexpr int IRA_MISC = 0;
 
 } // namespace
 
-int find_misc_record_v4(int kind, int* position)
+int find_misc1_v4(int stype, int* position)
 {
     const int head = get_ira_head_v4(IRA_MISC);
-    if (head < 0) return V4_MISC_NO_HEAD;
+    if (head < 0) return V4_MISC_CHAIN_BROKEN;
     const int anchor = head * 8; // bounded by get_ira_head_v4
     const int bound = reader_state_v4.index_count;
     int d = anchor;
     Walk_Guard_V4 guard;
-    // The ring is untrusted: bounded by the Index's entry count like every walk,
-    // and a ring that closes elsewhere than at its head ends as at that bound.
+    // The chain is untrusted: bounded by the Index's entry count like every
+    // walk; a chain that closes elsewhere than at its anchor has come round too.
     for (int step = 0; step < bound; ++step) {
         d = get_ring_next_v4(d);
-        if (d < 0) return V4_MISC_NO_HEAD;
-        if (d == anchor || guard.revisits(d)) return V4_MISC_RING_ROUND;
-        if (entity_ptype_at_v4(d) == V4_CODE_MISC_RECORD && entity_stype_at_v4(d) == kind) {
+        if (d < 1) return V4_MISC_CHAIN_BROKEN;
+        if (d == anchor || guard.revisits(d)) return V4_MISC_NOT_FOUND;
+        if (entity_ptype_at_v4(d) == V4_CODE_MISC_RECORD && entity_stype_at_v4(d) == stype) {
             int32_t n;
+            // An entry without a Data record would read as element 1's.
             if (!read_index_i32_v4(static_cast<long long>(d) + 20, &n) || n == 0)
-                return V4_MISC_NO_DATA;
+                return V4_MISC_CHAIN_BROKEN;
             const int r = get_entity_slot_v4(d);
-            if (r < 0) return V4_MISC_NO_DATA;
+            if (r < 0) return V4_MISC_CHAIN_BROKEN;
             *position = r;
             return 0;
         }
     }
-    return V4_MISC_RING_ROUND;
+    return V4_MISC_NOT_FOUND;
 }
 
 void get_draft_settings_v4(const int*, int* workspace, int* flag1, int* search_entry,

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "catia4/read/drafting/dimension_reader.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/drafting_index.h"
 #include "catia4/read/drafting/drafts.h"
-#include "catia4/read/drafting/pending_readers.h"
 #include "catia4/read/drafting/text_records.h"
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/model/background_planes.h"
@@ -88,7 +88,11 @@ int ask(int model, int jele, Plane_Query q, int plane)
         get_draw_ditto_v4(&model, &jele, &workspace, placement, &ier);
         break;
     }
-    case Plane_Query::DIMENSION: ier = cirdig_pending(model, jele); break;
+    case Plane_Query::DIMENSION: {
+        Dim_General g;
+        cirdig(model, jele, &g, &ier);
+        break;
+    }
     case Plane_Query::DRAW_TEXT: {
         Draw_Text_General g;
         cirdtg(model, jele, &g, &ier);

@@ -5,14 +5,13 @@
 
 struct GCO_Data;
 
-// The general-data query of a dimension (type 91): until the dimension
-// reader comes, no plane is confirmed for a dimension (14).
-int cirdig_pending(int model, int jele);
-
-// The dimension reader (type 91) and the dimension2 reader (type 98): the
-// new entity at slot *num_ents, which is then advanced. Non-zero until those
-// readers come.
-int dr_cat_dimension(int model, int jele, int layer, int usage, int bpln, int colour, int* num_ents,
-                     GCO_Data* slots);
+// The dimension2 reader (type 98): the new entity at slot *num_ents, which is
+// then advanced. Non-zero until that reader comes.
 int dr_cat_dim_v4(int model, int jele, int stype, int layer, int usage, int bpln, int colour,
                   int* num_ents, GCO_Data* slots);
+
+// A presentation parameter of the annotation's dimension standard by its
+// 8-character key (values: count entries of the size code). Until the
+// parameter service comes every key is refused: status 1994, nothing set.
+void dim_std_parameter_v4(int entity, const char* key, int size, int count, void* values,
+                          int* second, int* status);

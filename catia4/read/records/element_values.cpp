@@ -679,7 +679,7 @@ unsigned char* get_misc1_subrecord_v4(int kind, int type, int occurrence, int* l
 {
     *length = 0;
     int position = 0;
-    *ier = find_misc_record_v4(kind, &position);
+    *ier = find_misc1_v4(kind, &position);
     if (*ier != 0) {
         if (debug_level == V4_DEBUG_BLOCKS) print_error_message("Error: Failed to get misc1 dra\n");
         return nullptr;

@@ -257,7 +257,7 @@ TEST_F(Catia4DraftingTest, TheAnnotationPassPlacesArrowsAndAreasInTheirViews)
     }
 }
 
-TEST_F(Catia4DraftingTest, DimensionsWaitForTheirReaders)
+TEST_F(Catia4DraftingTest, Dimension2sWaitForTheirReaderAndUnknownDimensionsFail)
 {
     Catia4Builder b = annotated_model();
     Catia4Entry annotation = catia4_draw_entry(98, 1);
@@ -271,7 +271,10 @@ TEST_F(Catia4DraftingTest, DimensionsWaitForTheirReaders)
     EXPECT_EQ(run_status.read_status, 1);
     const std::string log = take_log();
     EXPECT_TRUE(log_has(log, "Error: for catia id " + std::to_string(dim2) + " type 98\n")) << log;
-    // No plane confirms a dimension until its reader comes.
+    // A dimension of no known kind (secondary type 0) on a plane that is not
+    // the last one the search tries.
+    EXPECT_TRUE(log_has(log, "Error: Dimension " + std::to_string(dim) +
+                                 " has unknown secondary type of 0\n"));
     EXPECT_TRUE(log_has(log, "Error: accessing entity back-plane\n"));
 }
 

@@ -207,9 +207,9 @@ TEST_F(Catia4ReadTest, MiscRecordsAndTheirSubRecords)
     b.header.ira[0] = head;
     ASSERT_EQ(load_single(b), 0);
     int position = -1;
-    EXPECT_EQ(find_misc_record_v4(1, &position), 0);
+    EXPECT_EQ(find_misc1_v4(1, &position), 0);
     EXPECT_EQ(position, static_cast<int>((record - 1) * 8));
-    EXPECT_EQ(find_misc_record_v4(0, &position), 253);
+    EXPECT_EQ(find_misc1_v4(0, &position), -3);
     int length = 0, ier = -1;
     unsigned char* copy = get_misc1_subrecord_v4(1, 2, 1, &length, &ier);
     ASSERT_NE(copy, nullptr);
@@ -220,7 +220,7 @@ TEST_F(Catia4ReadTest, MiscRecordsAndTheirSubRecords)
     EXPECT_EQ(get_misc1_subrecord_v4(1, 17, 1, &length, &ier), nullptr);
     EXPECT_EQ(ier, -5);
     EXPECT_EQ(get_misc1_subrecord_v4(0, 2, 1, &length, &ier), nullptr);
-    EXPECT_EQ(ier, 253);
+    EXPECT_EQ(ier, -3);
 }
 
 TEST_F(Catia4ReadTest, DraftStateReportsTheReaderState)

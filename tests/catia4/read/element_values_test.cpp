@@ -568,7 +568,7 @@ TEST_F(Catia4ReadTest, MiscRecordQueriesAtDebugLevel20)
     debug_level = 20;
     int length = 0, ier = 0;
     EXPECT_EQ(get_misc1_subrecord_v4(0, 2, 1, &length, &ier), nullptr);
-    EXPECT_EQ(ier, 253);
+    EXPECT_EQ(ier, -3);
     EXPECT_EQ(get_misc1_subrecord_v4(1, 17, 1, &length, &ier), nullptr);
     EXPECT_EQ(ier, -5);
     debug_level = 0;

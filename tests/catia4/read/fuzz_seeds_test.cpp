@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "gco/entity_types.h"
+#include "tests/catia4/read/catia4_drafting_test_support.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
 #include "tests/catia4/read/primitive_fuzz_seed_models.h"
 
@@ -460,6 +462,111 @@ Catia4Structure drafting_driver_model(Catia4Flavour flavour)
     return catia4_structure(b, "FUZZ DRAFTING DRIVER");
 }
 
+// Type-91 dimensions of every converted kind (distance 16-18, angle 64-66,
+// radius and diameter 81-86), ISO and ANSI, with tolerances, free texts and a
+// parent, on the views of a draft and as members of a symbol; one of each kind
+// that is not converted. The symbol kind of the defaults (arrowhead, dot or
+// slash) is the caller's.
+Catia4Structure dimensions_model(Catia4Flavour f, int symbol_kind)
+{
+    Catia4Builder b = catia4_builder(f);
+    const uint32_t parent = catia4_add_element(b, typed(1), {{2, model_doubles({0, 0, 0}, f)}});
+    std::vector<Catia4Plane> planes(2);
+    planes[0].number = 1;
+    planes[1].number = 2;
+    catia4_add_planes(b, planes);
+    Catia4DimDefaults defaults;
+    defaults.symbol_kind = symbol_kind;
+    defaults.fonts = {"SANS"};
+    catia4_add_misc_record(b, 1, {{2, catia4_dimension_defaults(defaults, f)}});
+    Catia4Draft d = catia4_add_draft(b, "SHEET1");
+    Catia4View v;
+    v.plane = 1;
+    v.angle_degrees = 30;
+    catia4_add_view(b, d, v);
+    v.plane = 2;
+    v.angle_degrees = 0;
+    catia4_add_view(b, d, v);
+    const std::vector<uint32_t> parents = {catia4_entry_of(b, parent)};
+    std::vector<Catia4DimBlock> dims;
+    Catia4DimBlock distance;
+    distance.stype = 17;
+    distance.format = 0x22;
+    distance.values = {10};
+    distance.witness = {{2, 5}};
+    distance.text_cells = {{1, 12}, {1, -5}};
+    distance.free_texts = {"2X"};
+    dims.push_back(distance);
+    distance.stype = 16;
+    distance.ansi = true;
+    distance.witness.clear();
+    distance.tolerance = 0x01;
+    distance.upper = {0.1};
+    distance.lower = {-0.1};
+    dims.push_back(distance);
+    Catia4DimBlock dual;
+    dual.stype = 18;
+    dual.dual = true;
+    dual.values = {10, 0.3937, 20, 0.7874};
+    dual.witness = {{3, 5}};
+    dual.text_cells = {{1, 5}};
+    dims.push_back(dual);
+    Catia4DimBlock angle;
+    angle.stype = 64;
+    angle.format = 2;
+    angle.radius = 10;
+    angle.values = {3.1415927 / 2};
+    dims.push_back(angle);
+    angle.stype = 65;
+    angle.format = 1;
+    angle.decimals = 2;
+    angle.witness_run = 2;
+    angle.witness_length = 4;
+    angle.tolerance = 0x02;
+    angle.upper = {0.01};
+    angle.lower = {0.02};
+    dims.push_back(angle);
+    angle.stype = 66;
+    angle.ansi = true;
+    angle.free_texts = {"A", "B"};
+    angle.places[0] = 1;
+    dims.push_back(angle);
+    for (int stype = 81; stype <= 86; ++stype) {
+        Catia4DimBlock radius;
+        radius.stype = stype;
+        radius.ansi = stype % 2 == 0;
+        radius.format = 0x21;
+        radius.values = {10};
+        radius.at20 = 4;
+        radius.sigma = stype == 85 ? 0.0 : 1.0;
+        radius.second_angle = 1;
+        radius.second_length = 3;
+        radius.tolerance = stype == 82 ? 0x01 : 0;
+        radius.upper = {0.1};
+        radius.lower = {0.1};
+        radius.free_texts = {"R"};
+        dims.push_back(radius);
+    }
+    for (size_t k = 0; k < dims.size(); ++k)
+        catia4_add_element(b, catia4_dimension_entry(dims[k].stype, 1 + k % 2, parents),
+                           {{2, catia4_dimension_block(dims[k], f)}});
+    for (int stype : {33, 50, 112, 20}) {
+        Catia4DimBlock refused = distance;
+        refused.stype = stype;
+        catia4_add_element(b, catia4_dimension_entry(stype, 1),
+                           {{2, catia4_dimension_block(refused, f)}});
+    }
+    const std::vector<Catia4SymbolMember> members = {
+        {91, dims[0].stype, 2, catia4_dimension_block(dims[0], f)},
+        {91, dims[4].stype, 3, catia4_dimension_block(dims[4], f)},
+        {91, dims[10].stype, 4, catia4_dimension_block(dims[10], f)},
+    };
+    const uint32_t def = catia4_add_symbol_definition(b, "DIMS", members);
+    catia4_add_symbol(b, def, 1, 10, 5, 0.5, 2, {});
+    catia4_add_symbol(b, def, 2, 0, 0, 0, 1, {2});
+    return catia4_structure(b, "FUZZ DIMENSIONS");
+}
+
 // The smallest model: empty sections.
 Catia4Structure empty_model(int k)
 {
@@ -515,6 +622,15 @@ std::vector<Seed> seeds()
         {"drafting_mainframe.model",
          with_plan({8, 0, 7, 3, 1, 2, 32, 4},
                    catia4_file_bytes({drafting_driver_model(CATIA4_MAINFRAME)}))},
+        {"dimensions_workstation.model",
+         with_plan({0, 0, 7, 3, 1, 1, 16, 1},
+                   catia4_file_bytes({dimensions_model(CATIA4_WORKSTATION, 1)}))},
+        {"dimensions_mainframe.model",
+         with_plan({0, 0x04, 7, 3, 1, 2, 32 | 64, 4},
+                   catia4_file_bytes({dimensions_model(CATIA4_MAINFRAME, 2)}))},
+        {"dimensions_traces.model",
+         with_plan({1, 0, 7, 3, 1, 0, 0, 0},
+                   catia4_file_bytes({dimensions_model(CATIA4_WORKSTATION, 3)}))},
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
@@ -563,4 +679,25 @@ TEST_F(Catia4ReadTest, FuzzSeedsAreTheBuildersModels)
         ++files;
     }
     EXPECT_EQ(files, seeds().size());
+}
+
+// The dimension seeds reach the dimension readers: every converted kind on the
+// views makes its dimension, and so do the members of the symbols.
+TEST_F(Catia4DraftingTest, TheDimensionSeedReadsItsDimensions)
+{
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        free_gco_block(&block);
+        const Catia4Flavour f = kind == 2 ? CATIA4_MAINFRAME : CATIA4_WORKSTATION;
+        catia4_write_file(path, catia4_file_bytes({dimensions_model(f, kind)}));
+        char title[81];
+        ASSERT_EQ(open_cat_model(title, path.c_str(), 0, 1), 0);
+        ASSERT_EQ(get_cat_gco(&block), 0);
+        int dimensions = 0;
+        for (int i = 1; i < block.num_ents; ++i)
+            dimensions += type_of(&block.gco_data[i]) == GCO_DIMENSION2 ? 1 : 0;
+        // Twelve on the views, three members of the first symbol and two of
+        // the second, which suppresses one; the refused kinds make none.
+        EXPECT_EQ(dimensions, 12 + 3 + 2);
+    }
 }
