@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
+#include "catia4/read/dimension2/dimension2_driver.h"
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/draft_views.h"
 #include "catia4/read/drafting/drafting_codes.h"

@@ -12,8 +12,3 @@ int dr_cat_dimension(int, int, int, int, int, int, int*, GCO_Data*)
 {
     return DRAFT_FAILED;
 }
-
-int dr_cat_dim_v4(int, int, int, int, int, int, int, int*, GCO_Data*)
-{
-    return DRAFT_FAILED;
-}
