@@ -90,7 +90,9 @@ int text_kind_flags_v4(int position, int flags[TEXT_KIND_FLAGS])
         TEXT_DUAL_UPPER, TEXT_DUAL_LOWER,  TEXT_EXTRA_BEFORE, TEXT_EXTRA_SECOND};
     for (int i = 0; i < TEXT_KIND_FLAGS; ++i) flags[i] = FLAG_ABSENT;
     Ann_Subrecord texts(position, ANN_SUB_TEXTS);
-    if (!texts.ok()) return ANN_UNREADABLE;
+    int announced = 0;
+    // A sub-record too short for its entry count cannot be read.
+    if (!texts.u16(TEXTS_COUNT_AT, &announced)) return ANN_UNREADABLE;
     Text_Entry_Walk walk(texts);
     Text_Entry_V4 e;
     while (walk.next(&e))

@@ -16,7 +16,7 @@ constexpr int LEADER_POINTS = 8; // signed byte of a block
 constexpr int LEADER_PLAIN = 11; // 8 when the block has no extra word
 constexpr int LEADER_PLAIN_MARK = 8;
 constexpr int LEADER_BLOCK = 16, LEADER_POINT = 24, LEADER_EXTRA = 8;
-constexpr int TEXTS_COUNT_AT = 2, FIRST_TEXT_AT = 16;
+constexpr int FIRST_TEXT_AT = 16;
 constexpr int ENTRY_COUNT = 8, ENTRY_FONT = 10, ENTRY_KIND = 12, ENTRY_GROUP = 15;
 constexpr int ENTRY_FIELDS = 16; // bytes of an entry that its fields need
 constexpr int ENTRY_SKIP = 8;

@@ -93,6 +93,7 @@ private:
     long long at_ = 0;
     int first_group_ = 0;
 };
+constexpr long long TEXTS_COUNT_AT = 2;  // the number of entries of sub-record 165
 constexpr long long TEXTS_HEIGHT_AT = 8; // the character height of sub-record 165
 
 // The leader blocks of a text with leader in sub-record 163: their number at

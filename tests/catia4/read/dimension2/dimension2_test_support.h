@@ -1,0 +1,87 @@
+// Fixture of the dimension2 reader tests: the drafting fixture, an annotation
+// made of its sub-records 160 to 166 (and 167 of a group's head), put into a
+// model as an element of type 98 or set as the cached annotation of a symbol.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/model/reader_state.h"
+#include "catia4/read/model/subrecords.h"
+#include "catia4/read/reader_codes.h"
+#include "tests/catia4/read/catia4_drafting_test_support.h"
+
+// An annotation as its sub-records; an empty one is left out.
+struct Ann {
+    Bytes general, description, s162, geometry, values, texts, stack, group;
+
+    std::vector<Bytes> cached() const
+    {
+        return {general, description, s162, geometry, values, texts, stack};
+    }
+    std::vector<Catia4SubRecord> subrecords() const
+    {
+        std::vector<Catia4SubRecord> s;
+        const Bytes* parts[] = {&general, &description, &s162,  &geometry,
+                                &values,  &texts,       &stack, &group};
+        for (int k = 0; k < 8; ++k)
+            if (!parts[k]->empty()) s.push_back({160 + k, *parts[k]});
+        return s;
+    }
+};
+
+// Sub-record 163 of the given size with bytes set.
+inline Bytes geometry_bytes(size_t size, std::initializer_list<std::pair<size_t, int>> set = {})
+{
+    Bytes b(size, 0);
+    for (const auto& [at, v] : set) put_u8(b, at, v);
+    return b;
+}
+
+class Dimension2Test : public Catia4DraftingTest {
+protected:
+    Bytes cache_buffer;
+
+    void SetUp() override
+    {
+        Catia4DraftingTest::SetUp();
+        clear_cached_entity_v4();
+    }
+
+    void TearDown() override
+    {
+        clear_cached_entity_v4();
+        unsetenv("KW_CATIA4_DIM_STD");
+        Catia4DraftingTest::TearDown();
+    }
+
+    // The annotation as the cached record of a symbol member; queries of any
+    // position read it.
+    void cache(const Ann& a)
+    {
+        cache_buffer = catia4_annotation_cache(a.cached());
+        set_cached_entity_v4(V4_CACHE_ANNOTATION, 1, static_cast<int>(cache_buffer.size() / 8),
+                             cache_buffer.data());
+    }
+
+    // An element of type 98 (secondary type stype) on plane 1; its CATIA id.
+    static uint32_t add_annotation(Catia4Builder& b, const Ann& a, int stype = 1,
+                                   std::vector<uint32_t> links = {})
+    {
+        Catia4Entry e = catia4_draw_entry(98, 1);
+        e.stype = stype;
+        e.links = std::move(links);
+        return catia4_add_element(b, e, a.subrecords());
+    }
+
+    // A model of the one annotation, loaded; its entity position.
+    int load_annotation(const Ann& a, int stype = 1)
+    {
+        Catia4Builder b = planes_model();
+        const uint32_t n = add_annotation(b, a, stype);
+        EXPECT_EQ(load_single(b), 0);
+        return static_cast<int>(n - 1) * 8;
+    }
+};
