@@ -11,36 +11,6 @@
 
 namespace {
 
-constexpr Catia4Flavour WS = CATIA4_WORKSTATION;
-
-Bytes general(int type, int sub_type = 0, int standard = 1, int link = 0)
-{
-    Catia4AnnGeneral g;
-    g.type = type;
-    g.sub_type = sub_type;
-    g.standard = standard;
-    g.link_mode = link;
-    return catia4_ann_general(g, WS);
-}
-
-// An annotation whose every sub-record is there but says nothing.
-Ann plain(int type, int sub_type = 0)
-{
-    Ann a;
-    a.general = general(type, sub_type);
-    Catia4AnnDescription d;
-    d.reals = {0, 0};
-    d.singles.assign(40, 0.0f);
-    d.halves.assign(12, 0);
-    d.bytes.assign(64, 0);
-    a.description = catia4_ann_description(d, WS);
-    a.geometry = geometry_bytes(200);
-    a.values = catia4_ann_values({}, {}, WS, 1);
-    a.texts = catia4_ann_texts({}, 3.5f, WS);
-    a.stack = catia4_ann_stack(0, 0, {});
-    return a;
-}
-
 // Sub-record 163 of a text with leader: leaders of the given points, each
 // block with (plain) or without the extra word.
 Bytes leader_geometry(const std::vector<std::pair<int, bool>>& leaders)

@@ -40,6 +40,36 @@ inline Bytes geometry_bytes(size_t size, std::initializer_list<std::pair<size_t,
     return b;
 }
 
+constexpr Catia4Flavour WS = CATIA4_WORKSTATION;
+
+inline Bytes general(int type, int sub_type = 0, int standard = 1, int link = 0)
+{
+    Catia4AnnGeneral g;
+    g.type = type;
+    g.sub_type = sub_type;
+    g.standard = standard;
+    g.link_mode = link;
+    return catia4_ann_general(g, WS);
+}
+
+// An annotation whose every sub-record is there but says nothing.
+inline Ann plain(int type, int sub_type = 0)
+{
+    Ann a;
+    a.general = general(type, sub_type);
+    Catia4AnnDescription d;
+    d.reals = {0, 0};
+    d.singles.assign(40, 0.0f);
+    d.halves.assign(12, 0);
+    d.bytes.assign(64, 0);
+    a.description = catia4_ann_description(d, WS);
+    a.geometry = geometry_bytes(200);
+    a.values = catia4_ann_values({}, {}, WS, 1);
+    a.texts = catia4_ann_texts({}, 3.5f, WS);
+    a.stack = catia4_ann_stack(0, 0, {});
+    return a;
+}
+
 class Dimension2Test : public Catia4DraftingTest {
 protected:
     Bytes cache_buffer;
