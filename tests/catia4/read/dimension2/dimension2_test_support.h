@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
@@ -84,6 +85,7 @@ protected:
     {
         clear_cached_entity_v4();
         unsetenv("KW_CATIA4_DIM_STD");
+        apply_catia4_drafting_environment();
         Catia4DraftingTest::TearDown();
     }
 
