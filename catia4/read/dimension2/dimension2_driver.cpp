@@ -47,12 +47,6 @@ bool trace()
     return debug_level == DEBUG_DIM2;
 }
 
-// The debug words of a type and sub-type.
-struct Words {
-    const char* type = "";
-    const char* sub = "";
-};
-
 struct Sub_Row {
     int sub_type;
     const char* word;
@@ -75,7 +69,8 @@ const Sub_Row diameter_rows[] = {
 };
 
 template <size_t N>
-void classify_circle(const Sub_Row (&rows)[N], int sub_type, GCO_Dimension2* d, Words* w)
+void classify_circle(const Sub_Row (&rows)[N], int sub_type, GCO_Dimension2* d,
+                     Dimension2_Words_V4* w)
 {
     d->dim_type = DIM2_RADIAL;
     d->sub_type = DIM2_SUB_UNDEFINED;
@@ -104,7 +99,10 @@ void classify_chamfer(int model, int member, GCO_Dimension2* d)
     if (measure >= 1 && measure <= CHAMFER_MEASURES) d->sub_type = measure - 1;
 }
 
-void classify(int model, int member, const Annotation_Class_V4& c, GCO_Dimension2* d, Words* w)
+} // namespace
+
+void classify_dimension2_v4(int model, int member, const Annotation_Class_V4& c, GCO_Dimension2* d,
+                            Dimension2_Words_V4* w)
 {
     const bool first_sub = c.sub_type == SUB_LINEAR_EXTENSION;
     switch (c.type) {
@@ -135,6 +133,10 @@ void classify(int model, int member, const Annotation_Class_V4& c, GCO_Dimension
     }
 }
 
+namespace {
+
+using Words = Dimension2_Words_V4;
+
 // What the walk over the members keeps.
 struct Walk {
     int model, entity, stype, layer, usage, picture, colour;
@@ -164,7 +166,7 @@ bool create_record(Walk& w, int member)
     w.record->ntext = 0;
     w.record->picture_number = w.picture;
     w.words = Words{};
-    classify(w.model, member, c, w.record, &w.words);
+    classify_dimension2_v4(w.model, member, c, w.record, &w.words);
     if (trace()) {
         print_debug_message("Debug: dimension type is %s\n", w.words.type);
         print_debug_message("             sub-type is %s\n", w.words.sub);
