@@ -71,6 +71,24 @@ inline Ann plain(int type, int sub_type = 0)
     return a;
 }
 
+// Sub-record 166 of single text items 2 .. items + 1, all on lines of their
+// own (the first line starting at item 2), item j referring to entry j - 1.
+inline Bytes single_items(int items)
+{
+    Bytes s(20 + 16 * static_cast<size_t>(items) + 8, 0);
+    put_be16(s, 2, items + 1);
+    put_u8(s, 10, 39);
+    put_u8(s, 13, 1); // one line start
+    put_be16(s, 14, 2);
+    for (int k = 0; k < items; ++k) {
+        const size_t c = 20 + 16 * static_cast<size_t>(k);
+        put_u8(s, c - 2, 40); // a single record
+        put_u8(s, c, 61);     // a text item
+        put_be16(s, c + 2, k + 1);
+    }
+    return s;
+}
+
 class Dimension2Test : public Catia4DraftingTest {
 protected:
     Bytes cache_buffer;
