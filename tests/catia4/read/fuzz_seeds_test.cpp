@@ -481,7 +481,7 @@ Catia4Structure dimension2_driver_model()
     add(distance, 2);
     Ann note = plain(9);
     note.texts = catia4_ann_texts({{9, "ONE"}, {9, "TWO"}}, 2.5f, WS);
-    note.stack = single_items(2);
+    note.stack = group_items(2);
     add(note, 1);
     Ann chamfer = plain(6);
     chamfer.values = catia4_ann_values({{2.0, 0.1, 1.0f, 1}, {0.785, 1, 1.0f, 6}}, {}, WS);

@@ -45,7 +45,7 @@ std::vector<std::pair<const char*, Bytes>> seeds()
     note.general = general(9, 0, 2);
     note.texts =
         catia4_ann_texts({{9, "FIRST"}, {9, "SECOND"}, {9, "THIRD", 1.0f, 1, 1}}, 2.5f, WS);
-    note.stack = single_items(3);
+    note.stack = group_items(3);
     Ann chamfer = numbered_plain(6);
     chamfer.values = catia4_ann_values({{2.0, 0.1, 1.0f, 1}, {0.7853981634, 1, 1.0f, 6}}, {}, WS);
     chamfer.geometry = geometry_bytes(200, {{49, 1}, {97, 1}, {69, 2}, {5, 2}});

@@ -89,6 +89,28 @@ inline Bytes single_items(int items)
     return s;
 }
 
+// Sub-record 166 of a note of n lines: a group item of one record for each,
+// item j (from 2) starting line j - 1 and holding record j - 1. Its entries
+// also read as a description stack (the head entry of code 39, then entries
+// of code 18), as a note's description stack is.
+inline Bytes group_items(int n)
+{
+    const size_t first = 16 + 4 * static_cast<size_t>((n + 2) / 2);
+    Bytes s(first + 16 * static_cast<size_t>(n) + 8, 0);
+    put_be16(s, 2, n + 1);
+    put_u8(s, 10, 39);
+    put_u8(s, 13, n);
+    for (int i = 0; i < n; ++i) put_be16(s, 14 + 2 * static_cast<size_t>(i), i + 2);
+    for (int k = 0; k < n; ++k) {
+        const size_t c = first + 16 * static_cast<size_t>(k);
+        put_u8(s, c - 2, 18); // a group
+        put_u8(s, c, 61);     // a text item
+        put_u8(s, c + 1, 1);  // of one record
+        put_be16(s, c + 2, k + 1);
+    }
+    return s;
+}
+
 class Dimension2Test : public Catia4DraftingTest {
 protected:
     Bytes cache_buffer;

@@ -126,3 +126,28 @@ TEST_F(Dimension2Test, NoteTextOrderOverflowsItsSpace)
     cache(a);
     EXPECT_EQ(get_text_part_order_v4(0, 3, &o), -2);
 }
+
+TEST_F(Dimension2Test, NoteTextsOfAThreeLineNote)
+{
+    Ann a = plain(9);
+    Catia4AnnGeneral g;
+    g.type = 9;
+    g.anchor[0] = 10;
+    g.anchor[1] = 20;
+    a.general = catia4_ann_general(g, WS);
+    a.texts = catia4_ann_texts({{9, "ONE"}, {9, "TWO"}, {9, "SIX"}}, 2.0f, WS);
+    a.stack = group_items(3);
+    cache(a);
+    double previous_y = 1e9;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        Ann_Text_V4 t;
+        ASSERT_EQ(get_note_text_v4(0, n, &t), 0);
+        EXPECT_EQ(t.kind, 17);
+        EXPECT_EQ(t.count, 3);
+        EXPECT_DOUBLE_EQ(t.sizes[1], 2.0);
+        // One line below the other, 1.4 heights apart.
+        if (n > 1) EXPECT_NEAR(previous_y - t.position[1], 2.8, 1e-6);
+        previous_y = t.position[1];
+    }
+}
