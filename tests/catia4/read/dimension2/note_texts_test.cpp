@@ -151,3 +151,22 @@ TEST_F(Dimension2Test, NoteTextsOfAThreeLineNote)
         previous_y = t.position[1];
     }
 }
+
+TEST(NoteTexts, TheValidateKeywordInEitherCase)
+{
+    reset_catia4_drafting_settings();
+    EXPECT_FALSE(catia4_drafting_settings.validate);
+    for (const char* word : {"validate", "VALIDATE"}) {
+        reset_catia4_drafting_settings();
+        char* words[] = {const_cast<char*>(word)};
+        int position = 0;
+        EXPECT_EQ(apply_catia4_drafting_keyword(1, words, &position), 1) << word;
+        EXPECT_TRUE(catia4_drafting_settings.validate) << word;
+    }
+    char mixed[] = "Validate";
+    char* words[] = {mixed};
+    int position = 0;
+    reset_catia4_drafting_settings();
+    EXPECT_EQ(apply_catia4_drafting_keyword(1, words, &position), 0);
+    EXPECT_FALSE(catia4_drafting_settings.validate);
+}
