@@ -66,3 +66,82 @@ TEST_F(Dimension2Test, NoteParametersByStandard)
         EXPECT_EQ(p.writing_rule, c.writing_rule);
     }
 }
+
+namespace {
+
+// Singles, halfwords and bytes all their own indexes.
+Bytes indexed_description()
+{
+    Catia4AnnDescription d;
+    d.reals = {0, 0};
+    for (int i = 0; i < 40; ++i) d.singles.push_back(static_cast<float>(i));
+    for (int i = 0; i < 12; ++i) d.halves.push_back(i);
+    for (int i = 0; i < 64; ++i) d.bytes.push_back(i);
+    return catia4_ann_description(d, WS);
+}
+
+} // namespace
+
+TEST_F(Dimension2Test, SymbolParametersByTypeAndStandard)
+{
+    struct Case {
+        const char* name;
+        int type, standard;
+        int code, second, cls;
+        float scale, first_value;
+    };
+    // Nothing present: halfword 3, scale single 13 (15 for a chamfer), first
+    // value single 25 (27), one less under ANSI.
+    const Case cases[] = {
+        {"distance", 1, 1, 3, 0, 3, 13, 25},
+        {"distance under ANSI", 1, 2, 3, 0, 3, 13, 24},
+        {"chamfer", 6, 1, 3, 3, 3, 15, 27},
+        {"text with leader", 15, 1, 3, 0, 3, 2, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ann a = plain(c.type);
+        a.general = general(c.type, 0, c.standard);
+        a.description = indexed_description();
+        cache(a);
+        Symbol_Params_V4 p;
+        ASSERT_EQ(symbol_params_v4(0, &p), 0);
+        EXPECT_EQ(p.codes[0], c.code);
+        EXPECT_EQ(p.classes[0], c.cls);
+        EXPECT_EQ(p.codes[1], c.second);
+        EXPECT_EQ(p.codes[2], 0);
+        EXPECT_EQ(p.following, 4);
+        EXPECT_EQ(p.following_copy, 4);
+        EXPECT_EQ(p.scale, c.scale);
+        EXPECT_EQ(p.first_value, c.first_value);
+        EXPECT_EQ(p.length, c.first_value - 1);
+        EXPECT_EQ(p.last_value, c.first_value + 1);
+    }
+    Ann a = plain(9);
+    a.description = indexed_description();
+    cache(a);
+    Symbol_Params_V4 p;
+    EXPECT_LT(symbol_params_v4(0, &p), 0); // a simple text has no symbols
+}
+
+TEST_F(Dimension2Test, LinkedDimensionBytes)
+{
+    Ann a = plain(1);
+    a.general = general(1, 0, 1, 2); // a member of a linked group
+    a.description = indexed_description();
+    cache(a);
+    Link_Params_V4 p;
+    ASSERT_EQ(linked_dimension_params_v4(0, &p), 0);
+    EXPECT_EQ(p.sign_rule, 42);
+    EXPECT_EQ(p.extra_extension, 43);
+    EXPECT_EQ(p.mode, 45);
+    EXPECT_EQ(p.shortened, 50);
+    a.general = general(1, 0, 2, 2); // ANSI
+    cache(a);
+    ASSERT_EQ(linked_dimension_params_v4(0, &p), 0);
+    EXPECT_EQ(p.sign_rule, 35);
+    EXPECT_EQ(p.mode, 38);
+    a.general = general(1); // not linked
+    cache(a);
+    EXPECT_EQ(linked_dimension_params_v4(0, &p), -3);
+}
