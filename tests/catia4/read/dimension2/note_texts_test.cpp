@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/note_text_entries.h"
 #include "catia4/read/dimension2/text_annotation_layout.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
@@ -169,4 +170,34 @@ TEST(NoteTexts, TheValidateKeywordInEitherCase)
     reset_catia4_drafting_settings();
     EXPECT_EQ(apply_catia4_drafting_keyword(1, words, &position), 0);
     EXPECT_FALSE(catia4_drafting_settings.validate);
+}
+
+TEST_F(Dimension2Test, AnnotationTextQueryByType)
+{
+    // A simple text of one text: its characters at its anchor (code 0: no offset).
+    Ann note = plain(9);
+    Catia4AnnGeneral g;
+    g.type = 9;
+    g.anchor[0] = 3;
+    g.anchor[1] = 4;
+    note.general = catia4_ann_general(g, WS);
+    note.texts = catia4_ann_texts({{9, "NOTE"}}, 2.5f, WS);
+    cache(note);
+    Ann_Text_V4 t;
+    ASSERT_EQ(get_ann_text_v4(1, 1, 1, &t), 0);
+    EXPECT_EQ(t.chars, "NOTE");
+    EXPECT_EQ(t.count, 4);
+    EXPECT_DOUBLE_EQ(t.position[0], 3.0);
+    EXPECT_DOUBLE_EQ(t.position[1], 4.0);
+    EXPECT_EQ(get_ann_text_v4(1, 1, 2, &t), 1994); // no second text
+    // A dimension's texts wait for its dimension line.
+    Ann distance = plain(1);
+    distance.values = catia4_ann_values({{25.0, 1.0}}, {}, WS);
+    cache(distance);
+    EXPECT_EQ(get_ann_text_v4(1, 1, 1, &t), 1994);
+    int dual = 0;
+    EXPECT_LT(get_dim_text_v4(0, 1, &t, &dual), -20); // the line's failure, lowered
+    // An unsupported type is not a text type.
+    cache(plain(13));
+    EXPECT_EQ(get_ann_text_v4(1, 1, 1, &t), 1995);
 }
