@@ -105,3 +105,45 @@ TEST(TextExtent, OneValueIsItsHeightAndTheSpacing)
     text_extent_of_v4(in, &width, &height);
     EXPECT_DOUBLE_EQ(height, 10.0);
 }
+
+TEST_F(Dimension2Test, TextShiftOfALinkedDistance)
+{
+    struct Case {
+        const char* name;
+        int m1, m2, m3, angle_code;
+        int code;
+        double distance, second, angle;
+    };
+    // Nothing present: the mode bytes 45, 49 and 48, the angle code byte 46;
+    // distances at singles 25, 26, 23, 24 by code, the second at 35 or 38.
+    const Case cases[] = {
+        {"along", 2, 0, 0, 2, 2, 26, 35, 3.141592654 / 2},
+        {"at the end", 0, 0, 3, 1, 3, 23, 38, 0},
+        {"other", 0, 0, 1, 1, 4, 24, 38, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ann a = plain(1);
+        a.general = general(1, 0, 1, 2);
+        Catia4AnnDescription d;
+        d.reals = {0, 0};
+        for (int i = 0; i < 40; ++i) d.singles.push_back(static_cast<float>(i));
+        d.halves.assign(12, 0);
+        d.bytes.assign(64, 0);
+        d.bytes[45] = c.m1;
+        d.bytes[49] = c.m2;
+        d.bytes[48] = c.m3;
+        d.bytes[46] = c.angle_code;
+        a.description = catia4_ann_description(d, WS);
+        cache(a);
+        Text_Shift_V4 s;
+        ASSERT_EQ(get_dim_text_placement_v4(0, &s), 0);
+        EXPECT_EQ(s.code, c.code);
+        EXPECT_DOUBLE_EQ(s.distance, c.distance);
+        EXPECT_DOUBLE_EQ(s.second_distance, c.second);
+        EXPECT_DOUBLE_EQ(s.angle, c.angle);
+    }
+    cache(plain(1)); // not linked
+    Text_Shift_V4 s;
+    EXPECT_EQ(get_dim_text_placement_v4(0, &s), -3);
+}
