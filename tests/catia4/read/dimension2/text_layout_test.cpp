@@ -147,3 +147,47 @@ TEST_F(Dimension2Test, TextShiftOfALinkedDistance)
     Text_Shift_V4 s;
     EXPECT_EQ(get_dim_text_placement_v4(0, &s), -3);
 }
+
+TEST_F(Dimension2Test, TextItemsOfValuesTolerancesPartsAndTheDualLine)
+{
+    struct Case {
+        const char* name;
+        std::vector<Catia4AnnValue> values;
+        std::vector<Catia4AnnTolerance> tolerances;
+        std::vector<Catia4AnnText> texts;
+        int type;
+        std::vector<int> codes;
+        int first_dual;
+    };
+    const Case cases[] = {
+        {"a plain value", {{25.0, 1.0}}, {}, {}, 1, {1}, 9999},
+        {"tolerances, prefix and suffix",
+         {{25.0, 1.0}},
+         {{1, 1, 0.1}, {1, 2, -0.1}},
+         {{3, "DIA"}, {4, "MM"}},
+         1,
+         {1, 2, 3, 7, 8},
+         9999},
+        {"a dual value", {{25.0, 1.0}, {0.98, 0.01}}, {}, {}, 1, {1, 1}, 1},
+        {"a chamfer of two distances", {{2.0, 1.0}, {3.0, 1.0}}, {}, {}, 6, {1, 101, 117}, 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ann a = plain(c.type);
+        a.values = catia4_ann_values(c.values, c.tolerances, WS);
+        a.texts = catia4_ann_texts(c.texts, 3.5f, WS);
+        cache(a);
+        Dim_Text_Block_V4 block;
+        ASSERT_EQ(get_dim_text_block_v4(0, &block), 0);
+        std::vector<int> codes;
+        for (const Dim_Text_Item_V4& i : block.items) codes.push_back(i.code);
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(block.first_dual, c.first_dual);
+        double main_width = 0;
+        for (int i = 0; i < static_cast<int>(block.items.size()) && i < block.first_dual; ++i)
+            if (block.items[i].code != 2 && block.items[i].code != 3)
+                main_width += block.items[i].width;
+        if (c.type != 6 && c.tolerances.empty()) EXPECT_NEAR(block.w1, main_width, 1e-5);
+        if (c.type == 6) EXPECT_FLOAT_EQ(block.items.back().height, 1.75f); // the sign
+    }
+}
