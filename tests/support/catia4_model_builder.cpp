@@ -1597,3 +1597,129 @@ Catia4Entry catia4_dimension_entry(int stype, int plane, const std::vector<uint3
     for (uint32_t p : parents) e.links.push_back(catia4_link(74, p));
     return e;
 }
+
+// ---------------------------------------------------------------- dimension2 annotations
+
+namespace {
+
+Bytes padded(Bytes b)
+{
+    b.resize((b.size() + 7) / 8 * 8, 0);
+    return b;
+}
+
+} // namespace
+
+Bytes catia4_ann_general(const Catia4AnnGeneral& g, Catia4Flavour f)
+{
+    Bytes b(48, 0);
+    put_u8(b, 1, g.standard);
+    put_u8(b, 4, g.type);
+    put_u8(b, 5, g.sub_type);
+    put_u8(b, 19, g.link_mode);
+    put_model_double(b, 24, g.angle, f);
+    put_model_double(b, 32, g.anchor[0], f);
+    put_model_double(b, 40, g.anchor[1], f);
+    return b;
+}
+
+Bytes catia4_ann_description(const Catia4AnnDescription& d, Catia4Flavour f)
+{
+    Bytes b(16, 0);
+    const int words = static_cast<int>(d.reals.size());
+    put_be16(b, 0, words - d.h1);
+    put_be16(b, 2, d.h1);
+    put_be16(b, 4, static_cast<int>(d.singles.size()));
+    put_be16(b, 8, static_cast<int>(d.halves.size()));
+    size_t at = 16;
+    for (double r : d.reals) put_model_double(b, at, r, f), at += 8;
+    for (float s : d.singles) put_model_single(b, at, s, f), at += 4;
+    for (int h : d.halves) put_be16(b, at, h), at += 2;
+    for (int y : d.bytes) put_u8(b, at, y), at += 1;
+    return padded(b);
+}
+
+Bytes catia4_ann_values(const std::vector<Catia4AnnValue>& values,
+                        const std::vector<Catia4AnnTolerance>& tolerances, Catia4Flavour f,
+                        int count_word, int font, int direction_code)
+{
+    const size_t group = font == 48 ? 40 : 32;
+    Bytes b(8 + group * values.size() + 16 * tolerances.size(), 0);
+    put_u8(b, 1, direction_code);
+    put_be16(b, 2, count_word >= 0 ? count_word : static_cast<int>(values.size()));
+    put_u8(b, 5, static_cast<int>(tolerances.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const size_t at = 8 + group * i;
+        const Catia4AnnValue& v = values[i];
+        put_model_double(b, at, v.value, f);
+        put_model_double(b, at + 8, v.precision, f);
+        put_model_single(b, at + 16, v.height, f);
+        put_be16(b, at + 20, v.format);
+        put_u8(b, at + 25, v.mode);
+        put_u8(b, at + 26, v.form);
+    }
+    if (!values.empty()) put_be16(b, 30, font);
+    for (size_t i = 0; i < tolerances.size(); ++i) {
+        const size_t at = 8 + group * values.size() + 16 * i;
+        put_be16(b, at + 2, tolerances[i].value_number);
+        put_u8(b, at + 4, tolerances[i].kind);
+        put_model_double(b, at + 8, tolerances[i].tolerance, f);
+    }
+    return padded(b);
+}
+
+Bytes catia4_ann_texts(const std::vector<Catia4AnnText>& texts, float height, Catia4Flavour f)
+{
+    Bytes b(16, 0);
+    put_be16(b, 2, static_cast<int>(texts.size()));
+    put_model_single(b, 8, height, f);
+    size_t at = 16;
+    for (const Catia4AnnText& t : texts) {
+        const size_t n = t.chars.size();
+        put_model_single(b, at, t.factor, f);
+        put_be16(b, at + 8, static_cast<int>(n));
+        put_be16(b, at + 10, t.font);
+        put_u8(b, at + 12, t.kind);
+        put_u8(b, at + 15, t.group);
+        grow(b, at + 28 + n);
+        std::memcpy(b.data() + at + 28, t.chars.data(), n);
+        at += 28 + 4 * ((n + 3) / 4);
+        if (t.group != texts.front().group) at += 8;
+        grow(b, at);
+    }
+    return padded(b);
+}
+
+Bytes catia4_ann_stack(int entries, int mask, const std::vector<int>& halfwords)
+{
+    Bytes b(10, 0);
+    put_u8(b, 3, entries);
+    put_be16(b, 6, mask);
+    for (size_t i = 0; i < halfwords.size(); ++i) put_be16(b, 10 + 2 * i, halfwords[i]);
+    return padded(b);
+}
+
+std::vector<int> catia4_stack_entry(int code, int cls, int kind, int n, int halfwords)
+{
+    std::vector<int> h(static_cast<size_t>(halfwords > 2 ? halfwords : 2), 0);
+    h[0] = (code << 8) | (cls * 16 + kind);
+    h[1] = n & 0xFF;
+    return h;
+}
+
+Bytes catia4_annotation_cache(const std::vector<Bytes>& subrecords)
+{
+    Bytes b(64, 0);
+    for (size_t k = 0; k < subrecords.size() && k < 8; ++k) {
+        const Bytes s = padded(subrecords[k]);
+        put_be32(b, 8 * k + 4, static_cast<uint32_t>(s.size() / 8));
+        b.insert(b.end(), s.begin(), s.end());
+    }
+    return b;
+}
+
+void catia4_set_link(Catia4Builder& b, uint32_t n, int k, uint32_t link)
+{
+    const uint32_t p = catia4_entry_of(b, n);
+    put_be32(b.index, (static_cast<size_t>(p) - 1) * 8 + 36 + 4 * static_cast<size_t>(k), link);
+}

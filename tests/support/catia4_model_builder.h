@@ -558,3 +558,66 @@ Bytes catia4_dimension_block(const Catia4DimBlock& d, Catia4Flavour flavour);
 // A dimension entry (type 91) on the plane, linked to its parents (Index
 // pointers, links of type 74).
 Catia4Entry catia4_dimension_entry(int stype, int plane, const std::vector<uint32_t>& parents = {});
+
+// ---------------------------------------------------------------- dimension2 annotations
+
+// Sub-record 160: standard (byte 1), type (4), sub-type (5), link mode (19),
+// angle (double at 24) and anchor point (doubles at 32 and 40).
+struct Catia4AnnGeneral {
+    int standard = 1, type = 1, sub_type = 0, link_mode = 0;
+    double angle = 0.0;
+    double anchor[2] = {0, 0};
+};
+Bytes catia4_ann_general(const Catia4AnnGeneral& g, Catia4Flavour flavour);
+
+// Sub-record 161: the head (h0 reals, h1 further words, singles, halfwords)
+// and the four areas. reals holds h0 + h1 doubles; h1 is given.
+struct Catia4AnnDescription {
+    int h1 = 0;
+    std::vector<double> reals;
+    std::vector<float> singles;
+    std::vector<int> halves;
+    std::vector<int> bytes;
+};
+Bytes catia4_ann_description(const Catia4AnnDescription& d, Catia4Flavour flavour);
+
+// Sub-record 164: the values (32-byte groups, 40 with the font word 48) and
+// the tolerance entries after them. count_word -1: the number of values.
+struct Catia4AnnValue {
+    double value = 0.0, precision = 0.01;
+    float height = 1.0f;
+    int format = 1, mode = 1, form = 0;
+};
+struct Catia4AnnTolerance {
+    int value_number = 1, kind = 1;
+    double tolerance = 0.0;
+};
+Bytes catia4_ann_values(const std::vector<Catia4AnnValue>& values,
+                        const std::vector<Catia4AnnTolerance>& tolerances, Catia4Flavour flavour,
+                        int count_word = -1, int font = 0, int direction_code = 0);
+
+// Sub-record 165: the text entries (a record of 28 bytes and the characters,
+// 8 bytes more after one whose group byte differs from the first's).
+struct Catia4AnnText {
+    int kind = 9;
+    std::string chars;
+    float factor = 1.0f;
+    int font = 1;
+    int group = 0;
+};
+Bytes catia4_ann_texts(const std::vector<Catia4AnnText>& texts, float height,
+                       Catia4Flavour flavour);
+
+// Sub-record 166: the number of entries (byte 3), the layout mask (bytes 6-7)
+// and the halfwords from byte 10 on.
+Bytes catia4_ann_stack(int entries, int mask, const std::vector<int>& halfwords);
+// One description stack entry: code, class X and kind Y, parameter N.
+std::vector<int> catia4_stack_entry(int code, int cls, int kind, int n, int halfwords);
+
+// The cached form of an annotation: eight directory words (the second 32-bit
+// half of entry k the length of sub-record 160 + k in 8-byte units), then the
+// sub-records 160 to 166 in order, each padded to 8 bytes.
+Bytes catia4_annotation_cache(const std::vector<Bytes>& subrecords);
+
+// Link k (from 1) of element n's Index entry, written over the entry's link words.
+void catia4_set_link(Catia4Builder& b, uint32_t n, int k, uint32_t link);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
+#include "catia4/read/dimension2/dimension2_driver.h"
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/dimension_reader.h"
 #include "catia4/read/drafting/draft_views.h"
@@ -14,7 +15,6 @@
 #include "catia4/read/drafting/draw_realm.h"
 #include "catia4/read/drafting/draw_texts.h"
 #include "catia4/read/drafting/drawing_planes.h"
-#include "catia4/read/drafting/pending_readers.h"
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/gco_ids.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "catia4/read/dimension2/dim_standard.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/drawing_planes.h"
-#include "catia4/read/drafting/pending_readers.h"
 #include "gco/curve_records.h"
 #include "gco/drafting_records.h"
 #include "gco/entity_types.h"

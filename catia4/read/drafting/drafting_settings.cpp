@@ -21,7 +21,11 @@ void reset_catia4_drafting_settings()
 
 void apply_catia4_drafting_environment()
 {
-    catia4_drafting_settings.equivalent_view = std::getenv("KWC_DEV") != nullptr;
+    Catia4_Drafting_Settings& s = catia4_drafting_settings;
+    s.equivalent_view = std::getenv("KWC_DEV") != nullptr;
+    const char* standard = std::getenv("KW_CATIA4_DIM_STD");
+    s.dim_standard_set = standard != nullptr;
+    s.dim_standard = standard != nullptr ? std::atoi(standard) : 0;
 }
 
 int apply_catia4_drafting_keyword(int word_count, char** words, int* position)
@@ -34,6 +38,10 @@ int apply_catia4_drafting_keyword(int word_count, char** words, int* position)
     }
     if (settings_keyword_is(words[p], "dim_draw_realm")) {
         catia4_drafting_settings.dim_realm = DIM_DRAW_REALM;
+        return 1;
+    }
+    if (settings_keyword_is(words[p], "validate")) {
+        catia4_drafting_settings.validate = true;
         return 1;
     }
     if (settings_keyword_is(words[p], "pt_assoc")) {

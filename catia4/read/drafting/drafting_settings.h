@@ -1,6 +1,5 @@
 // Options of the drafting reader: the realm annotations land in, the draft
-// list of the mask file, point associativity, and the environment switch of
-// the equivalent view.
+// list of the mask file, and the environment switch of the equivalent view.
 #pragma once
 
 #include <string>
@@ -18,14 +17,20 @@ struct Catia4_Drafting_Settings {
     std::vector<Draft_Mask_Entry> drafts; // the draft list, in mask-file order
     int draft_default = 0;                // the flag of a draft no entry names
     bool equivalent_view = false;         // KWC_DEV: drawings take their equivalent view
-    bool pt_assoc = false; // point associativity: dimension texts keep their own origin
+    // "validate": the dimension2 texts take the justification of the standard.
+    bool validate = false;
+    // "pt_assoc" on, "no_pt_assoc" off: the units of the dimension2 values follow the model's.
+    bool pt_assoc = false;
+    // KW_CATIA4_DIM_STD: when set, its number is the dimension standard of every annotation.
+    bool dim_standard_set = false;
+    int dim_standard = 0;
 };
 extern Catia4_Drafting_Settings catia4_drafting_settings;
 
 void reset_catia4_drafting_settings();
 void apply_catia4_drafting_environment();
-// "dim_view_realm", "dim_draw_realm", "pt_assoc" and "no_pt_assoc"; 1 when
-// the word at *position is one.
+// "dim_view_realm", "dim_draw_realm", "validate", "pt_assoc" and "no_pt_assoc";
+// 1 when the word at *position is one.
 int apply_catia4_drafting_keyword(int word_count, char** words, int* position);
 
 // What the program's mask file adds: a draft line with a name, and the

@@ -107,6 +107,21 @@ struct Drafting_State_V4 {
     std::vector<int> ditto_workspaces; // the draw dittos being read, outermost first
 };
 
+// What the dimension2 reader keeps of one model between its queries: the last
+// description stack walk (its position, status and four answers), dropped also
+// whenever the cached annotation changes, since a cached annotation answers
+// for any position; the direction of the first dimension of a chain; and the
+// annotation whose unsupported type was reported last.
+struct Dimension2_State_V4 {
+    bool stack_cached = false;
+    int stack_position = 0;
+    int stack_status = 0;
+    int stack_answers[4] = {};
+    bool chain_set = false;
+    double chain_direction[2] = {0.0, 0.0};
+    int warned_position = -1; // the annotation whose unsupported type was reported last
+};
+
 struct Reader_State_V4 {
     // ---- values of the loaded model and the model selection
     int data_free_pointer = 0;
@@ -154,6 +169,7 @@ struct Reader_State_V4 {
     Font_Table_V4 fonts;
     Count_State_V4 counts;
     Drafting_State_V4 drafting;
+    Dimension2_State_V4 dimension2;
 };
 
 extern Reader_State_V4 reader_state_v4;

@@ -44,6 +44,8 @@ bool record_of(long long n, int* r)
 void clear_cached_entity_v4()
 {
     cache = Annotation_Cache_V4{};
+    reader_state_v4.dimension2.stack_cached = false;
+    reader_state_v4.dimension2.warned_position = -1;
 }
 
 void set_cached_entity_v4(int kind, int n, int length_units, const unsigned char* buffer)
@@ -52,6 +54,9 @@ void set_cached_entity_v4(int kind, int n, int length_units, const unsigned char
     cache.n = n;
     cache.length = length_units;
     cache.buffer = buffer;
+    // What is remembered by position would answer for the new annotation.
+    reader_state_v4.dimension2.stack_cached = false;
+    reader_state_v4.dimension2.warned_position = -1;
 }
 
 void get_cached_entity_v4(int* kind, int* n, int* length_units, const unsigned char** buffer)

@@ -13,6 +13,7 @@
 #include "gco/entity_types.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
+#include "tests/catia4/read/dimension2/dimension2_test_support.h"
 #include "tests/catia4/read/primitive_fuzz_seed_models.h"
 
 namespace {
@@ -567,6 +568,50 @@ Catia4Structure dimensions_model(Catia4Flavour f, int symbol_kind)
     return catia4_structure(b, "FUZZ DIMENSIONS");
 }
 
+// The drafting content and annotations for the dimension2 reader: a dual
+// toleranced distance, a note of two lines, a chamfer and a ring of a head
+// and two members.
+Catia4Structure dimension2_driver_model()
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    add_drafting_content(b);
+    auto add = [&b](const Ann& a, int stype, std::vector<uint32_t> links = {}) {
+        Catia4Entry e = catia4_draw_entry(98, 1);
+        e.stype = stype;
+        e.links = std::move(links);
+        return catia4_add_element(b, e, a.subrecords());
+    };
+    Ann distance = plain(1);
+    distance.values = catia4_ann_values({{10.0, 0.01, 1.0f, 1}, {0.3937, 0.001, 1.0f, 3}},
+                                        {{1, 1, 0.1}, {1, 2, -0.1}}, WS);
+    distance.texts = catia4_ann_texts({{3, "R"}}, 3.5f, WS);
+    add(distance, 2);
+    Ann note = plain(9);
+    note.texts = catia4_ann_texts({{9, "ONE"}, {9, "TWO"}}, 2.5f, WS);
+    note.stack = group_items(2);
+    add(note, 1);
+    Ann chamfer = plain(6);
+    chamfer.values = catia4_ann_values({{2.0, 0.1, 1.0f, 1}, {0.785, 1, 1.0f, 6}}, {}, WS);
+    chamfer.geometry = geometry_bytes(200, {{49, 1}, {97, 1}, {69, 2}, {5, 2}});
+    add(chamfer, 2);
+    Ann member = plain(1);
+    member.general = general(1, 0, 1, 2);
+    const std::vector<uint32_t> two = {catia4_link(122, 1), catia4_link(122, 1)};
+    const uint32_t h = add(member, 3, two);
+    Catia4Entry e = catia4_draw_entry(133, 1);
+    e.links = two;
+    const uint32_t m1 = catia4_add_element(b, e, member.subrecords());
+    const uint32_t m2 = catia4_add_element(b, e, member.subrecords());
+    auto link = [&b](uint32_t n) { return catia4_link(122, catia4_entry_of(b, n)); };
+    catia4_set_link(b, h, 2, link(m1));
+    catia4_set_link(b, m1, 1, link(h));
+    catia4_set_link(b, m1, 2, link(m2));
+    catia4_set_link(b, m2, 1, link(m1));
+    catia4_set_link(b, m2, 2, link(h));
+    return catia4_structure(b, "FUZZ DIMENSION2");
+}
+
 // The smallest model: empty sections.
 Catia4Structure empty_model(int k)
 {
@@ -631,6 +676,8 @@ std::vector<Seed> seeds()
         {"dimensions_traces.model",
          with_plan({1, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({dimensions_model(CATIA4_WORKSTATION, 3)}))},
+        {"dimension2.model",
+         with_plan({5, 0, 7, 3, 1, 1, 16, 1}, catia4_file_bytes({dimension2_driver_model()}))},
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
