@@ -1,13 +1,16 @@
 #include "geometry/tolerance_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
+#include "fixer/curve_helpers.h"
 #include "fixer/edge_deviation.h"
 #include "fixer/edge_params.h"
 #include "fixer/fixer_access.h"
+#include "geometry/curve_inversion.h"
 #include "geometry/point_list_inversion.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_projection.h"
@@ -383,5 +386,106 @@ int link_vertex_edges(GCO_Block* block, int nvertices, int nedges, int nfaces,
             if (code < 0) return -1;
             if (code > 0) vertex_data[v].uv_codes[j] = code;
         }
+    return 0;
+}
+
+namespace {
+
+double distance3(const double* a, const double* b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+} // namespace
+
+int eval_vertex_max_surface_gap(GCO_Block* block, int nvertices, Vertex_Data* vertex_data)
+{
+    int result = 0;
+    for (int i = 0; i < nvertices; ++i) {
+        Vertex_Data* v = &vertex_data[i];
+        if (v->nsurfs < 1) continue;
+        v->gaps[0] = 0.0;
+        const GCO_Vertex* vertex = fixer_vertex(block, v->vertex);
+        if (!vertex) {
+            result = -1;
+            continue;
+        }
+        const double P[3] = {vertex->org.x, vertex->org.y, vertex->org.z};
+        for (int k = 0; k < v->nsurfs; ++k) {
+            double S[9], uv[2] = {0.0, 0.0};
+            if (project_point_to_surface(P, block->gco_data, v->surfaces[k], 1e-7, 0, 1, S, uv) !=
+                0) {
+                result = -1;
+                continue;
+            }
+            v->gaps[0] = std::max(v->gaps[0], distance3(P, S));
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// One slot of a vertex against the curve of its edge: the distance, or 0 and
+// -1 when the projection fails.
+int vertex_curve_gap(GCO_Block* block, const double* P, const Edge_Data& e, double* gap)
+{
+    *gap = 0.0;
+    const GCO_Edge* edge = fixer_edge(block, e.edge);
+    if (!edge || !fixer_is_curve(block, edge->curvid)) return -1;
+    double foot[3], t, d;
+    if (project_point_to_curve(block->gco_data, edge->curvid, P, foot, &t, &d) != 0) return -1;
+    *gap = d;
+    return 0;
+}
+
+} // namespace
+
+int eval_vertex_curve_gaps(GCO_Block* block, int nvertices, int nedges, Vertex_Data* vertex_data,
+                           const Edge_Data* edge_data)
+{
+    int result = 0;
+    for (int i = 0; i < nvertices; ++i) {
+        Vertex_Data* v = &vertex_data[i];
+        const GCO_Vertex* vertex = fixer_vertex(block, v->vertex);
+        for (int j = 0; vertex && j < v->nsurfs; ++j) {
+            const int e = v->edges[j];
+            if (e < 0 || e >= nedges) continue;
+            const double P[3] = {vertex->org.x, vertex->org.y, vertex->org.z};
+            if (vertex_curve_gap(block, P, edge_data[e], &v->gaps[j]) != 0) result = -1;
+            if (edge_data[e].start_vertex != i && edge_data[e].end_vertex != i) {
+                print_error_message("error in vertex-edge ids\n");
+                result = -1;
+            }
+        }
+    }
+    return result;
+}
+
+int edge_curve_length(GCO_Block* block, int edge_id, double* length)
+{
+    const GCO_Edge* edge = fixer_edge(block, edge_id);
+    double range[2];
+    if (!edge || !fixer_is_curve(block, edge->curvid) ||
+        get_edge_curve_params(block, edge_id, range) != 0)
+        return -1;
+    void* curve = block->gco_data[edge->curvid].entity;
+    double measured = -1.0;
+    switch (fixer_slot_type(block, edge->curvid)) {
+    case GCO_CONIC:
+        conic_piece_length(static_cast<const GCO_Conic*>(curve), range, &measured);
+        break;
+    case GCO_STRING:
+        string_piece_length(static_cast<const GCO_String*>(curve), range, &measured);
+        break;
+    case GCO_PCURVE:
+        if (pcurve_span_lengths(static_cast<GCO_Pcurve*>(curve), range, &measured) != 0) return -1;
+        break;
+    default: return -1;
+    }
+    // The conic and string lengths leave an unmeasurable piece unwritten.
+    if (measured < 0.0) return -1;
+    *length = measured;
     return 0;
 }

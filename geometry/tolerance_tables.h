@@ -110,3 +110,20 @@ inline int link_vertex_edge_tables(GCO_Block* block, int nvertices, int nedges, 
 {
     return link_vertex_edges(block, nvertices, nedges, nfaces, vertex_data, edge_data);
 }
+
+// Slot 0 of each vertex's gaps becomes its largest distance from any of its
+// first nsurfs surfaces (the other slots are unchanged). 0, or -1 when a
+// vertex is missing or a projection fails (that surface is then not counted).
+int eval_vertex_max_surface_gap(GCO_Block* block, int nvertices, Vertex_Data* vertex_data);
+
+// For each of the first nsurfs slots of a vertex whose edge index is set, the
+// gap slot becomes the vertex's distance from that edge's curve. 0, or -1 when
+// a projection fails (the slot holds 0) or the edge does not end at the vertex
+// ("error in vertex-edge ids").
+int eval_vertex_curve_gaps(GCO_Block* block, int nvertices, int nedges, Vertex_Data* vertex_data,
+                           const Edge_Data* edge_data);
+
+// The length of the edge's curve between its vertices. 0, or -1 when the slot
+// is no edge, its parameters cannot be had, its curve is of another kind or
+// cannot be measured.
+int edge_curve_length(GCO_Block* block, int edge_id, double* length);

@@ -14,6 +14,7 @@ int viewer_mode = 0;
 int mainframe_model = 0;
 int debug_level = 0;
 double units_factor = 1.0;
+char source_id_label[SOURCE_ID_LABEL_SIZE] = "";
 int read_warning_count = 0;
 char program_source_system = '\0';
 char program_target_system = '\0';

@@ -34,6 +34,12 @@ extern int mainframe_model;
 // Millimetres per model unit (1 by default); scales default tolerances.
 extern double units_factor;
 
+// The word messages print before a source identifier ("CATIA id" in the
+// CATIA V4 to NX program), at most 19 characters; set by the program at
+// start-up and not touched by the settings pass. Empty by default.
+enum { SOURCE_ID_LABEL_SIZE = 20 };
+extern char source_id_label[SOURCE_ID_LABEL_SIZE];
+
 // Count of read warnings raised by the readers; the entity summary reports it.
 extern int read_warning_count;
 

@@ -3,11 +3,12 @@
 // switches), a type list for the element search, the order in which models are
 // loaded, the arguments of the multi-call queries and the read driver's
 // options. Each model is loaded in turn and every element is asked every
-// query and its values are handed to the element dispatch; then the read
-// driver reads every model of the file into a fresh block (every mask on, the
-// Curve and Surface masks with their B-spline and NURBS bits, sets read),
-// under a signal recovery point as the session and assembly readers read
-// their models, and once more with the continuity fit and exploded dittos.
+// query, the drafting records among them, and its values are handed to the
+// element dispatch; then the read driver reads every model of the file into a
+// fresh block (every mask on, the Curve and Surface masks with their B-spline
+// and NURBS bits, drafts and sets read), under a signal recovery point as the
+// session and assembly readers read their models, and once more with the
+// continuity fit and exploded dittos.
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
@@ -20,7 +21,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "catia4/read/drafting/drafting_codes.h"
+#include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/drafting/drafting_state.h"
+#include "catia4/read/drafting/drafts.h"
+#include "catia4/read/drafting/draw_dittos.h"
+#include "catia4/read/drafting/drawing_planes.h"
+#include "catia4/read/drafting/entity_visibility.h"
+#include "catia4/read/drafting/text_records.h"
+#include "catia4/read/drafting/texts_3d.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
@@ -34,6 +43,7 @@
 #include "catia4/read/records/element_values.h"
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
+#include "geometry/vecmath.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -76,16 +86,24 @@ struct Plan {
 };
 
 // The read driver's options from the plan's last byte: the colour
-// visualisation mode, drafting, exploded dittos, the face repair, the
-// structure-only read, user attributes and the continuity fit; and from bits
-// 2 and 3 of the seventh byte the layer filter request.
+// visualisation mode, the DRAW realm, exploded dittos, the face repair, the
+// structure-only read, user attributes and the continuity fit; from bits 2
+// and 3 of the seventh byte the layer filter request, from its bits 4 and 5
+// the equivalent view and a draft list. Drafts and sets are always read.
 void driver_options_of(uint8_t p, uint8_t filter)
 {
     static const int modes[4] = {CVM_MODEL, CVM_SET, CVM_LAYER, CVM_VIEW};
     reset_catia4_driver_settings();
+    reset_catia4_drafting_settings();
     Catia4_Driver_Settings& s = catia4_driver_settings;
     s.colour_mode = modes[p & 3];
-    if (p & 4) s.drafting_level = 2;
+    s.drafting_level = 2;
+    if (p & 4) catia4_drafting_settings.dim_realm = DIM_DRAW_REALM;
+    if (filter & 16) catia4_drafting_settings.equivalent_view = true;
+    if (filter & 32) {
+        s.drafting_level = 1;
+        add_draft_mask_entry("SHEET%", 1);
+    }
     if (p & 8) s.ditto_structure = 0;
     if (p & 16) s.pdegen = 1;
     if (p & 32) s.struct_read = 1;
@@ -105,21 +123,22 @@ void driver_options_of(uint8_t p, uint8_t filter)
 
 Plan plan_of(const uint8_t* p)
 {
-    static const int levels[8] = {0, 4, 5, 9, 20, 21, 8, 19};
-    static const std::vector<int> type_lists[8] = {{},
-                                                   {3},
-                                                   {20, 21, 22, 23},
-                                                   {21, 103},
-                                                   {1, 2, 4, 5, 6},
-                                                   {163, 164, 165, 18},
-                                                   {117, 317, 17},
-                                                   {80, 81, 83, 89, 90, 182}};
+    static const int levels[16] = {0, 4, 5, 9, 20, 21, 8, 19, 25, 10, 0, 4, 5, 9, 20, 21};
+    static const std::vector<int> type_lists[8] = {
+        {},
+        {3},
+        {20, 21, 22, 23},
+        {21, 103},
+        {1, 2, 4, 5, 6},
+        {163, 164, 165, 18},
+        {117, 317, 17},
+        {80, 81, 83, 89, 90, 182, 91, 95, 98, 99, 100, 102}};
     // Model orders: on, back to an earlier one, and past the 200 recorded starts.
     static const std::vector<int> orders[8] = {{1, 2, 3}, {2, 1, 2},          {3, 1},
                                                {1},       {203, 202, 1, 203}, {202, 201, 200, 1},
                                                {4, 2},    {1, 3, 2}};
     Plan plan;
-    plan.debug_level = levels[p[0] & 7];
+    plan.debug_level = levels[p[0] & 15];
     noshow_option = p[1] & 1;
     facet_colour_option = (p[1] >> 1) & 1;
     csg_entity = (p[1] & 0x80) ? ((p[1] & 0x40) ? -1 : 1) : 0;
@@ -254,6 +273,45 @@ void convert_values(int model, int n, int ptype, int stype, std::vector<unsigned
     if (slot.attributes) free_attributes(&slot.attributes);
 }
 
+// The drafting records of any element: as a draw text, a note, a symbol, a
+// 3D text carrier and a visibility holder, on its own plane.
+void query_drafting(int model, int n, int plane)
+{
+    int ier = 0;
+    cicbpl(&model, &plane, &ier);
+    Draw_Text_General g;
+    cirdtg(model, n, &g, &ier);
+    for (int l = 1; l <= 3; ++l) {
+        Draw_Subtext s;
+        cirdts(model, n, l, &s, &ier);
+    }
+    Note_Geometry note;
+    read_note_geometry_v4(model, n, 2.0, &note, &ier);
+    int jsym = 0;
+    double placement[6];
+    get_bpln_axes_v4(model, n, &jsym, placement, &ier);
+    std::vector<int> members;
+    get_symbol_members_v4(model, n, &members, &ier);
+    const int texts = count_texts_v4(model, n, &ier);
+    for (int j = 1; j <= texts && j <= 4; ++j) {
+        Text_3d_V4 t;
+        read_text_v4(model, n, j, &t);
+    }
+    int previous = 0, number = 0, end = 0, isho = 0, pick = 0;
+    for (int k = 0; k < 8; ++k) {
+        next_vis_subpart_v4(n, previous, &number, &end, &ier);
+        if (ier != 0 || end != 0) break;
+        int a0 = 0, a1 = 0, icol = 0, flag4 = 0, ithk = 0, iltp = 0;
+        double p0 = 0, p1 = 0;
+        vis_subpart_range_v4(n, &a0, &p0, &a1, &p1);
+        vis_subpart_attributes_v4(n, &isho, &pick, &icol, &flag4, &ithk, &iltp);
+        previous = number;
+    }
+    element_vis_flags_v4(n, &isho, &pick);
+    Vec3 pt{}, v1{}, v2{};
+    ccrbpl(model, plane, &pt, &v1, &v2, &ier);
+}
+
 void read_element(int model, int n, std::vector<unsigned char>& values)
 {
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, coldef = 0;
@@ -268,11 +326,12 @@ void read_element(int model, int n, std::vector<unsigned char>& values)
     unsigned char flags[256];
     int cls = 0, ier = 0, plane = 0;
     circfi(&model, &n, &cls, flags, &ier);
-    find_entity_bpln_cat(model, n, ptype, stype, &plane);
+    entity_bpln(model, n, ptype, stype, &plane);
     int jsht, jwsp, ityp, npl, jaxs, isym, ishow;
     double scale, ang, tr[2], clip[4];
     cirvie(&model, &n, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow,
            &ier);
+    query_drafting(model, n, plane);
 }
 
 // The elements of the list along the workspace rings; the first one found.
@@ -321,7 +380,7 @@ void walk_drafts(int model, int bound)
         previous = draft;
     }
     int workspace, flag1, search, plane, flag2, layer, status;
-    get_draft_state_v4(&model, &workspace, &flag1, &search, &plane, &flag2, &layer, &status);
+    get_draft_settings_v4(&model, &workspace, &flag1, &search, &plane, &flag2, &layer, &status);
     draft_current_layer_v4(&model);
 }
 
@@ -454,6 +513,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reset_catia4_reader_v4();
     reset_catia4_read_settings();
     reset_catia4_driver_settings();
+    reset_catia4_drafting_settings();
     run_status = Run_Status{0, 0};
     units_factor = 1.0;
     progress_log.progress_file = nullptr;

@@ -1,5 +1,6 @@
 #include "tests/support/catia4_model_builder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -774,5 +775,324 @@ Catia4Ring catia4_add_named_workspace(Catia4Builder& b, const std::string& name)
     Catia4Ring r = catia4_add_workspace(b);
     const uint32_t id = add_record(b, r.workspace, {{1, catia4_text(name, b.flavour)}});
     set_word(b.index, r.workspace, 5, id);
+    return r;
+}
+
+// ---------------------------------------------------------------- drafting
+
+namespace {
+
+constexpr int PLANE_REALS = 10;
+
+void put_text(Bytes& b, size_t at, const std::string& text, Catia4Flavour flavour)
+{
+    const Bytes stored = catia4_text(text, flavour);
+    grow(b, at + stored.size());
+    if (!stored.empty()) std::memcpy(b.data() + at, stored.data(), stored.size());
+}
+
+void pad8(Bytes& b)
+{
+    b.resize((b.size() + 7) / 8 * 8, 0);
+}
+
+} // namespace
+
+void catia4_add_planes(Catia4Builder& b, const std::vector<Catia4Plane>& planes)
+{
+    int highest = 1;
+    for (const Catia4Plane& p : planes) highest = p.number > highest ? p.number : highest;
+    Bytes table(static_cast<size_t>(highest) * PLANE_REALS * 8, 0);
+    for (const Catia4Plane& p : planes) {
+        if (p.number < 1) continue;
+        const size_t at = (static_cast<size_t>(p.number) - 1) * PLANE_REALS * 8 + 8;
+        for (int k = 0; k < 3; ++k) {
+            put_model_double(table, at + 8 * (3 * k), p.origin[k], b.flavour);
+            put_model_double(table, at + 8 * (3 * k + 1), p.v1[k], b.flavour);
+            put_model_double(table, at + 8 * (3 * k + 2), p.v2[k], b.flavour);
+        }
+        Catia4Entry e = catia4_typed_entry(83, 128);
+        e.plane = p.number;
+        e.flags = 0x84;
+        catia4_add_element(b, e, {{2, Bytes(48, 0)}});
+    }
+    set_word(b.index, b.header.workspace, 5, add_record(b, b.header.workspace, {{9, table}}));
+}
+
+Catia4Draft catia4_add_draft(Catia4Builder& b, const std::string& name)
+{
+    Catia4Draft d;
+    d.entry = d.tail = catia4_new_entry(b, 6);
+    d.id = add_record(b, d.entry, {{1, catia4_text(name, b.flavour)}});
+    Catia4Entry e = catia4_typed_entry(0, 33);
+    e.length = 6;
+    e.word5 = d.id;
+    e.link7 = d.entry;
+    put_index_entry(b.index, d.entry, e);
+    return d;
+}
+
+Bytes catia4_view_definition(const Catia4View& v, Catia4Flavour flavour)
+{
+    Bytes d(112, 0);
+    d[0] = static_cast<unsigned char>(v.ishow);
+    const double a = v.angle_degrees * 3.141592653589793 / 180.0;
+    put_model_single(d, 8, static_cast<float>(std::cos(a)), flavour);
+    put_model_single(d, 12, static_cast<float>(std::sin(a)), flavour);
+    put_model_single(d, 24, static_cast<float>(v.tr[0]), flavour);
+    put_model_single(d, 28, static_cast<float>(v.tr[1]), flavour);
+    put_model_single(d, 32, static_cast<float>(v.scale), flavour);
+    put_model_single(d, 40, static_cast<float>(v.clip[0]), flavour);
+    put_model_single(d, 44, static_cast<float>(v.clip[1]), flavour);
+    put_model_single(d, 48, static_cast<float>(v.clip[2]), flavour);
+    put_model_single(d, 52, static_cast<float>(v.clip[3]), flavour);
+    return d;
+}
+
+uint32_t catia4_add_view(Catia4Builder& b, Catia4Draft& draft, const Catia4View& v)
+{
+    Catia4Entry e = catia4_typed_entry(30);
+    e.plane = v.plane;
+    e.links = {catia4_link(80, b.header.workspace)};
+    e.link7 = draft.entry;
+    std::vector<Catia4SubRecord> subs = {{1, catia4_text(v.name, b.flavour)},
+                                         {6, catia4_view_definition(v, b.flavour)}};
+    if (!v.layer_filter.empty()) subs.push_back({21, v.layer_filter});
+    const uint32_t p = catia4_new_entry(b, catia4_entry_units(e));
+    e.word5 = add_record(b, p, subs);
+    put_index_entry(b.index, p, e);
+    set_word(b.index, draft.tail, 7, p);
+    draft.tail = p;
+    return e.word5;
+}
+
+Catia4Entry catia4_draw_entry(int type, int plane)
+{
+    Catia4Entry e = catia4_typed_entry(type);
+    e.flags = 0x04;
+    e.plane = plane;
+    return e;
+}
+
+Bytes catia4_draw_text_record(const Catia4DrawText& t, Catia4Flavour f)
+{
+    const int n = static_cast<int>(t.left.size() + t.right.size());
+    const int nstext = static_cast<int>(t.subtexts.size());
+    Bytes r(48 + 8 * static_cast<size_t>(n + nstext), 0);
+    put_u8(r, 1, nstext);
+    put_u8(r, 4, t.istand);
+    put_u8(r, 5, t.note ? 1 : 0);
+    put_u8(r, 6, static_cast<int>(t.left.size()));
+    put_u8(r, 7, static_cast<int>(t.right.size()));
+    put_model_single(r, 8, static_cast<float>(t.anchor[0]), f);
+    put_model_single(r, 12, static_cast<float>(t.anchor[1]), f);
+    put_model_single(r, 16, static_cast<float>(t.angle), f);
+    put_u8(r, 24, t.justification);
+    put_u8(r, 25, t.line_reference);
+    put_u8(r, 26, t.subtext_justification);
+    put_model_single(r, 28, static_cast<float>(t.line_spacing), f);
+    put_model_single(r, 32, static_cast<float>(t.box_left), f);
+    put_model_single(r, 36, static_cast<float>(t.box_right), f);
+    std::vector<std::pair<double, double>> leaders = t.left;
+    leaders.insert(leaders.end(), t.right.begin(), t.right.end());
+    for (int i = 0; i < n; ++i) {
+        put_model_single(r, 40 + 8 * i, static_cast<float>(leaders[i].first), f);
+        put_model_single(r, 44 + 8 * i, static_cast<float>(leaders[i].second), f);
+    }
+    for (int l = 1; l <= nstext; ++l) put_be32(r, 32 + 8 * (n + l), t.subtexts[l - 1].line);
+    put_model_single(r, 44 + 8 * n, static_cast<float>(t.box_height), f);
+    size_t s = 41 + 8 * static_cast<size_t>(n + nstext);
+    for (const Catia4Subtext& st : t.subtexts) {
+        put_u8(r, s, static_cast<int>(st.chars.size()));
+        put_text(r, s + 1, st.chars, f);
+        put_u8(r, s + 1 + st.chars.size(), 0);
+        s += st.chars.size() + 2;
+    }
+    size_t font = (s - 1 + 7) / 8 * 8;
+    if (t.note) {
+        put_be32(r, font, static_cast<uint32_t>(t.note_count));
+        font += 8 * static_cast<size_t>(t.note_count / 2) + 8;
+    }
+    put_u8(r, font + 1, t.font_index);
+    r.resize((font + 2 + 7) / 8 * 8, 0);
+    const size_t tail = r.size();
+    put_model_single(r, tail, static_cast<float>(t.spacing), f);
+    put_model_single(r, tail + 4, static_cast<float>(t.slant), f);
+    put_model_single(r, tail + 8, static_cast<float>(t.height), f);
+    put_model_single(r, tail + 12, static_cast<float>(t.width), f);
+    return r;
+}
+
+Bytes catia4_drafting_defaults(const std::vector<std::string>& fonts, int separator,
+                               Catia4Flavour flavour)
+{
+    Bytes d(168, 0);
+    d[42] = static_cast<unsigned char>(separator);
+    for (size_t k = 0; k < 4; ++k) {
+        std::string name = k < fonts.size() ? fonts[k] : "";
+        name.resize(4, ' ');
+        put_text(d, 152 + 4 * k, name, flavour);
+    }
+    return d;
+}
+
+Bytes catia4_arrow_record(double x, double y, double angle, double length, double scale,
+                          int size_flag, int anchor_flag, Catia4Flavour flavour)
+{
+    Bytes r = model_doubles({x, y, angle, length, scale}, flavour);
+    put_be16(r, 40, size_flag);
+    put_be16(r, 42, anchor_flag);
+    r.resize(48, 0);
+    return r;
+}
+
+Bytes catia4_area_record(const std::vector<std::vector<std::pair<double, double>>>& polygons,
+                         int hatch, Catia4Flavour flavour)
+{
+    Bytes r(32, 0);
+    put_be16(r, 0, static_cast<int>(polygons.size()));
+    size_t b = 32;
+    for (const auto& polygon : polygons) {
+        put_be16(r, b, static_cast<int>(polygon.size()));
+        put_model_double(r, b + 8, polygon[0].first, flavour);
+        put_model_double(r, b + 16, polygon[0].second, flavour);
+        b += 24;
+        for (size_t i = 1; i < polygon.size(); ++i) {
+            put_model_double(r, b, polygon[i].first, flavour);
+            put_model_double(r, b + 8, polygon[i].second, flavour);
+            b += 16;
+        }
+    }
+    put_be16(r, b + 14, hatch);
+    pad8(r);
+    return r;
+}
+
+uint32_t catia4_add_draw_ditto(Catia4Builder& b, Catia4Ring* ring, uint32_t workspace, int plane,
+                               double x0, double y0, double angle, double scale)
+{
+    Catia4Entry e = catia4_draw_entry(90, plane);
+    e.links = {catia4_link(0, workspace)};
+    const std::vector<Catia4SubRecord> subs = {
+        {2, model_doubles({x0, y0, angle, scale}, b.flavour)}};
+    return ring ? catia4_add_element_to(b, *ring, e, subs) : catia4_add_element(b, e, subs);
+}
+
+Bytes catia4_symbol_stack(const std::vector<Catia4SymbolMember>& members)
+{
+    Bytes s;
+    for (const Catia4SymbolMember& m : members) {
+        Bytes values = m.values;
+        pad8(values);
+        const size_t at = s.size();
+        const int length = 1 + static_cast<int>(values.size() / 8);
+        put_be16(s, at, length);
+        put_u8(s, at + 2, m.type);
+        put_u8(s, at + 3, m.stype);
+        put_u8(s, at + 5, m.colour + 127);
+        grow(s, at + 8);
+        s.insert(s.end(), values.begin(), values.end());
+    }
+    return s;
+}
+
+uint32_t catia4_add_symbol_definition(Catia4Builder& b, const std::string& name,
+                                      const std::vector<Catia4SymbolMember>& members)
+{
+    return catia4_add_element(
+        b, catia4_typed_entry(94),
+        {{1, catia4_text(name, b.flavour)}, {49, catia4_symbol_stack(members)}});
+}
+
+uint32_t catia4_add_symbol(Catia4Builder& b, uint32_t definition, int plane, double x0, double y0,
+                           double angle, double scale, const std::vector<int>& suppressed)
+{
+    Catia4Entry e = catia4_draw_entry(95, plane);
+    e.links = {catia4_link(0, catia4_entry_of(b, definition))};
+    std::vector<Catia4SubRecord> subs = {{2, model_doubles({x0, y0, angle, scale}, b.flavour)}};
+    if (!suppressed.empty()) {
+        Bytes list(8, 0);
+        put_be32(list, 0, static_cast<uint32_t>(suppressed.size()));
+        for (size_t i = 0; i < suppressed.size(); ++i) put_be16(list, 8 + 2 * i, suppressed[i]);
+        pad8(list);
+        subs.push_back({42, list});
+    }
+    return catia4_add_element(b, e, subs);
+}
+
+namespace {
+
+void put_item_flags(Bytes& r, size_t at, const Catia4VisItem& v)
+{
+    put_be16(r, at, v.plane);
+    put_u8(r, at + 2, v.attributes ? 1 : 0);
+    int flags = v.hidden ? 0x08 : 0;
+    if (v.line_type >= 1) flags |= 0x01;
+    if (v.colour >= 0) flags |= 0x20;
+    put_u8(r, at + 7, flags);
+}
+
+} // namespace
+
+Bytes catia4_curve_visibility(const std::vector<Catia4VisItem>& items, Catia4Flavour flavour)
+{
+    Bytes r(32 * items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Catia4VisItem& v = items[i];
+        const size_t at = 32 * i;
+        put_item_flags(r, at, v);
+        if (v.thickness >= 0) put_u8(r, at + 6, 0x04);
+        put_be16(r, at + 8, v.start_arc);
+        put_be16(r, at + 10, v.end_arc);
+        put_u8(r, at + 13, v.colour < 0 ? 0 : v.colour);
+        put_u8(r, at + 14, v.thickness < 0 ? 0 : v.thickness);
+        put_u8(r, at + 15, v.line_type >= 1 ? (v.line_type - 1) << 4 : 0);
+        put_model_double(r, at + 16, v.start, flavour);
+        put_model_double(r, at + 24, v.end, flavour);
+    }
+    return r;
+}
+
+Bytes catia4_element_visibility(const std::vector<Catia4VisItem>& items)
+{
+    Bytes r(16 * items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) put_item_flags(r, 16 * i, items[i]);
+    return r;
+}
+
+uint32_t catia4_add_visibility_record(Catia4Builder& b, const Bytes& items)
+{
+    const uint32_t p = catia4_new_entry(b, 5);
+    Catia4Entry e = catia4_typed_entry(256 - 40);
+    e.length = 5;
+    e.word5 = add_record(b, p, {{44, items}});
+    put_index_entry(b.index, p, e);
+    return p;
+}
+
+Bytes catia4_text3d_block(const Catia4Text3d& t, Catia4Flavour f)
+{
+    const size_t n = t.chars.size();
+    const size_t a = 40 + 8 * ((n + 7) / 8);
+    Bytes r(t.attributes ? a + 64 : a, 0);
+    put_be16(r, 2, static_cast<int>(r.size() / 8));
+    for (int k = 0; k < 3; ++k) put_model_double(r, 8 + 8 * k, t.position[k], f);
+    put_be16(r, 34, static_cast<int>(n));
+    put_be32(r, 36, static_cast<uint32_t>(t.angle));
+    put_text(r, 40, t.chars, f);
+    if (!t.attributes) return r;
+    put_u8(r, a + 1, t.colour > 0 ? t.colour - 1 : 0);
+    put_u8(r, a + 2, t.size - 1);
+    put_u8(r, a + 3, t.thickness - 1);
+    put_u8(r, a + 4, (t.centre ? 1 : 0) | (t.colour == 0 ? 0x80 : 0));
+    put_u8(r, a + 6, (t.fixed ? 1 : 0) | (t.shown ? 2 : 0));
+    put_u8(r, a + 7, t.italic ? 1 : 0);
+    std::string font = t.font;
+    font.resize(8, ' ');
+    put_text(r, a + 8, font, f);
+    for (int k = 0; k < 3; ++k) {
+        put_model_double(r, a + 16 + 8 * k, t.base[k], f);
+        put_model_double(r, a + 40 + 8 * k, t.up[k], f);
+    }
     return r;
 }

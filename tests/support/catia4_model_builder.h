@@ -263,3 +263,124 @@ uint32_t catia4_add_composite(Catia4Builder& b, Catia4Ring* ring, int count,
 // A workspace of its own named `name` (its entry's word 5 an element whose
 // identifier is the name).
 Catia4Ring catia4_add_named_workspace(Catia4Builder& b, const std::string& name);
+
+// ---------------------------------------------------------------- drafting
+
+// Background planes of the master workspace: an entry of type 83 on its ring
+// for each, in the order given, and the workspace's own Data record whose
+// sub-record 9 holds ten reals a plane (plane n from real (n - 1) x 10 on).
+// Call once, with every plane.
+struct Catia4Plane {
+    int number = 1;
+    double origin[3] = {0, 0, 0};
+    double v1[3] = {1, 0, 0};
+    double v2[3] = {0, 1, 0};
+};
+void catia4_add_planes(Catia4Builder& b, const std::vector<Catia4Plane>& planes);
+
+// A draft of the master workspace: a ring of its own, the draft entry and
+// then its views.
+struct Catia4Draft {
+    uint32_t id = 0;    // CATIA id
+    uint32_t entry = 0; // Index pointer
+    uint32_t tail = 0;  // the last entry of its ring
+};
+Catia4Draft catia4_add_draft(Catia4Builder& b, const std::string& name);
+// A view of the draft: its placement (sub-record 6), its name and layer filter.
+struct Catia4View {
+    int plane = 1;
+    double scale = 1.0, angle_degrees = 0.0;
+    double tr[2] = {0, 0};
+    double clip[4] = {0, 100, 0, 100}; // x min, x max, y min, y max
+    int ishow = 1;
+    std::string name = "VIEW";
+    Bytes layer_filter = Bytes(32, 0); // sub-record 21: the layers filtered out; none when empty
+};
+uint32_t catia4_add_view(Catia4Builder& b, Catia4Draft& draft, const Catia4View& view);
+// The 112 bytes of a view's sub-record 6.
+Bytes catia4_view_definition(const Catia4View& view, Catia4Flavour flavour);
+
+// A shown element of the type on the plane (no colour of its own).
+Catia4Entry catia4_draw_entry(int type, int plane);
+
+// The text sub-record of a draw text (type 99).
+struct Catia4Subtext {
+    int line = 1;
+    std::string chars;
+};
+struct Catia4DrawText {
+    std::vector<Catia4Subtext> subtexts;
+    double anchor[2] = {0, 0};
+    double angle = 0.0; // radians
+    int justification = 0;
+    int line_reference = 0; // the low byte of the halfword at byte 24
+    int subtext_justification = 0;
+    int istand = 0;
+    bool note = false;
+    int note_count = 0; // the count after the strings of a note
+    double line_spacing = 0.0;
+    double box_left = 0, box_right = 0, box_height = 0;
+    std::vector<std::pair<double, double>> left, right; // leaders: angle offset, length
+    int font_index = 1;
+    double spacing = 0.0, slant = 0.0, height = 3.5, width = 2.5;
+};
+Bytes catia4_draw_text_record(const Catia4DrawText& text, Catia4Flavour flavour);
+
+// The drafting defaults (misc1 kind 1, sub-record 2): four 4-character font
+// names, the decimal separator byte, the symbol angle and length.
+Bytes catia4_drafting_defaults(const std::vector<std::string>& fonts, int separator,
+                               Catia4Flavour flavour);
+
+// A draw arrow's sub-record 2 and a draw area's.
+Bytes catia4_arrow_record(double x, double y, double angle, double length, double scale,
+                          int size_flag, int anchor_flag, Catia4Flavour flavour);
+Bytes catia4_area_record(const std::vector<std::vector<std::pair<double, double>>>& polygons,
+                         int hatch, Catia4Flavour flavour);
+
+// A draw ditto (type 90) on the plane, placing the workspace (Index pointer)
+// at x0, y0, angle (radians) and scale; appended to the master ring or to ring.
+uint32_t catia4_add_draw_ditto(Catia4Builder& b, Catia4Ring* ring, uint32_t workspace, int plane,
+                               double x0, double y0, double angle, double scale);
+
+// A symbol definition (type 94) with its name and member stack, and an
+// instance (type 95) of it on the plane with its placement and suppressed members.
+struct Catia4SymbolMember {
+    int type = 80, stype = 0;
+    int colour = 1;
+    Bytes values;
+};
+Bytes catia4_symbol_stack(const std::vector<Catia4SymbolMember>& members);
+uint32_t catia4_add_symbol_definition(Catia4Builder& b, const std::string& name,
+                                      const std::vector<Catia4SymbolMember>& members);
+uint32_t catia4_add_symbol(Catia4Builder& b, uint32_t definition, int plane, double x0, double y0,
+                           double angle, double scale, const std::vector<int>& suppressed);
+
+// Visibility items: a curve's (32 bytes, in the record its extra pointer 1
+// reaches) and an element's own (16 bytes, its sub-record 44).
+struct Catia4VisItem {
+    int plane = 1;
+    bool attributes = true;
+    bool hidden = false;
+    int colour = -1, thickness = -1, line_type = -1; // -1: not given
+    int start_arc = 0, end_arc = 0;
+    double start = 0.0, end = 0.0;
+};
+Bytes catia4_curve_visibility(const std::vector<Catia4VisItem>& items, Catia4Flavour flavour);
+Bytes catia4_element_visibility(const std::vector<Catia4VisItem>& items);
+// A record holding a curve's visibility items; its Index pointer, for the
+// curve's first link.
+uint32_t catia4_add_visibility_record(Catia4Builder& b, const Bytes& items);
+
+// One block of an element's 3D text sub-record (sub-record 4).
+struct Catia4Text3d {
+    std::string chars;
+    double position[3] = {0, 0, 0};
+    int angle = 0;
+    bool attributes = true;
+    int colour = 0; // 0: none of its own
+    int size = 1, thickness = 1;
+    bool centre = false, fixed = false, shown = true, italic = false;
+    std::string font = "CHR_DSUS";
+    double base[3] = {1, 0, 0}, up[3] = {0, 0, 1};
+};
+Bytes catia4_text3d_block(const Catia4Text3d& text, Catia4Flavour flavour);

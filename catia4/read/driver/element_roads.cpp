@@ -6,8 +6,8 @@
 
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/drafting/drafting_phases.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/drawing_planes.h"
-#include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver/read_context.h"
@@ -73,8 +73,19 @@ void add_tag_and_colour(Read_Context_V4& r, int id, int jent, int col)
 
 void read_texts(Read_Context_V4& r, const Element_V4& e)
 {
+    if (entity_mask[MASK_TEXT] == 0) return;
+    int ier = 0;
+    const int texts = count_texts_v4(r.model, e.jent, &ier);
+    if (texts <= 0) return;
+    // Each text takes a slot of its own: room for all of them first.
+    if (!ensure_slots(r.block, static_cast<long long>(num_ents(r)) + texts)) {
+        fail_entity(r.model, e.jent, e.ptype);
+        return;
+    }
+    int rgb = e.col;
+    colour_index_to_rgb_v4(r.model, &rgb);
     const int* drawings = r.drawings.empty() ? nullptr : r.drawings.data();
-    read_text_gco(r.model, e.jent, e.lay, e.col, &num_ents(r), slots(r), e.ptype,
+    read_text_gco(r.model, e.jent, e.lay, rgb, &num_ents(r), slots(r), e.ptype,
                   static_cast<int>(r.drawings.size()), drawings);
 }
 
@@ -139,10 +150,9 @@ void read_ditto_family(Read_Context_V4& r, Element_V4& e)
         colour_index_to_rgb_v4(r.model, &rgb);
         const bool symbol = e.ptype == V4_CODE_DRAW_SYMBOL;
         r.name = symbol ? "draw symbol" : "draw ditto";
-        result = symbol ? RD_dsymbol_CATIA(r.model, e.jent, &e.lay, e.sho, rgb, r.block, r.gco_ids,
-                                           r.plane, n, drawings)
-                        : RD_dditto_CATIA(r.model, e.jent, rgb, r.block, r.gco_ids, r.plane, n,
-                                          drawings);
+        result = symbol ? RD_dsymbol_CATIA(r.model, e.jent, e.lay, e.sho, 0, rgb, r.block,
+                                           r.gco_ids, r.plane)
+                        : RD_dditto_CATIA(r.model, e.jent, 0, rgb, r.block, r.gco_ids, r.plane);
         place_drafting_slots(r, e, first, symbol);
     }
     if (result < 0) print_error_message("Error: in %s processing %d\n", r.name, result);

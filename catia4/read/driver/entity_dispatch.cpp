@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "catia4/read/drafting/drafting_index.h"
 #include "catia4/read/drafting/drafting_phases.h"
-#include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/sets.h"
-#include "geometry/degenerate_brep.h"
 #include "catia4/read/driver/read_context.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/reader_state.h"
@@ -21,6 +20,7 @@
 #include "catia4/read/solids/solid_phases.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "geometry/degenerate_brep.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -71,11 +71,7 @@ void borrow_mask(Read_Context_V4& r)
 int drafts_and_solids(Read_Context_V4& r)
 {
     if (catia4_driver_settings.drafting_level > 0) {
-        int count = 0;
-        int* ids = nullptr;
-        const int s = read_drafts_cat(r.model, r.block->max_ents, r.gco_ids, r.block, &count, &ids);
-        if (ids) r.drawings.assign(ids, ids + count);
-        std::free(ids);
+        const int s = read_drafts_gco(r.model, r.block, &r.drawings);
         if (s != 0) return phase_failed("Error: processing drafts %d\n", s, true);
     }
     borrow_mask(r);
@@ -156,7 +152,7 @@ bool on_required_plane(Read_Context_V4& r, const Element_V4& e)
 {
     r.plane = 0;
     if (catia4_driver_settings.drafting_level <= 0) return true;
-    find_entity_bpln_cat(r.model, e.jent, e.ptype, e.stype, &r.plane);
+    entity_bpln(r.model, e.jent, e.ptype, e.stype, &r.plane);
     return r.plane <= 0 || is_required_bpln(r.plane, r.block->gco_data, r.block->num_ents) != 0;
 }
 
@@ -212,8 +208,8 @@ int faces_elements_annotations(Read_Context_V4& r)
     }
     if (element_loop(r) != 0) return -1;
     if (catia4_driver_settings.drafting_level > 0) {
-        const int s = read_annotations_cat(r.model, r.block->max_ents, r.gco_ids, r.block,
-                                           drawing_count(r), drawing_list(r));
+        const int s =
+            read_draw_annotations_gco(r.model, reader_state_v4.index_count, r.gco_ids, r.block);
         if (s != 0) return phase_failed("Error: %d processing annotation.\n", s, true);
     }
     if (debug_level == V4_DEBUG_STEPS)
@@ -247,6 +243,7 @@ int read_cat_gco(int model, int* gco_ids, GCO_Block* block, int count)
 {
     Reader_State_V4& s = reader_state_v4;
     s.single_entity_id = s.single_entity_cursor = s.csg_flag = s.volume_skin_count = 0;
+    reset_drafting_index();
     Read_Context_V4 r;
     r.model = model;
     r.gco_ids = gco_ids;

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/drafting/drafting_state.h"
+#include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/pipe_segments.h"
@@ -338,8 +338,7 @@ void entity_size(int model, int n, int ptype, int stype, int* lmat, int* ier)
         print_debug_message("Debug: in entity_info cirsiz lmat %d ier %d\n", *lmat, *ier);
     if (*ier == V4_ANOTHER_PLANE) {
         int plane = 0;
-        if (find_entity_bpln_cat(model, n, ptype, stype, &plane) == 0)
-            cirsiz(&model, &n, lmat, ier);
+        if (entity_bpln(model, n, ptype, stype, &plane) == 0) cirsiz(&model, &n, lmat, ier);
     }
 }
 

@@ -27,6 +27,7 @@ void drop_model_tables_v4()
     state.drafts = Draft_Table_V4{};
     state.planes = Plane_Table_V4{};
     state.facet_colours = std::vector<unsigned char>{};
+    state.drafting = Drafting_State_V4{};
     release_colour_index_table();
     release_mode_colour_cache();
     release_view_cache();

@@ -89,6 +89,24 @@ struct Count_State_V4 {
     std::map<int, long long> draw_estimates; // workspace -> estimate of its draw dittos
 };
 
+// What the drafting reader keeps of one model read: where the block's drawings
+// and views are (so that placing an element does not scan the block), the
+// visibility record it holds between queries, the secondary type of the
+// annotation member it reads from a symbol, and the workspaces whose draw
+// dittos are being exploded.
+struct Drafting_State_V4 {
+    const void* index_slots = nullptr; // the slot array the index was built on
+    int index_scanned = 0;             // slots below this were looked at
+    std::vector<int> drawings;         // gco ids, ascending
+    std::vector<int> views;            // gco ids, ascending
+    int vis_entity = 0;                // the element whose visibility record is held
+    int vis_kind = 0;                  // which record: the element's or its curve record
+    std::vector<unsigned char> vis_record;
+    int vis_item = -1;                 // byte offset of the current item, -1 when none
+    int member_stype = -1;             // secondary type of the cached annotation member
+    std::vector<int> ditto_workspaces; // the draw dittos being read, outermost first
+};
+
 struct Reader_State_V4 {
     // ---- values of the loaded model and the model selection
     int data_free_pointer = 0;
@@ -136,6 +154,7 @@ struct Reader_State_V4 {
     Colour_Tables_V4 colours;
     Font_Table_V4 fonts;
     Count_State_V4 counts;
+    Drafting_State_V4 drafting;
 };
 
 extern Reader_State_V4 reader_state_v4;
@@ -170,6 +189,8 @@ struct Read_Run_State_V4 {
     std::string model_path;
     int detail_reading_on = 1;
     int component_found = 0;
+    int last_drawing_number = -1; // drawings read get -2, -3, ... across the models of a run
+    int decimal_separator = 0;    // 1 point, 2 comma; 0 before the drafting defaults are read
 };
 extern Read_Run_State_V4 read_run_state_v4;
 

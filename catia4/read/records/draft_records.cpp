@@ -336,6 +336,6 @@ void cirvie(const int*, const int* jview, int* jsht, int* jwsp, int* ityp, int* 
 int draft_current_layer_v4(const int* mnum)
 {
     int workspace, flag1, search, plane, flag2, layer, status;
-    get_draft_state_v4(mnum, &workspace, &flag1, &search, &plane, &flag2, &layer, &status);
+    get_draft_settings_v4(mnum, &workspace, &flag1, &search, &plane, &flag2, &layer, &status);
     return status == 0 ? layer : -1;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catia4/read/drafting/drafting_state.h"
+#include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
@@ -265,14 +266,14 @@ TEST_F(Catia4ReadTest, PlaneSearchTriesThePlanesInCisbplOrder)
     capture_debug();
     debug_level = 4;
     int plane = -1;
-    EXPECT_EQ(find_entity_bpln_cat(1, on5, 81, 0, &plane), 0);
+    EXPECT_EQ(entity_bpln(1, on5, 81, 0, &plane), 0);
     EXPECT_EQ(plane, 5);
     EXPECT_EQ(captured(), "Debug: cisbpl nump 0 numf 2 iend 0 ier1 0\n"
                           "Debug: cisbpl nump 2 numf 5 iend 0 ier1 0\n"
                           "Debug: cisbpl nump 5 numf 2 iend 0 ier1 0\n");
     // Plane 7 is never reached: after the second 2 the walk comes back to 5.
     for (int n : {on7, on9}) {
-        EXPECT_EQ(find_entity_bpln_cat(1, n, 81, 0, &plane), 14);
+        EXPECT_EQ(entity_bpln(1, n, 81, 0, &plane), 14);
         EXPECT_EQ(plane, 2); // the last plane tried stays current
         int current = 0;
         get_background_plane_v4(&current);
@@ -431,7 +432,7 @@ TEST_F(Catia4ReadTest, PlaneSearchOfDittosDimensionsAndOwnPlanes)
     };
     for (const Case& c : cases) {
         int plane = -1, current = -1;
-        EXPECT_EQ(find_entity_bpln_cat(1, c.n, c.type, 0, &plane), c.status) << c.type;
+        EXPECT_EQ(entity_bpln(1, c.n, c.type, 0, &plane), c.status) << c.type;
         EXPECT_EQ(plane, c.plane) << c.type;
         get_background_plane_v4(&current);
         EXPECT_EQ(current, c.current) << c.type;

@@ -232,7 +232,7 @@ TEST_F(Catia4ReadTest, DraftStateReportsTheReaderState)
     set_background_plane_v4(&plane);
     set_last_search_entry_v4(&search);
     int ws = 0, f1 = 0, se = 0, bp = 0, f2 = 0, layer = 0, status = -1;
-    get_draft_state_v4(&model1, &ws, &f1, &se, &bp, &f2, &layer, &status);
+    get_draft_settings_v4(&model1, &ws, &f1, &se, &bp, &f2, &layer, &status);
     EXPECT_EQ(ws, 11);
     EXPECT_EQ(se, 40);
     EXPECT_EQ(bp, 4);

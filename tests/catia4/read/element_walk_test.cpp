@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catia4/read/appearance/colours.h"
+#include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/sets.h"

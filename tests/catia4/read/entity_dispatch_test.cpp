@@ -356,9 +356,9 @@ TEST_F(Catia4DriverTest, DraftingElementsFailUntilTheirReadersComeBesideADitto)
     const std::string log = take_log();
     EXPECT_EQ(log.find("Error: for catia id " + std::to_string(ditto) + " "), std::string::npos)
         << log;
+    // A symbol without a definition cannot be placed: it is reported.
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(sym) + " type 95\n"),
               std::string::npos);
-    EXPECT_NE(log.find("Error: in draw symbol processing -1\n"), std::string::npos);
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(dim) + " type 100\n"),
               std::string::npos);
     // The design, and the ditto's point, detail and ditto entity.

@@ -367,6 +367,98 @@ Catia4Structure free_form_model(Catia4Flavour flavour)
     return catia4_structure(b, "FUZZ FREE FORM");
 }
 
+// Drafting read by the driver: planes, a draft of two views (one to merge
+// with KWC_DEV), draw elements, a text, a note, arrows, an area, dimensions,
+// a symbol with every kind of member, a draw ditto of a detail, visibility
+// records, 3D texts and the drafting defaults.
+void add_drafting_content(Catia4Builder& b)
+{
+    const Catia4Flavour f = b.flavour;
+    std::vector<Catia4Plane> planes(2);
+    planes[0].number = 1;
+    planes[1].number = 2;
+    planes[1].origin[0] = 50;
+    catia4_add_planes(b, planes);
+    catia4_add_misc_record(b, 1, {{2, catia4_drafting_defaults({"SANS", "KANJ"}, 1, f)}});
+    Catia4Draft d = catia4_add_draft(b, "SHEET1");
+    Catia4View v;
+    v.plane = 1;
+    v.scale = 2;
+    v.angle_degrees = 30;
+    catia4_add_view(b, d, v);
+    Catia4View sheet;
+    sheet.plane = 2;
+    sheet.ishow = 0;
+    sheet.clip[1] = sheet.clip[3] = 1000;
+    catia4_add_view(b, d, sheet);
+    catia4_add_element(b, catia4_draw_entry(80, 1), {{2, model_doubles({1, 2}, f)}});
+    catia4_add_element(b, catia4_draw_entry(81, 2), {{2, model_doubles({0, 1, 2, 0, 3}, f)}});
+    Catia4DrawText t;
+    t.subtexts = {{1, "AB"}, {2, std::string("\x41\x41", 2)}};
+    t.font_index = 2;
+    Catia4Entry text = catia4_draw_entry(99, 1);
+    text.stype = 1;
+    catia4_add_element(b, text, {{2, catia4_draw_text_record(t, f)}});
+    t.note = true;
+    t.left = {{3.14, 2}};
+    t.right = {{0, 1}};
+    text.stype = 0;
+    catia4_add_element(b, text, {{2, catia4_draw_text_record(t, f)}});
+    Catia4Entry arrow = catia4_draw_entry(100, 1);
+    arrow.stype = 12;
+    catia4_add_element(b, arrow, {{2, catia4_arrow_record(0, 0, 1, 5, 1, 0, 1, f)}});
+    catia4_add_element(b, catia4_draw_entry(102, 2),
+                       {{2, catia4_area_record({{{0, 0}, {1, 0}, {1, 1}}}, 47, f)}});
+    Catia4Entry dim2 = catia4_draw_entry(98, 1);
+    dim2.stype = 2;
+    catia4_add_element(b, dim2, {{2, Bytes(16, 0)}});
+    catia4_add_element(b, catia4_draw_entry(91, 1), {{2, Bytes(16, 0)}});
+    const std::vector<Catia4SymbolMember> members = {
+        {80, 0, 2, model_doubles({1, 1}, f)},
+        {100, 21, 3, catia4_arrow_record(0, 0, 0, 2, 1, 1, 0, f)},
+        {99, 1, 4, catia4_draw_text_record(t, f)},
+        {94, 0, 1, Bytes(8, 0)},
+    };
+    const uint32_t def = catia4_add_symbol_definition(b, "SYM", members);
+    catia4_add_symbol(b, def, 1, 10, 5, 0.5, -2, {2});
+    Catia4Ring detail = catia4_add_workspace(b);
+    Catia4Entry point = typed(1);
+    point.flags = 0x84;
+    catia4_add_element_to(b, detail, point, {{2, model_doubles({1, 2, 3}, f)}});
+    catia4_add_draw_ditto(b, &detail, detail.workspace, 1, 0, 0, 0, 1); // places itself
+    catia4_add_draw_ditto(b, nullptr, detail.workspace, 1, 3, 4, 0.5, 2);
+    Catia4VisItem hidden;
+    hidden.plane = 1;
+    hidden.hidden = true;
+    Catia4VisItem styled;
+    styled.plane = 2;
+    styled.line_type = 3;
+    styled.start_arc = 1;
+    styled.start = 0.5;
+    Catia4Entry line = typed(2);
+    line.flags = 0x84;
+    line.links = {catia4_add_visibility_record(b, catia4_curve_visibility({hidden, styled}, f))};
+    catia4_add_element(b, line,
+                       {{3, model_doubles({0, 1}, f)}, {2, model_doubles({1, 0, 0, 0, 0, 0}, f)}});
+    Catia4Text3d label;
+    label.chars = "LABEL";
+    label.base[1] = 1;
+    Catia4Entry carrier = typed(1);
+    carrier.flags = 0x84;
+    catia4_add_element(b, carrier,
+                       {{2, model_doubles({0, 0, 0}, f)},
+                        {4, catia4_text3d_block(label, f)},
+                        {44, catia4_element_visibility({hidden})}});
+}
+
+Catia4Structure drafting_driver_model(Catia4Flavour flavour)
+{
+    Catia4Builder b = catia4_builder(flavour);
+    catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    add_drafting_content(b);
+    return catia4_structure(b, "FUZZ DRAFTING DRIVER");
+}
+
 // The smallest model: empty sections.
 Catia4Structure empty_model(int k)
 {
@@ -416,6 +508,15 @@ std::vector<Seed> seeds()
         {"free_form_mainframe.model",
          with_plan({6, 0x00, 1, 3, 0, 0, 0, 8 | 128},
                    catia4_file_bytes({free_form_model(CATIA4_MAINFRAME)}))},
+        {"drafting_workstation.model",
+         with_plan({1, 0, 7, 3, 1, 1, 16, 1},
+                   catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
+        {"drafting_mainframe.model",
+         with_plan({8, 0, 7, 3, 1, 2, 32, 4},
+                   catia4_file_bytes({drafting_driver_model(CATIA4_MAINFRAME)}))},
+        {"drafting_traces.model",
+         with_plan({4, 0, 7, 3, 1, 0, 0, 0},
+                   catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
     };
 }
 
