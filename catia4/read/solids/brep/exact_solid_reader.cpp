@@ -6,8 +6,8 @@
 
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/drafting/drafting_phases.h"
 #include "catia4/read/drafting/entity_visibility.h"
+#include "catia4/read/drafting/texts_3d.h"
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/gco_ids.h"
@@ -195,8 +195,11 @@ void decorate_body(Solide_Read& r, const Body_Row& row, int rows_of_solid, int p
     if (slot.header) slot.header->layer_number = row.layer;
     read_entity_subparts_v4(r.model, block->gco_data, block->num_ents, first, row.solid, nullptr, 0,
                             V4_CODE_POLYHEDRAL_SOLID, r.drawing_count, r.drawing_ids);
-    read_text_gco(r.model, row.solid, row.layer, rgb, &block->num_ents, block->gco_data,
-                  V4_CODE_POLYHEDRAL_SOLID, r.drawing_count, r.drawing_ids);
+    int text_status = 0;
+    const int texts = count_texts_v4(r.model, row.solid, &text_status);
+    if (texts > 0 && brep_room(block, block->num_ents, texts))
+        read_text_gco(r.model, row.solid, row.layer, rgb, &block->num_ents, block->gco_data,
+                      V4_CODE_POLYHEDRAL_SOLID, r.drawing_count, r.drawing_ids);
     read_model_attributes(r.model, row.solid, V4_CODE_POLYHEDRAL_SOLID, &block->gco_data[first]);
     if (catia4_solid_settings.mprops) solid_mass_properties(r, row, rows_of_solid, first, ident);
     char tag[TAG_BUFFER];
