@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -177,6 +178,13 @@ protected:
         for (int i = 0; i < block.max_ents; ++i)
             if (type_at(i) == type && block.gco_data[i].entity) ++n;
         return n;
+    }
+    std::string text_at(int id, int code)
+    {
+        char* t = get_text_attribute(block.gco_data, id, code);
+        const std::string text = t ? t : "<none>";
+        std::free(t);
+        return text;
     }
     bool has_attribute(int id, int code)
     {
