@@ -122,6 +122,12 @@ int check_point(GCO_Block* block, int face_id, int surface, const double* P, dou
 
 } // namespace
 
+long long picked_facet(long long j, long long F, long long n)
+{
+    // In 64 bits: j x F passes 2^31 from 46,341 facets on.
+    return n > 0 ? j * F / n : 0;
+}
+
 int store_surface_check_points(void*, GCO_Block* block, int face_id, const OGL_Fsurf* fs)
 {
     const GCO_Face* face = brep_face(block, face_id);
@@ -142,7 +148,7 @@ int store_surface_check_points(void*, GCO_Block* block, int face_id, const OGL_F
     double uv[2] = {0.0, 0.0};
     int result = 0;
     for (long long j = 0; j < n; ++j) {
-        picked[j] = j * F / n; // in 64 bits: no overflow for any facet count
+        picked[j] = picked_facet(j, F, n);
         int* c = corners + 3 * j;
         if (!facet_corners(fs, picked[j], c)) continue;
         if (traced()) {

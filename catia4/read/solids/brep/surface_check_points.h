@@ -19,6 +19,10 @@ int check_face_surface(void* context, GCO_Block* block, int face_id);
 int store_surface_check_points(void* context, GCO_Block* block, int face_id,
                                const OGL_Fsurf* fsurf);
 
+// The facet of check point j when n of the record's F facets are taken,
+// spread evenly: j x F / n in 64 bits.
+long long picked_facet(long long j, long long F, long long n);
+
 // Closes the surface check file after a model read (declared for the driver
 // in solid_phases.h).
 void close_surface_check_file();
