@@ -152,25 +152,25 @@ bool take_identical(Stitch& s, int c)
     return false;
 }
 
-// Phase: the two edges of every curve made one.
+// Phase: the two edges of every curve made one. Every curve is checked
+// before any edge is merged, so that a volume that fails leaves its faces as
+// they were for the stitching that follows.
 int pair_edges(Stitch& s)
 {
     for (int c = 0; c < s.N; ++c) {
-        if (s.uses[c] == 1) {
-            if (s.options.merge_identical && take_identical(s, c)) {
-                // paired below
-            } else if (s.options.require_pairs) {
-                print_error_message("Curve id %d is referenced by only 1 edge (id %d)", c,
-                                    s.edges[2 * c]);
-                print_message_continuation(" of a volume\n");
-                return invalid_solid();
-            }
+        if (s.uses[c] == 1 && !(s.options.merge_identical && take_identical(s, c)) &&
+            s.options.require_pairs) {
+            print_error_message("Curve id %d is referenced by only 1 edge (id %d)", c,
+                                s.edges[2 * c]);
+            print_message_continuation(" of a volume\n");
+            return invalid_solid();
         }
-        if (s.uses[c] != 2) continue;
-        const int e1 = s.edges[2 * c], e2 = s.edges[2 * c + 1];
-        if (names_two_faces(s, e1, c) || names_two_faces(s, e2, c)) return invalid_solid();
-        merge_edge(s, e1, e2);
+        if (s.uses[c] == 2 &&
+            (names_two_faces(s, s.edges[2 * c], c) || names_two_faces(s, s.edges[2 * c + 1], c)))
+            return invalid_solid();
     }
+    for (int c = 0; c < s.N; ++c)
+        if (s.uses[c] == 2) merge_edge(s, s.edges[2 * c], s.edges[2 * c + 1]);
     return 0;
 }
 

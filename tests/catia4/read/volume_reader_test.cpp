@@ -1,0 +1,223 @@
+// Volumes read face by face into B-rep solids: the faces stitched into one
+// edge per curve and one vertex per corner, shells from the face table
+// (empty ones dropped), the raw shell data and the extreme-vertex test that
+// orient them, and the failures that undo or open a volume.
+#include <string>
+#include <vector>
+
+#include "catia4/read/solids/brep/brep_codes.h"
+#include "catia4/read/solids/brep/brep_slots.h"
+#include "catia4/read/solids/brep/volume_reader.h"
+#include "catia4/read/solids/brep/volume_shell_checks.h"
+#include "tests/catia4/read/catia4_solid_test_support.h"
+
+namespace {
+
+// The faces of a cube of side `size` at `at`.
+std::vector<uint32_t> cube_faces(Brep_Model& m, double size = 1, Point3 at = {0, 0, 0})
+{
+    std::vector<uint32_t> faces;
+    for (Frame f : unit_cube_frames()) {
+        for (int c = 0; c < 3; ++c) f.o[c] = at[c] + size * f.o[c];
+        std::vector<Uv> square;
+        for (const Uv& p : unit_square) square.push_back({size * p[0], size * p[1]});
+        faces.push_back(m.face(f, {square}));
+    }
+    return faces;
+}
+
+uint32_t volume_of(Catia4Builder& b, const std::vector<uint32_t>& faces,
+                   const std::vector<int>& shells, int orientation = 1)
+{
+    return catia4_add_owner(
+        b, 254, 0, faces,
+        {{59, catia4_volume_faces(shells, std::vector<int>(faces.size(), orientation))}});
+}
+
+} // namespace
+
+TEST_F(Catia4SolidTest, ACubeIsOneShellOfTwelveEdgesAndEightCorners)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const uint32_t volume = volume_of(b, cube_faces(m), {6});
+    load(b);
+    capture_all();
+    int next = block.num_ents;
+    const int brep = next;
+    const int status = RD_volume_CATIA(1, volume, map.data(), 3, &block, &next);
+    block.num_ents = next;
+    ASSERT_EQ(status, 0) << take_log();
+    EXPECT_EQ(type_at(brep), GCO_BREP);
+    EXPECT_EQ(map[volume], brep);
+    EXPECT_EQ(slot(brep).he_id, static_cast<int>(volume));
+    EXPECT_EQ(reader_state_v4.item_start, next);
+    const GCO_Brep* solid = record<GCO_Brep>(brep);
+    ASSERT_EQ(solid->nshells, 1);
+    EXPECT_EQ(solid->nfaces[0], 6);
+    int edges = 0, merged_edges = 0, vertices = 0, merged_vertices = 0;
+    for (int id = brep; id < next; ++id) {
+        if (type_at(id) == GCO_EDGE && slot(id).entity) {
+            ++edges;
+            EXPECT_EQ(record<GCO_Edge>(id)->nface, 2) << id;
+        }
+        if (type_at(id) == GCO_VERTEX && slot(id).entity) {
+            ++vertices;
+            EXPECT_EQ(record<GCO_Vertex>(id)->ncurves, 3) << id;
+        }
+        merged_edges += slot(id).he_id == GCO_HE_ID_MERGED_EDGE;
+        merged_vertices += slot(id).he_id == GCO_HE_ID_MERGED_VERTEX;
+    }
+    EXPECT_EQ(edges, 12);
+    EXPECT_EQ(merged_edges, 12);
+    EXPECT_EQ(vertices, 8);
+    EXPECT_EQ(merged_vertices, 16);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(record<GCO_Face>(solid->faceid[i])->dirn, 1);
+}
+
+TEST_F(Catia4SolidTest, AnEmptyShellIsDroppedWithAWarning)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const uint32_t volume = volume_of(b, cube_faces(m), {0, 6});
+    load(b);
+    capture_all();
+    int next = block.num_ents;
+    const int brep = next;
+    EXPECT_EQ(RD_volume_CATIA(1, volume, map.data(), 3, &block, &next), 0);
+    block.num_ents = next;
+    EXPECT_EQ(record<GCO_Brep>(brep)->nshells, 1);
+    EXPECT_NE(take_log().find("Warn: volume " + std::to_string(volume) +
+                              " shell 0 has 0 faces removing shell\n"),
+              std::string::npos);
+}
+
+TEST_F(Catia4SolidTest, AFaceThatCannotBeReadUndoesTheVolumeOrLeavesItOpen)
+{
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        catia4_solid_environment.allow_face_failure = allowed;
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        Brep_Model m(b);
+        std::vector<uint32_t> faces = cube_faces(m);
+        // the last face's base surface is an edge
+        const uint32_t broken =
+            catia4_add_face(b, m.edges[0], {{m.edges[20], m.edges[21], m.edges[22], m.edges[23]}});
+        faces.back() = broken;
+        const uint32_t volume = volume_of(b, faces, {6});
+        load(b);
+        capture_all();
+        const std::vector<int> before = map;
+        int next = block.num_ents;
+        const int brep = next;
+        const int status = RD_volume_CATIA(1, volume, map.data(), 3, &block, &next);
+        block.num_ents = std::max(block.num_ents, next);
+        if (!allowed) {
+            EXPECT_EQ(status, SURFACE_NOT_PLANE_OR_SURFACE - READER_STATUS_OFFSET);
+            EXPECT_EQ(next, brep);  // nothing counted
+            EXPECT_EQ(map, before); // and no element read
+            for (int id = brep; id < block.max_ents; ++id)
+                EXPECT_EQ(slot(id).header, nullptr) << id;
+        } else {
+            EXPECT_EQ(status, VOLUME_OPEN_AFTER_FACE_FAILURE);
+            EXPECT_EQ(type_at(brep), GCO_OPEN_SOLID);
+            EXPECT_EQ(record<GCO_Brep>(brep)->nfaces[0], 5);
+            EXPECT_EQ(map[broken], -1);
+        }
+        EXPECT_NE(take_log().find("Error: whilst reading face " + std::to_string(broken) +
+                                  " for volume " + std::to_string(volume) + "\n"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(Catia4SolidTest, AnOpenBoxFailsTheTopologyCheckAndStaysAnOpenSolid)
+{
+    catia4_solid_environment.check_solid = true;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    std::vector<uint32_t> faces = cube_faces(m);
+    faces.pop_back(); // no face at x = 1
+    const uint32_t volume = volume_of(b, faces, {5});
+    load(b);
+    capture_all();
+    int next = block.num_ents;
+    const int brep = next;
+    EXPECT_EQ(RD_volume_CATIA(1, volume, map.data(), 3, &block, &next), VOLUME_TOPOLOGY_FAILED)
+        << take_log();
+    block.num_ents = next;
+    EXPECT_EQ(type_at(brep), GCO_OPEN_SOLID);
+    const std::string log = take_log();
+    EXPECT_NE(log.find(" is referenced by only 1 edge (id "), std::string::npos) << log;
+    EXPECT_NE(log.find(" of a volume\nError: Invalid solid\n"), std::string::npos) << log;
+    // with the failure allowed to give the solid up, nothing stays
+    catia4_solid_environment.allow_solide_failure = true;
+    std::fill(map.begin() + 1, map.end(), -1);
+    int again = next;
+    EXPECT_EQ(RD_volume_CATIA(1, volume, map.data(), 3, &block, &again), -1);
+    EXPECT_EQ(again, next);
+    EXPECT_EQ(map[volume], -1);
+}
+
+TEST_F(Catia4SolidTest, ShellDataTurnsAShellThatDisagreesAndNamesAMixedOne)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const uint32_t volume = volume_of(b, cube_faces(m), {6});
+    load(b);
+    int next = block.num_ents;
+    const int brep = next;
+    ASSERT_EQ(RD_volume_CATIA(1, volume, map.data(), 3, &block, &next), 0);
+    block.num_ents = next;
+    const GCO_Brep* solid = record<GCO_Brep>(brep);
+    auto dirns = [&]() {
+        std::vector<int> d;
+        for (int i = 0; i < 6; ++i) d.push_back(record<GCO_Face>(solid->faceid[i])->dirn);
+        return d;
+    };
+    // word 0 the shell count, word 1 its faces, orientations from word 4 two per word
+    Bytes data(16, 0);
+    put_be16(data, 0, 1);
+    put_be16(data, 2, 6);
+    EXPECT_EQ(check_volume_shell_data(&block, brep, data.data(), 16), 0); // all -1: turned
+    EXPECT_EQ(dirns(), std::vector<int>(6, -1));
+    put_be16(data, 8, 0x0100); // face 0 along (first of the pair above 255), face 1 against
+    EXPECT_EQ(check_volume_shell_data(&block, brep, data.data(), 16), solid->faceid[1]);
+    put_be16(data, 2, 5);
+    EXPECT_EQ(check_volume_shell_data(&block, brep, data.data(), 16), -2);
+    put_be16(data, 0, 2);
+    EXPECT_EQ(check_volume_shell_data(&block, brep, data.data(), 16), -1);
+    put_be16(data, 0, 1);
+    put_be16(data, 2, 6);
+    EXPECT_EQ(check_volume_shell_data(&block, brep, data.data(), 9),
+              -1); // orientations past the data
+}
+
+TEST_F(Catia4SolidTest, TheExtremeVertexTurnsAnInwardFirstShellOnly)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const uint32_t outer = volume_of(b, cube_faces(m, 4, {-10, -10, -10}), {6});
+    const uint32_t inner = volume_of(b, cube_faces(m, 1, {-9, -9, -9}), {6});
+    load(b);
+    int next = block.num_ents;
+    const int a = next;
+    ASSERT_EQ(RD_volume_CATIA(1, outer, map.data(), 3, &block, &next), 0);
+    const int c = next;
+    ASSERT_EQ(RD_volume_CATIA(1, inner, map.data(), 3, &block, &next), 0);
+    block.num_ents = next;
+    // one solid of both shells, every face turned inwards
+    std::vector<int32_t> faces(record<GCO_Brep>(a)->faceid, record<GCO_Brep>(a)->faceid + 6);
+    faces.insert(faces.end(), record<GCO_Brep>(c)->faceid, record<GCO_Brep>(c)->faceid + 6);
+    for (int f : faces) record<GCO_Face>(f)->dirn = -1;
+    const int32_t per[2] = {6, 6};
+    ASSERT_TRUE(brep_room(&block, next, 1));
+    slot(next).entity = create_bsolid(GCO_BSOLID_FULL, 0, 2, per, faces.data());
+    slot(next).header = create_entity_header(GCO_HEADER_FULL, GCO_BREP, 0, 'm', 'y', 'y', 'n');
+    const int both = next++;
+    block.num_ents = next;
+    EXPECT_EQ(check_volume_orientation(&block, both), 0);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(record<GCO_Face>(faces[i])->dirn, i < 6 ? 1 : -1) << i;
+    // the first shell outward already: nothing turns
+    EXPECT_EQ(check_volume_orientation(&block, both), 0);
+    EXPECT_EQ(record<GCO_Face>(faces[0])->dirn, 1);
+}
