@@ -13,19 +13,6 @@
 
 namespace {
 
-// The faces of a cube of side `size` at `at`.
-std::vector<uint32_t> cube_faces(Brep_Model& m, double size = 1, Point3 at = {0, 0, 0})
-{
-    std::vector<uint32_t> faces;
-    for (Frame f : unit_cube_frames()) {
-        for (int c = 0; c < 3; ++c) f.o[c] = at[c] + size * f.o[c];
-        std::vector<Uv> square;
-        for (const Uv& p : unit_square) square.push_back({size * p[0], size * p[1]});
-        faces.push_back(m.face(f, {square}));
-    }
-    return faces;
-}
-
 uint32_t volume_of(Catia4Builder& b, const std::vector<uint32_t>& faces,
                    const std::vector<int>& shells, int orientation = 1)
 {
