@@ -12,6 +12,7 @@
 #include "catia4/read/solids/brep/edge_links.h"
 #include "catia4/read/solids/brep/face_domain_check.h"
 #include "catia4/read/solids/brep/face_domain_ends.h"
+#include "catia4/read/solids/brep/face_elements.h"
 #include "gco/curve_records.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
@@ -222,5 +223,41 @@ TEST_F(Catia4DomainTest, ASingleEdgeLoopMustCloseIn3D)
         const bool warned =
             text().find("Warning: single loop curve gap", before) != std::string::npos;
         EXPECT_EQ(warned, c.warned);
+    }
+}
+
+// The continuity mode: a (u,v) point counted in spans (its origin added)
+// goes to the same place between the surface's distinct knots; a surface
+// that is no NURBS net leaves the curve alone.
+TEST_F(Catia4DomainTest, SpanCountedUvPointsAreMappedOntoTheKnots)
+{
+    Uv_Block u;
+    // degree 1 in both directions: u knots 0, 0.2, 0.7, 1 over four columns, v knots 0, 1
+    const double net[32] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1,
+                            0, 1, 0, 1, 1, 1, 0, 1, 2, 1, 0, 1, 3, 1, 0, 1};
+    const double uk[4] = {0, 0.2, 0.7, 1}, vk[2] = {0, 1}, zero[3] = {0, 0, 0};
+    const int nurbs = u.put(GCO_PSURFACE, create_psurface(GCO_PSURFACE_NURBS, 1, 1, 4, 2, net, 0.0,
+                                                          uk, vk, zero, 0, 0, 0, 0, 0, 0, 0));
+    u.plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int plane = u.surface;
+    for (int surface : {nurbs, plane}) {
+        SCOPED_TRACE(surface == nurbs ? "nurbs" : "plane");
+        // (2.5, 0.5) and (1, 0.25) with the curve's origin at u 0.5
+        const double pts[8] = {2.0, 0.5, 0, 1, 0.5, 0.25, 0, 1};
+        const double knots[2] = {0, 1}, origin[3] = {0.5, 0, 0}, extents[2] = {0, 1};
+        const int edge = u.put(GCO_PCURVE, create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, origin,
+                                                         0, extents, 0, 0, 0, 0, 1));
+        util_edge_uv_to_knots(&u.block, surface, edge);
+        const GCO_Pcurve* c = static_cast<GCO_Pcurve*>(u.block.gco_data[edge].entity);
+        if (surface == nurbs) {
+            EXPECT_NEAR(c->points[0], 0.85, 1e-12);
+            EXPECT_NEAR(c->points[1], 0.5, 1e-12);
+            EXPECT_NEAR(c->points[4], 0.2, 1e-12);
+            EXPECT_NEAR(c->points[5], 0.25, 1e-12);
+            EXPECT_EQ(c->origin.x, 0.0);
+        } else {
+            EXPECT_EQ(c->points[0], 2.0);
+            EXPECT_EQ(c->origin.x, 0.5);
+        }
     }
 }
