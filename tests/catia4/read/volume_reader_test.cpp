@@ -208,3 +208,53 @@ TEST_F(Catia4SolidTest, TheExtremeVertexTurnsAnInwardFirstShellOnly)
     EXPECT_EQ(check_volume_orientation(&block, both), 0);
     EXPECT_EQ(record<GCO_Face>(faces[0])->dirn, 1);
 }
+
+// With the solid checked, the faces are paired and grouped into shells by
+// their edges: a cube is one shell, a cube with a void two, and a void whose
+// faces are listed among the outer ones cannot be split in list order.
+TEST_F(Catia4SolidTest, ACheckedSolidIsSplitIntoShellsByItsEdges)
+{
+    struct Case {
+        const char* name;
+        bool with_void, interleaved;
+        int status, type;
+        std::vector<int> shells;
+    };
+    const std::vector<Case> cases = {
+        {"cube", false, false, 0, GCO_BREP, {6}},
+        {"void", true, false, 0, GCO_BREP, {6, 6}},
+        {"void among the outer faces", true, true, VOLUME_SHELLS_FAILED, GCO_OPEN_SOLID, {12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catia4_solid_environment.check_solid = true;
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        Brep_Model m(b);
+        std::vector<uint32_t> faces = cube_faces(m, 4, {-2, -2, -2});
+        if (c.with_void) {
+            const std::vector<uint32_t> inner = cube_faces(m, 1, {0, 0, 0});
+            faces.insert(c.interleaved ? faces.begin() + 5 : faces.end(), inner.begin(),
+                         inner.end());
+        }
+        const uint32_t volume = volume_of(b, faces, {static_cast<int>(faces.size())});
+        load(b);
+        capture_all();
+        int next = block.num_ents;
+        const int brep = next;
+        EXPECT_EQ(RD_volume_CATIA(1, volume, map.data(), 3, &block, &next), c.status) << take_log();
+        block.num_ents = next;
+        EXPECT_EQ(type_at(brep), c.type);
+        const GCO_Brep* solid = record<GCO_Brep>(brep);
+        ASSERT_NE(solid, nullptr);
+        EXPECT_EQ(std::vector<int>(solid->nfaces, solid->nfaces + solid->nshells), c.shells);
+        int edges = 0;
+        for (int id = brep; id < next; ++id)
+            if (type_at(id) == GCO_EDGE && slot(id).entity) {
+                ++edges;
+                EXPECT_EQ(record<GCO_Edge>(id)->nface, 2) << id;
+            }
+        EXPECT_EQ(edges, c.with_void ? 24 : 12);
+        free_gco_block(&block);
+        block = GCO_Block{};
+    }
+}
