@@ -258,3 +258,62 @@ TEST_F(Catia4SolidTest, ACheckedSolidIsSplitIntoShellsByItsEdges)
         block = GCO_Block{};
     }
 }
+
+// Faces of a cube whose shared boundaries between its two halves lie on two
+// line elements of the same ends: a checked solid fails on curves of one
+// edge, unless identical curves may be paired.
+TEST_F(Catia4SolidTest, IdenticalCurvesArePairedOnlyWhenEdgesMayMerge)
+{
+    for (int merge : {0, 1}) {
+        SCOPED_TRACE(merge);
+        catia4_solid_environment.check_solid = true;
+        catia4_solid_settings.merge_edges = merge;
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        Brep_Model first_half(b), second_half(b);
+        // Both halves' lines run the same way: from the corner nearer the origin.
+        for (int corner = 0; corner < 8; ++corner)
+            for (int d = 0; d < 3; ++d) {
+                Point3 p = {double(corner & 1), double((corner >> 1) & 1), double(corner >> 2)};
+                if (p[d] != 0) continue;
+                Point3 q = p;
+                q[d] = 1;
+                first_half.line_of(p, q);
+                second_half.line_of(p, q);
+            }
+        std::vector<uint32_t> faces;
+        const std::vector<Frame> frames = unit_cube_frames();
+        for (int k = 0; k < 6; ++k)
+            faces.push_back((k < 3 ? first_half : second_half).face(frames[k], {unit_square}));
+        const uint32_t volume = volume_of(b, faces, {6});
+        load(b);
+        capture_all();
+        int next = block.num_ents;
+        const int brep = next;
+        const int status = RD_volume_CATIA(1, volume, map.data(), 3, &block, &next);
+        block.num_ents = next;
+        const std::string log = take_log();
+        if (merge) {
+            EXPECT_EQ(status, 0) << log;
+            EXPECT_EQ(type_at(brep), GCO_BREP);
+            // the eight boundaries between {z = 0, z = 1, y = 0} and {y = 1, x = 0, x = 1}
+            size_t merges = 0;
+            for (size_t at = log.find("Warning: Merged edges (ids "); at != std::string::npos;
+                 at = log.find("Warning: Merged edges (ids ", at + 1))
+                ++merges;
+            EXPECT_EQ(merges, 8u) << log;
+            EXPECT_NE(log.find("         as they reference identical curves (ids "),
+                      std::string::npos)
+                << log;
+            int edges = 0;
+            for (int id = brep; id < next; ++id)
+                edges += type_at(id) == GCO_EDGE && slot(id).entity != nullptr;
+            EXPECT_EQ(edges, 12);
+        } else {
+            EXPECT_EQ(status, VOLUME_TOPOLOGY_FAILED) << log;
+            EXPECT_EQ(type_at(brep), GCO_OPEN_SOLID);
+            EXPECT_NE(log.find(" is referenced by only 1 edge (id "), std::string::npos) << log;
+        }
+        free_gco_block(&block);
+        block = GCO_Block{};
+    }
+}
