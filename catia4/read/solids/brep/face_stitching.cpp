@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "catia4/read/driver/gco_ids.h"
@@ -20,16 +21,38 @@ constexpr double IDENTICAL = 1e-7;
 constexpr double IDENTICAL_PCURVE_MM = 0.1;
 enum { PLACES = 4 };
 
-// The work tables, indexed by curve gco id.
+// The work tables, indexed by curve gco id less lo: only the curves of the
+// faces in hand, so that a solid read late in a large model costs no more
+// than one read early.
 struct Stitch {
     GCO_Block* block;
     int* gco_ids;
     int N;
     const Stitch_Options& options;
+    int lo = 0, n = 0;     // the curves lo .. lo + n - 1
     int* uses = nullptr;   // 0, 1 or 2 edges
     int* edges = nullptr;  // two per curve
     int* places = nullptr; // first edge start, end; second edge start, end; -1 empty
 };
+
+// The range of curve ids the faces' edges name (ids at or past N left out).
+void curve_range(Stitch& s, int nfaces, const int* faces)
+{
+    int lo = s.N, hi = 0;
+    for (int i = 0; i < nfaces; ++i) {
+        const GCO_Face* f = faces[i] >= 0 ? brep_face(s.block, faces[i]) : nullptr;
+        const int total = f && f->ndom > 0 ? static_cast<int>(face_entry_count(f)) : 0;
+        for (int k = 0; k < total; ++k) {
+            const int e = f->edgeptr[k];
+            const GCO_Edge* edge = e > 0 ? brep_edge(s.block, e) : nullptr;
+            if (!edge || edge->curvid < 0 || edge->curvid >= s.N) continue;
+            lo = std::min(lo, static_cast<int>(edge->curvid));
+            hi = std::max(hi, edge->curvid + 1);
+        }
+    }
+    s.lo = hi > lo ? lo : 0;
+    s.n = hi > lo ? hi - lo : 0;
+}
 
 int invalid_solid()
 {
@@ -39,7 +62,7 @@ int invalid_solid()
 
 bool allocate(Stitch& s)
 {
-    const size_t n = static_cast<size_t>(s.N);
+    const size_t n = static_cast<size_t>(s.n);
     s.uses = static_cast<int*>(std::calloc(n ? n : 1, sizeof(int)));
     if (!s.uses && !s.options.volume)
         print_error_message("Error: Memory malloc %d for ncedge failed in util_skin_sort\n",
@@ -77,11 +100,12 @@ int gather(Stitch& s, int nfaces, const int* faces)
             const int e = f->edgeptr[k];
             const GCO_Edge* edge = e > 0 ? brep_edge(s.block, e) : nullptr;
             if (!edge) continue;
-            const int c = edge->curvid;
-            if (c < 0 || c >= s.N) continue;
+            if (edge->curvid < s.lo || edge->curvid >= s.lo + s.n) continue;
+            const int c = edge->curvid - s.lo;
             if (s.edges[2 * c] == e || s.edges[2 * c + 1] == e) continue;
             if (s.uses[c] >= 2) {
-                print_error_message("Face id %d edge id %d curve id %d references", faces[i], e, c);
+                print_error_message("Face id %d edge id %d curve id %d references", faces[i], e,
+                                    edge->curvid);
                 print_message_continuation(" more than 2 edges\n");
                 return invalid_solid();
             }
@@ -99,7 +123,7 @@ bool names_two_faces(const Stitch& s, int e, int c)
 {
     const GCO_Edge* edge = brep_edge(s.block, e);
     if (edge->nface <= 1) return false;
-    print_error_message("Edge id %d referenced by curve id %d already ", e, c);
+    print_error_message("Edge id %d referenced by curve id %d already ", e, s.lo + c);
     print_message_continuation(" references 2 faces %d %d\n", edge->faceid[0], edge->faceid[1]);
     return true;
 }
@@ -135,8 +159,8 @@ void merge_edge(Stitch& s, int e1, int e2)
 // A lone edge's partner on an identical later curve, taken over by c.
 bool take_identical(Stitch& s, int c)
 {
-    for (int c2 = c + 1; c2 < s.N; ++c2) {
-        if (s.uses[c2] != 1 || !curves_identical(s.block, c, c2)) continue;
+    for (int c2 = c + 1; c2 < s.n; ++c2) {
+        if (s.uses[c2] != 1 || !curves_identical(s.block, s.lo + c, s.lo + c2)) continue;
         s.uses[c2] = 0;
         s.uses[c] = 2;
         s.edges[2 * c + 1] = s.edges[2 * c2];
@@ -146,7 +170,8 @@ bool take_identical(Stitch& s, int c)
         const int e1 = s.edges[2 * c], e2 = s.edges[2 * c + 1];
         print_warn_message("Warning: Merged edges (ids %d %d) on faces (ids %d %d)\n", e1, e2,
                            brep_edge(s.block, e1)->faceid[0], brep_edge(s.block, e2)->faceid[0]);
-        print_warn_message("         as they reference identical curves (ids %d %d)\n", c, c2);
+        print_warn_message("         as they reference identical curves (ids %d %d)\n", s.lo + c,
+                           s.lo + c2);
         return true;
     }
     return false;
@@ -157,10 +182,10 @@ bool take_identical(Stitch& s, int c)
 // they were for the stitching that follows.
 int pair_edges(Stitch& s)
 {
-    for (int c = 0; c < s.N; ++c) {
+    for (int c = 0; c < s.n; ++c) {
         if (s.uses[c] == 1 && !(s.options.merge_identical && take_identical(s, c)) &&
             s.options.require_pairs) {
-            print_error_message("Curve id %d is referenced by only 1 edge (id %d)", c,
+            print_error_message("Curve id %d is referenced by only 1 edge (id %d)", s.lo + c,
                                 s.edges[2 * c]);
             print_message_continuation(" of a volume\n");
             return invalid_solid();
@@ -169,7 +194,7 @@ int pair_edges(Stitch& s)
             (names_two_faces(s, s.edges[2 * c], c) || names_two_faces(s, s.edges[2 * c + 1], c)))
             return invalid_solid();
     }
-    for (int c = 0; c < s.N; ++c)
+    for (int c = 0; c < s.n; ++c)
         if (s.uses[c] == 2) merge_edge(s, s.edges[2 * c], s.edges[2 * c + 1]);
     return 0;
 }
@@ -179,21 +204,38 @@ bool in_set(const std::vector<int>& set, int v)
     return std::find(set.begin(), set.end(), v) != set.end();
 }
 
-// The vertices one corner gathers: its closure over the later curves' pairs.
-void grow_set(Stitch& s, int i, std::vector<int>* set)
+// Where each vertex stands in the curves' pairs: curve m and end k as
+// 2m + k, in ascending order (a pair holding the vertex twice listed twice).
+using Vertex_Places = std::unordered_map<int, std::vector<int>>;
+
+Vertex_Places vertex_places(const Stitch& s)
+{
+    Vertex_Places at;
+    for (int m = 0; m < s.n; ++m)
+        for (int k = 0; k < 2; ++k)
+            for (int p : {k, 2 + k})
+                if (s.places[PLACES * m + p] >= 1)
+                    at[s.places[PLACES * m + p]].push_back(2 * m + k);
+    return at;
+}
+
+// The vertices one corner gathers: its closure over the later curves' pairs,
+// each pair met consumed.
+void grow_set(Stitch& s, int i, const Vertex_Places& at, std::vector<int>* set)
 {
     for (size_t n = 0; n < set->size(); ++n) {
         const int member = (*set)[n];
-        for (int m = i + 1; m < s.N; ++m) {
-            if (s.uses[m] == 0) continue;
-            for (int k = 0; k < 2; ++k) {
-                int* first = &s.places[PLACES * m + k];
-                int* second = &s.places[PLACES * m + 2 + k];
-                if (member != *first && member != *second) continue;
-                const int other = member == *first ? *second : *first;
-                if (other >= 1 && !in_set(*set, other)) set->push_back(other);
-                *first = *second = -1;
-            }
+        const auto found = at.find(member);
+        if (found == at.end()) continue;
+        for (int code : found->second) {
+            const int m = code / 2, k = code % 2;
+            if (m <= i || s.uses[m] == 0) continue;
+            int* first = &s.places[PLACES * m + k];
+            int* second = &s.places[PLACES * m + 2 + k];
+            if (member != *first && member != *second) continue;
+            const int other = member == *first ? *second : *first;
+            if (other >= 1 && !in_set(*set, other)) set->push_back(other);
+            *first = *second = -1;
         }
     }
 }
@@ -265,7 +307,8 @@ int merge_vertex_set(Stitch& s, const std::vector<int>& set)
 
 int merge_vertices(Stitch& s)
 {
-    for (int i = 0; i < s.N; ++i) {
+    const Vertex_Places at = vertex_places(s);
+    for (int i = 0; i < s.n; ++i) {
         if (s.uses[i] == 0) continue;
         for (int j = 0; j < 2; ++j) {
             const int v = s.places[PLACES * i + j];
@@ -273,7 +316,7 @@ int merge_vertices(Stitch& s)
             std::vector<int> set{v};
             const int w = s.places[PLACES * i + 2 + j];
             if (w >= 1 && w != v) set.push_back(w);
-            grow_set(s, i, &set);
+            grow_set(s, i, at, &set);
             if (merge_vertex_set(s, set) != 0) return -1;
         }
     }
@@ -293,6 +336,7 @@ int stitch_face_edges(int nfaces, const int* faces, GCO_Block* block, int N, int
                       const Stitch_Options& options)
 {
     Stitch s{block, gco_ids, std::min(N, block->max_ents), options};
+    curve_range(s, nfaces, faces);
     if (!allocate(s)) {
         release(s);
         return -1;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "catia4/read/solids/brep/brep_codes.h"
@@ -18,6 +19,19 @@ namespace {
 
 constexpr double TIGHT_CLOSURE_MM = 0.001, LOOSE_CLOSURE_MM = 0.1;
 enum Face_State { UNSEEN = 0, QUEUED = 1, DONE = 2 };
+
+// A mark per face id, kept only for the faces met: a volume read late in a
+// large model costs no more than one read early.
+struct Face_Marks {
+    int unmarked;
+    std::unordered_map<int, int> marks;
+    int get(int id) const
+    {
+        const auto found = marks.find(id);
+        return found == marks.end() ? unmarked : found->second;
+    }
+    void set(int id, int mark) { marks[id] = mark; }
+};
 
 int other_face(const GCO_Edge* e, int face)
 {
@@ -52,7 +66,7 @@ void report_conflict(int face, int neighbour, int edge, int required, int set)
 }
 
 // The neighbours of the current face across its edges oriented after it.
-int orient_neighbours(GCO_Block* block, int N, int current, std::vector<int>& state,
+int orient_neighbours(GCO_Block* block, int N, int current, Face_Marks& state,
                       std::deque<int>& queue)
 {
     const GCO_Face* f = brep_face(block, current);
@@ -66,7 +80,7 @@ int orient_neighbours(GCO_Block* block, int N, int current, std::vector<int>& st
             print_error_message("Invalid face number %d\n", n);
             return -1;
         }
-        if (n == current || state[n] == DONE) continue;
+        if (n == current || state.get(n) == DONE) continue;
         GCO_Face* nf = brep_face(block, n);
         const int use = use_of(nf, e);
         if (use == 0) {
@@ -74,9 +88,9 @@ int orient_neighbours(GCO_Block* block, int N, int current, std::vector<int>& st
             return -1;
         }
         const int required = -f->dirn * unit_direction(f->direction[k]) * use;
-        if (state[n] == UNSEEN) {
+        if (state.get(n) == UNSEEN) {
             nf->dirn = required;
-            state[n] = QUEUED;
+            state.set(n, QUEUED);
             queue.push_back(n);
         } else if (nf->dirn != required) {
             report_conflict(current, n, e, required, nf->dirn);
@@ -87,14 +101,14 @@ int orient_neighbours(GCO_Block* block, int N, int current, std::vector<int>& st
 }
 
 // Phase: the shell of every face, edge-connected from the first unassigned.
-int assign_shells(int nfaces, const int* faces, GCO_Block* block, int N, std::vector<int>& shell_of,
+int assign_shells(int nfaces, const int* faces, GCO_Block* block, int N, Face_Marks& shell_of,
                   int* count)
 {
     int j = 0;
     for (int i = 0; i < nfaces; ++i) {
-        if (faces[i] < 0 || faces[i] >= N || shell_of[faces[i]] >= 0) continue;
+        if (faces[i] < 0 || faces[i] >= N || shell_of.get(faces[i]) >= 0) continue;
         std::deque<int> queue{faces[i]};
-        shell_of[faces[i]] = j;
+        shell_of.set(faces[i], j);
         while (!queue.empty()) {
             const int current = queue.front();
             queue.pop_front();
@@ -105,9 +119,10 @@ int assign_shells(int nfaces, const int* faces, GCO_Block* block, int N, std::ve
                     f->edgeptr[k] > 0 ? brep_edge(block, f->edgeptr[k]) : nullptr;
                 const int n = edge ? other_face(edge, current) : -1;
                 if (n < 0 || n >= N || n == current) continue;
-                if (shell_of[n] >= 0 && shell_of[n] != j) return -1;
-                if (shell_of[n] < 0) {
-                    shell_of[n] = j;
+                const int s = shell_of.get(n);
+                if (s >= 0 && s != j) return -1;
+                if (s < 0) {
+                    shell_of.set(n, j);
                     queue.push_back(n);
                 }
             }
@@ -132,13 +147,13 @@ int check_volume_topology(int nfaces, const int* faces, GCO_Block* block, int N,
 int orient_shell_faces(int nfaces, const int* faces, GCO_Block* block, int N)
 {
     if (nfaces < 1 || faces[0] < 0 || faces[0] >= N || !brep_face(block, faces[0])) return 0;
-    std::vector<int> state(static_cast<size_t>(N), UNSEEN);
+    Face_Marks state{UNSEEN, {}};
     std::deque<int> queue{faces[0]};
-    state[faces[0]] = QUEUED;
+    state.set(faces[0], QUEUED);
     while (!queue.empty()) {
         const int current = queue.front();
         queue.pop_front();
-        state[current] = DONE;
+        state.set(current, DONE);
         if (orient_neighbours(block, N, current, state, queue) != 0) return -1;
     }
     return 0;
@@ -149,14 +164,14 @@ int group_faces_into_shells(int nfaces, const int* faces, GCO_Block* block, int 
 {
     *nshells = 0;
     *faces_per_shell = nullptr;
-    std::vector<int> shell_of(static_cast<size_t>(N > 0 ? N : 1), -1);
+    Face_Marks shell_of{-1, {}};
     int count = 0;
     if (assign_shells(nfaces, faces, block, N, shell_of, &count) != 0) return -1;
     int* per = static_cast<int*>(std::calloc(count > 0 ? count : 1, sizeof(int)));
     if (!per) return -1;
     int shell = 0;
     for (int i = 0; i < nfaces; ++i) {
-        const int s = faces[i] >= 0 && faces[i] < N ? shell_of[faces[i]] : -1;
+        const int s = faces[i] >= 0 && faces[i] < N ? shell_of.get(faces[i]) : -1;
         if (s < 0) continue;
         // The shells must follow each other in the list.
         if (s < shell || s > shell + 1) {
