@@ -188,6 +188,27 @@ TEST_F(Catia4SkinTest, OffsetSkinsAndShortTablesMakeNothing)
     }
 }
 
+// A damaged skin whose links come back to its first face, and an SKD whose
+// links come back to its skin: each member is read once.
+TEST_F(Catia4SkinTest, MemberListsThatComeBackEndAtTheRepeat)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    std::vector<uint32_t> faces = three_faces(m);
+    const uint32_t skin = skin_of(b, {faces[0], faces[1], faces[2], faces[0], faces[1]});
+    const uint32_t lone = skin_of(b, {m.face(unit_cube_frames()[1], {unit_square})});
+    const uint32_t skd = catia4_add_owner(b, SKD, 0, {lone, lone, lone}, {});
+    load(b);
+    capture_all();
+    ASSERT_EQ(read_skin(skin), 0) << take_log();
+    EXPECT_EQ(record<GCO_Brep>(first)->nfaces[0], 3);
+    next = first = block.num_ents;
+    EXPECT_EQ(RD_skd_CATIA(1, static_cast<int>(skd), 0, 1, map.data(), &block, &next, nullptr), 0);
+    block.num_ents = std::max(block.num_ents, next);
+    EXPECT_EQ(count_of_type(GCO_OPEN_SOLID), 2);
+    EXPECT_EQ(count_of_type(GCO_FACE), 4);
+}
+
 TEST_F(Catia4SkinTest, AOneFaceSkinIsMarkedAndAFaceReadAsASkinIsNot)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);

@@ -317,3 +317,26 @@ TEST_F(Catia4SolidTest, IdenticalCurvesArePairedOnlyWhenEdgesMayMerge)
         block = GCO_Block{};
     }
 }
+
+// A damaged volume whose links come back to its first face: the walk ends
+// there, and the cube is read once.
+TEST_F(Catia4SolidTest, AMemberListThatComesBackEndsAtTheRepeat)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    std::vector<uint32_t> faces = cube_faces(m);
+    std::vector<uint32_t> links = faces;
+    links.push_back(faces[0]);
+    links.push_back(faces[1]);
+    const uint32_t volume = catia4_add_owner(
+        b, 254, 0, links, {{59, catia4_volume_faces({6}, std::vector<int>(6, 1))}});
+    load(b);
+    capture_all();
+    int next = block.num_ents;
+    const int brep = next;
+    ASSERT_EQ(RD_volume_CATIA(1, volume, map.data(), 3, &block, &next), 0) << take_log();
+    block.num_ents = next;
+    EXPECT_EQ(type_at(brep), GCO_BREP);
+    EXPECT_EQ(record<GCO_Brep>(brep)->nfaces[0], 6);
+    EXPECT_EQ(count_of_type(GCO_FACE), 6);
+}

@@ -19,6 +19,7 @@
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_reader.h"
 #include "catia4/read/solids/brep/face_stitching.h"
+#include "catia4/read/solids/brep/member_walk.h"
 #include "catia4/read/solids/brep/surface_check_points.h"
 #include "catia4/read/solids/brep/volume_check.h"
 #include "catia4/read/solids/solid_settings.h"
@@ -104,10 +105,11 @@ void get_skin_faces_v4(int, int skin, int* faces, int* orientations, int* offset
     *ier = V4_OK;
     Skin_Table t = skin_table(skin);
     int previous = 0;
+    Member_Seen seen;
     for (int k = 0; k < MEMBER_WALK_STEPS && *ier == V4_OK; ++k) {
         int member = 0, end = 0, status = 0;
         next_member_v4(&skin, &previous, &member, &end, &status);
-        if (status != V4_OK || end != 0) break;
+        if (status != V4_OK || end != 0 || seen.again(member)) break;
         previous = member;
         *ier = stack_push(ITEM_BYTES, faces, &member);
         if (t.type == 0 || *ier != V4_OK) continue;
@@ -128,6 +130,7 @@ void get_skd_skins_v4(int model, int kind, int visibility_off, int owner, int* s
 {
     *ier = V4_OK;
     int previous = 0, taken = 0, members = 0;
+    Member_Seen seen;
     for (int k = 0; k < MEMBER_WALK_STEPS; ++k) {
         int member = 0, end = 0, status = 0;
         next_member_v4(&owner, &previous, &member, &end, &status);
@@ -135,7 +138,7 @@ void get_skd_skins_v4(int model, int kind, int visibility_off, int owner, int* s
             *ier = SKD_NO_MEMBERS;
             return;
         }
-        if (status != V4_OK || end != 0) break;
+        if (status != V4_OK || end != 0 || seen.again(member)) break;
         previous = member;
         ++members;
         int ptype = 0, stype = 0, reserved = 0;

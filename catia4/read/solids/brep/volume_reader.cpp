@@ -19,6 +19,7 @@
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/brep/face_reader.h"
+#include "catia4/read/solids/brep/member_walk.h"
 #include "catia4/read/solids/brep/skin_reader.h"
 #include "catia4/read/solids/brep/standalone_face.h"
 #include "catia4/read/solids/brep/surface_check_points.h"
@@ -97,6 +98,7 @@ void volume_appearance(Volume_Read& r)
 bool volume_members(Volume_Read& r)
 {
     int previous = 0;
+    Member_Seen seen;
     for (int step = 0; step < MEMBER_WALK_STEPS; ++step) {
         int member = 0, end = 0, ier = 0;
         next_member_v4(&r.volume, &previous, &member, &end, &ier);
@@ -105,7 +107,7 @@ bool volume_members(Volume_Read& r)
             trace_cat_error(&ier);
             return false;
         }
-        if (end != 0) break;
+        if (end != 0 || seen.again(member)) break;
         r.members.push_back(member);
         previous = member;
     }
