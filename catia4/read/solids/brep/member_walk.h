@@ -1,6 +1,7 @@
-// Member walks of volumes, skins and SKDs end at the first member met again:
-// the links of a damaged owner can lead back to an earlier member, and the
-// walk would give it (and all that reading it makes) once per step.
+// Member walks of volumes, skins and SKDs, and the solid readers' entity
+// walks, end at the first member or entity met again: the links of a damaged
+// owner or ring can lead back to an earlier one, and the walk would give it
+// (and all that reading it makes) once per step.
 #pragma once
 
 #include <unordered_set>

@@ -10,6 +10,7 @@
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_reader.h"
+#include "catia4/read/solids/brep/member_walk.h"
 #include "catia4/read/solids/brep/skin_reader.h"
 #include "catia4/read/solids/brep/standalone_face.h"
 #include "catia4/read/solids/brep/volume_reader.h"
@@ -180,6 +181,7 @@ int read_body_entities_cat(int model, int* gco_ids, GCO_Block* block, int drawin
 {
     Walk w{model, gco_ids, block, drawing_count, drawing_ids};
     Element_V4 e;
+    Member_Seen seen; // a damaged ring that leads back ends the walk
     for (long long step = 0; step < block->max_ents && e.jent >= 0; ++step) {
         grow_for_solids(block, drawing_count, drawing_ids);
         const int status = next_model_entity(model, &e);
@@ -188,6 +190,7 @@ int read_body_entities_cat(int model, int* gco_ids, GCO_Block* block, int drawin
             run_status.read_status = 1;
             return -2;
         }
+        if (e.jent > 0 && seen.again(e.jent)) break;
         if (!wanted_of_type(model, gco_ids, &e, V4_CODE_CSG_SOLID)) continue;
         if (!read_one_volume(w, e)) return -1;
     }
@@ -201,6 +204,7 @@ int read_fac_gco_block(int model, int* gco_ids, GCO_Block* block, int drawing_co
     if (debug_level == BREP_DEBUG_TRACE) print_debug_message("Debug: in read_fac_gco_block\n");
     Walk w{model, gco_ids, block, drawing_count, drawing_ids};
     Element_V4 e;
+    Member_Seen seen; // a damaged ring that leads back ends the walk
     const long long limit = block->max_ents;
     for (long long step = 0; step < limit && e.jent >= 0; ++step) {
         grow_for_solids(block, drawing_count, drawing_ids);
@@ -210,6 +214,7 @@ int read_fac_gco_block(int model, int* gco_ids, GCO_Block* block, int drawing_co
             run_status.read_status = 1;
             return -2;
         }
+        if (e.jent > 0 && seen.again(e.jent)) break;
         if (debug_level == BREP_DEBUG_TRACE)
             print_debug_message("Debug: in read_fac_gco_block jent %d\n", e.jent);
         if (!wanted_of_type(model, gco_ids, &e, V4_CODE_FACE)) continue;
@@ -229,6 +234,7 @@ int read_face_entities_cat(int model, int count, int* gco_ids, GCO_Block* block,
 {
     Walk w{model, gco_ids, block, 0, nullptr};
     Element_V4 e;
+    Member_Seen seen; // a damaged ring that leads back ends the walk
     int local = *num_ents;
     for (long long step = 0; step < count && e.jent >= 0; ++step) {
         const int status = next_model_entity(model, &e);
@@ -238,6 +244,7 @@ int read_face_entities_cat(int model, int count, int* gco_ids, GCO_Block* block,
             *num_ents = local;
             return -2;
         }
+        if (e.jent > 0 && seen.again(e.jent)) break;
         if (!wanted_of_type(model, gco_ids, &e, V4_CODE_FACE)) continue;
         const int result = read_one_face(w, e, &local, false);
         if (result == FACE_NO_MEMORY) {
@@ -256,6 +263,7 @@ int read_skin_entities_cat(int model, int, int* gco_ids, GCO_Block* block, int d
                            const int* drawing_ids)
 {
     Element_V4 e;
+    Member_Seen seen; // a damaged ring that leads back ends the walk
     int failures = 0;
     for (long long step = 0; step < block->max_ents && e.jent >= 0; ++step) {
         grow_for_solids(block, drawing_count, drawing_ids);
@@ -266,6 +274,7 @@ int read_skin_entities_cat(int model, int, int* gco_ids, GCO_Block* block, int d
             run_status.read_status = 1;
             return -2;
         }
+        if (e.jent > 0 && seen.again(e.jent)) break;
         const bool skd = e.ptype == V4_CODE_SKIN_2;
         if (e.jent < 1 || (e.ptype != V4_CODE_SKIN && !skd) || !element_wanted(model, gco_ids, &e))
             continue;
