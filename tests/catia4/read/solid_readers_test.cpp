@@ -149,3 +149,26 @@ TEST_F(Catia4SolidTest, ExactSolidsAreLookedForOnlyUnderTheirMasks)
     EXPECT_EQ(block.num_ents, 1);
     EXPECT_EQ(map[solid], -1);
 }
+
+// A damaged workspace ring that leads from a volume back to an earlier
+// element: the walk ends at the first element met again, so the volume,
+// whose last face cannot be read, fails once.
+TEST_F(Catia4SolidTest, ARingThatLeadsBackReadsEachVolumeOnce)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    std::vector<uint32_t> faces = cube_faces(m);
+    // the last face's base surface is an edge
+    faces.back() =
+        catia4_add_face(b, m.edges[0], {{m.edges[20], m.edges[21], m.edges[22], m.edges[23]}});
+    const uint32_t volume = named_volume(b, faces, "BOX");
+    catia4_set_link(b, volume, 7, faces[0]);
+    capture_all();
+    read_model(b);
+    const std::string log = take_log();
+    const std::string failed = "Error: processing body " + std::to_string(volume) + "\n";
+    size_t count = 0;
+    for (size_t at = log.find(failed); at != std::string::npos; at = log.find(failed, at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << log.substr(0, 4000);
+}
