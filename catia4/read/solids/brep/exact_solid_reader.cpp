@@ -52,7 +52,7 @@ struct Solide_Read {
     GCO_Block* block;
     int drawing_count;
     const int* drawing_ids;
-    std::vector<Body_Row> rows;
+    std::vector<Body_Row> rows{};
     bool multi_volume_warned = false;
 };
 

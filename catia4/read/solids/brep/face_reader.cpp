@@ -47,12 +47,12 @@ struct Face_Read {
     int first = 0, ngco = 0;
     int surface = -1; // the base surface's gco id once read
     bool failed = false;
-    Face_Values values;
+    Face_Values values{};
     char ident[IDENT_BUFFER] = "";
     int ident_length = 0;
     int loops = 0;
     long long expected = 0;
-    std::vector<int> edges, curve_slots;
+    std::vector<int> edges{}, curve_slots{};
 };
 
 // A hard failure: nothing counted; the slots written since entry are given up.

@@ -158,6 +158,12 @@ bool wanted_of_type(int model, const int* gco_ids, Element_V4* e, int type)
     return e->jent > 0 && e->ptype == type && element_wanted(model, gco_ids, e);
 }
 
+// The highest entity number the map knows (0 without one).
+int highest_entity(const int* gco_ids)
+{
+    return gco_ids && gco_ids[0] < 0 ? -gco_ids[0] : 0;
+}
+
 } // namespace
 
 bool grow_for_solids(GCO_Block* block, int drawing_count, const int* drawing_ids)
@@ -181,7 +187,7 @@ int read_body_entities_cat(int model, int* gco_ids, GCO_Block* block, int drawin
 {
     Walk w{model, gco_ids, block, drawing_count, drawing_ids};
     Element_V4 e;
-    Member_Seen seen; // a damaged ring that leads back ends the walk
+    Member_Seen seen(highest_entity(gco_ids)); // a damaged ring that leads back ends the walk
     for (long long step = 0; step < block->max_ents && e.jent >= 0; ++step) {
         grow_for_solids(block, drawing_count, drawing_ids);
         const int status = next_model_entity(model, &e);
@@ -204,7 +210,7 @@ int read_fac_gco_block(int model, int* gco_ids, GCO_Block* block, int drawing_co
     if (debug_level == BREP_DEBUG_TRACE) print_debug_message("Debug: in read_fac_gco_block\n");
     Walk w{model, gco_ids, block, drawing_count, drawing_ids};
     Element_V4 e;
-    Member_Seen seen; // a damaged ring that leads back ends the walk
+    Member_Seen seen(highest_entity(gco_ids)); // a damaged ring that leads back ends the walk
     const long long limit = block->max_ents;
     for (long long step = 0; step < limit && e.jent >= 0; ++step) {
         grow_for_solids(block, drawing_count, drawing_ids);
@@ -234,7 +240,7 @@ int read_face_entities_cat(int model, int count, int* gco_ids, GCO_Block* block,
 {
     Walk w{model, gco_ids, block, 0, nullptr};
     Element_V4 e;
-    Member_Seen seen; // a damaged ring that leads back ends the walk
+    Member_Seen seen(highest_entity(gco_ids)); // a damaged ring that leads back ends the walk
     int local = *num_ents;
     for (long long step = 0; step < count && e.jent >= 0; ++step) {
         const int status = next_model_entity(model, &e);
@@ -263,7 +269,7 @@ int read_skin_entities_cat(int model, int, int* gco_ids, GCO_Block* block, int d
                            const int* drawing_ids)
 {
     Element_V4 e;
-    Member_Seen seen; // a damaged ring that leads back ends the walk
+    Member_Seen seen(highest_entity(gco_ids)); // a damaged ring that leads back ends the walk
     int failures = 0;
     for (long long step = 0; step < block->max_ents && e.jent >= 0; ++step) {
         grow_for_solids(block, drawing_count, drawing_ids);

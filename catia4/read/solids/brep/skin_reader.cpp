@@ -172,7 +172,7 @@ struct Skin_Read {
     int s = 0, ngco = 0;
     int face_stack = 0, orientation_stack = 0, offset_stack = 0;
     bool oriented = false;
-    std::vector<int> faces;
+    std::vector<int> faces{};
 };
 
 void delete_stacks(Skin_Read& r)

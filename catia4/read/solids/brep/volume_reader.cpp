@@ -56,9 +56,9 @@ struct Volume_Read {
     int face_colour_count = 0;
     bool open = false;
     bool table = false; // the shell table was read
-    std::vector<int> members, shells, members_of_table, orientations;
-    std::vector<int> faces; // gco ids of the faces read, in list order
-    std::vector<int> face_shell;
+    std::vector<int> members{}, shells{}, members_of_table{}, orientations{};
+    std::vector<int> faces{}; // gco ids of the faces read, in list order
+    std::vector<int> face_shell{};
     double acc[FACE_ACCUMULATOR_SIZE] = {0, 0, 0, 0, 0};
 };
 
