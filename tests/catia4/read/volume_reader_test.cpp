@@ -179,34 +179,41 @@ TEST_F(Catia4SolidTest, ShellDataTurnsAShellThatDisagreesAndNamesAMixedOne)
               -1); // orientations past the data
 }
 
+// Also for a body lying wholly below x = -100000.
 TEST_F(Catia4SolidTest, TheExtremeVertexTurnsAnInwardFirstShellOnly)
 {
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    Brep_Model m(b);
-    const uint32_t outer = volume_of(b, cube_faces(m, 4, {-10, -10, -10}), {6});
-    const uint32_t inner = volume_of(b, cube_faces(m, 1, {-9, -9, -9}), {6});
-    load(b);
-    int next = block.num_ents;
-    const int a = next;
-    ASSERT_EQ(RD_volume_CATIA(1, outer, map.data(), 3, &block, &next), 0);
-    const int c = next;
-    ASSERT_EQ(RD_volume_CATIA(1, inner, map.data(), 3, &block, &next), 0);
-    block.num_ents = next;
-    // one solid of both shells, every face turned inwards
-    std::vector<int32_t> faces(record<GCO_Brep>(a)->faceid, record<GCO_Brep>(a)->faceid + 6);
-    faces.insert(faces.end(), record<GCO_Brep>(c)->faceid, record<GCO_Brep>(c)->faceid + 6);
-    for (int f : faces) record<GCO_Face>(f)->dirn = -1;
-    const int32_t per[2] = {6, 6};
-    ASSERT_TRUE(brep_room(&block, next, 1));
-    slot(next).entity = create_bsolid(GCO_BSOLID_FULL, 0, 2, per, faces.data());
-    slot(next).header = create_entity_header(GCO_HEADER_FULL, GCO_BREP, 0, 'm', 'y', 'y', 'n');
-    const int both = next++;
-    block.num_ents = next;
-    EXPECT_EQ(check_volume_orientation(&block, both), 0);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(record<GCO_Face>(faces[i])->dirn, i < 6 ? 1 : -1) << i;
-    // the first shell outward already: nothing turns
-    EXPECT_EQ(check_volume_orientation(&block, both), 0);
-    EXPECT_EQ(record<GCO_Face>(faces[0])->dirn, 1);
+    for (double at : {-10.0, -200010.0}) {
+        SCOPED_TRACE(at);
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        Brep_Model m(b);
+        const uint32_t outer = volume_of(b, cube_faces(m, 4, {at, -10, -10}), {6});
+        const uint32_t inner = volume_of(b, cube_faces(m, 1, {at + 1, -9, -9}), {6});
+        load(b);
+        int next = block.num_ents;
+        const int a = next;
+        ASSERT_EQ(RD_volume_CATIA(1, outer, map.data(), 3, &block, &next), 0);
+        const int c = next;
+        ASSERT_EQ(RD_volume_CATIA(1, inner, map.data(), 3, &block, &next), 0);
+        block.num_ents = next;
+        // one solid of both shells, every face turned inwards
+        std::vector<int32_t> faces(record<GCO_Brep>(a)->faceid, record<GCO_Brep>(a)->faceid + 6);
+        faces.insert(faces.end(), record<GCO_Brep>(c)->faceid, record<GCO_Brep>(c)->faceid + 6);
+        for (int f : faces) record<GCO_Face>(f)->dirn = -1;
+        const int32_t per[2] = {6, 6};
+        ASSERT_TRUE(brep_room(&block, next, 1));
+        slot(next).entity = create_bsolid(GCO_BSOLID_FULL, 0, 2, per, faces.data());
+        slot(next).header = create_entity_header(GCO_HEADER_FULL, GCO_BREP, 0, 'm', 'y', 'y', 'n');
+        const int both = next++;
+        block.num_ents = next;
+        EXPECT_EQ(check_volume_orientation(&block, both), 0);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(record<GCO_Face>(faces[i])->dirn, i < 6 ? 1 : -1) << i;
+        // the first shell outward already: nothing turns
+        EXPECT_EQ(check_volume_orientation(&block, both), 0);
+        EXPECT_EQ(record<GCO_Face>(faces[0])->dirn, 1);
+        free_gco_block(&block);
+        block = GCO_Block{};
+    }
 }
 
 // With the solid checked, the faces are paired and grouped into shells by
