@@ -261,3 +261,26 @@ TEST_F(Catia4DomainTest, SpanCountedUvPointsAreMappedOntoTheKnots)
         }
     }
 }
+
+// The first two (u,v) curves do not meet: the first curve's direction comes
+// from the last curve's (u,v) end, or, when that leaves a gap too, from the
+// 3D curves; each gap is closed where the tangent lines cross.
+TEST_F(Catia4DomainTest, AGapAfterTheFirstCurveTakesItsDirectionFromTheLastOrFrom3D)
+{
+    for (bool gap_before_first : {false, true}) {
+        SCOPED_TRACE(gap_before_first);
+        Uv_Block u;
+        u.plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+        std::vector<Slot_Spec> loop = polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+        loop[1].p = {4, 0.5}; // a (u,v) gap of 0.5 after the first curve; the 3D curves meet
+        if (gap_before_first) loop[0].p = {0.5, 0};
+        GCO_Face* f = make_face(u, {loop});
+        ASSERT_EQ(check_face_domains(f, &u.block, 8), 0) << text();
+        ASSERT_EQ(f->nedges[0], 4);
+        EXPECT_EQ(std::vector<int>(f->direction, f->direction + 4), (std::vector<int>{1, 1, 1, 1}));
+        // v = 0 meets u = 4 at (4, 0), and u = 0 meets v = 0 at (0, 0)
+        EXPECT_EQ(start_of(f->edgecurve[1]), (Uv{4, 0}));
+        EXPECT_EQ(start_of(f->edgecurve[0]), (Uv{0, 0}));
+        free_face(&f);
+    }
+}
