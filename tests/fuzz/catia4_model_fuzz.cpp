@@ -8,7 +8,10 @@
 // fresh block (every mask on, the Curve and Surface masks with their B-spline
 // and NURBS bits, drafts and sets read), under a signal recovery point as the
 // session and assembly readers read their models, and once more with the
-// continuity fit and exploded dittos.
+// continuity fit, exploded dittos, the partial degeneracy repair, surface
+// check points, mass properties, merged edges and healed degenerate surfaces.
+// Bits 6 and 7 of the first plan byte set the solids reader's switches
+// (faces and solids allowed to fail; solids checked, skins not).
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
@@ -50,8 +53,10 @@
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
+#include "catia4/read/solids/solid_settings.h"
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
+#include "geometry/transform_settings.h"
 #include "geometry/vecmath.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
@@ -147,6 +152,19 @@ void driver_options_of(uint8_t p, uint8_t filter)
     }
 }
 
+// The solids reader's environment switches from bits 6 and 7 of the first plan byte (its low
+// four bits choose the debug level).
+void solid_switches_of(uint8_t p)
+{
+    reset_catia4_solid_settings();
+    Catia4_Solid_Environment& env = catia4_solid_environment;
+    env.allow_face_failure = env.face_failure_read_face = (p >> 6) & 1;
+    env.allow_solide_failure = (p >> 6) & 1;
+    env.check_solid = env.eval_solid = (p >> 7) & 1;
+    env.dont_check_skins = (p >> 7) & 1;
+    env.max_facets = (p >> 7) & 1 ? 10 : 0;
+}
+
 Plan plan_of(const uint8_t* p)
 {
     static const int levels[16] = {0, 4, 5, 9, 20, 21, 8, 19, 25, 10, 0, 4, 5, 9, 20, 21};
@@ -182,6 +200,7 @@ Plan plan_of(const uint8_t* p)
     plan.reading_skin = (p[6] >> 1) & 1;
     driver_options_of(p[7], p[6]);
     primitive_options_of(p[2]);
+    solid_switches_of(p[0]);
     return plan;
 }
 
@@ -557,6 +576,11 @@ void read_with_driver(const char* path)
     Catia4_Driver_Settings& s = catia4_driver_settings;
     s.cont = 1;
     s.ditto_structure = 0;
+    s.pdegen = 1;
+    surf_check = 1;
+    Catia4_Solid_Settings& solids = catia4_solid_settings;
+    solids.mprops = solids.merge_edges = solids.heal_degen_surf = solids.face_feat_attr = 1;
+    solids.face_colours = 0;
     read_models_with_driver(path);
 }
 
@@ -619,6 +643,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reset_catia4_read_settings();
     reset_catia4_driver_settings();
     reset_catia4_drafting_settings();
+    reset_catia4_solid_settings();
+    surf_check = 0;
     run_status = Run_Status{0, 0};
     units_factor = 1.0;
     progress_log.progress_file = nullptr;

@@ -1,5 +1,6 @@
 #include "tests/support/catia4_model_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1722,4 +1723,108 @@ void catia4_set_link(Catia4Builder& b, uint32_t n, int k, uint32_t link)
 {
     const uint32_t p = catia4_entry_of(b, n);
     put_be32(b.index, (static_cast<size_t>(p) - 1) * 8 + 36 + 4 * static_cast<size_t>(k), link);
+}
+
+// ---- B-rep elements
+
+void catia4_set_entry_link(Catia4Builder& b, uint32_t n, int word, uint32_t m)
+{
+    const size_t at = (static_cast<size_t>(catia4_entry_of(b, n)) - 1) * 8 + 4 * word;
+    put_be32(b.index, at, m == 0 ? 0 : catia4_entry_of(b, m));
+}
+
+uint32_t catia4_add_plane(Catia4Builder& b, const double o[3], const double u[3], const double v[3])
+{
+    Catia4Entry e;
+    e.type = 4;
+    e.flags = 0x84;
+    return catia4_add_element(
+        b, e,
+        {{2, model_doubles({o[0], u[0], v[0], o[1], u[1], v[1], o[2], u[2], v[2]}, b.flavour)}});
+}
+
+uint32_t catia4_add_line(Catia4Builder& b, const double A[3], const double B[3])
+{
+    Catia4Entry e;
+    e.type = 2;
+    e.flags = 0x84;
+    return catia4_add_element(
+        b, e,
+        {{3, model_doubles({0, 1}, b.flavour)},
+         {2, model_doubles({B[0] - A[0], B[1] - A[1], B[2] - A[2], A[0], A[1], A[2]}, b.flavour)}});
+}
+
+uint32_t catia4_add_edge(Catia4Builder& b, const std::vector<Catia4EdgeSegment>& segments,
+                         uint32_t next)
+{
+    Catia4Entry e;
+    e.type = 249;
+    e.links = {0, next == 0 ? 0 : catia4_entry_of(b, next)};
+    const int n = static_cast<int>(segments.size());
+    return catia4_add_element(b, e,
+                              {{3, catia4_curve_limits(1, n, 0.0, 1.0, b.flavour)},
+                               {2, catia4_edge_segments(segments, b.flavour)}});
+}
+
+Bytes catia4_face_loops(const std::vector<int>& counts)
+{
+    Bytes v(8, 0);
+    put_be16(v, 0, static_cast<int>(counts.size()));
+    for (size_t i = 0; i < counts.size(); ++i) put_be16(v, 2 * (i + 1), counts[i]);
+    v.resize((v.size() + 7) / 8 * 8, 0);
+    return v;
+}
+
+uint32_t catia4_add_face(Catia4Builder& b, uint32_t surface,
+                         const std::vector<std::vector<uint32_t>>& loops, const Catia4Entry& entry,
+                         const Bytes* values)
+{
+    Catia4Entry base;
+    base.type = 200; // an entry that is no member
+    base.links = {0, 0, catia4_entry_of(b, surface)};
+    const uint32_t holder = catia4_new_entry(b, catia4_entry_units(base));
+    put_index_entry(b.index, holder, base);
+    Catia4Entry f = entry;
+    f.type = 6;
+    if (f.flags == 0) f.flags = 0x84;
+    f.links = {holder};
+    std::vector<int> counts;
+    for (const std::vector<uint32_t>& loop : loops) {
+        counts.push_back(static_cast<int>(loop.size()));
+        for (uint32_t e : loop) f.links.push_back(catia4_entry_of(b, e));
+    }
+    return catia4_add_element(b, f, {{2, values ? *values : catia4_face_loops(counts)}});
+}
+
+uint32_t catia4_add_owner(Catia4Builder& b, int type, int stype,
+                          const std::vector<uint32_t>& members,
+                          const std::vector<Catia4SubRecord>& subs, const Catia4Entry& entry)
+{
+    Catia4Entry o = entry;
+    o.type = type;
+    o.stype = stype;
+    if (o.flags == 0) o.flags = 0xC4; // shown, for skins (bit 6) and others (bit 2)
+    for (uint32_t m : members) o.links.push_back(catia4_entry_of(b, m));
+    return catia4_add_element(b, o, subs);
+}
+
+Bytes catia4_volume_faces(const std::vector<int>& per_shell, const std::vector<int>& orientations)
+{
+    Bytes v;
+    const int s = static_cast<int>(per_shell.size());
+    put_be16(v, 0, s);
+    for (int i = 0; i < s; ++i) put_be16(v, 2 * (i + 1), per_shell[i]);
+    const size_t start = 8 * static_cast<size_t>((s + 1) / 4) + 8;
+    for (size_t i = 0; i < orientations.size(); ++i) put_u8(v, start + i, orientations[i]);
+    v.resize((std::max(v.size(), start) + 7) / 8 * 8, 0);
+    return v;
+}
+
+Bytes catia4_skin_orientations(int scale, const std::vector<float>& values, Catia4Flavour flavour)
+{
+    Bytes v(8, 0);
+    put_be16(v, 0, scale);
+    for (size_t i = 0; i < values.size(); ++i) put_model_single(v, 8 + 4 * i, values[i], flavour);
+    v.resize((v.size() + 7) / 8 * 8, 0);
+    return v;
 }

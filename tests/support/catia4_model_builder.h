@@ -621,3 +621,36 @@ Bytes catia4_annotation_cache(const std::vector<Bytes>& subrecords);
 
 // Link k (from 1) of element n's Index entry, written over the entry's link words.
 void catia4_set_link(Catia4Builder& b, uint32_t n, int k, uint32_t link);
+
+// ---- B-rep elements: faces, edges, volumes, skins and SKDs
+
+// Sets link word `word` of element n's entry to the entry of element m (0: no link).
+void catia4_set_entry_link(Catia4Builder& b, uint32_t n, int word, uint32_t m);
+// A plane element: origin and unit vectors U, V (its sub-record 2).
+uint32_t catia4_add_plane(Catia4Builder& b, const double origin[3], const double u[3],
+                          const double v[3]);
+// A line element from A to B.
+uint32_t catia4_add_line(Catia4Builder& b, const double A[3], const double B[3]);
+// An edge element: its (u,v) segments, limits over all of them, and link 11
+// to element `next` (0: none).
+uint32_t catia4_add_edge(Catia4Builder& b, const std::vector<Catia4EdgeSegment>& segments,
+                         uint32_t next = 0);
+// The values of a face: the loop count, then the edges of each loop.
+Bytes catia4_face_loops(const std::vector<int>& counts);
+// A face element on a surface: link 10 an entry whose link 12 names the
+// surface, links 11 on the edges loop after loop; its values the loop counts
+// (or `values` when given). entry gives type-independent fields (layer, colour).
+uint32_t catia4_add_face(Catia4Builder& b, uint32_t surface,
+                         const std::vector<std::vector<uint32_t>>& loops,
+                         const Catia4Entry& entry = Catia4Entry{}, const Bytes* values = nullptr);
+// An owner element of the type byte whose links name its members (a volume
+// 254, a skin 13 or 253, an SKD 35), with the sub-records given.
+uint32_t catia4_add_owner(Catia4Builder& b, int type, int stype,
+                          const std::vector<uint32_t>& members,
+                          const std::vector<Catia4SubRecord>& subs, const Catia4Entry& entry = {});
+// A volume's face table (sub-record 59): the shell count, faces per shell,
+// then one orientation byte per face (1 along its surface).
+Bytes catia4_volume_faces(const std::vector<int>& per_shell, const std::vector<int>& orientations);
+// A skin's orientation table (sub-record 31): the scale, then one 4-byte
+// real per face from byte 8.
+Bytes catia4_skin_orientations(int scale, const std::vector<float>& values, Catia4Flavour flavour);

@@ -205,7 +205,7 @@ void read_solid(Read_Context_V4& r, const Element_V4& e)
 {
     if (debug_level == V4_DEBUG_COUNTS)
         print_debug_message("Debug: in read_cat_gco SOLID type found\n");
-    if (RD_isol_CATIA(r.model, e.jent, slots(r), r.gco_ids, &num_ents(r)) != 0) {
+    if (RD_isol_CATIA(r.model, e.jent, r.block, r.gco_ids, &num_ents(r)) != 0) {
         run_status.read_status = 1;
     } else {
         const int last = num_ents(r) - 1;

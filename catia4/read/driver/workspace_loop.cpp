@@ -106,7 +106,7 @@ void read_composite(Read_Context_V4& r, const Workspace_Loop_V4& w, const Elemen
 void read_solid(Read_Context_V4& r, const Workspace_Loop_V4& w, const Element_V4& e)
 {
     const int first = num_ents(r);
-    if (RD_isol_CATIA(r.model, e.jent, slots(r), r.gco_ids, &num_ents(r)) != 0) {
+    if (RD_isol_CATIA(r.model, e.jent, r.block, r.gco_ids, &num_ents(r)) != 0) {
         run_status.read_status = 1;
         return;
     }
@@ -313,7 +313,7 @@ int workspace_solid_phases(Read_Context_V4& r)
     }
     if (entity_mask[MASK_FACE] == 1) {
         const int status =
-            read_workspace_faces_cat(r.model, r.count, r.gco_ids, slots(r), &num_ents(r));
+            read_face_entities_cat(r.model, r.count, r.gco_ids, r.block, &num_ents(r));
         if (status != 0) {
             print_error_message("Error: processing faces %d\n", status);
             run_status.read_status = 1;

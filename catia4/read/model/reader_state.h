@@ -143,6 +143,7 @@ struct Reader_State_V4 {
     // ---- flags of the readers above the access layer
     int reading_csg_primitives = 0; // 1 while the primitives of one CSG solid are read
     int reading_skin = 0;           // 1 while a skin is read
+    int item_start = 0;             // the first slot of the solid the solids reader is reading
     int set_read_element = 0;       // the set being read (its CATIA id), 0 when none
     int set_member_counter = 0;     // its next member
     // The solids readers' values for one read, cleared when a read starts.

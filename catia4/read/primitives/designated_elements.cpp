@@ -12,7 +12,8 @@
 #include "catia4/read/primitives/surface_primitives.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/element_values.h"
-#include "catia4/read/solids/pending_solid_readers.h"
+#include "catia4/read/solids/brep/skin_reader.h"
+#include "catia4/read/solids/brep/standalone_face.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/psurface_corner_snap.h"
@@ -69,8 +70,7 @@ int read_designated_face_v4(int model, Designated_V4* d, int* gco_ids, GCO_Block
     if (!primitive_room_v4(block, next, static_cast<long long>(d->lmat) + READER_MARGIN))
         return PRIMITIVE_FAILED;
     d->first = *next;
-    const int result =
-        read_face_gco(model, d->element, d->lmat, d->layer, gco_ids, block->gco_data, next);
+    const int result = read_face_gco(model, d->element, d->lmat, d->layer, gco_ids, block, next);
     if (result == 0 && !is_solid_slot(block->gco_data[d->first])) return PRIMITIVE_FAILED;
     return result;
 }
@@ -81,7 +81,7 @@ int read_designated_skin_v4(int model, Designated_V4* d, int* gco_ids, GCO_Block
         return PRIMITIVE_FAILED;
     d->first = *next;
     const int result = RD_skin_CATIA(model, d->element, 0, d->colour, d->coldef, DESIGNATED_SKIN,
-                                     gco_ids, block->gco_data, next, nullptr);
+                                     gco_ids, block, next, nullptr);
     if (result == 0 && !is_solid_slot(block->gco_data[d->first])) return PRIMITIVE_FAILED;
     return result;
 }

@@ -18,7 +18,7 @@
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
-#include "catia4/read/solids/pending_solid_readers.h"
+#include "catia4/read/solids/brep/volume_reader.h"
 #include "gco/colour_attributes.h"
 #include "gco/feature_records.h"
 #include "gco/gco_block.h"
@@ -209,7 +209,7 @@ void make_volume_prim_gco(int model, int solid, int element, const Transform4x3&
                           int* next, int* ier)
 {
     *ier = PRIMITIVE_FAILED;
-    if (RD_volume_CATIA(model, element, gco_ids, 0, block->gco_data, next) < 0) return;
+    if (RD_volume_CATIA(model, element, gco_ids, 0, block, next) < 0) return;
     const int brep = gco_id_of(gco_ids, element);
     if (brep < 0 || brep >= block->max_ents || !block->gco_data[brep].header) return;
     block->gco_data[brep].header->usage = 'g';

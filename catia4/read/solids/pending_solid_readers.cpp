@@ -1,5 +1,5 @@
-// Interim answers of the solids readers the primitive readers call: each
-// gives its failure until the solids reader is built.
+// Interim answers of the smart-solid reader the primitive readers call: each
+// gives its failure until that reader is built.
 #include "catia4/read/solids/pending_solid_readers.h"
 
 namespace {
@@ -7,21 +7,6 @@ namespace {
 constexpr int NOT_READ = -1;
 
 } // namespace
-
-int RD_volume_CATIA(int, int, int*, int, GCO_Data*, int*)
-{
-    return NOT_READ;
-}
-
-int RD_skin_CATIA(int, int, int, int, int, int, int*, GCO_Data*, int*, void*)
-{
-    return NOT_READ;
-}
-
-int read_face_gco(int, int, int, int, int*, GCO_Data*, int*)
-{
-    return NOT_READ;
-}
 
 int* get_pick_elements_v4(int, int, int, int* number, int* status)
 {

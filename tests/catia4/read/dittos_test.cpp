@@ -342,8 +342,7 @@ TEST_F(Catia4DittoTest, EachKindOfAWorkspaceTakesItsRoadIntoTheDetail)
     EXPECT_NE(log.find("Error: for catia id " + std::to_string(damaged) + " type 3\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Error: for catia id " + std::to_string(solid) + " type 17\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("Error: isolated solid data is invalid\n"), std::string::npos) << log;
     EXPECT_EQ(run_status.read_status, 1);
 }
 

@@ -283,11 +283,15 @@ std::vector<Road_Element> road_elements(Catia4Flavour f)
     put_be16(curve, 10, 1);
     return {
         {"composite curve", shown(12), {{2, members}}, true},
-        {"faceted solid", shown(17), {{2, Bytes(16, 0)}}, true},
+        // invalid faceted data: the isolated solid reader's own message
+        {"faceted solid", shown(17), {{2, Bytes(16, 0)}}, false},
         {"nurbs surface", shown(47), {{2, Bytes(16, 0)}}, true},
         {"curve", shown(3), {{3, Bytes(24, 0)}, {2, curve}}, true},
         {"surface", shown(5), {{2, Bytes(64, 0)}}, true},
-        {"face", shown(6), {{2, Bytes(16, 0)}}, true},
+        {"face",
+         shown(6),
+         {{2, Bytes(16, 0)}},
+         false}, // no base surface: the face reader's message
         {"csg solid", shown(7), {{2, Bytes(16, 0)}}, true},
         {"constraint", shown(14), {{2, Bytes(8, 0)}}, false}, // no items: an empty cst is read
         {"edge", shown(249), {{3, Bytes(24, 0)}, {2, Bytes(16, 0)}}, false}, // no road
@@ -323,6 +327,8 @@ TEST_F(Catia4DriverTest, EveryRoadFailsADamagedOrPendingElementAlone)
         EXPECT_EQ(run_status.read_status, 1);
         EXPECT_NE(log.find("Error: in reading curve data\n"), std::string::npos);
         EXPECT_NE(log.find("Error: in reading surface data\n"), std::string::npos);
+        EXPECT_NE(log.find("Error: isolated solid data is invalid\n"), std::string::npos);
+        EXPECT_NE(log.find("Error: in identifying the base surface\n"), std::string::npos);
         free_gco_block(&block);
         close_cat_model(0);
         run_status.read_status = 0;

@@ -13,6 +13,7 @@
 #include "gco/entity_types.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
+#include "tests/catia4/read/catia4_solid_test_support.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 #include "tests/catia4/read/primitive_fuzz_seed_models.h"
 
@@ -612,6 +613,70 @@ Catia4Structure dimension2_driver_model()
     return catia4_structure(b, "FUZZ DIMENSION2");
 }
 
+// B-rep solids for the driver's solid readers: a named standalone volume (a
+// cube), an exact solid whose body group holds a second cube (when asked: a
+// solid whose volumes cannot be counted ends the driver's read), an open skin
+// oriented by its table, a skin of one face oriented by bytes, an offset skin,
+// an SKD of a shown and a hidden skin, a standalone face with a hole, a face
+// whose loop leaves a gap, and a one-body isolated solid.
+std::vector<uint32_t> cube_at(Brep_Model& m, Point3 at)
+{
+    std::vector<uint32_t> faces;
+    for (Frame fr : unit_cube_frames()) {
+        for (int c = 0; c < 3; ++c) fr.o[c] += at[c];
+        faces.push_back(m.face(fr, {unit_square}));
+    }
+    return faces;
+}
+
+Catia4Structure brep_model(Catia4Flavour flavour, bool with_exact_solid = false)
+{
+    Catia4Builder b = catia4_builder(flavour);
+    const Catia4Flavour f = b.flavour;
+    Brep_Model m(b);
+    const Bytes six = catia4_volume_faces({6}, std::vector<int>(6, 1));
+    catia4_add_owner(b, 7, 0, cube_at(m, {0, 0, 0}), {{1, catia4_text("BOX", f)}, {59, six}});
+    if (with_exact_solid) {
+        const uint32_t body = catia4_add_owner(b, 254, 0, cube_at(m, {3, 0, 0}), {{59, six}});
+        const uint32_t group = catia4_add_owner(b, 254, 1, {body}, {});
+        catia4_add_owner(b, 17, 0, {group}, {{1, catia4_text("SOLIDE", f)}});
+    }
+    std::vector<uint32_t> corner;
+    const std::vector<Frame> frames = unit_cube_frames();
+    for (int k : {0, 2, 4}) {
+        Frame fr = frames[k];
+        fr.o[1] += 3;
+        corner.push_back(m.face(fr, {unit_square}));
+    }
+    catia4_add_owner(b, 13, 0, corner, {{31, catia4_skin_orientations(0, {-1.0f, 2.0f, 0.0f}, f)}});
+    Frame lone = frames[1];
+    lone.o[2] += 5;
+    Bytes bytes(8, 0);
+    bytes.push_back(1);
+    bytes.resize(16, 0);
+    catia4_add_owner(b, 13, 0, {m.face(lone, {unit_square})}, {{59, bytes}});
+    lone.o[2] += 1;
+    catia4_add_owner(b, 13, 0, {m.face(lone, {unit_square})},
+                     {{31, catia4_skin_orientations(1, {0.5f}, f)}});
+    lone.o[2] += 1;
+    Catia4Entry hidden;
+    hidden.flags = 0x84;
+    const uint32_t shown_skin = catia4_add_owner(b, 13, 0, {m.face(lone, {unit_square})}, {});
+    lone.o[2] += 1;
+    const uint32_t hidden_skin =
+        catia4_add_owner(b, 13, 0, {m.face(lone, {unit_square})}, {}, hidden);
+    catia4_add_owner(b, 35, 0, {shown_skin, hidden_skin}, {});
+    const Frame flat = {{0, 0, -5}, {1, 0, 0}, {0, 1, 0}};
+    m.face(flat, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}});
+    const Frame gap = {{0, 0, -8}, {1, 0, 0}, {0, 1, 0}};
+    const uint32_t s = m.plane(gap);
+    catia4_add_face(b, s,
+                    {{m.edge(gap, {0, 0}, {1, 0}), m.edge(gap, {1, 0}, {1, 1}),
+                      m.edge(gap, {1, 1.05}, {0, 1}), m.edge(gap, {0, 1}, {0, 0})}});
+    add_faceted_solid(b);
+    return catia4_structure(b, "FUZZ BREP");
+}
+
 // The smallest model: empty sections.
 Catia4Structure empty_model(int k)
 {
@@ -678,6 +743,16 @@ std::vector<Seed> seeds()
                    catia4_file_bytes({dimensions_model(CATIA4_WORKSTATION, 3)}))},
         {"dimension2.model",
          with_plan({5, 0, 7, 3, 1, 1, 16, 1}, catia4_file_bytes({dimension2_driver_model()}))},
+        {"brep_workstation.model",
+         with_plan({0, 0, 0, 3, 0, 0, 0, 0}, catia4_file_bytes({brep_model(CATIA4_WORKSTATION)}))},
+        {"brep_mainframe_switches.model",
+         with_plan({1 | 64, 0, 0, 3, 0, 0, 0, 16 | 128},
+                   catia4_file_bytes({brep_model(CATIA4_MAINFRAME)}))},
+        {"brep_checked.model", with_plan({128, 0, 0, 3, 0, 0, 0, 0},
+                                         catia4_file_bytes({brep_model(CATIA4_WORKSTATION)}))},
+        {"brep_exact_solid.model",
+         with_plan({1 | 64, 0, 0, 3, 0, 0, 0, 0},
+                   catia4_file_bytes({brep_model(CATIA4_WORKSTATION, true)}))},
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
