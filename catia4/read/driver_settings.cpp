@@ -45,16 +45,6 @@ void apply_catia4_driver_environment()
     env.no_default_fonts = std::getenv("KW_QOV_FONTS") != nullptr;
 }
 
-int match_set_mask(int, int)
-{
-    return 1;
-}
-
-int match_ent_tag_mask(int, int)
-{
-    return 1;
-}
-
 namespace {
 
 Catia4_Driver_Settings& settings = catia4_driver_settings;

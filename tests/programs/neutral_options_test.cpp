@@ -1,0 +1,173 @@
+// The option parser of v4toneutral: values taken or left for the next turn,
+// messages for missing and invalid values, and the two stages of a word.
+#include <functional>
+
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/masks/mask_file.h"
+#include "catia4/read/reader_settings.h"
+#include "fixer/fixer_settings.h"
+#include "gco/writer_settings.h"
+#include "programs/v4toneutral/option_keywords.h"
+#include "tests/programs/program_test_support.h"
+
+namespace {
+
+const Neutral_Options& o = neutral_options;
+
+} // namespace
+
+TEST_F(ProgramTest, FewerThanThreeArgumentsIsAUsageErrorThatResetsNothing)
+{
+    units_factor = 7.0;
+    char prog[] = "v4toneutral", in[] = "in.model";
+    char* words[] = {prog, in};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(parse_catia_to_gco_options(2, words, mask_name), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n");
+    EXPECT_EQ(units_factor, 7.0);
+}
+
+TEST_F(ProgramTest, KeywordValuesAreTakenOrLeftForTheNextTurn)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char* screen;
+        int read_status;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {{"units", "inches"}, "", 0, [] { return units_factor == 25.4; }},
+        {{"UNIT", "2.5"}, "", 0, [] { return units_factor == 2.5; }},
+        {{"units", "-1"},
+         "Error - Units value invalid - -1\n",
+         0,
+         [] { return units_factor == 1.0; }},
+        {{"confirm", "quiet"}, "", 0, [] { return confirm_number == 1 && quiet_mode == 0; }},
+        {{"confirm"}, "", 0, [] { return confirm_number == 1; }},
+        {{"confirm", "9"}, "", 0, [] { return confirm_number == 9; }},
+        {{"scale"},
+         "Error - Scale option specified but no value supplied\n",
+         1,
+         [] { return o.scale_factor == 1000.0; }},
+        {{"from", "-3"},
+         "Error - FROM parameter invalid - -3\n",
+         0,
+         [] { return o.from_id == -1; }},
+        {{"to", "12"}, "", 0, [] { return o.to_id == 12; }},
+        {{"cvm", "9"}, "", 0, [] { return catia4_driver_settings.colour_mode == 0; }},
+        {{"cvm", "3"}, "", 0, [] { return catia4_driver_settings.colour_mode == 3; }},
+        {{"cvm", "layer"}, "", 0, [] { return catia4_driver_settings.colour_mode == 2; }},
+        {{"kvn_prep", "summary"},
+         "",
+         0,
+         [] {
+             return facet_section_on == 1 && surf_facet_tol == -1.0 && progress_log.info_on == 0 &&
+                    progress_log.header_on == 1;
+         }},
+        {{"kvn_prep", "0.05"},
+         "",
+         0,
+         [] {
+             return facet_section_on == 1 && surf_facet_tol == 0.05 && facet_tol_option == 0.05;
+         }},
+        {{"off_ditto"},
+         "",
+         0,
+         [] { return o.remove_assembly == 1 && catia4_driver_settings.ditto_structure == 0; }},
+        {{"Off_Ditto"},
+         "",
+         0,
+         [] { return o.remove_assembly == 1 && catia4_driver_settings.ditto_structure == 1; }},
+        {{"surf_check_tol", "0.01"}, "", 0, [] { return o.surf_check_tol == 0.01; }},
+        {{"progress_file", "summary"},
+         "",
+         0,
+         [] {
+             return std::string(progress_log.progress_path) == "summary" &&
+                    progress_log.warnings_on == 0;
+         }},
+        {{"ALT_MESSAGES_DIR", "/msgs"}, "", 0, [] { return o.alt_messages_dir == "/msgs"; }},
+        {{"entity_colour", "1", "2"},
+         "ENTITY_COLOUR command line argument specified requires 3 integer args [0-255] - "
+         "ignored\n",
+         0,
+         [] { return o.entity_colour[0] == -1; }},
+        {{"entity_color", "1", "2", "3"}, "", 0, [] { return o.entity_colour[2] == 3; }},
+        {{"simplify_solids", "0.5"},
+         "",
+         0,
+         [] { return o.simplify_face_tol == 0.5 && o.simplify_edge_tol == 0.05; }},
+        {{"simplify_faces", "12"},
+         "",
+         0,
+         [] { return o.simplify_faces == 1 && o.simplify_face_tol == -1.0; }},
+        {{"read_set", "pipes"},
+         "",
+         0,
+         [] {
+             return set_mask_list.default_state == 0 && set_mask_list.names.size() == 1 &&
+                    set_mask_list.names[0].name == "PIPES";
+         }},
+        {{"model"}, "", 0, [] { return o.pending_lines.size() == 2; }},
+        {{"env_file"},
+         "Error - 'env_file' option specified but no filename supplied\n",
+         1,
+         [] { return o.env_file.empty(); }},
+        {{"write_stroked_pmi"}, "", 0, [] { return o.pp_pmi == 1 && o.stroke_pmi == 1; }},
+        {{"progress_xml", "nooptions"},
+         "",
+         0,
+         [] { return progress_log.xml_mode == 1 && progress_log.options_on == 0; }},
+        {{"MASK", "m.msk"}, "", 0, [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(parse(c.words), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.screen);
+        EXPECT_EQ(run_status.read_status, c.read_status);
+        EXPECT_TRUE(c.holds());
+    }
+    EXPECT_STREQ(mask_name, "m.msk"); // the last case
+}
+
+TEST_F(ProgramTest, StageOneMovesOntoTheValuesItTakes)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int position; // after stage 1, from the keyword at 0
+    };
+    const Case cases[] = {
+        {{"units", "inches"}, 0},
+        {{"units", "3"}, 1},
+        {{"confirm", "quiet"}, 1},
+        {{"from", "-3"}, 0},
+        {{"surf_check_tol", "1"}, 0},
+        {{"entity_colour", "1", "2"}, 0},
+        {{"entity_colour", "1", "2", "3"}, 3},
+        {{"scale_datum_plane_face", "4", "0.5"}, 2},
+        {{"scale_datum_plane_face", "0", "0.5"}, 0},
+        {{"max_nerr", "x"}, 1},
+    };
+    char mask[MASK_NAME_SIZE] = "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        std::vector<std::string> words = c.words;
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        Option_Cursor cursor{static_cast<int>(argv.size()), argv.data(), 0, mask};
+        EXPECT_EQ(apply_stage_one_keyword(cursor), 1);
+        EXPECT_EQ(cursor.position, c.position);
+    }
+}
+
+TEST_F(ProgramTest, MissingStageTwoValuesWaitForTheProgressFile)
+{
+    ASSERT_EQ(parse({"model", "x", "cvm"}), 0); // "model x": x is no number, model 1
+    EXPECT_EQ(catia_model_number, 1);
+    open_log();
+    progress_log.info_on = 1;
+    print_pending_option_lines();
+    EXPECT_EQ(log_text(), "  CVM option specified with no argument\n  Default level 0 - assumed\n");
+}
