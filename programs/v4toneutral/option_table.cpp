@@ -31,7 +31,7 @@ const char* const rule_line =
 std::string column(const char* text, size_t width)
 {
     std::string t = text;
-    if (t.size() + 1 < width) t.insert(t.begin(), ' ');
+    if (t.size() < width) t.insert(t.begin(), ' ');
     t.resize(width, ' ');
     return t;
 }
