@@ -15,6 +15,8 @@
 #include "runtime/progress.h"
 #include "runtime/settings.h"
 
+void (*entity_summary_followups)(GCO_Block* block, int* count) = nullptr;
+
 namespace {
 
 // How a row counts: subordinates apart, no subordinates, or the total alone.
@@ -322,4 +324,5 @@ void print_entity_summary(GCO_Block* block, int* count)
         *count = 0;
     }
     print_foot();
+    if (entity_summary_followups != nullptr) entity_summary_followups(block, count);
 }

@@ -19,6 +19,10 @@ int run_list_entities_level();
 // is passed whole: steps started from the summary may grow it.
 void print_entity_summary(GCO_Block* block, int* count);
 
+// Run after the list by print_entity_summary when set: the reports and model
+// steps the program's options ask for (analysis, simplification, ...).
+extern void (*entity_summary_followups)(GCO_Block* block, int* count);
+
 // The row an entity is counted in (its index in the print order), or -1; sub
 // tells whether it counts as subordinate there.
 int entity_summary_row(const GCO_Block* block, int id, bool* sub);

@@ -16,6 +16,7 @@
 #include "programs/v4toneutral/confirm_file.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
+#include "programs/v4toneutral/summary_followups.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
@@ -225,6 +226,7 @@ int v4toneutral_main(int argc, char** argv)
 {
     install_fatal_signal_handler();
     screen_channel_only();
+    entity_summary_followups = run_summary_followups;
     set_program_systems('1', 'a');
     Prep_Arguments prep = prep_mode_arguments(argc, argv);
     std::vector<char*> words;

@@ -1,0 +1,36 @@
+#include "programs/v4toneutral/summary_followups.h"
+
+#include "gco/gco_block.h"
+#include "geometry/model_analysis.h"
+#include "programs/v4toneutral/neutral_options.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+namespace {
+
+constexpr double ANALYSIS_TOLERANCE_MM = 0.001;
+
+// A step the options ask for that this build cannot make: said plainly, and
+// the run ends with errors rather than look complete.
+void not_available(const char* what)
+{
+    print_error_message("Error - %s is not available in this build\n", what);
+    print_screen_message("  Error - %s is not available in this build\n", what);
+    run_status.read_status = RUN_STATUS_FAILED;
+}
+
+} // namespace
+
+void run_summary_followups(GCO_Block* block, int* count)
+{
+    Neutral_Options& o = neutral_options;
+    if (o.analyse) {
+        if (o.analyse_tol < 0.0) o.analyse_tol = ANALYSIS_TOLERANCE_MM / units_factor;
+        analyse_model(block, o.analyse_tol, -1);
+    }
+    if (o.simplify_faces != 0 || o.simplify_edges) not_available("simplification of solids");
+    if (o.bom_properties && *count > 0) not_available("the bill of materials");
+    if (o.scale_datum && o.datum_face_size > 0 && *count > 0)
+        not_available("scaling of datum plane faces");
+    if (!o.attributes_file.empty()) not_available("the attribute report");
+}
