@@ -1,6 +1,8 @@
 #include "runtime/mask_table.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "runtime/messages.h"
 
@@ -18,10 +20,8 @@ const char* const close_rule =
 // from it); the state is the value.
 void mask_row(const char* name, int state)
 {
-    char format[128];
-    snprintf(format, sizeof format,
-             "| %-13s | %%s                |                                  |\n", name);
-    print_option_message(format, state != 0 ? "ON " : "OFF");
+    print_option_row("| %-13s | %s                |                                  |\n", name,
+                     state != 0 ? "ON " : "OFF");
 }
 
 // A bit set: one row per bit that is set, or one OFF row for an empty set.
@@ -63,14 +63,26 @@ void layer_rows(const int* layer_mask)
             at += snprintf(line + at, sizeof line - at, "%c%d", k > 0 && k % 5 == 0 ? '.' : ' ',
                            layer_mask[layer]);
         }
-        // The row holds no '%': it is its own format, so that the XML form
-        // finds the layer range and the states in it.
-        snprintf(line + at, sizeof line - at, "     |\n");
-        print_option_message(line, 0);
+        print_option_row("%s     |\n", line);
     }
 }
 
 } // namespace
+
+void print_option_row(const char* format, ...)
+{
+    char text[FORMAT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string row;
+    for (const char* p = text; *p; ++p) {
+        row += *p;
+        if (*p == '%') row += '%';
+    }
+    print_option_message(row.c_str(), 0);
+}
 
 void print_mask_table(const int* entity_mask, const int* layer_mask, bool with_layers)
 {

@@ -96,11 +96,11 @@ void open_table()
         print_option_message("\n");
         print_option_message(
             "+-----------------------------------------------------------------------+\n");
-        print_option_message(
+        print_option_row(
             "|     Print of Selected and Default Options                             |\n");
         print_option_message(
             "+-----------------------------------------------------------------------+\n");
-        print_option_message(
+        print_option_row(
             "| Option        | Value              | Description                      |\n");
         print_option_message("%s", rule_line);
         return;
@@ -222,7 +222,7 @@ void print_check_rows()
     if (progress_log.monitor_marker > 0) on("Progress Bar", "Output progress bar data");
     if (o.cops_data != nullptr) {
         row("COPS data file", "Required", "Create COPS data in defined file");
-        print_option_message("|               | %-54s|\n", o.cops_data);
+        print_option_row("|               | %-54s|\n", o.cops_data);
     }
     if (make_face_force) on("make_face_force", "Force edge calcs to converge");
 }
@@ -292,7 +292,7 @@ void print_output_rows()
     if (o.remove_features == REMOVE_FEATURES_ORIG)
         on("remove_features", "Remove face inner domains");
     if (o.orient_open_solids)
-        print_option_message(
+        print_option_row(
             "|orient_open_solids| ON                 | Reorient open solids          |\n");
 }
 
@@ -301,7 +301,7 @@ void print_datum_and_quads_rows()
     if (o.scale_datum) {
         row("scale_datum", fmt_int("%-7d", o.datum_face_size).c_str(),
             "Target datum plane face size");
-        print_option_message(
+        print_option_row(
             "|    _plane_face|                    |                                  |\n");
         const bool given = o.datum_min_edge > 0.0;
         const double shown = given ? o.datum_min_edge : 1000000.0 / units_factor;
@@ -347,9 +347,9 @@ void print_structure_rows()
     row("remove_axis_", o.remove_axis_groups ? "ON " : "OFF", "Create file listing attributes");
     row("system_groups", "", "");
     if (o.visibility_view) {
-        print_option_message("| create_default| %s | Creates a view where the entity  |\n",
-                             o.visibility_view_name.empty() ? "Active View"
-                                                            : o.visibility_view_name.c_str());
+        print_option_row("| create_default| %s | Creates a view where the entity  |\n",
+                         o.visibility_view_name.empty() ? "Active View"
+                                                        : o.visibility_view_name.c_str());
         row("_visibility", "", "visibility is controled by the");
         row("_state_view", "", "as opened hide / show state");
     }
@@ -377,9 +377,8 @@ void print_reader_rows()
         row("cvm", fmt_int("%d", d.colour_mode).c_str(), cvm_texts[d.colour_mode - 1]);
     if (d.set_read) on("set_read", "Process Catia SETS");
     if (o.heal_degen_surf)
-        print_option_message(
-            "| heal_degen_surf | %-7g          | Heal degenerate surfaces         |\n",
-            o.heal_degen_tol);
+        print_option_row("| heal_degen_surf | %-7g          | Heal degenerate surfaces         |\n",
+                         o.heal_degen_tol);
     if (d.pdegen) on("pdegen", "Fix partially degenerate surfaces");
     if (o.show_info) on("show info", "Display Comment page for model");
     if (o.merge_edges) on("merge edges", "Merge ill defined edges in volume");
@@ -392,31 +391,30 @@ void print_file_rows()
 {
     const std::string& check = d.surface_check_file;
     if (!check.empty() && check.size() < 50)
-        print_option_message("| surf check file | %-50s |\n", check.c_str());
+        print_option_row("| surf check file | %-50s |\n", check.c_str());
     else if (!check.empty())
-        print_option_message(
+        print_option_row(
             "| surf check file |                                                     |\n%s\n",
             check.c_str());
     const std::string& fonts = d.font_file;
     if (!fonts.empty() && fonts.size() < 32)
-        print_option_message("| font file     | Use font file      | %-32s |\n", fonts.c_str());
+        print_option_row("| font file     | Use font file      | %-32s |\n", fonts.c_str());
     else if (!fonts.empty())
-        print_option_message(
+        print_option_row(
             "| font file     | Use font file      |                                  |\n%s\n",
             fonts.c_str());
     if (o.only_search_path) row("Search path", "Only use", "Use only search path directories");
     if (d.pipe_grouping == PIPES_GROUPED)
         row("Pipelines", "group_pipes", "Maintain pipe groups");
     else
-        print_option_message(
-            "| Pipelines     | %s            | Group pipeline segments in detail|\n",
-            d.pipe_grouping == PIPELINES_GROUPED ? "GROUP  " : "UNGROUP");
+        print_option_row("| Pipelines     | %s            | Group pipeline segments in detail|\n",
+                         d.pipe_grouping == PIPELINES_GROUPED ? "GROUP  " : "UNGROUP");
     row("Axis Txt name", d.axis_text_names ? "ON" : "OFF",
         d.axis_text_names ? "Use name from Text ent not Axis" : "Use name from Axis not Text ent");
     if (o.pipeline_layer) on("pipeline_layer", "Use pipeline layer for pipe segs");
     if (d.read_attributes) {
         on("Props", "Read user properties / attributes");
-        if (!d.attribute_file.empty()) print_option_message("| %70s |\n", d.attribute_file.c_str());
+        if (!d.attribute_file.empty()) print_option_row("| %70s |\n", d.attribute_file.c_str());
     }
     row("facet_colour", facet_colour_option ? "ON " : "OFF", "Read facet colour on SOLIDM's");
 }

@@ -8,7 +8,9 @@
 // fresh block (every mask on, the Curve and Surface masks with their B-spline
 // and NURBS bits, drafts and sets read), under a signal recovery point as the
 // session and assembly readers read their models, and once more with the
-// continuity fit and exploded dittos.
+// continuity fit and exploded dittos. Last, v4toneutral's run routine reads
+// the first model and writes it as a text and as a binary neutral file, with
+// the list of entities between.
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
@@ -43,7 +45,9 @@
 #include "catia4/read/records/element_values.h"
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
+#include "gco/writer_settings.h"
 #include "geometry/vecmath.h"
+#include "programs/v4toneutral/neutral_run.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -455,6 +459,23 @@ void read_with_driver(const char* path)
     read_models_with_driver(path);
 }
 
+// The program's run: read, list, write the neutral file in both forms.
+void run_program_routine(const char* path)
+{
+    char out[] = "/tmp/quillon_catia4_fuzz_kvn_XXXXXX";
+    const int fd = mkstemp(out);
+    if (fd < 0) return;
+    close(fd);
+    for (int form : {KVN_FORM_TEXT, KVN_FORM_BINARY}) {
+        neutral_file_form = form;
+        char title[81] = "";
+        const bool opened = open_cat_model(title, path, 0, 1) == 0;
+        run_cat_to_neutral(opened ? title : nullptr, out, -1, NEUTRAL_VERSION);
+    }
+    neutral_file_form = KVN_FORM_BINARY;
+    unlink(out);
+}
+
 void read_file(const char* path, const Plan& plan)
 {
     char title[81] = "FUZZ";
@@ -507,6 +528,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (sigsetjmp(recovery_top->context, 1) != 0) std::abort();
     read_file(file.path, plan);
     read_with_driver(file.path);
+    reset_catia4_driver_settings();
+    run_program_routine(file.path);
     pop_signal_recovery();
     int status = 0;
     release_model_tables_v4(&status);

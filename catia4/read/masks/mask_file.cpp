@@ -10,6 +10,7 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_settings.h"
+#include "runtime/mask_table.h"
 #include "runtime/messages.h"
 #include "runtime/strings.h"
 
@@ -357,21 +358,21 @@ int match_ent_tag_mask(int model, int catia_id)
 void print_set_mask_rows()
 {
     if (set_mask_list.default_state == 0)
-        print_option_message(
+        print_option_row(
             "| Set Mask      | %s                | Mask for sets                    |\n", "Off");
     int i = 0;
     for (const Mask_Name& e : set_mask_list.names)
-        print_option_message("| Set %3d       | %-50s %3s |\n", i++, e.name.c_str(),
-                             e.state != 0 ? "On " : "Off");
+        print_option_row("| Set %3d       | %-50s %3s |\n", i++, e.name.c_str(),
+                         e.state != 0 ? "On " : "Off");
 }
 
 void print_ent_tag_mask_rows()
 {
     if (ent_tag_mask_list.default_state == 0)
-        print_option_message(
+        print_option_row(
             "| Ent Tag Mask  | %s                | Mask for ents                    |\n", "Off");
     int i = 0;
     for (const Mask_Name& e : ent_tag_mask_list.names)
-        print_option_message("| Ent Tag %5d | %-18s | %s                              |\n", i++,
-                             e.name.c_str(), e.state != 0 ? "On " : "Off");
+        print_option_row("| Ent Tag %5d | %-18s | %s                              |\n", i++,
+                         e.name.c_str(), e.state != 0 ? "On " : "Off");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/catia4/read/catia4_read_test_support.h"
+#include "tests/programs/sample_model.h"
 
 namespace {
 
@@ -517,6 +518,8 @@ std::vector<Seed> seeds()
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
+        // v4toneutral's sample model, as its run routine reads it.
+        {"program_sample.model", with_plan({}, sample_model_bytes())},
     };
 }
 
