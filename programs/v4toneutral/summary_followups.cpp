@@ -1,5 +1,6 @@
 #include "programs/v4toneutral/summary_followups.h"
 
+#include "gco/attribute_report.h"
 #include "gco/gco_block.h"
 #include "geometry/model_analysis.h"
 #include "programs/v4toneutral/neutral_options.h"
@@ -29,8 +30,13 @@ void run_summary_followups(GCO_Block* block, int* count)
         analyse_model(block, o.analyse_tol, -1);
     }
     if (o.simplify_faces != 0 || o.simplify_edges) not_available("simplification of solids");
-    if (o.bom_properties && *count > 0) not_available("the bill of materials");
+    // The bill of materials is made once per run.
+    static bool bom_done = false;
+    if (o.bom_properties && *count > 0 && !bom_done) {
+        add_bom_properties(block);
+        bom_done = true;
+    }
     if (o.scale_datum && o.datum_face_size > 0 && *count > 0)
         not_available("scaling of datum plane faces");
-    if (!o.attributes_file.empty()) not_available("the attribute report");
+    write_attribute_report(block, o.attributes_file, o.attr_file_include);
 }
