@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gco/attributes.h"
+#include "gco/capture_view.h"
 #include "gco/curve_records.h"
 #include "gco/drafting_codes.h"
 #include "gco/drafting_records.h"
@@ -298,6 +299,11 @@ const char* entity_summary_label(int r)
 
 void print_entity_summary(GCO_Block* block, int* count)
 {
+    // The capture view takes the first free slot: a count of the whole block
+    // takes it in.
+    const int before = block != nullptr ? block->num_ents : 0;
+    add_capture_view(block);
+    if (block != nullptr && *count == before) *count = block->num_ents;
     std::vector<Row_Count> counts(ROW_COUNT);
     const int n = block != nullptr && *count > block->num_ents ? block->num_ents : *count;
     for (int id = 0; id < n; ++id) {

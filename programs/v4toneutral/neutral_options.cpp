@@ -11,6 +11,7 @@
 #include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_settings.h"
 #include "fixer/fixer_settings.h"
+#include "gco/capture_view.h"
 #include "gco/store_settings.h"
 #include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
@@ -37,6 +38,7 @@ void reset_all_settings(char* mask_name)
         if (table->apply_environment != nullptr) table->apply_environment();
     }
     neutral_options = Neutral_Options{};
+    capture_view_request = Capture_View_Request{};
     clear_mask_lists();
     quiet_mode = 0;
     neutral_file_form = KVN_FORM_BINARY;

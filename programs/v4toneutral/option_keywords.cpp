@@ -9,6 +9,7 @@
 
 #include "catia4/read/driver_settings.h"
 #include "fixer/fixer_settings.h"
+#include "gco/capture_view.h"
 #include "gco/store_settings.h"
 #include "gco/writer_settings.h"
 #include "geometry/geometry_settings.h"
@@ -165,8 +166,8 @@ const Keyword_Rule name_rules[] = {
     {PREFIX2, "create_named_visibility_state_v",
      [](Option_Cursor& c) {
          if (c.next() == nullptr) return;
-         o.visibility_view = 1;
-         o.visibility_view_name = c.next();
+         o.visibility_view = capture_view_request.on = 1;
+         o.visibility_view_name = capture_view_request.name = c.next();
          c.take();
      }},
 };
@@ -510,8 +511,9 @@ const Keyword_Rule switch_rules[] = {
      [](Option_Cursor&) { o.remove_axis_groups = 0; }},
     {PREFIX2, "create_default_visibility_state",
      [](Option_Cursor&) {
-         o.visibility_view = 1;
+         o.visibility_view = capture_view_request.on = 1;
          o.visibility_view_name.clear();
+         capture_view_request.name.clear();
      }},
     {CASE2, "use_iseg_n", [](Option_Cursor&) { g_use_iseg_n = 1; }},
     {CASE2, "use_iseg_n_off", [](Option_Cursor&) { g_use_iseg_n = 0; }},

@@ -2,6 +2,7 @@
 
 #include "gco/attribute_report.h"
 #include "gco/gco_block.h"
+#include "geometry/datum_plane_faces.h"
 #include "geometry/model_analysis.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "runtime/messages.h"
@@ -20,6 +21,26 @@ void not_available(const char* what)
     run_status.read_status = RUN_STATUS_FAILED;
 }
 
+constexpr double DATUM_MIN_EDGE_MM = 1000000.0;
+
+void scale_datum_planes(GCO_Block* block, int count)
+{
+    Neutral_Options& o = neutral_options;
+    const double min_edge =
+        o.datum_min_edge > 0.0 ? o.datum_min_edge : DATUM_MIN_EDGE_MM / units_factor;
+    const int made = scale_datum_plane_faces(block, count, o.datum_face_size, min_edge);
+    if (made < 0) {
+        print_error_message("Error scaling datum plane faces\n");
+    } else if (made == 0) {
+        print_info_message("No datum plane faces have been scaled\n");
+        print_screen_message("  No datum plane faces have been scaled\n");
+    } else {
+        print_info_message("Scaled %d datum plane faces\n", made);
+        print_screen_message("  Scaled %d datum plane faces\n", made);
+        o.scale_datum = 0; // once per run
+    }
+}
+
 } // namespace
 
 void run_summary_followups(GCO_Block* block, int* count)
@@ -36,7 +57,6 @@ void run_summary_followups(GCO_Block* block, int* count)
         add_bom_properties(block);
         bom_done = true;
     }
-    if (o.scale_datum && o.datum_face_size > 0 && *count > 0)
-        not_available("scaling of datum plane faces");
+    if (o.scale_datum && o.datum_face_size > 0 && *count > 0) scale_datum_planes(block, *count);
     write_attribute_report(block, o.attributes_file, o.attr_file_include);
 }
