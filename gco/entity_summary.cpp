@@ -10,6 +10,7 @@
 #include "gco/curve_records.h"
 #include "gco/drafting_codes.h"
 #include "gco/drafting_records.h"
+#include "gco/entity_listings.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "runtime/messages.h"
@@ -244,6 +245,38 @@ void print_read_state()
         print_screen_message("  Read Warnings found - see progress file\n \n");
 }
 
+// The solids and dittos, the newest first, and the model's edges and vertices.
+void gather_listing(const GCO_Block* block, int id, Listing_Input* in)
+{
+    const int type = block->gco_data[id].header->entity_type;
+    switch (type) {
+    case GCO_BREP:
+    case GCO_OPEN_SOLID:
+    case GCO_FSOL:
+    case GCO_PSOL:
+    case GCO_CSOL:
+    case GCO_FSOL2: in->solids.insert(in->solids.begin(), {type, id}); break;
+    case GCO_DITTO: in->dittos.insert(in->dittos.begin(), id); break;
+    case GCO_EDGE: in->edges += 1; break;
+    case GCO_VERTEX: in->vertices += 1; break;
+    default: break;
+    }
+}
+
+void list_row_details(GCO_Block* block, const Listing_Input& in, int row, int level)
+{
+    switch (row) {
+    case ROW_BSOLIDS: list_solid_details(block, in, GCO_BREP, level); break;
+    case ROW_OPEN_SOLIDS: list_solid_details(block, in, GCO_OPEN_SOLID, level); break;
+    case ROW_FSOLIDS: list_fsol_details(block, in, GCO_FSOL, level); break;
+    case ROW_FSOLIDS2: list_fsol_details(block, in, GCO_FSOL2, level); break;
+    case ROW_PRIMITIVES: list_primitive_details(block, in); break;
+    case ROW_CSG: list_csg_details(block, in, level); break;
+    case ROW_DITTOS: list_ditto_details(block, in, level); break;
+    default: break;
+    }
+}
+
 } // namespace
 
 int list_entities_level(const char* value)
@@ -305,6 +338,7 @@ void print_entity_summary(GCO_Block* block, int* count)
     add_capture_view(block);
     if (block != nullptr && *count == before) *count = block->num_ents;
     std::vector<Row_Count> counts(ROW_COUNT);
+    Listing_Input listing;
     const int n = block != nullptr && *count > block->num_ents ? block->num_ents : *count;
     for (int id = 0; id < n; ++id) {
         bool sub = false;
@@ -312,14 +346,17 @@ void print_entity_summary(GCO_Block* block, int* count)
         if (r < 0) continue;
         counts[static_cast<size_t>(r)].total += 1;
         if (sub) counts[static_cast<size_t>(r)].sub += 1;
+        gather_listing(block, id, &listing);
     }
     print_read_state();
     print_head(" \n");
     bool any = false;
+    const int level = run_list_entities_level();
     for (int r = 0; r < ROW_COUNT; ++r) {
         if (counts[static_cast<size_t>(r)].total <= 0) continue;
         any = true;
         print_row(r, counts[static_cast<size_t>(r)]);
+        if (level >= 1) list_row_details(block, listing, r, level);
     }
     if (*count < 0) {
         print_list_message("  Error in reading model\n");
