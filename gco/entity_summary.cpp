@@ -10,9 +10,11 @@
 #include "gco/curve_records.h"
 #include "gco/drafting_codes.h"
 #include "gco/drafting_records.h"
+#include "gco/entity_colour.h"
 #include "gco/entity_listings.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "gco/surface_check_summary.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
@@ -340,9 +342,12 @@ void print_entity_summary(GCO_Block* block, int* count)
     std::vector<Row_Count> counts(ROW_COUNT);
     Listing_Input listing;
     const int n = block != nullptr && *count > block->num_ents ? block->num_ents : *count;
+    std::vector<Surface_Check_Body> checked;
     for (int id = 0; id < n; ++id) {
+        apply_entity_colour(block->gco_data, id);
         bool sub = false;
         const int r = entity_summary_row(block, id, &sub);
+        if (r == ROW_FACES) record_face_check(block->gco_data, block->num_ents, id, &checked);
         if (r < 0) continue;
         counts[static_cast<size_t>(r)].total += 1;
         if (sub) counts[static_cast<size_t>(r)].sub += 1;
@@ -367,5 +372,7 @@ void print_entity_summary(GCO_Block* block, int* count)
         *count = 0;
     }
     print_foot();
+    if (surface_check_request.on && surface_check_request.level >= 1 && *count > 0)
+        print_read_leg_summary(&checked);
     if (entity_summary_followups != nullptr) entity_summary_followups(block, count);
 }

@@ -12,7 +12,9 @@
 #include "catia4/read/reader_settings.h"
 #include "fixer/fixer_settings.h"
 #include "gco/capture_view.h"
+#include "gco/entity_colour.h"
 #include "gco/store_settings.h"
+#include "gco/surface_check_summary.h"
 #include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
 #include "geometry/geometry_settings.h"
@@ -51,6 +53,17 @@ void reset_all_settings(char* mask_name)
     g_use_iseg_n = 0;
 }
 
+// What the store's end-of-read steps take from the options.
+void pass_requests_on()
+{
+    const Neutral_Options& o = neutral_options;
+    surface_check_request = Surface_Check_Request{surf_check, o.surf_check_diags, facet_tol_option};
+    entity_colour_request = Entity_Colour_Request{};
+    entity_colour_request.red = o.entity_colour[0];
+    entity_colour_request.green = o.entity_colour[1];
+    entity_colour_request.blue = o.entity_colour[2];
+}
+
 } // namespace
 
 int parse_catia_to_gco_options(int argc, char** argv, char* mask_name)
@@ -68,6 +81,7 @@ int parse_catia_to_gco_options(int argc, char** argv, char* mask_name)
         }
         ++c.position;
     }
+    pass_requests_on();
     return 0;
 }
 

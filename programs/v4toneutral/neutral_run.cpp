@@ -10,6 +10,7 @@
 #include "catia4/read/driver_settings.h"
 #include "gco/entity_summary.h"
 #include "gco/gco_block.h"
+#include "gco/surface_check_summary.h"
 #include "gco/neutral_writer.h"
 #include "gco/writer_settings.h"
 #include "geometry/transform_settings.h"
@@ -245,6 +246,7 @@ int v4toneutral_main(int argc, char** argv)
     if (prep.prep && prep.ok) {
         neutral_options.model_prep_mode = MODEL_PREP_SURFACE_CHECK;
         surf_check = 1;
+        surface_check_request.on = 1;
         catia4_driver_settings.surface_check_file = argv[2];
     }
     prepare_signal_confirm_file(confirm_number);
