@@ -1,9 +1,11 @@
 #include "programs/v4toneutral/summary_followups.h"
 
 #include "gco/attribute_report.h"
+#include "gco/entity_summary.h"
 #include "gco/gco_block.h"
 #include "geometry/datum_plane_faces.h"
 #include "geometry/model_analysis.h"
+#include "geometry/surface_simplification.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -12,13 +14,37 @@ namespace {
 
 constexpr double ANALYSIS_TOLERANCE_MM = 0.001;
 
-// A step the options ask for that this build cannot make: said plainly, and
-// the run ends with errors rather than look complete.
-void not_available(const char* what)
+constexpr double SURFACE_TOL_MM = 1e-4, EDGE_TOL_MM = 1e-5;
+constexpr char CADDS_TARGET = '0';
+
+void simplify_solids(GCO_Block* block)
 {
-    print_error_message("Error - %s is not available in this build\n", what);
-    print_screen_message("  Error - %s is not available in this build\n", what);
-    run_status.read_status = RUN_STATUS_FAILED;
+    Neutral_Options& o = neutral_options;
+    if (program_target_system == CADDS_TARGET && o.simplify_faces == SIMPLIFY_FACES_ANALYTIC)
+        o.simplify_faces = SIMPLIFY_FACES_TCYL;
+    const double surface_tol = o.simplify_faces != 0 && o.simplify_face_tol <= 0.0
+                                   ? SURFACE_TOL_MM / units_factor
+                                   : o.simplify_face_tol;
+    const double edge_tol = o.simplify_edges && o.simplify_edge_tol <= 0.0
+                                ? EDGE_TOL_MM / units_factor
+                                : o.simplify_edge_tol;
+    const Simplify_Settings settings{o.simplify_faces, o.simplify_edges, o.simplify_diags};
+    const int changed =
+        simplify_model_solids(block, block->num_ents, surface_tol, edge_tol, settings);
+    if (changed <= 0) {
+        print_info_message("No entities have been simplified\n");
+        print_screen_message("  No entities have been simplified\n");
+        return;
+    }
+    print_info_message("Following simplification:-\n");
+    print_screen_message("  Following simplification:-\n");
+    // The list again, without simplifying a second time.
+    const int faces = o.simplify_faces, edges = o.simplify_edges;
+    o.simplify_faces = o.simplify_edges = 0;
+    int count = block->num_ents;
+    print_entity_summary(block, &count);
+    o.simplify_faces = faces;
+    o.simplify_edges = edges;
 }
 
 constexpr double DATUM_MIN_EDGE_MM = 1000000.0;
@@ -50,7 +76,7 @@ void run_summary_followups(GCO_Block* block, int* count)
         if (o.analyse_tol < 0.0) o.analyse_tol = ANALYSIS_TOLERANCE_MM / units_factor;
         analyse_model(block, o.analyse_tol, -1);
     }
-    if (o.simplify_faces != 0 || o.simplify_edges) not_available("simplification of solids");
+    if (o.simplify_faces != 0 || o.simplify_edges) simplify_solids(block);
     // The bill of materials is made once per run.
     static bool bom_done = false;
     if (o.bom_properties && *count > 0 && !bom_done) {
