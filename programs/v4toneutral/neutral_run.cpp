@@ -229,6 +229,7 @@ int v4toneutral_main(int argc, char** argv)
     screen_channel_only();
     entity_summary_followups = run_summary_followups;
     set_program_systems('1', 'a');
+    std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
     Prep_Arguments prep = prep_mode_arguments(argc, argv);
     std::vector<char*> words;
     for (std::string& w : prep.words) words.push_back(w.data());

@@ -1,5 +1,5 @@
 // The outside input of v4toneutral besides the model: its command line and its
-// mask file. The input is split at NUL bytes: the first part is the mask file,
+// mask file (also read as an attribute include file). The input is split at NUL bytes: the first part is the mask file,
 // the rest are the keyword words of a command line. The options are parsed,
 // the masks reset with the mask file read, and the option table printed.
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
+#include "gco/attribute_report.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
 #include "runtime/messages.h"
@@ -67,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         print_neutral_options(mask_name);
         progress_log.progress_file = nullptr;
     }
+    // The same bytes as an attribute include file.
+    std::vector<std::string> names;
+    read_include_list(mask_path, &names);
     std::fflush(stdout);
     dup2(saved_stdout, 1);
     close(saved_stdout);
