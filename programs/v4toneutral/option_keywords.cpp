@@ -424,7 +424,10 @@ const Keyword_Rule switch_rules[] = {
     {CASE2, "no_pt_assoc", [](Option_Cursor&) { o.pt_assoc = 0; }},
     {CASE2, "quiet", [](Option_Cursor&) { quiet_mode = 1; }},
     {CASE2, "verbose", [](Option_Cursor&) { quiet_mode = 0; }},
-    {CASE2, "equip_id", [](Option_Cursor& c) { o.equip_id = c.argv[1]; }},
+    {CASE2, "equip_id",
+     [](Option_Cursor& c) {
+         if (c.argc > 1 && c.argv[1] != nullptr) o.equip_id = c.argv[1];
+     }},
     {CASE2, "draft", [](Option_Cursor&) { catia4_driver_settings.drafting_level = 2; }},
     {CASE2, "struct_read", [](Option_Cursor&) { catia4_driver_settings.struct_read = 1; }},
     {CASE2, "viewer", [](Option_Cursor&) { viewer_mode = 1; }},

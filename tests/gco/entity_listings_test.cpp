@@ -11,6 +11,7 @@
 #include "gco/named_attributes.h"
 #include "gco/structure_records.h"
 #include "runtime/messages.h"
+#include "tests/support/brep_fixtures.h"
 
 namespace {
 
@@ -95,4 +96,28 @@ TEST(EntityListings, DittosByDetailWithBadDetailIdsNamedBlank)
     EXPECT_NE(text.find("        1       Dittos  -  Detail 'Q'\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Error getting gco detail name for gco id 55\n"), std::string::npos);
     EXPECT_NE(text.find("        1       Dittos  -  Detail 'BLANK'\n"), std::string::npos);
+}
+
+TEST(EntityListings, SolidBrokenDownIntoFacesEdgesAndVertices)
+{
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1})}, &m),
+              0);
+    Listing_Input in;
+    in.solids = {{GCO_BREP, m.solid_id}};
+    in.vertices = 4;
+    const std::string per_solid = screen_of([&] { list_solid_details(&m.block, in, GCO_BREP, 2); });
+    EXPECT_EQ(per_solid, "      +----------------------------------+\n"
+                         "        Bsolid (1)   \n"
+                         "                       Faces         1       \n"
+                         "                       Planes        1       \n"
+                         "                       Edges         4       \n"
+                         "                       Lines         4       \n"
+                         "                       Vertices      4       \n"
+                         "      +----------------------------------+\n\n");
+    EXPECT_NE(screen_of([&] {
+                  list_solid_details(&m.block, in, GCO_BREP, 1);
+              }).find("        Bsolid   \n"),
+              std::string::npos);
 }

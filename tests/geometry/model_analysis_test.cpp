@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "gco/curve_records.h"
+#include "gco/gco_header.h"
 #include "gco/topology_records.h"
 #include "geometry/model_analysis.h"
 #include "geometry/model_analysis_report.h"
@@ -87,9 +89,51 @@ TEST(ModelAnalysis, SoundSquareFaceSolidHasNoExceptions)
     Brep_Model m;
     ASSERT_EQ(build_one_shell_brep({plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1})}, &m),
               0);
+    m.block.gco_data[m.solid_id].header->entity_type = GCO_OPEN_SOLID;
     Captured_Info log;
     analyse_model(&m.block, 0.001, m.solid_id);
     const std::string text = log.text();
     EXPECT_EQ(text.find("#AMSG0"), std::string::npos) << text;
     EXPECT_EQ(text.find("#AMSG3 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("#AMSG24"), std::string::npos) << text; // measured, not refused
+    EXPECT_NE(text.find("No entity size exceptions"), std::string::npos) << text;
+}
+
+TEST(ModelAnalysis, ThinFaceIsASliverWithSmallEdgesAndALiftedEdgeHasAGap)
+{
+    Brep_Model m;
+    // 1 by 0.00001: two edges far below the tolerance 0.001, a face thinner than it.
+    ASSERT_EQ(
+        build_one_shell_brep({plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 0.00001})}, &m),
+        0);
+    m.block.gco_data[m.solid_id].header->entity_type = GCO_OPEN_SOLID; // a face alone
+    Captured_Info log;
+    analyse_model(&m.block, 0.001, -1);
+    const std::string text = log.text();
+    for (const char* part :
+         {"#AMSG04 Face ", "#AMSG08 Small edge ", "#AMSG1  Entity size exceptions",
+          "#AMSG2 Entity size exceptions for complete part"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+TEST(ModelAnalysis, EdgeLiftedOffItsFaceIsAnEdgeGap)
+{
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1})}, &m),
+              0);
+    // The face's first edge curve is lifted 0.01 above the plane along its whole length.
+    const GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    const GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[0]);
+    GCO_Data& curve = m.block.gco_data[e->curvid];
+    ASSERT_EQ(curve.header->entity_type, GCO_STRING);
+    GCO_String* s = static_cast<GCO_String*>(curve.entity);
+    for (int i = 0; i < s->sections[0].npts; ++i) s->sections[0].points[3 * i + 2] += 0.01;
+    m.block.gco_data[m.solid_id].header->entity_type = GCO_OPEN_SOLID;
+    Captured_Info log;
+    analyse_model(&m.block, 0.001, -1);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("edge to surface tol (gap) 0.01"), std::string::npos) << text;
+    EXPECT_NE(text.find("#AMSG12 Body tolerance (gap) exceptions for solid id"), std::string::npos);
+    EXPECT_NE(text.find("#AMSG22 Body tolerance (gap) exceptions for complete part..."),
+              std::string::npos);
 }

@@ -1,6 +1,8 @@
 // The option parser of v4toneutral: values taken or left for the next turn,
 // messages for missing and invalid values, and the two stages of a word.
+#include <cctype>
 #include <functional>
+#include <iterator>
 
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
@@ -8,6 +10,7 @@
 #include "fixer/fixer_settings.h"
 #include "gco/writer_settings.h"
 #include "programs/v4toneutral/option_keywords.h"
+#include "programs/v4toneutral/option_table.h"
 #include "tests/programs/program_test_support.h"
 
 namespace {
@@ -170,4 +173,135 @@ TEST_F(ProgramTest, MissingStageTwoValuesWaitForTheProgressFile)
     progress_log.info_on = 1;
     print_pending_option_lines();
     EXPECT_EQ(log_text(), "  CVM option specified with no argument\n  Default level 0 - assumed\n");
+}
+
+TEST_F(ProgramTest, EveryKeywordIsTakenInLowerAndUpperCaseAndKeepsTheTableRowsWhole)
+{
+    // Keywords without a value, of both stages, in their two spellings.
+    const char* const words[] = {"write_stroked_pmi",
+                                 "write_non_stroked_pmi",
+                                 "stroke_pmi",
+                                 "stroke_all_pmi",
+                                 "pp_pmi",
+                                 "stroke_debug",
+                                 "no_stroke_debug",
+                                 "pmi_attr",
+                                 "mprops",
+                                 "mprops_off",
+                                 "smart",
+                                 "smart_sketch",
+                                 "assoc",
+                                 "non_assoc",
+                                 "pt_assoc",
+                                 "no_pt_assoc",
+                                 "quiet",
+                                 "verbose",
+                                 "equip_id",
+                                 "draft",
+                                 "struct_read",
+                                 "viewer",
+                                 "print_mask",
+                                 "concat_assy",
+                                 "contained",
+                                 "delete_parts",
+                                 "overwrite",
+                                 "use_parts",
+                                 "alt_messages_off",
+                                 "no_level0_msg",
+                                 "ent_messages",
+                                 "qex",
+                                 "csg_brep",
+                                 "merge_sewn_edges",
+                                 "surf_check",
+                                 "surf_check_diags",
+                                 "surf_check_diags_all",
+                                 "plot_surf_check_error_pts",
+                                 "face_feat_attr",
+                                 "groups_on",
+                                 "cycle_layer",
+                                 "density",
+                                 "progress_bar",
+                                 "make_face_force",
+                                 "validate",
+                                 "assy_script",
+                                 "tess_output",
+                                 "strip_voids",
+                                 "mfclt_check",
+                                 "direct_indexing",
+                                 "polys_to_tris_off",
+                                 "create_materials",
+                                 "remove_groups_with_axis_systems",
+                                 "use_iseg_n",
+                                 "mvs",
+                                 "prim_surf",
+                                 "set_read",
+                                 "keep_sets",
+                                 "show_info",
+                                 "merge_edges",
+                                 "face_colours",
+                                 "solid_colours",
+                                 "convert_cntr_form",
+                                 "keep_cntr_form",
+                                 "fea_analysis",
+                                 "tmz",
+                                 "tmz_absolute",
+                                 "tmz_noshow",
+                                 "noshow",
+                                 "add_refassyname",
+                                 "ascii",
+                                 "binary",
+                                 "force_units_mm",
+                                 "force_units_inch",
+                                 "force_units_m",
+                                 "force",
+                                 "noforce",
+                                 "soldiags",
+                                 "facet_colour",
+                                 "header",
+                                 "nofooter",
+                                 "listents",
+                                 "readents",
+                                 "writeents",
+                                 "errors",
+                                 "warnings",
+                                 "info",
+                                 "debug",
+                                 "classify",
+                                 "screenprint",
+                                 "options",
+                                 "summary",
+                                 "noprogress"};
+    char mask[MASK_NAME_SIZE] = "";
+    for (const char* w : words)
+        for (bool upper : {false, true}) {
+            std::string word = w;
+            if (upper)
+                for (char& ch : word) ch = static_cast<char>(std::toupper(ch));
+            char* argv[] = {word.data()};
+            Option_Cursor c{1, argv, 0, mask};
+            EXPECT_EQ(apply_stage_one_keyword(c) + apply_stage_two_keyword(c), 1) << word;
+        }
+    // The rows the switches bring stay 73 characters (the mask table's too).
+    // (Not the classify form, whose rows carry a prefix, nor noprogress.)
+    std::vector<std::string> all;
+    for (const char* w : words)
+        if (std::string(w) != "classify" && std::string(w) != "noprogress") all.push_back(w);
+    all.push_back("kvn_prep");
+    ASSERT_EQ(parse(all), 0);
+    open_log();
+    progress_log.options_on = 1;
+    reset_neutral_masks(mask_name);
+    print_neutral_options(mask_name);
+    const std::string text = log_text();
+    size_t rows = 0;
+    for (size_t at = text.find("+---------------+"); at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        if (line.size() > 1 && line[0] == '|') {
+            EXPECT_EQ(line.size(), 73u) << line;
+            ++rows;
+        }
+        at = end + 1;
+    }
+    EXPECT_GT(rows, 50u);
 }

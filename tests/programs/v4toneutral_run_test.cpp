@@ -228,3 +228,24 @@ TEST(V4toneutralRun, SecondNameWritesNoNeutralFileAndNoConfirmFile)
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.screen, "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n");
 }
+
+TEST(V4toneutralRun, ReportOptionsRunAfterTheListOfEntities)
+{
+    Scratch s("reports");
+    const std::string report = s.path("attrs.txt");
+    const auto r = run_program(s, {sample, s.path("out.kvn"), "analyse", "generate_bom_property",
+                                   "attributes_file", report, "simplify_solids",
+                                   "create_default_visibility_state_view"});
+    EXPECT_EQ(r.code, 0) << read_file(s.path("prog.log"));
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_NE(log.find("#AMSG99 Part units are in mms\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("No entities have been simplified\n"), std::string::npos);
+    EXPECT_NE(r.screen.find("  3D Views      1        1       \n"), std::string::npos) << r.screen;
+    const std::string text = read_file(report);
+    EXPECT_EQ(text.compare(0, 19, "Attributes in ZID\n\n"), 0) << text;
+    EXPECT_NE(text.find("\tBOM_PROPERTY = BOM: Input: "), std::string::npos) << text;
+    // The capture view and the bill of materials reach the neutral file.
+    const kvn_test::File f = kvn_test::read_file(read_file(s.path("out.kvn")));
+    EXPECT_EQ(f.error, "");
+    EXPECT_EQ(frame_types(s.path("out.kvn"))[GCO_VIEW_3D], 1);
+}
