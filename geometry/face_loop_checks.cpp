@@ -1,5 +1,7 @@
 #include "geometry/face_loop_checks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "fixer/face_loops.h"
@@ -11,6 +13,7 @@
 #include "geometry/edge_curves.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/surface_box.h"
+#include "geometry/surface_projection.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
 
@@ -366,4 +369,99 @@ int check_face_edge_adjacency(GCO_Block* block, int face_id, int mode, int* coun
                                         ATTR_EDGE_ADJACENCY_NAME, e);
     }
     return 0;
+}
+
+namespace {
+
+constexpr double PROJECT_TOL = 1e-5;
+constexpr double EXTREME_START = -1000000.0;
+enum { AXES = 3 };
+
+double coordinate(const Vec3& v, int axis)
+{
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// The vertices with the largest x, y and z among the ends of the edges that
+// name a face of the shell first, and the vertices of its vertex loops.
+void extreme_vertices(GCO_Block* block, const std::vector<int>& faces, int* best)
+{
+    double top[AXES] = {EXTREME_START, EXTREME_START, EXTREME_START};
+    auto consider = [&](int v) {
+        const GCO_Vertex* vx = record_of<GCO_Vertex>(block, v, GCO_VERTEX);
+        if (vx == nullptr) return;
+        for (int a = 0; a < AXES; ++a)
+            if (coordinate(vx->org, a) > top[a]) top[a] = coordinate(vx->org, a), best[a] = v;
+    };
+    for (int face_id : faces) {
+        const GCO_Face* f = record_of<GCO_Face>(block, face_id, GCO_FACE);
+        const int n = entry_count(f);
+        for (int k = 0; k < n; ++k) {
+            const int e = f->edgeptr[k];
+            if (e < 0) consider(-e);
+            const GCO_Edge* edge = e > 0 ? record_of<GCO_Edge>(block, e, GCO_EDGE) : nullptr;
+            if (edge == nullptr || edge->faceid[0] != face_id) continue;
+            consider(edge->vertid[0]);
+            consider(edge->vertid[1]);
+        }
+    }
+}
+
+// The face normal component along the axis at the vertex, times dirn; false
+// when the projection or the normal fails.
+bool normal_component(GCO_Block* block, int face_id, const Vec3& at, int axis, double* value)
+{
+    const GCO_Face* f = record_of<GCO_Face>(block, face_id, GCO_FACE);
+    const double p[3] = {at.x, at.y, at.z};
+    // The projection gives the foot with its two derivatives (9 values).
+    double d[9], uv[2] = {0, 0};
+    if (project_point_to_surface(p, block->gco_data, f->surfid, PROJECT_TOL, 0, 1, d, uv) != 0)
+        return false;
+    Vec3 n;
+    if (vec_cross_unit({d[3], d[4], d[5]}, {d[6], d[7], d[8]}, &n, PROJECT_TOL) != 0) return false;
+    *value = coordinate(n, axis) * f->dirn;
+    return true;
+}
+
+// The vote of one extreme vertex: the face at it whose normal leans most along the axis.
+int vertex_vote(GCO_Block* block, int vertex_id, int axis, const std::vector<int>& faces)
+{
+    const GCO_Vertex* v = record_of<GCO_Vertex>(block, vertex_id, GCO_VERTEX);
+    if (v == nullptr) return 0;
+    double best = 0.0;
+    std::vector<int> visited;
+    for (int k = 0; v->edgelist != nullptr && k < v->ncurves; ++k) {
+        const GCO_Edge* e = record_of<GCO_Edge>(block, v->edgelist[k], GCO_EDGE);
+        for (int side = 0; e != nullptr && side < 2; ++side) {
+            const int face = e->faceid[side];
+            if (std::find(faces.begin(), faces.end(), face) == faces.end() ||
+                std::find(visited.begin(), visited.end(), face) != visited.end())
+                continue;
+            visited.push_back(face);
+            double c = 0.0;
+            if (normal_component(block, face, v->org, axis, &c) && std::fabs(c) > std::fabs(best))
+                best = c;
+        }
+    }
+    if (std::fabs(best) <= 0.0) return 0;
+    return best > 0.0 ? 1 : -1;
+}
+
+} // namespace
+
+int check_brep_face_orientation(GCO_Block* block, int id, int shell, int* outward)
+{
+    *outward = 0;
+    const GCO_Brep* b = record_of<GCO_Brep>(block, id, GCO_BREP);
+    if (b == nullptr || b->complet != 0 || shell < 0 || shell >= b->nshells) return -1;
+    int first = 0;
+    for (int s = 0; s < shell; ++s) first += b->nfaces[s];
+    std::vector<int> faces(b->faceid + first, b->faceid + first + b->nfaces[shell]);
+    int best[AXES] = {-1, -1, -1};
+    extreme_vertices(block, faces, best);
+    int sum = 0;
+    for (int a = 0; a < AXES; ++a)
+        if (best[a] >= 0) sum += vertex_vote(block, best[a], a, faces);
+    *outward = sum > 0 ? 1 : sum < 0 ? -1 : 0;
+    return sum == 0 ? -1 : 0;
 }

@@ -29,6 +29,11 @@ int compute_face_uv_area(GCO_Block* block, int face_id, double* area);
 // the start. 0, or -1 when the domain does not exist.
 int loop_uv_area(const GCO_Face* face, int domain, int close, int mode, double* area);
 
+// Votes whether shell `shell` of a brep solid (complet 0) points outwards, at
+// the vertices of its faces with the largest x, y and z: outward 1 or -1; -1
+// for another solid or shell, or when the votes cancel (outward 0).
+int check_brep_face_orientation(GCO_Block* block, int id, int shell, int* outward);
+
 // Consecutive entries whose edges do not meet at a common vertex (as used).
 // -1 when the slot is no face, else 0 with the number found.
 int check_face_vertex_connectivity(GCO_Block* block, int face_id, int mode, int* count);

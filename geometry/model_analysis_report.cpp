@@ -7,6 +7,7 @@
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
+#include "geometry/face_loop_checks.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -243,6 +244,13 @@ void print_shells(GCO_Block* block, int id)
     if (b == nullptr || b->nshells <= 1) return;
     line("#AMSG14");
     print_info_message("#AMSG14 Solid id %d : This solid has multiple shells or voids\n", id);
+    for (int shell = 1; shell < b->nshells; ++shell) {
+        int outward = 0;
+        if (check_brep_face_orientation(block, id, shell, &outward) == 0 && outward == 1)
+            print_info_message(
+                "#AMSG14 Solid id %d : shell %d MAY point outwards (based on simple check)\n", id,
+                shell + 1);
+    }
     line("#AMSG14");
 }
 

@@ -150,3 +150,22 @@ TEST(FaceLoopChecks, ReversedEntryBreaksConnectivityAndIsNamedForReversal)
     EXPECT_NE(at, std::string::npos) << text;
     EXPECT_NE(text.find(reverse, at + 1), std::string::npos) << text;
 }
+
+TEST(FaceLoopChecks, ShellVoteFollowsTheFaceNormalsAtTheExtremeVertices)
+{
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1})}, &m),
+              0);
+    GCO_Brep* b = m.rec<GCO_Brep>(m.solid_id);
+    b->complet = 0;
+    int outward = 0;
+    // Only the z vertex votes (the plane's normal has no x or y part): along +z.
+    EXPECT_EQ(check_brep_face_orientation(&m.block, m.solid_id, 0, &outward), 0);
+    EXPECT_EQ(outward, 1);
+    m.rec<GCO_Face>(m.face_ids[0])->dirn = -1;
+    EXPECT_EQ(check_brep_face_orientation(&m.block, m.solid_id, 0, &outward), 0);
+    EXPECT_EQ(outward, -1);
+    EXPECT_EQ(check_brep_face_orientation(&m.block, m.solid_id, 1, &outward), -1); // no shell 1
+    b->complet = 1;
+    EXPECT_EQ(check_brep_face_orientation(&m.block, m.solid_id, 0, &outward), -1);
+}
