@@ -127,7 +127,7 @@ int collect_node_attributes(GCO_Block* block, int id, bool filter, std::vector<s
             print_debug_message("Filter Attribute [%s] from node [%d]\n", a.name, id);
             continue;
         }
-        if (filter) print_debug_message("Include Attribute[% s] from node[% d]\n", a.name, id);
+        if (filter) print_debug_message("Include Attribute[%s] from node[% d]\n", a.name, id);
         if (a.code == ATTR_MASS_PROPERTIES) continue;
         const bool text = a.value_type == 't' && a.nvalues > 0 && a.values && a.values[0].t;
         if ((a.code == ATTR_PARAMETER_KEY || a.code == ATTR_PARAMETER_VALUE) &&
