@@ -249,3 +249,30 @@ TEST(V4toneutralRun, ReportOptionsRunAfterTheListOfEntities)
     EXPECT_EQ(f.error, "");
     EXPECT_EQ(frame_types(s.path("out.kvn"))[GCO_VIEW_3D], 1);
 }
+
+TEST(V4toneutralRun, PointsOfTheModelArriveInTheNeutralFileAsRead)
+{
+    Scratch s("points");
+    for (const char* form : {"ascii", "binary"}) {
+        const std::string out = s.path(std::string("p_") + form + ".kvn");
+        ASSERT_EQ(run_program(s, {sample, out, form}).code, 0);
+        const kvn_test::File f = kvn_test::read_file(read_file(out));
+        std::vector<std::vector<double>> points;
+        for (const kvn_test::Frame& frame : f.frames)
+            if (frame.type == GCO_POINT && frame.body.size() == 4)
+                points.push_back({frame.body[1].d(), frame.body[2].d(), frame.body[3].d()});
+        const std::vector<std::vector<double>> expected = {
+            {0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {0, 0, 1}, {0, 0, 2}};
+        EXPECT_EQ(points, expected) << form;
+    }
+}
+
+TEST(V4toneutralRun, FacetSectionIsRefusedWhileItsBuilderIsMissingAndTheRunSaysSo)
+{
+    // The facet section's builder belongs to a later issue: kvn_prep gives an
+    // incomplete file, reported, and a completion code of 1; never a success.
+    Scratch s("kvnprep");
+    const auto r = run_program(s, {sample, s.path("out.kvn"), "kvn_prep", "0.05"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.screen.find("Incomplete KVN file created"), std::string::npos) << r.screen;
+}
