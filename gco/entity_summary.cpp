@@ -322,6 +322,15 @@ int entity_summary_row(const GCO_Block* block, int id, bool* sub)
     }
 }
 
+int count_summary_entities(const GCO_Block* block)
+{
+    int n = 0;
+    bool sub = false;
+    for (int id = 0; block != nullptr && id < block->num_ents; ++id)
+        if (entity_summary_row(block, id, &sub) >= 0) ++n;
+    return n;
+}
+
 int entity_summary_row_count()
 {
     return ROW_COUNT;

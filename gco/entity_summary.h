@@ -26,6 +26,9 @@ extern void (*entity_summary_followups)(GCO_Block* block, int* count);
 // The row an entity is counted in (its index in the print order), or -1; sub
 // tells whether it counts as subordinate there.
 int entity_summary_row(const GCO_Block* block, int id, bool* sub);
+// The number of entities the list would count (0 for a model of its design
+// entity alone).
+int count_summary_entities(const GCO_Block* block);
 // Number of rows and the label of row r.
 int entity_summary_row_count();
 const char* entity_summary_label(int r);

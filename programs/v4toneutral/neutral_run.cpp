@@ -191,7 +191,10 @@ void run_cat_to_neutral(const char* input, const char* output, int kind, const c
     end_read_leg();
     if (!prep_run()) {
         int count = block.num_ents;
+        // Without the list (quiet) the entities are counted all the same: a
+        // model of its design entity alone is an empty read either way.
         if (status == 0 && !quiet_mode) print_entity_summary(&block, &count);
+        if (status == 0 && quiet_mode && count_summary_entities(&block) == 0) count = 0;
         if (status != 0 || block.num_ents <= 0 || count <= 0) {
             run_status.read_status = RUN_STATUS_NOTHING_READ;
         } else {

@@ -122,6 +122,57 @@ TEST_F(ProgramTest, KeywordValuesAreTakenOrLeftForTheNextTurn)
          "",
          0,
          [] { return progress_log.xml_mode == 1 && progress_log.options_on == 0; }},
+        {{"cont", "0.5"},
+         "",
+         0,
+         [] {
+             return catia4_driver_settings.cont == 1 &&
+                    catia4_driver_settings.cont_tolerance == 0.5;
+         }},
+        {{"cont", "x"}, "", 0, [] { return catia4_driver_settings.cont_tolerance == -1.0; }},
+        {{"pdegen", "1.5"},
+         "",
+         0,
+         [] {
+             return catia4_driver_settings.pdegen == 1 &&
+                    catia4_driver_settings.pdegen_tolerance == -1.0;
+         }},
+        {{"heal_degen_surf", "0"},
+         "",
+         0,
+         [] { return o.heal_degen_surf == 1 && o.heal_degen_tol == 0.1; }},
+        {{"prop", "5"}, "", 0, [] { return o.property_code == 5; }},
+        {{"debug_level", "x"},
+         "",
+         0,
+         [] { return debug_level == 10 && progress_log.debug_on == 1; }},
+        {{"soltol", "-1"}, "Invalid SOLTOL supplied\n", 0, [] { return facet_tol_option == -1.0; }},
+        {{"edgetol"}, "EDGETOL option specified with no tolerance value\n", 0, [] { return true; }},
+        {{"catia_fonts"}, "", 0, [] { return o.pending_lines.size() == 1; }},
+        {{"tmz_repfile"}, "", 0, [] { return o.model_prep_mode == 0; }},
+        {{"tmz_outfile", "x.model"}, "", 0, [] { return o.model_prep_mode == 1; }},
+        {{"csg_entity", "0"}, "", 0, [] { return csg_entity == 0; }},
+        {{"base_layer", "-2"}, "Error - base_layer invalid - -2\n", 0, [] { return true; }},
+        {{"max_nerr"}, "", 0, [] { return o.max_nerr == 50; }},
+        {{"component"},
+         "COMPONENT command line argument specified with no name - ignored\n",
+         0,
+         [] { return catia4_driver_settings.component_mode == 0; }},
+        {{"subassy", "ENGINE"},
+         "",
+         0,
+         [] {
+             return catia4_driver_settings.component_mode == 3 &&
+                    catia4_driver_settings.component_name == "ENGINE";
+         }},
+        {{"append_progress_file"},
+         "Error - 'append_progress_file' option specified but no filename supplied\n",
+         1,
+         [] { return progress_log.append_progress == 0; }},
+        {{"create_named_visibility_state_view", "Front"},
+         "",
+         0,
+         [] { return o.visibility_view == 1 && o.visibility_view_name == "Front"; }},
         {{"MASK", "m.msk"}, "", 0, [] { return true; }},
     };
     for (const Case& c : cases) {

@@ -276,3 +276,22 @@ TEST(V4toneutralRun, FacetSectionIsRefusedWhileItsBuilderIsMissingAndTheRunSaysS
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.screen.find("Incomplete KVN file created"), std::string::npos) << r.screen;
 }
+
+TEST(V4toneutralRun, ModelOfItsDesignEntityAloneIsAnEmptyReadQuietOrNot)
+{
+    Scratch s("designonly");
+    // A model whose only element is of a kind the masks leave out.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry e = catia4_typed_entry(1);
+    e.flags = 0x84;
+    catia4_add_element(b, e, {{2, model_doubles({1, 2, 3}, CATIA4_WORKSTATION)}});
+    const std::string model = s.path("masked.model");
+    catia4_write_file(model, catia4_file_bytes({catia4_structure(b)}));
+    std::ofstream(s.path("nopoints.msk")) << "OFF POINT\n";
+    for (const char* quiet : {"verbose", "quiet"}) {
+        const auto r =
+            run_program(s, {model, s.path("out.kvn"), quiet, "mask", s.path("nopoints.msk")});
+        EXPECT_EQ(r.code, 1) << quiet;
+        EXPECT_FALSE(exists(s.path("out.kvn"))) << quiet;
+    }
+}
