@@ -10,6 +10,7 @@
 Signal_Recovery* recovery_top = nullptr;
 int last_signal = 0;
 int handlers_installed = 0;
+void (*fatal_signal_hook)(int) = nullptr;
 
 namespace {
 
@@ -74,6 +75,7 @@ void handle_signal(int signal_number)
         last_signal = signal_number;
         siglongjmp(context, signal_number);
     }
+    if (fatal_signal_hook != nullptr) fatal_signal_hook(signal_number);
     char reason[64];
     switch (signal_number) {
     case SIGILL: snprintf(reason, sizeof reason, " due to too many illegal instructions\n"); break;

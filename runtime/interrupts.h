@@ -19,6 +19,11 @@ extern Signal_Recovery* recovery_top;
 extern int last_signal;
 extern int handlers_installed;
 
+// Called for a signal met outside every recovery point, before the default
+// end; a program that ends its run its own way sets it (it must not return
+// and may only use async-signal-safe calls). Null by default.
+extern void (*fatal_signal_hook)(int signal_number);
+
 enum { SIGNAL_EXIT_CODE = -999 };
 
 void install_signal_handlers();

@@ -166,14 +166,19 @@ int print_output_status(const char* output_type, const char* release_text, const
     return 0;
 }
 
+int confirm_file_path(int number, char* path, size_t size)
+{
+    const char* folder = getenv("TEMP");
+    if (folder == nullptr) folder = default_temp_folder();
+    int n = snprintf(path, size, "%s%s%d", folder, confirm_name, number);
+    return n < 0 || static_cast<size_t>(n) >= size ? -1 : 0; // a path that does not fit is not used
+}
+
 int append_confirm_file(const char* text)
 {
     if (confirm_number <= 0) return 0;
-    const char* folder = getenv("TEMP");
-    if (folder == nullptr) folder = default_temp_folder();
     char path[CONFIRM_PATH_SIZE];
-    int n = snprintf(path, sizeof path, "%s%s%d", folder, confirm_name, confirm_number);
-    if (n < 0 || n >= (int)sizeof path) return -1; // a path that does not fit is not opened
+    if (confirm_file_path(confirm_number, path, sizeof path) != 0) return -1;
     FILE* file = fopen(path, "a");
     if (file == nullptr) return -1;
 

@@ -46,16 +46,6 @@ void apply_catia4_driver_environment()
     env.end_face_for_sweep = std::getenv("KW_USE_END_FACE_FOR_SWEEP") != nullptr;
 }
 
-int match_set_mask(int, int)
-{
-    return 1;
-}
-
-int match_ent_tag_mask(int, int)
-{
-    return 1;
-}
-
 namespace {
 
 Catia4_Driver_Settings& settings = catia4_driver_settings;

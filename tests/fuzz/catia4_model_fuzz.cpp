@@ -11,7 +11,9 @@
 // continuity fit, exploded dittos, the partial degeneracy repair, surface
 // check points, mass properties, merged edges and healed degenerate surfaces.
 // Bits 6 and 7 of the first plan byte set the solids reader's switches
-// (faces and solids allowed to fail; solids checked, skins not).
+// (faces and solids allowed to fail; solids checked, skins not). Last,
+// v4toneutral's run routine reads the first model and writes it as a text and
+// as a binary neutral file, with the list of entities between.
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
@@ -56,8 +58,10 @@
 #include "catia4/read/solids/solid_settings.h"
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
+#include "gco/writer_settings.h"
 #include "geometry/transform_settings.h"
 #include "geometry/vecmath.h"
+#include "programs/v4toneutral/neutral_run.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -584,6 +588,23 @@ void read_with_driver(const char* path)
     read_models_with_driver(path);
 }
 
+// The program's run: read, list, write the neutral file in both forms.
+void run_program_routine(const char* path)
+{
+    char out[] = "/tmp/quillon_catia4_fuzz_kvn_XXXXXX";
+    const int fd = mkstemp(out);
+    if (fd < 0) return;
+    close(fd);
+    for (int form : {KVN_FORM_TEXT, KVN_FORM_BINARY}) {
+        neutral_file_form = form;
+        char title[81] = "";
+        const bool opened = open_cat_model(title, path, 0, 1) == 0;
+        run_cat_to_neutral(opened ? title : nullptr, out, -1, NEUTRAL_VERSION);
+    }
+    neutral_file_form = KVN_FORM_BINARY;
+    unlink(out);
+}
+
 void read_file(const char* path, const Plan& plan)
 {
     char title[81] = "FUZZ";
@@ -636,6 +657,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (sigsetjmp(recovery_top->context, 1) != 0) std::abort();
     read_file(file.path, plan);
     read_with_driver(file.path);
+    reset_catia4_driver_settings();
+    run_program_routine(file.path);
     pop_signal_recovery();
     int status = 0;
     release_model_tables_v4(&status);

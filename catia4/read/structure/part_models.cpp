@@ -15,6 +15,7 @@
 #include "catia4/read/reader_settings.h"
 #include "gco/attributes.h"
 #include "gco/block_copy.h"
+#include "gco/entity_summary.h"
 #include "gco/gco_header.h"
 #include "gco/named_attributes.h"
 #include "gco/structure_records.h"
@@ -262,8 +263,10 @@ int read_part_model(Part_Read* r)
     int result = 0;
     if (!add_refassyname) result = get_cat_gco(&r->local);
     close_cat_model(0);
-    // The entity summary of the model is printed by the program's summary routine,
-    // which is not part of the reader.
+    if (!catia4_driver_settings.struct_read && result == 0 && debug_level != 0) {
+        int count = r->local.num_ents;
+        print_entity_summary(&r->local, &count);
+    }
     if (!catia4_driver_settings.struct_read && result == 0 && r->local.num_ents > 0)
         result = add_part_entities(r);
     free_gco_block(&r->local);

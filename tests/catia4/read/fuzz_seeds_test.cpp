@@ -16,6 +16,7 @@
 #include "tests/catia4/read/catia4_solid_test_support.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 #include "tests/catia4/read/primitive_fuzz_seed_models.h"
+#include "tests/programs/sample_model.h"
 
 namespace {
 
@@ -769,6 +770,8 @@ std::vector<Seed> seeds()
         {"pipelines_on_their_layer.model",
          with_plan({0, 0, 5 | 64 | 128, 3, 0, 0, 0},
                    catia4_file_bytes({primitive_seeds::pipes_model()}))},
+        // v4toneutral's sample model, as its run routine reads it.
+        {"program_sample.model", with_plan({}, sample_model_bytes())},
     };
 }
 

@@ -1,0 +1,387 @@
+// Stage 2 of the option parser: the progress channels and the reader keywords.
+#include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "catia4/read/drafting/drafting_codes.h"
+#include "catia4/read/drafting/drafting_settings.h"
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/masks/mask_file.h"
+#include "catia4/read/reader_settings.h"
+#include "fixer/fixer_settings.h"
+#include "gco/writer_settings.h"
+#include "geometry/facet_settings.h"
+#include "geometry/transform_settings.h"
+#include "programs/v4toneutral/neutral_options.h"
+#include "programs/v4toneutral/option_keywords.h"
+#include "programs/v4toneutral/option_rules.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+namespace {
+
+Neutral_Options& o = neutral_options;
+Catia4_Driver_Settings& d = catia4_driver_settings;
+
+// ---- table 4: progress channels
+
+using Channel = int Progress_Log::*;
+
+struct Channel_Word {
+    const char* on;
+    const char* off;
+    Channel channel;
+};
+
+const Channel_Word channel_words[] = {
+    {"header", "noheader", &Progress_Log::header_on},
+    {"footer", "nofooter", &Progress_Log::footer_on},
+    {"listents", "nolistents", &Progress_Log::list_ents_on},
+    {"readents", "noreadents", &Progress_Log::read_ents_on},
+    {"writeents", "nowriteents", &Progress_Log::write_ents_on},
+    {"errors", "noerrors", &Progress_Log::errors_on},
+    {"warnings", "nowarnings", &Progress_Log::warnings_on},
+    {"info", "noinfo", &Progress_Log::info_on},
+    {"debug", "nodebug", &Progress_Log::debug_on},
+    {"classify", "noclassify", &Progress_Log::classify_mode},
+    {"screenprint", "noscreenprint", &Progress_Log::screen_on},
+    {"options", "nooptions", &Progress_Log::options_on},
+    {"progress_xml", "noprogress_xml", &Progress_Log::xml_mode},
+};
+
+void set_channels(int header_group, int detail_group)
+{
+    Progress_Log& l = progress_log;
+    l.header_on = l.footer_on = l.list_ents_on = l.errors_on = l.options_on = header_group;
+    l.debug_on = l.write_ents_on = l.read_ents_on = l.warnings_on = l.info_on = detail_group;
+}
+
+int apply_channel_keyword(const char* word)
+{
+    if (settings_keyword_is(word, "noprogress")) {
+        set_channels(0, 0);
+        return 1;
+    }
+    if (settings_keyword_is(word, "summary")) {
+        set_channels(1, 0);
+        return 1;
+    }
+    for (const Channel_Word& w : channel_words) {
+        if (settings_keyword_is(word, w.on)) {
+            progress_log.*w.channel = 1;
+            return 1;
+        }
+        if (settings_keyword_is(word, w.off)) {
+            progress_log.*w.channel = 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---- table 5: reader keywords
+
+void later(const char* line)
+{
+    o.pending_lines.emplace_back(line);
+}
+
+void apply_model(Option_Cursor& c)
+{
+    if (c.next() == nullptr) {
+        later("  MODEL option specified with no model number\n");
+        later("  Default model 1 assumed\n");
+        return;
+    }
+    const int n = option_int(c.next());
+    catia_model_number = n != 0 ? n : 1;
+    if (n != 0) c.take();
+}
+
+void apply_debug_level(Option_Cursor& c)
+{
+    if (c.next() == nullptr) {
+        if (debug_level == 0) debug_level = 10;
+        later("  DEBUG_LEVEL option specified with no number\n");
+        later("  Default level 10 assumed\n");
+        return;
+    }
+    const int n = option_int(c.next());
+    progress_log.debug_on = 1;
+    debug_level = n != 0 ? n : 10;
+    if (n != 0) c.take();
+}
+
+void apply_cvm(Option_Cursor& c)
+{
+    const char* v = c.next();
+    if (v == nullptr) {
+        later("  CVM option specified with no argument\n");
+        later("  Default level 0 - assumed\n");
+        return;
+    }
+    static const struct {
+        const char* word;
+        int mode;
+    } words[] = {
+        {"set", CVM_SET}, {"layer", CVM_LAYER}, {"etype", CVM_ELEMENT_TYPE}, {"view", CVM_VIEW}};
+    for (const auto& w : words)
+        if (settings_keyword_is(v, w.word)) {
+            d.colour_mode = w.mode;
+            c.take();
+            return;
+        }
+    const int n = option_int(v);
+    if (n > CVM_VIEW) {
+        d.colour_mode = CVM_MODEL;
+        c.take();
+    } else if (n > 0) {
+        d.colour_mode = n;
+        c.take();
+    } else if (n == 0) {
+        d.colour_mode = CVM_MODEL;
+    }
+}
+
+// A following word that is not 0 is the value and is taken; 0 gives `zero`.
+void take_nonzero_real(Option_Cursor& c, double* target, double zero)
+{
+    const double v = c.next() != nullptr ? option_real(c.next()) : 0.0;
+    *target = v != 0.0 ? v : zero;
+    if (v != 0.0) c.take();
+}
+
+bool is_file(const char* path)
+{
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void apply_read_attr(Option_Cursor& c)
+{
+    d.read_attributes = 1;
+    if (is_file(c.next())) {
+        d.attribute_file = c.next();
+        c.take();
+    }
+}
+
+void apply_prop(Option_Cursor& c)
+{
+    if (c.next() == nullptr) return;
+    o.property_code = option_int(c.next());
+    if (o.property_code != 0) c.take();
+}
+
+void apply_set_or_tag(Option_Cursor& c, bool set)
+{
+    if (c.next() == nullptr) {
+        later(set ? "  No set name given\n" : "  No tag name given\n");
+        return;
+    }
+    if (set) {
+        set_set_mask_default(0);
+        add_set_mask_name(c.next(), MASK_STATE_ON);
+    } else {
+        set_ent_tag_mask_default(0);
+        add_ent_tag_mask_name(c.next(), MASK_STATE_ON);
+    }
+    c.take();
+}
+
+void apply_surf_check_file(Option_Cursor& c)
+{
+    surf_check = 1;
+    if (c.next() == nullptr) {
+        later("  No surf check file given\n");
+        return;
+    }
+    d.surface_check_file = c.next();
+    c.take();
+}
+
+void apply_file_value(Option_Cursor& c, std::string* target, const char* missing, int prep_mode)
+{
+    if (c.next() == nullptr) {
+        later(missing);
+        return;
+    }
+    *target = c.next();
+    if (prep_mode != 0) o.model_prep_mode = prep_mode;
+    c.take();
+}
+
+void apply_pdegen(Option_Cursor& c)
+{
+    d.pdegen = 1;
+    const double v = c.next() != nullptr ? option_real(c.next()) : 0.0;
+    d.pdegen_tolerance = v > 0.0 && v <= 1.0 ? v : -1.0;
+    if (d.pdegen_tolerance > 0.0) c.take();
+}
+
+// The facet tolerance serves both the facet section and the surface check.
+void set_facet_tolerance(double t)
+{
+    surf_facet_tol = t;
+    facet_tol_option = t;
+}
+
+void apply_kvn_prep(Option_Cursor& c)
+{
+    facet_section_on = 1;
+    if (c.next() == nullptr) return;
+    const double v = option_real(c.next());
+    if (v > 0.0) {
+        set_facet_tolerance(v);
+        c.take();
+    } else {
+        set_facet_tolerance(KVN_FACET_TOL_UNSET);
+    }
+}
+
+void apply_soltol(Option_Cursor& c)
+{
+    if (c.next() == nullptr) {
+        print_screen_message("SOLTOL option specified with no tolerance value\n");
+        return;
+    }
+    const double v = option_real(c.next());
+    if (v > 0.0) {
+        set_facet_tolerance(v);
+        c.take();
+    } else {
+        print_screen_message("Invalid SOLTOL supplied\n");
+    }
+}
+
+void apply_edgetol(Option_Cursor& c)
+{
+    if (c.next() == nullptr) {
+        print_screen_message("EDGETOL option specified with no tolerance value\n");
+        return;
+    }
+    const double v = option_real(c.next());
+    if (v > 0.0) {
+        edge_facet_tol = v;
+        c.take();
+    } else {
+        print_screen_message("Invalid EDGE_TOL supplied\n");
+    }
+}
+
+void set_tmz(int* target, int value)
+{
+    *target = value;
+    o.model_prep_mode = MODEL_PREP_TMZ;
+}
+
+const Keyword_Rule reader_rules[] = {
+    {CASE2, "model", apply_model},
+    {CASE2, "mvs", [](Option_Cursor&) { mainframe_model = 1; }},
+    {PREFIX2, "cnode", [](Option_Cursor&) { d.node_mode = NODE_MODE_CNODE; }},
+    {PREFIX2, "ppoin", [](Option_Cursor&) { d.node_mode = NODE_MODE_PPOINT; }},
+    {CASE2, "read_attr", apply_read_attr},
+    {CASE2, "props", apply_read_attr},
+    {PREFIX2, "prop", apply_prop},
+    {CASE2, "cont",
+     [](Option_Cursor& c) {
+         d.cont = 1;
+         take_nonzero_real(c, &d.cont_tolerance, -1.0);
+     }},
+    {CASE2, "debug_level", apply_debug_level},
+    {CASE2, "prim_surf", [](Option_Cursor&) { o.prim_surf = PRIM_SURF_REDEFINE; }},
+    {CASE2, "primsurf", [](Option_Cursor&) { o.prim_surf = PRIM_SURF_REDEFINE; }},
+    {CASE2, "offditto", [](Option_Cursor&) { d.ditto_structure = 0; }},
+    {CASE2, "off_ditto", [](Option_Cursor&) { d.ditto_structure = 0; }},
+    {CASE2, "cvm", apply_cvm},
+    {CASE2, "dim_view_realm",
+     [](Option_Cursor&) {
+         o.dim_realm = DIM_REALM_VIEW_CODE;
+         catia4_drafting_settings.dim_realm = DIM_VIEW_REALM;
+     }},
+    {CASE2, "dim_draw_realm",
+     [](Option_Cursor&) {
+         o.dim_realm = DIM_REALM_DRAW_CODE;
+         catia4_drafting_settings.dim_realm = DIM_DRAW_REALM;
+     }},
+    {CASE2, "set_read", [](Option_Cursor&) { d.set_read = 1; }},
+    {CASE2, "keep_sets", [](Option_Cursor&) { d.set_read = 1; }},
+    {CASE2, "heal_degen_surf",
+     [](Option_Cursor& c) {
+         o.heal_degen_surf = 1;
+         take_nonzero_real(c, &o.heal_degen_tol, 0.1);
+     }},
+    {CASE2, "show_info", [](Option_Cursor&) { o.show_info = 1; }},
+    {CASE2, "read_set", [](Option_Cursor& c) { apply_set_or_tag(c, true); }},
+    {CASE2, "read_tag", [](Option_Cursor& c) { apply_set_or_tag(c, false); }},
+    {CASE2, "merge_edges", [](Option_Cursor&) { o.merge_edges = 1; }},
+    {CASE2, "surf_check_file", apply_surf_check_file},
+    {CASE2, "catia_fonts",
+     [](Option_Cursor& c) { apply_file_value(c, &d.font_file, "  No font file given\n", 0); }},
+    {EXACT, "only_use_search_path", [](Option_Cursor&) { o.only_search_path = 1; }},
+    {CASE2, "face_colours", [](Option_Cursor&) { o.face_colours = 1; }},
+    {CASE2, "face_colour", [](Option_Cursor&) { o.face_colours = 1; }},
+    {CASE2, "solid_colours", [](Option_Cursor&) { o.face_colours = 0; }},
+    {CASE2, "solid_colour", [](Option_Cursor&) { o.face_colours = 0; }},
+    {CASE2, "convert_cntr_form", [](Option_Cursor&) { o.keep_cntr_form = 0; }},
+    {CASE2, "keep_cntr_form", [](Option_Cursor&) { o.keep_cntr_form = 1; }},
+    {CASE2, "csg_entity",
+     [](Option_Cursor& c) {
+         if (c.next() == nullptr) return;
+         csg_entity = option_int(c.next());
+         if (csg_entity != 0) c.take();
+     }},
+    {CASE2, "fea_analysis", [](Option_Cursor&) { o.fea_analysis = 1; }},
+    {PREFIX2, "pdegen", apply_pdegen},
+    {PREFIX2, "group_pipes", [](Option_Cursor&) { d.pipe_grouping = PIPES_GROUPED; }},
+    {PREFIX2, "group_pipelines", [](Option_Cursor&) { d.pipe_grouping = PIPELINES_GROUPED; }},
+    {PREFIX2, "ungroup_pipelines", [](Option_Cursor&) { d.pipe_grouping = PIPES_UNGROUPED; }},
+    {PREFIX2, "use_axs_txt_name", [](Option_Cursor&) { d.axis_text_names = 1; }},
+    {PREFIX2, "use_axs_name", [](Option_Cursor&) { d.axis_text_names = 0; }},
+    {PREFIX2, "pipeline_layer", [](Option_Cursor&) { o.pipeline_layer = 1; }},
+    {CASE2, "facet_colour", [](Option_Cursor&) { facet_colour_option = 1; }},
+    {PREFIX2, "no_facet_colour", [](Option_Cursor&) { facet_colour_option = 0; }},
+    {PREFIX2, "read_pmi", [](Option_Cursor&) { entity_mask[MASK_TEXT] = 1; }},
+    {CASE2, "tmz", [](Option_Cursor&) { o.model_prep_mode = MODEL_PREP_TMZ; }},
+    {CASE2, "tmz_dont_subtract", [](Option_Cursor&) { set_tmz(&o.tmz_subtract, 0); }},
+    {CASE2, "tmz_absolute", [](Option_Cursor&) { set_tmz(&o.tmz_absolute, 1); }},
+    {CASE2, "tmz_noshow", [](Option_Cursor&) { set_tmz(&o.tmz_noshow, 1); }},
+    {CASE2, "tmz_repfile",
+     [](Option_Cursor& c) {
+         apply_file_value(c, &o.tmz_repfile, "  No tmz report file given\n", MODEL_PREP_TMZ);
+     }},
+    {CASE2, "tmz_outfile",
+     [](Option_Cursor& c) {
+         apply_file_value(c, &o.tmz_outfile, "  No output model file given\n", MODEL_PREP_TMZ);
+     }},
+    {CASE2, "noshow", [](Option_Cursor&) { noshow_option = 1; }},
+    {CASE2, "add_refassyname", [](Option_Cursor&) { o.add_refassyname = 1; }},
+    {CASE2, "ascii", [](Option_Cursor&) { neutral_file_form = KVN_FORM_TEXT; }},
+    {CASE2, "binary", [](Option_Cursor&) { neutral_file_form = KVN_FORM_BINARY; }},
+    {CASE2, "zfa_prep", apply_kvn_prep},
+    {CASE2, "kvn_prep", apply_kvn_prep},
+    {EXACT, "KVN_prep", apply_kvn_prep},
+    {CASE2, "force_units_mm", [](Option_Cursor&) { force_units_code = KVN_UNITS_MM; }},
+    {CASE2, "force_units_inch", [](Option_Cursor&) { force_units_code = KVN_UNITS_INCH; }},
+    {CASE2, "force_units_m", [](Option_Cursor&) { force_units_code = KVN_UNITS_M; }},
+    {CASE2, "force", [](Option_Cursor&) { force_continuity = 1; }},
+    {CASE2, "force_cont", [](Option_Cursor&) { force_continuity = 1; }},
+    {CASE2, "noforce", [](Option_Cursor&) { force_continuity = 0; }},
+    {CASE2, "soltol", apply_soltol},
+    {CASE2, "sol_tol", apply_soltol},
+    {CASE2, "facet_tol", apply_soltol},
+    {CASE2, "edgetol", apply_edgetol},
+    {CASE2, "edge_tol", apply_edgetol},
+    {CASE2, "curve_tol", apply_edgetol},
+    {CASE2, "curvetol", apply_edgetol},
+    {CASE2, "soldiags", [](Option_Cursor&) { solid_diags = 1; }},
+    {CASE2, "soldiag", [](Option_Cursor&) { solid_diags = 1; }},
+};
+
+} // namespace
+
+int apply_stage_two_keyword(Option_Cursor& c)
+{
+    if (apply_channel_keyword(c.word())) return 1;
+    return apply_keyword_rules(reader_rules, c);
+}

@@ -1,0 +1,85 @@
+// The outside input of v4toneutral besides the model: its command line and its
+// mask file (also read as an attribute include file). The input is split at NUL bytes: the first part is the mask file,
+// the rest are the keyword words of a command line. The options are parsed,
+// the masks reset with the mask file read, and the option table printed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "catia4/read/drafting/drafting_settings.h"
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/masks/mask_file.h"
+#include "gco/attribute_report.h"
+#include "programs/v4toneutral/neutral_options.h"
+#include "programs/v4toneutral/option_table.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+namespace {
+
+std::vector<std::string> split(const uint8_t* data, size_t size)
+{
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            parts.emplace_back();
+        else
+            parts.back() += static_cast<char>(data[i]);
+    }
+    return parts;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FILE* sink = std::fopen("/dev/null", "w");
+    std::vector<std::string> parts = split(data, size);
+    char mask_path[] = "/tmp/quillon_mask_fuzz_XXXXXX";
+    const int fd = mkstemp(mask_path);
+    if (fd < 0) return 0;
+    const std::string& mask = parts[0];
+    if (write(fd, mask.data(), mask.size()) != static_cast<ssize_t>(mask.size())) {
+        close(fd);
+        unlink(mask_path);
+        return 0;
+    }
+    close(fd);
+    std::vector<std::string> words = {"v4toneutral", "in.model", "out.kvn", "mask", mask_path};
+    words.insert(words.end(), parts.begin() + 1, parts.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    static char mask_name[MASK_NAME_SIZE];
+    // The screen lines go nowhere.
+    std::fflush(stdout);
+    const int saved_stdout = dup(1);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 1);
+    close(null_fd);
+    if (parse_catia_to_gco_options(static_cast<int>(words.size()), argv.data(), mask_name) == 0) {
+        progress_log.progress_file = sink;
+        print_pending_option_lines();
+        reset_neutral_masks(mask_name);
+        print_neutral_options(mask_name);
+        progress_log.progress_file = nullptr;
+    }
+    // The same bytes as an attribute include file.
+    std::vector<std::string> names;
+    read_include_list(mask_path, &names);
+    std::fflush(stdout);
+    dup2(saved_stdout, 1);
+    close(saved_stdout);
+    unlink(mask_path);
+    // The next input starts from the defaults; no progress file of its own.
+    progress_log.progress_path[0] = '\0';
+    reset_catia4_driver_settings();
+    reset_catia4_drafting_settings();
+    clear_mask_lists();
+    run_status = Run_Status{0, 0};
+    return 0;
+}

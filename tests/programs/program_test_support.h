@@ -1,0 +1,66 @@
+// In-process tests of the program's routines: a progress file of the test's
+// own, the screen captured, and every setting back to its default afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "programs/v4toneutral/neutral_options.h"
+#include "runtime/messages.h"
+#include "runtime/progress.h"
+#include "runtime/settings.h"
+#include "tests/support/scratch_dir.h"
+
+class ProgramTest : public testing::Test {
+protected:
+    std::string log_path;
+    char mask_name[MASK_NAME_SIZE] = "";
+
+    void SetUp() override
+    {
+        log_path = std::string(QUILLON_BINARY_DIR) + "/program_test_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+    }
+
+    void TearDown() override
+    {
+        close_progress_log();
+        std::remove(log_path.c_str());
+        char prog[] = "v4toneutral", in[] = "in", out[] = "out";
+        char* words[] = {prog, in, out};
+        parse_catia_to_gco_options(3, words, mask_name); // every setting back to its default
+        run_status = Run_Status{0, 0};
+    }
+
+    // Parses the program name, "in.model", "out.kvn" and the keywords.
+    int parse(std::vector<std::string> keywords)
+    {
+        std::vector<std::string> all = {"v4toneutral", "in.model", "out.kvn"};
+        all.insert(all.end(), keywords.begin(), keywords.end());
+        words_.assign(all.begin(), all.end());
+        std::vector<char*> argv;
+        for (std::string& w : words_) argv.push_back(w.data());
+        return parse_catia_to_gco_options(static_cast<int>(argv.size()), argv.data(), mask_name);
+    }
+
+    // Opens the test's progress file as the run's.
+    void open_log()
+    {
+        std::snprintf(progress_log.progress_path, sizeof progress_log.progress_path, "%s",
+                      log_path.c_str());
+        progress_log.append_progress = 0;
+        ASSERT_EQ(open_progress_log(), 0);
+    }
+
+    std::string log_text()
+    {
+        if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
+        return quillon_test::read_file(log_path);
+    }
+
+private:
+    std::vector<std::string> words_;
+};
