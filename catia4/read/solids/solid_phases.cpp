@@ -36,12 +36,6 @@ int refuse_elements(int model, const int* gco_ids, std::initializer_list<int> ty
 
 } // namespace
 
-int read_csg_gco(int model, int, int, const int*, int* gco_ids, GCO_Block*, int*)
-{
-    refuse_elements(model, gco_ids, {V4_CODE_CSG_SOLID});
-    return 0;
-}
-
 int read_solide_gco(int model, int* gco_ids, GCO_Block*, int, const int*)
 {
     refuse_elements(model, gco_ids, {V4_CODE_POLYHEDRAL_SOLID});

@@ -155,13 +155,14 @@ TEST_F(Catia4DriverTest, SingleCsgEntityReadsOnlyTheCsgSolids)
 {
     csg_entity = -1;
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t csg = catia4_add_element(b, shown(7), {{2, Bytes(16, 0)}});
+    // A solid without history goes to the isolated solid reader, which fails it for now.
+    const uint32_t csg = catia4_add_element(b, shown(17), {{2, Bytes(16, 0)}});
     const uint32_t point = catia4_add_element(b, shown(1), point_values(b.flavour, 1));
     capture_all();
     ASSERT_EQ(read_model(b), 0);
-    EXPECT_EQ(slot_of(point), nullptr);   // no element loop
-    EXPECT_EQ(run_status.read_status, 1); // the CSG solid cannot be read yet
-    EXPECT_NE(take_log().find("Error: for catia id " + std::to_string(csg) + " type 7\n"),
+    EXPECT_EQ(slot_of(point), nullptr); // no element loop
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_NE(take_log().find("Error: for catia id " + std::to_string(csg) + " type 17\n"),
               std::string::npos);
 }
 
@@ -288,7 +289,7 @@ std::vector<Road_Element> road_elements(Catia4Flavour f)
         {"curve", shown(3), {{3, Bytes(24, 0)}, {2, curve}}, true},
         {"surface", shown(5), {{2, Bytes(64, 0)}}, true},
         {"face", shown(6), {{2, Bytes(16, 0)}}, true},
-        {"csg solid", shown(7), {{2, Bytes(16, 0)}}, true},
+        {"type 7", shown(7), {{2, Bytes(16, 0)}}, false},     // no road: CSG solids are solids (17)
         {"constraint", shown(14), {{2, Bytes(8, 0)}}, false}, // no items: an empty cst is read
         {"edge", shown(249), {{3, Bytes(24, 0)}, {2, Bytes(16, 0)}}, false}, // no road
     };

@@ -1,0 +1,110 @@
+// Interim answers of the solids readers the CSG road calls (see the header).
+#include "catia4/read/solids/csg/solids_pending.h"
+
+#include "catia4/read/solids/pending_solid_readers.h"
+#include "catia4/read/solids/solid_phases.h"
+#include "gco/gco_block.h"
+
+namespace {
+
+constexpr int NOT_A_SMART_SOLID = 2001;
+constexpr int FEATURE_NOT_READ = -1;
+
+} // namespace
+
+int mprops_pending = 0;
+
+int RD_isol_CATIA_pending(int model, int solid, GCO_Block* block, int* gco_ids, int* num_ents)
+{
+    return RD_isol_CATIA(model, solid, block->gco_data, gco_ids, num_ents);
+}
+
+int RD_skin_CATIA_pending(int model, int skin, int inside_skd, int colour, int colour_defaulted,
+                          int type, int* gco_ids, GCO_Block* block, int* next, double*)
+{
+    return RD_skin_CATIA(model, skin, inside_skd, colour, colour_defaulted, type, gco_ids,
+                         block->gco_data, next, nullptr);
+}
+
+void build_history_map_pending(int, int, int** slot_map, int* updated, int* status)
+{
+    *slot_map = nullptr;
+    *updated = 1;
+    *status = NOT_A_SMART_SOLID;
+}
+
+void print_history_table_pending(int, int, int, const int*, const int*) {}
+
+void free_history_map_pending() {}
+
+void set_history_position_pending(int, int) {}
+
+void clear_fillet_chamfer_list_pending() {}
+
+void split_fillet_chamfer_operations_pending(GCO_Block*, int) {}
+
+void split_thickness_operations_pending(GCO_Block*, int) {}
+
+void get_primitive_ident_stub_pending(int, int, int, int* length, char* buffer, int* status)
+{
+    *length = 0;
+    if (buffer) buffer[0] = '\0';
+    *status = 0;
+}
+
+void get_primitive_active_stub_pending(int, int, int* active, int* status)
+{
+    *active = 0;
+    *status = 0;
+}
+
+void read_fillet_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_var_fillet_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_draft_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_chamfer_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_shell_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_thickness_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_transform_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_until_feature_cat_pending(const Csg_Feature_Call_V4&, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_until_parent_faces_cat_pending(int, int, int, const unsigned char*, const unsigned char*,
+                                         int*, GCO_Block*, int, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
+
+void read_macro_feature_cat_pending(const Csg_Feature_Call_V4&, int, const int*, int* status)
+{
+    *status = FEATURE_NOT_READ;
+}
