@@ -33,6 +33,12 @@
 #include "runtime/settings.h"
 
 bool csg_var_fill_v4 = false;
+Csg_Primitive_Services_V4 csg_primitive_services_v4 = default_csg_primitive_services_v4();
+
+Csg_Primitive_Services_V4 default_csg_primitive_services_v4()
+{
+    return {RD_skin_CATIA_pending, read_close_prim_gco, read_import_prim_gco};
+}
 
 namespace {
 
@@ -164,8 +170,8 @@ void skin(Csg_Primitive_Call_V4& c)
         return;
     }
     c.gco_id = *c.next;
-    c.status = RD_skin_CATIA_pending(c.model, element, 0, c.colour, 0, type, c.gco_ids, c.block,
-                                     c.next, nullptr);
+    c.status = csg_primitive_services_v4.skin(c.model, element, 0, c.colour, 0, type, c.gco_ids,
+                                              c.block, c.next, nullptr);
     if (c.status != 0) return;
     if (transform_brep_solid(c.block, 0, c.traspa, c.gco_id) != 0 ||
         transform_brep_solid(c.block, 0, c.trasfc, c.gco_id) != 0)
@@ -221,8 +227,8 @@ void until(Csg_Primitive_Call_V4& c)
 
 void import(Csg_Primitive_Call_V4& c)
 {
-    read_import_prim_gco(c.model, c.solid, c.primitive, c.trasfc, c.traspa, 0, c.gco_ids, c.block,
-                         c.next, &c.gco_id, &c.status);
+    csg_primitive_services_v4.import(c.model, c.solid, c.primitive, c.trasfc, c.traspa, 0,
+                                     c.gco_ids, c.block, c.next, &c.gco_id, &c.status);
 }
 
 void limit_trim(Csg_Primitive_Call_V4& c)
@@ -265,8 +271,8 @@ void macro(Csg_Primitive_Call_V4& c)
 void adopt_import(Csg_Primitive_Call_V4& c, int close_id)
 {
     int imported = 0, status = 0;
-    read_import_prim_gco(c.model, c.solid, c.primitive, c.trasfc, c.traspa, 1, c.gco_ids, c.block,
-                         c.next, &imported, &status);
+    csg_primitive_services_v4.import(c.model, c.solid, c.primitive, c.trasfc, c.traspa, 1,
+                                     c.gco_ids, c.block, c.next, &imported, &status);
     if (status != 0 || imported != *c.next - 1 || close_id < 0) return;
     GCO_Data* slots = c.block->gco_data;
     const auto* header = slots[imported].header;
@@ -286,8 +292,8 @@ void adopt_import(Csg_Primitive_Call_V4& c, int close_id)
 void close(Csg_Primitive_Call_V4& c)
 {
     int import_request = 0;
-    read_close_prim_gco(c.model, c.solid, c.primitive, c.trasfc, c.traspa, c.gco_ids, c.block,
-                        c.next, &import_request, &c.status);
+    csg_primitive_services_v4.close(c.model, c.solid, c.primitive, c.trasfc, c.traspa, c.gco_ids,
+                                    c.block, c.next, &import_request, &c.status);
     last_slot(c);
     if (c.status == 0 && import_request == 1) adopt_import(c, c.gco_id);
 }

@@ -43,5 +43,21 @@ void read_csg_primitive_cat(int model, int solid, int primitive, int workspace,
                             const int* saved_mask, int* gco_ids, GCO_Block* block, int* next,
                             int* type, int* gco_id, int* status);
 
+// The readers the skin and close kinds call, by their arguments; tests stand
+// readers of their own in.
+struct Csg_Primitive_Services_V4 {
+    int (*skin)(int model, int skin, int inside_skd, int colour, int colour_defaulted, int type,
+                int* gco_ids, GCO_Block* block, int* next, double* accumulator);
+    void (*close)(int model, int solid, int primitive, const Transform4x3& trasfc,
+                  const Transform4x3& traspa, int* gco_ids, GCO_Block* block, int* next,
+                  int* import_request, int* ier);
+    void (*import)(int model, int solid, int primitive, const Transform4x3& trasfc,
+                   const Transform4x3& traspa, int placed, int* gco_ids, GCO_Block* block,
+                   int* next, int* result_id, int* ier);
+};
+extern Csg_Primitive_Services_V4 csg_primitive_services_v4;
+// The services as a read uses them.
+Csg_Primitive_Services_V4 default_csg_primitive_services_v4();
+
 // KW_CATIA_VAR_FILL, read when a CSG read starts: fillets tried as variable fillets first.
 extern bool csg_var_fill_v4;
