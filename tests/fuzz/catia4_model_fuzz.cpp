@@ -4,7 +4,9 @@
 // loaded, the arguments of the multi-call queries and the read driver's
 // options. Each model is loaded in turn and every element is asked every
 // query, the drafting records among them, and its values are handed to the
-// element dispatch; then the read driver reads every model of the file into a
+// element dispatch; every primitive goes through the CSG primitive reader and
+// the CSG solid reader reads the model with smart solids on and off, as CSG
+// solids and as details and dittos; then the read driver reads every model of the file into a
 // fresh block (every mask on, the Curve and Surface masks with their B-spline
 // and NURBS bits, drafts and sets read), under a signal recovery point as the
 // session and assembly readers read their models, and once more with the

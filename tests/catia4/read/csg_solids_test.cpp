@@ -21,6 +21,7 @@
 #include "gco/colour_attributes.h"
 #include "gco/csg_records.h"
 #include "gco/named_attributes.h"
+#include "gco/store_memory.h"
 #include "gco/structure_records.h"
 #include "gco/transform_attributes.h"
 #include "runtime/messages.h"
@@ -174,7 +175,7 @@ TEST_F(Catia4CsgTest, PrimitiveGetsItsIdentifierAndColour)
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(tag_of(a.gco_id), "BOX1");
-    EXPECT_EQ(tag_of(c.gco_id), "<none>"); // no identifier: no TAG
+    EXPECT_EQ(tag_of(c.gco_id), "<none>");    // no identifier: no TAG
     int first = 0, colour = -1, expected = 5; // the colour index as the element gives it
     colour_index_to_rgb_v4(1, &expected);
     ASSERT_EQ(get_colour_attribute(block.gco_data, a.gco_id, &first, &colour), 0);
@@ -800,4 +801,18 @@ TEST_F(Catia4CsgReaderTest, FailedEntitySearchEndsTheReader)
     EXPECT_NE(take_log().find("Error: CSG solids processsing - locating next entity - "),
               std::string::npos);
     EXPECT_EQ(catia4_driver_settings.drafting_level, 3);
+}
+
+TEST_F(Catia4CsgTest, SpliceWithoutMemoryKeepsTheLists)
+{
+    ASSERT_EQ(expand_gco_block(&block, 40), 0);
+    block.num_ents = 30;
+    put_csol(&block, 1, {{1, 10, 2}});
+    put_csol(&block, 2, {{1, 20, 21}, {3, -1, 22}});
+    gco_allocations_left = 0;
+    int status = 0;
+    flatten_nested_csols(1, &block, &status);
+    gco_allocations_left = -1;
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(ops_of(1), (std::vector<Csg_Operation>{{1, 10, 2}}));
 }

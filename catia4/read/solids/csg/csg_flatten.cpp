@@ -7,6 +7,7 @@
 #include "gco/csg_records.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "gco/store_memory.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ bool splice(GCO_Csol* c, int j, int side, const GCO_Csol* nested)
 {
     const int n = c->num_ops, m = nested->num_ops;
     auto* ops = static_cast<Csg_Operation*>(
-        std::calloc(static_cast<size_t>(n + m) + 1, sizeof(Csg_Operation)));
+        gco_calloc(static_cast<size_t>(n + m) + 1, sizeof(Csg_Operation)));
     auto* values =
-        static_cast<int32_t*>(std::calloc(static_cast<size_t>(n + m) + 1, sizeof(int32_t)));
+        static_cast<int32_t*>(gco_calloc(static_cast<size_t>(n + m) + 1, sizeof(int32_t)));
     if (!ops || !values) {
         std::free(ops);
         std::free(values);
