@@ -816,3 +816,60 @@ TEST_F(Catia4CsgTest, SpliceWithoutMemoryKeepsTheLists)
     EXPECT_EQ(status, -1);
     EXPECT_EQ(ops_of(1), (std::vector<Csg_Operation>{{1, 10, 2}}));
 }
+
+namespace {
+
+int until_given = -1;
+void recording_until(Csg_Primitive_Call_V4& c)
+{
+    until_given = c.gco_id;
+    c.gco_id = 0;
+    c.status = 0;
+}
+
+} // namespace
+
+TEST_F(Catia4CsgTest, UntilFindsTheLimitedPrimitiveThroughItsSlot)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t box = add_cuboid(b);
+    const uint32_t until = catia4_add_primitive(b, 36, Bytes(96, 0), moved(0, 0, 0));
+    const uint32_t solid = solid_of(b, {op(CSG_UNTIL), 1, 2}, {box, until});
+    load(b);
+    catia4_driver_settings.smart = 1;
+    const Csg_Kind_Reader_V4 previous = set_csg_kind_reader_v4(31, recording_until);
+    const int result = walk(solid);
+    set_csg_kind_reader_v4(31, previous);
+    ASSERT_EQ(result, 0) << take_log();
+    EXPECT_EQ(until_given, 2); // the gco id made from operand 1
+    EXPECT_EQ(block.gco_data[2].he_id, static_cast<int>(box));
+    EXPECT_EQ(ops_of(1), (std::vector<Csg_Operation>{{CSG_UNTIL, 2, 0}}));
+}
+
+TEST_F(Catia4CsgTest, DriverReadsTheSolidOnceWithOrWithoutSmartSolids)
+{
+    for (int smart : {0, 1}) {
+        SCOPED_TRACE(smart);
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        const uint32_t box = add_cuboid(b);
+        Catia4HistorySolid s;
+        s.items = {1};
+        s.operand_entries = {catia4_entry_of(b, box)};
+        s.ident = "SHAFT";
+        const uint32_t solid = catia4_add_history_solid(b, s);
+        catia4_driver_settings.smart = smart;
+        run_status.read_status = 0;
+        ASSERT_EQ(read_model(b), 0);
+        const GCO_Data* c = slot_of(solid);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(type_of(c), GCO_CSOL);
+        // The element loop leaves the solid the CSG reader took.
+        EXPECT_EQ(run_status.read_status, 0) << take_log();
+        char tag[16];
+        EXPECT_EQ(get_tag_attribute(c, 0, tag, sizeof tag), 0);
+        EXPECT_STREQ(tag, "SHAFT");
+        free_gco_block(&block);
+        block = GCO_Block{};
+        close_cat_model(0);
+    }
+}
