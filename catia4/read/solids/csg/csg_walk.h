@@ -42,6 +42,8 @@ enum Csg_History_Code : int {
     HISTORY_ASSOCIATIVE_SPLIT_POSITIVE = 108,
     HISTORY_ASSOCIATIVE_SPLIT_NEGATIVE = 109,
 };
+// The history map's status of a solid that is no smart solid.
+constexpr int CSG_NOT_A_SMART_SOLID = 2001;
 // Per-step statuses.
 enum Csg_Step_Status : int { STEP_READ = 0, STEP_PRIMITIVE_FAILED = -1, STEP_UNSUPPORTED = -2 };
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int NOT_A_SMART_SOLID = 2001;
 constexpr int MASK_ONLY = 2;
 
 int isol_entry()
@@ -63,7 +62,7 @@ void csg_walk_build_map(Csg_Walk_V4& w)
         read_warning_status = 1;
         if (debug_level == PRIMITIVE_FEATURE_DEBUG)
             print_debug_message("<FEAT> : Warning solid %d history not updated\n", w.solid);
-    } else if (status == NOT_A_SMART_SOLID) {
+    } else if (status == CSG_NOT_A_SMART_SOLID) {
         read_warning_status = 1;
         if (debug_level == PRIMITIVE_FEATURE_DEBUG)
             print_debug_message("<FEAT> : Warning solid %d is not a smart solid\n", w.solid);

@@ -1,13 +1,13 @@
 // Interim answers of the solids readers the CSG road calls (see the header).
 #include "catia4/read/solids/csg/solids_pending.h"
 
+#include "catia4/read/solids/csg/csg_walk.h"
 #include "catia4/read/solids/pending_solid_readers.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "gco/gco_block.h"
 
 namespace {
 
-constexpr int NOT_A_SMART_SOLID = 2001;
 constexpr int FEATURE_NOT_READ = -1;
 
 } // namespace
@@ -30,7 +30,7 @@ void build_history_map_pending(int, int, int** slot_map, int* updated, int* stat
 {
     *slot_map = nullptr;
     *updated = 1;
-    *status = NOT_A_SMART_SOLID;
+    *status = CSG_NOT_A_SMART_SOLID;
 }
 
 void print_history_table_pending(int, int, int, const int*, const int*) {}
