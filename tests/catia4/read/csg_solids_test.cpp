@@ -873,3 +873,19 @@ TEST_F(Catia4CsgTest, DriverReadsTheSolidOnceWithOrWithoutSmartSolids)
         close_cat_model(0);
     }
 }
+
+TEST_F(Catia4CsgTest, SolidsNestedOnBothSidesAndInDepth)
+{
+    ASSERT_EQ(expand_gco_block(&block, 40), 0);
+    block.num_ents = 40;
+    put_csol(&block, 1, {{1, 2, 4}});
+    put_csol(&block, 2, {{1, 30, 3}});               // names solid 3 as its second operand
+    put_csol(&block, 3, {{2, 31, 32}, {3, -1, 33}}); // two deep
+    put_csol(&block, 4, {{3, 34, 35}});
+    int status = -9;
+    flatten_nested_csols(1, &block, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ops_of(1), (std::vector<Csg_Operation>{
+                             {2, 31, 32}, {3, -1, 33}, {1, 30, -2}, {3, 34, 35}, {1, -3, -4}}));
+    for (int id : {2, 3, 4}) EXPECT_EQ(block.gco_data[id].header->usage, 'g') << id;
+}
