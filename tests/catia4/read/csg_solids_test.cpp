@@ -138,6 +138,17 @@ TEST_F(Catia4CsgTest, PrimitiveKindsReadRefusedOrUnsupported)
          "ERROR  : reading primitive - unsupported type ", "<FEAT> : prim type"},
         {"polyhedral read as an isolate", POLYHEDRAL_STYPE, false, true, -99, 0,
          "<FEAT> : isolate\n", "reading primitive - unsupported type"},
+        {"volume without its volume", 16, false, false, -99, 48,
+         "Error: reading volume data - solid 9999\n", "INFO : catia csol"},
+        // Feature kinds wait for their readers: unsupported for now.
+        {"draft", 28, true, false, -1, 27, "ERROR  : Unsupported primitive type 27 draft\n", ""},
+        {"shell", 32, true, false, -1, 29, "ERROR  : Unsupported primitive type 29 shell\n", ""},
+        {"thickness", 40, true, false, -1, 33, "ERROR  : Unsupported primitive type 33 thickness\n",
+         "INFO"},
+        {"transform", 44, true, false, -1, 35, "ERROR  : Unsupported primitive type 35 transform\n",
+         "INFO"},
+        {"macro", 20, false, false, -1, 100, "ERROR  : Unsupported primitive type 100 macro\n",
+         "<FEAT> : macro"},
         {"parallelepiped", CUBOID_STYPE, false, false, 0, 9,
          "INFO : catia csol id 9999 - gco id 1 - parallelepiped primitive processed\n", "ERROR"},
     };
@@ -156,13 +167,26 @@ TEST_F(Catia4CsgTest, PrimitiveKindsReadRefusedOrUnsupported)
         if (c.status != -99) EXPECT_EQ(r.status, c.status) << log;
         if (c.kind != -99) EXPECT_EQ(r.kind, c.kind);
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        EXPECT_EQ(log.find(c.absent), std::string::npos) << log;
+        if (*c.absent) EXPECT_EQ(log.find(c.absent), std::string::npos) << log;
         if (c.status == V4_UNSUPPORTED_PRIMITIVE)
             EXPECT_NE(log.find(" - solid id 9999\n"), std::string::npos) << log;
         free_gco_block(&block);
         block = GCO_Block{};
         reset_catia4_reader_v4();
     }
+}
+
+TEST_F(Catia4CsgTest, PrimitiveWithoutItsParametersIsReported)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t p = catia4_add_element(b, catia4_typed_entry(232, CUBOID_STYPE),
+                                          {{14, cuboid_fields(b.flavour)}});
+    load(b);
+    const Csg_Step_Result r = step(9999, p);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, V4_UNSUPPORTED_PRIMITIVE);
+    EXPECT_NE(take_log().find(" reading primitive characteristics 9999- solid id "),
+              std::string::npos);
 }
 
 TEST_F(Catia4CsgTest, PrimitiveGetsItsIdentifierAndColour)
@@ -643,6 +667,39 @@ TEST_F(Catia4CsgTest, TreeFormLaysTheHistoryOutAsDetailsAndDittos)
     EXPECT_EQ(block.gco_data[10].header->usage, 'g');
     EXPECT_EQ(block.gco_data[14].header->usage, 'n');
     EXPECT_EQ(gco_ids[solid], -1); // no CSG solid, no map entry
+}
+
+TEST_F(Catia4CsgTest, TreeFormOfHistoriesThatCannotBeLaidOut)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> items;
+        const char* line;
+        int slots; // slots in use after
+    };
+    const Case cases[] = {
+        {"table that cannot be read", {op(1), op(1), 1}, "ERROR  : in csg solid read", 1},
+        // The step keeps its primitive; the reference names nothing.
+        {"reference to a later step", {op(CSG_UNION), 1, -5}, "refers to step 5", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+        const uint32_t box = add_cuboid(b);
+        const uint32_t solid = solid_of(b, c.items, {box});
+        load(b);
+        take_log();
+        debug_level = PRIMITIVE_FEATURE_DEBUG;
+        EXPECT_EQ(read_csg_history_tree(1, static_cast<int>(solid), 0, 0, entity_mask,
+                                        gco_ids.data(), &block, &block.num_ents),
+                  0);
+        debug_level = 0;
+        EXPECT_NE(take_log().find(c.line), std::string::npos);
+        EXPECT_EQ(block.num_ents, c.slots);
+        free_gco_block(&block);
+        block = GCO_Block{};
+        reset_catia4_reader_v4();
+    }
 }
 
 // ---------------------------------------------------------------- the reader
