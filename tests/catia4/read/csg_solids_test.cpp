@@ -643,9 +643,14 @@ TEST_F(Catia4CsgTest, TreeFormLaysTheHistoryOutAsDetailsAndDittos)
     // Steps: 1 union (p1, p2); 2 subtract (-1, p3); 3 union (-2, p4).
     const uint32_t solid = solid_of(b, {op(1), op(3), op(1), 1, 2, 3, 4}, {p1, p2, p3, p4}, "PART");
     load(b);
+    FILE* audit = std::tmpfile();
+    feature_audit_file = audit;
     ASSERT_EQ(read_csg_history_tree(1, static_cast<int>(solid), 0, 0, entity_mask, gco_ids.data(),
                                     &block, &block.num_ents),
               0);
+    feature_audit_file = nullptr;
+    EXPECT_EQ(std::ftell(audit), 0); // no audit record
+    std::fclose(audit);
     ASSERT_EQ(block.num_ents, 15)
         << take_log(); // 4 primitives and 3 steps, a detail and a ditto each
     const int details[] = {1, 3, 5, 7, 9, 11, 13};
