@@ -227,16 +227,8 @@ int read_csg_history(int model, int solid, int layer, int workspace, const int* 
                      int* gco_ids, GCO_Block* block, int* num_ents)
 {
     const time_t started = feature_audit_file ? std::time(nullptr) : 0;
-    Csg_Walk_V4 w;
-    w.model = model;
-    w.solid = solid;
-    w.layer = layer;
-    w.workspace = workspace;
-    w.saved_mask = saved_mask;
-    w.gco_ids = gco_ids;
-    w.block = block;
-    w.num_ents = num_ents;
-    w.rollback = *num_ents;
+    Csg_Walk_V4 w =
+        csg_walk_begin(model, solid, layer, workspace, saved_mask, gco_ids, block, num_ents);
     clear_fillet_chamfer_list_pending();
     if (!csg_walk_start(w)) {
         write_audit(w, started);

@@ -27,6 +27,22 @@ int isol_entry()
 
 } // namespace
 
+Csg_Walk_V4 csg_walk_begin(int model, int solid, int layer, int workspace, const int* saved_mask,
+                           int* gco_ids, GCO_Block* block, int* num_ents)
+{
+    Csg_Walk_V4 w;
+    w.model = model;
+    w.solid = solid;
+    w.layer = layer;
+    w.workspace = workspace;
+    w.saved_mask = saved_mask;
+    w.gco_ids = gco_ids;
+    w.block = block;
+    w.num_ents = num_ents;
+    w.rollback = *num_ents;
+    return w;
+}
+
 bool csg_walk_start(Csg_Walk_V4& w)
 {
     int ier = 0;

@@ -21,6 +21,9 @@ struct Csg_Walk_V4 {
     bool table_read = false;
 };
 
+// The walk of one solid, its rollback point the slots in use now.
+Csg_Walk_V4 csg_walk_begin(int model, int solid, int layer, int workspace, const int* saved_mask,
+                           int* gco_ids, GCO_Block* block, int* num_ents);
 // The history size, and what a solid without one becomes (an isolated solid
 // when the Isol entry allows it). True when the walk goes on with the steps.
 bool csg_walk_start(Csg_Walk_V4& w);

@@ -163,16 +163,8 @@ const char* csg_tree_name_v4(int kind)
 int read_csg_history_tree(int model, int solid, int layer, int workspace, const int* saved_mask,
                           int* gco_ids, GCO_Block* block, int* num_ents)
 {
-    Csg_Walk_V4 w;
-    w.model = model;
-    w.solid = solid;
-    w.layer = layer;
-    w.workspace = workspace;
-    w.saved_mask = saved_mask;
-    w.gco_ids = gco_ids;
-    w.block = block;
-    w.num_ents = num_ents;
-    w.rollback = *num_ents;
+    Csg_Walk_V4 w =
+        csg_walk_begin(model, solid, layer, workspace, saved_mask, gco_ids, block, num_ents);
     if (!csg_walk_start(w)) return 0;
     csg_walk_read_table(w);
     csg_walk_build_map(w);
