@@ -1,6 +1,7 @@
 // The CSG road of the reader: the primitive reader's dispatch, the history
 // walk into a CSG solid or into details and dittos, the splicing of nested
 // CSG solids and the CSG solid reader over a workspace.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,7 @@ protected:
         csg_entity = 0;
         mprops_pending = 0;
         csg_primitive_services_v4 = default_csg_primitive_services_v4();
+        csg_history_map_services_v4 = default_csg_history_map_services_v4();
         Catia4PrimitiveTest::TearDown();
     }
 
@@ -950,4 +952,64 @@ TEST_F(Catia4CsgTest, SolidsNestedOnBothSidesAndInDepth)
     EXPECT_EQ(ops_of(1), (std::vector<Csg_Operation>{
                              {2, 31, 32}, {3, -1, 33}, {1, 30, -2}, {3, 34, 35}, {1, -3, -4}}));
     for (int id : {2, 3, 4}) EXPECT_EQ(block.gco_data[id].header->usage, 'g') << id;
+}
+
+namespace {
+
+// A history map of three steps: results 7, 8, 9; primitives 11 to 14; the
+// words of step references empty until the walk fills them.
+int test_map[9];
+int map_updated = 1;
+void three_step_map(int, int, int** slot_map, int* updated, int* status)
+{
+    const int words[9] = {7, 11, 12, 8, 0, 13, 9, 0, 14};
+    std::copy(words, words + 9, test_map);
+    *slot_map = test_map;
+    *updated = map_updated;
+    *status = 0;
+}
+void no_print(int, int, int, const int*, const int*) {}
+void no_free() {}
+
+} // namespace
+
+TEST_F(Catia4CsgTest, LocalSolidsOfTheHistoryMapNameTheTreeAndFollowReferences)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t p1 = add_cuboid(b), p2 = add_cuboid(b), p3 = add_cuboid(b), p4 = add_cuboid(b);
+    const uint32_t solid = solid_of(b, {op(1), op(3), op(1), 1, 2, 3, 4}, {p1, p2, p3, p4}, "PART");
+    load(b);
+    csg_history_map_services_v4 = {three_step_map, no_print, no_free};
+    ASSERT_EQ(read_csg_history_tree(1, static_cast<int>(solid), 0, 0, entity_mask, gco_ids.data(),
+                                    &block, &block.num_ents),
+              0);
+    EXPECT_EQ(tag_of(1), "cuboid 11");
+    EXPECT_EQ(tag_of(3), "cuboid 12");
+    EXPECT_EQ(tag_of(5), "Union 7");
+    EXPECT_EQ(tag_of(7), "cuboid 13");
+    EXPECT_EQ(tag_of(9), "Subtract 8");
+    EXPECT_EQ(tag_of(13), "PART 9");
+    // Operand -m takes the local solid of step m's result.
+    EXPECT_EQ(test_map[4], 7);
+    EXPECT_EQ(test_map[7], 8);
+    EXPECT_EQ(read_warning_status, 0);
+    // The walk into a CSG solid follows the references the same way; a
+    // history not updated is a warning and the solid is still read.
+    free_gco_block(&block);
+    block = GCO_Block{};
+    block.num_ents = 0;
+    ASSERT_EQ(expand_gco_block(&block, 4), 0);
+    block.num_ents = 1;
+    catia4_driver_settings.smart = 1;
+    map_updated = 0;
+    debug_level = PRIMITIVE_FEATURE_DEBUG;
+    EXPECT_EQ(walk(solid), 0);
+    map_updated = 1;
+    EXPECT_EQ(test_map[4], 7);
+    EXPECT_EQ(test_map[7], 8);
+    EXPECT_EQ(ops_of(1).size(), 3u);
+    EXPECT_EQ(read_warning_status, 1);
+    EXPECT_NE(take_log().find("<FEAT> : Warning solid " + std::to_string(solid) +
+                              " history not updated\n"),
+              std::string::npos);
 }

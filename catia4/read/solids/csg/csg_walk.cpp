@@ -85,7 +85,7 @@ void convert_limit_trims(Csg_Walk_V4& w)
         h[3 * k] = h[3 * k + 1] = h[3 * k + 2] = 0;
     }
     if (any && debug_level == PRIMITIVE_FEATURE_DEBUG)
-        print_history_table_pending(w.model, w.solid, w.n, h, w.map);
+        csg_history_map_services_v4.print(w.model, w.solid, w.n, h, w.map);
 }
 
 // One primitive operand (word b + j) of a step whose code is supported.

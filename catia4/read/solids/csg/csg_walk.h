@@ -47,5 +47,16 @@ constexpr int CSG_NOT_A_SMART_SOLID = 2001;
 // Per-step statuses.
 enum Csg_Step_Status : int { STEP_READ = 0, STEP_PRIMITIVE_FAILED = -1, STEP_UNSUPPORTED = -2 };
 
+// The history map the walk builds for each solid (the smart-solid readers'
+// build_history_map, print_history_table and free_history_map); tests stand
+// maps of their own in.
+struct Csg_History_Map_Services_V4 {
+    void (*build)(int model, int solid, int** slot_map, int* updated, int* status);
+    void (*print)(int model, int solid, int n, const int* history, const int* slot_map);
+    void (*free)();
+};
+extern Csg_History_Map_Services_V4 csg_history_map_services_v4;
+Csg_History_Map_Services_V4 default_csg_history_map_services_v4();
+
 // 1 once a smart solid's history was found not updated or the solid no smart solid.
 extern int read_warning_status;

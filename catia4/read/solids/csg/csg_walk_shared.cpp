@@ -27,6 +27,13 @@ int isol_entry()
 
 } // namespace
 
+Csg_History_Map_Services_V4 csg_history_map_services_v4 = default_csg_history_map_services_v4();
+
+Csg_History_Map_Services_V4 default_csg_history_map_services_v4()
+{
+    return {build_history_map_pending, print_history_table_pending, free_history_map_pending};
+}
+
 Csg_Walk_V4 csg_walk_begin(int model, int solid, int layer, int workspace, const int* saved_mask,
                            int* gco_ids, GCO_Block* block, int* num_ents)
 {
@@ -73,7 +80,7 @@ void csg_walk_read_table(Csg_Walk_V4& w)
 void csg_walk_build_map(Csg_Walk_V4& w)
 {
     int updated = 1, status = 0;
-    build_history_map_pending(w.model, w.solid, &w.map, &updated, &status);
+    csg_history_map_services_v4.build(w.model, w.solid, &w.map, &updated, &status);
     if (updated == 0) {
         read_warning_status = 1;
         if (debug_level == PRIMITIVE_FEATURE_DEBUG)
@@ -84,12 +91,12 @@ void csg_walk_build_map(Csg_Walk_V4& w)
             print_debug_message("<FEAT> : Warning solid %d is not a smart solid\n", w.solid);
     }
     if (debug_level == PRIMITIVE_FEATURE_DEBUG)
-        print_history_table_pending(w.model, w.solid, w.n, w.history.data(), w.map);
+        csg_history_map_services_v4.print(w.model, w.solid, w.n, w.history.data(), w.map);
 }
 
 void csg_walk_free(Csg_Walk_V4& w)
 {
-    free_history_map_pending();
+    csg_history_map_services_v4.free();
     w.map = nullptr;
 }
 
