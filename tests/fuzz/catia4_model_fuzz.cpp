@@ -114,7 +114,7 @@ void primitive_options_of(uint8_t p)
 // visualisation mode, the DRAW realm, exploded dittos, the face repair, the
 // structure-only read, user attributes and the continuity fit; from bits 2
 // and 3 of the seventh byte the layer filter request, from its bits 4 and 5
-// the equivalent view and a draft list, from its bit 6 smart solids. Drafts and sets are always read.
+// the equivalent view and a draft list, from its bit 7 smart solids. Drafts and sets are always read.
 void driver_options_of(uint8_t p, uint8_t filter)
 {
     static const int modes[4] = {CVM_MODEL, CVM_SET, CVM_LAYER, CVM_VIEW};
@@ -134,7 +134,7 @@ void driver_options_of(uint8_t p, uint8_t filter)
     if (p & 32) s.struct_read = 1;
     if (p & 64) s.read_attributes = 1;
     if (p & 128) s.cont = 1;
-    if (filter & 64) s.smart = 1;
+    if (filter & 128) s.smart = 1;
     entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] =
         MASK_BIT_PLAIN | MASK_BIT_BSPLINE | MASK_BIT_NURBS;
     s.set_read = 1;

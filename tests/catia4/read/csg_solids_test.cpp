@@ -527,12 +527,12 @@ TEST_F(Catia4CsgTest, SolidWithoutHistoryByTheIsolEntry)
         run_status.read_status = 0;
         take_log();
         EXPECT_EQ(walk(bare), 0);
-        const bool isolated =
-            take_log().find("Error: for catia id " + std::to_string(bare)) != std::string::npos;
-        // The isolated solid reader fails every solid for now: its report shows it ran.
+        // The isolated solid reader ran when it made a slot or said something.
+        const bool isolated = block.num_ents > 1 || !take_log().empty();
         EXPECT_EQ(isolated, isol != 0);
+        const int first = block.num_ents;
         EXPECT_EQ(walk(with_history), 0);
-        EXPECT_EQ(csol_at(1) != nullptr, isol != 2);
+        EXPECT_EQ(csol_at(first) != nullptr, isol != 2);
         free_gco_block(&block);
         block = GCO_Block{};
         reset_catia4_reader_v4();

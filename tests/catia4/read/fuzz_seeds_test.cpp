@@ -561,9 +561,9 @@ std::vector<Seed> seeds()
         {"primitives_mainframe.model",
          with_plan({0, 0x08, 32, 3, 0, 0, 0},
                    catia4_file_bytes({primitive_seeds::primitives_model(CATIA4_MAINFRAME)}))},
-        // The seventh byte's 64: smart solids in the driver's read.
+        // The seventh byte's 128: smart solids in the driver's read.
         {"csg_solids_workstation.model",
-         with_plan({5, 0, 6, 3, 0, 0, 1 | 64},
+         with_plan({5, 0, 6, 3, 0, 0, 1 | 128},
                    catia4_file_bytes({csg_solids_model(CATIA4_WORKSTATION)}))},
         {"csg_solids_tree_mainframe.model",
          with_plan({5, 0xC0, 6, 3, 0, 0, 0},
