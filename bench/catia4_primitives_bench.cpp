@@ -7,7 +7,7 @@
 // cost of the chaining, and its rate at both sizes shows how it grows.
 //
 // A prism whose contour is a regular polygon of 10^2 and 10^3 lines, linked
-// in shuffled order, read through the CSG step: the contour's curves are
+// in shuffled order, read through the CSG primitive reader: the contour's curves are
 // cleaned, ordered end to start, joined and turned. Reported in contour
 // lines per second.
 #include <benchmark/benchmark.h>
@@ -25,9 +25,9 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
+#include "catia4/read/solids/csg/csg_primitive_reader.h"
 #include "gco/gco_block.h"
 #include "runtime/messages.h"
-#include "tests/support/catia4_csg_step.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
@@ -192,10 +192,11 @@ void BM_PrismContour(benchmark::State& state)
         GCO_Block block{};
         expand_gco_block(&block, 16);
         block.num_ents = 1;
-        const Csg_Step_Result r =
-            play_csg_primitive_step(model, static_cast<int>(f.solid), static_cast<int>(f.primitive),
-                                    gco_ids.data(), &block, false);
-        if (r.status != 0) state.SkipWithError("the prism was not read");
+        int kind = 0, gco_id = 0, status = 0;
+        read_csg_primitive_cat(model, static_cast<int>(f.solid), static_cast<int>(f.primitive), 0,
+                               nullptr, gco_ids.data(), &block, &block.num_ents, &kind, &gco_id,
+                               &status);
+        if (status != 0) state.SkipWithError("the prism was not read");
         curves = block.num_ents;
         free_gco_block(&block);
     }

@@ -4,7 +4,9 @@
 // loaded, the arguments of the multi-call queries and the read driver's
 // options. Each model is loaded in turn and every element is asked every
 // query, the drafting records among them, and its values are handed to the
-// element dispatch; then the read driver reads every model of the file into a
+// element dispatch; every primitive goes through the CSG primitive reader and
+// the CSG solid reader reads the model with smart solids on and off, as CSG
+// solids and as details and dittos; then the read driver reads every model of the file into a
 // fresh block (every mask on, the Curve and Surface masks with their B-spline
 // and NURBS bits, drafts and sets read), under a signal recovery point as the
 // session and assembly readers read their models, and once more with the
@@ -55,6 +57,8 @@
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
+#include "catia4/read/solids/csg/csg_primitive_reader.h"
+#include "catia4/read/solids/solid_phases.h"
 #include "catia4/read/solids/solid_settings.h"
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
@@ -65,7 +69,6 @@
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_csg_step.h"
 
 namespace {
 
@@ -122,8 +125,8 @@ void primitive_options_of(uint8_t p)
 // visualisation mode, the DRAW realm, exploded dittos, the face repair, the
 // structure-only read, user attributes and the continuity fit; from bits 2
 // and 3 of the seventh byte the layer filter request, from its bits 4 to 6
-// the equivalent view, a draft list and point associativity. Drafts and sets
-// are always read.
+// the equivalent view, a draft list and point associativity, from its bit 7
+// smart solids. Drafts and sets are always read.
 void driver_options_of(uint8_t p, uint8_t filter)
 {
     static const int modes[4] = {CVM_MODEL, CVM_SET, CVM_LAYER, CVM_VIEW};
@@ -144,6 +147,7 @@ void driver_options_of(uint8_t p, uint8_t filter)
     if (p & 32) s.struct_read = 1;
     if (p & 64) s.read_attributes = 1;
     if (p & 128) s.cont = 1;
+    if (filter & 128) s.smart = 1;
     entity_mask[MASK_CURVE] = entity_mask[MASK_SURFACE] =
         MASK_BIT_PLAIN | MASK_BIT_BSPLINE | MASK_BIT_NURBS;
     s.set_read = 1;
@@ -501,7 +505,32 @@ void walk_lists(int model, const Plan& plan, int bound)
     reset_workspace_v4(nullptr, &ier);
 }
 
-// The CSG step for every primitive of a kind in the table, and for the
+// A block whose next gco id is 1 and the element-to-slot table of the loaded model.
+struct Csg_Scratch {
+    std::vector<int> gco_ids;
+    GCO_Block block{};
+    Csg_Scratch()
+    {
+        // The free pointer of the file is untrusted: the driver reads a negative one as 0.
+        const int data_size = std::max(reader_state_v4.data_free_pointer, 0);
+        gco_ids.assign(static_cast<size_t>(data_size) + 2, -1);
+        gco_ids[0] = -(data_size + 1);
+        expand_gco_block(&block, 16);
+        block.num_ents = 1;
+    }
+    ~Csg_Scratch() { free_gco_block(&block); }
+};
+
+void read_primitive(int model, int solid, int primitive, Csg_Scratch& s, bool smart)
+{
+    catia4_driver_settings.smart = smart ? 1 : 0;
+    int kind = 0, gco_id = 0, status = 0;
+    read_csg_primitive_cat(model, solid, primitive, 0, entity_mask, s.gco_ids.data(), &s.block,
+                           &s.block.num_ents, &kind, &gco_id, &status);
+    catia4_driver_settings.smart = 0;
+}
+
+// The primitive reader on every primitive of a kind in the table, and on the
 // operands of every CSG solid's history, into a fresh block.
 void play_primitives(int model, const Plan& plan)
 {
@@ -510,14 +539,9 @@ void play_primitives(int model, const Plan& plan)
         if (primitive_kind_of_stype_v4(stype))
             types.push_back(V4_CODE_PRIMITIVE_BASE + static_cast<int8_t>(stype));
     types.push_back(V4_CODE_CSG_SOLID);
+    types.push_back(V4_CODE_FACETED_SOLID);
     const int bound = reader_state_v4.index_count;
-    // The free pointer of the file is untrusted: the driver reads a negative one as 0.
-    const int data_size = std::max(reader_state_v4.data_free_pointer, 0);
-    std::vector<int> gco_ids(static_cast<size_t>(data_size) + 2, -1);
-    gco_ids[0] = -(data_size + 1);
-    GCO_Block block{};
-    expand_gco_block(&block, 16);
-    block.num_ents = 1;
+    Csg_Scratch scratch;
     const int length = static_cast<int>(types.size());
     int after = 0, found = 0, end = 0, ier = 0;
     for (int i = 0; i <= bound + 1; ++i) {
@@ -532,15 +556,31 @@ void play_primitives(int model, const Plan& plan)
             for (int j = 0; sier == 0 && j < size; ++j)
                 for (int k = 1; k <= 2; ++k)
                     if (table[3 * j] < HISTORY_PRIMITIVE_OPERATIONS && table[3 * j + k] > 0)
-                        play_csg_primitive_step(model, found, table[3 * j + k], gco_ids.data(),
-                                                &block, plan.reading_primitives, true);
+                        read_primitive(model, found, table[3 * j + k], scratch,
+                                       plan.reading_primitives);
         } else {
-            play_csg_primitive_step(model, found, found, gco_ids.data(), &block,
-                                    !plan.reading_primitives);
+            read_primitive(model, found, found, scratch, !plan.reading_primitives);
         }
         after = found;
     }
-    free_gco_block(&block);
+}
+
+// The CSG solid reader over the model with smart solids on and off, as CSG
+// solids and in the tree form, each into a fresh block.
+void read_csg_solids(int model)
+{
+    const int bound = reader_state_v4.index_count;
+    const int saved_entity = csg_entity;
+    for (int smart = 0; smart <= 1; ++smart)
+        for (int form : {0, -1}) {
+            Csg_Scratch scratch;
+            catia4_driver_settings.smart = smart;
+            csg_entity = form;
+            read_csg_gco(model, bound, 0, entity_mask, scratch.gco_ids.data(), &scratch.block,
+                         &scratch.block.num_ents);
+        }
+    catia4_driver_settings.smart = 0;
+    csg_entity = saved_entity;
 }
 
 void read_model(int model, const Plan& plan)
@@ -553,6 +593,7 @@ void read_model(int model, const Plan& plan)
     walk_drafts(model, bound);
     walk_lists(model, plan, bound);
     play_primitives(model, plan);
+    read_csg_solids(model);
 }
 
 // The read driver on every model of the file: open, read into a fresh block,

@@ -578,6 +578,7 @@ namespace {
 
 constexpr int PRIMITIVE_TYPE_BYTE = 232;
 constexpr int CSG_SOLID_TYPE_BYTE = 7;
+constexpr int SOLID_TYPE_BYTE = 17;
 constexpr int HISTORY_OPERATOR_BASE = 32768;
 constexpr int PIPE_NODE_BYTE = 21, PIPE_SEGMENT_BYTE = 24, PIPE_RING_BYTE = 23, PIPE_BYTE = 131;
 constexpr int GRAPHIC_STYPE = 4;
@@ -610,14 +611,19 @@ std::vector<double> catia4_identity_placement()
 uint32_t catia4_add_primitive(Catia4Builder& b, int stype, const Bytes& characteristics,
                               const std::vector<double>& parameters,
                               const std::vector<uint32_t>& links,
-                              const std::vector<double>* placement)
+                              const std::vector<double>* placement, const std::string& ident,
+                              int colour)
 {
     Catia4Entry e = catia4_typed_entry(PRIMITIVE_TYPE_BYTE, stype);
     e.links = links;
+    if (colour > 0) {
+        e.flags = COLOURED;
+        e.colour = colour - 1;
+    }
     std::vector<Catia4SubRecord> subs = {{2, model_doubles(parameters, b.flavour)},
                                          {14, characteristics}};
     if (placement) subs.push_back({34, model_doubles(*placement, b.flavour)});
-    return catia4_add_element(b, e, subs);
+    return catia4_add_element(b, e, with_ident(subs, ident, b.flavour));
 }
 
 int catia4_history_operator(int code)
@@ -635,6 +641,34 @@ uint32_t catia4_add_csg_solid(Catia4Builder& b, const std::vector<int>& items,
     e.links = {0, 0};
     e.links.insert(e.links.end(), operand_entries.begin(), operand_entries.end());
     return catia4_add_element(b, e, {{2, Bytes(8, 0)}, {11, history}});
+}
+
+uint32_t catia4_add_history_solid(Catia4Builder& b, const Catia4HistorySolid& solid)
+{
+    Catia4Entry e = catia4_typed_entry(SOLID_TYPE_BYTE);
+    e.flags = SHOWN | (solid.colour > 0 ? COLOURED : 0);
+    e.colour = solid.colour > 0 ? solid.colour - 1 : 0;
+    e.layer = solid.layer;
+    e.links = {solid.volume_entry, 0};
+    e.links.insert(e.links.end(), solid.operand_entries.begin(), solid.operand_entries.end());
+    std::vector<Catia4SubRecord> subs = {{2, Bytes(8, 0)}};
+    if (!solid.items.empty()) {
+        Bytes history;
+        put_be16(history, 0, static_cast<int>(solid.items.size()) + 1);
+        for (size_t i = 0; i < solid.items.size(); ++i)
+            put_be16(history, 2 * (i + 1), solid.items[i]);
+        subs.push_back({11, history});
+    }
+    subs.insert(subs.end(), solid.subs.begin(), solid.subs.end());
+    return catia4_add_element(b, e, with_ident(subs, solid.ident, b.flavour));
+}
+
+Bytes catia4_mass_properties(const std::vector<double>& values, Catia4Flavour flavour)
+{
+    Bytes data(8, 0);
+    for (size_t k = 0; k < values.size(); ++k)
+        put_model_double(data, 8 + 8 * k, values[k], flavour);
+    return data;
 }
 
 uint32_t catia4_add_pipe_node(Catia4Builder& b, const std::vector<double>& point, double diameter,

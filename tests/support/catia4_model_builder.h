@@ -187,10 +187,13 @@ Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes);
 // sub-record 34 its placement when one is given. links: the entry's links
 // from 10 on (link 10 the designated element or the first contour curve).
 // Returns its CATIA id.
+// ident: its identifier (sub-record 1) when not empty; colour: its colour
+// index + 1 (0: none of its own).
 uint32_t catia4_add_primitive(Catia4Builder& b, int stype, const Bytes& characteristics,
                               const std::vector<double>& parameters,
                               const std::vector<uint32_t>& links = {},
-                              const std::vector<double>* placement = nullptr);
+                              const std::vector<double>* placement = nullptr,
+                              const std::string& ident = "", int colour = 0);
 // The identity as twelve parameter values: three axis images, then the offset.
 std::vector<double> catia4_identity_placement();
 // A CSG solid (type byte 7) whose history (sub-record 11) holds the items
@@ -198,6 +201,21 @@ std::vector<double> catia4_identity_placement();
 // k + 11). Returns its CATIA id.
 uint32_t catia4_add_csg_solid(Catia4Builder& b, const std::vector<int>& items,
                               const std::vector<uint32_t>& operand_entries);
+// A solid (type byte 17) as the CSG solid reader takes it: shown, on the
+// layer, with its colour (index + 1, 0 none), identifier, history items as
+// above (none: no sub-record 11) and further sub-records (e.g. 13, the mass
+// properties). Returns its CATIA id.
+struct Catia4HistorySolid {
+    std::vector<int> items;
+    std::vector<uint32_t> operand_entries;
+    std::string ident;
+    int colour = 0, layer = 0;
+    std::vector<Catia4SubRecord> subs;
+    uint32_t volume_entry = 0; // link 10: a volume entry (type byte 254) makes it an exact solid
+};
+uint32_t catia4_add_history_solid(Catia4Builder& b, const Catia4HistorySolid& solid);
+// Sub-record 13 of a solid: eleven mass property values from data byte 8.
+Bytes catia4_mass_properties(const std::vector<double>& values, Catia4Flavour flavour);
 // A history operator item of the code.
 int catia4_history_operator(int code);
 

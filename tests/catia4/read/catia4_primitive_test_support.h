@@ -1,14 +1,44 @@
 // Fixture of the primitive reader tests: a model loaded, a block whose next
-// gco id is 1, the element-to-slot table of the model, and the CSG step.
+// gco id is 1, the element-to-slot table of the model, and one primitive read
+// through the CSG primitive reader.
 #pragma once
 
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/solids/csg/csg_primitive_reader.h"
 #include "gco/feature_records.h"
+#include "gco/gco_block.h"
+#include "gco/named_attributes.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
-#include "tests/support/catia4_csg_step.h"
+
+struct Csg_Step_Result {
+    int status = 0;
+    int kind = -1;
+    int gco_id = -1; // the primitive's entity, 0 when none
+};
+
+// One primitive of the CSG solid read into the block (its num_ents the next
+// gco id) with the smart-solid setting given; with `mark`, every slot the
+// primitive added takes usage 'g', as the history walk leaves them.
+inline Csg_Step_Result play_csg_primitive_step(int model, int solid, int primitive, int* gco_ids,
+                                               GCO_Block* block, bool smart, bool mark = false)
+{
+    const int saved = catia4_driver_settings.smart;
+    catia4_driver_settings.smart = smart ? 1 : 0;
+    const int first = block->num_ents;
+    Csg_Step_Result r;
+    r.gco_id = 0;
+    read_csg_primitive_cat(model, solid, primitive, 0, nullptr, gco_ids, block, &block->num_ents,
+                           &r.kind, &r.gco_id, &r.status);
+    catia4_driver_settings.smart = saved;
+    if (mark)
+        for (int id = first; id < block->num_ents; ++id)
+            if (block->gco_data[id].header) block->gco_data[id].header->usage = 'g';
+    return r;
+}
 
 class Catia4PrimitiveTest : public Catia4DriverTest {
 protected:

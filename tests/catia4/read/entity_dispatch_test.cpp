@@ -155,14 +155,21 @@ TEST_F(Catia4DriverTest, SingleCsgEntityReadsOnlyTheCsgSolids)
 {
     csg_entity = -1;
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t csg = catia4_add_element(b, shown(7), {{2, Bytes(16, 0)}});
+    const uint32_t box = catia4_add_primitive(
+        b, 3, Bytes(128, 0), {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}); // a cuboid without edges
+    Catia4HistorySolid s;
+    s.items = {1};
+    s.operand_entries = {catia4_entry_of(b, box)};
+    const uint32_t solid = catia4_add_history_solid(b, s);
     const uint32_t point = catia4_add_element(b, shown(1), point_values(b.flavour, 1));
     capture_all();
     ASSERT_EQ(read_model(b), 0);
-    EXPECT_EQ(slot_of(point), nullptr);   // no element loop
-    EXPECT_EQ(run_status.read_status, 1); // the CSG solid cannot be read yet
-    EXPECT_NE(take_log().find("Error: for catia id " + std::to_string(csg) + " type 7\n"),
-              std::string::npos);
+    EXPECT_EQ(slot_of(point), nullptr); // no element loop
+    // The history is walked in its tree form; the cuboid cannot be read, the tree can.
+    const GCO_Data* detail = slot_of(box);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(type_of(detail), GCO_DETAIL);
+    EXPECT_EQ(slot_of(solid), nullptr);
 }
 
 TEST_F(Catia4DriverTest, NurbsAreReadOnlyWithTheirMaskBit)
@@ -292,7 +299,7 @@ std::vector<Road_Element> road_elements(Catia4Flavour f)
          shown(6),
          {{2, Bytes(16, 0)}},
          false}, // no base surface: the face reader's message
-        {"csg solid", shown(7), {{2, Bytes(16, 0)}}, true},
+        {"type 7", shown(7), {{2, Bytes(16, 0)}}, false},     // no road: CSG solids are solids (17)
         {"constraint", shown(14), {{2, Bytes(8, 0)}}, false}, // no items: an empty cst is read
         {"edge", shown(249), {{3, Bytes(24, 0)}, {2, Bytes(16, 0)}}, false}, // no road
     };

@@ -688,6 +688,41 @@ Catia4Structure empty_model(int k)
     return s;
 }
 
+// Solids with histories as the CSG solid reader takes them: every primitive
+// kind in one history, limit trims and associative forms, a failing step, a
+// solid without history, and an exact solid, with identifiers, colours and
+// mass properties.
+Catia4Structure csg_solids_model(Catia4Flavour flavour)
+{
+    Catia4Builder b = catia4_builder(flavour);
+    const std::vector<uint32_t> operands = primitive_seeds::primitives(b);
+    const auto op = [](int code) { return catia4_history_operator(code); };
+    Catia4HistorySolid all;
+    for (size_t k = 1; k < operands.size(); ++k) all.items.push_back(op(k % 2 ? 1 : 8));
+    for (size_t k = 1; k <= operands.size(); ++k) all.items.push_back(static_cast<int>(k));
+    all.operand_entries = operands;
+    all.ident = "ALL";
+    all.colour = 4;
+    all.subs = {{13, catia4_mass_properties({1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 5}, flavour)}};
+    catia4_add_history_solid(b, all);
+    Catia4HistorySolid trims;
+    trims.items = {op(21), op(32), op(105), 1, 2, 3, 4};
+    trims.operand_entries = {operands[0], operands[1], operands[2], operands[3]};
+    trims.layer = 3;
+    catia4_add_history_solid(b, trims);
+    Catia4HistorySolid single;
+    single.items = {1};
+    single.operand_entries = {operands[0]};
+    single.ident = "ONE";
+    catia4_add_history_solid(b, single);
+    catia4_add_history_solid(b, Catia4HistorySolid{});
+    const uint32_t volume = catia4_add_element(b, typed(254, 1), {{2, Bytes(8, 0)}});
+    Catia4HistorySolid exact = single;
+    exact.volume_entry = catia4_entry_of(b, volume);
+    catia4_add_history_solid(b, exact);
+    return catia4_structure(b, "FUZZ CSG SOLIDS");
+}
+
 struct Seed {
     const char* name;
     Bytes bytes;
@@ -765,6 +800,13 @@ std::vector<Seed> seeds()
         {"primitives_mainframe.model",
          with_plan({0, 0x08, 32, 3, 0, 0, 0},
                    catia4_file_bytes({primitive_seeds::primitives_model(CATIA4_MAINFRAME)}))},
+        // The seventh byte's 128: smart solids in the driver's read.
+        {"csg_solids_workstation.model",
+         with_plan({5, 0, 6, 3, 0, 0, 1 | 128},
+                   catia4_file_bytes({csg_solids_model(CATIA4_WORKSTATION)}))},
+        {"csg_solids_tree_mainframe.model",
+         with_plan({5, 0xC0, 6, 3, 0, 0, 0},
+                   catia4_file_bytes({csg_solids_model(CATIA4_MAINFRAME)}))},
         {"pipes_grouped.model", with_plan({2, 0, 5 | 64, 3, 0, 0, 0},
                                           catia4_file_bytes({primitive_seeds::pipes_model()}))},
         {"pipelines_on_their_layer.model",
