@@ -29,7 +29,8 @@ struct Traced_Face {
     Face_Ogl_Record face{};
     Facet_Trace_Input in;
 
-    Traced_Face(int n_lines, std::vector<double> boundary, int orientation = 1)
+    Traced_Face(int n_lines, std::vector<double> boundary, int orientation = 1,
+                std::vector<int> loop_starts = {0})
         : pts(std::move(boundary))
     {
         brep_fixtures::build_one_shell_brep(
@@ -41,7 +42,7 @@ struct Traced_Face {
         face.vvals = v.data();
         const int n = (int)pts.size() / 2;
         flags.assign(n, BOUNDARY_POINT);
-        flags[0] = BOUNDARY_LOOP_START;
+        for (int s : loop_starts) flags[s] = BOUNDARY_LOOP_START;
         int nsnapped = 0;
         intersect_boundary_with_grid(&face, pts.data(), n, flags.data(), 0.01, 0.01, &recs,
                                      &nsnapped);
@@ -168,6 +169,59 @@ TEST(TraceBoundaryFacets, GridPointWithoutNumberFailsOnlyItsTriangles)
     EXPECT_NE(log.text().find("Tracing error 208\n"), std::string::npos);
     // The triangles that never reach (1,1) still give their facets: the cell (2,2) corner ones.
     EXPECT_GT(t.work.nfacets, 4);
+}
+
+TEST(TraceBoundaryFacets, HoleInsideOneTriangleBecomesASecondLoop)
+{
+    // A clockwise hole inside the lower-right triangle (1,1) (2,1) (2,2) of cell (1,1).
+    std::vector<double> b{0.5, 0.5, 2.5, 0.5, 2.5, 2.5, 0.5, 2.5, 1.7, 1.2, 1.5, 1.3, 1.8, 1.5};
+    Traced_Face t(4, b, 1, {0, 4});
+    t.table.flag = 2;
+    t.table.locations = {-1, -1, -1, -1, 10, 10, 10};
+    ASSERT_EQ(trace_boundary_facets(&t.in), 0);
+    int holed = -1;
+    for (int f = 0; f < t.work.nfacets; ++f)
+        if (t.work.facets[f].nloops == 2) {
+            EXPECT_EQ(holed, -1);
+            holed = f;
+        }
+    ASSERT_GE(holed, 0);
+    const int32_t* l = t.work.facets[holed].loops;
+    EXPECT_EQ(std::vector<int>(l, l + 8),
+              (std::vector<int>{3, t.grid_point(1, 1), t.grid_point(2, 1), t.grid_point(2, 2), 3, 4,
+                                5, 6}));
+    // A location elsewhere keeps the hole out.
+    Traced_Face u(4, b, 1, {0, 4});
+    u.table.flag = 2;
+    u.table.locations = {-1, -1, -1, -1, 10, 11, 10};
+    ASSERT_EQ(trace_boundary_facets(&u.in), 0);
+    for (int f = 0; f < u.work.nfacets; ++f) EXPECT_EQ(u.work.facets[f].nloops, 1);
+}
+
+TEST(ResolveDoubleSnaps, TwoRecordsOfOnePointAreOrderedAlongThePiece)
+{
+    // Two snapped records at one point of the constant-v piece code 1 (v = 0, u 0..1): b arrives
+    // from below and leaves up-right, a arrives from above-left and leaves down-right.
+    std::vector<Grid_Crossing_Record> r(3);
+    const std::vector<double> cells(GRID_CELL_DOUBLES, 1.0);
+    auto set = [&](int k, double pp, double pu, double pv, double nu, double nv, int number) {
+        r[k].code = 1;
+        r[k].piece_param = pp;
+        r[k].prev_step[0] = pu, r[k].prev_step[1] = pv;
+        r[k].next_step[0] = nu, r[k].next_step[1] = nv;
+        r[k].point_number = number;
+    };
+    set(0, 0.5, 0, 1, 1, 1, 7);          // b: s(P) > 0, s(N) > 0
+    set(1, 0.5 + 1e-6, 1, -1, 1, -1, 8); // a: s(N) < 0
+    r[2].code = 4;
+    int nsnapped = 3;
+    resolve_double_snaps(&r, &nsnapped, cells, 2);
+    EXPECT_EQ(nsnapped, 3);
+    // cmp(-c(P_b), c(N_a)): -0 against 0.707: b comes first, pulled back 1.5e-6, and takes a's
+    // point number.
+    EXPECT_DOUBLE_EQ(r[0].piece_param, 0.5 - 1.5e-6);
+    EXPECT_EQ(r[0].point_number, 8);
+    EXPECT_DOUBLE_EQ(r[1].piece_param, 0.5 + 1e-6);
 }
 
 TEST(LineInout, EntersLeavesAndRightTurns)
