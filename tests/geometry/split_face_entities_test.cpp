@@ -1,0 +1,143 @@
+#include "geometry/split_face_entities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "gco/curve_records.h"
+#include "gco/gco_header.h"
+#include "geometry/pcurve_eval.h"
+#include "tests/geometry/surface_kernel_fixtures.h"
+
+namespace {
+
+using surface_test::Log_Capture;
+
+const Split_Lines kLines = make_split_lines(UvBox{0.0, 0.0, 4.0, 2.0}); // mids 2 and 1
+
+// The cell left of a side: a point just left of its middle, wrapped into the period.
+int cell_left_of(int line, double p0, double p1)
+{
+    const double c = split_line_value(kLines, line), mid = 0.5 * (p0 + p1), eps = 1e-3;
+    double u, v;
+    if (line % 2 == 1) { // constant u, walking in v: left of +v is -u
+        u = c + (p1 > p0 ? -eps : eps);
+        v = mid;
+    } else { // constant v, walking in u: left of +u is +v
+        u = mid;
+        v = c + (p1 > p0 ? eps : -eps);
+    }
+    u = u < kLines.umin ? u + 4.0 : (u >= kLines.umax ? u - 4.0 : u);
+    v = v < kLines.vmin ? v + 2.0 : (v >= kLines.vmax ? v - 2.0 : v);
+    return 1 + (u >= kLines.umid ? 1 : 0) + (v >= kLines.vmid ? 2 : 0);
+}
+
+TEST(FreeEdgeTables, EveryCornerStepMatchesTheSidesAroundItsCell)
+{
+    int rows = 0;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            for (int s : {1, -1}) {
+                int next, next_sense, cell, next_line;
+                Log_Capture log;
+                if (free_edge_corner_step(a, b, s, &next, &next_sense, &cell, &next_line) != 0) {
+                    EXPECT_EQ(log.text(), "Error in corner trace for free edge\n");
+                    continue;
+                }
+                ++rows;
+                SCOPED_TRACE(std::to_string(a) + "->" + std::to_string(b) + " s " +
+                             std::to_string(s));
+                int line, next_side_line;
+                double p0, p1, q0, q1;
+                ASSERT_EQ(free_edge_side_by_corners(kLines, a, b, s, &line, &p0, &p1), 0);
+                ASSERT_EQ(free_edge_side_by_corners(kLines, b, next, next_sense, &next_side_line,
+                                                    &q0, &q1),
+                          0);
+                // The step names the next side's line, the cell left of both sides, and the
+                // next side starts where this one ends.
+                EXPECT_EQ(next_side_line, next_line);
+                EXPECT_EQ(cell_left_of(line, p0, p1), cell);
+                EXPECT_EQ(cell_left_of(next_line, q0, q1), cell);
+            }
+    EXPECT_EQ(rows, 16);
+}
+
+TEST(FreeEdgeTables, SideFromVerticesAndItsFailures)
+{
+    const int32_t corners[4] = {40, 41, 42, 43};
+    double p0, p1;
+    int line;
+    ASSERT_EQ(free_edge_side(corners, 41, 43, -1, kLines, &p0, &p1, &line), 0);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(p0, kLines.vmax);
+    EXPECT_EQ(p1, kLines.vmid);
+    Log_Capture log;
+    EXPECT_EQ(free_edge_side(corners, 41, 41, 1, kLines, &p0, &p1, &line), -1);
+    EXPECT_EQ(free_edge_side(corners, 41, 99, 1, kLines, &p0, &p1, &line), -1);
+    EXPECT_EQ(free_edge_side(corners, 40, 43, 1, kLines, &p0, &p1, &line), -1); // a diagonal
+    EXPECT_EQ(log.text(), "Error in definition of free edge\nError in definition of free edge\n"
+                          "Error in edge location for free edge\n");
+}
+
+TEST(CellCorners, WalkRoundEachCellCounterClockwise)
+{
+    for (int cell = 1; cell <= 4; ++cell) {
+        SCOPED_TRACE(cell);
+        const int first = cell <= 2 ? 2 : 4;
+        int line = first, slots_seen = 0;
+        for (int k = 0; k < 4; ++k) {
+            int next, slot;
+            double p_this, p_next;
+            ASSERT_EQ(next_cell_corner(kLines, line, cell, &next, &p_this, &slot, &p_next), 0);
+            slots_seen |= 1 << slot;
+            // The corner's parameter on each side is the other side's line value.
+            EXPECT_EQ(p_this, split_line_value(kLines, next));
+            EXPECT_EQ(p_next, split_line_value(kLines, line));
+            line = next;
+        }
+        EXPECT_EQ(line, first);
+        EXPECT_EQ(slots_seen, 0xF); // a cell touches all four corner slots
+    }
+    int next, slot;
+    double a, b;
+    EXPECT_EQ(next_cell_corner(kLines, 5, 1, &next, &a, &slot, &b),
+              -1); // u = umax bounds cells 2, 4
+}
+
+TEST(BoundaryLineCurve, RunsAlongItsLine)
+{
+    GCO_Pcurve* pc = nullptr;
+    boundary_line_uv_curve(0.5, 1.5, 3, kLines, &pc);
+    ASSERT_NE(pc, nullptr);
+    double s, e, P[6];
+    pcurve_param_range(pc, &s, &e);
+    const double t[2] = {s, e};
+    ASSERT_EQ(eval_pcurve_pts(pc, 2, t, 0, P), 0);
+    EXPECT_NEAR(P[0], 2.0, 1e-12);
+    EXPECT_NEAR(P[1], 0.5, 1e-12);
+    EXPECT_NEAR(P[3], 2.0, 1e-12);
+    EXPECT_NEAR(P[4], 1.5, 1e-12);
+    free_pcurve(&pc);
+}
+
+TEST(FreeGcoSlot, ReusesAnEmptySlotThenAppendsGrowingTheBlock)
+{
+    GCO_Block b{};
+    ASSERT_EQ(expand_gco_block(&b, 4), 0);
+    const int cap = b.max_ents;
+    for (int id = 0; id < cap; ++id)
+        b.gco_data[id].header = create_entity_header(601, GCO_POINT, 0, 'm', 'y', 'y', 'g');
+    b.num_ents = cap;
+    free_entity_header(&b.gco_data[2].header);
+    int count = cap;
+    EXPECT_EQ(find_free_gco_slot(&b, 0, &count), 2);
+    EXPECT_EQ(count, cap);
+    b.gco_data[2].header = create_entity_header(601, GCO_POINT, 0, 'm', 'y', 'y', 'g');
+    EXPECT_EQ(find_free_gco_slot(&b, 0, &count), cap); // full: appended past the old capacity
+    EXPECT_EQ(count, cap + 1);
+    EXPECT_GT(b.max_ents, cap);
+    free_gco_block(&b);
+}
+
+} // namespace
