@@ -5,8 +5,19 @@
 #include "gco/attributes.h"
 #include "gco/gco_header.h"
 #include "gco/relations.h"
+#include "gco/surface_records.h"
+#include "gco/topology_records.h"
+#include "geometry/curve_edit.h"
+#include "geometry/curve_inversion.h"
 #include "geometry/edge_curves.h"
+#include "geometry/entity_list_copy.h"
+#include "geometry/face_access.h"
+#include "geometry/face_edge_data.h"
+#include "geometry/facet_settings.h"
+#include "geometry/iso_curves.h"
 #include "geometry/split_slots.h"
+#include "geometry/surface_eval.h"
+#include "geometry/surface_range_trims.h"
 #include "runtime/messages.h"
 
 Split_Lines make_split_lines(const UvBox& b)
@@ -173,4 +184,177 @@ int free_edge_side(const int32_t* corners, int start_vertex, int end_vertex, int
         return -1;
     }
     return free_edge_side_by_corners(lines, from, to, s, line, p0, p1);
+}
+
+bool set_split_slot_header(GCO_Block* block, int id, int entity_type, int layer)
+{
+    GCO_Data& s = block->gco_data[id];
+    if (s.header != nullptr) {
+        s.header->entity_type = static_cast<uint8_t>(entity_type);
+        return true;
+    }
+    s.header = split_entity_header(entity_type, layer);
+    return s.header != nullptr;
+}
+
+namespace {
+
+int slot_layer(GCO_Block* block, int id)
+{
+    return block->gco_data[id].header != nullptr ? block->gco_data[id].header->layer_number : 0;
+}
+
+bool surface_kind_copied(int type)
+{
+    switch (type) {
+    case GCO_PSURFACE:
+    case GCO_TCYLINDER:
+    case GCO_SREVOLUTION:
+    case GCO_RSURFACE:
+    case GCO_CYLINDER:
+    case GCO_CONE:
+    case GCO_SPHERE:
+    case GCO_TORUS: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int copy_surface_for_cell(GCO_Block* block, int cell, int closure, const Split_Lines& l,
+                          int* search, int* num_ents, int surface_id, int* new_id, double* offset)
+{
+    const int type = block_entity_type(block, surface_id);
+    if (!surface_kind_copied(type)) {
+        print_error_message("Failure to copy surface %d for split surface process (type %d)\n",
+                            surface_id, type);
+        return -1;
+    }
+    const int id = find_free_gco_slot(block, *search, num_ents);
+    if (id < 0) return -1;
+    release_gco_slot(&block->gco_data[id]);
+    if (copy_gco_slot(block->gco_data[surface_id], &block->gco_data[id]) != 0) return -1;
+    if (block->gco_data[id].relations != nullptr) free_relations(&block->gco_data[id].relations);
+    const bool cut_u = closure == 1 || closure == 3, cut_v = closure == 2 || closure == 3;
+    const bool high_u = cell == 2 || cell == 4, high_v = cell == 3 || cell == 4;
+    offset[0] = cut_u ? (high_u ? l.umid : l.umin) : 0.0;
+    offset[1] = cut_v ? (high_v ? l.vmid : l.vmin) : 0.0;
+    int rc = 0;
+    if (cut_u) rc = cut_surface_u_range(block->gco_data, id, offset[0], high_u ? l.umax : l.umid);
+    if (rc == 0 && cut_v)
+        rc = cut_surface_v_range(block->gco_data, id, offset[1], high_v ? l.vmax : l.vmid);
+    if (rc != 0) {
+        print_error_message("Error in trimming of split surface\n");
+        return -1;
+    }
+    if (type == GCO_PSURFACE) {
+        auto* ps = static_cast<GCO_Psurface*>(block->gco_data[id].entity);
+        if (cut_u) ps->uclosed = 0;
+        if (cut_v) ps->vclosed = 0;
+    }
+    *new_id = id;
+    return 0;
+}
+
+int create_vertex_at_curve_start(GCO_Block* block, int* search, int* num_ents, int surface_id,
+                                 int solid, const GCO_Pcurve* uv, int* vertex_id)
+{
+    if (uv == nullptr || uv->points == nullptr || uv->npoints < 1) return -1;
+    const double at[2] = {uv->points[0] + uv->origin.x, uv->points[1] + uv->origin.y};
+    double P[3];
+    if (eval_surface_pts(block->gco_data, surface_id, 1, at, P) != 0) return -1;
+    const int layer = slot_layer(block, surface_id);
+    const int id = find_free_gco_slot(block, *search, num_ents);
+    if (id < 0 || !set_split_slot_header(block, id, GCO_VERTEX, layer)) return -1;
+    GCO_Data& s = block->gco_data[id];
+    s.he_id = block->gco_data[surface_id].he_id;
+    if (s.attributes != nullptr) free_attributes(&s.attributes);
+    if (s.relations != nullptr) free_relations(&s.relations);
+    s.entity = create_vertex(2300, P, solid, 0, static_cast<const int32_t*>(nullptr));
+    if (s.entity == nullptr) return -1;
+    *vertex_id = id;
+    return 0;
+}
+
+namespace {
+
+// The parameters of the edge's curve from the line parameters: on a cylinder or cone those of the
+// two vertices projected onto the curve (their rulings are lines of their own parameter), on
+// another string the line parameters normalised over the line's range.
+void curve_params(GCO_Block* block, int curve_id, int type, int surface_type, int line,
+                  const Split_Lines& l, int v0, int v1, double* p0, double* p1)
+{
+    if (surface_type == GCO_CYLINDER || surface_type == GCO_CONE) {
+        double* ends[2] = {p0, p1};
+        const int verts[2] = {v0, v1};
+        for (int k = 0; k < 2; ++k) {
+            const auto* v =
+                static_cast<const GCO_Vertex*>(block_record(block, verts[k], GCO_VERTEX));
+            if (v == nullptr) continue;
+            const double Q[3] = {v->org.x, v->org.y, v->org.z};
+            double pt[3], t, d;
+            if (project_point_to_curve(block->gco_data, curve_id, Q, pt, &t, &d) == 0) *ends[k] = t;
+        }
+        return;
+    }
+    if (type == GCO_STRING) {
+        const double lo = line % 2 == 1 ? l.vmin : l.umin, hi = line % 2 == 1 ? l.vmax : l.umax;
+        *p0 = (*p0 - lo) / (hi - lo);
+        *p1 = (*p1 - lo) / (hi - lo);
+    }
+}
+
+} // namespace
+
+int create_boundary_curve_edge(GCO_Block* block, double p0, double p1, int line,
+                               const Split_Lines& l, int surface_id, int* search, int* num_ents,
+                               int nfaces, int v0, int v1, const int32_t* faces, int* edge_id)
+{
+    const int layer = slot_layer(block, surface_id);
+    const int surface_type = block_entity_type(block, surface_id);
+    int type = 0;
+    void* curve = nullptr;
+    if (extract_iso_curve(block->gco_data, surface_id, line % 2 == 1 ? 1 : 2,
+                          split_line_value(l, line), 0, &type, &curve) != 0) {
+        print_error_message("Error in generation of surface edge curve\n");
+        return -1;
+    }
+    const int cid = find_free_gco_slot(block, *search, num_ents);
+    if (cid < 0 || !set_split_slot_header(block, cid, type, layer)) {
+        free_entity_record(type, &curve);
+        return -1;
+    }
+    block->gco_data[cid].entity = curve;
+    block->gco_data[cid].he_id = 0;
+    curve_params(block, cid, type, surface_type, line, l, v0, v1, &p0, &p1);
+    if (trim_curve_to_range(block->gco_data, cid, std::min(p0, p1), std::max(p0, p1)) != 0) {
+        print_error_message("Error in trim of surface edge curve\n");
+        return -1;
+    }
+    if (p0 > p1) reverse_curve(&block->gco_data[cid]);
+    const int before = *num_ents;
+    const int eid = find_free_gco_slot(block, *search, num_ents);
+    if (eid < 0 || !set_split_slot_header(block, eid, GCO_EDGE, layer)) return -1;
+    const int32_t verts[2] = {v0, v1};
+    const int32_t none[2] = {-1, -1};
+    block->gco_data[eid].entity = create_edge(2200, cid, nfaces, faces ? faces : none, verts);
+    if (block->gco_data[eid].entity == nullptr) return -1;
+    if (eid >= before) block->gco_data[eid].he_id = 1;
+    if (face_split_diags) print_info_message("Create curve %d edge %d\n", cid, eid);
+    add_vertex_edge(block, v0, eid);
+    add_vertex_edge(block, v1, eid);
+    *edge_id = eid;
+    return 0;
+}
+
+int vertex_at_edge_end(GCO_Block* block, int face_id, int use, int end)
+{
+    const GCO_Face* f = block_face(block, face_id);
+    if (f == nullptr || use < 0 || use >= face_entry_total(f)) return -1;
+    const int id = f->edgeptr[use];
+    if (id < 0) return -id;
+    const auto* e = static_cast<const GCO_Edge*>(block_record(block, id, GCO_EDGE));
+    if (e == nullptr) return -1;
+    const bool along = f->direction[use] >= 1;
+    return e->vertid[(end < 0) == along ? 0 : 1];
 }

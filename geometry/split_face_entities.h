@@ -60,3 +60,30 @@ int free_edge_side_by_corners(const Split_Lines& lines, int from, int to, int s,
 // edge\n" when either is not a corner (or both are one).
 int free_edge_side(const int32_t* corners, int start_vertex, int end_vertex, int s,
                    const Split_Lines& lines, double* p0, double* p1, int* line);
+
+// A slot's header for a new entity of a split: a reused slot keeps its header with the new type,
+// otherwise a new one (layer given, model realm, status and visibility on, usage 'g'). false when
+// it cannot be made.
+bool set_split_slot_header(GCO_Block* block, int id, int entity_type, int layer);
+
+// A copy of the surface in a free slot, cut to the cell's halves of its closed directions
+// (closure 1 u, 2 v, 3 both); offset: the cell's low bound in each cut direction (0 where not
+// cut). 0, or -1 with "Failure to copy surface %d for split surface process (type %d)\n" or
+// "Error in trimming of split surface\n".
+int copy_surface_for_cell(GCO_Block* block, int cell, int closure, const Split_Lines& lines,
+                          int* search, int* num_ents, int surface_id, int* new_id, double* offset);
+
+// A vertex (in a free slot) at the surface point of the (u,v) curve's start. 0, or -1.
+int create_vertex_at_curve_start(GCO_Block* block, int* search, int* num_ents, int surface_id,
+                                 int solid, const GCO_Pcurve* uv, int* vertex_id);
+
+// The iso curve of the surface along line `line` from p0 to p1 as a new curve, and a new edge on
+// it between the two vertices with nfaces faces. 0, or -1 with "Error in generation of surface
+// edge curve\n" or "Error in trim of surface edge curve\n".
+int create_boundary_curve_edge(GCO_Block* block, double p0, double p1, int line,
+                               const Split_Lines& lines, int surface_id, int* search, int* num_ents,
+                               int nfaces, int v0, int v1, const int32_t* faces, int* edge_id);
+
+// The vertex a use of the face starts (end -1) or ends (end 1) at, by its edge and direction; a
+// vertex loop's own vertex; -1 for none.
+int vertex_at_edge_end(GCO_Block* block, int face_id, int use, int end);

@@ -7,7 +7,11 @@
 
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
+#include "gco/topology_records.h"
+#include "geometry/curve_eval.h"
 #include "geometry/pcurve_eval.h"
+#include "geometry/surface_box.h"
+#include "geometry/surface_eval.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 
 namespace {
@@ -138,6 +142,60 @@ TEST(FreeGcoSlot, ReusesAnEmptySlotThenAppendsGrowingTheBlock)
     EXPECT_EQ(count, cap + 1);
     EXPECT_GT(b.max_ents, cap);
     free_gco_block(&b);
+}
+
+TEST(CellSurfaces, CopyAndBoundaryEdgeOnACylinder)
+{
+    surface_test::Block blk(8);
+    blk.put(1, GCO_CYLINDER, surface_test::cylinder(2.0));
+    blk.b.gco_data[1].he_id = 77;
+    blk.put(2, GCO_VERTEX, nullptr);
+    blk.put(3, GCO_VERTEX, nullptr);
+    UvBox box{};
+    surface_uv_box(blk.slots(), 1, &box);
+    const Split_Lines lines = make_split_lines(box);
+    int search = 8, count = 8, copy = -1;
+    double offset[2] = {-1, -1};
+    ASSERT_EQ(copy_surface_for_cell(&blk.b, 2, 1, lines, &search, &count, 1, &copy, offset), 0);
+    EXPECT_EQ(copy, 8);
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(blk.b.gco_data[copy].header->entity_type, GCO_CYLINDER);
+    EXPECT_EQ(blk.b.gco_data[copy].he_id, 77);
+    EXPECT_EQ(offset[0], lines.umid);
+    EXPECT_EQ(offset[1], 0.0);
+    // Vertices at both ends of a stretch of line 4 (v = vmid), then the edge between them.
+    const double p0 = lines.umin + 0.25 * (lines.umax - lines.umin),
+                 p1 = lines.umin + 0.5 * (lines.umax - lines.umin);
+    double ends[2][3];
+    for (int k = 0; k < 2; ++k) {
+        const double uv[2] = {k == 0 ? p0 : p1, lines.vmid};
+        ASSERT_EQ(eval_surface_pts(blk.slots(), 1, 1, uv, ends[k]), 0);
+        blk.b.gco_data[2 + k].entity = create_vertex(2300, ends[k], 0, 0, nullptr);
+    }
+    const int32_t faces[2] = {5, -1};
+    int edge = -1;
+    ASSERT_EQ(create_boundary_curve_edge(&blk.b, p0, p1, 4, lines, 1, &search, &count, 1, 2, 3,
+                                         faces, &edge),
+              0);
+    const GCO_Edge* e = blk.rec<GCO_Edge>(edge);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->vertid[0], 2);
+    EXPECT_EQ(e->vertid[1], 3);
+    EXPECT_EQ(e->nface, 1);
+    double P[6];
+    const double t[2] = {0.0, 1.0};
+    ASSERT_EQ(eval_curve_pts(blk.slots(), e->curvid, 2, t, 1, P), 0);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(P[c], ends[0][c], 1e-9);
+        EXPECT_NEAR(P[3 + c], ends[1][c], 1e-9);
+    }
+    EXPECT_EQ(blk.rec<GCO_Vertex>(2)->ncurves, 1);
+    EXPECT_EQ(vertex_at_edge_end(&blk.b, 99, 0, 1), -1);
+    // A plane has no closed direction to cut.
+    Log_Capture log;
+    blk.put(4, GCO_PLANE, surface_test::plane_xy());
+    EXPECT_EQ(copy_surface_for_cell(&blk.b, 1, 1, lines, &search, &count, 4, &copy, offset), -1);
+    EXPECT_EQ(log.text(), "Failure to copy surface 4 for split surface process (type 22)\n");
 }
 
 } // namespace
