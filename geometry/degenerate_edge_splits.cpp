@@ -61,7 +61,7 @@ int check_degenerate_split_sides(GCO_Data* slots, int surface_id, int curve_id, 
     if (eval_curve_pts(slots, curve_id, 2, params, 0, pts) != 0) return -1;
     const double du = 1e-6 * (box.umax - box.umin), dv = 1e-6 * (box.vmax - box.vmin);
     for (int k = 0; k < 2; ++k) {
-        double on[3], uv[2];
+        double on[9], uv[2]; // the projection writes the point and its two derivatives
         if (project_point_to_surface(pts + 3 * k, slots, surface_id, 1e-4 / uf(), 0, 0, on, uv) !=
             0)
             return -1;

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "gco/curve_records.h"
 #include "gco/topology_records.h"
 #include "geometry/face_splits.h"
+#include "tests/fixer/fixer_fixtures.h"
+#include "tests/geometry/geom1_fixtures.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -73,6 +76,63 @@ TEST(FindOtherFaceEdgeUse, SharedEdgeOfTwoTiles)
     // An edge of one face only has no other use.
     const int single = shared == 0 ? 1 : 0;
     EXPECT_EQ(find_other_face_edge_use(&m.block, m.face_ids[0], single, &of, &oe, &od), -1);
+}
+
+// A cap of the unit sphere about z: edge A runs over the north pole along the meridian plane
+// y = 0 from latitude 60 degrees at longitude 0 to latitude 60 at longitude 180, edge B back
+// along the latitude circle through longitude 270. A's (u,v) curve runs up the v = 0 line to the
+// pole line, along it and down v = pi.
+struct Polar_Cap {
+    fixer_test::Model m;
+    int sphere, p1, p2, A, B, face;
+    double lat = M_PI / 3;
+    Polar_Cap()
+    {
+        sphere = m.add(GCO_SPHERE, surface_test::sphere(1.0));
+        const double c = std::cos(lat), z = std::sin(lat);
+        p1 = m.vertex(c, 0, z);
+        p2 = m.vertex(-c, 0, z);
+        GCO_Conic* arc = geom1_test::make_conic('a', 1, 1, M_PI / 6, 5 * M_PI / 6);
+        // Its plane is y = 0: x along x, y along z, normal -y.
+        arc->orient = Mat3{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
+        A = m.edge(GCO_CONIC, arc, p1, p2);
+        const double centre[3] = {0, 0, z};
+        B = m.edge(GCO_CONIC, geom1_test::make_conic('a', c, c, M_PI, 2 * M_PI, centre), p2, p1);
+        face = m.face(sphere, {2}, {A, B});
+        GCO_Face* f = m.rec<GCO_Face>(face);
+        const double h = M_PI / 2;
+        f->edgecurve[0] =
+            geom1_test::make_pcurve('s', 1, {lat, 0, 0, h, 0, 0, h, M_PI, 0, lat, M_PI, 0});
+        f->edgecurve[1] = surface_test::uv_line(lat, M_PI, lat, 2 * M_PI);
+        m.solid({face});
+        m.link();
+    }
+};
+
+TEST(SplitEdgesAtDegeneracy, EdgeOverThePoleSplitsThere)
+{
+    Polar_Cap cap;
+    int next = cap.m.next;
+    const int V = next;
+    ASSERT_EQ(split_edges_at_degeneracy(cap.face, &cap.m.b, &next), 0);
+    EXPECT_EQ(next, V + 3);
+    // Slots: V the new edge, V + 1 the curve's second part, V + 2 the vertex at the pole.
+    EXPECT_EQ(cap.m.type(V), GCO_EDGE);
+    EXPECT_EQ(cap.m.type(V + 1), GCO_CONIC);
+    ASSERT_EQ(cap.m.type(V + 2), GCO_VERTEX);
+    const Vec3 pole = cap.m.rec<GCO_Vertex>(V + 2)->org;
+    EXPECT_NEAR(pole.x, 0.0, 1e-9);
+    EXPECT_NEAR(pole.z, 1.0, 1e-9);
+    EXPECT_NEAR(cap.m.rec<GCO_Conic>(cap.m.rec<GCO_Edge>(cap.A)->curvid)->end_angle, M_PI / 2,
+                1e-9);
+    EXPECT_NEAR(cap.m.rec<GCO_Conic>(V + 1)->start_angle, M_PI / 2, 1e-9);
+    EXPECT_EQ(cap.m.rec<GCO_Edge>(cap.A)->vertid[1], V + 2);
+    EXPECT_EQ(cap.m.rec<GCO_Edge>(V)->vertid[0], V + 2);
+    EXPECT_EQ(cap.m.rec<GCO_Edge>(V)->vertid[1], cap.p2);
+    // The face's loop: A, the new edge, B; A's (u,v) curve now ends on the pole line.
+    EXPECT_EQ(cap.m.entries_of(cap.face), (std::vector<int>{cap.A, V, cap.B}));
+    const GCO_Pcurve* head = cap.m.rec<GCO_Face>(cap.face)->edgecurve[0];
+    EXPECT_NEAR(head->points[4 * (head->npoints - 1)] + head->origin.x, M_PI / 2, 1e-9);
 }
 
 } // namespace
