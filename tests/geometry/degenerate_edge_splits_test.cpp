@@ -135,4 +135,35 @@ TEST(SplitEdgesAtDegeneracy, EdgeOverThePoleSplitsThere)
     EXPECT_NEAR(head->points[4 * (head->npoints - 1)] + head->origin.x, M_PI / 2, 1e-9);
 }
 
+TEST(SplitSingleEdgeFace, AnnulusOfTwoCirclesGetsBothSplit)
+{
+    // Outer circle r 2 and inner circle r 1 on the plane z = 0, each the one edge of its domain.
+    fixer_test::Model m;
+    const int plane = m.add(GCO_PLANE, surface_test::plane_xy());
+    const int vo = m.vertex(2, 0, 0), vi = m.vertex(1, 0, 0);
+    const int outer = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI), vo, vo);
+    const int inner = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1, 1, 0, 2 * M_PI), vi, vi);
+    const int face = m.face(plane, {1, 1}, {outer, inner}, {1, -1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    f->edgecurve[0] = geom1_test::circle_quarters(2.0, 4);
+    f->edgecurve[1] = geom1_test::circle_quarters(1.0, 4);
+    m.solid({face});
+    m.link();
+    int next = m.next;
+    const int V = next;
+    ASSERT_EQ(split_single_edge_face(&m.b, face, &next), 0);
+    EXPECT_EQ(next, V + 6);
+    const GCO_Face* g = m.rec<GCO_Face>(face);
+    EXPECT_EQ(g->nedges[0], 2);
+    EXPECT_EQ(g->nedges[1], 2);
+    // First split: V the second half of the outer circle, V + 1 its edge, V + 2 the vertex at
+    // the half, (-2, 0, 0).
+    EXPECT_EQ(m.type(V), GCO_CONIC);
+    EXPECT_EQ(m.type(V + 1), GCO_EDGE);
+    ASSERT_EQ(m.type(V + 2), GCO_VERTEX);
+    EXPECT_NEAR(m.rec<GCO_Vertex>(V + 2)->org.x, -2.0, 1e-9);
+    EXPECT_NEAR(m.rec<GCO_Vertex>(V + 5)->org.x, -1.0, 1e-9);
+    EXPECT_EQ(m.rec<GCO_Edge>(outer)->vertid[1], V + 2);
+}
+
 } // namespace
