@@ -121,6 +121,26 @@ TEST(ValidateSolidFaces, SwitchedOffOnlyByExactlyOFF)
     reread_facet_environment();
 }
 
+TEST(ValidateSolidFaces, SpurOnACylinderFaceIsRemovedBeforeTheVertexLoops)
+{
+    unsetenv("KWC_VALIDATE");
+    reread_facet_environment();
+    Square q;
+    const int tip = q.m.vertex(6, 6, 0);
+    const int spur = q.m.line_edge(q.c, tip);
+    const int face = q.m.face(q.m.add(GCO_CYLINDER, cylinder(2.0)), {6},
+                              {q.ab, q.bc, spur, spur, q.cd, q.da}, {1, 1, 1, -1, 1, 1});
+    q.m.solid({face});
+    q.m.link();
+    const int rc = validate_solid_faces_block(&q.m.b, 0);
+    EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da}));
+    EXPECT_EQ(q.m.type(spur), 0);
+    EXPECT_EQ(q.m.type(tip), 0);
+    // The vertex-loop step is not available yet: the face is marked failed and so is the solid.
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(q.m.b.gco_data[face].he_id, -1);
+}
+
 TEST(ValidateSolidFaces, LowestIdAndEstimates)
 {
     Square q;

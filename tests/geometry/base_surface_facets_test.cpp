@@ -72,6 +72,24 @@ TEST(FacetFaceSurface, UnitSquarePlaneTilesAreaOne)
     }
 }
 
+TEST(FacetFaceSurface, BoundaryInsideOneGridTriangleIsOneFacet)
+{
+    // A grid of one cell from (-1, -3) to (3, 1): the unit square lies above its diagonal
+    // v = u - 2, inside the upper-left triangle, and crosses no grid line.
+    Prepared_Face p(plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1}));
+    std::vector<double> u{-1, 3}, v{-3, 1};
+    Face_Ogl_Record face = p.faces[0];
+    face.nuvals = face.nvvals = 2;
+    face.uvals = u.data();
+    face.vvals = v.data();
+    ASSERT_EQ(facet_face_surface(&p.m.block, &face, 0, p.edges, &p.fs), 0);
+    // The one facet of four corners, triangulated into two.
+    EXPECT_EQ(p.fs.nfacets, 2);
+    EXPECT_EQ(p.fs.npts, 4);
+    EXPECT_NEAR(p.area(), 1.0, 1e-12);
+    EXPECT_EQ(u, (std::vector<double>{-1, 3})); // wide enough already: not widened
+}
+
 TEST(FacetFaceSurface, HalfCylinderAreaLessChordError)
 {
     // R 2, height 5, half a turn: pi R h = 31.4159. v is the angle, u the height.
