@@ -11,6 +11,7 @@
 #include "gco/topology_records.h"
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
+#include "geometry/face_vertex_loops.h"
 #include "geometry/facet_settings.h"
 #include "geometry/surface_box.h"
 #include "runtime/messages.h"
@@ -259,13 +260,6 @@ int remove_face_double_edges(GCO_Block* block, int face_id)
     return 0;
 }
 
-int process_face_vertex_loops(GCO_Block*, int, int*, int*, int* n_new, int** new_faces)
-{
-    *n_new = 0;
-    *new_faces = nullptr;
-    return -1;
-}
-
 namespace {
 
 bool grow_for(GCO_Block* block, int solid_id, int extra)
@@ -365,7 +359,7 @@ int validate_solid_faces_block(GCO_Block* block, int solid_id)
     if (solid_validation_off()) return 0;
     const GCO_Brep* b = solid_record(block, solid_id);
     if (b == nullptr) return -1;
-    int lowest = std::max(brep_lowest_gco_id(block, solid_id), 0);
+    int search = std::max(brep_lowest_gco_id(block, solid_id), 0);
     int E = 0, S = 0;
     estimate_validate_sizes(block, solid_id, &E, &S);
     if (S > 0 && S <= 99999 && !grow_for(block, solid_id, S)) return -1;
@@ -384,7 +378,7 @@ int validate_solid_faces_block(GCO_Block* block, int solid_id)
             const int old_surface = block_face(block, face_id)->surfid;
             int count = block->num_ents, made = 0;
             int* ids = nullptr;
-            const int rc = process_face_vertex_loops(block, face_id, &lowest, &count, &made, &ids);
+            const int rc = process_face_vertex_loops(block, face_id, &search, &count, &made, &ids);
             if (rc != 0) {
                 block->gco_data[face_id].he_id = -1;
                 result = rc;

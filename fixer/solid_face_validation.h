@@ -35,8 +35,3 @@ int process_double_edge_vertices(GCO_Block* block, int edge_id);
 // The adjacent uses at face-wide positions p1 and p2 of the edge in domain removed with their
 // curves; vertices only the edge used and the edge cleared. 0, or -1.
 int remove_adjacent_double_edge(GCO_Block* block, int edge_id, int domain, int p1, int p2);
-
-// Vertex loops, degenerate and single-edge domains and closed-surface splits of one face, with
-// the faces it makes appended to new_faces. Not available yet: it answers its failure.
-int process_face_vertex_loops(GCO_Block* block, int face_id, int* lowest_id, int* num_ents,
-                              int* n_new, int** new_faces);

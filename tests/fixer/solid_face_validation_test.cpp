@@ -8,6 +8,7 @@
 #include "gco/topology_records.h"
 #include "geometry/facet_settings.h"
 #include "tests/fixer/fixer_fixtures.h"
+#include "tests/support/brep_fixtures.h"
 
 namespace {
 
@@ -136,9 +137,37 @@ TEST(ValidateSolidFaces, SpurOnACylinderFaceIsRemovedBeforeTheVertexLoops)
     EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da}));
     EXPECT_EQ(q.m.type(spur), 0);
     EXPECT_EQ(q.m.type(tip), 0);
-    // The vertex-loop step is not available yet: the face is marked failed and so is the solid.
+    // The face wraps the cylinder: its seam splits are not available yet, so the face is marked
+    // failed and so is the solid.
     EXPECT_NE(rc, 0);
     EXPECT_EQ(q.m.b.gco_data[face].he_id, -1);
+}
+
+TEST(ValidateSolidFaces, PlanarTilesPassUnchanged)
+{
+    unsetenv("KWC_VALIDATE");
+    reread_facet_environment();
+    using namespace brep_fixtures;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  tiles(plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2, 2}, 0), 2, 2, 0), &m),
+              0);
+    const GCO_Brep* b = m.rec<GCO_Brep>(m.solid_id);
+    const std::vector<int> before(b->faceid, b->faceid + b->nfaces[0]);
+    std::vector<std::vector<int>> entries;
+    for (int f : before) {
+        const GCO_Face* face = m.rec<GCO_Face>(f);
+        entries.emplace_back(face->edgeptr, face->edgeptr + face_entry_count(face));
+    }
+    ASSERT_EQ(validate_solid_faces_block(&m.block, m.solid_id), 0);
+    b = m.rec<GCO_Brep>(m.solid_id);
+    EXPECT_EQ(std::vector<int>(b->faceid, b->faceid + b->nfaces[0]), before);
+    for (size_t k = 0; k < before.size(); ++k) {
+        const GCO_Face* face = m.rec<GCO_Face>(before[k]);
+        EXPECT_EQ(std::vector<int>(face->edgeptr, face->edgeptr + face_entry_count(face)),
+                  entries[k]);
+        EXPECT_GE(m.block.gco_data[before[k]].he_id, 0);
+    }
 }
 
 TEST(ValidateSolidFaces, LowestIdAndEstimates)
