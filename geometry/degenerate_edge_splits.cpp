@@ -13,6 +13,7 @@
 #include "geometry/curve_length.h"
 #include "geometry/degenerate_sides.h"
 #include "geometry/edge_split_points.h"
+#include "geometry/entity_list_copy.h"
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/face_splits.h"
@@ -344,10 +345,15 @@ int split_one_single_edge(GCO_Block* block, int face_id, int d, int* num_ents)
     const int edge_id = f->edgeptr[entry];
     const auto* e = static_cast<const GCO_Edge*>(block_record(block, edge_id, GCO_EDGE));
     if (e == nullptr || !curve_kind(block, e->curvid)) return -1;
+    // The curve as it was, for a failure after it is halved.
+    GCO_Data saved_curve{};
+    if (copy_gco_slot(block->gco_data[e->curvid], &saved_curve) != 0) return -1;
     if (split_curve_in_two(block->gco_data, e->curvid, V) != 0) {
         print_error_message("Error in curve division for single edge domain");
+        release_gco_slot(&saved_curve);
         return -1;
     }
+    const int curve_id = e->curvid;
     // From here a failure empties the three slots and puts the face back as it was.
     GCO_Face* saved = copy_face(&f);
     auto fail = [&](const char* message) {
@@ -358,6 +364,10 @@ int split_one_single_edge(GCO_Block* block, int face_id, int d, int* num_ents)
             free_face(&now);
         }
         for (int k = 0; k < 3; ++k) empty_slot(block, V + k);
+        free_gco_entity(block->gco_data, curve_id);
+        block->gco_data[curve_id].entity = saved_curve.entity;
+        saved_curve.entity = nullptr;
+        release_gco_slot(&saved_curve);
         return -1;
     };
     if (saved == nullptr) return fail(nullptr);
@@ -375,6 +385,7 @@ int split_one_single_edge(GCO_Block* block, int face_id, int d, int* num_ents)
                           block->max_ents) != 0)
         return fail(nullptr);
     free_face(&saved);
+    release_gco_slot(&saved_curve);
     count_slots(block, num_ents, 3);
     return 0;
 }

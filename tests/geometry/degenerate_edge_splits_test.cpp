@@ -166,4 +166,35 @@ TEST(SplitSingleEdgeFace, AnnulusOfTwoCirclesGetsBothSplit)
     EXPECT_EQ(m.rec<GCO_Edge>(outer)->vertid[1], V + 2);
 }
 
+TEST(SplitSingleEdgeFace, FailureInTheOtherFaceUndoesTheFirstFacesSplit)
+{
+    // A disk bounded by one circle, shared with a second face whose (u,v) curve of the circle
+    // cannot be evaluated: the split fails there, and the disk's own use is put back.
+    fixer_test::Model m;
+    const int plane = m.add(GCO_PLANE, surface_test::plane_xy());
+    const int v0 = m.vertex(2, 0, 0);
+    const int circle = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI), v0, v0);
+    const int disk = m.face(plane, {1}, {circle}, {1});
+    const int other = m.face(plane, {1}, {circle}, {-1});
+    m.rec<GCO_Face>(disk)->edgecurve[0] = geom1_test::circle_quarters(2.0, 4);
+    GCO_Pcurve* broken = geom1_test::circle_quarters(2.0, 4);
+    broken->kind = 0; // no evaluator takes it
+    m.rec<GCO_Face>(other)->edgecurve[0] = broken;
+    m.solid({disk, other});
+    m.link();
+    surface_test::Log_Capture log;
+    int next = m.next;
+    const int V = next;
+    EXPECT_EQ(split_single_edge_face(&m.b, disk, &next), -1);
+    EXPECT_EQ(next, V);
+    EXPECT_EQ(m.rec<GCO_Face>(disk)->nedges[0], 1);
+    EXPECT_EQ(m.entries_of(disk), (std::vector<int>{circle}));
+    for (int k = 0; k < 3; ++k) EXPECT_NE(m.type(V + k), GCO_EDGE) << k;
+    // The circle is whole again.
+    const GCO_Conic* arc = m.rec<GCO_Conic>(m.rec<GCO_Edge>(circle)->curvid);
+    EXPECT_NEAR(arc->end_angle - arc->start_angle, 2 * M_PI, 1e-12);
+    EXPECT_NE(log.text().find("Error in evaluation of single edge split point"), std::string::npos)
+        << log.text();
+}
+
 } // namespace
