@@ -341,6 +341,7 @@ bool classify_uses(Cell_Split& cs, int closed_u, int closed_v, bool* crossing)
         if (closed_v) edge_cell_half(pc, u.lines, 2, &hv);
         u.cells[j] = hu + 2 * (hv - 1);
     }
+
     bool failed = false;
     auto ends = [&](int j, double* s, double* e) {
         double se[6] = {0, 0, 0, 0, 0, 0};

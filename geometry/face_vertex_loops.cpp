@@ -19,11 +19,6 @@
 #include "geometry/surface_box.h"
 #include "runtime/messages.h"
 
-int split_face_edges_at_seam_lines(GCO_Block*, int, int*, int, const UvBox&)
-{
-    return -1;
-}
-
 namespace {
 
 void start_point(const GCO_Pcurve* pc, double* xy)

@@ -31,7 +31,9 @@ int remove_degenerate_vertex_loops(GCO_Face* face, const UvBox& box, int u_code,
 // edges\n" when a domain still wraps a closed direction.
 int join_face_curves_across_seams(GCO_Face* face, int closed_u, int closed_v, const UvBox& box);
 
-// The face's edges split where their (u,v) curves cross the split lines of direction d. Not
-// available yet: it answers its failure.
+// The face's edges split where their (u,v) curves cross the split lines of direction d (1 u,
+// 2 v): the use's curve, the edge's 3D curve, the edge (new edge N, vertex N + 1, curve N + 2 at
+// *num_ents, the block grown) and the other use's curve; a crossing at an end of an edge moves
+// the curve ends onto the line instead. 0, or -1 after the message of the failing step.
 int split_face_edges_at_seam_lines(GCO_Block* block, int face_id, int* num_ents, int direction,
                                    const UvBox& box);

@@ -133,13 +133,16 @@ TEST(ValidateSolidFaces, SpurOnACylinderFaceIsRemovedBeforeTheVertexLoops)
                               {q.ab, q.bc, spur, spur, q.cd, q.da}, {1, 1, 1, -1, 1, 1});
     q.m.solid({face});
     q.m.link();
+    surface_test::Log_Capture log;
     const int rc = validate_solid_faces_block(&q.m.b, 0);
     EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da}));
     EXPECT_EQ(q.m.type(spur), 0);
     EXPECT_EQ(q.m.type(tip), 0);
-    // The face wraps the cylinder: its seam splits are not available yet, so the face is marked
-    // failed and so is the solid.
+    // The square's straight edges do not lie on the cylinder, so no (u,v) curves can be made for
+    // its vertex loops: the face is marked failed and so is the solid.
     EXPECT_NE(rc, 0);
+    EXPECT_NE(log.text().find("Error in creating 2D edges for face " + std::to_string(face)),
+              std::string::npos);
     EXPECT_EQ(q.m.b.gco_data[face].he_id, -1);
 }
 
