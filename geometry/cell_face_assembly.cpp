@@ -13,6 +13,7 @@
 #include "geometry/curve_edit.h"
 #include "geometry/face_access.h"
 #include "geometry/facet_settings.h"
+#include "geometry/pcurve_eval.h"
 #include "geometry/split_internal_domains.h"
 #include "geometry/split_slots.h"
 #include "geometry/surface_eval.h"
@@ -253,6 +254,215 @@ int assemble_split_face(Cell_Split& cs, int start, int k)
     return 0;
 }
 
+// Corner slots from the use ends that lie on a grid corner.
+void find_torus_corner_vertices(Cell_Split& cs)
+{
+    const Split_Lines& l = cs.u.lines;
+    auto slot_of = [&](int code, double p) {
+        const bool u_line = code % 2 == 1;
+        const double values[3] = {u_line ? l.vmin : l.umin, u_line ? l.vmid : l.umid,
+                                  u_line ? l.vmax : l.umax};
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(p - values[k]) <= 1e-6) {
+                const bool line_mid = code == 3 || code == 4, other_mid = k == 1;
+                const bool umid = u_line ? line_mid : other_mid,
+                           vmid = u_line ? other_mid : line_mid;
+                return (umid ? 1 : 0) + (vmid ? 2 : 0);
+            }
+        return -1;
+    };
+    for (int j = 0; j < cs.u.n; ++j)
+        for (int end : {-1, 1}) {
+            const int code = end < 0 ? cs.u.start_code[j] : cs.u.end_code[j];
+            const double p = end < 0 ? cs.u.start_param[j] : cs.u.end_param[j];
+            if (code <= 0) continue;
+            const int slot = slot_of(code, p);
+            if (slot >= 0 && cs.corners[slot] < 0)
+                cs.corners[slot] = vertex_at_edge_end(cs.block, cs.face_id, j, end);
+        }
+}
+
+// A face of no crossing on a surface closed both ways becomes the face of cell 1, bounded by
+// four new edges between four new corner vertices.
+int build_full_torus_cell_face(Cell_Split& cs)
+{
+    int surf = -1;
+    double offset[2];
+    if (copy_surface_for_cell(cs.block, 1, 3, cs.u.lines, cs.search, cs.num_ents, cs.surfid, &surf,
+                              offset) != 0)
+        return -1;
+    const Split_Lines& l = cs.u.lines;
+    const double corner_uv[4][2] = {
+        {l.umin, l.vmin}, {l.umid, l.vmin}, {l.umin, l.vmid}, {l.umid, l.vmid}};
+    for (int k = 0; k < 4; ++k) {
+        double P[3];
+        if (eval_surface_pts(cs.block->gco_data, cs.surfid, 1, corner_uv[k], P) != 0) {
+            print_error_message("Error in evaluation of surface for vertex definition\n");
+            return -1;
+        }
+        const int id = find_free_gco_slot(cs.block, *cs.search, cs.num_ents);
+        if (id < 0 || !set_split_slot_header(cs.block, id, GCO_VERTEX, cs.layer)) return -1;
+        cs.block->gco_data[id].he_id = 0;
+        cs.block->gco_data[id].entity =
+            create_vertex(2300, P, 0, 0, static_cast<const int32_t*>(nullptr));
+        cs.corners[k] = id;
+    }
+    GCO_Face* f = create_face(2100, 0, surf, 1, 4, cs.old->dirn);
+    if (f == nullptr) return -1;
+    Face_Build fb{f, cs.face_id, 0};
+    struct Side {
+        double x0, x1;
+        int line, from, to;
+    } sides[4] = {{l.umin, l.umid, 2, 0, 1},
+                  {l.vmin, l.vmid, 3, 1, 3},
+                  {l.umid, l.umin, 4, 3, 2},
+                  {l.vmid, l.vmin, 1, 2, 0}};
+    for (const Side& s : sides)
+        if (build_boundary_edges(cs, fb, s.x0, s.x1, s.line, s.line, cs.corners[s.from],
+                                 cs.corners[s.to], 1) != 0) {
+            free_face(&f);
+            return -1;
+        }
+    f->nedges[0] = fb.next_use;
+    cs.pending_first = f;
+    cs.faces.push_back(cs.face_id);
+    cs.face_cells.push_back(1);
+    cs.offsets.insert(cs.offsets.end(), offset, offset + 2);
+    return 0;
+}
+
+// The (u,v) curve of an edge's use in its first face, reversed and moved onto this side of the
+// seam; null when the first face has no such use.
+GCO_Pcurve* reversed_first_use_curve(Cell_Split& cs, const GCO_Edge* e, int edge, int line)
+{
+    GCO_Face* first = block_face(cs.block, e->faceid[0]);
+    if (first == cs.pending_first || e->faceid[0] == cs.face_id) first = cs.pending_first;
+    if (first == nullptr || first->ndom <= 0) return nullptr;
+    for (int k = 0; k < face_entry_total(first); ++k) {
+        if (first->edgeptr[k] != edge || first->edgecurve == nullptr || !first->edgecurve[k])
+            continue;
+        GCO_Pcurve* pc = copy_pcurve(&first->edgecurve[k]);
+        if (pc == nullptr) return nullptr;
+        reverse_pcurve(&pc);
+        const Split_Lines& l = cs.u.lines;
+        const bool u_line = line % 2 == 1;
+        const double lo = u_line ? l.umin : l.vmin, hi = u_line ? l.umax : l.vmax;
+        double* o = u_line ? &pc->origin.x : &pc->origin.y;
+        const double start = pc->points[u_line ? 0 : 1] + *o;
+        if (std::fabs(start - lo) <= 0.001)
+            *o += hi - lo;
+        else if (std::fabs(start - hi) <= 0.001)
+            *o -= hi - lo;
+        free_pcurve_eval_data(&pc->eval_cache);
+        return pc;
+    }
+    return nullptr;
+}
+
+int fill_free_edge_face(Cell_Split& cs, const std::vector<int>& chain, int id, int surf)
+{
+    GCO_Face* f =
+        create_face(2100, cs.old->solid, surf, 1, static_cast<int>(chain.size()), cs.old->dirn);
+    if (f == nullptr) return -1;
+    Face_Build fb{f, id, 0};
+    for (int r : chain) {
+        Free_Edge_Record& rec = cs.records[r];
+        if (rec.edge > 0) {
+            auto* e = static_cast<GCO_Edge*>(block_record(cs.block, rec.edge, GCO_EDGE));
+            GCO_Pcurve* pc =
+                e != nullptr ? reversed_first_use_curve(cs, e, rec.edge, rec.line) : nullptr;
+            if (pc == nullptr) {
+                free_face(&f);
+                return -1;
+            }
+            f->edgecurve[fb.next_use] = pc;
+            f->edgeptr[fb.next_use] = rec.edge;
+            f->direction[fb.next_use] = -1;
+            e->faceid[1] = id;
+            e->nface = 2;
+            rec.sense = 0;
+            ++fb.next_use;
+            continue;
+        }
+        double p0, p1;
+        int line = 0, edge = -1;
+        const int32_t faces[2] = {id, -1};
+        if (free_edge_side(cs.corners, rec.start_vertex, rec.end_vertex, rec.sense, cs.u.lines, &p0,
+                           &p1, &line) != 0 ||
+            create_boundary_curve_edge(cs.block, p0, p1, line, cs.u.lines, cs.surfid, cs.search,
+                                       cs.num_ents, 1, rec.start_vertex, rec.end_vertex, faces,
+                                       &edge) != 0) {
+            print_error_message("Failure to fill in free edge face\n");
+            free_face(&f);
+            return -1;
+        }
+        boundary_line_uv_curve(p0, p1, line, cs.u.lines, &f->edgecurve[fb.next_use]);
+        f->edgeptr[fb.next_use] = edge;
+        f->direction[fb.next_use] = 1;
+        cs.records[r].edge = edge;
+        ++fb.next_use;
+    }
+    f->nedges[0] = fb.next_use;
+    cs.block->gco_data[id].entity = f;
+    return 0;
+}
+
+// The records of the side from corner a to corner b (sense s, line): those found, or a new one.
+bool side_records(Cell_Split& cs, int a, int b, int s, int line, bool must_exist,
+                  std::vector<int>* chain)
+{
+    std::vector<int> found;
+    if (collect_free_edges_on_side(a, b, s, line, cs.records, cs.corners, &found) != 0)
+        return false;
+    if (found.empty()) {
+        if (must_exist) {
+            print_error_message("Failure to locate edges for free edge face\n");
+            return false;
+        }
+        cs.records.push_back(Free_Edge_Record{cs.corners[a], cs.corners[b], s, 0, line});
+        found.push_back(static_cast<int>(cs.records.size()) - 1);
+    }
+    chain->insert(chain->end(), found.begin(), found.end());
+    return true;
+}
+
+int build_free_edge_faces(Cell_Split& cs)
+{
+    for (size_t r = 0; r < cs.records.size(); ++r) {
+        if (cs.records[r].sense == 0) continue;
+        std::vector<int> chain;
+        int B = -1, A = -1;
+        if (trace_free_edge_corners(static_cast<int>(r), cs.records, cs.corners, &chain, &B, &A) !=
+            0)
+            return -1;
+        const int s = -cs.records[r].sense;
+        int C, s2, cell, line_ac, D, s3, cell2, line_cd, E, s4, cell3, line_db;
+        if (free_edge_corner_step(B, A, s, &C, &s2, &cell, &line_ac) != 0 ||
+            !side_records(cs, A, C, s2, line_ac, false, &chain) ||
+            free_edge_corner_step(A, C, s2, &D, &s3, &cell2, &line_cd) != 0 ||
+            !side_records(cs, C, D, s3, line_cd, true, &chain) ||
+            free_edge_corner_step(C, D, s3, &E, &s4, &cell3, &line_db) != 0 ||
+            !side_records(cs, D, E, s4, line_db, false, &chain))
+            return -1;
+        if (E != B) {
+            print_error_message("Failure to trace edges of free edge face\n");
+            return -1;
+        }
+        const int id = new_face_slot(cs, 1);
+        int surf = -1;
+        double offset[2];
+        if (id < 0 || fill_free_edge_face(cs, chain, id, surf) != 0) return -1;
+        if (copy_surface_for_cell(cs.block, cell, 3, cs.u.lines, cs.search, cs.num_ents, cs.surfid,
+                                  &surf, offset) != 0)
+            return -1;
+        block_face(cs.block, id)->surfid = surf;
+        cs.faces.push_back(id);
+        cs.face_cells.push_back(cell);
+        cs.offsets.insert(cs.offsets.end(), offset, offset + 2);
+    }
+    return 0;
+}
+
 // Loops inside one cell join the new face of that cell around them.
 int add_internal_domains(Cell_Split& cs)
 {
@@ -280,15 +490,27 @@ int first_crossing_use(const Cell_Use_Codes& u)
 
 int assemble_split_faces(Cell_Split& cs, int* n_new, int** new_ids)
 {
-    for (int start = first_crossing_use(cs.u), k = 0; start >= 0 && k < 2 * cs.u.n;
+    const bool torus = cs.u.closure == 3;
+    if (torus) find_torus_corner_vertices(cs);
+    int k = 0;
+    if (first_crossing_use(cs.u) < 0 && torus) {
+        if (build_full_torus_cell_face(cs) != 0) return -1;
+        k = 1;
+    }
+    for (int start = first_crossing_use(cs.u); start >= 0 && k < 2 * cs.u.n + 1;
          start = first_crossing_use(cs.u), ++k)
         if (assemble_split_face(cs, start, k) != 0) {
             free_face(&cs.pending_first);
             return -1;
         }
     if (cs.faces.empty()) return -1;
-    // The first face's record takes the slot, so the holes can be placed in it.
+    // The first face's record takes the slot before the free-edge faces read its curves.
     cs.block->gco_data[cs.face_id].entity = cs.pending_first;
+    if (torus && build_free_edge_faces(cs) != 0) {
+        cs.block->gco_data[cs.face_id].entity = cs.old;
+        free_face(&cs.pending_first);
+        return -1;
+    }
     if (add_internal_domains(cs) != 0) {
         cs.block->gco_data[cs.face_id].entity = cs.old;
         free_face(&cs.pending_first);
@@ -401,8 +623,6 @@ int split_closed_face_into_cells(GCO_Block* block, int face_id, int* search, int
     GCO_Face* f = block_face(block, face_id);
     if (f == nullptr || block_entity_type(block, f->surfid) < 0 || !(closed_u || closed_v))
         return -1;
-    // Both directions closed needs the corner and free-edge faces, which are not built yet.
-    if (closed_u && closed_v) return -1;
     Cell_Split cs{
         block,
         face_id,

@@ -88,4 +88,41 @@ TEST(SplitClosedFaceIntoCells, FullCylinderBandBecomesTwoHalvesSharingTwoEdges)
     EXPECT_EQ(count, search > count ? search : count);
 }
 
+TEST(SplitClosedFaceIntoCells, WholeTorusBecomesCellOneAndThreeFreeEdgeFaces)
+{
+    // A face covering a torus with no edges at all.
+    Model m;
+    const int tor = m.add(GCO_TORUS, torus(5.0, 1.0));
+    const int face = m.face(tor, {}, {});
+    m.solid({face});
+    UvBox box{};
+    surface_uv_box(m.slots(), tor, &box);
+    int search = m.next, count = m.next, n_new = 0;
+    int* ids = nullptr;
+    ASSERT_EQ(split_closed_face_into_cells(&m.b, face, &search, &count, 1, 1, box, &n_new, &ids),
+              0);
+    ASSERT_EQ(n_new, 3);
+    std::vector<int> faces{face, ids[0], ids[1], ids[2]};
+    std::free(ids);
+    std::set<int> edges, vertices;
+    for (int id : faces) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(m.type(id), GCO_FACE);
+        const GCO_Face* f = m.rec<GCO_Face>(id);
+        ASSERT_EQ(f->ndom, 1);
+        EXPECT_EQ(f->nedges[0], 4); // the four sides of its cell
+        EXPECT_EQ(m.type(f->surfid), GCO_TORUS);
+        for (int k = 0; k < 4; ++k) {
+            edges.insert(f->edgeptr[k]);
+            const GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[k]);
+            vertices.insert(e->vertid[0]);
+            vertices.insert(e->vertid[1]);
+        }
+    }
+    // A 2 x 2 grid on a torus: 8 edges, each between two faces, and 4 corner vertices.
+    EXPECT_EQ(edges.size(), 8u);
+    for (int e : edges) EXPECT_EQ(m.rec<GCO_Edge>(e)->nface, 2) << e;
+    EXPECT_EQ(vertices.size(), 4u);
+}
+
 } // namespace
