@@ -172,6 +172,20 @@ bool locate_split(GCO_Block* block, int face_id, int entry, double t, const Seam
     double t0 = 0.0, t1 = 1.0;
     curve_param_range(block->gco_data, e->curvid, &t0, &t1);
     const double r = std::fabs(t1 - t0);
+    // A closed curve: a parameter found a period away is brought into the range.
+    const int type = block_entity_type(block, e->curvid);
+    const bool closed =
+        (type == GCO_CONIC && std::fabs(r - 2 * M_PI) < 1e-9) ||
+        (type == GCO_PCURVE &&
+         static_cast<const GCO_Pcurve*>(block->gco_data[e->curvid].entity)->closed != 0);
+    if (closed && (x->w < t0 || x->w > t1)) {
+        const double w = x->w < t0 ? x->w + r : x->w - r;
+        double Q[3];
+        if (eval_curve_pts(block->gco_data, e->curvid, 1, &w, 0, Q) == 0) {
+            x->w = w;
+            std::copy(Q, Q + 3, x->P);
+        }
+    }
     x->at_end = std::fabs(x->w - t0) <= 1e-6 * r || std::fabs(t1 - x->w) <= 1e-6 * r;
     double a, b;
     pcurve_param_range(C, &a, &b);

@@ -109,4 +109,40 @@ TEST(FaceVertexLoops, CylinderBandIsSplitAtTheSeamAndHalfLineIntoTwoFaces)
                 M_PI, 1e-9);
 }
 
+TEST(SeamEdgeSplits, CircleAcrossSeamAndHalfLineIsSplitTwice)
+{
+    // One circle at height 1 running from angle -pi/2 round to 3 pi/2: its (u,v) curve crosses
+    // the seam v = 0 and the half line v = pi inside it.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int v0 = m.vertex(0, -2, 1);
+    const double z1[3] = {0, 0, 1};
+    const int circle =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+    const int face = m.face(cyl, {1}, {circle}, {1});
+    m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before + 6);
+    const GCO_Face* f = m.rec<GCO_Face>(face);
+    ASSERT_EQ(f->nedges[0], 3);
+    // The pieces run -pi/2 .. 0, 0 .. pi and pi .. 3 pi/2, each inside the period 0 .. 2 pi.
+    for (int k = 0; k < 3; ++k) {
+        const GCO_Pcurve* pc = f->edgecurve[k];
+        for (int i = 0; i < pc->npoints; ++i) {
+            const double v = pc->points[4 * i + 1] + pc->origin.y;
+            EXPECT_GE(v, -1e-9) << k;
+            EXPECT_LE(v, 2 * M_PI + 1e-9) << k;
+        }
+    }
+    // The new vertices lie where the circle meets the seam and the half line.
+    EXPECT_NEAR(m.rec<GCO_Vertex>(before + 1)->org.x, -2.0, 1e-9);
+    EXPECT_NEAR(m.rec<GCO_Vertex>(before + 4)->org.x, 2.0, 1e-9);
+}
+
 } // namespace
