@@ -58,7 +58,28 @@ bool face_has_curves(const GCO_Face* f)
     return face_entry_total(f) > 0 && f->edgecurve != nullptr && f->edgecurve[0] != nullptr;
 }
 
-double measure(GCO_Block* block, GCO_Face* f, int uc, int vc, int ud, int vd, const UvBox& box)
+// The wrapping loop's gap closed along the degenerate side.
+double degenerate_gap(const GCO_Face* f, int wrapping, int uc, int vc, int ud, int vd,
+                      const UvBox& box, double sign)
+{
+    const int s0 = face_domain_start(f, wrapping), n = f->nedges[wrapping];
+    const GCO_Pcurve* a = f->edgecurve[s0];
+    const GCO_Pcurve* b = f->edgecurve[s0 + n - 1];
+    if (a == nullptr || b == nullptr) return 0.0;
+    double st[2], en[2], add = 0.0;
+    curve_end(a, 0, st);
+    curve_end(b, 1, en);
+    if (uc && vd > 0) {
+        if (en[0] > st[0] && vd >= 2) add += 2 * sign * box.vmax * (box.umin - box.umax);
+        if (en[0] < st[0] && vd != 2) add += 2 * sign * box.vmin * (box.umax - box.umin);
+    } else if (vc && ud >= 1) {
+        if (en[1] < st[1] && ud > 1) add += 2 * sign * box.umax * (box.vmax - box.vmin);
+        if (en[1] > st[1] && ud != 2) add += 2 * sign * box.umin * (box.vmin - box.vmax);
+    }
+    return add;
+}
+
+double measure(GCO_Face* f, int uc, int vc, int ud, int vd, const UvBox& box)
 {
     const int c = (uc ? 1 : 0) + (vc ? 1 : 0);
     int last = 0, wraps = 0;
@@ -108,23 +129,7 @@ double measure(GCO_Block* block, GCO_Face* f, int uc, int vc, int ud, int vd, co
         return value;
     }
     if (wraps != 1 || (ud == 0 && vd == 0) || wrapping < 0) return value;
-    // The wrapping loop's gap closed along the degenerate side.
-    const int s0 = face_domain_start(f, wrapping), n = f->nedges[wrapping];
-    const GCO_Pcurve* a = f->edgecurve[s0];
-    const GCO_Pcurve* b = f->edgecurve[s0 + n - 1];
-    if (a == nullptr || b == nullptr) return value;
-    double st[2], en[2];
-    curve_end(a, 0, st);
-    curve_end(b, 1, en);
-    if (uc && vd > 0) {
-        if (en[0] > st[0] && vd >= 2) value += 2 * sign * box.vmax * (box.umin - box.umax);
-        if (en[0] < st[0] && vd != 2) value += 2 * sign * box.vmin * (box.umax - box.umin);
-    } else if (vc && ud >= 1) {
-        if (en[1] < st[1] && ud > 1) value += 2 * sign * box.umax * (box.vmax - box.vmin);
-        if (en[1] > st[1] && ud != 2) value += 2 * sign * box.umin * (box.vmin - box.vmax);
-    }
-    (void)block;
-    return value;
+    return value + degenerate_gap(f, wrapping, uc, vc, ud, vd, box, sign);
 }
 
 void free_face_curves(GCO_Face* f)
@@ -163,13 +168,13 @@ int compute_face_uv_area(GCO_Block* block, int face_id, double* area)
         for (size_t k = 0; k < origins.size(); ++k)
             if (f->edgecurve[k]) f->edgecurve[k]->origin = origins[k];
     };
-    double value = measure(block, f, uc, vc, ud, vd, box);
+    double value = measure(f, uc, vc, ud, vd, box);
     restore();
     if (generated) {
         free_face_curves(f);
         if (value > -0.001 && value < 0.1 && generate_face_edge_data_alt(block, face_id) == 0) {
             f = block_face(block, face_id);
-            value = measure(block, f, uc, vc, ud, vd, box);
+            value = measure(f, uc, vc, ud, vd, box);
             free_face_curves(f);
         }
     }

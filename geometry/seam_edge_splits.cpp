@@ -142,6 +142,30 @@ struct Split_Target {
     bool at_end = false;
 };
 
+// The edge's other use and the parameter there; false after the message.
+bool locate_other_use(GCO_Block* block, int face_id, int entry, Split_Target* x)
+{
+    if (find_other_face_edge_use(block, face_id, entry, &x->other_face, &x->other_entry,
+                                 &x->other_domain) != 0 ||
+        x->other_entry < 0) {
+        print_error_message("Failure to identify matching edgelist edge in split process\n");
+        return false;
+    }
+    const GCO_Face* o = block_face(block, x->other_face);
+    GCO_Pcurve* ouv = curve_at(o, x->other_entry);
+    if (ouv == nullptr) return true;
+    if (eval_face_edge_points(block->gco_data, o->surfid, ouv, x->P, &x->s2) != 0) {
+        print_error_message("Failure in splitting of seam edge next edge\n");
+        return false;
+    }
+    double oa, ob;
+    pcurve_param_range(ouv, &oa, &ob);
+    const double orr = std::fabs(ob - oa);
+    if (std::fabs(x->s2 - oa) <= 1e-6 * orr || std::fabs(ob - x->s2) <= 1e-6 * orr)
+        x->at_end = true;
+    return true;
+}
+
 // Where the use splits at t: its (u,v) point, its 3D point on the edge, the other use's
 // parameter; false after the message.
 bool locate_split(GCO_Block* block, int face_id, int entry, double t, const Seam_Lines& s,
@@ -190,28 +214,7 @@ bool locate_split(GCO_Block* block, int face_id, int entry, double t, const Seam
     double a, b;
     pcurve_param_range(C, &a, &b);
     if (t >= b - 1e-6 * r) x->at_end = true;
-    if (e->nface == 2) {
-        if (find_other_face_edge_use(block, face_id, entry, &x->other_face, &x->other_entry,
-                                     &x->other_domain) != 0 ||
-            x->other_entry < 0) {
-            print_error_message("Failure to identify matching edgelist edge in split process\n");
-            return false;
-        }
-        const GCO_Face* o = block_face(block, x->other_face);
-        GCO_Pcurve* ouv = curve_at(o, x->other_entry);
-        if (ouv != nullptr) {
-            if (eval_face_edge_points(block->gco_data, o->surfid, ouv, x->P, &x->s2) != 0) {
-                print_error_message("Failure in splitting of seam edge next edge\n");
-                return false;
-            }
-            double oa, ob;
-            pcurve_param_range(ouv, &oa, &ob);
-            const double orr = std::fabs(ob - oa);
-            if (std::fabs(x->s2 - oa) <= 1e-6 * orr || std::fabs(ob - x->s2) <= 1e-6 * orr)
-                x->at_end = true;
-        }
-    }
-    return true;
+    return e->nface != 2 || locate_other_use(block, face_id, entry, x);
 }
 
 void shift_in(GCO_Pcurve* pc, const Seam_Lines& s)
