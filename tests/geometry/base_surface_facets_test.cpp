@@ -8,6 +8,7 @@
 
 #include "gco/topology_records.h"
 #include "gco/writer_settings.h"
+#include "geometry/facet_settings.h"
 #include "geometry/ogl_work_reload.h"
 #include "geometry/solid_facet_data.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
@@ -88,6 +89,20 @@ TEST(FacetFaceSurface, BoundaryInsideOneGridTriangleIsOneFacet)
     EXPECT_EQ(p.fs.npts, 4);
     EXPECT_NEAR(p.area(), 1.0, 1e-12);
     EXPECT_EQ(u, (std::vector<double>{-1, 3})); // wide enough already: not widened
+}
+
+TEST(FacetFaceSurface, DiagnosticsDumpTheBoundaryAndTheGrid)
+{
+    Prepared_Face p(plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1}));
+    surface_test::Log_Capture log;
+    solid_diags = 1;
+    const int rc = facet_face_surface(&p.m.block, &p.faces[0], 0, p.edges, &p.fs);
+    solid_diags = 0;
+    ASSERT_EQ(rc, 0);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Boundary definition\nNbounds 1 nedges 4\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Grid - nuvals 2 nvvals 2\nuvals "), std::string::npos);
+    EXPECT_NE(text.find("ln type = 0, const u, 1 const v, 2 diag\n"), std::string::npos);
 }
 
 TEST(FacetFaceSurface, HalfCylinderAreaLessChordError)
