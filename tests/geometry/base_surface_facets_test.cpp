@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gco/attributes.h"
 #include "gco/topology_records.h"
 #include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
@@ -103,6 +104,27 @@ TEST(FacetFaceSurface, DiagnosticsDumpTheBoundaryAndTheGrid)
     EXPECT_NE(text.find("Boundary definition\nNbounds 1 nedges 4\n\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Grid - nuvals 2 nvvals 2\nuvals "), std::string::npos);
     EXPECT_NE(text.find("ln type = 0, const u, 1 const v, 2 diag\n"), std::string::npos);
+}
+
+TEST(ReinitOglWorkRecords, MissingRowOrBadSolidFails)
+{
+    Prepared_Face p(plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1}));
+    EXPECT_EQ(p.nedges, 4);
+    EXPECT_EQ(p.faces[0].ndom, 1);
+    EXPECT_EQ(face_record_edge_count(&p.faces[0]), 4);
+    Face_Ogl_Record* faces = nullptr;
+    Solid_Edge_Ogl_Record* edges = nullptr;
+    int nf = 0, ne = 0;
+    // Not a solid.
+    EXPECT_EQ(reinit_ogl_work_records(&p.m.block, p.m.face_ids[0], &faces, &edges, &nf, &ne), -1);
+    // An edge without its point row.
+    const int edge = p.m.rec<GCO_Face>(p.m.face_ids[0])->edgeptr[0];
+    int row = -1;
+    ASSERT_EQ(find_attribute(p.m.slots(), edge, OGL_ATTR_EDGE_IPTS, &row), 0);
+    delete_attribute(p.m.slots(), edge, row);
+    EXPECT_EQ(reinit_ogl_work_records(&p.m.block, p.m.solid_id, &faces, &edges, &nf, &ne), -1);
+    EXPECT_EQ(faces, nullptr);
+    EXPECT_EQ(edges, nullptr);
 }
 
 TEST(FacetFaceSurface, HalfCylinderAreaLessChordError)
