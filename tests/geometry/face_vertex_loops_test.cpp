@@ -145,4 +145,33 @@ TEST(SeamEdgeSplits, CircleAcrossSeamAndHalfLineIsSplitTwice)
     EXPECT_NEAR(m.rec<GCO_Vertex>(before + 4)->org.x, 2.0, 1e-9);
 }
 
+TEST(SeamEdgeSplits, CrossingAtAnEdgeEndMovesTheEndsOntoTheLine)
+{
+    // Two arcs meeting 1e-5 past the half line v = pi: no split, both ends moved onto it.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const double z1[3] = {0, 0, 1}, meet = M_PI + 1e-5;
+    const int va = m.vertex(2 * std::cos(0.5), 2 * std::sin(0.5), 1),
+              vb = m.vertex(2 * std::cos(meet), 2 * std::sin(meet), 1);
+    const int a = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0.5, meet, z1), va, vb);
+    const int b = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0.5, meet, z1), va, vb);
+    const int face = m.face(cyl, {2}, {a, b}, {1, -1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    f->edgecurve[0] = uv_line(1, 0.5, 1, meet);
+    f->edgecurve[1] = uv_line(1, meet, 1, 0.5);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before);
+    EXPECT_EQ(f->nedges[0], 2);
+    const GCO_Pcurve* first = f->edgecurve[0];
+    const GCO_Pcurve* second = f->edgecurve[1];
+    EXPECT_NEAR(first->points[4 * (first->npoints - 1) + 1] + first->origin.y, M_PI, 1e-12);
+    EXPECT_NEAR(second->points[1] + second->origin.y, M_PI, 1e-12);
+}
+
 } // namespace
