@@ -127,6 +127,22 @@ TEST(ReinitOglWorkRecords, MissingRowOrBadSolidFails)
     EXPECT_EQ(edges, nullptr);
 }
 
+TEST(FacetFaceSurface, UnderThreeBoundaryPointsAddsNothing)
+{
+    Prepared_Face p(plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 1}));
+    // Only the loop's first edge: a straight iso edge keeps just its two end points.
+    Face_Ogl_Record face = p.faces[0];
+    int32_t nedges[1] = {1};
+    std::vector<int32_t> list{face.edge_list[0], face.edge_list[4]};
+    face.nedges = nedges;
+    face.edge_list = list.data();
+    p.fs.npts = 7; // a marker the call must leave
+    ASSERT_EQ(facet_face_surface(&p.m.block, &face, 0, p.edges, &p.fs), 0);
+    EXPECT_EQ(p.fs.npts, 7);
+    EXPECT_EQ(p.fs.nfacets, 0);
+    p.fs.npts = 0;
+}
+
 TEST(FacetFaceSurface, HalfCylinderAreaLessChordError)
 {
     // R 2, height 5, half a turn: pi R h = 31.4159. v is the angle, u the height.
