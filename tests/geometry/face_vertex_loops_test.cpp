@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -143,6 +144,36 @@ TEST(SeamEdgeSplits, CircleAcrossSeamAndHalfLineIsSplitTwice)
     // The new vertices lie where the circle meets the seam and the half line.
     EXPECT_NEAR(m.rec<GCO_Vertex>(before + 1)->org.x, -2.0, 1e-9);
     EXPECT_NEAR(m.rec<GCO_Vertex>(before + 4)->org.x, 2.0, 1e-9);
+}
+
+TEST(SeamEdgeSplits, SharedCircleIsSplitInBothFaces)
+{
+    // The circle of the test above shared by a second face that uses it the other way.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int v0 = m.vertex(0, -2, 1);
+    const double z1[3] = {0, 0, 1};
+    const int circle =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+    const int face = m.face(cyl, {1}, {circle}, {1});
+    const int other = m.face(cyl, {1}, {circle}, {-1});
+    m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+    m.rec<GCO_Face>(other)->edgecurve[0] = uv_line(1, 1.5 * M_PI, 1, -M_PI / 2);
+    m.solid({face, other});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before + 6);
+    EXPECT_EQ(m.rec<GCO_Face>(face)->nedges[0], 3);
+    EXPECT_EQ(m.rec<GCO_Face>(other)->nedges[0], 3);
+    // The other face's uses name the same three edges, in its own order.
+    std::vector<int> mine = m.entries_of(face), theirs = m.entries_of(other);
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    EXPECT_EQ(mine, theirs);
 }
 
 TEST(SeamEdgeSplits, CrossingAtAnEdgeEndMovesTheEndsOntoTheLine)
