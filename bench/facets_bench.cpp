@@ -6,15 +6,20 @@
 // preparation fits surfaces to their faces, so a second run on one model would time less work.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "gco/attributes.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
 #include "gco/writer_settings.h"
+#include "geometry/base_surface_facets.h"
 #include "geometry/curve_eval.h"
 #include "geometry/facet_work.h"
+#include "geometry/ogl_work_reload.h"
+#include "geometry/polygon_triangulation.h"
 #include "geometry/solid_facet_data.h"
+#include "geometry/surface_eval.h"
 #include "runtime/messages.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -97,7 +102,138 @@ void BM_EvalCurvePtsSameEdges(benchmark::State& state)
     surf_facet_tol = KVN_FACET_TOL_UNSET;
 }
 
+// Every face of the 1,000-face solid through facet_face_surface; the (u,v) of the points made,
+// per surface, for the evaluation beside it.
+struct Faceted_Solid {
+    Brep_Model m;
+    Face_Ogl_Record* faces = nullptr;
+    Solid_Edge_Ogl_Record* edges = nullptr;
+    int nfaces = 0, nedges = 0;
+    Faceted_Solid(double tol)
+    {
+        brep_fixtures::build_one_shell_brep(brep_fixtures::thousand_face_specs(), &m);
+        surf_facet_tol = tol;
+        init_face_fsurf_grid(&m.block, m.solid_id);
+        reinit_ogl_work_records(&m.block, m.solid_id, &faces, &edges, &nfaces, &nedges);
+    }
+    ~Faceted_Solid() { free_ogl_work_records(faces, edges, nfaces, nedges); }
+};
+
+struct Facet_Counts {
+    long triangles = 0, points = 0, faces_done = 0;
+    std::vector<int> surfaces;
+    std::vector<std::vector<double>> uv;
+};
+
+Facet_Counts facet_every_face(Faceted_Solid& s, bool keep_uv)
+{
+    Facet_Counts c;
+    for (int i = 0; i < s.nfaces; ++i) {
+        OGL_Fsurf fs{};
+        Face_Ogl_Record copy = s.faces[i];
+        const int rc = facet_face_surface(&s.m.block, &copy, i, s.edges, &fs);
+        if (rc == 0 || rc == BASE_FACETS_PARTIAL) {
+            ++c.faces_done;
+            c.triangles += fs.nfacets;
+            c.points += fs.npts;
+            if (keep_uv) {
+                c.surfaces.push_back(s.faces[i].surfid);
+                c.uv.emplace_back(fs.uv, fs.uv + 2 * fs.npts);
+            }
+        }
+        free_ogl_fsurf(&fs);
+    }
+    return c;
+}
+
+void BM_FacetFaceSurface(benchmark::State& state)
+{
+    quiet();
+    Faceted_Solid s(state.range(0) / 100.0);
+    Facet_Counts c;
+    for (auto _ : state) c = facet_every_face(s, false);
+    state.counters["faces_faceted"] = static_cast<double>(c.faces_done);
+    state.counters["triangles"] = static_cast<double>(c.triangles);
+    state.counters["triangles_per_s"] =
+        benchmark::Counter(static_cast<double>(c.triangles), benchmark::Counter::kIsRate);
+    surf_facet_tol = KVN_FACET_TOL_UNSET;
+}
+
+void BM_EvalSurfacePtsSameFacetPoints(benchmark::State& state)
+{
+    quiet();
+    Faceted_Solid s(state.range(0) / 100.0);
+    const Facet_Counts c = facet_every_face(s, true);
+    std::vector<double> out;
+    for (auto _ : state) {
+        for (size_t k = 0; k < c.surfaces.size(); ++k) {
+            const int n = static_cast<int>(c.uv[k].size() / 2);
+            out.resize(3 * static_cast<size_t>(n) + 3);
+            eval_surface_pts(s.m.slots(), c.surfaces[k], n, c.uv[k].data(), out.data());
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["points"] = static_cast<double>(c.points);
+    state.counters["points_per_s"] =
+        benchmark::Counter(static_cast<double>(c.points), benchmark::Counter::kIsRate);
+    surf_facet_tol = KVN_FACET_TOL_UNSET;
+}
+
+// 10^5 facets, each a square with a square hole (8 triangles).
+GCO_Fsol* holed_squares(int n)
+{
+    GCO_Fsol* s = create_fsol(GCO_FSOL_SIZES, 8 * n, n);
+    const double xy[8][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {1, 3}, {3, 3}, {3, 1}};
+    for (int f = 0; f < n; ++f) {
+        for (int k = 0; k < 8; ++k) {
+            double* p = s->points + 3 * (8 * f + k);
+            p[0] = xy[k][0] + 5.0 * (f % 1000);
+            p[1] = xy[k][1] + 5.0 * (f / 1000);
+            p[2] = 0.0;
+        }
+        Fsol_Facet& fc = s->facets[f];
+        fc.normal = Vec3{0, 0, 1};
+        fc.nloops = 2;
+        fc.loops = static_cast<int32_t*>(std::malloc(10 * sizeof(int32_t)));
+        fc.loops[0] = 4;
+        fc.loops[5] = 4;
+        for (int k = 0; k < 4; ++k) {
+            fc.loops[1 + k] = 8 * f + k;
+            fc.loops[6 + k] = 8 * f + 4 + k;
+        }
+    }
+    return s;
+}
+
+void BM_TriangulateFsolPolygons(benchmark::State& state)
+{
+    quiet();
+    const int n = static_cast<int>(state.range(0));
+    long triangles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GCO_Fsol* s = holed_squares(n);
+        state.ResumeTiming();
+        if (triangulate_fsol_polygons(s) != 0) state.SkipWithError("failed");
+        state.PauseTiming();
+        triangles = s->nfac;
+        free_fsol(&s);
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["polygons_per_s"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+
 } // namespace
+
+BENCHMARK(BM_FacetFaceSurface)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalSurfacePtsSameFacetPoints)
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateFsolPolygons)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // range: the tolerance in hundredths of a millimetre
 BENCHMARK(BM_InitFaceFsurfGrid)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);

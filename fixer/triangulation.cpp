@@ -137,8 +137,12 @@ int mark_blocked_cut(int k, const double* points, int n, const int* ids, const d
 
 int polygon_has_width(int n, const double* points)
 {
+    return polygon_has_width(n, points, facet_tol());
+}
+
+int polygon_has_width(int n, const double* points, double ft)
+{
     if (n < 2) return 0;
-    const double ft = facet_tol();
     int far = 0;
     double far_d2 = -1.0;
     for (int i = 1; i < n; ++i) {
@@ -160,7 +164,12 @@ int polygon_has_width(int n, const double* points)
 
 int remove_spike_points(int* n, double* points, int* ids)
 {
-    const double limit = 0.01 * facet_tol();
+    return remove_spike_points(n, points, ids, facet_tol());
+}
+
+int remove_spike_points(int* n, double* points, int* ids, double tol)
+{
+    const double limit = 0.01 * tol;
     double prev[2] = {points[2 * (*n - 1)], points[2 * (*n - 1) + 1]};
     int removed = 0;
     for (int k = 0; k < *n;) {

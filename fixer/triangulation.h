@@ -46,11 +46,15 @@ int mark_blocked_cut(int k, const double* points, int n, const int* ids, const d
 // 1 when some point lies farther than 0.01 facet_tol from the line through the
 // first point and the point farthest from it, 0 for a sliver.
 int polygon_has_width(int n, const double* points);
+// The same against a tolerance of the caller's (the faceting's chord tolerance).
+int polygon_has_width(int n, const double* points, double tol);
 
 // Drops each point lying within 0.01 facet_tol of the line from its next point
 // towards its previous one and not beyond the previous one; *n shrinks and the
 // later points and ids (offset form) move down. 1 when a point was removed.
 int remove_spike_points(int* n, double* points, int* ids);
+// The same against a tolerance of the caller's.
+int remove_spike_points(int* n, double* points, int* ids, double tol);
 
 // Removes cut-off corner k of n from every working array: its id, its point
 // and edge direction (the wrap copies kept in step); the edge now joining its

@@ -17,11 +17,6 @@
 #include "geometry/split_slots.h"
 #include "runtime/messages.h"
 
-int split_edges_at_degeneracy(int, GCO_Block*, int*)
-{
-    return -1;
-}
-
 namespace {
 
 // Tolerance factors of the side test when a curve seems to cross the line.

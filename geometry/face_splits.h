@@ -1,8 +1,6 @@
 // Splits of faces and their edges that the faceting and the face preparation share: edges cut at
 // the degenerate points of their face's surface, and a face divided along an iso-parameter line
 // of its surface.
-//
-// The cut at degenerate points is not available yet: it answers its failure and changes nothing.
 #pragma once
 
 #include "gco/gco_block.h"
@@ -11,8 +9,9 @@ struct GCO_Face;
 struct GCO_Pcurve;
 struct Iso_Split_Work;
 
-// Splits the face's edges at the degenerate points of its surface, appending new entities at
-// *num_ents (the next free slot). 0, or -1.
+// Splits the face's edges at the degenerate points of its surface (degenerate_edge_splits.h),
+// appending new entities at *num_ents (the next free slot). 0, or -1 after the message of the
+// failing step (splits made before it stay).
 int split_edges_at_degeneracy(int face_id, GCO_Block* block, int* num_ents);
 
 // Divides the face along u = value (direction 1) or v = value (direction 2) into faces that each

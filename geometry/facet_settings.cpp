@@ -12,6 +12,7 @@ double edge_facet_tol = EDGE_FACET_TOL_UNSET;
 int solid_diags = 0;
 int force_continuity = 1;
 int surface_trimmed_flag = 0;
+int face_split_diags = 0;
 
 namespace {
 
@@ -20,6 +21,25 @@ struct Face_Uv_Limit {
     int limit = 0;
 };
 Face_Uv_Limit face_uv_limit;
+
+// The environment switches of the face validation and the polygon triangulation.
+struct Facet_Environment {
+    bool read = false;
+    bool validation_off = false;
+    bool debug_fix_solid = false;
+};
+Facet_Environment facet_environment;
+
+const Facet_Environment& environment()
+{
+    if (!facet_environment.read) {
+        const char* validate = std::getenv("KWC_VALIDATE");
+        facet_environment.validation_off = validate != nullptr && std::strcmp(validate, "OFF") == 0;
+        facet_environment.debug_fix_solid = std::getenv("DEBUG_FIX_SOLID") != nullptr;
+        facet_environment.read = true;
+    }
+    return facet_environment;
+}
 
 // A decimal integer as the whole text; anything else counts as unset.
 int read_limit(const char* text)
@@ -96,8 +116,24 @@ void set_facet_max_face_uv(int limit)
     face_uv_limit.read = true;
 }
 
+bool solid_validation_off()
+{
+    return environment().validation_off;
+}
+
+bool debug_fix_solid_set()
+{
+    return environment().debug_fix_solid;
+}
+
+void reread_facet_environment()
+{
+    facet_environment.read = false;
+}
+
 void reset_facet_settings()
 {
+    face_split_diags = 0;
     edge_facet_tol = EDGE_FACET_TOL_UNSET;
     solid_diags = 0;
     force_continuity = 1;
@@ -115,6 +151,10 @@ int apply_facet_keyword(int word_count, char** words, int* position)
     }
     if (settings_keyword_is(word, "noforce")) {
         force_continuity = 0;
+        return 1;
+    }
+    if (settings_keyword_is(word, "ugdiags")) {
+        face_split_diags = 1;
         return 1;
     }
     if (keyword_in(word, diags_words)) {

@@ -33,6 +33,19 @@ int facet_max_face_uv();
 // Replaces the limit as if the environment had given it (for the program's own runs and tests).
 void set_facet_max_face_uv(int limit);
 
+// 1: the face splitting on closed surfaces writes its face dumps and trace lines on the info
+// channel (keyword "ugdiags", "Print UG diagnostics"); 0 by default.
+extern int face_split_diags;
+
+// True when the environment variable KWC_VALIDATE holds exactly "OFF": the validation of a
+// solid's faces is then switched off. Read on the first call of the process and kept.
+bool solid_validation_off();
+// True when the environment variable DEBUG_FIX_SOLID exists (any value): a polygon that cannot
+// be triangulated lists its remaining edges. Read on the first call of the process and kept.
+bool debug_fix_solid_set();
+// The two variables read again at their next use (for the program's own runs and tests).
+void reread_facet_environment();
+
 // Gives the faceting options their defaults (the face grid limit is kept: it is read once per
 // process).
 void reset_facet_settings();

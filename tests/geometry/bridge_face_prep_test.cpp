@@ -192,9 +192,9 @@ TEST(FixSmallPatches, EndPatchesRuledSurfacesAndGeneratorEnds)
 }
 TEST(FixSolidPs, AFailedDegenerateLoopFixIsReportedAndTheSolidGoesOn)
 {
-    // A face of no edges on a sphere (closed in v, both u sides collapsed)
-    // cannot have its loops checked; the flat patch of the next face still
-    // becomes a plane.
+    // A face on a sphere (closed in v, both u sides collapsed) whose one edge
+    // id names no edge gets no edge data, so its loops cannot be checked; the
+    // flat patch of the next face still becomes a plane.
     Log_Capture log;
     Model m;
     const int sphere = m.add(GCO_SPHERE, surface_test::sphere(1.0));
@@ -202,11 +202,12 @@ TEST(FixSolidPs, AFailedDegenerateLoopFixIsReportedAndTheSolidGoesOn)
     const int patch = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
                                 return std::vector<double>{1.0 * j, 1.0 * i, 5.0};
                             }));
-    m.solid({m.face(sphere, {0}, {}), m.face(patch, {0}, {})});
+    m.solid({m.face(sphere, {1}, {patch}), m.face(patch, {0}, {})});
     int count = m.next;
     ASSERT_EQ(fix_solid_ps(&m.b, &count), 0);
-    EXPECT_EQ(log.text(), "Unable to check degenerate surface id " + std::to_string(sphere) +
-                              " for vertex loop\n");
+    EXPECT_EQ(log.text(), "Error in generation of face 3 edge data\nUnable to check degenerate "
+                          "surface id " +
+                              std::to_string(sphere) + " for vertex loop\n");
     EXPECT_EQ(m.type(patch), GCO_PLANE);
 }
 

@@ -69,3 +69,14 @@ TEST(FacetSettings, EmptyLabelPrintsAsOrigId)
     EXPECT_EQ(facet_max_face_uv(), -7);
     set_facet_max_face_uv(0);
 }
+
+TEST(FacetSettings, FaceSplitDiagnosticsKeyword)
+{
+    Reset_Guard guard;
+    int position = -1;
+    EXPECT_EQ(apply({"ugdiags"}, &position), 1);
+    EXPECT_EQ(face_split_diags, 1);
+    EXPECT_EQ(solid_diags, 0);
+    reset_facet_settings();
+    EXPECT_EQ(face_split_diags, 0);
+}

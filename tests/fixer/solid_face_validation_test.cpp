@@ -1,0 +1,192 @@
+#include "fixer/solid_face_validation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "gco/topology_records.h"
+#include "geometry/facet_settings.h"
+#include "tests/fixer/fixer_fixtures.h"
+#include "tests/support/brep_fixtures.h"
+
+namespace {
+
+using namespace fixer_test;
+
+// A square loop a b c d on the plane z = 0 and the vertices and edges around it.
+struct Square {
+    Model m;
+    int a, b, c, d, ab, bc, cd, da;
+    explicit Square(double s = 4.0)
+    {
+        a = m.vertex(0, 0, 0);
+        b = m.vertex(s, 0, 0);
+        c = m.vertex(s, s, 0);
+        d = m.vertex(0, s, 0);
+        ab = m.line_edge(a, b);
+        bc = m.line_edge(b, c);
+        cd = m.line_edge(c, d);
+        da = m.line_edge(d, a);
+    }
+};
+
+TEST(DoubleEdges, OutAndBackSpurLeavesWithItsFarVertex)
+{
+    Square q;
+    const int tip = q.m.vertex(6, 6, 0);
+    const int spur = q.m.line_edge(q.c, tip);
+    const int cyl = q.m.add(GCO_CYLINDER, cylinder(2.0));
+    const int face = q.m.face(cyl, {6}, {q.ab, q.bc, spur, spur, q.cd, q.da}, {1, 1, 1, -1, 1, 1});
+    q.m.solid({face});
+    q.m.link();
+    ASSERT_EQ(process_double_edge_vertices(&q.m.b, spur), 0);
+    EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da}));
+    EXPECT_EQ(q.m.rec<GCO_Face>(face)->nedges[0], 4);
+    EXPECT_EQ(q.m.b.gco_data[spur].he_id, -1);
+    EXPECT_EQ(q.m.type(spur), 0);
+    EXPECT_EQ(q.m.type(tip), 0); // only the spur used it
+    EXPECT_EQ(q.m.edges_of(q.c), (std::vector<int>{q.bc, q.cd}));
+    // An edge that is no double edge of one face.
+    EXPECT_EQ(process_double_edge_vertices(&q.m.b, q.ab), -1);
+}
+
+TEST(DoubleEdges, SlitToAHoleCutsTheLoopInTwo)
+{
+    Square q(10.0);
+    const int e = q.m.vertex(3, 3, 0), f = q.m.vertex(6, 3, 0), g = q.m.vertex(6, 6, 0),
+              h = q.m.vertex(3, 6, 0);
+    const int ef = q.m.line_edge(e, f), fg = q.m.line_edge(f, g), gh = q.m.line_edge(g, h),
+              he = q.m.line_edge(h, e);
+    const int slit = q.m.line_edge(q.a, e);
+    const int face = q.m.face(q.m.add(GCO_PLANE, plane_xy()), {10},
+                              {q.ab, q.bc, q.cd, q.da, slit, he, gh, fg, ef, slit},
+                              {1, 1, 1, 1, 1, -1, -1, -1, -1, -1});
+    q.m.solid({face});
+    q.m.link();
+    ASSERT_EQ(process_double_edge_vertices(&q.m.b, slit), 0);
+    const GCO_Face* F = q.m.rec<GCO_Face>(face);
+    ASSERT_EQ(F->ndom, 2);
+    EXPECT_EQ(F->nedges[0], 4);
+    EXPECT_EQ(F->nedges[1], 4);
+    EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da, he, gh, fg, ef}));
+    EXPECT_EQ(std::vector<int>(F->direction + 4, F->direction + 8),
+              (std::vector<int>{-1, -1, -1, -1}));
+    EXPECT_EQ(q.m.type(slit), 0);
+    EXPECT_EQ(q.m.edges_of(q.a), (std::vector<int>{q.ab, q.da}));
+    EXPECT_EQ(q.m.edges_of(e), (std::vector<int>{ef, he}));
+}
+
+TEST(DoubleEdges, SlitWhoseInnerPartHasNoGeometryBecomesAVertexLoop)
+{
+    Square q(10.0);
+    const int e = q.m.vertex(3, 3, 0);
+    const int slit = q.m.line_edge(q.a, e);
+    const int face = q.m.face(q.m.add(GCO_PLANE, plane_xy()), {7},
+                              {q.ab, q.bc, q.cd, q.da, slit, 0, slit}, {1, 1, 1, 1, 1, 1, -1});
+    q.m.solid({face});
+    q.m.link();
+    ASSERT_EQ(process_double_edge_vertices(&q.m.b, slit), 0);
+    EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da, -e}));
+}
+
+TEST(ValidateSolidFaces, SwitchedOffOnlyByExactlyOFF)
+{
+    struct Case {
+        const char* value;
+        bool off;
+    } cases[] = {{"OFF", true}, {"off", false}, {"OFF ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv("KWC_VALIDATE", c.value, 1);
+        reread_facet_environment();
+        // A face on a cylinder whose only loop is one edge out and back.
+        Model m;
+        const int v0 = m.vertex(2, 0, 0), v1 = m.vertex(2, 0, 5);
+        const int e = m.line_edge(v0, v1);
+        const int face = m.face(m.add(GCO_CYLINDER, cylinder(2.0)), {2}, {e, e}, {1, -1});
+        m.solid({face});
+        m.link();
+        const int rc = validate_solid_faces_block(&m.b, 0);
+        if (c.off) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(m.type(face), GCO_FACE);
+            EXPECT_EQ(m.rec<GCO_Brep>(0)->nfaces[0], 1);
+        } else {
+            // Validated: the face goes and with it its only shell's faces, which ends it at 0.
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(m.rec<GCO_Brep>(0) == nullptr || m.rec<GCO_Brep>(0)->nfaces[0] == 0, true);
+        }
+    }
+    unsetenv("KWC_VALIDATE");
+    reread_facet_environment();
+}
+
+TEST(ValidateSolidFaces, SpurOnACylinderFaceIsRemovedBeforeTheVertexLoops)
+{
+    unsetenv("KWC_VALIDATE");
+    reread_facet_environment();
+    Square q;
+    const int tip = q.m.vertex(6, 6, 0);
+    const int spur = q.m.line_edge(q.c, tip);
+    const int face = q.m.face(q.m.add(GCO_CYLINDER, cylinder(2.0)), {6},
+                              {q.ab, q.bc, spur, spur, q.cd, q.da}, {1, 1, 1, -1, 1, 1});
+    q.m.solid({face});
+    q.m.link();
+    surface_test::Log_Capture log;
+    const int rc = validate_solid_faces_block(&q.m.b, 0);
+    EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da}));
+    EXPECT_EQ(q.m.type(spur), 0);
+    EXPECT_EQ(q.m.type(tip), 0);
+    // The square's straight edges do not lie on the cylinder, so no (u,v) curves can be made for
+    // its vertex loops: the face is marked failed and so is the solid.
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(log.text().find("Error in creating 2D edges for face " + std::to_string(face)),
+              std::string::npos);
+    EXPECT_EQ(q.m.b.gco_data[face].he_id, -1);
+}
+
+TEST(ValidateSolidFaces, PlanarTilesPassUnchanged)
+{
+    unsetenv("KWC_VALIDATE");
+    reread_facet_environment();
+    using namespace brep_fixtures;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  tiles(plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2, 2}, 0), 2, 2, 0), &m),
+              0);
+    const GCO_Brep* b = m.rec<GCO_Brep>(m.solid_id);
+    const std::vector<int> before(b->faceid, b->faceid + b->nfaces[0]);
+    std::vector<std::vector<int>> entries;
+    for (int f : before) {
+        const GCO_Face* face = m.rec<GCO_Face>(f);
+        entries.emplace_back(face->edgeptr, face->edgeptr + face_entry_count(face));
+    }
+    ASSERT_EQ(validate_solid_faces_block(&m.block, m.solid_id), 0);
+    b = m.rec<GCO_Brep>(m.solid_id);
+    EXPECT_EQ(std::vector<int>(b->faceid, b->faceid + b->nfaces[0]), before);
+    for (size_t k = 0; k < before.size(); ++k) {
+        const GCO_Face* face = m.rec<GCO_Face>(before[k]);
+        EXPECT_EQ(std::vector<int>(face->edgeptr, face->edgeptr + face_entry_count(face)),
+                  entries[k]);
+        EXPECT_GE(m.block.gco_data[before[k]].he_id, 0);
+    }
+}
+
+TEST(ValidateSolidFaces, LowestIdAndEstimates)
+{
+    Square q;
+    const int plane = q.m.add(GCO_PLANE, plane_xy());
+    const int face = q.m.face(plane, {4, 1}, {q.ab, q.bc, q.cd, q.da, q.ab});
+    q.m.solid({face});
+    q.m.link();
+    EXPECT_EQ(brep_lowest_gco_id(&q.m.b, 0), 0); // the solid itself in slot 0
+    int E = -1, S = -1;
+    ASSERT_EQ(estimate_validate_sizes(&q.m.b, 0, &E, &S), 0);
+    EXPECT_EQ(E, 0);
+    EXPECT_EQ(S, 4); // one single-use domain on a surface closed in neither direction
+    EXPECT_EQ(brep_lowest_gco_id(&q.m.b, face), -1);
+    EXPECT_EQ(estimate_validate_sizes(&q.m.b, face, &E, &S), -1);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "geometry/face_vertex_loops.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "gco/curve_records.h"
+#include "gco/topology_records.h"
+#include "geometry/surface_box.h"
+#include "tests/fixer/fixer_fixtures.h"
+#include "tests/geometry/geom1_fixtures.h"
+#include "tests/geometry/surface_kernel_fixtures.h"
+
+namespace {
+
+using surface_test::uv_line;
+
+// A face record of (u,v) loops given by their corners; edge ids 1, 2, ... in order.
+GCO_Face* loops_face(const std::vector<std::vector<std::pair<double, double>>>& loops)
+{
+    std::vector<int> nedges, ids;
+    for (const auto& l : loops) {
+        nedges.push_back(static_cast<int>(l.size()));
+        for (size_t k = 0; k < l.size(); ++k) ids.push_back(static_cast<int>(ids.size()) + 1);
+    }
+    GCO_Face* f = surface_test::make_face(1, nedges, ids);
+    int k = 0;
+    for (const auto& l : loops)
+        for (size_t i = 0; i < l.size(); ++i, ++k) {
+            const auto a = l[i], b = l[(i + 1) % l.size()];
+            f->edgecurve[k] = uv_line(a.first, a.second, b.first, b.second);
+        }
+    return f;
+}
+
+TEST(FaceVertexLoops, OuterDomainMovedFirst)
+{
+    // A clockwise hole listed before the counter-clockwise outer square.
+    GCO_Face* f = loops_face({{{1, 1}, {1, 2}, {2, 2}, {2, 1}}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
+    const UvBox box{0, 0, 4, 4};
+    ASSERT_EQ(move_outer_domain_first(f, 0, 0, box), 0);
+    EXPECT_EQ(std::vector<int>(f->edgeptr, f->edgeptr + 8),
+              (std::vector<int>{5, 6, 7, 8, 1, 2, 3, 4}));
+    EXPECT_EQ(f->nedges[0], 4);
+    EXPECT_NEAR(f->edgecurve[0]->points[0] + f->edgecurve[0]->origin.x, 0.0, 1e-12);
+    // Already first: nothing changes.
+    ASSERT_EQ(move_outer_domain_first(f, 0, 0, box), 0);
+    EXPECT_EQ(f->edgeptr[0], 5);
+    free_face(&f);
+}
+
+TEST(FaceVertexLoops, CurvesJoinedAcrossTheSeamOrReported)
+{
+    // Closed in u with period 4: the second curve starts a period away from where the first ends.
+    GCO_Face* f = loops_face({{{1, 0}, {3, 0}}});
+    GCO_Pcurve* second = f->edgecurve[1];
+    second->origin.x -= 4.0; // now runs (-1, 0) to (-3, 0)
+    const UvBox box{0, 0, 4, 1};
+    ASSERT_EQ(join_face_curves_across_seams(f, 1, 0, box), 0);
+    EXPECT_NEAR(second->points[0] + second->origin.x, 3.0, 1e-12);
+    free_face(&f);
+    // A loop that still wraps once round the period.
+    GCO_Face* g = loops_face({{{0, 0.5}, {2, 0.5}}});
+    free_pcurve(&g->edgecurve[1]);
+    g->edgecurve[1] = uv_line(2, 0.5, 4, 0.5);
+    surface_test::Log_Capture log;
+    EXPECT_EQ(join_face_curves_across_seams(g, 1, 0, box), -1);
+    EXPECT_EQ(log.text(), "Error - disconnected face edges\n");
+    free_face(&g);
+}
+
+TEST(FaceVertexLoops, CylinderBandIsSplitAtTheSeamAndHalfLineIntoTwoFaces)
+{
+    // A band round a cylinder of radius 2 (u the height, v the angle) between heights 1 and 3,
+    // bounded by two whole circles, each one edge, counter-clockwise in (u,v). The upper circle
+    // comes first: the orientation measure of a surface closed in one direction follows the
+    // first loop.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int vb = m.vertex(2, 0, 1), vt = m.vertex(2, 0, 3);
+    const double zb[3] = {0, 0, 1}, zt[3] = {0, 0, 3};
+    const int bottom =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zb), vb, vb);
+    const int top = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zt), vt, vt);
+    const int face = m.face(cyl, {1, 1}, {top, bottom}, {1, -1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    f->edgecurve[0] = uv_line(3, 0, 3, 2 * M_PI);
+    f->edgecurve[1] = uv_line(1, 2 * M_PI, 1, 0);
+    m.solid({face});
+    m.link();
+    int search = m.next, count = m.next, n_new = 0;
+    int* ids = nullptr;
+    ASSERT_EQ(process_face_vertex_loops(&m.b, face, &search, &count, &n_new, &ids), 0);
+    ASSERT_EQ(n_new, 1);
+    const int faces[2] = {face, ids[0]};
+    std::free(ids);
+    for (int id : faces) {
+        SCOPED_TRACE(id);
+        const GCO_Face* g = m.rec<GCO_Face>(id);
+        ASSERT_EQ(g->ndom, 1);
+        EXPECT_EQ(g->nedges[0], 4);
+        EXPECT_EQ(m.type(g->surfid), GCO_CYLINDER);
+        EXPECT_NE(g->surfid, cyl);
+    }
+    // Each circle was split once, at the half line (the seam is its own end).
+    EXPECT_NEAR(m.rec<GCO_Conic>(m.rec<GCO_Edge>(bottom)->curvid)->end_angle -
+                    m.rec<GCO_Conic>(m.rec<GCO_Edge>(bottom)->curvid)->start_angle,
+                M_PI, 1e-9);
+}
+
+TEST(SeamEdgeSplits, CircleAcrossSeamAndHalfLineIsSplitTwice)
+{
+    // One circle at height 1 running from angle -pi/2 round to 3 pi/2: its (u,v) curve crosses
+    // the seam v = 0 and the half line v = pi inside it.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int v0 = m.vertex(0, -2, 1);
+    const double z1[3] = {0, 0, 1};
+    const int circle =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+    const int face = m.face(cyl, {1}, {circle}, {1});
+    m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before + 6);
+    const GCO_Face* f = m.rec<GCO_Face>(face);
+    ASSERT_EQ(f->nedges[0], 3);
+    // The pieces run -pi/2 .. 0, 0 .. pi and pi .. 3 pi/2, each inside the period 0 .. 2 pi.
+    for (int k = 0; k < 3; ++k) {
+        const GCO_Pcurve* pc = f->edgecurve[k];
+        for (int i = 0; i < pc->npoints; ++i) {
+            const double v = pc->points[4 * i + 1] + pc->origin.y;
+            EXPECT_GE(v, -1e-9) << k;
+            EXPECT_LE(v, 2 * M_PI + 1e-9) << k;
+        }
+    }
+    // The new vertices lie where the circle meets the seam and the half line.
+    EXPECT_NEAR(m.rec<GCO_Vertex>(before + 1)->org.x, -2.0, 1e-9);
+    EXPECT_NEAR(m.rec<GCO_Vertex>(before + 4)->org.x, 2.0, 1e-9);
+}
+
+TEST(SeamEdgeSplits, SharedCircleIsSplitInBothFaces)
+{
+    // The circle of the test above shared by a second face that uses it the other way.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int v0 = m.vertex(0, -2, 1);
+    const double z1[3] = {0, 0, 1};
+    const int circle =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+    const int face = m.face(cyl, {1}, {circle}, {1});
+    const int other = m.face(cyl, {1}, {circle}, {-1});
+    m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+    m.rec<GCO_Face>(other)->edgecurve[0] = uv_line(1, 1.5 * M_PI, 1, -M_PI / 2);
+    m.solid({face, other});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before + 6);
+    EXPECT_EQ(m.rec<GCO_Face>(face)->nedges[0], 3);
+    EXPECT_EQ(m.rec<GCO_Face>(other)->nedges[0], 3);
+    // The other face's uses name the same three edges, in its own order.
+    std::vector<int> mine = m.entries_of(face), theirs = m.entries_of(other);
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    EXPECT_EQ(mine, theirs);
+}
+
+TEST(SeamEdgeSplits, CrossingAtAnEdgeEndMovesTheEndsOntoTheLine)
+{
+    // Two arcs meeting 1e-5 past the half line v = pi: no split, both ends moved onto it.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const double z1[3] = {0, 0, 1}, meet = M_PI + 1e-5;
+    const int va = m.vertex(2 * std::cos(0.5), 2 * std::sin(0.5), 1),
+              vb = m.vertex(2 * std::cos(meet), 2 * std::sin(meet), 1);
+    const int a = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0.5, meet, z1), va, vb);
+    const int b = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0.5, meet, z1), va, vb);
+    const int face = m.face(cyl, {2}, {a, b}, {1, -1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    f->edgecurve[0] = uv_line(1, 0.5, 1, meet);
+    f->edgecurve[1] = uv_line(1, meet, 1, 0.5);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before);
+    EXPECT_EQ(f->nedges[0], 2);
+    const GCO_Pcurve* first = f->edgecurve[0];
+    const GCO_Pcurve* second = f->edgecurve[1];
+    EXPECT_NEAR(first->points[4 * (first->npoints - 1) + 1] + first->origin.y, M_PI, 1e-12);
+    EXPECT_NEAR(second->points[1] + second->origin.y, M_PI, 1e-12);
+}
+
+} // namespace
