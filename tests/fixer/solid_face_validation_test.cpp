@@ -138,12 +138,13 @@ TEST(ValidateSolidFaces, SpurOnACylinderFaceIsRemovedBeforeTheVertexLoops)
     EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da}));
     EXPECT_EQ(q.m.type(spur), 0);
     EXPECT_EQ(q.m.type(tip), 0);
-    // The square's straight edges do not lie on the cylinder, so no (u,v) curves can be made for
-    // its vertex loops: the face is marked failed and so is the solid.
-    EXPECT_NE(rc, 0);
-    EXPECT_NE(log.text().find("Error in creating 2D edges for face " + std::to_string(face)),
+    // The square's straight edges do not lie on the cylinder, but the sampled edge-curve fit
+    // still gives them (u,v) curves through their projections: the face goes on to its loops
+    // and is kept.
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(log.text().find("Error in creating 2D edges for face " + std::to_string(face)),
               std::string::npos);
-    EXPECT_EQ(q.m.b.gco_data[face].he_id, -1);
+    EXPECT_NE(q.m.b.gco_data[face].he_id, -1);
 }
 
 TEST(ValidateSolidFaces, PlanarTilesPassUnchanged)

@@ -1,4 +1,4 @@
-#include "geometry/face_uv_area.h"
+#include "geometry/face_loop_checks.h"
 
 #include <gtest/gtest.h>
 
