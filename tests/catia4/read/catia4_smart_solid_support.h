@@ -4,6 +4,7 @@
 // and history maps laid down directly.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -76,8 +77,9 @@ inline Local_Solid local_solid_of(Catia4Builder& b, const std::vector<uint32_t>&
                                   const std::vector<Catia4SubRecord>& sub_records = {})
 {
     Local_Solid l;
-    l.sub = element_with_pointers(b, BYTE_SUB_SOLID, 0, 2 + static_cast<int>(faces.size()),
-                                  sub_records);
+    // At least three pointers: a local solid without faces is still valid.
+    const int pointers = 2 + std::max(1, static_cast<int>(faces.size()));
+    l.sub = element_with_pointers(b, BYTE_SUB_SOLID, 0, pointers, sub_records);
     for (size_t i = 0; i < faces.size(); ++i)
         set_extra(b, l.sub, 3 + static_cast<int>(i), faces[i]);
     l.solid = element_with_pointers(b, BYTE_SUB_SOLID, 0, 3);
