@@ -1,5 +1,7 @@
 #include "catia4/read/solids/csg/csg_state.h"
 
+#include <cstdlib>
+
 #include "catia4/read/model/reader_state.h"
 #include "runtime/messages.h"
 
@@ -8,6 +10,23 @@ Csg_Read_State_V4 csg_read_state_v4;
 void reset_csg_read_state_v4()
 {
     csg_read_state_v4 = Csg_Read_State_V4{};
+}
+
+void apply_csg_environment_v4()
+{
+    Csg_Environment_V4& e = csg_read_state_v4.environment;
+    e = Csg_Environment_V4{};
+    e.use_underlying_surface = std::getenv("KW_USE_UNDERLYING_SURFACE") != nullptr;
+    e.keep_single_auto_picks = std::getenv("KW_DONT_DELETE_SINGLE_AUTO_PICKS") != nullptr;
+    e.variable_fillets = std::getenv("KW_CATIA_VAR_FILL") != nullptr;
+    const char* t = std::getenv("KW_CHECK_CURVES_ARE_TANGENTIAL");
+    e.check_tangency = t != nullptr;
+    if (t) {
+        char* end = nullptr;
+        const double v = std::strtod(t, &end);
+        // A value that does not read as a number gives the default threshold.
+        if (end != t && *end == '\0') e.tangency_threshold = v;
+    }
 }
 
 int get_workspace_v4()

@@ -32,7 +32,17 @@ struct Fillet_Chamfer_Values {
     std::vector<int> edge_values; // per constraint, the code of its first value record
 };
 
+// The environment switches of the feature readers, read once per solid.
+struct Csg_Environment_V4 {
+    bool use_underlying_surface = false; // KW_USE_UNDERLYING_SURFACE
+    bool check_tangency = false;         // KW_CHECK_CURVES_ARE_TANGENTIAL set
+    double tangency_threshold = 0.1;     // ... its value, 0.1 when not a number
+    bool keep_single_auto_picks = false; // KW_DONT_DELETE_SINGLE_AUTO_PICKS
+    bool variable_fillets = false;       // KW_CATIA_VAR_FILL
+};
+
 struct Csg_Read_State_V4 {
+    Csg_Environment_V4 environment;
     std::vector<History_Map_Entry> history_map;
     int history_step_base = 0;      // 3r of the step whose operand is read
     int history_operand_number = 0; // that operand, 1 or 2
@@ -41,6 +51,8 @@ struct Csg_Read_State_V4 {
 extern Csg_Read_State_V4 csg_read_state_v4;
 
 void reset_csg_read_state_v4();
+// Reads the switches into csg_read_state_v4.environment.
+void apply_csg_environment_v4();
 
 // The workspace whose history maps are looked up: the current workspace entry.
 int get_workspace_v4();

@@ -126,6 +126,7 @@ void build_history_map(int, int solid, int** slot_map, int* updated, int* status
                        History_Source_V4 source)
 {
     *status = 0;
+    apply_csg_environment_v4();
     Csg_Subrecord_V4 mark202;
     read_csg_subrecord_v4(solid, CSG_SUB_NOT_UPDATED, 1, &mark202);
     // A sub-record that cannot be read for another reason counts as present:
