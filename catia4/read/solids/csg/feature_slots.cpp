@@ -61,7 +61,7 @@ int copy_feature_psol(GCO_Block* block, int id)
     return to;
 }
 
-bool refit_thickness_offsets(GCO_Pthck* t, int old_count, double offset)
+bool refit_thickness_offsets(GCO_Pthck* t, int old_count, const std::vector<double>& values)
 {
     if (t->offsets_exp)
         for (int i = 0; i < old_count; ++i) std::free(t->offsets_exp[i]);
@@ -73,10 +73,12 @@ bool refit_thickness_offsets(GCO_Pthck* t, int old_count, double offset)
     if (n < 1) return true;
     t->offsets = static_cast<double*>(std::malloc(sizeof(double) * n));
     t->offsets_exp = static_cast<char**>(std::calloc(static_cast<size_t>(n), sizeof(char*)));
-    const std::string text = feature_text("%.16g", offset);
     bool ok = t->offsets && t->offsets_exp;
     for (int i = 0; ok && i < n; ++i) {
-        t->offsets[i] = offset;
+        const double v =
+            i < static_cast<int>(values.size()) ? values[i] : (values.empty() ? 0.0 : values[0]);
+        const std::string text = feature_text("%.16g", v);
+        t->offsets[i] = v;
         t->offsets_exp[i] = static_cast<char*>(std::malloc(text.size() + 1));
         ok = t->offsets_exp[i] != nullptr;
         if (ok) std::memcpy(t->offsets_exp[i], text.c_str(), text.size() + 1);
@@ -91,4 +93,26 @@ bool refit_thickness_offsets(GCO_Pthck* t, int old_count, double offset)
     t->offsets_exp = nullptr;
     t->feature_info->num_faces = 0;
     return false;
+}
+
+bool append_feature_face(GCO_Block* block, int id, int face)
+{
+    GCO_Psol* p = slot_psol(block, id);
+    GCO_Feature_Info* fi = p ? psol_feature_info(p) : nullptr;
+    if (!fi) return false;
+    const size_t n = static_cast<size_t>(fi->num_faces) + 1;
+    int32_t* ids = static_cast<int32_t*>(std::realloc(fi->face_ids, sizeof(int32_t) * n));
+    if (!ids) return false;
+    fi->face_ids = ids;
+    int32_t* flags = static_cast<int32_t*>(std::realloc(fi->face_flags, sizeof(int32_t) * n));
+    if (!flags) return false;
+    fi->face_flags = flags;
+    std::vector<double> offsets;
+    GCO_Pthck* t = p->prim_type == PSOL_THICK ? p->prim.pthck : nullptr;
+    if (t && t->offsets) offsets.assign(t->offsets, t->offsets + fi->num_faces);
+    ids[n - 1] = face;
+    flags[n - 1] = 0;
+    fi->num_faces = static_cast<int32_t>(n);
+    if (t) return refit_thickness_offsets(t, static_cast<int>(n) - 1, offsets);
+    return true;
 }

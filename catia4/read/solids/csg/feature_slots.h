@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gco/feature_records.h"
 #include "gco/gco_block.h"
@@ -26,6 +27,13 @@ int copy_feature_psol(GCO_Block* block, int id);
 
 // The store counts a thickness's offsets by the faces of its feature
 // information: after its face list changed from old_count faces to its
-// present count, its offsets and texts are rebuilt, every face taking
-// `offset`. False when memory runs out (the record then holds none).
-bool refit_thickness_offsets(GCO_Pthck* thickness, int old_count, double offset);
+// present count, its offsets and texts are rebuilt, face b taking values[b]
+// (values[0] past them, 0 without values). False when memory runs out (the
+// record then holds no faces and no offsets).
+bool refit_thickness_offsets(GCO_Pthck* thickness, int old_count,
+                             const std::vector<double>& values);
+
+// Appends a face to the feature information of the psol in slot id (its
+// flags and, for a thickness, its offsets kept parallel). False when it has
+// none or memory runs out.
+bool append_feature_face(GCO_Block* block, int id, int face);

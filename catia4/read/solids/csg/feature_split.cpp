@@ -424,7 +424,7 @@ void keep_faces(GCO_Block* block, int id, const std::vector<double>& offsets, do
         ++out;
     }
     fi->num_faces = out;
-    refit_thickness_offsets(p->prim.pthck, before, keep);
+    refit_thickness_offsets(p->prim.pthck, before, {keep});
 }
 
 // The copies of thickness G, one per further distinct offset; the number of
