@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/csg/edge_picking.h"
@@ -377,6 +378,102 @@ TEST_F(Catia4CubePickTest, FacePickReadsTheFaceOnThePickedSurface)
     ASSERT_EQ(fi->num_faces, 1);
     EXPECT_EQ(type_at(fi->face_ids[0]), GCO_FACE);
     EXPECT_EQ(block.gco_data[fi->face_ids[0]].he_id, static_cast<int>(faces[1]));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Catia4PickGeometryTest, TangentPathsOfParentEdges)
+{
+    auto edge = [&](Point3 a, Point3 c) {
+        const int curve = line(a, c);
+        const int32_t none[1] = {0};
+        const int v0 = put(create_vertex(GCO_VERTEX_FULL, a.data(), -1, 0, none), GCO_VERTEX);
+        const int v1 = put(create_vertex(GCO_VERTEX_FULL, c.data(), -1, 0, none), GCO_VERTEX);
+        const int32_t faces[2] = {-1, -1}, verts[2] = {v0, v1};
+        return put(create_edge(GCO_EDGE_FULL, curve, 0, faces, verts), GCO_EDGE);
+    };
+    const int A = edge({0, 0, 0}, {1, 0, 0});
+    const int B = edge({5, 5, 5}, {6, 5, 5});
+    const int C = edge({2, 0, 0}, {1, 0, 0}); // meets A's end, running back: tangent
+    const int D = edge({1, 0, 0}, {1, 1, 0}); // meets A's end at a corner
+    GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+    GCO_Pfill* r = create_pfill(GCO_FEATURE_FULL, fi, {1.0, "1"});
+    free_feature_info(&fi);
+    const int feature = place_feature_psol(&block, PSOL_FILLET, r, 1, 'n');
+    GCO_Feature_Info* own = slot_feature_info(&block, feature);
+    const int ids[4] = {A, B, C, D};
+    own->edge_ids = static_cast<int32_t*>(std::malloc(sizeof ids));
+    std::memcpy(own->edge_ids, ids, sizeof ids);
+    own->num_edges = 4;
+    const int c_end = brep_edge(&block, C)->vertid[1];
+    int status = -1;
+    chain_parent_edges_gco(&block, feature, &status);
+    EXPECT_EQ(status, 0);
+    // Paths: A and C (1), B (2), D (3); position k - 1 holds path k.
+    EXPECT_EQ(std::vector<int>(own->edge_ids, own->edge_ids + 4), (std::vector<int>{A, B, D, C}));
+    EXPECT_EQ(brep_edge(&block, C)->vertid[1], brep_edge(&block, A)->vertid[1]);
+    EXPECT_EQ(block.gco_data[c_end].he_id, -1);
+    EXPECT_NE(brep_edge(&block, D)->vertid[0], brep_edge(&block, A)->vertid[1]);
+}
+
+TEST_F(Catia4PickGeometryTest, CurveAlreadyStoredRollsTheBlockBack)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const double o[3] = {0, 0, 0}, x[3] = {10, 0, 0}, y[3] = {0, 10, 0};
+    const uint32_t forward = catia4_add_line(b, o, x);
+    const uint32_t backward = catia4_add_line(b, x, o);
+    const uint32_t other = catia4_add_line(b, o, y);
+    load(b);
+    GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+    GCO_Pfill* r = create_pfill(GCO_FEATURE_FULL, fi, {1.0, "1"});
+    free_feature_info(&fi);
+    const int feature = place_feature_psol(&block, PSOL_FILLET, r, 1, 'n');
+    int status = -1;
+    add_parent_edge_gco(1, static_cast<int>(forward), &block, feature, &status);
+    EXPECT_EQ(status, 0);
+    const int after_first = block.num_ents;
+    EXPECT_EQ(after_first, feature + 5); // curve, two vertices, edge
+    add_parent_edge_gco(1, static_cast<int>(backward), &block, feature, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(block.num_ents, after_first);
+    EXPECT_EQ(block.gco_data[after_first].entity, nullptr);
+    add_parent_edge_gco(1, static_cast<int>(other), &block, feature, &status);
+    EXPECT_EQ(block.num_ents, after_first + 4);
+    EXPECT_EQ(slot_feature_info(&block, feature)->num_edges, 2);
+    const GCO_Vertex* v = brep_record<GCO_Vertex>(&block, feature + 3, GCO_VERTEX);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->org.x, 10);
+    EXPECT_EQ(v->ncurves, 1);
+    EXPECT_EQ(v->edgelist[0], feature + 4);
+}
+
+TEST_F(Catia4CubePickTest, LoneAutomaticEdgeIsRemovedUnlessKept)
+{
+    make_cube();
+    Bytes table(24 + 12, 0);
+    put_be16(table, 4, 9);
+    put_be16(table, 6, 2);
+    const int entries[2][3] = {{3, 1, -1}, {3, 1, -2}};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 3; ++j) put_be16(table, 24 + 6 * k + 2 * j, entries[k][j]);
+    const uint32_t fillet = element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 26, 4, {{224, table}});
+    set_extra(b, fillet, 2, faces[1]);
+    set_extra(b, fillet, 4, faces[2]);
+    load(b);
+    at_step();
+    capture_all();
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        csg_read_state_v4.environment.keep_single_auto_picks = keep;
+        const int feature = empty_feature(PSOL_FILLET);
+        int status = -1;
+        read_feature_edges_gco(1, 26, static_cast<int>(fillet), nullptr, map.data(), &block,
+                               feature, &status);
+        EXPECT_EQ(slot_feature_info(&block, feature)->num_edges, keep ? 1 : 0);
+        EXPECT_NE(take_log().find("Info: Removing edge 0\n"), std::string::npos);
+    }
 }
 
 } // namespace
