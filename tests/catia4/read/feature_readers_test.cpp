@@ -500,3 +500,44 @@ TEST_F(Catia4FeatureReaderTest, VariableFillets)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Catia4FeatureReaderTest, MacroSolidsUnited)
+{
+    load(b);
+    auto solid = [&](int he_id, int layer) {
+        const Csg_Operation op{1, 0, 0};
+        const int32_t value = 0;
+        const int id = block.num_ents;
+        EXPECT_TRUE(brep_room(&block, id, 1));
+        block.gco_data[id].entity = create_csol(GCO_CSOL_FULL, 1, &op, &value);
+        block.gco_data[id].header = brep_header(GCO_CSOL, layer, 'n');
+        block.gco_data[id].he_id = he_id;
+        block.num_ents = id + 1;
+        return id;
+    };
+    const int first = block.num_ents;
+    const int a = solid(7, 3), skipped = solid(0, 1), c1 = solid(8, 1), c2 = solid(9, 1);
+    int status = 0;
+    const int u = unite_macro_solids_gco(&block, first, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(u, c2 + 1);
+    const GCO_Csol* cs = static_cast<GCO_Csol*>(block.gco_data[u].entity);
+    ASSERT_EQ(cs->num_ops, 2);
+    EXPECT_EQ(cs->ops[0], (Csg_Operation{1, a, c1}));
+    EXPECT_EQ(cs->ops[1], (Csg_Operation{1, -1, c2}));
+    EXPECT_EQ(cs->op_values[0], 1);
+    EXPECT_EQ(cs->op_values[1], 1);
+    for (int id : {a, c1, c2, u}) EXPECT_EQ(usage_at(id), 'g') << id;
+    EXPECT_EQ(usage_at(skipped), 'n');
+    EXPECT_EQ(block.gco_data[u].header->layer_number, 3);
+    // One solid is the macro's entity itself; none gives -1.
+    const int lone_first = block.num_ents;
+    const int lone = solid(5, 1);
+    EXPECT_EQ(unite_macro_solids_gco(&block, lone_first, &status), lone);
+    EXPECT_EQ(block.num_ents, lone + 1);
+    EXPECT_EQ(unite_macro_solids_gco(&block, block.num_ents, &status), -1);
+}
+
+} // namespace

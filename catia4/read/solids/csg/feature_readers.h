@@ -82,5 +82,9 @@ void read_chamfer_feature_cat(const Feature_Read& r, int* gco_id, int* status);
 // The macro's ditto of a workspace; with the ditto structure exploded, the
 // CSG solids it brings are united. status 1 (gco id -1) for an exploded
 // macro that brings no CSG solid.
+// The CSG solids (he_id above 0) among the slots from first on, usage 'g',
+// united in a new CSG solid when there are several: the macro's entity, or
+// -1 when there is none.
+int unite_macro_solids_gco(GCO_Block* block, int first, int* status);
 void read_macro_feature_cat(const Feature_Read& r, int workspace, const int* entity_mask,
                             int* gco_id, int* status);

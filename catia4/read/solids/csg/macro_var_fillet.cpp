@@ -201,12 +201,10 @@ void read_var_fillet_feature_cat(const Feature_Read& r, int* gco_id, int* status
 }
 
 namespace {
-
 constexpr int MACRO_NOT_READ = 1;
+} // namespace
 
-// The CSG solids the macro's ditto brought (slots first..end-1), united in a
-// new CSG solid when there are several; the macro's entity, or -1.
-int unite_macro_solids(GCO_Block* block, int first, int* status)
+int unite_macro_solids_gco(GCO_Block* block, int first, int* status)
 {
     std::vector<int> solids;
     for (int id = first; id < block->num_ents; ++id)
@@ -236,8 +234,6 @@ int unite_macro_solids(GCO_Block* block, int first, int* status)
     return id;
 }
 
-} // namespace
-
 void read_macro_feature_cat(const Feature_Read& r, int workspace, const int* entity_mask,
                             int* gco_id, int* status)
 {
@@ -251,7 +247,7 @@ void read_macro_feature_cat(const Feature_Read& r, int workspace, const int* ent
     if (catia4_driver_settings.ditto_structure) {
         *gco_id = read == 0 && r.block->num_ents > first ? r.block->num_ents - 1 : 0;
     } else {
-        *gco_id = unite_macro_solids(r.block, first, status);
+        *gco_id = unite_macro_solids_gco(r.block, first, status);
         // A macro that brings no CSG solid has no entity to stand for it.
         if (*gco_id < 0 && *status == 0) {
             *status = MACRO_NOT_READ;
