@@ -12,6 +12,7 @@
 
 #include "tests/catia4/read/catia4_read_test_support.h"
 #include "tests/catia4/read/catia4_solid_test_support.h"
+#include "tests/catia4/read/smart_solid_seed_models.h"
 
 namespace {
 
@@ -592,6 +593,12 @@ std::vector<Seed> seeds()
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},
+        {"smart_solid_workstation.model",
+         with_plan({5 | 16, 0, 0, 0, 1, 0, 0, 0},
+                   catia4_file_bytes({smart_seed::model(CATIA4_WORKSTATION)}))},
+        {"smart_solid_mainframe.model",
+         with_plan({0 | 32 | 128, 0, 0, 0, 1, 0, 0, 0},
+                   catia4_file_bytes({smart_seed::model(CATIA4_MAINFRAME)}))},
     };
 }
 

@@ -47,6 +47,7 @@ struct Csg_Read_State_V4 {
     int history_step_base = 0;      // 3r of the step whose operand is read
     int history_operand_number = 0; // that operand, 1 or 2
     std::deque<Fillet_Chamfer_Values> fillet_chamfer_list;
+    long long scratch_face_reads = 0; // faces and surfaces read into scratch, for the benchmarks
 };
 extern Csg_Read_State_V4 csg_read_state_v4;
 

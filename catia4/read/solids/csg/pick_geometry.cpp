@@ -100,6 +100,7 @@ GCO_Face* read_scratch_face_gco(Pick_Scratch* s, int entity, int* surface, int* 
     *status = entity_info(s->model, entity, &ptype, &stype, &lmat, &layer, &show, &colour, &coldef);
     if (*status < 0 || !scratch_room(s)) return nullptr;
     const int start = s->end;
+    ++csg_read_state_v4.scratch_face_reads;
     if (ptype == CSG_TYPE_FACE) {
         *status =
             RD_face_CATIA(s->model, entity, lmat, layer, 0, s->gco_ids, s->block, &s->end, nullptr);
