@@ -477,3 +477,85 @@ TEST_F(Catia4CubePickTest, LoneAutomaticEdgeIsRemovedUnlessKept)
 }
 
 } // namespace
+
+namespace {
+
+Bytes direct_picks(const std::vector<std::array<int, 3>>& entries)
+{
+    Bytes table(24 + 6 * entries.size(), 0);
+    put_be16(table, 4, 9);
+    put_be16(table, 6, static_cast<int>(entries.size()));
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (int j = 0; j < 3; ++j) put_be16(table, 24 + 6 * k + 2 * j, entries[k][j]);
+    return table;
+}
+
+Bytes thickness_values(const std::vector<double>& offsets)
+{
+    Bytes d(32 + 24 * offsets.size(), 0);
+    put_be16(d, 18, static_cast<int>(offsets.size()));
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const Bytes v = model_doubles({offsets[i]}, CATIA4_WORKSTATION);
+        std::copy(v.begin(), v.end(), d.begin() + 32 + 24 * i);
+    }
+    return d;
+}
+
+// Three constraints, two picked faces: the psol lists the two faces read,
+// each with the offset of its constraint.
+TEST_F(Catia4CubePickTest, ThicknessFacesAndTheirOffsets)
+{
+    make_cube();
+    const uint32_t thickness =
+        element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 40, 4,
+                              {{224, direct_picks({{2, 1, -1}, {10, 2, -2}, {4, 3, -1}})},
+                               {14, thickness_values({1.5, 2.5, 3.5})}});
+    set_extra(b, thickness, 2, faces[1]);
+    set_extra(b, thickness, 4, faces[5]);
+    load(b);
+    at_step();
+    int id = -1, status = -1;
+    read_thickness_feature_cat(reader(thickness), &id, &status);
+    EXPECT_EQ(status, 0);
+    const GCO_Psol* p = slot_psol(&block, id);
+    ASSERT_NE(p, nullptr);
+    const GCO_Pthck* t = p->prim.pthck;
+    ASSERT_EQ(t->feature_info->num_faces, 2);
+    EXPECT_EQ(block.gco_data[t->feature_info->face_ids[0]].he_id, static_cast<int>(faces[1]));
+    EXPECT_EQ(block.gco_data[t->feature_info->face_ids[1]].he_id, static_cast<int>(faces[5]));
+    EXPECT_EQ(type_at(t->feature_info->face_ids[1]), GCO_FACE);
+    EXPECT_EQ(t->offsets[0], 1.5);
+    EXPECT_STREQ(t->offsets_exp[1], "2.5");
+    EXPECT_EQ(block.gco_data[id].he_id, static_cast<int>(thickness));
+}
+
+// An until's picks (type 4) add their first faces to the limited psol, after
+// the faces it had; the until itself makes no slot.
+TEST_F(Catia4CubePickTest, UntilFacesGoToTheLimitedPrimitive)
+{
+    make_cube();
+    const uint32_t until =
+        element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 36, 4,
+                              {{224, direct_picks({{4, 1, -1}, {2, 2, -2}, {4, 3, -2}})}});
+    set_extra(b, until, 2, faces[0]);
+    set_extra(b, until, 4, faces[3]);
+    load(b);
+    at_step();
+    const int limited = empty_feature(PSOL_DRAFT);
+    ASSERT_TRUE(append_feature_face(&block, limited, 999));
+    int id = -1, status = -1;
+    read_until_feature_cat(reader(until), &id, &status);
+    EXPECT_EQ(status, 0);
+    const int before = block.num_ents;
+    read_until_parent_faces_cat(reader(until), limited, &status);
+    EXPECT_EQ(status, 0);
+    const GCO_Feature_Info* fi = slot_feature_info(&block, limited);
+    ASSERT_EQ(fi->num_faces, 3);
+    EXPECT_EQ(fi->face_ids[0], 999);
+    EXPECT_EQ(block.gco_data[fi->face_ids[1]].he_id, static_cast<int>(faces[0]));
+    EXPECT_EQ(block.gco_data[fi->face_ids[2]].he_id, static_cast<int>(faces[3]));
+    EXPECT_GT(block.num_ents, before);
+    EXPECT_EQ(fi->face_flags[2], 0);
+}
+
+} // namespace
