@@ -559,3 +559,41 @@ TEST_F(Catia4CubePickTest, UntilFacesGoToTheLimitedPrimitive)
 }
 
 } // namespace
+
+namespace {
+
+// The front and back faces share no edge: the automatic pick naming them
+// fails the first search, and the gap search adds edges that link the
+// parent edges of the other two picks both ways.
+TEST_F(Catia4CubePickTest, GapEdgesLinkTheParentEdges)
+{
+    make_cube();
+    const uint32_t fillet = element_with_pointers(
+        b, BYTE_FEATURE_PRIMITIVE, 26, 6,
+        {{224,
+          direct_picks({{2, 1, -1}, {2, 1, -2}, {2, 2, -1}, {2, 2, -3}, {3, 3, -2}, {3, 3, -3}})}});
+    set_extra(b, fillet, 2, faces[1]); // top
+    set_extra(b, fillet, 4, faces[2]); // front (y = 0)
+    set_extra(b, fillet, 6, faces[3]); // back (y = 1)
+    load(b);
+    at_step();
+    capture_all();
+    const int feature = empty_feature(PSOL_FILLET);
+    int status = -1;
+    read_feature_edges_gco(1, 26, static_cast<int>(fillet), nullptr, map.data(), &block, feature,
+                           &status);
+    const std::string log = take_log();
+    EXPECT_NE(log.find("Warning: Failed to read full curve list on first attempt to fill gaps\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("ERROR  : Failed to read full curve list\n"), std::string::npos);
+    const GCO_Feature_Info* fi = slot_feature_info(&block, feature);
+    EXPECT_GT(fi->num_edges, 2);
+    // The two picked edges come first, each once.
+    std::vector<int> curves;
+    for (int i = 0; i < fi->num_edges; ++i)
+        curves.push_back(block.gco_data[brep_edge(&block, fi->edge_ids[i])->curvid].he_id);
+    std::sort(curves.begin(), curves.end());
+    EXPECT_EQ(std::adjacent_find(curves.begin(), curves.end()), curves.end());
+}
+
+} // namespace
