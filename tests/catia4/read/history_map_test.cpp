@@ -302,3 +302,26 @@ TEST_F(Catia4SmartSolidTest, HistoryTablePrintWithoutSlotMapAndOfOnePrimitive)
 }
 
 } // namespace
+
+namespace {
+
+// The record readers behind the map: a solid without a history reads as no
+// steps, an element that is no primitive has no kind.
+TEST_F(Catia4SmartSolidTest, RecordReadersOfSolidsWithoutHistories)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Smart_Solid s = smart_solid(b, 1);
+    load(b);
+    std::vector<int> table = {1, 2, 3};
+    EXPECT_EQ(read_history_v4(static_cast<int>(s.solid), 0, &table), 0);
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(read_primitive_kind_v4(1, static_cast<int>(s.solid), static_cast<int>(s.head)), -1);
+    int* slots = nullptr;
+    int updated = 0, status = -1;
+    build_history_map(1, static_cast<int>(s.solid), &slots, &updated, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(csg_read_state_v4.history_map.back().steps, 0);
+    EXPECT_EQ(csg_read_state_v4.history_map.back().triple_count, 0);
+}
+
+} // namespace
