@@ -43,9 +43,9 @@ struct Csg_Environment_V4 {
 
 struct Csg_Read_State_V4 {
     Csg_Environment_V4 environment;
-    std::vector<History_Map_Entry> history_map;
-    int history_step_base = 0;      // 3r of the step whose operand is read
-    int history_operand_number = 0; // that operand, 1 or 2
+    std::deque<History_Map_Entry> history_map; // a deque: slot maps handed out stay put
+    int history_step_base = 0;                 // 3r of the step whose operand is read
+    int history_operand_number = 0;            // that operand, 1 or 2
     std::deque<Fillet_Chamfer_Values> fillet_chamfer_list;
     long long scratch_face_reads = 0; // faces and surfaces read into scratch, for the benchmarks
 };
