@@ -597,3 +597,51 @@ TEST_F(Catia4CubePickTest, GapEdgesLinkTheParentEdges)
 }
 
 } // namespace
+
+namespace {
+
+// The edge between the top and front faces, bounded by trim faces: accepted
+// when it runs between the left and right faces or touches the one trim;
+// with a trim it never touches, nothing: the edge lies on both faces as seen
+// from each of them, an even count, so it is not given as the only one.
+TEST_F(Catia4CubePickTest, TrimmedPicks)
+{
+    make_cube();
+    const uint32_t expected = shared_line(1, 2);
+    load(b);
+    at_step();
+    capture_all();
+    auto group = [](uint32_t face) {
+        Pick_Faces g;
+        g.type = 10;
+        g.faces = {static_cast<int>(face)};
+        return g;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> trims;
+        bool none;
+    };
+    const std::vector<Case> cases = {
+        {"between the left and right faces", {faces[4], faces[5]}, false},
+        {"touching its one trim", {faces[4]}, false},
+        {"never touching its trim: nothing", {faces[3]}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feature_Pick p;
+        p.face1 = group(faces[1]);
+        p.face2 = group(faces[2]);
+        for (uint32_t t : c.trims) p.trims.push_back(group(t));
+        const int before = block.num_ents;
+        int count = 0, status = 0;
+        const std::vector<int> found =
+            find_pick_edges_gco(1, 26, p, map.data(), &block, &count, &status);
+        EXPECT_EQ(found,
+                  c.none ? std::vector<int>{} : std::vector<int>{static_cast<int>(expected)});
+        EXPECT_EQ(block.num_ents, before);
+        EXPECT_EQ(take_log().find("only found one edge but failed on trimming"), std::string::npos);
+    }
+}
+
+} // namespace
