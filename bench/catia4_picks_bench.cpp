@@ -1,11 +1,13 @@
 // Edge picking of a fillet: 50 picks, each naming two faces of a cube, on a
 // local solid of 504 faces (84 unit cubes in a row), against reading those
 // faces once. Reported per pick: the time and the faces read into scratch.
+// Beside them the tangent chaining of 200 parent edges.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +20,10 @@
 #include "catia4/read/solids/csg/csg_state.h"
 #include "catia4/read/solids/csg/edge_picking.h"
 #include "catia4/read/solids/csg/feature_slots.h"
+#include "gco/curve_records.h"
 #include "gco/gco_block.h"
+#include "gco/gco_header.h"
+#include "gco/topology_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
@@ -221,7 +226,55 @@ void BM_ReadFacesOnce(benchmark::State& state)
     state.counters["faces"] = static_cast<double>(l.m.faces.size());
 }
 
+// The parent edges' tangent chaining: 200 straight edges end to end, every
+// other one running backwards, chained into one path.
+void BM_ChainTangentEdges(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GCO_Block block{};
+        expand_gco_block(&block, 4 * n + 8);
+        block.num_ents = 1;
+        GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+        const int feature = place_feature_psol(
+            &block, PSOL_FILLET, create_pfill(GCO_FEATURE_FULL, fi, {1.0, "1"}), 1, 'n');
+        free_feature_info(&fi);
+        std::vector<int32_t> edges;
+        auto put = [&](void* record, int type) {
+            const int id = block.num_ents++;
+            block.gco_data[id].entity = record;
+            block.gco_data[id].header =
+                create_entity_header(GCO_HEADER_FULL, type, 1, 'm', 'y', 'y', 'g');
+            return id;
+        };
+        for (int i = 0; i < n; ++i) {
+            const bool back = i % 2 == 1;
+            const double a[3] = {back ? i + 1.0 : i, 0, 0}, c[3] = {back ? i : i + 1.0, 0, 0};
+            const double seg[6] = {a[0], a[1], a[2], c[0], c[1], c[2]};
+            const int curve =
+                put(create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END), GCO_STRING);
+            const int32_t none[1] = {0};
+            const int v0 = put(create_vertex(GCO_VERTEX_FULL, a, -1, 0, none), GCO_VERTEX);
+            const int v1 = put(create_vertex(GCO_VERTEX_FULL, c, -1, 0, none), GCO_VERTEX);
+            const int32_t faces[2] = {-1, -1}, verts[2] = {v0, v1};
+            edges.push_back(put(create_edge(GCO_EDGE_FULL, curve, 0, faces, verts), GCO_EDGE));
+        }
+        GCO_Feature_Info* own = slot_feature_info(&block, feature);
+        own->edge_ids = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * edges.size()));
+        std::copy(edges.begin(), edges.end(), own->edge_ids);
+        own->num_edges = n;
+        state.ResumeTiming();
+        int status = 0;
+        chain_parent_edges_gco(&block, feature, &status);
+        state.PauseTiming();
+        free_gco_block(&block);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ChainTangentEdges)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilletPicks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFacesOnce)->Unit(benchmark::kMillisecond);
