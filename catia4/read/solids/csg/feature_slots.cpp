@@ -104,8 +104,11 @@ bool append_feature_face(GCO_Block* block, int id, int face)
     int32_t* ids = static_cast<int32_t*>(std::realloc(fi->face_ids, sizeof(int32_t) * n));
     if (!ids) return false;
     fi->face_ids = ids;
+    const bool had_flags = fi->face_flags != nullptr;
     int32_t* flags = static_cast<int32_t*>(std::realloc(fi->face_flags, sizeof(int32_t) * n));
     if (!flags) return false;
+    // A list without flags gets them, all 0, beside every face.
+    if (!had_flags) std::memset(flags, 0, sizeof(int32_t) * n);
     fi->face_flags = flags;
     std::vector<double> offsets;
     GCO_Pthck* t = p->prim_type == PSOL_THICK ? p->prim.pthck : nullptr;
