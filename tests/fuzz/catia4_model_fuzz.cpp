@@ -12,10 +12,16 @@
 // session and assembly readers read their models, and once more with the
 // continuity fit, exploded dittos, the partial degeneracy repair, surface
 // check points, mass properties, merged edges and healed degenerate surfaces.
-// Bits 6 and 7 of the first plan byte set the solids reader's switches
-// (faces and solids allowed to fail; solids checked, skins not). Last,
-// v4toneutral's run routine reads the first model and writes it as a text and
-// as a binary neutral file, with the list of entities between.
+// Bits 6 and 7 of the fourth plan byte set the solids reader's switches
+// (faces and solids allowed to fail; solids checked, skins not). After each
+// model's walk the smart-solid pass builds the history map of every solid
+// (histories taken from the elements' own sub-record 11), resolves every
+// relimited edge and runs the picks and feature readers of every feature
+// primitive, then divides the features it made; bits 4-7 of the first plan
+// byte set its tangency check, kept automatic picks, underlying surfaces
+// and the dump level. Last, v4toneutral's run routine reads the first model
+// and writes it as a text and as a binary neutral file, with the list of
+// entities between.
 //
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
@@ -58,10 +64,21 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
+#include "catia4/read/solids/csg/csg_records.h"
+#include "catia4/read/solids/csg/csg_state.h"
+#include "catia4/read/solids/csg/feature_readers.h"
+#include "catia4/read/solids/csg/feature_slots.h"
+#include "catia4/read/solids/csg/feature_split.h"
+#include "catia4/read/solids/csg/history_map.h"
+#include "catia4/read/solids/csg/local_solids.h"
+#include "catia4/read/solids/csg/pick_records.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "catia4/read/solids/solid_settings.h"
 #include "gco/attributes.h"
+#include "gco/csg_records.h"
+#include "gco/entity_types.h"
 #include "gco/gco_block.h"
+#include "gco/gco_header.h"
 #include "gco/writer_settings.h"
 #include "geometry/transform_settings.h"
 #include "geometry/vecmath.h"
@@ -105,6 +122,7 @@ struct Plan {
     int plane_after = 0;
     bool reading_primitives = false;
     bool reading_skin = false;
+    uint8_t smart = 0; // the smart-solid pass's switches
 };
 
 // The primitive readers' settings from bits 4 to 7 of the third byte: the
@@ -160,8 +178,8 @@ void driver_options_of(uint8_t p, uint8_t filter)
     }
 }
 
-// The solids reader's environment switches from bits 6 and 7 of the first plan byte (its low
-// four bits choose the debug level).
+// The solids reader's environment switches from bits 6 and 7 of the fourth plan byte (its low
+// three bits choose the model order).
 void solid_switches_of(uint8_t p)
 {
     reset_catia4_solid_settings();
@@ -191,6 +209,7 @@ Plan plan_of(const uint8_t* p)
                                                {4, 2},    {1, 3, 2}};
     Plan plan;
     plan.debug_level = levels[p[0] & 15];
+    plan.smart = static_cast<uint8_t>(p[0] >> 4);
     noshow_option = p[1] & 1;
     facet_colour_option = (p[1] >> 1) & 1;
     csg_entity = (p[1] & 0x80) ? ((p[1] & 0x40) ? -1 : 1) : 0;
@@ -208,7 +227,7 @@ Plan plan_of(const uint8_t* p)
     plan.reading_skin = (p[6] >> 1) & 1;
     driver_options_of(p[7], p[6]);
     primitive_options_of(p[2]);
-    solid_switches_of(p[0]);
+    solid_switches_of(p[3]);
     return plan;
 }
 
@@ -583,6 +602,157 @@ void read_csg_solids(int model)
     csg_entity = saved_entity;
 }
 
+// ---- the smart-solid pass
+
+// A history from the element's sub-record 11: a count, then the steps as
+// 16-bit words; the count bounded by the sub-record.
+int fuzz_history(int id, int, std::vector<int>* table)
+{
+    table->clear();
+    Csg_Subrecord_V4 s;
+    read_csg_subrecord_v4(id, 11, 1, &s);
+    const int n = s.i16(0);
+    for (int k = 0; k < n && s.holds(2 + 6LL * k, 6); ++k)
+        for (int j = 0; j < 3; ++j) table->push_back(s.i16(2 + 6LL * k + 2 * j));
+    return 0;
+}
+
+const std::vector<int>& fuzz_steps(int solid)
+{
+    static std::vector<int> h;
+    fuzz_history(solid, 0, &h);
+    return h;
+}
+
+int fuzz_kind(int, int, int primitive)
+{
+    return entity_stype_at_v4(element_entry_v4(primitive));
+}
+
+constexpr int FEATURE_PRIMITIVE = -1, RELIMITED = 36;
+constexpr int SMART_PASS_BOUND = 4096; // elements examined per model
+
+// Every feature primitive read by the readers of its secondary type (and as
+// a transform); each psol made becomes an operation of one CSG solid, which
+// is then divided.
+void read_features(int model, const std::vector<int>& primitives)
+{
+    GCO_Block block{};
+    if (expand_gco_block(&block, 64) != 0) return;
+    block.num_ents = 1;
+    const int M = reader_state_v4.data_free_pointer;
+    std::vector<int> map(static_cast<size_t>(M > 0 ? M : 0) + 1, -1);
+    map[0] = -M;
+    std::vector<Csg_Operation> ops;
+    for (int n : primitives) {
+        Feature_Read r;
+        r.model = model;
+        r.solid = 1;
+        r.primitive = n;
+        r.trasfc.m[0][0] = r.trasfc.m[1][1] = r.trasfc.m[2][2] = 1;
+        r.traspa = r.trasfc;
+        r.gco_ids = map.data();
+        r.block = &block;
+        int count = 0, status = 0, id = -1;
+        get_edge_picks_v4(n, (n & 1) != 0, &count, &status);
+        get_face_picks_v4(n, &count, &status);
+        const int before = block.num_ents;
+        switch (entity_stype_at_v4(element_entry_v4(n))) {
+        case 26:
+            read_var_fillet_feature_cat(r, &id, &status);
+            read_fillet_feature_cat(r, &id, &status);
+            break;
+        case 28: read_draft_feature_cat(r, &id, &status); break;
+        case 30: read_chamfer_feature_cat(r, &id, &status); break;
+        case 32: read_shell_feature_cat(r, &id, &status); break;
+        case 36: read_until_parent_faces_cat(r, before - 1, &status); break;
+        case 40: read_thickness_feature_cat(r, &id, &status); break;
+        default: read_transform_feature_cat(r, &id, &status); break;
+        }
+        if (block.num_ents > before && slot_psol(&block, before)) {
+            const GCO_Psol* p = slot_psol(&block, before);
+            const int code = p->prim_type == PSOL_FILLET    ? 11
+                             : p->prim_type == PSOL_CHAMFER ? 13
+                             : p->prim_type == PSOL_THICK   ? 28
+                                                            : 1;
+            ops.push_back({code, ops.empty() ? 0 : -static_cast<int>(ops.size()), before});
+        }
+    }
+    if (!ops.empty()) {
+        const std::vector<int32_t> values(ops.size(), 0);
+        const int id = block.num_ents;
+        if (expand_gco_block(&block, 1) == 0) {
+            block.gco_data[id].entity =
+                create_csol(GCO_CSOL_FULL, static_cast<int>(ops.size()), ops.data(), values.data());
+            block.gco_data[id].header =
+                create_entity_header(GCO_HEADER_FULL, GCO_CSOL, 1, 'm', 'y', 'y', 'n');
+            block.num_ents = id + 1;
+            int status = 0;
+            split_fillet_chamfer_operations(&block, id, &status);
+            split_thickness_operations(&block, id, &status);
+        }
+    }
+    free_gco_block(&block);
+}
+
+void read_smart_solids(int model, const Plan& plan)
+{
+    reset_csg_read_state_v4();
+    const int bound = std::min(reader_state_v4.data_free_pointer, SMART_PASS_BOUND);
+    std::vector<int> solids, primitives;
+    for (int n = 1; n <= bound; ++n) {
+        const int e = element_entry_v4(n);
+        if (e < 0 || entry_element_v4(e) != n) continue;
+        const int type = entity_ptype_at_v4(e);
+        if (type == RELIMITED) {
+            int t = 0, pos = 0, referenced = -1, status = 0, count = 0, surface = 0, kind = 0;
+            get_relimited_edge_v4(e, &t, &pos, &referenced, &status);
+            if (status == 0) get_local_solid_faces_v4(t, pos, referenced, &count, &status);
+            eval_functional_surface_v4(model, n, &surface, &count, &kind, &status);
+        } else if (type == FEATURE_PRIMITIVE) {
+            primitives.push_back(n);
+        } else if (type == -2 || type == 7 || type == 13) {
+            solids.push_back(n);
+        }
+    }
+    // One map at a time; a few solids suffice.
+    if (solids.empty()) solids.push_back(0);
+    if (solids.size() > 8) solids.resize(8);
+    for (int solid : solids) {
+        reset_csg_read_state_v4();
+        int* slots = nullptr;
+        int updated = 0, status = 0;
+        build_history_map(model, solid, &slots, &updated, &status, fuzz_history);
+        Csg_Environment_V4& env = csg_read_state_v4.environment;
+        env.check_tangency = plan.smart & 1;
+        env.tangency_threshold = 0.001;
+        env.keep_single_auto_picks = (plan.smart >> 1) & 1;
+        env.use_underlying_surface = (plan.smart >> 2) & 1;
+        History_Map_Entry& m = csg_read_state_v4.history_map.back();
+        // As the history walk does: an operand that is an earlier step's
+        // result stands for that step's local solid.
+        const std::vector<int>& h = fuzz_steps(solid);
+        for (int k = 0; k < m.steps; ++k)
+            for (int j = 1; j <= 2; ++j) {
+                const int op = 3 * k + j < static_cast<int>(h.size()) ? h[3 * k + j] : 0;
+                if (op < 0 && -op <= m.steps && m.slots[3 * k + j] == 0)
+                    m.slots[3 * k + j] = m.slots[3 * (-op - 1)];
+            }
+        const int n = static_cast<int>(h.size() / 3);
+        if (n > 0)
+            print_history_table(model, solid, n, h.data(), n == m.steps ? slots : nullptr,
+                                fuzz_kind);
+        csg_read_state_v4.history_step_base = 3 * (n > 1 ? 1 : 0);
+        csg_read_state_v4.history_operand_number = 2;
+        const int saved = debug_level;
+        if (plan.smart & 8) debug_level = 22;
+        read_features(model, primitives);
+        debug_level = saved;
+        free_history_map();
+    }
+    reset_csg_read_state_v4();
+}
+
 void read_model(int model, const Plan& plan)
 {
     const int bound = reader_state_v4.index_count;
@@ -594,6 +764,7 @@ void read_model(int model, const Plan& plan)
     walk_lists(model, plan, bound);
     play_primitives(model, plan);
     read_csg_solids(model);
+    read_smart_solids(model, plan);
 }
 
 // The read driver on every model of the file: open, read into a fresh block,

@@ -10,7 +10,7 @@
 #include "catia4/read/primitives/primitive_planes.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/solid_record_codes.h"
-#include "catia4/read/solids/pending_solid_readers.h"
+#include "catia4/read/solids/csg/local_solids.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/element_values.h"
 #include "catia4/read/records/solid_record_codes.h"
-#include "catia4/read/solids/pending_solid_readers.h"
+#include "catia4/read/solids/csg/local_solids.h"
 #include "gco/contours.h"
 #include "gco/feature_records.h"
 #include "gco/gco_block.h"

@@ -16,7 +16,6 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
 #include "catia4/read/solids/csg/csg_walk.h"
-#include "catia4/read/solids/csg/solids_pending.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "catia4/read/solids/solid_settings.h"
 #include "gco/attributes.h"
@@ -131,8 +130,10 @@ TEST_F(Catia4CsgTest, PrimitiveKindsReadRefusedOrUnsupported)
     const Case cases[] = {
         {"chamfer without smart solids", CHAMFER_STYPE, false, false, -1, 28,
          "ERROR  : Unsupported primitive type 28 chamfer\n", "<FEAT> : chamfer\n"},
-        {"chamfer with smart solids", CHAMFER_STYPE, true, false, -1, 28, "<FEAT> : chamfer\n",
-         "INFO : catia csol"},
+        // With smart solids the feature kinds go to their readers: a chamfer without values
+        // makes nothing (status 1), and none is called unsupported.
+        {"chamfer with smart solids", CHAMFER_STYPE, true, false, 1, 28, "<FEAT> : chamfer\n",
+         "Unsupported primitive type"},
         {"skin without its skin", SKIN_STYPE, true, false, -1, 3,
          "ERROR  : Unsupported primitive type 3 skin\n", "INFO : catia csol"},
         {"limit trim without smart solids", LIMIT_TRIM_STYPE, false, false, -1, 44,
@@ -143,15 +144,14 @@ TEST_F(Catia4CsgTest, PrimitiveKindsReadRefusedOrUnsupported)
          "<FEAT> : isolate\n", "reading primitive - unsupported type"},
         {"volume without its volume", 16, false, false, -99, 48,
          "Error: reading volume data - solid 9999\n", "INFO : catia csol"},
-        // Feature kinds wait for their readers: unsupported for now.
-        {"draft", 28, true, false, -1, 27, "ERROR  : Unsupported primitive type 27 draft\n", ""},
-        {"shell", 32, true, false, -1, 29, "ERROR  : Unsupported primitive type 29 shell\n", ""},
-        {"thickness", 40, true, false, -1, 33, "ERROR  : Unsupported primitive type 33 thickness\n",
-         "INFO"},
-        {"transform", 44, true, false, -1, 35, "ERROR  : Unsupported primitive type 35 transform\n",
-         "INFO"},
-        {"macro", 20, false, false, -1, 100, "ERROR  : Unsupported primitive type 100 macro\n",
-         "<FEAT> : macro"},
+        {"draft", 28, true, false, -99, 27, "<FEAT> : prim type 27", "Unsupported primitive type"},
+        {"shell", 32, true, false, -99, 29, "<FEAT> : prim type 29", "Unsupported primitive type"},
+        {"thickness", 40, true, false, -99, 33, "<FEAT> : prim type 33",
+         "Unsupported primitive type"},
+        {"transform", 44, true, false, -99, 35, "<FEAT> : prim type 35",
+         "Unsupported primitive type"},
+        {"macro", 20, false, false, -99, 100, "<FEAT> : prim type 100",
+         "Unsupported primitive type"},
         {"parallelepiped", CUBOID_STYPE, false, false, 0, 9,
          "INFO : catia csol id 9999 - gco id 1 - parallelepiped primitive processed\n", "ERROR"},
     };

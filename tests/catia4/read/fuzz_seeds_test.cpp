@@ -16,6 +16,7 @@
 #include "tests/catia4/read/catia4_solid_test_support.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 #include "tests/catia4/read/primitive_fuzz_seed_models.h"
+#include "tests/catia4/read/smart_solid_seed_models.h"
 #include "tests/programs/sample_model.h"
 
 namespace {
@@ -782,12 +783,12 @@ std::vector<Seed> seeds()
         {"brep_workstation.model",
          with_plan({0, 0, 0, 3, 0, 0, 0, 0}, catia4_file_bytes({brep_model(CATIA4_WORKSTATION)}))},
         {"brep_mainframe_switches.model",
-         with_plan({1 | 64, 0, 0, 3, 0, 0, 0, 16 | 128},
+         with_plan({1, 0, 0, 3 | 64, 0, 0, 0, 16 | 128},
                    catia4_file_bytes({brep_model(CATIA4_MAINFRAME)}))},
-        {"brep_checked.model", with_plan({128, 0, 0, 3, 0, 0, 0, 0},
+        {"brep_checked.model", with_plan({0, 0, 0, 3 | 128, 0, 0, 0, 0},
                                          catia4_file_bytes({brep_model(CATIA4_WORKSTATION)}))},
         {"brep_exact_solid.model",
-         with_plan({1 | 64, 0, 0, 3, 0, 0, 0, 0},
+         with_plan({1, 0, 0, 3 | 64, 0, 0, 0, 0},
                    catia4_file_bytes({brep_model(CATIA4_WORKSTATION, true)}))},
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
@@ -814,6 +815,12 @@ std::vector<Seed> seeds()
                    catia4_file_bytes({primitive_seeds::pipes_model()}))},
         // v4toneutral's sample model, as its run routine reads it.
         {"program_sample.model", with_plan({}, sample_model_bytes())},
+        {"smart_solid_workstation.model",
+         with_plan({5 | 16, 0, 0, 0, 1, 0, 0, 0},
+                   catia4_file_bytes({smart_seed::model(CATIA4_WORKSTATION)}))},
+        {"smart_solid_mainframe.model",
+         with_plan({0 | 32 | 128, 0, 0, 0, 1, 0, 0, 0},
+                   catia4_file_bytes({smart_seed::model(CATIA4_MAINFRAME)}))},
     };
 }
 

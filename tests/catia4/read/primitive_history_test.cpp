@@ -58,12 +58,13 @@ TEST_F(Catia4PrimitiveTest, EveryKindOfAHistoryReadOrReported)
             EXPECT_TRUE(status_of_kind.count(kind) && status_of_kind[kind] == 0)
                 << "kind " << kind << "\n"
                 << log;
-        // The volume and the import wait for the solids reader, the fillet is no kind read here.
+        // The volume and the import name nothing the model holds; the fillet has no edges
+        // picked, and its reader makes its record without them.
         ASSERT_TRUE(status_of_kind.count(PRIM_VOLUME) && status_of_kind.count(PRIM_IMPORT) &&
                     status_of_kind.count(PRIM_FILLET));
         EXPECT_NE(status_of_kind[PRIM_VOLUME], 0);
         EXPECT_NE(status_of_kind[PRIM_IMPORT], 0);
-        EXPECT_EQ(status_of_kind[PRIM_FILLET], -1);
+        EXPECT_EQ(status_of_kind[PRIM_FILLET], 0);
         // Every slot the history added is marked as used by it.
         for (int id = 1; id < block.num_ents; ++id) {
             if (block.gco_data[id].header) {

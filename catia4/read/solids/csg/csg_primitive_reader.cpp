@@ -23,7 +23,7 @@
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/brep/skin_reader.h"
-#include "catia4/read/solids/csg/solids_pending.h"
+#include "catia4/read/solids/csg/feature_readers.h"
 #include "gco/colour_attributes.h"
 #include "gco/feature_records.h"
 #include "gco/gco_block.h"
@@ -53,9 +53,9 @@ void last_slot(Csg_Primitive_Call_V4& c)
     c.gco_id = *c.next - 1;
 }
 
-Csg_Feature_Call_V4 feature_call(Csg_Primitive_Call_V4& c)
+Feature_Read feature_call(const Csg_Primitive_Call_V4& c)
 {
-    Csg_Feature_Call_V4 f;
+    Feature_Read f;
     f.model = c.model;
     f.solid = c.solid;
     f.primitive = c.primitive;
@@ -63,8 +63,6 @@ Csg_Feature_Call_V4 feature_call(Csg_Primitive_Call_V4& c)
     f.traspa = c.traspa;
     f.gco_ids = c.gco_ids;
     f.block = c.block;
-    f.next = c.next;
-    f.gco_id = &c.gco_id;
     return f;
 }
 
@@ -155,8 +153,7 @@ void project(Csg_Primitive_Call_V4& c)
 
 void transform(Csg_Primitive_Call_V4& c)
 {
-    read_transform_feature_cat_pending(feature_call(c), &c.status);
-    last_slot(c);
+    read_transform_feature_cat(feature_call(c), &c.gco_id, &c.status);
 }
 
 // The skin body, once read, is moved by traspa and then by trasfc. A body
@@ -182,27 +179,27 @@ void skin(Csg_Primitive_Call_V4& c)
 void fillet(Csg_Primitive_Call_V4& c)
 {
     if (csg_var_fill_v4) {
-        read_var_fillet_feature_cat_pending(feature_call(c), &c.status);
+        read_var_fillet_feature_cat(feature_call(c), &c.gco_id, &c.status);
         if (c.status == 0) return;
     }
-    read_fillet_feature_cat_pending(feature_call(c), &c.status);
+    read_fillet_feature_cat(feature_call(c), &c.gco_id, &c.status);
 }
 
 void draft(Csg_Primitive_Call_V4& c)
 {
-    read_draft_feature_cat_pending(feature_call(c), &c.status);
+    read_draft_feature_cat(feature_call(c), &c.gco_id, &c.status);
 }
 void chamfer(Csg_Primitive_Call_V4& c)
 {
-    read_chamfer_feature_cat_pending(feature_call(c), &c.status);
+    read_chamfer_feature_cat(feature_call(c), &c.gco_id, &c.status);
 }
 void shell(Csg_Primitive_Call_V4& c)
 {
-    read_shell_feature_cat_pending(feature_call(c), &c.status);
+    read_shell_feature_cat(feature_call(c), &c.gco_id, &c.status);
 }
 void thickness(Csg_Primitive_Call_V4& c)
 {
-    read_thickness_feature_cat_pending(feature_call(c), &c.status);
+    read_thickness_feature_cat(feature_call(c), &c.gco_id, &c.status);
 }
 
 // The until limits the primitive read before it (the gco id given on entry):
@@ -210,7 +207,7 @@ void thickness(Csg_Primitive_Call_V4& c)
 void until(Csg_Primitive_Call_V4& c)
 {
     const int limited = c.gco_id;
-    read_until_feature_cat_pending(feature_call(c), &c.status);
+    read_until_feature_cat(feature_call(c), &c.gco_id, &c.status);
     if (c.status != 0) return;
     const bool held = limited > 0 && limited < c.block->num_ents;
     int element = held ? c.block->gco_data[limited].he_id : 0;
@@ -221,8 +218,10 @@ void until(Csg_Primitive_Call_V4& c)
         print_error_message("Error: reading untilled primitive %d data\n", element);
         return;
     }
-    read_until_parent_faces_cat_pending(c.model, c.solid, c.primitive, trasfc, traspa, c.gco_ids,
-                                        c.block, limited, &c.status);
+    Feature_Read limiting = feature_call(c);
+    limiting.trasfc = primitive_transform_v4(trasfc);
+    limiting.traspa = primitive_transform_v4(traspa);
+    read_until_parent_faces_cat(limiting, limited, &c.status);
     c.gco_id = NO_ENTITY;
 }
 
@@ -264,7 +263,7 @@ void planar_face(Csg_Primitive_Call_V4& c)
 
 void macro(Csg_Primitive_Call_V4& c)
 {
-    read_macro_feature_cat_pending(feature_call(c), c.workspace, c.saved_mask, &c.status);
+    read_macro_feature_cat(feature_call(c), c.workspace, c.saved_mask, &c.gco_id, &c.status);
 }
 
 // The psol the close made is the last slot; the import's psol, made after it,

@@ -13,7 +13,6 @@
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
 #include "catia4/read/solids/csg/csg_walk.h"
-#include "catia4/read/solids/csg/solids_pending.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "catia4/read/solids/solid_settings.h"
 #include "gco/colour_attributes.h"

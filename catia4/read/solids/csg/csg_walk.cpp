@@ -14,8 +14,9 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
+#include "catia4/read/solids/csg/csg_state.h"
 #include "catia4/read/solids/csg/csg_walk_shared.h"
-#include "catia4/read/solids/csg/solids_pending.h"
+#include "catia4/read/solids/csg/feature_split.h"
 #include "gco/csg_records.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
@@ -96,9 +97,10 @@ void read_operand(Csg_Walk_V4& w, int k, int j, int* previous)
     const int primitive = s[j];
     const int first = *w.num_ents;
     int gco_id = s[0] == CSG_UNTIL ? s[1] : *previous;
-    set_history_position_pending(b, j);
+    csg_read_state_v4.history_step_base = b;
+    csg_read_state_v4.history_operand_number = j;
     int active = 0, type = -1, status = 0;
-    get_primitive_active_stub_pending(w.model, primitive, &active, &status);
+    get_primitive_active_stub(&w.model, &primitive, &active, &status);
     read_csg_primitive_cat(w.model, w.solid, primitive, w.workspace, w.saved_mask, w.gco_ids,
                            w.block, w.num_ents, &type, &gco_id, &status);
     if (status != 0) {
@@ -135,8 +137,7 @@ void walk_step(Csg_Walk_V4& w, int k, bool smart, int* previous)
             if (debug_level == PRIMITIVE_FEATURE_DEBUG) {
                 char ident[8];
                 int length = 0, status = 0;
-                get_primitive_ident_stub_pending(w.model, w.solid, operand, &length, ident,
-                                                 &status);
+                get_primitive_ident_stub(&w.model, &w.solid, &operand, &length, ident, &status);
                 print_debug_message("<FEAT> : prim %d no ident\n", operand);
             }
             if (supported(s[0])) {
@@ -192,9 +193,9 @@ bool make_csol(Csg_Walk_V4& w)
     log_processed_entity(w.model, w.solid, w.layer, "csg solid", w.rollback);
     int status = 0;
     flatten_nested_csols(w.rollback, w.block, &status);
-    if (status == 0) split_fillet_chamfer_operations_pending(w.block, w.rollback);
-    clear_fillet_chamfer_list_pending();
-    split_thickness_operations_pending(w.block, w.rollback);
+    if (status == 0) split_fillet_chamfer_operations(w.block, w.rollback, &status);
+    csg_read_state_v4.fillet_chamfer_list.clear();
+    split_thickness_operations(w.block, w.rollback, &status);
     return true;
 }
 
@@ -229,7 +230,7 @@ int read_csg_history(int model, int solid, int layer, int workspace, const int* 
     const time_t started = feature_audit_file ? std::time(nullptr) : 0;
     Csg_Walk_V4 w =
         csg_walk_begin(model, solid, layer, workspace, saved_mask, gco_ids, block, num_ents);
-    clear_fillet_chamfer_list_pending();
+    csg_read_state_v4.fillet_chamfer_list.clear();
     if (!csg_walk_start(w)) {
         write_audit(w, started);
         return 0;

@@ -10,7 +10,7 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/csg_history.h"
 #include "catia4/read/solids/csg/csg_walk.h"
-#include "catia4/read/solids/csg/solids_pending.h"
+#include "catia4/read/solids/csg/history_map.h"
 #include "catia4/read/solids/isolated_solids.h"
 #include "gco/csg_records.h"
 #include "gco/gco_block.h"
@@ -32,7 +32,13 @@ Csg_History_Map_Services_V4 csg_history_map_services_v4 = default_csg_history_ma
 
 Csg_History_Map_Services_V4 default_csg_history_map_services_v4()
 {
-    return {build_history_map_pending, print_history_table_pending, free_history_map_pending};
+    return {[](int model, int solid, int** slot_map, int* updated, int* status) {
+                build_history_map(model, solid, slot_map, updated, status);
+            },
+            [](int model, int solid, int n, const int* history, const int* slot_map) {
+                print_history_table(model, solid, n, history, slot_map);
+            },
+            free_history_map};
 }
 
 Csg_Walk_V4 csg_walk_begin(int model, int solid, int layer, int workspace, const int* saved_mask,
@@ -91,8 +97,12 @@ void csg_walk_build_map(Csg_Walk_V4& w)
         if (debug_level == PRIMITIVE_FEATURE_DEBUG)
             print_debug_message("<FEAT> : Warning solid %d is not a smart solid\n", w.solid);
     }
+    // A map whose history could not be read holds no row per step: the table is printed
+    // without its slot column rather than read past the map.
+    const bool map_rows = status == 0 || status == CSG_NOT_A_SMART_SOLID;
     if (debug_level == PRIMITIVE_FEATURE_DEBUG)
-        csg_history_map_services_v4.print(w.model, w.solid, w.n, w.history.data(), w.map);
+        csg_history_map_services_v4.print(w.model, w.solid, w.n, w.history.data(),
+                                          map_rows ? w.map : nullptr);
 }
 
 void csg_walk_free(Csg_Walk_V4& w)

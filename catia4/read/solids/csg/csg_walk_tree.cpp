@@ -11,7 +11,6 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/csg/csg_walk.h"
 #include "catia4/read/solids/csg/csg_walk_shared.h"
-#include "catia4/read/solids/csg/solids_pending.h"
 #include "gco/create_modes.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
