@@ -1,7 +1,8 @@
 // The exact solid reader through the read driver: a solid's volumes become one
 // B-rep solid each, named after the solid with the volume's place, coloured,
 // and not read again by the standalone volume road; mass properties of a
-// solid of several volumes are not asked for.
+// solid of several volumes are not asked for. An isolated solid of two bodies
+// gives two facetted solids.
 #include <string>
 #include <vector>
 
@@ -115,4 +116,65 @@ TEST_F(Catia4SolidTest, ABodyThatFailsIsReportedAndTheOthersAreRead)
             EXPECT_EQ(text_at(i, GCO_ATTR_TAG_CODE), "PAIR#1"); // the second body's place
         }
     EXPECT_EQ(breps, 1);
+}
+
+namespace {
+
+// One faceted body in its edge form: four points, one triangle, six edges.
+Bytes faceted_body(Catia4Flavour flavour)
+{
+    Bytes d(240, 0);
+    put_be16(d, 0, 4); // points
+    put_be16(d, 2, 1); // faces
+    put_be16(d, 4, 6); // edges
+    const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    for (size_t i = 0; i < points.size(); ++i) put_model_double(d, 40 + 8 * i, points[i], flavour);
+    put_be16(d, 4 * 34 + 2, 1); // the face's one loop
+    put_be16(d, 4 * 38, 6);     // the loop: six values
+    put_be16(d, 4 * 38 + 2, 1); // one item
+    put_model_double(d, 4 * 40 + 16, 1, flavour);
+    const int item[5] = {4, 1, 2, 3, 0};
+    for (int i = 0; i < 5; ++i) put_be16(d, 4 * 46 + 2 * i, item[i]);
+    const int edges[6][3] = {{1, 2, 0}, {3, 2, 0}, {3, 1, 0}, {1, 4, 0}, {2, 4, 0}, {3, 4, 0}};
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < 3; ++i) put_be16(d, 4 * 50 + 2 * (3 * k + i), edges[k][i]);
+    return d;
+}
+
+} // namespace
+
+// An isolated solid of two bodies: two facetted solids, both carrying the
+// solid's element number and its colour; mass properties of a solid of more
+// than one body are not asked for, only warned about.
+TEST_F(Catia4SolidTest, AnIsolatedSolidOfTwoBodiesGivesTwoFacettedSolids)
+{
+    catia4_solid_settings.mprops = 1;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry e = typed(SOLID);
+    e.flags = 0x84;
+    e.colour = 3;
+    const uint32_t solid = catia4_add_element(b, e,
+                                              {{1, catia4_text("TWIN", b.flavour)},
+                                               {2, faceted_body(b.flavour)},
+                                               {2, faceted_body(b.flavour)}});
+    capture_all();
+    ASSERT_EQ(read_model(b), 0) << take_log();
+    const std::string log = take_log();
+    std::vector<int> fsols;
+    for (int i = 1; i < block.num_ents; ++i)
+        if (type_at(i) == GCO_FSOL) fsols.push_back(i);
+    ASSERT_EQ(fsols.size(), 2u) << log.substr(0, 4000);
+    std::vector<int> colour;
+    for (int id : fsols) {
+        EXPECT_EQ(slot(id).he_id, static_cast<int>(solid));
+        EXPECT_FALSE(has_attribute(id, GCO_ATTR_MPROPS_CODE));
+        const std::vector<int> c = int_values(id, GCO_ATTR_COLOUR_CODE);
+        ASSERT_EQ(c.size(), 2u);
+        if (colour.empty()) colour = c;
+        EXPECT_EQ(c, colour);
+    }
+    EXPECT_NE(log.find("Warning: Unable to read mass props for facetted solid TWIN"),
+              std::string::npos)
+        << log.substr(0, 4000);
+    EXPECT_EQ(run_status.read_status, 0);
 }
