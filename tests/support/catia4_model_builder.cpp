@@ -1862,3 +1862,34 @@ Bytes catia4_skin_orientations(int scale, const std::vector<float>& values, Cati
     v.resize((v.size() + 7) / 8 * 8, 0);
     return v;
 }
+
+uint32_t catia4_add_pipe_to(Catia4Builder& b, Catia4Ring& ring,
+                            const std::vector<Catia4PipeSegment>& segments,
+                            const std::string& ident)
+{
+    const uint32_t head = catia4_new_entry(b, 6);
+    std::vector<uint32_t> entries;
+    for (size_t i = 0; i < segments.size(); ++i) entries.push_back(catia4_new_entry(b, 8));
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Catia4PipeSegment& s = segments[i];
+        Catia4Entry e = catia4_typed_entry(PIPE_SEGMENT_BYTE, s.kind);
+        e.flags = SHOWN;
+        e.links = {0, i + 1 < segments.size() ? entries[i + 1] : head, s.node1, s.node2};
+        if (s.graphic) e.links.push_back(s.graphic);
+        record_for(b, entries[i], e, with_ident(s.subs, s.ident, b.flavour));
+    }
+    Catia4Entry h = catia4_typed_entry(PIPE_RING_BYTE);
+    h.links = {0, entries.empty() ? head : entries[0]};
+    put_index_entry(b.index, head, h);
+    Catia4Entry pipe = catia4_typed_entry(PIPE_BYTE);
+    pipe.flags = PIPE_SHOWN;
+    pipe.links = {head, head, head};
+    return catia4_add_element_to(b, ring, pipe, with_ident({{2, Bytes(8, 0)}}, ident, b.flavour));
+}
+
+uint32_t catia4_add_pipe_node_subs(Catia4Builder& b, const std::vector<Catia4SubRecord>& subs)
+{
+    const uint32_t p = catia4_new_entry(b, 5);
+    record_for(b, p, catia4_typed_entry(PIPE_NODE_BYTE), subs);
+    return p;
+}

@@ -672,3 +672,10 @@ Bytes catia4_volume_faces(const std::vector<int>& per_shell, const std::vector<i
 // A skin's orientation table (sub-record 31): the scale, then one 4-byte
 // real per face from byte 8.
 Bytes catia4_skin_orientations(int scale, const std::vector<float>& values, Catia4Flavour flavour);
+// A pipe as catia4_add_pipe makes it, its pipe element appended to the
+// ring of a workspace of its own (catia4_add_workspace).
+uint32_t catia4_add_pipe_to(Catia4Builder& b, Catia4Ring& ring,
+                            const std::vector<Catia4PipeSegment>& segments,
+                            const std::string& ident);
+// A pipe node entry holding only the given sub-records (a damaged node).
+uint32_t catia4_add_pipe_node_subs(Catia4Builder& b, const std::vector<Catia4SubRecord>& subs);

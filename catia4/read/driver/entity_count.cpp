@@ -100,7 +100,9 @@ long long counting_walk(const Walk& w, int* status)
         if (ier != 0 || end != 0) break;
         int ptype = 0, stype = 0, reserved = 0, tier = 0;
         cirtps(&w.model, &found, &ptype, &stype, &reserved, &tier);
-        estimate = capped_add(estimate, w.weigh(w.model, found, ptype, w.workspace));
+        // A ditto whose workspace cannot be found answers -1: it adds nothing, so one damaged
+        // ditto never brings the model's count to 0 (a model counting 0 is not read).
+        estimate = capped_add(estimate, std::max(0LL, w.weigh(w.model, found, ptype, w.workspace)));
         if (debug_level == V4_DEBUG_COUNTS && w.walker != Walker::DRAW_DITTO)
             print_debug_message(
                 w.walker == Walker::CATIA

@@ -6,7 +6,10 @@
 
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/drafting/drafting_phases.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/entity_visibility.h"
+#include "catia4/read/drafting/texts_3d.h"
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver/workspaces.h"
@@ -64,7 +67,18 @@ void add_tag_and_colour(Read_Context_V4& r, int id, int jent, int col)
 
 void read_texts(Read_Context_V4& r, const Element_V4& e)
 {
-    read_text_gco(r.model, e.jent, e.lay, e.col, &num_ents(r), slots(r), e.ptype, drawing_count(r),
+    if (entity_mask[MASK_TEXT] == 0) return;
+    int ier = 0;
+    const int texts = count_texts_v4(r.model, e.jent, &ier);
+    if (texts <= 0) return;
+    // Each text takes a slot of its own: room for all of them first.
+    if (!ensure_slots(r.block, static_cast<long long>(num_ents(r)) + texts)) {
+        fail_entity(r.model, e.jent, e.ptype);
+        return;
+    }
+    int rgb = e.col;
+    colour_index_to_rgb_v4(r.model, &rgb);
+    read_text_gco(r.model, e.jent, e.lay, rgb, &num_ents(r), slots(r), e.ptype, drawing_count(r),
                   drawing_list(r));
 }
 
@@ -209,6 +223,17 @@ void read_axis(Read_Context_V4& r, const Workspace_Loop_V4& w, const Element_V4&
 
 void read_pipe(Read_Context_V4& r, const Workspace_Loop_V4& w, const Element_V4& e)
 {
+    // A segment makes up to four slots, more than the element's weight reserved: room for
+    // all of them first, as the model's own road does.
+    const long long wanted =
+        static_cast<long long>(num_ents(r)) + pipe_slot_bound(r.xmat.data, e.lmat) + 1;
+    if (wanted > INT_MAX ||
+        (wanted > r.block->max_ents && realloc_gco_data(r.block, static_cast<int>(wanted),
+                                                        drawing_count(r), drawing_list(r)) != 0)) {
+        fail_entity(r.model, e.jent, e.ptype);
+        return;
+    }
+    if (wanted > r.reserved_end) r.reserved_end = static_cast<int>(wanted);
     const int first = num_ents(r);
     int ier = 0;
     (catia4_driver_settings.pipe_grouping == PIPES_GROUPED ? read_pipe_group_cat : read_pipe_cat)(

@@ -146,8 +146,10 @@ TEST_F(Catia4CountTest, DrawDittoCountsItsWorkspaceFoundOnItsPlane)
     int largest = 0;
     EXPECT_EQ(cnt_ents_dditto(1, &largest, static_cast<int>(d), 0), 1 + 2);
     EXPECT_EQ(reader_state_v4.workspace_entry, 11);
-    // A draw ditto on a plane the workspace does not have is found on none.
+    // A draw ditto on a plane the workspace does not have is found on none: it
+    // adds nothing, and the plane element still counts.
     put_be16(b.index, (catia4_entry_of(b, d) - 1) * 8 + 6, 9);
     close_cat_model(0);
-    EXPECT_EQ(count(b), 1 - 1);
+    EXPECT_EQ(count(b), 1);
+    EXPECT_EQ(cnt_ents_dditto(1, &largest, static_cast<int>(d), 0), -1);
 }
