@@ -363,3 +363,34 @@ TEST(EntityExtents, ArcsOfAnnotationsAddTheirPoints)
     dimension2_drawing_extents(&m[id], &box);
     expect_box(box, {20, 0, 0, 22, 2, 0});
 }
+
+// On a sheet the realm box takes texts by their origin, old dimensions by
+// their texts and lines and hatches by their lines; another sheet's do not count.
+TEST(EntityExtents, TextsDimensionsAndHatchesOnASheet)
+{
+    Model m;
+    GCO_Text* text = create_text(-1);
+    text->origin = Vec3{5, 6, 0};
+    m.add(GCO_TEXT, text, 'd', 4);
+    GCO_Text* elsewhere = create_text(-1);
+    elsewhere->origin = Vec3{100, 100, 0};
+    m.add(GCO_TEXT, elsewhere, 'd', 5);
+    GCO_Dimension* d = zeroed<GCO_Dimension>();
+    d->record_type = GCO_DIMENSION;
+    d->nvals = 1;
+    d->value_text = zeroed<GCO_Text*>(4);
+    d->value_text[0] = create_text(-1);
+    d->value_text[0]->origin = Vec3{-3, 1, 0};
+    m.add(GCO_DIMENSION, d, 'd', 4);
+    GCO_Xhatch* x = create_xhatch(0);
+    x->nlines = 1;
+    x->lines = zeroed<Xhatch_Line*>(1);
+    x->lines[0] = zeroed<Xhatch_Line>();
+    *x->lines[0] = Xhatch_Line{{2, 3}, {4, -1}};
+    m.add(GCO_XHATCH, x, 'd', 4);
+    Box3 box;
+    entity_extents(&m.b, 0, m.next, 'd', 4, 0, &box);
+    expect_box(box, {-3, -1, 0, 5, 6, 0});
+    entity_extents(&m.b, 0, m.next, 'd', 5, 0, &box);
+    expect_box(box, {100, 100, 0, 100, 100, 0});
+}
