@@ -545,6 +545,8 @@ int get_values(GCO_Data* slots, int id, int row, int* n, char letter, Copy copy)
 
 int get_int_attribute_values(GCO_Data* slots, int id, int row, int* n, int32_t* out)
 {
+    GCO_Attribute* r = row_of(slots, id, row);
+    if (r != nullptr && is_mask_row(r)) return -1; // a bit count and a buffer, not two ints
     return get_values(slots, id, row, n, 'i', [&](int i, const GCO_Value_Cell& c) {
         out[i] = c.i;
         return true;

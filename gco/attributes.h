@@ -60,7 +60,8 @@ int find_attribute(GCO_Data* slots, int id, int code, int* row);
 int find_next_attribute(GCO_Data* slots, int id, int code, int* row);
 int check_attribute_absent(GCO_Data* slots, int id, int code);
 int get_attribute_info(GCO_Data* slots, int id, int row, int* code, char* value_type, int* nvalues);
-// n: in the capacity of out, on return the number copied.
+// n: in the capacity of out, on return the number copied. -1 for the visibility mask row
+// (code 1), whose cells hold a bit count and a buffer.
 int get_int_attribute_values(GCO_Data* slots, int id, int row, int* n, int32_t* out);
 int get_double_attribute_values(GCO_Data* slots, int id, int row, int* n, double* out);
 int get_text_attribute_values(GCO_Data* slots, int id, int row, int* n, char** out);

@@ -283,17 +283,26 @@ Vec2 move_in_plane(const Transform4x3& m, const Plane_Move& plane, const Vec2& p
     return Vec2{moved.x, moved.y};
 }
 
+// The block's slots with their count: ids read from records (graphics, links) are checked
+// against it before a slot is read.
+struct Slots {
+    GCO_Data* data;
+    int count;
+};
+
 template <class T>
-T* record_of_type(GCO_Data* slots, int id, int type)
+T* record_of_type(Slots slots, int id, int type)
 {
-    if (id < 0) return nullptr;
-    GCO_Data& s = slots[id];
+    if (id < 0 || id >= slots.count) return nullptr;
+    GCO_Data& s = slots.data[id];
     if (s.header == nullptr || s.header->entity_type != type) return nullptr;
     return static_cast<T*>(s.entity);
 }
 
+void move_fsol_points(const Transform4x3& m, const GCO_Dimension2* d, Slots slots, int fsol_id);
+
 // The model entity a graphics entry draws (a conic, pcurve or fsol) carried with the annotation.
-void move_referenced_entity(const Transform4x3& m, const GCO_Dimension2* d, GCO_Data* slots,
+void move_referenced_entity(const Transform4x3& m, const GCO_Dimension2* d, Slots slots,
                             const GCO_Dim2_Graphics* g)
 {
     const Dim2_Graphics_Geometry& u = g->dim_graphics;
@@ -308,13 +317,13 @@ void move_referenced_entity(const Transform4x3& m, const GCO_Dimension2* d, GCO_
         GCO_Pcurve* p = record_of_type<GCO_Pcurve>(slots, u.dim_pcurve, GCO_PCURVE);
         if (p != nullptr) transform_pcurve(m, &p);
     } else if (g->sub_type == DIM2_GEOM_FSOL || g->sub_type == DIM2_GEOM_FSOL_3D) {
-        transform_dimension2_fsol_points(m, d, slots, u.dim_fsol);
+        move_fsol_points(m, d, slots, u.dim_fsol);
     }
 }
 
 // Graphics entries: lines and arcs move in the annotation's plane (and stay without one), the
 // entities others draw are carried along.
-void move_dim2_graphics(const Transform4x3& m, GCO_Dimension2* d, GCO_Data* slots, double s)
+void move_dim2_graphics(const Transform4x3& m, GCO_Dimension2* d, Slots slots, double s)
 {
     const Gco_char_block2* first = first_block(d);
     Plane_Move plane{};
@@ -351,14 +360,14 @@ int linked_dimension2(GCO_Data* slots, int id)
     return linked;
 }
 
-int transform_dim2_once(const Transform4x3& m, GCO_Data* slots, int id, std::vector<int>* done)
+int transform_dim2_once(const Transform4x3& m, Slots slots, int id, std::vector<int>* done)
 {
     GCO_Dimension2* d = record_of_type<GCO_Dimension2>(slots, id, GCO_DIMENSION2);
     if (d == nullptr) return -1;
     done->push_back(id);
     double s = transform_scale(m);
     bool rigid_model =
-        slots[id].header->realm == GCO_REALM_MODEL && std::fabs(s - 1.0) <= kRigidScaleTol;
+        slots.data[id].header->realm == GCO_REALM_MODEL && std::fabs(s - 1.0) <= kRigidScaleTol;
     if (!rigid_model) {
         move_dim2_graphics(m, d, slots, s);
         move_symbols(m, d);
@@ -369,7 +378,7 @@ int transform_dim2_once(const Transform4x3& m, GCO_Data* slots, int id, std::vec
     if (!rigid_model) {
         d->dim_angle = fold_dimension_angle(d->dim_angle);
         d->proj_angle = fold_dimension_angle(d->proj_angle);
-        int linked = linked_dimension2(slots, id);
+        int linked = linked_dimension2(slots.data, id);
         if (linked >= 0) {
             print_debug_message("DIM2 [%d] - has linked semantic data id =%d\n", id, linked);
             bool seen = false;
@@ -377,18 +386,18 @@ int transform_dim2_once(const Transform4x3& m, GCO_Data* slots, int id, std::vec
             if (!seen) transform_dim2_once(m, slots, linked, done);
         }
     }
-    transform_dim_extents_attribute(m, slots, id);
+    transform_dim_extents_attribute(m, slots.data, id);
     if (debug_level > kDebugDump) print_dimension2(d);
     return 0;
 }
 
 } // namespace
 
-int transform_dimension2(const Transform4x3& m, GCO_Data* slots, int id, int)
+int transform_dimension2(const Transform4x3& m, GCO_Block* block, int id)
 {
-    if (slots == nullptr) return -1;
+    if (block == nullptr || block->gco_data == nullptr) return -1;
     std::vector<int> done;
-    return transform_dim2_once(m, slots, id, &done);
+    return transform_dim2_once(m, Slots{block->gco_data, block->num_ents}, id, &done);
 }
 
 int transform_dim_extents_attribute(const Transform4x3& m, GCO_Data* slots, int id)
@@ -410,10 +419,18 @@ int transform_dim_extents_attribute(const Transform4x3& m, GCO_Data* slots, int 
 }
 
 void transform_dimension2_fsol_points(const Transform4x3& m, const GCO_Dimension2* d,
-                                      GCO_Data* slots, int fsol_id)
+                                      GCO_Block* block, int fsol_id)
+{
+    if (block == nullptr || block->gco_data == nullptr) return;
+    move_fsol_points(m, d, Slots{block->gco_data, block->num_ents}, fsol_id);
+}
+
+namespace {
+
+void move_fsol_points(const Transform4x3& m, const GCO_Dimension2* d, Slots slots, int fsol_id)
 {
     const Gco_char_block2* b = d != nullptr ? first_block(d) : nullptr;
-    GCO_Fsol* f = slots != nullptr ? record_of_type<GCO_Fsol>(slots, fsol_id, GCO_FSOL) : nullptr;
+    GCO_Fsol* f = record_of_type<GCO_Fsol>(slots, fsol_id, GCO_FSOL);
     if (b == nullptr || f == nullptr || f->points == nullptr) return;
     double s = transform_scale(m);
     if (!(s > 0.0)) return; // no scale to divide the frame by: the points stay
@@ -435,6 +452,8 @@ void transform_dimension2_fsol_points(const Transform4x3& m, const GCO_Dimension
                                 pt[2], b->origin.z);
     }
 }
+
+} // namespace
 
 // ---- cross hatch
 

@@ -63,7 +63,7 @@ int move_uncounted(const Ditto_Move& d, int id, GCO_Data* slot, int type)
     case GCO_CSOL:
         if (d.p.det < 0.0) swap_csol_split_codes(static_cast<GCO_Csol*>(slot->entity));
         return 0;
-    case GCO_DIMENSION2: transform_dimension2(d.t, d.block->gco_data, id, 0); return 0;
+    case GCO_DIMENSION2: transform_dimension2(d.t, d.block, id); return 0;
     case GCO_XHATCH: transform_xhatch(d.t, slot, 0); return 0;
     case GCO_COMP_CRV:
         if (slot->entity != nullptr)

@@ -177,19 +177,33 @@ int rsurface_to_psurface(const GCO_Rsurface* rs, GCO_Psurface** out)
     return 0;
 }
 
-void face_extents(GCO_Data* slots, int face_id, Box3* box)
+namespace {
+
+// The slot's record when the id lies in the block and the slot holds that type.
+const void* typed_record(const GCO_Data* slots, int num_slots, int id, int type)
 {
-    if (!slots || face_id < 0 || !slots[face_id].entity || !box) return;
-    const GCO_Face* f = static_cast<const GCO_Face*>(slots[face_id].entity);
-    if (!f->nedges || !f->edgeptr) return;
+    if (id < 0 || id >= num_slots || !slots[id].header || slots[id].header->entity_type != type)
+        return nullptr;
+    return slots[id].entity;
+}
+
+} // namespace
+
+void face_extents(GCO_Data* slots, int num_slots, int face_id, Box3* box)
+{
+    if (!slots || !box) return;
+    const auto* f = static_cast<const GCO_Face*>(typed_record(slots, num_slots, face_id, GCO_FACE));
+    if (!f || !f->nedges || !f->edgeptr) return;
     int k = 0;
     for (int d = 0; d < f->ndom; ++d) {
         for (int e = 0; e < f->nedges[d]; ++e, ++k) {
-            const int eid = f->edgeptr[k];
-            if (eid <= 0 || !slots[eid].entity) continue;
-            const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[eid].entity);
+            // Edge and curve ids come from the file: one outside the block or naming a slot of
+            // another kind adds nothing.
+            const auto* edge = static_cast<const GCO_Edge*>(
+                typed_record(slots, num_slots, f->edgeptr[k], GCO_EDGE));
+            if (!edge) continue;
             const int cid = edge->curvid;
-            if (cid <= 0 || !slots[cid].header || !slots[cid].entity) continue;
+            if (cid <= 0 || cid >= num_slots || !slots[cid].header || !slots[cid].entity) continue;
             switch (slots[cid].header->entity_type) {
             case GCO_CONIC: conic_extents(&slots[cid], box); break;
             case GCO_STRING: string_extents(&slots[cid], box); break;

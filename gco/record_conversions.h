@@ -30,8 +30,9 @@ int generator_to_pcurve_direct(const GCO_Generator* generator, GCO_Pcurve** out)
 // 0 with a new psurface, -1 on failure (with a message when the ruling fails).
 int rsurface_to_psurface(const GCO_Rsurface* rsurface, GCO_Psurface** out);
 
-// Extends the box by the curves of all the face's edges.
-void face_extents(GCO_Data* slots, int face_id, Box3* box);
+// Extends the box by the curves of all the face's edges; ids outside the num_slots slots or
+// naming a slot of another kind add nothing.
+void face_extents(GCO_Data* slots, int num_slots, int face_id, Box3* box);
 
 // 1 same plane and frame, 2 coincident, 3 parallel and apart, 0 otherwise.
 int compare_planes(const GCO_Plane* a, const GCO_Plane* b, double tol);

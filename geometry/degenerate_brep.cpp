@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "geometry/surface_eval.h"
 #include "geometry/transform_settings.h"
 #include "runtime/messages.h"
+#include "runtime/progress.h"
 #include "runtime/settings.h"
 
 int degenerate_split_active = 0;
@@ -67,10 +69,17 @@ bool partial_degeneracy_row(GCO_Block* block, int surface, int* row)
     return value == GCO_PDEGEN_PARTIAL;
 }
 
-void write_progress(const char* text) // straight into the progress file, without a prefix
+// Into the progress file without a prefix; an XML progress file takes it as an error element,
+// so that it stays well-formed.
+void write_progress(const char* text)
 {
     if (progress_log.progress_file == nullptr) return;
-    std::fputs(text, progress_log.progress_file);
+    if (progress_log.xml_mode) {
+        std::vector<char> copy(text, text + std::strlen(text) + 1);
+        write_progress_element("error", copy.data());
+    } else {
+        std::fputs(text, progress_log.progress_file);
+    }
     std::fflush(progress_log.progress_file);
 }
 

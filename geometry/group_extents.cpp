@@ -251,9 +251,7 @@ void entity_extents(GCO_Block* block, int first, int end, char realm, int realm_
         switch (h->entity_type) {
         case GCO_TEXT: text_extents(slot, box); break;
         case GCO_DIMENSION: dimension_extents(slot, box); break;
-        case GCO_FACE:
-            if (block_face(block, id) != nullptr) face_extents(block->gco_data, id, box);
-            break;
+        case GCO_FACE: face_extents(block->gco_data, block->num_ents, id, box); break;
         case GCO_DITTO: ditto_box_extents_default(block, id, box); break;
         case GCO_DIMENSION2: dimension2_extents(*slot, box); break;
         case GCO_XHATCH: xhatch_extents(slot, box); break;

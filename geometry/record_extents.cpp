@@ -237,7 +237,7 @@ void brep_extents(GCO_Block* block, int id, Box3* box)
     const int n = brep_face_total(brep);
     for (int k = 0; k < n; ++k)
         if (block_face(block, brep->faceid[k]) != nullptr)
-            face_extents(block->gco_data, brep->faceid[k], box);
+            face_extents(block->gco_data, block->num_ents, brep->faceid[k], box);
 }
 
 void comp_crv_extents(GCO_Block* block, int id, Box3* box)

@@ -165,7 +165,7 @@ int plain_step(const Scaled& t, int type, bool* handled)
     case GCO_EXPRESSION: return 0;
     case GCO_DITTO:
         return transform_ditto(holder_of<GCO_Ditto>(slot), t.m, transform_mat3(t.u), t.s);
-    case GCO_DIMENSION2: return transform_dimension2(t.m, t.block->gco_data, t.id, 0);
+    case GCO_DIMENSION2: return transform_dimension2(t.m, t.block, t.id);
     case GCO_XHATCH: {
         GCO_Data copy = *slot;
         return transform_xhatch(t.m, &copy, 0);

@@ -223,7 +223,12 @@ int close_text_file(FILE* file)
 {
     if (file == nullptr || fclose(file) != 0) {
         if (progress_log.progress_file != nullptr) {
-            fputs("Error in close of text file\n", progress_log.progress_file);
+            // An XML progress file takes the line as an error element, so it stays well-formed.
+            char text[] = "Error in close of text file\n";
+            if (progress_log.xml_mode)
+                write_progress_element("error", text);
+            else
+                fputs(text, progress_log.progress_file);
             fflush(progress_log.progress_file);
         }
         return -1;

@@ -299,3 +299,31 @@ TEST(GcoAttributeValues, RemovingACodeKeepsTheListWhenMemoryRunsOut)
     EXPECT_EQ(s.row(1).code, 1002);
     free_attributes(&before);
 }
+
+// The mask row's cells are a bit count and a buffer: the int getter refuses
+// it rather than hand out the buffer's address as an int, and writes nothing.
+TEST(GcoAttributeValues, IntGetterRefusesTheMaskRow)
+{
+    for (char letter : {'t', 'i'}) {
+        SCOPED_TRACE(letter);
+        Slot s;
+        fill_with_mask(&s, letter);
+        int32_t out[2] = {-7, -7};
+        int n = 2;
+        EXPECT_EQ(get_int_attribute_values(s.slots(), 0, 0, &n, out), -1);
+        EXPECT_EQ(out[0], -7);
+        EXPECT_EQ(out[1], -7);
+        EXPECT_EQ(s.row(0).values[1].bytes[2], 0xa0); // the row is left as it was
+    }
+    // An ordinary int row is read as before.
+    Slot s;
+    GCO_Attributes* list = create_attributes(1900, 1, 1003, 'u', "I", 'i', 2, 4, 5);
+    ASSERT_EQ(add_attribute_record(s.slots(), 0, list), 0);
+    free_attributes(&list);
+    int32_t out[2] = {0, 0};
+    int n = 2;
+    EXPECT_EQ(get_int_attribute_values(s.slots(), 0, 0, &n, out), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(out[0], 4);
+    EXPECT_EQ(out[1], 5);
+}

@@ -308,3 +308,70 @@ TEST(DetailIdRange, ADetailReachingItselfEndsAndIdsOutsideTheBlockAreLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int> marked_ids(const std::vector<int>& map, int low)
+{
+    std::vector<int> ids;
+    for (size_t k = 0; k < map.size(); ++k)
+        if (map[k]) ids.push_back(low + (int)k);
+    return ids;
+}
+
+} // namespace
+
+// A face marks itself, its surface, its edges with their curves and vertices
+// and the vertex of a vertex loop; a primitive's lists mark their edges and
+// faces the same way. Ids outside the block or the map are never marked.
+TEST(MarkIds, FacesAndPrimitiveListsMarkWhatTheyUse)
+{
+    Model m;
+    const Lens L = add_lens_solid(m, 2, 5, 6);
+    GCO_Face* f = static_cast<GCO_Face*>(m.block.gco_data[L.face(0)].entity);
+    f->edgeptr[1] = -L.vertex(1, 0); // a vertex loop entry
+    const int low = L.first, size = L.last() - L.first + 1;
+    std::vector<int> map(size, 0);
+    mark_face_ids(m.slots(), m.block.num_ents, L.face(0), low, map.data(), size);
+    EXPECT_EQ(marked_ids(map, low),
+              (std::vector<int>{L.plane(0), L.face(0), L.edge(0, 0), L.curve(0, 0), L.vertex(0, 0),
+                                L.vertex(0, 1), L.vertex(1, 0)}));
+
+    // A map that starts past the face: only what lies in it.
+    const int late = L.edge(0, 0);
+    std::vector<int> part(L.vertex(0, 1) - late + 1, 0);
+    mark_face_ids(m.slots(), m.block.num_ents, L.face(0), late, part.data(), (int)part.size());
+    EXPECT_EQ(marked_ids(part, late),
+              (std::vector<int>{L.edge(0, 0), L.curve(0, 0), L.vertex(0, 0), L.vertex(0, 1)}));
+
+    // No face there: only the id itself; beyond the block: nothing.
+    std::fill(map.begin(), map.end(), 0);
+    mark_face_ids(m.slots(), m.block.num_ents, L.curve(1, 1), low, map.data(), size);
+    EXPECT_EQ(marked_ids(map, low), (std::vector<int>{L.curve(1, 1)}));
+    std::fill(map.begin(), map.end(), 0);
+    mark_face_ids(m.slots(), m.block.num_ents, 100000, low, map.data(), size);
+    EXPECT_EQ(marked_ids(map, low), std::vector<int>{});
+
+    GCO_Feature_Info fi{};
+    int32_t edges[3] = {L.edge(1, 1), -L.edge(1, 0), 100000};
+    int32_t faces[1] = {L.face(1)};
+    int32_t extra[2] = {0, L.edge(0, 0)};
+    fi.num_edges = 3;
+    fi.edge_ids = edges;
+    fi.num_extra_ids = 2;
+    fi.extra_ids = extra;
+    std::fill(map.begin(), map.end(), 0);
+    mark_psol_ids(m.slots(), m.block.num_ents, &fi, low, map.data(), size);
+    EXPECT_EQ(marked_ids(map, low),
+              (std::vector<int>{L.edge(0, 0), L.curve(0, 0), L.vertex(0, 0), L.vertex(0, 1),
+                                L.edge(1, 1), L.curve(1, 1), L.vertex(1, 0), L.vertex(1, 1)}));
+    fi.num_faces = 1;
+    fi.face_ids = faces;
+    fi.num_edges = 0;
+    fi.num_extra_ids = 0;
+    std::fill(map.begin(), map.end(), 0);
+    mark_psol_ids(m.slots(), m.block.num_ents, &fi, low, map.data(), size);
+    EXPECT_EQ(marked_ids(map, low),
+              (std::vector<int>{L.plane(1), L.face(1), L.edge(1, 0), L.edge(1, 1), L.curve(1, 0),
+                                L.curve(1, 1), L.vertex(1, 0), L.vertex(1, 1)}));
+}

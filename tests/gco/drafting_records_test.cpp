@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/drafting_names.h"
 #include "gco/entity_dumps.h"
 #include "gco/records.h"
 #include "gco/store_memory.h"
@@ -758,4 +759,43 @@ TEST(DraftingDumps, SlotDumpShowsTheDraftingRecords)
         free_gco_entity(&slot, 0);
         free_entity_header(&slot.header);
     }
+}
+
+// The variant names the dumps print, by kind: the first and last of each
+// list, the undefined and rendered variants of every kind, and a variant
+// beyond a list or of a kind without one.
+TEST(DraftingNames, VariantNamesByKind)
+{
+    struct {
+        int kind, variant;
+        const char* name;
+    } cases[] = {
+        {0, 0, "horizontal"},
+        {0, 5, "perpendicular / distance (2 datums)"},
+        {1, 0, "Radial outer"},
+        {1, 14, "Radius Edge"},
+        {5, 1, "conical"},
+        {6, 0, "C1 type (distance)"},
+        {6, 3, "45* X 2 type (angle / distance)"},
+        {8, 2, "origin"},
+        {11, 1, "ansi"},
+        {17, 2, "solid fill"},
+        {18, 0, "centre line"},
+        {18, 5, "symmetrical"},
+        {19, 1, "part circle"},
+        {20, 0, ""},
+        {20, 4, "draft point"},
+        {-1, -1, "Undefined"},
+        {3, -1, "undefined"},
+        {20, -1, "undefined"},
+        {7, 99, "Rendered"},
+        {0, 99, "Rendered"},
+        {0, 6, "unknown"},
+        {1, 15, "unknown"},
+        {7, 0, "unknown"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(dim2_variant_name(c.kind, c.variant), c.name) << c.kind << " " << c.variant;
+    EXPECT_STREQ(dim2_kind_name(6), "chamfer");
+    EXPECT_STREQ(dim2_kind_name(33), "datum reference frame");
 }

@@ -187,7 +187,7 @@ TEST(DraftingTransforms, RigidMoveOfAModelAnnotationMovesOnlyItsPlacement)
     int id = annotated(&m, GCO_REALM_MODEL);
     int linked = annotated(&m, GCO_REALM_VIEW);
     link(&m, id, linked);
-    ASSERT_EQ(transform_dimension2(translation(1, 2, 3), m.slots(), id, 0), 0);
+    ASSERT_EQ(transform_dimension2(translation(1, 2, 3), &m.block, id), 0);
     GCO_Dimension2* d = m.record<GCO_Dimension2>(id);
     expect_point(d->text[0]->origin, 2, 4, 8);
     expect_point(d->text[1]->origin, 7, 8, 5);
@@ -205,7 +205,7 @@ TEST(DraftingTransforms, ViewAnnotationMovesWhole)
     int id = annotated(&m, GCO_REALM_VIEW);
     int linked = annotated(&m, GCO_REALM_VIEW);
     link(&m, id, linked);
-    ASSERT_EQ(transform_dimension2(translation(1, 2, 3), m.slots(), id, 0), 0);
+    ASSERT_EQ(transform_dimension2(translation(1, 2, 3), &m.block, id), 0);
     for (int which : {id, linked}) {
         GCO_Dimension2* d = m.record<GCO_Dimension2>(which);
         expect_point(d->text[0]->origin, 2, 4, 8);
@@ -221,7 +221,7 @@ TEST(DraftingTransforms, ScaleDoublesSizesAndKeepsFramesOrthonormal)
 {
     Model m;
     int id = annotated(&m, GCO_REALM_MODEL); // not rigid: the scale is not 1
-    ASSERT_EQ(transform_dimension2(scaling(2), m.slots(), id, 0), 0);
+    ASSERT_EQ(transform_dimension2(scaling(2), &m.block, id), 0);
     GCO_Dimension2* d = m.record<GCO_Dimension2>(id);
     EXPECT_DOUBLE_EQ(d->text[0]->stxt[0]->params.height, 7.0);
     EXPECT_DOUBLE_EQ(d->text[0]->stxt[0]->params.width, 4.0);
@@ -237,7 +237,7 @@ TEST(DraftingTransforms, MirrorTurnsSymbolsBack)
 {
     Model m;
     int id = annotated(&m, GCO_REALM_VIEW);
-    ASSERT_EQ(transform_dimension2(kMirrorX, m.slots(), id, 0), 0);
+    ASSERT_EQ(transform_dimension2(kMirrorX, &m.block, id), 0);
     EXPECT_NEAR(m.record<GCO_Dimension2>(id)->term_symbols[0]->angle, 180.0, 1e-9);
 }
 
@@ -248,11 +248,10 @@ TEST(DraftingTransforms, WithoutTextBlocksLinesAndArcsStay)
     add_graphics(d, line_of(0, 0, 1, 0));
     add_graphics(d, arc_of(0, 0, 1, 0, 1));
     int id = m.add(GCO_DIMENSION2, d, GCO_REALM_VIEW);
-    ASSERT_EQ(transform_dimension2(scaling(3), m.slots(), id, 0), 0);
+    ASSERT_EQ(transform_dimension2(scaling(3), &m.block, id), 0);
     expect_point(d->graphics[0]->dim_graphics.dim_line.end, 1, 0);
     EXPECT_DOUBLE_EQ(d->graphics[1]->dim_graphics.dim_arc.radius, 1.0);
-    EXPECT_EQ(transform_dimension2(scaling(3), m.slots(), m.add(GCO_POINT, create_point(-1)), 0),
-              -1);
+    EXPECT_EQ(transform_dimension2(scaling(3), &m.block, m.add(GCO_POINT, create_point(-1))), -1);
 }
 
 TEST(DraftingTransforms, LinkedAnnotationsInACycleMoveOnceEach)
@@ -262,7 +261,7 @@ TEST(DraftingTransforms, LinkedAnnotationsInACycleMoveOnceEach)
     int b = annotated(&m, GCO_REALM_VIEW);
     link(&m, a, b);
     link(&m, b, a);
-    ASSERT_EQ(transform_dimension2(translation(1, 0, 0), m.slots(), a, 0), 0);
+    ASSERT_EQ(transform_dimension2(translation(1, 0, 0), &m.block, a), 0);
     expect_point(m.record<GCO_Dimension2>(a)->graphics[0]->dim_graphics.dim_line.end, 11, 0);
     expect_point(m.record<GCO_Dimension2>(b)->graphics[0]->dim_graphics.dim_line.end, 11, 0);
 }
@@ -293,7 +292,7 @@ TEST(DraftingTransforms, DrawnEntitiesAreCarriedWithTheAnnotation)
     g = graphics_of(DIM2_GEOM_FSOL);
     g->dim_graphics.dim_fsol = fsol;
     add_graphics(d, g);
-    ASSERT_EQ(transform_dimension2(turn(kPi / 2), m.slots(), id, 0), 0);
+    ASSERT_EQ(transform_dimension2(turn(kPi / 2), &m.block, id), 0);
     // The conic's frame turns with the model; its vertex stays.
     EXPECT_NEAR(m.record<GCO_Conic>(conic)->orient.m[0][1], 1.0, 1e-12);
     // The pcurve's second pole (1, 1, 0) turns to (-1, 1, 0).
@@ -369,11 +368,36 @@ TEST(DraftingTransforms, PlainTextAnnotationMovesItsBlockIn2D)
         int id = m.add(GCO_DIMENSION2, d, GCO_REALM_VIEW);
         Transform4x3 t = translation(3, 4, 5);
         if (scaled)
-            ASSERT_EQ(transform_dimension2(t, m.slots(), id, 0), 0);
+            ASSERT_EQ(transform_dimension2(t, &m.block, id), 0);
         else
             ASSERT_EQ(transform_dimension(t, &m.slot(id), 0), 0);
         expect_point(b->origin, 4, 6, 9); // in 2D: its height stays
         EXPECT_DOUBLE_EQ(b->params.base_angle, 7.0 - 2 * kPi);
         expect_point(d->graphics[0]->dim_graphics.dim_line.end, 4, 4);
     }
+}
+
+// Graphics and links name gco ids read from a file: one beyond the block or
+// naming another kind is not followed, and the annotation itself still moves.
+TEST(DraftingTransforms, ReferencesOutsideTheBlockAreNotFollowed)
+{
+    Model m;
+    int point = m.add(GCO_POINT, create_point(-1));
+    int id = annotated(&m, GCO_REALM_VIEW);
+    GCO_Dimension2* d = m.record<GCO_Dimension2>(id);
+    for (int sub_type : {DIM2_GEOM_CONIC, DIM2_GEOM_PCURVE, DIM2_GEOM_FSOL}) {
+        for (int bad : {100000, point}) {
+            GCO_Dim2_Graphics* g = graphics_of(sub_type);
+            if (sub_type == DIM2_GEOM_CONIC) g->dim_graphics.dim_conic = bad;
+            if (sub_type == DIM2_GEOM_PCURVE) g->dim_graphics.dim_pcurve = bad;
+            if (sub_type == DIM2_GEOM_FSOL) g->dim_graphics.dim_fsol = bad;
+            add_graphics(d, g);
+        }
+    }
+    link(&m, id, 100000);
+    ASSERT_EQ(transform_dimension2(translation(1, 0, 0), &m.block, id), 0);
+    expect_point(d->graphics[0]->dim_graphics.dim_line.end, 11, 0);
+    EXPECT_EQ(transform_dimension2(translation(1, 0, 0), &m.block, 100000), -1);
+    EXPECT_EQ(transform_dimension2(translation(1, 0, 0), nullptr, id), -1);
+    transform_dimension2_fsol_points(translation(1, 0, 0), d, &m.block, 100000);
 }

@@ -147,3 +147,58 @@ TEST(RecordTransforms, EmptyHoldersAreRefused)
     };
     for (auto& call : calls) EXPECT_EQ(call(), -1);
 }
+
+// The analytic frames only turn: the centre point is turned about the origin
+// (the move is a step of its own), both axes turned, the sizes kept.
+TEST(RecordTransforms, AnalyticFramesTurnWithoutMoving)
+{
+    const Transform4x3 quarter = rows({0, 1, 0, -1, 0, 0, 0, 0, 1}, {0, 0, 2});
+    const double C[3] = {1, 0, 0}, X[3] = {1, 0, 0}, A[3] = {0, 0, 1};
+    auto check = [&](auto* s, auto rotate, const char* what) {
+        EXPECT_EQ(rotate(quarter, &s), 0) << what;
+        EXPECT_EQ(gap(s->centre_point, Vec3{0, 1, 0}), 0.0) << what;
+        EXPECT_EQ(gap(s->reference_axis, Vec3{0, 1, 0}), 0.0) << what;
+        EXPECT_EQ(gap(s->centre_vector, Vec3{0, 0, 1}), 0.0) << what;
+    };
+    GCO_Cylinder* cyl = create_cylinder(3000, 1.5, C, X, A);
+    check(cyl, rotate_cylinder_frame, "cylinder");
+    EXPECT_EQ(cyl->radius, 1.5);
+    free_cylinder(&cyl);
+    GCO_Cone* cone = create_cone(3100, 1.5, 0.25, C, X, A);
+    check(cone, rotate_cone_frame, "cone");
+    EXPECT_EQ(cone->radius, 1.5);
+    free_cone(&cone);
+    GCO_Sphere* sphere = create_sphere(3200, 1.5, C, X, A);
+    check(sphere, rotate_sphere_frame, "sphere");
+    free_sphere(&sphere);
+    GCO_Torus* torus = create_torus(3300, 3.0, 1.0, C, X, A);
+    check(torus, rotate_torus_frame, "torus");
+    EXPECT_EQ(torus->major_radius, 3.0);
+    free_torus(&torus);
+}
+
+// A pcurve generator of a ruled surface turns and moves with it.
+TEST(RecordTransforms, ARuledSurfaceWithAPcurveGenerator)
+{
+    const double pts[8] = {1, 0, 0, 1, 1, 0, 1, 1};
+    const double knots[2] = {0, 1}, origin[3] = {0, 0, 0}, ext[2] = {0, 1};
+    GCO_Pcurve* pc = create_pcurve(702, 1, 2, pts, knots, origin, 0, ext, 0, 0, 0, 1, 0);
+    GCO_Generator* g1 = generator_of(GCO_PCURVE, pc);
+    GCO_Generator* g2 = generator_of(GCO_STRING, line_string(2, 0, 0, 2, 0, 1));
+    GCO_String* corners = line_string(1, 0, 0, 2, 0, 1);
+    GCO_Rsurface* rs = create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2);
+    free_string(&corners);
+    free_generator(&g1);
+    free_generator(&g2);
+    const Transform4x3 quarter = rows({0, 1, 0, -1, 0, 0, 0, 0, 1});
+    EXPECT_EQ(rotate_rsurface(quarter, &rs), 0);
+    const double t[3] = {0, 0, 3};
+    EXPECT_EQ(translate_rsurface(t, &rs), 0);
+    // The pole (1,0,0) turned to (0,1,0) and moved up 3, origin included.
+    const GCO_Pcurve* moved = static_cast<GCO_Pcurve*>(rs->generators[0]->curve);
+    const double* p = moved->points;
+    EXPECT_EQ(gap(Vec3{p[0] + moved->origin.x, p[1] + moved->origin.y, p[2] + moved->origin.z},
+                  Vec3{0, 1, 3}),
+              0.0);
+    free_rsurface(&rs);
+}

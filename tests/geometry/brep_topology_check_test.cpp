@@ -403,3 +403,23 @@ TEST(BrepTopologyCheck, EachKindOfDefectHasItsLine)
         EXPECT_EQ(result, k.result) << k.what;
     }
 }
+
+// Face entries read from a file may name a vertex where an edge belongs or
+// lie outside the block: each is reported, not followed, and the rest moves.
+TEST(BrepTransforms, FaceEntriesThatNameNoEdgeAreReported)
+{
+    Model m;
+    Box box;
+    box.build(m);
+    GCO_Face* f = m.rec<GCO_Face>(box.faces[0]);
+    f->edgeptr[0] = box.v[7];
+    f->edgeptr[1] = 100000;
+    Log_Capture log;
+    EXPECT_EQ(transform_brep_solid(&m.b, 0, translation(0, 0, 1), 0), -1);
+    EXPECT_NE(log.text().find("Entity type " + std::to_string(GCO_VERTEX) + " - gco id " +
+                              std::to_string(box.v[7]) + "\n"),
+              std::string::npos);
+    EXPECT_NE(log.text().find("Entity type -1 - gco id 100000\n"), std::string::npos);
+    // Every vertex is still reached through the other faces and moved once.
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(m.rec<GCO_Vertex>(box.v[k])->org.z, (k >> 2 & 1) + 1.0);
+}

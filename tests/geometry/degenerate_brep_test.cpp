@@ -108,6 +108,13 @@ TEST(DegenerateBrep, TopologyErrorsGoToTheProgressFileAndEndTheRepair)
     loops.solid({face});
     EXPECT_EQ(process_degenerate_surfaces(&loops.b, 0, nullptr, kTol), -1);
     EXPECT_EQ(log.text(), "Error in vertex topology check for degenerate surface\n");
+    // An XML progress file takes the line as an error element.
+    progress_log.xml_mode = 1;
+    EXPECT_EQ(process_degenerate_surfaces(&loops.b, 0, nullptr, kTol), -1);
+    progress_log.xml_mode = 0;
+    EXPECT_EQ(log.text(), "Error in vertex topology check for degenerate surface\n"
+                          "<kw_error> Error in vertex topology check for degenerate surface "
+                          "</kw_error>\n");
 
     Sphere_Cap cap(0.5 * kTol);
     cap.m.rec<GCO_Vertex>(cap.north)->ncurves = 0; // fewer edges than loop entries start there

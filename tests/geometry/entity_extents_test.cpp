@@ -334,3 +334,63 @@ TEST(EntityExtents, FacesAndSolidsInARealm)
     EXPECT_TRUE(box_is_empty(box));
     free_pcurve(&pc);
 }
+
+// The arcs of annotations are measured along the arc, hidden ones not at all:
+// a quarter circle adds its two ends and everything between.
+TEST(EntityExtents, ArcsOfAnnotationsAddTheirPoints)
+{
+    const double half_pi = std::numbers::pi / 2;
+    Model m;
+    GCO_Dimension* d = zeroed<GCO_Dimension>();
+    d->record_type = GCO_DIMENSION;
+    d->ndimarc = 2;
+    d->dimarc = zeroed<GCO_Dim_Arc*>(2);
+    for (int i = 0; i < 2; ++i) d->dimarc[i] = zeroed<GCO_Dim_Arc>();
+    *d->dimarc[0] = GCO_Dim_Arc{DRAFT_YES, 'n', 'n', {-3, 0}, 1.0, 2 * half_pi, 3 * half_pi};
+    *d->dimarc[1] = GCO_Dim_Arc{DRAFT_NO, 'n', 'n', {0, 0}, 100.0, 0.0, 4 * half_pi};
+    const int dim = m.add(GCO_DIMENSION, d);
+    Box3 box = box_empty();
+    dimension_extents(&m[dim], &box);
+    expect_box(box, {-4, -1, 0, -3, 0, 0});
+
+    GCO_Dimension2* d2 = create_dimension2(0);
+    quillon_test::add_graphics(d2, quillon_test::arc_of(20, 0, 2, 0.0, half_pi));
+    GCO_Dim2_Graphics* hidden = quillon_test::arc_of(0, 0, 50, 0.0, 4 * half_pi);
+    hidden->visible = DRAFT_NO;
+    quillon_test::add_graphics(d2, hidden);
+    const int id = m.add(GCO_DIMENSION2, d2, 'd', 7);
+    box = box_empty();
+    dimension2_drawing_extents(&m[id], &box);
+    expect_box(box, {20, 0, 0, 22, 2, 0});
+}
+
+// On a sheet the realm box takes texts by their origin, old dimensions by
+// their texts and lines and hatches by their lines; another sheet's do not count.
+TEST(EntityExtents, TextsDimensionsAndHatchesOnASheet)
+{
+    Model m;
+    GCO_Text* text = create_text(-1);
+    text->origin = Vec3{5, 6, 0};
+    m.add(GCO_TEXT, text, 'd', 4);
+    GCO_Text* elsewhere = create_text(-1);
+    elsewhere->origin = Vec3{100, 100, 0};
+    m.add(GCO_TEXT, elsewhere, 'd', 5);
+    GCO_Dimension* d = zeroed<GCO_Dimension>();
+    d->record_type = GCO_DIMENSION;
+    d->nvals = 1;
+    d->value_text = zeroed<GCO_Text*>(4);
+    d->value_text[0] = create_text(-1);
+    d->value_text[0]->origin = Vec3{-3, 1, 0};
+    m.add(GCO_DIMENSION, d, 'd', 4);
+    GCO_Xhatch* x = create_xhatch(0);
+    x->nlines = 1;
+    x->lines = zeroed<Xhatch_Line*>(1);
+    x->lines[0] = zeroed<Xhatch_Line>();
+    *x->lines[0] = Xhatch_Line{{2, 3}, {4, -1}};
+    m.add(GCO_XHATCH, x, 'd', 4);
+    Box3 box;
+    entity_extents(&m.b, 0, m.next, 'd', 4, 0, &box);
+    expect_box(box, {-3, -1, 0, 5, 6, 0});
+    entity_extents(&m.b, 0, m.next, 'd', 5, 0, &box);
+    expect_box(box, {100, 100, 0, 100, 100, 0});
+}

@@ -311,7 +311,7 @@ TEST(EntityTransforms, ATransformWithoutAFirstColumnIsRefused)
     d->ntext = 1;
     d->text = zeroed<Gco_char_block2*>(1);
     d->text[0] = b;
-    transform_dimension2_fsol_points(flat, d, slots, 1);
+    transform_dimension2_fsol_points(flat, d, &blk.b, 1);
     EXPECT_EQ(blk.rec<GCO_Fsol>(1)->points[0], 1.0);
     free_dimension2(&d);
 }

@@ -584,3 +584,18 @@ TEST(FaceEdgeRoutes, TheForcedRetryAcceptsAnyFitAndClearsItsFlag)
         make_face_force = 0;
     }
 }
+
+// A degenerate entry (edge id 0) on a surface that has no degenerate side
+// cannot be made: the face is marked failed, the message only with report 1.
+TEST(GenerateFaceEdgeData, ADegenerateEntryOnAPlaneMarksTheFace)
+{
+    for (int report : {1, 0}) {
+        Plane_Model p({2, 0});
+        Log_Capture log;
+        EXPECT_EQ(generate_face_edge_data(&p.m.b, 4, 1e-6, report), -1) << report;
+        EXPECT_EQ(p.m[4].he_id, GCO_HE_ID_FACE_FAILED) << report;
+        EXPECT_EQ(log.has("Error in generation of face 4 degenerate edge data\n"), report == 1)
+            << log.text();
+        EXPECT_NE(p.f->edgecurve[0], nullptr); // the real edge keeps the curve it got
+    }
+}

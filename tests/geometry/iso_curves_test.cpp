@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/store_memory.h"
 #include "geometry/conic_eval.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_inversion.h"
@@ -349,3 +350,44 @@ TEST(CheckIsoparametricPcurve, KindFromThePolesAndTheLastPole)
 }
 
 } // namespace
+
+// When the curve record cannot be made part-way, the extraction says so: a 0
+// always comes with a curve, a -1 never leaves one behind, for every kind and
+// direction, with the allocations cut off at each point in turn.
+TEST(IsoCurveExtraction, NoRecordMeansFailureAtEveryAllocation)
+{
+    Block m(7);
+    m.put(0, GCO_PSURFACE, bicubic());
+    m.put(1, GCO_PSURFACE, bicubic(true));
+    m.put(2, GCO_CYLINDER, cylinder(1.5));
+    m.put(3, GCO_SPHERE, sphere(2.0));
+    m.put(4, GCO_TORUS, torus(3.0, 1.0));
+    m.put(5, GCO_SREVOLUTION, srev_about_z(GCO_STRING, line_string(1, 0, 0, 2, 0, 1), 0.0, kPi));
+    GCO_Conic* arc = create_conic(-1, 0);
+    arc->end_angle = kPi / 2;
+    GCO_String* dir = line_string(0, 0, 0, 0, 0, 2);
+    m.put(6, GCO_TCYLINDER, create_tcylinder(1100, 0.0, 4.0, GCO_STRING, &dir, GCO_CONIC, &arc));
+    free_conic(&arc);
+    free_string(&dir);
+    for (int id = 0; id < 7; ++id) {
+        for (int direction : {1, 2}) {
+            int failures = 0;
+            for (long allowed = 0; allowed < 40; ++allowed) {
+                int type = 0;
+                void* curve = nullptr;
+                gco_fail_allocations_after(allowed);
+                const int r = extract_iso_curve(m.slots(), id, direction, 0.4, 1, &type, &curve);
+                gco_fail_allocations_after(-1);
+                EXPECT_EQ(r == 0, curve != nullptr) << id << " " << direction << " " << allowed;
+                if (r != 0) ++failures;
+                free_curve(type, &curve);
+            }
+            EXPECT_GT(failures, 0) << id << " " << direction; // the cut-off was reached
+            int type = 0;
+            void* curve = nullptr;
+            EXPECT_EQ(extract_iso_curve(m.slots(), id, direction, 0.4, 1, &type, &curve), 0)
+                << id << " " << direction;
+            free_curve(type, &curve);
+        }
+    }
+}

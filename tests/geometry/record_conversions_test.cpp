@@ -269,13 +269,32 @@ TEST(FaceExtents, GrowsByEveryEdgeCurve)
     f->edgeptr[2] = 4;
     m.put(0, 25, f);
     Box3 box{{1e308, 1e308, 1e308}, {-1e308, -1e308, -1e308}};
-    face_extents(m.data(), 0, &box);
+    face_extents(m.data(), 5, 0, &box);
     EXPECT_DOUBLE_EQ(box.min[0], 0.0);
     EXPECT_DOUBLE_EQ(box.min[1], 0.0);
     EXPECT_DOUBLE_EQ(box.min[2], -1.0);
     EXPECT_DOUBLE_EQ(box.max[0], 2.0);
     EXPECT_DOUBLE_EQ(box.max[1], 4.0);
     EXPECT_DOUBLE_EQ(box.max[2], 1.0);
+
+    // Ids from a file: an edge beyond the block, a curve slot named as an edge,
+    // an edge whose curve lies beyond the block add nothing; only edge 3 counts.
+    static_cast<GCO_Edge*>(m.slots[4].entity)->curvid = 100000;
+    f->edgeptr[1] = 1;
+    f->edgeptr[2] = 100000;
+    box = Box3{{1e308, 1e308, 1e308}, {-1e308, -1e308, -1e308}};
+    face_extents(m.data(), 5, 0, &box);
+    EXPECT_DOUBLE_EQ(box.min[2], -1.0);
+    EXPECT_DOUBLE_EQ(box.max[0], 2.0);
+    EXPECT_DOUBLE_EQ(box.max[1], 0.0);
+    f->edgeptr[0] = 4;
+    box = Box3{{1e308, 1e308, 1e308}, {-1e308, -1e308, -1e308}};
+    face_extents(m.data(), 5, 0, &box);
+    EXPECT_EQ(box.min[0], 1e308);
+    // A face id beyond the block or naming no face: nothing read.
+    face_extents(m.data(), 5, 5, &box);
+    face_extents(m.data(), 5, 3, &box);
+    EXPECT_EQ(box.min[0], 1e308);
 }
 
 TEST(ConicExtents, ArcsByTheirExtremeAngles)

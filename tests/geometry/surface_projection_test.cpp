@@ -251,3 +251,37 @@ TEST(SecondMethod, ACoarseStartWhereTheKindHasNone)
 }
 
 } // namespace
+
+// Slots from a file may be empty or hold a header without a record: the
+// dispatch reports them as it reports another type and leaves uv alone; a
+// point that is not finite has no foot.
+TEST(SurfaceProjectionDispatch, EmptySlotsAndPointsThatAreNotFinite)
+{
+    Block m(3);
+    m.put(1, GCO_CYLINDER, nullptr); // a header without its record
+    m.put(2, GCO_SPHERE, sphere(1.0));
+    struct {
+        int id;
+        double P[3];
+        const char* message;
+    } cases[] = {
+        {0, {1, 0, 0}, "Unsupported surface for normal evaluation type 0\n"},
+        {1, {1, 0, 0}, "Unsupported surface for normal evaluation type 31\n"},
+        {-1, {1, 0, 0}, "Unsupported surface for normal evaluation type 0\n"},
+        {2, {NAN, 0, 0}, ""},
+        {2, {0, INFINITY, 0}, ""},
+    };
+    for (const auto& c : cases) {
+        Log_Capture log;
+        double uv[2] = {0.25, 0.75}, R[9];
+        EXPECT_EQ(project_point_to_surface(c.P, m.slots(), c.id, 1e-6, 1, 0, R, uv), -1) << c.id;
+        EXPECT_EQ(log.text(), c.message) << c.id;
+        EXPECT_EQ(uv[0], 0.25) << c.id;
+        EXPECT_EQ(uv[1], 0.75) << c.id;
+    }
+    // The second method refuses the same slots without a message.
+    double uv[2] = {0, 0}, R[9];
+    const double P[3] = {1, 0, 0};
+    for (int id : {0, 1, -1})
+        EXPECT_EQ(project_point_to_surface_fallback(P, m.slots(), id, 1e-6, 0, R, uv), -1) << id;
+}

@@ -82,3 +82,17 @@ TEST(PlatformProcess, InputLargerThanThePipeIsRefused)
     EXPECT_EQ(platform_spawn(argv, &options, &pid), EMSGSIZE);
     EXPECT_EQ(pid, 0);
 }
+
+// No program, an empty name or nowhere to put the id: nothing is started.
+TEST(PlatformProcess, NothingToStartIsRefused)
+{
+    const char* none[] = {nullptr};
+    const char* empty[] = {"", nullptr};
+    const char* program[] = {"true", nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(platform_spawn(nullptr, nullptr, &pid), ENOENT);
+    EXPECT_EQ(platform_spawn(none, nullptr, &pid), ENOENT);
+    EXPECT_EQ(platform_spawn(empty, nullptr, &pid), ENOENT);
+    EXPECT_EQ(platform_spawn(program, nullptr, nullptr), ENOENT);
+    EXPECT_EQ(pid, 0);
+}

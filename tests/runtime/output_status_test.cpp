@@ -239,6 +239,12 @@ TEST_F(Output_Status, TextFiles)
     EXPECT_EQ(read_file(path), "one\n\n");
     EXPECT_EQ(close_text_file(nullptr), -1);
     EXPECT_EQ(log_text(), "Error in close of text file\n");
+    // An XML progress file gets the line as an error element, not as bare text.
+    progress_log.xml_mode = 1;
+    EXPECT_EQ(close_text_file(nullptr), -1);
+    progress_log.xml_mode = 0;
+    EXPECT_EQ(log_text(), "Error in close of text file\n"
+                          "<kw_error> Error in close of text file </kw_error>\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/reader_codes.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
 
 namespace {
@@ -344,4 +345,31 @@ TEST_F(Catia4ReadTest, EdgeCurveAndBaseSurfaceWalks)
     const int missing = 99999;
     get_face_base_surface_v4(&missing, &surface, &type, &ier);
     EXPECT_EQ(ier, 1992);
+}
+
+// Ids and links from the file that lead outside the Index break the walk with
+// the broken-link status instead of being followed.
+TEST_F(Catia4ReadTest, MemberAndCurveWalksRefuseLinksOutsideTheIndex)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry owner;
+    owner.type = 13;
+    owner.links = {900000u}; // an entry far beyond the Index
+    const uint32_t skin = catia4_add_element(b, owner, {{2, Bytes(8, 0)}});
+    ASSERT_EQ(load_single(b), 0);
+    for (int id : {static_cast<int>(skin), 0, -3, 1 << 20}) {
+        int previous = 0, member = -7, end = -7, ier = 0;
+        next_member_v4(&id, &previous, &member, &end, &ier);
+        EXPECT_EQ(ier, V4_BROKEN_LINK) << id;
+        EXPECT_EQ(member, -7) << id;
+        if (id == static_cast<int>(skin)) continue;
+        int curve = -7, kind = -7;
+        cirmnp(&id, &curve, &kind, &ier);
+        EXPECT_EQ(ier, V4_BROKEN_LINK) << id;
+        EXPECT_EQ(curve, -7) << id;
+        int surface = -7, type = -7;
+        get_face_base_surface_v4(&id, &surface, &type, &ier);
+        EXPECT_EQ(ier, V4_BROKEN_LINK) << id;
+        EXPECT_EQ(surface, -7) << id;
+    }
 }

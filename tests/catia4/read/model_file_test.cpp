@@ -1,7 +1,9 @@
 // The model file: records, pointer records, structures, flavours and blocks.
+#include <climits>
 #include <cstring>
 
 #include "catia4/read/model/big_endian.h"
+#include "catia4/read/reader_codes.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
 
 namespace {
@@ -312,4 +314,49 @@ TEST_F(Catia4ReadTest, FreePointersBeyondTheBlocksAreBroughtBack)
     EXPECT_EQ(index_free, index_units + 1);
     EXPECT_EQ(count, (index_units + 1) / 5);
     EXPECT_EQ(data_free, get_block_size_v4(DATA_BLOCK_V4) / 8 + 1);
+}
+
+// Counts and record numbers from the file that run past what 32-bit record
+// offsets can address end the step with its status; nothing is allocated.
+TEST_F(Catia4ReadTest, CountsBeyondTheAddressableRecordsEndTheStep)
+{
+    const int last = INT_MAX / 80; // the last record number an offset can reach
+    Bytes file = catia4_file_bytes({sized_model(1568, 160, 160, CATIA4_WORKSTATION)});
+    put_be32(file, 3 * 80, 0x7FFFFFF0u); // the Model section claims about 2 GB
+    open_file(file);
+    int position = 0, ier = 0;
+    find_next_model_v4(&position, &ier);
+    ASSERT_EQ(ier, 0);
+    skip_model_v4(&position, &ier);
+    EXPECT_EQ(ier, V4_UNEXPECTED_END);
+    position = last - 2; // the structure's own four records do not fit
+    skip_model_v4(&position, &ier);
+    EXPECT_EQ(ier, V4_UNEXPECTED_END);
+    EXPECT_EQ(position, last - 2);
+
+    for (int section : {0, 4, -1}) {
+        position = 3;
+        ier = 0;
+        read_model_section_v4(&section, &position, &ier);
+        EXPECT_EQ(ier, V4_UNKNOWN_SECTION) << section;
+        EXPECT_EQ(position, 3) << section;
+    }
+    const int data = 2;
+    position = last;
+    read_model_section_v4(&data, &position, &ier);
+    EXPECT_EQ(ier, V4_UNEXPECTED_END);
+
+    struct {
+        int pointer_record, count, status;
+    } blocks[] = {
+        {1, last + 1, V4_BLOCK_NO_MEMORY}, // more bytes than an offset holds
+        {last + 1, 1, V4_BLOCK_NO_MEMORY}, // starts beyond the last offset
+        {1, -1, -2},                       // the read error
+        {1, 1000, -1},                     // longer than the file: its end found
+    };
+    for (const auto& b : blocks) {
+        EXPECT_EQ(load_block_v4(DATA_BLOCK_V4, b.pointer_record, b.count), b.status)
+            << b.pointer_record << " " << b.count;
+        EXPECT_EQ(get_block_size_v4(DATA_BLOCK_V4), 0);
+    }
 }

@@ -368,3 +368,51 @@ TEST_F(Catia4ReadTest, DrawTextCacheServesTheEntityBytes)
     EXPECT_EQ(read_entity_subrecord_bytes_v4(record(n), 24, longer.data()), -3);
     EXPECT_EQ(longer[16], 0xEE); // the next record's bytes are not handed out
 }
+
+// Ids that name no element of the file and volumes whose sub-records are too
+// short for their header fail with their status and hand back nothing.
+TEST_F(Catia4ReadTest, VolumeTablesRefuseBadIdsAndShortSubRecords)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry face;
+    face.type = 6;
+    const uint32_t f = catia4_add_element(b, face, {{2, Bytes(8, 0)}});
+    Catia4Entry volume;
+    volume.type = 254;
+    volume.links = {catia4_entry_of(b, f)};
+    const uint32_t short_shells = catia4_add_element(b, volume, {{2, Bytes(16, 0)}});
+    const uint32_t no_shells = catia4_add_element(b, volume, {{59, Bytes(16, 0)}});
+    ASSERT_EQ(load_single(b), 0);
+    struct {
+        const char* what;
+        int id;
+        int shells_status; // of read_volume_shells_v4
+        int faces_ier;     // of read_volume_faces_v4
+    } cases[] = {
+        {"id 0", 0, -1, -2},
+        {"negative id", -5, -1, -2},
+        {"id beyond the Index", 1 << 20, -1, -2},
+        {"a face, no volume", static_cast<int>(f), -1, 0},
+        {"shells shorter than their header", static_cast<int>(short_shells), -3, 0},
+        {"no shell sub-record", static_cast<int>(no_shells), -2, 0},
+    };
+    for (const auto& c : cases) {
+        int value = -7, count = -7, status = 0;
+        double box[6];
+        int* table = reinterpret_cast<int*>(&value);
+        read_volume_shells_v4(nullptr, &c.id, &value, &count, box, &table, &status);
+        EXPECT_EQ(status, c.shells_status) << c.what;
+        EXPECT_EQ(count, 0) << c.what;
+        EXPECT_EQ(table, nullptr) << c.what;
+        if (c.faces_ier == 0) continue; // the face table of those is read from its own records
+        int shell_count = -7, per_shell[2], members[2], orientations[2], ier = 0;
+        read_volume_faces_v4(nullptr, &c.id, &shell_count, per_shell, members, orientations, 2,
+                             &ier);
+        EXPECT_EQ(ier, c.faces_ier) << c.what;
+        EXPECT_EQ(shell_count, 0) << c.what;
+        int n75 = -7;
+        ier = 0;
+        get_subrecord75_count_v4(nullptr, &c.id, &n75, &ier);
+        EXPECT_EQ(ier, -2) << c.what;
+    }
+}
