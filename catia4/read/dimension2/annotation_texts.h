@@ -25,19 +25,15 @@ void dr_cat_dim_text_params_v4(int model, int member, Gco_char_block2* text, con
 // The lines of the text part of a text type: 1 when a sub-text's characters
 // equal chars (its line and score then set), else 0. *lines: the part's line
 // count (left alone for a type without a text part).
-int dr_cat_dim_text_lines_v4(int model, int member, int text_type, const char* chars, int count,
+// kanji: the placed text was converted as a Kanji text; the stored sub-texts
+// are converted the same way before they are compared.
+struct Placed_Text_V4 {
+    const char* chars = "";
+    bool kanji = false;
+};
+int dr_cat_dim_text_lines_v4(int model, int member, int text_type, const Placed_Text_V4& text,
                              GCO_Dim2_Subtext* subtext, int* lines, int colour);
 
-// The frame record of the last frame of the annotation that belongs to text
-// `text` (-1 the whole text record), its outline added to the record's
-// graphics; null when none.
-GCO_Text_Frame* dr_cat_dim_frames_v4(int model, int member, int frames, int text,
-                                     GCO_Dimension2* record, int colour);
-
-struct Frame_Segment_V4 {
-    int plot = 1;
-    double geometry[6] = {};
-};
-// Segment j of frame i: status 0 or 1994.
-void annotation_frame_segment_v4(int model, int member, int i, int j, Frame_Segment_V4* out,
-                                 int* status);
+// The placed text's characters converted from the model's code: Kanji fonts
+// by the Kanji table, others from EBCDIC on a mainframe model.
+void convert_text_chars_v4(unsigned char* chars, int count, bool kanji);
