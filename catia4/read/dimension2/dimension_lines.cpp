@@ -88,6 +88,44 @@ struct Mask_Cut {
     double a1 = 0.0, a2 = 0.0, a2_start = 0.0, wrap = 0.0;
 };
 
+// Counts the crossing of the straight line g with one mask side; the first
+// two are kept with their parameter along the line.
+void add_crossing(const double* g, const double* side, Mask_Cut* cut)
+{
+    double t1 = 0.0, t2 = 0.0;
+    Vec2 x{};
+    const int hit = intersect_lines_2d({g[0], g[1]}, {g[2] - g[0], g[3] - g[1]}, {side[0], side[1]},
+                                       {side[2] - side[0], side[3] - side[1]}, &t1, &t2, &x);
+    if (hit == 0 || t2 < 0.0 || t2 > 1.0) return;
+    if (cut->crossings < 2) {
+        cut->point[cut->crossings] = {x.x, x.y};
+        cut->t[cut->crossings] = t1;
+    }
+    ++cut->crossings;
+}
+
+// The pieces a mask leaves of a straight line: with exactly two crossings the
+// piece from the start to the nearer one (none when it is at the start) and
+// from the end to the farther one (none when it is at the end).
+Line_Pieces_V4 pieces_of(const double* g, const Mask_Cut& cut)
+{
+    Line_Pieces_V4 p;
+    if (cut.crossings != 2) {
+        p.whole = true;
+        return p;
+    }
+    p.whole = false;
+    const int k = cut.t[1] > cut.t[0] ? 0 : 1;
+    const int other = 1 - k;
+    auto add = [&](double x0, double y0, P2 q) {
+        double* r = p.piece[p.count++];
+        r[0] = x0, r[1] = y0, r[2] = q.x, r[3] = q.y;
+    };
+    if (cut.t[k] > 0) add(g[0], g[1], cut.point[k]);
+    if (cut.t[other] < 1) add(g[2], g[3], cut.point[other]);
+    return p;
+}
+
 void visit_mask(const Line_Context_V4& ctx, const Stored_Line_V4& line, Mask_Cut* cut)
 {
     int type = 0, sides = 0, spare = 0, status = 0;
@@ -111,18 +149,7 @@ void visit_mask(const Line_Context_V4& ctx, const Stored_Line_V4& line, Mask_Cut
         }
         if (kind != SIDE_STRAIGHT) return;
         if (line.plot == PLOT_LINE) {
-            double t1 = 0.0, t2 = 0.0;
-            Vec2 x{};
-            const int hit =
-                intersect_lines_2d({g[0], g[1]}, {g[2] - g[0], g[3] - g[1]}, {s[0], s[1]},
-                                   {s[2] - s[0], s[3] - s[1]}, &t1, &t2, &x);
-            if (hit != 0 && t2 >= 0.0 && t2 <= 1.0) {
-                if (cut->crossings < 2) {
-                    cut->point[cut->crossings] = {x.x, x.y};
-                    cut->t[cut->crossings] = t1;
-                }
-                ++cut->crossings;
-            }
+            add_crossing(g, s, cut);
         } else {
             double b = 0.0, opposite = 0.0;
             vec_angle_from_x_axis(v3(s[0], s[1]), v3(g[4], g[5]), &b, &opposite);
@@ -149,19 +176,13 @@ void store_piece(const Line_Context_V4& ctx, const Stored_Line_V4& line, const d
 
 void store_straight(const Line_Context_V4& ctx, const Stored_Line_V4& line, const Mask_Cut& cut)
 {
-    const double* g = line.geometry;
-    if (cut.crossings != 2) {
-        store_piece(ctx, line, g, ctx.attach);
+    const Line_Pieces_V4 p = pieces_of(line.geometry, cut);
+    if (p.whole) {
+        store_piece(ctx, line, line.geometry, ctx.attach);
         return;
     }
-    const int k = cut.t[1] > cut.t[0] ? 0 : 1;
-    const int other = 1 - k;
-    if (cut.t[k] > 0) {
-        const double piece[6] = {g[0], g[1], cut.point[k].x, cut.point[k].y, 0, 0};
-        store_piece(ctx, line, piece, true);
-    }
-    if (cut.t[other] < 1) {
-        const double piece[6] = {g[2], g[3], cut.point[other].x, cut.point[other].y, 0, 0};
+    for (int k = 0; k < p.count; ++k) {
+        const double piece[6] = {p.piece[k][0], p.piece[k][1], p.piece[k][2], p.piece[k][3], 0, 0};
         store_piece(ctx, line, piece, true);
     }
 }
@@ -186,6 +207,17 @@ void store_arc(const Line_Context_V4& ctx, Stored_Line_V4* line, Mask_Cut cut)
 }
 
 } // namespace
+
+Line_Pieces_V4 mask_straight_line_v4(const double line[4], const double box[8])
+{
+    Mask_Cut cut;
+    for (int side = 0; side < MASK_SIDES; ++side) {
+        const int to = (side + 1) % MASK_SIDES;
+        const double s[4] = {box[2 * side], box[2 * side + 1], box[2 * to], box[2 * to + 1]};
+        add_crossing(line, s, &cut);
+    }
+    return pieces_of(line, cut);
+}
 
 void dr_cat_dim_store_lines_v4(const Line_Context_V4& ctx, Stored_Line_V4* line)
 {

@@ -36,6 +36,16 @@ struct Line_Context_V4 {
 };
 void dr_cat_dim_store_lines_v4(const Line_Context_V4& ctx, Stored_Line_V4* line);
 
+// The pieces a mask box (corners upper-left, upper-right, lower-right,
+// lower-left) leaves of a straight line (start, end): whole unless it crosses
+// exactly two sides.
+struct Line_Pieces_V4 {
+    bool whole = true;
+    int count = 0;
+    double piece[2][4] = {}; // from the start or the end towards the mask
+};
+Line_Pieces_V4 mask_straight_line_v4(const double line[4], const double box[8]);
+
 // The emulated queries: status 0 or 1994.
 struct Line_Query_V4 {
     int type = 0; // component type, or the extension line's number

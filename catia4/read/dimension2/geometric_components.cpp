@@ -96,12 +96,8 @@ int text_part_edge_line_v4(int position, const Edge_Line_V4& e, double geometry[
     return ANN_OK;
 }
 
-int dual_separator_line_v4(int position, double line[4])
+void separator_between_boxes_v4(const Text_Box_V4& b, const Text_Box_V4& a, double line[4])
 {
-    Text_Box_V4 b, a;
-    if (text_part_box_v4(position, SCOPE_EVERY_KIND, BOX_MAIN_LINE, &b) != 0 ||
-        text_part_box_v4(position, SCOPE_EVERY_KIND, BOX_DUAL_LINE, &a) != 0)
-        return ANN_FAILED;
     const P2 v = left_normal({a.direction[0], a.direction[1]});
     P2 start = corner(a.box, 0), end = corner(a.box, 3);
     const P2 b_ll = corner(b.box, 1), b_lr = corner(b.box, 2);
@@ -112,9 +108,36 @@ int dual_separator_line_v4(int position, double line[4])
     if (t < 0) start = {foot[0], foot[1]};
     project_point_to_segment(s0, e0, lr, 2, foot, &t, &d);
     if (t > 1) end = {foot[0], foot[1]};
-    const double g = d;
-    start = start + (g / 2) * v, end = end + (g / 2) * v;
+    start = start + (d / 2) * v, end = end + (d / 2) * v;
     line[0] = start.x, line[1] = start.y, line[2] = end.x, line[3] = end.y;
+}
+
+int dual_separator_line_v4(int position, double line[4])
+{
+    Text_Box_V4 b, a;
+    if (text_part_box_v4(position, SCOPE_EVERY_KIND, BOX_MAIN_LINE, &b) != 0 ||
+        text_part_box_v4(position, SCOPE_EVERY_KIND, BOX_DUAL_LINE, &a) != 0)
+        return ANN_FAILED;
+    separator_between_boxes_v4(b, a, line);
+    return ANN_OK;
+}
+
+int arc_symbol_on_chord_v4(const double chord[4], const Graphics_Params_V4& p, double out[6])
+{
+    P2 p1{chord[0], chord[1]}, p2{chord[2], chord[3]};
+    const P2 w = unit_of(p2 - p1), n = left_normal(w);
+    p1 = p1 + p.offset2 * n, p2 = p2 + p.offset2 * n;
+    const double c = length_of(p2 - p1);
+    const double bound = c > p.max_length ? p.max_length : c < p.min_length ? p.min_length : c;
+    p1 = p1 + ((c - bound) / 2) * w, p2 = p2 - ((c - bound) / 2) * w;
+    const P2 m = midpoint(p1, p2) + p.offset1 * n;
+    const P2 half = midpoint(m, p2), across = left_normal(p2 - m);
+    double t1 = 0.0, t2 = 0.0;
+    Vec2 x{};
+    if (intersect_lines_2d({m.x, m.y}, {-n.x, -n.y}, {half.x, half.y}, {across.x, across.y}, &t1,
+                           &t2, &x) == 0)
+        return NO_CENTRE;
+    put_points(out, p2, p1, {x.x, x.y});
     return ANN_OK;
 }
 
@@ -129,21 +152,9 @@ int arc_length_symbol_v4(int position, Geometric_Component_V4* out)
     double chord[6];
     status = text_part_edge_line_v4(position, e, chord);
     if (status != 0) return status - STEP_2;
-    P2 p1{chord[0], chord[1]}, p2{chord[2], chord[3]};
-    const P2 w = unit_of(p2 - p1), n = left_normal(w);
-    p1 = p1 + p.offset2 * n, p2 = p2 + p.offset2 * n;
-    const double c = length_of(p2 - p1);
-    const double bound = c > p.max_length ? p.max_length : c < p.min_length ? p.min_length : c;
-    p1 = p1 + ((c - bound) / 2) * w, p2 = p2 - ((c - bound) / 2) * w;
-    const P2 m = midpoint(p1, p2) + p.offset1 * n;
-    const P2 half = midpoint(m, p2), across = left_normal(p2 - m);
-    double t1 = 0.0, t2 = 0.0;
-    Vec2 x{};
-    if (intersect_lines_2d({m.x, m.y}, {-n.x, -n.y}, {half.x, half.y}, {across.x, across.y}, &t1,
-                           &t2, &x) == 0)
-        return NO_CENTRE;
+    status = arc_symbol_on_chord_v4(chord, p, out->geometry);
+    if (status != 0) return status;
     out->thickness = p.thickness, out->colour = p.colour, out->plot = PLOT_ARC;
-    put_points(out->geometry, p2, p1, {x.x, x.y});
     return ANN_OK;
 }
 

@@ -22,6 +22,15 @@ void read_geometric_component_v4(int model, int member, int n, Geometric_Compone
 
 // The separator between part 0 and part 1: 0 or 1994.
 int dual_separator_line_v4(int position, double line[4]);
+struct Text_Box_V4;
+struct Graphics_Params_V4;
+// The separator between the box b of part 0 and the box a of part 1 below it:
+// along a's top, stretched to b's bottom corners, moved midway between them.
+void separator_between_boxes_v4(const Text_Box_V4& b, const Text_Box_V4& a, double line[4]);
+// The arc-length symbol over a chord (upper-left to upper-right of the value):
+// lifted by the gap, its chord kept within the bounds, its apex the arc
+// height above the chord; -30 when the three points give no centre.
+int arc_symbol_on_chord_v4(const double chord[4], const Graphics_Params_V4& p, double out[6]);
 // -10 + the parameters' status, -20 + the edge line's, -30 no centre.
 int arc_length_symbol_v4(int position, Geometric_Component_V4* out);
 // Stacked element `number` (kinds 501 to 505): text count - 10, an element - 20.

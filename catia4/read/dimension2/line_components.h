@@ -54,3 +54,10 @@ int dr_cat_dim_main_line_v4(int position, int measure, int* form, double points[
 // angle untouched), line - 20 (the line angle keeps the caller's value,
 // normalised).
 int dr_cat_dim_text_angle_v4(int position, double* line_angle, double* text_angle);
+
+// The angle of a line (form 1, start to end, turned to point towards +x, or
+// +y when upright) or of the tangent at the middle of an arc (form 2); finite
+// also for coincident points or a zero radius.
+double dim_line_angle_v4(int form, const double points[6]);
+// In [0, 2 pi) by remainder; below 1e-4 in magnitude, or not finite, 0.
+double normalised_line_angle_v4(double angle);

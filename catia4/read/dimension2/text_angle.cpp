@@ -67,8 +67,10 @@ int orientation_places(int position, const Layout_Counts_V4& k, int type, int su
     return ANN_OK;
 }
 
-// Brought into [0, 2 pi); below the tolerance, or not finite, 0.
-double normalised(double a)
+} // namespace
+
+// Brought into [0, 2 pi) by remainder; below the tolerance, or not finite, 0.
+double normalised_line_angle_v4(double a)
 {
     if (!std::isfinite(a) || std::fabs(a) < TOL) return 0.0;
     a = std::fmod(a, TWO_PI);
@@ -76,7 +78,7 @@ double normalised(double a)
     return a >= TWO_PI ? 0.0 : a;
 }
 
-double line_angle_of(int form, const double p[6])
+double dim_line_angle_v4(int form, const double p[6])
 {
     const P2 p0{p[0], p[1]}, p1{p[2], p[3]}, c{p[4], p[5]};
     if (form == FORM_ARC) {
@@ -90,8 +92,6 @@ double line_angle_of(int form, const double p[6])
     if (dx > TOL || (std::fabs(dx) < TOL && dy > TOL)) u = -u;
     return std::atan2(u.y, u.x);
 }
-
-} // namespace
 
 int dr_cat_dim_text_orientation_v4(int position, int* mode, int* reference, double* angle)
 {
@@ -162,8 +162,8 @@ int dr_cat_dim_text_angle_v4(int position, double* line_angle, double* text_angl
     if (status != 0)
         status -= STEP_2;
     else
-        *line_angle = line_angle_of(form, points);
-    *line_angle = normalised(*line_angle);
+        *line_angle = dim_line_angle_v4(form, points);
+    *line_angle = normalised_line_angle_v4(*line_angle);
     const double base = reference == REFERENCE_LINE ? *line_angle : 0.0;
     switch (mode) {
     case MODE_PARALLEL:
