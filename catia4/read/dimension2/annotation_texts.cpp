@@ -640,6 +640,11 @@ void read_text(Member& m, int i)
 
 } // namespace
 
+double text_line_spacing_v4(bool had, double spacing)
+{
+    return had && std::fabs(spacing) > LINE_SPACING_MIN ? spacing : DEFAULT_LINE_SPACING;
+}
+
 void dr_cat_dim_texts_v4(int model, int member, int texts, int frames, GCO_Dimension2* record,
                          GCO_Data*, int colour)
 {

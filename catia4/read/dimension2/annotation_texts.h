@@ -34,6 +34,10 @@ struct Placed_Text_V4 {
 int dr_cat_dim_text_lines_v4(int model, int member, int text_type, const Placed_Text_V4& text,
                              GCO_Dim2_Subtext* subtext, int* lines, int colour);
 
+// The line spacing of a sub-text from the standard's interline spacing: the
+// answer when had and above 1e-5 in magnitude, else 1.2.
+double text_line_spacing_v4(bool had, double spacing);
+
 // The placed text's characters converted from the model's code: Kanji fonts
 // by the Kanji table, others from EBCDIC on a mainframe model.
 void convert_text_chars_v4(unsigned char* chars, int count, bool kanji);
