@@ -126,28 +126,51 @@ Line_Pieces_V4 pieces_of(const double* g, const Mask_Cut& cut)
     return p;
 }
 
-void visit_mask(const Line_Context_V4& ctx, const Stored_Line_V4& line, Mask_Cut* cut)
+// The mask query and its sides, once.
+void ask_mask(const Line_Context_V4& ctx, Mask_Sides_V4* m)
 {
-    int type = 0, sides = 0, spare = 0, status = 0;
-    cygami(ctx.model, ctx.member, 1, &type, &sides, &spare, &status);
-    if (status != 0) {
-        if (level(DEBUG_FAILURES))
-            print_debug_message("Error: in dr_cat_dim_store_lines_v4 from cygami - %i\n", status);
+    m->asked = true;
+    int spare = 0;
+    cygami(ctx.model, ctx.member, 1, &m->type, &m->sides, &spare, &m->status);
+    if (m->status != 0 || m->type != MASK_RECTANGLE || m->sides != MASK_SIDES) return;
+    double direction[2], box[8];
+    if (text_mask_box_v4(position_of(ctx.member), direction, box) != 0) {
+        m->status = ANN_FAILED;
         return;
     }
-    if (type != MASK_RECTANGLE || sides != MASK_SIDES) return;
+    const double margin = MASK_MARGIN_MM / (units_factor > 0 ? units_factor : 1.0);
+    expand_text_box(margin, direction, CORNERS_ACROSS_FIRST, box);
+    for (int side = 0; side < MASK_SIDES; ++side) {
+        const int to = (side + 1) % MASK_SIDES;
+        m->kind[side] = SIDE_STRAIGHT;
+        double* s = m->side[side];
+        s[0] = box[2 * side], s[1] = box[2 * side + 1], s[2] = box[2 * to], s[3] = box[2 * to + 1];
+        s[4] = s[5] = 0.0;
+    }
+}
+
+void visit_mask(const Line_Context_V4& ctx, const Stored_Line_V4& line, Mask_Cut* cut)
+{
+    Mask_Sides_V4 own;
+    Mask_Sides_V4* m = ctx.mask != nullptr ? ctx.mask : &own;
+    if (!m->asked) ask_mask(ctx, m);
+    if (m->status != 0 && m->sides != MASK_SIDES) {
+        if (level(DEBUG_FAILURES))
+            print_debug_message("Error: in dr_cat_dim_store_lines_v4 from cygami - %i\n",
+                                m->status);
+        return;
+    }
+    if (m->type != MASK_RECTANGLE || m->sides != MASK_SIDES) return;
+    if (m->status != 0) {
+        if (level(DEBUG_FAILURES))
+            print_debug_message("Error: in dr_cat_dim_store_lines_v4 from cygamg - %i\n",
+                                m->status);
+        return;
+    }
     const double* g = line.geometry;
-    for (int side = 1; side <= MASK_SIDES; ++side) {
-        int kind = 0;
-        double s[6];
-        cygamg(ctx.model, ctx.member, 1, side, &kind, s, &status);
-        if (status != 0) {
-            if (level(DEBUG_FAILURES))
-                print_debug_message("Error: in dr_cat_dim_store_lines_v4 from cygamg - %i\n",
-                                    status);
-            return;
-        }
-        if (kind != SIDE_STRAIGHT) return;
+    for (int side = 0; side < MASK_SIDES; ++side) {
+        if (m->kind[side] != SIDE_STRAIGHT) return;
+        const double* s = m->side[side];
         if (line.plot == PLOT_LINE) {
             add_crossing(g, s, cut);
         } else {
@@ -251,7 +274,9 @@ void dr_cat_dim_store_lines_v4(const Line_Context_V4& ctx, Stored_Line_V4* line)
 void dr_cat_dim_lines_v4(int model, int member, int dimension_lines, int extension_lines,
                          int symbols, int masks, GCO_Dimension2* record, int colour, int type)
 {
-    Line_Context_V4 ctx{model, member, masks, symbols, type <= LAST_SYMBOL_TYPE, record, colour};
+    Mask_Sides_V4 mask;
+    Line_Context_V4 ctx{model,  member, masks, symbols, type <= LAST_SYMBOL_TYPE,
+                        record, colour, &mask};
     for (int n = 1; n <= dimension_lines; ++n) {
         Line_Query_V4 q;
         int status = 0;

@@ -27,12 +27,21 @@ struct Stored_Line_V4 {
     int plot = 0;
     double geometry[6] = {};
 };
+// The mask's sides, found once for all the lines of an annotation.
+struct Mask_Sides_V4 {
+    bool asked = false;
+    int status = 0; // of the mask query (then of a side)
+    int type = 0, sides = 0;
+    double side[4][6] = {};
+    int kind[4] = {};
+};
 struct Line_Context_V4 {
     int model = 0, member = 0;
     int masks = 0, symbols = 0;
     bool attach = false;
     GCO_Dimension2* record = nullptr;
-    int colour = 0; // the annotation's, packed RGB
+    int colour = 0;                // the annotation's, packed RGB
+    Mask_Sides_V4* mask = nullptr; // null: asked for each line
 };
 void dr_cat_dim_store_lines_v4(const Line_Context_V4& ctx, Stored_Line_V4* line);
 
