@@ -84,7 +84,7 @@ int part_code_of(int text_type)
 }
 
 // The emulated line and sub-text queries (status 0 or 1994).
-int part_line_count(int position, int part, int* lines)
+int get_text_part_line_count_v4(int position, int part, int* lines)
 {
     *lines = 0;
     if (part < PART_SIMPLE || part > PART_DUAL_FAKE) return ANN_FAILED;
@@ -97,7 +97,7 @@ int part_line_count(int position, int part, int* lines)
     return ANN_OK;
 }
 
-int subtext_chars(int position, int part, int line, std::string* chars)
+int get_subtext_chars_v4(int position, int part, int line, std::string* chars)
 {
     if (part > PART_LAST_ENTRY) {
         *chars = " ";
@@ -106,7 +106,7 @@ int subtext_chars(int position, int part, int line, std::string* chars)
     return get_text_part_chars_v4(position, part, line, chars) == 0 ? ANN_OK : ANN_FAILED;
 }
 
-int subtext_details(int position, int part, int line, Text_Details_V4* d)
+int get_subtext_details_v4(int position, int part, int line, Text_Details_V4* d)
 {
     *d = Text_Details_V4{};
     if (part > PART_LAST_ENTRY) return ANN_OK;
@@ -167,7 +167,7 @@ int dr_cat_dim_text_lines_v4(int model, int member, int text_type, const Placed_
     const int part = part_code_of(text_type);
     if (part == NO_PART) return 0;
     const int position = (member - 1) * 8;
-    int status = part_line_count(position, part, lines);
+    int status = get_text_part_line_count_v4(position, part, lines);
     if (status != 0) {
         if (tracing()) trace_cat_error(&status);
         print_warn_message("Warning: reading no. line of text %d\n", status);
@@ -184,7 +184,7 @@ int dr_cat_dim_text_lines_v4(int model, int member, int text_type, const Placed_
         if (tracing()) print_debug_message("Debug: Line %d has %d sub texts\n", i, 1);
         const int j = SUBTEXT_STRING; // every line has one sub-text, a character string
         std::string chars;
-        status = subtext_chars(position, part, i, &chars);
+        status = get_subtext_chars_v4(position, part, i, &chars);
         if (status != 0) {
             if (tracing()) print_debug_message("Warning: reading sub text %d on line %d\n", j, i);
             continue;
@@ -202,7 +202,7 @@ int dr_cat_dim_text_lines_v4(int model, int member, int text_type, const Placed_
         if (std::strcmp(chars.c_str(), text.chars) != 0) continue;
         result = 1;
         Text_Details_V4 d;
-        status = subtext_details(position, part, i, &d);
+        status = get_subtext_details_v4(position, part, i, &d);
         if (status != 0) {
             if (tracing()) print_debug_message("Warning: reading sub text details %d\n", status);
             continue;

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include <unistd.h>
+
 #include "catia4/read/dimension2/dimension2_driver.h"
 #include "catia4/read/dimension2/frames.h"
 #include "catia4/read/dimension2/geometric_components.h"
 #include "catia4/read/dimension2/line_components.h"
+#include "catia4/read/dimension2/progress_lines.h"
 #include "catia4/read/dimension2/symbol_helpers.h"
 #include "catia4/read/dimension2/text_box.h"
 #include "gco/drafting_records.h"
@@ -386,4 +389,57 @@ TEST_F(Dimension2Test, TheDriverStoresADimensionWithItsMembers)
     EXPECT_NEAR(d->dim_angle, 180.0, 1e-9);
     own.num_ents = free_id;
     free_gco_block(&own);
+}
+
+TEST_F(Dimension2Test, ARingOfMembersBecomesOneRecord)
+{
+    Catia4Builder b = planes_model();
+    Ann member = distance(2);
+    member.general = general(1, 0, 2, 2); // a member of a linked group
+    Ann head = member;
+    head.group = geometry_bytes(32, {{4, 2}});
+    const std::vector<uint32_t> two_links = {catia4_link(122, 1), catia4_link(122, 1)};
+    const uint32_t h = add_annotation(b, head, 3, two_links);
+    Catia4Entry e = catia4_draw_entry(133, 1);
+    e.links = two_links;
+    const uint32_t m1 = catia4_add_element(b, e, member.subrecords());
+    const uint32_t m2 = catia4_add_element(b, e, member.subrecords());
+    auto link = [&](uint32_t n) { return catia4_link(122, catia4_entry_of(b, n)); };
+    catia4_set_link(b, h, 1, link(m2));
+    catia4_set_link(b, h, 2, link(m1));
+    catia4_set_link(b, m1, 1, link(h));
+    catia4_set_link(b, m1, 2, link(m2));
+    catia4_set_link(b, m2, 1, link(m1));
+    catia4_set_link(b, m2, 2, link(h));
+    ASSERT_EQ(load_single(b), 0);
+    GCO_Block own{};
+    ASSERT_EQ(expand_gco_block(&own, 4), 0);
+    int free_id = 1;
+    EXPECT_EQ(dr_cat_dim_v4(0, static_cast<int>(h), 3, 1, 'n', 1, COLOUR, &free_id, own.gco_data),
+              0);
+    // The two members fill one record, stored at the free id under the group's number.
+    ASSERT_EQ(free_id, 2);
+    EXPECT_EQ(own.gco_data[1].he_id, static_cast<int>(h));
+    const auto* d = static_cast<const GCO_Dimension2*>(own.gco_data[1].entity);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->ntext, 1);
+    EXPECT_EQ(d->text[0]->nstxt, 2); // each member's value
+    EXPECT_EQ(own.gco_data[2].entity, nullptr);
+    own.num_ents = free_id;
+    free_gco_block(&own);
+}
+
+TEST_F(Dimension2Test, PlainProgressLinesStayWellFormedInAnXmlFile)
+{
+    capture_debug();
+    progress_line_v4("Debug: text string is: %s\n", "A<B&C");
+    EXPECT_EQ(captured(), "Debug: text string is: A<B&C\n");
+    std::rewind(log);
+    ftruncate(fileno(log), 0);
+    progress_log.xml_mode = 1;
+    progress_line_v4("Debug: text string is: %s\n", "A<B&C");
+    progress_line_v4("Warning: reading annotation text %d information\n", 3);
+    EXPECT_EQ(captured(), "<kw_info> Debug: text string is: A&lt;B&amp;C </kw_info>\n"
+                          "<kw_warn> Warning: reading annotation text 3 information </kw_warn>\n");
+    progress_log.xml_mode = 0;
 }
