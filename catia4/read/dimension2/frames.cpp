@@ -160,10 +160,7 @@ void frame_outline_segment_v4(const Frame_Box_V4& box, int kind, double margin, 
     }
 }
 
-namespace {
-
-// The text and part selectors of frame i, by the chamfer selector c.
-void adjust_selectors(int c, int i, int* t, int* p)
+void frame_selectors_v4(int c, int i, int* t, int* p)
 {
     int& T = *t;
     int& P = *p;
@@ -226,7 +223,7 @@ void adjust_selectors(int c, int i, int* t, int* p)
     }
 }
 
-bool shortened(int kind, int c, int t, int p, int i)
+bool frame_shortened_v4(int kind, int c, int t, int p, int i)
 {
     const bool pointed = kind == FRAME_PANEL || kind == FRAME_PANEL_TIGHT || kind == FRAME_OBLONG ||
                          kind == FRAME_OBLONG_TIGHT;
@@ -236,8 +233,6 @@ bool shortened(int kind, int c, int t, int p, int i)
     if (t == 3) return (part && i == 2) || (p == 2 && (i == 2 || i == 4));
     return false;
 }
-
-} // namespace
 
 void annotation_frame_segment_v4(int, int member, int i, int j, Frame_Segment_V4* out, int* status)
 {
@@ -250,7 +245,7 @@ void annotation_frame_segment_v4(int, int member, int i, int j, Frame_Segment_V4
         return;
     }
     int t = f.k0, p = f.k1;
-    adjust_selectors(f.k2, i, &t, &p);
+    frame_selectors_v4(f.k2, i, &t, &p);
     Text_Box_V4 tb;
     if (text_part_box_v4(position, t, p, &tb) != 0) {
         *status = ANN_FAILED;
@@ -262,7 +257,7 @@ void annotation_frame_segment_v4(int, int member, int i, int j, Frame_Segment_V4
     box.direction = {tb.direction[0], tb.direction[1]};
     const double margin = frame_margin_v4(f.first_class, t == TEXT_SELECTOR_WIDE);
     frame_outline_segment_v4(box, f.first_class, margin,
-                             shortened(f.first_class, f.k2, f.k0, f.k1, i), j, out);
+                             frame_shortened_v4(f.first_class, f.k2, f.k0, f.k1, i), j, out);
 }
 
 void annotation_frame_v4(int, int member, int, Annotation_Frame_V4* out, int* status)

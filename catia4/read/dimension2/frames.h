@@ -29,6 +29,13 @@ void frame_outline_segment_v4(const Frame_Box_V4& box, int kind, double margin, 
 // The margin of a kind (wide: the text selector 6).
 double frame_margin_v4(int kind, bool wide);
 
+// The text selector t and part selector p of frame i, adjusted by the chamfer
+// selector c.
+void frame_selectors_v4(int c, int i, int* t, int* p);
+// Whether a panel or oblong of frame i has its front pulled back (by the
+// unadjusted selectors).
+bool frame_shortened_v4(int kind, int c, int t, int p, int i);
+
 // Segment j of frame i of the annotation: status 0 or 1994.
 void annotation_frame_segment_v4(int model, int member, int i, int j, Frame_Segment_V4* out,
                                  int* status);
