@@ -184,17 +184,21 @@ int dr_cat_dim_extension_geometry_v4(int position, int n, int* kind, const Exten
 {
     *kind = n;
     for (int k = 0; k < 6; ++k) points[k] = 0.0;
+    int type = 0, sub_type = 0;
+    int s = annotation_type_v4(position, &type, &sub_type);
+    if (s != 0) return s - STEP_2;
+    // A text with leader's segments are counted by its leaders themselves.
+    if (type == ANN_TEXT_WITH_LEADER) {
+        Ann_Subrecord geometry(position, ANN_SUB_GEOMETRY);
+        if (!geometry.ok()) return ANN_UNREADABLE;
+        return leader_segment(position, n, geometry, points, thickness, colour);
+    }
     int count = 0;
-    int s = extension_line_count_v4(position, &count);
+    s = extension_line_count_v4(position, &count);
     if (s != 0) return s - STEP_1;
     if (n > count) return NO_LINE;
     Ann_Subrecord geometry(position, ANN_SUB_GEOMETRY);
     if (!geometry.ok()) return ANN_UNREADABLE;
-    int type = 0, sub_type = 0;
-    s = annotation_type_v4(position, &type, &sub_type);
-    if (s != 0) return s - STEP_2;
-    if (type == ANN_TEXT_WITH_LEADER)
-        return leader_segment(position, n, geometry, points, thickness, colour);
     return dimension_line(position, n, count, type, sub_type, geometry, in, kind, points);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "catia4/read/dimension2/annotation_queries.h"
+#include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/symbol_helpers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"
 #include "catia4/read/drafting/arrows_areas.h"
@@ -356,4 +357,113 @@ TEST_F(Dimension2Test, ArcSymbolParametersByTheStandard)
             EXPECT_EQ(p.offset2, 12.0);
         }
     }
+}
+
+namespace {
+
+// A text with leader anchored at (10, 20): a leader of three points (0, 0),
+// (0, 5), (5, 5) and one of two, (20, 0) and (20, 5), with a style block of
+// thickness 0.7 and colour 5; then one symbol descriptor overriding the type
+// (6), the width (0.5) and the colours (3, then 7). second_count: the second
+// leader's point count as stored.
+Ann leader_note(int second_count = 2)
+{
+    Ann a = plain(15);
+    Catia4AnnGeneral g;
+    g.type = 15;
+    g.anchor[0] = 10, g.anchor[1] = 20;
+    a.general = catia4_ann_general(g, WS);
+    Bytes geo(256, 0);
+    put_be16(geo, 48, 2);
+    auto point = [&](size_t at, double x, double y) {
+        put_model_double(geo, at + 8, x, WS);
+        put_model_double(geo, at + 16, y, WS);
+    };
+    put_u8(geo, 56 + 8, 3);
+    put_u8(geo, 56 + 11, 8); // no style block
+    point(72, 0, 0);
+    point(96, 0, 5);
+    point(120, 5, 5);
+    put_u8(geo, 144 + 8, second_count);
+    put_model_single(geo, 144 + 16, 0.7f, WS);
+    put_be16(geo, 144 + 20, 5);
+    point(168, 20, 0);
+    point(192, 20, 5);
+    put_be16(geo, 216, 1);   // one descriptor, 8 bytes on
+    put_u8(geo, 224 + 2, 3); // width and colours
+    put_u8(geo, 224 + 3, 8); // a type
+    put_u8(geo, 228 + 1, 6); // circle clipped
+    put_model_single(geo, 232, 0.5f, WS);
+    put_be16(geo, 236, 3);
+    put_be16(geo, 238, 7);
+    a.geometry = geo;
+    return a;
+}
+
+} // namespace
+
+TEST_F(Dimension2Test, LeaderSegmentsOfATextWithLeader)
+{
+    cache(leader_note());
+    struct Case {
+        int n;
+        double points[4];
+        double thickness;
+        int colour;
+    };
+    const Case cases[] = {
+        {1, {0, 5, 0, 0}, -1, -1},   // point 2 to point 1
+        {2, {5, 5, 0, 5}, -1, -1},   // point 3 to point 2
+        {3, {5, 5, 10, 20}, -1, -1}, // the last point to the anchor
+        {4, {20, 5, 20, 0}, 0.7, 5}, // the second leader, with its style
+        {5, {20, 5, 10, 20}, 0.7, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        double g[6];
+        double thickness = -1;
+        int colour = -1, kind = 0;
+        ASSERT_EQ(dr_cat_dim_extension_geometry_v4(0, c.n, &kind, {}, g, &thickness, &colour), 0);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(g[k], c.points[k], 1e-9);
+        EXPECT_NEAR(thickness, c.thickness, 1e-6);
+        EXPECT_EQ(colour, c.colour);
+    }
+    // A segment beyond the last gives the last one read.
+    double g[6];
+    double thickness = 0;
+    int colour = 0, kind = 0;
+    ASSERT_EQ(dr_cat_dim_extension_geometry_v4(0, 9, &kind, {}, g, &thickness, &colour), 0);
+    EXPECT_EQ(g[0], 20.0);
+    EXPECT_EQ(g[3], 20.0);
+}
+
+TEST_F(Dimension2Test, LeaderPointsPastTheSubRecordAreRefused)
+{
+    // The second leader claims 100 points: the segments that need them are
+    // refused, the first leader's are still read.
+    cache(leader_note(100));
+    double g[6];
+    double thickness = 0;
+    int colour = 0, kind = 0;
+    EXPECT_EQ(dr_cat_dim_extension_geometry_v4(0, 4, &kind, {}, g, &thickness, &colour), -2);
+    EXPECT_EQ(dr_cat_dim_extension_geometry_v4(0, 1, &kind, {}, g, &thickness, &colour), 0);
+    Symbol_Data_V4 q;
+    EXPECT_EQ(symbol_data_v4(0, 1, &q), -2);
+}
+
+TEST_F(Dimension2Test, SymbolOfATextWithLeaderTakesItsDescriptorsOverrides)
+{
+    cache(leader_note());
+    Symbol_Data_V4 q;
+    ASSERT_EQ(symbol_data_v4(0, 1, &q), 0);
+    // At the first leader's first point, along to the second leader's.
+    EXPECT_EQ(q.x, 0.0);
+    EXPECT_EQ(q.y, 0.0);
+    EXPECT_NEAR(q.implant, 0.0, 1e-9);
+    EXPECT_EQ(q.family, 2);
+    EXPECT_EQ(q.component, 5); // the points counted
+    EXPECT_EQ(q.type, 6);
+    EXPECT_NEAR(q.width, 0.5, 1e-6);
+    EXPECT_EQ(q.colour, 7);
+    EXPECT_EQ(q.vertex, 0.0);
 }
