@@ -355,12 +355,7 @@ void free_if_new(Gco_char_block2* t, bool created)
     if (created && t != nullptr) free_dimension2_text(&t);
 }
 
-struct Member {
-    int model, member, frames, colour;
-    GCO_Dimension2* record;
-    Frame_Outlines_V4 outlines;
-    Text_Codes_V4 codes;
-};
+using Member = Text_Reader_V4;
 
 const char* reference_word(int code)
 {
@@ -576,13 +571,8 @@ Gco_char_block2* receiver(Member& m, const Kind_Row& row, int kind, const Placed
     return c.primary;
 }
 
-void read_text(Member& m, int i)
+void add_text(Member& m, int i, Ann_Text_V4 a)
 {
-    Ann_Text_V4 a;
-    if (get_ann_text_v4(m.model, m.member, i, &a) != 0) {
-        progress_line_v4("Warning: reading annotation text %d information\n", i);
-        return;
-    }
     const int colour = rgb(m.model, a.colour, m.colour);
     const Kind_Row row = kind_row(a.kind);
     Choice c;
@@ -640,6 +630,11 @@ void read_text(Member& m, int i)
 
 } // namespace
 
+void dr_cat_dim_add_text_v4(Text_Reader_V4* r, int i, const Ann_Text_V4& text)
+{
+    add_text(*r, i, text);
+}
+
 double text_line_spacing_v4(bool had, double spacing)
 {
     return had && std::fabs(spacing) > LINE_SPACING_MIN ? spacing : DEFAULT_LINE_SPACING;
@@ -648,8 +643,16 @@ double text_line_spacing_v4(bool had, double spacing)
 void dr_cat_dim_texts_v4(int model, int member, int texts, int frames, GCO_Dimension2* record,
                          GCO_Data*, int colour)
 {
-    Member m{model, member, frames, colour, record, {}, {}};
-    for (int i = 1; i <= texts; ++i) read_text(m, i);
+    Text_Reader_V4 m;
+    m.model = model, m.member = member, m.frames = frames, m.colour = colour, m.record = record;
+    for (int i = 1; i <= texts; ++i) {
+        Ann_Text_V4 a;
+        if (get_ann_text_v4(model, member, i, &a) != 0) {
+            progress_line_v4("Warning: reading annotation text %d information\n", i);
+            continue;
+        }
+        add_text(m, i, a);
+    }
     if (!catia4_drafting_settings.pt_assoc) return;
     for (int k = 0; k < record->ntext; ++k) {
         Gco_char_block2* t = record->text[k];

@@ -4,6 +4,8 @@
 // and score, and the frames drawn around the text.
 #pragma once
 
+#include "catia4/read/dimension2/frames.h"
+
 struct GCO_Data;
 struct GCO_Dimension2;
 struct GCO_Dim2_Subtext;
@@ -17,6 +19,18 @@ void dr_cat_dim_texts_v4(int model, int member, int texts, int frames, GCO_Dimen
 struct Text_Codes_V4 {
     int horizontal = -1, vertical = -1;
 };
+
+struct Ann_Text_V4;
+// What the texts of one member share while they are read.
+struct Text_Reader_V4 {
+    int model = 0, member = 0, frames = 0, colour = 0;
+    GCO_Dimension2* record = nullptr;
+    Frame_Outlines_V4 outlines;
+    Text_Codes_V4 codes;
+};
+// Text i of the member, as the text query gave it, into its text record.
+void dr_cat_dim_add_text_v4(Text_Reader_V4* r, int i, const Ann_Text_V4& text);
+
 // The five size reals (length, height, slant, spacing, angle in degrees) and
 // the five flags of a text.
 void dr_cat_dim_text_params_v4(int model, int member, Gco_char_block2* text, const double sizes[5],

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/dimension2_driver.h"
 #include "catia4/read/dimension2/frames.h"
 #include "catia4/read/dimension2/geometric_components.h"
@@ -442,4 +443,85 @@ TEST_F(Dimension2Test, PlainProgressLinesStayWellFormedInAnXmlFile)
     EXPECT_EQ(captured(), "<kw_info> Debug: text string is: A&lt;B&amp;C </kw_info>\n"
                           "<kw_warn> Warning: reading annotation text 3 information </kw_warn>\n");
     progress_log.xml_mode = 0;
+}
+
+namespace {
+
+Ann_Text_V4 text_of(int kind, const std::string& chars)
+{
+    Ann_Text_V4 t;
+    t.kind = kind;
+    t.count = static_cast<int>(chars.size());
+    t.chars = chars;
+    t.writing_mode = 1;
+    t.position[0] = 1.5, t.position[1] = 2.5;
+    const double sizes[5] = {4.0 * t.count, 2.5, 0, 0.2, 0};
+    for (int k = 0; k < 5; ++k) t.sizes[k] = sizes[k];
+    for (int& f : t.flags) f = 1;
+    return t;
+}
+
+} // namespace
+
+TEST_F(Dimension2Test, TextsFindTheirRecordByTheirPart)
+{
+    // A distance whose Above part holds A1 and whose Dual Above part holds D1.
+    Ann a = distance(1);
+    a.texts = catia4_ann_texts({{2, "A1"}, {13, "D1"}}, 2.5f, WS);
+    cache(a);
+    Record r;
+    Text_Reader_V4 reader;
+    reader.member = 1, reader.colour = COLOUR, reader.record = r.d;
+    struct Step {
+        int kind;
+        const char* chars;
+        int ntext;        // records after the text
+        int type;         // the record that took it
+        int subtexts;     // in that record
+        int nline, lines; // the sub-text's line, the record's line count
+    };
+    const Step steps[] = {
+        {9, "A1", 1, 9, 1, 1, 1},  // found in the Above part
+        {9, "A2", 1, 9, 2, 0, 1},  // found nowhere: the Above record all the same
+        {9, "D1", 2, 19, 1, 1, 1}, // found in the Dual Above part only
+        {12, "X", 3, -1, 1, 0, 1}, // a kind without a type
+        {7, "B", 4, 6, 1, 0, 1},   // a Before text: no text part, one line
+        {1, "25.4", 5, 1, 1, 0, 1},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.chars);
+        dr_cat_dim_add_text_v4(&reader, ++i, text_of(s.kind, s.chars));
+        ASSERT_EQ(r.d->ntext, s.ntext);
+        const Gco_char_block2* t = nullptr;
+        for (int k = 0; k < r.d->ntext; ++k)
+            if (r.d->text[k]->text_type == s.type) t = r.d->text[k];
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->nstxt, s.subtexts);
+        EXPECT_EQ(t->nlines, s.lines);
+        const GCO_Dim2_Subtext* sub = t->stxt[t->nstxt - 1];
+        EXPECT_EQ(chars_of(sub), s.chars);
+        EXPECT_EQ(sub->nline, s.nline);
+        EXPECT_EQ(sub->score != nullptr, s.nline > 0);
+        // Character width: length / count less the spacing share of the height.
+        EXPECT_NEAR(sub->params.width, 4.0 - 0.2 * 2.5, 1e-12);
+        EXPECT_NEAR(sub->params.inter_char_spacing, 4.0 / 3.5, 1e-12);
+        EXPECT_EQ(sub->origin.x, 1.5);
+    }
+    // No Dual Above record was left from the texts that stayed in the Above one.
+    int dual_records = 0;
+    for (int k = 0; k < r.d->ntext; ++k) dual_records += r.d->text[k]->text_type == 19;
+    EXPECT_EQ(dual_records, 1);
+}
+
+TEST_F(Dimension2Test, TextsOfPointAssociativeDimensionsTakeTheirFirstSubTextsOrigin)
+{
+    cache(distance(1));
+    catia4_drafting_settings.pt_assoc = true;
+    Record r;
+    dr_cat_dim_texts_v4(0, 1, 1, 0, r.d, nullptr, COLOUR);
+    ASSERT_EQ(r.d->ntext, 1);
+    EXPECT_EQ(r.d->text[0]->origin.x, r.d->text[0]->stxt[0]->origin.x);
+    EXPECT_EQ(r.d->text[0]->origin.y, r.d->text[0]->stxt[0]->origin.y);
+    catia4_drafting_settings.pt_assoc = false;
 }
