@@ -262,3 +262,27 @@ TEST_F(Dimension2Test, SecondPartAndChainedLineParameters)
         reset_catia4_reader_v4();
     }
 }
+
+TEST_F(Dimension2Test, AnIsoValueLongerThanItsLineMovesAlong)
+{
+    struct Case {
+        double half; // of the line, from (-half, 0) to (half, 0)
+        double x;
+    };
+    // The value is 12.3 long; on a line of 4 it moves by (12.3 - 4) / 2.
+    for (const Case& c : {Case{50, 0}, Case{2, 4.15}}) {
+        SCOPED_TRACE(c.half);
+        Ann a = valued(1, decimal());
+        Bytes g = model_doubles({0, -c.half, 0, c.half, 0, 0, 0, 0, 0, 0}, WS);
+        g.resize(200, 0);
+        put_u8(g, 2, 1);
+        put_u8(g, 5, 1);
+        a.geometry = g;
+        cache(a);
+        Ann_Text_V4 t;
+        int group = 0;
+        ASSERT_EQ(get_dim_text_v4(0, 1, &t, &group), 0);
+        EXPECT_NEAR(t.position[0], c.x, 1e-6);
+        EXPECT_NEAR(t.position[1], 1.75, 1e-6); // above the line, half a height
+    }
+}
