@@ -525,3 +525,58 @@ TEST_F(Dimension2Test, TextsOfPointAssociativeDimensionsTakeTheirFirstSubTextsOr
     EXPECT_EQ(r.d->text[0]->origin.y, r.d->text[0]->stxt[0]->origin.y);
     catia4_drafting_settings.pt_assoc = false;
 }
+
+// A model with a draft whose view shows plane 1, a distance on it and a ring of
+// a group and two members.
+class Dimension2ModelTest : public Dimension2Test {
+protected:
+    static Catia4Builder annotated_model(uint32_t* single, uint32_t* group);
+};
+
+Catia4Builder Dimension2ModelTest::annotated_model(uint32_t* single, uint32_t* group)
+{
+    Catia4Builder b = planes_model();
+    Catia4Draft draft = catia4_add_draft(b, "SHEET");
+    Catia4View view;
+    view.plane = 1;
+    catia4_add_view(b, draft, view);
+    *single = add_annotation(b, distance(2));
+    Ann member = distance(1);
+    member.general = general(1, 0, 1, 2);
+    Ann head = member;
+    head.group = geometry_bytes(32, {{4, 2}});
+    const std::vector<uint32_t> two_links = {catia4_link(122, 1), catia4_link(122, 1)};
+    const uint32_t h = add_annotation(b, head, 3, two_links);
+    Catia4Entry e = catia4_draw_entry(133, 1);
+    e.links = two_links;
+    const uint32_t m1 = catia4_add_element(b, e, member.subrecords());
+    const uint32_t m2 = catia4_add_element(b, e, member.subrecords());
+    auto link = [&](uint32_t n) { return catia4_link(122, catia4_entry_of(b, n)); };
+    catia4_set_link(b, h, 1, link(m2));
+    catia4_set_link(b, h, 2, link(m1));
+    catia4_set_link(b, m1, 1, link(h));
+    catia4_set_link(b, m1, 2, link(m2));
+    catia4_set_link(b, m2, 1, link(m1));
+    catia4_set_link(b, m2, 2, link(h));
+    *group = h;
+    return b;
+}
+
+TEST_F(Dimension2ModelTest, AModelReadCarriesItsAnnotations)
+{
+    uint32_t single = 0, group = 0;
+    Catia4Builder b = annotated_model(&single, &group);
+    ASSERT_EQ(read_model(b), 0);
+    const std::vector<int> ids = slots_of_type(GCO_DIMENSION2);
+    int found = 0;
+    for (int id : ids) {
+        const GCO_Data& s = block.gco_data[id];
+        if (s.he_id != static_cast<int>(single) && s.he_id != static_cast<int>(group)) continue;
+        ++found;
+        const auto* d = record<GCO_Dimension2>(id);
+        EXPECT_GE(d->ntext, 1);
+        EXPECT_GE(d->ngraphics, 2);
+        EXPECT_EQ(s.header->realm, 'v');
+    }
+    EXPECT_EQ(found, 2);
+}
