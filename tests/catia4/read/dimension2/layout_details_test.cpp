@@ -13,6 +13,7 @@
 #include "catia4/read/dimension2/frames.h"
 #include "catia4/read/dimension2/geometric_components.h"
 #include "catia4/read/dimension2/line_params.h"
+#include "gco/drafting_records.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 
 namespace {
@@ -285,4 +286,34 @@ TEST_F(Dimension2Test, AnIsoValueLongerThanItsLineMovesAlong)
         EXPECT_NEAR(t.position[0], c.x, 1e-6);
         EXPECT_NEAR(t.position[1], 1.75, 1e-6); // above the line, half a height
     }
+}
+
+TEST_F(Dimension2Test, GeometricComponentsByTheirSource)
+{
+    // A fraction draws its bar as component 1; past all sources a component is
+    // a zero line.
+    Catia4AnnValue v;
+    v.value = 2.375;
+    v.precision = 8;
+    v.mode = 2;
+    cache(valued(1, v));
+    Geometric_Component_V4 c;
+    int status = -1;
+    read_geometric_component_v4(0, 1, 1, &c, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(c.kind, 4);
+    EXPECT_GT(c.geometry[2] - c.geometry[0], 0.0);
+    cache(valued(1, decimal()));
+    read_geometric_component_v4(0, 1, 3, &c, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(c.plot, 1);
+    for (double g : c.geometry) EXPECT_EQ(g, 0.0);
+    // Stored as graphics of type 1 in the annotation's colour.
+    cache(valued(1, v));
+    GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR);
+    dr_cat_dim_graphics_v4(0, 1, 1, d, 0x123456);
+    ASSERT_EQ(d->ngraphics, 1);
+    EXPECT_EQ(d->graphics[0]->type, 1);
+    EXPECT_EQ(d->graphics[0]->colour, 0x123456);
+    free_dimension2(&d);
 }
