@@ -145,6 +145,13 @@ TEST_F(Dimension2Test, SubTextsGetNoFrame)
     std::free(f);
     // No frames, no record.
     EXPECT_EQ(dr_cat_dim_frames_v4(0, 1, 0, -1, r.d, COLOUR, &outlines), nullptr);
+    // Two frames of the whole text: the last one's record, the first's freed.
+    Frame_Outlines_V4 two;
+    f = dr_cat_dim_frames_v4(0, 1, 2, -1, r.d, COLOUR, &two);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(two.added.size(), 2u);
+    std::free(f->graphics);
+    std::free(f);
 }
 
 TEST(TextComponents, SeparatorRunsMidwayBetweenTheValueBoxes)
