@@ -104,6 +104,29 @@ void add_crossing(const double* g, const double* side, Mask_Cut* cut)
     ++cut->crossings;
 }
 
+// The angles of an arc's ends about its centre, the end past the start.
+void arc_angles(const double* g, Mask_Cut* cut)
+{
+    double opposite = 0.0;
+    vec_angle_from_x_axis(v3(g[0], g[1]), v3(g[4], g[5]), &cut->a1, &opposite);
+    vec_angle_from_x_axis(v3(g[2], g[3]), v3(g[4], g[5]), &cut->a2, &opposite);
+    if (cut->a1 > cut->a2) {
+        cut->wrap = TWO_PI;
+        cut->a2 += TWO_PI;
+    }
+    cut->a2_start = cut->a2;
+}
+
+// A side's start corner narrows the arc to the gap it leaves.
+void add_corner(const double* g, const double* side, Mask_Cut* cut)
+{
+    double b = 0.0, opposite = 0.0;
+    vec_angle_from_x_axis(v3(side[0], side[1]), v3(g[4], g[5]), &b, &opposite);
+    b += cut->wrap;
+    if (cut->a2 > b) cut->a2 = b;
+    if (b > cut->a1) cut->a1 = b;
+}
+
 // The pieces a mask leaves of a straight line: with exactly two crossings the
 // piece from the start to the nearer one (none when it is at the start) and
 // from the end to the farther one (none when it is at the end).
@@ -174,11 +197,7 @@ void visit_mask(const Line_Context_V4& ctx, const Stored_Line_V4& line, Mask_Cut
         if (line.plot == PLOT_LINE) {
             add_crossing(g, s, cut);
         } else {
-            double b = 0.0, opposite = 0.0;
-            vec_angle_from_x_axis(v3(s[0], s[1]), v3(g[4], g[5]), &b, &opposite);
-            b += cut->wrap;
-            if (cut->a2 > b) cut->a2 = b;
-            if (b > cut->a1) cut->a1 = b;
+            add_corner(g, s, cut);
         }
     }
 }
@@ -210,23 +229,35 @@ void store_straight(const Line_Context_V4& ctx, const Stored_Line_V4& line, cons
     }
 }
 
-void store_arc(const Line_Context_V4& ctx, Stored_Line_V4* line, Mask_Cut cut)
+// The arcs a mask leaves: start to the gap's start, the gap's end to the end.
+Arc_Pieces_V4 arc_pieces_of(const double* g, Mask_Cut cut)
 {
-    double* g = line->geometry;
-    if (std::fabs(cut.a2_start - cut.a2) <= ARC_CUT) {
-        store_piece(ctx, *line, g, ctx.attach);
-        return;
-    }
+    Arc_Pieces_V4 p;
+    if (std::fabs(cut.a2_start - cut.a2) <= ARC_CUT) return p;
+    p.whole = false;
     const P2 c{g[4], g[5]};
     const double r = length_of(P2{g[0], g[1]} - c);
     if (cut.a2 > TWO_PI) cut.a2 -= TWO_PI;
-    const double end[2] = {g[2], g[3]};
-    g[2] = c.x + r * std::cos(cut.a2), g[3] = c.y + r * std::sin(cut.a2);
-    store_piece(ctx, *line, g, ctx.attach);
-    g[2] = end[0], g[3] = end[1];
     if (cut.a1 > TWO_PI) cut.a1 -= TWO_PI;
-    g[0] = c.x + r * std::cos(cut.a1), g[1] = c.y + r * std::sin(cut.a1);
-    store_piece(ctx, *line, g, ctx.attach);
+    const P2 gap_start = c + r * P2{std::cos(cut.a2), std::sin(cut.a2)};
+    const P2 gap_end = c + r * P2{std::cos(cut.a1), std::sin(cut.a1)};
+    put_points(p.piece[0], {g[0], g[1]}, gap_start, c);
+    put_points(p.piece[1], gap_end, {g[2], g[3]}, c);
+    return p;
+}
+
+void store_arc(const Line_Context_V4& ctx, Stored_Line_V4* line, const Mask_Cut& cut)
+{
+    double* g = line->geometry;
+    const Arc_Pieces_V4 p = arc_pieces_of(g, cut);
+    if (p.whole) {
+        store_piece(ctx, *line, g, ctx.attach);
+        return;
+    }
+    store_piece(ctx, *line, p.piece[0], ctx.attach);
+    store_piece(ctx, *line, p.piece[1], ctx.attach);
+    // The caller's first point is left at the end of the gap.
+    g[0] = p.piece[1][0], g[1] = p.piece[1][1];
 }
 
 } // namespace
@@ -242,20 +273,18 @@ Line_Pieces_V4 mask_straight_line_v4(const double line[4], const double box[8])
     return pieces_of(line, cut);
 }
 
+Arc_Pieces_V4 mask_arc_v4(const double arc[6], const double box[8])
+{
+    Mask_Cut cut;
+    arc_angles(arc, &cut);
+    for (int side = 0; side < MASK_SIDES; ++side) add_corner(arc, box + 2 * side, &cut);
+    return arc_pieces_of(arc, cut);
+}
+
 void dr_cat_dim_store_lines_v4(const Line_Context_V4& ctx, Stored_Line_V4* line)
 {
     Mask_Cut cut;
-    const double* g = line->geometry;
-    if (line->plot == PLOT_ARC) {
-        double opposite = 0.0;
-        vec_angle_from_x_axis(v3(g[0], g[1]), v3(g[4], g[5]), &cut.a1, &opposite);
-        vec_angle_from_x_axis(v3(g[2], g[3]), v3(g[4], g[5]), &cut.a2, &opposite);
-        if (cut.a1 > cut.a2) {
-            cut.wrap = TWO_PI;
-            cut.a2 += TWO_PI;
-        }
-        cut.a2_start = cut.a2;
-    }
+    if (line->plot == PLOT_ARC) arc_angles(line->geometry, &cut);
     if (ctx.masks > 0) visit_mask(ctx, *line, &cut);
     if (level(DEBUG_TRACE)) {
         if (ctx.masks <= 0)

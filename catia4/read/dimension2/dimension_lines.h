@@ -54,6 +54,14 @@ struct Line_Pieces_V4 {
     double piece[2][4] = {}; // from the start or the end towards the mask
 };
 Line_Pieces_V4 mask_straight_line_v4(const double line[4], const double box[8]);
+// The arcs (start, end, centre; counter-clockwise) a mask box leaves of an
+// arc: whole unless the box's corners narrow it; the gap runs from the
+// smallest to the largest corner angle, the common radius the start's.
+struct Arc_Pieces_V4 {
+    bool whole = true;
+    double piece[2][6] = {};
+};
+Arc_Pieces_V4 mask_arc_v4(const double arc[6], const double box[8]);
 
 // The emulated queries: status 0 or 1994.
 struct Line_Query_V4 {

@@ -385,7 +385,9 @@ Measure measure_on(const GCO_Dim2_Graphics& g, double x, double y)
         m.d = length_of(p - c) - a.radius;
         m.t = end > a.start_angle ? (alpha - a.start_angle) / (end - a.start_angle) : 0.0;
         if (!book.length_set) {
-            book.default_length = DEFAULT_LENGTH_SHARE * a.radius * (end - a.start_angle);
+            // End to end: the chord of the arc.
+            book.default_length = DEFAULT_LENGTH_SHARE * 2 * a.radius *
+                                  std::fabs(std::sin((end - a.start_angle) / 2));
             book.length_set = true;
         }
         return m;

@@ -84,6 +84,26 @@ TEST(DimensionMask, StraightLinesBreakOnlyWhereTheyCrossTwoSides)
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.piece[1][k], second[k], 1e-12);
 }
 
+TEST(DimensionMask, ArcsLeaveAGapBetweenTheBoxCorners)
+{
+    // A half circle of radius 10 over the top, a box about its middle (0, 10).
+    const double arc[6] = {10, 0, -10, 0, 0, 0};
+    const double box[8] = {-2, 11, 2, 11, 2, 9, -2, 9};
+    const Arc_Pieces_V4 p = mask_arc_v4(arc, box);
+    ASSERT_FALSE(p.whole);
+    // The gap runs from the smallest corner angle (2, 9) to the largest (-2, 9).
+    const double from = std::atan2(9.0, 2.0), to = std::atan2(9.0, -2.0);
+    const double first[6] = {10, 0, 10 * std::cos(from), 10 * std::sin(from), 0, 0};
+    const double second[6] = {10 * std::cos(to), 10 * std::sin(to), -10, 0, 0, 0};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(p.piece[0][k], first[k], 1e-9) << k;
+        EXPECT_NEAR(p.piece[1][k], second[k], 1e-9) << k;
+    }
+    // A box away from the arc leaves it whole.
+    const double far_box[8] = {-2, -9, 2, -9, 2, -11, -2, -11};
+    EXPECT_TRUE(mask_arc_v4(arc, far_box).whole);
+}
+
 TEST(DimensionMask, ExpandingABoxInBothCornerOrders)
 {
     const double u[2] = {1, 0};
