@@ -325,3 +325,40 @@ TEST_F(Dimension2Test, ExtensionLinesRunFromTheGapToTheOverrun)
         reset_catia4_reader_v4();
     }
 }
+
+TEST_F(Dimension2Test, ComponentsByTypeAndTheirNumbering)
+{
+    struct Case {
+        const char* name;
+        int type, shift, second, form;
+        bool with_values;
+        int n, status, kind, form_out;
+    };
+    const Case cases[] = {
+        {"chamfer main line", 6, 0, 0, 1, true, 1, 0, 1, 1},
+        {"chamfer leader", 6, 0, 0, 1, true, 2, 0, 1, 1},
+        {"chamfer leader's second part", 6, 0, 0, 1, true, 3, 0, 2, 1},
+        {"shifted chamfer: 1 is its leader", 6, 2, 1, 1, true, 1, 0, 1, 1},
+        {"shifted chamfer of one part", 6, 2, 1, 1, true, 2, -6, 0, 1},
+        {"form 4 is straight", 1, 0, 1, 4, true, 1, 0, 1, 1},
+        {"radius: 101 is not reduced", 4, 0, 1, 1, true, 101, -6, 0, 1},
+        {"angular without its values", 3, 0, 1, 1, false, 1, -2, 0, 0},
+    };
+    // Without measuring: the lengths that would be measured are placeholders.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes g = model_doubles({0, 0, 0, 10, 0, 0, 0, 0, 0, 0}, WS);
+        g.resize(200, 0);
+        put_u8(g, 2, c.form);
+        put_u8(g, 5, c.second);
+        put_u8(g, 69, c.shift);
+        Ann a = described(c.type, 1, g);
+        if (!c.with_values) a.values.clear();
+        cache(a);
+        Line_Component_V4 comp;
+        EXPECT_EQ(dr_cat_dim_line_geometry_v4(0, c.n, 0, &comp), c.status);
+        EXPECT_EQ(comp.kind, c.kind);
+        EXPECT_EQ(comp.form, c.form_out);
+        EXPECT_TRUE(finite(comp.points, 6));
+    }
+}
