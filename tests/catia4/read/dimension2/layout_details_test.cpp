@@ -317,3 +317,59 @@ TEST_F(Dimension2Test, GeometricComponentsByTheirSource)
     EXPECT_EQ(d->graphics[0]->colour, 0x123456);
     free_dimension2(&d);
 }
+
+TEST_F(Dimension2Test, LineStyleFieldsByTypeAndStandard)
+{
+    struct Case {
+        int type, standard, h1;
+        double thickness; // single p
+        int colour;       // halfword c
+    };
+    // Every count 0: the far end is single 5 for every type.
+    const Case cases[] = {
+        {2, 1, 0, 127, 205}, {2, 2, 0, 126, 205}, {3, 1, 0, 126, 205}, {3, 2, 0, 125, 205},
+        {4, 1, 0, 129, 205}, {4, 2, 0, 128, 205}, {4, 1, 2, 132, 206}, {5, 1, 0, 130, 205},
+        {5, 2, 0, 129, 205}, {5, 1, 2, 133, 206}, {6, 1, 0, 129, 205}, {6, 2, 0, 128, 205},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.standard << " " << c.h1);
+        Ann a = plain(c.type);
+        a.general = general(c.type, 0, c.standard);
+        a.description = numbered_description({0, 0}, {}, c.h1);
+        cache(a);
+        Line_Params_V4 p;
+        ASSERT_EQ(dr_cat_dim_line_params_v4(0, Line_Parts_V4{0, 0, 0}, &p), 0);
+        EXPECT_EQ(p.thickness, c.thickness);
+        EXPECT_EQ(p.colour, c.colour);
+        EXPECT_EQ(p.far_end, 105.0);
+    }
+}
+
+TEST_F(Dimension2Test, LeaderPartFieldsByTypeAndStandard)
+{
+    struct Case {
+        int type, standard;
+        int t; // the byte of the first code; the second lies two on
+        double thickness;
+    };
+    // Two leader parts, nothing measured; the style moves by J = 1.
+    const Case cases[] = {{1, 1, 29, 128}, {1, 2, 22, 127}, {3, 1, 29, 127},
+                          {4, 1, 27, 130}, {4, 2, 24, 129}, {5, 1, 31, 131}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.standard);
+        Ann a = plain(c.type);
+        a.general = general(c.type, 0, c.standard);
+        std::vector<int> bytes(80, 0);
+        bytes[c.t] = 2, bytes[c.t + 2] = 3; // end mode 1 at a right angle
+        a.description = numbered_description({0, 1, 0, 0, 0, 0, 0.25, 0.75}, bytes);
+        cache(a);
+        Line_Params_V4 p;
+        ASSERT_EQ(dr_cat_dim_line_params_v4(0, Line_Parts_V4{0, 2, 0}, &p), 0);
+        EXPECT_EQ(p.end_mode, 1);
+        EXPECT_DOUBLE_EQ(p.angles[0], 0.25);
+        EXPECT_DOUBLE_EQ(p.angles[1], 1.570796327);
+        EXPECT_EQ(p.lengths[1], 1.0);
+        EXPECT_EQ(p.lengths[2], 1.0);
+        EXPECT_EQ(p.thickness, c.thickness);
+    }
+}
