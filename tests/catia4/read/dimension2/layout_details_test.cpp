@@ -12,6 +12,7 @@
 #include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/frames.h"
 #include "catia4/read/dimension2/geometric_components.h"
+#include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/line_params.h"
 #include "gco/drafting_records.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
@@ -372,4 +373,43 @@ TEST_F(Dimension2Test, LeaderPartFieldsByTypeAndStandard)
         EXPECT_EQ(p.lengths[2], 1.0);
         EXPECT_EQ(p.thickness, c.thickness);
     }
+}
+
+TEST_F(Dimension2Test, TextOrientationFieldsByTypeAndStandard)
+{
+    struct Case {
+        int type, sub_type, standard, h1;
+        int mode_at;
+        double angle;
+    };
+    // Every count 0: the reference byte lies four after the mode byte.
+    const Case cases[] = {
+        {1, 0, 1, 0, 14, 0.5},  {2, 0, 2, 0, 8, 0.5},  {3, 0, 1, 0, 14, 0.5}, {4, 0, 1, 0, 12, 0.5},
+        {4, 0, 2, 0, 10, 0.5},  {4, 0, 1, 2, 13, 0.5}, {5, 0, 1, 0, 16, 0.5}, {5, 0, 2, 0, 10, 0.5},
+        {5, 6, 1, 0, 17, 0.75}, {6, 0, 1, 0, 20, 0.5}, {6, 0, 2, 0, 14, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.type << " " << c.sub_type << " " << c.standard << " " << c.h1);
+        Ann a = plain(c.type, c.sub_type);
+        a.general = general(c.type, c.sub_type, c.standard);
+        std::vector<int> bytes(80, 0);
+        bytes[c.mode_at] = 2, bytes[c.mode_at + 4] = 3;
+        a.description = numbered_description({0, 0, 0, 0, 0, 0.5, 0.75}, bytes, c.h1);
+        cache(a);
+        int mode = 0, reference = 0;
+        double angle = 0;
+        ASSERT_EQ(dr_cat_dim_text_orientation_v4(0, &mode, &reference, &angle), 0);
+        EXPECT_EQ(mode, 2);
+        EXPECT_EQ(reference, 3);
+        EXPECT_EQ(angle, c.angle);
+    }
+    // A type without a place table; a simple text is no dimension to begin with.
+    Ann note = plain(15);
+    cache(note);
+    int mode = 0, reference = 0;
+    double angle = 0;
+    EXPECT_EQ(dr_cat_dim_text_orientation_v4(0, &mode, &reference, &angle), -4);
+    cache(plain(9));
+    EXPECT_EQ(dr_cat_dim_text_orientation_v4(0, &mode, &reference, &angle), -15);
 }
