@@ -679,6 +679,77 @@ Catia4Structure brep_model(Catia4Flavour flavour, bool with_exact_solid = false)
     return catia4_structure(b, "FUZZ BREP");
 }
 
+// Sub-records 160 to 166 (167 with a group kind) of an ANSI distance from
+// (-50, 0) to (50, 0) with a value and two arrows; link mode 2 for a member of
+// a linked group.
+std::vector<Catia4SubRecord> member_annotation_subrecords(int link_mode, int group_kind)
+{
+    const Catia4Flavour f = CATIA4_WORKSTATION;
+    Catia4AnnGeneral g;
+    g.type = 1, g.standard = 2, g.link_mode = link_mode;
+    Catia4AnnDescription d;
+    d.reals = {0, 0};
+    d.singles.assign(40, 0.0f);
+    d.halves.assign(12, 0);
+    d.bytes.assign(64, 0);
+    Bytes geometry = model_doubles({0, -50, 0, 50, 0, 0, 0, 0, 0, 0}, f);
+    geometry.resize(220, 0);
+    put_u8(geometry, 2, 1);
+    put_u8(geometry, 5, 1);
+    put_be16(geometry, 2 * 68, 2);
+    put_be16(geometry, 2 * 72, 257);
+    put_be16(geometry, 2 * 76, 258);
+    Catia4AnnValue v;
+    v.value = 25.4;
+    v.precision = 0.1;
+    std::vector<Catia4SubRecord> subs = {{160, catia4_ann_general(g, f)},
+                                         {161, catia4_ann_description(d, f)},
+                                         {163, geometry},
+                                         {164, catia4_ann_values({v}, {}, f)},
+                                         {165, catia4_ann_texts({{3, "M"}}, 3.5f, f)},
+                                         {166, catia4_ann_stack(0, 0, {0, 0})}};
+    if (group_kind > 0) {
+        Bytes group(32, 0);
+        put_u8(group, 4, group_kind);
+        subs.push_back({167, group});
+    }
+    return subs;
+}
+
+// A draft whose view shows plane 1, a dimension2 annotation on it and a ring
+// of a group's annotation and two members.
+Catia4Structure dimension2_members_model()
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    catia4_add_element(b, typed(1), {{2, Bytes(24, 0)}});
+    std::vector<Catia4Plane> planes(2);
+    planes[0].number = 1, planes[1].number = 2;
+    catia4_add_planes(b, planes);
+    Catia4Draft draft = catia4_add_draft(b, "SHEET");
+    Catia4View view;
+    view.plane = 1;
+    catia4_add_view(b, draft, view);
+    Catia4Entry single = catia4_draw_entry(98, 1);
+    single.stype = 2;
+    catia4_add_element(b, single, member_annotation_subrecords(0, 0));
+    Catia4Entry head = catia4_draw_entry(98, 1);
+    head.stype = 3;
+    head.links = {catia4_link(122, 1), catia4_link(122, 1)};
+    const uint32_t h = catia4_add_element(b, head, member_annotation_subrecords(2, 2));
+    Catia4Entry member = catia4_draw_entry(133, 1);
+    member.links = head.links;
+    const uint32_t m1 = catia4_add_element(b, member, member_annotation_subrecords(2, 0));
+    const uint32_t m2 = catia4_add_element(b, member, member_annotation_subrecords(2, 0));
+    auto link = [&](uint32_t n) { return catia4_link(122, catia4_entry_of(b, n)); };
+    catia4_set_link(b, h, 1, link(m2));
+    catia4_set_link(b, h, 2, link(m1));
+    catia4_set_link(b, m1, 1, link(h));
+    catia4_set_link(b, m1, 2, link(m2));
+    catia4_set_link(b, m2, 1, link(m1));
+    catia4_set_link(b, m2, 2, link(h));
+    return catia4_structure(b, "FUZZ DIMENSION2 MEMBERS");
+}
+
 // The smallest model: empty sections.
 Catia4Structure empty_model(int k)
 {
@@ -790,6 +861,8 @@ std::vector<Seed> seeds()
         {"brep_exact_solid.model",
          with_plan({1, 0, 0, 3 | 64, 0, 0, 0, 0},
                    catia4_file_bytes({brep_model(CATIA4_WORKSTATION, true)}))},
+        {"dimension2_members.model",
+         with_plan({0, 0, 7, 3, 1, 1, 0, 0}, catia4_file_bytes({dimension2_members_model()}))},
         {"drafting_traces.model",
          with_plan({4, 0, 7, 3, 1, 0, 0, 0},
                    catia4_file_bytes({drafting_driver_model(CATIA4_WORKSTATION)}))},

@@ -96,9 +96,9 @@ TEST_F(Dimension2DriverTest, UnsupportedTypeWarnsFailsItsCountsAndIsDropped)
     EXPECT_EQ(free_id, 1);
 }
 
-TEST_F(Dimension2DriverTest, ReadableAnnotationsAreDroppedUntilTheirMembersAreRead)
+TEST_F(Dimension2DriverTest, ASimpleTextIsReadWithItsText)
 {
-    // A simple text counts its texts, but nothing reads them into the record yet.
+    // A simple text counts its texts and its member readers put them in the record.
     Catia4Builder b = planes_model();
     Ann note = plain(9);
     note.texts = catia4_ann_texts({{9, "NOTE"}}, 3.5f, WS);
@@ -106,13 +106,21 @@ TEST_F(Dimension2DriverTest, ReadableAnnotationsAreDroppedUntilTheirMembersAreRe
     ASSERT_EQ(load_single(b), 0);
     debug_level = 10;
     capture_all();
-    EXPECT_EQ(drive(n, 1), -1);
+    EXPECT_EQ(drive(n, 1), 0);
     const std::string log = take_log();
     debug_level = 0;
     EXPECT_NE(log.find("Debug: dimension type is simple text\n"), std::string::npos);
     EXPECT_NE(log.find("Debug: number of associated texts 1\n"), std::string::npos);
-    EXPECT_EQ(free_id, 1);
-    EXPECT_EQ(block.gco_data[1].entity, nullptr);
+    EXPECT_EQ(free_id, 2);
+    block.num_ents = free_id; // the block's free then takes the record
+    ASSERT_NE(block.gco_data[1].entity, nullptr);
+    const GCO_Dimension2* d = static_cast<const GCO_Dimension2*>(block.gco_data[1].entity);
+    ASSERT_GE(d->ntext, 1);
+    ASSERT_NE(d->text[0], nullptr);
+    ASSERT_GE(d->text[0]->nstxt, 1);
+    const GCO_Dim2_Subtext* t = d->text[0]->stxt[0];
+    ASSERT_NE(t->string, nullptr);
+    EXPECT_EQ(std::string(t->string->gco_chars, t->string->gco_chars + t->string->nchars), "NOTE");
 }
 
 TEST_F(Dimension2DriverTest, RingsThatNeverCloseOrHoldThemselvesEnd)

@@ -119,14 +119,14 @@ TEST(TextBox, NoItemTakenLeavesAllCornersAtTheOrigin)
     for (double v : b.box) EXPECT_EQ(v, 0.0);
 }
 
-TEST_F(Dimension2Test, TextBoxOfADimensionFailsUntilItsLinesAreRead)
+TEST_F(Dimension2Test, TextBoxOfADimensionWithoutItsLineFails)
 {
     Ann a;
     a = plain(1);
     cache(a);
     Text_Box_V4 b;
     b.box[0] = 7;
-    // The whole text's box waits for the dimension line: its status - 50.
+    // The annotation has no dimension line: the whole text's box fails with its status - 50.
     EXPECT_LT(text_part_box_v4(0, 6, BOX_ALL_ITEMS, &b), -50);
     // The items' box fails on the count or the first item.
     EXPECT_LT(text_part_box_v4(0, 3, BOX_ALL_ITEMS, &b), -20);
