@@ -1,7 +1,9 @@
 // The CSG solid reader: the solids of the current workspace that pass the
 // masks, each through the history walk of the form csg_entity asks for, and
 // the CSG solid made for each given its mass properties, TAG and COLOUR.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/driver/element_walk.h"
@@ -122,12 +124,22 @@ int read_csg_gco(int model, int count, int workspace, const int* saved_mask, int
     if (csg_entity != 0 && csg_entity != CSG_TREE_FORM) return 0;
     Reader_Scope scope;
     Element_V4 e;
-    for (int visited = 0; visited < count && e.jent >= 0; ++visited) {
+    // The count is the block's estimate, which nested dittos can make huge: the walk is also
+    // bounded by the Index, and a search that brings an element back has turned round.
+    const int bound = std::min(count, reader_state_v4.index_count + 1);
+    const long long ids =
+        gco_ids != nullptr && gco_ids[0] < 0 ? -static_cast<long long>(gco_ids[0]) : 0;
+    std::vector<bool> met(static_cast<size_t>(ids) + 1, false);
+    for (int visited = 0; visited < bound && e.jent >= 0; ++visited) {
         const int status = next_entity(model, &e);
         if (status != V4_OK) {
             print_error_message("Error: CSG solids processsing - locating next entity - %d\n",
                                 status);
             return -1;
+        }
+        if (e.jent > 0 && static_cast<size_t>(e.jent) < met.size()) {
+            if (met[static_cast<size_t>(e.jent)]) break;
+            met[static_cast<size_t>(e.jent)] = true;
         }
         if (e.ptype == V4_CODE_POLYHEDRAL_SOLID && gco_id_of(gco_ids, e.jent) < 0)
             e.ptype = V4_CODE_FACETED_SOLID;
