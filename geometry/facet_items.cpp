@@ -147,6 +147,8 @@ int facet_surface_entity(GCO_Block* b, int id, OGL_Fsurf* f)
     // a row that cannot be evaluated ends the facets: every index stays valid
     for (size_t j = 0; j < v.size(); ++j)
         if (!add_row(b, id, u, v[j], static_cast<int>(j), &prev, f)) break;
+    // a surface's facets belong to the surface
+    mark_fsurf_facets_owner(f, id);
     return 0;
 }
 

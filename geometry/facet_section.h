@@ -28,7 +28,8 @@ void ogl_fsurfs_bounds(OGL_Fsurf* const* fsurfs, int n, Box3* box);
 
 // A whole surface (kinds 7 to 10) on its grid at surf_facet_tol, thinned to
 // about 30000 facets. -1 only when memory runs out; 0 otherwise, also with
-// nothing made. A row that cannot be evaluated ends the facets there.
+// nothing made. A row that cannot be evaluated ends the facets there. Owner of
+// every facet: the surface's gco id.
 int facet_surface_entity(GCO_Block* block, int surf_id, OGL_Fsurf* fsurf);
 // The facet's normal from its first three loop points (counter-clockwise
 // seen from above gives (0, 0, 1)); (0, 0, 1) when an index is out of range.

@@ -10,6 +10,10 @@
 // session and assembly readers read their models, and once more with the
 // continuity fit and exploded dittos.
 //
+// After each driver read, the block's facet section is built at 0.1 / units
+// factor, when it has no more than a few dozen facetted items (a cap that keeps
+// the rate).
+//
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
 #include <algorithm>
@@ -52,6 +56,9 @@
 #include "catia4/read/records/solid_records.h"
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
+#include "gco/neutral_facets.h"
+#include "gco/writer_settings.h"
+#include "geometry/facet_section.h"
 #include "geometry/vecmath.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
@@ -535,6 +542,20 @@ void read_model(int model, const Plan& plan)
 // The read driver on every model of the file: open, read into a fresh block,
 // free, close; the first model that does not open ends it.
 constexpr int DRIVER_MODELS = 4;
+constexpr int FACET_ITEM_CAP = 48;
+
+// The facet section of the block read, as kvn_prep asks for it.
+void build_facet_section(GCO_Block* block)
+{
+    for (int i = 0; block->gco_data && i < block->num_ents; ++i) block->gco_data[i].tg_id = -1;
+    if (count_ogl_fsurfs(block) > FACET_ITEM_CAP) return;
+    const double tol = surf_facet_tol;
+    surf_facet_tol = 0.1 / units_factor;
+    OGL_Fsurf** fsurfs = nullptr;
+    const int n = build_ogl_fsurf_section(block, &fsurfs);
+    if (n > 0) free_ogl_fsurf_section(&fsurfs, n);
+    surf_facet_tol = tol;
+}
 
 void read_models_with_driver(const char* path)
 {
@@ -545,6 +566,7 @@ void read_models_with_driver(const char* path)
         print_cat_title(title);
         GCO_Block block{};
         get_cat_gco(&block);
+        build_facet_section(&block);
         free_gco_block(&block);
         close_cat_model(0);
     }

@@ -172,13 +172,13 @@ TEST_F(FacetSectionBuild, FacetNormalFromTheFirstThreeLoopPoints)
 
 TEST_F(FacetSectionBuild, SurfaceFacetsStayWithinTheToleranceOfATube)
 {
-    Model m(1);
-    m.put(0, GCO_SREVOLUTION, tube(10.0), 'n').he_id = 0;
+    Model m(2);
+    m.put(1, GCO_SREVOLUTION, tube(10.0), 'n').he_id = 1;
     for (double tol : {0.1, 0.01}) {
         surf_facet_tol = tol;
         OGL_Fsurf f;
         clear_ogl_fsurf(&f);
-        ASSERT_EQ(facet_surface_entity(&m.block, 0, &f), 0);
+        ASSERT_EQ(facet_surface_entity(&m.block, 1, &f), 0);
         ASSERT_GT(f.nfacets, 0);
         for (int p = 0; p < f.npts; ++p)
             ASSERT_NEAR(std::hypot(f.points[3 * p], f.points[3 * p + 1]), 10.0, 1e-9);
@@ -186,6 +186,7 @@ TEST_F(FacetSectionBuild, SurfaceFacetsStayWithinTheToleranceOfATube)
         for (int k = 0; k < f.nfacets; ++k) {
             const OGL_Facet& t = f.facets[k];
             ASSERT_EQ(t.loops[0], 3);
+            EXPECT_EQ(t.owner, 1); // the surface's gco id
             double cx = 0, cy = 0;
             for (int e = 0; e < 3; ++e) {
                 const double* a = &f.points[3 * t.loops[1 + e]];
