@@ -11,6 +11,7 @@
 #include "gco/topology_records.h"
 #include "geometry/analytic_srev.h"
 #include "geometry/pcurve_eval.h"
+#include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -208,6 +209,87 @@ TEST(AnalyticSrev, CylinderFaceWithoutWidthIsRefused)
         for (int i = 0; i < f->edgecurve[k]->npoints; ++i) f->edgecurve[k]->points[4 * i] = 0.5;
     EXPECT_EQ(cylinder_face_to_srev(m.slots(), face, surf), -1);
     EXPECT_EQ(m.slots()[surf].header->entity_type, GCO_CYLINDER);
+}
+
+} // namespace
+
+namespace {
+
+GCO_String* seg(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const double p[6] = {x0, y0, z0, x1, y1, z1};
+    return create_string(GCO_STRING_POINT_ARRAY, 2, p, GCO_STRING_END);
+}
+
+TEST(AnalyticSrev, ApexExtensionMovesTheNearerEndOntoTheAxis)
+{
+    GCO_String* axis = seg(0, 0, 0, 0, 0, 1);
+    GCO_String* gen = seg(1, 0, 1, 2, 0, 2); // its line meets the axis at the origin
+    GCO_Generator* g = create_generator(GCO_GENERATOR_COPY, GCO_STRING, &gen);
+    GCO_Srev* s = create_srevolution(GCO_SREVOLUTION_FULL, 0.0, 2 * kPi, &axis, &g);
+    ASSERT_EQ(extend_cone_srev_to_apex(s), 0);
+    const double* p = gen_points(s);
+    EXPECT_NEAR(std::hypot(std::hypot(p[0], p[1]), p[2]), 0.0, 1e-12);
+    EXPECT_EQ(p[3], 2.0);
+    // a generator parallel to the axis never meets it
+    GCO_String* par = seg(1, 0, 0, 1, 0, 1);
+    GCO_Generator* gp = create_generator(GCO_GENERATOR_COPY, GCO_STRING, &par);
+    GCO_Srev* t = create_srevolution(GCO_SREVOLUTION_FULL, 0.0, 2 * kPi, &axis, &gp);
+    EXPECT_EQ(extend_cone_srev_to_apex(t), -1);
+    for (GCO_String** x : {&axis, &gen, &par}) free_string(x);
+    free_generator(&g);
+    free_generator(&gp);
+    free_srevolution(&s);
+    free_srevolution(&t);
+}
+
+TEST(AnalyticSrev, RuledFaceBecomesAPsurfaceWithItsCurvesMapped)
+{
+    GCO_Block b{};
+    expand_gco_block(&b, 2);
+    b.num_ents = 2;
+    GCO_String* a = seg(0, 0, 0, 4, 0, 0);
+    GCO_String* c = seg(0, 2, 1, 4, 2, 3);
+    GCO_Generator* ga = create_generator(GCO_GENERATOR_COPY, GCO_STRING, &a);
+    GCO_Generator* gc = create_generator(GCO_GENERATOR_COPY, GCO_STRING, &c);
+    GCO_String* corners = seg(0, 0, 0, 4, 2, 3);
+    b.gco_data[1].header =
+        create_entity_header(GCO_HEADER_FULL, GCO_RSURFACE, 0, 'm', 'y', 'y', 'g');
+    b.gco_data[1].entity = create_rsurface(GCO_RSURFACE_FULL, 0, 0, 0.0, 1.0, &corners, &ga, &gc);
+    free_string(&a);
+    free_string(&c);
+    free_string(&corners);
+    free_generator(&ga);
+    free_generator(&gc);
+    UvBox A{};
+    surface_uv_box(b.gco_data, 1, &A);
+    // a face over the middle of the surface's box
+    GCO_Face* f = create_face(GCO_FACE_FULL, 0, 1, 1, 4, 1);
+    f->nedges[0] = 4;
+    const double u0 = A.umin + 0.25 * (A.umax - A.umin), u1 = A.umin + 0.75 * (A.umax - A.umin);
+    const double v0 = A.vmin + 0.25 * (A.vmax - A.vmin), v1 = A.vmin + 0.75 * (A.vmax - A.vmin);
+    const double cu[4] = {u0, u1, u1, u0}, cv[4] = {v0, v0, v1, v1};
+    for (int k = 0; k < 4; ++k) {
+        f->edgeptr[k] = 0;
+        f->direction[k] = 1;
+        f->edgecurve[k] = brep_fixtures::uv_segment(cu[k], cv[k], cu[(k + 1) % 4], cv[(k + 1) % 4]);
+    }
+    b.gco_data[0].header = create_entity_header(GCO_HEADER_FULL, GCO_FACE, 0, 'm', 'y', 'y', 'g');
+    b.gco_data[0].entity = f;
+    double before[12], after[12];
+    for (int k = 0; k < 4; ++k) {
+        const double uv[2] = {cu[k], cv[k]};
+        ASSERT_EQ(eval_surface_pts(b.gco_data, 1, 1, uv, before + 3 * k), 0);
+    }
+    ASSERT_EQ(rsurface_face_to_psurface(b.gco_data, 0, 1), 0);
+    ASSERT_EQ(b.gco_data[1].header->entity_type, GCO_PSURFACE);
+    for (int k = 0; k < 4; ++k) {
+        const GCO_Pcurve* pc = f->edgecurve[k];
+        const double uv[2] = {pc->origin.x + pc->points[0], pc->origin.y + pc->points[1]};
+        ASSERT_EQ(eval_surface_pts(b.gco_data, 1, 1, uv, after + 3 * k), 0);
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(before[i], after[i], 1e-9) << i;
+    free_gco_block(&b);
 }
 
 } // namespace
