@@ -21,7 +21,7 @@ struct GCO_Block {
     int32_t num_ents;
     int32_t max_ents;
     int32_t source_system;
-    int32_t block_mode; // where the block comes from: one of Gco_Block_Mode
+    int32_t block_mode = 0; // where the block comes from: one of Gco_Block_Mode
 };
 
 // Origins of a block, told by block_mode.

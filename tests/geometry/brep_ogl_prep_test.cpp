@@ -94,21 +94,4 @@ TEST(BrepOglPrep, DISABLED_AFaceIsPreparedAndItsCylinderBecomesAnSrev)
     EXPECT_GE(m.block.gco_data[0].he_id, 0);
 }
 
-// Needs the real degenerate edge splits and face validation (built beside this
-// work; main answers their failure until the merge): enable then.
-TEST(BrepOglPrep, DISABLED_FailedValidationMarksTheSolid)
-{
-    Settings_Guard g;
-    unsetenv("KWC_VALIDATE");
-    brep_fixtures::Brep_Model m;
-    ASSERT_EQ(
-        build_one_shell_brep(
-            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1})}, &m),
-        0);
-    Log_Capture log;
-    EXPECT_EQ(prepare_brep_for_ogl(&m.block, 0), -1);
-    EXPECT_TRUE(log.has("Error - solid 0 is not acceptably defined\n")) << log.text();
-    EXPECT_EQ(m.block.gco_data[0].he_id, -1);
-}
-
 } // namespace
