@@ -1,6 +1,6 @@
 // The facet section: facet_face_into_fsurf over every face of the 1,000-face solid
 // (tests/support/brep_fixtures.h) at 0.01 and 0.1 mm, triangles per second and peak resident
-// size; put_gco of a model holding that solid with and without the facet section; and the
+// size, beside facet_face_surface alone on the same faces prepared beforehand; put_gco of a model holding that solid with and without the facet section; and the
 // conversion of pipe primitives (a three-conic bend and a swept cubic) to B-rep solids.
 #include <benchmark/benchmark.h>
 
@@ -16,9 +16,13 @@
 #include "gco/neutral_writer.h"
 #include "gco/topology_records.h"
 #include "gco/writer_settings.h"
+#include "geometry/brep_ogl_prep.h"
+#include "geometry/face_facet_boundary.h"
 #include "geometry/face_facet_driver.h"
 #include "geometry/facet_work.h"
+#include "geometry/facets3_pending.h"
 #include "geometry/pipe_brep.h"
+#include "geometry/solid_facet_data.h"
 #include "runtime/messages.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -63,6 +67,66 @@ void BM_FacetFaceIntoFsurf(benchmark::State& state)
     }
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["failed_faces"] = static_cast<double>(failed);
+    state.counters["triangles_per_s"] =
+        benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MB"] = peak_rss_kb() / 1024.0;
+    surf_facet_tol = KVN_FACET_TOL_UNSET;
+}
+
+// One face of the solid prepared as the driver prepares it, with its work records.
+struct Prepared_Face {
+    GCO_Block block{};
+    int brep = -1;
+    Face_Ogl_Record* faces = nullptr;
+    Solid_Edge_Ogl_Record* edges = nullptr;
+    int nfaces = 0, nedges = 0;
+    bool ok = false;
+    Prepared_Face(GCO_Block* model, int face)
+    {
+        block.block_mode = GCO_BLOCK_FACE_FACETS;
+        ok = extract_face_as_brep(model, face, 0, &block, &brep) == 0 &&
+             prepare_brep_for_ogl(&block, brep) == 0 && init_face_fsurf_grid(&block, brep) == 0 &&
+             reinit_ogl_work_records_pending(&block, brep, &faces, &edges, &nfaces, &nedges) == 0;
+        for (int i = 0; ok && i < nfaces; ++i)
+            define_face_uv_grid(&block, i, faces, surf_facet_tol);
+    }
+    ~Prepared_Face()
+    {
+        if (faces || edges) free_ogl_work_records(faces, edges, nfaces, nedges);
+        free_gco_block(&block);
+    }
+};
+
+void BM_FacetFaceSurfaceAlone(benchmark::State& state)
+{
+    quiet();
+    surf_facet_tol = state.range(0) / 100.0;
+    Brep_Model m;
+    brep_fixtures::build_one_shell_brep(brep_fixtures::thousand_face_specs(), &m);
+    std::vector<Prepared_Face*> prepared;
+    for (int face : m.face_ids) prepared.push_back(new Prepared_Face(&m.block, face));
+    long triangles = 0, failed = 0;
+    for (auto _ : state) {
+        triangles = failed = 0;
+        for (Prepared_Face* p : prepared) {
+            if (!p->ok) {
+                ++failed;
+                continue;
+            }
+            for (int i = 0; i < p->nfaces; ++i) {
+                OGL_Fsurf local;
+                clear_ogl_fsurf(&local);
+                Face_Ogl_Record copy = p->faces[i];
+                if (facet_face_surface_pending(&p->block, &copy, i, p->edges, &local) != 0)
+                    ++failed;
+                triangles += local.nfacets;
+                free_ogl_fsurf(&local);
+            }
+        }
+    }
+    for (Prepared_Face* p : prepared) delete p;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["failed_blocks"] = static_cast<double>(failed);
     state.counters["triangles_per_s"] =
         benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
     state.counters["peak_rss_MB"] = peak_rss_kb() / 1024.0;
@@ -144,6 +208,7 @@ void BM_ConvertPipeToBrep(benchmark::State& state)
 
 // range: the tolerance in hundredths of a millimetre
 BENCHMARK(BM_FacetFaceIntoFsurf)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FacetFaceSurfaceAlone)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 // range: facet section off (0) or on (1)
 BENCHMARK(BM_PutGcoThousandFaces)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 // range: revolved three-conic bend (0) or swept cubic (1), both hollow
