@@ -1,5 +1,7 @@
 #include "fixer/fix_solid.h"
 
+#include "geometry/analytic_srev.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>

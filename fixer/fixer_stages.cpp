@@ -25,30 +25,6 @@ int rsurface_to_psurface_tol(GCO_Rsurface*, double, GCO_Psurface** out)
     return kNotAvailable;
 }
 
-int cylinder_to_srev(GCO_Cylinder*, GCO_Srev** out)
-{
-    *out = nullptr;
-    return kNotAvailable;
-}
-
-int cone_to_srev(GCO_Cone*, GCO_Srev** out)
-{
-    *out = nullptr;
-    return kNotAvailable;
-}
-
-int sphere_to_srev(GCO_Sphere*, GCO_Srev** out)
-{
-    *out = nullptr;
-    return kNotAvailable;
-}
-
-int torus_to_srev(GCO_Torus*, GCO_Srev** out)
-{
-    *out = nullptr;
-    return kNotAvailable;
-}
-
 int extend_srev_generator_to_face(GCO_Block*, int)
 {
     return kNotAvailable;

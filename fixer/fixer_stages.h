@@ -58,10 +58,6 @@ struct Face_Alignment {
 
 // Surface conversions.
 int rsurface_to_psurface_tol(GCO_Rsurface* rs, double tol, GCO_Psurface** out);
-int cylinder_to_srev(GCO_Cylinder* cylinder, GCO_Srev** out);
-int cone_to_srev(GCO_Cone* cone, GCO_Srev** out);
-int sphere_to_srev(GCO_Sphere* sphere, GCO_Srev** out);
-int torus_to_srev(GCO_Torus* torus, GCO_Srev** out);
 int extend_srev_generator_to_face(GCO_Block* block, int face_id);
 
 // Alignment. The collection and write-back leave kinds other than tabulated

@@ -21,6 +21,17 @@ struct GCO_Block {
     int32_t num_ents;
     int32_t max_ents;
     int32_t source_system;
+    int32_t block_mode = 0; // where the block comes from: one of Gco_Block_Mode
+};
+
+// Origins of a block, told by block_mode.
+enum Gco_Block_Mode {
+    GCO_BLOCK_BREP_COPY = -1,
+    GCO_BLOCK_TEMPORARY = 0,
+    GCO_BLOCK_CATIA4 = 1,
+    GCO_BLOCK_NX = 5,
+    GCO_BLOCK_FACE_FACETS = 6,
+    GCO_BLOCK_BRIDGE = 10,
 };
 
 // Special identifier values of a slot.

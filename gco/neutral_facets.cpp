@@ -7,25 +7,14 @@
 #include "gco/neutral_writer.h"
 #include "gco/store_memory.h"
 #include "gco/topology_records.h"
+#include "geometry/facet_section.h"
 #include "runtime/messages.h"
 
 namespace {
 
-// The faceting of the model's geometry is not part of the store: until it is given, counting
-// fails, and so does the section (the file then counts as failed).
-int count_ogl_fsurfs_pending(GCO_Block*)
-{
-    return -1;
-}
-int build_ogl_fsurfs_pending(GCO_Block*, int, OGL_Fsurf**, int)
-{
-    return -1;
-}
-void ogl_fsurfs_bounds_pending(OGL_Fsurf* const*, int, Box3*) {}
-
-const Ogl_Facet_Services kPendingServices = {count_ogl_fsurfs_pending, build_ogl_fsurfs_pending,
-                                             ogl_fsurfs_bounds_pending};
-Ogl_Facet_Services facet_services = kPendingServices;
+// The faceting of the model's geometry (geometry/facet_section.h) unless a caller gives others.
+const Ogl_Facet_Services kModelServices = {count_ogl_fsurfs, build_ogl_fsurfs, ogl_fsurfs_bounds};
+Ogl_Facet_Services facet_services = kModelServices;
 
 void reset_tg_ids(GCO_Block* block)
 {
@@ -59,7 +48,7 @@ OGL_Fsurf** allocate_fsurfs(int n)
 
 void set_ogl_facet_services(const Ogl_Facet_Services* services)
 {
-    facet_services = services != nullptr ? *services : kPendingServices;
+    facet_services = services != nullptr ? *services : kModelServices;
 }
 
 int build_ogl_fsurf_section(GCO_Block* block, OGL_Fsurf*** fsurfs)

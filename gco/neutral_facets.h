@@ -24,7 +24,8 @@ struct Ogl_Facet_Services {
     // The box of every point of the records.
     void (*bounds)(OGL_Fsurf* const* fsurfs, int n, Box3* box);
 };
-// The services in use (the faceting of the model's geometry); a null argument restores them.
+// The services in use (by default the faceting of the model's geometry); a null argument
+// restores the default.
 void set_ogl_facet_services(const Ogl_Facet_Services* services);
 
 // Every slot's tg_id to -1, then the records of the block's facetted items: the number of records

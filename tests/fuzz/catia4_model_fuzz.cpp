@@ -23,6 +23,10 @@
 // and writes it as a text and as a binary neutral file, with the list of
 // entities between.
 //
+// After each driver read, the block's facet section is built at 0.1 / units
+// factor, when it has no more than a few dozen facetted items (a cap that keeps
+// the rate).
+//
 // Inputs of several thousand Index entries are allowed (max_len), so that a
 // walk whose cost does not grow like the file shows as a timeout.
 #include <algorithm>
@@ -79,7 +83,9 @@
 #include "gco/entity_types.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "gco/neutral_facets.h"
 #include "gco/writer_settings.h"
+#include "geometry/facet_section.h"
 #include "geometry/transform_settings.h"
 #include "geometry/vecmath.h"
 #include "programs/v4toneutral/neutral_run.h"
@@ -770,6 +776,20 @@ void read_model(int model, const Plan& plan)
 // The read driver on every model of the file: open, read into a fresh block,
 // free, close; the first model that does not open ends it.
 constexpr int DRIVER_MODELS = 4;
+constexpr int FACET_ITEM_CAP = 48;
+
+// The facet section of the block read, as kvn_prep asks for it.
+void build_facet_section(GCO_Block* block)
+{
+    for (int i = 0; block->gco_data && i < block->num_ents; ++i) block->gco_data[i].tg_id = -1;
+    if (count_ogl_fsurfs(block) > FACET_ITEM_CAP) return;
+    const double tol = surf_facet_tol;
+    surf_facet_tol = 0.1 / units_factor;
+    OGL_Fsurf** fsurfs = nullptr;
+    const int n = build_ogl_fsurf_section(block, &fsurfs);
+    if (n > 0) free_ogl_fsurf_section(&fsurfs, n);
+    surf_facet_tol = tol;
+}
 
 void read_models_with_driver(const char* path)
 {
@@ -780,6 +800,7 @@ void read_models_with_driver(const char* path)
         print_cat_title(title);
         GCO_Block block{};
         get_cat_gco(&block);
+        build_facet_section(&block);
         free_gco_block(&block);
         close_cat_model(0);
     }

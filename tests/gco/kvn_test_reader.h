@@ -836,8 +836,8 @@ private:
 };
 
 // Reads the whole file; the facet section, when present, goes to `tail` unparsed but for its
-// first items.
-inline File read_file(const std::string& bytes)
+// first items. vertex_normals: every facet of the section carries them.
+inline File read_file(const std::string& bytes, bool vertex_normals = false)
 {
     File f;
     Stream s(bytes);
@@ -897,7 +897,15 @@ inline File read_file(const std::string& bytes)
             }
             for (long long m = 0; m < nf; ++m) {
                 long long nl;
-                if (!dec.d(3) || !dec.i(&nl) || !dec.loops(nl) || !dec.i()) {
+                long long vertices = 0;
+                bool ok = dec.d(3) && dec.i(&nl);
+                for (long long l = 0; ok && l < nl; ++l) {
+                    long long c = 0;
+                    ok = dec.i(&c) && dec.ints(c);
+                    vertices += c;
+                }
+                // the file does not mark vertex normals: the caller says whether they are there
+                if (!ok || !dec.i() || (vertex_normals && !dec.d(3 * vertices))) {
                     f.error = "facet: " + dec.error;
                     return f;
                 }

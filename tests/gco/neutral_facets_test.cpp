@@ -140,8 +140,10 @@ TEST_F(FacetSection, NoRecordsNoMessage)
     EXPECT_EQ(progress().find("facetted surfaces"), std::string::npos);
 }
 
-TEST_F(FacetSection, UntilTheFacetingExistsTheSectionFailsTheFile)
+TEST_F(FacetSection, AFailedFacetingFailsTheFile)
 {
+    Ogl_Facet_Services uncountable = {[](GCO_Block*) { return -1; }, build_squares, no_bounds};
+    set_ogl_facet_services(&uncountable);
     Model m(2);
     m.put(0, GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));
     m.slot(0).tg_id = 5;

@@ -1,5 +1,6 @@
 // v4toneutral run as a child: completion codes, the progress file (plain and
 // XML), the confirm file, the neutral files read back, and the second name.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <expat.h>
@@ -267,14 +268,19 @@ TEST(V4toneutralRun, PointsOfTheModelArriveInTheNeutralFileAsRead)
     }
 }
 
-TEST(V4toneutralRun, FacetSectionIsRefusedWhileItsBuilderIsMissingAndTheRunSaysSo)
+TEST(V4toneutralRun, KvnPrepAddsTheFacetSectionOfTheSurfaces)
 {
-    // The facet section's builder belongs to a later issue: kvn_prep gives an
-    // incomplete file, reported, and a completion code of 1; never a success.
+    // The sample's two surfaces are facetted into the file's facet section: the
+    // run completes, and the file is the plain one with that section after it.
     Scratch s("kvnprep");
+    const auto plain = run_program(s, {sample, s.path("plain.kvn")});
     const auto r = run_program(s, {sample, s.path("out.kvn"), "kvn_prep", "0.05"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.screen.find("Incomplete KVN file created"), std::string::npos) << r.screen;
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(r.code, 0) << r.screen;
+    EXPECT_EQ(r.screen.find("Incomplete KVN file created"), std::string::npos) << r.screen;
+    ASSERT_TRUE(exists(s.path("out.kvn")));
+    EXPECT_GT(std::filesystem::file_size(s.path("out.kvn")),
+              std::filesystem::file_size(s.path("plain.kvn")));
 }
 
 TEST(V4toneutralRun, ModelOfItsDesignEntityAloneIsAnEmptyReadQuietOrNot)

@@ -12,7 +12,7 @@
 #include "gco/ogl_fsurf.h"
 #include "gco/writer_settings.h"
 #include "geometry/face_edge_data.h"
-#include "geometry/face_ogl_facets.h"
+#include "geometry/face_facet_driver.h"
 #include "geometry/surface_projection.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -1,0 +1,182 @@
+// The face facetting driver: the one-face brep a face is copied into, the
+// coarse grid, and the tolerance an unset setting gets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "gco/gco_header.h"
+#include "gco/topology_records.h"
+#include "gco/writer_settings.h"
+#include "geometry/face_facet_driver.h"
+#include "geometry/facet_work.h"
+#include "runtime/settings.h"
+#include "tests/support/brep_fixtures.h"
+
+namespace {
+
+const double kPi = std::acos(-1.0);
+
+int count_type(const GCO_Block& b, int from, int type)
+{
+    int n = 0;
+    for (int i = from; i < b.num_ents; ++i)
+        n += b.gco_data[i].header && b.gco_data[i].header->entity_type == type;
+    return n;
+}
+
+TEST(FaceFacetDriver, ExtractedFaceIsAOneFaceOpenSolid)
+{
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 2, 1}),
+                   brep_fixtures::cylinder_face(1.0, {0, 0, 0}, UvBox{0, 0, 1, 2})},
+                  &m),
+              0);
+    m.block.gco_data[0].header->layer_number = 9;
+    GCO_Block t{};
+    // something already in the target: the copy starts at its first free slot
+    expand_gco_block(&t, 4);
+    t.num_ents = 2;
+    const int face = m.face_ids[1];
+    int g = -1;
+    ASSERT_EQ(extract_face_as_brep(&m.block, face, 0, &t, &g), 0);
+    EXPECT_EQ(g, 2);
+    const GCO_Data& s = t.gco_data[g];
+    EXPECT_EQ(s.header->entity_type, GCO_OPEN_SOLID);
+    EXPECT_EQ(s.header->usage, 'n');
+    EXPECT_EQ(s.header->layer_number, 9);
+    EXPECT_EQ(s.he_id, m.block.gco_data[face].he_id);
+    EXPECT_EQ(static_cast<GCO_Brep*>(s.entity)->complet, 1);
+    EXPECT_EQ(static_cast<GCO_Brep*>(s.entity)->faceid[0], g + 1);
+    EXPECT_EQ(t.gco_data[g + 1].header->entity_type, GCO_FACE);
+    EXPECT_EQ(t.gco_data[g + 2].header->entity_type, GCO_CYLINDER);
+    const GCO_Face* f = static_cast<GCO_Face*>(t.gco_data[g + 1].entity);
+    EXPECT_EQ(f->surfid, g + 2);
+    EXPECT_EQ(f->solid, g);
+    // four edges with their curves and four corner vertices, all in the copy
+    EXPECT_EQ(count_type(t, g, GCO_EDGE), 4);
+    EXPECT_EQ(count_type(t, g, GCO_VERTEX), 4);
+    for (int k = 0; k < 4; ++k) {
+        const GCO_Edge* e = static_cast<GCO_Edge*>(t.gco_data[f->edgeptr[k]].entity);
+        EXPECT_EQ(e->faceid[0], g + 1);
+        for (int v = 0; v < 2; ++v)
+            EXPECT_EQ(t.gco_data[e->vertid[v]].header->entity_type, GCO_VERTEX) << k;
+    }
+    free_gco_block(&t);
+}
+
+TEST(FaceFacetDriver, SeamUsedTwiceIsOneEdgeWithSharedVertices)
+{
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  {brep_fixtures::cylinder_face(1.0, {0, 0, 0}, UvBox{0, 0, 1, 2 * kPi})}, &m),
+              0);
+    // the v = 2 pi side becomes the v = 0 edge used backwards: a seam
+    GCO_Face* sf = m.rec<GCO_Face>(m.face_ids[0]);
+    sf->edgeptr[2] = sf->edgeptr[0];
+    sf->direction[2] = -1;
+    GCO_Block t{};
+    int g = -1;
+    ASSERT_EQ(extract_face_as_brep(&m.block, m.face_ids[0], 0, &t, &g), 0);
+    const GCO_Face* f = static_cast<GCO_Face*>(t.gco_data[g + 1].entity);
+    EXPECT_EQ(f->edgeptr[0], f->edgeptr[2]);
+    const GCO_Edge* seam = static_cast<GCO_Edge*>(t.gco_data[f->edgeptr[0]].entity);
+    EXPECT_EQ(seam->nface, 2);
+    EXPECT_EQ(seam->faceid[0], g + 1);
+    EXPECT_EQ(seam->faceid[1], g + 1);
+    EXPECT_EQ(count_type(t, 0, GCO_EDGE), 3);
+    EXPECT_EQ(count_type(t, 0, GCO_VERTEX), 2); // the seam's two ends, shared
+    std::set<int> verts;
+    for (int k : {0, 1, 3}) {
+        const GCO_Edge* e = static_cast<GCO_Edge*>(t.gco_data[f->edgeptr[k]].entity);
+        verts.insert(e->vertid[0]);
+        verts.insert(e->vertid[1]);
+    }
+    EXPECT_EQ(verts.size(), 2u);
+    free_gco_block(&t);
+}
+
+TEST(FaceFacetDriver, ExtractionRefusals)
+{
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(
+        build_one_shell_brep(
+            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1})}, &m),
+        0);
+    const int face = m.face_ids[0];
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    struct Case {
+        const char* name;
+        int face_id;
+        std::function<void()> spoil, mend;
+        int want;
+    };
+    const int saved_edge = f->edgeptr[1];
+    const Case cases[] = {
+        {"not a face", 0, [] {}, [] {}, -1},
+        {"outside the block", m.block.num_ents + 5, [] {}, [] {}, -1},
+        {"unlisted", face, [&] { m.rec<GCO_Brep>(0)->faceid[0] = 999; },
+         [&] { m.rec<GCO_Brep>(0)->faceid[0] = face; }, -2},
+        {"edge outside the block", face, [&] { f->edgeptr[1] = 1 << 20; },
+         [&] { f->edgeptr[1] = saved_edge; }, -1},
+        {"vertex loop outside", face, [&] { f->edgeptr[1] = -(1 << 20); },
+         [&] { f->edgeptr[1] = saved_edge; }, -1},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        GCO_Block t{};
+        int g = 7;
+        EXPECT_EQ(extract_face_as_brep(&m.block, c.face_id, 0, &t, &g), c.want) << c.name;
+        free_gco_block(&t);
+        c.mend();
+    }
+}
+
+TEST(FaceFacetDriver, CoarseGridKeepsEndsAndMiddle)
+{
+    double u5[5] = {0, 1, 2, 3, 4}, v4[4] = {0, 1, 2, 3};
+    Face_Ogl_Record r{};
+    r.uvals = u5;
+    r.nuvals = 5;
+    r.vvals = v4;
+    r.nvvals = 4;
+    thin_coarse_face_grid(&r);
+    ASSERT_EQ(r.nuvals, 3);
+    EXPECT_EQ(u5[0], 0);
+    EXPECT_EQ(u5[1], 2);
+    EXPECT_EQ(u5[2], 4);
+    EXPECT_EQ(r.nvvals, 4);
+    EXPECT_EQ(v4[3], 3);
+}
+
+TEST(FaceFacetDriver, UnsetToleranceIsSettledFirstAndStays)
+{
+    const double tol = surf_facet_tol, uf = units_factor;
+    surf_facet_tol = -1.0;
+    units_factor = 25.4;
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(
+        build_one_shell_brep(
+            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1})}, &m),
+        0);
+    OGL_Fsurf out;
+    EXPECT_EQ(create_face_ogl_facets(&m.block, 0, &out), -1); // the solid: no face
+    EXPECT_EQ(surf_facet_tol, -1.0);
+    testing::internal::CaptureStderr();
+    create_face_ogl_facets(&m.block, m.face_ids[0], &out);
+    testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ(surf_facet_tol, 0.01 / 25.4);
+    free_ogl_fsurf(&out);
+    surf_facet_tol = 0.5;
+    testing::internal::CaptureStderr();
+    create_face_ogl_facets(&m.block, m.face_ids[0], &out);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(surf_facet_tol, 0.5);
+    free_ogl_fsurf(&out);
+    surf_facet_tol = tol;
+    units_factor = uf;
+}
+
+} // namespace
