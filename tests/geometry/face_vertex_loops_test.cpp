@@ -8,6 +8,7 @@
 
 #include "gco/curve_records.h"
 #include "gco/topology_records.h"
+#include "geometry/face_loop_checks.h"
 #include "geometry/surface_box.h"
 #include "tests/fixer/fixer_fixtures.h"
 #include "tests/geometry/geom1_fixtures.h"
@@ -74,40 +75,50 @@ TEST(FaceVertexLoops, CurvesJoinedAcrossTheSeamOrReported)
 TEST(FaceVertexLoops, CylinderBandIsSplitAtTheSeamAndHalfLineIntoTwoFaces)
 {
     // A band round a cylinder of radius 2 (u the height, v the angle) between heights 1 and 3,
-    // bounded by two whole circles, each one edge, counter-clockwise in (u,v). The upper circle
-    // comes first: the orientation measure of a surface closed in one direction follows the
-    // first loop.
-    fixer_test::Model m;
-    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
-    const int vb = m.vertex(2, 0, 1), vt = m.vertex(2, 0, 3);
-    const double zb[3] = {0, 0, 1}, zt[3] = {0, 0, 3};
-    const int bottom =
-        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zb), vb, vb);
-    const int top = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zt), vt, vt);
-    const int face = m.face(cyl, {1, 1}, {top, bottom}, {1, -1});
-    GCO_Face* f = m.rec<GCO_Face>(face);
-    f->edgecurve[0] = uv_line(3, 0, 3, 2 * M_PI);
-    f->edgecurve[1] = uv_line(1, 2 * M_PI, 1, 0);
-    m.solid({face});
-    m.link();
-    int search = m.next, count = m.next, n_new = 0;
-    int* ids = nullptr;
-    ASSERT_EQ(process_face_vertex_loops(&m.b, face, &search, &count, &n_new, &ids), 0);
-    ASSERT_EQ(n_new, 1);
-    const int faces[2] = {face, ids[0]};
-    std::free(ids);
-    for (int id : faces) {
-        SCOPED_TRACE(id);
-        const GCO_Face* g = m.rec<GCO_Face>(id);
-        ASSERT_EQ(g->ndom, 1);
-        EXPECT_EQ(g->nedges[0], 4);
-        EXPECT_EQ(m.type(g->surfid), GCO_CYLINDER);
-        EXPECT_NE(g->surfid, cyl);
+    // bounded by two whole circles, each one edge, counter-clockwise in (u,v). Either circle may
+    // come first: the band measures as correctly oriented both ways and is split the same.
+    for (bool upper_first : {true, false}) {
+        SCOPED_TRACE(upper_first);
+        fixer_test::Model m;
+        const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+        const int vb = m.vertex(2, 0, 1), vt = m.vertex(2, 0, 3);
+        const double zb[3] = {0, 0, 1}, zt[3] = {0, 0, 3};
+        const int bottom =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zb), vb, vb);
+        const int top =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zt), vt, vt);
+        GCO_Pcurve* top_uv = uv_line(3, 0, 3, 2 * M_PI);
+        GCO_Pcurve* bottom_uv = uv_line(1, 2 * M_PI, 1, 0);
+        const int face = upper_first ? m.face(cyl, {1, 1}, {top, bottom}, {1, -1})
+                                     : m.face(cyl, {1, 1}, {bottom, top}, {-1, 1});
+        GCO_Face* f = m.rec<GCO_Face>(face);
+        f->edgecurve[0] = upper_first ? top_uv : bottom_uv;
+        f->edgecurve[1] = upper_first ? bottom_uv : top_uv;
+        m.solid({face});
+        m.link();
+        int search = m.next, count = m.next, n_new = 0;
+        int* ids = nullptr;
+        ASSERT_EQ(process_face_vertex_loops(&m.b, face, &search, &count, &n_new, &ids), 0);
+        ASSERT_EQ(n_new, 1);
+        const int faces[2] = {face, ids[0]};
+        std::free(ids);
+        for (int id : faces) {
+            SCOPED_TRACE(id);
+            const GCO_Face* g = m.rec<GCO_Face>(id);
+            ASSERT_EQ(g->ndom, 1);
+            EXPECT_EQ(g->nedges[0], 4);
+            EXPECT_EQ(m.type(g->surfid), GCO_CYLINDER);
+            EXPECT_NE(g->surfid, cyl);
+            // Neither piece was left turned over: each still measures negative.
+            double area = 0.0;
+            ASSERT_EQ(compute_face_uv_area(&m.b, id, &area), 0);
+            EXPECT_LT(area, 0.0);
+        }
+        // Each circle was split once, at the half line (the seam is its own end).
+        EXPECT_NEAR(m.rec<GCO_Conic>(m.rec<GCO_Edge>(bottom)->curvid)->end_angle -
+                        m.rec<GCO_Conic>(m.rec<GCO_Edge>(bottom)->curvid)->start_angle,
+                    M_PI, 1e-9);
     }
-    // Each circle was split once, at the half line (the seam is its own end).
-    EXPECT_NEAR(m.rec<GCO_Conic>(m.rec<GCO_Edge>(bottom)->curvid)->end_angle -
-                    m.rec<GCO_Conic>(m.rec<GCO_Edge>(bottom)->curvid)->start_angle,
-                M_PI, 1e-9);
 }
 
 TEST(SeamEdgeSplits, CircleAcrossSeamAndHalfLineIsSplitTwice)
