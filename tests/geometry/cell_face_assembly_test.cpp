@@ -7,9 +7,12 @@
 #include <set>
 
 #include "gco/topology_records.h"
+#include "geometry/facet_settings.h"
+#include "geometry/split_face_entities.h"
 #include "geometry/surface_box.h"
 #include "tests/fixer/fixer_fixtures.h"
 #include "tests/geometry/geom1_fixtures.h"
+#include "tests/geometry/surface_kernel_fixtures.h"
 
 namespace {
 
@@ -86,6 +89,94 @@ TEST(SplitClosedFaceIntoCells, FullCylinderBandBecomesTwoHalvesSharingTwoEdges)
         EXPECT_TRUE(owner == faces[0] || owner == faces[1]) << e;
     }
     EXPECT_EQ(count, search > count ? search : count);
+}
+
+TEST(SplitClosedFaceIntoCells, DiagnosticsListTheCodesOfEveryUse)
+{
+    // The band's circles end on the seam (line codes 2 and 6) and the half line (4), each at its
+    // height; the lower half circle b1 and the upper t1 lie in cell 1, the others in cell 3.
+    Band b;
+    UvBox box{};
+    surface_uv_box(b.m.slots(), b.cyl, &box);
+    int search = b.m.next, count = b.m.next, n_new = 0;
+    int* ids = nullptr;
+    surface_test::Log_Capture log;
+    face_split_diags = 1;
+    const int rc =
+        split_closed_face_into_cells(&b.m.b, b.face, &search, &count, 0, 1, box, &n_new, &ids);
+    face_split_diags = 0;
+    std::free(ids);
+    ASSERT_EQ(rc, 0);
+    const std::string expected =
+        "fail = 0\n"
+        "closed in v   \n"
+        "Domain flag 1\n"
+        "curvends  6 4,  curveuv  1.000000  curveuv  1.000000   faceid 3\n"
+        "curvends  4 2,  curveuv  1.000000  curveuv  1.000000   faceid 1\n"
+        "Domain flag 1\n"
+        "curvends  2 4,  curveuv  3.000000  curveuv  3.000000   faceid 1\n"
+        "curvends  4 6,  curveuv  3.000000  curveuv  3.000000   faceid 3\n";
+    EXPECT_NE(log.text().find(expected), std::string::npos) << log.text();
+}
+
+TEST(SplitClosedFaceIntoCells, NullGeometryUseTakesTheVertexOfTheEdgeItContinues)
+{
+    // The lower circle of the band as three uses: b2 (v 2 pi to pi), then the quarter from pi to
+    // pi/2 and the quarter from pi/2 to 0, one of the two quarters without geometry. The boundary
+    // edge that meets the null-geometry quarter at the seam (or the half line) starts (or ends)
+    // at the vertex q at v = pi/2 that the real quarter gives it, not at a vertex of its own.
+    struct Case {
+        bool null_first; // the null-geometry quarter is the one from pi to pi/2
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.null_first);
+        Model m;
+        const int cyl = m.add(GCO_CYLINDER, cylinder(2.0));
+        const int v10 = m.vertex(2, 0, 1), v1p = m.vertex(-2, 0, 1), q = m.vertex(0, 2, 1),
+                  v30 = m.vertex(2, 0, 3), v3p = m.vertex(-2, 0, 3);
+        auto arc = [&](double z, double a0, double a1, int v0, int v1) {
+            const double centre[3] = {0, 0, z};
+            return m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, a0, a1, centre), v0, v1);
+        };
+        const double pi = M_PI;
+        const int b2 = arc(1, pi, 2 * pi, v1p, v10);
+        const int real = c.null_first ? arc(1, 0, pi / 2, v10, q) : arc(1, pi / 2, pi, q, v1p);
+        const int t1 = arc(3, 0, pi, v30, v3p), t2 = arc(3, pi, 2 * pi, v3p, v30);
+        const int face = c.null_first
+                             ? m.face(cyl, {3, 2}, {b2, 0, real, t1, t2}, {-1, 1, -1, 1, 1})
+                             : m.face(cyl, {3, 2}, {b2, real, 0, t1, t2}, {-1, -1, 1, 1, 1});
+        GCO_Face* f = m.rec<GCO_Face>(face);
+        f->edgecurve[0] = uv_line(1, 2 * pi, 1, pi);
+        f->edgecurve[1] = uv_line(1, pi, 1, pi / 2);
+        f->edgecurve[2] = uv_line(1, pi / 2, 1, 0);
+        f->edgecurve[3] = uv_line(3, 0, 3, pi);
+        f->edgecurve[4] = uv_line(3, pi, 3, 2 * pi);
+        m.solid({face});
+        m.link();
+        UvBox box{};
+        surface_uv_box(m.slots(), cyl, &box);
+        const int first_new = m.next;
+        int search = m.next, count = m.next, n_new = 0;
+        int* ids = nullptr;
+        ASSERT_EQ(
+            split_closed_face_into_cells(&m.b, face, &search, &count, 0, 1, box, &n_new, &ids), 0);
+        ASSERT_EQ(n_new, 1);
+        const int faces[2] = {face, ids[0]};
+        std::free(ids);
+        // The face of cell 1 holds the two quarters, the boundary edges and the upper half.
+        int holder = -1, at = -1;
+        for (int id : faces) {
+            const GCO_Face* g = m.rec<GCO_Face>(id);
+            for (int k = 0; k < g->nedges[0]; ++k)
+                if (g->edgeptr[k] == 0) holder = id, at = k;
+        }
+        ASSERT_GE(at, 0);
+        const int n = m.rec<GCO_Face>(holder)->nedges[0];
+        // The boundary edge next to the null-geometry use, on its open side.
+        const int side = c.null_first ? (at + n - 1) % n : (at + 1) % n;
+        EXPECT_EQ(vertex_at_edge_end(&m.b, holder, side, c.null_first ? 1 : -1), q);
+        for (int id = first_new; id < count; ++id) EXPECT_NE(m.type(id), GCO_VERTEX) << id;
+    }
 }
 
 TEST(SplitClosedFaceIntoCells, WholeTorusBecomesCellOneAndThreeFreeEdgeFaces)
