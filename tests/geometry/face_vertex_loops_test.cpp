@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "gco/curve_records.h"
 #include "gco/topology_records.h"
 #include "geometry/face_loop_checks.h"
+#include "geometry/facet_settings.h"
 #include "geometry/surface_box.h"
 #include "tests/fixer/fixer_fixtures.h"
 #include "tests/geometry/geom1_fixtures.h"
@@ -185,6 +188,114 @@ TEST(SeamEdgeSplits, SharedCircleIsSplitInBothFaces)
     std::sort(mine.begin(), mine.end());
     std::sort(theirs.begin(), theirs.end());
     EXPECT_EQ(mine, theirs);
+}
+
+TEST(SeamEdgeSplits, SeamEdgeUsedTwiceByOneFaceIsSplitInBothUses)
+{
+    // The circle of the tests above used by one face forwards in one loop and backwards in
+    // another: each use is split where its own (u,v) curve crosses the seam and the half line.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int v0 = m.vertex(0, -2, 1);
+    const double z1[3] = {0, 0, 1};
+    const int circle =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+    const int face = m.face(cyl, {1, 1}, {circle, circle}, {1, -1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    f->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+    f->edgecurve[1] = uv_line(1, 1.5 * M_PI, 1, -M_PI / 2);
+    m.solid({face});
+    m.link();
+    ASSERT_EQ(m.rec<GCO_Edge>(circle)->faceid[1], face);
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before + 6);
+    f = m.rec<GCO_Face>(face);
+    ASSERT_EQ(f->ndom, 2);
+    ASSERT_EQ(f->nedges[0], 3);
+    ASSERT_EQ(f->nedges[1], 3);
+    // Both loops name the same three edges, the second in the opposite order.
+    EXPECT_EQ(std::vector<int>(f->edgeptr, f->edgeptr + 3),
+              (std::vector<int>{circle, before + 3, before}));
+    EXPECT_EQ(std::vector<int>(f->edgeptr + 3, f->edgeptr + 6),
+              (std::vector<int>{before, before + 3, circle}));
+    // Each piece of the second loop runs back over the matching piece of the first.
+    for (int k = 0; k < 3; ++k) {
+        const GCO_Pcurve* a = f->edgecurve[k];
+        const GCO_Pcurve* b = f->edgecurve[5 - k];
+        EXPECT_NEAR(a->points[1] + a->origin.y, b->points[4 * (b->npoints - 1) + 1] + b->origin.y,
+                    1e-9)
+            << k;
+    }
+}
+
+TEST(SeamEdgeSplits, BreakpointWithinTheToleranceOfALineGivesOneSplit)
+{
+    // A quadratic (u,v) curve of two pieces from v = pi/2 to 3 pi/2 whose breakpoint lies 1e-5
+    // past the half line v = pi (the tolerance is 5e-6 x 2 pi), its control points either side
+    // 0.3 away. The breakpoint is the one split: the root of the first piece, 1.7e-5 before it
+    // in parameter, is not a second one.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const double d = 1e-5;
+    GCO_Pcurve* pc = geom1_test::make_pcurve(
+        'n', 2, {1, M_PI / 2, 0, 1, M_PI - 0.3, 0, 1, M_PI + 0.3 + 2 * d, 0, 1, 1.5 * M_PI, 0}, {},
+        {0, 0, 1, 2, 2});
+    const int face = m.face(cyl, {1}, {0}, {1});
+    m.rec<GCO_Face>(face)->edgecurve[0] = pc;
+    m.solid({face});
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before); // no edge to split
+    const GCO_Face* f = m.rec<GCO_Face>(face);
+    ASSERT_EQ(f->nedges[0], 2);
+    // The pieces meet at the breakpoint.
+    const GCO_Pcurve* first = f->edgecurve[0];
+    const GCO_Pcurve* second = f->edgecurve[1];
+    EXPECT_NEAR(first->points[4 * (first->npoints - 1) + 1] + first->origin.y, M_PI + d, 1e-12);
+    EXPECT_NEAR(second->points[1] + second->origin.y, M_PI + d, 1e-12);
+}
+
+TEST(SeamEdgeSplits, DiagnosticsNameThePointsAndTheNewEntities)
+{
+    // The circle across the seam and the half line: the split at the half line comes first.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int v0 = m.vertex(0, -2, 1);
+    const double z1[3] = {0, 0, 1};
+    const int circle =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+    const int curve = m.rec<GCO_Edge>(circle)->curvid;
+    const int face = m.face(cyl, {1}, {circle}, {1});
+    m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int N = count;
+    surface_test::Log_Capture log;
+    face_split_diags = 1;
+    const int rc = split_face_edges_at_seam_lines(&m.b, face, &count, 2, box);
+    face_split_diags = 0;
+    ASSERT_EQ(rc, 0);
+    const std::string text = log.text();
+    char expected[200];
+    std::snprintf(expected, sizeof expected,
+                  "xyz -2.000000 0.000000 1.000000\ncp 3.141593 dist 0.000000 nxyz -2.000000 "
+                  "0.000000 1.000000\nSplit geometry curve %d, new curve %d\nSplit edge entity "
+                  "%d, new edge %d, new vert %d\n",
+                  curve, N + 2, circle, N, N + 1);
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    std::snprintf(expected, sizeof expected, "Split edge entity %d, new edge %d, new vert %d\n",
+                  circle, N + 3, N + 4);
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
 TEST(SeamEdgeSplits, CrossingAtAnEdgeEndMovesTheEndsOntoTheLine)
