@@ -18,6 +18,11 @@ namespace {
 
 using namespace fixer_test;
 
+constexpr double pi_value()
+{
+    return 3.14159265358979323846;
+}
+
 // A band round a cylinder of radius 2 (u the height, v the angle, closed in v) between heights
 // 1 and 3, its two circles already split at the seam (v = 0) and the half line (v = pi). The
 // loops run counter-clockwise in (u,v): the lower circle with v falling, the upper with v rising.
@@ -121,15 +126,26 @@ TEST(SplitClosedFaceIntoCells, DiagnosticsListTheCodesOfEveryUse)
 
 TEST(SplitClosedFaceIntoCells, NullGeometryUseTakesTheVertexOfTheEdgeItContinues)
 {
-    // The lower circle of the band as three uses: b2 (v 2 pi to pi), then the quarter from pi to
-    // pi/2 and the quarter from pi/2 to 0, one of the two quarters without geometry. The boundary
-    // edge that meets the null-geometry quarter at the seam (or the half line) starts (or ends)
-    // at the vertex q at v = pi/2 that the real quarter gives it, not at a vertex of its own.
+    // The lower circle of the band as b2 (v from 2 pi to pi) and uses down to v = 0, one without
+    // geometry (in a real model a use along a pole, both its ends at one point). The boundary
+    // edges before and after the null-geometry use end and start at the vertex that its
+    // neighbour in the loop gives it (q at v = pi/2, where a real quarter continues it), or,
+    // with a gap on that side too, at the matching vertex of the nearest real edge of its loop
+    // in the split face (b2: its end v1p before it, its start v10 after it); never at a vertex
+    // of its own.
+    enum Expect { NONE, Q, V1P, V10 };
     struct Case {
-        bool null_first; // the null-geometry quarter is the one from pi to pi/2
-    } cases[] = {{false}, {true}};
+        const char* layout;
+        std::vector<double> breaks; // v at the ends of the uses after b2
+        int null_use;               // which of them has no geometry
+        Expect before, after;       // the vertex of the boundary edge on that side
+    } cases[] = {
+        {"real quarter, then null", {pi_value(), pi_value() / 2, 0}, 1, NONE, Q},
+        {"null, then real quarter", {pi_value(), pi_value() / 2, 0}, 0, Q, NONE},
+        {"null half alone", {pi_value(), 0}, 0, V10, V1P},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.null_first);
+        SCOPED_TRACE(c.layout);
         Model m;
         const int cyl = m.add(GCO_CYLINDER, cylinder(2.0));
         const int v10 = m.vertex(2, 0, 1), v1p = m.vertex(-2, 0, 1), q = m.vertex(0, 2, 1),
@@ -138,32 +154,39 @@ TEST(SplitClosedFaceIntoCells, NullGeometryUseTakesTheVertexOfTheEdgeItContinues
             const double centre[3] = {0, 0, z};
             return m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, a0, a1, centre), v0, v1);
         };
+        auto vertex_at = [&](double v) { return v == 0 ? v10 : v == M_PI ? v1p : q; };
         const double pi = M_PI;
-        const int b2 = arc(1, pi, 2 * pi, v1p, v10);
-        const int real = c.null_first ? arc(1, 0, pi / 2, v10, q) : arc(1, pi / 2, pi, q, v1p);
-        const int t1 = arc(3, 0, pi, v30, v3p), t2 = arc(3, pi, 2 * pi, v3p, v30);
-        const int face = c.null_first
-                             ? m.face(cyl, {3, 2}, {b2, 0, real, t1, t2}, {-1, 1, -1, 1, 1})
-                             : m.face(cyl, {3, 2}, {b2, real, 0, t1, t2}, {-1, -1, 1, 1, 1});
+        std::vector<int> ids{arc(1, pi, 2 * pi, v1p, v10)}, dirs{-1};
+        const int lower = static_cast<int>(c.breaks.size()) - 1;
+        for (int k = 0; k < lower; ++k) {
+            const double a = c.breaks[k + 1], b = c.breaks[k];
+            ids.push_back(k == c.null_use ? 0 : arc(1, a, b, vertex_at(a), vertex_at(b)));
+            dirs.push_back(k == c.null_use ? 1 : -1);
+        }
+        ids.push_back(arc(3, 0, pi, v30, v3p));
+        ids.push_back(arc(3, pi, 2 * pi, v3p, v30));
+        dirs.insert(dirs.end(), {1, 1});
+        const int face = m.face(cyl, {lower + 1, 2}, ids, dirs);
         GCO_Face* f = m.rec<GCO_Face>(face);
         f->edgecurve[0] = uv_line(1, 2 * pi, 1, pi);
-        f->edgecurve[1] = uv_line(1, pi, 1, pi / 2);
-        f->edgecurve[2] = uv_line(1, pi / 2, 1, 0);
-        f->edgecurve[3] = uv_line(3, 0, 3, pi);
-        f->edgecurve[4] = uv_line(3, pi, 3, 2 * pi);
+        for (int k = 0; k < lower; ++k)
+            f->edgecurve[1 + k] = uv_line(1, c.breaks[k], 1, c.breaks[k + 1]);
+        f->edgecurve[lower + 1] = uv_line(3, 0, 3, pi);
+        f->edgecurve[lower + 2] = uv_line(3, pi, 3, 2 * pi);
         m.solid({face});
         m.link();
         UvBox box{};
         surface_uv_box(m.slots(), cyl, &box);
         const int first_new = m.next;
         int search = m.next, count = m.next, n_new = 0;
-        int* ids = nullptr;
+        int* new_ids = nullptr;
         ASSERT_EQ(
-            split_closed_face_into_cells(&m.b, face, &search, &count, 0, 1, box, &n_new, &ids), 0);
+            split_closed_face_into_cells(&m.b, face, &search, &count, 0, 1, box, &n_new, &new_ids),
+            0);
         ASSERT_EQ(n_new, 1);
-        const int faces[2] = {face, ids[0]};
-        std::free(ids);
-        // The face of cell 1 holds the two quarters, the boundary edges and the upper half.
+        const int faces[2] = {face, new_ids[0]};
+        std::free(new_ids);
+        // The face of cell 1 holds the null-geometry use.
         int holder = -1, at = -1;
         for (int id : faces) {
             const GCO_Face* g = m.rec<GCO_Face>(id);
@@ -172,9 +195,11 @@ TEST(SplitClosedFaceIntoCells, NullGeometryUseTakesTheVertexOfTheEdgeItContinues
         }
         ASSERT_GE(at, 0);
         const int n = m.rec<GCO_Face>(holder)->nedges[0];
-        // The boundary edge next to the null-geometry use, on its open side.
-        const int side = c.null_first ? (at + n - 1) % n : (at + 1) % n;
-        EXPECT_EQ(vertex_at_edge_end(&m.b, holder, side, c.null_first ? 1 : -1), q);
+        const int expected[4] = {-1, q, v1p, v10};
+        if (c.before != NONE)
+            EXPECT_EQ(vertex_at_edge_end(&m.b, holder, (at + n - 1) % n, 1), expected[c.before]);
+        if (c.after != NONE)
+            EXPECT_EQ(vertex_at_edge_end(&m.b, holder, (at + 1) % n, -1), expected[c.after]);
         for (int id = first_new; id < count; ++id) EXPECT_NE(m.type(id), GCO_VERTEX) << id;
     }
 }
