@@ -266,7 +266,8 @@ void meet_at_line(GCO_Face* f, int d0, int n, int entry, double t, const double*
         end = 1, neighbour = d0 + (entry - d0 + 1) % n, their_end = 0;
     }
     if (end < 0) return;
-    const double point[2] = {uv[0], uv[1]};
+    // (u, v, 0): the end mover takes three coordinates.
+    const double point[3] = {uv[0], uv[1], 0.0};
     move_pcurve_end_point(C, end, point);
     shift_in(C, s);
     GCO_Pcurve* N = curve_at(f, neighbour);
@@ -275,7 +276,7 @@ void meet_at_line(GCO_Face* f, int d0, int n, int entry, double t, const double*
     const double x = N->points[4 * k + c] + (c == 0 ? N->origin.x : N->origin.y);
     for (double offset : {0.0, s.P, -s.P}) {
         if (std::fabs(x - (point[c] + offset)) > 0.05 * s.P) continue;
-        double q[2] = {point[0], point[1]};
+        double q[3] = {point[0], point[1], 0.0};
         q[c] += offset;
         move_pcurve_end_point(N, their_end, q);
         break;

@@ -262,6 +262,75 @@ TEST(SeamEdgeSplits, BreakpointWithinTheToleranceOfALineGivesOneSplit)
     EXPECT_NEAR(second->points[1] + second->origin.y, M_PI + d, 1e-12);
 }
 
+TEST(SeamEdgeSplits, ClosedCurveSplitBelowItsStartAngleIsBroughtIntoItsRange)
+{
+    // A circle at height 1 running from angle pi/2 round to 5 pi/2, its (u,v) curve the same:
+    // the seam crossing at v = 2 pi projects onto the circle at angle 0, below its range, and
+    // is taken a turn on, at 2 pi. Splits at 2 pi, then pi: the circle keeps pi/2 .. pi, the
+    // new curves run 2 pi .. 5 pi/2 and pi .. 2 pi.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const int v0 = m.vertex(0, 2, 1);
+    const double z1[3] = {0, 0, 1};
+    const int circle =
+        m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, M_PI / 2, 2.5 * M_PI, z1), v0, v0);
+    const int curve = m.rec<GCO_Edge>(circle)->curvid;
+    const int face = m.face(cyl, {1}, {circle}, {1});
+    m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, M_PI / 2, 1, 2.5 * M_PI);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int N = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    ASSERT_EQ(count, N + 6);
+    struct Arc {
+        int curve;
+        double from, to;
+    } arcs[] = {{curve, M_PI / 2, M_PI}, {N + 2, 2 * M_PI, 2.5 * M_PI}, {N + 5, M_PI, 2 * M_PI}};
+    for (const Arc& a : arcs) {
+        SCOPED_TRACE(a.curve);
+        ASSERT_EQ(m.type(a.curve), GCO_CONIC);
+        EXPECT_NEAR(m.rec<GCO_Conic>(a.curve)->start_angle, a.from, 1e-9);
+        EXPECT_NEAR(m.rec<GCO_Conic>(a.curve)->end_angle, a.to, 1e-9);
+    }
+    EXPECT_NEAR(m.rec<GCO_Vertex>(N + 1)->org.x, 2.0, 1e-9);
+    EXPECT_NEAR(m.rec<GCO_Vertex>(N + 4)->org.x, -2.0, 1e-9);
+}
+
+TEST(SeamEdgeSplits, CrossingAtTheEdgeEndInSpaceMovesTheCurveEndsOntoTheLine)
+{
+    // Two arcs from angle 0.5 to 1e-7 past the half line, their (u,v) curves overshooting it by
+    // 2e-4: the (u,v) crossing lies inside the curves, but in space it falls at the edges' end.
+    // No split; both curves are made to end on the line.
+    fixer_test::Model m;
+    const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+    const double z1[3] = {0, 0, 1}, meet = M_PI + 1e-7, over = M_PI + 2e-4;
+    const int va = m.vertex(2 * std::cos(0.5), 2 * std::sin(0.5), 1),
+              vb = m.vertex(2 * std::cos(meet), 2 * std::sin(meet), 1);
+    const int a = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0.5, meet, z1), va, vb);
+    const int b = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0.5, meet, z1), va, vb);
+    const int face = m.face(cyl, {2}, {a, b}, {1, -1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    f->edgecurve[0] = uv_line(1, 0.5, 1, over);
+    f->edgecurve[1] = uv_line(1, over, 1, 0.5);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), cyl, &box);
+    int count = m.next;
+    const int before = count;
+    ASSERT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), 0);
+    EXPECT_EQ(count, before);
+    ASSERT_EQ(f->nedges[0], 2);
+    const GCO_Pcurve* first = f->edgecurve[0];
+    const GCO_Pcurve* second = f->edgecurve[1];
+    EXPECT_NEAR(first->points[4 * (first->npoints - 1) + 1] + first->origin.y, M_PI, 1e-12);
+    EXPECT_NEAR(second->points[1] + second->origin.y, M_PI, 1e-12);
+    EXPECT_NEAR(first->points[1] + first->origin.y, 0.5, 1e-12); // the other ends stay
+}
+
 TEST(SeamEdgeSplits, DiagnosticsNameThePointsAndTheNewEntities)
 {
     // The circle across the seam and the half line: the split at the half line comes first.
