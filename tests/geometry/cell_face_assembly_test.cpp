@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -239,6 +240,81 @@ TEST(SplitClosedFaceIntoCells, WholeTorusBecomesCellOneAndThreeFreeEdgeFaces)
     EXPECT_EQ(edges.size(), 8u);
     for (int e : edges) EXPECT_EQ(m.rec<GCO_Edge>(e)->nface, 2) << e;
     EXPECT_EQ(vertices.size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplitClosedFaceIntoCells, TorusRingSegmentBecomesFourQuarterFacesTurningAtTheCorners)
+{
+    // The torus R 5, r 1 (u round the tube, v round the axis, both 0 .. 2 pi) between the tube
+    // circles at v = pi/2 and v = 3 pi/2, each already split at u = pi. Each piece lies in its
+    // own cell; its face is closed along the cell boundary by turning at the corners onto the
+    // line v = pi, which no edge of the face reaches: four faces of four uses, sharing six
+    // boundary edges and two new corner vertices at v = pi.
+    Model m;
+    const int tor = m.add(GCO_TORUS, torus(5.0, 1.0));
+    const int a0 = m.vertex(0, 6, 0), a1 = m.vertex(0, 4, 0), b0 = m.vertex(0, -6, 0),
+              b1 = m.vertex(0, -4, 0);
+    const int c1a = m.line_edge(a0, a1), c1b = m.line_edge(a1, a0), c2a = m.line_edge(b0, b1),
+              c2b = m.line_edge(b1, b0);
+    const double pi = M_PI;
+    const int face = m.face(tor, {2, 2}, {c1a, c1b, c2a, c2b}, {1, 1, 1, 1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    f->edgecurve[0] = uv_line(0, pi / 2, pi, pi / 2);
+    f->edgecurve[1] = uv_line(pi, pi / 2, 2 * pi, pi / 2);
+    f->edgecurve[2] = uv_line(2 * pi, 1.5 * pi, pi, 1.5 * pi);
+    f->edgecurve[3] = uv_line(pi, 1.5 * pi, 0, 1.5 * pi);
+    m.solid({face});
+    m.link();
+    UvBox box{};
+    surface_uv_box(m.slots(), tor, &box);
+    ASSERT_NEAR(box.umax - box.umin, 2 * pi, 1e-12);
+    ASSERT_NEAR(box.vmax - box.vmin, 2 * pi, 1e-12);
+    const int first_new = m.next;
+    int search = m.next, count = m.next, n_new = 0;
+    int* ids = nullptr;
+    ASSERT_EQ(split_closed_face_into_cells(&m.b, face, &search, &count, 1, 1, box, &n_new, &ids),
+              0);
+    ASSERT_EQ(n_new, 3);
+    std::vector<int> faces{face, ids[0], ids[1], ids[2]};
+    std::free(ids);
+    std::set<int> boundary;
+    std::set<int> originals{c1a, c1b, c2a, c2b}, seen;
+    for (int id : faces) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(m.type(id), GCO_FACE);
+        const GCO_Face* g = m.rec<GCO_Face>(id);
+        ASSERT_EQ(g->ndom, 1);
+        ASSERT_EQ(g->nedges[0], 4);
+        int mine = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int e = g->edgeptr[k];
+            if (originals.count(e)) {
+                ++mine;
+                seen.insert(e);
+            } else {
+                boundary.insert(e);
+            }
+        }
+        EXPECT_EQ(mine, 1);
+    }
+    EXPECT_EQ(seen, originals);
+    ASSERT_EQ(boundary.size(), 6u);
+    for (int e : boundary) {
+        SCOPED_TRACE(e);
+        ASSERT_EQ(m.type(e), GCO_EDGE);
+        EXPECT_EQ(m.rec<GCO_Edge>(e)->nface, 2);
+    }
+    // The corners at v = pi: (u 0) at x = -6, (u pi) at x = -4.
+    std::vector<double> corners;
+    for (int id = first_new; id < count; ++id)
+        if (m.type(id) == GCO_VERTEX) corners.push_back(m.rec<GCO_Vertex>(id)->org.x);
+    std::sort(corners.begin(), corners.end());
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_NEAR(corners[0], -6.0, 1e-9);
+    EXPECT_NEAR(corners[1], -4.0, 1e-9);
 }
 
 } // namespace
