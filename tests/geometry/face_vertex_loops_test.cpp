@@ -331,6 +331,38 @@ TEST(SeamEdgeSplits, CrossingAtTheEdgeEndInSpaceMovesTheCurveEndsOntoTheLine)
     EXPECT_NEAR(first->points[1] + first->origin.y, 0.5, 1e-12); // the other ends stay
 }
 
+TEST(SeamEdgeSplits, EdgeWhoseSecondFaceDoesNotUseItFailsTheSplit)
+{
+    // The circle across the seam and the half line names a second face that has no use of it:
+    // a face of another edge, or a slot that is no face at all (its vertex).
+    enum Other { FACE_WITHOUT_IT, NOT_A_FACE };
+    for (Other other : {FACE_WITHOUT_IT, NOT_A_FACE}) {
+        SCOPED_TRACE(other);
+        fixer_test::Model m;
+        const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+        const int v0 = m.vertex(0, -2, 1);
+        const double z1[3] = {0, 0, 1};
+        const int circle =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+        const int face = m.face(cyl, {1}, {circle}, {1});
+        const int stranger = m.face(cyl, {1}, {0}, {1});
+        m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+        m.rec<GCO_Face>(stranger)->edgecurve[0] = uv_line(2, 0, 2, 1);
+        m.solid({face, stranger});
+        m.link();
+        GCO_Edge* e = m.rec<GCO_Edge>(circle);
+        e->nface = 2;
+        e->faceid[1] = other == FACE_WITHOUT_IT ? stranger : v0;
+        UvBox box{};
+        surface_uv_box(m.slots(), cyl, &box);
+        int count = m.next;
+        surface_test::Log_Capture log;
+        EXPECT_EQ(split_face_edges_at_seam_lines(&m.b, face, &count, 2, box), -1);
+        EXPECT_TRUE(log.has("Failure to identify matching edgelist edge in split process\n"))
+            << log.text();
+    }
+}
+
 TEST(SeamEdgeSplits, DiagnosticsNameThePointsAndTheNewEntities)
 {
     // The circle across the seam and the half line: the split at the half line comes first.
