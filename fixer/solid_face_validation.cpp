@@ -9,11 +9,14 @@
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
+#include "geometry/entity_list_copy.h"
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/face_vertex_loops.h"
 #include "geometry/facet_settings.h"
 #include "geometry/surface_box.h"
+#include "geometry/surface_check_points.h"
+#include "geometry/transform_settings.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -354,6 +357,42 @@ int file_new_faces(GCO_Block* block, int solid_id, const std::vector<int>& new_f
 
 } // namespace
 
+namespace {
+
+// The check points of a face given (u,v) on its surface, and that surface kept in a work block
+// for sharing them out after a split. -1 when the copy cannot be made; *kept tells whether there
+// is one.
+int keep_check_surface(GCO_Block* block, int face_id, GCO_Block* work, bool* kept)
+{
+    *kept = false;
+    const GCO_Face* f = block_face(block, face_id);
+    if (!surf_check || f == nullptr || update_face_surface_check_data(block, face_id) != 0)
+        return 0;
+    const int surface = f->surfid;
+    if (copy_entity_list(block->gco_data, &surface, 1, work) != 0) return -1;
+    *kept = true;
+    return 0;
+}
+
+// The split face's check points shared among it and its new faces. -1 when the list cannot be
+// made.
+int share_check_points(GCO_Block* block, int face_id, const int* ids, int made, GCO_Block* work)
+{
+    auto* list = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(made + 1)));
+    if (list == nullptr) {
+        print_error_message("Memory allocation error in closed surface split process for face %d\n",
+                            face_id);
+        return -1;
+    }
+    list[0] = face_id;
+    std::copy(ids, ids + made, list + 1);
+    apportion_surface_check_data(block, list, made + 1, work, 0);
+    std::free(list);
+    return 0;
+}
+
+} // namespace
+
 int validate_solid_faces_block(GCO_Block* block, int solid_id)
 {
     if (solid_validation_off()) return 0;
@@ -373,8 +412,16 @@ int validate_solid_faces_block(GCO_Block* block, int solid_id)
             if (!grow_for(block, solid_id, std::max(300, 30 * (total - done)))) return -1;
             b = solid_record(block, solid_id);
             const int face_id = b->faceid[first + k];
-            if (block_face(block, face_id) == nullptr || block->gco_data[face_id].he_id < 0)
+            GCO_Block work{};
+            bool kept = false;
+            if (keep_check_surface(block, face_id, &work, &kept) != 0) {
+                free_gco_block(&work);
+                return -1;
+            }
+            if (block_face(block, face_id) == nullptr || block->gco_data[face_id].he_id < 0) {
+                free_gco_block(&work);
                 continue;
+            }
             const int old_surface = block_face(block, face_id)->surfid;
             int count = block->num_ents, made = 0;
             int* ids = nullptr;
@@ -385,10 +432,17 @@ int validate_solid_faces_block(GCO_Block* block, int solid_id)
             } else if (made > 0) {
                 if (block_face(block, face_id)->surfid != old_surface)
                     block->gco_data[old_surface].he_id = -1;
+                if (kept && share_check_points(block, face_id, ids, made, &work) != 0) {
+                    std::free(ids);
+                    free_gco_block(&work);
+                    block->num_ents = std::max(block->num_ents, count);
+                    return -1;
+                }
                 new_faces.insert(new_faces.end(), ids, ids + made);
                 per_shell[s] += made;
             }
             std::free(ids);
+            free_gco_block(&work);
             block->num_ents = std::max(block->num_ents, count);
         }
     if (!new_faces.empty() && file_new_faces(block, solid_id, new_faces, per_shell) != 0) return -1;

@@ -175,11 +175,37 @@ int build_boundary_edges(Cell_Split& cs, Face_Build& fb, double x0, double x1, i
     return add_boundary_edge(cs, fb, x, x1, line, v, -v_end);
 }
 
-// The vertex at a use's end (end 1) or start (end -1); a new one at its curve start when the
-// use has no edge.
-int use_end_vertex(Cell_Split& cs, int j, int end)
+// The vertex at the end (end 1) or start (end -1) of a null-geometry use, which has none of its
+// own: that of the loop use it continues from (or into), over further null-geometry uses; else
+// that of the nearest real edge before (or after) it in its domain of the split face.
+int null_use_vertex(const Cell_Split& cs, const std::vector<int>& loop, int i, int end)
 {
-    const int v = vertex_at_edge_end(cs.block, cs.face_id, j, end);
+    const int n = static_cast<int>(loop.size());
+    for (int step = 1, at = i; step < n; ++step) {
+        const int from = loop[at], to = loop[(at - end + n) % n];
+        // A gap along the cell boundary between the two: they do not meet.
+        if (cs.u.end_code[end > 0 ? to : from] > 0) break;
+        if (cs.old->edgeptr[to] != 0) return vertex_at_edge_end(cs.block, cs.face_id, to, end);
+        at = (at - end + n) % n;
+    }
+    const GCO_Face* f = cs.old;
+    int D = 0, pos = 0;
+    if (!face_entry_domain(f, loop[i], &D, &pos)) return -1;
+    const int d0 = face_domain_start(f, D), m = f->nedges[D];
+    for (int step = 1; step < m; ++step) {
+        const int k = d0 + ((pos - end * step) % m + m) % m;
+        if (f->edgeptr[k] > 0) return vertex_at_edge_end(cs.block, cs.face_id, k, end);
+    }
+    return -1;
+}
+
+// The vertex at the end (end 1) or start (end -1) of loop use loop[i]; when none can be found,
+// a new one at its curve start.
+int use_end_vertex(Cell_Split& cs, const std::vector<int>& loop, int i, int end)
+{
+    const int j = loop[i];
+    const int v = cs.old->edgeptr[j] != 0 ? vertex_at_edge_end(cs.block, cs.face_id, j, end)
+                                          : null_use_vertex(cs, loop, i, end);
     if (v >= 0) return v;
     int id = -1;
     GCO_Pcurve* pc = cs.old->edgecurve ? cs.old->edgecurve[j] : nullptr;
@@ -236,7 +262,8 @@ int assemble_split_face(Cell_Split& cs, int start, int k)
                 }
         if (cs.u.end_code[j] <= 0) continue;
         const int next = loop[(i + 1) % n];
-        const int v0 = use_end_vertex(cs, j, 1), v1 = use_end_vertex(cs, next, -1);
+        const int v0 = use_end_vertex(cs, loop, i, 1),
+                  v1 = use_end_vertex(cs, loop, (i + 1) % n, -1);
         if (v0 < 0 || v1 < 0 ||
             build_boundary_edges(cs, fb, cs.u.end_param[j], cs.u.start_param[next],
                                  cs.u.end_code[j], cs.u.start_code[next], v0, v1, cell) != 0) {
@@ -551,8 +578,8 @@ int assemble_split_faces(Cell_Split& cs, int* n_new, int** new_ids)
 }
 
 // Cell, codes and parameters of every use; false after the message when an end of a crossing
-// lies on no line of its cell.
-bool classify_uses(Cell_Split& cs, int closed_u, int closed_v, bool* crossing)
+// lies on no line of its cell. crossed: per domain, whether its boundary passes between cells.
+bool classify_uses(Cell_Split& cs, int closed_u, int closed_v, std::vector<bool>* crossed)
 {
     const GCO_Face* f = cs.old;
     Cell_Use_Codes& u = cs.u;
@@ -570,6 +597,7 @@ bool classify_uses(Cell_Split& cs, int closed_u, int closed_v, bool* crossing)
         pcurve_end_points(f->edgecurve[j], se);
         s[0] = se[0], s[1] = se[1], e[0] = se[3], e[1] = se[4];
     };
+    crossed->assign(static_cast<size_t>(f->ndom), false);
     for (int D = 0; D < f->ndom; ++D) {
         const int d0 = face_domain_start(f, D), n = f->nedges[D];
         for (int i = 0; i < n; ++i) {
@@ -588,7 +616,7 @@ bool classify_uses(Cell_Split& cs, int closed_u, int closed_v, bool* crossing)
                 u.end_code[P] = -J;
                 continue;
             }
-            *crossing = true;
+            (*crossed)[static_cast<size_t>(D)] = true;
             const int a = cell_boundary_code(u.lines, closed_u, closed_v, js, u.cells[J], 1,
                                              &u.start_code[J], &u.start_param[J]);
             if (a != 0 && G2 < 1e-4 && same && S == 0) {
@@ -610,6 +638,35 @@ bool classify_uses(Cell_Split& cs, int closed_u, int closed_v, bool* crossing)
         }
     }
     return !failed;
+}
+
+// The codes of every use, per domain, on the info channel.
+void print_cell_codes(const Cell_Split& cs, bool failed, int closed_u, int closed_v,
+                      const std::vector<bool>& crossed)
+{
+    const GCO_Face* f = cs.old;
+    print_info_message("fail = %d\n", failed ? 1 : 0);
+    if (closed_u) print_info_message("closed in u  ");
+    if (closed_v) print_info_message("closed in v  ");
+    print_info_message(" \n");
+    for (int D = 0; D < f->ndom; ++D) {
+        const int d0 = face_domain_start(f, D), n = f->nedges[D];
+        print_info_message("Domain flag %d\n", n == 0 || crossed[static_cast<size_t>(D)] ? 1 : 0);
+        for (int j = d0; j < d0 + n; ++j) {
+            print_info_message("curvends  %d %d, ", cs.u.start_code[j], cs.u.end_code[j]);
+            double se[6] = {0, 0, 0, 0, 0, 0};
+            if (f->edgecurve && f->edgecurve[j]) pcurve_end_points(f->edgecurve[j], se);
+            for (int end = 0; end < 2; ++end) {
+                const int code = end == 0 ? cs.u.start_code[j] : cs.u.end_code[j];
+                if (code > 0)
+                    print_info_message(" curveuv  %f ",
+                                       end == 0 ? cs.u.start_param[j] : cs.u.end_param[j]);
+                else
+                    print_info_message(" uv  %f %f ", se[3 * end], se[3 * end + 1]);
+            }
+            print_info_message("  faceid %d\n", cs.u.cells[j]);
+        }
+    }
 }
 
 } // namespace
@@ -641,8 +698,11 @@ int split_closed_face_into_cells(GCO_Block* block, int face_id, int* search, int
     u.start_param.assign(u.n, CELL_CODE_UNSET);
     u.end_param.assign(u.n, CELL_CODE_UNSET);
     u.used.assign(u.n, 0);
-    bool crossing = false;
-    if (!classify_uses(cs, closed_u, closed_v, &crossing)) return -1;
+    std::vector<bool> crossed;
+    const bool failed = !classify_uses(cs, closed_u, closed_v, &crossed);
+    if (face_split_diags) print_cell_codes(cs, failed, closed_u, closed_v, crossed);
+    if (failed) return -1;
+    const bool crossing = std::find(crossed.begin(), crossed.end(), true) != crossed.end();
     if (!crossing && f->ndom > 0 && f->nedges[0] > 0) return 0;
     return assemble_split_faces(cs, n_new, new_ids);
 }

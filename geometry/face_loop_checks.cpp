@@ -120,11 +120,13 @@ Alignment align_domains(GCO_Face* f, const Surface_Facts& s)
         last = s.udeg > 0 ? WRAPS_V : WRAPS_U;
     } else if (closed == 1) {
         align(0);
-        if (s.udeg == DEGENERATE_BOTH || s.vdeg == DEGENERATE_BOTH) {
-            for (int d = 1; d < f->ndom; ++d) align(d);
-        } else if (s.vclosed) {
-            last = WRAPS_V;
-        }
+        const int first = last;
+        // Every loop is aligned, not the first alone: a band round the surface has two loops
+        // that each wrap once, and the one not known to wrap would be closed across the band,
+        // cancelling its own contribution and leaving the band's sign to the order of its loops.
+        for (int d = 1; d < f->ndom; ++d) align(d);
+        if (s.udeg != DEGENERATE_BOTH && s.vdeg != DEGENERATE_BOTH)
+            last = s.vclosed ? WRAPS_V : first;
     } else {
         for (int d = 0; d < f->ndom; ++d) align(d);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gco/curve_records.h"
+#include "gco/entity_dumps.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
 #include "geometry/bezier_iso_params.h"
@@ -18,6 +19,7 @@
 #include "geometry/face_edge_cuts.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/face_vertex_loops.h"
+#include "geometry/facet_settings.h"
 #include "geometry/iso_line_edge_cuts.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/seam_split_points.h"
@@ -50,21 +52,28 @@ void extent(const GCO_Pcurve* pc, int d, double* m0, double* m1)
     }
 }
 
-// Split parameters of the curve where its Bezier pieces cross line value M.
-void piece_params(const double* cp, int deg, double t0, double t1, bool first, bool last,
+// Split parameters of the curve where its Bezier pieces cross line value M. A breakpoint taken as
+// a crossing is put on the line in the piece and in its neighbour, which shares it, so that the
+// roots sought next find it exactly.
+void piece_params(double* cp, int deg, double t0, double t1, bool first, bool last,
                   const double* before, const double* after, double M, const Seam_Lines& s,
                   std::vector<double>* out)
 {
     const int c = s.d == 1 ? 0 : 1;
-    const double* p0 = cp;
-    const double* pn = cp + 3 * deg;
-    std::vector<double> roots;
+    double* p0 = cp;
+    double* pn = cp + 3 * deg;
     if (!first && std::fabs(p0[c] - M) <= s.tol && before &&
-        (before[c] - M) * (cp[3 + c] - M) < 0.0)
+        (before[c] - M) * (cp[3 + c] - M) < 0.0) {
         out->push_back(t0);
+        p0[c] = M;
+        cp[-3 + c] = M; // the previous piece's last point
+    }
     if (!last && std::fabs(pn[c] - M) <= s.tol && after &&
-        (cp[3 * (deg - 1) + c] - M) * (after[c] - M) < 0.0)
+        (cp[3 * (deg - 1) + c] - M) * (after[c] - M) < 0.0) {
         out->push_back(t1);
+        pn[c] = M;
+        pn[3 + c] = M; // the next piece's first point
+    }
     double r[16];
     int n = 0;
     find_bezier_iso_params(cp, nullptr, deg, 0, M, s.tol, s.d, 16, &n, r);
@@ -113,7 +122,7 @@ std::vector<double> use_split_params(GCO_Face* f, int entry, int d0, int n, cons
         for (double M : values) {
             std::vector<double> found;
             for (int g = 0; g < count; ++g) {
-                const double* cp = pieces + 3 * g * (deg + 1);
+                double* cp = pieces + 3 * g * (deg + 1);
                 const double* before = g > 0 ? cp - 3 * 2 : nullptr;
                 const double* after = g + 1 < count ? cp + 3 * (deg + 2) : nullptr;
                 piece_params(cp, deg, breaks[g], breaks[g + 1], g == 0, g + 1 == count, before,
@@ -142,9 +151,24 @@ struct Split_Target {
     bool at_end = false;
 };
 
-// The edge's other use and the parameter there; false after the message.
-bool locate_other_use(GCO_Block* block, int face_id, int entry, Split_Target* x)
+// Where a seam edge's use lies in the face: at the use's position or one of the next two; -1
+// after the message.
+int seam_use_position(const GCO_Face* f, int entry, int E)
 {
+    for (int p = entry; p < entry + 3 && p < face_entry_total(f); ++p)
+        if (f->edgeptr[p] == E) return p;
+    print_error_message("Failure to identify edgelist edge in split process\n");
+    return -1;
+}
+
+// The edge's other use and the parameter there; false after the message.
+bool locate_other_use(GCO_Block* block, int face_id, int entry, const GCO_Edge* e, Split_Target* x)
+{
+    const GCO_Face* f = block_face(block, face_id);
+    if (e->faceid[0] == face_id && e->faceid[1] == face_id) {
+        entry = seam_use_position(f, entry, f->edgeptr[entry]);
+        if (entry < 0) return false;
+    }
     if (find_other_face_edge_use(block, face_id, entry, &x->other_face, &x->other_entry,
                                  &x->other_domain) != 0 ||
         x->other_entry < 0) {
@@ -189,10 +213,13 @@ bool locate_split(GCO_Block* block, int face_id, int entry, double t, const Seam
         print_error_message("Error in evaluation of edge curve surface point\n");
         return false;
     }
+    if (face_split_diags) print_info_message("xyz %f %f %f\n", S[0], S[1], S[2]);
     if (project_point_to_curve_tol(block->gco_data, e->curvid, S, 1e-9, x->P, &x->w, &dist) != 0) {
         print_error_message("Error in evaluation of geometry curve split point\n");
         return false;
     }
+    if (face_split_diags)
+        print_info_message("cp %f dist %f nxyz %f %f %f\n", x->w, dist, x->P[0], x->P[1], x->P[2]);
     double t0 = 0.0, t1 = 1.0;
     curve_param_range(block->gco_data, e->curvid, &t0, &t1);
     const double r = std::fabs(t1 - t0);
@@ -208,13 +235,15 @@ bool locate_split(GCO_Block* block, int face_id, int entry, double t, const Seam
         if (eval_curve_pts(block->gco_data, e->curvid, 1, &w, 0, Q) == 0) {
             x->w = w;
             std::copy(Q, Q + 3, x->P);
+            if (face_split_diags)
+                print_info_message("cpe %f  nxyz %f %f %f\n", w, Q[0], Q[1], Q[2]);
         }
     }
     x->at_end = std::fabs(x->w - t0) <= 1e-6 * r || std::fabs(t1 - x->w) <= 1e-6 * r;
     double a, b;
     pcurve_param_range(C, &a, &b);
     if (t >= b - 1e-6 * r) x->at_end = true;
-    return e->nface != 2 || locate_other_use(block, face_id, entry, x);
+    return e->nface != 2 || locate_other_use(block, face_id, entry, e, x);
 }
 
 void shift_in(GCO_Pcurve* pc, const Seam_Lines& s)
@@ -237,7 +266,8 @@ void meet_at_line(GCO_Face* f, int d0, int n, int entry, double t, const double*
         end = 1, neighbour = d0 + (entry - d0 + 1) % n, their_end = 0;
     }
     if (end < 0) return;
-    const double point[2] = {uv[0], uv[1]};
+    // (u, v, 0): the end mover takes three coordinates.
+    const double point[3] = {uv[0], uv[1], 0.0};
     move_pcurve_end_point(C, end, point);
     shift_in(C, s);
     GCO_Pcurve* N = curve_at(f, neighbour);
@@ -246,7 +276,7 @@ void meet_at_line(GCO_Face* f, int d0, int n, int entry, double t, const double*
     const double x = N->points[4 * k + c] + (c == 0 ? N->origin.x : N->origin.y);
     for (double offset : {0.0, s.P, -s.P}) {
         if (std::fabs(x - (point[c] + offset)) > 0.05 * s.P) continue;
-        double q[2] = {point[0], point[1]};
+        double q[3] = {point[0], point[1], 0.0};
         q[c] += offset;
         move_pcurve_end_point(N, their_end, q);
         break;
@@ -286,6 +316,8 @@ int apply_seam_edge_splits(GCO_Block* block, int face_id, int* num_ents, const S
             print_error_message("Failure in splitting of edge geometry curve\n");
             return -1;
         }
+        if (face_split_diags)
+            print_info_message("Split geometry curve %d, new curve %d\n", curve, N + 2);
         if (block_entity_type(block, curve) == GCO_PCURVE) {
             static_cast<GCO_Pcurve*>(block->gco_data[curve].entity)->closed = 0;
             static_cast<GCO_Pcurve*>(block->gco_data[N + 2].entity)->closed = 0;
@@ -294,14 +326,20 @@ int apply_seam_edge_splits(GCO_Block* block, int face_id, int* num_ents, const S
                               block->max_ents) != 0)
             return -1;
         count_slots(block, num_ents, 3);
+        if (face_split_diags)
+            print_info_message("Split edge entity %d, new edge %d, new vert %d\n", E, N, N + 1);
         if (x.other_entry < 0) continue;
         int other = x.other_entry;
         if (x.other_face == face_id && other > entry) ++other;
+        const GCO_Face* o = block_face(block, x.other_face);
+        const bool sorted = o != nullptr && other < face_entry_total(o) && o->edgeptr[other] == E;
         if (split_face_edge_uv_curve(block, x.other_face, x.other_domain, other, x.s2, N) != 0) {
             print_error_message("Failure in splitting of seam edge face\n");
+            if (!sorted) print_error_message("Shared edge curve sorting problem\n");
             return -1;
         }
         if (check_split_edge_closure(block, x.other_face, other) != 0) return -1;
+        if (face_split_diags) print_face(block_face(block, x.other_face));
     }
     return 0;
 }
@@ -322,6 +360,10 @@ int split_face_edges_at_seam_lines(GCO_Block* block, int face_id, int* num_ents,
     s.P = s.hi - s.lo;
     s.tol = 5e-6 * s.P;
     if (!(s.P > 0.0)) return -1;
+    if (face_split_diags) {
+        print_face(f);
+        print_surface(block->gco_data, f->surfid);
+    }
     for (int D = 0; D < block_face(block, face_id)->ndom; ++D)
         for (int i = 0; i < block_face(block, face_id)->nedges[D]; ++i) {
             f = block_face(block, face_id);

@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gco/attributes.h"
+#include "gco/curve_records.h"
+#include "gco/named_attributes_more.h"
+#include "gco/output_prep.h"
 #include "gco/topology_records.h"
 #include "geometry/facet_settings.h"
+#include "geometry/transform_settings.h"
 #include "tests/fixer/fixer_fixtures.h"
+#include "tests/geometry/geom1_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
 namespace {
@@ -171,6 +177,73 @@ TEST(ValidateSolidFaces, PlanarTilesPassUnchanged)
         EXPECT_EQ(std::vector<int>(face->edgeptr, face->edgeptr + face_entry_count(face)),
                   entries[k]);
         EXPECT_GE(m.block.gco_data[before[k]].he_id, 0);
+    }
+}
+
+// The (x, y, z) of the face's surface check points.
+std::vector<std::vector<double>> check_points_of(Model& m, int id)
+{
+    std::vector<std::vector<double>> out;
+    for (int row = -1; find_next_attribute(m.slots(), id, GCO_ATTR_FACET_POINT_CODE, &row) == 0;) {
+        std::vector<double> v(5);
+        int n = 5;
+        get_double_attribute_values(m.slots(), id, row, &n, v.data());
+        out.push_back(v);
+    }
+    return out;
+}
+
+TEST(ValidateSolidFaces, CheckPointsOfASplitCylinderBandGoToThePiecesAroundThem)
+{
+    // The band round a cylinder of radius 2 (u the height, v the angle) between heights 1 and 3
+    // is cut at the seam and the half line. With surface checking on, its two check points, at
+    // angles pi/2 and 3 pi/2 half way up, end one on each piece; off, they are not shared out.
+    unsetenv("KWC_VALIDATE");
+    reread_facet_environment();
+    for (int checking : {1, 0}) {
+        SCOPED_TRACE(checking);
+        Model m;
+        const int cyl = m.add(GCO_CYLINDER, cylinder(2.0));
+        const int vb = m.vertex(2, 0, 1), vt = m.vertex(2, 0, 3);
+        const double zb[3] = {0, 0, 1}, zt[3] = {0, 0, 3};
+        const int bottom =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zb), vb, vb);
+        const int top =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * M_PI, zt), vt, vt);
+        const int face = m.face(cyl, {1, 1}, {top, bottom}, {1, -1});
+        GCO_Face* f = m.rec<GCO_Face>(face);
+        f->edgecurve[0] = surface_test::uv_line(3, 0, 3, 2 * M_PI);
+        f->edgecurve[1] = surface_test::uv_line(1, 2 * M_PI, 1, 0);
+        m.solid({face});
+        m.link();
+        const double up[3] = {0, 2, 2}, down[3] = {0, -2, 2}, unknown[2] = {-9, -9};
+        ASSERT_EQ(add_facet_point_attribute(m.slots(), face, up, unknown), 0);
+        ASSERT_EQ(add_facet_point_attribute(m.slots(), face, down, unknown), 0);
+        surf_check = checking;
+        const int rc = validate_solid_faces_block(&m.b, 0);
+        surf_check = 0;
+        ASSERT_EQ(rc, 0);
+        const GCO_Brep* b = m.rec<GCO_Brep>(0);
+        ASSERT_EQ(b->nfaces[0], 2);
+        const int piece = b->faceid[1];
+        const auto mine = check_points_of(m, face), theirs = check_points_of(m, piece);
+        if (!checking) {
+            // The new face took the split face's attributes as they were: both points each, with
+            // no (u,v) given.
+            ASSERT_EQ(mine.size(), 2u);
+            ASSERT_EQ(theirs.size(), 2u);
+            EXPECT_EQ(mine[0][3], -9.0);
+            EXPECT_EQ(theirs[1][4], -9.0);
+            continue;
+        }
+        ASSERT_EQ(mine.size(), 1u);
+        ASSERT_EQ(theirs.size(), 1u);
+        // Each point keeps its place and got its (u,v) on the old surface: height 2, its angle.
+        EXPECT_NE(mine[0][1], theirs[0][1]);
+        for (const auto& p : {mine[0], theirs[0]}) {
+            EXPECT_NEAR(p[3], 2.0, 1e-6);
+            EXPECT_NEAR(p[4], p[1] > 0 ? M_PI / 2 : 1.5 * M_PI, 1e-6);
+        }
     }
 }
 

@@ -10,6 +10,9 @@
 #include "gco/topology_records.h"
 #include "geometry/face_loop_checks.h"
 #include "runtime/messages.h"
+#include "tests/fixer/fixer_fixtures.h"
+#include "tests/geometry/geom1_fixtures.h"
+#include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
@@ -76,6 +79,35 @@ TEST(FaceUvArea, CylinderCurvesAPeriodApartMeasureAsTheAlignedFace)
     EXPECT_NEAR(shifted, aligned, 1e-9);
     EXPECT_LT(aligned, 0.0);
     EXPECT_EQ(f->edgecurve[1]->origin.y, kept); // the origin is put back
+}
+
+TEST(FaceUvArea, CylinderBandMeasuresMinusTwiceItsAreaWhicheverCircleComesFirst)
+{
+    // A band round a cylinder of radius 2 (u the height, v the angle, closed in v) between
+    // heights 1 and 3, counter-clockwise in (u,v): -2 x (2 x 2 pi) = -8 pi. Each circle wraps
+    // once round the period, so neither loop is closed across the band.
+    for (bool upper_first : {true, false}) {
+        SCOPED_TRACE(upper_first);
+        fixer_test::Model m;
+        const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+        const int vb = m.vertex(2, 0, 1), vt = m.vertex(2, 0, 3);
+        const double zb[3] = {0, 0, 1}, zt[3] = {0, 0, 3};
+        const int bottom =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * PI, zb), vb, vb);
+        const int top = m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, 0, 2 * PI, zt), vt, vt);
+        GCO_Pcurve* top_uv = surface_test::uv_line(3, 0, 3, 2 * PI);
+        GCO_Pcurve* bottom_uv = surface_test::uv_line(1, 2 * PI, 1, 0);
+        const int face = upper_first ? m.face(cyl, {1, 1}, {top, bottom}, {1, -1})
+                                     : m.face(cyl, {1, 1}, {bottom, top}, {-1, 1});
+        GCO_Face* f = m.rec<GCO_Face>(face);
+        f->edgecurve[0] = upper_first ? top_uv : bottom_uv;
+        f->edgecurve[1] = upper_first ? bottom_uv : top_uv;
+        m.solid({face});
+        m.link();
+        double area = 0.0;
+        ASSERT_EQ(compute_face_uv_area(&m.b, face, &area), 0);
+        EXPECT_NEAR(area, -8.0 * PI, 1e-9);
+    }
 }
 
 TEST(FaceUvArea, FaceWithoutEdgesCountsOnlyOnAWholeClosedSurface)
