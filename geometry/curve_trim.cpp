@@ -212,6 +212,8 @@ int trim_start(Trim_Work& w, int mode, double s, double e)
 int trim_end(Trim_Work& w, int mode, double s, double e, double first_leg)
 {
     const int p = w.p, n = w.n;
+    // A start cut that left fewer than two poles leaves no last leg to move or cut.
+    if (mode != 0 && n < 2) return short_extent(s, e);
     if (mode == 2) {
         const double kl = w.K[n + p - 2];
         const double diff = e - kl;

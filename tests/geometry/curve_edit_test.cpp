@@ -291,6 +291,25 @@ TEST(TrimPcurve, RepeatedEndPolesNearEndRefusedWithoutDivision)
     free_pcurve(&pc);
 }
 
+TEST(TrimPcurve, AStartCutLeavingOnePoleEndsTheTrim)
+{
+    // A polyline whose first span is a billion units long: the cut at 5.5 past
+    // its start, within the tolerance of a millionth of the range from the
+    // last knot, leaves one pole, and the end cut has no last leg to work on.
+    const double xyz[15] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1};
+    const double b = 1157627904.0;
+    const double knots[5] = {0, b, b + 1, b + 2, b + 3};
+    GCO_Pcurve* pc = pcurve(1, 5, xyz, knots);
+    pc->trim = 1;
+    pc->extents[0] = b + 1.5;
+    pc->extents[1] = b + 2.5;
+    Capture cap;
+    EXPECT_EQ(cap.run([&] { return trim_pcurve_extent(&pc); }), -1);
+    EXPECT_NE(cap.text.find("parametric extent too small"), std::string::npos) << cap.text;
+    EXPECT_EQ(pc->npoints, 5);
+    free_pcurve(&pc);
+}
+
 TEST(TrimPcurveExtent, BezierMiddleKeepsShape)
 {
     GCO_Pcurve* pc = pcurve(3, 4, kCubic, kBez);
