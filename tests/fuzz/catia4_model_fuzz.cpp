@@ -92,31 +92,12 @@
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
 
 constexpr size_t PLAN_BYTES = 8;
 constexpr char MAX_LEN[] = "-max_len=262144";
-
-// The reader works on a file: the input goes to a temporary file of its own.
-struct TempModel {
-    char path[64] = "/tmp/quillon_catia4_fuzz_XXXXXX";
-    bool ok = false;
-    TempModel(const uint8_t* data, size_t size)
-    {
-        const int fd = mkstemp(path);
-        if (fd < 0) return;
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = write(fd, data + done, size - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        close(fd);
-        ok = done == size;
-    }
-    ~TempModel() { unlink(path); }
-};
 
 // What the plan bytes choose.
 struct Plan {
@@ -874,7 +855,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reset_catia4_reader_v4();
     reset_catia4_read_settings();
     const Plan plan = plan_of(data);
-    TempModel file(data + PLAN_BYTES, size - PLAN_BYTES);
+    Fuzz_Temp_File file("catia4_fuzz", data + PLAN_BYTES, size - PLAN_BYTES);
     if (!file.ok) return 0;
     // Every channel on, into nothing: the messages are formatted as in a run.
     progress_log.progress_file = sink;

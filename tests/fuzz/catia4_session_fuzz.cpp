@@ -29,30 +29,12 @@
 #include "gco/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
 
 constexpr size_t PLAN_BYTES = 2;
 constexpr const char* NOWHERE = "/nonexistent-quillon-fuzz-folder";
-
-struct TempFile {
-    char path[64] = "/tmp/quillon_session_fuzz_XXXXXX";
-    bool ok = false;
-    TempFile(const uint8_t* data, size_t size)
-    {
-        const int fd = mkstemp(path);
-        if (fd < 0) return;
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = write(fd, data + done, size - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        close(fd);
-        ok = done == size;
-    }
-    ~TempFile() { unlink(path); }
-};
 
 // The search list: one folder that does not exist, so that the candidate
 // paths built from the input lead nowhere and the environment is never read.
@@ -120,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < PLAN_BYTES) return 0;
     static FILE* sink = std::fopen("/dev/null", "w");
-    TempFile file(data + PLAN_BYTES, size - PLAN_BYTES);
+    Fuzz_Temp_File file("session_fuzz", data + PLAN_BYTES, size - PLAN_BYTES);
     if (!file.ok) return 0;
     progress_log.progress_file = sink;
     progress_log.screen_on = 0;

@@ -14,28 +14,9 @@
 #include "runtime/messages.h"
 #include "runtime/paths.h"
 #include "runtime/property_map.h"
+#include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
-
-// The readers work on files: the input goes to a temporary file of its own.
-struct Temp_File {
-    char path[64] = "/tmp/quillon_runtime_fuzz_XXXXXX";
-    bool ok = false;
-    Temp_File(const uint8_t* data, size_t size)
-    {
-        const int fd = mkstemp(path);
-        if (fd < 0) return;
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = write(fd, data + done, size - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        close(fd);
-        ok = done == size;
-    }
-    ~Temp_File() { unlink(path); }
-};
 
 void read_as_mapping_file(const char* path)
 {
@@ -85,7 +66,7 @@ void read_as_audit_file(const char* path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Temp_File file(data, size);
+    Fuzz_Temp_File file("runtime_fuzz", data, size);
     if (!file.ok) return 0;
     progress_log.screen_on = 0;
     read_as_mapping_file(file.path);

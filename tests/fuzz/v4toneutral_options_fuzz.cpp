@@ -18,6 +18,7 @@
 #include "programs/v4toneutral/option_table.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
 
@@ -39,16 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FILE* sink = std::fopen("/dev/null", "w");
     std::vector<std::string> parts = split(data, size);
-    char mask_path[] = "/tmp/quillon_mask_fuzz_XXXXXX";
-    const int fd = mkstemp(mask_path);
-    if (fd < 0) return 0;
     const std::string& mask = parts[0];
-    if (write(fd, mask.data(), mask.size()) != static_cast<ssize_t>(mask.size())) {
-        close(fd);
-        unlink(mask_path);
-        return 0;
-    }
-    close(fd);
+    Fuzz_Temp_File mask_file("mask_fuzz", reinterpret_cast<const uint8_t*>(mask.data()),
+                             mask.size());
+    if (!mask_file.ok) return 0;
+    char* mask_path = mask_file.path;
     std::vector<std::string> words = {"v4toneutral", "in.model", "out.kvn", "mask", mask_path};
     words.insert(words.end(), parts.begin() + 1, parts.end());
     std::vector<char*> argv;
@@ -74,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fflush(stdout);
     dup2(saved_stdout, 1);
     close(saved_stdout);
-    unlink(mask_path);
     // The next input starts from the defaults; no progress file of its own.
     progress_log.progress_path[0] = '\0';
     reset_catia4_driver_settings();
