@@ -9,8 +9,11 @@
 #include "gco/gco_header.h"
 #include "gco/neutral_facets.h"
 #include "gco/topology_records.h"
+#include "gco/writer_settings.h"
 #include "geometry/facet_section.h"
+#include "geometry/facet_work.h"
 #include "tests/gco/kvn_test_support.h"
+#include "tests/support/brep_fixtures.h"
 
 using namespace kvn_test;
 
@@ -116,6 +119,58 @@ TEST_F(FacetSectionItems, FsolAppendedAfterEarlierPointsShiftsItsIndices)
     free_fsol(&a);
     free_fsol(&b);
     free_ogl_fsurf(&f);
+}
+
+// Area of the facets whose points all lie on the plane z = h.
+double area_on_plane(const OGL_Fsurf& f, double h, int* facets)
+{
+    double area = 0;
+    *facets = 0;
+    for (int i = 0; i < f.nfacets; ++i) {
+        bool on = true;
+        for (int k = 1; k <= 3; ++k)
+            on = on && std::fabs(f.points[3 * f.facets[i].loops[k] + 2] - h) < 1e-9;
+        if (!on) continue;
+        ++*facets;
+        area += facet_area(f, i);
+    }
+    return area;
+}
+
+// A brep of a unit square at z = -5, a large cylinder and a 2 x 1 rectangle
+// at z = 20. Under a byte limit only the cylinder's work arrays exceed, the
+// cylinder's block fails: the squares before and after it keep their facets
+// (their full areas), nothing of the cylinder is left, and the call succeeds.
+TEST_F(FacetSectionItems, BrepFaceThatFailsDropsOnlyItsOwnFacets)
+{
+    struct Limit_Guard {
+        ~Limit_Guard() { facet_allocation_byte_limit = 0; }
+    } guard;
+    surf_facet_tol = 0.01;
+    units_factor = 1.0;
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  {brep_fixtures::plane_face({0, 0, -5}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1}),
+                   brep_fixtures::cylinder_face(50.0, {0, 0, 0}, UvBox{0, 0, 10, 3}),
+                   brep_fixtures::plane_face({0, 0, 20}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 2, 1})},
+                  &m),
+              0);
+    for (size_t limit : {size_t(0), size_t(25000)}) {
+        facet_allocation_byte_limit = limit;
+        OGL_Fsurf f;
+        clear_ogl_fsurf(&f);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(facet_brep_into_fsurf(&m.block, 0, &f), 0) << limit;
+        testing::internal::GetCapturedStderr();
+        int low = 0, high = 0;
+        EXPECT_NEAR(area_on_plane(f, -5, &low), 1.0, 1e-9) << limit;
+        EXPECT_NEAR(area_on_plane(f, 20, &high), 2.0, 1e-9) << limit;
+        if (limit == 0)
+            EXPECT_GT(f.nfacets, low + high);
+        else
+            EXPECT_EQ(f.nfacets, low + high); // the cylinder's facets only are gone
+        free_ogl_fsurf(&f);
+    }
 }
 
 } // namespace
