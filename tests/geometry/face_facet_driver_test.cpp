@@ -5,13 +5,20 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
 #include "gco/writer_settings.h"
+#include "geometry/base_surface_facets.h"
+#include "geometry/brep_ogl_prep.h"
 #include "geometry/face_facet_driver.h"
 #include "geometry/facet_work.h"
+#include "geometry/ogl_work_reload.h"
+#include "geometry/solid_facet_data.h"
 #include "runtime/settings.h"
+#include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
 namespace {
@@ -177,6 +184,115 @@ TEST(FaceFacetDriver, UnsetToleranceIsSettledFirstAndStays)
     free_ogl_fsurf(&out);
     surf_facet_tol = tol;
     units_factor = uf;
+}
+
+} // namespace
+
+namespace {
+
+// A full torus face (tube angle a - pi .. a + pi, turn b .. b + 2 pi) closed
+// by seams both ways: preparation splits it into several surface blocks.
+void seamed_torus(brep_fixtures::Brep_Model* m, double a, double b)
+{
+    ASSERT_EQ(
+        build_one_shell_brep({brep_fixtures::torus_face(6.0, 1.5, {0, 0, 0},
+                                                        UvBox{a - kPi, b, a + kPi, b + 2 * kPi})},
+                             m),
+        0);
+    GCO_Face* f = m->rec<GCO_Face>(m->face_ids[0]);
+    f->edgeptr[2] = f->edgeptr[0];
+    f->direction[2] = -1;
+    f->edgeptr[3] = f->edgeptr[1];
+    f->direction[3] = -1;
+}
+
+struct Block_Result {
+    int surfid, status, nfacets;
+};
+
+// Each surface block of the prepared face facetted on its own, as the driver
+// prepares it.
+std::vector<Block_Result> blocks_one_by_one(GCO_Block* model, int face_id)
+{
+    std::vector<Block_Result> out;
+    GCO_Block t{};
+    t.block_mode = GCO_BLOCK_FACE_FACETS;
+    int g = -1;
+    Face_Ogl_Record* faces = nullptr;
+    Solid_Edge_Ogl_Record* edges = nullptr;
+    int nf = 0, ne = 0;
+    if (extract_face_as_brep(model, face_id, 0, &t, &g) == 0 && prepare_brep_for_ogl(&t, g) == 0 &&
+        init_face_fsurf_grid(&t, g) == 0 &&
+        reinit_ogl_work_records(&t, g, &faces, &edges, &nf, &ne) == 0) {
+        for (int i = 0; i < nf; ++i) {
+            OGL_Fsurf local;
+            clear_ogl_fsurf(&local);
+            Face_Ogl_Record copy = faces[i];
+            const int status = facet_face_surface(&t, &copy, i, edges, &local);
+            out.push_back({faces[i].surfid, status, local.nfacets});
+            free_ogl_fsurf(&local);
+        }
+        free_ogl_work_records(faces, edges, nf, ne);
+    }
+    free_gco_block(&t);
+    return out;
+}
+
+// A block in the middle of the face cannot get its work arrays under a byte
+// limit the blocks around it stay below: the blocks before it keep their
+// facets, the walk stops there (the blocks after it, which would succeed, are
+// not facetted) and the call succeeds.
+TEST(FaceFacetDriver, FailedMiddleBlockKeepsTheEarlierAndSkipsTheRest)
+{
+    struct Guard {
+        double tol = surf_facet_tol, uf = units_factor;
+        ~Guard()
+        {
+            surf_facet_tol = tol;
+            units_factor = uf;
+            facet_allocation_byte_limit = 0;
+        }
+    } guard;
+    surf_facet_tol = 0.01;
+    units_factor = 1.0;
+    brep_fixtures::Brep_Model m;
+    seamed_torus(&m, 3.0, 0.5);
+    const int face = m.face_ids[0];
+    std::vector<Block_Result> whole, limited;
+    {
+        surface_test::Log_Capture quiet;
+        whole = blocks_one_by_one(&m.block, face);
+        facet_allocation_byte_limit = 100000;
+        limited = blocks_one_by_one(&m.block, face);
+    }
+    // blocks 0 and 1 fit, block 2 does not, the later ones fit again
+    ASSERT_EQ(limited.size(), 6u);
+    ASSERT_EQ(whole.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(limited[i].status, i == 2 ? -1 : 0) << i;
+        ASSERT_EQ(whole[i].status, 0) << i;
+        ASSERT_GT(whole[i].nfacets, 0) << i;
+    }
+    OGL_Fsurf out;
+    {
+        surface_test::Log_Capture log;
+        EXPECT_EQ(create_face_ogl_facets(&m.block, face, &out), 0);
+        EXPECT_EQ(out.nfacets, limited[0].nfacets + limited[1].nfacets);
+        const std::string text = log.text();
+        EXPECT_TRUE(log.has("Error in creation of OGL facetted definition of face " +
+                            std::to_string(face) + " surface block " +
+                            std::to_string(limited[2].surfid) + "\n"))
+            << text;
+        EXPECT_EQ(text.find(" surface block "), text.rfind(" surface block ")) << text;
+    }
+    free_ogl_fsurf(&out);
+    // without the limit every block is facetted
+    facet_allocation_byte_limit = 0;
+    int all = 0;
+    for (const Block_Result& r : whole) all += r.nfacets;
+    ASSERT_EQ(create_face_ogl_facets(&m.block, face, &out), 0);
+    EXPECT_EQ(out.nfacets, all);
+    free_ogl_fsurf(&out);
 }
 
 } // namespace

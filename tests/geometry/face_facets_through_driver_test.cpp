@@ -119,6 +119,34 @@ TEST(FaceFacetsThroughDriver, CoarseHasFewerFacetsThanFine)
     }
 }
 
+// An unset tolerance in inch units: the cylinder is facetted exactly as at
+// 0.01 / 25.4 set by hand (chords within it), not at -1 nor at 0.01.
+TEST(FaceFacetsThroughDriver, UnsetToleranceFacetsAtTheUnitsDefault)
+{
+    const double tol = surf_facet_tol, uf = units_factor;
+    const double want = 0.01 / 25.4;
+    const Kind cyl = kinds()[1];
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({cyl.spec}, &m), 0);
+    units_factor = 25.4;
+    OGL_Fsurf unset, set, mm;
+    surf_facet_tol = -1.0;
+    ASSERT_EQ(create_face_ogl_facets(&m.block, m.face_ids[0], &unset), 0);
+    EXPECT_DOUBLE_EQ(surf_facet_tol, want);
+    surf_facet_tol = want;
+    ASSERT_EQ(create_face_ogl_facets(&m.block, m.face_ids[0], &set), 0);
+    surf_facet_tol = 0.01;
+    ASSERT_EQ(create_face_ogl_facets(&m.block, m.face_ids[0], &mm), 0);
+    EXPECT_EQ(unset.nfacets, set.nfacets);
+    EXPECT_EQ(unset.npts, set.npts);
+    EXPECT_GT(unset.nfacets, mm.nfacets);
+    EXPECT_LE(edge_middle_worst(unset, cyl.dist), want * 1.05);
+    EXPECT_GT(edge_middle_worst(mm, cyl.dist), 2 * want); // the finer run is really finer
+    for (OGL_Fsurf* f : {&unset, &set, &mm}) free_ogl_fsurf(f);
+    surf_facet_tol = tol;
+    units_factor = uf;
+}
+
 // Points of f within 1e-9 of the plane x = 0 (the cut between two tiles).
 std::vector<Vec3> on_cut(const OGL_Fsurf& f, int axis, double value)
 {
