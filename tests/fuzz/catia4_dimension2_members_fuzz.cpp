@@ -17,7 +17,7 @@
 #include "catia4/read/dimension2/geometric_components.h"
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/line_params.h"
-#include "catia4/read/dimension2/member_readers_pending.h"
+#include "catia4/read/dimension2/member_readers.h"
 #include "catia4/read/dimension2/symbol_helpers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"
 #include "catia4/read/drafting/drafting_settings.h"

@@ -9,7 +9,7 @@
 #include "catia4/read/dimension2/annotation_queries.h"
 #include "catia4/read/dimension2/annotation_subrecords.h"
 #include "catia4/read/dimension2/dimension2_codes.h"
-#include "catia4/read/dimension2/member_readers_pending.h"
+#include "catia4/read/dimension2/member_readers.h"
 #include "catia4/read/dimension2/text_annotation_layout.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "catia4/read/dimension2/dim_descriptor.h"
 #include "catia4/read/dimension2/dimension2_codes.h"
 #include "catia4/read/dimension2/line_components.h"
-#include "catia4/read/dimension2/member_readers_pending.h"
+#include "catia4/read/dimension2/member_readers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"
 #include "catia4/read/dimension2/text_part_walk.h"
 #include "catia4/read/drafting/arrows_areas.h"

@@ -8,7 +8,7 @@
 #include "catia4/read/dimension2/dim_descriptor.h"
 #include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/dimension2_codes.h"
-#include "catia4/read/dimension2/member_readers_pending.h"
+#include "catia4/read/dimension2/member_readers.h"
 
 namespace {
 

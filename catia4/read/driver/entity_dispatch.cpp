@@ -11,6 +11,7 @@
 #include "catia4/read/drafting/drafting_phases.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/sets.h"
+#include "catia4/read/driver/brep_backups.h"
 #include "catia4/read/driver/read_context.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/reader_state.h"
@@ -18,8 +19,10 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/solid_phases.h"
+#include "gco/csg_records.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
+#include "gco/store_memory.h"
 #include "geometry/degenerate_brep.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -121,30 +124,12 @@ int volumes_and_skins(Read_Context_V4& r)
     return 0;
 }
 
-// The CSG record's list of its B-rep back-ups belongs to the solids reader's
-// records, which come later: a solid whose back-ups cannot be listed fails.
-int record_brep_backups_pending(GCO_Data*, int, const std::vector<int>&)
-{
-    return -1;
-}
-
 // Each CSG solid lists the B-rep solids of its element, which become members ('g').
 void brep_backups(Read_Context_V4& r)
 {
     if (!catia4_driver_settings.csg_brep) return;
-    GCO_Data* s = r.block->gco_data;
-    const int n = r.block->num_ents;
-    for (int c = 0; c < n; ++c) {
-        if (!s[c].header || s[c].header->entity_type != GCO_CSOL || s[c].he_id <= 0) continue;
-        std::vector<int> breps;
-        for (int b = 0; b < n; ++b)
-            if (s[b].header && s[b].header->entity_type == GCO_BREP && s[b].he_id == s[c].he_id) {
-                s[b].header->usage = 'g';
-                breps.push_back(b);
-            }
-        if (record_brep_backups_pending(s, c, breps) != 0)
-            fail_entity(r.model, s[c].he_id, V4_CODE_CSG_SOLID);
-    }
+    for (int c : list_csg_brep_backups(r.block))
+        fail_entity(r.model, r.block->gco_data[c].he_id, V4_CODE_CSG_SOLID);
 }
 
 // The element's background plane; false when its plane is on no drawing or view read.
