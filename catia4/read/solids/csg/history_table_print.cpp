@@ -5,6 +5,7 @@
 
 #include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/history_map.h"
+#include "gco/csg_records.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -45,29 +46,39 @@ const Primitive_Label& label_of(int kind)
     return UNSUPPORTED;
 }
 
+// The history's step codes and the names the table prints for them (the trim steps 21, 22
+// and 32 are known to the print alone).
+struct Operation_Label {
+    int code;
+    const char* name;
+};
+
+constexpr Operation_Label OPERATION_LABELS[] = {
+    {STEP_UNION, "Union        "},
+    {CSG_INTERSECT, "Intersect    "},
+    {CSG_SUBTRACT, "Subtract     "},
+    {STEP_SPLIT_POSITIVE, "Split+ve     "},
+    {STEP_SPLIT_NEGATIVE, "Split-ve     "},
+    {STEP_ASSEMBLY, "Assembly     "},
+    {STEP_FILLET, "Fillet       "},
+    {CSG_DRAFT, "Draft        "},
+    {STEP_CHAMFER, "Chamfer      "},
+    {CSG_SHELL, "Shell        "},
+    {CSG_SEW_POSITIVE, "Sew+ve       "},
+    {CSG_SEW_NEGATIVE, "Sew-ve       "},
+    {STEP_UNTIL, "Until        "},
+    {21, "Union trim   "},
+    {22, "Sub   trim   "},
+    {STEP_THICKNESS, "Thickness    "},
+    {STEP_TRANSFORM, "Transform    "},
+    {32, "Limit trim   "},
+};
+
 const char* operation_name(int code)
 {
-    switch (code) {
-    case 1: return "Union        ";
-    case 2: return "Intersect    ";
-    case 3: return "Subtract     ";
-    case 4: return "Split+ve     ";
-    case 5: return "Split-ve     ";
-    case 6: return "Assembly     ";
-    case 11: return "Fillet       ";
-    case 12: return "Draft        ";
-    case 13: return "Chamfer      ";
-    case 14: return "Shell        ";
-    case 18: return "Sew+ve       ";
-    case 19: return "Sew-ve       ";
-    case 20: return "Until        ";
-    case 21: return "Union trim   ";
-    case 22: return "Sub   trim   ";
-    case 28: return "Thickness    ";
-    case 30: return "Transform    ";
-    case 32: return "Limit trim   ";
-    default: return "Unknown      ";
-    }
+    for (const Operation_Label& l : OPERATION_LABELS)
+        if (l.code == code) return l.name;
+    return "Unknown      ";
 }
 
 bool supported_operation(int code)
