@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/create_modes.h"
 #include "gco/records.h"
 #include "geometry/block_transforms.h"
 #include "geometry/entity_transforms.h"
@@ -15,32 +16,49 @@ namespace {
 
 constexpr int kEntities = 1000000;
 
-void* make_record(int k, int* type)
-{
-    const double x = k % 1000, y = (k / 1000) % 1000, z = k % 7;
-    const double O[3] = {x, y, z}, X[3] = {1, 0, 0}, Z[3] = {0, 0, 1};
-    switch (k % 6) {
-    case 0: *type = GCO_POINT; return create_point(100, x, y, z);
-    case 1: {
-        *type = GCO_CONIC;
+struct Made_Record {
+    int type;
+    void* record;
+};
+
+// The mix of record kinds, taken in turn.
+using Record_Maker = Made_Record (*)(double x, double y, double z);
+constexpr Record_Maker RECORD_MAKERS[] = {
+    [](double x, double y, double z) {
+        return Made_Record{GCO_POINT, create_point(GCO_POINT_XYZ, x, y, z)};
+    },
+    [](double x, double y, double z) {
         GCO_Conic* c = create_conic(-1);
         c->vertex = Vec3{x, y, z};
-        return c;
-    }
-    case 2: {
-        *type = GCO_STRING;
+        return Made_Record{GCO_CONIC, c};
+    },
+    [](double x, double y, double z) {
         const double p[6] = {x, y, z, x + 1, y, z};
-        return create_string(303, p, 304);
-    }
-    case 3: {
-        *type = GCO_PCURVE;
+        return Made_Record{GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, p, GCO_STRING_END)};
+    },
+    [](double x, double y, double z) {
         const double pts[16] = {x, y, z, 1, x + 1, y, z, 1, x + 2, y + 1, z, 1, x + 3, y, z, 1};
         const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0}, ext[2] = {0, 1};
-        return create_pcurve(702, 3, 4, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
-    }
-    case 4: *type = GCO_CYLINDER; return create_cylinder(3000, 2.0, O, X, Z);
-    default: *type = GCO_VERTEX; return create_vertex(2300, O, 0, 0, (const int32_t*)nullptr);
-    }
+        return Made_Record{GCO_PCURVE, create_pcurve(GCO_PCURVE_NURBS, 3, 4, pts, knots, origin, 0,
+                                                     ext, 0, 0, 0, 0, 0)};
+    },
+    [](double x, double y, double z) {
+        const double O[3] = {x, y, z}, X[3] = {1, 0, 0}, Z[3] = {0, 0, 1};
+        return Made_Record{GCO_CYLINDER, create_cylinder(GCO_CYLINDER_FULL, 2.0, O, X, Z)};
+    },
+    [](double x, double y, double z) {
+        const double O[3] = {x, y, z};
+        return Made_Record{GCO_VERTEX,
+                           create_vertex(GCO_VERTEX_FULL, O, 0, 0, (const int32_t*)nullptr)};
+    },
+};
+constexpr int RECORD_KINDS = sizeof RECORD_MAKERS / sizeof RECORD_MAKERS[0];
+
+void* make_record(int k, int* type)
+{
+    const Made_Record m = RECORD_MAKERS[k % RECORD_KINDS](k % 1000, (k / 1000) % 1000, k % 7);
+    *type = m.type;
+    return m.record;
 }
 
 GCO_Block& mixed_block()

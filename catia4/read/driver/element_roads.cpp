@@ -50,34 +50,6 @@ int& num_ents(Read_Context_V4& r)
     return r.block->num_ents;
 }
 
-void add_tag_and_colour(Read_Context_V4& r, int id, int jent, int col)
-{
-    char ident[IDENT_BUFFER];
-    if (element_identifier(r.model, jent, ident, IDENT_BUFFER) > 0)
-        add_tag_attribute(slots(r), id, ident);
-    int rgb = col;
-    colour_index_to_rgb_v4(r.model, &rgb);
-    add_colour_attribute(slots(r), id, GCO_COLOUR_SOURCE_RGB, rgb);
-}
-
-void read_texts(Read_Context_V4& r, const Element_V4& e)
-{
-    if (entity_mask[MASK_TEXT] == 0) return;
-    int ier = 0;
-    const int texts = count_texts_v4(r.model, e.jent, &ier);
-    if (texts <= 0) return;
-    // Each text takes a slot of its own: room for all of them first.
-    if (!ensure_slots(r.block, static_cast<long long>(num_ents(r)) + texts)) {
-        fail_entity(r.model, e.jent, e.ptype);
-        return;
-    }
-    int rgb = e.col;
-    colour_index_to_rgb_v4(r.model, &rgb);
-    const int* drawings = r.drawings.empty() ? nullptr : r.drawings.data();
-    read_text_gco(r.model, e.jent, e.lay, rgb, &num_ents(r), slots(r), e.ptype,
-                  static_cast<int>(r.drawings.size()), drawings);
-}
-
 // ---------------------------------------------------------------- dittos, draw dittos, symbols
 
 bool is_master_component()
@@ -165,7 +137,7 @@ void read_composite(Read_Context_V4& r, const Element_V4& e)
         return;
     }
     log_processed_entity(r.model, e.jent, e.lay, r.name, -1);
-    read_texts(r, e);
+    read_element_texts(r, e);
 }
 
 bool read_grid(Read_Context_V4& r, const Element_V4& e)
@@ -194,7 +166,7 @@ bool read_grid(Read_Context_V4& r, const Element_V4& e)
     if (status != 0)
         fail_entity(r.model, e.jent, e.ptype);
     else
-        read_texts(r, e);
+        read_element_texts(r, e);
     if (catia4_driver_settings.entity_messages)
         print_read_message("%s catia id %d layer %d processed - gco ids %d to %d\n", r.name, e.jent,
                            e.lay, first, num_ents(r) - 1);
@@ -209,8 +181,8 @@ void read_solid(Read_Context_V4& r, const Element_V4& e)
         run_status.read_status = 1;
     } else {
         const int last = num_ents(r) - 1;
-        add_tag_and_colour(r, last, e.jent, e.col);
-        read_texts(r, e);
+        add_element_tag_and_colour(r, last, e.jent, e.col);
+        read_element_texts(r, e);
         // Only a solid that was read has slots of its own to take its visibility.
         const int* drawings = r.drawings.empty() ? nullptr : r.drawings.data();
         read_entity_subparts_v4(r.model, slots(r), last, last, e.jent, r.xmat.data, e.lmat, e.ptype,
@@ -237,7 +209,7 @@ void read_nurbs(Read_Context_V4& r, Element_V4& e)
     if (result != 0)
         fail_entity(r.model, e.jent, e.ptype);
     else
-        read_texts(r, e);
+        read_element_texts(r, e);
 }
 
 } // namespace
@@ -343,7 +315,7 @@ void read_element(Read_Context_V4& r, Element_V4& e, bool draw)
     if (!draw) slot->header->realm_id = 0;
     slot->he_id = e.jent;
     slot->tg_id = 0;
-    add_tag_and_colour(r, id, e.jent, e.col);
+    add_element_tag_and_colour(r, id, e.jent, e.col);
     if (debug_level == V4_DEBUG_STEPS) {
         print_entity_header(slot->header);
         print_debug_message("Debug: before dr_vis_attr\n");
@@ -357,7 +329,7 @@ void read_element(Read_Context_V4& r, Element_V4& e, bool draw)
     set_gco_id(r.gco_ids, e.jent, id);
     log_processed_entity(r.model, e.jent, e.lay, r.name, id);
     ++num_ents(r);
-    if (!draw) read_texts(r, e);
+    if (!draw) read_element_texts(r, e);
 }
 
 void read_axis(Read_Context_V4& r, const Element_V4& e)
@@ -477,6 +449,34 @@ void empty_uncommitted_slots(Read_Context_V4& r)
         if (s[id].relations) free_relations(&s[id].relations);
         s[id] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
     }
+}
+
+void add_element_tag_and_colour(Read_Context_V4& r, int id, int jent, int col)
+{
+    char ident[IDENT_BUFFER];
+    if (element_identifier(r.model, jent, ident, IDENT_BUFFER) > 0)
+        add_tag_attribute(slots(r), id, ident);
+    int rgb = col;
+    colour_index_to_rgb_v4(r.model, &rgb);
+    add_colour_attribute(slots(r), id, GCO_COLOUR_SOURCE_RGB, rgb);
+}
+
+void read_element_texts(Read_Context_V4& r, const Element_V4& e)
+{
+    if (entity_mask[MASK_TEXT] == 0) return;
+    int ier = 0;
+    const int texts = count_texts_v4(r.model, e.jent, &ier);
+    if (texts <= 0) return;
+    // Each text takes a slot of its own: room for all of them first.
+    if (!ensure_slots(r.block, static_cast<long long>(num_ents(r)) + texts)) {
+        fail_entity(r.model, e.jent, e.ptype);
+        return;
+    }
+    int rgb = e.col;
+    colour_index_to_rgb_v4(r.model, &rgb);
+    const int* drawings = r.drawings.empty() ? nullptr : r.drawings.data();
+    read_text_gco(r.model, e.jent, e.lay, rgb, &num_ents(r), slots(r), e.ptype,
+                  static_cast<int>(r.drawings.size()), drawings);
 }
 
 bool reserve_element_room(Read_Context_V4& r, const Element_V4& e)

@@ -27,6 +27,11 @@ struct Read_Context_V4 {
 // Slots reserved in the block for what the element can make (reserved_end set); false when the
 // block cannot grow.
 bool reserve_element_room(Read_Context_V4& r, const Element_V4& e);
+// The element's identifier as the slot's TAG and its colour index as RGB.
+void add_element_tag_and_colour(Read_Context_V4& r, int id, int jent, int col);
+// The element's texts (Text mask on), each into a slot of its own; the element fails when the
+// block cannot make room for all of them.
+void read_element_texts(Read_Context_V4& r, const Element_V4& e);
 // The dispatch of one wanted element. false when the read must end (a value
 // buffer that cannot grow).
 bool dispatch_element(Read_Context_V4& r, Element_V4& e);

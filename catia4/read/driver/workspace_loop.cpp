@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int IDENT_BUFFER = 257;
-
 GCO_Data* slots(Read_Context_V4& r)
 {
     return r.block->gco_data;
@@ -53,33 +51,6 @@ const int* drawing_list(const Read_Context_V4& r)
 int drawing_count(const Read_Context_V4& r)
 {
     return static_cast<int>(r.drawings.size());
-}
-
-void add_tag_and_colour(Read_Context_V4& r, int id, int jent, int col)
-{
-    char ident[IDENT_BUFFER];
-    if (element_identifier(r.model, jent, ident, IDENT_BUFFER) > 0)
-        add_tag_attribute(slots(r), id, ident);
-    int rgb = col;
-    colour_index_to_rgb_v4(r.model, &rgb);
-    add_colour_attribute(slots(r), id, GCO_COLOUR_SOURCE_RGB, rgb);
-}
-
-void read_texts(Read_Context_V4& r, const Element_V4& e)
-{
-    if (entity_mask[MASK_TEXT] == 0) return;
-    int ier = 0;
-    const int texts = count_texts_v4(r.model, e.jent, &ier);
-    if (texts <= 0) return;
-    // Each text takes a slot of its own: room for all of them first.
-    if (!ensure_slots(r.block, static_cast<long long>(num_ents(r)) + texts)) {
-        fail_entity(r.model, e.jent, e.ptype);
-        return;
-    }
-    int rgb = e.col;
-    colour_index_to_rgb_v4(r.model, &rgb);
-    read_text_gco(r.model, e.jent, e.lay, rgb, &num_ents(r), slots(r), e.ptype, drawing_count(r),
-                  drawing_list(r));
 }
 
 // A detail takes the slots first..end-1 as members.
@@ -114,7 +85,7 @@ void read_composite(Read_Context_V4& r, const Workspace_Loop_V4& w, const Elemen
     }
     append(w, first, num_ents(r));
     log_processed_entity(r.model, e.jent, e.lay, "composite curve", -1);
-    read_texts(r, e);
+    read_element_texts(r, e);
 }
 
 void read_solid(Read_Context_V4& r, const Workspace_Loop_V4& w, const Element_V4& e)
@@ -144,7 +115,7 @@ void read_nurbs(Read_Context_V4& r, Element_V4& e)
     if (result != 0)
         fail_entity(r.model, e.jent, e.ptype);
     else
-        read_texts(r, e);
+        read_element_texts(r, e);
 }
 
 // ---------------------------------------------------------------- the generic path
@@ -196,11 +167,11 @@ void read_element(Read_Context_V4& r, const Workspace_Loop_V4& w, const Element_
         read_entity_subparts_v4(r.model, slots(r), id, id, e.jent, r.xmat.data, e.lmat, e.ptype,
                                 drawing_count(r), drawing_list(r)) != 0)
         print_error_message("Error: reading entity visibility\n");
-    add_tag_and_colour(r, id, e.jent, e.col);
+    add_element_tag_and_colour(r, id, e.jent, e.col);
     log_processed_entity(r.model, e.jent, e.lay, r.name, id);
     ++num_ents(r);
     append(w, id, id + 1);
-    read_texts(r, e);
+    read_element_texts(r, e);
 }
 
 void read_axis(Read_Context_V4& r, const Workspace_Loop_V4& w, const Element_V4& e)
