@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +21,21 @@ bool is_dir(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// An existing file that can be read as text: a folder cannot.
+// A file, or a named pipe (opened without waiting for a writer). A folder or a
+// device is no options file: a device such as /dev/zero would never end.
 bool is_file(const std::string& path)
 {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+FILE* open_for_reading(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "r");
+    if (file == nullptr) close(fd);
+    return file;
 }
 
 bool exists(const std::string& path)
@@ -155,7 +166,7 @@ int read_cfile_options(const char* path, const char* extension, int extra, int* 
     for (const char* place : places)
         if (found.empty()) found = locate_cfile(place, extension);
     if (found.empty()) return CFILE_READ_OK;
-    FILE* file = std::fopen(found.c_str(), "r");
+    FILE* file = open_for_reading(found);
     if (file == nullptr) return CFILE_READ_OK;
     const int result = read_lines_into(file, extra, count, list);
     std::fclose(file);

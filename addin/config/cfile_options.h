@@ -13,7 +13,7 @@ enum Cfile_Read_Result : int {
 
 // The options file that the name stands for: trailing blanks and one trailing
 // separator removed; a folder stands for "kw_cfile." + extension inside it.
-// Empty when there is no name or the file does not exist.
+// Empty when there is no name or no such file (a device is no file).
 std::string locate_cfile(const char* name, const char* extension);
 
 // Reads the first options file found, in this order: the given path (may be

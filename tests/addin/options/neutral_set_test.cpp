@@ -2,11 +2,8 @@
 // options file's words before the caller's, and its loop from word 0.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "addin/options/addin_settings.h"
@@ -82,33 +79,18 @@ TEST(AddinNeutralSet, EnvironmentFileReplacesOnlyWhenItGivesWords)
 }
 
 // A reader that fails (a pipe cannot be read twice) is reported and the
-// caller's words are used.
+// caller's words are used; a pipe without a writer is not waited for.
 TEST(AddinNeutralSet, ReaderFailuresAreReportedAndTheCallersWordsUsed)
 {
     No_Cfile_Around env;
     const std::string fifo = env.cwd.file("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    auto feed = [&]() {
-        std::thread([fifo]() {
-            for (int tries = 0; tries < 500; ++tries) {
-                const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    (void)!write(fd, "ascii\n", 6);
-                    close(fd);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }).detach();
-    };
-    feed();
     Parse_Result r = parse_neutral({"hosttoneutral", "p.prt", "o.kvn", "kw_cfile", fifo, "quiet"});
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "Error: processing config file " + fifo + "\n");
     EXPECT_EQ(quiet_mode, 1);
     EXPECT_EQ(neutral_file_form, KVN_FORM_BINARY);
 
-    feed();
     Scoped_Env cfile("KW_CFILE", fifo.c_str());
     r = parse_neutral({"hosttoneutral", "p.prt", "o.kvn", "verbose"});
     EXPECT_EQ(r.out, "Error: processing CFILE " + fifo + "\n");
