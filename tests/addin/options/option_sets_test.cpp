@@ -223,6 +223,10 @@ TEST(AddinSharedKeywords, MissingValuesPrintTheirMessageAndGoOn)
         {"trim_infinite_surfs_tol",
          "Error - trim_infinite_surfs_tol option specified but no value supplied\n", 0},
         {"soltol", "SOLTOL option specified with no tolerance value\n", 0},
+        {"Trim_Face_Surfs_Tol",
+         "Warning - Trim_Face_Surfs_Tol option specified but no value supplied, default 0.000000 "
+         "assumed\n",
+         0},
         {"CURVE_TOL", "EDGETOL option specified with no tolerance value\n", 0},
     };
     for (const Missing_Case& c : cases) {

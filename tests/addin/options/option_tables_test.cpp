@@ -338,8 +338,8 @@ TEST(AddinOptionTables, RowsKeepTheirColumnsWithManyOptionsOn)
     expect_columns(rows);
     EXPECT_TRUE(
         has_row(rows, "| mask          | m.msk                                                 |"));
-    EXPECT_TRUE(has_row(
-        rows, "| entity colour | 1   2   3          | Colour all entities              |"));
+    EXPECT_TRUE(
+        has_row(rows, "| entity colour | 1   2   3          | Colour all entities              |"));
     EXPECT_TRUE(
         has_row(rows, "| kvn_prep tol  | 0.4                | Prepare rendering data           |"));
     EXPECT_TRUE(
@@ -470,6 +470,72 @@ TEST(AddinOptionTables, TailsOfTheSets)
         ASSERT_NE(last, rows.end());
         EXPECT_EQ(std::vector<std::string>(last + 1, rows.end()), c.tail);
         EXPECT_EQ(table.find("secret"), std::string::npos);
+    }
+}
+
+// A row of the three columns: 15, 20 and 34 characters between the bars.
+std::string row(const char* label, const char* value, const char* description)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "| %-14s| %-19s| %-33s|", label, value, description);
+    return text;
+}
+
+struct Row_Case {
+    Parser parser;
+    std::initializer_list<std::string> words;
+    std::vector<std::string> rows; // each printed, in this order
+};
+
+TEST(AddinOptionTables, RowsOfValuesAndModes)
+{
+    const Row_Case cases[] = {
+        {parse_nx_to_catia5_options,
+         {"surf_check", "surf_check_diags"},
+         {row("Surf_Check", "ON", "Check accuracy of points stored"),
+          "|Surf_Check Info| ON                 | Summary Surf Check Report        |"}},
+        {parse_nx_to_catia5_options,
+         {"scale_datum_plane_face", "8", "0.25"},
+         {"|scale_datum    | 8                  | Target datum plane face size     |",
+          "|    _plane_face|                    |                                  |",
+          "|datum_plane_min| 0.25               | Minimum edge length to scale     |",
+          "| _edge         |                    |                                  |"}},
+        {parse_nx_to_catia5_options,
+         {"units", "2", "scale_datum_plane_face"},
+         {"|datum_plane_min| 500000             | Minimum edge length to scale     |",
+          "| _edge         |                    | (default 1km in current units)   |"}},
+        {parse_nx_to_catia5_options,
+         {"create_quads", "quads_feature_angle", "45", "n_threads", "4", "bq"},
+         {row("Create Quads", "ON", "Create Quads"), row("Feat. Ang", "45", "Quads Feature Angle"),
+          row("Num. Threads", "4", "Num. threads for tri. to. quads"),
+          row("Any Quads", "OFF", "Any Quads"), row("Beautiful Quad", "ON", "Beautify quads")}},
+        {parse_nx_to_catia5_options,
+         {"no_trim_face_surfs", "trim_infinite_surfs_tol", "0.5"},
+         {row("Surf trimming", "OFF", "No Trim surfs to face extents"),
+          "|          tol  | 0.5                | except infinite surface types    |"}},
+        {parse_nx_to_3dpdf_options,
+         {"publish", "std"},
+         {row("publish", "STD", "Default Publish Templated Used")}},
+        {parse_nx_to_3dpdf_options,
+         {"publish", "PRC"},
+         {row("publish", "PRC", "Publish Into A PRC File")}},
+        {parse_nx_to_3dpdf_options,
+         {"publish", "u3d"},
+         {row("publish", "U3D", "Publish Into A U3D File")}},
+        {parse_nx_to_3dpdf_options, {"3dpdf_file"}, {row("3dpdf_saveas", "ON", "Output PDF file")}},
+        {parse_nx_to_3dpdf_options,
+         {"3dpdf_report"},
+         {row("3dpdf_report", "ON", "Output PDF, PMI report")}},
+    };
+    for (const Row_Case& c : cases) {
+        SCOPED_TRACE(*c.words.begin());
+        parse(c.parser, c.words);
+        const std::vector<std::string> rows = body_rows(table_of(print_nx_to_3dpdf_options));
+        auto at = rows.begin();
+        for (const std::string& expected : c.rows) {
+            at = std::find(at, rows.end(), expected);
+            EXPECT_NE(at, rows.end()) << expected;
+        }
     }
 }
 

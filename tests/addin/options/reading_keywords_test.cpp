@@ -102,6 +102,16 @@ TEST(AddinReadingKeywords, ValuesTakenConsumedOrReadInPlace)
     EXPECT_EQ(quiet_mode, 1); // the value word was read as a keyword too
     EXPECT_EQ(o.view.xsec_org_adjust, 1);
     EXPECT_EQ(o.view.xsec_org_offset, 2.5);
+    parse(parse_nx_to_catia5_options, {"max_nerr", "7", "max_nerr"});
+    EXPECT_EQ(o.run.max_nerr, MAX_NERR_DEFAULT);
+    parse(parse_nx_to_catia5_options, {"trim_infinite_surfs_tol", "0", "quads_feature_angle", "45",
+                                       "n_threads", "4", "mprops_tol", "0.5"});
+    EXPECT_EQ(o.body.trim_infinite_surfs_tol, 0);
+    EXPECT_EQ(o.body.quads_feature_angle, 45);
+    EXPECT_EQ(o.body.n_threads, 4);
+    EXPECT_EQ(o.body.mprops_tol, 0.5);
+    parse(parse_nx_to_catia5_options, {"quads_feature_angle", "90"});
+    EXPECT_EQ(o.body.quads_feature_angle, 0);
     parse(parse_nx_to_catia5_options, {"no_pmi_assoc_limit"});
     EXPECT_EQ(o.view.pmi_assoc_limit, PMI_ASSOC_LIMIT_OFF);
 
@@ -164,6 +174,16 @@ TEST(AddinReadingKeywords, ModesOfTheMultiValuedSettings)
         {"SURF_CHCK", &surf_check, 1},
         {"groups_on", &o.assembly.groups, 1},
         {"upload_wqx", &o.assembly.ref_set, 0},
+        {"stroke_debug_on", &o.view.stroke_debug, 1},
+        {"NO_STROKE_DEBUG", &o.view.stroke_debug, 0},
+        {"Stroke_Debug", &o.view.stroke_debug, 0},
+        {"mprops_off", &catia4_solid_settings.mprops, 0},
+        {"REMOVE_GROUPS_WITH_AXIS_SYSTEMS", &o.assembly.remove_groups_with_axis_systems, 1},
+        {"remove_groups_with_axis_systems_off", &o.assembly.remove_groups_with_axis_systems, 0},
+        {"stroke_all_pmi", &o.view.stroke_pmi, 1},
+        {"pfd_views_filter_on", &o.view.pfd_views_filter, 1},
+        {"READ_GDT", &o.view.read_pmi, PMI_READ_SEMANTIC},
+        {"Attrs_System_On", &o.body.read_system_attrs, 0},
     };
     for (const Mode_Case& c : cases) {
         SCOPED_TRACE(c.word);
