@@ -99,7 +99,8 @@ struct File_Words {
 void command_line_cfile(int argc, char** argv, File_Words& file)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "KW_CFILE") != 0 && std::strcmp(argv[i], "kw_cfile") != 0)
+        if (argv[i] == nullptr ||
+            (std::strcmp(argv[i], "KW_CFILE") != 0 && std::strcmp(argv[i], "kw_cfile") != 0))
             continue;
         const char* name = i + 1 < argc ? argv[i + 1] : nullptr;
         int n = 0;

@@ -27,9 +27,6 @@ const Addin_View_Options& view = addin_options.view;
 const Addin_Body_Options& body = addin_options.body;
 const Catia4_Driver_Settings& driver = catia4_driver_settings;
 
-const char* const rule_line =
-    "+---------------+--------------------+----------------------------------+\n";
-
 // A row printed when its switch is on.
 void row_if(bool on, const char* row)
 {
@@ -810,43 +807,6 @@ void print_table(const char* mask, void (*tail)())
 }
 
 } // namespace
-
-void open_option_table()
-{
-    Progress_Log& log = progress_log;
-    if (!log.xml_mode) {
-        print_system_information();
-        print_option_message("\n");
-        print_option_row(
-            "%s", "+-----------------------------------------------------------------------+\n");
-        print_option_row(
-            "|     Print of Selected and Default Options                             |\n");
-        print_option_row(
-            "%s", "+-----------------------------------------------------------------------+\n");
-        print_option_row(
-            "| Option        | Value              | Description                      |\n");
-        print_option_row("%s", rule_line);
-        return;
-    }
-    if (!log.options_on || log.progress_file == nullptr) return;
-    log.section = SECTION_OPTIONS;
-    std::fputs("<kw_options Description=\"Print of Selected and Default Options\">\n",
-               log.progress_file);
-    print_system_information();
-}
-
-void close_option_table()
-{
-    Progress_Log& log = progress_log;
-    if (!log.xml_mode) {
-        print_option_message("%s\n", rule_line);
-        return;
-    }
-    if (!log.options_on || log.progress_file == nullptr) return;
-    std::fputs("</kw_options>\n", log.progress_file);
-    std::fflush(log.progress_file);
-    log.section = SECTION_NONE;
-}
 
 void print_nx_reading_option_rows(const char* mask_file_path)
 {

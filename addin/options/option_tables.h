@@ -13,7 +13,3 @@ void print_nx_to_gco_options(const char* mask_file_path);
 // reading settings. The NX to CATIA V4 table prints it too. With 3D views not
 // read it switches exploded-view reading off, the one setting a table changes.
 void print_nx_reading_option_rows(const char* mask_file_path);
-
-// The table's opening (title and column heads, or the XML element) and closing.
-void open_option_table();
-void close_option_table();

@@ -178,7 +178,10 @@ TEST(Addin3dpdfSet, PlainValuesAreKeptWhole)
     EXPECT_EQ(addin_options.view.read_pmi, PMI_READ_RENDERED); // not the semantic mode
     EXPECT_EQ(g_3dpdf_saveasArgs, "-a b  c");
     EXPECT_EQ(g_3dpdf_templateFile, "");
-    parse(parse_nx_to_3dpdf_options, {"password", "secret", "launch_adobe_viewer"});
+    // The protection password is no keyword: no copy kept, no message.
+    const Parse_Result r =
+        parse(parse_nx_to_3dpdf_options, {"password", "secret", "launch_adobe_viewer"});
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(g_3dpdf_templateDir, "");
     EXPECT_EQ(g_3dpdf_saveasArgs, "");
 }
