@@ -18,24 +18,28 @@ Addin_Run_Options& run = addin_options.run;
 Addin_Assembly_Options& assy = addin_options.assembly;
 Addin_View_Options& view = addin_options.view;
 Addin_Body_Options& body = addin_options.body;
-Progress_Log& log = progress_log;
+Progress_Log& channels = progress_log;
 
 // ---- progress channels (exact lower- and upper-case pairs)
 
 void no_progress(Option_Cursor&)
 {
-    log.header_on = log.footer_on = log.list_ents_on = log.errors_on = log.warnings_on = 0;
-    log.info_on = log.read_ents_on = log.write_ents_on = log.debug_on = log.options_on = 0;
+    channels.header_on = channels.footer_on = channels.list_ents_on = channels.errors_on =
+        channels.warnings_on = 0;
+    channels.info_on = channels.read_ents_on = channels.write_ents_on = channels.debug_on =
+        channels.options_on = 0;
 }
 
 void summary_progress(Option_Cursor&)
 {
-    log.header_on = log.footer_on = log.list_ents_on = log.errors_on = log.options_on = 1;
-    log.warnings_on = log.info_on = log.debug_on = log.read_ents_on = log.write_ents_on = 0;
+    channels.header_on = channels.footer_on = channels.list_ents_on = channels.errors_on =
+        channels.options_on = 1;
+    channels.warnings_on = channels.info_on = channels.debug_on = channels.read_ents_on =
+        channels.write_ents_on = 0;
 }
 
 #define PROGRESS_PAIR(word, field)                                                                 \
-    ADDIN_SET(CASE2, word, &log.field, 1), ADDIN_SET(CASE2, "no" word, &log.field, 0)
+    ADDIN_SET(CASE2, word, &channels.field, 1), ADDIN_SET(CASE2, "no" word, &channels.field, 0)
 
 const Keyword_Row progress_rows[] = {
     ADDIN_DO(CASE2, "noprogress", no_progress), ADDIN_DO(CASE2, "summary", summary_progress),
