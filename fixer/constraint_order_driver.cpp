@@ -37,7 +37,8 @@ void rule1(surface_constraints* records, int f)
     const surface_constraints& r = records[f];
     for (int j = 0; j < r.fconstraint; ++j) {
         const int n = r.constraints[j].face_id;
-        if (in_after_list(r, n)) continue;
+        // A vertex constraint among the face constraints names a vertex row.
+        if (r.constraints[j].type == CONSTRAINT_VERTEX || in_after_list(r, n)) continue;
         if (record_after(records, n, f, "constraint 1 - %d is after %d\n", print_info_message) == 0)
             return;
     }

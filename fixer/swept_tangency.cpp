@@ -374,7 +374,9 @@ int circle_on_flat(const Tcyl_Frame& circ, const Tcyl_Frame& fl, bool circle_fir
         return -1;
     const Vec3 K = sub(c.c, scale(w, s / k));
     const double angle = std::atan2(dot(sub(K, c.c), c.y), dot(sub(K, c.c), c.x));
-    if (vec_cross_unit(fl.d, n, &m, 1e-8) != 0) return TCYL_PAIR_NONE;
+    // m runs along the strip's generator (n x d; d x n would point against
+    // it and leave every contact at the generator's start).
+    if (vec_cross_unit(n, fl.d, &m, 1e-8) != 0) return TCYL_PAIR_NONE;
     const double span = dot(sub(P1, P), m);
     const double along = span < x ? 0.0 : dot(sub(K, P), m) / span;
     *p1 = circle_first ? angle : along;
