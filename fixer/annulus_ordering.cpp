@@ -13,8 +13,7 @@ namespace {
 const GCO_Generator* generator_of(GCO_Block* block, int surface)
 {
     switch (fixer_slot_type(block, surface)) {
-    case GCO_SREVOLUTION:
-        return fixer_record<GCO_Srev>(block, surface, GCO_SREVOLUTION)->generator;
+    case GCO_SREVOLUTION: return fixer_record<GCO_Srev>(block, surface, GCO_SREVOLUTION)->generator;
     case GCO_TCYLINDER: return fixer_record<GCO_Tcyl>(block, surface, GCO_TCYLINDER)->generator;
     default: return nullptr;
     }
@@ -47,7 +46,8 @@ bool is_annulus_link(GCO_Block* block, const surface_constraints* records, int f
 {
     const int kind = type_of(block, records, f);
     const int t = fixer_slot_type(block, c->surf_gco_id);
-    const bool conic_tcyl = t == GCO_TCYLINDER && swept::conic_of(generator_of(block, c->surf_gco_id));
+    const bool conic_tcyl =
+        t == GCO_TCYLINDER && swept::conic_of(generator_of(block, c->surf_gco_id));
     switch (c->type) {
     case CONSTRAINT_PARALLEL:
         if (kind != GCO_SREVOLUTION) return false;
@@ -60,8 +60,8 @@ bool is_annulus_link(GCO_Block* block, const surface_constraints* records, int f
     case CONSTRAINT_FILLET:
         if (kind != GCO_SREVOLUTION && kind != GCO_TCYLINDER) return false;
         if (t == GCO_SREVOLUTION) return c->iso_type == ISO_CONSTANT_U;
-        return conic_tcyl && c->iso_type == (kind == GCO_SREVOLUTION ? ISO_CONSTANT_U
-                                                                      : ISO_CONSTANT_V);
+        return conic_tcyl &&
+               c->iso_type == (kind == GCO_SREVOLUTION ? ISO_CONSTANT_U : ISO_CONSTANT_V);
     default: return false;
     }
 }
@@ -85,7 +85,8 @@ int collect_equivalent_faces(GCO_Block* block, surface_constraints* records, int
         a->representatives.push_back(f);
     }
     const size_t own = a->equivalents.size();
-    for (size_t k = start; k < own; ++k) collect_equivalent_faces(block, records, a->equivalents[k], a);
+    for (size_t k = start; k < own; ++k)
+        collect_equivalent_faces(block, records, a->equivalents[k], a);
     for (size_t k = start; k < a->equivalents.size(); ++k) a->representatives[k] = f;
     return 0;
 }

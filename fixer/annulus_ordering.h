@@ -16,7 +16,7 @@
 
 // The lists of one annulus analysis (face rows).
 struct Annulus {
-    std::vector<int> members, links; // A with each member's link count
+    std::vector<int> members, links;               // A with each member's link count
     std::vector<int> equivalents, representatives; // E with each one's member (R)
 };
 

@@ -100,7 +100,7 @@ void report_edge_vertices(const Identify& id, const Edge_Pair& p, bool tangent, 
 Edge_Pair pair_of(const Identify& id, const Edge_Data& e, int k)
 {
     Edge_Pair p{id.block, id.face_id, id.r->surf_gco_id, -1, &e, id.vertex_data, k, 0, 0, 0.0,
-                0.0, id.x};
+                0.0,      id.x};
     const bool first = e.surface1 == p.surface;
     p.other = first ? e.surface2 : e.surface1;
     p.own_form = first ? e.side1 : e.side2;
@@ -172,15 +172,16 @@ int identify_as(int kind, Pair_Rule rule, GCO_Block* block, int face_id, double 
                 Face_Edge_Map* face_data, int nfaces, Face_Edge_Map* face_entry, int* group,
                 int* group_count)
 {
-    Identify id{block,    face_id, raised_tolerance(tol), record, edge_data,  vertex_data,
-                face_data, nfaces, face_entry,            group,  group_count};
+    Identify id{block,     face_id,    raised_tolerance(tol),
+                record,    edge_data,  vertex_data,
+                face_data, nfaces,     face_entry,
+                group,     group_count};
     return identify_kind(id, kind, rule);
 }
 
 } // namespace
 
-int first_face_on_surface(GCO_Block* block, const Face_Edge_Map* face_data, int nfaces,
-                          int surface)
+int first_face_on_surface(GCO_Block* block, const Face_Edge_Map* face_data, int nfaces, int surface)
 {
     for (int f = 0; f < nfaces; ++f)
         if (fixer_face_surface(block, face_data[f].face) == surface) return f;
@@ -271,8 +272,8 @@ void count_face_vertex_slots(GCO_Block* block, int face_id, int* n, int* sum)
     for (int i = 0; i < entries; ++i) {
         const GCO_Edge* e = face->edgeptr[i] > 0 ? fixer_edge(block, face->edgeptr[i]) : nullptr;
         if (!e) continue;
-        const GCO_Vertex* v = fixer_vertex(block, face->direction[i] < 0 ? e->vertid[1]
-                                                                         : e->vertid[0]);
+        const GCO_Vertex* v =
+            fixer_vertex(block, face->direction[i] < 0 ? e->vertid[1] : e->vertid[0]);
         if (!v || v->ncurves <= kVertexSurfaces) continue;
         ++*n;
         *sum += v->ncurves - 2;
@@ -297,8 +298,8 @@ int non_psurface_count(GCO_Block* block, const Vertex_Data& v)
     return n;
 }
 
-bool group_on_surface(GCO_Block* block, const Face_Edge_Map* face_data, const int* group,
-                      int count, int surface)
+bool group_on_surface(GCO_Block* block, const Face_Edge_Map* face_data, const int* group, int count,
+                      int surface)
 {
     for (int g = 0; g < count; ++g)
         if (fixer_face_surface(block, face_data[group[g]].face) == surface) return true;

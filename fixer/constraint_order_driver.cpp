@@ -168,14 +168,15 @@ int order_surface_constraints(GCO_Block* block, Face_Edge_Map* face_data, Edge_D
                               Vertex_Data* vertex_data, surface_constraints* records,
                               const int* group, int n, double tol, int* order)
 {
-    Order_Run run{block, face_data, edge_data, vertex_data, records, group, n, tol,
-                  std::vector<char>(n, 0)};
+    Order_Run run{
+        block, face_data, edge_data, vertex_data, records, group, n, tol, std::vector<char>(n, 0)};
     special_configurations(run);
     if (sweep_group(run) < n) {
         report_unordered(run);
         return -1;
     }
-    if (order_vertex_constraints(block, face_data, edge_data, vertex_data, records, group, n) != 0 &&
+    if (order_vertex_constraints(block, face_data, edge_data, vertex_data, records, group, n) !=
+            0 &&
         fix_solid_debug)
         print_info_message("Error - point constraints not fulfilled\n");
     if (place_faces(run, order) < n) {

@@ -224,9 +224,9 @@ std::vector<int> open_constraints(surface_constraints* records, int f)
     }
     for (int j = 0; j < r.fconstraint; ++j) {
         const constraint_item& c = r.constraints[j];
-        const bool chain = is_face_constraint_type(c.type, CONSTRAINT_IDENTICAL, CONSTRAINT_RELATED) ||
-                           c.type == CONSTRAINT_SAME_PROFILE ||
-                           (c.type == CONSTRAINT_PIPE && !in_list(open, j));
+        const bool chain =
+            is_face_constraint_type(c.type, CONSTRAINT_IDENTICAL, CONSTRAINT_RELATED) ||
+            c.type == CONSTRAINT_SAME_PROFILE || (c.type == CONSTRAINT_PIPE && !in_list(open, j));
         if (!chain) continue;
         const int n = c.face_id;
         if (in_before_list(r, n)) {
@@ -284,8 +284,7 @@ void order_open_pair(GCO_Block* block, surface_constraints* records, int f, int 
 
 } // namespace
 
-void order_face_by_kind(GCO_Block* block, surface_constraints* records, int f, int kind,
-                        double tol)
+void order_face_by_kind(GCO_Block* block, surface_constraints* records, int f, int kind, double tol)
 {
     const std::vector<int> open = open_constraints(records, f);
     const surface_constraints& r = records[f];
@@ -327,15 +326,15 @@ void delete_unordered_constraints(surface_constraints* records, const int* group
                 else
                     print_info_message("   deleted type %d with face %d between surface %d and %d, "
                                        "isotype %d\n",
-                                       c.type, c.face_id, r.surf_gco_id, c.surf_gco_id,
-                                       c.iso_type);
+                                       c.type, c.face_id, r.surf_gco_id, c.surf_gco_id, c.iso_type);
             }
             if (first) ++faces;
             first = false;
             delete_face_constraint(&r, j);
         }
     }
-    if (fix_solid_debug && faces > 0) print_info_message("Constraints deleted for %d faces\n", faces);
+    if (fix_solid_debug && faces > 0)
+        print_info_message("Constraints deleted for %d faces\n", faces);
 }
 
 int faces_before_placed(const surface_constraints* records, int f, const int* order, int k)

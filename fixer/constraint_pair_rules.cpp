@@ -55,9 +55,9 @@ void neighbour_first_vertex(const Edge_Pair& p, int position, double* org)
     if (find_neighbour_face_edge(p.block, p.face_id, p.k, &face, &position) != 0) return;
     const GCO_Face* f = fixer_face(p.block, face);
     const GCO_Edge* e = f ? fixer_edge(p.block, f->edgeptr[position]) : nullptr;
-    const GCO_Vertex* v = e ? fixer_vertex(p.block, f->direction[position] < 0 ? e->vertid[1]
-                                                                             : e->vertid[0])
-                            : nullptr;
+    const GCO_Vertex* v =
+        e ? fixer_vertex(p.block, f->direction[position] < 0 ? e->vertid[1] : e->vertid[0])
+          : nullptr;
     if (!v) return;
     org[0] = v->org.x;
     org[1] = v->org.y;
@@ -208,7 +208,9 @@ void srev_pair_rule(const Edge_Pair& p, constraint_item* item)
     case GCO_SREVOLUTION:
         srev_to_srev(p, m, s, record_of<GCO_Srev>(p, p.other, GCO_SREVOLUTION), item);
         return;
-    case GCO_PLANE: srev_to_plane(p, m, s, record_of<GCO_Plane>(p, p.other, GCO_PLANE), item); return;
+    case GCO_PLANE:
+        srev_to_plane(p, m, s, record_of<GCO_Plane>(p, p.other, GCO_PLANE), item);
+        return;
     default: return;
     }
 }
@@ -346,7 +348,9 @@ void tcyl_pair_rule(const Edge_Pair& p, constraint_item* item)
     case GCO_SREVOLUTION:
         tcyl_to_srev(p, m, t, record_of<GCO_Srev>(p, p.other, GCO_SREVOLUTION), item);
         return;
-    case GCO_PLANE: tcyl_to_plane(p, m, t, record_of<GCO_Plane>(p, p.other, GCO_PLANE), item); return;
+    case GCO_PLANE:
+        tcyl_to_plane(p, m, t, record_of<GCO_Plane>(p, p.other, GCO_PLANE), item);
+        return;
     default: return;
     }
 }
@@ -405,9 +409,7 @@ void plane_pair_rule(const Edge_Pair& p, constraint_item* item)
 {
     GCO_Plane* s = record_of<GCO_Plane>(p, p.surface, GCO_PLANE);
     switch (fixer_slot_type(p.block, p.other)) {
-    case GCO_PSURFACE:
-        set(item, CONSTRAINT_PIPE, p.other_form, 0.0, p.other_iso);
-        return;
+    case GCO_PSURFACE: set(item, CONSTRAINT_PIPE, p.other_form, 0.0, p.other_iso); return;
     case GCO_TCYLINDER:
         plane_to_tcyl(p, s, record_of<GCO_Tcyl>(p, p.other, GCO_TCYLINDER), item);
         return;
@@ -429,16 +431,18 @@ void psurf_pair_rule(const Edge_Pair& p, constraint_item* item)
     const int f = p.own_form, e = p.other_form;
     switch (fixer_slot_type(p.block, p.other)) {
     case GCO_PSURFACE: {
-        const int type = compare_psurface_sides(
-            record_of<GCO_Psurface>(p, p.surface, GCO_PSURFACE),
-            record_of<GCO_Psurface>(p, p.other, GCO_PSURFACE), f, e, p.x);
+        const int type =
+            compare_psurface_sides(record_of<GCO_Psurface>(p, p.surface, GCO_PSURFACE),
+                                   record_of<GCO_Psurface>(p, p.other, GCO_PSURFACE), f, e, p.x);
         set(item, type, f, type != 0 ? p.own_iso : 0.0, type != 0 ? p.other_iso : 0.0);
         item->spare = e;
         return;
     }
     case GCO_TCYLINDER:
     case GCO_SREVOLUTION: {
-        const int type = u_form(e) ? CONSTRAINT_RULING : v_form(e) ? CONSTRAINT_TOUCH : CONSTRAINT_NONE;
+        const int type = u_form(e)   ? CONSTRAINT_RULING
+                         : v_form(e) ? CONSTRAINT_TOUCH
+                                     : CONSTRAINT_NONE;
         set(item, type, f, p.own_iso, p.other_iso);
         return;
     }

@@ -11,9 +11,9 @@
 // One tangent edge as the face sees it.
 struct Edge_Pair {
     GCO_Block* block;
-    int face_id;  // gco id of the face
-    int surface;  // the face's surface S
-    int other;    // the neighbour's surface N
+    int face_id; // gco id of the face
+    int surface; // the face's surface S
+    int other;   // the neighbour's surface N
     const Edge_Data* edge;
     const Vertex_Data* vertex_data;
     int k;        // the edge's place among the face's real edges

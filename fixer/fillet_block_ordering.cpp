@@ -224,7 +224,8 @@ void grow_from(Block_Build& bb, int m)
 
 void set_radius(GCO_Conic* c, double r, const char* format)
 {
-    if (std::fabs(c->hmajor - r) > r * 1e-5 && fix_solid_debug) print_debug_message(format, c->hmajor, r);
+    if (std::fabs(c->hmajor - r) > r * 1e-5 && fix_solid_debug)
+        print_debug_message(format, c->hmajor, r);
     c->hmajor = r;
 }
 
@@ -301,7 +302,8 @@ int fillet_count(const surface_constraints& r)
 // names the later face first for the one recorded.
 void either_way(surface_constraints* records, int first, int second, const char* format)
 {
-    if (after_debug(records, first, second, format) != 0) after_debug(records, second, first, format);
+    if (after_debug(records, first, second, format) != 0)
+        after_debug(records, second, first, format);
 }
 
 bool same_profile(const Kind& g, const Kind& t, double tol)
@@ -334,8 +336,8 @@ void first_pass_circular_srev(surface_constraints* records, int g, const constra
     }
 }
 
-void first_pass_straight_srev(GCO_Block* block, surface_constraints* records, int g,
-                              const Kind& kg, const constraint_item& c, const Kind& t, double tol)
+void first_pass_straight_srev(GCO_Block* block, surface_constraints* records, int g, const Kind& kg,
+                              const constraint_item& c, const Kind& t, double tol)
 {
     const int n = c.face_id;
     if (c.type == CONSTRAINT_TOUCH && flat_kind(t)) {
@@ -409,8 +411,7 @@ bool flat_normal(GCO_Block* block, const surface_constraints* records, int f, Ve
     Vec3 g0, g1, gd, td;
     double lo, hi;
     return k.tcyl && swept::line_generator(k.gen, &g0, &g1, &gd) &&
-           tcyl_line_direction(k.tcyl, &td, &lo, &hi) == 0 &&
-           vec_cross_unit(gd, td, n, 1e-5) == 0;
+           tcyl_line_direction(k.tcyl, &td, &lo, &hi) == 0 && vec_cross_unit(gd, td, n, 1e-5) == 0;
 }
 
 // The number of f's face constraints towards x or y.
@@ -449,8 +450,8 @@ bool block_member_between(const Kind& k)
 
 } // namespace
 
-int order_parallel_flat_faces(GCO_Block* block, surface_constraints* records, const int* p,
-                              int np, const int* b, int nb)
+int order_parallel_flat_faces(GCO_Block* block, surface_constraints* records, const int* p, int np,
+                              const int* b, int nb)
 {
     if (np < 2) return 0;
     std::vector<Vec3> normals(np);
@@ -461,8 +462,8 @@ int order_parallel_flat_faces(GCO_Block* block, surface_constraints* records, co
         for (int j = 0; j < i; ++j) {
             const double c = std::fabs(swept::dot(normals[i], normals[j]));
             std::vector<int>* pairs = std::fabs(c - 1.0) < 1e-5 ? &parallel_pairs
-                                      : c < 1e-5                 ? &perpendicular_pairs
-                                                                 : nullptr;
+                                      : c < 1e-5                ? &perpendicular_pairs
+                                                                : nullptr;
             if (pairs) pairs->insert(pairs->end(), {p[i], p[j]});
         }
     if (parallel_pairs.empty() && perpendicular_pairs.empty()) return 0;
@@ -470,7 +471,8 @@ int order_parallel_flat_faces(GCO_Block* block, surface_constraints* records, co
         if (!block_member_between(face_kind(block, records, b[k]))) continue;
         for (size_t q = 0; q < parallel_pairs.size(); q += 2) {
             const int x = parallel_pairs[q], y = parallel_pairs[q + 1];
-            if (constraints_towards(records[b[k]], x, y) != 2 || !unrelated(records, x, y)) continue;
+            if (constraints_towards(records[b[k]], x, y) != 2 || !unrelated(records, x, y))
+                continue;
             const bool xb = records[x].nbefore > 0, yb = records[y].nbefore > 0;
             const bool x_first = xb != yb ? xb : records[x].fconstraint >= records[y].fconstraint;
             const int i = x_first ? x : y, j = x_first ? y : x;

@@ -30,8 +30,8 @@ void order_fillet_block_faces(GCO_Block* block, surface_constraints* records,
 
 // p: the block's flat faces; b: the block's faces. -1 when a flat face has
 // no usable normal (nothing added then), else 0.
-int order_parallel_flat_faces(GCO_Block* block, surface_constraints* records, const int* p,
-                              int np, const int* b, int nb);
+int order_parallel_flat_faces(GCO_Block* block, surface_constraints* records, const int* p, int np,
+                              const int* b, int nb);
 // pairs: (X, Y) rows of perpendicular flat faces, count entries in all. 0.
 int order_perpendicular_flat_faces(GCO_Block* block, surface_constraints* records, const int* b,
                                    int nb, const int* pairs, int count);

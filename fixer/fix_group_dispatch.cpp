@@ -88,8 +88,7 @@ int run_solver(GCO_Block* block, int type, int f, surface_constraints* records,
         return s.srev ? s.srev(block, f, records, face_data, edge_data, vertex_data, gap_tol, tol)
                       : kNoSolver;
     case GCO_PLANE:
-        return s.plane ? s.plane(block, f, records, face_data, edge_data, vertex_data)
-                       : kNoSolver;
+        return s.plane ? s.plane(block, f, records, face_data, edge_data, vertex_data) : kNoSolver;
     default: return 0; // a kind without a solver stays as it is
     }
 }

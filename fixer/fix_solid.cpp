@@ -243,7 +243,8 @@ int fix_face_groups(GCO_Block* block, int, double tol, double gap_tol, Fixer_Tab
     surface_constraints* records = create_surface_constraints(n);
     if (!records) return 0;
     std::vector<char> placed(n, 0);
-    for (int f = 0; f < n; ++f) records[f].surf_gco_id = fixer_face_surface(block, t->face_data[f].face);
+    for (int f = 0; f < n; ++f)
+        records[f].surf_gco_id = fixer_face_surface(block, t->face_data[f].face);
     std::vector<int> group(n > 0 ? n : 1, -1);
     for (int f = 0; f < n; ++f) {
         if (placed[f]) continue;

@@ -58,8 +58,7 @@ int compare_conics(const GCO_Conic* a, const GCO_Conic* b, double x)
     if (!same_point(fa.c, fb.c, x)) {
         // A centre moved along the normal, or along X - Y in the plane, keeps
         // the code of a moved centre; any other move is unrelated.
-        if (std::fabs(dot(sub(fa.c, fb.c), add(fa.x, fa.y))) > x)
-            return COMPARE_DIFFERENT;
+        if (std::fabs(dot(sub(fa.c, fb.c), add(fa.x, fa.y))) > x) return COMPARE_DIFFERENT;
         base = 2;
     }
     const bool turned = std::fabs(1.0 - dot(fa.n, fb.n)) > x || !same_point(fa.x, fb.x, x) ||
@@ -247,9 +246,9 @@ int compare_tcyls(const GCO_Tcyl* t1, const GCO_Tcyl* t2, double x)
     }
     if (g != COMPARE_IDENTICAL)
         return g >= COMPARE_OTHER_EXTENT && g <= COMPARE_UNRELATED ? COMPARE_RELATED
-                                                                    : COMPARE_UNRELATED;
+                                                                   : COMPARE_UNRELATED;
     return std::fabs(s0 - r0) < x && std::fabs(s1 - r1) < x ? COMPARE_IDENTICAL
-                                                             : COMPARE_OTHER_EXTENT;
+                                                            : COMPARE_OTHER_EXTENT;
 }
 
 int psurface_corner_points(const GCO_Psurface* ps, double* out)
@@ -362,7 +361,8 @@ bool interior_form(int form)
 int compare_psurface_sides(const GCO_Psurface* p, const GCO_Psurface* q, int f, int e, double x)
 {
     if (psurfaces_identical(p, q, x) == SIDES_SAME_NET) return SIDES_SAME_NET;
-    if (f == 0 || e == 0) return boundary_form(f) || boundary_form(e) ? SIDES_NO_CORNER : SIDES_NONE;
+    if (f == 0 || e == 0)
+        return boundary_form(f) || boundary_form(e) ? SIDES_NO_CORNER : SIDES_NONE;
     // An interior line has no side: no shared side (also for two of them).
     if (interior_form(f) || interior_form(e) || !boundary_form(f) || !boundary_form(e))
         return SIDES_NO_CORNER;

@@ -20,12 +20,12 @@ enum Compare_Code {
 
 // Codes of compare_psurface_sides.
 enum Side_Code {
-    SIDES_NONE = 0,        // not the same side curve, or no side on either
-    SIDES_SHARED = 1,      // one side curve, the same knots and control points
-    SIDES_RESPACED = 2,    // both corners shared, other knots, counts or degrees
-    SIDES_ONE_CORNER = 3,  // one pair of corners coincides
-    SIDES_NO_CORNER = 4,   // no corner shared, or one form not a side
-    SIDES_SAME_NET = 10    // the two psurfaces have identical nets
+    SIDES_NONE = 0,       // not the same side curve, or no side on either
+    SIDES_SHARED = 1,     // one side curve, the same knots and control points
+    SIDES_RESPACED = 2,   // both corners shared, other knots, counts or degrees
+    SIDES_ONE_CORNER = 3, // one pair of corners coincides
+    SIDES_NO_CORNER = 4,  // no corner shared, or one form not a side
+    SIDES_SAME_NET = 10   // the two psurfaces have identical nets
 };
 
 int compare_line_strings(const GCO_String* s, const GCO_String* t, double x);

@@ -177,8 +177,8 @@ void print_surface_constraints(const surface_constraints* records, const int* gr
     }
 }
 
-void print_unordered_face(const surface_constraints* records, const Face_Edge_Map* face_data,
-                          int k, int f)
+void print_unordered_face(const surface_constraints* records, const Face_Edge_Map* face_data, int k,
+                          int f)
 {
     const surface_constraints& r = records[f];
     print_info_message("\nface %d constraint %d surf gco_id %d face gco id %d\n", k, f,

@@ -109,5 +109,5 @@ int find_face_constraint(const surface_constraints* records, int f, int n);
 void print_surface_constraints(const surface_constraints* records, const int* group, int n);
 // Short dump of one face the ordering could not order: k its place in the
 // group, f its row (info channel).
-void print_unordered_face(const surface_constraints* records, const Face_Edge_Map* face_data,
-                          int k, int f);
+void print_unordered_face(const surface_constraints* records, const Face_Edge_Map* face_data, int k,
+                          int f);

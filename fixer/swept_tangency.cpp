@@ -143,8 +143,8 @@ namespace {
 
 // T's generator against a cylinder-like S (generator and T's direction both
 // parallel to the axis, radius rho): a line of contact parallel to the axis.
-int axial_line_contact(GCO_Tcyl* t, GCO_Srev* s, const Axis& axis, double rho, double x,
-                       double* p1, double* p2)
+int axial_line_contact(GCO_Tcyl* t, GCO_Srev* s, const Axis& axis, double rho, double x, double* p1,
+                       double* p2)
 {
     if (const GCO_Conic* c = conic_of(t->generator)) {
         const Conic_Frame f = conic_frame(c);
@@ -160,7 +160,8 @@ int axial_line_contact(GCO_Tcyl* t, GCO_Srev* s, const Axis& axis, double rho, d
     Vec3 t0, t1, tg;
     if (line_generator(t->generator, &t0, &t1, &tg)) {
         const Vec3 span = sub(t1, t0);
-        const double A[3] = {axis.a0.x, axis.a0.y, axis.a0.z}, D[3] = {axis.d.x, axis.d.y, axis.d.z};
+        const double A[3] = {axis.a0.x, axis.a0.y, axis.a0.z},
+                     D[3] = {axis.d.x, axis.d.y, axis.d.z};
         const double P[3] = {t0.x, t0.y, t0.z}, G[3] = {span.x, span.y, span.z};
         double s1, h, X[3];
         if (intersect_lines_3d(A, D, P, G, &s1, &h, X) == 0) return TCYL_SREV_NONE;
@@ -370,8 +371,7 @@ int circle_on_flat(const Tcyl_Frame& circ, const Tcyl_Frame& fl, bool circle_fir
     const double k = std::fabs(dot(c.n, circ.d));
     const double s = dot(sub(c.c, P), n);
     if (std::fabs(std::fabs(s) - k * c.r) >= x) return kNoTouch;
-    if (vec_cross_unit(c.n, n, &nn, 1e-8) != 0 || vec_cross_unit(nn, c.n, &w, 1e-8) != 0)
-        return -1;
+    if (vec_cross_unit(c.n, n, &nn, 1e-8) != 0 || vec_cross_unit(nn, c.n, &w, 1e-8) != 0) return -1;
     const Vec3 K = sub(c.c, scale(w, s / k));
     const double angle = std::atan2(dot(sub(K, c.c), c.y), dot(sub(K, c.c), c.x));
     // m runs along the strip's generator (n x d; d x n would point against
@@ -385,8 +385,7 @@ int circle_on_flat(const Tcyl_Frame& circ, const Tcyl_Frame& fl, bool circle_fir
 }
 
 // Generators whose ends share a ruling.
-bool shared_end_ruling(GCO_Tcyl* t1, GCO_Tcyl* t2, const Vec3& d2, double x, double* p1,
-                       double* p2)
+bool shared_end_ruling(GCO_Tcyl* t1, GCO_Tcyl* t2, const Vec3& d2, double x, double* p1, double* p2)
 {
     Generator_Ends e1, e2;
     if (!generator_ends(t1->generator, &e1) || !generator_ends(t2->generator, &e2)) return false;
@@ -438,8 +437,8 @@ int tcyl_pair_tangency(GCO_Tcyl* t1, GCO_Tcyl* t2, double x, double* p1, double*
         const bool c1 = arc_of(t1->generator), c2 = arc_of(t2->generator);
         if (c1 && c2) return TCYL_PAIR_NONE;
         if ((c1 && flat(t2)) || (c2 && flat(t1))) {
-            const int rc = c1 ? circle_on_flat(a, b, true, x, p1, p2)
-                              : circle_on_flat(b, a, false, x, p1, p2);
+            const int rc =
+                c1 ? circle_on_flat(a, b, true, x, p1, p2) : circle_on_flat(b, a, false, x, p1, p2);
             if (rc != -2) return rc;
         } else if (shared_end_ruling(t1, t2, b.d, x, p1, p2)) {
             return TCYL_PAIR_SHARED_RULING;

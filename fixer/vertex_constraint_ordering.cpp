@@ -123,8 +123,7 @@ struct Edge_Choice {
 };
 
 bool choose_faces(GCO_Block* block, const Edge_Data& e, const Vertex_Faces& vf, const double* p,
-                  const surface_constraints* records, double threshold, bool strict,
-                  Edge_Choice* c)
+                  const surface_constraints* records, double threshold, bool strict, Edge_Choice* c)
 {
     Vec3 t;
     if (!edge_tangent(block, e, p, &t, &c->curve)) return false;
@@ -146,7 +145,9 @@ bool choose_faces(GCO_Block* block, const Edge_Data& e, const Vertex_Faces& vf, 
         const double w = std::fabs(t.x * n.x + t.y * n.y + t.z * n.z);
         if (w > threshold) (constrained(records[q]) ? held : free).offer(records, q, w);
     }
-    c->x = held.face >= 0 && held.w >= 0.01 ? held.face : free.face >= 0 && free.w >= 0.01 ? free.face : -1;
+    c->x = held.face >= 0 && held.w >= 0.01   ? held.face
+           : free.face >= 0 && free.w >= 0.01 ? free.face
+                                              : -1;
     for (int q : others)
         if (q != c->x) c->remaining.push_back(q);
     return true;
@@ -229,7 +230,8 @@ int vertex_constraint_level_m(GCO_Block* block, Face_Edge_Map*, Edge_Data* edge_
         for (int k : chosen) {
             for (int r : c.remaining) {
                 if (in_before_list(records[r], k) || in_after_list(records[r], k)) continue;
-                record_after(records, k, r, "constraint 9a - %d is after %d\n", print_debug_message);
+                record_after(records, k, r, "constraint 9a - %d is after %d\n",
+                             print_debug_message);
             }
             mark_chosen(records, k, v, POINT_ON_CURVE);
         }
@@ -260,10 +262,11 @@ int order_vertex_constraints(GCO_Block* block, Face_Edge_Map* face_data, Edge_Da
                         print_info_message("Error in evaluation of level 1 vertex constraint\n");
                 }
             } else if (x > 0) {
-                const int rc = p == 0 ? vertex_constraint_multi_point(block, face_data, vertex_data,
-                                                                      v, records, group, n)
-                                      : vertex_constraint_level_m(block, face_data, edge_data,
-                                                                  vertex_data, v, records, group, n);
+                const int rc = p == 0
+                                   ? vertex_constraint_multi_point(block, face_data, vertex_data, v,
+                                                                   records, group, n)
+                                   : vertex_constraint_level_m(block, face_data, edge_data,
+                                                               vertex_data, v, records, group, n);
                 if (rc != 0) {
                     result = -1;
                     if (fix_solid_debug)

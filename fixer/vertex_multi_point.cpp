@@ -221,8 +221,8 @@ bool gather_faces(Multi& m, const Vertex_Data& vd, const int* group, int n)
 
 } // namespace
 
-int vertex_constraint_multi_point(GCO_Block* block, Face_Edge_Map*, Vertex_Data* vertex_data,
-                                  int v, surface_constraints* records, const int* group, int n)
+int vertex_constraint_multi_point(GCO_Block* block, Face_Edge_Map*, Vertex_Data* vertex_data, int v,
+                                  surface_constraints* records, const int* group, int n)
 {
     Vertex_Data& vd = vertex_data[v];
     Multi m{block, records, v, {}, {}};

@@ -31,8 +31,8 @@ bool is_surface(const GCO_Block* block, int id)
 {
     const int type = fixer_slot_type(block, id);
     return type == GCO_PSURFACE || type == GCO_TCYLINDER || type == GCO_SREVOLUTION ||
-           type == GCO_PLANE || type == GCO_RSURFACE || type == GCO_CYLINDER ||
-           type == GCO_CONE || type == GCO_SPHERE || type == GCO_TORUS;
+           type == GCO_PLANE || type == GCO_RSURFACE || type == GCO_CYLINDER || type == GCO_CONE ||
+           type == GCO_SPHERE || type == GCO_TORUS;
 }
 
 // The foot of P on the surface and its unit normal; uv is the start after

@@ -16,8 +16,7 @@
 // with the vertex moved and its entry's fix state 2 (fix_ref the curve and the
 // surface); -1 with nothing changed, also for an entry of another type or
 // ids that name no curve or surface of the block.
-int apply_vertex_constraint_type1(GCO_Block* block, constraint_item item,
-                                  Vertex_Data* vertex_data);
+int apply_vertex_constraint_type1(GCO_Block* block, constraint_item item, Vertex_Data* vertex_data);
 
 // Newton steps in the curve's parameter between the curve's tangent line and
 // the surface's tangent plane, from point (at most 50). 0 when a step moves

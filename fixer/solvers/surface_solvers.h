@@ -8,17 +8,14 @@
 
 #include "fixer/fix_group_dispatch.h"
 
-int srev_solver(GCO_Block* block, int face, surface_constraints* records,
-                Face_Edge_Map* face_data, Edge_Data* edge_data, Vertex_Data* vertex_data,
-                double gap_tol, double tol);
-int tcyl_solver(GCO_Block* block, int face, surface_constraints* records,
-                Face_Edge_Map* face_data, Edge_Data* edge_data, Vertex_Data* vertex_data,
-                double gap_tol, double tol);
-int plane_solver(GCO_Block* block, int face, surface_constraints* records,
-                 Face_Edge_Map* face_data, Edge_Data* edge_data, Vertex_Data* vertex_data);
-int psurf_solver(GCO_Block* block, int face, surface_constraints* records,
-                 Face_Edge_Map* face_data, Edge_Data* edge_data, Vertex_Data* vertex_data,
-                 double gap_tol);
+int srev_solver(GCO_Block* block, int face, surface_constraints* records, Face_Edge_Map* face_data,
+                Edge_Data* edge_data, Vertex_Data* vertex_data, double gap_tol, double tol);
+int tcyl_solver(GCO_Block* block, int face, surface_constraints* records, Face_Edge_Map* face_data,
+                Edge_Data* edge_data, Vertex_Data* vertex_data, double gap_tol, double tol);
+int plane_solver(GCO_Block* block, int face, surface_constraints* records, Face_Edge_Map* face_data,
+                 Edge_Data* edge_data, Vertex_Data* vertex_data);
+int psurf_solver(GCO_Block* block, int face, surface_constraints* records, Face_Edge_Map* face_data,
+                 Edge_Data* edge_data, Vertex_Data* vertex_data, double gap_tol);
 
 // Puts the four solvers into the core's dispatch table (fix_group_solvers).
 // The program that runs the fixer calls it once before the first fix.

@@ -156,8 +156,9 @@ struct Face_Set {
             v.edges[k] = row;
             if (row < 0) continue;
             for (int s : {t.edge_data[row].surface1, t.edge_data[row].surface2})
-                if (s >= 0 && std::find(v.surfaces, v.surfaces + v.nsurfs, s) ==
-                                  v.surfaces + v.nsurfs && v.nsurfs < n)
+                if (s >= 0 &&
+                    std::find(v.surfaces, v.surfaces + v.nsurfs, s) == v.surfaces + v.nsurfs &&
+                    v.nsurfs < n)
                     v.surfaces[v.nsurfs++] = s;
         }
         v.fix_ref[0] = v.fix_ref[1] = v.fix_ref[2] = -1;

@@ -42,7 +42,8 @@ struct Pair {
         std::vector<int> group(s.t.nfaces, -1);
         group[0] = row;
         int count = 1;
-        for (int f = 0; f < s.t.nfaces; ++f) rec[f].surf_gco_id = s.m.rec<GCO_Face>(s.t.face_data[f].face)->surfid;
+        for (int f = 0; f < s.t.nfaces; ++f)
+            rec[f].surf_gco_id = s.m.rec<GCO_Face>(s.t.face_data[f].face)->surfid;
         identify_surface_constraints(&s.m.b, a, tol, &rec[row], s.t.edge_data, s.t.vertex_data,
                                      s.t.face_data, s.t.nfaces, &s.t.face_data[row], group.data(),
                                      &count);
@@ -67,7 +68,8 @@ TEST(IdentifyConstraints, PlaneAgainstPlaneByThePlaneComparison)
         int type;
     } cases[] = {
         {"identical frame", plane_z(0), CONSTRAINT_IDENTICAL},
-        {"coplanar, other origin", plane_at({4, 0, 0}, {1, 0, 0}, {0, 1, 0}), CONSTRAINT_SAME_SURFACE},
+        {"coplanar, other origin", plane_at({4, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+         CONSTRAINT_SAME_SURFACE},
         {"parallel apart", plane_z(0.5), CONSTRAINT_RELATED},
         {"not parallel", plane_at({0, 0, 0}, {1, 0, 0}, {0, 0.3, 1}), CONSTRAINT_NONE},
     };
@@ -112,8 +114,7 @@ TEST(IdentifyConstraints, TheToleranceIsRaisedToATenthOfAMicronInModelUnits)
         p.finish();
         Records rec(p.s.t.nfaces);
         p.identify(rec, c.tol);
-        EXPECT_EQ(rec[p.s.row_of_face(p.a)].constraints[0].type, c.type)
-            << c.units << " " << c.gap;
+        EXPECT_EQ(rec[p.s.row_of_face(p.a)].constraints[0].type, c.type) << c.units << " " << c.gap;
     }
 }
 
@@ -192,16 +193,17 @@ struct Pinwheel {
         }
         for (int i = 0; i < 4; ++i) {
             const int surf =
-                psurface[i] ? s.surface(GCO_PSURFACE, make_net(1, 1, uniform_knots(2, 1),
-                                                                uniform_knots(2, 1),
-                                                                [i](int r, int c) {
-                                                                    return std::vector<double>{
-                                                                        double(c), double(r), double(i)};
-                                                                }))
-                            : s.surface(GCO_PLANE, plane_z(i));
+                psurface[i]
+                    ? s.surface(
+                          GCO_PSURFACE,
+                          make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1),
+                                   [i](int r, int c) {
+                                       return std::vector<double>{double(c), double(r), double(i)};
+                                   }))
+                    : s.surface(GCO_PLANE, plane_z(i));
             surfaces.push_back(surf);
-            faces.push_back(s.face(surf, {spoke[i], s.edge(p[i], p[(i + 1) % 4]), spoke[(i + 1) % 4]},
-                                   {1, 1, -1}));
+            faces.push_back(s.face(
+                surf, {spoke[i], s.edge(p[i], p[(i + 1) % 4]), spoke[(i + 1) % 4]}, {1, 1, -1}));
         }
         s.finish();
     }
@@ -213,8 +215,8 @@ struct Pinwheel {
         group[0] = k;
         int count = 1;
         identify_surface_constraints(&s.m.b, faces[k], 1e-3, &rec[k], s.t.edge_data,
-                                     s.t.vertex_data, s.t.face_data, s.t.nfaces,
-                                     &s.t.face_data[k], group.data(), &count);
+                                     s.t.vertex_data, s.t.face_data, s.t.nfaces, &s.t.face_data[k],
+                                     group.data(), &count);
         group.resize(count);
         return group;
     }

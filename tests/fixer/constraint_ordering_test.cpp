@@ -60,7 +60,8 @@ TEST(OrderConstraints, MutualTypeOneFacesOrderSecondThenFirst)
     EXPECT_EQ(order, (std::vector<int>{1, 0}));
     const std::string text = log.text();
     EXPECT_EQ(count_of(text, "constraint 1 - 0 is after 1\n"), 1);
-    EXPECT_EQ(count_of(text, "face constraint 1 is surface " + std::to_string(s.surf(1)) + "\n"), 1);
+    EXPECT_EQ(count_of(text, "face constraint 1 is surface " + std::to_string(s.surf(1)) + "\n"),
+              1);
     EXPECT_EQ(count_of(text, "Solution order -\n1  0  \n"), 1);
 }
 
@@ -135,9 +136,11 @@ TEST(DeleteUnorderedConstraints, DeletesTheUnclassifiedFaceConstraintsOnlyAndSay
     EXPECT_EQ(r.constraints[2].surf_gco_id, 41);
     const std::string s0 = std::to_string(s.surf(0));
     EXPECT_EQ(log.text(), "Face 0 constraints not fully ordered - total 4, nbefore 1 nafter 0\n"
-                          "   deleted type 4 with face 1 between surface " + s0 +
+                          "   deleted type 4 with face 1 between surface " +
+                              s0 +
                               " and 11, isotype 1\n"
-                              "   deleted type 0 with face 2 between surface " + s0 +
+                              "   deleted type 0 with face 2 between surface " +
+                              s0 +
                               " and 12\n"
                               "Constraints deleted for 1 faces\n");
 }

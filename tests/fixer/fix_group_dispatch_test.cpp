@@ -35,10 +35,7 @@ struct Gap_Tables {
              point ? std::vector<constraint_item>{towards(CONSTRAINT_VERTEX, 1, 22)}
                    : std::vector<constraint_item>{});
     }
-    int test()
-    {
-        return constraint_gaps_exceed_tol(rec.r, faces, edges, vertices, 2, group, kGap);
-    }
+    int test() { return constraint_gaps_exceed_tol(rec.r, faces, edges, vertices, 2, group, kGap); }
 };
 
 } // namespace
@@ -114,15 +111,16 @@ struct Kinds_Scene {
     Records rec{6};
     Kinds_Scene()
     {
-        const int ids[6] = {m.add(GCO_PSURFACE, make_net(1, 1, uniform_knots(2, 1),
-                                                           uniform_knots(2, 1),
-                                                           [](int i, int j) {
-                                                               return std::vector<double>{
-                                                                   double(j), double(i), 0};
-                                                           })),
-                            m.add(GCO_TCYLINDER, circle_tcyl(1)), m.add(GCO_SREVOLUTION, cylinder_srev(1)),
-                            m.add(GCO_PLANE, plane_z(0)), m.add(GCO_PLANE, plane_z(1)),
-                            m.add(GCO_CYLINDER, cylinder(1))};
+        const int ids[6] = {
+            m.add(GCO_PSURFACE, make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1),
+                                         [](int i, int j) {
+                                             return std::vector<double>{double(j), double(i), 0};
+                                         })),
+            m.add(GCO_TCYLINDER, circle_tcyl(1)),
+            m.add(GCO_SREVOLUTION, cylinder_srev(1)),
+            m.add(GCO_PLANE, plane_z(0)),
+            m.add(GCO_PLANE, plane_z(1)),
+            m.add(GCO_CYLINDER, cylinder(1))};
         for (int f = 0; f < 6; ++f) rec[f].surf_gco_id = ids[f];
     }
 };
@@ -146,8 +144,10 @@ TEST(SolveFixGroup, FacesWithNothingBeforeStayButPsurfacesAlwaysGoToTheirSolver)
     const std::string text = log.text();
     EXPECT_EQ(count_of(text, "Constrain surface "), 5);
     // The cylinder face has its trace and no solver.
-    EXPECT_EQ(count_of(text, "Constrain surface " + std::to_string(s.rec[5].surf_gco_id) + "\n"), 1);
-    EXPECT_EQ(count_of(text, "Constrain surface " + std::to_string(s.rec[4].surf_gco_id) + "\n"), 0);
+    EXPECT_EQ(count_of(text, "Constrain surface " + std::to_string(s.rec[5].surf_gco_id) + "\n"),
+              1);
+    EXPECT_EQ(count_of(text, "Constrain surface " + std::to_string(s.rec[4].surf_gco_id) + "\n"),
+              0);
 }
 
 TEST(SolveFixGroup, TheSolversAnswerFailureUntilTheyAreBuiltAndAnUninstalledKindToo)
@@ -157,9 +157,11 @@ TEST(SolveFixGroup, TheSolversAnswerFailureUntilTheyAreBuiltAndAnUninstalledKind
     for (int f = 0; f < 6; ++f) add_before(&s.rec[f], 4);
     const int order[6] = {0, 1, 2, 3, 4, 5};
     fix_group_solvers = Fix_Group_Solvers{};
-    EXPECT_EQ(solve_fix_group(&s.m.b, s.rec.r, nullptr, nullptr, nullptr, 6, order, 1e-6, 1e-3), -5);
+    EXPECT_EQ(solve_fix_group(&s.m.b, s.rec.r, nullptr, nullptr, nullptr, 6, order, 1e-6, 1e-3),
+              -5);
     install_surface_solvers();
-    EXPECT_EQ(solve_fix_group(&s.m.b, s.rec.r, nullptr, nullptr, nullptr, 6, order, 1e-6, 1e-3), -5);
+    EXPECT_EQ(solve_fix_group(&s.m.b, s.rec.r, nullptr, nullptr, nullptr, 6, order, 1e-6, 1e-3),
+              -5);
 }
 
 namespace {

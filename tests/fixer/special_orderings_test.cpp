@@ -51,11 +51,11 @@ std::pair<int, void*> blend_tcyl(double r)
 TEST(PsurfaceOrdering, APsurfaceComesAfterItsPlanesAndAfterAPsurfaceWhoseSideItsEdgeIsNotOn)
 {
     auto net = [](double z) {
-        return std::pair<int, void*>{GCO_PSURFACE,
-                                     make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1),
-                                              [z](int i, int j) {
-                                                  return std::vector<double>{double(j), double(i), z};
-                                              })};
+        return std::pair<int, void*>{
+            GCO_PSURFACE,
+            make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1), [z](int i, int j) {
+                return std::vector<double>{double(j), double(i), z};
+            })};
     };
     Scene s({net(0), {GCO_PLANE, plane_z(1)}, {GCO_PLANE, plane_z(2)}, net(3)});
     // Face 0's edge towards psurface 3 is inside its patch (form 6); on
@@ -74,9 +74,13 @@ TEST(PsurfaceOrdering, APsurfaceComesAfterItsPlanesAndAfterAPsurfaceWhoseSideIts
 TEST(PsurfaceOrdering, TheSideRuleNeverRecordsARelationThatWouldMakeACycle)
 {
     Scene s({{GCO_PSURFACE, make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1),
-                                     [](int i, int j) { return std::vector<double>{double(j), double(i), 0}; })},
+                                     [](int i, int j) {
+                                         return std::vector<double>{double(j), double(i), 0};
+                                     })},
              {GCO_PSURFACE, make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1),
-                                     [](int i, int j) { return std::vector<double>{double(j), double(i), 1}; })},
+                                     [](int i, int j) {
+                                         return std::vector<double>{double(j), double(i), 1};
+                                     })},
              {GCO_PLANE, plane_z(2)}});
     give(&s.rec[0], {towards(CONSTRAINT_NONE, 1, s.surf(1), 0)});
     give(&s.rec[1], {towards(CONSTRAINT_NONE, 0, s.surf(0), EDGE_SIDE_UMAX)});
@@ -115,12 +119,15 @@ TEST(FilletBlocks, ParallelPlanesBoundingABlendGetTypeTwelveTowardsEachOther)
 {
     for (bool second_has_before : {false, true}) {
         // 0 corner, 1 blend, 2 and 3 the parallel planes z = 0 and z = 10, 4 elsewhere.
-        Scene s({fillet_corner(5), blend_tcyl(5), {GCO_PLANE, plane_z(0)}, {GCO_PLANE, plane_z(10)},
+        Scene s({fillet_corner(5),
+                 blend_tcyl(5),
+                 {GCO_PLANE, plane_z(0)},
+                 {GCO_PLANE, plane_z(10)},
                  {GCO_PLANE, plane_at({0, 0, 0}, {0, 1, 0}, {0, 0, 1})}});
         give(&s.rec[0], {towards(CONSTRAINT_FILLET, 1, s.surf(1))});
-        give(&s.rec[1], {towards(CONSTRAINT_FILLET, 0, s.surf(0)),
-                         towards(CONSTRAINT_RULING, 2, s.surf(2)),
-                         towards(CONSTRAINT_RULING, 3, s.surf(3))});
+        give(&s.rec[1],
+             {towards(CONSTRAINT_FILLET, 0, s.surf(0)), towards(CONSTRAINT_RULING, 2, s.surf(2)),
+              towards(CONSTRAINT_RULING, 3, s.surf(3))});
         give(&s.rec[2], {towards(CONSTRAINT_RULING, 1, s.surf(1))},
              {towards(CONSTRAINT_VERTEX, 0, 77)});
         give(&s.rec[3], {towards(CONSTRAINT_RULING, 1, s.surf(1))});
@@ -146,16 +153,20 @@ TEST(AnnulusOrdering, ARingMemberClosedByOnePlaneComesAfterItAndItsRepeatAfterIt
     for (bool plane_has_outside : {false, true}) {
         // 0 and 1 torus-like srevs of a ring, 2 the closing plane, 3 a srev of
         // 0's profile on its axis, 4 a face beyond the plane.
-        Scene s({fillet_corner(5), fillet_corner(5), {GCO_PLANE, plane_z(0)}, fillet_corner(5),
+        Scene s({fillet_corner(5),
+                 fillet_corner(5),
+                 {GCO_PLANE, plane_z(0)},
+                 fillet_corner(5),
                  {GCO_PLANE, plane_z(3)}});
-        give(&s.rec[0], {towards(CONSTRAINT_PARALLEL, 1, s.surf(1)),
-                         towards(CONSTRAINT_TOUCH, 2, s.surf(2)),
-                         towards(CONSTRAINT_SAME_PROFILE, 3, s.surf(3))});
+        give(&s.rec[0],
+             {towards(CONSTRAINT_PARALLEL, 1, s.surf(1)), towards(CONSTRAINT_TOUCH, 2, s.surf(2)),
+              towards(CONSTRAINT_SAME_PROFILE, 3, s.surf(3))});
         give(&s.rec[1], {towards(CONSTRAINT_PARALLEL, 0, s.surf(0))});
-        give(&s.rec[2], plane_has_outside
-                            ? std::vector<constraint_item>{towards(CONSTRAINT_TOUCH, 0, s.surf(0)),
-                                                           towards(CONSTRAINT_NONE, 4, s.surf(4))}
-                            : std::vector<constraint_item>{towards(CONSTRAINT_TOUCH, 0, s.surf(0))});
+        give(&s.rec[2],
+             plane_has_outside
+                 ? std::vector<constraint_item>{towards(CONSTRAINT_TOUCH, 0, s.surf(0)),
+                                                towards(CONSTRAINT_NONE, 4, s.surf(4))}
+                 : std::vector<constraint_item>{towards(CONSTRAINT_TOUCH, 0, s.surf(0))});
         give(&s.rec[3], {towards(CONSTRAINT_SAME_PROFILE, 0, s.surf(0))});
         Debug_Log log;
         ASSERT_EQ(order_annulus_constraints(&s.m.b, s.rec.r, 0, 5), 0);
@@ -210,7 +221,8 @@ struct Star {
         for (int f = 0; f < 4; ++f) {
             r[f].surf_gco_id = s.m.rec<GCO_Face>(faces[f])->surfid;
             std::vector<constraint_item> fc;
-            if (f == constrained_face) fc.push_back(towards(CONSTRAINT_RULING, 0, r[0].surf_gco_id));
+            if (f == constrained_face)
+                fc.push_back(towards(CONSTRAINT_RULING, 0, r[0].surf_gco_id));
             give(&r[f], fc, {towards(CONSTRAINT_VERTEX, row, v)});
         }
     }
@@ -240,7 +252,8 @@ std::pair<int, void*> plane_normal(double nx, double ny, double nz)
 
 std::pair<int, void*> flat_net(const Vec3& a, const Vec3& b)
 {
-    return {GCO_PSURFACE, make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1), [=](int i, int j) {
+    return {GCO_PSURFACE,
+            make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1), [=](int i, int j) {
                 const double s = 2.0 * j - 1, t = 2.0 * i - 1;
                 return std::vector<double>{s * a.x + t * b.x, s * a.y + t * b.y, s * a.z + t * b.z};
             })};
@@ -256,8 +269,8 @@ TEST(VertexOrdering, LevelOneTakesTheSteepestCrossingFaceAndNoFaceAtExactlyAFift
     } cases[] = {{0.05, 2}, {0.06, 1}};
     for (const Case& c : cases) {
         const double ny = std::sqrt(1 - c.w * c.w);
-        Star star({plane_normal(0, 0, 1), plane_normal(c.w, ny, 0), plane_normal(0.5, std::sqrt(0.75), 0),
-                   plane_normal(0, 0, 1)},
+        Star star({plane_normal(0, 0, 1), plane_normal(c.w, ny, 0),
+                   plane_normal(0.5, std::sqrt(0.75), 0), plane_normal(0, 0, 1)},
                   true);
         Records rec(4);
         star.give_all(rec, 1);

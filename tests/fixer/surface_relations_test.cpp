@@ -98,7 +98,8 @@ Outcome flat_and_circle(bool circle_first)
 {
     Scene s;
     GCO_Tcyl* c = s.tcyl(circle_tcyl(1));
-    GCO_Tcyl* f = s.tcyl(tcyl_on({0, 0, 0}, {0, 0, 10}, GCO_STRING, line_string(-2, 1, 0, 2, 1, 0)));
+    GCO_Tcyl* f =
+        s.tcyl(tcyl_on({0, 0, 0}, {0, 0, 10}, GCO_STRING, line_string(-2, 1, 0, 2, 1, 0)));
     Outcome o{0};
     o.code = circle_first ? tcyl_pair_tangency(c, f, kX, &o.p1, &o.p2)
                           : tcyl_pair_tangency(f, c, kX, &o.p1, &o.p2);
@@ -111,8 +112,8 @@ Outcome tilted_tcyl(double v2)
 {
     fixer_test::Model m(16);
     const double len = std::sqrt(1 + 0.003 * 0.003);
-    GCO_Tcyl* t = tcyl_on({0, 0, 0}, {10 / len, 0, 0.03 / len}, GCO_STRING,
-                          line_string(0, -1, 0, 0, 1, 0));
+    GCO_Tcyl* t =
+        tcyl_on({0, 0, 0}, {10 / len, 0, 0.03 / len}, GCO_STRING, line_string(0, -1, 0, 0, 1, 0));
     m.add(GCO_TCYLINDER, t);
     const int p = m.add(GCO_PLANE, plane_z(0));
     const int a = m.vertex(0, 0, 0);
@@ -124,18 +125,37 @@ Outcome tilted_tcyl(double v2)
 
 const Case kCases[] = {
     {"line strings identical", [] { return lines(0, 0, 0, 0, 0, 1); }, {COMPARE_IDENTICAL}},
-    {"line strings on one line, other ends", [] { return lines(0, 0, -1, 0, 0, 2); },
+    {"line strings on one line, other ends",
+     [] { return lines(0, 0, -1, 0, 0, 2); },
      {COMPARE_OTHER_EXTENT}},
-    {"line strings parallel 5x apart", [] { return lines(5 * kX, 0, 0, 5 * kX, 0, 1); },
+    {"line strings parallel 5x apart",
+     [] { return lines(5 * kX, 0, 0, 5 * kX, 0, 1); },
      {COMPARE_RELATED}},
-    {"line strings at a small angle", [] { return lines(0, 0, 0, 0.1, 0, 1); },
+    {"line strings at a small angle",
+     [] { return lines(0, 0, 0, 0.1, 0, 1); },
      {COMPARE_DIFFERENT}},
-    {"arcs on one circle, other end angle", [] { return conics({0, 0, 0}, kPi); },
+    {"arcs on one circle, other end angle",
+     [] {
+         return conics({0, 0, 0}, kPi);
+     },
      {COMPARE_OTHER_EXTENT}},
-    {"arc moved along its normal", [] { return conics({0, 0, 1}); }, {COMPARE_RELATED}},
-    {"arc moved along X - Y", [] { return conics({1, -1, 0}); }, {COMPARE_RELATED}},
-    {"arc moved along X", [] { return conics({1, 0, 0}); }, {COMPARE_DIFFERENT}},
-    {"srevs identical", [] { return srevs(cylinder_srev(5), cylinder_srev(5)); },
+    {"arc moved along its normal",
+     [] {
+         return conics({0, 0, 1});
+     },
+     {COMPARE_RELATED}},
+    {"arc moved along X - Y",
+     [] {
+         return conics({1, -1, 0});
+     },
+     {COMPARE_RELATED}},
+    {"arc moved along X",
+     [] {
+         return conics({1, 0, 0});
+     },
+     {COMPARE_DIFFERENT}},
+    {"srevs identical",
+     [] { return srevs(cylinder_srev(5), cylinder_srev(5)); },
      {COMPARE_IDENTICAL}},
     {"srevs with another end angle",
      [] {
@@ -185,8 +205,9 @@ const Case kCases[] = {
      [] {
          Scene s;
          Outcome o{0};
-         o.code = srev_plane_tangency(
-             s.srev(cylinder_srev(5)), s.plane(plane_at({0, 5, 0}, {1, 0, 0}, {0, 0, 1})), kX, &o.p1);
+         o.code =
+             srev_plane_tangency(s.srev(cylinder_srev(5)),
+                                 s.plane(plane_at({0, 5, 0}, {1, 0, 0}, {0, 0, 1})), kX, &o.p1);
          return o;
      },
      {SREV_PLANE_MERIDIAN, kPi / 2}},
@@ -211,9 +232,9 @@ const Case kCases[] = {
     {"sphere-like srev in a right cylinder through its centre",
      [] {
          Scene s;
-         GCO_Srev* sphere = s.srev(srev_on({0, 0, 0}, {0, 0, 1}, GCO_CONIC,
-                                           arc_in({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 3, -kPi / 2,
-                                                  kPi / 2)));
+         GCO_Srev* sphere =
+             s.srev(srev_on({0, 0, 0}, {0, 0, 1}, GCO_CONIC,
+                            arc_in({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 3, -kPi / 2, kPi / 2)));
          GCO_Tcyl* t = s.tcyl(tcyl_on({0, 0, 0}, {10, 0, 0}, GCO_CONIC,
                                       arc_in({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 3, 0, 2 * kPi)));
          double p1 = kUnset, p2 = kUnset;
@@ -228,14 +249,16 @@ const Case kCases[] = {
              tcyl_pair_tangency(s.tcyl(circle_tcyl(5)), s.tcyl(circle_tcyl(3)), kX, &p1, &p2)};
      },
      {TCYL_PAIR_NONE}},
-    {"circular tcyl on a flat one along a ruling", [] { return flat_and_circle(true); },
+    {"circular tcyl on a flat one along a ruling",
+     [] { return flat_and_circle(true); },
      {TCYL_PAIR_CIRCLE_ON_FLAT, kPi / 2, 0.5}},
-    {"flat tcyl under a circular one along a ruling", [] { return flat_and_circle(false); },
+    {"flat tcyl under a circular one along a ruling",
+     [] { return flat_and_circle(false); },
      {TCYL_PAIR_CIRCLE_ON_FLAT, 0.5, kPi / 2}},
-    {"tcyl rising 0.003 over a plane, short edge", [] { return tilted_tcyl(0.01); },
+    {"tcyl rising 0.003 over a plane, short edge",
+     [] { return tilted_tcyl(0.01); },
      {TCYL_PLANE_RULING, 0.5}},
-    {"tcyl rising 0.003 over a plane, long edge", [] { return tilted_tcyl(1); },
-     {TCYL_PLANE_NONE}},
+    {"tcyl rising 0.003 over a plane, long edge", [] { return tilted_tcyl(1); }, {TCYL_PLANE_NONE}},
 };
 
 class Relations : public testing::TestWithParam<Case> {};
@@ -269,8 +292,9 @@ TEST(SrevLineGenerator, AxisDistanceOfAStraightParallelGeneratorOnly)
     double d = -1;
     EXPECT_EQ(srev_line_generator_axis_distance(s.srev(cylinder_srev(5)), kX, &d), 0);
     EXPECT_NEAR(d, 5.0, 1e-12);
-    EXPECT_EQ(srev_line_generator_axis_distance(s.srev(cone({0, 0, 1}, {1, 0, 0}, {2, 0, 1})), kX, &d),
-              -1);
+    EXPECT_EQ(
+        srev_line_generator_axis_distance(s.srev(cone({0, 0, 1}, {1, 0, 0}, {2, 0, 1})), kX, &d),
+        -1);
 }
 
 TEST(PsurfaceCorners, FirstAndLastPointsOfTheFirstAndLastRowsWithTheOrigin)
