@@ -22,21 +22,22 @@ bool plane_normal(const GCO_Plane* plane, Vec3* n)
 }
 
 // (u, v) of the point's foot on the srev or tcyl, and the foot.
-bool on_srev(GCO_Srev* s, const Vec3& p, double tol, double* uv, Vec3* foot = nullptr)
+template <typename S, int (*Project)(const double*, S*, double, int, int, double*, double*)>
+bool foot_on(S* s, const Vec3& p, double tol, double* uv, Vec3* foot = nullptr)
 {
     const double q[3] = {p.x, p.y, p.z};
     double r[9];
-    if (project_point_to_srev(q, s, tol, 0, 1, r, uv) != 0) return false;
+    if (Project(q, s, tol, 0, 1, r, uv) != 0) return false;
     if (foot) *foot = at(r);
     return true;
 }
+bool on_srev(GCO_Srev* s, const Vec3& p, double tol, double* uv, Vec3* foot = nullptr)
+{
+    return foot_on<GCO_Srev, project_point_to_srev>(s, p, tol, uv, foot);
+}
 bool on_tcyl(GCO_Tcyl* t, const Vec3& p, double tol, double* uv, Vec3* foot = nullptr)
 {
-    const double q[3] = {p.x, p.y, p.z};
-    double r[9];
-    if (project_point_to_tcyl(q, t, tol, 0, 1, r, uv) != 0) return false;
-    if (foot) *foot = at(r);
-    return true;
+    return foot_on<GCO_Tcyl, project_point_to_tcyl>(t, p, tol, uv, foot);
 }
 
 // Distance of p from the axis segment's line, and p's parameter on it
