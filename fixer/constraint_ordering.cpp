@@ -139,7 +139,7 @@ int constraint_surfaces_equal(GCO_Block* block, const constraint_item& a, const 
                               double tol)
 {
     const int type = fixer_slot_type(block, a.surf_gco_id);
-    if (type != fixer_slot_type(block, b.surf_gco_id)) return 0;
+    if (type < 0 || type != fixer_slot_type(block, b.surf_gco_id)) return 0;
     void* sa = block->gco_data[a.surf_gco_id].entity;
     void* sb = block->gco_data[b.surf_gco_id].entity;
     switch (type) {

@@ -253,6 +253,10 @@ int compare_tcyls(const GCO_Tcyl* t1, const GCO_Tcyl* t2, double x)
 
 int psurface_corner_points(const GCO_Psurface* ps, double* out)
 {
+    if (ps->nrows < 1 || ps->ncols < 1 || !ps->rows) { // an empty net has no corners
+        for (int i = 0; i < 12; ++i) out[i] = 0.0;
+        return 0;
+    }
     const int last_row = ps->nrows - 1, last_col = ps->ncols - 1;
     const double* corners[4] = {ps->rows[0], ps->rows[0] + 4 * last_col, ps->rows[last_row],
                                 ps->rows[last_row] + 4 * last_col};
@@ -360,6 +364,8 @@ bool interior_form(int form)
 
 int compare_psurface_sides(const GCO_Psurface* p, const GCO_Psurface* q, int f, int e, double x)
 {
+    for (const GCO_Psurface* n : {p, q})
+        if (!n || n->nrows < 1 || n->ncols < 1 || !n->rows) return SIDES_NONE;
     if (psurfaces_identical(p, q, x) == SIDES_SAME_NET) return SIDES_SAME_NET;
     if (f == 0 || e == 0)
         return boundary_form(f) || boundary_form(e) ? SIDES_NO_CORNER : SIDES_NONE;

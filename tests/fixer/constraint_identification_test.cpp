@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "runtime/settings.h"
 #include "tests/fixer/constraint_fixtures.h"
 
@@ -270,3 +273,152 @@ TEST(FindNeighbourFaceEdge, TheOtherFaceAndTheEdgesPlaceInItsEntries)
     EXPECT_EQ(find_neighbour_face_edge(&p.s.m.b, p.a, 0, &face, &position), -1); // one face
     EXPECT_EQ(find_neighbour_face_edge(&p.s.m.b, p.a, 4, &face, &position), -1);
 }
+
+namespace {
+
+using Maker = void* (*)();
+const double kAny = std::numeric_limits<double>::quiet_NaN();
+
+struct Rule_Case {
+    const char* name;
+    int ta;
+    Maker a;
+    int tb;
+    Maker b;
+    int form_a, form_b;
+    double iso_a, iso_b;
+    int type, iso;
+    double v1, v2;
+    const char* message; // written once, or null for none
+};
+
+void* cyl5()
+{
+    return cylinder_srev(5);
+}
+void* circ5()
+{
+    return circle_tcyl(5);
+}
+void* circ3()
+{
+    return circle_tcyl(3);
+}
+void* z0()
+{
+    return plane_z(0);
+}
+void* y5()
+{
+    return plane_at({0, 5, 0}, {1, 0, 0}, {0, 0, 1});
+}
+void* cone()
+{
+    return srev_on({0, 0, 0}, {0, 0, 10}, GCO_STRING, line_string(1, 0, 0, 2, 0, 1));
+}
+void* torus()
+{
+    return srev_on({0, 0, 0}, {0, 0, 10}, GCO_CONIC,
+                   arc_in({10, 0, 0}, {1, 0, 0}, {0, 0, 1}, 2, 0, 2 * kPi));
+}
+void* strip_y5()
+{
+    return tcyl_on({0, 0, 0}, {0, 0, 10}, GCO_STRING, line_string(-3, 5, 0, 3, 5, 0));
+}
+void* net()
+{
+    return make_net(1, 1, uniform_knots(2, 1), uniform_knots(2, 1), [](int i, int j) {
+        return std::vector<double>{double(j), double(i), 0};
+    });
+}
+void* analytic()
+{
+    return cylinder(5);
+}
+
+constexpr int S = GCO_SREVOLUTION, T = GCO_TCYLINDER, P = GCO_PLANE, Q = GCO_PSURFACE;
+
+const Rule_Case kRules[] = {
+    // A srev face.
+    {"srev: psurface on a parallel circle", S, cyl5, Q, net, 2, 1, 10, 0.5, 6, 1, 10, 0.5, nullptr},
+    {"srev: psurface on a meridian", S, cyl5, Q, net, 4, 1, 7, 0.5, 5, 2, 7, 0.5, nullptr},
+    {"srev: psurface on no iso line", S, cyl5, Q, net, 0, 1, 7, 0.5, 0, 0, 7, 0.5, nullptr},
+    {"srev: strip touching along a line", S, cyl5, T, strip_y5, 4, 3, 1, 0, 5, 2, kPi / 2, 0.5,
+     nullptr},
+    {"srev: strip met off a meridian", S, cyl5, T, strip_y5, 2, 3, 1, 0, 5, 1, kPi / 2, 0.5,
+     "Error in srev-tcyl type 3 match\n"},
+    {"srev: identical srev", S, cyl5, S, cyl5, 2, 1, 10, 0, 1, 1, 10, 0, nullptr},
+    {"srev: cone on the same axis", S, cyl5, S, cone, 2, 1, 10, 0, 4, 1, 10, 0, nullptr},
+    {"srev: torus on the axis of a cylinder", S, cyl5, S, torus, 2, 1, 10, 0, 10, 1, 10, 0,
+     nullptr},
+    {"srev: plane along a meridian edge", S, cyl5, P, z0, 4, 0, 1.5, 0, 5, 2, 1.5, 3, nullptr},
+    {"srev: plane found tangent", S, cyl5, P, y5, 0, 0, 0, 0, 5, 2, kPi / 2, kAny, nullptr},
+    {"srev: plane not tangent", S, cyl5, P, z0, 0, 0, 0, 0, 0, 0, 0, 0,
+     "Error in srev-plane p-edge\n"},
+    {"srev: analytic cylinder", S, cyl5, GCO_CYLINDER, analytic, 2, 0, 1, 0, 0, 0, 0, 0, nullptr},
+    // A tcyl face.
+    {"tcyl: srev of the same cylinder", T, circ5, S, cyl5, 1, 3, 0.25, 2, 7, 1, 0.25, 2, nullptr},
+    {"tcyl: plane on a ruling", T, circ5, P, z0, 1, 0, 0.25, 0, 6, 1, 0.25, 0, nullptr},
+    {"tcyl: plane on a generator copy", T, circ5, P, z0, 3, 0, 0.25, 0, 6, 2, 0, 0,
+     "Error in tcyl-plane fpedge\n"},
+    {"tcyl: identical tcyl", T, circ5, T, circ5, 1, 2, 0.25, 0.75, 1, 1, 0.25, 0.75, nullptr},
+    {"tcyl: parallel tcyl sharing a ruling", T, circ5, T, circ3, 1, 2, 0.25, 0.75, 4, 1, 0.25, 0.75,
+     nullptr},
+    {"tcyl: parallel tcyl on a generator copy", T, circ5, T, circ3, 3, 2, 0.25, 0.75, 0, 0, 0, 0,
+     "Error in tcyl-tcyl type 4 match\n"},
+    {"tcyl: psurface on a ruling", T, circ5, Q, net, 1, 3, 0.25, 0.5, 6, 1, 0.25, 0.5, nullptr},
+    // A plane face.
+    {"plane: psurface", P, z0, Q, net, 0, 3, 0, 0.5, 7, 3, 0, 0.5, nullptr},
+    {"plane: strip on a generator copy", P, z0, T, strip_y5, 0, 4, 0, 0.5, 5, 0, 0, 0.5, nullptr},
+    {"plane: circular tcyl on a generator copy", P, z0, T, circ5, 0, 4, 0, 0.5, 0, 0, 0, 0,
+     "Error in plane tcyl type 5 constraint\n"},
+    {"plane: tcyl on a ruling", P, z0, T, circ5, 0, 1, 0, 0.5, 6, 0, 0, 0.5, nullptr},
+    {"plane: srev on a meridian", P, y5, S, cyl5, 0, 3, 0, 0.5, 5, 0, 0, 0.5, nullptr},
+    {"plane: torus on a meridian", P, z0, S, torus, 0, 4, 0, 0.5, 0, 0, 0, 0,
+     "Error in plane srev type 5 constraint\n"},
+    {"plane: srev on a parallel circle", P, z0, S, cyl5, 0, 1, 0, 0.5, 6, 0, 0, 0.5, nullptr},
+    {"plane: srev not tangent", P, z0, S, cyl5, 0, 0, 0, 0, 0, 0, 0, 0,
+     "Error in plane srev constraint\n"},
+    // A psurface face.
+    {"psurface: the same net", Q, net, Q, net, 4, 3, 1, 0, 10, 4, 1, 0, nullptr},
+    {"psurface: srev on its ruling side", Q, net, S, cyl5, 4, 1, 1, 10, 6, 4, 1, 10, nullptr},
+    {"psurface: srev on its generator side", Q, net, S, cyl5, 4, 3, 1, 10, 5, 4, 1, 10, nullptr},
+    {"psurface: plane", Q, net, P, z0, 2, 0, 1, 0, 7, 2, 1, 0, nullptr},
+};
+
+class Rules : public testing::TestWithParam<Rule_Case> {};
+
+} // namespace
+
+TEST_P(Rules, TypeIsoTypeAndValues)
+{
+    const Rule_Case& c = GetParam();
+    Pair p(c.ta, c.a(), c.tb, c.b());
+    p.finish(c.form_a, c.form_b, c.iso_a, c.iso_b);
+    Records rec(p.s.t.nfaces);
+    Debug_Log log;
+    p.identify(rec);
+    const surface_constraints& r = rec[p.s.row_of_face(p.a)];
+    ASSERT_EQ(r.fconstraint, 1);
+    const constraint_item& item = r.constraints[0];
+    EXPECT_EQ(item.type, c.type);
+    EXPECT_EQ(item.iso_type, c.iso);
+    if (!std::isnan(c.v1)) {
+        EXPECT_NEAR(item.value1, c.v1, 1e-6);
+    }
+    if (!std::isnan(c.v2)) {
+        EXPECT_NEAR(item.value2, c.v2, 1e-6);
+    }
+    if (c.message) {
+        EXPECT_EQ(count_of(log.text(), c.message), 1);
+    }
+    EXPECT_EQ(count_of(log.text(), std::string("parallel int type ") + std::to_string(c.type)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(IdentifyConstraints, Rules, testing::ValuesIn(kRules),
+                         [](const testing::TestParamInfo<Rule_Case>& info) {
+                             std::string n;
+                             for (const char* q = info.param.name; *q; ++q)
+                                 n += std::isalnum(static_cast<unsigned char>(*q)) ? *q : '_';
+                             return n;
+                         });

@@ -255,6 +255,55 @@ const Case kCases[] = {
     {"flat tcyl under a circular one along a ruling",
      [] { return flat_and_circle(false); },
      {TCYL_PAIR_CIRCLE_ON_FLAT, 0.5, kPi / 2}},
+    // A torus about z with its circle at radius 10, and a pipe of radius 2
+    // along y touching the circle at x = 10: an elbow.
+    {"torus circle and a perpendicular pipe",
+     [] {
+         Outcome o{0};
+         Scene s;
+         GCO_Srev* torus = s.srev(srev_on({0, 0, 0}, {0, 0, 1}, GCO_CONIC,
+                                          arc_in({10, 0, 0}, {1, 0, 0}, {0, 0, 1}, 2, 0, 2 * kPi)));
+         GCO_Srev* pipe =
+             s.srev(srev_on({10, 0, 0}, {10, 1, 0}, GCO_STRING, line_string(12, 0, 0, 12, 1, 0)));
+         o.code = compare_srevs(torus, pipe, kX, &o.p1, &o.p2);
+         return o;
+     },
+     {SREV_PAIR_TORUS, 0.0, 0.0}},
+    {"circular tcyl round a coaxial torus-like srev",
+     [] {
+         Outcome o{0};
+         Scene s;
+         GCO_Srev* ring = s.srev(srev_on({0, 0, 0}, {0, 0, 1}, GCO_CONIC,
+                                         arc_in({7, 0, 5}, {1, 0, 0}, {0, 0, 1}, 2, 0, 2 * kPi)));
+         o.code = compare_tcyl_srev(s.tcyl(circle_tcyl(5)), ring, kX, &o.p1, &o.p2);
+         return o;
+     },
+     {TCYL_SREV_COAXIAL, 0.5, kPi}},
+    {"flat tcyl on top of a torus circle",
+     [] {
+         Outcome o{0};
+         Scene s;
+         GCO_Srev* torus = s.srev(srev_on({0, 0, 0}, {0, 0, 1}, GCO_CONIC,
+                                          arc_in({10, 0, 0}, {1, 0, 0}, {0, 0, 1}, 2, 0, 2 * kPi)));
+         GCO_Tcyl* strip =
+             s.tcyl(tcyl_on({0, 0, 0}, {0, 2, 0}, GCO_STRING, line_string(8, -1, 2, 12, -1, 2)));
+         o.code = compare_tcyl_srev(strip, torus, kX, &o.p1, &o.p2);
+         return o;
+     },
+     {TCYL_SREV_TOUCH, kUnset, kPi / 2}},
+    {"flat tcyl's plane through an end of an arc tcyl",
+     [] {
+         Outcome o{0};
+         Scene s;
+         GCO_Tcyl* strip =
+             s.tcyl(tcyl_on({0, 0, 0}, {0, 1, 0}, GCO_STRING, line_string(-2, 0, 0, 2, 0, 0)));
+         GCO_Tcyl* arc =
+             s.tcyl(tcyl_on({0, 0, 0}, {0, 1, 0}, GCO_CONIC,
+                            arc_in({0, 0, 0.5}, {1, 0, 0}, {0, 0, 1}, 1, -kPi / 6, kPi / 2)));
+         o.code = tcyl_pair_tangency(strip, arc, kX, &o.p1, &o.p2);
+         return o;
+     },
+     {TCYL_PAIR_FLAT_FIRST, (std::sqrt(0.75) + 2) / 4, -kPi / 6}},
     {"tcyl rising 0.003 over a plane, short edge",
      [] { return tilted_tcyl(0.01); },
      {TCYL_PLANE_RULING, 0.5}},
