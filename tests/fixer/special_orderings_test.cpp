@@ -355,3 +355,43 @@ TEST(VertexOrdering, TheProgressFileIsFlushedAfterEachVertexConstraint)
     std::remove(path);
     EXPECT_EQ(got, "before the vertex rules\n");
 }
+
+TEST(VertexOrdering, MultiPointTwoNonPlanesTakeACandidatePlaneAsTheirThirdFace)
+{
+    // The vertex lists its surfaces as its spokes meet them: faces 0, 3, 1,
+    // 2. Faces 0 and 1 (nets) are fixed; planes 3 and 2 are candidates, in
+    // that order, and plane 3 becomes the third face.
+    struct Case {
+        const char* name;
+        Vec3 n2, n3; // normals of the candidate planes (faces 2 and 3)
+        int state;
+        const char* third_line;
+    } cases[] = {
+        {"crossing planes: the first candidate",
+         {1, 0, 0},
+         {1, 1, 1},
+         VERTEX_FIX_THREE_FACES,
+         "constraint -4 2 is after 3\n"},
+        {"planes parallel to the fixed faces: the type -5 choice",
+         {0, 0, 1},
+         {0, 1, 0},
+         VERTEX_FIX_THREE_FACES_PARALLEL,
+         "constraint -5 3 is after 1\n"},
+    };
+    for (const Case& c : cases) {
+        Star star({flat_net({1, 0, 0}, {0, 1, 0}), flat_net({1, 0, 0}, {0, 0, 1}),
+                   plane_normal(c.n2.x, c.n2.y, c.n2.z), plane_normal(c.n3.x, c.n3.y, c.n3.z)},
+                  false);
+        Records rec(4);
+        star.give_all(rec);
+        Debug_Log log;
+        ASSERT_EQ(star.order(), 0) << c.name;
+        const Vertex_Data& vd = star.s.vertex_data(star.v);
+        EXPECT_EQ(vd.fix_state, c.state) << c.name;
+        EXPECT_EQ(list(vd.fix_ref, 3), (std::vector<int>{0, 1, 3})) << c.name;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(star.entry(k).iso_type, POINT_MULTI) << c.name << k;
+        EXPECT_EQ(star.entry(2).type, CONSTRAINT_POINT) << c.name;
+        EXPECT_EQ(list(rec[2].beforelist, rec[2].nbefore), (std::vector<int>{0, 1, 3})) << c.name;
+        EXPECT_EQ(count_of(log.text(), c.third_line), 1) << c.name;
+    }
+}
