@@ -199,3 +199,39 @@ TEST(OrderFaceByKind, ASrevBetweenTwoFlatNeighboursGoesAfterBothOrBetweenEqualOn
         EXPECT_EQ(list(s.rec[0].afterlist, s.rec[0].nafter), c.after) << c.name;
     }
 }
+
+TEST(OrderFaceByKind, ANeighbourThatCoversTheOthersPutsTheFaceAfterAllOfThem)
+{
+    // Face 0: the same plane as face 1, and a ruling contact with face 2,
+    // which face 1 also meets: rule 5.
+    Order_Scene s({GCO_PLANE, GCO_PLANE, GCO_PLANE});
+    give(&s.rec[0],
+         {towards(CONSTRAINT_IDENTICAL, 1, s.surf(1)), towards(CONSTRAINT_RULING, 2, s.surf(2))});
+    give(&s.rec[1], {towards(CONSTRAINT_RULING, 2, s.surf(2))});
+    Debug_Log log;
+    order_face_by_kind(&s.m.b, s.rec.r, 0, GCO_PLANE, 1e-3);
+    EXPECT_EQ(list(s.rec[0].beforelist, s.rec[0].nbefore), (std::vector<int>{1, 2}));
+    EXPECT_EQ(log.text(), "constraint 5 - 0 is after 1\nconstraint 5 - 0 is after 2\n");
+}
+
+TEST(OrderFaceByKind, ATcylBetweenTwoParallelNeighboursFarApartOnItsArcFollowsBoth)
+{
+    struct Case {
+        double second_value1;
+        std::vector<int> before;
+    } cases[] = {{1.0, {1, 2}}, {0.2, {}}}; // the arc spans pi: apart by more than 0.1 pi or not
+    for (const Case& c : cases) {
+        Order_Scene s({GCO_PLANE, GCO_PLANE, GCO_PLANE});
+        s.m.put(s.surf(0), GCO_TCYLINDER, circle_tcyl(5, 0, kPi));
+        constraint_item a = towards(CONSTRAINT_PARALLEL, 1, s.surf(1), ISO_CONSTANT_U);
+        constraint_item b = towards(CONSTRAINT_PARALLEL, 2, s.surf(2), ISO_CONSTANT_U);
+        b.value1 = c.second_value1;
+        give(&s.rec[0], {a, b});
+        Debug_Log log;
+        order_face_by_kind(&s.m.b, s.rec.r, 0, GCO_TCYLINDER, 1e-3);
+        EXPECT_EQ(list(s.rec[0].beforelist, s.rec[0].nbefore), c.before);
+        if (!c.before.empty()) {
+            EXPECT_EQ(log.text(), "constraint 4a - 0 is after 1\nconstraint 4b - 0 is after 2\n");
+        }
+    }
+}
