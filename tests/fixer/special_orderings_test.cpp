@@ -278,8 +278,12 @@ TEST(VertexOrdering, LevelOneTakesTheSteepestCrossingFaceAndNoFaceAtExactlyAFift
         Vec3 n;
         vec_cross_unit(p1->uvec, p1->vvec, &n, 1e-9);
         ASSERT_EQ(std::fabs(n.x), c.w) << "the fixture's normal";
+        // Face 1's face constraint names face row 0, the vertex's own row:
+        // only point constraints are taken for the vertex's entry.
+        ASSERT_EQ(star.s.row_of_vertex(star.v), 0);
         Debug_Log log;
         ASSERT_EQ(star.order(), 0);
+        EXPECT_EQ(rec[1].constraints[0].type, CONSTRAINT_RULING);
         const int other = c.crossing == 2 ? 1 : 2;
         const int curve = star.s.m.rec<GCO_Edge>(star.spokes[0])->curvid;
         EXPECT_EQ(star.entry(other).type, CONSTRAINT_POINT) << c.w;
