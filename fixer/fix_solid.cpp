@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fixer/constraint_identification.h"
+#include "fixer/constraint_ordering.h"
 #include "fixer/edge_params.h"
+#include "fixer/fix_group_dispatch.h"
 #include "fixer/fixer_access.h"
 #include "fixer/fixer_checks.h"
 #include "fixer/fixer_codes.h"
@@ -211,20 +214,23 @@ void debug_word(const char* word)
     if (fix_solid_debug) print_debug_message("%s\n", word);
 }
 
-// A group of more than one face: checked, ordered and solved.
+// A group of more than one face: tested, ordered and solved.
 void solve_group(GCO_Block* block, double tol, double gap_tol, Fixer_Tables* t,
-                 Face_Constraint* records, const std::vector<int>& group, int size)
+                 surface_constraints* records, const std::vector<int>& group, int size)
 {
-    if (!constraints_need_fix(records, t, size, group.data(), gap_tol)) {
+    if (!constraint_gaps_exceed_tol(records, t->face_data, t->edge_data, t->vertex_data, size,
+                                    group.data(), gap_tol)) {
         debug_word("Automatic Yippee - no fix needed");
         return;
     }
     std::vector<int> order(size, -1);
-    if (order_constraints(block, t, records, group.data(), size, tol, order.data()) != 0) {
+    if (order_surface_constraints(block, t->face_data, t->edge_data, t->vertex_data, records,
+                                  group.data(), size, tol, order.data()) != 0) {
         debug_word("Rats");
         return;
     }
-    debug_word(solve_constraints(block, records, t, size, order.data(), gap_tol, tol) == 0
+    debug_word(solve_fix_group(block, records, t->face_data, t->edge_data, t->vertex_data, size,
+                               order.data(), gap_tol, tol) == 0
                    ? "Yippee"
                    : "Whoops");
 }
@@ -234,30 +240,27 @@ void solve_group(GCO_Block* block, double tol, double gap_tol, Fixer_Tables* t,
 int fix_face_groups(GCO_Block* block, int, double tol, double gap_tol, Fixer_Tables* t)
 {
     const int n = t->nfaces;
-    std::vector<Face_Constraint> records(n, Face_Constraint{});
+    surface_constraints* records = create_surface_constraints(n);
+    if (!records) return 0;
     std::vector<char> placed(n, 0);
     for (int f = 0; f < n; ++f)
         records[f].surf_gco_id = fixer_face_surface(block, t->face_data[f].face);
+    std::vector<int> group(n > 0 ? n : 1, -1);
     for (int f = 0; f < n; ++f) {
         if (placed[f]) continue;
-        std::vector<int> group(n, -1);
         group[0] = f;
-        placed[f] = 1;
         int size = 1;
+        // Breadth first: every face appended is identified in its turn.
         for (int k = 0; k < size; ++k) {
-            build_face_constraints(block, t->face_data[group[k]].face, tol, &records[group[k]], t,
-                                   group.data(), &size);
-            size = std::min(size, n);
-            for (int j = 0; j < size; ++j)
-                if (group[j] >= 0 && group[j] < n) placed[group[j]] = 1;
+            const int g = group[k];
+            identify_surface_constraints(block, t->face_data[g].face, tol, &records[g],
+                                         t->edge_data, t->vertex_data, t->face_data, n,
+                                         &t->face_data[g], group.data(), &size);
         }
-        if (size > 1) solve_group(block, tol, gap_tol, t, records.data(), group, size);
+        for (int k = 0; k < size; ++k) placed[group[k]] = 1;
+        if (size > 1) solve_group(block, tol, gap_tol, t, records, group, size);
     }
-    for (Face_Constraint& r : records) {
-        std::free(r.constraints);
-        std::free(r.beforelist);
-        std::free(r.afterlist);
-    }
+    release_surface_constraints(records, n);
     return 0;
 }
 

@@ -62,26 +62,6 @@ int centre_plane_origin(GCO_Block*, int)
     return kNotAvailable;
 }
 
-int build_face_constraints(GCO_Block*, int, double, Face_Constraint*, Fixer_Tables*, int*, int*)
-{
-    return kNotAvailable;
-}
-
-int constraints_need_fix(Face_Constraint*, Fixer_Tables*, int, const int*, double)
-{
-    return 1;
-}
-
-int order_constraints(GCO_Block*, Fixer_Tables*, Face_Constraint*, const int*, int, double, int*)
-{
-    return kNotAvailable;
-}
-
-int solve_constraints(GCO_Block*, Face_Constraint*, Fixer_Tables*, int, const int*, double, double)
-{
-    return kNotAvailable;
-}
-
 int fix_multi_surface_vertex(GCO_Block*, int, Fixer_Tables*)
 {
     return kNotAvailable;

@@ -1,6 +1,7 @@
 // The solid fixer's repair stages that fix_solid runs between its
-// measurements: surface conversions and alignment, face-group constraints,
-// vertex fixers and edge refits.
+// measurements: surface conversions and alignment, vertex fixers and edge
+// refits. (The face groups' stages are in constraint_identification.h,
+// constraint_ordering.h and fix_group_dispatch.h.)
 //
 // Not available yet: each stage below answers its failure and changes
 // nothing, except where a comment says what it does already. The edge refit
@@ -19,28 +20,6 @@ struct GCO_Rsurface;
 struct GCO_Sphere;
 struct GCO_Srev;
 struct GCO_Torus;
-
-// One constraint of a face's surface.
-struct Constraint_Item {
-    int type;
-    int surf_gco_id; // the neighbour's surface, or the vertex of a point constraint
-    int face_id;     // the neighbour's face index, or the vertex's table index
-    int iso_type;
-    double value1, value2;
-    double spare;
-    double org[3];
-    double vec[3];
-};
-
-// The constraints of one face and its place in its group's solution order.
-struct Face_Constraint {
-    int surf_gco_id;
-    int nconstraint, fconstraint, pconstraint;
-    Constraint_Item* constraints;
-    int nbefore, nafter;
-    int* beforelist;
-    int* afterlist;
-};
 
 // The planes and directions that fix one face's surface's orientation.
 struct Alignment_Plane {
@@ -71,17 +50,6 @@ int apply_surface_features(GCO_Block* block, int surface_id, double tol, Face_Al
 int fix_tcyl_surface(GCO_Block* block, int surface_id, double surface_tol, double tol);
 int fix_srev_surface(GCO_Block* block, int surface_id, double surface_tol, double tol);
 int centre_plane_origin(GCO_Block* block, int face_id);
-
-// Face groups. build_face_constraints appends the faces linked to the face to
-// the group (none for now).
-int build_face_constraints(GCO_Block* block, int face_id, double tol, Face_Constraint* record,
-                           Fixer_Tables* t, int* group, int* group_size);
-int constraints_need_fix(Face_Constraint* records, Fixer_Tables* t, int group_size,
-                         const int* group, double gap_tol);
-int order_constraints(GCO_Block* block, Fixer_Tables* t, Face_Constraint* records, const int* group,
-                      int group_size, double tol, int* order);
-int solve_constraints(GCO_Block* block, Face_Constraint* records, Fixer_Tables* t, int group_size,
-                      const int* order, double gap_tol, double tol);
 
 // Vertices. fix_vertex_org0 is whole: it changes nothing by its nature.
 int fix_multi_surface_vertex(GCO_Block* block, int vertex_index, Fixer_Tables* t);
