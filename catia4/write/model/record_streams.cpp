@@ -67,6 +67,7 @@ int put_short_record_catia(FILE* stream, const unsigned char* entry)
 int read_word_catia(FILE* stream, const char* path, int64_t word_address, void* buffer)
 {
     (void)path;
+    if (stream == nullptr) return CATIA_WORD_NO_POSITION;
     const long position = catia_ftell(stream);
     if (position < 0) return CATIA_WORD_NO_POSITION;
     int status = CATIA_OK;
@@ -82,6 +83,7 @@ int read_words_catia(FILE* stream, const char* path, int64_t word_address, int c
                      void* buffer)
 {
     (void)path;
+    if (stream == nullptr) return CATIA_WORD_NO_POSITION;
     const long position = catia_ftell(stream);
     if (position < 0) return CATIA_WORD_NO_POSITION;
     int status = CATIA_OK;
@@ -97,6 +99,7 @@ int read_words_catia(FILE* stream, const char* path, int64_t word_address, int c
 int write_word_catia(FILE* stream, const char* path, int64_t word_address, uint32_t value)
 {
     (void)path;
+    if (stream == nullptr) return CATIA_WRITE_NO_POSITION;
     const long position = catia_ftell(stream);
     if (position < 0) return CATIA_WRITE_NO_POSITION;
     int status = CATIA_OK;
@@ -110,6 +113,7 @@ int write_words_catia(FILE* stream, const char* path, int64_t word_address, int 
                       const void* words)
 {
     (void)path;
+    if (stream == nullptr) return CATIA_WRITE_NO_POSITION;
     const long position = catia_ftell(stream);
     if (position < 0) return CATIA_WRITE_NO_POSITION;
     int status = CATIA_OK;

@@ -3,7 +3,8 @@
 // word address and back, so the next append still lands at the end.
 //
 // The path argument of the word operations names the stream's file for the
-// callers' messages; the operations do not use it.
+// callers' messages; the operations do not use it. A stream that is not open
+// has no position.
 #pragma once
 
 #include <cstdint>
