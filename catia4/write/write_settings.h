@@ -20,7 +20,11 @@ enum Catia_File_Type {
 constexpr int CATIA_V3_MODEL_ON = 3697;
 
 // Solid writing modes (solid_mode); the solid writers make them positive while they write.
-enum Catia_Solid_Mode { CATIA_SOLID_MODE_OFF = 0, CATIA_SOLID_MODE_SOLIDV = -2, CATIA_SOLID_MODE_SOLIDE = -3 };
+enum Catia_Solid_Mode {
+    CATIA_SOLID_MODE_OFF = 0,
+    CATIA_SOLID_MODE_SOLIDV = -2,
+    CATIA_SOLID_MODE_SOLIDE = -3
+};
 
 // use_default_colours: 1 maps every colour to 0; 2 is read by the write driver only (dittos).
 enum Catia_Default_Colours {
@@ -31,7 +35,11 @@ enum Catia_Default_Colours {
 
 // The model dimension: a value in model units unless a unit is given, and who
 // set it.
-enum Catia_Dimension_Unit { CATIA_DIMENSION_PART_UNITS = -1, CATIA_DIMENSION_MM = 1, CATIA_DIMENSION_INCH = 2 };
+enum Catia_Dimension_Unit {
+    CATIA_DIMENSION_PART_UNITS = -1,
+    CATIA_DIMENSION_MM = 1,
+    CATIA_DIMENSION_INCH = 2
+};
 enum Catia_Dimension_Marker {
     CATIA_DIMENSION_NOT_GIVEN = 0,
     CATIA_DIMENSION_FROM_OPTION = 210797,
@@ -71,7 +79,13 @@ enum Catia_Visu_Column {
     CATIA_VISU_MASK = 13,
     CATIA_VISU_INTEGERS = 16
 };
-enum Catia_Visu_Real { CATIA_VISU_HSAG = 0, CATIA_VISU_HSTEP = 1, CATIA_VISU_SAG = 2, CATIA_VISU_STEP = 3, CATIA_VISU_REALS = 4 };
+enum Catia_Visu_Real {
+    CATIA_VISU_HSAG = 0,
+    CATIA_VISU_HSTEP = 1,
+    CATIA_VISU_SAG = 2,
+    CATIA_VISU_STEP = 3,
+    CATIA_VISU_REALS = 4
+};
 struct Catia_Visu_Settings {
     int options[CATIA_VISU_INTEGERS] = {};
     double reals[CATIA_VISU_REALS] = {};
@@ -97,14 +111,14 @@ struct Catia_Noshow_Entry {
 };
 
 struct Catia_Write_Settings {
-    bool mvs_model = false;    // the mainframe flavour: EBCDIC texts, IBM reals
-    int catia_v3_model = 0;    // CATIA_V3_MODEL_ON for CATIA version 3 values
-    std::string version;       // "version": three characters above 1.5, else empty
+    bool mvs_model = false; // the mainframe flavour: EBCDIC texts, IBM reals
+    int catia_v3_model = 0; // CATIA_V3_MODEL_ON for CATIA version 3 values
+    std::string version;    // "version": three characters above 1.5, else empty
     int catia_file_type = CATIA_FILE_MODEL;
     std::string export_header_text; // "export_header": the header file, empty when not given
-    bool tmp_files = false;          // keep the temporary stream files after the close
-    int drafting_mode = -1;          // -1 before the options, 0 off, above 0 drawings written
-    int draw_symbols = 0;            // 0 off, 1 draw symbols, 2 with their texts
+    bool tmp_files = false;         // keep the temporary stream files after the close
+    int drafting_mode = -1;         // -1 before the options, 0 off, above 0 drawings written
+    int draw_symbols = 0;           // 0 off, 1 draw symbols, 2 with their texts
     bool draw_nfigs = false;
     bool dreva_options = false; // set only by the "dreva_options" option set
     bool override_colours = false;

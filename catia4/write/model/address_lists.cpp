@@ -112,7 +112,8 @@ int link_list_rings_catia(unsigned char* block, int64_t block_number, int row)
     if (list == nullptr) return CATIA_BAD_LIST_ROW;
     int i = list->next_to_link;
     for (; i <= list->last; ++i) {
-        const int64_t back_word = catia_word_address(magnitude(list->entries[i]), BACK_POINTER_BYTE);
+        const int64_t back_word =
+            catia_word_address(magnitude(list->entries[i]), BACK_POINTER_BYTE);
         // back_word is odd, so the forward pointer after it lies in the same block.
         const int64_t entry_block = (back_word + BLOCK_WORDS - 1) / BLOCK_WORDS;
         if (entry_block > block_number) break;
@@ -135,8 +136,8 @@ int find_master_record_catia(int32_t entry_address)
     FILE* t5 = catia_stream(CATIA_T5);
     const char* t3_path = catia_stream_path(CATIA_T3);
     uint32_t data = 0, count = 0, header = 0, length = 0;
-    if (read_host_word_catia(t5, catia_stream_path(CATIA_T5),
-                             catia_word_address(entry_address, 20), &data) != 0)
+    if (read_host_word_catia(t5, catia_stream_path(CATIA_T5), catia_word_address(entry_address, 20),
+                             &data) != 0)
         return CATIA_MASTER_DATA_UNREAD;
     const int64_t b = static_cast<int32_t>(data);
     if (read_host_word_catia(t3, t3_path, catia_word_address(b, SUBRECORD_COUNT_BYTE), &count) != 0)

@@ -17,20 +17,20 @@ Catia_Colour_Table catia_colour_table;
 namespace {
 
 constexpr int COLOUR_DEBUG_LEVEL = 20;
-constexpr int MATCH_DISTANCE = 8;       // within this of every component: taken at once
+constexpr int MATCH_DISTANCE = 8;        // within this of every component: taken at once
 constexpr double NO_DISTANCE = 195075.0; // 3 × 255²
 constexpr int COLOUR_SUBRECORD_TYPE = 17;
 constexpr int RAMP_STEPS = 15;
 
 const uint16_t default_companion[CATIA_COMPANION_ENTRIES] = {
-    1280, 111,  1312, 4095, 1075, 1380, 514,  2307, 257,  547,  1280, 288,  2464, 1339, 615,  2826,
-    4,    4048, 207,  0,    0,    0,    0,    0,    0,    0,    0,    2,    3,    3,    4,    4,
-    5,    5,    6,    6,    7,    7,    0,    16,   16,   32,   32,   48,   48,   64,   64,   80,
-    80,   96,   96,   112,  112,  0,    256,  256,  512,  512,  768,  768,  1024, 1024, 1280, 1280,
-    1536, 1536, 1792, 1792, 0,    17,   17,   34,   34,   51,   51,   68,   68,   85,   85,   102,
-    102,  119,  119,  0,    257,  257,  514,  514,  771,  771,  1028, 1028, 1285, 1285, 1542, 1542,
-    1799, 1799, 0,    272,  272,  544,  544,  816,  816,  1088, 1088, 1360, 1360, 1632, 1632, 1904,
-    1904, 48,   304,  304,  560,  560,  816,  816,  1072, 1072, 1328, 1328, 1584, 1584, 1840, 1840};
+    1280, 111,  1312, 4095, 1075, 1380, 514, 2307, 257,  547,  1280, 288,  2464, 1339, 615,  2826,
+    4,    4048, 207,  0,    0,    0,    0,   0,    0,    0,    0,    2,    3,    3,    4,    4,
+    5,    5,    6,    6,    7,    7,    0,   16,   16,   32,   32,   48,   48,   64,   64,   80,
+    80,   96,   96,   112,  112,  0,    256, 256,  512,  512,  768,  768,  1024, 1024, 1280, 1280,
+    1536, 1536, 1792, 1792, 0,    17,   17,  34,   34,   51,   51,   68,   68,   85,   85,   102,
+    102,  119,  119,  0,    257,  257,  514, 514,  771,  771,  1028, 1028, 1285, 1285, 1542, 1542,
+    1799, 1799, 0,    272,  272,  544,  544, 816,  816,  1088, 1088, 1360, 1360, 1632, 1632, 1904,
+    1904, 48,   304,  304,  560,  560,  816, 816,  1072, 1072, 1328, 1328, 1584, 1584, 1840, 1840};
 
 // Second halfwords of the image words 0 to 7, before the colours.
 const uint16_t fixed_image_words[8] = {1380, 111, 1380, 4095, 15, 240, 3952, 255};
@@ -112,7 +112,8 @@ int nearest_colour(const int rgb[3], int count, bool* close)
             return i;
         }
         const double distance = double(rgb[0] - a) * (rgb[0] - a) +
-                                double(rgb[1] - b) * (rgb[1] - b) + double(rgb[2] - d) * (rgb[2] - d);
+                                double(rgb[1] - b) * (rgb[1] - b) +
+                                double(rgb[2] - d) * (rgb[2] - d);
         if (debugging())
             print_debug_message("DEBUG RGB %d %d %d to %d %d %d %f %d\n", rgb[0], rgb[1], rgb[2], a,
                                 b, d, distance, best);
@@ -197,7 +198,8 @@ void set_table_colour_catia(int index, double red, double green, double blue, in
     }
     if (index < CATIA_FIRST_FREE_COLOUR || index >= CATIA_COLOUR_ENTRIES) {
         if (debugging() && progress_log.progress_file != nullptr)
-            std::fputs("WARNING Invalid Colour index setting to white\n", progress_log.progress_file);
+            std::fputs("WARNING Invalid Colour index setting to white\n",
+                       progress_log.progress_file);
         *status = CATIA_BAD_COLOUR;
         return;
     }

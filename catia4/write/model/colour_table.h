@@ -9,7 +9,7 @@
 
 // ZID colour kinds: the first value of an entity's colour attribute.
 enum Catia_Colour_Kind {
-    CATIA_COLOUR_NUMBER = 0, // a number 3 to 10
+    CATIA_COLOUR_NUMBER = 0,   // a number 3 to 10
     CATIA_COLOUR_NX_INDEX = 5, // an NX colour index 1 to 15
     CATIA_COLOUR_PURE_RGB = 9, // 0xRRGGBB, pure colours only
     CATIA_COLOUR_RGB = 100     // 0xRRGGBB, nearest table colour
@@ -22,7 +22,7 @@ enum Catia_Colour_Table_State {
     CATIA_COLOURS_DEFAULT = 2
 };
 
-constexpr int CATIA_COLOUR_ENTRIES = 126;  // index 0 to 125
+constexpr int CATIA_COLOUR_ENTRIES = 126; // index 0 to 125
 constexpr int CATIA_COMPANION_ENTRIES = 128;
 constexpr int CATIA_COLOUR_IMAGE_BYTES = 512;
 constexpr int CATIA_FIRST_FREE_COLOUR = 6;

@@ -91,8 +91,7 @@ int put_symbol_record_number_catia()
     const char* t3_path = catia_stream_path(CATIA_T3);
     // Word 2d+4: the length of the record's first sub-record.
     const int64_t first_length = catia_word_address(static_cast<int32_t>(d), 20);
-    if (read_host_word_catia(t3, t3_path, first_length, &c) != 0)
-        return CATIA_SYMBOL_LENGTH_UNREAD;
+    if (read_host_word_catia(t3, t3_path, first_length, &c) != 0) return CATIA_SYMBOL_LENGTH_UNREAD;
     const int64_t number = first_length + 2 * static_cast<int64_t>(static_cast<int32_t>(c)) + 1;
     if (write_host_word_catia(t3, t3_path, number, static_cast<uint32_t>(m.record_number)) != 0)
         return CATIA_SYMBOL_NUMBER_UNWRITTEN;

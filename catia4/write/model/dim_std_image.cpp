@@ -82,10 +82,10 @@ void put_tolerance_labels(unsigned char* r)
 void put_tolerance_table(unsigned char* r)
 {
     static const char* const names[14] = {"g6", "H7", "g6", "H7", "Min", "Max", "g6",
-                                           "H7", "g6", "H7", "g6",  "H7",  "g6",  "H7"};
+                                          "H7", "g6", "H7", "g6", "H7",  "g6",  "H7"};
     const double angle = static_cast<float>(PI / 360); // single precision, widened
-    const double values[14] = {-0.1, 0.1, -0.1, 0.1,  -angle, angle, -0.1,
-                               0.1,  -0.1, 0.1, -0.1, 0.1,    -0.1,  0.1};
+    const double values[14] = {-0.1, 0.1,  -0.1, 0.1,  -angle, angle, -0.1,
+                               0.1,  -0.1, 0.1,  -0.1, 0.1,    -0.1,  0.1};
     for (int i = 0; i < 14; ++i) {
         put_ascii(r, 1384 + 8 * i, names[i], 8);
         put_ieee_double(r, 1496 + 8 * i, values[i]);
@@ -109,13 +109,14 @@ void put_line_styles(unsigned char* r)
     const double group[6] = {3 / INCH, PI / 6, 0.2 / INCH, 3 / INCH, PI / 4, 0.2 / INCH};
     for (int e = 0; e < 13; ++e)
         for (int g = 0; g < 3; ++g)
-            for (int v = 0; v < 6; ++v) put_ieee_single(r, 2568 + 104 * e + 32 + 24 * g + 4 * v, group[v]);
+            for (int v = 0; v < 6; ++v)
+                put_ieee_single(r, 2568 + 104 * e + 32 + 24 * g + 4 * v, group[v]);
 }
 
 void put_symbol_texts(unsigned char* r)
 {
-    static const char* const texts[11] = {"b", "", "", "R", "\xF5", "", "v", "SPHERE R",
-                                          "SPHERE \xF5", "\xF5", "u"};
+    static const char* const texts[11] = {
+        "b", "", "", "R", "\xF5", "", "v", "SPHERE R", "SPHERE \xF5", "\xF5", "u"};
     static const bool tall[11] = {false, false, false, true, true, false,
                                   true,  true,  true,  true, true};
     for (int i = 0; i < 22; ++i) {
@@ -163,8 +164,9 @@ void fill_2dp_image_catia(unsigned char* r, double unit_factor, bool mainframe)
     std::memset(r, 0, CATIA_2DP_BYTES);
     put_record_head(r, 0, CATIA_2DP_BYTES / 8, CATIA_RECORD_FLAG_MASTER, 1, 0);
     put_subrecord_header(r, 16, 1, 2, 65);
-    static const unsigned char flags[36] = {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 0,
-                                            0, 0, 0, 0, 0, 0, 0x11, 0, 4, 1, 1, 1, 1, 6, 0, 1, 0, 0};
+    static const unsigned char flags[36] = {1,    1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1,
+                                            1,    2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0,
+                                            0x11, 0, 4, 1, 1, 1, 1, 6, 0, 1, 0, 0};
     std::memcpy(r + 24, flags, sizeof flags);
     put_be32_at(r, 60, 1);
     const unsigned char on_pair[4] = {0, 1, 1, 0};

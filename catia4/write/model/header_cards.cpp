@@ -124,8 +124,8 @@ void card_counts(unsigned char* card)
     half(card, 18, 17);
     real(card, 0, model().real_one);
     word(card, 3, model().last_view_number);
-    const Catia_Element_Kind kinds[6] = {CATIA_POINTS,   CATIA_LINES,    CATIA_CURVES,
-                                         CATIA_PLANES,   CATIA_SURFACES, CATIA_FACES};
+    const Catia_Element_Kind kinds[6] = {CATIA_POINTS, CATIA_LINES,    CATIA_CURVES,
+                                         CATIA_PLANES, CATIA_SURFACES, CATIA_FACES};
     for (int i = 0; i < 6; ++i) word(card, 14 + i, count_of(kinds[i]));
 }
 
@@ -224,8 +224,8 @@ void card_tolerances(unsigned char* card)
 void card_tolerance_table(unsigned char* card)
 {
     const double d = dimension(), point = 1e-7 * d;
-    const double reals[10] = {10 * d,  point * point, 1e-6, 3e-6 * d, 0.002 * d,
-                              1e-6 * d, 0.1,          0.004, point,   1e-12};
+    const double reals[10] = {10 * d,   point * point, 1e-6,  3e-6 * d, 0.002 * d,
+                              1e-6 * d, 0.1,           0.004, point,    1e-12};
     for (int k = 0; k < 10; ++k) real(card, k, reals[k]);
 }
 
@@ -259,8 +259,8 @@ void card_tolerance_words(unsigned char* card)
 void card_tolerance_table2(unsigned char* card)
 {
     const double d = dimension(), point = 1e-7 * d;
-    const double reals[10] = {point * point, 1e-6, 3e-6 * d, 0.002 * d, 1e-6 * d,
-                              0.1,           0.004, point,   1e-12,     1.0};
+    const double reals[10] = {point * point, 1e-6,  3e-6 * d, 0.002 * d, 1e-6 * d,
+                              0.1,           0.004, point,    1e-12,     1.0};
     for (int k = 0; k < 10; ++k) real(card, k, reals[k]);
 }
 
@@ -281,13 +281,30 @@ void card_last(unsigned char* card)
 }
 
 using Card_Builder = void (*)(unsigned char* card);
-const Card_Builder card_builders[CATIA_HEADER_CARDS] = {
-    card_title,           card_identification,   card_date,          card_section_pointer,
-    card_counters,        card_counts,           card_solid_counts,  card_dittos,
-    card_details,         card_empty,            card_flags,         card_master_heads,
-    card_workspace_heads, card_view_heads,       card_misc_heads,    card_options,
-    card_unit_reals,      card_tolerances,       card_tolerance_table, card_units,
-    card_tolerance_words, card_tolerance_table2, card_units2,        card_last};
+const Card_Builder card_builders[CATIA_HEADER_CARDS] = {card_title,
+                                                        card_identification,
+                                                        card_date,
+                                                        card_section_pointer,
+                                                        card_counters,
+                                                        card_counts,
+                                                        card_solid_counts,
+                                                        card_dittos,
+                                                        card_details,
+                                                        card_empty,
+                                                        card_flags,
+                                                        card_master_heads,
+                                                        card_workspace_heads,
+                                                        card_view_heads,
+                                                        card_misc_heads,
+                                                        card_options,
+                                                        card_unit_reals,
+                                                        card_tolerances,
+                                                        card_tolerance_table,
+                                                        card_units,
+                                                        card_tolerance_words,
+                                                        card_tolerance_table2,
+                                                        card_units2,
+                                                        card_last};
 
 constexpr int SUMMARY_CARD = 16;
 

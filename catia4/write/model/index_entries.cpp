@@ -68,7 +68,8 @@ int set_display_byte(int32_t element, int shift, int byte)
 unsigned char* new_index_entry_catia(const Catia_Entry_Frame& f, int record_bytes)
 {
     const Catia_Output_Model& m = catia_output_model;
-    unsigned char* entry = static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(f.units), 8));
+    unsigned char* entry =
+        static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(f.units), 8));
     if (entry == nullptr) return nullptr;
     put_be16_at(entry, 0, f.units);
     put_be16_at(entry, 2, CATIA_ENTRY_MARK);

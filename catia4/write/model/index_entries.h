@@ -26,7 +26,7 @@
 #include <cstdint>
 
 // Index entry fields shared by every writer.
-constexpr int CATIA_ENTRY_MARK = 191;               // bytes 2-3
+constexpr int CATIA_ENTRY_MARK = 191;                    // bytes 2-3
 constexpr uint32_t CATIA_RECORD_LENGTH_TAG = 0x01000000; // bytes 16-19, above the length
 enum Catia_Flag_Bits {
     CATIA_FLAG_BASE = 0x01,
@@ -50,7 +50,7 @@ struct Catia_Entry_Frame {
     int colour_byte = 0;
     int thickness_code = 2;
     int style_code = 0;
-    uint32_t back = 0;    // ring pointers as first written; the close relinks them
+    uint32_t back = 0; // ring pointers as first written; the close relinks them
     uint32_t forward = 0;
     int extra_count = 0;
     const uint32_t* extras = nullptr;

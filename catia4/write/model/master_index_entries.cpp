@@ -32,7 +32,15 @@ struct Master_Entry {
 constexpr Master_Entry master_entries[CATIA_IRA_SOLIDE_CHAIN] = {
     {5, 0, 32, 44, 6, 0, {0, 0}, CATIA_LIST_ROOT, JOIN_HEAD},
     {5, 202, 0, 1, 44, 0, {0, 0}, CATIA_LIST_ROOT, JOIN_ADD},
-    {6, 0, 35, 39, 0x07000022, 2, {0x7A00001C, 0x7A00001C}, CATIA_LIST_MASTER_WORK_SPACE, JOIN_HEAD},
+    {6,
+     0,
+     35,
+     39,
+     0x07000022,
+     2,
+     {0x7A00001C, 0x7A00001C},
+     CATIA_LIST_MASTER_WORK_SPACE,
+     JOIN_HEAD},
     {5, 0, 161, 22, 22, 0, {0, 0}, CATIA_LIST_DRAFTS, JOIN_HEAD},
     {6, 30, 128, 17, 17, 1, {0x5000000B, 0}, CATIA_LIST_DRAFTS, JOIN_ADD},
     {6, 0, 128, 0, 0, 2, {0x7A00000B, 0x7A00000B}, CATIA_LIST_SET, JOIN_HEAD},
@@ -41,8 +49,8 @@ constexpr Master_Entry master_entries[CATIA_IRA_SOLIDE_CHAIN] = {
     {5, 201, 0, 6, 1, 0, {0, 0}, CATIA_LIST_ROOT, JOIN_ADD},
 };
 
-constexpr Master_Entry draw_symbol_entry = {5, 0, 38, 0, 0, 0, {0, 0}, CATIA_LIST_DRAW_SYMBOLS,
-                                            JOIN_ADD};
+constexpr Master_Entry draw_symbol_entry = {
+    5, 0, 38, 0, 0, 0, {0, 0}, CATIA_LIST_DRAW_SYMBOLS, JOIN_ADD};
 
 Catia_Entry_Frame frame_of(const Master_Entry& e)
 {
@@ -109,8 +117,7 @@ int make_draft_index_entry_catia(unsigned char** entry, int record_size)
     return make_master_entry(CATIA_IRA_DRAFT, entry, record_size);
 }
 
-int make_view_index_entry_catia(unsigned char** entry, int record_size,
-                                int32_t* start_part_address)
+int make_view_index_entry_catia(unsigned char** entry, int record_size, int32_t* start_part_address)
 {
     Catia_Output_Model& m = catia_output_model;
     *start_part_address = 0;

@@ -56,8 +56,7 @@ bool include_2dp()
 using Record_Builder = int (*)(unsigned char** record, int* length);
 using Entry_Builder = int (*)(unsigned char** entry, int record_length);
 
-int write_drafting_record(FILE* t3, FILE* t5, Record_Builder make_record,
-                          Entry_Builder make_entry)
+int write_drafting_record(FILE* t3, FILE* t5, Record_Builder make_record, Entry_Builder make_entry)
 {
     unsigned char* record = nullptr;
     unsigned char* entry = nullptr;
@@ -75,8 +74,8 @@ int write_drafting_records(FILE* t3, FILE* t5)
 {
     const Catia_Write_Settings& s = catia_write_settings;
     if (s.draw_symbols != 0 || s.draw_nfigs) put_symbol_record_number_catia();
-    int status = write_drafting_record(t3, t5, make_dim_std_record_catia,
-                                       make_dim_std_index_entry_catia);
+    int status =
+        write_drafting_record(t3, t5, make_dim_std_record_catia, make_dim_std_index_entry_catia);
     if (status == CATIA_OK && include_2dp())
         status = write_drafting_record(t3, t5, make_2dp_record_catia, make_2dp_index_entry_catia);
     return status;
@@ -116,8 +115,8 @@ int append_master_work_space(FILE* t3, FILE* t5)
         status = write_host_word_catia(t5, t5_path, catia_word_address(e, 16),
                                        CATIA_RECORD_LENGTH_TAG + length);
     if (status == CATIA_OK)
-        status = write_host_word_catia(t5, t5_path, catia_word_address(e, 20),
-                                       static_cast<uint32_t>(a));
+        status =
+            write_host_word_catia(t5, t5_path, catia_word_address(e, 20), static_cast<uint32_t>(a));
     std::free(record);
     m.master_work_space = nullptr;
     m.master_work_space_bytes = 0;
@@ -131,8 +130,8 @@ int write_colour_image(FILE* t3)
     int size = 0;
     int status = make_colour_table_catia(&image, &size);
     if (status != CATIA_OK) return status;
-    const int64_t word = 2 * static_cast<int64_t>(catia_output_model.misc1_address) +
-                         COLOUR_IMAGE_WORD;
+    const int64_t word =
+        2 * static_cast<int64_t>(catia_output_model.misc1_address) + COLOUR_IMAGE_WORD;
     status = write_words_catia(t3, catia_stream_path(CATIA_T3), word, size / 4, image);
     std::free(image);
     return status;

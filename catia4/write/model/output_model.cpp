@@ -29,8 +29,8 @@ struct List_Start {
     int capacity;
     int last;
 };
-constexpr List_Start list_starts[CATIA_ADDRESS_LISTS] = {{100, 0}, {1000, 0}, {100, 0}, {100, 0},
-                                                         {100, -1}, {10, -1}, {10, -1}, {10, -1}};
+constexpr List_Start list_starts[CATIA_ADDRESS_LISTS] = {{100, 0},  {1000, 0}, {100, 0}, {100, 0},
+                                                         {100, -1}, {10, -1},  {10, -1}, {10, -1}};
 
 const char* const release_mvs_v3 = "CATIA/MVS VERSION 3     RELEASE 2.1          ";
 const char* const release_mvs = "CATIA SOLUTIONS V4      RELEASE 1.5 FR 4.1.5 ";
@@ -209,7 +209,8 @@ int add_view_pair_catia(int32_t data_address, int32_t view_number)
     if (m.view_pairs == m.view_capacity) {
         // Drawings with more views than the first room are common enough; the
         // table grows rather than being written past its end.
-        const int capacity = m.view_capacity > 0 ? 2 * m.view_capacity : CATIA_VIEW_TABLE_START_PAIRS;
+        const int capacity =
+            m.view_capacity > 0 ? 2 * m.view_capacity : CATIA_VIEW_TABLE_START_PAIRS;
         void* grown = catia_realloc(m.view_table, sizeof(Catia_View_Pair) * capacity);
         if (grown == nullptr) return CATIA_APPEND_FAILED;
         m.view_table = static_cast<Catia_View_Pair*>(grown);

@@ -91,8 +91,8 @@ enum Catia_List_Row {
 struct Catia_Address_List {
     int32_t* entries = nullptr; // T5 addresses; a negative one starts a new ring
     int capacity = 0;
-    int last = -1;         // index of the last entry, -1 when empty
-    int next_to_link = 0;  // first entry whose ring pointers are not yet patched
+    int last = -1;        // index of the last entry, -1 when empty
+    int next_to_link = 0; // first entry whose ring pointers are not yet patched
     // The ring around next_to_link as last worked out, so that each ring is
     // scanned once per pass; valid while the list's last index is ring_for_last.
     int ring_first = 0;
@@ -108,14 +108,14 @@ struct Catia_View_Pair {
 
 // The environment the writer reads, once per model (init_model_catia).
 struct Catia_Write_Environment {
-    std::string export_header;  // KW_CATIA_EXPORT_HEADER, empty when unset
-    std::string export_hdr;     // KW_CATIA_EXPORT_HDR
-    std::string install_dir;    // KW_INST
+    std::string export_header; // KW_CATIA_EXPORT_HEADER, empty when unset
+    std::string export_hdr;    // KW_CATIA_EXPORT_HDR
+    std::string install_dir;   // KW_INST
     bool export_header_set = false;
     bool export_hdr_set = false;
     bool install_dir_set = false;
-    bool include_2dp = false;      // KW_INCLUDE_2DP set
-    bool dont_include_2dp = false; // KW_DONT_INCLUDE_2DP set
+    bool include_2dp = false;       // KW_INCLUDE_2DP set
+    bool dont_include_2dp = false;  // KW_DONT_INCLUDE_2DP set
     bool dont_copy_dim_std = false; // KW_DONT_COPY_DIM_STD set
 };
 
@@ -128,10 +128,10 @@ constexpr int CATIA_VIEW_TABLE_START_PAIRS = 256;
 
 struct Catia_Output_Model {
     // ---- set by the driver's open step before init_model_catia; kept by it
-    FILE* model_file = nullptr;                   // the output file, closed by the close
+    FILE* model_file = nullptr;                             // the output file, closed by the close
     char user_name[CATIA_USER_NAME_BYTES + 1] = "        "; // blank-padded ("catia")
-    double view_zoom = 0.0;                       // Z of the default view
-    double view_centre[3] = {0.0, 0.0, 0.0};      // its centre
+    double view_zoom = 0.0;                                 // Z of the default view
+    double view_centre[3] = {0.0, 0.0, 0.0};                // its centre
 
     // ---- names and streams
     std::string temp_dir;
@@ -141,9 +141,9 @@ struct Catia_Output_Model {
     Catia_Write_Environment environment;
 
     // ---- counters
-    int32_t t3_counter = 1;    // address of the next Data record appended to T3
-    int32_t t5_counter = 1;    // address of the next Index entry appended to T5
-    int32_t record_number = 4; // number of the next numbered Data record (word 3)
+    int32_t t3_counter = 1;                      // address of the next Data record appended to T3
+    int32_t t5_counter = 1;                      // address of the next Index entry appended to T5
+    int32_t record_number = 4;                   // number of the next numbered Data record (word 3)
     int kind_counters[CATIA_ELEMENT_KINDS] = {}; // next number of each kind; count = value - 1
 
     // ---- current element state
@@ -157,13 +157,13 @@ struct Catia_Output_Model {
 
     // ---- master records
     int32_t ira[CATIA_IRA_SLOTS] = {};
-    int32_t misc1_address = 0;                 // T3 address of the misc 1 Data record
+    int32_t misc1_address = 0;                  // T3 address of the misc 1 Data record
     unsigned char* master_work_space = nullptr; // its Data record, appended at the close
     int master_work_space_bytes = 0;
     int view_list_position = 0; // byte of the view list in that record, 0 when not known
     int active_standard = -1;   // new address of the active standard, -1 when none
     std::vector<int32_t> draw_symbol_addresses; // draw-symbol entries copied from a start part
-    std::vector<std::string> draft_names;        // names of the drafts met in a start part
+    std::vector<std::string> draft_names;       // names of the drafts met in a start part
 
     // ---- views
     Catia_View_Pair* view_table = nullptr;
@@ -183,8 +183,8 @@ struct Catia_Output_Model {
     Catia_Address_List lists[CATIA_ADDRESS_LISTS];
 
     // ---- texts
-    unsigned char flavour_marker[4] = {};  // "DATA" or "ASCI", EBCDIC
-    unsigned char blank_pair[2] = {};      // two blanks, EBCDIC
+    unsigned char flavour_marker[4] = {};                  // "DATA" or "ASCI", EBCDIC
+    unsigned char blank_pair[2] = {};                      // two blanks, EBCDIC
     unsigned char date_stamp[CATIA_DATE_STAMP_BYTES] = {}; // EBCDIC
     char date_stamp_plain[CATIA_DATE_STAMP_BYTES + 1] = "";
     char release_text[CATIA_RELEASE_TEXT_BYTES + 1] = ""; // ASCII, blank-padded

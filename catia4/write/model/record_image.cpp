@@ -78,8 +78,7 @@ void put_record_head(unsigned char* record, int32_t entry_address, int length_un
     put_be32_at(record, 12, static_cast<uint32_t>(record_number));
 }
 
-void put_subrecord_header(unsigned char* record, int byte, int number, int type,
-                          int length_units)
+void put_subrecord_header(unsigned char* record, int byte, int number, int type, int length_units)
 {
     put_be16_at(record, byte, number);
     put_be16_at(record, byte + 2, type);

@@ -35,5 +35,4 @@ void put_text_at(unsigned char* image, int byte, const char* text, int length, b
 
 void put_record_head(unsigned char* record, int32_t entry_address, int length_units, int flag,
                      int subrecords, int32_t record_number);
-void put_subrecord_header(unsigned char* record, int byte, int number, int type,
-                          int length_units);
+void put_subrecord_header(unsigned char* record, int byte, int number, int type, int length_units);

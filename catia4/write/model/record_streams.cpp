@@ -51,9 +51,9 @@ int short_read_status(FILE* stream, int other)
 
 int put_long_record_catia(FILE* stream, const unsigned char* record)
 {
-    const int64_t length = static_cast<int32_t>((uint32_t(record[4]) << 24) |
-                                                (uint32_t(record[5]) << 16) |
-                                                (uint32_t(record[6]) << 8) | record[7]);
+    const int64_t length =
+        static_cast<int32_t>((uint32_t(record[4]) << 24) | (uint32_t(record[5]) << 16) |
+                             (uint32_t(record[6]) << 8) | record[7]);
     return append(stream, record, length, &catia_output_model.t3_counter, MAX_DATA_COUNTER);
 }
 
@@ -79,8 +79,7 @@ int read_word_catia(FILE* stream, const char* path, int64_t word_address, void* 
     return status;
 }
 
-int read_words_catia(FILE* stream, const char* path, int64_t word_address, int count,
-                     void* buffer)
+int read_words_catia(FILE* stream, const char* path, int64_t word_address, int count, void* buffer)
 {
     (void)path;
     if (stream == nullptr) return CATIA_WORD_NO_POSITION;

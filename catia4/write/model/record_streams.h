@@ -30,8 +30,7 @@ int read_word_catia(FILE* stream, const char* path, int64_t word_address, void* 
 
 // Reads count words from the word address. 0; -3 on a read error; -1 on any
 // other short read; -2 when the position cannot be taken.
-int read_words_catia(FILE* stream, const char* path, int64_t word_address, int count,
-                     void* buffer);
+int read_words_catia(FILE* stream, const char* path, int64_t word_address, int count, void* buffer);
 
 // Writes one word, already in stream byte order. 0; -4 when it is not written
 // (a failed seek included); -1 when the position cannot be taken.

@@ -16,8 +16,7 @@ bool create_stream(int s, FILE** stream)
 {
     Catia_Output_Model& m = catia_output_model;
     char path[PATH_MAX];
-    if (catia_create_stream(m.temp_dir.c_str(), stream_prefixes[s], path, sizeof path, stream) !=
-        0)
+    if (catia_create_stream(m.temp_dir.c_str(), stream_prefixes[s], path, sizeof path, stream) != 0)
         return false;
     m.stream_paths[s] = path;
     return true;
@@ -69,5 +68,7 @@ int remove_model_temp_files_catia()
 
 int open_scratch_stream_catia(FILE** stream)
 {
-    return create_stream(CATIA_T6, stream) ? CATIA_OK : CATIA_STREAM_OPEN_BASE + static_cast<int>(CATIA_T6) + 1;
+    return create_stream(CATIA_T6, stream)
+               ? CATIA_OK
+               : CATIA_STREAM_OPEN_BASE + static_cast<int>(CATIA_T6) + 1;
 }

@@ -31,7 +31,7 @@ enum Catia_Write_Status {
     CATIA_DATA_HEAD_FAILED = 620,
     CATIA_INDEX_HEAD_FAILED = 640,
     CATIA_END_BLOCKS_FAILED = 650,
-    CATIA_REOPEN_BASE = 710,    // + stream number 1 to 5
+    CATIA_REOPEN_BASE = 710, // + stream number 1 to 5
     CATIA_COPY_WRITE_FAILED = 801,
     CATIA_COPY_READ_BASE = 801, // + stream number 1 to 5
     CATIA_ENTRY_ADDRESS_UNREAD = 901,

@@ -61,10 +61,20 @@ TEST_F(AddressLists, ListsLinkIntoRingsKeepingTheTagBytes)
         // Six entries over three blocks, each block patched as it passes.
         {"blocks",
          {1, 6, 11, 16, 21, 26},
-         {{1, {26, 6}}, {6, {1, 11}}, {11, {6, 16}}, {16, {11, 21}}, {21, {16, 26}}, {26, {21, 1}}}},
+         {{1, {26, 6}},
+          {6, {1, 11}},
+          {11, {6, 16}},
+          {16, {11, 21}},
+          {21, {16, 26}},
+          {26, {21, 1}}}},
         {"rings over blocks",
          {-1, 6, 11, -16, -21, 26},
-         {{1, {11, 6}}, {6, {1, 11}}, {11, {6, 1}}, {16, {16, 16}}, {21, {26, 26}}, {26, {21, 21}}}},
+         {{1, {11, 6}},
+          {6, {1, 11}},
+          {11, {6, 1}},
+          {16, {16, 16}},
+          {21, {26, 26}},
+          {26, {21, 21}}}},
     };
     int row = CATIA_LIST_SOLIDE;
     for (const Case& c : cases) {
@@ -105,7 +115,8 @@ TEST_F(AddressLists, ListsDoubleWhenFullAndAFailedGrowthChangesNothing)
     EXPECT_EQ(list.entries[1000], 5000);
 
     Catia_Address_List& small = catia_output_model.lists[CATIA_LIST_DRAW_SYMBOLS];
-    for (int i = 1; i <= 10; ++i) ASSERT_EQ(add_element_address_catia(CATIA_LIST_DRAW_SYMBOLS, i), 0);
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_EQ(add_element_address_catia(CATIA_LIST_DRAW_SYMBOLS, i), 0);
     arm_catia_file_fault(CATIA_OP_ALLOC, 1);
     EXPECT_EQ(add_element_address_catia(CATIA_LIST_DRAW_SYMBOLS, -11), 4);
     EXPECT_EQ(small.capacity, 10);

@@ -76,23 +76,22 @@ struct Model_File {
     size_t offset = 0; // bytes before the first card (an export header)
 
     // Card k (1 to 24).
-    Bytes card(int k) const
-    {
-        return Bytes(cards.begin() + 80 * (k - 1), cards.begin() + 80 * k);
-    }
+    Bytes card(int k) const { return Bytes(cards.begin() + 80 * (k - 1), cards.begin() + 80 * k); }
     // The Index entry at address a (its length halfword tells how long).
     Bytes entry(uint32_t a) const
     {
         const size_t at = 8 * (size_t(a) - 1);
         const size_t units = static_cast<size_t>(be16(index, at));
-        return Bytes(index.begin() + static_cast<long>(at), index.begin() + static_cast<long>(at + 8 * units));
+        return Bytes(index.begin() + static_cast<long>(at),
+                     index.begin() + static_cast<long>(at + 8 * units));
     }
     // The Data record at address a.
     Bytes record(uint32_t a) const
     {
         const size_t at = 8 * (size_t(a) - 1);
         const size_t units = be32(data, at + 4);
-        return Bytes(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + 8 * units));
+        return Bytes(data.begin() + static_cast<long>(at),
+                     data.begin() + static_cast<long>(at + 8 * units));
     }
 };
 
@@ -113,12 +112,14 @@ inline Model_File split_model(const Bytes& all, size_t offset = 0)
     m.data_head = be32(all, at);
     at += 80;
     const size_t data_bytes = 80 * blocks_for(m.data_head);
-    m.data.assign(all.begin() + static_cast<long>(at), all.begin() + static_cast<long>(at + data_bytes));
+    m.data.assign(all.begin() + static_cast<long>(at),
+                  all.begin() + static_cast<long>(at + data_bytes));
     at += data_bytes;
     m.index_head = be32(all, at);
     at += 80;
     const size_t index_bytes = 80 * blocks_for(m.index_head);
-    m.index.assign(all.begin() + static_cast<long>(at), all.begin() + static_cast<long>(at + index_bytes));
+    m.index.assign(all.begin() + static_cast<long>(at),
+                   all.begin() + static_cast<long>(at + index_bytes));
     at += index_bytes;
     m.end_blocks.assign(all.begin() + static_cast<long>(at), all.end());
     return m;
@@ -141,7 +142,9 @@ inline std::vector<uint32_t> check_rings(const Model_File& m, uint32_t index_fre
         a += static_cast<uint32_t>(units);
     }
     auto back_of = [&](uint32_t a) { return be32(m.index, 8 * (size_t(a) - 1) + 24) & 0xFFFFFF; };
-    auto forward_of = [&](uint32_t a) { return be32(m.index, 8 * (size_t(a) - 1) + 28) & 0xFFFFFF; };
+    auto forward_of = [&](uint32_t a) {
+        return be32(m.index, 8 * (size_t(a) - 1) + 28) & 0xFFFFFF;
+    };
     for (uint32_t a : entries) {
         const uint32_t f = forward_of(a), b = back_of(a);
         EXPECT_EQ(back_of(f), a) << "forward of " << a << " is " << f;
@@ -210,9 +213,9 @@ protected:
 
     static void clear_environment()
     {
-        for (const char* v : {"KWC_TEMP_DIR", "TEMP", "KW_CATIA_EXPORT_HEADER", "KW_CATIA_EXPORT_HDR",
-                              "KW_INST", "KW_INCLUDE_2DP", "KW_DONT_INCLUDE_2DP",
-                              "KW_DONT_COPY_DIM_STD"})
+        for (const char* v :
+             {"KWC_TEMP_DIR", "TEMP", "KW_CATIA_EXPORT_HEADER", "KW_CATIA_EXPORT_HDR", "KW_INST",
+              "KW_INCLUDE_2DP", "KW_DONT_INCLUDE_2DP", "KW_DONT_COPY_DIM_STD"})
             unsetenv(v);
     }
 

@@ -20,12 +20,10 @@ TEST_F(ColourTable, RgbColoursTakeTheFirstCloseColourElseTheNearest)
         int r, g, b, colour;
     };
     const Case cases[] = {
-        {255, 255, 255, 1},
-        {128, 128, 128, 13}, // within 8 of grey 13 (135)
-        {10, 10, 10, 6},     // within 8 of grey 6 (17)
-        {0, 0, 0, 21},       // 289 from 21, 36 and 51: the first wins
-        {200, 100, 50, 74},
-        {255, 0, 0, 2},
+        {255, 255, 255, 1}, {128, 128, 128, 13}, // within 8 of grey 13 (135)
+        {10, 10, 10, 6},                         // within 8 of grey 6 (17)
+        {0, 0, 0, 21},                           // 289 from 21, 36 and 51: the first wins
+        {200, 100, 50, 74}, {255, 0, 0, 2},
     };
     for (const Case& c : cases) {
         int value = rgb(c.r, c.g, c.b);
@@ -40,11 +38,20 @@ TEST_F(ColourTable, NumberedAndPureColoursUseTheirTables)
         int kind, value, result, colour;
     };
     const Case cases[] = {
-        {0, 3, 0, 1},      {0, 10, 0, 110},    {0, 6, 0, 65},   {0, 2, -1, 1},
-        {0, 11, -1, 1},    {5, 1, 0, 65},      {5, 8, 0, 42},   {5, 15, 0, 15},
-        {5, 16, -1, 1},    {5, 0, -1, 1},      {9, 0xFFFFFF, 0, 1},
-        {9, 0xFFFF00, 0, 5}, {9, 0x808080, -1, 0x808080}, // no pure colour: the value is kept
-        {7, 42, -1, 42},   // an unknown kind leaves the value
+        {0, 3, 0, 1},
+        {0, 10, 0, 110},
+        {0, 6, 0, 65},
+        {0, 2, -1, 1},
+        {0, 11, -1, 1},
+        {5, 1, 0, 65},
+        {5, 8, 0, 42},
+        {5, 15, 0, 15},
+        {5, 16, -1, 1},
+        {5, 0, -1, 1},
+        {9, 0xFFFFFF, 0, 1},
+        {9, 0xFFFF00, 0, 5},
+        {9, 0x808080, -1, 0x808080}, // no pure colour: the value is kept
+        {7, 42, -1, 42},             // an unknown kind leaves the value
     };
     for (const Case& c : cases) {
         int value = c.value;
@@ -103,10 +110,17 @@ TEST_F(ColourTable, TheDefaultTableFollowsItsRamps)
         int index;
         double r, g, b;
     };
-    const Case cases[] = {{1, 1, 1, 1},        {5, 1, 1, 0},          {6, 0.07, 0.07, 0.07},
-                          {7, 0.13, 0.13, 0.13}, {8, 0.2, 0.2, 0.2},  {20, 1, 1, 1},
-                          {21, 0.066667, 0, 0}, {50, 0, 1, 0},        {66, 0.066667, 0.066667, 0},
-                          {111, 0, 0.466667, 0.066667}, {125, 0, 0.466667, 1}};
+    const Case cases[] = {{1, 1, 1, 1},
+                          {5, 1, 1, 0},
+                          {6, 0.07, 0.07, 0.07},
+                          {7, 0.13, 0.13, 0.13},
+                          {8, 0.2, 0.2, 0.2},
+                          {20, 1, 1, 1},
+                          {21, 0.066667, 0, 0},
+                          {50, 0, 1, 0},
+                          {66, 0.066667, 0.066667, 0},
+                          {111, 0, 0.466667, 0.066667},
+                          {125, 0, 0.466667, 1}};
     for (const Case& c : cases) {
         double r, g, b;
         int status = -1;
@@ -135,8 +149,8 @@ TEST_F(ColourTable, SettingAColourChecksItsIndexAndPercentages)
         double r, g, b;
         int status;
     };
-    const Case cases[] = {{6, 10, 20, 30, 0},     {125, 100, 0, 0, 0},  {5, 10, 10, 10, 452},
-                          {126, 10, 10, 10, 452}, {9, -1, 0, 0, 459},   {9, 0, 101, 0, 460},
+    const Case cases[] = {{6, 10, 20, 30, 0},     {125, 100, 0, 0, 0}, {5, 10, 10, 10, 452},
+                          {126, 10, 10, 10, 452}, {9, -1, 0, 0, 459},  {9, 0, 101, 0, 460},
                           {9, 0, 0, 100.5, 461}};
     for (const Case& c : cases) {
         int status = -1;
@@ -169,8 +183,8 @@ TEST_F(ColourTable, TheImageHoldsCompanionsFixedWordsAndColoursInNibbles)
     const uint32_t fixed[8] = {0x05000564, 0x006F006F, 0x05200564, 0x0FFF0FFF,
                                0x0433000F, 0x056400F0, 0x02020F70, 0x090300FF};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(be32(words, 4 * size_t(k)), fixed[k]) << k;
-    EXPECT_EQ(be32(words, 32), 0x010101B0u);  // colour 6: blue 1, green 11, red 0
-    EXPECT_EQ(be32(words, 36), 0x02230111u);  // colour 7, grey 0.13: 15 × 0.13 = 1.95 cut to 1
+    EXPECT_EQ(be32(words, 32), 0x010101B0u);      // colour 6: blue 1, green 11, red 0
+    EXPECT_EQ(be32(words, 36), 0x02230111u);      // colour 7, grey 0.13: 15 × 0.13 = 1.95 cut to 1
     EXPECT_EQ(be32(words, 4 * 127), 0x07300F70u); // colour 125: (0, 0.466667, 1)
     arm_catia_file_fault(CATIA_OP_ALLOC, 1);
     EXPECT_EQ(make_colour_table_catia(&image, &size), 1);

@@ -55,7 +55,7 @@ TEST_F(DraftingMasters, DrawingsAddTheDimensionStandardAndThe2dParameters)
     EXPECT_EQ(be32(m.entry(44), 28), 49u);
     EXPECT_EQ(be32(m.entry(54), 28), 1u);
     EXPECT_EQ(be32(m.entry(1), 24), 54u);
-    EXPECT_EQ(be32(m.record(1), 24), 6u); // the root record numbered by the last add
+    EXPECT_EQ(be32(m.record(1), 24), 6u);    // the root record numbered by the last add
     EXPECT_EQ(be32(m.record(1475), 40), 6u); // the master work space after them
 }
 
@@ -64,11 +64,11 @@ TEST_F(DraftingMasters, DrawSymbolsTakeTheRecordNumberAtTheClose)
     catia_write_settings.drafting_mode = 1;
     catia_write_settings.draw_symbols = 1;
     const Model_File m = closed_model();
-    EXPECT_EQ(be32(m.record(219), 40), 5u); // CH-SYMBD
-    EXPECT_EQ(be32(m.record(225), 12), 5u); // DIM STD
-    EXPECT_EQ(be32(m.record(225 + 1189), 12), 6u); // 2DP
+    EXPECT_EQ(be32(m.record(219), 40), 5u);             // CH-SYMBD
+    EXPECT_EQ(be32(m.record(225), 12), 5u);             // DIM STD
+    EXPECT_EQ(be32(m.record(225 + 1189), 12), 6u);      // 2DP
     EXPECT_EQ(be32(m.record(225 + 1189 + 67), 0), 11u); // the master work space, last
-    EXPECT_EQ(be32(m.record(225 + 1189 + 67), 40), 7u);  // its type 108
+    EXPECT_EQ(be32(m.record(225 + 1189 + 67), 40), 7u); // its type 108
 
     // Without drawings the number is not stored.
     catia_write_settings.drafting_mode = 0;
@@ -84,8 +84,9 @@ TEST_F(DraftingMasters, The2dpRecordIsLeftOutByTheDrevaOptionsOrTheEnvironment)
         bool with_2dp;
     };
     const Case cases[] = {
-        {false, nullptr, nullptr, true}, {false, nullptr, "", false}, {true, nullptr, nullptr, false},
-        {true, "1", nullptr, true},      {true, nullptr, "1", false},
+        {false, nullptr, nullptr, true}, {false, nullptr, "", false},
+        {true, nullptr, nullptr, false}, {true, "1", nullptr, true},
+        {true, nullptr, "1", false},
     };
     catia_write_settings.drafting_mode = 2;
     for (const Case& c : cases) {
@@ -116,8 +117,10 @@ TEST_F(DraftingMasters, The2dpFieldAtByte100Is3mmInModelUnitsInTheModelsFlavour)
         bool mvs;
         uint32_t bits;
     };
-    const Case cases[] = {{1.0, false, 0x40400000}, {25.4, false, 0x3DF1E3C8},
-                          {1.0, true, 0x41300000},  {1e40, false, 0}}; // below the smallest single: 0
+    const Case cases[] = {{1.0, false, 0x40400000},
+                          {25.4, false, 0x3DF1E3C8},
+                          {1.0, true, 0x41300000},
+                          {1e40, false, 0}}; // below the smallest single: 0
     Bytes first;
     for (const Case& c : cases) {
         catia_write_settings.mvs_model = c.mvs;

@@ -26,10 +26,7 @@ protected:
                                         2 * int64_t(entry) + 2, word),
                   0);
     }
-    uint32_t display()
-    {
-        return be32(stream_bytes(CATIA_T5), 8 * (size_t(entry) - 1) + 12);
-    }
+    uint32_t display() { return be32(stream_bytes(CATIA_T5), 8 * (size_t(entry) - 1) + 12); }
 };
 
 TEST_F(DisplayBytes, ShowAndHideTurnTheShowBitsOnlyWhereAllowed)
@@ -160,7 +157,8 @@ TEST_F(DisplayBytes, NewEntriesTakeTheCurrentLayerShowAndPick)
 
 TEST(LineFonts, NeutralFontCodesMapToCatiaLineStyles)
 {
-    const int cases[][2] = {{1, 1}, {2, 3}, {6, 3}, {3, 5}, {4, 4}, {7, 4}, {5, 2}, {8, 6}, {0, 1}, {9, 1}};
+    const int cases[][2] = {{1, 1}, {2, 3}, {6, 3}, {3, 5}, {4, 4},
+                            {7, 4}, {5, 2}, {8, 6}, {0, 1}, {9, 1}};
     for (const auto& c : cases) EXPECT_EQ(map_line_font_catia(c[0]), c[1]) << c[0];
 }
 

@@ -135,7 +135,8 @@ TEST_F(MasterRecords, TheMainframeFlavourWritesEbcdicTextsAndIbmReals)
     catia_write_settings.mvs_model = true;
     ASSERT_EQ(open_model(1.0, 500.0), 0);
     const Bytes t3 = data();
-    const Bytes mws(catia_output_model.master_work_space, catia_output_model.master_work_space + 208);
+    const Bytes mws(catia_output_model.master_work_space,
+                    catia_output_model.master_work_space + 208);
     EXPECT_EQ(ebcdic_text(mws, 24, 8), "*MASTER ");
     EXPECT_EQ(text(mws, 152, 8), "DATAMARK"); // ASCII in both flavours
     EXPECT_EQ(text(mws, 192, 16), "CAT_NLS_SUPPORT ");
@@ -157,19 +158,21 @@ TEST_F(MasterRecords, TheRootRecordCarriesTheDisplaySettingsAndVisualisationCell
 {
     Catia_Write_Settings& s = catia_write_settings;
     s.display_settings = {5, 7, 2, 3, 4};
-    auto set = [&](int row, int column, int value) { s.visu_settings_table[row].options[column] = value; };
-    set(3, 3, 2);   // byte 40 = 3
-    set(3, 12, 4);  // byte 41 = 5
-    set(2, 3, 1);   // byte 42 = 2
-    set(3, 8, 9);   // byte 45 = 10
-    set(1, 9, 1);   // byte 46 bit 1
-    set(2, 0, 1);   // byte 47 bit 1
-    set(6, 9, 1);   // byte 47 bit 6
-    set(1, 2, 1);   // byte 47 bit 7
-    set(6, 3, 3);   // byte 48 = 4
-    set(6, 14, 6);  // byte 50
-    set(1, 12, 2);  // byte 53 = 3
-    set(1, 15, 8);  // byte 55
+    auto set = [&](int row, int column, int value) {
+        s.visu_settings_table[row].options[column] = value;
+    };
+    set(3, 3, 2);  // byte 40 = 3
+    set(3, 12, 4); // byte 41 = 5
+    set(2, 3, 1);  // byte 42 = 2
+    set(3, 8, 9);  // byte 45 = 10
+    set(1, 9, 1);  // byte 46 bit 1
+    set(2, 0, 1);  // byte 47 bit 1
+    set(6, 9, 1);  // byte 47 bit 6
+    set(1, 2, 1);  // byte 47 bit 7
+    set(6, 3, 3);  // byte 48 = 4
+    set(6, 14, 6); // byte 50
+    set(1, 12, 2); // byte 53 = 3
+    set(1, 15, 8); // byte 55
     ASSERT_EQ(open_model(), 0);
     const Bytes t3 = data();
     const int expected[16] = {3, 5, 2, 5, 0, 10, 0x02, 0xC2, 4, 1, 6, 0, 1, 3, 0, 8};

@@ -136,9 +136,9 @@ TEST_F(ModelClose, HeaderCardsWithoutAStartPart)
     EXPECT_EQ(card_word(m, 3, 13), 120u);
     EXPECT_EQ(card_word(m, 4, 0), 1568u);
     EXPECT_EQ(card_word(m, 4, 19), FILLER);
-    const std::pair<int, uint32_t> card5[] = {{0, 1568}, {1, 256}, {3, 490}, {4, 98}, {5, 490},
+    const std::pair<int, uint32_t> card5[] = {{0, 1568}, {1, 256},  {3, 490}, {4, 98},   {5, 490},
                                               {6, 98},   {7, 1568}, {9, 501}, {10, 245}, {11, 49},
-                                              {14, 245}, {15, 49}, {12, 1}, {18, 1}, {19, 191}};
+                                              {14, 245}, {15, 49},  {12, 1},  {18, 1},   {19, 191}};
     for (const auto& [w, v] : card5) EXPECT_EQ(card_word(m, 5, w), v) << "card 5 word " << w;
     EXPECT_EQ(card_word(m, 5, 8), (86u << 16) | 32192u);
     EXPECT_EQ(card_real(m, 6, 0, false), 1.0);
@@ -146,11 +146,11 @@ TEST_F(ModelClose, HeaderCardsWithoutAStartPart)
     EXPECT_EQ(card_word(m, 8, 3), 1u); // the next view number
     EXPECT_EQ(card_word(m, 9, 18), 1u);
     EXPECT_EQ(m.card(11)[45], 'S');
-    const int ira_words[][3] = {{12, 6, 1},  {12, 8, 17},  {12, 9, 34},  {12, 10, 34}, {12, 11, 39},
-                                {12, 13, 22}, {12, 17, 28}, {13, 2, 11}, {13, 4, 17},  {13, 14, 11},
-                                {13, 15, 44}, {13, 16, 17}, {13, 17, 34}, {13, 18, 34}, {13, 19, 39},
-                                {14, 1, 22},  {14, 5, 28},  {15, 18, 6},  {15, 10, 0},  {16, 0, 1},
-                                {16, 11, 8193}, {16, 15, 3}, {16, 3, 0}};
+    const int ira_words[][3] = {
+        {12, 6, 1},   {12, 8, 17},  {12, 9, 34},    {12, 10, 34}, {12, 11, 39}, {12, 13, 22},
+        {12, 17, 28}, {13, 2, 11},  {13, 4, 17},    {13, 14, 11}, {13, 15, 44}, {13, 16, 17},
+        {13, 17, 34}, {13, 18, 34}, {13, 19, 39},   {14, 1, 22},  {14, 5, 28},  {15, 18, 6},
+        {15, 10, 0},  {16, 0, 1},   {16, 11, 8193}, {16, 15, 3},  {16, 3, 0}};
     for (const auto& c : ira_words)
         EXPECT_EQ(card_word(m, c[0], c[1]), uint32_t(c[2])) << "card " << c[0] << " word " << c[1];
     EXPECT_EQ(m.card(16)[48], 3);
@@ -238,9 +238,8 @@ TEST_F(ModelClose, CountsAndSolidvHeadsReachTheirCards)
     catia_write_settings.override_colours = true;
     ASSERT_EQ(close_model(), 0);
     const Model_File m = split_model(file_bytes());
-    const int words[][3] = {{6, 3, 12}, {6, 14, 3}, {6, 19, 2}, {7, 0, 1}, {7, 7, 5},
-                            {7, 10, 4}, {8, 1, 8},  {8, 3, 3},  {9, 18, 8}, {15, 10, 77},
-                            {16, 5, 7}};
+    const int words[][3] = {{6, 3, 12}, {6, 14, 3}, {6, 19, 2}, {7, 0, 1},    {7, 7, 5}, {7, 10, 4},
+                            {8, 1, 8},  {8, 3, 3},  {9, 18, 8}, {15, 10, 77}, {16, 5, 7}};
     for (const auto& c : words)
         EXPECT_EQ(card_word(m, c[0], c[1]), uint32_t(c[2])) << "card " << c[0] << " word " << c[1];
     EXPECT_EQ(m.card(16)[12], 1); // the colour table is stored
@@ -290,7 +289,8 @@ TEST_F(ModelClose, TheExportHeaderFileIsNamedByOptionThenEnvironment)
     };
     for (const Case& c : cases) {
         catia_write_settings.export_header_text = c.option;
-        c.header ? setenv("KW_CATIA_EXPORT_HEADER", c.header, 1) : unsetenv("KW_CATIA_EXPORT_HEADER");
+        c.header ? setenv("KW_CATIA_EXPORT_HEADER", c.header, 1)
+                 : unsetenv("KW_CATIA_EXPORT_HEADER");
         c.hdr ? setenv("KW_CATIA_EXPORT_HDR", c.hdr, 1) : unsetenv("KW_CATIA_EXPORT_HDR");
         c.inst ? setenv("KW_INST", c.inst, 1) : unsetenv("KW_INST");
         ASSERT_EQ(init_model_catia(1.0, 1000.0), 0); // the environment is read here, once
@@ -339,9 +339,9 @@ TEST_F(ModelClose, AnUnusableExportHeaderGivesAPlainModelAndThreeWarnings)
         char reason[512];
         std::snprintf(reason, sizeof reason, c.reason, c.path.c_str());
         // A plain progress file gets the lines as they are.
-        const std::string expected = std::string("Warning: Unable to create export file because\n") +
-                                     "         " + reason + "\n\n" +
-                                     "         Created model file instead\n\n";
+        const std::string expected =
+            std::string("Warning: Unable to create export file because\n") + "         " + reason +
+            "\n\n" + "         Created model file instead\n\n";
         EXPECT_NE(captured().find(expected), std::string::npos) << captured();
     }
 }
@@ -367,14 +367,16 @@ TEST_F(ModelClose, EveryFailingStepOfTheCloseGivesItsCode)
         {CATIA_OP_WRITE, 32, 224, true}, // card 24
         {CATIA_OP_WRITE, 33, 801, true}, // the first block into the model file
         {CATIA_OP_CLOSE, 3, 99, true},   // closing the finished streams
-        {CATIA_OP_OPEN, 1, 711, true},   {CATIA_OP_OPEN, 5, 715, true},
+        {CATIA_OP_OPEN, 1, 711, true},
+        {CATIA_OP_OPEN, 5, 715, true},
         {CATIA_OP_READ, 1, 802, true},  // T1's first card
         {CATIA_OP_READ, 26, 803, true}, // after 24 cards and the end of T1
-        {CATIA_OP_READ, 27, 804, true}, {CATIA_OP_READ, 53, 805, true},
+        {CATIA_OP_READ, 27, 804, true},
+        {CATIA_OP_READ, 53, 805, true},
         {CATIA_OP_READ, 54, 806, true},
-        {CATIA_OP_CLOSE, 8, 99, true},    // closing the streams after the copy
-        {CATIA_OP_REMOVE, 1, 98, false},  // the other four are removed
-        {CATIA_OP_CLOSE, 11, 99, false},  // the model file
+        {CATIA_OP_CLOSE, 8, 99, true},   // closing the streams after the copy
+        {CATIA_OP_REMOVE, 1, 98, false}, // the other four are removed
+        {CATIA_OP_CLOSE, 11, 99, false}, // the model file
     };
     for (const Case& c : cases) {
         ASSERT_EQ(open_model(), 0);

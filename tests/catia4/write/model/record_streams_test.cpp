@@ -72,7 +72,8 @@ TEST_F(RecordStreams, AFailedWriteOrFlushLeavesTheCounterUnchanged)
 }
 
 // Ring pointers hold 24-bit addresses: the Index may not grow past 0xFFFFFF.
-TEST_F(RecordStreams, TheIndexCounterStaysA24BitAddress)
+// The Data section head holds 8 × the T3 counter in one word.
+TEST_F(RecordStreams, CountersStayWithinWhatTheirWordsHold)
 {
     Bytes entry(40, 0);
     put_be16_at(entry.data(), 0, 5);
@@ -81,6 +82,10 @@ TEST_F(RecordStreams, TheIndexCounterStaysA24BitAddress)
     EXPECT_EQ(catia_output_model.t5_counter, 0xFFFFFF);
     EXPECT_EQ(put_short_record_catia(t5(), entry.data()), 4);
     EXPECT_EQ(catia_output_model.t5_counter, 0xFFFFFF);
+    catia_output_model.t3_counter = 0x1FFFFFFD;
+    EXPECT_EQ(put_long_record_catia(t3(), data_record(2, 0, 16).data()), 0);
+    EXPECT_EQ(put_long_record_catia(t3(), data_record(1, 0, 8).data()), 4);
+    EXPECT_EQ(catia_output_model.t3_counter, 0x1FFFFFFF);
 }
 
 TEST_F(RecordStreams, WordAccessReadsAndPatchesInPlaceAndAppendsStillLandAtTheEnd)
@@ -119,10 +124,8 @@ TEST_F(RecordStreams, WordAccessFailuresGiveTheirStatusesAndKeepThePosition)
         int read_word, read_words, write_word, write_words;
     };
     const Case cases[] = {
-        {CATIA_OP_TELL, 1, -2, -2, -1, -1},
-        {CATIA_OP_SEEK, 1, -3, -3, -4, -3},
-        {CATIA_OP_READ, 1, -3, -3, 0, 0},
-        {CATIA_OP_WRITE, 1, 0, 0, -4, -4},
+        {CATIA_OP_TELL, 1, -2, -2, -1, -1},  {CATIA_OP_SEEK, 1, -3, -3, -4, -3},
+        {CATIA_OP_READ, 1, -3, -3, 0, 0},    {CATIA_OP_WRITE, 1, 0, 0, -4, -4},
         {CATIA_FILE_OPS, 0, -3, -3, -4, -3}, // there is no word 0
     };
     for (const Case& c : cases) {
