@@ -121,7 +121,8 @@ void report(benchmark::State& state, int count, double seconds, size_t bytes)
     state.counters["ratio_to_fwrite"] = plain > 0 ? seconds / plain : 0;
 }
 
-void BM_WriteElements(benchmark::State& state)
+// Times either the writes of the elements or the close of the model they make.
+void run(benchmark::State& state, bool time_close)
 {
     const int count = static_cast<int>(state.range(0));
     double total = 0;
@@ -129,35 +130,33 @@ void BM_WriteElements(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         open_model();
+        if (time_close) write_elements(count);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        write_elements(count);
+        if (time_close)
+            close_model();
+        else
+            write_elements(count);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
-        state.PauseTiming();
-        close_model();
-        state.ResumeTiming();
+        if (!time_close) {
+            state.PauseTiming();
+            close_model();
+            state.ResumeTiming();
+        }
     }
     report(state, count, total / runs, size_t(count) * ELEMENT_BYTES);
+}
+
+void BM_WriteElements(benchmark::State& state)
+{
+    run(state, false);
 }
 BENCHMARK(BM_WriteElements)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_CloseModel(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    double total = 0;
-    long runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        open_model();
-        write_elements(count);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        close_model();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
-    }
-    report(state, count, total / runs, size_t(count) * ELEMENT_BYTES);
+    run(state, true);
 }
 BENCHMARK(BM_CloseModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -80,16 +80,24 @@ int catia_fflush(FILE* stream)
     return std::fflush(stream);
 }
 
-int catia_fseek(FILE* stream, long offset, int whence)
+long catia_pread(FILE* stream, void* buffer, size_t count, long offset)
 {
-    if (fails(CATIA_OP_SEEK)) return -1;
-    return std::fseek(stream, offset, whence);
+    if (fails(CATIA_OP_READ)) {
+        errno = EIO;
+        return -1;
+    }
+    if (std::fflush(stream) != 0) return -1;
+    return static_cast<long>(pread(fileno(stream), buffer, count, offset));
 }
 
-long catia_ftell(FILE* stream)
+long catia_pwrite(FILE* stream, const void* buffer, size_t count, long offset)
 {
-    if (fails(CATIA_OP_TELL)) return -1;
-    return std::ftell(stream);
+    if (fails(CATIA_OP_WRITE)) {
+        errno = EIO;
+        return -1;
+    }
+    if (std::fflush(stream) != 0) return -1;
+    return static_cast<long>(pwrite(fileno(stream), buffer, count, offset));
 }
 
 int catia_fclose(FILE* stream)

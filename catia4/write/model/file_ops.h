@@ -9,11 +9,9 @@
 
 enum Catia_File_Op {
     CATIA_OP_OPEN = 0, // fopen and the exclusive creation of a temporary stream
-    CATIA_OP_READ,
-    CATIA_OP_WRITE,
+    CATIA_OP_READ,     // fread and the positional reads of words
+    CATIA_OP_WRITE,    // fwrite and the positional writes of words
     CATIA_OP_FLUSH,
-    CATIA_OP_SEEK,
-    CATIA_OP_TELL,
     CATIA_OP_CLOSE,
     CATIA_OP_REMOVE,
     CATIA_OP_ACCESS, // the readability test of a file
@@ -44,8 +42,12 @@ int catia_create_stream(const char* directory, const char* prefix, char* path, s
 size_t catia_fread(void* buffer, size_t size, size_t count, FILE* stream);
 size_t catia_fwrite(const void* buffer, size_t size, size_t count, FILE* stream);
 int catia_fflush(FILE* stream);
-int catia_fseek(FILE* stream, long offset, int whence);
-long catia_ftell(FILE* stream);
+// Reads or writes bytes at a byte offset of the stream's file without moving
+// the stream's position (the stream is flushed first, so its buffer and the
+// file agree). The count done, or -1 with errno set (ESPIPE: the stream has
+// no position, as a pipe).
+long catia_pread(FILE* stream, void* buffer, size_t count, long offset);
+long catia_pwrite(FILE* stream, const void* buffer, size_t count, long offset);
 // Closes the stream in every case; EOF when the close (or the armed fault) failed.
 int catia_fclose(FILE* stream);
 int catia_remove(const char* path);

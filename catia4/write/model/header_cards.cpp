@@ -45,6 +45,13 @@ void real(unsigned char* card, int k, double value)
     put_double_at(card, 8 * k, value, mainframe());
 }
 
+// Reals 0 to count - 1 of the card.
+template <int count>
+void reals(unsigned char* card, const double (&values)[count])
+{
+    for (int k = 0; k < count; ++k) real(card, k, values[k]);
+}
+
 int count_of(Catia_Element_Kind kind)
 {
     return model().kind_counters[kind] - 1;
@@ -221,12 +228,21 @@ void card_tolerances(unsigned char* card)
     real(card, 9, 1e-7 * dimension());
 }
 
+// Cards 19 and 22: the tolerance table, 22 shifted by one real and ended by 1.0.
 void card_tolerance_table(unsigned char* card)
 {
     const double d = dimension(), point = 1e-7 * d;
-    const double reals[10] = {10 * d,   point * point, 1e-6,  3e-6 * d, 0.002 * d,
-                              1e-6 * d, 0.1,           0.004, point,    1e-12};
-    for (int k = 0; k < 10; ++k) real(card, k, reals[k]);
+    const double values[10] = {10 * d,   point * point, 1e-6,  3e-6 * d, 0.002 * d,
+                               1e-6 * d, 0.1,           0.004, point,    1e-12};
+    reals(card, values);
+}
+
+void card_tolerance_table_shifted(unsigned char* card)
+{
+    const double d = dimension(), point = 1e-7 * d;
+    const double values[10] = {point * point, 1e-6,  3e-6 * d, 0.002 * d, 1e-6 * d,
+                               0.1,           0.004, point,    1e-12,     1.0};
+    reals(card, values);
 }
 
 // The sheet: 46.77165 × 33.07087 in an inch model, else 1188 mm × 840 mm.
@@ -238,12 +254,21 @@ void sheet(double* width, double* height)
     *height = inches ? 33.07087 : 840.0 / u;
 }
 
+// Cards 20 and 23: 1.0 (card 20 only), u, D and the sheet.
 void card_units(unsigned char* card)
 {
     double w, h;
     sheet(&w, &h);
-    const double reals[5] = {1.0, model().unit_factor, dimension(), w, h};
-    for (int k = 0; k < 5; ++k) real(card, k, reals[k]);
+    const double values[5] = {1.0, model().unit_factor, dimension(), w, h};
+    reals(card, values);
+}
+
+void card_units_without_one(unsigned char* card)
+{
+    double w, h;
+    sheet(&w, &h);
+    const double values[4] = {model().unit_factor, dimension(), w, h};
+    reals(card, values);
 }
 
 void card_tolerance_words(unsigned char* card)
@@ -254,22 +279,6 @@ void card_tolerance_words(unsigned char* card)
     real(card, 7, 1e-5 * dimension());
     real(card, 8, 1e-7 * dimension());
     real(card, 9, 10 * dimension());
-}
-
-void card_tolerance_table2(unsigned char* card)
-{
-    const double d = dimension(), point = 1e-7 * d;
-    const double reals[10] = {point * point, 1e-6,  3e-6 * d, 0.002 * d, 1e-6 * d,
-                              0.1,           0.004, point,    1e-12,     1.0};
-    for (int k = 0; k < 10; ++k) real(card, k, reals[k]);
-}
-
-void card_units2(unsigned char* card)
-{
-    double w, h;
-    sheet(&w, &h);
-    const double reals[4] = {model().unit_factor, dimension(), w, h};
-    for (int k = 0; k < 4; ++k) real(card, k, reals[k]);
 }
 
 void card_last(unsigned char* card)
@@ -302,8 +311,8 @@ const Card_Builder card_builders[CATIA_HEADER_CARDS] = {card_title,
                                                         card_tolerance_table,
                                                         card_units,
                                                         card_tolerance_words,
-                                                        card_tolerance_table2,
-                                                        card_units2,
+                                                        card_tolerance_table_shifted,
+                                                        card_units_without_one,
                                                         card_last};
 
 constexpr int SUMMARY_CARD = 16;

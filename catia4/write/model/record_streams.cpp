@@ -1,5 +1,7 @@
 #include "catia4/write/model/record_streams.h"
 
+#include <cerrno>
+
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/writer_codes.h"
@@ -28,23 +30,11 @@ long word_offset(int64_t word_address)
     return word_address < 1 ? -1 : static_cast<long>(4 * (word_address - 1));
 }
 
-// Seeks to the word; false when it is no word of a stream or the seek fails.
-bool seek_word(FILE* stream, int64_t word_address)
+// A failed positional read or write: a stream without a position (a pipe)
+// tells so; anything else is the operation's own failure.
+int failure_status(int no_position, int other)
 {
-    const long offset = word_offset(word_address);
-    return offset >= 0 && catia_fseek(stream, offset, SEEK_SET) == 0;
-}
-
-// Classifies a short read and clears the stream's indicators for the appends.
-int short_read_status(FILE* stream, int other)
-{
-    int status = other;
-    if (catia_ferror(stream))
-        status = CATIA_WORD_READ_ERROR;
-    else if (std::feof(stream))
-        status = CATIA_WORD_END;
-    catia_clearerr(stream);
-    return status;
+    return errno == ESPIPE ? no_position : other;
 }
 
 } // namespace
@@ -64,48 +54,43 @@ int put_short_record_catia(FILE* stream, const unsigned char* entry)
     return append(stream, entry, length, &catia_output_model.t5_counter, MAX_INDEX_COUNTER);
 }
 
+// Word access reads and writes at the word's offset without moving the
+// stream: the appends after it still land at the end, and no seek back can fail.
 int read_word_catia(FILE* stream, const char* path, int64_t word_address, void* buffer)
 {
     (void)path;
     if (stream == nullptr) return CATIA_WORD_NO_POSITION;
-    const long position = catia_ftell(stream);
-    if (position < 0) return CATIA_WORD_NO_POSITION;
-    int status = CATIA_OK;
-    if (!seek_word(stream, word_address))
-        status = CATIA_WORD_READ_ERROR;
-    else if (catia_fread(buffer, 4, 1, stream) != 1)
-        status = short_read_status(stream, CATIA_WORD_SHORT_READ);
-    catia_fseek(stream, position, SEEK_SET);
-    return status;
+    const long offset = word_offset(word_address);
+    if (offset < 0) return CATIA_WORD_READ_ERROR;
+    const long n = catia_pread(stream, buffer, 4, offset);
+    if (n == 4) return CATIA_OK;
+    // Fewer bytes than a word: the stream ended (a read of a word never stops short otherwise).
+    return n < 0 ? failure_status(CATIA_WORD_NO_POSITION, CATIA_WORD_READ_ERROR) : CATIA_WORD_END;
 }
 
 int read_words_catia(FILE* stream, const char* path, int64_t word_address, int count, void* buffer)
 {
     (void)path;
     if (stream == nullptr) return CATIA_WORD_NO_POSITION;
-    const long position = catia_ftell(stream);
-    if (position < 0) return CATIA_WORD_NO_POSITION;
-    int status = CATIA_OK;
-    if (count < 0 || !seek_word(stream, word_address))
-        status = CATIA_WORD_READ_ERROR;
-    else if (count > 0 && catia_fread(buffer, 4, static_cast<size_t>(count), stream) !=
-                              static_cast<size_t>(count))
-        status = short_read_status(stream, CATIA_WORD_END);
-    catia_fseek(stream, position, SEEK_SET);
-    return status;
+    const long offset = word_offset(word_address);
+    if (count < 0 || offset < 0) return CATIA_WORD_READ_ERROR;
+    if (count == 0) return CATIA_OK;
+    const long bytes = 4L * count;
+    const long n = catia_pread(stream, buffer, static_cast<size_t>(bytes), offset);
+    if (n == bytes) return CATIA_OK;
+    return n < 0 ? failure_status(CATIA_WORD_NO_POSITION, CATIA_WORD_READ_ERROR) : CATIA_WORD_END;
 }
 
 int write_word_catia(FILE* stream, const char* path, int64_t word_address, uint32_t value)
 {
     (void)path;
     if (stream == nullptr) return CATIA_WRITE_NO_POSITION;
-    const long position = catia_ftell(stream);
-    if (position < 0) return CATIA_WRITE_NO_POSITION;
-    int status = CATIA_OK;
-    if (!seek_word(stream, word_address) || catia_fwrite(&value, 4, 1, stream) != 1)
-        status = CATIA_WORD_NOT_WRITTEN;
-    catia_fseek(stream, position, SEEK_SET);
-    return status;
+    const long offset = word_offset(word_address);
+    if (offset < 0) return CATIA_WORD_NOT_WRITTEN;
+    const long n = catia_pwrite(stream, &value, 4, offset);
+    if (n == 4) return CATIA_OK;
+    return n < 0 ? failure_status(CATIA_WRITE_NO_POSITION, CATIA_WORD_NOT_WRITTEN)
+                 : CATIA_WORD_NOT_WRITTEN;
 }
 
 int write_words_catia(FILE* stream, const char* path, int64_t word_address, int count,
@@ -113,16 +98,14 @@ int write_words_catia(FILE* stream, const char* path, int64_t word_address, int 
 {
     (void)path;
     if (stream == nullptr) return CATIA_WRITE_NO_POSITION;
-    const long position = catia_ftell(stream);
-    if (position < 0) return CATIA_WRITE_NO_POSITION;
-    int status = CATIA_OK;
-    if (count < 0 || !seek_word(stream, word_address))
-        status = CATIA_WRITE_SEEK_FAILED;
-    else if (count > 0 && catia_fwrite(words, 4, static_cast<size_t>(count), stream) !=
-                              static_cast<size_t>(count))
-        status = CATIA_WORD_NOT_WRITTEN;
-    catia_fseek(stream, position, SEEK_SET);
-    return status;
+    const long offset = word_offset(word_address);
+    if (count < 0 || offset < 0) return CATIA_WRITE_SEEK_FAILED;
+    if (count == 0) return CATIA_OK;
+    const long bytes = 4L * count;
+    const long n = catia_pwrite(stream, words, static_cast<size_t>(bytes), offset);
+    if (n == bytes) return CATIA_OK;
+    return n < 0 ? failure_status(CATIA_WRITE_NO_POSITION, CATIA_WORD_NOT_WRITTEN)
+                 : CATIA_WORD_NOT_WRITTEN;
 }
 
 int read_block_catia(void* buffer, int length, FILE* stream)

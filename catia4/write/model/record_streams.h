@@ -1,10 +1,11 @@
 // Appends and word access on the temporary record streams (output_model.h
-// gives the units). Appends go to the end of a stream; word access seeks to a
-// word address and back, so the next append still lands at the end.
+// gives the units). Appends go to the end of a stream; word access reads and
+// writes at a word address without moving the stream, so the next append
+// still lands at the end.
 //
 // The path argument of the word operations names the stream's file for the
-// callers' messages; the operations do not use it. A stream that is not open
-// has no position.
+// callers' messages; the operations do not use it. A stream that is not open,
+// or that has no position (a pipe), gives the "no position" status.
 #pragma once
 
 #include <cstdint>
@@ -24,20 +25,21 @@ int put_long_record_catia(FILE* stream, const unsigned char* record);
 int put_short_record_catia(FILE* stream, const unsigned char* entry);
 
 // Reads the 4 bytes at the word address as stored (big-endian). 0; -3 on a
-// read error (or a failed seek); -1 at the end of the stream; -5 on any
-// other short read; -2 when the position cannot be taken.
+// read error or a word address below 1; -1 when the stream ends before the
+// word does; -2 when the stream has no position.
 int read_word_catia(FILE* stream, const char* path, int64_t word_address, void* buffer);
 
-// Reads count words from the word address. 0; -3 on a read error; -1 on any
-// other short read; -2 when the position cannot be taken.
+// Reads count words from the word address. 0; -3 on a read error; -1 when
+// the stream ends first; -2 when the stream has no position.
 int read_words_catia(FILE* stream, const char* path, int64_t word_address, int count, void* buffer);
 
 // Writes one word, already in stream byte order. 0; -4 when it is not written
-// (a failed seek included); -1 when the position cannot be taken.
+// (a word address below 1 included); -1 when the stream has no position.
 int write_word_catia(FILE* stream, const char* path, int64_t word_address, uint32_t value);
 
-// Writes count words, already in stream byte order. 0; -3 when the seek fails
-// (nothing written); -4 on a short write; -1 when the position cannot be taken.
+// Writes count words, already in stream byte order. 0; -3 for a word address
+// below 1 (nothing written); -4 on a failed or short write; -1 when the
+// stream has no position.
 int write_words_catia(FILE* stream, const char* path, int64_t word_address, int count,
                       const void* words);
 

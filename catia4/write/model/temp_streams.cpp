@@ -27,8 +27,10 @@ bool create_stream(int s, FILE** stream)
 int open_temp_streams_catia()
 {
     Catia_Output_Model& m = catia_output_model;
-    for (int s = CATIA_T1; s < CATIA_STREAMS; ++s)
+    for (int s = CATIA_T1; s < CATIA_STREAMS; ++s) {
         if (!create_stream(s, &m.streams[s])) return CATIA_STREAM_OPEN_BASE + s + 1;
+        std::setvbuf(m.streams[s], nullptr, _IONBF, 0);
+    }
     return CATIA_OK;
 }
 

@@ -43,12 +43,11 @@ enum Catia_Write_Status {
 enum Catia_Word_Status {
     CATIA_WORD_END = -1,         // end of the stream; also a write without a position
     CATIA_WORD_NO_POSITION = -2, // reads: the position cannot be taken
-    CATIA_WORD_READ_ERROR = -3,  // also write_words_catia's failed seek
-    CATIA_WORD_NOT_WRITTEN = -4,
-    CATIA_WORD_SHORT_READ = -5
+    CATIA_WORD_READ_ERROR = -3,  // also a word address below 1
+    CATIA_WORD_NOT_WRITTEN = -4
 };
 constexpr int CATIA_WRITE_NO_POSITION = -1;
-constexpr int CATIA_WRITE_SEEK_FAILED = -3;
+constexpr int CATIA_WRITE_SEEK_FAILED = -3; // write_words_catia: no such word
 
 // read_block_catia.
 enum Catia_Block_Status { CATIA_BLOCK_OK = 0, CATIA_BLOCK_END = -1, CATIA_BLOCK_ERROR = -99 };

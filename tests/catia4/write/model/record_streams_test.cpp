@@ -124,8 +124,8 @@ TEST_F(RecordStreams, WordAccessFailuresGiveTheirStatusesAndKeepThePosition)
         int read_word, read_words, write_word, write_words;
     };
     const Case cases[] = {
-        {CATIA_OP_TELL, 1, -2, -2, -1, -1},  {CATIA_OP_SEEK, 1, -3, -3, -4, -3},
-        {CATIA_OP_READ, 1, -3, -3, 0, 0},    {CATIA_OP_WRITE, 1, 0, 0, -4, -4},
+        {CATIA_OP_READ, 1, -3, -3, 0, 0},
+        {CATIA_OP_WRITE, 1, 0, 0, -4, -4},
         {CATIA_FILE_OPS, 0, -3, -3, -4, -3}, // there is no word 0
     };
     for (const Case& c : cases) {
@@ -152,6 +152,25 @@ TEST_F(RecordStreams, WordAccessFailuresGiveTheirStatusesAndKeepThePosition)
     EXPECT_EQ(read_word_catia(t3(), t3_path(), 100, word), -1);
     EXPECT_EQ(read_words_catia(t3(), t3_path(), 2 * catia_output_model.t3_counter - 2, 2, word),
               -1);
+}
+
+// A stream without a position (a pipe), and a stream not open.
+TEST_F(RecordStreams, WordAccessNeedsAStreamWithAPosition)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FILE* in = fdopen(fds[0], "rb");
+    FILE* out = fdopen(fds[1], "wb");
+    unsigned char word[8];
+    const uint32_t words[2] = {0, 0};
+    for (FILE* f : {in, out, static_cast<FILE*>(nullptr)}) {
+        EXPECT_EQ(read_word_catia(f, "pipe", 1, word), -2);
+        EXPECT_EQ(read_words_catia(f, "pipe", 1, 2, word), -2);
+        EXPECT_EQ(write_word_catia(f, "pipe", 1, 0), -1);
+        EXPECT_EQ(write_words_catia(f, "pipe", 1, 2, words), -1);
+    }
+    std::fclose(in);
+    std::fclose(out);
 }
 
 TEST_F(RecordStreams, AReadErrorOfTheStreamItselfIsAReadError)
