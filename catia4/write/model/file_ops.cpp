@@ -125,18 +125,6 @@ int catia_ferror(FILE* stream)
     return std::ferror(stream) || catia_file_faults.failed_stream == stream;
 }
 
-void catia_clearerr(FILE* stream)
-{
-    if (catia_file_faults.failed_stream == stream) catia_file_faults.failed_stream = nullptr;
-    std::clearerr(stream);
-}
-
-void* catia_malloc(size_t size)
-{
-    if (fails(CATIA_OP_ALLOC)) return nullptr;
-    return std::malloc(size);
-}
-
 void* catia_calloc(size_t count, size_t size)
 {
     if (fails(CATIA_OP_ALLOC)) return nullptr;

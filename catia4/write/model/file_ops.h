@@ -15,7 +15,7 @@ enum Catia_File_Op {
     CATIA_OP_CLOSE,
     CATIA_OP_REMOVE,
     CATIA_OP_ACCESS, // the readability test of a file
-    CATIA_OP_ALLOC,  // malloc, calloc and realloc
+    CATIA_OP_ALLOC,  // calloc and realloc
     CATIA_FILE_OPS
 };
 
@@ -55,8 +55,6 @@ int catia_remove(const char* path);
 int catia_readable(const char* path);
 // The stream's error indicator, also set by a failed read or write of the seam.
 int catia_ferror(FILE* stream);
-void catia_clearerr(FILE* stream);
 
-void* catia_malloc(size_t size);
 void* catia_calloc(size_t count, size_t size);
 void* catia_realloc(void* pointer, size_t size);

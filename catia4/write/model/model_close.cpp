@@ -230,6 +230,7 @@ int finish_model_streams_catia()
 
 int copy_streams_to_model_catia(FILE* model_file)
 {
+    if (model_file == nullptr) return CATIA_COPY_WRITE_FAILED; // the driver opened none
     int status = CATIA_OK;
     if (catia_write_settings.catia_file_type == CATIA_FILE_EXPORT)
         status = put_export_header_catia(model_file);

@@ -312,6 +312,26 @@ TEST_F(ModelClose, AnExportFileStartsWithTheHeaderBytes)
     EXPECT_EQ(split_model(all, 16).index_head, 8u * 49);
 }
 
+TEST_F(ModelClose, AnExportHeaderThatCannotBeCopiedFailsTheClose)
+{
+    const std::string header = dir + "/export_header";
+    quillon_test::write_file(header.c_str(), "EXPORT HEADER");
+    catia_write_settings.export_header_text = header;
+    catia_write_settings.catia_file_type = CATIA_FILE_EXPORT;
+    // The header's first read comes right after the streams are reopened; its
+    // write after the 8 section writes and the 24 cards.
+    for (const auto& [op, n] : {std::pair{CATIA_OP_READ, 1L}, std::pair{CATIA_OP_WRITE, 33L}}) {
+        ASSERT_EQ(open_model(), 0);
+        arm_catia_file_fault(op, n);
+        EXPECT_EQ(close_model(), 801) << op;
+        reset_catia_file_faults();
+        close_temp_streams_catia();
+        remove_model_temp_files_catia();
+        std::fclose(catia_output_model.model_file);
+        catia_output_model.model_file = nullptr;
+    }
+}
+
 TEST_F(ModelClose, AnUnusableExportHeaderGivesAPlainModelAndThreeWarnings)
 {
     const std::string header = dir + "/export_header";
@@ -392,6 +412,15 @@ TEST_F(ModelClose, EveryFailingStepOfTheCloseGivesItsCode)
         if (catia_output_model.model_file) std::fclose(catia_output_model.model_file);
         catia_output_model.model_file = nullptr;
     }
+}
+
+TEST_F(ModelClose, WithoutAModelFileTheCopyFails)
+{
+    ASSERT_EQ(open_model(), 0);
+    std::fclose(catia_output_model.model_file);
+    catia_output_model.model_file = nullptr;
+    EXPECT_EQ(close_model(), 801);
+    EXPECT_EQ(temp_files("T").size(), 5u);
 }
 
 // A colour table that cannot be written fails the close instead of leaving
