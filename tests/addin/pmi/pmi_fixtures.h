@@ -18,6 +18,8 @@
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "gco/records.h"
+#include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -132,6 +134,24 @@ inline std::vector<float> coords_of(const Generic_Float_Buffer& b)
     if (all != nullptr) v.assign(all, all + b.getCount());
     std::free(all);
     return v;
+}
+
+// A sub-text whose string holds the UTF-8 bytes (font id -2), appended to the text.
+inline GCO_Dim2_Subtext* add_utf8_subtext(Gco_char_block2* b, const std::string& bytes)
+{
+    GCO_Dim2_Subtext* s = quillon_test::add_subtext(b, {});
+    int n = static_cast<int>(bytes.size() / 4 + 1);
+    s->string->nchars = n;
+    std::free(s->string->gco_chars);
+    s->string->gco_chars = static_cast<int32_t*>(std::calloc(n, sizeof(int32_t)));
+    std::memcpy(s->string->gco_chars, bytes.data(), bytes.size());
+    s->params.font_id = DIM2_FONT_UTF8;
+    return s;
+}
+
+inline void set_font_name(GCO_Dim2_Subtext* s, const char* name)
+{
+    std::strncpy(s->params.font_name, name, DIM2_FONT_NAME_SIZE);
 }
 
 } // namespace pmi_test
