@@ -254,7 +254,9 @@ int tessellate_into_attr(PMITessNoteFrame_GCO& frame, PMIAttrNote* note,
     head.prim_list = short_array(prims, &ok);
     head.coord_list = coords.toArray();
     ok = ok && (coords.getCount() == 0 || head.coord_list != nullptr);
-    return ok ? 0 : -1;
+    // A value the buffers could not take leaves ends that name points the list lacks.
+    long long needed = 1LL * largest_short(head.poly_index, head.n_poly_index) * COORDS_3D;
+    return ok && needed <= coords.getCount() ? 0 : -1;
 }
 
 int tessellate_note(PMITessNoteFrame_GCO& frame, PMIAttrNote* note, PMIAttrGeneric* target)
