@@ -73,7 +73,9 @@ TEST(FrameExtents, AFullRowOrNoMemoryLeavesTheSlotAsItWas)
     EXPECT_EQ(rows_with(m.slot(id), GCO_ATTR_FRAME_EXTENTS_CODE), 0);
 
     // The value count is 16-bit: 5461 frames fill 32766 values; one more would wrap it.
-    for (int k = 0; k < 5461; ++k) ASSERT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), 0);
+    ASSERT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), 0);
+    std::vector<double> frames(5461 * 6, 1.0);
+    ASSERT_EQ(set_real_attribute_values(m.slots(), id, 0, 32766, frames.data()), 0);
     EXPECT_EQ(capture.written([&] {
         EXPECT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), -1);
     }),

@@ -123,7 +123,8 @@ inline int load_font(int font_id, const std::string& path, std::vector<int> code
 inline std::vector<int> ends_of(const Generic_Short_Buffer& b)
 {
     std::vector<int> v;
-    for (unsigned int i = 0; i < b.getCount(); ++i) v.push_back(b.getAt(i));
+    for (const Generic_Short_Buffer::Node* n = b.firstNode(); n != nullptr; n = n->next)
+        v.push_back(n->value);
     return v;
 }
 
