@@ -60,7 +60,8 @@ struct Loaded_Font {
     Loaded_Font()
     {
         clear_stroke_font_tables();
-        stroke_fonts.font_files = static_cast<Stroke_Font_File*>(calloc(1, sizeof(Stroke_Font_File)));
+        stroke_fonts.font_files =
+            static_cast<Stroke_Font_File*>(calloc(1, sizeof(Stroke_Font_File)));
         stroke_fonts.font_files[0] = {FONT_ID_KOREAN, strdup(path.c_str())};
         stroke_fonts.nfont_files = 1;
         std::vector<int> codes;
@@ -220,14 +221,17 @@ void BM_ReadFontGlyphsOf500Codes(benchmark::State& state)
 {
     Big_Font font;
     std::vector<int> codes;
-    for (int k = 0; k < kReadCodes; ++k) codes.push_back(kFirstCode + k * (kFontGlyphs / kReadCodes));
+    for (int k = 0; k < kReadCodes; ++k)
+        codes.push_back(kFirstCode + k * (kFontGlyphs / kReadCodes));
     for (auto _ : state) {
         clear_stroke_font_tables();
-        stroke_fonts.font_files = static_cast<Stroke_Font_File*>(calloc(1, sizeof(Stroke_Font_File)));
+        stroke_fonts.font_files =
+            static_cast<Stroke_Font_File*>(calloc(1, sizeof(Stroke_Font_File)));
         stroke_fonts.font_files[0] = {FONT_ID_CHINESE, strdup(font.path.c_str())};
         stroke_fonts.nfont_files = 1;
         Font_Char_Codes list = {FONT_ID_CHINESE, kReadCodes, kReadCodes, codes.data()};
-        benchmark::DoNotOptimize(read_stroked_font_data(list, &stroke_fonts.fonts, &stroke_fonts.nfonts));
+        benchmark::DoNotOptimize(
+            read_stroked_font_data(list, &stroke_fonts.fonts, &stroke_fonts.nfonts));
     }
     clear_stroke_font_tables();
 }

@@ -41,22 +41,21 @@ struct Zid_Markup {
     const char* text;
 };
 constexpr Zid_Markup zid_markup_table[] = {
-    {130, "<F\x01>`"},  {131, "<F\x01>|"},          {132, "<F\x01>\\"},    {133, "<F\x09>w"},
-    {134, "<F\x08>c"},  {135, "<F\x09>q"},          {136, "<F\x08>|"},     {137, "<F\x09>v"},
-    {138, "<F\x08>d"},  {139, "<F\x09>x"},          {143, "<F\x09>y"},     {144, "<F\x09>z"},
-    {145, "<F\x08>s<F\x08>r"},                      {149, "<F\x08>e"},     {150, "<F\x09>o"},
-    {151, "<F\x09>u"},  {152, "<F\x09>c"},          {153, "<F\x09>e"},     {154, "<F\x09>g"},
-    {155, "<F\x09>k"},  {156, "<F\x09>d"},          {157, "<F\x09>a"},     {158, "<F\x09>b"},
-    {159, "<F\x09>f"},  {160, "<F\x09>j"},          {161, "<F\x09>r"},     {162, "<F\x09>i"},
-    {163, "<F\x09>h"},  {164, "<F\x09>t"},          {165, "<F\x06>D"},     {167, "<c><F\x09>M"},
-    {168, "<c><F\x09>S"},                           {169, "<c><F\x09>L"},  {170, "<c><F\x09>P"},
-    {173, "<F\x09><s>S"},                           {174, "<c><F\x09>T"},  {175, "<c><F\x09>F"},
-    {176, "<c><F\x09>E"},                           {187, "(c)"},          {188, "<c><F\x09>U"},
+    {130, "<F\x01>`"},         {131, "<F\x01>|"},    {132, "<F\x01>\\"},   {133, "<F\x09>w"},
+    {134, "<F\x08>c"},         {135, "<F\x09>q"},    {136, "<F\x08>|"},    {137, "<F\x09>v"},
+    {138, "<F\x08>d"},         {139, "<F\x09>x"},    {143, "<F\x09>y"},    {144, "<F\x09>z"},
+    {145, "<F\x08>s<F\x08>r"}, {149, "<F\x08>e"},    {150, "<F\x09>o"},    {151, "<F\x09>u"},
+    {152, "<F\x09>c"},         {153, "<F\x09>e"},    {154, "<F\x09>g"},    {155, "<F\x09>k"},
+    {156, "<F\x09>d"},         {157, "<F\x09>a"},    {158, "<F\x09>b"},    {159, "<F\x09>f"},
+    {160, "<F\x09>j"},         {161, "<F\x09>r"},    {162, "<F\x09>i"},    {163, "<F\x09>h"},
+    {164, "<F\x09>t"},         {165, "<F\x06>D"},    {167, "<c><F\x09>M"}, {168, "<c><F\x09>S"},
+    {169, "<c><F\x09>L"},      {170, "<c><F\x09>P"}, {173, "<F\x09><s>S"}, {174, "<c><F\x09>T"},
+    {175, "<c><F\x09>F"},      {176, "<c><F\x09>E"}, {187, "(c)"},         {188, "<c><F\x09>U"},
 };
 constexpr int MARKUP_LINE_END = 10;
 constexpr int MARKUP_SELF_FIRST = 32;
 constexpr int MARKUP_SELF_LAST = 127;
-constexpr int MARKUP_BAR = 124;         // drawn as '!', which the built-in font holds as a bar
+constexpr int MARKUP_BAR = 124;          // drawn as '!', which the built-in font holds as a bar
 constexpr int MARKUP_UNKNOWN_LAST = 188; // above this, and below 32, a character is skipped
 constexpr int CODES_PER_TRACE_LINE = 10;
 
@@ -175,7 +174,8 @@ void trace_code_list(const int* codes, int n, bool lead_blank)
     char item[32];
     for (int i = 0; i < n; ++i) {
         bool ends = (i + 1) % CODES_PER_TRACE_LINE == 0 || i == n - 1;
-        std::snprintf(item, sizeof item, lead_blank ? " %d%c" : "%d%c", codes[i], ends ? '\n' : ' ');
+        std::snprintf(item, sizeof item, lead_blank ? " %d%c" : "%d%c", codes[i],
+                      ends ? '\n' : ' ');
         line += item;
         if (ends) {
             print_debug_message("%s", line.c_str());

@@ -63,9 +63,9 @@ void reset_dim_check_state(Dim_Check_State* state)
 {
     std::free(state->framed_texts);
     *state = Dim_Check_State{};
-    for (int* role : {&state->value_text, &state->simple_text, &state->prefix_text,
-                      &state->suffix_text, &state->tol_text, &state->above_text,
-                      &state->below_text})
+    for (int* role :
+         {&state->value_text, &state->simple_text, &state->prefix_text, &state->suffix_text,
+          &state->tol_text, &state->above_text, &state->below_text})
         *role = -1;
 }
 

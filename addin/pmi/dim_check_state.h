@@ -22,11 +22,10 @@ struct Dim_Check_State {
     // Index of the last text in each role; -1 for none.
     int value_text, simple_text, prefix_text, suffix_text, tol_text, above_text, below_text;
     // Texts found in each role; classified = value + simple + above + below.
-    int value_count, simple_count, prefix_count, suffix_count, tol_count, above_count,
-        below_count, classified;
+    int value_count, simple_count, prefix_count, suffix_count, tol_count, above_count, below_count,
+        classified;
     int tol_mask; // 1 per upper tolerance text, 2 per lower
-    int value_lines, prefix_lines, suffix_lines, above_lines, below_lines, extra_lines,
-        total_lines;
+    int value_lines, prefix_lines, suffix_lines, above_lines, below_lines, extra_lines, total_lines;
     double half_gap, below_offset, prefix_width, tol_width, saved_line_spacing;
     int framed;
     // Indices of the framed texts, in order.

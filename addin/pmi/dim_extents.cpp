@@ -75,7 +75,8 @@ int add_frame_extents_attribute(GCO_Data* slots, int id, const double lower_left
             result = set_real_attribute_values(slots, id, row, static_cast<int>(values.size()),
                                                values.data());
     }
-    if (result != 0) print_error_message("Error: in malloc/realloc for KW_ATTR_FRAME_EXTENTS attr\n");
+    if (result != 0)
+        print_error_message("Error: in malloc/realloc for KW_ATTR_FRAME_EXTENTS attr\n");
     return result == 0 ? 0 : -1;
 }
 
@@ -123,7 +124,8 @@ int rotate_dim2_by_angle(GCO_Dimension2* d, double angle)
         for (int k = 0; b->stxt != nullptr && k < b->nstxt; ++k) {
             GCO_Dim2_Subtext* s = b->stxt[k];
             if (s == nullptr || s->origin_in_use != DIM2_ORIGIN_ABSOLUTE) continue;
-            if (std::fabs(s->origin.x) > ORIGIN_TOLERANCE || std::fabs(s->origin.y) > ORIGIN_TOLERANCE)
+            if (std::fabs(s->origin.x) > ORIGIN_TOLERANCE ||
+                std::fabs(s->origin.y) > ORIGIN_TOLERANCE)
                 rotate_xy(m, &s->origin.x, &s->origin.y);
         }
         rotate_xy(m, &b->origin.x, &b->origin.y);

@@ -113,14 +113,16 @@ Header_Range scan_headers(FILE* file, Text_Line* line, const Font_Char_Codes& co
             r.start = number;
             print_debug_message("Found START pos (%d) for 1st char '%d' at pos %d\n", code, first,
                                 number);
-            if (code != first) print_debug_message("Error - 1st char '%d' not in font file\n", first);
+            if (code != first)
+                print_debug_message("Error - 1st char '%d' not in font file\n", first);
         }
         if (start_found && last > 0 && code >= last) {
             end_found = true;
             r.end = number;
             print_debug_message("Found END pos (%d) for last char '%d' at pos %d\n", code, last,
                                 number);
-            if (code != last) print_debug_message("Error - Last char '%d' not in font file\n", last);
+            if (code != last)
+                print_debug_message("Error - Last char '%d' not in font file\n", last);
         }
         ++number;
     }
@@ -184,11 +186,11 @@ struct Glyph_Walk {
     const Font_Char_Codes* codes = nullptr;
     Header_Range range;
     int cursor = 0;
-    int header = -1;       // number of the last header seen
-    int headers_seen = 0;  // headers examined inside the range
-    bool taking = false;   // stroke lines go to the last taken glyph
-    int open_strokes = -1; // strokes of the last taken glyph not closed yet; -1 none
-    int glyph_values = 0;  // integers of the glyph being taken
+    int header = -1;          // number of the last header seen
+    int headers_seen = 0;     // headers examined inside the range
+    bool taking = false;      // stroke lines go to the last taken glyph
+    int open_strokes = -1;    // strokes of the last taken glyph not closed yet; -1 none
+    int glyph_values = 0;     // integers of the glyph being taken
     std::vector<long> values; // the integers of the stroke line at hand
 };
 

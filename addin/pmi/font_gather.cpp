@@ -177,8 +177,8 @@ bool list_font_files(const std::string& folder, bool from_map)
         bool known = false;
         for (int j = 0; j < stroke_fonts.nfont_files; ++j) known = known || files[j].font_id == id;
         if (known) continue;
-        const char* file = from_map && map.font_file[k] != nullptr ? map.font_file[k]
-                                                                    : builtin_file_of(id);
+        const char* file =
+            from_map && map.font_file[k] != nullptr ? map.font_file[k] : builtin_file_of(id);
         files[stroke_fonts.nfont_files].font_id = id;
         files[stroke_fonts.nfont_files].path = strdup((folder + file).c_str());
         if (files[stroke_fonts.nfont_files++].path == nullptr) return false;
@@ -288,7 +288,8 @@ int gather_char_stroke_data(GCO_Block* block)
     if (!list_font_files(folder, from_map))
         print_error_message("ERROR: Out of memory listing the stroked font files\n");
     if (stroke_fonts.default_font_id == FONT_ID_NONE)
-        stroke_fonts.default_font_id = stroke_fonts.map.count == 0 ? FONT_ID_BUILTIN : FONT_ID_ENGLISH;
+        stroke_fonts.default_font_id =
+            stroke_fonts.map.count == 0 ? FONT_ID_BUILTIN : FONT_ID_ENGLISH;
     Char_Code_Collection codes{};
     if (block != nullptr) collect_block_codes(block, &codes);
     report_unknown_names(codes);

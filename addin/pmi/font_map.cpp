@@ -40,10 +40,10 @@ constexpr Font_Target font_targets[] = {{"KOREAN", FONT_ID_KOREAN},
                                         {"ENGLISH", FONT_ID_ENGLISH}};
 
 // Model font names by prefix when no map is loaded.
-constexpr Font_Target font_prefixes[] = {{"KOHG", FONT_ID_KOREAN},     {"CHINESE", FONT_ID_CHINESE},
-                                         {"KAITI", FONT_ID_CHINESE},   {"SICH", FONT_ID_CHINESE},
-                                         {"FANGSONG", FONT_ID_CHINESE}, {"KAN", FONT_ID_JAPANESE},
-                                         {"MONO", FONT_ID_ENGLISH}};
+constexpr Font_Target font_prefixes[] = {
+    {"KOHG", FONT_ID_KOREAN},  {"CHINESE", FONT_ID_CHINESE},  {"KAITI", FONT_ID_CHINESE},
+    {"SICH", FONT_ID_CHINESE}, {"FANGSONG", FONT_ID_CHINESE}, {"KAN", FONT_ID_JAPANESE},
+    {"MONO", FONT_ID_ENGLISH}};
 
 int target_font_id(const std::string& target, int other)
 {
@@ -162,8 +162,8 @@ bool read_map_entries(FILE* file, const char* path, Stroke_Font_Map* map, int de
         if (is_comment(line)) continue;
         Map_Line m = split_map_line(line.text);
         if (!m.valid) {
-            print_error_message("ERROR: Invalid line (%s) in font map stroke file '%s'\n", line.text,
-                                path);
+            print_error_message("ERROR: Invalid line (%s) in font map stroke file '%s'\n",
+                                line.text, path);
             continue;
         }
         ok = store_map_entry(map, m, default_id);
@@ -224,7 +224,8 @@ int set_stroked_font_map_file(char** path)
         return *path != nullptr ? 0 : -1;
     }
     if (named != nullptr) {
-        print_info_message("\nINFO : environment variable KW_MAP_FONT_STROKED_FILE = '%s'\n", named);
+        print_info_message("\nINFO : environment variable KW_MAP_FONT_STROKED_FILE = '%s'\n",
+                           named);
         print_info_message("INFO :   but file does NOT EXIST - checking Quillon supplied file\n");
     }
     std::string candidate = stroked_data_folder() + MAP_FILE_NAME;
@@ -330,4 +331,3 @@ int font_name_to_id(const GCO_Dim2_Subtext* subtext)
     }
     return FONT_ID_NONE;
 }
-

@@ -209,8 +209,8 @@ int copy_attr_graphics(const PMIAttrHead* from, PMIAttrHead* to)
     bool ok = from->label == nullptr || (to->label = copy_text(from->label)) != nullptr;
     to->prim_list = copy_array(from->prim_list, from->n_prim_list, &ok);
     to->poly_index = copy_array(from->poly_index, from->n_poly_index, &ok);
-    long long values = 1LL * largest_short(from->poly_index, from->n_poly_index) *
-                       from->coords_per_point;
+    long long values =
+        1LL * largest_short(from->poly_index, from->n_poly_index) * from->coords_per_point;
     to->coord_list = copy_array(from->coord_list, values, &ok);
     if (ok && from->sub_records != nullptr && from->n_sub_records > 0) {
         to->sub_records = static_cast<PMIAttrSubRecord*>(

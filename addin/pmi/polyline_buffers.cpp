@@ -127,7 +127,8 @@ Generic_Float_Buffer::ListBlock::~ListBlock()
     std::free(values);
 }
 
-Generic_Float_Buffer::Generic_Float_Buffer() : count(0), blockSize(DEFAULT_BLOCK_SIZE), first(nullptr)
+Generic_Float_Buffer::Generic_Float_Buffer()
+    : count(0), blockSize(DEFAULT_BLOCK_SIZE), first(nullptr)
 {
     make_first_block();
 }

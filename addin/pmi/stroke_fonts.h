@@ -161,7 +161,6 @@ int find_font_data(int font_id);
 int gather_char_stroke_data(GCO_Block* block);
 
 // Releases the font file list and the font data (each passed by address); counts to 0. 0.
-int free_stroke_fonts(Stroke_Font_File** files, int* nfiles, Stroke_Font_Data** data,
-                      int* ndata);
+int free_stroke_fonts(Stroke_Font_File** files, int* nfiles, Stroke_Font_Data** data, int* ndata);
 // The map, the file list and the data released; default font id -1. The map path is kept.
 void clear_stroke_font_tables();

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr double NO_EXTENT = 1e20;
-constexpr double MIN_GAP_FACTOR = 0.3;   // of the width
-constexpr double DEFAULT_SPACING = 0.2;  // of the width, for a spacing that is not positive
+constexpr double MIN_GAP_FACTOR = 0.3;  // of the width
+constexpr double DEFAULT_SPACING = 0.2; // of the width, for a spacing that is not positive
 constexpr double MIN_ADVANCE_FACTOR = 0.5;
 constexpr double TURN_TOLERANCE = 1e-5;
 constexpr float NOTE_LINE_SPACING = 1.4f;
@@ -100,7 +100,8 @@ void resolve_utf8_font(Subtext_Walk* w)
         get_default_font(name, &w->font);
     }
     if (w->font != DIM2_FONT_UTF8)
-        print_debug_message("INFO : text[%d]->stxt[%d] font changed to %d\n", w->ti, w->si, w->font);
+        print_debug_message("INFO : text[%d]->stxt[%d] font changed to %d\n", w->ti, w->si,
+                            w->font);
 }
 
 // Steps 1 to 4 of a call. 0, or -1 (reported) when there is nothing to walk.
@@ -129,8 +130,8 @@ int start_walk(Subtext_Walk* w, const double start[3], bool measuring)
             print_debug_message("     : - no text in text[%d]->stxt[%d], skipping\n", w->ti, w->si);
         return -1;
     }
-    for (int k = 0; k < 3; ++k) w->axes[k] = {w->text->orient.m[0][k], w->text->orient.m[1][k],
-                                              w->text->orient.m[2][k]};
+    for (int k = 0; k < 3; ++k)
+        w->axes[k] = {w->text->orient.m[0][k], w->text->orient.m[1][k], w->text->orient.m[2][k]};
     w->p = {start[0], start[1], start[2]};
     w->prev_max = w->p.x;
     return 0;
@@ -216,8 +217,7 @@ void take_points(Subtext_Walk* w, const PMIAttrGeneric& g, Char_Result* r)
             local = {point_dot(A[0], model), point_dot(A[1], model), point_dot(A[2], model)};
             if (w->target != nullptr) {
                 print_debug_message("Pt %d (read) = (%f %f %f)\n", k, model.x, model.y, model.z);
-                print_debug_message("  Pt %d (trans) = (%f %f %f)\n", k, local.x, local.y,
-                                    local.z);
+                print_debug_message("  Pt %d (trans) = (%f %f %f)\n", k, local.x, local.y, local.z);
             }
             print_debug_message("Pt %d = (%f %f %f)\n", k, local.x, local.y, local.z);
             r->min_x = std::fmin(r->min_x, local.x);
@@ -239,7 +239,8 @@ int lines_of(const PMIAttrHead& h)
 {
     int n = 0;
     for (int j = 1; j < h.n_poly_index; ++j)
-        if (h.poly_index[j] - h.poly_index[j - 1] > 1) n += h.poly_index[j] - h.poly_index[j - 1] - 1;
+        if (h.poly_index[j] - h.poly_index[j - 1] > 1)
+            n += h.poly_index[j] - h.poly_index[j - 1] - 1;
     return n;
 }
 
@@ -307,8 +308,8 @@ bool stroke_one(Subtext_Walk* w, char* text, bool may_adjust, Subtext_Extents* e
     double d = r.max_x - r.min_x + w->gap;
     if (MIN_ADVANCE_FACTOR * w->width > d) d = MIN_ADVANCE_FACTOR * w->width + w->gap;
     move_along(w, d);
-    print_debug_message("INFO : min_x, min_y = (%f %f), max_x, max_y = (%f %f)\n", r.min_x,
-                        r.min_y, r.max_x, r.max_y);
+    print_debug_message("INFO : min_x, min_y = (%f %f), max_x, max_y = (%f %f)\n", r.min_x, r.min_y,
+                        r.max_x, r.max_y);
     print_debug_message("INFO : xdelta, ydelta = (%f %f)\n", d * std::cos(w->theta),
                         d * std::sin(w->theta));
     widen(e, r);
@@ -378,8 +379,8 @@ int stroke_dim2_subtext(const GCO_Dimension2* source, GCO_Dimension2* target,
                         int ti, int si, Subtext_Extents* extents)
 {
     if (target == nullptr) {
-        print_error_message("ERROR: No dimension2 to take the strokes of text[%d]->stxt[%d]\n",
-                            ti, si);
+        print_error_message("ERROR: No dimension2 to take the strokes of text[%d]->stxt[%d]\n", ti,
+                            si);
         return -1;
     }
     Subtext_Walk w{};

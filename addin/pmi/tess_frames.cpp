@@ -33,10 +33,11 @@ constexpr int MARKUP_FONT_LAST = 9;
 
 // The circle (a closed 12-gon) and the hexagon of the circle and ST markup.
 constexpr double circle_points[] = {
-    0.568182,  0.977273,  0.295454,  0.977273,  0.022727, 0.840909, -0.113636, 0.568182, -0.113636,
-    0.295454,  0.022727,  0.022727,  0.295454,  -0.113636, 0.568182, -0.113636, 0.840909, 0.022727,
-    0.977273,  0.295454,  0.977273,  0.568182,  0.840909, 0.840909, 0.568182,  0.977273};
-constexpr double hexagon_points[] = {0, 0.4, 0.5, -0.2, 1.8, -0.2, 2.3, 0.4, 1.8, 1.0, 0.5, 1.0, 0, 0.4};
+    0.568182, 0.977273, 0.295454, 0.977273, 0.022727,  0.840909, -0.113636, 0.568182, -0.113636,
+    0.295454, 0.022727, 0.022727, 0.295454, -0.113636, 0.568182, -0.113636, 0.840909, 0.022727,
+    0.977273, 0.295454, 0.977273, 0.568182, 0.840909,  0.840909, 0.568182,  0.977273};
+constexpr double hexagon_points[] = {0,   0.4, 0.5, -0.2, 1.8, -0.2, 2.3,
+                                     0.4, 1.8, 1.0, 0.5,  1.0, 0,    0.4};
 constexpr int CIRCLE_POINTS = 13;
 constexpr int HEXAGON_POINTS = 7;
 
@@ -100,8 +101,7 @@ PMITessFrame_GCO::PMITessFrame_GCO() : attrs(nullptr), fontId(FONT_ID_BUILTIN) {
 
 PMITessFrame_GCO::PMITessFrame_GCO(const PMIAttrGeneric* attributes)
     : attrs(attributes), fontId(FONT_ID_BUILTIN)
-{
-}
+{}
 
 PMITessFrame_GCO::PMITessFrame_GCO(const PMITessFrame_GCO& other) = default;
 PMITessFrame_GCO& PMITessFrame_GCO::operator=(const PMITessFrame_GCO& other) = default;
@@ -111,8 +111,7 @@ PMITessNoteFrame_GCO::PMITessNoteFrame_GCO(const PMIAttrNote& n) : PMITessFrame_
 
 PMITessNoteFrame_GCO::PMITessNoteFrame_GCO(const PMIAttrNote& n, const PMIAttrGeneric* attributes)
     : PMITessFrame_GCO(attributes), note(&n)
-{
-}
+{}
 
 PMITessNoteFrame_GCO::PMITessNoteFrame_GCO(const PMITessNoteFrame_GCO& other) = default;
 PMITessNoteFrame_GCO& PMITessNoteFrame_GCO::operator=(const PMITessNoteFrame_GCO& other) = default;
@@ -138,9 +137,9 @@ int PMITessFrame_GCO::_getPolylineForGcoChar(int gco_char, int font_id, float& x
     return draw_glyph(glyph_table_of(*font), g, code, attrs, x, a, w, ends, coords, y, s);
 }
 
-int PMITessFrame_GCO::_getPolylineForUTF8(const char* text, int font_id, float& x, float a,
-                                          float w, Generic_Short_Buffer& ends,
-                                          Generic_Float_Buffer& coords, float y, float s)
+int PMITessFrame_GCO::_getPolylineForUTF8(const char* text, int font_id, float& x, float a, float w,
+                                          Generic_Short_Buffer& ends, Generic_Float_Buffer& coords,
+                                          float y, float s)
 {
     const Stroke_Font_Data* font = loaded_font(font_id);
     if (font == nullptr) return -1;
@@ -162,7 +161,8 @@ int PMITessFrame_GCO::_getPolylineForSymbol2(int code, int font_id, float& x, fl
 {
     int f = find_font_data(font_id);
     Glyph_Table table = f >= 0 ? glyph_table_of(stroke_fonts.fonts[f]) : builtin_stroke_font();
-    int g = f >= 0 ? find_font_glyph(stroke_fonts.fonts[f], code) : builtin_glyph_index(font_id, code);
+    int g =
+        f >= 0 ? find_font_glyph(stroke_fonts.fonts[f], code) : builtin_glyph_index(font_id, code);
     if (g < 0) {
         print_error_message("Error - unable to find symbol '%d' in font file\n", code);
         return -1;
@@ -285,8 +285,8 @@ int PMITessNoteFrame_GCO::strokeMarkupItem(const unsigned char* p, Layout* L,
         return 4;
     }
     if (p[0] == '<' && p[1] == 'c' && p[2] == '>') {
-        append_shape(circle_points, CIRCLE_POINTS, {1.0, L->x, L->l, L->w, L->a, turn}, p[0],
-                     ends, coords);
+        append_shape(circle_points, CIRCLE_POINTS, {1.0, L->x, L->l, L->w, L->a, turn}, p[0], ends,
+                     coords);
         L->x += CIRCLE_ADVANCE;
         L->lift = MARKED_LIFT;
         L->scale = MARKED_SCALE;

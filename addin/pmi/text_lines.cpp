@@ -11,8 +11,7 @@ bool read_text_line(FILE* file, Text_Line* line)
     line->first_byte = n > 0 ? line->text[0] : '\0';
     line->had_end = n > 0 && line->text[n - 1] == '\n';
     if (line->had_end) line->text[--line->length] = '\0';
-    if (line->length > 0 && line->text[line->length - 1] == '\r')
-        line->text[--line->length] = '\0';
+    if (line->length > 0 && line->text[line->length - 1] == '\r') line->text[--line->length] = '\0';
     return true;
 }
 

@@ -35,7 +35,8 @@ std::vector<int> codes_from(const uint8_t* data, size_t size)
 
 void load_as_font_file(const char* path, const uint8_t* data, size_t size)
 {
-    stroke_fonts.font_files = static_cast<Stroke_Font_File*>(std::calloc(1, sizeof(Stroke_Font_File)));
+    stroke_fonts.font_files =
+        static_cast<Stroke_Font_File*>(std::calloc(1, sizeof(Stroke_Font_File)));
     stroke_fonts.font_files[0] = {FONT_ID_ENGLISH, strdup(path)};
     stroke_fonts.nfont_files = 1;
     std::vector<int> codes = codes_from(data, size);

@@ -65,10 +65,9 @@ TEST(FrameExtents, AFullRowOrNoMemoryLeavesTheSlotAsItWas)
     const double p[3] = {1, 2, 3};
     Progress_Capture capture;
     gco_fail_allocations_after(0);
-    EXPECT_EQ(capture.written([&] {
-        EXPECT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), -1);
-    }),
-              "Error: in malloc/realloc for KW_ATTR_FRAME_EXTENTS attr\n");
+    EXPECT_EQ(
+        capture.written([&] { EXPECT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), -1); }),
+        "Error: in malloc/realloc for KW_ATTR_FRAME_EXTENTS attr\n");
     gco_fail_allocations_after(-1);
     EXPECT_EQ(rows_with(m.slot(id), GCO_ATTR_FRAME_EXTENTS_CODE), 0);
 
@@ -76,10 +75,9 @@ TEST(FrameExtents, AFullRowOrNoMemoryLeavesTheSlotAsItWas)
     ASSERT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), 0);
     std::vector<double> frames(5461 * 6, 1.0);
     ASSERT_EQ(set_real_attribute_values(m.slots(), id, 0, 32766, frames.data()), 0);
-    EXPECT_EQ(capture.written([&] {
-        EXPECT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), -1);
-    }),
-              "Error: in malloc/realloc for KW_ATTR_FRAME_EXTENTS attr\n");
+    EXPECT_EQ(
+        capture.written([&] { EXPECT_EQ(add_frame_extents_attribute(m.slots(), id, p, p), -1); }),
+        "Error: in malloc/realloc for KW_ATTR_FRAME_EXTENTS attr\n");
     EXPECT_EQ(m.slot(id).attributes->rows[0].nvalues, 32766);
 }
 
@@ -113,11 +111,12 @@ TEST(RotatedExtents, CornersTurnAboutTheOriginAndTheTraceShowsTheTurn)
     Progress_Capture capture;
     progress_log.debug_on = 1;
     double extents[9] = {0, 0, 2, 0, 0, 1, 2, 1, 0};
-    EXPECT_EQ(capture.written([&] { EXPECT_EQ(rotate_dim_extents(m.slots(), id, 0.0, extents), 0); }),
-              "INFO : Rot matrix for angle 0.000000\n"
-              "     : 1.000000 0.000000 0.000000\n"
-              "     : 0.000000 1.000000 0.000000\n"
-              "     : 0.000000 0.000000 1.000000\n");
+    EXPECT_EQ(
+        capture.written([&] { EXPECT_EQ(rotate_dim_extents(m.slots(), id, 0.0, extents), 0); }),
+        "INFO : Rot matrix for angle 0.000000\n"
+        "     : 1.000000 0.000000 0.000000\n"
+        "     : 0.000000 1.000000 0.000000\n"
+        "     : 0.000000 0.000000 1.000000\n");
     const double quarter = 3.141592653589793 / 2;
     EXPECT_EQ(capture.written([&] { rotate_dim_extents(m.slots(), id, quarter, extents); }),
               "INFO : Rot matrix for angle 1.570796\n"

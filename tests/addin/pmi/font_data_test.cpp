@@ -62,18 +62,19 @@ TEST(FontData, OnlyTheCodesAskedForAreTaken)
 {
     Clean_Fonts clean;
     Install_Dir inst;
-    std::string path = inst.write(
-        "f.txt", font_text({{40, {"1 1 2 2"}},      // before START: never taken
-                            {65, {"0 0 1000 0"}},
-                            {66, {}},                // a header directly followed by a header
-                            {67, {"0 0 0 1000", "5 5 6 6"}},
-                            {68, {"9 9 9 9"}},      // not asked for
-                            {70, {"7 7 8 8"}},
-                            {90, {"3 3 4 4"}}}));   // after END
+    std::string path =
+        inst.write("f.txt", font_text({{40, {"1 1 2 2"}}, // before START: never taken
+                                       {65, {"0 0 1000 0"}},
+                                       {66, {}}, // a header directly followed by a header
+                                       {67, {"0 0 0 1000", "5 5 6 6"}},
+                                       {68, {"9 9 9 9"}}, // not asked for
+                                       {70, {"7 7 8 8"}},
+                                       {90, {"3 3 4 4"}}})); // after END
     Progress_Capture capture;
     progress_log.debug_on = 1;
-    std::string out = capture.written(
-        [&] { ASSERT_EQ(load_font(FONT_ID_KOREAN, path, {60, 65, 66, 67, 69, 70}), 0); });
+    std::string out = capture.written([&] {
+        ASSERT_EQ(load_font(FONT_ID_KOREAN, path, {60, 65, 66, 67, 69, 70}), 0);
+    });
     const Stroke_Font_Data& f = last_font();
     EXPECT_EQ(ints(f.symbols, f.nSymbols), (std::vector<int>{65, 67, 70}));
     EXPECT_EQ(ints(f.fontIndices, f.nfontIndices), (std::vector<int>{0, 2, 0, 2, 4, 0, 2, 0}));
@@ -99,8 +100,9 @@ TEST(FontData, StrokeLinesAreReadWholeInPairs)
     Install_Dir inst;
     std::string long_line;
     for (int k = 0; k < 600; ++k) long_line += std::to_string(k) + " 7 ";
-    std::string path = inst.write("f.txt", "3\r\nC65\r\n" + long_line + "\r\nC66\r\n0 0 500\r\n"
-                                           "C67\r\n12 x 7\r\n");
+    std::string path = inst.write("f.txt", "3\r\nC65\r\n" + long_line +
+                                               "\r\nC66\r\n0 0 500\r\n"
+                                               "C67\r\n12 x 7\r\n");
     ASSERT_EQ(load_font(FONT_ID_ENGLISH, path, {65, 66, 67}), 0);
     const Stroke_Font_Data& f = last_font();
     EXPECT_EQ(ints(f.symbols, f.nSymbols), (std::vector<int>{65, 66, 67}));
@@ -136,11 +138,13 @@ TEST(FontData, AFileWithoutUsableGlyphsLeavesTheFontListAsItWas)
     progress_log.debug_on = 1;
     for (const Case& c : cases) {
         std::string path = inst.write("bad.txt", c.content);
-        std::string out =
-            capture.written([&] { EXPECT_EQ(load_font(FONT_ID_KOREAN, path, {65, 70}), -1); });
+        std::string out = capture.written([&] {
+            EXPECT_EQ(load_font(FONT_ID_KOREAN, path, {65, 70}), -1);
+        });
         EXPECT_NE(out.find(c.trace), std::string::npos) << c.what << "\n" << out;
-        EXPECT_NE(out.find("ERROR: Stroked font data file '" + path + "' holds no usable glyph count\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            out.find("ERROR: Stroked font data file '" + path + "' holds no usable glyph count\n"),
+            std::string::npos)
             << c.what;
         EXPECT_EQ(stroke_fonts.nfonts, 1) << c.what;
         EXPECT_EQ(stroke_fonts.fonts, before) << c.what;
@@ -213,7 +217,8 @@ TEST(FontData, SpecialFontsAreTheFourUtf8Fonts)
     struct Case {
         int font_id;
         bool special;
-    } cases[] = {{-1, false}, {-2, true}, {-3, true}, {-4, true}, {-5, true}, {-6, false}, {1, false}};
+    } cases[] = {{-1, false}, {-2, true},  {-3, true}, {-4, true},
+                 {-5, true},  {-6, false}, {1, false}};
     for (const Case& c : cases) {
         GCO_Dimension2* d = create_dimension2(0);
         Gco_char_block2* b = add_block(d, 0, 0, 0);
@@ -256,9 +261,11 @@ TEST(GatherFonts, WithoutAMapTheFourFontFilesServeTheModelsCodes)
 {
     Clean_Fonts clean;
     Install_Dir inst;
-    inst.write("font_monospace821BT.txt",
-               font_text({{65, {"0 0 1 1"}}, {66, {"0 0 1 1"}}, {81, {"0 0 1 1"}},
-                          {176, {"0 0 1 1"}}, {9633, {"0 0 1 1"}}}));
+    inst.write("font_monospace821BT.txt", font_text({{65, {"0 0 1 1"}},
+                                                     {66, {"0 0 1 1"}},
+                                                     {81, {"0 0 1 1"}},
+                                                     {176, {"0 0 1 1"}},
+                                                     {9633, {"0 0 1 1"}}}));
     inst.write("font_gulim.txt", font_text({{120, {"0 0 1 1"}}, {233, {"0 0 1 1"}}}));
     Model m;
     fill_model(&m);

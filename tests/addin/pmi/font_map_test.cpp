@@ -53,10 +53,12 @@ TEST(FontMap, EntriesAreUpperCasedAndGetTheirTargetsId)
     progress_log.debug_on = 1;
     Stroke_Font_Map map{};
     int id = 0;
-    std::string out = capture.written([&] { EXPECT_EQ(read_font_map_file(path.c_str(), &map, &id), 0); });
+    std::string out =
+        capture.written([&] { EXPECT_EQ(read_font_map_file(path.c_str(), &map, &id), 0); });
     EXPECT_EQ(id, FONT_ID_KOREAN);
     ASSERT_EQ(map.count, 4);
-    EXPECT_EQ(texts(map.font_sys, 4), (std::vector<std::string>{"DEFAULT", "MS", "ARIAL", "KAITI"}));
+    EXPECT_EQ(texts(map.font_sys, 4),
+              (std::vector<std::string>{"DEFAULT", "MS", "ARIAL", "KAITI"}));
     EXPECT_EQ(texts(map.font_map, 4),
               (std::vector<std::string>{"KOREAN", "JAPANESE", "OTHER", "CHINESE"}));
     EXPECT_EQ(texts(map.font_file, 4),
@@ -130,17 +132,18 @@ TEST(FontMap, WordsOverTheirLimitMakeTheLineInvalidAndLongLinesStayWhole)
     Clean_Fonts clean;
     Install_Dir inst;
     std::string ok63(63, 'S'), ok55(55, 'T'), ok511(511, 'f');
-    std::string content = ok63 + " " + ok55 + " " + ok511 + "\n" +                // at the limits
-                          std::string(64, 'S') + " ENGLISH\n" +                    // word 1 long
-                          "A " + std::string(56, 'T') + "\n" +                     // word 2 long
-                          "B ENGLISH " + std::string(512, 'f') + "\n" +            // word 3 long
-                          "C ENGLISH " + std::string(3000, 'g') + " KOREAN\n" +    // 3 KB line
+    std::string content = ok63 + " " + ok55 + " " + ok511 + "\n" +              // at the limits
+                          std::string(64, 'S') + " ENGLISH\n" +                 // word 1 long
+                          "A " + std::string(56, 'T') + "\n" +                  // word 2 long
+                          "B ENGLISH " + std::string(512, 'f') + "\n" +         // word 3 long
+                          "C ENGLISH " + std::string(3000, 'g') + " KOREAN\n" + // 3 KB line
                           "D CHINESE x.txt " + std::string(3000, ' ') + "E KOREAN\n";
     std::string path = inst.write("map.txt", content);
     Progress_Capture capture;
     Stroke_Font_Map map{};
     int id = 0;
-    std::string out = capture.written([&] { EXPECT_EQ(read_font_map_file(path.c_str(), &map, &id), 0); });
+    std::string out =
+        capture.written([&] { EXPECT_EQ(read_font_map_file(path.c_str(), &map, &id), 0); });
     ASSERT_EQ(map.count, 2);
     EXPECT_EQ(map.font_sys[0], ok63);
     EXPECT_EQ(map.font_file[0], ok511);
@@ -162,8 +165,9 @@ TEST(FontMap, AMissingFileOrFailedAllocationLeavesNoMap)
     Stroke_Font_Map map{};
     int id = 0;
     std::string missing = inst.data_dir() + "/none.txt";
-    EXPECT_EQ(capture.written([&] { EXPECT_EQ(read_font_map_file(missing.c_str(), &map, &id), -1); }),
-              "Font mapping file '" + missing + "' does not exist or is not accessible\n");
+    EXPECT_EQ(
+        capture.written([&] { EXPECT_EQ(read_font_map_file(missing.c_str(), &map, &id), -1); }),
+        "Font mapping file '" + missing + "' does not exist or is not accessible\n");
     EXPECT_EQ(id, FONT_ID_ENGLISH);
 
     std::string path = inst.write("map.txt", "MS KOREAN f.txt\n");
@@ -192,9 +196,11 @@ TEST(FontNames, WithoutAMapThePrefixDecides)
         const char* name;
         int id;
     } cases[] = {
-        {"", FONT_ID_NONE},         {"kaiti", FONT_ID_CHINESE},  {"KOHG1", FONT_ID_KOREAN},
-        {"Chinese_T", FONT_ID_CHINESE}, {"sichuan", FONT_ID_CHINESE}, {"FangSong", FONT_ID_CHINESE},
-        {"kanji", FONT_ID_JAPANESE}, {"Mono821", FONT_ID_ENGLISH}, {"KOH", FONT_ID_BUILTIN},
+        {"", FONT_ID_NONE},           {"kaiti", FONT_ID_CHINESE},
+        {"KOHG1", FONT_ID_KOREAN},    {"Chinese_T", FONT_ID_CHINESE},
+        {"sichuan", FONT_ID_CHINESE}, {"FangSong", FONT_ID_CHINESE},
+        {"kanji", FONT_ID_JAPANESE},  {"Mono821", FONT_ID_ENGLISH},
+        {"KOH", FONT_ID_BUILTIN},
     };
     for (const Case& c : cases) {
         GCO_Dim2_Subtext s = named(c.name);
@@ -215,13 +221,14 @@ TEST(FontNames, WithAMapTheShorterNameIsAPrefixOfTheLonger)
 {
     Clean_Fonts clean;
     Install_Dir inst;
-    ASSERT_EQ(load_map(inst.write("map.txt", "MSGOTHIC JAPANESE\nABC CHINESE\nDEFAULT KOREAN\n")), 0);
+    ASSERT_EQ(load_map(inst.write("map.txt", "MSGOTHIC JAPANESE\nABC CHINESE\nDEFAULT KOREAN\n")),
+              0);
     struct Case {
         const char* name;
         int id;
     } cases[] = {
-        {"MS", FONT_ID_JAPANESE},   {"msgothic", FONT_ID_JAPANESE}, {"MSGOTHICUI", FONT_ID_JAPANESE},
-        {"ABD", FONT_ID_NONE},      {"A", FONT_ID_CHINESE},         {"Arial", FONT_ID_NONE},
+        {"MS", FONT_ID_JAPANESE}, {"msgothic", FONT_ID_JAPANESE}, {"MSGOTHICUI", FONT_ID_JAPANESE},
+        {"ABD", FONT_ID_NONE},    {"A", FONT_ID_CHINESE},         {"Arial", FONT_ID_NONE},
         {"", FONT_ID_NONE},
     };
     for (const Case& c : cases) {
@@ -273,7 +280,8 @@ TEST(MapFile, FoundThroughTheEnvironmentOrTheInstallation)
               "\nINFO : environment variable KW_MAP_FONT_STROKED_FILE = '/nonexistent/map.txt'\n"
               "INFO :   but file does NOT EXIST - checking Quillon supplied file\n"
               "\nINFO : Unable to set stroked font mapping file\n"
-              "\nINFO :  derived font mapping file '" + derived + "' does not exist\n");
+              "\nINFO :  derived font mapping file '" +
+                  derived + "' does not exist\n");
 
     inst.write("font_map.txt", "A ENGLISH\n");
     unsetenv("KW_MAP_FONT_STROKED_FILE");
@@ -296,6 +304,7 @@ TEST(MapFile, TheStrokedDataFolderFollowsTheInstallation)
     EXPECT_EQ(stroked_data_folder(), "/opt/quillon/data/stroked_data/");
     unsetenv("KW_INST");
     std::string folder;
-    EXPECT_EQ(capture.written([&] { folder = stroked_data_folder(); }), "ERROR : KW_INST not set\n");
+    EXPECT_EQ(capture.written([&] { folder = stroked_data_folder(); }),
+              "ERROR : KW_INST not set\n");
     EXPECT_EQ(folder, "/tmp/pmi/");
 }

@@ -14,11 +14,11 @@
 
 #include "addin/pmi/polyline_buffers.h"
 #include "addin/pmi/stroke_fonts.h"
+#include "gco/records.h"
 #include "gco/store_memory.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "gco/records.h"
 #include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"
 #include "tests/support/scratch_dir.h"
@@ -97,7 +97,8 @@ inline void use_font_file(int font_id, const std::string& path)
 {
     free_stroke_fonts(&stroke_fonts.font_files, &stroke_fonts.nfont_files, &stroke_fonts.fonts,
                       &stroke_fonts.nfonts);
-    stroke_fonts.font_files = static_cast<Stroke_Font_File*>(std::calloc(1, sizeof(Stroke_Font_File)));
+    stroke_fonts.font_files =
+        static_cast<Stroke_Font_File*>(std::calloc(1, sizeof(Stroke_Font_File)));
     stroke_fonts.font_files[0] = {font_id, strdup(path.c_str())};
     stroke_fonts.nfont_files = 1;
 }
@@ -110,8 +111,8 @@ inline int load_font(int font_id, const std::string& path, std::vector<int> code
     Stroke_Font_File one = {font_id, strdup(path.c_str())};
     stroke_fonts.font_files = &one;
     stroke_fonts.nfont_files = 1;
-    Font_Char_Codes list = {font_id, static_cast<int>(codes.size()),
-                            static_cast<int>(codes.size()), codes.data()};
+    Font_Char_Codes list = {font_id, static_cast<int>(codes.size()), static_cast<int>(codes.size()),
+                            codes.data()};
     int result = read_stroked_font_data(list, &stroke_fonts.fonts, &stroke_fonts.nfonts);
     std::free(one.path);
     stroke_fonts.font_files = before;

@@ -151,7 +151,8 @@ TEST(SurfaceFinish, LongSlotsAndManySubtextsAreTakenWhole)
     progress_log.debug_on = 1;
     std::string out = capture.written([&] { place_sfinish_texts(s.old, nullptr, s.rendered); });
     EXPECT_DOUBLE_EQ(s.slot(0).origin.x, 100 + at(0.5 * W - 300 * L1 / 1.414));
-    EXPECT_NE(out.find("INFO : creating text 0 '" + std::string(300, '-') + "'"), std::string::npos);
+    EXPECT_NE(out.find("INFO : creating text 0 '" + std::string(300, '-') + "'"),
+              std::string::npos);
     EXPECT_EQ(s.slot(9).origin_in_use, DIM2_ORIGIN_RELATIVE); // beyond the nine slots
     EXPECT_EQ(s.slot(11).origin_in_use, DIM2_ORIGIN_RELATIVE);
     EXPECT_EQ(s.rendered->ngraphics, 300 + 8 * 3); // each '-' is one line

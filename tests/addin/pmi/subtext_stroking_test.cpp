@@ -72,7 +72,7 @@ TEST(SubtextStroking, EachPairOfPointsOfAPolylineIsOneRenderTextLine)
     Subtext_Extents e = fresh();
     ASSERT_EQ(stroke(&dim, &e), 0);
     ASSERT_EQ(dim.d->ngraphics, 3);
-    const double a[] = {0.4545, 1.0, 0.0909, 0.0455, 0.4545, 1.0,
+    const double a[] = {0.4545, 1.0,    0.0909, 0.0455, 0.4545, 1.0,
                         0.8182, 0.0455, 0.2273, 0.3636, 0.6818, 0.3636};
     for (int k = 0; k < 3; ++k) {
         const GCO_Dim2_Graphics& g = dim.g(k);
@@ -131,7 +131,8 @@ TEST(SubtextStroking, TheGapBetweenCharactersFollowsTheSpacing)
         dim.sub->params.inter_char_spacing = c.spacing;
         ASSERT_EQ(stroke(&dim), 0);
         ASSERT_EQ(dim.d->ngraphics, 6);
-        double step = dim.g(3).dim_graphics.dim_line.start.x - dim.g(0).dim_graphics.dim_line.start.x;
+        double step =
+            dim.g(3).dim_graphics.dim_line.start.x - dim.g(0).dim_graphics.dim_line.start.x;
         EXPECT_NEAR(step, (0.7273 + c.gap) * 2, 1e-5) << c.spacing;
     }
 }
@@ -183,7 +184,7 @@ TEST(SubtextStroking, ACharacterTooCloseToThePreviousIsMovedOnceButNeverTheFirst
     Dim second({' ', 167});
     ASSERT_EQ(stroke(&second), 0);
     EXPECT_EQ(second.d->ngraphics, 16); // the first try's lines are taken back
-    double start = 11; // after the blank; the previous maximum is the start point
+    double start = 11;                  // after the blank; the previous maximum is the start point
     double moved = start + (start - (start + circle_left) + 2 * 0.3);
     EXPECT_NEAR(second.g(0).dim_graphics.dim_line.start.x, moved + circle_first, 1e-5);
 }
@@ -268,13 +269,15 @@ TEST(SubtextStroking, AUtf8SubtextUsesTheFontItsNameMapsTo)
     ASSERT_EQ(d->ngraphics, 3);
     // A from 10.2; the blank (no glyph in the font) moves half a width and a gap.
     EXPECT_NEAR(d->graphics[0]->dim_graphics.dim_line.start.x, 10.2, 1e-5);
-    EXPECT_NEAR(d->graphics[1]->dim_graphics.dim_line.start.x, 10 + 1.0 + 0.3 + 0.5 + 0.3 + 0.2, 1e-5);
+    EXPECT_NEAR(d->graphics[1]->dim_graphics.dim_line.start.x, 10 + 1.0 + 0.3 + 0.5 + 0.3 + 0.2,
+                1e-5);
     EXPECT_NEAR(d->graphics[1]->dim_graphics.dim_line.start.y, 20 + kLift * 2, 1e-5);
 
     set_font_name(s, "");
     Progress_Capture capture;
     progress_log.debug_on = 1;
-    std::string out = capture.written([&] { stroke_dim2_subtext(d, d, nullptr, kStart, nullptr, 0, 0, &e); });
+    std::string out =
+        capture.written([&] { stroke_dim2_subtext(d, d, nullptr, kStart, nullptr, 0, 0, &e); });
     EXPECT_NE(out.find("INFO : text[0]->stxt[0] font changed to -5\n"), std::string::npos);
     free_dimension2(&d);
 }
@@ -286,8 +289,8 @@ TEST(SubtextStroking, WithAMapTheBarIsLookedUpAsItself)
     ASSERT_EQ(read_font_map_file(inst.write("map.txt", "DEFAULT ENGLISH\n").c_str(),
                                  &stroke_fonts.map, &stroke_fonts.default_font_id),
               0);
-    std::string path = inst.write("f.txt", font_text({{33, {"0 0 0 1000"}},
-                                                      {124, {"0 0 0 1000", "500 0 500 1000"}}}));
+    std::string path = inst.write(
+        "f.txt", font_text({{33, {"0 0 0 1000"}}, {124, {"0 0 0 1000", "500 0 500 1000"}}}));
     ASSERT_EQ(load_font(FONT_ID_ENGLISH, path, {33, 124}), 0);
     Dim dim({124});
     ASSERT_EQ(stroke(&dim), 0);

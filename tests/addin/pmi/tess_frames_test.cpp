@@ -72,7 +72,8 @@ void expect_a_at(const std::vector<float>& coords, size_t first, double t, doubl
     ASSERT_GE(coords.size(), first + 12);
     for (int k = 0; k < 6; ++k) {
         EXPECT_FLOAT_EQ(coords[first + 2 * k], static_cast<float>(A_POINTS[2 * k] + t)) << k;
-        EXPECT_FLOAT_EQ(coords[first + 2 * k + 1], static_cast<float>((A_POINTS[2 * k + 1] + l) * 2))
+        EXPECT_FLOAT_EQ(coords[first + 2 * k + 1],
+                        static_cast<float>((A_POINTS[2 * k + 1] + l) * 2))
             << k;
     }
 }
@@ -152,8 +153,8 @@ TEST(NoteFrame, TheJustificationChoosesTheStart)
         {"in a circle", "ABC", 0, 1, nullptr, 0, -1, 0},
         {"from the top: one line below", "A", NOTE_JUSTIFY_TOP, 0, nullptr, 1.4f, 0.2,
          -(2.0 / (1.4 * 2.0))},
-        {"from the top, line spacing 0.5 when not positive", "A", NOTE_JUSTIFY_TOP, 0, nullptr,
-         0, 0.2, -2.0},
+        {"from the top, line spacing 0.5 when not positive", "A", NOTE_JUSTIFY_TOP, 0, nullptr, 0,
+         0.2, -2.0},
     };
     for (const Case& c : cases) {
         PMIAttrNote n = note_of(c.text, c.justification);
@@ -191,8 +192,11 @@ TEST(NoteFrame, AnAngleTurnsThePointsUnlessTheOrientationIsRelative)
 {
     Clean_Fonts clean;
     Stroked plain = stroke(note_of("A"));
-    Attributes turned({{"ORIENTATION", "ANGLE"}, {"TEXT_ANGLE", "0"}, {"XOFFSET", "3"},
-                       {"TEXT_ANGLE", nullptr}, {"TEXT_ANGLE", "1.5707963"}});
+    Attributes turned({{"ORIENTATION", "ANGLE"},
+                       {"TEXT_ANGLE", "0"},
+                       {"XOFFSET", "3"},
+                       {"TEXT_ANGLE", nullptr},
+                       {"TEXT_ANGLE", "1.5707963"}});
     Stroked s = stroke(note_of("A"), &turned.record);
     ASSERT_EQ(s.coords.size(), plain.coords.size());
     for (size_t k = 0; k < plain.coords.size(); k += 2) {
@@ -242,10 +246,14 @@ TEST(NoteFrame, WhatIsNoMarkupIsDrawnAsCharacters)
         {"3C 46 00 3E: '<' and 'F' up to the terminator", {'<', 'F', '\0', '>'}, 1 + 3},
         {"a font markup of byte '9'", {'<', 'F', '9', '>', '\0'}, 1 + 3 + 1 + 1},
         {"an ST markup outside font 9", {'<', 's', '>', 'S', '\0'}, 1 + 1 + 1 + 1},
-        {"a line end drops the font markup: u of font 1", {'<', 'F', '\x09', '>', '\n', 'u', '\0'}, 2},
-        {"the font markup applies to the next item: u of font 9", {'<', 'F', '\x09', '>', 'u', '\0'},
+        {"a line end drops the font markup: u of font 1",
+         {'<', 'F', '\x09', '>', '\n', 'u', '\0'},
+         2},
+        {"the font markup applies to the next item: u of font 9",
+         {'<', 'F', '\x09', '>', 'u', '\0'},
          1},
-        {"a second font markup replaces the first", {'<', 'F', '\x09', '>', '<', 'F', '\x01', '>', 'u', '\0'},
+        {"a second font markup replaces the first",
+         {'<', 'F', '\x09', '>', '<', 'F', '\x01', '>', 'u', '\0'},
          2},
     };
     for (const Case& c : cases) {
@@ -259,7 +267,10 @@ TEST(NoteFrame, ACodeOutsideTheBuiltInFontIsReportedAndSkipped)
     Clean_Fonts clean;
     Progress_Capture capture;
     Stroked s;
-    EXPECT_EQ(capture.written([&] { s = stroke(note_of("\xC8" "A")); }),
+    EXPECT_EQ(capture.written([&] {
+        s = stroke(note_of("\xC8"
+                           "A"));
+    }),
               "Error - unable to find symbol '200' in font file\n");
     EXPECT_EQ(s.ends, (std::vector<int>{0, 2, 4, 6}));
     expect_a_at(s.coords, 0, 0.2, 0.0); // the skipped byte did not move the cursor
@@ -269,10 +280,10 @@ TEST(NoteFrame, AUtf8FontStrokesTheFirstCharacterOfTheText)
 {
     Clean_Fonts clean;
     Install_Dir inst;
-    std::string path = inst.write(
-        "f.txt", font_text({{65, {"0 0 1000 0"}},
-                            {233, {"0 0 0 1000", "0 0 500 500"}},
-                            {9633, {"0 0 1000 0 1000 1000 0 1000 0 0"}}}));
+    std::string path =
+        inst.write("f.txt", font_text({{65, {"0 0 1000 0"}},
+                                       {233, {"0 0 0 1000", "0 0 500 500"}},
+                                       {9633, {"0 0 1000 0 1000 1000 0 1000 0 0"}}}));
     ASSERT_EQ(load_font(FONT_ID_KOREAN, path, {65, 233, 9633}), 0);
     Progress_Capture capture;
     struct Case {
@@ -309,8 +320,8 @@ TEST(NoteFrame, WithAMapEveryByteIsACharacterOfTheLoadedFonts)
     Progress_Capture capture;
     EXPECT_EQ(capture.written([&] { stroke(note_of("A")); }),
               "ERROR: Font id 1 not found in stroking data files\n");
-    std::string path = inst.write("f.txt", font_text({{65, {"0 0 1000 1000"}},
-                                                      {9633, {"0 0 1000 0 1000 1000 0 1000 0 0"}}}));
+    std::string path = inst.write(
+        "f.txt", font_text({{65, {"0 0 1000 1000"}}, {9633, {"0 0 1000 0 1000 1000 0 1000 0 0"}}}));
     ASSERT_EQ(load_font(FONT_ID_ENGLISH, path, {65, 9633}), 0);
     Stroked s;
     // The line end has no glyph: the unfilled square, as for B.
