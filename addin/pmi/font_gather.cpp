@@ -179,9 +179,9 @@ bool list_font_files(const std::string& folder, bool from_map)
         if (known) continue;
         const char* file =
             from_map && map.font_file[k] != nullptr ? map.font_file[k] : builtin_file_of(id);
-        files[stroke_fonts.nfont_files].font_id = id;
-        files[stroke_fonts.nfont_files].path = strdup((folder + file).c_str());
-        if (files[stroke_fonts.nfont_files++].path == nullptr) return false;
+        char* path = strdup((folder + file).c_str());
+        if (path == nullptr) return false;
+        files[stroke_fonts.nfont_files++] = {id, path};
     }
     return true;
 }

@@ -49,6 +49,7 @@ TEST(Utf8, TheFirstByteGivesTheSequenceLength)
         const char* error; // on the error channel
     } cases[] = {
         {0x41, 1, "", ""},
+        {0x00, 1, "INFO : First byte = 0 0 (Outside 3-byte range)\n", ""}, // the terminator
         {0xE2, 3, "", ""},
         {0xC3, 2, "INFO : First byte = -61 195 (Outside 3-byte range)\n", ""},
         {0xF0, 4, "INFO : First byte = -16 240 (Outside 3-byte range)\n", ""},

@@ -94,6 +94,46 @@ TEST(FontData, OnlyTheCodesAskedForAreTaken)
         EXPECT_NE(out.find(line), std::string::npos) << line;
 }
 
+TEST(FontData, ALastCodeMissingFromTheFileEndsTheRangeAtTheNextHeader)
+{
+    Clean_Fonts clean;
+    Install_Dir inst;
+    std::string path =
+        inst.write("f.txt", font_text({{65, {"0 0 1 1"}}, {70, {"0 0 1 1"}}, {75, {"0 0 1 1"}}}));
+    Progress_Capture capture;
+    progress_log.debug_on = 1;
+    std::string out = capture.written([&] {
+        ASSERT_EQ(load_font(FONT_ID_KOREAN, path, {65, 68}), 0);
+    });
+    EXPECT_NE(out.find("Found END pos (70) for last char '68' at pos 1\n"
+                       "Error - Last char '68' not in font file\n"),
+              std::string::npos);
+    EXPECT_EQ(ints(last_font().symbols, last_font().nSymbols), (std::vector<int>{65}));
+}
+
+// Memory that runs out at any step leaves the font list as it was and nothing behind.
+TEST(FontData, RunningOutOfMemoryLeavesTheFontListAsItWas)
+{
+    Clean_Fonts clean;
+    Install_Dir inst;
+    std::string glyphs = "1000 0";
+    for (int k = 0; k < 60; ++k) glyphs += " 1 1";
+    std::string path = inst.write(
+        "f.txt",
+        font_text({{65, {glyphs, "0 0 1 1", "0 0 1 1", "0 0 1 1", "0 0 1 1", "0 0 1 1", "0 0 1 1"}},
+                   {66, {"0 0 1 1"}}}));
+    for (long k = 0;; ++k) {
+        gco_fail_allocations_after(k);
+        int result = load_font(FONT_ID_KOREAN, path, {65, 66});
+        gco_fail_allocations_after(-1);
+        if (result == 0) break;
+        EXPECT_EQ(stroke_fonts.nfonts, 0);
+        EXPECT_EQ(stroke_fonts.fonts, nullptr);
+        ASSERT_LT(k, 100);
+    }
+    EXPECT_EQ(ints(last_font().symbols, last_font().nSymbols), (std::vector<int>{65, 66}));
+}
+
 TEST(FontData, StrokeLinesAreReadWholeInPairs)
 {
     Clean_Fonts clean;
@@ -210,6 +250,11 @@ TEST(FontData, FindFontDataFallsBackToTheMapsDefault)
               0);
     EXPECT_EQ(find_font_data(7), 0);
     EXPECT_EQ(find_font_data(FONT_ID_JAPANESE), 0);
+    free_font_map(&stroke_fonts.map);
+    ASSERT_EQ(read_font_map_file(inst.write("map.txt", "MS JAPANESE\n").c_str(), &stroke_fonts.map,
+                                 &stroke_fonts.default_font_id),
+              0);
+    EXPECT_EQ(find_font_data(7), -1); // a map without a DEFAULT entry
 }
 
 TEST(FontData, SpecialFontsAreTheFourUtf8Fonts)
@@ -344,6 +389,32 @@ TEST(GatherFonts, WithoutAnyMapPathTheDefaultIsTheBuiltInFont)
     EXPECT_EQ(gather_char_stroke_data(&m.block), 0);
     EXPECT_EQ(stroke_fonts.default_font_id, FONT_ID_ENGLISH);
     EXPECT_EQ(stroke_fonts.nfont_files, 4);
+}
+
+TEST(GatherFonts, RunningOutOfMemoryIsReportedAndLeavesTheTablesWhole)
+{
+    Clean_Fonts clean;
+    Install_Dir inst;
+    inst.write("font_monospace821BT.txt", font_text({{65, {"0 0 1 1"}}, {9633, {"0 0 1 1"}}}));
+    inst.write("font_gulim.txt", font_text({{120, {"0 0 1 1"}}, {9633, {"0 0 1 1"}}}));
+    Model m;
+    fill_model(&m);
+    // A UTF-8 sub-text without its string is passed over.
+    GCO_Dimension2* absent = create_dimension2(0);
+    GCO_Dim2_Subtext* s = add_utf8_subtext(add_block(absent, 0, 0, 0), "x");
+    std::free(s->string->gco_chars);
+    std::free(s->string);
+    s->string = nullptr;
+    m.add(GCO_DIMENSION2, absent);
+    for (long k = 0;; ++k) {
+        gco_fail_allocations_after(k);
+        gather_char_stroke_data(&m.block);
+        gco_fail_allocations_after(-1);
+        for (int f = 0; f < stroke_fonts.nfont_files; ++f)
+            EXPECT_NE(stroke_fonts.font_files[f].path, nullptr);
+        if (stroke_fonts.nfonts == 2) break;
+        ASSERT_LT(k, 200);
+    }
 }
 
 TEST(GatherFonts, TheUnfilledSquareIsAddedToEveryList)

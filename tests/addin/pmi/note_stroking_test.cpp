@@ -96,6 +96,25 @@ TEST(NoteStroking, TheNotesOwnPolylinesStayFirst)
     free_attr_graphics(&n.head); // the arrays tessellation made; the note's own were ours
 }
 
+TEST(NoteStroking, TheNotesOwnPointsInModelSpaceAreKept)
+{
+    Clean_Fonts clean;
+    PMIAttrNote n = plane_note("");
+    int16_t index[] = {0, 1};
+    float coords[] = {7, 8, 9};
+    n.head.poly_index = index;
+    n.head.n_poly_index = 2;
+    n.head.coord_list = coords;
+    n.head.coords_per_point = 3;
+    PMIAttrGeneric* g = nullptr;
+    ASSERT_EQ(stroke_generic_note(&n, nullptr, 0, &g, 1), 0);
+    EXPECT_EQ(shorts(g->head.poly_index, g->head.n_poly_index), (std::vector<int>{0, 1}));
+    EXPECT_EQ(std::vector<float>(g->head.coord_list, g->head.coord_list + 3),
+              (std::vector<float>{7, 8, 9}));
+    free_generic_attr(&g);
+    free_attr_graphics(&n.head);
+}
+
 TEST(NoteStroking, ANoteWithSubRecordsIsCopiedDeeplyButNotStroked)
 {
     Clean_Fonts clean;

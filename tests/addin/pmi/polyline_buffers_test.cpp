@@ -158,6 +158,8 @@ TEST(ShortBuffer, EntriesGoToEitherEndAndLeaveFromEither)
     b.addTo(5);
     b.addToFront(4);
     EXPECT_EQ(ends_of(b), (std::vector<int>{4, 5, 6, 5}));
+    EXPECT_EQ(b.getAt(2), 6);
+    EXPECT_EQ(b.getAt(4), -1);
     EXPECT_EQ(b.countOf(5), 2);
     EXPECT_EQ(b.getLast(), 5);
     EXPECT_EQ(b.removeLast(), 1);

@@ -188,6 +188,23 @@ TEST(NoteFrame, LinesShareTheFrameHeight)
     expect_a_at(s.coords, 12, 0.2, -3.2);
 }
 
+TEST(NoteFrame, LinesInACircleShareItsChord)
+{
+    Clean_Fonts clean;
+    Attributes round({{"FRAME_RADIUS", "5"}});
+    PMIAttrNote n = note_of("A\nA", 0);
+    n.circle_frame = 1;
+    // N = 1: t = 0. 2R = 10 > N a = 2: V = 2 sqrt(25 - 1) less 2 d a (2); the gap (V - 2a) / 1
+    // makes d = gap / a; l = V / 2a - 1, the next line 1 + d lower.
+    double V = 2 * std::sqrt(24.0) - 2, d = (V - 4) / 2, l = V / 4 - 1;
+    Stroked s = stroke(n, &round.record);
+    ASSERT_EQ(s.coords.size(), 24u);
+    EXPECT_NEAR(s.coords[0], 0.4545, 1e-6);
+    EXPECT_NEAR(s.coords[1], (1 + l) * 2, 1e-5);
+    EXPECT_NEAR(s.coords[12], 0.4545, 1e-6);
+    EXPECT_NEAR(s.coords[13], (1 + l - 1 - d) * 2, 1e-5);
+}
+
 TEST(NoteFrame, AnAngleTurnsThePointsUnlessTheOrientationIsRelative)
 {
     Clean_Fonts clean;
