@@ -112,8 +112,8 @@ std::string stroked_data_folder();
 // it), or -1 with the reasons reported.
 int set_stroked_font_map_file(char** path);
 
-// Reads a font map (lines of any length). *default_id becomes -5, then the last DEFAULT line's
-// target id. 0, or -1 with the map empty (no file, no entry line, allocation failure). A line
+// Reads a font map (lines of any length) into an empty map (free an earlier one first).
+// *default_id becomes -5, then the last DEFAULT line's target id. 0, or -1 with the map empty (no file, no entry line, allocation failure). A line
 // with fewer than two words, or a word over its limit, is reported and skipped.
 int read_font_map_file(const char* path, Stroke_Font_Map* map, int* default_id);
 void free_font_map(Stroke_Font_Map* map);
