@@ -229,6 +229,22 @@ TEST(NoteFrame, AnAngleTurnsThePointsUnlessTheOrientationIsRelative)
     EXPECT_EQ(stroke(note_of("A"), &other.record).coords, plain.coords);
 }
 
+// The circle and hexagon of the markup stayed unturned while the glyphs inside them turned.
+TEST(NoteFrame, MarkupShapesTurnWithTheGlyphs)
+{
+    Clean_Fonts clean;
+    Attributes turned({{"ORIENTATION", "ANGLE"}, {"TEXT_ANGLE", "1.5707963"}});
+    for (const char* text : {"<c>M", "<F\x09><s>S"}) {
+        Stroked plain = stroke(note_of(text));
+        Stroked s = stroke(note_of(text), &turned.record);
+        ASSERT_EQ(s.coords.size(), plain.coords.size()) << text;
+        for (size_t k = 0; k < plain.coords.size(); k += 2) {
+            EXPECT_NEAR(s.coords[k], plain.coords[k + 1], 1e-5) << text << " " << k;
+            EXPECT_NEAR(s.coords[k + 1], -plain.coords[k], 1e-5) << text << " " << k;
+        }
+    }
+}
+
 TEST(NoteFrame, ACircleMarkupDrawsThirteenPointsAndLiftsTheNextCharacter)
 {
     Clean_Fonts clean;
