@@ -1,4 +1,5 @@
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_fonts.h"
 
 Addin_Options addin_options;
 Cadds_Options cadds_options;
@@ -13,6 +14,7 @@ void reset_addin_options()
     addin_options.run = Addin_Run_Options{};
     addin_options.assembly = Addin_Assembly_Options{};
     addin_options.view = Addin_View_Options{};
+    set_font_map_path(nullptr);
     addin_options.body = Addin_Body_Options{};
     cadds_options = Cadds_Options{};
     g_3dpdf_mode = PDF3D_NONE;

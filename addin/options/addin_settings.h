@@ -182,7 +182,6 @@ struct Addin_View_Options {
     int stroke_debug = 0;
     int pmi_attr = 0;
     int map_font = 0;
-    std::string map_font_stroked;
     int map_fig = 0;
     int assoc = ASSOC_DIMENSIONS_OFF;
 };

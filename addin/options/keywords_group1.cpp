@@ -7,6 +7,7 @@
 
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_fonts.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/solid_settings.h"
@@ -313,9 +314,13 @@ void apply_assoc(Option_Cursor& c)
     if (is(w, "no_pt_assoc")) catia4_drafting_settings.pt_assoc = false;
 }
 
+// The stroking layer keeps the map path: the option writes it there, nowhere else.
 void apply_map_font_stroked(Option_Cursor& c)
 {
-    if (!take_text(c, &view.map_font_stroked) && c.next() == nullptr)
+    std::string path;
+    if (take_text(c, &path))
+        set_font_map_path(path.c_str());
+    else if (c.next() == nullptr)
         missing_value("  No 'map_font_stroked' filename given\n", false);
 }
 

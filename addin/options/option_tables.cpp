@@ -1,4 +1,5 @@
 #include "addin/options/option_tables.h"
+#include "addin/pmi/stroke_fonts.h"
 
 #include <cstdio>
 #include <string>
@@ -132,8 +133,8 @@ void rows_assembly_and_files()
                "| delete_parts  | OFF                | Use pre-existing assembly parts  |\n");
     if (search_path_option != nullptr)
         print_option_message("| search_path   | %-53s |\n", search_path_option);
-    if (!view.map_font_stroked.empty())
-        print_option_message("| Stroked map   | %-53s |\n", view.map_font_stroked.c_str());
+    if (stroke_fonts.map_path != nullptr)
+        print_option_message("| Stroked map   | %-53s |\n", stroke_fonts.map_path);
     if (run.env_file[0] != '\0') print_option_message("| env_file      | %-53s |\n", run.env_file);
     if (run.analyse) {
         print_option_row(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_fonts.h"
 #include "gco/entity_colour.h"
 #include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
@@ -295,3 +296,15 @@ TEST(AddinSharedKeywords, FixedFieldsKeepPathsWholeAndCutTheIdentifier)
 }
 
 } // namespace
+
+// The stroked font map has one home, the stroking layer's path: the option writes it there and
+// the next parse clears it.
+TEST(AddinOptionFrame, StrokedFontMapReachesTheStrokingLayer)
+{
+    parse(parse_nx_to_cadds_options,
+          Words({"hosttocadds", "a.prt", "b", "map_font_stroked", "f.map"}));
+    ASSERT_NE(stroke_fonts.map_path, nullptr);
+    EXPECT_STREQ(stroke_fonts.map_path, "f.map");
+    parse(parse_nx_to_cadds_options, Words({"hosttocadds", "a.prt", "b"}));
+    EXPECT_EQ(stroke_fonts.map_path, nullptr);
+}
