@@ -39,7 +39,8 @@ TEST_F(ReaderDriver, TheMagicChoosesTheFormOrRefusesTheFile)
     const std::vector<Case> cases = {
         {"seven bytes", "KWC ZID", "Error - failure to read header from file %s \n"},
         {"another magic", "KWC ZIP ,9,0,1\n", "Error - failure to find gco header in file %s \n"},
-        {"the binary magic in capitals", "KWC GCO " + be32(9), "Error - failure to find gco header in file %s \n"},
+        {"the binary magic in capitals", "KWC GCO " + be32(9),
+         "Error - failure to find gco header in file %s \n"},
         {"a magic without a record", "kwc gco ", ""},
     };
     for (const Case& c : cases) {
@@ -110,7 +111,8 @@ TEST_F(ReaderDriver, FileHeaderFailures)
     const std::vector<Case> cases = {
         {"no version", "KWC ZID \n", "Error in reading gco file version\n"},
         {"no count", "KWC ZID ,9\n", "Error in reading gco file entity count\n"},
-        {"a count that is no number", "KWC ZID ,9,two,1\n", "Error in reading gco file entity count\n"},
+        {"a count that is no number", "KWC ZID ,9,two,1\n",
+         "Error in reading gco file entity count\n"},
         {"a negative count", "KWC ZID ,9,-1,1\n", "Error in reading gco file entity count\n"},
         // Five slots each for 2^31 - 1 entities, in a file of a few bytes.
         {"a count the file cannot hold", "KWC ZID ,9,2147483647,1\n",
@@ -118,7 +120,8 @@ TEST_F(ReaderDriver, FileHeaderFailures)
         {"a binary count the file cannot hold", binary_header(1000),
          "Error in reading gco file entity count\n"},
         {"no units", "KWC ZID ,9,0\n", "Error in reading gco file units value\n"},
-        {"units cut short", binary_header(0).substr(0, 20), "Error in reading gco file units value\n"},
+        {"units cut short", binary_header(0).substr(0, 20),
+         "Error in reading gco file units value\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,8 +232,8 @@ TEST_F(ReaderDriver, IdsOutsideTheModelFailTheirEntity)
         SCOPED_TRACE(c.body);
         Read_Block read;
         std::string messages;
-        int result = read_with_messages(text_file({{c.type, c.body}, {GCO_POINT, "1,0,0,0"}}),
-                                        read, &messages);
+        int result = read_with_messages(text_file({{c.type, c.body}, {GCO_POINT, "1,0,0,0"}}), read,
+                                        &messages);
         EXPECT_EQ(result, c.ok ? 2 : -1) << messages;
         if (!c.ok)
             EXPECT_NE(messages.find("Error for gco id 0 - " +
@@ -247,7 +250,8 @@ TEST_F(ReaderDriver, WhatFollowsTheLastEntityIsNeverRead)
         m.put(1, GCO_POINT, create_point(GCO_POINT_XYZ, 4.0, 5.0, 6.0));
         ASSERT_EQ(put_gco(input_path().c_str(), mode, &m.block, 2), 0);
         std::string bytes = quillon_test::read_file(input_path());
-        for (const std::string& tail : {std::string(), std::string("KWL OGL ,1,7\n\x01\x02 junk")}) {
+        for (const std::string& tail :
+             {std::string(), std::string("KWL OGL ,1,7\n\x01\x02 junk")}) {
             Read_Block read;
             ASSERT_EQ(read_bytes(bytes + tail, read), 2);
             EXPECT_TRUE(gco_entity_equal(GCO_POINT, m.slot(1).entity, read.slot(1).entity));
@@ -299,8 +303,8 @@ TEST_F(ReaderFields, TextLinesAndSeparators)
         {"the string on the next line", "8,1,5,\nhello,2,0,10", "hello"},
         {"the separator starting the next line", "8,1,5\n,hello,2,0,10", "hello"},
         {"commas and blanks in a string", "8,1,12," + spaced + ",2,0,10", spaced},
-        {"a string over two lines", "8,1,100,\n" + long_text.substr(0, 80) + "\n" +
-                                        long_text.substr(80) + ",2,0,10",
+        {"a string over two lines",
+         "8,1,100,\n" + long_text.substr(0, 80) + "\n" + long_text.substr(80) + ",2,0,10",
          long_text},
         {"an empty string", "8,1,0,,2,0,10", ""},
         {"a line beginning with the separator", "8,1,5,hello,2\n,0\n,10", "hello"},
@@ -331,14 +335,14 @@ TEST_F(ReaderFields, CarriageReturnsBeforeLineFeedsAreDropped)
 TEST_F(ReaderFields, FieldsThatHoldNoValueFail)
 {
     const std::vector<std::string> bodies = {
-        "8,1,5,hello,2,0",            // the file ends
-        "8,1,5,hello,two,0,10",       // no number
-        "8,1,5,hello,2x,0,10",        // a number with more after it
+        "8,1,5,hello,2,0",              // the file ends
+        "8,1,5,hello,two,0,10",         // no number
+        "8,1,5,hello,2x,0,10",          // a number with more after it
         "8,99999999999,5,hello,2,0,10", // beyond 32 bits
-        "8,1,6,hello",                // the string runs past the end
-        "8,1,-1,,2,0,10",             // a negative length
-        "8,1,5000000,hello,2,0,10",   // a length the file cannot hold
-        "8,1,5;hello,2,0,10",         // no separator after the length
+        "8,1,6,hello",                  // the string runs past the end
+        "8,1,-1,,2,0,10",               // a negative length
+        "8,1,5000000,hello,2,0,10",     // a length the file cannot hold
+        "8,1,5;hello,2,0,10",           // no separator after the length
     };
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
@@ -386,8 +390,8 @@ TEST_F(ReaderFields, BinaryIntsStraddleTheBlocksAndIdsCarryTheirMarker)
 
 TEST_F(ReaderFields, ABinaryFieldCutByTheEndFails)
 {
-    std::string file = binary_header(1) + binary_frame(0, GCO_POINT) + be32(1) + be64(1.0) +
-                       be64(2.0) + be64(3.0);
+    std::string file =
+        binary_header(1) + binary_frame(0, GCO_POINT) + be32(1) + be64(1.0) + be64(2.0) + be64(3.0);
     Read_Block read;
     ASSERT_EQ(read_bytes(file, read), 1);
     for (size_t cut = 1; cut <= 7; cut += 3) {

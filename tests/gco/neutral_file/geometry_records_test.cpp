@@ -42,9 +42,9 @@ TEST_F(ReaderGeometry, ConicsByTheirLetter)
     EXPECT_EQ(read.record<GCO_Conic>(0)->theta, 0.3);
     EXPECT_EQ(read.record<GCO_Conic>(0)->hminor, 4.0);
     std::string messages;
-    EXPECT_EQ(read_one(GCO_CONIC, std::string("1,113,0,0,0,0.3,5,4,0,1.5,") + kAxes, read,
-                       &messages),
-              -1);
+    EXPECT_EQ(
+        read_one(GCO_CONIC, std::string("1,113,0,0,0,0.3,5,4,0,1.5,") + kAxes, read, &messages),
+        -1);
     EXPECT_EQ(messages, "Error in creation of conic object\nError for gco id 0 - conic entity\n");
     // A frame the creator cannot make orthonormal.
     EXPECT_EQ(read_one(GCO_CONIC, "1,97,0,0,0,0,5,4,0,1.5,0,0,0,0,0,0,0,0,0", read, &messages), -1);
@@ -71,9 +71,9 @@ TEST_F(ReaderGeometry, PcurveAndPsurfaceKnots)
     // A NURBS curve of degree 3 with 5 points reads 5 + 3 - 1 = 7 knots, then its tail.
     std::string points;
     for (int i = 0; i < 5; ++i) points += std::to_string(i) + ",0,0,1,";
-    ASSERT_EQ(read_one(GCO_PCURVE,
-                       "1,110,3,5," + points + "0,0,0,1,2,2,2,0,0,0,1,0,2,1,0,0,126,1", read),
-              2)
+    ASSERT_EQ(
+        read_one(GCO_PCURVE, "1,110,3,5," + points + "0,0,0,1,2,2,2,0,0,0,1,0,2,1,0,0,126,1", read),
+        2)
         << progress();
     const GCO_Pcurve* c = read.record<GCO_Pcurve>(0);
     EXPECT_EQ(c->knots[3], 1.0);
@@ -85,9 +85,9 @@ TEST_F(ReaderGeometry, PcurveAndPsurfaceKnots)
     std::string net;
     for (int i = 0; i < 20; ++i) net += std::to_string(i) + ",0,0,1,";
     std::string knots = "10,11,12,13,14,20,21,22,23,24,25,26";
-    ASSERT_EQ(read_one(GCO_PSURFACE, "1,110,2,3,4,5,0.5," + net + knots + ",0,0,0,1,1,0,0,0,0,1",
-                       read),
-              2)
+    ASSERT_EQ(
+        read_one(GCO_PSURFACE, "1,110,2,3,4,5,0.5," + net + knots + ",0,0,0,1,1,0,0,0,0,1", read),
+        2)
         << progress();
     const GCO_Psurface* s = read.record<GCO_Psurface>(0);
     EXPECT_EQ(s->uknots[4], 14.0);
@@ -164,10 +164,10 @@ TEST_F(ReaderGeometry, FacesEdgesAndVertices)
     for (const auto& [type, body] : std::vector<std::pair<int, std::string>>{
              {GCO_EDGE, "1,1,3,1,1,0,1,0,0,0,0"}, // three faces overrun the two face ids
              {GCO_EDGE, "1,1,-1,1,1,0,1,0,0,0,0"},
-             {GCO_FACE, "1,1,0,-1,0,1"},        // a negative domain count
-             {GCO_FACE, "1,1,0,1,-1,0,1"},      // a negative edge count
-             {GCO_VERTEX, "1,0,0,0,1,-2"},      // a negative edge count
-             {GCO_VERTEX, "1,0,0,0,1,2,1"},     // an edge list cut short
+             {GCO_FACE, "1,1,0,-1,0,1"},    // a negative domain count
+             {GCO_FACE, "1,1,0,1,-1,0,1"},  // a negative edge count
+             {GCO_VERTEX, "1,0,0,0,1,-2"},  // a negative edge count
+             {GCO_VERTEX, "1,0,0,0,1,2,1"}, // an edge list cut short
          }) {
         SCOPED_TRACE(body);
         EXPECT_EQ(read_one(type, body, read), -1);

@@ -122,11 +122,11 @@ inline GCO_Fsol* fsol_of(const std::vector<std::array<double, 3>>& points,
 // The CGR flag on the slot, and the mark that asks for the polygon conversion.
 inline void mark_cgr(GCO_Data& slot, bool convert)
 {
-    slot.attributes = convert ? create_attributes(GCO_ATTRIBUTES_VALUES, 2, 46238, 'k', "CGR_FLAG",
-                                                  't', 1, "CGR", GCO_ATTR_POLYS_TO_TRIS, 'k',
-                                                  "POLYS_TO_TRIS", 'i', 1, 1)
-                              : create_attributes(GCO_ATTRIBUTES_VALUES, 1, 46238, 'k', "CGR_FLAG",
-                                                  't', 1, "CGR");
+    slot.attributes =
+        convert
+            ? create_attributes(GCO_ATTRIBUTES_VALUES, 2, 46238, 'k', "CGR_FLAG", 't', 1, "CGR",
+                                GCO_ATTR_POLYS_TO_TRIS, 'k', "POLYS_TO_TRIS", 'i', 1, 1)
+            : create_attributes(GCO_ATTRIBUTES_VALUES, 1, 46238, 'k', "CGR_FLAG", 't', 1, "CGR");
 }
 
 // A 10 x 10 grid of points in z = 0 (index 10 j + i at (i, j)).
@@ -148,8 +148,33 @@ namespace kvn_test {
 // id 0, 'y', 'y', 'n'), no relations, no attributes.
 inline std::string frame_line(int id, int type, int he_id = 0)
 {
-    return "#" + std::to_string(id) + "," + std::to_string(he_id) + ",0,2," +
-           std::to_string(type) + ",0,109,0,121,121,110,10,0,1,0\n";
+    return "#" + std::to_string(id) + "," + std::to_string(he_id) + ",0,2," + std::to_string(type) +
+           ",0,109,0,121,121,110,10,0,1,0\n";
+}
+
+// Lines of at most 80 characters, as the writer makes them: a line too long breaks before a ','
+// (the next line then begins with it). Strings of the fixtures that are broken so hold no comma.
+inline std::string wrapped(const std::string& text)
+{
+    std::string out, line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(",\n", start + 1);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        if (!item.empty() && item[0] == '\n') {
+            out += line + "\n";
+            line = item.substr(1);
+        } else if (!line.empty() && line.size() + item.size() > 80) {
+            out += line + "\n";
+            line = item;
+        } else {
+            line += item;
+        }
+        if (end == text.size()) break;
+        start = end;
+    }
+    return out + line;
 }
 
 // A text file of the entities given as (type, body) pairs; body lines end each with a newline.
@@ -161,7 +186,7 @@ inline std::string text_file(const std::vector<std::pair<int, std::string>>& ent
     std::string file = "KWC ZID ,9," + std::to_string(entities.size()) + "," + factor + "\n";
     for (size_t i = 0; i < entities.size(); ++i) {
         file += frame_line((int)i, entities[i].first);
-        if (!entities[i].second.empty()) file += entities[i].second + "\n";
+        if (!entities[i].second.empty()) file += wrapped(entities[i].second) + "\n";
     }
     return file;
 }

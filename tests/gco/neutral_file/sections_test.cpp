@@ -18,8 +18,8 @@ protected:
     int read_frame(const std::string& header, const std::string& relations,
                    const std::string& attributes, Read_Block& read)
     {
-        return read_bytes("KWC ZID ,9,1,1\n#0,0,0," + header + "," + relations + "," +
-                              attributes + "\n1,0,0,0\n",
+        return read_bytes("KWC ZID ,9,1,1\n#0,0,0," + header + "," + relations + "," + attributes +
+                              "\n1,0,0,0\n",
                           read);
     }
     int read_rows(const std::string& rows, Read_Block& read)
@@ -132,13 +132,13 @@ TEST_F(ReaderSections, RowsThatCannotBeHeld)
               1);
     EXPECT_EQ(std::string(read.slot(0).attributes->rows[0].name), long_name.substr(0, 79));
     const std::vector<std::string> failing = {
-        "1,-2",                                  // a negative row count
-        "1,40000",                               // beyond 16 bits
-        "1,1,107,9,1,X,115,1,70000",             // a short value beyond 16 bits
-        "1,1,107,9,1,X,105,-1",                  // a negative value count
-        "1,1,107,9,1,X,100,30000,1",             // more doubles than the file holds
-        "1,1,107,9,1,X,105,2,1,x",               // a value that is no number
-        "1,1,107,1,4,MASK,105,2,1000000,1",      // more mask bytes than the file holds
+        "1,-2",                             // a negative row count
+        "1,40000",                          // beyond 16 bits
+        "1,1,107,9,1,X,115,1,70000",        // a short value beyond 16 bits
+        "1,1,107,9,1,X,105,-1",             // a negative value count
+        "1,1,107,9,1,X,100,30000,1",        // more doubles than the file holds
+        "1,1,107,9,1,X,105,2,1,x",          // a value that is no number
+        "1,1,107,1,4,MASK,105,2,1000000,1", // more mask bytes than the file holds
     };
     for (const std::string& rows : failing) {
         SCOPED_TRACE(rows);
