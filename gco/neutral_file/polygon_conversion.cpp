@@ -105,6 +105,17 @@ void fan(const int32_t* ids, int k, std::vector<Polygon_Facet>& out)
     for (int j = 1; j + 1 < k; ++j) add_triangle(out, ids[0], ids[j], ids[j + 1]);
 }
 
+// Twice the signed area of the first k points of xy, taken as a loop.
+double outer_area_2d(const double* xy, int k)
+{
+    double a = 0.0;
+    for (int i = 0; i < k; ++i) {
+        int j = (i + 1) % k;
+        a += xy[2 * i] * xy[2 * j + 1] - xy[2 * j] * xy[2 * i + 1];
+    }
+    return a;
+}
+
 // The facet cut into triangles within its own plane (its holes joined to its outer loop by
 // bridges), each turned as the outer loop turns. False when no cut could be found.
 bool cut_facet(GCO_Fsol* s, int facet, std::vector<Polygon_Facet>& out)
@@ -119,6 +130,10 @@ bool cut_facet(GCO_Fsol* s, int facet, std::vector<Polygon_Facet>& out)
     std::vector<int> ids((size_t)(vertices + 2 * f.nloops + 2));
     int n = 0;
     if (project_fsol_facet_2d(s, facet, xy.data(), &n) != 0) return false;
+    // The ears are cut from a loop that turns counterclockwise: one turning the other way in
+    // its plane is mirrored first (its holes with it).
+    if (outer_area_2d(xy.data(), f.loops[0]) < 0.0)
+        for (int i = 0; i < n; ++i) xy[2 * (size_t)i + 1] = -xy[2 * (size_t)i + 1];
     bridge_fsol_facet_holes(s, facet, xy.data(), ids.data(), &n);
     int room = facet_triangle_count(f.nloops, f.loops);
     std::vector<Polygon_Facet> tris((size_t)(room > 0 ? room : 1));

@@ -231,6 +231,13 @@ TEST_F(ReaderDrafting, DrawingsAnd3dViewsAndCrossHatches)
     EXPECT_TRUE(mask_flag(d->layer_mask, 30));
     EXPECT_TRUE(mask_flag(d->entity_mask, 14));
     EXPECT_EQ(d->last_modification_date, 200);
+    // A count below 1 keeps no mask, and is kept as 0.
+    ASSERT_EQ(read_one(GCO_DRAWING, "1,3,DRW,4,25.4,0,0,420,297,0.5,1,7,-5,0,100,200", read), 2)
+        << progress();
+    d = read.record<GCO_Drawing>(0);
+    EXPECT_EQ(d->view_ids[0], 7);
+    EXPECT_EQ(d->layer_mask_count, 0);
+    EXPECT_EQ(d->layer_mask, nullptr);
     // A 3D view of form 3 gets the window -1000 to 1000.
     std::string view3d = "1,V,0,0,0,1,0,0,0,1,0,1,2.5,0,0,0,0,100";
     ASSERT_EQ(read_one(GCO_VIEW_3D, "3," + view3d, read), 2);

@@ -402,3 +402,57 @@ TEST_F(ReaderFields, ABinaryFieldCutByTheEndFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReaderFields, PointListsAndGroupsOfDoubles)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int result;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"two points", ",2,1,2,3,4,5,6", 0, 2},
+        {"no point", ",0", 0, 0},
+        {"a negative count", ",-1,1,2,3", -1, 0},
+        {"more points than the file holds", ",5,1,2,3", -1, 0},
+        {"a point cut short", ",1,1,2", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* f = std::fopen(input_path().c_str(), "wb");
+        std::fputs(("KWC ZID " + c.text + "\n").c_str(), f);
+        std::fclose(f);
+        GcoFileReader r;
+        ASSERT_EQ(open_gco_read_file(input_path().c_str(), &r), 0);
+        int32_t count = -7;
+        double* points = nullptr;
+        EXPECT_EQ(get_gco_point_list(&r, &count, &points), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(count, c.count);
+            if (c.count > 0) EXPECT_EQ(points[5], 6.0);
+            if (c.count == 0) EXPECT_EQ(points, nullptr);
+        } else {
+            EXPECT_EQ(points, nullptr);
+        }
+        std::free(points);
+        EXPECT_EQ(close_gco_read_file(&r), 0);
+    }
+    // A control point with its weight, and a matrix by rows.
+    FILE* f = std::fopen(input_path().c_str(), "wb");
+    std::fputs("KWC ZID ,1,2,3,0.5,1,0,0,0,1,0,0,0,1,7", f);
+    std::fclose(f);
+    GcoFileReader r;
+    ASSERT_EQ(open_gco_read_file(input_path().c_str(), &r), 0);
+    double point[4], matrix[9];
+    ASSERT_EQ(get_gco_point4(&r, point), 0);
+    EXPECT_EQ(point[3], 0.5);
+    ASSERT_EQ(get_gco_vectors(&r, matrix), 0);
+    EXPECT_EQ(matrix[8], 1.0);
+    EXPECT_EQ(get_gco_vectors(&r, matrix), -1);
+    close_gco_read_file(&r);
+}
+
+} // namespace

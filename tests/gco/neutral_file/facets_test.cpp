@@ -151,6 +151,50 @@ TEST_F(ReaderFacets, ConcaveLoopsAndHolesKeepTheirArea)
     EXPECT_EQ(loop_of(s, s->nfac - 1), (std::vector<int>{0, 1, 10}));
 }
 
+TEST_F(ReaderFacets, LoopsTurningEitherWayAndLoopsWithoutArea)
+{
+    // The C turned the other way: its triangles turn as it does. A loop whose points all
+    // coincide, with a hole, has no plane to be cut in: it becomes its fan.
+    std::vector<int> c_shape = {30, 33, 23, 21, 11, 13, 3, 0};
+    Model m(1);
+    m.put(0, GCO_FSOL, fsol_of(grid_points(), {{c_shape}, {{5, 5, 5, 5}, {1, 2, 12}}}));
+    mark_cgr(m.slot(0), true);
+    Read_Block read;
+    ASSERT_EQ(round(m, read), 1);
+    const GCO_Fsol* s = read.record<GCO_Fsol>(0);
+    double c_area = 0.0;
+    std::vector<double> areas = triangle_areas(s);
+    for (int f = 0; f < s->nfac; ++f) {
+        if (s->facets[f].colour != 100) continue;
+        EXPECT_LT(areas[f], 0.0);
+        c_area += areas[f];
+    }
+    EXPECT_NEAR(c_area, -7.0, 1e-12);
+    EXPECT_EQ(loop_of(s, s->nfac - 2), (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(loop_of(s, s->nfac - 1), (std::vector<int>{5, 5, 5}));
+}
+
+TEST_F(ReaderFacets, ConversionMessagesWithDebugMessagesOn)
+{
+    progress_log.debug_on = 1;
+    Model m(2);
+    m.put(0, GCO_FSOL, fsol_of(square_points(), {{{10, 11, 12, 13}}}));
+    mark_cgr(m.slot(0), true);
+    m.put(1, GCO_DESIGN, create_design(GCO_DESIGN_FULL, "PART", 6, 1, 2, 1.0));
+    Read_Block read;
+    ASSERT_EQ(round(m, read), 2);
+    EXPECT_NE(progress().find("Converting polygons to tris. Starting search for polygons\n"
+                              "Polygons found during read. Converting to tris\n"
+                              "Converting gco_id 0 from polygon to tris\n"
+                              "Converting polygons to tris. Completed search for polygons\n"),
+              std::string::npos);
+    m.slot(1).attributes =
+        create_attributes(GCO_ATTRIBUTES_VALUES, 1, 30313, 'k', "KW_ATTR_READ_LEG_CODE", 'i', 1, 1);
+    ASSERT_EQ(round(m, read), 2);
+    EXPECT_NE(progress().find("Warning: Read leg code: CatiaV4. Will not convert polygons to tris"),
+              std::string::npos);
+}
+
 TEST_F(ReaderFacets, PlainFsolsArePassedOverAndReportedOnce)
 {
     const char* info = "Info: Fsol gco_id %d is type 0 and contained polygons. Did not attempt "
@@ -190,6 +234,11 @@ TEST_F(ReaderFacets, FacetBodiesAndTheirIndices)
     const GCO_Fsol* s = read.record<GCO_Fsol>(0);
     EXPECT_EQ(s->facets[0].colour, 16777216);
     EXPECT_EQ(loop_of(s, 0), (std::vector<int>{0, 1, 2}));
+    // The older fsol2 has no closing values either.
+    std::string old_fsol2 =
+        "666999666,3,1\n0,0,0\n1,0,0\n0,1,0\n0,0,1\n0,0,1\n0,0,1\n3,1,21,0,3,0,1,2\n0";
+    ASSERT_EQ(read_bytes(text_file({{GCO_FSOL2, old_fsol2}}), read), 1) << progress();
+    EXPECT_EQ(read.record<GCO_Fsol2>(0)->facets[0].colour, 16777216);
     // An fsol2 without per-face lists.
     std::string fsol2 =
         "666999667,3,1\n0,0,0\n1,0,0\n0,1,0\n0,0,1\n0,0,1\n0,0,1\n3,1,21,0,3,0,1,2,7\n0";

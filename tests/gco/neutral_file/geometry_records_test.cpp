@@ -38,9 +38,17 @@ TEST_F(ReaderGeometry, ConicsByTheirLetter)
     EXPECT_EQ(arc->hminor, 0.0);
     EXPECT_EQ(arc->hmajor, 5.0);
     EXPECT_EQ(arc->vertex.z, 3.0);
-    ASSERT_EQ(read_one(GCO_CONIC, std::string("1,101,0,0,0,0.3,5,4,0,1.5,") + kAxes, read), 2);
-    EXPECT_EQ(read.record<GCO_Conic>(0)->theta, 0.3);
-    EXPECT_EQ(read.record<GCO_Conic>(0)->hminor, 4.0);
+    // An ellipse and a hyperbola keep both; a parabola has no minor axis.
+    for (auto [letter, minor] : {std::pair{'e', 4.0}, std::pair{'h', 4.0}, std::pair{'p', 0.0}}) {
+        SCOPED_TRACE(letter);
+        ASSERT_EQ(read_one(GCO_CONIC,
+                           "1," + std::to_string((int)letter) + ",0,0,0,0.3,5,4,0,1.5," + kAxes,
+                           read),
+                  2);
+        EXPECT_EQ(read.record<GCO_Conic>(0)->type, letter);
+        EXPECT_EQ(read.record<GCO_Conic>(0)->theta, 0.3);
+        EXPECT_EQ(read.record<GCO_Conic>(0)->hminor, minor);
+    }
     std::string messages;
     EXPECT_EQ(
         read_one(GCO_CONIC, std::string("1,113,0,0,0,0.3,5,4,0,1.5,") + kAxes, read, &messages),

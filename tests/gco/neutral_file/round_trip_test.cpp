@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "gco/neutral_bodies.h"
+#include "gco/neutral_file/body_reader.h"
 #include "gco/records.h"
+#include "gco/store_memory.h"
 #include "tests/gco/kvn_test_models.h"
 #include "tests/gco/neutral_file/reader_support.h"
 
@@ -51,18 +53,24 @@ void add_mask_and_visibility_rows(GCO_Data& slot)
     floats.values[0].f = 0.1f;
 }
 
+// The writer's models of every kind in one block; the number of slots filled.
+int every_kind(Model& m)
+{
+    int n = fill_drafting_and_feature_kinds(m, fill_every_kind(m));
+    m.block.num_ents = n;
+    // The reader takes a string of one section only (one of two sections fails the read, see
+    // the string test): the writer's model string gives way to one of a single section.
+    free_string(reinterpret_cast<GCO_String**>(&m.slot(2).entity));
+    m.slot(2).entity = segment(0, 0, kThird, 1e-300);
+    return n;
+}
+
 TEST_F(ReaderRoundTrip, EveryKindOfTheWriterComesBackEqualFromBothForms)
 {
     for (int mode : {KVN_MODE_TEXT, KVN_MODE_BINARY}) {
         SCOPED_TRACE(mode == KVN_MODE_TEXT ? "text" : "binary");
         Model m(90);
-        int n = fill_drafting_and_feature_kinds(m, fill_every_kind(m));
-        m.block.num_ents = n;
-        // The reader takes a string of one section only (one of two sections fails the read,
-        // see the string test): the writer's model string gives way to one of a single section.
-        ASSERT_EQ(m.slot(2).header->entity_type, GCO_STRING);
-        free_string(reinterpret_cast<GCO_String**>(&m.slot(2).entity));
-        m.slot(2).entity = segment(0, 0, kThird, 1e-300);
+        int n = every_kind(m);
         m.slot(0).attributes = rows_of_every_layout();
         add_mask_and_visibility_rows(m.slot(0));
         m.slot(1).relations = create_relations(GCO_RELATIONS_TRIPLES, 2, 1022, 'k', 5, 7, 'u', -1);
@@ -86,6 +94,54 @@ TEST_F(ReaderRoundTrip, EveryKindOfTheWriterComesBackEqualFromBothForms)
                         s.entity == nullptr && s.attributes == nullptr && s.relations == nullptr);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every step the writer lays out by hand has its reader, for every kind the file carries.
+TEST_F(ReaderRoundTrip, EveryPlanOfTheWriterHasItsReader)
+{
+    int types = 0;
+    for (int type = 0; type <= GCO_MAX_ENTITY_TYPE; ++type) {
+        if (!kvn_type_has_body(type)) continue;
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(kvn_reader_covers(kvn_plan_of_type(type)));
+        ++types;
+    }
+    EXPECT_EQ(types, 40);
+}
+
+// Memory that runs out anywhere in a read fails the read and leaves nothing behind: every
+// allocation of the model of every kind is refused in turn (the sanitizers watch the rest).
+TEST_F(ReaderRoundTrip, MemoryRunningOutFailsTheReadCleanly)
+{
+    Model m(90);
+    int n = every_kind(m);
+    m.slot(0).attributes = rows_of_every_layout();
+    ASSERT_EQ(put_gco(input_path().c_str(), KVN_MODE_BINARY, &m.block, n), 0);
+    constexpr long kPlenty = 1L << 30;
+    gco_fail_allocations_after(kPlenty);
+    {
+        Read_Block read;
+        ASSERT_EQ(get_gco(input_path().c_str(), &read.block), n);
+    }
+    long used = kPlenty - gco_allocations_left;
+    gco_fail_allocations_after(-1);
+    ASSERT_GT(used, 100);
+    int failed = 0;
+    for (long k = 0; k < used; ++k) {
+        Read_Block read;
+        ::testing::internal::CaptureStdout(); // the store's allocation reports
+        gco_fail_allocations_after(k);
+        int result = get_gco(input_path().c_str(), &read.block);
+        gco_fail_allocations_after(-1);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(result == -1 || result == n) << k;
+        failed += result == -1;
+    }
+    EXPECT_EQ(failed, used);
 }
 
 } // namespace
