@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/kvn_bench_models.h"
 #include "gco/neutral_file/neutral_reader.h"
 #include "gco/neutral_file/polygon_conversion.h"
 #include "gco/neutral_writer.h"
@@ -21,27 +22,11 @@
 
 namespace {
 
+using kvn_bench::pole_curve;
+
 constexpr int kEntities = 100000;
-constexpr int kPoles = 20;
-constexpr int kDegree = 3;
 constexpr int kFsolSide = 4; // an fsol of kFsolSide x kFsolSide points, (side - 1)^2 quads
 constexpr int kQuadSide = 1000;
-
-GCO_Pcurve* pole_curve(int i)
-{
-    double pts[4 * kPoles];
-    for (int k = 0; k < kPoles; ++k) {
-        pts[4 * k] = k + i * 1e-3;
-        pts[4 * k + 1] = 0.5 * k / 3.0;
-        pts[4 * k + 2] = 1.0 / (k + 1);
-        pts[4 * k + 3] = 1.0;
-    }
-    double knots[kPoles + kDegree - 1];
-    make_uniform_knots(kDegree, kPoles + kDegree - 1, knots);
-    const double origin[3] = {0, 0, 0}, ext[2] = {0, knots[kPoles + kDegree - 2]};
-    return create_pcurve(GCO_PCURVE_NURBS, kDegree, kPoles, pts, knots, origin, 0, ext, 1, 0, 0, 0,
-                         0);
-}
 
 // A grid of side x side points in z = 0 and its (side - 1)^2 quads.
 GCO_Fsol* quad_grid(int side)

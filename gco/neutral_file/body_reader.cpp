@@ -293,67 +293,64 @@ int read_owned(GcoFileReader* r, const Reader_Step& s, void** slot)
     return result == KVN_BODY_NONE ? 0 : result; // a sub-record written as missing
 }
 
+// The owned array of n elements of the step's field, made zeroed and stored in the record, once
+// the rest of the file is seen to hold its items (at least item_bytes each); none for n 0.
+int new_owned_array(GcoFileReader* r, const Reader_Step& s, void* record, size_t n, long long items,
+                    int item_bytes, void** array)
+{
+    *array = nullptr;
+    if (kvn_check_count(r, items, item_bytes) != 0) return KVN_READ_END;
+    if (n == 0) return 0;
+    *array = alloc_zeroed(n, s.step->field->element_size);
+    if (*array == nullptr) return KVN_BODY_REFUSED;
+    *kvn_member<void*>(record, *s.step->field) = *array;
+    return 0;
+}
+
 int read_array(GcoFileReader* r, const Reader_Step& s, void* record)
 {
-    const Gco_Field& f = *s.step->field;
-    size_t n = f.count(record);
+    size_t n = s.step->field->count(record);
     size_t scalars = n * s.step->code.count;
-    if (kvn_check_count(r, (long long)scalars, file_bytes(s.step->code.scalar)) != 0)
-        return KVN_READ_END;
-    if (n == 0) return 0;
-    void* array = alloc_zeroed(n, f.element_size);
-    if (array == nullptr) return KVN_BODY_REFUSED;
-    *kvn_member<void*>(record, f) = array;
+    void* array = nullptr;
+    int result = new_owned_array(r, s, record, n, (long long)scalars,
+                                 file_bytes(s.step->code.scalar), &array);
+    if (result != 0 || array == nullptr) return result;
     return read_scalars(r, s.step->code, array, scalars);
 }
 
 int read_texts(GcoFileReader* r, const Reader_Step& s, void* record)
 {
-    const Gco_Field& f = *s.step->field;
-    size_t n = f.count(record);
-    if (kvn_check_count(r, (long long)n, 4) != 0) return KVN_READ_END;
-    if (n == 0) return 0;
-    char** texts = static_cast<char**>(alloc_zeroed(n, sizeof(char*)));
-    if (texts == nullptr) return KVN_BODY_REFUSED;
-    *kvn_member<char**>(record, f) = texts;
-    for (size_t i = 0; i < n; ++i) {
-        int result = get_gco_string(r, &texts[i]);
-        if (result != 0) return result;
-    }
-    return 0;
+    size_t n = s.step->field->count(record);
+    void* array = nullptr;
+    int result = new_owned_array(r, s, record, n, (long long)n, 4, &array);
+    char** texts = static_cast<char**>(array);
+    for (size_t i = 0; result == 0 && texts != nullptr && i < n; ++i)
+        result = get_gco_string(r, &texts[i]);
+    return result;
 }
 
 int read_records(GcoFileReader* r, const Reader_Step& s, void* record)
 {
-    const Gco_Field& f = *s.step->field;
-    size_t n = f.count(record);
-    if (kvn_check_count(r, (long long)n, 4) != 0) return KVN_READ_END;
-    if (n == 0) return 0;
-    void** array = static_cast<void**>(alloc_zeroed(n, sizeof(void*)));
-    if (array == nullptr) return KVN_BODY_REFUSED;
-    *kvn_member<void**>(record, f) = array;
-    for (size_t i = 0; i < n; ++i) {
-        int result = read_owned(r, s, &array[i]);
-        if (result != 0) return result;
-    }
-    return 0;
+    size_t n = s.step->field->count(record);
+    void* array = nullptr;
+    int result = new_owned_array(r, s, record, n, (long long)n, 4, &array);
+    void** records = static_cast<void**>(array);
+    for (size_t i = 0; result == 0 && records != nullptr && i < n; ++i)
+        result = read_owned(r, s, &records[i]);
+    return result;
 }
 
 int read_elements(GcoFileReader* r, const Reader_Step& s, void* record)
 {
-    const Gco_Field& f = *s.step->field;
-    size_t n = f.count(record);
-    if (kvn_check_count(r, (long long)n, 4) != 0) return KVN_READ_END;
-    if (n == 0) return 0;
-    if (s.sub == nullptr) return KVN_BODY_REFUSED;
-    char* array = static_cast<char*>(alloc_zeroed(n, f.element_size));
-    if (array == nullptr) return KVN_BODY_REFUSED;
-    *kvn_member<char*>(record, f) = array;
-    for (size_t i = 0; i < n; ++i) {
-        int result = read_record_fields(r, s.sub->plan, array + i * f.element_size, true);
-        if (result != 0) return result;
-    }
-    return 0;
+    size_t n = s.step->field->count(record);
+    if (n > 0 && s.sub == nullptr) return KVN_BODY_REFUSED;
+    void* array = nullptr;
+    int result = new_owned_array(r, s, record, n, (long long)n, 4, &array);
+    char* elements = static_cast<char*>(array);
+    size_t size = s.step->field->element_size;
+    for (size_t i = 0; result == 0 && elements != nullptr && i < n; ++i)
+        result = read_record_fields(r, s.sub->plan, elements + i * size, true);
+    return result;
 }
 
 int read_rows(GcoFileReader* r, const Reader_Step& s, void* record)
@@ -546,6 +543,15 @@ int read_scalars(GcoFileReader* r, const Kvn_Code& code, void* at, size_t n)
     return 0;
 }
 
+int read_text_or_missing(GcoFileReader* r, char** text)
+{
+    int32_t length = 0;
+    int result = get_gco_int(r, &length);
+    if (result != 0) return result;
+    if (length == KVN_NO_RECORD) return KVN_BODY_NONE;
+    return get_gco_string_chars(r, length, text);
+}
+
 int read_presence_flag(GcoFileReader* r, bool any_flag, bool* present)
 {
     int32_t flag = 0;
@@ -593,13 +599,6 @@ void release_record(const Gco_Record_Kind* kind, void* record)
     if (record == nullptr) return;
     gco_release_kind_fields(kind, record);
     std::free(record);
-}
-
-const Gco_Record_Kind* kvn_kind_named(std::string_view name)
-{
-    for (int t = 0; t <= GCO_MAX_ENTITY_TYPE; ++t)
-        if (gco_entity_type_name(t) == name) return gco_record_kind(t);
-    return nullptr;
 }
 
 namespace {

@@ -94,13 +94,14 @@ int read_plain_step(GcoFileReader* r, const Kvn_Step& step, void* record);
 int read_scalars(GcoFileReader* r, const Kvn_Code& code, void* at, size_t n);
 // Frees a record of the kind with everything it owns (what a failed read leaves is safe to free).
 void release_record(const Gco_Record_Kind* kind, void* record);
-// The record kind of an entity type's name in the field lists ("conic"), for the rules.
-const Gco_Record_Kind* kvn_kind_named(std::string_view name);
 
 // True when every step a writer lays out by hand has a reader (tests check the rules cover the
 // plans).
 bool kvn_reader_covers(const Kvn_Plan* plan);
 
+// A text, or the -1 the writer puts in place of its length for a record it writes as missing
+// (KVN_BODY_NONE then).
+int read_text_or_missing(GcoFileReader* r, char** text);
 // A flag that tells whether an optional part follows.
 int read_presence_flag(GcoFileReader* r, bool any_flag, bool* present);
 

@@ -182,7 +182,7 @@ int dimension_by_creator(GcoFileReader*, void** record)
     std::swap(made->extline, d->extline);
     std::swap(made->dimarc, d->dimarc);
     std::swap(made->datum, d->datum);
-    release_record(kvn_kind_named("dimension"), d);
+    release_record(gco_record_kind(GCO_DIMENSION), d);
     *record = made;
     return 0;
 }
@@ -288,11 +288,7 @@ int no_section_line(void* record)
 // The writer puts -1 in place of the name of a missing 3D view.
 int read_view_3d_name(GcoFileReader* r, const Kvn_Step&, void* record)
 {
-    int32_t length = 0;
-    int result = get_gco_int(r, &length);
-    if (result != 0) return result;
-    if (length == KVN_NO_RECORD) return KVN_BODY_NONE;
-    return get_gco_string_chars(r, length, &static_cast<GCO_View3d*>(record)->name);
+    return read_text_or_missing(r, &static_cast<GCO_View3d*>(record)->name);
 }
 
 bool view_3d_has_window(const GcoFileReader* r)
@@ -300,27 +296,11 @@ bool view_3d_has_window(const GcoFileReader* r)
     return r->body_form >= kView3dWindowForm;
 }
 
-int window_low_x(void* record)
+// The window of an older 3D view: -1000 to 1000 in x and y.
+template <double GCO_View3d::*Bound, int Sign>
+int default_window(void* record)
 {
-    static_cast<GCO_View3d*>(record)->xmin = -kView3dWindow;
-    return 0;
-}
-
-int window_high_x(void* record)
-{
-    static_cast<GCO_View3d*>(record)->xmax = kView3dWindow;
-    return 0;
-}
-
-int window_low_y(void* record)
-{
-    static_cast<GCO_View3d*>(record)->ymin = -kView3dWindow;
-    return 0;
-}
-
-int window_high_y(void* record)
-{
-    static_cast<GCO_View3d*>(record)->ymax = kView3dWindow;
+    static_cast<GCO_View3d*>(record)->*Bound = Sign * kView3dWindow;
     return 0;
 }
 
@@ -354,10 +334,10 @@ const Kvn_Field_Rule kFieldRules[] = {
     {"view", "parent_view", nullptr, view_has_parms, no_parent_view},
     {"view", "section_line", nullptr, view_has_parms, no_section_line},
     {"view_3d", "name", read_view_3d_name},
-    {"view_3d", "xmin", nullptr, view_3d_has_window, window_low_x},
-    {"view_3d", "xmax", nullptr, view_3d_has_window, window_high_x},
-    {"view_3d", "ymin", nullptr, view_3d_has_window, window_low_y},
-    {"view_3d", "ymax", nullptr, view_3d_has_window, window_high_y},
+    {"view_3d", "xmin", nullptr, view_3d_has_window, default_window<&GCO_View3d::xmin, -1>},
+    {"view_3d", "xmax", nullptr, view_3d_has_window, default_window<&GCO_View3d::xmax, 1>},
+    {"view_3d", "ymin", nullptr, view_3d_has_window, default_window<&GCO_View3d::ymin, -1>},
+    {"view_3d", "ymax", nullptr, view_3d_has_window, default_window<&GCO_View3d::ymax, 1>},
     {"xhatch", "record_type", nullptr, nullptr, nullptr, xhatch_kind_check},
 };
 

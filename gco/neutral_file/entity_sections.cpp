@@ -37,6 +37,25 @@ int read_count16(GcoFileReader* r, int item_bytes, int16_t* count)
     return 0;
 }
 
+// A section's tag and its entry count, then the slot's list of that many zeroed entries
+// (count 0: the slot keeps none).
+template <class List, class Entry>
+int read_list(GcoFileReader* r, int entry_bytes, List** holder, Entry* List::*entries)
+{
+    int32_t tag = 0;
+    int16_t count = 0;
+    int result = get_gco_int(r, &tag);
+    if (result == 0) result = read_count16(r, entry_bytes, &count);
+    if (result != 0 || count == 0) return result;
+    List* list = static_cast<List*>(gco_calloc(1, sizeof(List)));
+    if (list == nullptr) return -1;
+    *holder = list;
+    list->*entries = static_cast<Entry*>(gco_calloc((size_t)count, sizeof(Entry)));
+    if (list->*entries == nullptr) return -1;
+    list->count = count;
+    return 0;
+}
+
 } // namespace
 
 int get_header(GcoFileReader* r, GCO_Data* slot)
@@ -60,18 +79,10 @@ int get_header(GcoFileReader* r, GCO_Data* slot)
 
 int get_relations(GcoFileReader* r, GCO_Data* slot)
 {
-    int32_t tag = 0;
-    int16_t count = 0;
-    int result = get_gco_int(r, &tag);
-    if (result == 0) result = read_count16(r, kRelationBytes, &count);
-    if (result != 0 || count == 0) return result;
-    GCO_Relations* list = static_cast<GCO_Relations*>(gco_calloc(1, sizeof(GCO_Relations)));
-    if (list == nullptr) return -1;
-    slot->relations = list;
-    list->entries = static_cast<GCO_Relation*>(gco_calloc((size_t)count, sizeof(GCO_Relation)));
-    if (list->entries == nullptr) return -1;
-    list->count = count;
-    for (int i = 0; i < count; ++i) {
+    int result = read_list(r, kRelationBytes, &slot->relations, &GCO_Relations::entries);
+    if (result != 0 || slot->relations == nullptr) return result;
+    GCO_Relations* list = slot->relations;
+    for (int i = 0; i < list->count; ++i) {
         GCO_Relation& e = list->entries[i];
         result = read_char(r, &e.flag);
         if (result == 0) result = get_gco_int(r, &e.code);
@@ -159,18 +170,10 @@ int read_row(GcoFileReader* r, GCO_Attribute* row)
 
 int get_attributes(GcoFileReader* r, GCO_Data* slot)
 {
-    int32_t tag = 0;
-    int16_t count = 0;
-    int result = get_gco_int(r, &tag);
-    if (result == 0) result = read_count16(r, kRowBytes, &count);
-    if (result != 0 || count == 0) return result;
-    GCO_Attributes* list = static_cast<GCO_Attributes*>(gco_calloc(1, sizeof(GCO_Attributes)));
-    if (list == nullptr) return -1;
-    slot->attributes = list;
-    list->rows = static_cast<GCO_Attribute*>(gco_calloc((size_t)count, sizeof(GCO_Attribute)));
-    if (list->rows == nullptr) return -1;
-    list->count = count;
-    for (int i = 0; i < count; ++i) {
+    int result = read_list(r, kRowBytes, &slot->attributes, &GCO_Attributes::rows);
+    if (result != 0 || slot->attributes == nullptr) return result;
+    GCO_Attributes* list = slot->attributes;
+    for (int i = 0; i < list->count; ++i) {
         result = read_row(r, &list->rows[i]);
         if (result != 0) return result;
     }

@@ -15,12 +15,14 @@ namespace {
 // Versions from which a body carries a field.
 constexpr int kPsolValueTextsVersion = 8;
 constexpr int kCsolSolidsVersion = 4;
+// The kind of a psol that holds no primitive, as the store makes an empty one.
+constexpr int kNoPrimitive = 0;
 
 // A psol holds no primitive (kind 0, as the store makes it empty) or one of the known kinds.
 int psol_kind_check(GcoFileReader*, void* record)
 {
     int kind = static_cast<GCO_Psol*>(record)->prim_type;
-    if (kind == 0 || (kind >= PSOL_FIRST_TYPE && kind <= PSOL_LAST_TYPE)) return 0;
+    if (kind == kNoPrimitive || (kind >= PSOL_FIRST_TYPE && kind <= PSOL_LAST_TYPE)) return 0;
     print_error_message("Error unrecognised primitive type %d\n", kind);
     return KVN_READ_END;
 }

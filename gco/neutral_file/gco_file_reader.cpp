@@ -174,14 +174,10 @@ int take_big_endian(GcoFileReader* r, uint64_t* value, int n)
 
 // ---- the text form
 
-// Moves to the first character of the next number field: over the ',' that separates it and
-// any blanks, onto the next line when this one is used up.
-int seek_field(GcoFileReader* r)
+// Over the ',' that separates the next field and any blanks, onto the next line when this one
+// is used up.
+int skip_separator(GcoFileReader* r)
 {
-    if (r->position >= r->length) {
-        int result = read_gco_record(r);
-        if (result != 0) return result;
-    }
     if (r->position < r->length && r->buffer[r->position] == ',') r->position++;
     while (r->position < r->length && is_blank(r->buffer[r->position])) r->position++;
     while (r->position >= r->length) {
@@ -190,6 +186,17 @@ int seek_field(GcoFileReader* r)
         while (r->position < r->length && is_blank(r->buffer[r->position])) r->position++;
     }
     return 0;
+}
+
+// Moves to the first character of the next number field; a line used up is left first, so that
+// one that begins with the separator is read as one.
+int seek_field(GcoFileReader* r)
+{
+    if (r->position >= r->length) {
+        int result = read_gco_record(r);
+        if (result != 0) return result;
+    }
+    return skip_separator(r);
 }
 
 // The characters of the field at the position, up to the next ',' or blank or the line's end;
@@ -221,18 +228,22 @@ bool parse_real(const char* first, const char* last, double* value)
     return p.ec == std::errc() && p.ptr == last;
 }
 
-int text_integer(GcoFileReader* r, long long* value)
+bool in_int32(long long v)
+{
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// The next field of the text form as a 32-bit int.
+int text_int32(GcoFileReader* r, int32_t* value)
 {
     int result = seek_field(r);
     if (result != 0) return result;
     const char *first, *last;
     take_token(r, &first, &last);
-    return parse_integer(first, last, value) ? 0 : KVN_READ_END;
-}
-
-bool in_int32(long long v)
-{
-    return v >= INT32_MIN && v <= INT32_MAX;
+    long long v = 0;
+    if (!parse_integer(first, last, &v) || !in_int32(v)) return KVN_READ_END;
+    *value = (int32_t)v;
+    return 0;
 }
 
 } // namespace
@@ -241,14 +252,7 @@ bool in_int32(long long v)
 
 int get_gco_int(GcoFileReader* r, int32_t* value)
 {
-    if (r->mode == KVN_MODE_TEXT) {
-        long long v = 0;
-        int result = text_integer(r, &v);
-        if (result != 0) return result;
-        if (!in_int32(v)) return KVN_READ_END;
-        *value = (int32_t)v;
-        return 0;
-    }
+    if (r->mode == KVN_MODE_TEXT) return text_int32(r, value);
     uint64_t v = 0;
     int result = take_big_endian(r, &v, 4);
     if (result == 0) *value = (int32_t)(uint32_t)v;
@@ -273,12 +277,9 @@ int get_gco_double(GcoFileReader* r, double* value)
 int get_gco_byte(GcoFileReader* r, int32_t* value)
 {
     if (r->mode == KVN_MODE_TEXT) {
-        long long v = 0;
-        int result = text_integer(r, &v);
-        if (result != 0) return result;
-        if (!in_int32(v)) return KVN_READ_END;
-        *value = (int32_t)(v & 0xFF);
-        return 0;
+        int result = text_int32(r, value);
+        if (result == 0) *value &= 0xFF;
+        return result;
     }
     unsigned char b = 0;
     int result = take_bytes(r, &b, 1);
@@ -296,13 +297,8 @@ int get_gco_id(GcoFileReader* r, int32_t* value)
         *value = (int32_t)(uint32_t)v;
         return 0;
     }
-    if (r->position < r->length && r->buffer[r->position] == ',') r->position++;
-    while (r->position < r->length && is_blank(r->buffer[r->position])) r->position++;
-    while (r->position >= r->length) {
-        int result = read_gco_record(r);
-        if (result != 0) return result;
-        while (r->position < r->length && is_blank(r->buffer[r->position])) r->position++;
-    }
+    int result = skip_separator(r);
+    if (result != 0) return result;
     if (r->buffer[r->position] != r->id_marker) return KVN_READ_END;
     r->position++;
     const char *first, *last;

@@ -209,7 +209,7 @@ int pcurve_by_creator(GcoFileReader*, void** record)
                              (int)p->degree, (int)p->npoints, p->points);
     }
     if (made == nullptr) return KVN_BODY_REFUSED;
-    release_record(kvn_kind_named("pcurve"), *record);
+    release_record(gco_record_kind(GCO_PCURVE), *record);
     *record = made;
     return 0;
 }
@@ -234,7 +234,7 @@ int psurface_by_creator(GcoFileReader*, void** record)
                                net, s->aux_value);
     }
     if (made == nullptr) return KVN_BODY_REFUSED;
-    release_record(kvn_kind_named("psurface"), *record);
+    release_record(gco_record_kind(GCO_PSURFACE), *record);
     *record = made;
     return 0;
 }

@@ -68,11 +68,7 @@ int comp_crv_curves_check(GcoFileReader*, void* record)
 // The writer puts -1 in place of the name of a missing material.
 int read_material_name(GcoFileReader* r, const Kvn_Step&, void* record)
 {
-    int32_t length = 0;
-    int result = get_gco_int(r, &length);
-    if (result != 0) return result;
-    if (length == KVN_NO_RECORD) return KVN_BODY_NONE;
-    return get_gco_string_chars(r, length, &static_cast<GCO_Material*>(record)->name);
+    return read_text_or_missing(r, &static_cast<GCO_Material*>(record)->name);
 }
 
 // A missing parameter is written as the int -1 where its first byte would be: in the text form

@@ -13,17 +13,7 @@ using namespace kvn_test;
 
 namespace {
 
-class ReaderDrafting : public Reader_Test {
-protected:
-    int read_one(int type, const std::string& body, Read_Block& read,
-                 std::string* messages = nullptr)
-    {
-        size_t before = progress().size();
-        int result = read_bytes(text_file({{type, body}, {GCO_POINT, "1,0,0,0"}}), read);
-        if (messages != nullptr) *messages = progress().substr(before);
-        return result;
-    }
-};
+class ReaderDrafting : public Reader_Test {};
 
 // Flag k of a mask: bit 7 - k % 8 of byte k / 8.
 bool mask_flag(const uint16_t* mask, int k)

@@ -17,17 +17,7 @@ using namespace kvn_test;
 
 namespace {
 
-class ReaderDriver : public Reader_Test {
-protected:
-    // The read of the bytes: its result and what the progress file gained.
-    int read_with_messages(const std::string& bytes, Read_Block& out, std::string* messages)
-    {
-        size_t before = progress().size();
-        int result = read_bytes(bytes, out);
-        *messages = progress().substr(before);
-        return result;
-    }
-};
+class ReaderDriver : public Reader_Test {};
 
 TEST_F(ReaderDriver, TheMagicChoosesTheFormOrRefusesTheFile)
 {

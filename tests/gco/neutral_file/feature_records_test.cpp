@@ -11,18 +11,7 @@ using namespace kvn_test;
 
 namespace {
 
-class ReaderFeatures : public Reader_Test {
-protected:
-    // The body as entity 0, followed by a point (so that ids 0 and 1 name slots).
-    int read_one(int type, const std::string& body, Read_Block& read,
-                 std::string* messages = nullptr)
-    {
-        size_t before = progress().size();
-        int result = read_bytes(text_file({{type, body}, {GCO_POINT, "1,0,0,0"}}), read);
-        if (messages != nullptr) *messages = progress().substr(before);
-        return result;
-    }
-};
+class ReaderFeatures : public Reader_Test {};
 
 // A feature information record with `faces` parent faces (ids 1, flags 1), no other list.
 std::string feature_info(int faces)

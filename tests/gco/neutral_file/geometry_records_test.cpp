@@ -12,18 +12,7 @@ using namespace kvn_test;
 
 namespace {
 
-class ReaderGeometry : public Reader_Test {
-protected:
-    // The one entity of the file; its messages (what the progress file gained) in *messages.
-    int read_one(int type, const std::string& body, Read_Block& read,
-                 std::string* messages = nullptr)
-    {
-        size_t before = progress().size();
-        int result = read_bytes(text_file({{type, body}, {GCO_POINT, "1,0,0,0"}}), read);
-        if (messages != nullptr) *messages = progress().substr(before);
-        return result;
-    }
-};
+class ReaderGeometry : public Reader_Test {};
 
 const char* const kAxes = "1,0,0,0,1,0,0,0,1";
 

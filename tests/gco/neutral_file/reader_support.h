@@ -26,122 +26,6 @@
 
 namespace kvn_test {
 
-// A block get_gco fills, freed with what it holds.
-struct Read_Block {
-    GCO_Block block{nullptr, 0, 0, -1};
-    ~Read_Block() { free_gco_block(&block); }
-    GCO_Data& slot(int id) { return block.gco_data[id]; }
-    template <class T>
-    T* record(int id)
-    {
-        return static_cast<T*>(block.gco_data[id].entity);
-    }
-};
-
-class Reader_Test : public Writer_Test {
-protected:
-    void SetUp() override
-    {
-        Writer_Test::SetUp();
-        reset_reader_settings();
-        reset_polygon_conversion_notes();
-    }
-    void TearDown() override
-    {
-        reset_reader_settings();
-        reset_polygon_conversion_notes();
-        Writer_Test::TearDown();
-    }
-    // get_gco of a file holding the bytes.
-    int read_bytes(const std::string& bytes, Read_Block& out)
-    {
-        FILE* f = std::fopen(input_.path.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        return get_gco(input_.path.c_str(), &out.block);
-    }
-    // The model written by put_gco in the form of mode, and read back.
-    int read_back(Model& m, int mode, Read_Block& out, int count = -1)
-    {
-        EXPECT_EQ(
-            put_gco(input_.path.c_str(), mode, &m.block, count < 0 ? m.block.num_ents : count), 0);
-        return get_gco(input_.path.c_str(), &out.block);
-    }
-    std::string input_path() const { return input_.path; }
-    Scratch input_;
-};
-
-// Slot ids, header, relations, attributes and record alike.
-inline void expect_same_slot(const GCO_Data& a, const GCO_Data& b)
-{
-    EXPECT_EQ(a.he_id, b.he_id);
-    EXPECT_EQ(a.tg_id, b.tg_id);
-    ASSERT_NE(a.header, nullptr);
-    ASSERT_NE(b.header, nullptr);
-    const GCO_Header &x = *a.header, &y = *b.header;
-    EXPECT_EQ(x.entity_type, y.entity_type);
-    EXPECT_EQ(x.layer_number, y.layer_number);
-    EXPECT_EQ(x.realm, y.realm);
-    EXPECT_EQ(x.realm_id, y.realm_id);
-    EXPECT_EQ(x.status, y.status);
-    EXPECT_EQ(x.visible, y.visible);
-    EXPECT_EQ(x.usage, y.usage);
-    EXPECT_TRUE(relations_equal(a.relations, b.relations));
-    EXPECT_TRUE(attributes_equal(a.attributes, b.attributes));
-    EXPECT_TRUE(gco_entity_equal(x.entity_type, a.entity, b.entity));
-}
-
-} // namespace kvn_test
-
-namespace kvn_test {
-
-// A facetted solid of the points; each facet a list of loops (the outer loop first), normal +z.
-inline GCO_Fsol* fsol_of(const std::vector<std::array<double, 3>>& points,
-                         const std::vector<std::vector<std::vector<int>>>& facets)
-{
-    GCO_Fsol* s = create_fsol(GCO_FSOL_SIZES, (int)points.size(), (int)facets.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        for (int k = 0; k < 3; ++k) s->points[3 * i + k] = points[i][k];
-    for (size_t f = 0; f < facets.size(); ++f) {
-        std::vector<int32_t> loops;
-        for (const std::vector<int>& loop : facets[f]) {
-            loops.push_back((int32_t)loop.size());
-            loops.insert(loops.end(), loop.begin(), loop.end());
-        }
-        Fsol_Facet& facet = s->facets[f];
-        facet.normal = Vec3{0, 0, 1};
-        facet.nloops = (int32_t)facets[f].size();
-        facet.loops = static_cast<int32_t*>(std::calloc(loops.size() + 1, sizeof(int32_t)));
-        std::copy(loops.begin(), loops.end(), facet.loops);
-        facet.colour = (int32_t)(100 + f);
-    }
-    return s;
-}
-
-// The CGR flag on the slot, and the mark that asks for the polygon conversion.
-inline void mark_cgr(GCO_Data& slot, bool convert)
-{
-    slot.attributes =
-        convert
-            ? create_attributes(GCO_ATTRIBUTES_VALUES, 2, 46238, 'k', "CGR_FLAG", 't', 1, "CGR",
-                                GCO_ATTR_POLYS_TO_TRIS, 'k', "POLYS_TO_TRIS", 'i', 1, 1)
-            : create_attributes(GCO_ATTRIBUTES_VALUES, 1, 46238, 'k', "CGR_FLAG", 't', 1, "CGR");
-}
-
-// A 10 x 10 grid of points in z = 0 (index 10 j + i at (i, j)).
-inline std::vector<std::array<double, 3>> grid_points()
-{
-    std::vector<std::array<double, 3>> p;
-    for (int j = 0; j < 10; ++j)
-        for (int i = 0; i < 10; ++i) p.push_back({(double)i, (double)j, 0.0});
-    return p;
-}
-
-} // namespace kvn_test
-
-namespace kvn_test {
-
 // ---- hand-made files
 
 // The frame line of gco id `id`: he_id, tg_id 0, a header of form 2 (layer 0, realm 'm', realm
@@ -230,6 +114,136 @@ inline int open_descriptors()
         closedir(d);
     }
     return n;
+}
+
+// A block get_gco fills, freed with what it holds.
+struct Read_Block {
+    GCO_Block block{nullptr, 0, 0, -1};
+    ~Read_Block() { free_gco_block(&block); }
+    GCO_Data& slot(int id) { return block.gco_data[id]; }
+    template <class T>
+    T* record(int id)
+    {
+        return static_cast<T*>(block.gco_data[id].entity);
+    }
+};
+
+class Reader_Test : public Writer_Test {
+protected:
+    void SetUp() override
+    {
+        Writer_Test::SetUp();
+        reset_reader_settings();
+        reset_polygon_conversion_notes();
+    }
+    void TearDown() override
+    {
+        reset_reader_settings();
+        reset_polygon_conversion_notes();
+        Writer_Test::TearDown();
+    }
+    // get_gco of a file holding the bytes.
+    int read_bytes(const std::string& bytes, Read_Block& out)
+    {
+        FILE* f = std::fopen(input_.path.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return get_gco(input_.path.c_str(), &out.block);
+    }
+    // The model written by put_gco in the form of mode, and read back.
+    int read_back(Model& m, int mode, Read_Block& out, int count = -1)
+    {
+        EXPECT_EQ(
+            put_gco(input_.path.c_str(), mode, &m.block, count < 0 ? m.block.num_ents : count), 0);
+        return get_gco(input_.path.c_str(), &out.block);
+    }
+    // The read of the bytes; what the progress file gained in *messages.
+    int read_with_messages(const std::string& bytes, Read_Block& out, std::string* messages)
+    {
+        size_t before = progress().size();
+        int result = read_bytes(bytes, out);
+        *messages = progress().substr(before);
+        return result;
+    }
+    // A file of the body as gco id 0 and a point as gco id 1 (so that ids 0 and 1 name slots).
+    int read_one(int type, const std::string& body, Read_Block& read,
+                 std::string* messages = nullptr)
+    {
+        std::string gained;
+        int result =
+            read_with_messages(text_file({{type, body}, {GCO_POINT, "1,0,0,0"}}), read, &gained);
+        if (messages != nullptr) *messages = gained;
+        return result;
+    }
+    std::string input_path() const { return input_.path; }
+    Scratch input_;
+};
+
+// Slot ids, header, relations, attributes and record alike.
+inline void expect_same_slot(const GCO_Data& a, const GCO_Data& b)
+{
+    EXPECT_EQ(a.he_id, b.he_id);
+    EXPECT_EQ(a.tg_id, b.tg_id);
+    ASSERT_NE(a.header, nullptr);
+    ASSERT_NE(b.header, nullptr);
+    const GCO_Header &x = *a.header, &y = *b.header;
+    EXPECT_EQ(x.entity_type, y.entity_type);
+    EXPECT_EQ(x.layer_number, y.layer_number);
+    EXPECT_EQ(x.realm, y.realm);
+    EXPECT_EQ(x.realm_id, y.realm_id);
+    EXPECT_EQ(x.status, y.status);
+    EXPECT_EQ(x.visible, y.visible);
+    EXPECT_EQ(x.usage, y.usage);
+    EXPECT_TRUE(relations_equal(a.relations, b.relations));
+    EXPECT_TRUE(attributes_equal(a.attributes, b.attributes));
+    EXPECT_TRUE(gco_entity_equal(x.entity_type, a.entity, b.entity));
+}
+
+} // namespace kvn_test
+
+namespace kvn_test {
+
+// A facetted solid of the points; each facet a list of loops (the outer loop first), normal +z.
+inline GCO_Fsol* fsol_of(const std::vector<std::array<double, 3>>& points,
+                         const std::vector<std::vector<std::vector<int>>>& facets)
+{
+    GCO_Fsol* s = create_fsol(GCO_FSOL_SIZES, (int)points.size(), (int)facets.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        for (int k = 0; k < 3; ++k) s->points[3 * i + k] = points[i][k];
+    for (size_t f = 0; f < facets.size(); ++f) {
+        std::vector<int32_t> loops;
+        for (const std::vector<int>& loop : facets[f]) {
+            loops.push_back((int32_t)loop.size());
+            loops.insert(loops.end(), loop.begin(), loop.end());
+        }
+        Fsol_Facet& facet = s->facets[f];
+        facet.normal = Vec3{0, 0, 1};
+        facet.nloops = (int32_t)facets[f].size();
+        facet.loops = static_cast<int32_t*>(std::calloc(loops.size() + 1, sizeof(int32_t)));
+        std::copy(loops.begin(), loops.end(), facet.loops);
+        facet.colour = (int32_t)(100 + f);
+    }
+    return s;
+}
+
+// The CGR flag on the slot, and the mark that asks for the polygon conversion.
+inline void mark_cgr(GCO_Data& slot, bool convert)
+{
+    slot.attributes =
+        convert
+            ? create_attributes(GCO_ATTRIBUTES_VALUES, 2, 46238, 'k', "CGR_FLAG", 't', 1, "CGR",
+                                GCO_ATTR_POLYS_TO_TRIS, 'k', "POLYS_TO_TRIS", 'i', 1, 1)
+            : create_attributes(GCO_ATTRIBUTES_VALUES, 1, 46238, 'k', "CGR_FLAG", 't', 1, "CGR");
+}
+
+// A 10 x 10 grid of points in z = 0 (index 10 j + i at (i, j)).
+inline std::vector<std::array<double, 3>> grid_points()
+{
+    std::vector<std::array<double, 3>> p;
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i) p.push_back({(double)i, (double)j, 0.0});
+    return p;
 }
 
 } // namespace kvn_test

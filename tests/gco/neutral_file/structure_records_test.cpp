@@ -14,17 +14,7 @@ using namespace kvn_test;
 
 namespace {
 
-class ReaderStructure : public Reader_Test {
-protected:
-    int read_one(int type, const std::string& body, Read_Block& read,
-                 std::string* messages = nullptr)
-    {
-        size_t before = progress().size();
-        int result = read_bytes(text_file({{type, body}, {GCO_POINT, "1,0,0,0"}}), read);
-        if (messages != nullptr) *messages = progress().substr(before);
-        return result;
-    }
-};
+class ReaderStructure : public Reader_Test {};
 
 TEST_F(ReaderStructure, CstBlocksByTheirConstraintCode)
 {
