@@ -249,6 +249,22 @@ TEST_F(ReaderDriver, WhatFollowsTheLastEntityIsNeverRead)
     }
 }
 
+TEST_F(ReaderDriver, TheWritersFacetSectionIsNeverRead)
+{
+    for (int mode : {KVN_MODE_TEXT, KVN_MODE_BINARY}) {
+        Model m(2);
+        m.put(0, GCO_FSOL, fsol_two_facets());
+        m.put(1, GCO_POINT, create_point(GCO_POINT_XYZ, 4.0, 5.0, 6.0));
+        facet_section_on = 1;
+        ASSERT_EQ(put_gco(input_path().c_str(), mode, &m.block, 2), 0) << progress();
+        ASSERT_NE(quillon_test::read_file(input_path()).find("KWL OGL "), std::string::npos);
+        Read_Block read;
+        ASSERT_EQ(get_gco(input_path().c_str(), &read.block), 2);
+        expect_same_slot(m.slot(0), read.slot(0));
+        expect_same_slot(m.slot(1), read.slot(1));
+    }
+}
+
 TEST_F(ReaderDriver, OpenSolidsAndGroups)
 {
     // A brep whose complet is set is an open solid; a group's NUM_ALLOC follows its members.
@@ -265,6 +281,11 @@ TEST_F(ReaderDriver, OpenSolidsAndGroups)
     get_num_alloc_attribute(read.block.gco_data, 2, &allocated);
     EXPECT_EQ(allocated, 2);
     EXPECT_NE(progress().find("gco id 0 - brep entity read\n"), std::string::npos);
+    // A group without NUM_ALLOC gets none.
+    std::string plain = "KWC ZID ,9,1,1\n" + frame_line(0, GCO_GROUP) + "3,1,0\n";
+    ASSERT_EQ(read_bytes(plain, read), 1);
+    EXPECT_EQ(read.slot(0).attributes, nullptr);
+    EXPECT_EQ(read.record<GCO_Detail>(0)->record_type, GCO_GROUP);
 }
 
 // ---- field encodings
