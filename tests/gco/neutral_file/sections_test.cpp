@@ -140,6 +140,12 @@ TEST_F(ReaderSections, RowsThatCannotBeHeld)
         "1,1,107,9,1,X,105,2,1,x",          // a value that is no number
         "1,1,107,1,4,MASK,105,2,1000000,1", // more mask bytes than the file holds
     };
+    // Rows of a letter without values hold cells the file does not pay for: a few fit, but not
+    // 32767 of 8 bytes in each of ten rows of a file of a few hundred bytes.
+    std::string cheap = "1,10";
+    for (int i = 0; i < 10; ++i) cheap += ",107,9,1,X,113,32767";
+    EXPECT_EQ(read_rows(cheap, read), -1);
+    ASSERT_EQ(read_rows("1,2,107,9,1,X,113,32767,107,9,1,X,113,32767", read), 1);
     for (const std::string& rows : failing) {
         SCOPED_TRACE(rows);
         EXPECT_EQ(read_rows(rows, read), -1);
