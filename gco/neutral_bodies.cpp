@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gco/neutral_file/kvn_plan.h"
 #include "gco/neutral_writer.h"
 #include "gco/record_fields.h"
 #include "gco/record_kinds.h"
@@ -20,23 +21,6 @@
 namespace {
 
 // ---- encodings derived from member types
-
-enum class Kvn_Scalar : uint8_t {
-    none,    // not written
-    byte,    // a character: the byte
-    letter,  // a character written as the int of its value (a curve or surface kind)
-    int16,   // widened to int
-    uint16,  // widened to int without sign
-    int32,   // int
-    float32, // written as a double
-    float64, // double
-    text,    // a fixed-size character field: a string
-};
-
-struct Kvn_Code {
-    Kvn_Scalar scalar;
-    uint32_t count; // scalars in the member (inline), or in one element (owned array)
-};
 
 // Structures that are plain rows of doubles.
 template <class T>
@@ -132,21 +116,6 @@ const Kvn_Codes kAllCodes[] = {GCO_ENTITY_TYPES(KVN_ENTITY_CODES_ROW) GCO_MEMBER
 
 // ---- the kinds the file carries
 
-// What a kind writes when its slot has no record.
-enum class Kvn_Missing : uint8_t {
-    omit,       // nothing of its own: the slot is written as type 0 and counted omitted
-    fail,       // a write failure
-    no_record,  // its form, then -1
-    no_members, // its form, then 0
-    minus_one,  // a sub-record that writes -1 alone (a material parameter)
-    defaults,   // a sub-record written as its creator makes it by default
-};
-
-struct Kvn_Plan;
-struct Kvn_Default;
-typedef void (*Kvn_Body_Writer)(GcoFileWriter* w, const Kvn_Plan& plan, const void* record,
-                                int* status);
-
 struct Kvn_Body_Row {
     int type;
     int form;
@@ -198,35 +167,6 @@ const Kvn_Body_Row kBodyRows[] = {
 };
 
 // ---- plans
-
-// A field the file lays out by hand: writes its items from the record.
-typedef void (*Kvn_Field_Writer)(GcoFileWriter* w, const void* record, int* status);
-
-struct Kvn_Step {
-    const Gco_Field* field;
-    Kvn_Code code;
-    const Kvn_Plan* sub = nullptr;     // record, record_array, elements
-    Kvn_Field_Writer custom = nullptr; // laid out by hand
-    uint32_t line_every = 0;           // text form: a new line before each group of this many
-                                       // scalars, or before each element or record
-    bool flagged = false;              // owned records: a presence flag first
-    bool bare = false;                 // owned records: without their form
-};
-
-constexpr int kNoForm = 0;
-constexpr size_t kNoGate = ~size_t{0};
-
-struct Kvn_Plan {
-    const Gco_Record_Kind* kind = nullptr;
-    int form = kNoForm;
-    Kvn_Missing missing = Kvn_Missing::fail;
-    const Kvn_Default* fallback = nullptr; // missing: defaults
-    bool complete = true;                  // every written field has an encoding
-    std::vector<Kvn_Step> steps;
-    size_t nurbs_gate = kNoGate; // steps from here on follow only for a NURBS record
-    size_t letter_offset = 0;    // of the record's kind letter, read at the gate
-    Kvn_Body_Writer custom = nullptr;
-};
 
 // The file rules that differ from the record, by record kind and field name.
 enum class Kvn_Rule : uint8_t {
@@ -333,10 +273,14 @@ struct Kvn_Hand_Body {
 const Kvn_Hand_Body kHandBodies[] = {{"cst", put_cst_body}, {"drawing", put_drawing_body}};
 
 // A record as its creator makes it by default, and its release.
+} // namespace
+
 struct Kvn_Default {
     void* (*make)();
     void (*release)(void* record);
 };
+
+namespace {
 void* default_view_parms();
 void* default_dim2_text();
 void release_dim2_text(void* record);
@@ -515,21 +459,6 @@ int read_tag(const void* record, const Gco_Field& f)
     }
 }
 
-size_t scalar_size(Kvn_Scalar s)
-{
-    switch (s) {
-    case Kvn_Scalar::byte:
-    case Kvn_Scalar::letter:
-    case Kvn_Scalar::text: return 1;
-    case Kvn_Scalar::int16:
-    case Kvn_Scalar::uint16: return 2;
-    case Kvn_Scalar::int32:
-    case Kvn_Scalar::float32: return 4;
-    case Kvn_Scalar::float64: return 8;
-    default: return 0;
-    }
-}
-
 void put_scalar(GcoFileWriter* w, int* status, const char* at, Kvn_Scalar s)
 {
     switch (s) {
@@ -554,7 +483,7 @@ void put_scalars(GcoFileWriter* w, int* status, const void* at, const Kvn_Code& 
         return;
     }
     static const char zero[8] = {};
-    size_t size = scalar_size(code.scalar);
+    size_t size = kvn_scalar_size(code.scalar);
     const char* p = static_cast<const char*>(at);
     for (size_t i = 0; i < n && *status == KVN_STATUS_OK; ++i) {
         if (line_every > 0 && i % line_every == 0) put_new_line(w, status);
@@ -1019,6 +948,16 @@ bool written_as_missing(int entity_type, const void* record)
 }
 
 } // namespace
+
+const Kvn_Plan* kvn_plan_of_type(int entity_type)
+{
+    return plan_of_type(entity_type);
+}
+
+const Kvn_Plan* kvn_plan_of_kind(const Gco_Record_Kind* kind)
+{
+    return plan_of_kind(all_plans(), kind);
+}
 
 bool kvn_type_has_body(int entity_type)
 {

@@ -1027,6 +1027,39 @@ void visit_field_ids(void* record, const Gco_Field& field, Gco_Id_Visitor visit,
 
 } // namespace
 
+namespace {
+
+struct Gco_Kind_Release {
+    const Gco_Record_Kind* (*kind)();
+    void (*release)(void* record);
+};
+
+template <class T>
+void gco_release_as(void* record)
+{
+    gco_release_fields(static_cast<T*>(record));
+}
+
+#define GCO_RELEASE_ROW(name, Type, ...) Gco_Kind_Release{gco_sub_kind<Type>, &gco_release_as<Type>},
+#define GCO_RELEASE_ENTITY_ROW(code, enum_name, name, Record, role, ...)                            \
+    GCO_IF_DESCRIBES_##role(GCO_RELEASE_ROW(name, Record))
+
+const Gco_Kind_Release kKindReleases[] = {GCO_ENTITY_TYPES(GCO_RELEASE_ENTITY_ROW)
+                                              GCO_MEMBER_RECORDS(GCO_RELEASE_ROW)
+                                                  GCO_ELEMENT_RECORDS(GCO_RELEASE_ROW)};
+
+} // namespace
+
+void gco_release_kind_fields(const Gco_Record_Kind* kind, void* record)
+{
+    if (kind == nullptr || record == nullptr) return;
+    for (const Gco_Kind_Release& k : kKindReleases)
+        if (k.kind() == kind) {
+            k.release(record);
+            return;
+        }
+}
+
 const Gco_Choice* gco_chosen(const Gco_Field& field, const void* record)
 {
     if (field.kind != Gco_Field_Kind::choice || field.choose == nullptr || record == nullptr)

@@ -101,6 +101,10 @@ Gco_Dump_Routine gco_dump_routine(int entity_type);
 // The dump of the type's record, also where the slot dump prints none (the rsurface).
 Gco_Dump_Routine gco_record_dump_routine(int entity_type);
 
+// Releases what a record of a described kind (an entity's, a member record's or a structure of
+// an owned array) owns, not the record itself; nothing for a kind not described.
+void gco_release_kind_fields(const Gco_Record_Kind* kind, void* record);
+
 // ---- walks
 
 // One gco id held by a record: where it is stored and how to read it.
