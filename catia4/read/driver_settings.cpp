@@ -240,7 +240,7 @@ bool apply_switches(Keyword_Context& k)
         settings.pipe_grouping = PIPELINES_GROUPED;
     else if (prefix_is(w, "ungroup_pipelines"))
         settings.pipe_grouping = PIPES_UNGROUPED;
-    else if (settings_keyword_is(w, "pipeline_layer"))
+    else if (prefix_is(w, "pipeline_layer"))
         settings.pipeline_layer = 1;
     else if (settings_keyword_is(w, "prim_surf") || settings_keyword_is(w, "primsurf"))
         settings.prim_surf = 1;
