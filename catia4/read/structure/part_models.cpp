@@ -287,13 +287,18 @@ void report_signal(int jump_code)
     print_error_message(" ******************************************* \n\n");
 }
 
-// The read under a recovery point. After a signal the model is closed and the
-// local block freed, so the next candidate starts from a reset reader.
+// The read under a recovery point. After a signal the model is closed, the
+// local block freed and the settings the read changes for a while put back,
+// so the next candidate starts from a reset reader. Nothing in this frame has
+// a destructor (a jump would skip it): the saved settings are plain arrays.
 [[gnu::noinline]] int read_part_recovered(Part_Read* r)
 {
+    Catia4_Scoped_Settings saved;
+    save_catia4_scoped_settings(&saved);
     push_signal_recovery();
     const int jump_code = sigsetjmp(recovery_top->context, 1);
     if (jump_code != 0) {
+        restore_catia4_scoped_settings(&saved);
         report_signal(jump_code);
         close_cat_model(0);
         free_gco_block(&r->local);
@@ -301,6 +306,7 @@ void report_signal(int jump_code)
     }
     const int result = read_part_model(r);
     pop_signal_recovery();
+    restore_catia4_scoped_settings(&saved);
     return result;
 }
 

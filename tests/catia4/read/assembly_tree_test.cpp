@@ -590,3 +590,40 @@ TEST_F(Catia4AssemblyTreeTest, MissingProductInsideExplodedComponentIsReportedAn
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0], (std::array<double, 3>{101, 3, 3}));
 }
+
+TEST_F(Catia4AssemblyTreeTest, ASignalInsideADittoLeavesTheLayerMaskAndDraftingLevelAsTheyWere)
+{
+    // The part model holds a ditto of workspace WHEEL: while the ditto is read
+    // every layer is on; the signal comes from inside it.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring wheel = catia4_add_named_workspace(b, "WHEEL");
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    catia4_add_element_to(b, wheel, p, {{2, model_doubles({1, 2, 3}, b.flavour)}});
+    catia4_add_ditto(b, nullptr, wheel.workspace, IDENTITY);
+    put("top.asm", catia4_assembly_bytes(catia4_part_assembly("", "P", "m.model")));
+    put("m.model", catia4_file_bytes({catia4_structure(b)}));
+    layer_mask[5] = 0;
+    entity_mask[MASK_POINT] = 1;
+    catia4_driver_settings.drafting_level = 2;
+    Raising_Log raising{"***detail entities from", false, ""};
+    cookie_io_functions_t io = {nullptr, raising_write, nullptr, nullptr};
+    FILE* sink = fopencookie(&raising, "w", io);
+    ASSERT_NE(sink, nullptr);
+    progress_log.progress_file = sink;
+    progress_log.errors_on = progress_log.info_on = progress_log.debug_on = 1;
+    debug_level = 7;
+    testing::internal::CaptureStdout();
+    {
+        Leaks_Ignored ignored;
+        read();
+    }
+    testing::internal::GetCapturedStdout();
+    progress_log.progress_file = nullptr;
+    std::fclose(sink);
+    ASSERT_TRUE(raising.raised) << raising.text;
+    EXPECT_EQ(recovery_top, nullptr);
+    EXPECT_EQ(layer_mask[5], 0);
+    EXPECT_EQ(layer_mask[0], 1);
+    EXPECT_EQ(catia4_driver_settings.drafting_level, 2);
+}
