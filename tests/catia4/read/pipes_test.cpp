@@ -350,3 +350,32 @@ TEST_F(Catia4PipeTest, ChainsLinkEndsWithinTheToleranceWhereverTheyLie)
         }
     }
 }
+
+TEST_F(Catia4PipeTest, ADittoFindsItsWorkspaceDetailNotAPipeDetailOfTheSameNumber)
+{
+    // On the master ring a grouped pipe LINE (its detail carries the pipe's
+    // CATIA id P) and a ditto of workspace WHEEL, whose Index pointer is P too.
+    Catia4Builder b = pipe_model();
+    const uint32_t pipe = catia4_add_pipe(
+        b, {straight(nodes[0], nodes[1], "S1"), straight(nodes[1], nodes[2], "S2")}, "LINE");
+    ASSERT_LE(b.next_index, pipe);
+    while (b.next_index < pipe) catia4_new_entry(b, 1); // unused Index entries
+    Catia4Ring wheel = catia4_add_named_workspace(b, "WHEEL");
+    ASSERT_EQ(wheel.workspace, pipe);
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    catia4_add_element_to(b, wheel, p, {{2, model_doubles({7, 8, 9}, b.flavour)}});
+    catia4_add_ditto(b, nullptr, wheel.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    catia4_driver_settings.pipe_grouping = PIPELINES_GROUPED;
+    ASSERT_EQ(read_model(b), 0);
+    const std::vector<int> details = of_type(GCO_DETAIL);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(tag(details[0]), "LINE");
+    EXPECT_EQ(tag(details[1]), "WHEEL");
+    // The ditto of WHEEL places WHEEL's detail, which holds the point.
+    const std::vector<int> dittos = of_type(GCO_DITTO);
+    ASSERT_EQ(dittos.size(), 2u);
+    const GCO_Ditto* d = static_cast<const GCO_Ditto*>(block.gco_data[dittos[1]].entity);
+    EXPECT_EQ(d->detail_id, details[1]);
+    EXPECT_EQ(of_type(GCO_POINT).size(), 1u);
+}
