@@ -627,3 +627,34 @@ TEST_F(Catia4AssemblyTreeTest, ASignalInsideADittoLeavesTheLayerMaskAndDraftingL
     EXPECT_EQ(layer_mask[0], 1);
     EXPECT_EQ(catia4_driver_settings.drafting_level, 2);
 }
+
+TEST_F(Catia4AssemblyTreeTest, AProductIsNotPlacedOnAPartModelsWorkspaceOfItsName)
+{
+    // body.model holds a ditto of its workspace BOLT, whose detail is TAGged
+    // BOLT; the product BOLT is another part, bolt.model.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring bolt_space = catia4_add_named_workspace(b, "BOLT");
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    catia4_add_element_to(b, bolt_space, p, {{2, model_doubles({1, 1, 1}, b.flavour)}});
+    catia4_add_ditto(b, nullptr, bolt_space.workspace, IDENTITY);
+    put("body.asm", catia4_assembly_bytes(catia4_part_assembly("CB", "BODY", "body.model")));
+    put("body.model", catia4_file_bytes({catia4_structure(b)}));
+    part("bolt.asm", "CT", "BOLT", "bolt.model", 4, 5, 6);
+    assembly("top.asm", "",
+             {{"B1", "BODY", "body.asm", "CB", IDENTITY}, {"T1", "BOLT", "bolt.asm", "CT", IDENTITY}});
+    capture_all();
+    EXPECT_EQ(read(), 0);
+    // bolt.model was read: its point is in the block beside body's.
+    const auto p3 = points();
+    ASSERT_EQ(p3.size(), 2u);
+    EXPECT_EQ(p3[1], (std::array<double, 3>{4, 5, 6}));
+    // The instance T1 places the product's own detail.
+    int t1 = -1;
+    for (int id : slots_of_type(GCO_DITTO))
+        if (tag_of(id) == "T1") t1 = id;
+    ASSERT_GE(t1, 0);
+    const int detail = ditto_at(t1)->detail_id;
+    EXPECT_EQ(tag_of(detail), "BOLT");
+    EXPECT_EQ(text_attribute(detail, MPARTNAME_ATTRIBUTE_CODE), "bolt");
+}
