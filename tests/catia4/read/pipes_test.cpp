@@ -81,10 +81,15 @@ TEST_F(Catia4PipeTest, EverySegmentAPathCurveAndAPrimitive)
         const char* pipe_ident;
         std::vector<std::string> tags;
         bool detail;
+        const char* detail_tag; // and the ditto's, which has the identifier even when short
+        const char* ditto_tag;
     } cases[] = {
-        {"ungrouped", PIPES_UNGROUPED, "LINE", {"LINE S1", "LINE S2", "LINE S3"}, false},
-        {"pipelines grouped", PIPELINES_GROUPED, "LINE", {"S1", "S2", "S3"}, true},
-        {"a one-letter pipe name", PIPES_UNGROUPED, "L", {"<none>", "<none>", "<none>"}, false},
+        {"ungrouped", PIPES_UNGROUPED, "LINE", {"LINE S1", "LINE S2", "LINE S3"}, false, "", ""},
+        {"pipelines grouped", PIPELINES_GROUPED, "LINE", {"S1", "S2", "S3"}, true, "LINE", "LINE"},
+        {"a one-letter pipe name", PIPES_UNGROUPED, "L", {"<none>", "<none>", "<none>"}, false, "",
+         ""},
+        {"a one-letter pipe name grouped", PIPELINES_GROUPED, "L", {"<none>", "<none>", "<none>"},
+         true, "<none>", "L"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +126,8 @@ TEST_F(Catia4PipeTest, EverySegmentAPathCurveAndAPrimitive)
             const GCO_Detail* d =
                 static_cast<const GCO_Detail*>(block.gco_data[of_type(GCO_DETAIL)[0]].entity);
             EXPECT_EQ(d->num_ents, 3);
+            EXPECT_EQ(tag(of_type(GCO_DETAIL)[0]), c.detail_tag);
+            EXPECT_EQ(tag(of_type(GCO_DITTO)[0]), c.ditto_tag);
         }
         free_gco_block(&block);
         close_cat_model(0);
