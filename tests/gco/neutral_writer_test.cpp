@@ -2,12 +2,15 @@
 // the frame of every gco id, the kinds that are not written, failures and the completion report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "gco/neutral_bodies.h"
 #include "gco/neutral_writer.h"
@@ -364,26 +367,27 @@ TEST_F(NeutralFile, RecordlessKindsBecomeEmptyHeadersInsteadOfEmptyBodies)
     }
 }
 
-TEST_F(NeutralFile, NothingToWriteLeavesTheMagicAlone)
+TEST_F(NeutralFile, NothingToWriteLeavesTheEarlierFileAlone)
 {
     Model m(1);
     quiet_mode = 0;
+    quillon_test::write_file(file_.path, "earlier\n");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int result = 0;
     std::string text = written(m, KVN_MODE_TEXT, &result, 0);
     std::string out = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, "KWC ZID \n");
+    EXPECT_EQ(text, "earlier\n");
     EXPECT_EQ(result, -1);
     EXPECT_EQ(run_status.write_status, 1);
     EXPECT_NE(out.find("No data written to KVN file"), std::string::npos);
 
     run_status.write_status = 0;
-    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 0), "kwc gco ");
+    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 0), "earlier\n");
     EXPECT_EQ(result, -1);
     // A count beyond the block is refused the same way.
-    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 10000), "kwc gco ");
+    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 10000), "earlier\n");
     EXPECT_EQ(result, -1);
     EXPECT_EQ(put_gco(file_.path.c_str(), KVN_MODE_TEXT, nullptr, 3), -1);
 }
@@ -492,24 +496,93 @@ TEST_F(NeutralFile, AFailedWriteStopsTheFileAndIsReported)
     EXPECT_NE(progress().find("Error in close of gco file\n"), std::string::npos);
 }
 
-TEST_F(NeutralFile, ANeutralFileIsWrittenAfreshEvenWhereConfirmFilesAppend)
+TEST_F(NeutralFile, WithConfirmFilesAppendingATextNeutralFileIsAppendedToo)
 {
     setenv("KW_APPEND_TO_CONFIRM_FILE", "1", 1);
     quillon_test::write_file(file_.path, "old model\n");
     Model m(1);
-    std::string text = written(m, KVN_MODE_TEXT);
-    EXPECT_EQ(text.substr(0, 8), "KWC ZID ");
+    const std::string text = written(m, KVN_MODE_TEXT);
+    ASSERT_EQ(text.substr(0, 10), "old model\n");
+    EXPECT_EQ(text.substr(10, 8), "KWC ZID ");
+    // The binary form is written afresh.
+    EXPECT_EQ(written(m, KVN_MODE_BINARY).find("old model"), std::string::npos);
     // Other text files opened through open_confirm_file keep the append rule.
     FILE* f = nullptr;
+    quillon_test::write_file(file_.path, "first\n");
     ASSERT_EQ(open_confirm_file(file_.path.c_str(), &f), 0);
     std::fputs("more\n", f);
     std::fclose(f);
-    EXPECT_EQ(file_.content(), text + "more\n");
+    EXPECT_EQ(file_.content(), "first\nmore\n");
     unsetenv("KW_APPEND_TO_CONFIRM_FILE");
     ASSERT_EQ(open_confirm_file(file_.path.c_str(), &f), 0);
     std::fclose(f);
     EXPECT_EQ(file_.content(), "");
     EXPECT_EQ(open_confirm_file("/nonexistent_quillon_dir/x", &f), -1);
+}
+
+namespace {
+
+std::vector<std::string> names_in(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(NeutralFile, AWriteThatFailsLeavesTheEarlierFileAsItWas)
+{
+    char dir[] = "/tmp/quillon_kvn_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string target = std::string(dir) + "/out.kvn";
+    Model m(300);
+    for (int id = 0; id < 300; ++id)
+        m.put(id, GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));
+    struct Case {
+        const char* what;
+        int mode;
+        long limit; // bytes a file may take; 0 no limit
+        int count;  // slots to write; 0 an unusable request
+        bool written;
+    } cases[] = {
+        {"text, room for some frames", KVN_MODE_TEXT, 4096, 300, false},
+        {"binary, room for some frames", KVN_MODE_BINARY, 4096, 300, false},
+        {"no entities to write", KVN_MODE_TEXT, 0, 0, false},
+        {"a whole file replaces it", KVN_MODE_TEXT, 0, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quillon_test::write_file(target, "earlier\n");
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = {c.limit > 0 ? (rlim_t)c.limit : saved.rlim_cur, saved.rlim_max};
+        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const int result = put_gco(target.c_str(), c.mode, &m.block, c.count);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(result, c.written ? 0 : -1);
+        const std::string now = quillon_test::read_file(target);
+        if (c.written)
+            EXPECT_EQ(now.substr(0, 8), "KWC ZID ");
+        else
+            EXPECT_EQ(now, "earlier\n");
+        // No unfinished file is left beside it.
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"out.kvn"});
+    }
+    unlink(target.c_str());
+    rmdir(dir);
 }
 
 TEST_F(NeutralFile, CompletionReports)
