@@ -335,3 +335,21 @@ TEST(V4toneutralRun, ModelOfItsDesignEntityAloneIsAnEmptyReadQuietOrNot)
         EXPECT_FALSE(exists(s.path("out.kvn"))) << quiet;
     }
 }
+
+TEST(V4toneutralRun, AnInputThatNeverEndsIsRefused)
+{
+    Scratch s("never_ends");
+    // A device as the model: not accessible as a file, code 5, nothing read.
+    auto r = run_program(s, {"/dev/zero", s.path("out.kvn")});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_NE(r.screen.find("Error in opening file - check file name /dev/zero"), std::string::npos)
+        << r.screen;
+    EXPECT_FALSE(exists(s.path("out.kvn")));
+    // A device as the mask file: it cannot be opened and the run goes on.
+    r = run_program(s, {sample, s.path("out.kvn"), "mask", "/dev/zero"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.screen.find("    Mask file defined - cannot be opened => /dev/zero\n"),
+              std::string::npos)
+        << r.screen;
+    EXPECT_TRUE(exists(s.path("out.kvn")));
+}

@@ -93,6 +93,11 @@ int identify_cat_file(const char* path, int report)
         if (report) screen_and_error("  Error in accessing file - check file name %s\n", path);
         return CATIA_INPUT_UNUSABLE;
     }
+    // A device or a pipe would be read for ever: only a regular file is an input.
+    if (!S_ISREG(st.st_mode)) {
+        if (report) screen_and_error("  Error in opening file - check file name %s\n", path);
+        return CATIA_INPUT_UNUSABLE;
+    }
     if (access(path, R_OK) != 0) {
         if (report) {
             print_screen_message("  Error in reading file - check permissions on file  %s\n", path);
@@ -164,6 +169,11 @@ int open_cat_model(char* title, const char* path, int, int report)
                                 path ? path : "");
         }
         return -1;
+    }
+    // A device or a pipe would be read for ever: only a regular file is an input.
+    if (!S_ISREG(st.st_mode)) {
+        if (report) screen_and_error("  Error in opening file - check file name %s\n", path);
+        return CATIA_INPUT_UNUSABLE;
     }
     if (access(path, R_OK) != 0) {
         if (report) {
