@@ -136,7 +136,8 @@ TEST(MaterialProperties, AFailedAddIsReported)
             gco_fail_allocations_after(-1);
             screen = testing::internal::GetCapturedStdout();
         });
-        EXPECT_EQ(screen.find("BAD OBJECT TYPE"), std::string::npos) << screen;
+        // No record is freed that was never made.
+        EXPECT_EQ(screen.find("[free_attributes]"), std::string::npos) << screen;
         if (result == 1) continue; // enough memory
         EXPECT_EQ(result, -1);
         EXPECT_EQ(said, "Failed to add attribute to ZID Entity\n");
