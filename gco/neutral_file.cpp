@@ -234,7 +234,8 @@ FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
     const std::string whole = path;
     const size_t cut = whole.find_last_of('/');
     const std::string dir = cut == std::string::npos ? "." : whole.substr(0, cut == 0 ? 1 : cut);
-    const std::string prefix = (cut == std::string::npos ? whole : whole.substr(cut + 1)) + ".part_";
+    const std::string prefix =
+        (cut == std::string::npos ? whole : whole.substr(cut + 1)) + ".part_";
     std::string temp(dir.size() + prefix.size() + 16, '\0');
     int fd = -1;
     if (platform_create_unique_file(dir.c_str(), prefix.c_str(), &temp[0], temp.size(), &fd) != 0)
@@ -242,8 +243,10 @@ FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
     temp.resize(std::strlen(temp.c_str()));
     FILE* f = fchmod(fd, new_file_mode(exists ? &st : nullptr)) == 0 ? fdopen(fd, "wb") : nullptr;
     if (f == nullptr || (append && exists && !append_copy_of(path, f))) {
-        if (f != nullptr) std::fclose(f);
-        else close(fd);
+        if (f != nullptr)
+            std::fclose(f);
+        else
+            close(fd);
         unlink(temp.c_str());
         return nullptr;
     }

@@ -47,9 +47,9 @@ std::vector<std::pair<int, int>> crossing_pairs(const double* uv, int n)
     for (int k : order) {
         const double start = lo(k, 0);
         // Segments that end before this one starts can meet no later one either.
-        active.erase(std::remove_if(active.begin(), active.end(),
-                                    [&](int a) { return hi(a, 0) < start; }),
-                     active.end());
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [&](int a) { return hi(a, 0) < start; }),
+            active.end());
         for (int a : active) {
             const int first = std::min(a, k), second = std::max(a, k);
             if (second - first < 2) continue;

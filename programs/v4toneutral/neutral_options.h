@@ -53,15 +53,14 @@ struct Neutral_Options {
     double simplify_face_tol = -1, simplify_edge_tol = -1;
     // Switches (table 3).
     int write_stroked_pmi = 0, stroke_pmi = 0, stroke_all_pmi = 0, pp_pmi = 0, stroke_debug = 0,
-        pmi_attr = 0, smart_sketch = 0, assoc = NON_ASSOC_DIMENSIONS,
-        print_mask = 0, concat_assy = 0, delete_parts = 0, alt_messages = 1, level0_messages = 1,
-        qex = 0, map_fig = 0, map_font = 0, order_domain = 0, merge_sewn_edges = 1,
-        surf_check_diags = 0, plot_surf_check_pts = 0, groups = 0, density = 0,
-        assy_script = 0, tess_output = 0, strip_voids = 0, exploded_views = 1,
-        remove_kw_attrs = 1, bom_properties = 0, remove_features = 0, orient_open_solids = 0,
-        create_quads = 0, wod = 0, beautiful_quads = 1, any_quads = 0, print_routine = 0,
-        reuse_vertices = 1, polys_to_tris = 1, remove_assembly = 0, hole_tagging = 0,
-        create_materials = 0, remove_axis_groups = 0;
+        pmi_attr = 0, smart_sketch = 0, assoc = NON_ASSOC_DIMENSIONS, print_mask = 0,
+        concat_assy = 0, delete_parts = 0, alt_messages = 1, level0_messages = 1, qex = 0,
+        map_fig = 0, map_font = 0, order_domain = 0, merge_sewn_edges = 1, surf_check_diags = 0,
+        plot_surf_check_pts = 0, groups = 0, density = 0, assy_script = 0, tess_output = 0,
+        strip_voids = 0, exploded_views = 1, remove_kw_attrs = 1, bom_properties = 0,
+        remove_features = 0, orient_open_solids = 0, create_quads = 0, wod = 0, beautiful_quads = 1,
+        any_quads = 0, print_routine = 0, reuse_vertices = 1, polys_to_tris = 1,
+        remove_assembly = 0, hole_tagging = 0, create_materials = 0, remove_axis_groups = 0;
     // Reader keywords (table 5) whose settings no reader keeps (the rest set
     // the readers' own settings through their keyword tables).
     int property_code = PROPERTY_CODE_DEFAULT, show_info = 1, fea_analysis = 0,

@@ -1,7 +1,7 @@
 // Stage 2 of the option parser: the progress channels and the reader keywords.
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "catia4/read/drafting/drafting_codes.h"
@@ -43,7 +43,10 @@ void set_channels(int header_group, int detail_group)
 }
 
 #define CHANNEL_WORDS(on, off, member)                                                             \
-    {CASE2, on, channel<&Progress_Log::member, 1>}, {CASE2, off, channel<&Progress_Log::member, 0>}
+    {CASE2, on, channel<&Progress_Log::member, 1>},                                                \
+    {                                                                                              \
+        CASE2, off, channel<&Progress_Log::member, 0>                                              \
+    }
 
 const Keyword_Rule channel_rules[] = {
     {CASE2, "noprogress", [](Option_Cursor&) { set_channels(0, 0); }},

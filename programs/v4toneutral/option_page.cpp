@@ -38,9 +38,8 @@ void add_table(std::string* page, const Keyword_Table_View& view, int stage)
     for (size_t k = 0; k < view.count; ++k) {
         const Keyword_Rule& rule = view.rows[k];
         const Keyword_Help* h = keyword_help(rule.text);
-        *page += "| " + code(rule.text) + " | " + matching(rule) + " | " +
-                 (h ? h->value : "?") + " | " + (h ? h->meaning : "?") + " | " +
-                 (h ? h->initial : "?") + " |\n";
+        *page += "| " + code(rule.text) + " | " + matching(rule) + " | " + (h ? h->value : "?") +
+                 " | " + (h ? h->meaning : "?") + " | " + (h ? h->initial : "?") + " |\n";
     }
 }
 

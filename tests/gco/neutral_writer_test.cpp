@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <dirent.h>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 

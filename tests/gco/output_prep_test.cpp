@@ -141,8 +141,10 @@ TEST(MaterialProperties, AFailedAddIsReported)
         if (result == 1) continue; // enough memory
         EXPECT_EQ(result, -1);
         EXPECT_EQ(said, "Failed to add attribute to ZID Entity\n");
-        if (step < 6) EXPECT_EQ(m.slot(0).attributes, nullptr);
-        else EXPECT_EQ(m.slot(0).attributes->count, 1);
+        if (step < 6)
+            EXPECT_EQ(m.slot(0).attributes, nullptr);
+        else
+            EXPECT_EQ(m.slot(0).attributes->count, 1);
     }
 }
 

@@ -2,8 +2,6 @@
 // crossing of a one-face solid's outer loop.
 #include <gtest/gtest.h>
 
-
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -241,8 +239,8 @@ TEST(EdgeFacetPoints, CrossingsOfAManyPointedPolygonComeInSegmentOrder)
             double t = 0.0;
             if (!uv_segments_cross(&uv[2 * k], &uv[2 * k + 2], &uv[2 * j], &uv[2 * j + 2], &t))
                 continue;
-            expected += "Number of intersections = " + std::to_string(++count) + "\n  i1 = " +
-                        std::to_string(k) + ", i2 = " + std::to_string(j) + "\n";
+            expected += "Number of intersections = " + std::to_string(++count) +
+                        "\n  i1 = " + std::to_string(k) + ", i2 = " + std::to_string(j) + "\n";
         }
     ASSERT_GT(count, 50);
     Log_Capture log;

@@ -30,4 +30,3 @@ inline Bytes inch_model_with_a_distance()
                        {{2, catia4_dimension_block(dim, b.flavour)}});
     return catia4_file_bytes({catia4_structure(b)});
 }
-

@@ -3,16 +3,16 @@
 // "pt_assoc validate" than without (the value factor 1 and the units "IN").
 #include <string>
 
-#include "tests/programs/program_runner.h"
 #include "tests/programs/drafting_model.h"
-
+#include "tests/programs/program_runner.h"
 
 TEST(DraftingOptions, PtAssocAndValidateChangeTheDimensionInTheNeutralFile)
 {
     program_test::Scratch s("drafting_options");
     catia4_write_file(s.path("inch.model"), inch_model_with_a_distance());
     using program_test::run_program;
-    ASSERT_EQ(run_program(s, {s.path("inch.model"), s.path("plain.kvn"), "draft", "ascii"}).code, 0);
+    ASSERT_EQ(run_program(s, {s.path("inch.model"), s.path("plain.kvn"), "draft", "ascii"}).code,
+              0);
     ASSERT_EQ(run_program(s, {s.path("inch.model"), s.path("assoc.kvn"), "draft", "ascii",
                               "pt_assoc", "validate"})
                   .code,

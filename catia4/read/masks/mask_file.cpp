@@ -10,8 +10,8 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_settings.h"
-#include "runtime/mask_table.h"
 #include "runtime/files.h"
+#include "runtime/mask_table.h"
 #include "runtime/messages.h"
 #include "runtime/strings.h"
 

@@ -641,8 +641,9 @@ TEST_F(Catia4AssemblyTreeTest, AProductIsNotPlacedOnAPartModelsWorkspaceOfItsNam
     put("body.asm", catia4_assembly_bytes(catia4_part_assembly("CB", "BODY", "body.model")));
     put("body.model", catia4_file_bytes({catia4_structure(b)}));
     part("bolt.asm", "CT", "BOLT", "bolt.model", 4, 5, 6);
-    assembly("top.asm", "",
-             {{"B1", "BODY", "body.asm", "CB", IDENTITY}, {"T1", "BOLT", "bolt.asm", "CT", IDENTITY}});
+    assembly(
+        "top.asm", "",
+        {{"B1", "BODY", "body.asm", "CB", IDENTITY}, {"T1", "BOLT", "bolt.asm", "CT", IDENTITY}});
     capture_all();
     EXPECT_EQ(read(), 0);
     // bolt.model was read: its point is in the block beside body's.

@@ -2,10 +2,10 @@
 // ends, with the status its bound gives, and answers on well-formed rings stay.
 #include <string>
 
-#include "catia4/read/model/pipe_segments.h"
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/pipe_segments.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/records/element_values.h"

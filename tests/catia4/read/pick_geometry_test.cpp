@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
+#include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/edge_picking.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
@@ -172,7 +172,8 @@ uint32_t face_with_box(Catia4Builder& b, uint32_t surface,
     Bytes box180(32, 0);
     for (int i = 0; i < 6; ++i)
         put_model_single(box180, 8 + 4 * i, static_cast<float>(box[i]), b.flavour);
-    return catia4_add_element(b, f, {{2, values ? *values : catia4_face_loops(counts)}, {180, box180}});
+    return catia4_add_element(b, f,
+                              {{2, values ? *values : catia4_face_loops(counts)}, {180, box180}});
 }
 
 TEST_F(Catia4PickGeometryTest, BoxesOverlapStrictly)

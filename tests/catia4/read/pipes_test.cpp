@@ -86,10 +86,20 @@ TEST_F(Catia4PipeTest, EverySegmentAPathCurveAndAPrimitive)
     } cases[] = {
         {"ungrouped", PIPES_UNGROUPED, "LINE", {"LINE S1", "LINE S2", "LINE S3"}, false, "", ""},
         {"pipelines grouped", PIPELINES_GROUPED, "LINE", {"S1", "S2", "S3"}, true, "LINE", "LINE"},
-        {"a one-letter pipe name", PIPES_UNGROUPED, "L", {"<none>", "<none>", "<none>"}, false, "",
+        {"a one-letter pipe name",
+         PIPES_UNGROUPED,
+         "L",
+         {"<none>", "<none>", "<none>"},
+         false,
+         "",
          ""},
-        {"a one-letter pipe name grouped", PIPELINES_GROUPED, "L", {"<none>", "<none>", "<none>"},
-         true, "<none>", "L"},
+        {"a one-letter pipe name grouped",
+         PIPELINES_GROUPED,
+         "L",
+         {"<none>", "<none>", "<none>"},
+         true,
+         "<none>",
+         "L"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
