@@ -444,6 +444,31 @@ TEST_F(NeutralFile, OpenFailuresAreReported)
               std::string::npos);
 }
 
+namespace {
+
+// put_gco with files limited to limit bytes (0: no limit), its screen and
+// error streams kept. The captured streams are files too: they stay far
+// below the limit.
+int put_gco_within(long limit, const char* path, int mode, GCO_Block* block, int count,
+                   std::string* out, std::string* err)
+{
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = {limit > 0 ? (rlim_t)limit : saved.rlim_cur, saved.rlim_max};
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const int result = put_gco(path, mode, block, count);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    *out = testing::internal::GetCapturedStdout();
+    *err = testing::internal::GetCapturedStderr();
+    std::signal(SIGXFSZ, old_handler);
+    return result;
+}
+
+} // namespace
+
 TEST_F(NeutralFile, AFailedWriteStopsTheFileAndIsReported)
 {
     Model m(300);
@@ -465,20 +490,9 @@ TEST_F(NeutralFile, AFailedWriteStopsTheFileAndIsReported)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         run_status.write_status = 0;
-        rlimit saved;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        // The captured streams are files too: they stay far below the limit.
-        rlimit limited = {c.limit > 0 ? (rlim_t)c.limit : saved.rlim_cur, saved.rlim_max};
-        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        setrlimit(RLIMIT_FSIZE, &limited);
         const char* path = c.limit > 0 ? file_.path.c_str() : "/dev/full";
-        int result = put_gco(path, c.mode, &m.block, 300);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::string out = testing::internal::GetCapturedStdout();
-        std::string err = testing::internal::GetCapturedStderr();
-        std::signal(SIGXFSZ, old_handler);
+        std::string out, err;
+        int result = put_gco_within(c.limit, path, c.mode, &m.block, 300, &out, &err);
         EXPECT_EQ(result, -1);
         EXPECT_EQ(run_status.write_status, 1);
         EXPECT_NE(out.find(c.out), std::string::npos) << out;
@@ -560,18 +574,9 @@ TEST_F(NeutralFile, AWriteThatFailsLeavesTheEarlierFileAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         quillon_test::write_file(target, "earlier\n");
-        rlimit saved;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limited = {c.limit > 0 ? (rlim_t)c.limit : saved.rlim_cur, saved.rlim_max};
-        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        setrlimit(RLIMIT_FSIZE, &limited);
-        const int result = put_gco(target.c_str(), c.mode, &m.block, c.count);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-        std::signal(SIGXFSZ, old_handler);
+        std::string out, err;
+        const int result =
+            put_gco_within(c.limit, target.c_str(), c.mode, &m.block, c.count, &out, &err);
         EXPECT_EQ(result, c.written ? 0 : -1);
         const std::string now = quillon_test::read_file(target);
         if (c.written)

@@ -497,16 +497,26 @@ void add_stuck_element(Catia4Builder& b, int type)
     put_be32(b.data, record + 16 + 4, 0);
 }
 
-void add_looping_pipe(Catia4Builder& b, size_t bytes)
+// A crafted pipe's ring head (reserved, written by the caller), its two
+// nodes and the pipe element naming the head.
+struct Crafted_Pipe {
+    uint32_t head, node1, node2;
+};
+Crafted_Pipe start_crafted_pipe(Catia4Builder& b)
 {
-    const uint32_t head = catia4_new_entry(b, 6);
-    const uint32_t node1 = catia4_new_entry(b, 5), node2 = catia4_new_entry(b, 5);
-    put_index_entry(b.index, node1, catia4_typed_entry(21));
-    put_index_entry(b.index, node2, catia4_typed_entry(21));
+    Crafted_Pipe p{catia4_new_entry(b, 6), catia4_new_entry(b, 5), catia4_new_entry(b, 5)};
+    put_index_entry(b.index, p.node1, catia4_typed_entry(21));
+    put_index_entry(b.index, p.node2, catia4_typed_entry(21));
     Catia4Entry pipe = catia4_typed_entry(131);
     pipe.flags = 0x40;
-    pipe.links = {head, head, head};
+    pipe.links = {p.head, p.head, p.head};
     catia4_add_element(b, pipe, {{2, Bytes(8, 0)}});
+    return p;
+}
+
+void add_looping_pipe(Catia4Builder& b, size_t bytes)
+{
+    const auto [head, node1, node2] = start_crafted_pipe(b);
     // Segments: every other one carries a hidden graphic element at links 14
     // and 15; the last one none, so that its show flag is its own.
     std::vector<uint32_t> segments;
@@ -562,14 +572,7 @@ static uint32_t chain_entry(Catia4Builder& b, const std::vector<uint32_t>& links
 
 static void add_chained_pipe(Catia4Builder& b, size_t bytes)
 {
-    const uint32_t head = catia4_new_entry(b, 6);
-    const uint32_t node1 = catia4_new_entry(b, 5), node2 = catia4_new_entry(b, 5);
-    put_index_entry(b.index, node1, catia4_typed_entry(21));
-    put_index_entry(b.index, node2, catia4_typed_entry(21));
-    Catia4Entry pipe = catia4_typed_entry(131);
-    pipe.flags = 0x40;
-    pipe.links = {head, head, head};
-    catia4_add_element(b, pipe, {{2, Bytes(8, 0)}});
+    const auto [head, node1, node2] = start_crafted_pipe(b);
     // The chain, built from its end: the shown graphic element, then steps of
     // a holder F (link 14 a plain entry, link 15 H), H (five links, link 14 X)
     // and X (four links, link 13 the next F).

@@ -37,6 +37,18 @@ std::vector<double> moved(double x, double y, double z)
     return {1, 0, 0, 0, 1, 0, 0, 0, 1, x, y, z};
 }
 
+// A model whose named workspace holds a point, placed once by a ditto.
+Bytes ditto_model(const std::string& workspace, double x, double y, double z)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring ring = catia4_add_named_workspace(b, workspace);
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    catia4_add_element_to(b, ring, p, {{2, model_doubles({x, y, z}, b.flavour)}});
+    catia4_add_ditto(b, nullptr, ring.workspace, IDENTITY);
+    return catia4_file_bytes({catia4_structure(b)});
+}
+
 } // namespace
 
 class Catia4AssemblyTreeTest : public Catia4StructureTest {
@@ -595,14 +607,8 @@ TEST_F(Catia4AssemblyTreeTest, ASignalInsideADittoLeavesTheLayerMaskAndDraftingL
 {
     // The part model holds a ditto of workspace WHEEL: while the ditto is read
     // every layer is on; the signal comes from inside it.
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    Catia4Ring wheel = catia4_add_named_workspace(b, "WHEEL");
-    Catia4Entry p = catia4_typed_entry(1);
-    p.flags = 0x84;
-    catia4_add_element_to(b, wheel, p, {{2, model_doubles({1, 2, 3}, b.flavour)}});
-    catia4_add_ditto(b, nullptr, wheel.workspace, IDENTITY);
     put("top.asm", catia4_assembly_bytes(catia4_part_assembly("", "P", "m.model")));
-    put("m.model", catia4_file_bytes({catia4_structure(b)}));
+    put("m.model", ditto_model("WHEEL", 1, 2, 3));
     layer_mask[5] = 0;
     entity_mask[MASK_POINT] = 1;
     catia4_driver_settings.drafting_level = 2;
@@ -632,14 +638,8 @@ TEST_F(Catia4AssemblyTreeTest, AProductIsNotPlacedOnAPartModelsWorkspaceOfItsNam
 {
     // body.model holds a ditto of its workspace BOLT, whose detail is TAGged
     // BOLT; the product BOLT is another part, bolt.model.
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    Catia4Ring bolt_space = catia4_add_named_workspace(b, "BOLT");
-    Catia4Entry p = catia4_typed_entry(1);
-    p.flags = 0x84;
-    catia4_add_element_to(b, bolt_space, p, {{2, model_doubles({1, 1, 1}, b.flavour)}});
-    catia4_add_ditto(b, nullptr, bolt_space.workspace, IDENTITY);
     put("body.asm", catia4_assembly_bytes(catia4_part_assembly("CB", "BODY", "body.model")));
-    put("body.model", catia4_file_bytes({catia4_structure(b)}));
+    put("body.model", ditto_model("BOLT", 1, 1, 1));
     part("bolt.asm", "CT", "BOLT", "bolt.model", 4, 5, 6);
     assembly(
         "top.asm", "",

@@ -264,6 +264,20 @@ protected:
         free_feature_info(&fi);
         return place_feature_psol(&block, kind, r, 77, 'n');
     }
+    // A draft whose one pick names the face directly.
+    uint32_t draft_picking(uint32_t face)
+    {
+        Bytes table(24 + 6, 0);
+        put_be16(table, 4, 9);
+        put_be16(table, 6, 1);
+        put_be16(table, 24, 2);
+        put_be16(table, 26, 1);
+        put_be16(table, 28, -1);
+        const uint32_t draft =
+            element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 28, 2, {{224, table}});
+        set_extra(b, draft, 2, face);
+        return draft;
+    }
     Feature_Read reader(uint32_t primitive)
     {
         Feature_Read r;
@@ -361,14 +375,7 @@ TEST_F(Catia4CubePickTest, FacePickReadsTheFaceOnThePickedSurface)
 {
     make_cube();
     // A draft whose one pick names the top face directly.
-    Bytes table(24 + 6, 0);
-    put_be16(table, 4, 9);
-    put_be16(table, 6, 1);
-    put_be16(table, 24, 2);
-    put_be16(table, 26, 1);
-    put_be16(table, 28, -1);
-    const uint32_t draft = element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 28, 2, {{224, table}});
-    set_extra(b, draft, 2, faces[1]);
+    const uint32_t draft = draft_picking(faces[1]);
     load(b);
     at_step();
     int count = 0, status = 0;
@@ -396,14 +403,7 @@ TEST_F(Catia4CubePickTest, AFailedPickedFaceKeepsItsBaseSurfaceInTheBlock)
     local = element_with_pointers(b, BYTE_FACE_LIST, 0, static_cast<int>(faces.size()));
     for (size_t i = 0; i < faces.size(); ++i)
         set_extra(b, local, static_cast<int>(i) + 1, faces[i]);
-    Bytes table(24 + 6, 0);
-    put_be16(table, 4, 9);
-    put_be16(table, 6, 1);
-    put_be16(table, 24, 2);
-    put_be16(table, 26, 1);
-    put_be16(table, 28, -1);
-    const uint32_t draft = element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 28, 2, {{224, table}});
-    set_extra(b, draft, 2, faces[1]);
+    const uint32_t draft = draft_picking(faces[1]);
     load(b);
     at_step();
     const int feature = empty_feature(PSOL_DRAFT);
