@@ -590,6 +590,25 @@ TEST_F(NeutralFile, AWriteThatFailsLeavesTheEarlierFileAsItWas)
     rmdir(dir);
 }
 
+TEST_F(NeutralFile, AnUnfinishedFileIsRemovedForTheSignalPath)
+{
+    // A run stopped while it writes leaves neither a half file under the
+    // target's name nor the temporary file beside it.
+    char dir[] = "/tmp/quillon_kvn_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string target = std::string(dir) + "/out.kvn";
+    GcoFileWriter w;
+    ASSERT_EQ(open_gco_file(target.c_str(), KVN_MODE_TEXT, &w), 0);
+    ASSERT_EQ(names_in(dir).size(), 1u);
+    EXPECT_NE(names_in(dir)[0], "out.kvn");
+    remove_unfinished_gco_file();
+    EXPECT_TRUE(names_in(dir).empty());
+    discard_gco_file(&w);
+    remove_unfinished_gco_file(); // nothing left to remove
+    EXPECT_TRUE(names_in(dir).empty());
+    rmdir(dir);
+}
+
 TEST_F(NeutralFile, CompletionReports)
 {
     struct Case {
