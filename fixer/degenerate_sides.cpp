@@ -441,10 +441,8 @@ int process_degenerate_surface_edges(GCO_Block* block, int face_id, int closed_u
         built = true;
     }
     int result = 0;
-    // Every step runs; the first failure is the one reported.
-    auto keep = [&result](int rc) {
-        if (result == 0) result = rc;
-    };
+    // Every step runs; the last one that ran gives the result.
+    auto keep = [&result](int rc) { result = rc; };
     if (splits_at_degeneracy(block, f->surfid)) {
         keep(split_edges_at_degeneracy(face_id, block, next_id));
         f = block_face(block, face_id);

@@ -38,21 +38,24 @@ void move_by(const Transform4x3& t, Vec3* p)
     *p = Vec3{p->x + t.m[3][0], p->y + t.m[3][1], p->z + t.m[3][2]};
 }
 
-// Faces on cylinders, cones, spheres and tori get their edge data again after a mirror.
-int remake_analytic_face_data(GCO_Block* block, const GCO_Brep* brep)
+// Faces on cylinders, cones, spheres and tori get their edge data again after a mirror;
+// *result takes the last call's result. False when the brep has no such face.
+bool remake_analytic_face_data(GCO_Block* block, const GCO_Brep* brep, int* result)
 {
     const double tol =
         units_factor > kEdgeDataTolerance ? kEdgeDataTolerance / units_factor : kEdgeDataTolerance;
-    int result = 0;
+    bool any = false;
     const int n = brep_face_total(brep);
     for (int k = 0; k < n; ++k) {
         const GCO_Face* face = block_face(block, brep->faceid[k]);
         if (face == nullptr) continue;
         const int surface = block_entity_type(block, face->surfid);
-        if (surface >= GCO_CYLINDER && surface <= GCO_TORUS)
-            result += generate_face_edge_data(block, brep->faceid[k], tol, 1);
+        if (surface >= GCO_CYLINDER && surface <= GCO_TORUS) {
+            *result = generate_face_edge_data(block, brep->faceid[k], tol, 1);
+            any = true;
+        }
     }
-    return result;
+    return any;
 }
 
 // The psurface a close, offset or projection primitive names (an offset may name a face).
@@ -210,7 +213,8 @@ int transform_brep_scaled(GCO_Block* block, int id, const Transform4x3& t, const
     int result = -collect_brep_member_ids(block, id, &members); // each id left out fails
     for (int k = 0; k < nfaces; ++k) members.push_back(brep->faceid[k]);
     for (int32_t member : members) result += transform_entity_scaled(block, member, t, u, s, det);
-    if (det < 0.0) result += remake_analytic_face_data(block, brep);
+    // After a mirror the last regeneration of the analytic faces' edge data is the answer.
+    if (det < 0.0) remake_analytic_face_data(block, brep, &result);
     return result;
 }
 

@@ -1,6 +1,10 @@
 // The frame of every gco id, the file as a whole (put_gco) and its completion report.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "gco/attributes.h"
 #include "gco/gco_block.h"
@@ -10,6 +14,7 @@
 #include "gco/neutral_writer.h"
 #include "gco/relations.h"
 #include "gco/writer_settings.h"
+#include "platform/fs.h"
 #include "runtime/messages.h"
 #include "runtime/output_status.h"
 #include "runtime/settings.h"
@@ -183,14 +188,85 @@ int open_confirm_file(const char* path, FILE** file)
     return *file != nullptr ? 0 : -1;
 }
 
+namespace {
+
+// The temporary file of the write in progress, removed by the fatal-signal path.
+char unfinished_path[4096] = "";
+
+void free_paths(GcoFileWriter* w)
+{
+    std::free(w->target_path);
+    std::free(w->temp_path);
+    w->target_path = w->temp_path = nullptr;
+    unfinished_path[0] = '\0';
+}
+
+bool append_copy_of(const char* path, FILE* to)
+{
+    FILE* from = std::fopen(path, "rb");
+    if (from == nullptr) return false;
+    char buffer[1 << 16];
+    size_t n = 0;
+    bool ok = true;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, from)) > 0)
+        ok = std::fwrite(buffer, 1, n, to) == n;
+    ok = ok && !std::ferror(from);
+    std::fclose(from);
+    return ok;
+}
+
+// The mode a file made by fopen would get, or the one of the file it replaces.
+mode_t new_file_mode(const struct stat* existing)
+{
+    if (existing != nullptr) return existing->st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// A stream on a new file beside path that close_gco_file renames into place;
+// a target that exists and is no regular file (a device) is written directly.
+FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
+{
+    struct stat st;
+    const bool exists = stat(path, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return std::fopen(path, append ? "a" : text ? "w" : "wb");
+    const std::string whole = path;
+    const size_t cut = whole.find_last_of('/');
+    const std::string dir = cut == std::string::npos ? "." : whole.substr(0, cut == 0 ? 1 : cut);
+    const std::string prefix =
+        (cut == std::string::npos ? whole : whole.substr(cut + 1)) + ".part_";
+    std::string temp(dir.size() + prefix.size() + 16, '\0');
+    int fd = -1;
+    if (platform_create_unique_file(dir.c_str(), prefix.c_str(), &temp[0], temp.size(), &fd) != 0)
+        return nullptr;
+    temp.resize(std::strlen(temp.c_str()));
+    FILE* f = fchmod(fd, new_file_mode(exists ? &st : nullptr)) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (f == nullptr || (append && exists && !append_copy_of(path, f))) {
+        if (f != nullptr)
+            std::fclose(f);
+        else
+            close(fd);
+        unlink(temp.c_str());
+        return nullptr;
+    }
+    w->target_path = strdup(path);
+    w->temp_path = strdup(temp.c_str());
+    std::snprintf(unfinished_path, sizeof unfinished_path, "%s", temp.c_str());
+    return f;
+}
+
+} // namespace
+
 int open_gco_file(const char* path, int mode, GcoFileWriter* w)
 {
     std::memset(w, 0, sizeof *w);
     w->text_mode = mode == KVN_MODE_TEXT ? 1 : 0;
     w->record_capacity = w->text_mode ? KVN_TEXT_LINE_SIZE : KVN_RECORD_SIZE;
     w->id_marker = KVN_ID_MARKER;
-    // Written afresh in both forms: a text file appended to an older model would never be read.
-    w->file = path != nullptr ? std::fopen(path, w->text_mode ? "w" : "wb") : nullptr;
+    // The text form goes where a confirm file would: appended to with KW_APPEND_TO_CONFIRM_FILE.
+    const bool append = w->text_mode && std::getenv("KW_APPEND_TO_CONFIRM_FILE") != nullptr;
+    w->file = path != nullptr ? open_output(path, w->text_mode, append, w) : nullptr;
     if (w->file == nullptr) {
         if (w->text_mode) {
             report_text_open_failure(path);
@@ -203,8 +279,7 @@ int open_gco_file(const char* path, int mode, GcoFileWriter* w)
     const char* magic = w->text_mode ? KVN_TEXT_MAGIC : KVN_BINARY_MAGIC;
     if (put_gco_bytes(w, magic, KVN_MAGIC_SIZE) != 0) {
         print_error_message("Error - failure to write file header\n");
-        std::fclose(w->file);
-        w->file = nullptr;
+        discard_gco_file(w);
         return -1;
     }
     return 0;
@@ -216,11 +291,31 @@ int close_gco_file(GcoFileWriter* w)
     int flushed = flush_gco_record(w);
     int closed = std::fclose(w->file);
     w->file = nullptr;
-    if (flushed != 0 || closed != 0) {
+    bool ok = flushed == 0 && closed == 0;
+    if (w->temp_path != nullptr) {
+        if (ok) ok = platform_move(w->temp_path, w->target_path) == 0;
+        if (!ok) unlink(w->temp_path);
+    }
+    free_paths(w);
+    if (!ok) {
         print_error_message("Error in close of gco file\n");
         return -1;
     }
     return 0;
+}
+
+void discard_gco_file(GcoFileWriter* w)
+{
+    if (w == nullptr) return;
+    if (w->file != nullptr) std::fclose(w->file);
+    w->file = nullptr;
+    if (w->temp_path != nullptr) unlink(w->temp_path);
+    free_paths(w);
+}
+
+void remove_unfinished_gco_file()
+{
+    if (unfinished_path[0] != '\0') unlink(unfinished_path);
 }
 
 // ---- put_gco
@@ -340,7 +435,7 @@ int put_gco(const char* path, int mode, GCO_Block* block, int count)
     bool usable =
         block != nullptr && block->gco_data != nullptr && count > 0 && count <= slots_held(block);
     if (!opened || !usable) {
-        if (opened) close_gco_file(&w);
+        if (opened) discard_gco_file(&w);
         run_status.write_status = 1;
         print_kvn_write_status(path, KVN_STATUS_FAILED, 0, 0);
         return -1;
@@ -350,7 +445,11 @@ int put_gco(const char* path, int mode, GCO_Block* block, int count)
     put_file_header(&w, count, &status);
     put_frames(&w, block->gco_data, count, &status, &counts);
     if (facet_section_on) put_facet_section(&w, block, &status);
-    if (close_gco_file(&w) != 0 && status == KVN_STATUS_OK) status = KVN_STATUS_FAILED;
+    // Only a whole file takes the target's name; a failed one leaves an earlier file as it was.
+    if (status != KVN_STATUS_OK)
+        discard_gco_file(&w);
+    else if (close_gco_file(&w) != 0)
+        status = KVN_STATUS_FAILED;
     if (status != KVN_STATUS_OK) run_status.write_status = 1;
     print_kvn_write_status(path, status, counts.attempted, counts.omitted);
     return status == KVN_STATUS_OK ? 0 : -1;

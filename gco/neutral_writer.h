@@ -66,6 +66,11 @@ struct GcoFileWriter {
     int record_capacity; // 80 text, 800 binary
     int record_length;
     char id_marker; // always '#'
+    // Written under a temporary name beside the target and renamed into place
+    // when closed whole (both null when the target is no regular file, such as
+    // a device, and is written directly). Owned by the writer.
+    char* target_path;
+    char* temp_path;
 };
 
 // Debug level of the writer, set by every put_gco from PUTGCODEBUG (its value minus 20000 when
@@ -80,14 +85,21 @@ constexpr int KVN_DEBUG_BASE = 20000;
 // the completion report. 0, or -1 (the run's write status then becomes 1).
 int put_gco(const char* path, int mode, GCO_Block* block, int count);
 
-// Opens path in the form of mode and writes the magic; 0, or -1 after its message.
+// Opens path in the form of mode and writes the magic; 0, or -1 after its message. The file is
+// written under a temporary name beside path (the text form with KW_APPEND_TO_CONFIRM_FILE set
+// starts as a copy of an existing file of that name, as open_confirm_file would append to it).
 int open_gco_file(const char* path, int mode, GcoFileWriter* writer);
-// Writes out what the record holds and closes the file; 0, or -1 after "Error in close of gco
-// file\n".
+// Writes out what the record holds, closes the file and renames it into place; 0, or -1 after
+// "Error in close of gco file\n" (the temporary file removed, an earlier file kept).
 int close_gco_file(GcoFileWriter* writer);
+// Closes the file of a write that failed: the temporary file goes and an earlier file of the
+// target's name stays as it was.
+void discard_gco_file(GcoFileWriter* writer);
+// Removes the temporary file of a write in progress; async-signal-safe, for the fatal-signal
+// path of a program, so a run stopped part-way leaves no unfinished file.
+void remove_unfinished_gco_file();
 // A text output file, appended to when KW_APPEND_TO_CONFIRM_FILE is set (any value), else
-// written afresh; 0 or -1. put_gco does not use it: a neutral file appended to an older one
-// would never be read, since readers stop after the first model.
+// written afresh; 0 or -1.
 int open_confirm_file(const char* path, FILE** file);
 
 // ---- encoders

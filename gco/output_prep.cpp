@@ -72,7 +72,9 @@ int add_property_row(GCO_Data* slots, int id, const Gco_Material_Property_Row& p
         list =
             create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, p.code, ATTR_KNOWN, p.name, 'd', 2, values);
     }
-    int result = list != nullptr ? add_attribute_record(slots, id, list) : -1;
+    // A row that could not be made is no record to free.
+    if (list == nullptr) return -1;
+    int result = add_attribute_record(slots, id, list);
     free_attributes(&list);
     return result;
 }

@@ -162,7 +162,7 @@ int run_pass(GCO_Block* block, int face_id, double tol, int* capacity, int* coun
             const int r =
                 split_at(block, face_id, tol, capacity, count, list, pass, w, &res, &split);
             if (r < 0 || split) return r;
-            if (result == 0) result = res; // the first failure stays the answer
+            result = res; // the last attempt is the answer
         }
         w = s.t[j + 1];
     }

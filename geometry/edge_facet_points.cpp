@@ -65,6 +65,13 @@ int count_pcurve_edge_segments(GCO_Block* block, const Solid_Edge_Ogl_Record* ed
     return n;
 }
 
+// The most edge segments a solid's facet data takes. A face's boundary polygon
+// holds its edges' points, and the grid and the loop checks work over it: far
+// more points than any face at a facet tolerance asks for come only from
+// damaged edge data, which fails its solid with the edge's error line rather
+// than hold the run.
+constexpr long kMaxSolidEdgeSegments = 1L << 19;
+
 int facet_edge_curves(GCO_Block* block, int nedges, Solid_Edge_Ogl_Record* edges, int* max_segs,
                       int* sum_segs)
 {
@@ -78,7 +85,7 @@ int facet_edge_curves(GCO_Block* block, int nedges, Solid_Edge_Ogl_Record* edges
     int rc = 0;
     for (int e = 0; e < nedges; ++e) {
         const int n = edge_segments(block, &edges[e], tol);
-        if (n <= 0 || sum + n > INT32_MAX / 4) {
+        if (n <= 0 || sum + n > kMaxSolidEdgeSegments) {
             print_error_message("Error in processing edge curve %s %d to tolerance %f\n",
                                 source_id_label, source_id(block, edges[e].curve_id), tol);
             rc = -1;

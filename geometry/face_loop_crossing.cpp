@@ -1,7 +1,9 @@
 // Crossings of a closed (u,v) polygon, and the cure of one small crossing where two neighbouring
 // edges of a one-face solid's outer loop meet.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "gco/topology_records.h"
@@ -25,22 +27,62 @@ void list_crossing(const double* uv, int n, int count, int i1, int i2)
 
 } // namespace
 
+namespace {
+
+// The crossing pairs (k, j), k + 2 <= j, of segments k and j of the polygon
+// (segment k joins points k and k + 1; segments 0 to n - 2), in (k, j) order.
+// A sweep along u: only segments whose u ranges overlap are compared, so a
+// boundary of many points costs about its sorting rather than every pair.
+std::vector<std::pair<int, int>> crossing_pairs(const double* uv, int n)
+{
+    const int segments = n - 1;
+    std::vector<std::pair<int, int>> pairs;
+    if (segments < 3) return pairs;
+    auto lo = [uv](int k, int c) { return std::fmin(uv[2 * k + c], uv[2 * k + 2 + c]); };
+    auto hi = [uv](int k, int c) { return std::fmax(uv[2 * k + c], uv[2 * k + 2 + c]); };
+    std::vector<int> order(static_cast<size_t>(segments));
+    for (int k = 0; k < segments; ++k) order[static_cast<size_t>(k)] = k;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return lo(a, 0) < lo(b, 0); });
+    std::vector<int> active;
+    for (int k : order) {
+        const double start = lo(k, 0);
+        // Segments that end before this one starts can meet no later one either.
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [&](int a) { return hi(a, 0) < start; }),
+            active.end());
+        for (int a : active) {
+            const int first = std::min(a, k), second = std::max(a, k);
+            if (second - first < 2) continue;
+            if (hi(a, 1) < lo(k, 1) || hi(k, 1) < lo(a, 1)) continue;
+            double t = 0.0;
+            const double* p = uv + 2 * first;
+            if (uv_segments_cross(p, p + 2, uv + 2 * second, uv + 2 * second + 2, &t))
+                pairs.emplace_back(first, second);
+        }
+        active.push_back(k);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+} // namespace
+
 int list_boundary_intersections(const double* uv, int n, int* seg1, int* seg2, double* point)
 {
+    const std::vector<std::pair<int, int>> pairs = crossing_pairs(uv, n);
     int count = 0;
-    for (int k = 0; k + 1 < n - 1; ++k)
-        for (int j = k + 2; j < n - 1; ++j) {
-            double s = 0.0;
-            const double* p = uv + 2 * k;
-            if (!uv_segments_cross(p, p + 2, uv + 2 * j, uv + 2 * j + 2, &s)) continue;
-            ++count;
-            list_crossing(uv, n, count, k, j);
-            if (count > 1) continue;
-            *seg1 = k;
-            *seg2 = j;
-            point[0] = p[0] + s * (p[2] - p[0]);
-            point[1] = p[1] + s * (p[3] - p[1]);
-        }
+    for (const auto& [k, j] : pairs) {
+        ++count;
+        list_crossing(uv, n, count, k, j);
+        if (count > 1) continue;
+        double s = 0.0;
+        const double* p = uv + 2 * k;
+        uv_segments_cross(p, p + 2, uv + 2 * j, uv + 2 * j + 2, &s);
+        *seg1 = k;
+        *seg2 = j;
+        point[0] = p[0] + s * (p[2] - p[0]);
+        point[1] = p[1] + s * (p[3] - p[1]);
+    }
     return count;
 }
 

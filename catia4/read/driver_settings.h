@@ -63,6 +63,19 @@ struct Catia4_Driver_Environment {
 };
 extern Catia4_Driver_Environment catia4_driver_environment;
 
+// The settings a read changes for a while and puts back itself: every layer on
+// while a ditto is read, drafting off inside the solid readers, single mask
+// entries forced. A signal recovery point keeps a copy (trivially copied, so
+// it may live in the frame that holds the jump buffer) and restores it on
+// every way out, since a jump skips the code that puts them back.
+struct Catia4_Scoped_Settings {
+    int drafting_level;
+    int entity_mask[ENTITY_MASK_ENTRIES];
+    int layer_mask[LAYER_MASK_ENTRIES];
+};
+void save_catia4_scoped_settings(Catia4_Scoped_Settings* saved);
+void restore_catia4_scoped_settings(const Catia4_Scoped_Settings* saved);
+
 // Every setting at its default: every mask kind and every layer on, no mask
 // file read, no filter request.
 void reset_catia4_driver_settings();

@@ -198,6 +198,10 @@ void on_fatal_signal(int signal_number)
 {
     run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
+    // What the run owes its files: no unfinished neutral file, a progress
+    // file that still parses.
+    remove_unfinished_gco_file();
+    end_progress_file_from_signal();
     _exit(SIGNAL_EXIT_CODE);
 }
 

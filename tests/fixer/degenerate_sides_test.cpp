@@ -222,7 +222,7 @@ TEST(ProcessDegenerateUSides, NewVerticesGoWhereTheCounterSaysOnceTheBlockHasRoo
     EXPECT_EQ(r.f()->ndom, 2);
 }
 
-TEST(ProcessDegenerateSurfaceEdges, StepsRunAndTheFirstFailureIsKept)
+TEST(ProcessDegenerateSurfaceEdges, StepsRunAndTheLastStepIsTheAnswer)
 {
     // A cone of a line generator (no edge split): the rim loop running +v
     // gets the apex's vertex loop, 0.
@@ -234,12 +234,12 @@ TEST(ProcessDegenerateSurfaceEdges, StepsRunAndTheFirstFailureIsKept)
         EXPECT_NEAR(p.m.rec<GCO_Vertex>(-p.f()->edgeptr[0])->org.z, 1.0, 1e-12);
     }
     // A sphere: its edges are to be split at the poles first, which cannot be
-    // done yet; the loop still gets its vertex loop, and that failure is the
-    // result.
+    // done yet; the loop still gets its vertex loop, and that last step's 0 is
+    // the result.
     {
         Pole_Face p(GCO_SPHERE, sphere(1.0), {1}, {{0, 0, 0, 2 * kPi}});
         int next = p.m.next;
-        EXPECT_EQ(process_degenerate_surface_edges(&p.m.b, p.face, 0, 1, 3, 0, &next), -1);
+        EXPECT_EQ(process_degenerate_surface_edges(&p.m.b, p.face, 0, 1, 3, 0, &next), 0);
         EXPECT_EQ(p.f()->ndom, 2);
     }
     // Nothing to do: closed in no direction, or degenerate on no side.

@@ -105,6 +105,30 @@ TEST(ModelScaling, ABrepScaledMovesEachSharedVertexOnce)
     EXPECT_EQ(m.rec<GCO_Vertex>(box.v[0])->org.z, 1.0);
 }
 
+TEST(ModelScaling, AMirroredBrepAnswersTheLastEdgeDataCallOfItsAnalyticFaces)
+{
+    // Two faces of the box on cylinders: under a mirror each gets its edge
+    // data made again, and the brep's result is the last of these calls', here
+    // 0, whatever the member transforms gave (an edge naming a slot outside
+    // the block fails one).
+    fixer_test::Model m;
+    fixer_test::Box box;
+    box.build(m);
+    const double o[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+    for (int k : {0, 1}) {
+        GCO_Data& slot = m.slots()[box.planes[k]];
+        GCO_Plane* plane = static_cast<GCO_Plane*>(slot.entity);
+        free_plane(&plane);
+        slot.entity = create_cylinder(GCO_CYLINDER_FULL, 50.0, o, axis, x);
+        slot.header->entity_type = GCO_CYLINDER;
+    }
+    m.rec<GCO_Edge>(box.edges[11])->curvid = 100000;
+    Progress_Capture log;
+    int result = -5;
+    log.written([&] { result = scaled(m, 0, mirror_x()); });
+    EXPECT_EQ(result, 0);
+}
+
 TEST(ModelScaling, PrimitivesMoveByKindAndRefuseOthersWithTheirKind)
 {
     Progress_Capture log;

@@ -194,14 +194,23 @@ TEST_F(NeutralBodies, AGeneratorOfAnotherCurveKindEndsTheFile)
     tc->generator->curve_type = GCO_TEXT;
     testing::internal::CaptureStderr();
     int result = 0;
-    std::vector<std::string> lines = lines_of(written(m, KVN_MODE_TEXT, &result));
+    const std::string whole = written(m, KVN_MODE_TEXT, &result);
+    // The body alone, as the writer leaves it at the failure.
+    GcoFileWriter w;
+    ASSERT_EQ(open_gco_file(file_.path.c_str(), KVN_MODE_TEXT, &w), 0);
+    int status = KVN_STATUS_OK;
+    put_gco_body(&w, &m.slot(0), &status);
+    EXPECT_NE(status, KVN_STATUS_OK);
+    EXPECT_EQ(close_gco_file(&w), 0);
+    std::vector<std::string> lines = lines_of(file_.content());
     testing::internal::GetCapturedStderr();
     tc->generator->curve_type = GCO_STRING; // its record is still a string
     EXPECT_EQ(result, -1);
     EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_EQ(whole, ""); // the failed file did not take the name
     // Nothing after the failure: the directrix, then the generator's form and kind.
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2], "1,0,1,1,3,1,1,2,0,0,0,0,5,0,1,4");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "KWC ZID ,1,0,1,1,3,1,1,2,0,0,0,0,5,0,1,4");
 }
 
 TEST_F(NeutralBodies, RecordsWhoseAbsenceFailsTheFile)

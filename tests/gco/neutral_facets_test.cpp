@@ -154,11 +154,9 @@ TEST_F(FacetSection, AFailedFacetingFailsTheFile)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(run_status.write_status, 1);
-    // Every frame is there, with the model's tg_id; no section follows a failed build.
-    File f = read_file(text);
-    EXPECT_EQ(f.error, "");
-    EXPECT_TRUE(f.tail.empty());
-    EXPECT_EQ(f.frames[0].head[2].i, 5);
+    // A file without its section does not take the target's name: the earlier
+    // (empty) file stays as it was.
+    EXPECT_EQ(text, "");
     EXPECT_EQ(m.slot(0).tg_id, -1);
     EXPECT_EQ(m.slot(1).tg_id, -1);
 }

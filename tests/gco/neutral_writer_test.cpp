@@ -2,12 +2,15 @@
 // the frame of every gco id, the kinds that are not written, failures and the completion report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "gco/neutral_bodies.h"
 #include "gco/neutral_writer.h"
@@ -364,26 +367,27 @@ TEST_F(NeutralFile, RecordlessKindsBecomeEmptyHeadersInsteadOfEmptyBodies)
     }
 }
 
-TEST_F(NeutralFile, NothingToWriteLeavesTheMagicAlone)
+TEST_F(NeutralFile, NothingToWriteLeavesTheEarlierFileAlone)
 {
     Model m(1);
     quiet_mode = 0;
+    quillon_test::write_file(file_.path, "earlier\n");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int result = 0;
     std::string text = written(m, KVN_MODE_TEXT, &result, 0);
     std::string out = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, "KWC ZID \n");
+    EXPECT_EQ(text, "earlier\n");
     EXPECT_EQ(result, -1);
     EXPECT_EQ(run_status.write_status, 1);
     EXPECT_NE(out.find("No data written to KVN file"), std::string::npos);
 
     run_status.write_status = 0;
-    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 0), "kwc gco ");
+    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 0), "earlier\n");
     EXPECT_EQ(result, -1);
     // A count beyond the block is refused the same way.
-    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 10000), "kwc gco ");
+    EXPECT_EQ(written(m, KVN_MODE_BINARY, &result, 10000), "earlier\n");
     EXPECT_EQ(result, -1);
     EXPECT_EQ(put_gco(file_.path.c_str(), KVN_MODE_TEXT, nullptr, 3), -1);
 }
@@ -440,6 +444,31 @@ TEST_F(NeutralFile, OpenFailuresAreReported)
               std::string::npos);
 }
 
+namespace {
+
+// put_gco with files limited to limit bytes (0: no limit), its screen and
+// error streams kept. The captured streams are files too: they stay far
+// below the limit.
+int put_gco_within(long limit, const char* path, int mode, GCO_Block* block, int count,
+                   std::string* out, std::string* err)
+{
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = {limit > 0 ? (rlim_t)limit : saved.rlim_cur, saved.rlim_max};
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const int result = put_gco(path, mode, block, count);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    *out = testing::internal::GetCapturedStdout();
+    *err = testing::internal::GetCapturedStderr();
+    std::signal(SIGXFSZ, old_handler);
+    return result;
+}
+
+} // namespace
+
 TEST_F(NeutralFile, AFailedWriteStopsTheFileAndIsReported)
 {
     Model m(300);
@@ -461,20 +490,9 @@ TEST_F(NeutralFile, AFailedWriteStopsTheFileAndIsReported)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         run_status.write_status = 0;
-        rlimit saved;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        // The captured streams are files too: they stay far below the limit.
-        rlimit limited = {c.limit > 0 ? (rlim_t)c.limit : saved.rlim_cur, saved.rlim_max};
-        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        setrlimit(RLIMIT_FSIZE, &limited);
         const char* path = c.limit > 0 ? file_.path.c_str() : "/dev/full";
-        int result = put_gco(path, c.mode, &m.block, 300);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::string out = testing::internal::GetCapturedStdout();
-        std::string err = testing::internal::GetCapturedStderr();
-        std::signal(SIGXFSZ, old_handler);
+        std::string out, err;
+        int result = put_gco_within(c.limit, path, c.mode, &m.block, 300, &out, &err);
         EXPECT_EQ(result, -1);
         EXPECT_EQ(run_status.write_status, 1);
         EXPECT_NE(out.find(c.out), std::string::npos) << out;
@@ -492,24 +510,103 @@ TEST_F(NeutralFile, AFailedWriteStopsTheFileAndIsReported)
     EXPECT_NE(progress().find("Error in close of gco file\n"), std::string::npos);
 }
 
-TEST_F(NeutralFile, ANeutralFileIsWrittenAfreshEvenWhereConfirmFilesAppend)
+TEST_F(NeutralFile, WithConfirmFilesAppendingATextNeutralFileIsAppendedToo)
 {
     setenv("KW_APPEND_TO_CONFIRM_FILE", "1", 1);
     quillon_test::write_file(file_.path, "old model\n");
     Model m(1);
-    std::string text = written(m, KVN_MODE_TEXT);
-    EXPECT_EQ(text.substr(0, 8), "KWC ZID ");
+    const std::string text = written(m, KVN_MODE_TEXT);
+    ASSERT_EQ(text.substr(0, 10), "old model\n");
+    EXPECT_EQ(text.substr(10, 8), "KWC ZID ");
+    // The binary form is written afresh.
+    EXPECT_EQ(written(m, KVN_MODE_BINARY).find("old model"), std::string::npos);
     // Other text files opened through open_confirm_file keep the append rule.
     FILE* f = nullptr;
+    quillon_test::write_file(file_.path, "first\n");
     ASSERT_EQ(open_confirm_file(file_.path.c_str(), &f), 0);
     std::fputs("more\n", f);
     std::fclose(f);
-    EXPECT_EQ(file_.content(), text + "more\n");
+    EXPECT_EQ(file_.content(), "first\nmore\n");
     unsetenv("KW_APPEND_TO_CONFIRM_FILE");
     ASSERT_EQ(open_confirm_file(file_.path.c_str(), &f), 0);
     std::fclose(f);
     EXPECT_EQ(file_.content(), "");
     EXPECT_EQ(open_confirm_file("/nonexistent_quillon_dir/x", &f), -1);
+}
+
+namespace {
+
+std::vector<std::string> names_in(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(NeutralFile, AWriteThatFailsLeavesTheEarlierFileAsItWas)
+{
+    char dir[] = "/tmp/quillon_kvn_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string target = std::string(dir) + "/out.kvn";
+    Model m(300);
+    for (int id = 0; id < 300; ++id)
+        m.put(id, GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));
+    struct Case {
+        const char* what;
+        int mode;
+        long limit; // bytes a file may take; 0 no limit
+        int count;  // slots to write; 0 an unusable request
+        bool written;
+    } cases[] = {
+        {"text, room for some frames", KVN_MODE_TEXT, 4096, 300, false},
+        {"binary, room for some frames", KVN_MODE_BINARY, 4096, 300, false},
+        {"no entities to write", KVN_MODE_TEXT, 0, 0, false},
+        {"a whole file replaces it", KVN_MODE_TEXT, 0, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quillon_test::write_file(target, "earlier\n");
+        std::string out, err;
+        const int result =
+            put_gco_within(c.limit, target.c_str(), c.mode, &m.block, c.count, &out, &err);
+        EXPECT_EQ(result, c.written ? 0 : -1);
+        const std::string now = quillon_test::read_file(target);
+        if (c.written)
+            EXPECT_EQ(now.substr(0, 8), "KWC ZID ");
+        else
+            EXPECT_EQ(now, "earlier\n");
+        // No unfinished file is left beside it.
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"out.kvn"});
+    }
+    unlink(target.c_str());
+    rmdir(dir);
+}
+
+TEST_F(NeutralFile, AnUnfinishedFileIsRemovedForTheSignalPath)
+{
+    // A run stopped while it writes leaves neither a half file under the
+    // target's name nor the temporary file beside it.
+    char dir[] = "/tmp/quillon_kvn_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string target = std::string(dir) + "/out.kvn";
+    GcoFileWriter w;
+    ASSERT_EQ(open_gco_file(target.c_str(), KVN_MODE_TEXT, &w), 0);
+    ASSERT_EQ(names_in(dir).size(), 1u);
+    EXPECT_NE(names_in(dir)[0], "out.kvn");
+    remove_unfinished_gco_file();
+    EXPECT_TRUE(names_in(dir).empty());
+    discard_gco_file(&w);
+    remove_unfinished_gco_file(); // nothing left to remove
+    EXPECT_TRUE(names_in(dir).empty());
+    rmdir(dir);
 }
 
 TEST_F(NeutralFile, CompletionReports)

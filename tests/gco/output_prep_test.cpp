@@ -117,17 +117,35 @@ TEST(MaterialProperties, RowsOfEitherLetter)
 
 TEST(MaterialProperties, AFailedAddIsReported)
 {
-    quillon_test::Progress_Capture log;
-    Model m(1);
-    std::string said = log.written([&] {
-        testing::internal::CaptureStdout();
-        gco_fail_allocations_after(0);
-        EXPECT_EQ(set_material_attribute(m.slots(), 0, 100, 0.5, GCO_OPACITY), -1);
-        gco_fail_allocations_after(-1);
-        testing::internal::GetCapturedStdout();
-    });
-    EXPECT_EQ(said, "Failed to add attribute to ZID Entity\n");
-    EXPECT_EQ(m.slot(0).attributes, nullptr);
+    // Memory runs out at each allocation the add makes in turn (making the
+    // row, then adding it to the entity): the one line, and nothing kept.
+    for (int step = 0; step < 12; ++step) {
+        const int after = step % 6;
+        SCOPED_TRACE(step);
+        quillon_test::Progress_Capture log;
+        Model m(1);
+        if (step >= 6) // an entity with attributes already
+            m.slot(0).attributes =
+                create_attributes(GCO_ATTRIBUTES_VALUES, 1, 5, 'k', "OTHER", 'd', 1, 7.0);
+        int result = 0;
+        std::string screen;
+        std::string said = log.written([&] {
+            testing::internal::CaptureStdout();
+            gco_fail_allocations_after(after);
+            result = set_material_attribute(m.slots(), 0, 100, 0.5, GCO_OPACITY);
+            gco_fail_allocations_after(-1);
+            screen = testing::internal::GetCapturedStdout();
+        });
+        // No record is freed that was never made.
+        EXPECT_EQ(screen.find("[free_attributes]"), std::string::npos) << screen;
+        if (result == 1) continue; // enough memory
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(said, "Failed to add attribute to ZID Entity\n");
+        if (step < 6)
+            EXPECT_EQ(m.slot(0).attributes, nullptr);
+        else
+            EXPECT_EQ(m.slot(0).attributes->count, 1);
+    }
 }
 
 TEST(OutputPrep, FacetPointsOfFacesAreScaled)

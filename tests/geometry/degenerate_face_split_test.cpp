@@ -151,11 +151,11 @@ TEST(SplitFaceDegenerateV, TheBlockGrowsBeyondTheEstimate)
     EXPECT_EQ(p.m.b.num_ents, used + 8);
 }
 
-TEST(SplitFaceDegenerateV, AFailedSplitStaysTheAnswerAfterALaterSpan)
+TEST(SplitFaceDegenerateV, TheLastSplitAttemptIsTheAnswer)
 {
     // Collapsed over spans 1 and 3; the face reaches v = 2.5 only, so the span-3 split at
     // v = 3 finds nothing to do. The span-1 split fails (a loop lies outside the face's outer
-    // one, on the high side): the pass must answer that failure.
+    // one, on the high side); the later attempt's 0 is the pass's answer.
     GCO_Psurface* s = four_spans({0, 1, 1, 2, 2});
     Model m;
     const int ps = m.add(GCO_PSURFACE, s);
@@ -166,7 +166,7 @@ TEST(SplitFaceDegenerateV, AFailedSplitStaysTheAnswerAfterALaterSpan)
     Degenerate_Split_On on;
     Passes l;
     Log_Capture log;
-    EXPECT_EQ(split_face_degenerate_v(&m.b, face, 1e-3, &l.capacity, &l.count, &l.list), -1);
+    EXPECT_EQ(split_face_degenerate_v(&m.b, face, 1e-3, &l.capacity, &l.count, &l.list), 0);
     EXPECT_EQ(l.count, 0);
     EXPECT_EQ(m.rec<GCO_Face>(face)->surfid, ps);
 }

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
 #include "gco/writer_settings.h"
 #include "geometry/edge_facet_points.h"
+#include "geometry/face_facet_boundary.h"
 #include "geometry/facet_settings.h"
 #include "runtime/settings.h"
 #include "tests/geometry/facet_test_records.h"
@@ -66,6 +69,25 @@ TEST(EdgeFacetPoints, EdgesCountAtTheEdgeToleranceOnlyBelowTheSurfaceTolerance)
         EXPECT_EQ(sum, 2 * c.segments + 2);
         EXPECT_EQ(surf_facet_tol, 0.001);
     }
+}
+
+TEST(EdgeFacetPoints, EdgesOfFarMorePointsThanAFaceTakesFailTheSolid)
+{
+    // The arc of radius 10 and sweep 1.8 at an edge tolerance of 1e-12 would
+    // take about two million segments: the solid fails with the edge's line.
+    Brep_Model m;
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                  {brep_fixtures::cylinder_face(10, Vec3{0, 0, 0}, UvBox{0, 0.2, 5, 2.0})}, &m),
+              0);
+    Settings_Guard guard;
+    Log_Capture log;
+    edge_facet_tol = 1e-12;
+    Records r;
+    records_of(m, &r);
+    int max_segs = 0, sum = 0;
+    EXPECT_EQ(facet_edge_curves(&m.block, 4, r.edges.data(), &max_segs, &sum), -1);
+    EXPECT_TRUE(log.has("Error in processing edge curve"));
+    EXPECT_EQ(surf_facet_tol, 0.001);
 }
 
 TEST(EdgeFacetPoints, CurveWithoutACountFailsAndTheToleranceComesBack)
@@ -194,6 +216,43 @@ TEST(EdgeFacetPoints, BowTieHasOneCrossingAndASquareNone)
                         "INS POI: X0.000000 Y0.000000 Z0.0\n"));
     const double square[10] = {0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
     EXPECT_EQ(list_boundary_intersections(square, 5, &a, &b, X), 0);
+}
+
+TEST(EdgeFacetPoints, CrossingsOfAManyPointedPolygonComeInSegmentOrder)
+{
+    // A closed polygon of 60 points on a star that turns three times: many
+    // crossings. They are listed by first segment, then second, as a test of
+    // every pair finds them.
+    std::vector<double> uv;
+    const int n = 60;
+    for (int k = 0; k < n - 1; ++k) {
+        const double a = 3 * 2 * 3.141592653589793 * k / (n - 1), r = k % 2 ? 1.0 : 0.4;
+        uv.push_back(r * std::cos(a));
+        uv.push_back(r * std::sin(a) + 0.001 * k);
+    }
+    uv.push_back(uv[0]);
+    uv.push_back(uv[1]);
+    std::string expected;
+    int count = 0;
+    for (int k = 0; k + 1 < n - 1; ++k)
+        for (int j = k + 2; j < n - 1; ++j) {
+            double t = 0.0;
+            if (!uv_segments_cross(&uv[2 * k], &uv[2 * k + 2], &uv[2 * j], &uv[2 * j + 2], &t))
+                continue;
+            expected += "Number of intersections = " + std::to_string(++count) +
+                        "\n  i1 = " + std::to_string(k) + ", i2 = " + std::to_string(j) + "\n";
+        }
+    ASSERT_GT(count, 50);
+    Log_Capture log;
+    int a = -1, b = -1;
+    double X[2];
+    EXPECT_EQ(list_boundary_intersections(uv.data(), n, &a, &b, X), count);
+    std::string listed;
+    std::istringstream lines(log.text());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Number of intersections", 0) == 0 || line.rfind("  i1 = ", 0) == 0)
+            listed += line + "\n";
+    EXPECT_EQ(listed, expected);
 }
 
 TEST(EdgeFacetPoints, SmallCrossingAtAJunctionOfTheOuterLoopIsCutOff)

@@ -192,10 +192,11 @@ bool start_workspace_read(Read_Context_V4* r, int model, GCO_Block* block, int* 
     return start_values(&r->xmat);
 }
 
-// The first detail of the block made for the workspace; -1 when none.
+// The first detail made for the workspace in this read; -1 when none.
 int find_detail(const GCO_Block* block, int workspace)
 {
-    for (int id = 0; id < block->num_ents; ++id) {
+    for (int id : reader_state_v4.workspace_details) {
+        if (id < 0 || id >= block->num_ents) continue;
         const GCO_Data& s = block->gco_data[id];
         if (s.header && s.header->entity_type == GCO_DETAIL && s.he_id == workspace) return id;
     }
@@ -262,6 +263,7 @@ int make_detail(Read_Context_V4& r, int workspace, const std::string& name, int 
         return -1;
     }
     slots[id].he_id = workspace;
+    reader_state_v4.workspace_details.push_back(id);
     if (!name.empty()) add_tag_attribute(slots, id, name.c_str());
     if (name.empty())
         print_read_message("catia detail id %d processed - gco id %d\n", workspace, id);

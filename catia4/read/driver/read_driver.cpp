@@ -15,7 +15,6 @@
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/entity_dispatch.h"
-#include "geometry/degenerate_brep.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
@@ -30,6 +29,7 @@
 #include "gco/gco_header.h"
 #include "gco/named_attributes.h"
 #include "gco/structure_records.h"
+#include "geometry/degenerate_brep.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
@@ -91,6 +91,11 @@ int identify_cat_file(const char* path, int report)
     struct stat st;
     if (stat(path, &st) != 0) {
         if (report) screen_and_error("  Error in accessing file - check file name %s\n", path);
+        return CATIA_INPUT_UNUSABLE;
+    }
+    // A device or a pipe would be read for ever: only a regular file is an input.
+    if (!S_ISREG(st.st_mode)) {
+        if (report) screen_and_error("  Error in opening file - check file name %s\n", path);
         return CATIA_INPUT_UNUSABLE;
     }
     if (access(path, R_OK) != 0) {
@@ -164,6 +169,11 @@ int open_cat_model(char* title, const char* path, int, int report)
                                 path ? path : "");
         }
         return -1;
+    }
+    // A device or a pipe would be read for ever: only a regular file is an input.
+    if (!S_ISREG(st.st_mode)) {
+        if (report) screen_and_error("  Error in opening file - check file name %s\n", path);
+        return CATIA_INPUT_UNUSABLE;
     }
     if (access(path, R_OK) != 0) {
         if (report) {

@@ -286,7 +286,8 @@ void read_pipe_cat(const unsigned char* values, int count, int catia_id, int lay
         if (*next > before) primitives.push_back(*next - 1);
     }
     if (catia4_driver_settings.pipe_grouping != PIPES_UNGROUPED && r.n > 1 && !primitives.empty()) {
-        make_detail_and_ditto(r, primitives, pipe_ident_present(r) ? r.ident : "",
+        // The detail takes the identifier only when present; the ditto takes it as read.
+        make_detail_and_ditto(r, primitives, r.ident_length > 0 ? r.ident : "",
                               "Add pipeline detail id %d %s\n");
         print_info_message("   containing %d entities\n", static_cast<int>(primitives.size()));
         print_info_message("\n");
@@ -474,7 +475,7 @@ void read_pipe_group_cat(const unsigned char* values, int count, int catia_id, i
         const bool present = length >= PIPE_IDENT_MINIMUM;
         const std::vector<int> primitives = group_primitives(r, read, ident, present);
         if (!primitives.empty())
-            make_detail_and_ditto(r, primitives, present ? ident : "",
+            make_detail_and_ditto(r, primitives, length > 0 ? ident : "",
                                   "Add pipegroup detail id %d %s\n");
     }
     *status = r.errors == 0 ? 0 : -1;

@@ -154,6 +154,10 @@ struct Reader_State_V4 {
     // The workspaces whose dittos are being read, outermost first: a ditto
     // of one of them would read it inside itself without end.
     std::vector<int> workspaces_read;
+    // The details made for workspaces in this model's read (gco ids): a ditto
+    // takes its detail only from these, since other details (a pipe line's)
+    // carry a CATIA id that may equal a workspace's Index pointer.
+    std::vector<int> workspace_details;
 
     // ---- the named layer filter walk, which goes on from call to call
     int layer_filter_steps = 0;

@@ -37,6 +37,18 @@ std::vector<double> moved(double x, double y, double z)
     return {1, 0, 0, 0, 1, 0, 0, 0, 1, x, y, z};
 }
 
+// A model whose named workspace holds a point, placed once by a ditto.
+Bytes ditto_model(const std::string& workspace, double x, double y, double z)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Ring ring = catia4_add_named_workspace(b, workspace);
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    catia4_add_element_to(b, ring, p, {{2, model_doubles({x, y, z}, b.flavour)}});
+    catia4_add_ditto(b, nullptr, ring.workspace, IDENTITY);
+    return catia4_file_bytes({catia4_structure(b)});
+}
+
 } // namespace
 
 class Catia4AssemblyTreeTest : public Catia4StructureTest {
@@ -589,4 +601,61 @@ TEST_F(Catia4AssemblyTreeTest, MissingProductInsideExplodedComponentIsReportedAn
     const auto p = points();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0], (std::array<double, 3>{101, 3, 3}));
+}
+
+TEST_F(Catia4AssemblyTreeTest, ASignalInsideADittoLeavesTheLayerMaskAndDraftingLevelAsTheyWere)
+{
+    // The part model holds a ditto of workspace WHEEL: while the ditto is read
+    // every layer is on; the signal comes from inside it.
+    put("top.asm", catia4_assembly_bytes(catia4_part_assembly("", "P", "m.model")));
+    put("m.model", ditto_model("WHEEL", 1, 2, 3));
+    layer_mask[5] = 0;
+    entity_mask[MASK_POINT] = 1;
+    catia4_driver_settings.drafting_level = 2;
+    Raising_Log raising{"***detail entities from", false, ""};
+    cookie_io_functions_t io = {nullptr, raising_write, nullptr, nullptr};
+    FILE* sink = fopencookie(&raising, "w", io);
+    ASSERT_NE(sink, nullptr);
+    progress_log.progress_file = sink;
+    progress_log.errors_on = progress_log.info_on = progress_log.debug_on = 1;
+    debug_level = 7;
+    testing::internal::CaptureStdout();
+    {
+        Leaks_Ignored ignored;
+        read();
+    }
+    testing::internal::GetCapturedStdout();
+    progress_log.progress_file = nullptr;
+    std::fclose(sink);
+    ASSERT_TRUE(raising.raised) << raising.text;
+    EXPECT_EQ(recovery_top, nullptr);
+    EXPECT_EQ(layer_mask[5], 0);
+    EXPECT_EQ(layer_mask[0], 1);
+    EXPECT_EQ(catia4_driver_settings.drafting_level, 2);
+}
+
+TEST_F(Catia4AssemblyTreeTest, AProductIsNotPlacedOnAPartModelsWorkspaceOfItsName)
+{
+    // body.model holds a ditto of its workspace BOLT, whose detail is TAGged
+    // BOLT; the product BOLT is another part, bolt.model.
+    put("body.asm", catia4_assembly_bytes(catia4_part_assembly("CB", "BODY", "body.model")));
+    put("body.model", ditto_model("BOLT", 1, 1, 1));
+    part("bolt.asm", "CT", "BOLT", "bolt.model", 4, 5, 6);
+    assembly(
+        "top.asm", "",
+        {{"B1", "BODY", "body.asm", "CB", IDENTITY}, {"T1", "BOLT", "bolt.asm", "CT", IDENTITY}});
+    capture_all();
+    EXPECT_EQ(read(), 0);
+    // bolt.model was read: its point is in the block beside body's.
+    const auto p3 = points();
+    ASSERT_EQ(p3.size(), 2u);
+    EXPECT_EQ(p3[1], (std::array<double, 3>{4, 5, 6}));
+    // The instance T1 places the product's own detail.
+    int t1 = -1;
+    for (int id : slots_of_type(GCO_DITTO))
+        if (tag_of(id) == "T1") t1 = id;
+    ASSERT_GE(t1, 0);
+    const int detail = ditto_at(t1)->detail_id;
+    EXPECT_EQ(tag_of(detail), "BOLT");
+    EXPECT_EQ(text_attribute(detail, MPARTNAME_ATTRIBUTE_CODE), "bolt");
 }

@@ -5,6 +5,7 @@
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/pipe_segments.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/records/element_values.h"
@@ -212,6 +213,39 @@ TEST_F(Catia4ReadTest, PipeSegmentsAreCountedInRingOrder)
     noshow_option = 1;
     count_pipe_segments_v4(&model1, &p, &count, &ier);
     EXPECT_EQ(count, 3);
+}
+
+TEST_F(Catia4ReadTest, PipeSegmentsWhoseGraphicLiesAtTheEndOfOneLongChain)
+{
+    // Every segment's graphic element search walks the one chain to the shown
+    // graphic element: the count and each segment's graphic are those of the
+    // step-by-step walk.
+    open_file(catia4_crafted_model(CATIA4_CHAINED_PIPE, 20000));
+    int ier = -1;
+    load_model_v4(&model1, path.c_str(), nullptr, nullptr, nullptr, &ier);
+    ASSERT_EQ(ier, 0);
+    const std::vector<int> ids = elements();
+    ASSERT_EQ(ids.size(), 1u);
+    const int pipe = ids[0];
+    std::vector<int> segments, graphics;
+    ASSERT_EQ(list_pipe_segments_v4(&model1, pipe, &segments, &graphics), 0);
+    ASSERT_GT(segments.size(), 40u);
+    int count = -1;
+    count_pipe_segments_v4(&model1, &pipe, &count, &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(count, static_cast<int>(segments.size()));
+    int previous = 0, segment = 0, graphic = -1, kind = 0, end = 0;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        next_pipe_segment_v4(&model1, &pipe, &previous, &segment, &graphic, &kind, &end, &ier);
+        ASSERT_EQ(ier, 0);
+        ASSERT_EQ(end, 0);
+        EXPECT_EQ(segment, segments[k]);
+        EXPECT_EQ(graphic, graphics[k]);
+        EXPECT_NE(graphic, 0);
+        previous = segment;
+    }
+    next_pipe_segment_v4(&model1, &pipe, &previous, &segment, &graphic, &kind, &end, &ier);
+    EXPECT_EQ(end, 1);
 }
 
 TEST_F(Catia4ReadTest, CraftedPlaneModelFindsEveryElementsPlane)

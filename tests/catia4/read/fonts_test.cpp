@@ -105,12 +105,15 @@ TEST_F(Catia4FontTest, WithoutDefaultsTheFileIsTheWholeTable)
     setenv("KW_QOV_FONTS", "", 1);
     apply_catia4_driver_environment();
     use_file("5 FIRST_01 FST1 1 1.0 1.0 1.0 3\n"
-             "6 SECND_01 SND1 1 1.0 1.0 1.0 4\n");
+             "6 SECND_01 SND1 1 1.0 1.0 1.0 4\n"
+             "7 CHR_DSUS DSUS 1 1.0 1.0 1.0 5\n");
     EXPECT_EQ(graphism(1).name, "FIRST_01"); // position 1 of the file's table
     EXPECT_EQ(graphism(2).name, "SECND_01");
-    EXPECT_EQ(graphism(3).name, "FIRST_01"); // none: the first entry
+    EXPECT_EQ(graphism(4).name, "FIRST_01"); // none: the first entry
     EXPECT_EQ(font_number_by_name("SECND_01"), 6);
-    EXPECT_EQ(font_number_by_name("CHR_DSUS"), 1); // unknown: 1
+    // Every line is taken as it stands: CHR_DSUS keeps its own number.
+    EXPECT_EQ(font_number_by_name("CHR_DSUS"), 7);
+    EXPECT_EQ(font_number_by_name("NO_SUCH"), 1); // unknown: 1
 }
 
 TEST_F(Catia4FontTest, MissingFileWarnsAndKeepsTheDefaults)

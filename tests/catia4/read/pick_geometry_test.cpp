@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "catia4/read/solids/brep/brep_slots.h"
+#include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/edge_picking.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
@@ -149,8 +150,10 @@ TEST_F(Catia4PickGeometryTest, EdgesOnSurfaces)
 
 // A face element with its box (sub-record 180) on its own surface; loops
 // of edges as catia4_add_face lays them.
+// values: the face's loop record in place of the one its loops give.
 uint32_t face_with_box(Catia4Builder& b, uint32_t surface,
-                       const std::vector<std::vector<uint32_t>>& loops, const double box[6])
+                       const std::vector<std::vector<uint32_t>>& loops, const double box[6],
+                       const Bytes* values = nullptr)
 {
     Catia4Entry base;
     base.type = 200;
@@ -169,7 +172,8 @@ uint32_t face_with_box(Catia4Builder& b, uint32_t surface,
     Bytes box180(32, 0);
     for (int i = 0; i < 6; ++i)
         put_model_single(box180, 8 + 4 * i, static_cast<float>(box[i]), b.flavour);
-    return catia4_add_element(b, f, {{2, catia4_face_loops(counts)}, {180, box180}});
+    return catia4_add_element(b, f,
+                              {{2, values ? *values : catia4_face_loops(counts)}, {180, box180}});
 }
 
 TEST_F(Catia4PickGeometryTest, BoxesOverlapStrictly)
@@ -202,9 +206,12 @@ TEST_F(Catia4PickGeometryTest, BoxesOverlapStrictly)
     EXPECT_EQ(status, -1);
 }
 
-// A cube of side 10 whose faces carry their boxes.
-std::vector<uint32_t> boxed_cube(Brep_Model& m)
+// A cube of side 10 whose faces carry their boxes; face `damaged` with a loop
+// count that reaches past its values.
+std::vector<uint32_t> boxed_cube(Brep_Model& m, size_t damaged = 6)
 {
+    Bytes past(8, 0);
+    put_be16(past, 0, 9);
     std::vector<uint32_t> faces;
     for (Frame f : unit_cube_frames()) {
         Point3 lo{}, hi{};
@@ -219,7 +226,8 @@ std::vector<uint32_t> boxed_cube(Brep_Model& m)
         for (const Uv& p : unit_square) square.push_back({10 * p[0], 10 * p[1]});
         for (size_t k = 0; k < 4; ++k) loop.push_back(m.edge(f, square[k], square[(k + 1) % 4]));
         const double box[6] = {lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]};
-        faces.push_back(face_with_box(m.b, s, {loop}, box));
+        faces.push_back(
+            face_with_box(m.b, s, {loop}, box, faces.size() == damaged ? &past : nullptr));
     }
     return faces;
 }
@@ -255,6 +263,20 @@ protected:
                       : static_cast<void*>(create_pdrft(GCO_FEATURE_FULL, fi, {0.1, "0.1"}));
         free_feature_info(&fi);
         return place_feature_psol(&block, kind, r, 77, 'n');
+    }
+    // A draft whose one pick names the face directly.
+    uint32_t draft_picking(uint32_t face)
+    {
+        Bytes table(24 + 6, 0);
+        put_be16(table, 4, 9);
+        put_be16(table, 6, 1);
+        put_be16(table, 24, 2);
+        put_be16(table, 26, 1);
+        put_be16(table, 28, -1);
+        const uint32_t draft =
+            element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 28, 2, {{224, table}});
+        set_extra(b, draft, 2, face);
+        return draft;
     }
     Feature_Read reader(uint32_t primitive)
     {
@@ -353,14 +375,7 @@ TEST_F(Catia4CubePickTest, FacePickReadsTheFaceOnThePickedSurface)
 {
     make_cube();
     // A draft whose one pick names the top face directly.
-    Bytes table(24 + 6, 0);
-    put_be16(table, 4, 9);
-    put_be16(table, 6, 1);
-    put_be16(table, 24, 2);
-    put_be16(table, 26, 1);
-    put_be16(table, 28, -1);
-    const uint32_t draft = element_with_pointers(b, BYTE_FEATURE_PRIMITIVE, 28, 2, {{224, table}});
-    set_extra(b, draft, 2, faces[1]);
+    const uint32_t draft = draft_picking(faces[1]);
     load(b);
     at_step();
     int count = 0, status = 0;
@@ -378,6 +393,30 @@ TEST_F(Catia4CubePickTest, FacePickReadsTheFaceOnThePickedSurface)
     ASSERT_EQ(fi->num_faces, 1);
     EXPECT_EQ(type_at(fi->face_ids[0]), GCO_FACE);
     EXPECT_EQ(block.gco_data[fi->face_ids[0]].he_id, static_cast<int>(faces[1]));
+}
+
+TEST_F(Catia4CubePickTest, AFailedPickedFaceKeepsItsBaseSurfaceInTheBlock)
+{
+    // The top face's loop count reaches past its values: the face fails with
+    // -100 after its base surface was read, which stays as a standalone entity.
+    faces = boxed_cube(m, 1);
+    local = element_with_pointers(b, BYTE_FACE_LIST, 0, static_cast<int>(faces.size()));
+    for (size_t i = 0; i < faces.size(); ++i)
+        set_extra(b, local, static_cast<int>(i) + 1, faces[i]);
+    const uint32_t draft = draft_picking(faces[1]);
+    load(b);
+    at_step();
+    const int feature = empty_feature(PSOL_DRAFT);
+    const int before = block.num_ents;
+    int status = 0;
+    // The "until" mode takes the picked face itself.
+    read_feature_faces_cat(reader(draft), FEATURE_STYPE_UNTIL, feature, &status);
+    EXPECT_EQ(status, -100);
+    EXPECT_EQ(slot_feature_info(&block, feature)->num_faces, 0);
+    // The base surface's slot is the block's, not free for the next read.
+    ASSERT_EQ(block.num_ents, before + 1);
+    EXPECT_NE(block.gco_data[before].header, nullptr);
+    EXPECT_EQ(block.gco_data[before].header->usage, 'n');
 }
 
 } // namespace

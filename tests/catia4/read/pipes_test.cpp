@@ -81,10 +81,25 @@ TEST_F(Catia4PipeTest, EverySegmentAPathCurveAndAPrimitive)
         const char* pipe_ident;
         std::vector<std::string> tags;
         bool detail;
+        const char* detail_tag; // and the ditto's, which has the identifier even when short
+        const char* ditto_tag;
     } cases[] = {
-        {"ungrouped", PIPES_UNGROUPED, "LINE", {"LINE S1", "LINE S2", "LINE S3"}, false},
-        {"pipelines grouped", PIPELINES_GROUPED, "LINE", {"S1", "S2", "S3"}, true},
-        {"a one-letter pipe name", PIPES_UNGROUPED, "L", {"<none>", "<none>", "<none>"}, false},
+        {"ungrouped", PIPES_UNGROUPED, "LINE", {"LINE S1", "LINE S2", "LINE S3"}, false, "", ""},
+        {"pipelines grouped", PIPELINES_GROUPED, "LINE", {"S1", "S2", "S3"}, true, "LINE", "LINE"},
+        {"a one-letter pipe name",
+         PIPES_UNGROUPED,
+         "L",
+         {"<none>", "<none>", "<none>"},
+         false,
+         "",
+         ""},
+        {"a one-letter pipe name grouped",
+         PIPELINES_GROUPED,
+         "L",
+         {"<none>", "<none>", "<none>"},
+         true,
+         "<none>",
+         "L"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +136,8 @@ TEST_F(Catia4PipeTest, EverySegmentAPathCurveAndAPrimitive)
             const GCO_Detail* d =
                 static_cast<const GCO_Detail*>(block.gco_data[of_type(GCO_DETAIL)[0]].entity);
             EXPECT_EQ(d->num_ents, 3);
+            EXPECT_EQ(tag(of_type(GCO_DETAIL)[0]), c.detail_tag);
+            EXPECT_EQ(tag(of_type(GCO_DITTO)[0]), c.ditto_tag);
         }
         free_gco_block(&block);
         close_cat_model(0);
@@ -349,4 +366,33 @@ TEST_F(Catia4PipeTest, ChainsLinkEndsWithinTheToleranceWhereverTheyLie)
             }
         }
     }
+}
+
+TEST_F(Catia4PipeTest, ADittoFindsItsWorkspaceDetailNotAPipeDetailOfTheSameNumber)
+{
+    // On the master ring a grouped pipe LINE (its detail carries the pipe's
+    // CATIA id P) and a ditto of workspace WHEEL, whose Index pointer is P too.
+    Catia4Builder b = pipe_model();
+    const uint32_t pipe = catia4_add_pipe(
+        b, {straight(nodes[0], nodes[1], "S1"), straight(nodes[1], nodes[2], "S2")}, "LINE");
+    ASSERT_LE(b.next_index, pipe);
+    while (b.next_index < pipe) catia4_new_entry(b, 1); // unused Index entries
+    Catia4Ring wheel = catia4_add_named_workspace(b, "WHEEL");
+    ASSERT_EQ(wheel.workspace, pipe);
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    catia4_add_element_to(b, wheel, p, {{2, model_doubles({7, 8, 9}, b.flavour)}});
+    catia4_add_ditto(b, nullptr, wheel.workspace, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    catia4_driver_settings.pipe_grouping = PIPELINES_GROUPED;
+    ASSERT_EQ(read_model(b), 0);
+    const std::vector<int> details = of_type(GCO_DETAIL);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(tag(details[0]), "LINE");
+    EXPECT_EQ(tag(details[1]), "WHEEL");
+    // The ditto of WHEEL places WHEEL's detail, which holds the point.
+    const std::vector<int> dittos = of_type(GCO_DITTO);
+    ASSERT_EQ(dittos.size(), 2u);
+    const GCO_Ditto* d = static_cast<const GCO_Ditto*>(block.gco_data[dittos[1]].entity);
+    EXPECT_EQ(d->detail_id, details[1]);
+    EXPECT_EQ(of_type(GCO_POINT).size(), 1u);
 }
