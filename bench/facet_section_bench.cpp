@@ -22,6 +22,7 @@
 #include "geometry/degenerate_edge_splits.h"
 #include "geometry/face_facet_boundary.h"
 #include "geometry/face_facet_driver.h"
+#include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
 #include "geometry/ogl_work_reload.h"
 #include "geometry/pipe_brep.h"

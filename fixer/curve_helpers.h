@@ -1,13 +1,12 @@
 // Curve operations of the tolerance analysis: point projection onto conics
-// and edge curves, the ordering of an edge's vertex parameters on its curve,
-// the length of a curve piece between two parameters, and the meeting point of
-// two curves near a point.
+// and edge curves, the ordering of parameters on a conic or pcurve, the length
+// of a curve piece between two parameters, and the meeting point of two curves
+// near a point.
 #pragma once
 
 #include <vector>
 
 #include "gco/gco_block.h"
-#include "geometry/tolerance_tables.h"
 
 struct GCO_Conic;
 struct GCO_Pcurve;
@@ -24,13 +23,6 @@ int project_point_to_conic_by_type(GCO_Conic* conic, const double* point, double
 int project_point_to_curve_within_arc(GCO_Block* block, int curve, const double* point,
                                       double* foot, double* t, double* d);
 
-// Pairs (start, end) of each edge's vertex parameters, 2 per edge; a value
-// below -9999.9 means unknown and is found again by projection. Each pair is
-// put in order on its curve (across the seam of a closed conic or pcurve); a
-// pair that cannot be becomes (-99999, -99999). 0; -1 without pairs.
-constexpr double EDGE_PARAM_UNKNOWN = -9999.9;
-constexpr double EDGE_PARAMS_UNORDERED = -99999.0;
-int order_edge_vertex_params(GCO_Block* block, int nedges, const Edge_Data* edges, double* pairs);
 // 0 when start < end - 1e-7 after the ordering, else -1.
 int order_conic_params(const GCO_Conic* conic, double* start, double* end);
 // 0 when start <= end - 1e-9 after the ordering, else -1.

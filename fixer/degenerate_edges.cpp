@@ -7,8 +7,8 @@
 #include "fixer/fixer_codes.h"
 #include "gco/curve_records.h"
 #include "gco/topology_records.h"
-#include "geometry/edge_curves.h"
 #include "geometry/face_access.h"
+#include "geometry/uv_primitives.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "geometry/face_splits.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "geometry/uv_primitives.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -483,4 +484,19 @@ int close_seam_loop_at_poles(GCO_Face* f, const UvBox& box)
         insert_degenerate_domain_edges(f, 1, 0, 0, 0, seg(closing), nullptr) != 0)
         return -1;
     return 0;
+}
+
+int process_face_degenerate_sides(GCO_Face* f, int u_code, int v_code, GCO_Block* block,
+                                  int* num_ents)
+{
+    if (!f || (f->ndom > 0 && (!f->nedges || !f->edgeptr))) return 0;
+    for (int d = 0; d < f->ndom; ++d) {
+        const int s = face_domain_start(f, d);
+        for (int k = s; k < s + f->nedges[d]; ++k)
+            if (!f->edgecurve || !f->edgecurve[k]) return 0;
+    }
+    int result = 0;
+    if (u_code != 0) result += process_degenerate_u_sides(u_code, f, block, num_ents);
+    if (v_code != 0) result += process_degenerate_v_sides(v_code, f, block, num_ents);
+    return result;
 }

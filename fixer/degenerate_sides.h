@@ -53,3 +53,7 @@ int pcurve_area_yx(GCO_Pcurve* pcurve, double* out);
 // junction that lies on a v side (both v values within 0.01 of the v range of
 // it). 0, or -1 for any other face.
 int close_seam_loop_at_poles(GCO_Face* face, const UvBox& box);
+
+// Degenerate sides of a face whose entries all have curves (else 0 at once).
+int process_face_degenerate_sides(GCO_Face* face, int u_code, int v_code, GCO_Block* block,
+                                  int* num_ents);

@@ -11,11 +11,11 @@
 #include "gco/curve_records.h"
 #include "gco/surface_records.h"
 #include "geometry/curve_edit.h"
-#include "geometry/edge_curves.h"
 #include "geometry/psurface_sides.h"
 #include "geometry/short_edges.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "geometry/uv_primitives.h"
 #include "runtime/messages.h"
 
 namespace {

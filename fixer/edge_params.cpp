@@ -11,6 +11,7 @@
 #include "geometry/curve_edit.h"
 #include "geometry/curve_intersect.h"
 #include "geometry/curve_inversion.h"
+#include "geometry/pcurve_eval.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
 

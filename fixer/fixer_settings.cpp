@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 
+#include "geometry/facet_settings.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
 
 int fix_solid_debug = 0;
-double facet_tol_option = 0.0;
-double facet_tol_environment = 0.0;
 
 namespace {
 
@@ -59,13 +58,6 @@ int apply_fixer_keyword(int word_count, char** words, int* position)
         return 1;
     }
     return 0;
-}
-
-double facet_tol()
-{
-    if (facet_tol_option > 0.0) return facet_tol_option;
-    if (facet_tol_environment > 0.0) return facet_tol_environment;
-    return units_factor > 0.0 ? 0.01 / units_factor : 0.01;
 }
 
 namespace {

@@ -11,7 +11,6 @@
 #include "gco/topology_records.h"
 #include "geometry/entity_list_copy.h"
 #include "geometry/face_access.h"
-#include "geometry/face_edge_data.h"
 #include "geometry/face_vertex_loops.h"
 #include "geometry/facet_settings.h"
 #include "geometry/surface_box.h"

@@ -10,7 +10,6 @@
 #include "geometry/curve_inversion.h"
 #include "geometry/curve_trim.h"
 #include "geometry/face_access.h"
-#include "geometry/face_edge_data.h"
 #include "geometry/surface_box.h"
 #include "runtime/messages.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "fixer/fixer_settings.h"
 #include "geometry/curve_inversion.h"
+#include "geometry/facet_settings.h"
 
 namespace {
 

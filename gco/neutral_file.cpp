@@ -10,6 +10,7 @@
 #include "gco/neutral_writer.h"
 #include "gco/relations.h"
 #include "gco/writer_settings.h"
+#include "geometry/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/output_status.h"
 #include "runtime/settings.h"

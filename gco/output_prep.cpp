@@ -10,7 +10,6 @@
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
 #include "gco/records.h"
-#include "geometry/curve_convert.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -1,6 +1,7 @@
 // Preparation of a gco block before it leaves the process: render (material) properties as
-// attributes, facet point scaling, edge simplification of B-rep solids, transform composition,
-// the members of groups moved once, and colours passed on to the parts of a solid.
+// attributes, facet point scaling, transform composition and colours passed on to the parts of
+// a solid. The steps that need the geometry (edge simplification of B-rep solids, the members of
+// groups moved once) are in output_prep_moves.h.
 #pragma once
 
 #include <cstdint>
@@ -60,16 +61,6 @@ int set_material_attribute(GCO_Data* slots, int id, int first, double value, int
 constexpr int32_t GCO_ATTR_FACET_POINT_CODE = 241103;
 int scale_facet_point_attributes(GCO_Block* block, double factor);
 
-// For every brep or open solid of slots 0 to count-1 with he_id 0 or more: its tolerance
-// attributes made again at a tenth of the tolerance, then the pcurves of its edges replaced by
-// lines or arcs within the tolerance. 0, or -1 at the first solid whose tolerance attributes
-// cannot be removed or made (solids before it keep their simplified edges).
-int simplify_brep_edges(GCO_Block* block, int count, double tolerance);
-// The edge step of simplify_brep_edges for one solid: each edge once (from its first face), a
-// pcurve replaced by a straight string, else by an arc whose radius is below 1e5 mm. The number
-// of curves replaced, or -1 when the slot is no brep or open solid.
-int simplify_brep_edge_curves(GCO_Block* block, int solid_id, double tolerance);
-
 // result = first, then second: 3x3 part first x second, translation first's translation times
 // second's 3x3 part plus second's translation. result may be either argument. 0.
 int compose_transform_matrix(const Transform4x3& second, const Transform4x3& first,
@@ -82,10 +73,3 @@ void propagate_brep_colour(GCO_Block* block, int brep_id, int first, int colour)
 // Usage letter marking a group member that has been transformed.
 constexpr char GCO_USAGE_TRANSFORMED = 't';
 constexpr char GCO_USAGE_USED = 'g';
-// Transforms every member of the group (type 45) that is not marked transformed, groups by this
-// same operation, others by their type's scaled transform, and marks each. The sum of the
-// members' results; -1 when the slot is no group.
-int transform_detail_members(GCO_Block* block, int group_id, const Transform4x3& matrix);
-// Members of the group marked transformed get usage 'g', members that are groups cleared the
-// same way first. 0, or -1 when the slot is no group.
-int clear_transform_marks(GCO_Block* block, int group_id);

@@ -1,5 +1,5 @@
-// Edge simplification of B-rep solids and the transform of group members, with the steps that
-// other parts of the suite provide.
+#include "gco/output_prep_moves.h"
+
 #include <cmath>
 
 #include "gco/gco_block.h"

@@ -1,9 +1,9 @@
 // The collect steps of the CSG healing: the planes, points, axes, radii and directions each
 // operand kind holds.
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "gco/feature_slots.h"
@@ -11,6 +11,7 @@
 #include "gco/records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/face_edge_data.h"
+#include "geometry/surface_box.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "geometry/facet_settings.h"
 #include "runtime/settings_tables.h"
 
 int force_units_code = KVN_UNITS_AS_MODEL;
 int facet_section_on = 0;
-double surf_facet_tol = KVN_FACET_TOL_UNSET;
 int quiet_mode = 0;
 int neutral_file_form = KVN_FORM_BINARY;
 

@@ -15,9 +15,6 @@ extern int force_units_code;
 
 // 1: the neutral file ends with the facet section (keyword kvn_prep).
 extern int facet_section_on;
-// Chord tolerance of the faceting in model units (kvn_prep's optional value); negative: not set.
-extern double surf_facet_tol;
-constexpr double KVN_FACET_TOL_UNSET = -1.0;
 
 // 1: no output status box after a neutral file is written (keyword quiet; verbose clears it).
 extern int quiet_mode;

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "gco/writer_settings.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/degenerate_sides.h"
 #include "geometry/face_facet_boundary.h"

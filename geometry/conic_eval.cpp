@@ -275,3 +275,12 @@ int eval_conic_pts_derivs(const GCO_Conic* c, int n, const double* params, int n
     default: return -1;
     }
 }
+
+void check_conic_closed(const GCO_Conic* conic, int* closed, double* range)
+{
+    range[0] = conic->start_angle;
+    range[1] = conic->end_angle;
+    *closed =
+        (conic->type == 'a' || conic->type == 'e') &&
+        std::fabs(std::fabs(conic->end_angle - conic->start_angle) - 8.0 * std::atan(1.0)) < 1e-5;
+}

@@ -64,3 +64,6 @@ int eval_conic_pts(const GCO_Conic* conic, int n, const double* params, int norm
                    double* out);
 int eval_conic_pts_derivs(const GCO_Conic* conic, int n, const double* params, int normalised,
                           double* out);
+
+// Conic closure (a full circle or ellipse), with the conic's angle range.
+void check_conic_closed(const GCO_Conic* conic, int* closed, double* range);

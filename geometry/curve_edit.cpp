@@ -15,7 +15,6 @@
 #include "geometry/curve_inversion.h"
 #include "geometry/curve_trim.h"
 #include "geometry/pcurve_eval.h"
-#include "geometry/surface_box.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
 

@@ -12,8 +12,8 @@
 #include "geometry/curve_inversion.h"
 #include "geometry/geometry_settings.h"
 #include "geometry/pcurve_bezier.h"
+#include "geometry/pcurve_eval.h"
 #include "geometry/pcurve_inversion_parts.h"
-#include "geometry/surface_box.h"
 #include "runtime/messages.h"
 
 using namespace pcurve_inversion;

@@ -8,11 +8,11 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/degenerate_sides.h"
-#include "geometry/edge_curves.h"
 #include "geometry/face_access.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
 #include "geometry/surface_projection.h"
+#include "geometry/uv_primitives.h"
 #include "runtime/settings.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "geometry/face_edge_data.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "geometry/uv_primitives.h"
 #include "runtime/messages.h"
 
 int report_unsupported_edge_curve(int type)
@@ -178,13 +179,6 @@ int create_edge_curve_snap_degenerate(GCO_Block* block, int surface_id, int curv
     free_pcurve(&copy);
     slots[curve_id].entity = own;
     return rc;
-}
-
-void create_uv_line_pcurve(double ua, double va, double ub, double vb, GCO_Pcurve** out)
-{
-    const double pts[8] = {ua, va, 0.0, 1.0, ub, vb, 0.0, 1.0};
-    const double knots[2] = {0.0, 1.0}, origin[3] = {0.0, 0.0, 0.0}, extents[2] = {0.0, 1.0};
-    *out = create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, origin, 0, extents, 0, 0, 0, 1, 0);
 }
 
 int generate_vertex_loop_data(GCO_Block* block, int surface_id, int vertex_id, GCO_Pcurve** out)

@@ -55,6 +55,3 @@ int align_loop_uv_period(GCO_Face* face, int domain, int uclosed, int vclosed, i
 void add_face_entity(GCO_Block* block, int solid_id, int surface_id, const int* edge_ids,
                      const int* directions, double ulow, double uhigh, double vlow, double vhigh,
                      int* id);
-// The (u, v) line from (ua, va) to (ub, vb): degree 1, knots 0 and 1, origin
-// zero. *out is null when the record cannot be made.
-void create_uv_line_pcurve(double ua, double va, double ub, double vb, GCO_Pcurve** out);

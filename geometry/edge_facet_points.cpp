@@ -9,7 +9,6 @@
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/face_access.h"
 #include "geometry/facet_params.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "fixer/degenerate_sides.h"
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
@@ -194,25 +193,6 @@ int run_face_pass(GCO_Block* block, int face_id, const Pass& p)
     return result;
 }
 
-void extend(UvBox* b, double u, double v, bool* started)
-{
-    if (!*started) {
-        *b = UvBox{u, v, u, v};
-        *started = true;
-        return;
-    }
-    b->umin = std::min(b->umin, u);
-    b->umax = std::max(b->umax, u);
-    b->vmin = std::min(b->vmin, v);
-    b->vmax = std::max(b->vmax, v);
-}
-
-void add_control_points(const GCO_Pcurve* pc, UvBox* b, bool* started)
-{
-    for (int i = 0; pc->points && i < pc->npoints; ++i)
-        extend(b, pc->points[4 * i] + pc->origin.x, pc->points[4 * i + 1] + pc->origin.y, started);
-}
-
 void reverse_domain_order(GCO_Face* f)
 {
     for (int d = 0; d < f->ndom; ++d) {
@@ -245,38 +225,6 @@ int regenerate_face_edge_data(GCO_Block* block, int face_id)
 int regenerate_face_simple_edge_data(GCO_Block* block, int face_id)
 {
     return run_face_pass(block, face_id, Pass{Method::simple, 0.0, 0.0, true});
-}
-
-int face_uv_box(const GCO_Face* f, UvBox* box)
-{
-    if (!f || !f->edgecurve) return -1;
-    bool started = false;
-    const int total = face_entry_total(f);
-    for (int k = 0; k < total; ++k)
-        if (f->edgecurve[k]) add_control_points(f->edgecurve[k], box, &started);
-    return started ? 0 : -1;
-}
-
-int face_domain_uv_box(const GCO_Face* f, int domain, UvBox* box)
-{
-    const int start = face_domain_start(f, domain);
-    if (start < 0 || !f->edgecurve) return -1;
-    bool started = false;
-    static const double params[11] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
-    for (int k = start; k < start + f->nedges[domain]; ++k) {
-        GCO_Pcurve* pc = f->edgecurve[k];
-        if (!pc || !pc->points || pc->npoints < 1) continue;
-        if (!started)
-            extend(box, pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y, &started);
-        if (!pc->rational) {
-            add_control_points(pc, box, &started);
-            continue;
-        }
-        double P[33];
-        if (eval_pcurve_pts(pc, 11, params, 1, P) != 0) continue;
-        for (int i = 0; i < 11; ++i) extend(box, P[3 * i], P[3 * i + 1], &started);
-    }
-    return started ? 0 : -1;
 }
 
 namespace {
@@ -485,26 +433,4 @@ int pcurve_uv_area(GCO_Pcurve* pc, double* area)
     }
     *area = sum;
     return 0;
-}
-
-void pcurve_control_uv_box(const GCO_Pcurve* pc, UvBox* box)
-{
-    if (!pc || !box) return;
-    bool started = false;
-    add_control_points(pc, box, &started);
-}
-
-int process_face_degenerate_sides(GCO_Face* f, int u_code, int v_code, GCO_Block* block,
-                                  int* num_ents)
-{
-    if (!f || (f->ndom > 0 && (!f->nedges || !f->edgeptr))) return 0;
-    for (int d = 0; d < f->ndom; ++d) {
-        const int s = face_domain_start(f, d);
-        for (int k = s; k < s + f->nedges[d]; ++k)
-            if (!f->edgecurve || !f->edgecurve[k]) return 0;
-    }
-    int result = 0;
-    if (u_code != 0) result += process_degenerate_u_sides(u_code, f, block, num_ents);
-    if (v_code != 0) result += process_degenerate_v_sides(v_code, f, block, num_ents);
-    return result;
 }

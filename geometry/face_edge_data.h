@@ -1,6 +1,6 @@
 // The (u, v) edge data of B-rep faces: generation for every entry of a face
-// (two methods and two regenerations), its (u, v) extent, the split of one
-// entry, the reversal of a face alone or with its surface, the simplification
+// (two methods and two regenerations; its (u, v) extent is in surface_box.h),
+// the split of one entry, the reversal of a face alone or with its surface, the simplification
 // of face surfaces, and small queries on (u, v) curves.
 //
 // A face whose edge data fails is marked in its slot: he_id -9999 (see
@@ -27,12 +27,6 @@ int regenerate_face_edge_data(GCO_Block* block, int face_id);
 // Only the entries without a curve, by the simple method.
 int regenerate_face_simple_edge_data(GCO_Block* block, int face_id);
 
-// Box of the control polygons of all the face's curves; -1 when it has none.
-int face_uv_box(const GCO_Face* face, UvBox* box);
-// Box of one domain; rational curves by 11 evaluated points. -1 for a domain
-// outside the face, no curve list, or a domain without curves.
-int face_domain_uv_box(const GCO_Face* face, int domain, UvBox* box);
-
 // Splits entry (face-wide index) of the domain at parameter t of its curve;
 // the new edge follows the old one along the loop. The new edge id names an
 // edge, an empty slot of the block that is to receive it, or no edge (0 or
@@ -58,7 +52,3 @@ int add_vertex_edge(GCO_Block* block, int vertex_id, int edge_id);
 // Sum of (u[k] - u[k-1]) (v[k] + v[k-1]) over the control points (or five
 // samples for a trimmed or rational curve). 0, or -1.
 int pcurve_uv_area(GCO_Pcurve* pc, double* area);
-void pcurve_control_uv_box(const GCO_Pcurve* pc, UvBox* box);
-// Degenerate sides of a face whose entries all have curves (else 0 at once).
-int process_face_degenerate_sides(GCO_Face* face, int u_code, int v_code, GCO_Block* block,
-                                  int* num_ents);

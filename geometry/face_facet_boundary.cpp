@@ -10,8 +10,8 @@
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
 #include "geometry/face_access.h"
-#include "geometry/face_edge_data.h"
 #include "geometry/facet_params.h"
+#include "geometry/surface_box.h"
 #include "runtime/messages.h"
 
 void free_face_uv_boundary(Face_Uv_Boundary* b)

@@ -9,12 +9,12 @@
 #include "gco/topology_records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/face_access.h"
-#include "geometry/face_edge_data.h"
 #include "geometry/face_split_work.h"
 #include "geometry/iso_line_edge_cuts.h"
 #include "geometry/split_internal_domains.h"
 #include "geometry/split_outer_domains.h"
 #include "geometry/split_slots.h"
+#include "geometry/surface_box.h"
 #include "runtime/messages.h"
 
 namespace {

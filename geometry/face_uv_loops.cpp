@@ -8,7 +8,6 @@
 
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_inversion.h"

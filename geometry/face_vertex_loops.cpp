@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fixer/degenerate_sides.h"
 #include "fixer/topology_edits.h"
 #include "gco/curve_records.h"
 #include "gco/topology_records.h"

@@ -1,5 +1,7 @@
 // Facets of the section's single items: whole surfaces on their grids, fsols,
 // pipe primitives and the faces of a brep gathered into one record.
+#include "geometry/facet_items.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,14 +10,13 @@
 #include "fixer/solid_face_validation.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/base_surface_facets.h"
 #include "geometry/brep_ogl_prep.h"
 #include "geometry/degenerate_edge_splits.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/face_facet_driver.h"
 #include "geometry/facet_params.h"
-#include "geometry/facet_section.h"
+#include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
 #include "geometry/ogl_work_reload.h"
 #include "geometry/pipe_brep.h"
@@ -326,4 +327,9 @@ int facet_brep_into_fsurf(GCO_Block* b, int brep_id, OGL_Fsurf* f)
     print_info_message("brep %d fsol points total %d  facets total %d\n", brep_id, f->npts,
                        f->nfacets);
     return 0;
+}
+
+void mark_fsurf_facets_owner(OGL_Fsurf* f, int id)
+{
+    for (int i = 0; f->facets && i < f->nfacets; ++i) f->facets[i].owner = id;
 }

@@ -8,7 +8,6 @@
 
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
-#include "gco/writer_settings.h"
 #include "geometry/bspline_basis.h"
 #include "geometry/conic_eval.h"
 #include "geometry/facet_settings.h"

@@ -10,8 +10,9 @@
 #include "gco/neutral_facets.h"
 #include "gco/structure_records.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/face_facet_driver.h"
+#include "geometry/facet_items.h"
+#include "geometry/facet_settings.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -246,9 +247,4 @@ void ogl_fsurfs_bounds(OGL_Fsurf* const* f, int n, Box3* box)
         for (int p = 0; f[i] && f[i]->points && p < f[i]->npts; ++p)
             box_add_point(
                 Vec3{f[i]->points[3 * p], f[i]->points[3 * p + 1], f[i]->points[3 * p + 2]}, box);
-}
-
-void mark_fsurf_facets_owner(OGL_Fsurf* f, int id)
-{
-    for (int i = 0; f->facets && i < f->nfacets; ++i) f->facets[i].owner = id;
 }

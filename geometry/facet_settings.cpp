@@ -13,6 +13,9 @@ int solid_diags = 0;
 int force_continuity = 1;
 int surface_trimmed_flag = 0;
 int face_split_diags = 0;
+double surf_facet_tol = KVN_FACET_TOL_UNSET;
+double facet_tol_option = 0.0;
+double facet_tol_environment = 0.0;
 
 namespace {
 
@@ -175,3 +178,10 @@ const Settings_Table facet_table = {"faceting", 45, reset_facet_settings, nullpt
 Settings_Table_Registrar facet_registrar(&facet_table);
 
 } // namespace
+
+double facet_tol()
+{
+    if (facet_tol_option > 0.0) return facet_tol_option;
+    if (facet_tol_environment > 0.0) return facet_tol_environment;
+    return units_factor > 0.0 ? 0.01 / units_factor : 0.01;
+}

@@ -1,6 +1,6 @@
 // Options of the faceting of B-rep faces, set through the faceting's keyword table in the run
-// settings pass (runtime/settings_tables.h). The chord tolerance itself is surf_facet_tol, the
-// neutral-file writer's setting (gco/writer_settings.h).
+// settings pass (runtime/settings_tables.h). The chord tolerance itself is surf_facet_tol, which
+// the neutral-file writer's keyword table sets (gco/writer_settings.h).
 #pragma once
 
 // Chord tolerance of edge curves in model units (keywords "edgetol", "edge_tol", "curve_tol",
@@ -51,3 +51,20 @@ void reread_facet_environment();
 void reset_facet_settings();
 // The faceting's keywords; 1 when the word at *position is one of them.
 int apply_facet_keyword(int word_count, char** words, int* position);
+
+// Chord tolerance of the faceting in model units (the neutral-file writer's keyword kvn_prep
+// sets it with its optional value); negative: not set.
+extern double surf_facet_tol;
+constexpr double KVN_FACET_TOL_UNSET = -1.0;
+
+// The facet tolerance of the polygon helpers given by the options "soltol", "sol_tol" or
+// "facet_tol" (any of them also in capitals) followed by a positive value, which the solid
+// fixer's keyword table reads (fixer/fixer_settings.h); 0 when none was given.
+extern double facet_tol_option;
+// The value of KWL_SURF_FACET_TOL when it holds a positive number, else 0.
+extern double facet_tol_environment;
+// The facet tolerance in model units: the option, else the environment
+// variable, else 0.01 mm (0.01 / units_factor; 0.01 when units_factor is not
+// positive). Resolved at every call, so a units option read after the facet
+// option still counts.
+double facet_tol();

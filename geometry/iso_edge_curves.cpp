@@ -7,10 +7,10 @@
 #include "gco/curve_records.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/degenerate_sides.h"
-#include "geometry/edge_curves.h"
 #include "geometry/face_access.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"
+#include "geometry/uv_primitives.h"
 
 namespace {
 

@@ -668,3 +668,50 @@ int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pc, double t, int* span, doub
     *span = hint.span;
     return r;
 }
+
+namespace {
+
+bool agree(const double* a, const double* b, double tol)
+{
+    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol &&
+           std::fabs(a[2] - b[2]) <= tol;
+}
+
+} // namespace
+
+int check_pcurve_closed(GCO_Pcurve* pc, int* closed, double* range)
+{
+    *closed = 0;
+    if (!pc) return 0;
+    double tol = 0.001;
+    if (pc->npoints > 2 && pc->points) {
+        if (pc->trim == 1) {
+            const double params[3] = {0.0, 0.5, 1.0};
+            double P[9];
+            if (eval_pcurve_pts(pc, 3, params, 1, P) == 0) {
+                for (int a = 0; a < 4; ++a, tol *= 0.1) {
+                    if (!agree(P, P + 6, tol)) break;
+                    if (!agree(P, P + 3, tol)) {
+                        *closed = 1;
+                        break;
+                    }
+                }
+            }
+        } else {
+            const double* first = pc->points;
+            const double* last = pc->points + 4 * (pc->npoints - 1);
+            for (int a = 0; a < 4; ++a, tol *= 0.1) {
+                if (!agree(first, last, tol)) break;
+                bool spread = false;
+                for (int i = 1; i <= pc->npoints - 2 && !spread; ++i)
+                    if (!agree(pc->points + 4 * i, last, tol)) spread = true;
+                if (spread) {
+                    *closed = 1;
+                    break;
+                }
+            }
+        }
+    }
+    pcurve_param_range(pc, &range[0], &range[1]);
+    return 0;
+}

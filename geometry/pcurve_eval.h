@@ -84,3 +84,7 @@ int eval_pcurve_derivs_hint(const GCO_Pcurve* pcurve, double t, int order, Pcurv
 // The first-order form with the span memory alone: point and first
 // derivative (6 doubles) at t without the origin.
 int eval_pcurve_point_deriv_hint(const GCO_Pcurve* pcurve, double t, int* span, double* out);
+
+// Pcurve closure (ends agreeing to 1e-3, tightened while inner points keep away), with the
+// pcurve's parameter range.
+int check_pcurve_closed(GCO_Pcurve* pc, int* closed, double* range);

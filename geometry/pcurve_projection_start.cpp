@@ -5,8 +5,8 @@
 
 #include "geometry/curve_inversion.h"
 #include "geometry/geometry_settings.h"
+#include "geometry/pcurve_eval.h"
 #include "geometry/pcurve_inversion_parts.h"
-#include "geometry/surface_box.h"
 
 using namespace pcurve_inversion;
 

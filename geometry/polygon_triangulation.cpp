@@ -8,7 +8,6 @@
 
 #include "gco/store_memory.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

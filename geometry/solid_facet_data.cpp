@@ -11,7 +11,6 @@
 #include "gco/attributes.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/brep_access.h"
 #include "geometry/brep_topology_check.h"
 #include "geometry/curve_length.h"

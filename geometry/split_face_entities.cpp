@@ -9,7 +9,6 @@
 #include "gco/topology_records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_inversion.h"
-#include "geometry/edge_curves.h"
 #include "geometry/entity_list_copy.h"
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
@@ -18,6 +17,7 @@
 #include "geometry/split_slots.h"
 #include "geometry/surface_eval.h"
 #include "geometry/surface_range_trims.h"
+#include "geometry/uv_primitives.h"
 #include "runtime/messages.h"
 
 Split_Lines make_split_lines(const UvBox& b)

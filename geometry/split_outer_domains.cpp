@@ -6,13 +6,13 @@
 #include "gco/topology_records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/curve_edit.h"
-#include "geometry/edge_curves.h"
 #include "geometry/face_access.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/iso_curves.h"
 #include "geometry/split_slots.h"
 #include "geometry/split_surfaces.h"
 #include "geometry/surface_box.h"
+#include "geometry/uv_primitives.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -1,11 +1,14 @@
 #include "geometry/surface_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 #include "gco/gco_header.h"
+#include "gco/topology_records.h"
 #include "geometry/curve_inversion.h"
 #include "geometry/curve_length.h"
+#include "geometry/face_access.h"
 #include "geometry/pcurve_eval.h"
 #include "geometry/surface_eval.h"
 #include "runtime/messages.h"
@@ -588,47 +591,64 @@ int eval_rsurface_pts(GCO_Rsurface* rs, int count, const double* uv, double* out
     return 0;
 }
 
-int check_pcurve_closed(GCO_Pcurve* pc, int* closed, double* range)
+namespace {
+
+void extend(UvBox* b, double u, double v, bool* started)
 {
-    *closed = 0;
-    if (!pc) return 0;
-    double tol = 0.001;
-    if (pc->npoints > 2 && pc->points) {
-        if (pc->trim == 1) {
-            const double params[3] = {0.0, 0.5, 1.0};
-            double P[9];
-            if (eval_pcurve_pts(pc, 3, params, 1, P) == 0) {
-                for (int a = 0; a < 4; ++a, tol *= 0.1) {
-                    if (!agree(P, P + 6, tol)) break;
-                    if (!agree(P, P + 3, tol)) {
-                        *closed = 1;
-                        break;
-                    }
-                }
-            }
-        } else {
-            const double* first = pc->points;
-            const double* last = pc->points + 4 * (pc->npoints - 1);
-            for (int a = 0; a < 4; ++a, tol *= 0.1) {
-                if (!agree(first, last, tol)) break;
-                bool spread = false;
-                for (int i = 1; i <= pc->npoints - 2 && !spread; ++i)
-                    if (!agree(pc->points + 4 * i, last, tol)) spread = true;
-                if (spread) {
-                    *closed = 1;
-                    break;
-                }
-            }
-        }
+    if (!*started) {
+        *b = UvBox{u, v, u, v};
+        *started = true;
+        return;
     }
-    pcurve_param_range(pc, &range[0], &range[1]);
-    return 0;
+    b->umin = std::min(b->umin, u);
+    b->umax = std::max(b->umax, u);
+    b->vmin = std::min(b->vmin, v);
+    b->vmax = std::max(b->vmax, v);
 }
 
-void check_conic_closed(const GCO_Conic* conic, int* closed, double* range)
+void add_control_points(const GCO_Pcurve* pc, UvBox* b, bool* started)
 {
-    range[0] = conic->start_angle;
-    range[1] = conic->end_angle;
-    *closed = (conic->type == 'a' || conic->type == 'e') &&
-              std::fabs(std::fabs(conic->end_angle - conic->start_angle) - kTwoPi) < 1e-5;
+    for (int i = 0; pc->points && i < pc->npoints; ++i)
+        extend(b, pc->points[4 * i] + pc->origin.x, pc->points[4 * i + 1] + pc->origin.y, started);
+}
+
+} // namespace
+
+int face_uv_box(const GCO_Face* f, UvBox* box)
+{
+    if (!f || !f->edgecurve) return -1;
+    bool started = false;
+    const int total = face_entry_total(f);
+    for (int k = 0; k < total; ++k)
+        if (f->edgecurve[k]) add_control_points(f->edgecurve[k], box, &started);
+    return started ? 0 : -1;
+}
+
+int face_domain_uv_box(const GCO_Face* f, int domain, UvBox* box)
+{
+    const int start = face_domain_start(f, domain);
+    if (start < 0 || !f->edgecurve) return -1;
+    bool started = false;
+    static const double params[11] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
+    for (int k = start; k < start + f->nedges[domain]; ++k) {
+        GCO_Pcurve* pc = f->edgecurve[k];
+        if (!pc || !pc->points || pc->npoints < 1) continue;
+        if (!started)
+            extend(box, pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y, &started);
+        if (!pc->rational) {
+            add_control_points(pc, box, &started);
+            continue;
+        }
+        double P[33];
+        if (eval_pcurve_pts(pc, 11, params, 1, P) != 0) continue;
+        for (int i = 0; i < 11; ++i) extend(box, P[3 * i], P[3 * i + 1], &started);
+    }
+    return started ? 0 : -1;
+}
+
+void pcurve_control_uv_box(const GCO_Pcurve* pc, UvBox* box)
+{
+    if (!pc || !box) return;
+    bool started = false;
+    add_control_points(pc, box, &started);
 }

@@ -1,5 +1,6 @@
-// Parameter boxes, closure and degenerate sides of every surface kind, and
-// the closure of conics and pcurves.
+// Parameter boxes, closure and degenerate sides of every surface kind, the
+// wrapping of a parameter into a periodic range, and the (u, v) boxes of faces
+// and pcurves.
 //
 // UvBox: umin, vmin, umax, vmax. Degenerate codes per direction: 0 none,
 // 1 the low side collapses to a point, 2 the high side, 3 both.
@@ -9,6 +10,8 @@
 #include "gco/gco_block.h"
 #include "gco/surface_records.h"
 #include "geometry/vecmath.h"
+
+struct GCO_Face;
 
 // Closed flags and box of the surface in the slot; -1 (nothing written)
 // with "Error in checking of surface for closed condition\n" for another kind.
@@ -52,9 +55,14 @@ void surface_degenerate_flags_default(GCO_Data* slots, int id, int* ucode, int* 
 // "  Unsupported Rsurface generator\n".
 int eval_rsurface_pts(GCO_Rsurface* rs, int count, const double* uv, double* out);
 
-// Curve closure with the curve's parameter range.
-int check_pcurve_closed(GCO_Pcurve* pc, int* closed, double* range);
-void check_conic_closed(const GCO_Conic* conic, int* closed, double* range);
-
 // Brings value into the periodic range [low, high] by whole periods.
 void wrap_periodic_param(double value, double low, double high, double* out);
+
+// ---- (u, v) boxes of faces and pcurves
+// Box of the control polygons of all the face's curves; -1 when it has none.
+int face_uv_box(const GCO_Face* face, UvBox* box);
+// Box of one domain; rational curves by 11 evaluated points. -1 for a domain
+// outside the face, no curve list, or a domain without curves.
+int face_domain_uv_box(const GCO_Face* face, int domain, UvBox* box);
+// Box of the pcurve's control points (with its origin).
+void pcurve_control_uv_box(const GCO_Pcurve* pc, UvBox* box);

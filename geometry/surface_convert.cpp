@@ -14,6 +14,7 @@
 #include "geometry/generator_curves.h"
 #include "geometry/iso_curves.h"
 #include "geometry/surface_box.h"
+#include "geometry/surface_eval.h"
 #include "geometry/vecmath.h"
 #include "runtime/messages.h"
 
@@ -629,6 +630,55 @@ int srev_to_analytic(GCO_Srev* srev, double tol, void** out, int* type, int* sen
     if (!*out) {
         *type = 0;
         return -1;
+    }
+    return 0;
+}
+
+int snap_axis_to_poles(GCO_Psurface* psurface, double tol, int u_code, int v_code,
+                       double* axis_point, double* axis_dir, const double* pole_params)
+{
+    if (u_code + v_code <= 0) return 0;
+    double SE[6];
+    if (!psurface || !pole_params || eval_psurface_pts(psurface, 2, pole_params, SE) != 0) return 0;
+    const double* S = SE;
+    const double* E = SE + 3;
+    auto has = [&](int a, int b) {
+        return u_code == a || u_code == b || v_code == a || v_code == b;
+    };
+    if (has(1, 3)) {
+        if (has(2, 3)) {
+            double d[3] = {E[0] - S[0], E[1] - S[1], E[2] - S[2]};
+            const double len2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            if (len2 > 0.0) {
+                const double len = std::sqrt(len2);
+                for (double& x : d) x /= len;
+                double c = d[0] * axis_dir[0] + d[1] * axis_dir[1] + d[2] * axis_dir[2];
+                if (c < 0.0) {
+                    for (double& x : d) x = -x;
+                    c = -c;
+                }
+                if (std::fabs(c - 1.0) > tol) return -1;
+                for (int k = 0; k < 3; ++k) axis_dir[k] = d[k];
+            }
+        }
+        double q[3] = {S[0] - axis_point[0], S[1] - axis_point[1], S[2] - axis_point[2]};
+        const double t = q[0] * axis_dir[0] + q[1] * axis_dir[1] + q[2] * axis_dir[2];
+        double e2 = 0.0;
+        for (int k = 0; k < 3; ++k) e2 += (q[k] - t * axis_dir[k]) * (q[k] - t * axis_dir[k]);
+        if (e2 > tol * tol) return -1;
+        for (int k = 0; k < 3; ++k) axis_point[k] = S[k];
+        return 0;
+    }
+    if (has(2, 3)) {
+        double q[3] = {E[0] - axis_point[0], E[1] - axis_point[1], E[2] - axis_point[2]};
+        const double t = q[0] * axis_dir[0] + q[1] * axis_dir[1] + q[2] * axis_dir[2];
+        double c[3], c2 = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            c[k] = q[k] - t * axis_dir[k];
+            c2 += c[k] * c[k];
+        }
+        if (c2 > tol * tol) return -1;
+        for (int k = 0; k < 3; ++k) axis_point[k] += c[k];
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Conversions between surface kinds: recognition of planes and surfaces of
-// revolution in psurface data, analytic forms of surfaces of revolution, and
+// revolution in psurface data (with the axis snapped to a psurface's poles),
+// analytic forms of surfaces of revolution, and
 // psurface approximations of swept surfaces. Every conversion creates a new
 // record owned by the caller and leaves its input as it was; a recognition
 // returns -1 silently when the surface is not of the target form.
@@ -39,3 +40,10 @@ int psurface_to_srev(GCO_Psurface* ps, GCO_Srev** out, double tol);
 // a two-point line generator (cylinder 31, cone 32). sense -1: a face on the
 // surface must be reversed. 0, or -1 (record null, type 0).
 int srev_to_analytic(GCO_Srev* srev, double tol, void** out, int* type, int* sense);
+
+// Moves the axis (point, unit direction) onto the degenerate sides of the
+// psurface within tol. pole_params: (u, v) of the start pole, then of the end
+// pole. 0, or -1 when a pole is off the axis or the pole-to-pole line is not
+// parallel to it.
+int snap_axis_to_poles(GCO_Psurface* psurface, double tol, int u_code, int v_code,
+                       double* axis_point, double* axis_dir, const double* pole_params);

@@ -11,7 +11,6 @@
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
 #include "geometry/face_access.h"
-#include "geometry/face_edge_data.h"
 #include "geometry/facet_settings.h"
 #include "geometry/psurface_trim.h"
 #include "geometry/surface_box.h"

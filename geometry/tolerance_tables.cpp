@@ -489,3 +489,52 @@ int edge_curve_length(GCO_Block* block, int edge_id, double* length)
     *length = measured;
     return 0;
 }
+
+namespace {
+
+// Both parameters found again from the vertices. false when a projection failed.
+bool project_edge_vertices(GCO_Block* block, const GCO_Edge* edge, double* s, double* e)
+{
+    bool ok = true;
+    for (int end = 0; end < 2; ++end) {
+        const GCO_Vertex* v = fixer_vertex(block, edge->vertid[end]);
+        const double P[3] = {v ? v->org.x : 0.0, v ? v->org.y : 0.0, v ? v->org.z : 0.0};
+        double foot[3], t, d;
+        if (v && project_point_to_curve(block->gco_data, edge->curvid, P, foot, &t, &d) == 0)
+            *(end == 0 ? s : e) = t;
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+int order_edge_vertex_params(GCO_Block* block, int nedges, const Edge_Data* edges, double* pairs)
+{
+    if (!pairs) return -1;
+    for (int i = 0; i < nedges; ++i) {
+        double* s = &pairs[2 * i];
+        double* e = &pairs[2 * i + 1];
+        const GCO_Edge* edge = fixer_edge(block, edges[i].edge);
+        if (!edge) continue;
+        if ((*s < EDGE_PARAM_UNKNOWN || *e < EDGE_PARAM_UNKNOWN) &&
+            !project_edge_vertices(block, edge, s, e))
+            continue;
+        int rc = 0;
+        switch (fixer_slot_type(block, edge->curvid)) {
+        case GCO_CONIC:
+            rc = order_conic_params(static_cast<GCO_Conic*>(block->gco_data[edge->curvid].entity),
+                                    s, e);
+            break;
+        case GCO_PCURVE:
+            rc = order_pcurve_params(static_cast<GCO_Pcurve*>(block->gco_data[edge->curvid].entity),
+                                     s, e);
+            break;
+        case GCO_STRING: rc = *e >= *s ? 0 : -1; break;
+        default: break;
+        }
+        if (rc != 0) *s = *e = EDGE_PARAMS_UNORDERED;
+    }
+    return 0;
+}

@@ -127,3 +127,11 @@ int eval_vertex_curve_gaps(GCO_Block* block, int nvertices, int nedges, Vertex_D
 // is no edge, its parameters cannot be had, its curve is of another kind or
 // cannot be measured.
 int edge_curve_length(GCO_Block* block, int edge_id, double* length);
+
+// Pairs (start, end) of each edge's vertex parameters, 2 per edge; a value
+// below -9999.9 means unknown and is found again by projection. Each pair is
+// put in order on its curve (across the seam of a closed conic or pcurve); a
+// pair that cannot be becomes (-99999, -99999). 0; -1 without pairs.
+constexpr double EDGE_PARAM_UNKNOWN = -9999.9;
+constexpr double EDGE_PARAMS_UNORDERED = -99999.0;
+int order_edge_vertex_params(GCO_Block* block, int nedges, const Edge_Data* edges, double* pairs);

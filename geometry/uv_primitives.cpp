@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/edge_curves.h"
+#include "gco/curve_records.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -104,4 +104,11 @@ int uv_points_to_pcurve(const double* uv, int n, GCO_Pcurve** out)
     if (!pc) return -1;
     *out = pc;
     return 0;
+}
+
+void create_uv_line_pcurve(double ua, double va, double ub, double vb, GCO_Pcurve** out)
+{
+    const double pts[8] = {ua, va, 0.0, 1.0, ub, vb, 0.0, 1.0};
+    const double knots[2] = {0.0, 1.0}, origin[3] = {0.0, 0.0, 0.0}, extents[2] = {0.0, 1.0};
+    *out = create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, origin, 0, extents, 0, 0, 0, 1, 0);
 }

@@ -28,3 +28,7 @@ int fit_line_to_points(const double* points, int n, double tol, double* origin, 
 // two points, and for points that all coincide); -1 with *out untouched
 // otherwise, a closed loop included.
 int uv_points_to_pcurve(const double* uv, int n, GCO_Pcurve** out);
+
+// The (u, v) line from (ua, va) to (ub, vb): degree 1, knots 0 and 1, origin
+// zero. *out is null when the record cannot be made.
+void create_uv_line_pcurve(double ua, double va, double ub, double vb, GCO_Pcurve** out);

@@ -10,7 +10,6 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_settings.h"
-#include "fixer/fixer_settings.h"
 #include "gco/capture_view.h"
 #include "gco/entity_colour.h"
 #include "gco/store_settings.h"

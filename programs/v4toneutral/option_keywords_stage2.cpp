@@ -8,7 +8,6 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_settings.h"
-#include "fixer/fixer_settings.h"
 #include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
 #include "geometry/transform_settings.h"

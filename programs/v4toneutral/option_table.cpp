@@ -9,6 +9,7 @@
 #include "catia4/read/reader_settings.h"
 #include "gco/store_settings.h"
 #include "gco/writer_settings.h"
+#include "geometry/facet_settings.h"
 #include "geometry/geometry_settings.h"
 #include "geometry/surface_settings.h"
 #include "geometry/transform_settings.h"

@@ -1,5 +1,5 @@
-// Curve helpers of the tolerance analysis: piece lengths, the ordering of an
-// edge's vertex parameters, and walks along a face's loops.
+// Curve helpers of the tolerance analysis: piece lengths, the ordering of
+// parameters on a curve, and walks along a face's loops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,27 +135,6 @@ TEST(OrderParams, ConicsAndPcurves)
     free_conic(&wide);
     free_conic(&hyperbola);
     free_pcurve(&circle);
-}
-
-TEST(OrderEdgeVertexParams, UnknownPairsAreFoundAndUnorderablePairsMarked)
-{
-    Model m;
-    const int a = m.vertex(0, 0, 0), b = m.vertex(1, 0, 0);
-    const int line = m.line_edge(a, b);
-    const int back = m.line_edge(b, a);
-    const int hyp = m.edge(GCO_CONIC, make_conic('h', 1, 1, -1, 1), a, b);
-    Edge_Data edges[3] = {};
-    edges[0].edge = line;
-    edges[1].edge = back;
-    edges[2].edge = hyp;
-    double pairs[6] = {-99999, -99999, 0.7, 0.2, 0.5, 0.1};
-    ASSERT_EQ(order_edge_vertex_params(&m.b, 3, edges, pairs), 0);
-    EXPECT_NEAR(pairs[0], 0.0, 1e-12); // found again from the vertices
-    EXPECT_NEAR(pairs[1], 1.0, 1e-12);
-    EXPECT_EQ(pairs[2], -99999.0); // a string edge whose end lies before its start
-    EXPECT_EQ(pairs[3], -99999.0);
-    EXPECT_EQ(pairs[4], -99999.0); // a hyperbola gets no ordering attempt
-    EXPECT_EQ(order_edge_vertex_params(&m.b, 3, edges, nullptr), -1);
 }
 
 namespace {

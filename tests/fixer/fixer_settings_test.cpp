@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixer/fixer_settings.h"
+#include "geometry/facet_settings.h"
 #include "runtime/settings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "fixer/fixer_settings.h"
+#include "geometry/facet_settings.h"
 #include "runtime/settings.h"
 
 namespace {

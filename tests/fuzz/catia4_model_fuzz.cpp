@@ -86,6 +86,7 @@
 #include "gco/neutral_facets.h"
 #include "gco/writer_settings.h"
 #include "geometry/facet_section.h"
+#include "geometry/facet_settings.h"
 #include "geometry/transform_settings.h"
 #include "geometry/vecmath.h"
 #include "programs/v4toneutral/neutral_run.h"

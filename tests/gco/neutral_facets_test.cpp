@@ -8,6 +8,7 @@
 #include "gco/neutral_writer.h"
 #include "gco/store_memory.h"
 #include "gco/topology_records.h"
+#include "geometry/facet_settings.h"
 #include "tests/gco/kvn_test_reader.h"
 #include "tests/gco/kvn_test_support.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gco/writer_settings.h"
+#include "geometry/facet_settings.h"
 #include "runtime/settings.h"
 
 namespace {

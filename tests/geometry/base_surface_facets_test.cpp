@@ -8,7 +8,6 @@
 
 #include "gco/attributes.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
 #include "geometry/ogl_work_reload.h"
 #include "geometry/solid_facet_data.h"

@@ -1,5 +1,6 @@
 // Transforms of whole blocks and details, the scaling of a model to new units, the group
 // marks they rely on and the scaled dispatcher's kinds of its own.
+#include "gco/output_prep_moves.h"
 #include "geometry/block_transforms.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,6 @@
 #include "gco/curve_records.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/brep_ogl_prep.h"
 #include "geometry/face_facet_driver.h"
 #include "geometry/facet_settings.h"

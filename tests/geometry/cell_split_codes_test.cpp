@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gco/curve_records.h"
-#include "geometry/edge_curves.h"
+#include "geometry/uv_primitives.h"
 
 namespace {
 

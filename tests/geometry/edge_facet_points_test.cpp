@@ -11,7 +11,6 @@
 
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/edge_facet_points.h"
 #include "geometry/facet_settings.h"
 #include "runtime/settings.h"

@@ -1,3 +1,4 @@
+#include "fixer/degenerate_sides.h"
 #include "geometry/face_edge_data.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "geometry/edge_curve_fits.h"
 #include "geometry/edge_curves.h"
 #include "geometry/face_access.h"
+#include "geometry/surface_box.h"
 #include "geometry/surface_convert.h"
 #include "geometry/surface_eval.h"
 #include "geometry/surface_settings.h"

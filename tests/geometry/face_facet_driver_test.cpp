@@ -10,10 +10,10 @@
 
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/base_surface_facets.h"
 #include "geometry/brep_ogl_prep.h"
 #include "geometry/face_facet_driver.h"
+#include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
 #include "geometry/ogl_work_reload.h"
 #include "geometry/solid_facet_data.h"

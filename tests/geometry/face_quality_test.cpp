@@ -11,10 +11,10 @@
 #include "gco/attributes.h"
 #include "gco/named_attributes.h"
 #include "geometry/analysis_attributes.h"
-#include "geometry/edge_curves.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/face_quality.h"
 #include "geometry/face_split_domains.h"
+#include "geometry/uv_primitives.h"
 #include "tests/fixer/fixer_fixtures.h"
 #include "tests/geometry/geom1_fixtures.h"
 

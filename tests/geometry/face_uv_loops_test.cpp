@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gco/gco_header.h"
-#include "gco/writer_settings.h"
 #include "geometry/face_uv_loops.h"
 #include "geometry/facet_settings.h"
 #include "runtime/settings.h"

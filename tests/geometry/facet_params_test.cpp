@@ -10,7 +10,6 @@
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/curve_edit.h"
 #include "geometry/facet_params.h"
 #include "geometry/facet_settings.h"

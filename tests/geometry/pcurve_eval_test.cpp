@@ -1,3 +1,4 @@
+#include "geometry/conic_eval.h"
 #include "geometry/pcurve_eval.h"
 
 #include <gtest/gtest.h>
@@ -310,3 +311,31 @@ TEST(PcurveEval, LocalPointsLeaveOutTheOrigin)
 }
 
 } // namespace
+
+TEST(CurveClosure, PcurvesAndConics)
+{
+    // A trimmed pcurve whose points all lie within 1e-6 of each other is open.
+    GCO_Pcurve* tiny = make_pcurve('n', 2, {0, 0, 0, 1e-7, 1e-7, 0, 0, 2e-7, 0}, {}, {0, 0, 1, 1});
+    tiny->trim = 1;
+    tiny->extents[0] = 0;
+    tiny->extents[1] = 1;
+    int closed = -1;
+    double range[2];
+    EXPECT_EQ(check_pcurve_closed(tiny, &closed, range), 0);
+    EXPECT_EQ(closed, 0);
+    // An untrimmed loop is closed.
+    GCO_Pcurve* loop =
+        make_pcurve('n', 2, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0}, {}, {0, 0, 1, 2, 2});
+    EXPECT_EQ(check_pcurve_closed(loop, &closed, range), 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(range[1], 2.0);
+    free_pcurve(&tiny);
+    free_pcurve(&loop);
+    GCO_Conic* e = make_conic('e', 2, 1, 1, 1 - 8 * std::atan(1.0));
+    check_conic_closed(e, &closed, range);
+    EXPECT_EQ(closed, 1);
+    e->type = 'p';
+    check_conic_closed(e, &closed, range);
+    EXPECT_EQ(closed, 0);
+    free_conic(&e);
+}

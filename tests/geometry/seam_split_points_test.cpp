@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gco/curve_records.h"
-#include "geometry/edge_curves.h"
+#include "geometry/uv_primitives.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "gco/attributes.h"
 #include "gco/gco_header.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
 #include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
 #include "geometry/solid_facet_data.h"

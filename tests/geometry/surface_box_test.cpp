@@ -216,32 +216,8 @@ TEST(SurfaceBox, SweptSurfaceClosureTolerances)
     free_srevolution(&sr);
 }
 
-TEST(CurveClosure, PcurvesConicsAndWrap)
+TEST(SurfaceBox, WrapPeriodicParam)
 {
-    // A trimmed pcurve whose points all lie within 1e-6 of each other is open.
-    GCO_Pcurve* tiny = make_pcurve('n', 2, {0, 0, 0, 1e-7, 1e-7, 0, 0, 2e-7, 0}, {}, {0, 0, 1, 1});
-    tiny->trim = 1;
-    tiny->extents[0] = 0;
-    tiny->extents[1] = 1;
-    int closed = -1;
-    double range[2];
-    EXPECT_EQ(check_pcurve_closed(tiny, &closed, range), 0);
-    EXPECT_EQ(closed, 0);
-    // An untrimmed loop is closed.
-    GCO_Pcurve* loop =
-        make_pcurve('n', 2, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0}, {}, {0, 0, 1, 2, 2});
-    EXPECT_EQ(check_pcurve_closed(loop, &closed, range), 0);
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(range[1], 2.0);
-    free_pcurve(&tiny);
-    free_pcurve(&loop);
-    GCO_Conic* e = make_conic('e', 2, 1, 1, 1 - 2 * kPi);
-    check_conic_closed(e, &closed, range);
-    EXPECT_EQ(closed, 1);
-    e->type = 'p';
-    check_conic_closed(e, &closed, range);
-    EXPECT_EQ(closed, 0);
-    free_conic(&e);
     double w;
     wrap_periodic_param(123.0, 1.0, 1.0 + 5e-5, &w);
     EXPECT_DOUBLE_EQ(w, 1.0 + 2.5e-5);

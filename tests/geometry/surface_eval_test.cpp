@@ -8,9 +8,9 @@
 
 #include "gco/surface_records.h"
 #include "geom1_fixtures.h"
-#include "geometry/arc_tools.h"
 #include "geometry/psurface_sides.h"
 #include "geometry/surface_box.h"
+#include "geometry/surface_convert.h"
 #include "geometry/surface_eval.h"
 #include "surface_kernel_fixtures.h"
 

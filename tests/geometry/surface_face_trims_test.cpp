@@ -8,7 +8,6 @@
 #include "gco/gco_header.h"
 #include "gco/surface_records.h"
 #include "gco/topology_records.h"
-#include "geometry/face_edge_data.h"
 #include "geometry/facet_settings.h"
 #include "geometry/surface_box.h"
 #include "geometry/surface_eval.h"

@@ -10,7 +10,7 @@
 #include "gco/attributes.h"
 #include "gco/named_attributes_more.h"
 #include "gco/ogl_fsurf.h"
-#include "gco/writer_settings.h"
+#include "geometry/facet_settings.h"
 #include "tests/catia4/read/uv_block_support.h"
 
 namespace {
