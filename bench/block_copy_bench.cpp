@@ -7,7 +7,7 @@
 
 #include "gco/block_copy.h"
 #include "gco/details.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

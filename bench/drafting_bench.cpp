@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gco/drafting_moves.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

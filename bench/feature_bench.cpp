@@ -7,7 +7,7 @@
 
 #include "gco/csg_untils.h"
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

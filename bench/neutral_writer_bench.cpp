@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gco/neutral_writer.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/writer_settings.h"
 #include "runtime/messages.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gco/create_modes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/block_transforms.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/point_matching.h"

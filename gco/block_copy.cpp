@@ -4,7 +4,7 @@
 
 #include "gco/block_copy_rules.h"
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 int copy_gco_data(GCO_Data* source, int source_id, GCO_Data* destination, int destination_id)

@@ -4,7 +4,7 @@
 
 #include "gco/feature_records.h"
 #include "gco/primitive_faces.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"

@@ -7,7 +7,7 @@
 
 #include "gco/feature_records.h"
 #include "gco/feature_slots.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "geometry/curve_convert.h"
 #include "geometry/curve_edit.h"

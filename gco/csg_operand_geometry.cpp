@@ -6,7 +6,7 @@
 
 #include "gco/feature_slots.h"
 #include "gco/primitive_normalise.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/conic_eval.h"
 #include "runtime/messages.h"
 

@@ -8,7 +8,7 @@
 #include "gco/csg_records.h"
 #include "gco/feature_records.h"
 #include "gco/feature_slots.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_intersect.h"
 #include "geometry/surface_projection.h"
 #include "runtime/messages.h"

@@ -10,7 +10,7 @@
 #include "gco/details.h"
 #include "gco/named_attributes_more.h"
 #include "gco/output_prep.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/block_transforms.h"
 #include "runtime/messages.h"
 

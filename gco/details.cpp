@@ -7,7 +7,7 @@
 #include "gco/named_attributes.h"
 #include "gco/output_prep.h"
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_length.h"
 #include "runtime/messages.h"

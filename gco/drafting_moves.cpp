@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

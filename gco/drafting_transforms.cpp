@@ -6,7 +6,7 @@
 #include "gco/curve_transforms.h"
 #include "gco/entity_dumps.h"
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

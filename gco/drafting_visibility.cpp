@@ -1,6 +1,6 @@
 #include "gco/drafting_visibility.h"
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_settings.h"
 #include "runtime/messages.h"
 

@@ -9,7 +9,7 @@
 #include "gco/drafting_moves.h"
 #include "gco/drafting_visibility.h"
 #include "gco/matrix_transforms.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/entity_extents.h"
 #include "runtime/messages.h"

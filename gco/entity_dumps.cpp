@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "gco/attributes.h"
 #include "gco/feature_slots.h"
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/block_attributes.h"
 #include "runtime/messages.h"
 

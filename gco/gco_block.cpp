@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {

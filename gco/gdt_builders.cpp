@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "runtime/messages.h"
 

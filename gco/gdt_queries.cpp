@@ -6,7 +6,7 @@
 
 #include "gco/entity_dumps.h"
 #include "gco/gdt_codes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "geometry/curve_edit.h"
 #include "geometry/matrix_compare.h"

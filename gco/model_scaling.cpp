@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gco/curve_transforms.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/brep_access.h"
 #include "geometry/brep_transforms.h"

@@ -14,7 +14,7 @@
 #include "gco/neutral_writer.h"
 #include "gco/record_fields.h"
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {

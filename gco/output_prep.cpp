@@ -9,7 +9,7 @@
 #include "gco/colour_attributes.h"
 #include "gco/gco_block.h"
 #include "gco/gco_header.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -6,7 +6,7 @@
 #include "gco/gco_header.h"
 #include "gco/output_prep.h"
 #include "gco/output_prep_slots.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_convert.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/scaled_transforms.h"

@@ -8,7 +8,7 @@
 
 #include "gco/feature_slots.h"
 #include "gco/primitive_normalise.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/surface_box.h"

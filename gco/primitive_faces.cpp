@@ -5,7 +5,7 @@
 
 #include "gco/feature_records.h"
 #include "gco/feature_slots.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {

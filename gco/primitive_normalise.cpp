@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "gco/feature_slots.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/face_edge_data.h"
 #include "geometry/psurface_sides.h"
 #include "geometry/surface_box.h"

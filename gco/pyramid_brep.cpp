@@ -7,7 +7,7 @@
 #include "gco/feature_records.h"
 #include "gco/feature_slots.h"
 #include "gco/primitive_faces.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_eval.h"
 
 namespace {

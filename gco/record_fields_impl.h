@@ -21,7 +21,7 @@
 #include "gco/gco_header.h"
 #include "gco/record_fields.h"
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 
 inline size_t gco_count(long long n)

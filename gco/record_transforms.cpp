@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "gco/curve_transforms.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

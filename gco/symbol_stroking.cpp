@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "geometry/conic_eval.h"
 #include "runtime/messages.h"

@@ -6,7 +6,7 @@
 #include "gco/attributes.h"
 #include "gco/output_prep.h"
 #include "gco/output_prep_moves.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/face_access.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/brep_access.h"
 #include "runtime/messages.h"
 

@@ -2,7 +2,7 @@
 
 #include "gco/curve_transforms.h"
 #include "gco/record_transforms.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/brep_access.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/face_edge_data.h"

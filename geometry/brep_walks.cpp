@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "fixer/fixer_codes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/brep_access.h"
 #include "geometry/brep_topology_check.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fixer/fixer_codes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/brep_access.h"
 #include "geometry/brep_topology_check.h"

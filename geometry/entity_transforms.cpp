@@ -6,7 +6,7 @@
 
 #include "gco/curve_transforms.h"
 #include "gco/record_transforms.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/entity_transforms.h"
 

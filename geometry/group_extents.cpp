@@ -4,7 +4,7 @@
 #include "gco/dimension2_graphics.h"
 #include "gco/drafting_codes.h"
 #include "gco/record_conversions.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/curve_extents.h"
 #include "geometry/entity_extents.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/conic_eval.h"
 #include "geometry/curve_eval.h"
 #include "geometry/face_access.h"

@@ -7,7 +7,7 @@
 #include "gco/drafting_codes.h"
 #include "gco/named_attributes.h"
 #include "gco/record_conversions.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/brep_access.h"
 #include "geometry/conic_eval.h"

@@ -5,7 +5,7 @@
 #include "gco/model_scaling.h"
 #include "gco/named_attributes.h"
 #include "gco/record_transforms.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/face_access.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/drafting_fixtures.h"
 
 namespace block_test {

@@ -9,7 +9,7 @@
 #include "gco/block_copy.h"
 #include "gco/block_copy_rules.h"
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/block_copy_fixtures.h"
 #include "tests/gco/progress_capture.h"
 

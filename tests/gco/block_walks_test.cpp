@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"

@@ -10,7 +10,7 @@
 
 #include "gco/brep_builders.h"
 #include "gco/feature_records.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/geometry/geom1_fixtures.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gco/contour_fixing.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_convert.h"
 #include "runtime/settings.h"
 #include "tests/geometry/surface_kernel_fixtures.h"

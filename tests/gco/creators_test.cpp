@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 
 namespace {

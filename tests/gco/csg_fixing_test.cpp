@@ -11,7 +11,7 @@
 #include "gco/feature_records.h"
 #include "gco/feature_slots.h"
 #include "gco/primitive_normalise.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/edge_curves.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 

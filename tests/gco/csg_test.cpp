@@ -9,7 +9,7 @@
 #include "gco/csg_untils.h"
 #include "gco/feature_attributes.h"
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/block_attributes.h"
 #include "geometry/conic_eval.h"
 #include "tests/geometry/surface_kernel_fixtures.h"

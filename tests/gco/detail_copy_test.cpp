@@ -11,7 +11,7 @@
 #include "gco/block_copy_rules.h"
 #include "gco/details.h"
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/block_copy_fixtures.h"
 #include "tests/gco/progress_capture.h"
 

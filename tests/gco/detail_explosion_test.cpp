@@ -8,7 +8,7 @@
 
 #include "gco/colour_attributes.h"
 #include "gco/details.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/block_copy_fixtures.h"
 #include "tests/gco/progress_capture.h"
 

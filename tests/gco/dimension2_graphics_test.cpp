@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace quillon_test {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_settings.h"
 #include "runtime/settings.h"
 #include "tests/gco/drafting_fixtures.h"

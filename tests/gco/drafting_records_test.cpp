@@ -12,7 +12,7 @@
 
 #include "gco/drafting_names.h"
 #include "gco/entity_dumps.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "gco/store_settings.h"
 #include "tests/gco/progress_capture.h"

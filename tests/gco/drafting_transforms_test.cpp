@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/drafting_fixtures.h"
 
 using namespace quillon_test;

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_settings.h"
 #include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gco/drafting_moves.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/settings.h"
 #include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_convert.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"

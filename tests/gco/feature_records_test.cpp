@@ -9,8 +9,8 @@
 #include <string>
 
 #include "gco/curve_transforms.h"
-#include "gco/records.h"
 #include "gco/sketches.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 

@@ -12,7 +12,7 @@
 #include "gco/gdt_builders.h"
 #include "gco/gdt_queries.h"
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/kvn_test_support.h"
 
 namespace kvn_test {

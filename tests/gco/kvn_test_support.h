@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gco/neutral_writer.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/writer_settings.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"

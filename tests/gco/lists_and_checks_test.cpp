@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "gco/matrix_transforms.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/transform_attributes.h"
 #include "geometry/entity_transforms.h"
 #include "geometry/scaled_transforms.h"

@@ -13,7 +13,7 @@
 #include "gco/colour_attributes.h"
 #include "gco/named_attributes.h"
 #include "gco/output_prep.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "gco/store_settings.h"
 #include "tests/gco/kvn_test_support.h"

@@ -9,7 +9,7 @@
 
 #include "gco/neutral_bodies.h"
 #include "gco/neutral_writer.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/kvn_test_models.h"
 #include "tests/gco/kvn_test_reader.h"
 #include "tests/gco/kvn_test_support.h"

@@ -11,7 +11,7 @@
 
 #include "gco/neutral_bodies.h"
 #include "gco/neutral_writer.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/kvn_test_support.h"
 
 using kvn_test::lines_of;

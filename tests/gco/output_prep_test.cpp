@@ -10,7 +10,7 @@
 #include "gco/attributes.h"
 #include "gco/colour_attributes.h"
 #include "gco/output_prep_moves.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "geometry/analysis_attributes.h"
 #include "geometry/curve_convert.h"

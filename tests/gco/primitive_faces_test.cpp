@@ -10,7 +10,7 @@
 
 #include "gco/primitive_faces.h"
 #include "gco/pyramid_brep.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/curve_edit.h"
 #include "geometry/curve_eval.h"
 #include "geometry/pcurve_eval.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gco/primitive_normalise.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/settings.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 

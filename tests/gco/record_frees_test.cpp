@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/kvn_test_models.h"
 
 using namespace kvn_test;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/geometry/transform_fixtures.h"
 
 using namespace transform_test;

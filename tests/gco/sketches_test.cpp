@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gco/entity_dumps.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 
 namespace {

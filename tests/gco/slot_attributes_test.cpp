@@ -7,7 +7,7 @@
 
 #include "gco/attributes.h"
 #include "gco/named_attributes.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "tests/gco/kvn_test_support.h"
 

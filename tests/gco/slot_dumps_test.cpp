@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gco/entity_dumps.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/kvn_test_models.h"
 #include "tests/gco/progress_capture.h"
 

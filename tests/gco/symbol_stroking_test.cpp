@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "gco/store_memory.h"
 #include "tests/gco/drafting_fixtures.h"
 #include "tests/gco/progress_capture.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "geometry/vecmath.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 
