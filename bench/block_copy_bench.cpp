@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "gco/block_copy.h"
-#include "gco/details.h"
+#include "gco/copy/block_copy.h"
+#include "gco/copy/details.h"
 #include "gco/store/records.h"
 
 namespace {

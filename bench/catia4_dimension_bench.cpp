@@ -24,7 +24,7 @@
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/reader_state.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests

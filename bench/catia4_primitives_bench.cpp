@@ -26,7 +26,7 @@
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 

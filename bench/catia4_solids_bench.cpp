@@ -27,7 +27,7 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/solid_settings.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests

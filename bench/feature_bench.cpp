@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gco/csg_untils.h"
-#include "gco/record_kinds.h"
+#include "gco/feature_ops/csg_untils.h"
+#include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
 
 namespace {

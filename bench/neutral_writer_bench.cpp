@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gco/neutral_writer.h"
+#include "gco/neutral_file/neutral_writer.h"
+#include "gco/neutral_file/writer_settings.h"
 #include "gco/store/records.h"
-#include "gco/writer_settings.h"
 #include "runtime/messages.h"
 
 namespace {

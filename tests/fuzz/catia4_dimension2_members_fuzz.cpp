@@ -24,8 +24,8 @@
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/drafting_records.h"
-#include "gco/gco_block.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/gco_block.h"
 #include "runtime/settings.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "gco/gco_header.h"
-#include "tests/gco/kvn_test_reader.h"
+#include "gco/store/gco_header.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/sample_model.h"
+#include "tests/support/kvn_test_reader.h"
 
 using program_test::exists;
 using program_test::run_program;

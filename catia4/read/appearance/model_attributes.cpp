@@ -14,8 +14,8 @@
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
-#include "gco/attributes.h"
-#include "gco/gco_block.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -17,7 +17,7 @@
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/drafting/kanji.h"
 #include "catia4/read/model/queries.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

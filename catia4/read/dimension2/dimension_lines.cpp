@@ -13,8 +13,8 @@
 #include "catia4/read/dimension2/text_part_walk.h"
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/drafting_settings.h"
-#include "gco/drafting_records.h"
-#include "geometry/vecmath.h"
+#include "gco/store/drafting_records.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -7,7 +7,7 @@
 #include "catia4/read/dimension2/dim_standard.h"
 #include "catia4/read/dimension2/dimension2_parents.h"
 #include "catia4/read/drafting/drafting_settings.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -11,7 +11,7 @@
 #include "catia4/read/dimension2/progress_lines.h"
 #include "catia4/read/dimension2/text_box.h"
 #include "catia4/read/drafting/arrows_areas.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "catia4/read/dimension2/text_box.h"
 #include "catia4/read/dimension2/text_part_walk.h"
 #include "catia4/read/drafting/arrows_areas.h"
-#include "gco/drafting_records.h"
-#include "geometry/curve_inversion.h"
-#include "geometry/vecmath.h"
+#include "gco/store/drafting_records.h"
+#include "geometry/curves/curve_inversion.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -16,7 +16,7 @@
 #include "catia4/read/dimension2/note_text_entries.h"
 #include "catia4/read/dimension2/plane_vectors.h"
 #include "catia4/read/dimension2/symbol_helpers.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

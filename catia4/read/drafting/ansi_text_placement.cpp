@@ -6,8 +6,8 @@
 #include "catia4/read/drafting/dimension_codes.h"
 #include "catia4/read/drafting/dimension_graphics.h"
 #include "catia4/read/drafting/dimension_points.h"
-#include "geometry/curve_inversion.h"
-#include "geometry/vecmath.h"
+#include "geometry/curves/curve_inversion.h"
+#include "geometry/maths/vecmath.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "catia4/read/drafting/kanji.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 

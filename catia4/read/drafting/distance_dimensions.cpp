@@ -14,8 +14,8 @@
 #include "catia4/read/drafting/dimension_datums.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/drafting_records.h"
-#include "geometry/curve_inversion.h"
+#include "gco/store/drafting_records.h"
+#include "geometry/curves/curve_inversion.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -6,10 +6,10 @@
 
 #include "catia4/read/drafting/drafting_index.h"
 #include "catia4/read/driver/element_walk.h"
-#include "gco/attributes.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/relations.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/relations.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/drafting_records.h"
-#include "gco/gco_block.h"
-#include "geometry/vecmath.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/gco_block.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

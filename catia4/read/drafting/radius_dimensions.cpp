@@ -9,9 +9,9 @@
 #include "catia4/read/drafting/dimension_points.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/drafting_records.h"
-#include "geometry/curve_inversion.h"
-#include "geometry/vecmath.h"
+#include "gco/store/drafting_records.h"
+#include "geometry/curves/curve_inversion.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

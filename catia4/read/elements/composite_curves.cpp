@@ -14,9 +14,9 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/composite_members.h"
 #include "catia4/read/records/element_values.h"
-#include "gco/colour_attributes.h"
-#include "gco/gco_block.h"
-#include "gco/named_attributes.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/subrecords.h"
-#include "gco/colour_attributes.h"
-#include "gco/contours.h"
-#include "gco/curve_records.h"
-#include "gco/feature_records.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "geometry/curve_convert.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/contours.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/named_attributes.h"
+#include "geometry/curves/curve_convert.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
-#include "gco/contours.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
+#include "gco/store/contours.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "catia4/read/records/element_values.h"
 #include "catia4/read/solids/brep/skin_reader.h"
 #include "catia4/read/solids/brep/standalone_face.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/psurface_corner_snap.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/surfaces/psurface_corner_snap.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/solids/brep/volume_reader.h"
-#include "gco/colour_attributes.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // primitive makes. Element arguments are CATIA ids; the model number is not used.
 #pragma once
 
-#include "geometry/vecmath.h"
+#include "geometry/maths/vecmath.h"
 
 // A sub-record found along a primitive's chain: its data and the word offset
 // of the Index entry of the record that holds it.

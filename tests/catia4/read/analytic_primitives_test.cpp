@@ -1,7 +1,7 @@
 // The analytic CSG primitives (parallelepiped, sphere, cylinder, cone,
 // torus) and the split plane, through the CSG step.
 #include "catia4/read/primitives/analytic_primitives.h"
-#include "gco/surface_records.h"
+#include "gco/store/surface_records.h"
 #include "tests/catia4/read/catia4_primitive_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "catia4/read/drafting/annotations.h"
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/draw_realm.h"
-#include "gco/colour_attributes.h"
-#include "gco/gco_header.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/gco_header.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 
 namespace {

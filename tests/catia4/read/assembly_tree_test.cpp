@@ -11,7 +11,7 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/structure/assembly_tree.h"
-#include "gco/curve_records.h"
+#include "gco/store/curve_records.h"
 #include "runtime/interrupts.h"
 
 #if defined(__SANITIZE_ADDRESS__)

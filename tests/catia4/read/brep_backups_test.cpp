@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gco/create_modes.h"
-#include "gco/csg_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
+#include "gco/store/create_modes.h"
+#include "gco/store/csg_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 
 namespace {
 

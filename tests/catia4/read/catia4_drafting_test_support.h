@@ -9,8 +9,8 @@
 
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/model/reader_state.h"
-#include "gco/attributes.h"
-#include "gco/drafting_records.h"
+#include "gco/store/attributes.h"
+#include "gco/store/drafting_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 class Catia4DraftingTest : public Catia4DriverTest {

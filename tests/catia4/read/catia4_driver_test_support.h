@@ -8,8 +8,8 @@
 
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
 
 class Catia4DriverTest : public Catia4ReadTest {

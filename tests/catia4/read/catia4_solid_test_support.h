@@ -15,11 +15,11 @@
 
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/solids/solid_settings.h"
-#include "gco/attributes.h"
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/topology_records.h"
+#include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 using Uv = std::array<double, 2>;

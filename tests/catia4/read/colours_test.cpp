@@ -6,7 +6,7 @@
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/appearance/layer_filter.h"
 #include "catia4/read/model/queries.h"
-#include "gco/colour_attributes.h"
+#include "gco/attributes/colour_attributes.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/records/composite_members.h"
-#include "gco/attributes.h"
-#include "gco/colour_attributes.h"
-#include "gco/named_attributes.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/named_attributes.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

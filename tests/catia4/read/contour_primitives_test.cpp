@@ -6,9 +6,9 @@
 #include "catia4/read/primitives/contour_data.h"
 #include "catia4/read/primitives/primitive_contours.h"
 #include "catia4/read/records/primitive_records.h"
-#include "gco/contours.h"
-#include "gco/curve_records.h"
-#include "geometry/curve_edit.h"
+#include "gco/store/contours.h"
+#include "gco/store/curve_records.h"
+#include "geometry/curves/curve_edit.h"
 #include "tests/catia4/read/catia4_primitive_test_support.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "catia4/read/elements/planes_axes.h"
 #include "catia4/read/elements/wireframe.h"
 #include "catia4/read/records/element_values.h"
-#include "gco/curve_records.h"
-#include "gco/structure_records.h"
-#include "gco/surface_records.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/structure_records.h"
+#include "gco/store/surface_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/dimension_datums.h"
-#include "gco/curve_records.h"
+#include "gco/store/curve_records.h"
 #include "tests/catia4/read/catia4_dimension_test_support.h"
 
 namespace {

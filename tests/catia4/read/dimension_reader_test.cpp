@@ -7,7 +7,7 @@
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/subrecords.h"
-#include "gco/store_memory.h"
+#include "gco/store/store_memory.h"
 #include "tests/catia4/read/catia4_dimension_test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "catia4/read/driver/workspaces.h"
-#include "gco/curve_records.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/named_attributes.h"
+#include "gco/store/structure_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "catia4/read/drafting/drafts.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/index_entries.h"
-#include "gco/gco_header.h"
-#include "geometry/vecmath.h"
+#include "gco/store/gco_header.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/settings_tables.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 

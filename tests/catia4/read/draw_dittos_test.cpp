@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "catia4/read/drafting/draw_dittos.h"
-#include "gco/colour_attributes.h"
-#include "gco/curve_records.h"
-#include "gco/gco_header.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_header.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "catia4/read/drafting/kanji.h"
 #include "catia4/read/drafting/text_records.h"
 #include "catia4/read/model/queries.h"
-#include "gco/gco_header.h"
+#include "gco/store/gco_header.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 
 namespace {

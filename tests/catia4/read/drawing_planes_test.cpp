@@ -2,7 +2,7 @@
 // element itself, which planes are wanted, and a symbol's placement.
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/model_file.h"
-#include "gco/gco_header.h"
+#include "gco/store/gco_header.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/workspaces.h"
 #include "catia4/read/reader_settings.h"
-#include "gco/attributes.h"
-#include "gco/drafting_records.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/degenerate_brep.h"
+#include "gco/store/attributes.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/face_split/degenerate_brep.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 TEST_F(Catia4DriverTest, MaskTestTakesTheEntryOfTheType)

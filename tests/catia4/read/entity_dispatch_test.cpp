@@ -6,10 +6,10 @@
 
 #include "catia4/read/driver/entity_dispatch.h"
 #include "catia4/read/reader_settings.h"
-#include "gco/attributes.h"
-#include "gco/colour_attributes.h"
-#include "gco/curve_records.h"
-#include "gco/named_attributes.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/named_attributes.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "catia4/read/drafting/entity_visibility.h"
-#include "gco/curve_records.h"
-#include "gco/gco_header.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_header.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "catia4/read/solids/brep/face_assembly.h"
 #include "catia4/read/solids/brep/partial_degeneracy.h"
 #include "catia4/read/solids/solid_settings.h"
-#include "gco/attributes.h"
-#include "gco/transform_attributes.h"
+#include "gco/attributes/transform_attributes.h"
+#include "gco/store/attributes.h"
 #include "tests/catia4/read/uv_block_support.h"
 #include "tests/support/catia4_model_builder.h"
 

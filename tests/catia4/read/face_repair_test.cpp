@@ -7,10 +7,10 @@
 
 #include "catia4/read/solids/brep/face_split_repair.h"
 #include "catia4/read/solids/brep/vertex_refit.h"
-#include "gco/attributes.h"
-#include "gco/named_attributes.h"
-#include "geometry/curve_edit.h"
-#include "geometry/curve_eval.h"
+#include "gco/store/attributes.h"
+#include "gco/store/named_attributes.h"
+#include "geometry/curves/curve_edit.h"
+#include "geometry/curves/curve_eval.h"
 #include "tests/catia4/read/uv_block_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "catia4/read/elements/composite_curves.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/reader_settings.h"
-#include "gco/topology_records.h"
+#include "gco/store/topology_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
-#include "gco/csg_records.h"
+#include "gco/store/csg_records.h"
 #include "runtime/stack_store.h"
 #include "tests/catia4/read/catia4_smart_solid_support.h"
 

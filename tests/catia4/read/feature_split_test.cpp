@@ -8,8 +8,8 @@
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/feature_split.h"
-#include "gco/csg_records.h"
-#include "gco/topology_records.h"
+#include "gco/store/csg_records.h"
+#include "gco/store/topology_records.h"
 #include "tests/catia4/read/catia4_smart_solid_support.h"
 
 namespace {

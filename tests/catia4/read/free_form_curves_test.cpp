@@ -9,11 +9,11 @@
 
 #include "catia4/read/elements/bspline_curves.h"
 #include "catia4/read/elements/curve_segments.h"
-#include "gco/attributes.h"
-#include "gco/curve_records.h"
-#include "gco/named_attributes.h"
-#include "geometry/curve_edit.h"
-#include "geometry/pcurve_eval.h"
+#include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/named_attributes.h"
+#include "geometry/curves/curve_edit.h"
+#include "geometry/splines/pcurve_eval.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "catia4/read/elements/bspline_surfaces.h"
 #include "catia4/read/elements/element_dispatch.h"
-#include "gco/attributes.h"
-#include "gco/curve_records.h"
-#include "gco/surface_records.h"
-#include "geometry/curve_edit.h"
+#include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/surface_records.h"
+#include "geometry/curves/curve_edit.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "gco/entity_types.h"
+#include "gco/store/entity_types.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 #include "tests/catia4/read/catia4_read_test_support.h"
 #include "tests/catia4/read/catia4_solid_test_support.h"

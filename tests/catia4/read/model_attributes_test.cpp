@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catia4/read/appearance/model_attributes.h"
-#include "gco/attributes.h"
+#include "gco/store/attributes.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/pick_geometry.h"
 #include "catia4/read/solids/csg/pick_resolution.h"
-#include "gco/curve_records.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
 #include "tests/catia4/read/catia4_smart_solid_support.h"
 
 namespace {

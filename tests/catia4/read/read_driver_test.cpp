@@ -6,11 +6,11 @@
 #include <string>
 
 #include "catia4/read/driver/entity_count.h"
-#include "gco/attributes.h"
-#include "gco/colour_attributes.h"
-#include "gco/file_attributes.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/file_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/named_attributes.h"
+#include "gco/store/structure_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

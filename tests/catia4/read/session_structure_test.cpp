@@ -7,8 +7,8 @@
 
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/structure/session_structure.h"
-#include "gco/curve_records.h"
-#include "gco/file_attributes.h"
+#include "gco/attributes/file_attributes.h"
+#include "gco/store/curve_records.h"
 #include "tests/catia4/read/catia4_structure_test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/skin_reader.h"
-#include "gco/colour_attributes.h"
-#include "gco/named_attributes_more.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes_more.h"
 #include "tests/catia4/read/catia4_solid_test_support.h"
 
 namespace {

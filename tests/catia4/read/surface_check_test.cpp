@@ -7,10 +7,10 @@
 
 #include "catia4/read/solids/brep/surface_check_points.h"
 #include "catia4/read/solids/solid_settings.h"
-#include "gco/attributes.h"
-#include "gco/named_attributes_more.h"
-#include "gco/ogl_fsurf.h"
-#include "geometry/facet_settings.h"
+#include "gco/attributes/named_attributes_more.h"
+#include "gco/store/attributes.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "geometry/facets/ogl_fsurf.h"
 #include "tests/catia4/read/uv_block_support.h"
 
 namespace {

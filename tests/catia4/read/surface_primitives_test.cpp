@@ -5,10 +5,10 @@
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/primitives/project_primitive.h"
 #include "catia4/read/primitives/surface_primitives.h"
-#include "gco/attributes.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/surface_eval.h"
+#include "gco/store/attributes.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "tests/catia4/read/catia4_primitive_test_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "catia4/read/drafting/texts_3d.h"
-#include "gco/colour_attributes.h"
-#include "gco/gco_header.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/gco_header.h"
 #include "tests/catia4/read/catia4_drafting_test_support.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "catia4/read/solids/brep/edge_links.h"
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/support/scratch_dir.h"

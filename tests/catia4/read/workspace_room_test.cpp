@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "catia4/read/driver_settings.h"
-#include "gco/colour_attributes.h"
-#include "gco/curve_records.h"
-#include "gco/structure_records.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/structure_records.h"
 #include "tests/catia4/read/catia4_driver_test_support.h"
 
 namespace {

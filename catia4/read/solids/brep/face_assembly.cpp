@@ -9,8 +9,8 @@
 #include "catia4/read/solids/brep/face_domain_check.h"
 #include "catia4/read/solids/brep/vertex_refit.h"
 #include "catia4/read/solids/solid_settings.h"
-#include "gco/curve_records.h"
-#include "geometry/curve_eval.h"
+#include "gco/store/curve_records.h"
+#include "geometry/curves/curve_eval.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_stitching.h"
 #include "catia4/read/solids/solid_settings.h"
-#include "gco/surface_records.h"
-#include "geometry/psurface_sides.h"
-#include "geometry/surface_box.h"
+#include "gco/store/surface_records.h"
+#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/surface_box.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -12,8 +12,8 @@
 #include "catia4/read/solids/csg/csg_walk.h"
 #include "catia4/read/solids/csg/history_map.h"
 #include "catia4/read/solids/isolated_solids.h"
-#include "gco/csg_records.h"
-#include "gco/gco_block.h"
+#include "gco/store/csg_records.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -22,9 +22,9 @@
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/pick_geometry.h"
 #include "catia4/read/solids/csg/pick_resolution.h"
-#include "gco/topology_records.h"
-#include "geometry/curve_edit.h"
-#include "geometry/curve_eval.h"
+#include "gco/store/topology_records.h"
+#include "geometry/curves/curve_edit.h"
+#include "geometry/curves/curve_eval.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -14,7 +14,7 @@
 #include "catia4/read/solids/csg/csg_state.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/thickness_values.h"
-#include "gco/csg_records.h"
+#include "gco/store/csg_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -13,7 +13,7 @@
 #include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
-#include "gco/csg_records.h"
+#include "gco/store/csg_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

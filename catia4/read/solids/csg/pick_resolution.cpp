@@ -11,7 +11,7 @@
 #include "catia4/read/solids/csg/csg_records.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/pick_geometry.h"
-#include "gco/topology_records.h"
+#include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "catia4/read/dimension2/dual_values.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 
 TEST_F(Dimension2Test, ValuesAndTolerancesInBothGroupSizes)

@@ -4,7 +4,7 @@
 
 #include "catia4/read/dimension2/annotation_queries.h"
 #include "catia4/read/drafting/drafting_slots.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 

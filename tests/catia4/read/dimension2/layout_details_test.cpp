@@ -14,7 +14,7 @@
 #include "catia4/read/dimension2/geometric_components.h"
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/line_params.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "catia4/read/dimension2/symbol_helpers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"
 #include "catia4/read/drafting/arrows_areas.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
 
