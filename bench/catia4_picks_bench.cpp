@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/solids/brep/face_reader.h"
 #include "catia4/read/solids/csg/csg_state.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "catia4/read/drafting/drafting_state.h"
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"

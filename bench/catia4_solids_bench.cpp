@@ -23,7 +23,6 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/solid_settings.h"

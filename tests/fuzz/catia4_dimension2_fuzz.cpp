@@ -16,6 +16,7 @@
 #include "catia4/read/dimension2/dim_descriptor.h"
 #include "catia4/read/dimension2/dim_standard.h"
 #include "catia4/read/dimension2/dim_values.h"
+#include "catia4/read/dimension2/member_counts.h"
 #include "catia4/read/dimension2/text_annotation_layout.h"
 #include "catia4/read/dimension2/text_box.h"
 #include "catia4/read/dimension2/text_extent.h"

@@ -50,6 +50,7 @@
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/text_records.h"
 #include "catia4/read/drafting/texts_3d.h"
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"

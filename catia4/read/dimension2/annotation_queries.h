@@ -1,8 +1,8 @@
 // The queries that classify a dimension2 annotation and count its parts, in
 // the style of the CATIA annotation routines. The flag and count queries take
 // the entity position ((entity number - 1) x 8) and return 0 or a negative
-// status; gyratp, the count query and the ring walk take the entity number
-// and report 1994 for any failure.
+// status; gyratp and the ring walk take the entity number and report 1994 for
+// any failure. The counts of all the members at once are in member_counts.h.
 #pragma once
 
 // Around the reading of one member; they do nothing.
@@ -19,19 +19,6 @@ struct Annotation_Class_V4 {
     int variant = 1;        // radius: 2 with the variant; chamfer: 3 - symbols
 };
 void gyratp(int entity, Annotation_Class_V4* out, int* status);
-
-struct Annotation_Counts_V4 {
-    int texts = 0;
-    int extension_lines = 0; // extension or leader line components
-    int dimension_lines = 0; // dimension line components
-    int symbols = 0;
-    int frames = 0;
-    int components = 0; // geometric components
-    int masks = 0;
-    int spare = 0;
-};
-// All start at 0; those obtained before a failure stay.
-void annotation_counts_v4(int entity, Annotation_Counts_V4* counts, int* status);
 
 // The member after previous (0: the first entity itself) by its second link of
 // type 122; member 0 and done when the ring is back at the first entity.
@@ -52,6 +39,5 @@ int dimension_line_count_v4(int position, int* count);
 int annotation_text_count_v4(int position, int* count);
 int extension_line_count_v4(int position, int* count);
 int annotation_frame_count_v4(int position, int* count);
-int geometric_component_count_v4(int position, int* count);
 int leader_text_count_v4(int position, int* count);
 int annotation_mask_count_v4(int position, int* count);

@@ -551,22 +551,6 @@ int extension_arc_component_v4(int position, Arc_Component_V4* arc)
 
 // ---------------------------------------------------------------- component counts
 
-int text_geometric_component_count_v4(int position, int* count)
-{
-    *count = 0;
-    int n = 0;
-    int status = annotation_text_count_v4(position, &n);
-    if (status != 0) return status - STEP_1;
-    for (int i = 1; i <= n; ++i) {
-        Ann_Text_V4 t;
-        int dual_group = 0;
-        status = get_dim_text_v4(position, i, &t, &dual_group);
-        if (status != 0) return status - STEP_2;
-        if (t.kind > PIECE_DENOMINATOR && t.kind <= PIECE_DENOMINATOR + ITEM_LOWER_TOL_2) ++*count;
-    }
-    return ANN_OK;
-}
-
 namespace {
 
 enum { SCORE_TYPE_FAILED = -2, SCORE_DUAL_FAILED = -3, SCORE_STACK_FAILED = -10 };

@@ -77,7 +77,5 @@ struct Arc_Component_V4 {
 // dual. Counts - 10, type -20, standard - 30, variant - 40.
 int extension_arc_component_v4(int position, Arc_Component_V4* arc);
 
-// The stacked text elements (items 501 to 505): text count - 10, an item - 20.
-int text_geometric_component_count_v4(int position, int* count);
 // The score lines: -2 type, -3 dual query, -10 stack scan, the score query's status.
 int frame_geometric_component_count_v4(int position, int* count);

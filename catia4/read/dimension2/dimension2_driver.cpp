@@ -9,6 +9,7 @@
 #include "catia4/read/dimension2/dimension2_codes.h"
 #include "catia4/read/dimension2/dimension2_parents.h"
 #include "catia4/read/dimension2/dual_values.h"
+#include "catia4/read/dimension2/member_counts.h"
 #include "catia4/read/dimension2/member_readers.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/reader_state.h"

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
+#include "catia4/read/drafting/drafting_slots.h"
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver/workspace_loop.h"

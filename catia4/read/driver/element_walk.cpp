@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "catia4/read/appearance/colours.h"
+#include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/gco_ids.h"
@@ -28,10 +30,6 @@ namespace {
 constexpr int IDENT_BUFFER = 257;
 // A logged identifier keeps at least this many characters of its padding.
 constexpr int LOGGED_IDENT_MINIMUM = 6;
-// Index entry bytes of the owner walk.
-enum { BYTE_TYPE = 4, BYTE_STYPE = 5, BYTE_PLANE = 6 };
-// Secondary types of the set-type owners and of the entries that end the walk.
-enum { STYPE_SET = 35, STYPE_OWNER_36 = 36, STYPE_OWNER_37 = 37, STYPE_RING_END = 128 };
 
 // The layer, show flag and colour of an element whose entity_info stopped
 // early, so that the loop can tell whether the failed element was wanted.
@@ -273,166 +271,78 @@ void fail_entity(int model, int jent, int ptype)
     run_status.read_status = 1;
 }
 
-// ---------------------------------------------------------------- block growth
-
 namespace {
 
-// Bytes a visibility mask of that many bits owns.
-long long mask_bytes_of(long long bits)
+// Types whose values cirsiz does not size: their readers read them otherwise.
+bool sized_by_cirsiz(int t, int stype)
 {
-    return bits > 0 ? (bits + 7) / 8 : 0;
+    switch (t) {
+    case V4_CODE_DITTO:
+    case V4_CODE_COMPOSITE_CURVE:
+    case V4_CODE_PRIMITIVE_212:
+    case V4_CODE_POLYHEDRAL_SOLID:
+    case V4_CODE_SKIN:
+    case V4_CODE_SKIN_2:
+    case V4_CODE_SKIN_PART:
+    case V4_CODE_DIMENSION:
+    case V4_CODE_DRAW_DITTO:
+    case V4_CODE_DRAW_SYMBOL:
+    case V4_CODE_ANNOTATION:
+    case V4_CODE_DRAW_TEXT:
+    case V4_CODE_NURBS_CURVE:
+    case V4_CODE_NURBS_SURFACE:
+    case V4_CODE_UNSIZED_37: return false;
+    case V4_CODE_SOLID: return stype != 2;
+    default: return true;
+    }
 }
 
-void grow_view_masks(GCO_Data* slots, int num_ents, int view_id, int n)
+void entity_size(int model, int n, int ptype, int stype, int* lmat, int* ier)
 {
-    int v = -1;
-    for (int i = 0; i < num_ents && v < 0; ++i)
-        if (slots[i].he_id == view_id) v = i;
-    if (v < 0 || slots[v].attributes == nullptr) return;
-    const unsigned char fill =
-        slots[v].header != nullptr && slots[v].header->visible == 'n' ? 0x00 : 0xFF;
-    GCO_Attributes& list = *slots[v].attributes;
-    for (int r = 0; r < list.count; ++r) {
-        GCO_Attribute& row = list.rows[r];
-        if (row.code != GCO_ATTR_MASK_CODE || row.nvalues < 2 || row.values == nullptr) continue;
-        const int old_bits = row.values[0].i;
-        const long long bytes = (static_cast<long long>(n) + 8) / 8;
-        void* grown = std::realloc(row.values[1].bytes, static_cast<size_t>(bytes));
-        if (!grown) {
-            print_error_message("Error: realloc view %d vis bit mask failed for %d to %d\n", v,
-                                old_bits, n);
-            continue;
-        }
-        // From the end of what the old buffer held: its last bytes are not
-        // left as they came from the allocator.
-        const long long from = mask_bytes_of(old_bits);
-        if (bytes > from)
-            std::memset(static_cast<unsigned char*>(grown) + from, fill, bytes - from);
-        row.values[1].bytes = static_cast<unsigned char*>(grown);
-        row.values[0].i = n;
+    cirsiz(&model, &n, lmat, ier);
+    if (debug_level == V4_DEBUG_QUERIES)
+        print_debug_message("Debug: in entity_info cirsiz lmat %d ier %d\n", *lmat, *ier);
+    if (*ier == V4_ANOTHER_PLANE) {
+        int plane = 0;
+        if (entity_bpln(model, n, ptype, stype, &plane) == 0) cirsiz(&model, &n, lmat, ier);
     }
 }
 
 } // namespace
 
-int realloc_gco_data(GCO_Block* block, int n, int drawing_count, const int* drawing_ids)
+int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, int* sho, int* col,
+                int* coldef)
 {
-    if (block->max_ents >= n) return 0;
-    const int old = block->max_ents;
-    void* grown = std::realloc(block->gco_data, static_cast<size_t>(n) * sizeof(GCO_Data));
-    if (!grown) {
-        print_error_message("Error: realloc gco_data failed for %d to %d\n", old, n);
-        return -1;
+    int ier = V4_OK, reserved = 0;
+    *lmat = 0;
+    *lay = 0;
+    *sho = 0;
+    *col = 0;
+    cirtps(&model, &n, ptype, stype, &reserved, &ier);
+    if (debug_level == V4_DEBUG_QUERIES)
+        print_debug_message("Debug: cirtps ptype %d stype %d ier %d\n", *ptype, *stype, ier);
+    const int t = *ptype;
+    if (ier == V4_OK && sized_by_cirsiz(t, *stype))
+        entity_size(model, n, t, *stype, lmat, &ier);
+    else
+        *lmat = 0;
+    if (debug_level == V4_DEBUG_QUERIES)
+        print_debug_message("Debug: in entity_info lmat = %d ier = %d\n", *lmat, ier);
+    if (ier == V4_OK) {
+        cirlay(&model, &n, lay, &ier);
+        if (debug_level == V4_DEBUG_QUERIES)
+            print_debug_message("Debug: cirlay lay %d ier %d\n", *lay, ier);
     }
-    block->gco_data = static_cast<GCO_Data*>(grown);
-    for (int i = old; i < n; ++i)
-        block->gco_data[i] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
-    block->max_ents = n;
-    if (debug_level == V4_DEBUG_STEPS)
-        print_debug_message("Debug: realloc gco_data nalloc %d\n", n);
-    GCO_Data* slots = block->gco_data;
-    for (int d = 0; d < drawing_count; ++d) {
-        const int id = drawing_ids[d];
-        if (id < 0 || id >= block->num_ents || slots[id].header == nullptr ||
-            slots[id].header->entity_type != GCO_DRAWING || slots[id].entity == nullptr)
-            continue;
-        const GCO_Drawing* drawing = static_cast<const GCO_Drawing*>(slots[id].entity);
-        for (int k = 0; k < drawing->view_count && drawing->view_ids != nullptr; ++k)
-            grow_view_masks(slots, block->num_ents, drawing->view_ids[k], n);
+    int pic = 0, blnk = 0, thk = 0, lng = 0;
+    if (ier == V4_OK) cirvis(&model, &n, sho, &pic, col, &blnk, &thk, &lng, &ier);
+    *coldef = 0;
+    if (*col == 0 && t != V4_CODE_DITTO && t != V4_CODE_DRAW_DITTO && t != V4_CODE_PIPE) {
+        *col = colour_from_visualisation_mode(model, n, t);
+        *coldef = 1;
     }
-    return 0;
-}
-
-// ---------------------------------------------------------------- owners
-
-namespace {
-
-bool entry_bytes(long long e, int* type, int* stype)
-{
-    return read_index_u8_v4(e + BYTE_TYPE, type) && read_index_u8_v4(e + BYTE_STYPE, stype);
-}
-
-// The owner kind of a set-type entry: 1, 2 or 4; 0 for any other entry.
-int owner_kind(long long e)
-{
-    int type = 0, stype = 0;
-    if (!entry_bytes(e, &type, &stype) || type != 0) return 0;
-    return stype == STYPE_SET ? 1 : stype == STYPE_OWNER_36 ? 2 : stype == STYPE_OWNER_37 ? 4 : 0;
-}
-
-// The owner ring (word 7) of the element's own entry e.
-void walk_own_ring(int e, int* owner, int* kind, int* first)
-{
-    Walk_Guard_V4 guard;
-    int g = get_ring_next_v4(e);
-    for (int step = 0; step < reader_state_v4.index_count && g >= 0 && g != e; ++step) {
-        if (guard.revisits(g)) return;
-        int type = 0, stype = 0;
-        if (!entry_bytes(g, &type, &stype)) return;
-        if (type == 0 && (stype == 0 || stype == STYPE_RING_END)) {
-            *first = g;
-            return;
-        }
-        const int k = owner_kind(g);
-        if (k != 0) {
-            *first = *owner = g;
-            *kind = k;
-            return;
-        }
-        g = get_ring_next_v4(g);
-    }
-}
-
-// Along extra pointer 1 from first, the first set-type entry.
-void walk_extra_pointers(int first, int* owner, int* kind)
-{
-    Walk_Guard_V4 guard;
-    int g = get_index_extra_pointer_v4(first, 1);
-    for (int step = 0; step < reader_state_v4.index_count && g > 0 && g != first; ++step) {
-        if (guard.revisits(g)) return;
-        const int k = owner_kind(g);
-        if (k != 0) {
-            *owner = g;
-            *kind = k;
-            return;
-        }
-        g = get_index_extra_pointer_v4(g, 1);
-    }
-}
-
-} // namespace
-
-void find_parent_entity_v4(int, int jent, int* owner, int* kind, int* first, int* plane, int* ier)
-{
-    *owner = -2;
-    *first = -1;
-    *ier = V4_OK;
-    if (debug_level == -1 || *kind != -1) {
-        const int w = element_entry_word_v4(jent);
-        if (w < 0) {
-            *ier = V4_BROKEN_LINK;
-            return;
-        }
-        *plane = get_entry_plane_v4(w * 4);
-        walk_own_ring(w * 4, owner, kind, first);
-    } else {
-        const long long w = reader_state_v4.last_search_entry;
-        const long long e = (w + 2) / 2 * 8 - 8;
-        int p = 0;
-        if (e >= 0 && read_index_i16_v4(e + BYTE_PLANE, &p) && e <= INT_MAX) {
-            *first = static_cast<int>(e);
-            *plane = p;
-            const int k = owner_kind(e);
-            if (k != 0) {
-                *owner = *first;
-                *kind = k;
-            }
-        } else {
-            *ier = V4_BROKEN_LINK;
-        }
-    }
-    if (*first > 0 && *owner != *first) walk_extra_pointers(*first, owner, kind);
-    uint32_t n = 0;
-    *first = *first >= 0 && entry_catia_id_v4(*first / 4, &n) ? static_cast<int>(n) : -1;
-    *owner = *owner / 8 + 1;
+    if (debug_level == V4_DEBUG_QUERIES)
+        print_debug_message(
+            "Debug: cirvis ent %d sho %d pic %d col %d blnk %d thk %d lng %d ier %d\n", n, *sho,
+            pic, *col, blnk, thk, lng, ier);
+    return ier;
 }

@@ -1,7 +1,7 @@
-// The element walk that every element loop of the driver shares: the element
-// iterator, the entity and layer mask test and the wanted test, the value
-// buffer, the per-element log lines, the growth of the block and the owner of
-// an element in the Index.
+// The element walk that every element loop of the driver shares: what the
+// element queries tell of an element (entity_info), the element iterator, the
+// entity and layer mask test and the wanted test, the value buffer and the
+// per-element log lines.
 #pragma once
 
 struct GCO_Block;
@@ -59,13 +59,8 @@ void report_entity_error(int model, int jent, int ptype);
 // report_entity_error and read status 1: the element failed, the read goes on.
 void fail_entity(int model, int jent, int ptype);
 
-// Grows the block to n slots (new slots empty) and the views' visibility masks
-// with it; nothing when it already holds n. 0, or -1 when it could not grow.
-int realloc_gco_data(GCO_Block* block, int n, int drawing_count, const int* drawing_ids);
-
-// The owner (a set-type entry) of an element and the entry the walk took as
-// its first, from the element's own ring (kind not -1 on entry) or from the
-// entry the element search visited last (kind -1). owner is a 1-based Index
-// pointer (1 when none), first a CATIA id.
-void find_parent_entity_v4(int model, int jent, int* owner, int* kind, int* first, int* plane,
-                           int* ier);
+// The element's types, value count, layer, show flag and colour (its visualisation mode's
+// colour when it has none: coldef 1) from the queries cirtps, cirsiz, cirlay and cirvis; an
+// element sized on another plane is sized again there. The first failing query's status.
+int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, int* sho, int* col,
+                int* coldef);

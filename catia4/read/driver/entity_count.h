@@ -1,6 +1,6 @@
 // The estimate of how many neutral-model entities a model's workspace makes,
-// which sizes the block and bounds the loops of details, and the type list of
-// the element search.
+// which sizes the block and bounds the loops of details, the entities of one
+// CSG primitive, and the type list of the element search.
 #pragma once
 
 #include "catia4/read/driver/driver_codes.h"
@@ -37,3 +37,11 @@ struct Count_Session_V4 {
     Count_Session_V4(const Count_Session_V4&) = delete;
     Count_Session_V4& operator=(const Count_Session_V4&) = delete;
 };
+
+// The bodies of the primitive's isolated solid (primitive 0: of the solid
+// itself); 1 when it cannot be counted.
+int count_primitive_bodies_v4(const int* mnum, const int* solid, const int* primitive);
+// The neutral entities reading the primitive makes; 1 (and the status) when
+// its data cannot be read. workspace: made current again after a macro's count.
+void count_primitive_entities_v4(const int* mnum, const int* solid, const int* primitive,
+                                 const int* workspace, int* count, int* ier);

@@ -9,6 +9,7 @@
 
 #include "catia4/read/drafting/drafting_index.h"
 #include "catia4/read/drafting/drafting_phases.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/sets.h"
 #include "catia4/read/driver/brep_backups.h"

@@ -197,11 +197,6 @@ void print_cat_title(char* title)
     print_info_message(" \n");
 }
 
-const char* catia_model_path()
-{
-    return read_run_state_v4.model_path.c_str();
-}
-
 void ask_data_size_v4(int* size)
 {
     get_data_free_pointer_v4(size);

@@ -10,7 +10,6 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/elements/slot_reset.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/composite_members.h"
 #include "catia4/read/records/element_values.h"

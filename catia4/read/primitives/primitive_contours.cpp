@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/contours/conic_pcurves.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "catia4/read/appearance/colours.h"
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/model/index_entries.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/primitives/primitive_support.h"

@@ -6,7 +6,6 @@
 #include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/elements/element_dispatch.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/element_values.h"
 #include "catia4/read/records/solid_records.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/elements/composite_curves.h"
 #include "catia4/read/model/index_entries.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/records/composite_members.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/attributes.h"

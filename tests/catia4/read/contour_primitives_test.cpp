@@ -3,9 +3,9 @@
 // pipe, vase and sweep records.
 #include <cmath>
 
+#include "catia4/read/driver/entity_count.h"
 #include "catia4/read/primitives/contour_data.h"
 #include "catia4/read/primitives/primitive_contours.h"
-#include "catia4/read/records/primitive_records.h"
 #include "gco/store/contours.h"
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_edit.h"

@@ -4,6 +4,7 @@
 
 #include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/drafting/drawing_planes.h"
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"

@@ -7,6 +7,7 @@
 
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/drafting/arrows_areas.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/sets.h"

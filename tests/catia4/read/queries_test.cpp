@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
 #include "tests/catia4/read/catia4_read_test_support.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catia4/read/driver/entity_count.h"
+#include "catia4/read/model/reader_state.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/file_attributes.h"
 #include "gco/store/attributes.h"

@@ -7,7 +7,6 @@
 #include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/model/index_entries.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"

@@ -11,7 +11,6 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/index_entries.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/solid_records.h"

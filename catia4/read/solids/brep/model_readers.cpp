@@ -1,6 +1,7 @@
 #include "catia4/read/solids/brep/model_readers.h"
 
 #include "catia4/read/appearance/colours.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/element_walk.h"

@@ -8,8 +8,8 @@
 
 #include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/gco_ids.h"
-#include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/model/reader_state.h"
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/solid_record_codes.h"

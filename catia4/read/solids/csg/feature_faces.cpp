@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_elements.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/model/index_entries.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/brep/face_reader.h"

@@ -5,6 +5,7 @@
 
 #include "catia4/read/dimension2/annotation_accessors.h"
 #include "catia4/read/dimension2/annotation_queries.h"
+#include "catia4/read/dimension2/member_counts.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "runtime/progress.h"
 #include "tests/catia4/read/dimension2/dimension2_test_support.h"
