@@ -7,7 +7,6 @@
 #include "catia4/read/dimension2/annotation_subrecords.h"
 #include "catia4/read/dimension2/component_styles.h"
 #include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/dimension2_codes.h"
 #include "catia4/read/dimension2/text_extent.h"
 
