@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "catia4/read/drafting/dimension_reader.h"
+#include "catia4/read/dimensions/dimension_reader.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/reader_state.h"
+#include "catia4/read/records/csg_state.h"
 #include "catia4/read/solids/brep/face_reader.h"
-#include "catia4/read/solids/csg/csg_state.h"
 #include "catia4/read/solids/csg/edge_picking.h"
 #include "catia4/read/solids/csg/feature_slots.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

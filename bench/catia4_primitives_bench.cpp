@@ -20,8 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/read_driver.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 
 // The entity mask (entries by Catia4_Mask_Kind) and the layer mask (layers 0
 // to 1024); the layer filter writes its state into the layer flags.

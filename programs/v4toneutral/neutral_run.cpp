@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/read_driver.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/structure/assembly_tree.h"
 #include "catia4/read/structure/session_structure.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "catia4/read/appearance/fonts.h"
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/index_entries.h"

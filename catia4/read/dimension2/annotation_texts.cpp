@@ -7,13 +7,13 @@
 #include <string>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/dimension2/annotation_accessors.h"
-#include "catia4/read/dimension2/dim_standard.h"
+#include "catia4/read/dimension2/access/annotation_accessors.h"
+#include "catia4/read/dimension2/access/dim_standard.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
+#include "catia4/read/dimension2/access/note_text_entries.h"
+#include "catia4/read/dimension2/access/progress_lines.h"
 #include "catia4/read/dimension2/dim_text_query.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
 #include "catia4/read/dimension2/frames.h"
-#include "catia4/read/dimension2/note_text_entries.h"
-#include "catia4/read/dimension2/progress_lines.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/drafting/kanji.h"
 #include "catia4/read/model/queries.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "catia4/read/dimension2/component_styles.h"
-#include "catia4/read/dimension2/description_accessors.h"
-#include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/text_items.h"
+#include "catia4/read/dimension2/access/component_styles.h"
+#include "catia4/read/dimension2/access/description_accessors.h"
+#include "catia4/read/dimension2/access/dim_descriptor.h"
+#include "catia4/read/dimension2/access/text_items.h"
 
 struct Ann_Text_V4 {
     int kind = 0;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/dim_descriptor.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/member_readers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"

@@ -1,9 +1,9 @@
 #include "catia4/read/dimension2/member_counts.h"
 
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/description_accessors.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/description_accessors.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
 #include "catia4/read/dimension2/dim_text_query.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catia4/read/drafting/drafting_index.h"
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"

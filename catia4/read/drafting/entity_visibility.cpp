@@ -8,7 +8,7 @@
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/drafting_index.h"
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/index_entries.h"

@@ -1,6 +1,6 @@
 #include "catia4/read/drafting/sets.h"
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/reader_codes.h"

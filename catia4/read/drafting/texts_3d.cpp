@@ -9,7 +9,7 @@
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/entity_visibility.h"
 #include "catia4/read/drafting/kanji.h"
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/index_entries.h"

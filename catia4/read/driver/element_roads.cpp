@@ -5,14 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "catia4/read/annotations/drafting_phases.h"
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/drafting/drafting_phases.h"
+#include "catia4/read/dimensions/drawing_planes.h"
 #include "catia4/read/drafting/drafting_slots.h"
-#include "catia4/read/drafting/drawing_planes.h"
-#include "catia4/read/driver/entity_count.h"
-#include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver/read_context.h"
-#include "catia4/read/driver/workspaces.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/bspline_curves.h"
 #include "catia4/read/elements/bspline_surfaces.h"
@@ -21,8 +18,11 @@
 #include "catia4/read/elements/pipes.h"
 #include "catia4/read/elements/planes_axes.h"
 #include "catia4/read/elements/swept_profiles.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/solids/solid_phases.h"
+#include "catia4/read/walk/entity_count.h"
+#include "catia4/read/walk/workspaces.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_dumps.h"

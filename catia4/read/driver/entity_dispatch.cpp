@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "catia4/read/annotations/drafting_phases.h"
+#include "catia4/read/dimensions/drawing_planes.h"
 #include "catia4/read/drafting/drafting_index.h"
-#include "catia4/read/drafting/drafting_phases.h"
 #include "catia4/read/drafting/drafting_slots.h"
-#include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/drafting/sets.h"
 #include "catia4/read/driver/brep_backups.h"
 #include "catia4/read/driver/read_context.h"

@@ -12,9 +12,8 @@
 
 #include "catia4/read/appearance/layer_filter.h"
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/driver/driver_codes.h"
-#include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/entity_dispatch.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
@@ -23,6 +22,7 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/solid_phases.h"
+#include "catia4/read/walk/entity_count.h"
 #include "gco/attributes/file_attributes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"

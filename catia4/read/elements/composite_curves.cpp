@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/elements/slot_reset.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/composite_members.h"
 #include "catia4/read/records/element_values.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/named_attributes.h"

@@ -2,7 +2,7 @@
 #include "catia4/read/elements/element_dispatch.h"
 
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/elements/bspline_curves.h"
 #include "catia4/read/elements/bspline_surfaces.h"
 #include "catia4/read/elements/composite_curves.h"

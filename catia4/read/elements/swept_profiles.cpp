@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/elements/model_values.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/subrecords.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/contours.h"
 #include "gco/store/curve_records.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/elements/model_values.h"
 #include "gco/store/create_modes.h"
 #include "gco/store/curve_records.h"

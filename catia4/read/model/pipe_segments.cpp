@@ -2,11 +2,11 @@
 #include "catia4/read/model/pipe_segments.h"
 
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/pipe_values.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
-#include "catia4/read/records/pipe_values.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "catia4/read/elements/contours/model_reals.h"
-#include "catia4/read/primitives/primitive_planes.h"
+#include "catia4/read/model/model_reals.h"
 #include "catia4/read/primitives/primitive_support.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/records/primitive_planes.h"
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "gco/store/feature_records.h"

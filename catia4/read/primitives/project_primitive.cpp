@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "catia4/read/elements/contours/conic_pcurves.h"
-#include "catia4/read/elements/contours/model_reals.h"
 #include "catia4/read/elements/contours/surface_boundaries.h"
+#include "catia4/read/model/model_reals.h"
 #include "catia4/read/primitives/designated_elements.h"
 #include "catia4/read/primitives/primitive_codes.h"
-#include "catia4/read/primitives/primitive_planes.h"
 #include "catia4/read/primitives/primitive_support.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/records/primitive_planes.h"
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "gco/store/feature_records.h"

@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
-#include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/primitives/primitive_codes.h"
@@ -19,6 +18,7 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/solids/brep/volume_reader.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "catia4/read/elements/contours/model_reals.h"
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/model_reals.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subelement_chain.h"
 #include "catia4/read/reader_codes.h"

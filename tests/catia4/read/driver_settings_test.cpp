@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/settings.h"
-#include "tests/catia4/read/catia4_driver_test_support.h"
+#include "tests/support/catia4_driver_test_support.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "catia4/read/driver/element_walk.h"
-#include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/elements/element_dispatch.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/walk_guard.h"
@@ -14,6 +13,7 @@
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/edge_links.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/named_attributes.h"

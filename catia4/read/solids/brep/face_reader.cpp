@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/driver/driver_codes.h"
-#include "catia4/read/driver/element_walk.h"
-#include "catia4/read/driver/gco_ids.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/reader_state.h"
@@ -20,7 +19,8 @@
 #include "catia4/read/solids/brep/face_assembly.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/brep/partial_degeneracy.h"
-#include "catia4/read/solids/solid_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/named_attributes.h"

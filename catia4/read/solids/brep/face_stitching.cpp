@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "catia4/read/driver/gco_ids.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/vertex_refit.h"
 #include "gco/store/curve_records.h"

@@ -6,7 +6,7 @@
 
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "catia4/read/solids/solid_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/named_attributes.h"
 #include "geometry/face_prep/facet_settings.h"

@@ -8,7 +8,7 @@
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_stitching.h"
-#include "catia4/read/solids/solid_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "gco/store/surface_records.h"
 #include "geometry/surfaces/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/subrecords.h"
@@ -24,6 +23,7 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/brep/skin_reader.h"
 #include "catia4/read/solids/csg/feature_readers.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"

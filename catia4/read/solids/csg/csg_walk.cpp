@@ -6,17 +6,17 @@
 #include <ctime>
 #include <vector>
 
-#include "catia4/read/driver/element_walk.h"
-#include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/records/csg_state.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
-#include "catia4/read/solids/csg/csg_state.h"
 #include "catia4/read/solids/csg/csg_walk_shared.h"
 #include "catia4/read/solids/csg/feature_split.h"
+#include "catia4/read/walk/element_walk.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

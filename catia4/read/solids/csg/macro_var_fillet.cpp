@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "catia4/read/driver/workspaces.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/queries.h"
+#include "catia4/read/records/csg_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/skin_reader.h"
-#include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
+#include "catia4/read/walk/workspaces.h"
 #include "gco/store/csg_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

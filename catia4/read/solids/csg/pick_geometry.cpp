@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/records/csg_codes.h"
+#include "catia4/read/records/csg_records.h"
+#include "catia4/read/records/csg_state.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/brep/face_reader.h"
-#include "catia4/read/solids/csg/csg_codes.h"
-#include "catia4/read/solids/csg/csg_records.h"
-#include "catia4/read/solids/csg/csg_state.h"
+#include "catia4/read/walk/element_walk.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/surfaces/surface_projection.h"
 #include "runtime/byte_order.h"
