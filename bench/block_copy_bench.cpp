@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gco/copy/block_copy.h"
-#include "gco/copy/details.h"
+#include "gco/operations/detail_explosion.h"
 #include "gco/store/records.h"
 
 namespace {

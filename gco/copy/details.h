@@ -1,7 +1,7 @@
 // Details (named groups of entities, type 35, or 45 for groups) and the dittos (type 36) that
 // place them: the copy of one detail with everything its members use into a block of its own,
-// the marking and id range that copy works on, and the explosion of placed dittos into
-// transformed copies of their details.
+// and the marking and id range that copy works on. The explosion of placed dittos into
+// transformed copies of their details is in gco/operations/detail_explosion.h.
 //
 // Ids read from the model are checked: members outside the block or without a header, and ids
 // outside the block, are not followed; a detail that reaches itself is walked once.
@@ -48,14 +48,3 @@ void mark_face_ids(const GCO_Data* slots, int num_slots, int face_id, int low, i
                    int map_size);
 
 // ---- explosion
-
-// Replaces every ditto with usage 'n' among the block's slots by transformed copies of its
-// detail's members (nested dittos first, the last ditto of a detail consuming the detail
-// itself), then compacts the block so that every gco id may change. 0, or -1 when a step failed
-// (the explosion goes on after failures). A block without such dittos is left as it is.
-int explode_details(GCO_Block* block);
-
-// Explodes the dittos among the members of detail_id into it: afterwards its member list holds
-// the nested dittos' instances in their place and no ditto. 0; -1 when memory runs out or the
-// detail reaches itself.
-int explode_detail(GCO_Block* block, int detail_id);

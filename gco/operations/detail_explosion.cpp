@@ -1,5 +1,5 @@
-// The explosion of placed dittos into transformed copies of their details, and the compaction
-// that follows.
+#include "gco/operations/detail_explosion.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>

@@ -1,5 +1,5 @@
-// The whole-model passes over drawings and views: fitting view boundaries to what they show,
-// and moving drawings onto a requested origin.
+#include "gco/operations/drawing_fitting.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

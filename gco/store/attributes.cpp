@@ -692,3 +692,23 @@ bool attributes_equal(const GCO_Attributes* a, const GCO_Attributes* b)
     }
     return true;
 }
+
+int get_cgr_texture_flag(const GCO_Data* slot)
+{
+    if (slot == nullptr) return 0;
+    const GCO_Attributes* list = slot->attributes;
+    if (list == nullptr || list->rows == nullptr) return 0;
+    int kind = 0;
+    for (int i = 0; i < list->count; ++i) {
+        const GCO_Attribute& row = list->rows[i];
+        if (row.value_type != 't') continue;
+        if (row.code == 46239 && std::strcmp(row.name, "TEXTURE_UV") == 0) {
+            kind = 2;
+        } else if (row.code == 46238 && kind != 2 && std::strcmp(row.name, "CGR_FLAG") == 0 &&
+                   row.nvalues > 0 && row.values != nullptr && row.values[0].t != nullptr &&
+                   std::strcmp(row.values[0].t, "CGR") == 0) {
+            kind = 1;
+        }
+    }
+    return kind;
+}

@@ -77,3 +77,7 @@ int add_int_attribute_k_u(GCO_Data* slots, int id, int code, const char* name, i
 
 // Deep comparison of two lists (null equals null).
 bool attributes_equal(const GCO_Attributes* a, const GCO_Attributes* b);
+
+// Facetted solid kind from the slot's rows: 2 when a "TEXTURE_UV" row (46239)
+// is present, else 1 for a "CGR_FLAG" row (46238) holding "CGR", else 0.
+int get_cgr_texture_flag(const GCO_Data* slot);

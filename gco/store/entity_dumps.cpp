@@ -1,5 +1,5 @@
 #include "gco/store/entity_dumps.h"
-#include "gco/store/named_attributes.h"
+#include "gco/store/attributes.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -643,9 +643,3 @@ bool feature_info_equal(const GCO_Feature_Info* a, const GCO_Feature_Info* b);
 // CSG dump's ("sphere" ... "thick"; "unknown" outside 1..31 and for the plane).
 const char* psol_report_word(int prim_type);
 const char* psol_dump_word(int prim_type);
-
-// Moves the primitive in the slot's record by M (Transform4x3: rotation rows carrying the scale
-// s, then the translation row); U is M's rotation divided by s. Scaled values get their texts
-// from multiply_expression; a mirror (det M < 0) swaps the pairs of a vase, prism or offset
-// solid. 0, the sum of the helpers' results, or -1 for a primitive type it cannot move.
-int transform_psol(const Transform4x3& M, const Mat3& U, double s, GCO_Psol** holder);

@@ -173,26 +173,6 @@ int add_mtime_attribute(GCO_Data* slots, int id, const char* text)
     return result;
 }
 
-int get_cgr_texture_flag(const GCO_Data* slot)
-{
-    if (slot == nullptr) return 0;
-    const GCO_Attributes* list = slot->attributes;
-    if (list == nullptr || list->rows == nullptr) return 0;
-    int kind = 0;
-    for (int i = 0; i < list->count; ++i) {
-        const GCO_Attribute& row = list->rows[i];
-        if (row.value_type != 't') continue;
-        if (row.code == 46239 && std::strcmp(row.name, "TEXTURE_UV") == 0) {
-            kind = 2;
-        } else if (row.code == 46238 && kind != 2 && std::strcmp(row.name, "CGR_FLAG") == 0 &&
-                   row.nvalues > 0 && row.values != nullptr && row.values[0].t != nullptr &&
-                   std::strcmp(row.values[0].t, "CGR") == 0) {
-            kind = 1;
-        }
-    }
-    return kind;
-}
-
 int get_mpartname_attribute(const GCO_Data* slots, int gco_id, char* text, size_t size)
 {
     if (slots == nullptr || gco_id < 0 || text == nullptr || size == 0) return -1;

@@ -67,10 +67,6 @@ constexpr const char* GCO_ATTR_MTIME_NAME = "MTIME";
 // built or merged; else 0.
 int add_mtime_attribute(GCO_Data* slots, int id, const char* text);
 
-// Facetted solid kind from the slot's rows: 2 when a "TEXTURE_UV" row (46239)
-// is present, else 1 for a "CGR_FLAG" row (46238) holding "CGR", else 0.
-int get_cgr_texture_flag(const GCO_Data* slot);
-
 // Attribute code of the part name the NX reader stores on a detail.
 constexpr int32_t MPARTNAME_ATTRIBUTE_CODE = 21001;
 

@@ -4,11 +4,12 @@
 
 #include "gco/attributes/transform_attributes.h"
 #include "gco/attributes/transform_settings.h"
-#include "gco/store/named_attributes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/records.h"
 #include "gco/transforms/drafting_transforms.h"
 #include "gco/transforms/entity_transforms.h"
 #include "gco/transforms/model_scaling.h"
+#include "gco/transforms/psol_transform.h"
 #include "gco/transforms/record_transforms.h"
 #include "geometry/curves/curve_transforms.h"
 #include "geometry/edge_curves/face_edge_data.h"

@@ -2,11 +2,12 @@
 
 #include <numbers>
 
-#include "gco/store/named_attributes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/records.h"
 #include "gco/transforms/drafting_transforms.h"
 #include "gco/transforms/entity_transforms.h"
 #include "gco/transforms/model_scaling.h"
+#include "gco/transforms/psol_transform.h"
 #include "gco/transforms/record_transforms.h"
 #include "gco/transforms/scaled_transforms.h"
 #include "geometry/curves/curve_transforms.h"

@@ -1,5 +1,5 @@
-// The move of a feature primitive by a similarity transform: points and frames moved, lengths
-// scaled with their expression texts, and the pairs that a mirror turns round swapped.
+#include "gco/transforms/psol_transform.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "gco/attributes/transform_attributes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/drafting_codes.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "geometry/analysis/dimension2_graphics.h"
 #include "geometry/brep/edge_params.h"

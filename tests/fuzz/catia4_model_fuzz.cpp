@@ -71,6 +71,7 @@
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
+#include "catia4/read/solids/csg/csg_solid_reader.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/feature_split.h"

@@ -1,5 +1,5 @@
-// Dittos: a workspace placed into its parent, read once as a detail with a
-// ditto entity per placement, or read again for every ditto and moved.
+#include "catia4/read/driver/dittos.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -443,3 +443,10 @@ int read_ditto_workspace_gco(int model, int workspace, const double matrix[12],
     *num_ents = block->num_ents;
     return result;
 }
+
+namespace {
+
+// The readers below the driver read a ditto through this routine (walk/workspaces.h).
+[[maybe_unused]] const bool ditto_reader_handed_in = (set_ditto_reader_v4(read_ditto_gco), true);
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
+#include "catia4/read/solids/csg/csg_solid_reader.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_block.h"

@@ -20,6 +20,7 @@
 #include "catia4/read/solids/brep/volume_reader.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

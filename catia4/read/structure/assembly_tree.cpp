@@ -9,7 +9,7 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/structure/part_models.h"
-#include "gco/copy/details.h"
+#include "gco/operations/detail_explosion.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/named_attributes.h"

@@ -13,7 +13,7 @@
 #include "catia4/read/structure/part_models.h"
 #include "catia4/read/structure/session_file.h"
 #include "gco/attributes/file_attributes.h"
-#include "gco/copy/details.h"
+#include "gco/operations/detail_explosion.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/named_attributes.h"
 #include "platform/windows/fs.h"

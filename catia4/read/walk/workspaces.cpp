@@ -52,3 +52,23 @@ void get_workspace_ident_entity_v4(int, int workspace, int* entity, int* ier)
     }
     *entity = entry_catia_id_v4(pointer_word_v4(workspace), &n) ? static_cast<int>(n) : 0;
 }
+
+namespace {
+
+Ditto_Reader_V4 ditto_reader = nullptr;
+
+} // namespace
+
+void set_ditto_reader_v4(Ditto_Reader_V4 reader)
+{
+    ditto_reader = reader;
+}
+
+int read_ditto_through_driver_v4(int model, int ditto, int parent, const int* saved_mask, int spare,
+                                 double matrix[12], GCO_Block* block, int* gco_ids,
+                                 int drawing_count, const int* drawing_ids)
+{
+    if (ditto_reader == nullptr) return -1;
+    return ditto_reader(model, ditto, parent, saved_mask, spare, matrix, block, gco_ids,
+                        drawing_count, drawing_ids);
+}

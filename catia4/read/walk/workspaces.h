@@ -1,6 +1,5 @@
 // Workspaces: making one current, its background plane and its name, and the
-// reading of dittos, as a detail and ditto entities (ditto structure on) or
-// as placed copies of the workspace's elements (off).
+// way the readers below the driver reach its reading of dittos.
 #pragma once
 
 struct GCO_Block;
@@ -15,25 +14,13 @@ void find_workspace_bpln_v4(int workspace, int* plane);
 // identifier); ier 8001 when n < 1.
 void get_workspace_ident_entity_v4(int model, int workspace, int* entity, int* ier);
 
-// A ditto (CATIA id `ditto`) inside workspace `parent` (0: the master
-// workspace): a detail and a ditto entity, or the workspace read again and
-// placed. 0 something made, 1 nothing made, -1 a fatal error of the
-// workspace's read or a ditto refused (of a workspace being read, nested too
-// deep, or a placement without scale: reported, read status 1), else the
-// status of the ditto's queries. matrix receives the 12 numbers of the
-// placement. The parent (or the master workspace) is current on return.
-int read_ditto_gco(int model, int ditto, int parent, const int* saved_mask, int spare,
-                   double matrix[12], GCO_Block* block, int* gco_ids, int drawing_count,
-                   const int* drawing_ids);
-// The workspace as a detail (once: found again by its he_id) and a ditto
-// entity of it placed by matrix: 0 a ditto entity was made, 1 not, -1 fatal.
-// num_ents receives the block's entity count.
-int read_detail_workspace_gco(int model, int ditto, int spare, int workspace,
-                              const double matrix[12], const int* saved_mask, GCO_Block* block,
-                              int* gco_ids, int* num_ents, int drawing_count,
-                              const int* drawing_ids);
-// The workspace's elements read again and every new slot moved by matrix:
-// 0, or -1 fatal.
-int read_ditto_workspace_gco(int model, int workspace, const double matrix[12],
-                             const int* saved_mask, GCO_Block* block, int* gco_ids, int* num_ents,
-                             int drawing_count, const int* drawing_ids);
+// The driver reads dittos (driver/dittos.h). A reader below the driver that places a
+// workspace (a macro's variable fillet) reads it through the routine the driver hands in once,
+// when the program starts; -1 (a fatal error) while none has been handed in.
+using Ditto_Reader_V4 = int (*)(int model, int ditto, int parent, const int* saved_mask, int spare,
+                                double matrix[12], GCO_Block* block, int* gco_ids,
+                                int drawing_count, const int* drawing_ids);
+void set_ditto_reader_v4(Ditto_Reader_V4 reader);
+int read_ditto_through_driver_v4(int model, int ditto, int parent, const int* saved_mask, int spare,
+                                 double matrix[12], GCO_Block* block, int* gco_ids,
+                                 int drawing_count, const int* drawing_ids);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gco/attributes/colour_attributes.h"
-#include "gco/copy/details.h"
+#include "gco/operations/detail_explosion.h"
 #include "gco/store/records.h"
 #include "tests/support/block_copy_fixtures.h"
 #include "tests/support/progress_capture.h"

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "gco/drafting/drafting_moves.h"
+#include "gco/operations/drawing_fitting.h"
 #include "gco/store/records.h"
 #include "runtime/settings.h"
 #include "tests/support/drafting_fixtures.h"

@@ -1,6 +1,5 @@
-// The CSG solid reader: the solids of the current workspace that pass the
-// masks, each through the history walk of the form csg_entity asks for, and
-// the CSG solid made for each given its mass properties, TAG and COLOUR.
+#include "catia4/read/solids/csg/csg_solid_reader.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>

@@ -16,6 +16,7 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
+#include "catia4/read/solids/csg/csg_solid_reader.h"
 #include "catia4/read/solids/csg/csg_walk.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "gco/attributes/colour_attributes.h"
