@@ -12,7 +12,6 @@
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/splines/pcurve_eval.h"
-}
 
 namespace {
 

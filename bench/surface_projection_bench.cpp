@@ -28,7 +28,6 @@
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/surface_projection.h"
 #include "runtime/messages.h"
-}
 
 namespace {
 
