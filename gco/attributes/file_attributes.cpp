@@ -5,9 +5,9 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/named_attributes.h"
 #include "runtime/files.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/output_prep.h"
-#include "gco/attributes/store_settings.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/store_memory.h"
+#include "gco/store/store_settings.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/store_memory.h"
 
 namespace {

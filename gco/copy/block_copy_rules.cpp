@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/output_prep.h"
 #include "gco/store/feature_records.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
 

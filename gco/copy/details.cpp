@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/output_prep.h"
 #include "gco/copy/block_copy_rules.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
 #include "runtime/messages.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/create_modes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 
 Capture_View_Request capture_view_request;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "gco/attributes/store_settings.h"
 #include "gco/store/records.h"
+#include "gco/store/store_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/store/named_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
 #include "runtime/messages.h"

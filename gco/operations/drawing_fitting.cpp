@@ -11,7 +11,7 @@
 #include "gco/store/drafting_codes.h"
 #include "gco/store/records.h"
 #include "gco/transforms/matrix_transforms.h"
-#include "geometry/brep/entity_extents.h"
+#include "geometry/analysis/entity_extents.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/features/feature_slots.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "geometry/analysis/block_attributes.h"
 #include "runtime/messages.h"

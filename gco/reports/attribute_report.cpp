@@ -6,9 +6,9 @@
 #include <cstring>
 #include <set>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/structure_records.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"

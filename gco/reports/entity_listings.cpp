@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/topology_records.h"
 #include "runtime/messages.h"

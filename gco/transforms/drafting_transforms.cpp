@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/entity_dumps.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "geometry/curves/curve_transforms.h"
 #include "runtime/messages.h"

@@ -1,9 +1,9 @@
 #include "gco/transforms/mass_properties.h"
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 
 namespace {
 

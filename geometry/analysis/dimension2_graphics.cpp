@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "gco/store/named_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_length.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "geometry/brep/edge_params.h"
 #include "geometry/brep/face_loops.h"

@@ -5,7 +5,7 @@
 #include "gco/store/drafting_codes.h"
 #include "gco/store/records.h"
 #include "geometry/analysis/dimension2_graphics.h"
-#include "geometry/brep/entity_extents.h"
+#include "geometry/analysis/entity_extents.h"
 #include "geometry/curves/record_conversions.h"
 #include "geometry/splines/curve_extents.h"
 #include "geometry/topology/face_access.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/splines/conic_eval.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/topology_records.h"
 #include "geometry/brep/face_loops.h"
 #include "geometry/curves/curve_trim.h"

@@ -9,10 +9,10 @@
 
 #include "catia4/read/driver_settings.h"
 #include "fixer/core/fixer_settings.h"
-#include "gco/attributes/store_settings.h"
 #include "gco/attributes/transform_settings.h"
 #include "gco/drafting/capture_view.h"
 #include "gco/neutral_file/writer_settings.h"
+#include "gco/store/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
 #include "programs/v4toneutral/neutral_options.h"

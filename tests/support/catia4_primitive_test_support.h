@@ -9,9 +9,9 @@
 
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/named_attributes.h"
 #include "tests/support/catia4_driver_test_support.h"
 
 struct Csg_Step_Result {

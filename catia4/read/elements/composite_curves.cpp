@@ -14,8 +14,8 @@
 #include "catia4/read/records/element_values.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 
 namespace {

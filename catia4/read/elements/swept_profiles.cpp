@@ -14,11 +14,11 @@
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/contours.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "geometry/curves/curve_convert.h"
 
 namespace {

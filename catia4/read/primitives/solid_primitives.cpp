@@ -20,11 +20,11 @@
 #include "catia4/read/solids/brep/volume_reader.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 
 namespace {

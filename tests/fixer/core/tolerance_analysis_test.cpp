@@ -8,8 +8,8 @@
 
 #include "fixer/core/tolerance_analysis.h"
 #include "fixer/core/tolerance_tables.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "runtime/settings.h"
 #include "tests/support/fixer_fixtures.h"

@@ -9,9 +9,9 @@
 #include <utime.h>
 
 #include "gco/attributes/file_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/named_attributes.h"
 #include "platform/windows/fs.h"
 #include "runtime/files.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/output_prep.h"
-#include "gco/attributes/store_settings.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
+#include "gco/store/store_settings.h"
 #include "tests/support/kvn_test_support.h"
 #include "tests/support/progress_capture.h"
 

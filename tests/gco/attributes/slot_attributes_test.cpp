@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
 #include "tests/support/kvn_test_support.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/copy/block_copy.h"
 #include "gco/copy/block_copy_rules.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "tests/support/block_copy_fixtures.h"
 #include "tests/support/progress_capture.h"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "gco/attributes/store_settings.h"
 #include "gco/store/records.h"
+#include "gco/store/store_settings.h"
 #include "runtime/settings.h"
 #include "tests/support/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"

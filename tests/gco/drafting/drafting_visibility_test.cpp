@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "gco/attributes/store_settings.h"
 #include "gco/store/records.h"
+#include "gco/store/store_settings.h"
 #include "tests/support/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 

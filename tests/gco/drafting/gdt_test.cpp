@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/drafting/gdt_builders.h"
 #include "gco/operations/gdt_queries.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
 #include "tests/support/drafting_fixtures.h"

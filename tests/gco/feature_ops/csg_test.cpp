@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/feature_ops/csg_untils.h"
 #include "gco/operations/feature_attributes.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/records.h"
 #include "geometry/analysis/block_attributes.h"
 #include "geometry/splines/conic_eval.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/reports/attribute_report.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/structure_records.h"
 #include "tests/support/scratch_dir.h"
 

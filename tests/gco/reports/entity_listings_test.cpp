@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/reports/entity_listings.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/structure_records.h"
 #include "runtime/messages.h"
 #include "tests/support/brep_fixtures.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/reports/entity_colour.h"
 #include "gco/reports/surface_check_summary.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 #include "tests/support/scratch_dir.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "gco/store/named_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
 #include "tests/support/drafting_fixtures.h"
 

@@ -13,7 +13,7 @@
 #include "gco/store/structure_records.h"
 #include "gco/transforms/entity_transforms.h"
 #include "gco/transforms/scaled_transforms.h"
-#include "geometry/brep/entity_extents.h"
+#include "geometry/analysis/entity_extents.h"
 #include "tests/support/fixer_fixtures.h"
 
 using namespace fixer_test;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gco/store/named_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
 #include "tests/support/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"

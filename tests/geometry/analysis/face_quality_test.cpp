@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "geometry/analysis/face_quality.h"
 #include "geometry/edge_curves/face_edge_data.h"

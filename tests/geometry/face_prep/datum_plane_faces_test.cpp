@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/datum_plane_faces.h"

@@ -21,9 +21,9 @@
 #include "catia4/read/solids/brep/partial_degeneracy.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/entity_dumps.h"
-#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

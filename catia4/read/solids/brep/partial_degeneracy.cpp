@@ -4,10 +4,10 @@
 
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_dumps.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/surface_records.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/surfaces/psurface_trim.h"

@@ -8,9 +8,9 @@
 #include "catia4/read/solids/brep/face_split_repair.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/brep/surface_check_points.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/attributes/transform_settings.h"
-#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "catia4/read/solids/solid_phases.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/named_attributes.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "catia4/read/walk/workspaces.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/structure_records.h"
 #include "tests/support/catia4_driver_test_support.h"
 

@@ -7,9 +7,9 @@
 #include "catia4/read/driver/entity_dispatch.h"
 #include "catia4/read/reader_settings.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/named_attributes.h"
 #include "tests/support/catia4_driver_test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "catia4/read/walk/entity_count.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/file_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/structure_records.h"
 #include "tests/support/catia4_driver_test_support.h"
 

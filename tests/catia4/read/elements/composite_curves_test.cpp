@@ -10,8 +10,8 @@
 #include "catia4/read/records/composite_members.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "tests/support/catia4_driver_test_support.h"
 
 namespace {

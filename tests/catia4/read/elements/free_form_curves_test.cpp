@@ -9,9 +9,9 @@
 
 #include "catia4/read/elements/bspline_curves.h"
 #include "catia4/read/elements/curve_segments.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/named_attributes.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "tests/support/catia4_driver_test_support.h"

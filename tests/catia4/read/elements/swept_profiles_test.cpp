@@ -3,10 +3,10 @@
 // extruded along its normal or turned about an axis in its plane).
 #include <cmath>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/contours.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
-#include "gco/store/named_attributes.h"
 #include "tests/support/catia4_driver_test_support.h"
 
 namespace {

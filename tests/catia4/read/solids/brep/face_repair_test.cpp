@@ -7,8 +7,8 @@
 
 #include "catia4/read/solids/brep/face_split_repair.h"
 #include "catia4/read/solids/brep/vertex_refit.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/named_attributes.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
 #include "tests/support/uv_block_support.h"

@@ -9,8 +9,8 @@
 #include "catia4/read/driver_codes.h"
 #include "catia4/read/solids/brep/exact_solid_reader.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
-#include "gco/store/named_attributes.h"
 #include "tests/support/catia4_solid_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gco/store/named_attributes.h"
+#include "gco/attributes/named_attributes.h"
 
 #include <cstring>
 

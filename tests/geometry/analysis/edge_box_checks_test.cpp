@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "geometry/brep/entity_extents.h"
+#include "geometry/analysis/entity_extents.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 using namespace surface_test;

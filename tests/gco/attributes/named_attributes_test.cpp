@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/named_attributes.h"
 #include "gco/store/store_memory.h"
 #include "tests/support/progress_capture.h"
 

@@ -1,4 +1,4 @@
-#include "gco/drafting/drafting_names.h"
+#include "gco/store/drafting_names.h"
 
 #include <iterator>
 

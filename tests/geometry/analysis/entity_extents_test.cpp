@@ -1,5 +1,5 @@
 // Boxes of entities, edges, details, groups and dittos, and of the slots of a realm.
-#include "geometry/brep/entity_extents.h"
+#include "geometry/analysis/entity_extents.h"
 
 #include <gtest/gtest.h>
 

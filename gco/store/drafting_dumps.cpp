@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "gco/attributes/store_settings.h"
-#include "gco/drafting/drafting_names.h"
+#include "gco/store/drafting_names.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
+#include "gco/store/store_settings.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gco/attributes/store_settings.h"
+#include "gco/store/store_settings.h"
 
 #include <cstdlib>
 
