@@ -46,3 +46,6 @@ int eval_face_edge_edge_width(GCO_Block* block, int face_id, int position, doubl
 // neighbours) goes; a spike at an edge shorter than 1.01 a is raised to 10 a,
 // and FACE_EDGE_EDGE_WIDTH goes when no spike remains. 0.
 int clean_face_quality_attributes(GCO_Block* block, int face_id, double a);
+
+// The edge's vertex parameters on its curve in increasing order. 0, or -1.
+int edge_param_range(GCO_Block* block, int edge_id, double* lo, double* hi);

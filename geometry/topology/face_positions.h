@@ -66,6 +66,3 @@ inline int position_start_vertex(const GCO_Face* face, int position, const GCO_E
 {
     return face->direction[position] >= 1 ? edge->vertid[0] : edge->vertid[1];
 }
-
-// The edge's vertex parameters on its curve in increasing order. 0, or -1.
-int edge_param_range(GCO_Block* block, int edge_id, double* lo, double* hi);

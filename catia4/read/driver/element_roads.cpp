@@ -20,6 +20,7 @@
 #include "catia4/read/elements/planes_axes.h"
 #include "catia4/read/elements/swept_profiles.h"
 #include "catia4/read/gco_ids.h"
+#include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/solids/solid_phases.h"
 #include "catia4/read/walk/entity_count.h"

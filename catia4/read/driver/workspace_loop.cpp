@@ -18,6 +18,7 @@
 #include "catia4/read/elements/pipes.h"
 #include "catia4/read/elements/planes_axes.h"
 #include "catia4/read/gco_ids.h"
+#include "catia4/read/masks/mask_file.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"

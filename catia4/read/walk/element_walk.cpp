@@ -10,6 +10,7 @@
 #include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/gco_ids.h"
+#include "catia4/read/masks/mask_file.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"

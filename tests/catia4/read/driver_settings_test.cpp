@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/masks/mask_file.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_driver_test_support.h"
 
