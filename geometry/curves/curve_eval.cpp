@@ -7,10 +7,10 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
 #include "geometry/curves/curve_edit.h"
+#include "geometry/curves/curve_eval_chain.h"
 #include "geometry/curves/record_conversions.h"
 #include "geometry/maths/bspline_basis.h"
 #include "geometry/splines/conic_eval.h"
-#include "geometry/splines/curve_eval_chain.h"
 #include "geometry/splines/pcurve_eval.h"
 
 namespace {
