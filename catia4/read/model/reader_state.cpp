@@ -15,9 +15,11 @@ Model_Tables_Drop_V4 appearance_tables_drop = nullptr;
 
 } // namespace
 
-void set_appearance_tables_drop_v4(Model_Tables_Drop_V4 drop)
+Model_Tables_Drop_V4 set_appearance_tables_drop_v4(Model_Tables_Drop_V4 drop)
 {
+    const Model_Tables_Drop_V4 replaced = appearance_tables_drop;
     appearance_tables_drop = drop;
+    return replaced;
 }
 
 void reset_reader_state_v4()

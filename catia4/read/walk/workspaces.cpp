@@ -59,9 +59,11 @@ Ditto_Reader_V4 ditto_reader = nullptr;
 
 } // namespace
 
-void set_ditto_reader_v4(Ditto_Reader_V4 reader)
+Ditto_Reader_V4 set_ditto_reader_v4(Ditto_Reader_V4 reader)
 {
+    const Ditto_Reader_V4 replaced = ditto_reader;
     ditto_reader = reader;
+    return replaced;
 }
 
 int read_ditto_through_driver_v4(int model, int ditto, int parent, const int* saved_mask, int spare,

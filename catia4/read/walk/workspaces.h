@@ -20,7 +20,8 @@ void get_workspace_ident_entity_v4(int model, int workspace, int* entity, int* i
 using Ditto_Reader_V4 = int (*)(int model, int ditto, int parent, const int* saved_mask, int spare,
                                 double matrix[12], GCO_Block* block, int* gco_ids,
                                 int drawing_count, const int* drawing_ids);
-void set_ditto_reader_v4(Ditto_Reader_V4 reader);
+// Returns the reader it replaces.
+Ditto_Reader_V4 set_ditto_reader_v4(Ditto_Reader_V4 reader);
 int read_ditto_through_driver_v4(int model, int ditto, int parent, const int* saved_mask, int spare,
                                  double matrix[12], GCO_Block* block, int* gco_ids,
                                  int drawing_count, const int* drawing_ids);
