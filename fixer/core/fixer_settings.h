@@ -1,7 +1,7 @@
 // The solid fixer's own keyword table: its debug switch, set when the
 // environment variable DEBUG_FIX_SOLID or KW_DEBUG_FIX_SOLID exists (any value),
 // and the facet tolerance of the face and polygon helpers (kept with the
-// faceting options, geometry/facet_settings.h).
+// faceting options, geometry/face_prep/facet_settings.h).
 #pragma once
 
 // Process-wide: the fixer's diagnostic messages are written only while it is 1.

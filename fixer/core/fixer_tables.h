@@ -1,5 +1,5 @@
 // The analysis tables the solid fixer owns for one call: the solid's faces,
-// edges and vertices with their gaps (geometry/tolerance_tables.h).
+// edges and vertices with their gaps (fixer/core/tolerance_tables.h).
 #pragma once
 
 #include "fixer/core/tolerance_tables.h"

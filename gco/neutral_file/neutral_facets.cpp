@@ -12,7 +12,7 @@
 
 namespace {
 
-// The faceting of the model's geometry (geometry/facet_section.h) unless a caller gives others.
+// The faceting of the model's geometry (facet_section.h) unless a caller gives others.
 const Ogl_Facet_Services kModelServices = {count_ogl_fsurfs, build_ogl_fsurfs, ogl_fsurfs_bounds};
 Ogl_Facet_Services facet_services = kModelServices;
 

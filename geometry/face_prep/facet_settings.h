@@ -1,6 +1,6 @@
 // Options of the faceting of B-rep faces, set through the faceting's keyword table in the run
 // settings pass (runtime/settings_tables.h). The chord tolerance itself is surf_facet_tol, which
-// the neutral-file writer's keyword table sets (gco/writer_settings.h).
+// the neutral-file writer's keyword table sets (gco/neutral_file/writer_settings.h).
 #pragma once
 
 // Chord tolerance of edge curves in model units (keywords "edgetol", "edge_tol", "curve_tol",
@@ -59,7 +59,7 @@ constexpr double KVN_FACET_TOL_UNSET = -1.0;
 
 // The facet tolerance of the polygon helpers given by the options "soltol", "sol_tol" or
 // "facet_tol" (any of them also in capitals) followed by a positive value, which the solid
-// fixer's keyword table reads (fixer/fixer_settings.h); 0 when none was given.
+// fixer's keyword table reads (fixer/core/fixer_settings.h); 0 when none was given.
 extern double facet_tol_option;
 // The value of KWL_SURF_FACET_TOL when it holds a positive number, else 0.
 extern double facet_tol_environment;

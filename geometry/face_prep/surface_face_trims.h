@@ -1,7 +1,7 @@
 // Fitting a face's surface to the face: a closed psurface extended by a period where the face
 // crosses its seam, a surface cut down to the face's (u,v) box plus a margin (across the seam of
 // a closed surface where needed), and a surface widened to cover the face. The range setters
-// themselves are geometry/surface_range_trims.h.
+// themselves are geometry/surfaces/surface_range_trims.h.
 //
 // Face ids are checked against the block and the slot's type; a bad one gives -1.
 #pragma once

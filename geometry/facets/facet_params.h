@@ -8,9 +8,9 @@
 // otherwise). The curve takes ceil(count[last] - 0.01) steps. A pcurve's distribution has four
 // breakpoints per knot span it uses.
 //
-// The pcurve distributions and the psurface and ruled-surface grids follow surf_facet_tol
-// (gco/writer_settings.h) and force_continuity (geometry/facet_settings.h); the tolerance
-// arguments reach the conic counts and the swept-surface grids.
+// The pcurve distributions and the psurface and ruled-surface grids follow surf_facet_tol and
+// force_continuity (geometry/face_prep/facet_settings.h); the tolerance arguments reach the
+// conic counts and the swept-surface grids.
 #pragma once
 
 #include "gco/store/gco_block.h"

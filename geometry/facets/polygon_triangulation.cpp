@@ -29,8 +29,8 @@ namespace {
 constexpr double CONVEX_TURN = 1e-4;
 constexpr double SIDE_TURN = 1e-4;
 
-// The working arrays of one polygon being cut (layout in fixer/triangulation.h): points and ids
-// carry wrap entries, ids in the offset form.
+// The working arrays of one polygon being cut (layout in triangulation.h): points and ids carry
+// wrap entries, ids in the offset form.
 struct Cut_Polygon {
     int m = 0;
     std::vector<double> points, edges, turns, chords, chord_dirs;
