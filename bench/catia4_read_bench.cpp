@@ -19,14 +19,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
+#include "catia4/read/records/drafting_state.h"
 #include "catia4/read/records/element_values.h"
-#include "gco/gco_block.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/store/gco_block.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 

@@ -18,16 +18,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fixer/constraint_identification.h"
-#include "fixer/constraint_ordering.h"
-#include "fixer/fixer_access.h"
-#include "fixer/fixer_tables.h"
-#include "fixer/surface_constraints.h"
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
+#include "fixer/constraints/constraint_identification.h"
+#include "fixer/constraints/constraint_ordering.h"
+#include "geometry/topology/fixer_access.h"
+#include "fixer/core/fixer_tables.h"
+#include "fixer/constraints/surface_constraints.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "bench/support/kvn_bench_models.h"
 #include "gco/neutral_file/neutral_reader.h"
 #include "gco/neutral_file/polygon_conversion.h"
-#include "gco/neutral_writer.h"
-#include "gco/records.h"
-#include "gco/writer_settings.h"
+#include "gco/neutral_file/neutral_writer.h"
+#include "gco/store/records.h"
+#include "gco/neutral_file/writer_settings.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/support/kvn_bench_models.h"
-#include "gco/neutral_writer.h"
-#include "gco/records.h"
-#include "gco/writer_settings.h"
+#include "gco/neutral_file/neutral_writer.h"
+#include "gco/store/records.h"
+#include "gco/neutral_file/writer_settings.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "addin/pmi/stroke_fonts.h"
 #include "addin/pmi/subtext_stroking.h"
 #include "addin/pmi/tess_frames.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace {
 

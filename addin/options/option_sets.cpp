@@ -9,7 +9,7 @@
 #include "addin/config/cfile_options.h"
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
-#include "gco/entity_colour.h"
+#include "gco/reports/entity_colour.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

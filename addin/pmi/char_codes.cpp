@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "gco/drafting_records.h"
-#include "gco/named_attributes_more.h"
+#include "gco/store/drafting_records.h"
+#include "gco/attributes/named_attributes_more.h"
 #include "runtime/messages.h"
 
 namespace {

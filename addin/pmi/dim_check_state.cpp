@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 Dim_Check_State dim_check_state = {};

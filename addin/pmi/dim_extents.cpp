@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/attributes.h"
-#include "gco/dimension2_graphics.h"
-#include "gco/named_attributes_more.h"
-#include "gco/records.h"
-#include "geometry/vecmath.h"
+#include "gco/store/attributes.h"
+#include "geometry/analysis/dimension2_graphics.h"
+#include "gco/attributes/named_attributes_more.h"
+#include "gco/store/records.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "addin/pmi/char_codes.h"
 #include "addin/pmi/stroke_fonts.h"
 #include "addin/pmi/text_lines.h"
-#include "gco/store_memory.h"
+#include "gco/store/store_memory.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 

@@ -9,10 +9,10 @@
 
 #include "addin/pmi/char_codes.h"
 #include "addin/pmi/stroke_fonts.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

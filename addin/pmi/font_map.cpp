@@ -8,9 +8,9 @@
 
 #include "addin/pmi/stroke_fonts.h"
 #include "addin/pmi/text_lines.h"
-#include "gco/drafting_records.h"
-#include "gco/store_memory.h"
-#include "platform/fs.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/store_memory.h"
+#include "platform/windows/fs.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 

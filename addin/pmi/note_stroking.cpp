@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "addin/pmi/polyline_buffers.h"
-#include "gco/store_memory.h"
+#include "gco/store/store_memory.h"
 
 namespace {
 

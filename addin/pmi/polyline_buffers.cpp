@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "gco/store_memory.h"
+#include "gco/store/store_memory.h"
 #include "runtime/containers.h"
 #include "runtime/strings.h"
 

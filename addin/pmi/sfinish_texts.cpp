@@ -6,7 +6,7 @@
 #include <string>
 
 #include "addin/pmi/subtext_stroking.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "addin/pmi/char_codes.h"
 #include "addin/pmi/note_stroking.h"
 #include "addin/pmi/stroke_fonts.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

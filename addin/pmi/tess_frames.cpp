@@ -9,7 +9,7 @@
 #include "addin/pmi/glyph_tables.h"
 #include "addin/pmi/polyline_buffers.h"
 #include "addin/pmi/stroke_fonts.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -1,7 +1,7 @@
 // Records of the neutral file benchmarks.
 #pragma once
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 
 namespace kvn_bench {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 
 // The entity mask (entries by Catia4_Mask_Kind) and the layer mask (layers 0
 // to 1024); the layer filter writes its state into the layer flags.
@@ -82,8 +82,3 @@ void reset_catia4_driver_settings();
 void apply_catia4_driver_environment();
 // The driver's keywords; 1 when the word at *position is one of them.
 int apply_catia4_driver_keyword(int word_count, char** words, int* position);
-
-// The set-mask and entity-tag-mask values of an element (masks/mask_file.cpp):
-// 1 while the list is empty.
-int match_set_mask(int model, int catia_id);
-int match_ent_tag_mask(int model, int catia_id);

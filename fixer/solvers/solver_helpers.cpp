@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "fixer/fixer_access.h"
-#include "fixer/fixer_codes.h"
-#include "fixer/fixer_settings.h"
-#include "geometry/curve_eval.h"
-#include "geometry/curve_intersect.h"
-#include "geometry/curve_inversion.h"
-#include "geometry/surface_projection.h"
-#include "geometry/vecmath.h"
+#include "geometry/topology/fixer_access.h"
+#include "geometry/topology/fixer_codes.h"
+#include "fixer/core/fixer_settings.h"
+#include "geometry/curves/curve_eval.h"
+#include "geometry/curves/curve_intersect.h"
+#include "geometry/curves/curve_inversion.h"
+#include "geometry/surfaces/surface_projection.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // needs one is traced as not solved ("Whoops").
 #pragma once
 
-#include "fixer/fix_group_dispatch.h"
+#include "fixer/constraints/fix_group_dispatch.h"
 
 int srev_solver(GCO_Block* block, int face, surface_constraints* records, Face_Edge_Map* face_data,
                 Edge_Data* edge_data, Vertex_Data* vertex_data, double gap_tol, double tol);

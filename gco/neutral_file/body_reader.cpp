@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gco/attributes.h"
-#include "gco/neutral_bodies.h"
+#include "gco/store/attributes.h"
+#include "gco/neutral_file/neutral_bodies.h"
 #include "gco/neutral_file/value_cells.h"
-#include "gco/record_fields.h"
-#include "gco/record_kinds.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/record_fields.h"
+#include "gco/store/record_kinds.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

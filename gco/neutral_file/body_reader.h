@@ -15,7 +15,7 @@
 
 #include "gco/neutral_file/gco_file_reader.h"
 #include "gco/neutral_file/kvn_plan.h"
-#include "gco/record_kinds.h"
+#include "gco/store/record_kinds.h"
 
 constexpr int KVN_BODY_NONE = 1;
 // A failure of the reader's own (a value refused, memory): the record's message is printed.

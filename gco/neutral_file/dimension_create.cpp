@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "gco/record_fields_impl.h"
+#include "gco/store/record_fields_impl.h"
 
 namespace {
 

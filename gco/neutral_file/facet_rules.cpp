@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gco/neutral_bodies.h"
+#include "gco/neutral_file/neutral_bodies.h"
 #include "gco/neutral_file/body_reader.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "gco/gco_block.h"
-#include "gco/store_memory.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

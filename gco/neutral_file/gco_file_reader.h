@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gco/neutral_writer.h"
+#include "gco/neutral_file/neutral_writer.h"
 
 struct GCO_Data;
 

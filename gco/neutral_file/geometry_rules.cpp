@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gco/neutral_file/body_reader.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

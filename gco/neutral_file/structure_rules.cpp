@@ -3,10 +3,10 @@
 // for a missing material or material parameter.
 #include <cstdlib>
 
-#include "gco/neutral_bodies.h"
+#include "gco/neutral_file/neutral_bodies.h"
 #include "gco/neutral_file/body_reader.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 
 namespace {
 

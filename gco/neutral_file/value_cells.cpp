@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gco/attributes.h"
+#include "gco/store/attributes.h"
 
 int value_cell_file_bytes(char letter)
 {

@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "gco/neutral_file/neutral_reader.h"
 #include "gco/neutral_file/polygon_conversion.h"
 #include "runtime/messages.h"

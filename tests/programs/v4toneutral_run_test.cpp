@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "gco/gco_header.h"
-#include "tests/gco/kvn_test_reader.h"
+#include "gco/store/gco_header.h"
+#include "tests/support/kvn_test_reader.h"
 #include "tests/programs/drafting_model.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/sample_model.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/containers.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"

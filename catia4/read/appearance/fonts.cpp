@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/reader_state.h"
 #include "runtime/messages.h"

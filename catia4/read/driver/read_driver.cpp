@@ -12,9 +12,8 @@
 
 #include "catia4/read/appearance/layer_filter.h"
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/driver/driver_codes.h"
-#include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/entity_dispatch.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
@@ -23,13 +22,14 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/solid_phases.h"
-#include "gco/entity_dumps.h"
-#include "gco/file_attributes.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
-#include "geometry/degenerate_brep.h"
+#include "gco/store/entity_dumps.h"
+#include "gco/attributes/file_attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/structure_records.h"
+#include "geometry/face_split/degenerate_brep.h"
+#include "catia4/read/walk/entity_count.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
@@ -205,11 +205,6 @@ void print_cat_title(char* title)
     print_info_message(format, title);
     print_screen_message(" \n");
     print_info_message(" \n");
-}
-
-const char* catia_model_path()
-{
-    return read_run_state_v4.model_path.c_str();
 }
 
 void ask_data_size_v4(int* size)

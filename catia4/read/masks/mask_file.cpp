@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "catia4/read/drafting/drafting_settings.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_settings.h"
 #include "runtime/files.h"

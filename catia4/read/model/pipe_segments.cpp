@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/pipe_values.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
-#include "catia4/read/records/pipe_values.h"
 
 namespace {
 

@@ -219,6 +219,14 @@ void reset_reader_state_v4();
 // Drops the tables built from the loaded model (drafts, planes, facet colours,
 // the annotation cache, the colour and font tables).
 void drop_model_tables_v4();
+// The colour and font tables belong to the appearance readers, above the model:
+// they hand in the routine that drops them, once, when the program starts.
+using Model_Tables_Drop_V4 = void (*)();
+// Returns the routine it replaces.
+Model_Tables_Drop_V4 set_appearance_tables_drop_v4(Model_Tables_Drop_V4 drop);
 // Closes the model file and frees its blocks, then resets the state and the
 // run state: the reader as at program start (its settings apart).
 void reset_catia4_reader_v4();
+
+// The path of the model opened last (empty before the first open).
+const char* catia_model_path();

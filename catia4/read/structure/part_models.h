@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catia4/read/structure/assembly_file.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/paths.h"
 
 struct Structure_Read_State {

@@ -9,7 +9,7 @@
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
-#include "gco/slot_attributes.h"
+#include "gco/attributes/slot_attributes.h"
 #include "runtime/messages.h"
 
 Catia_Colour_Table catia_colour_table;

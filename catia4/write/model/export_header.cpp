@@ -4,7 +4,7 @@
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 

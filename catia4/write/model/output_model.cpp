@@ -10,7 +10,7 @@
 #include "catia4/write/model/temp_streams.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "addin/options/option_sets.h"
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 
 namespace addin_test {
 

@@ -6,9 +6,9 @@
 
 #include "addin/options/addin_settings.h"
 #include "addin/pmi/stroke_fonts.h"
-#include "gco/entity_colour.h"
-#include "gco/writer_settings.h"
-#include "geometry/facet_settings.h"
+#include "gco/reports/entity_colour.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/addin/options/addin_test_support.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
-#include "gco/writer_settings.h"
-#include "geometry/facet_settings.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/addin/options/addin_test_support.h"

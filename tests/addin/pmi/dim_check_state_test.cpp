@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/addin/pmi/pmi_fixtures.h"
 
 using quillon_test::add_block;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gco/attributes.h"
-#include "gco/named_attributes_more.h"
-#include "gco/records.h"
+#include "gco/store/attributes.h"
+#include "gco/attributes/named_attributes_more.h"
+#include "gco/store/records.h"
 #include "tests/addin/pmi/pmi_fixtures.h"
 
 using quillon_test::add_block;

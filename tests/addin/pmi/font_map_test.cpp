@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin/pmi/stroke_fonts.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/addin/pmi/pmi_fixtures.h"
 
 using pmi_test::Clean_Fonts;

@@ -14,13 +14,13 @@
 
 #include "addin/pmi/polyline_buffers.h"
 #include "addin/pmi/stroke_fonts.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/gco/drafting_fixtures.h"
-#include "tests/gco/progress_capture.h"
+#include "tests/support/drafting_fixtures.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace pmi_test {

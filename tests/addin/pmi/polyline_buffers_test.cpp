@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/store_memory.h"
+#include "gco/store/store_memory.h"
 #include "tests/addin/pmi/pmi_fixtures.h"
 
 using pmi_test::coords_of;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/addin/pmi/pmi_fixtures.h"
 
 using pmi_test::add_utf8_subtext;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fixer/fixer_codes.h"
-#include "tests/fixer/constraint_fixtures.h"
+#include "geometry/topology/fixer_codes.h"
+#include "tests/fixer/constraints/constraint_fixtures.h"
 
 using namespace constraint_test;
 

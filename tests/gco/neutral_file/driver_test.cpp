@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "gco/neutral_file/gco_file_reader.h"
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "runtime/settings.h"
-#include "tests/gco/kvn_test_models.h"
+#include "tests/support/kvn_test_models.h"
 #include "tests/gco/neutral_file/reader_support.h"
 
 using namespace kvn_test;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/records.h"
+#include "gco/store/records.h"
 #include "tests/gco/neutral_file/reader_support.h"
 
 using namespace kvn_test;

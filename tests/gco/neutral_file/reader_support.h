@@ -14,15 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "gco/attributes.h"
-#include "gco/gco_header.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_header.h"
 #include "gco/neutral_file/neutral_reader.h"
 #include "gco/neutral_file/polygon_conversion.h"
 #include "gco/neutral_file/reader_settings.h"
-#include "gco/record_kinds.h"
-#include "gco/records.h"
-#include "gco/relations.h"
-#include "tests/gco/kvn_test_support.h"
+#include "gco/store/record_kinds.h"
+#include "gco/store/records.h"
+#include "gco/store/relations.h"
+#include "tests/support/kvn_test_support.h"
 
 namespace kvn_test {
 

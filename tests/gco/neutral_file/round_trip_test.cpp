@@ -4,11 +4,11 @@
 #include <cfloat>
 #include <cstring>
 
-#include "gco/neutral_bodies.h"
+#include "gco/neutral_file/neutral_bodies.h"
 #include "gco/neutral_file/body_reader.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
-#include "tests/gco/kvn_test_models.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
+#include "tests/support/kvn_test_models.h"
 #include "tests/gco/neutral_file/reader_support.h"
 
 using namespace kvn_test;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gco/attributes.h"
-#include "gco/records.h"
+#include "gco/store/attributes.h"
+#include "gco/store/records.h"
 #include "tests/gco/neutral_file/reader_support.h"
 
 using namespace kvn_test;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gco/neutral_file/dimension_create.h"
-#include "gco/records.h"
-#include "gco/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "tests/gco/neutral_file/reader_support.h"
 
 using namespace kvn_test;

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "catia4/read/model/queries.h"
+#include "catia4/read/records/csg_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/brep/face_reader.h"
-#include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/pick_resolution.h"
 #include "catia4/read/solids/csg/thickness_values.h"
+#include "catia4/read/walk/element_walk.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "runtime/stack_store.h"
