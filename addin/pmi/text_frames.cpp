@@ -25,6 +25,7 @@ struct Line_Walk {
     const double* lower = nullptr; // the supplied frame, when measuring
     Subtext_Extents run{};         // max x (the right end), max y, min x, min y
     double second_x = 0.0;         // the remembered second-compartment x
+    bool second_x_set = false;
     int line = 0;                  // 1-based
 };
 
@@ -80,13 +81,15 @@ void place_subtext(Line_Walk* w, int i, const GCO_Dim2_Subtext* previous)
         place_first(w, s);
     } else if (s->nline != previous->nline) {
         ++w->line;
-        if (w->L->state == FRAME_KIND_COMPOSITE) s->origin.x = w->second_x;
+        // Without a second compartment on line 1 the line keeps its own origin.
+        if (w->L->state == FRAME_KIND_COMPOSITE && w->second_x_set) s->origin.x = w->second_x;
         w->run.max_x = s->origin.x;
         w->run.max_y = s->origin.y;
     } else {
         s->origin.x = w->run.max_x + width;
         if (framed(*w) && i == 1 && w->line == 1) {
             w->second_x = s->origin.x;
+            w->second_x_set = true;
             w->outline.frame_x[1] = s->origin.x - width / 2;
             w->outline.frame_y[1] = w->outline.frame_y[0];
             w->y1_set = true;
