@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/options/addin_settings.h"
 #include "addin/pmi/dim_extents.h"
 #include "addin/pmi/pmi_codes.h"
 #include "addin/pmi/rendered_records.h"
@@ -21,6 +22,7 @@
 #include "gco/named_attributes_more.h"
 #include "gco/records.h"
 #include "runtime/settings.h"
+#include "tests/addin/options/addin_test_support.h"
 #include "tests/addin/pmi/pmi_fixtures.h"
 
 using pmi_test::Clean_Fonts;
@@ -158,6 +160,24 @@ TEST(StrokeDim2Entities, OnlyUnrenderedModelDimensionsOfStrokedKindsAreReplaced)
         EXPECT_EQ(has(out, "INFO : dim2 id 0 stroked\n"), c.stroked) << c.name;
         EXPECT_EQ(has(out, "INFO : Error stroking dim2 id 0\n"), c.error) << c.name;
     }
+}
+
+TEST(StrokeDim2Entities, TheOptionWordsReachTheStroking)
+{
+    // "stroke_all_pmi" sets the add-in's setting the caller hands over; KW_FIT_MAX_TRIES is read
+    // by the stroking's own table when an option set is parsed.
+    setenv("KW_FIT_MAX_TRIES", "4", 1);
+    addin_test::parse(parse_nx_to_gco_options, addin_test::command({"stroke_all_pmi"}));
+    unsetenv("KW_FIT_MAX_TRIES");
+    EXPECT_EQ(pmi_stroke_settings.fit_max_tries, 4);
+    Stroke_Run run;
+    run.options.stroke_all = addin_options.view.stroke_all_pmi != 0;
+    GCO_Dimension2* d = linear();
+    d->sub_type = DIM2_SUB_RENDERED;
+    int id = run.add(d);
+    run.stroke();
+    EXPECT_NE(run.at(id), d);
+    reset_addin_options();
 }
 
 TEST(StrokeDim2Entities, GraphicsComeLeaderAndDimensionLinesFirstEachWithItsSymbols)
