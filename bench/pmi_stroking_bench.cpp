@@ -316,7 +316,8 @@ GCO_Dimension2* bench_dimension(int k)
     s->params.width = 1;
     s->params.line_spacing = 1.5;
     s->params.inter_char_spacing = 1.3;
-    if (k % kFramedEvery == 0) s->frame = static_cast<GCO_Text_Frame*>(calloc(1, sizeof(GCO_Text_Frame)));
+    if (k % kFramedEvery == 0)
+        s->frame = static_cast<GCO_Text_Frame*>(calloc(1, sizeof(GCO_Text_Frame)));
     b->nstxt = 1;
     b->stxt = static_cast<GCO_Dim2_Subtext**>(calloc(1, sizeof(GCO_Dim2_Subtext*)));
     b->stxt[0] = s;

@@ -24,8 +24,8 @@ void report_dim2(int* count, const char* format, ...)
 
 bool append_int_value(int32_t** list, int32_t* n, int32_t value)
 {
-    auto* grown = static_cast<int32_t*>(
-        gco_realloc(*list, (static_cast<size_t>(*n) + 1) * sizeof(int32_t)));
+    auto* grown =
+        static_cast<int32_t*>(gco_realloc(*list, (static_cast<size_t>(*n) + 1) * sizeof(int32_t)));
     if (grown == nullptr) return false;
     grown[(*n)++] = value;
     *list = grown;

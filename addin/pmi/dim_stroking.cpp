@@ -96,7 +96,8 @@ void frames_from_extents(Stroke_Job* job)
     double z = d->text[0]->origin.z;
     double extents[DIM_EXTENTS_ROT_VALUES] = {}, rotated[DIM_EXTENTS_ROT_VALUES] = {};
     std::vector<double> frame;
-    bool dim_found = job->attrs() != nullptr && get_dim_extents_attribute(job->attrs(), extents) == 1;
+    bool dim_found =
+        job->attrs() != nullptr && get_dim_extents_attribute(job->attrs(), extents) == 1;
     bool rot_found = dim_found && get_rotated_dim_extents(job->attrs(), rotated) == 1;
     if (dim_found) frame = frame_of(rot_found ? rotated : extents, z);
     if (rot_found) {
@@ -207,8 +208,14 @@ bool stroke_texts(Stroke_Job* job)
     Frame_Fit_State state;
     // A frame list shorter than the framed texts leaves the later texts unfitted.
     for (size_t n = 0; n < job->framed.size() && static_cast<int>(n) < job->nframes(); ++n) {
-        Frame_Fit_Job fit{job->work,  job->old,   job->attrs(), &job->frames[n * FRAME_EXTENTS_VALUES],
-                          static_cast<int>(n),    job->framed[n], job->frame_kind, job->line_gap,
+        Frame_Fit_Job fit{job->work,
+                          job->old,
+                          job->attrs(),
+                          &job->frames[n * FRAME_EXTENTS_VALUES],
+                          static_cast<int>(n),
+                          job->framed[n],
+                          job->frame_kind,
+                          job->line_gap,
                           leader};
         fit_framed_text(fit, &state);
     }

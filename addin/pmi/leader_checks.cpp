@@ -431,9 +431,8 @@ int clip_at(GCO_Dimension2* d, int leader, int frame, void* curve, int curve_typ
     if (line == nullptr) return -1;
     int n = 0;
     double *on_leader = nullptr, *on_frame = nullptr;
-    int status =
-        intersect_curves(line, GCO_STRING, curve, curve_type, FRAME_TOLERANCE, &n, &on_leader,
-                         &on_frame);
+    int status = intersect_curves(line, GCO_STRING, curve, curve_type, FRAME_TOLERANCE, &n,
+                                  &on_leader, &on_frame);
     if (status == 0 && n >= 1) {
         std::vector<double> points(3 * static_cast<size_t>(n));
         if (eval_string_pts(line, n, on_leader, 1, points.data()) == 0) {

@@ -50,7 +50,8 @@ Gco_char_block2* fake_text(const GCO_Dimension2* old)
     auto* list = static_cast<GCO_Dim2_Subtext**>(gco_calloc(1, sizeof(GCO_Dim2_Subtext*)));
     const Gco_char_block2* first = old->ntext > 0 && old->text != nullptr ? old->text[0] : nullptr;
     const GCO_Dim2_Subtext* first_sub = dim2_subtext_at(old, 0, 0);
-    if (first_sub != nullptr && sub != nullptr) copy_subtext_params(first_sub->params, &sub->params);
+    if (first_sub != nullptr && sub != nullptr)
+        copy_subtext_params(first_sub->params, &sub->params);
     if (text == nullptr || sub == nullptr || list == nullptr ||
         set_subtext_chars(sub, {ZID_CHAR_BLANK}) != 0) {
         std::free(list);
@@ -224,8 +225,8 @@ int stroke_copy_dim2_graphics(GCO_Dimension2* old, GCO_Dimension2* target)
     if (old->ngraphics <= 0 || old->graphics == nullptr) return 0;
     Graphics_Split split = split_graphics(old);
     trace_split(old, split);
-    bool copied = copy_group(old, target, split.lines, true) &&
-                  copy_group(old, target, split.others, false);
+    bool copied =
+        copy_group(old, target, split.lines, true) && copy_group(old, target, split.others, false);
     print_debug_message("     : Dim2s after symbol stroking\n");
     if (progress_log.debug_on) print_dimension2(target);
     if (copied) return 0;

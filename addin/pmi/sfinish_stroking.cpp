@@ -265,7 +265,8 @@ bool draw_symbol(GCO_Dimension2* rendered, const GCO_Dimension2* d, int variant,
                           circle_factors(1.4f, 2.8f, 0.3f));
     if (ok && top_bar(variant)) {
         float w = static_cast<float>(d->text[0]->stxt[0]->params.width);
-        float b = w != 0.0f ? static_cast<float>(corners[2] - corners[0]) / (w * BAR_DIVISOR) : 0.0f;
+        float b =
+            w != 0.0f ? static_cast<float>(corners[2] - corners[0]) / (w * BAR_DIVISOR) : 0.0f;
         ok = add_polyline(rendered, d,
                           "INFO : Surface Finish Symbol (Top Bar) Points (offset %f %f) :-\n",
                           {1.4f, 2.8f, b, 2.8f});

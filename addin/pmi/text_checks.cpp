@@ -29,7 +29,7 @@ constexpr int ORIENT_HORIZONTAL = 1;
 constexpr int ORIENT_VERTICAL = 2;
 
 // The 14 geometric characteristic symbols of the UTF-8 form.
-constexpr int GDT_CODE_POINTS[] = {9188, 9189, 9675, 9005, 8978, 8979, 8736,
+constexpr int GDT_CODE_POINTS[] = {9188, 9189,  9675, 9005, 8978, 8979, 8736,
                                    9162, 11005, 8982, 9678, 9007, 8599, 9008};
 
 // The first entry before t without sub-text errors, or -1.
@@ -148,19 +148,21 @@ void check_angles(int gco_id, GCO_Dimension2* d, Dim2_Text_Param* table, int t, 
     Dim2_Text_Param& E = table[t];
     if (d->dim_type == DIM2_KIND_ROUGHNESS && t == 0 && T->nstxt == ROUGHNESS_SLOTS &&
         std::fabs(T->params.base_angle) > ANGLE_TOLERANCE)
-        report_dim2(count, "GCO_ID=%d, dim2->text[%d] - Roughness dim2_type base_angle (%f) != 0.0 ??",
+        report_dim2(count,
+                    "GCO_ID=%d, dim2->text[%d] - Roughness dim2_type base_angle (%f) != 0.0 ??",
                     gco_id, t, T->params.base_angle);
     if (t > 0 && std::fabs(E.base_angle - table[0].base_angle) > ANGLE_TOLERANCE) {
         report_dim2(count, "GCO_ID=%d, dim2->text[%d] - base_angle (%f) differs from text[0] (%f)",
                     gco_id, t, E.base_angle, table[0].base_angle);
         E.base_angle = T->params.base_angle = table[0].base_angle;
     }
-    bool aligned = T->text_orientation == ORIENT_HORIZONTAL ||
-                   T->text_orientation == ORIENT_VERTICAL;
+    bool aligned =
+        T->text_orientation == ORIENT_HORIZONTAL || T->text_orientation == ORIENT_VERTICAL;
     if (t != 0 || !orients_by_dim_line(d->dim_type) || !aligned ||
         T->orientation_relative_to == DIM2_ORIENT_DIM_LINE)
         return;
-    report_dim2(count, "GCO_ID=%d, dim2->text[%d] - Orientation_relative_to = %d, resetting to dim_line",
+    report_dim2(count,
+                "GCO_ID=%d, dim2->text[%d] - Orientation_relative_to = %d, resetting to dim_line",
                 gco_id, t, T->orientation_relative_to);
     T->orientation_relative_to = DIM2_ORIENT_DIM_LINE;
     if (std::fabs(T->params.base_angle) < FLAT_TOLERANCE && !dim_check_state.rotated &&
@@ -197,10 +199,11 @@ bool split_at(Gco_char_block2* T, int j, int k)
 {
     GCO_Dim2_Subtext* s = T->stxt[j];
     GCO_Dim2_Subtext* rest = copy_dim2_subtext(s);
-    auto* grown = rest == nullptr ? nullptr
-                                  : static_cast<GCO_Dim2_Subtext**>(gco_realloc(
-                                        T->stxt, (static_cast<size_t>(T->nstxt) + 1) *
-                                                     sizeof(GCO_Dim2_Subtext*)));
+    auto* grown =
+        rest == nullptr
+            ? nullptr
+            : static_cast<GCO_Dim2_Subtext**>(gco_realloc(
+                  T->stxt, (static_cast<size_t>(T->nstxt) + 1) * sizeof(GCO_Dim2_Subtext*)));
     int n = s->string->nchars;
     const int32_t* codes = s->string->gco_chars;
     if (grown == nullptr || !keep_codes(rest->string, codes, k + 1, n)) {
@@ -287,8 +290,9 @@ int check_text_params(int gco_id, GCO_Dimension2* d, Dim2_Text_Param* table, int
     Dim2_Text_Param& E = table[t];
     for (const Justification_Row& row : JUSTIFICATIONS) E.*row.entry = T->params.*row.text;
     E.base_angle = T->params.base_angle;
-    if (T->frame != nullptr && !(T->frame->ngraphics == 0 &&
-                                 T->frame->type == TEXT_FRAME_USE_GRAPHICS && E.characteristic == 0))
+    if (T->frame != nullptr &&
+        !(T->frame->ngraphics == 0 && T->frame->type == TEXT_FRAME_USE_GRAPHICS &&
+          E.characteristic == 0))
         ++E.text_frame;
     for (const Justification_Row& row : JUSTIFICATIONS)
         repair_justification(gco_id, t, T, table, row, count);
@@ -337,8 +341,9 @@ int count_subtext_chars(int gco_id, const GCO_Dimension2* d, int t, int s)
     const unsigned char* bytes = utf8_bytes(sub, &length);
     if (bytes == nullptr) return sub->string->nchars;
     if (length != static_cast<size_t>(sub->string->nchars))
-        print_debug_message("ERROR_???: (gco id=%d), dim2->text[%d]->stxt[%d]->nchars mis-match (%d %d)\n",
-                            gco_id, t, s, static_cast<int>(length), sub->string->nchars);
+        print_debug_message(
+            "ERROR_???: (gco id=%d), dim2->text[%d]->stxt[%d]->nchars mis-match (%d %d)\n", gco_id,
+            t, s, static_cast<int>(length), sub->string->nchars);
     int n = 0;
     for (size_t i = 0; i < length; ++n) i += static_cast<size_t>(subtext_lead_byte_step(bytes[i]));
     return n;

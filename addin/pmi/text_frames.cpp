@@ -26,7 +26,7 @@ struct Line_Walk {
     Subtext_Extents run{};         // max x (the right end), max y, min x, min y
     double second_x = 0.0;         // the remembered second-compartment x
     bool second_x_set = false;
-    int line = 0;                  // 1-based
+    int line = 0; // 1-based
 };
 
 bool framed(const Line_Walk& w)
@@ -100,8 +100,8 @@ void place_subtext(Line_Walk* w, int i, const GCO_Dim2_Subtext* previous)
 void after_stroke(Line_Walk* w, int i, const GCO_Dim2_Subtext* s)
 {
     const Subtext_Extents& e = w->run;
-    print_debug_message("INFO : Min stroke x,y coord (%f, %f), Max (%f, %f), istxt = %d\n",
-                        e.min_x, e.min_y, e.max_x, e.max_y, i);
+    print_debug_message("INFO : Min stroke x,y coord (%f, %f), Max (%f, %f), istxt = %d\n", e.min_x,
+                        e.min_y, e.max_x, e.max_y, i);
     double g = w->L->gap;
     if (w->target == nullptr) {
         print_debug_message("INFO : Min  frame x,y coord (%f, %f), frame height = %f\n",
@@ -114,8 +114,8 @@ void after_stroke(Line_Walk* w, int i, const GCO_Dim2_Subtext* s)
     if (!framed(*w)) return;
     if (g / 2 > e.min_y - o.frame_y[0])
         print_debug_message("     : Frame y_min (should be?"
-                            "?) reset from %f to %f\n", o.frame_y[0],
-                            e.min_y - g / 2);
+                            "?) reset from %f to %f\n",
+                            o.frame_y[0], e.min_y - g / 2);
     double divider = e.max_x + s->params.width / 2;
     if (w->line == 1 && i > 0) o.frame_x1.push_back(divider);
     if (w->line == 2) o.frame_x2.push_back(divider);
@@ -154,7 +154,8 @@ void walk_lines(Line_Walk* w, double min[2], double max[2])
             print_debug_message("INFO : stroking text istxt %d at origin (%f, %f)\n", i, at[0],
                                 at[1]);
             print_debug_message("     :  text '%s'\n", dim2_subtext_bytes(s).c_str());
-            result = stroke_dim2_subtext(w->d, w->target, w->attrs, at, nullptr, w->L->t, i, &w->run);
+            result =
+                stroke_dim2_subtext(w->d, w->target, w->attrs, at, nullptr, w->L->t, i, &w->run);
         } else {
             result = measure_dim2_subtext(w->d, w->attrs, at, nullptr, w->L->t, i, &w->run);
         }
@@ -187,7 +188,8 @@ int complete_outline(Line_Walk* w)
     print_debug_message("INFO : calculated frame height = %f\n", w->L->total);
     print_debug_message("INFO : ymax = %f, ymin = %f, diff = %f\n", e.max_y, e.min_y,
                         e.max_y - e.min_y);
-    if (e.max_y - e.min_y > w->L->total) print_debug_message("ERROR: Potential frame/text overlap\n");
+    if (e.max_y - e.min_y > w->L->total)
+        print_debug_message("ERROR: Potential frame/text overlap\n");
     const Gco_char_block2* T = w->L->text;
     const GCO_Dim2_Subtext* last = nullptr;
     for (int i = 0; i < T->nstxt; ++i)
@@ -249,7 +251,8 @@ int add_frame_lines(GCO_Dimension2* target, const Text_Frame_Outline& outline)
     struct Line {
         double x0, y0, x1, y1;
     };
-    std::vector<Line> lines = {{x0, y0, x0, y0 + H}, {x1, y1, x1, y1 + H}, {x0, y0 + H, right1, y0 + H}};
+    std::vector<Line> lines = {
+        {x0, y0, x0, y0 + H}, {x1, y1, x1, y1 + H}, {x0, y0 + H, right1, y0 + H}};
     for (double x : o.frame_x1) lines.push_back({x, y1 + h2, x, y1 + H});
     if (composite) {
         for (double x : o.frame_x2) lines.push_back({x, y1, x, y1 + H / 2});
@@ -274,8 +277,7 @@ int add_frame_lines(GCO_Dimension2* target, const Text_Frame_Outline& outline)
     return drawn == planned ? 0 : -1;
 }
 
-int stroke_dim2_text(GCO_Dimension2* d, GCO_Dimension2* target, const GCO_Attributes* attrs,
-                     int t)
+int stroke_dim2_text(GCO_Dimension2* d, GCO_Dimension2* target, const GCO_Attributes* attrs, int t)
 {
     Text_Layout L;
     if (!lay_out_text(d, t, false, -1.0, &L)) return 0;
@@ -295,8 +297,8 @@ int stroke_dim2_text(GCO_Dimension2* d, GCO_Dimension2* target, const GCO_Attrib
     return framed(w) ? complete_outline(&w) : 0;
 }
 
-int measure_dim2_text(GCO_Dimension2* d, const GCO_Attributes* attrs, int t,
-                      const double lower[3], const double upper[3], double min[2], double max[2])
+int measure_dim2_text(GCO_Dimension2* d, const GCO_Attributes* attrs, int t, const double lower[3],
+                      const double upper[3], double min[2], double max[2])
 {
     Text_Layout L;
     if (!lay_out_text(d, t, true, upper[1] - lower[1], &L)) return 0;

@@ -29,7 +29,10 @@ struct Rows {
     Rows& operator=(const Rows&) = delete;
     ~Rows() { free_text_rows(rows, TEXT_ROW_LIMIT); }
     // Appends to the current row. False when the row refuses it.
-    bool add(const char* text) { return !writing || append_text_row(rows, TEXT_ROW_LIMIT, text, r) == 0; }
+    bool add(const char* text)
+    {
+        return !writing || append_text_row(rows, TEXT_ROW_LIMIT, text, r) == 0;
+    }
 };
 
 // The walk over the sub-texts for the row heights and rows.
@@ -43,7 +46,8 @@ struct Row_Walk {
 
 double& height_of(Text_Layout* L, int r)
 {
-    if (static_cast<size_t>(r) >= L->heights.size()) L->heights.resize(static_cast<size_t>(r) + 1, 0.0);
+    if (static_cast<size_t>(r) >= L->heights.size())
+        L->heights.resize(static_cast<size_t>(r) + 1, 0.0);
     return L->heights[static_cast<size_t>(r)];
 }
 
@@ -202,8 +206,8 @@ void place_lines(Text_Layout* L, Rows* rows, bool own_frame)
     if (rows->rows[0] == nullptr || rows->rows[0][0] == '\0') return;
     if (own_frame) rows->add("<+><&90>");
     Gco_char_block2* T = L->text;
-    std::vector<Vec3> origins = compute_line_origins(T, rows->rows, TEXT_ROW_LIMIT, L->nlines,
-                                                     T->origin.x, T->origin.y, L->heights, L->total);
+    std::vector<Vec3> origins = compute_line_origins(
+        T, rows->rows, TEXT_ROW_LIMIT, L->nlines, T->origin.x, T->origin.y, L->heights, L->total);
     print_debug_message("INFO : Text origins are :-\n");
     for (size_t k = 0; k < origins.size(); ++k)
         print_debug_message("     : Line %d, (%f, %f)\n", static_cast<int>(k), origins[k].x,
@@ -326,8 +330,8 @@ std::vector<Vec3> compute_line_origins(const Gco_char_block2* text, char* const*
         else if (nlines == 1)
             s -= row_height(i) / 2;
         double dd = total - s;
-        origins.push_back({base.x - dd * std::sin(P.base_angle), base.y + dd * std::cos(P.base_angle),
-                           0.0});
+        origins.push_back(
+            {base.x - dd * std::sin(P.base_angle), base.y + dd * std::cos(P.base_angle), 0.0});
     }
     return origins;
 }

@@ -44,8 +44,8 @@ Tolerance_Options options_of(const GCO_Dimension2* d, const GCO_Dim2_Value_Forma
     Tolerance_Options o;
     o.strip = f.suppress_trailing_zeros == DRAFT_YES || f.suppress_trailing_zeros == ' ';
     o.comma = f.decimal_separator == ',';
-    o.degree = d->dim_type == DIM2_ANGULAR &&
-               std::strncmp(f.units, "DEGREES", DIM2_UNITS_SIZE) == 0;
+    o.degree =
+        d->dim_type == DIM2_ANGULAR && std::strncmp(f.units, "DEGREES", DIM2_UNITS_SIZE) == 0;
     return o;
 }
 
@@ -112,10 +112,11 @@ void move_suffix(GCO_Dimension2* d, int f, double a, size_t upper_length)
 bool add_lower_line(Gco_char_block2* T)
 {
     GCO_Dim2_Subtext* lower = copy_dim2_subtext(T->stxt[0]);
-    auto* grown = lower == nullptr ? nullptr
-                                   : static_cast<GCO_Dim2_Subtext**>(gco_realloc(
-                                         T->stxt, (static_cast<size_t>(T->nstxt) + 1) *
-                                                      sizeof(GCO_Dim2_Subtext*)));
+    auto* grown =
+        lower == nullptr
+            ? nullptr
+            : static_cast<GCO_Dim2_Subtext**>(gco_realloc(
+                  T->stxt, (static_cast<size_t>(T->nstxt) + 1) * sizeof(GCO_Dim2_Subtext*)));
     if (grown == nullptr) {
         free_dim2_subtext(&lower);
         return false;
@@ -189,7 +190,8 @@ std::vector<int> subtext_chars(const GCO_Dim2_Subtext* s)
     bool utf8 = s->params.font_id == DIM2_FONT_UTF8;
     if (utf8) {
         const char* text = dim2_string_chars(s->string);
-        size_t n = strnlen(text, 4 * static_cast<size_t>(s->string->nchars > 0 ? s->string->nchars : 0));
+        size_t n =
+            strnlen(text, 4 * static_cast<size_t>(s->string->nchars > 0 ? s->string->nchars : 0));
         for (size_t k = 0; k < n; ++k)
             chars.push_back(tolerance_char(static_cast<unsigned char>(text[k]), true));
         return chars;
@@ -230,8 +232,9 @@ int make_tolerance_text(GCO_Dimension2* d, Dim2_Text_Param* table)
             print_error_message("ERROR: Out of memory writing tolerance text[%d]\n", f);
         return 0;
     }
-    print_debug_message("INFO : Upper/Lower tols differ (%f, %f) - tolerance type needs changing?\n",
-                        lower_value, upper_value);
+    print_debug_message(
+        "INFO : Upper/Lower tols differ (%f, %f) - tolerance type needs changing?\n", lower_value,
+        upper_value);
     format.tolerance_type = TOLERANCE_TYPE_PLUS_MINUS_BOTH;
     table[0].tol_type = TOL_TYPE_ENTRY_BOTH;
     if (!add_lower_line(T)) {

@@ -109,8 +109,8 @@ void add_graphics_and_symbols(Bytes* in, GCO_Dimension2* d)
         g->type = in->below(6);
         g->sub_type = in->below(3);
         if (g->sub_type == DIM2_GEOM_ARC)
-            g->dim_graphics.dim_arc = {{in->small(), in->small()}, in->positive(), in->small(),
-                                       in->small()};
+            g->dim_graphics.dim_arc = {
+                {in->small(), in->small()}, in->positive(), in->small(), in->small()};
         else
             g->dim_graphics.dim_line = {{in->small(), in->small()}, {in->small(), in->small()}};
         g->visible = 'y';
@@ -158,7 +158,8 @@ void add_attributes(Bytes* in, GCO_Data* slots, int id)
 {
     int frames = in->below(3);
     for (int k = 0; k < frames; ++k) {
-        const double lower[3] = {in->small(), in->small(), 0}, upper[3] = {in->small(), in->small(), 0};
+        const double lower[3] = {in->small(), in->small(), 0},
+                     upper[3] = {in->small(), in->small(), 0};
         add_frame_extents_attribute(slots, id, lower, upper);
     }
     if (in->below(2) == 0) {

@@ -74,8 +74,7 @@ struct Stroke_Run {
     std::string stroke(bool debug = false)
     {
         progress_log.debug_on = debug ? 1 : 0;
-        return capture.written(
-            [&] { EXPECT_EQ(stroke_dim2_entities(&model.block, options), 0); });
+        return capture.written([&] { EXPECT_EQ(stroke_dim2_entities(&model.block, options), 0); });
     }
 };
 
@@ -205,10 +204,10 @@ TEST(StrokeDim2Entities, GraphicsComeLeaderAndDimensionLinesFirstEachWithItsSymb
     const GCO_Dimension2* r = run.at(id);
     std::vector<int> roles = roles_of(r);
     // The leader, its open arrow's three strokes, the dimension line, the extension line, the A.
-    std::vector<int> expected = {DIM2_ROLE_LEADER,    DIM2_ROLE_SYMBOL,    DIM2_ROLE_SYMBOL,
-                                 DIM2_ROLE_SYMBOL,    DIM2_ROLE_DIMENSION, DIM2_ROLE_EXTENSION,
-                                 DIM2_ROLE_RENDER_TEXT, DIM2_ROLE_RENDER_TEXT,
-                                 DIM2_ROLE_RENDER_TEXT};
+    std::vector<int> expected = {
+        DIM2_ROLE_LEADER,      DIM2_ROLE_SYMBOL,      DIM2_ROLE_SYMBOL,
+        DIM2_ROLE_SYMBOL,      DIM2_ROLE_DIMENSION,   DIM2_ROLE_EXTENSION,
+        DIM2_ROLE_RENDER_TEXT, DIM2_ROLE_RENDER_TEXT, DIM2_ROLE_RENDER_TEXT};
     EXPECT_EQ(roles, expected);
     EXPECT_EQ(r->graphics[0]->nsymbols, 0); // the copied leader lists no symbols
     EXPECT_EQ(r->nsymbols, 0);
@@ -347,22 +346,38 @@ TEST(StrokeDim2, AFramedTextIsResizedIntoItsFrame)
         std::vector<const char*> lines;
         double left = 0.5;
     } cases[] = {
-        {"narrowed until it fits", "5", "0.5", 3.5, 0.81,
+        {"narrowed until it fits",
+         "5",
+         "0.5",
+         3.5,
+         0.81,
          {"INFO : original text width = 1.000000\n", "INFO : Adjusted text width = 0.900000\n",
           "INFO : Adjusted text width = 0.810000\n", "INFO : Width within bounds after 4 tries\n"}},
-        {"out of tries", "3", "0.5", 3.5, 0.9,
+        {"out of tries",
+         "3",
+         "0.5",
+         3.5,
+         0.9,
          {"INFO : Stopping fitting iteration after max (3) tries\n"}},
         {"fits at once", "2", "0.5", 4.5, 1.0, {"INFO : Width within bounds after 2 tries\n"}},
         // With fit factor 0 only a sign change or the last try stops it.
         // Widened to 1.1, the text also moves to 0.55 for the frame's left side, and overruns.
-        {"overrun after widening: the width before is taken back", "4", "0", 4.8, 1.0,
+        {"overrun after widening: the width before is taken back",
+         "4",
+         "0",
+         4.8,
+         1.0,
          {"INFO : Adjusted text width = 1.100000\n",
           "INFO : Stopping fitting iteration after sign change (0.260111 -0.199900)\n",
           "INFO : sign change - accept previous result\n",
           "     : current height = 2.000000, width = 1.100000 (last_width = 1.000000), aspect = "
           "0.550000\n"},
          0.55},
-        {"undershoot after narrowing is kept", "4", "0", 4.3, 0.9,
+        {"undershoot after narrowing is kept",
+         "4",
+         "0",
+         4.3,
+         0.9,
          {"INFO : Stopping fitting iteration after sign change (-0.109910 0.300100)\n"}},
     };
     for (const Case& c : cases) {
@@ -411,7 +426,8 @@ TEST(StrokeDim2, DimensionExtentsFrameOnlyALoneFramedText)
         Stroke_Run run;
         GCO_Dimension2* d = linear({'A'}, 3, 3);
         d->text[0]->stxt[0]->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
-        if (ntext == 2) add_subtext(add_block(d, 0, 20, 0), {'B'})->params = d->text[0]->stxt[0]->params;
+        if (ntext == 2)
+            add_subtext(add_block(d, 0, 20, 0), {'B'})->params = d->text[0]->stxt[0]->params;
         int id = run.add(d);
         const double extents[8] = {0, 0, 20, 0, 0, 10, 20, 10};
         set_dim_extents_attribute(run.model.slots(), id, extents);
@@ -437,7 +453,8 @@ TEST(StrokeDim2, ASlotWithoutADimensionIsRefused)
     Stroke_Run run;
     int id = run.model.add(GCO_STRING, create_string(0));
     progress_log.debug_on = 0;
-    std::string out = run.capture.written([&] { EXPECT_EQ(stroke_dim2(&run.model.block, id), -1); });
+    std::string out =
+        run.capture.written([&] { EXPECT_EQ(stroke_dim2(&run.model.block, id), -1); });
     EXPECT_EQ(out, "INFO : entity id (0) is not a dimension type (type = 3)\n");
 }
 
@@ -532,8 +549,8 @@ TEST(RenderedRecords, FrameAndRotatedExtentAttributesAreReadWhole)
     double out[9];
     EXPECT_EQ(get_rotated_dim_extents(nullptr, out), 0);
     const double eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    add_named_double_array_attribute(model.slots(), id, DIM_EXTENTS_ROT_CODE,
-                                     DIM_EXTENTS_ROT_NAME, 8, eight);
+    add_named_double_array_attribute(model.slots(), id, DIM_EXTENTS_ROT_CODE, DIM_EXTENTS_ROT_NAME,
+                                     8, eight);
     EXPECT_EQ(get_rotated_dim_extents(model.slot(id).attributes, out), 0);
 }
 

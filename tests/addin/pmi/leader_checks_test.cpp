@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "addin/pmi/dim_check_state.h"
 #include "addin/pmi/pmi_codes.h"
@@ -268,14 +268,16 @@ TEST(AddMissingTermSymbols, RefusesADimensionWithSymbolsAndReportsNoLeaders)
 {
     Dim with;
     add_symbol(with.d, TERM_ARROW, TERM_CLOSED, 0, 0);
-    std::string out = with.run([&] { EXPECT_EQ(add_missing_term_symbols(with.d, &with.count), -1); });
+    std::string out =
+        with.run([&] { EXPECT_EQ(add_missing_term_symbols(with.d, &with.count), -1); });
     EXPECT_EQ(out, "<ERR-DIM2> : GCO_ID=   , expecting dim2->nsymbols = 0 (1) \n");
     EXPECT_EQ(with.d->nsymbols, 1);
 
     Dim without;
     without.add(line_of(0, 0, 1, 1, DIM2_ROLE_EXTENSION));
     out = without.run([&] { EXPECT_EQ(add_missing_term_symbols(without.d, &without.count), 0); });
-    EXPECT_EQ(out, "<ERR-DIM2> : GCO_ID=   , dim2->graphics contains no leaders - no symbols added\n");
+    EXPECT_EQ(out,
+              "<ERR-DIM2> : GCO_ID=   , dim2->graphics contains no leaders - no symbols added\n");
 }
 
 TEST(AddMissingTermSymbols, AText0WithoutSubtextLendsNothingAndReadsNothingMissing)
@@ -314,10 +316,12 @@ TEST(FitLeaderToFrame, TheCarriedEndIsFoundByEachRule)
     // The leader crosses the box's left side at (0, 2.5) between (-5, 2.5) and (5, 2.5).
     struct Case {
         const char* name;
-        double kept_x;   // the end that stays
-        double loose_x;  // where the other one ends
-    } cases[] = {{"own symbol at start", -5, 0}, {"symbol line at end", 5, 0},
-                 {"connected leader at start", -5, 0}, {"dimension line at end", 5, 0}};
+        double kept_x;  // the end that stays
+        double loose_x; // where the other one ends
+    } cases[] = {{"own symbol at start", -5, 0},
+                 {"symbol line at end", 5, 0},
+                 {"connected leader at start", -5, 0},
+                 {"dimension line at end", 5, 0}};
     for (const Case& c : cases) {
         Dim dim;
         std::string name = c.name;
@@ -379,8 +383,8 @@ TEST(FitLeaderToFrame, WithoutAFrameOrACarriedEndOnlyTheShiftMovesIt)
     for (const Case& c : cases) {
         Dim dim;
         dim.add(line_of(c.x0, c.y0, c.x1, c.y1, DIM2_ROLE_LEADER));
-        std::string out =
-            dim.run([&] { EXPECT_EQ(fit_leader_to_frame(dim.d, 0, box, c.shift), c.result) << c.name; });
+        std::string out = dim.run(
+            [&] { EXPECT_EQ(fit_leader_to_frame(dim.d, 0, box, c.shift), c.result) << c.name; });
         EXPECT_NEAR(dim.line(0).start.x, c.sx, 1e-12) << c.name;
         EXPECT_NEAR(dim.line(0).start.y, c.sy, 1e-12) << c.name;
         EXPECT_NEAR(dim.line(0).end.x, c.ex, 1e-12) << c.name;

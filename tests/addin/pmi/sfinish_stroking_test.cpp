@@ -63,7 +63,8 @@ struct Roughness {
         d->lower_tol_value = one(lower);
         d->upper_tol_value = one(upper);
         for (int k = 0; k < 7; ++k) {
-            GCO_Dim2_Subtext* s = add_codes(text, k == 2 ? codes("Ra 3.2") : std::vector<int32_t>{});
+            GCO_Dim2_Subtext* s =
+                add_codes(text, k == 2 ? codes("Ra 3.2") : std::vector<int32_t>{});
             s->params.height = 3;
             s->params.width = 2;
         }
@@ -131,9 +132,9 @@ TEST(SfinishSymbolVariant, TheUnitsAndTensDigitsChooseTheForm)
 {
     struct Case {
         int sub_type, variant;
-    } cases[] = {{11, 0},  {12, 1}, {13, 2}, {21, 3}, {22, 4}, {23, 5},   {31, 6},  {32, 7},
-                 {33, 8},  {1, 9},  {2, 10}, {3, 11}, {41, -1}, {-11, -1}, {14, -1}, {0, -1},
-                 {10, -1}, {99, -1}};
+    } cases[] = {{11, 0},  {12, 1},   {13, 2},  {21, 3}, {22, 4},  {23, 5},
+                 {31, 6},  {32, 7},   {33, 8},  {1, 9},  {2, 10},  {3, 11},
+                 {41, -1}, {-11, -1}, {14, -1}, {0, -1}, {10, -1}, {99, -1}};
     for (const Case& c : cases) {
         GCO_Dimension2 d{};
         d.sub_type = c.sub_type;
@@ -192,7 +193,8 @@ TEST(MakeSfinishToleranceTexts, AUtf8ValueSlotGetsBytes)
     std::memcpy(s->string->gco_chars, "Ra 3.2", 6);
     s->string->nchars = 6;
     EXPECT_EQ(make_sfinish_tolerance_texts(r.d), 1);
-    EXPECT_STREQ(dim2_string_chars(s->string), "Ra 3.2 \xB1" "0.4");
+    EXPECT_STREQ(dim2_string_chars(s->string), "Ra 3.2 \xB1"
+                                               "0.4");
     EXPECT_EQ(s->string->nchars, 11);
 }
 
@@ -203,8 +205,11 @@ TEST(MakeSfinishToleranceTexts, OnlyMaterialRemovalSymbolsShowingTolerancesChang
         const char* name;
         int result;
         const char* message;
-    } cases[] = {{"open V", 1, ""},          {"hidden", 1, ""},     {"two values", 1, ""},
-                 {"six slots", 1, ""},       {"type 9", -1, "INFO : Invalid tolerance type (9) in surface finish MMR\n"},
+    } cases[] = {{"open V", 1, ""},
+                 {"hidden", 1, ""},
+                 {"two values", 1, ""},
+                 {"six slots", 1, ""},
+                 {"type 9", -1, "INFO : Invalid tolerance type (9) in surface finish MMR\n"},
                  {"not roughness", -1, "INFO : not a dim2 roughness symbol\n"},
                  {"no form", -1, ""}};
     for (const Case& c : cases) {
@@ -217,7 +222,8 @@ TEST(MakeSfinishToleranceTexts, OnlyMaterialRemovalSymbolsShowingTolerancesChang
         if (name == "type 9") r.d->appearance->first_value->tolerance_type = 9;
         if (name == "not roughness") r.d->dim_type = DIM2_LINEAR;
         if (name == "no form") r.d->sub_type = 41;
-        std::string out = capture.written([&] { EXPECT_EQ(make_sfinish_tolerance_texts(r.d), c.result) << c.name; });
+        std::string out = capture.written(
+            [&] { EXPECT_EQ(make_sfinish_tolerance_texts(r.d), c.result) << c.name; });
         EXPECT_EQ(out, c.message) << c.name;
         if (name == "six slots") r.text->nstxt = 7;
         EXPECT_EQ(r.slot(2), codes("Ra 3.2")) << c.name;
@@ -230,8 +236,10 @@ TEST(StrokeDim2Sfinish, TheVariantDrawsItsVCirclesAndBar)
         int sub_type;
         size_t lines; // symbol lines
         bool closed, bar;
-    } cases[] = {{22, 3 + 12 + 1, true, true}, {3, 2 + 12 + 12, false, false},
-                 {11, 2 + 1, false, true},     {13, 2 + 12 + 1, false, true}};
+    } cases[] = {{22, 3 + 12 + 1, true, true},
+                 {3, 2 + 12 + 12, false, false},
+                 {11, 2 + 1, false, true},
+                 {13, 2 + 12 + 1, false, true}};
     for (const Case& c : cases) {
         Drawn k(c.sub_type);
         std::string out = k.stroke();
@@ -348,7 +356,8 @@ TEST(StrokeDim2Sfinish, SlotsThatAreNoRoughnessSymbolWithTextAreRefused)
         if (name == "no text") k.d->ntext = 0;
         if (name == "no subtext") k.d->text[0]->nstxt = 0;
         progress_log.debug_on = 0;
-        std::string out = k.capture.written([&] { EXPECT_EQ(stroke_dim2_sfinish(&k.model.block, k.id), -1); });
+        std::string out =
+            k.capture.written([&] { EXPECT_EQ(stroke_dim2_sfinish(&k.model.block, k.id), -1); });
         EXPECT_EQ(out, c.message) << c.name;
         if (name == "no text") k.d->ntext = 1;
         if (name == "no subtext") k.d->text[0]->nstxt = 1;

@@ -134,8 +134,8 @@ TEST(CheckSubtextParams, AnOverlongFontNameIsCutTo15AndReportedOnce)
 TEST(CheckSubtextParams, AMissingHeightOrWidthIsBorrowedFromAnEarlierGoodText)
 {
     Checked k(3);
-    k.params(1).height = 0;    // borrows text 0's height
-    k.params(2).width = 1e-7;  // borrows text 0's width: the first entry without errors
+    k.params(1).height = 0;   // borrows text 0's height
+    k.params(2).width = 1e-7; // borrows text 0's width: the first entry without errors
     k.params(0).width = 2.5;
     std::string out;
     for (int t = 0; t < 3; ++t) out += k.subtext(t);
@@ -241,8 +241,13 @@ TEST(CheckTextParams, OrientationFollowsTheDimensionLineAndTheLastLineGivesTheAn
         int reports;
     } cases[] = {
         {"vertical dim line", DIM2_LINEAR, 1, 1, {{{0, 0, 0, 0, 5}}}, 1.5708, 2},
-        {"last line decides", DIM2_LINEAR, 1, 2, {{{0, 0, 0, 0, 5}}, {{2, 0, 0, 4, 4}}},
-         std::atan(1.0), 3},
+        {"last line decides",
+         DIM2_LINEAR,
+         1,
+         2,
+         {{{0, 0, 0, 0, 5}}, {{2, 0, 0, 4, 4}}},
+         std::atan(1.0),
+         3},
         {"perpendicular", DIM2_KIND_ORDINATE, 2, 1, {{{0, 0, 0, 4, 0}}}, 1.5708, 2},
         {"leader of no length", DIM2_LINEAR, 1, 1, {{{2, 1, 1, 1, 1}}}, 0.0, 2},
         {"already on the dim line", DIM2_LINEAR, 1, 3, {{{0, 0, 0, 0, 5}}}, 0.0, 0},
@@ -347,14 +352,24 @@ TEST(CountSubtextChars, EachLeadByteGivesItsStepAndItsTrace)
     } cases[] = {
         {"ascii", "AB", 2, ""},
         {"three-byte", "\xE2\x8C\x96", 1, ""},
-        {"O with stroke, 1, 0", "\xC3\x98" "10", 3,
-         "INFO : First byte = -61 195 (Outside 3-byte range)\n"},
-        {"four-byte", "\xF0\x9F\x98\x80", 1, "INFO : First byte = -16 240 (Outside 3-byte range)\n"},
-        {"lone degree", "\xB0" "5", 2,
+        {"O with stroke, 1, 0",
+         "\xC3\x98"
+         "10",
+         3, "INFO : First byte = -61 195 (Outside 3-byte range)\n"},
+        {"four-byte", "\xF0\x9F\x98\x80", 1,
+         "INFO : First byte = -16 240 (Outside 3-byte range)\n"},
+        {"lone degree",
+         "\xB0"
+         "5",
+         2,
          "INFO : First byte = -80 176 (Outside 3-byte range)\n"
          "INFO : assuming ascii (1-byte) special char\n"},
-        {"invalid", "\xF8" "ABC", 2,
-         "INFO : First byte = -8 248 (Outside 3-byte range)\nError - Invalid 1st byte in sequence\n"},
+        {"invalid",
+         "\xF8"
+         "ABC",
+         2,
+         "INFO : First byte = -8 248 (Outside 3-byte range)\nError - Invalid 1st byte in "
+         "sequence\n"},
     };
     for (const Case& c : cases) {
         Checked k;

@@ -333,9 +333,8 @@ TEST(MeasureDim2Text, TheTotalHeightIsClampedToTheFrameAndExtentsWiden)
     const double lower[3] = {10, 20, 0}, upper[3] = {30, 24, 0};
     double min[2] = {1e20, 1e20}, max[2] = {-1e20, -1e20};
     progress_log.debug_on = 1;
-    std::string out = k.capture.written([&] {
-        EXPECT_EQ(measure_dim2_text(k.d, nullptr, 0, lower, upper, min, max), 0);
-    });
+    std::string out = k.capture.written(
+        [&] { EXPECT_EQ(measure_dim2_text(k.d, nullptr, 0, lower, upper, min, max), 0); });
     EXPECT_TRUE(has(out, " after checking extents height = 4.000000\n"));
     EXPECT_TRUE(has(out, "INFO : stxt origins :-\n"));
     EXPECT_EQ(k.target->ngraphics, 0);
@@ -394,8 +393,9 @@ TEST(ComputeLineOrigins, JustificationFractionsAndRowHeightsPlaceTheLines)
         {"composite frame row", {composite}, 1, {8}, 8, {49 + 4}},
     };
     for (const Case& c : cases) {
-        std::vector<Vec3> o = compute_line_origins(t, c.rows.data(), static_cast<int>(c.rows.size()),
-                                                   c.nlines, 100, 50, c.heights, c.total);
+        std::vector<Vec3> o =
+            compute_line_origins(t, c.rows.data(), static_cast<int>(c.rows.size()), c.nlines, 100,
+                                 50, c.heights, c.total);
         ASSERT_EQ(o.size(), c.y.size()) << c.name;
         for (size_t i = 0; i < o.size(); ++i) {
             EXPECT_DOUBLE_EQ(o[i].x, 99.5) << c.name;

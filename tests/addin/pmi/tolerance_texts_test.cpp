@@ -116,7 +116,8 @@ TEST(SubtextChars, EachFormTakesItsOwnSignCodes)
     EXPECT_EQ(std::vector<int>(codes->string->gco_chars, codes->string->gco_chars + 5),
               (std::vector<int>{132, '0', '.', '1', 130}));
     EXPECT_EQ(bytes->string->nchars, 5);
-    EXPECT_STREQ(dim2_string_chars(bytes->string), "\xB1" "0.1\xB0");
+    EXPECT_STREQ(dim2_string_chars(bytes->string), "\xB1"
+                                                   "0.1\xB0");
     EXPECT_EQ(subtext_chars(codes), chars);
     EXPECT_EQ(subtext_chars(bytes), chars);
     // An empty text keeps a terminated byte string.
