@@ -403,6 +403,44 @@ TEST(StrokeDim2, AFramedTextIsResizedIntoItsFrame)
     }
 }
 
+TEST(StrokeDim2, TheLeaderAtTheFramesRightEdgeFollowsTheFittedText)
+{
+    // Out of tries with "AAAA" ending at 4.6001: the leader's end at the frame's right edge (3.5)
+    // moves half a width past the text's right end.
+    Stroke_Run run;
+    GCO_Dimension2* d = linear({'A', 'A', 'A', 'A'}, 7, 7);
+    d->dim_type = DIM2_TEXT;
+    d->text[0]->stxt[0]->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
+    add_graphics(d, line_of(20, 2, 3.5, 2, DIM2_ROLE_LEADER));
+    int id = run.add(d);
+    const double lower[3] = {0, 0, 0}, upper[3] = {3.5, 5, 0};
+    add_frame_extents_attribute(run.model.slots(), id, lower, upper);
+    std::string out = run.stroke(true);
+    EXPECT_TRUE(has(out, "Leader x coord adjusted from 3.500000 to 5.100100, to fit frame\n"));
+    const Dim2_Line& l = run.at(id)->graphics[0]->dim_graphics.dim_line;
+    EXPECT_NEAR(l.end.x, 5.1001, 1e-4);
+    EXPECT_DOUBLE_EQ(l.start.x, 20);
+}
+
+TEST(StrokeDim2, ATextFarLeftOfItsCompositeFrameIsMovedInNotResized)
+{
+    // The text's own composite frame: the first sub-text starts half a width right of the text
+    // origin (-5); its measured left end is that origin, its right end -3.4818: G = -23.4818,
+    // D = -5. It moves right by (|G| - |D|) / 2 and the fitting ends.
+    Stroke_Run run;
+    GCO_Dimension2* d = linear({'A'}, -5, 2);
+    d->text[0]->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
+    d->text[0]->frame->type = TEXT_FRAME_COMPOSITE;
+    int id = run.add(d);
+    const double lower[3] = {0, 0, 0}, upper[3] = {20, 10, 0};
+    add_frame_extents_attribute(run.model.slots(), id, lower, upper);
+    std::string out = run.stroke(true);
+    EXPECT_TRUE(has(out, "     : Text[0] origin x_min adjusted by 9.240900 (tries = 1)\n"));
+    EXPECT_FALSE(has(out, "INFO : Adjusted text width"));
+    EXPECT_FALSE(has(out, "INFO : Stopping fitting iteration"));
+    EXPECT_NEAR(leftmost_text_x(run.at(id)), -4.5 + 9.2409 + 0.2909, 1e-3);
+}
+
 TEST(StrokeDim2, FramedTextsBeyondTheFrameListAreNotFitted)
 {
     Stroke_Run run;

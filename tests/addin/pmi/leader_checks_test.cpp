@@ -328,6 +328,12 @@ TEST(FitLeaderToFrame, TheCarriedEndIsFoundByEachRule)
         if (name == "own symbol at start") {
             add_symbol(dim.d, TERM_ARROW, TERM_CLOSED, -5, 2.5);
             dim.add(with_symbols(line_of(-5, 2.5, 5, 2.5, DIM2_ROLE_LEADER), {0}));
+        } else if (name == "own symbol at end") {
+            add_symbol(dim.d, TERM_ARROW, TERM_CLOSED, 5, 2.5);
+            dim.add(with_symbols(line_of(-5, 2.5, 5, 2.5, DIM2_ROLE_LEADER), {0}));
+        } else if (name == "connected leader at end") {
+            dim.add(line_of(-5, 2.5, 5, 2.5, DIM2_ROLE_LEADER));
+            dim.add(line_of(9, 9, 5, 2.5, DIM2_ROLE_LEADER));
         } else if (name == "symbol line at end") {
             dim.add(line_of(-5, 2.5, 5, 2.5, DIM2_ROLE_LEADER));
             dim.add(line_of(5, 2.5, 6, 3, DIM2_ROLE_SYMBOL));

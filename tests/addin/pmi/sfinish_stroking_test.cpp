@@ -364,6 +364,32 @@ TEST(StrokeDim2Sfinish, SlotsThatAreNoRoughnessSymbolWithTextAreRefused)
     }
 }
 
+TEST(StrokeDim2Sfinish, RunningOutOfMemoryKeepsTheRecord)
+{
+    for (long allowed = 0;; ++allowed) {
+        Drawn k(23);
+        add_graphics(k.d, line_of(0, 0, 10, 0));
+        gco_fail_allocations_after(allowed);
+        int result = stroke_dim2_sfinish(&k.model.block, k.id);
+        gco_fail_allocations_after(-1);
+        if (result == 0) break;
+        EXPECT_EQ(k.rendered(), k.d) << allowed;
+        ASSERT_LT(allowed, 1000);
+    }
+}
+
+TEST(StrokeDim2Sfinish, AnUndrawnFormInTheStrokingPassIsReportedAndKeepsItsPicture)
+{
+    Drawn k(41);
+    k.d->picture_number = 6;
+    progress_log.debug_on = 0;
+    std::string out =
+        k.capture.written([&] { stroke_dim2_entities(&k.model.block, Dim2_Stroke_Options{}); });
+    EXPECT_TRUE(has(out, "INFO : Error stroking dim2 id 0\n"));
+    EXPECT_EQ(k.rendered(), k.d);
+    EXPECT_EQ(k.d->picture_number, 6);
+}
+
 TEST(StrokeDim2Sfinish, TheStrokingPassPreparesTolerancesAndKeepsThePicture)
 {
     Install_Dir install;

@@ -264,6 +264,23 @@ TEST(StrokeDim2Text, AnAbsoluteFramedTextLeavesRoomForTheFramesLeftSide)
     EXPECT_NEAR(lines[3].start.y, 0 - A_BELOW - 1, TOL);
 }
 
+TEST(StrokeDim2Text, AFrameThatDisagreesWithItsTextIsReported)
+{
+    // Centred text starts half a unit left of the frame's left edge; a frame factor of 0.5 makes
+    // the frame lower than the A.
+    Texts k;
+    setenv("KW_FRAME_HT_FAC", "0.5", 1);
+    apply_pmi_stroke_environment();
+    unsetenv("KW_FRAME_HT_FAC");
+    k.text->params.justification = 'c';
+    k.text->frame = frame_of(TEXT_FRAME_RECTANGULAR);
+    k.add(1);
+    std::string out = k.stroke();
+    EXPECT_TRUE(has(out, "ERROR: Min frame x coord inconsistency (9.500000, 10.000000)\n"));
+    EXPECT_TRUE(has(out, "ERROR: Potential frame/text overlap\n"));
+    EXPECT_EQ(k.frame_lines().size(), 4u);
+}
+
 TEST(StrokeDim2Text, TheFrameLinesFitTheTargetsLeaders)
 {
     Texts k;
@@ -285,6 +302,13 @@ TEST(StrokeDim2Text, LineCountAndSubtextsAreChecked)
     none.text->nlines = 0;
     std::string out = none.stroke();
     EXPECT_EQ(out, "INFO : No subtext in txt 0\n");
+
+    Texts set;
+    setenv("KW_FRAME_HT_FAC", "3", 1);
+    apply_pmi_stroke_environment();
+    unsetenv("KW_FRAME_HT_FAC");
+    out = set.stroke();
+    EXPECT_EQ(out, "INFO : Frame fac (set by env) = 3.000000\nINFO : No subtext in txt 0\n");
 
     Texts zero;
     zero.add(1);
@@ -311,6 +335,50 @@ TEST(TextLayout, RowsPastTheTableAreRefusedAndHeightsGrow)
     EXPECT_NEAR(L.total, 250 * 3.0, 1e-9);
     // Line 250 lies at the bottom: T less (T - g) above the base point.
     EXPECT_NEAR(k.text->stxt[249]->origin.y, 20 + 1, 1e-9);
+}
+
+TEST(TextLayout, ASubtextFrameRunsOnOverLinesOnOneRow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, bool>> subtexts; // line, framed
+        double line_spacing;
+        std::vector<double> heights;
+    } cases[] = {
+        // Framed lines 1 and 2 share row 0 (2 x c = 4 high); line 3 closes the frame.
+        {"continued", {{1, true}, {2, true}, {3, false}}, 1.5, {4, 3}},
+        {"closed on its line", {{1, true}, {1, false}, {2, false}}, 1.5, {4, 3}},
+        // Line spacing 1.2 gives c = 1.4; at most 1 the factor is 2 (and no line gap).
+        {"spacing 1.2", {{1, true}}, 1.2, {2 * 1.4}},
+        {"spacing 1.0", {{1, true}}, 1.0, {2 * 2.0}},
+    };
+    for (const Case& c : cases) {
+        Texts k;
+        for (const auto& [line, framed] : c.subtexts)
+            k.add(line, framed ? frame_of(TEXT_FRAME_RECTANGULAR) : nullptr)->params.line_spacing =
+                c.line_spacing;
+        Text_Layout L;
+        EXPECT_TRUE(lay_out_text(k.d, 0, false, -1, &L)) << c.name;
+        ASSERT_EQ(L.heights.size(), c.heights.size()) << c.name;
+        double total = 0;
+        for (size_t r = 0; r < c.heights.size(); ++r) {
+            EXPECT_NEAR(L.heights[r], c.heights[r], 1e-12) << c.name << " row " << r;
+            total += c.heights[r];
+        }
+        EXPECT_NEAR(L.total, total, 1e-12) << c.name;
+    }
+}
+
+TEST(TextLayout, ASubtextPastTheLastLineTakesItsOrigin)
+{
+    Texts k;
+    k.add(1);
+    k.add(3);
+    k.text->nlines = 1;
+    Text_Layout L;
+    EXPECT_TRUE(lay_out_text(k.d, 0, false, -1, &L));
+    EXPECT_DOUBLE_EQ(k.text->stxt[1]->origin.y, k.text->stxt[0]->origin.y);
+    EXPECT_DOUBLE_EQ(k.text->stxt[1]->origin.x, k.text->stxt[0]->origin.x);
 }
 
 TEST(TextLayout, ASpecialFontPlaceholderHasNoLengthLimit)

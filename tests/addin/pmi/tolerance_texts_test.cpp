@@ -217,6 +217,21 @@ TEST(MakeToleranceText, TheTextIsPlacedAfterTheValueTextAndMovesTheSuffix)
     EXPECT_DOUBLE_EQ(s->origin.y, 20);
 }
 
+TEST(MakeToleranceText, WithoutAFormatOrASubtextNothingIsWritten)
+{
+    Toleranced bare(-0.1, 0.3, 1);
+    free_dim2_appearance(&bare.d->appearance);
+    EXPECT_EQ(make_tolerance_text(bare.d, bare.table.data()), 0);
+    EXPECT_EQ(bare.codes(0), std::vector<int>{'?'});
+
+    Toleranced empty(-0.1, 0.3, 1);
+    free_dim2_subtext(&empty.tolerance->stxt[0]);
+    empty.tolerance->nstxt = 0;
+    EXPECT_EQ(make_tolerance_text(empty.d, empty.table.data()), 0);
+    EXPECT_DOUBLE_EQ(empty.tolerance->origin.x, 10); // text 0's origin taken
+    EXPECT_EQ(empty.d->appearance->first_value->tolerance_type, 0);
+}
+
 TEST(MakeToleranceText, WithoutATextToFollowItStaysAtTextZero)
 {
     struct Case {
