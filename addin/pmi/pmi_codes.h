@@ -27,6 +27,18 @@ constexpr int DIM2_TEXT_FAKE = 11;
 constexpr int TEXT_FRAME_USE_GRAPHICS = -1;
 constexpr int TEXT_FRAME_SQUARE = 12;
 
+// Tolerance types of a value format (tolerance_type).
+enum Dim2_Tolerance_Type {
+    TOL_TYPE_LIMITS_LOW_HIGH = 1,      // "(-LIM +LIM)"
+    TOL_TYPE_LIMITS_HIGH_LOW = 2,      // "(+LIM -LIM)"
+    TOL_TYPE_LIMITS_HIGH_OVER_LOW = 3, // "(+LIM / -LIM)"
+    TOL_TYPE_LIMITS_LOW_OVER_HIGH = 4, // "(-LIM / +LIM)"
+    TOL_TYPE_PLUS_MINUS = 5,           // "(+-TOL)"
+    TOL_TYPE_UPPER_OVER_LOWER = 6,     // "(+TOL / -TOL)"
+    TOL_TYPE_UPPER_OVER_ZERO = 7,      // "(+TOL / -.000)"
+    TOL_TYPE_ZERO_OVER_LOWER = 8,      // "(+.000 / -TOL)"
+};
+
 // Line density of frame lines.
 constexpr int LINE_DENSITY_THIN = 3;
 constexpr double LINE_WIDTH_UNSET = -1.0;

@@ -29,7 +29,6 @@ constexpr int VALUE_SLOT = 2;
 constexpr int TOLERANCE_SLOTS = 7; // slots before the two new ones
 constexpr int ALL_SLOTS = 9;
 constexpr double NEW_SLOT_SCALE = 0.7;
-constexpr int FIRST_TYPE = 1, LAST_TYPE = 8;
 constexpr int CIRCLE_POINTS = 13;
 constexpr float CIRCLE_STEP = 0.523598829905192f; // 30 degrees
 constexpr float BAR_DIVISOR = 1.414f * 2.0f;
@@ -107,16 +106,18 @@ Slot_Texts texts_of(int type, const GCO_Dimension2* d, int p)
     const std::vector<int> dash = chars_of(" - "), blank = {' '}, zero = {'0'};
     const std::vector<int> none;
     switch (type) {
-    case 1: return {true, joined(joined(F(v + lo), dash), F(v + up)), false, none, none};
-    case 2: return {true, joined(joined(F(v + up), dash), F(v + lo)), false, none, none};
-    case 3: return {true, blank, true, F(v + up), F(v + lo)};
-    case 4: return {true, blank, true, F(v + lo), F(v + up)};
-    case 5: {
+    case TOL_TYPE_LIMITS_LOW_HIGH:
+        return {true, joined(joined(F(v + lo), dash), F(v + up)), false, none, none};
+    case TOL_TYPE_LIMITS_HIGH_LOW:
+        return {true, joined(joined(F(v + up), dash), F(v + lo)), false, none, none};
+    case TOL_TYPE_LIMITS_HIGH_OVER_LOW: return {true, blank, true, F(v + up), F(v + lo)};
+    case TOL_TYPE_LIMITS_LOW_OVER_HIGH: return {true, blank, true, F(v + lo), F(v + up)};
+    case TOL_TYPE_PLUS_MINUS: {
         std::vector<int> own = subtext_chars(d->text[0]->stxt[VALUE_SLOT]);
         return {true, joined(joined(own, {' ', TOL_CHAR_PLUS_MINUS}), F(up)), false, none, none};
     }
-    case 6: return {false, none, true, Fs(up), Fs(lo)};
-    case 7: return {false, none, true, Fs(up), zero};
+    case TOL_TYPE_UPPER_OVER_LOWER: return {false, none, true, Fs(up), Fs(lo)};
+    case TOL_TYPE_UPPER_OVER_ZERO: return {false, none, true, Fs(up), zero};
     default: return {false, none, true, zero, F(lo)};
     }
 }
@@ -325,7 +326,8 @@ int make_sfinish_tolerance_texts(GCO_Dimension2* d)
     if (variant < 0) return -1;
     if (!tolerances_apply(d, variant)) return 1;
     const GCO_Dim2_Value_Format& format = *d->appearance->first_value;
-    if (format.tolerance_type < FIRST_TYPE || format.tolerance_type > LAST_TYPE) {
+    if (format.tolerance_type < TOL_TYPE_LIMITS_LOW_HIGH ||
+        format.tolerance_type > TOL_TYPE_ZERO_OVER_LOWER) {
         print_info_message("INFO : Invalid tolerance type (%d) in surface finish MMR\n",
                            format.tolerance_type);
         return -1;

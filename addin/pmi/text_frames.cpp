@@ -29,6 +29,17 @@ struct Line_Walk {
     int line = 0; // 1-based
 };
 
+Line_Walk walk_of(GCO_Dimension2* d, GCO_Dimension2* target, const GCO_Attributes* attrs,
+                  Text_Layout* L)
+{
+    Line_Walk w;
+    w.d = d;
+    w.target = target;
+    w.attrs = attrs;
+    w.L = L;
+    return w;
+}
+
 bool framed(const Line_Walk& w)
 {
     return w.L->state != FRAME_KIND_NONE;
@@ -282,11 +293,7 @@ int stroke_dim2_text(GCO_Dimension2* d, GCO_Dimension2* target, const GCO_Attrib
     Text_Layout L;
     if (!lay_out_text(d, t, false, -1.0, &L)) return 0;
     list_origins(L);
-    Line_Walk w;
-    w.d = d;
-    w.target = target;
-    w.attrs = attrs;
-    w.L = &L;
+    Line_Walk w = walk_of(d, target, attrs, &L);
     if (framed(w)) {
         w.outline.type = L.state;
         w.outline.height = L.total;
@@ -303,11 +310,7 @@ int measure_dim2_text(GCO_Dimension2* d, const GCO_Attributes* attrs, int t, con
     Text_Layout L;
     if (!lay_out_text(d, t, true, upper[1] - lower[1], &L)) return 0;
     list_origins(L);
-    Line_Walk w;
-    w.d = d;
-    w.target = nullptr;
-    w.attrs = attrs;
-    w.L = &L;
+    Line_Walk w = walk_of(d, nullptr, attrs, &L);
     w.lower = lower;
     walk_lines(&w, min, max);
     return 0;

@@ -18,7 +18,7 @@ namespace {
 constexpr double ZERO_VALUE = 1e-9;
 constexpr double FAR_AWAY = -1e20;
 constexpr double PLACE_TOLERANCE = 0.01;
-constexpr int TOLERANCE_TYPE_PLUS_MINUS_BOTH = 6; // "(+TOL / -TOL)"
+// The parameter table keeps the two-line form as 5 (not 6).
 constexpr int TOL_TYPE_ENTRY_BOTH = 5;
 
 int form_code(int c, bool utf8)
@@ -235,7 +235,7 @@ int make_tolerance_text(GCO_Dimension2* d, Dim2_Text_Param* table)
     print_debug_message(
         "INFO : Upper/Lower tols differ (%f, %f) - tolerance type needs changing?\n", lower_value,
         upper_value);
-    format.tolerance_type = TOLERANCE_TYPE_PLUS_MINUS_BOTH;
+    format.tolerance_type = TOL_TYPE_UPPER_OVER_LOWER;
     table[0].tol_type = TOL_TYPE_ENTRY_BOTH;
     if (!add_lower_line(T)) {
         print_error_message("ERROR: Out of memory writing tolerance text[%d]\n", f);

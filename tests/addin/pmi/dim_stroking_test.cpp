@@ -55,6 +55,16 @@ GCO_Dimension2* linear(std::initializer_list<int32_t> codes = {'A'}, double x = 
     return d;
 }
 
+// A linear dimension whose text at (10, 0) is written at 0.5 rad over a dimension line from the
+// origin to (10, 0).
+GCO_Dimension2* turned_linear()
+{
+    GCO_Dimension2* d = linear({'A'}, 10, 0);
+    d->text[0]->params.base_angle = 0.5;
+    add_graphics(d, line_of(0, 0, 10, 0));
+    return d;
+}
+
 // A model, the font tables and settings clean, the messages captured.
 struct Stroke_Run {
     Install_Dir install;
@@ -293,10 +303,7 @@ TEST(StrokeSettings, TheFitTriesComeFromTheEnvironmentThroughTheKeywordTable)
 TEST(StrokeDim2, ABaseAngleIsTurnedAwayForTheLayoutAndBackAfterIt)
 {
     Stroke_Run run;
-    GCO_Dimension2* d = linear({'A'}, 10, 0);
-    d->text[0]->params.base_angle = 0.5;
-    add_graphics(d, line_of(0, 0, 10, 0));
-    int id = run.add(d);
+    int id = run.add(turned_linear());
     const double extents[8] = {0, 0, 20, 0, 0, 10, 20, 10};
     ASSERT_EQ(set_dim_extents_attribute(run.model.slots(), id, extents), 0);
     std::string out = run.stroke();
@@ -319,10 +326,7 @@ TEST(StrokeDim2, ABaseAngleIsTurnedAwayForTheLayoutAndBackAfterIt)
 TEST(StrokeDim2, RotatedExtentsAlreadyThereTurnTheStrokesBackByTheirAngle)
 {
     Stroke_Run run;
-    GCO_Dimension2* d = linear({'A'}, 10, 0);
-    d->text[0]->params.base_angle = 0.5;
-    add_graphics(d, line_of(0, 0, 10, 0));
-    int id = run.add(d);
+    int id = run.add(turned_linear());
     const double extents[8] = {0, 0, 20, 0, 0, 10, 20, 10};
     const double rotated[9] = {0, 0, 20, 0, 0, 10, 20, 10, -0.2};
     set_dim_extents_attribute(run.model.slots(), id, extents);

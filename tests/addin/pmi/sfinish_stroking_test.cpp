@@ -59,9 +59,9 @@ struct Roughness {
         f.tolerance_type = type;
         f.toler_precision = p;
         d->nvals = 1;
-        d->value = one(value);
-        d->lower_tol_value = one(lower);
-        d->upper_tol_value = one(upper);
+        d->value = pmi_test::one_value(value);
+        d->lower_tol_value = pmi_test::one_value(lower);
+        d->upper_tol_value = pmi_test::one_value(upper);
         for (int k = 0; k < 7; ++k) {
             GCO_Dim2_Subtext* s =
                 add_codes(text, k == 2 ? codes("Ra 3.2") : std::vector<int32_t>{});
@@ -72,12 +72,6 @@ struct Roughness {
     ~Roughness() { free_dimension2(&d); }
     Roughness(const Roughness&) = delete;
     Roughness& operator=(const Roughness&) = delete;
-    static double* one(double v)
-    {
-        auto* p = static_cast<double*>(std::malloc(sizeof(double)));
-        *p = v;
-        return p;
-    }
     std::vector<int32_t> slot(int k) const
     {
         const GCO_Char_String* s = text->stxt[k]->string;

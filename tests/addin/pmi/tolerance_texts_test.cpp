@@ -36,9 +36,9 @@ struct Toleranced {
         f.suppress_trailing_zeros = strip;
         f.decimal_separator = '.';
         d->nvals = 1;
-        d->value = value(25.4);
-        d->lower_tol_value = value(lower);
-        d->upper_tol_value = value(upper);
+        d->value = pmi_test::one_value(25.4);
+        d->lower_tol_value = pmi_test::one_value(lower);
+        d->upper_tol_value = pmi_test::one_value(upper);
         GCO_Dim2_Subtext* v = add_subtext(add_block(d, 10, 20, 3), {'2', '5', '.', '4'});
         v->params.width = 2;
         v->params.inter_char_spacing = 1.5;
@@ -56,12 +56,6 @@ struct Toleranced {
     }
     Toleranced(const Toleranced&) = delete;
     Toleranced& operator=(const Toleranced&) = delete;
-    static double* value(double v)
-    {
-        auto* p = static_cast<double*>(std::malloc(sizeof(double)));
-        *p = v;
-        return p;
-    }
     std::vector<int> codes(int s) const
     {
         const GCO_Char_String* c = tolerance->stxt[s]->string;
