@@ -4,7 +4,10 @@
 //   into the polyline buffers;
 // - one note of 2,000 characters through createPolylines, against the same straight appends;
 // - the glyphs of 500 codes read from a font file of 30,000 glyphs, against a plain line read of
-//   the file.
+//   the file;
+// - 2,000 dimension2 of 25 characters (half ZID, half UTF-8, every fifth framed in a recorded
+//   frame) through stroke_dim2_entities, against the same sub-texts through stroke_dim2_subtext
+//   (fonts loaded once); the counter "ngraphics" is the rendered graphics in all.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "addin/pmi/dim_extents.h"
+#include "addin/pmi/dim_stroking.h"
 #include "addin/pmi/glyph_placement.h"
 #include "addin/pmi/glyph_tables.h"
 #include "addin/pmi/polyline_buffers.h"
@@ -21,6 +26,7 @@
 #include "addin/pmi/subtext_stroking.h"
 #include "addin/pmi/tess_frames.h"
 #include "gco/store/records.h"
+#include "runtime/files.h"
 
 namespace {
 
@@ -250,5 +256,147 @@ void BM_ReadFontFileLines(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadFontFileLines)->Unit(benchmark::kMillisecond);
+
+// ---- whole dimensions
+
+constexpr int kDimensions = 2000;
+constexpr int kFramedEvery = 5;
+
+// An installation folder whose Korean font file holds the glyphs of codes 32 to 126.
+struct Install {
+    std::string root;
+    Install()
+    {
+        char name[] = "/tmp/quillon_pmi_bench_inst_XXXXXX";
+        root = mkdtemp(name) != nullptr ? name : "/tmp";
+        make_dir((root + "/data").c_str());
+        make_dir((root + "/data/stroked_data").c_str());
+        FILE* f = fopen((root + "/data/stroked_data/font_gulim.txt").c_str(), "w");
+        std::string text = font_file_text(95);
+        if (f != nullptr) {
+            fwrite(text.data(), 1, text.size(), f);
+            fclose(f);
+        }
+        setenv("KW_INST", root.c_str(), 1);
+    }
+    ~Install()
+    {
+        unsetenv("KW_INST");
+        remove_dir_tree(root.c_str());
+    }
+};
+
+// Dimension k: one text at (0, 10 k) of one sub-text of 25 characters, framed every fifth time
+// in a recorded frame a little narrower than the text.
+GCO_Dimension2* bench_dimension(int k)
+{
+    GCO_Dimension2* d = create_dimension2(0);
+    d->dim_type = DIM2_TEXT;
+    d->sub_type = 0;
+    Gco_char_block2* b = create_dim2_text(0);
+    mat3_identity(&b->orient);
+    b->origin = {0, 10.0 * k, 0};
+    b->nlines = 1;
+    d->ntext = 1;
+    d->text = static_cast<Gco_char_block2**>(calloc(1, sizeof(Gco_char_block2*)));
+    d->text[0] = b;
+    GCO_Dim2_Subtext* s = create_dim2_subtext(0);
+    std::string chars = subtext_chars(k);
+    s->nline = 1;
+    s->string->nchars = kChars;
+    s->string->gco_chars = static_cast<int32_t*>(calloc(kChars, sizeof(int32_t)));
+    if (k % 2 == 0) {
+        for (int c = 0; c < kChars; ++c) s->string->gco_chars[c] = chars[c];
+    } else {
+        memcpy(s->string->gco_chars, chars.c_str(), chars.size());
+        s->params.font_id = DIM2_FONT_UTF8;
+        strcpy(s->params.font_name, "KOHG");
+    }
+    s->params.height = 2;
+    s->params.width = 1;
+    s->params.line_spacing = 1.5;
+    s->params.inter_char_spacing = 1.3;
+    if (k % kFramedEvery == 0)
+        s->frame = static_cast<GCO_Text_Frame*>(calloc(1, sizeof(GCO_Text_Frame)));
+    b->nstxt = 1;
+    b->stxt = static_cast<GCO_Dim2_Subtext**>(calloc(1, sizeof(GCO_Dim2_Subtext*)));
+    b->stxt[0] = s;
+    return d;
+}
+
+void fill_block(GCO_Block* block)
+{
+    expand_gco_block(block, kDimensions);
+    for (int k = 0; k < kDimensions; ++k) {
+        GCO_Data& slot = block->gco_data[k];
+        slot.header = create_entity_header(600, GCO_DIMENSION2, 1, GCO_REALM_MODEL, 'y', 'y', 'n');
+        slot.entity = bench_dimension(k);
+        slot.he_id = k;
+        if (k % kFramedEvery != 0) continue;
+        const double lower[3] = {0, 10.0 * k, 0}, upper[3] = {28, 10.0 * k + 5, 0};
+        add_frame_extents_attribute(block->gco_data, k, lower, upper);
+    }
+    block->num_ents = kDimensions;
+}
+
+long rendered_graphics(const GCO_Block& block)
+{
+    long n = 0;
+    for (int k = 0; k < block.num_ents; ++k)
+        n += static_cast<GCO_Dimension2*>(block.gco_data[k].entity)->ngraphics;
+    return n;
+}
+
+void BM_StrokeDim2Entities(benchmark::State& state)
+{
+    Install install;
+    long graphics = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GCO_Block block{nullptr, 0, 0, -1};
+        fill_block(&block);
+        state.ResumeTiming();
+        stroke_dim2_entities(&block, Dim2_Stroke_Options{});
+        state.PauseTiming();
+        graphics = rendered_graphics(block);
+        free_gco_block(&block);
+        state.ResumeTiming();
+    }
+    clear_stroke_font_tables();
+    state.counters["ngraphics"] = static_cast<double>(graphics);
+}
+BENCHMARK(BM_StrokeDim2Entities)->Unit(benchmark::kMillisecond);
+
+void BM_StrokeTheirSubtextsDirectly(benchmark::State& state)
+{
+    Install install;
+    GCO_Block block{nullptr, 0, 0, -1};
+    fill_block(&block);
+    gather_char_stroke_data(&block);
+    std::vector<GCO_Dimension2*> targets(kDimensions);
+    long graphics = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (GCO_Dimension2*& t : targets) t = create_dimension2(0);
+        state.ResumeTiming();
+        for (int k = 0; k < kDimensions; ++k) {
+            auto* d = static_cast<GCO_Dimension2*>(block.gco_data[k].entity);
+            const double start[3] = {0, 10.0 * k, 0};
+            Subtext_Extents e = {-1e20, -1e20, 1e20, 1e20};
+            stroke_dim2_subtext(d, targets[k], nullptr, start, nullptr, 0, 0, &e);
+        }
+        state.PauseTiming();
+        graphics = 0;
+        for (GCO_Dimension2*& t : targets) {
+            graphics += t->ngraphics;
+            free_dimension2(&t);
+        }
+        state.ResumeTiming();
+    }
+    clear_stroke_font_tables();
+    free_gco_block(&block);
+    state.counters["ngraphics"] = static_cast<double>(graphics);
+}
+BENCHMARK(BM_StrokeTheirSubtextsDirectly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "addin/pmi/char_codes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -158,7 +159,9 @@ int gco_char_to_markup(int gco_char, char* buffer)
 int remove_duplicate_ints(int* values, int* count)
 {
     if (values == nullptr || *count <= 1) return 0;
-    sort_ints(values, *count);
+    // A model's code list holds every character of its texts: tens of thousands of codes, too
+    // many for an exchange sort.
+    std::sort(values, values + *count);
     int kept = 1;
     for (int i = 1; i < *count; ++i)
         if (values[i] != values[kept - 1]) values[kept++] = values[i];

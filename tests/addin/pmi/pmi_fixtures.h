@@ -151,6 +151,14 @@ inline GCO_Dim2_Subtext* add_utf8_subtext(Gco_char_block2* b, const std::string&
     return s;
 }
 
+// A value array of one value, as a dimension2's value lists hold them.
+inline double* one_value(double v)
+{
+    auto* p = static_cast<double*>(std::malloc(sizeof(double)));
+    *p = v;
+    return p;
+}
+
 inline void set_font_name(GCO_Dim2_Subtext* s, const char* name)
 {
     std::strncpy(s->params.font_name, name, DIM2_FONT_NAME_SIZE);

@@ -1,0 +1,54 @@
+// Codes of the dimension2 records that the PMI stroking tests or writes and that the store's own
+// code list does not name: annotation kinds, graphics roles, frame shapes, symbol ends, text
+// kinds and the special characters of the two string forms.
+#pragma once
+
+// Annotation kinds (dim_type).
+constexpr int DIM2_KIND_FOLDED = 4;
+constexpr int DIM2_KIND_ORDINATE = 8;
+constexpr int DIM2_KIND_BALLOON = 13;
+constexpr int DIM2_KIND_ROUGHNESS = 14;
+constexpr int DIM2_KIND_RENDERED_TEXT = 23;
+constexpr int DIM2_KIND_RENDERED_DIM = 24;
+constexpr int DIM2_KIND_NOA = 27;
+constexpr int DIM2_KIND_LOCATOR = 28;
+// A rendered form (sub_type) besides DIM2_SUB_RENDERED.
+constexpr int DIM2_SUB_RENDERED_FORM = -2;
+
+// Graphics roles (type of a graphics entry) besides those of the store's list.
+constexpr int DIM2_ROLE_FRAME = 4;
+
+// Where a termination symbol sits on its line (location).
+constexpr int TERM_AT_START = 1;
+constexpr int TERM_AT_END = 2;
+
+// Text kinds (text_type) and frame shapes (type of a text frame).
+constexpr int DIM2_TEXT_FAKE = 11;
+constexpr int TEXT_FRAME_USE_GRAPHICS = -1;
+constexpr int TEXT_FRAME_SQUARE = 12;
+
+// Tolerance types of a value format (tolerance_type).
+enum Dim2_Tolerance_Type {
+    TOL_TYPE_LIMITS_LOW_HIGH = 1,      // "(-LIM +LIM)"
+    TOL_TYPE_LIMITS_HIGH_LOW = 2,      // "(+LIM -LIM)"
+    TOL_TYPE_LIMITS_HIGH_OVER_LOW = 3, // "(+LIM / -LIM)"
+    TOL_TYPE_LIMITS_LOW_OVER_HIGH = 4, // "(-LIM / +LIM)"
+    TOL_TYPE_PLUS_MINUS = 5,           // "(+-TOL)"
+    TOL_TYPE_UPPER_OVER_LOWER = 6,     // "(+TOL / -TOL)"
+    TOL_TYPE_UPPER_OVER_ZERO = 7,      // "(+TOL / -.000)"
+    TOL_TYPE_ZERO_OVER_LOWER = 8,      // "(+.000 / -TOL)"
+};
+
+// Line density of frame lines.
+constexpr int LINE_DENSITY_THIN = 3;
+constexpr double LINE_WIDTH_UNSET = -1.0;
+
+// Special characters: 4-byte code form, and the single bytes of the UTF-8 form.
+constexpr int ZID_CHAR_DEGREE = 130;
+constexpr int ZID_CHAR_PLUS_MINUS = 132;
+constexpr int ZID_CHAR_GDT_FIRST = 151; // the geometric characteristic symbols
+constexpr int ZID_CHAR_GDT_LAST = 164;
+constexpr int BYTE_CHAR_DEGREE = 176;
+constexpr int BYTE_CHAR_PLUS_MINUS = 177;
+constexpr int ZID_CHAR_LINE_FEED = 10;
+constexpr int ZID_CHAR_RETURN = 13;
