@@ -1,0 +1,31 @@
+// Curve helpers shared by the geometry, enquiry and topology calls.
+#pragma once
+
+#include "platform/kernel/core/store.h"
+
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+
+namespace kernel {
+
+// The parameter range of a curve; an unbounded one (a line) is cut where it
+// leaves the model space.
+void curve_range(const Handle(Geom_Curve)& curve, double* first, double* last);
+void curve2d_range(const Handle(Geom2d_Curve)& curve, double* first, double* last);
+bool curve_periodic(const Handle(Geom_Curve)& curve);
+
+// The parameter of the curve point nearest to p, and its distance. False when
+// no nearest point is found.
+bool curve_parameter(const Handle(Geom_Curve)& curve, const gp_Pnt& p, double* t,
+                     double* distance);
+
+// CRTRCU: a trimmed curve (or trimmed sp-curve) of the entity on [start, end].
+int trim_curve_entity(int curve, double start, double end, int* trimmed);
+// CRCUPC: the curve bounded between two points on it.
+int bound_curve_between(int curve, const gp_Pnt& from, const gp_Pnt& to, int* bounded);
+
+// The 3D form of a curve entity: its curve, or an sp-curve on its surface.
+Handle(Geom_Curve) curve_3d(const Geometry& geometry);
+
+} // namespace kernel
