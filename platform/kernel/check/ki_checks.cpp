@@ -185,9 +185,8 @@ void CLPTEN(const double point[3], const int* entities, double* distance, double
     if (!c.proceed()) return;
     c.run([&]() -> int {
         if (!all_finite(point, 3)) return KI_bad_argument;
-        const List* list = find_list(*entities);
-        if (list == nullptr || list->type != KI_list_tags)
-            return list == nullptr ? check_tag(*entities, KI_class_list) : KI_wrong_class;
+        const List* list = nullptr;
+        if (int code = need_list(*entities, KI_list_tags, &list)) return code;
         Closest best;
         if (int code = closest_to_entities(to_pnt(point), list->ints, &best)) return code;
         *distance = best.distance;

@@ -87,6 +87,15 @@ const List* find_list(int tag)
     return e != nullptr && e->cls == KI_class_list ? &e->list() : nullptr;
 }
 
+int need_list(int tag, int type, const List** list)
+{
+    const Entity* e = find_entity(tag);
+    if (e == nullptr) return KI_bad_tag;
+    if (e->cls != KI_class_list || e->list().type != type) return KI_wrong_class;
+    *list = &e->list();
+    return 0;
+}
+
 int curve_type(const Handle(Geom_Curve)& curve)
 {
     if (curve->IsKind(STANDARD_TYPE(Geom_Line))) return KI_curve_line;

@@ -27,6 +27,8 @@ int make_tag_list(const std::vector<int>& tags);
 int make_real_list(const std::vector<double>& values);
 int make_string_list(const std::vector<std::string>& values);
 const List* find_list(int tag);
+// The list when tag names one of the type; else KI_bad_tag or KI_wrong_class.
+int need_list(int tag, int type, const List** list);
 
 // Type tokens of Open CASCADE geometry.
 int curve_type(const Handle(Geom_Curve)& curve);

@@ -107,6 +107,44 @@ Handle(Geom_Curve) curve_3d(const Geometry& geometry)
     return result;
 }
 
+bool curve_span(const Handle(Geom_Curve)& curve, const gp_Pnt& start, const gp_Pnt& end,
+                bool closed, double* t0, double* t1)
+{
+    double d = 0;
+    if (!curve_parameter(curve, start, t0, &d)) return false;
+    if (closed) {
+        if (curve->IsPeriodic()) *t1 = *t0 + curve->Period();
+        else *t0 = curve->FirstParameter(), *t1 = curve->LastParameter();
+        return true;
+    }
+    if (!curve_parameter(curve, end, t1, &d)) return false;
+    if (curve->IsPeriodic()) {
+        while (*t1 <= *t0 + 1e-12) *t1 += curve->Period();
+        while (*t1 - *t0 > curve->Period()) *t1 -= curve->Period();
+    }
+    return *t1 > *t0;
+}
+
+bool edge_parameters(int edge, Handle(Geom_Curve)* curve, double* t0, double* t1)
+{
+    const Entity* e = find_entity(edge);
+    if (e == nullptr || !e->is_topology() || e->topo().children.empty()) return false;
+    const Entity* g = find_entity(e->topo().geometry);
+    if (g == nullptr || !g->is_geometry()) return false;
+    *curve = curve_3d(g->geom());
+    if (curve->IsNull()) return false;
+    if (e->topo().geom_sense == 0) *curve = (*curve)->Reversed();
+    const int v0 = e->topo().children.front().tag, v1 = e->topo().children.back().tag;
+    double first = 0, last = 0;
+    curve_range(*curve, &first, &last);
+    auto point = [&](int v, double t) {
+        const Entity* ve = find_entity(v);
+        const Entity* p = ve == nullptr ? nullptr : find_entity(ve->topo().geometry);
+        return p != nullptr && p->cls == KI_class_point ? p->geom().point : (*curve)->Value(t);
+    };
+    return curve_span(*curve, point(v0, first), point(v1, last), v0 == v1, t0, t1);
+}
+
 namespace {
 
 // Bounds for a trim: inside the range, or anywhere within one period.

@@ -20,6 +20,14 @@ bool curve_periodic(const Handle(Geom_Curve)& curve);
 bool curve_parameter(const Handle(Geom_Curve)& curve, const gp_Pnt& p, double* t,
                      double* distance);
 
+// The parameters where a curve runs from start to end (the whole period, or
+// the whole curve, when closed). False when they cannot be found in order.
+bool curve_span(const Handle(Geom_Curve)& curve, const gp_Pnt& start, const gp_Pnt& end,
+                bool closed, double* t0, double* t1);
+// The same for an edge: its curve (in the edge's sense) and the parameters of
+// its vertices (the curve's ends stand for vertices without a point).
+bool edge_parameters(int edge, Handle(Geom_Curve)* curve, double* t0, double* t1);
+
 // CRTRCU: a trimmed curve (or trimmed sp-curve) of the entity on [start, end].
 int trim_curve_entity(int curve, double start, double end, int* trimmed);
 // CRCUPC: the curve bounded between two points on it.

@@ -22,16 +22,6 @@ long list_length(const List& l)
     }
 }
 
-// The list, when tag names one of the type; else the failure code.
-int need_list(int tag, int type, const List** list)
-{
-    const Entity* e = find_entity(tag);
-    if (e == nullptr) return KI_bad_tag;
-    if (e->cls != KI_class_list || e->list().type != type) return KI_wrong_class;
-    *list = &e->list();
-    return 0;
-}
-
 // A read of count items from position must stay inside 1..length.
 int check_read(const List& l, int position, int count)
 {

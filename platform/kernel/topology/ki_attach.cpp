@@ -59,18 +59,10 @@ void face_parts(int face, std::set<int>* edges, std::set<int>* vertices)
 std::vector<gp_Pnt> edge_samples(int edge)
 {
     std::vector<gp_Pnt> points;
-    const Geometry* g = attached(edge);
-    if (g == nullptr || g->curve.IsNull()) return points;
+    Handle(Geom_Curve) curve;
     double t0 = 0, t1 = 0;
-    curve_range(g->curve, &t0, &t1);
-    const std::vector<int> v = children_of(edge);
-    double d = 0;
-    const Geometry* a = v.empty() ? nullptr : attached(v.front());
-    const Geometry* b = v.empty() ? nullptr : attached(v.back());
-    if (a != nullptr) curve_parameter(g->curve, a->point, &t0, &d);
-    if (b != nullptr && v.front() != v.back()) curve_parameter(g->curve, b->point, &t1, &d);
-    if (g->curve->IsPeriodic() && t1 <= t0) t1 += g->curve->Period();
-    for (int i = 0; i <= 4; ++i) points.push_back(g->curve->Value(t0 + (t1 - t0) * i / 4));
+    if (!edge_parameters(edge, &curve, &t0, &t1)) return points;
+    for (int i = 0; i <= 4; ++i) points.push_back(curve->Value(t0 + (t1 - t0) * i / 4));
     return points;
 }
 

@@ -59,25 +59,6 @@ void Builder::vertex(int tag)
     parts[tag] = v;
 }
 
-// The parameters where the edge's vertices lie on its curve.
-bool edge_range(const Handle(Geom_Curve)& curve, const gp_Pnt& start, const gp_Pnt& end,
-                bool closed, double* t0, double* t1)
-{
-    double d = 0;
-    if (!curve_parameter(curve, start, t0, &d)) return false;
-    if (closed) {
-        if (curve->IsPeriodic()) *t1 = *t0 + curve->Period();
-        else *t0 = curve->FirstParameter(), *t1 = curve->LastParameter();
-        return true;
-    }
-    if (!curve_parameter(curve, end, t1, &d)) return false;
-    if (curve->IsPeriodic()) {
-        while (*t1 <= *t0 + 1e-12) *t1 += curve->Period();
-        while (*t1 - *t0 > curve->Period()) *t1 -= curve->Period();
-    }
-    return *t1 > *t0;
-}
-
 void Builder::edge(int tag)
 {
     const Topology& t = entity(tag).topo();
@@ -94,7 +75,7 @@ void Builder::edge(int tag)
     const Geometry* p0 = geometry(v0);
     const Geometry* p1 = geometry(v1);
     const gp_Pnt a = p0 ? p0->point : curve->Value(t0), z = p1 ? p1->point : curve->Value(t1);
-    if (!edge_range(curve, a, z, closed, &t0, &t1)) {
+    if (!curve_span(curve, a, z, closed, &t0, &t1)) {
         code = KI_bad_geom_topol;
         return;
     }
