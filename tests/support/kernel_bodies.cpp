@@ -210,12 +210,35 @@ int attach_geometry(const Polyhedron& p, const Table& t, const Built& b, bool ma
     return 0;
 }
 
-Built solid_body(const Polyhedron& p)
+namespace {
+
+Built built_body(const Polyhedron& p, int body_type)
 {
     const Table t = table_of(p);
-    Built b = run_crtoby(t, KI_crtoby_solid);
+    Built b = run_crtoby(t, body_type);
     if (b.body != 0 && (b.ifail = attach_geometry(p, t, b, false)) != 0) b.body = 0;
     return b;
+}
+
+} // namespace
+
+Built solid_body(const Polyhedron& p) { return built_body(p, KI_crtoby_solid); }
+Built sheet_body(const Polyhedron& p) { return built_body(p, KI_crtoby_sheet); }
+
+Polyhedron single_face(const Polyhedron& p, size_t face)
+{
+    Polyhedron out;
+    std::vector<int> cycle;
+    size_t k = 0;
+    for (const auto& shell : p.shells)
+        for (const auto& f : shell)
+            if (k++ == face)
+                for (int v : f) {
+                    cycle.push_back(static_cast<int>(out.points.size()));
+                    out.points.push_back(p.points[static_cast<size_t>(v)]);
+                }
+    out.shells.push_back({cycle});
+    return out;
 }
 
 int volume_and_area(int body, double* volume, double* area)

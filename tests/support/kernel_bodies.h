@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace kernel_bodies {
@@ -48,6 +49,10 @@ Built run_crtoby(const Table& t, int body_type);
 int attach_geometry(const Polyhedron& p, const Table& t, const Built& b, bool mark_per_face);
 // Both, for a solid body; body 0 when anything failed.
 Built solid_body(const Polyhedron& p);
+// The same for a sheet body.
+Built sheet_body(const Polyhedron& p);
+// One face of a polyhedron as a polyhedron of its own (its points only).
+Polyhedron single_face(const Polyhedron& p, size_t face);
 
 // Mass properties through MASSPR (option 14002): volume and area; ifail.
 int volume_and_area(int body, double* volume, double* area);

@@ -27,6 +27,30 @@ int new_body(int body_type)
     return e.tag;
 }
 
+int new_void_region(int body)
+{
+    const int region = new_topology(KI_class_region, body, body);
+    edit_entity(body)->topo().children.push_back({region, 1});
+    return region;
+}
+
+int new_minimum_body(int* vertex)
+{
+    const int body = new_body(KI_body_minimum);
+    new_void_region(body);
+    *vertex = new_topology(KI_class_vertex, body, body);
+    edit_entity(body)->topo().vertices.push_back(*vertex);
+    return body;
+}
+
+int attach_record(int topology, int geometry)
+{
+    edit_entity(topology)->topo().geometry = geometry;
+    if (find_entity(geometry)->owner == 0) edit_entity(geometry)->owner = topology;
+    touch_body(body_of(topology));
+    return 0;
+}
+
 int body_of(int tag)
 {
     const Entity* e = find_entity(tag);

@@ -15,6 +15,13 @@ int new_topology(int cls, int owner, int body);
 // A new body of the type (KI_body_*), without regions.
 int new_body(int body_type);
 
+// A body's region outside its material (every body has one).
+int new_void_region(int body);
+// A minimum body: one vertex without a point (given back).
+int new_minimum_body(int* vertex);
+// Geometry onto topology without checks (the builders' own attachments).
+int attach_record(int topology, int geometry);
+
 // The body a topological entity belongs to (0 when none).
 int body_of(int tag);
 // Drops the body's cached shape: called by every change inside the body.

@@ -18,29 +18,6 @@ using namespace kernel;
 
 namespace {
 
-int new_void_region(int body)
-{
-    const int region = new_topology(KI_class_region, body, body);
-    edit_entity(body)->topo().children.push_back({region, 1});
-    return region;
-}
-
-int minimum_body(int* vertex)
-{
-    const int body = new_body(KI_body_minimum);
-    new_void_region(body);
-    *vertex = new_topology(KI_class_vertex, body, body);
-    edit_entity(body)->topo().vertices.push_back(*vertex);
-    return body;
-}
-
-int attach_to(int topology, int geometry)
-{
-    edit_entity(topology)->topo().geometry = geometry;
-    if (find_entity(geometry)->owner == 0) edit_entity(geometry)->owner = topology;
-    return 0;
-}
-
 // A wire body of one edge along the whole curve (cut to the model space).
 int wire_of_curve(int curve_tag, const Handle(Geom_Curve)& curve, int* body)
 {
@@ -51,12 +28,12 @@ int wire_of_curve(int curve_tag, const Handle(Geom_Curve)& curve, int* body)
     *body = new_body(KI_body_wire);
     new_void_region(*body);
     const int edge = new_topology(KI_class_edge, *body, *body);
-    attach_to(edge, curve_tag);
+    attach_record(edge, curve_tag);
     Topology& bt = edit_entity(*body)->topo();
     bt.edges.push_back(edge);
     for (int i = 0; i < (closed ? 1 : 2); ++i) {
         const int v = new_topology(KI_class_vertex, *body, *body);
-        attach_to(v, add_point(i == 0 ? a : b));
+        attach_record(v, add_point(i == 0 ? a : b));
         edit_entity(*body)->topo().vertices.push_back(v);
         edit_entity(edge)->topo().children.push_back({v, 1});
     }
@@ -84,8 +61,8 @@ int body_of_geometry(int geometry, int* body)
     if (e == nullptr) return KI_bad_tag;
     if (e->cls == KI_class_point) {
         int vertex = 0;
-        *body = minimum_body(&vertex);
-        return attach_to(vertex, geometry);
+        *body = new_minimum_body(&vertex);
+        return attach_record(vertex, geometry);
     }
     if (e->cls == KI_class_curve && !e->geom().curve.IsNull())
         return wire_of_curve(geometry, e->geom().curve, body);
@@ -148,7 +125,7 @@ void CRMINO(int* body, int* vertex, int* ifail)
     if (!c.check(body, vertex)) return;
     if (!c.proceed()) return;
     c.run([&]() -> int {
-        *body = minimum_body(vertex);
+        *body = new_minimum_body(vertex);
         return 0;
     });
     c.out("body", *body).out("vertex", *vertex);
