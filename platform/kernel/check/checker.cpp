@@ -75,6 +75,7 @@ struct Checker {
     void statuses(const TopoDS_Shape& s, const Handle(BRepCheck_Result)& result);
     void inside_out();
     void touching_vertices();
+    void backward_loops();
 };
 
 void Checker::add(int token, int entity, const gp_Pnt& where)
@@ -167,6 +168,18 @@ void Checker::inside_out()
     if (props.Mass() < 0) add(KI_fault_inside_out, body, shape_point(cache->shape));
 }
 
+// A face whose loops run clockwise about its normal bounds nothing: its area,
+// measured with the loops' turn, comes out negative.
+void Checker::backward_loops()
+{
+    for (const auto& [tag, shape] : cache->parts) {
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE) continue;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(shape, props);
+        if (props.Mass() < 0) add(KI_fault_bad_loops, tag, shape_point(shape));
+    }
+}
+
 // The two vertices of an edge that lie within each other's tolerance.
 void Checker::touching_vertices()
 {
@@ -211,6 +224,7 @@ int check_body(int body, std::vector<Check_Fault>* faults)
         c.analyse();
         c.inside_out();
         c.touching_vertices();
+        c.backward_loops();
     } catch (...) {
         c.add_pair(KI_fault_checker_failed, c.cache->shape, gp_Pnt());
     }

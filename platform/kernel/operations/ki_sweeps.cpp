@@ -42,15 +42,19 @@ TopoDS_Shape profile_of(const TopoDS_Shape& shape)
     return vertex.More() ? vertex.Current() : TopoDS_Shape();
 }
 
-// The faces the edges of the profile became.
+// The faces the profile's edges swept: every face of the result but the
+// profile's own faces and their copies at the sweep's end. (The engine's own
+// record of what an edge generated misses edges that touch the axis.)
 std::vector<TopoDS_Shape> laterals_of(BRepPrimAPI_MakeSweep& sweep, const TopoDS_Shape& profile)
 {
+    TopTools_IndexedMapOfShape ends;
+    TopExp::MapShapes(profile, TopAbs_FACE, ends);
+    TopExp::MapShapes(sweep.LastShape(), TopAbs_FACE, ends);
     std::vector<TopoDS_Shape> out;
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(profile, TopAbs_EDGE, edges);
-    for (int i = 1; i <= edges.Extent(); ++i)
-        for (const TopoDS_Shape& s : sweep.Generated(edges(i)))
-            if (s.ShapeType() == TopAbs_FACE) out.push_back(s);
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(sweep.Shape(), TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i)
+        if (!ends.Contains(faces(i))) out.push_back(faces(i));
     return out;
 }
 

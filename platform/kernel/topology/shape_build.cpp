@@ -36,6 +36,11 @@ struct Builder {
     int code = 0;
 
     const Entity& entity(int tag) { return *find_entity(tag); }
+    TopoDS_Shape part(int tag) const
+    {
+        const auto it = parts.find(tag);
+        return it == parts.end() ? TopoDS_Shape() : it->second;
+    }
     const Geometry* geometry(int tag)
     {
         const Entity* g = find_entity(geometry_of(tag));
@@ -102,7 +107,7 @@ TopoDS_Wire Builder::wire(int loop, bool reversed)
         const Entity& child = entity(c.tag);
         if (child.cls != KI_class_fin) continue;
         const Child& use = child.topo().children.front();
-        TopoDS_Shape e = parts[use.tag];
+        const TopoDS_Shape e = part(use.tag);
         if (e.IsNull()) continue;
         b.Add(w, e.Oriented(use.sense > 0 ? TopAbs_FORWARD : TopAbs_REVERSED));
     }
@@ -122,7 +127,7 @@ void Builder::face(int tag)
     for (const Child& loop : t.children) {
         const Topology& lt = entity(loop.tag).topo();
         if (!lt.children.empty() && entity(lt.children[0].tag).cls == KI_class_vertex) {
-            TopoDS_Shape v = parts[lt.children[0].tag];
+            const TopoDS_Shape v = part(lt.children[0].tag);
             if (!v.IsNull()) b.Add(f, v.Oriented(TopAbs_INTERNAL));
             continue;
         }
@@ -195,7 +200,7 @@ TopoDS_Shape assemble(Builder& s, int body, const Topology& bt)
             TopoDS_Shell sh;
             s.b.MakeShell(sh);
             for (int f : children_of(shell))
-                if (!s.parts[f].IsNull()) s.b.Add(sh, s.parts[f]);
+                if (!s.part(f).IsNull()) s.b.Add(sh, s.part(f));
             sh.Closed(bt.body_type == KI_body_solid);
             s.parts[shell] = sh;
             if (bt.body_type == KI_body_solid) s.b.Add(solid, sh);
@@ -205,10 +210,10 @@ TopoDS_Shape assemble(Builder& s, int body, const Topology& bt)
     if (bt.body_type == KI_body_solid) return solid;
     if (!has_shells) {
         for (int e : bt.edges)
-            if (!s.parts[e].IsNull()) s.b.Add(compound, s.parts[e]);
+            if (!s.part(e).IsNull()) s.b.Add(compound, s.part(e));
         if (bt.edges.empty())
             for (int v : bt.vertices)
-                if (!s.parts[v].IsNull()) s.b.Add(compound, s.parts[v]);
+                if (!s.part(v).IsNull()) s.b.Add(compound, s.part(v));
     }
     return compound;
 }

@@ -318,6 +318,7 @@ int capture_sources(const std::vector<int>& bodies, Import_Sources* sources)
         std::shared_ptr<const Shape_Cache> cache;
         if (int code = body_shape(body, &cache)) return code;
         for (const auto& [tag, shape] : cache->parts) {
+            if (shape.IsNull()) continue;
             const TopAbs_ShapeEnum kind = shape.ShapeType();
             if (kind == TopAbs_FACE || kind == TopAbs_EDGE || kind == TopAbs_VERTEX)
                 sources->parts.emplace_back(tag, shape);
