@@ -223,12 +223,21 @@ int points_along(int tag, const double start[3], const double end[3], double tol
         return KI_ends_reversed;
     }
     GeomAdaptor_Curve adaptor(c);
-    GCPnts_TangentialDeflection sampler(adaptor, t0, t1, angle, tol, 2, 1e-9, length);
-    const int n = sampler.NbPoints();
+    GCPnts_TangentialDeflection sampler(adaptor, t0, t1, angle, tol);
     // More points than the caller can want: the tolerances were too tight.
-    if (n > 20000) return KI_tolerances_too_tight;
+    if (sampler.NbPoints() > 20000) return KI_tolerances_too_tight;
     std::vector<double> values;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= sampler.NbPoints(); ++i) {
+        if (i > 1) { // no two points farther apart than length
+            const double a = sampler.Parameter(i - 1), b = sampler.Parameter(i);
+            const int parts = static_cast<int>(std::ceil(sampler.Value(i - 1).Distance(sampler.Value(i)) / length));
+            if (parts > 20000 || values.size() / 3 + static_cast<size_t>(parts) > 20000)
+                return KI_tolerances_too_tight;
+            for (int k = 1; k < parts; ++k) {
+                const gp_Pnt p = c->Value(a + (b - a) * k / parts);
+                values.insert(values.end(), {p.X(), p.Y(), p.Z()});
+            }
+        }
         const gp_Pnt p = sampler.Value(i);
         values.insert(values.end(), {p.X(), p.Y(), p.Z()});
     }
