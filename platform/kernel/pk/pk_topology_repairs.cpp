@@ -104,16 +104,7 @@ int repair_face(int face, std::vector<PK_TOPOL_track_record_t>* records)
     GProp_GProps area;
     BRepGProp::SurfaceProperties(s, area);
     if (area.Mass() < 0) {
-        for (int loop : children_of(face)) {
-            Topology& lt = edit_entity(loop)->topo();
-            std::reverse(lt.children.begin(), lt.children.end());
-            for (const Child& c : lt.children)
-                if (find_entity(c.tag)->cls == KI_class_fin) {
-                    Child& use = edit_entity(c.tag)->topo().children[0];
-                    use.sense = -use.sense;
-                }
-        }
-        touch_body(body_of(face));
+        reverse_loops(face);
         track(records, face);
         const TopoDS_Shape again = part_of(face, &code);
         if (code != 0) return code;
@@ -135,22 +126,22 @@ int repair_shells(int body, std::vector<PK_TOPOL_track_record_t>* records, int* 
         GProp_GProps props;
         BRepGProp::VolumeProperties(shape, props);
         if (props.Mass() >= 0) return 0;
+        for (int face : faces_of(body)) reverse_face(face); // inside out: turned the right way
+        track(records, body);
+        return 0;
     }
+    // Faces facing different ways: oriented by the engine's shell fixer.
     ShapeFix_Shell fix;
+    fix.SetContext(new ShapeBuild_ReShape);
     fix.FixFaceOrientation(TopoDS::Shell(TopExp_Explorer(shape, TopAbs_SHELL).Current()));
-    TopoDS_Shape fixed = fix.Shell();
-    Handle(BRepTools_History) history = fix.Context()->History();
     TopoDS_Shape solid = fix.Context()->Apply(shape);
     if (!BRepCheck_Analyzer(solid).IsValid()) {
         *status = KI_shells_unrepaired;
         return 0;
     }
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(solid, props);
-    if (props.Mass() < 0) solid.Reverse();
     Import_Sources sources;
     if ((code = capture_sources({body}, &sources))) return code;
-    sources.trace = trace_of(history);
+    sources.trace = trace_of(fix.Context()->History());
     std::vector<int> bodies;
     if ((code = replace_bodies({body}, solid, &sources, &bodies))) return code;
     track(records, body);

@@ -3,6 +3,7 @@
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/kernel_tokens.h"
 
+#include <algorithm>
 #include <set>
 
 namespace kernel {
@@ -197,6 +198,27 @@ int geometry_of(int tag)
 {
     const Entity* e = find_entity(tag);
     return e != nullptr && e->is_topology() ? e->topo().geometry : 0;
+}
+
+void reverse_loops(int face)
+{
+    for (int loop : children_of(face)) {
+        Topology& lt = edit_entity(loop)->topo();
+        std::reverse(lt.children.begin(), lt.children.end());
+        for (const Child& c : std::vector<Child>(lt.children))
+            if (find_entity(c.tag)->cls == KI_class_fin) {
+                Child& use = edit_entity(c.tag)->topo().children[0];
+                use.sense = -use.sense;
+            }
+    }
+    touch_body(body_of(face));
+}
+
+void reverse_face(int face)
+{
+    Topology& t = edit_entity(face)->topo();
+    t.geom_sense = t.geom_sense == 0 ? 1 : 0;
+    reverse_loops(face);
 }
 
 void transform_geometry(int tag, const gp_Trsf& trsf)

@@ -56,6 +56,12 @@ void delete_body_contents(int body, bool keep_body);
 // Deletes one entity's attributes.
 void delete_attributes(int tag);
 
+// Reverses the run of each loop of a face (fins in the other order, each
+// against its edge the other way).
+void reverse_loops(int face);
+// Reverses a face: its sense against its surface and the run of its loops.
+void reverse_face(int face);
+
 // Moves a point, curve or surface record (a new Open CASCADE handle).
 void transform_geometry(int tag, const gp_Trsf& trsf);
 // Moves every geometry record attached to the body.

@@ -70,22 +70,6 @@ int body_of_geometry(int geometry, int* body)
     return KI_wrong_class;
 }
 
-// Reverses a face: its sense against the surface and the run of each loop.
-void reverse_face(int face)
-{
-    Topology& t = edit_entity(face)->topo();
-    t.geom_sense = t.geom_sense == 0 ? 1 : 0;
-    for (const Child& loop : std::vector<Child>(t.children)) {
-        Topology& lt = edit_entity(loop.tag)->topo();
-        std::reverse(lt.children.begin(), lt.children.end());
-        for (const Child& c : lt.children)
-            if (find_entity(c.tag)->cls == KI_class_fin) {
-                Child& use = edit_entity(c.tag)->topo().children[0];
-                use.sense = -use.sense;
-            }
-    }
-}
-
 int negate(int entity)
 {
     const Entity* e = find_entity(entity);
