@@ -47,7 +47,7 @@ int set_tolerance(int entity, double tolerance, int* replacements)
     // Below the session precision or beyond the model space: no tolerance at all.
     if (tolerance < precision || tolerance > 1.0) return KI_bad_tolerance;
     edit_entity(entity)->topo().tolerance = tolerance;
-    touch_body(body_of(entity));
+    touch_geometry(body_of(entity));
     *replacements = make_tag_list({entity});
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -38,6 +39,12 @@ struct Shape_Cache {
     std::map<int, TopoDS_Shape> parts; // tag -> sub-shape (oriented as the entity)
 };
 
+// Who uses what within a body: kept until the body's topology changes.
+struct Adjacency {
+    std::unordered_map<int, std::vector<int>> edge_fins;    // the forward use first
+    std::unordered_map<int, std::vector<int>> vertex_edges; // in the body's edge order
+};
+
 // Topology: body -> regions -> shells -> faces -> loops -> fins -> edge;
 // edges -> vertices. A loop's children are fins, or one vertex for a vertex
 // loop. Bodies also list the edges and vertices they own.
@@ -54,6 +61,7 @@ struct Topology {
     Handle(Geom2d_Curve) pcurve; // fins: the edge's curve on the face (a cache)
     double pcurve_first = 0, pcurve_last = 0;
     std::shared_ptr<const Shape_Cache> cache; // bodies
+    std::shared_ptr<const Adjacency> adjacency; // bodies
 };
 
 // Geometry: immutable Open CASCADE handles shared between records.

@@ -141,7 +141,7 @@ int simplify(int entity, int option, int* count)
         replace_geometry(edge, add_curve(line), fins_of_edge(edge));
         ++*count;
     }
-    if (*count > 0) touch_body(body);
+    if (*count > 0) touch_geometry(body);
     return 0;
 }
 

@@ -89,7 +89,7 @@ int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>
         Topology& t = edit_entity(v)->topo();
         t.tolerance = std::max(t.tolerance, 1.1 * gap);
     }
-    touch_body(body_of(edge));
+    touch_geometry(body_of(edge));
     track(records, edge);
     return 0;
 }

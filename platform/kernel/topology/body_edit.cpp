@@ -48,7 +48,7 @@ int attach_record(int topology, int geometry)
 {
     edit_entity(topology)->topo().geometry = geometry;
     if (find_entity(geometry)->owner == 0) edit_entity(geometry)->owner = topology;
-    touch_body(body_of(topology));
+    touch_geometry(body_of(topology));
     return 0;
 }
 
@@ -61,8 +61,52 @@ int body_of(int tag)
 void touch_body(int body)
 {
     const Entity* e = find_entity(body);
+    if (e == nullptr || e->cls != KI_class_body) return;
+    if (!e->topo().cache && !e->topo().adjacency) return;
+    Topology& t = edit_entity(body)->topo();
+    t.cache.reset();
+    t.adjacency.reset();
+}
+
+void touch_geometry(int body)
+{
+    const Entity* e = find_entity(body);
     if (e == nullptr || e->cls != KI_class_body || !e->topo().cache) return;
     edit_entity(body)->topo().cache.reset();
+}
+
+namespace {
+
+std::shared_ptr<Adjacency> build_adjacency(int body)
+{
+    auto a = std::make_shared<Adjacency>();
+    const Entity* b = find_entity(body);
+    for (int e : b->topo().edges)
+        for (const Child& v : find_entity(e)->topo().children) {
+            std::vector<int>& list = a->vertex_edges[v.tag];
+            if (list.empty() || list.back() != e) list.push_back(e);
+        }
+    std::unordered_map<int, std::vector<int>> backward;
+    for (int fin : fins_of_body(body)) {
+        const Child& use = find_entity(fin)->topo().children.front();
+        (use.sense > 0 ? a->edge_fins[use.tag] : backward[use.tag]).push_back(fin);
+    }
+    for (auto& [edge, fins] : backward) {
+        std::vector<int>& all = a->edge_fins[edge];
+        all.insert(all.end(), fins.begin(), fins.end());
+    }
+    return a;
+}
+
+} // namespace
+
+const Adjacency& adjacency_of(int body)
+{
+    static const Adjacency none;
+    const Entity* b = find_entity(body);
+    if (b == nullptr || b->cls != KI_class_body) return none;
+    if (!b->topo().adjacency) edit_entity(body)->topo().adjacency = build_adjacency(body);
+    return *find_entity(body)->topo().adjacency;
 }
 
 std::vector<int> users_of(int geometry)
@@ -75,7 +119,7 @@ std::vector<int> users_of(int geometry)
 
 void touch_users_of(int geometry)
 {
-    for (int user : users_of(geometry)) touch_body(body_of(user));
+    for (int user : users_of(geometry)) touch_geometry(body_of(user));
 }
 
 std::vector<int> children_of(int tag)
@@ -119,14 +163,9 @@ int edge_of_fin(int fin)
 
 std::vector<int> fins_of_edge(int edge)
 {
-    std::vector<int> positive, negative;
-    for (int fin : fins_of_body(body_of(edge))) {
-        const Entity* f = find_entity(fin);
-        if (f->topo().children.empty() || f->topo().children[0].tag != edge) continue;
-        (f->topo().children[0].sense > 0 ? positive : negative).push_back(fin);
-    }
-    positive.insert(positive.end(), negative.begin(), negative.end());
-    return positive;
+    const Adjacency& a = adjacency_of(body_of(edge));
+    const auto it = a.edge_fins.find(edge);
+    return it == a.edge_fins.end() ? std::vector<int>() : it->second;
 }
 
 int face_of(int tag)
@@ -189,6 +228,7 @@ void delete_body_contents(int body, bool keep_body)
         t.vertices.clear();
         t.geometry = 0;
         t.cache.reset();
+        t.adjacency.reset();
     }
 }
 
@@ -238,7 +278,7 @@ int transform_body(int body, const gp_Trsf& trsf)
     for (int tag : entities_of(body))
         if (int g = geometry_of(tag)) geometry.insert(g);
     for (int g : geometry) transform_geometry(g, trsf);
-    touch_body(body);
+    touch_geometry(body);
     return 0;
 }
 

@@ -24,8 +24,13 @@ int attach_record(int topology, int geometry);
 
 // The body a topological entity belongs to (0 when none).
 int body_of(int tag);
-// Drops the body's cached shape: called by every change inside the body.
+// Drops the body's cached shape and adjacency: called by every change of its
+// topology.
 void touch_body(int body);
+// Drops the cached shape only: for changes of geometry and tolerances.
+void touch_geometry(int body);
+// Who uses what in the body (built once, until its topology changes).
+const Adjacency& adjacency_of(int body);
 // Touches the bodies of every entity that carries the geometry.
 void touch_users_of(int geometry);
 // Topology entities carrying the geometry (faces, edges, vertices, fins).

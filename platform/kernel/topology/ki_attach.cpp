@@ -100,9 +100,10 @@ int check_point_fit(int vertex, const gp_Pnt& p)
     const int body = body_of(vertex);
     const Entity* b = find_entity(body);
     if (b == nullptr) return 0;
-    for (int e : b->topo().edges) {
-        const std::vector<int> v = children_of(e);
-        if (std::find(v.begin(), v.end(), vertex) == v.end()) continue;
+    const Adjacency& a = adjacency_of(body);
+    const auto around = a.vertex_edges.find(vertex);
+    if (around == a.vertex_edges.end()) return 0;
+    for (int e : around->second) {
         const Geometry* g = attached(e);
         if (g != nullptr && !g->curve.IsNull() && distance_to_curve(g->curve, p) > fit_tolerance(vertex))
             return KI_bad_geom_topol;
@@ -155,7 +156,7 @@ int attach(int entity, int geometry, int sense)
     t.geometry = geometry;
     t.geom_sense = sense;
     if (g->owner == 0) edit_entity(geometry)->owner = entity;
-    touch_body(body_of(entity));
+    touch_geometry(body_of(entity));
     return 0;
 }
 
@@ -171,7 +172,7 @@ int detach(int geometry)
         Topology& t = edit_entity(user)->topo();
         t.geometry = 0;
         t.geom_sense = 1;
-        touch_body(t.body);
+        touch_geometry(t.body);
     }
     edit_entity(geometry)->owner = 0;
     return 0;

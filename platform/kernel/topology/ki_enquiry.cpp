@@ -83,11 +83,9 @@ std::vector<int> edges_at(int tag)
     if (cls == KI_class_edge) return {tag};
     if (cls == KI_class_body) return find_entity(tag)->topo().edges;
     if (cls == KI_class_vertex) {
-        for (int e : find_entity(body_of(tag))->topo().edges) {
-            const std::vector<int> v = children_of(e);
-            if (std::find(v.begin(), v.end(), tag) != v.end()) out.push_back(e);
-        }
-        return out;
+        const Adjacency& a = adjacency_of(body_of(tag));
+        const auto it = a.vertex_edges.find(tag);
+        return it == a.vertex_edges.end() ? out : it->second;
     }
     for (int fin : fins_at(tag)) add_unique(&out, edge_of_fin(fin));
     return out;
