@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,6 +201,30 @@ TEST_F(Transmit, ADamagedFileIsRefusedWithAMessageAndAddsNothing)
     std::string message;
     ASSERT_EQ(kernel_receive_text(good.data(), good.size(), &n, &bodies, &message), 0) << message;
     EXPECT_EQ(n, 1);
+    std::free(bodies);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Transmit, BodiesOfEveryKindOfGeometryComeBackWithTheirVolumes)
+{
+    // Written by the layer: a torus swept from a scribed circle (a swung
+    // surface of a trimmed circle) and a solid cylinder.
+    std::ifstream in(std::string(QUILLON_FIXTURES) + "/fuzz/kernel_transmit_fuzz/torus_and_cylinder.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0, *bodies = nullptr;
+    std::string message;
+    ASSERT_EQ(kernel_receive_text(text.data(), text.size(), &n, &bodies, &message), 0) << message;
+    ASSERT_EQ(n, 2);
+    double volume = 0, area = 0;
+    ASSERT_EQ(volume_and_area(bodies[0], &volume, &area), 0);
+    EXPECT_NEAR(std::fabs(volume), 2 * M_PI * M_PI * 2 * 0.25, 1e-6); // 2 pi^2 R r^2
+    ASSERT_EQ(volume_and_area(bodies[1], &volume, &area), 0);
+    EXPECT_NEAR(volume, M_PI * 0.25 * 2, 1e-9);
+    int ifail = 0;
+    EXPECT_TRUE(check(bodies[1], &ifail).empty());
     std::free(bodies);
 }
 
