@@ -55,8 +55,8 @@ void CRTOSU(const double centre[3], const double axis[3], const double* major_ra
             const double* minor_radius, int* surface, int* ifail);
 // B-surface: count_u x count_v control points row by row (v outer, u inner).
 void CRBSPS(const int* dimension, const int* order_u, const int* order_v, const int* count_u,
-            const int* count_v, const double* points, const double* knots_u,
-            const double* knots_v, const int* nprops, const int* props, int* surface, int* ifail);
+            const int* count_v, const double* points, const double* knots_u, const double* knots_v,
+            const int* nprops, const int* props, int* surface, int* ifail);
 // Swung surface: the curve revolved about the axis through angle (radians).
 void CRSIPS(const int* curve, const double axis_point[3], const double axis_direction[3],
             const double* angle, int* surface, int* ifail);
@@ -66,8 +66,8 @@ void CRSEPS(const int* curve, const double vector[3], int* surface, int* ifail);
 void CRLFPS(const int* ncurves, const int* curves, const int* noptions, const int* options,
             const double* option_values, int* surface, int* ifail);
 // Rotation about the axis by angle; KI_identity_transform when it turns nothing.
-void CREROT(const double point[3], const double direction[3], const double* angle,
-            int* transform, int* ifail);
+void CREROT(const double point[3], const double direction[3], const double* angle, int* transform,
+            int* ifail);
 // Translation along the vector's direction by distance.
 void CRETRA(const double vector[3], const double* distance, int* transform, int* ifail);
 // Applies the transformation to a point, curve, surface or body in place.
@@ -79,8 +79,8 @@ void APPTRA(const int* entity, const int* transform, int* ifail);
 // against its direction, or 0 for no children). Gives the list of the tags made
 // (the table's order), the state (KI_crtoby_ok, or the fault) and the offending
 // identifier. Nothing is made unless the state is KI_crtoby_ok.
-void CRTOBY(const int* body_type, const int* classes, const int* identifiers,
-            const int* children, int* tags, int* state, int* identifier, int* ifail);
+void CRTOBY(const int* body_type, const int* classes, const int* identifiers, const int* children,
+            int* tags, int* state, int* identifier, int* ifail);
 // Attaches a surface to a face (sense 1: face normal along the surface normal,
 // 0: against it), a curve to an edge (sense 1: along the edge), a point to a
 // vertex. Checked against the geometry already attached unless interface
@@ -98,8 +98,7 @@ void CRBYGE(const int* geometry, const int* noptions, const int* options,
 void CRMINO(int* body, int* vertex, int* ifail);
 // A solid from the faces of a tag list (KI_crsofa_solid): a list of the bodies
 // made, their number and the state.
-void CRSOFA(const int* faces, const int* option, int* bodies, int* nbodies, int* state,
-            int* ifail);
+void CRSOFA(const int* faces, const int* option, int* bodies, int* nbodies, int* state, int* ifail);
 // A sheet of one face from a surface and a tag list of loop lists of sp-curves
 // (or trimmed sp-curves), with edge and face tolerances. spcurve_flag 1 keeps
 // the sp-curves on the fins; check 1 checks the face (state KI_face_*).
@@ -129,8 +128,8 @@ void SUBBYS(const int* target, const int* tools, int* results, int* nresults, in
 // Offsets the body's faces by distance (the further inputs as the caller passes
 // them: joins, tolerance, iteration limit); gives a state.
 void OFFABY(const int* body, const double* distance, const int* arg1, const int* arg2,
-            const int* arg3, const int* arg4, const double* tolerance, const int* limit,
-            int* state, int* ifail);
+            const int* arg3, const int* arg4, const double* tolerance, const int* limit, int* state,
+            int* ifail);
 // Merges faces and edges that need not be apart; KI_nothing_merged when none.
 void MERGEN(const int* entity, int* ifail);
 // Mends a faulty body; state KI_mend_done when it then passes the check.
@@ -149,8 +148,8 @@ void DELENT(const int* entity, int* ifail);
 // Checks a body (noptions 0): the number of faults and three lists: fault
 // tokens, the entity at fault (a list of two faces for face-to-face faults)
 // and, per fault, a list of three reals that locate it.
-void CHCKEN(const int* entity, const int* noptions, const int* options, int* nfaults,
-            int* tokens, int* entities, int* positions, int* ifail);
+void CHCKEN(const int* entity, const int* noptions, const int* options, int* nfaults, int* tokens,
+            int* entities, int* positions, int* ifail);
 void SEINTP(const int* parameter, const int* value, int* ifail);
 void OUINTP(const int* parameter, int* value, int* ifail);
 // Sets an edge's or vertex's tolerance; gives a tag list of the entities that
@@ -161,9 +160,8 @@ void OUTLEN(const int* entity, double* tolerance, int* ifail);
 // a solid, area of a sheet), the mass, the centre of gravity (KI_mass_centre),
 // the moments of inertia (never computed: 0) and the periphery (area of a
 // solid, perimeter of a sheet). Volumes are signed (inside-out bodies negative).
-void MASSPR(const int* nentities, const int* entities, const int* option,
-            const double* accuracy, int* amount, int* mass, int* centre, int* inertia,
-            int* periphery, int* ifail);
+void MASSPR(const int* nentities, const int* entities, const int* option, const double* accuracy,
+            int* amount, int* mass, int* centre, int* inertia, int* periphery, int* ifail);
 // The point of the entities of a tag list closest to a point: the distance, the
 // point, its parameters (t, or u v) and a tag list holding the closest entity.
 void CLPTEN(const double point[3], const int* entities, double* distance, double closest[3],
@@ -217,15 +215,15 @@ void OUTCUR(const int* curve, int* type, double point[3], double direction[3], d
             double* radius1, double* radius2, int* ifail);
 // Cone: radius1 the radius at point, radius2 the half angle. sense 1: the
 // surface's natural normal.
-void OUTSUR(const int* surface, int* type, double point[3], double direction[3],
-            double* radius1, double* radius2, int* sense, int* ifail);
+void OUTSUR(const int* surface, int* type, double point[3], double direction[3], double* radius1,
+            double* radius2, int* sense, int* ifail);
 void OUTPOI(const int* point, int* kind, double coordinates[3], int* ifail);
 // The geometry of an edge or fin: its curve, type, the two parameters and end
 // points (6 reals) and the sense against the curve.
 void OUGEEF(const int* entity, int* curve, int* type, double parameters[2], double ends[6],
             int* sense, int* ifail);
-void OUSPCU(const int* curve, int* surface, int* vertices, int* dimension, int* order,
-            int* count, int* knots, int* periodic, int* ifail);
+void OUSPCU(const int* curve, int* surface, int* vertices, int* dimension, int* order, int* count,
+            int* knots, int* periodic, int* ifail);
 void OUTRCU(const int* curve, int* basis, double ends[6], double parameters[2], int* ifail);
 // B-spline data as lists (vertices: dimension x count reals; knots: count +
 // order reals, count + 1 when periodic; props: integer tokens).
@@ -238,21 +236,20 @@ void OUBSED(const int* edge, const double* tolerance, const int* noptions, const
 void OUBSPC(const int* curve, int* vertices, int* dimension, int* order, int* count, int* knots,
             int* props, int* nprops, int* ifail);
 void OUBSFA(const int* face, const double* tolerance, const int* noptions, const int* options,
-            int* vertices, int* dimension, int* order_u, int* order_v, int* count_u,
-            int* count_v, int* knots_u, int* knots_v, int* props, int* nprops, int* ifail);
+            int* vertices, int* dimension, int* order_u, int* order_v, int* count_u, int* count_v,
+            int* knots_u, int* knots_v, int* props, int* nprops, int* ifail);
 void OUBSSU(const int* surface, const double urange[2], const double vrange[2],
             const double* tolerance, const int* noptions, const int* options, int* vertices,
-            int* dimension, int* order_u, int* order_v, int* count_u, int* count_v,
-            int* knots_u, int* knots_v, int* props, int* nprops, int* ifail);
+            int* dimension, int* order_u, int* order_v, int* count_u, int* count_v, int* knots_u,
+            int* knots_v, int* props, int* nprops, int* ifail);
 void OUBSPS(const int* surface, int* vertices, int* dimension, int* order_u, int* order_v,
             int* count_u, int* count_v, int* knots_u, int* knots_v, int* props, int* nprops,
             int* rational, int* ifail);
 // Points along the curve from start to end (positions on it) at most chord
 // from it and at most length apart: a real list of 3 reals per point and the
 // number of reals.
-void OUCOCU(const int* curve, const double start[3], const double end[3],
-            const double* tolerance, const double* chord, const double* length, int* points,
-            int* count, int* ifail);
+void OUCOCU(const int* curve, const double start[3], const double end[3], const double* tolerance,
+            const double* chord, const double* length, int* points, int* count, int* ifail);
 
 // --- Control
 // Sets a roll mark; ROLBLM rolls the partition back to the last one (which

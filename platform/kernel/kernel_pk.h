@@ -115,9 +115,9 @@ struct PK_SURF_self_int_t {
 };
 struct PK_SURF_fix_self_int_o_t {
     int o_t_version = 1;
-    int method = 0;          // KI_fix_method_local
+    int method = 0; // KI_fix_method_local
     PK_LOGICAL_t want_results = 0;
-    int repair = 0;          // KI_fix_surface_replace
+    int repair = 0; // KI_fix_surface_replace
     double tolerance = 0;
     PK_LOGICAL_t allow_split = 0;
     int reserved = 0;
@@ -149,7 +149,7 @@ struct PK_CURVE_find_self_int_o_t {
     int o_t_version = 1;
 };
 struct PK_CURVE_self_int_t {
-    double t[2];        // the two parameters that meet
+    double t[2]; // the two parameters that meet
     double position[3];
 };
 struct PK_CURVE_fix_self_int_o_t {
@@ -184,7 +184,7 @@ PK_ERROR_code_t PK_CURVE_fix_degens(PK_CURVE_t curve, const PK_CURVE_fix_degens_
 
 // --- Repairs of topology, with the tracking of what changed
 struct PK_TOPOL_track_record_t {
-    int track;          // KI_track_modified or KI_track_deleted
+    int track; // KI_track_modified or KI_track_deleted
     int n_original;
     PK_ENTITY_t* original;
     int n_product;
@@ -210,8 +210,8 @@ struct PK_FACE_repair_o_t {
 };
 struct PK_BODY_repair_shells_o_t {
     int o_t_version = 1;
-    int shells = 5607;   // KI_shells_repair_all
-    int method = 24590;  // KI_shells_orient
+    int shells = 5607;  // KI_shells_repair_all
+    int method = 24590; // KI_shells_orient
 };
 PK_ERROR_code_t PK_EDGE_repair(int n_edges, const PK_EDGE_t* edges,
                                const PK_EDGE_repair_o_t* options, PK_TOPOL_track_r_t* tracking);
@@ -230,10 +230,10 @@ struct PK_BODY_sew_bodies_o_t {
     int duplicate_faces = 18076; // KI_sew_keep_duplicates or KI_sew_delete_duplicates
     int number_of_iterations = 1;
     const double* iteration_tolerances = nullptr; // none: tolerance x k / iterations
-    int edge_matching = 24190;   // KI_sew_edge_matching
-    int sheet_check = 24240;     // KI_sew_sheet_check
-    int orientation = 25500;     // KI_sew_orientation
-    int result_form = 26450;     // KI_sew_result_form
+    int edge_matching = 24190;                    // KI_sew_edge_matching
+    int sheet_check = 24240;                      // KI_sew_sheet_check
+    int orientation = 25500;                      // KI_sew_orientation
+    int result_form = 26450;                      // KI_sew_result_form
 };
 struct PK_BODY_problem_group_t {
     int type; // KI_sew_* problem type

@@ -15,7 +15,8 @@ namespace {
 
 void walk(int body)
 {
-    const int classes[] = {KI_class_face, KI_class_edge, KI_class_vertex, KI_class_fin, KI_class_surface};
+    const int classes[] = {KI_class_face, KI_class_edge, KI_class_vertex, KI_class_fin,
+                           KI_class_surface};
     for (int cls : classes) {
         int list = 0, count = 0, ifail = 0;
         IDCOEN(&body, &cls, &list, &count, &ifail);
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (kernel_start(&options) != 0) return 0;
     int n = 0, *bodies = nullptr;
     std::string message;
-    if (kernel_receive_text(reinterpret_cast<const char*>(data), size, &n, &bodies, &message) == 0) {
+    if (kernel_receive_text(reinterpret_cast<const char*>(data), size, &n, &bodies, &message) ==
+        0) {
         for (int i = 0; i < n; ++i) walk(bodies[i]);
         std::free(bodies);
     }

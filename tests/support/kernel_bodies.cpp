@@ -13,9 +13,11 @@ Polyhedron cuboid(const Point& o, double a, double b, double c)
     Polyhedron p;
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j < 2; ++j)
-            for (int i = 0; i < 2; ++i) p.points.push_back({o[0] + i * a, o[1] + j * b, o[2] + k * c});
+            for (int i = 0; i < 2; ++i)
+                p.points.push_back({o[0] + i * a, o[1] + j * b, o[2] + k * c});
     // v(i, j, k) = i + 2j + 4k; each cycle turns about the outward normal.
-    p.shells.push_back({{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}});
+    p.shells.push_back(
+        {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}});
     return p;
 }
 
@@ -107,7 +109,8 @@ Table table_of(const Polyhedron& p)
         for (int e : loop) ids.push_back(e > 0 ? t.first_edge + e : -(t.first_edge - e));
         add(KI_class_loop, ids);
     }
-    for (const auto& e : t.edges) add(KI_class_edge, {t.first_vertex + 1 + e[0], t.first_vertex + 1 + e[1]});
+    for (const auto& e : t.edges)
+        add(KI_class_edge, {t.first_vertex + 1 + e[0], t.first_vertex + 1 + e[1]});
     for (size_t v = 0; v < p.points.size(); ++v) add(KI_class_vertex, {});
     return t;
 }
@@ -222,8 +225,14 @@ Built built_body(const Polyhedron& p, int body_type)
 
 } // namespace
 
-Built solid_body(const Polyhedron& p) { return built_body(p, KI_crtoby_solid); }
-Built sheet_body(const Polyhedron& p) { return built_body(p, KI_crtoby_sheet); }
+Built solid_body(const Polyhedron& p)
+{
+    return built_body(p, KI_crtoby_solid);
+}
+Built sheet_body(const Polyhedron& p)
+{
+    return built_body(p, KI_crtoby_sheet);
+}
 
 Polyhedron single_face(const Polyhedron& p, size_t face)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -102,6 +103,28 @@ inline int fault_count(int body)
     CHCKEN(&body, &zero, &zero, &n, &tokens, &entities, &positions, &ifail);
     EXPECT_EQ(ifail, 0);
     return n;
+}
+
+// The "KWL/HE_ID" type as the bridge defines it (one integer on faces, edges
+// and vertices), or the one the session has.
+inline int he_id_type()
+{
+    const char* name = "KWL/HE_ID";
+    int length = static_cast<int>(std::strlen(name)), definition = 0, ifail = 0;
+    ENDFNM(name, &length, &definition, &ifail);
+    if (definition != 0) return definition;
+    const std::vector<int> values[] = {
+        {KI_attclass_simple}, {KI_class_face, KI_class_edge, KI_class_vertex}, {KI_field_integer}};
+    int lists[3], type = KI_list_integers, one = 1, nkeys = 3;
+    for (int i = 0; i < 3; ++i) {
+        const int n = static_cast<int>(values[i].size());
+        CRLIST(&type, &lists[i], &ifail);
+        PTINLI(&lists[i], &one, &n, values[i].data(), &ifail);
+    }
+    const int keys[] = {KI_attkey_class, KI_attkey_owners, KI_attkey_fields};
+    CRATDF(name, &length, &nkeys, keys, lists, &definition, &ifail);
+    EXPECT_EQ(ifail, 0);
+    return definition;
 }
 
 } // namespace kernel_calls

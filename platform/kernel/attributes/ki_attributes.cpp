@@ -64,9 +64,8 @@ struct Values {
     std::vector<std::string> strings;
 };
 
-int read_values(const Attrib_Def& def, int nints, const int* ints, int nreals,
-                const double* reals, int nstrings, const int* lengths, int nchars,
-                const char* chars, Values* v)
+int read_values(const Attrib_Def& def, int nints, const int* ints, int nreals, const double* reals,
+                int nstrings, const int* lengths, int nchars, const char* chars, Values* v)
 {
     const auto count = [&](int kind) {
         return static_cast<int>(std::count(def.fields.begin(), def.fields.end(), kind));

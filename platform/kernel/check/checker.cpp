@@ -72,7 +72,7 @@ struct Checker {
     void add(int token, int entity, const gp_Pnt& where);
     void add_pair(int token, const TopoDS_Shape& shell, const gp_Pnt& where);
     void analyse();
-    void statuses(const TopoDS_Shape& s, const Handle(BRepCheck_Result)& result);
+    void statuses(const TopoDS_Shape& s, const Handle(BRepCheck_Result) & result);
     void inside_out();
     void touching_vertices();
     void backward_loops();
@@ -127,21 +127,26 @@ gp_Pnt shape_point(const TopoDS_Shape& s)
     return gp_Pnt((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
 }
 
-void Checker::statuses(const TopoDS_Shape& s, const Handle(BRepCheck_Result)& result)
+void Checker::statuses(const TopoDS_Shape& s, const Handle(BRepCheck_Result) & result)
 {
-    for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext()) {
+    for (result->InitContextIterator(); result->MoreShapeInContext();
+         result->NextShapeInContext()) {
         const TopoDS_Shape& context = result->ContextualShape();
         for (BRepCheck_Status status : result->StatusOnShape()) {
             if (status == BRepCheck_NoError) continue;
             const Mapping m = map_status(s.ShapeType(), status);
             const TopoDS_Shape& at = m.on_context && !context.IsSame(s) ? context : s;
             if (m.token == KI_fault_face_face || m.token == KI_fault_checker_failed) {
-                add_pair(m.token, at.ShapeType() == TopAbs_SHELL ? at : cache->shape, shape_point(s));
+                add_pair(m.token, at.ShapeType() == TopAbs_SHELL ? at : cache->shape,
+                         shape_point(s));
                 continue;
             }
             // A wire's fault belongs to its face.
             const int entity = at.ShapeType() == TopAbs_WIRE ? 0 : tag(at);
-            add(m.token, entity != 0 ? entity : tag(context) != 0 ? tag(context) : body,
+            add(m.token,
+                entity != 0         ? entity
+                : tag(context) != 0 ? tag(context)
+                                    : body,
                 shape_point(s));
         }
     }
@@ -151,8 +156,8 @@ void Checker::analyse()
 {
     BRepCheck_Analyzer analyzer(cache->shape, true);
     TopTools_IndexedMapOfShape all;
-    for (TopAbs_ShapeEnum kind : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL,
-                                  TopAbs_SOLID})
+    for (TopAbs_ShapeEnum kind :
+         {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID})
         TopExp::MapShapes(cache->shape, kind, all);
     for (int i = 1; i <= all.Extent(); ++i) {
         const Handle(BRepCheck_Result) result = analyzer.Result(all(i));

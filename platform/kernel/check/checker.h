@@ -11,9 +11,9 @@ namespace kernel {
 
 struct Check_Fault {
     int token = 0;
-    int entity = 0;          // the entity at fault (0 when `pair` names two faces)
-    std::vector<int> pair;   // face-to-face faults: the two faces
-    gp_Pnt where;            // a point that locates the fault
+    int entity = 0;        // the entity at fault (0 when `pair` names two faces)
+    std::vector<int> pair; // face-to-face faults: the two faces
+    gp_Pnt where;          // a point that locates the fault
 };
 
 // The faults of a body (an empty list for a sound one). 0, or the code of a

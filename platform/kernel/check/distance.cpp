@@ -24,8 +24,7 @@ int shape_of(int tag, TopoDS_Shape* shape)
 }
 
 // The entity an extremum lies on (the sub-shape's tag) and its parameters.
-void support(const BRepExtrema_DistShapeShape& d, int i, bool second, int fallback,
-             Range_End* end)
+void support(const BRepExtrema_DistShapeShape& d, int i, bool second, int fallback, Range_End* end)
 {
     const TopoDS_Shape s = second ? d.SupportOnShape2(i) : d.SupportOnShape1(i);
     const BRepExtrema_SupportType type = second ? d.SupportTypeShape2(i) : d.SupportTypeShape1(i);
@@ -40,11 +39,15 @@ void support(const BRepExtrema_DistShapeShape& d, int i, bool second, int fallba
                 break;
             }
     if (type == BRepExtrema_IsOnEdge) {
-        if (second) d.ParOnEdgeS2(i, end->parameters[0]);
-        else d.ParOnEdgeS1(i, end->parameters[0]);
+        if (second)
+            d.ParOnEdgeS2(i, end->parameters[0]);
+        else
+            d.ParOnEdgeS1(i, end->parameters[0]);
     } else if (type == BRepExtrema_IsInFace) {
-        if (second) d.ParOnFaceS2(i, end->parameters[0], end->parameters[1]);
-        else d.ParOnFaceS1(i, end->parameters[0], end->parameters[1]);
+        if (second)
+            d.ParOnFaceS2(i, end->parameters[0], end->parameters[1]);
+        else
+            d.ParOnFaceS1(i, end->parameters[0], end->parameters[1]);
     }
 }
 

@@ -9,7 +9,7 @@ namespace kernel {
 
 struct Closest {
     double distance = 0;
-    gp_Pnt point;               // on the entity found
+    gp_Pnt point;                  // on the entity found
     double parameters[2] = {0, 0}; // t on an edge, (u, v) on a face
     int entity = 0;
 };

@@ -31,7 +31,7 @@ double segment_distance(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c, const
     return p.Distance(q);
 }
 
-bool is_bspline(const Handle(Geom_Curve)& c)
+bool is_bspline(const Handle(Geom_Curve) & c)
 {
     return !Handle(Geom_BSplineCurve)::DownCast(c).IsNull() ||
            !Handle(Geom_BezierCurve)::DownCast(c).IsNull();
@@ -39,7 +39,7 @@ bool is_bspline(const Handle(Geom_Curve)& c)
 
 } // namespace
 
-std::vector<Curve_Crossing> curve_self_crossings(const Handle(Geom_Curve)& curve)
+std::vector<Curve_Crossing> curve_self_crossings(const Handle(Geom_Curve) & curve)
 {
     std::vector<Curve_Crossing> out;
     double first = 0, last = 0;
@@ -65,7 +65,7 @@ std::vector<Curve_Crossing> curve_self_crossings(const Handle(Geom_Curve)& curve
     return out;
 }
 
-std::vector<Surface_Crossing> surface_self_crossings(const Handle(Geom_Surface)& surface)
+std::vector<Surface_Crossing> surface_self_crossings(const Handle(Geom_Surface) & surface)
 {
     std::vector<Surface_Crossing> out;
     double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
@@ -96,7 +96,8 @@ std::vector<Surface_Crossing> surface_self_crossings(const Handle(Geom_Surface)&
     return out;
 }
 
-std::vector<Curve_Degeneracy> curve_degeneracies(const Handle(Geom_BSplineCurve)& curve, double tol)
+std::vector<Curve_Degeneracy> curve_degeneracies(const Handle(Geom_BSplineCurve) & curve,
+                                                 double tol)
 {
     std::vector<Curve_Degeneracy> out;
     const int n = curve->NbPoles();
@@ -108,7 +109,8 @@ std::vector<Curve_Degeneracy> curve_degeneracies(const Handle(Geom_BSplineCurve)
     return out;
 }
 
-Handle(Geom_BSplineCurve) fix_curve_degeneracies(const Handle(Geom_BSplineCurve)& curve, double tol)
+Handle(Geom_BSplineCurve)
+    fix_curve_degeneracies(const Handle(Geom_BSplineCurve) & curve, double tol)
 {
     Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
     const int n = c->NbPoles();
@@ -116,7 +118,8 @@ Handle(Geom_BSplineCurve) fix_curve_degeneracies(const Handle(Geom_BSplineCurve)
     auto separate = [&](int end, int next, int far) {
         const gp_Vec leg(c->Pole(end), c->Pole(far));
         if (leg.Magnitude() < 10 * tol) return;
-        c->SetPole(next, c->Pole(end).Translated(leg.Normalized() * std::max(tol, 1e-3 * leg.Magnitude())));
+        c->SetPole(next, c->Pole(end).Translated(leg.Normalized() *
+                                                 std::max(tol, 1e-3 * leg.Magnitude())));
     };
     if (c->Pole(1).Distance(c->Pole(2)) < tol) separate(1, 2, 3);
     if (c->Pole(n).Distance(c->Pole(n - 1)) < tol) separate(n, n - 1, n - 2);
@@ -126,7 +129,7 @@ Handle(Geom_BSplineCurve) fix_curve_degeneracies(const Handle(Geom_BSplineCurve)
 namespace {
 
 // The poles of one side (1 u low, 2 u high, 3 v low, 4 v high).
-std::vector<gp_Pnt> side_poles(const Handle(Geom_BSplineSurface)& s, int side)
+std::vector<gp_Pnt> side_poles(const Handle(Geom_BSplineSurface) & s, int side)
 {
     std::vector<gp_Pnt> out;
     const int nu = s->NbUPoles(), nv = s->NbVPoles();
@@ -146,7 +149,7 @@ gp_Pnt middle(const std::vector<gp_Pnt>& points)
 
 } // namespace
 
-std::vector<Surface_Degeneracy> surface_degeneracies(const Handle(Geom_BSplineSurface)& surface,
+std::vector<Surface_Degeneracy> surface_degeneracies(const Handle(Geom_BSplineSurface) & surface,
                                                      double tol)
 {
     std::vector<Surface_Degeneracy> out;
@@ -160,8 +163,8 @@ std::vector<Surface_Degeneracy> surface_degeneracies(const Handle(Geom_BSplineSu
     return out;
 }
 
-Handle(Geom_BSplineSurface) fix_surface_degeneracies(const Handle(Geom_BSplineSurface)& surface,
-                                                     double tol)
+Handle(Geom_BSplineSurface)
+    fix_surface_degeneracies(const Handle(Geom_BSplineSurface) & surface, double tol)
 {
     Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
     const int nu = s->NbUPoles(), nv = s->NbVPoles();

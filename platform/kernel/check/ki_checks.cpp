@@ -15,8 +15,8 @@ using namespace kernel;
 
 namespace {
 
-int check_entity(int entity, const Fault_Entry* injected, int* nfaults, int* tokens,
-                 int* entities, int* positions)
+int check_entity(int entity, const Fault_Entry* injected, int* nfaults, int* tokens, int* entities,
+                 int* positions)
 {
     if (int code = check_topology(entity)) return code;
     const int body = body_of(entity);
@@ -83,8 +83,8 @@ int mass_lists(int n, const int* entities, int option, double accuracy, int* amo
 
 } // namespace
 
-void CHCKEN(const int* entity, const int* noptions, const int* options, int* nfaults,
-            int* tokens, int* entities, int* positions, int* ifail)
+void CHCKEN(const int* entity, const int* noptions, const int* options, int* nfaults, int* tokens,
+            int* entities, int* positions, int* ifail)
 {
     Call c("CHCKEN", ifail);
     if (!c.check(entity, noptions, nfaults, tokens, entities, positions)) return;
@@ -157,9 +157,8 @@ void OUTLEN(const int* entity, double* tolerance, int* ifail)
     c.out("tolerance", *tolerance);
 }
 
-void MASSPR(const int* nentities, const int* entities, const int* option,
-            const double* accuracy, int* amount, int* mass, int* centre, int* inertia,
-            int* periphery, int* ifail)
+void MASSPR(const int* nentities, const int* entities, const int* option, const double* accuracy,
+            int* amount, int* mass, int* centre, int* inertia, int* periphery, int* ifail)
 {
     Call c("MASSPR", ifail);
     if (!c.check(nentities, entities, option, accuracy, amount, mass, centre, inertia, periphery))

@@ -86,10 +86,14 @@ int box_of(int tag, double box[6])
         BRepBndLib::Add(s, b);
     } else if (e->is_geometry()) {
         const Geometry& g = e->geom();
-        if (!g.surface.IsNull()) BndLib_AddSurface::Add(GeomAdaptor_Surface(g.surface), 0.0, b);
-        else if (!g.curve.IsNull()) BndLib_Add3dCurve::Add(GeomAdaptor_Curve(g.curve), 0.0, b);
-        else if (e->cls == KI_class_point) b.Add(g.point);
-        else return KI_not_supported;
+        if (!g.surface.IsNull())
+            BndLib_AddSurface::Add(GeomAdaptor_Surface(g.surface), 0.0, b);
+        else if (!g.curve.IsNull())
+            BndLib_Add3dCurve::Add(GeomAdaptor_Curve(g.curve), 0.0, b);
+        else if (e->cls == KI_class_point)
+            b.Add(g.point);
+        else
+            return KI_not_supported;
     } else {
         return KI_wrong_class;
     }

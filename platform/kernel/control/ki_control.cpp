@@ -96,8 +96,10 @@ void KABORT(const int* code, int* ifail)
         return;
     }
     *ifail = 0;
-    if (s->call_depth > 0) abort_requested = 1;
-    else if (journal_on()) journal_write("KABORT(code=" + std::to_string(*code) + ") -> ifail=0");
+    if (s->call_depth > 0)
+        abort_requested = 1;
+    else if (journal_on())
+        journal_write("KABORT(code=" + std::to_string(*code) + ") -> ifail=0");
 }
 
 PK_ERROR_code_t PK_MARK_create_2(const PK_MARK_create_o_t* options, PK_MARK_t* mark)
@@ -121,7 +123,8 @@ PK_ERROR_code_t PK_MARK_goto_2(PK_MARK_t mark, const PK_MARK_goto_o_t* options)
     if (options != nullptr) c.in("version", options->o_t_version).in("mode", options->mode);
     if (!c.proceed()) return c.code();
     return c.run([&]() -> int {
-        if (options != nullptr && (options->o_t_version != 1 || options->mode != KI_mark_goto_plain))
+        if (options != nullptr &&
+            (options->o_t_version != 1 || options->mode != KI_mark_goto_plain))
             return KI_bad_argument;
         return goto_pk_mark(mark);
     });

@@ -96,7 +96,7 @@ int need_list(int tag, int type, const List** list)
     return 0;
 }
 
-int curve_type(const Handle(Geom_Curve)& curve)
+int curve_type(const Handle(Geom_Curve) & curve)
 {
     if (curve->IsKind(STANDARD_TYPE(Geom_Line))) return KI_curve_line;
     if (curve->IsKind(STANDARD_TYPE(Geom_Circle))) return KI_curve_circle;
@@ -105,7 +105,7 @@ int curve_type(const Handle(Geom_Curve)& curve)
     return KI_curve_bcurve;
 }
 
-int surface_type(const Handle(Geom_Surface)& surface)
+int surface_type(const Handle(Geom_Surface) & surface)
 {
     Handle(Geom_Surface) s = surface;
     while (s->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
@@ -130,7 +130,7 @@ int add_point(const gp_Pnt& point)
     return e.tag;
 }
 
-int add_curve(const Handle(Geom_Curve)& curve)
+int add_curve(const Handle(Geom_Curve) & curve)
 {
     Entity& e = create_entity(KI_class_curve);
     Geometry g;
@@ -140,7 +140,7 @@ int add_curve(const Handle(Geom_Curve)& curve)
     return e.tag;
 }
 
-int add_surface(const Handle(Geom_Surface)& surface)
+int add_surface(const Handle(Geom_Surface) & surface)
 {
     Entity& e = create_entity(KI_class_surface);
     Geometry g;
@@ -150,7 +150,7 @@ int add_surface(const Handle(Geom_Surface)& surface)
     return e.tag;
 }
 
-int add_spcurve(int surface_tag, const Handle(Geom2d_Curve)& curve)
+int add_spcurve(int surface_tag, const Handle(Geom2d_Curve) & curve)
 {
     Entity& e = create_entity(KI_class_curve);
     Geometry g;
@@ -180,12 +180,18 @@ const Geometry* need_geometry(int tag, int cls, int* code)
 
 } // namespace
 
-const Geometry* need_curve(int tag, int* code) { return need_geometry(tag, KI_class_curve, code); }
+const Geometry* need_curve(int tag, int* code)
+{
+    return need_geometry(tag, KI_class_curve, code);
+}
 const Geometry* need_surface(int tag, int* code)
 {
     return need_geometry(tag, KI_class_surface, code);
 }
-const Geometry* need_point(int tag, int* code) { return need_geometry(tag, KI_class_point, code); }
+const Geometry* need_point(int tag, int* code)
+{
+    return need_geometry(tag, KI_class_point, code);
+}
 
 bool all_finite(const double* values, long count)
 {

@@ -31,13 +31,13 @@ const List* find_list(int tag);
 int need_list(int tag, int type, const List** list);
 
 // Type tokens of Open CASCADE geometry.
-int curve_type(const Handle(Geom_Curve)& curve);
-int surface_type(const Handle(Geom_Surface)& surface);
+int curve_type(const Handle(Geom_Curve) & curve);
+int surface_type(const Handle(Geom_Surface) & surface);
 
 int add_point(const gp_Pnt& point);
-int add_curve(const Handle(Geom_Curve)& curve);
-int add_surface(const Handle(Geom_Surface)& surface);
-int add_spcurve(int surface_tag, const Handle(Geom2d_Curve)& curve);
+int add_curve(const Handle(Geom_Curve) & curve);
+int add_surface(const Handle(Geom_Surface) & surface);
+int add_spcurve(int surface_tag, const Handle(Geom2d_Curve) & curve);
 int add_transform(const gp_Trsf& trsf);
 
 // The geometry of a tag of that class, or null with *code set.

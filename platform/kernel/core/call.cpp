@@ -27,7 +27,10 @@ std::string array_text(const T* values, long count, F format)
     return text + "]";
 }
 
-std::string int_text(int v) { return std::to_string(v); }
+std::string int_text(int v)
+{
+    return std::to_string(v);
+}
 
 } // namespace
 
@@ -100,7 +103,9 @@ Call& Call::in(const char* label, const double* values, long count)
 
 Call& Call::in_text(const char* label, const char* text, long length)
 {
-    if (journal_) add(&inputs_, label, text == nullptr ? "null" : "\"" + std::string(text, length > 0 ? length : 0) + "\"");
+    if (journal_)
+        add(&inputs_, label,
+            text == nullptr ? "null" : "\"" + std::string(text, length > 0 ? length : 0) + "\"");
     return *this;
 }
 
@@ -139,8 +144,10 @@ bool Call::proceed()
         set_code(fault->code);
         return false;
     }
-    if (fault->kind == Fault_Kind::signal) signal_ = fault->code;
-    else injection_ = fault;
+    if (fault->kind == Fault_Kind::signal)
+        signal_ = fault->code;
+    else
+        injection_ = fault;
     return true;
 }
 

@@ -57,9 +57,12 @@ bool parse_action(const std::string& text, Fault_Entry* entry)
             return false;
         return parse_int(value.substr(0, slash), &entry->code);
     }
-    if (kind == "ifail") entry->kind = Fault_Kind::ifail;
-    else if (kind == "signal") entry->kind = Fault_Kind::signal;
-    else return false;
+    if (kind == "ifail")
+        entry->kind = Fault_Kind::ifail;
+    else if (kind == "signal")
+        entry->kind = Fault_Kind::signal;
+    else
+        return false;
     return parse_int(value, &entry->code) && (entry->kind != Fault_Kind::ifail || entry->code != 0);
 }
 
@@ -91,7 +94,8 @@ bool parse_fault_list(const char* text, std::vector<Fault_Entry>* entries)
         size_t end = all.find(';', start);
         if (end == std::string::npos) end = all.size();
         std::string item = all.substr(start, end - start);
-        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.back()))) item.pop_back();
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.back())))
+            item.pop_back();
         size_t lead = 0;
         while (lead < item.size() && std::isspace(static_cast<unsigned char>(item[lead]))) ++lead;
         item.erase(0, lead);

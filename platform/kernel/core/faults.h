@@ -10,14 +10,14 @@ namespace kernel {
 enum class Fault_Kind { ifail, state, faults, signal };
 
 struct Fault_Entry {
-    std::string name;       // the call, as named in the interface
+    std::string name; // the call, as named in the interface
     Fault_Kind kind = Fault_Kind::ifail;
-    int code = 0;           // ifail, state or signal number
-    int identifier = 0;     // state: the offending identifier
+    int code = 0;                            // ifail, state or signal number
+    int identifier = 0;                      // state: the offending identifier
     std::vector<std::pair<int, int>> faults; // CHCKEN: token, entity (0: default)
-    int use = 1;            // the use that fires (counting from 1)
-    bool onwards = false;   // every use from `use` on
-    int seen = 0;           // uses of `name` since the entry was set
+    int use = 1;                             // the use that fires (counting from 1)
+    bool onwards = false;                    // every use from `use` on
+    int seen = 0;                            // uses of `name` since the entry was set
 };
 
 // Parses a fault list (grammar in kernel_session.h). False, and nothing added,

@@ -70,7 +70,10 @@ void close_journal_file(Session& s)
 
 } // namespace
 
-Session* session() { return the_session.get(); }
+Session* session()
+{
+    return the_session.get();
+}
 
 bool journal_on()
 {
@@ -93,7 +96,10 @@ void journal_write(const std::string& line)
     }
 }
 
-Partition& current_partition() { return *the_session->partitions[the_session->current]; }
+Partition& current_partition()
+{
+    return *the_session->partitions[the_session->current];
+}
 
 Partition* partition_of(int tag)
 {
@@ -123,7 +129,10 @@ void erase_entity(int tag)
     if (Partition* p = partition_of(tag)) p->erase(tag);
 }
 
-int new_tag() { return the_session->next_tag++; }
+int new_tag()
+{
+    return the_session->next_tag++;
+}
 
 Entity& create_entity(int cls)
 {
@@ -197,7 +206,10 @@ int kernel_stop()
     return 0;
 }
 
-bool kernel_started() { return the_session != nullptr; }
+bool kernel_started()
+{
+    return the_session != nullptr;
+}
 
 int kernel_create_partition(int* partition)
 {
@@ -229,7 +241,10 @@ int kernel_entity_count()
     return the_session ? static_cast<int>(current_partition().entities.size()) : 0;
 }
 
-int kernel_next_tag() { return the_session ? the_session->next_tag : 0; }
+int kernel_next_tag()
+{
+    return the_session ? the_session->next_tag : 0;
+}
 
 int kernel_journal_to_file(const char* path)
 {
@@ -254,7 +269,10 @@ int kernel_journal_in_memory(bool on)
     return 0;
 }
 
-std::string kernel_journal_text() { return the_session ? the_session->journal_text : std::string(); }
+std::string kernel_journal_text()
+{
+    return the_session ? the_session->journal_text : std::string();
+}
 
 void kernel_journal_clear()
 {

@@ -20,9 +20,9 @@ namespace kernel {
 struct Attrib_Def {
     int tag = 0;
     std::string name;
-    int attrib_class = 0;         // KI_attclass_*
-    std::vector<int> owners;      // KI_class_* of the entities that may carry it
-    std::vector<int> fields;      // KI_field_*, in order
+    int attrib_class = 0;    // KI_attclass_*
+    std::vector<int> owners; // KI_class_* of the entities that may carry it
+    std::vector<int> fields; // KI_field_*, in order
 };
 
 struct Session {

@@ -44,8 +44,10 @@ void Partition::roll_back(size_t undo_size)
 {
     while (undo.size() > undo_size) {
         auto& [tag, old] = undo.back();
-        if (old) entities[tag] = old;
-        else entities.erase(tag);
+        if (old)
+            entities[tag] = old;
+        else
+            entities.erase(tag);
         undo.pop_back();
     }
     fresh.clear();

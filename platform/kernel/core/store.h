@@ -50,29 +50,29 @@ struct Adjacency {
 // loop. Bodies also list the edges and vertices they own.
 struct Topology {
     std::vector<Child> children;
-    int geometry = 0;         // the attached surface, curve, point or sp-curve
-    int geom_sense = 1;       // faces and edges: 1 along the geometry, 0 against
-    double tolerance = -1;    // edges and vertices: SETLEN's tolerance; < 0 exact
-    int body = 0;             // the owning body (a body: itself)
-    int body_type = 0;        // bodies: KI_body_*
-    bool solid = false;       // regions: inside the material
-    std::vector<int> edges;   // bodies: owned edges
-    std::vector<int> vertices; // bodies: owned vertices
+    int geometry = 0;            // the attached surface, curve, point or sp-curve
+    int geom_sense = 1;          // faces and edges: 1 along the geometry, 0 against
+    double tolerance = -1;       // edges and vertices: SETLEN's tolerance; < 0 exact
+    int body = 0;                // the owning body (a body: itself)
+    int body_type = 0;           // bodies: KI_body_*
+    bool solid = false;          // regions: inside the material
+    std::vector<int> edges;      // bodies: owned edges
+    std::vector<int> vertices;   // bodies: owned vertices
     Handle(Geom2d_Curve) pcurve; // fins: the edge's curve on the face (a cache)
     double pcurve_first = 0, pcurve_last = 0;
-    std::shared_ptr<const Shape_Cache> cache; // bodies
+    std::shared_ptr<const Shape_Cache> cache;   // bodies
     std::shared_ptr<const Adjacency> adjacency; // bodies
 };
 
 // Geometry: immutable Open CASCADE handles shared between records.
 struct Geometry {
-    int type = 0;                  // KI_curve_*, KI_surface_*; 0 for points
-    gp_Pnt point;                  // points
-    Handle(Geom_Curve) curve;      // curves (trimmed curves as Geom_TrimmedCurve)
-    Handle(Geom_Surface) surface;  // surfaces
-    Handle(Geom2d_Curve) curve2d;  // sp-curves: the curve in the surface's (u, v)
-    int surface_tag = 0;           // sp-curves: the surface they lie in
-    int basis = 0;                 // trimmed curves: the basis curve's tag
+    int type = 0;                 // KI_curve_*, KI_surface_*; 0 for points
+    gp_Pnt point;                 // points
+    Handle(Geom_Curve) curve;     // curves (trimmed curves as Geom_TrimmedCurve)
+    Handle(Geom_Surface) surface; // surfaces
+    Handle(Geom2d_Curve) curve2d; // sp-curves: the curve in the surface's (u, v)
+    int surface_tag = 0;          // sp-curves: the surface they lie in
+    int basis = 0;                // trimmed curves: the basis curve's tag
 };
 
 struct List {
@@ -95,9 +95,9 @@ struct Transform {
 
 struct Entity {
     int tag = 0;
-    int cls = 0;          // KI_class_*
-    int owner = 0;        // topology: the entity above; attributes: their entity
-    int identifier = 0;   // OUIDEN: kept through copies and transmit files
+    int cls = 0;        // KI_class_*
+    int owner = 0;      // topology: the entity above; attributes: their entity
+    int identifier = 0; // OUIDEN: kept through copies and transmit files
     std::vector<int> attributes;
     std::variant<Topology, Geometry, List, Attribute, Transform> data;
 

@@ -69,7 +69,8 @@ int split_knots(const double* knots, int count, int order, std::vector<double>* 
     values->clear();
     mults->clear();
     for (int i = 0; i < n; ++i) {
-        if (!values->empty() && knots[i] == values->back()) ++mults->back();
+        if (!values->empty() && knots[i] == values->back())
+            ++mults->back();
         else {
             values->push_back(knots[i]);
             mults->push_back(1);
@@ -95,7 +96,7 @@ int check_bspline_sizes(int order, int count)
 }
 
 int make_bspline_curve(int dimension, int order, int count, const double* points,
-                       const double* knots, Handle(Geom_BSplineCurve)* curve)
+                       const double* knots, Handle(Geom_BSplineCurve) * curve)
 {
     if (dimension != 3 && dimension != 4) return KI_bad_argument;
     if (int code = check_bspline_sizes(order, count)) return code;
@@ -119,7 +120,7 @@ int make_bspline_curve(int dimension, int order, int count, const double* points
 }
 
 int make_bspline_curve2d(int dimension, int order, int count, const double* points,
-                         const double* knots, Handle(Geom2d_BSplineCurve)* curve)
+                         const double* knots, Handle(Geom2d_BSplineCurve) * curve)
 {
     if (dimension != 2 && dimension != 3) return KI_bad_argument;
     if (int code = check_bspline_sizes(order, count)) return code;
@@ -144,7 +145,7 @@ int make_bspline_curve2d(int dimension, int order, int count, const double* poin
 
 int make_bspline_surface(int dimension, int order_u, int order_v, int count_u, int count_v,
                          const double* points, const double* knots_u, const double* knots_v,
-                         Handle(Geom_BSplineSurface)* surface)
+                         Handle(Geom_BSplineSurface) * surface)
 {
     if (dimension != 3 && dimension != 4) return KI_bad_argument;
     if (int code = check_bspline_sizes(order_u, count_u)) return code;
@@ -167,14 +168,14 @@ int make_bspline_surface(int dimension, int order_u, int order_v, int count_u, i
         }
     const auto aku = real_array(ku), akv = real_array(kv);
     const auto amu = int_array(mu), amv = int_array(mv);
-    *surface = rational ? new Geom_BSplineSurface(poles, weights, aku, akv, amu, amv,
-                                                  order_u - 1, order_v - 1)
-                        : new Geom_BSplineSurface(poles, aku, akv, amu, amv, order_u - 1,
-                                                  order_v - 1);
+    *surface =
+        rational
+            ? new Geom_BSplineSurface(poles, weights, aku, akv, amu, amv, order_u - 1, order_v - 1)
+            : new Geom_BSplineSurface(poles, aku, akv, amu, amv, order_u - 1, order_v - 1);
     return 0;
 }
 
-void curve_to_flat(const Handle(Geom_BSplineCurve)& curve, Bspline_Out* out)
+void curve_to_flat(const Handle(Geom_BSplineCurve) & curve, Bspline_Out* out)
 {
     const bool rational = curve->IsRational();
     out->dimension = rational ? 4 : 3;
@@ -190,7 +191,7 @@ void curve_to_flat(const Handle(Geom_BSplineCurve)& curve, Bspline_Out* out)
     flat_knots(curve->Knots(), curve->Multiplicities(), out->periodic_u, &out->knots_u);
 }
 
-void curve2d_to_flat(const Handle(Geom2d_BSplineCurve)& curve, Bspline_Out* out)
+void curve2d_to_flat(const Handle(Geom2d_BSplineCurve) & curve, Bspline_Out* out)
 {
     const bool rational = curve->IsRational();
     out->dimension = rational ? 3 : 2;
@@ -206,7 +207,7 @@ void curve2d_to_flat(const Handle(Geom2d_BSplineCurve)& curve, Bspline_Out* out)
     flat_knots(curve->Knots(), curve->Multiplicities(), out->periodic_u, &out->knots_u);
 }
 
-void surface_to_flat(const Handle(Geom_BSplineSurface)& surface, Bspline_Out* out)
+void surface_to_flat(const Handle(Geom_BSplineSurface) & surface, Bspline_Out* out)
 {
     const bool rational = surface->IsURational() || surface->IsVRational();
     out->dimension = rational ? 4 : 3;

@@ -26,13 +26,13 @@ int check_bspline_sizes(int order, int count);
 // Curves of dimension 3 or 4 (x y z [w]); 2D curves of dimension 2 or 3 (u v [w]).
 // Weights must be positive. 0, or the failure code.
 int make_bspline_curve(int dimension, int order, int count, const double* points,
-                       const double* knots, Handle(Geom_BSplineCurve)* curve);
+                       const double* knots, Handle(Geom_BSplineCurve) * curve);
 int make_bspline_curve2d(int dimension, int order, int count, const double* points,
-                         const double* knots, Handle(Geom2d_BSplineCurve)* curve);
+                         const double* knots, Handle(Geom2d_BSplineCurve) * curve);
 // count_u x count_v points, row by row (v outer, u inner).
 int make_bspline_surface(int dimension, int order_u, int order_v, int count_u, int count_v,
                          const double* points, const double* knots_u, const double* knots_v,
-                         Handle(Geom_BSplineSurface)* surface);
+                         Handle(Geom_BSplineSurface) * surface);
 
 // The interface's flat form of a curve or surface: vertices (dimension per
 // point, 3 or 4 when rational), the full knot vector(s), periodic flags. A
@@ -45,8 +45,8 @@ struct Bspline_Out {
     std::vector<double> vertices;
     std::vector<double> knots_u, knots_v;
 };
-void curve_to_flat(const Handle(Geom_BSplineCurve)& curve, Bspline_Out* out);
-void curve2d_to_flat(const Handle(Geom2d_BSplineCurve)& curve, Bspline_Out* out);
-void surface_to_flat(const Handle(Geom_BSplineSurface)& surface, Bspline_Out* out);
+void curve_to_flat(const Handle(Geom_BSplineCurve) & curve, Bspline_Out* out);
+void curve2d_to_flat(const Handle(Geom2d_BSplineCurve) & curve, Bspline_Out* out);
+void surface_to_flat(const Handle(Geom_BSplineSurface) & surface, Bspline_Out* out);
 
 } // namespace kernel

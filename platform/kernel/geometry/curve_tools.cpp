@@ -5,14 +5,14 @@
 
 #include <Adaptor3d_CurveOnSurface.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
-#include <GeomAPI.hxx>
-#include <GeomAdaptor_Surface.hxx>
-#include <Geom_Plane.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAPI.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomLib.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 
@@ -44,13 +44,14 @@ void clip_line(const gp_Lin& line, double* first, double* last)
 
 } // namespace
 
-void curve_range(const Handle(Geom_Curve)& curve, double* first, double* last)
+void curve_range(const Handle(Geom_Curve) & curve, double* first, double* last)
 {
     *first = curve->FirstParameter();
     *last = curve->LastParameter();
     if (Precision::IsInfinite(*first) || Precision::IsInfinite(*last)) {
         Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve);
-        if (!line.IsNull()) clip_line(line->Lin(), first, last);
+        if (!line.IsNull())
+            clip_line(line->Lin(), first, last);
         else {
             *first = std::max(*first, -1000.0);
             *last = std::min(*last, 1000.0);
@@ -58,16 +59,18 @@ void curve_range(const Handle(Geom_Curve)& curve, double* first, double* last)
     }
 }
 
-void curve2d_range(const Handle(Geom2d_Curve)& curve, double* first, double* last)
+void curve2d_range(const Handle(Geom2d_Curve) & curve, double* first, double* last)
 {
     *first = std::max(curve->FirstParameter(), -1e6);
     *last = std::min(curve->LastParameter(), 1e6);
 }
 
-bool curve_periodic(const Handle(Geom_Curve)& curve) { return curve->IsPeriodic(); }
+bool curve_periodic(const Handle(Geom_Curve) & curve)
+{
+    return curve->IsPeriodic();
+}
 
-bool curve_parameter(const Handle(Geom_Curve)& curve, const gp_Pnt& p, double* t,
-                     double* distance)
+bool curve_parameter(const Handle(Geom_Curve) & curve, const gp_Pnt& p, double* t, double* distance)
 {
     double first = 0, last = 0;
     curve_range(curve, &first, &last);
@@ -102,19 +105,20 @@ Handle(Geom_Curve) curve_3d(const Geometry& geometry)
                                         new GeomAdaptor_Surface(s));
     Handle(Geom_Curve) result;
     double max_deviation = 0, average_deviation = 0;
-    GeomLib::BuildCurve3d(1e-7, on_surface, first, last, result, max_deviation,
-                          average_deviation);
+    GeomLib::BuildCurve3d(1e-7, on_surface, first, last, result, max_deviation, average_deviation);
     return result;
 }
 
-bool curve_span(const Handle(Geom_Curve)& curve, const gp_Pnt& start, const gp_Pnt& end,
+bool curve_span(const Handle(Geom_Curve) & curve, const gp_Pnt& start, const gp_Pnt& end,
                 bool closed, double* t0, double* t1)
 {
     double d = 0;
     if (!curve_parameter(curve, start, t0, &d)) return false;
     if (closed) {
-        if (curve->IsPeriodic()) *t1 = *t0 + curve->Period();
-        else *t0 = curve->FirstParameter(), *t1 = curve->LastParameter();
+        if (curve->IsPeriodic())
+            *t1 = *t0 + curve->Period();
+        else
+            *t0 = curve->FirstParameter(), *t1 = curve->LastParameter();
         return true;
     }
     if (!curve_parameter(curve, end, t1, &d)) return false;
@@ -125,7 +129,7 @@ bool curve_span(const Handle(Geom_Curve)& curve, const gp_Pnt& start, const gp_P
     return *t1 > *t0;
 }
 
-bool edge_parameters(int edge, Handle(Geom_Curve)* curve, double* t0, double* t1)
+bool edge_parameters(int edge, Handle(Geom_Curve) * curve, double* t0, double* t1)
 {
     const Entity* e = find_entity(edge);
     if (e == nullptr || !e->is_topology() || e->topo().children.empty()) return false;

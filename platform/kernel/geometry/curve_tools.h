@@ -11,22 +11,22 @@ namespace kernel {
 
 // The parameter range of a curve; an unbounded one (a line) is cut where it
 // leaves the model space.
-void curve_range(const Handle(Geom_Curve)& curve, double* first, double* last);
-void curve2d_range(const Handle(Geom2d_Curve)& curve, double* first, double* last);
-bool curve_periodic(const Handle(Geom_Curve)& curve);
+void curve_range(const Handle(Geom_Curve) & curve, double* first, double* last);
+void curve2d_range(const Handle(Geom2d_Curve) & curve, double* first, double* last);
+bool curve_periodic(const Handle(Geom_Curve) & curve);
 
 // The parameter of the curve point nearest to p, and its distance. False when
 // no nearest point is found.
-bool curve_parameter(const Handle(Geom_Curve)& curve, const gp_Pnt& p, double* t,
+bool curve_parameter(const Handle(Geom_Curve) & curve, const gp_Pnt& p, double* t,
                      double* distance);
 
 // The parameters where a curve runs from start to end (the whole period, or
 // the whole curve, when closed). False when they cannot be found in order.
-bool curve_span(const Handle(Geom_Curve)& curve, const gp_Pnt& start, const gp_Pnt& end,
+bool curve_span(const Handle(Geom_Curve) & curve, const gp_Pnt& start, const gp_Pnt& end,
                 bool closed, double* t0, double* t1);
 // The same for an edge: its curve (in the edge's sense) and the parameters of
 // its vertices (the curve's ends stand for vertices without a point).
-bool edge_parameters(int edge, Handle(Geom_Curve)* curve, double* t0, double* t1);
+bool edge_parameters(int edge, Handle(Geom_Curve) * curve, double* t0, double* t1);
 
 // CRTRCU: a trimmed curve (or trimmed sp-curve) of the entity on [start, end].
 int trim_curve_entity(int curve, double start, double end, int* trimmed);

@@ -30,8 +30,8 @@ namespace {
 
 // The B-spline form of a curve on [t0, t1]: exact where the engine can, else
 // approximated within tol.
-int curve_bspline(const Handle(Geom_Curve)& c, double t0, double t1, double tol,
-                  Handle(Geom_BSplineCurve)* out)
+int curve_bspline(const Handle(Geom_Curve) & c, double t0, double t1, double tol,
+                  Handle(Geom_BSplineCurve) * out)
 {
     if (!(tol > 0) || !std::isfinite(tol)) return KI_bad_tolerance;
     Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
@@ -44,16 +44,15 @@ int curve_bspline(const Handle(Geom_Curve)& c, double t0, double t1, double tol,
     try {
         *out = GeomConvert::CurveToBSplineCurve(part);
         if (!out->IsNull()) return 0;
-    } catch (...) {
-    }
+    } catch (...) {}
     GeomConvert_ApproxCurve approx(part, tol, GeomAbs_C2, 200, 8);
     if (!approx.HasResult()) return KI_cant_make_bspline;
     *out = approx.Curve();
     return 0;
 }
 
-int surface_bspline(const Handle(Geom_Surface)& s, const double u[2], const double v[2], double tol,
-                    Handle(Geom_BSplineSurface)* out)
+int surface_bspline(const Handle(Geom_Surface) & s, const double u[2], const double v[2],
+                    double tol, Handle(Geom_BSplineSurface) * out)
 {
     if (!(tol > 0) || !std::isfinite(tol)) return KI_bad_tolerance;
     if (!all_finite(u, 2) || !all_finite(v, 2) || !(u[1] > u[0]) || !(v[1] > v[0]))
@@ -63,8 +62,7 @@ int surface_bspline(const Handle(Geom_Surface)& s, const double u[2], const doub
         part = new Geom_RectangularTrimmedSurface(s, u[0], u[1], v[0], v[1]);
         *out = GeomConvert::SurfaceToBSplineSurface(part);
         if (!out->IsNull()) return 0;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (part.IsNull()) return KI_bad_parameter;
     GeomConvert_ApproxSurface approx(part, tol, GeomAbs_C1, GeomAbs_C1, 14, 14, 64, 0);
     if (!approx.HasResult()) return KI_cant_make_bspline;
@@ -106,7 +104,7 @@ void give_lists(const Bspline_Out& b, bool surface, const Out_Lists& o)
     if (o.nprops != nullptr) *o.nprops = static_cast<int>(props.size());
 }
 
-int give_curve(const Handle(Geom_BSplineCurve)& c, const Out_Lists& o)
+int give_curve(const Handle(Geom_BSplineCurve) & c, const Out_Lists& o)
 {
     Bspline_Out b;
     curve_to_flat(c, &b);
@@ -143,7 +141,7 @@ int edge_out(int edge, double tol, const Out_Lists& o)
     return give_curve(b, o);
 }
 
-int give_surface(const Handle(Geom_BSplineSurface)& s, const Out_Lists& o)
+int give_surface(const Handle(Geom_BSplineSurface) & s, const Out_Lists& o)
 {
     Bspline_Out b;
     surface_to_flat(s, &b);
@@ -230,7 +228,8 @@ int points_along(int tag, const double start[3], const double end[3], double tol
     for (int i = 1; i <= sampler.NbPoints(); ++i) {
         if (i > 1) { // no two points farther apart than length
             const double a = sampler.Parameter(i - 1), b = sampler.Parameter(i);
-            const int parts = static_cast<int>(std::ceil(sampler.Value(i - 1).Distance(sampler.Value(i)) / length));
+            const int parts = static_cast<int>(
+                std::ceil(sampler.Value(i - 1).Distance(sampler.Value(i)) / length));
             if (parts > 20000 || values.size() / 3 + static_cast<size_t>(parts) > 20000)
                 return KI_tolerances_too_tight;
             for (int k = 1; k < parts; ++k) {
@@ -250,8 +249,7 @@ void journal_bspline(Call& c, const Out_Lists& o, bool surface)
 {
     c.out("vertices", *o.vertices).out("dimension", *o.dimension).out("order_u", *o.order_u);
     c.out("count_u", *o.count_u).out("knots_u", *o.knots_u);
-    if (surface)
-        c.out("order_v", *o.order_v).out("count_v", *o.count_v).out("knots_v", *o.knots_v);
+    if (surface) c.out("order_v", *o.order_v).out("count_v", *o.count_v).out("knots_v", *o.knots_v);
     if (o.nprops != nullptr) c.out("nprops", *o.nprops);
 }
 
@@ -262,12 +260,14 @@ void OUBSCU(const int* curve, const double* tolerance, const int* noptions, cons
             int* nprops, int* ifail)
 {
     Call c("OUBSCU", ifail);
-    if (!c.check(curve, tolerance, noptions, vertices, dimension, order, count, knots, props, nprops))
+    if (!c.check(curve, tolerance, noptions, vertices, dimension, order, count, knots, props,
+                 nprops))
         return;
     c.in("curve", *curve).in("tolerance", *tolerance).in("noptions", *noptions);
     if (!c.proceed()) return;
     int unused = 0;
-    const Out_Lists o{vertices, dimension, order, &unused, count, &unused, knots, &unused, props, nprops};
+    const Out_Lists o{vertices, dimension, order,   &unused, count,
+                      &unused,  knots,     &unused, props,   nprops};
     c.run([&]() -> int { return curve_out(*curve, *tolerance, o); }, KI_cant_make_bspline);
     journal_bspline(c, o, false);
 }
@@ -277,12 +277,14 @@ void OUBSED(const int* edge, const double* tolerance, const int* noptions, const
             int* nprops, int* ifail)
 {
     Call c("OUBSED", ifail);
-    if (!c.check(edge, tolerance, noptions, vertices, dimension, order, count, knots, props, nprops))
+    if (!c.check(edge, tolerance, noptions, vertices, dimension, order, count, knots, props,
+                 nprops))
         return;
     c.in("edge", *edge).in("tolerance", *tolerance).in("noptions", *noptions);
     if (!c.proceed()) return;
     int unused = 0;
-    const Out_Lists o{vertices, dimension, order, &unused, count, &unused, knots, &unused, props, nprops};
+    const Out_Lists o{vertices, dimension, order,   &unused, count,
+                      &unused,  knots,     &unused, props,   nprops};
     c.run([&]() -> int { return edge_out(*edge, *tolerance, o); }, KI_cant_make_bspline);
     journal_bspline(c, o, false);
 }
@@ -295,14 +297,15 @@ void OUBSPC(const int* curve, int* vertices, int* dimension, int* order, int* co
     c.in("curve", *curve);
     if (!c.proceed()) return;
     int unused = 0;
-    const Out_Lists o{vertices, dimension, order, &unused, count, &unused, knots, &unused, props, nprops};
+    const Out_Lists o{vertices, dimension, order,   &unused, count,
+                      &unused,  knots,     &unused, props,   nprops};
     c.run([&]() -> int { return curve_out(*curve, 1e-7, o); }, KI_cant_make_bspline);
     journal_bspline(c, o, false);
 }
 
 void OUBSFA(const int* face, const double* tolerance, const int* noptions, const int* options,
-            int* vertices, int* dimension, int* order_u, int* order_v, int* count_u,
-            int* count_v, int* knots_u, int* knots_v, int* props, int* nprops, int* ifail)
+            int* vertices, int* dimension, int* order_u, int* order_v, int* count_u, int* count_v,
+            int* knots_u, int* knots_v, int* props, int* nprops, int* ifail)
 {
     Call c("OUBSFA", ifail);
     if (!c.check(face, tolerance, noptions, vertices, dimension, order_u, order_v, count_u, count_v,
@@ -310,24 +313,26 @@ void OUBSFA(const int* face, const double* tolerance, const int* noptions, const
         return;
     c.in("face", *face).in("tolerance", *tolerance).in("noptions", *noptions);
     if (!c.proceed()) return;
-    const Out_Lists o{vertices, dimension, order_u, order_v, count_u, count_v, knots_u, knots_v, props, nprops};
+    const Out_Lists o{vertices, dimension, order_u, order_v, count_u,
+                      count_v,  knots_u,   knots_v, props,   nprops};
     c.run([&]() -> int { return face_out(*face, *tolerance, o); }, KI_cant_make_bspline);
     journal_bspline(c, o, true);
 }
 
 void OUBSSU(const int* surface, const double urange[2], const double vrange[2],
             const double* tolerance, const int* noptions, const int* options, int* vertices,
-            int* dimension, int* order_u, int* order_v, int* count_u, int* count_v,
-            int* knots_u, int* knots_v, int* props, int* nprops, int* ifail)
+            int* dimension, int* order_u, int* order_v, int* count_u, int* count_v, int* knots_u,
+            int* knots_v, int* props, int* nprops, int* ifail)
 {
     Call c("OUBSSU", ifail);
-    if (!c.check(surface, urange, vrange, tolerance, noptions, vertices, dimension, order_u, order_v,
-                 count_u, count_v, knots_u, knots_v, props, nprops))
+    if (!c.check(surface, urange, vrange, tolerance, noptions, vertices, dimension, order_u,
+                 order_v, count_u, count_v, knots_u, knots_v, props, nprops))
         return;
     c.in("surface", *surface).in("urange", urange, 2).in("vrange", vrange, 2);
     c.in("tolerance", *tolerance).in("noptions", *noptions);
     if (!c.proceed()) return;
-    const Out_Lists o{vertices, dimension, order_u, order_v, count_u, count_v, knots_u, knots_v, props, nprops};
+    const Out_Lists o{vertices, dimension, order_u, order_v, count_u,
+                      count_v,  knots_u,   knots_v, props,   nprops};
     c.run([&]() -> int { return surface_out(*surface, urange, vrange, *tolerance, o); },
           KI_cant_make_bspline);
     journal_bspline(c, o, true);
@@ -338,29 +343,33 @@ void OUBSPS(const int* surface, int* vertices, int* dimension, int* order_u, int
             int* rational, int* ifail)
 {
     Call c("OUBSPS", ifail);
-    if (!c.check(surface, vertices, dimension, order_u, order_v, count_u, count_v, knots_u,
-                 knots_v, props, nprops, rational))
+    if (!c.check(surface, vertices, dimension, order_u, order_v, count_u, count_v, knots_u, knots_v,
+                 props, nprops, rational))
         return;
     c.in("surface", *surface);
     if (!c.proceed()) return;
-    const Out_Lists o{vertices, dimension, order_u, order_v, count_u, count_v, knots_u, knots_v, props, nprops};
-    c.run([&]() -> int {
-        if (int code = surface_out(*surface, nullptr, nullptr, 1e-7, o)) return code;
-        *rational = *dimension == 4 ? 1 : 0;
-        return 0;
-    }, KI_cant_make_bspline);
+    const Out_Lists o{vertices, dimension, order_u, order_v, count_u,
+                      count_v,  knots_u,   knots_v, props,   nprops};
+    c.run(
+        [&]() -> int {
+            if (int code = surface_out(*surface, nullptr, nullptr, 1e-7, o)) return code;
+            *rational = *dimension == 4 ? 1 : 0;
+            return 0;
+        },
+        KI_cant_make_bspline);
     journal_bspline(c, o, true);
 }
 
-void OUSPCU(const int* curve, int* surface, int* vertices, int* dimension, int* order,
-            int* count, int* knots, int* periodic, int* ifail)
+void OUSPCU(const int* curve, int* surface, int* vertices, int* dimension, int* order, int* count,
+            int* knots, int* periodic, int* ifail)
 {
     Call c("OUSPCU", ifail);
     if (!c.check(curve, surface, vertices, dimension, order, count, knots, periodic)) return;
     c.in("curve", *curve);
     if (!c.proceed()) return;
     int unused = 0, props = 0, nprops = 0;
-    const Out_Lists o{vertices, dimension, order, &unused, count, &unused, knots, &unused, &props, &nprops};
+    const Out_Lists o{vertices, dimension, order,   &unused, count,
+                      &unused,  knots,     &unused, &props,  &nprops};
     c.run([&]() -> int {
         if (int code = spcurve_out(*curve, surface, o)) return code;
         *periodic = nprops > 0 ? 1 : 0;
@@ -371,9 +380,8 @@ void OUSPCU(const int* curve, int* surface, int* vertices, int* dimension, int* 
     journal_bspline(c, o, false);
 }
 
-void OUCOCU(const int* curve, const double start[3], const double end[3],
-            const double* tolerance, const double* chord, const double* length, int* points,
-            int* count, int* ifail)
+void OUCOCU(const int* curve, const double start[3], const double end[3], const double* tolerance,
+            const double* chord, const double* length, int* points, int* count, int* ifail)
 {
     Call c("OUCOCU", ifail);
     if (!c.check(curve, start, end, tolerance, chord, length, points, count)) return;

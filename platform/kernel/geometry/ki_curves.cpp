@@ -32,8 +32,8 @@ int check_radius(double r)
     return r > 1000.0 ? KI_radius_too_large : 0;
 }
 
-int make_ellipse(const double centre[3], const double normal[3], double major,
-                 const double axis[3], double minor, int* curve)
+int make_ellipse(const double centre[3], const double normal[3], double major, const double axis[3],
+                 double minor, int* curve)
 {
     gp_Dir n, x;
     if (int code = check_frame(centre, normal, &n)) return code;
@@ -48,7 +48,7 @@ int make_ellipse(const double centre[3], const double normal[3], double major,
 }
 
 // A B-curve whose first or last two control points coincide has no tangent there.
-int check_curve_ends(const Handle(Geom_BSplineCurve)& c)
+int check_curve_ends(const Handle(Geom_BSplineCurve) & c)
 {
     const int n = c->NbPoles();
     if (c->Pole(1).Distance(c->Pole(2)) < precision) return KI_bad_derivative;

@@ -30,7 +30,7 @@ using namespace kernel;
 namespace {
 
 // The parameter box of a surface, unbounded directions cut at +-1000.
-void surface_box(const Handle(Geom_Surface)& s, double u[2], double v[2])
+void surface_box(const Handle(Geom_Surface) & s, double u[2], double v[2])
 {
     s->Bounds(u[0], u[1], v[0], v[1]);
     u[0] = std::max(u[0], -1000.0), u[1] = std::min(u[1], 1000.0);
@@ -179,9 +179,11 @@ int describe_surface(int tag, Surface_Data* d)
         put_xyz(e->Axis().Direction().XYZ(), d->direction);
     }
     if (auto c = Handle(Geom_CylindricalSurface)::DownCast(s)) d->r1 = c->Radius();
-    if (auto c = Handle(Geom_ConicalSurface)::DownCast(s)) d->r1 = c->RefRadius(), d->r2 = c->SemiAngle();
+    if (auto c = Handle(Geom_ConicalSurface)::DownCast(s))
+        d->r1 = c->RefRadius(), d->r2 = c->SemiAngle();
     if (auto c = Handle(Geom_SphericalSurface)::DownCast(s)) d->r1 = c->Radius();
-    if (auto c = Handle(Geom_ToroidalSurface)::DownCast(s)) d->r1 = c->MajorRadius(), d->r2 = c->MinorRadius();
+    if (auto c = Handle(Geom_ToroidalSurface)::DownCast(s))
+        d->r1 = c->MajorRadius(), d->r2 = c->MinorRadius();
     return 0;
 }
 
@@ -206,7 +208,8 @@ int describe_edge(int tag, Edge_Geometry* out)
     if (out->curve == 0) out->curve = edge_entity->topo().geometry;
     if (e->cls == KI_class_edge) out->sense = edge_entity->topo().geom_sense;
     Handle(Geom_Curve) curve;
-    if (!edge_parameters(edge, &curve, &out->parameters[0], &out->parameters[1])) return KI_missing_geom;
+    if (!edge_parameters(edge, &curve, &out->parameters[0], &out->parameters[1]))
+        return KI_missing_geom;
     out->type = find_entity(out->curve)->geom().type;
     put_xyz(curve->Value(out->parameters[0]).XYZ(), out->ends);
     put_xyz(curve->Value(out->parameters[1]).XYZ(), out->ends + 3);
@@ -343,8 +346,8 @@ void OUTCUR(const int* curve, int* type, double point[3], double direction[3], d
     c.out("radius1", *radius1).out("radius2", *radius2);
 }
 
-void OUTSUR(const int* surface, int* type, double point[3], double direction[3],
-            double* radius1, double* radius2, int* sense, int* ifail)
+void OUTSUR(const int* surface, int* type, double point[3], double direction[3], double* radius1,
+            double* radius2, int* sense, int* ifail)
 {
     Call c("OUTSUR", ifail);
     if (!c.check(surface, type, point, direction, radius1, radius2, sense)) return;

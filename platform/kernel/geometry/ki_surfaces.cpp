@@ -40,7 +40,7 @@ int check_radius(double r)
 }
 
 // A 3D curve entity (not an sp-curve), or the failure.
-int need_space_curve(int tag, Handle(Geom_Curve)* curve)
+int need_space_curve(int tag, Handle(Geom_Curve) * curve)
 {
     int code = 0;
     const Geometry* g = need_curve(tag, &code);
@@ -96,8 +96,8 @@ int make_ruled(int ncurves, const int* curves, int noptions, const int* options,
 }
 
 int make_bsurface(int dimension, int order_u, int order_v, int count_u, int count_v,
-                  const double* points, const double* knots_u, const double* knots_v,
-                  int nprops, const int* props, int* surface)
+                  const double* points, const double* knots_u, const double* knots_v, int nprops,
+                  const int* props, int* surface)
 {
     for (int i = 0; i < nprops; ++i)
         if (props[i] == KI_prop_periodic_u || props[i] == KI_prop_periodic_v)
@@ -114,11 +114,12 @@ int make_bsurface(int dimension, int order_u, int order_v, int count_u, int coun
 }
 
 // Every sampled point of the uv curve inside the surface's bounded directions.
-bool inside_parameter_box(const Handle(Geom2d_Curve)& c, const Handle(Geom_Surface)& s)
+bool inside_parameter_box(const Handle(Geom2d_Curve) & c, const Handle(Geom_Surface) & s)
 {
     double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
     s->Bounds(u1, u2, v1, v2);
-    const double su = 1e-7 * std::max(1.0, std::fabs(u2 - u1)), sv = 1e-7 * std::max(1.0, std::fabs(v2 - v1));
+    const double su = 1e-7 * std::max(1.0, std::fabs(u2 - u1)),
+                 sv = 1e-7 * std::max(1.0, std::fabs(v2 - v1));
     for (int i = 0; i <= 16; ++i) {
         const double t = c->FirstParameter() + (c->LastParameter() - c->FirstParameter()) * i / 16;
         const gp_Pnt2d p = c->Value(t);
@@ -193,8 +194,8 @@ void CRCOSU(const double point[3], const double axis[3], const double* radius,
         if (*radius < 0) return KI_radius_eq_0;
         const double a = std::fabs(*half_angle);
         if (a < 1e-9 || a > M_PI / 2 - 1e-9) return KI_cone_too_sharp;
-        *surface = add_surface(
-            new Geom_ConicalSurface(gp_Ax3(to_pnt(point), d), *half_angle, *radius));
+        *surface =
+            add_surface(new Geom_ConicalSurface(gp_Ax3(to_pnt(point), d), *half_angle, *radius));
         return 0;
     });
     c.out("surface", *surface);
@@ -230,20 +231,20 @@ void CRTOSU(const double centre[3], const double axis[3], const double* major_ra
         if (int code = check_axis(centre, axis, &d)) return code;
         if (int code = check_radius(*major_radius)) return code;
         if (int code = check_radius(*minor_radius)) return code;
-        *surface = add_surface(new Geom_ToroidalSurface(gp_Ax3(to_pnt(centre), d), *major_radius,
-                                                        *minor_radius));
+        *surface = add_surface(
+            new Geom_ToroidalSurface(gp_Ax3(to_pnt(centre), d), *major_radius, *minor_radius));
         return 0;
     });
     c.out("surface", *surface);
 }
 
 void CRBSPS(const int* dimension, const int* order_u, const int* order_v, const int* count_u,
-            const int* count_v, const double* points, const double* knots_u,
-            const double* knots_v, const int* nprops, const int* props, int* surface, int* ifail)
+            const int* count_v, const double* points, const double* knots_u, const double* knots_v,
+            const int* nprops, const int* props, int* surface, int* ifail)
 {
     Call c("CRBSPS", ifail);
-    if (!c.check(dimension, order_u, order_v, count_u, count_v, points, knots_u, knots_v,
-                 nprops, surface))
+    if (!c.check(dimension, order_u, order_v, count_u, count_v, points, knots_u, knots_v, nprops,
+                 surface))
         return;
     if (*nprops > 0 && !c.check(props)) return;
     const bool sizes = *dimension >= 1 && *dimension <= 4 && *count_u >= 0 && *count_v >= 0 &&
@@ -315,8 +316,7 @@ void CRSPCU(const int* surface, const int* dimension, const int* order, const in
             int* ncurves, int* curves, int* ifail)
 {
     Call c("CRSPCU", ifail);
-    if (!c.check(surface, dimension, order, count, points, knots, periodic, check, ncurves,
-                 curves))
+    if (!c.check(surface, dimension, order, count, points, knots, periodic, check, ncurves, curves))
         return;
     const bool sizes = *dimension >= 1 && *dimension <= 3 && *count >= 0 && *order >= 0 &&
                        *count <= max_items && *order <= max_items;

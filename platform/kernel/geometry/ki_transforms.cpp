@@ -32,8 +32,8 @@ int apply_transform(int entity, int transform)
 
 } // namespace
 
-void CREROT(const double point[3], const double direction[3], const double* angle,
-            int* transform, int* ifail)
+void CREROT(const double point[3], const double direction[3], const double* angle, int* transform,
+            int* ifail)
 {
     Call c("CREROT", ifail);
     if (!c.check(point, direction, angle, transform)) return;

@@ -10,8 +10,14 @@
 
 namespace kernel {
 
-inline gp_Pnt to_pnt(const double p[3]) { return gp_Pnt(p[0], p[1], p[2]); }
-inline gp_Vec to_vec(const double v[3]) { return gp_Vec(v[0], v[1], v[2]); }
+inline gp_Pnt to_pnt(const double p[3])
+{
+    return gp_Pnt(p[0], p[1], p[2]);
+}
+inline gp_Vec to_vec(const double v[3])
+{
+    return gp_Vec(v[0], v[1], v[2]);
+}
 
 // False for a vector too short to give a direction.
 inline bool to_dir(const double v[3], gp_Dir* d)

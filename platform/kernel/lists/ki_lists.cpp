@@ -66,8 +66,8 @@ void put_call(const char* name, const int* list, const int* position, const int*
     c.run([&]() -> int { return put_items(*list, type, *position, *count, values); });
 }
 
-void get_call(const char* name, const int* list, const int* position, const int* count,
-              int* values, int* ifail, int type)
+void get_call(const char* name, const int* list, const int* position, const int* count, int* values,
+              int* ifail, int type)
 {
     Call c(name, ifail);
     if (!c.check(list, position, count)) return;
@@ -125,7 +125,8 @@ void GTRLLI(const int* list, const int* position, const int* count, double* valu
         const List* l = nullptr;
         if (int code = need_list(*list, KI_list_reals, &l)) return code;
         if (int code = check_read(*l, *position, *count)) return code;
-        for (int i = 0; i < *count; ++i) values[i] = l->reals[static_cast<size_t>(*position - 1 + i)];
+        for (int i = 0; i < *count; ++i)
+            values[i] = l->reals[static_cast<size_t>(*position - 1 + i)];
         return 0;
     });
     c.out("values", values, *count > 0 ? *count : 0);

@@ -43,8 +43,10 @@ int boolean(int target, int tools, bool unite, int* results, int* nresults)
         tool_shapes.Append(s);
     }
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-    if (unite) op = std::make_unique<BRepAlgoAPI_Fuse>();
-    else op = std::make_unique<BRepAlgoAPI_Cut>();
+    if (unite)
+        op = std::make_unique<BRepAlgoAPI_Fuse>();
+    else
+        op = std::make_unique<BRepAlgoAPI_Cut>();
     op->SetArguments(arguments);
     op->SetTools(tool_shapes);
     op->SetRunParallel(false);
@@ -63,8 +65,8 @@ int boolean(int target, int tools, bool unite, int* results, int* nresults)
     return 0;
 }
 
-void boolean_call(const char* name, bool unite, const int* target, const int* tools,
-                  int* results, int* nresults, int* ifail)
+void boolean_call(const char* name, bool unite, const int* target, const int* tools, int* results,
+                  int* nresults, int* ifail)
 {
     Call c(name, ifail);
     if (!c.check(target, tools, results, nresults)) return;

@@ -78,7 +78,7 @@ int mend(int body, int* state)
 }
 
 // A plane in place of a B-surface that is flat, facing the same way at its middle.
-Handle(Geom_Surface) flat_form(const Handle(Geom_Surface)& s)
+Handle(Geom_Surface) flat_form(const Handle(Geom_Surface) & s)
 {
     if (Handle(Geom_BSplineSurface)::DownCast(s).IsNull()) return {};
     GeomLib_IsPlanarSurface planar(s, 1e-7);
@@ -89,12 +89,13 @@ Handle(Geom_Surface) flat_form(const Handle(Geom_Surface)& s)
     gp_Pnt p;
     gp_Vec du, dv;
     s->D1((u1 + u2) / 2, (v1 + v2) / 2, p, du, dv);
-    if (du.Crossed(dv).Dot(gp_Vec(plane.Axis().Direction())) < 0) plane.SetAxis(plane.Axis().Reversed());
+    if (du.Crossed(dv).Dot(gp_Vec(plane.Axis().Direction())) < 0)
+        plane.SetAxis(plane.Axis().Reversed());
     return new Geom_Plane(plane);
 }
 
 // A line in place of a B-curve whose control points lie on one.
-Handle(Geom_Curve) straight_form(const Handle(Geom_Curve)& c)
+Handle(Geom_Curve) straight_form(const Handle(Geom_Curve) & c)
 {
     const Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
     if (b.IsNull()) return {};
@@ -190,8 +191,8 @@ bool injected_state(const Call& c, int* state)
 } // namespace
 
 void OFFABY(const int* body, const double* distance, const int* arg1, const int* arg2,
-            const int* arg3, const int* arg4, const double* tolerance, const int* limit,
-            int* state, int* ifail)
+            const int* arg3, const int* arg4, const double* tolerance, const int* limit, int* state,
+            int* ifail)
 {
     Call c("OFFABY", ifail);
     if (!c.check(body, distance, arg1, arg2, arg3, arg4, tolerance, limit, state)) return;

@@ -30,8 +30,8 @@ using namespace kernel;
 namespace {
 
 // The largest distance between a curve and its image through a (u, v) curve.
-double deviation(const Handle(Geom_Curve)& c, const Handle(Geom2d_Curve)& uv,
-                 const Handle(Geom_Surface)& s, double t0, double t1)
+double deviation(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv,
+                 const Handle(Geom_Surface) & s, double t0, double t1)
 {
     double worst = 0;
     for (int i = 0; i <= 8; ++i) {
@@ -69,7 +69,7 @@ struct Sheet_Result {
 };
 
 // An edge along a (u, v) curve of the surface (or a space curve projected).
-TopoDS_Edge edge_of(const Geometry& g, const Handle(Geom_Surface)& s, double tol)
+TopoDS_Edge edge_of(const Geometry& g, const Handle(Geom_Surface) & s, double tol)
 {
     Handle(Geom2d_Curve) uv = g.curve2d;
     if (uv.IsNull()) {
@@ -133,8 +133,10 @@ Sheet_Result make_sheet(int surface, const std::vector<std::vector<int>>& loops,
         if (edges.empty()) continue;
         any = true;
         TopoDS_Wire wire;
-        if (!join_loop(edges, r.face, etol, &wire)) joined = false;
-        else b.Add(r.face, wire);
+        if (!join_loop(edges, r.face, etol, &wire))
+            joined = false;
+        else
+            b.Add(r.face, wire);
     }
     if (!any) return {KI_face_redundant, {}};
     if (!joined) return {KI_face_loops_senseless, {}};
@@ -222,14 +224,16 @@ void CRTSFA(const int* surface, const int* spcurve_flag, const int* loops, const
     if (!c.proceed()) return;
     // A failed face keeps its state for the caller: the state is set on every road.
     *state = 0;
-    const int code = c.run([&]() -> int {
-        if (const Fault_Entry* f = c.injected(); f != nullptr && f->kind == Fault_Kind::state) {
-            *state = f->code;
-            *body = *face = 0;
-            return 0;
-        }
-        return trimmed_sheet(*surface, *loops, *etol, *ftol, *option, body, face, state);
-    }, KI_unsuitable_loop);
+    const int code = c.run(
+        [&]() -> int {
+            if (const Fault_Entry* f = c.injected(); f != nullptr && f->kind == Fault_Kind::state) {
+                *state = f->code;
+                *body = *face = 0;
+                return 0;
+            }
+            return trimmed_sheet(*surface, *loops, *etol, *ftol, *option, body, face, state);
+        },
+        KI_unsuitable_loop);
     c.out("body", *body).out("face", *face).out("state", *state);
     (void)code;
 }

@@ -58,8 +58,7 @@ std::vector<TopoDS_Shape> laterals_of(BRepPrimAPI_MakeSweep& sweep, const TopoDS
     return out;
 }
 
-int finish_sweep(int body, BRepPrimAPI_MakeSweep& sweep, const TopoDS_Shape& profile,
-                 int* laterals)
+int finish_sweep(int body, BRepPrimAPI_MakeSweep& sweep, const TopoDS_Shape& profile, int* laterals)
 {
     if (!sweep.IsDone()) return KI_cant_do_intersect;
     Import_Sources sources;
@@ -161,27 +160,30 @@ void SWIENT(const int* body, const double axis_point[3], const double axis_direc
     c.in("body", *body).in("axis_point", axis_point, 3).in("axis_direction", axis_direction, 3);
     c.in("angle", *angle);
     if (!c.proceed()) return;
-    c.run([&]() -> int {
-        return sweep_rotational(*body, axis_point, axis_direction, *angle, laterals);
-    }, KI_cant_do_intersect);
+    c.run(
+        [&]() -> int {
+            return sweep_rotational(*body, axis_point, axis_direction, *angle, laterals);
+        },
+        KI_cant_do_intersect);
     c.out("laterals", *laterals);
 }
 
-void CRSOFA(const int* faces, const int* option, int* bodies, int* nbodies, int* state,
-            int* ifail)
+void CRSOFA(const int* faces, const int* option, int* bodies, int* nbodies, int* state, int* ifail)
 {
     Call c("CRSOFA", ifail);
     if (!c.check(faces, option, bodies, nbodies, state)) return;
     c.in("faces", *faces).in("option", *option);
     if (!c.proceed()) return;
-    c.run([&]() -> int {
-        if (const Fault_Entry* f = c.injected(); f != nullptr && f->kind == Fault_Kind::state) {
-            *state = f->code;
-            *bodies = make_tag_list({});
-            *nbodies = 0;
-            return 0;
-        }
-        return solid_of_faces(*faces, *option, bodies, nbodies, state);
-    }, KI_cant_do_intersect);
+    c.run(
+        [&]() -> int {
+            if (const Fault_Entry* f = c.injected(); f != nullptr && f->kind == Fault_Kind::state) {
+                *state = f->code;
+                *bodies = make_tag_list({});
+                *nbodies = 0;
+                return 0;
+            }
+            return solid_of_faces(*faces, *option, bodies, nbodies, state);
+        },
+        KI_cant_do_intersect);
     c.out("bodies", *bodies).out("nbodies", *nbodies).out("state", *state);
 }

@@ -8,7 +8,7 @@
 
 namespace kernel {
 
-Shape_Trace trace_of(const Handle(BRepTools_History)& history)
+Shape_Trace trace_of(const Handle(BRepTools_History) & history)
 {
     return [history](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
         if (history.IsNull()) {
@@ -38,8 +38,10 @@ int replace_bodies(const std::vector<int>& inputs, const TopoDS_Shape& result,
     if (sources->parts.empty())
         if (int code = capture_sources(inputs, sources)) return code;
     for (size_t i = 0; i < inputs.size(); ++i) {
-        if (i == 0) clear_body(inputs[0]);
-        else delete_body(inputs[i]);
+        if (i == 0)
+            clear_body(inputs[0]);
+        else
+            delete_body(inputs[i]);
     }
     bodies->clear();
     if (result.IsNull()) {

@@ -13,7 +13,7 @@
 namespace kernel {
 
 // Trace of an algorithm that keeps a history record.
-Shape_Trace trace_of(const Handle(BRepTools_History)& history);
+Shape_Trace trace_of(const Handle(BRepTools_History) & history);
 // Trace of an algorithm of the engine's make-shape kind (modified or deleted).
 Shape_Trace trace_of(BRepBuilderAPI_MakeShape& maker);
 

@@ -64,7 +64,8 @@ int face_uvbox(int face, PK_UVBOX_t* box)
     if (int code = body_shape(body_of(face), &cache)) return code;
     const TopoDS_Shape f = part_shape(*cache, face);
     if (f.IsNull()) return KI_missing_geom;
-    BRepTools::UVBounds(TopoDS::Face(f), box->param[0], box->param[2], box->param[1], box->param[3]);
+    BRepTools::UVBounds(TopoDS::Face(f), box->param[0], box->param[2], box->param[1],
+                        box->param[3]);
     return 0;
 }
 
@@ -82,9 +83,9 @@ int surface_uvbox(int surface, PK_UVBOX_t* box)
                : KI_bad_parameter;
 }
 
-int evaluate_mass(int n, const int* topols, double accuracy,
-                  const PK_TOPOL_eval_mass_props_o_t* o, double* amount, double* mass,
-                  double c_of_g[3], double m_of_i[9], double* periphery)
+int evaluate_mass(int n, const int* topols, double accuracy, const PK_TOPOL_eval_mass_props_o_t* o,
+                  double* amount, double* mass, double c_of_g[3], double m_of_i[9],
+                  double* periphery)
 {
     if (n < 1 || !(accuracy > 0 && accuracy <= 1)) return KI_bad_argument;
     if (o != nullptr && o->o_t_version != 7) return KI_bad_argument;
@@ -253,7 +254,9 @@ PK_ERROR_code_t PK_TOPOL_eval_mass_props(int n_topols, const PK_TOPOL_t* topols,
     const int n = n_topols > 0 && n_topols <= 100000 ? n_topols : 0;
     c.in("topols", topols, n).in("accuracy", accuracy);
     if (options != nullptr)
-        c.in("mass", options->mass).in("periphery", options->periphery).in("inertia", options->inertia);
+        c.in("mass", options->mass)
+            .in("periphery", options->periphery)
+            .in("inertia", options->inertia);
     if (!c.proceed()) return c.code();
     c.run([&]() -> int {
         if (n != n_topols) return KI_bad_argument;

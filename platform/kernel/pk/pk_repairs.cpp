@@ -27,7 +27,7 @@ using namespace kernel;
 namespace {
 
 // --- geometry
-int surface_of(int tag, Handle(Geom_Surface)* s)
+int surface_of(int tag, Handle(Geom_Surface) * s)
 {
     int code = 0;
     const Geometry* g = need_surface(tag, &code);
@@ -35,7 +35,7 @@ int surface_of(int tag, Handle(Geom_Surface)* s)
     return code;
 }
 
-int curve_of(int tag, Handle(Geom_Curve)* c)
+int curve_of(int tag, Handle(Geom_Curve) * c)
 {
     int code = 0;
     const Geometry* g = need_curve(tag, &code);
@@ -65,7 +65,8 @@ int fix_crossings_surface(int surf, int* n, int** out, int* status)
 {
     Handle(Geom_Surface) s;
     if (int code = surface_of(surf, &s)) return code;
-    const bool clean = !Handle(Geom_Plane)::DownCast(s).IsNull() || surface_self_crossings(s).empty();
+    const bool clean =
+        !Handle(Geom_Plane)::DownCast(s).IsNull() || surface_self_crossings(s).empty();
     *status = clean ? KI_fix_surface_done : KI_fix_not_done;
     return give_array(clean ? std::vector<int>{surf} : std::vector<int>(), n, out);
 }
@@ -132,7 +133,8 @@ int fix_curve_degens(int curve, double tol, int* n, int** out)
     if (!(tol > 0)) return KI_bad_tolerance;
     auto b = Handle(Geom_BSplineCurve)::DownCast(c);
     const bool none = b.IsNull() || curve_degeneracies(b, precision).empty();
-    return give_array(std::vector<int>{none ? curve : add_curve(fix_curve_degeneracies(b, tol))}, n, out);
+    return give_array(std::vector<int>{none ? curve : add_curve(fix_curve_degeneracies(b, tol))}, n,
+                      out);
 }
 
 } // namespace

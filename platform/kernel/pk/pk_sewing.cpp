@@ -17,15 +17,15 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_Curve.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
-#include <TopoDS_Vertex.hxx>
-#include <Geom_Curve.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +96,8 @@ std::vector<Sewn_Group> group_bodies(BRepBuilderAPI_Sewing& sewing, const std::v
     std::map<int, int> parent;
     for (int b : bodies) parent[b] = b;
     std::vector<TopoDS_Shape> pieces;
-    for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) pieces.push_back(ex.Current());
+    for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next())
+        pieces.push_back(ex.Current());
     for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_FACE, TopAbs_SHELL); ex.More(); ex.Next())
         pieces.push_back(ex.Current());
     std::vector<int> piece_body(pieces.size(), 0);
@@ -122,7 +123,8 @@ std::vector<Sewn_Group> group_bodies(BRepBuilderAPI_Sewing& sewing, const std::v
         by_root[root].changed = by_root[root].changed || changed[b];
     }
     for (size_t p = 0; p < pieces.size(); ++p)
-        if (piece_body[p] != 0) by_root[find_root(parent, piece_body[p])].pieces.push_back(pieces[p]);
+        if (piece_body[p] != 0)
+            by_root[find_root(parent, piece_body[p])].pieces.push_back(pieces[p]);
     std::vector<Sewn_Group> groups;
     for (int root : order) groups.push_back(by_root[root]);
     return groups;
@@ -174,7 +176,8 @@ bool coincide(const Edge_Ends& x, const Edge_Ends& y, double tol)
            (x.a.Distance(y.b) <= tol && x.b.Distance(y.a) <= tol);
 }
 
-std::vector<std::vector<TopoDS_Shape>> crowded_edges(const std::vector<Input_Face>& faces, double tol)
+std::vector<std::vector<TopoDS_Shape>> crowded_edges(const std::vector<Input_Face>& faces,
+                                                     double tol)
 {
     std::vector<Edge_Ends> edges;
     for (const Input_Face& f : faces)
@@ -187,7 +190,8 @@ std::vector<std::vector<TopoDS_Shape>> crowded_edges(const std::vector<Input_Fac
         if (used[i]) continue;
         std::vector<TopoDS_Shape> group{edges[i].edge};
         for (size_t j = i + 1; j < edges.size(); ++j)
-            if (!used[j] && !edges[j].edge.IsSame(edges[i].edge) && coincide(edges[i], edges[j], tol)) {
+            if (!used[j] && !edges[j].edge.IsSame(edges[i].edge) &&
+                coincide(edges[i], edges[j], tol)) {
                 used[j] = true;
                 group.push_back(edges[j].edge);
             }
@@ -201,8 +205,7 @@ struct Sew_Result {
     std::vector<std::vector<int>> problems; // edges of each multiple-edge problem
 };
 
-int sew(const std::vector<int>& bodies, double tol, const PK_BODY_sew_bodies_o_t& o,
-        Sew_Result* r)
+int sew(const std::vector<int>& bodies, double tol, const PK_BODY_sew_bodies_o_t& o, Sew_Result* r)
 {
     std::vector<Input_Face> faces;
     const bool drop = o.duplicate_faces == KI_sew_delete_duplicates;
@@ -241,7 +244,8 @@ int sew(const std::vector<int>& bodies, double tol, const PK_BODY_sew_bodies_o_t
     return 0;
 }
 
-int give_problems(const std::vector<std::vector<int>>& groups, int* n, PK_BODY_problem_group_t** out)
+int give_problems(const std::vector<std::vector<int>>& groups, int* n,
+                  PK_BODY_problem_group_t** out)
 {
     *n = static_cast<int>(groups.size());
     *out = nullptr;
@@ -266,7 +270,8 @@ int give_problems(const std::vector<std::vector<int>>& groups, int* n, PK_BODY_p
 
 int check_sew_inputs(int n, const int* bodies, double tol, const PK_BODY_sew_bodies_o_t& o)
 {
-    if (n < 1 || n > 1000000 || !std::isfinite(tol) || !(tol > 0) || tol > 1) return KI_bad_argument;
+    if (n < 1 || n > 1000000 || !std::isfinite(tol) || !(tol > 0) || tol > 1)
+        return KI_bad_argument;
     if (o.o_t_version != 8 || o.number_of_iterations < 1) return KI_bad_argument;
     for (int i = 0; i < n; ++i) {
         if (int code = check_tag(bodies[i], KI_class_body)) return code;
@@ -287,17 +292,22 @@ PK_ERROR_code_t PK_BODY_sew_bodies(int n_bodies, const PK_BODY_t* bodies, double
     if (!c.check(bodies, n_sewn, sewn, n_unsewn, unsewn, n_problems, problems)) return c.code();
     const PK_BODY_sew_bodies_o_t o = options != nullptr ? *options : PK_BODY_sew_bodies_o_t();
     c.in("bodies", bodies, n_bodies > 0 && n_bodies <= 1000000 ? n_bodies : 0);
-    c.in("tolerance", tolerance).in("version", o.o_t_version).in("duplicate_faces", o.duplicate_faces);
+    c.in("tolerance", tolerance)
+        .in("version", o.o_t_version)
+        .in("duplicate_faces", o.duplicate_faces);
     c.in("iterations", o.number_of_iterations);
     if (!c.proceed()) return c.code();
-    c.run([&]() -> int {
-        if (int code = check_sew_inputs(n_bodies, bodies, tolerance, o)) return code;
-        Sew_Result r;
-        if (int code = sew(std::vector<int>(bodies, bodies + n_bodies), tolerance, o, &r)) return code;
-        if (int code = give_array(r.sewn, n_sewn, sewn)) return code;
-        if (int code = give_array(r.unsewn, n_unsewn, unsewn)) return code;
-        return give_problems(r.problems, n_problems, problems);
-    }, KI_bodies_dont_knit);
+    c.run(
+        [&]() -> int {
+            if (int code = check_sew_inputs(n_bodies, bodies, tolerance, o)) return code;
+            Sew_Result r;
+            if (int code = sew(std::vector<int>(bodies, bodies + n_bodies), tolerance, o, &r))
+                return code;
+            if (int code = give_array(r.sewn, n_sewn, sewn)) return code;
+            if (int code = give_array(r.unsewn, n_unsewn, unsewn)) return code;
+            return give_problems(r.problems, n_problems, problems);
+        },
+        KI_bodies_dont_knit);
     if (c.code() == 0) {
         c.out("sewn", *sewn, *n_sewn).out("unsewn", *unsewn, *n_unsewn);
         c.out("n_problems", *n_problems);

@@ -163,7 +163,8 @@ PK_ERROR_code_t PK_EDGE_repair(int n_edges, const PK_EDGE_t* edges,
         if (n != n_edges || o.o_t_version != 3 || !(o.max_tolerance > 0)) return KI_bad_argument;
         std::vector<PK_TOPOL_track_record_t> records;
         int code = 0;
-        for (int i = 0; i < n && code == 0; ++i) code = repair_edge(edges[i], o.max_tolerance, &records);
+        for (int i = 0; i < n && code == 0; ++i)
+            code = repair_edge(edges[i], o.max_tolerance, &records);
         const int given = give_tracking(records, o.want_tracking ? tracking : nullptr);
         return code != 0 ? code : given;
     });

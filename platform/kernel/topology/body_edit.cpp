@@ -145,10 +145,22 @@ std::vector<int> children_of_all(const std::vector<int>& parents, int cls)
 
 } // namespace
 
-std::vector<int> regions_of(int body) { return children_of_all({body}, KI_class_region); }
-std::vector<int> shells_of(int body) { return children_of_all(regions_of(body), KI_class_shell); }
-std::vector<int> faces_of(int body) { return children_of_all(shells_of(body), KI_class_face); }
-std::vector<int> loops_of_body(int body) { return children_of_all(faces_of(body), KI_class_loop); }
+std::vector<int> regions_of(int body)
+{
+    return children_of_all({body}, KI_class_region);
+}
+std::vector<int> shells_of(int body)
+{
+    return children_of_all(regions_of(body), KI_class_shell);
+}
+std::vector<int> faces_of(int body)
+{
+    return children_of_all(shells_of(body), KI_class_face);
+}
+std::vector<int> loops_of_body(int body)
+{
+    return children_of_all(faces_of(body), KI_class_loop);
+}
 std::vector<int> fins_of_body(int body)
 {
     return children_of_all(loops_of_body(body), KI_class_fin);
@@ -181,8 +193,8 @@ int face_of(int tag)
 std::vector<int> entities_of(int body)
 {
     std::vector<int> out = regions_of(body);
-    for (const auto& group : {shells_of(body), faces_of(body), loops_of_body(body),
-                              fins_of_body(body)})
+    for (const auto& group :
+         {shells_of(body), faces_of(body), loops_of_body(body), fins_of_body(body)})
         out.insert(out.end(), group.begin(), group.end());
     const Entity* b = find_entity(body);
     if (b != nullptr && b->is_topology()) {
@@ -232,7 +244,10 @@ void delete_body_contents(int body, bool keep_body)
     }
 }
 
-void delete_body(int body) { delete_body_contents(body, false); }
+void delete_body(int body)
+{
+    delete_body_contents(body, false);
+}
 
 int geometry_of(int tag)
 {

@@ -25,7 +25,10 @@ struct Verdict {
     bool bad() const { return state != KI_crtoby_ok; }
 };
 
-Verdict fault(int state, int identifier) { return {state, identifier}; }
+Verdict fault(int state, int identifier)
+{
+    return {state, identifier};
+}
 
 // The three lists, read; KI_bad_argument when their lengths or items are not usable.
 int read_table(int classes, int ids, int children, Table* t)
@@ -139,7 +142,8 @@ Verdict check_parents(const Table& t, bool solid)
 // The start and end vertex identifiers of an edge used with a sense.
 std::pair<int, int> edge_ends(const Table& t, int signed_edge)
 {
-    const auto& v = t.children[static_cast<size_t>(t.index.at(signed_edge < 0 ? -signed_edge : signed_edge))];
+    const auto& v =
+        t.children[static_cast<size_t>(t.index.at(signed_edge < 0 ? -signed_edge : signed_edge))];
     const int a = v.front(), b = v.back();
     return signed_edge > 0 ? std::make_pair(a, b) : std::make_pair(b, a);
 }
@@ -149,7 +153,9 @@ Verdict check_loops(const Table& t)
     for (size_t p = 0; p < t.ids.size(); ++p) {
         if (t.classes[p] != KI_class_loop) continue;
         const auto& uses = t.children[p];
-        if (uses.size() == 1 && t.classes[static_cast<size_t>(t.index.at(uses[0] < 0 ? -uses[0] : uses[0]))] == KI_class_vertex)
+        if (uses.size() == 1 &&
+            t.classes[static_cast<size_t>(t.index.at(uses[0] < 0 ? -uses[0] : uses[0]))] ==
+                KI_class_vertex)
             continue;
         for (size_t i = 0; i < uses.size(); ++i)
             if (edge_ends(t, uses[i]).second != edge_ends(t, uses[(i + 1) % uses.size()]).first)
@@ -163,8 +169,8 @@ Verdict check_loops(const Table& t)
 namespace {
 
 struct Adjacency {
-    std::map<int, std::vector<int>> edge_faces; // edge id -> faces using it
-    std::map<int, std::vector<int>> face_edges; // face id -> edges it uses
+    std::map<int, std::vector<int>> edge_faces;   // edge id -> faces using it
+    std::map<int, std::vector<int>> face_edges;   // face id -> edges it uses
     std::map<int, std::vector<int>> vertex_faces; // vertex id -> faces of its vertex loops
     std::map<int, int> face_shell;
 };
@@ -281,7 +287,8 @@ std::vector<int> build_table(const Table& t, bool solid)
     const int body = new_body(solid ? KI_body_solid : KI_body_sheet);
     const int region = region_for(body, solid);
     std::map<int, int> tag{{t.ids[0], body}};
-    for (size_t p = 1; p < t.ids.size(); ++p) tag[t.ids[p]] = new_topology(t.classes[p], body, body);
+    for (size_t p = 1; p < t.ids.size(); ++p)
+        tag[t.ids[p]] = new_topology(t.classes[p], body, body);
     for (size_t p = 0; p < t.ids.size(); ++p) {
         // The body's shells hang under its region.
         const int parent = p == 0 ? region : tag[t.ids[p]];
@@ -325,8 +332,8 @@ int build_body(int body_type, int classes, int ids, int children, int* tags, int
 
 } // namespace
 
-void CRTOBY(const int* body_type, const int* classes, const int* identifiers,
-            const int* children, int* tags, int* state, int* identifier, int* ifail)
+void CRTOBY(const int* body_type, const int* classes, const int* identifiers, const int* children,
+            int* tags, int* state, int* identifier, int* ifail)
 {
     Call c("CRTOBY", ifail);
     if (!c.check(body_type, classes, identifiers, children, tags, state, identifier)) return;

@@ -29,13 +29,13 @@ const Geometry* attached(int tag)
     return g != nullptr && g->is_geometry() ? &g->geom() : nullptr;
 }
 
-double distance_to_surface(const Handle(Geom_Surface)& s, const gp_Pnt& p)
+double distance_to_surface(const Handle(Geom_Surface) & s, const gp_Pnt& p)
 {
     GeomAPI_ProjectPointOnSurf projection(p, s);
     return projection.NbPoints() > 0 ? projection.LowerDistance() : 1e100;
 }
 
-double distance_to_curve(const Handle(Geom_Curve)& c, const gp_Pnt& p)
+double distance_to_curve(const Handle(Geom_Curve) & c, const gp_Pnt& p)
 {
     double t = 0, d = 1e100;
     return curve_parameter(c, p, &t, &d) ? d : 1e100;
@@ -47,7 +47,8 @@ void face_parts(int face, std::set<int>* edges, std::set<int>* vertices)
     for (int loop : children_of(face))
         for (int child : children_of(loop)) {
             const Entity* e = find_entity(child);
-            if (e->cls == KI_class_vertex) vertices->insert(child);
+            if (e->cls == KI_class_vertex)
+                vertices->insert(child);
             else if (int edge = edge_of_fin(child)) {
                 edges->insert(edge);
                 for (int v : children_of(edge)) vertices->insert(v);
@@ -66,7 +67,7 @@ std::vector<gp_Pnt> edge_samples(int edge)
     return points;
 }
 
-int check_surface_fit(int face, const Handle(Geom_Surface)& s)
+int check_surface_fit(int face, const Handle(Geom_Surface) & s)
 {
     std::set<int> edges, vertices;
     face_parts(face, &edges, &vertices);
@@ -87,7 +88,7 @@ std::vector<int> faces_of_edge(int edge)
     return faces;
 }
 
-int check_curve_fit(int edge, const Handle(Geom_Curve)& c)
+int check_curve_fit(int edge, const Handle(Geom_Curve) & c)
 {
     for (int v : children_of(edge))
         if (const Geometry* p = attached(v))
@@ -105,11 +106,13 @@ int check_point_fit(int vertex, const gp_Pnt& p)
     if (around == a.vertex_edges.end()) return 0;
     for (int e : around->second) {
         const Geometry* g = attached(e);
-        if (g != nullptr && !g->curve.IsNull() && distance_to_curve(g->curve, p) > fit_tolerance(vertex))
+        if (g != nullptr && !g->curve.IsNull() &&
+            distance_to_curve(g->curve, p) > fit_tolerance(vertex))
             return KI_bad_geom_topol;
         for (int f : faces_of_edge(e))
             if (const Geometry* s = attached(f))
-                if (distance_to_surface(s->surface, p) > fit_tolerance(vertex)) return KI_bad_geom_topol;
+                if (distance_to_surface(s->surface, p) > fit_tolerance(vertex))
+                    return KI_bad_geom_topol;
     }
     return 0;
 }
@@ -190,8 +193,9 @@ void make_sheet(int body)
             edit_entity(outside)->topo().children.push_back({shell, 1});
         }
         std::vector<Child>& c = edit_entity(body)->topo().children;
-        c.erase(std::remove_if(c.begin(), c.end(), [&](const Child& x) { return x.tag == regions[i]; }),
-                c.end());
+        c.erase(
+            std::remove_if(c.begin(), c.end(), [&](const Child& x) { return x.tag == regions[i]; }),
+            c.end());
         erase_entity(regions[i]);
     }
     edit_entity(body)->topo().body_type = KI_body_sheet;
@@ -209,8 +213,9 @@ int pierce(int face)
         erase_entity(loop);
     }
     std::vector<Child>& faces = edit_entity(shell)->topo().children;
-    faces.erase(std::remove_if(faces.begin(), faces.end(), [&](const Child& c) { return c.tag == face; }),
-                faces.end());
+    faces.erase(
+        std::remove_if(faces.begin(), faces.end(), [&](const Child& c) { return c.tag == face; }),
+        faces.end());
     delete_attributes(face);
     erase_entity(face);
     if (surface != 0 && users_of(surface).empty()) erase_entity(surface);

@@ -19,7 +19,7 @@ using namespace kernel;
 namespace {
 
 // A wire body of one edge along the whole curve (cut to the model space).
-int wire_of_curve(int curve_tag, const Handle(Geom_Curve)& curve, int* body)
+int wire_of_curve(int curve_tag, const Handle(Geom_Curve) & curve, int* body)
 {
     double first = 0, last = 0;
     curve_range(curve, &first, &last);
@@ -41,7 +41,7 @@ int wire_of_curve(int curve_tag, const Handle(Geom_Curve)& curve, int* body)
 }
 
 // A sheet of the whole surface; unbounded directions are cut at the model space.
-int sheet_of_surface(int surface_tag, const Handle(Geom_Surface)& surface, int* body)
+int sheet_of_surface(int surface_tag, const Handle(Geom_Surface) & surface, int* body)
 {
     double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
     surface->Bounds(u1, u2, v1, v2);
@@ -74,10 +74,12 @@ int negate(int entity)
 {
     const Entity* e = find_entity(entity);
     if (e == nullptr) return KI_bad_tag;
-    if (e->cls == KI_class_face) reverse_face(entity);
+    if (e->cls == KI_class_face)
+        reverse_face(entity);
     else if (e->cls == KI_class_body)
         for (int face : faces_of(entity)) reverse_face(face);
-    else return KI_wrong_class;
+    else
+        return KI_wrong_class;
     touch_body(body_of(entity));
     return 0;
 }

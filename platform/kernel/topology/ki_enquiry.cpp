@@ -108,9 +108,12 @@ std::vector<int> vertices_at(int tag)
 std::vector<int> geometry_at(int tag, int wanted)
 {
     std::vector<int> holders;
-    if (wanted == KI_class_point) holders = vertices_at(tag);
-    else if (wanted == KI_class_surface) holders = faces_at(tag);
-    else holders = cls_of(tag) == KI_class_fin ? std::vector<int>{tag} : edges_at(tag);
+    if (wanted == KI_class_point)
+        holders = vertices_at(tag);
+    else if (wanted == KI_class_surface)
+        holders = faces_at(tag);
+    else
+        holders = cls_of(tag) == KI_class_fin ? std::vector<int>{tag} : edges_at(tag);
     std::vector<int> out;
     for (int h : holders) add_unique(&out, geometry_of(h));
     return out;

@@ -68,7 +68,8 @@ int vertex_at(int body, const gp_Pnt& p)
 {
     const Topology& bt = find_entity(body)->topo();
     for (int v : bt.vertices)
-        if (const gp_Pnt* q = vertex_point(v); q != nullptr && q->Distance(p) < coincident) return v;
+        if (const gp_Pnt* q = vertex_point(v); q != nullptr && q->Distance(p) < coincident)
+            return v;
     for (int v : bt.vertices)
         if (geometry_of(v) == 0) {
             edit_entity(v)->topo().geometry = add_point(p);
@@ -163,7 +164,8 @@ int scribe(int body, int curve, const double start[3], const double end[3], int*
     Topology& bt = edit_entity(body)->topo();
     bt.edges.push_back(*edge);
     bt.body_type = KI_body_wire;
-    if (const std::vector<Child> ring = ring_through(body, *edge); !ring.empty()) close_ring(body, ring);
+    if (const std::vector<Child> ring = ring_through(body, *edge); !ring.empty())
+        close_ring(body, ring);
     touch_body(body);
     return 0;
 }

@@ -203,8 +203,10 @@ TopoDS_Shape assemble(Builder& s, int body, const Topology& bt)
                 if (!s.part(f).IsNull()) s.b.Add(sh, s.part(f));
             sh.Closed(bt.body_type == KI_body_solid);
             s.parts[shell] = sh;
-            if (bt.body_type == KI_body_solid) s.b.Add(solid, sh);
-            else s.b.Add(compound, sh);
+            if (bt.body_type == KI_body_solid)
+                s.b.Add(solid, sh);
+            else
+                s.b.Add(compound, sh);
             has_shells = true;
         }
     if (bt.body_type == KI_body_solid) return solid;

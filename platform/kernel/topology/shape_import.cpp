@@ -25,11 +25,14 @@ namespace kernel {
 namespace {
 
 // A tolerance worth recording: above what the engine gives exact entities.
-double recorded_tolerance(double tol) { return tol > 1.5 * Precision::Confusion() ? tol : -1; }
+double recorded_tolerance(double tol)
+{
+    return tol > 1.5 * Precision::Confusion() ? tol : -1;
+}
 
 struct Importer {
     Import_Sources* sources = nullptr;
-    TopTools_IndexedMapOfShape map; // vertices, edges and faces of the result
+    TopTools_IndexedMapOfShape map;          // vertices, edges and faces of the result
     std::map<int, std::vector<int>> origins; // map index -> old tags
     std::set<int> claimed;
     std::map<const Standard_Transient*, int> geometry; // handle -> geometry tag
@@ -49,7 +52,7 @@ struct Importer {
     int add_face(const TopoDS_Face& f, int shell);
     void add_loop(const TopoDS_Face& f, const TopoDS_Wire& w, int face);
     int add_shell(const TopoDS_Shell& s, int region);
-    int geometry_tag(const Handle(Standard_Transient)& handle, const std::function<int()>& make);
+    int geometry_tag(const Handle(Standard_Transient) & handle, const std::function<int()>& make);
 };
 
 void Importer::trace_origins()
@@ -57,8 +60,10 @@ void Importer::trace_origins()
     if (sources == nullptr) return;
     for (const auto& [tag, old] : sources->parts) {
         std::vector<TopoDS_Shape> now;
-        if (sources->trace) sources->trace(old, &now);
-        else now.push_back(old);
+        if (sources->trace)
+            sources->trace(old, &now);
+        else
+            now.push_back(old);
         for (const TopoDS_Shape& s : now)
             if (int index = map.FindIndex(s)) origins[index].push_back(tag);
     }
@@ -113,7 +118,7 @@ int Importer::entity(const TopoDS_Shape& shape, int cls, int owner)
 }
 
 // Faces and edges that share one engine surface or curve share one record.
-int Importer::geometry_tag(const Handle(Standard_Transient)& handle,
+int Importer::geometry_tag(const Handle(Standard_Transient) & handle,
                            const std::function<int()>& make)
 {
     const auto it = geometry.find(handle.get());
@@ -155,9 +160,9 @@ void Importer::add_edge(const TopoDS_Edge& edge)
     Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
     const Handle(Geom_Curve) basis = trimmed.IsNull() ? curve : trimmed->BasisCurve();
     const int g = geometry_tag(basis, [&] {
-        return add_curve(location.IsIdentity()
-                             ? basis
-                             : Handle(Geom_Curve)::DownCast(basis->Transformed(location.Transformation())));
+        return add_curve(location.IsIdentity() ? basis
+                                               : Handle(Geom_Curve)::DownCast(basis->Transformed(
+                                                     location.Transformation())));
     });
     Topology& t = edit_entity(tag)->topo();
     t.geometry = g;
@@ -298,8 +303,10 @@ int import_shape(const TopoDS_Shape& shape, int body, Import_Sources* sources, i
         if (im.map(i).ShapeType() == TopAbs_VERTEX) im.add_vertex(TopoDS::Vertex(im.map(i)));
     for (int i = 1; i <= im.map.Extent(); ++i)
         if (im.map(i).ShapeType() == TopAbs_EDGE) im.add_edge(TopoDS::Edge(im.map(i)));
-    if (type == KI_body_solid || type == KI_body_sheet) add_shells(im, shape, type);
-    else new_region(im.body, false);
+    if (type == KI_body_solid || type == KI_body_sheet)
+        add_shells(im, shape, type);
+    else
+        new_region(im.body, false);
     Topology& t = edit_entity(im.body)->topo();
     t.edges = im.edges;
     t.vertices = im.vertices;
@@ -336,7 +343,10 @@ int capture_sources(const std::vector<int>& bodies, Import_Sources* sources)
     return 0;
 }
 
-void clear_body(int body) { delete_body_contents(body, true); }
+void clear_body(int body)
+{
+    delete_body_contents(body, true);
+}
 
 std::vector<TopoDS_Shape> split_result(const TopoDS_Shape& shape)
 {

@@ -24,23 +24,23 @@ constexpr int transmit_version = 1;
 
 // The geometry kinds of G lines.
 enum class Geom_Record : int {
-    point = 1,       // x y z
-    line = 2,        // location, direction
-    circle = 3,      // location, axis, x direction, radius
-    ellipse = 4,     // location, axis, x direction, major radius, minor radius
-    bcurve = 5,      // dimension order count, count x dimension reals, count + order knots
-    trimmed = 6,     // basis, first, last (a curve or sp-curve)
-    plane = 7,       // location, axis, x direction
-    cylinder = 8,    // location, axis, x direction, radius
-    cone = 9,        // location, axis, x direction, radius, half angle
-    sphere = 10,     // location, axis, x direction, radius
-    torus = 11,      // location, axis, x direction, major radius, minor radius
-    bsurface = 12,   // dimension order_u order_v count_u count_v, points, knots u, knots v
-    swung = 13,      // basis curve, axis location, axis direction
-    swept = 14,      // basis curve, direction
-    bounded = 15,    // basis surface, u1 u2 v1 v2
-    offset = 16,     // basis surface, distance
-    spcurve = 17,    // surface, dimension order count, count x dimension reals, count + order knots
+    point = 1,     // x y z
+    line = 2,      // location, direction
+    circle = 3,    // location, axis, x direction, radius
+    ellipse = 4,   // location, axis, x direction, major radius, minor radius
+    bcurve = 5,    // dimension order count, count x dimension reals, count + order knots
+    trimmed = 6,   // basis, first, last (a curve or sp-curve)
+    plane = 7,     // location, axis, x direction
+    cylinder = 8,  // location, axis, x direction, radius
+    cone = 9,      // location, axis, x direction, radius, half angle
+    sphere = 10,   // location, axis, x direction, radius
+    torus = 11,    // location, axis, x direction, major radius, minor radius
+    bsurface = 12, // dimension order_u order_v count_u count_v, points, knots u, knots v
+    swung = 13,    // basis curve, axis location, axis direction
+    swept = 14,    // basis curve, direction
+    bounded = 15,  // basis surface, u1 u2 v1 v2
+    offset = 16,   // basis surface, distance
+    spcurve = 17,  // surface, dimension order count, count x dimension reals, count + order knots
 };
 
 // Most items a file may give for one count (a guard: counts are checked

@@ -94,7 +94,8 @@ bool bcurve(Scanner& s, Read_Geometry* g)
     std::vector<double> points, knots;
     if (!bspline_numbers(s, 3, 4, false, sizes, &points, &knots)) return false;
     Handle(Geom_BSplineCurve) c;
-    if (make_bspline_curve(int(sizes[0]), int(sizes[1]), int(sizes[2]), points.data(), knots.data(), &c))
+    if (make_bspline_curve(int(sizes[0]), int(sizes[1]), int(sizes[2]), points.data(), knots.data(),
+                           &c))
         return s.fail("a B-curve is not valid");
     g->curve = c;
     return true;
@@ -106,8 +107,9 @@ bool bsurface(Scanner& s, Read_Geometry* g)
     std::vector<double> points, knots;
     if (!bspline_numbers(s, 3, 4, true, sizes, &points, &knots)) return false;
     Handle(Geom_BSplineSurface) b;
-    if (make_bspline_surface(int(sizes[0]), int(sizes[1]), int(sizes[2]), int(sizes[3]), int(sizes[4]),
-                             points.data(), knots.data(), knots.data() + sizes[3] + sizes[1], &b))
+    if (make_bspline_surface(int(sizes[0]), int(sizes[1]), int(sizes[2]), int(sizes[3]),
+                             int(sizes[4]), points.data(), knots.data(),
+                             knots.data() + sizes[3] + sizes[1], &b))
         return s.fail("a B-surface is not valid");
     g->surface = b;
     return true;
@@ -117,11 +119,13 @@ bool spcurve(Scanner& s, const std::vector<Read_Geometry>& before, Read_Geometry
 {
     long ref = 0, sizes[5];
     if (!s.integer(&ref, 0, static_cast<long>(before.size()) - 1)) return false;
-    if (before[static_cast<size_t>(ref)].surface.IsNull()) return s.fail("an sp-curve lies in no surface");
+    if (before[static_cast<size_t>(ref)].surface.IsNull())
+        return s.fail("an sp-curve lies in no surface");
     std::vector<double> points, knots;
     if (!bspline_numbers(s, 2, 3, false, sizes, &points, &knots)) return false;
     Handle(Geom2d_BSplineCurve) c;
-    if (make_bspline_curve2d(int(sizes[0]), int(sizes[1]), int(sizes[2]), points.data(), knots.data(), &c))
+    if (make_bspline_curve2d(int(sizes[0]), int(sizes[1]), int(sizes[2]), points.data(),
+                             knots.data(), &c))
         return s.fail("an sp-curve is not valid");
     g->curve2d = c;
     g->surface_ref = static_cast<int>(ref);
@@ -129,12 +133,14 @@ bool spcurve(Scanner& s, const std::vector<Read_Geometry>& before, Read_Geometry
 }
 
 // A reference to an earlier record of the wanted sort.
-bool earlier(Scanner& s, const std::vector<Read_Geometry>& before, bool surface, const Read_Geometry** g)
+bool earlier(Scanner& s, const std::vector<Read_Geometry>& before, bool surface,
+             const Read_Geometry** g)
 {
     long ref = 0;
     if (!s.integer(&ref, 0, static_cast<long>(before.size()) - 1)) return false;
     *g = &before[static_cast<size_t>(ref)];
-    const bool fits = surface ? !(*g)->surface.IsNull() : (!(*g)->curve.IsNull() || !(*g)->curve2d.IsNull());
+    const bool fits =
+        surface ? !(*g)->surface.IsNull() : (!(*g)->curve.IsNull() || !(*g)->curve2d.IsNull());
     return fits || s.fail("a reference names geometry of the wrong kind");
 }
 
@@ -170,7 +176,8 @@ bool bounded(Scanner& s, const std::vector<Read_Geometry>& before, Read_Geometry
 {
     const Read_Geometry* basis = nullptr;
     double u1, u2, v1, v2, a, b, c, d;
-    if (!earlier(s, before, true, &basis) || !s.real(&u1) || !s.real(&u2) || !s.real(&v1) || !s.real(&v2))
+    if (!earlier(s, before, true, &basis) || !s.real(&u1) || !s.real(&u2) || !s.real(&v1) ||
+        !s.real(&v2))
         return false;
     basis->surface->Bounds(a, b, c, d);
     if (!within(u1, u2, a, b, basis->surface->IsUPeriodic()) ||
@@ -180,7 +187,8 @@ bool bounded(Scanner& s, const std::vector<Read_Geometry>& before, Read_Geometry
     return true;
 }
 
-bool swept_or_swung(Scanner& s, const std::vector<Read_Geometry>& before, bool swung, Read_Geometry* g)
+bool swept_or_swung(Scanner& s, const std::vector<Read_Geometry>& before, bool swung,
+                    Read_Geometry* g)
 {
     const Read_Geometry* basis = nullptr;
     if (!earlier(s, before, false, &basis)) return false;

@@ -14,9 +14,9 @@
 namespace kernel {
 
 struct Read_Geometry {
-    int kind = 0;              // Geom_Record
-    gp_Pnt point;              // points
-    Handle(Geom_Curve) curve;  // space curves
+    int kind = 0;             // Geom_Record
+    gp_Pnt point;             // points
+    Handle(Geom_Curve) curve; // space curves
     Handle(Geom_Surface) surface;
     Handle(Geom2d_Curve) curve2d; // sp-curves (and trimmed sp-curves)
     int surface_ref = -1;         // sp-curves: the surface record

@@ -37,7 +37,8 @@ bool read_types(Scanner& s, Read_File* f)
             !int_list(s, KI_class_vertex, KI_class_fin, &t.owners) ||
             !int_list(s, KI_field_integer, KI_field_string, &t.fields))
             return false;
-        if (t.name.empty() || t.owners.empty() || t.fields.empty()) return s.fail("an attribute type is empty");
+        if (t.name.empty() || t.owners.empty() || t.fields.empty())
+            return s.fail("an attribute type is empty");
         t.attrib_class = static_cast<int>(cls);
         f->types.push_back(t);
     }
@@ -82,8 +83,9 @@ bool read_entity(Scanner& s, long n, long ngeometry, Read_Entity* e)
 bool read_attribute(Scanner& s, long nentities, long ntypes, Read_Attribute* a)
 {
     long entity = 0, type = 0, n = 0;
-    if (!s.expect("A") || !s.integer(&entity, 0, nentities - 1) || !s.integer(&type, 0, ntypes - 1) ||
-        !int_list(s, -2147483647L - 1, 2147483647L, &a->ints) || !s.count(&n, 2))
+    if (!s.expect("A") || !s.integer(&entity, 0, nentities - 1) ||
+        !s.integer(&type, 0, ntypes - 1) || !int_list(s, -2147483647L - 1, 2147483647L, &a->ints) ||
+        !s.count(&n, 2))
         return false;
     a->entity = static_cast<int>(entity), a->type = static_cast<int>(type);
     a->reals.resize(static_cast<size_t>(n));

@@ -57,7 +57,8 @@ std::string check_children(const Read_Body& b, std::vector<int>* parents)
             return "an edge has not one or two vertices";
         for (const Child& c : e.children) {
             const int cls = b.entities[static_cast<size_t>(c.tag)].cls;
-            const bool vertex_loop = e.cls == KI_class_loop && cls == KI_class_vertex && e.children.size() == 1;
+            const bool vertex_loop =
+                e.cls == KI_class_loop && cls == KI_class_vertex && e.children.size() == 1;
             if (cls != child_class_of(e.cls) && !vertex_loop) return "a child of the wrong class";
             ++(*parents)[static_cast<size_t>(c.tag)];
         }
@@ -89,7 +90,9 @@ std::string check_attributes(const Read_File& f, const Read_Body& b)
         const int cls = b.entities[static_cast<size_t>(a.entity)].cls;
         if (std::find(t.owners.begin(), t.owners.end(), cls) == t.owners.end())
             return "an attribute on an entity its type does not allow";
-        const auto count = [&](int kind) { return static_cast<size_t>(std::count(t.fields.begin(), t.fields.end(), kind)); };
+        const auto count = [&](int kind) {
+            return static_cast<size_t>(std::count(t.fields.begin(), t.fields.end(), kind));
+        };
         if (a.ints.size() != count(KI_field_integer) || a.reals.size() != count(KI_field_real) ||
             a.strings.size() != count(KI_field_string))
             return "attribute values do not fit their type";
@@ -102,7 +105,8 @@ std::string resolve_types(const Read_File& f, std::vector<int>* tags)
 {
     for (const Read_Type& t : f.types) {
         if (const Attrib_Def* d = find_attrib_def(t.name)) {
-            if (d->fields != t.fields) return "attribute type \"" + t.name + "\" differs from the session's";
+            if (d->fields != t.fields)
+                return "attribute type \"" + t.name + "\" differs from the session's";
             tags->push_back(d->tag);
             continue;
         }
@@ -126,13 +130,16 @@ struct Maker {
         if (geometry.count(index)) return geometry[index];
         const Read_Geometry& g = f.geometry[static_cast<size_t>(index)];
         int tag = 0;
-        if (!g.surface.IsNull()) tag = add_surface(g.surface);
-        else if (!g.curve.IsNull()) tag = add_curve(g.curve);
+        if (!g.surface.IsNull())
+            tag = add_surface(g.surface);
+        else if (!g.curve.IsNull())
+            tag = add_curve(g.curve);
         else if (!g.curve2d.IsNull()) {
             tag = add_spcurve(geometry_entity(g.surface_ref), g.curve2d);
             if (!Handle(Geom2d_TrimmedCurve)::DownCast(g.curve2d).IsNull())
                 edit_entity(tag)->geom().type = KI_curve_trimmed;
-        } else tag = add_point(g.point);
+        } else
+            tag = add_point(g.point);
         return geometry[index] = tag;
     }
 
@@ -143,7 +150,8 @@ int Maker::body(const Read_Body& b, const std::vector<int>& types)
 {
     const int body = new_body(b.type);
     std::vector<int> tags{body};
-    for (size_t i = 1; i < b.entities.size(); ++i) tags.push_back(new_topology(b.entities[i].cls, body, body));
+    for (size_t i = 1; i < b.entities.size(); ++i)
+        tags.push_back(new_topology(b.entities[i].cls, body, body));
     Partition& p = current_partition();
     for (size_t i = 0; i < b.entities.size(); ++i) {
         const Read_Entity& r = b.entities[i];
@@ -156,7 +164,8 @@ int Maker::body(const Read_Body& b, const std::vector<int>& types)
         for (const Child& c : r.children) {
             t.children.push_back({tags[static_cast<size_t>(c.tag)], c.sense});
             const int cls = b.entities[static_cast<size_t>(c.tag)].cls;
-            if (cls != KI_class_edge && cls != KI_class_vertex) edit_entity(tags[static_cast<size_t>(c.tag)])->owner = tags[i];
+            if (cls != KI_class_edge && cls != KI_class_vertex)
+                edit_entity(tags[static_cast<size_t>(c.tag)])->owner = tags[i];
         }
         if (r.cls == KI_class_edge) edit_entity(body)->topo().edges.push_back(tags[i]);
         if (r.cls == KI_class_vertex) edit_entity(body)->topo().vertices.push_back(tags[i]);

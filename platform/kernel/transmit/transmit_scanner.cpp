@@ -11,7 +11,10 @@ namespace {
 // Longer words are no number or keyword of the format.
 constexpr long max_word = 64;
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 } // namespace
 

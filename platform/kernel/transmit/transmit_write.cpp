@@ -37,9 +37,15 @@ std::string real(double v)
     return b;
 }
 
-std::string xyz(const gp_XYZ& p) { return real(p.X()) + real(p.Y()) + real(p.Z()); }
+std::string xyz(const gp_XYZ& p)
+{
+    return real(p.X()) + real(p.Y()) + real(p.Z());
+}
 
-std::string text(const std::string& s) { return " " + std::to_string(s.size()) + ":" + s; }
+std::string text(const std::string& s)
+{
+    return " " + std::to_string(s.size()) + ":" + s;
+}
 
 std::string frame(const gp_Ax3& a)
 {
@@ -62,8 +68,8 @@ std::string flat(const Bspline_Out& b, bool surface)
 struct Writer {
     std::vector<std::string> geometry;
     std::map<const Standard_Transient*, int> done; // handle -> geometry line
-    std::map<int, int> tag_line;                    // geometry entity -> line
-    std::vector<int> types;                         // attribute types in use
+    std::map<int, int> tag_line;                   // geometry entity -> line
+    std::vector<int> types;                        // attribute types in use
     int failure = 0;
 
     int add(const Standard_Transient* key, int kind, const std::string& values)
@@ -71,18 +77,19 @@ struct Writer {
         geometry.push_back("G " + std::to_string(kind) + values);
         return done[key] = static_cast<int>(geometry.size()) - 1;
     }
-    int curve(const Handle(Geom_Curve)& c);
-    int surface(const Handle(Geom_Surface)& s);
-    int curve2d(int surface_line, const Handle(Geom2d_Curve)& c);
+    int curve(const Handle(Geom_Curve) & c);
+    int surface(const Handle(Geom_Surface) & s);
+    int curve2d(int surface_line, const Handle(Geom2d_Curve) & c);
     int entity(int tag);
     int type_index(int definition);
 };
 
-int Writer::curve(const Handle(Geom_Curve)& c)
+int Writer::curve(const Handle(Geom_Curve) & c)
 {
     if (done.count(c.get())) return done[c.get()];
     if (auto l = Handle(Geom_Line)::DownCast(c))
-        return add(c.get(), int(Geom_Record::line), xyz(l->Lin().Location().XYZ()) + xyz(l->Lin().Direction().XYZ()));
+        return add(c.get(), int(Geom_Record::line),
+                   xyz(l->Lin().Location().XYZ()) + xyz(l->Lin().Direction().XYZ()));
     if (auto k = Handle(Geom_Circle)::DownCast(c))
         return add(c.get(), int(Geom_Record::circle), frame(k->Position()) + real(k->Radius()));
     if (auto e = Handle(Geom_Ellipse)::DownCast(c))
@@ -91,20 +98,24 @@ int Writer::curve(const Handle(Geom_Curve)& c)
     if (auto t = Handle(Geom_TrimmedCurve)::DownCast(c)) {
         const int basis = curve(t->BasisCurve());
         return add(c.get(), int(Geom_Record::trimmed),
-                   " " + std::to_string(basis) + real(t->FirstParameter()) + real(t->LastParameter()));
+                   " " + std::to_string(basis) + real(t->FirstParameter()) +
+                       real(t->LastParameter()));
     }
     Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
-    if (b.IsNull()) b = GeomConvert::CurveToBSplineCurve(c);
-    else if (b->IsPeriodic()) b = Handle(Geom_BSplineCurve)::DownCast(b->Copy()), b->SetNotPeriodic();
+    if (b.IsNull())
+        b = GeomConvert::CurveToBSplineCurve(c);
+    else if (b->IsPeriodic())
+        b = Handle(Geom_BSplineCurve)::DownCast(b->Copy()), b->SetNotPeriodic();
     Bspline_Out out;
     curve_to_flat(b, &out);
     return add(c.get(), int(Geom_Record::bcurve), flat(out, false));
 }
 
-int Writer::surface(const Handle(Geom_Surface)& s)
+int Writer::surface(const Handle(Geom_Surface) & s)
 {
     if (done.count(s.get())) return done[s.get()];
-    if (auto p = Handle(Geom_Plane)::DownCast(s)) return add(s.get(), int(Geom_Record::plane), frame(p->Position()));
+    if (auto p = Handle(Geom_Plane)::DownCast(s))
+        return add(s.get(), int(Geom_Record::plane), frame(p->Position()));
     if (auto c = Handle(Geom_CylindricalSurface)::DownCast(s))
         return add(s.get(), int(Geom_Record::cylinder), frame(c->Position()) + real(c->Radius()));
     if (auto c = Handle(Geom_ConicalSurface)::DownCast(s))
@@ -117,12 +128,14 @@ int Writer::surface(const Handle(Geom_Surface)& s)
                    frame(c->Position()) + real(c->MajorRadius()) + real(c->MinorRadius()));
     if (auto r = Handle(Geom_SurfaceOfRevolution)::DownCast(s)) {
         const int basis = curve(r->BasisCurve());
-        return add(s.get(), int(Geom_Record::swung), " " + std::to_string(basis) +
-                   xyz(r->Axis().Location().XYZ()) + xyz(r->Axis().Direction().XYZ()));
+        return add(s.get(), int(Geom_Record::swung),
+                   " " + std::to_string(basis) + xyz(r->Axis().Location().XYZ()) +
+                       xyz(r->Axis().Direction().XYZ()));
     }
     if (auto x = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(s)) {
         const int basis = curve(x->BasisCurve());
-        return add(s.get(), int(Geom_Record::swept), " " + std::to_string(basis) + xyz(x->Direction().XYZ()));
+        return add(s.get(), int(Geom_Record::swept),
+                   " " + std::to_string(basis) + xyz(x->Direction().XYZ()));
     }
     if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) {
         const int basis = surface(t->BasisSurface());
@@ -133,7 +146,8 @@ int Writer::surface(const Handle(Geom_Surface)& s)
     }
     if (auto o = Handle(Geom_OffsetSurface)::DownCast(s)) {
         const int basis = surface(o->BasisSurface());
-        return add(s.get(), int(Geom_Record::offset), " " + std::to_string(basis) + real(o->Offset()));
+        return add(s.get(), int(Geom_Record::offset),
+                   " " + std::to_string(basis) + real(o->Offset()));
     }
     Handle(Geom_BSplineSurface) b = GeomConvert::SurfaceToBSplineSurface(s);
     if (b->IsUPeriodic() || b->IsVPeriodic()) {
@@ -146,19 +160,21 @@ int Writer::surface(const Handle(Geom_Surface)& s)
     return add(s.get(), int(Geom_Record::bsurface), flat(out, true));
 }
 
-int Writer::curve2d(int surface_line, const Handle(Geom2d_Curve)& c)
+int Writer::curve2d(int surface_line, const Handle(Geom2d_Curve) & c)
 {
     if (done.count(c.get())) return done[c.get()];
     if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c)) {
         const int basis = curve2d(surface_line, t->BasisCurve());
         return add(c.get(), int(Geom_Record::trimmed),
-                   " " + std::to_string(basis) + real(t->FirstParameter()) + real(t->LastParameter()));
+                   " " + std::to_string(basis) + real(t->FirstParameter()) +
+                       real(t->LastParameter()));
     }
     Handle(Geom2d_BSplineCurve) b = Geom2dConvert::CurveToBSplineCurve(c);
     if (b->IsPeriodic()) b = Handle(Geom2d_BSplineCurve)::DownCast(b->Copy()), b->SetNotPeriodic();
     Bspline_Out out;
     curve2d_to_flat(b, &out);
-    return add(c.get(), int(Geom_Record::spcurve), " " + std::to_string(surface_line) + flat(out, false));
+    return add(c.get(), int(Geom_Record::spcurve),
+               " " + std::to_string(surface_line) + flat(out, false));
 }
 
 int Writer::entity(int tag)
@@ -221,13 +237,16 @@ std::string body_text(Writer& w, int body)
         const Topology& t = e->topo();
         s += "E " + std::to_string(e->cls) + " " + std::to_string(e->identifier) + " " +
              std::to_string(w.entity(t.geometry)) + " " + std::to_string(t.geom_sense) +
-             real(t.tolerance) + " " + (t.solid ? "1" : "0") + " " + std::to_string(t.children.size());
-        for (const Child& c : t.children) s += " " + std::to_string(index[c.tag]) + " " + std::to_string(c.sense);
+             real(t.tolerance) + " " + (t.solid ? "1" : "0") + " " +
+             std::to_string(t.children.size());
+        for (const Child& c : t.children)
+            s += " " + std::to_string(index[c.tag]) + " " + std::to_string(c.sense);
         s += "\n";
         for (int a : e->attributes) {
             const Attribute& v = find_entity(a)->attrib();
-            attributes += "A " + std::to_string(index[tag]) + " " + std::to_string(w.type_index(v.definition)) +
-                          numbers(v.ints) + reals(v.reals) + " " + std::to_string(v.strings.size());
+            attributes += "A " + std::to_string(index[tag]) + " " +
+                          std::to_string(w.type_index(v.definition)) + numbers(v.ints) +
+                          reals(v.reals) + " " + std::to_string(v.strings.size());
             for (const std::string& text_value : v.strings) attributes += text(text_value);
             attributes += "\n";
             ++nattributes;
@@ -257,7 +276,8 @@ int write_file(const char* path, const std::string& text_value)
 {
     FILE* f = std::fopen(path, "wb");
     if (f == nullptr) return KI_bad_argument;
-    const bool written = std::fwrite(text_value.data(), 1, text_value.size(), f) == text_value.size();
+    const bool written =
+        std::fwrite(text_value.data(), 1, text_value.size(), f) == text_value.size();
     const bool closed = std::fclose(f) == 0;
     return written && closed ? 0 : KI_bad_argument;
 }
@@ -273,7 +293,8 @@ int kernel_transmit(const char* path, int n_bodies, const int* bodies)
     Call c("kernel_transmit", &ifail);
     if (!c.check(path, bodies)) return ifail;
     const int n = n_bodies > 0 && n_bodies <= 1000000 ? n_bodies : 0;
-    c.in_text("path", path, static_cast<long>(std::char_traits<char>::length(path))).in("bodies", bodies, n);
+    c.in_text("path", path, static_cast<long>(std::char_traits<char>::length(path)))
+        .in("bodies", bodies, n);
     if (!c.proceed()) return ifail;
     return c.run([&]() -> int {
         if (n != n_bodies) return KI_bad_argument;

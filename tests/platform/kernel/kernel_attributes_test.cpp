@@ -58,17 +58,20 @@ TEST_F(Attributes_Without_System_Types, LeavesThemOutWhenTheStartSaysSo)
 TEST_F(Attributes, AGuidTableOfStringsAndAnIntegerComesBackAsWritten)
 {
     int ifail = 0;
-    const int type = define("MONIKER/GUID_TABLE_ATTRIB", {KI_class_body}, {KI_field_string, KI_field_string, KI_field_integer}, &ifail);
+    const int type = define("MONIKER/GUID_TABLE_ATTRIB", {KI_class_body},
+                            {KI_field_string, KI_field_string, KI_field_integer}, &ifail);
     ASSERT_EQ(ifail, 0);
     define("MONIKER/GUID_TABLE_ATTRIB", {KI_class_body}, {KI_field_integer}, &ifail);
     EXPECT_EQ(ifail, KI_duplicate_item);
     const int body = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1)).body;
-    const std::string guid = "{5f0c2a7e-91d4-4b3a-8e6f-2c7d1a9b0e34}", maker = "Quillon Solutions Vextorian";
+    const std::string guid = "{5f0c2a7e-91d4-4b3a-8e6f-2c7d1a9b0e34}",
+                      maker = "Quillon Solutions Vextorian";
     const std::string chars = guid + maker;
     const int zero = 0, one = 1, two = 2, nchars = static_cast<int>(chars.size());
     const int lengths[] = {static_cast<int>(guid.size()), static_cast<int>(maker.size())};
     int attribute = 0, found = 0;
-    CREATT(&body, &type, &one, &zero, &zero, nullptr, &two, lengths, &nchars, chars.data(), &attribute, &ifail);
+    CREATT(&body, &type, &one, &zero, &zero, nullptr, &two, lengths, &nchars, chars.data(),
+           &attribute, &ifail);
     ASSERT_EQ(ifail, 0);
     IDATEN(&body, &type, &found, &ifail);
     EXPECT_EQ(found, attribute);
@@ -84,20 +87,27 @@ TEST_F(Attributes, AGuidTableOfStringsAndAnIntegerComesBackAsWritten)
 TEST_F(Attributes, ValuesThatDoNotFitTheTypeOrItsOwnersAreRefused)
 {
     int ifail = 0;
-    const int type = define("KWL/HE_ID", {KI_class_face, KI_class_edge, KI_class_vertex}, {KI_field_integer}, &ifail);
-    const kernel_bodies::Built b = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1));
+    const int type = define("KWL/HE_ID", {KI_class_face, KI_class_edge, KI_class_vertex},
+                            {KI_field_integer}, &ifail);
+    const kernel_bodies::Built b =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1));
     const int zero = 0, one = 1, two = 2, values[] = {7, 8};
     int attribute = 0;
-    CREATT(&b.faces[0], &type, &two, values, &zero, nullptr, &zero, nullptr, &zero, nullptr, &attribute, &ifail);
+    CREATT(&b.faces[0], &type, &two, values, &zero, nullptr, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
     EXPECT_EQ(ifail, KI_bad_attribute) << "two integers for one field";
-    CREATT(&b.body, &type, &one, values, &zero, nullptr, &zero, nullptr, &zero, nullptr, &attribute, &ifail);
+    CREATT(&b.body, &type, &one, values, &zero, nullptr, &zero, nullptr, &zero, nullptr, &attribute,
+           &ifail);
     EXPECT_EQ(ifail, KI_bad_attribute) << "a body may not carry it";
     const int dead = 999999;
-    CREATT(&b.faces[0], &dead, &one, values, &zero, nullptr, &zero, nullptr, &zero, nullptr, &attribute, &ifail);
+    CREATT(&b.faces[0], &dead, &one, values, &zero, nullptr, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
     EXPECT_EQ(ifail, KI_bad_tag);
     // A second attribute of a type replaces the first.
-    CREATT(&b.faces[0], &type, &one, &values[0], &zero, nullptr, &zero, nullptr, &zero, nullptr, &attribute, &ifail);
-    CREATT(&b.faces[0], &type, &one, &values[1], &zero, nullptr, &zero, nullptr, &zero, nullptr, &attribute, &ifail);
+    CREATT(&b.faces[0], &type, &one, &values[0], &zero, nullptr, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
+    CREATT(&b.faces[0], &type, &one, &values[1], &zero, nullptr, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
     int found = 0, ints = 0, reals = 0, strings = 0, max = 30, value = 0, count = 0;
     IDATEN(&b.faces[0], &type, &found, &ifail);
     OUTATT(&found, &max, &ints, &reals, &strings, &ifail);

@@ -9,8 +9,10 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel_calls.h"
 
 using namespace kernel_bodies;
+using kernel_calls::he_id_type;
 
 namespace {
 
@@ -39,26 +41,6 @@ protected:
         return v;
     }
 };
-
-int he_id_type()
-{
-    const char* name = "KWL/HE_ID";
-    int length = static_cast<int>(std::strlen(name)), definition = 0, ifail = 0;
-    int type = KI_list_integers, one = 1, nkeys = 3;
-    const int classes[] = {KI_attclass_simple}, owners[] = {KI_class_face, KI_class_edge, KI_class_vertex};
-    const int fields[] = {KI_field_integer};
-    int lists[3];
-    const int* values[] = {classes, owners, fields};
-    const int counts[] = {1, 3, 1};
-    for (int i = 0; i < 3; ++i) {
-        CRLIST(&type, &lists[i], &ifail);
-        PTINLI(&lists[i], &one, &counts[i], values[i], &ifail);
-    }
-    const int keys[] = {KI_attkey_class, KI_attkey_owners, KI_attkey_fields};
-    CRATDF(name, &length, &nkeys, keys, lists, &definition, &ifail);
-    EXPECT_EQ(ifail, 0);
-    return definition;
-}
 
 TEST_F(Boolean, UnionAndDifferenceHaveTheVolumesOfTheirRegions)
 {
@@ -108,7 +90,8 @@ TEST_F(Boolean, AnAttributeOnAFaceIsOnEveryFaceThatCameFromIt)
         double box[6];
         ENBXEN(&face, box, &ifail);
         // Faces in the plane y = 0 that overlap x in [0, 1] came from the face.
-        const bool from_it = std::fabs(box[1]) < 1e-9 && std::fabs(box[4]) < 1e-9 && box[0] < 1 - 1e-9;
+        const bool from_it =
+            std::fabs(box[1]) < 1e-9 && std::fabs(box[4]) < 1e-9 && box[0] < 1 - 1e-9;
         IDATEN(&face, &definition, &found, &ifail);
         EXPECT_EQ(found != 0, from_it) << "face " << i;
         if (found == 0) continue;

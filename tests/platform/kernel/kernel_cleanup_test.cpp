@@ -77,7 +77,8 @@ TEST_F(Cleanup, AFlatBSurfaceBecomesAPlaneAndTheBodyKeepsItsVolume)
     const double points[] = {0, -0.5, -0.5, 0, -0.5, 1.5, 0, 1.5, -0.5, 0, 1.5, 1.5};
     const double knots[] = {0, 0, 1, 1};
     int patch = 0, ifail = 0, sense = 1;
-    CRBSPS(&dimension, &order, &order, &count, &count, points, knots, knots, &zero, nullptr, &patch, &ifail);
+    CRBSPS(&dimension, &order, &order, &count, &count, points, knots, knots, &zero, nullptr, &patch,
+           &ifail);
     ASSERT_EQ(ifail, 0);
     ATTGEO(&b.faces[0], &patch, &sense, &ifail);
     ASSERT_EQ(ifail, 0);

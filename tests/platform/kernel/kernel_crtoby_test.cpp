@@ -41,10 +41,9 @@ TEST_F(Topology_Table, RefusesFaultyTablesWithTheStateAndTheIdentifierAtFault)
          KI_crtoby_few_children, 15},
         {"an edge of three vertices", [](Table& t) { t.children[14].push_back(34); },
          KI_crtoby_many_children, 15},
-        {"a face in no shell", [](Table& t) { t.children[1].pop_back(); },
-         KI_crtoby_few_parents, 8},
-        {"a loop of two faces", [](Table& t) { t.children[3][0] = 9; },
-         KI_crtoby_many_parents, 9},
+        {"a face in no shell", [](Table& t) { t.children[1].pop_back(); }, KI_crtoby_few_parents,
+         8},
+        {"a loop of two faces", [](Table& t) { t.children[3][0] = 9; }, KI_crtoby_many_parents, 9},
     };
     const Polyhedron p = cuboid({0, 0, 0}, 1, 1, 1);
     for (const Case& c : cases) {
@@ -81,7 +80,8 @@ TEST_F(Topology_Table, ShellsMustHoldConnectedFacesAndNotShareEdges)
     EXPECT_EQ(a.state, KI_crtoby_connected_shells);
 
     Polyhedron apart;
-    apart.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
+    apart.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                    {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
     apart.shells.push_back({{0, 1, 2, 3}, {4, 5, 6, 7}});
     const Built b = run_crtoby(table_of(apart), KI_crtoby_sheet);
     EXPECT_EQ(b.state, KI_crtoby_disjoint_shell);

@@ -28,7 +28,7 @@ TEST_F(Cuboid, BuiltFromTheTableChecksCleanWithTheVolumeAndAreaOfItsSides)
     EXPECT_EQ(ifail, 0);
     double volume = 0, area = 0;
     ASSERT_EQ(volume_and_area(b.body, &volume, &area), 0);
-    EXPECT_NEAR(volume, 0.002 * 0.003 * 0.004, 1e-20);                         // 2.4e-8
+    EXPECT_NEAR(volume, 0.002 * 0.003 * 0.004, 1e-20);                             // 2.4e-8
     EXPECT_NEAR(area, 2 * (0.002 * 0.003 + 0.002 * 0.004 + 0.003 * 0.004), 1e-16); // 5.2e-5
 }
 

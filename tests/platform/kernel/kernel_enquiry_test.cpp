@@ -29,15 +29,19 @@ TEST_F(Enquiry, ConnectedEntitiesOfEachClass)
         int entity, cls;
         size_t count;
     } cases[] = {
-        {b.body, KI_class_face, 6},       {b.body, KI_class_edge, 12},    {b.body, KI_class_vertex, 8},
-        {b.body, KI_class_shell, 1},      {b.body, KI_class_region, 2},   {b.body, KI_class_fin, 24},
-        {b.body, KI_class_surface, 6},    {b.body, KI_class_curve, 12},   {b.body, KI_class_point, 8},
-        {b.faces[0], KI_class_edge, 4},   {b.faces[0], KI_class_vertex, 4}, {b.faces[0], KI_class_body, 1},
-        {b.edges[0], KI_class_fin, 2},    {b.edges[0], KI_class_loop, 2}, {b.edges[0], KI_class_face, 2},
-        {b.edges[0], KI_class_vertex, 2}, {b.vertices[0], KI_class_edge, 3}, {b.vertices[0], KI_class_face, 3},
+        {b.body, KI_class_face, 6},        {b.body, KI_class_edge, 12},
+        {b.body, KI_class_vertex, 8},      {b.body, KI_class_shell, 1},
+        {b.body, KI_class_region, 2},      {b.body, KI_class_fin, 24},
+        {b.body, KI_class_surface, 6},     {b.body, KI_class_curve, 12},
+        {b.body, KI_class_point, 8},       {b.faces[0], KI_class_edge, 4},
+        {b.faces[0], KI_class_vertex, 4},  {b.faces[0], KI_class_body, 1},
+        {b.edges[0], KI_class_fin, 2},     {b.edges[0], KI_class_loop, 2},
+        {b.edges[0], KI_class_face, 2},    {b.edges[0], KI_class_vertex, 2},
+        {b.vertices[0], KI_class_edge, 3}, {b.vertices[0], KI_class_face, 3},
         {b.faces[0], KI_class_face, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(connected(c.entity, c.cls).size(), c.count) << c.entity << " " << c.cls;
+    for (const Case& c : cases)
+        EXPECT_EQ(connected(c.entity, c.cls).size(), c.count) << c.entity << " " << c.cls;
     int list = 0, n = 0, ifail = 0, nonsense = 12345;
     IDCOEN(&b.body, &nonsense, &list, &n, &ifail);
     EXPECT_EQ(ifail, KI_bad_argument);
@@ -88,8 +92,10 @@ TEST_F(Enquiry, BSplineFormsOfAnEdgeAndOfAFaceSpanThemExactly)
 {
     const double tol = 1e-6;
     const int zero = 0;
-    int vertices = 0, dimension = 0, order = 0, count = 0, knots = 0, props = 0, nprops = 0, ifail = 0;
-    OUBSED(&b.edges[0], &tol, &zero, nullptr, &vertices, &dimension, &order, &count, &knots, &props, &nprops, &ifail);
+    int vertices = 0, dimension = 0, order = 0, count = 0, knots = 0, props = 0, nprops = 0,
+        ifail = 0;
+    OUBSED(&b.edges[0], &tol, &zero, nullptr, &vertices, &dimension, &order, &count, &knots, &props,
+           &nprops, &ifail);
     ASSERT_EQ(ifail, 0);
     std::vector<double> points(static_cast<size_t>(count * dimension));
     const int one = 1, n = count * dimension;
@@ -97,8 +103,8 @@ TEST_F(Enquiry, BSplineFormsOfAnEdgeAndOfAFaceSpanThemExactly)
     EXPECT_EQ(points.front(), 0);
     EXPECT_EQ(points.back(), 3);
     int order_v = 0, count_v = 0, knots_v = 0;
-    OUBSFA(&b.faces[0], &tol, &zero, nullptr, &vertices, &dimension, &order, &order_v, &count, &count_v, &knots,
-           &knots_v, &props, &nprops, &ifail);
+    OUBSFA(&b.faces[0], &tol, &zero, nullptr, &vertices, &dimension, &order, &order_v, &count,
+           &count_v, &knots, &knots_v, &props, &nprops, &ifail);
     ASSERT_EQ(ifail, 0);
     double box[6];
     std::vector<double> net(static_cast<size_t>(count * count_v * dimension));

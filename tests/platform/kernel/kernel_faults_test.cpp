@@ -71,10 +71,10 @@ TEST_F(Faults, TheJournalOfABCurveHoldsItsDataAsPassed)
     int curve = 0, ifail = 0;
     CRBSPC(&dimension, &order, &count, points, knots, &nprops, nullptr, &curve, &ifail);
     ASSERT_EQ(ifail, 0);
-    EXPECT_EQ(kernel_journal_text(),
-              "CRBSPC(dimension=3, order=2, count=2, points=[0, 0, 0, 0.5, 0.25, 1.0000000000000001e-09], "
-              "knots=[0, 0, 1, 1], nprops=0, props=null) -> curve=" +
-                  std::to_string(curve) + " ifail=0\n");
+    EXPECT_EQ(kernel_journal_text(), "CRBSPC(dimension=3, order=2, count=2, points=[0, 0, 0, 0.5, "
+                                     "0.25, 1.0000000000000001e-09], "
+                                     "knots=[0, 0, 1, 1], nprops=0, props=null) -> curve=" +
+                                         std::to_string(curve) + " ifail=0\n");
 }
 
 TEST_F(Faults, TheTopologyBuilderAnswersAnInjectedStateAndMakesNothing)
@@ -108,8 +108,9 @@ TEST_F(Faults, TheCheckerReportsAnInjectedFaultListOnDefaultEntities)
 
 TEST_F(Faults, AFaultListThatDoesNotParseAddsNothing)
 {
-    for (const char* bad : {"ATTGEO", "ATTGEO=ifail:999", "ATTGEO=ifail:x@1", "ATTGEO=ifail:0@1",
-                            "=ifail:1@1", "ATTGEO=boom:1@1", "ATTGEO=ifail:999@0", "A=ifail:1@1;B"}) {
+    for (const char* bad :
+         {"ATTGEO", "ATTGEO=ifail:999", "ATTGEO=ifail:x@1", "ATTGEO=ifail:0@1", "=ifail:1@1",
+          "ATTGEO=boom:1@1", "ATTGEO=ifail:999@0", "A=ifail:1@1;B"}) {
         EXPECT_EQ(kernel_inject_faults(bad), KI_bad_argument) << bad;
     }
     int type = KI_list_tags, list = 0, ifail = 0;

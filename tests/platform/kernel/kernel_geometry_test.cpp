@@ -18,9 +18,11 @@ class Geometry : public Kernel_Test {};
 int bcurve(int dimension, int order, std::vector<double> points, std::vector<double> knots,
            std::vector<int> props = {})
 {
-    const int count = static_cast<int>(points.size()) / dimension, nprops = static_cast<int>(props.size());
+    const int count = static_cast<int>(points.size()) / dimension,
+              nprops = static_cast<int>(props.size());
     int curve = 0, ifail = 0;
-    CRBSPC(&dimension, &order, &count, points.data(), knots.data(), &nprops, props.data(), &curve, &ifail);
+    CRBSPC(&dimension, &order, &count, points.data(), knots.data(), &nprops, props.data(), &curve,
+           &ifail);
     return ifail;
 }
 
@@ -32,20 +34,50 @@ TEST_F(Geometry, BCurveDataTheKernelRefuses)
         int ifail;
     };
     const std::pair<Case, std::function<int()>> cases[] = {
-        {{"a good line", 0}, [&] { return bcurve(3, 2, line, {0, 0, 1, 1}); }},
-        {{"order 1", KI_order_lt_2}, [&] { return bcurve(3, 1, line, {0, 0, 1}); }},
-        {{"fewer points than the order", KI_insufficient_points}, [&] { return bcurve(3, 3, line, {0, 0, 0, 1, 1}); }},
-        {{"knots going back", KI_bad_knots}, [&] { return bcurve(3, 2, line, {0, 1, 0, 1}); }},
+        {{"a good line", 0},
+         [&] {
+             return bcurve(3, 2, line, {0, 0, 1, 1});
+         }},
+        {{"order 1", KI_order_lt_2},
+         [&] {
+             return bcurve(3, 1, line, {0, 0, 1});
+         }},
+        {{"fewer points than the order", KI_insufficient_points},
+         [&] {
+             return bcurve(3, 3, line, {0, 0, 0, 1, 1});
+         }},
+        {{"knots going back", KI_bad_knots},
+         [&] {
+             return bcurve(3, 2, line, {0, 1, 0, 1});
+         }},
         {{"a knot beyond the order", KI_repeated_knots},
-         [&] { return bcurve(3, 2, {0, 0, 0, 1, 0, 0, 2, 0, 0}, {0, 0, 0, 1, 1}); }},
+         [&] {
+             return bcurve(3, 2, {0, 0, 0, 1, 0, 0, 2, 0, 0}, {0, 0, 0, 1, 1});
+         }},
         {{"a kink of full multiplicity", KI_discontinuous_curve},
-         [&] { return bcurve(3, 2, {0, 0, 0, 1, 0, 0, 1, 1, 0, 2, 1, 0}, {0, 0, 1, 1, 2, 2}); }},
+         [&] {
+             return bcurve(3, 2, {0, 0, 0, 1, 0, 0, 1, 1, 0, 2, 1, 0}, {0, 0, 1, 1, 2, 2});
+         }},
         {{"no tangent at the start", KI_bad_derivative},
-         [&] { return bcurve(3, 3, {0, 0, 0, 0, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 1, 1}); }},
-        {{"a weight of zero", KI_invalid_geometry}, [&] { return bcurve(4, 2, {0, 0, 0, 1, 1, 0, 0, 0}, {0, 0, 1, 1}); }},
-        {{"a point outside the model space", KI_bad_position}, [&] { return bcurve(3, 2, {0, 0, 0, 600, 0, 0}, {0, 0, 1, 1}); }},
-        {{"periodic data", KI_not_supported}, [&] { return bcurve(3, 2, line, {0, 0, 1, 1}, {KI_prop_periodic}); }},
-        {{"five coordinates", KI_bad_argument}, [&] { return bcurve(5, 2, {0, 0, 0, 0, 1, 1, 0, 0, 0, 1}, {0, 0, 1, 1}); }},
+         [&] {
+             return bcurve(3, 3, {0, 0, 0, 0, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 1, 1});
+         }},
+        {{"a weight of zero", KI_invalid_geometry},
+         [&] {
+             return bcurve(4, 2, {0, 0, 0, 1, 1, 0, 0, 0}, {0, 0, 1, 1});
+         }},
+        {{"a point outside the model space", KI_bad_position},
+         [&] {
+             return bcurve(3, 2, {0, 0, 0, 600, 0, 0}, {0, 0, 1, 1});
+         }},
+        {{"periodic data", KI_not_supported},
+         [&] {
+             return bcurve(3, 2, line, {0, 0, 1, 1}, {KI_prop_periodic});
+         }},
+        {{"five coordinates", KI_bad_argument},
+         [&] {
+             return bcurve(5, 2, {0, 0, 0, 0, 1, 1, 0, 0, 0, 1}, {0, 0, 1, 1});
+         }},
     };
     for (const auto& [c, call] : cases) EXPECT_EQ(call(), c.ifail) << c.what;
 }
@@ -154,7 +186,8 @@ TEST_F(Geometry, BSplineFormsOfCurvesAndSurfaces)
     int circle = 0, ifail = 0, zero = 0;
     CRCICU(c, z, &r, &circle, &ifail);
     int vertices = 0, dimension = 0, order = 0, count = 0, knots = 0, props = 0, nprops = 0, n = 0;
-    OUBSCU(&circle, &tol, &zero, nullptr, &vertices, &dimension, &order, &count, &knots, &props, &nprops, &ifail);
+    OUBSCU(&circle, &tol, &zero, nullptr, &vertices, &dimension, &order, &count, &knots, &props,
+           &nprops, &ifail);
     ASSERT_EQ(ifail, 0);
     EXPECT_EQ(dimension, 4) << "a circle's exact form is rational";
     COLIST(&knots, &n, &ifail);
@@ -163,8 +196,8 @@ TEST_F(Geometry, BSplineFormsOfCurvesAndSurfaces)
     const int p = plane(o, z);
     const double urange[2] = {0, 2}, vrange[2] = {0, 3};
     int order_v = 0, count_v = 0, knots_v = 0;
-    OUBSSU(&p, urange, vrange, &tol, &zero, nullptr, &vertices, &dimension, &order, &order_v, &count, &count_v,
-           &knots, &knots_v, &props, &nprops, &ifail);
+    OUBSSU(&p, urange, vrange, &tol, &zero, nullptr, &vertices, &dimension, &order, &order_v,
+           &count, &count_v, &knots, &knots_v, &props, &nprops, &ifail);
     ASSERT_EQ(ifail, 0);
     EXPECT_EQ(count * count_v, 4) << "a plane over a box is one bilinear patch";
     const int l = segment(o, x);

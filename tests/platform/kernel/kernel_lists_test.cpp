@@ -15,8 +15,10 @@ protected:
         int list = 0, ifail = 0, one = 1, n = static_cast<int>(values.size());
         CRLIST(&type, &list, &ifail);
         EXPECT_EQ(ifail, 0);
-        if (type == KI_list_tags) PTTGLI(&list, &one, &n, values.data(), &ifail);
-        else PTINLI(&list, &one, &n, values.data(), &ifail);
+        if (type == KI_list_tags)
+            PTTGLI(&list, &one, &n, values.data(), &ifail);
+        else
+            PTINLI(&list, &one, &n, values.data(), &ifail);
         EXPECT_EQ(ifail, 0);
         return list;
     }
@@ -29,8 +31,13 @@ TEST_F(Lists, ReadsCountFromOneAndStayInsideTheList)
         int position, count, ifail;
         std::vector<int> values;
     } cases[] = {
-        {1, 3, 0, {10, 20, 30}}, {2, 2, 0, {20, 30}}, {3, 1, 0, {30}},  {1, 0, 0, {}},
-        {0, 1, KI_outside_list, {}}, {4, 1, KI_outside_list, {}}, {2, 3, KI_outside_list, {}},
+        {1, 3, 0, {10, 20, 30}},
+        {2, 2, 0, {20, 30}},
+        {3, 1, 0, {30}},
+        {1, 0, 0, {}},
+        {0, 1, KI_outside_list, {}},
+        {4, 1, KI_outside_list, {}},
+        {2, 3, KI_outside_list, {}},
         {1, -1, KI_bad_argument, {}},
     };
     for (const Case& c : cases) {
@@ -38,8 +45,10 @@ TEST_F(Lists, ReadsCountFromOneAndStayInsideTheList)
         int ifail = 0;
         GTINLI(&list, &c.position, &c.count, got.data(), &ifail);
         EXPECT_EQ(ifail, c.ifail) << c.position << "," << c.count;
-        if (ifail == 0) EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + c.count), c.values);
-        else EXPECT_EQ(got, std::vector<int>(3, -7)) << "nothing read past the list";
+        if (ifail == 0)
+            EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + c.count), c.values);
+        else
+            EXPECT_EQ(got, std::vector<int>(3, -7)) << "nothing read past the list";
     }
 }
 

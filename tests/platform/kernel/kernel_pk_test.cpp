@@ -58,7 +58,9 @@ TEST_F(Pk, MassPropertiesAndTheBoxOfACuboid)
     const Built b = solid_body(cuboid({1, 2, 3}, 2, 4, 6));
     double amount = 0, mass = 0, centre[3], inertia[9], periphery = 0;
     PK_TOPOL_eval_mass_props_o_t options;
-    ASSERT_EQ(PK_TOPOL_eval_mass_props(1, &b.body, 0.99, &options, &amount, &mass, centre, inertia, &periphery), 0);
+    ASSERT_EQ(PK_TOPOL_eval_mass_props(1, &b.body, 0.99, &options, &amount, &mass, centre, inertia,
+                                       &periphery),
+              0);
     EXPECT_NEAR(amount, 48, 1e-9);
     EXPECT_NEAR(periphery, 2 * (8 + 12 + 24), 1e-9);
     EXPECT_NEAR(centre[0], 2, 1e-9);
@@ -69,7 +71,8 @@ TEST_F(Pk, MassPropertiesAndTheBoxOfACuboid)
     EXPECT_NEAR(box.coord[0], 1, 1e-9);
     EXPECT_NEAR(box.coord[5], 9, 1e-9);
     options.o_t_version = 6;
-    EXPECT_EQ(PK_TOPOL_eval_mass_props(1, &b.body, 0.99, &options, &amount, &mass, centre, inertia, &periphery),
+    EXPECT_EQ(PK_TOPOL_eval_mass_props(1, &b.body, 0.99, &options, &amount, &mass, centre, inertia,
+                                       &periphery),
               KI_bad_argument);
 }
 
@@ -147,7 +150,8 @@ TEST_F(Pk, ASurfaceSideNearlyCollapsedIsCollapsedExactly)
     const int dimension = 3, order = 2, count = 2, zero = 0;
     const double points[] = {0, 0, 0, 1, 0, 0, 0, 1e-6, 0, 1, 1, 0}, knots[] = {0, 0, 1, 1};
     int patch = 0, ifail = 0, n = 0;
-    CRBSPS(&dimension, &order, &order, &count, &count, points, knots, knots, &zero, nullptr, &patch, &ifail);
+    CRBSPS(&dimension, &order, &order, &count, &count, points, knots, knots, &zero, nullptr, &patch,
+           &ifail);
     ASSERT_EQ(ifail, 0);
     PK_SURF_degen_t* degens = nullptr;
     ASSERT_EQ(PK_SURF_find_degens(patch, nullptr, &n, &degens), 0);
@@ -218,7 +222,10 @@ TEST_F(Pk, FaceRepairTurnsLoopsThatRunBackwards)
 }
 
 int failures = 0;
-void count_failure(const char*, PK_ERROR_code_t) { ++failures; }
+void count_failure(const char*, PK_ERROR_code_t)
+{
+    ++failures;
+}
 
 TEST_F(Pk, ErrorCallbacksAndBehavioursAreReadBackAsSet)
 {

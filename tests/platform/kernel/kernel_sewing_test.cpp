@@ -29,13 +29,14 @@ protected:
         int n_sewn = 0, n_unsewn = 0, n_problems = 0;
         PK_BODY_t *sewn = nullptr, *unsewn = nullptr;
         PK_BODY_problem_group_t* problems = nullptr;
-        r.code = PK_BODY_sew_bodies(static_cast<int>(bodies.size()), bodies.data(), tolerance,
-                                    &options, &n_sewn, &sewn, &n_unsewn, &unsewn, &n_problems,
-                                    &problems);
+        r.code =
+            PK_BODY_sew_bodies(static_cast<int>(bodies.size()), bodies.data(), tolerance, &options,
+                               &n_sewn, &sewn, &n_unsewn, &unsewn, &n_problems, &problems);
         if (r.code != 0) return r;
         r.sewn.assign(sewn, sewn + n_sewn);
         r.unsewn.assign(unsewn, unsewn + n_unsewn);
-        for (int i = 0; i < n_problems; ++i) r.problems.emplace_back(problems[i].type, problems[i].n_edges);
+        for (int i = 0; i < n_problems; ++i)
+            r.problems.emplace_back(problems[i].type, problems[i].n_edges);
         PK_MEMORY_free(sewn);
         PK_MEMORY_free(unsewn);
         PK_MEMORY_free(problems);

@@ -41,7 +41,8 @@ protected:
         const int loops = tag_list({tag_list(curves)});
         Face f;
         const int flag = 1, check = 1, option = KI_crtsfa_repair;
-        CRTSFA(&surface, &flag, &loops, &etol, &etol, &check, &option, &f.body, &f.face, &f.state, &f.ifail);
+        CRTSFA(&surface, &flag, &loops, &etol, &etol, &check, &option, &f.body, &f.face, &f.state,
+               &f.ifail);
         return f;
     }
 };
@@ -112,7 +113,8 @@ TEST_F(Sheets, SpCurvesGivenInParametersComeBackAsGiven)
     const int dimension = 2, order = 2, count = 2, periodic = 0, check = 1;
     const double points[] = {0.25, 0.5, 0.75, 0.5}, knots[] = {0, 0, 1, 1};
     int n = 0, list = 0, ifail = 0;
-    CRSPCU(&surface, &dimension, &order, &count, points, knots, &periodic, &check, &n, &list, &ifail);
+    CRSPCU(&surface, &dimension, &order, &count, points, knots, &periodic, &check, &n, &list,
+           &ifail);
     ASSERT_EQ(ifail, 0);
     const int curve = tags_of(list)[0];
     int on = 0, vertices = 0, dim = 0, ord = 0, cnt = 0, kn = 0, per = 0, one = 1, four = 4;
@@ -127,9 +129,11 @@ TEST_F(Sheets, SpCurvesGivenInParametersComeBackAsGiven)
     // A curve leaving a bounded surface's parameter box is refused when checked.
     const double corners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     int patch = 0, zero = 0, three = 3;
-    CRBSPS(&three, &order, &order, &count, &count, corners, knots, knots, &zero, nullptr, &patch, &ifail);
+    CRBSPS(&three, &order, &order, &count, &count, corners, knots, knots, &zero, nullptr, &patch,
+           &ifail);
     const double outside[] = {0.5, 0.5, 2, 0.5};
-    CRSPCU(&patch, &dimension, &order, &count, outside, knots, &periodic, &check, &n, &list, &ifail);
+    CRSPCU(&patch, &dimension, &order, &count, outside, knots, &periodic, &check, &n, &list,
+           &ifail);
     EXPECT_EQ(ifail, KI_bad_parameter);
 }
 

@@ -32,7 +32,8 @@ protected:
     {
         const int body = minimum_body();
         const double c[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(scribe(body, line(c[i], c[i + 1]), c[i], c[i + 1]), 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(scribe(body, line(c[i], c[i + 1]), c[i], c[i + 1]), 0);
         return body;
     }
     int attach(int entity, int geometry)

@@ -20,31 +20,14 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel_calls.h"
 
 extern char** environ;
 
 using namespace kernel_bodies;
+using kernel_calls::he_id_type;
 
 namespace {
-
-int he_id_type()
-{
-    const char* name = "KWL/HE_ID";
-    int length = static_cast<int>(std::strlen(name)), definition = 0, ifail = 0;
-    int type = KI_list_integers, one = 1, nkeys = 3, lists[3];
-    const int classes[] = {KI_attclass_simple}, owners[] = {KI_class_face, KI_class_edge, KI_class_vertex};
-    const int fields[] = {KI_field_integer};
-    const int* values[] = {classes, owners, fields};
-    const int counts[] = {1, 3, 1};
-    for (int i = 0; i < 3; ++i) {
-        CRLIST(&type, &lists[i], &ifail);
-        PTINLI(&lists[i], &one, &counts[i], values[i], &ifail);
-    }
-    const int keys[] = {KI_attkey_class, KI_attkey_owners, KI_attkey_fields};
-    CRATDF(name, &length, &nkeys, keys, lists, &definition, &ifail);
-    if (definition == 0) ENDFNM(name, &length, &definition, &ifail);
-    return definition;
-}
 
 std::vector<int> connected(int entity, int cls)
 {
@@ -71,7 +54,8 @@ std::string describe(int body)
     std::vector<int> values;
     for (int cls : {KI_class_face, KI_class_edge})
         for (int tag : connected(body, cls)) {
-            int attribute = 0, ifail = 0, ints = 0, reals = 0, strings = 0, max = 30, one = 1, value = 0;
+            int attribute = 0, ifail = 0, ints = 0, reals = 0, strings = 0, max = 30, one = 1,
+                value = 0;
             IDATEN(&tag, &definition, &attribute, &ifail);
             if (attribute == 0) continue;
             OUTATT(&attribute, &max, &ints, &reals, &strings, &ifail);
@@ -114,7 +98,8 @@ std::string run_reader(const std::string& path)
     std::string self = "/proc/self/exe", filter = "--gtest_filter=Transmit_Reader.*";
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return "no process";
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0)
+        return "no process";
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the reader failed";
@@ -138,7 +123,8 @@ TEST_F(Transmit, ABodyWrittenIsReadBackByAnotherProcessWithItsAttributes)
             ++value;
         }
     const std::string expected = describe(b.body);
-    ASSERT_NE(expected.find("faces 6 edges 12 vertices 8 volume 2.4e-08 values 100 101"), std::string::npos)
+    ASSERT_NE(expected.find("faces 6 edges 12 vertices 8 volume 2.4e-08 values 100 101"),
+              std::string::npos)
         << expected;
     char path[] = "/tmp/quillon_transmit_XXXXXX";
     const int fd = mkstemp(path);
@@ -178,13 +164,20 @@ TEST_F(Transmit, ADamagedFileIsRefusedWithAMessageAndAddsNothing)
         {"an empty file", [](std::string* s) { s->clear(); }},
         {"another magic", [](std::string* s) { (*s)[0] = 'X'; }},
         {"cut short", [](std::string* s) { s->resize(s->size() / 2); }},
-        {"a count beyond the file", [](std::string* s) { replace_first(s, "geometry ", "geometry 99999999"); }},
-        {"a child beyond the body", [](std::string* s) { replace_first(s, " 0 2 1 1 2 1\n", " 0 2 1000 1 2 1\n"); }},
+        {"a count beyond the file",
+         [](std::string* s) { replace_first(s, "geometry ", "geometry 99999999"); }},
+        {"a child beyond the body",
+         [](std::string* s) { replace_first(s, " 0 2 1 1 2 1\n", " 0 2 1000 1 2 1\n"); }},
         {"a number that is none", [](std::string* s) { replace_first(s, "G 7 0 ", "G 7 nan "); }},
         {"text after the end", [](std::string* s) { *s += "more"; }},
-        {"a frame without a direction", [](std::string* s) { replace_first(s, "G 7 0 0 0 -1 0 0", "G 7 0 0 0 0 0 0"); }},
-        {"a loop of no fin", [](std::string* s) { replace_first(s, " 0 4 16 1 17 1", " 0 4 0 1 17 1"); }},
-        {"knots going back", [](std::string* s) { replace_first(s, "G 2 0 0 0 0 0 1", "G 5 3 2 2 0 0 0 1 1 1 1 0 0 0"); }},
+        {"a frame without a direction",
+         [](std::string* s) { replace_first(s, "G 7 0 0 0 -1 0 0", "G 7 0 0 0 0 0 0"); }},
+        {"a loop of no fin",
+         [](std::string* s) { replace_first(s, " 0 4 16 1 17 1", " 0 4 0 1 17 1"); }},
+        {"knots going back",
+         [](std::string* s) {
+             replace_first(s, "G 2 0 0 0 0 0 1", "G 5 3 2 2 0 0 0 1 1 1 1 0 0 0");
+         }},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -193,7 +186,8 @@ TEST_F(Transmit, ADamagedFileIsRefusedWithAMessageAndAddsNothing)
         const int count = kernel_entity_count();
         int n = -1, *bodies = nullptr;
         std::string message;
-        EXPECT_NE(kernel_receive_text(text.data(), text.size(), &n, &bodies, &message), 0) << c.what;
+        EXPECT_NE(kernel_receive_text(text.data(), text.size(), &n, &bodies, &message), 0)
+            << c.what;
         EXPECT_FALSE(message.empty()) << c.what;
         EXPECT_EQ(kernel_entity_count(), count) << c.what;
     }
@@ -212,7 +206,8 @@ TEST_F(Transmit, BodiesOfEveryKindOfGeometryComeBackWithTheirVolumes)
 {
     // Written by the layer: a torus swept from a scribed circle (a swung
     // surface of a trimmed circle) and a solid cylinder.
-    std::ifstream in(std::string(QUILLON_FIXTURES) + "/fuzz/kernel_transmit_fuzz/torus_and_cylinder.txt");
+    std::ifstream in(std::string(QUILLON_FIXTURES) +
+                     "/fuzz/kernel_transmit_fuzz/torus_and_cylinder.txt");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int n = 0, *bodies = nullptr;
     std::string message;
