@@ -46,6 +46,16 @@ TEST_F(Cuboid, TurnedInsideOutHasANegativeVolumeAndOneFaultOnTheBody)
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].token, KI_fault_inside_out);
     EXPECT_EQ(faults[0].entity, b.body);
+    // The fault's position list locates it: the middle of the body.
+    int zero = 0, n = 0, tokens = 0, entities = 0, positions = 0, list = 0, one = 1, three = 3;
+    CHCKEN(&b.body, &zero, &zero, &n, &tokens, &entities, &positions, &ifail);
+    GTTGLI(&positions, &one, &one, &list, &ifail);
+    double where[3];
+    GTRLLI(&list, &one, &three, where, &ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_NEAR(where[0], 0.001, 1e-9);
+    EXPECT_NEAR(where[1], 0.0015, 1e-9);
+    EXPECT_NEAR(where[2], 0.002, 1e-9);
 }
 
 } // namespace
