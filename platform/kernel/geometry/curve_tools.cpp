@@ -74,7 +74,14 @@ bool curve_parameter(const Handle(Geom_Curve) & curve, const gp_Pnt& p, double* 
 {
     double first = 0, last = 0;
     curve_range(curve, &first, &last);
-    GeomAPI_ProjectPointOnCurve projection(p, curve, first, last);
+    // An unbounded curve is projected whole: its clipped range would cut edges short.
+    const bool unbounded = Precision::IsInfinite(curve->FirstParameter()) ||
+                           Precision::IsInfinite(curve->LastParameter());
+    GeomAPI_ProjectPointOnCurve projection;
+    if (unbounded)
+        projection.Init(p, curve);
+    else
+        projection.Init(p, curve, first, last);
     if (projection.NbPoints() == 0) {
         // The ends are candidates too: the nearest point may be an end.
         const double d0 = curve->Value(first).Distance(p), d1 = curve->Value(last).Distance(p);
@@ -85,8 +92,9 @@ bool curve_parameter(const Handle(Geom_Curve) & curve, const gp_Pnt& p, double* 
     *t = projection.LowerDistanceParameter();
     *distance = projection.LowerDistance();
     const double d0 = curve->Value(first).Distance(p), d1 = curve->Value(last).Distance(p);
-    if (!curve->IsPeriodic() && d0 < *distance) *t = first, *distance = d0;
-    if (!curve->IsPeriodic() && d1 < *distance) *t = last, *distance = d1;
+    const bool ends = !curve->IsPeriodic() && !unbounded;
+    if (ends && d0 < *distance) *t = first, *distance = d0;
+    if (ends && d1 < *distance) *t = last, *distance = d1;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_BoundedCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomProjLib.hxx>
 #include <Precision.hxx>
@@ -54,8 +55,11 @@ int project(int surface, int curve, double tol, int* ncurves, int* list)
     double t0 = 0, t1 = 0;
     curve_range(g->curve, &t0, &t1);
     double reached = tol;
-    const Handle(Geom2d_Curve) uv = GeomProjLib::Curve2d(g->curve, t0, t1, s->surface, reached);
+    Handle(Geom2d_Curve) uv = GeomProjLib::Curve2d(g->curve, t0, t1, s->surface, reached);
     if (uv.IsNull()) return KI_failed_to_create_sp;
+    // The sp-curve spans what the curve spans, even where the projection is a line.
+    if (Handle(Geom2d_BoundedCurve)::DownCast(uv).IsNull())
+        uv = new Geom2d_TrimmedCurve(uv, t0, t1);
     // A curve off the surface is no curve in it, whatever the approximation.
     if (deviation(g->curve, uv, s->surface, t0, t1) > 1e-4) return KI_not_on_surface;
     *ncurves = 1;

@@ -26,6 +26,10 @@ using namespace kernel;
 
 namespace {
 
+// A first or last leg of a B-curve's control polygon shorter than this leaves
+// the curve almost without a tangent there: a degeneracy.
+constexpr double degenerate_leg = 1e-6;
+
 // --- geometry
 int surface_of(int tag, Handle(Geom_Surface) * s)
 {
@@ -118,7 +122,7 @@ int find_curve_degens(int curve, int* n, PK_CURVE_degen_t** out)
     if (int code = curve_of(curve, &c)) return code;
     std::vector<PK_CURVE_degen_t> found;
     if (auto b = Handle(Geom_BSplineCurve)::DownCast(c))
-        for (const Curve_Degeneracy& d : curve_degeneracies(b, precision)) {
+        for (const Curve_Degeneracy& d : curve_degeneracies(b, degenerate_leg)) {
             PK_CURVE_degen_t r{};
             r.t[0] = d.t[0], r.t[1] = d.t[1];
             found.push_back(r);
@@ -132,7 +136,7 @@ int fix_curve_degens(int curve, double tol, int* n, int** out)
     if (int code = curve_of(curve, &c)) return code;
     if (!(tol > 0)) return KI_bad_tolerance;
     auto b = Handle(Geom_BSplineCurve)::DownCast(c);
-    const bool none = b.IsNull() || curve_degeneracies(b, precision).empty();
+    const bool none = b.IsNull() || curve_degeneracies(b, degenerate_leg).empty();
     return give_array(std::vector<int>{none ? curve : add_curve(fix_curve_degeneracies(b, tol))}, n,
                       out);
 }

@@ -6,7 +6,8 @@
 //   geometry N                   then N lines: G <kind> <values...>
 //   bodies N                     then per body:
 //     body <type> <nentities>    then nentities lines:
-//       E <class> <identifier> <geometry> <sense> <tolerance> <solid> <n> (<child> <sense>)...
+//       E <class> <identifier> <geometry> <sense> <tolerance> <solid>
+//         <pcurve> <first> <last> <n> (<child> <sense>)...
 //     attributes <n>             then n lines:
 //       A <entity> <type> <n> ints <n> reals <n> (<length>:<characters>)...
 //   end
@@ -14,7 +15,8 @@
 // Names and strings are written as <length>:<characters> (any characters).
 // Geometry refers to earlier geometry lines by number (from 0), entities to
 // the entities of their body by number (from 0), -1 for none; the first
-// entity of a body is the body itself.
+// entity of a body is the body itself. A fin may name the sp-curve record of
+// its edge's curve in its face's surface, with the range it uses.
 #pragma once
 
 namespace kernel {

@@ -59,12 +59,16 @@ bool read_geometry(Scanner& s, Read_File* f)
 
 bool read_entity(Scanner& s, long n, long ngeometry, Read_Entity* e)
 {
-    long cls = 0, identifier = 0, geometry = 0, sense = 0, solid = 0, nchildren = 0;
+    long cls = 0, identifier = 0, geometry = 0, sense = 0, solid = 0, pcurve = 0, nchildren = 0;
     if (!s.expect("E") || !s.integer(&cls, KI_class_vertex, KI_class_fin) ||
         !s.integer(&identifier, 0, 2000000000) || !s.integer(&geometry, -1, ngeometry - 1) ||
         !s.integer(&sense, 0, 1) || !s.real(&e->tolerance) || !s.integer(&solid, 0, 1) ||
-        !s.count(&nchildren, 4))
+        !s.integer(&pcurve, -1, ngeometry - 1) || !s.real(&e->pcurve_first) ||
+        !s.real(&e->pcurve_last) || !s.count(&nchildren, 4))
         return false;
+    e->pcurve = static_cast<int>(pcurve);
+    if (pcurve >= 0 && !(e->pcurve_first < e->pcurve_last))
+        return s.fail("a parameter curve runs backwards");
     if (cls == 5009) return s.fail("an unknown entity class");
     if (e->tolerance != -1 && !(e->tolerance > 0 && e->tolerance <= 1))
         return s.fail("a tolerance is out of range");

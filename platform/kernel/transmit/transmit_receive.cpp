@@ -79,6 +79,9 @@ std::string check_body(const Read_File& f, const Read_Body& b)
         const bool tolerant = e.cls == KI_class_edge || e.cls == KI_class_vertex;
         if (!tolerant && e.tolerance != -1) return "a tolerance on an entity without one";
         if (e.solid != 0 && e.cls != KI_class_region) return "a solid entity that is no region";
+        if (e.pcurve >= 0 &&
+            (e.cls != KI_class_fin || f.geometry[static_cast<size_t>(e.pcurve)].curve2d.IsNull()))
+            return "a parameter curve that is none, or not on a fin";
     }
     return b.entities[0].geometry < 0 ? "" : "geometry on the body";
 }
@@ -160,6 +163,10 @@ int Maker::body(const Read_Body& b, const std::vector<int>& types)
         p.next_identifier = std::max(p.next_identifier, r.identifier + 1);
         Topology& t = e->topo();
         t.geom_sense = r.sense, t.tolerance = r.tolerance, t.solid = r.solid != 0;
+        if (r.pcurve >= 0) {
+            t.pcurve = f.geometry[static_cast<size_t>(r.pcurve)].curve2d;
+            t.pcurve_first = r.pcurve_first, t.pcurve_last = r.pcurve_last;
+        }
         t.geometry = geometry_entity(r.geometry);
         for (const Child& c : r.children) {
             t.children.push_back({tags[static_cast<size_t>(c.tag)], c.sense});

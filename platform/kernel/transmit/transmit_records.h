@@ -19,6 +19,8 @@ struct Read_Type {
 
 struct Read_Entity {
     int cls = 0, identifier = 0, geometry = -1, sense = 1, solid = 0;
+    int pcurve = -1; // fins: the record of their parameter curve
+    double pcurve_first = 0, pcurve_last = 0;
     double tolerance = -1;
     std::vector<Child> children; // indices into the body's entities
 };

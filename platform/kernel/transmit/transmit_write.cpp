@@ -2,13 +2,17 @@
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/geometry/bspline_data.h"
+#include "platform/kernel/geometry/curve_tools.h"
 #include "platform/kernel/kernel_session.h"
 #include "platform/kernel/topology/body_edit.h"
 #include "platform/kernel/transmit/transmit_format.h"
 
 #include <Geom2dConvert.hxx>
+#include <Geom2d_BoundedCurve.hxx>
+#include <Geom2d_Conic.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomConvert.hxx>
+#include <Geom_BoundedCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
@@ -81,6 +85,7 @@ struct Writer {
     int surface(const Handle(Geom_Surface) & s);
     int curve2d(int surface_line, const Handle(Geom2d_Curve) & c);
     int entity(int tag);
+    int fin_pcurve(int fin);
     int type_index(int definition);
 };
 
@@ -169,7 +174,13 @@ int Writer::curve2d(int surface_line, const Handle(Geom2d_Curve) & c)
                    " " + std::to_string(basis) + real(t->FirstParameter()) +
                        real(t->LastParameter()));
     }
-    Handle(Geom2d_BSplineCurve) b = Geom2dConvert::CurveToBSplineCurve(c);
+    Handle(Geom2d_Curve) bounded = c;
+    if (Handle(Geom2d_BoundedCurve)::DownCast(c).IsNull()) { // a line: its finite stretch
+        double first = 0, last = 0;
+        curve2d_range(c, &first, &last);
+        bounded = new Geom2d_TrimmedCurve(c, first, last);
+    }
+    Handle(Geom2d_BSplineCurve) b = Geom2dConvert::CurveToBSplineCurve(bounded);
     if (b->IsPeriodic()) b = Handle(Geom2d_BSplineCurve)::DownCast(b->Copy()), b->SetNotPeriodic();
     Bspline_Out out;
     curve2d_to_flat(b, &out);
@@ -196,6 +207,20 @@ int Writer::entity(int tag)
         line = s == nullptr ? -1 : curve2d(surface(s->geom().surface), g.curve2d);
     }
     return tag_line[tag] = line;
+}
+
+// A fin's parameter curve, when it can be written without changing its
+// parameters (a conic's B-spline form would not keep them): -1 otherwise.
+int Writer::fin_pcurve(int fin)
+{
+    const Topology& t = find_entity(fin)->topo();
+    if (t.pcurve.IsNull()) return -1;
+    Handle(Geom2d_Curve) basis = t.pcurve;
+    if (auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(basis)) basis = trimmed->BasisCurve();
+    if (!Handle(Geom2d_Conic)::DownCast(basis).IsNull()) return -1;
+    const Entity* face = find_entity(geometry_of(face_of(fin)));
+    if (face == nullptr || face->geom().surface.IsNull()) return -1;
+    return curve2d(surface(face->geom().surface), t.pcurve);
 }
 
 int Writer::type_index(int definition)
@@ -237,8 +262,10 @@ std::string body_text(Writer& w, int body)
         const Topology& t = e->topo();
         s += "E " + std::to_string(e->cls) + " " + std::to_string(e->identifier) + " " +
              std::to_string(w.entity(t.geometry)) + " " + std::to_string(t.geom_sense) +
-             real(t.tolerance) + " " + (t.solid ? "1" : "0") + " " +
-             std::to_string(t.children.size());
+             real(t.tolerance) + " " + (t.solid ? "1" : "0");
+        const int pcurve = e->cls == KI_class_fin ? w.fin_pcurve(tag) : -1;
+        s += " " + std::to_string(pcurve) + real(pcurve < 0 ? 0 : t.pcurve_first) +
+             real(pcurve < 0 ? 0 : t.pcurve_last) + " " + std::to_string(t.children.size());
         for (const Child& c : t.children)
             s += " " + std::to_string(index[c.tag]) + " " + std::to_string(c.sense);
         s += "\n";

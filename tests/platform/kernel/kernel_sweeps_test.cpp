@@ -145,6 +145,17 @@ TEST_F(Sweeps, BodiesOfSingleGeometry)
     int surface = 0, sense = 0;
     IDSOFF(&connected(body, KI_class_face)[0], &surface, &sense, &ifail);
     EXPECT_EQ(surface, cylinder) << "the sheet's face carries the surface given";
+    // The unbounded cylinder is cut at +-1000 along its axis: 2 pi r * 2000.
+    const double area = 2 * M_PI * r * 2000;
+    EXPECT_NEAR(amount(body), area, 1e-6 * area);
+    // An edit rebuilds the shape from the graph; the seam on the unbounded line
+    // keeps its whole length.
+    const double tolerance = 1e-6;
+    int replacements = 0;
+    SETLEN(&connected(body, KI_class_edge)[0], &tolerance, &replacements, &ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_NEAR(amount(body), area, 1e-6 * area);
+    EXPECT_EQ(fault_count(body), 0);
     CRCICU(o, z, &r, &circle, &ifail);
     CRBYGE(&circle, &zero, nullptr, nullptr, &body, &ifail);
     EXPECT_EQ(body_type(body), KI_body_wire);

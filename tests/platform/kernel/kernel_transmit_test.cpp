@@ -167,13 +167,13 @@ TEST_F(Transmit, ADamagedFileIsRefusedWithAMessageAndAddsNothing)
         {"a count beyond the file",
          [](std::string* s) { replace_first(s, "geometry ", "geometry 99999999"); }},
         {"a child beyond the body",
-         [](std::string* s) { replace_first(s, " 0 2 1 1 2 1\n", " 0 2 1000 1 2 1\n"); }},
+         [](std::string* s) { replace_first(s, " 2 1 1 2 1\n", " 2 1000 1 2 1\n"); }},
         {"a number that is none", [](std::string* s) { replace_first(s, "G 7 0 ", "G 7 nan "); }},
         {"text after the end", [](std::string* s) { *s += "more"; }},
         {"a frame without a direction",
          [](std::string* s) { replace_first(s, "G 7 0 0 0 -1 0 0", "G 7 0 0 0 0 0 0"); }},
         {"a loop of no fin",
-         [](std::string* s) { replace_first(s, " 0 4 16 1 17 1", " 0 4 0 1 17 1"); }},
+         [](std::string* s) { replace_first(s, " 4 16 1 17 1", " 4 0 1 17 1"); }},
         {"knots going back",
          [](std::string* s) {
              replace_first(s, "G 2 0 0 0 0 0 1", "G 5 3 2 2 0 0 0 1 1 1 1 0 0 0");
@@ -221,6 +221,102 @@ TEST_F(Transmit, BodiesOfEveryKindOfGeometryComeBackWithTheirVolumes)
     int ifail = 0;
     EXPECT_TRUE(check(bodies[1], &ifail).empty());
     std::free(bodies);
+}
+
+} // namespace
+
+namespace {
+
+double measure(int body)
+{
+    int n = 1, option = KI_mass_periphery, ifail = 0, a = 0, m = 0, c = 0, i = 0, p = 0, one = 1;
+    const double accuracy = 0.95;
+    double v = 0;
+    MASSPR(&n, &body, &option, &accuracy, &a, &m, &c, &i, &p, &ifail);
+    GTRLLI(&a, &one, &one, &v, &ifail);
+    return ifail == 0 ? v : -1;
+}
+
+int body_of_geometry(int geometry)
+{
+    int body = 0, ifail = 0, zero = 0;
+    CRBYGE(&geometry, &zero, nullptr, nullptr, &body, &ifail);
+    EXPECT_EQ(ifail, 0);
+    return body;
+}
+
+// Bodies on every kind of curve and surface the layer makes.
+std::vector<int> bodies_of_every_kind()
+{
+    using namespace kernel_calls;
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, x[3] = {1, 0, 0}, r = 1, minor = 0.25,
+                 major = 2;
+    int g = 0, ifail = 0, zero = 0;
+    std::vector<int> geometry;
+    CRCYSU(o, z, &r, &g, &ifail), geometry.push_back(g);
+    CRSPSU(o, &r, &g, &ifail), geometry.push_back(g);
+    CRTOSU(o, z, &major, &minor, &g, &ifail), geometry.push_back(g);
+    CRELCU(o, z, &major, x, &r, &g, &ifail), geometry.push_back(g);
+    CRCICU(o, z, &r, &g, &ifail), geometry.push_back(g);
+    const double half = M_PI, a = 0, b = 1;
+    int trimmed = 0;
+    CRTRCU(&g, &a, &b, &trimmed, &ifail), geometry.push_back(trimmed);
+    const int segment_1 = segment(x, z);
+    CRSIPS(&segment_1, o, z, &half, &g, &ifail), geometry.push_back(g);
+    const double up[3] = {0, 0, 2};
+    CRSEPS(&trimmed, up, &g, &ifail), geometry.push_back(g);
+    const int dimension = 4, order = 3, count = 3, d3 = 3, o2 = 2, c2 = 2;
+    const double pts[] = {0, 0, 0, 1, 1, 1, 0, 0.7, 2, 0, 0, 1}, kn[] = {0, 0, 0, 1, 1, 1};
+    CRBSPC(&dimension, &order, &count, pts, kn, &zero, nullptr, &g, &ifail), geometry.push_back(g);
+    const double net[] = {0, 0, 0, 1, 0, 0.1, 0, 1, 0.1, 1, 1, 0}, k2[] = {0, 0, 1, 1};
+    CRBSPS(&d3, &o2, &o2, &c2, &c2, net, k2, k2, &zero, nullptr, &g, &ifail), geometry.push_back(g);
+    std::vector<int> bodies;
+    for (int each : geometry) bodies.push_back(body_of_geometry(each));
+    EXPECT_EQ(ifail, 0);
+    // A sheet whose fins carry their sp-curves, and an offset of a curved sheet.
+    const Built sheet = sheet_body(single_face(cuboid({0, 0, 0}, 1, 1, 1), 4));
+    int surface = 0, sense = 0;
+    IDSOFF(&sheet.faces[0], &surface, &sense, &ifail);
+    for (int fin : kernel_calls::connected(sheet.body, KI_class_fin)) {
+        const int edge = kernel_calls::connected(fin, KI_class_edge)[0];
+        int curve = 0, n = 0, list = 0, flag = 1, along = 1;
+        const double tol = 1e-6;
+        IDCOFE(&edge, &curve, &ifail);
+        CRSPTC(&surface, &curve, &tol, &flag, &n, &list, &ifail);
+        const int sp = kernel_calls::tags_of(list)[0];
+        ATTGEO(&fin, &sp, &along, &ifail);
+        EXPECT_EQ(ifail, 0);
+    }
+    bodies.push_back(sheet.body);
+    const int curved = bodies[9];
+    const double d = 0.01, tol = 0.1;
+    const int one = 1, limit = 20;
+    int state = 0;
+    OFFABY(&curved, &d, &one, &zero, &zero, &zero, &tol, &limit, &state, &ifail);
+    return bodies;
+}
+
+TEST_F(Transmit, EveryKindOfCurveAndSurfaceSurvivesTheRoundTrip)
+{
+    const std::vector<int> bodies = bodies_of_every_kind();
+    std::vector<double> before;
+    for (int b : bodies) before.push_back(measure(b));
+    char path[] = "/tmp/quillon_transmit_XXXXXX";
+    const int fd = mkstemp(path);
+    close(fd);
+    ASSERT_EQ(kernel_transmit(path, static_cast<int>(bodies.size()), bodies.data()), 0);
+    int n = 0, *read = nullptr;
+    ASSERT_EQ(kernel_receive(path, &n, &read), 0);
+    std::remove(path);
+    ASSERT_EQ(n, static_cast<int>(bodies.size()));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(measure(read[i]), before[static_cast<size_t>(i)],
+                    1e-7 * std::max(1.0, before[static_cast<size_t>(i)]))
+            << "body " << i;
+        EXPECT_EQ(kernel_calls::body_type(read[i]),
+                  kernel_calls::body_type(bodies[static_cast<size_t>(i)]));
+    }
+    std::free(read);
 }
 
 } // namespace
