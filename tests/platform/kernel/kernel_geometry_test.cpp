@@ -210,6 +210,58 @@ TEST_F(Geometry, BSplineFormsOfCurvesAndSurfaces)
     EXPECT_EQ(ifail, KI_ends_reversed);
 }
 
+std::vector<double> reals(int list)
+{
+    int n = 0, ifail = 0, one = 1;
+    COLIST(&list, &n, &ifail);
+    std::vector<double> values(static_cast<size_t>(n));
+    if (n > 0) GTRLLI(&list, &one, &n, values.data(), &ifail);
+    return values;
+}
+
+TEST_F(Geometry, BSplineCurvesAndSurfacesGiveBackTheDataTheyWereMadeOf)
+{
+    // A quadratic arc of three control points, knots 0 0 0 1 1 1.
+    const std::vector<double> points = {0, 0, 0, 1, 2, 0, 3, 0, 1}, knots = {0, 0, 0, 1, 1, 1};
+    int dimension = 3, order = 3, count = 3, zero = 0, curve = 0, ifail = 0;
+    CRBSPC(&dimension, &order, &count, points.data(), knots.data(), &zero, nullptr, &curve, &ifail);
+    ASSERT_EQ(ifail, 0);
+    int vertices = 0, knot_list = 0, props = 0, nprops = 0;
+    dimension = order = count = 0;
+    OUBSPC(&curve, &vertices, &dimension, &order, &count, &knot_list, &props, &nprops, &ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_EQ(dimension, 3);
+    EXPECT_EQ(order, 3);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(reals(vertices), points);
+    EXPECT_EQ(reals(knot_list), knots);
+    // A bilinear patch over the unit square with one raised corner.
+    const std::vector<double> corners = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1}, ends = {0, 0, 1, 1};
+    int two = 2, patch = 0;
+    dimension = 3;
+    CRBSPS(&dimension, &two, &two, &two, &two, corners.data(), ends.data(), ends.data(), &zero,
+           nullptr, &patch, &ifail);
+    ASSERT_EQ(ifail, 0);
+    int order_v = 0, count_v = 0, knots_v = 0, rational = -1;
+    OUBSPS(&patch, &vertices, &dimension, &order, &order_v, &count, &count_v, &knot_list, &knots_v,
+           &props, &nprops, &rational, &ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_EQ(rational, 0);
+    EXPECT_EQ(order * order_v * count * count_v, 16);
+    EXPECT_EQ(reals(vertices), corners);
+    EXPECT_EQ(reals(knots_v), ends);
+    // A cylinder's B-spline form is rational: four reals per vertex.
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, r = 1;
+    int cylinder = 0;
+    CRCYSU(o, z, &r, &cylinder, &ifail);
+    OUBSPS(&cylinder, &vertices, &dimension, &order, &order_v, &count, &count_v, &knot_list,
+           &knots_v, &props, &nprops, &rational, &ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_EQ(rational, 1);
+    EXPECT_EQ(dimension, 4);
+    EXPECT_EQ(reals(vertices).size(), static_cast<size_t>(4 * count * count_v));
+}
+
 TEST_F(Geometry, TransformationsMoveGeometryAndBodies)
 {
     const int p = point(1, 0, 0);

@@ -198,10 +198,6 @@ TEST_F(Transmit, ADamagedFileIsRefusedWithAMessageAndAddsNothing)
     std::free(bodies);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(Transmit, BodiesOfEveryKindOfGeometryComeBackWithTheirVolumes)
 {
     // Written by the layer: a torus swept from a scribed circle (a swung
@@ -222,10 +218,6 @@ TEST_F(Transmit, BodiesOfEveryKindOfGeometryComeBackWithTheirVolumes)
     EXPECT_TRUE(check(bodies[1], &ifail).empty());
     std::free(bodies);
 }
-
-} // namespace
-
-namespace {
 
 double measure(int body)
 {
