@@ -1,9 +1,11 @@
 # The commands of the README. Each build has its own folder under build/.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_LONG_SECONDS ?= 600
+FUZZ_LONG_JOBS ?= 4
 GEN := -G Ninja
 
-.PHONY: all deps test build-asan demo bench fuzz fuzz-build coverage clean
+.PHONY: all deps test build-asan demo bench fuzz fuzz-build fuzz-long coverage clean
 
 all: build-asan
 
@@ -49,6 +51,11 @@ fuzz: fuzz-build
 	    -print_final_stats=1 $$corpus $$seeds 2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
 	  grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build/fuzz/$$t.log | tail -n 2; \
 	done
+
+# Every fuzz target for FUZZ_LONG_SECONDS (FUZZ_LONG_JOBS at a time), long
+# enough to reach the deeper readers; logs and findings in build/fuzz/long/.
+fuzz-long: fuzz-build
+	@FUZZ_LONG_SECONDS=$(FUZZ_LONG_SECONDS) FUZZ_LONG_JOBS=$(FUZZ_LONG_JOBS) tools/fuzz-long.sh
 
 # Line coverage of the ctest suite, per file and per folder (tools/coverage-report.sh),
 # from an unoptimised --coverage build without sanitizers; no target figure.

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "gco/block_copy.h"
-#include "gco/details.h"
-#include "gco/records.h"
+#include "gco/copy/block_copy.h"
+#include "gco/operations/detail_explosion.h"
+#include "gco/store/records.h"
 
 namespace {
 

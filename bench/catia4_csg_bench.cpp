@@ -23,9 +23,9 @@
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
 #include "catia4/read/solids/csg/csg_walk.h"
-#include "gco/csg_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
+#include "gco/store/csg_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "runtime/messages.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 

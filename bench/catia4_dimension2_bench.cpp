@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "catia4/read/dimension2/access/text_items.h"
 #include "catia4/read/dimension2/text_annotation_layout.h"
-#include "catia4/read/dimension2/text_items.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"

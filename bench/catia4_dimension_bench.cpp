@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "catia4/read/drafting/dimension_reader.h"
+#include "catia4/read/dimensions/dimension_reader.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
@@ -24,7 +24,7 @@
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/reader_state.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests

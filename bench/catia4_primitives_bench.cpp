@@ -20,13 +20,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/read_driver.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 

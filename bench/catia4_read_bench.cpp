@@ -19,14 +19,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/queries.h"
+#include "catia4/read/records/drafting_state.h"
 #include "catia4/read/records/element_values.h"
-#include "gco/gco_block.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/store/gco_block.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
@@ -265,6 +266,42 @@ void BM_CraftedPlainRead(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 
+// The segments of a pipe whose segments all search one long chain for their
+// graphic element, counted once per iteration (100 KB, 1 MB and 4 MB models).
+void BM_ChainedPipeCount(benchmark::State& state)
+{
+    static std::string paths[3];
+    static long long sizes[3];
+    const int k = static_cast<int>(state.range(0));
+    const size_t bytes[3] = {100u << 10, 1u << 20, 4u << 20};
+    if (paths[k].empty()) {
+        const Bytes model = catia4_crafted_model(CATIA4_CHAINED_PIPE, bytes[k]);
+        paths[k] = catia4_test_path("bench_chained_pipe_" + std::to_string(k));
+        catia4_write_file(paths[k], model);
+        sizes[k] = static_cast<long long>(model.size());
+    }
+    mainframe_model = 0;
+    char title[81] = "";
+    const int model = 1;
+    if (open_model_sequence_v4("MODEL   ", title, paths[k].c_str(), &model) != 0) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const int none = 0;
+    int after = 0, pipe = 0, end = 0, ier = 0;
+    gisetl(&model, &none, nullptr, nullptr, &after, &pipe, &end, &ier);
+    int count = 0;
+    for (auto _ : state) {
+        count_pipe_segments_v4(&model, &pipe, &count, &ier);
+        benchmark::DoNotOptimize(count);
+    }
+    int status = 0;
+    release_model_tables_v4(&status);
+    reset_reader_state_v4();
+    state.counters["segments"] = count;
+    state.counters["KB"] = static_cast<double>(sizes[k]) / 1024.0;
+}
+
 void crafted_arguments(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"shape", "size"});
@@ -276,6 +313,7 @@ void crafted_arguments(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_CraftedPlainRead)->Apply(crafted_arguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CraftedWalk)->Apply(crafted_arguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainedPipeCount)->ArgName("size")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SequentialRead)
     ->Arg(CATIA4_WORKSTATION)

@@ -18,16 +18,15 @@
 #include <string>
 #include <utility>
 
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/solids/brep/face_elements.h"
-#include "catia4/read/solids/solid_settings.h"
-#include "gco/gco_block.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests

@@ -3,8 +3,8 @@
 // and drawing are its last two slots, beside one plain pass over the same slots.
 #include <benchmark/benchmark.h>
 
-#include "gco/drafting_moves.h"
-#include "gco/records.h"
+#include "gco/drafting/drafting_moves.h"
+#include "gco/store/records.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "geometry/point_list_inversion.h"
-#include "geometry/surface_eval.h"
-#include "geometry/surface_projection.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "geometry/surfaces/point_list_inversion.h"
+#include "geometry/surfaces/surface_eval.h"
+#include "geometry/surfaces/surface_projection.h"
 
 namespace {
 

@@ -23,14 +23,14 @@
 #include <functional>
 #include <vector>
 
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "geometry/curve_eval.h"
-#include "geometry/edge_fit.h"
-#include "geometry/point_list_inversion.h"
-#include "geometry/surface_eval.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "geometry/curves/curve_eval.h"
+#include "geometry/edge_curves/edge_fit.h"
+#include "geometry/surfaces/point_list_inversion.h"
+#include "geometry/surfaces/surface_eval.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include <memory>
 #include <vector>
 
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/degenerate_brep.h"
-#include "geometry/face_splits.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/face_split/degenerate_brep.h"
+#include "geometry/face_split/face_splits.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gco/attributes.h"
-#include "gco/gco_header.h"
-#include "gco/topology_records.h"
-#include "gco/writer_settings.h"
-#include "geometry/base_surface_facets.h"
-#include "geometry/curve_eval.h"
-#include "geometry/facet_work.h"
-#include "geometry/ogl_work_reload.h"
-#include "geometry/polygon_triangulation.h"
-#include "geometry/solid_facet_data.h"
-#include "geometry/surface_eval.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
+#include "geometry/curves/curve_eval.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "geometry/facets/base_surface_facets.h"
+#include "geometry/facets/facet_work.h"
+#include "geometry/facets/ogl_work_reload.h"
+#include "geometry/facets/polygon_triangulation.h"
+#include "geometry/facets/solid_facet_data.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
 #include "tests/support/brep_fixtures.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gco/csg_untils.h"
-#include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/feature_ops/csg_untils.h"
+#include "gco/store/record_kinds.h"
+#include "gco/store/records.h"
 
 namespace {
 

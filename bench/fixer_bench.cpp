@@ -18,17 +18,17 @@
 #include <tuple>
 #include <vector>
 
-#include "fixer/edge_deviation.h"
-#include "fixer/edge_params.h"
-#include "fixer/fix_solid.h"
-#include "fixer/fixer_checks.h"
-#include "fixer/fixer_settings.h"
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/psurface_inversion.h"
+#include "fixer/core/edge_deviation.h"
+#include "fixer/driver/fix_solid.h"
+#include "fixer/core/fixer_checks.h"
+#include "fixer/core/fixer_settings.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/brep/edge_params.h"
+#include "geometry/surfaces/psurface_inversion.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -16,16 +16,16 @@
 #include <cmath>
 #include <vector>
 
-#include "fixer/curve_segments.h"
-#include "fixer/edge_massage.h"
-#include "fixer/face_self_intersection.h"
-#include "fixer/surface_intersection_points.h"
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/pcurve_eval.h"
+#include "fixer/core/edge_massage.h"
+#include "fixer/core/surface_intersection_points.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/brep/face_self_intersection.h"
+#include "geometry/curves/curve_segments.h"
+#include "geometry/splines/pcurve_eval.h"
 #include "runtime/settings.h"
 
 namespace {

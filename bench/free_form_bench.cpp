@@ -14,8 +14,8 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/bspline_curves.h"
 #include "catia4/read/elements/bspline_surfaces.h"
-#include "gco/curve_records.h"
-#include "gco/surface_records.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/surface_records.h"
 #include "runtime/settings.h"
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
 

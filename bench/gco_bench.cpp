@@ -2,8 +2,8 @@
 // copy and gco id walk of a face.
 #include <benchmark/benchmark.h>
 
-#include "gco/record_kinds.h"
-#include "gco/records.h"
+#include "gco/store/record_kinds.h"
+#include "gco/store/records.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/curve_records.h"
-#include "geometry/curve_convert.h"
-#include "geometry/curve_trim.h"
-#include "geometry/knot_insert.h"
+#include "gco/store/curve_records.h"
+#include "geometry/curves/curve_convert.h"
+#include "geometry/curves/curve_trim.h"
+#include "geometry/splines/knot_insert.h"
 
 namespace {
 

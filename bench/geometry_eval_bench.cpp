@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "bench/support/heap_counter.h"
-#include "gco/curve_records.h"
-#include "geometry/curve_inversion.h"
-#include "geometry/pcurve_eval.h"
-}
+#include "gco/store/curve_records.h"
+#include "geometry/curves/curve_inversion.h"
+#include "geometry/splines/pcurve_eval.h"
 
 namespace {
 

@@ -8,32 +8,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gco/neutral_writer.h"
-#include "gco/records.h"
-#include "gco/writer_settings.h"
+#include "bench/support/kvn_bench_models.h"
+#include "gco/neutral_file/neutral_writer.h"
+#include "gco/store/records.h"
+#include "gco/neutral_file/writer_settings.h"
 #include "runtime/messages.h"
 
 namespace {
 
-constexpr int kEntities = 1000000;
-constexpr int kPoles = 20;
-constexpr int kDegree = 3;
+using kvn_bench::pole_curve;
 
-GCO_Pcurve* pole_curve(int i)
-{
-    double pts[4 * kPoles];
-    for (int k = 0; k < kPoles; ++k) {
-        pts[4 * k] = k + i * 1e-3;
-        pts[4 * k + 1] = 0.5 * k / 3.0;
-        pts[4 * k + 2] = 1.0 / (k + 1);
-        pts[4 * k + 3] = 1.0;
-    }
-    double knots[kPoles + kDegree - 1];
-    make_uniform_knots(kDegree, kPoles + kDegree - 1, knots);
-    const double origin[3] = {0, 0, 0}, ext[2] = {0, knots[kPoles + kDegree - 2]};
-    return create_pcurve(GCO_PCURVE_NURBS, kDegree, kPoles, pts, knots, origin, 0, ext, 1, 0, 0, 0,
-                         0);
-}
+constexpr int kEntities = 1000000;
 
 // The model, made once for every benchmark of the run.
 GCO_Block* model()

@@ -14,13 +14,13 @@
 #include <tuple>
 #include <vector>
 
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/bridge_face_prep.h"
-#include "geometry/tolerance_analysis.h"
+#include "fixer/core/bridge_face_prep.h"
+#include "fixer/core/tolerance_analysis.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -17,14 +17,13 @@
 #include <vector>
 
 #include "bench/support/heap_counter.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "geometry/surface_eval.h"
-#include "geometry/surface_projection.h"
-#include "geometry/vecmath.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "geometry/maths/vecmath.h"
+#include "geometry/surfaces/surface_eval.h"
+#include "geometry/surfaces/surface_projection.h"
 #include "runtime/messages.h"
-}
 
 namespace {
 

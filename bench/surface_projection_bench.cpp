@@ -18,17 +18,16 @@
 #include <vector>
 
 #include "bench/support/heap_counter.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "geometry/psurface_inversion.h"
-#include "geometry/psurface_point_eval.h"
-#include "geometry/surface_box.h"
-#include "geometry/surface_eval.h"
-#include "geometry/surface_projection.h"
-#include "geometry/vecmath.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "geometry/maths/vecmath.h"
+#include "geometry/surfaces/psurface_inversion.h"
+#include "geometry/surfaces/psurface_point_eval.h"
+#include "geometry/surfaces/surface_box.h"
+#include "geometry/surfaces/surface_eval.h"
+#include "geometry/surfaces/surface_projection.h"
 #include "runtime/messages.h"
-}
 
 namespace {
 

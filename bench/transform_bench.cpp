@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/create_modes.h"
-#include "gco/records.h"
-#include "geometry/block_transforms.h"
-#include "geometry/entity_transforms.h"
-#include "geometry/point_matching.h"
+#include "gco/store/create_modes.h"
+#include "gco/store/records.h"
+#include "gco/transforms/block_transforms.h"
+#include "gco/transforms/entity_transforms.h"
+#include "geometry/maths/point_matching.h"
 
 namespace {
 

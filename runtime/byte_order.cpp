@@ -178,6 +178,28 @@ double ieee_to_ibm_double_value(double x)
     return bits_to_double(ieee_bits_to_ibm(double_to_bits(x)));
 }
 
+void swap_word_in_place(void* field)
+{
+    uint32_t v;
+    memcpy(&v, field, 4);
+    v = __builtin_bswap32(v);
+    memcpy(field, &v, 4);
+}
+
+void ieee_float_to_ibm_inplace(void* field)
+{
+    unsigned char bytes[8];
+    memcpy(bytes, field, 4);
+    swap_word_in_place(bytes);
+    float single;
+    memcpy(&single, bytes, 4);
+    double wide = single;
+    memcpy(bytes, &wide, 8);
+    swap_bytes8(bytes);
+    ieee_to_ibm_double(bytes);
+    memcpy(field, bytes, 4);
+}
+
 namespace {
 
 constexpr unsigned char to_ascii[][2] = {

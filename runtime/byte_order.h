@@ -31,6 +31,14 @@ void ieee_to_ibm_double(void* word);
 // bswap_double_value give the 8 bytes ibm_to_ieee_double reads back.
 double ieee_to_ibm_double_value(double x);
 
+// The 4-byte fields of CATIA V4 records. Reverses the four bytes in place: a
+// host word or single becomes its big-endian image, and back again.
+void swap_word_in_place(void* field);
+// 4 bytes holding a big-endian IEEE single, in place, to the big-endian IBM
+// short form of the same value (the first half of the IBM long form: the
+// fraction is cut to 24 bits, not rounded).
+void ieee_float_to_ibm_inplace(void* field);
+
 // Column 0 maps EBCDIC to ASCII, column 1 ASCII to EBCDIC.
 extern const unsigned char (&ebcdic_ascii_table)[256][2];
 // Replaces each of the first length bytes by its entry in the given column.

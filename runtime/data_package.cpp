@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/containers.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/containers.h"
 #include "runtime/messages.h"
 #include "runtime/strings.h"
@@ -236,10 +236,17 @@ int64_t file_age_seconds(const char* path)
     return static_cast<int64_t>(time(nullptr)) - mtime;
 }
 
+FILE* open_regular_file(const char* path, const char* mode)
+{
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    return fopen(path, mode);
+}
+
 int count_file_lines(const char* path)
 {
     if (path == nullptr) return 0;
-    FILE* file = fopen(path, "r");
+    FILE* file = open_regular_file(path, "r");
     if (file == nullptr) return 0;
     char piece[1023];
     int count = 0;
@@ -302,7 +309,7 @@ int read_first_line(const char* path, char** line)
 {
     if (path == nullptr || line == nullptr) return 0;
     *line = nullptr;
-    FILE* file = fopen(path, "rb");
+    FILE* file = open_regular_file(path, "rb");
     if (file == nullptr) return 0;
     size_t capacity = 256, length = 0;
     char* text = static_cast<char*>(malloc(capacity));
@@ -311,7 +318,8 @@ int read_first_line(const char* path, char** line)
         return 0;
     }
     int c;
-    while ((c = fgetc(file)) != EOF && c != '\r' && c != '\n') {
+    // A line without an end is kept up to the bound and read no further.
+    while (length < READ_LINE_LIMIT && (c = fgetc(file)) != EOF && c != '\r' && c != '\n') {
         if (length + 1 >= capacity) {
             char* grown = static_cast<char*>(realloc(text, capacity * 2));
             if (grown == nullptr) {
@@ -338,7 +346,7 @@ int read_lines_limited(const char* path, Generic_Char_Big_Buffer* buffer, int ma
 {
     if (path == nullptr || buffer == nullptr) return 0;
     buffer->clear();
-    FILE* file = fopen(path, "r");
+    FILE* file = open_regular_file(path, "r");
     if (file == nullptr) return 0;
     char piece[1023];
     int count = 0;

@@ -4,7 +4,9 @@
 // otherwise; null arguments give 0 or null.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 class Generic_Char_Linked_List;
 class Generic_Char_Big_Buffer;
@@ -57,6 +59,12 @@ int32_t file_size_kb(const char* path);
 int64_t file_mtime(const char* path);
 // Seconds since the last modification, -1 for a file that cannot be examined.
 int64_t file_age_seconds(const char* path);
+// The file opened with fopen's mode when it is a regular file, else null: a
+// device or a pipe as input could be read for ever. The line readers below
+// open their files this way.
+FILE* open_regular_file(const char* path, const char* mode);
+// The most read_first_line keeps of a line.
+constexpr size_t READ_LINE_LIMIT = 1 << 16;
 // Lines, counted as reads of at most 1022 characters; 0 when it cannot be opened.
 int count_file_lines(const char* path);
 // The whole file in a new allocation of its size; null on any failure.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/messages.h"
+#include "runtime/progress.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ enum { CURVE_MASK = 5, SURFACE_MASK = 6, COMP_CRV_MASK = 31 };
 enum { BIT_PLAIN = 1, BIT_BSPLINE = 2, BIT_NURBS = 4 };
 enum { LAYERS = 1025, LAYERS_PER_ROW = 25 };
 
+const char* const box_rule =
+    "+-----------------------------------------------------------------------+\n";
 const char* const close_rule =
     "+---------------+--------------------+----------------------------------+\n";
 
@@ -95,4 +98,39 @@ void print_mask_table(const int* entity_mask, const int* layer_mask, bool with_l
     for (const Named_Mask& m : tail_rows) mask_row(m.name, entity_mask[m.index]);
     if (with_layers && layer_mask != nullptr) layer_rows(layer_mask);
     print_option_message("%s", close_rule);
+}
+
+void open_option_table()
+{
+    Progress_Log& log = progress_log;
+    if (!log.xml_mode) {
+        print_system_information();
+        print_option_message("\n");
+        print_option_message("%s", box_rule);
+        print_option_row(
+            "|     Print of Selected and Default Options                             |\n");
+        print_option_message("%s", box_rule);
+        print_option_row(
+            "| Option        | Value              | Description                      |\n");
+        print_option_message("%s", close_rule);
+        return;
+    }
+    if (!log.options_on || log.progress_file == nullptr) return;
+    log.section = SECTION_OPTIONS;
+    std::fputs("<kw_options Description=\"Print of Selected and Default Options\">\n",
+               log.progress_file);
+    print_system_information();
+}
+
+void close_option_table()
+{
+    Progress_Log& log = progress_log;
+    if (!log.xml_mode) {
+        print_option_message("%s\n", close_rule);
+        return;
+    }
+    if (!log.options_on || log.progress_file == nullptr) return;
+    std::fputs("</kw_options>\n", log.progress_file);
+    std::fflush(log.progress_file);
+    log.section = SECTION_NONE;
 }

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "platform/fs.h"
-#include "platform/process.h"
+#include "platform/windows/fs.h"
+#include "platform/windows/process.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 

@@ -137,6 +137,35 @@ void set_progress_file_name()
     compose_progress_path(default_temp_folder());
 }
 
+namespace {
+
+// The progress file's descriptor for the fatal-signal path, and whether its
+// root element was closed already.
+int progress_fd = -1;
+bool root_closed = false;
+
+void note_open_file(FILE* file)
+{
+    progress_fd = fileno(file);
+    root_closed = false;
+    // Whole lines reach the file as they are written, so the markup the
+    // signal path appends never lands inside an element.
+    if (progress_log.xml_mode) setvbuf(file, nullptr, _IOLBF, 0);
+}
+
+void write_all_from_signal(const char* text)
+{
+    size_t left = strlen(text);
+    while (left > 0) {
+        const ssize_t n = write(progress_fd, text, left);
+        if (n <= 0) return;
+        text += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
 int open_progress_log()
 {
     Progress_Log& log = progress_log;
@@ -158,6 +187,7 @@ int open_progress_log()
             return -1;
         }
         log.progress_file = file;
+        note_open_file(file);
         return 0;
     }
     FILE* file = fopen(log.progress_path, "w");
@@ -167,6 +197,7 @@ int open_progress_log()
         return -1;
     }
     log.progress_file = file;
+    note_open_file(file);
     if (log.xml_mode) {
         fputs("<?xml version=\"1.0\" ?>\n", file);
         fputs("<kw_progress>\n", file);
@@ -179,6 +210,7 @@ void close_progress_log()
 {
     if (progress_log.progress_file != nullptr) fclose(progress_log.progress_file);
     progress_log.progress_file = nullptr;
+    progress_fd = -1;
 }
 
 void print_system_information()
@@ -402,6 +434,22 @@ void end_write_leg()
 void end_progress_file()
 {
     close_element("</kw_progress>\n", KEEPS_SECTION);
+    root_closed = true;
+}
+
+void end_progress_file_from_signal()
+{
+    const Progress_Log& log = progress_log;
+    if (!log.xml_mode || log.progress_file == nullptr || progress_fd < 0 || root_closed) return;
+    switch (log.section) {
+    case SECTION_HEADER: write_all_from_signal("</kw_header>\n"); break;
+    case SECTION_OPTIONS: write_all_from_signal("</kw_options>\n"); break;
+    case SECTION_READ_LEG: write_all_from_signal("</kw_read_leg>\n"); break;
+    case SECTION_WRITE_LEG: write_all_from_signal("</kw_write_leg>\n"); break;
+    default: break;
+    }
+    write_all_from_signal("</kw_progress>\n");
+    root_closed = true;
 }
 
 void write_xml_escaped(const char* text)

@@ -19,6 +19,11 @@ void end_read_leg();
 void begin_write_leg(const char* name, const char* version);
 void end_write_leg();
 void end_progress_file();
+// The closing markup the XML progress file still owes (the open section's end
+// and the root's), written with write(2) alone: for the fatal-signal path,
+// where the stream's buffer may be in any state. In XML form the stream is
+// line-buffered, so what came before is whole lines.
+void end_progress_file_from_signal();
 // Writes one element kw_<kind>; text is changed in place.
 void write_progress_element(const char* kind, char* text);
 // New text (caller frees), or null for a null text.

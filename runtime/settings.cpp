@@ -128,7 +128,8 @@ int lenient_int(const char* word)
     return settings_lenient_int(word);
 }
 
-// Copies a path into progress_path; a path that does not fit is refused.
+} // namespace
+
 bool copy_progress_path(const char* path)
 {
     size_t n = strlen(path);
@@ -140,8 +141,6 @@ bool copy_progress_path(const char* path)
     memcpy(progress_log.progress_path, path, n + 1);
     return true;
 }
-
-} // namespace
 
 void apply_settings_environment()
 {
@@ -159,6 +158,11 @@ void apply_settings_environment()
     if (progress != nullptr && strcmp(progress, "SUMMARY") == 0) set_summary_channels();
     for (const Environment_Switch& entry : environment_switches)
         apply_environment_switch(entry.variable, entry.target);
+    apply_settings_table_environments();
+}
+
+void apply_settings_table_environments()
+{
     for (int n = 0; n < settings_table_count(); ++n) {
         const Settings_Table* table = settings_table_at(n);
         if (table->apply_environment != nullptr) table->apply_environment();

@@ -8,7 +8,7 @@
 // early end; the confirm file tells them apart.
 enum {
     RUN_STATUS_OK = 0,
-    RUN_STATUS_FAILED = 1, // errors met: the program ends with completion code 1
+    RUN_STATUS_FAILED = 1,          // errors met: the program ends with completion code 1
     RUN_STATUS_CRASHED = -999,      // stopped by SIGSEGV, SIGILL or SIGFPE
     RUN_STATUS_STOPPED = -998,      // usage or progress-file failure (read), SIGINT (write)
     RUN_STATUS_NOTHING_READ = -997, // the read failed or gave no entities; an early end
@@ -63,6 +63,9 @@ void reset_run_settings();
 // KW_PROGRESS_OPTIONS, KW_PROGRESS_CLASSIFY and KW_PROGRESS_XML, in that order;
 // then the environment of every registered table.
 void apply_settings_environment();
+// Only the environment of every registered table, for a parser that chooses its
+// progress channels by keywords alone.
+void apply_settings_table_environments();
 
 // Tests the word at *position against the run keywords, then against the
 // keyword table of every subsystem (settings_tables.h). Returns 1 when it
@@ -75,6 +78,11 @@ void parse_settings_keywords(int word_count, char** words, int first_keyword);
 
 // The whole pass: defaults, environment, then the keywords from first_keyword.
 void setup_run_settings(int word_count, char** words, int first_keyword);
+
+// Copies a path into the progress log's path; a path that does not fit is
+// refused with "Error - progress file name too long - ignored\n" and the read
+// status 1. True when copied.
+bool copy_progress_path(const char* path);
 
 // ---- Search path option (read by init_search_path) ----
 // Value of the keyword "search_path" (also "SEARCH_PATH"); overrides every

@@ -90,6 +90,12 @@ const char* expand_env_refs(const char* text);
 
 void split_words_quoted(const char* text, Generic_Char_Linked_List* list);
 void split_at_char(const char* text, Generic_Char_Linked_List* list, char c);
+// The same split under the name the stroked-text containers use: the list is cleared, then every
+// run of printable bytes (32-126) between separators is appended; empty runs add nothing.
+inline void split_to_char_linked_list(const char* text, Generic_Char_Linked_List* list, char c)
+{
+    split_at_char(text, list, c);
+}
 void split_at_char_keep_empty(const char* text, Generic_Char_Linked_List* list, char c);
 void split_at_char_append(const char* text, Generic_Char_Linked_List* list, char c);
 void split_at_char_append_raw(const char* text, Generic_Char_Linked_List* list, char c);

@@ -19,6 +19,20 @@ namespace {
 [[maybe_unused]] const bool defaults_set = (reset_catia4_driver_settings(), true);
 } // namespace
 
+void save_catia4_scoped_settings(Catia4_Scoped_Settings* saved)
+{
+    saved->drafting_level = catia4_driver_settings.drafting_level;
+    std::memcpy(saved->entity_mask, entity_mask, sizeof entity_mask);
+    std::memcpy(saved->layer_mask, layer_mask, sizeof layer_mask);
+}
+
+void restore_catia4_scoped_settings(const Catia4_Scoped_Settings* saved)
+{
+    catia4_driver_settings.drafting_level = saved->drafting_level;
+    std::memcpy(entity_mask, saved->entity_mask, sizeof entity_mask);
+    std::memcpy(layer_mask, saved->layer_mask, sizeof layer_mask);
+}
+
 void reset_catia4_driver_settings()
 {
     for (int k = 0; k <= LAST_MASK_KIND; ++k) entity_mask[k] = 1;
@@ -240,7 +254,7 @@ bool apply_switches(Keyword_Context& k)
         settings.pipe_grouping = PIPELINES_GROUPED;
     else if (prefix_is(w, "ungroup_pipelines"))
         settings.pipe_grouping = PIPES_UNGROUPED;
-    else if (settings_keyword_is(w, "pipeline_layer"))
+    else if (prefix_is(w, "pipeline_layer"))
         settings.pipeline_layer = 1;
     else if (settings_keyword_is(w, "prim_surf") || settings_keyword_is(w, "primsurf"))
         settings.prim_surf = 1;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 
 // The entity mask (entries by Catia4_Mask_Kind) and the layer mask (layers 0
 // to 1024); the layer filter writes its state into the layer flags.
@@ -63,14 +63,22 @@ struct Catia4_Driver_Environment {
 };
 extern Catia4_Driver_Environment catia4_driver_environment;
 
+// The settings a read changes for a while and puts back itself: every layer on
+// while a ditto is read, drafting off inside the solid readers, single mask
+// entries forced. A signal recovery point keeps a copy (trivially copied, so
+// it may live in the frame that holds the jump buffer) and restores it on
+// every way out, since a jump skips the code that puts them back.
+struct Catia4_Scoped_Settings {
+    int drafting_level;
+    int entity_mask[ENTITY_MASK_ENTRIES];
+    int layer_mask[LAYER_MASK_ENTRIES];
+};
+void save_catia4_scoped_settings(Catia4_Scoped_Settings* saved);
+void restore_catia4_scoped_settings(const Catia4_Scoped_Settings* saved);
+
 // Every setting at its default: every mask kind and every layer on, no mask
 // file read, no filter request.
 void reset_catia4_driver_settings();
 void apply_catia4_driver_environment();
 // The driver's keywords; 1 when the word at *position is one of them.
 int apply_catia4_driver_keyword(int word_count, char** words, int* position);
-
-// The set-mask and entity-tag-mask values of an element (masks/mask_file.cpp):
-// 1 while the list is empty.
-int match_set_mask(int model, int catia_id);
-int match_ent_tag_mask(int model, int catia_id);

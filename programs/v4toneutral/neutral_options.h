@@ -10,11 +10,7 @@
 enum Neutral_Option_Code : int {
     ASSOC_DIMENSIONS = 0,
     NON_ASSOC_DIMENSIONS = 25497,
-    MPROPS_PRINT = 11295,
     PROPERTY_CODE_DEFAULT = 36902,
-    PRIM_SURF_REDEFINE = 230597,
-    DIM_REALM_VIEW_CODE = 231097,
-    DIM_REALM_DRAW_CODE = 0,
     PRINT_MASK_TABLE = 1,
     PRINT_MASK_LAYERS = 2,
     SIMPLIFY_ANALYTIC = 1,
@@ -57,21 +53,18 @@ struct Neutral_Options {
     double simplify_face_tol = -1, simplify_edge_tol = -1;
     // Switches (table 3).
     int write_stroked_pmi = 0, stroke_pmi = 0, stroke_all_pmi = 0, pp_pmi = 0, stroke_debug = 0,
-        pmi_attr = 0, mprops = 0, smart_sketch = 0, assoc = NON_ASSOC_DIMENSIONS, pt_assoc = 0,
-        print_mask = 0, concat_assy = 0, delete_parts = 0, alt_messages = 1, level0_messages = 1,
-        qex = 0, map_fig = 0, map_font = 0, order_domain = 0, merge_sewn_edges = 1,
-        surf_check_diags = 0, plot_surf_check_pts = 0, face_feat_attr = 0, groups = 0, density = 0,
-        validate = 0, assy_script = 0, tess_output = 0, strip_voids = 0, exploded_views = 1,
-        remove_kw_attrs = 1, bom_properties = 0, remove_features = 0, orient_open_solids = 0,
-        create_quads = 0, wod = 0, beautiful_quads = 1, any_quads = 0, print_routine = 0,
-        reuse_vertices = 1, polys_to_tris = 1, remove_assembly = 0, hole_tagging = 0,
-        create_materials = 0, remove_axis_groups = 0;
-    // Reader keywords (table 5) that no other table keeps.
-    int property_code = PROPERTY_CODE_DEFAULT, prim_surf = 0, dim_realm = DIM_REALM_VIEW_CODE,
-        heal_degen_surf = 0, show_info = 1, merge_edges = 0, only_search_path = 0, face_colours = 1,
-        keep_cntr_form = 0, fea_analysis = 0, pipeline_layer = 0, model_prep_mode = MODEL_PREP_NONE,
-        tmz_subtract = 1, tmz_absolute = 0, tmz_noshow = 0, add_refassyname = 0;
-    double heal_degen_tol = 0.1;
+        pmi_attr = 0, smart_sketch = 0, assoc = NON_ASSOC_DIMENSIONS, print_mask = 0,
+        concat_assy = 0, delete_parts = 0, alt_messages = 1, level0_messages = 1, qex = 0,
+        map_fig = 0, map_font = 0, order_domain = 0, merge_sewn_edges = 1, surf_check_diags = 0,
+        plot_surf_check_pts = 0, groups = 0, density = 0, assy_script = 0, tess_output = 0,
+        strip_voids = 0, exploded_views = 1, remove_kw_attrs = 1, bom_properties = 0,
+        remove_features = 0, orient_open_solids = 0, create_quads = 0, wod = 0, beautiful_quads = 1,
+        any_quads = 0, print_routine = 0, reuse_vertices = 1, polys_to_tris = 1,
+        remove_assembly = 0, hole_tagging = 0, create_materials = 0, remove_axis_groups = 0;
+    // Reader keywords (table 5) whose settings no reader keeps (the rest set
+    // the readers' own settings through their keyword tables).
+    int property_code = PROPERTY_CODE_DEFAULT, show_info = 1, fea_analysis = 0,
+        model_prep_mode = MODEL_PREP_NONE, tmz_subtract = 1, tmz_absolute = 0, tmz_noshow = 0;
     std::string tmz_repfile, tmz_outfile;
     // Lines about a missing value that belong to the progress file, which is
     // not open while the options are read.

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/read_driver.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/structure/assembly_tree.h"
 #include "catia4/read/structure/session_structure.h"
-#include "gco/entity_summary.h"
-#include "gco/gco_block.h"
-#include "gco/neutral_writer.h"
-#include "gco/surface_check_summary.h"
-#include "gco/writer_settings.h"
-#include "geometry/transform_settings.h"
+#include "gco/attributes/transform_settings.h"
+#include "gco/neutral_file/neutral_writer.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "gco/reports/entity_summary.h"
+#include "gco/reports/surface_check_summary.h"
+#include "gco/store/gco_block.h"
 #include "programs/v4toneutral/confirm_file.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
@@ -198,6 +198,10 @@ void on_fatal_signal(int signal_number)
 {
     run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
+    // What the run owes its files: no unfinished neutral file, a progress
+    // file that still parses.
+    remove_unfinished_gco_file();
+    end_progress_file_from_signal();
     _exit(SIGNAL_EXIT_CODE);
 }
 

@@ -5,16 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
-#include "fixer/fixer_settings.h"
-#include "gco/capture_view.h"
-#include "gco/store_settings.h"
-#include "gco/writer_settings.h"
-#include "geometry/geometry_settings.h"
-#include "geometry/surface_settings.h"
-#include "geometry/transform_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "fixer/core/fixer_settings.h"
+#include "gco/drafting/capture_view.h"
+#include "gco/store/store_settings.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "geometry/curves/geometry_settings.h"
+#include "geometry/edge_curves/surface_settings.h"
+#include "gco/attributes/transform_settings.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_rules.h"
 #include "runtime/messages.h"
@@ -391,6 +394,9 @@ const Keyword_Rule number_rules[] = {
 
 // ---- table 3: switches
 
+constexpr auto solids = subsystem_keyword<apply_catia4_solid_keyword>;
+constexpr auto drafting = subsystem_keyword<apply_catia4_drafting_keyword>;
+
 void set_pmi(int on)
 {
     o.write_stroked_pmi = o.pp_pmi = o.stroke_pmi = on;
@@ -413,15 +419,15 @@ const Keyword_Rule switch_rules[] = {
     {CASE2, "no_stroke_debug", [](Option_Cursor&) { o.stroke_debug = 0; }},
     {CASE2, "stroke_debug_off", [](Option_Cursor&) { o.stroke_debug = 0; }},
     {CASE2, "pmi_attr", [](Option_Cursor&) { o.pmi_attr = 1; }},
-    {CASE2, "mprops", [](Option_Cursor&) { o.mprops = MPROPS_PRINT; }},
-    {CASE2, "mprops_off", [](Option_Cursor&) { o.mprops = 0; }},
+    {CASE2, "mprops", solids},
+    {CASE2, "mprops_off", solids},
     {CASE2, "smart", [](Option_Cursor&) { catia4_driver_settings.smart = 1; }},
     {CASE2, "smart_sketch",
      [](Option_Cursor&) { o.smart_sketch = catia4_driver_settings.smart = 1; }},
     {CASE2, "assoc", [](Option_Cursor&) { o.assoc = ASSOC_DIMENSIONS; }},
     {CASE2, "non_assoc", [](Option_Cursor&) { o.assoc = NON_ASSOC_DIMENSIONS; }},
-    {CASE2, "pt_assoc", [](Option_Cursor&) { o.pt_assoc = 1; }},
-    {CASE2, "no_pt_assoc", [](Option_Cursor&) { o.pt_assoc = 0; }},
+    {CASE2, "pt_assoc", drafting},
+    {CASE2, "no_pt_assoc", drafting},
     {CASE2, "quiet", [](Option_Cursor&) { quiet_mode = 1; }},
     {CASE2, "verbose", [](Option_Cursor&) { quiet_mode = 0; }},
     {CASE2, "equip_id",
@@ -468,7 +474,7 @@ const Keyword_Rule switch_rules[] = {
     {CASE2, "surf_chck_diags_all", [](Option_Cursor&) { o.surf_check_diags += 2; }},
     {CASE2, "plot_surf_check_error_pts", [](Option_Cursor&) { o.plot_surf_check_pts = 1; }},
     {CASE2, "plot_surf_chck_error_pts", [](Option_Cursor&) { o.plot_surf_check_pts = 1; }},
-    {CASE2, "face_feat_attr", [](Option_Cursor&) { o.face_feat_attr = 1; }},
+    {CASE2, "face_feat_attr", solids},
     {CASE2, "groups_on", [](Option_Cursor&) { o.groups = 1; }},
     {CASE2, "groups_off", [](Option_Cursor&) { o.groups = 0; }},
     {CASE2, "cycle_layer", [](Option_Cursor&) { cycle_layer = true; }},
@@ -480,7 +486,7 @@ const Keyword_Rule switch_rules[] = {
     {EXACT, "progress_bar_wr",
      [](Option_Cursor&) { progress_log.monitor_marker = MONITOR_MARKER_WRITE_ONLY; }},
     {CASE2, "make_face_force", [](Option_Cursor&) { make_face_force = 1; }},
-    {CASE2, "validate", [](Option_Cursor&) { o.validate = 1; }},
+    {CASE2, "validate", drafting},
     {CASE2, "assy_script", [](Option_Cursor&) { o.assy_script = 1; }},
     {CASE2, "tess_output", [](Option_Cursor&) { o.tess_output = 1; }},
     {CASE2, "strip_voids", [](Option_Cursor&) { o.strip_voids = 1; }},
@@ -532,6 +538,14 @@ double option_real(const char* word)
 int option_int(const char* word)
 {
     return word != nullptr ? static_cast<int>(std::strtol(word, nullptr, 10)) : 0;
+}
+
+Keyword_Table_View stage_one_keyword_table(int n)
+{
+    if (n == 0) return {"names and files", name_rules, std::size(name_rules)};
+    if (n == 1) return {"numbers", number_rules, std::size(number_rules)};
+    if (n == 2) return {"switches", switch_rules, std::size(switch_rules)};
+    return {nullptr, nullptr, 0};
 }
 
 int apply_stage_one_keyword(Option_Cursor& c)

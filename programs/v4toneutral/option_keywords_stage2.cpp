@@ -1,6 +1,7 @@
 // Stage 2 of the option parser: the progress channels and the reader keywords.
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "catia4/read/drafting/drafting_codes.h"
@@ -8,10 +9,11 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_settings.h"
-#include "fixer/fixer_settings.h"
-#include "gco/writer_settings.h"
-#include "geometry/facet_settings.h"
-#include "geometry/transform_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "fixer/core/fixer_settings.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "gco/attributes/transform_settings.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_keywords.h"
 #include "programs/v4toneutral/option_rules.h"
@@ -27,27 +29,11 @@ Catia4_Driver_Settings& d = catia4_driver_settings;
 
 using Channel = int Progress_Log::*;
 
-struct Channel_Word {
-    const char* on;
-    const char* off;
-    Channel channel;
-};
-
-const Channel_Word channel_words[] = {
-    {"header", "noheader", &Progress_Log::header_on},
-    {"footer", "nofooter", &Progress_Log::footer_on},
-    {"listents", "nolistents", &Progress_Log::list_ents_on},
-    {"readents", "noreadents", &Progress_Log::read_ents_on},
-    {"writeents", "nowriteents", &Progress_Log::write_ents_on},
-    {"errors", "noerrors", &Progress_Log::errors_on},
-    {"warnings", "nowarnings", &Progress_Log::warnings_on},
-    {"info", "noinfo", &Progress_Log::info_on},
-    {"debug", "nodebug", &Progress_Log::debug_on},
-    {"classify", "noclassify", &Progress_Log::classify_mode},
-    {"screenprint", "noscreenprint", &Progress_Log::screen_on},
-    {"options", "nooptions", &Progress_Log::options_on},
-    {"progress_xml", "noprogress_xml", &Progress_Log::xml_mode},
-};
+template <Channel C, int V>
+void channel(Option_Cursor&)
+{
+    progress_log.*C = V;
+}
 
 void set_channels(int header_group, int detail_group)
 {
@@ -56,28 +42,31 @@ void set_channels(int header_group, int detail_group)
     l.debug_on = l.write_ents_on = l.read_ents_on = l.warnings_on = l.info_on = detail_group;
 }
 
-int apply_channel_keyword(const char* word)
-{
-    if (settings_keyword_is(word, "noprogress")) {
-        set_channels(0, 0);
-        return 1;
+#define CHANNEL_WORDS(on, off, member)                                                             \
+    {CASE2, on, channel<&Progress_Log::member, 1>},                                                \
+    {                                                                                              \
+        CASE2, off, channel<&Progress_Log::member, 0>                                              \
     }
-    if (settings_keyword_is(word, "summary")) {
-        set_channels(1, 0);
-        return 1;
-    }
-    for (const Channel_Word& w : channel_words) {
-        if (settings_keyword_is(word, w.on)) {
-            progress_log.*w.channel = 1;
-            return 1;
-        }
-        if (settings_keyword_is(word, w.off)) {
-            progress_log.*w.channel = 0;
-            return 1;
-        }
-    }
-    return 0;
-}
+
+const Keyword_Rule channel_rules[] = {
+    {CASE2, "noprogress", [](Option_Cursor&) { set_channels(0, 0); }},
+    {CASE2, "summary", [](Option_Cursor&) { set_channels(1, 0); }},
+    CHANNEL_WORDS("header", "noheader", header_on),
+    CHANNEL_WORDS("footer", "nofooter", footer_on),
+    CHANNEL_WORDS("listents", "nolistents", list_ents_on),
+    CHANNEL_WORDS("readents", "noreadents", read_ents_on),
+    CHANNEL_WORDS("writeents", "nowriteents", write_ents_on),
+    CHANNEL_WORDS("errors", "noerrors", errors_on),
+    CHANNEL_WORDS("warnings", "nowarnings", warnings_on),
+    CHANNEL_WORDS("info", "noinfo", info_on),
+    CHANNEL_WORDS("debug", "nodebug", debug_on),
+    CHANNEL_WORDS("classify", "noclassify", classify_mode),
+    CHANNEL_WORDS("screenprint", "noscreenprint", screen_on),
+    CHANNEL_WORDS("options", "nooptions", options_on),
+    CHANNEL_WORDS("progress_xml", "noprogress_xml", xml_mode),
+};
+
+#undef CHANNEL_WORDS
 
 // ---- table 5: reader keywords
 
@@ -275,6 +264,11 @@ void set_tmz(int* target, int value)
     o.model_prep_mode = MODEL_PREP_TMZ;
 }
 
+constexpr auto reader = subsystem_keyword<apply_catia4_read_keyword>;
+constexpr auto driver = subsystem_keyword<apply_catia4_driver_keyword>;
+constexpr auto solids = subsystem_keyword<apply_catia4_solid_keyword>;
+constexpr auto drafting = subsystem_keyword<apply_catia4_drafting_keyword>;
+
 const Keyword_Rule reader_rules[] = {
     {CASE2, "model", apply_model},
     {CASE2, "mvs", [](Option_Cursor&) { mainframe_model = 1; }},
@@ -289,42 +283,30 @@ const Keyword_Rule reader_rules[] = {
          take_nonzero_real(c, &d.cont_tolerance, -1.0);
      }},
     {CASE2, "debug_level", apply_debug_level},
-    {CASE2, "prim_surf", [](Option_Cursor&) { o.prim_surf = PRIM_SURF_REDEFINE; }},
-    {CASE2, "primsurf", [](Option_Cursor&) { o.prim_surf = PRIM_SURF_REDEFINE; }},
+    {CASE2, "prim_surf", driver},
+    {CASE2, "primsurf", driver},
     {CASE2, "offditto", [](Option_Cursor&) { d.ditto_structure = 0; }},
     {CASE2, "off_ditto", [](Option_Cursor&) { d.ditto_structure = 0; }},
     {CASE2, "cvm", apply_cvm},
-    {CASE2, "dim_view_realm",
-     [](Option_Cursor&) {
-         o.dim_realm = DIM_REALM_VIEW_CODE;
-         catia4_drafting_settings.dim_realm = DIM_VIEW_REALM;
-     }},
-    {CASE2, "dim_draw_realm",
-     [](Option_Cursor&) {
-         o.dim_realm = DIM_REALM_DRAW_CODE;
-         catia4_drafting_settings.dim_realm = DIM_DRAW_REALM;
-     }},
+    {CASE2, "dim_view_realm", drafting},
+    {CASE2, "dim_draw_realm", drafting},
     {CASE2, "set_read", [](Option_Cursor&) { d.set_read = 1; }},
     {CASE2, "keep_sets", [](Option_Cursor&) { d.set_read = 1; }},
-    {CASE2, "heal_degen_surf",
-     [](Option_Cursor& c) {
-         o.heal_degen_surf = 1;
-         take_nonzero_real(c, &o.heal_degen_tol, 0.1);
-     }},
+    {CASE2, "heal_degen_surf", solids},
     {CASE2, "show_info", [](Option_Cursor&) { o.show_info = 1; }},
     {CASE2, "read_set", [](Option_Cursor& c) { apply_set_or_tag(c, true); }},
     {CASE2, "read_tag", [](Option_Cursor& c) { apply_set_or_tag(c, false); }},
-    {CASE2, "merge_edges", [](Option_Cursor&) { o.merge_edges = 1; }},
+    {CASE2, "merge_edges", solids},
     {CASE2, "surf_check_file", apply_surf_check_file},
     {CASE2, "catia_fonts",
      [](Option_Cursor& c) { apply_file_value(c, &d.font_file, "  No font file given\n", 0); }},
-    {EXACT, "only_use_search_path", [](Option_Cursor&) { o.only_search_path = 1; }},
-    {CASE2, "face_colours", [](Option_Cursor&) { o.face_colours = 1; }},
-    {CASE2, "face_colour", [](Option_Cursor&) { o.face_colours = 1; }},
-    {CASE2, "solid_colours", [](Option_Cursor&) { o.face_colours = 0; }},
-    {CASE2, "solid_colour", [](Option_Cursor&) { o.face_colours = 0; }},
-    {CASE2, "convert_cntr_form", [](Option_Cursor&) { o.keep_cntr_form = 0; }},
-    {CASE2, "keep_cntr_form", [](Option_Cursor&) { o.keep_cntr_form = 1; }},
+    {EXACT, "only_use_search_path", reader},
+    {CASE2, "face_colours", solids},
+    {CASE2, "face_colour", solids},
+    {CASE2, "solid_colours", solids},
+    {CASE2, "solid_colour", solids},
+    {CASE2, "convert_cntr_form", driver},
+    {CASE2, "keep_cntr_form", driver},
     {CASE2, "csg_entity",
      [](Option_Cursor& c) {
          if (c.next() == nullptr) return;
@@ -338,7 +320,7 @@ const Keyword_Rule reader_rules[] = {
     {PREFIX2, "ungroup_pipelines", [](Option_Cursor&) { d.pipe_grouping = PIPES_UNGROUPED; }},
     {PREFIX2, "use_axs_txt_name", [](Option_Cursor&) { d.axis_text_names = 1; }},
     {PREFIX2, "use_axs_name", [](Option_Cursor&) { d.axis_text_names = 0; }},
-    {PREFIX2, "pipeline_layer", [](Option_Cursor&) { o.pipeline_layer = 1; }},
+    {PREFIX2, "pipeline_layer", driver},
     {CASE2, "facet_colour", [](Option_Cursor&) { facet_colour_option = 1; }},
     {PREFIX2, "no_facet_colour", [](Option_Cursor&) { facet_colour_option = 0; }},
     {PREFIX2, "read_pmi", [](Option_Cursor&) { entity_mask[MASK_TEXT] = 1; }},
@@ -355,7 +337,7 @@ const Keyword_Rule reader_rules[] = {
          apply_file_value(c, &o.tmz_outfile, "  No output model file given\n", MODEL_PREP_TMZ);
      }},
     {CASE2, "noshow", [](Option_Cursor&) { noshow_option = 1; }},
-    {CASE2, "add_refassyname", [](Option_Cursor&) { o.add_refassyname = 1; }},
+    {CASE2, "add_refassyname", reader},
     {CASE2, "ascii", [](Option_Cursor&) { neutral_file_form = KVN_FORM_TEXT; }},
     {CASE2, "binary", [](Option_Cursor&) { neutral_file_form = KVN_FORM_BINARY; }},
     {CASE2, "zfa_prep", apply_kvn_prep},
@@ -382,6 +364,12 @@ const Keyword_Rule reader_rules[] = {
 
 int apply_stage_two_keyword(Option_Cursor& c)
 {
-    if (apply_channel_keyword(c.word())) return 1;
-    return apply_keyword_rules(reader_rules, c);
+    return apply_keyword_rules(channel_rules, c) || apply_keyword_rules(reader_rules, c);
+}
+
+Keyword_Table_View stage_two_keyword_table(int n)
+{
+    if (n == 0) return {"progress channels", channel_rules, std::size(channel_rules)};
+    if (n == 1) return {"reader keywords", reader_rules, std::size(reader_rules)};
+    return {nullptr, nullptr, 0};
 }

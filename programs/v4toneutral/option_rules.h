@@ -20,7 +20,27 @@ struct Keyword_Rule {
     void (*apply)(Option_Cursor& c);
 };
 
+// One keyword table of the parser, for the option page and the tests.
+struct Keyword_Table_View {
+    const char* title; // null past the last table of a stage
+    const Keyword_Rule* rows;
+    size_t count;
+};
+// The n-th table of each stage: stage 1 names, numbers, switches; stage 2
+// progress channels, reader keywords.
+Keyword_Table_View stage_one_keyword_table(int n);
+Keyword_Table_View stage_two_keyword_table(int n);
+
 bool keyword_rule_matches(const Keyword_Rule& rule, const char* word);
+
+// A row whose setting belongs to a subsystem: the subsystem's own keyword
+// function sets it, so the reader reads what the command line gave.
+using Subsystem_Keyword = int (*)(int word_count, char** words, int* position);
+template <Subsystem_Keyword F>
+void subsystem_keyword(Option_Cursor& c)
+{
+    F(c.argc, c.argv, &c.position);
+}
 
 // Applies the first row that matches the word at the cursor; 1 when one did.
 template <size_t N>

@@ -7,11 +7,13 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_settings.h"
-#include "gco/store_settings.h"
-#include "gco/writer_settings.h"
-#include "geometry/geometry_settings.h"
-#include "geometry/surface_settings.h"
-#include "geometry/transform_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "gco/store/store_settings.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "geometry/curves/geometry_settings.h"
+#include "geometry/edge_curves/surface_settings.h"
+#include "gco/attributes/transform_settings.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "runtime/mask_table.h"
 #include "runtime/messages.h"
@@ -22,6 +24,8 @@ namespace {
 
 const Neutral_Options& o = neutral_options;
 const Catia4_Driver_Settings& d = catia4_driver_settings;
+const Catia4_Solid_Settings& s = catia4_solid_settings;
+const Catia4_Drafting_Settings& f = catia4_drafting_settings;
 
 const char* const rule_line =
     "+---------------+--------------------+----------------------------------+\n";
@@ -138,12 +142,12 @@ void print_general_rows(const char* mask_name)
     if (o.scale_factor != SCALE_FACTOR_DEFAULT)
         row("scale", fmt_real("%-7g", o.scale_factor).c_str(), "Scale Factor (Default 1000)");
     if (o.assoc == ASSOC_DIMENSIONS) on("assoc", "Produce Associative Dimensions");
-    if (o.pt_assoc) on("pt assoc dim", "Allow point associative dims");
+    if (f.pt_assoc) on("pt assoc dim", "Allow point associative dims");
     if (d.smart) on("smart solids", "Feature processing enabled");
     if (d.smart && d.csg_brep) on("Brep back-up", "Breps created as back-up for CSG");
     if (o.smart_sketch) on("smart sketch", "Use sketches for feature creation");
     if (quiet_mode) on("quiet", "Suppress selective screen output");
-    if (o.mprops == MPROPS_PRINT) on("mprops", "Print Mass Properties");
+    if (s.mprops) on("mprops", "Print Mass Properties");
     if (o.stroke_all_pmi) on("Stroke all PMI", "Stroke ALL PMI data");
     if (o.stroke_pmi && !o.stroke_all_pmi) on("Stroke PMI", "Stroke PMI data");
     if (o.pp_pmi) on("PreProc PMI", "Pre-process PMI data");
@@ -214,7 +218,7 @@ void print_check_rows()
             more("Surf Checking tolerance");
         }
     }
-    if (o.face_feat_attr) on("Face Feat Attr", "Add feature attributes to faces");
+    if (s.face_feat_attr) on("Face Feat Attr", "Add feature attributes to faces");
     if (o.groups) on("Hierarchy", "Create Group hierarchy");
     if (cycle_layer) on("Cycle Layers", "Cycle out of range layers");
     if (base_layer >= 0)
@@ -242,7 +246,7 @@ void print_simplify_rows()
             "Simplify Edges Tolerance");
     }
     if (o.simplify_diags) on("simplify_diags", "Output simplify statistics");
-    if (o.validate) {
+    if (f.validate) {
         on("validate", "Translation verify/validate");
         if (o.check_tol > 0.0)
             row("check_tol", fmt_real("%-7g", o.check_tol).c_str(),
@@ -368,7 +372,7 @@ void print_reader_rows()
         row("cont", fmt_real("%-7g", d.cont_tolerance).c_str(), "Tolerance for Continuity Checks");
     if (debug_level > 0)
         row("debug_level", fmt_int("%-7d", debug_level).c_str(), "Level of Debugging Messages");
-    if (o.prim_surf > 0) on("prim_surf", "Redefine Primitive Surfaces");
+    if (d.prim_surf) on("prim_surf", "Redefine Primitive Surfaces");
     if (d.ditto_structure == 0) on("offditto", "Explode ditto/detail Structure");
     static const char* const cvm_texts[] = {
         "Set Colour Visualization Mode", "Layer Colour Visualization Mode",
@@ -376,14 +380,14 @@ void print_reader_rows()
     if (d.colour_mode >= CVM_SET && d.colour_mode <= CVM_VIEW)
         row("cvm", fmt_int("%d", d.colour_mode).c_str(), cvm_texts[d.colour_mode - 1]);
     if (d.set_read) on("set_read", "Process Catia SETS");
-    if (o.heal_degen_surf)
+    if (s.heal_degen_surf)
         print_option_row("| heal_degen_surf | %-7g          | Heal degenerate surfaces         |\n",
-                         o.heal_degen_tol);
+                         s.heal_degen_tolerance);
     if (d.pdegen) on("pdegen", "Fix partially degenerate surfaces");
     if (o.show_info) on("show info", "Display Comment page for model");
-    if (o.merge_edges) on("merge edges", "Merge ill defined edges in volume");
-    if (o.face_colours) on("read face col", "Use solide face colours");
-    if (o.keep_cntr_form) on("keep cntr form", "Keep contours in original form");
+    if (s.merge_edges) on("merge edges", "Merge ill defined edges in volume");
+    if (s.face_colours) on("read face col", "Use solide face colours");
+    if (d.keep_contour_form) on("keep cntr form", "Keep contours in original form");
     if (o.fea_analysis) on("FEA_ANALYSIS", "Read FEA Data contained in model");
 }
 
@@ -403,7 +407,7 @@ void print_file_rows()
         print_option_row(
             "| font file     | Use font file      |                                  |\n%s\n",
             fonts.c_str());
-    if (o.only_search_path) row("Search path", "Only use", "Use only search path directories");
+    if (only_use_search_path) row("Search path", "Only use", "Use only search path directories");
     if (d.pipe_grouping == PIPES_GROUPED)
         row("Pipelines", "group_pipes", "Maintain pipe groups");
     else
@@ -411,7 +415,7 @@ void print_file_rows()
                          d.pipe_grouping == PIPELINES_GROUPED ? "GROUP  " : "UNGROUP");
     row("Axis Txt name", d.axis_text_names ? "ON" : "OFF",
         d.axis_text_names ? "Use name from Text ent not Axis" : "Use name from Axis not Text ent");
-    if (o.pipeline_layer) on("pipeline_layer", "Use pipeline layer for pipe segs");
+    if (d.pipeline_layer) on("pipeline_layer", "Use pipeline layer for pipe segs");
     if (d.read_attributes) {
         on("Props", "Read user properties / attributes");
         if (!d.attribute_file.empty()) print_option_row("| %70s |\n", d.attribute_file.c_str());

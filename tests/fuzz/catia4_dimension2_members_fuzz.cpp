@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/dimension2/access/symbol_helpers.h"
 #include "catia4/read/dimension2/annotation_texts.h"
 #include "catia4/read/dimension2/dimension2_driver.h"
 #include "catia4/read/dimension2/frames.h"
@@ -18,14 +19,13 @@
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/line_params.h"
 #include "catia4/read/dimension2/member_readers.h"
-#include "catia4/read/dimension2/symbol_helpers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/drafting_records.h"
-#include "gco/gco_block.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/gco_block.h"
 #include "runtime/settings.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "catia4/read/structure/part_models.h"
 #include "catia4/read/structure/session_file.h"
 #include "catia4/read/structure/session_structure.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/fuzz/fuzz_temp_file.h"

@@ -7,8 +7,10 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_settings.h"
-#include "fixer/fixer_settings.h"
-#include "gco/writer_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "fixer/core/fixer_settings.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "programs/v4toneutral/option_keywords.h"
 #include "programs/v4toneutral/option_table.h"
 #include "tests/programs/program_test_support.h"
@@ -140,7 +142,10 @@ TEST_F(ProgramTest, KeywordValuesAreTakenOrLeftForTheNextTurn)
         {{"heal_degen_surf", "0"},
          "",
          0,
-         [] { return o.heal_degen_surf == 1 && o.heal_degen_tol == 0.1; }},
+         [] {
+             return catia4_solid_settings.heal_degen_surf == 1 &&
+                    catia4_solid_settings.heal_degen_tolerance == 0.1;
+         }},
         {{"prop", "5"}, "", 0, [] { return o.property_code == 5; }},
         {{"debug_level", "x"},
          "",

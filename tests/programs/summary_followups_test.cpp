@@ -2,8 +2,8 @@
 // changed something lists the entities again, once.
 #include <cmath>
 
-#include "gco/entity_summary.h"
-#include "gco/gco_header.h"
+#include "gco/reports/entity_summary.h"
+#include "gco/store/gco_header.h"
 #include "programs/v4toneutral/summary_followups.h"
 #include "tests/programs/program_test_support.h"
 #include "tests/support/brep_fixtures.h"

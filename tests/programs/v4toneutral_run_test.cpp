@@ -12,8 +12,9 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "gco/gco_header.h"
-#include "tests/gco/kvn_test_reader.h"
+#include "gco/store/gco_header.h"
+#include "tests/support/kvn_test_reader.h"
+#include "tests/programs/drafting_model.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/sample_model.h"
 
@@ -163,25 +164,58 @@ TEST(V4toneutralRun, DamagedModelGivesAClearErrorAndANonZeroCode)
     EXPECT_NE(r.screen.find("Error"), std::string::npos) << r.screen;
 }
 
+namespace {
+
+// A model of many points, which takes the reader a while.
+Bytes many_points_model(int count)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry p = catia4_typed_entry(1);
+    p.flags = 0x84;
+    for (int k = 0; k < count; ++k)
+        catia4_add_element(b, p, {{2, model_doubles({double(k), 0, 0}, b.flavour)}});
+    return catia4_file_bytes({catia4_structure(b)});
+}
+
+// Runs the many points with an XML progress file, which is written a line at
+// a time, and interrupts the run once the read leg has opened.
+program_test::Run_Result interrupted_in_the_read_leg(Scratch& s, std::vector<std::string> keywords)
+{
+    catia4_write_file(s.path("slow.model"), many_points_model(200000));
+    auto interrupt = [&](pid_t pid) {
+        for (int k = 0; k < 400; ++k) {
+            if (read_file(s.path("prog.log")).find("<kw_read_leg") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        kill(pid, SIGINT);
+    };
+    std::vector<std::string> args = {s.path("slow.model"), s.path("out.kvn"), "draft",
+                                     "progress_xml"};
+    args.insert(args.end(), keywords.begin(), keywords.end());
+    return run_program(s, args, "", V4TONEUTRAL_PATH, interrupt);
+}
+
+} // namespace
+
 TEST(V4toneutralRun, InterruptWritesStatus12AndEndsTheProcess)
 {
     Scratch s("interrupt");
-    // A FIFO as mask file holds the run after the input was opened: the mask
-    // file is read before the option table.
-    const std::string fifo = s.path("held.msk");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    auto hold = [&](pid_t pid) {
-        const int fd = open(fifo.c_str(), O_WRONLY); // waits for the program's open
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(pid, SIGINT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (fd >= 0) close(fd);
-    };
-    const auto r = run_program(s, {sample, s.path("out.kvn"), "mask", fifo, "confirm", "7"}, "",
-                               V4TONEUTRAL_PATH, hold);
+    const auto r = interrupted_in_the_read_leg(s, {"confirm", "7"});
     EXPECT_EQ(r.code, 25); // -999 as an exit status
     EXPECT_EQ(read_all(s.path("kw_confirm7")), "12\n");
     EXPECT_FALSE(exists(s.path("out.kvn")));
+}
+
+TEST(V4toneutralRun, AnInterruptedXmlProgressFileStillParses)
+{
+    Scratch s("interrupt_xml");
+    const auto r = interrupted_in_the_read_leg(s, {});
+    EXPECT_EQ(r.code, 25);
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_NE(log.find("<kw_read_leg"), std::string::npos) << log;
+    EXPECT_TRUE(well_formed_xml(log)) << log;
+    const size_t end = log.rfind("</kw_read_leg>\n</kw_progress>\n");
+    EXPECT_EQ(end + 30, log.size()) << log;
 }
 
 TEST(V4toneutralRun, XmlProgressFileIsWellFormedAndHoldsTheLegsAndOptions)
@@ -300,4 +334,22 @@ TEST(V4toneutralRun, ModelOfItsDesignEntityAloneIsAnEmptyReadQuietOrNot)
         EXPECT_EQ(r.code, 1) << quiet;
         EXPECT_FALSE(exists(s.path("out.kvn"))) << quiet;
     }
+}
+
+TEST(V4toneutralRun, AnInputThatNeverEndsIsRefused)
+{
+    Scratch s("never_ends");
+    // A device as the model: not accessible as a file, code 5, nothing read.
+    auto r = run_program(s, {"/dev/zero", s.path("out.kvn")});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_NE(r.screen.find("Error in opening file - check file name /dev/zero"), std::string::npos)
+        << r.screen;
+    EXPECT_FALSE(exists(s.path("out.kvn")));
+    // A device as the mask file: it cannot be opened and the run goes on.
+    r = run_program(s, {sample, s.path("out.kvn"), "mask", "/dev/zero"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.screen.find("    Mask file defined - cannot be opened => /dev/zero\n"),
+              std::string::npos)
+        << r.screen;
+    EXPECT_TRUE(exists(s.path("out.kvn")));
 }

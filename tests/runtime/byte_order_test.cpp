@@ -119,6 +119,38 @@ TEST(ByteOrder, RoundTripKeepsEveryRepresentableDouble)
     }
 }
 
+// The 4-byte field conversions of CATIA V4 records: a host single made
+// big-endian by the swap, then turned into the IBM short form.
+TEST(ByteOrder, WordFieldsToBigEndianAndIbmSingles)
+{
+    struct Case {
+        float value;
+        unsigned char ibm[4];
+    };
+    const Case cases[] = {
+        {1.0f, {0x41, 0x10, 0x00, 0x00}}, {-1.0f, {0xC1, 0x10, 0x00, 0x00}},
+        {0.1f, {0x40, 0x19, 0x99, 0x99}}, // fraction cut, not rounded (…99 9A)
+        {0.0f, {0x00, 0x00, 0x00, 0x00}}, {100.0f, {0x42, 0x64, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        unsigned char field[4];
+        memcpy(field, &c.value, 4);
+        swap_word_in_place(field);
+        EXPECT_EQ(read_be_float(field), c.value);
+        ieee_float_to_ibm_inplace(field);
+        EXPECT_EQ(memcmp(field, c.ibm, 4), 0) << c.value;
+        // The IBM short form keeps 21 to 24 bits of the fraction.
+        EXPECT_NEAR(ibm_to_ieee_single(field), c.value, 1e-6 * std::fabs(c.value));
+    }
+    unsigned char word[4] = {1, 2, 3, 4};
+    swap_word_in_place(word);
+    const unsigned char reversed[4] = {4, 3, 2, 1};
+    EXPECT_EQ(memcmp(word, reversed, 4), 0);
+    swap_word_in_place(word);
+    const unsigned char original[4] = {1, 2, 3, 4};
+    EXPECT_EQ(memcmp(word, original, 4), 0);
+}
+
 TEST(ByteOrder, ModelDoubleDependsOnTheFlavour)
 {
     const unsigned char bytes[8] = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0};

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/data_package.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/containers.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
@@ -211,6 +211,22 @@ TEST(FileTests, LongFirstLineIsReadWhole)
     EXPECT_EQ(std::string(first), line);
     free(first);
     EXPECT_EQ(read_first_line(nullptr, &first), 0);
+}
+
+// A device never ends: the line readers take regular files only, and a line
+// with no end is kept up to the bound.
+TEST(FileTests, LineReadersStopAtDevicesAndBoundALine)
+{
+    char* first = nullptr;
+    EXPECT_EQ(read_first_line("/dev/zero", &first), 0);
+    EXPECT_EQ(count_file_lines("/dev/zero"), 0);
+    Generic_Char_Big_Buffer lines;
+    EXPECT_EQ(read_lines("/dev/zero", &lines), 0);
+    Scratch s;
+    const std::string endless(READ_LINE_LIMIT + 100, 'z');
+    ASSERT_EQ(read_first_line(s.write("endless", endless).c_str(), &first), 1);
+    EXPECT_EQ(std::strlen(first), READ_LINE_LIMIT);
+    free(first);
 }
 
 TEST(FileTests, InstallAndCurrentFolders)

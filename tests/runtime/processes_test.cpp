@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/messages.h"
 #include "runtime/processes.h"
 #include "tests/support/scratch_dir.h"

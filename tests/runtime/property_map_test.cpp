@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/fs.h"
+#include "platform/windows/fs.h"
 #include "runtime/messages.h"
 #include "runtime/property_map.h"
 #include "tests/support/scratch_dir.h"

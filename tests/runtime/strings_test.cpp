@@ -261,6 +261,10 @@ TEST(Splitting, FieldRulesPerHelper)
 
     split_at_char(nullptr, &list, ',');
     EXPECT_EQ(list.getCount(), 0);
+
+    list.append("old");
+    split_to_char_linked_list("1.5,,2\x7f,", &list, ','); // clears first; empty runs add nothing
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"1.5", "2"}));
 }
 
 TEST(TextEdits, SmallInPlaceHelpers)

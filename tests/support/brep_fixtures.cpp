@@ -5,14 +5,14 @@
 #include <map>
 #include <tuple>
 
-#include "gco/curve_records.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/curve_edit.h"
-#include "geometry/face_edge_data.h"
-#include "geometry/iso_curves.h"
-#include "geometry/surface_eval.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/curves/curve_edit.h"
+#include "geometry/edge_curves/face_edge_data.h"
+#include "geometry/surfaces/iso_curves.h"
+#include "geometry/surfaces/surface_eval.h"
 
 namespace brep_fixtures {
 

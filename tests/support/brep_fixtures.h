@@ -18,8 +18,8 @@
 #include <functional>
 #include <vector>
 
-#include "gco/gco_block.h"
-#include "geometry/vecmath.h"
+#include "gco/store/gco_block.h"
+#include "geometry/maths/vecmath.h"
 
 struct GCO_Pcurve;
 

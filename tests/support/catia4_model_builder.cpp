@@ -497,16 +497,26 @@ void add_stuck_element(Catia4Builder& b, int type)
     put_be32(b.data, record + 16 + 4, 0);
 }
 
-void add_looping_pipe(Catia4Builder& b, size_t bytes)
+// A crafted pipe's ring head (reserved, written by the caller), its two
+// nodes and the pipe element naming the head.
+struct Crafted_Pipe {
+    uint32_t head, node1, node2;
+};
+Crafted_Pipe start_crafted_pipe(Catia4Builder& b)
 {
-    const uint32_t head = catia4_new_entry(b, 6);
-    const uint32_t node1 = catia4_new_entry(b, 5), node2 = catia4_new_entry(b, 5);
-    put_index_entry(b.index, node1, catia4_typed_entry(21));
-    put_index_entry(b.index, node2, catia4_typed_entry(21));
+    Crafted_Pipe p{catia4_new_entry(b, 6), catia4_new_entry(b, 5), catia4_new_entry(b, 5)};
+    put_index_entry(b.index, p.node1, catia4_typed_entry(21));
+    put_index_entry(b.index, p.node2, catia4_typed_entry(21));
     Catia4Entry pipe = catia4_typed_entry(131);
     pipe.flags = 0x40;
-    pipe.links = {head, head, head};
+    pipe.links = {p.head, p.head, p.head};
     catia4_add_element(b, pipe, {{2, Bytes(8, 0)}});
+    return p;
+}
+
+void add_looping_pipe(Catia4Builder& b, size_t bytes)
+{
+    const auto [head, node1, node2] = start_crafted_pipe(b);
     // Segments: every other one carries a hidden graphic element at links 14
     // and 15; the last one none, so that its show flag is its own.
     std::vector<uint32_t> segments;
@@ -550,6 +560,58 @@ void add_looping_pipe(Catia4Builder& b, size_t bytes)
 
 } // namespace
 
+// An Index entry of no Data record, its links given (link 10 first).
+static uint32_t chain_entry(Catia4Builder& b, const std::vector<uint32_t>& links)
+{
+    Catia4Entry e = catia4_typed_entry(200);
+    e.links = links;
+    const uint32_t w = catia4_new_entry(b, catia4_entry_units(e));
+    put_index_entry(b.index, w, e);
+    return w;
+}
+
+static void add_chained_pipe(Catia4Builder& b, size_t bytes)
+{
+    const auto [head, node1, node2] = start_crafted_pipe(b);
+    // The chain, built from its end: the shown graphic element, then steps of
+    // a holder F (link 14 a plain entry, link 15 H), H (five links, link 14 X)
+    // and X (four links, link 13 the next F).
+    const uint32_t graphic = catia4_new_entry(b, 5);
+    Catia4Entry g = catia4_typed_entry(24, 4);
+    g.flags = 0x04;
+    g.word5 = b.next_data;
+    b.next_data += put_data_record(b.data, g.word5, graphic, {{2, Bytes(8, 0)}});
+    put_index_entry(b.index, graphic, g);
+    const uint32_t plain = chain_entry(b, {});
+    uint32_t f = chain_entry(b, {0, 0, 0, 0, graphic, plain});
+    uint32_t h = 0;
+    const size_t half = bytes / 2;
+    while (model_bytes(b) < half || h == 0) {
+        const uint32_t x = chain_entry(b, {0, 0, 0, f});
+        h = chain_entry(b, {0, 0, 0, 0, x});
+        f = chain_entry(b, {0, 0, 0, 0, plain, h});
+    }
+    // The segments: each searches from itself through H into the chain.
+    std::vector<uint32_t> segments;
+    while (model_bytes(b) < bytes || segments.size() < 2) {
+        Catia4Entry e = catia4_typed_entry(24, 1);
+        e.links = {0, 0, node1, node2, plain, h};
+        const uint32_t s = catia4_new_entry(b, catia4_entry_units(e));
+        e.word5 = b.next_data;
+        b.next_data += put_data_record(b.data, e.word5, s, {{2, Bytes(8, 0)}});
+        put_index_entry(b.index, s, e);
+        segments.push_back(s);
+    }
+    Catia4Entry r = catia4_typed_entry(23);
+    r.flags = 0x04;
+    r.links = {0, segments.front()};
+    put_index_entry(b.index, head, r);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const uint32_t next = i + 1 < segments.size() ? segments[i + 1] : head;
+        put_be32(b.index, (static_cast<size_t>(segments[i]) - 1) * 8 + 44, next);
+    }
+}
+
 Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
@@ -558,6 +620,8 @@ Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes)
         for (int i = 0; model_bytes(b) < bytes || i < 3; ++i) add_stuck_element(b, types[i % 3]);
     } else if (shape == CATIA4_LOOPING_PIPE) {
         add_looping_pipe(b, bytes);
+    } else if (shape == CATIA4_CHAINED_PIPE) {
+        add_chained_pipe(b, bytes);
     } else {
         for (int number = 1; model_bytes(b) < bytes || number < 3; ++number) {
             Catia4Entry plane = catia4_typed_entry(83, 128);

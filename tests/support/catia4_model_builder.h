@@ -177,7 +177,15 @@ uint32_t catia4_add_layer_filter(Catia4Builder& b, const std::string& name, cons
 //    shown and whose record points back to the head of the segment ring.
 //  - MANY_PLANES: background planes numbered 1, 2, ... on the workspace ring,
 //    each with a draw line on it.
-enum Catia4CraftedShape { CATIA4_STUCK_SUBRECORDS, CATIA4_LOOPING_PIPE, CATIA4_MANY_PLANES };
+//  - CHAINED_PIPE: one pipe of shown segments whose graphic element lies at
+//    the end of one long chain of holder entries (links 15, 14, 13) that
+//    every segment's search walks; about half the bytes segments, half chain.
+enum Catia4CraftedShape {
+    CATIA4_STUCK_SUBRECORDS,
+    CATIA4_LOOPING_PIPE,
+    CATIA4_MANY_PLANES,
+    CATIA4_CHAINED_PIPE
+};
 Bytes catia4_crafted_model(Catia4CraftedShape shape, size_t bytes);
 
 // ---- CSG primitives, CSG solids and pipes

@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "catia4/read/driver/driver_codes.h"
-#include "catia4/read/driver/element_walk.h"
+#include "catia4/read/appearance/fonts.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/queries.h"
+#include "catia4/read/model/reader_state.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/element_values.h"
 #include "runtime/messages.h"
@@ -480,3 +481,19 @@ void release_view_cache()
     tables().view_cache.clear();
     tables().view_misses.clear();
 }
+
+namespace {
+
+void drop_appearance_tables()
+{
+    release_colour_index_table();
+    release_mode_colour_cache();
+    release_view_cache();
+    free_font_table();
+}
+
+// The model drops these tables with its own whenever it drops them.
+[[maybe_unused]] const bool appearance_drop_handed_in =
+    (set_appearance_tables_drop_v4(drop_appearance_tables), true);
+
+} // namespace

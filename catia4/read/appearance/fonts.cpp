@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/reader_state.h"
 #include "runtime/messages.h"
@@ -107,10 +107,14 @@ int store_line(int position, const Font_Line& l)
                           l.id);
 }
 
-void append_line(const Font_Line& line)
+// beyond_table: the number lies past the table of a file that merges into
+// the defaults, where CHR_DSUS is renumbered; a file that is the whole table
+// (KW_QOV_FONTS) keeps every line as it stands.
+void append_line(const Font_Line& line, bool beyond_table)
 {
     Font_Line l = line;
-    if (std::strncmp(l.name, "CHR_DSUS", LONG_NAME) == 0) l.number = CHR_DSUS_NUMBER;
+    if (beyond_table && std::strncmp(l.name, "CHR_DSUS", LONG_NAME) == 0)
+        l.number = CHR_DSUS_NUMBER;
     if (store_line(static_cast<int>(table().entries.size()), l) != 0)
         print_warn_message("Warning: Failed to add user font\n");
 }
@@ -136,7 +140,7 @@ void merge_line(const Font_Line& l)
             return;
         }
     print_message_continuation("Adding user font\n");
-    append_line(l);
+    append_line(l, true);
 }
 
 void read_font_file(const char* path)
@@ -170,7 +174,7 @@ void read_font_file(const char* path)
                                line.id, line.name, line.short_name, line.f[0], line.f[1],
                                line.f[2]);
             print_message_continuation("Adding user font\n");
-            append_line(line);
+            append_line(line, false);
         } else {
             merge_line(line);
         }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"

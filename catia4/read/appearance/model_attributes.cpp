@@ -7,15 +7,15 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
-#include "gco/attributes.h"
-#include "gco/gco_block.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

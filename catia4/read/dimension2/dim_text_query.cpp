@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "catia4/read/appearance/fonts.h"
-#include "catia4/read/dimension2/annotation_accessors.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/annotation_subrecords.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_accessors.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_subrecords.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
 #include "catia4/read/dimension2/member_readers.h"
 #include "catia4/read/dimension2/text_annotation_layout.h"
 
@@ -695,5 +695,21 @@ int get_ann_text_v4(int, int entity, int n, Ann_Text_V4* text)
         return ANN_NOT_A_TEXT_TYPE;
     }
     drop_kanji_pad(text);
+    return ANN_OK;
+}
+
+int text_geometric_component_count_v4(int position, int* count)
+{
+    *count = 0;
+    int n = 0;
+    int status = annotation_text_count_v4(position, &n);
+    if (status != 0) return status - STEP_1;
+    for (int i = 1; i <= n; ++i) {
+        Ann_Text_V4 t;
+        int dual_group = 0;
+        status = get_dim_text_v4(position, i, &t, &dual_group);
+        if (status != 0) return status - STEP_2;
+        if (t.kind > PIECE_DENOMINATOR && t.kind <= PIECE_DENOMINATOR + ITEM_LOWER_TOL_2) ++*count;
+    }
     return ANN_OK;
 }

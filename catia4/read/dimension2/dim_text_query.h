@@ -1,15 +1,16 @@
 // The emulated text query of an annotation: text n with its characters, font,
 // size, angle and writing point. Dimensions lay their texts out from their
 // text block, the geometry of their dimension line and their placement
-// parameters; simple texts and texts with leader from their anchor point.
+// parameters; simple texts and texts with leader from their anchor point. Also
+// the count of the stacked text elements the texts draw.
 #pragma once
 
 #include <string>
 
-#include "catia4/read/dimension2/component_styles.h"
-#include "catia4/read/dimension2/description_accessors.h"
-#include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/text_items.h"
+#include "catia4/read/dimension2/access/component_styles.h"
+#include "catia4/read/dimension2/access/description_accessors.h"
+#include "catia4/read/dimension2/access/dim_descriptor.h"
+#include "catia4/read/dimension2/access/text_items.h"
 
 struct Ann_Text_V4 {
     int kind = 0;
@@ -63,3 +64,6 @@ int place_dim_text_v4(const Dim_Text_Scene_V4& scene, int t, Ann_Text_V4* text, 
 // Text n (from 1) of a dimension: block - 10, line - 20, sizes - 30, standard
 // - 40, style - 50, angles - 60, type - 70, then as place_dim_text_v4.
 int get_dim_text_v4(int position, int n, Ann_Text_V4* text, int* dual_group);
+
+// The stacked text elements (items 501 to 505): text count - 10, an item - 20.
+int text_geometric_component_count_v4(int position, int* count);

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/dim_descriptor.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/member_readers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"
 #include "catia4/read/dimension2/text_part_walk.h"
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/drafting_settings.h"
-#include "gco/drafting_records.h"
-#include "geometry/vecmath.h"
+#include "gco/store/drafting_records.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

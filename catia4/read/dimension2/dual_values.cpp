@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "catia4/read/dimension2/dim_standard.h"
-#include "catia4/read/dimension2/dimension2_parents.h"
+#include "catia4/read/dimension2/access/dim_standard.h"
+#include "catia4/read/dimension2/access/dimension2_parents.h"
 #include "catia4/read/drafting/drafting_settings.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

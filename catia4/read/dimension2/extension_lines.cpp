@@ -1,15 +1,15 @@
 // Extension lines of a dimension and the leader segments of a text with leader.
 #include <cmath>
 
-#include "catia4/read/dimension2/annotation_accessors.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/annotation_subrecords.h"
-#include "catia4/read/dimension2/description_accessors.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_accessors.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_subrecords.h"
+#include "catia4/read/dimension2/access/description_accessors.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
+#include "catia4/read/dimension2/access/note_text_entries.h"
+#include "catia4/read/dimension2/access/plane_vectors.h"
 #include "catia4/read/dimension2/line_builders.h"
 #include "catia4/read/dimension2/line_components.h"
-#include "catia4/read/dimension2/note_text_entries.h"
-#include "catia4/read/dimension2/plane_vectors.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/dimension2/description_accessors.h"
-#include "catia4/read/dimension2/dim_standard.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/description_accessors.h"
+#include "catia4/read/dimension2/access/dim_standard.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
+#include "catia4/read/dimension2/access/progress_lines.h"
 #include "catia4/read/dimension2/dimension_lines.h"
-#include "catia4/read/dimension2/progress_lines.h"
 #include "catia4/read/dimension2/text_box.h"
 #include "catia4/read/drafting/arrows_areas.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
 
 namespace {

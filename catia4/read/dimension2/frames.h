@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "catia4/read/dimension2/plane_vectors.h"
+#include "catia4/read/dimension2/access/plane_vectors.h"
 
 struct GCO_Dimension2;
 struct GCO_Text_Frame;

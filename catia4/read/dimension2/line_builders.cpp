@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "catia4/read/dimension2/annotation_accessors.h"
-#include "catia4/read/dimension2/annotation_subrecords.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_accessors.h"
+#include "catia4/read/dimension2/access/annotation_subrecords.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
 #include "catia4/read/dimension2/line_components.h"
 
 namespace {

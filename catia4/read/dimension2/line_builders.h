@@ -6,7 +6,7 @@
 // radius or a chord above the diameter give finite points, never NaN.
 #pragma once
 
-#include "catia4/read/dimension2/plane_vectors.h"
+#include "catia4/read/dimension2/access/plane_vectors.h"
 
 class Ann_Subrecord;
 

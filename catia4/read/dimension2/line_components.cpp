@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "catia4/read/dimension2/annotation_accessors.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/annotation_subrecords.h"
-#include "catia4/read/dimension2/description_accessors.h"
-#include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_accessors.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_subrecords.h"
+#include "catia4/read/dimension2/access/description_accessors.h"
+#include "catia4/read/dimension2/access/dim_descriptor.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
 #include "catia4/read/dimension2/line_builders.h"
 #include "catia4/read/dimension2/line_params.h"
 #include "catia4/read/model/index_entries.h"

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "catia4/read/dimension2/annotation_accessors.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/annotation_subrecords.h"
-#include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/dim_values.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_accessors.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_subrecords.h"
+#include "catia4/read/dimension2/access/dim_descriptor.h"
+#include "catia4/read/dimension2/access/dim_values.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
+#include "catia4/read/dimension2/access/text_extent.h"
 #include "catia4/read/dimension2/line_components.h"
-#include "catia4/read/dimension2/text_extent.h"
 
 namespace {
 

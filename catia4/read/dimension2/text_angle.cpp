@@ -1,15 +1,15 @@
 // The line a dimension's text follows and the angles of that line and of the text.
 #include <cmath>
 
-#include "catia4/read/dimension2/annotation_accessors.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/annotation_subrecords.h"
-#include "catia4/read/dimension2/description_accessors.h"
-#include "catia4/read/dimension2/dim_descriptor.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
+#include "catia4/read/dimension2/access/annotation_accessors.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_subrecords.h"
+#include "catia4/read/dimension2/access/description_accessors.h"
+#include "catia4/read/dimension2/access/dim_descriptor.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
+#include "catia4/read/dimension2/access/plane_vectors.h"
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/member_readers.h"
-#include "catia4/read/dimension2/plane_vectors.h"
 
 namespace {
 

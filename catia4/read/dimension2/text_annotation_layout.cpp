@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "catia4/read/appearance/fonts.h"
-#include "catia4/read/dimension2/annotation_queries.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
-#include "catia4/read/dimension2/note_text_entries.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
+#include "catia4/read/dimension2/access/note_text_entries.h"
 #include "catia4/read/drafting/drafting_settings.h"
 
 namespace {

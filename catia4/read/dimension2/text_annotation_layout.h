@@ -2,8 +2,8 @@
 // the annotation's anchor point.
 #pragma once
 
+#include "catia4/read/dimension2/access/note_text_entries.h"
 #include "catia4/read/dimension2/dim_text_query.h"
-#include "catia4/read/dimension2/note_text_entries.h"
 
 // Text n (from 1): the n-th note entry with its writing point (the text's
 // centre). 0; anchor - 10, details - 20, characters - 30, angle - 40, text

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <new>
 
-#include "catia4/read/dimension2/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/dimension2_codes.h"
 #include "catia4/read/dimension2/dim_text_query.h"
-#include "catia4/read/dimension2/dimension2_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "catia4/read/dimension2/plane_vectors.h"
+#include "catia4/read/dimension2/access/plane_vectors.h"
 
 struct Text_Element_V4 {
     int kind = 0; // the layout's item code

@@ -6,9 +6,9 @@
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/queries.h"
-#include "gco/drafting_records.h"
-#include "gco/entity_dumps.h"
-#include "geometry/vecmath.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/entity_dumps.h"
+#include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "catia4/read/model/reader_state.h"
-#include "gco/drafting_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 
 namespace {
 

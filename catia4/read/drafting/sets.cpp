@@ -1,11 +1,11 @@
 #include "catia4/read/drafting/sets.h"
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/attributes.h"
-#include "gco/gco_block.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
 
 namespace {
 

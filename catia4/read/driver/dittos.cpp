@@ -1,27 +1,29 @@
-// Dittos: a workspace placed into its parent, read once as a detail with a
-// ditto entity per placement, or read again for every ditto and moved.
+#include "catia4/read/driver/dittos.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/entity_count.h"
-#include "catia4/read/driver/gco_ids.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/driver/workspace_loop.h"
-#include "catia4/read/driver/workspaces.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/slot_reset.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/colour_attributes.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
-#include "geometry/entity_transforms.h"
+#include "catia4/read/walk/element_walk.h"
+#include "catia4/read/walk/entity_count.h"
+#include "catia4/read/walk/workspaces.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
+#include "gco/transforms/entity_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -192,10 +194,11 @@ bool start_workspace_read(Read_Context_V4* r, int model, GCO_Block* block, int* 
     return start_values(&r->xmat);
 }
 
-// The first detail of the block made for the workspace; -1 when none.
+// The first detail made for the workspace in this read; -1 when none.
 int find_detail(const GCO_Block* block, int workspace)
 {
-    for (int id = 0; id < block->num_ents; ++id) {
+    for (int id : reader_state_v4.workspace_details) {
+        if (id < 0 || id >= block->num_ents) continue;
         const GCO_Data& s = block->gco_data[id];
         if (s.header && s.header->entity_type == GCO_DETAIL && s.he_id == workspace) return id;
     }
@@ -262,6 +265,7 @@ int make_detail(Read_Context_V4& r, int workspace, const std::string& name, int 
         return -1;
     }
     slots[id].he_id = workspace;
+    reader_state_v4.workspace_details.push_back(id);
     if (!name.empty()) add_tag_attribute(slots, id, name.c_str());
     if (name.empty())
         print_read_message("catia detail id %d processed - gco id %d\n", workspace, id);
@@ -441,3 +445,10 @@ int read_ditto_workspace_gco(int model, int workspace, const double matrix[12],
     *num_ents = block->num_ents;
     return result;
 }
+
+namespace {
+
+// The readers below the driver read a ditto through this routine (walk/workspaces.h).
+[[maybe_unused]] const bool ditto_reader_handed_in = (set_ditto_reader_v4(read_ditto_gco), true);
+
+} // namespace

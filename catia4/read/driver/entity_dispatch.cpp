@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "catia4/read/annotations/drafting_phases.h"
+#include "catia4/read/dimensions/drawing_planes.h"
 #include "catia4/read/drafting/drafting_index.h"
-#include "catia4/read/drafting/drafting_phases.h"
-#include "catia4/read/drafting/drawing_planes.h"
+#include "catia4/read/drafting/drafting_slots.h"
 #include "catia4/read/drafting/sets.h"
 #include "catia4/read/driver/brep_backups.h"
 #include "catia4/read/driver/read_context.h"
@@ -18,12 +19,13 @@
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
+#include "catia4/read/solids/csg/csg_solid_reader.h"
 #include "catia4/read/solids/solid_phases.h"
-#include "gco/csg_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/store_memory.h"
-#include "geometry/degenerate_brep.h"
+#include "gco/store/csg_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
+#include "geometry/face_split/degenerate_brep.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

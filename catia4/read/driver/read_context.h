@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
-#include "catia4/read/driver/element_walk.h"
+#include "catia4/read/driver_codes.h"
+#include "catia4/read/walk/element_walk.h"
 
 struct GCO_Block;
 

@@ -12,10 +12,8 @@
 
 #include "catia4/read/appearance/layer_filter.h"
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/driver/driver_codes.h"
-#include "catia4/read/driver/entity_count.h"
 #include "catia4/read/driver/entity_dispatch.h"
-#include "geometry/degenerate_brep.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
@@ -24,12 +22,14 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/solid_phases.h"
-#include "gco/entity_dumps.h"
-#include "gco/file_attributes.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
+#include "gco/store/entity_dumps.h"
+#include "gco/attributes/file_attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/structure_records.h"
+#include "geometry/face_split/degenerate_brep.h"
+#include "catia4/read/walk/entity_count.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
@@ -91,6 +91,11 @@ int identify_cat_file(const char* path, int report)
     struct stat st;
     if (stat(path, &st) != 0) {
         if (report) screen_and_error("  Error in accessing file - check file name %s\n", path);
+        return CATIA_INPUT_UNUSABLE;
+    }
+    // A device or a pipe would be read for ever: only a regular file is an input.
+    if (!S_ISREG(st.st_mode)) {
+        if (report) screen_and_error("  Error in opening file - check file name %s\n", path);
         return CATIA_INPUT_UNUSABLE;
     }
     if (access(path, R_OK) != 0) {
@@ -165,6 +170,11 @@ int open_cat_model(char* title, const char* path, int, int report)
         }
         return -1;
     }
+    // A device or a pipe would be read for ever: only a regular file is an input.
+    if (!S_ISREG(st.st_mode)) {
+        if (report) screen_and_error("  Error in opening file - check file name %s\n", path);
+        return CATIA_INPUT_UNUSABLE;
+    }
     if (access(path, R_OK) != 0) {
         if (report) {
             print_screen_message("  Error in reading file - check permissions\n");
@@ -195,11 +205,6 @@ void print_cat_title(char* title)
     print_info_message(format, title);
     print_screen_message(" \n");
     print_info_message(" \n");
-}
-
-const char* catia_model_path()
-{
-    return read_run_state_v4.model_path.c_str();
 }
 
 void ask_data_size_v4(int* size)

@@ -18,8 +18,6 @@ int get_cat_gco(GCO_Block* block);
 // Closes the model and returns the reader to its state before the open.
 void close_cat_model(int spare);
 
-// The path of the model opened last (empty before the first open).
-const char* catia_model_path();
 void ask_data_size_v4(int* size);
 void get_comment_line_count_v4(int model, int* count, int* ier);
 // Line i (from 1) of the comment page: label of 9 and text of 70 characters

@@ -16,9 +16,9 @@
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/curve_records.h"
-#include "gco/entity_dumps.h"
-#include "geometry/curve_edit.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/entity_dumps.h"
+#include "geometry/curves/curve_edit.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/elements/slot_reset.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/composite_members.h"
 #include "catia4/read/records/element_values.h"
-#include "gco/colour_attributes.h"
-#include "gco/gco_block.h"
-#include "gco/named_attributes.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 
 namespace {

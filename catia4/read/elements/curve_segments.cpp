@@ -7,7 +7,7 @@
 
 #include "catia4/read/elements/free_form_codes.h"
 #include "catia4/read/elements/model_values.h"
-#include "geometry/curve_inversion.h"
+#include "geometry/curves/curve_inversion.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/curve_segments.h"
 #include "catia4/read/elements/model_values.h"
 #include "catia4/read/elements/wireframe.h"
-#include "gco/create_modes.h"
-#include "gco/curve_records.h"
-#include "gco/entity_dumps.h"
+#include "gco/store/create_modes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/entity_dumps.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -9,7 +9,7 @@
 #include "catia4/read/elements/bspline_surfaces.h"
 #include "catia4/read/elements/curve_segments.h"
 #include "catia4/read/elements/model_values.h"
-#include "gco/curve_records.h"
+#include "gco/store/curve_records.h"
 
 namespace {
 

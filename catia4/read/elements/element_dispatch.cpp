@@ -2,7 +2,7 @@
 #include "catia4/read/elements/element_dispatch.h"
 
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/elements/bspline_curves.h"
 #include "catia4/read/elements/bspline_surfaces.h"
 #include "catia4/read/elements/composite_curves.h"
@@ -10,11 +10,11 @@
 #include "catia4/read/elements/planes_axes.h"
 #include "catia4/read/elements/wireframe.h"
 #include "catia4/read/reader_codes.h"
-#include "gco/attributes.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/transform_attributes.h"
+#include "gco/attributes/transform_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
 #include "runtime/messages.h"
 
 namespace {

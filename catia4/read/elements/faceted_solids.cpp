@@ -10,7 +10,7 @@
 #include "catia4/read/elements/model_values.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/records/element_values.h"
-#include "gco/topology_records.h"
+#include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 
 namespace {

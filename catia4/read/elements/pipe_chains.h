@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "geometry/vecmath.h"
+#include "geometry/maths/vecmath.h"
 
 struct GCO_Data;
 

@@ -10,23 +10,23 @@
 
 #include "catia4/read/appearance/colours.h"
 #include "catia4/read/appearance/model_attributes.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver_settings.h"
-#include "catia4/read/elements/contours/model_reals.h"
 #include "catia4/read/elements/element_dispatch.h"
 #include "catia4/read/elements/pipe_chains.h"
 #include "catia4/read/elements/planes_axes.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/model_file.h"
+#include "catia4/read/model/model_reals.h"
+#include "catia4/read/model/pipe_values.h"
 #include "catia4/read/reader_codes.h"
-#include "catia4/read/records/pipe_values.h"
-#include "gco/colour_attributes.h"
-#include "gco/curve_records.h"
-#include "gco/feature_records.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
-#include "geometry/curve_convert.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
+#include "geometry/curves/curve_convert.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -286,7 +286,8 @@ void read_pipe_cat(const unsigned char* values, int count, int catia_id, int lay
         if (*next > before) primitives.push_back(*next - 1);
     }
     if (catia4_driver_settings.pipe_grouping != PIPES_UNGROUPED && r.n > 1 && !primitives.empty()) {
-        make_detail_and_ditto(r, primitives, pipe_ident_present(r) ? r.ident : "",
+        // The detail takes the identifier only when present; the ditto takes it as read.
+        make_detail_and_ditto(r, primitives, r.ident_length > 0 ? r.ident : "",
                               "Add pipeline detail id %d %s\n");
         print_info_message("   containing %d entities\n", static_cast<int>(primitives.size()));
         print_info_message("\n");
@@ -474,7 +475,7 @@ void read_pipe_group_cat(const unsigned char* values, int count, int catia_id, i
         const bool present = length >= PIPE_IDENT_MINIMUM;
         const std::vector<int> primitives = group_primitives(r, read, ident, present);
         if (!primitives.empty())
-            make_detail_and_ditto(r, primitives, present ? ident : "",
+            make_detail_and_ditto(r, primitives, length > 0 ? ident : "",
                                   "Add pipegroup detail id %d %s\n");
     }
     *status = r.errors == 0 ? 0 : -1;

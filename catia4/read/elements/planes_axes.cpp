@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "catia4/read/driver/driver_codes.h"
-#include "catia4/read/driver/element_walk.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/model_values.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/records/element_values.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/structure_records.h"
-#include "gco/surface_records.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
+#include "gco/store/surface_records.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "gco/attributes.h"
-#include "gco/gco_block.h"
-#include "gco/relations.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/relations.h"
 
 void empty_slots_v4(GCO_Data* slots, int first, int end)
 {

@@ -5,9 +5,9 @@
 
 #include "catia4/read/elements/bspline_surfaces.h"
 #include "catia4/read/elements/free_form_codes.h"
-#include "gco/entity_dumps.h"
-#include "gco/surface_records.h"
-#include "gco/transform_attributes.h"
+#include "gco/attributes/transform_attributes.h"
+#include "gco/store/entity_dumps.h"
+#include "gco/store/surface_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

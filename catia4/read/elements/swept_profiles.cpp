@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/elements/model_values.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/subrecords.h"
-#include "gco/colour_attributes.h"
-#include "gco/contours.h"
-#include "gco/curve_records.h"
-#include "gco/feature_records.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "geometry/curve_convert.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/contours.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_header.h"
+#include "geometry/curves/curve_convert.h"
 
 namespace {
 

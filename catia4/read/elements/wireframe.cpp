@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "catia4/read/driver/driver_codes.h"
+#include "catia4/read/driver_codes.h"
 #include "catia4/read/elements/model_values.h"
-#include "gco/create_modes.h"
-#include "gco/curve_records.h"
+#include "gco/store/create_modes.h"
+#include "gco/store/curve_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

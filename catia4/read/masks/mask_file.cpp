@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "catia4/read/drafting/drafting_settings.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_settings.h"
+#include "runtime/files.h"
 #include "runtime/mask_table.h"
 #include "runtime/messages.h"
 #include "runtime/strings.h"
@@ -274,7 +275,8 @@ int read_mask_file(const char* path)
         entity_mask[MASK_FILE_READ] = 0;
         return 0;
     }
-    FILE* file = std::fopen(path, "r");
+    // Only a regular file: a device or a pipe would be read for ever.
+    FILE* file = open_regular_file(path, "r");
     if (file == nullptr) {
         print_screen_message("    Mask file defined - cannot be opened => %s\n", path);
         return -1;

@@ -53,3 +53,8 @@ int match_mask_name(const Mask_Name_List& list, const char* text);
 // Rows of the option table (options channel).
 void print_set_mask_rows();
 void print_ent_tag_mask_rows();
+
+// The set-mask and entity-tag-mask values of an element:
+// 1 while the list is empty.
+int match_set_mask(int model, int catia_id);
+int match_ent_tag_mask(int model, int catia_id);

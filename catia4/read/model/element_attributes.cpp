@@ -3,8 +3,6 @@
 // (entity_info).
 #include <climits>
 
-#include "catia4/read/appearance/colours.h"
-#include "catia4/read/drafting/drawing_planes.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/pipe_segments.h"
@@ -301,82 +299,4 @@ void cirvis(const int*, const int* n, int* sho, int* pic, int* col, int* blnk, i
     }
     *thk = byte_of(w, BYTE_THICKNESS);
     *lng = (byte_of(w, BYTE_LINE) >> 4) + 1;
-}
-
-// ---------------------------------------------------------------- all at once
-
-namespace {
-
-// Types whose values cirsiz does not size: their readers read them otherwise.
-bool sized_by_cirsiz(int t, int stype)
-{
-    switch (t) {
-    case V4_CODE_DITTO:
-    case V4_CODE_COMPOSITE_CURVE:
-    case V4_CODE_PRIMITIVE_212:
-    case V4_CODE_POLYHEDRAL_SOLID:
-    case V4_CODE_SKIN:
-    case V4_CODE_SKIN_2:
-    case V4_CODE_SKIN_PART:
-    case V4_CODE_DIMENSION:
-    case V4_CODE_DRAW_DITTO:
-    case V4_CODE_DRAW_SYMBOL:
-    case V4_CODE_ANNOTATION:
-    case V4_CODE_DRAW_TEXT:
-    case V4_CODE_NURBS_CURVE:
-    case V4_CODE_NURBS_SURFACE:
-    case V4_CODE_UNSIZED_37: return false;
-    case V4_CODE_SOLID: return stype != 2;
-    default: return true;
-    }
-}
-
-void entity_size(int model, int n, int ptype, int stype, int* lmat, int* ier)
-{
-    cirsiz(&model, &n, lmat, ier);
-    if (debug_level == V4_DEBUG_QUERIES)
-        print_debug_message("Debug: in entity_info cirsiz lmat %d ier %d\n", *lmat, *ier);
-    if (*ier == V4_ANOTHER_PLANE) {
-        int plane = 0;
-        if (entity_bpln(model, n, ptype, stype, &plane) == 0) cirsiz(&model, &n, lmat, ier);
-    }
-}
-
-} // namespace
-
-int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, int* sho, int* col,
-                int* coldef)
-{
-    int ier = V4_OK, reserved = 0;
-    *lmat = 0;
-    *lay = 0;
-    *sho = 0;
-    *col = 0;
-    cirtps(&model, &n, ptype, stype, &reserved, &ier);
-    if (debug_level == V4_DEBUG_QUERIES)
-        print_debug_message("Debug: cirtps ptype %d stype %d ier %d\n", *ptype, *stype, ier);
-    const int t = *ptype;
-    if (ier == V4_OK && sized_by_cirsiz(t, *stype))
-        entity_size(model, n, t, *stype, lmat, &ier);
-    else
-        *lmat = 0;
-    if (debug_level == V4_DEBUG_QUERIES)
-        print_debug_message("Debug: in entity_info lmat = %d ier = %d\n", *lmat, ier);
-    if (ier == V4_OK) {
-        cirlay(&model, &n, lay, &ier);
-        if (debug_level == V4_DEBUG_QUERIES)
-            print_debug_message("Debug: cirlay lay %d ier %d\n", *lay, ier);
-    }
-    int pic = 0, blnk = 0, thk = 0, lng = 0;
-    if (ier == V4_OK) cirvis(&model, &n, sho, &pic, col, &blnk, &thk, &lng, &ier);
-    *coldef = 0;
-    if (*col == 0 && t != V4_CODE_DITTO && t != V4_CODE_DRAW_DITTO && t != V4_CODE_PIPE) {
-        *col = colour_from_visualisation_mode(model, n, t);
-        *coldef = 1;
-    }
-    if (debug_level == V4_DEBUG_QUERIES)
-        print_debug_message(
-            "Debug: cirvis ent %d sho %d pic %d col %d blnk %d thk %d lng %d ier %d\n", n, *sho,
-            pic, *col, blnk, thk, lng, ier);
-    return ier;
 }

@@ -601,3 +601,102 @@ void cirmnp(const int* edge, int* curve, int* kind, int* ier)
     }
     *ier = V4_WALK_BOUND;
 }
+
+// ---------------------------------------------------------------- owners
+
+namespace {
+
+// Index entry bytes of the owner walk.
+enum { BYTE_TYPE = 4, BYTE_STYPE = 5, BYTE_PLANE = 6 };
+// Secondary types of the set-type owners and of the entries that end the walk.
+enum { STYPE_SET = 35, STYPE_OWNER_36 = 36, STYPE_OWNER_37 = 37, STYPE_RING_END = 128 };
+
+bool entry_bytes(long long e, int* type, int* stype)
+{
+    return read_index_u8_v4(e + BYTE_TYPE, type) && read_index_u8_v4(e + BYTE_STYPE, stype);
+}
+
+// The owner kind of a set-type entry: 1, 2 or 4; 0 for any other entry.
+int owner_kind(long long e)
+{
+    int type = 0, stype = 0;
+    if (!entry_bytes(e, &type, &stype) || type != 0) return 0;
+    return stype == STYPE_SET ? 1 : stype == STYPE_OWNER_36 ? 2 : stype == STYPE_OWNER_37 ? 4 : 0;
+}
+
+// The owner ring (word 7) of the element's own entry e.
+void walk_own_ring(int e, int* owner, int* kind, int* first)
+{
+    Walk_Guard_V4 guard;
+    int g = get_ring_next_v4(e);
+    for (int step = 0; step < reader_state_v4.index_count && g >= 0 && g != e; ++step) {
+        if (guard.revisits(g)) return;
+        int type = 0, stype = 0;
+        if (!entry_bytes(g, &type, &stype)) return;
+        if (type == 0 && (stype == 0 || stype == STYPE_RING_END)) {
+            *first = g;
+            return;
+        }
+        const int k = owner_kind(g);
+        if (k != 0) {
+            *first = *owner = g;
+            *kind = k;
+            return;
+        }
+        g = get_ring_next_v4(g);
+    }
+}
+
+// Along extra pointer 1 from first, the first set-type entry.
+void walk_extra_pointers(int first, int* owner, int* kind)
+{
+    Walk_Guard_V4 guard;
+    int g = get_index_extra_pointer_v4(first, 1);
+    for (int step = 0; step < reader_state_v4.index_count && g > 0 && g != first; ++step) {
+        if (guard.revisits(g)) return;
+        const int k = owner_kind(g);
+        if (k != 0) {
+            *owner = g;
+            *kind = k;
+            return;
+        }
+        g = get_index_extra_pointer_v4(g, 1);
+    }
+}
+
+} // namespace
+
+void find_parent_entity_v4(int, int jent, int* owner, int* kind, int* first, int* plane, int* ier)
+{
+    *owner = -2;
+    *first = -1;
+    *ier = V4_OK;
+    if (debug_level == -1 || *kind != -1) {
+        const int w = element_entry_word_v4(jent);
+        if (w < 0) {
+            *ier = V4_BROKEN_LINK;
+            return;
+        }
+        *plane = get_entry_plane_v4(w * 4);
+        walk_own_ring(w * 4, owner, kind, first);
+    } else {
+        const long long w = reader_state_v4.last_search_entry;
+        const long long e = (w + 2) / 2 * 8 - 8;
+        int p = 0;
+        if (e >= 0 && read_index_i16_v4(e + BYTE_PLANE, &p) && e <= INT_MAX) {
+            *first = static_cast<int>(e);
+            *plane = p;
+            const int k = owner_kind(e);
+            if (k != 0) {
+                *owner = *first;
+                *kind = k;
+            }
+        } else {
+            *ier = V4_BROKEN_LINK;
+        }
+    }
+    if (*first > 0 && *owner != *first) walk_extra_pointers(*first, owner, kind);
+    uint32_t n = 0;
+    *first = *first >= 0 && entry_catia_id_v4(*first / 4, &n) ? static_cast<int>(n) : -1;
+    *owner = *owner / 8 + 1;
+}

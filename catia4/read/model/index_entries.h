@@ -1,5 +1,6 @@
 // Index entries of a CATIA V4 model: addressing between the Data and Index
-// blocks, links and their walks, and the element type codes.
+// blocks, links and their walks, the owner of an element, and the element type
+// codes.
 //
 // e = byte offset of an Index entry, w = its word offset, r = byte offset of a
 // Data record. A pointer p addresses the 8-byte unit at byte (p-1)*8.
@@ -122,3 +123,10 @@ inline int element_entry_word_v4(int n)
     int e = get_index_entry_offset_v4((n - 1) * 8);
     return e < 0 ? -1 : e / 4;
 }
+
+// The owner (a set-type entry) of an element and the entry the walk took as
+// its first, from the element's own ring (kind not -1 on entry) or from the
+// entry the element search visited last (kind -1). owner is a 1-based Index
+// pointer (1 when none), first a CATIA id.
+void find_parent_entity_v4(int model, int jent, int* owner, int* kind, int* first, int* plane,
+                           int* ier);

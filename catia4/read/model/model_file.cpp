@@ -12,6 +12,7 @@
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/reader_codes.h"
 #include "runtime/byte_order.h"
+#include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -176,7 +177,8 @@ int open_model_file_v4(const char* path)
     state.current_model = 0;
     state.record_position = 0;
     std::memset(state.model_start_records, 0, sizeof state.model_start_records);
-    model_file = std::fopen(path, "rb");
+    // Only a regular file: a device or a pipe as model would be read for ever.
+    model_file = open_regular_file(path, "rb");
     if (!model_file) {
         if (debug_level == V4_DEBUG_ERRORS)
             print_error_message("Error: Opeining catia model file %s\n", path);

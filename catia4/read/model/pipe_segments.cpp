@@ -1,12 +1,15 @@
 // Pipe segments: the next shown segment of a pipe, and the segment count.
 #include "catia4/read/model/pipe_segments.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/pipe_values.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
-#include "catia4/read/records/pipe_values.h"
 
 namespace {
 
@@ -60,40 +63,66 @@ int search_step(int f, int h)
                                 : x;
 }
 
-Graphic_Search find_graphic_element(int d)
+// Where the searches of one segment listing ended, by the entries they passed:
+// a search that reaches an entry another one passed ends as that one did,
+// since the links a search follows are the same for both. Segments that share
+// a long chain are then searched along it once.
+using Graphic_Memo = std::unordered_map<int, Graphic_Search>;
+
+// One step of the search at f: true when it ends there (s filled), else *next.
+bool search_ends_at(int f, Graphic_Search* s, int* next)
+{
+    s->last = f;
+    if (get_index_pointer_count_v4(f * 4) <= PLAIN_SEGMENT_POINTERS) return true;
+    const int g = get_index_link_v4(f, LINK_14);
+    if (is_graphic_element(g)) {
+        s->graphic_word = g;
+        return true;
+    }
+    const int h = get_index_link_v4(f, LINK_15);
+    if (is_graphic_element(h)) {
+        s->graphic_word = h;
+        return true;
+    }
+    if (g == f && h == f) {
+        s->own = true;
+        return true;
+    }
+    *next = search_step(f, h);
+    if (*next == f || *next < 0) {
+        s->status = V4_PIPE_NO_PROGRESS;
+        return true;
+    }
+    return false;
+}
+
+Graphic_Search find_graphic_element(int d, Graphic_Memo* memo)
 {
     Graphic_Search s;
     const int bound = walk_bound();
     Walk_Guard_V4 guard;
+    std::vector<int> passed;
     int f = d;
     for (int search = 0;; ++search) {
+        if (memo != nullptr) {
+            const auto known = memo->find(f);
+            if (known != memo->end()) {
+                s = known->second;
+                break;
+            }
+        }
         if (search >= bound || guard.revisits(f)) {
             s.status = V4_WALK_BOUND;
-            return s;
+            break;
         }
-        s.last = f;
-        if (get_index_pointer_count_v4(f * 4) <= PLAIN_SEGMENT_POINTERS) return s;
-        const int g = get_index_link_v4(f, LINK_14);
-        if (is_graphic_element(g)) {
-            s.graphic_word = g;
-            return s;
-        }
-        const int h = get_index_link_v4(f, LINK_15);
-        if (is_graphic_element(h)) {
-            s.graphic_word = h;
-            return s;
-        }
-        if (g == f && h == f) {
-            s.own = true;
-            return s;
-        }
-        const int nf = search_step(f, h);
-        if (nf == f || nf < 0) {
-            s.status = V4_PIPE_NO_PROGRESS;
-            return s;
-        }
-        f = nf;
+        passed.push_back(f);
+        int next = f;
+        if (search_ends_at(f, &s, &next)) break;
+        f = next;
     }
+    if (memo != nullptr)
+        for (int w : passed) memo->emplace(w, s);
+    return s;
 }
 
 // What one walk of the segment ring found.
@@ -122,7 +151,7 @@ int segment_shown(const int* model, int d, int sho, const Graphic_Search& search
 
 // From the entry `from` along the ring headed by R: the next segment that is
 // shown (any segment with the noshow option).
-Segment_Step next_shown_segment(const int* model, int R, int from)
+Segment_Step next_shown_segment(const int* model, int R, int from, Graphic_Memo* memo = nullptr)
 {
     Segment_Step step;
     const int bound = walk_bound();
@@ -143,7 +172,7 @@ Segment_Step next_shown_segment(const int* model, int R, int from)
         cirvis(model, &dn, &sho, &pic, &col, &blnk, &thk, &lng, &status);
         step.status = status;
         if (!is_segment(d, &kind)) continue;
-        const Graphic_Search search = find_graphic_element(d);
+        const Graphic_Search search = find_graphic_element(d, memo);
         if (search.status != 0) {
             step.end = Step_End::STOPPED;
             step.status = search.status;
@@ -232,10 +261,11 @@ int list_pipe_segments_v4(const int* model, int n, std::vector<int>* segments,
     // names, as a caller of next_pipe_segment_v4 would. A segment met again would
     // be given for ever: the count ends as at its bound.
     Walk_Guard_V4 guard;
+    Graphic_Memo memo;
     int from = R;
     const int bound = walk_bound();
     for (int i = 0; i < bound; ++i) {
-        const Segment_Step step = next_shown_segment(model, R, from);
+        const Segment_Step step = next_shown_segment(model, R, from, &memo);
         if (step.status != V4_OK) return step.status + V4_PIPE_STATUS_OFFSET;
         if (step.end != Step_End::FOUND) return V4_OK;
         segments->push_back(step.segment);

@@ -11,8 +11,6 @@ void cirsiz(const int* model, const int* n, int* lmat, int* ier);
 void cirlay(const int* model, const int* n, int* lay, int* ier);
 void cirvis(const int* model, const int* n, int* sho, int* pic, int* col, int* blnk, int* thk,
             int* lng, int* ier);
-int entity_info(int model, int n, int* ptype, int* stype, int* lmat, int* lay, int* sho, int* col,
-                int* coldef);
 void circfi(const int* model, const int* n, int* layer_class, unsigned char flags[256], int* ier);
 void next_layer_filter_v4(const int* model, const int* previous, int* next, int* end, int* ier);
 void cisbpl(const int* model, const int* after, int* plane, int* end, int* ier);

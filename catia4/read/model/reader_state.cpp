@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "catia4/read/appearance/colours.h"
-#include "catia4/read/appearance/fonts.h"
 #include "catia4/read/model/model_file.h"
 
 Reader_State_V4 reader_state_v4;
@@ -13,8 +11,16 @@ Read_Run_State_V4 read_run_state_v4;
 namespace {
 
 Reader_State_V4& state = reader_state_v4;
+Model_Tables_Drop_V4 appearance_tables_drop = nullptr;
 
 } // namespace
+
+Model_Tables_Drop_V4 set_appearance_tables_drop_v4(Model_Tables_Drop_V4 drop)
+{
+    const Model_Tables_Drop_V4 replaced = appearance_tables_drop;
+    appearance_tables_drop = drop;
+    return replaced;
+}
 
 void reset_reader_state_v4()
 {
@@ -29,10 +35,7 @@ void drop_model_tables_v4()
     state.facet_colours = std::vector<unsigned char>{};
     state.drafting = Drafting_State_V4{};
     state.dimension2 = Dimension2_State_V4{};
-    release_colour_index_table();
-    release_mode_colour_cache();
-    release_view_cache();
-    free_font_table();
+    if (appearance_tables_drop != nullptr) appearance_tables_drop();
 }
 
 void reset_catia4_reader_v4()
@@ -114,4 +117,9 @@ double model_point_tolerance_v4()
 double model_dimension_v4()
 {
     return state.dimension;
+}
+
+const char* catia_model_path()
+{
+    return read_run_state_v4.model_path.c_str();
 }

@@ -154,6 +154,10 @@ struct Reader_State_V4 {
     // The workspaces whose dittos are being read, outermost first: a ditto
     // of one of them would read it inside itself without end.
     std::vector<int> workspaces_read;
+    // The details made for workspaces in this model's read (gco ids): a ditto
+    // takes its detail only from these, since other details (a pipe line's)
+    // carry a CATIA id that may equal a workspace's Index pointer.
+    std::vector<int> workspace_details;
 
     // ---- the named layer filter walk, which goes on from call to call
     int layer_filter_steps = 0;
@@ -215,6 +219,14 @@ void reset_reader_state_v4();
 // Drops the tables built from the loaded model (drafts, planes, facet colours,
 // the annotation cache, the colour and font tables).
 void drop_model_tables_v4();
+// The colour and font tables belong to the appearance readers, above the model:
+// they hand in the routine that drops them, once, when the program starts.
+using Model_Tables_Drop_V4 = void (*)();
+// Returns the routine it replaces.
+Model_Tables_Drop_V4 set_appearance_tables_drop_v4(Model_Tables_Drop_V4 drop);
 // Closes the model file and frees its blocks, then resets the state and the
 // run state: the reader as at program start (its settings apart).
 void reset_catia4_reader_v4();
+
+// The path of the model opened last (empty before the first open).
+const char* catia_model_path();

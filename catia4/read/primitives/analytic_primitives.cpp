@@ -6,16 +6,16 @@
 #include <initializer_list>
 #include <utility>
 
-#include "catia4/read/elements/contours/model_reals.h"
-#include "catia4/read/primitives/primitive_planes.h"
+#include "catia4/read/model/model_reals.h"
 #include "catia4/read/primitives/primitive_support.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/records/primitive_planes.h"
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // slot it fills; ier 0, or the status of the failure.
 #pragma once
 
-#include "geometry/vecmath.h"
+#include "geometry/maths/vecmath.h"
 
 struct GCO_Block;
 

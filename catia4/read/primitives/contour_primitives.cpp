@@ -7,17 +7,17 @@
 
 #include "catia4/read/elements/contours/contour_edits.h"
 #include "catia4/read/elements/pipe_chains.h"
-#include "catia4/read/primitives/contour_data.h"
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/primitives/primitive_contours.h"
-#include "catia4/read/primitives/primitive_planes.h"
 #include "catia4/read/primitives/primitive_support.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/records/contour_data.h"
+#include "catia4/read/records/primitive_planes.h"
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
-#include "gco/contours.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
+#include "gco/store/contours.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -3,10 +3,9 @@
 
 #include <cstdlib>
 
-#include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
-#include "catia4/read/model/queries.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/primitives/primitive_support.h"
 #include "catia4/read/primitives/surface_primitives.h"
@@ -14,11 +13,12 @@
 #include "catia4/read/records/element_values.h"
 #include "catia4/read/solids/brep/skin_reader.h"
 #include "catia4/read/solids/brep/standalone_face.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/psurface_corner_snap.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/surfaces/psurface_corner_snap.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "geometry/vecmath.h"
+#include "geometry/maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Cont_Def;

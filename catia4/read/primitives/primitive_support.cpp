@@ -7,13 +7,13 @@
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/records/primitive_records.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/brep_transforms.h"
-#include "geometry/entity_transforms.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "gco/transforms/brep_transforms.h"
+#include "gco/transforms/entity_transforms.h"
 
 bool primitive_room_v4(GCO_Block* block, const int* next, long long count)
 {

@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/elements/element_dispatch.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/index_entries.h"
-#include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/primitives/primitive_support.h"
@@ -19,11 +18,13 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/solids/brep/volume_reader.h"
-#include "gco/colour_attributes.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "geometry/vecmath.h"
+#include "geometry/maths/vecmath.h"
 
 struct GCO_Block;
 

@@ -7,16 +7,16 @@
 #include <new>
 #include <vector>
 
-#include "catia4/read/drafting/drafting_state.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
+#include "catia4/read/model/pipe_values.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
-#include "catia4/read/records/pipe_values.h"
+#include "catia4/read/records/drafting_state.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "catia4/read/driver/entity_count.h"
-#include "catia4/read/elements/contours/model_reals.h"
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/model/model_reals.h"
 #include "catia4/read/model/queries.h"
 #include "catia4/read/model/subelement_chain.h"
-#include "catia4/read/primitives/contour_data.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/records/solid_record_codes.h"
@@ -19,13 +17,10 @@ namespace {
 
 constexpr int LINK_ELEMENT = 10;
 constexpr int PLACEMENT_VALUES = 12;
-constexpr int PARAMETER_BYTES = 96;
+constexpr int PARAMETER_BYTES = PRIMITIVE_PARAMETER_BYTES;
 constexpr int POLYHEDRAL_STYPE = 100;
 // A placement whose determinant is this small beside its entries is singular.
 constexpr double SINGULAR = 1e-12;
-// Estimates of the primitives that make more than one entity.
-constexpr int ENTITIES_PER_CONTOUR_CURVE = 11;
-constexpr int PROJECTION_ENTITIES = 16;
 
 const Primitive_Kind_Row_V4 kind_rows[] = {
     {0, PRIM_ISOLATE, "Isolate", "isolate"},
@@ -240,49 +235,4 @@ void get_primitive_solid_v4(const int*, const int*, const int* primitive, int* s
     if (*ier != V4_OK) return;
     *solid = subrecord_link10_element_v4(found);
     if (*solid == 0) *ier = V4_BROKEN_LINK;
-}
-
-int count_primitive_bodies_v4(const int* mnum, const int* solid, const int* primitive)
-{
-    int isolated = *solid, ier = V4_OK;
-    if (*primitive != 0) get_primitive_solid_v4(mnum, nullptr, primitive, &isolated, &ier);
-    if (ier != V4_OK) return 1;
-    int count = 0;
-    count_isol_bodies_v4(mnum, &isolated, &count, &ier);
-    return ier == V4_OK ? count : 1;
-}
-
-void count_primitive_entities_v4(const int* mnum, const int* solid, const int* primitive,
-                                 const int* workspace, int* count, int* ier)
-{
-    *count = 1;
-    int kind = 0, colour = 0;
-    unsigned char parameters[PARAMETER_BYTES], placement[PARAMETER_BYTES];
-    get_primitive_data_v4(mnum, nullptr, primitive, &kind, &colour, parameters, placement, ier);
-    if (*ier != V4_OK) return;
-    switch (kind) {
-    case PRIM_ISOLATE: *count = count_primitive_bodies_v4(mnum, solid, primitive); break;
-    case PRIM_PRISM:
-    case PRIM_PYRAMID:
-    case PRIM_PIPE:
-    case PRIM_VASE: {
-        int curves = 0, closed = 0, domains = 0, status = 0;
-        double plane[9];
-        get_contour_data_v4(*mnum, *primitive, &curves, plane, &closed, &domains, &status);
-        // The curves are links of the primitive's entry: no more than it holds.
-        const int w = element_entry_word_v4(*primitive);
-        const int links = w >= 0 ? get_index_pointer_count_v4(w * 4) : 0;
-        if (curves > links) curves = links;
-        *count = ENTITIES_PER_CONTOUR_CURVE * (curves > 0 ? curves : 0);
-        break;
-    }
-    case PRIM_PROJECT: *count = PROJECTION_ENTITIES; break;
-    case PRIM_MACRO: {
-        int largest = 0;
-        const int n = count_ents_ditto(*mnum, &largest, *primitive, 0, *workspace);
-        *count = n > 0 ? n : 1;
-        break;
-    }
-    default: *count = 1; break;
-    }
 }

@@ -1,10 +1,11 @@
 // The records of CSG primitives: the search of a primitive's sub-records
-// along its chain, its kind, colour, parameters and placement, the isolated
-// solid an isolate stands for, and the number of neutral entities reading a
-// primitive makes. Element arguments are CATIA ids; the model number is not used.
+// along its chain, its kind, colour, parameters and placement, and the
+// isolated solid an isolate stands for (the number of neutral entities reading
+// a primitive makes is counted in entity_count.h). Element arguments are CATIA
+// ids; the model number is not used.
 #pragma once
 
-#include "geometry/vecmath.h"
+#include "geometry/maths/vecmath.h"
 
 // A sub-record found along a primitive's chain: its data and the word offset
 // of the Index entry of the record that holds it.
@@ -44,6 +45,7 @@ const Primitive_Kind_Row_V4* primitive_kind_row_v4(int kind);
 // the identity without it), each 96 bytes of model doubles. ier 3032 for a
 // secondary type outside the table, the status of cirvis, 1992, 1999, 1991,
 // or 1889 for a short sub-record or a singular placement.
+constexpr int PRIMITIVE_PARAMETER_BYTES = 96;
 void get_primitive_data_v4(const int* mnum, const int* reserved, const int* id, int* kind,
                            int* colour, unsigned char parameters[96], unsigned char placement[96],
                            int* ier);
@@ -54,10 +56,3 @@ Transform4x3 primitive_transform_v4(const unsigned char values[96]);
 // The isolated solid that an isolate primitive stands for.
 void get_primitive_solid_v4(const int* mnum, const int* reserved, const int* primitive, int* solid,
                             int* ier);
-// The bodies of the primitive's isolated solid (primitive 0: of the solid
-// itself); 1 when it cannot be counted.
-int count_primitive_bodies_v4(const int* mnum, const int* solid, const int* primitive);
-// The neutral entities reading the primitive makes; 1 (and the status) when
-// its data cannot be read. workspace: made current again after a macro's count.
-void count_primitive_entities_v4(const int* mnum, const int* solid, const int* primitive,
-                                 const int* workspace, int* count, int* ier);

@@ -11,10 +11,5 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// CSG solids (smart solids with their history when that setting is on): 0,
-// or -1 when the entity search fails (solids/csg/csg_solid_reader.cpp).
-int read_csg_gco(int model, int count, int workspace, const int* saved_mask, int* gco_ids,
-                 GCO_Block* block, int* num_ents);
-
 // The surface check file the face checks open during a read: closed after it.
 void close_surface_check_file();

@@ -6,8 +6,8 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "catia4/read/driver/driver_codes.h"
 #include "catia4/read/driver/read_driver.h"
+#include "catia4/read/driver_codes.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -13,13 +13,13 @@
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/reader_settings.h"
-#include "gco/attributes.h"
-#include "gco/block_copy.h"
-#include "gco/entity_summary.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
-#include "platform/fs.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/copy/block_copy.h"
+#include "gco/reports/entity_summary.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
+#include "platform/windows/fs.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -95,6 +95,7 @@ void blanks_to_b1_in_file_name(std::string* path)
 bool start_structure_block(GCO_Block* block)
 {
     free_gco_block(block);
+    structure_read_state.product_details.clear();
     void* slots = std::malloc(sizeof(GCO_Data) * STRUCTURE_FIRST_SLOTS);
     if (!slots) return false;
     block->gco_data = static_cast<GCO_Data*>(slots);
@@ -141,7 +142,9 @@ int add_structure_detail(GCO_Block* block, const std::vector<int>& members, int 
         create_detail(GCO_DETAIL_MEMBERS, static_cast<int>(members.size()), members.data());
     GCO_Header* header = create_entity_header(GCO_HEADER_FULL, GCO_DETAIL, 0, 'm', 'y', 'y', 'g');
     if (!header) free_detail(&detail);
-    return commit_slot(block, detail, header, he_id);
+    const int id = commit_slot(block, detail, header, he_id);
+    if (id >= 0) structure_read_state.product_details.push_back(id);
+    return id;
 }
 
 bool instance_scale(const Part_Reference& ref, double* scale)
@@ -187,7 +190,8 @@ int add_structure_text_attribute(GCO_Block* block, int id, int code, const char*
 int find_detail_by_tag(const GCO_Block* block, const char* name)
 {
     if (!block || !block->gco_data || !name) return -1;
-    for (int id = 0; id < block->num_ents; ++id) {
+    for (int id : structure_read_state.product_details) {
+        if (id < 0 || id >= block->num_ents) continue;
         const GCO_Data& slot = block->gco_data[id];
         if (!slot.header || slot.header->entity_type != GCO_DETAIL) continue;
         char* tag = dup_tag_attribute(block->gco_data, id);
@@ -287,13 +291,18 @@ void report_signal(int jump_code)
     print_error_message(" ******************************************* \n\n");
 }
 
-// The read under a recovery point. After a signal the model is closed and the
-// local block freed, so the next candidate starts from a reset reader.
+// The read under a recovery point. After a signal the model is closed, the
+// local block freed and the settings the read changes for a while put back,
+// so the next candidate starts from a reset reader. Nothing in this frame has
+// a destructor (a jump would skip it): the saved settings are plain arrays.
 [[gnu::noinline]] int read_part_recovered(Part_Read* r)
 {
+    Catia4_Scoped_Settings saved;
+    save_catia4_scoped_settings(&saved);
     push_signal_recovery();
     const int jump_code = sigsetjmp(recovery_top->context, 1);
     if (jump_code != 0) {
+        restore_catia4_scoped_settings(&saved);
         report_signal(jump_code);
         close_cat_model(0);
         free_gco_block(&r->local);
@@ -301,6 +310,7 @@ void report_signal(int jump_code)
     }
     const int result = read_part_model(r);
     pop_signal_recovery();
+    restore_catia4_scoped_settings(&saved);
     return result;
 }
 

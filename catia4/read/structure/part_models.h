@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catia4/read/structure/assembly_file.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 #include "runtime/paths.h"
 
 struct Structure_Read_State {
@@ -24,6 +24,10 @@ struct Structure_Read_State {
     // The assembly files being read, outermost first (device and inode): a
     // file that names itself, directly or through others, is refused.
     std::vector<std::pair<dev_t, ino_t>> assemblies_open;
+    // The details the tree made for its products and models (gco ids of the
+    // block being built): the only ones a product is looked up among, since
+    // part models bring details of their own workspaces, TAGged with their names.
+    std::vector<int> product_details;
 };
 extern Structure_Read_State structure_read_state;
 
@@ -59,7 +63,7 @@ void blanks_to_b1_in_file_name(std::string* path);
 // entities become the members (usage 'g') and its details get MTIME. The
 // path may get 0xB1 for blanks when it cannot be accessed as given.
 int read_cat_part(const char* code, std::string* path, std::vector<int>* members, GCO_Block* block);
-// The first detail (type 35) whose TAG equals name; -1 when none.
+// The first detail the tree made (type 35) whose TAG equals name; -1 when none.
 int find_detail_by_tag(const GCO_Block* block, const char* name);
 
 // ---- slots of the structure

@@ -9,6 +9,7 @@
 
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/reader_settings.h"
+#include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -450,7 +451,7 @@ void forget_structure()
 
 bool open_file(const char* path)
 {
-    state.file = std::fopen(path, "rb");
+    state.file = open_regular_file(path, "rb");
     if (!state.file) return false;
     struct stat st;
     state.file_size = fstat(fileno(state.file), &st) == 0 ? st.st_size : 0;

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/masks/mask_file.h"
 #include "runtime/settings.h"
-#include "tests/catia4/read/catia4_driver_test_support.h"
+#include "tests/support/catia4_driver_test_support.h"
 
 namespace {
 

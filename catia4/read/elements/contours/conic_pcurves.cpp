@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/record_conversions.h"
-#include "geometry/vecmath.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "geometry/curves/record_conversions.h"
+#include "geometry/maths/vecmath.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "geometry/curve_edit.h"
-#include "geometry/pcurve_eval.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "geometry/curves/curve_edit.h"
+#include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "gco/curve_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "gco/topology_records.h"
-#include "geometry/vecmath.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/maths/vecmath.h"
 
 namespace {
 

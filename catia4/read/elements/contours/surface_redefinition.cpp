@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/surface_records.h"
-#include "geometry/surface_box.h"
-#include "geometry/surface_eval.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
+#include "geometry/surfaces/surface_box.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "gco/attributes.h"
-#include "gco/relations.h"
+#include "gco/store/attributes.h"
+#include "gco/store/relations.h"
 
 bool brep_is_surface(const GCO_Block* block, int id)
 {

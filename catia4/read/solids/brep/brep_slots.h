@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/topology_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
 
 // The record kind every record holds in its first field.
 inline int record_kind_of(const void* record)

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "gco/curve_records.h"
+#include "gco/store/curve_records.h"
 
 enum Edge_Link_Kind { EDGE_LINK_SURFACE = 1, EDGE_LINK_CURVE = 2 };
 

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "catia4/read/driver/gco_ids.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/edge_links.h"
 #include "catia4/read/solids/brep/face_domain_check.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/brep/vertex_refit.h"
-#include "catia4/read/solids/solid_settings.h"
-#include "gco/curve_records.h"
-#include "geometry/curve_eval.h"
+#include "gco/store/curve_records.h"
+#include "geometry/curves/curve_eval.h"
 #include "runtime/messages.h"
 
 namespace {

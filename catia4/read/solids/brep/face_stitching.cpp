@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "catia4/read/driver/gco_ids.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/vertex_refit.h"
-#include "gco/curve_records.h"
-#include "gco/entity_dumps.h"
-#include "geometry/curve_edit.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/entity_dumps.h"
+#include "geometry/curves/curve_edit.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

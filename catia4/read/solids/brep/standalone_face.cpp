@@ -1,16 +1,16 @@
 #include "catia4/read/solids/brep/standalone_face.h"
 
-#include "catia4/read/driver/gco_ids.h"
+#include "catia4/read/gco_ids.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_reader.h"
 #include "catia4/read/solids/brep/face_split_repair.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/brep/surface_check_points.h"
-#include "catia4/read/solids/solid_settings.h"
-#include "gco/named_attributes.h"
-#include "gco/named_attributes_more.h"
-#include "geometry/transform_settings.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/attributes/named_attributes_more.h"
+#include "gco/attributes/transform_settings.h"
 #include "runtime/messages.h"
 
 namespace {

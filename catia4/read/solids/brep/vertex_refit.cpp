@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "gco/attributes.h"
-#include "gco/curve_records.h"
-#include "geometry/curve_edit.h"
-#include "geometry/curve_eval.h"
-#include "geometry/curve_intersect.h"
-#include "geometry/curve_inversion.h"
+#include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
+#include "geometry/curves/curve_edit.h"
+#include "geometry/curves/curve_eval.h"
+#include "geometry/curves/curve_intersect.h"
+#include "geometry/curves/curve_inversion.h"
 
 namespace {
 

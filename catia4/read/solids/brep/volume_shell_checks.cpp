@@ -4,9 +4,9 @@
 
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "geometry/curve_eval.h"
-#include "geometry/surface_projection.h"
-#include "geometry/vecmath.h"
+#include "geometry/curves/curve_eval.h"
+#include "geometry/maths/vecmath.h"
+#include "geometry/surfaces/surface_projection.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "catia4/read/solids/csg/csg_walk.h"
-#include "gco/csg_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/store_memory.h"
+#include "gco/store/csg_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/subrecords.h"
@@ -24,12 +23,13 @@
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/brep/skin_reader.h"
 #include "catia4/read/solids/csg/feature_readers.h"
-#include "gco/colour_attributes.h"
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "geometry/brep_transforms.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/transforms/brep_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

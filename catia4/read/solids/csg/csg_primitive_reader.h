@@ -3,7 +3,7 @@
 // its identifier (TAG) and its colour (COLOUR).
 #pragma once
 
-#include "geometry/vecmath.h"
+#include "geometry/maths/vecmath.h"
 
 struct GCO_Block;
 

@@ -1,27 +1,27 @@
-// The CSG solid reader: the solids of the current workspace that pass the
-// masks, each through the history walk of the form csg_entity asks for, and
-// the CSG solid made for each given its mass properties, TAG and COLOUR.
+#include "catia4/read/solids/csg/csg_solid_reader.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "catia4/read/appearance/colours.h"
-#include "catia4/read/driver/element_walk.h"
-#include "catia4/read/driver/gco_ids.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/gco_ids.h"
+#include "catia4/read/masks/mask_file.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/records/solid_records.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
 #include "catia4/read/solids/csg/csg_walk.h"
 #include "catia4/read/solids/solid_phases.h"
-#include "catia4/read/solids/solid_settings.h"
-#include "gco/colour_attributes.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "gco/transform_attributes.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/attributes/transform_attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "catia4/read/driver/element_walk.h"
 #include "catia4/read/primitives/primitive_codes.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/solids/csg/csg_walk.h"
 #include "catia4/read/solids/csg/csg_walk_shared.h"
-#include "gco/create_modes.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
-#include "gco/named_attributes.h"
-#include "gco/structure_records.h"
+#include "catia4/read/walk/element_walk.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/create_modes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

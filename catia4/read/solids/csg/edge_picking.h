@@ -2,7 +2,7 @@
 // as ZID edges of the feature, repaired, and chained into tangent paths.
 #pragma once
 
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 
 struct Fillet_Chamfer_Values;
 

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "catia4/read/model/queries.h"
+#include "catia4/read/records/csg_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/read/solids/brep/face_reader.h"
-#include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/pick_resolution.h"
 #include "catia4/read/solids/csg/thickness_values.h"
+#include "catia4/read/walk/element_walk.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "runtime/stack_store.h"
@@ -63,21 +64,23 @@ bool read_one_face(const Feature_Read& r, int element, int psol_id, double* accu
     if (ptype == CSG_TYPE_FACE) {
         *status =
             RD_face_CATIA(r.model, element, lmat, layer, 0, r.gco_ids, block, &next, accumulator);
+        // A failed face may keep slots (its base surface and curves stay as
+        // standalone entities): the block takes the face reader's count either way.
+        block->num_ents = next;
         if (*status < 0) {
             print_error_message("ERROR  : whilst reading face %d\n", element);
             return false;
         }
-        block->num_ents = next;
         for (int id = F; id < next && entry < 0; ++id)
             if (brep_slot_type(block, id) == GCO_FACE) entry = id;
     } else {
         int n = element;
         *status = util_face_srf(r.model, &n, layer, r.gco_ids, block, &next);
+        block->num_ents = next;
         if (*status != 0) {
             print_error_message("ERROR  : whilst reading surface %d\n", element);
             return false;
         }
-        block->num_ents = next;
         entry = next - 1;
     }
     // A face read that made no face entity has nothing to list.

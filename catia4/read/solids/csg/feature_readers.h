@@ -4,8 +4,8 @@
 // reading they share. trasfc and traspa are the primitive's placements.
 #pragma once
 
-#include "gco/gco_block.h"
-#include "geometry/vecmath.h"
+#include "gco/store/gco_block.h"
+#include "geometry/maths/vecmath.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "gco/block_copy.h"
-#include "gco/gco_header.h"
+#include "gco/copy/block_copy.h"
+#include "gco/store/gco_header.h"
 
 namespace {
 constexpr int FEATURE_LAYER = 1;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gco/feature_records.h"
-#include "gco/gco_block.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
 
 // A number printed as the records keep it ("%.16g", "%f", "%d").
 std::string feature_text(const char* format, double value);

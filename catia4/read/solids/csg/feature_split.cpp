@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "catia4/read/records/csg_codes.h"
+#include "catia4/read/records/csg_state.h"
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "catia4/read/solids/csg/csg_codes.h"
-#include "catia4/read/solids/csg/csg_state.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/thickness_values.h"
-#include "gco/csg_records.h"
+#include "gco/store/csg_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

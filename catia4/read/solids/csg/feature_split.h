@@ -3,7 +3,7 @@
 // each added to the solid's history.
 #pragma once
 
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 
 // status: 0; -1 when a feature has no value record or a psol copy fails.
 void split_fillet_chamfer_operations(GCO_Block* block, int csol_id, int* status);

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "catia4/read/model/queries.h"
+#include "catia4/read/records/csg_codes.h"
+#include "catia4/read/records/csg_records.h"
+#include "catia4/read/records/csg_state.h"
 #include "catia4/read/solids/brep/skin_reader.h"
-#include "catia4/read/solids/csg/csg_codes.h"
-#include "catia4/read/solids/csg/csg_records.h"
-#include "catia4/read/solids/csg/csg_state.h"
 #include "catia4/read/solids/csg/edge_picking.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"

@@ -7,9 +7,9 @@
 
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/reader_state.h"
-#include "catia4/read/solids/csg/csg_codes.h"
-#include "catia4/read/solids/csg/csg_records.h"
-#include "catia4/read/solids/csg/csg_state.h"
+#include "catia4/read/records/csg_codes.h"
+#include "catia4/read/records/csg_records.h"
+#include "catia4/read/records/csg_state.h"
 
 namespace {
 

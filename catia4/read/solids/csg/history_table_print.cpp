@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "catia4/read/solids/csg/csg_codes.h"
+#include "catia4/read/records/csg_codes.h"
 #include "catia4/read/solids/csg/history_map.h"
-#include "gco/csg_records.h"
+#include "gco/store/csg_records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "catia4/read/driver/workspaces.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/queries.h"
+#include "catia4/read/records/csg_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/skin_reader.h"
-#include "catia4/read/solids/csg/csg_codes.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
-#include "gco/csg_records.h"
+#include "catia4/read/walk/workspaces.h"
+#include "gco/store/csg_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -241,8 +241,8 @@ void read_macro_feature_cat(const Feature_Read& r, int workspace, const int* ent
     const int first = r.block->num_ents;
     double matrix[12];
     for (int i = 0; i < 12; ++i) matrix[i] = r.trasfc.m[i / 3][i % 3];
-    const int read = read_ditto_gco(r.model, r.primitive, workspace, entity_mask, r.solid, matrix,
-                                    r.block, r.gco_ids, 0, nullptr);
+    const int read = read_ditto_through_driver_v4(r.model, r.primitive, workspace, entity_mask,
+                                                  r.solid, matrix, r.block, r.gco_ids, 0, nullptr);
     *status = 0;
     if (catia4_driver_settings.ditto_structure) {
         *gco_id = read == 0 && r.block->num_ents > first ? r.block->num_ents - 1 : 0;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 
 struct GCO_Face;
 struct Feature_Pick;

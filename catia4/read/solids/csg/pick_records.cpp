@@ -3,11 +3,11 @@
 // every entry is read only while it lies in the sub-record.
 #include "catia4/read/solids/csg/pick_records.h"
 
-#include "catia4/read/elements/contours/primitive_lookup.h"
 #include "catia4/read/model/index_entries.h"
-#include "catia4/read/solids/csg/csg_codes.h"
-#include "catia4/read/solids/csg/csg_records.h"
-#include "catia4/read/solids/csg/local_solids.h"
+#include "catia4/read/records/csg_codes.h"
+#include "catia4/read/records/csg_records.h"
+#include "catia4/read/records/local_solids.h"
+#include "catia4/read/records/primitive_lookup.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

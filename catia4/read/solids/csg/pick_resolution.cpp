@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "catia4/read/model/index_entries.h"
+#include "catia4/read/records/csg_codes.h"
+#include "catia4/read/records/csg_records.h"
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "catia4/read/solids/csg/csg_codes.h"
-#include "catia4/read/solids/csg/csg_records.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/solids/csg/pick_geometry.h"
-#include "gco/topology_records.h"
+#include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

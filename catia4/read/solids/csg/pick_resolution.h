@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catia4/read/solids/csg/pick_records.h"
-#include "gco/gco_block.h"
+#include "gco/store/gco_block.h"
 
 // CATIA curve elements of the edges on both picked faces, bounded by the
 // pick's trims.

@@ -1,7 +1,7 @@
 #include "catia4/read/solids/csg/thickness_values.h"
 
-#include "catia4/read/solids/csg/csg_codes.h"
-#include "catia4/read/solids/csg/csg_records.h"
+#include "catia4/read/records/csg_codes.h"
+#include "catia4/read/records/csg_records.h"
 
 namespace {
 constexpr int COUNT_BYTE = 18, FIRST_OFFSET = 32, OFFSET_STRIDE = 24;

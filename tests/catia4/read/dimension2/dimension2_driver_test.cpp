@@ -2,11 +2,11 @@
 // annotations it drops while their member readers add nothing.
 #include "catia4/read/dimension2/dimension2_driver.h"
 
-#include "catia4/read/dimension2/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
 #include "catia4/read/drafting/drafting_slots.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
-#include "tests/catia4/read/dimension2/dimension2_test_support.h"
+#include "tests/support/dimension2_test_support.h"
 
 TEST_F(Dimension2Test, ClassificationByTypeAndSubType)
 {

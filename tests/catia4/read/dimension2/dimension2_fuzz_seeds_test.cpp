@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/catia4/read/dimension2/dimension2_test_support.h"
+#include "tests/support/dimension2_test_support.h"
 
 namespace {
 

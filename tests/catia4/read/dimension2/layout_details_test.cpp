@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "catia4/read/dimension2/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
 #include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/frames.h"
 #include "catia4/read/dimension2/geometric_components.h"
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/line_params.h"
-#include "gco/drafting_records.h"
-#include "tests/catia4/read/dimension2/dimension2_test_support.h"
+#include "gco/store/drafting_records.h"
+#include "tests/support/dimension2_test_support.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "catia4/read/dimension2/access/note_text_entries.h"
 #include "catia4/read/dimension2/dim_text_query.h"
-#include "catia4/read/dimension2/note_text_entries.h"
 #include "catia4/read/dimension2/text_annotation_layout.h"
-#include "tests/catia4/read/dimension2/dimension2_test_support.h"
+#include "tests/support/dimension2_test_support.h"
 
 namespace {
 

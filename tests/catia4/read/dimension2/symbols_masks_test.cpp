@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-#include "catia4/read/dimension2/annotation_queries.h"
+#include "catia4/read/dimension2/access/annotation_queries.h"
+#include "catia4/read/dimension2/access/symbol_helpers.h"
 #include "catia4/read/dimension2/line_components.h"
-#include "catia4/read/dimension2/symbol_helpers.h"
 #include "catia4/read/dimension2/terminator_symbols.h"
 #include "catia4/read/drafting/arrows_areas.h"
-#include "gco/drafting_records.h"
+#include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
-#include "tests/catia4/read/dimension2/dimension2_test_support.h"
+#include "tests/support/dimension2_test_support.h"
 
 namespace {
 

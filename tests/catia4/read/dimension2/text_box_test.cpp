@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tests/catia4/read/dimension2/dimension2_test_support.h"
+#include "tests/support/dimension2_test_support.h"
 
 namespace {
 

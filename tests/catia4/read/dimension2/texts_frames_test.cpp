@@ -9,19 +9,19 @@
 
 #include <unistd.h>
 
+#include "catia4/read/dimension2/access/progress_lines.h"
+#include "catia4/read/dimension2/access/symbol_helpers.h"
 #include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/dimension2_driver.h"
 #include "catia4/read/dimension2/frames.h"
 #include "catia4/read/dimension2/geometric_components.h"
 #include "catia4/read/dimension2/line_components.h"
-#include "catia4/read/dimension2/progress_lines.h"
-#include "catia4/read/dimension2/symbol_helpers.h"
 #include "catia4/read/dimension2/text_box.h"
-#include "gco/drafting_records.h"
-#include "gco/gco_block.h"
-#include "gco/gco_header.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "runtime/settings.h"
-#include "tests/catia4/read/dimension2/dimension2_test_support.h"
+#include "tests/support/dimension2_test_support.h"
 
 namespace {
 

@@ -1,0 +1,75 @@
+// The export header of an export file written without a start part.
+#include "catia4/write/model/file_ops.h"
+#include "catia4/write/model/model_close.h"
+#include "catia4/write/model/output_model.h"
+#include "catia4/write/model/writer_codes.h"
+#include "catia4/write/write_settings.h"
+#include "platform/windows/fs.h"
+#include "runtime/files.h"
+#include "runtime/messages.h"
+
+namespace {
+
+// Where an installation keeps its export header when nothing names one.
+const char* const default_export_header = "/opt/quillon/data/catia/export_header";
+const char* const install_export_header = "data/catia/export_header";
+
+// The three lines of a header that cannot be used: on the screen, then in
+// the log as warnings.
+void warn_no_header(const char* reason, const std::string& path)
+{
+    const char* first = "Warning: Unable to create export file because\n";
+    const char* last = "         Created model file instead\n\n";
+    print_screen_message("%s", first);
+    print_screen_message(reason, path.c_str());
+    print_screen_message("%s", last);
+    print_warn_message("%s", first);
+    print_warn_message(reason, path.c_str());
+    print_warn_message("%s", last);
+}
+
+// Copies the header's bytes; 801 when they cannot all be copied.
+int copy_header(FILE* header, FILE* model_file)
+{
+    unsigned char buffer[4096];
+    for (;;) {
+        const size_t n = catia_fread(buffer, 1, sizeof buffer, header);
+        if (n > 0 && catia_fwrite(buffer, 1, n, model_file) != n) return CATIA_COPY_WRITE_FAILED;
+        if (n < sizeof buffer) return catia_ferror(header) ? CATIA_COPY_WRITE_FAILED : CATIA_OK;
+    }
+}
+
+} // namespace
+
+std::string export_header_path_catia()
+{
+    const Catia_Write_Environment& env = catia_output_model.environment;
+    if (!catia_write_settings.export_header_text.empty())
+        return catia_write_settings.export_header_text;
+    if (env.export_header_set) return env.export_header;
+    if (env.export_hdr_set) return env.export_hdr;
+    if (env.install_dir_set)
+        return env.install_dir + PLATFORM_SEPARATOR_TEXT + install_export_header;
+    return default_export_header;
+}
+
+int put_export_header_catia(FILE* model_file)
+{
+    const std::string path = export_header_path_catia();
+    if (!file_exists(path.c_str())) {
+        warn_no_header("         CATIA export header %s doesn't exist\n\n", path);
+        return CATIA_OK;
+    }
+    if (!catia_readable(path.c_str())) {
+        warn_no_header("         User cannot read CATIA export header %s\n\n", path);
+        return CATIA_OK;
+    }
+    FILE* header = catia_fopen(path.c_str(), "rb");
+    if (header == nullptr) {
+        warn_no_header("         Unable to open export file header %s\n\n", path);
+        return CATIA_OK;
+    }
+    const int status = copy_header(header, model_file);
+    catia_fclose(header);
+    return status;
+}

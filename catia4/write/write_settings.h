@@ -1,0 +1,148 @@
+// Options of the CATIA V4 writer, one struct with their defaults. The
+// programs that write CATIA V4 models (neutraltov4, hosttov4) set them through
+// their keyword tables; the writer only reads them, except where a start part
+// hands its own values over (the model dimension, the visualisation table and
+// the display settings).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the writer produces (catia_file_type).
+enum Catia_File_Type {
+    CATIA_FILE_MODEL = 0,
+    CATIA_FILE_SESSION = 2,
+    CATIA_FILE_EXPORT = 4, // options "export" and "export_header"
+    CATIA_FILE_PS_ASSY = 5
+};
+
+// catia_v3_model when the option "catia_v3" (or "v3") is given.
+constexpr int CATIA_V3_MODEL_ON = 3697;
+
+// Solid writing modes (solid_mode); the solid writers make them positive while they write.
+enum Catia_Solid_Mode {
+    CATIA_SOLID_MODE_OFF = 0,
+    CATIA_SOLID_MODE_SOLIDV = -2,
+    CATIA_SOLID_MODE_SOLIDE = -3
+};
+
+// use_default_colours: 1 maps every colour to 0; 2 is read by the write driver only (dittos).
+enum Catia_Default_Colours {
+    CATIA_OWN_COLOURS = 0,
+    CATIA_DEFAULT_COLOURS = 1,
+    CATIA_DEFAULT_DITTO_COLOURS = 2
+};
+
+// The model dimension: a value in model units unless a unit is given, and who
+// set it.
+enum Catia_Dimension_Unit {
+    CATIA_DIMENSION_PART_UNITS = -1,
+    CATIA_DIMENSION_MM = 1,
+    CATIA_DIMENSION_INCH = 2
+};
+enum Catia_Dimension_Marker {
+    CATIA_DIMENSION_NOT_GIVEN = 0,
+    CATIA_DIMENSION_FROM_OPTION = 210797,
+    CATIA_DIMENSION_FROM_START_PART = 4480
+};
+struct Catia_Model_Dimension {
+    double value = 0.0;
+    int unit = CATIA_DIMENSION_PART_UNITS;
+    int marker = CATIA_DIMENSION_NOT_GIVEN;
+};
+
+// The visualisation settings table: one row per standard kind, 16 integer
+// options (columns 0-13 used) and 4 real options.
+enum Catia_Visu_Row {
+    CATIA_VISU_STDCPT = 0,
+    CATIA_VISU_STDFACE = 1,
+    CATIA_VISU_STDSKIN = 4,
+    CATIA_VISU_STDSOL = 5,
+    CATIA_VISU_STDSURF = 6,
+    CATIA_VISU_STDVOL = 7,
+    CATIA_VISU_ROWS = 8
+};
+enum Catia_Visu_Column {
+    CATIA_VISU_AUTOID = 0,
+    CATIA_VISU_BOUNDPK = 1,
+    CATIA_VISU_BOUNDSHO = 2,
+    CATIA_VISU_BOUNDTYP = 3,
+    CATIA_VISU_CPT = 4,
+    CATIA_VISU_DISPMODE = 5,
+    CATIA_VISU_EDGEPK = 6,
+    CATIA_VISU_EDGESHO = 7,
+    CATIA_VISU_EDGETYP = 8,
+    CATIA_VISU_ISOPK = 9,
+    CATIA_VISU_ISOSHO = 10,
+    CATIA_VISU_ISOSW = 11,
+    CATIA_VISU_ISOTYP = 12,
+    CATIA_VISU_MASK = 13,
+    CATIA_VISU_INTEGERS = 16
+};
+enum Catia_Visu_Real {
+    CATIA_VISU_HSAG = 0,
+    CATIA_VISU_HSTEP = 1,
+    CATIA_VISU_SAG = 2,
+    CATIA_VISU_STEP = 3,
+    CATIA_VISU_REALS = 4
+};
+struct Catia_Visu_Settings {
+    int options[CATIA_VISU_INTEGERS] = {};
+    double reals[CATIA_VISU_REALS] = {};
+};
+
+// Display settings: thicknesses in tenths of a millimetre, display types as
+// the options give them (line types 0 solid .. 4 phantom, 5 break; point
+// types 0 dot .. 3 star).
+struct Catia_Display_Settings {
+    int thickness = 2;
+    int draw_thickness = 2;
+    int draw_curve_type = 0;
+    int draw_point_type = 0;
+    int draw_line_type = 0;
+};
+
+// One line of the NOSHOW table of the mask file: an element prefix and its
+// value (1 "ON", 0 "OFF").
+enum Catia_Noshow_Value { CATIA_NOSHOW_NOT_NAMED = -1, CATIA_NOSHOW_OFF = 0, CATIA_NOSHOW_ON = 1 };
+struct Catia_Noshow_Entry {
+    std::string prefix;
+    int value = CATIA_NOSHOW_NOT_NAMED;
+};
+
+struct Catia_Write_Settings {
+    bool mvs_model = false; // the mainframe flavour: EBCDIC texts, IBM reals
+    int catia_v3_model = 0; // CATIA_V3_MODEL_ON for CATIA version 3 values
+    std::string version;    // "version": three characters above 1.5, else empty
+    int catia_file_type = CATIA_FILE_MODEL;
+    std::string export_header_text; // "export_header": the header file, empty when not given
+    bool tmp_files = false;         // keep the temporary stream files after the close
+    int drafting_mode = -1;         // -1 before the options, 0 off, above 0 drawings written
+    int draw_symbols = 0;           // 0 off, 1 draw symbols, 2 with their texts
+    bool draw_nfigs = false;
+    bool dreva_options = false; // set only by the "dreva_options" option set
+    bool override_colours = false;
+    int use_default_colours = CATIA_OWN_COLOURS;
+    int solid_mode = CATIA_SOLID_MODE_OFF;
+    bool use_tag = true; // entity names become element identifiers
+    int debug_level = 0; // the writer's debug level ("debug_level", PUTCATDEBUG)
+    Catia_Model_Dimension model_dimension;
+    Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
+    Catia_Display_Settings display_settings;
+    std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
+};
+
+extern Catia_Write_Settings catia_write_settings;
+
+// Gives every writer option its default.
+void reset_catia_write_settings();
+
+// The NOSHOW value of the first of the prefixes the table names (compared on
+// their whole length), CATIA_NOSHOW_NOT_NAMED when it names none.
+int catia_noshow_value(const char* const* prefixes, int count);
+
+// True when the model is written with drawings (drafting_mode above 0).
+inline bool catia_drafting_on()
+{
+    return catia_write_settings.drafting_mode > 0;
+}

@@ -1,0 +1,119 @@
+#include "platform/windows/process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Puts the whole text into a fresh pipe before the child exists. The read end
+// is still open, so no SIGPIPE can arise; the write end is non-blocking, so a
+// text larger than the pipe fails here instead of hanging the caller.
+int fill_input_pipe(const char* text, int* read_end)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return errno;
+    int flags = fcntl(fds[1], F_GETFL);
+    if (flags < 0 || fcntl(fds[1], F_SETFL, flags | O_NONBLOCK) != 0) {
+        int err = errno;
+        close(fds[0]);
+        close(fds[1]);
+        return err;
+    }
+    size_t length = strlen(text);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = write(fds[1], text + done, length - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno == EAGAIN ? EMSGSIZE : errno;
+            close(fds[0]);
+            close(fds[1]);
+            return err;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (close(fds[1]) != 0) {
+        int err = errno;
+        close(fds[0]);
+        return err;
+    }
+    *read_end = fds[0];
+    return 0;
+}
+
+} // namespace
+
+int platform_spawn(const char* const* argv, const Platform_Spawn_Options* options, pid_t* pid)
+{
+    if (argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0' || pid == nullptr)
+        return ENOENT;
+
+    Platform_Spawn_Options none;
+    if (options == nullptr) options = &none;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    int err = posix_spawn_file_actions_init(&actions);
+    if (err != 0) return err;
+    err = posix_spawnattr_init(&attributes);
+    if (err != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return err;
+    }
+
+    int input_fd = -1;
+    short flags = 0;
+    if (options->standard_input != nullptr) {
+        err = fill_input_pipe(options->standard_input, &input_fd);
+        if (err == 0) err = posix_spawn_file_actions_adddup2(&actions, input_fd, STDIN_FILENO);
+    }
+    if (err == 0 && options->new_process_group) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        err = posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    if (err == 0) err = posix_spawnattr_setflags(&attributes, flags);
+
+    if (err == 0) {
+        // posix_spawnp searches PATH only for a name without '/'.
+        char* const* args = const_cast<char* const*>(argv);
+        err = posix_spawnp(pid, argv[0], &actions, &attributes, args, environ);
+    }
+
+    if (input_fd >= 0) close(input_fd);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return err;
+}
+
+int platform_wait(pid_t pid, int* exit_code)
+{
+    int status = 0;
+    for (;;) {
+        pid_t got = waitpid(pid, &status, 0);
+        if (got == pid) break;
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 ? errno : ECHILD;
+    }
+    int code;
+    if (WIFEXITED(status))
+        code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        code = PLATFORM_STATUS_SIGNAL_BASE + WTERMSIG(status);
+    else
+        code = PLATFORM_STATUS_ALL_BITS;
+    if (exit_code != nullptr) *exit_code = code;
+    return 0;
+}
+
+int platform_start_failure_status(int error_number)
+{
+    return (error_number == ENOENT || error_number == ENOTDIR) ? PLATFORM_STATUS_NOT_FOUND
+                                                               : PLATFORM_STATUS_NOT_RUNNABLE;
+}

@@ -1,0 +1,228 @@
+// The shared keywords that govern the read: order-dependent switches, values
+// that move the position or are read in place, and the names they keep.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addin/options/addin_settings.h"
+#include "catia4/read/drafting/drafting_settings.h"
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "gco/store/store_settings.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "geometry/curves/geometry_settings.h"
+#include "gco/attributes/transform_settings.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "tests/addin/options/addin_test_support.h"
+
+using namespace addin_test;
+
+namespace {
+
+const Addin_Options& o = addin_options;
+
+TEST(AddinReadingKeywords, SystemAttributesNeedAttributesOnAlready)
+{
+    parse(parse_nx_to_catia5_options, {"read_attrs", "read_system_attrs", "attrs_null_value_on"});
+    EXPECT_EQ(o.body.read_system_attrs, 1);
+    EXPECT_EQ(o.body.read_null_value_attrs, 1);
+    parse(parse_nx_to_catia5_options, {"read_system_attrs", "read_null_value_attrs", "read_attrs"});
+    EXPECT_EQ(o.body.read_attrs, 1);
+    EXPECT_EQ(o.body.read_system_attrs, 0);
+    EXPECT_EQ(o.body.read_null_value_attrs, 0);
+}
+
+TEST(AddinReadingKeywords, NamedReferenceSetsSwitchProcessingOffOnce)
+{
+    Parse_Result r = parse(parse_nx_to_catia5_options, {"ref_sets", "A|B|C"});
+    EXPECT_EQ(o.assembly.ref_sets, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(o.assembly.ref_set, 0);
+    EXPECT_EQ(r.out, "REF_SET arg disabled ignored\n"
+                     "'ref_sets' & 'ref_set' args are mutually exclusive - ref_set disabled\n");
+
+    r = parse(parse_nx_to_catia5_options, {"no_ref_set", "ref_sets", "A"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(o.assembly.ref_sets, (std::vector<std::string>{"A"}));
+
+    // A second list replaces the first; empty names between bars are kept.
+    r = parse(parse_nx_to_catia5_options, {"ref_sets", "A|B", "REF_SETS_ON", "|X"});
+    EXPECT_EQ(o.assembly.ref_sets, (std::vector<std::string>{"", "X"}));
+}
+
+TEST(AddinReadingKeywords, ReferenceSetNamesLongerThan30AreConsumedAndRefused)
+{
+    const std::string thirty(30, 'n');
+    parse(parse_nx_to_catia5_options, {"single_ref_set", thirty});
+    EXPECT_EQ(o.assembly.single_ref_set, thirty);
+
+    // The refused word is consumed: the visibility keyword it spells is not applied.
+    Parse_Result r = parse(parse_nx_to_catia5_options,
+                           {"single_ref_set", "create_default_visibility_state_view"});
+    EXPECT_EQ(r.out, "Error - Single reference set name more than 30 characters\n");
+    EXPECT_EQ(o.assembly.single_ref_set, "");
+    EXPECT_EQ(o.view.visibility_state_view, 0);
+
+    r = parse(parse_nx_to_catia5_options,
+              {"facet_ref_set", std::string(31, 'f'), "force_ref_set", std::string(40, 'g')});
+    EXPECT_EQ(r.out, "Error - FACET replacement reference set name more than 30 characters\n"
+                     "Error - FORCE reference set name more than 30 characters\n");
+}
+
+TEST(AddinReadingKeywords, PmiReadingTurnsViewsOnOnlyWhileUnset)
+{
+    parse(parse_nx_to_catia5_options, {"read_pmi"});
+    EXPECT_EQ(o.view.read_pmi, PMI_READ_RENDERED);
+    EXPECT_EQ(o.view.read_views, 1);
+    parse(parse_nx_to_catia5_options, {"no_read_views", "READ_LINKED_PMI_ON"});
+    EXPECT_EQ(o.view.read_pmi, PMI_READ_LINKED);
+    EXPECT_EQ(o.view.read_views, 0);
+    parse(parse_nx_to_catia5_options, {"write_stroked_pmi", "read_semantic_pmi"});
+    EXPECT_EQ(o.view.read_pmi, PMI_READ_SEMANTIC);
+    EXPECT_EQ(o.view.stroke_pmi + o.view.pp_pmi + o.view.write_stroked_pmi, 0);
+}
+
+TEST(AddinReadingKeywords, ValuesTakenConsumedOrReadInPlace)
+{
+    parse(parse_nx_to_catia5_options, {"scale_datum_plane_face", "8", "0.25"});
+    EXPECT_EQ(o.body.scale_datum_plane_face, 1);
+    EXPECT_EQ(o.body.datum_face_size, 8);
+    EXPECT_EQ(o.body.datum_min_edge, 0.25);
+    parse(parse_nx_to_catia5_options, {"scale_datum_plane_face", "0"});
+    EXPECT_EQ(o.body.datum_face_size, SCALE_DATUM_DEFAULT_SIZE);
+    EXPECT_EQ(o.body.datum_min_edge, -1);
+
+    // Read in place: the number is then a word of its own.
+    parse(parse_nx_to_catia5_options, {"surf_check_tol", "0.5", "pmi_assoc_limit", "200"});
+    EXPECT_EQ(o.body.surf_check_tol, 0.5);
+    EXPECT_EQ(o.view.pmi_assoc_limit, 200);
+    parse(parse_nx_to_catia5_options, {"port_no", "quiet", "xsec_org_adjust", "2.5"});
+    EXPECT_EQ(o.run.port_no, 0);
+    EXPECT_EQ(quiet_mode, 1); // the value word was read as a keyword too
+    EXPECT_EQ(o.view.xsec_org_adjust, 1);
+    EXPECT_EQ(o.view.xsec_org_offset, 2.5);
+    parse(parse_nx_to_catia5_options, {"max_nerr", "7", "max_nerr"});
+    EXPECT_EQ(o.run.max_nerr, MAX_NERR_DEFAULT);
+    parse(parse_nx_to_catia5_options, {"trim_infinite_surfs_tol", "0", "quads_feature_angle", "45",
+                                       "n_threads", "4", "mprops_tol", "0.5"});
+    EXPECT_EQ(o.body.trim_infinite_surfs_tol, 0);
+    EXPECT_EQ(o.body.quads_feature_angle, 45);
+    EXPECT_EQ(o.body.n_threads, 4);
+    EXPECT_EQ(o.body.mprops_tol, 0.5);
+    parse(parse_nx_to_catia5_options, {"quads_feature_angle", "90"});
+    EXPECT_EQ(o.body.quads_feature_angle, 0);
+    parse(parse_nx_to_catia5_options, {"no_pmi_assoc_limit"});
+    EXPECT_EQ(o.view.pmi_assoc_limit, PMI_ASSOC_LIMIT_OFF);
+
+    // Group 1 moves the position onto its value: later groups test that word.
+    parse(parse_nx_to_catia5_options, {"collapse_file", "read_pmi"});
+    EXPECT_EQ(o.assembly.collapse_file, "read_pmi");
+    EXPECT_EQ(o.view.read_pmi, PMI_READ_RENDERED);
+}
+
+TEST(AddinReadingKeywords, TrimmingKeepsTheExtensionTolerance)
+{
+    parse(parse_nx_to_catia5_options, {"trim_face_surfs_tol", "0.1", "trim_face_surfs"});
+    EXPECT_EQ(o.body.trim_face_surfs, SURF_TRIM_EXTENDED);
+    EXPECT_EQ(o.body.trim_face_surfs_tol, 0.1);
+    parse(parse_nx_to_catia5_options, {"no_trim_face_surfs", "TRIM_FACE_SURFS"});
+    EXPECT_EQ(o.body.trim_face_surfs, SURF_TRIM_ALL);
+    parse(parse_nx_to_catia5_options, {"surftol", "0.02"});
+    EXPECT_EQ(o.body.surf_tol, 0.02);
+    EXPECT_EQ(o.body.surf_tol_marker, SURF_TOL_GIVEN);
+}
+
+struct Mode_Case {
+    const char* word;
+    const int* setting;
+    int expected;
+};
+
+TEST(AddinReadingKeywords, ModesOfTheMultiValuedSettings)
+{
+    const Mode_Case cases[] = {
+        {"views_hide_child_nodes_on", &o.view.views_hide_child_nodes, CHILD_NODES_ON},
+        {"VIEWS_HIDE_CHILD_NODES_OFF", &o.view.views_hide_child_nodes, CHILD_NODES_OFF},
+        {"fit_view_off", &o.view.fit_view, FIT_VIEW_OFF},
+        {"show_cap", &o.view.show_cap, SHOW_CAP_ALWAYS},
+        {"top_layer_on", &o.assembly.layer_mode, TOP_PART_LAYERS},
+        {"ALL_LAYER", &o.assembly.layer_mode, ALL_LAYERS},
+        {"pmi_assoc_all", &o.view.pmi_assoc, PMI_ASSOC_ALL},
+        {"read_all_facets_on", &o.body.read_facet, READ_FACET_ALL},
+        {"create_facet_for_failed_solid", &o.body.create_facet, CREATE_FACET_FAILED_SOLID},
+        {"liteprep", &o.body.prepsol, PREPARE_SOLID_LITE},
+        {"read_native_surfaces", &o.body.read_nurbs, 0},
+        {"derive_instance_color_on", &o.assembly.instance_colour, DERIVE_INSTANCE_COLOURS},
+        {"no_use_instance_colour", &o.assembly.instance_colour, BODY_COLOURS},
+        {"noref_set_part_name", &o.assembly.ref_set_part_name, 0},
+        {"rddim_diags", &o.run.rddim_diags, RDDIM_DIAGS_ON},
+        {"OLD_DIMS", &o.run.old_dims, OLD_DIMS_ON},
+        {"pfd_views_filter", &o.view.pfd_views, 1},
+        {"heal_ug_read_on", &o.body.heal_nx_read, 1},
+        {"noditto", &o.assembly.ditto, 0},
+        {"OffDitto", &o.assembly.off_ditto, 1},
+        {"mprops", &catia4_solid_settings.mprops, MPROPS_ON},
+        {"smart_sketch", &catia4_driver_settings.smart, 1},
+        {"draft", &catia4_driver_settings.drafting_level, 2},
+        {"non_assoc", &o.view.assoc, ASSOC_DIMENSIONS_OFF},
+        {"ASSOC", &o.view.assoc, ASSOC_DIMENSIONS_ON},
+        {"ent_messages", &catia4_driver_settings.entity_messages, 1},
+        {"no_ent_messages", &progress_log.read_ents_on, 0},
+        {"use_iseg_n_off", &g_use_iseg_n, 0},
+        {"surf_chck_diags_all", &o.body.surf_check_diags, 2},
+        {"SURF_CHCK", &surf_check, 1},
+        {"groups_on", &o.assembly.groups, 1},
+        {"upload_wqx", &o.assembly.ref_set, 0},
+        {"stroke_debug_on", &o.view.stroke_debug, 1},
+        {"NO_STROKE_DEBUG", &o.view.stroke_debug, 0},
+        {"Stroke_Debug", &o.view.stroke_debug, 0},
+        {"mprops_off", &catia4_solid_settings.mprops, 0},
+        {"REMOVE_GROUPS_WITH_AXIS_SYSTEMS", &o.assembly.remove_groups_with_axis_systems, 1},
+        {"remove_groups_with_axis_systems_off", &o.assembly.remove_groups_with_axis_systems, 0},
+        {"stroke_all_pmi", &o.view.stroke_pmi, 1},
+        {"pfd_views_filter_on", &o.view.pfd_views_filter, 1},
+        {"READ_GDT", &o.view.read_pmi, PMI_READ_SEMANTIC},
+        {"Attrs_System_On", &o.body.read_system_attrs, 0},
+    };
+    for (const Mode_Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        parse(parse_nx_to_catia5_options, {c.word});
+        EXPECT_EQ(*c.setting, c.expected);
+    }
+}
+
+TEST(AddinReadingKeywords, SimplificationTakesATolerancePerMode)
+{
+    parse(parse_nx_to_catia5_options, {"simplify_solids", "0.5"});
+    EXPECT_EQ(o.body.simplify_faces, SIMPLIFY_FACES_ANALYTIC);
+    EXPECT_EQ(o.body.simplify_face_tol, 0.5);
+    EXPECT_EQ(o.body.simplify_edge_tol, 0.05);
+    parse(parse_nx_to_catia5_options, {"simplify_faces_srev", "12", "simplify_edges", "0.2"});
+    EXPECT_EQ(o.body.simplify_faces, SIMPLIFY_FACES_SREV);
+    EXPECT_EQ(o.body.simplify_face_tol, -1); // 12 is outside (0, 10)
+    EXPECT_EQ(o.body.simplify_edges, 1);
+    EXPECT_EQ(o.body.simplify_edge_tol, 0.2);
+}
+
+TEST(AddinReadingKeywords, LandedSettingsAreSetInTheirOwnHomes)
+{
+    parse(parse_nx_to_catia5_options,
+          {"component", "wheel", "cycle_layer", "base_layer", "3", "validate", "pt_assoc",
+           "face_feat_attr", "csg_brep", "struct_read", "ugdiags", "viewer", "search_path", "/p"});
+    EXPECT_EQ(catia4_driver_settings.component_mode, COMPONENT_ONLY);
+    EXPECT_EQ(catia4_driver_settings.component_name, "wheel");
+    EXPECT_TRUE(cycle_layer);
+    EXPECT_EQ(base_layer, 3);
+    EXPECT_TRUE(catia4_drafting_settings.validate);
+    EXPECT_TRUE(catia4_drafting_settings.pt_assoc);
+    EXPECT_EQ(catia4_solid_settings.face_feat_attr, 1);
+    EXPECT_EQ(catia4_driver_settings.csg_brep, 1);
+    EXPECT_EQ(catia4_driver_settings.struct_read, 1);
+    EXPECT_EQ(face_split_diags, 1);
+    EXPECT_EQ(viewer_mode, 1);
+    ASSERT_NE(search_path_option, nullptr);
+    EXPECT_STREQ(search_path_option, "/p");
+}
+
+} // namespace

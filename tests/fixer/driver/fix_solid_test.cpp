@@ -1,0 +1,329 @@
+// The solid fixer's driver: its refusals, its tolerances, its passes and its
+// messages, on box solids.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "fixer/driver/fix_solid.h"
+#include "fixer/core/fixer_settings.h"
+#include "runtime/settings.h"
+#include "tests/support/fixer_fixtures.h"
+#include "tests/support/geom1_fixtures.h"
+
+using namespace fixer_test;
+
+namespace {
+
+// The debug variables as a test wants them, removed again afterwards.
+struct Debug_Environment {
+    explicit Debug_Environment(const char* name)
+    {
+        unsetenv("DEBUG_FIX_SOLID");
+        unsetenv("KW_DEBUG_FIX_SOLID");
+        if (name) setenv(name, "", 1);
+    }
+    ~Debug_Environment()
+    {
+        unsetenv("DEBUG_FIX_SOLID");
+        unsetenv("KW_DEBUG_FIX_SOLID");
+        fix_solid_debug = 0;
+    }
+};
+
+// Every channel open, so that only the fixer's own switch decides.
+struct All_Channels : Log_Capture {
+    All_Channels()
+    {
+        progress_log.debug_on = 1;
+        progress_log.info_on = 1;
+    }
+};
+
+// The quarter of the unit circle in the xy plane from (1,0,0) to (0,1,0).
+GCO_Conic* geom1_test_arc_xy()
+{
+    return geom1_test::make_conic('a', 1, 0, 0, 0.5 * kPi);
+}
+
+int count_of(const std::string& text, const std::string& needle)
+{
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(FixSolid, RefusesSlotsThatHoldNoSolid)
+{
+    Model m;
+    Box box;
+    box.build(m);
+    GCO_Vertex* before = copy_vertex(reinterpret_cast<GCO_Vertex**>(&m[box.v[3]].entity));
+    for (int id : {box.faces[0], box.planes[0], -1, 100000})
+        EXPECT_EQ(fix_solid(&m.b, id, 0, 0.001, 1e-6), -1) << id;
+    EXPECT_TRUE(vertex_equal(before, m.rec<GCO_Vertex>(box.v[3])));
+    free_vertex(&before);
+}
+
+TEST(FixSolid, SurfaceToleranceIsTheSmallerOfTolAndAThousandthMillimetre)
+{
+    const double saved = units_factor;
+    units_factor = 25.4;
+    EXPECT_DOUBLE_EQ(fix_solid_surface_tolerance(0.01), 0.001 / 25.4);
+    EXPECT_DOUBLE_EQ(fix_solid_surface_tolerance(1e-6), 1e-6);
+    units_factor = 0.0;
+    EXPECT_DOUBLE_EQ(fix_solid_surface_tolerance(0.01), 0.001);
+    units_factor = saved;
+}
+
+TEST(FixSolid, ASolidWithinItsGapEndsAfterOnePass)
+{
+    Debug_Environment env("KW_DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    Box box;
+    box.build(m);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-6), 0);
+    const std::string text = log.text();
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 1\n"), 1);
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 2"), 0);
+    EXPECT_EQ(m.type(0), GCO_BREP);
+    EXPECT_EQ(m.rec<GCO_Vertex>(box.v[7])->org.z, 1.0);
+}
+
+TEST(FixSolid, GapsLeftAfterFivePassesAreAFailure)
+{
+    // A corner 0.01 above its three planes and its edges: the vertex fixers
+    // cannot move it yet, so every pass finds it again.
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    Box box;
+    box.build(m);
+    m.rec<GCO_Vertex>(box.v[7])->org.z = 1.01;
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
+    const std::string text = log.text();
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 5\n"), 1);
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 6"), 0);
+    EXPECT_NEAR(m.rec<GCO_Vertex>(box.v[7])->org.z, 1.01, 1e-15); // kept its last state
+}
+
+TEST(FixSolid, AnEdgeOffItsSurfacesFailsTheRefitAndEndsOnePassLater)
+{
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    Box box;
+    box.build(m);
+    double* p = m.rec<GCO_String>(box.edge_between(m, 4, 5) - 1)->sections[0].points;
+    p[2] = p[5] = 1.003;
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
+    const std::string text = log.text();
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 2\n"), 1);
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 3"), 0);
+}
+
+TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
+{
+    for (const char* name : {static_cast<const char*>(nullptr), "DEBUG_FIX_SOLID"}) {
+        // The top face's surface is no surface: its edges cannot be sampled.
+        Debug_Environment env(name);
+        {
+            All_Channels log;
+            Model m;
+            Box box;
+            box.build(m);
+            m.rec<GCO_Face>(box.faces[1])->surfid = box.edge_between(m, 0, 1) - 1;
+            EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
+            EXPECT_TRUE(log.has("Error in fix processing for solid surfaces\n")) << name;
+            EXPECT_TRUE(log.has("Error -1 in evaluation of edge for surfaces ")) << name;
+            EXPECT_EQ(log.has("Vertex and edge check - pass 1"), name != nullptr);
+        }
+        // A corner off its planes and edges: the checks' lines.
+        All_Channels log;
+        Model m;
+        Box box;
+        box.build(m);
+        m.rec<GCO_Vertex>(box.v[0])->org.x = -0.01;
+        EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
+        for (const char* debug_only : {"Vertex and edge check", "Vertex gco id"})
+            EXPECT_EQ(log.has(debug_only), name != nullptr) << debug_only;
+        EXPECT_TRUE(log.has("Error in fix processing for solid surfaces\n"));
+    }
+}
+
+TEST(FixSolidSurfaces, FlatPsurfaceBecomesATabulatedCylinder)
+{
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    read_fix_solid_debug_switch();
+    All_Channels log;
+    Model m;
+    Box box;
+    box.build(m);
+    // The top face on a flat bilinear psurface over the same square.
+    const std::vector<double> K{0, 1};
+    const int top = box.planes[1];
+    m.put(top, GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+              return std::vector<double>{1.0 * j, 1.0 * i, 1.0};
+          }));
+    EXPECT_NE(fix_solid_surfaces(&m.b, 0, 1e-6), 0); // the plane alignment cannot run yet
+    EXPECT_EQ(m.type(top), GCO_TCYLINDER);
+    EXPECT_TRUE(log.has("Psurface " + std::to_string(top) + " defined as tcyl\n"));
+}
+
+namespace {
+
+// Tables of one vertex (the box's corner 7, its three edges) with the given
+// surfaces, gaps and edge classes.
+struct Vertex_Case {
+    const char* what;
+    int nsurfs;
+    double gap;
+    std::vector<int> classes;
+    const char* message; // written with the debug switch, or null
+};
+
+} // namespace
+
+TEST(FixSolidVertices, EachCaseGoesToItsFixer)
+{
+    const Vertex_Case cases[] = {
+        {"within, tiny gap", 3, 1e-5, {2, 2, 2}, nullptr},
+        {"three surfaces, two sharp, one mixed", 3, 0.01, {2, 2, 3}, nullptr},
+        {"three surfaces, two sharp", 3, 0.01, {2, 2, 0}, "fix_vertex_org2 vertex 7 failed\n"},
+        {"three surfaces, one sharp", 3, 0.01, {2, 0, 0}, "fix_vertex_org2 vertex 7 failed\n"},
+        {"three surfaces, none sharp",
+         3,
+         0.01,
+         {0, 0, 0},
+         "fix_vertex_org0 vertex 7 no solution\n"},
+        {"four surfaces, three sharp", 4, 0.01, {2, 2, 2}, "fix_vertex_org3a vertex 7 failed\n"},
+        {"four surfaces, two sharp", 4, 0.01, {2, 2, 0}, "fix_vertex_org2 vertex 7 failed\n"},
+        {"four surfaces, none sharp", 4, 0.01, {0, 0, 0}, "fix_vertex_org0 vertex 7 no solution\n"},
+        {"four surfaces, one sharp",
+         4,
+         0.01,
+         {2, 0, 0},
+         "Vertex 7 fix for ninter 1 in 4 surfs case required\n"},
+        {"five surfaces, four sharp",
+         5,
+         0.01,
+         {2, 2, 2, 2},
+         "Vertex 7 fix for ninter 4 in 5 surfs case failed\n"},
+        {"five surfaces, two sharp",
+         5,
+         0.01,
+         {2, 2, 0},
+         "Vertex 7 fix for ninter 2 in 5 surfs case required\n"},
+    };
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    read_fix_solid_debug_switch();
+    for (const Vertex_Case& c : cases) {
+        All_Channels log;
+        Model m;
+        for (int k = 0; k < 6; ++k) m.vertex(0, 0, 0); // the vertex of interest is slot 7
+        const int v = m.vertex(1, 1, 1);
+        // as many edges as surfaces (more slots than classes are unset)
+        const int ne = static_cast<int>(c.classes.size()), n = std::max(ne, c.nsurfs);
+        for (int k = 0; k < n; ++k) m.append_edge(v, 100 + k);
+        std::vector<int> surfaces(n, 50), codes(n, 0), edges(n, -1);
+        std::vector<double> gaps(n, 0.0);
+        std::vector<Edge_Data> edge_data(ne, Edge_Data{});
+        for (int k = 0; k < ne; ++k) {
+            edges[k] = k;
+            edge_data[k].edge_class = c.classes[k];
+        }
+        gaps[0] = c.gap;
+        Vertex_Data vd{
+            v, c.nsurfs,     n,       surfaces.data(), gaps.data(), codes.data(), edges.data(),
+            0, {-1, -1, -1}, {-1, -1}};
+        Fixer_Tables t;
+        t.nvertices = 1;
+        t.nedges = ne;
+        t.vertex_data = &vd;
+        t.edge_data = edge_data.data();
+        ASSERT_EQ(v, 7);
+        EXPECT_EQ(fix_solid_vertices(&m.b, 1e-3, &t), 0);
+        const std::string text = log.text();
+        if (c.message)
+            EXPECT_NE(text.find(c.message), std::string::npos) << c.what << ": " << text;
+        else
+            EXPECT_EQ(text, "") << c.what;
+    }
+}
+
+TEST(FixSolidVertices, OneSurfaceVertexIsMarked)
+{
+    Model m;
+    const int v = m.vertex(0, 0, 0);
+    m.append_edge(v, 9);
+    int surfaces[1] = {3}, codes[1] = {0}, edges[1] = {-1};
+    double gaps[1] = {0.5};
+    Vertex_Data vd{v, 1, 1, surfaces, gaps, codes, edges, 0, {-1, -1, -1}, {-1, -1}};
+    Fixer_Tables t;
+    t.nvertices = 1;
+    t.vertex_data = &vd;
+    EXPECT_EQ(fix_solid_vertices(&m.b, 1e-3, &t), 0);
+    EXPECT_EQ(vd.fix_state, 2);
+}
+
+TEST(FixMultiSurfaceVertices, OnlyVerticesOfManySharpEdgesOverTheGap)
+{
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    read_fix_solid_debug_switch();
+    for (double gap : {1e-4, 0.01}) {
+        All_Channels log;
+        Model m;
+        int surfaces[4] = {1, 2, 3, 4}, codes[4] = {}, edges[4] = {0, 1, 2, 3};
+        double gaps[4] = {0, gap, 0, 0};
+        Vertex_Data vd{12, 4, 4, surfaces, gaps, codes, edges, 0, {-1, -1, -1}, {-1, -1}};
+        Edge_Data ed[4] = {};
+        for (Edge_Data& e : ed) e.edge_class = EDGE_SHARP;
+        Fixer_Tables t;
+        t.nvertices = 1;
+        t.nedges = 4;
+        t.vertex_data = &vd;
+        t.edge_data = ed;
+        EXPECT_EQ(fix_multi_surface_vertices(&m.b, 1e-3, &t), 0);
+        EXPECT_EQ(log.has("Vertex 12 fix for ninter 4 in 4 surfs case processed\n"), gap > 1e-3);
+    }
+}
+
+TEST(FixSolidSurfaces, RevolvedPsurfaceBecomesASurfaceOfRevolutionWithNewCurves)
+{
+    // An eighth of the unit sphere as an exact rational biquadratic: the
+    // quarter meridian from (1,0,0) to the pole, turned a quarter about z.
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    read_fix_solid_debug_switch();
+    All_Channels log;
+    Model m;
+    const double w = std::sqrt(0.5);
+    const std::vector<double> K{0, 0, 1, 1};
+    const int surface =
+        m.add(GCO_PSURFACE, make_net(
+                                2, 2, K, K,
+                                [&](int i, int j) {
+                                    const double meridian[3][3] = {{1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+                                    const double x = meridian[i][0], z = meridian[i][2];
+                                    const double turn[3][2] = {{x, 0}, {x, x}, {0, x}};
+                                    const double weight = (i == 1 ? w : 1.0) * (j == 1 ? w : 1.0);
+                                    return std::vector<double>{turn[j][0], turn[j][1], z, weight};
+                                },
+                                true));
+    const int a = m.vertex(1, 0, 0), b = m.vertex(0, 1, 0), pole = m.vertex(0, 0, 1);
+    const int e1 = m.edge(GCO_CONIC, geom1_test_arc_xy(), a, b);
+    const int e2 = m.line_edge(b, pole), e3 = m.line_edge(pole, a);
+    const int face = m.face(surface, {3}, {e1, e2, e3});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    for (int k = 0; k < 3; ++k) f->edgecurve[k] = uv_line(0, 0, 1, 1);
+    const GCO_Pcurve* old = f->edgecurve[0];
+    m.link();
+    m.solid({face});
+    fix_solid_surfaces(&m.b, 0, 1e-6);
+    EXPECT_EQ(m.type(surface), GCO_SREVOLUTION);
+    EXPECT_TRUE(log.has("Psurface " + std::to_string(surface) + " defined as srev\n"));
+    EXPECT_NE(f->edgecurve[0], old); // the old curves went, new ones were made
+}

@@ -1,0 +1,326 @@
+#include "geometry/curves/curve_inversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/splines/conic_eval.h"
+#include "geometry/splines/pcurve_eval.h"
+#include "tests/support/geom1_fixtures.h"
+
+using namespace geom1_test;
+
+namespace {
+
+const double kPi = 4.0 * std::atan(1.0);
+
+struct StringCase {
+    double q[3];
+    double t, foot[3], d;
+};
+
+TEST(StringInversion, TableOfPoints)
+{
+    GCO_String* s = make_string({{0, 0, 0, 10, 0, 0, 10, 10, 0}});
+    const StringCase cases[] = {
+        {{5, 1, 0}, 0.5, {5, 0, 0}, 1},     {{-3, 2, 0}, -0.3, {-3, 0, 0}, 2},  // before the start
+        {{12, 5, 0}, 1.5, {10, 5, 0}, 2},   {{13, 13, 0}, 2.3, {10, 13, 0}, 3}, // beyond the end
+        // Outside the corner the corner itself is nearest (the extension of the next segment
+        // would give (10,-1), a point off the string at a distance below the true one).
+        {{11, -1, 0}, 1.0, {10, 0, 0}, 1.4142135623730951},
+        // Beside the first segment near its end: the first segment's foot, not the extension
+        // of the second.
+        {{8, -1, 0}, 0.8, {8, 0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        double pt[3], t, d;
+        ASSERT_EQ(project_point_to_string(s, c.q, pt, &t, &d), 0);
+        EXPECT_NEAR(t, c.t, 1e-14);
+        EXPECT_NEAR(d, c.d, 1e-14);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(pt[k], c.foot[k], 1e-14);
+        double t2, d2;
+        ASSERT_EQ(nearest_point_on_string(s, c.q, pt, &t2, &d2), 0);
+        EXPECT_EQ(t2, t);
+    }
+    free_string(&s);
+    // Segments are numbered straight through the sections; the earlier of two
+    // equally near segments wins.
+    GCO_String* two = make_string({{0, 0, 0, 1, 0, 0}, {0, 2, 0, 1, 2, 0}});
+    const double q[3] = {0.5, 1, 0};
+    double pt[3], t, d;
+    ASSERT_EQ(project_point_to_string(two, q, pt, &t, &d), 0);
+    EXPECT_DOUBLE_EQ(t, 0.5);
+    const double q2[3] = {0.25, 1.5, 0};
+    ASSERT_EQ(project_point_to_string(two, q2, pt, &t, &d), 0);
+    EXPECT_DOUBLE_EQ(t, 1.25);
+    free_string(&two);
+    GCO_String* none = make_string({{1, 1, 1}});
+    EXPECT_EQ(project_point_to_string(none, q, pt, &t, &d), -1);
+    free_string(&none);
+}
+
+TEST(SegmentProjection, LinesAndSegments)
+{
+    const double A[3] = {0, 0, 0}, B[3] = {2, 0, 0}, P[3] = {3, 1, 0};
+    double foot[3], t, d;
+    project_point_to_segment(A, B, P, 3, foot, &t, &d);
+    EXPECT_DOUBLE_EQ(t, 1.5);
+    EXPECT_DOUBLE_EQ(foot[0], 3.0);
+    EXPECT_DOUBLE_EQ(d, 1.0);
+    project_point_to_segment_clamped(A, B, P, 3, foot, &t, &d);
+    EXPECT_EQ(t, 1.0);
+    EXPECT_DOUBLE_EQ(d, std::sqrt(2.0));
+    const double C[3] = {1e-7, 0, 0}, Q[3] = {-1, 0, 0};
+    project_point_to_segment(A, C, Q, 3, foot, &t, &d);
+    EXPECT_EQ(t, 0.0);
+    EXPECT_EQ(d, 1.0);
+    const double D[3] = {0, 2, 0};
+    project_point_to_line(A, D, P, 2, foot, &t, &d);
+    EXPECT_DOUBLE_EQ(t, 0.5);
+    EXPECT_DOUBLE_EQ(d, 3.0);
+    double s1, s2, X[3];
+    const double P2[3] = {1, -1, 5}, D2[3] = {0, 1, 0};
+    ASSERT_EQ(intersect_lines_3d(A, B, P2, D2, &s1, &s2, X), 1);
+    EXPECT_DOUBLE_EQ(s1, 0.5);
+    EXPECT_DOUBLE_EQ(s2, 1.0);
+    EXPECT_EQ(intersect_lines_3d(A, B, P2, B, &s1, &s2, X), 0);
+}
+
+struct LinesCase {
+    const char* what;
+    double P1[3], D1[3], P2[3], D2[3];
+    int result;
+    double s1, s2, X[3];
+};
+
+// Line pairs: a right-angle crossing, skew lines (closest point of line 1),
+// directions parallel within a sine of 1e-6 but still apart in the
+// coordinate plane (solved there, not refused), and refusals.
+TEST(LineIntersection, FrameThenCoordinatePlane)
+{
+    const LinesCase cases[] = {
+        {"crossing", {0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {0, 1, 0}, 1, 0.5, 1.0, {1, 0, 0}},
+        {"skew", {0, 0, 0}, {2, 0, 0}, {1, -1, 5}, {0, 1, 0}, 1, 0.5, 1.0, {1, 0, 0}},
+        {"skew, other plane", {0, 0, 1}, {0, 0, 2}, {3, 0, 0}, {0, 0, -1}, 0, 0, 0, {0, 0, 0}},
+        {"nearly parallel",
+         {0, 0, 0},
+         {1, 0, 0},
+         {0, 1, 0},
+         {1, 1e-7, 0},
+         1,
+         -1e7,
+         -1e7,
+         {-1e7, 0, 0}},
+        {"nearly parallel in y, z",
+         {0, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1},
+         {0, 1, 1e-7},
+         1,
+         -1e7,
+         -1e7,
+         {0, -1e7, 0}},
+        {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {3, 0, 0}, 0, 0, 0, {0, 0, 0}},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0, 0, 0, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        double s1 = 77, s2 = 77, X[3] = {77, 77, 77};
+        ASSERT_EQ(intersect_lines_3d(c.P1, c.D1, c.P2, c.D2, &s1, &s2, X), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(s1, 77) << c.what; // nothing written
+            EXPECT_EQ(X[0], 77) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(s1, c.s1, 1e-9 * (1 + std::fabs(c.s1))) << c.what;
+        EXPECT_NEAR(s2, c.s2, 1e-9 * (1 + std::fabs(c.s2))) << c.what;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(X[k], c.X[k], 1e-9 * (1 + std::fabs(c.X[k]))) << c.what;
+    }
+}
+
+TEST(SegmentProjection, LineInThreeDimensions)
+{
+    const double A[3] = {1, 1, 1}, D[3] = {0, 0, 2}, P[3] = {4, 5, 2};
+    double foot[3], t, d;
+    project_point_to_line(A, D, P, 3, foot, &t, &d);
+    EXPECT_DOUBLE_EQ(t, 0.5);
+    EXPECT_DOUBLE_EQ(foot[2], 2.0);
+    EXPECT_DOUBLE_EQ(d, 5.0);
+}
+
+TEST(ArcProjection, RangeMatching)
+{
+    GCO_Conic* arc = make_conic('a', 10, 0, 0, kPi / 2);
+    const double below[3] = {0, -10, 0};
+    double pt[3], t, d;
+    ASSERT_EQ(project_point_to_arc(arc, below, pt, &t, &d), 0); // far side
+    EXPECT_NEAR(t, kPi / 2, 1e-14);
+    EXPECT_NEAR(pt[1], 10, 1e-12);
+    const double inside[3] = {3, -3, 0};
+    EXPECT_EQ(project_point_to_arc(arc, inside, pt, &t, &d), -1);
+    const double centre[3] = {0, 0, 0};
+    ASSERT_EQ(project_point_to_arc(arc, centre, pt, &t, &d), 0);
+    EXPECT_EQ(t, 0.0);
+    arc->start_angle = 1.5 * kPi;
+    arc->end_angle = 2 * kPi;
+    const double at0[3] = {10, 0, 0};
+    ASSERT_EQ(project_point_to_arc(arc, at0, pt, &t, &d), 0);
+    EXPECT_NEAR(t, 2 * kPi, 1e-14);
+    free_conic(&arc);
+}
+
+TEST(ConicInversion, EllipseParabolaHyperbola)
+{
+    GCO_Conic* e = make_conic('e', 4, 2, 0, kPi);
+    GCO_Conic* p = make_conic('p', 2, 0, -3, 3);
+    GCO_Conic* h = make_conic('h', 1, 1, -1.2, 1.2);
+    for (GCO_Conic* c : {e, p, h}) {
+        for (double t0 : {-0.5, 0.3, 1.0}) {
+            if (c == e) t0 += 1.2;
+            double PT[6];
+            ASSERT_EQ(eval_conic_pts_derivs(c, 1, &t0, 0, PT), 0);
+            // Offset along the in-plane normal, on the convex side.
+            const double nx = PT[4], ny = -PT[3], nl = std::hypot(nx, ny);
+            const double Q[3] = {PT[0] + 0.01 * nx / nl, PT[1] + 0.01 * ny / nl, 0};
+            double pt[3], t, d;
+            ASSERT_EQ(project_point_to_conic(c, Q, pt, &t, &d), 0) << c->type << t0;
+            EXPECT_NEAR(t, t0, 1e-5) << c->type;
+            EXPECT_NEAR(d, 0.01, 1e-8) << c->type;
+            ASSERT_EQ(project_point_to_conic_tol(c, Q, 1e-8, pt, &t, &d), 0);
+            EXPECT_NEAR(t, t0, 1e-6) << c->type;
+        }
+    }
+    e->type = 'x';
+    double pt[3] = {7, 7, 7}, t = 7, d = 7;
+    const double Q[3] = {1, 1, 0};
+    EXPECT_EQ(project_point_to_conic(e, Q, pt, &t, &d), -1);
+    EXPECT_EQ(project_point_to_curve_by_kind(e, GCO_CONIC, Q, 1e-6, pt, &t, &d), -1);
+    EXPECT_EQ(pt[0], 7);
+    EXPECT_EQ(t, 7);
+    free_conic(&e);
+    free_conic(&p);
+    free_conic(&h);
+}
+
+TEST(CurveInversionDispatch, UnsupportedKinds)
+{
+    Model m(2);
+    m.put(0, GCO_POINT, calloc(1, sizeof(GCO_Point)));
+    m.put(1, GCO_STRING, make_string({{0, 0, 0, 1, 0, 0}}));
+    const double Q[3] = {0.5, 1, 0};
+    double pt[3], t, d;
+    EXPECT_EQ(project_point_to_curve_tol(m.data(), 0, Q, 1e-6, pt, &t, &d), -1);
+    EXPECT_EQ(project_point_to_curve(m.data(), 0, Q, pt, &t, &d), -1);
+    ASSERT_EQ(project_point_to_curve(m.data(), 1, Q, pt, &t, &d), 0);
+    EXPECT_DOUBLE_EQ(t, 0.5);
+    GCO_Generator g{20, 7, nullptr};
+    GCO_Psurface ps{};
+    g.curve = &ps;
+    EXPECT_EQ(project_point_to_generator(&g, Q, pt, &t, &d), -1);
+    double s, e;
+    EXPECT_EQ(get_generator_extents(&g, &s, &e), -1);
+    g.curve_type = GCO_STRING;
+    g.curve = m.slots[1].entity;
+    ASSERT_EQ(get_generator_extents(&g, &s, &e), 0);
+    EXPECT_EQ(e, 1.0);
+}
+
+// A foot in the last span of the samples is refined like every other.
+TEST(PcurveInversion, LastSpanIsRefined)
+{
+    GCO_Pcurve* pc =
+        make_pcurve('n', 3, {0, 0, 0, 1, 2, 0, 2, -2, 0, 3, 0, 0}, {}, {0, 0, 0, 1, 1, 1});
+    ASSERT_EQ(build_pcurve_eval_cache(pc), 0);
+    const int np = pc->eval_cache->sample_count;
+    const double t0 = 0.5 * (pc->eval_cache->sample_params[np - 2] + 1.0) + 0.01;
+    double PT[6];
+    ASSERT_EQ(eval_pcurve_pts_derivs(pc, 1, &t0, 0, PT), 0);
+    const double nl = std::hypot(PT[3], PT[4]);
+    const double Q[3] = {PT[0] - 0.05 * PT[4] / nl, PT[1] + 0.05 * PT[3] / nl, 0};
+    double pt[3], t, d;
+    ASSERT_EQ(project_point_to_pcurve(pc, Q, pt, &t, &d), 0);
+    EXPECT_NEAR(t, t0, 1e-9);
+    EXPECT_NEAR(d, 0.05, 1e-9);
+    free_pcurve(&pc);
+}
+
+// A uniform B-spline ignores its weights: the cache and the inversion see the
+// same curve as its evaluator, so its own points invert at distance zero.
+TEST(PcurveInversion, UniformKindIgnoresWeights)
+{
+    GCO_Pcurve* pc = make_pcurve('s', 2, {0, 0, 0, 1, 2, 0, 2, 0, 0, 3, 2, 0, 4, 0, 0},
+                                 {1, 5, 1, 0.2, 1}, {0, 0, 1, 2, 3, 3});
+    ASSERT_EQ(pc->rational, 1);
+    for (double t0 : {0.3, 1.5, 2.7}) {
+        double P[3], pt[3], t, d;
+        ASSERT_EQ(eval_pcurve_s_pts(pc, 1, &t0, 0, P), 0);
+        ASSERT_EQ(project_point_to_pcurve_tol(pc, P, 1e-10, pt, &t, &d), 0);
+        EXPECT_NEAR(t, t0, 1e-9);
+        EXPECT_NEAR(d, 0.0, 1e-9);
+    }
+    free_pcurve(&pc);
+}
+
+TEST(PcurveInversion, BeyondTheEnds)
+{
+    // Straight line x = 4t: points beyond either end map beyond the range.
+    GCO_Pcurve* pc = make_pcurve('n', 2, {0, 0, 0, 2, 0, 0, 4, 0, 0}, {}, {0, 0, 1, 1});
+    const double after[3] = {5, 1, 0}, before[3] = {-2, -1, 0};
+    double pt[3], t, d;
+    ASSERT_EQ(project_point_to_pcurve(pc, after, pt, &t, &d), 0);
+    EXPECT_NEAR(t, 1.25, 1e-9);
+    EXPECT_NEAR(d, 1.0, 1e-9);
+    ASSERT_EQ(project_point_to_pcurve(pc, before, pt, &t, &d), 0);
+    EXPECT_NEAR(t, -0.5, 1e-9);
+    EXPECT_NEAR(pt[0], -2.0, 1e-9);
+    free_pcurve(&pc);
+}
+
+// Points evaluated on random clamped cubic and quintic B-splines (uniform and
+// non-uniform knots, rational and not) invert back to their parameter.
+TEST(PcurveInversion, RoundTripOnRandomCurves)
+{
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int cases = 0, failures = 0;
+    for (int curve = 0; curve < 40; ++curve) {
+        const int p = curve % 2 ? 5 : 3;
+        const bool uniform = (curve / 2) % 2 == 0;
+        const bool rational = (curve / 4) % 2 == 1;
+        const int n = p + 1 + (int)(unit(rng) * 8);
+        std::vector<double> P, W, K;
+        double x = 0;
+        for (int i = 0; i < n; ++i) {
+            x += 0.5 + 2.0 * unit(rng);
+            P.insert(P.end(), {x, 4.0 * unit(rng) - 2.0, 4.0 * unit(rng) - 2.0});
+            W.push_back(0.5 + 1.5 * unit(rng));
+        }
+        const int m = n + p - 1;
+        for (int i = 0; i < p; ++i) K.push_back(0.0);
+        double k = 0;
+        for (int i = p; i <= m - p; ++i) K.push_back(k += uniform ? 1.0 : 0.2 + unit(rng));
+        while ((int)K.size() < m) K.push_back(K.back());
+        GCO_Pcurve* pc = make_pcurve('n', p, P, rational ? W : std::vector<double>{}, K);
+        const double range = K.back() - K.front();
+        for (int s = 0; s < 250; ++s) {
+            const double t0 = K.front() + range * unit(rng);
+            double PT[6];
+            ASSERT_EQ(eval_pcurve_pts_derivs(pc, 1, &t0, 0, PT), 0);
+            double pt[3], t = 0, d = 0;
+            const int r = project_point_to_pcurve_tol(pc, PT, 1e-10, pt, &t, &d);
+            ++cases;
+            if (r != 0 || std::fabs(t - t0) > 1e-9 * range || d > 1e-8) {
+                ++failures;
+                ADD_FAILURE() << "curve " << curve << " t0 " << t0 << " got " << t << " r " << r
+                              << " d " << d;
+                if (failures > 10) break;
+            }
+        }
+        free_pcurve(&pc);
+    }
+    EXPECT_EQ(cases, 10000);
+}
+
+} // namespace
