@@ -1,5 +1,5 @@
 // Geometry onto topology and faces out of bodies: ATTGEO DETGEO PIERCE.
-#include "platform/kernel/check/geometry_checks.h"
+#include "platform/kernel/geometry/geometry_checks.h"
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/geometry/curve_tools.h"

@@ -1,4 +1,4 @@
-#include "platform/kernel/check/geometry_checks.h"
+#include "platform/kernel/geometry/geometry_checks.h"
 
 #include "platform/kernel/geometry/curve_tools.h"
 
