@@ -1,8 +1,8 @@
 // PK repairs of geometry and topology: self-intersections and degeneracies of
 // curves and surfaces, edges, faces and shells; with their releases.
-#include "platform/kernel/geometry/geometry_checks.h"
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
+#include "platform/kernel/geometry/geometry_checks.h"
 #include "platform/kernel/kernel_pk.h"
 #include "platform/kernel/pk/pk_arrays.h"
 #include "platform/kernel/topology/body_edit.h"

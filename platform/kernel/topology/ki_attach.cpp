@@ -1,8 +1,8 @@
 // Geometry onto topology and faces out of bodies: ATTGEO DETGEO PIERCE.
-#include "platform/kernel/geometry/geometry_checks.h"
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/geometry/curve_tools.h"
+#include "platform/kernel/geometry/geometry_checks.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/topology/body_edit.h"
 
