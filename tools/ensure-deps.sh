@@ -15,6 +15,10 @@ need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/gmock/gmock.h libgmock-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/include/expat.h libexpat1-dev
+# Open CASCADE, the geometry engine behind the kernel layer (platform/kernel/).
+need_file /usr/include/opencascade/Standard.hxx libocct-foundation-dev
+need_file /usr/include/opencascade/BRep_Builder.hxx libocct-modeling-data-dev
+need_file /usr/include/opencascade/BRepAlgoAPI_Fuse.hxx libocct-modeling-algorithms-dev
 if [ "$want_fuzz" = fuzz ]; then
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \

@@ -1,0 +1,108 @@
+#include "platform/kernel/check/mass.h"
+
+#include "platform/kernel/core/access.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/kernel/topology/body_edit.h"
+#include "platform/kernel/topology/shapes.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BndLib_Add3dCurve.hxx>
+#include <BndLib_AddSurface.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+
+namespace kernel {
+namespace {
+
+// The length of the edges of a sheet or face used by one face only.
+double boundary_length(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    double length = 0;
+    for (int i = 1; i <= edge_faces.Extent(); ++i) {
+        if (edge_faces(i).Extent() != 1) continue;
+        GProp_GProps props;
+        BRepGProp::LinearProperties(edge_faces.FindKey(i), props);
+        length += props.Mass();
+    }
+    return length;
+}
+
+int shape_for(int topology, TopoDS_Shape* shape, int* type)
+{
+    const Entity* e = find_entity(topology);
+    if (e == nullptr) return KI_bad_tag;
+    if (e->cls != KI_class_body && e->cls != KI_class_face) return KI_wrong_class;
+    std::shared_ptr<const Shape_Cache> cache;
+    if (int code = body_shape(body_of(topology), &cache)) return code;
+    *shape = part_shape(*cache, topology);
+    *type = e->cls == KI_class_face ? KI_body_sheet : e->topo().body_type;
+    return shape->IsNull() ? KI_missing_geom : 0;
+}
+
+} // namespace
+
+int mass_of(int topology, Mass* mass)
+{
+    TopoDS_Shape shape;
+    int type = 0;
+    if (int code = shape_for(topology, &shape, &type)) return code;
+    GProp_GProps props;
+    if (type == KI_body_solid) {
+        BRepGProp::VolumeProperties(shape, props);
+        GProp_GProps area;
+        BRepGProp::SurfaceProperties(shape, area);
+        mass->periphery = area.Mass();
+    } else if (type == KI_body_sheet) {
+        BRepGProp::SurfaceProperties(shape, props);
+        mass->periphery = boundary_length(shape);
+    } else if (type == KI_body_wire) {
+        BRepGProp::LinearProperties(shape, props);
+    }
+    mass->amount = props.Mass();
+    mass->centre = type == KI_body_minimum ? gp_Pnt() : props.CentreOfMass();
+    return 0;
+}
+
+int box_of(int tag, double box[6])
+{
+    const Entity* e = find_entity(tag);
+    if (e == nullptr) return KI_bad_tag;
+    Bnd_Box b;
+    if (e->is_topology()) {
+        std::shared_ptr<const Shape_Cache> cache;
+        if (int code = body_shape(body_of(tag), &cache)) return code;
+        const TopoDS_Shape s = part_shape(*cache, tag);
+        if (s.IsNull()) return KI_missing_geom;
+        BRepBndLib::Add(s, b);
+    } else if (e->is_geometry()) {
+        const Geometry& g = e->geom();
+        if (!g.surface.IsNull())
+            BndLib_AddSurface::Add(GeomAdaptor_Surface(g.surface), 0.0, b);
+        else if (!g.curve.IsNull())
+            BndLib_Add3dCurve::Add(GeomAdaptor_Curve(g.curve), 0.0, b);
+        else if (e->cls == KI_class_point)
+            b.Add(g.point);
+        else
+            return KI_not_supported;
+    } else {
+        return KI_wrong_class;
+    }
+    if (b.IsVoid() || b.IsOpen()) return KI_not_supported;
+    b.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+    // The engine pads its boxes by its tolerance; the caller wants the entity's own.
+    const double gap = b.GetGap();
+    for (int i = 0; i < 3; ++i) box[i] += gap, box[i + 3] -= gap;
+    return 0;
+}
+
+} // namespace kernel

@@ -1,0 +1,90 @@
+// Booleans: UNIBYS SUBBYS.
+#include "platform/kernel/core/access.h"
+#include "platform/kernel/core/call.h"
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/operations/results.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <TopTools_ListOfShape.hxx>
+
+#include <algorithm>
+
+using namespace kernel;
+
+namespace {
+
+int read_tools(int target, int tools, std::vector<int>* bodies)
+{
+    const List* list = nullptr;
+    if (int code = need_list(tools, KI_list_tags, &list)) return code;
+    if (list->ints.empty()) return KI_bad_argument;
+    for (int tool : list->ints) {
+        if (int code = check_tag(tool, KI_class_body)) return code;
+        if (tool == target || std::count(list->ints.begin(), list->ints.end(), tool) > 1)
+            return KI_duplicate_item;
+    }
+    *bodies = list->ints;
+    return 0;
+}
+
+int boolean(int target, int tools, bool unite, int* results, int* nresults)
+{
+    if (int code = check_tag(target, KI_class_body)) return code;
+    std::vector<int> tool_bodies;
+    if (int code = read_tools(target, tools, &tool_bodies)) return code;
+    TopoDS_Shape target_shape;
+    TopTools_ListOfShape arguments, tool_shapes;
+    if (int code = shape_of_body(target, &target_shape)) return code;
+    arguments.Append(target_shape);
+    for (int tool : tool_bodies) {
+        TopoDS_Shape s;
+        if (int code = shape_of_body(tool, &s)) return code;
+        tool_shapes.Append(s);
+    }
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+    if (unite)
+        op = std::make_unique<BRepAlgoAPI_Fuse>();
+    else
+        op = std::make_unique<BRepAlgoAPI_Cut>();
+    op->SetArguments(arguments);
+    op->SetTools(tool_shapes);
+    op->SetRunParallel(false);
+    op->SetNonDestructive(true);
+    op->Build();
+    if (!op->IsDone() || op->HasErrors()) return KI_cant_do_intersect;
+    Import_Sources sources;
+    std::vector<int> inputs{target};
+    inputs.insert(inputs.end(), tool_bodies.begin(), tool_bodies.end());
+    if (int code = capture_sources(inputs, &sources)) return code;
+    sources.trace = trace_of(op->History());
+    std::vector<int> bodies;
+    if (int code = replace_bodies(inputs, op->Shape(), &sources, &bodies)) return code;
+    *results = make_tag_list(bodies);
+    *nresults = static_cast<int>(bodies.size());
+    return 0;
+}
+
+void boolean_call(const char* name, bool unite, const int* target, const int* tools, int* results,
+                  int* nresults, int* ifail)
+{
+    Call c(name, ifail);
+    if (!c.check(target, tools, results, nresults)) return;
+    c.in("target", *target).in("tools", *tools);
+    if (!c.proceed()) return;
+    c.run([&]() -> int { return boolean(*target, *tools, unite, results, nresults); },
+          KI_cant_do_intersect);
+    c.out("results", *results).out("nresults", *nresults);
+}
+
+} // namespace
+
+void UNIBYS(const int* target, const int* tools, int* results, int* nresults, int* ifail)
+{
+    boolean_call("UNIBYS", true, target, tools, results, nresults, ifail);
+}
+
+void SUBBYS(const int* target, const int* tools, int* results, int* nresults, int* ifail)
+{
+    boolean_call("SUBBYS", false, target, tools, results, nresults, ifail);
+}

@@ -1,0 +1,214 @@
+// PK repairs of topology: PK_EDGE_repair PK_FACE_repair PK_BODY_repair_shells.
+#include "platform/kernel/core/access.h"
+#include "platform/kernel/core/call.h"
+#include "platform/kernel/kernel_pk.h"
+#include "platform/kernel/operations/results.h"
+#include "platform/kernel/pk/pk_arrays.h"
+#include "platform/kernel/topology/body_edit.h"
+#include "platform/kernel/topology/shapes.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeAnalysis_Edge.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Shell.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace kernel;
+
+namespace {
+
+void track(std::vector<PK_TOPOL_track_record_t>* records, int original)
+{
+    PK_TOPOL_track_record_t r{};
+    r.track = KI_track_modified;
+    r.n_original = r.n_product = 1;
+    r.original = static_cast<int*>(std::malloc(sizeof(int)));
+    r.product = static_cast<int*>(std::malloc(sizeof(int)));
+    if (r.original != nullptr) r.original[0] = original;
+    if (r.product != nullptr) r.product[0] = original;
+    records->push_back(r);
+}
+
+int give_tracking(std::vector<PK_TOPOL_track_record_t>& records, PK_TOPOL_track_r_t* out)
+{
+    if (out != nullptr) return give_array(records, &out->n_track_records, &out->track_records);
+    for (auto& r : records) std::free(r.original), std::free(r.product);
+    return 0;
+}
+
+TopoDS_Shape part_of(int tag, int* code)
+{
+    std::shared_ptr<const Shape_Cache> cache;
+    *code = body_shape(body_of(tag), &cache);
+    if (*code != 0) return {};
+    const TopoDS_Shape s = part_shape(*cache, tag);
+    if (s.IsNull()) *code = KI_missing_geom;
+    return s;
+}
+
+// An edge's gap: its curve from its faces' surfaces and from its vertices.
+double edge_gap(const TopoDS_Edge& e)
+{
+    double gap = 0;
+    ShapeAnalysis_Edge().CheckSameParameter(e, gap);
+    TopoDS_Vertex v0, v1;
+    TopExp::Vertices(e, v0, v1);
+    double f = 0, l = 0;
+    const Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+    if (!c.IsNull() && !v0.IsNull() && !v1.IsNull()) {
+        gap = std::max(gap, c->Value(f).Distance(BRep_Tool::Pnt(v0)));
+        gap = std::max(gap, c->Value(l).Distance(BRep_Tool::Pnt(v1)));
+    }
+    return gap;
+}
+
+// A gap within the allowance becomes the tolerance of the edge and its vertices.
+int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>* records)
+{
+    int code = 0;
+    if (need(edge, KI_class_edge, &code) == nullptr) return code;
+    const TopoDS_Shape s = part_of(edge, &code);
+    if (code != 0) return code;
+    const double gap = edge_gap(TopoDS::Edge(s));
+    const double now = std::max(find_entity(edge)->topo().tolerance, precision);
+    if (gap <= now) return 0;
+    if (gap > allowance) return KI_bad_tolerance;
+    edit_entity(edge)->topo().tolerance = 1.1 * gap;
+    for (int v : children_of(edge)) {
+        Topology& t = edit_entity(v)->topo();
+        t.tolerance = std::max(t.tolerance, 1.1 * gap);
+    }
+    touch_geometry(body_of(edge));
+    track(records, edge);
+    return 0;
+}
+
+// A face whose loops run backwards (negative area) gets them turned.
+int repair_face(int face, std::vector<PK_TOPOL_track_record_t>* records)
+{
+    int code = 0;
+    if (need(face, KI_class_face, &code) == nullptr) return code;
+    const TopoDS_Shape s = part_of(face, &code);
+    if (code != 0) return code;
+    GProp_GProps area;
+    BRepGProp::SurfaceProperties(s, area);
+    if (area.Mass() < 0) {
+        reverse_loops(face);
+        track(records, face);
+        const TopoDS_Shape again = part_of(face, &code);
+        if (code != 0) return code;
+        return BRepCheck_Analyzer(again).IsValid() ? 0 : KI_su_self_intersect;
+    }
+    return BRepCheck_Analyzer(s).IsValid() ? 0 : KI_su_self_intersect;
+}
+
+int repair_shells(int body, std::vector<PK_TOPOL_track_record_t>* records, int* status)
+{
+    int code = 0;
+    const Entity* b = need(body, KI_class_body, &code);
+    if (b == nullptr) return code;
+    *status = KI_shells_repaired;
+    if (b->topo().body_type != KI_body_solid) return 0;
+    TopoDS_Shape shape;
+    if ((code = shape_of_body(body, &shape))) return code;
+    if (BRepCheck_Analyzer(shape).IsValid()) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props);
+        if (props.Mass() >= 0) return 0;
+        for (int face : faces_of(body)) reverse_face(face); // inside out: turned the right way
+        track(records, body);
+        return 0;
+    }
+    // Faces facing different ways: oriented by the engine's shell fixer.
+    ShapeFix_Shell fix;
+    fix.SetContext(new ShapeBuild_ReShape);
+    fix.FixFaceOrientation(TopoDS::Shell(TopExp_Explorer(shape, TopAbs_SHELL).Current()));
+    TopoDS_Shape solid = fix.Context()->Apply(shape);
+    if (!BRepCheck_Analyzer(solid).IsValid()) {
+        *status = KI_shells_unrepaired;
+        return 0;
+    }
+    Import_Sources sources;
+    if ((code = capture_sources({body}, &sources))) return code;
+    sources.trace = trace_of(fix.Context()->History());
+    std::vector<int> bodies;
+    if ((code = replace_bodies({body}, solid, &sources, &bodies))) return code;
+    track(records, body);
+    return 0;
+}
+
+} // namespace
+
+PK_ERROR_code_t PK_EDGE_repair(int n_edges, const PK_EDGE_t* edges,
+                               const PK_EDGE_repair_o_t* options, PK_TOPOL_track_r_t* tracking)
+{
+    Call c("PK_EDGE_repair");
+    if (!c.check(edges)) return c.code();
+    const PK_EDGE_repair_o_t o = options != nullptr ? *options : PK_EDGE_repair_o_t();
+    const int n = n_edges > 0 && n_edges <= 1000000 ? n_edges : 0;
+    c.in("edges", edges, n).in("version", o.o_t_version).in("max_tolerance", o.max_tolerance);
+    if (!c.proceed()) return c.code();
+    return c.run([&]() -> int {
+        if (n != n_edges || o.o_t_version != 3 || !(o.max_tolerance > 0)) return KI_bad_argument;
+        std::vector<PK_TOPOL_track_record_t> records;
+        int code = 0;
+        for (int i = 0; i < n && code == 0; ++i)
+            code = repair_edge(edges[i], o.max_tolerance, &records);
+        const int given = give_tracking(records, o.want_tracking ? tracking : nullptr);
+        return code != 0 ? code : given;
+    });
+}
+
+PK_ERROR_code_t PK_FACE_repair(int n_faces, const PK_FACE_t* faces,
+                               const PK_FACE_repair_o_t* options, PK_TOPOL_track_r_t* tracking)
+{
+    Call c("PK_FACE_repair");
+    if (!c.check(faces)) return c.code();
+    const PK_FACE_repair_o_t o = options != nullptr ? *options : PK_FACE_repair_o_t();
+    const int n = n_faces > 0 && n_faces <= 1000000 ? n_faces : 0;
+    c.in("faces", faces, n).in("version", o.o_t_version);
+    if (!c.proceed()) return c.code();
+    return c.run([&]() -> int {
+        if (n != n_faces || o.o_t_version != 1) return KI_bad_argument;
+        std::vector<PK_TOPOL_track_record_t> records;
+        int code = 0;
+        for (int i = 0; i < n && code == 0; ++i) code = repair_face(faces[i], &records);
+        const int given = give_tracking(records, o.want_tracking ? tracking : nullptr);
+        return code != 0 ? code : given;
+    });
+}
+
+PK_ERROR_code_t PK_BODY_repair_shells(PK_BODY_t body, const PK_BODY_repair_shells_o_t* options,
+                                      PK_TOPOL_track_r_t* tracking, int* status)
+{
+    Call c("PK_BODY_repair_shells");
+    if (!c.check(status)) return c.code();
+    const PK_BODY_repair_shells_o_t o = options != nullptr ? *options : PK_BODY_repair_shells_o_t();
+    c.in("body", body).in("version", o.o_t_version).in("shells", o.shells).in("method", o.method);
+    if (!c.proceed()) return c.code();
+    c.run([&]() -> int {
+        if (o.o_t_version != 1) return KI_bad_argument;
+        if (int code = check_tag(body, KI_class_body)) return code;
+        if (const Fault_Entry* f = c.injected(); f != nullptr && f->kind == Fault_Kind::state) {
+            *status = f->code;
+            return 0;
+        }
+        std::vector<PK_TOPOL_track_record_t> records;
+        const int code = repair_shells(body, &records, status);
+        const int given = give_tracking(records, tracking);
+        return code != 0 ? code : given;
+    });
+    c.out("status", *status);
+    return c.code();
+}

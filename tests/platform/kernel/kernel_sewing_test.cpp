@@ -1,0 +1,104 @@
+// Sewing: the cuboid's faces as separate sheets sewn into the solid again; three
+// sheets on one edge reported as a problem.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_pk.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel_bodies.h"
+
+using namespace kernel_bodies;
+
+namespace {
+
+class Sewing : public Kernel_Test {
+protected:
+    struct Result {
+        PK_ERROR_code_t code = 0;
+        std::vector<int> sewn, unsewn;
+        std::vector<std::pair<int, int>> problems; // type, number of edges
+    };
+    Result sew(const std::vector<int>& bodies, double tolerance)
+    {
+        Result r;
+        PK_BODY_sew_bodies_o_t options;
+        options.number_of_iterations = 5;
+        int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+        PK_BODY_t *sewn = nullptr, *unsewn = nullptr;
+        PK_BODY_problem_group_t* problems = nullptr;
+        r.code =
+            PK_BODY_sew_bodies(static_cast<int>(bodies.size()), bodies.data(), tolerance, &options,
+                               &n_sewn, &sewn, &n_unsewn, &unsewn, &n_problems, &problems);
+        if (r.code != 0) return r;
+        r.sewn.assign(sewn, sewn + n_sewn);
+        r.unsewn.assign(unsewn, unsewn + n_unsewn);
+        for (int i = 0; i < n_problems; ++i)
+            r.problems.emplace_back(problems[i].type, problems[i].n_edges);
+        PK_MEMORY_free(sewn);
+        PK_MEMORY_free(unsewn);
+        PK_MEMORY_free(problems);
+        return r;
+    }
+};
+
+TEST_F(Sewing, TheSixFacesOfACuboidSewIntoOneSolidOfItsVolume)
+{
+    const Polyhedron box = cuboid({0, 0, 0}, 0.002, 0.003, 0.004);
+    std::vector<int> sheets;
+    for (size_t f = 0; f < 6; ++f) {
+        sheets.push_back(sheet_body(single_face(box, f)).body);
+        ASSERT_NE(sheets.back(), 0) << "face " << f;
+    }
+    const Result r = sew(sheets, 1e-4);
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(r.sewn.size(), 1u);
+    EXPECT_TRUE(r.unsewn.empty());
+    EXPECT_TRUE(r.problems.empty());
+    EXPECT_EQ(r.sewn[0], sheets[0]) << "the sewn body keeps the first body's tag";
+    int type = 0;
+    ASSERT_EQ(PK_BODY_ask_type(r.sewn[0], &type), 0);
+    EXPECT_EQ(type, KI_body_solid);
+    int n_faces = 0;
+    PK_FACE_t* faces = nullptr;
+    ASSERT_EQ(PK_BODY_ask_faces(r.sewn[0], &n_faces, &faces), 0);
+    EXPECT_EQ(n_faces, 6);
+    PK_MEMORY_free(faces);
+    double volume = 0, area = 0;
+    ASSERT_EQ(volume_and_area(r.sewn[0], &volume, &area), 0);
+    EXPECT_NEAR(std::fabs(volume), 2.4e-8, 1e-18);
+    int ifail = -1;
+    EXPECT_TRUE(check(r.sewn[0], &ifail).empty());
+}
+
+TEST_F(Sewing, ThreeSheetsOnOneEdgeGiveAProblemGroupOfManySheets)
+{
+    std::vector<int> sheets;
+    for (int k = 0; k < 3; ++k) {
+        const double a = 2 * M_PI * k / 3, x = std::cos(a), y = std::sin(a);
+        Polyhedron p;
+        p.points = {{0, 0, 0}, {x, y, 0}, {x, y, 1}, {0, 0, 1}};
+        p.shells.push_back({{0, 1, 2, 3}});
+        sheets.push_back(sheet_body(p).body);
+        ASSERT_NE(sheets.back(), 0);
+    }
+    const Result r = sew(sheets, 1e-4);
+    ASSERT_EQ(r.code, 0);
+    ASSERT_FALSE(r.problems.empty());
+    EXPECT_EQ(r.problems[0].first, KI_sew_many_sheets);
+    EXPECT_GE(r.problems[0].second, 1);
+}
+
+TEST_F(Sewing, ABodyNothingJoinsComesBackUnsewnAndUnchanged)
+{
+    const int a = sheet_body(single_face(cuboid({0, 0, 0}, 1, 1, 1), 0)).body;
+    const int b = sheet_body(single_face(cuboid({5, 5, 5}, 1, 1, 1), 0)).body;
+    const Result r = sew({a, b}, 1e-4);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_TRUE(r.sewn.empty());
+    EXPECT_EQ(r.unsewn, (std::vector<int>{a, b}));
+}
+
+} // namespace
