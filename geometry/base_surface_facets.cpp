@@ -224,22 +224,28 @@ int number_boundary_points(Face_Run& r)
     return 0;
 }
 
-// Whether every grid point of a loop lies on a side of triangle `location`.
-bool loop_on_triangle_sides(const Boundary_Point_Table& t, int s, int e, int location, int nv)
+// Whether every grid point of a loop lies on a side of triangle `location` (of its whole cell in
+// quadrilateral mode).
+bool loop_on_triangle_sides(const Boundary_Point_Table& t, int s, int e, int location, int nv,
+                            bool quad_cells)
 {
     const int k = location / 2, tri = location % 2;
-    const int sides[2][3] = {{3 * k + 1, 3 * (k + nv), 3 * k + 2}, {3 * k, 3 * k + 4, 3 * k + 2}};
+    const int sides[3][4] = {{3 * k + 1, 3 * (k + nv), 3 * k + 2, 3 * k + 2},
+                             {3 * k, 3 * k + 4, 3 * k + 2, 3 * k + 2},
+                             {3 * k + 1, 3 * (k + nv), 3 * k + 4, 3 * k}};
+    const int* side = sides[quad_cells ? 2 : tri];
     for (int q = s; q < e; ++q) {
         if (t.locations[q] >= 0) continue;
         const int code = -t.locations[q] - 1;
-        if (std::find(sides[tri], sides[tri] + 3, code) == sides[tri] + 3) return false;
+        if (std::find(side, side + 4, code) == side + 4) return false;
     }
     return true;
 }
 
 } // namespace
 
-void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, int npts, int nv)
+void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, int npts, int nv,
+                             bool quad_cells)
 {
     table->flag = 0;
     for (int s = 0, loop = 0; s < npts; ++loop) {
@@ -254,7 +260,8 @@ void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, 
             one = l == location;
         }
         // A loop with no point inside a cell has no triangle of its own: it does not pass.
-        if (one && location >= 0 && loop_on_triangle_sides(*table, s, e, location, nv)) {
+        if (one && location >= 0 &&
+            loop_on_triangle_sides(*table, s, e, location, nv, quad_cells)) {
             table->flag = loop == 0 ? 1 : 2;
             return;
         }
@@ -262,40 +269,41 @@ void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, 
     }
 }
 
-namespace {
-
-int add_boundary_as_facet(Face_Run& r)
+int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int n, int nv,
+                          int orientation, const std::vector<double>& cells,
+                          Fsurf_Work_Arrays* work)
 {
-    if (grow_facet_list(&r.work, 1) != 0) return -1;
-    if (r.table.flag != 1) return 0;
-    const int n = r.boundary.npts, nv = r.face.nvvals;
+    if (grow_facet_list(work, 1) != 0) return -1;
+    if (table.flag != 1) return 0;
     int location = -1;
     for (int q = 0; q < n && location < 0; ++q)
-        if (r.table.locations[q] >= 0) location = r.table.locations[q];
+        if (table.locations[q] >= 0) location = table.locations[q];
     if (location < 0) return -1;
     const int k = location / 2, i = k / nv, j = k % nv;
-    const double* c = &r.cells[static_cast<size_t>(i * (nv - 1) + j) * GRID_CELL_DOUBLES];
+    const double* c = &cells[static_cast<size_t>(i * (nv - 1) + j) * GRID_CELL_DOUBLES];
     const double* normal = c + (location % 2 ? CELL_UL_NORMAL : CELL_LR_NORMAL);
     std::vector<int32_t> loops;
     int nloops = 0;
     for (int s = 0; s < n; ++nloops) {
         int e = s + 1;
-        while (e < n && r.boundary.flags[e] != BOUNDARY_LOOP_START) ++e;
+        while (e < n && flags[e] != BOUNDARY_LOOP_START) ++e;
         loops.push_back(e - s);
         const size_t first = loops.size();
-        for (int q = s; q < e; ++q) loops.push_back(r.table.numbers[q]);
-        if (r.orientation < 0) std::reverse(loops.begin() + first + 1, loops.end());
+        for (int q = s; q < e; ++q) loops.push_back(table.numbers[q]);
+        if (orientation < 0) std::reverse(loops.begin() + first + 1, loops.end());
         s = e;
     }
     auto* ints = static_cast<int32_t*>(facet_malloc(sizeof(int32_t) * loops.size()));
     if (ints == nullptr) return -1;
     std::copy(loops.begin(), loops.end(), ints);
-    Ogl_Work_Facet& f = r.work.facets[r.work.nfacets++];
-    for (int a = 0; a < 3; ++a) f.normal[a] = r.orientation < 0 ? -normal[a] : normal[a];
+    Ogl_Work_Facet& f = work->facets[work->nfacets++];
+    for (int a = 0; a < 3; ++a) f.normal[a] = orientation < 0 ? -normal[a] : normal[a];
     f.nloops = nloops;
     f.loops = ints;
     return 0;
 }
+
+namespace {
 
 double point_gap(const OGL_Fsurf* fs, int a, int b)
 {
@@ -462,7 +470,9 @@ int grid_and_trace(Face_Run& r)
     if (solid_diags) dump_grid(r);
     if (number_boundary_points(r) != 0) return -1;
     boundary_in_single_cell(&r.table, r.boundary.flags, n, nv);
-    if (r.table.flag == 1) return add_boundary_as_facet(r);
+    if (r.table.flag == 1)
+        return add_boundary_as_facet(r.table, r.boundary.flags, n, nv, r.orientation, r.cells,
+                                     &r.work);
     Facet_Trace_Input in;
     in.nuvals = nu;
     in.nvvals = nv;

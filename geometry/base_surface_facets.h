@@ -25,6 +25,15 @@ int alloc_fsurf_points(OGL_Fsurf* fsurf, int count);
 // allocation message.
 int grow_work_points(Fsurf_Work_Arrays* work, OGL_Fsurf* fsurf, int extra);
 
-// Sets table->flag: 1 when the first loop lies in one grid triangle, 2 when a later loop does.
+// Sets table->flag: 1 when the first loop lies in one grid triangle, 2 when a later loop does
+// (one grid cell in quadrilateral mode, where every location names a cell's lower half).
 void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, int npts,
-                             int nvvals);
+                             int nvvals, bool quad_cells = false);
+// The boundary as one facet when table.flag is 1, after room for one facet is made (-1 when the
+// list cannot grow): the normal of the cell triangle holding the first point inside a cell, one
+// loop per boundary loop with its point numbers in boundary order; for orientation < 0 the normal
+// is negated and each loop's points after its first reversed. 0, or -1 (also when no point lies
+// inside a cell).
+int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int npts,
+                          int nvvals, int orientation, const std::vector<double>& cells,
+                          Fsurf_Work_Arrays* work);
