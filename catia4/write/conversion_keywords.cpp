@@ -51,9 +51,6 @@ void apply_tolerance(int word_count, char** words, int* position)
     print_screen_message("Invalid SOLTOL supplied\n");
 }
 
-// The settings this table sets are reset by their home tables.
-void reset_nothing() {}
-
 } // namespace
 
 int apply_catia_conversion_keyword(int word_count, char** words, int* position)
@@ -84,11 +81,3 @@ const char* catia_source_id_label()
     return n == 0 || n > static_cast<size_t>(CATIA_WRITE_ID_LABEL_MAX) ? CATIA_WRITE_UNSET_ID_LABEL
                                                                        : source_id_label;
 }
-
-namespace {
-
-const Settings_Table conversion_table = {"catia4 write conversion", 70, reset_nothing, nullptr,
-                                         apply_catia_conversion_keyword};
-Settings_Table_Registrar conversion_registrar(&conversion_table);
-
-} // namespace

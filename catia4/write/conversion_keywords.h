@@ -1,8 +1,10 @@
 // Options of the CATIA V4 writer's facetted-solid conversion. Each has one home, which the
 // faceting steps it shares with the other translators read: the solid diagnostics switch is
 // solid_diags (geometry/facet_settings.h), the surface facet tolerance surf_facet_tol
-// (gco/writer_settings.h). This table maps the writer's keywords onto them and supplies the
-// writer's own defaults where they are unset.
+// (gco/writer_settings.h). apply_catia_conversion_keyword maps the writer's keywords onto them,
+// for the writer's keyword table to call; the functions below supply the writer's own defaults
+// where they are unset. (It is no table of the run settings pass: there the faceting's and the
+// solid fixer's tables take these words first.)
 #pragma once
 
 // The source-identifier label of the NX to CATIA V4 programs (set into source_id_label,

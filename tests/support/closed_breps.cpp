@@ -70,8 +70,8 @@ struct Builder {
         const int surf_id = put(surf_type, surface);
         int total = 0;
         for (const auto& l : loops) total += static_cast<int>(l.size());
-        GCO_Face* f = create_face(GCO_FACE_FULL, 0, surf_id, static_cast<int>(loops.size()), total,
-                                  dirn);
+        GCO_Face* f =
+            create_face(GCO_FACE_FULL, 0, surf_id, static_cast<int>(loops.size()), total, dirn);
         int k = 0;
         for (size_t d = 0; d < loops.size(); ++d) {
             f->nedges[d] = static_cast<int32_t>(loops[d].size());
@@ -142,7 +142,8 @@ int build_cube(double a, Brep_Model* model)
 {
     Builder b(model, 64);
     int V[8];
-    for (int k = 0; k < 8; ++k) V[k] = b.vertex(Vec3{a * (k & 1), a * ((k >> 1) & 1), a * (k >> 2)});
+    for (int k = 0; k < 8; ++k)
+        V[k] = b.vertex(Vec3{a * (k & 1), a * ((k >> 1) & 1), a * (k >> 2)});
     std::map<std::pair<int, int>, int> lines;
     auto line = [&](int p, int q) {
         const auto key = std::minmax(p, q);
@@ -215,10 +216,10 @@ int build_capped_cylinder(double r, double h, Brep_Model* model)
         const double v0 = half * pi, v1 = v0 + pi;
         const int rise = half == 0 ? side0 : sidep, fall = half == 0 ? sidep : side0;
         const int top = half == 0 ? top_a : top_b, bottom = half == 0 ? bot_a : bot_b;
-        b.face(GCO_CYLINDER, create_cylinder(3000, r, c, x, z), -1,
-               {{Use{rise, 1, uv_segment(0, v0, h, v0)}, Use{top, 1, uv_segment(h, v0, h, v1)},
-                 Use{fall, -1, uv_segment(h, v1, 0, v1)},
-                 Use{bottom, -1, uv_segment(0, v1, 0, v0)}}});
+        b.face(
+            GCO_CYLINDER, create_cylinder(3000, r, c, x, z), -1,
+            {{Use{rise, 1, uv_segment(0, v0, h, v0)}, Use{top, 1, uv_segment(h, v0, h, v1)},
+              Use{fall, -1, uv_segment(h, v1, 0, v1)}, Use{bottom, -1, uv_segment(0, v1, 0, v0)}}});
     }
     // Caps in the planes' own (x, y): the top seen from above runs the arcs forwards; the bottom
     // runs them forwards too and turns its facets over with dirn -1.
@@ -245,7 +246,8 @@ GCO_Psurface* top_surface(double bump)
     std::vector<double> pts;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            pts.insert(pts.end(), {2.0 * j / 3.0, 2.0 * i / 3.0, 2.0 + bump * kBumpPattern[i][j], 1});
+            pts.insert(pts.end(),
+                       {2.0 * j / 3.0, 2.0 * i / 3.0, 2.0 + bump * kBumpPattern[i][j], 1});
     const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0};
     return create_psurface(GCO_PSURFACE_NURBS, 3, 3, 4, 4, pts.data(), 0.0, knots, knots, origin, 0,
                            0, 0, 0, 0, 0, 0);
@@ -319,10 +321,10 @@ int build_bspline_topped_box(double bump, Brep_Model* model)
     // Sides, seen from outside counter-clockwise: bottom edge, rising line, top curve(s)
     // backwards, falling line.
     auto height = [&](int t) { return b.at(T[t]).z + 1.0; };
-    b.face(GCO_PLANE, plane(o0, X, Z), 1,
-           {{Use{low[0], 1, uv_segment(0, 0, 2, 0)}, Use{up[1], 1, uv_segment(2, 0, 2, height(1))},
-             Use{e0b, -1, s0b}, Use{e0a, -1, s0a},
-             Use{up[0], -1, uv_segment(0, height(0), 0, 0)}}});
+    b.face(
+        GCO_PLANE, plane(o0, X, Z), 1,
+        {{Use{low[0], 1, uv_segment(0, 0, 2, 0)}, Use{up[1], 1, uv_segment(2, 0, 2, height(1))},
+          Use{e0b, -1, s0b}, Use{e0a, -1, s0a}, Use{up[0], -1, uv_segment(0, height(0), 0, 0)}}});
     b.face(GCO_PLANE, plane(o1, Y, Z), 1,
            {{Use{low[1], 1, uv_segment(0, 0, 2, 0)}, Use{up[2], 1, uv_segment(2, 0, 2, height(2))},
              Use{e1, -1, s1}, Use{up[1], -1, uv_segment(0, height(1), 0, 0)}}});

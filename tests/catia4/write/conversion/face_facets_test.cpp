@@ -80,7 +80,8 @@ TEST(PlaneFaceFacet, ParameterDirectionRulesShortLoopsEndPointsTheLongerOnes)
     Log_Capture log;
     ASSERT_EQ(facet_plane_face_catia(&f.block.b, &f.face, 0, f.edges.data(), &f.work.w), 0);
     EXPECT_EQ(f.work.loop(0), (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(log.has("Edge direction inconsistency edge - face original id -1 \n")) << log.text();
+    EXPECT_TRUE(log.has("Edge direction inconsistency edge - face original id -1 \n"))
+        << log.text();
 }
 
 TEST(PlaneFaceFacet, EdgesWithoutACommonPointFailTheFace)

@@ -31,7 +31,8 @@ struct Face_Fixture {
     void plane()
     {
         const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
-        block.put(FIXTURE_SURFACE, GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, o, u, v));
+        block.put(FIXTURE_SURFACE, GCO_PLANE,
+                  create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, o, u, v));
     }
     // The same plane as a bilinear psurface over (u,v) in [0, s] x [0, s].
     void flat_psurface(double s)
@@ -79,8 +80,8 @@ struct Face_Fixture {
         std::vector<std::array<double, 3>> pts;
         for (int k = 0; k < n; ++k) {
             const double t = static_cast<double>(k) / (n - 1);
-            pts.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]),
-                           a[2] + t * (b[2] - a[2])});
+            pts.push_back(
+                {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])});
         }
         return edge(pts);
     }
@@ -96,7 +97,8 @@ struct Face_Fixture {
         }
         list.insert(list.end(), solid.begin(), solid.end());
         face.surfid = FIXTURE_SURFACE;
-        face.surface_type = block.b.gco_data[FIXTURE_SURFACE].header->entity_type;
+        const GCO_Header* h = block.b.gco_data[FIXTURE_SURFACE].header;
+        face.surface_type = h != nullptr ? h->entity_type : 0;
         face.dirn = dirn;
         face.ndom = static_cast<int32_t>(loops.size());
         face.nedges = counts.data();

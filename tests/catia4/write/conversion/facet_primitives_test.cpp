@@ -20,7 +20,8 @@ TEST(CatiaNormal, CoincidentCornersGiveTheXAxisWithThreeWarnings)
     EXPECT_EQ(n[1], 0.0);
     EXPECT_EQ(n[2], 0.0);
     const std::string t = log.text();
-    EXPECT_NE(t.find("  Warning - facet too small - size 0.000000 by 3.000000\n"), std::string::npos)
+    EXPECT_NE(t.find("  Warning - facet too small - size 0.000000 by 3.000000\n"),
+              std::string::npos)
         << t;
     EXPECT_NE(t.find("        at 1.000000, 2.000000, 3.000000\n"), std::string::npos);
     EXPECT_NE(t.find("  Normal set to 1,0,0\n"), std::string::npos);

@@ -125,8 +125,15 @@ TEST_P(PolygonFacet, CirculationAndCrossings)
 {
     const Loop_Case& c = GetParam();
     Work w;
-    for (auto [x, y] : std::vector<std::pair<double, double>>{
-             {0, 0}, {4, 0}, {4, 4}, {0, 4}, {1.5, 1.5}, {2.5, 1.5}, {2.5, 2.5}, {1.5, 2.5}, {2, 2}})
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0},
+                                                              {4, 0},
+                                                              {4, 4},
+                                                              {0, 4},
+                                                              {1.5, 1.5},
+                                                              {2.5, 1.5},
+                                                              {2.5, 2.5},
+                                                              {1.5, 2.5},
+                                                              {2, 2}})
         w.point(x, y, 0);
     w.facet(c.loops, {0, 0, 1});
     Log_Capture log;
@@ -194,7 +201,8 @@ TEST(FsolCheck, ShortFacetEdgeIsOnlyReported)
     Log_Capture log;
     EXPECT_EQ(check_facetted_solid_catia(&w.w), 0);
     EXPECT_TRUE(log.has("Warning - facet edge length 0.000005, points 0 1\n")) << log.text();
-    EXPECT_TRUE(log.has("points -  0.000000  0.000000  0.000000 ,   0.000005  0.000000  0.000000 \n"));
+    EXPECT_TRUE(
+        log.has("points -  0.000000  0.000000  0.000000 ,   0.000005  0.000000  0.000000 \n"));
 }
 
 TEST(FsolCheck, TooBigSolidRaisesItsPointCount)

@@ -35,8 +35,8 @@ struct Records {
             for (int e : l) {
                 lists.back().push_back(1000 + e); // gco ids outside the block
                 solid.push_back(e);
-                int32_t* side = edges[e].face_index[0] < 0 ? &edges[e].face_index[0]
-                                                           : &edges[e].face_index[1];
+                int32_t* side =
+                    edges[e].face_index[0] < 0 ? &edges[e].face_index[0] : &edges[e].face_index[1];
                 *side = index;
             }
         }

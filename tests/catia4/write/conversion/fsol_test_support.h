@@ -18,8 +18,8 @@
 #include "gco/topology_records.h"
 #include "gco/writer_settings.h"
 #include "geometry/edge_facet_points.h"
-#include "geometry/facet_grid_crossings.h"
 #include "geometry/face_uv_loops.h"
+#include "geometry/facet_grid_crossings.h"
 #include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
 #include "geometry/solid_facet_data.h"
@@ -133,8 +133,8 @@ inline Solid_Measures measure(const Facet_Set& s)
     auto P = [&](int id) { return s.points.data() + 3 * id; };
     for (size_t i = 0; i < s.facets.size(); ++i) {
         const auto& n = s.normals[i];
-        m.worst_normal = std::max(m.worst_normal,
-                                  std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1));
+        m.worst_normal = std::max(
+            m.worst_normal, std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1));
         for (const auto& l : s.facets[i]) {
             for (size_t k = 0; k < l.size(); ++k) {
                 ++directed[{l[k], l[(k + 1) % l.size()]}];
@@ -143,9 +143,10 @@ inline Solid_Measures measure(const Facet_Set& s)
             // Divergence theorem: each loop fanned from its first point.
             for (size_t k = 1; k + 1 < l.size(); ++k) {
                 const double *a = P(l[0]), *b = P(l[k]), *c = P(l[k + 1]);
-                m.volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                             a[2] * (b[0] * c[1] - b[1] * c[0])) /
-                            6.0;
+                m.volume +=
+                    (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                     a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                    6.0;
             }
         }
     }
@@ -201,7 +202,8 @@ inline bool convert_solid(brep_fixtures::Brep_Model& m, double tol, Conversion* 
     surf_facet_tol = tol;
     GCO_Block* b = &m.block;
     if (build_solid_ogl_records(b, m.solid_id, &c->r) != 0) return false;
-    if (facet_edge_curves(b, c->r.nedges, c->r.edges, &c->max_segs, &c->sum_segs) != 0) return false;
+    if (facet_edge_curves(b, c->r.nedges, c->r.edges, &c->max_segs, &c->sum_segs) != 0)
+        return false;
     c->points = c->sum_segs;
     estimate_facetted_solid_size_catia(b, c->r.nedges, c->r.nfaces, c->r.edges, c->r.faces, tol,
                                        &c->points, &c->facets);
