@@ -24,10 +24,11 @@ TEST(FacettedSolids, CubeBecomesSixFacets)
     Brep_Model m;
     ASSERT_EQ(closed_breps::build_cube(2.0, &m), 0);
     Conversion c;
-    ASSERT_TRUE(convert_solid(m, 0.01, &c));
-    EXPECT_EQ(c.faces_rc, 0);
-    EXPECT_EQ(c.check_rc, 0);
-    ASSERT_EQ(c.fsol_rc, 0);
+    Results res;
+    ASSERT_TRUE(convert_solid(m, 0.01, &c, &res));
+    EXPECT_EQ(res.faces, 0);
+    EXPECT_EQ(res.check, 0);
+    ASSERT_EQ(res.fsol, 0);
     ASSERT_EQ(m.block.gco_data[m.solid_id].header->entity_type, GCO_FSOL);
     const auto* fsol = m.rec<GCO_Fsol>(m.solid_id);
     // Each side's chain of opposite edges stops at the neighbouring planes, and the estimate then
@@ -45,10 +46,11 @@ TEST(FacettedSolids, CappedCylinderIsClosedWithinTheChordBound)
     const double r = 1.0, h = 2.0, tol = 0.01;
     ASSERT_EQ(closed_breps::build_capped_cylinder(r, h, &m), 0);
     Conversion c;
-    ASSERT_TRUE(convert_solid(m, tol, &c));
-    EXPECT_EQ(c.faces_rc, 0);
-    EXPECT_EQ(c.check_rc, 0);
-    ASSERT_EQ(c.fsol_rc, 0);
+    Results res;
+    ASSERT_TRUE(convert_solid(m, tol, &c, &res));
+    EXPECT_EQ(res.faces, 0);
+    EXPECT_EQ(res.check, 0);
+    ASSERT_EQ(res.fsol, 0);
     const auto* fsol = m.rec<GCO_Fsol>(m.solid_id);
     // The inscribed polygon loses at most the chord height times the perimeter, over the height.
     const double exact = closed_breps::capped_cylinder_volume(r, h);
@@ -62,10 +64,11 @@ TEST(FacettedSolids, BsplineToppedBoxIsClosed)
     const double bump = 0.5, tol = 0.01;
     ASSERT_EQ(closed_breps::build_bspline_topped_box(bump, &m), 0);
     Conversion c;
-    ASSERT_TRUE(convert_solid(m, tol, &c));
-    EXPECT_EQ(c.faces_rc, 0);
-    EXPECT_EQ(c.check_rc, 0);
-    ASSERT_EQ(c.fsol_rc, 0);
+    Results res;
+    ASSERT_TRUE(convert_solid(m, tol, &c, &res));
+    EXPECT_EQ(res.faces, 0);
+    EXPECT_EQ(res.check, 0);
+    ASSERT_EQ(res.fsol, 0);
     const auto* fsol = m.rec<GCO_Fsol>(m.solid_id);
     expect_closed(facet_set(*fsol), closed_breps::bspline_topped_box_volume(bump), 4.0 * tol);
 }

@@ -16,16 +16,12 @@
 #include "catia4/write/conversion/fsol_building.h"
 #include "catia4/write/conversion/fsol_checks.h"
 #include "gco/topology_records.h"
-#include "gco/writer_settings.h"
-#include "geometry/edge_facet_points.h"
-#include "geometry/face_uv_loops.h"
 #include "geometry/facet_grid_crossings.h"
 #include "geometry/facet_settings.h"
 #include "geometry/facet_work.h"
-#include "geometry/solid_facet_data.h"
-#include "runtime/settings.h"
 #include "tests/geometry/surface_kernel_fixtures.h"
 #include "tests/support/closed_breps.h"
+#include "tests/support/fsol_conversion.h"
 
 namespace fsol_test {
 
@@ -160,69 +156,25 @@ inline Solid_Measures measure(const Facet_Set& s)
     return m;
 }
 
-// One conversion of a solid, step by step as the solid writers call them; each stage's result.
-struct Conversion {
-    Solid_Ogl_Records r{};
-    Fsurf_Work_Arrays work{};
-    int max_segs = 0, sum_segs = 0;
-    int points = 0, facets = 0;
-    std::vector<int> first_facet;
-    int faces_rc = -99, check_rc = -99, fsol_rc = -99;
-    double saved_tol = surf_facet_tol;
-    ~Conversion()
-    {
-        free_fsurf_work_arrays(&work);
-        free_solid_ogl_records(&r);
-        surf_facet_tol = saved_tol;
-    }
+using fsol_conversion::Conversion;
+
+// Every step of the conversion in order; false at the first preparation step that fails. The
+// faces', check's and fsol's results stay in the struct (the fsol made only when create is set
+// and the check passed).
+struct Results {
+    int faces = -99, check = -99, fsol = -99;
 };
 
-// Edge arrays sized for the counts the estimate settled.
-inline int size_edge_arrays(Solid_Ogl_Records* r, int* max_segs)
-{
-    int most = 2;
-    for (int e = 0; e < r->nedges; ++e)
-        most = std::max({most, r->edges[e].npts, r->edges[e].npts2});
-    for (int e = 0; e < r->nedges; ++e) {
-        Solid_Edge_Ogl_Record& s = r->edges[e];
-        s.params = static_cast<double*>(std::calloc(most, sizeof(double)));
-        s.ipts = static_cast<int32_t*>(std::calloc(most, sizeof(int32_t)));
-        s.uv = static_cast<double*>(std::calloc(4 * static_cast<size_t>(most), sizeof(double)));
-        if (!s.params || !s.ipts || !s.uv) return -1;
-    }
-    *max_segs = most - 1;
-    return 0;
-}
-
-// Through the estimate, the facet data, the edge points and boundaries, the faces and the
-// check; the fsol when create is set. Returns false at the first preparation step that fails.
-inline bool convert_solid(brep_fixtures::Brep_Model& m, double tol, Conversion* c,
+inline bool convert_solid(brep_fixtures::Brep_Model& m, double tol, Conversion* c, Results* out,
                           bool create = true)
 {
-    surf_facet_tol = tol;
-    GCO_Block* b = &m.block;
-    if (build_solid_ogl_records(b, m.solid_id, &c->r) != 0) return false;
-    if (facet_edge_curves(b, c->r.nedges, c->r.edges, &c->max_segs, &c->sum_segs) != 0)
-        return false;
-    c->points = c->sum_segs;
-    estimate_facetted_solid_size_catia(b, c->r.nedges, c->r.nfaces, c->r.edges, c->r.faces, tol,
-                                       &c->points, &c->facets);
-    if (size_edge_arrays(&c->r, &c->max_segs) != 0) return false;
-    if (alloc_fsurf_work_arrays(&c->work, std::max(c->points, 16), std::max(c->facets, 16),
-                                2 * c->r.nedges) != 0)
-        return false;
-    if (calc_solid_edge_points(b, c->max_segs, c->r.nedges, c->r.edges, c->r.nvertices,
-                               c->r.vertices, &c->work) != 0)
-        return false;
-    if (create_face_uv_boundaries(b, c->r.faces, c->r.nfaces, c->r.edges, &c->work) != 0)
-        return false;
-    c->first_facet.assign(c->r.nfaces, -1);
-    c->faces_rc = define_solid_face_facets_catia(b, c->r.faces, c->r.nfaces, c->r.edges, &c->work,
-                                                 c->first_facet.data());
-    if (c->faces_rc != 0) return true;
-    c->check_rc = check_facetted_solid_catia(&c->work);
-    if (create && c->check_rc == 0)
-        c->fsol_rc = create_fsol_from_facets_catia(&c->work, &b->gco_data[m.solid_id]);
+    if (!fsol_conversion::prepare(&m.block, m.solid_id, tol, c)) return false;
+    fsol_conversion::estimate(c);
+    if (!fsol_conversion::edge_points(c)) return false;
+    out->faces = fsol_conversion::faces(c);
+    if (out->faces != 0) return true;
+    out->check = fsol_conversion::check(c);
+    if (create && out->check == 0) out->fsol = fsol_conversion::fsol(c);
     return true;
 }
 
