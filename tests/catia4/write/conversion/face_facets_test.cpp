@@ -230,6 +230,30 @@ TEST(FourEdgeFace, CollinearTriangleTakesTheFaceBackToTheGrid)
     EXPECT_EQ(f.work.loop(0), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST(FourEdgeFace, OnlyASurfaceOfRevolutionTestsItsCorners)
+{
+    // L's first point 0.01 away from B's first in (u,v): squared 1e-4.
+    for (int type : {GCO_SREVOLUTION, GCO_PSURFACE}) {
+        Face_Fixture f;
+        f.plane();
+        const int B = f.line({0, 0, 0}, {3, 0, 0}, 4), R = f.line({3, 0, 0}, {3, 2, 0}, 3);
+        const int T = f.line({3, 2, 0}, {0, 2, 0}, 4), L = f.line({0, 2, 0}, {0, 0, 0}, 3);
+        f.make_face({{B, R, T, L}});
+        f.face.surface_type = type;
+        f.uvs[L][2 * 2] = 0.01;
+        Log_Capture log;
+        const int rc =
+            facet_four_edge_face_catia(&f.block.b, &f.face, 0, f.edges.data(), &f.work.w);
+        if (type == GCO_SREVOLUTION) {
+            EXPECT_EQ(rc, -1);
+            EXPECT_TRUE(log.has("Failure to create facet definition for base surface\n"));
+        } else {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(f.work.w.nfacets, 6);
+        }
+    }
+}
+
 TEST(FourEdgeFace, UnequalSidesGoToTheGrid)
 {
     Face_Fixture f;

@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Touching itself at the centre: two segments share point 8, no crossing.
         Loop_Case{"touching", {{0, 1, 8, 2, 3, 8}}, nullptr},
         // The frame's middle point is the first point again: the next different one is used.
-        Loop_Case{"middle_is_first", {{0, 1, 0, 3}}, nullptr}),
+        Loop_Case{"middle_is_first", {{0, 1, 0, 3}}, nullptr},
+        // No point but the first at the frame's places: the facet has no plane to test in.
+        Loop_Case{"no_frame", {{0, 0, 0, 1}}, "Error on facet 0 = no facet frame\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FsolCheck, ShortLoopsAndRepeatedPointsEndTheCheck)
@@ -177,6 +179,15 @@ TEST(FsolCheck, ShortLoopsAndRepeatedPointsEndTheCheck)
     Log_Capture log;
     EXPECT_EQ(check_facetted_solid_catia(&t.w), -1);
     EXPECT_TRUE(log.has("Sorting error - facet 2 uses point 0 twice\n"));
+}
+
+TEST(FsolCheck, PointOutsideTheSolidEndsTheCheck)
+{
+    Tetra t;
+    t.w.facets[1].loops[3] = 4; // 0, 1, 4: there is no point 4
+    Log_Capture log;
+    EXPECT_EQ(check_facetted_solid_catia(&t.w), -1);
+    EXPECT_TRUE(log.has("Facet 1 error - point 4 not in the solid\n")) << log.text();
 }
 
 TEST(FsolCheck, UnusedPointIsOnlyReported)

@@ -114,4 +114,34 @@ TEST(FaceDispatch, FailingFaceStopsWithItsIndexAndSurface)
     EXPECT_TRUE(log.has("Failure to create facetted definition of face 0 surface block 1\n"));
 }
 
+TEST(FaceDispatch, CurvedFacesGoByTheirEdgeCount)
+{
+    // A triangle of 5, 5 and 4 points and a lens of two 4-point edges, on a cylinder's record
+    // kind (their points lie on the fixture's plane): rows of 9 + 3 and 2 + 1 facets.
+    Face_Fixture f;
+    f.plane();
+    const int S0 = f.line({3, 0, 0}, {1.5, 4, 0}, 5), S1 = f.line({1.5, 4, 0}, {0, 0, 0}, 5);
+    const int E = f.line({0, 0, 0}, {3, 0, 0}, 4);
+    f.make_face({{S0, S1, E}});
+    Face_Ogl_Record triangle = f.face;
+    triangle.surface_type = GCO_CYLINDER;
+    std::vector<int32_t> counts{4}, list{2010, 2011, 0, 0};
+    const int A = f.line({10, 0, 0}, {13, 0, 0}, 4);
+    const int B = f.edge({{13, 0, 0}, {12, 0.5, 0}, {11, 0.5, 0}, {10, 0, 0}});
+    f.edges[A].face_index[0] = f.edges[B].face_index[0] = 1;
+    list[2] = A, list[3] = B;
+    counts[0] = 2;
+    Face_Ogl_Record lens = triangle;
+    lens.nedges = counts.data();
+    lens.edge_list = list.data();
+    std::vector<Face_Ogl_Record> faces{triangle, lens};
+    int first[2] = {-1, -1};
+    ASSERT_EQ(define_solid_face_facets_catia(&f.block.b, faces.data(), 2, f.edges.data(), &f.work.w,
+                                             first),
+              0);
+    EXPECT_EQ(first[0], 0);
+    EXPECT_EQ(first[1], 12);
+    EXPECT_EQ(f.work.w.nfacets, 12 + 3);
+}
+
 } // namespace

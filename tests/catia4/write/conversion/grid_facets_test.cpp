@@ -113,6 +113,23 @@ TEST(CollapsedGridSides, MovedPointThatCrossesItsLoopIsTriedFurther)
     EXPECT_EQ(find_polygon_self_intersection(pts, 8, &a, &b), 0);
 }
 
+TEST(CollapsedGridSides, MovedPointThatCannotComeFreeKeepsItsLastTry)
+{
+    // The spike reaches to u = 0.002, left of every try (0.003 at the closest): all tries cross,
+    // and the last one, v = 1 - 4 x 0.1 x (0 - 2) = 1.8, stays.
+    std::vector<double> uvals{0, 1, 2, 3}, vvals{0, 1, 2, 3};
+    Face_Ogl_Record face{};
+    face.nuvals = face.nvvals = 4;
+    face.uvals = uvals.data();
+    face.vvals = vvals.data();
+    const int32_t flags[8] = {BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT,
+                              BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT};
+    double pts[16] = {0, 1, 0.3, 0, 3, 0, 3, 0.9, 0.002, 1, 3, 1.1, 3, 3, 0.3, 2};
+    move_boundary_points_off_collapsed_sides(&face, COLLAPSED_U_FIRST, pts, flags, 8);
+    EXPECT_NEAR(pts[0], 0.003, 1e-15);
+    EXPECT_NEAR(pts[1], 1.8, 1e-15);
+}
+
 TEST(GridFlatness, FlatGridAndAFoldedOne)
 {
     std::vector<double> g = grid_with(3, 3, {});
@@ -319,6 +336,21 @@ TEST(GridFaceFacets, RingInsideOneCellIsOneFacet)
     EXPECT_EQ(f.work.w.nfacets, 9);
     EXPECT_EQ(f.work.w.facets[8].nloops, 1);
     EXPECT_EQ(f.work.loop(8).size(), 8u);
+    f.expect_covered();
+}
+
+TEST(GridFaceFacets, RingPointOnAGridPointSharesItsCatiaId)
+{
+    // Grid spacing 1 on average: du = dv = 0.01, the ring 0.1 inside, its corners on the grid
+    // points (0.6, 0.6) .. (4.4, 4.4) and its side middles on the lines v = 0.6 etc.: no ring
+    // point of its own, 16 grid points and the 4 middles' points on their lines.
+    Grid_Face f;
+    f.flat_psurface(5);
+    f.square(0.5, 4.5);
+    f.grid({0, 0.6, 2, 3, 4.4, 5}, {0, 0.6, 2, 3, 4.4, 5});
+    const int points = f.work.w.npts;
+    ASSERT_EQ(f.run(), 0);
+    EXPECT_EQ(f.work.w.npts - points, 20);
     f.expect_covered();
 }
 

@@ -40,8 +40,8 @@ struct Ring_Case {
         return rc;
     }
     std::vector<double> ring;
-    // Whether any ring segment crosses a boundary segment or another ring segment of another
-    // loop, or the ring's own loop.
+    // Whether any ring segment crosses a boundary segment (its own loop's too) or a ring
+    // segment of another loop, or its own ring loop crosses itself.
     bool any_crossing(const std::vector<std::pair<int, int>>& loops) const
     {
         auto seg = [&](const std::vector<double>& p, const std::pair<int, int>& l, int k,
@@ -90,6 +90,12 @@ TEST(MiterOffset, CornersStayAtTheDistanceFromBothSides)
     miter_offset_uv_point(P, A, A, 1, 1, 0.1, out); // straight back: square to the way in
     EXPECT_NEAR(out[0], 1.0, 1e-15);
     EXPECT_NEAR(out[1], 0.1, 1e-15);
+    miter_offset_uv_point(P, P, D, 1, 1, 0.1, out); // no way in: the way out alone
+    EXPECT_NEAR(out[0], 1.0, 1e-15);
+    EXPECT_NEAR(out[1], 0.1, 1e-15);
+    miter_offset_uv_point(P, P, P, 1, 1, 0.1, out); // no direction at all: the point stays
+    EXPECT_EQ(out[0], 1.0);
+    EXPECT_EQ(out[1], 0.0);
 }
 
 TEST(SurfaceMetric, PlaneAxesAndDegenerateSides)
@@ -113,6 +119,13 @@ TEST(SurfaceMetric, PlaneAxesAndDegenerateSides)
     EXPECT_EQ(surface_metric_at_uv(&f.block.b, FIXTURE_SURFACE, 2e-4, 2e-4, tiny, &su, &sv), 0);
     EXPECT_NEAR(su, 4e-4, 1e-15);
     EXPECT_EQ(surface_metric_at_uv(&f.block.b, FIXTURE_SURFACE, 2e-4, 2e-5, tiny, &su, &sv), -1);
+    // The same across v: P(u,v) = (u, u v, 0) measured near u = 0.
+    const double turned[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 1};
+    f.block.put(2, GCO_PSURFACE,
+                create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, turned, 0.0, knots, knots, origin,
+                                0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(surface_metric_at_uv(&f.block.b, 2, 2e-4, 2e-4, tiny, &su, &sv), 0);
+    EXPECT_NEAR(sv, 4e-4, 1e-15);
     // A box below the smallest step, and a surface that is not there.
     EXPECT_EQ(
         surface_metric_at_uv(&f.block.b, FIXTURE_SURFACE, 0, 0, UvBox{0, 0, 1e-6, 1}, &su, &sv),
@@ -152,6 +165,56 @@ TEST(InnerRing, OpenFaceKeepsTheWholeOffset)
     EXPECT_EQ(dv, 0.02);
 }
 
+TEST(InnerRing, StretchedMetricShrinksTheSnapBoxesToAQuarterOfTheOffset)
+{
+    // u counts five times in model space: g = 10 x min(5 du, dv) = 0.1 and 4 x 5 du = 0.2 is
+    // more, so both halve.
+    Ring_Case c;
+    const double o[3] = {0, 0, 0}, u[3] = {5, 0, 0}, v[3] = {0, 1, 0};
+    GCO_Plane* plane = create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, o, u, v);
+    plane->uvec.x = 5.0; // the store keeps unit axes; the evaluation takes them as they are
+    c.f.block.put(FIXTURE_SURFACE, GCO_PLANE, plane);
+    c.loop({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    double du = 0.01, dv = 0.01;
+    ASSERT_EQ(c.run(&du, &dv), 0);
+    EXPECT_NEAR(du, 0.005, 1e-15);
+    EXPECT_NEAR(dv, 0.005, 1e-15);
+}
+
+TEST(InnerRing, CloseRingPointsLowerTheirSnapTolerance)
+{
+    // Boundary points 0.004 apart along u: their ring points too, within du = 0.01, so du
+    // becomes 0.4 x 0.004.
+    Ring_Case c;
+    c.loop({{0, 0}, {5, 0}, {5.004, 0}, {10, 0}, {10, 10}, {0, 10}});
+    double du = 0.01, dv = 0.01;
+    ASSERT_EQ(c.run(&du, &dv), 0);
+    EXPECT_NEAR(du, 0.0016, 1e-12);
+    EXPECT_EQ(dv, 0.01);
+}
+
+TEST(InnerRing, CrossingRingIsPulledUntilFree)
+{
+    // Regular n-gons as boundary, their ring points 2 and n - 3 swapped: the ring crosses itself
+    // far apart along the loop (both ways round for n = 12, one way for n = 9) and is pulled
+    // towards the boundary until it does not.
+    for (int n : {12, 9}) {
+        std::vector<double> b, r;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * M_PI * k / n;
+            b.insert(b.end(), {5 * std::cos(a), 5 * std::sin(a)});
+            r.insert(r.end(), {4.5 * std::cos(a), 4.5 * std::sin(a)});
+        }
+        std::swap(r[4], r[2 * (n - 3)]);
+        std::swap(r[5], r[2 * (n - 3) + 1]);
+        std::vector<double> kept(n, 1.0);
+        ASSERT_EQ(remove_inner_loop_self_intersections(b.data(), r.data(), kept.data(), n), 0) << n;
+        int a = 0, c = 0;
+        EXPECT_EQ(find_polygon_self_intersection(r.data(), n, &a, &c), 0);
+        EXPECT_LT(*std::min_element(kept.begin(), kept.end()), 1.0);
+    }
+}
+
 TEST(InnerRing, HoleNearTheOuterLoopKeepsBothRingsApart)
 {
     Ring_Case c;
@@ -161,6 +224,15 @@ TEST(InnerRing, HoleNearTheOuterLoopKeepsBothRingsApart)
     ASSERT_EQ(c.run(&du, &dv), 0);
     EXPECT_FALSE(c.any_crossing({{0, 4}, {4, 4}}));
     EXPECT_LT(du, 0.1);
+    // Every ring point lies in the face, inside the square and outside the hole, and no farther
+    // from its boundary point than its first offset (g = 10 x 0.1, times root 2 at a corner):
+    // hits behind a ray's start are no limit (taken as one, a point would be flung across).
+    for (int k = 0; k < 8; ++k) {
+        const double u = c.ring[2 * k], v = c.ring[2 * k + 1];
+        EXPECT_LE(std::hypot(u - c.pts[2 * k], v - c.pts[2 * k + 1]), std::sqrt(2.0) + 1e-12) << k;
+        EXPECT_TRUE(u > 0 && u < 10 && v > 0 && v < 10) << k;
+        EXPECT_FALSE(u > 0.3 && u < 3 && v > 0.3 && v < 3) << k << ": " << u << ", " << v;
+    }
 }
 
 TEST(InnerRing, TwentyAndTwentyOneEdges)
