@@ -410,19 +410,24 @@ void snap_boundary_to_edges(Face_Run& r)
     }
 }
 
-void dump_boundary(const Face_Run& r)
+} // namespace
+
+void dump_facet_boundary(const Face_Ogl_Record* face, const Face_Uv_Boundary& boundary,
+                         const double* working)
 {
-    print_info_message("Boundary definition\nNbounds %d nedges %d\n", r.face.ndom,
-                       r.face.ndom > 0 ? r.face.nedges[0] : 0);
-    for (int d = 1; d < r.face.ndom; ++d) print_info_message(" %d", r.face.nedges[d]);
+    print_info_message("Boundary definition\nNbounds %d nedges %d\n", face->ndom,
+                       face->ndom > 0 ? face->nedges[0] : 0);
+    for (int d = 1; d < face->ndom; ++d) print_info_message(" %d", face->nedges[d]);
     print_info_message("\n");
-    for (int k = 0; k < r.boundary.npts; ++k)
-        print_info_message("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", r.boundary.flags[k],
-                           r.boundary.points[2 * k], r.boundary.points[2 * k + 1], r.work_uv[2 * k],
-                           r.work_uv[2 * k + 1]);
-    for (int k = 0; k < r.boundary.npts; ++k)
-        print_info_message("X %8.5f Y %8.5f,\n", r.work_uv[2 * k], r.work_uv[2 * k + 1]);
+    for (int k = 0; k < boundary.npts; ++k)
+        print_info_message("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", boundary.flags[k],
+                           boundary.points[2 * k], boundary.points[2 * k + 1], working[2 * k],
+                           working[2 * k + 1]);
+    for (int k = 0; k < boundary.npts; ++k)
+        print_info_message("X %8.5f Y %8.5f,\n", working[2 * k], working[2 * k + 1]);
 }
+
+namespace {
 
 void dump_values(const double* g, int n)
 {
@@ -432,21 +437,26 @@ void dump_values(const double* g, int n)
     }
 }
 
-void dump_grid(const Face_Run& r)
+} // namespace
+
+void dump_facet_grid(const Face_Ogl_Record* face, const std::vector<Grid_Crossing_Record>& records,
+                     int nsnapped)
 {
-    print_info_message("Grid - nuvals %d nvvals %d\nuvals ", r.face.nuvals, r.face.nvvals);
-    dump_values(r.face.uvals, r.face.nuvals);
+    print_info_message("Grid - nuvals %d nvvals %d\nuvals ", face->nuvals, face->nvvals);
+    dump_values(face->uvals, face->nuvals);
     print_info_message("\nvvals ");
-    dump_values(r.face.vvals, r.face.nvvals);
+    dump_values(face->vvals, face->nvvals);
     print_info_message("\n");
-    print_info_message("Intersects of boundary with grid - first %d snapped\n", r.nsnapped);
+    print_info_message("Intersects of boundary with grid - first %d snapped\n", nsnapped);
     print_info_message("num = (i*nvval+j)*3+lntype, i,j lower left corner in grid\n");
     print_info_message("ln type = 0, const u, 1 const v, 2 diag\n");
-    for (size_t k = 0; k < r.records.size(); ++k)
+    for (size_t k = 0; k < records.size(); ++k)
         print_info_message("%d num %4d  seg %4d   u %8.5f, v %8.5f  catid %d\n",
-                           static_cast<int>(k), r.records[k].code, r.records[k].boundary_index,
-                           r.records[k].uv[0], r.records[k].uv[1], r.records[k].point_number);
+                           static_cast<int>(k), records[k].code, records[k].boundary_index,
+                           records[k].uv[0], records[k].uv[1], records[k].point_number);
 }
+
+namespace {
 
 // Steps up to the traced facets; -1, -2 or 0.
 int grid_and_trace(Face_Run& r)
@@ -460,14 +470,14 @@ int grid_and_trace(Face_Run& r)
     const double tu = std::min(0.02, 0.01 * (r.face.uvals[nu - 1] - r.face.uvals[0]) / (nu - 1));
     const double tv = std::min(0.02, 0.01 * (r.face.vvals[nv - 1] - r.face.vvals[0]) / (nv - 1));
     r.work_uv.assign(r.boundary.points, r.boundary.points + 2 * n);
-    if (solid_diags) dump_boundary(r);
+    if (solid_diags) dump_facet_boundary(&r.face, r.boundary, r.work_uv.data());
     intersect_boundary_with_grid(&r.face, r.work_uv.data(), n, r.boundary.flags, tu, tv, &r.records,
                                  &r.nsnapped);
     if (classify_grid_points(&r.face, r.work_uv.data(), r.boundary.flags, n, r.records,
                              &r.classes) != 0)
         return -1;
     if (add_grid_points_to_fsurf(r) != 0 || add_intersection_points_to_fsurf(r) != 0) return -1;
-    if (solid_diags) dump_grid(r);
+    if (solid_diags) dump_facet_grid(&r.face, r.records, r.nsnapped);
     if (number_boundary_points(r) != 0) return -1;
     boundary_in_single_cell(&r.table, r.boundary.flags, n, nv);
     if (r.table.flag == 1)

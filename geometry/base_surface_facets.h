@@ -7,6 +7,7 @@
 #include "gco/gco_block.h"
 #include "gco/ogl_fsurf.h"
 #include "geometry/boundary_facet_tracing.h"
+#include "geometry/face_facet_boundary.h"
 #include "geometry/facet_work.h"
 
 enum Base_Facet_Result { BASE_FACETS_DONE = 0, BASE_FACETS_FAILED = -1, BASE_FACETS_PARTIAL = -2 };
@@ -37,3 +38,10 @@ void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, 
 int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int npts,
                           int nvvals, int orientation, const std::vector<double>& cells,
                           Fsurf_Work_Arrays* work);
+
+// The diagnostics dumps of a grid facetting (info channel): the boundary with the points it is
+// worked on as (the working copy, or an inner ring), and the grid with its crossing records.
+void dump_facet_boundary(const Face_Ogl_Record* face, const Face_Uv_Boundary& boundary,
+                         const double* working);
+void dump_facet_grid(const Face_Ogl_Record* face, const std::vector<Grid_Crossing_Record>& records,
+                     int nsnapped);

@@ -23,19 +23,6 @@ int match_edge_directions(const Solid_Edge_Ogl_Record* edges, int a, int b, int3
 
 namespace {
 
-bool alloc_gathered(int points, int edges, Face_Uv_Boundary* b)
-{
-    *b = Face_Uv_Boundary{};
-    b->points = static_cast<double*>(facet_malloc(sizeof(double) * 4 * points));
-    b->flags = static_cast<int32_t*>(facet_malloc(sizeof(int32_t) * points));
-    b->numbers = static_cast<int32_t*>(facet_malloc(sizeof(int32_t) * points));
-    b->edge_starts = static_cast<int32_t*>(facet_malloc(sizeof(int32_t) * std::max(edges, 1)));
-    b->capacity = points;
-    if (b->points && b->flags && b->numbers && b->edge_starts) return true;
-    free_face_uv_boundary(b);
-    return false;
-}
-
 // One loop's edges walked into the boundary; the area sum of the closed loop added.
 void gather_loop(const Solid_Edge_Ogl_Record* edges, const Boundary_Edge* be, int first_edge,
                  int count, bool later_loop, Face_Uv_Boundary* out)
@@ -73,7 +60,8 @@ int gather_face_boundary_uv(const Face_Ogl_Record* face, int face_index,
     if (sort_face_boundary_edges(face, face_index, K, edges, be.data()) != 0) return -1;
     long total = 0;
     for (int k = 0; k < K; ++k) total += std::max(edges[be[k].edge].npts - 1, 0);
-    if (total > INT32_MAX / 8 || !alloc_gathered(static_cast<int>(std::max(total, 1L)), K, out))
+    if (total > INT32_MAX / 8 ||
+        !alloc_face_uv_boundary(static_cast<int>(std::max(total, 1L)), K, out))
         return -1;
     bool later = false;
     for (int d = 0, o = 0; d < face->ndom; o += face->nedges[d++]) {

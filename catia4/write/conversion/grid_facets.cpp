@@ -91,45 +91,6 @@ int add_planar_face_facet(Grid_Face_Run& r)
     return 0;
 }
 
-void dump_boundary(const Grid_Face_Run& r)
-{
-    const Face_Ogl_Record* f = r.face;
-    print_info_message("Boundary definition\nNbounds %d nedges %d\n", f->ndom,
-                       f->ndom > 0 ? f->nedges[0] : 0);
-    for (int d = 1; d < f->ndom; ++d) print_info_message(" %d", f->nedges[d]);
-    print_info_message("\n");
-    for (int k = 0; k < r.w; ++k)
-        print_info_message("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", r.bnd.flags[k],
-                           r.bnd.points[2 * k], r.bnd.points[2 * k + 1], r.ring[2 * k],
-                           r.ring[2 * k + 1]);
-    for (int k = 0; k < r.w; ++k)
-        print_info_message("X %8.5f Y %8.5f,\n", r.ring[2 * k], r.ring[2 * k + 1]);
-}
-
-void dump_values(const double* g, int n)
-{
-    for (int k = 1; k <= n; ++k) {
-        print_info_message("%f ", g[k - 1]);
-        if (k == 12 || (k > 12 && (k - 12) % 11 == 0)) print_info_message(" \n");
-    }
-}
-
-void dump_grid(const Grid_Face_Run& r)
-{
-    print_info_message("Grid - nuvals %d nvvals %d\nuvals ", r.face->nuvals, r.face->nvvals);
-    dump_values(r.face->uvals, r.face->nuvals);
-    print_info_message("\nvvals ");
-    dump_values(r.face->vvals, r.face->nvvals);
-    print_info_message("\n");
-    print_info_message("Intersects of boundary with grid - first %d snapped\n", r.nsnapped);
-    print_info_message("num = (i*nvval+j)*3+lntype, i,j lower left corner in grid\n");
-    print_info_message("ln type = 0, const u, 1 const v, 2 diag\n");
-    for (size_t k = 0; k < r.records.size(); ++k)
-        print_info_message("%d num %4d  seg %4d   u %8.5f, v %8.5f  catid %d\n",
-                           static_cast<int>(k), r.records[k].code, r.records[k].boundary_index,
-                           r.records[k].uv[0], r.records[k].uv[1], r.records[k].point_number);
-}
-
 // The ring against the grid, then every catia id, the strip and the facets inside the ring.
 int ring_facets(Grid_Face_Run& r)
 {
@@ -147,7 +108,7 @@ int ring_facets(Grid_Face_Run& r)
     if (classify_grid_points(r.face, r.ring, r.bnd.flags, r.w, r.records, &r.classes) != 0)
         return -1;
     if (add_grid_point_catids(r) != 0 || add_intersection_point_catids(r) != 0) return -1;
-    if (r.diags) dump_grid(r);
+    if (r.diags) dump_facet_grid(r.face, r.records, r.nsnapped);
     if (add_offset_point_catids(r) != 0 || build_boundary_strip_facets(r) != 0) return -1;
     const int nv = r.face->nvvals;
     boundary_in_single_cell(&r.ring_table, r.bnd.flags, r.w, nv, r.quad);
@@ -196,7 +157,7 @@ int grid_face_steps(Grid_Face_Run& r)
         print_error_message("Error on surface %s %d\n", catia_source_id_label(), surface_he_id(r));
         return -1;
     }
-    if (r.diags) dump_boundary(r);
+    if (r.diags) dump_facet_boundary(r.face, r.bnd, r.ring);
     return ring_facets(r);
 }
 

@@ -193,13 +193,21 @@ TEST(ThreeEdgeFace, CornerApartInUvGoesToTheGrid)
     EXPECT_EQ(f.work.w.nfacets, 0);
 }
 
+// The rectangle (0,0) .. (3,2) on the plane: bottom and top of 4 points (top of `top`), sides
+// of 3; the left side's index.
+int rectangle(Face_Fixture& f, int top = 4)
+{
+    f.plane();
+    const int B = f.line({0, 0, 0}, {3, 0, 0}, 4), R = f.line({3, 0, 0}, {3, 2, 0}, 3);
+    const int T = f.line({3, 2, 0}, {0, 2, 0}, top), L = f.line({0, 2, 0}, {0, 0, 0}, 3);
+    f.make_face({{B, R, T, L}});
+    return L;
+}
+
 TEST(FourEdgeFace, RectangleRowsMeetTheBlendedPoints)
 {
     Face_Fixture f;
-    f.plane();
-    const int B = f.line({0, 0, 0}, {3, 0, 0}, 4), R = f.line({3, 0, 0}, {3, 2, 0}, 3);
-    const int T = f.line({3, 2, 0}, {0, 2, 0}, 4), L = f.line({0, 2, 0}, {0, 0, 0}, 3);
-    f.make_face({{B, R, T, L}});
+    rectangle(f);
     const int points = f.work.w.npts;
     ASSERT_EQ(facet_four_edge_face_catia(&f.block.b, &f.face, 0, f.edges.data(), &f.work.w), 0);
     EXPECT_EQ(f.work.w.nfacets, 6);
@@ -235,10 +243,7 @@ TEST(FourEdgeFace, OnlyASurfaceOfRevolutionTestsItsCorners)
     // L's first point 0.01 away from B's first in (u,v): squared 1e-4.
     for (int type : {GCO_SREVOLUTION, GCO_PSURFACE}) {
         Face_Fixture f;
-        f.plane();
-        const int B = f.line({0, 0, 0}, {3, 0, 0}, 4), R = f.line({3, 0, 0}, {3, 2, 0}, 3);
-        const int T = f.line({3, 2, 0}, {0, 2, 0}, 4), L = f.line({0, 2, 0}, {0, 0, 0}, 3);
-        f.make_face({{B, R, T, L}});
+        const int L = rectangle(f);
         f.face.surface_type = type;
         f.uvs[L][2 * 2] = 0.01;
         Log_Capture log;
@@ -257,10 +262,7 @@ TEST(FourEdgeFace, OnlyASurfaceOfRevolutionTestsItsCorners)
 TEST(FourEdgeFace, UnequalSidesGoToTheGrid)
 {
     Face_Fixture f;
-    f.plane();
-    const int B = f.line({0, 0, 0}, {3, 0, 0}, 4), R = f.line({3, 0, 0}, {3, 2, 0}, 3);
-    const int T = f.line({3, 2, 0}, {0, 2, 0}, 3), L = f.line({0, 2, 0}, {0, 0, 0}, 3);
-    f.make_face({{B, R, T, L}});
+    rectangle(f, 3);
     Log_Capture log;
     EXPECT_EQ(facet_four_edge_face_catia(&f.block.b, &f.face, 0, f.edges.data(), &f.work.w), -1);
     EXPECT_TRUE(log.has("Failure to create facet definition for base surface\n"));

@@ -92,18 +92,28 @@ TEST(CollapsedGridSides, BoundaryPointNearTheSideMovesBetweenItsNeighbours)
     }
 }
 
+// The grid 0 .. 3 each way for the spike loops below: eight points of one loop.
+struct Spike_Grid {
+    std::vector<double> uvals{0, 1, 2, 3}, vvals{0, 1, 2, 3};
+    Face_Ogl_Record face{};
+    int32_t flags[8];
+    Spike_Grid()
+    {
+        face.nuvals = face.nvvals = 4;
+        face.uvals = uvals.data();
+        face.vvals = vvals.data();
+        std::fill(flags, flags + 8, BOUNDARY_POINT);
+    }
+};
+
 TEST(CollapsedGridSides, MovedPointThatCrossesItsLoopIsTriedFurther)
 {
     // The loop's first point K (0, 1) sits on the side between (0.3, 2) and (0.3, 0); a spike of
     // the loop reaches in to (0.1, 1). The first move, to (0.15, 1), crosses the spike; the
     // first try, 0.95 of the way back to the side (u = 0.015, v unchanged), is clean.
-    std::vector<double> uvals{0, 1, 2, 3}, vvals{0, 1, 2, 3};
-    Face_Ogl_Record face{};
-    face.nuvals = face.nvvals = 4;
-    face.uvals = uvals.data();
-    face.vvals = vvals.data();
-    const int32_t flags[8] = {BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT,
-                              BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT};
+    Spike_Grid g;
+    Face_Ogl_Record& face = g.face;
+    const int32_t* flags = g.flags;
     double pts[16] = {0, 1, 0.3, 0, 3, 0, 3, 0.9, 0.1, 1, 3, 1.1, 3, 3, 0.3, 2};
     int a = 0, b = 0;
     ASSERT_EQ(find_polygon_self_intersection(pts, 8, &a, &b), 0);
@@ -117,13 +127,9 @@ TEST(CollapsedGridSides, MovedPointThatCannotComeFreeKeepsItsLastTry)
 {
     // The spike reaches to u = 0.002, left of every try (0.003 at the closest): all tries cross,
     // and the last one, v = 1 - 4 x 0.1 x (0 - 2) = 1.8, stays.
-    std::vector<double> uvals{0, 1, 2, 3}, vvals{0, 1, 2, 3};
-    Face_Ogl_Record face{};
-    face.nuvals = face.nvvals = 4;
-    face.uvals = uvals.data();
-    face.vvals = vvals.data();
-    const int32_t flags[8] = {BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT,
-                              BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT, BOUNDARY_POINT};
+    Spike_Grid g;
+    Face_Ogl_Record& face = g.face;
+    const int32_t* flags = g.flags;
     double pts[16] = {0, 1, 0.3, 0, 3, 0, 3, 0.9, 0.002, 1, 3, 1.1, 3, 3, 0.3, 2};
     move_boundary_points_off_collapsed_sides(&face, COLLAPSED_U_FIRST, pts, flags, 8);
     EXPECT_NEAR(pts[0], 0.003, 1e-15);
