@@ -209,6 +209,13 @@ struct Grid_Face : Face_Fixture {
         face.nvvals = static_cast<int32_t>(v.size());
     }
     int run() { return facet_face_on_grid_catia(&block.b, &face, 0, edges.data(), &work.w); }
+    int run_with_diags()
+    {
+        solid_diags = 1;
+        const int rc = run();
+        solid_diags = 0;
+        return rc;
+    }
     // Every facet passes the single facet check and together they cover the loop exactly.
     void expect_covered()
     {
@@ -227,11 +234,6 @@ void twisted_psurface(Face_Fixture& f)
                 create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, pts, 0.0, knots, knots, origin, 0,
                                 0, 0, 0, 0, 0, 0));
 }
-
-struct Diags {
-    Diags() { solid_diags = 1; }
-    ~Diags() { solid_diags = 0; }
-};
 
 TEST(GridFaceFacets, FlatSingleCellFaceIsOneFacetOfItsOwnPoints)
 {
@@ -268,12 +270,7 @@ TEST(GridFaceFacets, FlatGridWorksInWholeCells)
     f.square(0.5, 4.5);
     f.grid({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5});
     Log_Capture log;
-    int rc = 0;
-    {
-        Diags d;
-        rc = f.run();
-    }
-    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(f.run_with_diags(), 0);
     const std::string t = log.text();
     EXPECT_NE(t.find("quadrilateral facets\n"), std::string::npos);
     // No record on a diagonal, and every ring point placed in a cell has an even location code.
@@ -304,12 +301,7 @@ TEST(GridFaceFacets, CurvedGridWorksInTriangles)
     }
     f.grid({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5});
     Log_Capture log;
-    int rc = 0;
-    {
-        Diags d;
-        rc = f.run();
-    }
-    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(f.run_with_diags(), 0);
     EXPECT_TRUE(log.has("triangular facets\n"));
     f.expect_covered();
     // Normals point up the surface (the loop runs counter-clockwise in (u,v)).
