@@ -223,22 +223,28 @@ int number_boundary_points(Face_Run& r)
     return 0;
 }
 
-// Whether every grid point of a loop lies on a side of triangle `location`.
-bool loop_on_triangle_sides(const Boundary_Point_Table& t, int s, int e, int location, int nv)
+// Whether every grid point of a loop lies on a side of triangle `location` (of its whole cell in
+// quadrilateral mode).
+bool loop_on_triangle_sides(const Boundary_Point_Table& t, int s, int e, int location, int nv,
+                            bool quad_cells)
 {
     const int k = location / 2, tri = location % 2;
-    const int sides[2][3] = {{3 * k + 1, 3 * (k + nv), 3 * k + 2}, {3 * k, 3 * k + 4, 3 * k + 2}};
+    const int sides[3][4] = {{3 * k + 1, 3 * (k + nv), 3 * k + 2, 3 * k + 2},
+                             {3 * k, 3 * k + 4, 3 * k + 2, 3 * k + 2},
+                             {3 * k + 1, 3 * (k + nv), 3 * k + 4, 3 * k}};
+    const int* side = sides[quad_cells ? 2 : tri];
     for (int q = s; q < e; ++q) {
         if (t.locations[q] >= 0) continue;
         const int code = -t.locations[q] - 1;
-        if (std::find(sides[tri], sides[tri] + 3, code) == sides[tri] + 3) return false;
+        if (std::find(side, side + 4, code) == side + 4) return false;
     }
     return true;
 }
 
 } // namespace
 
-void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, int npts, int nv)
+void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, int npts, int nv,
+                             bool quad_cells)
 {
     table->flag = 0;
     for (int s = 0, loop = 0; s < npts; ++loop) {
@@ -253,7 +259,8 @@ void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, 
             one = l == location;
         }
         // A loop with no point inside a cell has no triangle of its own: it does not pass.
-        if (one && location >= 0 && loop_on_triangle_sides(*table, s, e, location, nv)) {
+        if (one && location >= 0 &&
+            loop_on_triangle_sides(*table, s, e, location, nv, quad_cells)) {
             table->flag = loop == 0 ? 1 : 2;
             return;
         }
@@ -261,40 +268,41 @@ void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, 
     }
 }
 
-namespace {
-
-int add_boundary_as_facet(Face_Run& r)
+int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int n, int nv,
+                          int orientation, const std::vector<double>& cells,
+                          Fsurf_Work_Arrays* work)
 {
-    if (grow_facet_list(&r.work, 1) != 0) return -1;
-    if (r.table.flag != 1) return 0;
-    const int n = r.boundary.npts, nv = r.face.nvvals;
+    if (grow_facet_list(work, 1) != 0) return -1;
+    if (table.flag != 1) return 0;
     int location = -1;
     for (int q = 0; q < n && location < 0; ++q)
-        if (r.table.locations[q] >= 0) location = r.table.locations[q];
+        if (table.locations[q] >= 0) location = table.locations[q];
     if (location < 0) return -1;
     const int k = location / 2, i = k / nv, j = k % nv;
-    const double* c = &r.cells[static_cast<size_t>(i * (nv - 1) + j) * GRID_CELL_DOUBLES];
+    const double* c = &cells[static_cast<size_t>(i * (nv - 1) + j) * GRID_CELL_DOUBLES];
     const double* normal = c + (location % 2 ? CELL_UL_NORMAL : CELL_LR_NORMAL);
     std::vector<int32_t> loops;
     int nloops = 0;
     for (int s = 0; s < n; ++nloops) {
         int e = s + 1;
-        while (e < n && r.boundary.flags[e] != BOUNDARY_LOOP_START) ++e;
+        while (e < n && flags[e] != BOUNDARY_LOOP_START) ++e;
         loops.push_back(e - s);
         const size_t first = loops.size();
-        for (int q = s; q < e; ++q) loops.push_back(r.table.numbers[q]);
-        if (r.orientation < 0) std::reverse(loops.begin() + first + 1, loops.end());
+        for (int q = s; q < e; ++q) loops.push_back(table.numbers[q]);
+        if (orientation < 0) std::reverse(loops.begin() + first + 1, loops.end());
         s = e;
     }
     auto* ints = static_cast<int32_t*>(facet_malloc(sizeof(int32_t) * loops.size()));
     if (ints == nullptr) return -1;
     std::copy(loops.begin(), loops.end(), ints);
-    Ogl_Work_Facet& f = r.work.facets[r.work.nfacets++];
-    for (int a = 0; a < 3; ++a) f.normal[a] = r.orientation < 0 ? -normal[a] : normal[a];
+    Ogl_Work_Facet& f = work->facets[work->nfacets++];
+    for (int a = 0; a < 3; ++a) f.normal[a] = orientation < 0 ? -normal[a] : normal[a];
     f.nloops = nloops;
     f.loops = ints;
     return 0;
 }
+
+namespace {
 
 double point_gap(const OGL_Fsurf* fs, int a, int b)
 {
@@ -401,19 +409,24 @@ void snap_boundary_to_edges(Face_Run& r)
     }
 }
 
-void dump_boundary(const Face_Run& r)
+} // namespace
+
+void dump_facet_boundary(const Face_Ogl_Record* face, const Face_Uv_Boundary& boundary,
+                         const double* working)
 {
-    print_info_message("Boundary definition\nNbounds %d nedges %d\n", r.face.ndom,
-                       r.face.ndom > 0 ? r.face.nedges[0] : 0);
-    for (int d = 1; d < r.face.ndom; ++d) print_info_message(" %d", r.face.nedges[d]);
+    print_info_message("Boundary definition\nNbounds %d nedges %d\n", face->ndom,
+                       face->ndom > 0 ? face->nedges[0] : 0);
+    for (int d = 1; d < face->ndom; ++d) print_info_message(" %d", face->nedges[d]);
     print_info_message("\n");
-    for (int k = 0; k < r.boundary.npts; ++k)
-        print_info_message("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", r.boundary.flags[k],
-                           r.boundary.points[2 * k], r.boundary.points[2 * k + 1], r.work_uv[2 * k],
-                           r.work_uv[2 * k + 1]);
-    for (int k = 0; k < r.boundary.npts; ++k)
-        print_info_message("X %8.5f Y %8.5f,\n", r.work_uv[2 * k], r.work_uv[2 * k + 1]);
+    for (int k = 0; k < boundary.npts; ++k)
+        print_info_message("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", boundary.flags[k],
+                           boundary.points[2 * k], boundary.points[2 * k + 1], working[2 * k],
+                           working[2 * k + 1]);
+    for (int k = 0; k < boundary.npts; ++k)
+        print_info_message("X %8.5f Y %8.5f,\n", working[2 * k], working[2 * k + 1]);
 }
+
+namespace {
 
 void dump_values(const double* g, int n)
 {
@@ -423,21 +436,26 @@ void dump_values(const double* g, int n)
     }
 }
 
-void dump_grid(const Face_Run& r)
+} // namespace
+
+void dump_facet_grid(const Face_Ogl_Record* face, const std::vector<Grid_Crossing_Record>& records,
+                     int nsnapped)
 {
-    print_info_message("Grid - nuvals %d nvvals %d\nuvals ", r.face.nuvals, r.face.nvvals);
-    dump_values(r.face.uvals, r.face.nuvals);
+    print_info_message("Grid - nuvals %d nvvals %d\nuvals ", face->nuvals, face->nvvals);
+    dump_values(face->uvals, face->nuvals);
     print_info_message("\nvvals ");
-    dump_values(r.face.vvals, r.face.nvvals);
+    dump_values(face->vvals, face->nvvals);
     print_info_message("\n");
-    print_info_message("Intersects of boundary with grid - first %d snapped\n", r.nsnapped);
+    print_info_message("Intersects of boundary with grid - first %d snapped\n", nsnapped);
     print_info_message("num = (i*nvval+j)*3+lntype, i,j lower left corner in grid\n");
     print_info_message("ln type = 0, const u, 1 const v, 2 diag\n");
-    for (size_t k = 0; k < r.records.size(); ++k)
+    for (size_t k = 0; k < records.size(); ++k)
         print_info_message("%d num %4d  seg %4d   u %8.5f, v %8.5f  catid %d\n",
-                           static_cast<int>(k), r.records[k].code, r.records[k].boundary_index,
-                           r.records[k].uv[0], r.records[k].uv[1], r.records[k].point_number);
+                           static_cast<int>(k), records[k].code, records[k].boundary_index,
+                           records[k].uv[0], records[k].uv[1], records[k].point_number);
 }
+
+namespace {
 
 // Steps up to the traced facets; -1, -2 or 0.
 int grid_and_trace(Face_Run& r)
@@ -451,17 +469,19 @@ int grid_and_trace(Face_Run& r)
     const double tu = std::min(0.02, 0.01 * (r.face.uvals[nu - 1] - r.face.uvals[0]) / (nu - 1));
     const double tv = std::min(0.02, 0.01 * (r.face.vvals[nv - 1] - r.face.vvals[0]) / (nv - 1));
     r.work_uv.assign(r.boundary.points, r.boundary.points + 2 * n);
-    if (solid_diags) dump_boundary(r);
+    if (solid_diags) dump_facet_boundary(&r.face, r.boundary, r.work_uv.data());
     intersect_boundary_with_grid(&r.face, r.work_uv.data(), n, r.boundary.flags, tu, tv, &r.records,
                                  &r.nsnapped);
     if (classify_grid_points(&r.face, r.work_uv.data(), r.boundary.flags, n, r.records,
                              &r.classes) != 0)
         return -1;
     if (add_grid_points_to_fsurf(r) != 0 || add_intersection_points_to_fsurf(r) != 0) return -1;
-    if (solid_diags) dump_grid(r);
+    if (solid_diags) dump_facet_grid(&r.face, r.records, r.nsnapped);
     if (number_boundary_points(r) != 0) return -1;
     boundary_in_single_cell(&r.table, r.boundary.flags, n, nv);
-    if (r.table.flag == 1) return add_boundary_as_facet(r);
+    if (r.table.flag == 1)
+        return add_boundary_as_facet(r.table, r.boundary.flags, n, nv, r.orientation, r.cells,
+                                     &r.work);
     Facet_Trace_Input in;
     in.nuvals = nu;
     in.nvvals = nv;

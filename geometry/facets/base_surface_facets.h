@@ -8,6 +8,7 @@
 #include "geometry/facets/boundary_facet_tracing.h"
 #include "geometry/facets/facet_work.h"
 #include "geometry/facets/ogl_fsurf.h"
+#include "geometry/facets/face_facet_boundary.h"
 
 enum Base_Facet_Result { BASE_FACETS_DONE = 0, BASE_FACETS_FAILED = -1, BASE_FACETS_PARTIAL = -2 };
 
@@ -25,6 +26,22 @@ int alloc_fsurf_points(OGL_Fsurf* fsurf, int count);
 // allocation message.
 int grow_work_points(Fsurf_Work_Arrays* work, OGL_Fsurf* fsurf, int extra);
 
-// Sets table->flag: 1 when the first loop lies in one grid triangle, 2 when a later loop does.
+// Sets table->flag: 1 when the first loop lies in one grid triangle, 2 when a later loop does
+// (one grid cell in quadrilateral mode, where every location names a cell's lower half).
 void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, int npts,
-                             int nvvals);
+                             int nvvals, bool quad_cells = false);
+// The boundary as one facet when table.flag is 1, after room for one facet is made (-1 when the
+// list cannot grow): the normal of the cell triangle holding the first point inside a cell, one
+// loop per boundary loop with its point numbers in boundary order; for orientation < 0 the normal
+// is negated and each loop's points after its first reversed. 0, or -1 (also when no point lies
+// inside a cell).
+int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int npts,
+                          int nvvals, int orientation, const std::vector<double>& cells,
+                          Fsurf_Work_Arrays* work);
+
+// The diagnostics dumps of a grid facetting (info channel): the boundary with the points it is
+// worked on as (the working copy, or an inner ring), and the grid with its crossing records.
+void dump_facet_boundary(const Face_Ogl_Record* face, const Face_Uv_Boundary& boundary,
+                         const double* working);
+void dump_facet_grid(const Face_Ogl_Record* face, const std::vector<Grid_Crossing_Record>& records,
+                     int nsnapped);

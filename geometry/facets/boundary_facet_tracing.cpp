@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr double FULL_WALK = 2.999999;
+// A full walk ends this short of the side count.
+constexpr double FULL_WALK_SHORT = 1e-6;
 
 double cross2(const double* a, const double* b)
 {
@@ -232,7 +233,8 @@ namespace {
 struct Cell_Trace {
     Facet_Trace_Input* in;
     int start_code; // base code of the start grid point
-    int sides[4];   // side codes in walking order, then 0
+    int sides[5];   // side codes in walking order, then 0
+    int nsides;     // 3 for a triangle, 4 for a whole cell
     int start_number;
     std::vector<int> sorted;
     int capacity; // facet point buffer: records + n + 4
@@ -486,7 +488,7 @@ bool find_reentry(const Cell_Trace& ct, int r1, double t, int* side, double* q, 
 {
     const Grid_Crossing_Record& r = rec(ct, r1);
     int g = ct.start_code;
-    for (int s = 0; s <= static_cast<int>(std::floor(t)) && s < 3; ++s) {
+    for (int s = 0; s <= static_cast<int>(std::floor(t)) && s < ct.nsides; ++s) {
         const Side_Step st = side_step(ct, g, s);
         double param = -1.0;
         if (r.code == st.piece)
@@ -611,11 +613,11 @@ int walk_facet(Cell_Trace& ct, double f, double t)
     buf.capacity = ct.capacity;
     buf.points.assign(buf.capacity, -1);
     buf.add(ct.start_number);
-    const bool closable = f < 1e-6 && t > 2.999995;
+    const bool closable = f < 1e-6 && t > ct.nsides - 5e-6;
     diag("Trace facet from %f to %f\n", f, t);
     const int first = static_cast<int>(std::floor(f));
     Walk_At at{first, f - first, grid_before_side(ct, first)};
-    while (at.side <= last && at.side < 3) {
+    while (at.side <= last && at.side < ct.nsides) {
         const Side_Step st = side_step(ct, at.grid, at.side);
         double q = 0.0;
         const int r = next_crossing_on_piece(ct, st, at.pos, &q);
@@ -664,7 +666,7 @@ int walk_out(Cell_Trace& ct, double f, double t)
     diag("Trace_out from %f to %f\n", f, t);
     const int first = static_cast<int>(std::floor(f));
     Walk_At at{first, f - first, grid_before_side(ct, first)};
-    while (at.side <= last && at.side < 3) {
+    while (at.side <= last && at.side < ct.nsides) {
         const Side_Step st = side_step(ct, at.grid, at.side);
         double q = 0.0;
         const int r = next_crossing_on_piece(ct, st, at.pos, &q);
@@ -704,19 +706,19 @@ int start_cell_triangle_trace(Cell_Trace& ct)
     };
     if (cls == GRID_POINT_OUTSIDE) {
         say("out");
-        return walk_out(ct, 0.0, FULL_WALK);
+        return walk_out(ct, 0.0, ct.nsides - FULL_WALK_SHORT);
     }
     if (cls >= 0) {
         const Side_Step st = side_step(ct, ct.start_code, 0);
         const Grid_Crossing_Record& R = rec(ct, cls);
         if (line_inout(st.step, R.prev_step, R.next_step) < 1) {
             say("out");
-            return walk_out(ct, 1e-6, FULL_WALK);
+            return walk_out(ct, 1e-6, ct.nsides - FULL_WALK_SHORT);
         }
     }
     say("facet");
     ct.start_number = (*ct.in->classes)[2 * k + 1];
-    return walk_facet(ct, 0.0, FULL_WALK);
+    return walk_facet(ct, 0.0, ct.nsides - FULL_WALK_SHORT);
 }
 
 } // namespace
@@ -734,9 +736,17 @@ int trace_boundary_facets(Facet_Trace_Input* in)
     for (int i = 0; i + 1 < in->nuvals; ++i)
         for (int j = 0; j + 1 < in->nvvals; ++j) {
             ct.start_code = 3 * (i * in->nvvals + j);
+            if (in->quad_cells) {
+                std::copy(CELL_SIDES, CELL_SIDES + 4, ct.sides);
+                ct.sides[4] = 0;
+                ct.nsides = 4;
+                if (start_cell_triangle_trace(ct) != 0) result = -1;
+                continue;
+            }
             for (const int* sides : {LOWER_RIGHT_SIDES, UPPER_LEFT_SIDES}) {
                 std::copy(sides, sides + 3, ct.sides);
                 ct.sides[3] = 0;
+                ct.nsides = 3;
                 if (start_cell_triangle_trace(ct) != 0) result = -1;
             }
         }

@@ -5,7 +5,8 @@
 // one triangle becomes a further loop of that triangle's facet.
 //
 // Positions on a triangle's outline: the integer part is the side (0, 1, 2), the fraction the
-// distance along it in walking order; a full walk runs from 0 to 2.999999.
+// distance along it in walking order; a full walk runs from 0 to 2.999999. In quadrilateral mode
+// (every cell flat) the cells are walked whole along their four sides instead (0 to 3.999999).
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,9 @@ struct Boundary_Point_Table {
 // Everything the walks read and the facets they add.
 struct Facet_Trace_Input {
     int nuvals = 0, nvvals = 0;
-    int orientation = 1; // face dirn times the boundary's sense
-    int npts = 0;        // boundary points
+    int orientation = 1;     // face dirn times the boundary's sense
+    bool quad_cells = false; // every cell flat: walked whole along its four sides
+    int npts = 0;            // boundary points
     const int32_t* flags = nullptr;
     const Boundary_Point_Table* table = nullptr;
     std::vector<Grid_Crossing_Record>* records = nullptr; // snapped first
@@ -40,6 +42,8 @@ struct Facet_Trace_Input {
 // Walk side codes of the two triangles of a cell.
 constexpr int LOWER_RIGHT_SIDES[3] = {1, 3, -2};
 constexpr int UPPER_LEFT_SIDES[3] = {2, -1, -3};
+// Walk side codes of a whole cell: bottom, right side, top, left side.
+constexpr int CELL_SIDES[4] = {1, 3, -1, -3};
 
 enum Line_Inout { LINE_OUT = -1, LINE_IN = 1, LINE_IN_RIGHT_TURN = 2 };
 

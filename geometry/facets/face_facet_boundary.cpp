@@ -240,6 +240,11 @@ bool alloc_boundary(int points, int edges, Face_Uv_Boundary* b)
 
 } // namespace
 
+bool alloc_face_uv_boundary(int points, int edges, Face_Uv_Boundary* out)
+{
+    return alloc_boundary(points, edges, out);
+}
+
 int build_face_uv_boundary(const Face_Ogl_Record* face, int face_index,
                            const Solid_Edge_Ogl_Record* edges, Face_Uv_Boundary* out)
 {

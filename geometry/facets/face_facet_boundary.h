@@ -28,6 +28,9 @@ struct Face_Uv_Boundary {
     double area_sum;  // sum of (v(k) + v(k-1)) (u(k) - u(k-1)): positive for clockwise loops
 };
 void free_face_uv_boundary(Face_Uv_Boundary* boundary);
+// Arrays for `points` points (the points array holds twice that) and `edges` edge starts, the
+// counts 0; false (nothing allocated) when one cannot be had.
+bool alloc_face_uv_boundary(int points, int edges, Face_Uv_Boundary* out);
 
 // One edge of a face as its loop walks it.
 struct Boundary_Edge {

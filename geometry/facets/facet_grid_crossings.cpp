@@ -51,8 +51,8 @@ void triangle_normal(GCO_Block* block, const Face_Ogl_Record* face, const double
 
 } // namespace
 
-int eval_face_grid_points(GCO_Block* block, const Face_Ogl_Record* face, std::vector<double>* grid,
-                          std::vector<double>* cells)
+int eval_face_grid_point_values(GCO_Block* block, const Face_Ogl_Record* face,
+                                std::vector<double>* grid)
 {
     const int nu = face->nuvals, nv = face->nvvals;
     if (nu <= 0 || nv <= 0 || face->uvals == nullptr || face->vvals == nullptr) return -1;
@@ -68,10 +68,17 @@ int eval_face_grid_points(GCO_Block* block, const Face_Ogl_Record* face, std::ve
                 return -1;
             }
         }
+    return 0;
+}
+
+void build_face_grid_cells(GCO_Block* block, const Face_Ogl_Record* face,
+                           const std::vector<double>& grid, std::vector<double>* cells)
+{
+    const int nu = face->nuvals, nv = face->nvvals;
     cells->assign(
         static_cast<size_t>(std::max(nu - 1, 0)) * std::max(nv - 1, 0) * GRID_CELL_DOUBLES, 0.0);
     bool warned = false;
-    auto P = [&](int i, int j) { return grid->data() + (i * nv + j) * GRID_POINT_DOUBLES + 2; };
+    auto P = [&](int i, int j) { return grid.data() + (i * nv + j) * GRID_POINT_DOUBLES + 2; };
     for (int i = 0; i + 1 < nu; ++i)
         for (int j = 0; j + 1 < nv; ++j) {
             double* c = cells->data() + static_cast<size_t>(i * (nv - 1) + j) * GRID_CELL_DOUBLES;
@@ -90,7 +97,31 @@ int eval_face_grid_points(GCO_Block* block, const Face_Ogl_Record* face, std::ve
             triangle_normal(block, face, c + CELL_UL_EDGE0, c + CELL_UL_EDGE1, corner_uv, P(i, j),
                             &warned, c + CELL_UL_NORMAL);
         }
+}
+
+int eval_face_grid_points(GCO_Block* block, const Face_Ogl_Record* face, std::vector<double>* grid,
+                          std::vector<double>* cells)
+{
+    if (eval_face_grid_point_values(block, face, grid) != 0) return -1;
+    build_face_grid_cells(block, face, *grid, cells);
     return 0;
+}
+
+void reduce_snap_tolerances(const double* p, int npts, double* u_tol, double* v_tol)
+{
+    double a = *u_tol, c = *v_tol;
+    for (int i = 0; i < npts; ++i)
+        for (int j = i + 1; j < npts; ++j) {
+            const double du = std::fabs(p[2 * i] - p[2 * j]),
+                         dv = std::fabs(p[2 * i + 1] - p[2 * j + 1]);
+            if (!(du < 2 * a && dv < 2 * c) || (du * du <= 1e-10 && dv * dv <= 1e-10)) continue;
+            if (du / (2 * a) > dv / (2 * c))
+                a = 0.45 * du;
+            else
+                c = 0.45 * dv;
+        }
+    *u_tol = a;
+    *v_tol = c;
 }
 
 namespace {
@@ -132,16 +163,7 @@ Snap_Tolerances shrink_tolerances(const double* p, int npts, const Loop_Links& l
                                   double c0)
 {
     double a = a0, c = c0;
-    for (int i = 0; i < npts; ++i)
-        for (int j = i + 1; j < npts; ++j) {
-            const double du = std::fabs(p[2 * i] - p[2 * j]),
-                         dv = std::fabs(p[2 * i + 1] - p[2 * j + 1]);
-            if (!(du < 2 * a && dv < 2 * c) || (du * du <= 1e-10 && dv * dv <= 1e-10)) continue;
-            if (du / (2 * a) > dv / (2 * c))
-                a = 0.45 * du;
-            else
-                c = 0.45 * dv;
-        }
+    reduce_snap_tolerances(p, npts, &a, &c);
     // A turning point in one parameter whose neighbours lie close in the other.
     auto fold = [&](int x, double* tol) {
         const int y = 1 - x;
@@ -439,7 +461,8 @@ bool cell_skipped(const Segment_Scan& sc, int k, int j, const std::vector<int>& 
     return std::find(end_codes.begin(), end_codes.end(), code) != end_codes.end();
 }
 
-void scan_diagonals(Segment_Scan& sc, const std::vector<int>& end_codes)
+void scan_diagonals(Segment_Scan& sc, const std::vector<int>& end_codes,
+                    const Grid_Crossing_Options* options)
 {
     const int nv = sc.face->nvvals;
     const double* U = sc.face->uvals;
@@ -448,6 +471,10 @@ void scan_diagonals(Segment_Scan& sc, const std::vector<int>& end_codes)
     for (int k = sc.L; k < sc.H && k + 1 < sc.face->nuvals; ++k)
         for (int j = sc.M; j < sc.N && j + 1 < nv; ++j) {
             if (cell_skipped(sc, k, j, end_codes)) continue;
+            if (options != nullptr && options->diagonal) {
+                options->diagonal(sc.face, sc.s0, sc.s1, sc.seg, k, j, T, &sc.found);
+                continue;
+            }
             const double d0[2] = {U[k], V[j]}, d1[2] = {U[k + 1], V[j + 1]};
             double t, d;
             segment_diagonal_params(sc.s0, sc.s1, d0, d1, &t, &d);
@@ -507,16 +534,25 @@ void chain_segment(Segment_Scan& sc, std::vector<Grid_Crossing_Record>* records,
 
 int intersect_boundary_with_grid(const Face_Ogl_Record* face, double* points, int npts,
                                  const int32_t* flags, double u_tol, double v_tol,
-                                 std::vector<Grid_Crossing_Record>* records, int* nsnapped)
+                                 std::vector<Grid_Crossing_Record>* records, int* nsnapped,
+                                 const Grid_Crossing_Options* options)
 {
     records->clear();
     *nsnapped = 0;
     if (npts <= 0 || face->nuvals <= 0 || face->nvvals <= 0) return 0;
     const Loop_Links l = loop_links(flags, npts);
     std::vector<int> snapped_of;
-    const Snap_Tolerances t =
-        snap_boundary(face, points, npts, l, u_tol, v_tol, records, &snapped_of);
+    Snap_Tolerances t{};
+    if (options != nullptr && options->snap) {
+        snapped_of.assign(npts, -1);
+        t.a = u_tol;
+        t.c = v_tol;
+        options->snap(face, points, npts, flags, &t.a, &t.c, records, &snapped_of);
+    } else {
+        t = snap_boundary(face, points, npts, l, u_tol, v_tol, records, &snapped_of);
+    }
     *nsnapped = static_cast<int>(records->size());
+    const bool diagonals = options == nullptr || !options->quad_cells;
     for (int n = 0; n < npts; ++n) {
         Segment_Scan sc{face, points + 2 * n, points + 2 * l.next[n], n, 0.95 * t.a, 0.95 * t.c};
         grid_index_range(face, sc.s0, sc.s1, &sc.L, &sc.H, &sc.M, &sc.N);
@@ -528,7 +564,7 @@ int intersect_boundary_with_grid(const Face_Ogl_Record* face, double* points, in
         std::vector<int> end_codes;
         for (int e : {n, l.next[n]})
             if (snapped_of[e] >= 0) end_codes.push_back((*records)[snapped_of[e]].code);
-        scan_diagonals(sc, end_codes);
+        if (diagonals) scan_diagonals(sc, end_codes, options);
         chain_segment(sc, records, snapped_of[n], snapped_of[l.next[n]]);
     }
     return 0;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gco/store/gco_block.h"
@@ -60,6 +61,36 @@ void decode_grid_line_code(int code, int nvvals, int* i, int* j, int* type);
 // corner, else (1, 0, 0) with a warning (once per call).
 int eval_face_grid_points(GCO_Block* block, const Face_Ogl_Record* face, std::vector<double>* grid,
                           std::vector<double>* cells);
+// The two halves of eval_face_grid_points, for a caller that moves grid points in between: the
+// grid points alone (0, or -1 with the message), then the cells from the points as they stand.
+int eval_face_grid_point_values(GCO_Block* block, const Face_Ogl_Record* face,
+                                std::vector<double>* grid);
+void build_face_grid_cells(GCO_Block* block, const Face_Ogl_Record* face,
+                           const std::vector<double>& grid, std::vector<double>* cells);
+
+// Lowers the snap tolerances so that snapping cannot merge two distinct points: for every pair
+// within twice the tolerances in both u and v (and not coincident within 1e-5), the tolerance of
+// the coordinate in which they lie farther apart relative to it becomes 0.45 of their separation
+// in it. Pairs in index order with the tolerances as they stand.
+void reduce_snap_tolerances(const double* points, int npts, double* u_tol, double* v_tol);
+
+// Steps a caller puts in place of the crossing search's own (a null function keeps the own step).
+struct Grid_Crossing_Options {
+    // Cells are not split: no diagonal is snapped to or crossed.
+    bool quad_cells = false;
+    // The snapping pass: moves points onto the grid, appends one record per snapped point in
+    // point order, sets snapped_of[k] to point k's record (-1 none; sized npts on entry) and
+    // lowers the tolerances (the crossings use 0.95 of them).
+    std::function<void(const Face_Ogl_Record* face, double* points, int npts, const int32_t* flags,
+                       double* u_tol, double* v_tol, std::vector<Grid_Crossing_Record>* records,
+                       std::vector<int>* snapped_of)>
+        snap;
+    // The crossing of boundary segment `seg` (s0 to s1) with the diagonal of cell (i, j), at the
+    // crossing pass's v tolerance; appends at most one record to found.
+    std::function<void(const Face_Ogl_Record* face, const double* s0, const double* s1, int seg,
+                       int i, int j, double v_tol, std::vector<Grid_Crossing_Record>* found)>
+        diagonal;
+};
 
 // The boundary as the grid sees it: points (2 doubles each, loops one after the other; moved
 // in place onto grid lines within the snap tolerances) and flags (BOUNDARY_LOOP_START at each
@@ -67,7 +98,8 @@ int eval_face_grid_points(GCO_Block* block, const Face_Ogl_Record* face, std::ve
 // segment along the boundary. Always 0; the list grows as needed.
 int intersect_boundary_with_grid(const Face_Ogl_Record* face, double* points, int npts,
                                  const int32_t* flags, double u_tol, double v_tol,
-                                 std::vector<Grid_Crossing_Record>* records, int* nsnapped);
+                                 std::vector<Grid_Crossing_Record>* records, int* nsnapped,
+                                 const Grid_Crossing_Options* options = nullptr);
 
 // Which side of the region the boundary leaves above (greater v) and below a record on a
 // constant-u line: +1 inside, -1 outside, 0 undecided.

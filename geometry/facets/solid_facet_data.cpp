@@ -488,20 +488,49 @@ int thin_face_grid(double* values, int* count, int limit)
     return 0;
 }
 
+namespace {
+
+// The solid's work set up over its id range; false for no brep or no memory.
+bool begin_solid_work(GCO_Block* block, int solid_id, Solid_Work* s)
+{
+    const GCO_Brep* brep = block_brep(block, solid_id);
+    const int max_id = brep != nullptr ? brep_max_gco_id(block, solid_id) : -1;
+    if (max_id < 0) return false;
+    s->block = block;
+    s->solid_id = solid_id;
+    s->brep = brep;
+    s->ncells = max_id + 1;
+    s->cells = static_cast<int*>(facet_malloc(sizeof(int) * s->ncells));
+    s->F = brep_face_total(brep);
+    return s->cells != nullptr;
+}
+
+} // namespace
+
+int build_solid_ogl_records(GCO_Block* block, int solid_id, Solid_Ogl_Records* out)
+{
+    *out = Solid_Ogl_Records{};
+    Solid_Work s;
+    if (!begin_solid_work(block, solid_id, &s) || !prepare_topology(s)) return -1;
+    *out = Solid_Ogl_Records{s.faces, s.edges, s.vertices, s.F, s.E, s.V};
+    s.faces = nullptr;
+    s.edges = nullptr;
+    s.vertices = nullptr;
+    return 0;
+}
+
+void free_solid_ogl_records(Solid_Ogl_Records* records)
+{
+    free_solid_vertex_records(records->vertices, records->nvertices);
+    free_ogl_work_records(records->faces, records->edges, records->nfaces, records->nedges);
+    *records = Solid_Ogl_Records{};
+}
+
 int init_face_fsurf_grid(GCO_Block* block, int solid_id)
 {
     facet_max_face_uv(); // read once per process, on the first call
-    const GCO_Brep* brep = block_brep(block, solid_id);
-    const int max_id = brep != nullptr ? brep_max_gco_id(block, solid_id) : -1;
-    if (max_id < 0) return -1;
     Solid_Work s;
-    s.block = block;
-    s.solid_id = solid_id;
-    s.brep = brep;
-    s.ncells = max_id + 1;
-    s.cells = static_cast<int*>(facet_malloc(sizeof(int) * s.ncells));
-    if (s.cells == nullptr) return -1;
-    s.F = brep_face_total(brep);
+    if (!begin_solid_work(block, solid_id, &s)) return -1;
     const double entry = surf_facet_tol;
     const bool ok = prepare_facet_data(s);
     surf_facet_tol = entry;
