@@ -63,18 +63,22 @@ void pop_signal_recovery()
     free(point);
 }
 
+void jump_to_signal_recovery(int signal_number)
+{
+    if (recovery_top == nullptr) return;
+    Signal_Recovery* point = recovery_top;
+    sigjmp_buf context;
+    __builtin_memcpy(&context, &point->context, sizeof(sigjmp_buf));
+    recovery_top = point->link;
+    free(point);
+    last_signal = signal_number;
+    siglongjmp(context, signal_number);
+}
+
 void handle_signal(int signal_number)
 {
     install_signal_handlers();
-    if (recovery_top != nullptr) {
-        Signal_Recovery* point = recovery_top;
-        sigjmp_buf context;
-        __builtin_memcpy(&context, &point->context, sizeof(sigjmp_buf));
-        recovery_top = point->link;
-        free(point);
-        last_signal = signal_number;
-        siglongjmp(context, signal_number);
-    }
+    jump_to_signal_recovery(signal_number);
     if (fatal_signal_hook != nullptr) fatal_signal_hook(signal_number);
     char reason[64];
     switch (signal_number) {

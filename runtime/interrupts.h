@@ -29,6 +29,9 @@ enum { SIGNAL_EXIT_CODE = -999 };
 void install_signal_handlers();
 void push_signal_recovery();
 void pop_signal_recovery();
+// Jumps to the innermost recovery point (popping it, last_signal set); returns
+// only when there is none. For handlers of their own (the kernel bridge's).
+void jump_to_signal_recovery(int signal_number);
 [[noreturn]] void handle_signal(int signal_number);
 
 // 0 for a non-null pointer; -1 for null, after the out-of-memory report.

@@ -257,5 +257,7 @@ void OUCOCU(const int* curve, const double start[3], const double end[3], const 
 void ROLSMK(int* ifail);
 void ROLBLM(int* ifail);
 // Aborts the running operation (code KI_abort_operation); safe in a signal
-// handler. The interrupted call answers KI_aborted and changes nothing.
+// handler, the only call that is. The interrupted call answers KI_aborted and
+// changes nothing; one that a handler left by a jump is undone when the
+// session is next used (kernel_session.h).
 void KABORT(const int* code, int* ifail);

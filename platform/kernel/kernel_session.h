@@ -60,7 +60,12 @@ void kernel_journal_clear();
 //                      the entity at fault (default: the body for 13801, its
 //                      first face or edge, or its first two faces)
 //   NAME=signal:S@N    the call raises signal S once its work is done; a
-//                      handler that calls KABORT makes it answer KI_aborted
+//                      handler that calls KABORT makes it answer KI_aborted;
+//                      a handler that leaves the call by a jump leaves it
+//                      open until the session is next used (a call or one
+//                      of the functions here): its work is then undone and
+//                      its journal line ends "ifail=25 (aborted)" when
+//                      KABORT was called after the jump, else "(interrupted)"
 // An injected failure or state changes nothing. 0, or KI_bad_argument when the
 // text does not parse (nothing is then added).
 int kernel_inject_faults(const char* text);

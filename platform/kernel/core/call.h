@@ -10,15 +10,16 @@
 //     c.out("list", *list);
 //
 // run() undoes everything the work changed when it fails (or throws, or is
-// aborted), so a failed call leaves the partitions as they were.
+// aborted), so a failed call leaves the partitions as they were. What the
+// journal line and the undo need lives in the session (Open_Call), so a
+// signal handler may leave a call by a jump: the call is closed when the
+// session is next used (close_interrupted_calls).
 #pragma once
 
 #include "platform/kernel/core/faults.h"
 #include "platform/kernel/kernel_tokens.h"
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 namespace kernel {
 
@@ -75,10 +76,12 @@ public:
 private:
     bool session_running();
     void set_code(int code);
+    void open_frame();
     void begin_work();
     int end_work(int code);
-    void add(std::string* text, const char* label, const std::string& value);
+    void add(bool output, const char* label, const std::string& value);
 
+    // Nothing here owns memory: a jump out of the call must leak nothing.
     const char* name_;
     int* ifail_ = nullptr;
     bool pk_ = false;
@@ -87,8 +90,7 @@ private:
     const Fault_Entry* injection_ = nullptr;
     int signal_ = 0;
     bool injected_failure_ = false;
-    std::string inputs_, outputs_;
-    std::vector<size_t> undo_sizes_;
+    int frame_ = -1; // index of the session's Open_Call, -1 without a session
 };
 
 // Every tag of a list of a given class, for arguments that must name one.

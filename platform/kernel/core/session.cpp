@@ -201,6 +201,7 @@ int kernel_start(const Kernel_Start_Options* options)
 int kernel_stop()
 {
     if (!the_session) return KI_no_session;
+    close_interrupted_calls();
     close_journal_file(*the_session);
     the_session.reset();
     return 0;
@@ -214,6 +215,7 @@ bool kernel_started()
 int kernel_create_partition(int* partition)
 {
     if (!the_session) return KI_no_session;
+    close_interrupted_calls();
     if (partition == nullptr) return KI_bad_argument;
     *partition = add_partition(*the_session).id;
     return 0;
@@ -222,6 +224,7 @@ int kernel_create_partition(int* partition)
 int kernel_set_current_partition(int partition)
 {
     if (!the_session) return KI_no_session;
+    close_interrupted_calls();
     if (partition < 1 || partition > static_cast<int>(the_session->partitions.size()))
         return KI_bad_argument;
     the_session->current = partition - 1;
@@ -238,11 +241,13 @@ int kernel_ask_current_partition(int* partition)
 
 int kernel_entity_count()
 {
+    close_interrupted_calls();
     return the_session ? static_cast<int>(current_partition().entities.size()) : 0;
 }
 
 int kernel_next_tag()
 {
+    close_interrupted_calls();
     return the_session ? the_session->next_tag : 0;
 }
 
@@ -271,6 +276,7 @@ int kernel_journal_in_memory(bool on)
 
 std::string kernel_journal_text()
 {
+    close_interrupted_calls();
     return the_session ? the_session->journal_text : std::string();
 }
 

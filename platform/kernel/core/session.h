@@ -25,6 +25,18 @@ struct Attrib_Def {
     std::vector<int> fields; // KI_field_*, in order
 };
 
+// An interface call under way: what its journal line and its undo need. The
+// session keeps it, not the caller's stack, so that a signal handler that
+// leaves the call by a jump loses nothing (close_interrupted_calls).
+struct Open_Call {
+    const char* name = nullptr;
+    bool pk = false;
+    bool journal = false;
+    bool working = false; // its work has begun and not ended
+    std::string inputs, outputs;
+    std::vector<size_t> undo_sizes; // per partition, when the work began
+};
+
 struct Session {
     Kernel_Start_Options options;
     int next_tag = 1;
@@ -41,6 +53,7 @@ struct Session {
     bool journal_memory = false;
     std::string journal_text;
     int call_depth = 0;
+    std::vector<Open_Call> open_calls; // innermost last
 };
 
 // Null when no session runs.
@@ -50,6 +63,13 @@ void journal_write(const std::string& line);
 
 // Set from KABORT (possibly in a signal handler); read by the running call.
 extern volatile std::sig_atomic_t abort_requested;
+
+// A call still open when the session is used again was left by a jump out of
+// a signal handler (calls never nest, and only KABORT may run in a handler):
+// its work is undone and its journal line written, "ifail=25 (aborted)" when
+// KABORT was called since, else "(interrupted)". Run at the start of every
+// call and of the session functions that read or change the partitions.
+void close_interrupted_calls();
 
 Partition& current_partition();
 // The partition that holds the tag, or null.

@@ -3,6 +3,7 @@
 // holds every call's inputs as passed, its outputs and its ifail.
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -143,6 +144,80 @@ TEST_F(Faults, ASignalRaisedInsideACallIsAbortedThroughItsHandlerAndUndone)
     EXPECT_EQ(kernel_entity_count(), count) << "the plane made before the signal is gone";
     CRPLSU(o, n, &surface, &ifail);
     EXPECT_EQ(ifail, 0);
+}
+
+sigjmp_buf jump_back;
+void jump_out(int signal_number)
+{
+    siglongjmp(jump_back, signal_number);
+}
+
+// A handler that leaves the call by a jump (the caller's recovery point): the
+// call stays open until the session is used again, then its work is undone and
+// its line written; KABORT after the jump marks it aborted. Nothing leaks (the
+// sanitizer's leak check runs over this test too).
+TEST_F(Faults, ACallLeftByAJumpIsUndoneWhenTheSessionIsNextUsed)
+{
+    struct sigaction action = {}, previous = {};
+    action.sa_handler = jump_out;
+    sigaction(SIGINT, &action, &previous);
+    const double o[3] = {0, 0, 0}, n[3] = {0, 0, 1};
+    struct Case {
+        bool call_kabort;
+        const char* ending;
+    } cases[] = {{true, "ifail=25 (aborted)"}, {false, "ifail=25 (interrupted)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        const int count = kernel_entity_count();
+        kernel_journal_clear();
+        const std::string list = "CRPLSU=signal:" + std::to_string(SIGINT) + "@1";
+        ASSERT_EQ(kernel_inject_faults(list.c_str()), 0);
+        volatile int surface = 0;
+        int ifail = -1;
+        if (sigsetjmp(jump_back, 1) == 0) {
+            int made = 0;
+            CRPLSU(o, n, &made, &ifail);
+            surface = made;
+            ADD_FAILURE() << "the call came back";
+        }
+        EXPECT_EQ(surface, 0);
+        if (c.call_kabort) {
+            int code = KI_abort_operation, abort_ifail = -1;
+            KABORT(&code, &abort_ifail);
+            EXPECT_EQ(abort_ifail, 0);
+        }
+        EXPECT_EQ(kernel_entity_count(), count) << "the plane made before the signal is gone";
+        const std::string journal = kernel_journal_text();
+        EXPECT_NE(
+            journal.find("CRPLSU(origin=[0, 0, 0], normal=[0, 0, 1]) -> " + std::string(c.ending)),
+            std::string::npos)
+            << journal;
+        kernel_clear_faults();
+        // The next call runs as usual.
+        int made = 0;
+        CRPLSU(o, n, &made, &ifail);
+        EXPECT_EQ(ifail, 0);
+        EXPECT_EQ(kernel_entity_count(), count + 1);
+    }
+    sigaction(SIGINT, &previous, nullptr);
+}
+
+// The next call closes what the jump left open, before its own work.
+TEST_F(Faults, TheNextCallClosesACallLeftByAJump)
+{
+    struct sigaction action = {}, previous = {};
+    action.sa_handler = jump_out;
+    sigaction(SIGINT, &action, &previous);
+    const std::string list = "CRCAPO=signal:" + std::to_string(SIGINT) + "@1";
+    ASSERT_EQ(kernel_inject_faults(list.c_str()), 0);
+    const int count = kernel_entity_count();
+    double x = 1, y = 2, z = 3;
+    int point = 0, ifail = 0;
+    if (sigsetjmp(jump_back, 1) == 0) CRCAPO(&x, &y, &z, &point, &ifail);
+    sigaction(SIGINT, &previous, nullptr);
+    CRCAPO(&x, &y, &z, &point, &ifail);
+    EXPECT_EQ(ifail, 0);
+    EXPECT_EQ(kernel_entity_count(), count + 1) << "one point: the interrupted one is gone";
 }
 
 class Faults_From_Environment : public ::testing::Test {
