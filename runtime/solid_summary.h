@@ -9,6 +9,7 @@ struct Bsolid_Outcome {
     int success = 0;
     int gco_id = -1;
     int faces_ok = 0, faces_failed = 0;
+    int he_id = -1; // the solid's source identifier (refresh_solid_summary_ids finds its slot)
 };
 
 struct Csg_Outcome {
@@ -17,6 +18,7 @@ struct Csg_Outcome {
     std::string name;
     int fillets_ok = 0, fillets_failed = 0, fillets_problem = 0;
     int chamfers_ok = 0, chamfers_failed = 0, chamfers_problem = 0;
+    int he_id = -1; // the solid's source identifier (refresh_solid_summary_ids finds its slot)
 };
 
 struct Solid_Outcomes {

@@ -1,0 +1,12 @@
+// Kernel lists made by the bridge, and the cell that keeps the last kernel ifail of the list
+// helpers and the central builders for their callers.
+#pragma once
+
+extern int ps_ifail;
+
+// A kernel list of count tags (CRLIST type 10003, PTTGLI from position 1) or integers (10001,
+// PTINLI). 0, or -1 after "Error %d in opening list entity\n" or "Error %d in creating tag list
+// entity\n" / "Error %d in creating integer list entity\n". Both calls leave their ifail in
+// ps_ifail. The list belongs to the caller.
+int create_ps_tag_list(const int* tags, int count, int* list);
+int create_ps_int_list(const int* values, int count, int* list);
