@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "parasolid/bridge/bridge_settings.h"
 #include "platform/kernel/kernel_session.h"
@@ -45,6 +47,41 @@ protected:
     static bool has(const std::string& text, const std::string& part)
     {
         return text.find(part) != std::string::npos;
+    }
+
+    // The calls of that name in the journal text, in order: one line each.
+    static std::vector<std::string> calls_of(const std::string& journal, const std::string& name)
+    {
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < journal.size()) {
+            size_t end = journal.find('\n', at);
+            if (end == std::string::npos) end = journal.size();
+            const std::string line = journal.substr(at, end - at);
+            if (line.compare(0, name.size() + 1, name + "(") == 0) lines.push_back(line);
+            at = end + 1;
+        }
+        return lines;
+    }
+    // One input of a journal line, "label=[a, b]" or "label=a", as numbers.
+    static std::vector<double> input_of(const std::string& line, const std::string& label)
+    {
+        const std::string inputs = line.substr(0, line.find(" ->"));
+        size_t at = inputs.find("(" + label + "=");
+        if (at == std::string::npos) at = inputs.find(", " + label + "=");
+        std::vector<double> values;
+        if (at == std::string::npos) return values;
+        const char* p = inputs.c_str() + inputs.find('=', at) + 1;
+        const bool array = *p == '[';
+        if (array) ++p;
+        while (*p != '\0' && *p != ']') {
+            char* end = nullptr;
+            values.push_back(std::strtod(p, &end));
+            if (end == p || !array) break;
+            p = end;
+            while (*p == ',' || *p == ' ') ++p;
+        }
+        return values;
     }
 
 private:
