@@ -9,7 +9,6 @@
 #include "platform/kernel/topology/body_edit.h"
 
 #include <Geom2d_TrimmedCurve.hxx>
-#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
@@ -21,6 +20,7 @@
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <gp_Lin.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -112,10 +112,10 @@ int parameters_at(int tag, const double point[3], double uv[2], double foot[3])
     const Geometry* g = need_surface(tag, &code);
     if (g == nullptr) return code;
     if (!all_finite(point, 3)) return KI_bad_argument;
-    GeomAPI_ProjectPointOnSurf projection(to_pnt(point), g->surface);
-    if (projection.NbPoints() == 0) return KI_not_on_surface;
-    projection.LowerDistanceParameters(uv[0], uv[1]);
-    put_xyz(projection.NearestPoint().XYZ(), foot);
+    double distance = 0;
+    if (!surface_parameters(g->surface, to_pnt(point), &uv[0], &uv[1], &distance))
+        return KI_not_on_surface;
+    put_xyz(g->surface->Value(uv[0], uv[1]).XYZ(), foot);
     return 0;
 }
 

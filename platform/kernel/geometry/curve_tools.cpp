@@ -8,6 +8,7 @@
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLib.hxx>
@@ -96,6 +97,38 @@ bool curve_parameter(const Handle(Geom_Curve) & curve, const gp_Pnt& p, double* 
     if (ends && d0 < *distance) *t = first, *distance = d0;
     if (ends && d1 < *distance) *t = last, *distance = d1;
     return true;
+}
+
+bool surface_parameters(const Handle(Geom_Surface) & surface, const gp_Pnt& p, double* u, double* v,
+                        double* distance)
+{
+    bool found = false;
+    *distance = 1e100;
+    GeomAPI_ProjectPointOnSurf projection(p, surface);
+    if (projection.NbPoints() > 0) {
+        projection.LowerDistanceParameters(*u, *v);
+        *distance = projection.LowerDistance();
+        found = true;
+    }
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    surface->Bounds(u0, u1, v0, v1);
+    // Each bounded side: the iso curve at a u bound runs in v, the one at a v bound in u.
+    const struct {
+        bool at_u;
+        double value;
+    } sides[] = {{true, u0}, {true, u1}, {false, v0}, {false, v1}};
+    for (const auto& side : sides) {
+        if (Precision::IsInfinite(side.value)) continue;
+        const Handle(Geom_Curve) iso =
+            side.at_u ? surface->UIso(side.value) : surface->VIso(side.value);
+        double t = 0, d = 0;
+        if (iso.IsNull() || !curve_parameter(iso, p, &t, &d) || d >= *distance) continue;
+        *distance = d;
+        *u = side.at_u ? side.value : t;
+        *v = side.at_u ? t : side.value;
+        found = true;
+    }
+    return found;
 }
 
 Handle(Geom_Curve) curve_3d(const Geometry& geometry)

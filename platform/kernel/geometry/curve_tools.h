@@ -20,6 +20,12 @@ bool curve_periodic(const Handle(Geom_Curve) & curve);
 bool curve_parameter(const Handle(Geom_Curve) & curve, const gp_Pnt& p, double* t,
                      double* distance);
 
+// The parameters (u, v) of the surface point nearest to p, and its distance. The surface's
+// bounded sides are candidates too (an interior search misses a nearest corner or side).
+// False when no nearest point is found.
+bool surface_parameters(const Handle(Geom_Surface) & surface, const gp_Pnt& p, double* u, double* v,
+                        double* distance);
+
 // The parameters where a curve runs from start to end (the whole period, or
 // the whole curve, when closed). False when they cannot be found in order.
 bool curve_span(const Handle(Geom_Curve) & curve, const gp_Pnt& start, const gp_Pnt& end,

@@ -6,8 +6,6 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/topology/body_edit.h"
 
-#include <GeomAPI_ProjectPointOnSurf.hxx>
-
 #include <algorithm>
 #include <set>
 
@@ -31,8 +29,8 @@ const Geometry* attached(int tag)
 
 double distance_to_surface(const Handle(Geom_Surface) & s, const gp_Pnt& p)
 {
-    GeomAPI_ProjectPointOnSurf projection(p, s);
-    return projection.NbPoints() > 0 ? projection.LowerDistance() : 1e100;
+    double u = 0, v = 0, d = 0;
+    return surface_parameters(s, p, &u, &v, &d) ? d : 1e100;
 }
 
 double distance_to_curve(const Handle(Geom_Curve) & c, const gp_Pnt& p)

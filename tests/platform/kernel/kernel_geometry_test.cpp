@@ -180,6 +180,31 @@ TEST_F(Geometry, SurfacesAnswerTheirDefinition)
     EXPECT_EQ(ifail, KI_wrong_number_derivs);
 }
 
+// The nearest point of a bounded surface may be a corner, where no interior extremum lies: a
+// quarter of a cylinder (rational, u round the quarter, v up) and each of its four corners.
+TEST_F(Geometry, APointAtASurfaceCornerIsFoundThere)
+{
+    const double w = std::sqrt(0.5);
+    const std::vector<double> net = {0, -1, 0,   1, 1, -1, 0,   w, 1, 0, 0,   1,
+                                     0, -1, 0.5, 1, 1, -1, 0.5, w, 1, 0, 0.5, 1};
+    const std::vector<double> knots_u = {0, 0, 0, 1, 1, 1}, knots_v = {0, 0, 1, 1};
+    const int dimension = 4, order_u = 3, order_v = 2, count_u = 3, count_v = 2, zero = 0;
+    int patch = 0, ifail = 0;
+    CRBSPS(&dimension, &order_u, &order_v, &count_u, &count_v, net.data(), knots_u.data(),
+           knots_v.data(), &zero, nullptr, &patch, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const double corners[4][5] = {
+        {0, -1, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, -1, 0.5, 0, 1}, {1, 0, 0.5, 1, 1}};
+    for (const auto& c : corners) {
+        double uv[2] = {-1, -1}, foot[3];
+        ENPAPS(&patch, c, uv, foot, &ifail);
+        ASSERT_EQ(ifail, 0);
+        EXPECT_NEAR(uv[0], c[3], 1e-9);
+        EXPECT_NEAR(uv[1], c[4], 1e-9);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(foot[k], c[k], 1e-9);
+    }
+}
+
 TEST_F(Geometry, BSplineFormsOfCurvesAndSurfaces)
 {
     const double c[3] = {0, 0, 0}, z[3] = {0, 0, 1}, r = 1, tol = 1e-6;
