@@ -11,7 +11,7 @@
 #include "gco/store/surface_records.h"
 #include "platform/kernel/kernel_ki.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/parasolid/bridge/geometry/slot_block.h"
+#include "tests/support/slot_block.h"
 #include "tests/support/kernel_calls.h"
 #include "tests/support/zid_records.h"
 

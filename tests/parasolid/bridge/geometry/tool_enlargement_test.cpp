@@ -13,7 +13,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/surface_records.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/parasolid/bridge/geometry/slot_block.h"
+#include "tests/support/slot_block.h"
 #include "tests/support/zid_records.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// A gco block of records for the geometry tests: each record in the next slot, freed with the
+// A gco block of records for tests: each record in the next slot, freed with the
 // block.
 #pragma once
 
