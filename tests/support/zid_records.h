@@ -26,6 +26,15 @@ inline GCO_Pcurve* pcurve(int degree, const std::vector<double>& xyz,
                          0, weights.empty() ? 0 : 1, 0, 0, 0);
 }
 
+// A generator holding the curve record (owned from then on) of the entity type.
+inline GCO_Generator* generator(int type, void* curve)
+{
+    GCO_Generator* g = create_generator(GCO_MODE_EMPTY);
+    g->curve_type = static_cast<char>(type);
+    g->curve = curve;
+    return g;
+}
+
 // A kind-n psurface: rows of ncols xyzw points (v outer), the stored knots of each direction.
 inline GCO_Psurface* psurface(int degree_u, int degree_v, int ncols, int nrows,
                               const std::vector<double>& xyzw, const std::vector<double>& uknots,

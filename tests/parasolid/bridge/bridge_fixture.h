@@ -15,6 +15,16 @@
 #include "runtime/settings.h"
 #include "tests/support/progress_capture.h"
 
+constexpr double PI = 3.14159265358979323846;
+
+// Two lists of numbers alike within tol, entry by entry.
+inline void expect_near(const std::vector<double>& got, const std::vector<double>& want,
+                        double tol = 1e-12)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tol) << i;
+}
+
 class Bridge_Test : public ::testing::Test {
 protected:
     void SetUp() override

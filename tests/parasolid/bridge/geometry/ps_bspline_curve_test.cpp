@@ -21,12 +21,6 @@ std::vector<double> scaled(std::vector<double> xyz)
     return xyz;
 }
 
-void expect_near(const std::vector<double>& got, const std::vector<double>& want)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
-}
-
 TEST_F(Bspline_Curve, TheSenseReversesTheKnotsAndThePoints)
 {
     const std::vector<double> xyz = {0, 0, 0, 100, 50, 0, 200, 0, 0, 300, 80, 0, 400, 0, 10};

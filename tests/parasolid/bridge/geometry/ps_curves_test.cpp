@@ -18,15 +18,6 @@ namespace {
 
 class Curves : public Bridge_Test {};
 
-constexpr double PI = 3.14159265358979323846;
-
-void expect_near(const std::vector<double>& got, const std::vector<double>& want,
-                 double tol = 1e-12)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tol) << i;
-}
-
 // A conic whose frame turns x into y and y into -x (orient's columns are its axes).
 const double turned[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
 
@@ -195,20 +186,12 @@ TEST_F(Curves, TheCurveOfASlotByItsType)
     }
 }
 
-GCO_Generator* generator_of(int type, void* curve)
-{
-    GCO_Generator* g = create_generator(GCO_MODE_EMPTY);
-    g->curve_type = static_cast<char>(type);
-    g->curve = curve;
-    return g;
-}
-
 TEST_F(Curves, GeneratorCurvesRunInTheirOwnSense)
 {
     // An arc generator is bounded between its end points: (0, 50) then (-50, 0) about (0, 0).
     const double vertex[3] = {0, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    GCO_Generator* g =
-        generator_of(GCO_CONIC, create_conic(GCO_CONIC_ARC, vertex, 50.0, 0.5 * PI, PI, identity));
+    GCO_Generator* g = zid_records::generator(
+        GCO_CONIC, create_conic(GCO_CONIC_ARC, vertex, 50.0, 0.5 * PI, PI, identity));
     int tag = 0;
     ASSERT_EQ(create_ps_generator_curve(g, &tag), 0);
     const auto bound = calls_of(journal(), "CRCUPC");
@@ -217,12 +200,13 @@ TEST_F(Curves, GeneratorCurvesRunInTheirOwnSense)
     expect_near(input_of(bound[0], "points"), {0, 0.05, 0, -0.05, 0, 0});
     free_generator(&g);
     const double three[9] = {0, 0, 0, 1000, 1000, 0, 2000, 0, 0};
-    g = generator_of(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, three, GCO_STRING_END));
+    g = zid_records::generator(GCO_STRING,
+                               create_string(GCO_STRING_POINT_ARRAY, 3, three, GCO_STRING_END));
     ASSERT_EQ(create_ps_generator_curve(g, &tag), 0);
     expect_near(input_of(calls_of(journal(), "CRBSPC").at(0), "points"),
                 {0, 0, 0, 1, 1, 0, 2, 0, 0});
     free_generator(&g);
-    g = generator_of(GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));
+    g = zid_records::generator(GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));
     EXPECT_EQ(create_ps_generator_curve(g, &tag), -1);
     free_generator(&g);
 }

@@ -11,8 +11,8 @@
 #include "gco/store/surface_records.h"
 #include "platform/kernel/kernel_ki.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/slot_block.h"
 #include "tests/support/kernel_calls.h"
+#include "tests/support/slot_block.h"
 #include "tests/support/zid_records.h"
 
 namespace {
@@ -97,6 +97,9 @@ TEST_F(Sheets, APsurfaceOfTwoPatchesGivesTwoFaces)
     ASSERT_GT(body, 0);
     EXPECT_EQ(kernel_calls::body_type(body), KI_body_sheet);
     EXPECT_EQ(connected(body, KI_class_face).size(), 2u) << "the closing face is pierced";
+    const Sheet_Topology t = sheet_topology(2, 1, SHEET_OPEN);
+    EXPECT_EQ(t.u_edges, 4);
+    EXPECT_EQ(t.v_edges, 3);
     EXPECT_EQ(connected(body, KI_class_edge).size(), 7u) << "4 along u, 3 along v";
     EXPECT_EQ(connected(body, KI_class_vertex).size(), 6u);
     const std::string calls = journal();
@@ -115,6 +118,7 @@ TEST_F(Sheets, AFailedStepIsReportedAndGivesNoBody)
     } cases[] = {
         {"CRBSPS=ifail:30@1", "Error in creation of surface patches for sheet surface id 0\n"},
         {"CRCAPO=ifail:30@1", "Error in creation of surface patches for sheet surface id 0\n"},
+        {"CRBSPC=ifail:30@1", "Error in creation of surface patches for sheet surface id 0\n"},
         {"CRTOBY=state:15113/9@1", "CRTOBY error 0 ret code 15113\n"},
         {"GTTGLI=ifail:23@1", "Error 23 in reading list of topology tags\n"},
         {"ATTGEO=ifail:105@1", "Error 105 in attaching surface patch to face\n"},
@@ -155,6 +159,7 @@ TEST_F(Sheets, TheCheckOption)
         {"CHCKEN=faults:13829,13829@1", -1, false, "Sheet body creation - CHCKEN gives 2 errors \n",
          0},
         {"CHCKEN=faults:13804@1", -1, false, "Sheet body creation - CHCKEN gives error 13804\n", 0},
+        {"CHCKEN=ifail:30@1", -1, false, "Sheet body creation - CHCKEN gives error 30\n", 0},
         {"CHCKEN=faults:13829@1;GTINLI=ifail:23@1", -1, false,
          "Sheet body creation - CHCKEN gives 1 error\n", 0},
     };
@@ -257,19 +262,32 @@ TEST_F(Sheets, AnAnalyticSurfaceIsTheSheetOfItsWholeSurface)
 {
     const double c[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
     Slot_Block slots;
-    const int sphere = slots.add(GCO_SPHERE, create_sphere(3200, 30.0, c, x, z));
+    const int surfaces[] = {
+        slots.add(GCO_CYLINDER, create_cylinder(3000, 20.0, c, x, z)),
+        slots.add(GCO_CONE, create_cone(3100, 40.0, 0.25, c, x, z)),
+        slots.add(GCO_SPHERE, create_sphere(3200, 30.0, c, x, z)),
+        slots.add(GCO_TORUS, create_torus(3300, 50.0, 10.0, c, x, z)),
+    };
+    for (int id : surfaces) {
+        int body = 0;
+        ASSERT_EQ(create_ps_analytic_sheet_body(slots.block(), id, &body), 0) << id;
+        EXPECT_EQ(kernel_calls::body_type(body), KI_body_sheet);
+    }
+    int body = 0;
     const int plane =
         slots.add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, c, x, x));
-    int body = 0;
-    ASSERT_EQ(create_ps_analytic_sheet_body(slots.block(), sphere, &body), 0);
-    EXPECT_EQ(kernel_calls::body_type(body), KI_body_sheet);
     EXPECT_EQ(create_ps_analytic_sheet_body(slots.block(), plane, &body), -1);
     EXPECT_EQ(body, -1);
+    ASSERT_EQ(kernel_inject_faults("CRSPSU=ifail:925@1"), 0);
+    EXPECT_EQ(create_ps_analytic_sheet_body(slots.block(), surfaces[2], &body), -1)
+        << "the surface failed";
     ASSERT_EQ(kernel_inject_faults("CRBYGE=ifail:30@1"), 0);
     int result = 0;
-    EXPECT_EQ(log_of([&] { result = create_ps_analytic_sheet_body(slots.block(), sphere, &body); }),
-              "Error 30 in creating body from analytic surface\n");
+    EXPECT_EQ(
+        log_of([&] { result = create_ps_analytic_sheet_body(slots.block(), surfaces[2], &body); }),
+        "Error 30 in creating body from analytic surface\n");
     EXPECT_EQ(result, 30);
+    EXPECT_EQ(body, -1);
     EXPECT_EQ(run_status.write_status, 1);
     ASSERT_EQ(kernel_inject_faults("CRBYGE=ifail:31@1"), 0);
     EXPECT_EQ(log_of([&] {

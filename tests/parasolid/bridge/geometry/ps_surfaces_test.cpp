@@ -11,6 +11,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
+#include "platform/kernel/kernel_ki.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
 #include "tests/support/zid_records.h"
 
@@ -33,15 +34,6 @@ protected:
         return result;
     }
 };
-
-constexpr double PI = 3.14159265358979323846;
-
-void expect_near(const std::vector<double>& got, const std::vector<double>& want,
-                 double tol = 1e-12)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tol) << i;
-}
 
 GCO_Plane* plane_at(const double* org, const double* u, const double* v)
 {
@@ -140,22 +132,14 @@ TEST_F(Surfaces, AnUnsupportedKindIsNamedBlank)
     EXPECT_EQ(create_ps_surface(&empty, &name, &tag), -1) << "an empty slot never answers 0";
 }
 
-GCO_Generator* generator_of(int type, void* curve)
-{
-    GCO_Generator* g = create_generator(GCO_MODE_EMPTY);
-    g->curve_type = static_cast<char>(type);
-    g->curve = curve;
-    return g;
-}
-
 // A cylinder of radius 10 about the z axis as a surface of revolution: the line x = 10 turned.
 GCO_Srev* line_srev(double start, double end)
 {
     GCO_Srev* s = create_srevolution(GCO_MODE_EMPTY);
     const double axis[6] = {0, 0, 0, 0, 0, 1000}, line[6] = {10, 0, 0, 10, 0, 20};
     s->axis = create_string(GCO_STRING_SEGMENT_ARRAY, axis, GCO_STRING_END);
-    s->generator =
-        generator_of(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, line, GCO_STRING_END));
+    s->generator = zid_records::generator(
+        GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, line, GCO_STRING_END));
     s->start_angle = start;
     s->end_angle = end;
     return s;
@@ -250,10 +234,11 @@ TEST_F(Surfaces, ATabulatedCylinderIsPlacedByTheWholeDirectrixStart)
     for (const Case& c : cases) {
         GCO_Tcyl* t = create_tcylinder(GCO_MODE_EMPTY);
         const double line[6] = {10, 0, 0, 20, 0, 0};
-        t->generator =
-            generator_of(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, line, GCO_STRING_END));
-        t->directrix = generator_of(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY,
-                                                              c.directrix.data(), GCO_STRING_END));
+        t->generator = zid_records::generator(
+            GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, line, GCO_STRING_END));
+        t->directrix =
+            zid_records::generator(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY,
+                                                             c.directrix.data(), GCO_STRING_END));
         std::string kind;
         EXPECT_EQ(make(GCO_TCYLINDER, t, &kind), 0);
         EXPECT_EQ(kind, "tcyl");
@@ -274,6 +259,89 @@ TEST_F(Surfaces, ATabulatedCylinderIsPlacedByTheWholeDirectrixStart)
                                                    (c.directrix[4] - c.directrix[1]) / 1000,
                                                    (c.directrix[5] - c.directrix[2]) / 1000});
     }
+}
+
+// The surface passes where the ZID one does: S(u, v) = G(u) + D0 + f (D1 - D0), here G(0) + D0.
+TEST_F(Surfaces, ATabulatedCylinderLiesWhereItsRecordSays)
+{
+    GCO_Tcyl* t = create_tcylinder(GCO_MODE_EMPTY);
+    const double line[6] = {10, 0, 0, 20, 0, 0}, directrix[6] = {0, 50000, 0, 0, 50000, 30000};
+    t->generator = zid_records::generator(
+        GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, line, GCO_STRING_END));
+    t->directrix = zid_records::generator(
+        GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, directrix, GCO_STRING_END));
+    int surface = 0;
+    ASSERT_EQ(create_ps_tcyl_surface(t, &surface), 0);
+    const double corner[3] = {0.01, 50, 0}, inside[3] = {0.015, 50, 20};
+    for (const double* p : {corner, inside}) {
+        double uv[2], foot[3];
+        int ifail = 0;
+        ENPAPS(&surface, p, uv, foot, &ifail);
+        ASSERT_EQ(ifail, 0);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(foot[k], p[k], 1e-9) << k;
+    }
+    free_tcylinder(&t);
+}
+
+// Each step of a swept surface that fails is reported and ends the build.
+TEST_F(Surfaces, AFailedStepOfASweptSurface)
+{
+    const double line[6] = {10, 0, 0, 20, 0, 0}, directrix[6] = {0, 5000, 0, 0, 5000, 3000};
+    auto tcyl = [&](bool with_directrix) {
+        GCO_Tcyl* t = create_tcylinder(GCO_MODE_EMPTY);
+        t->generator = zid_records::generator(
+            GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, line, GCO_STRING_END));
+        if (with_directrix)
+            t->directrix = zid_records::generator(
+                GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, directrix, GCO_STRING_END));
+        return t;
+    };
+    struct Case {
+        const char* fault;
+        bool directrix;
+        const char* last_line;
+    } cases[] = {
+        {"CRBSPC=ifail:30@1", true, "Error in creation of tcyl generator curve\n"},
+        {"", false, "Error 20 in creation of sweep surface\n"},
+        {"CRETRA=ifail:30@1", true, "Error 30 in positioning of tcyl generator\n"},
+        {"APPTRA=ifail:30@1", true, "Error 30 in transformation of tcyl generator\n"},
+        {"CRSEPS=ifail:30@1", true, "Error 30 in creation of sweep surface\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last_line);
+        kernel_clear_faults();
+        if (*c.fault != '\0') {
+            ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        }
+        GCO_Tcyl* t = tcyl(c.directrix);
+        int tag = 0, result = 0;
+        const std::string log = log_of([&] { result = create_ps_tcyl_surface(t, &tag); });
+        EXPECT_EQ(result, -1);
+        ASSERT_GE(log.size(), std::string(c.last_line).size());
+        EXPECT_EQ(log.substr(log.size() - std::string(c.last_line).size()), c.last_line);
+        free_tcylinder(&t);
+    }
+    // A surface of revolution whose generator or axis cannot be made.
+    kernel_clear_faults();
+    GCO_Srev* s = line_srev(0, 2 * PI);
+    free_string(&s->axis);
+    s->axis = create_string(GCO_MODE_EMPTY);
+    int tag = 0;
+    // The generator cannot be snapped to a missing axis: reported, and the build goes on to fail.
+    EXPECT_EQ(log_of([&] { EXPECT_EQ(create_ps_srev_surface(s, &tag), -1); }),
+              "Error in processing for degenerate srev\n"
+              "Error 20 in creation of surface of revolution\n");
+    free_srevolution(&s);
+    s = line_srev(0, 2 * PI);
+    ASSERT_EQ(kernel_inject_faults("CRBSPC=ifail:30@1"), 0);
+    const std::string log = log_of([&] { EXPECT_EQ(create_ps_srev_surface(s, &tag), -1); });
+    const std::string last = "Error in creation of srev generator curve\n";
+    ASSERT_GE(log.size(), last.size());
+    EXPECT_EQ(log.substr(log.size() - last.size()), last);
+    free_srevolution(&s);
+    ASSERT_EQ(kernel_inject_faults("CRLFPS=ifail:30@1"), 0);
+    EXPECT_EQ(log_of([&] { EXPECT_EQ(make(GCO_RSURFACE, create_rsurface(GCO_MODE_DEFAULT)), -1); }),
+              "Error 30 in creation of lofted ruled surface\n");
 }
 
 TEST_F(Surfaces, ARuledSurfaceIsLoftedBetweenItsCurves)

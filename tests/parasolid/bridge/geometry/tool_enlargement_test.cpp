@@ -126,8 +126,6 @@ TEST_F(Enlargement, ALinearSweepsLimitsMoveOut)
     EXPECT_DOUBLE_EQ(r->end_dist, 10.25);
 }
 
-constexpr double PI = 3.14159265358979323846;
-
 class Rotational_Sweep : public Enlargement {
 protected:
     // A sweep about the z axis of a profile in the xz plane at x = side: one pcurve (and a
