@@ -127,6 +127,8 @@ struct Catia_Write_Settings {
     bool use_tag = true; // entity names become element identifiers
     int debug_level = 0; // the writer's debug level ("debug_level", PUTCATDEBUG)
     Catia_Model_Dimension model_dimension;
+    // "vantry_min": the minimum patch width of the patch refit; in force above 0.
+    double vantry_min = 0.0;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
