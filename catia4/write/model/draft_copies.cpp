@@ -158,6 +158,8 @@ int insert_first_view_slot_catia()
     // The elements of the list move up one slot, renumbered; what follows
     // the list moves unchanged.
     std::memmove(r + first + VIEW_SLOT_BYTES, r + first, static_cast<size_t>(old_bytes - first));
+    // The open slot holds no view until the master record builder fills it.
+    std::memset(r + first, 0, VIEW_SLOT_BYTES);
     for (int e = first; e + VIEW_SLOT_BYTES <= list_end; e += VIEW_SLOT_BYTES) {
         const int moved = e + VIEW_SLOT_BYTES;
         const int number = static_cast<int16_t>(be16_at(r, moved));
