@@ -206,10 +206,11 @@ TEST_F(MasterRecordNumber, OnlySubRecordsInsideTheRecordAreVisited)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The draft record at T3 145: 6 doublewords, sub-records at 16 (name) and 32 (108).
-        ASSERT_EQ(write_host_word_catia(t3, path, catia_word_address(145, 8), uint32_t(c.count)), 0);
-        ASSERT_EQ(write_host_word_catia(t3, path, catia_word_address(145, 20),
-                                        uint32_t(c.first_length)),
+        ASSERT_EQ(write_host_word_catia(t3, path, catia_word_address(145, 8), uint32_t(c.count)),
                   0);
+        ASSERT_EQ(
+            write_host_word_catia(t3, path, catia_word_address(145, 20), uint32_t(c.first_length)),
+            0);
         const Bytes before = stream_bytes(CATIA_T3);
         EXPECT_EQ(find_master_record_catia(17), 0);
         EXPECT_EQ(stream_bytes(CATIA_T3), before);

@@ -2,6 +2,7 @@
 // the master work space ring, the draw symbols, the records of type 0/45 and
 // the sets with their pointers remapped; and walks the file cannot keep going.
 #include "catia4/write/model/chain_copies.h"
+#include "catia4/write/model/dim_std.h"
 
 #include <array>
 
@@ -120,6 +121,36 @@ TEST_F(ChainCopies, DrawSymbolsAndType45RecordsComeWithTheirHeads)
         "CH-SYMBD");
     EXPECT_EQ(entries_from(list(CATIA_LIST_DRAW_SYMBOLS)[0]).front()[3],
               5); // after the type-45 head
+}
+
+// The record number goes into the first draw-symbol record's second
+// sub-record, found behind its first: a copied record whose first sub-record
+// claims more than the record holds gets nothing written.
+TEST_F(ChainCopies, TheDrawSymbolNumberIsWrittenOnlyInsideTheCopiedRecord)
+{
+    for (int first_length : {2, 40}) {
+        SCOPED_TRACE(first_length);
+        Crafted_Start_Part s;
+        add_crafted_masters(s);
+        const uint32_t head = s.add(0, 38, {{1, Bytes(8, 'H')}, {108, Bytes(8, 0)}});
+        const uint32_t symbol = s.add(41, 0, {{1, Bytes(8, 0)}});
+        s.ring({head, symbol});
+        put_be32(s.data, at(int32_t(s.word(head, 5))) + 20, uint32_t(first_length));
+        catia_write_settings.draw_symbols = 1;
+        start(s);
+        catia_output_model.record_number = 321;
+        const Bytes before = t3();
+        const int status = put_symbol_record_number_catia();
+        const Bytes after = t3();
+        const size_t record = at(int32_t(be32(t5(), at(49) + 20)));
+        if (first_length == 2) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(be32(after, record + 40), 321u);
+        } else {
+            EXPECT_EQ(status, CATIA_SYMBOL_LENGTH_UNREAD);
+            EXPECT_EQ(after, before);
+        }
+    }
 }
 
 TEST_F(ChainCopies, SetPointersFollowTheViewsAndDrawSymbolsCopiedAndTheRestIsReportedOnce)

@@ -150,6 +150,18 @@ TEST_F(StandardsCopies, AMemberPointingAtSomethingNotCopiedEndsTheCopyWithAnErro
     EXPECT_EQ(list(CATIA_LIST_STANDARDS), std::vector<int32_t>({-54, 60})); // M1 copied before
 }
 
+TEST_F(StandardsCopies, RingsThatNeverComeBackEndAtTheEntryMetAgain)
+{
+    Standards_Part p;
+    // The standard's extra pointer 2 leads to itself, and its member ring
+    // runs M1, M2, M1, ... without coming back to it.
+    p.s.set_word(p.standard, 11, 0x32000000 | p.standard);
+    p.s.set_word(p.m2, 7, p.m1);
+    ASSERT_EQ(read_start_part(start_part_file(p.s.file()).c_str()), START_PART_OK);
+    ASSERT_EQ(open_model(), 0);
+    EXPECT_EQ(list(CATIA_LIST_STANDARDS), std::vector<int32_t>({-54, 60, 66}));
+}
+
 TEST_F(StandardsCopies, OnlyTheFirstMemberWithOptionsFromTheActiveStandardOnIsRead)
 {
     const Bytes first =

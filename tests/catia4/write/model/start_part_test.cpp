@@ -150,6 +150,10 @@ TEST_F(StartPart, EntriesAreReadWithTheirExtraPointersAndRefusedWhenTheirLengthD
     EXPECT_EQ(start_part_entry_own_address(a), static_cast<int32_t>(after));
     EXPECT_EQ(read_start_part_record(0x7F000000 | start_part_entry_data_address(a)).size(), 32u);
     EXPECT_TRUE(read_start_part_entry(static_cast<int32_t>(wrong)).empty());
+    // A Data record shorter than its own head is none.
+    put_be32(s.data, 8 * (size_t(s.word(after, 5)) - 1) + 4, 1);
+    ASSERT_EQ(read_start_part(start_part_file(s.file()).c_str()), START_PART_OK);
+    EXPECT_TRUE(read_start_part_record(s.word(after, 5)).empty());
     // No entry: the fields read 0 and the outputs stay.
     const Start_Part_Bytes none = read_start_part_entry(0);
     EXPECT_TRUE(none.empty());
