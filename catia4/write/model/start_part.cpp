@@ -389,13 +389,10 @@ Start_Part_Walk::Start_Part_Walk()
 {
     const Session_State& f = state.file;
     const long long held = std::min<long long>(f.index_bytes, f.file_size - f.index_start);
-    seen_.assign(held > 0 ? static_cast<size_t>(held / UNIT_BYTES) + 1 : 0, false);
+    last_ = held > 0 ? held / UNIT_BYTES : 0;
 }
 
 bool Start_Part_Walk::visit(int32_t address)
 {
-    if (address <= 0 || static_cast<size_t>(address) >= seen_.size() || seen_[address])
-        return false;
-    seen_[address] = true;
-    return true;
+    return address > 0 && address <= last_ && seen_.insert(address).second;
 }

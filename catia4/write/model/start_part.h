@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 #include "catia4/read/structure/session_file.h"
@@ -121,7 +122,7 @@ int copy_start_part_export_header(FILE* output);
 // Guards one walk over the start part's Index entries: each address is
 // visited at most once, and only addresses inside the Index section, so that
 // no ring, list or scan the file describes can keep a walk going longer than
-// the section has entries.
+// the section has entries. Its cost follows the walk, not the section.
 class Start_Part_Walk {
 public:
     Start_Part_Walk();
@@ -130,5 +131,6 @@ public:
     bool visit(int32_t address);
 
 private:
-    std::vector<bool> seen_;
+    int64_t last_ = 0; // the last address inside the Index section
+    std::unordered_set<int32_t> seen_;
 };

@@ -168,7 +168,8 @@ TEST_F(ChainCopies, SetPointersFollowTheViewsAndDrawSymbolsCopiedAndTheRestIsRep
               {0x01000000 | view, 0x02000000 | lone_view, 0x03000000u | s.next_index, 0}, 3);
     const uint32_t r2 = s.add(95, 0, {{1, Bytes(8, 0)}}, {0x04000000 | symbol, 0x05000000 | view});
     const uint32_t r3 = s.add(96, 0, {{1, Bytes(8, 0)}}, {}, 4);
-    s.ring({s.ira[5], r1, r2, r3});
+    const uint32_t not_a_set = s.add(97, 0, {{1, Bytes(8, 0)}});
+    s.ring({s.ira[5], r1, not_a_set, r2, r3});
     for (int drafting : {0, 1}) {
         SCOPED_TRACE(drafting);
         catia_write_settings.drafting_mode = drafting;

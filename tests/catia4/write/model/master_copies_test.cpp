@@ -249,15 +249,19 @@ TEST_F(MasterCopies, TheColourTableIsTheStartPartsWhenCard16SaysItIsStored)
     };
     const Case cases[] = {{"stored", true, 128, CATIA_COLOURS_FROM_START_PART, 125},
                           {"a short sub-record", true, 10, CATIA_COLOURS_FROM_START_PART, 7},
-                          {"not stored", false, 128, CATIA_COLOURS_DEFAULT, 5}};
+                          {"not stored", false, 128, CATIA_COLOURS_DEFAULT, 5},
+                          {"no misc1 record", true, 0, CATIA_COLOURS_DEFAULT, 5},
+                          {"no table in it", true, 1, CATIA_COLOURS_DEFAULT, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Crafted_Start_Part s;
         add_crafted_masters(s);
         s.colour_table = c.flags;
-        s.ira[1] = s.add(
-            202, 0,
-            {{16, Bytes(8, 0)}, {17, Bytes(table.begin(), table.begin() + long(4 * c.words))}});
+        std::vector<Catia4SubRecord> subs = {
+            {16, Bytes(8, 0)}, {17, Bytes(table.begin(), table.begin() + long(4 * c.words))}};
+        if (c.words == 0) subs.clear(); // an entry without a Data record
+        if (c.words == 1) subs.pop_back();
+        s.ira[1] = s.add(202, 0, subs);
         s.ring({s.ira[0], s.ira[1], s.ira[8]});
         reset_colour_table_catia();
         open_with(s);
@@ -279,9 +283,12 @@ TEST_F(MasterCopies, TheColourTableIsTheStartPartsWhenCard16SaysItIsStored)
                 EXPECT_EQ(catia_colour_table.companion[i + 2], built.companion[i + 2]) << i;
             }
         }
-        if (!c.flags) {
-            EXPECT_NE(captured().find("DEBUG Colour table not stored in start part\n"),
-                      std::string::npos);
+        const char* line = !c.flags       ? "DEBUG Colour table not stored in start part\n"
+                           : c.words == 0 ? "DEBUG misc1 record not found in start part\n"
+                           : c.words == 1 ? "DEBUG Colour table not found in start part\n"
+                                          : nullptr;
+        if (line != nullptr) {
+            EXPECT_NE(captured().find(line), std::string::npos) << line;
         }
         close_start_part();
         free_model_state_catia();
@@ -380,6 +387,19 @@ TEST_F(MasterCopies, AnExportFileTakesTheStartPartsHeadOrWarnsThatThereIsNone)
     ASSERT_GT(with_head.size(), head.size());
     EXPECT_TRUE(std::equal(head.begin(), head.end(), with_head.begin()));
     EXPECT_EQ(with_head.size(), head.size() + model.size());
+
+    // A head that cannot be copied: the model alone, with the two lines.
+    ASSERT_EQ(read_start_part((dir + "/export.model").c_str()), START_PART_OK);
+    model_path = dir + "/out3.model";
+    ASSERT_EQ(open_model(), 0);
+    arm_catia_file_fault(CATIA_OP_ALLOC, 1);
+    ASSERT_EQ(close_model(), 0);
+    reset_catia_file_faults();
+    close_start_part();
+    EXPECT_EQ(file_bytes().size(), model.size());
+    EXPECT_NE(captured().find("Warning: Unable to create export file\n"
+                              "         Created model file instead\n\n"),
+              std::string::npos);
 
     ASSERT_EQ(read_start_part((dir + "/plain.model").c_str()), START_PART_OK);
     const Bytes plain = written_model("out2.model");

@@ -2,6 +2,7 @@
 // master work space (11), each standard's members with their pointers, and
 // the visualisation options read from the active standard's members.
 #include "catia4/write/model/chain_copies.h"
+#include "catia4/write/model/writer_codes.h"
 #include "tests/catia4/write/model/start_part_test_support.h"
 
 namespace {
@@ -148,6 +149,33 @@ TEST_F(StandardsCopies, AMemberPointingAtSomethingNotCopiedEndsTheCopyWithAnErro
     EXPECT_NE(captured().find("Error found unknown extra pointer on standard chain\n"),
               std::string::npos);
     EXPECT_EQ(list(CATIA_LIST_STANDARDS), std::vector<int32_t>({-54, 60})); // M1 copied before
+}
+
+TEST_F(StandardsCopies, AWordOfT5OrAnAppendThatFailsEndsTheCopyWithItsCode)
+{
+    const Standards_Part p;
+    ASSERT_EQ(read_start_part(start_part_file(p.s.file()).c_str()), START_PART_OK);
+    ASSERT_EQ(open_model(), 0);
+    const std::vector<Catia_Address_Pair> sets = {{int32_t(p.set_record), 49}};
+    // The start part is read without the seam: the n-th read or write is the
+    // copy's own on T3 and T5 (two words of T5 to link, then the appends).
+    struct Case {
+        Catia_File_Op op;
+        long n;
+        int status;
+    };
+    const Case cases[] = {{CATIA_OP_READ, 1, CATIA_STANDARDS_WORD_UNREAD},
+                          {CATIA_OP_WRITE, 1, CATIA_STANDARDS_WORD_UNWRITTEN},
+                          {CATIA_OP_WRITE, 3, CATIA_APPEND_FAILED},
+                          {CATIA_OP_WRITE, 5, CATIA_APPEND_FAILED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        arm_catia_file_fault(c.op, c.n);
+        EXPECT_EQ(copy_standards_chain_catia(catia_stream(CATIA_T3), catia_stream(CATIA_T5), sets,
+                                             int32_t(p.standard)),
+                  c.status);
+        reset_catia_file_faults();
+    }
 }
 
 TEST_F(StandardsCopies, RingsThatNeverComeBackEndAtTheEntryMetAgain)

@@ -38,8 +38,17 @@ TEST_F(StartPart, EveryWayOfFailingHasItsCodeAndOnlyAFlavourMismatchKeepsTheFile
         int status;
     };
     Bytes no_marker(8000, 0);
+    // A structure whose marker names nothing, then the end mark; or a
+    // structure ending where the file does.
+    Bytes other = cards("XYZ   ", "", 0, 2);
+    put_be32(other, 320, 0xFFFFFFFFu);
+    put_be32(other, 400, 0xFFFFFFFFu);
+    Bytes cut = cards("      ", "PROJECT ", 0, 1);
+    put_be32(cut, 320, 0xFFFFFFFFu);
     const std::vector<Case> cases = {
         {"no marker before the end", no_marker, START_PART_NO_MODEL},
+        {"no model before the end mark", other, START_PART_NO_MODEL},
+        {"a file ending after a structure", cut, START_PART_NO_MODEL},
         {"a length of -80 (a rounded size of 0)", cards("CATIA ", "", -80, 20), 3},
         {"a length of -160 (a negative size)", cards("      ", "", -160, 20), 3},
         {"a spool file", cards("      ", "SPOOL   ", 0, 30), START_PART_NEGATIVE_OFFSET},
