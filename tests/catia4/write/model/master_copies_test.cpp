@@ -369,13 +369,7 @@ TEST_F(MasterCopies, AnEmptyModelAsItsOwnStartPartGivesTheSameFileButForItsDates
 
 TEST_F(MasterCopies, AnExportFileTakesTheStartPartsHeadOrWarnsThatThereIsNone)
 {
-    Catia4Structure project;
-    project.title = "PROJECT HEAD";
-    project.identification = Bytes(56, ' ');
-    const std::string name = "PROJECT ";
-    project.identification.insert(project.identification.end(), name.begin(), name.end());
-    project.sections = {Bytes(100, 3)};
-    const Bytes head = catia4_file_bytes({project}, true);
+    const Bytes head = export_head({Bytes(100, 3)});
     Bytes exported = head;
     const Bytes model = written_model("plain.model");
     exported.insert(exported.end(), model.begin(), model.end());

@@ -25,13 +25,7 @@ class StartPartFuzzSeeds : public StartPartTest {
 protected:
     Bytes export_file(const Bytes& model)
     {
-        Catia4Structure project;
-        project.title = "PROJECT";
-        project.identification = Bytes(56, ' ');
-        const std::string name = "PROJECT ";
-        project.identification.insert(project.identification.end(), name.begin(), name.end());
-        project.sections = {Bytes(120, 1)};
-        Bytes file = catia4_file_bytes({project}, true);
+        Bytes file = export_head({Bytes(120, 1)});
         file.insert(file.end(), model.begin(), model.end());
         return file;
     }

@@ -175,13 +175,7 @@ TEST_F(StartPart, EntriesAreReadWithTheirExtraPointersAndRefusedWhenTheirLengthD
 
 TEST_F(StartPart, AModelInsideAnExportFileIsFoundAfterTheProjectHeadWhichIsCopiedExactly)
 {
-    Catia4Structure project;
-    project.title = "PROJECT HEAD";
-    project.identification = Bytes(56, ' ');
-    const std::string name = "PROJECT ";
-    project.identification.insert(project.identification.end(), name.begin(), name.end());
-    project.sections = {Bytes(200, 7), Bytes(90, 8)};
-    const Bytes head = catia4_file_bytes({project}, true);
+    const Bytes head = export_head({Bytes(200, 7), Bytes(90, 8)});
     for (bool mvs : {false, true}) {
         SCOPED_TRACE(mvs);
         catia_write_settings.mvs_model = mvs;
@@ -213,13 +207,7 @@ TEST_F(StartPart, AModelInsideAnExportFileIsFoundAfterTheProjectHeadWhichIsCopie
 
 TEST_F(StartPart, TheExportHeadCopyReportsMemoryReadAndWriteFailures)
 {
-    Catia4Structure project;
-    project.title = "P";
-    project.identification = Bytes(56, ' ');
-    const std::string name = "PROJECT ";
-    project.identification.insert(project.identification.end(), name.begin(), name.end());
-    project.sections = {Bytes(10, 1)};
-    Bytes file = catia4_file_bytes({project}, true);
+    Bytes file = export_head({Bytes(10, 1)});
     const Bytes model = written_model();
     file.insert(file.end(), model.begin(), model.end());
     ASSERT_EQ(read_start_part(start_part_file(file, "export.model").c_str()), START_PART_OK);

@@ -108,6 +108,20 @@ struct Crafted_Start_Part {
     Bytes file() const { return catia4_file_bytes({structure()}); }
 };
 
+// The head of an export file: a structure whose marker card is blank with
+// "PROJECT " at its byte 56, holding the sections given, without the file's
+// end mark (a model follows it).
+inline Bytes export_head(const std::vector<Bytes>& sections)
+{
+    Catia4Structure project;
+    project.title = "PROJECT HEAD";
+    project.identification = Bytes(56, ' ');
+    const std::string name = "PROJECT ";
+    project.identification.insert(project.identification.end(), name.begin(), name.end());
+    project.sections = sections;
+    return catia4_file_bytes({project}, true);
+}
+
 // Sub-record contents of the crafted masters.
 inline Bytes text_bytes(const std::string& text, Catia4Flavour flavour)
 {
