@@ -60,7 +60,10 @@ TEST_F(MasterCopies, TheRootRecordTakesThisRunsNameAndDateInEveryIdentificationA
                       {47, draw},
                       {117, ident},
                       {117, ident},
-                      {200, Bytes(16, 0)}});
+                      {200, Bytes(16, 0)},
+                      // Too short for the fields: left as they are.
+                      {117, Bytes(16, 'Y')},
+                      {46, Bytes(8, 9)}});
     s.ring({s.ira[0], s.ira[1], s.ira[8]});
     open_with(s);
 
@@ -73,6 +76,7 @@ TEST_F(MasterCopies, TheRootRecordTakesThisRunsNameAndDateInEveryIdentificationA
         EXPECT_EQ(text(root, sub + 18, 14), catia_output_model.date_stamp_plain);
         EXPECT_EQ(text(root, sub + 32, release.size()), release);
     }
+    EXPECT_EQ(text(root, 264 + 8, 16), std::string(16, 'Y'));
     const int cells[][3] = {{3, 3, 3}, {3, 12, 0}, {2, 3, 2},  {3, 8, 1},  {1, 1, 0},  {1, 9, 1},
                             {3, 0, 1}, {2, 0, 0},  {2, 2, 0},  {1, 0, 0},  {6, 2, 0},  {6, 1, 0},
                             {6, 9, 0}, {1, 2, 1},  {6, 3, 4},  {6, 12, 1}, {6, 14, 9}, {6, 15, 8},
@@ -109,7 +113,9 @@ TEST_F(MasterCopies, TheDisplayRecordGivesItsStoredZoomAndCentreInEitherFlavour)
         Bytes other = view;
         put_be16(other, 12, 2560); // modes of another view: passed over
         put_model_single(other, 20, 9.0f, f);
-        s.ira[8] = s.add(201, 0, {{107, other}, {107, view}});
+        // The right modes, but too short to hold the centre.
+        const Bytes short_view(view.begin(), view.begin() + 64);
+        s.ira[8] = s.add(201, 0, {{107, other}, {107, short_view}, {107, view}});
         s.ring({s.ira[0], s.ira[1], s.ira[8]});
         open_with(s);
         const Catia_Output_Model& m = catia_output_model;
