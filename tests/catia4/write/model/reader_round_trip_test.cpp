@@ -32,7 +32,7 @@ protected:
 TEST_P(ReaderRoundTrip, TheReaderFindsTitleMastersCountersToleranceAndDisplayBytes)
 {
     const bool mvs = GetParam();
-    catia_write_settings.mvs_model = mvs;
+    mainframe_model = mvs ? 1 : 0;
     const double u = 25.4, d = 400.0;
     ASSERT_EQ(open_model(u, d), 0);
     // Two elements with their display bytes patched as the element writers do.
