@@ -30,7 +30,7 @@ constexpr int PLANE_ENTRY_UNITS = 5;
 constexpr int PLANE_SUBTYPE = 24;
 constexpr int CONIC_GEOMETRY_UNITS = 10;
 constexpr int ARC_SUBTYPE = 3;
-constexpr int COUNT_HALFWORD_BYTE = 34; // the plane entry's back-reference count
+constexpr int COUNT_WORD_BYTE = 32; // link word count above the back-reference count
 constexpr uint32_t COUNT_LIMIT = 0xFFFF;
 constexpr int CONIC_PCURVE_DEGREE = 11;
 constexpr double ZERO_START_DEGREES = 1e-7;
@@ -176,46 +176,6 @@ int wr_conic_plane_catia(const double plane[9], int32_t* plane_element)
 
 namespace {
 
-// The support plane's entry as the geometry entries link to it, and its
-// back-reference word (bytes 32-35: link words above, the count below).
-struct Plane_Link {
-    int32_t entry = 0;
-    int64_t count_word_address = 0;
-    uint32_t count_word = 0;
-};
-
-int read_plane_link(int32_t plane_element, Plane_Link* link)
-{
-    uint32_t word0 = 0;
-    if (read_host_word_catia(catia_stream(CATIA_T3), catia_stream_path(CATIA_T3),
-                             catia_word_address(plane_element, 0), &word0) != 0)
-        return CATIA_PLANE_ADDRESS_UNREAD;
-    link->entry = static_cast<int32_t>(word0 & 0xFFFFFFu);
-    link->count_word_address = catia_word_address(link->entry, 32);
-    if (read_host_word_catia(catia_stream(CATIA_T5), catia_stream_path(CATIA_T5),
-                             link->count_word_address, &link->count_word) != 0)
-        return CATIA_PLANE_COUNT_UNREAD;
-    return CATIA_OK;
-}
-
-// The count grows in its own halfword: a carry must never reach the link
-// word count above it, so a full count is refused.
-bool plane_count_has_room(const Plane_Link& link, int added)
-{
-    return (link.count_word & COUNT_LIMIT) + static_cast<uint32_t>(added) <= COUNT_LIMIT;
-}
-
-int add_plane_references(const Plane_Link& link, int added)
-{
-    if (!plane_count_has_room(link, added)) return CATIA_PLANE_COUNT_UNWRITTEN;
-    const uint32_t count = (link.count_word & COUNT_LIMIT) + static_cast<uint32_t>(added);
-    const uint32_t word = (link.count_word & ~COUNT_LIMIT) | count;
-    if (write_host_word_catia(catia_stream(CATIA_T5), catia_stream_path(CATIA_T5),
-                              link.count_word_address, word) != 0)
-        return CATIA_PLANE_COUNT_UNWRITTEN;
-    return CATIA_OK;
-}
-
 unsigned char* build_conic_geometry(Catia_Element_Build* build, const double* values,
                                     bool solid_copy, const std::vector<unsigned char>& trim)
 {
@@ -268,7 +228,7 @@ int build_conic_copy(Catia_Element_Build* build, const Conic_Copy_Data& d, bool 
 
 // Prepare: identifier and values; then the support plane and its link.
 int prepare_conic(Conic_Kind kind, const Catia_Conic_Parameters& c, Catia_Element_Ident* ident,
-                  double** values, Plane_Link* link)
+                  double** values, Catia_Plane_Link* link)
 {
     int status = make_element_ident_catia(CATIA_CURVES, "*CRV", ident);
     if (status != CATIA_OK) return status;
@@ -278,7 +238,7 @@ int prepare_conic(Conic_Kind kind, const Catia_Conic_Parameters& c, Catia_Elemen
     snap_view_trims(*values);
     int32_t plane = 0;
     status = wr_conic_plane_catia(c.plane, &plane);
-    if (status == CATIA_OK) status = read_plane_link(plane, link);
+    if (status == CATIA_OK) status = read_conic_plane_link_catia(plane, link);
     if (status == CATIA_OK) model_element_values_catia(*values, CONIC_VALUES);
     return status;
 }
@@ -287,10 +247,10 @@ int write_conic_records(Conic_Kind kind, const Catia_Conic_Parameters& c, int32_
 {
     Catia_Element_Ident ident;
     double* values = nullptr;
-    Plane_Link link;
+    Catia_Plane_Link link;
     int status = prepare_conic(kind, c, &ident, &values, &link);
     const int copies = (ordinary_copy_wanted_catia() ? 1 : 0) + (solid_copy_wanted_catia() ? 1 : 0);
-    if (status == CATIA_OK && !plane_count_has_room(link, copies))
+    if (status == CATIA_OK && !conic_plane_count_has_room_catia(link, copies))
         status = CATIA_PLANE_COUNT_UNWRITTEN;
     Catia_Element_Build build;
     start_element_build_catia(&build);
@@ -301,7 +261,7 @@ int write_conic_records(Conic_Kind kind, const Catia_Conic_Parameters& c, int32_
                 return build_conic_copy(&build, data, solid_copy, trim);
             });
     if (status == CATIA_OK) status = append_element_build_catia(&build);
-    if (status == CATIA_OK) status = add_plane_references(link, copies);
+    if (status == CATIA_OK) status = add_conic_plane_references_catia(link, copies);
     if (status == CATIA_OK) copy_element_numbers_catia(build, element);
     free_element_build_catia(&build);
     std::free(values);
@@ -310,6 +270,38 @@ int write_conic_records(Conic_Kind kind, const Catia_Conic_Parameters& c, int32_
 }
 
 } // namespace
+
+int read_conic_plane_link_catia(int32_t plane_element, Catia_Plane_Link* link)
+{
+    uint32_t word0 = 0;
+    if (read_host_word_catia(catia_stream(CATIA_T3), catia_stream_path(CATIA_T3),
+                             catia_word_address(plane_element, 0), &word0) != 0)
+        return CATIA_PLANE_ADDRESS_UNREAD;
+    link->entry = static_cast<int32_t>(word0 & 0xFFFFFFu);
+    link->count_word_address = catia_word_address(link->entry, COUNT_WORD_BYTE);
+    if (read_host_word_catia(catia_stream(CATIA_T5), catia_stream_path(CATIA_T5),
+                             link->count_word_address, &link->count_word) != 0)
+        return CATIA_PLANE_COUNT_UNREAD;
+    return CATIA_OK;
+}
+
+bool conic_plane_count_has_room_catia(const Catia_Plane_Link& link, int added)
+{
+    return (link.count_word & COUNT_LIMIT) + static_cast<uint32_t>(added) <= COUNT_LIMIT;
+}
+
+int add_conic_plane_references_catia(const Catia_Plane_Link& link, int added)
+{
+    // The count grows in its own halfword: a carry must never reach the link
+    // word count above it, so a full count is refused.
+    if (!conic_plane_count_has_room_catia(link, added)) return CATIA_PLANE_COUNT_UNWRITTEN;
+    const uint32_t count = (link.count_word & COUNT_LIMIT) + static_cast<uint32_t>(added);
+    const uint32_t word = (link.count_word & ~COUNT_LIMIT) | count;
+    if (write_host_word_catia(catia_stream(CATIA_T5), catia_stream_path(CATIA_T5),
+                              link.count_word_address, word) != 0)
+        return CATIA_PLANE_COUNT_UNWRITTEN;
+    return CATIA_OK;
+}
 
 int wr_arc_records_catia(const Catia_Conic_Parameters& c, int32_t element[2])
 {

@@ -32,6 +32,21 @@ void conic_plane_values_catia(const GCO_Conic& conic, double plane[9]);
 // failing step's status.
 int wr_conic_plane_catia(const double plane[9], int32_t* plane_element);
 
+// The support plane as the geometry entries link to it: its entry (word 0
+// of its record) and the word at entry bytes 32-35, the link word count above
+// the back-reference count. 0, 962 or 952.
+struct Catia_Plane_Link {
+    int32_t entry = 0;
+    int64_t count_word_address = 0;
+    uint32_t count_word = 0;
+};
+int read_conic_plane_link_catia(int32_t plane_element, Catia_Plane_Link* link);
+// Whether the count can take `added` more, and the count so raised in its
+// halfword (the link word count untouched): 0, or 965 when it is full or
+// cannot be written.
+bool conic_plane_count_has_room_catia(const Catia_Plane_Link& link, int added);
+int add_conic_plane_references_catia(const Catia_Plane_Link& link, int added);
+
 // A conic's parameters as its slot or bare writer hands them to the records
 // writers: the support plane, hmajor and hminor (exchanged for an ellipse
 // whose hminor is the larger), theta, and the range: arcs and ellipses in
