@@ -347,10 +347,14 @@ Catia_Conic_Parameters conic_parameters(const GCO_Conic& conic, int* turns)
     c.end = to_degrees(conic.end_angle) - 360.0 * k;
     *turns = k;
     if (conic.type == 'e' && conic.hminor > conic.hmajor) {
+        // The major axis becomes the frame's second axis: with the range
+        // turned on by a quarter, the axis angle turns back by one, or the
+        // ellipse written would be the original turned through 90 degrees.
         c.hmajor = conic.hminor;
         c.hminor = conic.hmajor;
         c.start += EXCHANGED_DEGREES;
         c.end += EXCHANGED_DEGREES;
+        c.theta -= PI / 2.0;
     }
     return c;
 }

@@ -49,9 +49,10 @@ int add_conic_plane_references_catia(const Catia_Plane_Link& link, int added);
 
 // A conic's parameters as its slot or bare writer hands them to the records
 // writers: the support plane, hmajor and hminor (exchanged for an ellipse
-// whose hminor is the larger), theta, and the range: arcs and ellipses in
-// degrees (brought into one turn from the start, +90 for an exchanged
-// ellipse), parabolas and hyperbolas in radians as stored.
+// whose hminor is the larger), theta (less a quarter turn for an exchanged
+// ellipse), and the range: arcs and ellipses in degrees (brought into one
+// turn from the start, +90 for an exchanged ellipse), parabolas and
+// hyperbolas in radians as stored.
 struct Catia_Conic_Parameters {
     double plane[9] = {};
     double hmajor = 0.0, hminor = 0.0, theta = 0.0;

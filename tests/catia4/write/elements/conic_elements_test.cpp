@@ -50,7 +50,7 @@ TEST_F(ConicElements, EachKindGivesItsSevenValues)
         {"full circle", make_conic('a', 5, 0, 0, 0, 2 * kPi), {0, 0, 0, 5, 0, 0, 2 * kPi}},
         {"ellipse exchanged",
          make_conic('e', 10, 20, 0.3, 0.5, 1.0),
-         {e, 0, 0, 20, 0.3, 0.5 + kPi / 2, 1.0 + kPi / 2}},
+         {e, 0, 0, 20, 0.3 - kPi / 2, 0.5 + kPi / 2, 1.0 + kPi / 2}},
         {"ellipse", make_conic('e', 20, 10, 0.3, 0.5, 1.0), {e, 0, 0, 20, 0.3, 0.5, 1.0}},
         {"parabola", make_conic('p', 2, 0, 0.1, -4, 4), {1, 0, 0, 2, 0.1, -2, 2}},
         {"hyperbola", make_conic('h', 3, 4, 0.2, 0, kPi / 4), {5.0 / 3.0, 0, 0, 3, 0.2, 0, h}},
