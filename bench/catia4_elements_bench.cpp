@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/catia4_write_scratch.h"
 #include "catia4/write/elements/pcurve_elements.h"
 #include "catia4/write/elements/point_line_elements.h"
 #include "catia4/write/model/model_close.h"
@@ -29,26 +30,9 @@ namespace {
 
 enum Element_Kind { POINTS = 0, LINES = 1, PCURVES = 2 };
 
-struct Scratch {
-    std::string dir;
-    Scratch()
-    {
-        dir = (std::filesystem::temp_directory_path() /
-               ("quillon_c4e_bench_" + std::to_string(getpid())))
-                  .string();
-        std::filesystem::create_directories(dir);
-        setenv("KWC_TEMP_DIR", dir.c_str(), 1);
-        progress_log.info_on = 0;
-        progress_log.write_ents_on = 0;
-        progress_log.screen_on = 0;
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-};
-
-const Scratch& scratch()
+const Catia4_Write_Scratch& scratch()
 {
-    static Scratch s;
-    return s;
+    return catia4_write_scratch();
 }
 
 void open_model(bool mainframe)
@@ -71,7 +55,8 @@ void close_model()
 GCO_Pcurve* ten_span_cubic()
 {
     std::vector<double> points, knots = {0, 0, 0};
-    for (int i = 0; i < 13; ++i) points.insert(points.end(), {double(i), double(i % 3), 0.5 * i, 1.0});
+    for (int i = 0; i < 13; ++i)
+        points.insert(points.end(), {double(i), double(i % 3), 0.5 * i, 1.0});
     for (int k = 1; k <= 9; ++k) knots.push_back(k);
     knots.insert(knots.end(), {10, 10, 10});
     const double origin[3] = {1, 2, 3}, range[2] = {0, 10};
@@ -141,7 +126,9 @@ void BM_WriteElements(benchmark::State& state)
     state.counters["elements_per_s"] = count / seconds;
     state.counters["ratio_to_plain"] = plain > 0 ? seconds / plain : 0;
     state.counters["bytes_per_element"] = static_cast<double>(bytes) / count;
-    state.SetLabel(std::string(kind == POINTS ? "points" : kind == LINES ? "lines" : "pcurves") +
+    state.SetLabel(std::string(kind == POINTS  ? "points"
+                               : kind == LINES ? "lines"
+                                               : "pcurves") +
                    (mainframe ? " mvs" : " workstation"));
 }
 BENCHMARK(BM_WriteElements)

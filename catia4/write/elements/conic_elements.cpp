@@ -252,18 +252,14 @@ int write_conic_records(Conic_Kind kind, const Catia_Conic_Parameters& c, int32_
     const int copies = (ordinary_copy_wanted_catia() ? 1 : 0) + (solid_copy_wanted_catia() ? 1 : 0);
     if (status == CATIA_OK && !conic_plane_count_has_room_catia(link, copies))
         status = CATIA_PLANE_COUNT_UNWRITTEN;
-    Catia_Element_Build build;
-    start_element_build_catia(&build);
     const Conic_Copy_Data data{kind, &ident, values, link.entry};
     if (status == CATIA_OK)
-        status = build_element_copies_catia(
-            [&](bool solid_copy, const std::vector<unsigned char>& trim) {
-                return build_conic_copy(&build, data, solid_copy, trim);
+        status =
+            write_element_copies_catia(element, [&](Catia_Element_Build* build, bool solid_copy,
+                                                    const std::vector<unsigned char>& trim) {
+                return build_conic_copy(build, data, solid_copy, trim);
             });
-    if (status == CATIA_OK) status = append_element_build_catia(&build);
     if (status == CATIA_OK) status = add_conic_plane_references_catia(link, copies);
-    if (status == CATIA_OK) copy_element_numbers_catia(build, element);
-    free_element_build_catia(&build);
     std::free(values);
     free_element_ident_catia(&ident);
     return status;

@@ -456,16 +456,12 @@ int wr_poly_curve_records_catia(const unsigned char* packed, int32_t element[2])
     Poly_Curve_Images images{};
     int status = make_element_ident_catia(CATIA_CURVES, "*CRV", &ident);
     if (status == CATIA_OK) status = prepare_poly_images(packed, &copy, &summary, &images);
-    Catia_Element_Build build;
-    start_element_build_catia(&build);
     if (status == CATIA_OK)
-        status = build_element_copies_catia(
-            [&](bool solid_copy, const std::vector<unsigned char>& trim) {
-                return build_poly_copy(&build, ident, images, solid_copy, trim);
+        status =
+            write_element_copies_catia(element, [&](Catia_Element_Build* build, bool solid_copy,
+                                                    const std::vector<unsigned char>& trim) {
+                return build_poly_copy(build, ident, images, solid_copy, trim);
             });
-    if (status == CATIA_OK) status = append_element_build_catia(&build);
-    if (status == CATIA_OK) copy_element_numbers_catia(build, element);
-    free_element_build_catia(&build);
     std::free(copy);
     std::free(summary);
     free_element_ident_catia(&ident);

@@ -77,3 +77,22 @@ int build_element_copies_catia(Build_Copy build_copy)
 // ordinary copy's to element[0], the solid copy's to element[1]; a copy not
 // written leaves its slot as it was.
 void copy_element_numbers_catia(const Catia_Element_Build& build, int32_t element[2]);
+
+// The whole write of an element of two-part copies: the copies built by
+// build_copy(build, solid_copy, trim) as build_element_copies_catia has them,
+// appended when all were built, their numbers to element, the build freed.
+// 0 or the first failing status.
+template <typename Build_Copy>
+int write_element_copies_catia(int32_t element[2], Build_Copy build_copy)
+{
+    Catia_Element_Build build;
+    start_element_build_catia(&build);
+    int status =
+        build_element_copies_catia([&](bool solid_copy, const std::vector<unsigned char>& trim) {
+            return build_copy(&build, solid_copy, trim);
+        });
+    if (status == 0) status = append_element_build_catia(&build);
+    if (status == 0) copy_element_numbers_catia(build, element);
+    free_element_build_catia(&build);
+    return status;
+}

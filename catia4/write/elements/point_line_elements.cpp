@@ -206,19 +206,15 @@ int wr_line_element_catia(const double p[3], const double q[3], int32_t element[
         // A line of no length has no direction: nothing is written for it.
         if (!(values[1] > 0.0) || !std::isfinite(values[1])) status = CATIA_ELEMENT_TOO_SHORT;
     }
-    Catia_Element_Build build;
-    start_element_build_catia(&build);
     if (status == CATIA_OK) {
         scale_view_trims(values[1]);
         model_element_values_catia(values, LINE_VALUES);
-        status = build_element_copies_catia(
-            [&](bool solid_copy, const std::vector<unsigned char>& trim) {
-                return build_line_copy(&build, ident, values, solid_copy, trim);
+        status =
+            write_element_copies_catia(element, [&](Catia_Element_Build* build, bool solid_copy,
+                                                    const std::vector<unsigned char>& trim) {
+                return build_line_copy(build, ident, values, solid_copy, trim);
             });
     }
-    if (status == CATIA_OK) status = append_element_build_catia(&build);
-    if (status == CATIA_OK) copy_element_numbers_catia(build, element);
-    free_element_build_catia(&build);
     std::free(values);
     free_element_ident_catia(&ident);
     return status;
