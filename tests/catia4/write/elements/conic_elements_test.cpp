@@ -258,6 +258,77 @@ TEST_F(ConicElements, SlotWritersShiftTrimsSetTheLayerAndHide)
     free_conic(&conic);
 }
 
+TEST_F(ConicElements, EverySlotWriterHidesAnInvisibleConic)
+{
+    struct Case {
+        int (*writer)(GCO_Data*, int32_t*);
+        GCO_Conic conic;
+    };
+    const Case cases[] = {
+        {wr_ellipse_element_catia, make_conic('e', 4, 2, 0, 0, 1)},
+        {wr_parabola_element_catia, make_conic('p', 2, 0, 0, -1, 1)},
+        {wr_hyperbola_element_catia, make_conic('h', 3, 4, 0, -0.5, 0.5)},
+    };
+    for (const Case& c : cases) {
+        open();
+        GCO_Conic conic = c.conic;
+        GCO_Header header{};
+        header.entity_type = 2;
+        header.layer_number = 3;
+        header.visible = 'n';
+        GCO_Data slot{5, 0, &header, nullptr, nullptr, &conic};
+        int32_t element[2] = {0, 0};
+        ASSERT_EQ(c.writer(&slot, element), 0) << conic.type;
+        EXPECT_EQ(entry_of(element[0])[12], 0x23) << conic.type;
+        EXPECT_EQ(entry_of(element[0])[10], 3) << conic.type;
+        TearDown();
+        SetUp();
+    }
+    open();
+    GCO_Data empty{5, 0, nullptr, nullptr, nullptr, nullptr};
+    int32_t element[2] = {0, 0};
+    EXPECT_EQ(wr_arc_element_catia(&empty, element), 1);
+}
+
+TEST_F(ConicElements, TrimsOfAnEllipseStayInItsRangeAndSnapToItsEnds)
+{
+    open();
+    // Range 0.5 .. 1.5: one entry reaching past both ends, one within 1e-4 of
+    // them, one for the whole ellipse.
+    catia_pending_views.trim = trim_entry(1, 0.25, 1.75);
+    for (const Bytes& e : {trim_entry(2, 0.50005, 1.49995), trim_entry(3, 0.0, 0.0)})
+        catia_pending_views.trim.insert(catia_pending_views.trim.end(), e.begin(), e.end());
+    int32_t element[2] = {0, 0};
+    ASSERT_EQ(wr_conic_curve_catia(make_conic('e', 4, 2, 0, 0.5, 1.5), element), 0);
+    const Bytes g = geometry_of(element[0]);
+    const std::vector<Subrecord> subs = subrecords(g);
+    ASSERT_EQ(subs.size(), 2u);
+    const size_t t = subs[1].data;
+    const double expected[6] = {0.5, 1.5, 0.5, 1.5, 0.0, 0.0};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(be_double(g, t + 32 * k + 16), expected[2 * k], 1e-15) << k;
+        EXPECT_NEAR(be_double(g, t + 32 * k + 24), expected[2 * k + 1], 1e-15) << k;
+    }
+}
+
+TEST_F(ConicElements, UnreadablePlaneWordsAndUnconvertibleConicsAreReported)
+{
+    // Reads: the plane record's word 0, then its entry's count word.
+    for (const auto& [call, status] : {std::pair{1L, 962}, std::pair{2L, 952}}) {
+        open();
+        arm_catia_file_fault(CATIA_OP_READ, call);
+        int32_t element[2] = {0, 0};
+        EXPECT_EQ(wr_conic_curve_catia(make_conic('a', 5, 0, 0, 0, 1), element), status);
+        reset_catia_file_faults();
+        TearDown();
+        SetUp();
+    }
+    open(false, 100.0);
+    int32_t element[2] = {0, 0};
+    EXPECT_EQ(wr_conic_curve_catia(make_conic('x', 5, 0, 0, 0, 1, Vec3{500, 0, 0}), element), 1);
+    EXPECT_NE(captured().find("Error failed to convert conic to pcurve\n"), std::string::npos);
+}
+
 TEST_F(ConicElements, AFailingBareArcSaysSoOnStandardOutput)
 {
     open();

@@ -406,4 +406,29 @@ TEST_F(CurveRecords, ANurbsCurveIsOneRecordOfFiveSubrecords)
     EXPECT_EQ(be16(e, 32), 0);
 }
 
+TEST_F(CurveRecords, ANurbsCurveOfNoSpanOrNoSourceIsNotWritten)
+{
+    open();
+    Quarter_Circle q;
+    const double poles[9] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const int mults[2] = {3, 3};
+    const double knots[2] = {0, 1};
+    Catia_Nurbs_Curve c;
+    c.poles = 3;
+    c.points = poles;
+    c.degree = 2;
+    c.knots = 1;
+    c.multiplicities = mults;
+    c.knot_values = knots;
+    c.end = 1;
+    c.source = q.pcurve;
+    const int32_t t3 = catia_output_model.t3_counter;
+    int32_t element = 0;
+    EXPECT_EQ(wr_nurbs_curve_records_catia(c, &element), 100) << "one knot: no span";
+    c.knots = 2;
+    c.source = nullptr;
+    EXPECT_EQ(wr_nurbs_curve_records_catia(c, &element), 100) << "no source for the boxes";
+    EXPECT_EQ(catia_output_model.t3_counter, t3);
+}
+
 } // namespace

@@ -249,8 +249,9 @@ TEST_F(PcurveElements, ViewTrimsAreMappedOntoTheSegments)
 {
     open();
     catia_pending_views.trim = trim_entry(2, 0.5, 1.5);
-    const Bytes whole = trim_entry(3, 0.0, 0.0);
-    catia_pending_views.trim.insert(catia_pending_views.trim.end(), whole.begin(), whole.end());
+    for (const Bytes& e :
+         {trim_entry(3, 0.0, 0.0), trim_entry(4, 1.5, 2.5), trim_entry(5, 3.0, 4.0)})
+        catia_pending_views.trim.insert(catia_pending_views.trim.end(), e.begin(), e.end());
     Pcurve_Fixture f = two_span_cubic({1, 1, 1, 1, 1});
     int32_t element[2] = {0, 0};
     ASSERT_EQ(wr_pcurve_element_catia(f.pcurve, false, element), 0);
@@ -262,6 +263,16 @@ TEST_F(PcurveElements, ViewTrimsAreMappedOntoTheSegments)
     EXPECT_EQ(be_double(r.g, t + 16), 0.5);
     EXPECT_EQ(be_double(r.g, t + 24), 0.5);
     EXPECT_EQ(be16(r.g, t + 32 + 8), 0) << "an entry for the whole curve is left";
+    // An end past the curve stays in the last segment, past its end.
+    EXPECT_EQ(be16(r.g, t + 64 + 8), 2);
+    EXPECT_EQ(be16(r.g, t + 64 + 10), 2);
+    EXPECT_EQ(be_double(r.g, t + 64 + 16), 0.5);
+    EXPECT_EQ(be_double(r.g, t + 64 + 24), 1.5);
+    // A start past the curve: an empty range at its end.
+    EXPECT_EQ(be16(r.g, t + 96 + 8), 2);
+    EXPECT_EQ(be16(r.g, t + 96 + 10), 2);
+    EXPECT_EQ(be_double(r.g, t + 96 + 16), 1.0);
+    EXPECT_EQ(be_double(r.g, t + 96 + 24), 1.0);
 }
 
 TEST_F(PcurveElements, TheNurbsFormKeepsTheKnotsAndDumpsAtLevelTwentyFive)

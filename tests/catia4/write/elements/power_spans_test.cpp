@@ -162,6 +162,27 @@ TEST(PowerSpans, TheOptimisedFitStopsAtTheToleranceWithOneDegreeForAll)
     }
 }
 
+TEST(PowerSpans, SpansThatNeedDifferentDegreesAreFittedAgainAtTheHighest)
+{
+    // A straight quadratic span (weights 1) beside a quarter circle of radius 10.
+    Curve c;
+    c.p = 2;
+    c.rational = 1;
+    const double w = std::sqrt(0.5);
+    c.poles = {0, -10, 0, 5, -10, 0, 10, -10, 0, 20, -10, 0, 20, 0, 0};
+    c.weights = {1, 1, 1, w, 1};
+    c.knots = {0, 0, 1, 1, 2, 2};
+    Catia_Power_Spans s;
+    ASSERT_EQ(bspline_to_power_spans_opt(c.input(), 1e-6, &s), 0);
+    EXPECT_EQ(s.m, 2);
+    EXPECT_GT(s.q, 3);
+    EXPECT_LT(largest_gap(c, s), 1e-5);
+    // The straight span at the high degree: its higher coefficients vanish.
+    for (int k = 2; k <= s.q; ++k)
+        for (int d = 0; d < 3; ++d) EXPECT_NEAR(s.coefficients[k * 3 + d], 0.0, 1e-7) << k;
+    free_power_spans_catia(&s);
+}
+
 TEST(PowerSpans, TheOptimisedFitOfAHighDegreeCurveKeepsItsDegreeWithinItsRoom)
 {
     // A rational Bezier of degree 11: the fit keeps degree 11 and needs room
