@@ -21,5 +21,5 @@ int apply_catia_write_keyword(int word_count, char** words, int* position);
 
 // The debug level from PUTCATDEBUG when the run has none yet (debug_level
 // 0): a value above 20000 prints "DEBUG put catia debug level %d\n" and loses
-// 20000. The write calls it once when it starts.
+// 20000. init_model_catia calls it: the level holds from the first model on.
 void take_catia_write_debug_level();

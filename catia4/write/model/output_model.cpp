@@ -9,6 +9,7 @@
 #include "catia4/write/model/master_records.h"
 #include "catia4/write/model/temp_streams.h"
 #include "catia4/write/model/writer_codes.h"
+#include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
 #include "platform/windows/fs.h"
 #include "runtime/byte_order.h"
@@ -172,6 +173,7 @@ int init_model_catia(double unit_factor, double model_dimension)
     int status = name_temp_dir(m);
     if (status != CATIA_OK) return status;
     read_environment(m.environment);
+    take_catia_write_debug_level();
     m.mainframe = mainframe_model != 0;
     status = set_texts(m);
     if (status != CATIA_OK) return status;

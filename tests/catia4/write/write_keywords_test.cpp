@@ -234,4 +234,14 @@ TEST_F(WriteKeywordsModel, MvsMakesTheModelAMainframeOne)
     EXPECT_TRUE(catia_output_model.mainframe);
 }
 
+TEST_F(WriteKeywordsModel, TheModelOpenTakesPutcatdebug)
+{
+    setenv("PUTCATDEBUG", "20020", 1);
+    apply_catia_write_environment();
+    unsetenv("PUTCATDEBUG");
+    ASSERT_EQ(open_model(), 0);
+    EXPECT_EQ(debug_level, 20);
+    catia_write_run_environment = Catia_Write_Run_Environment{};
+}
+
 } // namespace
