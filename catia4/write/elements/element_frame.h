@@ -24,6 +24,7 @@
 
 #include "catia4/write/model/index_entries.h"
 #include "catia4/write/model/output_model.h"
+#include "catia4/write/write_settings.h"
 
 // Statuses of the element encoders beside the writer's own 1 (record), 3
 // (entry) and 4 (append) of writer_codes.h.
@@ -210,11 +211,12 @@ int put_bytes_subrecord_catia(unsigned char* record, int at, int number, int kin
 // The solid-writing mode as the writers see it: above 0 only while a solid
 // is written (2 solidv, 3 solide).
 int solid_writing_mode_catia();
+// While a solid is written the modes are the settings' negated.
 inline bool ordinary_copy_wanted_catia()
 {
-    return solid_writing_mode_catia() != 3;
+    return solid_writing_mode_catia() != -CATIA_SOLID_MODE_SOLIDE;
 }
 inline bool solid_copy_wanted_catia()
 {
-    return solid_writing_mode_catia() >= 2;
+    return solid_writing_mode_catia() >= -CATIA_SOLID_MODE_SOLIDV;
 }

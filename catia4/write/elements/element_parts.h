@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "catia4/write/elements/element_frame.h"
+#include "catia4/write/model/writer_codes.h"
 
 constexpr int CATIA_HEADER_ENTRY_UNITS = 6;   // two link words
 constexpr int CATIA_GEOMETRY_ENTRY_UNITS = 7; // four link words
@@ -64,12 +65,12 @@ template <typename Build_Copy>
 int build_element_copies_catia(Build_Copy build_copy)
 {
     std::vector<unsigned char> trim = take_view_trim_block_catia();
-    int status = 0;
+    int status = CATIA_OK;
     if (ordinary_copy_wanted_catia()) {
         status = build_copy(false, trim);
         trim.clear();
     }
-    if (status == 0 && solid_copy_wanted_catia()) status = build_copy(true, trim);
+    if (status == CATIA_OK && solid_copy_wanted_catia()) status = build_copy(true, trim);
     return status;
 }
 
@@ -91,8 +92,8 @@ int write_element_copies_catia(int32_t element[2], Build_Copy build_copy)
         build_element_copies_catia([&](bool solid_copy, const std::vector<unsigned char>& trim) {
             return build_copy(&build, solid_copy, trim);
         });
-    if (status == 0) status = append_element_build_catia(&build);
-    if (status == 0) copy_element_numbers_catia(build, element);
+    if (status == CATIA_OK) status = append_element_build_catia(&build);
+    if (status == CATIA_OK) copy_element_numbers_catia(build, element);
     free_element_build_catia(&build);
     return status;
 }
