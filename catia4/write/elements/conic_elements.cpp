@@ -211,19 +211,15 @@ struct Conic_Copy_Data {
 int build_conic_copy(Catia_Element_Build* build, const Conic_Copy_Data& d, bool solid_copy,
                      const std::vector<unsigned char>& trim)
 {
-    const int32_t header_entry = part_entry_address_catia(*build);
-    int status = add_curve_header_part_catia(build, *d.ident, solid_copy);
-    if (status != CATIA_OK) return status;
-    if (build_conic_geometry(build, d.values, solid_copy, trim) == nullptr)
-        return CATIA_RECORD_NO_MEMORY;
     Catia_Geometry_Entry geometry;
     geometry.type = CATIA_PART_CONIC_GEOMETRY;
     geometry.subtype = d.kind == ARC ? ARC_SUBTYPE : 0;
-    geometry.solid_copy = solid_copy;
-    geometry.header_entry = header_entry;
     geometry.support_plane = d.plane_entry;
     geometry.display = conic_geometry_display(d.kind, solid_copy);
-    return add_geometry_entry_catia(build, geometry);
+    return build_two_part_copy_catia(
+        build, CATIA_PART_CURVE, *d.ident, catia_write_settings.display_settings.curve_type,
+        solid_copy, [&] { return build_conic_geometry(build, d.values, solid_copy, trim); },
+        geometry);
 }
 
 // Prepare: identifier and values; then the support plane and its link.

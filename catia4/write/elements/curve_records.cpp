@@ -367,19 +367,6 @@ void ibm_poly_curve_values_catia(unsigned char* packed, unsigned char* summary)
 
 // ---------------------------------------------------------------- polynomial form
 
-int add_curve_header_part_catia(Catia_Element_Build* build, const Catia_Element_Ident& ident,
-                                bool solid_copy)
-{
-    const Catia_Display_Settings& display = catia_write_settings.display_settings;
-    Catia_Header_Part header;
-    header.type = CATIA_PART_CURVE;
-    header.ident = solid_copy ? nullptr : &ident;
-    header.solid_copy = solid_copy;
-    header.thickness = display.thickness;
-    header.display_type = display.curve_type;
-    return add_header_part_catia(build, header);
-}
-
 namespace {
 
 constexpr int LIMIT_BYTES = 24; // packed bytes 0-23 go to the limits sub-record
@@ -416,18 +403,17 @@ int build_poly_copy(Catia_Element_Build* build, const Catia_Element_Ident& ident
                     const Poly_Curve_Images& images, bool solid_copy,
                     const std::vector<unsigned char>& trim)
 {
-    const int32_t header_entry = part_entry_address_catia(*build);
-    int status = add_curve_header_part_catia(build, ident, solid_copy);
-    if (status != CATIA_OK) return status;
-    if (build_poly_geometry(build, images.packed, images.d, images.summary, images.e, solid_copy,
-                            trim) == nullptr)
-        return CATIA_RECORD_NO_MEMORY;
     Catia_Geometry_Entry geometry;
     geometry.type = CATIA_PART_CURVE_GEOMETRY;
-    geometry.solid_copy = solid_copy;
-    geometry.header_entry = header_entry;
     geometry.display = geometry_display_bytes_catia(solid_copy);
-    return add_geometry_entry_catia(build, geometry);
+    return build_two_part_copy_catia(
+        build, CATIA_PART_CURVE, ident, catia_write_settings.display_settings.curve_type,
+        solid_copy,
+        [&] {
+            return build_poly_geometry(build, images.packed, images.d, images.summary, images.e,
+                                       solid_copy, trim);
+        },
+        geometry);
 }
 
 // A native copy of the packed curve, summarised and brought to the model's form.

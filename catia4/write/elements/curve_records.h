@@ -23,8 +23,6 @@
 #include <cstdint>
 
 struct GCO_Pcurve;
-struct Catia_Element_Build;
-struct Catia_Element_Ident;
 
 constexpr int CATIA_PACKED_HEAD_BYTES = 32;
 constexpr int CATIA_SEGMENT_HEAD_BYTES = 8;
@@ -71,11 +69,6 @@ int summarise_poly_curve_catia(unsigned char* packed, unsigned char** summary, i
 // flavour the doubles and singles to the IBM form.
 void swap_poly_curve_values_catia(unsigned char* packed, unsigned char* summary);
 void ibm_poly_curve_values_catia(unsigned char* packed, unsigned char* summary);
-
-// The header part of a curve copy (conics share it): the identifier (none
-// in a solid copy), thickness and curve_type. 0, 1 or 3.
-int add_curve_header_part_catia(Catia_Element_Build* build, const Catia_Element_Ident& ident,
-                                bool solid_copy);
 
 // One polynomial curve element from a packed curve (native, left as it is):
 // the ordinary copy unless the solid-writing mode is 3, the solid copy in

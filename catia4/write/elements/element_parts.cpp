@@ -2,6 +2,7 @@
 
 #include "catia4/write/model/record_image.h"
 #include "catia4/write/model/writer_codes.h"
+#include "catia4/write/write_settings.h"
 
 namespace {
 
@@ -38,6 +39,18 @@ int add_header_part_catia(Catia_Element_Build* build, const Catia_Header_Part& h
     frame.extra_count = HEADER_LINKS;
     frame.extras = links;
     return add_part_entry_catia(build, frame, element_list_row_catia(header.solid_copy));
+}
+
+int add_element_header_catia(Catia_Element_Build* build, int type, const Catia_Element_Ident& ident,
+                             bool solid_copy, int display_type)
+{
+    Catia_Header_Part header;
+    header.type = type;
+    header.ident = solid_copy ? nullptr : &ident;
+    header.solid_copy = solid_copy;
+    header.thickness = catia_write_settings.display_settings.thickness;
+    header.display_type = display_type;
+    return add_header_part_catia(build, header);
 }
 
 int add_geometry_entry_catia(Catia_Element_Build* build, const Catia_Geometry_Entry& geometry)

@@ -27,6 +27,12 @@ struct Catia_Header_Part {
 // no colour bit and joins the solide list. 0, 1 or 3.
 int add_header_part_catia(Catia_Element_Build* build, const Catia_Header_Part& header);
 
+// The header part of a copy of an element with an identifier: the identifier
+// (none in a solid copy), the thickness setting and the display type (line or
+// curve type) of the element's kind. 0, 1 or 3.
+int add_element_header_catia(Catia_Element_Build* build, int type, const Catia_Element_Ident& ident,
+                             bool solid_copy, int display_type);
+
 // The entry of a geometry part whose record was made last: the type bytes,
 // layer 0, the display bytes, twice 0x7A to the header entry, twice 0x7C to
 // itself, and for a conic 0x18 to its support plane (then one zero word).
@@ -54,6 +60,24 @@ inline int element_list_row_catia(bool solid_copy)
 inline uint32_t link_word_catia(int code, int32_t address)
 {
     return (static_cast<uint32_t>(code) << 24) | (static_cast<uint32_t>(address) & 0xFFFFFFu);
+}
+
+// One copy of an element of two parts: its header part (as
+// add_element_header_catia), the geometry record that geometry_record() makes
+// (null: no memory, 1), and the geometry entry of `geometry` linked to that
+// header. 0 or the first failing status.
+template <typename Geometry_Record>
+int build_two_part_copy_catia(Catia_Element_Build* build, int header_type,
+                              const Catia_Element_Ident& ident, int display_type, bool solid_copy,
+                              Geometry_Record geometry_record, Catia_Geometry_Entry geometry)
+{
+    geometry.header_entry = part_entry_address_catia(*build);
+    geometry.solid_copy = solid_copy;
+    const int status =
+        add_element_header_catia(build, header_type, ident, solid_copy, display_type);
+    if (status != CATIA_OK) return status;
+    if (geometry_record() == nullptr) return CATIA_RECORD_NO_MEMORY;
+    return add_geometry_entry_catia(build, geometry);
 }
 
 // The copies an element of two parts has in the solid-writing mode: the

@@ -149,24 +149,12 @@ unsigned char* build_line_geometry(Catia_Element_Build* build, const double* val
 int build_line_copy(Catia_Element_Build* build, const Catia_Element_Ident& ident,
                     const double* values, bool solid_copy, const std::vector<unsigned char>& trim)
 {
-    const Catia_Display_Settings& display = catia_write_settings.display_settings;
-    Catia_Header_Part header;
-    header.type = CATIA_PART_LINE;
-    header.ident = solid_copy ? nullptr : &ident;
-    header.solid_copy = solid_copy;
-    header.thickness = display.thickness;
-    header.display_type = display.line_type;
-    const int32_t header_entry = part_entry_address_catia(*build);
-    int status = add_header_part_catia(build, header);
-    if (status != CATIA_OK) return status;
-    if (build_line_geometry(build, values, solid_copy, trim) == nullptr)
-        return CATIA_RECORD_NO_MEMORY;
     Catia_Geometry_Entry geometry;
     geometry.type = CATIA_PART_LINE_GEOMETRY;
-    geometry.solid_copy = solid_copy;
-    geometry.header_entry = header_entry;
     geometry.display = geometry_display_bytes_catia(solid_copy);
-    return add_geometry_entry_catia(build, geometry);
+    return build_two_part_copy_catia(
+        build, CATIA_PART_LINE, ident, catia_write_settings.display_settings.line_type, solid_copy,
+        [&] { return build_line_geometry(build, values, solid_copy, trim); }, geometry);
 }
 
 } // namespace

@@ -336,6 +336,28 @@ struct Quarter_Circle {
         pcurve = create_pcurve(702, 2, 3, points, knots, origin, 0, extents, 0, 1, 0, 0, 0);
     }
     ~Quarter_Circle() { free_pcurve(&pcurve); }
+
+    // Its NURBS form: poles, weights, the distinct knots 0 and 1 of multiplicity 3.
+    double poles[9] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
+    double weights[3] = {1, std::sqrt(0.5), 1};
+    int mults[2] = {3, 3};
+    double distinct[2] = {0, 1};
+    Catia_Nurbs_Curve nurbs() const
+    {
+        Catia_Nurbs_Curve c;
+        c.poles = 3;
+        c.points = poles;
+        c.rational = 1;
+        c.weights = weights;
+        c.degree = 2;
+        c.knots = 2;
+        c.multiplicities = mults;
+        c.knot_values = distinct;
+        c.start = 0;
+        c.end = 1;
+        c.source = pcurve;
+        return c;
+    }
 };
 
 TEST_F(CurveRecords, ANurbsCurveIsOneRecordOfFiveSubrecords)
@@ -343,22 +365,8 @@ TEST_F(CurveRecords, ANurbsCurveIsOneRecordOfFiveSubrecords)
     open();
     catia_write_settings.display_settings.curve_type = 2;
     Quarter_Circle q;
-    const double poles[9] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
-    const double weights[3] = {1, std::sqrt(0.5), 1};
-    const int mults[2] = {3, 3};
-    const double knots[2] = {0, 1};
-    Catia_Nurbs_Curve c;
-    c.poles = 3;
-    c.points = poles;
-    c.rational = 1;
-    c.weights = weights;
-    c.degree = 2;
-    c.knots = 2;
-    c.multiplicities = mults;
-    c.knot_values = knots;
-    c.start = 0;
-    c.end = 1;
-    c.source = q.pcurve;
+    const Catia_Nurbs_Curve c = q.nurbs();
+    const double* poles = q.poles;
     const int32_t t5 = catia_output_model.t5_counter;
     int32_t element = 0;
     ASSERT_EQ(wr_nurbs_curve_records_catia(c, &element), 0);
@@ -372,8 +380,8 @@ TEST_F(CurveRecords, ANurbsCurveIsOneRecordOfFiveSubrecords)
     const int halfwords[8] = {1, 3, 2, 2, 3, 0, 1, 0};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(be16(r, subs[1].data + 2 * i), halfwords[i]) << i;
     size_t at = subs[1].data + 16;
-    for (double v : poles) {
-        EXPECT_EQ(be_double(r, at), v);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(be_double(r, at), poles[i]);
         at += 8;
     }
     EXPECT_EQ(be16(r, at), 3);
@@ -410,18 +418,8 @@ TEST_F(CurveRecords, ANurbsCurveOfNoSpanOrNoSourceIsNotWritten)
 {
     open();
     Quarter_Circle q;
-    const double poles[9] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
-    const int mults[2] = {3, 3};
-    const double knots[2] = {0, 1};
-    Catia_Nurbs_Curve c;
-    c.poles = 3;
-    c.points = poles;
-    c.degree = 2;
+    Catia_Nurbs_Curve c = q.nurbs();
     c.knots = 1;
-    c.multiplicities = mults;
-    c.knot_values = knots;
-    c.end = 1;
-    c.source = q.pcurve;
     const int32_t t3 = catia_output_model.t3_counter;
     int32_t element = 0;
     EXPECT_EQ(wr_nurbs_curve_records_catia(c, &element), 100) << "one knot: no span";
