@@ -12,6 +12,7 @@
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/slot_attributes.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 Catia_Colour_Table catia_colour_table;
 
@@ -88,7 +89,7 @@ void fill_default_table()
 
 bool debugging()
 {
-    return catia_write_settings.debug_level == COLOUR_DEBUG_LEVEL;
+    return debug_level == COLOUR_DEBUG_LEVEL;
 }
 
 void progress_line(const char* format, int index, double r, double g, double b)

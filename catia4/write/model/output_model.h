@@ -143,7 +143,7 @@ struct Catia_Output_Model {
     std::string temp_dir;
     std::string stream_paths[CATIA_STREAM_NAMES]; // empty until the stream is created
     FILE* streams[CATIA_STREAMS] = {};
-    bool mainframe = false; // the flavour of this model, from mvs_model at init
+    bool mainframe = false; // the flavour of this model, from mainframe_model ("mvs") at init
     Catia_Write_Environment environment;
 
     // ---- counters

@@ -11,6 +11,7 @@
 
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/write_settings.h"
+#include "runtime/settings.h"
 #include "runtime/byte_order.h"
 #include "runtime/files.h"
 
@@ -225,7 +226,7 @@ void forget_structure()
 bool flavour_differs()
 {
     const int k = state.kind;
-    if (catia_write_settings.mvs_model)
+    if (mainframe_model != 0)
         return k == START_PART_MODEL || k == START_PART_EXPORT || k == START_PART_SPOOL;
     return k == START_PART_MVS_MODEL || k == START_PART_MVS_EXPORT;
 }

@@ -13,6 +13,7 @@
 #include "catia4/write/model/record_image.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
+#include "runtime/settings.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 
@@ -129,7 +130,7 @@ const Sub_Option* sub_option_named(const Name& name)
 void read_sub_option(const unsigned char* r, int64_t e, const Areas& a, const Name& option, int row)
 {
     const Name name(r + e);
-    if (catia_write_settings.debug_level == VISU_TRACE_LEVEL)
+    if (debug_level == VISU_TRACE_LEVEL)
         print_screen_message("Std option %8s sub option %8s\n", option.text, name.text);
     const Sub_Option* s = sub_option_named(name);
     if (s == nullptr) {

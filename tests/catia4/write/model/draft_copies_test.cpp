@@ -5,6 +5,7 @@
 #include "catia4/write/model/writer_codes.h"
 #include "tests/catia4/write/model/start_part_test_support.h"
 
+#include "runtime/settings.h"
 namespace {
 
 using namespace catia4_write_test;
@@ -127,7 +128,7 @@ TEST_F(DraftCopies, DraftNamesLoseTrailingBlanksAndNulsInEitherFlavour)
         add_crafted_masters(s);
         s.ira[3] = s.add(0, 161, {{1, text_bytes(c.stored, c.flavour)}});
         s.ring({s.ira[3], s.ira[4]});
-        catia_write_settings.mvs_model = c.flavour == CATIA4_MAINFRAME;
+        mainframe_model = c.flavour == CATIA4_MAINFRAME;
         reopen(s);
         EXPECT_EQ(catia_output_model.draft_names, std::vector<std::string>({c.listed}));
     }

@@ -7,6 +7,7 @@
 #include "catia4/write/model/master_records.h"
 #include "tests/catia4/write/model/start_part_test_support.h"
 
+#include "runtime/settings.h"
 namespace {
 
 using namespace catia4_write_test;
@@ -16,7 +17,7 @@ protected:
     // Reads the crafted start part, then opens a model with it.
     void open_with(const Crafted_Start_Part& s)
     {
-        catia_write_settings.mvs_model = s.flavour == CATIA4_MAINFRAME;
+        mainframe_model = s.flavour == CATIA4_MAINFRAME;
         ASSERT_EQ(read_start_part(start_part_file(s.file()).c_str()), START_PART_OK);
         ASSERT_EQ(open_model(), 0);
     }
@@ -351,7 +352,7 @@ TEST_F(MasterCopies, AnEmptyModelAsItsOwnStartPartGivesTheSameFileButForItsDates
 {
     for (bool mvs : {false, true}) {
         SCOPED_TRACE(mvs);
-        catia_write_settings.mvs_model = mvs;
+        mainframe_model = mvs;
         const Bytes first = written_model("first.model");
         ASSERT_EQ(read_start_part((dir + "/first.model").c_str()), START_PART_OK);
         Bytes second = written_model("second.model");

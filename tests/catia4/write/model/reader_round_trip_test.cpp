@@ -35,7 +35,7 @@ protected:
 TEST_P(ReaderRoundTrip, TheReaderFindsTitleMastersCountersToleranceAndDisplayBytes)
 {
     const bool mvs = GetParam();
-    catia_write_settings.mvs_model = mvs;
+    mainframe_model = mvs ? 1 : 0;
     const double u = 25.4, d = 400.0;
     ASSERT_EQ(open_model(u, d), 0);
     // Two elements with their display bytes patched as the element writers do.
@@ -122,7 +122,7 @@ Read_Back read_back(const std::string& path)
 TEST_P(ReaderRoundTrip, ModelsWrittenWithAStartPartReadBackAsTheStartPartDoes)
 {
     const bool mvs = GetParam();
-    catia_write_settings.mvs_model = mvs;
+    mainframe_model = mvs;
     const std::string first = dir + "/first.model", second = dir + "/second.model";
     model_path = first;
     ASSERT_EQ(open_model(), 0);

@@ -5,6 +5,7 @@
 #include "catia4/write/model/writer_codes.h"
 #include "tests/catia4/write/model/start_part_test_support.h"
 
+#include "runtime/settings.h"
 namespace {
 
 using namespace catia4_write_test;
@@ -213,7 +214,7 @@ TEST_F(StandardsCopies, VisualisationOptionsFillTheirRowsFromTheirAreasInEitherF
     for (Catia4Flavour f : {CATIA4_WORKSTATION, CATIA4_MAINFRAME}) {
         SCOPED_TRACE(f);
         reset_catia_write_settings();
-        catia_write_settings.debug_level = 19;
+        debug_level = 19;
         progress_log.screen_on = 1;
         start_part_state.kind = f == CATIA4_MAINFRAME ? START_PART_MVS_MODEL : START_PART_MODEL;
         for (int r : {0, 1, 4, 5, 6, 7}) {

@@ -10,6 +10,7 @@
 
 #include "tests/catia4/write/model/start_part_test_support.h"
 
+#include "runtime/settings.h"
 namespace {
 
 using namespace catia4_write_test;
@@ -33,11 +34,11 @@ protected:
     std::vector<Seed> seeds()
     {
         std::vector<Seed> all;
-        catia_write_settings.mvs_model = false;
+        mainframe_model = false;
         const Bytes workstation = written_model("ws.model");
-        catia_write_settings.mvs_model = true;
+        mainframe_model = true;
         const Bytes mainframe = written_model("mvs.model");
-        catia_write_settings.mvs_model = false;
+        mainframe_model = false;
         all.push_back({"empty_workstation", {0, 0, 0, 0}, workstation, START_PART_MODEL});
         all.push_back({"empty_mainframe", {1, 0, 0, 0}, mainframe, START_PART_MVS_MODEL});
         all.push_back({"export", {32, 0, 0, 0}, export_file(workstation), START_PART_EXPORT});
@@ -100,7 +101,7 @@ TEST_F(StartPartFuzzSeeds, SeedsOpenAsStartPartsOfTheirPlansFlavour)
         }
         const std::string held = quillon_test::read_file(path);
         ASSERT_GT(held.size(), 4u) << "missing seed " << path;
-        catia_write_settings.mvs_model = (held[0] & 1) != 0;
+        mainframe_model = (held[0] & 1) != 0;
         ASSERT_EQ(read_start_part(start_part_file(Bytes(held.begin() + 4, held.end())).c_str()),
                   START_PART_OK);
         EXPECT_EQ(start_part_state.kind, s.kind);

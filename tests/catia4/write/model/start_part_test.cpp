@@ -5,6 +5,7 @@
 
 #include "tests/catia4/write/model/start_part_test_support.h"
 
+#include "runtime/settings.h"
 namespace {
 
 using namespace catia4_write_test;
@@ -70,7 +71,7 @@ TEST_F(StartPart, EveryWayOfFailingHasItsCodeAndOnlyAFlavourMismatchKeepsTheFile
     s.flavour = CATIA4_MAINFRAME;
     const std::string mainframe = start_part_file(s.file(), "mvs.model");
     for (bool mvs : {true, false}) {
-        catia_write_settings.mvs_model = mvs;
+        mainframe_model = mvs;
         EXPECT_EQ(read_start_part((mvs ? workstation : mainframe).c_str()),
                   START_PART_WRONG_FLAVOUR);
         EXPECT_TRUE(start_part_loaded()); // for the caller to close
@@ -95,7 +96,7 @@ TEST_F(StartPart, AnEmptyModelWrittenWithoutOneGivesItsKindMastersUnitAndDimensi
                           {false, 2.0, 300.0, START_PART_MODEL, CATIA_DIMENSION_PART_UNITS}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.u);
-        catia_write_settings.mvs_model = c.mvs;
+        mainframe_model = c.mvs;
         model_path = dir + "/written.model";
         ASSERT_EQ(open_model(c.u, c.d), 0);
         ASSERT_EQ(close_model(), 0);
@@ -178,7 +179,7 @@ TEST_F(StartPart, AModelInsideAnExportFileIsFoundAfterTheProjectHeadWhichIsCopie
     const Bytes head = export_head({Bytes(200, 7), Bytes(90, 8)});
     for (bool mvs : {false, true}) {
         SCOPED_TRACE(mvs);
-        catia_write_settings.mvs_model = mvs;
+        mainframe_model = mvs;
         Bytes file = head;
         const Bytes model = written_model();
         file.insert(file.end(), model.begin(), model.end());
@@ -196,7 +197,7 @@ TEST_F(StartPart, AModelInsideAnExportFileIsFoundAfterTheProjectHeadWhichIsCopie
         close_start_part();
     }
 
-    catia_write_settings.mvs_model = false;
+    mainframe_model = false;
     ASSERT_EQ(read_start_part(start_part_file(written_model()).c_str()), START_PART_OK);
     const std::string nothing = dir + "/nothing.bin";
     FILE* out = std::fopen(nothing.c_str(), "wb");
