@@ -24,6 +24,7 @@
 #include "catia4/write/model/temp_streams.h"
 #include "catia4/write/write_settings.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
@@ -36,12 +37,12 @@ void apply_plan(const uint8_t* p)
     reset_catia_write_settings();
     reset_colour_table_catia();
     Catia_Write_Settings& s = catia_write_settings;
-    s.mvs_model = (p[0] & 1) != 0;
+    mainframe_model = (p[0] & 1) != 0;
     s.drafting_mode = (p[0] >> 1) & 1;
     s.draw_symbols = (p[0] >> 2) & 3;
     s.override_colours = (p[0] & 16) != 0;
     if (p[0] & 32) s.catia_file_type = CATIA_FILE_EXPORT;
-    s.debug_level = (p[0] & 64) ? 19 : (p[0] & 128) ? 20 : 0;
+    debug_level = (p[0] & 64) ? 19 : (p[0] & 128) ? 20 : 0;
     s.dreva_options = (p[1] & 2) != 0;
     s.draw_nfigs = (p[1] & 4) != 0;
     if (p[1] & 1)
