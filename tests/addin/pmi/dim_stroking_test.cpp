@@ -180,13 +180,14 @@ TEST(StrokeDim2Entities, TheOptionWordsReachTheStroking)
     unsetenv("KW_FIT_MAX_TRIES");
     EXPECT_EQ(pmi_stroke_settings.fit_max_tries, 4);
     Stroke_Run run;
-    run.options.stroke_all = addin_options.view.stroke_all_pmi != 0;
+    run.options.stroke_all = pmi_stroke_settings.stroke_all != 0;
     GCO_Dimension2* d = linear();
     d->sub_type = DIM2_SUB_RENDERED;
     int id = run.add(d);
     run.stroke();
     EXPECT_NE(run.at(id), d);
     reset_addin_options();
+    reset_pmi_stroke_settings();
 }
 
 TEST(StrokeDim2Entities, GraphicsComeLeaderAndDimensionLinesFirstEachWithItsSymbols)
