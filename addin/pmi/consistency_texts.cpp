@@ -46,8 +46,9 @@ void fill_tolerance_entry(Dim_Check_Job& job)
     }
     E.tol_show = f->tolerance_show;
     if (E.tol_show == DRAFT_YES && E.tol_val == 0)
-        report_dim2(&job.count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_show=y, but no tol_values",
-                    id, d->dim_type);
+        report_dim2(&job.count,
+                    "GCO_ID=%d, dim2->dim_type = %d, tolerance_show=y, but no tol_values", id,
+                    d->dim_type);
     if (E.tol_show != DRAFT_YES && E.tol_show != DRAFT_NO) {
         report_dim2(&job.count, "GCO_ID=%d, dim2->dim_type = %d, tolerance_show '%d' invalid", id,
                     d->dim_type, E.tol_show);
@@ -83,8 +84,9 @@ void fill_text_entry(Dim_Check_Job& job, int t)
         E.characteristic = subtext_characteristic(job.id, job.d, t, 0);
         add_subtext_sums(job, t, 0);
         if (E.err_stxt != 0 && b->nstxt > 1)
-            report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->param errors - check "
-                                    "stxt[1...]",
+            report_dim2(&job.count,
+                        "GCO_ID=%d, dim2->text[%d]->stxt[0]->param errors - check "
+                        "stxt[1...]",
                         job.id, t);
         else
             for (int s = 1; s < b->nstxt; ++s) add_subtext_sums(job, t, s);
@@ -182,15 +184,16 @@ void check_subtext_agreement(Dim_Check_Job& job, int t, int reference_line, int 
         }
         if (s->nline < reference_line) {
             s->nline = reference_line;
-            report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline < previous",
-                        job.id, t, k);
+            report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline < previous", job.id,
+                        t, k);
         }
         if (s->origin_in_use != reference_use)
             report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->origin_in_use change",
                         job.id, t, k);
         if (s->params.colour != colour) {
-            report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->colour change from prev??",
-                        job.id, t, k);
+            report_dim2(&job.count,
+                        "GCO_ID=%d, dim2->text[%d]->stxt[%d]->colour change from prev??", job.id, t,
+                        k);
             s->params.colour = colour;
         }
     }
@@ -217,8 +220,9 @@ void check_line_agreement(Dim_Check_Job& job, int t)
         report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[]->nline inconsistent with nlines",
                     job.id, t);
     } else if (b->nstxt == 1 && first->nline > b->nlines) {
-        report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->nline inconsistent with nlines",
-                    job.id, t);
+        report_dim2(&job.count,
+                    "GCO_ID=%d, dim2->text[%d]->stxt[0]->nline inconsistent with nlines", job.id,
+                    t);
     }
     Dim2_Text_Param& E = job.tparam[t];
     E.origin[0] = b->origin.x, E.origin[1] = b->origin.y, E.origin[2] = b->origin.z;
@@ -299,8 +303,9 @@ void make_origins_relative(Dim_Check_Job& job, int t)
             continue;
         }
         if (k == 0 && several)
-            report_dim2(&job.count, "GCO_ID=%d, ABS ORIGIN, dim2->text[%d]->stxt[%d]->origin not "
-                                    "set?? ",
+            report_dim2(&job.count,
+                        "GCO_ID=%d, ABS ORIGIN, dim2->text[%d]->stxt[%d]->origin not "
+                        "set?? ",
                         job.id, t, k);
         if (several)
             print_debug_message(
@@ -338,9 +343,9 @@ void check_char_codes(Dim_Check_Job& job, int t)
 Gco_char_block2* tolerance_text_of(const Gco_char_block2* t0)
 {
     Gco_char_block2* b = create_dim2_text(GCO_MODE_EMPTY);
-    auto* list = b == nullptr ? nullptr
-                              : static_cast<GCO_Dim2_Subtext**>(
-                                    gco_calloc(1, sizeof(GCO_Dim2_Subtext*)));
+    auto* list = b == nullptr
+                     ? nullptr
+                     : static_cast<GCO_Dim2_Subtext**>(gco_calloc(1, sizeof(GCO_Dim2_Subtext*)));
     GCO_Dim2_Subtext* s = list == nullptr ? nullptr : copy_dim2_subtext(t0->stxt[0]);
     if (s == nullptr) {
         std::free(list);
@@ -397,8 +402,9 @@ void check_line_numbers(Dim_Check_Job& job)
         for (int k = 0; k < b->nstxt; ++k) {
             GCO_Dim2_Subtext* s = b->stxt[k];
             if (s->nline == 0) {
-                report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline = 0, changed to 1",
-                            job.id, t, k);
+                report_dim2(&job.count,
+                            "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline = 0, changed to 1", job.id,
+                            t, k);
                 s->nline = 1;
             }
             if (b->nlines < s->nline) {
@@ -452,8 +458,7 @@ void split_texts_at_newlines(Dim_Check_Job& job)
 {
     if (job.newlines == 0) return;
     for (int t = 0; t < job.d->ntext; ++t)
-        if (job.tparam[t].nl_char != 0)
-            split_subtexts_at_newlines(job.id, job.d, job.table(), t);
+        if (job.tparam[t].nl_char != 0) split_subtexts_at_newlines(job.id, job.d, job.table(), t);
 }
 
 void add_missing_tolerance_text(Dim_Check_Job& job)
@@ -468,8 +473,7 @@ void add_missing_tolerance_text(Dim_Check_Job& job)
     Gco_char_block2* b = tolerance_text_of(d->text[0]);
     if (b == nullptr || !append_text(d, b)) {
         free_dimension2_text(&b);
-        print_error_message("ERROR: Out of memory adding a tolerance text to dim2 id %d\n",
-                            job.id);
+        print_error_message("ERROR: Out of memory adding a tolerance text to dim2 id %d\n", job.id);
         return;
     }
     make_tolerance_text(d, job.table());

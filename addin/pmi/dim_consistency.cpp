@@ -20,9 +20,9 @@ bool dim_check_banner_written = false;
 
 namespace {
 
-constexpr double TURN_MIN = 0.001;    // smallest base angle the check turns away
-constexpr double EXTENT_ZERO = 1e-4;  // box sides shorter than this count as 0
-constexpr double BOX_SLACK = 0.001;   // low-side tolerance of an origin in the box
+constexpr double TURN_MIN = 0.001;   // smallest base angle the check turns away
+constexpr double EXTENT_ZERO = 1e-4; // box sides shorter than this count as 0
+constexpr double BOX_SLACK = 0.001;  // low-side tolerance of an origin in the box
 constexpr double QUARTER_TURN = 1.5707963267948966;
 constexpr int ROLE_KINDS[] = {DIM2_LINEAR, DIM2_RADIAL, DIM2_ANGULAR, DIM2_GDT};
 constexpr int CORNERS = 4;
@@ -118,7 +118,10 @@ double extents_angle()
     if (std::fabs(dx) < EXTENT_ZERO) dx = 0.0;
     if (std::fabs(dy) < EXTENT_ZERO) dy = 0.0;
     // A side with no length along x stands upright; a box of no size has no angle.
-    double angle = dx != 0.0 ? std::atan(dy / dx) : (dy > 0 ? QUARTER_TURN : dy < 0 ? -QUARTER_TURN : 0.0);
+    double angle = dx != 0.0 ? std::atan(dy / dx)
+                             : (dy > 0   ? QUARTER_TURN
+                                : dy < 0 ? -QUARTER_TURN
+                                         : 0.0);
     print_debug_message("INFO : base_angle_calc (abs) = %f (%f, %f)\n", angle, dx, dy);
     print_debug_message("INFO : base_angle_calc = %f\n", angle);
     return angle;
@@ -296,8 +299,9 @@ void merge_prefix_texts(Dim_Check_Job& job)
         GCO_Dim2_Subtext* s = job.first(job.prefix_texts[k]);
         if (s != nullptr) ok = set_subtext_chars(s, {ZID_CHAR_BLANK}) == 0;
     }
-    if (!ok) print_error_message("ERROR: Out of memory joining the prefix texts of dim2 id %d\n",
-                                 job.id);
+    if (!ok)
+        print_error_message("ERROR: Out of memory joining the prefix texts of dim2 id %d\n",
+                            job.id);
 }
 
 void check_value_text(Dim_Check_Job& job)

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr double LENGTH_MIN = 0.001;   // frame lengths compared above this
-constexpr double SPLIT_SIDES = 1e-4;   // a split circle of sides closer than this is round
-constexpr double SPLIT_SPACING = 1.6;  // line spacing of a split circle's two lines
-constexpr double SPLIT_RAISE = 1.8;    // heights per unit the text sits above the box corner
+constexpr double LENGTH_MIN = 0.001;  // frame lengths compared above this
+constexpr double SPLIT_SIDES = 1e-4;  // a split circle of sides closer than this is round
+constexpr double SPLIT_SPACING = 1.6; // line spacing of a split circle's two lines
+constexpr double SPLIT_RAISE = 1.8;   // heights per unit the text sits above the box corner
 constexpr double FULL_TURN = 6.283185307179586;
 constexpr double TURN_MIN = 0.001;
 constexpr double GAP_MIN = 0.001;
@@ -52,8 +52,17 @@ GCO_Text_Frame* subtext_frame(int type, const GCO_Dim2_Subtext* s)
 {
     auto* f = static_cast<GCO_Text_Frame*>(gco_calloc(1, sizeof(GCO_Text_Frame)));
     if (f == nullptr) return nullptr;
-    *f = GCO_Text_Frame{type, -1.0, -1.0, -1.0, s->params.colour, s->params.colour,
-                        LINE_FONT_SOLID, LINE_DENSITY_NORMAL, 0.0, 0, nullptr};
+    *f = GCO_Text_Frame{type,
+                        -1.0,
+                        -1.0,
+                        -1.0,
+                        s->params.colour,
+                        s->params.colour,
+                        LINE_FONT_SOLID,
+                        LINE_DENSITY_NORMAL,
+                        0.0,
+                        0,
+                        nullptr};
     return f;
 }
 
@@ -89,8 +98,10 @@ void note_frames_of_text(Dim_Check_Job& job, int t)
 void renumber_after_removal(GCO_Dimension2* d, int removed)
 {
     auto renumber = [removed](int32_t* index) {
-        if (*index == removed) *index = UNSET_GRAPHICS;
-        else if (*index > removed) --*index;
+        if (*index == removed)
+            *index = UNSET_GRAPHICS;
+        else if (*index > removed)
+            --*index;
     };
     for (int k = 0; k < d->nsymbols; ++k) {
         GCO_Dim2_Term_Symbol* s = d->term_symbols[k];
@@ -188,10 +199,11 @@ bool move_to_below_text(Dim_Check_Job& job, int t, int j, int ch)
     auto* list = b == nullptr ? nullptr
                               : static_cast<GCO_Dim2_Subtext**>(gco_calloc(
                                     static_cast<size_t>(moved), sizeof(GCO_Dim2_Subtext*)));
-    auto* texts = list == nullptr ? nullptr
-                                  : static_cast<Gco_char_block2**>(gco_realloc(
-                                        d->text, (static_cast<size_t>(d->ntext) + 1) *
-                                                     sizeof(Gco_char_block2*)));
+    auto* texts =
+        list == nullptr
+            ? nullptr
+            : static_cast<Gco_char_block2**>(gco_realloc(
+                  d->text, (static_cast<size_t>(d->ntext) + 1) * sizeof(Gco_char_block2*)));
     if (texts == nullptr) {
         std::free(list);
         free_dimension2_text(&b);
@@ -329,9 +341,10 @@ bool draw_frame(Dim_Check_Job& job, int t)
     bool drawn = true, split = false;
     switch (f->type) {
     case TEXT_FRAME_USE_GRAPHICS:
-        report_dim2(&job.count,
-                    "GCO_ID=%d, dim2->text[%d]->frame->type = Use Graphics, but frame->ngraphics==0",
-                    job.id, t);
+        report_dim2(
+            &job.count,
+            "GCO_ID=%d, dim2->text[%d]->frame->type = Use Graphics, but frame->ngraphics==0",
+            job.id, t);
         free_text_frame(&T->frame);
         break;
     case TEXT_FRAME_RECTANGULAR:
@@ -379,8 +392,8 @@ bool draw_frame(Dim_Check_Job& job, int t)
                     job.id, t, f->type);
     }
     if (!drawn)
-        print_error_message("ERROR: Out of memory drawing the frame of text[%d] of dim2 id %d\n",
-                            t, job.id);
+        print_error_message("ERROR: Out of memory drawing the frame of text[%d] of dim2 id %d\n", t,
+                            job.id);
     return split;
 }
 
@@ -390,7 +403,8 @@ void fit_leaders(Dim_Check_Job& job)
 {
     if (job.frames.leaders == 0) return;
     double box[8];
-    for (int c = 0; c < 4; ++c) box[2 * c] = S.dim_extents[c][0], box[2 * c + 1] = S.dim_extents[c][1];
+    for (int c = 0; c < 4; ++c)
+        box[2 * c] = S.dim_extents[c][0], box[2 * c + 1] = S.dim_extents[c][1];
     for (int k = 0; k < job.d->ngraphics; ++k) {
         const GCO_Dim2_Graphics* g = job.d->graphics[k];
         if (g->type == DIM2_ROLE_LEADER && g->sub_type == DIM2_GEOM_LINE)
@@ -404,9 +418,10 @@ bool add_second_line(Gco_char_block2* T)
 {
     GCO_Dim2_Subtext* s = T->stxt[0];
     GCO_Dim2_Subtext* copy = copy_dim2_subtext(s);
-    auto* grown = copy == nullptr ? nullptr
-                                  : static_cast<GCO_Dim2_Subtext**>(gco_realloc(
-                                        T->stxt, 2 * sizeof(GCO_Dim2_Subtext*)));
+    auto* grown =
+        copy == nullptr
+            ? nullptr
+            : static_cast<GCO_Dim2_Subtext**>(gco_realloc(T->stxt, 2 * sizeof(GCO_Dim2_Subtext*)));
     if (grown == nullptr) {
         free_dim2_subtext(&copy);
         return false;
@@ -445,8 +460,9 @@ void split_circle_text(Dim_Check_Job& job, int t)
     const Dim2_Text_Param& P = job.tparam[t];
     bool ok = true;
     if (T->nlines != 2)
-        report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->nlines (%d) should = 2 for split frame "
-                                "type",
+        report_dim2(&job.count,
+                    "GCO_ID=%d, dim2->text[%d]->nlines (%d) should = 2 for split frame "
+                    "type",
                     job.id, t, T->nlines);
     int n = T->nstxt;
     if (n == 1 && T->stxt[0]->nline != 1 && T->stxt[0]->nline != 2)
@@ -500,8 +516,9 @@ void drop_dimension_frames(Dim_Check_Job& job)
     GCO_Dimension2* d = job.d;
     int kind = d->dim_type;
     if (!S.framed || (kind != DIM2_LINEAR && kind != DIM2_RADIAL && kind != DIM2_ANGULAR)) return;
-    report_dim2(&job.count, "GCO_ID=%d, dim2->dim_type = %d, but has frame ref in text - check "
-                            "validity",
+    report_dim2(&job.count,
+                "GCO_ID=%d, dim2->dim_type = %d, but has frame ref in text - check "
+                "validity",
                 job.id, kind);
     for (int t = 0; t < d->ntext; ++t) {
         Gco_char_block2* T = d->text[t];

@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr double SPACING_CHANGE = 0.1;  // of the height: a smaller change is not reported
-constexpr double TOL_SCALE = 0.7;       // tolerance texts beside the value
-constexpr double TOL_LOW = 0.4;         // of the value height: the lower tolerance's top
-constexpr double TOL_HIGH = 0.6;        // the upper tolerance's base
-constexpr double PREFIX_NARROW = 0.9;   // width of a prefix character counted whole
+constexpr double SPACING_CHANGE = 0.1; // of the height: a smaller change is not reported
+constexpr double TOL_SCALE = 0.7;      // tolerance texts beside the value
+constexpr double TOL_LOW = 0.4;        // of the value height: the lower tolerance's top
+constexpr double TOL_HIGH = 0.6;       // the upper tolerance's base
+constexpr double PREFIX_NARROW = 0.9;  // width of a prefix character counted whole
 constexpr double TOL_WIDTH_UNSET = 1e-4;
-constexpr double CORNER_FAR = 1.1;      // character widths from the box corner
+constexpr double CORNER_FAR = 1.1; // character widths from the box corner
 constexpr double SAME_PLACE = 1e-5;
-constexpr double OVERLAP_SCALE = 0.75;  // a tolerance text moved off the value
+constexpr double OVERLAP_SCALE = 0.75; // a tolerance text moved off the value
 constexpr double OVERLAP_SMALLER = 0.8;
 constexpr double OVERLAP_RAISE = 1.2;
 constexpr double OVERLAP_SHIFT = 0.2;
@@ -88,7 +88,8 @@ void add_prefix_width(Dim_Check_Job& job, const Dim2_Text_Param& P)
     double term = P.width * PREFIX_NARROW;
     if (c > a) {
         long r = a > 0 ? c / a : c;
-        if (pmi_stroke_settings.prefix_factor_set) job.prefix_factor = pmi_stroke_settings.prefix_factor;
+        if (pmi_stroke_settings.prefix_factor_set)
+            job.prefix_factor = pmi_stroke_settings.prefix_factor;
         job.prefix_factor = square_times(job.prefix_factor, r);
         term = P.width * P.inter_char_spacing * job.prefix_factor;
     }
@@ -230,8 +231,9 @@ void fit_text_height_to_extents(Dim_Check_Job& job)
     if (s == nullptr) return;
     double h = s->params.height, ls = s->params.line_spacing;
     if (!((ls - 1) * h > std::fabs(S.ext_height - h))) return;
-    report_dim2(&job.count, "GCO_ID=%d, - dim->text[%d] height (%f) close to dim_extents height (%f)",
-                job.id, k, h, S.ext_height);
+    report_dim2(&job.count,
+                "GCO_ID=%d, - dim->text[%d] height (%f) close to dim_extents height (%f)", job.id,
+                k, h, S.ext_height);
     // A box of no height gives no spacing to take.
     if (S.ext_height > 0.0)
         s->params.line_spacing = S.ext_height >= h ? S.ext_height / h : h / S.ext_height;
@@ -281,8 +283,9 @@ void place_roughness_texts(Dim_Check_Job& job)
         if (t != 0 || b->nstxt != ROUGHNESS_SLOTS) continue;
         s->origin.x += (s->string->nchars - 1) * job.tparam[0].width;
         b->origin.x = s->origin.x;
-        report_dim2(&job.count, "GCO_ID=%d (Roughness), dim2->text[%d]->origin.x (%f) shifted to (%f)",
-                    job.id, 0, S.box_min[0], s->origin.x);
+        report_dim2(&job.count,
+                    "GCO_ID=%d (Roughness), dim2->text[%d]->origin.x (%f) shifted to (%f)", job.id,
+                    0, S.box_min[0], s->origin.x);
         return;
     }
 }

@@ -126,8 +126,7 @@ GCO_Dimension2* split_copy(GCO_Dimension2* old, const std::vector<Group>& groups
     free_dimension2_text(&d->text[0]);
     std::free(d->text);
     d->ntext = 0;
-    d->text = static_cast<Gco_char_block2**>(
-        gco_calloc(groups.size(), sizeof(Gco_char_block2*)));
+    d->text = static_cast<Gco_char_block2**>(gco_calloc(groups.size(), sizeof(Gco_char_block2*)));
     for (size_t k = 0; d->text != nullptr && k < groups.size(); ++k) {
         const Group& g = groups[k];
         print_debug_message("     : Text %d from stxt %d to %d\n", static_cast<int>(k), g.first,

@@ -141,7 +141,8 @@ struct Step_Job : Check_Model {
     {
         Dim_Check_State& S = dim_check_state;
         const double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-        for (int c = 0; c < 4; ++c) S.dim_extents[c][0] = corners[c][0], S.dim_extents[c][1] = corners[c][1];
+        for (int c = 0; c < 4; ++c)
+            S.dim_extents[c][0] = corners[c][0], S.dim_extents[c][1] = corners[c][1];
         S.dim_ext_found = 1;
         S.box_min[0] = x0, S.box_min[1] = y0, S.box_max[0] = x1, S.box_max[1] = y1;
         S.ext_width = x1 - x0;

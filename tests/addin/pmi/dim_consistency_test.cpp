@@ -266,7 +266,8 @@ TEST(DimConsistency, NegativeCodesWrapAndLineBreaksSplitTheSubtext)
     EXPECT_EQ(chars_of(r->stxt[0]), (std::vector<int>{'A', 200}));
     EXPECT_EQ(chars_of(r->stxt[1]), (std::vector<int>{'B'}));
     EXPECT_EQ(lines_of(r), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(has(out, "<ERR-DIM2> : GCO_ID=0, dim2->text[0]->stxt[0]->string->gco_chars[1] < 0\n"));
+    EXPECT_TRUE(
+        has(out, "<ERR-DIM2> : GCO_ID=0, dim2->text[0]->stxt[0]->string->gco_chars[1] < 0\n"));
 }
 
 TEST(DimConsistency, AShownToleranceWithoutItsTextGetsOne)

@@ -283,7 +283,8 @@ TEST(FrameNormalisation, ASplitCircleOfUnequalSidesTakesItsSizeFromTheGraphics)
 TEST(FrameNormalisation, AControlFrameTextOfTwoLinesSplitsOffItsSecondCharacteristic)
 {
     Step_Job j(DIM2_GDT);
-    Gco_char_block2* b = framed_text(j.d, TEXT_FRAME_RECTANGULAR, {{151, 'a'}, {152, 'b', 'c'}}, 2, 3);
+    Gco_char_block2* b =
+        framed_text(j.d, TEXT_FRAME_RECTANGULAR, {{151, 'a'}, {152, 'b', 'c'}}, 2, 3);
     j.table();
     j.job.tparam[0].characteristic = 151;
     j.job.tparam[0].text_frame = 1;

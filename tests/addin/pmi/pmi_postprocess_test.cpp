@@ -145,7 +145,8 @@ TEST(PostprocessPmi, RenderedAndInvalidatedDimensionsAreNotPreprocessed)
         r.at(id)->sub_type = c.sub_type;
         progress_log.debug_on = 1;
         int total = -1;
-        std::string out = r.capture.written([&] { total = preprocess_dim2_entities(&r.model.block); });
+        std::string out =
+            r.capture.written([&] { total = preprocess_dim2_entities(&r.model.block); });
         EXPECT_EQ(has(out, "\nINFO : Preprocessing dim2 id 0\n"), c.preprocessed) << c.name;
         EXPECT_EQ(total, c.preprocessed ? 1 : 0) << c.name;
         EXPECT_EQ(r.at(id)->text[0]->nlines, c.preprocessed ? 1 : 0) << c.name;
@@ -266,8 +267,8 @@ TEST(PostprocessPmi, EachOptionWordReachesTheSettingThePassesRead)
         {{"stroke_debug", "no_stroke_debug"}, 0, 0, 0, 0},
         {{"stroke_debug", "STROKE_DEBUG_OFF"}, 0, 0, 0, 0},
     };
-    for (addin_test::Parser parser : {parse_nx_to_gco_options, parse_nx_to_cadds_options,
-                                      parse_nx_to_catia5_options}) {
+    for (addin_test::Parser parser :
+         {parse_nx_to_gco_options, parse_nx_to_cadds_options, parse_nx_to_catia5_options}) {
         for (const Case& c : cases) {
             std::string words;
             for (const std::string& w : c.words) words += w + " ";

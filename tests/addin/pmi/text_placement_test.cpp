@@ -177,8 +177,10 @@ TEST(TextPlacement, AnOverlappingTextMovesByItsKind)
         int kind;
         bool framed;
         double dx, dy;
-    } cases[] = {{TEXT_KIND_ABOVE, true, 0, 4},      {TEXT_KIND_ABOVE, false, 0, 3},
-                 {TEXT_KIND_SUFFIX, false, 3.9, 0},  {TEXT_KIND_SIMPLE, false, 0, -3},
+    } cases[] = {{TEXT_KIND_ABOVE, true, 0, 4},
+                 {TEXT_KIND_ABOVE, false, 0, 3},
+                 {TEXT_KIND_SUFFIX, false, 3.9, 0},
+                 {TEXT_KIND_SIMPLE, false, 0, -3},
                  {TEXT_KIND_BELOW, false, 0, -3}};
     for (const Case& c : cases) {
         Step_Job j(DIM2_LINEAR);

@@ -16,7 +16,7 @@ TEST(ResetTextLineFlags, UpperAndLowerSubtextsBecomeRelativeTheLowerOneLineDown)
 {
     struct Case {
         int nlines;
-        std::vector<std::pair<int, int>> in;  // origin_in_use, nline
+        std::vector<std::pair<int, int>> in; // origin_in_use, nline
         std::vector<std::pair<int, int>> out;
         int nlines_after;
     } cases[] = {
