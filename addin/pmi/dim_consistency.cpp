@@ -40,20 +40,23 @@ void write_banner()
     print_info_message("\n");
 }
 
-// A record from a file may hold empty entries in its lists: the steps read every entry, so such
-// a record is refused whole.
-bool lists_complete(const GCO_Dimension2* d)
+// A record from a file may hold empty entries in its lists, or line numbers no text has: the
+// steps read every entry and count lines, so such a record is refused whole.
+bool record_is_sound(const GCO_Dimension2* d)
 {
     if (d->text == nullptr || (d->ngraphics > 0 && d->graphics == nullptr) ||
         (d->nsymbols > 0 && d->term_symbols == nullptr))
         return false;
     for (int t = 0; t < d->ntext; ++t) {
         const Gco_char_block2* b = d->text[t];
-        if (b == nullptr || b->nstxt < 0 || (b->nstxt > 0 && b->stxt == nullptr)) return false;
+        if (b == nullptr || b->nstxt < 0 || (b->nstxt > 0 && b->stxt == nullptr) ||
+            !dim2_line_in_range(b->nlines))
+            return false;
         for (int k = 0; k < b->nstxt; ++k) {
             const GCO_Dim2_Subtext* s = b->stxt[k];
             if (s == nullptr || s->string == nullptr ||
-                (s->string->nchars > 0 && s->string->gco_chars == nullptr))
+                (s->string->nchars > 0 && s->string->gco_chars == nullptr) ||
+                !dim2_line_in_range(s->nline))
                 return false;
         }
     }
@@ -433,8 +436,8 @@ int check_dim2_consistency(GCO_Data* slots, int id)
         free_dimension2(&job.d);
         return 0;
     }
-    if (!lists_complete(job.d)) {
-        print_error_message("ERROR: dim2 id %d has empty text, graphics or symbol entries - not "
+    if (!record_is_sound(job.d)) {
+        print_error_message("ERROR: dim2 id %d has empty entries or lines out of range - not "
                             "checked\n",
                             id);
         free_dimension2(&job.d);

@@ -56,6 +56,15 @@ enum Dim2_Tolerance_Type {
     TOL_TYPE_LAST = 15,
 };
 
+// More lines than any annotation text holds: a line number beyond it (or below 0) marks a
+// damaged record, which the preprocessing leaves as it is.
+constexpr int DIM2_LINE_LIMIT = 1 << 20;
+
+inline bool dim2_line_in_range(int line)
+{
+    return line >= 0 && line <= DIM2_LINE_LIMIT;
+}
+
 // Line density of frame lines.
 constexpr int LINE_DENSITY_THIN = 3;
 constexpr double LINE_WIDTH_UNSET = -1.0;

@@ -29,8 +29,9 @@ bool is_splittable(const Gco_char_block2* b)
 {
     if (b == nullptr || b->stxt == nullptr || b->nstxt <= 1 || b->nlines <= 1) return false;
     bool framed = false, plain = false;
+    if (!dim2_line_in_range(b->nlines)) return false;
     for (int k = 0; k < b->nstxt; ++k) {
-        if (b->stxt[k] == nullptr) return false;
+        if (b->stxt[k] == nullptr || !dim2_line_in_range(b->stxt[k]->nline)) return false;
         int c = subtext_frame_class(b->stxt[k]);
         (c == CLASS_PLAIN ? plain : framed) = true;
     }

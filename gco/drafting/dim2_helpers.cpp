@@ -1,5 +1,7 @@
 #include "gco/drafting/dim2_helpers.h"
 
+#include <cstdint>
+
 #include "gco/store/drafting_records.h"
 #include "gco/store/entity_types.h"
 #include "gco/store/gco_block.h"
@@ -13,7 +15,8 @@ void reset_subtext_line(Gco_char_block2* b, GCO_Dim2_Subtext* s)
         s->origin_in_use = DIM2_ORIGIN_RELATIVE;
     } else if (s->origin_in_use == DIM2_ORIGIN_LOWER) {
         s->origin_in_use = DIM2_ORIGIN_RELATIVE;
-        ++s->nline;
+        // A damaged line number at the top of the range stays where it is.
+        if (s->nline < INT32_MAX) ++s->nline;
         if (b->nlines < s->nline) b->nlines = s->nline;
     }
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/pmi/dim_extents.h"
@@ -302,17 +305,192 @@ TEST(DimConsistency, AShownToleranceWithoutItsTextGetsOne)
     EXPECT_EQ(subtext_chars(tol->stxt[0]), (std::vector<int>{TOL_CHAR_PLUS_MINUS, '0', '.', '5'}));
 }
 
-TEST(DimConsistency, ARecordWithEmptyListEntriesIsRefusedUnchanged)
+TEST(DimConsistency, ADamagedRecordIsRefusedUnchanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Gco_char_block2*)> damage, mend;
+    } cases[] = {
+        {"empty sub-text entry", [](Gco_char_block2* b) { std::swap(b->stxt[0], b->stxt[1]); },
+         [](Gco_char_block2* b) { std::swap(b->stxt[0], b->stxt[1]); }},
+        {"negative line", [](Gco_char_block2* b) { b->stxt[0]->nline = -1; }, nullptr},
+        {"line past the limit", [](Gco_char_block2* b) { b->nlines = DIM2_LINE_LIMIT + 1; },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        Check_Model m;
+        Gco_char_block2* b = clean_text(m.d, {'A'});
+        // A second slot of the list, empty, for the first case to swap in.
+        b->stxt = static_cast<GCO_Dim2_Subtext**>(std::realloc(b->stxt, 2 * sizeof(void*)));
+        b->stxt[1] = nullptr;
+        c.damage(b);
+        int mods = -1;
+        std::string out = m.check(&mods);
+        EXPECT_EQ(mods, 0) << c.name;
+        EXPECT_EQ(m.record(), m.d) << c.name;
+        EXPECT_TRUE(has(out, "ERROR: dim2 id 0 has empty entries or lines out of range - not "
+                             "checked\n"))
+            << c.name;
+        if (c.mend) c.mend(b);
+    }
+}
+
+TEST(DimConsistency, AbsoluteOriginsOutsideTheBoxMoveToItsCorner)
+{
+    // Box (10, 10) - (30, 20); text 1's first sub-text lies left of it, text 0's just inside
+    // the low side's tolerance.
+    Check_Model m;
+    Gco_char_block2* inside = clean_text(m.d, {'A'}, TEXT_KIND_SIMPLE, 12, 12);
+    inside->stxt[0]->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
+    inside->stxt[0]->origin = {10 - 0.0005, 15};
+    Gco_char_block2* outside = clean_text(m.d, {'B'}, TEXT_KIND_SIMPLE, 12, 16);
+    outside->stxt[0]->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
+    outside->stxt[0]->origin = {5, 15};
+    m.extents(10, 10, 30, 20);
+    std::string out = m.check();
+    EXPECT_TRUE(has(out, "GCO_ID=0, dim2->text[1]->stxt[0]->origin.xy outside dim_extents\n"));
+    EXPECT_FALSE(has(out, "dim2->text[0]->stxt[0]->origin.xy outside dim_extents"));
+    // The text takes the corner (the sub-text is then made relative to it).
+    EXPECT_DOUBLE_EQ(m.record()->text[1]->origin.x, 10.0);
+    EXPECT_DOUBLE_EQ(m.record()->text[1]->origin.y, 10.0);
+}
+
+TEST(DimConsistency, ALoneTextGoesToTheBoxCornerUnlessARoughnessSymbol)
+{
+    // The note's sub-text becomes absolute at (0, 0), then relative to its text at the corner
+    // (reported); the roughness symbol's sub-text only moves to (0, 0), which no report carries,
+    // so its record stays as it was.
+    for (int kind : {static_cast<int>(DIM2_TEXT), DIM2_KIND_ROUGHNESS}) {
+        Check_Model m(kind);
+        clean_text(m.d, {'A'}, TEXT_KIND_SIMPLE, 3, 4)->stxt[0]->origin = {1, 1};
+        m.extents(10, 10, 30, 20);
+        int mods = 0;
+        std::string out = m.check(&mods);
+        const Gco_char_block2* t = m.record()->text[0];
+        if (kind == DIM2_KIND_ROUGHNESS) {
+            EXPECT_EQ(mods, 0);
+            EXPECT_EQ(m.record(), m.d);
+            EXPECT_DOUBLE_EQ(t->stxt[0]->origin.x, 1.0);
+            continue;
+        }
+        EXPECT_EQ(out.substr(out.find("<ERR")),
+                  "<ERR-DIM2> : GCO_ID=0, dim2->text[0]->stxt[0]->origin_in_use changed to REL\n" +
+                      out.substr(out.find("INFO : Text param")));
+        EXPECT_DOUBLE_EQ(t->origin.x, 10.0);
+        EXPECT_DOUBLE_EQ(t->stxt[0]->origin.x, 0.0);
+        EXPECT_EQ(t->stxt[0]->origin_in_use, DIM2_ORIGIN_RELATIVE);
+    }
+}
+
+TEST(DimConsistency, AnUprightBoxTurnsAQuarter)
+{
+    Check_Model m(DIM2_KIND_ROUGHNESS);
+    clean_text(m.d, {'A'});
+    const double e[8] = {0, 0, 0, 10, -5, 0, -5, 10};
+    ASSERT_EQ(set_dim_extents_attribute(m.model.slots(), m.id, e), 0);
+    std::string out = m.check();
+    EXPECT_TRUE(has(out, "INFO : base_angle_calc = 1.570796\n")) << out;
+    std::vector<double> rot = attribute_values(m.model.slot(m.id), DIM_EXTENTS_ROT_CODE);
+    ASSERT_EQ(rot.size(), 9u);
+    EXPECT_NEAR(rot[8], -M_PI / 2, 1e-12);
+    EXPECT_NEAR(rot[2], 10.0, 1e-9); // corner 2 on the x axis
+}
+
+TEST(DimConsistency, TerminationSymbolsAreAddedAttachedOrTurnedIn)
+{
+    struct Case {
+        const char* name;
+        int dim_type;
+        int role;
+        int symbols; // with an unset position, in
+        const char* report;
+        int nsymbols_after;
+    } cases[] = {
+        {"lines without arrows", DIM2_LINEAR, DIM2_ROLE_DIMENSION, 0,
+         "GCO_ID=0, dim2 has leader/dim_lines, but no symbols (arrows)", 2},
+        {"arrows no line lists", DIM2_TEXT, DIM2_ROLE_LEADER, 1,
+         "GCO_ID=0, dim2->term_symbols[0].origin is not set", 1},
+        {"an out arrow of a note", DIM2_TEXT, DIM2_ROLE_EXTENSION, 1,
+         "GCO_ID=0, dim2->term_symbols[0].symbol_in for (non-dim) changed to IN", 1},
+    };
+    for (const Case& c : cases) {
+        Check_Model m(c.dim_type);
+        clean_text(m.d, {'5'}, TEXT_KIND_VALUE, 3, 3);
+        add_graphics(m.d, line_of(0, 0, 10, 0, c.role));
+        for (int k = 0; k < c.symbols; ++k)
+            add_symbol(m.d, TERM_ARROW, TERM_FILLED, 0, 0)->symbol_in = 1;
+        std::string out = m.check();
+        EXPECT_TRUE(has(out, c.report)) << c.name << "\n" << out;
+        EXPECT_EQ(m.record()->nsymbols, c.nsymbols_after) << c.name;
+        for (int k = 0; k < m.record()->nsymbols && c.dim_type == DIM2_TEXT; ++k)
+            EXPECT_EQ(m.record()->term_symbols[k]->symbol_in, 0) << c.name;
+    }
+}
+
+TEST(DimConsistency, LineNumbersAgreeWithTheTextsLines)
 {
     Check_Model m;
-    Gco_char_block2* b = clean_text(m.d, {'A'});
-    GCO_Dim2_Subtext* kept = b->stxt[0];
-    b->stxt[0] = nullptr;
-    int mods = -1;
+    Gco_char_block2* b = clean_block(m.d, TEXT_KIND_SIMPLE, 2, 2);
+    b->nlines = 1;
+    clean_subtext(b, {'a'}, 0);
+    clean_subtext(b, {'b'}, 2);
+    std::string out = m.check();
+    EXPECT_TRUE(has(out, "GCO_ID=0, dim2->text[0]->stxt[0]->nline = 0, changed to 1\n"));
+    EXPECT_TRUE(has(out, "GCO_ID=0, dim2->text[0]->stxt[1]->nline (2) inconsistent with nlines "
+                         "(1)\n"));
+    EXPECT_EQ(lines_of(m.record()->text[0]), (std::vector<int>{1, 2}));
+    EXPECT_EQ(m.record()->text[0]->nlines, 2);
+}
+
+TEST(DimConsistency, APrefixOfMoreLinesThanTheValueIsReported)
+{
+    Check_Model m(DIM2_LINEAR);
+    clean_text(m.d, {'5'}, TEXT_KIND_VALUE, 3, 3);
+    Gco_char_block2* prefix = clean_text(m.d, {'R'}, TEXT_KIND_PREFIX, 1, 3);
+    prefix->nlines = 3;
+    clean_text(m.d, {'s'}, TEXT_KIND_SUFFIX, 6, 3)->nlines = 2;
+    std::string out = m.check();
+    EXPECT_TRUE(has(out, "GCO_ID=0, prefix/suffix text has nlines(3 2) > value(1) text - check "
+                         "extents\n"));
+    EXPECT_EQ(dim_check_state.extra_lines, 2);
+    EXPECT_TRUE(has(out, "GCO_ID=0, tot_lines mis-match (1 3) - check extents\n"));
+}
+
+TEST(DimConsistency, GraphicsTakeTheTextColourReportedOnce)
+{
+    Check_Model m;
+    clean_text(m.d, {'A'}, TEXT_KIND_SIMPLE, 2, 2)->stxt[0]->params.colour = 0xff0000;
+    for (int k = 0; k < 3; ++k) add_graphics(m.d, line_of(0, k, 5, k, DIM2_ROLE_EXTENSION));
+    m.d->graphics[1]->colour = 0xff0000;
+    int mods = 0;
     std::string out = m.check(&mods);
-    EXPECT_EQ(mods, 0);
-    EXPECT_EQ(m.record(), m.d);
-    EXPECT_TRUE(has(out, "ERROR: dim2 id 0 has empty text, graphics or symbol entries - not "
-                         "checked\n"));
-    b->stxt[0] = kept;
+    EXPECT_EQ(mods, 1);
+    EXPECT_TRUE(has(out, "GCO_ID=0, dim2->graphics->colour (0) different from text colour "
+                         "(16711680) ??\n"));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(m.record()->graphics[k]->colour, 0xff0000);
+}
+
+TEST(DimConsistency, ALeaderIntoAFramedTextEndsAtTheFrame)
+{
+    // A note framed in the box (0, 0) - (20, 10); its leader carries the arrow at (-10, 5).
+    // Drawing the frame and clipping the leader are no reports: the text's missing line count
+    // is, so the working copy is kept.
+    Check_Model m;
+    Gco_char_block2* b = clean_text(m.d, {'A'}, TEXT_KIND_SIMPLE, 2, 2);
+    b->nlines = 0;
+    b->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
+    b->frame->type = TEXT_FRAME_RECTANGULAR;
+    GCO_Dim2_Graphics* leader = line_of(-10, 5, 5, 5, DIM2_ROLE_LEADER);
+    leader->nsymbols = 1;
+    leader->term_symbols = quillon_test::int_array({0});
+    add_graphics(m.d, leader);
+    add_symbol(m.d, TERM_ARROW, TERM_FILLED, -10, 5)->location = TERM_AT_START;
+    m.extents(0, 0, 20, 10);
+    std::string out = m.check();
+    GCO_Dimension2* r = m.record();
+    ASSERT_EQ(r->ngraphics, 5) << out;
+    const Dim2_Line& l = r->graphics[0]->dim_graphics.dim_line;
+    EXPECT_NEAR(l.end.x, 0.0, 1e-9);
+    EXPECT_NEAR(l.end.y, 5.0, 1e-9);
+    EXPECT_DOUBLE_EQ(l.start.x, -10.0);
 }

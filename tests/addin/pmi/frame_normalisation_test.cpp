@@ -504,3 +504,76 @@ TEST(FrameNormalisation, FramedTextsAreLoweredByTheGapExceptByteStrings)
     EXPECT_DOUBLE_EQ(j.job.tparam[0].origin[1], 4.0);
     EXPECT_DOUBLE_EQ(j.d->text[1]->origin.y, 5.0);
 }
+
+TEST(FrameNormalisation, CompositeFrameExtentsCountTheFirstLine)
+{
+    // The second framed text: line 1 holds "AB" and "C" (3 characters, 2 sub-texts), 4 heights.
+    Step_Job j;
+    clean_text(j.d, {'X'}, TEXT_KIND_SIMPLE, 1, 2);
+    Gco_char_block2* b = framed_text(j.d, TEXT_FRAME_COMPOSITE, {{'A', 'B'}, {'D'}}, 5, 6);
+    free_text_frame(&b->frame);
+    GCO_Dim2_Subtext* c = clean_subtext(b, {'C'}, 1);
+    std::swap(b->stxt[1], b->stxt[2]);
+    (void)c;
+    j.table();
+    j.box(0, 0, 20, 10);
+    S.framed = 1;
+    j.job.frames.last_fcf_type = TEXT_FRAME_COMPOSITE;
+    add_framed_text(&S, 0);
+    add_framed_text(&S, 1);
+    j.step(add_frame_extents);
+    const GCO_Attribute& r = j.model.slot(j.id).attributes->rows[0];
+    ASSERT_EQ(r.nvalues, 12);
+    EXPECT_DOUBLE_EQ(r.values[9].d, 3 * 1.5 * 1.3 + 5 + 2 * 1.5);
+    EXPECT_DOUBLE_EQ(r.values[10].d, 4 * 2.0 + 6);
+}
+
+TEST(FrameNormalisation, FrameExtentsNeedAnUnframedSlotOfSeveralTextsAndNoOtherShape)
+{
+    struct Case {
+        const char* name;
+        bool frame_ext, true_dim;
+        int ntext, last_type;
+    } cases[] = {{"frame extents already", true, false, 2, 0},
+                 {"true dimension", false, true, 2, 0},
+                 {"one text", false, false, 1, 0},
+                 {"last control frame circle", false, false, 2, TEXT_FRAME_CIRCLE}};
+    for (const Case& c : cases) {
+        Step_Job j;
+        for (int t = 0; t < c.ntext; ++t) clean_text(j.d, {'A'}, TEXT_KIND_SIMPLE, t, t);
+        j.table();
+        j.box(0, 0, 20, 10);
+        S.framed = 1;
+        S.frame_ext_found = c.frame_ext;
+        S.true_dim = c.true_dim;
+        j.job.frames.last_fcf_type = c.last_type;
+        add_framed_text(&S, 0);
+        std::string out = j.step(add_frame_extents);
+        EXPECT_EQ(j.model.slot(j.id).attributes, nullptr) << c.name;
+        // A true dimension's points are traced but not kept.
+        EXPECT_EQ(has(out, "INFO : Adding frame extent attrs"), c.true_dim) << c.name;
+    }
+}
+
+TEST(FrameNormalisation, SplitCirclesOfOtherShapesAreReported)
+{
+    struct Case {
+        std::vector<std::vector<int32_t>> lines;
+        int first_line;
+        const char* report;
+    } cases[] = {
+        {{{'A'}}, 5, "dim2->text[0]->stxt[0]->nline (5) invalid"},
+        {{{'A'}, {'B'}, {'C'}}, 1, "dim2->text[0]->nstxt (3) with split frame type"},
+    };
+    for (const Case& c : cases) {
+        Step_Job j;
+        Gco_char_block2* b = framed_text(j.d, TEXT_FRAME_SPLIT_CIRCLE, c.lines);
+        b->stxt[0]->nline = c.first_line;
+        j.table();
+        j.box(0, 0, 6, 6);
+        std::string out = j.step(normalise_text_frames);
+        EXPECT_TRUE(has(out, c.report)) << out;
+        EXPECT_EQ(b->nstxt, static_cast<int>(c.lines.size()));
+        for (int k = 0; k < b->nstxt; ++k) EXPECT_DOUBLE_EQ(b->stxt[k]->params.line_spacing, 1.6);
+    }
+}

@@ -341,3 +341,23 @@ TEST(TextPlacement, ALoneMultiLineTextShrinksToTheBoxHeight)
     EXPECT_EQ(S.classified, 3);
     EXPECT_EQ(S.value_text, 0);
 }
+
+TEST(TextPlacement, AFramedTextRaisesTheAboveTextByItsLines)
+{
+    // The first framed text has two lines: the above text sits 4 heights over the value.
+    for (int lines : {1, 2, 3}) {
+        Step_Job j(DIM2_LINEAR);
+        clean_text(j.d, {'1'}, TEXT_KIND_VALUE);
+        clean_text(j.d, {'a'}, TEXT_KIND_ABOVE);
+        clean_text(j.d, {'n'}, TEXT_KIND_SIMPLE, 40, 40)->nlines = lines;
+        j.table();
+        j.job.tparam[2].text_frame = 1;
+        j.box(0, 0, 50, 20);
+        S.value_text = 0;
+        S.classified = 2;
+        j.step(place_texts_around_value);
+        double factor = lines == 1 ? 2.0 : lines == 2 ? 4.0 : 1.0;
+        EXPECT_DOUBLE_EQ(j.d->text[1]->origin.y, factor * 2 + 1 + 1) << lines;
+        EXPECT_EQ(S.framed, 1);
+    }
+}

@@ -138,6 +138,7 @@ TEST(SplitDim2Texts, TextsThatDoNotQualifyPassUnchanged)
         {"none framed", {{1, -2}, {2, TEXT_FRAME_CIRCLE}}, 1},
         {"one sub-text", {{2, TEXT_FRAME_RECTANGULAR}}, 1},
         {"two texts", {{1, TEXT_FRAME_RECTANGULAR}, {2, -2}}, 2},
+        {"line past the limit", {{1, TEXT_FRAME_RECTANGULAR}, {DIM2_LINE_LIMIT + 1, -2}}, 1},
     };
     for (const Case& c : cases) {
         Check_Model m;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "tests/support/drafting_fixtures.h"
@@ -23,6 +24,8 @@ TEST(ResetTextLineFlags, UpperAndLowerSubtextsBecomeRelativeTheLowerOneLineDown)
         {2, {{0, 1}, {2, 1}, {3, 2}}, {{0, 1}, {0, 1}, {0, 3}}, 3},
         {5, {{3, 1}}, {{0, 2}}, 5},
         {1, {{1, 1}, {3, 1}}, {{1, 1}, {0, 2}}, 2},
+        // A line number at the top of the range stays.
+        {1, {{3, INT32_MAX}}, {{0, INT32_MAX}}, INT32_MAX},
         // A text without lines is left alone.
         {0, {{2, 1}, {3, 1}}, {{2, 1}, {3, 1}}, 0},
     };
