@@ -114,9 +114,9 @@ void BM_PreprocessDim2(benchmark::State& state)
         free_gco_block(&block);
         state.ResumeTiming();
     }
-    state.counters["per_dimension"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+    state.counters["per_dimension"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PreprocessDim2)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -133,9 +133,9 @@ void BM_CopyDim2(benchmark::State& state)
             free_dimension2(&copy);
         }
     }
-    state.counters["per_dimension"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+    state.counters["per_dimension"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
     free_gco_block(&block);
 }
 BENCHMARK(BM_CopyDim2)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -328,6 +328,40 @@ bool add_frame_circle(Dim_Check_Job& job, GCO_Text_Frame* f, Point centre)
     return true;
 }
 
+// The frame's shape drawn from the box; *split set for a split circle. False when memory runs
+// out.
+bool draw_shape(Dim_Check_Job& job, GCO_Text_Frame* f, bool* split)
+{
+    Point c1 = corner(0), c2 = corner(1), c3 = corner(2), c4 = corner(3);
+    double x0 = c1.x, y0 = c1.y, x1 = c2.x, y1 = c3.y;
+    Point mid{(x0 + x1) / 2, (y0 + y1) / 2};
+    double r = job.frames.radius;
+    switch (f->type) {
+    case TEXT_FRAME_RECTANGULAR:
+    case TEXT_FRAME_SQUARE: {
+        f->type = TEXT_FRAME_USE_GRAPHICS;
+        const Point p[] = {c1, c2, c4, c3, c1};
+        return add_frame_lines(job, f, p, 5);
+    }
+    case TEXT_FRAME_POINTED_BACK: {
+        double h = (y1 - y0) / 2;
+        const Point p[] = {c1, {c2.x - h, y0}, {x1, mid.y}, {c4.x - h, y1}, c3, c1};
+        return add_frame_lines(job, f, p, 6);
+    }
+    case TEXT_FRAME_CIRCLE: job.frames.circle = true; return add_frame_circle(job, f, mid);
+    case TEXT_FRAME_RHOMBUS: {
+        job.frames.rhombus = true;
+        const Point p[] = {{mid.x, y0}, {x1, mid.y}, {mid.x, y1}, {x0, mid.y}, {mid.x, y0}};
+        return add_frame_lines(job, f, p, 5);
+    }
+    default: { // the split circle
+        *split = true;
+        const Point p[] = {{mid.x - r, mid.y}, {mid.x + r, mid.y}};
+        return add_frame_circle(job, f, mid) && add_frame_lines(job, f, p, 2);
+    }
+    }
+}
+
 // The frame drawn by its type; true when the text is to be split over the circle's halves.
 bool draw_frame(Dim_Check_Job& job, int t)
 {
@@ -335,10 +369,6 @@ bool draw_frame(Dim_Check_Job& job, int t)
     GCO_Text_Frame* f = T->frame;
     job.frames.radius = f->length / 2;
     bool box = S.dim_ext_found != 0;
-    Point c1 = corner(0), c2 = corner(1), c3 = corner(2), c4 = corner(3);
-    double x0 = c1.x, y0 = c1.y, x1 = c2.x, y1 = c3.y;
-    Point mid{(x0 + x1) / 2, (y0 + y1) / 2};
-    bool drawn = true, split = false;
     switch (f->type) {
     case TEXT_FRAME_USE_GRAPHICS:
         report_dim2(
@@ -346,52 +376,29 @@ bool draw_frame(Dim_Check_Job& job, int t)
             "GCO_ID=%d, dim2->text[%d]->frame->type = Use Graphics, but frame->ngraphics==0",
             job.id, t);
         free_text_frame(&T->frame);
-        break;
+        return false;
     case TEXT_FRAME_RECTANGULAR:
     case TEXT_FRAME_SQUARE:
-        if (box) {
-            const Point p[] = {c1, c2, c4, c3, c1};
-            drawn = add_frame_lines(job, f, p, 5);
-            f->type = TEXT_FRAME_USE_GRAPHICS;
-        } else if (T->nstxt > 0) {
+        if (box) break;
+        if (T->nstxt > 0) {
             give_subtext_frame(job, T->stxt[0], f->type);
             give_subtext_frame(job, T->stxt[T->nstxt - 1], f->type);
         }
-        if (!box) free_text_frame(&T->frame);
-        break;
+        free_text_frame(&T->frame);
+        return false;
     case TEXT_FRAME_POINTED_BACK:
-        if (box) {
-            double h = (y1 - y0) / 2;
-            const Point p[] = {c1, {c2.x - h, y0}, {x1, mid.y}, {c4.x - h, y1}, c3, c1};
-            drawn = add_frame_lines(job, f, p, 6);
-        }
-        break;
     case TEXT_FRAME_CIRCLE:
-        if (box) {
-            drawn = add_frame_circle(job, f, mid);
-            job.frames.circle = true;
-        }
-        break;
     case TEXT_FRAME_RHOMBUS:
-        if (box) {
-            const Point p[] = {{mid.x, y0}, {x1, mid.y}, {mid.x, y1}, {x0, mid.y}, {mid.x, y0}};
-            drawn = add_frame_lines(job, f, p, 5);
-            job.frames.rhombus = true;
-        }
-        break;
     case TEXT_FRAME_SPLIT_CIRCLE:
-        if (box) {
-            double r = job.frames.radius;
-            const Point p[] = {{mid.x - r, mid.y}, {mid.x + r, mid.y}};
-            drawn = add_frame_circle(job, f, mid) && add_frame_lines(job, f, p, 2);
-            split = true;
-        }
-        break;
+        if (box) break;
+        return false;
     default:
         report_dim2(&job.count, "GCO_ID=%d, dim2->text[%d]->frame->type = %d is unsupported",
                     job.id, t, f->type);
+        return false;
     }
-    if (!drawn)
+    bool split = false;
+    if (!draw_shape(job, f, &split))
         print_error_message("ERROR: Out of memory drawing the frame of text[%d] of dim2 id %d\n", t,
                             job.id);
     return split;

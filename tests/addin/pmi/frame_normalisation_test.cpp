@@ -577,3 +577,28 @@ TEST(FrameNormalisation, SplitCirclesOfOtherShapesAreReported)
         for (int k = 0; k < b->nstxt; ++k) EXPECT_DOUBLE_EQ(b->stxt[k]->params.line_spacing, 1.6);
     }
 }
+
+TEST(FrameNormalisation, RunningOutOfMemoryWhileDrawingListsOnlyLinesDrawn)
+{
+    bool whole = false;
+    for (long limit = 0; limit < 20 && !whole; ++limit) {
+        Step_Job j;
+        Gco_char_block2* b = framed_text(j.d, TEXT_FRAME_RECTANGULAR, {{'A'}});
+        j.table();
+        j.box(0, 0, 20, 10);
+        gco_fail_allocations_after(limit);
+        std::string out = j.step(normalise_text_frames);
+        gco_fail_allocations_after(-1);
+        const GCO_Text_Frame* f = b->frame;
+        ASSERT_NE(f, nullptr);
+        whole = f->ngraphics == 4;
+        EXPECT_EQ(has(out, "ERROR: Out of memory drawing the frame of text[0] of dim2 id 0\n"),
+                  !whole)
+            << limit;
+        for (int k = 0; k < f->ngraphics; ++k) {
+            ASSERT_LT(f->graphics[k], j.d->ngraphics) << limit;
+            EXPECT_EQ(j.d->graphics[f->graphics[k]]->type, DIM2_ROLE_FRAME);
+        }
+    }
+    EXPECT_TRUE(whole);
+}
