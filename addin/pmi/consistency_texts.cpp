@@ -20,7 +20,7 @@ constexpr double TOL_TEXT_SCALE = 0.75;
 
 Dim_Check_State& S = dim_check_state;
 
-// ---- step 15: the parameter table
+// ---- the parameter table
 
 void fill_tolerance_entry(Dim_Check_Job& job)
 {
@@ -95,7 +95,7 @@ void fill_text_entry(Dim_Check_Job& job, int t)
     check_text_params(job.id, job.d, job.table(), t, &job.count);
 }
 
-// ---- steps 22 to 27, one text each
+// ---- one text: orientation, line order and agreement, origins, codes
 
 bool orientation_set(const Mat3& m)
 {
@@ -228,7 +228,7 @@ void check_line_agreement(Dim_Check_Job& job, int t)
     E.origin[0] = b->origin.x, E.origin[1] = b->origin.y, E.origin[2] = b->origin.z;
 }
 
-// ---- step 26: absolute sub-text origins made relative to the text origin
+// ---- absolute sub-text origins made relative to the text origin
 
 struct Origin_Walk {
     bool text_set;  // the text origin counts as set
@@ -336,7 +336,7 @@ void check_char_codes(Dim_Check_Job& job, int t)
     }
 }
 
-// ---- step 32: the tolerance text a shown tolerance needs
+// ---- the tolerance text a shown tolerance needs
 
 // A text of text 0's layout with a copy of its first sub-text at 0.75 size; null when memory
 // runs out.

@@ -74,7 +74,7 @@ bool is_true_dim_kind(int dim_type)
     return false;
 }
 
-// ---- steps 7 and 8: counts and the graphics tally
+// ---- counts and the graphics tally
 
 struct Graphics_Tally {
     int leaders = 0, dim_lines = 0, symbols = 0;
@@ -105,7 +105,7 @@ Graphics_Tally check_counts(Dim_Check_Job& job)
     return tally;
 }
 
-// ---- step 9: the extents box
+// ---- the extents box
 
 void print_corners(const char* format)
 {
@@ -214,7 +214,7 @@ void read_extents(Dim_Check_Job& job)
     place_single_text(job);
 }
 
-// ---- step 10: termination symbols
+// ---- termination symbols
 
 void check_term_symbols(Dim_Check_Job& job, const Graphics_Tally& tally)
 {
@@ -243,7 +243,7 @@ void check_term_symbols(Dim_Check_Job& job, const Graphics_Tally& tally)
     }
 }
 
-// ---- steps 11 to 13: text roles
+// ---- text roles
 
 void note_role(int t, int* last, int* count, bool classified)
 {
@@ -346,7 +346,7 @@ void check_roles(Dim_Check_Job& job)
     check_value_text(job);
 }
 
-// ---- step 35: the working copy kept or dropped
+// ---- the working copy kept or dropped
 
 int finish(Dim_Check_Job& job)
 {
@@ -365,7 +365,7 @@ int finish(Dim_Check_Job& job)
     return job.count;
 }
 
-// Steps 6 to 34 on the working copy.
+// The steps on the working copy, in order.
 void run_steps(Dim_Check_Job& job)
 {
     S.true_dim = is_true_dim_kind(job.d->dim_type);

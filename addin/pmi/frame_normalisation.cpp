@@ -74,7 +74,7 @@ void give_subtext_frame(Dim_Check_Job& job, GCO_Dim2_Subtext* s, int type)
         print_error_message("ERROR: Out of memory framing a sub-text of dim2 id %d\n", job.id);
 }
 
-// ---- steps 1 to 3: framed texts against the frame graphics
+// ---- framed texts against the frame graphics
 
 void note_frames_of_text(Dim_Check_Job& job, int t)
 {
@@ -154,7 +154,7 @@ void measure_frame_graphics(Dim_Check_Job& job)
     if (!F.graphics_listed) remove_frame_graphics(d);
 }
 
-// ---- step 5: a two-line composite frame text split
+// ---- a two-line composite frame text split
 
 void remove_subtext(Gco_char_block2* b, int j)
 {
@@ -258,7 +258,7 @@ bool split_composite(Dim_Check_Job& job, int t)
     return false;
 }
 
-// ---- step 4.1: the frame of a control frame text moved onto its sub-texts
+// ---- the frame of a control frame text moved onto its sub-texts
 
 void move_control_frame(Dim_Check_Job& job, int t)
 {
@@ -292,7 +292,7 @@ void move_control_frame(Dim_Check_Job& job, int t)
     job.frames.last_fcf_type = type;
 }
 
-// ---- step 6: frame graphics drawn from the extents box
+// ---- frame graphics drawn from the extents box
 
 // Lines through the points in turn, appended to the dimension and listed by the frame. False
 // when memory runs out (the lines drawn so far stay).
@@ -404,7 +404,7 @@ bool draw_frame(Dim_Check_Job& job, int t)
     return split;
 }
 
-// ---- step 7: leaders to the frame, a split circle's two lines
+// ---- leaders to the frame, a split circle's two lines
 
 void fit_leaders(Dim_Check_Job& job)
 {
@@ -489,7 +489,7 @@ void split_circle_text(Dim_Check_Job& job, int t)
         print_error_message("ERROR: Out of memory splitting text[%d] of dim2 id %d\n", t, job.id);
 }
 
-// ---- step 8: texts centred in a circle or rhombus
+// ---- texts centred in a circle or rhombus
 
 void centre_text(Dim_Check_Job& job, int t)
 {
@@ -516,7 +516,7 @@ void frame_one_text(Dim_Check_Job& job, int t)
     if (!split) centre_text(job, t);
 }
 
-// ---- step 9: frames a linear, radius or angular dimension does not carry
+// ---- frames a linear, radius or angular dimension does not carry
 
 void drop_dimension_frames(Dim_Check_Job& job)
 {
@@ -538,7 +538,7 @@ void drop_dimension_frames(Dim_Check_Job& job)
     }
 }
 
-// ---- step 10: the frame extents of one framed text
+// ---- the frame extents of one framed text
 
 void frame_extent_points(Dim_Check_Job& job, int k, Vec3* low, Vec3* high)
 {

@@ -228,7 +228,7 @@ TEST(CheckTexts, SubtextsBelowTheFirstLineMoveAheadUnlessAControlFrameText)
 
 TEST(CheckTexts, LineZeroShiftsTheLaterSubtextsDown)
 {
-    // Step 16 of the whole check makes a lone line 0 a line 1 first; here the step alone.
+    // The whole check makes a lone line 0 a line 1 first (line numbers); here the walk alone.
     Step_Job j;
     Gco_char_block2* b = lines_text(j.d, {0, 1, 2});
     j.table();
