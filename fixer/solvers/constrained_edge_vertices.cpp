@@ -78,6 +78,21 @@ bool project_end(Edge_Job& job, End& e, double x)
     return true;
 }
 
+// On a meridian of a srev over a full turn the two angles are taken within
+// half a turn of each other: vertices on both sides of the seam would
+// otherwise meet half a turn away, at the mean of 0+ and 2 pi-.
+void unwrap_seam(Edge_Job& job)
+{
+    const double two_pi = 8.0 * std::atan(1.0);
+    if (job.b != 2 || !fixer_record<GCO_Srev>(job.c.block, job.surface, GCO_SREVOLUTION) ||
+        job.box.vmax - job.box.vmin < two_pi - 1e-9)
+        return;
+    double& p1 = job.ends[1].uv[1];
+    const double p0 = job.ends[0].uv[1];
+    if (p1 - p0 > 0.5 * two_pi) p1 -= two_pi;
+    if (p0 - p1 > 0.5 * two_pi) p1 += two_pi;
+}
+
 // Kind 1 when the vertex's curve H crosses the edge (|cos| below 0.9 against
 // S's iso direction, or the edge's own tangent off iso lines), else kind 2.
 int crossing_kind(Edge_Job& job, const End& e)
@@ -245,6 +260,7 @@ int fix_constrained_edge_vertices(GCO_Block* block, int surface, int edge_row, i
     surface_box(job);
     for (End& e : job.ends)
         if (!project_end(job, e, *x)) return -1;
+    unwrap_seam(job);
     for (End& e : job.ends) e.kind = point_kind(job, e);
     if (b > 0) *x = decide_iso_value(job);
     int result = 0;
