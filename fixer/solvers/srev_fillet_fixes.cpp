@@ -687,16 +687,20 @@ int fix_srev_echo_type10(const Fix_Context& c, int face, int srev, int index)
         const int row = f.edge_index[i];
         if (row < 0 || edge_other_surface(c.edge_data[row], srev) != neighbour) continue;
         const int curve = edge_curve(c, row);
-        if (curve < 0 || replace_by_iso_curve(c, curve, base, direction, h) != 0) return -1;
-        fix_message(Fix_Channel::Trace, "srev echo type10 curve %d edge %d fixed", curve,
-                    c.edge_data[row].edge);
+        if (curve < 0) return -1;
+        // The vertices first: free ones settle the iso line between them, and
+        // the curve is then that line, so that it runs through them.
         double x = h;
         if (fix_constrained_edge_vertices(c.block, base, row, direction, &x, "type10", c.edge_data,
                                           c.vertex_data) != 0) {
             failed = true;
             fix_message(Fix_Channel::Trace, "Error in refix of srev echo type10 edge %d",
                         c.edge_data[row].edge);
+            x = h;
         }
+        if (replace_by_iso_curve(c, curve, base, direction, x) != 0) return -1;
+        fix_message(Fix_Channel::Trace, "srev echo type10 curve %d edge %d fixed", curve,
+                    c.edge_data[row].edge);
     }
     return failed ? -1 : 0;
 }
