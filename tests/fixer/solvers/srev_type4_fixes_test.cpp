@@ -241,6 +241,20 @@ TEST(SrevType4Edge, AVertexOnACurveAlongTheEdgeDecidesTheCircleAndTakesState3)
     EXPECT_NEAR(p.s.at(1).z, 5.01, 1e-9); // the free one onto the circle
 }
 
+TEST(SrevType4Edge, AVertexOnACurveIdThatNamesNoCurveFailsTheRefitSafely)
+{
+    for (int bad : {-5, 1 << 20}) {
+        Pair4 p(cylinder_srev(1.0), GCO_SREVOLUTION, cylinder_srev(1.0), ISO_CONSTANT_U);
+        const int e = p.shared(GCO_CONIC, arc_in({0, 0, 5}, {1, 0, 0}, {0, 1, 0}, 1, 0, 1),
+                               {1, 0, 5}, {std::cos(1.0), std::sin(1.0), 5});
+        p.s.vertices[0].fix_state = 1;
+        p.s.vertices[0].fix_ref[0] = bad;
+        EXPECT_EQ(fix_srev_type4_edge(p.s.context(), p.S, e, 0.5), -1) << bad;
+        EXPECT_EQ(distance(p.s.at(0), {1, 0, 5}), 0.0) << bad;
+        EXPECT_EQ(p.s.vertices[0].fix_state, 1) << bad;
+    }
+}
+
 TEST(SrevType4Edge, AnglesWrapThroughZeroAndAPcurveThatIsNoArcIsRefused)
 {
     {
