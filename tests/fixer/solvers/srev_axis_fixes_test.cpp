@@ -11,37 +11,17 @@ using namespace srev_test;
 
 namespace {
 
-// Face 0 on S and face 1 on N, sharing one edge: a meridian line at angle
-// `at` of radius r from z0 to z1 (S's constraint 0 of the given type points
-// at face 1).
-struct Pair {
-    Scene s;
-    int S, N, edge = -1;
-    Pair(GCO_Srev* own, GCO_Srev* other, int type, bool shared = true, double r = 1.0,
+// Face 0 on S and face 1 on N, sharing one edge (or not): a meridian line at
+// angle `at` of radius r from z0 to z1; S's constraint of the given type
+// points at face 1.
+struct Pair : Srev_Faces {
+    int N, edge;
+    Pair(GCO_Srev* own, GCO_Srev* other, int type, bool shares = true, double r = 1.0,
          double at = 1.0, double z0 = 2, double z1 = 8)
+        : Srev_Faces(own, {{GCO_SREVOLUTION, other}}, {towards(type, 0, 0)}), N(others[0])
     {
-        S = s.surface(GCO_SREVOLUTION, own);
-        N = s.surface(GCO_SREVOLUTION, other);
-        std::vector<int> rows;
-        const int v0 = s.vertex(r * std::cos(at), r * std::sin(at), z0);
-        const int v1 = s.vertex(r * std::cos(at), r * std::sin(at), z1);
-        edge = s.line(v0, v1, S, shared ? N : -1);
-        s.face({edge});
-        s.face({edge});
-        s.records({S, N});
-        give(&s.rec[0], {towards(type, 1, N)});
-    }
-    int run(int (*fix)(const Fix_Context&, int, int, int)) { return fix(s.context(), 0, S, 0); }
-    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(own(), &a0, &a1);
-        return i == 0 ? a0 : a1;
-    }
-    Vec3 generator(int i)
-    {
-        return v3(static_cast<GCO_String*>(own()->generator->curve)->sections[0].points + 3 * i);
+        const Vec3 a{r * std::cos(at), r * std::sin(at), z0}, b{a.x, a.y, z1};
+        edge = shared_line(shares ? 0 : -1, a, b);
     }
 };
 

@@ -12,51 +12,37 @@ namespace {
 
 // An elbow S (face 0) and its neighbours on faces 1, 2, ... with one
 // constraint of the given type towards each.
-struct Elbow {
-    Scene s;
-    int S;
-    std::vector<int> others, list;
-    Elbow(GCO_Srev* own, const std::vector<std::pair<int, std::pair<int, void*>>>& neighbours)
+using Typed_Neighbours = std::vector<std::pair<int, std::pair<int, void*>>>;
+
+std::vector<std::pair<int, void*>> surfaces_of(const Typed_Neighbours& n)
+{
+    std::vector<std::pair<int, void*>> out;
+    for (const auto& k : n) out.push_back(k.second);
+    return out;
+}
+
+std::vector<constraint_item> items_of(const Typed_Neighbours& n)
+{
+    std::vector<constraint_item> out;
+    for (const auto& k : n) out.push_back(towards(k.first, 0, 0));
+    return out;
+}
+
+struct Elbow : Srev_Faces {
+    std::vector<int> list;
+    Elbow(GCO_Srev* own, const Typed_Neighbours& neighbours)
+        : Srev_Faces(own, surfaces_of(neighbours), items_of(neighbours))
     {
-        S = s.surface(GCO_SREVOLUTION, own);
-        std::vector<int> ids{S};
-        std::vector<constraint_item> items;
-        for (const auto& n : neighbours) {
-            others.push_back(s.surface(n.second.first, n.second.second));
-            ids.push_back(others.back());
-            items.push_back(towards(n.first, static_cast<int>(others.size()), others.back()));
-            list.push_back(static_cast<int>(list.size()));
-        }
-        s.records(ids);
-        give(&s.rec[0], items);
-        for (size_t f = 0; f <= others.size(); ++f) s.face({});
+        for (size_t k = 0; k < neighbours.size(); ++k) list.push_back(static_cast<int>(k));
     }
     // An arc edge between S and neighbour k: radius r about c in the plane of x, y.
     int arc(int k, const Vec3& c, const Vec3& x, const Vec3& y, double r)
     {
-        auto at = [&](double a) {
-            return Vec3{c.x + r * (std::cos(a) * x.x + std::sin(a) * y.x),
-                        c.y + r * (std::cos(a) * x.y + std::sin(a) * y.y),
-                        c.z + r * (std::cos(a) * x.z + std::sin(a) * y.z)};
-        };
-        const Vec3 a = at(0.3), b = at(1.3);
-        const int v0 = s.vertex(a.x, a.y, a.z), v1 = s.vertex(b.x, b.y, b.z);
-        const int e = s.edge(GCO_CONIC, arc_in(c, x, y, r, 0.3, 1.3), v0, v1, S, others[k]);
-        s.face_rows[0].push_back(e);
-        s.face_rows[k + 1].push_back(e);
-        return e;
+        return shared_arc(k, c, x, y, r, 0.3, 1.3);
     }
     int run()
     {
         return fix_srev_type11(s.context(), 0, S, static_cast<int>(list.size()), list.data());
-    }
-    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
-    const GCO_Conic* circle() { return static_cast<GCO_Conic*>(own()->generator->curve); }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(own(), &a0, &a1);
-        return i == 0 ? a0 : a1;
     }
 };
 
@@ -132,7 +118,7 @@ TEST(SrevType11, ABlockOfAnotherSizeIsReportedAndNothingChanges)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<int, std::pair<int, void*>>> n;
+        Typed_Neighbours n;
         const char* text;
     } cases[] = {
         {"three pipes",
@@ -249,4 +235,28 @@ TEST(SrevType11Conic, ACircleCentredOnTheElbowAxisIsRefused)
     EXPECT_EQ(distance(centre_of(c), {3, 0, 0}), 0.0);
     EXPECT_EQ(out.x, 9.0);
     free_conic(&c);
+}
+
+TEST(SrevType11, TwoPipesAndACoaxialTcylGiveEachItsContactLevel)
+{
+    // The quarter elbow of the two pipes, its own axis also a tcyl's (radius
+    // 2 about the line x = 3, z = 0 along y); the pipe up is reached through
+    // a coaxial srev's own elbow constraint.
+    Elbow w(elbow({0, 0, 0}),
+            {{CONSTRAINT_RELATED, {GCO_SREVOLUTION, elbow({0, 0, 0})}},
+             {CONSTRAINT_ELBOW, pipe_across()},
+             {CONSTRAINT_RULING,
+              {GCO_TCYLINDER, tcyl_on({0, -5, 0}, {0, 5, 0}, GCO_CONIC,
+                                      arc_in({3, 0, 0}, {1, 0, 0}, {0, 0, 1}, 2, 0, 2 * kPi))}},
+             {CONSTRAINT_NONE, pipe_up()}});
+    give(&w.s.rec[1], {towards(CONSTRAINT_ELBOW, 4, w.others[3])});
+    w.s.rec[4].surf_gco_id = w.others[3];
+    const int up = w.arc(3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0);
+    w.arc(1, {3, 0, 3}, {0, 1, 0}, {0, 0, 1}, 1.0);
+    const int inner = w.arc(2, {3, 0.02, 0}, {1, 0, 0}, {0, 0, 1}, 2.0);
+    ASSERT_EQ(w.run(), 0);
+    EXPECT_NEAR(distance(centre_of(w.circle()), {0, 0, 0}), 0.0, 1e-12);
+    EXPECT_NEAR(distance(centre_of(w.s.curve<GCO_Conic>(up)), {0, 0, 0}), 0.0, 1e-12);
+    // The tcyl's circle at the level of the upright pipe's foot on the axis.
+    EXPECT_NEAR(distance(centre_of(w.s.curve<GCO_Conic>(inner)), {3, 0, 0}), 0.0, 1e-12);
 }

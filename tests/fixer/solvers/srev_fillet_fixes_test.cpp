@@ -12,49 +12,29 @@ namespace {
 
 // A fillet srev S (face 0) against block surfaces on faces 1, 2, ...: a type
 // 10 constraint towards each, and one shared arc edge each when asked.
-struct Fillet {
-    Scene s;
-    int S;
-    std::vector<int> block, list;
+std::vector<constraint_item> fillet_items(size_t n)
+{
+    return std::vector<constraint_item>(n, towards(CONSTRAINT_FILLET, 0, 0));
+}
+
+struct Fillet : Srev_Faces {
+    std::vector<int>& block = others;
+    std::vector<int> list;
     Fillet(GCO_Srev* own, const std::vector<std::pair<int, void*>>& surfaces)
+        : Srev_Faces(own, surfaces, fillet_items(surfaces.size()))
     {
-        S = s.surface(GCO_SREVOLUTION, own);
-        std::vector<int> ids{S};
-        for (const auto& b : surfaces) {
-            block.push_back(s.surface(b.first, b.second));
-            ids.push_back(block.back());
-        }
-        s.records(ids);
-        std::vector<constraint_item> items;
-        for (size_t k = 0; k < block.size(); ++k) {
-            items.push_back(towards(CONSTRAINT_FILLET, static_cast<int>(k) + 1, block[k]));
-            list.push_back(static_cast<int>(k));
-        }
-        give(&s.rec[0], items);
-        for (size_t f = 0; f <= block.size(); ++f) s.face({});
+        for (size_t k = 0; k < surfaces.size(); ++k) list.push_back(static_cast<int>(k));
     }
     // An arc edge between S and block surface k: radius r about (0, 0, z).
     int arc(int k, double r, double z)
     {
-        const int v0 = s.vertex(r, 0, z), v1 = s.vertex(r * std::cos(1.0), r * std::sin(1.0), z);
-        const int e = s.edge(GCO_CONIC, arc_in({0, 0, z}, {1, 0, 0}, {0, 1, 0}, r, 0, 1), v0, v1, S,
-                             block[k]);
-        s.face_rows[0].push_back(e);
-        s.face_rows[k + 1].push_back(e);
-        return e;
+        return shared_arc(k, {0, 0, z}, {1, 0, 0}, {0, 1, 0}, r, 0, 1);
     }
     int run()
     {
         return fix_srev_type10(s.context(), 0, S, static_cast<int>(list.size()), list.data());
     }
-    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
-    Vec3 centre() { return centre_of(static_cast<GCO_Conic*>(own()->generator->curve)); }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(own(), &a0, &a1);
-        return i == 0 ? a0 : a1;
-    }
+    Vec3 centre() { return centre_of(circle()); }
 };
 
 // A fillet: the arc of radius rho about c in the xz plane, about an axis

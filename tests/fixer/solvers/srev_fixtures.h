@@ -166,4 +166,63 @@ inline constraint_item towards_on(int type, int n, int s, int iso = 0, double va
     return c;
 }
 
+// A srev S on face 0 and its neighbours on faces 1, 2, ...: item k of face
+// 0 points at neighbour k (its face and surface filled in here); the edges S
+// shares with them are added later.
+struct Srev_Faces {
+    Scene s;
+    int S;
+    std::vector<int> others;
+    Srev_Faces(GCO_Srev* own, const std::vector<std::pair<int, void*>>& neighbours,
+               std::vector<constraint_item> items, const std::vector<constraint_item>& points = {})
+    {
+        S = s.surface(GCO_SREVOLUTION, own);
+        std::vector<int> ids{S};
+        for (const auto& n : neighbours) {
+            others.push_back(s.surface(n.first, n.second));
+            ids.push_back(others.back());
+        }
+        s.records(ids);
+        for (size_t k = 0; k < items.size() && k < others.size(); ++k) {
+            items[k].face_id = static_cast<int>(k) + 1;
+            items[k].surf_gco_id = others[k];
+        }
+        give(&s.rec[0], items, points);
+        for (size_t f = 0; f <= others.size(); ++f) s.face({});
+    }
+    // An edge of the curve between S and neighbour k (-1: none), between new
+    // vertices at a and b, with its iso value on S.
+    int shared(int k, int type, void* curve, const Vec3& a, const Vec3& b, double iso = 0.0)
+    {
+        const int v0 = s.vertex(a.x, a.y, a.z), v1 = s.vertex(b.x, b.y, b.z);
+        const int e = s.edge(type, curve, v0, v1, S, k >= 0 ? others[k] : -1, 0, 0, iso);
+        s.face_rows[0].push_back(e);
+        if (k >= 0) s.face_rows[k + 1].push_back(e);
+        return e;
+    }
+    int shared_line(int k, const Vec3& a, const Vec3& b)
+    {
+        return shared(k, GCO_STRING, line_string(a.x, a.y, a.z, b.x, b.y, b.z), a, b);
+    }
+    // The arc of radius r about c in the plane of the unit axes x and y.
+    int shared_arc(int k, const Vec3& c, const Vec3& x, const Vec3& y, double r, double a0,
+                   double a1, double iso = 0.0)
+    {
+        auto at = [&](double a) {
+            return Vec3{c.x + r * (std::cos(a) * x.x + std::sin(a) * y.x),
+                        c.y + r * (std::cos(a) * x.y + std::sin(a) * y.y),
+                        c.z + r * (std::cos(a) * x.z + std::sin(a) * y.z)};
+        };
+        return shared(k, GCO_CONIC, arc_in(c, x, y, r, a0, a1), at(a0), at(a1), iso);
+    }
+    int run(int (*fix)(const Fix_Context&, int, int, int)) { return fix(s.context(), 0, S, 0); }
+    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
+    Vec3 axis(int i) { return v3(own()->axis->sections[0].points + 3 * i); }
+    Vec3 generator(int i)
+    {
+        return v3(static_cast<GCO_String*>(own()->generator->curve)->sections[0].points + 3 * i);
+    }
+    const GCO_Conic* circle() { return static_cast<GCO_Conic*>(own()->generator->curve); }
+};
+
 } // namespace srev_test

@@ -11,49 +11,19 @@ using namespace srev_test;
 namespace {
 
 // Face 0 on S joined (type 7) to face 1 on N.
-struct Joint {
-    Scene s;
-    int S, N;
+struct Joint : Srev_Faces {
+    int N;
     Joint(GCO_Srev* own, int type, void* other)
-    {
-        S = s.surface(GCO_SREVOLUTION, own);
-        N = s.surface(type, other);
-        s.records({S, N});
-        give(&s.rec[0], {towards(CONSTRAINT_PIPE, 1, N)});
-        s.face({});
-        s.face({});
-    }
+        : Srev_Faces(own, {{type, other}}, {towards(CONSTRAINT_PIPE, 0, 0)}), N(others[0])
+    {}
     int shared(int type, void* curve, const Vec3& a, const Vec3& b)
     {
-        const int v0 = s.vertex(a.x, a.y, a.z), v1 = s.vertex(b.x, b.y, b.z);
-        const int e = s.edge(type, curve, v0, v1, S, N);
-        s.face_rows[0].push_back(e);
-        s.face_rows[1].push_back(e);
-        return e;
+        return Srev_Faces::shared(0, type, curve, a, b);
     }
-    // The circle of radius r about centre c in the plane of x and y, between angles.
     int shared_arc(const Vec3& c, const Vec3& x, const Vec3& y, double r, double a0, double a1)
     {
-        auto at = [&](double a) {
-            return Vec3{c.x + r * (std::cos(a) * x.x + std::sin(a) * y.x),
-                        c.y + r * (std::cos(a) * x.y + std::sin(a) * y.y),
-                        c.z + r * (std::cos(a) * x.z + std::sin(a) * y.z)};
-        };
-        return shared(GCO_CONIC, arc_in(c, x, y, r, a0, a1), at(a0), at(a1));
+        return Srev_Faces::shared_arc(0, c, x, y, r, a0, a1);
     }
-    int run(int (*fix)(const Fix_Context&, int, int, int)) { return fix(s.context(), 0, S, 0); }
-    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(own(), &a0, &a1);
-        return i == 0 ? a0 : a1;
-    }
-    Vec3 generator(int i)
-    {
-        return v3(static_cast<GCO_String*>(own()->generator->curve)->sections[0].points + 3 * i);
-    }
-    const GCO_Conic* circle() { return static_cast<GCO_Conic*>(own()->generator->curve); }
 };
 
 // An elbow about the line x = 3 along y (leaning by 0.05 in z over 1), its
@@ -233,4 +203,39 @@ TEST(LinePairFeet, TheFootOnTheSecondLineAndItsFootBackOnTheFirst)
     line_pair_feet({1, 2, 3}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, &K, &F);
     EXPECT_EQ(distance(F, {0, 0, 3}), 0.0);
     EXPECT_EQ(distance(K, {0, 2, 3}), 0.0);
+}
+
+TEST(SrevType7T, AParallelEdgeBecomesTheCylindersCircleThroughItsFirstVertex)
+{
+    Joint j(cylinder_srev(1.02), GCO_TCYLINDER, circle_tcyl(1.0));
+    const int e = j.shared_arc({0, 0, 5}, {1, 0, 0}, {0, 1, 0}, 1.02, 0.2, 1.0);
+    Debug_Log log;
+    ASSERT_EQ(j.run(fix_srev_type7t), 0);
+    EXPECT_TRUE(log.has("srev type 7 iso u edge modified conic :-"));
+    const GCO_Conic* k = j.s.curve<GCO_Conic>(e);
+    EXPECT_NEAR(k->hmajor, 1.0, 1e-12);
+    EXPECT_NEAR(distance(centre_of(k), {0, 0, 5}), 0.0, 1e-9);
+    EXPECT_NEAR(k->end_angle - k->start_angle, 0.8, 1e-9);
+}
+
+TEST(SrevType7S, AStraightPipeLiesTangentToATorusSpine)
+{
+    // The torus's circle of radius 1 about (3, 0, 0): its spine the circle of
+    // radius 3 in z = 0. The pipe along y, 0.1 out and 0.05 up, goes onto the
+    // spine's tangent at (3, 0, 0) with radius 1; its edge the torus's circle.
+    Joint j(srev_on({3.1, -5, 0.05}, {3.1, 5, 0.05}, GCO_STRING,
+                    line_string(4.1, -5, 0.05, 4.1, 5, 0.05)),
+            GCO_SREVOLUTION,
+            srev_on({0, 0, 0}, {0, 0, 1}, GCO_CONIC,
+                    arc_in({3, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1, -3, 3)));
+    const int e = j.shared_arc({3, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.01, 0.3, 1.3);
+    ASSERT_EQ(j.run(fix_srev_type7), 0);
+    EXPECT_NEAR(distance(j.axis(0), {3, -5, 0}), 0.0, 1e-12);
+    EXPECT_NEAR(distance(j.axis(1), {3, 5, 0}), 0.0, 1e-12);
+    const Vec3 g = j.generator(1);
+    EXPECT_NEAR(std::hypot(g.x - 3, g.z), 1.0, 1e-12);
+    const GCO_Conic* k = j.s.curve<GCO_Conic>(e);
+    EXPECT_NEAR(k->hmajor, 1.0, 1e-12);
+    EXPECT_NEAR(distance(centre_of(k), {3, 0, 0}), 0.0, 1e-9);
+    EXPECT_NEAR(std::fabs(normal_of(k).y), 1.0, 1e-12);
 }

@@ -13,21 +13,10 @@ namespace {
 // A srev S on face 0 with neighbours on faces 1, 2, ...: a face constraint of
 // the given type towards each, their faces listed before S's in the order
 // given, and the edges each shares with S.
-struct Group {
-    Scene s;
-    int S;
-    std::vector<int> others;
+struct Group : Srev_Faces {
     Group(GCO_Srev* own, const std::vector<std::pair<int, void*>>& neighbours)
-    {
-        S = s.surface(GCO_SREVOLUTION, own);
-        std::vector<int> ids{S};
-        for (const auto& n : neighbours) {
-            others.push_back(s.surface(n.first, n.second));
-            ids.push_back(others.back());
-        }
-        s.records(ids);
-        for (size_t f = 0; f <= others.size(); ++f) s.face({});
-    }
+        : Srev_Faces(own, neighbours, {})
+    {}
     void constraints(const std::vector<int>& types, const std::vector<constraint_item>& points = {})
     {
         std::vector<constraint_item> items;
@@ -39,25 +28,12 @@ struct Group {
     {
         for (int f : faces) add_before(&s.rec[0], f);
     }
-    int line(int k, const Vec3& a, const Vec3& b)
-    {
-        const int v0 = s.vertex(a.x, a.y, a.z), v1 = s.vertex(b.x, b.y, b.z);
-        const int e = s.line(v0, v1, S, others[k]);
-        s.face_rows[0].push_back(e);
-        s.face_rows[k + 1].push_back(e);
-        return e;
-    }
+    int line(int k, const Vec3& a, const Vec3& b) { return shared_line(k, a, b); }
     int run()
     {
         Fix_Context c = s.context();
         return srev_solver(c.block, 0, c.records, c.face_data, c.edge_data, c.vertex_data,
                            c.gap_tol, c.tol);
-    }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(s.m.rec<GCO_Srev>(S), &a0, &a1);
-        return i == 0 ? a0 : a1;
     }
 };
 

@@ -11,52 +11,16 @@ using namespace srev_test;
 namespace {
 
 // Face 0 on S touching face 1 on N along edges given later.
-struct Touch {
-    Scene s;
-    int S, N;
+struct Touch : Srev_Faces {
+    int N;
     Touch(GCO_Srev* own, int type, void* other, int kind = CONSTRAINT_TOUCH, double value1 = 0.0)
-    {
-        S = s.surface(GCO_SREVOLUTION, own);
-        N = s.surface(type, other);
-        s.records({S, N});
-        give(&s.rec[0], {towards_on(kind, 1, N, 0, value1)});
-    }
-    // A shared edge of the curve between new vertices at a and b.
+        : Srev_Faces(own, {{type, other}}, {towards_on(kind, 0, 0, 0, value1)}), N(others[0])
+    {}
     int shared(int type, void* curve, const Vec3& a, const Vec3& b)
     {
-        const int v0 = s.vertex(a.x, a.y, a.z), v1 = s.vertex(b.x, b.y, b.z);
-        const int e = s.edge(type, curve, v0, v1, S, N);
-        if (s.face_rows.empty()) {
-            s.face({});
-            s.face({});
-        }
-        s.face_rows[0].push_back(e);
-        s.face_rows[1].push_back(e);
-        return e;
+        return Srev_Faces::shared(0, type, curve, a, b);
     }
-    int shared_line(const Vec3& a, const Vec3& b)
-    {
-        return shared(GCO_STRING, line_string(a.x, a.y, a.z, b.x, b.y, b.z), a, b);
-    }
-    int run(int (*fix)(const Fix_Context&, int, int, int))
-    {
-        if (s.face_rows.empty()) {
-            s.face({});
-            s.face({});
-        }
-        return fix(s.context(), 0, S, 0);
-    }
-    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(own(), &a0, &a1);
-        return i == 0 ? a0 : a1;
-    }
-    Vec3 generator(int i)
-    {
-        return v3(static_cast<GCO_String*>(own()->generator->curve)->sections[0].points + 3 * i);
-    }
+    int shared_line(const Vec3& a, const Vec3& b) { return Srev_Faces::shared_line(0, a, b); }
 };
 
 // The torus whose generator circle of radius 1 about (3, 0, c) in the xz
@@ -153,8 +117,7 @@ TEST(SrevType5Cp, AClosedCircleRunsAFullTurnFromItsVertex)
     const int v = t.s.vertex(p.x, p.y, p.z);
     const int e =
         t.s.edge(GCO_CONIC, arc_in({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 4, 0, 2 * kPi), v, v, t.S, t.N);
-    t.s.face({e});
-    t.s.face({e});
+    t.s.face_rows[0] = {e};
     ASSERT_EQ(fix_srev_type5cp_edge(t.s.context(), t.S, e, -kPi / 2), 0);
     const GCO_Conic* c = t.s.curve<GCO_Conic>(e);
     EXPECT_NEAR(c->start_angle, 0.7, 1e-9);

@@ -12,43 +12,17 @@ using namespace srev_test;
 namespace {
 
 // Face 0 on S between walls on faces 1 and 2 (constraints 0 and 1, type 5).
-struct Walls {
-    Scene s;
-    int S, W[2];
+struct Walls : Srev_Faces {
+    int W[2];
     const int list[2] = {0, 1};
     Walls(GCO_Srev* own, int type1, void* wall1, int type2, void* wall2, double value2 = 0.0)
-    {
-        S = s.surface(GCO_SREVOLUTION, own);
-        W[0] = s.surface(type1, wall1);
-        W[1] = s.surface(type2, wall2);
-        s.records({S, W[0], W[1]});
-        give(&s.rec[0], {towards_on(CONSTRAINT_TOUCH, 1, W[0], 0, 0.0, value2),
-                         towards_on(CONSTRAINT_TOUCH, 2, W[1], 0, 0.0, value2)});
-        s.face({});
-        s.face({});
-        s.face({});
-    }
-    // An edge towards wall k between new vertices at a and b.
-    int shared(int k, const Vec3& a, const Vec3& b)
-    {
-        const int v0 = s.vertex(a.x, a.y, a.z), v1 = s.vertex(b.x, b.y, b.z);
-        const int e = s.line(v0, v1, S, W[k]);
-        s.face_rows[0].push_back(e);
-        s.face_rows[k + 1].push_back(e);
-        return e;
-    }
+        : Srev_Faces(own, {{type1, wall1}, {type2, wall2}},
+                     {towards_on(CONSTRAINT_TOUCH, 0, 0, 0, 0.0, value2),
+                      towards_on(CONSTRAINT_TOUCH, 0, 0, 0, 0.0, value2)}),
+          W{others[0], others[1]}
+    {}
+    int shared(int k, const Vec3& a, const Vec3& b) { return shared_line(k, a, b); }
     int run() { return fix_srev_2xtype5(s.context(), 0, S, list); }
-    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(own(), &a0, &a1);
-        return i == 0 ? a0 : a1;
-    }
-    Vec3 generator(int i)
-    {
-        return v3(static_cast<GCO_String*>(own()->generator->curve)->sections[0].points + 3 * i);
-    }
 };
 
 // The radius 2 cylinder along x whose axis is at (y, z).

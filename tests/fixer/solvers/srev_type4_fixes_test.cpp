@@ -12,44 +12,21 @@ using namespace srev_test;
 namespace {
 
 // Face 0 on S paired (type 4) with face 1 on N; edges are added later.
-struct Pair4 {
-    Scene s;
-    int S, N;
+struct Pair4 : Srev_Faces {
+    int N;
     Pair4(GCO_Srev* own, int type, void* other, int iso, double value1 = 0.0, double value2 = 0.0)
-    {
-        S = s.surface(GCO_SREVOLUTION, own);
-        N = s.surface(type, other);
-        s.records({S, N});
-        give(&s.rec[0], {towards_on(CONSTRAINT_PARALLEL, 1, N, iso, value1, value2)});
-        s.face({});
-        s.face({});
-    }
+        : Srev_Faces(own, {{type, other}},
+                     {towards_on(CONSTRAINT_PARALLEL, 0, 0, iso, value1, value2)}),
+          N(others[0])
+    {}
     int shared(int type, void* curve, const Vec3& a, const Vec3& b, double iso = 0.0)
     {
-        const int v0 = s.vertex(a.x, a.y, a.z), v1 = s.vertex(b.x, b.y, b.z);
-        const int e = s.edge(type, curve, v0, v1, S, N, 0, 0, iso);
-        s.face_rows[0].push_back(e);
-        s.face_rows[1].push_back(e);
-        return e;
+        return Srev_Faces::shared(0, type, curve, a, b, iso);
     }
     // A circle of radius r about the z axis at height z, between angles a0, a1.
     int shared_circle(double r, double z, double a0, double a1, double iso = 0.0)
     {
-        return shared(GCO_CONIC, arc_in({0, 0, z}, {1, 0, 0}, {0, 1, 0}, r, a0, a1),
-                      {r * std::cos(a0), r * std::sin(a0), z},
-                      {r * std::cos(a1), r * std::sin(a1), z}, iso);
-    }
-    int run(int (*fix)(const Fix_Context&, int, int, int)) { return fix(s.context(), 0, S, 0); }
-    GCO_Srev* own() { return s.m.rec<GCO_Srev>(S); }
-    Vec3 axis(int i)
-    {
-        Vec3 a0, a1;
-        axis_points(own(), &a0, &a1);
-        return i == 0 ? a0 : a1;
-    }
-    Vec3 generator(int i)
-    {
-        return v3(static_cast<GCO_String*>(own()->generator->curve)->sections[0].points + 3 * i);
+        return shared_arc(0, {0, 0, z}, {1, 0, 0}, {0, 1, 0}, r, a0, a1, iso);
     }
 };
 
@@ -292,4 +269,35 @@ TEST(SrevEchoType4, NoSharedEdgeIsReportedOnTheDebugChannelOnEveryRun)
     const int e = q.shared_circle(1.01, 5, 0.2, 1.0, 0.5);
     EXPECT_EQ(q.run(fix_srev_echo_type4), 0);
     EXPECT_NEAR(q.s.curve<GCO_Conic>(e)->hmajor, 1.0, 1e-12);
+}
+
+TEST(SrevType4V, TheNewRadiusFollowsWhereTheVertexLiesAgainstTheTwoAxes)
+{
+    struct Case {
+        const char* name;
+        double own_r, other_r; // radii; S about x = 2, N about z
+        double vertex_x;       // the contact line
+        double at;             // its angle on S
+        double want;           // S's radius afterwards
+    } cases[] = {
+        {"between the axes", 1.05, 1.0, 1.0, kPi, 1.0},
+        {"beyond S's axis (S inside N)", 1.05, 3.0, 3.0, 0.0, 1.0},
+        {"beyond N's axis (N inside S)", 3.05, 1.0, -1.0, kPi, 3.0},
+    };
+    for (const Case& c : cases) {
+        Pair4 p(srev_on({2, 0, 0}, {2, 0, 10}, GCO_STRING,
+                        line_string(2 + c.own_r, 0, 0, 2 + c.own_r, 0, 10)),
+                GCO_SREVOLUTION, cylinder_srev(c.other_r), ISO_CONSTANT_V);
+        p.shared(GCO_STRING, line_string(c.vertex_x, 0, 2, c.vertex_x, 0, 8), {c.vertex_x, 0, 2},
+                 {c.vertex_x, 0, 8}, c.at);
+        // The first vertex also sits on a curve across the meridian: it goes
+        // to where the two tangent lines meet and takes state 3.
+        p.s.vertices[0].fix_state = 1;
+        p.s.vertices[0].fix_ref[0] =
+            p.s.m.add(GCO_STRING, line_string(c.vertex_x, -1, 2.5, c.vertex_x, 1, 2.5));
+        ASSERT_EQ(p.run(fix_srev_type4), 0) << c.name;
+        EXPECT_NEAR(std::fabs(p.generator(0).x - 2), c.want, 1e-12) << c.name;
+        EXPECT_NEAR(distance(p.s.at(0), {c.vertex_x, 0, 2.5}), 0.0, 1e-9) << c.name;
+        EXPECT_EQ(p.s.vertices[0].fix_state, 3) << c.name;
+    }
 }
