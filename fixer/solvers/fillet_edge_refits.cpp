@@ -16,8 +16,6 @@ using namespace swept;
 
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
-
 // The neighbour's circle at the level of p, or null.
 GCO_Conic* circle_at_level(const Fix_Context& c, int neighbour, const double* p)
 {
@@ -102,9 +100,7 @@ int fix_srev_type10_edge(const Fix_Context& c, int neighbour, int edge_row, cons
             free_conic(&fresh);
             return -1;
         }
-    if (a[1] < a[0]) a[1] += kTwoPi;
-    fresh->start_angle = a[0];
-    fresh->end_angle = a[1];
+    set_conic_range(fresh, a[0], a[1]);
     trace_edge_refit(c.block, curve, fresh, "type10/11");
     replace_slot_record(c.block, curve, GCO_CONIC, fresh);
     return 0;
@@ -176,9 +172,8 @@ bool bend_conic(GCO_Conic* conic, const Vec3& C, const Vec3 V[2], double t[2])
             return false;
         }
     }
-    if (t[0] > t[1]) t[1] += kTwoPi;
-    conic->start_angle = t[0];
-    conic->end_angle = t[1];
+    set_conic_range(conic, t[0], t[1]);
+    t[1] = conic->end_angle;
     return true;
 }
 

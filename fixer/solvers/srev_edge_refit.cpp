@@ -22,7 +22,6 @@ using namespace swept;
 
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
 const char* const kLabel = "srev type1/2";
 
 // The iso kind of the edge's curve on S: 1 a parallel circle, 2 a meridian, 0 neither.
@@ -225,9 +224,7 @@ int trim_conic_to_points(GCO_Conic* conic, const double* ends, const Vec3& T)
         as = -as;
         ae = -ae;
     }
-    if (ae < as) ae += kTwoPi;
-    conic->start_angle = as;
-    conic->end_angle = ae;
+    set_conic_range(conic, as, ae);
     return 0;
 }
 
@@ -293,8 +290,6 @@ int fix_srev_conic_edge(const Fix_Context& c, int srev_id, int edge_id)
     if (project_point_to_curve(c.block->gco_data, edge->curvid, p0, foot, &a0, &d) != 0 ||
         project_point_to_curve(c.block->gco_data, edge->curvid, p1, foot, &a1, &d) != 0)
         return -1;
-    if (a0 > a1) a1 += kTwoPi;
-    fresh->start_angle = a0;
-    fresh->end_angle = a1;
+    set_conic_range(fresh, a0, a1);
     return 0;
 }

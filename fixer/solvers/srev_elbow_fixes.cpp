@@ -20,7 +20,6 @@ using namespace swept;
 
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
 constexpr double kNoLength = 1e-9;
 
 int face_surface(const Fix_Context& c, const constraint_item& item)
@@ -387,9 +386,7 @@ int fix_srev_type11v6_edge(const Fix_Context& c, int edge_row)
             mark_crossing(entry, curve, i);
         }
     }
-    if (a[0] > a[1]) a[1] += kTwoPi;
-    fresh->start_angle = a[0];
-    fresh->end_angle = a[1];
+    set_conic_range(fresh, a[0], a[1]);
     trace_edge_refit(c.block, curve, fresh, "type11v6");
     replace_slot_record(c.block, curve, GCO_CONIC, fresh);
     return 0;

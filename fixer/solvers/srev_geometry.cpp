@@ -1,5 +1,6 @@
 #include "fixer/solvers/srev_geometry.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "gco/store/gco_header.h"
@@ -63,6 +64,12 @@ int set_conic_frame(GCO_Conic* conic, const Vec3& c, Vec3 x, Vec3 y)
     conic->vertex = local;
     conic->orient = frame;
     return 0;
+}
+
+void set_conic_range(GCO_Conic* conic, double a0, double a1)
+{
+    conic->start_angle = a0;
+    conic->end_angle = a1 < a0 ? a1 + 8.0 * std::atan(1.0) : a1;
 }
 
 Vec3 conic_normal(const GCO_Conic* conic)

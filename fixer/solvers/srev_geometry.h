@@ -30,6 +30,8 @@ void srev_changed(GCO_Srev* srev);
 // The conic rebuilt at world centre c with the axes x and y made orthonormal
 // (frame_from_axes): its vertex and orient. 0, or -1 with the conic unchanged.
 int set_conic_frame(GCO_Conic* conic, const Vec3& c, Vec3 x, Vec3 y);
+// The conic's angle range from a0 to a1, a1 a turn on when it lies below a0.
+void set_conic_range(GCO_Conic* conic, double a0, double a1);
 // The z axis of a conic's frame.
 Vec3 conic_normal(const GCO_Conic* conic);
 // Negates the frame axes k and l of a conic with the matching centre

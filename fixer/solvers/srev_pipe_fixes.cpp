@@ -20,7 +20,6 @@ using namespace swept;
 
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
 // Below this a centre's distance from the new axis gives it no direction.
 constexpr double kNoLength = 1e-9;
 
@@ -165,20 +164,50 @@ bool type7_vertices(const Fix_Context& c, int srev, int edge_row, int iso, int c
     return true;
 }
 
-// A parallel-circle edge rebuilt as S's circle through the first vertex.
-int type7_circle(const Fix_Context& c, GCO_Srev* s, int curve, const Vec3 P[2], double u)
+// The type 7 messages name their procedure ("7" or "7cs") on their channel.
+struct Circle_Text {
+    const char* name;
+    Fix_Channel channel;
+};
+
+// S's parallel circle at u, run the way the old conic runs; null (with its
+// message when S gives no conic there) on failure.
+GCO_Conic* parallel_like(GCO_Srev* s, double u, const GCO_Conic* old, const Circle_Text& text)
 {
-    auto* old = static_cast<GCO_Conic*>(c.block->gco_data[curve].entity);
     int type = 0;
     void* made = nullptr;
-    if (extract_srev_iso_curve(s, 1, u, 0, &type, &made) != 0) return -1;
+    if (!s || extract_srev_iso_curve(s, 1, u, 0, &type, &made) != 0) return nullptr;
     if (type != GCO_CONIC) {
         free_curve_record(type, made);
-        fix_message(Fix_Channel::Error, "Error in support for srev type7 iso v curve type");
-        return -1;
+        fix_message(text.channel, "Error in support for srev type7 iso v curve type");
+        return nullptr;
     }
     auto* fresh = static_cast<GCO_Conic*>(made);
     if (dot(conic_normal(fresh), conic_normal(old)) < 0.0) reverse_conic(&fresh);
+    return fresh;
+}
+
+// The new circle cut to the vertices' angles takes the old one's slot.
+void install_circle(const Fix_Context& c, int curve, GCO_Conic* old, GCO_Conic* fresh,
+                    const double a[2], const Circle_Text& text)
+{
+    set_conic_range(fresh, a[0], a[1]);
+    if (fix_solid_debug) {
+        fix_message(text.channel, "srev type %s iso u edge original conic :-", text.name);
+        print_conic(old);
+        fix_message(text.channel, "srev type %s iso u edge modified conic :-", text.name);
+        print_conic(fresh);
+    }
+    replace_slot_record(c.block, curve, GCO_CONIC, fresh);
+}
+
+// A parallel-circle edge rebuilt as S's circle through the first vertex.
+int type7_circle(const Fix_Context& c, GCO_Srev* s, int curve, const Vec3 P[2], double u)
+{
+    const Circle_Text text{"7", Fix_Channel::Error};
+    auto* old = static_cast<GCO_Conic*>(c.block->gco_data[curve].entity);
+    GCO_Conic* fresh = parallel_like(s, u, old, text);
+    if (!fresh) return -1;
     double a[2], foot[3], d;
     for (int i = 0; i < 2; ++i) {
         const double p[3] = {P[i].x, P[i].y, P[i].z};
@@ -187,16 +216,7 @@ int type7_circle(const Fix_Context& c, GCO_Srev* s, int curve, const Vec3 P[2], 
             return -1;
         }
     }
-    if (a[0] > a[1]) a[1] += kTwoPi;
-    fresh->start_angle = a[0];
-    fresh->end_angle = a[1];
-    if (fix_solid_debug) {
-        fix_message(Fix_Channel::Trace, "srev type 7 iso u edge original conic :-");
-        print_conic(old);
-        fix_message(Fix_Channel::Trace, "srev type 7 iso u edge modified conic :-");
-        print_conic(fresh);
-    }
-    replace_slot_record(c.block, curve, GCO_CONIC, fresh);
+    install_circle(c, curve, old, fresh, a, {"7", Fix_Channel::Trace});
     return 0;
 }
 
@@ -515,32 +535,15 @@ int fix_srev_type7cs_edge(const Fix_Context& c, int srev, int edge_row, double u
                     "Error in support for srev type7cs non iso conic curve");
         return -1;
     }
-    GCO_Srev* s = srev_of(c.block, srev);
-    int type = 0;
-    void* made = nullptr;
-    if (!s || extract_srev_iso_curve(s, 1, u, 0, &type, &made) != 0) return -1;
-    if (type != GCO_CONIC) {
-        free_curve_record(type, made);
-        fix_message(Fix_Channel::Info_Trace, "Error in support for srev type7 iso v curve type");
-        return -1;
-    }
-    auto* fresh = static_cast<GCO_Conic*>(made);
-    if (dot(conic_normal(fresh), conic_normal(old)) < 0.0) reverse_conic(&fresh);
+    const Circle_Text text{"7cs", Fix_Channel::Info_Trace};
+    GCO_Conic* fresh = parallel_like(srev_of(c.block, srev), u, old, text);
+    if (!fresh) return -1;
     double a[2];
     for (int i = 0; i < 2; ++i)
         if (!place_on_circle(c, fresh, curve, edge_vertex_row(c, edge_row, i), i, &a[i])) {
             free_conic(&fresh);
             return -1;
         }
-    if (a[0] > a[1]) a[1] += kTwoPi;
-    fresh->start_angle = a[0];
-    fresh->end_angle = a[1];
-    if (fix_solid_debug) {
-        fix_message(Fix_Channel::Info_Trace, "srev type 7cs iso u edge original conic :-");
-        print_conic(old);
-        fix_message(Fix_Channel::Info_Trace, "srev type 7cs iso u edge modified conic :-");
-        print_conic(fresh);
-    }
-    replace_slot_record(c.block, curve, GCO_CONIC, fresh);
+    install_circle(c, curve, old, fresh, a, text);
     return 0;
 }

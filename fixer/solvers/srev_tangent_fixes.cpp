@@ -333,9 +333,7 @@ int fix_srev_type5cp_edge(const Fix_Context& c, int srev, int edge_row, double u
         v->org = at(foot);
         mark_on_curve(c.vertex_data[row], curve, i);
     }
-    if (angle[0] > angle[1]) angle[1] += kTwoPi;
-    fresh->start_angle = angle[0];
-    fresh->end_angle = angle[1];
+    set_conic_range(fresh, angle[0], angle[1]);
     trace_edge_refit(c.block, curve, fresh, "type5cp");
     replace_slot_record(c.block, curve, GCO_CONIC, fresh);
     return 0;
@@ -506,9 +504,7 @@ int fix_srev_type6_edge(const Fix_Context& c, int srev, int edge_row, double u)
         v->org = at(foot);
         mark_on_curve(c.vertex_data[row], curve, i);
     }
-    if (angle[1] < angle[0]) angle[1] += kTwoPi;
-    fresh->start_angle = angle[0];
-    fresh->end_angle = angle[1];
+    set_conic_range(fresh, angle[0], angle[1]);
     trace_edge_refit(c.block, curve, fresh, "type6");
     replace_slot_record(c.block, curve, GCO_CONIC, fresh);
     return 0;

@@ -312,8 +312,6 @@ int fix_srev_type4v(const Fix_Context& c, int face, int srev, int index)
 
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
-
 // A vertex of state 1 whose curve crosses the edge (|cos| below 0.9) counts
 // as free in the choice of the circle; one along it or of a higher state as
 // held.
@@ -427,9 +425,7 @@ int fix_srev_type4_edge(const Fix_Context& c, int srev, int edge_row, double t)
             fix_message(Fix_Channel::Trace, "srev type4 fixed vertex %d error %.9f", v.vertex, d);
         }
     }
-    if (angle[0] > angle[1]) angle[1] += kTwoPi;
-    fresh->start_angle = angle[0];
-    fresh->end_angle = angle[1];
+    set_conic_range(fresh, angle[0], angle[1]);
     trace_edge_refit(c.block, curve, fresh, "type4");
     replace_slot_record(c.block, curve, GCO_CONIC, fresh);
     return 0;
@@ -491,9 +487,7 @@ void meridian_crossing(const Fix_Context& c, void* fresh, int type, int curve, i
 void cut_to_vertices(void* fresh, int type, double a0, double a1)
 {
     if (type == GCO_CONIC) {
-        auto* conic = static_cast<GCO_Conic*>(fresh);
-        conic->start_angle = a0;
-        conic->end_angle = a0 > a1 ? a1 + kTwoPi : a1;
+        set_conic_range(static_cast<GCO_Conic*>(fresh), a0, a1);
     } else if (type == GCO_STRING) {
         auto* s = static_cast<GCO_String*>(fresh);
         if (a0 > a1) fix_message(Fix_Channel::Trace, "Error in srev type4v string");
