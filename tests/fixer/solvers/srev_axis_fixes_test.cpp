@@ -80,6 +80,21 @@ TEST(SrevType1, ACircularGeneratorTakesTheNeighboursFrameSizeAndAngles)
     EXPECT_EQ(p.own()->end_angle, 2.0);
 }
 
+TEST(SrevType1, GeneratorsOfDifferentShapesAreNotCopiedOverTheirEnd)
+{
+    // A two-pole pcurve cannot take a three-pole one's points, nor a
+    // two-point string a one-point section's.
+    GCO_Pcurve *own = nullptr, *other = nullptr;
+    line_pcurve_from_points(1, 0, 0, 1, 0, 10, &own);
+    const double poles[12] = {1, 0, 0, 1, 1, 0, 5, 1, 1, 0, 10, 1};
+    const double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0}, ext[2] = {0, 1};
+    other = create_pcurve(702, 2, 3, poles, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+    Pair p(srev_on({0, 0, 0}, {0, 0, 10}, GCO_PCURVE, own),
+           srev_on({0, 0, 0}, {0, 0, 10}, GCO_PCURVE, other), CONSTRAINT_IDENTICAL);
+    EXPECT_EQ(p.run(fix_srev_type1), -1);
+    EXPECT_EQ(static_cast<GCO_Pcurve*>(p.own()->generator->curve)->points[4 * 1 + 2], 10.0);
+}
+
 TEST(SrevType3, TheAxisGoesOntoTheNeighboursLineAndALineGeneratorOntoItsLine)
 {
     {

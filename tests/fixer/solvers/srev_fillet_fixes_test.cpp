@@ -86,15 +86,30 @@ TEST(SrevType10, OneCylinderPutsTheArcCentreAtItsRadiusLessOrMoreTheArcs)
     }
 }
 
-TEST(SrevType10, AnArcCentredOnTheAxisOfATorusBlockLeavesTheSrevUnchanged)
+TEST(SrevType10, AnArcCentredOnTheBlockAxisHasNoDirectionToMoveIn)
 {
-    // Radii 2 and 10 differ, but the centre has no direction from the axis.
-    Fillet f(fillet({0, 0, 3}, 2.0), {{GCO_SREVOLUTION, wall(10)}});
-    f.arc(0, 10, 3);
-    EXPECT_EQ(f.run(), -1);
-    EXPECT_EQ(distance(f.centre(), {0, 0, 3}), 0.0);
-    EXPECT_EQ(f.axis(0).x, 0.05);
-    EXPECT_TRUE(std::isfinite(f.centre().x));
+    // Radii 2 and 10 differ (a torus block), but the centre lies on the axis:
+    // S stays as it was, no NaN written.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, void*>> block;
+    } cases[] = {
+        {"a cylinder", {{GCO_SREVOLUTION, wall(10)}}},
+        {"a cone",
+         {{GCO_SREVOLUTION,
+           srev_on({0, 0, 0}, {0, 0, 1}, GCO_STRING, line_string(5, 0, 0, 10, 0, 5))}}},
+        {"two coaxial surfaces",
+         {{GCO_SREVOLUTION, wall(10)},
+          {GCO_SREVOLUTION,
+           srev_on({0, 0, 0}, {0, 0, 1}, GCO_STRING, line_string(10, 0, 5, 20, 0, 15))}}},
+    };
+    for (Case& c : cases) {
+        Fillet f(fillet({0, 0, 3}, 2.0, 0.0), c.block);
+        f.arc(0, 10, 3);
+        EXPECT_EQ(f.run(), -1) << c.name;
+        EXPECT_EQ(distance(f.centre(), {0, 0, 3}), 0.0) << c.name;
+        EXPECT_TRUE(std::isfinite(f.axis(1).x)) << c.name;
+    }
 }
 
 TEST(SrevType10, AConeBlockPutsTheCentreAtTheArcsRadiusFromItsLine)
