@@ -8,6 +8,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_intersect.h"
+#include "geometry/surfaces/iso_line_intersection.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/surface_projection.h"
 
@@ -128,12 +129,11 @@ bool curve_range(GCO_Data* slots, int curve, double* range)
     return true;
 }
 
-// The start on the iso line. The fixer core's curve and iso-line
-// intersection is not in the tree yet: until it is, this first step fails,
-// and so does every refinement.
-int start_on_iso_line(void* /*record*/, int /*type*/, Iso_Refine& /*r*/)
+// The start: the curve point at the iso line through the given (u, v).
+int start_on_iso_line(void* record, int type, Iso_Refine& r)
 {
-    return -1;
+    return intersect_curve_with_iso_line(record, type, r.slots, r.surface, r.k + 1, r.uv, r.point,
+                                         r.tol, &r.t);
 }
 
 // Projects point from the current (u, v) into uv; its chosen parameter in value.

@@ -5,8 +5,10 @@
 
 #include "catia4/write/conversion/edge_curve_points.h"
 #include "catia4/write/solids/edge_segment_fixing.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/store_memory.h"
 #include "geometry/curves/curve_inversion.h"
+#include "geometry/surfaces/iso_line_intersection.h"
 #include "geometry/surfaces/surface_eval.h"
 
 namespace {
@@ -38,12 +40,13 @@ double distance3_sq(const double* a, const double* b)
     return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 }
 
-// The curve point at the iso line through uv (the fixer core's curve and
-// iso-line intersection, not in the tree yet: until it is, this fails).
-int iso_line_param(Segment_Fix& /*f*/, int /*which*/, double* /*uv*/, double* /*point*/,
-                   double* /*t*/)
+// The curve point at the iso line of parameter which (1 u, 2 v) through uv.
+int iso_line_param(Segment_Fix& f, int which, double* uv, double* point, double* t)
 {
-    return -1;
+    const GCO_Data& slot = f.slots[f.curve];
+    if (slot.header == nullptr || slot.entity == nullptr) return -1;
+    return intersect_curve_with_iso_line(slot.entity, slot.header->entity_type, f.slots, f.surface,
+                                         which, uv, point, f.tau, t);
 }
 
 // ---- step 1: short segments along breakpoint lines

@@ -2,20 +2,8 @@
 // once per call from their homes: the model dimension the write driver set
 // (catia_output_model), units_factor (runtime/settings.h), the "vantry_min"
 // option (catia_write_settings) and the environment cap KWC_CAT_PTOL, which
-// the settings pass reads once per run (table "catia4 write solids").
+// the writer's settings pass reads once per run (write_keywords.h).
 #pragma once
-
-// The solid writers' environment, read once per run.
-struct Catia_Solid_Environment {
-    // KWC_CAT_PTOL as a decimal number (text that is no number reads as 0);
-    // 0 when unset. It caps the breakpoint tolerances only inside
-    // (1.1e-4, 1), both bounds excluded.
-    double cat_ptol = 0.0;
-};
-extern Catia_Solid_Environment catia_solid_environment;
-
-void reset_catia_solid_environment();
-void apply_catia_solid_environment();
 
 struct Pcurve_Fix_Settings {
     double model_dimension = 0.0; // D, in model units

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "gco/store/create_modes.h"
+#include "geometry/curves/curve_eval.h"
+#include "geometry/surfaces/iso_line_intersection.h"
+#include "geometry/surfaces/surface_projection.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
@@ -117,6 +120,77 @@ TEST(SnapUvToEdgeCurve, FailuresWriteNothing)
     }
 }
 
+// A planar cubic 3D curve over the flat patch, crossing x = 1 once, over the
+// knot range 0 .. k.
+GCO_Pcurve* cubic_curve(double k)
+{
+    const double pts[16] = {0.2, 0.3, 0, 1, 0.8, 1.5, 0, 1, 1.4, 0.2, 0, 1, 1.9, 1.2, 0, 1};
+    const double knots[6] = {0, 0, 0, k, k, k}, origin[3] = {0, 0, 0}, ext[2] = {0, k};
+    return create_pcurve(GCO_PCURVE_NURBS, 3, 4, pts, knots, origin, 0, ext, 0, 0, 0, 0, 0);
+}
+
+// A bicubic bump over [0, 2] x [0, 2] (x = u, y = v; inner poles 0.6 high).
+GCO_Psurface* bump()
+{
+    const std::vector<double> k = {0, 0, 0, 2, 2, 2};
+    return surface_test::make_net(3, 3, k, k, [](int i, int j) {
+        const bool inner = i > 0 && i < 3 && j > 0 && j < 3;
+        return std::vector<double>{2.0 * j / 3, 2.0 * i / 3, inner ? 0.6 : 0.0};
+    });
+}
+
+// The curve 0.2 above the plane z = 0, over the bump: the iso-line start
+// misses the target (tolerance 0.01), and the bracketing brings the
+// projection of the curve point onto u = 1 within 1e-7; also on a curve
+// whose parameter range is 0.01 (a first step of 0.05 would leave it).
+TEST(RefineCurveIsoCrossing, BracketsTheCrossingFromACoarseStart)
+{
+    const double tol = 1e-2;
+    for (double k : {1.0, 0.01}) {
+        Model m({0, 0, 1, 1});
+        m.block.put(SURFACE, GCO_PSURFACE, bump());
+        GCO_Pcurve* c = cubic_curve(k);
+        for (int i = 0; i < 4; ++i) c->points[4 * i + 2] = 0.2;
+        m.block.put(CURVE, GCO_PCURVE, c);
+        // the start alone misses the target
+        double uv0[2] = {1.0, 0.5}, p0[3] = {0.2, 0.3, 0.2}, t0 = 0, R[9];
+        ASSERT_EQ(intersect_curve_with_iso_line(c, GCO_PCURVE, m.block.slots(), SURFACE, 1, uv0, p0,
+                                                tol, &t0),
+                  0);
+        ASSERT_EQ(project_point_to_surface(p0, m.block.slots(), SURFACE, 1e-9, 1, 0, R, uv0), 0);
+        ASSERT_GT(std::fabs(uv0[0] - 1.0), 1e-7) << k;
+        // the refinement reaches it
+        double uv[2] = {1.0, 0.5}, point[3] = {0.2, 0.3, 0.2}, t = 0;
+        ASSERT_EQ(
+            refine_curve_iso_crossing_catia(m.block.slots(), SURFACE, CURVE, 1, uv, point, tol, &t),
+            0)
+            << k;
+        EXPECT_NEAR(uv[0], 1.0, 1e-7) << k;
+        double X[3];
+        ASSERT_EQ(eval_curve_pts(m.block.slots(), CURVE, 1, &t, 0, X), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(X[i], point[i], 1e-12) << i;
+        double check[2] = {uv[0], uv[1]};
+        ASSERT_EQ(project_point_to_surface(point, m.block.slots(), SURFACE, 1e-9, 1, 0, R, check),
+                  0);
+        EXPECT_NEAR(check[0], 1.0, 1e-6) << k;
+    }
+}
+
+// A straight curve meets the iso line exactly: the start is the answer.
+TEST(RefineCurveIsoCrossing, AnExactStartIsKept)
+{
+    Model m({0.2, 0.5, 0, 1.8, 1.3, 0});
+    double uv[2] = {0.7, 1.0}, point[3] = {0.2, 0.5, 0}, t = 0;
+    ASSERT_EQ(
+        refine_curve_iso_crossing_catia(m.block.slots(), SURFACE, CURVE, 2, uv, point, 1e-6, &t),
+        0);
+    // v = 1 at x = 0.2 + 1.6 (0.5 / 0.8)
+    EXPECT_NEAR(point[0], 1.2, 1e-12);
+    EXPECT_NEAR(point[1], 1.0, 1e-12);
+    EXPECT_NEAR(uv[1], 1.0, 1e-12);
+    EXPECT_NEAR(t, 0.625, 1e-12);
+}
+
 TEST(RefineCurveIsoCrossing, AFailedStartFails)
 {
     Model m({0, 0.5, 0, 2, 0.5, 0});
@@ -127,6 +201,9 @@ TEST(RefineCurveIsoCrossing, AFailedStartFails)
     EXPECT_EQ(
         refine_curve_iso_crossing_catia(m.block.slots(), SURFACE, SURFACE, 1, uv, point, 1e-6, &t),
         -1);
+    // a point that cannot be projected onto the surface: no surface at all
+    EXPECT_EQ(refine_curve_iso_crossing_catia(m.block.slots(), 0, CURVE, 1, uv, point, 1e-6, &t),
+              -1);
 }
 
 } // namespace

@@ -125,17 +125,39 @@ TEST(BreakpointTolerances, EnvironmentCapOnlyInsideItsBounds)
     apply_settings_table_environments();
     EXPECT_EQ(current_pcurve_fix_settings().ptol_cap, 0.0);
     reset_run_settings();
-    EXPECT_EQ(catia_solid_environment.cat_ptol, 0.0);
+    EXPECT_EQ(catia_write_run_environment.cat_ptol, 0.0);
 }
 
 TEST(BreakpointTolerances, SettingsComeFromTheirHomes)
 {
     Settings_Scope scope(2540.0, 25.4);
-    catia_write_settings.vantry_min = 0.5;
     const Pcurve_Fix_Settings s = current_pcurve_fix_settings();
     EXPECT_EQ(s.model_dimension, 2540.0);
     EXPECT_EQ(s.units_factor, 25.4);
-    EXPECT_EQ(s.vantry_min, 0.5);
+}
+
+// The keyword "vantry_min" (or "VANTRY_MIN") with its value reaches the setting
+// the small-segment removal reads; 0 or less turns it off.
+TEST(BreakpointTolerances, VantryMinKeywordReachesTheSetting)
+{
+    Settings_Scope scope;
+    struct Words {
+        std::vector<std::string> words;
+        double want;
+    };
+    const Words cases[] = {{{"vantry_min", "0.5"}, 0.5},
+                           {{"VANTRY_MIN", "2"}, 2.0},
+                           {{"vantry_min", "-1"}, 0.0},
+                           {{"vantry_min", "0"}, 0.0}};
+    for (const Words& c : cases) {
+        catia_write_settings.vantry_min = 7.0;
+        std::vector<char*> argv;
+        for (const std::string& w : c.words) argv.push_back(const_cast<char*>(w.c_str()));
+        int position = 0;
+        EXPECT_EQ(apply_settings_keyword(static_cast<int>(argv.size()), argv.data(), &position), 1);
+        EXPECT_EQ(position, 1) << c.words[0];
+        EXPECT_EQ(current_pcurve_fix_settings().vantry_min, c.want) << c.words[0] << c.words[1];
+    }
 }
 
 Pcurve_Fix_Settings plain_settings()

@@ -131,6 +131,36 @@ TEST(JunctionFixing, AJunctionOnALineAndACrossingGetsBothCodes)
     }
 }
 
+// A clean crossing moves onto the curve's crossing with the line, its inner
+// neighbours with it; when the curve crosses in another patch (v 1.0005
+// against the junction's 0.9995) the junction keeps its v and they stay.
+TEST(JunctionFixing, ACleanCrossingMovesOntoTheCurveUnlessItLeavesItsPatch)
+{
+    for (double c : {0.9997, 1.0005}) {
+        Model m({0.2, c, 1.8, c});
+        const std::vector<double> uv = {0.2,    0.9995, 0.6,    0.9995, 1 + 5e-5,
+                                        0.9995, 1.4,    0.9995, 1.8,    0.9995};
+        Work_Curve w(2, uv);
+        Segment_Fix f;
+        init_segment_fix(f, m.block.slots(), SURFACE, CURVE, &w.c, m.u, m.v, 0, 0,
+                         current_pcurve_fix_settings());
+        ASSERT_TRUE(fix_junctions(f));
+        EXPECT_EQ(f.code[2], JUNCTION_U_CROSSING);
+        const bool same_patch = c < 1.0;
+        const double shift = same_patch ? c - 0.9995 : 0.0;
+        EXPECT_EQ(w.c.pts[4], 1.0) << c;
+        EXPECT_NEAR(w.c.pts[5], same_patch ? c : 0.9995, 1e-9) << c;
+        EXPECT_NEAR(w.c.pts[2], same_patch ? 0.6 - 5e-5 : 0.6, 1e-9) << c;
+        EXPECT_NEAR(w.c.pts[3], 0.9995 + shift, 1e-9) << c;
+        EXPECT_NEAR(w.c.pts[6], same_patch ? 1.4 - 5e-5 : 1.4, 1e-9) << c;
+        // the location is the crossing found on the curve
+        EXPECT_NEAR(f.loc[6], 1.0, 1e-7) << c;
+        EXPECT_NEAR(f.loc[7], c, 1e-9) << c;
+        EXPECT_NEAR(f.param[2], 0.5, 1e-7) << c;
+        free_segment_fix(f);
+    }
+}
+
 // A junction along a line whose snap fails (the 3D curve's tangent there, a
 // segment 2e-4 long, is too short) gets its own surface point as location,
 // not another junction's.
@@ -185,11 +215,11 @@ const Merge_Case merge_cases[] = {
     // a free junction in the last tenth before a fixed crossing goes; earlier it stays
     {"last tenth before a crossing",
      {0.2, 0.5, 1.8, 0.5},
-     {0.2, 0.93, 1 + 5e-5, 1.5, 1.8},
+     {0.2, 0.93, 1, 1.5, 1.8},
      {0.2, 1, 1.5, 1.8}},
     {"before the last tenth",
      {0.2, 0.5, 1.8, 0.5},
-     {0.2, 0.85, 1 + 5e-5, 1.5, 1.8},
+     {0.2, 0.85, 1, 1.5, 1.8},
      {0.2, 0.85, 1, 1.5, 1.8}},
     // a free junction beyond the fixed one along the curve goes
     {"beyond the crossing",
@@ -231,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Junction_Merges, testing::ValuesIn(merge_cases),
 TEST(EdgeSegmentFixing, QuadraticsSkipTheChordLine)
 {
     Model m({0.2, 0.5, 1.8, 0.5});
-    Work_Curve w(2, {0.2, 0.5, 0.5, 0.6, 1 + 5e-5, 0.5, 1.4, 0.5, 1.8, 0.5});
+    Work_Curve w(2, {0.2, 0.5, 0.5, 0.6, 1, 0.5, 1.4, 0.5, 1.8, 0.5});
     m.fix(w);
     expect_points(w.points(), {0.2, 0.5, 0.5, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5}, 1e-9);
 }
@@ -259,7 +289,7 @@ TEST(EdgeSegmentFixing, CubicsPlaceInnerPointsOnTheChordLine)
 TEST(EdgeSegmentFixing, AnAlignedPlaceInAnotherPatchIsRefused)
 {
     Model m({0.2, 0.95, 0.9, 0.95, 1.0, 0.9, 1.8, 0.5});
-    Work_Curve w(2, {0.2, 0.95, 0.4, 0.95, 1 + 5e-5, 0.9, 1.4, 0.7, 1.8, 0.5});
+    Work_Curve w(2, {0.2, 0.95, 0.4, 0.95, 1, 0.9, 1.4, 0.7, 1.8, 0.5});
     m.fix(w);
     expect_points(w.points(), {0.2, 0.95, 0.4, 0.95, 1, 0.9, 1.4, 0.7, 1.8, 0.5}, 1e-9);
 }

@@ -14,6 +14,7 @@
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/solids/edge_pcurve_steps.h"
 #include "catia4/write/solids/solid_settings.h"
+#include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
 #include "gco/store/create_modes.h"
 #include "runtime/settings.h"
@@ -30,19 +31,19 @@ struct Settings_Scope {
     explicit Settings_Scope(double dimension = 10000.0, double units = 1.0)
         : saved_dimension(catia_output_model.model_dimension), saved_units(units_factor),
           saved_vantry(catia_write_settings.vantry_min),
-          saved_ptol(catia_solid_environment.cat_ptol)
+          saved_ptol(catia_write_run_environment.cat_ptol)
     {
         catia_output_model.model_dimension = dimension;
         units_factor = units;
         catia_write_settings.vantry_min = 0.0;
-        catia_solid_environment.cat_ptol = 0.0;
+        catia_write_run_environment.cat_ptol = 0.0;
     }
     ~Settings_Scope()
     {
         catia_output_model.model_dimension = saved_dimension;
         units_factor = saved_units;
         catia_write_settings.vantry_min = saved_vantry;
-        catia_solid_environment.cat_ptol = saved_ptol;
+        catia_write_run_environment.cat_ptol = saved_ptol;
     }
 };
 
