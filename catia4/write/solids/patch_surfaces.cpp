@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gco/store/curve_records.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/record_conversions.h"
@@ -200,7 +201,7 @@ double parameter_scale(double length, double range)
 
 double* counting_list(int count, bool from_zero, const double* values)
 {
-    auto* list = static_cast<double*>(std::malloc(sizeof(double) * (count > 0 ? count : 1)));
+    auto* list = static_cast<double*>(gco_malloc(sizeof(double) * (count > 0 ? count : 1)));
     if (list == nullptr) return nullptr;
     for (int i = 0; i < count; ++i) list[i] = from_zero ? i : values[i];
     return list;

@@ -258,6 +258,8 @@ TEST(FixPcurve, NoCurveResults)
         // the work arrays are made (three), their growth for the boundary split fails
         {"no memory for the split", uv_pcurve(1, {0.2, 0.2, 1.8, 0.8}, {0, 1}),
          whole_lists({0, 1, 2}), 3, "Error: Failed to malloc memory for fix edge\n"},
+        {"knots falling", uv_pcurve(1, {0.2, 0.2, 0.5, 0.5, 0.8, 0.8}, {0, 2, 1}),
+         whole_lists({0, 1}), -1, "Error: Invalid edge curve for fix edge\n"},
         {"one breakpoint",
          uv_pcurve(1, {0.2, 0.2, 0.8, 0.8}, {0, 1}),
          {{0}, {0}},

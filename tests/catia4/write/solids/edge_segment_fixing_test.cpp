@@ -66,6 +66,12 @@ const Along_Case along_cases[] = {
       0,   0.9999, 0,   1.00002, 0.2, 1.2, 0.4, 1.4,    0.5, 1.5},
      {0.5, 0.3, 0.3, 0.5002, 0.1, 0.7003, 0, 1.00002, 0.2, 1.2, 0.4, 1.4, 0.5, 1.5},
      {0, 0, 0, 2, 2, 2, 3, 3, 3}},
+    // in the last v patch (no boundary above it): the short length is 10 x its tolerance
+    {"in the last patch",
+     {0.5, 3.3,    0.3, 3.3,    0.1, 3.3, 0,   3.3, 0,   3.3002,
+      0,   3.3004, 0,   3.3006, 0.2, 3.4, 0.4, 3.5, 0.5, 3.6},
+     {0.5, 3.3, 0.3, 3.3, 0.1, 3.3, 0, 3.3, 0.2, 3.3996, 0.4, 3.4998, 0.5, 3.6},
+     {0, 0, 0, 1, 1, 1, 3, 3, 3}},
     // the short segment is the last: junction 3 ends the curve
     {"the last",
      {0.5, 0.3, 0.3, 0.3, 0.1, 0.3, 0, 0.3, 0, 0.3002, 0, 0.3004, 0, 0.3006},
@@ -221,6 +227,11 @@ const Merge_Case merge_cases[] = {
      {0.2, 0.5, 1.8, 0.5},
      {0.2, 0.85, 1, 1.5, 1.8},
      {0.2, 0.85, 1, 1.5, 1.8}},
+    // a free junction close to a fixed one goes, whichever comes first
+    {"free before fixed", {0.2, 0.5, 1.8, 0.5}, {0.2, 0.998, 1, 1.5, 1.8}, {0.2, 1, 1.5, 1.8}},
+    {"free after fixed", {0.2, 0.5, 1.8, 0.5}, {0.2, 1, 1.002, 1.5, 1.8}, {0.2, 1, 1.5, 1.8}},
+    // a free junction within the first tenth after a fixed one goes
+    {"first tenth after a crossing", {0.2, 0.5, 1.8, 0.5}, {0.2, 1, 1.07, 1.8}, {0.2, 1, 1.8}},
     // a free junction beyond the fixed one along the curve goes
     {"beyond the crossing",
      {0.2, 0.5, 1.8, 0.5},
@@ -292,6 +303,46 @@ TEST(EdgeSegmentFixing, AnAlignedPlaceInAnotherPatchIsRefused)
     Work_Curve w(2, {0.2, 0.95, 0.4, 0.95, 1, 0.9, 1.4, 0.7, 1.8, 0.5});
     m.fix(w);
     expect_points(w.points(), {0.2, 0.95, 0.4, 0.95, 1, 0.9, 1.4, 0.7, 1.8, 0.5}, 1e-9);
+}
+
+// A junction on a line with only the next inner point on it: both get the
+// along code, the point before it none.
+TEST(JunctionFixing, AlongALineWithTheNextInnerPointOnly)
+{
+    Model m({0.2, 0.5, 1, 1, 1, 1.8});
+    Work_Curve w(2, {0.2, 0.5, 0.8, 0.9, 1 + 3e-5, 1, 1, 1.4, 1, 1.8});
+    Segment_Fix f;
+    init_segment_fix(f, m.block.slots(), SURFACE, CURVE, &w.c, m.u, m.v, 0, 0,
+                     current_pcurve_fix_settings());
+    ASSERT_TRUE(fix_junctions(f));
+    EXPECT_EQ(f.code[2], JUNCTION_U_ALONG + JUNCTION_V_CROSSING);
+    EXPECT_EQ(f.code[3], JUNCTION_U_ALONG);
+    EXPECT_EQ(f.code[1], JUNCTION_FREE);
+    EXPECT_NEAR(w.c.pts[4], 1.0, 1e-6);
+    free_segment_fix(f);
+}
+
+// Beside an end, a junction running along a line goes when its other
+// neighbour runs along the same line (u = 1 here; v = 1 swapped).
+TEST(EdgeSegmentFixing, AJunctionAlongALineBesideTheEndMerges)
+{
+    for (bool swap : {false, true}) {
+        Model m(maybe_swapped({1, 0.2, 1, 0.8}, swap));
+        Work_Curve w(1, maybe_swapped({1, 0.2, 1, 0.5, 1, 0.797, 1, 0.8}, swap));
+        EXPECT_EQ(m.fix(w), 3) << swap;
+        expect_points(w.points(), maybe_swapped({1, 0.2, 1, 0.5, 1, 0.8}, swap), 1e-9);
+    }
+}
+
+// The inner point before a fixed junction lies beyond it along the curve:
+// the direction is taken from the junction backwards; the leg's projection
+// leaves it where it is.
+TEST(EdgeSegmentFixing, AnInnerPointBeyondItsJunction)
+{
+    Model m({0.2, 0.5, 1.8, 0.5});
+    Work_Curve w(2, {0.2, 0.5, 1.1, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5});
+    m.fix(w);
+    expect_points(w.points(), {0.2, 0.5, 1.1, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5}, 1e-9);
 }
 
 // Weights and knots leave with the points a merge removes.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catia4/write/solids/patch_surfaces.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_eval.h"
@@ -205,7 +206,7 @@ TEST(ScaleSurfaceParameters, RowsThatCountForTheULength)
 TEST(ScaleSurfaceParameters, StretchesListsAndCurvesByPowersOfTen)
 {
     // u: polygon length 4000 over an old range of 0.5: 4000 / (0.5 x 1000) = 8, so g = 1000;
-    // v: length 5 over range 1 stays.
+    // v: length 5 over range 1 stays; over range 0.004, 5 / (0.004 x 1000) = 1.25: g = 1000.
     GCO_Psurface* ps = make_net(1, 1, {0, 1}, {0, 1}, [](int i, int j) {
         return std::vector<double>{4000.0 * j, 5.0 * i, 0.0};
     });
@@ -225,6 +226,13 @@ TEST(ScaleSurfaceParameters, StretchesListsAndCurvesByPowersOfTen)
     EXPECT_DOUBLE_EQ(pc->origin.x + pc->points[0], 250.0);
     EXPECT_DOUBLE_EQ(pc->origin.x + pc->points[4], 500.0);
     EXPECT_DOUBLE_EQ(pc->origin.y + pc->points[5], 1.0);
+    // now v too
+    std::vector<double> u2 = {0, 1000}, v2 = {0, 0.004};
+    ASSERT_EQ(scale_surface_parameters_catia(ps, face, 2, u2.data(), 2, v2.data(), &ul, &vl), 0);
+    EXPECT_EQ(u2, (std::vector<double>{0, 1000}));
+    EXPECT_EQ(v2, (std::vector<double>{0, 4}));
+    EXPECT_DOUBLE_EQ(pc->origin.y + pc->points[5], 1000.0);
+    EXPECT_DOUBLE_EQ(pc->origin.x + pc->points[4], 500.0);
     free_face(&face);
     free_psurface(&ps);
 }
@@ -277,6 +285,30 @@ TEST(SurfaceBreakpointLists, ByKind)
     double* ou = nullptr;
     EXPECT_EQ(surface_breakpoint_lists_catia(ps, &nu, &ou, &ou, &nu, &ou, &ou), -1);
     EXPECT_EQ(nu, 9);
+    ps->kind = 'n';
+    free_psurface(&ps);
+}
+
+TEST(SurfaceBreakpointLists, NoMemoryLeavesNoLists)
+{
+    GCO_Psurface* ps = make_net(1, 1, {0, 1}, {0, 1}, [](int i, int j) {
+        return std::vector<double>{static_cast<double>(j), static_cast<double>(i), 0.0};
+    });
+    ps->kind = 'z';
+    // the second list of u fails; then the first of v (the u lists are given back)
+    for (long allowed : {1L, 2L}) {
+        int nu = 5, nv = 5;
+        double *ou = nullptr, *nwu = nullptr, *ov = nullptr, *nwv = nullptr;
+        gco_fail_allocations_after(allowed);
+        EXPECT_EQ(surface_breakpoint_lists_catia(ps, &nu, &ou, &nwu, &nv, &ov, &nwv), -1);
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(nu, 0);
+        EXPECT_EQ(nv, 0);
+        EXPECT_EQ(ou, nullptr);
+        EXPECT_EQ(nwu, nullptr);
+        EXPECT_EQ(ov, nullptr);
+        EXPECT_EQ(nwv, nullptr);
+    }
     ps->kind = 'n';
     free_psurface(&ps);
 }
