@@ -200,15 +200,7 @@ int fix_edge_pcurve_catia(GCO_Data* slots, int surface, int curve, GCO_Pcurve* p
                           const Breakpoint_Lists& u, const Breakpoint_Lists& v, int edge,
                           double small_tol, double u_length, double v_length, GCO_Pcurve** out)
 {
-    Fix_Job job;
-    job.slots = slots;
-    job.surface = surface;
-    job.curve = curve;
-    job.against_curve = true;
-    job.edge = edge;
-    job.small_tol = small_tol;
-    job.u_length = u_length;
-    job.v_length = v_length;
+    const Fix_Job job{slots, surface, curve, true, edge, small_tol, u_length, v_length};
     return fix_pcurve(pcurve, u, v, job, out);
 }
 
@@ -216,11 +208,6 @@ int fix_pcurve_catia(GCO_Pcurve* pcurve, const Breakpoint_Lists& u, const Breakp
                      int edge, GCO_Data surface, double small_tol, double u_length, double v_length,
                      GCO_Pcurve** out)
 {
-    Fix_Job job;
-    job.slots = &surface;
-    job.edge = edge;
-    job.small_tol = small_tol;
-    job.u_length = u_length;
-    job.v_length = v_length;
+    const Fix_Job job{&surface, 0, 0, false, edge, small_tol, u_length, v_length};
     return fix_pcurve(pcurve, u, v, job, out);
 }

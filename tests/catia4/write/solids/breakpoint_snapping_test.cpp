@@ -99,12 +99,7 @@ TEST_P(Breakpoint_Tolerances, AsTheRuleGives)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Breakpoint_Tolerances, testing::ValuesIn(tolerance_cases),
-                         [](const testing::TestParamInfo<Tolerance_Case>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+                         Case_Name());
 
 // KWC_CAT_PTOL reaches the cap through the settings pass, only inside (1.1e-4, 1).
 TEST(BreakpointTolerances, EnvironmentCapOnlyInsideItsBounds)

@@ -30,6 +30,12 @@ struct Model {
             xyz.insert(xyz.end(), {curve_xy[i], curve_xy[i + 1], 0.0});
         block.put(CURVE, GCO_STRING, string_through(xyz));
     }
+    // The fixing's state for w, before its first step.
+    void start(Segment_Fix& f, Work_Curve& w)
+    {
+        init_segment_fix(f, block.slots(), SURFACE, CURVE, &w.c, u, v, 0, 0,
+                         current_pcurve_fix_settings());
+    }
     int fix(Work_Curve& w)
     {
         return fix_edge_segments_catia(block.slots(), SURFACE, CURVE, &w.c, u, v, 0, 0,
@@ -87,8 +93,7 @@ TEST_P(Along_Lines, AShortSegmentOnAnOuterLineIsAbsorbed)
     Model m({0, 0, 1, 1});
     Work_Curve w(3, c.uv);
     Segment_Fix f;
-    init_segment_fix(f, m.block.slots(), SURFACE, CURVE, &w.c, m.u, m.v, 0, 0,
-                     current_pcurve_fix_settings());
+    m.start(f, w);
     absorb_along_lines(f, 0);
     absorb_along_lines(f, 1);
     expect_points(w.points(), c.want, 1e-12);
@@ -96,13 +101,7 @@ TEST_P(Along_Lines, AShortSegmentOnAnOuterLineIsAbsorbed)
     free_segment_fix(f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Along_Lines, testing::ValuesIn(along_cases),
-                         [](const testing::TestParamInfo<Along_Case>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Along_Lines, testing::ValuesIn(along_cases), Case_Name());
 
 // ---- junction codes
 
@@ -123,8 +122,7 @@ TEST(JunctionFixing, AJunctionOnALineAndACrossingGetsBothCodes)
                                        1.5, 1, 1.8},
                                       swap));
         Segment_Fix f;
-        init_segment_fix(f, m.block.slots(), SURFACE, CURVE, &w.c, m.u, m.v, 0, 0,
-                         current_pcurve_fix_settings());
+        m.start(f, w);
         ASSERT_TRUE(fix_junctions(f));
         EXPECT_EQ(f.code[3], swap ? JUNCTION_V_ALONG_U_CROSSING : JUNCTION_U_ALONG_V_CROSSING);
         EXPECT_EQ(f.code[2], swap ? JUNCTION_V_ALONG : JUNCTION_U_ALONG);
@@ -148,8 +146,7 @@ TEST(JunctionFixing, ACleanCrossingMovesOntoTheCurveUnlessItLeavesItsPatch)
                                         0.9995, 1.4,    0.9995, 1.8,    0.9995};
         Work_Curve w(2, uv);
         Segment_Fix f;
-        init_segment_fix(f, m.block.slots(), SURFACE, CURVE, &w.c, m.u, m.v, 0, 0,
-                         current_pcurve_fix_settings());
+        m.start(f, w);
         ASSERT_TRUE(fix_junctions(f));
         EXPECT_EQ(f.code[2], JUNCTION_U_CROSSING);
         const bool same_patch = c < 1.0;
@@ -175,8 +172,7 @@ TEST(JunctionFixing, AFailedSnapAlongALineLocatesTheJunctionOnTheSurface)
     Model m({1, 0.2, 1, 1.3, 1, 1.3002, 1, 1.8});
     Work_Curve w(3, {1, 0.2, 1, 0.6, 1 + 2e-5, 1.0, 1 - 3e-5, 1.3001, 1, 1.5, 1, 1.6, 1, 1.8});
     Segment_Fix f;
-    init_segment_fix(f, m.block.slots(), SURFACE, CURVE, &w.c, m.u, m.v, 0, 0,
-                     current_pcurve_fix_settings());
+    m.start(f, w);
     ASSERT_TRUE(fix_junctions(f));
     EXPECT_EQ(f.code[3], JUNCTION_U_ALONG);
     EXPECT_EQ(w.c.pts[6], 1.0);
@@ -257,13 +253,7 @@ TEST_P(Junction_Merges, LinearCurves)
     EXPECT_EQ(static_cast<int>(w.knots().size()), w.c.n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Junction_Merges, testing::ValuesIn(merge_cases),
-                         [](const testing::TestParamInfo<Merge_Case>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Junction_Merges, testing::ValuesIn(merge_cases), Case_Name());
 
 // A crossing at u = 1 with an inner point off the curve before it: for d = 2
 // only the tangent alignment moves it (the leg projected on the curve's
@@ -312,8 +302,7 @@ TEST(JunctionFixing, AlongALineWithTheNextInnerPointOnly)
     Model m({0.2, 0.5, 1, 1, 1, 1.8});
     Work_Curve w(2, {0.2, 0.5, 0.8, 0.9, 1 + 3e-5, 1, 1, 1.4, 1, 1.8});
     Segment_Fix f;
-    init_segment_fix(f, m.block.slots(), SURFACE, CURVE, &w.c, m.u, m.v, 0, 0,
-                     current_pcurve_fix_settings());
+    m.start(f, w);
     ASSERT_TRUE(fix_junctions(f));
     EXPECT_EQ(f.code[2], JUNCTION_U_ALONG + JUNCTION_V_CROSSING);
     EXPECT_EQ(f.code[3], JUNCTION_U_ALONG);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "catia4/write/model/output_model.h"
@@ -120,6 +121,18 @@ inline Breakpoint_Table table_of(const std::vector<double>& values)
     for (size_t i = 0; i < values.size(); ++i) t.index.push_back(static_cast<double>(i));
     return t;
 }
+
+// A test name from a case's name: blanks and dots become underscores.
+struct Case_Name {
+    template <typename Info>
+    std::string operator()(const Info& info) const
+    {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ' || ch == '.') ch = '_';
+        return n;
+    }
+};
 
 inline void expect_points(const std::vector<double>& got, const std::vector<double>& want,
                           double tol)

@@ -112,13 +112,7 @@ TEST_P(Small_Segments, MergeKeepOrReport)
         EXPECT_FALSE(log.has("too small")) << log.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Small_Segments, testing::ValuesIn(small_cases),
-                         [](const testing::TestParamInfo<Small_Case>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ' || ch == '.') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Small_Segments, testing::ValuesIn(small_cases), Case_Name());
 
 // A merge takes the short segment's inner point and end with it, and its
 // breakpoint's knots; the neighbour keeps its own inner point.
