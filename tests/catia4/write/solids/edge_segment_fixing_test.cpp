@@ -255,16 +255,35 @@ TEST_P(Junction_Merges, LinearCurves)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Junction_Merges, testing::ValuesIn(merge_cases), Case_Name());
 
-// A crossing at u = 1 with an inner point off the curve before it: for d = 2
-// only the tangent alignment moves it (the leg projected on the curve's
-// direction: u 0.5); for d = 3 the chord-line placement comes first (the
-// ratio of the old chords) and the alignment keeps it.
-TEST(EdgeSegmentFixing, QuadraticsSkipTheChordLine)
+// Quadratics over a crossing at u = 1 on the line v = 0.5: no chord-line
+// placement; the tangent alignment snaps each inner point and sets it along
+// the curve's direction from the junction at the length of its leg's
+// projection.
+TEST(EdgeSegmentFixing, QuadraticInnerPointsAlongTheCurve)
 {
-    Model m({0.2, 0.5, 1.8, 0.5});
-    Work_Curve w(2, {0.2, 0.5, 0.5, 0.6, 1, 0.5, 1.4, 0.5, 1.8, 0.5});
-    m.fix(w);
-    expect_points(w.points(), {0.2, 0.5, 0.5, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5}, 1e-9);
+    struct Case {
+        const char* name;
+        std::vector<double> uv, want;
+    };
+    const Case cases[] = {
+        // off the curve before the crossing: (0.5, 0.5); a chord-line placement
+        // first would give u 0.506
+        {"off the curve",
+         {0.2, 0.5, 0.5, 0.6, 1, 0.5, 1.4, 0.5, 1.8, 0.5},
+         {0.2, 0.5, 0.5, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5}},
+        // before the junction in the curve but beyond it along the curve: the
+        // direction is taken from the junction backwards, and it stays
+        {"beyond its junction",
+         {0.2, 0.5, 1.1, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5},
+         {0.2, 0.5, 1.1, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5}},
+    };
+    for (const Case& c : cases) {
+        Model m({0.2, 0.5, 1.8, 0.5});
+        Work_Curve w(2, c.uv);
+        m.fix(w);
+        SCOPED_TRACE(c.name);
+        expect_points(w.points(), c.want, 1e-9);
+    }
 }
 
 TEST(EdgeSegmentFixing, CubicsPlaceInnerPointsOnTheChordLine)
@@ -321,17 +340,6 @@ TEST(EdgeSegmentFixing, AJunctionAlongALineBesideTheEndMerges)
         EXPECT_EQ(m.fix(w), 3) << swap;
         expect_points(w.points(), maybe_swapped({1, 0.2, 1, 0.5, 1, 0.8}, swap), 1e-9);
     }
-}
-
-// The inner point before a fixed junction lies beyond it along the curve:
-// the direction is taken from the junction backwards; the leg's projection
-// leaves it where it is.
-TEST(EdgeSegmentFixing, AnInnerPointBeyondItsJunction)
-{
-    Model m({0.2, 0.5, 1.8, 0.5});
-    Work_Curve w(2, {0.2, 0.5, 1.1, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5});
-    m.fix(w);
-    expect_points(w.points(), {0.2, 0.5, 1.1, 0.5, 1, 0.5, 1.4, 0.5, 1.8, 0.5}, 1e-9);
 }
 
 // Weights and knots leave with the points a merge removes.
