@@ -149,6 +149,7 @@ bool remove_small_patches_along(Net& net, int p, double* knots, GCO_Face* face, 
     int* mults = nullptr;
     distinct_knots_with_mults(knots, net.positions + p - 1, &nd, &vals, &mults);
     bool changed = false;
+    // A direction keeps its last patch: removing it would leave no surface.
     for (int i = 1, b = 0; i < nd && nd > 2 && mults[i] >= p;) {
         const int e = p * i;
         if (e >= net.positions || !patch_is_small(net, b, e, tol)) {

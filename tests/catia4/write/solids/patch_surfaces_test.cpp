@@ -70,7 +70,8 @@ struct Small_Patch_Case {
 // ends (3.00015), the point before it moves half as far; a last small patch
 // gives its end point and weight to the column before it; a first one keeps
 // point 0 and moves the next patch's first inner point by half the gap; a
-// quadratic moves no inner point; a single patch is never touched.
+// quadratic moves no inner point; a single patch is never touched, nor the
+// last one left when all are small.
 const Small_Patch_Case small_patch_cases[] = {
     {"cubic_middle",
      3,
@@ -105,6 +106,14 @@ const Small_Patch_Case small_patch_cases[] = {
      {0, 0.0001, 0.0002, 0.0003},
      {},
      {0, 0.0001, 0.0002, 0.0003},
+     {1, 1, 1, 1},
+     {0, 0, 0, 1, 1, 1}},
+    // every patch small: the removals stop at the last patch, which stays
+    {"all_small",
+     3,
+     {0, 0.0001, 0.0002, 0.0003, 0.0004, 0.0005, 0.0006, 0.0007, 0.0008, 0.0009},
+     {},
+     {0, 0.0004, 0.0008, 0.0009},
      {1, 1, 1, 1},
      {0, 0, 0, 1, 1, 1}},
 };
