@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/catia4_write_scratch.h"
 #include "catia4/write/model/address_lists.h"
 #include "catia4/write/model/index_entries.h"
 #include "catia4/write/model/model_close.h"
@@ -32,25 +33,9 @@ namespace {
 constexpr int RECORD_UNITS = 25; // 200 bytes
 constexpr int ELEMENT_BYTES = 8 * RECORD_UNITS + 40;
 
-struct Scratch {
-    std::string dir;
-    Scratch()
-    {
-        dir = (std::filesystem::temp_directory_path() /
-               ("quillon_c4w_bench_" + std::to_string(getpid())))
-                  .string();
-        std::filesystem::create_directories(dir);
-        setenv("KWC_TEMP_DIR", dir.c_str(), 1);
-        progress_log.info_on = 0;
-        progress_log.write_ents_on = 0;
-        progress_log.screen_on = 0;
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-};
-
-const Scratch& scratch()
+const Catia4_Write_Scratch& scratch()
 {
-    static Scratch s;
+    static Catia4_Write_Scratch s("quillon_c4w_bench_");
     return s;
 }
 

@@ -175,11 +175,7 @@ struct Addin_View_Options {
     int calc_dim_extents = 0;
     int basic_leaders = 0;
     int read_3d_ann = 1;
-    int write_stroked_pmi = 0;
-    int stroke_pmi = 0;
-    int stroke_all_pmi = 0;
-    int pp_pmi = 0;
-    int stroke_debug = 0;
+    // The PMI switches (pp_pmi, stroke_pmi, ...) live in addin/pmi/stroke_settings.h.
     int pmi_attr = 0;
     int map_font = 0;
     int map_fig = 0;

@@ -8,6 +8,7 @@
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
 #include "addin/pmi/stroke_fonts.h"
+#include "addin/pmi/stroke_settings.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
@@ -27,6 +28,7 @@ Addin_Assembly_Options& assy = addin_options.assembly;
 Addin_View_Options& view = addin_options.view;
 Addin_Body_Options& body = addin_options.body;
 Catia4_Driver_Settings& driver = catia4_driver_settings;
+Pmi_Stroke_Settings& pmi = pmi_stroke_settings;
 
 bool is(const char* word, const char* lower)
 {
@@ -278,14 +280,14 @@ void apply_stroked_pmi(Option_Cursor& c)
     int on = -1;
     if (is(c.word(), "write_stroked_pmi")) on = 1;
     if (is(c.word(), "write_non_stroked_pmi")) on = 0;
-    if (on >= 0) view.write_stroked_pmi = view.pp_pmi = view.stroke_pmi = on;
+    if (on >= 0) pmi.preprocess = pmi.stroke = on;
 }
 
 void apply_stroke_debug(Option_Cursor& c)
 {
     const char* w = c.word();
-    if (is(w, "stroke_debug") || is(w, "stroke_debug_on")) view.stroke_debug = 1;
-    if (is(w, "no_stroke_debug") || is(w, "stroke_debug_off")) view.stroke_debug = 0;
+    if (is(w, "stroke_debug") || is(w, "stroke_debug_on")) pmi.stroke_debug = 1;
+    if (is(w, "no_stroke_debug") || is(w, "stroke_debug_off")) pmi.stroke_debug = 0;
 }
 
 void apply_mprops(Option_Cursor& c)
@@ -477,10 +479,9 @@ const Keyword_Row run_rows[] = {
     ADDIN_DO(CASE2, "unit", apply_units),
     ADDIN_DO(CASE2, "scale", apply_scale),
     ADDIN_DO(CONTAINS2, "_stroked_pmi", apply_stroked_pmi),
-    ADDIN_SET(CASE2, "stroke_pmi", &view.stroke_pmi, 1),
-    ADDIN_DO(CASE2, "stroke_all_pmi",
-             [](Option_Cursor&) { view.stroke_pmi = view.stroke_all_pmi = 1; }),
-    ADDIN_SET(CASE2, "pp_pmi", &view.pp_pmi, 1),
+    ADDIN_SET(CASE2, "stroke_pmi", &pmi.stroke, 1),
+    ADDIN_DO(CASE2, "stroke_all_pmi", [](Option_Cursor&) { pmi.stroke = pmi.stroke_all = 1; }),
+    ADDIN_SET(CASE2, "pp_pmi", &pmi.preprocess, 1),
     ADDIN_DO(CONTAINS2, "stroke_debug", apply_stroke_debug),
     ADDIN_SET(CASE2, "pmi_attr", &view.pmi_attr, 1),
     ADDIN_DO(PREFIX2, "mprops", apply_mprops),

@@ -8,6 +8,7 @@
 
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -299,7 +300,7 @@ void read_pmi_mode(int mode)
 void read_semantic_pmi(Option_Cursor&)
 {
     read_pmi_mode(PMI_READ_SEMANTIC);
-    view.write_stroked_pmi = view.stroke_pmi = view.pp_pmi = 0;
+    pmi_stroke_settings.stroke = pmi_stroke_settings.preprocess = 0;
 }
 
 // A name of at most 30 characters; a longer one is consumed and refused.

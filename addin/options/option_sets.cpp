@@ -9,6 +9,7 @@
 #include "addin/config/cfile_options.h"
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_settings.h"
 #include "gco/reports/entity_colour.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -70,7 +71,7 @@ void pdf3d_defaults()
 {
     Addin_View_Options& view = addin_options.view;
     view.assoc = ASSOC_DIMENSIONS_ON;
-    view.stroke_pmi = view.pp_pmi = 1;
+    pmi_stroke_settings.stroke = pmi_stroke_settings.preprocess = 1;
     view.read_pmi = PMI_READ_RENDERED;
     view.pmi_assoc = PMI_ASSOC_NEW;
     view.orient_pmi_in_view = view.ignore_std_views = view.read_views = 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_settings.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
@@ -82,13 +83,14 @@ void rows_general(const char* mask)
 
 void rows_pmi_and_selection()
 {
-    if (view.stroke_all_pmi)
+    const Pmi_Stroke_Settings& pmi = pmi_stroke_settings;
+    if (pmi.stroke_all)
         print_option_row(
             "%s", "| Stroke all PMI| ON                 | Stroke ALL PMI data              |\n");
     else
-        row_if(view.stroke_pmi,
+        row_if(pmi.stroke,
                "| Stroke PMI    | ON                 | Stroke PMI data                  |\n");
-    row_if(view.pp_pmi,
+    row_if(pmi.preprocess,
            "| PreProc PMI   | ON                 | Pre-process PMI data             |\n");
     row_if(view.pmi_attr,
            "| PMI attr      | ON                 | PMI polyline attr processing     |\n");

@@ -8,8 +8,8 @@
 
 struct GCO_Block;
 
-// What the caller decides: already rendered dimensions are stroked too with stroke_all (the
-// add-in's stroke_all_pmi setting).
+// What the caller decides: already rendered dimensions are stroked too with stroke_all
+// (run_stroke_engine fills it from pmi_stroke_settings.stroke_all).
 struct Dim2_Stroke_Options {
     bool stroke_all = false;
 };

@@ -23,11 +23,27 @@ constexpr int TERM_AT_START = 1;
 constexpr int TERM_AT_END = 2;
 
 // Text kinds (text_type) and frame shapes (type of a text frame).
+enum Dim2_Text_Kind {
+    TEXT_KIND_SIMPLE = 0,
+    TEXT_KIND_VALUE = 1,
+    TEXT_KIND_UPPER_TOL = 2,
+    TEXT_KIND_LOWER_TOL = 3,
+    TEXT_KIND_PREFIX = 4,
+    TEXT_KIND_SUFFIX = 5,
+    TEXT_KIND_BEFORE = 6,
+    TEXT_KIND_AFTER = 7,
+    TEXT_KIND_ABOVE = 9,
+    TEXT_KIND_BELOW = 10,
+};
 constexpr int DIM2_TEXT_FAKE = 11;
 constexpr int TEXT_FRAME_USE_GRAPHICS = -1;
+constexpr int TEXT_FRAME_POINTED_BACK = 3;
+constexpr int TEXT_FRAME_CIRCLE = 7;
 constexpr int TEXT_FRAME_SQUARE = 12;
+constexpr int TEXT_FRAME_RHOMBUS = 13;
+constexpr int TEXT_FRAME_SPLIT_CIRCLE = 15;
 
-// Tolerance types of a value format (tolerance_type).
+// Tolerance types of a value format (tolerance_type): 1 to 15 are known.
 enum Dim2_Tolerance_Type {
     TOL_TYPE_LIMITS_LOW_HIGH = 1,      // "(-LIM +LIM)"
     TOL_TYPE_LIMITS_HIGH_LOW = 2,      // "(+LIM -LIM)"
@@ -37,7 +53,17 @@ enum Dim2_Tolerance_Type {
     TOL_TYPE_UPPER_OVER_LOWER = 6,     // "(+TOL / -TOL)"
     TOL_TYPE_UPPER_OVER_ZERO = 7,      // "(+TOL / -.000)"
     TOL_TYPE_ZERO_OVER_LOWER = 8,      // "(+.000 / -TOL)"
+    TOL_TYPE_LAST = 15,
 };
+
+// More lines than any annotation text holds: a line number beyond it (or below 0) marks a
+// damaged record, which the preprocessing leaves as it is.
+constexpr int DIM2_LINE_LIMIT = 1 << 20;
+
+inline bool dim2_line_in_range(int line)
+{
+    return line >= 0 && line <= DIM2_LINE_LIMIT;
+}
 
 // Line density of frame lines.
 constexpr int LINE_DENSITY_THIN = 3;

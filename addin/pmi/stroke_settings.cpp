@@ -22,6 +22,9 @@ void apply_pmi_stroke_environment()
     const char* height = std::getenv("KW_FRAME_HT_FAC");
     s.frame_height_factor_set = height != nullptr;
     if (height != nullptr) s.frame_height_factor = std::atof(height);
+    const char* prefix = std::getenv("KW_PREFIX_FAC");
+    s.prefix_factor_set = prefix != nullptr;
+    if (prefix != nullptr) s.prefix_factor = std::atof(prefix);
 }
 
 namespace {

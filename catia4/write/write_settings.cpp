@@ -1,6 +1,21 @@
 #include "catia4/write/write_settings.h"
 
+#include <cmath>
+
+#include "runtime/settings.h"
+
 Catia_Write_Settings catia_write_settings;
+
+namespace {
+
+constexpr double MM_PER_INCH = 25.4;
+constexpr double INCH_MODEL_NEAR = 0.5; // how near 25.4 a unit factor makes an inch model
+constexpr double SAME_UNIT_NEAR = 1e-7;
+constexpr double INCH_MODEL_DIMENSION = 400.0;
+constexpr double MM_MODEL_DIMENSION = 10000.0;
+constexpr double SURFOPT_DEFAULT_MM = 0.001;
+
+} // namespace
 
 void reset_catia_write_settings()
 {
@@ -13,4 +28,26 @@ int catia_noshow_value(const char* const* prefixes, int count)
         for (const Catia_Noshow_Entry& entry : catia_write_settings.noshow_table)
             if (entry.prefix == prefixes[i]) return entry.value;
     return CATIA_NOSHOW_NOT_NAMED;
+}
+
+double catia_surfopt_tolerance()
+{
+    const double given = catia_write_settings.surface_opt_tolerance;
+    return given > 0.0 ? given : SURFOPT_DEFAULT_MM / units_factor;
+}
+
+double catia_model_dimension_setting()
+{
+    const Catia_Model_Dimension& d = catia_write_settings.model_dimension;
+    const double u = units_factor;
+    if (d.marker != CATIA_DIMENSION_NOT_GIVEN && d.value > 0.0) {
+        if (d.unit == CATIA_DIMENSION_MM)
+            return std::fabs(u - 1.0) < SAME_UNIT_NEAR ? d.value : d.value / u;
+        if (d.unit == CATIA_DIMENSION_INCH)
+            return std::fabs(u - MM_PER_INCH) < SAME_UNIT_NEAR ? d.value
+                                                               : d.value * MM_PER_INCH / u;
+        return d.value;
+    }
+    return std::fabs(u - MM_PER_INCH) < INCH_MODEL_NEAR ? INCH_MODEL_DIMENSION
+                                                        : MM_MODEL_DIMENSION / u;
 }

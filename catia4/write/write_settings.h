@@ -1,8 +1,12 @@
 // Options of the CATIA V4 writer, one struct with their defaults. The
-// programs that write CATIA V4 models (neutraltov4, hosttov4) set them through
-// their keyword tables; the writer only reads them, except where a start part
-// hands its own values over (the model dimension, the visualisation table and
-// the display settings).
+// writer's keyword table (write_keywords.h) sets them; the writer only reads
+// them, except where a start part hands its own values over (the model
+// dimension, the visualisation table and the display settings).
+//
+// Two settings the writer shares with the reader live in the run settings
+// (runtime/settings.h), their one home: the flavour (`mainframe_model`,
+// keyword "mvs") and the debug level (`debug_level`, keyword "debug_level";
+// PUTCATDEBUG when no keyword gave one, write_keywords.h).
 #pragma once
 
 #include <string>
@@ -100,6 +104,10 @@ struct Catia_Display_Settings {
     int draw_curve_type = 0;
     int draw_point_type = 0;
     int draw_line_type = 0;
+    bool point_ids = false; // points show their identifier
+    int point_type = 0;
+    int line_type = 0;
+    int curve_type = 0;
 };
 
 // One line of the NOSHOW table of the mask file: an element prefix and its
@@ -111,7 +119,6 @@ struct Catia_Noshow_Entry {
 };
 
 struct Catia_Write_Settings {
-    bool mvs_model = false; // the mainframe flavour: EBCDIC texts, IBM reals
     int catia_v3_model = 0; // CATIA_V3_MODEL_ON for CATIA version 3 values
     std::string version;    // "version": three characters above 1.5, else empty
     int catia_file_type = CATIA_FILE_MODEL;
@@ -125,8 +132,13 @@ struct Catia_Write_Settings {
     int use_default_colours = CATIA_OWN_COLOURS;
     int solid_mode = CATIA_SOLID_MODE_OFF;
     bool use_tag = true; // entity names become element identifiers
-    int debug_level = 0; // the writer's debug level ("debug_level", PUTCATDEBUG)
+    // "surfopt": rational curves and patches approximated within the
+    // tolerance; a negative tolerance stands for 0.001 mm (catia_surfopt_tolerance).
+    bool surface_opt = false;
+    double surface_opt_tolerance = 0.00001;
     Catia_Model_Dimension model_dimension;
+    // "vantry_min": the minimum patch width of the patch refit; in force above 0.
+    double vantry_min = 0.0;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
@@ -140,6 +152,16 @@ void reset_catia_write_settings();
 // The NOSHOW value of the first of the prefixes the table names (compared on
 // their whole length), CATIA_NOSHOW_NOT_NAMED when it names none.
 int catia_noshow_value(const char* const* prefixes, int count);
+
+// The surfopt tolerance in model units: the given one when positive, else
+// 0.001 / units_factor.
+double catia_surfopt_tolerance();
+
+// The model dimension in model units the writers work with: the "mdim"
+// option's value converted from its unit when it was given (above 0), else
+// 400 for a model in inches (units_factor within 0.5 of 25.4) and 10000 /
+// units_factor for any other.
+double catia_model_dimension_setting();
 
 // True when the model is written with drawings (drafting_mode above 0).
 inline bool catia_drafting_on()

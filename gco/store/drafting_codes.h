@@ -78,7 +78,12 @@ enum Term_Symbol_Variant {
 };
 
 // Where a sub-text's origin is meant (origin_in_use).
-enum Dim2_Origin_Use { DIM2_ORIGIN_RELATIVE = 0, DIM2_ORIGIN_ABSOLUTE = 1 };
+enum Dim2_Origin_Use {
+    DIM2_ORIGIN_RELATIVE = 0,
+    DIM2_ORIGIN_ABSOLUTE = 1,
+    DIM2_ORIGIN_UPPER = 2, // on the line above its own
+    DIM2_ORIGIN_LOWER = 3, // on the line below its own
+};
 
 // What a text block's orientation refers to (orientation_relative_to).
 enum Dim2_Orientation_Ref {

@@ -187,6 +187,11 @@ void free_dim2_subtext(GCO_Dim2_Subtext** holder)
     if (holder != nullptr) gco_free_owned(holder);
 }
 
+void free_text_frame(GCO_Text_Frame** holder)
+{
+    if (holder != nullptr) gco_free_owned(holder);
+}
+
 void free_dim2_graphics(GCO_Dim2_Graphics** holder)
 {
     if (holder != nullptr) gco_free_owned(holder);

@@ -471,6 +471,7 @@ void free_dimension(GCO_Dimension** holder);
 void free_dimension2(GCO_Dimension2** holder);
 void free_dimension2_text(Gco_char_block2** holder);
 void free_dim2_subtext(GCO_Dim2_Subtext** holder);
+void free_text_frame(GCO_Text_Frame** holder);
 void free_dim2_graphics(GCO_Dim2_Graphics** holder);
 void free_dim2_appearance(GCO_Dim2_Appearance** holder);
 void free_xhatch(GCO_Xhatch** holder);

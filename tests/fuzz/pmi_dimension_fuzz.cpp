@@ -1,8 +1,10 @@
 // Treats its input as the description of a small dimension2 (texts, sub-texts with their frames,
 // line spacing and characters in either string form, graphics with symbol lists, termination
 // symbols) and of the extent attributes of its gco slot, as a neutral file may carry them; runs
-// the consistency check's text, leader and symbol steps on a copy and strokes the dimension: the
-// layout, frames, fitting and surface finish drawing meet hostile records here.
+// the consistency check's text, leader and symbol steps on a copy, the whole preprocessing (line
+// states, text splitting, the consistency check with its placement and frame steps) and strokes
+// the dimension: the layout, frames, fitting and surface finish drawing meet hostile records
+// here.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "addin/pmi/dim_extents.h"
 #include "addin/pmi/dim_stroking.h"
 #include "addin/pmi/leader_checks.h"
+#include "addin/pmi/pmi_codes.h"
+#include "addin/pmi/pmi_postprocess.h"
 #include "addin/pmi/sfinish_stroking.h"
 #include "addin/pmi/stroke_fonts.h"
 #include "addin/pmi/text_checks.h"
@@ -28,7 +32,9 @@ constexpr int kMaxSubtexts = 5;
 constexpr int kMaxChars = 12;
 constexpr int kMaxGraphics = 5;
 constexpr int kMaxSymbols = 3;
-constexpr int kFrameTypes[] = {-1, 0, 12, 20, 7};
+constexpr int kFrameTypes[] = {-1, 0, 12, 20, 7, 3, 13, 15};
+// Mostly small line numbers, now and then a damaged one.
+constexpr int kLines[] = {0, 1, 2, 3, 1, 2, -1, DIM2_LINE_LIMIT + 1};
 constexpr int kDimTypes[] = {0, 1, 2, 9, 10, 14, 4, 24};
 constexpr int kSubTypes[] = {0, 12, 22, 3, 41, 99};
 
@@ -65,7 +71,9 @@ GCO_Text_Frame* frame_of(Bytes* in)
 {
     if (in->below(3) != 0) return nullptr;
     auto* f = static_cast<GCO_Text_Frame*>(std::calloc(1, sizeof(GCO_Text_Frame)));
-    f->type = kFrameTypes[in->below(5)];
+    f->type = kFrameTypes[in->below(8)];
+    f->length = in->positive();
+    f->height = in->positive();
     return f;
 }
 
@@ -75,6 +83,7 @@ void add_text(Bytes* in, GCO_Dimension2* d)
     mat3_identity(&b->orient);
     b->origin = {in->small(), in->small(), 0};
     b->nlines = in->below(4);
+    b->text_type = in->below(12);
     const char just[] = {'l', 'c', 'r', 'b', 'm', 't', '\0'};
     b->params.justification = just[in->below(7)];
     b->params.vjustification = just[in->below(7)];
@@ -84,8 +93,8 @@ void add_text(Bytes* in, GCO_Dimension2* d)
     b->stxt = static_cast<GCO_Dim2_Subtext**>(std::calloc(kMaxSubtexts, sizeof(void*)));
     for (int k = 0; k < b->nstxt; ++k) {
         GCO_Dim2_Subtext* s = create_dim2_subtext(0);
-        s->nline = in->below(4);
-        s->origin_in_use = in->below(2);
+        s->nline = kLines[in->below(8)];
+        s->origin_in_use = in->below(4);
         s->origin = {in->small(), in->small()};
         s->params.height = in->positive();
         s->params.width = in->positive();
@@ -219,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     block.num_ents = 1;
     add_attributes(&in, block.gco_data, 0);
     check_copy(d);
+    preprocess_dim2_entities(&block);
     stroke_dim2_entities(&block, Dim2_Stroke_Options{in.below(2) == 0});
     clear_stroke_font_tables();
     free_gco_block(&block);

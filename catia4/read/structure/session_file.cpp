@@ -37,7 +37,12 @@ constexpr int HEADER_RECORDS_SESSION = 27;
 // Header records h holding SES_IRA words and the checks.
 enum { HEADER_IRA_A = 12, HEADER_IRA_B = 13, HEADER_CHECKS = 14, HEADER_IRA_C = 15 };
 // An Index entry's fixed bytes and where its extra word count lies.
-enum { ENTRY_FIXED_BYTES = 40, ENTRY_COUNT_HALFWORD = 32, ENTRY_COUNT_BYTE = 33 };
+enum {
+    ENTRY_FIXED_BYTES = 40,
+    ENTRY_DATA_WORD_BYTE = 20, // word 5: the pointer word of its Data record
+    ENTRY_COUNT_HALFWORD = 32,
+    ENTRY_COUNT_BYTE = 33
+};
 constexpr int UNIT_BYTES = 8;
 constexpr int RECORD_HEAD_BYTES = 16;
 constexpr int RECORD_LENGTH_WORD = 4;
@@ -77,30 +82,18 @@ void trace_bytes(const unsigned char* bytes, int count)
               bytes[i] >= 32 && bytes[i] < 127 ? bytes[i] : '.');
 }
 
-int read_word(long long offset, int* word)
+int read_word(const Session_State& s, long long offset, int* word)
 {
     unsigned char bytes[4];
-    const int status = ses_read_cat_file(offset, 4, bytes);
+    const int status = ses_read_cat_file(s, offset, 4, bytes);
     if (status == SES_OK) *word = be_int32_v4(bytes);
     return status;
 }
 
-// The span of a section from its length: its pointer record and whole data
-// records. A negative length, or a span the 32-bit offsets cannot reach, is a
-// file that cannot be read.
-bool section_span(int length, int position, int* span)
-{
-    if (length < 0) return false;
-    const long long s = (static_cast<long long>(length) + 159) / 80 * 80;
-    if (position + s > INT_MAX) return false;
-    *span = static_cast<int>(s);
-    return true;
-}
-
 // The end of a section: its length from its start, taken at the end of the file.
-long long section_end(int start, int bytes)
+long long section_end(const Session_State& s, int start, int bytes)
 {
-    return std::min(static_cast<long long>(start) + bytes, state.file_size);
+    return std::min(static_cast<long long>(start) + bytes, s.file_size);
 }
 
 bool is_located_kind(int kind)
@@ -110,23 +103,32 @@ bool is_located_kind(int kind)
 
 } // namespace
 
+bool ses_section_span(int length, long long position, int* span)
+{
+    if (length < 0) return false;
+    const long long s = (static_cast<long long>(length) + 159) / 80 * 80;
+    if (position + s > INT_MAX) return false;
+    *span = static_cast<int>(s);
+    return true;
+}
+
 // ---------------------------------------------------------------- file access
 
-int ses_read_cat_file(long long offset, int count, void* buffer)
+int ses_read_cat_file(const Session_State& s, long long offset, int count, void* buffer)
 {
     trace("ses_read_cat_file 0 addr %lld nbytes %d\n", offset, count);
-    if (!state.file || offset < 0 || count < 0) return SES_READ_ERROR;
-    if (offset > LONG_MAX || std::fseek(state.file, static_cast<long>(offset), SEEK_SET) != 0) {
+    if (!s.file || offset < 0 || count < 0) return SES_READ_ERROR;
+    if (offset > LONG_MAX || std::fseek(s.file, static_cast<long>(offset), SEEK_SET) != 0) {
         trace("ses_read_cat_file 2 %lld\n", offset);
         return SES_READ_ERROR;
     }
-    const size_t got = std::fread(buffer, 1, static_cast<size_t>(count), state.file);
+    const size_t got = std::fread(buffer, 1, static_cast<size_t>(count), s.file);
     if (got < static_cast<size_t>(count)) {
-        if (std::feof(state.file)) {
+        if (std::feof(s.file)) {
             trace("ses_read_cat_file 3 end of file %lld\n", offset);
             return SES_END_OF_FILE;
         }
-        if (std::ferror(state.file)) {
+        if (std::ferror(s.file)) {
             trace("ses_read_cat_file 4 file error %lld\n", offset);
             return SES_READ_ERROR;
         }
@@ -219,9 +221,9 @@ struct Structure_Search {
 int read_first_names(Structure_Search& s, int* position)
 {
     *position = NAME1_OFFSET;
-    const int status = ses_read_cat_file(NAME1_OFFSET, NAME_BYTES, s.name1) +
-                       ses_read_cat_file(NAME2_OFFSET, NAME_BYTES, s.name2) +
-                       ses_read_cat_file(NAME3_OFFSET, NAME_BYTES, s.name3);
+    const int status = ses_read_cat_file(state, NAME1_OFFSET, NAME_BYTES, s.name1) +
+                       ses_read_cat_file(state, NAME2_OFFSET, NAME_BYTES, s.name2) +
+                       ses_read_cat_file(state, NAME3_OFFSET, NAME_BYTES, s.name3);
     trace("find_model_block 1 %d %d %s\n", *position, status, shown(s.name1).c_str());
     trace("find_model_block 2 %d %d %s %s\n", *position, status, shown(s.name2).c_str(),
           shown(s.name3).c_str());
@@ -247,7 +249,7 @@ int next_structure(Structure_Search& s, int* position, int* length)
 {
     int word = 0;
     *position += SES_RECORD_BYTES;
-    if (read_word(*position, &word) != SES_OK) {
+    if (read_word(state, *position, &word) != SES_OK) {
         // The failure shows at the next read of a section length.
         *length = 0;
         trace("find_model_block 5 %d %d\n", *position, *length);
@@ -256,10 +258,10 @@ int next_structure(Structure_Search& s, int* position, int* length)
     trace("find_model_block 6 %d %d %s\n", *position, word, shown(s.name1, COMPARED_BYTES).c_str());
     if (word == -1) return SES_END_MARKER;
     *position += SES_RECORD_BYTES;
-    int status = ses_read_cat_file(*position, COMPARED_BYTES, s.name1);
+    int status = ses_read_cat_file(state, *position, COMPARED_BYTES, s.name1);
     if (status != SES_OK) return status;
     *position += IDENT_TO_POINTER;
-    status = read_word(*position, length);
+    status = read_word(state, *position, length);
     trace("find_model_block 7 %d %d\n", *position, *length);
     return status;
 }
@@ -273,15 +275,15 @@ int find_model_block(int wanted, int* position, int* length)
     int status = read_first_names(s, position);
     if (status != SES_OK) return status;
     *position = FIRST_POINTER_RECORD;
-    status = read_word(*position, length);
+    status = read_word(state, *position, length);
     if (tracing()) {
         int later = 0;
-        read_word(TRACE_WORD_OFFSET, &later);
+        read_word(state, TRACE_WORD_OFFSET, &later);
         trace("find_model_block 3 %d %d\n", *length, later);
     }
     while (status == SES_OK) {
         int span = 0;
-        if (!section_span(*length, *position, &span)) {
+        if (!ses_section_span(*length, *position, &span)) {
             status = SES_READ_ERROR;
             break;
         }
@@ -298,7 +300,7 @@ int find_model_block(int wanted, int* position, int* length)
         if (is_located_kind(kind)) s.met += 1;
         s.sections += 1;
         *position += span;
-        status = read_word(*position, length);
+        status = read_word(state, *position, length);
         trace("find_model_block 4 %d %d %d\n", *position, *length, status);
         if (status == SES_OK && *length == -1) status = next_structure(s, position, length);
     }
@@ -307,32 +309,26 @@ int find_model_block(int wanted, int* position, int* length)
     return status;
 }
 
-namespace {
-
-// The span of the section whose first data record is at position, and its
-// length as its pointer record gives it.
-int section_at(int position, int* length, int* bytes)
+int ses_section_at(const Session_State& s, int position, int* length, int* bytes)
 {
     trace("ses_get_block_length 1 %d\n", position);
     trace("ses_get_block_length 1 %d\n", position - SES_RECORD_BYTES);
     int word = 0;
-    const int status = read_word(static_cast<long long>(position) - SES_RECORD_BYTES, &word);
+    const int status = read_word(s, static_cast<long long>(position) - SES_RECORD_BYTES, &word);
     trace("ses_get_block_length 2 %d\n", status);
     if (status != SES_OK) return status;
     int span = 0;
-    if (!section_span(word, position, &span)) return SES_READ_ERROR;
+    if (!ses_section_span(word, position, &span)) return SES_READ_ERROR;
     trace("ses_get_block_length 7 %d\n", span);
     *length = span;
     *bytes = word;
     return SES_OK;
 }
 
-} // namespace
-
 int ses_get_block_length(int position, int* length)
 {
     int bytes = 0;
-    return section_at(position, length, &bytes);
+    return ses_section_at(state, position, length, &bytes);
 }
 
 int ses_locate_blocks(int wanted)
@@ -353,13 +349,13 @@ int ses_locate_blocks(int wanted)
     state.model_length += length;
     p += length;
     state.data_start = p;
-    status = section_at(p, &length, &state.data_bytes);
+    status = ses_section_at(state, p, &length, &state.data_bytes);
     trace("data block length %d %d\n", p, length);
     if (status != SES_OK) return status;
     state.data_length = length;
     p += length;
     state.index_start = p;
-    status = section_at(p, &length, &state.index_bytes);
+    status = ses_section_at(state, p, &length, &state.index_bytes);
     trace("index block length %d %d\n", p, length);
     if (status == SES_OK) state.index_length = length;
     return status;
@@ -374,16 +370,18 @@ int header_word(const Session_Record& r, int w)
     return be_int32_v4(r.data() + 4 * w);
 }
 
-// A check line when the stored entry differs from the header word. The third
-// value is the SES_IRA entry compared.
-void check_entry(const char* format, int entry, int word)
+// A check line when the stored entry differs from the header word: the
+// entry's value, the word, and the entry compared, so that every %d of the
+// line has its value.
+void check_entry(const Session_State& s, const char* name, const char* table, int entry, int word)
 {
-    if (state.ses_ira[entry] != word) std::printf(format, state.ses_ira[entry], word, entry);
+    if (s.ses_ira[entry] != word)
+        std::printf("Error %s %s %d %d %d\n", name, table, s.ses_ira[entry], word, entry);
 }
 
-void take_header_words(const Session_Record& r, int h)
+void take_header_words(Session_State& s, const Session_Record& r, int h, const char* table)
 {
-    int* ira = state.ses_ira;
+    int* ira = s.ses_ira;
     if (h == HEADER_IRA_A) {
         ira[0] = header_word(r, 6);
         ira[3] = header_word(r, 8);
@@ -395,15 +393,15 @@ void take_header_words(const Session_Record& r, int h)
         ira[2] = header_word(r, 2);
         ira[8] = header_word(r, 15);
         if (ira[2] != header_word(r, 14))
-            std::printf("Error master work space SES_IRA %d %d\n", ira[2], header_word(r, 14));
+            std::printf("Error master work space %s %d %d\n", table, ira[2], header_word(r, 14));
         if (ira[3] != header_word(r, 4) || ira[3] != header_word(r, 16))
-            std::printf("Error draft SES_IRA %d %d %d\n", ira[3], header_word(r, 4),
+            std::printf("Error draft %s %d %d %d\n", table, ira[3], header_word(r, 4),
                         header_word(r, 16));
-        check_entry("Error axis SES_IRA %d %d %d\n", 6, header_word(r, 18));
-        check_entry("Error misc 2 SES_IRA %d %d %d\n", 7, header_word(r, 19));
+        check_entry(s, "axis", table, 6, header_word(r, 18));
+        check_entry(s, "misc 2", table, 7, header_word(r, 19));
     } else if (h == HEADER_CHECKS) {
-        check_entry("Error view SES_IRA %d %d %d\n", 4, header_word(r, 1));
-        check_entry("Error set SES_IRA %d %d %d\n", 5, header_word(r, 5));
+        check_entry(s, "view", table, 4, header_word(r, 1));
+        check_entry(s, "set", table, 5, header_word(r, 5));
     } else if (h == HEADER_IRA_C) {
         ira[9] = header_word(r, 10);
         ira[1] = header_word(r, 18);
@@ -412,25 +410,38 @@ void take_header_words(const Session_Record& r, int h)
 
 } // namespace
 
+int ses_read_header_cards(Session_State& s, int count, int first_h, const char* table)
+{
+    s.header_records.clear();
+    for (int i = 0; i < count; ++i) {
+        Session_Record r;
+        const long long at = s.model_start + static_cast<long long>(SES_RECORD_BYTES) * i;
+        if (ses_read_cat_file(s, at, SES_RECORD_BYTES, r.data()) != SES_OK) {
+            s.header_records.clear();
+            return SES_HEADER_FAILED + i;
+        }
+        s.header_records.push_back(r);
+        take_header_words(s, r, first_h + i, table);
+    }
+    return SES_OK;
+}
+
 int ses_read_header_records()
 {
     const bool session = state.kind == SES_KIND_SESSION;
     state.header_count = session ? HEADER_RECORDS_SESSION : HEADER_RECORDS_MODEL;
     if (!state.file) return SES_NOT_OPENED;
     if (state.model_start < 0) return SES_NO_MODEL_START;
-    state.header_records.clear();
-    for (int i = 0; i < state.header_count; ++i) {
-        Session_Record r;
-        const long long at = state.model_start + static_cast<long long>(SES_RECORD_BYTES) * i;
-        if (ses_read_cat_file(at, SES_RECORD_BYTES, r.data()) != SES_OK) {
-            state.header_records.clear();
-            return SES_HEADER_FAILED + i;
-        }
-        state.header_records.push_back(r);
-        // Header record h holds the same data for a session and a model.
-        take_header_words(r, session ? i - 1 : i + 1);
-    }
-    return SES_OK;
+    // Header record h holds the same data for a session and a model.
+    return ses_read_header_cards(state, state.header_count, session ? -1 : 1, "SES_IRA");
+}
+
+const unsigned char* ses_get_header_record(const Session_State& s, int card)
+{
+    const int first_h = s.kind == SES_KIND_SESSION ? -1 : 1;
+    const int i = card - first_h;
+    if (i < 0 || i >= static_cast<int>(s.header_records.size())) return nullptr;
+    return s.header_records[static_cast<size_t>(i)].data();
 }
 
 // ---------------------------------------------------------------- opening
@@ -542,60 +553,69 @@ void split_ses_pointer(int* word, int* type)
 namespace {
 
 // The bytes at the pointer's place in a section, when all of them lie inside it.
-std::vector<unsigned char> read_in_section(int start, int length, int pointer, long long count)
+std::vector<unsigned char> read_in_section(const Session_State& s, int start, int length,
+                                           int pointer, long long count)
 {
     const long long at = start + static_cast<long long>(pointer - 1) * UNIT_BYTES;
-    if (count <= 0 || at + count > section_end(start, length)) return {};
+    if (count <= 0 || at + count > section_end(s, start, length)) return {};
     std::vector<unsigned char> bytes(static_cast<size_t>(count));
-    if (ses_read_cat_file(at, static_cast<int>(count), bytes.data()) != SES_OK) return {};
+    if (ses_read_cat_file(s, at, static_cast<int>(count), bytes.data()) != SES_OK) return {};
     return bytes;
 }
 
 } // namespace
 
-std::vector<unsigned char> ses_read_record(int pointer)
+std::vector<unsigned char> ses_read_record(const Session_State& s, int pointer)
 {
-    if (!state.file || state.index_start < 0 || pointer <= 0) return {};
+    if (!s.file || s.index_start < 0 || pointer <= 0) return {};
     std::vector<unsigned char> entry =
-        read_in_section(state.index_start, state.index_bytes, pointer, ENTRY_FIXED_BYTES);
+        read_in_section(s, s.index_start, s.index_bytes, pointer, ENTRY_FIXED_BYTES);
     if (entry.empty()) return entry;
-    const int extra = state.kind == SES_KIND_SESSION ? entry[ENTRY_COUNT_BYTE]
-                                                     : be_int16_v4(&entry[ENTRY_COUNT_HALFWORD]);
+    const int extra = s.kind == SES_KIND_SESSION ? entry[ENTRY_COUNT_BYTE]
+                                                 : be_int16_v4(&entry[ENTRY_COUNT_HALFWORD]);
     if (extra <= 0) return entry;
     const long long size = ENTRY_FIXED_BYTES + static_cast<long long>((extra + 1) / 2) * UNIT_BYTES;
-    return read_in_section(state.index_start, state.index_bytes, pointer, size);
+    return read_in_section(s, s.index_start, s.index_bytes, pointer, size);
 }
 
-bool ses_read_record_head(int pointer, unsigned char head[RECORD_HEAD_BYTES])
+bool ses_read_record_head(const Session_State& s, int pointer,
+                          unsigned char head[RECORD_HEAD_BYTES])
 {
-    if (!state.file || state.data_start < 0 || pointer <= 0) return false;
+    if (!s.file || s.data_start < 0 || pointer <= 0) return false;
     const std::vector<unsigned char> bytes =
-        read_in_section(state.data_start, state.data_bytes, pointer, RECORD_HEAD_BYTES);
+        read_in_section(s, s.data_start, s.data_bytes, pointer, RECORD_HEAD_BYTES);
     if (bytes.empty()) return false;
     std::memcpy(head, bytes.data(), RECORD_HEAD_BYTES);
     return true;
 }
 
-std::vector<unsigned char> ses_read_word_list(int pointer_word)
+std::vector<unsigned char> ses_read_word_list(const Session_State& s, int pointer_word)
 {
     int pointer = pointer_word, type = 0;
     split_ses_pointer(&pointer, &type);
-    return ses_read_data_record(pointer);
+    return ses_read_data_record(s, pointer);
 }
 
-std::vector<unsigned char> ses_read_data_record(int pointer)
+std::vector<unsigned char> ses_read_data_record(const Session_State& s, int pointer)
 {
     unsigned char head[RECORD_HEAD_BYTES];
-    if (!ses_read_record_head(pointer, head)) return {};
+    if (!ses_read_record_head(s, pointer, head)) return {};
     // A record shorter than its own head, or running out of the section, gives none.
     const long long size =
         static_cast<long long>(be_int32_v4(head + RECORD_LENGTH_WORD)) * UNIT_BYTES;
     if (size < RECORD_HEAD_BYTES) return {};
-    return read_in_section(state.data_start, state.data_bytes, pointer, size);
+    return read_in_section(s, s.data_start, s.data_bytes, pointer, size);
 }
 
-std::vector<unsigned char> ses_read_ira_record(int entry)
+std::vector<unsigned char> ses_read_ira_record(const Session_State& s, int entry)
 {
     if (entry < 0 || entry >= SES_IRA_ENTRIES) return {};
-    return ses_read_record(state.ses_ira[entry]);
+    return ses_read_record(s, s.ses_ira[entry]);
+}
+
+std::vector<unsigned char> ses_read_ira_list(const Session_State& s, int entry)
+{
+    const std::vector<unsigned char> e = ses_read_ira_record(s, entry);
+    if (e.empty()) return e;
+    return ses_read_word_list(s, be_int32_v4(e.data() + ENTRY_DATA_WORD_BYTE));
 }

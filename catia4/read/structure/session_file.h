@@ -40,9 +40,13 @@ extern Session_State session_state;
 
 // ---- file access
 
-// Reads count bytes at offset from the start of the session file: 0, -1 at the
+// Reads count bytes at offset from the start of the state's file: 0, -1 at the
 // end of the file, -2 on a read error (or no file open).
-int ses_read_cat_file(long long offset, int count, void* buffer);
+int ses_read_cat_file(const Session_State& s, long long offset, int count, void* buffer);
+inline int ses_read_cat_file(long long offset, int count, void* buffer)
+{
+    return ses_read_cat_file(session_state, offset, count, buffer);
+}
 // Opens (with a path and no file open) and prepares the file: 0, or
 // Session_File_Status 2, 3, 5 or 7 + i.
 int ses_open(const char* path, int model_number);
@@ -66,10 +70,27 @@ int get_cat_file_type(const unsigned char* name1, const unsigned char* name2,
 // *position its first section's first data record and *length that section's
 // span; otherwise -1, -2, -3 or 7.
 int find_model_block(int wanted, int* position, int* length);
+// The span of a section from its length (its pointer record and whole data
+// records); false for a negative length or a span past what the 32-bit
+// offsets reach from position.
+bool ses_section_span(int length, long long position, int* span);
+// The section whose first data record is at position: its span and its length
+// as its pointer record gives it. 0, the read status, or -2 for a length that
+// gives no span.
+int ses_section_at(const Session_State& s, int position, int* span, int* bytes);
 // The span of the section whose first data record is at position.
 int ses_get_block_length(int position, int* length);
 int ses_locate_blocks(int wanted);
 int ses_read_header_records();
+// Reads count header records from the state's model start, numbered h =
+// first_h, first_h + 1, ...; takes the IRA heads from records 12, 13 and 15
+// and writes the check lines of records 13 and 14 (naming the table, as
+// "SES_IRA"). 0, or 7 + i when record i (from 0) cannot be read: then no
+// record is kept.
+int ses_read_header_cards(Session_State& s, int count, int first_h, const char* table);
+// Header record h (a model's card h) of the state, 80 bytes; null when it is
+// not loaded.
+const unsigned char* ses_get_header_record(const Session_State& s, int card);
 
 // ---- records
 
@@ -78,13 +99,38 @@ void split_ses_pointer(int* word, int* type);
 // The Index entry at the pointer with its extra words; empty when there is no
 // file, the pointer is not positive or the entry does not lie whole inside the
 // Index section.
-std::vector<unsigned char> ses_read_record(int pointer);
+std::vector<unsigned char> ses_read_record(const Session_State& s, int pointer);
 // The Data record that the pointer word designates; empty under the same
-// conditions, inside the Data section.
-std::vector<unsigned char> ses_read_word_list(int pointer_word);
+// conditions, inside the Data section, and for a record shorter than its head.
+std::vector<unsigned char> ses_read_word_list(const Session_State& s, int pointer_word);
 // The Data record at the pointer (all of its bits a pointer).
-std::vector<unsigned char> ses_read_data_record(int pointer);
-std::vector<unsigned char> ses_read_ira_record(int entry);
+std::vector<unsigned char> ses_read_data_record(const Session_State& s, int pointer);
+// The Index entry that IRA head entry (0 to 9) names.
+std::vector<unsigned char> ses_read_ira_record(const Session_State& s, int entry);
+// The Data record of that Index entry (its word 5).
+std::vector<unsigned char> ses_read_ira_list(const Session_State& s, int entry);
 // The first 16 bytes of the Data record at the pointer (its owner and length
 // words), without the record: false when they are not inside the Data section.
-bool ses_read_record_head(int pointer, unsigned char head[16]);
+bool ses_read_record_head(const Session_State& s, int pointer, unsigned char head[16]);
+
+// The same reads of the session's state.
+inline std::vector<unsigned char> ses_read_record(int pointer)
+{
+    return ses_read_record(session_state, pointer);
+}
+inline std::vector<unsigned char> ses_read_word_list(int pointer_word)
+{
+    return ses_read_word_list(session_state, pointer_word);
+}
+inline std::vector<unsigned char> ses_read_data_record(int pointer)
+{
+    return ses_read_data_record(session_state, pointer);
+}
+inline std::vector<unsigned char> ses_read_ira_record(int entry)
+{
+    return ses_read_ira_record(session_state, entry);
+}
+inline bool ses_read_record_head(int pointer, unsigned char head[16])
+{
+    return ses_read_record_head(session_state, pointer, head);
+}

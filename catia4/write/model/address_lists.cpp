@@ -13,6 +13,7 @@ constexpr int BLOCK_WORDS = 20;
 constexpr int BACK_POINTER_BYTE = 24;
 constexpr uint32_t ADDRESS_MASK = 0xFFFFFF;
 constexpr uint32_t TAG_MASK = 0xFF000000u;
+constexpr int RECORD_LENGTH_BYTE = 4;
 constexpr int SUBRECORD_COUNT_BYTE = 8; // the word whose low half counts the sub-records
 constexpr int FIRST_SUBRECORD_BYTE = 16;
 constexpr int NUMBER_SUBRECORD_TYPE = 108;
@@ -135,25 +136,33 @@ int find_master_record_catia(int32_t entry_address)
     FILE* t3 = catia_stream(CATIA_T3);
     FILE* t5 = catia_stream(CATIA_T5);
     const char* t3_path = catia_stream_path(CATIA_T3);
-    uint32_t data = 0, count = 0, header = 0, length = 0;
+    uint32_t data = 0, count = 0, header = 0, length = 0, units = 0;
     if (read_host_word_catia(t5, catia_stream_path(CATIA_T5), catia_word_address(entry_address, 20),
                              &data) != 0)
         return CATIA_MASTER_DATA_UNREAD;
     const int64_t b = static_cast<int32_t>(data);
-    if (read_host_word_catia(t3, t3_path, catia_word_address(b, SUBRECORD_COUNT_BYTE), &count) != 0)
+    if (read_host_word_catia(t3, t3_path, catia_word_address(b, RECORD_LENGTH_BYTE), &units) != 0 ||
+        read_host_word_catia(t3, t3_path, catia_word_address(b, SUBRECORD_COUNT_BYTE), &count) != 0)
         return CATIA_MASTER_COUNT_UNREAD;
+    // A root record copied from a start part may say anything: only
+    // sub-records inside the record are visited, and one of length 0 or
+    // less ends the walk.
+    const int64_t end = catia_word_address(b, 0) + 2 * static_cast<int64_t>(units);
     int64_t w = catia_word_address(b, FIRST_SUBRECORD_BYTE);
-    for (uint32_t k = 0; k < (count & 0xFFFF); ++k) {
+    for (uint32_t k = 0; k < (count & 0xFFFF) && w + 1 < end; ++k) {
         if (read_host_word_catia(t3, t3_path, w, &header) != 0) return CATIA_MASTER_TYPE_UNREAD;
+        if (read_host_word_catia(t3, t3_path, w + 1, &length) != 0)
+            return CATIA_MASTER_LENGTH_UNREAD;
+        const int64_t words = 2 * static_cast<int64_t>(static_cast<int32_t>(length));
+        if (words <= 0 || w + words > end) return CATIA_OK;
         if ((header & 0xFFFF) == NUMBER_SUBRECORD_TYPE) {
+            if (words < 3) return CATIA_OK;
             if (write_host_word_catia(t3, t3_path, w + 2,
                                       static_cast<uint32_t>(catia_output_model.record_number)) != 0)
                 return CATIA_MASTER_NUMBER_UNWRITTEN;
             return CATIA_OK;
         }
-        if (read_host_word_catia(t3, t3_path, w + 1, &length) != 0)
-            return CATIA_MASTER_LENGTH_UNREAD;
-        w += 2 * static_cast<int64_t>(length);
+        w += words;
     }
     return CATIA_OK;
 }

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "catia4/write/model/file_ops.h"
+#include "catia4/write/model/output_model.h"
 #include "catia4/write/model/record_image.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/slot_attributes.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 Catia_Colour_Table catia_colour_table;
 
@@ -21,6 +23,9 @@ constexpr int MATCH_DISTANCE = 8;        // within this of every component: take
 constexpr double NO_DISTANCE = 195075.0; // 3 × 255²
 constexpr int COLOUR_SUBRECORD_TYPE = 17;
 constexpr int RAMP_STEPS = 15;
+// Header card 16 bytes 12 and 13: both 1 when the model stores its table.
+constexpr int COLOUR_FLAGS_CARD = 16;
+constexpr int COLOUR_FLAGS_BYTE = 12;
 
 const uint16_t default_companion[CATIA_COMPANION_ENTRIES] = {
     1280, 111,  1312, 4095, 1075, 1380, 514, 2307, 257,  547,  1280, 288,  2464, 1339, 615,  2826,
@@ -84,7 +89,7 @@ void fill_default_table()
 
 bool debugging()
 {
-    return catia_write_settings.debug_level == COLOUR_DEBUG_LEVEL;
+    return debug_level == COLOUR_DEBUG_LEVEL;
 }
 
 void progress_line(const char* format, int index, double r, double g, double b)
@@ -149,6 +154,51 @@ int map_rgb(int* value)
     return 0;
 }
 
+void debug_line(const char* line, bool always)
+{
+    if ((always || debugging()) && progress_log.progress_file != nullptr)
+        std::fputs(line, progress_log.progress_file);
+}
+
+// Colours 6 to 125 from the start part's stored table (words 8 to 127 of
+// its misc 1 record's sub-record 17, as make_colour_table_catia writes them:
+// the companion in the first halfword, then blue, and green over red, each
+// 0 to 15); words past a short sub-record leave their defaults. False, with
+// its debug line, when the start part stores no table.
+bool load_start_part_colours()
+{
+    const unsigned char* card = start_part_header_card(COLOUR_FLAGS_CARD);
+    if (card == nullptr) {
+        debug_line("DEBUG Model record 16 not found in start part\n", false);
+        return false;
+    }
+    if (card[COLOUR_FLAGS_BYTE] != 1 || card[COLOUR_FLAGS_BYTE + 1] != 1) {
+        debug_line("DEBUG Colour table not stored in start part\n", true);
+        return false;
+    }
+    const Start_Part_Bytes misc1 = read_start_part_ira_record(CATIA_IRA_MISC1);
+    if (misc1.empty()) {
+        debug_line("DEBUG misc1 record not found in start part\n", true);
+        return false;
+    }
+    const int word = find_colour_subrecord_catia(misc1.data());
+    if (word == 0) {
+        debug_line("DEBUG Colour table not found in start part\n", true);
+        return false;
+    }
+    const int at = 4 * word;
+    const int64_t end = at + subrecord_bytes_at(misc1.data(), at);
+    for (int i = CATIA_FIRST_FREE_COLOUR; i < CATIA_COLOUR_ENTRIES; ++i) {
+        const int64_t w = at + CATIA_SUBRECORD_HEADER_BYTES + 4 * (i + 2);
+        if (w + 4 > end) break;
+        const unsigned char* v = misc1.data() + w;
+        set_rgb(i, (v[3] & 0x0F) / double(RAMP_STEPS), (v[3] >> 4) / double(RAMP_STEPS),
+                v[2] / double(RAMP_STEPS));
+        catia_colour_table.companion[i + 2] = static_cast<uint16_t>(v[0] << 8 | v[1]);
+    }
+    return true;
+}
+
 } // namespace
 
 void reset_colour_table_catia()
@@ -167,9 +217,11 @@ void load_colour_table_catia()
     Catia_Colour_Table& t = catia_colour_table;
     if (t.state != CATIA_COLOURS_NOT_LOADED) return;
     fill_default_table();
-    // A start part's own table would be read here; without one the built-in
-    // table is the model's.
-    t.state = CATIA_COLOURS_DEFAULT;
+    t.state = CATIA_COLOURS_LOADING;
+    if (start_part_loaded() && load_start_part_colours())
+        t.state = CATIA_COLOURS_FROM_START_PART;
+    else
+        t.state = CATIA_COLOURS_DEFAULT;
 }
 
 void get_table_colour_catia(int index, double* red, double* green, double* blue, int* status)
@@ -254,16 +306,10 @@ int find_colour_subrecord_catia(const unsigned char* record)
 {
     if (record == nullptr) return 0;
     const int64_t bytes = 8 * static_cast<int64_t>(static_cast<int32_t>(be32_at(record, 4)));
-    const int count = be16_at(record, 10);
-    int64_t at = CATIA_RECORD_HEAD_BYTES;
-    for (int k = 0; k < count && at + CATIA_SUBRECORD_HEADER_BYTES <= bytes; ++k) {
-        const int64_t length = static_cast<int32_t>(be32_at(record, static_cast<int>(at) + 4));
-        if (length <= 0 || at + 8 * length > bytes) break;
-        if (be16_at(record, static_cast<int>(at) + 2) == COLOUR_SUBRECORD_TYPE)
-            return static_cast<int>(at / 4);
-        at += 8 * length;
-    }
-    return 0;
+    const int at = walk_subrecords(record, bytes, subrecord_count_of(record), [&](int s, int) {
+        return subrecord_type_at(record, s) == COLOUR_SUBRECORD_TYPE;
+    });
+    return at < 0 ? 0 : at / 4;
 }
 
 int make_colour_table_catia(unsigned char** image, int* size)

@@ -1,7 +1,9 @@
-// The export header of an export file written without a start part.
+// The export header of an export file: the head of the start part's export
+// file when a start part is loaded, else the bytes of an export header file.
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"
+#include "catia4/write/model/start_part.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
 #include "platform/windows/fs.h"
@@ -14,18 +16,23 @@ namespace {
 const char* const default_export_header = "/opt/quillon/data/catia/export_header";
 const char* const install_export_header = "data/catia/export_header";
 
-// The three lines of a header that cannot be used: on the screen, then in
-// the log as warnings.
+const char* const created_instead = "         Created model file instead\n\n";
+
+// The lines of a header that cannot be used: on the screen, then in the log
+// as warnings (a reason of null: none).
+void warn_lines(const char* first, const char* reason, const std::string& path)
+{
+    print_screen_message("%s", first);
+    if (reason != nullptr) print_screen_message(reason, path.c_str());
+    print_screen_message("%s", created_instead);
+    print_warn_message("%s", first);
+    if (reason != nullptr) print_warn_message(reason, path.c_str());
+    print_warn_message("%s", created_instead);
+}
+
 void warn_no_header(const char* reason, const std::string& path)
 {
-    const char* first = "Warning: Unable to create export file because\n";
-    const char* last = "         Created model file instead\n\n";
-    print_screen_message("%s", first);
-    print_screen_message(reason, path.c_str());
-    print_screen_message("%s", last);
-    print_warn_message("%s", first);
-    print_warn_message(reason, path.c_str());
-    print_warn_message("%s", last);
+    warn_lines("Warning: Unable to create export file because\n", reason, path);
 }
 
 // Copies the header's bytes; 801 when they cannot all be copied.
@@ -51,6 +58,20 @@ std::string export_header_path_catia()
     if (env.install_dir_set)
         return env.install_dir + PLATFORM_SEPARATOR_TEXT + install_export_header;
     return default_export_header;
+}
+
+int put_start_part_export_header_catia(FILE* model_file)
+{
+    const int status = copy_start_part_export_header(model_file);
+    if (status == START_PART_EXPORT_NO_OUTPUT) {
+        print_screen_message("Error: Unable to create export file\n");
+        print_error_message("Error: Unable to create export file\n");
+    } else if (status == START_PART_EXPORT_NOT_EXPORT) {
+        warn_no_header("         start part isn't an export file\n\n", "");
+    } else if (status != START_PART_EXPORT_COPIED) {
+        warn_lines("Warning: Unable to create export file\n", nullptr, "");
+    }
+    return CATIA_OK;
 }
 
 int put_export_header_catia(FILE* model_file)

@@ -1,14 +1,18 @@
-// The 24 header cards of a model written without a start part. Card 1 is
-// the title, card 2 the identification, card 3 the date and flavour, card 4
-// the pointer record of the Model section, and cards 5 to 24 that section:
-// the counters, the master record addresses (the IRA table), the counts of
-// the elements written, the tolerances and the sheet.
+// The 24 header cards. Card 1 is the title, card 2 the identification, card
+// 3 the date and flavour, card 4 the pointer record of the Model section,
+// and cards 5 to 24 that section: the counters, the master record addresses
+// (the IRA table), the counts of the elements written, the tolerances and
+// the sheet. With a start part most cards are its own, with this model's
+// counters, counts and dates put in; cards 18 to 24 (tolerances, unit,
+// dimension, sheet) stay the start part's unless the model dimension option
+// gave one.
 #include <cstring>
 
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/record_image.h"
+#include "catia4/write/model/start_part.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
 #include "runtime/byte_order.h"
@@ -78,22 +82,31 @@ void card_identification(unsigned char* card)
     word(card, 8, 7);
 }
 
-void card_date(unsigned char* card)
+// The date part of card 3, bytes 0-47.
+void card_date_part(unsigned char* card)
 {
     const Catia_Output_Model& m = model();
     std::memcpy(card, m.date_stamp, CATIA_DATE_STAMP_BYTES);
     if (mainframe()) {
         std::memcpy(card + 14, m.date_stamp, CATIA_DATE_STAMP_BYTES);
+        std::memset(card + 28, 0, 20);
     } else if (v3()) {
         std::memcpy(card + 14, m.date_stamp, CATIA_DATE_STAMP_BYTES);
         std::memcpy(card + 28, m.date_stamp, 6);
         std::memcpy(card + 34, m.date_stamp, 6);
-        word(card, 10, 1);
-        word(card, 11, 12940);
     } else {
         put_text_at(card, 14, empty_dates, 26, true);
     }
-    std::memcpy(card + 48, m.flavour_marker, 4);
+}
+
+void card_date(unsigned char* card)
+{
+    card_date_part(card);
+    if (!mainframe() && v3()) {
+        word(card, 10, 1);
+        word(card, 11, 12940);
+    }
+    std::memcpy(card + 48, model().flavour_marker, 4);
     word(card, 13, v3() ? (mainframe() ? 4 : 0) : (mainframe() ? 0 : 120));
 }
 
@@ -124,16 +137,37 @@ void card_counters(unsigned char* card)
     word(card, 19, 191);
 }
 
-void card_counts(unsigned char* card)
+// The start part's counters card: the section sizes it holds, raised to
+// this model's where smaller, and this model's counters.
+void card_counters_copied(unsigned char* card)
 {
-    half(card, 16, 33553);
-    half(card, 17, 7680);
-    half(card, 18, 17);
+    const Catia_Output_Model& m = model();
+    if (static_cast<int32_t>(be32_at(card, 12)) < m.t3_counter)
+        word(card, 3, 2 * static_cast<int64_t>(m.t3_counter));
+    if (static_cast<int32_t>(be32_at(card, 16)) < m.t5_counter)
+        word(card, 4, 2 * static_cast<int64_t>(m.t5_counter));
+    word(card, 10, m.t3_counter);
+    word(card, 14, m.t3_counter);
+    word(card, 11, m.t5_counter);
+    word(card, 15, m.t5_counter);
+}
+
+// Card 6's fields in both cases: 1.0, the last view number and six counts.
+void card_counts_common(unsigned char* card)
+{
     real(card, 0, model().real_one);
     word(card, 3, model().last_view_number);
     const Catia_Element_Kind kinds[6] = {CATIA_POINTS, CATIA_LINES,    CATIA_CURVES,
                                          CATIA_PLANES, CATIA_SURFACES, CATIA_FACES};
     for (int i = 0; i < 6; ++i) word(card, 14 + i, count_of(kinds[i]));
+}
+
+void card_counts(unsigned char* card)
+{
+    half(card, 16, 33553);
+    half(card, 17, 7680);
+    half(card, 18, 17);
+    card_counts_common(card);
 }
 
 void card_solid_counts(unsigned char* card)
@@ -145,9 +179,14 @@ void card_solid_counts(unsigned char* card)
     word(card, 10, count_of(CATIA_SOLIDS));
 }
 
-void card_dittos(unsigned char* card)
+void card_dittos_copied(unsigned char* card)
 {
     word(card, 1, count_of(CATIA_DITTOS));
+}
+
+void card_dittos(unsigned char* card)
+{
+    card_dittos_copied(card);
     word(card, 3, model().kind_counters[CATIA_VIEWS]);
 }
 
@@ -202,14 +241,31 @@ void card_misc_heads(unsigned char* card)
         word(card, 10, ira(CATIA_IRA_SOLIDE_CHAIN));
 }
 
+// Card 16's fields in both cases: the count of details, the stored colour table.
+void card_options_common(unsigned char* card)
+{
+    word(card, 5, count_of(CATIA_DETAILS));
+    if (catia_write_settings.override_colours) card[12] = card[13] = 1;
+}
+
+void card_options_copied(unsigned char* card)
+{
+    if (catia_drafting_on()) word(card, 0, 1);
+    card_options_common(card);
+}
+
 void card_options(unsigned char* card)
 {
     word(card, 0, 1);
     word(card, 11, 8193);
     card[48] = 3;
     word(card, 15, 3);
-    word(card, 5, count_of(CATIA_DETAILS));
-    if (catia_write_settings.override_colours) card[12] = card[13] = 1;
+    card_options_common(card);
+}
+
+void card_unit_reals_copied(unsigned char* card)
+{
+    for (int i : {2, 3, 4, 5, 10, 11, 12, 13}) word(card, i, 0);
 }
 
 void card_unit_reals(unsigned char* card)
@@ -290,30 +346,51 @@ void card_last(unsigned char* card)
 }
 
 using Card_Builder = void (*)(unsigned char* card);
-const Card_Builder card_builders[CATIA_HEADER_CARDS] = {card_title,
-                                                        card_identification,
-                                                        card_date,
-                                                        card_section_pointer,
-                                                        card_counters,
-                                                        card_counts,
-                                                        card_solid_counts,
-                                                        card_dittos,
-                                                        card_details,
-                                                        card_empty,
-                                                        card_flags,
-                                                        card_master_heads,
-                                                        card_workspace_heads,
-                                                        card_view_heads,
-                                                        card_misc_heads,
-                                                        card_options,
-                                                        card_unit_reals,
-                                                        card_tolerances,
-                                                        card_tolerance_table,
-                                                        card_units,
-                                                        card_tolerance_words,
-                                                        card_tolerance_table_shifted,
-                                                        card_units_without_one,
-                                                        card_last};
+// How a card is made: built, or with a start part copied from the start
+// part's card of the same number, then given the copy's fields (none: kept
+// whole).
+enum Card_Source { CARD_BUILT, CARD_COPIED, CARD_COPIED_UNLESS_DIMENSION };
+struct Card {
+    Card_Builder build;
+    Card_Source source;
+    Card_Builder after_copy;
+};
+const Card cards[CATIA_HEADER_CARDS] = {
+    {card_title, CARD_BUILT, nullptr},
+    {card_identification, CARD_COPIED, nullptr},
+    {card_date, CARD_COPIED, card_date_part},
+    {card_section_pointer, CARD_COPIED, nullptr},
+    {card_counters, CARD_COPIED, card_counters_copied},
+    {card_counts, CARD_COPIED, card_counts_common},
+    {card_solid_counts, CARD_BUILT, nullptr},
+    {card_dittos, CARD_COPIED, card_dittos_copied},
+    {card_details, CARD_COPIED, card_details},
+    {card_empty, CARD_COPIED, nullptr},
+    {card_flags, CARD_COPIED, nullptr},
+    {card_master_heads, CARD_BUILT, nullptr},
+    {card_workspace_heads, CARD_BUILT, nullptr},
+    {card_view_heads, CARD_BUILT, nullptr},
+    {card_misc_heads, CARD_BUILT, nullptr},
+    {card_options, CARD_COPIED, card_options_copied},
+    {card_unit_reals, CARD_COPIED, card_unit_reals_copied},
+    {card_tolerances, CARD_COPIED_UNLESS_DIMENSION, nullptr},
+    {card_tolerance_table, CARD_COPIED_UNLESS_DIMENSION, nullptr},
+    {card_units, CARD_COPIED_UNLESS_DIMENSION, nullptr},
+    {card_tolerance_words, CARD_COPIED_UNLESS_DIMENSION, nullptr},
+    {card_tolerance_table_shifted, CARD_COPIED_UNLESS_DIMENSION, nullptr},
+    {card_units_without_one, CARD_COPIED_UNLESS_DIMENSION, nullptr},
+    {card_last, CARD_COPIED_UNLESS_DIMENSION, nullptr}};
+
+// The start part's card k when this card is copied from it; null else.
+const unsigned char* start_part_card(const Card& c, int k)
+{
+    if (c.source == CARD_BUILT || !start_part_loaded()) return nullptr;
+    const Catia_Model_Dimension& d = catia_write_settings.model_dimension;
+    if (c.source == CARD_COPIED_UNLESS_DIMENSION && d.marker == CATIA_DIMENSION_FROM_OPTION &&
+        d.value > 0)
+        return nullptr;
+    return start_part_header_card(k);
+}
 
 constexpr int SUMMARY_CARD = 16;
 
@@ -322,8 +399,15 @@ constexpr int SUMMARY_CARD = 16;
 int make_header_card_catia(int k, unsigned char* card)
 {
     if (k < 1 || k > CATIA_HEADER_CARDS) return 1;
-    std::memset(card, 0, CATIA_BLOCK_BYTES);
-    card_builders[k - 1](card);
+    const Card& c = cards[k - 1];
+    const unsigned char* copied = start_part_card(c, k);
+    if (copied == nullptr) {
+        std::memset(card, 0, CATIA_BLOCK_BYTES);
+        c.build(card);
+    } else {
+        std::memcpy(card, copied, CATIA_BLOCK_BYTES);
+        if (c.after_copy != nullptr) c.after_copy(card);
+    }
     return CATIA_OK;
 }
 

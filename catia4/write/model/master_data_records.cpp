@@ -65,47 +65,52 @@ bool mainframe()
     return catia_output_model.mainframe;
 }
 
-int cell(int row, int column)
+// Sub-record 46's content bytes (from the sub-record's start) and the
+// visualisation cells they carry: a byte holding a cell (plus one where the
+// system counts from 1), or bits each telling whether a cell is set.
+struct Cell_Byte {
+    int byte, row, column, plus;
+};
+const Cell_Byte cell_bytes[] = {{8, 3, 3, 1},  {9, 3, 12, 1},  {10, 2, 3, 1},  {13, 3, 8, 1},
+                                {16, 6, 3, 1}, {17, 6, 12, 1}, {18, 6, 14, 0}, {19, 6, 15, 0},
+                                {20, 1, 3, 1}, {21, 1, 12, 1}, {22, 1, 14, 0}, {23, 1, 15, 0}};
+struct Cell_Bit {
+    int byte, bit, row, column;
+};
+const Cell_Bit cell_bits[] = {{14, 0, 1, 1}, {14, 1, 1, 9}, {15, 0, 3, 0}, {15, 1, 2, 0},
+                              {15, 2, 2, 2}, {15, 3, 1, 0}, {15, 4, 6, 2}, {15, 5, 6, 1},
+                              {15, 6, 6, 9}, {15, 7, 1, 2}};
+constexpr int THICKNESS_BYTE = 11;
+constexpr int DISPLAY_SINGLES_BYTE = 24;
+// Sub-record 47's content: the draw thickness, then the curve, point and
+// line types, each plus one.
+constexpr int DRAW_THICKNESS_BYTE = 9;
+constexpr int DRAW_TYPES_BYTE = 10;
+
+int& cell_of(int row, int column)
 {
     return catia_write_settings.visu_settings_table[row].options[column];
 }
 
-unsigned char plus_one(int row, int column)
+// Sub-record 46's content from the settings; s is the sub-record's start.
+void put_display_subrecord(unsigned char* s)
 {
-    return static_cast<unsigned char>(cell(row, column) + 1);
+    for (const Cell_Byte& c : cell_bytes)
+        s[c.byte] = static_cast<unsigned char>(cell_of(c.row, c.column) + c.plus);
+    for (const Cell_Bit& c : cell_bits)
+        if (cell_of(c.row, c.column) != 0) s[c.byte] |= static_cast<unsigned char>(1 << c.bit);
+    s[THICKNESS_BYTE] = static_cast<unsigned char>(catia_write_settings.display_settings.thickness);
+    put_single_at(s, DISPLAY_SINGLES_BYTE, 1.0, mainframe());
+    put_single_at(s, DISPLAY_SINGLES_BYTE + 4, 1.0, mainframe());
 }
 
-unsigned char bits_of(const int (&cells)[8][2])
-{
-    int byte = 0;
-    for (int b = 0; b < 8; ++b)
-        if (cell(cells[b][0], cells[b][1]) != 0) byte |= 1 << b;
-    return static_cast<unsigned char>(byte);
-}
-
-// Sub-record 46's content, bytes 40-63 of the root record.
-void put_display_subrecord(unsigned char* r)
+void put_draw_display_subrecord(unsigned char* s)
 {
     const Catia_Display_Settings& d = catia_write_settings.display_settings;
-    r[40] = plus_one(3, 3);
-    r[41] = plus_one(3, 12);
-    r[42] = plus_one(2, 3);
-    r[43] = static_cast<unsigned char>(d.thickness);
-    r[45] = plus_one(3, 8);
-    r[46] = static_cast<unsigned char>((cell(1, 1) != 0 ? 1 : 0) | (cell(1, 9) != 0 ? 2 : 0));
-    static const int bit_cells[8][2] = {{3, 0}, {2, 0}, {2, 2}, {1, 0},
-                                        {6, 2}, {6, 1}, {6, 9}, {1, 2}};
-    r[47] = bits_of(bit_cells);
-    r[48] = plus_one(6, 3);
-    r[49] = plus_one(6, 12);
-    r[50] = static_cast<unsigned char>(cell(6, 14));
-    r[51] = static_cast<unsigned char>(cell(6, 15));
-    r[52] = plus_one(1, 3);
-    r[53] = plus_one(1, 12);
-    r[54] = static_cast<unsigned char>(cell(1, 14));
-    r[55] = static_cast<unsigned char>(cell(1, 15));
-    put_single_at(r, 56, 1.0, mainframe());
-    put_single_at(r, 60, 1.0, mainframe());
+    s[DRAW_THICKNESS_BYTE] = static_cast<unsigned char>(d.draw_thickness);
+    s[DRAW_TYPES_BYTE] = static_cast<unsigned char>(d.draw_curve_type + 1);
+    s[DRAW_TYPES_BYTE + 1] = static_cast<unsigned char>(d.draw_point_type + 1);
+    s[DRAW_TYPES_BYTE + 2] = static_cast<unsigned char>(d.draw_line_type + 1);
 }
 
 // Sub-record 117's content: user name, blanks, date stamp, release text.
@@ -139,6 +144,22 @@ constexpr int MASTER_WORK_SPACE_VIEW_LIST = 48;
 
 } // namespace
 
+void take_display_subrecord_catia(const unsigned char* s)
+{
+    for (const Cell_Byte& c : cell_bytes) cell_of(c.row, c.column) = s[c.byte] - c.plus;
+    for (const Cell_Bit& c : cell_bits) cell_of(c.row, c.column) = (s[c.byte] >> c.bit) & 1;
+    catia_write_settings.display_settings.thickness = s[THICKNESS_BYTE];
+}
+
+void take_draw_display_subrecord_catia(const unsigned char* s)
+{
+    Catia_Display_Settings& d = catia_write_settings.display_settings;
+    d.draw_thickness = s[DRAW_THICKNESS_BYTE];
+    d.draw_curve_type = s[DRAW_TYPES_BYTE] - 1;
+    d.draw_point_type = s[DRAW_TYPES_BYTE + 1] - 1;
+    d.draw_line_type = s[DRAW_TYPES_BYTE + 2] - 1;
+}
+
 void put_first_view_slot_catia()
 {
     Catia_Output_Model& m = catia_output_model;
@@ -160,13 +181,9 @@ int make_root_record_catia(unsigned char** record, int* size)
         put_subrecord_header(r, 16, 1, SUB_RECORD_NUMBER, 2);
         put_be32_at(r, 24, 2);
         put_subrecord_header(r, 32, 2, SUB_DISPLAY, 4);
-        put_display_subrecord(r);
+        put_display_subrecord(r + 32);
         put_subrecord_header(r, 64, 3, SUB_DRAW_DISPLAY, 2);
-        const Catia_Display_Settings& d = catia_write_settings.display_settings;
-        r[73] = static_cast<unsigned char>(d.draw_thickness);
-        r[74] = static_cast<unsigned char>(d.draw_curve_type + 1);
-        r[75] = static_cast<unsigned char>(d.draw_point_type + 1);
-        r[76] = static_cast<unsigned char>(d.draw_line_type + 1);
+        put_draw_display_subrecord(r + 64);
         put_subrecord_header(r, 80, 4, SUB_IDENTIFICATION, 10);
         put_identification_subrecord(r);
         put_subrecord_header(r, 160, 5, SUB_VERSION_CODES, 3);

@@ -92,6 +92,14 @@ int make_master_entry(int slot, unsigned char** entry, int record_size)
     return make_entry(e, frame_of(e), entry, record_size);
 }
 
+// The number of the view and misc 2 entries: the start part's own (drafting
+// off), else 1.
+int number_of(int slot, int32_t* start_part_address)
+{
+    const int number = start_part_master_number_catia(slot, start_part_address);
+    return number >= 0 ? number : 1;
+}
+
 } // namespace
 
 int make_root_index_entry_catia(unsigned char** entry, int record_size)
@@ -126,7 +134,7 @@ int make_view_index_entry_catia(unsigned char** entry, int record_size, int32_t*
     f.flags = VIEW_FLAGS;
     f.thickness_code = VIEW_THICKNESS_CODE;
     f.style_code = VIEW_STYLE_CODE;
-    f.number = 1;
+    f.number = number_of(CATIA_IRA_VIEW, start_part_address);
     const int status = make_entry(e, f, entry, record_size);
     if (*entry == nullptr) return status;
     const int pair = add_view_pair_catia(m.t3_counter, f.number);
@@ -153,7 +161,8 @@ int make_misc2_index_entry_catia(unsigned char** entry, int record_size)
 {
     const Master_Entry& e = master_entries[CATIA_IRA_MISC2];
     Catia_Entry_Frame f = frame_of(e);
-    f.number = 1;
+    int32_t start_part_address = 0;
+    f.number = number_of(CATIA_IRA_MISC2, &start_part_address);
     return make_entry(e, f, entry, record_size);
 }
 

@@ -20,6 +20,15 @@
 // settings and the visualisation table cells the options give; the display
 // record carries the default view's zoom and centre of the writer state.
 //
+// With a start part loaded, the root, misc 1, master work space, draft, view
+// (drafting off only), set and display records are the start part's own
+// (word 0 renewed, word 3 the default's number), the view and misc 2 entries
+// take the start part's numbers (drafting off), and the start part's rings
+// are copied after the masters (chain_copies.h); a record the start part
+// cannot give is built. A copied root record gets this run's user name and
+// date stamp and hands its display settings to the run; a copied display
+// record its view's zoom and centre.
+//
 // Builders: each Data record builder takes (out record, out size in bytes)
 // and returns 0 or 1 (out of memory); the caller frees the record. Each Index
 // entry builder takes (out entry, the Data record's size in bytes) and
@@ -30,11 +39,30 @@
 #include <cstdint>
 #include <cstdio>
 
-// Writes the master records (and the draw-symbol record when draw symbols
-// are on). 0, or the failing step's code plus its base: 410 + 10 × slot for
-// a master record (1, 3 or 4 from its builders or appends), 500 for the
-// draw-symbol record.
+// Writes the master records, the start part's rings (when one is loaded) and
+// the draw-symbol record when draw symbols are on and the start part gave
+// none. 0, or the failing step's code plus its base: 410 + 10 × slot for a
+// master record (1, 3 or 4 from its builders or appends), 1000 to 6000 for
+// a chain copy (chain_copies.h), 500 for the draw-symbol record.
 int write_master_records_catia(FILE* t3, FILE* t5);
+
+// True when the slot's Data record is copied from the loaded start part.
+bool master_record_from_start_part_catia(int slot);
+// The start part's Data record of the slot, stamped (the master work space
+// record goes into the writer state with its first view slot opened): 0, 1
+// when memory runs out, CATIA_MASTER_NOT_COPIED when the start part cannot
+// give it.
+constexpr int CATIA_MASTER_NOT_COPIED = -1;
+int copy_master_record_catia(int slot, unsigned char** record, int* size);
+// The number (bytes 6-7) of the start part's entry of the slot, and its
+// address; -1 (address 0) without a start part, with drafting on, or when
+// the entry cannot be read.
+int start_part_master_number_catia(int slot, int32_t* address);
+// The run's settings from the content of a root record's sub-record 46
+// (bytes 8-23: visualisation cells and thickness) and 47 (bytes 9-12: the
+// draw thickness and types); the sub-record's start is given.
+void take_display_subrecord_catia(const unsigned char* subrecord);
+void take_draw_display_subrecord_catia(const unsigned char* subrecord);
 
 int make_root_record_catia(unsigned char** record, int* size);
 int make_misc1_record_catia(unsigned char** record, int* size);

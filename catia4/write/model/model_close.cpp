@@ -11,6 +11,7 @@
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/record_image.h"
 #include "catia4/write/model/record_streams.h"
+#include "catia4/write/model/start_part.h"
 #include "catia4/write/model/temp_streams.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
@@ -85,18 +86,12 @@ int write_drafting_records(FILE* t3, FILE* t5)
 // visiting only sub-records that lie inside it.
 void number_master_work_space(unsigned char* record, int bytes)
 {
-    const int count = be16_at(record, 10);
-    int64_t at = CATIA_RECORD_HEAD_BYTES;
-    for (int k = 0; k < count && at + 12 <= bytes; ++k) {
-        if ((be32_at(record, static_cast<int>(at)) & 0xFFFF) == NUMBER_SUBRECORD_TYPE) {
-            put_be32_at(record, static_cast<int>(at) + 8,
-                        static_cast<uint32_t>(catia_output_model.record_number));
-            return;
-        }
-        const int64_t length = static_cast<int32_t>(be32_at(record, static_cast<int>(at) + 4));
-        if (length <= 0) return;
-        at += 8 * length;
-    }
+    const int at = walk_subrecords(record, bytes, subrecord_count_of(record), [&](int s, int) {
+        return subrecord_type_at(record, s) == NUMBER_SUBRECORD_TYPE;
+    });
+    // Its first content word, when the sub-record has one.
+    if (at >= 0 && subrecord_bytes_at(record, at) >= 12)
+        put_be32_at(record, at + 8, static_cast<uint32_t>(catia_output_model.record_number));
 }
 
 // Appends the held master work space record and completes its Index entry.
@@ -233,7 +228,8 @@ int copy_streams_to_model_catia(FILE* model_file)
     if (model_file == nullptr) return CATIA_COPY_WRITE_FAILED; // the driver opened none
     int status = CATIA_OK;
     if (catia_write_settings.catia_file_type == CATIA_FILE_EXPORT)
-        status = put_export_header_catia(model_file);
+        status = start_part_loaded() ? put_start_part_export_header_catia(model_file)
+                                     : put_export_header_catia(model_file);
     if (status == CATIA_OK)
         status = copy_blocks(catia_stream(CATIA_T1), model_file, CATIA_COPY_READ_BASE + 1, false);
     if (status == CATIA_OK)

@@ -58,6 +58,12 @@ int put_index_end_blocks_catia(FILE* stream);
 int put_export_header_catia(FILE* model_file);
 // The header file's path by that order.
 std::string export_header_path_catia();
+// The export header from the loaded start part (its bytes before its model).
+// When the start part cannot give one: "Error: Unable to create export
+// file\n" (no model file), the three warning lines ending "start part isn't
+// an export file" (a plain model), or two warning lines (memory, read or
+// write); the model follows in every case (0).
+int put_start_part_export_header_catia(FILE* model_file);
 
 // Writes the list of created elements (plain log, or XML into the progress file).
 void print_created_summary_catia();

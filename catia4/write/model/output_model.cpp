@@ -9,10 +9,12 @@
 #include "catia4/write/model/master_records.h"
 #include "catia4/write/model/temp_streams.h"
 #include "catia4/write/model/writer_codes.h"
+#include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
 #include "platform/windows/fs.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 Catia_Output_Model catia_output_model;
 
@@ -171,7 +173,8 @@ int init_model_catia(double unit_factor, double model_dimension)
     int status = name_temp_dir(m);
     if (status != CATIA_OK) return status;
     read_environment(m.environment);
-    m.mainframe = catia_write_settings.mvs_model;
+    take_catia_write_debug_level();
+    m.mainframe = mainframe_model != 0;
     status = set_texts(m);
     if (status != CATIA_OK) return status;
     set_counters(m, unit_factor, model_dimension);

@@ -106,6 +106,12 @@ struct Catia_View_Pair {
     int32_t view_number;
 };
 
+// A start part Index entry address and the address its copy took.
+struct Catia_Address_Pair {
+    int32_t start_part;
+    int32_t copy;
+};
+
 // The environment the writer reads, once per model (init_model_catia).
 struct Catia_Write_Environment {
     std::string export_header; // KW_CATIA_EXPORT_HEADER, empty when unset
@@ -137,7 +143,7 @@ struct Catia_Output_Model {
     std::string temp_dir;
     std::string stream_paths[CATIA_STREAM_NAMES]; // empty until the stream is created
     FILE* streams[CATIA_STREAMS] = {};
-    bool mainframe = false; // the flavour of this model, from mvs_model at init
+    bool mainframe = false; // the flavour of this model, from mainframe_model ("mvs") at init
     Catia_Write_Environment environment;
 
     // ---- counters
@@ -162,8 +168,8 @@ struct Catia_Output_Model {
     int master_work_space_bytes = 0;
     int view_list_position = 0; // byte of the view list in that record, 0 when not known
     int active_standard = -1;   // new address of the active standard, -1 when none
-    std::vector<int32_t> draw_symbol_addresses; // draw-symbol entries copied from a start part
-    std::vector<std::string> draft_names;       // names of the drafts met in a start part
+    std::vector<Catia_Address_Pair> draw_symbol_addresses; // draw-symbol ring members copied
+    std::vector<std::string> draft_names; // names of the drafts met in a start part
 
     // ---- views
     Catia_View_Pair* view_table = nullptr;

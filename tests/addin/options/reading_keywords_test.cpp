@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_settings.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
@@ -80,7 +81,7 @@ TEST(AddinReadingKeywords, PmiReadingTurnsViewsOnOnlyWhileUnset)
     EXPECT_EQ(o.view.read_views, 0);
     parse(parse_nx_to_catia5_options, {"write_stroked_pmi", "read_semantic_pmi"});
     EXPECT_EQ(o.view.read_pmi, PMI_READ_SEMANTIC);
-    EXPECT_EQ(o.view.stroke_pmi + o.view.pp_pmi + o.view.write_stroked_pmi, 0);
+    EXPECT_EQ(pmi_stroke_settings.stroke + pmi_stroke_settings.preprocess, 0);
 }
 
 TEST(AddinReadingKeywords, ValuesTakenConsumedOrReadInPlace)
@@ -174,13 +175,13 @@ TEST(AddinReadingKeywords, ModesOfTheMultiValuedSettings)
         {"SURF_CHCK", &surf_check, 1},
         {"groups_on", &o.assembly.groups, 1},
         {"upload_wqx", &o.assembly.ref_set, 0},
-        {"stroke_debug_on", &o.view.stroke_debug, 1},
-        {"NO_STROKE_DEBUG", &o.view.stroke_debug, 0},
-        {"Stroke_Debug", &o.view.stroke_debug, 0},
+        {"stroke_debug_on", &pmi_stroke_settings.stroke_debug, 1},
+        {"NO_STROKE_DEBUG", &pmi_stroke_settings.stroke_debug, 0},
+        {"Stroke_Debug", &pmi_stroke_settings.stroke_debug, 0},
         {"mprops_off", &catia4_solid_settings.mprops, 0},
         {"REMOVE_GROUPS_WITH_AXIS_SYSTEMS", &o.assembly.remove_groups_with_axis_systems, 1},
         {"remove_groups_with_axis_systems_off", &o.assembly.remove_groups_with_axis_systems, 0},
-        {"stroke_all_pmi", &o.view.stroke_pmi, 1},
+        {"stroke_all_pmi", &pmi_stroke_settings.stroke, 1},
         {"pfd_views_filter_on", &o.view.pfd_views_filter, 1},
         {"READ_GDT", &o.view.read_pmi, PMI_READ_SEMANTIC},
         {"Attrs_System_On", &o.body.read_system_attrs, 0},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
+#include "addin/pmi/stroke_settings.h"
 #include "gco/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
@@ -118,7 +119,7 @@ TEST(Addin3dpdfSet, DefaultsReadPmiAsRendered)
     const Addin_View_Options& v = addin_options.view;
     EXPECT_EQ(g_3dpdf_mode, PDF3D_NONE);
     EXPECT_EQ(v.assoc, ASSOC_DIMENSIONS_ON);
-    EXPECT_EQ(v.stroke_pmi + v.pp_pmi + v.orient_pmi_in_view + v.ignore_std_views + v.read_views +
+    EXPECT_EQ(pmi_stroke_settings.stroke + pmi_stroke_settings.preprocess + v.orient_pmi_in_view + v.ignore_std_views + v.read_views +
                   v.create_datum_plane_border + v.keep_trim_bodies + v.trim_section_bodies +
                   v.pmi_pcurves,
               9);

@@ -179,14 +179,16 @@ TEST(StrokeDim2Entities, TheOptionWordsReachTheStroking)
     addin_test::parse(parse_nx_to_gco_options, addin_test::command({"stroke_all_pmi"}));
     unsetenv("KW_FIT_MAX_TRIES");
     EXPECT_EQ(pmi_stroke_settings.fit_max_tries, 4);
+    bool stroke_all = pmi_stroke_settings.stroke_all != 0;
     Stroke_Run run;
-    run.options.stroke_all = addin_options.view.stroke_all_pmi != 0;
+    run.options.stroke_all = stroke_all;
     GCO_Dimension2* d = linear();
     d->sub_type = DIM2_SUB_RENDERED;
     int id = run.add(d);
     run.stroke();
     EXPECT_NE(run.at(id), d);
     reset_addin_options();
+    reset_pmi_stroke_settings();
 }
 
 TEST(StrokeDim2Entities, GraphicsComeLeaderAndDimensionLinesFirstEachWithItsSymbols)

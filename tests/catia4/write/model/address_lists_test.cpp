@@ -184,6 +184,39 @@ TEST_F(MasterRecordNumber, TheNumberGoesToTheFirstType108SubRecordOnly)
     EXPECT_EQ(t3_word_at(145, 40), 55u);
 }
 
+// A root record copied from a start part may say anything: sub-records of
+// length 0, running past the record or counted beyond it are never written.
+TEST_F(MasterRecordNumber, OnlySubRecordsInsideTheRecordAreVisited)
+{
+    catia_output_model.record_number = 66;
+    struct Case {
+        const char* what;
+        int first_length; // of the draft record's first sub-record (2 as built)
+        int count;        // of sub-records (2 as built)
+    };
+    // Past the draft record's 48 bytes lies the view record (T3 151), its
+    // first sub-record made to look like a type 108: a walk that left the
+    // record would number the view.
+    const Case cases[] = {{"a length of 0", 0, 2},
+                          {"a length past the record", 6, 2},
+                          {"a count beyond the record", 4, 9}};
+    FILE* t3 = catia_stream(CATIA_T3);
+    const char* path = catia_stream_path(CATIA_T3);
+    ASSERT_EQ(write_host_word_catia(t3, path, catia_word_address(151, 16), (1u << 16) | 108u), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The draft record at T3 145: 6 doublewords, sub-records at 16 (name) and 32 (108).
+        ASSERT_EQ(write_host_word_catia(t3, path, catia_word_address(145, 8), uint32_t(c.count)),
+                  0);
+        ASSERT_EQ(
+            write_host_word_catia(t3, path, catia_word_address(145, 20), uint32_t(c.first_length)),
+            0);
+        const Bytes before = stream_bytes(CATIA_T3);
+        EXPECT_EQ(find_master_record_catia(17), 0);
+        EXPECT_EQ(stream_bytes(CATIA_T3), before);
+    }
+}
+
 TEST_F(MasterRecordNumber, UnreadableOrUnwritableWordsGiveTheirCodes)
 {
     struct Case {
@@ -194,9 +227,10 @@ TEST_F(MasterRecordNumber, UnreadableOrUnwritableWordsGiveTheirCodes)
     };
     const Case cases[] = {
         {CATIA_OP_READ, 1, 6, -2}, // the entry's Data address
-        {CATIA_OP_READ, 2, 6, -3}, // the sub-record count
-        {CATIA_OP_READ, 3, 6, -4}, // the first sub-record's type
-        {CATIA_OP_READ, 4, 6, -5}, // its length
+        {CATIA_OP_READ, 2, 6, -3}, // the record's length, which bounds the walk
+        {CATIA_OP_READ, 3, 6, -3}, // the sub-record count
+        {CATIA_OP_READ, 4, 6, -4}, // the first sub-record's type
+        {CATIA_OP_READ, 5, 6, -5}, // its length
         {CATIA_OP_WRITE, 1, 1, -6},
     };
     for (const Case& c : cases) {

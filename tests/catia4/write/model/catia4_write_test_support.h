@@ -28,6 +28,7 @@
 #include "catia4/write/write_settings.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 #include "tests/support/scratch_dir.h"
 
 namespace catia4_write_test {
@@ -181,6 +182,8 @@ protected:
         clear_environment();
         setenv("KWC_TEMP_DIR", dir.c_str(), 1);
         reset_catia_write_settings();
+        mainframe_model = 0;
+        debug_level = 0;
         reset_catia_file_faults();
         reset_colour_table_catia();
         log = std::tmpfile();
@@ -204,6 +207,8 @@ protected:
         std::filesystem::remove_all(dir);
         clear_environment();
         reset_catia_write_settings();
+        mainframe_model = 0;
+        debug_level = 0;
         reset_colour_table_catia();
         progress_log.progress_file = nullptr;
         progress_log.xml_mode = 0;

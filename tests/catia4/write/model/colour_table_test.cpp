@@ -143,7 +143,7 @@ TEST_F(ColourTable, TheDefaultTableFollowsItsRamps)
 
 TEST_F(ColourTable, SettingAColourChecksItsIndexAndPercentages)
 {
-    catia_write_settings.debug_level = 20;
+    debug_level = 20;
     struct Case {
         int index;
         double r, g, b;
@@ -208,7 +208,7 @@ TEST_F(ColourTable, TheColourSubRecordIsFoundInsideItsRecordOnly)
 
 TEST_F(ColourTable, DebugLevel20TracesTheMatching)
 {
-    catia_write_settings.debug_level = 20;
+    debug_level = 20;
     progress_log.debug_on = 1;
     int value = rgb(0, 0, 0);
     map_colour_to_catia(CATIA_COLOUR_RGB, &value);

@@ -123,7 +123,7 @@ TEST_F(DraftingMasters, The2dpFieldAtByte100Is3mmInModelUnitsInTheModelsFlavour)
                           {1e40, false, 0}}; // below the smallest single: 0
     Bytes first;
     for (const Case& c : cases) {
-        catia_write_settings.mvs_model = c.mvs;
+        mainframe_model = c.mvs ? 1 : 0;
         ASSERT_EQ(init_model_catia(c.u, 1000.0), 0);
         unsigned char* record = nullptr;
         int length = 0;

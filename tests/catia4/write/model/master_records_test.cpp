@@ -86,7 +86,7 @@ TEST_F(MasterRecords, DrawSymbolsAddTheDefaultDrawSymbolRecord)
 {
     for (bool mvs : {false, true}) {
         catia_write_settings.draw_symbols = 1;
-        catia_write_settings.mvs_model = mvs;
+        mainframe_model = mvs ? 1 : 0;
         ASSERT_EQ(open_model(), 0);
         const Catia_Output_Model& m = catia_output_model;
         EXPECT_EQ(m.t5_counter, 54);
@@ -132,7 +132,7 @@ TEST_F(MasterRecords, ANoshowOfAxisSystemsHidesTheAxisMaster)
 
 TEST_F(MasterRecords, TheMainframeFlavourWritesEbcdicTextsAndIbmReals)
 {
-    catia_write_settings.mvs_model = true;
+    mainframe_model = 1;
     ASSERT_EQ(open_model(1.0, 500.0), 0);
     const Bytes t3 = data();
     const Bytes mws(catia_output_model.master_work_space,

@@ -185,7 +185,7 @@ TEST_F(ModelClose, TheSheetFollowsTheUnit)
 
 TEST_F(ModelClose, TheMainframeFlavourWritesEbcdicAndIbmInTheCards)
 {
-    catia_write_settings.mvs_model = true;
+    mainframe_model = 1;
     const Model_File m = empty_model(1.0, 2000.0);
     EXPECT_EQ(ebcdic_text(m.card(2), 0, 8), "CATIA   ");
     EXPECT_EQ(ebcdic_text(m.card(3), 48, 4), "DATA");
@@ -208,7 +208,7 @@ TEST_F(ModelClose, CardThreeFollowsFlavourAndV3)
     };
     const Case cases[] = {{false, true, 1, 12940, 0}, {true, true, 0, 0, 4}};
     for (const Case& c : cases) {
-        catia_write_settings.mvs_model = c.mvs;
+        mainframe_model = c.mvs ? 1 : 0;
         catia_write_settings.catia_v3_model = c.v3 ? CATIA_V3_MODEL_ON : 0;
         const Model_File m = empty_model();
         EXPECT_EQ(card_word(m, 3, 10), c.word10);

@@ -112,7 +112,7 @@ TEST_F(OutputModel, TheReleaseTextFollowsFlavourV3AndVersion)
         {false, 0, "", "CATIA SOLUTIONS V4      RELEASE 1.5 4.1.5 "},
     };
     for (const Case& c : cases) {
-        catia_write_settings.mvs_model = c.mvs;
+        mainframe_model = c.mvs ? 1 : 0;
         catia_write_settings.catia_v3_model = c.v3;
         catia_write_settings.version = c.version;
         ASSERT_EQ(init_model_catia(1.0, 1000.0), 0);

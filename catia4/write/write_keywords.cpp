@@ -1,0 +1,243 @@
+#include "catia4/write/write_keywords.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "catia4/write/write_settings.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "runtime/settings_tables.h"
+
+Catia_Write_Run_Environment catia_write_run_environment;
+
+namespace {
+
+constexpr int PUTCATDEBUG_OFFSET = 20000;
+constexpr int THICKNESS_TENTHS_PER_MM = 10;
+constexpr int THICKNESS_MIN = 1;
+constexpr int THICKNESS_MAX = 60;
+constexpr int THICKNESS_DEFAULT = 2;
+constexpr double SURFOPT_MM_DEFAULT = -1.0; // the write takes 0.001 mm
+
+Catia_Write_Settings& settings = catia_write_settings;
+
+struct Keyword_Context {
+    int word_count;
+    char** words;
+    int* position;
+    const char* word;
+    const char* next; // null when the keyword is the last word
+    void consume() { *position += 1; }
+};
+
+// A display type word of a table ("solid", "SOLID" ...): its value, or -1.
+struct Type_Word {
+    const char* word;
+    int value;
+};
+const Type_Word point_types[] = {{"dot", 0},   {".", 0}, {"plus", 1}, {"+", 1},
+                                 {"cross", 2}, {"x", 2}, {"star", 3}, {"*", 3}};
+const Type_Word line_types[] = {
+    {"solid", 0}, {"dotted", 1}, {"dashed", 2}, {"dot-dash", 3}, {"phantom", 4}};
+
+template <size_t N>
+int type_value(const Type_Word (&table)[N], const char* word)
+{
+    for (const Type_Word& t : table)
+        if (settings_keyword_is(word, t.word)) return t.value;
+    return -1;
+}
+
+// A keyword of display type only: the value word is consumed when it is one
+// of the table's; a missing value prints the keyword's message.
+template <size_t N>
+void apply_type(Keyword_Context& k, const Type_Word (&table)[N], int* target, const char* missing)
+{
+    if (k.next == nullptr) {
+        print_screen_message("%s", missing);
+        return;
+    }
+    const int value = type_value(table, k.next);
+    if (value < 0) return;
+    *target = value;
+    k.consume();
+}
+
+void apply_solid_mode(const char* name, int mode)
+{
+    if (settings.catia_v3_model != 0) {
+        settings.solid_mode = CATIA_SOLID_MODE_OFF;
+        print_screen_message("Incompatable arguments %s and V3 used.\n", name);
+        print_screen_message("Solide will not be created.\n");
+        return;
+    }
+    settings.solid_mode = mode;
+}
+
+// The unit of a model dimension: a following word "mm" or "inch" (consumed),
+// or, when the value is the last word, those letters inside it.
+void apply_dimension_unit(Keyword_Context& k, const char* value_word)
+{
+    Catia_Model_Dimension& d = settings.model_dimension;
+    const char* unit = k.next;
+    if (unit != nullptr) {
+        if (settings_keyword_is(unit, "mm")) {
+            d.unit = CATIA_DIMENSION_MM;
+            k.consume();
+        } else if (settings_keyword_is(unit, "inch")) {
+            d.unit = CATIA_DIMENSION_INCH;
+            k.consume();
+        }
+        return;
+    }
+    if (std::strstr(value_word, "mm") != nullptr || std::strstr(value_word, "MM") != nullptr)
+        d.unit = CATIA_DIMENSION_MM;
+    else if (std::strstr(value_word, "inch") != nullptr ||
+             std::strstr(value_word, "INCH") != nullptr)
+        d.unit = CATIA_DIMENSION_INCH;
+}
+
+void apply_model_dimension(Keyword_Context& k)
+{
+    if (k.next == nullptr) {
+        print_screen_message("MODEL_DIMENSION option specified with no dimension value\n");
+        return;
+    }
+    const double value = std::strtod(k.next, nullptr);
+    if (!(value > 0.0)) {
+        print_screen_message("Invalid MODEL_DIMENSION value supplied\n");
+        return;
+    }
+    const char* value_word = k.next;
+    Catia_Model_Dimension& d = settings.model_dimension;
+    d.value = value;
+    d.unit = CATIA_DIMENSION_PART_UNITS;
+    d.marker = CATIA_DIMENSION_FROM_OPTION;
+    k.consume();
+    k.next = *k.position + 1 < k.word_count ? k.words[*k.position + 1] : nullptr;
+    apply_dimension_unit(k, value_word);
+}
+
+void apply_surfopt(Keyword_Context& k)
+{
+    if (k.next == nullptr) {
+        print_screen_message("SURFOPT option specified with no tolerance ");
+        print_screen_message("************************\n");
+        print_screen_message("A tolerance must be given with this option ");
+        print_screen_message("************************\n");
+        return;
+    }
+    const double value = std::strtod(k.next, nullptr);
+    if (value == 0.0) {
+        print_screen_message("Invalid SURFOPT tolerance supplied\n");
+        return;
+    }
+    settings.surface_opt = true;
+    settings.surface_opt_tolerance = value > 0.0 ? value : SURFOPT_MM_DEFAULT;
+    k.consume();
+}
+
+// Millimetres to tenths, integer part; outside 1 to 60 tenths 0.2 mm.
+void apply_thickness(Keyword_Context& k)
+{
+    if (k.next == nullptr) return;
+    const int tenths = static_cast<int>(std::strtod(k.next, nullptr) * THICKNESS_TENTHS_PER_MM);
+    settings.display_settings.thickness =
+        tenths >= THICKNESS_MIN && tenths <= THICKNESS_MAX ? tenths : THICKNESS_DEFAULT;
+    k.consume();
+}
+
+// The minimum patch width of the patch refit: in force above 0, a value of 0
+// or less turns it off.
+void apply_vantry_min(Keyword_Context& k)
+{
+    if (k.next == nullptr) return;
+    const double value = std::strtod(k.next, nullptr);
+    settings.vantry_min = value > 0.0 ? value : 0.0;
+    k.consume();
+}
+
+struct Writer_Keyword {
+    const char* word;
+    void (*apply)(Keyword_Context& k);
+};
+
+const Writer_Keyword writer_keywords[] = {
+    {"solide", [](Keyword_Context&) { apply_solid_mode("SOLIDE", CATIA_SOLID_MODE_SOLIDE); }},
+    {"solidv", [](Keyword_Context&) { apply_solid_mode("SOLIDV", CATIA_SOLID_MODE_SOLIDV); }},
+    {"model_dimension", apply_model_dimension},
+    {"modeldimension", apply_model_dimension},
+    {"mdim", apply_model_dimension},
+    {"surfopt", apply_surfopt},
+    {"use_tag", [](Keyword_Context&) { settings.use_tag = true; }},
+    {"no_use_tag", [](Keyword_Context&) { settings.use_tag = false; }},
+    {"point_ids", [](Keyword_Context&) { settings.display_settings.point_ids = true; }},
+    {"point_type",
+     [](Keyword_Context& k) {
+         apply_type(k, point_types, &settings.display_settings.point_type,
+                    "POINT DISPLAY TYPE option specified with no value\n");
+     }},
+    {"line_type",
+     [](Keyword_Context& k) {
+         apply_type(k, line_types, &settings.display_settings.line_type,
+                    "LINE DISPLAY TYPE option specified with no value\n");
+     }},
+    {"curve_type",
+     [](Keyword_Context& k) {
+         apply_type(k, line_types, &settings.display_settings.curve_type,
+                    "CURVE DISPLAY TYPE option specified with no value\n");
+     }},
+    {"thickness", apply_thickness},
+    {"vantry_min", apply_vantry_min},
+};
+
+} // namespace
+
+void apply_catia_write_environment()
+{
+    const char* debug = std::getenv("PUTCATDEBUG");
+    catia_write_run_environment.putcatdebug_set = debug != nullptr;
+    catia_write_run_environment.putcatdebug =
+        debug != nullptr ? static_cast<int>(std::strtol(debug, nullptr, 10)) : 0;
+    const char* ptol = std::getenv("KWC_CAT_PTOL");
+    catia_write_run_environment.cat_ptol = ptol != nullptr ? std::atof(ptol) : 0.0;
+}
+
+int apply_catia_write_keyword(int word_count, char** words, int* position)
+{
+    const int p = *position;
+    if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
+    Keyword_Context k{word_count, words, position, words[p],
+                      p + 1 < word_count ? words[p + 1] : nullptr};
+    for (const Writer_Keyword& entry : writer_keywords) {
+        if (!settings_keyword_is(k.word, entry.word)) continue;
+        entry.apply(k);
+        return 1;
+    }
+    return 0;
+}
+
+void take_catia_write_debug_level()
+{
+    const Catia_Write_Run_Environment& env = catia_write_run_environment;
+    if (debug_level != 0 || !env.putcatdebug_set) return;
+    debug_level = env.putcatdebug;
+    if (debug_level > PUTCATDEBUG_OFFSET) {
+        print_debug_message("DEBUG put catia debug level %d\n", debug_level);
+        debug_level -= PUTCATDEBUG_OFFSET;
+    }
+}
+
+namespace {
+
+void reset_catia_write_run()
+{
+    reset_catia_write_settings();
+    catia_write_run_environment = Catia_Write_Run_Environment{};
+}
+
+const Settings_Table catia_write_table = {"catia4 write", 70, reset_catia_write_run,
+                                          apply_catia_write_environment, apply_catia_write_keyword};
+Settings_Table_Registrar catia_write_registrar(&catia_write_table);
+
+} // namespace

@@ -1,0 +1,29 @@
+// The CATIA V4 writer's keyword table: the options that set
+// catia_write_settings, read by the settings pass of a program that writes
+// CATIA V4 models, and the writer's environment, read once per run.
+#pragma once
+
+// The writer's environment variables, read once when the settings pass
+// applies the environment.
+struct Catia_Write_Run_Environment {
+    bool putcatdebug_set = false; // PUTCATDEBUG: the debug level when no keyword gave one
+    int putcatdebug = 0;
+    // KWC_CAT_PTOL as a decimal number (text that is no number reads as 0), 0
+    // when unset: the cap of the edge curves' breakpoint tolerances, in force
+    // only inside (1.1e-4, 1) (catia4/write/solids/solid_settings.h).
+    double cat_ptol = 0.0;
+};
+extern Catia_Write_Run_Environment catia_write_run_environment;
+
+// Reads the writer's environment variables.
+void apply_catia_write_environment();
+
+// Tests the word at *position against the writer's keywords (lower case or
+// all upper case); 1 when it matched (a keyword taking a value moves
+// *position onto the value word), 0 otherwise.
+int apply_catia_write_keyword(int word_count, char** words, int* position);
+
+// The debug level from PUTCATDEBUG when the run has none yet (debug_level
+// 0): a value above 20000 prints "DEBUG put catia debug level %d\n" and loses
+// 20000. init_model_catia calls it: the level holds from the first model on.
+void take_catia_write_debug_level();

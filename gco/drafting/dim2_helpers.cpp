@@ -1,0 +1,47 @@
+#include "gco/drafting/dim2_helpers.h"
+
+#include <cstdint>
+
+#include "gco/store/drafting_records.h"
+#include "gco/store/entity_types.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+
+namespace {
+
+void reset_subtext_line(Gco_char_block2* b, GCO_Dim2_Subtext* s)
+{
+    if (s->origin_in_use == DIM2_ORIGIN_UPPER) {
+        s->origin_in_use = DIM2_ORIGIN_RELATIVE;
+    } else if (s->origin_in_use == DIM2_ORIGIN_LOWER) {
+        s->origin_in_use = DIM2_ORIGIN_RELATIVE;
+        // A damaged line number at the top of the range stays where it is.
+        if (s->nline < INT32_MAX) ++s->nline;
+        if (b->nlines < s->nline) b->nlines = s->nline;
+    }
+}
+
+} // namespace
+
+int reset_text_line_flags(GCO_Data* slots, int id)
+{
+    const GCO_Data& slot = slots[id];
+    if (slot.header == nullptr || slot.header->entity_type != GCO_DIMENSION2) return 0;
+    auto* d = static_cast<GCO_Dimension2*>(slot.entity);
+    for (int t = 0; d != nullptr && d->text != nullptr && t < d->ntext; ++t) {
+        Gco_char_block2* b = d->text[t];
+        if (b == nullptr || b->nlines <= 0 || b->stxt == nullptr) continue;
+        for (int k = 0; k < b->nstxt; ++k)
+            if (b->stxt[k] != nullptr) reset_subtext_line(b, b->stxt[k]);
+    }
+    return 0;
+}
+
+int apply_rotation_to_point(const Mat3& m, Vec3* point)
+{
+    if (point == nullptr) return -1;
+    Vec3 turned;
+    mat3_apply(m, *point, &turned);
+    *point = turned;
+    return 0;
+}

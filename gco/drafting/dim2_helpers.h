@@ -1,0 +1,16 @@
+// Small edits of dimension2 records that the drafting writers and the PMI preprocessing share:
+// the line states of sub-texts made plain line numbers, and a point turned by a matrix.
+#pragma once
+
+#include "geometry/maths/vecmath.h"
+
+struct GCO_Data;
+
+// In every text of the slot's dimension2 that has at least one line: a sub-text placed on the
+// line above (origin_in_use 2) becomes relative; one placed on the line below (3) becomes
+// relative one line lower, and the text's nlines grows to take that line. The record keeps the
+// change. 0 (also for a slot that holds no dimension2).
+int reset_text_line_flags(GCO_Data* slots, int id);
+
+// The point replaced by the matrix times the point (column form). 0; -1 for a null point.
+int apply_rotation_to_point(const Mat3& m, Vec3* point);

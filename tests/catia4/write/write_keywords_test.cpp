@@ -1,0 +1,247 @@
+// The writer's keyword table: each keyword reaches the setting the writer
+// reads; the flavour and the debug level reach their one home in the run
+// settings; the defaults the write works out from them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catia4/write/write_keywords.h"
+#include "catia4/write/write_settings.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "tests/catia4/write/model/catia4_write_test_support.h"
+
+namespace {
+
+class WriteKeywords : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        unsetenv("PUTCATDEBUG");
+        reset_run_settings();
+        progress_log.screen_on = 1;
+    }
+
+    // The settings pass over the words; what it printed on standard output.
+    std::string parse(std::vector<std::string> words)
+    {
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        ::testing::internal::CaptureStdout();
+        setup_run_settings(static_cast<int>(argv.size()), argv.data(), 0);
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(WriteKeywords, EachKeywordSetsItsSetting)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool (*holds)();
+    };
+    const Case cases[] = {
+        {{"solide"}, [] { return catia_write_settings.solid_mode == -3; }},
+        {{"SOLIDV"}, [] { return catia_write_settings.solid_mode == -2; }},
+        {{"no_use_tag"}, [] { return !catia_write_settings.use_tag; }},
+        {{"no_use_tag", "use_tag"}, [] { return catia_write_settings.use_tag; }},
+        {{"point_ids"}, [] { return catia_write_settings.display_settings.point_ids; }},
+        {{"point_type", "star"},
+         [] { return catia_write_settings.display_settings.point_type == 3; }},
+        {{"POINT_TYPE", "x"}, [] { return catia_write_settings.display_settings.point_type == 2; }},
+        {{"line_type", "dot-dash"},
+         [] { return catia_write_settings.display_settings.line_type == 3; }},
+        {{"curve_type", "PHANTOM"},
+         [] { return catia_write_settings.display_settings.curve_type == 4; }},
+        {{"thickness", "0.5"}, [] { return catia_write_settings.display_settings.thickness == 5; }},
+        {{"thickness", "7"}, [] { return catia_write_settings.display_settings.thickness == 2; }},
+        {{"surfopt", "0.01"},
+         [] {
+             return catia_write_settings.surface_opt &&
+                    catia_write_settings.surface_opt_tolerance == 0.01;
+         }},
+        {{"surfopt", "-3"},
+         [] {
+             return catia_write_settings.surface_opt &&
+                    catia_write_settings.surface_opt_tolerance == -1;
+         }},
+        {{"mvs"}, [] { return mainframe_model == 1; }},
+        {{"debug_level", "4"}, [] { return debug_level == 4; }},
+    };
+    for (const Case& c : cases) {
+        parse(c.words);
+        EXPECT_TRUE(c.holds()) << c.words[0];
+    }
+}
+
+TEST_F(WriteKeywords, ModelDimensionTakesItsUnitAndLeavesWhatIsNotOne)
+{
+    struct Case {
+        std::vector<std::string> words;
+        double value;
+        int unit, marker;
+        bool point_ids; // a following keyword still applied
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"mdim", "100", "inch", "point_ids"},
+         100,
+         CATIA_DIMENSION_INCH,
+         CATIA_DIMENSION_FROM_OPTION,
+         true,
+         ""},
+        {{"MODEL_DIMENSION", "250", "point_ids"},
+         250,
+         CATIA_DIMENSION_PART_UNITS,
+         CATIA_DIMENSION_FROM_OPTION,
+         true,
+         ""},
+        {{"modeldimension", "100mm"},
+         100,
+         CATIA_DIMENSION_MM,
+         CATIA_DIMENSION_FROM_OPTION,
+         false,
+         ""},
+        {{"model_dimension", "0"},
+         0,
+         CATIA_DIMENSION_PART_UNITS,
+         CATIA_DIMENSION_NOT_GIVEN,
+         false,
+         "Invalid MODEL_DIMENSION value supplied\n"},
+        {{"mdim"},
+         0,
+         CATIA_DIMENSION_PART_UNITS,
+         CATIA_DIMENSION_NOT_GIVEN,
+         false,
+         "MODEL_DIMENSION option specified with no dimension value\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string printed = parse(c.words);
+        const Catia_Model_Dimension& d = catia_write_settings.model_dimension;
+        EXPECT_EQ(d.value, c.value) << c.words[0];
+        EXPECT_EQ(d.unit, c.unit) << c.words[0];
+        EXPECT_EQ(d.marker, c.marker) << c.words[0];
+        EXPECT_EQ(catia_write_settings.display_settings.point_ids, c.point_ids) << c.words[0];
+        EXPECT_EQ(printed, c.printed) << c.words[0];
+    }
+}
+
+TEST_F(WriteKeywords, RefusedValuesSayWhyAndChangeNothing)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"surfopt", "0"}, "Invalid SURFOPT tolerance supplied\n"},
+        {{"surfopt"},
+         "SURFOPT option specified with no tolerance ************************\n"
+         "A tolerance must be given with this option ************************\n"},
+        {{"point_type"}, "POINT DISPLAY TYPE option specified with no value\n"},
+        {{"line_type"}, "LINE DISPLAY TYPE option specified with no value\n"},
+        {{"curve_type"}, "CURVE DISPLAY TYPE option specified with no value\n"},
+        {{"point_type", "bogus"}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse(c.words), c.printed) << c.words[0];
+        EXPECT_FALSE(catia_write_settings.surface_opt);
+        EXPECT_EQ(catia_write_settings.display_settings.point_type, 0);
+    }
+}
+
+TEST_F(WriteKeywords, SolidModesAreRefusedForVersionThreeModels)
+{
+    reset_run_settings();
+    catia_write_settings.catia_v3_model = CATIA_V3_MODEL_ON;
+    char word[] = "solide";
+    char* words[] = {word};
+    ::testing::internal::CaptureStdout();
+    parse_settings_keywords(1, words, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Incompatable arguments SOLIDE and V3 used.\nSolide will not be created.\n");
+    EXPECT_EQ(catia_write_settings.solid_mode, 0);
+}
+
+TEST_F(WriteKeywords, PutcatdebugGivesTheLevelWhenNoKeywordDid)
+{
+    struct Case {
+        const char* value;
+        std::vector<std::string> words;
+        int level;
+        const char* debug_line;
+    };
+    const Case cases[] = {
+        {"25", {}, 25, ""},
+        {"20025", {}, 25, "DEBUG put catia debug level 20025\n"},
+        {"25", {"debug_level", "4"}, 4, ""},
+    };
+    for (const Case& c : cases) {
+        setenv("PUTCATDEBUG", c.value, 1);
+        parse(c.words);
+        FILE* log = std::tmpfile();
+        progress_log.progress_file = log;
+        progress_log.debug_on = 1;
+        progress_log.xml_mode = progress_log.classify_mode = 0;
+        take_catia_write_debug_level();
+        EXPECT_EQ(debug_level, c.level) << c.value;
+        EXPECT_EQ(quillon_test::read_from_start(log), c.debug_line) << c.value;
+        progress_log.progress_file = nullptr;
+        std::fclose(log);
+    }
+}
+
+TEST_F(WriteKeywords, TheWriteWorksOutModelDimensionAndSurfoptTolerance)
+{
+    struct Case {
+        double units;
+        double value;
+        int unit;
+        double dimension;
+    };
+    const Case cases[] = {
+        {25.4, 0, CATIA_DIMENSION_PART_UNITS, 400.0},  {25.2, 0, CATIA_DIMENSION_PART_UNITS, 400.0},
+        {1.0, 0, CATIA_DIMENSION_PART_UNITS, 10000.0}, {2.0, 0, CATIA_DIMENSION_PART_UNITS, 5000.0},
+        {1.0, 100, CATIA_DIMENSION_INCH, 2540.0},      {25.4, 100, CATIA_DIMENSION_INCH, 100.0},
+        {25.4, 254, CATIA_DIMENSION_MM, 10.0},         {1.0, 254, CATIA_DIMENSION_MM, 254.0},
+        {3.0, 50, CATIA_DIMENSION_PART_UNITS, 50.0},
+    };
+    for (const Case& c : cases) {
+        reset_run_settings();
+        units_factor = c.units;
+        if (c.value > 0)
+            catia_write_settings.model_dimension = {c.value, c.unit, CATIA_DIMENSION_FROM_OPTION};
+        EXPECT_NEAR(catia_model_dimension_setting(), c.dimension, 1e-12)
+            << c.units << " " << c.value;
+    }
+    reset_run_settings();
+    units_factor = 25.4;
+    catia_write_settings.surface_opt_tolerance = -1;
+    EXPECT_DOUBLE_EQ(catia_surfopt_tolerance(), 0.001 / 25.4);
+    catia_write_settings.surface_opt_tolerance = 0.02;
+    EXPECT_EQ(catia_surfopt_tolerance(), 0.02);
+}
+
+// The flavour keyword reaches the model the writer opens.
+class WriteKeywordsModel : public catia4_write_test::CatiaWriteTest {};
+
+TEST_F(WriteKeywordsModel, MvsMakesTheModelAMainframeOne)
+{
+    char word[] = "mvs";
+    char* words[] = {word};
+    parse_settings_keywords(1, words, 0);
+    ASSERT_EQ(open_model(), 0);
+    EXPECT_TRUE(catia_output_model.mainframe);
+}
+
+TEST_F(WriteKeywordsModel, TheModelOpenTakesPutcatdebug)
+{
+    setenv("PUTCATDEBUG", "20020", 1);
+    apply_catia_write_environment();
+    unsetenv("PUTCATDEBUG");
+    ASSERT_EQ(open_model(), 0);
+    EXPECT_EQ(debug_level, 20);
+    catia_write_run_environment = Catia_Write_Run_Environment{};
+}
+
+} // namespace
