@@ -48,6 +48,42 @@ TEST_F(Bspline_Curve, TheSenseReversesTheKnotsAndThePoints)
     }
 }
 
+// Kinds other than n carry no knots of their own: a clamped uniform vector in either sense.
+TEST_F(Bspline_Curve, OtherKindsTakeUniformKnots)
+{
+    struct Case {
+        char kind;
+        int degree;
+        std::vector<double> xyz, knots;
+    } cases[] = {
+        {'s',
+         2,
+         {0, 0, 0, 100, 50, 0, 200, 0, 0, 300, 80, 0, 400, 0, 10},
+         {0, 0, 0, 1, 2, 3, 3, 3}},
+        {'z', 2, {0, 0, 0, 100, 50, 0, 200, 0, 0}, {0, 0, 0, 1, 1, 1}},
+        {'s',
+         3,
+         {0, 0, 0, 100, 50, 0, 200, 0, 0, 300, 80, 0, 400, 0, 10},
+         {0, 0, 0, 0, 1, 2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        for (int sense : {1, -1}) {
+            SCOPED_TRACE(std::string(1, c.kind) + " " + std::to_string(sense));
+            // Stored knots that a kind other than n must not read.
+            std::vector<double> stored(c.xyz.size() / 3 + c.degree - 1, 7.0);
+            GCO_Pcurve* pc = zid_records::pcurve(c.degree, c.xyz, stored);
+            pc->kind = c.kind;
+            int tag = 0;
+            journal();
+            EXPECT_EQ(create_ps_bspline_curve(pc, sense, &tag), 0);
+            const auto lines = calls_of(journal(), "CRBSPC");
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(input_of(lines[0], "knots"), c.knots);
+            free_pcurve(&pc);
+        }
+    }
+}
+
 TEST_F(Bspline_Curve, ARationalPcurveGivesItsWeightsAsFourthValue)
 {
     GCO_Pcurve* pc =

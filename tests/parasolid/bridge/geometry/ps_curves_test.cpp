@@ -206,6 +206,14 @@ TEST_F(Curves, GeneratorCurvesRunInTheirOwnSense)
     expect_near(input_of(calls_of(journal(), "CRBSPC").at(0), "points"),
                 {0, 0, 0, 1, 1, 0, 2, 0, 0});
     free_generator(&g);
+    // An ellipse generator is never an ellipse of the kernel: its exact rational B-spline.
+    g = zid_records::generator(
+        GCO_CONIC, create_conic(GCO_CONIC_ELLIPSE, vertex, 0.0, 40.0, 20.0, 0.0, PI, identity));
+    ASSERT_EQ(create_ps_generator_curve(g, &tag), 0);
+    const std::string calls = journal();
+    EXPECT_TRUE(calls_of(calls, "CRELCU").empty());
+    EXPECT_EQ(input_of(calls_of(calls, "CRBSPC").at(0), "dimension"), std::vector<double>{4});
+    free_generator(&g);
     g = zid_records::generator(GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0));
     EXPECT_EQ(create_ps_generator_curve(g, &tag), -1);
     free_generator(&g);

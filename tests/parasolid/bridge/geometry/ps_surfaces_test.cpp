@@ -81,6 +81,9 @@ TEST_F(Surfaces, ACylinderFarOutMovesAlongItsAxisWhenItCan)
     EXPECT_EQ(log_of([&] { EXPECT_EQ(make(GCO_CYLINDER, cylinder_at(beside, z)), -1); }),
               "Error 911 in creation of cylinder - origin is outside modeller space \n");
     EXPECT_EQ(make(GCO_CYLINDER, cylinder_at(beside, x)), 0) << "its axis passes the origin";
+    ASSERT_EQ(kernel_inject_faults("CRCYSU=ifail:30@1"), 0);
+    EXPECT_EQ(log_of([&] { EXPECT_EQ(make(GCO_CYLINDER, cylinder_at(along, z)), -1); }),
+              "Error 30 in creation of cylinder\n");
 }
 
 TEST_F(Surfaces, ConeSphereAndTorusAreScaled)
@@ -181,6 +184,14 @@ TEST_F(Surfaces, TheStartAngleOfASurfaceOfRevolution)
         EXPECT_EQ(s->generator->curve_type, GCO_PCURVE);
         free_srevolution(&s);
     }
+}
+
+TEST_F(Surfaces, ASurfaceOfRevolutionSlotIsNamedSrev)
+{
+    std::string kind;
+    EXPECT_EQ(make(GCO_SREVOLUTION, line_srev(0, 2 * PI), &kind), 0);
+    EXPECT_EQ(kind, "srev");
+    EXPECT_EQ(calls_of(journal(), "CRSIPS").size(), 1u);
 }
 
 TEST_F(Surfaces, AnOpenRangeIsWidenedAtItsOpenEnds)
