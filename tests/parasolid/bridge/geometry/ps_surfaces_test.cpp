@@ -343,6 +343,16 @@ TEST_F(Surfaces, AFailedStepOfASweptSurface)
               "Error in processing for degenerate srev\n"
               "Error 20 in creation of surface of revolution\n");
     free_srevolution(&s);
+    // An axis of two equal points has no direction.
+    s = line_srev(0, 2 * PI);
+    free_string(&s->axis);
+    const double point_axis[6] = {0, 0, 0, 0, 0, 0};
+    s->axis = create_string(GCO_STRING_SEGMENT_ARRAY, point_axis, GCO_STRING_END);
+    const std::string pointless = log_of([&] { EXPECT_EQ(create_ps_srev_surface(s, &tag), -1); });
+    EXPECT_NE(pointless.find("Error 20 in creation of surface of revolution\n"), std::string::npos)
+        << pointless;
+    EXPECT_TRUE(calls_of(journal(), "CRSIPS").empty());
+    free_srevolution(&s);
     s = line_srev(0, 2 * PI);
     ASSERT_EQ(kernel_inject_faults("CRBSPC=ifail:30@1"), 0);
     const std::string log = log_of([&] { EXPECT_EQ(create_ps_srev_surface(s, &tag), -1); });
