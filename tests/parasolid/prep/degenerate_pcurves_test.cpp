@@ -181,6 +181,31 @@ TEST_F(Degenerate_Brep, EachPcurveIsRepairedOnceAndKeepsItsMark)
     EXPECT_EQ(curve()->npoints, 3);
 }
 
+// A degenerate curve on the next edge is met first as a neighbour at the first edge's vertex.
+TEST_F(Degenerate_Brep, ANeighboursCurveIsRepairedFromTheVertex)
+{
+    const int next_edge = model.rec<GCO_Face>(model.face_ids[0])->edgeptr[1];
+    const GCO_Edge* next = model.rec<GCO_Edge>(next_edge);
+    const Vec3 a = model.rec<GCO_Vertex>(next->vertid[0])->org;
+    const Vec3 b = model.rec<GCO_Vertex>(next->vertid[1])->org;
+    const int next_curve = next->curvid;
+    GCO_Data& slot = model.slots()[next_curve];
+    gco_free_routine(slot.header->entity_type)(&slot.entity);
+    slot.entity = zid_records::pcurve(1, {a.x, a.y, a.z, a.x, a.y, a.z, b.x, b.y, b.z}, {0, 1, 2});
+    slot.header->entity_type = GCO_PCURVE;
+    quillon_test::Progress_Capture capture;
+    progress_log.debug_on = 1;
+    const std::string log =
+        capture.written([&] { EXPECT_EQ(fix_degenerate_pcurves(&model.block, 0), 0); });
+    EXPECT_EQ(model.rec<GCO_Pcurve>(next_curve)->npoints, 2);
+    EXPECT_EQ(model.slots()[next_curve].he_id, PS_PCURVE_REPAIRED);
+    EXPECT_NE(log.find("INFO : degen pcurve " + std::to_string(next_curve) + " fixed\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("(edge " + std::to_string(next_edge) + ")"), std::string::npos)
+        << "met as a neighbour first, never again as its own edge";
+}
+
 TEST_F(Degenerate_Brep, WithoutFixDegenTheCurvesStay)
 {
     fix_degen = 0;
