@@ -42,7 +42,8 @@ struct Tube_Pair : Tcyl_Faces {
             for (double v : {0.0, 0.5, 1.0}) {
                 const double uv[2] = {u, v};
                 double P[3];
-                if (eval_tcyl_pts(tcyl(), 1, uv, P) != 0 || off_surface(&s.m.b, others[0], v3(P)) > 1e-9)
+                if (eval_tcyl_pts(tcyl(), 1, uv, P) != 0 ||
+                    off_surface(&s.m.b, others[0], v3(P)) > 1e-9)
                     return false;
             }
         return true;
@@ -150,9 +151,9 @@ TEST(TcylType3, OppositeDirectionsKeepTsOrientationAndAnArcItsAngles)
 {
     // T runs down from z = 10 to 0; its arc is turned by 0.1 about z.
     const Vec3 x{std::cos(0.1), std::sin(0.1), 0}, y{-std::sin(0.1), std::cos(0.1), 0};
-    Tcyl_Faces f(tcyl_on({3, 0, 10}, {3, 0, 0}, GCO_CONIC,
-                         arc_in({0.001, 0, 0}, x, y, 2.001, 0.2, 3.0)),
-                 {{GCO_TCYLINDER, upper_half_tube()}}, {towards(CONSTRAINT_RELATED, 1)});
+    Tcyl_Faces f(
+        tcyl_on({3, 0, 10}, {3, 0, 0}, GCO_CONIC, arc_in({0.001, 0, 0}, x, y, 2.001, 0.2, 3.0)),
+        {{GCO_TCYLINDER, upper_half_tube()}}, {towards(CONSTRAINT_RELATED, 1)});
     f.shared_arc(0, {3, 0, 10}, x, y, 2, 0.2, 3.0, 0.0);
     EXPECT_EQ(f.run(fix_tcyl_type3), 0);
     EXPECT_NEAR(distance(direction_of(f.tcyl()), {0, 0, -1}), 0.0, 1e-12);
@@ -235,8 +236,8 @@ TEST(TcylType1Edge, EachCurveKindIsRebuiltOnTheMovedTcyl)
 
 TEST(TcylType1Edge, APcurveOffTheIsoLinesIsMappedBackOntoTheTcyl)
 {
-    Tcyl_Faces f(flat_tcyl({0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}),
-                 {{GCO_PLANE, plane_z(0)}}, {});
+    Tcyl_Faces f(flat_tcyl({0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}), {{GCO_PLANE, plane_z(0)}},
+                 {});
     GCO_Pcurve* pc =
         geom1_test::make_pcurve('n', 2, {1, 1, 0.001, 3, 2, 0.001, 5, 5, 0.001}, {}, {0, 0, 1, 1});
     const int e = f.shared(0, GCO_PCURVE, pc, {1, 1, 0.001}, {5, 5, 0.001});
