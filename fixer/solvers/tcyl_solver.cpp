@@ -135,7 +135,9 @@ int wall_fixes(const Fix_Context& c, int face, int tcyl, std::vector<int>& list,
         return fix_tcyl_2xtype6(c, face, tcyl, list.data());
     if (t0 == CONSTRAINT_PARALLEL && t1 == CONSTRAINT_PARALLEL)
         return fix_tcyl_2xtype4(c, face, tcyl, list.data());
-    if ((a >= 2 && (b > 0 || a != m)) || (a == 1 && m != a + b)) {
+    // A single 6 beside entries other than 11 (say a 4) has no fix: it
+    // falls through to the failure below rather than passing unfixed.
+    if ((a >= 2 && (b > 0 || a != m)) || (a == 1 && b > 0 && m != a + b)) {
         trace("tcyl constraints - %d dependencies required - %d type 6 %d type 11", m, a, b);
         return applied;
     }
