@@ -48,47 +48,10 @@ int one_dependency(const Fix_Context& c, int face, int plane)
     return -1;
 }
 
-// The face constraints towards the before-faces, a type 1 or 2 taking the
-// head from a head of a higher type.
-std::vector<int> face_dependencies(const surface_constraints& r)
+// A type 1 or 2 takes the head from a head of a higher type.
+bool plane_takes_head(int type, int head)
 {
-    std::vector<int> list;
-    list.reserve(r.nconstraint);
-    for (int b = 0; b < r.nbefore; ++b)
-        for (int k = 0; k < r.fconstraint; ++k) {
-            const constraint_item& item = r.constraints[k];
-            if (item.face_id != r.beforelist[b] || item.type == CONSTRAINT_POINT) continue;
-            list.push_back(k);
-            if (same_plane_type(item.type) && item.type < r.constraints[list[0]].type)
-                std::swap(list.front(), list.back());
-        }
-    return list;
-}
-
-// The point constraints appended and applied where their vertex is ready:
-// on one curve (state 1), or at three surfaces (state -4). *multi: the first
-// at a state -5 vertex. The result of the last applied (0 when none).
-int point_dependencies(const Fix_Context& c, const surface_constraints& r, std::vector<int>* list,
-                       int* points, int* multi)
-{
-    int result = 0;
-    for (int k = 0; k < r.nconstraint; ++k) {
-        const constraint_item& item = r.constraints[k];
-        if (item.type != CONSTRAINT_POINT) continue;
-        list->push_back(k);
-        ++*points;
-        if (item.face_id < 0) continue;
-        const int state = c.vertex_data[item.face_id].fix_state;
-        if (state == 1 && item.iso_type == POINT_ON_CURVE)
-            result = apply_vertex_constraint_type1(c.block, item, c.vertex_data);
-        else if (state == -4 && item.iso_type == POINT_MULTI)
-            result = apply_vertex_constraint_type4(c, item);
-        else if (state == -5 && item.iso_type == POINT_MULTI && *multi < 0)
-            *multi = k;
-        else if (state < 3)
-            trace("point constraint ctype %d itype %d", state, item.iso_type);
-    }
-    return result;
+    return same_plane_type(type) && type < head;
 }
 
 // The head's fix (type 1 or 2), then an echo fix for every further entry.
@@ -143,10 +106,22 @@ int plane_solver(GCO_Block* block, int face, surface_constraints* records, Face_
     const int plane = r.surf_gco_id;
     if (r.nbefore <= 0) return 0;
     if (r.nbefore == 1) return one_dependency(c, face, plane);
-    std::vector<int> list = face_dependencies(r);
+    std::vector<int> list = face_dependencies(r, plane_takes_head);
     const int found = static_cast<int>(list.size());
     int points = 0, multi = -1;
-    const int applied = point_dependencies(c, r, &list, &points, &multi);
+    // A vertex of three faces: placed at once (state -4), or the first one
+    // kept for the point solver (state -5).
+    const int applied = point_dependencies(
+        c, r, &list, &points, [&](const constraint_item& item, int k, int state, int* result) {
+            if (item.iso_type != POINT_MULTI) return false;
+            if (state == -4)
+                *result = apply_vertex_constraint_type4(c, item);
+            else if (state == -5 && multi < 0)
+                multi = k;
+            else
+                return false;
+            return true;
+        });
     if (found != r.nbefore && points == 0) {
         fix_message(Fix_Channel::Debug, "plane constraints - error in identifying dependencies");
         return -1;

@@ -54,42 +54,10 @@ int one_dependency(const Fix_Context& c, int face, int tcyl)
     return -1;
 }
 
-// The face constraints towards the before-faces; a type 1, 2, 3 or 7 takes
-// the head from a head of a higher type.
-std::vector<int> face_dependencies(const surface_constraints& r)
+// A type 1, 2, 3 or 7 takes the head from a head of a higher type.
+bool tcyl_takes_head(int type, int head)
 {
-    std::vector<int> list;
-    list.reserve(r.nconstraint);
-    for (int b = 0; b < r.nbefore; ++b)
-        for (int k = 0; k < r.fconstraint; ++k) {
-            const constraint_item& item = r.constraints[k];
-            if (item.face_id != r.beforelist[b] || item.type == CONSTRAINT_POINT) continue;
-            list.push_back(k);
-            if (leading_fix(item.type) && item.type < r.constraints[list[0]].type)
-                std::swap(list.front(), list.back());
-        }
-    return list;
-}
-
-// The point constraints appended and, for vertices on one curve, applied.
-// Their count in *points; the result of the last applied (0 when none).
-int point_dependencies(const Fix_Context& c, const surface_constraints& r, std::vector<int>* list,
-                       int* points)
-{
-    int result = 0;
-    for (int k = 0; k < r.nconstraint; ++k) {
-        const constraint_item& item = r.constraints[k];
-        if (item.type != CONSTRAINT_POINT) continue;
-        list->push_back(k);
-        ++*points;
-        if (item.face_id < 0) continue;
-        const int state = c.vertex_data[item.face_id].fix_state;
-        if (state == 1 && item.iso_type == POINT_ON_CURVE)
-            result = apply_vertex_constraint_type1(c.block, item, c.vertex_data);
-        else if (state < 3)
-            trace("point constraint ctype %d itype %d", state, item.iso_type);
-    }
-    return result;
+    return leading_fix(type) && type < head;
 }
 
 // The head's fix, then an echo fix for every further type 6.
@@ -156,7 +124,7 @@ int tcyl_solver(GCO_Block* block, int face, surface_constraints* records, Face_E
     const int tcyl = r.surf_gco_id;
     if (r.nbefore <= 0) return 0;
     if (r.nbefore == 1) return one_dependency(c, face, tcyl);
-    std::vector<int> list = face_dependencies(r);
+    std::vector<int> list = face_dependencies(r, tcyl_takes_head);
     const int found = static_cast<int>(list.size());
     int points = 0;
     const int applied = point_dependencies(c, r, &list, &points);
