@@ -258,3 +258,40 @@ bool orient_like_curve(const Fix_Context& c, int curve, int vertex_row, GCO_Coni
     if (dir < 0.0) reverse_conic(fresh);
     return true;
 }
+
+std::vector<int> face_dependencies(const surface_constraints& r, bool (*takes_head)(int, int))
+{
+    std::vector<int> list;
+    list.reserve(r.nconstraint);
+    for (int b = 0; b < r.nbefore; ++b)
+        for (int k = 0; k < r.fconstraint; ++k) {
+            const constraint_item& item = r.constraints[k];
+            if (item.face_id != r.beforelist[b] || item.type == CONSTRAINT_POINT) continue;
+            list.push_back(k);
+            if (takes_head(item.type, r.constraints[list[0]].type))
+                std::swap(list.front(), list.back());
+        }
+    return list;
+}
+
+int point_dependencies(const Fix_Context& c, const surface_constraints& r, std::vector<int>* list,
+                       int* points, const Point_Hook& other)
+{
+    int result = 0;
+    for (int k = 0; k < r.nconstraint; ++k) {
+        const constraint_item& item = r.constraints[k];
+        if (item.type != CONSTRAINT_POINT) continue;
+        list->push_back(k);
+        ++*points;
+        if (item.face_id < 0) continue;
+        const int state = c.vertex_data[item.face_id].fix_state;
+        if (state == 1 && item.iso_type == POINT_ON_CURVE)
+            result = apply_vertex_constraint_type1(c.block, item, c.vertex_data);
+        else if (other && other(item, k, state, &result))
+            continue;
+        else if (state < 3)
+            fix_message(Fix_Channel::Trace, "point constraint ctype %d itype %d", state,
+                        item.iso_type);
+    }
+    return result;
+}

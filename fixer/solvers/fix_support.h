@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "fixer/constraints/surface_constraints.h"
 #include "fixer/core/tolerance_tables.h"
@@ -106,3 +107,18 @@ void print_curve_record(void* curve, int type);
 // normals of an old conic, else by the tangents at the vertex of the row.
 // false when the tangents cannot be had.
 bool orient_like_curve(const Fix_Context& c, int curve, int vertex_row, GCO_Conic** fresh);
+
+// The dependency list of a face with several faces before it, as the
+// solvers build it: the face constraints towards the before-faces
+// (beforelist order, then item order; point constraints left out), each one
+// appended taking the head's place when takes_head(its type, the head's
+// type) says so.
+std::vector<int> face_dependencies(const surface_constraints& r, bool (*takes_head)(int, int));
+// Then the point constraints appended, their number in *points. A vertex on
+// one curve (state 1, POINT_ON_CURVE) has its constraint applied; other,
+// when given, may take a vertex of another state (true when it did, *result
+// set when it applied one); any other state below 3 is traced. The result of
+// the last one applied, 0 when none.
+using Point_Hook = std::function<bool(const constraint_item& item, int k, int state, int* result)>;
+int point_dependencies(const Fix_Context& c, const surface_constraints& r, std::vector<int>* list,
+                       int* points, const Point_Hook& other = nullptr);

@@ -83,45 +83,13 @@ bool coaxial_type(int type)
     return type >= CONSTRAINT_IDENTICAL && type <= CONSTRAINT_RELATED;
 }
 
-// The face constraints towards the before-faces, the lowest coaxial type (else
-// the last type 7 or 14, else the first found) at the head.
-std::vector<int> face_dependencies(const surface_constraints& r)
+// The lowest coaxial type takes the head, else the last type 7 or 14 from a
+// head that is not coaxial, else the first found stays.
+bool srev_takes_head(int type, int head)
 {
-    std::vector<int> list;
-    list.reserve(r.nconstraint);
-    for (int b = 0; b < r.nbefore; ++b)
-        for (int k = 0; k < r.fconstraint; ++k) {
-            const constraint_item& item = r.constraints[k];
-            if (item.face_id != r.beforelist[b] || item.type == CONSTRAINT_POINT) continue;
-            list.push_back(k);
-            const int head = r.constraints[list[0]].type;
-            if ((coaxial_type(item.type) && item.type < head) ||
-                ((item.type == CONSTRAINT_PIPE || item.type == CONSTRAINT_SAME_PROFILE) &&
-                 head > CONSTRAINT_RELATED))
-                std::swap(list.front(), list.back());
-        }
-    return list;
-}
-
-// The resolved point constraints appended and, for vertices on one curve,
-// applied. Their count in *points; the result of the last applied.
-int point_dependencies(const Fix_Context& c, const surface_constraints& r, std::vector<int>* list,
-                       int* points)
-{
-    int result = 0;
-    for (int k = 0; k < r.nconstraint; ++k) {
-        const constraint_item& item = r.constraints[k];
-        if (item.type != CONSTRAINT_POINT) continue;
-        list->push_back(k);
-        ++*points;
-        if (item.face_id < 0) continue;
-        const int state = c.vertex_data[item.face_id].fix_state;
-        if (state == 1 && item.iso_type == POINT_ON_CURVE)
-            result = apply_vertex_constraint_type1(c.block, item, c.vertex_data);
-        else if (state < 3)
-            trace("point constraint ctype %d itype %d", state, item.iso_type);
-    }
-    return result;
+    return (coaxial_type(type) && type < head) ||
+           ((type == CONSTRAINT_PIPE || type == CONSTRAINT_SAME_PROFILE) &&
+            head > CONSTRAINT_RELATED);
 }
 
 // The head's fix, then an echo fix for every further dependency.
@@ -180,7 +148,7 @@ int srev_solver(GCO_Block* block, int face, surface_constraints* records, Face_E
     const int srev = r.surf_gco_id;
     if (r.nbefore <= 0) return 0;
     if (r.nbefore == 1) return one_dependency(c, face, srev);
-    std::vector<int> list = face_dependencies(r);
+    std::vector<int> list = face_dependencies(r, srev_takes_head);
     const int found = static_cast<int>(list.size());
     int points = 0;
     const int applied = point_dependencies(c, r, &list, &points);

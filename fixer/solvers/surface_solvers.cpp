@@ -7,17 +7,6 @@ constexpr int kNotAvailable = -1;
 
 } // namespace
 
-int tcyl_solver(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*,
-                double, double)
-{
-    return kNotAvailable;
-}
-
-int plane_solver(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*)
-{
-    return kNotAvailable;
-}
-
 int psurf_solver(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*,
                  double)
 {

@@ -2,10 +2,10 @@
 // moves or reshapes the surface of one face onto the neighbours solved before
 // it, as its constraints say, and refits the shared edges and their vertices.
 //
-// srev_solver is built (srev_solver.cpp, its fixes in srev_*.h). Not
-// available yet: tcyl_solver, plane_solver and psurf_solver answer -1 and
-// change nothing, so a group that needs one is traced as not solved
-// ("Whoops").
+// srev_solver (srev_solver.cpp, its fixes in srev_*.h), tcyl_solver
+// (tcyl_solver.cpp, tcyl_*.h) and plane_solver (plane_solver.cpp, plane_*.h)
+// are built. Not available yet: psurf_solver answers -1 and changes nothing,
+// so a group that needs it is traced as not solved ("Whoops").
 #pragma once
 
 #include "fixer/constraints/fix_group_dispatch.h"

@@ -204,13 +204,13 @@ struct Driver_Case {
     const char* name;
     bool outside;
     double gap;
-    bool stub_plane_solver;
+    Plane_Solver plane; // null: the built plane solver
     const char* trace;
 };
 
-int plane_ok(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*)
+int plane_fails(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*)
 {
-    return 0;
+    return -1;
 }
 
 } // namespace
@@ -218,17 +218,17 @@ int plane_ok(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, 
 TEST(FixFaceGroups, TheDriverTracesEachGroupsFateOnlyWithTheSwitch)
 {
     const Driver_Case cases[] = {
-        {"gaps within the tolerance", false, 0.0, false, "Automatic Yippee - no fix needed\n"},
-        {"ordered, solvers not built", false, 1.0, false, "Whoops\n"},
-        {"ordered and solved", false, 1.0, true, "Yippee\n"},
+        {"gaps within the tolerance", false, 0.0, nullptr, "Automatic Yippee - no fix needed\n"},
+        {"ordered, a solver fails", false, 1.0, plane_fails, "Whoops\n"},
+        {"ordered and solved", false, 1.0, nullptr, "Yippee\n"},
         // The neighbour outside the solid has no face (face_id -1): the two
         // faces' sweeps end before it can be deleted.
-        {"a constraint that cannot be ordered", true, 1.0, false, "Rats\n"},
+        {"a constraint that cannot be ordered", true, 1.0, nullptr, "Rats\n"},
     };
     for (const Driver_Case& c : cases) {
         Solver_Table keep;
         install_surface_solvers();
-        if (c.stub_plane_solver) fix_group_solvers.plane = plane_ok;
+        if (c.plane) fix_group_solvers.plane = c.plane;
         for (bool debug : {false, true}) {
             Coplanar_Pair pair(c.outside);
             const std::string text = pair.run(debug, c.gap);

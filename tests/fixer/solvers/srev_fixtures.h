@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixer/solvers/fix_support.h"
@@ -175,8 +176,13 @@ struct Srev_Faces {
     std::vector<int> others;
     Srev_Faces(GCO_Srev* own, const std::vector<std::pair<int, void*>>& neighbours,
                std::vector<constraint_item> items, const std::vector<constraint_item>& points = {})
+        : Srev_Faces(GCO_SREVOLUTION, own, neighbours, std::move(items), points)
+    {}
+    // The same with a surface of another kind (entity type) on face 0.
+    Srev_Faces(int kind, void* own, const std::vector<std::pair<int, void*>>& neighbours,
+               std::vector<constraint_item> items, const std::vector<constraint_item>& points = {})
     {
-        S = s.surface(GCO_SREVOLUTION, own);
+        S = s.surface(kind, own);
         std::vector<int> ids{S};
         for (const auto& n : neighbours) {
             others.push_back(s.surface(n.first, n.second));
