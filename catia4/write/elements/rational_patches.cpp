@@ -296,7 +296,7 @@ int fit_bezier_ends_tangents_table(const double* points, int n, const double* st
                                    const double* end_tangent, int dim, int order,
                                    const Bezier_Fit_Table& table, double* poles)
 {
-    if (order < 4 || n < order) return -1;
+    if (order < 4 || n < order || (order > 4 && !table_fits(table, n, order, true))) return -1;
     const int d = order - 1;
     for (int k = 0; k < dim; ++k) {
         poles[k] = points[k];
@@ -305,21 +305,19 @@ int fit_bezier_ends_tangents_table(const double* points, int n, const double* st
         poles[(d - 1) * dim + k] = points[(n - 1) * dim + k] - end_tangent[k] / d;
     }
     if (order == 4) return 0;
-    if (!table_fits(table, n, order, true)) return -1;
     return solve_free_poles(points, n, dim, order, 2, table, poles);
 }
 
 int fit_bezier_ends_table(const double* points, int n, int dim, int order,
                           const Bezier_Fit_Table& table, double* poles)
 {
-    if (order < 2 || n < order) return -1;
+    if (order < 2 || n < order || (order > 2 && !table_fits(table, n, order, false))) return -1;
     const int d = order - 1;
     for (int k = 0; k < dim; ++k) {
         poles[k] = points[k];
         poles[d * dim + k] = points[(n - 1) * dim + k];
     }
     if (order == 2) return 0;
-    if (!table_fits(table, n, order, false)) return -1;
     return solve_free_poles(points, n, dim, order, 1, table, poles);
 }
 
