@@ -222,6 +222,14 @@ TEST_F(PsurfaceElements, TheFormFollowsTheWeightsWithItsWarnings)
             EXPECT_EQ(a, -5); // set on the patchwork path only
         }
         const std::string log = captured();
+        // On the warning channel: without it the lines are gone.
+        if (c.warning != nullptr) {
+            clear_log();
+            progress_log.warnings_on = 0;
+            ASSERT_EQ(write(n.ps, c.nurbs, element), 0);
+            progress_log.warnings_on = 1;
+            EXPECT_EQ(captured().find(c.warning), std::string::npos);
+        }
         for (const char* warning :
              {"Warning: Created Bezier surface beacuse all weights == 1.0\n",
               "Warning: Created Bezier surface because surface contains negative weights\n"})

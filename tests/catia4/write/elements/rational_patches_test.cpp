@@ -229,6 +229,26 @@ TEST_F(SurfaceOptimisation, AllPatchesShareTheDegreesTheHardestOneNeeded)
     EXPECT_EQ(log.find("Error in conversion of rational surface"), std::string::npos);
 }
 
+TEST_F(SurfaceOptimisation, EqualWeightsAreMetAtThreeByThreeWithoutAnErrorLine)
+{
+    open();
+    catia_write_settings.surface_opt = true;
+    catia_write_settings.surface_opt_tolerance = 1e-9;
+    const std::vector<double> poles = pole_grid(3, 2, [](int c, int r) {
+        return std::vector<double>{double(c), double(r), 0.5 * c * c, 2.0};
+    });
+    Psurface s = nurbs_psurface(2, 1, 3, 2, poles, {0, 0, 1, 1}, {0, 1}, 1);
+    const Converted_Packed c = convert(s.ps);
+    ASSERT_EQ(c.status, 0);
+    EXPECT_EQ(c.c(), 4);
+    EXPECT_EQ(c.d(), 4);
+    EXPECT_LT(largest_patch_gap(c.packed, s.ps, {0, 1}, {0, 1}), 1e-12);
+    const std::string log = captured();
+    EXPECT_NE(log.find("Rational surface converted to non-rational degree 3 x degree 3 surface\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("Error in conversion of rational surface"), std::string::npos);
+}
+
 TEST_F(SurfaceOptimisation, AToleranceOutOfReachIsReportedAndANegativeOneTakesTheUnits)
 {
     open();
