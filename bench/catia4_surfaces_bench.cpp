@@ -45,18 +45,7 @@ std::string model_path()
 
 void open_model(bool mainframe)
 {
-    mainframe_model = mainframe ? 1 : 0;
-    Catia_Output_Model& m = catia_output_model;
-    m.model_file = std::fopen(model_path().c_str(), "wb");
-    if (init_model_catia(1.0, 10000.0) != 0 || open_model_streams_catia() != 0) std::abort();
-}
-
-void close_model()
-{
-    char title[81];
-    std::memset(title, ' ', 80);
-    title[80] = 0;
-    if (close_model_catia(title) != 0) std::abort();
+    open_scratch_model(model_path(), mainframe);
 }
 
 // Clamped knots of n poles of degree p with n - p spans of one (stored form).
@@ -74,8 +63,9 @@ GCO_Psurface* net(int n, int p, bool rational)
     std::vector<double> points;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c)
-            points.insert(points.end(), {double(c), double(r), std::sin(0.3 * c) * std::cos(0.2 * r),
-                                         rational ? 1.0 + 0.2 * std::sin(0.7 * (c + r)) : 1.0});
+            points.insert(points.end(),
+                          {double(c), double(r), std::sin(0.3 * c) * std::cos(0.2 * r),
+                           rational ? 1.0 + 0.2 * std::sin(0.7 * (c + r)) : 1.0});
     const std::vector<double> k = knots(n, p);
     const double origin[3] = {10, 20, 30};
     return create_psurface(802, p, p, n, n, points.data(), 0.0, k.data(), k.data(), origin, 0, 0,
@@ -143,7 +133,7 @@ void BM_WriteSurfaces(benchmark::State& state)
         }
         written += seconds_since(start);
         state.PauseTiming();
-        close_model();
+        close_scratch_model();
         read += read_back_seconds(mainframe);
         state.ResumeTiming();
         ++runs;

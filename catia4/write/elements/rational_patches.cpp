@@ -188,74 +188,70 @@ struct Patch_Fit {
     bool measured() const { return tolerance >= 0.0; }
 };
 
-// Step 1: the v curves at degree *q, raised while a curve misses.
+// Fits the `count` curves of a step at *degree, raised by one and started
+// again while a measured fit misses the tolerance below the highest degree;
+// a miss at the highest counts towards the reported error. The table is
+// made from the parameters as they stand when a pass starts. fit(i, degree,
+// table, &error) fits curve i; 0 or -1.
+template <typename Fit>
+int fit_raising_degree(Patch_Fit& f, int count, const std::vector<double>& params, bool tangents,
+                       int* degree, Fit fit)
+{
+    for (;;) {
+        Bezier_Fit_Table table;
+        if (make_bezier_fit_table(SAMPLES, params.data(), *degree + 1, tangents, &table) != 0)
+            return -1;
+        bool raised = false;
+        for (int i = 0; i < count && !raised; ++i) {
+            double error = 0.0;
+            if (fit(i, *degree, table, &error) != 0) return -1;
+            if (!f.measured() || !(error > f.tolerance)) continue;
+            if (*degree < f.highest)
+                raised = true;
+            else
+                f.reported = std::max(f.reported, error);
+        }
+        if (!raised) return 0;
+        ++*degree;
+    }
+}
+
+// Step 1: the v curves at the 15 u samples, degree *q.
 int fit_v_curves(Patch_Fit& f, int* q)
 {
     std::vector<double> curve(static_cast<size_t>(f.dv + 1) * HOMOGENEOUS);
     Iso_Samples s;
-    for (;;) {
-        Bezier_Fit_Table table;
-        if (make_bezier_fit_table(SAMPLES, f.v_params.data(), *q + 1, true, &table) != 0) return -1;
-        f.v_curves.assign(static_cast<size_t>(SAMPLES) * (*q + 1) * DIM, 0.0);
-        bool raised = false;
-        for (int i = 0; i < SAMPLES && !raised; ++i) {
+    return fit_raising_degree(
+        f, SAMPLES, f.v_params, true, q,
+        [&](int i, int degree, const Bezier_Fit_Table& table, double* error) {
+            if (i == 0) f.v_curves.assign(static_cast<size_t>(SAMPLES) * (degree + 1) * DIM, 0.0);
             iso_curve_at(f.patch, f.weights, f.du, f.dv, f.u_params[i], curve.data());
             sample_iso_curve(curve.data(), f.dv, f.v_params.data(), &s);
-            double* poles = f.v_curves.data() + static_cast<size_t>(i) * (*q + 1) * DIM;
-            double error = 0.0;
-            if (!f.measured()) {
-                if (fit_bezier_ends_tangents_table(s.points, SAMPLES, s.start, s.end, DIM, *q + 1,
-                                                   table, poles) != 0)
-                    return -1;
-                continue;
-            }
-            if (fit_v_curve(s, *q, table, f.v_params.data(), f.tolerance, poles, &error) != 0)
-                return -1;
-            if (!(error > f.tolerance)) continue;
-            if (*q < f.highest)
-                raised = true;
-            else
-                f.reported = std::max(f.reported, error);
-        }
-        if (!raised) return 0;
-        ++*q;
-    }
+            double* poles = f.v_curves.data() + static_cast<size_t>(i) * (degree + 1) * DIM;
+            if (!f.measured())
+                return fit_bezier_ends_tangents_table(s.points, SAMPLES, s.start, s.end, DIM,
+                                                      degree + 1, table, poles);
+            return fit_v_curve(s, degree, table, f.v_params.data(), f.tolerance, poles, error);
+        });
 }
 
-// Step 2: row k of the result from the k-th poles of the v curves, at
-// degree *p, raised while a row misses.
+// Step 2: row k of the result from the k-th poles of the v curves, degree *p.
 int fit_u_curves(Patch_Fit& f, int q, int* p, double* out)
 {
     std::vector<double> points(static_cast<size_t>(SAMPLES) * DIM);
-    for (;;) {
-        Bezier_Fit_Table table;
-        if (make_bezier_fit_table(SAMPLES, f.u_params.data(), *p + 1, false, &table) != 0)
-            return -1;
-        bool raised = false;
-        for (int k = 0; k <= q && !raised; ++k) {
+    return fit_raising_degree(
+        f, q + 1, f.u_params, false, p,
+        [&](int k, int degree, const Bezier_Fit_Table& table, double* error) {
             for (int i = 0; i < SAMPLES; ++i)
                 std::memcpy(points.data() + DIM * i,
                             f.v_curves.data() + (static_cast<size_t>(i) * (q + 1) + k) * DIM,
                             sizeof(double) * DIM);
-            double* row = out + static_cast<size_t>(k) * (*p + 1) * DIM;
-            double error = 0.0;
-            if (!f.measured()) {
-                if (fit_bezier_ends_table(points.data(), SAMPLES, DIM, *p + 1, table, row) != 0)
-                    return -1;
-                continue;
-            }
-            if (fit_u_curve(points.data(), *p, table, f.u_params.data(), f.tolerance, row,
-                            &error) != 0)
-                return -1;
-            if (!(error > f.tolerance)) continue;
-            if (*p < f.highest)
-                raised = true;
-            else
-                f.reported = std::max(f.reported, error);
-        }
-        if (!raised) return 0;
-        ++*p;
-    }
+            double* row = out + static_cast<size_t>(k) * (degree + 1) * DIM;
+            if (!f.measured())
+                return fit_bezier_ends_table(points.data(), SAMPLES, DIM, degree + 1, table, row);
+            return fit_u_curve(points.data(), degree, table, f.u_params.data(), f.tolerance, row,
+                               error);
+        });
 }
 
 int approximate_patch(Patch_Fit& f, int* p, int* q, double* patch)

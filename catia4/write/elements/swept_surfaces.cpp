@@ -59,6 +59,38 @@ void counts_of(const GCO_String* s, int* sections, int* points)
     *points = s != nullptr && s->nsections > 0 && s->sections != nullptr ? s->sections[0].npts : 0;
 }
 
+// The generator written and the two points of the axis or directrix; false
+// when the surface goes no further: status 0 after the message of what is
+// unsupported, or the generator writer's failing status.
+enum Swept_Kind { SREV, TCYL };
+struct Swept_Start {
+    int32_t generator = 0;
+    const double* first = nullptr;
+    const double* second = nullptr;
+};
+bool start_swept(Swept_Kind kind, const GCO_Generator* g, const GCO_String* line, Swept_Start* s,
+                 int* status)
+{
+    if (write_generator(g, &s->generator, status) == GENERATOR_UNSUPPORTED) {
+        if (kind == SREV)
+            print_screen_message("Srev unsupported generator type %d\n", generator_type(g));
+        else
+            print_screen_message("Tcyl unsupported generator type %d\n", generator_type(g));
+        return false;
+    }
+    if (*status != CATIA_OK) return false;
+    if (two_point_string(line, &s->first, &s->second)) return true;
+    int sections, points;
+    counts_of(line, &sections, &points);
+    if (kind == SREV)
+        print_screen_message("Srev unsupported axis definition nsegs %d nlocs %d\n", sections,
+                             points);
+    else
+        print_screen_message("Tcyl unsupported directrix definition nsegs %d nlocs %d\n", sections,
+                             points);
+    return false;
+}
+
 const GCO_String* directrix_string(const GCO_Tcyl* t)
 {
     const GCO_Generator* d = t->directrix;
@@ -83,51 +115,27 @@ void put_tcyl_element_catia(int32_t, const double*, const double*, const double*
 
 int wr_srev_element_catia(const GCO_Srev* srev, int32_t* element)
 {
-    *element = 0;
-    int32_t generator = 0;
+    Swept_Start start;
     int status = CATIA_OK;
-    if (write_generator(srev->generator, &generator, &status) == GENERATOR_UNSUPPORTED) {
-        print_screen_message("Srev unsupported generator type %d\n",
-                             generator_type(srev->generator));
-        return CATIA_OK;
-    }
-    if (status != CATIA_OK) return status;
-    const double *first = nullptr, *second = nullptr;
-    if (!two_point_string(srev->axis, &first, &second)) {
-        int sections, points;
-        counts_of(srev->axis, &sections, &points);
-        print_screen_message("Srev unsupported axis definition nsegs %d nlocs %d\n", sections,
-                             points);
-        return CATIA_OK;
-    }
-    const double direction[3] = {second[0] - first[0], second[1] - first[1], second[2] - first[2]};
+    *element = 0;
+    if (!start_swept(SREV, srev->generator, srev->axis, &start, &status)) return status;
+    const double* first = start.first;
+    const double direction[3] = {start.second[0] - first[0], start.second[1] - first[1],
+                                 start.second[2] - first[2]};
     const double to_degrees = 180.0 / (4.0 * std::atan(1.0));
     int32_t swept = 0;
-    put_srev_element_catia(generator, first, direction, srev->start_angle * to_degrees,
+    put_srev_element_catia(start.generator, first, direction, srev->start_angle * to_degrees,
                            srev->end_angle * to_degrees, &swept, &status);
     return status;
 }
 
 int wr_tcyl_element_catia(const GCO_Tcyl* tcyl, int32_t* element)
 {
-    *element = 0;
-    int32_t generator = 0;
+    Swept_Start start;
     int status = CATIA_OK;
-    if (write_generator(tcyl->generator, &generator, &status) == GENERATOR_UNSUPPORTED) {
-        print_screen_message("Tcyl unsupported generator type %d\n",
-                             generator_type(tcyl->generator));
-        return CATIA_OK;
-    }
-    if (status != CATIA_OK) return status;
-    const GCO_String* directrix = directrix_string(tcyl);
-    const double *first = nullptr, *second = nullptr;
-    if (!two_point_string(directrix, &first, &second)) {
-        int sections, points;
-        counts_of(directrix, &sections, &points);
-        print_screen_message("Tcyl unsupported directrix definition nsegs %d nlocs %d\n", sections,
-                             points);
-        return CATIA_OK;
-    }
+    *element = 0;
+    if (!start_swept(TCYL, tcyl->generator, directrix_string(tcyl), &start, &status)) return status;
+    const double *first = start.first, *second = start.second;
     double direction[3] = {second[0] - first[0], second[1] - first[1], second[2] - first[2]};
     const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
                                     direction[2] * direction[2]);
@@ -139,6 +147,6 @@ int wr_tcyl_element_catia(const GCO_Tcyl* tcyl, int32_t* element)
         high += direction[a] * second[a];
     }
     int32_t swept = 0;
-    put_tcyl_element_catia(generator, direction, first, second, low, high, &swept, &status);
+    put_tcyl_element_catia(start.generator, direction, first, second, low, high, &swept, &status);
     return status;
 }

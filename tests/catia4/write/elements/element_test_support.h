@@ -158,4 +158,17 @@ public:
     }
 };
 
+// An element test that reads its model back: the reader's settings are
+// reset after it.
+class ReadBackTest : public ElementTest {
+protected:
+    void TearDown() override
+    {
+        reset_catia4_reader_v4();
+        reset_catia4_read_settings();
+        reset_catia4_driver_settings();
+        ElementTest::TearDown();
+    }
+};
+
 } // namespace element_test

@@ -10,16 +10,7 @@ namespace {
 
 using namespace surface_test;
 
-class SurfaceRoundTrip : public ElementTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void TearDown() override
-    {
-        reset_catia4_reader_v4();
-        reset_catia4_read_settings();
-        reset_catia4_driver_settings();
-        ElementTest::TearDown();
-    }
-};
+class SurfaceRoundTrip : public ReadBackTest, public ::testing::WithParamInterface<bool> {};
 
 // The distinct knots of a kind n psurface's stored knots.
 std::vector<double> breaks_of(const double* knots, int count)
