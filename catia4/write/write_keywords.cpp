@@ -194,6 +194,16 @@ void toggle_surface_shading(Keyword_Context&)
     surface_cell(CATIA_VISU_DISPMODE) = surface_cell(CATIA_VISU_DISPMODE) != 0 ? 0 : 1;
 }
 
+// The minimum patch width of the patch refit: in force above 0, a value of 0
+// or less turns it off.
+void apply_vantry_min(Keyword_Context& k)
+{
+    if (k.next == nullptr) return;
+    const double value = std::strtod(k.next, nullptr);
+    settings.vantry_min = value > 0.0 ? value : 0.0;
+    k.consume();
+}
+
 struct Writer_Keyword {
     const char* word;
     void (*apply)(Keyword_Context& k);
@@ -246,6 +256,7 @@ const Writer_Keyword writer_keywords[] = {
      }},
     {"shade_surf", toggle_surface_shading},
     {"shadesurf", toggle_surface_shading},
+    {"vantry_min", apply_vantry_min},
 };
 
 } // namespace
@@ -256,6 +267,8 @@ void apply_catia_write_environment()
     catia_write_run_environment.putcatdebug_set = debug != nullptr;
     catia_write_run_environment.putcatdebug =
         debug != nullptr ? static_cast<int>(std::strtol(debug, nullptr, 10)) : 0;
+    const char* ptol = std::getenv("KWC_CAT_PTOL");
+    catia_write_run_environment.cat_ptol = ptol != nullptr ? std::atof(ptol) : 0.0;
 }
 
 int apply_catia_write_keyword(int word_count, char** words, int* position)

@@ -8,6 +8,10 @@
 struct Catia_Write_Run_Environment {
     bool putcatdebug_set = false; // PUTCATDEBUG: the debug level when no keyword gave one
     int putcatdebug = 0;
+    // KWC_CAT_PTOL as a decimal number (text that is no number reads as 0), 0
+    // when unset: the cap of the edge curves' breakpoint tolerances, in force
+    // only inside (1.1e-4, 1) (catia4/write/solids/solid_settings.h).
+    double cat_ptol = 0.0;
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 

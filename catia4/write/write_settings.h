@@ -140,6 +140,8 @@ struct Catia_Write_Settings {
     bool surface_opt = false;
     double surface_opt_tolerance = 0.00001;
     Catia_Model_Dimension model_dimension;
+    // "vantry_min": the minimum patch width of the patch refit; in force above 0.
+    double vantry_min = 0.0;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "geometry/topology/fixer_access.h"
-#include "geometry/topology/fixer_codes.h"
 #include "fixer/core/fixer_settings.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_intersect.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/surfaces/surface_projection.h"
 #include "geometry/maths/vecmath.h"
+#include "geometry/surfaces/surface_projection.h"
+#include "geometry/topology/fixer_access.h"
+#include "geometry/topology/fixer_codes.h"
 #include "runtime/messages.h"
 
 namespace {

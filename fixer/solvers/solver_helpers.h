@@ -7,9 +7,9 @@
 #pragma once
 
 #include "fixer/constraints/surface_constraints.h"
+#include "fixer/core/tolerance_tables.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
-#include "fixer/core/tolerance_tables.h"
 
 // A resolved point constraint (type 8, iso type 1): the vertex of row face_id
 // moved to where curve value1 meets surface value2 (gco ids as numbers). 0

@@ -7,12 +7,6 @@ constexpr int kNotAvailable = -1;
 
 } // namespace
 
-int srev_solver(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*,
-                double, double)
-{
-    return kNotAvailable;
-}
-
 int tcyl_solver(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*,
                 double, double)
 {

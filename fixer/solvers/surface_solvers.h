@@ -2,8 +2,10 @@
 // moves or reshapes the surface of one face onto the neighbours solved before
 // it, as its constraints say, and refits the shared edges and their vertices.
 //
-// Not available yet: each answers -1 and changes nothing, so a group that
-// needs one is traced as not solved ("Whoops").
+// srev_solver is built (srev_solver.cpp, its fixes in srev_*.h). Not
+// available yet: tcyl_solver, plane_solver and psurf_solver answer -1 and
+// change nothing, so a group that needs one is traced as not solved
+// ("Whoops").
 #pragma once
 
 #include "fixer/constraints/fix_group_dispatch.h"

@@ -27,7 +27,3 @@ struct Simplify_Settings {
 // simplified.
 int simplify_model_solids(GCO_Block* block, int count, double surface_tol, double edge_tol,
                           const Simplify_Settings& settings);
-
-// A plane through a tcyl whose generator and directrix are both straight line
-// strings. 0 with *out new, or -1.
-int tcylinder_to_plane(const GCO_Tcyl* tcyl, GCO_Plane** out);

@@ -22,16 +22,19 @@ double at(const double* P, int j, int k)
     return P[kDim * j + k];
 }
 
-// The first leg that reaches the line and is longer than d, with the
-// fraction s of it at the line inside the leg's bounds.
-bool first_leg(const double* P, int a, const Iso_Search& s, int* leg, double* frac)
+// The first leg of a polygon of points of dim numbers that reaches x in
+// coordinate k and is longer than min_len, with the fraction f of it at x
+// inside the leg's bounds: the end legs keep a margin of 0.5 tol / (a len),
+// so that a piece touching x only at an end point has no crossing there.
+bool first_leg(const double* P, int dim, int a, int k, double x, double tol, double min_len,
+               int* leg, double* frac)
 {
     for (int j = 0; j < a; ++j) {
-        const double p0 = at(P, j, s.k), p1 = at(P, j + 1, s.k);
+        const double p0 = P[dim * j + k], p1 = P[dim * (j + 1) + k];
         const double len = std::fabs(p1 - p0);
-        if (!((p1 - s.c) * (s.c - p0) >= 0.0) || !(len > s.d)) continue;
-        const double f = (s.c - p0) / (p1 - p0);
-        const double margin = 0.5 * s.d / (a * len);
+        if (!((p1 - x) * (x - p0) >= 0.0) || !(len > min_len)) continue;
+        const double f = (x - p0) / (p1 - p0);
+        const double margin = 0.5 * tol / (a * len);
         const double lo = j == 0 ? margin : -1.0;
         const double hi = j == a - 1 ? 1.0 - margin : 2.0;
         if (f > lo && f < hi) {
@@ -80,7 +83,7 @@ int search_piece(const double* P, const double* W, int a, Iso_Search& s, int dep
     // Phase 1: the leg to split at.
     int j = 0;
     double f = 0.0;
-    if (depth > kMaxDepth || !first_leg(P, a, s, &j, &f)) return 0;
+    if (depth > kMaxDepth || !first_leg(P, kDim, a, s.k, s.c, s.d, s.d, &j, &f)) return 0;
     const double t = (j + f) / a;
     const size_t n = static_cast<size_t>(a + 1);
     std::vector<double> L(kDim * n), R(kDim * n), LW(n, 1.0), RW(n, 1.0);
@@ -126,6 +129,77 @@ int find_bezier_iso_params(const double* points, const double* weights, int a, i
     Iso_Search s{c, d, e - 1, rational, false};
     *count = search_piece(points, weights, a, s, 0, params, capacity);
     return s.full ? -1 : 0;
+}
+
+namespace {
+
+constexpr int kUvDim = 2;
+constexpr int kCrossingMaxDepth = 20;
+constexpr double kCrossingLowestTol = 1e-11;
+
+struct Crossing_Search {
+    double x, c;
+    int k; // coordinate tested, 0 or 1
+    int rational;
+};
+
+// Parameters of the half's crossings mapped onto the parent's [lo, lo + span],
+// those within eps of the parent's crossing t0 dropped (eps >= 0).
+void append_half_crossings(const std::vector<double>& half, double lo, double span, bool found,
+                           double t0, double eps, std::vector<double>& out)
+{
+    for (double t : half) {
+        const double q = lo + t * span;
+        if (!found || std::fabs(q - t0) > eps) out.push_back(q);
+    }
+}
+
+void search_crossings(const double* P, const double* W, int a, const Crossing_Search& s, int depth,
+                      std::vector<double>& out)
+{
+    // Phase 1: the leg to split at.
+    int j = 0;
+    double f = 0.0;
+    if (s.c < kCrossingLowestTol || depth > kCrossingMaxDepth) return;
+    if (!first_leg(P, kUvDim, a, s.k, s.x, s.c, 0.01 * s.c, &j, &f)) return;
+    const double q = (j + f) / a;
+    const size_t n = static_cast<size_t>(a + 1);
+    std::vector<double> L(kUvDim * n), R(kUvDim * n), LW(n, 1.0), RW(n, 1.0);
+    subdivide_bezier(P, W, a, kUvDim, s.rational, q, L.data(), R.data(), LW.data(), RW.data());
+    // Phase 2: a crossing at the split point, one Newton step from it.
+    bool found = false;
+    double t0 = q, eps = 0.0;
+    const double R0 = R[s.k];
+    if (std::fabs(R0 - s.x) < 0.9 * s.c) {
+        found = true;
+        const double rate = a * (R[kUvDim + s.k] - R0) / (1.0 - q);
+        if (std::fabs(rate) > 10.0 * std::fabs(s.x - R0)) {
+            t0 = q + (s.x - R0) / rate;
+            eps = std::fabs(s.c / rate);
+        } else {
+            eps = 0.1 * (1.0 - q);
+        }
+        out.push_back(t0);
+    }
+    // Phase 3: the halves, their parameters mapped onto this piece.
+    std::vector<double> left, right;
+    search_crossings(L.data(), LW.data(), a, s, depth + 1, left);
+    search_crossings(R.data(), RW.data(), a, s, depth + 1, right);
+    append_half_crossings(left, 0.0, q, found, t0, eps, out);
+    append_half_crossings(right, q, 1.0 - q, found, t0, eps, out);
+}
+
+} // namespace
+
+int find_bezier_iso_crossings(const double* points, const double* weights, int a, int rational,
+                              double x, double c, int depth, int e, std::vector<double>* params)
+{
+    params->clear();
+    if (a < 1 || (e != ISO_COORD_U && e != ISO_COORD_V) || (rational && weights == nullptr))
+        return 0;
+    const Crossing_Search s{x, c, e - 1, rational};
+    search_crossings(points, weights, a, s, depth, *params);
+    return static_cast<int>(params->size());
 }
 
 int subdivide_bezier(const double* P, const double* W, int a, int b, int rational, double t,

@@ -682,3 +682,33 @@ int snap_axis_to_poles(GCO_Psurface* psurface, double tol, int u_code, int v_cod
     }
     return 0;
 }
+
+namespace {
+
+constexpr double kTcylPlaneCrossTol = 1e-4;
+
+} // namespace
+
+int tcylinder_to_plane(const GCO_Tcyl* tcyl, GCO_Plane** out)
+{
+    *out = nullptr;
+    if (tcyl == nullptr || tcyl->generator == nullptr || tcyl->directrix == nullptr ||
+        tcyl->generator->curve_type != GCO_STRING || tcyl->directrix->curve_type != GCO_STRING)
+        return -1;
+    double gends[6], g[3], dends[6], d[3];
+    if (line_string_direction(static_cast<const GCO_String*>(tcyl->generator->curve), gends, g) !=
+            0 ||
+        line_string_direction(static_cast<const GCO_String*>(tcyl->directrix->curve), dends, d) !=
+            0)
+        return -1;
+    Vec3 n, w;
+    const Vec3 gv{g[0], g[1], g[2]}, dv{d[0], d[1], d[2]};
+    if (vec_cross_unit(gv, dv, &n, kTcylPlaneCrossTol) != 0 ||
+        vec_cross_unit(n, gv, &w, kTcylPlaneCrossTol) != 0)
+        return -1;
+    const double org[3] = {gends[0], gends[1], gends[2]}, u[3] = {g[0], g[1], g[2]},
+                 v[3] = {w.x, w.y, w.z};
+    const double dd = -(n.x * org[0] + n.y * org[1] + n.z * org[2]);
+    *out = create_plane(GCO_PLANE_FULL, n.x, n.y, n.z, dd, org, u, v);
+    return *out != nullptr ? 0 : -1;
+}

@@ -21,6 +21,11 @@ int psurface_planarity_to_plane(GCO_Psurface* ps, GCO_Plane** out, double t);
 // pole lies farther than t from the plane.
 int test_psurface_planar(GCO_Psurface* ps, GCO_Plane** out, double t);
 
+// The plane of a tcyl whose generator and directrix are both straight
+// two-point strings: through the generator's start, u along the generator.
+// 0 with *out new, or -1.
+int tcylinder_to_plane(const GCO_Tcyl* tcyl, GCO_Plane** out);
+
 // Psurface of a srev: the generator within tol along u, the revolution along
 // v. 0, or -1 when the generator cannot be converted.
 int srev_to_psurface(GCO_Srev* srev, double tol, GCO_Psurface** out);

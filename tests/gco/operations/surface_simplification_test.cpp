@@ -13,6 +13,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
+#include "geometry/surfaces/surface_convert.h"
 #include "runtime/messages.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/scratch_dir.h"

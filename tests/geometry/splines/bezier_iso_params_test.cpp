@@ -113,3 +113,70 @@ TEST(SubdivideBezier, RationalQuarterArcSplitsAtItsMiddle)
     EXPECT_EQ(QR[0], 1.0);
     EXPECT_EQ(QR[4], 2.0);
 }
+
+namespace {
+
+// The crossings of a (u, v) piece (2 numbers a point) with u = x.
+std::vector<double> iso_crossings(const std::vector<double>& u, double x, double c, int depth = 0,
+                                  const std::vector<double>& w = {})
+{
+    const int a = static_cast<int>(u.size()) - 1;
+    std::vector<double> P;
+    for (int i = 0; i <= a; ++i) P.insert(P.end(), {u[i], double(i) / a});
+    std::vector<double> out;
+    const int count = find_bezier_iso_crossings(P.data(), w.empty() ? nullptr : w.data(), a,
+                                                w.empty() ? 0 : 1, x, c, depth, ISO_COORD_U, &out);
+    EXPECT_EQ(count, static_cast<int>(out.size()));
+    return out;
+}
+
+} // namespace
+
+TEST(FindBezierIsoCrossings, AnalyticCrossings)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> u, w;
+        double x, c;
+        std::vector<double> want;
+    };
+    const double r3 = std::sqrt(1.0 / 3.0);
+    const Case cases[] = {
+        // u(t) = 3 t
+        {"line", {0, 1, 2, 3}, {}, 1.5, 1e-6, {0.5}},
+        // u(t) = 6 t (1 - t) meets 1 twice; the polygon crosses it on two legs
+        {"two crossings", {0, 2, 2, 0}, {}, 1.0, 1e-6, {(1 - r3) / 2, (1 + r3) / 2}},
+        // rational quadratic 0, 1, 2 with weights 1, 2, 1: t^2 - 3t + 0.5 = 0 at u = 0.5
+        {"rational", {0, 1, 2}, {1, 2, 1}, 0.5, 1e-6, {(3 - std::sqrt(7.0)) / 2}},
+        // touching only at an end control point gives nothing
+        {"first point only", {1, 2, 3, 4}, {}, 1.0, 1e-6, {}},
+        {"last point only", {0, 0.5, 0.8, 1}, {}, 1.0, 1e-6, {}},
+        // legs no longer than 0.01 c never qualify
+        {"legs too short", {0, 0.001, 0.002, 0.003}, {}, 0.0015, 1.0, {}},
+        {"legs long enough", {0, 0.001, 0.002, 0.003}, {}, 0.0015, 0.01, {0.5}},
+        // below the lowest tolerance the search reports nothing
+        {"tolerance too small", {0, 1, 2, 3}, {}, 1.5, 1e-12, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> got = iso_crossings(c.u, c.x, c.c, 0, c.w);
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), c.want.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.want[i], 1e-9) << c.name;
+    }
+}
+
+TEST(FindBezierIsoCrossings, LevelsZeroToTwentyAreSearched)
+{
+    EXPECT_EQ(iso_crossings({0, 1, 2, 3}, 1.5, 1e-6, 20).size(), 1u);
+    EXPECT_TRUE(iso_crossings({0, 1, 2, 3}, 1.5, 1e-6, 21).empty());
+}
+
+TEST(FindBezierIsoCrossings, TheLevelsCrossingComesFirst)
+{
+    // one crossing, found where the first leg is split: nothing from the halves repeats it
+    const std::vector<double> got = iso_crossings({0, 3, 3, 3}, 1.0, 1e-6);
+    ASSERT_EQ(got.size(), 1u);
+    // u(t) = 9 t - 9 t^2 + 3 t^3 = 1
+    const double t = got[0];
+    EXPECT_NEAR(9 * t - 9 * t * t + 3 * t * t * t, 1.0, 1e-9);
+}
