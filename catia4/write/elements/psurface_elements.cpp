@@ -62,8 +62,9 @@ int refuse_net()
     return CATIA_PSURFACE_NOT_CONVERTED;
 }
 
-// The weights in point order: marked when one differs from 1; a negative
-// one ends the scan and rules the NURBS form out.
+// The weights: marked when one differs from 1; a negative one rules the
+// NURBS form out. Every weight is looked at: a net whose only weight off 1
+// is negative is still rational, and its patches must be fitted as such.
 struct Weight_Scan {
     bool marked = false;
     bool negative = false;
@@ -73,7 +74,7 @@ Weight_Scan scan_weights(const GCO_Psurface* ps)
     Weight_Scan scan;
     for (int k = 0; k < point_count(ps); ++k) {
         const double w = weight_at(ps, k);
-        if (w < 0.0) return {scan.marked, true};
+        if (w < 0.0) scan.negative = true;
         if (std::fabs(w - 1.0) > WEIGHT_ONE) scan.marked = true;
     }
     return scan;

@@ -226,6 +226,12 @@ double* output_patch(Catia_Power_Patches* out, int k)
     return out->coefficients.data() + static_cast<size_t>(k) * (out->du + 1) * (out->dv + 1) * DIM;
 }
 
+int refuse_fit()
+{
+    print_error_message("Error - rational patch could not be approximated - not converted\n");
+    return -1;
+}
+
 // Every patch at the degrees p, q: rational ones approximated, then power basis.
 int convert_patches(const Net_Work& w, int p, int q, Catia_Power_Patches* out)
 {
@@ -239,7 +245,7 @@ int convert_patches(const Net_Work& w, int p, int q, Catia_Power_Patches* out)
             take_patch(w, i, j, points.data(), weights.data());
             if (w.rational != 0 &&
                 rational_patch_to_power(points.data(), weights.data(), w.du, w.dv, p, q) != 0)
-                return -1;
+                return refuse_fit();
             bezier_patch_to_monomial(points.data(), p, q, output_patch(out, i * b + j));
         }
     return 0;
@@ -309,7 +315,7 @@ int bspline_net_to_power_patches_opt(const Catia_Patch_Net& net, int highest, do
         double error = 0.0;
         if (rational_patch_to_power_tol(patch, weights.data(), w.du, w.dv, highest, tolerance, &p,
                                         &q, &error) != 0)
-            return -1;
+            return refuse_fit();
         worst = std::max(worst, error);
         if (k == 0) {
             first_p = p;

@@ -260,6 +260,12 @@ int approximate_patch(Patch_Fit& f, int* p, int* q, double* patch)
     if (fit_v_curves(f, q) != 0) return -1;
     std::vector<double> out(static_cast<size_t>(std::max(*p, f.highest) + 1) * (*q + 1) * DIM);
     if (fit_u_curves(f, *q, p, out.data()) != 0) return -1;
+    // A weight function that vanishes inside the patch (negative weights)
+    // puts the surface at infinity there: no polynomial patch stands for it.
+    const size_t values = static_cast<size_t>(*p + 1) * (*q + 1) * DIM;
+    if (!std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(values),
+                     [](double x) { return std::isfinite(x); }))
+        return -1;
     std::memcpy(patch, out.data(), sizeof(double) * (*p + 1) * (*q + 1) * DIM);
     return 0;
 }

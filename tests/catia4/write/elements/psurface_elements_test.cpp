@@ -164,6 +164,51 @@ TEST_F(PsurfaceElements, NetsThatDoNotSplitIntoPatchesAreRefusedWithNothingWritt
     Psurface z = polynomial_psurface('z', 3, 3, 4, 3, wavy_poles(4, 3));
     int32_t element[2] = {0, 0};
     EXPECT_EQ(write(z.ps, false, element), CATIA_PSURFACE_NOT_CONVERTED);
+
+    // Too few columns for the degree, and a net without knots.
+    struct Incomplete {
+        const char* name;
+        char kind;
+        int ncols;
+        bool knots;
+    };
+    for (const Incomplete& c : {Incomplete{"two columns for degree 2", 's', 2, true},
+                                Incomplete{"two columns for degree 2", 'n', 2, true},
+                                Incomplete{"no knots", 'n', 3, false}}) {
+        SCOPED_TRACE(c.name);
+        clear_log();
+        Psurface n = c.kind == 's'
+                         ? polynomial_psurface('s', 2, 2, c.ncols, 3, wavy_poles(c.ncols, 3))
+                         : nurbs_psurface(2, 2, c.ncols, 3, wavy_poles(c.ncols, 3), {0, 0, 1, 1},
+                                          {0, 0, 1, 1});
+        if (!c.knots) {
+            std::free(n.ps->uknots);
+            n.ps->uknots = nullptr;
+        }
+        const int32_t t3 = catia_output_model.t3_counter;
+        EXPECT_EQ(write(n.ps, false, element), CATIA_PSURFACE_NOT_CONVERTED);
+        EXPECT_EQ(catia_output_model.t3_counter, t3);
+        EXPECT_NE(captured().find("Error - psurface control net incomplete - not converted\n"),
+                  std::string::npos);
+    }
+
+    // Centre weight -3 of a biquadratic: the weight function is 0 at (0.5,
+    // 0.5), the surface at infinity there; no patch can be fitted.
+    std::vector<double> poles = wavy_poles(3, 3);
+    poles[4 * 4 + 3] = -3.0;
+    Psurface pole = nurbs_psurface(2, 2, 3, 3, poles, {0, 0, 1, 1}, {0, 0, 1, 1}, 1);
+    for (bool surfopt : {false, true}) {
+        SCOPED_TRACE(surfopt);
+        clear_log();
+        catia_write_settings.surface_opt = surfopt;
+        catia_write_settings.surface_opt_tolerance = 0.001;
+        const int32_t t3 = catia_output_model.t3_counter;
+        EXPECT_EQ(write(pole.ps, false, element), CATIA_PSURFACE_NOT_CONVERTED);
+        EXPECT_EQ(catia_output_model.t3_counter, t3);
+        EXPECT_NE(
+            captured().find("Error - rational patch could not be approximated - not converted\n"),
+            std::string::npos);
+    }
 }
 
 TEST_F(PsurfaceElements, AnUnknownKindIsNotWritten)
@@ -197,6 +242,9 @@ TEST_F(PsurfaceElements, TheFormFollowsTheWeightsWithItsWarnings)
         {"all weights 1", 1, 1.0, 1.0 + 1e-8, true, 5, 3,
          "Warning: Created Bezier surface beacuse all weights == 1.0\n"},
         {"a negative weight", 1, w, -0.5, true, 5, 10,
+         "Warning: Created Bezier surface because surface contains negative weights\n"},
+        // The negative weight is the only one off 1: the net stays rational.
+        {"only a negative weight", 1, 1.0, -0.5, true, 5, 10,
          "Warning: Created Bezier surface because surface contains negative weights\n"},
         {"not rational", 0, w, w, true, 5, 3, nullptr},
         {"no NURBS wanted", 1, w, w, false, 5, 10, nullptr},

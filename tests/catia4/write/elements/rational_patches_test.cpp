@@ -184,6 +184,75 @@ TEST(RationalPatches, AQuarterCylinderRisesInDegreeUntilWithinTheTolerance)
     EXPECT_LT(error, 1e-5);
 }
 
+// The patch with u and v exchanged: (du + 1) x (dv + 1) points, u fastest,
+// become (dv + 1) x (du + 1).
+std::vector<double> transposed(const std::vector<double>& points, int du, int dv)
+{
+    std::vector<double> t(points.size());
+    for (int l = 0; l <= dv; ++l)
+        for (int j = 0; j <= du; ++j)
+            for (int k = 0; k < 3; ++k)
+                t[3 * size_t(j * (dv + 1) + l) + k] = points[3 * size_t(l * (du + 1) + j) + k];
+    return t;
+}
+
+// The largest distance from the polynomial patch (u fastest, degrees p, q)
+// to the cylinder of radius r round z, over a 15 x 15 grid.
+double distance_from_cylinder(const std::vector<double>& poles, int p, int q, double r)
+{
+    std::vector<double> c(3 * size_t(p + 1) * size_t(q + 1));
+    bezier_patch_to_monomial(poles.data(), p, q, c.data());
+    const size_t block = size_t(p + 1) * size_t(q + 1);
+    std::vector<double> x(block), y(block), z(block);
+    for (size_t k = 0; k < block; ++k) {
+        x[k] = c[3 * k];
+        y[k] = c[3 * k + 1];
+        z[k] = c[3 * k + 2];
+    }
+    const Catia_Patch patch{p + 1, q + 1, x.data(), y.data(), z.data()};
+    double worst = 0;
+    for (int i = 0; i <= 14; ++i)
+        for (int j = 0; j <= 14; ++j) {
+            Vec3 at;
+            eval_patch_point(patch, i / 14.0, j / 14.0, &at);
+            worst = std::fmax(worst, std::fabs(std::hypot(at.x, at.y) - r));
+        }
+    return worst;
+}
+
+TEST(RationalPatches, TheCircularDirectionRisesWhenItIsV)
+{
+    // The quarter cylinder round v: the iso-curves in v carry the circle,
+    // and their fits are measured by the distance after one parameter move.
+    const Patch round_u = quarter_cylinder(10.0);
+    const std::vector<double> weights = {1, 1, std::sqrt(0.5), std::sqrt(0.5), 1, 1};
+    Patch p{transposed(round_u.points, 2, 1), weights, 1, 2};
+    int du = 3, dv = 3;
+    double error = -1;
+    ASSERT_EQ(rational_patch_to_power_tol(p.points.data(), p.weights.data(), 1, 2, 9, 1e-3, &du,
+                                          &dv, &error),
+              0);
+    EXPECT_EQ(du, 3); // straight along u
+    EXPECT_GT(dv, 3);
+    EXPECT_EQ(error, 0.0);
+    EXPECT_LT(distance_from_cylinder(p.points, du, dv, 10.0), 1e-3);
+
+    // Out of reach for the circle: degree 9 in v with its parameters
+    // corrected, and the miss reported. (The corrected parameters stay for
+    // the later iso-curves, so their poles no longer line up along u: u
+    // rises too.)
+    Patch tight{transposed(round_u.points, 2, 1), weights, 1, 2};
+    du = 3;
+    dv = 3;
+    ASSERT_EQ(rational_patch_to_power_tol(tight.points.data(), tight.weights.data(), 1, 2, 9, 1e-9,
+                                          &du, &dv, &error),
+              0);
+    EXPECT_EQ(dv, 9);
+    EXPECT_GT(error, 1e-9);
+    EXPECT_LT(error, 1e-5);
+    EXPECT_LT(distance_from_cylinder(tight.points, du, dv, 10.0), 1e-5);
+}
+
 // A rational psurface of two spans in u: a flat strip, then a quarter
 // cylinder of radius 10; v straight.
 Psurface strip_then_cylinder()
