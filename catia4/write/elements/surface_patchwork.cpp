@@ -332,19 +332,6 @@ int64_t packed_surface_length_catia(const unsigned char* packed)
     return packed_patch_byte_catia(packed, patches) / 8;
 }
 
-float packed_single_catia(const unsigned char* packed, int64_t byte)
-{
-    float value;
-    std::memcpy(&value, packed + byte, sizeof value);
-    return value;
-}
-
-void set_packed_single_catia(unsigned char* packed, int64_t byte, double value)
-{
-    const float single = single_value_catia(value);
-    std::memcpy(packed + byte, &single, sizeof single);
-}
-
 // ---------------------------------------------------------------- display
 
 Catia_Surface_Display catia_surface_display()

@@ -63,10 +63,6 @@ int64_t packed_patch_byte_catia(const unsigned char* packed, int k);
 // P: 4 and the lengths of all a x b patches.
 int64_t packed_surface_length_catia(const unsigned char* packed);
 
-// Native singles of a packed surface or its summary.
-float packed_single_catia(const unsigned char* packed, int64_t byte);
-void set_packed_single_catia(unsigned char* packed, int64_t byte, double value);
-
 // The display of surface elements, from the surface row of the
 // visualisation table (the start model's "STDSURF " or the options) and the
 // thickness setting; the lengths in model units.

@@ -104,20 +104,31 @@ Vec3 exact_cylinder_point(double r, double u, double v)
     return {(b0 * r + b1 * r) / sum, (b1 * r + b2 * r) / sum, v};
 }
 
+// A polynomial Bezier patch (u fastest, degrees p, q) in power basis, to
+// evaluate.
+struct Power_Patch {
+    std::vector<double> x, y, z;
+    Catia_Patch patch;
+    Power_Patch(const std::vector<double>& poles, int p, int q)
+    {
+        const size_t block = size_t(p + 1) * size_t(q + 1);
+        std::vector<double> c(3 * block);
+        bezier_patch_to_monomial(poles.data(), p, q, c.data());
+        for (size_t k = 0; k < block; ++k) {
+            x.push_back(c[3 * k]);
+            y.push_back(c[3 * k + 1]);
+            z.push_back(c[3 * k + 2]);
+        }
+        patch = {p + 1, q + 1, x.data(), y.data(), z.data()};
+    }
+};
+
 // The largest distance between the polynomial patch and the rational one at
 // the 15 sample values of u and at v = 0, 0.5, 1.
 double sample_deviation(const std::vector<double>& poles, int p, int q, double r)
 {
-    std::vector<double> c(3 * size_t(p + 1) * size_t(q + 1));
-    bezier_patch_to_monomial(poles.data(), p, q, c.data());
-    const size_t block = size_t(p + 1) * size_t(q + 1);
-    std::vector<double> x(block), y(block), z(block);
-    for (size_t k = 0; k < block; ++k) {
-        x[k] = c[3 * k];
-        y[k] = c[3 * k + 1];
-        z[k] = c[3 * k + 2];
-    }
-    const Catia_Patch patch{p + 1, q + 1, x.data(), y.data(), z.data()};
+    const Power_Patch power(poles, p, q);
+    const Catia_Patch& patch = power.patch;
     double worst = 0;
     for (int i = 0; i <= 14; ++i)
         for (int j = 0; j <= 2; ++j) {
@@ -200,21 +211,12 @@ std::vector<double> transposed(const std::vector<double>& points, int du, int dv
 // to the cylinder of radius r round z, over a 15 x 15 grid.
 double distance_from_cylinder(const std::vector<double>& poles, int p, int q, double r)
 {
-    std::vector<double> c(3 * size_t(p + 1) * size_t(q + 1));
-    bezier_patch_to_monomial(poles.data(), p, q, c.data());
-    const size_t block = size_t(p + 1) * size_t(q + 1);
-    std::vector<double> x(block), y(block), z(block);
-    for (size_t k = 0; k < block; ++k) {
-        x[k] = c[3 * k];
-        y[k] = c[3 * k + 1];
-        z[k] = c[3 * k + 2];
-    }
-    const Catia_Patch patch{p + 1, q + 1, x.data(), y.data(), z.data()};
+    const Power_Patch power(poles, p, q);
     double worst = 0;
     for (int i = 0; i <= 14; ++i)
         for (int j = 0; j <= 14; ++j) {
             Vec3 at;
-            eval_patch_point(patch, i / 14.0, j / 14.0, &at);
+            eval_patch_point(power.patch, i / 14.0, j / 14.0, &at);
             worst = std::fmax(worst, std::fabs(std::hypot(at.x, at.y) - r));
         }
     return worst;
