@@ -38,18 +38,7 @@ const Catia4_Write_Scratch& scratch()
 
 void open_model(bool mainframe)
 {
-    mainframe_model = mainframe ? 1 : 0;
-    Catia_Output_Model& m = catia_output_model;
-    m.model_file = std::fopen((scratch().dir + "/bench.model").c_str(), "wb");
-    if (init_model_catia(1.0, 10000.0) != 0 || open_model_streams_catia() != 0) std::abort();
-}
-
-void close_model()
-{
-    char title[81];
-    std::memset(title, ' ', 80);
-    title[80] = 0;
-    if (close_model_catia(title) != 0) std::abort();
+    open_scratch_model(scratch().dir + "/bench.model", mainframe);
 }
 
 // A cubic of 13 poles and ten unit spans.
@@ -117,7 +106,7 @@ void BM_WriteElements(benchmark::State& state)
         state.PauseTiming();
         bytes = 8 * static_cast<size_t>(catia_output_model.t3_counter - t3 +
                                         catia_output_model.t5_counter - t5);
-        close_model();
+        close_scratch_model();
         state.ResumeTiming();
         ++runs;
     }

@@ -1,14 +1,20 @@
 // The scratch folder of the CATIA V4 writer's benchmarks: a folder of the
 // process under the temporary folder, made the writer's temporary folder
-// (KWC_TEMP_DIR), with the message channels quiet; removed at exit.
+// (KWC_TEMP_DIR), with the message channels quiet; removed at exit. Also a
+// model opened there and closed, as the write driver would.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "catia4/write/model/model_close.h"
+#include "catia4/write/model/output_model.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 struct Catia4_Write_Scratch {
     std::string dir;
@@ -26,3 +32,21 @@ struct Catia4_Write_Scratch {
     }
     ~Catia4_Write_Scratch() { std::filesystem::remove_all(dir); }
 };
+
+// A model of the flavour at path (unit factor 1, model dimension 10000).
+inline void open_scratch_model(const std::string& path, bool mainframe)
+{
+    mainframe_model = mainframe ? 1 : 0;
+    Catia_Output_Model& m = catia_output_model;
+    m.model_file = std::fopen(path.c_str(), "wb");
+    if (init_model_catia(1.0, 10000.0) != 0 || open_model_streams_catia() != 0) std::abort();
+}
+
+// The model closed with a blank title.
+inline void close_scratch_model()
+{
+    char title[81];
+    std::memset(title, ' ', 80);
+    title[80] = 0;
+    if (close_model_catia(title) != 0) std::abort();
+}

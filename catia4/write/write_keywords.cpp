@@ -39,6 +39,8 @@ const Type_Word point_types[] = {{"dot", 0},   {".", 0}, {"plus", 1}, {"+", 1},
                                  {"cross", 2}, {"x", 2}, {"star", 3}, {"*", 3}};
 const Type_Word line_types[] = {
     {"solid", 0}, {"dotted", 1}, {"dashed", 2}, {"dot-dash", 3}, {"phantom", 4}};
+// Surface boundaries and iso-lines take no phantom.
+const Type_Word boundary_types[] = {{"solid", 0}, {"dotted", 1}, {"dashed", 2}, {"dot-dash", 3}};
 
 template <size_t N>
 int type_value(const Type_Word (&table)[N], const char* word)
@@ -147,6 +149,51 @@ void apply_thickness(Keyword_Context& k)
     k.consume();
 }
 
+// ---- the surface display: the surface row of the visualisation table
+
+constexpr int ISOPARM_COUNT_MAX = 99;
+constexpr int ISOPARM_COUNT_DEFAULT = 1;
+
+int& surface_cell(int column)
+{
+    return settings.visu_settings_table[CATIA_VISU_STDSURF].options[column];
+}
+
+// Shown and solid; then "off" hides (the word is left for the next
+// keyword) or a type word sets the type (and is taken).
+void apply_surface_boundary(Keyword_Context& k)
+{
+    surface_cell(CATIA_VISU_BOUNDSHO) = 1;
+    surface_cell(CATIA_VISU_BOUNDTYP) = 0;
+    if (k.next == nullptr) return;
+    if (settings_keyword_is(k.next, "off")) {
+        surface_cell(CATIA_VISU_BOUNDSHO) = 0;
+        return;
+    }
+    const int type = type_value(boundary_types, k.next);
+    if (type < 0) return;
+    surface_cell(CATIA_VISU_BOUNDTYP) = type;
+    k.consume();
+}
+
+// A whole number 0 to 99, any other value 1.
+void apply_isoparm_count(Keyword_Context& k, int column, const char* missing)
+{
+    if (k.next == nullptr) {
+        print_screen_message("%s", missing);
+        return;
+    }
+    const long count = std::strtol(k.next, nullptr, 10);
+    surface_cell(column) =
+        count >= 0 && count <= ISOPARM_COUNT_MAX ? static_cast<int>(count) : ISOPARM_COUNT_DEFAULT;
+    k.consume();
+}
+
+void toggle_surface_shading(Keyword_Context&)
+{
+    surface_cell(CATIA_VISU_DISPMODE) = surface_cell(CATIA_VISU_DISPMODE) != 0 ? 0 : 1;
+}
+
 // The minimum patch width of the patch refit: in force above 0, a value of 0
 // or less turns it off.
 void apply_vantry_min(Keyword_Context& k)
@@ -188,6 +235,27 @@ const Writer_Keyword writer_keywords[] = {
                     "CURVE DISPLAY TYPE option specified with no value\n");
      }},
     {"thickness", apply_thickness},
+    {"nurbs", [](Keyword_Context&) { settings.nurbs_output = true; }},
+    {"surface_boundary", apply_surface_boundary},
+    {"surface_boundary_pick", [](Keyword_Context&) { surface_cell(CATIA_VISU_BOUNDPK) = 1; }},
+    {"surface_isoparms",
+     [](Keyword_Context& k) {
+         apply_type(k, boundary_types, &surface_cell(CATIA_VISU_ISOTYP),
+                    "SURFACE ISOPARM DISPLAY TYPE option specified with no value\n");
+     }},
+    {"surface_isoparms_nopick", [](Keyword_Context&) { surface_cell(CATIA_VISU_ISOPK) = 0; }},
+    {"surface_isoparms_nu",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_NU,
+                             "SURFACE ISOPARM NU option specified with no value\n");
+     }},
+    {"surface_isoparms_nv",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_NV,
+                             "SURFACE ISOPARM NV option specified with no value\n");
+     }},
+    {"shade_surf", toggle_surface_shading},
+    {"shadesurf", toggle_surface_shading},
     {"vantry_min", apply_vantry_min},
 };
 

@@ -4,7 +4,13 @@
 
 #include "runtime/settings.h"
 
-Catia_Write_Settings catia_write_settings;
+namespace {
+
+Catia_Write_Settings default_settings();
+
+} // namespace
+
+Catia_Write_Settings catia_write_settings = default_settings();
 
 namespace {
 
@@ -15,11 +21,41 @@ constexpr double INCH_MODEL_DIMENSION = 400.0;
 constexpr double MM_MODEL_DIMENSION = 10000.0;
 constexpr double SURFOPT_DEFAULT_MM = 0.001;
 
+// The surface row's defaults.
+constexpr int SURFACE_ISO_TYPE = 2; // dashed
+constexpr double SURFACE_SHADING_SAG_MM = 0.2;
+constexpr double SURFACE_SHADING_STEP_MM = 100000.0;
+// The rows whose lengths are millimetres until the write starts.
+constexpr int LENGTH_ROWS[] = {CATIA_VISU_STDFACE, CATIA_VISU_STDSKIN, CATIA_VISU_STDSURF,
+                               CATIA_VISU_STDVOL};
+
+Catia_Write_Settings default_settings()
+{
+    Catia_Write_Settings s;
+    Catia_Visu_Settings& surface = s.visu_settings_table[CATIA_VISU_STDSURF];
+    surface.options[CATIA_VISU_BOUNDSHO] = 1;
+    surface.options[CATIA_VISU_ISOPK] = 1;
+    surface.options[CATIA_VISU_ISOSHO] = 1;
+    surface.options[CATIA_VISU_ISOTYP] = SURFACE_ISO_TYPE;
+    surface.options[CATIA_VISU_NU] = 1;
+    surface.options[CATIA_VISU_NV] = 1;
+    surface.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
+    surface.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
+    return s;
+}
+
 } // namespace
 
 void reset_catia_write_settings()
 {
-    catia_write_settings = Catia_Write_Settings{};
+    catia_write_settings = default_settings();
+}
+
+void catia_visual_lengths_to_model_units()
+{
+    for (int row : LENGTH_ROWS)
+        for (double& length : catia_write_settings.visu_settings_table[row].reals)
+            length /= units_factor;
 }
 
 int catia_noshow_value(const char* const* prefixes, int count)

@@ -81,6 +81,8 @@ enum Catia_Visu_Column {
     CATIA_VISU_ISOSW = 11,
     CATIA_VISU_ISOTYP = 12,
     CATIA_VISU_MASK = 13,
+    CATIA_VISU_NU = 14, // iso-parameter lines along u
+    CATIA_VISU_NV = 15, // and along v
     CATIA_VISU_INTEGERS = 16
 };
 enum Catia_Visu_Real {
@@ -131,7 +133,8 @@ struct Catia_Write_Settings {
     bool override_colours = false;
     int use_default_colours = CATIA_OWN_COLOURS;
     int solid_mode = CATIA_SOLID_MODE_OFF;
-    bool use_tag = true; // entity names become element identifiers
+    bool use_tag = true;       // entity names become element identifiers
+    bool nurbs_output = false; // "nurbs": pcurves and free psurfaces may take the NURBS form
     // "surfopt": rational curves and patches approximated within the
     // tolerance; a negative tolerance stands for 0.001 mm (catia_surfopt_tolerance).
     bool surface_opt = false;
@@ -146,8 +149,17 @@ struct Catia_Write_Settings {
 
 extern Catia_Write_Settings catia_write_settings;
 
-// Gives every writer option its default.
+// Gives every writer option its default. The surface row of the
+// visualisation table (STDSURF) starts with boundaries shown and not
+// pickable (solid), iso-lines shown and pickable (dashed), one iso-line each
+// way, no shading, and the lengths 0.2 and 100000 (shading sag and step) and
+// 0 and 0 (sag and step) in millimetres.
 void reset_catia_write_settings();
+
+// The lengths of the visualisation table's face, skin, surface and volume
+// rows from millimetres into model units (divided by units_factor): the
+// write driver's once per run, after a start part gave its standards.
+void catia_visual_lengths_to_model_units();
 
 // The NOSHOW value of the first of the prefixes the table names (compared on
 // their whole length), CATIA_NOSHOW_NOT_NAMED when it names none.

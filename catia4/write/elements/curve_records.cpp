@@ -95,7 +95,7 @@ void sample_segment(const unsigned char* packed, int sb, int k, Segment_Summary*
     double u = 0.0;
     for (int i = 0; i < SAMPLES; ++i, u += 0.1) segment_point(packed, sb, k, u, s->points + 3 * i);
     s->point_count = SAMPLES;
-    estimate_segment_length_catia(s->points, CHORD_TOLERANCE_MM / units_factor,
+    estimate_segment_length_catia(s->points, SAMPLES, CHORD_TOLERANCE_MM / units_factor,
                                   STEP_MM / units_factor, &s->length, &s->display);
 }
 
@@ -210,7 +210,7 @@ void pack_3d_curve_catia(int first, int last, double start, double end, int m, i
     }
 }
 
-void estimate_segment_length_catia(const double* P, double chord_tolerance, double step,
+void estimate_segment_length_catia(const double* P, int points, double chord_tolerance, double step,
                                    double* length, int* count)
 {
     auto distance = [P](int i, int j) {
@@ -219,7 +219,7 @@ void estimate_segment_length_catia(const double* P, double chord_tolerance, doub
         return std::sqrt(dot3(d, d));
     };
     double total = 0.0, steps = 0.0;
-    for (int i = 0; i + 2 < SAMPLES; i += 2) {
+    for (int i = 0; i + 2 < points; i += 2) {
         const double a = distance(i, i + 1), b = distance(i + 1, i + 2), c = distance(i, i + 2);
         const double g = std::fabs(a + b - c), L = a + b + g / 3.0;
         const double by_length = L / step;

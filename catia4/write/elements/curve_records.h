@@ -51,13 +51,14 @@ void pack_3d_curve_catia(int first, int last, double start, double end, int m, i
 // The display points of the curve summarised last (the solid writers read it).
 extern int catia_curve_display_points;
 
-// Chordal length and display count of a segment sampled at 11 points (33
-// doubles): over the five triples (P0 P1 P2) .. (P8 P9 P10) the arc estimate
-// L = a + b + |a + b - c| / 3 and the steps max(L / step, by the deviation
-// against the chord tolerance); the count is 2 below one step, else the
-// integer part of the steps plus 1.
-void estimate_segment_length_catia(const double* points, double chord_tolerance, double step,
-                                   double* length, int* count);
+// Chordal length and display count of a curve sampled at an odd number of
+// points (3 doubles each; 11 for a segment, 21 for a patch edge): over the
+// triples (P0 P1 P2), (P2 P3 P4) .. the arc estimate L = a + b + |a + b - c|
+// / 3 and the steps max(L / step, by the deviation against the chord
+// tolerance); the count is 2 below one step, else the integer part of the
+// steps plus 1.
+void estimate_segment_length_catia(const double* points, int count, double chord_tolerance,
+                                   double step, double* length, int* display);
 
 // Sets the summarised mark, the display counts and boxes of the packed curve
 // and makes its summary (2m + 1 slots, malloc'ed; the caller frees it), with

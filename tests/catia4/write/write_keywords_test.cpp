@@ -75,6 +75,90 @@ TEST_F(WriteKeywords, EachKeywordSetsItsSetting)
     }
 }
 
+TEST_F(WriteKeywords, SurfaceDisplayKeywordsSetTheSurfaceRowOfTheVisualisationTable)
+{
+    const int* cells = catia_write_settings.visu_settings_table[CATIA_VISU_STDSURF].options;
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::pair<int, int>> cells; // column, value
+        bool nurbs;
+        const char* screen;
+    };
+    const Case cases[] = {
+        // The defaults: boundaries shown solid, not pickable; iso-lines shown,
+        // pickable, dashed, one each way; no shading.
+        {{},
+         {{CATIA_VISU_BOUNDSHO, 1},
+          {CATIA_VISU_BOUNDPK, 0},
+          {CATIA_VISU_BOUNDTYP, 0},
+          {CATIA_VISU_ISOSHO, 1},
+          {CATIA_VISU_ISOPK, 1},
+          {CATIA_VISU_ISOTYP, 2},
+          {CATIA_VISU_NU, 1},
+          {CATIA_VISU_NV, 1},
+          {CATIA_VISU_DISPMODE, 0}},
+         false,
+         ""},
+        {{"nurbs"}, {}, true, ""},
+        {{"surface_boundary", "DASHED"},
+         {{CATIA_VISU_BOUNDSHO, 1}, {CATIA_VISU_BOUNDTYP, 2}},
+         false,
+         ""},
+        // "off" hides and is left; a word that is no type is left too.
+        {{"surface_boundary", "dotted", "surface_boundary", "off"},
+         {{CATIA_VISU_BOUNDSHO, 0}, {CATIA_VISU_BOUNDTYP, 0}},
+         false,
+         ""},
+        {{"surface_boundary", "nurbs"}, {{CATIA_VISU_BOUNDSHO, 1}}, true, ""},
+        {{"SURFACE_BOUNDARY_PICK"}, {{CATIA_VISU_BOUNDPK, 1}}, false, ""},
+        {{"surface_isoparms", "dot-dash"}, {{CATIA_VISU_ISOTYP, 3}}, false, ""},
+        {{"surface_isoparms", "phantom"}, {{CATIA_VISU_ISOTYP, 2}}, false, ""},
+        {{"surface_isoparms"},
+         {{CATIA_VISU_ISOTYP, 2}},
+         false,
+         "SURFACE ISOPARM DISPLAY TYPE option specified with no value\n"},
+        {{"surface_isoparms_nopick"}, {{CATIA_VISU_ISOPK, 0}}, false, ""},
+        {{"surface_isoparms_nu", "0", "surface_isoparms_nv", "99"},
+         {{CATIA_VISU_NU, 0}, {CATIA_VISU_NV, 99}},
+         false,
+         ""},
+        {{"SURFACE_ISOPARMS_NU", "100", "surface_isoparms_nv", "-1"},
+         {{CATIA_VISU_NU, 1}, {CATIA_VISU_NV, 1}},
+         false,
+         ""},
+        {{"surface_isoparms_nv"},
+         {{CATIA_VISU_NV, 1}},
+         false,
+         "SURFACE ISOPARM NV option specified with no value\n"},
+        {{"surface_isoparms_nu"}, {}, false, "SURFACE ISOPARM NU option specified with no value\n"},
+        {{"shade_surf"}, {{CATIA_VISU_DISPMODE, 1}}, false, ""},
+        {{"shade_surf", "SHADESURF"}, {{CATIA_VISU_DISPMODE, 0}}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? std::string("defaults") : c.words[0]);
+        progress_log.screen_on = 1;
+        EXPECT_EQ(parse(c.words), c.screen);
+        for (const auto& [column, value] : c.cells) EXPECT_EQ(cells[column], value) << column;
+        EXPECT_EQ(catia_write_settings.nurbs_output, c.nurbs);
+    }
+}
+
+TEST_F(WriteKeywords, TheVisualisationLengthsBecomeModelUnitsOnce)
+{
+    reset_catia_write_settings();
+    Catia_Visu_Settings* table = catia_write_settings.visu_settings_table;
+    for (int row = 0; row < CATIA_VISU_ROWS; ++row) table[row].reals[CATIA_VISU_SAG] = 2.54;
+    units_factor = 25.4;
+    catia_visual_lengths_to_model_units();
+    for (int row : {CATIA_VISU_STDFACE, CATIA_VISU_STDSKIN, CATIA_VISU_STDSURF, CATIA_VISU_STDVOL})
+        EXPECT_DOUBLE_EQ(table[row].reals[CATIA_VISU_SAG], 0.1) << row;
+    for (int row : {CATIA_VISU_STDCPT, CATIA_VISU_STDSOL})
+        EXPECT_EQ(table[row].reals[CATIA_VISU_SAG], 2.54) << row;
+    EXPECT_DOUBLE_EQ(table[CATIA_VISU_STDSURF].reals[CATIA_VISU_HSAG], 0.2 / 25.4);
+    EXPECT_DOUBLE_EQ(table[CATIA_VISU_STDSURF].reals[CATIA_VISU_HSTEP], 100000 / 25.4);
+    units_factor = 1.0;
+}
+
 TEST_F(WriteKeywords, ModelDimensionTakesItsUnitAndLeavesWhatIsNotOne)
 {
     struct Case {

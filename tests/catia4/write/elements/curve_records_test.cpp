@@ -77,7 +77,7 @@ TEST(PackedCurves, SegmentLengthEstimateOfAStraightRun)
         }
         double length = 0.0;
         int count = 0;
-        estimate_segment_length_catia(points, 0.1, 15.0, &length, &count);
+        estimate_segment_length_catia(points, 11, 0.1, 15.0, &length, &count);
         EXPECT_NEAR(length, c.length, 1e-12);
         EXPECT_EQ(count, c.count) << c.length;
     }
@@ -96,7 +96,7 @@ TEST(PackedCurves, SegmentLengthEstimateOfAnArcFollowsItsBend)
     }
     double length = 0.0;
     int count = 0;
-    estimate_segment_length_catia(points, 0.1, 15.0, &length, &count);
+    estimate_segment_length_catia(points, 11, 0.1, 15.0, &length, &count);
     EXPECT_NEAR(length, 50.0 * kPi, 1e-3);
     EXPECT_GT(count, static_cast<int>(50.0 * kPi / 15.0) + 1);
 }

@@ -140,8 +140,9 @@ public:
         reset_catia4_reader_v4();
         reset_catia4_read_settings();
         reset_catia4_driver_settings();
-        // NURBS curve elements are read only when the mask asks for them.
+        // NURBS curve and surface elements are read only when the mask asks for them.
         entity_mask[MASK_CURVE] |= MASK_BIT_NURBS;
+        entity_mask[MASK_SURFACE] |= MASK_BIT_NURBS;
         char title[81] = {};
         if (open_cat_model(title, path.c_str(), 0, 0) != 0) return -2;
         const int status = get_cat_gco(&block);
@@ -154,6 +155,19 @@ public:
             if (block.gco_data[i].he_id == element && block.gco_data[i].header != nullptr)
                 return &block.gco_data[i];
         return nullptr;
+    }
+};
+
+// An element test that reads its model back: the reader's settings are
+// reset after it.
+class ReadBackTest : public ElementTest {
+protected:
+    void TearDown() override
+    {
+        reset_catia4_reader_v4();
+        reset_catia4_read_settings();
+        reset_catia4_driver_settings();
+        ElementTest::TearDown();
     }
 };
 

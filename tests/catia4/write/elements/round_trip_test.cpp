@@ -18,16 +18,7 @@ using namespace element_test;
 
 const double kPi = 4.0 * std::atan(1.0);
 
-class RoundTrip : public ElementTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void TearDown() override
-    {
-        reset_catia4_reader_v4();
-        reset_catia4_read_settings();
-        reset_catia4_driver_settings();
-        ElementTest::TearDown();
-    }
-};
+class RoundTrip : public ReadBackTest, public ::testing::WithParamInterface<bool> {};
 
 // The distinct knots of a stored knot vector.
 std::vector<double> breaks_of(const GCO_Pcurve* pc)

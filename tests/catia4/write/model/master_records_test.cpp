@@ -175,7 +175,9 @@ TEST_F(MasterRecords, TheRootRecordCarriesTheDisplaySettingsAndVisualisationCell
     set(1, 15, 8); // byte 55
     ASSERT_EQ(open_model(), 0);
     const Bytes t3 = data();
-    const int expected[16] = {3, 5, 2, 5, 0, 10, 0x02, 0xC2, 4, 1, 6, 0, 1, 3, 0, 8};
+    // The surface row keeps its defaults where not set: boundaries shown
+    // (byte 47 bit 4), iso-lines dashed (byte 49 = 2 + 1), nv 1 (byte 51).
+    const int expected[16] = {3, 5, 2, 5, 0, 10, 0x02, 0xD2, 4, 3, 6, 1, 1, 3, 0, 8};
     for (int b = 0; b < 16; ++b) EXPECT_EQ(t3[40 + size_t(b)], expected[b]) << "byte " << 40 + b;
     EXPECT_EQ(be_single(t3, 56), 1.0f);
     EXPECT_EQ(be_single(t3, 60), 1.0f);
