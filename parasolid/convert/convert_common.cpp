@@ -28,11 +28,11 @@ GCO_Face* one_loop_face(int solid, int surface, int dirn, int n, const int* edge
     return f;
 }
 
-bool set_polygon_uv_lines(GCO_Face* face, int n, const double (*corners)[2], int iges_type)
+bool set_polygon_uv_lines(GCO_Face* face, int n, const double* corners, int iges_type)
 {
     for (int i = 0; i < n; ++i) {
-        const double* a = corners[i];
-        const double* b = corners[(i + 1) % n];
+        const double* a = corners + 2 * i;
+        const double* b = corners + 2 * ((i + 1) % n);
         face->edgecurve[i] = uv_line(a[0], a[1], b[0], b[1], iges_type);
         if (face->edgecurve[i] == nullptr) return false;
     }

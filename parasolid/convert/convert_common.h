@@ -46,9 +46,9 @@ GCO_Pcurve* uv_line(double u0, double v0, double u1, double v1, int iges_type = 
 GCO_Face* one_loop_face(int solid, int surface, int dirn, int n, const int* edge_ids,
                         const int* directions);
 
-// The face's entries take the n (u,v) corner lines of a closed polygon: corner i to corner i+1,
-// the last back to the first. False when one cannot be made.
-bool set_polygon_uv_lines(GCO_Face* face, int n, const double (*corners)[2], int iges_type = 0);
+// The face's entries take the n (u,v) lines of a closed polygon (corners: n (u, v) pairs): corner
+// i to corner i+1, the last back to the first. False when one cannot be made.
+bool set_polygon_uv_lines(GCO_Face* face, int n, const double* corners, int iges_type = 0);
 
 // A string of one two-point section from a to b; null when it cannot be made.
 GCO_String* segment_string(const Vec3& a, const Vec3& b);

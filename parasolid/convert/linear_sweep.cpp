@@ -268,7 +268,7 @@ int make_sweep_side_face(Sweep_Solid* s, int l, bool tcyl)
     if (face == nullptr) return -1;
     place_conversion_record(s->out, surf + 1, GCO_FACE, face);
     const double corners[4][2] = {{t0, lo}, {t1, lo}, {t1, hi}, {t0, hi}};
-    return set_polygon_uv_lines(face, 4, corners) ? 0 : -1;
+    return set_polygon_uv_lines(face, 4, &corners[0][0]) ? 0 : -1;
 }
 
 int make_linear_sweep_faces(Sweep_Solid* s)

@@ -225,7 +225,7 @@ int make_revolved_face(const Revolution& rev, const Profile_Source& src, int id,
     GCO_Face* f =
         place_face(out, surface + 1, one_loop_face(brep, surface, dirn, 4, edges, kDirections));
     const double corners[4][2] = {{u0, ta}, {u1, ta}, {u1, tb}, {u0, tb}};
-    return f != nullptr && set_polygon_uv_lines(f, 4, corners, kIgesLine) ? 0 : -1;
+    return f != nullptr && set_polygon_uv_lines(f, 4, &corners[0][0], kIgesLine) ? 0 : -1;
 }
 
 int make_profile_cap_face(const Plane_Frame& contour, const Profile_Source& src, const int* ids,

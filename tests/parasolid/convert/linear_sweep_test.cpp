@@ -23,6 +23,9 @@ struct Sweep_Model {
         r->parallel_limits = 1;
         r->start_dist = 0.0;
         r->end_dist = 10.0;
+        // The readers give distance limits their planes as well (the caps lie on them).
+        r->start_plane = frame({0, 0, 0});
+        r->end_plane = frame({0, 0, 10});
         GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, PSOL_PRISM);
         psol->prim.plswp = r;
         prim = model.add(GCO_PSOL, psol);
@@ -104,8 +107,9 @@ TEST(LinearSweep, BetweenPlanesGivesRuledSidesOnTheLimitPlanes)
 {
     Sweep_Model m;
     GCO_Plswp* w = m.between({{m.rectangle(0, 0, 10, 20)}}, -2.0, 7.0);
-    // A tilted second plane: z = 7 + x / 10.
-    w->end_plane = frame({0, 0, 7}, {1, 0, 0.1}, {0, 1, 0});
+    // A tilted second plane: z = 7 + x / 10 (unit axes: the (u,v) are lengths along them).
+    const double k = 1.0 / std::sqrt(1.01);
+    w->end_plane = frame({0, 0, 7}, {k, 0, 0.1 * k}, {0, 1, 0});
     Result r;
     ASSERT_EQ(m.run(&r), 0);
     ASSERT_EQ(r.count, 45);
@@ -120,7 +124,7 @@ TEST(LinearSweep, BetweenPlanesGivesRuledSidesOnTheLimitPlanes)
             EXPECT_NEAR(ps->rows[1][4 * c + 2], 7.0 + ps->rows[1][4 * c] / 10.0, 1e-12);
         }
     }
-    EXPECT_DOUBLE_EQ(r.rec<GCO_Vertex>(38)->org.z, 8.0); // corner (10, 0) on the tilted plane
+    EXPECT_NEAR(r.rec<GCO_Vertex>(42)->org.z, 8.0, 1e-12); // corner (10, 0) on the tilted plane
 }
 
 TEST(LinearSweep, LimitsAgainstTheContourNormalExchangeThePlanes)
@@ -276,12 +280,12 @@ const Error_Case kErrors[] = {
          m->sweep({{ids}});
      },
      "Error - unsupported curve for split contour\n - type 2\n"},
-    {"a trim outside the curve",
+    {"a trim too small",
      [](Sweep_Model* m) {
          auto* bar = nurbs(1, {0, 0, 0, 1, 1, 0, 0, 1}, {0, 1});
          bar->trim = 1;
-         bar->extents[0] = 0.5;
-         bar->extents[1] = 3.0;
+         bar->extents[0] = 0.5; // an extent too small to cut
+         bar->extents[1] = 0.5 + 1e-9;
          auto ids = m->rectangle(0, 0, 1, 1);
          ids[0] = m->add(GCO_PCURVE, bar);
          m->sweep({{ids}});

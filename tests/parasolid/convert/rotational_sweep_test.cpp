@@ -69,7 +69,7 @@ TEST(RotationalSweep, ClosedSquareFullTurnHasTwoFacesPerCurve)
     ASSERT_EQ(m.run(&r), 0);
     const int n = 4;
     ASSERT_EQ(r.count, 14 * n + 1);
-    EXPECT_EQ(joined(r.check()), "");
+    EXPECT_EQ(joined(r.check(0, 1)), ""); // a ring: one through hole
     EXPECT_EQ(r.slots[0].he_id, 700);
     EXPECT_EQ(brep_face_count(r.rec<GCO_Brep>(0)), 8u);
     for (int j = 0; j < 2 * n; ++j) EXPECT_EQ(r.type(2 * j + 1), GCO_SREVOLUTION);
@@ -103,7 +103,7 @@ TEST(RotationalSweep, NearlyFullTurnIsBuiltWithExactHalves)
     Result r;
     ASSERT_EQ(m.run(&r), 0);
     ASSERT_EQ(r.count, 57);
-    EXPECT_EQ(joined(r.check(0, 0, 1e-9)), "");
+    EXPECT_EQ(joined(r.check(0, 1, 1e-9)), "");
     EXPECT_NEAR(r.rec<GCO_Vertex>(53)->org.x, -50.0, 1e-12);
     EXPECT_NEAR(r.rec<GCO_Vertex>(53)->org.y, 0.0, 1e-12);
 }
@@ -148,8 +148,8 @@ TEST(RotationalSweep, TwoContourSolidsFullTurn)
     Result r;
     ASSERT_EQ(m.run(&r), 0);
     ASSERT_EQ(r.count, 14 * 4 + 14 * 3 + 2);
-    EXPECT_EQ(joined(r.check(0)), "");
-    EXPECT_EQ(joined(r.check(57)), "");
+    EXPECT_EQ(joined(r.check(0, 1)), "");
+    EXPECT_EQ(joined(r.check(57, 1)), "");
     EXPECT_EQ(r.slots[57].he_id, 701);
     for (int k = 0; k < 6; ++k) EXPECT_GE(r.rec<GCO_Brep>(57)->faceid[k], 57);
 }
@@ -275,7 +275,7 @@ TEST(RotationalSweep, ProfilePcurveThatIsAnArcBecomesArcEdgesAndGenerator)
     Result r;
     ASSERT_EQ(m.run(&r), 0);
     ASSERT_EQ(r.count, 29);
-    EXPECT_EQ(joined(r.check(0, 0, 1e-6)), "");
+    EXPECT_EQ(joined(r.check(0, 1, 1e-6)), "");
     GCO_Srev* s = r.rec<GCO_Srev>(1);
     ASSERT_EQ(s->generator->curve_type, GCO_CONIC);
     auto* g = static_cast<GCO_Conic*>(s->generator->curve);
