@@ -11,6 +11,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/splines/uv_primitives.h"
 #include "geometry/surfaces/iso_curves.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "parasolid/convert/convert_common.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -380,6 +381,23 @@ int build_open_surface_vertices(const Open_Layout& L, GCO_Data* out)
     return 0;
 }
 
+// Without a curved side the table's end point C lies on the line of A, so its answer says
+// nothing: the surface's normal at its middle against the middle of the corners' diagonal 0-2
+// (a point of the base in every layout) tells whether it faces away from the base (+1) or
+// towards it (-1); 0 for a surface through that point.
+int middle_normal_sense(const GCO_Psurface* ps)
+{
+    const double uv[2] = {0.5 * (ps->uknots[0] + ps->uknots[ps->ncols + ps->degree_u - 2]),
+                          0.5 * (ps->vknots[0] + ps->vknots[ps->nrows + ps->degree_v - 2])};
+    double d[9];
+    if (eval_psurface_pts_derivs(ps, 1, uv, d) != 0) return 0;
+    const Vec3 c0 = at(ps->rows[0]), c2 = at(ps->rows[ps->nrows - 1] + 4 * (ps->ncols - 1));
+    const Vec3 M = add(ps->origin, scale(add(c0, c2), 0.5));
+    const double side = dot(cross(at(d + 3), at(d + 6)), sub(at(d), M));
+    if (std::fabs(side) < 1e-12) return 0;
+    return side > 0.0 ? 1 : -1;
+}
+
 GCO_Pclos* close_record(const GCO_Data* prim)
 {
     if (prim == nullptr || prim->header == nullptr || prim->header->entity_type != GCO_PSOL ||
@@ -473,6 +491,8 @@ int open_surface_face_sense(const GCO_Psurface* ps, const int* kinds)
     int row = kinds[0] == SIDE_STRAIGHT ? 4 : 5;
     for (int i = 3; i >= 0; --i)
         if (kinds[i] == SIDE_CURVED) row = i;
+    const int bulge = row >= 4 ? middle_normal_sense(ps) : 0;
+    if (bulge != 0) return bulge;
     auto pt = [&](int k) { return at(ps->rows[table[row][k][1]] + 4 * table[row][k][0]); };
     const Vec3 c = pt(0);
     const Vec3 nrm = cross(sub(pt(1), c), sub(pt(2), c));
