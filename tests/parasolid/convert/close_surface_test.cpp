@@ -184,6 +184,13 @@ const Failure kFailures[] = {
                          {0, 1});
      },
      "Close primitive surface has 2 zero length edges\nThis construction is not supported\n"},
+    {"a base triangle of three points in line",
+     [] {
+         return psurface(1, 1, 2, 2, {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1, 1, 2, 0, 0, 1}, {0, 1},
+                         {0, 1});
+     },
+     "Error in generation of close base plane\nDegenerate edge or included angle of base is < .05 "
+     "degrees\n"},
     {"a curved side off its plane",
      [] {
          std::vector<double> net;

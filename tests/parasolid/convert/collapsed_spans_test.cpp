@@ -52,6 +52,25 @@ TEST(CollapsedSpans, CloseNeighbourSpacesTheMovedPointsEvenly)
     free_psurface(&ps);
 }
 
+TEST(CollapsedSpans, LastColumnIsSearchedToo)
+{
+    // The same line as the last column of a surface: rows by v.
+    const std::vector<double> x = {0, 0.3, 0.6, 1, 1, 1, 1, 2, 2.5, 3};
+    std::vector<double> net;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 2; ++c)
+            net.insert(net.end(), {c == 1 ? x[r] : r / 3.0, double(c), 0, 1});
+    const double uk[2] = {0, 1}, vk[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3},
+                 origin[3] = {0, 0, 0};
+    GCO_Psurface* ps = create_psurface(GCO_PSURFACE_NURBS, 1, 3, 2, 10, net.data(), 0.0, uk, vk,
+                                       origin, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(fix_psurface_collapsed_spans(ps, 0.001), 1);
+    EXPECT_NEAR(ps->rows[4][4], 1.002, 1e-12);
+    EXPECT_NEAR(ps->rows[6][4], 1.006, 1e-12);
+    EXPECT_DOUBLE_EQ(ps->rows[4][0], 4.0 / 3.0);
+    free_psurface(&ps);
+}
+
 TEST(CollapsedSpans, EdgeCases)
 {
     struct Case {

@@ -183,6 +183,27 @@ TEST(LinearSweep, TwoContourSolidsFillConsecutiveGroups)
     }
 }
 
+TEST(LinearSweep, ProfileWithAHoleGivesCapsOfTwoLoops)
+{
+    Sweep_Model m;
+    auto outer = m.rectangle(0, 0, 10, 10);
+    auto hole = m.polygon({{3, 3, 0}, {3, 7, 0}, {7, 7, 0}, {7, 3, 0}}); // clockwise
+    m.sweep({{outer, hole}});
+    Result r;
+    ASSERT_EQ(m.run(&r), 0);
+    const int n = 8;
+    ASSERT_EQ(r.count, 10 * n + 5);
+    conversion_check::Counts c;
+    EXPECT_EQ(joined(conversion_check::check_brep(r.slots, r.count, 0, 1, 1e-6, &c)), "");
+    EXPECT_EQ(c.inner_loops, 2);
+    GCO_Face* cap = r.rec<GCO_Face>(2);
+    ASSERT_EQ(cap->ndom, 2);
+    EXPECT_EQ(cap->nedges[0], 4);
+    EXPECT_EQ(cap->nedges[1], 4);
+    // The hole's last piece closes back to its own first, not to the outer loop's.
+    EXPECT_EQ(r.rec<GCO_Edge>(2 * n + 5 + 7)->vertid[1], 8 * n + 5 + 4);
+}
+
 TEST(LinearSweep, RationalCircleGivesFourPiecesOfDegreeSeven)
 {
     Sweep_Model m;
@@ -207,8 +228,9 @@ TEST(LinearSweep, RationalCircleGivesFourPiecesOfDegreeSeven)
 TEST(LinearSweep, LoopOfOnePieceSharesItsSideEdge)
 {
     Sweep_Model m;
-    // A closed cubic Bezier: a drop from the origin round and back.
-    auto* drop = nurbs(3, {0, 0, 0, 1, 10, -5, 0, 1, 10, 5, 0, 1, 0, 0, 0, 1}, {0, 0, 0, 1, 1, 1});
+    // A closed cubic Bezier (kind z: no stored knots): a drop from the origin round and back.
+    const double pts[16] = {0, 0, 0, 1, 10, -5, 0, 1, 10, 5, 0, 1, 0, 0, 0, 1};
+    auto* drop = create_pcurve(GCO_PCURVE_BEZIER, 3, 4, pts);
     m.sweep({{{m.add(GCO_PCURVE, drop)}}});
     Result r;
     ASSERT_EQ(m.run(&r), 0);
@@ -298,6 +320,22 @@ const Error_Case kErrors[] = {
          m->sweep({{ids}});
      },
      "Error - contour curve 999 is not in the model\n"},
+    {"a string without a segment",
+     [](Sweep_Model* m) {
+         auto ids = m->rectangle(0, 0, 1, 1);
+         ids[3] =
+             m->add(GCO_STRING, create_string(GCO_STRING_POINTS, 1, 0.0, 1.0, 0.0, GCO_STRING_END));
+         m->sweep({{ids}});
+     },
+     "Error - contour string 4 has no segment\n"},
+    {"a contour solid without curves", [](Sweep_Model* m) { m->sweep({{{}}}); },
+     "Error in linear sweep - contour solid has no curves\n"},
+    {"another primitive",
+     [](Sweep_Model* m) {
+         m->sweep({{m->rectangle(0, 0, 1, 1)}});
+         m->model.rec<GCO_Psol>(m->prim)->prim_type = PSOL_VASE;
+     },
+     "Error in conversion - not a linear sweep primitive\n"},
     {"an empty slot",
      [](Sweep_Model* m) {
          auto ids = m->rectangle(0, 0, 1, 1);

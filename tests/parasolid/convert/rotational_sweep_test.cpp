@@ -171,6 +171,30 @@ TEST(RotationalSweep, OpenProfileWithEndsOnTheAxisIsSnappedAndHasNoDiscs)
     EXPECT_DOUBLE_EQ(m.model.rec<GCO_String>(ids[2])->sections[0].points[3], 0.0);
 }
 
+TEST(RotationalSweep, SinglePcurveWithEndsNearTheAxisIsSnappedAfterItsTrim)
+{
+    // A cubic from (0.1, 0, -5) out to x = 8 and back to (-0.2, 0, 5), trimmed to its whole
+    // range: both ends move onto the axis in the model, the reference is its middle.
+    Revolve_Model m;
+    auto* bow =
+        nurbs(3, {0.1, 0, -5, 1, 8, 0, -5, 1, 8, 0, 5, 1, -0.2, 0, 5, 1}, {0, 0, 0, 1, 1, 1});
+    bow->trim = 1;
+    bow->extents[0] = 0.0;
+    bow->extents[1] = 1.0;
+    const int id = m.add(GCO_PCURVE, bow);
+    m.sweep({{{id}}}, 0.0, 2 * kPi, 0);
+    Result r;
+    ASSERT_EQ(m.run(&r), 0);
+    ASSERT_EQ(r.count, 11);
+    EXPECT_EQ(joined(r.check()), "");
+    EXPECT_EQ(r.slots[0].he_id, 700);
+    GCO_Pcurve* snapped = m.model.rec<GCO_Pcurve>(id);
+    EXPECT_EQ(snapped->trim, 0);
+    EXPECT_DOUBLE_EQ(snapped->points[0] + snapped->origin.x, 0.0);
+    EXPECT_DOUBLE_EQ(snapped->points[12] + snapped->origin.x, 0.0);
+    EXPECT_EQ(r.rec<GCO_Face>(2)->dirn, -1); // the middle lies on the r side
+}
+
 TEST(RotationalSweep, HalfCircleFromPoleToPoleIsABall)
 {
     Revolve_Model m;
@@ -346,6 +370,12 @@ TEST(RotationalSweep, ErrorsReturnMinusOneWithTheirMessages)
              m->sweep({{ids}}, 0.0, 2 * kPi);
          },
          "Unsupported curve type 2\n"},
+        {"another primitive",
+         [](Revolve_Model* m) {
+             m->sweep({{m->square()}}, 0.0, kPi);
+             m->model.rec<GCO_Psol>(m->prim)->prim_type = PSOL_PRISM;
+         },
+         "Error in conversion - not a rotational sweep primitive\n"},
         {"a point",
          [](Revolve_Model* m) {
              auto ids = m->square();
