@@ -68,9 +68,12 @@ struct Profile_Model {
         } else {
             GCO_Plswp* r = create_plswp(GCO_MODE_EMPTY);
             r->contour = def;
-            r->direction = {0, 1, 0};
+            // along the contour normal (x cross z = -y), between the planes of its distances
+            r->direction = {0, -1, 0};
             r->parallel_limits = 1;
             r->end_dist = 10.0;
+            r->start_plane = Plane_Frame{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+            r->end_plane = Plane_Frame{{0, -10, 0}, {1, 0, 0}, {0, 0, 1}};
             psol->prim.plswp = r;
         }
         prim = add(GCO_PSOL, psol);
