@@ -333,7 +333,9 @@ const Error_Case kErrors[] = {
     {"another primitive",
      [](Sweep_Model* m) {
          m->sweep({{m->rectangle(0, 0, 1, 1)}});
-         m->model.rec<GCO_Psol>(m->prim)->prim_type = PSOL_VASE;
+         GCO_Psol* other = create_psol(GCO_FEATURE_FULL, PSOL_CLOSE);
+         other->prim.pclos = create_pclos(GCO_MODE_EMPTY);
+         m->prim = m->add(GCO_PSOL, other);
      },
      "Error in conversion - not a linear sweep primitive\n"},
     {"an empty slot",

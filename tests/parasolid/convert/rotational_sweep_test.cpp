@@ -373,7 +373,9 @@ TEST(RotationalSweep, ErrorsReturnMinusOneWithTheirMessages)
         {"another primitive",
          [](Revolve_Model* m) {
              m->sweep({{m->square()}}, 0.0, kPi);
-             m->model.rec<GCO_Psol>(m->prim)->prim_type = PSOL_PRISM;
+             GCO_Psol* other = create_psol(GCO_FEATURE_FULL, PSOL_CLOSE);
+             other->prim.pclos = create_pclos(GCO_MODE_EMPTY);
+             m->prim = m->add(GCO_PSOL, other);
          },
          "Error in conversion - not a rotational sweep primitive\n"},
         {"a point",
