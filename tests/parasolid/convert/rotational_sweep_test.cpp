@@ -209,6 +209,24 @@ TEST(RotationalSweep, HalfCircleFromPoleToPoleIsABall)
     EXPECT_EQ(r.rec<GCO_Srev>(1)->generator->curve_type, GCO_CONIC);
 }
 
+TEST(RotationalSweep, ConicEndsNearTheAxisAreNotMoved)
+{
+    // The half circle about (0.1, 0, 0): its ends lie 0.1 off the axis, within 0.25. The vertices
+    // go onto the axis; the conic in the model stays as it was.
+    Revolve_Model m;
+    const double v[3] = {0.1, 0, 0}, orient[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+    const int id = m.add(GCO_CONIC, create_conic(GCO_CONIC_ARC, v, 5.0, -kPi / 2, kPi / 2, orient));
+    m.sweep({{{id}}}, 0.0, 2 * kPi, 0);
+    Result r;
+    ASSERT_EQ(m.run(&r), 0);
+    ASSERT_EQ(r.count, 11);
+    const GCO_Conic* c = m.model.rec<GCO_Conic>(id);
+    EXPECT_DOUBLE_EQ(c->vertex.x, 0.1);
+    EXPECT_DOUBLE_EQ(c->start_angle, -kPi / 2);
+    EXPECT_DOUBLE_EQ(r.rec<GCO_Vertex>(9)->org.x, 0.0);
+    EXPECT_DOUBLE_EQ(r.rec<GCO_Vertex>(10)->org.x, 0.0);
+}
+
 TEST(RotationalSweep, OpenProfileWithEndsOffTheAxis)
 {
     struct Case {
