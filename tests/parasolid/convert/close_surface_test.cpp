@@ -232,6 +232,18 @@ TEST(CloseSurface, SurfaceIdOutsideTheModelFails)
     EXPECT_EQ(r.slots, nullptr);
 }
 
+TEST(CloseSurface, AnotherPrimitiveIsRefused)
+{
+    Close_Model m(cylinder(5, 10));
+    GCO_Psol* other = create_psol(GCO_FEATURE_FULL, PSOL_OFFSET);
+    other->prim.pofst = create_pofst(GCO_MODE_EMPTY);
+    m.prim = m.model.add(GCO_PSOL, other);
+    Result r;
+    EXPECT_EQ(m.run(&r), -1);
+    EXPECT_EQ(r.slots, nullptr);
+    EXPECT_EQ(m.model.block()->gco_data[m.surface].header->usage, 'g');
+}
+
 TEST(CloseSurface, RowsMatchingWithinTheToleranceAreMadeEqual)
 {
     // Closed both ways within .1: answers 2 and the last row becomes the first.

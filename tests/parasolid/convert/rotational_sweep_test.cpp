@@ -347,6 +347,52 @@ TEST(RotationalSweep, PcurveThatIsNoArcStaysAPcurve)
     EXPECT_EQ(r.type(2 * 6 + 1 + 12), GCO_PCURVE);                      // the copy at a0
 }
 
+TEST(RotationalSweep, BuildersCalledDirectly)
+{
+    using Builder = int (*)(const GCO_Data*, GCO_Data*, int, GCO_Data**, int*);
+    struct Case {
+        Builder build;
+        bool closed;
+        double deg;
+        int slots;
+    };
+    // The square (n = 4) or the open chain r 5 -> 10 -> 10 -> 5 (n = 3, k = 2, N = 5).
+    const Case cases[] = {
+        {revolve_closed_full_turn, true, 360, 57}, {revolve_closed_over_half, true, 200, 73},
+        {revolve_closed_up_to_half, true, 45, 45}, {revolve_open_full_turn, false, 360, 53},
+        {revolve_open_over_half, false, 200, 87},  {revolve_open_up_to_half, false, 45, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slots);
+        Revolve_Model m;
+        auto ids = c.closed ? m.square()
+                            : m.chain({{5, 0, 0}, {10, 0, 0}, {10, 0, 10}, {5, 0, 10}}, false);
+        m.sweep({{ids}}, 0.0, c.deg * kDeg, c.closed ? 1 : 0);
+        GCO_Block* b = m.model.block();
+        Result r;
+        ASSERT_EQ(c.build(&b->gco_data[m.prim], b->gco_data, b->num_ents, &r.slots, &r.count), 0);
+        EXPECT_EQ(r.count, c.slots);
+        EXPECT_EQ(joined(r.check(0, c.closed && c.deg == 360 ? 1 : 0)), "");
+    }
+}
+
+TEST(RotationalSweep, ClosedProfileWithAnArcHasConicCaps)
+{
+    // The half disc: an arc conic from (18, 0, 5) over the top to (12, 0, 5), closed by its chord,
+    // turned 120 degrees: the caps' (u,v) curves come from the conic's exact pcurve.
+    Revolve_Model m;
+    const double v[3] = {15, 5, 0}, orient[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+    const int arc = m.add(GCO_CONIC, create_conic(GCO_CONIC_ARC, v, 3.0, 0.0, kPi, orient));
+    const int chord = m.add(GCO_STRING, line(12, 0, 5, 18, 0, 5));
+    m.sweep({{{arc, chord}}}, 0.0, 120 * kDeg);
+    Result r;
+    ASSERT_EQ(m.run(&r), 0);
+    ASSERT_EQ(r.count, 10 * 2 + 5);
+    EXPECT_EQ(joined(r.check()), "");
+    EXPECT_EQ(r.type(5), GCO_PLANE);
+    EXPECT_EQ(r.rec<GCO_Face>(6)->edgecurve[0]->rational, 1);
+}
+
 TEST(RotationalSweep, ContourWithoutSolidsGivesAnEmptyBlock)
 {
     Revolve_Model m;
