@@ -326,12 +326,15 @@ Fillet_Debug fillet_debug_from_environment()
 void Fillet_Debug::print(const char* format, ...) const
 {
     if (!on) return;
-    char line[512];
-    va_list ap;
+    va_list ap, again;
     va_start(ap, format);
-    std::vsnprintf(line, sizeof line, format, ap);
+    va_copy(again, ap);
+    const int length = std::vsnprintf(nullptr, 0, format, ap);
     va_end(ap);
-    print_debug_message("%s", line);
+    std::vector<char> line(static_cast<size_t>(std::max(length, 0)) + 1);
+    std::vsnprintf(line.data(), line.size(), format, again);
+    va_end(again);
+    print_debug_message("%s", line.data());
 }
 
 namespace {

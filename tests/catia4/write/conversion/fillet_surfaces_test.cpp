@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "gco/store/surface_records.h"
@@ -299,6 +300,55 @@ TEST(ConvertFillet, FailuresLeaveNothing)
     EXPECT_EQ(convert_fillet_psurface(in.ps, FILLET_ARCS_CONSTANT_V, 1, 1e-4, &out), -1);
     EXPECT_EQ(convert_fillet_psurface(in.ps, 7, 1, 1e-4, &out), -1);
     EXPECT_EQ(out, nullptr);
+}
+
+TEST(ConvertFillet, SeveralSpansAcrossACurvedSpine)
+{
+    // A quarter torus (tube radius 1 about a circle of radius 5) rebuilt from its profile arcs;
+    // from multiplier 2 on the fit across is a B-spline of several spans.
+    Owned in(torus_patch(5.0, 1.0));
+    Owned out;
+    const double tol = 1e-3;
+    ASSERT_EQ(convert_fillet_psurface(in.ps, FILLET_ARCS_CONSTANT_U, 2, tol, &out.ps), 0);
+    EXPECT_EQ(out.ps->rational, 0);
+    const int d = out.ps->degree_u, spans = (out.ps->ncols - 2) / (d - 1);
+    EXPECT_GE(spans, 2);
+    EXPECT_EQ(out.ps->ncols, spans * (d - 1) + 2);
+    // Every point lies on the torus: 1 from the circle of radius 5 in the plane z = 0.
+    const double u1 = out.ps->uknots[out.ps->ncols + d - 2];
+    const double v1 = out.ps->vknots[out.ps->nrows + out.ps->degree_v - 2];
+    double worst = 0.0;
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 20; ++j) {
+            const double uv[2] = {u1 * i / 20, v1 * j / 20};
+            double p[3];
+            ASSERT_EQ(eval_psurface_pts(out.ps, 1, uv, p), 0);
+            worst =
+                std::max(worst, std::fabs(std::hypot(std::hypot(p[0], p[1]) - 5.0, p[2]) - 1.0));
+        }
+    EXPECT_LT(worst, tol);
+}
+
+TEST(ConvertFillet, TraceOnlyWithTheSwitch)
+{
+    Owned in(fillet_along_v(1, {0, 1, 2}, {0, 1, 2}, {1, 1.5, 2}));
+    surface_test::Log_Capture log;
+    progress_log.debug_on = 1;
+    int kind = 0, trend = 0;
+    double radius = 0;
+    unsetenv("KW_FILLET_DEBUG");
+    check_fillet_psurface(in.ps, 1e-3, &kind, &radius, &trend);
+    EXPECT_FALSE(log.has("Checking for general fillet surface"));
+    setenv("KW_FILLET_DEBUG", "", 1);
+    check_fillet_psurface(in.ps, 1e-3, &kind, &radius, &trend);
+    Owned out;
+    convert_fillet_psurface(in.ps, kind, 1, 1e-3, &out.ps);
+    unsetenv("KW_FILLET_DEBUG");
+    progress_log.debug_on = 0;
+    for (const char* line : {"Checking for general fillet surface\n", "udegen 0 vdegen 0\n",
+                             "u0 1 v0 0\n", "knot vector limits 0.000000 2.000000\n",
+                             " 0.000000 1.000000 2.000000\n", "Set general v fillet ", "For ndo "})
+        EXPECT_TRUE(log.has(line)) << line << log.text();
 }
 
 TEST(FilletSize, BoundAndRebuiltSize)

@@ -218,20 +218,20 @@ TEST(PsurfaceRefit, BigNetWithMovedKnotStaysInsideItsRoom)
 }
 
 // A ruled net (two columns) of `patches` cubic patches in v, each of chord 1 on both rails:
-// rail 0 is (0, v, v^2 / 24), rail 1 the line (1, v, 0).
-GCO_Psurface* ruled_patches(int patches, bool rational = false)
+// rail 0 is (0, v, v^2 / 24) (or (0, v, 0) when not curved), rail 1 the line (1, v, 0).
+GCO_Psurface* ruled_patches(int patches, bool rational = false, bool curved = true)
 {
     std::vector<double> V;
     for (int k = 0; k <= patches; ++k) V.insert(V.end(), 3, k);
     return make_net(
         1, 3, {0, 1}, V,
-        [](int i, int j) {
+        [curved](int i, int j) {
             const int k = std::min(i / 3, 100), e = i - 3 * (i / 3);
             const double a = k, f0 = a * a / 24, f1 = (a + 1) * (a + 1) / 24;
             const double q1 = f0 + a / 24; // the quadratic's middle pole over [a, a + 1]
             const double z[4] = {f0, (f0 + 2 * q1) / 3, (2 * q1 + f1) / 3, f1};
             const double v = a + e / 3.0;
-            return std::vector<double>{1.0 * j, v, j == 0 ? z[e] : 0.0, 1.0};
+            return std::vector<double>{1.0 * j, v, j == 0 && curved ? z[e] : 0.0, 1.0};
         },
         rational);
 }
@@ -249,6 +249,37 @@ TEST(PsurfaceRefit, VantryMergesShortPatchesOfARuledSurface)
     EXPECT_EQ(t.vold, (std::vector<double>{0, 12}));
     // The quadratic rail is a cubic over the whole range: the merged patch is the same surface.
     EXPECT_LT(refit_deviation(in.ps, out.ps, t), 1e-9);
+}
+
+TEST(PsurfaceRefit, LongRunsAreCutBackAndShortRunsJoinTheirNeighbours)
+{
+    // Thirty flat patches of chord 1 at width 1.5: runs end once their sums pass 15 beyond ten
+    // patches and are cut back by two: 14 + 14 + 2 patches.
+    Owned in(ruled_patches(30, false, false)), out;
+    Psurface_Refit_Tables t;
+    Log_Capture log;
+    ASSERT_EQ(refit_psurface_catia(in.ps, 1.5, &out.ps, &t), 0);
+    EXPECT_EQ(out.ps->nrows, 10);
+    EXPECT_EQ(t.vold, (std::vector<double>{0, 14, 28, 30}));
+
+    // Chords 10, 1, 1, 1, 10 at width 5: the run after patch 1 sums to 3, not above the width;
+    // patches 1 and 2 merge, extended through patch 3.
+    Refit_Net net;
+    Owned five(ruled_patches(5));
+    ASSERT_EQ(load_refit_net(five.ps, &net), 0);
+    const double start[6] = {0, 10, 11, 12, 13, 23};
+    for (int r = 0; r < net.nrows; ++r)
+        for (int c = 0; c < 2; ++c) {
+            double& y = net.pts[3 * (r * 2 + c) + 1];
+            const int k = std::min(r / 3, 4);
+            y = start[k] + (y - k) * (start[k + 1] - start[k]);
+        }
+    double error = -2;
+    ASSERT_EQ(merge_short_patches(&net, 5.0, &error), 0);
+    EXPECT_EQ(net.nrows, 10);
+    EXPECT_EQ(std::vector<double>(net.vk, net.vk + 12),
+              (std::vector<double>{0, 0, 0, 1, 1, 1, 4, 4, 4, 5, 5, 5}));
+    free_refit_net(&net);
 }
 
 TEST(PsurfaceRefit, NoMergeWithoutAPositiveWidth)
