@@ -199,7 +199,8 @@ int order_loops(GCO_Face* f, const Closed_Surface& s)
 void free_face_curves(GCO_Face* f)
 {
     if (f->edgecurve == nullptr) return;
-    for (int k = 0; k < face_entry_total(f); ++k) free_pcurve(&f->edgecurve[k]);
+    for (int k = 0; k < face_entry_total(f); ++k)
+        if (f->edgecurve[k] != nullptr) free_pcurve(&f->edgecurve[k]);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ struct Fillet_Buffers {
 
 int release_conversion_buffers(Fillet_Buffers* b, int made)
 {
-    for (int k = 0; k < made && k < static_cast<int>(b->arcs.size()); ++k) free_conic(&b->arcs[k]);
+    for (int k = 0; k < made && k < static_cast<int>(b->arcs.size()); ++k)
+        if (b->arcs[k] != nullptr) free_conic(&b->arcs[k]);
     b->arcs.clear();
     b->params.clear();
     b->net.clear();
@@ -60,7 +61,7 @@ double start_radius(GCO_Psurface* ps, int direction, double tol)
     const int r = pcurve_to_arc(pc, tol, &arc);
     free_pcurve(&pc);
     const double radius = r == 0 && arc != nullptr ? arc->hmajor : -1.0;
-    free_conic(&arc);
+    if (arc != nullptr) free_conic(&arc);
     return radius;
 }
 
@@ -218,14 +219,14 @@ bool fill_net(Fillet_Buffers* b, int p, int s, int W)
         if (!(a->hmajor > SMALLEST_RADIUS)) {
             arc_centre(a, centre);
         } else if (arc_to_pcurve_fitted(a, p, s, &pc) != 0 || pc == nullptr || pc->npoints != W) {
-            free_pcurve(&pc);
+            if (pc != nullptr) free_pcurve(&pc);
             return false;
         }
         for (int i = 0; i < W; ++i)
             for (int c = 0; c < DIM; ++c)
                 b->net[(static_cast<size_t>(i) * n + k) * DIM + c] =
                     pc ? pc->points[4 * i + c] + (&pc->origin.x)[c] : centre[c];
-        free_pcurve(&pc);
+        if (pc != nullptr) free_pcurve(&pc);
     }
     return true;
 }

@@ -293,7 +293,7 @@ int check_fillet_psurface(GCO_Psurface* ps, double tol, int* kind, double* radiu
             result = *kind == FILLET_ARCS_CONSTANT_U ? 0 : v_result;
         } else if (*kind == FILLET_ARCS_CONSTANT_U) {
             *kind = FILLET_ARCS_BOTH;
-            *trend = FILLET_TREND_DECREASING; // kind 3 reports trend 3
+            *trend = FILLET_TREND_BOTH_FAMILIES;
             s.dbg.print("Bidirectional sculptured fillet\n");
             result = 0;
         } else {
@@ -303,8 +303,8 @@ int check_fillet_psurface(GCO_Psurface* ps, double tol, int* kind, double* radiu
             result = 0;
         }
     }
-    free_conic(&u_arc);
-    free_conic(&v_arc);
+    if (u_arc != nullptr) free_conic(&u_arc);
+    if (v_arc != nullptr) free_conic(&v_arc);
     return result;
 }
 

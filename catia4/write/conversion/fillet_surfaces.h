@@ -25,7 +25,8 @@ enum Fillet_Trend {
     FILLET_TREND_MIXED = 0,
     FILLET_TREND_CONSTANT = 1,
     FILLET_TREND_INCREASING = 2,
-    FILLET_TREND_DECREASING = 3
+    FILLET_TREND_DECREASING = 3,
+    FILLET_TREND_BOTH_FAMILIES = 3 // what a kind-3 fillet reports
 };
 
 constexpr int FILLET_FIT_MAX_DEGREE = 11;

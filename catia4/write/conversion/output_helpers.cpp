@@ -32,11 +32,11 @@ int rsurface_to_psurface_catia(const GCO_Rsurface* rs, GCO_Psurface** out)
     }
     if (rs->jdir == JOIN_START_TO_END) reverse_pcurve(&first);
     const int code = ruled_psurface_from_pcurves(&first, &second, out);
-    free_pcurve(&first);
-    free_pcurve(&second);
+    if (first != nullptr) free_pcurve(&first);
+    if (second != nullptr) free_pcurve(&second);
     if (code == 0 && *out != nullptr) return 0;
     print_error_message("Error in conversion of ruled surface to psurface %d\n", code);
-    free_psurface(out);
+    if (*out != nullptr) free_psurface(out);
     return -1;
 }
 

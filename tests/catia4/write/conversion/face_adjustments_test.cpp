@@ -249,17 +249,24 @@ struct Torus_Band {
 TEST(OrderWrappingLoops, BackwardLoopBelowMovesUpOnATorus)
 {
     // Round u: the backward loop at v 1 lies below the forward one at v 2 and moves up one v
-    // period; a third loop below the forward one comes between them.
-    Torus_Band t(3);
+    // period; a third loop below the forward one and a fourth above the backward one come
+    // between them; a fifth, above but landing below the forward one, stays.
+    Torus_Band t(5);
     round_in_u(t.f, 0, 2.0, t.box.umin, t.box.umax, true);
     round_in_u(t.f, 2, 1.0, t.box.umin, t.box.umax, false);
     const double mid = 0.5 * (t.box.umin + t.box.umax);
     t.f->edgecurve[4] = uv_line(mid, 0.2, mid + 0.1, 0.4);
     t.f->edgecurve[5] = uv_line(mid + 0.1, 0.4, mid, 0.2);
+    t.f->edgecurve[6] = uv_line(mid, 10.0, mid + 0.1, 10.2);
+    t.f->edgecurve[7] = uv_line(mid + 0.1, 10.2, mid, 10.0);
+    t.f->edgecurve[8] = uv_line(mid, 8.0, mid + 0.1, 8.2);
+    t.f->edgecurve[9] = uv_line(mid + 0.1, 8.2, mid, 8.0);
     ASSERT_EQ(align_face_loops_in_period(&t.m.b, 2), 0);
     EXPECT_NEAR(loop_box(t.f, 0).vmin, 2.0, 1e-12);
     EXPECT_NEAR(loop_box(t.f, 1).vmin, 1.0 + t.Pv, 1e-12);
     EXPECT_NEAR(loop_box(t.f, 2).vmin, 0.2 + t.Pv, 1e-12);
+    EXPECT_NEAR(loop_box(t.f, 3).vmin, 10.0 - t.Pv, 1e-12);
+    EXPECT_NEAR(loop_box(t.f, 4).vmin, 8.0, 1e-12);
 }
 
 TEST(OrderWrappingLoops, FailuresOfTheWrappingLoops)

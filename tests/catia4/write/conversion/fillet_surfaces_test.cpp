@@ -25,7 +25,10 @@ using surface_test::make_net;
 struct Owned {
     GCO_Psurface* ps = nullptr;
     explicit Owned(GCO_Psurface* p = nullptr) : ps(p) {}
-    ~Owned() { free_psurface(&ps); }
+    ~Owned()
+    {
+        if (ps != nullptr) free_psurface(&ps);
+    }
 };
 
 // Arc poles (y, z, w) of a circle of radius 1 from angle 0 over `sweep`, in quadratic segments
@@ -161,7 +164,7 @@ TEST(CheckFillet, BothFamiliesOfArcs)
     const Check c = check(ps.ps, 1e-4);
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.kind, FILLET_ARCS_BOTH);
-    EXPECT_EQ(c.trend, 3);
+    EXPECT_EQ(c.trend, 3); // the code a kind-3 fillet reports
 }
 
 TEST(CheckFillet, NoArcsAndOtherKinds)
@@ -316,6 +319,67 @@ TEST(ConvertFillet, SeveralSpansAcrossACurvedSpine)
     EXPECT_EQ(out.ps->ncols, spans * (d - 1) + 2);
     // Every point lies on the torus: 1 from the circle of radius 5 in the plane z = 0.
     const double u1 = out.ps->uknots[out.ps->ncols + d - 2];
+    const double v1 = out.ps->vknots[out.ps->nrows + out.ps->degree_v - 2];
+    double worst = 0.0;
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 20; ++j) {
+            const double uv[2] = {u1 * i / 20, v1 * j / 20};
+            double p[3];
+            ASSERT_EQ(eval_psurface_pts(out.ps, 1, uv, p), 0);
+            worst =
+                std::max(worst, std::fabs(std::hypot(std::hypot(p[0], p[1]) - 5.0, p[2]) - 1.0));
+        }
+    EXPECT_LT(worst, tol);
+}
+
+TEST(ConvertFillet, AKinkRetriesWithMoreSamples)
+{
+    // The radius rises to 2 and falls back to 1 at a kink: the fits need too many coefficients
+    // for the samples until the multiplier reaches 3 (at 1e-3), or never (at 1e-6).
+    Owned in(fillet_along_v(1, {0, 1, 2}, {0, 1, 2}, {1, 2, 1}));
+    const struct {
+        double tol;
+        int result;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {1e-3,
+         0,
+         {"- try mult 2\n", "- try mult 3\n", "Convert multi fit ok nusegs 2 degree 11\n"}},
+        {1e-6,
+         -1,
+         {"- try mult 2\n", "- try mult 3\n", "- try mult 4\n", "Convert multi fit fails\n"}},
+    };
+    for (const auto& c : cases) {
+        surface_test::Log_Capture log;
+        progress_log.debug_on = 1;
+        setenv("KW_FILLET_DEBUG", "1", 1);
+        Owned out;
+        EXPECT_EQ(convert_fillet_psurface(in.ps, FILLET_ARCS_CONSTANT_U, 1, c.tol, &out.ps),
+                  c.result);
+        unsetenv("KW_FILLET_DEBUG");
+        progress_log.debug_on = 0;
+        EXPECT_EQ(out.ps == nullptr, c.result != 0);
+        for (const char* line : c.lines) EXPECT_TRUE(log.has(line)) << line << log.text();
+    }
+}
+
+TEST(ConvertFillet, ARowRaisingTheDegreeRefitsTheRowsBefore)
+{
+    // A torus patch whose profile runs from the inside (radius 4 about z) to the top (radius
+    // 5): the later rows are the larger circles and raise the degree of the single span.
+    std::vector<double> K;
+    const auto a = unit_arc(0.5 * kPi, &K);
+    Owned in(make_net(
+        2, 2, K, K,
+        [&](int i, int j) {
+            const double rho = 5.0 - a[i][0];
+            return std::vector<double>{rho * a[j][0], rho * a[j][1], a[i][1], a[i][2] * a[j][2]};
+        },
+        true));
+    Owned out;
+    const double tol = 1e-4;
+    ASSERT_EQ(convert_fillet_psurface(in.ps, FILLET_ARCS_CONSTANT_U, 1, tol, &out.ps), 0);
+    const double u1 = out.ps->uknots[out.ps->ncols + out.ps->degree_u - 2];
     const double v1 = out.ps->vknots[out.ps->nrows + out.ps->degree_v - 2];
     double worst = 0.0;
     for (int i = 0; i <= 20; ++i)

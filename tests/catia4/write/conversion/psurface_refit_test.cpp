@@ -23,7 +23,10 @@ using surface_test::uniform_knots;
 struct Owned {
     GCO_Psurface* ps = nullptr;
     explicit Owned(GCO_Psurface* p = nullptr) : ps(p) {}
-    ~Owned() { free_psurface(&ps); }
+    ~Owned()
+    {
+        if (ps != nullptr) free_psurface(&ps);
+    }
 };
 
 std::vector<double> knots_of(const double* k, int count, int degree)
@@ -161,6 +164,24 @@ TEST(PsurfaceRefit, SurplusCopyWithMeetingColumnsGoes)
     units_factor = saved;
 }
 
+TEST(PsurfaceRefit, SurplusCopyInVWithMeetingRowsGoes)
+{
+    // The four-fold knot in v: rows 3 and 4 coincide.
+    const double saved = units_factor;
+    units_factor = 1.0;
+    Owned in(make_net(3, 3, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 1, 2, 2, 2}, [](int i, int j) {
+        const int shape = i >= 4 ? i - 1 : i;
+        return std::vector<double>{1.0 * j, 1.0 * shape, 0.2 * shape * j};
+    }));
+    Owned out;
+    Psurface_Refit_Tables t;
+    ASSERT_EQ(refit_psurface_plain(in.ps, &out.ps, &t), 0);
+    EXPECT_EQ(out.ps->nrows, 7);
+    EXPECT_EQ(t.vold, (std::vector<double>{0, 1, 2}));
+    EXPECT_LT(refit_deviation(in.ps, out.ps, t), 1e-12);
+    units_factor = saved;
+}
+
 TEST(PsurfaceRefit, SurplusCopyWithApartColumnsMovesUp)
 {
     Owned in(fourfold_knot_net(false));
@@ -201,11 +222,12 @@ TEST(PsurfaceRefit, BigNetWithMovedKnotStaysInsideItsRoom)
 {
     // Above 10000 points the room is distinct knots x degree; a moved surplus copy raised to
     // full multiplicity needs one patch more than that.
-    const int spans = 3400;
+    // Two rows of degree 1: the room across holds them exactly, so the net itself must grow.
+    const int spans = 5100;
     std::vector<double> U{0, 0, 0};
     for (int s = 1; s < spans; ++s) U.insert(U.end(), s == 7 ? 4 : 3, s);
     U.insert(U.end(), 3, spans);
-    Owned in(make_net(3, 3, U, {0, 0, 0, 1, 1, 1}, [](int i, int j) {
+    Owned in(make_net(3, 1, U, {0, 1}, [](int i, int j) {
         return std::vector<double>{1.0 * j, 1.0 * i, 0.01 * ((j * 37) % 11)};
     }));
     ASSERT_GT(in.ps->ncols * in.ps->nrows, 10000);
@@ -280,6 +302,25 @@ TEST(PsurfaceRefit, LongRunsAreCutBackAndShortRunsJoinTheirNeighbours)
     EXPECT_EQ(std::vector<double>(net.vk, net.vk + 12),
               (std::vector<double>{0, 0, 0, 1, 1, 1, 4, 4, 4, 5, 5, 5}));
     free_refit_net(&net);
+}
+
+TEST(PsurfaceRefit, VantryMergesAlongUOnTwoRows)
+{
+    // The ruled net of twelve patches turned: the patches run along u, two rows across.
+    std::vector<double> U;
+    for (int k = 0; k <= 12; ++k) U.insert(U.end(), 3, k);
+    Owned in(make_net(3, 1, U, {0, 1}, [](int i, int j) {
+        return std::vector<double>{j / 3.0, 1.0 * i, 0.0};
+    }));
+    Owned out;
+    Psurface_Refit_Tables t;
+    Log_Capture log;
+    ASSERT_EQ(refit_psurface_catia(in.ps, 5.0, &out.ps, &t), 0);
+    EXPECT_EQ(out.ps->ncols, 4);
+    EXPECT_EQ(out.ps->nrows, 2);
+    EXPECT_EQ(t.uold, (std::vector<double>{0, 12}));
+    EXPECT_LT(refit_deviation(in.ps, out.ps, t), 1e-9);
+    EXPECT_TRUE(log.has("Vantry surface approximation has taken place - max error 0.000000\n"));
 }
 
 TEST(PsurfaceRefit, NoMergeWithoutAPositiveWidth)
