@@ -496,4 +496,50 @@ TEST(ReplaceFillet, NoFilletOrTooBigKeepsTheSurface)
     EXPECT_EQ(coarse.m.rec<GCO_Psurface>(1)->rational, 0);
 }
 
+// Quarter arcs of radius 2 whose middle weight drifts by delta over four linear spans of the
+// spine, so that the later cuts are arcs only within a wider tolerance: arcs along v (walked in
+// u) or along u (walked in v).
+GCO_Psurface* drifting_arcs(double delta, bool along_v)
+{
+    std::vector<double> K;
+    const auto arc = unit_arc(0.5 * kPi, &K);
+    auto pole = [&](int a, int s) {
+        const double w = a == 1 ? arc[1][2] + delta * s / 4.0 : 1.0;
+        return std::vector<double>{1.0 * s, 2 * arc[a][0], 2 * arc[a][1], w};
+    };
+    if (along_v)
+        return make_net(
+            1, 2, {0, 1, 2, 3, 4}, K, [&](int i, int j) { return pole(i, j); }, true);
+    return make_net(
+        2, 1, K, {0, 1, 2, 3, 4}, [&](int i, int j) { return pole(j, i); }, true);
+}
+
+TEST(CheckFillet, CutsWithinTheWiderToleranceAndTheirAllowance)
+{
+    const struct {
+        double delta;
+        bool along_v;
+        int result, kind;
+        const char* line;
+    } cases[] = {
+        {0.01, true, 0, FILLET_ARCS_CONSTANT_U, "successful at lower tolerance n 1 max 12\n"},
+        {0.05, true, 1, FILLET_NONE, "Nonzero return from change_pcurve_arc at both tolerances\n"},
+        // Walked in v the allowance is 3 x 4 / 10 = 1 retry.
+        {0.01, false, 1, FILLET_NONE,
+         "Maximum number of higher tolerance checkes reached in fillet check\n"},
+    };
+    for (const auto& c : cases) {
+        Owned ps(drifting_arcs(c.delta, c.along_v));
+        surface_test::Log_Capture log;
+        progress_log.debug_on = 1;
+        setenv("KW_FILLET_DEBUG", "1", 1);
+        const Check r = check(ps.ps, 1e-4);
+        unsetenv("KW_FILLET_DEBUG");
+        progress_log.debug_on = 0;
+        EXPECT_EQ(r.result, c.result) << c.delta;
+        EXPECT_EQ(r.kind, c.kind) << c.delta;
+        EXPECT_TRUE(log.has(c.line)) << c.line << log.text();
+    }
+}
+
 } // namespace
