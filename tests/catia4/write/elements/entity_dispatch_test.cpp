@@ -1,0 +1,324 @@
+// The write passes: selection, the writers by kind, the tail (log, tg_id,
+// colour, counts), the stops, the detail chains and their close.
+#include <cmath>
+#include <cstring>
+
+#include "catia4/write/elements/detail_records.h"
+#include "catia4/write/elements/ditto_elements.h"
+#include "catia4/write/elements/entity_dispatch.h"
+#include "catia4/write/elements/point_line_elements.h"
+#include "catia4/write/elements/solid_entity_writers.h"
+#include "catia4/write/tgid_map.h"
+#include "gco/store/csg_records.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/structure_records.h"
+#include "gco/store/surface_records.h"
+#include "tests/catia4/write/elements/element_test_support.h"
+#include "tests/catia4/write/elements/entity_test_support.h"
+
+namespace {
+
+using namespace element_test;
+using entity_test::Test_Block;
+
+// A fake solid writer's answer.
+int fake_result = 0;
+int fake_calls = 0;
+int fake_fsol(int, GCO_Data*, int32_t* element)
+{
+    ++fake_calls;
+    if (fake_result != 0) return fake_result;
+    const double xyz[3] = {0, 0, 0};
+    return wr_point_element_catia(xyz, element);
+}
+int fake_face(int, GCO_Data*, int, int, int32_t*, int32_t*)
+{
+    ++fake_calls;
+    return fake_result;
+}
+
+class Dispatch : public ElementTest {
+protected:
+    void SetUp() override
+    {
+        ElementTest::SetUp();
+        open();
+        fake_result = 0;
+        fake_calls = 0;
+    }
+    void TearDown() override
+    {
+        catia_solid_writers = Catia_Solid_Writers{};
+        free_catia_tgid_map();
+        catia_detail_view = Catia_Detail_View{};
+        ElementTest::TearDown();
+    }
+    int run(Test_Block& b, int* written, int* errors, bool details = false,
+            const Catia_Detail_Table* table = nullptr)
+    {
+        Catia_Write_Pass pass;
+        pass.block = &b.block;
+        pass.details_written = details;
+        pass.details = table;
+        *written = *errors = 0;
+        return wr_gco_entities_catia(pass, written, errors);
+    }
+};
+
+GCO_Conic arc_of(double radius, double sweep)
+{
+    GCO_Conic c{};
+    c.record_type = GCO_CONIC;
+    c.type = 'a';
+    c.hmajor = c.hminor = radius;
+    c.end_angle = sweep;
+    for (int i = 0; i < 3; ++i) c.orient.m[i][i] = 1.0;
+    return c;
+}
+
+TEST_F(Dispatch, UnsupportedTypesAreSilentAndShortConicsMarked)
+{
+    Test_Block b;
+    GCO_Point p{GCO_POINT, 1, 2, 3};
+    GCO_Conic tiny = arc_of(1e-3, 1e-3);
+    int dummy = 0;
+    const int dimension = b.add(GCO_DIMENSION, &dummy);
+    const int drawing = b.add(GCO_DRAWING, &dummy);
+    const int conic = b.add(GCO_CONIC, &tiny);
+    const int point = b.add(GCO_POINT, &p);
+    const int member = b.add(GCO_POINT, &p, 'm', 'g'); // a detail member: not in the model pass
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors), 0);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(b[dimension].tg_id, -1);
+    EXPECT_EQ(b[drawing].tg_id, -1);
+    EXPECT_EQ(b[conic].tg_id, CATIA_TGID_TOO_SHORT);
+    EXPECT_GT(b[point].tg_id, 0);
+    EXPECT_EQ(b[member].tg_id, -1);
+    const std::string log = captured();
+    char expect[80];
+    std::snprintf(expect, sizeof expect, "Catia write error 100 on gco id %d  type conic", conic);
+    EXPECT_NE(log.find(expect), std::string::npos) << log;
+    std::snprintf(expect, sizeof expect, "gco id %d NX id %d catia id %d ident *PT1", point,
+                  b[point].he_id, b[point].tg_id);
+    EXPECT_NE(log.find(expect), std::string::npos) << log;
+    EXPECT_NE(log.find("ent type point"), std::string::npos);
+    EXPECT_EQ(log.find("gco id 0 "), std::string::npos) << "nothing for the dimension";
+}
+
+TEST_F(Dispatch, DittosOfUnwrittenDetailsAndCsgWithoutRouting)
+{
+    Test_Block b;
+    GCO_Ditto d{};
+    d.record_type = GCO_DITTO;
+    d.detail_id = 40;
+    const int ditto = b.add(GCO_DITTO, &d);
+    Csg_Operation ops[2] = {{0, 5, 0}, {0, 0, 0}};
+    int32_t values[1] = {0};
+    GCO_Csol csol{GCO_CSOL, 1, ops, values, 0, nullptr};
+    b.add(GCO_CSOL, &csol);
+    b.add(GCO_CSOL, &csol);
+    GCO_Dimension2 two{};
+    two.record_type = GCO_DIMENSION2;
+    two.ntext = 2;
+    b.add(GCO_DIMENSION2, &two);
+    catia_write_settings.routed = CATIA_ROUTED_OFF;
+    int written = 0, errors = 0;
+    Catia_Detail_Table none;
+    run(b, &written, &errors, true, &none);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(errors, 3) << "the ditto and both CSG solids";
+    EXPECT_EQ(b[ditto].tg_id, -1);
+    const std::string log = captured();
+    EXPECT_EQ(log.find("ditto"), std::string::npos) << "no log line for -9";
+    size_t at = 0;
+    int csg = 0;
+    while ((at = log.find("ERROR : CSG write NOT available", at)) != std::string::npos) ++csg, ++at;
+    EXPECT_EQ(csg, 2);
+    EXPECT_EQ(log.find("type text"), std::string::npos) << "a dimension2 of two texts is skipped";
+}
+
+TEST_F(Dispatch, FatalResultsEndThePassUncounted)
+{
+    for (const int fatal : {7, 4, -101}) {
+        catia_solid_writers.face = fake_face;
+        fake_result = fatal;
+        Test_Block b;
+        int dummy = 0;
+        GCO_Point p{GCO_POINT, 1, 2, 3};
+        b.add(GCO_FACE, &dummy);
+        const int point = b.add(GCO_POINT, &p);
+        int written = 0, errors = 0;
+        EXPECT_EQ(run(b, &written, &errors), fatal);
+        EXPECT_EQ(errors, 0) << fatal;
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(b[point].tg_id, -1) << "the pass ended before it";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Dispatch, TheErrorLimitStopsThePassAndIsReportedOnlyWhenSet)
+{
+    struct Case {
+        int max_nerr;
+        int calls, errors;
+        bool message;
+    };
+    for (const Case c : {Case{2, 2, 2, true}, Case{0, 3, 3, false}, Case{5, 3, 3, false}}) {
+        catia_solid_writers.face = fake_face;
+        fake_result = -1;
+        catia_write_settings.max_nerr = c.max_nerr;
+        Test_Block b;
+        int dummy = 0;
+        for (int i = 0; i < 3; ++i) b.add(GCO_FACE, &dummy);
+        int written = 0, errors = 0;
+        run(b, &written, &errors);
+        EXPECT_EQ(fake_calls, c.calls) << c.max_nerr;
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(captured().find("Error Maximum number of errors exceeded") != std::string::npos,
+                  c.message)
+            << c.max_nerr;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Dispatch, AFacettedSolidIsColouredOnlyUnderNoFacetColour)
+{
+    for (const bool no_facet : {false, true}) {
+        catia_solid_writers.fsol = fake_fsol;
+        catia_write_settings.no_facet_colour = no_facet;
+        Test_Block b;
+        int dummy = 0;
+        const int fsol = b.add(GCO_FSOL, &dummy);
+        b.colour(fsol, 1, 9);
+        int written = 0, errors = 0;
+        EXPECT_EQ(run(b, &written, &errors), 0);
+        EXPECT_EQ(written, 1);
+        const Bytes e = entry_of(b[fsol].tg_id);
+        EXPECT_EQ(e[13], no_facet ? 8 : 0) << no_facet;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Dispatch, WithValidateTgIdHoldsTheMapIndex)
+{
+    catia_write_settings.validate = true;
+    Test_Block b;
+    GCO_Point p{GCO_POINT, 1, 2, 3};
+    b.add(GCO_POINT, &p);
+    const int second = b.add(GCO_POINT, &p);
+    int written = 0, errors = 0;
+    run(b, &written, &errors);
+    EXPECT_EQ(b[second].tg_id, 1);
+    EXPECT_GT(get_tgid_jele(1), 0);
+}
+
+// A detail frame written as the driver does, its pass run.
+struct Written_Detail {
+    Catia_Detail_Addresses addresses;
+    int written = 0, errors = 0, result = 0;
+};
+Written_Detail write_detail(Test_Block& b, int detail, const char* name)
+{
+    Written_Detail w;
+    compute_detail_view_catia(&b.block, detail);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s", name);
+    EXPECT_EQ(wr_detail_records_catia(buffer, sizeof buffer, &w.addresses), 0);
+    b[detail].tg_id = map_catia_tgid(detail, static_cast<int>(w.addresses.count_position));
+    Catia_Write_Pass pass;
+    pass.block = &b.block;
+    pass.kind = CATIA_PASS_DETAIL;
+    pass.detail_id = detail;
+    pass.det = w.addresses.det;
+    pass.set = w.addresses.set;
+    pass.axs = w.addresses.axs;
+    pass.details_written = true;
+    w.result = wr_gco_entities_catia(pass, &w.written, &w.errors);
+    return w;
+}
+
+TEST_F(Dispatch, AnEmptyDetailOpensAndClosesItsChains)
+{
+    const std::vector<int32_t> model_set = list_entries(CATIA_LIST_SET);
+    Test_Block b;
+    GCO_Detail d{GCO_DETAIL, 0, nullptr};
+    const int detail = b.add(GCO_DETAIL, &d);
+    const Written_Detail w = write_detail(b, detail, "EMPTY");
+    EXPECT_EQ(w.result, 0);
+    EXPECT_EQ(w.written, 0);
+    const Bytes det = record_at(static_cast<int32_t>((w.addresses.count_position - 40) / 8 + 1));
+    EXPECT_EQ(be32(det, 40), uint32_t(catia_output_model.record_number))
+        << "the count word took the record counter";
+    EXPECT_EQ(list_entries(CATIA_LIST_SET), model_set) << "the model's list is back";
+    EXPECT_EQ(catia_output_model.lists[CATIA_LIST_SOLIDE].last, -1);
+    EXPECT_TRUE(temp_files("catdet").empty()) << "the temporary file is gone";
+}
+
+TEST_F(Dispatch, DetailMembersJoinTheDetailsSetRing)
+{
+    Test_Block b;
+    GCO_Point p{GCO_POINT, 1, 2, 3};
+    int32_t members[2];
+    members[0] = b.add(GCO_POINT, &p, 'm', 'g');
+    members[1] = b.add(GCO_POINT, &p, 'm', 'g');
+    GCO_Detail d{GCO_DETAIL, 2, members};
+    const int detail = b.add(GCO_DETAIL, &d);
+    const Written_Detail w = write_detail(b, detail, "PAIR");
+    ASSERT_EQ(w.result, 0);
+    EXPECT_EQ(w.written, 2);
+    // The *SET ring: set -> first -> second -> set.
+    const Bytes set = entry_at(w.addresses.set);
+    const int32_t first = be32(record_at(b[members[0]].tg_id), 0);
+    const int32_t second = be32(record_at(b[members[1]].tg_id), 0);
+    EXPECT_EQ(be32(set, 28) & 0xFFFFFF, uint32_t(first));
+    EXPECT_EQ(be32(entry_at(first), 28) & 0xFFFFFF, uint32_t(second));
+    EXPECT_EQ(be32(entry_at(second), 28) & 0xFFFFFF, uint32_t(w.addresses.set));
+}
+
+TEST_F(Dispatch, ACloseWithoutATemporaryFileFails)
+{
+    Test_Block b;
+    GCO_Detail d{GCO_DETAIL, 0, nullptr};
+    const int detail = b.add(GCO_DETAIL, &d);
+    arm_catia_file_fault(CATIA_OP_OPEN, 1);
+    const Written_Detail w = write_detail(b, detail, "EMPTY");
+    reset_catia_file_faults();
+    EXPECT_EQ(w.result, -4);
+    EXPECT_NE(captured().find("Close detail write error -4"), std::string::npos);
+}
+
+TEST_F(Dispatch, TwoDittosOfAWrittenDetail)
+{
+    Test_Block b;
+    GCO_Point p{GCO_POINT, 1, 2, 3};
+    int32_t member = b.add(GCO_POINT, &p, 'm', 'g');
+    GCO_Detail d{GCO_DETAIL, 1, &member};
+    const int detail = b.add(GCO_DETAIL, &d);
+    GCO_Ditto d1{}, d2{};
+    for (GCO_Ditto* x : {&d1, &d2}) {
+        x->record_type = GCO_DITTO;
+        x->detail_id = detail;
+        x->scale = 1.0;
+        for (int i = 0; i < 3; ++i) x->matrix.m[i][i] = 1.0;
+    }
+    d2.offset = {100, 0, 0};
+    const int a = b.add(GCO_DITTO, &d1), c = b.add(GCO_DITTO, &d2);
+    b.tag(a, "BOLT");
+    b.tag(c, "BOLT");
+    make_ditto_names_unique_catia(&b.block, b.block.num_ents);
+    const Written_Detail w = write_detail(b, detail, "SCREW");
+    Catia_Detail_Table table = {{detail, w.addresses.det}};
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors, true, &table), 0);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(be16(entry_at(w.addresses.det), 34), 2);
+    EXPECT_EQ(text(record_at(b[c].tg_id), 24, 8), "BOLT-1  ");
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// The pending view blocks of a model entity in the views of the drawings
+// written with it: erased views, edits, line types and the depth clip.
+#include <cmath>
+#include <cstring>
+
+#include "catia4/write/elements/view_visibility.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/drafting_records.h"
+#include "tests/catia4/write/elements/element_test_support.h"
+#include "tests/catia4/write/elements/entity_test_support.h"
+
+namespace {
+
+using namespace element_test;
+using entity_test::Test_Block;
+
+constexpr double M = 10000.0;
+
+// A view slot: number, depth planes, the identity mapping; an erase mask
+// attribute of the fixture's own when ids are given.
+struct View_Fixture {
+    GCO_View view{};
+    GCO_Attribute row{};
+    GCO_Value_Cell cells[2]{};
+    unsigned char bits[8]{};
+    GCO_Attributes list{1, &row};
+    int id = -1;
+    Test_Block* owner = nullptr;
+
+    View_Fixture(Test_Block& b, int number, double zmin, double zmax,
+                 std::initializer_list<int> erased = {})
+    {
+        view.record_type = GCO_VIEW;
+        view.number = number;
+        view.zmin = zmin;
+        view.zmax = zmax;
+        view.scale = {1.0, 1.0};
+        for (int i = 0; i < 3; ++i) view.model_to_draw.m[i][i] = 1.0;
+        id = b.add(GCO_VIEW, &view, 'd');
+        owner = &b;
+        if (erased.size() == 0) return;
+        // Bit k (bit 7 - k % 8 of byte k / 8) on: shown; the erased ones off.
+        std::memset(bits, 0xFF, sizeof bits);
+        for (int e : erased) bits[e / 8] &= static_cast<unsigned char>(~(0x80 >> (e % 8)));
+        row.code = 1;
+        row.value_type = 'i';
+        row.nvalues = 2;
+        row.values = cells;
+        cells[0].i = 63;
+        cells[1].bytes = bits;
+        b[id].attributes = &list;
+    }
+    ~View_Fixture() { (*owner)[id].attributes = nullptr; }
+};
+
+class ViewVisibility : public ElementTest {
+protected:
+    void SetUp() override
+    {
+        ElementTest::SetUp();
+        open(false, M);
+    }
+    // A string of one section from p to q.
+    struct Line {
+        double points[6];
+        GCO_String_Section section{2, points};
+        GCO_String string{GCO_STRING, 1, &section};
+        Line(Vec3 p, Vec3 q) : points{p.x, p.y, p.z, q.x, q.y, q.z} {}
+    };
+    struct Entry {
+        int bpln, hidden, ranged, mask, style;
+        double start, end;
+    };
+    static std::vector<Entry> trims()
+    {
+        std::vector<Entry> out;
+        for (int k = 0; k < view_trim_entries_catia(); ++k) {
+            const unsigned char* e = view_trim_entry_catia(k);
+            out.push_back({(e[0] << 8) | e[1], e[2], e[3], e[7], e[15], view_trim_start_catia(e),
+                           view_trim_end_catia(e)});
+        }
+        return out;
+    }
+};
+
+TEST_F(ViewVisibility, AnErasedPointHidesInEachViewItIsErasedIn)
+{
+    Test_Block b;
+    GCO_Point p{GCO_POINT, 1, 2, 3};
+    const int point = b.add(GCO_POINT, &p);
+    View_Fixture v1(b, 1, -M, M, {point}), v2(b, 2, -M, M, {point}), v3(b, 3, -M, M);
+    const Catia_Drawing_View_Lists lists = {
+        {{0, 0, 0, 0}, {v1.id, 1, 11, 0}, {v2.id, 2, 12, 0}, {v3.id, 3, 13, 0}}};
+    build_view_visibility_block_catia(&b.block, point, lists);
+    const std::vector<unsigned char>& block = catia_pending_views.visibility;
+    ASSERT_EQ(block.size(), 32u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ((block[16 * k] << 8) | block[16 * k + 1], 11 + k);
+        EXPECT_EQ(block[16 * k + 2], 1);
+        EXPECT_EQ(block[16 * k + 7], 8);
+    }
+}
+
+TEST_F(ViewVisibility, AnEditOfAnArcSplitsItIntoThreeRanges)
+{
+    Test_Block b;
+    GCO_Conic arc{};
+    arc.record_type = GCO_CONIC;
+    arc.type = 'a';
+    arc.hmajor = arc.hminor = 10.0;
+    arc.start_angle = 0.0;
+    arc.end_angle = 3.0;
+    for (int i = 0; i < 3; ++i) arc.orient.m[i][i] = 1.0;
+    const int id = b.add(GCO_CONIC, &arc);
+    b.view_edit(id, 7, 0, 1.0, 0, 2.0, 0, 0);
+    b.view_edit(id, 8, 0, 1.0, 0, 2.0, 0, 0); // another view's edit
+    View_Fixture v(b, 7, -M, M);
+    build_view_trim_block_catia(&b.block, b.block.num_ents, id, {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+    const std::vector<Entry> e = trims();
+    ASSERT_EQ(e.size(), 3u);
+    const double ranges[3][2] = {{0, 1}, {1, 2}, {2, 3}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(e[k].bpln, 21);
+        EXPECT_EQ(e[k].hidden, k == 1 ? 1 : 0);
+        EXPECT_EQ(e[k].mask, k == 1 ? 8 : 0);
+        EXPECT_EQ(e[k].ranged, 1);
+        EXPECT_DOUBLE_EQ(e[k].start, ranges[k][0]);
+        EXPECT_DOUBLE_EQ(e[k].end, ranges[k][1]);
+    }
+}
+
+TEST_F(ViewVisibility, AnEmptyEditIsNotCountedAndAFontGivesALineType)
+{
+    Test_Block b;
+    Line l({0, 0, 0}, {10, 0, 0});
+    const int id = b.add(GCO_STRING, &l.string);
+    b.view_edit(id, -1, 0, 0.5, 0, 0.5, 0, 0); // shrinks to nothing
+    b.view_edit(id, -1, 0, 0.25, 0, 0.5, 0, 0);
+    b.view_edit(id, 4, 0, 0.0, 0, 0.0, 4, 0); // a line type in view 4
+    View_Fixture v(b, 4, -M, M);
+    build_view_trim_block_catia(&b.block, b.block.num_ents, id, {{{0, 0, 0, 0}, {v.id, 4, 9, 0}}});
+    const std::vector<Entry> e = trims();
+    ASSERT_EQ(e.size(), 3u);
+    // The leading visible range is still there: the empty edit counted nothing.
+    EXPECT_DOUBLE_EQ(e[0].start, 0.0);
+    EXPECT_DOUBLE_EQ(e[0].end, 0.25);
+    EXPECT_EQ(e[0].mask, 1) << "visible ranges take the line type";
+    EXPECT_EQ(e[0].style, 0x30);
+    EXPECT_EQ(e[1].hidden, 1);
+    EXPECT_EQ(e[1].mask, 8);
+    EXPECT_EQ(e[1].style, 0);
+    EXPECT_DOUBLE_EQ(e[2].start, 0.5);
+    EXPECT_DOUBLE_EQ(e[2].end, 1.0);
+    EXPECT_EQ(e[2].style, 0x30);
+}
+
+TEST_F(ViewVisibility, AViewWithoutEntriesGetsALineTypeEntryOfItsOwn)
+{
+    Test_Block b;
+    Line l({0, 0, 0}, {10, 0, 0});
+    const int id = b.add(GCO_STRING, &l.string);
+    b.view_edit(id, 4, 0, 0.0, 0, 0.0, 4, 0);
+    View_Fixture v(b, 4, -M, M);
+    build_view_trim_block_catia(&b.block, b.block.num_ents, id, {{{0, 0, 0, 0}, {v.id, 4, 9, 0}}});
+    const std::vector<Entry> e = trims();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].hidden, 1);
+    EXPECT_EQ(e[0].ranged, 0);
+    EXPECT_EQ(e[0].mask, 1);
+    EXPECT_EQ(e[0].style, 0x30);
+}
+
+TEST_F(ViewVisibility, TheDepthClipHidesWhatLiesBeyondThePlanes)
+{
+    struct Case {
+        const char* what;
+        Vec3 p, q;
+        double zmin, zmax;
+        std::vector<std::pair<double, double>> hidden;
+    };
+    const Case cases[] = {
+        {"no clip planes", {0, 0, 0}, {0, 0, 10}, -M, M, {}},
+        {"wholly above", {0, 0, 10}, {0, 0, 20}, -M, 5, {{0, 0}}},
+        {"wholly below", {0, 0, 10}, {0, 0, 20}, 30, M, {{0, 0}}},
+        {"far end cut", {0, 0, 0}, {0, 0, 10}, -M, 5, {{0.55, 1.0}}},
+        {"near start cut", {0, 0, 0}, {0, 0, 10}, 5, M, {{0.0, 0.55}}},
+        // z falls along the string: the near plane cuts off its end.
+        {"near end cut", {0, 0, 10}, {0, 0, 0}, 5, M, {{0.55, 1.0}}},
+        {"far start cut", {0, 0, 10}, {0, 0, 0}, -M, 5, {{0.0, 0.55}}},
+    };
+    for (const Case& c : cases) {
+        clear_pending_views_catia();
+        Test_Block b;
+        Line l(c.p, c.q);
+        const int id = b.add(GCO_STRING, &l.string);
+        View_Fixture v(b, 3, c.zmin, c.zmax);
+        build_view_trim_block_catia(&b.block, b.block.num_ents, id,
+                                    {{{0, 0, 0, 0}, {v.id, 3, 5, 0}}});
+        const std::vector<Entry> e = trims();
+        ASSERT_EQ(e.size(), c.hidden.size()) << c.what;
+        for (size_t k = 0; k < e.size(); ++k) {
+            EXPECT_EQ(e[k].hidden, 1) << c.what;
+            EXPECT_NEAR(e[k].start, c.hidden[k].first, 1e-12) << c.what;
+            EXPECT_NEAR(e[k].end, c.hidden[k].second, 1e-12) << c.what;
+        }
+    }
+}
+
+TEST_F(ViewVisibility, AnErasedCurveTurnsALineTypeEntryHidden)
+{
+    add_view_font_entry_catia(6, 4);
+    add_view_erased_entry_catia(6);
+    add_view_erased_entry_catia(6);
+    add_view_erased_entry_catia(7);
+    const std::vector<Entry> e = trims();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].mask, 8);
+    EXPECT_EQ(e[1].bpln, 7);
+    EXPECT_EQ(e[1].mask, 8);
+    add_view_trim_entry_catia(GCO_STRING, 6, true, 0.6, 0.4);
+    EXPECT_EQ(view_trim_entries_catia(), 2) << "a reversed range is refused";
+}
+
+} // namespace
