@@ -13,6 +13,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/structure_records.h"
+#include "gco/attributes/named_attributes_more.h"
 #include "gco/store/surface_records.h"
 #include "tests/catia4/write/elements/element_test_support.h"
 #include "tests/catia4/write/elements/entity_test_support.h"
@@ -26,6 +27,13 @@ using entity_test::Test_Block;
 int fake_result = 0;
 int fake_calls = 0;
 int fake_fsol(int, GCO_Data*, int32_t* element)
+{
+    ++fake_calls;
+    if (fake_result != 0) return fake_result;
+    const double xyz[3] = {0, 0, 0};
+    return wr_point_element_catia(xyz, element);
+}
+int fake_solide(int, GCO_Block*, int, int32_t* element)
 {
     ++fake_calls;
     if (fake_result != 0) return fake_result;
@@ -345,6 +353,151 @@ TEST_F(Dispatch, TwoDittosOfAWrittenDetail)
     EXPECT_EQ(written, 2);
     EXPECT_EQ(be16(entry_at(w.addresses.det), 34), 2);
     EXPECT_EQ(text(record_at(b[c].tg_id), 24, 8), "BOLT-1  ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dispatch, EveryLineOfATextIsColouredAndTheLastMapped)
+{
+    Test_Block b;
+    std::vector<int32_t> chars = {'A'};
+    Text_Line lines[3] = {{1, chars.data()}, {1, chars.data()}, {1, chars.data()}};
+    GCO_Text t{};
+    t.record_type = GCO_TEXT;
+    t.nlines = 3;
+    t.string = lines;
+    t.params.height = 2.0;
+    t.params.line_spacing = 1.0;
+    for (int i = 0; i < 3; ++i) t.orient.m[i][i] = 1.0;
+    const int id = b.add(GCO_TEXT, &t);
+    b.colour(id, 1, 4);
+    b[id].header->visible = 'n';
+    const int32_t first = catia_output_model.t3_counter;
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors), 0);
+    EXPECT_EQ(written, 1);
+    const int32_t last = b[id].tg_id;
+    // The three text elements follow one another in T3.
+    int32_t element = first;
+    int texts = 0;
+    for (; element < last; element += be32(record_at(element), 4)) {
+        const Bytes r = record_at(element);
+        if (subrecords(r).back().kind != 4) continue;
+        ++texts;
+        EXPECT_EQ(entry_of(element)[13], 3);
+        EXPECT_EQ(entry_of(element)[12] & 0x44, 0) << "hidden with the entity";
+    }
+    EXPECT_EQ(texts, 2);
+    EXPECT_EQ(entry_of(last)[13], 3);
+    EXPECT_EQ(entry_of(last)[12] & 0x44, 0);
+}
+
+TEST_F(Dispatch, AGroupIsAnIdentityDittoOfItsOwnDetailNamedAfterIt)
+{
+    Test_Block b;
+    GCO_Detail g{GCO_GROUP, 0, nullptr};
+    const int group = b.add(GCO_GROUP, &g);
+    b.tag(group, "HANDLES");
+    char name[32] = "HANDLES";
+    Catia_Detail_Addresses a;
+    ASSERT_EQ(wr_detail_records_catia(name, sizeof name, &a), 0);
+    Catia_Detail_Table table = {{group, a.det}};
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors, true, &table), 0);
+    ASSERT_EQ(written, 1);
+    const Bytes r = record_at(b[group].tg_id);
+    EXPECT_EQ(text(r, 24, 8), "HANDLES ");
+    EXPECT_EQ(be_double(r, subrecords(r)[1].data), 1.0);
+    EXPECT_EQ(be32(entry_of(b[group].tg_id), 40), uint32_t(a.det));
+    // Without details written, nothing.
+    b[group].tg_id = -1;
+    run(b, &written, &errors, false, &table);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(b[group].tg_id, -1);
+}
+
+TEST_F(Dispatch, AConicOutsideTheModelSpaceIsWrittenAsACurve)
+{
+    Test_Block b;
+    GCO_Conic far = arc_of(5.0, 1.0);
+    far.vertex = {2 * 10000.0, 0, 0};
+    const int id = b.add(GCO_CONIC, &far);
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors), 0) << captured();
+    EXPECT_EQ(written, 1);
+    EXPECT_NE(captured().find("Warn: Found conic on invalid plane converting to pcurve"),
+              std::string::npos);
+    EXPECT_EQ(entry_of(b[id].tg_id)[4], 3) << "a curve element";
+}
+
+TEST_F(Dispatch, AWrittenSolidPrintsItsValidationProperties)
+{
+    catia_solid_writers.solide = fake_solide;
+    FILE* props = std::tmpfile();
+    catia_write_settings.validation_props = props;
+    Test_Block b;
+    int dummy = 0;
+    const int solid = b.add(GCO_BREP, &dummy);
+    const double mprops[5] = {8, 24, 1, 1, 1};
+    set_mass_property_attribute(b.block.gco_data, solid, mprops, 5);
+    b.add(GCO_BREP, &dummy, 'd'); // not in the model realm
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors), 0);
+    EXPECT_EQ(written, 1);
+    std::fflush(props);
+    std::rewind(props);
+    char line[128] = "";
+    ASSERT_NE(std::fgets(line, sizeof line, props), nullptr);
+    EXPECT_STREQ(line, "8 24 1 1 1 *PT1    \n");
+    std::fclose(props);
+    catia_write_settings.validation_props = nullptr;
+    const std::string log = captured();
+    EXPECT_NE(log.find("Info: Total volume      : 8"), std::string::npos);
+    EXPECT_NE(log.find("Warning - Solid id 1 not model realm ignored"), std::string::npos);
+    // The writer's counted failures: written and an error at once, and the
+    // result's error, for each of the two model-realm solids.
+    fake_result = -5;
+    b.add(GCO_BREP, &dummy);
+    run(b, &written, &errors);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(errors, 4);
+}
+
+TEST_F(Dispatch, TheModelPassGivesViewBlocksWhenViewsAreOn)
+{
+    catia_write_settings.draw_lines = CATIA_DRAW_LINES;
+    catia_write_settings.drafting_mode = 2;
+    Test_Block b;
+    GCO_Point p{GCO_POINT, 1, 2, 3};
+    const int point = b.add(GCO_POINT, &p);
+    GCO_View view{};
+    view.record_type = GCO_VIEW;
+    view.number = 2;
+    const int v = b.add(GCO_VIEW, &view, 'd');
+    GCO_Attribute row{};
+    GCO_Value_Cell cells[2]{};
+    unsigned char bits[1] = {0x7F}; // id 0 erased
+    row.code = 1;
+    row.value_type = 'i';
+    row.nvalues = 2;
+    row.values = cells;
+    cells[0].i = 7;
+    cells[1].bytes = bits;
+    GCO_Attributes list{1, &row};
+    b[v].attributes = &list;
+    const Catia_Drawing_View_Lists views = {{{0, 0, 0, 0}, {v, 2, 33, 0}}};
+    Catia_Write_Pass pass;
+    pass.block = &b.block;
+    pass.views = &views;
+    int written = 0, errors = 0;
+    EXPECT_EQ(wr_gco_entities_catia(pass, &written, &errors), 0);
+    b[v].attributes = nullptr;
+    const Bytes r = record_at(b[point].tg_id);
+    ASSERT_EQ(subrecords(r).back().kind, 44);
+    EXPECT_EQ(be16(r, subrecords(r).back().data), 33);
+    EXPECT_TRUE(catia_pending_views.visibility.empty()) << "cleared after the entity";
 }
 
 } // namespace
