@@ -5,8 +5,9 @@
 //
 // Reported: microseconds per detail close at the first, middle and last
 // detail, and the ratio of the last close to one plain read and write of the
-// same number of bytes. The close reads and writes the whole stream, so its
-// time grows with the stream: the ratio should stay near a small constant.
+// whole stream. The close copies only the blocks from the detail's first
+// entry on (those before it hold no entry of the detail's rings), so its time
+// should stay flat as the stream grows and the ratio fall well below 1.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

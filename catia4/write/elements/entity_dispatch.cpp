@@ -1,5 +1,6 @@
 #include "catia4/write/elements/entity_dispatch.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -418,44 +419,69 @@ constexpr int CLOSE_TEMP_REMOVE = -10;
 constexpr int BLOCK_BYTES = 80;
 constexpr int LINKED_ROWS[] = {CATIA_LIST_MASTER_WORK_SPACE, CATIA_LIST_SET, CATIA_LIST_SOLIDE};
 
-// T5 block by block through the temporary file, each block's rings linked.
-int link_through(FILE* t5, FILE* temp, int64_t bytes)
+constexpr int CHUNK_BLOCKS = 512; // blocks read and written at a time
+
+// The byte of T5 where the block of the detail's first entry starts: the
+// blocks before it hold no entry of the linked lists and stay as they are.
+int64_t first_linked_byte()
 {
-    unsigned char block[BLOCK_BYTES];
-    int64_t number = 1;
-    for (int64_t at = 0; at < bytes; at += BLOCK_BYTES, ++number) {
-        const int n = static_cast<int>(bytes - at < BLOCK_BYTES ? bytes - at : BLOCK_BYTES);
-        const int read = read_block_catia(block, n, t5);
-        if (read != 0) return read + CLOSE_READ_BASE;
-        for (int row : LINKED_ROWS) {
-            const int linked = link_list_rings_catia(block, number, row);
-            if (linked != 0) return linked + CLOSE_LINK_BASE;
+    int64_t lowest = 0;
+    for (int row : LINKED_ROWS) {
+        const Catia_Address_List& l = catia_output_model.lists[row];
+        for (int i = 0; i <= l.last; ++i) {
+            const int64_t a = l.entries[i] < 0 ? -int64_t(l.entries[i]) : l.entries[i];
+            if (a > 0 && (lowest == 0 || a < lowest)) lowest = a;
         }
-        if (catia_fwrite(block, 1, static_cast<size_t>(n), temp) != static_cast<size_t>(n))
+    }
+    if (lowest == 0) return 0;
+    return 8 * (lowest - 1) / BLOCK_BYTES * BLOCK_BYTES;
+}
+
+// T5 from `start` block by block (numbered from 1 in the whole stream)
+// through the temporary file, each block's rings linked.
+int link_through(FILE* t5, FILE* temp, int64_t start, int64_t bytes)
+{
+    std::vector<unsigned char> chunk(BLOCK_BYTES * CHUNK_BLOCKS);
+    if (std::fseek(t5, static_cast<long>(start), SEEK_SET) != 0)
+        return CATIA_BLOCK_ERROR + CLOSE_READ_BASE;
+    for (int64_t at = start; at < bytes;) {
+        const int n = static_cast<int>(std::min<int64_t>(bytes - at, int64_t(chunk.size())));
+        const int read = read_block_catia(chunk.data(), n, t5);
+        if (read != 0) return read + CLOSE_READ_BASE;
+        for (int b = 0; b < n; b += BLOCK_BYTES) {
+            const int64_t number = (at + b) / BLOCK_BYTES + 1;
+            for (int row : LINKED_ROWS) {
+                const int linked = link_list_rings_catia(chunk.data() + b, number, row);
+                if (linked != 0) return linked + CLOSE_LINK_BASE;
+            }
+        }
+        if (catia_fwrite(chunk.data(), 1, static_cast<size_t>(n), temp) != static_cast<size_t>(n))
             return CLOSE_TEMP_WRITE;
+        at += n;
     }
     return 0;
 }
 
-// The temporary file's bytes over T5 from its start.
-int copy_back(FILE* t5, FILE* temp, int64_t bytes)
+// The temporary file's bytes over T5 from `start`.
+int copy_back(FILE* t5, FILE* temp, int64_t start, int64_t bytes)
 {
-    if (std::fseek(temp, 0, SEEK_SET) != 0 || std::fseek(t5, 0, SEEK_SET) != 0)
+    const int64_t size = bytes - start;
+    if (std::fseek(temp, 0, SEEK_SET) != 0 ||
+        std::fseek(t5, static_cast<long>(start), SEEK_SET) != 0)
         return CLOSE_TEMP_READ_BASE + CATIA_BLOCK_ERROR;
     auto* all =
-        static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(bytes > 0 ? bytes : 1), 1));
+        static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(size > 0 ? size : 1), 1));
     if (all == nullptr) return CLOSE_NO_MEMORY;
     int status =
-        bytes > INT_MAX ? CATIA_BLOCK_ERROR : read_block_catia(all, static_cast<int>(bytes), temp);
+        size > INT_MAX ? CATIA_BLOCK_ERROR : read_block_catia(all, static_cast<int>(size), temp);
     if (status != 0) {
         std::free(all);
         return status + CLOSE_TEMP_READ_BASE;
     }
-    if (catia_fwrite(all, 1, static_cast<size_t>(bytes), t5) != static_cast<size_t>(bytes) ||
+    if (catia_fwrite(all, 1, static_cast<size_t>(size), t5) != static_cast<size_t>(size) ||
         catia_fflush(t5) != 0)
         status = CLOSE_T5_REWRITE;
     std::free(all);
-    std::fseek(t5, 0, SEEK_END);
     return status;
 }
 
@@ -494,8 +520,9 @@ int close_detail_write_catia(int64_t count_position)
         return CLOSE_NO_TEMPORARY;
     }
     const int64_t bytes = 8 * int64_t(m.t5_counter - 1);
-    int status = link_through(t5, temp, bytes);
-    if (status == 0) status = copy_back(t5, temp, bytes);
+    const int64_t start = first_linked_byte();
+    int status = link_through(t5, temp, start, bytes);
+    if (status == 0) status = copy_back(t5, temp, start, bytes);
     std::fseek(t5, 0, SEEK_END);
     if (catia_fclose(temp) != 0 && status == 0) status = CLOSE_TEMP_CLOSE;
     if (catia_remove(path) != 0 && status == 0) status = CLOSE_TEMP_REMOVE;

@@ -9,11 +9,11 @@
 #include "catia4/write/elements/point_line_elements.h"
 #include "catia4/write/elements/solid_entity_writers.h"
 #include "catia4/write/tgid_map.h"
+#include "gco/attributes/named_attributes_more.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/structure_records.h"
-#include "gco/attributes/named_attributes_more.h"
 #include "gco/store/surface_records.h"
 #include "tests/catia4/write/elements/element_test_support.h"
 #include "tests/catia4/write/elements/entity_test_support.h"
@@ -305,11 +305,11 @@ TEST_F(Dispatch, EachStepOfTheCloseHasItsCode)
 {
     struct Case {
         Catia_File_Op op;
-        int call; // 0: the first T5 rewrite (after the block writes)
+        int call; // writes: the count word, the detail's blocks (one chunk), then T5
         int code;
     };
     const Case cases[] = {{CATIA_OP_OPEN, 1, -4},   {CATIA_OP_READ, 1, -109},
-                          {CATIA_OP_WRITE, 2, -30}, {CATIA_OP_WRITE, 0, -50},
+                          {CATIA_OP_WRITE, 2, -30}, {CATIA_OP_WRITE, 3, -50},
                           {CATIA_OP_ALLOC, 1, -1},  {CATIA_OP_CLOSE, 1, -9},
                           {CATIA_OP_REMOVE, 1, -10}};
     for (const Case& c : cases) {
@@ -317,9 +317,7 @@ TEST_F(Dispatch, EachStepOfTheCloseHasItsCode)
         Catia_Detail_Addresses a;
         ASSERT_EQ(wr_detail_records_catia(name, sizeof name, &a), 0);
         ASSERT_EQ(begin_detail_lists_catia(a.set, a.det, a.axs), 0);
-        const int blocks = (8 * (catia_output_model.t5_counter - 1) + 79) / 80;
-        // Writes: the count word, each block to the temporary file, then T5.
-        arm_catia_file_fault(c.op, c.call != 0 ? c.call : blocks + 2);
+        arm_catia_file_fault(c.op, c.call);
         EXPECT_EQ(close_detail_write_catia(a.count_position), c.code) << c.op << " " << c.call;
         reset_catia_file_faults();
         TearDown();
