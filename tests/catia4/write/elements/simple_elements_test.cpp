@@ -10,6 +10,7 @@
 #include "catia4/write/font_table.h"
 #include "catia4/write/write_keywords.h"
 #include "gco/store/curve_records.h"
+#include "gco/store/drafting_records.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
 #include "tests/catia4/write/elements/element_test_support.h"
@@ -171,6 +172,54 @@ TEST_F(TextElements, TheSubrecordHoldsSizeCountAndMappedCharacters)
         EXPECT_EQ(be_double(r, tail + 16), 1.0);      // orient row 0
         EXPECT_EQ(be_double(r, tail + 16 + 32), 1.0); // row 1, second value
     }
+}
+
+TEST_F(TextElements, ADimensionTextWithTheAngleBlockKeepsItsOwnOriginAndRows)
+{
+    Font_Fixture fonts;
+    open();
+    catia_write_run_environment.use_text_angle = true;
+    std::vector<int32_t> chars = codes("AB");
+    GCO_Char_String str{2, chars.data()};
+    GCO_Dim2_Subtext sub{};
+    sub.string = &str;
+    sub.params.height = 300.0; // from 256 on: 60
+    sub.params.line_spacing = 1.0;
+    GCO_Dim2_Subtext* subs[1] = {&sub};
+    Gco_char_block2 block{};
+    block.nlines = 1;
+    block.nstxt = 1;
+    block.stxt = subs;
+    block.origin = {4, 5, 6};
+    block.params.base_angle = 0.5;
+    // Turned a quarter about z: the origin would be placed at (-5, 4, 6).
+    block.orient.m[0][1] = -1;
+    block.orient.m[1][0] = 1;
+    block.orient.m[2][2] = 1;
+    Gco_char_block2* blocks[1] = {&block};
+    GCO_Dimension2 dim{};
+    dim.record_type = GCO_DIMENSION2;
+    dim.ntext = 1;
+    dim.text = blocks;
+    GCO_Header h{};
+    h.entity_type = GCO_DIMENSION2;
+    GCO_Data slot{};
+    slot.header = &h;
+    slot.entity = &dim;
+    int count = 0;
+    std::vector<int32_t> elements;
+    ASSERT_EQ(wr_txt_catia(0, &slot, &count, &elements), 0);
+    ASSERT_EQ(count, 1);
+    const Bytes r = record_at(elements[0]);
+    const size_t at = text_subrecord(r).data - 8;
+    EXPECT_EQ(be_double(r, at + 16), 4.0) << "the block's origin, not placed";
+    EXPECT_EQ(be_double(r, at + 24), 5.0);
+    EXPECT_EQ(r[at + 15], (60 * 8) & 0xFF);
+    EXPECT_EQ(be16(r, at + 46), 28) << "0.5 rad in whole degrees";
+    const size_t tail = at + 48 + 8;
+    EXPECT_EQ(r[tail + 2], 60);
+    EXPECT_EQ(be_double(r, tail + 16 + 8), -1.0) << "row 0: 0, -1, 0";
+    EXPECT_EQ(be_double(r, tail + 16 + 24), 1.0) << "row 1: 1, 0, 0";
 }
 
 TEST_F(TextElements, EmptyLinesAreSkippedWithTheWarningAndLongLinesCut)

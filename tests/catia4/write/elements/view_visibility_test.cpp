@@ -206,6 +206,81 @@ TEST_F(ViewVisibility, TheDepthClipHidesWhatLiesBeyondThePlanes)
     }
 }
 
+TEST_F(ViewVisibility, ConicEditsOutsideOrOverTheWholeRange)
+{
+    struct Edit {
+        double s, e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+        std::vector<Entry> expect; // bpln 21 throughout
+        const char* plain;         // a plain line in the progress file, or null
+    };
+    // The arc runs from 0.5 to 3.
+    const Case cases[] = {
+        {"whole", {{0.2, 3.5}}, {{21, 1, 0, 8, 0, 0, 0}}, nullptr},
+        {"from another system's 0 to 1", {{0.0, 1.0}}, {{21, 1, 0, 8, 0, 0, 0}}, nullptr},
+        {"below, then a range",
+         {{0.1, 0.2}, {1.0, 2.0}},
+         {{21, 0, 1, 0, 0, 0.5, 1.0}, {21, 1, 1, 8, 0, 1.0, 2.0}, {21, 0, 1, 0, 0, 2.0, 3.0}},
+         nullptr},
+        {"above", {{3.5, 4.0}}, {}, nullptr},
+        {"past the end",
+         {{2.0, 3.5}},
+         {{21, 0, 1, 0, 0, 0.5, 2.0}, {21, 1, 1, 8, 0, 2.0, 3.0}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        clear_pending_views_catia();
+        Test_Block b;
+        GCO_Conic arc{};
+        arc.record_type = GCO_CONIC;
+        arc.type = 'a';
+        arc.hmajor = arc.hminor = 10.0;
+        arc.start_angle = 0.5;
+        arc.end_angle = 3.0;
+        for (int i = 0; i < 3; ++i) arc.orient.m[i][i] = 1.0;
+        const int id = b.add(GCO_CONIC, &arc);
+        for (const Edit& e : c.edits) b.view_edit(id, 7, 0, e.s, 0, e.e, 0, 0);
+        View_Fixture v(b, 7, -M, M);
+        build_view_trim_block_catia(&b.block, b.block.num_ents, id,
+                                    {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+        const std::vector<Entry> e = trims();
+        ASSERT_EQ(e.size(), c.expect.size()) << c.what;
+        for (size_t k = 0; k < e.size(); ++k) {
+            EXPECT_EQ(e[k].hidden, c.expect[k].hidden) << c.what << k;
+            EXPECT_EQ(e[k].ranged, c.expect[k].ranged) << c.what << k;
+            EXPECT_EQ(e[k].mask, c.expect[k].mask) << c.what << k;
+            EXPECT_DOUBLE_EQ(e[k].start, c.expect[k].start) << c.what << k;
+            EXPECT_DOUBLE_EQ(e[k].end, c.expect[k].end) << c.what << k;
+        }
+        EXPECT_EQ(arc.start_angle, 0.5) << "the angles come back after the length";
+    }
+}
+
+TEST_F(ViewVisibility, StringEditsBeyondTheLineAreNotedAsPlainLines)
+{
+    struct Case {
+        double s, e;
+        const char* plain;
+    };
+    const Case cases[] = {{1.0, 1.5, "Greater than line\n"}, {-0.5, 0.0, "Less than line\n"}};
+    for (const Case& c : cases) {
+        clear_pending_views_catia();
+        clear_log();
+        Test_Block b;
+        Line l({0, 0, 0}, {10, 0, 0});
+        const int id = b.add(GCO_STRING, &l.string);
+        b.view_edit(id, 7, 0, c.s, 0, c.e, 0, 0);
+        View_Fixture v(b, 7, -M, M);
+        build_view_trim_block_catia(&b.block, b.block.num_ents, id,
+                                    {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+        EXPECT_EQ(view_trim_entries_catia(), 0);
+        EXPECT_EQ(captured(), c.plain);
+    }
+}
+
 TEST_F(ViewVisibility, AnErasedCurveTurnsALineTypeEntryHidden)
 {
     add_view_font_entry_catia(6, 4);
