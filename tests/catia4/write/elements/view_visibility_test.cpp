@@ -6,6 +6,9 @@
 #include "catia4/write/elements/view_visibility.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
+#include "geometry/curves/record_conversions.h"
+#include "geometry/splines/conic_eval.h"
+#include "geometry/splines/pcurve_eval.h"
 #include "tests/catia4/write/elements/element_test_support.h"
 #include "tests/catia4/write/elements/entity_test_support.h"
 
@@ -279,6 +282,99 @@ TEST_F(ViewVisibility, StringEditsBeyondTheLineAreNotedAsPlainLines)
         EXPECT_EQ(view_trim_entries_catia(), 0);
         EXPECT_EQ(captured(), c.plain);
     }
+}
+
+GCO_Conic quarter_arc()
+{
+    GCO_Conic arc{};
+    arc.record_type = GCO_CONIC;
+    arc.type = 'a';
+    arc.hmajor = arc.hminor = 10.0;
+    arc.end_angle = 1.5;
+    for (int i = 0; i < 3; ++i) arc.orient.m[i][i] = 1.0;
+    return arc;
+}
+
+TEST_F(ViewVisibility, TrimsOfAConicWrittenAsAPcurveMoveToItsParameters)
+{
+    GCO_Conic arc = quarter_arc();
+    GCO_Pcurve* pc = nullptr;
+    ASSERT_EQ(conic_to_pcurve(&arc, 5, &pc), 0);
+    add_view_trim_entry_catia(GCO_CONIC, 3, false, 0.0, 0.5);
+    add_view_trim_entry_catia(GCO_CONIC, 3, true, 0.5, 1.0);
+    add_view_trim_entry_catia(GCO_CONIC, 3, true, 0.0, 0.0); // a whole-element entry stays
+    adjust_view_trims_to_pcurve_catia(&arc, pc);
+    const std::vector<Entry> e = trims();
+    ASSERT_EQ(e.size(), 3u);
+    const double angles[3] = {0.0, 0.5, 1.0};
+    double conic_points[9];
+    ASSERT_EQ(eval_conic_pts(&arc, 3, angles, 0, conic_points), 0);
+    const double params[4] = {e[0].start, e[0].end, e[1].start, e[1].end};
+    double on_pcurve[12];
+    ASSERT_EQ(eval_pcurve_pts(pc, 4, params, 0, on_pcurve), 0);
+    const int which[4] = {0, 1, 1, 2};
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(on_pcurve[3 * k + c], conic_points[3 * which[k] + c], 1e-3) << k;
+    EXPECT_EQ(e[2].start, 0.0);
+    EXPECT_EQ(e[2].end, 0.0);
+    free_pcurve(&pc);
+}
+
+TEST_F(ViewVisibility, PcurveEditsByTheirParameters)
+{
+    GCO_Conic arc = quarter_arc();
+    GCO_Pcurve* pc = nullptr;
+    ASSERT_EQ(conic_to_pcurve(&arc, 5, &pc), 0);
+    double range[2];
+    int closed = 0;
+    check_pcurve_closed(pc, &closed, range);
+    const double lo = range[0], hi = range[1], mid = 0.5 * (lo + hi);
+    struct Case {
+        double s, e;
+        std::vector<std::pair<int, std::pair<double, double>>> expect; // hidden, range
+    };
+    const Case cases[] = {
+        {0.0, 1.0, {{1, {0, 0}}}},
+        {lo, hi, {{1, {0, 0}}}},
+        {mid, hi, {{0, {lo, mid}}, {1, {mid, hi}}}},
+        {hi, hi + 1, {}},
+    };
+    for (const Case& c : cases) {
+        clear_pending_views_catia();
+        Test_Block b;
+        const int id = b.add(GCO_PCURVE, pc);
+        b.view_edit(id, 7, 0, c.s, 0, c.e, 0, 0);
+        View_Fixture v(b, 7, -M, M);
+        build_view_trim_block_catia(&b.block, b.block.num_ents, id,
+                                    {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+        const std::vector<Entry> e = trims();
+        ASSERT_EQ(e.size(), c.expect.size()) << c.s;
+        for (size_t k = 0; k < e.size(); ++k) {
+            EXPECT_EQ(e[k].hidden, c.expect[k].first) << c.s;
+            EXPECT_NEAR(e[k].start, c.expect[k].second.first, 1e-12) << c.s;
+            EXPECT_NEAR(e[k].end, c.expect[k].second.second, 1e-12) << c.s;
+        }
+        b[id].entity = nullptr;
+    }
+    free_pcurve(&pc);
+}
+
+TEST_F(ViewVisibility, APartlyClippedCurveWhoseDepthTurnsBackIsNotClipped)
+{
+    // An arc over more than a half turn in the x-z plane: its depth rises and falls.
+    GCO_Conic arc = quarter_arc();
+    arc.end_angle = 3.0;
+    arc.orient = Mat3{};
+    arc.orient.m[0][0] = 1;
+    arc.orient.m[2][1] = 1; // the arc's y axis along z
+    arc.orient.m[1][2] = -1;
+    Test_Block b;
+    const int id = b.add(GCO_CONIC, &arc);
+    View_Fixture v(b, 7, -M, 5.0);
+    build_view_trim_block_catia(&b.block, b.block.num_ents, id, {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+    EXPECT_EQ(view_trim_entries_catia(), 0);
+    EXPECT_EQ(captured().find("partial z-clipped"), std::string::npos);
 }
 
 TEST_F(ViewVisibility, AnErasedCurveTurnsALineTypeEntryHidden)
