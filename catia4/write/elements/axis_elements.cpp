@@ -58,15 +58,22 @@ int make_axis_ident(Catia_Element_Ident* ident)
 
 } // namespace
 
-void wr_axis_element_catia(const double origin[3], const double first[3], const double second[3],
-                           int handedness, int32_t* element, int* status)
+namespace {
+
+// The element with the third axis from the first two, or, when they give
+// none (parallel, or one too short), the fallback as given.
+void write_axis_element(const double origin[3], const double first[3], const double second[3],
+                        const Vec3* fallback, int handedness, int32_t* element, int* status)
 {
     const Vec3 a{first[0], first[1], first[2]};
     const Vec3 b{second[0], second[1], second[2]};
     Vec3 third{0.0, 0.0, 0.0};
-    vec_cross_unit(a, b, &third, AXIS_TOLERANCE);
+    const bool made = vec_cross_unit(a, b, &third, AXIS_TOLERANCE) == 0;
     const bool left = left_handed(handedness);
-    if (left) third = Vec3{-third.x, -third.y, -third.z};
+    if (!made && fallback != nullptr)
+        third = *fallback;
+    else if (left)
+        third = Vec3{-third.x, -third.y, -third.z};
     double values[AXIS_VALUES];
     std::memcpy(values, first, 3 * sizeof(double));
     std::memcpy(values + 3, second, 3 * sizeof(double));
@@ -108,6 +115,14 @@ void wr_axis_element_catia(const double origin[3], const double first[3], const 
     free_element_ident_catia(&ident);
 }
 
+} // namespace
+
+void wr_axis_element_catia(const double origin[3], const double first[3], const double second[3],
+                           int handedness, int32_t* element, int* status)
+{
+    write_axis_element(origin, first, second, nullptr, handedness, element, status);
+}
+
 void wr_axis_catia(const GCO_Espace* espace, int32_t* element)
 {
     const Mat3& m = espace->mapping;
@@ -122,6 +137,9 @@ void wr_axis_catia(const GCO_Espace* espace, int32_t* element)
                 std::fabs(row2[c]) > AXIS_TOLERANCE && std::fabs(z0[c]) > AXIS_TOLERANCE)
                 flag = CATIA_AXIS_LEFT_HANDED;
     }
+    // Rows that give no third axis keep their own third row, made unit.
+    Vec3 fallback = row2;
+    if (vec_normalise(&fallback) != 0) fallback = Vec3{0.0, 0.0, 1.0};
     int status = CATIA_OK;
-    wr_axis_element_catia(&espace->offset.x, &row0.x, &row1.x, flag, element, &status);
+    write_axis_element(&espace->offset.x, &row0.x, &row1.x, &fallback, flag, element, &status);
 }

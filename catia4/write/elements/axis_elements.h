@@ -19,5 +19,7 @@ void wr_axis_element_catia(const double origin[3], const double first[3], const 
                            int handedness, int32_t* element, int* status);
 
 // The espace's axes: left-handed when its third row points against the
-// product of the first two. No status: *element stays as it was on failure.
+// product of the first two; when the first two give no third axis (parallel,
+// or one too short), its third row made unit is taken. No status: *element
+// stays as it was when the entry could not be built.
 void wr_axis_catia(const GCO_Espace* espace, int32_t* element);

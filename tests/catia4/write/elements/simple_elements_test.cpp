@@ -493,6 +493,23 @@ TEST_F(AxisElements, HandednessDecidesTheThirdAxisAndTheTypeByte)
     }
 }
 
+TEST_F(AxisElements, ParallelRowsKeepTheirOwnThirdRow)
+{
+    open();
+    GCO_Espace s{};
+    s.mapping.m[0][0] = 1;
+    s.mapping.m[1][0] = 2; // along the first
+    s.mapping.m[2][1] = 3;
+    int32_t element = 0;
+    wr_axis_catia(&s, &element);
+    ASSERT_GT(element, 0);
+    const Bytes r = record_at(element);
+    const size_t v = subrecords(r)[1].data;
+    EXPECT_EQ(be_double(r, v + 48), 0.0);
+    EXPECT_EQ(be_double(r, v + 56), 1.0);
+    EXPECT_EQ(be_double(r, v + 64), 0.0);
+}
+
 TEST_F(AxisElements, APendingAxisNameTakesAtLeastOneBlank)
 {
     struct Case {
