@@ -170,6 +170,9 @@ int wr_conic_entity_catia(GCO_Data* slot, int32_t* element)
         free_pcurve(&pcurve);
         return status;
     }
+    // A letter of no conic kind writes nothing (its length is not known either).
+    if (conic->type != 'a' && conic->type != 'e' && conic->type != 'h' && conic->type != 'p')
+        return CATIA_OK;
     double length = 0.0;
     get_conic_length(conic, &length);
     if (length < SMALLEST_CONIC * M) {
