@@ -40,6 +40,18 @@ int fake_solide(int, GCO_Block*, int, int32_t* element)
     const double xyz[3] = {0, 0, 0};
     return wr_point_element_catia(xyz, element);
 }
+void fake_routed(int, GCO_Block*, int, int32_t* element)
+{
+    ++fake_calls;
+    const double xyz[3] = {0, 0, 0};
+    wr_point_element_catia(xyz, element);
+}
+int fake_open_solid(int, GCO_Data*, int, int32_t* element)
+{
+    ++fake_calls;
+    const double xyz[3] = {0, 0, 0};
+    return wr_point_element_catia(xyz, element);
+}
 int fake_face(int, GCO_Data*, int, int, int32_t*, int32_t*)
 {
     ++fake_calls;
@@ -496,6 +508,105 @@ TEST_F(Dispatch, TheModelPassGivesViewBlocksWhenViewsAreOn)
     ASSERT_EQ(subrecords(r).back().kind, 44);
     EXPECT_EQ(be16(r, subrecords(r).back().data), 33);
     EXPECT_TRUE(catia_pending_views.visibility.empty()) << "cleared after the entity";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dispatch, RoutedSolidsOpenSolidsAndDrawingDittos)
+{
+    catia_solid_writers.routed = fake_routed;
+    catia_solid_writers.open_solid = fake_open_solid;
+    catia_write_settings.validate = true;
+    Test_Block b;
+    int dummy = 0;
+    const int psol = b.add(GCO_PSOL, &dummy);
+    const int member = b.add(GCO_PSOL, &dummy, 'm', 'g');
+    Csg_Operation routed_ops[2] = {{0, member, 0}, {0, 0, 0}};
+    int32_t values[2] = {0, 0};
+    GCO_Csol routed{GCO_CSOL, 2, routed_ops, values, 0, nullptr};
+    const int csg = b.add(GCO_CSOL, &routed);
+    Csg_Operation mixed_ops[1] = {{3, member, 0}};
+    GCO_Csol mixed{GCO_CSOL, 1, mixed_ops, values, 0, nullptr};
+    b.add(GCO_CSOL, &mixed); // not all-routed: skipped
+    const int open_solid = b.add(GCO_OPEN_SOLID, &dummy);
+    GCO_Ditto d{};
+    d.record_type = GCO_DITTO;
+    const int drawing_ditto = b.add(GCO_DITTO, &d, 'd');
+    Catia_Detail_Table none;
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors, true, &none), 0);
+    EXPECT_EQ(fake_calls, 3) << "the psol, the CSG member, the open solid";
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(errors, 0);
+    EXPECT_GE(b[psol].tg_id, 0);
+    EXPECT_GE(b[member].tg_id, 0) << "mapped under the member's own gco id";
+    EXPECT_EQ(b[csg].tg_id, -1);
+    EXPECT_GE(b[open_solid].tg_id, 0);
+    EXPECT_EQ(b[drawing_ditto].tg_id, CATIA_TGID_DRAWING_REALM);
+    char expect[64];
+    std::snprintf(expect, sizeof expect, "gco id %d NX id %d catia id", member, b[member].he_id);
+    EXPECT_NE(captured().find(expect), std::string::npos);
+}
+
+TEST_F(Dispatch, CurvesInTheModelPassTakeTheirTrimBlockAndLineAttributes)
+{
+    catia_write_settings.draw_lines = CATIA_DRAW_LINES;
+    catia_write_settings.drafting_mode = 2;
+    debug_level = 1234;
+    Test_Block b;
+    double points[6] = {0, 0, 0, 10, 0, 0};
+    GCO_String_Section section{2, points};
+    GCO_String line{GCO_STRING, 1, &section};
+    const int id = b.add(GCO_STRING, &line);
+    b.view_edit(id, 3, 0, 0.0, 0, 0.5, 0, 0);
+    b.view_edit(id, -1, 0, 0.0, 0, 0.0, 4, 9);
+    GCO_View view{};
+    view.record_type = GCO_VIEW;
+    view.number = 3;
+    view.zmin = -1e9;
+    view.zmax = 1e9;
+    const int v = b.add(GCO_VIEW, &view, 'd');
+    const Catia_Drawing_View_Lists views = {{{0, 0, 0, 0}, {v, 3, 44, 0}}};
+    Catia_Write_Pass pass;
+    pass.block = &b.block;
+    pass.views = &views;
+    int written = 0, errors = 0;
+    EXPECT_EQ(wr_gco_entities_catia(pass, &written, &errors), 0);
+    ASSERT_EQ(written, 1);
+    const int32_t header = b[id].tg_id;
+    const Bytes e = entry_of(header);
+    EXPECT_EQ(e[15], 0x30) << "the all-views font";
+    EXPECT_EQ(e[14], 10) << "thickness 9: class 6";
+    // The geometry part after the header carries the view sub-record.
+    const Bytes g = record_at(header + static_cast<int32_t>(be32(record_at(header), 4)));
+    EXPECT_EQ(subrecords(g).back().kind, 44);
+    EXPECT_NE(captured().find("DEBUG i 0 type 3"), std::string::npos);
+}
+
+TEST_F(Dispatch, SolidCopiesOfAPassGetTheirChainHeader)
+{
+    Test_Block b;
+    double points[6] = {0, 0, 0, 10, 0, 0};
+    GCO_String_Section section{2, points};
+    GCO_String line{GCO_STRING, 1, &section};
+    b.add(GCO_STRING, &line);
+    b.add(GCO_STRING, &line);
+    catia_write_settings.solid_mode = CATIA_SOLID_MODE_SOLIDE;
+    // The lines write as if a solid were being written: their solid copies join list 4.
+    catia_write_settings.solid_mode = -CATIA_SOLID_MODE_SOLIDV;
+    int written = 0, errors = 0;
+    run(b, &written, &errors);
+    catia_write_settings.solid_mode = CATIA_SOLID_MODE_SOLIDV;
+    ASSERT_GT(catia_output_model.lists[CATIA_LIST_SOLIDE].last, 0);
+    const int32_t header = catia_output_model.t5_counter;
+    EXPECT_EQ(wr_solide_chain_header_catia(CATIA_PASS_MODEL, 0, 0), 0);
+    EXPECT_EQ(catia_output_model.ira[CATIA_IRA_SOLIDE_CHAIN], header);
+    catia_write_settings.solid_mode = CATIA_SOLID_MODE_OFF;
+    const int32_t t5 = catia_output_model.t5_counter;
+    EXPECT_EQ(wr_solide_chain_header_catia(CATIA_PASS_MODEL, 0, 0), 0);
+    EXPECT_EQ(catia_output_model.t5_counter, t5) << "no solid output asked: nothing";
 }
 
 } // namespace
