@@ -377,6 +377,75 @@ TEST_F(ViewVisibility, APartlyClippedCurveWhoseDepthTurnsBackIsNotClipped)
     EXPECT_EQ(captured().find("partial z-clipped"), std::string::npos);
 }
 
+// A quarter arc rising in the x-z plane: z = 10 sin t, t from 0 to 1.5.
+GCO_Conic rising_arc()
+{
+    GCO_Conic arc = quarter_arc();
+    arc.orient = Mat3{};
+    arc.orient.m[0][0] = 1;
+    arc.orient.m[2][1] = 1;
+    arc.orient.m[1][2] = -1;
+    return arc;
+}
+
+TEST_F(ViewVisibility, RisingArcsAndPcurvesAreClippedByTheirSamples)
+{
+    GCO_Conic arc = rising_arc();
+    {
+        Test_Block b;
+        const int id = b.add(GCO_CONIC, &arc);
+        View_Fixture v(b, 7, -M, 5.0);
+        build_view_trim_block_catia(&b.block, b.block.num_ents, id,
+                                    {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+        const std::vector<Entry> e = trims();
+        ASSERT_EQ(e.size(), 1u);
+        // Samples every 0.075: the first above z = 5 (t > 0.5236) is the 8th.
+        EXPECT_NEAR(e[0].start, 7 * 0.075, 1e-12);
+        EXPECT_NEAR(e[0].end, 1.5, 1e-12);
+        EXPECT_NE(captured().find("max upper clipped"), std::string::npos);
+    }
+    clear_pending_views_catia();
+    GCO_Pcurve* pc = nullptr;
+    ASSERT_EQ(conic_to_pcurve(&arc, 5, &pc), 0);
+    {
+        Test_Block b;
+        const int id = b.add(GCO_PCURVE, pc);
+        View_Fixture v(b, 7, -M, 5.0);
+        build_view_trim_block_catia(&b.block, b.block.num_ents, id,
+                                    {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+        const std::vector<Entry> e = trims();
+        ASSERT_EQ(e.size(), 1u);
+        double range[2];
+        int closed = 0;
+        check_pcurve_closed(pc, &closed, range);
+        EXPECT_NEAR(e[0].end, range[1], 1e-12);
+        const double step = (range[1] - range[0]) / 20;
+        const double at[2] = {e[0].start, e[0].start - step};
+        double p[6];
+        ASSERT_EQ(eval_pcurve_pts(pc, 2, at, 0, p), 0);
+        EXPECT_GT(p[2], 5.0);
+        EXPECT_LE(p[5], 5.0) << "the sample before lies under the plane";
+        b[id].entity = nullptr;
+    }
+    free_pcurve(&pc);
+}
+
+TEST_F(ViewVisibility, ACurveErasedInAViewIsHiddenThereWhole)
+{
+    Test_Block b;
+    double points[6] = {0, 0, 0, 1, 0, 0};
+    GCO_String_Section section{2, points};
+    GCO_String line{GCO_STRING, 1, &section};
+    const int id = b.add(GCO_STRING, &line);
+    b.view_edit(id, 7, 0, 0.2, 0, 0.4, 0, 0);
+    View_Fixture v(b, 7, -M, M, {id});
+    build_view_trim_block_catia(&b.block, b.block.num_ents, id, {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+    const std::vector<Entry> e = trims();
+    ASSERT_EQ(e.size(), 1u) << "no edits once erased";
+    EXPECT_EQ(e[0].mask, 8);
+    EXPECT_EQ(e[0].ranged, 0);
+}
+
 TEST_F(ViewVisibility, AnErasedCurveTurnsALineTypeEntryHidden)
 {
     add_view_font_entry_catia(6, 4);
