@@ -110,6 +110,34 @@ TEST_F(DetailRecords, AnUnnamedDetailTakesItsGeneratedName)
     EXPECT_STREQ(second, "DET2    ") << "the counter grew with the first";
 }
 
+TEST_F(DetailRecords, AFailingStepEndsTheFrameWithItsCode)
+{
+    struct Case {
+        Catia_File_Op op;
+        int call;
+        int code;
+        int pairs; // pairs appended before the failure
+    };
+    // Allocations: the DET identifier, record, entry; then the *SET's.
+    const Case cases[] = {{CATIA_OP_ALLOC, 1, 240 + 255, 0},
+                          {CATIA_OP_ALLOC, 2, 240 + 255, 0},
+                          {CATIA_OP_ALLOC, 3, 240 + 3, 0},
+                          {CATIA_OP_ALLOC, 6, 240 + 3, 1},
+                          {CATIA_OP_WRITE, 1, 240 + 4, 0}};
+    for (const Case& c : cases) {
+        open();
+        const int32_t t5 = catia_output_model.t5_counter;
+        char name[32] = "PART";
+        Catia_Detail_Addresses a;
+        arm_catia_file_fault(c.op, c.call);
+        EXPECT_EQ(wr_detail_records_catia(name, sizeof name, &a), c.code) << c.op << c.call;
+        reset_catia_file_faults();
+        EXPECT_EQ(catia_output_model.t5_counter, t5 + 7 * c.pairs) << c.op << c.call;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(DetailRecords, TheMainframeFlavourStoresEbcdicBlanksAndIbmSingles)
 {
     open(true);
@@ -128,19 +156,24 @@ TEST_F(DetailRecords, TheDetailViewFramesItsMembers)
     struct Case {
         double unit;
         bool member;
+        double x; // the member point's x
         double s;
         double centre[3];
     };
     // Empty: -10..10, w = 34.64, h = 40. A point at (3, 4, 5): the box widened
     // to the origin, 0..3, 0..4, 0..5: w = 0.866 (4 + 3) = 6.062 -> 10,
     // h = (5 - 0) - (0 - 3.5) = 8.5.
-    const Case cases[] = {{1.0, false, 250.0 / 40.0, {0, 0, 0}},
-                          {2.0, false, 250.0 / 80.0, {0, 0, 0}},
-                          {1.0, true, 250.0 / 10.0, {1.5, 2.0, 2.5}}};
+    // A point at (3000, 4, 5), far from the origin: the box is the point,
+    // w = 0.866 (4 - 3000 - (4 - 3000)) = 0 -> 10, h = 0: s = 25.
+    const Case cases[] = {{1.0, false, 3, 250.0 / 40.0, {0, 0, 0}},
+                          {2.0, false, 3, 250.0 / 80.0, {0, 0, 0}},
+                          {1.0, true, 3, 250.0 / 10.0, {1.5, 2.0, 2.5}},
+                          {0.5, true, 3, 250.0 / 5.0, {1.5, 2.0, 2.5}},
+                          {1.0, true, 3000, 250.0 / 10.0, {3000, 4, 5}}};
     for (const Case& c : cases) {
         units_factor = c.unit;
         Test_Block b;
-        GCO_Point p{GCO_POINT, 3, 4, 5};
+        GCO_Point p{GCO_POINT, c.x, 4, 5};
         const int point = b.add(GCO_POINT, &p, 'm', 'g');
         int32_t member = point;
         GCO_Detail d{GCO_DETAIL, c.member ? 1 : 0, &member};
@@ -177,6 +210,10 @@ TEST(DittoNames, ClashesGetSuffixesAndTooLongNamesEmpty)
         {{"BOLT", "BOLT", "BOLT"}, {"BOLT", "BOLT-1", "BOLT-1-1"}},
         {{"nut", "NUT"}, {"NUT", "NUT-1"}},
         {{n68, n68}, {n68, ""}},
+        // A clash in a later attempt counts the last digit up.
+        {{"A-1", "A", "A"}, {"A-1", "A", "A-2"}},
+        // Without a TAG a ditto keeps none and clashes with nothing.
+        {{"", "B"}, {"?", "B"}},
     };
     for (const Case& c : cases) {
         Test_Block b;
@@ -184,7 +221,7 @@ TEST(DittoNames, ClashesGetSuffixesAndTooLongNamesEmpty)
         std::vector<int> ids;
         for (size_t i = 0; i < c.tags.size(); ++i) {
             ids.push_back(b.add(GCO_DITTO, &dittos[i]));
-            b.tag(ids.back(), c.tags[i].c_str());
+            if (!c.tags[i].empty()) b.tag(ids.back(), c.tags[i].c_str());
         }
         make_ditto_names_unique_catia(&b.block, b.block.num_ents);
         for (size_t i = 0; i < ids.size(); ++i) {
