@@ -199,103 +199,129 @@ bool one_text(const GCO_Data* slot)
     return d != nullptr && d->ntext == 1;
 }
 
-// The writer of the entity's kind.
+// A curve's writer, then the line type and thickness of its display attribute.
+template <int (*Write)(GCO_Data*, int32_t*)>
+int write_curve(Pass_State& s, int id, int32_t* element)
+{
+    const int result = Write(slot_at(s, id), element);
+    apply_line_attributes_catia(*element, s.pass.block, id);
+    return result;
+}
+
+template <int (*Write)(GCO_Data*, int32_t*)>
+int write_slot(Pass_State& s, int id, int32_t* element)
+{
+    return Write(slot_at(s, id), element);
+}
+
+int write_pcurve(Pass_State& s, int id, int32_t* element)
+{
+    const int result =
+        wr_curve_entity_catia(slot_at(s, id), catia_write_settings.nurbs_output, element);
+    apply_line_attributes_catia(*element, s.pass.block, id);
+    return result;
+}
+
+int write_psurface(Pass_State& s, int id, int32_t* element)
+{
+    return wr_surface_entity_catia(slot_at(s, id), catia_write_settings.nurbs_output, element);
+}
+
+int write_text(Pass_State& s, int id, int32_t* element)
+{
+    return wr_text_entity_catia(s.pass.block, id, element);
+}
+
+int write_face(Pass_State& s, int id, int32_t* element)
+{
+    int32_t copy = 0;
+    return catia_solid_writers.face(WRITE_CONTEXT, s.pass.block->gco_data, id, 0, element, &copy);
+}
+
+int write_fsol(Pass_State& s, int id, int32_t* element)
+{
+    return catia_solid_writers.fsol(WRITE_CONTEXT, slot_at(s, id), element);
+}
+
+void write_psol(Pass_State& s, int id, Entity_Outcome& o)
+{
+    if (catia_write_settings.routed != CATIA_ROUTED_OFF)
+        catia_solid_writers.routed(WRITE_CONTEXT, s.pass.block, id, &o.element);
+}
+
+void write_dimension_text(Pass_State& s, int id, Entity_Outcome& o)
+{
+    const GCO_Data* slot = slot_at(s, id);
+    if (!model_realm(slot) || !one_text(slot) || catia_write_settings.ignore_model_text) return;
+    visibility_step(s, id);
+    o.result = wr_text_entity_catia(s.pass.block, id, &o.element);
+}
+
+void write_plain_ditto(Pass_State& s, int id, Entity_Outcome& o)
+{
+    write_ditto(s, id, o, false);
+}
+
+void write_group(Pass_State& s, int id, Entity_Outcome& o)
+{
+    write_ditto(s, id, o, true);
+}
+
+enum View_Step { VIEW_NONE, VIEW_WHOLE, VIEW_TRIM };
+
+// The type table: a row's writer runs for entities of the model realm after
+// its view step; a row with rules of its own has `own` instead.
+struct Kind_Row {
+    int type;
+    const char* name;
+    View_Step view;
+    int (*write)(Pass_State&, int, int32_t*);
+    void (*own)(Pass_State&, int, Entity_Outcome&);
+};
+
+const Kind_Row kind_rows[] = {
+    {GCO_POINT, "point", VIEW_WHOLE, write_slot<wr_point_entity_catia>, nullptr},
+    {GCO_CONIC, "conic", VIEW_TRIM, write_curve<wr_conic_entity_catia>, nullptr},
+    {GCO_STRING, "string", VIEW_TRIM, write_curve<wr_string_entity_catia>, nullptr},
+    {GCO_TEXT, "text", VIEW_NONE, write_text, nullptr},
+    {GCO_PCURVE, "curve", VIEW_TRIM, write_pcurve, nullptr},
+    {GCO_PSURFACE, "surface", VIEW_WHOLE, write_psurface, nullptr},
+    {GCO_TCYLINDER, "tcyl", VIEW_WHOLE, write_slot<wr_tcyl_entity_catia>, nullptr},
+    {GCO_SREVOLUTION, "srev", VIEW_WHOLE, write_slot<wr_srev_entity_catia>, nullptr},
+    {GCO_ESPACE, "axis", VIEW_NONE, write_slot<wr_axis_entity_catia>, nullptr},
+    {GCO_PLANE, "plane", VIEW_WHOLE, write_slot<wr_plane_entity_catia>, nullptr},
+    {GCO_FACE, "face", VIEW_NONE, write_face, nullptr},
+    {GCO_BREP, "solide", VIEW_NONE, nullptr, write_brep},
+    {GCO_OPEN_SOLID, "opensol", VIEW_NONE, nullptr, write_open_solid},
+    {GCO_FSOL, "fsolid", VIEW_NONE, write_fsol, nullptr},
+    {GCO_PSOL, "routed", VIEW_NONE, nullptr, write_psol},
+    {GCO_CSOL, "routed", VIEW_NONE, nullptr, write_csg},
+    {GCO_DITTO, "ditto", VIEW_NONE, nullptr, write_plain_ditto},
+    {GCO_DIMENSION2, "text", VIEW_NONE, nullptr, write_dimension_text},
+    {GCO_CST, "cst", VIEW_NONE, write_slot<wr_cst_entity_catia>, nullptr},
+    {GCO_GROUP, "group", VIEW_NONE, nullptr, write_group},
+};
+
+// The writer of the entity's kind; a kind not in the table gives element -1.
 void write_entity(Pass_State& s, int id, Entity_Outcome& o)
 {
-    GCO_Data* slot = slot_at(s, id);
-    const bool m = model_realm(slot);
-    const bool nurbs = catia_write_settings.nurbs_output;
-    GCO_Block* block = s.pass.block;
-    switch (slot->header->entity_type) {
-    case GCO_POINT:
-        o.name = "point";
-        if (m) visibility_step(s, id), o.result = wr_point_entity_catia(slot, &o.element);
-        return;
-    case GCO_CONIC:
-    case GCO_STRING:
-    case GCO_PCURVE: {
-        const int type = slot->header->entity_type;
-        o.name = type == GCO_CONIC ? "conic" : type == GCO_STRING ? "string" : "curve";
-        if (!m) return;
-        trim_step(s, id);
-        o.result = type == GCO_CONIC    ? wr_conic_entity_catia(slot, &o.element)
-                   : type == GCO_STRING ? wr_string_entity_catia(slot, &o.element)
-                                        : wr_curve_entity_catia(slot, nurbs, &o.element);
-        apply_line_attributes_catia(o.element, block, id);
+    const int type = slot_at(s, id)->header->entity_type;
+    const Kind_Row* row = nullptr;
+    for (const Kind_Row& r : kind_rows)
+        if (r.type == type) row = &r;
+    if (row == nullptr) {
+        o.element = -1;
         return;
     }
-    case GCO_TEXT:
-        o.name = "text";
-        if (m) o.result = wr_text_entity_catia(block, id, &o.element);
-        return;
-    case GCO_PSURFACE:
-        o.name = "surface";
-        if (m) visibility_step(s, id), o.result = wr_surface_entity_catia(slot, nurbs, &o.element);
-        return;
-    case GCO_TCYLINDER:
-        o.name = "tcyl";
-        if (m) visibility_step(s, id), o.result = wr_tcyl_entity_catia(slot, &o.element);
-        return;
-    case GCO_SREVOLUTION:
-        o.name = "srev";
-        if (m) visibility_step(s, id), o.result = wr_srev_entity_catia(slot, &o.element);
-        return;
-    case GCO_ESPACE:
-        o.name = "axis";
-        if (m) o.result = wr_axis_entity_catia(slot, &o.element);
-        return;
-    case GCO_PLANE:
-        o.name = "plane";
-        if (m) visibility_step(s, id), o.result = wr_plane_entity_catia(slot, &o.element);
-        return;
-    case GCO_FACE: {
-        o.name = "face";
-        int32_t copy = 0;
-        if (m)
-            o.result =
-                catia_solid_writers.face(WRITE_CONTEXT, block->gco_data, id, 0, &o.element, &copy);
+    o.name = row->name;
+    if (row->own != nullptr) {
+        row->own(s, id, o);
         return;
     }
-    case GCO_BREP:
-        o.name = "solide";
-        write_brep(s, id, o);
-        return;
-    case GCO_OPEN_SOLID:
-        o.name = "opensol";
-        write_open_solid(s, id, o);
-        return;
-    case GCO_FSOL:
-        o.name = "fsolid";
-        if (m) o.result = catia_solid_writers.fsol(WRITE_CONTEXT, slot, &o.element);
-        return;
-    case GCO_PSOL:
-        o.name = "routed";
-        if (catia_write_settings.routed != CATIA_ROUTED_OFF)
-            catia_solid_writers.routed(WRITE_CONTEXT, block, id, &o.element);
-        return;
-    case GCO_CSOL:
-        o.name = "routed";
-        write_csg(s, id, o);
-        return;
-    case GCO_DITTO:
-        o.name = "ditto";
-        write_ditto(s, id, o, false);
-        return;
-    case GCO_DIMENSION2:
-        o.name = "text";
-        if (m && one_text(slot) && !catia_write_settings.ignore_model_text)
-            visibility_step(s, id), o.result = wr_text_entity_catia(block, id, &o.element);
-        return;
-    case GCO_CST:
-        o.name = "cst";
-        if (m) o.result = wr_cst_entity_catia(slot, &o.element);
-        return;
-    case GCO_GROUP:
-        o.name = "group";
-        write_ditto(s, id, o, true);
-        return;
-    default: o.element = -1; return;
-    }
+    if (!model_realm(slot_at(s, id))) return;
+    if (row->view == VIEW_WHOLE) visibility_step(s, id);
+    if (row->view == VIEW_TRIM) trim_step(s, id);
+    o.result = row->write(s, id, &o.element);
 }
 
 // The tail: log, tg_id, colour, count.
