@@ -164,3 +164,35 @@ TEST(EntityMask, KindEntryTimesLayerEntryAndLayersOutsideTheMask)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EntityMask, EachKindReadsItsOwnEntry)
+{
+    reset_catia_write_settings();
+    struct Case {
+        int type;
+        int entry; // 0: no entry of its own
+    };
+    const Case cases[] = {
+        {GCO_POINT, CATIA_MASK_POINT},       {GCO_STRING, CATIA_MASK_LINE},
+        {GCO_PCURVE, CATIA_MASK_CURVE},      {GCO_PSURFACE, CATIA_MASK_SURFACE},
+        {GCO_TCYLINDER, CATIA_MASK_SURFACE}, {GCO_SREVOLUTION, CATIA_MASK_SURFACE},
+        {GCO_PLANE, CATIA_MASK_SURFACE},     {GCO_VERTEX, CATIA_MASK_FACE},
+        {GCO_EDGE, CATIA_MASK_FACE},         {GCO_FACE, CATIA_MASK_FACE},
+        {GCO_OPEN_SOLID, CATIA_MASK_FACE},   {GCO_BREP, CATIA_MASK_BREP},
+        {GCO_FSOL, CATIA_MASK_SOLID},        {GCO_TEXT, 0}};
+    Catia_Write_Masks& m = catia_write_settings.masks;
+    m.given = true;
+    for (const Case& c : cases) {
+        GCO_Header h{};
+        h.entity_type = static_cast<uint8_t>(c.type);
+        GCO_Data slot{};
+        slot.header = &h;
+        for (int e = 1; e < CATIA_MASK_ENTRIES; ++e) m.entity[e] = e == c.entry ? 0 : 1;
+        EXPECT_EQ(passes_entity_mask(&slot), c.entry == 0 ? 1 : 0) << c.type;
+    }
+    reset_catia_write_settings();
+}
+
+} // namespace
