@@ -157,6 +157,29 @@ TEST_F(DispatchRoundTrip, EntitiesNamesColoursLayersAndDittosComeBack)
                                    &kind, &colour),
               0);
 
+    // Colours come back as the model's table gives them: the two coloured
+    // entities differ from each other and from the uncoloured point.
+    const GCO_Data* arc = r.slot_of(m.b[m.ids[3]].tg_id);
+    const GCO_Data* plain = r.slot_of(m.b[m.ids[2]].tg_id);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(arc->header->entity_type, GCO_CONIC);
+    int arc_kind = 0, arc_colour = 0, plain_kind = 0, plain_colour = 0;
+    EXPECT_EQ(get_colour_attribute(r.block.gco_data, static_cast<int>(arc - r.block.gco_data),
+                                   &arc_kind, &arc_colour),
+              0);
+    EXPECT_NE(arc_colour, colour);
+    if (get_colour_attribute(r.block.gco_data, static_cast<int>(plain - r.block.gco_data),
+                             &plain_kind, &plain_colour) == 0) {
+        EXPECT_NE(plain_colour, colour);
+        EXPECT_NE(plain_colour, arc_colour);
+    }
+    const GCO_Data* text = r.slot_of(m.b[m.ids[7]].tg_id);
+    ASSERT_NE(text, nullptr) << "the text element comes back as its point";
+    EXPECT_EQ(static_cast<const GCO_Point*>(text->entity)->x, 2.0);
+    const GCO_Data* plane = r.slot_of(m.b[m.ids[5]].tg_id);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(static_cast<const GCO_Plane*>(plane->entity)->org.z, 1.0);
     const GCO_Data* line = r.slot_of(m.b[m.ids[4]].tg_id);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->header->layer_number, 7);
