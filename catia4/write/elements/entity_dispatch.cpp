@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "catia4/write/elements/ditto_elements.h"
@@ -43,6 +44,7 @@ constexpr int WRITE_CONTEXT = 0;
 
 struct Saved_Lists {
     bool taken = false;
+    std::string model; // the T5 stream they were taken from: a new model takes its own
     std::vector<int32_t> entries[2];
 };
 Saved_Lists saved_lists;
@@ -403,7 +405,9 @@ int write_candidates(Pass_State& s)
 int begin_detail_lists_catia(int32_t set, int32_t det, int32_t axs)
 {
     Catia_Output_Model& m = catia_output_model;
-    if (!saved_lists.taken) {
+    const std::string model = catia_stream_path(CATIA_T5);
+    if (!saved_lists.taken || saved_lists.model != model) {
+        saved_lists.model = model;
         for (int row = 0; row < 2; ++row) {
             const Catia_Address_List& l = m.lists[row];
             saved_lists.entries[row].assign(l.entries,

@@ -280,6 +280,21 @@ TEST_F(Dispatch, AnEmptyDetailOpensAndClosesItsChains)
     EXPECT_TRUE(temp_files("catdet").empty()) << "the temporary file is gone";
 }
 
+TEST_F(Dispatch, ANewModelKeepsItsOwnListsAsideEvenAfterAnUnfinishedOne)
+{
+    char name[32] = "D";
+    Catia_Detail_Addresses a;
+    ASSERT_EQ(wr_detail_records_catia(name, sizeof name, &a), 0);
+    ASSERT_EQ(begin_detail_lists_catia(a.set, a.det, a.axs), 0); // never closed
+    TearDown();
+    SetUp();
+    const std::vector<int32_t> model_set = list_entries(CATIA_LIST_SET);
+    ASSERT_EQ(wr_detail_records_catia(name, sizeof name, &a), 0);
+    ASSERT_EQ(begin_detail_lists_catia(a.set, a.det, a.axs), 0);
+    ASSERT_EQ(close_detail_write_catia(a.count_position), 0);
+    EXPECT_EQ(list_entries(CATIA_LIST_SET), model_set);
+}
+
 TEST_F(Dispatch, DetailMembersJoinTheDetailsSetRing)
 {
     Test_Block b;
