@@ -110,8 +110,9 @@ int corner_point_on_two_surfaces(GCO_Block* block, int surf_a, int surf_b, doubl
         return -1;
     vec_cross(na, nb, &cross);
     if (vec_length(cross) < kParallelNormals) return -1;
-    return point_on_surface_intersection(block, surf_a, surf_b, x, point, nullptr, nullptr, nullptr,
-                                         nullptr, 0);
+    double uva[2] = {0, 0}, uvb[2] = {0, 0};
+    return point_on_surface_intersection(block, surf_a, surf_b, x, point, nullptr, nullptr, uva,
+                                         uvb, 0);
 }
 
 int fix_psurf_corners(const Fix_Context& c, const Psurf_Side_Target* sides, double* corners)
