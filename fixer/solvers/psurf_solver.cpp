@@ -319,6 +319,7 @@ int fix_psurf_vertex_corners(const Fix_Context& c, int S, const Psurf_Side_Targe
 int psurf_solver(GCO_Block* block, int face, surface_constraints* records, Face_Edge_Map* face_data,
                  Edge_Data* edge_data, Vertex_Data* vertex_data, double gap_tol)
 {
+    if (!block || !records || !face_data || !edge_data || !vertex_data) return -1;
     const Fix_Context c{block, records, face_data, edge_data, vertex_data, gap_tol, 0.0};
     const surface_constraints& R = records[face];
     const int S = R.surf_gco_id;

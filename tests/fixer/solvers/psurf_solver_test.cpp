@@ -164,3 +164,83 @@ TEST(PsurfSideIso, BoundaryDirectionsAndParameters)
         EXPECT_EQ(param, c.param) << c.form;
     }
 }
+
+namespace {
+
+// A flat net of x 0 .. 2, y -1 .. 0 at height z: its side v max meets row 0
+// of the lifted net along y = 0.
+GCO_Psurface* neighbour_net(double z)
+{
+    GCO_Psurface* ps = flat_net(2, 1, 3, 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            ps->rows[r][4 * c + 1] = r - 1.0;
+            ps->rows[r][4 * c + 2] = z;
+        }
+    return ps;
+}
+
+} // namespace
+
+TEST(PsurfSolver, RepeatedIsoConstraintOnOneSideTakesTheLaterTarget)
+{
+    // Two psurface neighbours meet side v min with their v max sides at
+    // heights 0 and 0.002; type 1 towards both: the second one's iso curve
+    // is the side's target.
+    Srev_Faces g(GCO_PSURFACE, lifted_net(0.001),
+                 {{GCO_PSURFACE, neighbour_net(0.0)}, {GCO_PSURFACE, neighbour_net(0.002)}},
+                 {towards_on(CONSTRAINT_IDENTICAL, 1, 0, EDGE_SIDE_VMIN, 0.0, 1.0),
+                  towards_on(CONSTRAINT_IDENTICAL, 2, 0, EDGE_SIDE_VMIN, 0.0, 1.0)});
+    add_before(&g.s.rec[0], 1);
+    add_before(&g.s.rec[0], 2);
+    for (int k : {0, 1}) {
+        const int e = g.shared_line(k, Vec3{0, 0, 0.001}, Vec3{2, 0, 0.001});
+        g.s.edges[e].side1 = EDGE_SIDE_VMIN;
+        g.s.edges[e].side2 = EDGE_SIDE_VMAX;
+    }
+    core2_test::Debug_Log log;
+    Fix_Context c = g.s.context();
+    EXPECT_EQ(psurf_solver(c.block, 0, c.records, c.face_data, c.edge_data, c.vertex_data, 1e-7),
+              0);
+    GCO_Psurface* ps = g.s.m.rec<GCO_Psurface>(g.S);
+    for (int col = 0; col < 3; ++col) EXPECT_NEAR(pole(ps, 0, col)[2], 0.002, 1e-12) << col;
+    EXPECT_TRUE(log.has("Error in psurf repeat edge constraint type 1"));
+}
+
+TEST(PsurfSolver, EdgeCurveCarriedOntoTheNeighbourIsTheTargetOfTypeZero)
+{
+    // Type 0 towards the flat neighbour at z = 0: the shared edge's curve on
+    // it (with its uv curve mark) is the target; the side is massaged onto it.
+    Srev_Faces g(GCO_PSURFACE, lifted_net(0.001), {{GCO_PSURFACE, neighbour_net(0.0)}},
+                 {towards_on(CONSTRAINT_NONE, 1, 0, EDGE_SIDE_VMIN)});
+    add_before(&g.s.rec[0], 1);
+    const int e = g.shared_line(0, Vec3{0, 0, 0.001}, Vec3{2, 0, 0.001});
+    g.s.edges[e].side1 = EDGE_SIDE_VMIN;
+    g.s.edges[e].side2 = EDGE_SIDE_VMAX;
+    Fix_Context c = g.s.context(1e-6);
+    EXPECT_EQ(psurf_solver(c.block, 0, c.records, c.face_data, c.edge_data, c.vertex_data, 1e-6),
+              0);
+    GCO_Psurface* ps = g.s.m.rec<GCO_Psurface>(g.S);
+    for (double u : {0.0, 0.3, 0.5, 1.0}) EXPECT_NEAR(net_point(ps, u, 0.0).z, 0.0, 2e-6) << u;
+    EXPECT_NEAR(g.s.at(0).z, 0.0, 2e-6);
+}
+
+TEST(IsoCurveBetweenVertices, VerticesOnOneIsoLineGiveItTrimmedBetweenThem)
+{
+    Scene s;
+    const int N = s.surface(GCO_PSURFACE, flat_net(2, 1, 3, 2, 2.0, 1.0)); // x 0 .. 4
+    s.records({N});
+    const int a = s.vertex(1.0, 0.2, 0), b = s.vertex(1.0, 0.7, 0), off = s.vertex(1.1, 0.9, 0);
+    int type = 0;
+    void* curve = nullptr;
+    ASSERT_EQ(iso_curve_between_vertices(s.context(), N, 1, b, a, &type, &curve), 0);
+    ASSERT_EQ(type, GCO_PCURVE);
+    double ends[6];
+    pcurve_end_points(static_cast<GCO_Pcurve*>(curve), ends);
+    EXPECT_NEAR(ends[0], 1.0, 1e-9);
+    EXPECT_NEAR(ends[1], 0.2, 1e-9);
+    EXPECT_NEAR(ends[4], 0.7, 1e-9);
+    free_curve_record(type, curve);
+    // 0.1 apart in x is 0.025 apart in u: more than 0.01.
+    EXPECT_EQ(iso_curve_between_vertices(s.context(), N, 1, a, off, &type, &curve), -1);
+}
