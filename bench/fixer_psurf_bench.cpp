@@ -7,9 +7,10 @@
 // project_point_to_surface calls made directly (on the torus, from points
 // near it) in the same run.
 //
-// Net side: row 0 of a 50 x 50 flat bicubic net massaged onto a target pcurve
-// lifted by a wave, which makes the massage add knots to the whole net
-// (counter: knots added); and the write of a side with 10 new knots alone.
+// Net side: row 0 of a 50 x 50 flat bicubic net massaged at t = 1e-4 onto a
+// target pcurve lifted by a narrow bump, which makes the massage add knots to
+// the whole net (counters: levels, placements, knots added); and the write of
+// a side with 10 new knots alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -134,11 +135,12 @@ void BM_MassageNetSide(benchmark::State& state)
     Block_Case c(4);
     GCO_Psurface* net = flat_net50();
     c.put(1, GCO_PSURFACE, net);
-    // The target: row 0 lifted by a wave of 0.01 that the row's poles cannot follow.
+    // The target: row 0 lifted by a narrow bump of 0.05 about x = 20 that the
+    // row's unit-spaced poles cannot follow.
     std::vector<double> tp;
     for (int i = 0; i < 200; ++i) {
         const double x = 49.0 * i / 199.0;
-        tp.insert(tp.end(), {x, 0.0, 0.01 * std::sin(3.0 * x)});
+        tp.insert(tp.end(), {x, 0.0, 0.05 * std::exp(-(x - 20.0) * (x - 20.0) / 0.5)});
     }
     const std::vector<double> tk = clamped_knots(200, 3);
     GCO_Pcurve* target = cubic(tp, tk);
@@ -156,9 +158,9 @@ void BM_MassageNetSide(benchmark::State& state)
         Psurf_Side s;
         s.psurf = 1;
         s.side = 3;
-        s.gap_tol = 1e-6;
+        s.gap_tol = 1e-4;
         s.A = Vec3{0, 0, 0};
-        s.B = Vec3{49, 0, 0.01 * std::sin(147.0)};
+        s.B = Vec3{49, 0, 0};
         s.count = 50;
         s.degree = 3;
         s.knots = knots.data();
