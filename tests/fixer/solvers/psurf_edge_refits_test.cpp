@@ -186,3 +186,49 @@ TEST(PsurfEdge, OtherTargetTypesAreRefused)
     GCO_Conic* h = static_cast<GCO_Conic*>(target);
     free_conic(&h);
 }
+
+TEST(PsurfEdgeConic, TurnedEllipseArcBothWaysLiesOnTheEllipse)
+{
+    // Half axes 2 and 1 turned by 30 degrees; the quarter from angle 0 to 90
+    // degrees, along the side (+1) or against it (-1, the corners exchanged).
+    const double th = 4.0 * std::atan(1.0) / 6.0;
+    const double ct = std::cos(th), st = std::sin(th);
+    auto at = [&](double a) {
+        const double x = 2 * std::cos(a), y = std::sin(a);
+        return Vec3{ct * x - st * y, st * x + ct * y, 0};
+    };
+    const double q = 2.0 * std::atan(1.0);
+    for (int orientation : {1, -1}) {
+        const Vec3 A = orientation > 0 ? at(0) : at(q), B = orientation > 0 ? at(q) : at(0);
+        Side_Case c(flat_net(2, 1, 3, 2), 3, A, B, orientation);
+        void* target = geom1_test::make_conic('e', 2.0, 1.0, 0.0, q, nullptr, th);
+        int type = GCO_CONIC;
+        ASSERT_EQ(fix_psurf_edge(&c.m.b, c.s, &target, &type), 0) << orientation;
+        EXPECT_EQ(type, GCO_CONIC);
+        for (double u : {0.0, 0.25, 0.5, 0.9, 1.0}) {
+            const Vec3 P = net_point(c.net(), u, 0.0);
+            const double x = ct * P.x + st * P.y, y = -st * P.x + ct * P.y;
+            EXPECT_NEAR(x * x / 4 + y * y, 1.0, 1e-12) << orientation << " " << u;
+            EXPECT_GT(x, -1e-12); // the quarter, not the rest of the ellipse
+            EXPECT_GT(y, -1e-12);
+        }
+        GCO_Conic* conic = static_cast<GCO_Conic*>(target);
+        free_conic(&conic);
+    }
+}
+
+TEST(PsurfEdgeConic, CornerOffTheArcIsSnappedAndTheTargetBecomesItsPcurve)
+{
+    // A lies 1e-6 off the circle: the boundary's first pole is set to A and
+    // the target becomes the arc's exact pcurve with its first pole on A.
+    const Vec3 A{1.0, 0.0, 1e-6};
+    Side_Case c(flat_net(2, 1, 3, 2), 3, A, Vec3{0, 1, 0});
+    void* target = geom1_test::make_conic('a', 1.0, 0.0, 0.0, 2.0 * std::atan(1.0));
+    int type = GCO_CONIC;
+    ASSERT_EQ(fix_psurf_edge(&c.m.b, c.s, &target, &type), 0);
+    ASSERT_EQ(type, GCO_PCURVE);
+    EXPECT_EQ(pole(c.net(), 0, 0)[2], 1e-6);
+    GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(target);
+    EXPECT_NEAR(pc->points[2] + pc->origin.z, 1e-6, 1e-15);
+    free_pcurve(&pc);
+}
