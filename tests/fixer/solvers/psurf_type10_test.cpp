@@ -50,6 +50,31 @@ TEST(RefitCurveAsPcurve, ArcOnItsPlaneBecomesACubicOnTheArc)
     free_pcurve(&pc);
 }
 
+TEST(RefitCurveAsPcurve, EveryDegreeFitsAnArcOfFiveRadians)
+{
+    // Odd and even degrees, one span (c at the degree: coarse knots) or many,
+    // at 1e-4 (a quadratic needs many more levels than a cubic for less).
+    const struct {
+        int degree, c;
+    } cases[] = {{2, 1}, {2, 2}, {3, 3}, {4, 1}, {5, 1}, {9, 1}};
+    for (const auto& k : cases) {
+        Model m;
+        const int plane = m.add(GCO_PLANE, core2_test::plane_z(0.0));
+        const int arc = m.add(GCO_CONIC, geom1_test::make_conic('a', 2.0, 0, 0.0, 5.0));
+        GCO_Pcurve* pc = nullptr;
+        EXPECT_EQ(refit_curve_as_pcurve(&m.b, arc, k.degree, k.c, plane, -1, 1e-4, &pc), 0)
+            << k.degree << " " << k.c;
+        ASSERT_NE(pc, nullptr);
+        EXPECT_EQ(pc->degree, k.degree);
+        for (double f : {0.0, 0.13, 0.5, 0.77, 1.0}) {
+            double P[3];
+            ASSERT_EQ(eval_pcurve_pts(pc, 1, &f, 1, P), 0);
+            EXPECT_NEAR(std::hypot(P[0], P[1]), 2.0, 2e-4) << k.degree << " " << f;
+        }
+        free_pcurve(&pc);
+    }
+}
+
 TEST(RefitCurveAsPcurve, StringBecomesALineAndStaysInItsSlot)
 {
     Model m;
