@@ -232,3 +232,32 @@ TEST(PsurfEdgeConic, CornerOffTheArcIsSnappedAndTheTargetBecomesItsPcurve)
     EXPECT_NEAR(pc->points[2] + pc->origin.z, 1e-6, 1e-15);
     free_pcurve(&pc);
 }
+
+TEST(RefineBezierToKnots, QuarterCircleSplitAtTheMiddleKnot)
+{
+    // Homogeneous quadratic quarter circle; the boundary's knots 0, 0, 0.5, 1, 1
+    // (4 poles): one insertion at 0.5 halves the homogeneous polygon's legs.
+    const double w = std::sqrt(0.5);
+    double H[16] = {1, 0, 0, 1, w, w, 0, w, 0, 1, 0, 1};
+    double knots[5] = {0, 0, 1, 1};
+    const double boundary[5] = {0, 0, 0.5, 1, 1};
+    EXPECT_EQ(refine_bezier_to_knots(2, 4, H, knots, boundary), 0);
+    const double want[16] = {1,
+                             0,
+                             0,
+                             1,
+                             0.5 * (1 + w),
+                             0.5 * w,
+                             0,
+                             0.5 * (1 + w),
+                             0.5 * w,
+                             0.5 * (1 + w),
+                             0,
+                             0.5 * (1 + w),
+                             0,
+                             1,
+                             0,
+                             1};
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(H[i], want[i], 1e-15) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(knots[i], boundary[i]) << i;
+}
