@@ -10,6 +10,7 @@
 
 #include "fixer/solvers/psurf_edge_vertices.h"
 #include "geometry/curves/curve_edit.h"
+#include "geometry/curves/curve_eval.h"
 #include "runtime/settings.h"
 #include "tests/fixer/solvers/psurf_fixtures.h"
 #include "tests/fixer/solvers/srev_fixtures.h"
@@ -232,4 +233,67 @@ TEST(CurveParamNearEnd, TenPercentOfTheRangeOrAThousandthOfAString)
         EXPECT_EQ(curve_param_near_end(c.curve, c.type, c.t), c.near) << c.t;
     free_conic(&arc);
     free_string(&line);
+}
+
+TEST(PsurfEdgeVertices, VertexHeldByACurveAcrossTheTargetGoesToTheirCrossing)
+{
+    // K lies in the plane (no crossing of the surface) and meets the target
+    // line at (1, 0, 0) at an angle: the curve mode.
+    Held_Vertex h(Vec3{1.05, 0.1, 0}, Vec3{0.5, -1, 0}, Vec3{1.5, 1, 0});
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_NEAR(h.s.at(0).x, 1.0, 1e-9);
+    EXPECT_NEAR(h.s.at(0).y, 0.0, 1e-9);
+    EXPECT_EQ(h.s.vertices[0].fix_state, 3);
+}
+
+TEST(PsurfEdgeVertices, VertexOnItsOwnCurveOffTheSurfaceIsNotMoved)
+{
+    Held_Vertex h(Vec3{1, 0, 0.5}, Vec3{1, -1, 0}, Vec3{1, 1, 0});
+    h.s.vertices[0].fix_ref[0] = h.s.curve_of(h.edge);
+    core2_test::Debug_Log log;
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.s.at(0).z, 0.5);
+    EXPECT_EQ(h.s.vertices[0].fix_state, 1);
+    EXPECT_TRUE(log.has("required vertex"));
+}
+
+TEST(PsurfEdgeCurve, VertexOnTwoCurvesGoesToTheirCrossingAndRecordsItsParameter)
+{
+    // The first vertex is held by K (along y through x = 0.5) and by the edge's
+    // own curve; the curve fix puts it where they cross.
+    Scene s;
+    s.records({s.surface(GCO_PLANE, core2_test::plane_z(0.0))});
+    const int v0 = s.vertex(0.5, 0.0002, 0), v1 = s.vertex(2, 0, 0);
+    const int e = s.edge(GCO_STRING, line_string(0, 0, 0, 2, 0, 0), v0, v1, 1, -1);
+    const int K = s.m.add(GCO_STRING, line_string(0.5, -1, 0, 0.5, 1, 0));
+    s.vertices[v0].fix_state = 3;
+    s.vertices[v0].fix_ref[0] = K;
+    s.vertices[v0].fix_ref[1] = s.curve_of(e);
+    GCO_String* target = line_string(-1, 0, 0, 3, 0, 0);
+    EXPECT_EQ(fix_psurf_edge_curve(s.context(), s.edges[e], target, GCO_STRING, 1), 0);
+    EXPECT_NEAR(s.at(v0).y, 0.0, 1e-9);
+    EXPECT_NEAR(s.vertices[v0].fix_end[1], 0.375, 1e-9); // (0.5 + 1) / 4 along the target
+    free_string(&target);
+}
+
+TEST(PsurfEdgeCurve, ConicAgainstTheSideRunsTheOtherWayRound)
+{
+    // Vertices at angles 1 and 2 of the unit circle, the side against the
+    // target: the edge runs from angle 1 backwards round to angle 2.
+    Scene s;
+    s.records({s.surface(GCO_PLANE, core2_test::plane_z(0.0))});
+    const int v0 = s.vertex(std::cos(1.0), std::sin(1.0), 0);
+    const int v1 = s.vertex(std::cos(2.0), std::sin(2.0), 0);
+    const int e = s.line(v0, v1, 1, -1);
+    GCO_Conic* circle = geom1_test::make_conic('a', 1.0, 0, 0.0, 8.0 * std::atan(1.0));
+    EXPECT_EQ(fix_psurf_edge_curve(s.context(), s.edges[e], circle, GCO_CONIC, -1), 0);
+    ASSERT_EQ(s.curve_type(e), GCO_CONIC);
+    double ends[6], mid[3];
+    curve_end_points(s.m.b.gco_data, s.curve_of(e), ends);
+    EXPECT_NEAR(ends[0], std::cos(1.0), 1e-9);
+    EXPECT_NEAR(ends[4], std::sin(2.0), 1e-9);
+    const double half = 0.5;
+    eval_curve_pts(s.m.b.gco_data, s.curve_of(e), 1, &half, 1, mid);
+    EXPECT_LT(mid[1], 0.0); // through the lower half of the circle
+    free_conic(&circle);
 }
