@@ -99,3 +99,24 @@ TEST(KnotsToAdd, ValuesMissingFromTheNetsKnots)
     // 0.5 + 1e-12 is the net's 0.5 again only once: it is added as a second 0.5.
     EXPECT_EQ(got, (std::vector<double>{0.25, 0.5 + 1e-12, 0.75}));
 }
+
+TEST(MassagePointsToCurveLevel, StoresWithTheFirstPoleAsTheOrigin)
+{
+    Model m;
+    const int line = m.add(GCO_STRING, line_string(-1, 0, 0, 4, 0, 0));
+    GCO_Pcurve* pc = geom1_test::make_pcurve('n', 3, {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}, {},
+                                             {0, 0, 0, 1, 1, 1});
+    m.add(GCO_PCURVE, pc);
+    double poles[] = {0.5, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    ASSERT_EQ(
+        massage_points_to_curve_level(&m.b, line, pc, 1e-6, 4, 3, knots, poles, nullptr, 0, 1), 0);
+    EXPECT_EQ(pc->origin.x, 0.5);
+    EXPECT_EQ(pc->points[0], 0.0);
+    EXPECT_EQ(pc->points[4 * 3], 2.5);
+    // A target that is no curve: the point cannot be placed.
+    const int plane = m.add(GCO_PLANE, core2_test::plane_z(0.0));
+    EXPECT_EQ(
+        massage_points_to_curve_level(&m.b, plane, pc, 1e-6, 4, 3, knots, poles, nullptr, 0, 0),
+        -1);
+}

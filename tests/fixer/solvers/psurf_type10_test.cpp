@@ -186,3 +186,33 @@ TEST(PsurfType10, ClosedNetCarryingTwoFacesIsCutIntoTheirHalves)
     EXPECT_NEAR(p.s.at(0).x, 1.0, 1e-12);
     EXPECT_NEAR(p.s.at(2).y, 0.0, 1e-12);
 }
+
+TEST(PsurfType10, VerticesOntoTheIsoLineByTheirFixStates)
+{
+    // The edge on u = 0.5 (x = 1) of flat nets. Its first vertex is held by a
+    // curve K along x (about 90 degrees to the iso line): not moved, its
+    // offset reported. The second is held by a curve running at 45 degrees
+    // along the line: it goes to where K crosses the line.
+    Pair p(flat_net(2, 1, 3, 2), flat_net(2, 1, 3, 2));
+    const int e = p.pair_edge(Vec3{1.001, 0, 0}, Vec3{1.001, 1.001, 0}, EDGE_SIDE_CONSTANT_U,
+                              EDGE_SIDE_CONSTANT_U, 0.5);
+    const int across = p.s.m.add(GCO_STRING, line_string(0, 0, 0, 2, 0, 0));
+    const int along = p.s.m.add(GCO_STRING, line_string(0.5, 0.5, 0, 1.5, 1.5, 0));
+    p.s.vertices[0].fix_state = 1;
+    p.s.vertices[0].fix_ref[0] = across;
+    p.s.vertices[1].fix_state = 1;
+    p.s.vertices[1].fix_ref[0] = along;
+    Log_Capture log;
+    progress_log.debug_on = 1;
+    Fix_Context c = p.s.context();
+    ASSERT_EQ(fix_psurf_type10(c, 0), 0);
+    progress_log.debug_on = 0;
+    EXPECT_EQ(p.s.at(0).x, 1.001);
+    EXPECT_TRUE(log.has("psurf type10 fixed vertex"));
+    EXPECT_NEAR(p.s.at(1).x, 1.0, 1e-9);
+    EXPECT_NEAR(p.s.at(1).y, 1.0, 1e-9);
+    for (int v : {0, 1}) {
+        EXPECT_EQ(p.s.vertices[v].fix_state, 3) << v;
+        EXPECT_EQ(p.s.vertices[v].fix_ref[1], p.s.curve_of(e)) << v;
+    }
+}
