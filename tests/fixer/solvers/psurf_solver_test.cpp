@@ -244,3 +244,45 @@ TEST(IsoCurveBetweenVertices, VerticesOnOneIsoLineGiveItTrimmedBetweenThem)
     // 0.1 apart in x is 0.025 apart in u: more than 0.01.
     EXPECT_EQ(iso_curve_between_vertices(s.context(), N, 1, a, off, &type, &curve), -1);
 }
+
+TEST(PsurfSolver, IsoTargetsOfTheNeighbourByConstraintType)
+{
+    // The flat neighbour's side v max (v = 1, y = 0, z = 0) meets side v min:
+    // type 5 takes its iso curve at constant v = value2, type 3 the iso line
+    // through the edge's vertices, type 2 the iso in the direction of the
+    // neighbour's form. Each flattens row 0.
+    for (int type : {CONSTRAINT_TOUCH, CONSTRAINT_RELATED, CONSTRAINT_SAME_SURFACE}) {
+        Srev_Faces g(GCO_PSURFACE, lifted_net(0.001), {{GCO_PSURFACE, neighbour_net(0.0)}},
+                     {towards_on(type, 1, 0, EDGE_SIDE_VMIN, 0.0, 1.0)});
+        add_before(&g.s.rec[0], 1);
+        const int e = g.shared_line(0, Vec3{0, 0, 0.001}, Vec3{2, 0, 0.001});
+        g.s.edges[e].side1 = EDGE_SIDE_VMIN;
+        g.s.edges[e].side2 = EDGE_SIDE_VMAX;
+        Fix_Context c = g.s.context();
+        EXPECT_EQ(
+            psurf_solver(c.block, 0, c.records, c.face_data, c.edge_data, c.vertex_data, 1e-7), 0)
+            << type;
+        GCO_Psurface* ps = g.s.m.rec<GCO_Psurface>(g.S);
+        for (int col = 0; col < 3; ++col)
+            EXPECT_NEAR(pole(ps, 0, col)[2], 0.0, 1e-9) << type << " " << col;
+    }
+}
+
+TEST(PsurfSolver, PlaneSideOfANetNotOnZeroToOneTakesItsTrueBoundary)
+{
+    // The same net on u knots 0 .. 3 and v knots 0 .. 2: type 7 on side v max
+    // (row 1, y = 1) flattens that row, not an iso line inside the net.
+    GCO_Psurface* ps = flat_net(2, 1, 3, 2);
+    for (int c = 0; c < 3; ++c) {
+        ps->rows[0][4 * c + 2] = 0.5;
+        ps->rows[1][4 * c + 2] = 0.001;
+    }
+    for (int i = 0; i < 4; ++i) ps->uknots[i] *= 3.0;
+    for (int i = 0; i < 2; ++i) ps->vknots[i] *= 2.0;
+    Psurf_Group g(ps, {towards(CONSTRAINT_PIPE, 1, 0, EDGE_SIDE_VMAX)});
+    add_before(&g.s.rec[0], 1);
+    g.side_edge(Vec3{0, 1, 0.001}, Vec3{2, 1, 0.001}, EDGE_SIDE_VMAX);
+    ASSERT_EQ(g.run(), 0);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(pole(g.net(), 1, c)[2], 0.0, 1e-12) << c;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(pole(g.net(), 0, c)[2], 0.5, 1e-12) << c;
+}
