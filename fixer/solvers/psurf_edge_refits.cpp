@@ -440,7 +440,7 @@ void boundary_as_target(GCO_Block* block, const Psurf_Side& s, void** target, in
 {
     GCO_Psurface* ps = psurface_of(block, s.psurf);
     GCO_Pcurve* iso = nullptr;
-    const int direction = s.side <= EDGE_SIDE_UMAX ? 1 : 2;
+    const int direction = s.side <= EDGE_SIDE_UMAX ? ISO_CONSTANT_U : ISO_CONSTANT_V;
     const double value = s.side == EDGE_SIDE_UMIN || s.side == EDGE_SIDE_VMIN ? 0.0 : 1.0;
     if (!ps || extract_psurface_iso_curve(ps, direction, value, 1, &iso) != 0 || !iso) return;
     if (s.orientation < 0) reverse_pcurve(&iso);

@@ -110,7 +110,7 @@ Built build_target(const Fix_Context& c, int face, int S, const constraint_item&
                    const Chosen_Edge& ch, int* type, void** target)
 {
     const int N = k.surf_gco_id, E = ch.neighbour_form;
-    int U = E < 3 ? 1 : 2;
+    int U = E < EDGE_SIDE_VMIN ? ISO_CONSTANT_U : ISO_CONSTANT_V;
     auto iso = [&](int dir, double value, const char* fail, int code) {
         if (extract_iso_curve(c.block->gco_data, N, dir, value, 0, type, target) == 0 && *target)
             return Built::Target;
@@ -132,16 +132,16 @@ Built build_target(const Fix_Context& c, int face, int S, const constraint_item&
     case CONSTRAINT_PARALLEL: {
         fix_message(Fix_Channel::Trace, "psurf psurf type %d match required", k.type);
         if (E < 1) return along_edge();
-        if (E == EDGE_SIDE_CONSTANT_U) U = 1;
-        if (E == EDGE_SIDE_CONSTANT_V) U = 2;
+        if (E == EDGE_SIDE_CONSTANT_U) U = ISO_CONSTANT_U;
+        if (E == EDGE_SIDE_CONSTANT_V) U = ISO_CONSTANT_V;
         const Edge_Data& e = c.edge_data[ch.row];
         if (iso_curve_between_vertices(c, N, U, e.start_vertex, e.end_vertex, type, target) == 0)
             return Built::Target;
         fix_message(Fix_Channel::Trace, "iso gen error for psurf 6");
         return Built::Fail;
     }
-    case CONSTRAINT_TOUCH: return iso(2, k.value2, "iso gen error for psurf %d", 5);
-    case CONSTRAINT_RULING: return iso(1, k.value2, "iso gen error for psurf %d", 6);
+    case CONSTRAINT_TOUCH: return iso(ISO_CONSTANT_V, k.value2, "iso gen error for psurf %d", 5);
+    case CONSTRAINT_RULING: return iso(ISO_CONSTANT_U, k.value2, "iso gen error for psurf %d", 6);
     case CONSTRAINT_PIPE: {
         bool iso_failed = false;
         if (own_side_on_plane(c, S, N, side, type, target, &iso_failed) == 0) return Built::Target;
@@ -240,7 +240,7 @@ int build_side_targets(const Fix_Context& c, int face, int S, Psurf_Side_Target*
 void psurf_side_iso(int form, int* direction, double* parameter)
 {
     if (form < EDGE_SIDE_UMIN || form > EDGE_SIDE_VMAX) return;
-    *direction = form <= EDGE_SIDE_UMAX ? 1 : 2;
+    *direction = form <= EDGE_SIDE_UMAX ? ISO_CONSTANT_U : ISO_CONSTANT_V;
     *parameter = form == EDGE_SIDE_UMIN || form == EDGE_SIDE_VMIN ? 0.0 : 1.0;
 }
 
@@ -259,7 +259,7 @@ int iso_curve_between_vertices(const Fix_Context& c, int N, int direction, int v
             project_point_to_surface(P, c.block->gco_data, N, 1e-9, 0, 1, R, uv[k]) != 0)
             return -1;
     }
-    const int iso = direction == 1 ? 0 : 1;
+    const int iso = direction == ISO_CONSTANT_U ? 0 : 1;
     if (std::fabs(uv[0][iso] - uv[1][iso]) > kIsoAgree) return -1;
     if (extract_iso_curve(c.block->gco_data, N, direction, 0.5 * (uv[0][iso] + uv[1][iso]), 0, type,
                           curve) != 0 ||

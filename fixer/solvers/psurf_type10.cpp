@@ -267,7 +267,7 @@ int classify_vertex(const Fix_Context& c, int S, int direction, double w, int ro
     const double P[3] = {V->org.x, V->org.y, V->org.z};
     double R[9];
     if (project_point_to_surface(P, c.block->gco_data, S, 1e-10, 0, 1, R, iv->uv) != 0) return -1;
-    const int iso = direction == 1 ? 0 : 1;
+    const int iso = direction == ISO_CONSTANT_U ? 0 : 1;
     iv->along = iv->uv[1 - iso];
     if (std::fabs(iv->uv[iso] - w) > 0.01) {
         double at[2] = {iv->uv[0], iv->uv[1]}, E[9];
@@ -284,7 +284,8 @@ int classify_vertex(const Fix_Context& c, int S, int direction, double w, int ro
         iv->K = vd.fix_ref[0];
         Vec3 foot, TK;
         double t;
-        const Vec3 TS = direction == 1 ? Vec3{R[6], R[7], R[8]} : Vec3{R[3], R[4], R[5]};
+        const Vec3 TS =
+            direction == ISO_CONSTANT_U ? Vec3{R[6], R[7], R[8]} : Vec3{R[3], R[4], R[5]};
         if (curve_tangent_at(c.block, iv->K, V->org, &foot, &t, &TK) == 0) {
             const double kk = point_dot(TK, TK), ss = point_dot(TS, TS);
             if (kk > 1e-8 && ss > 1e-9 && point_dot(TK, TS) / std::sqrt(kk * ss) > 0.1)
@@ -301,7 +302,7 @@ int place_iso_vertex(const Fix_Context& c, int S, int direction, double w, int C
     GCO_Vertex* V = vertex_of_row(c, iv.row);
     Vertex_Data& vd = c.vertex_data[iv.row];
     double at[2] = {iv.uv[0], iv.uv[1]}, E[3];
-    at[direction == 1 ? 0 : 1] = w;
+    at[direction == ISO_CONSTANT_U ? 0 : 1] = w;
     if (eval_surface_pts(c.block->gco_data, S, 1, at, E) != 0) {
         *eval_failed = true;
         return 0;
@@ -424,7 +425,7 @@ int split_pair(const Fix_Context& c, int face, int partner, int S, int E, const 
     GCO_Psurface* ps = psurface_of(c.block, S);
     const double o = snap_to_knot(ps, along_u, mine_first ? hi_m : hi_t);
     const double lo = along_u ? box.umin : box.vmin, hi = along_u ? box.umax : box.vmax;
-    const int dir = along_u ? 1 : 2;
+    const int dir = along_u ? ISO_CONSTANT_U : ISO_CONSTANT_V;
     if (fix_psurf_type10_edge(c, S, seam.row, dir, lo) != 0 ||
         fix_psurf_type10_edge(c, S, inner.row, dir, o) != 0)
         fix_message(Fix_Channel::Trace, "Error - processing unfinished option for psurf type10");
@@ -445,8 +446,13 @@ void refit_single_edge(const Fix_Context& c, int S, const Pair_Edge& e, const Uv
     struct {
         int dir;
         double value;
-    } const by_form[7] = {{0, 0},        {1, box.umin}, {1, box.umax}, {2, box.vmin},
-                          {2, box.vmax}, {1, iso1},     {2, iso1}};
+    } const by_form[7] = {{ISO_NONE, 0},
+                          {ISO_CONSTANT_U, box.umin},
+                          {ISO_CONSTANT_U, box.umax},
+                          {ISO_CONSTANT_V, box.vmin},
+                          {ISO_CONSTANT_V, box.vmax},
+                          {ISO_CONSTANT_U, iso1},
+                          {ISO_CONSTANT_V, iso1}};
     if (e.form >= EDGE_SIDE_UMIN && e.form <= EDGE_SIDE_CONSTANT_V) {
         if (fix_psurf_type10_edge(c, S, e.row, by_form[e.form].dir, by_form[e.form].value) != 0)
             fix_message(Fix_Channel::Trace,
