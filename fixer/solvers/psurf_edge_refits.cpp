@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -150,7 +151,9 @@ int fix_psurf_to_points(GCO_Psurface* ps, int side, const double* points, const 
                         int count, const double* new_knots, int nnew)
 {
     fix_message(Fix_Channel::Info_Trace, "Using fix_psurf_to_points");
-    if (!ps || !ps->rows || side < EDGE_SIDE_UMIN || side > EDGE_SIDE_VMAX) return -1;
+    if (!ps || !ps->rows || side < EDGE_SIDE_UMIN || side > EDGE_SIDE_VMAX || count < 2 ||
+        count > INT16_MAX || nnew < 0)
+        return -1;
     const bool u = along_u(side);
     if (nnew > 0) {
         if (count != nnew + (u ? ps->ncols : ps->nrows) || !new_knots ||

@@ -395,6 +395,8 @@ int fix_psurf_edge_curve(const Fix_Context& c, Edge_Data edge, void* target, int
     const GCO_Edge* e = fixer_edge(c.block, edge.edge);
     if (!e || !target) return -1;
     const int C = e->curvid;
+    int own_type = 0;
+    if (!curve_record(c.block, C, &own_type)) return -1;
     fix_message(Fix_Channel::Info_Trace, "psurf edge curve %d fix, vertices %d %d start", C,
                 e->vertid[0], e->vertid[1]);
     const bool closed_edge = e->vertid[0] == e->vertid[1];

@@ -25,6 +25,8 @@ constexpr double kIsoAgree = 0.01;
 // Squared distance (times units_factor squared) within which a free corner
 // snaps to a vertex.
 constexpr double kCornerSnap2 = 6e-4;
+// The edge curve taken in its own direction when it is carried onto a surface.
+constexpr int kAlongCurve = 1;
 
 Vec3 v3(const double* p)
 {
@@ -64,7 +66,9 @@ int edge_curve_on(const Fix_Context& c, int N, int edge_row, void** target)
     const int curve = edge_curve(c, edge_row);
     double ends[6];
     GCO_Pcurve* uv = nullptr;
-    if (curve < 0 || create_edge_curve_alt(c.block, N, curve, 1, ends, &uv) != 0 || !uv) return -1;
+    if (curve < 0 || fixer_slot_type(c.block, N) < 0 ||
+        create_edge_curve_alt(c.block, N, curve, kAlongCurve, ends, &uv) != 0 || !uv)
+        return -1;
     GCO_Pcurve* pc = nullptr;
     const int rc = uv_pcurve_to_model_curve(uv, &c.block->gco_data[N], 0.1 * c.gap_tol, &pc);
     free_pcurve(&uv);

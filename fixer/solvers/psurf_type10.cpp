@@ -138,7 +138,8 @@ std::vector<double> refit_sample_params(GCO_Block* block, int curve_id, int degr
 {
     std::vector<double> s;
     const int type = fixer_slot_type(block, curve_id);
-    void* rec = block->gco_data[curve_id >= 0 ? curve_id : 0].entity;
+    if (type != GCO_CONIC && type != GCO_PCURVE) return s;
+    void* rec = block->gco_data[curve_id].entity;
     if (type == GCO_CONIC) {
         const GCO_Conic* c = static_cast<GCO_Conic*>(rec);
         const double a = c->start_angle, b = c->end_angle, sweep = b - a;
