@@ -30,6 +30,10 @@ TEST(RefitSampleParams, ConicSpansBySweepAndPcurveSpansByDegree)
     EXPECT_EQ(s, (std::vector<double>{0, 0.5, 1, 1.5, 2}));
     const int line = m.add(GCO_STRING, line_string(0, 0, 0, 1, 0, 0));
     EXPECT_TRUE(refit_sample_params(&m.b, line, 3).empty());
+    EXPECT_TRUE(refit_sample_params(&m.b, 99999, 3).empty()); // no such slot
+    GCO_Pcurve* out = nullptr;
+    EXPECT_EQ(refit_curve_as_pcurve(&m.b, 99999, 3, 1, -1, -1, 1e-7, &out), -1);
+    EXPECT_EQ(out, nullptr);
 }
 
 TEST(RefitCurveAsPcurve, ArcOnItsPlaneBecomesACubicOnTheArc)
