@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "fixer/driver/fix_solid.h"
 #include "fixer/core/fixer_settings.h"
+#include "fixer/driver/fix_solid.h"
 #include "runtime/settings.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
@@ -138,7 +138,8 @@ TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
             box.build(m);
             m.rec<GCO_Face>(box.faces[1])->surfid = box.edge_between(m, 0, 1) - 1;
             EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
-            EXPECT_TRUE(log.has("Error in fix processing for solid surfaces\n")) << name;
+            // The preparation leaves a face on no surface alone.
+            EXPECT_FALSE(log.has("Error in fix processing for solid surfaces\n")) << name;
             EXPECT_TRUE(log.has("Error -1 in evaluation of edge for surfaces ")) << name;
             EXPECT_EQ(log.has("Vertex and edge check - pass 1"), name != nullptr);
         }
@@ -151,7 +152,7 @@ TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
         EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
         for (const char* debug_only : {"Vertex and edge check", "Vertex gco id"})
             EXPECT_EQ(log.has(debug_only), name != nullptr) << debug_only;
-        EXPECT_TRUE(log.has("Error in fix processing for solid surfaces\n"));
+        EXPECT_FALSE(log.has("Error in fix processing for solid surfaces\n"));
     }
 }
 
@@ -169,7 +170,7 @@ TEST(FixSolidSurfaces, FlatPsurfaceBecomesATabulatedCylinder)
     m.put(top, GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
               return std::vector<double>{1.0 * j, 1.0 * i, 1.0};
           }));
-    EXPECT_NE(fix_solid_surfaces(&m.b, 0, 1e-6), 0); // the plane alignment cannot run yet
+    EXPECT_EQ(fix_solid_surfaces(&m.b, 0, 1e-6), 0);
     EXPECT_EQ(m.type(top), GCO_TCYLINDER);
     EXPECT_TRUE(log.has("Psurface " + std::to_string(top) + " defined as tcyl\n"));
 }
