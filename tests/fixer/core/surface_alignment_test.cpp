@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fixer/core/fixer_settings.h"
 #include "fixer/core/surface_alignment.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
@@ -306,4 +307,50 @@ TEST(AlignSurfaces, PlanesTakeTheSharedNormalAndOffsetWithASquareFrame)
         EXPECT_NEAR(dot3(p->uvec, p->vvec), 0.0, 1e-16);
     }
     EXPECT_EQ(a.applied[0] + a.applied[1], 0);
+}
+
+TEST(AlignSurfaces, SrevCircleAndTcylArcFollowTheirGroupsWithTraces)
+{
+    fix_solid_debug = 1;
+    Log_Capture log;
+    progress_log.debug_on = 1;
+    progress_log.info_on = 1;
+    Aligned_Model a;
+    // A plane exactly z = 0 leads; a tcyl arc tilted a micro-radian about x
+    // along a nearly vertical directrix; a srev of a meridian circle about a
+    // nearly vertical axis with another exactly vertical one.
+    a.add(GCO_PLANE, plane_xy());
+    GCO_Conic* arc = geom1_test::make_conic('a', 2, 0, 0, kPi);
+    const double e = 1e-6;
+    arc->orient = Mat3{{{1, 0, 0}, {0, std::cos(e), -std::sin(e)}, {0, std::sin(e), std::cos(e)}}};
+    GCO_String* dir = line_string(0, 0, 0, 0, 2e-6, 3);
+    GCO_Tcyl* t = create_tcylinder(1100, 0.0, 3.0, static_cast<int>(GCO_STRING), &dir,
+                                   static_cast<int>(GCO_CONIC), &arc);
+    free_string(&dir);
+    free_conic(&arc);
+    a.add(GCO_TCYLINDER, t);
+    GCO_Conic* circle = geom1_test::make_conic('a', 1, 0, 0, 2 * kPi);
+    circle->orient = Mat3{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
+    circle->vertex = Vec3{3, 0, 0};
+    GCO_Srev* s = srev_about_z(GCO_CONIC, circle, 0, kPi);
+    s->axis->sections[0].points[4] = 1e-6;
+    a.add(GCO_SREVOLUTION, s);
+    a.run();
+    fix_solid_debug = 0;
+    EXPECT_EQ(a.applied[1], 0);
+    EXPECT_EQ(a.applied[2], 0);
+    EXPECT_EQ(a.records[1].nplanes, 3); // the arc's plane and its two end tangent planes
+    const Mat3& o = static_cast<GCO_Conic*>(t->generator->curve)->orient;
+    EXPECT_EQ(o.m[0][2], 0.0);
+    EXPECT_EQ(o.m[1][2], 0.0);
+    EXPECT_EQ(o.m[2][2], 1.0);
+    const double* d = static_cast<GCO_String*>(t->directrix->curve)->sections[0].points;
+    EXPECT_EQ(d[4], 0.0);
+    EXPECT_NEAR(d[5], 3.0, 1e-11); // its length kept
+    const double* q = axis_points(s);
+    EXPECT_EQ(q[4], 0.0);
+    EXPECT_EQ(q[5], 1.0);
+    EXPECT_TRUE(log.has("original srev axis\n")) << log.text();
+    EXPECT_TRUE(log.has("modded tcyl vector\n"));
+    EXPECT_TRUE(log.has("tcyl conic start origin"));
 }
