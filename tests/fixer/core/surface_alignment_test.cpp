@@ -354,3 +354,71 @@ TEST(AlignSurfaces, SrevCircleAndTcylArcFollowTheirGroupsWithTraces)
     EXPECT_TRUE(log.has("modded tcyl vector\n"));
     EXPECT_TRUE(log.has("tcyl conic start origin"));
 }
+
+TEST(AlignSurfaces, RecordsOfOtherFormsAreRefused)
+{
+    Aligned_Model a;
+    GCO_Srev* three = srev_about_z(GCO_STRING, line_string(1, 0, 0, 1, 0, 1), 0, kPi);
+    free_string(&three->axis);
+    three->axis = geom1_test::make_string({{0, 0, 0, 0, 0, 1, 0, 0, 2}});
+    a.add(GCO_SREVOLUTION, three);
+    GCO_Srev* point = srev_about_z(GCO_STRING, line_string(1, 0, 0, 1, 0, 1), 0, kPi);
+    point->generator->curve_type = 1; // a point: no plane of its own
+    a.add(GCO_SREVOLUTION, point);
+    GCO_String* dir = geom1_test::make_string({{0, 0, 0, 0, 0, 1}, {0, 0, 1, 0, 0, 2}});
+    GCO_String* gen = line_string(0, 0, 0, 1, 0, 0);
+    GCO_Tcyl* t = create_tcylinder(1100, 0.0, 2.0, static_cast<int>(GCO_STRING), &dir,
+                                   static_cast<int>(GCO_STRING), &gen);
+    free_string(&dir);
+    free_string(&gen);
+    a.add(GCO_TCYLINDER, t);
+    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0};
+    a.add(GCO_PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, u, u));
+    a.run();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a.collected[i], -1) << i;
+        EXPECT_EQ(a.applied[i], i == 3 ? 0 : -1) << i; // a plane without an entry is left
+    }
+    point->generator->curve_type = GCO_STRING; // freed as what it holds
+    // A plane whose uvec lies along the aligned normal cannot be rebuilt.
+    face_alignment r{};
+    Alignment_Plane entry{Vec3{1, 0, 0}, 0.0, Vec3{0, 0, 0}};
+    r.nplanes = 1;
+    r.planes = &entry;
+    EXPECT_EQ(apply_plane_alignment(&a.m.b, a.surfaces[3], kT, &r), -1);
+}
+
+TEST(AlignSurfaces, PcurveGeneratorsAreMovedOntoTheirPlanes)
+{
+    Aligned_Model a;
+    // A srev pcurve in the plane y = 0 but for one pole 3e-5 off it.
+    GCO_Pcurve* pc = geom1_test::make_pcurve('n', 3, {1, 0, 0, 2, 0, 1, 2, 3e-5, 2, 1, 0, 3}, {},
+                                             {0, 0, 0, 1, 1, 1});
+    GCO_Srev* s = srev_about_z(GCO_PCURVE, pc, 0, kPi);
+    s->axis->sections[0].points[5] = 4.0;
+    a.add(GCO_SREVOLUTION, s);
+    // A tcyl of a straight pcurve along x, swept along z from a directrix
+    // starting off the generator's plane y = 2.
+    GCO_Pcurve* line = geom1_test::make_pcurve('n', 1, {0, 2, 0, 1, 2, 0}, {}, {0, 1});
+    GCO_String* dir = line_string(0, 1, 0, 0, 1, 3);
+    GCO_Tcyl* t = create_tcylinder(1100, 0.0, 3.0, static_cast<int>(GCO_STRING), &dir,
+                                   static_cast<int>(GCO_PCURVE), &line);
+    free_string(&dir);
+    free_pcurve(&line);
+    a.add(GCO_TCYLINDER, t);
+    a.run();
+    EXPECT_EQ(a.forms[0], GENERATOR_PLANAR);
+    EXPECT_EQ(a.forms[1], GENERATOR_STRAIGHT);
+    EXPECT_EQ(a.applied[0], 0);
+    EXPECT_EQ(a.applied[1], 0);
+    const GCO_Pcurve* g = static_cast<const GCO_Pcurve*>(s->generator->curve);
+    const Alignment_Plane& p = a.records[0].planes[0];
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 q{g->points[4 * i], g->points[4 * i + 1], g->points[4 * i + 2]};
+        EXPECT_NEAR(dot3(q, p.normal) + p.offset, 0.0, 1e-15) << i;
+    }
+    EXPECT_EQ(axis_points(s)[5], 1.0); // A1 = A0 + d
+    const double* d = static_cast<GCO_String*>(t->directrix->curve)->sections[0].points;
+    EXPECT_EQ(d[1], 2.0);
+    EXPECT_EQ(d[4], 2.0);
+}
