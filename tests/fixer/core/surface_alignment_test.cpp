@@ -422,3 +422,61 @@ TEST(AlignSurfaces, PcurveGeneratorsAreMovedOntoTheirPlanes)
     EXPECT_EQ(d[1], 2.0);
     EXPECT_EQ(d[4], 2.0);
 }
+
+TEST(AlignSurfaces, GeneratorShapesGiveTheirPlanesAndTracesFollowTheChanges)
+{
+    fix_solid_debug = 1;
+    Log_Capture log;
+    progress_log.debug_on = 1;
+    progress_log.info_on = 1;
+    Aligned_Model a;
+    // 0: the plane z = 0, slightly tilted, led by the exact circle normal
+    // below; 1: a srev of a circle about z, its normal along the axis;
+    // 2: a srev of a straight pcurve parallel to the axis; 3: a tcyl of a
+    // planar parabola-like pcurve swept along z; 4: a srev of a planar
+    // pcurve with a pole 3e-5 off its plane.
+    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 2e-6}, v[3] = {0, 1, 0};
+    GCO_Conic* ring = geom1_test::make_conic('a', 1, 0, 0, 2 * kPi);
+    ring->vertex = Vec3{0, 0, 5};
+    GCO_Srev* disc = srev_about_z(GCO_CONIC, ring, 0, kPi);
+    a.add(GCO_SREVOLUTION, disc);
+    const int plane = a.add(GCO_PLANE, create_plane(2500, -2e-6, 0.0, 1.0, 0.0, o, u, v));
+    GCO_Pcurve* up = geom1_test::make_pcurve('n', 1, {1, 0, 0, 1, 0, 1}, {}, {0, 1});
+    a.add(GCO_SREVOLUTION, srev_about_z(GCO_PCURVE, up, 0, kPi));
+    GCO_Pcurve* bow =
+        geom1_test::make_pcurve('n', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0}, {}, {0, 0, 1, 1});
+    GCO_String* dir = line_string(0, 0, 0, 0, 0, 3);
+    GCO_Tcyl* t = create_tcylinder(1100, 0.0, 3.0, static_cast<int>(GCO_STRING), &dir,
+                                   static_cast<int>(GCO_PCURVE), &bow);
+    free_string(&dir);
+    free_pcurve(&bow);
+    a.add(GCO_TCYLINDER, t);
+    GCO_Pcurve* flat = geom1_test::make_pcurve('n', 3, {1, 0, 0, 2, 0, 1, 2, 3e-5, 2, 1, 0, 3}, {},
+                                               {0, 0, 0, 1, 1, 1});
+    a.add(GCO_SREVOLUTION, srev_about_z(GCO_PCURVE, flat, 0, kPi));
+    a.run();
+    fix_solid_debug = 0;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.applied[i], 0) << i;
+    // The straight generator parallel to the axis: the plane through it and
+    // the axis.
+    EXPECT_EQ(a.forms[2], GENERATOR_STRAIGHT);
+    ASSERT_EQ(a.records[2].nplanes, 1);
+    EXPECT_EQ(std::fabs(a.records[2].planes[0].normal.y), 1.0);
+    // The tcyl's polygon plane and its two end tangent planes.
+    EXPECT_EQ(a.forms[3], GENERATOR_PLANAR);
+    ASSERT_EQ(a.records[3].nplanes, 3);
+    EXPECT_NEAR(std::fabs(a.records[3].planes[1].normal.x), std::sqrt(0.5), 1e-15);
+    EXPECT_EQ(a.records[3].ndirs, 1);
+    // The circle and the plane share the exact normal z.
+    const Mat3& ro = static_cast<GCO_Conic*>(disc->generator->curve)->orient;
+    EXPECT_EQ(ro.m[2][2], 1.0);
+    const GCO_Plane* p = a.m.rec<GCO_Plane>(plane);
+    EXPECT_EQ(p->a, 0.0);
+    EXPECT_EQ(p->c, 1.0);
+    const std::string text = log.text();
+    EXPECT_NE(text.find(" Plane " + std::to_string(plane) + "\n"), std::string::npos);
+    EXPECT_NE(text.find(" Plane fixes a -0.000002000 to 0.000000000\n"), std::string::npos);
+    EXPECT_NE(text.find("srev pcurve start point 2.000000000, 0.000030000, 2.000000000\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("           modded point "), std::string::npos);
+}

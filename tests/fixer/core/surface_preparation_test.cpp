@@ -303,3 +303,43 @@ TEST(FixSolidSurfaces, PsurfaceThatIsBothTcylAndSrevBecomesATcyl)
     EXPECT_EQ(m.type(sid), GCO_TCYLINDER);
     EXPECT_TRUE(log.has("Psurface " + std::to_string(sid) + " defined as tcyl\n"));
 }
+
+TEST(RuledSurfaceToPsurface, GeneratorsOfTwoDegreesMeetAtTheHigher)
+{
+    GCO_String* corners = line_string(1, 0, 0, 1, 0, 1);
+    GCO_Generator* g1 = generator_of(GCO_CONIC, geom1_test::make_conic('a', 1, 0, 0, 0.5 * kPi));
+    GCO_Generator* g2 = generator_of(GCO_STRING, line_string(1, 0, 1, 0, 1, 1));
+    GCO_Rsurface* rs = create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2);
+    GCO_Psurface* ps = nullptr;
+    ASSERT_EQ(ruled_surface_to_psurface(rs, 1e-6, &ps), 0);
+    EXPECT_GE(ps->degree_u, 2);
+    // Row 0 runs on the arc, row 1 on the chord above it.
+    const double uv[4] = {0.5, 0.0, 0.5, 1.0};
+    double p[6];
+    const int nu = ps->ncols + ps->degree_u - 1;
+    const double um = 0.5 * (ps->uknots[0] + ps->uknots[nu - 1]);
+    const double at[4] = {um, uv[1], um, uv[3]};
+    ASSERT_EQ(eval_psurface_pts(ps, 2, at, p), 0);
+    EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0, 1e-5);
+    EXPECT_NEAR(p[5], 1.0, 1e-12);
+    EXPECT_NEAR(p[3] + p[4], 1.0, 1e-9);
+    free_psurface(&ps);
+    free_rsurface(&rs);
+    free_string(&corners);
+    free_generator(&g1);
+    free_generator(&g2);
+}
+
+TEST(RecentrePlaneOrigin, TheShiftIsTracedWithTheDebugSwitch)
+{
+    fix_solid_debug = 1;
+    Log_Capture log;
+    progress_log.debug_on = 1;
+    Model m;
+    const int pid = m.add(GCO_PLANE, plane_xy());
+    EXPECT_EQ(recentre_plane_origin(&m.b, box_face(m, pid, 0, 10, 1, 12)), 0);
+    fix_solid_debug = 0;
+    EXPECT_EQ(log.text(), "Plane definition - face extents shift of org\n"
+                          "                   From 0.00000000, 0.00000000, 0.00000000\n"
+                          "                    to  0.50000000, 11.00000000, 0.00000000\n");
+}
