@@ -84,24 +84,6 @@ Vec3 column(const Mat3& m, int c)
     return Vec3{m.m[0][c], m.m[1][c], m.m[2][c]};
 }
 
-Vec3 conic_centre(const GCO_Conic* c)
-{
-    Vec3 centre;
-    mat3_apply(c->orient, c->vertex, &centre);
-    return centre;
-}
-
-// The conic's frame made again from its centre and two axes.
-bool rebuild_conic(GCO_Conic* c, const Vec3& centre, Vec3 x, Vec3 y)
-{
-    Vec3 vertex;
-    Mat3 m{};
-    if (frame_from_axes(centre, &x, &y, &vertex, &m) != 0) return false;
-    c->vertex = vertex;
-    c->orient = m;
-    return true;
-}
-
 void add_plane(face_alignment* r, const Vec3& normal, const Vec3& point)
 {
     if (r->nplanes >= kMaxPlanes) return;
@@ -260,7 +242,7 @@ int srev_generator_plane(const GCO_Generator* g, const Vec3& axis, const Vec3& a
         return 0;
     }
     const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
-    add_plane(r, column(c->orient, 2), conic_centre(c));
+    add_plane(r, column(c->orient, 2), conic_world_centre(c));
     return 0;
 }
 
@@ -291,7 +273,7 @@ int tcyl_generator_planes(const GCO_Generator* g, const Vec3& direction, double 
         add_plane(r, Vec3{f[0], f[1], f[2]}, q0);
     } else {
         const GCO_Conic* c = static_cast<const GCO_Conic*>(g->curve);
-        add_plane(r, column(c->orient, 2), conic_centre(c));
+        add_plane(r, column(c->orient, 2), conic_world_centre(c));
     }
     if (generator_ends(g, ends)) add_tangent_planes(ends, direction, t, r);
     add_direction(r, direction);
@@ -621,13 +603,13 @@ void align_srev_conic(GCO_Conic* c, const Vec3& d, const Vec3& n, double t, Vec3
 {
     GCO_Conic saved{};
     if (fix_solid_debug) trace_conic_change(c, &saved, TRACE_SAVE, kTraceMove, "srev conic");
-    const Vec3 centre = conic_centre(c), x = column(c->orient, 0);
+    const Vec3 centre = conic_world_centre(c), x = column(c->orient, 0);
     Vec3 normal = column(c->orient, 2), k, n2, y2;
     if (std::fabs(dot(d, normal)) < kSquareToAxis) {
         if (vec_cross_unit(d, normal, &k, t) == 0 && vec_cross_unit(k, d, &n2, t) == 0 &&
-            vec_cross_unit(n2, x, &y2, t) == 0 && rebuild_conic(c, centre, x, y2))
+            vec_cross_unit(n2, x, &y2, t) == 0 && set_conic_frame(c, centre, x, y2) == 0)
             normal = n2;
-    } else if (vec_cross_unit(n, x, &y2, t) == 0 && rebuild_conic(c, centre, x, y2)) {
+    } else if (vec_cross_unit(n, x, &y2, t) == 0 && set_conic_frame(c, centre, x, y2) == 0) {
         normal = n;
     }
     *a1 = *a0 + d;
@@ -719,7 +701,7 @@ void tcyl_conic_to_plane(GCO_Conic* c, const Vec3& n, double t)
     if (fix_solid_debug) trace_conic_change(c, &saved, TRACE_SAVE, kTraceMove, "tcyl conic");
     Vec3 y, x;
     if (vec_cross_unit(n, column(c->orient, 0), &y, t) == 0 && vec_cross_unit(y, n, &x, t) == 0)
-        rebuild_conic(c, conic_centre(c), x, y);
+        set_conic_frame(c, conic_world_centre(c), x, y);
     if (fix_solid_debug) trace_conic_change(c, &saved, TRACE_COMPARE, kTraceMove, "tcyl conic");
 }
 

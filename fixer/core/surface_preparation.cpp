@@ -10,6 +10,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/generator_curves.h"
 #include "geometry/edge_curves/face_edge_data.h"
+#include "geometry/splines/conic_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_range_trims.h"
 #include "geometry/surfaces/tcyl_direction.h"
@@ -38,23 +39,6 @@ double dot(const Vec3& a, const Vec3& b)
 Vec3 column(const Mat3& m, int c)
 {
     return Vec3{m.m[0][c], m.m[1][c], m.m[2][c]};
-}
-
-Vec3 conic_centre(const GCO_Conic* c)
-{
-    Vec3 centre;
-    mat3_apply(c->orient, c->vertex, &centre);
-    return centre;
-}
-
-bool rebuild_conic(GCO_Conic* c, const Vec3& centre, Vec3 x, Vec3 y)
-{
-    Vec3 vertex;
-    Mat3 m{};
-    if (frame_from_axes(centre, &x, &y, &vertex, &m) != 0) return false;
-    c->vertex = vertex;
-    c->orient = m;
-    return true;
 }
 
 void free_if(GCO_Pcurve** p)
@@ -140,7 +124,7 @@ Vec3 cleaned(const Vec3& v, double limit)
 void fix_srev_circle(GCO_Conic* c, Vec3* a0, Vec3* a1, double T, double f)
 {
     const double limit = c->hmajor != 0.0 ? f / c->hmajor : f;
-    const Vec3 centre = conic_centre(c);
+    const Vec3 centre = conic_world_centre(c);
     const Vec3 x = cleaned(column(c->orient, 0), limit);
     const Vec3 n = cleaned(column(c->orient, 2), limit);
     const double w0 = dot(*a0 - centre, n), w1 = dot(*a1 - centre, n);
@@ -151,7 +135,7 @@ void fix_srev_circle(GCO_Conic* c, Vec3* a0, Vec3* a1, double T, double f)
         if (vec_cross_unit(d, n, &x1, T) != 0 || vec_cross_unit(x1, d, &n1, T) != 0 ||
             vec_cross_unit(n1, x, &y1, T) != 0 || vec_cross_unit(y1, n1, &x2, T) != 0)
             return;
-        rebuild_conic(c, centre - dot(centre - *a0, n1) * n1, x2, y1);
+        set_conic_frame(c, centre - dot(centre - *a0, n1) * n1, x2, y1);
     } else if (on0) {
         *a0 = *a0 - w0 * n;
     } else if (on1) {
@@ -301,7 +285,7 @@ int fix_tcyl_circle_normal(GCO_Block* block, int surface_id, double T, double t)
     if (cosine < 0.0) d = -1.0 * d;
     Vec3 y, x;
     if (vec_cross_unit(d, column(c->orient, 0), &y, t) == 0 && vec_cross_unit(y, d, &x, t) == 0 &&
-        rebuild_conic(c, conic_centre(c), x, y))
+        set_conic_frame(c, conic_world_centre(c), x, y) == 0)
         free_tcylinder_eval_data(&tc->eval_cache);
     return 0;
 }

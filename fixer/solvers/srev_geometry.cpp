@@ -56,16 +56,6 @@ void srev_changed(GCO_Srev* srev)
     free_srevolution_eval_data(&srev->eval_cache);
 }
 
-int set_conic_frame(GCO_Conic* conic, const Vec3& c, Vec3 x, Vec3 y)
-{
-    Vec3 local;
-    Mat3 frame;
-    if (frame_from_axes(c, &x, &y, &local, &frame) != 0) return -1;
-    conic->vertex = local;
-    conic->orient = frame;
-    return 0;
-}
-
 void set_conic_range(GCO_Conic* conic, double a0, double a1)
 {
     conic->start_angle = a0;

@@ -8,6 +8,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/surface_records.h"
+#include "geometry/splines/conic_eval.h"
 
 // The srev of slot id, or null for another kind.
 GCO_Srev* srev_of(GCO_Block* block, int id);
@@ -27,9 +28,6 @@ void set_generator_line(GCO_Srev* srev, const Vec3& p0, const Vec3& p1);
 // Drops the srev's evaluation data after a change made in place.
 void srev_changed(GCO_Srev* srev);
 
-// The conic rebuilt at world centre c with the axes x and y made orthonormal
-// (frame_from_axes): its vertex and orient. 0, or -1 with the conic unchanged.
-int set_conic_frame(GCO_Conic* conic, const Vec3& c, Vec3 x, Vec3 y);
 // The conic's angle range from a0 to a1, a1 a turn on when it lies below a0.
 void set_conic_range(GCO_Conic* conic, double a0, double a1);
 // The z axis of a conic's frame.

@@ -45,21 +45,6 @@ GCO_Pcurve* uv_line(double u0, double v0, double u1, double v1, bool planar_face
     return create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, origin, 0, extents, 0, 0, 0, 0, 0);
 }
 
-// One domain of n edges with the given ids, directions and (u,v) corner loop; null when memory
-// runs out (nothing left behind).
-GCO_Face* loop_face(int solid, int surface, int dirn, int n, const int* edge_ids,
-                    const int* directions)
-{
-    GCO_Face* f = create_face(GCO_FACE_FULL, solid, surface, 1, n, dirn);
-    if (f == nullptr) return nullptr;
-    f->nedges[0] = n;
-    for (int i = 0; i < n; ++i) {
-        f->edgeptr[i] = edge_ids[i];
-        f->direction[i] = directions != nullptr ? directions[i] : 1;
-    }
-    return f;
-}
-
 // The four (u,v) lines of a face through the corners in order; false when one cannot be made.
 bool set_corner_lines(GCO_Face* f, const double (&corner)[4][2], bool planar_face)
 {
@@ -73,6 +58,19 @@ bool set_corner_lines(GCO_Face* f, const double (&corner)[4][2], bool planar_fac
 }
 
 } // namespace
+
+GCO_Face* one_loop_face(int solid, int surface, int dirn, int n, const int* edge_ids,
+                        const int* directions)
+{
+    GCO_Face* f = create_face(GCO_FACE_FULL, solid, surface, 1, n, dirn);
+    if (f == nullptr) return nullptr;
+    f->nedges[0] = n;
+    for (int i = 0; i < n; ++i) {
+        f->edgeptr[i] = edge_ids[i];
+        f->direction[i] = directions != nullptr ? directions[i] : 1;
+    }
+    return f;
+}
 
 int build_parallelogram_plane_face(const Parallelogram_Face& in, GCO_Plane** plane, GCO_Face** face)
 {
@@ -95,7 +93,8 @@ int build_parallelogram_plane_face(const Parallelogram_Face& in, GCO_Plane** pla
     const double u[3] = {in.u.x, in.u.y, in.u.z};
     GCO_Plane* p = create_plane(GCO_PLANE_FULL, N.x, N.y, N.z, -dot(N, in.origin), org, u, v2);
     static const int kDirections[4] = {1, 1, -1, -1};
-    GCO_Face* f = loop_face(in.solid_id, in.surface_id, in.direction, 4, in.edge_ids, kDirections);
+    GCO_Face* f =
+        one_loop_face(in.solid_id, in.surface_id, in.direction, 4, in.edge_ids, kDirections);
     double Lu = in.u_length, Lv = in.v_length;
     const double corner[4][2] = {{0, 0}, {Lu, 0}, {Lu + c * Lv, s * Lv}, {c * Lv, s * Lv}};
     if (p == nullptr || f == nullptr || !set_corner_lines(f, corner, true)) {
@@ -170,7 +169,7 @@ int build_pyramid_base_face(const GCO_Pprmd* pyramid, const GCO_Block* model, in
     const double y[3] = {bp.y_axis.x, bp.y_axis.y, bp.y_axis.z};
     GCO_Plane* p = create_plane(GCO_PLANE_FULL, N.x, N.y, N.z, -dot(N, bp.origin), org, x, y);
     int n = pyramid->num_curves;
-    GCO_Face* f = loop_face(solid_id, surface_id, -*sense, n, edge_ids, nullptr);
+    GCO_Face* f = one_loop_face(solid_id, surface_id, -*sense, n, edge_ids, nullptr);
     if (p == nullptr || f == nullptr) {
         free_plane(&p);
         free_face(&f);
@@ -268,7 +267,7 @@ int build_pyramid_side_face(const GCO_Pprmd* pyramid, const GCO_Data* curve_slot
         create_psurface(GCO_PSURFACE_NURBS, row.degree, 1, ncols, 2, net.data(), 0.0,
                         row.knots.data(), vknots, origin, 0, 0, row.rational, 0, 0, 0, 0);
     static const int kDirections[4] = {1, 1, 1, -1};
-    GCO_Face* f = loop_face(solid_id, surface_id, direction, 4, edge_ids, kDirections);
+    GCO_Face* f = one_loop_face(solid_id, surface_id, direction, 4, edge_ids, kDirections);
     const double corner[4][2] = {{row.u0, 0}, {row.u1, 0}, {row.u1, 1}, {row.u0, 1}};
     if (s == nullptr || f == nullptr || !set_corner_lines(f, corner, false)) {
         free_psurface(&s);

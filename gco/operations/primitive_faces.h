@@ -56,3 +56,8 @@ int string_to_plane_uv_pcurve(const GCO_String* string, const Vec3& O, const Vec
                               GCO_Pcurve** out);
 int pcurve_to_plane_uv_pcurve(const GCO_Pcurve* pcurve, const Vec3& O, const Vec3& X, const Vec3& Y,
                               GCO_Pcurve** out);
+
+// A face of one domain of n entries with the given edge ids and directions (all +1 when
+// directions is null) and no (u,v) curves yet. Null when the record cannot be made.
+GCO_Face* one_loop_face(int solid, int surface, int dirn, int n, const int* edge_ids,
+                        const int* directions);

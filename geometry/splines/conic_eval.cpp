@@ -284,3 +284,20 @@ void check_conic_closed(const GCO_Conic* conic, int* closed, double* range)
         (conic->type == 'a' || conic->type == 'e') &&
         std::fabs(std::fabs(conic->end_angle - conic->start_angle) - 8.0 * std::atan(1.0)) < 1e-5;
 }
+
+Vec3 conic_world_centre(const GCO_Conic* conic)
+{
+    Vec3 centre;
+    mat3_apply(conic->orient, conic->vertex, &centre);
+    return centre;
+}
+
+int set_conic_frame(GCO_Conic* conic, const Vec3& c, Vec3 x, Vec3 y)
+{
+    Vec3 local;
+    Mat3 frame;
+    if (frame_from_axes(c, &x, &y, &local, &frame) != 0) return -1;
+    conic->vertex = local;
+    conic->orient = frame;
+    return 0;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "gco/store/curve_records.h"
+#include "geometry/maths/vecmath.h"
 
 // Frame routines: X and Y of parameter i at out[i*stride], out[i*stride+1],
 // and vertex z at out[i*stride+2] when stride >= 3.
@@ -67,3 +68,9 @@ int eval_conic_pts_derivs(const GCO_Conic* conic, int n, const double* params, i
 
 // Conic closure (a full circle or ellipse), with the conic's angle range.
 void check_conic_closed(const GCO_Conic* conic, int* closed, double* range);
+
+// The conic's centre (its vertex carried by orient) in model space.
+Vec3 conic_world_centre(const GCO_Conic* conic);
+// The conic rebuilt at world centre c with the axes x and y made orthonormal
+// (frame_from_axes): its vertex and orient. 0, or -1 with the conic unchanged.
+int set_conic_frame(GCO_Conic* conic, const Vec3& c, Vec3 x, Vec3 y);

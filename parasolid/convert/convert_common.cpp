@@ -15,19 +15,6 @@ GCO_Pcurve* uv_line(double u0, double v0, double u1, double v1, int iges_type, i
                          iges_type, planar);
 }
 
-GCO_Face* one_loop_face(int solid, int surface, int dirn, int n, const int* edge_ids,
-                        const int* directions)
-{
-    GCO_Face* f = create_face(GCO_FACE_FULL, solid, surface, 1, n, dirn);
-    if (f == nullptr) return nullptr;
-    f->nedges[0] = n;
-    for (int i = 0; i < n; ++i) {
-        f->edgeptr[i] = edge_ids[i];
-        f->direction[i] = directions != nullptr ? directions[i] : 1;
-    }
-    return f;
-}
-
 bool set_polygon_uv_lines(GCO_Face* face, int n, const double* corners, int iges_type)
 {
     for (int i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 // one-domain faces of the B-rep they build, and two-point strings.
 #pragma once
 
+#include "gco/operations/primitive_faces.h"
 #include "gco/store/gco_block.h"
 #include "geometry/maths/vecmath.h"
 
@@ -40,11 +41,6 @@ inline Vec3 at(const double* p)
 // extents 0 to 1, its iges type and planar flag as given, the other flags 0. Null when the
 // record cannot be made.
 GCO_Pcurve* uv_line(double u0, double v0, double u1, double v1, int iges_type = 0, int planar = 0);
-
-// A face of one domain of n entries with the given edge ids and directions (all +1 when
-// directions is null) and no (u,v) curves yet. Null when the record cannot be made.
-GCO_Face* one_loop_face(int solid, int surface, int dirn, int n, const int* edge_ids,
-                        const int* directions);
 
 // The face's entries take the n (u,v) lines of a closed polygon (corners: n (u, v) pairs): corner
 // i to corner i+1, the last back to the first. False when one cannot be made.
