@@ -1,6 +1,8 @@
 // The element walk shared by the element loops of the driver.
 #include "catia4/read/walk/element_walk.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -236,6 +238,32 @@ int element_identifier(int model, int jent, char* buffer, int size)
     return length;
 }
 
+namespace {
+
+// A line of the log put together without printf (one per entity read): text and decimal ints.
+struct Log_Line {
+    char text[IDENT_BUFFER + 160];
+    size_t length = 0;
+    void add(const char* s)
+    {
+        const size_t n = std::min(std::strlen(s), sizeof text - 1 - length);
+        std::memcpy(text + length, s, n);
+        length += n;
+    }
+    void add(int value)
+    {
+        char* end = text + sizeof text - 1;
+        length = static_cast<size_t>(std::to_chars(text + length, end, value).ptr - text);
+    }
+    const char* done()
+    {
+        text[length] = '\0';
+        return text;
+    }
+};
+
+} // namespace
+
 void log_processed_entity(int model, int jent, int lay, const char* name, int gco_id)
 {
     if (catia4_driver_settings.entity_messages == 0) return;
@@ -245,14 +273,28 @@ void log_processed_entity(int model, int jent, int lay, const char* name, int gc
     if (ier != V4_OK) length = 0;
     while (length > LOGGED_IDENT_MINIMUM && ident[length - 1] == ' ') --length;
     ident[length] = 0;
-    if (length > 0)
-        print_read_message("%s catia id %d ident %s layer %d processed", name, jent, ident, lay);
-    else
-        print_read_message("%s catia id %d layer %d processed", name, jent, lay);
-    if (gco_id >= 0)
-        print_message_continuation(" - gco id %d\n", gco_id);
-    else
+    // "%s catia id %d [ident %s ]layer %d processed", then " - gco id %d\n" or " \n".
+    Log_Line line;
+    line.add(name != nullptr ? name : "(null)");
+    line.add(" catia id ");
+    line.add(jent);
+    if (length > 0) {
+        line.add(" ident ");
+        line.add(ident);
+    }
+    line.add(" layer ");
+    line.add(lay);
+    line.add(" processed");
+    print_read_message("%s", line.done());
+    if (gco_id >= 0) {
+        Log_Line tail;
+        tail.add(" - gco id ");
+        tail.add(gco_id);
+        tail.add("\n");
+        print_message_continuation("%s", tail.done());
+    } else {
         print_message_continuation(" \n");
+    }
 }
 
 void report_entity_error(int model, int jent, int ptype)
