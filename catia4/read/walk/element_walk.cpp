@@ -47,9 +47,19 @@ void complete_failed_element(int model, Element_V4* e)
 
 int next_entity(int model, Element_V4* e)
 {
-    int types[TYPE_LIST_ENTRIES], stypes[TYPE_LIST_ENTRIES];
-    const int n = default_entity_types(catia4_driver_settings.drafting_level, types, stypes);
-    return next_entity_of(model, types, n, e);
+    // The list is asked for once per element: made again only when the drafting level changes.
+    struct Default_List {
+        int level = INT_MIN;
+        int n = 0;
+        int types[TYPE_LIST_ENTRIES], stypes[TYPE_LIST_ENTRIES];
+    };
+    static Default_List list;
+    const int level = catia4_driver_settings.drafting_level;
+    if (list.level != level) {
+        list.n = default_entity_types(level, list.types, list.stypes);
+        list.level = level;
+    }
+    return next_entity_of(model, list.types, list.n, e);
 }
 
 int next_entity_of(int model, const int* types, int n, Element_V4* e)
