@@ -204,6 +204,22 @@ void apply_vantry_min(Keyword_Context& k)
     k.consume();
 }
 
+// The fillet switch and its optional tolerance: a following number above 0 is taken; no word, a
+// negative number or a word that reads as 0 (reported) leave -1.
+void apply_catia_fillet(Keyword_Context& k)
+{
+    settings.catia_fillet = true;
+    settings.catia_fillet_tolerance = -1.0;
+    if (k.next == nullptr) return;
+    const double value = std::strtod(k.next, nullptr);
+    if (value > 0.0) {
+        settings.catia_fillet_tolerance = value;
+        k.consume();
+    } else if (value == 0.0) {
+        print_screen_message("Invalid CATIA_FILLET tolerance supplied\n");
+    }
+}
+
 struct Writer_Keyword {
     const char* word;
     void (*apply)(Keyword_Context& k);
@@ -257,6 +273,8 @@ const Writer_Keyword writer_keywords[] = {
     {"shade_surf", toggle_surface_shading},
     {"shadesurf", toggle_surface_shading},
     {"vantry_min", apply_vantry_min},
+    {"catia_fillet", apply_catia_fillet},
+    {"cat_fillet", apply_catia_fillet},
 };
 
 } // namespace
@@ -283,6 +301,14 @@ int apply_catia_write_keyword(int word_count, char** words, int* position)
         return 1;
     }
     return 0;
+}
+
+void print_vantry_option_row()
+{
+    if (settings.vantry_min > 0.0)
+        print_option_message(
+            "| vantry_opt    | MIN-PATCH %6.4f   | Refit with minimum patch width   |\n",
+            settings.vantry_min);
 }
 
 void take_catia_write_debug_level()

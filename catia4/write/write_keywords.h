@@ -23,6 +23,10 @@ void apply_catia_write_environment();
 // *position onto the value word), 0 otherwise.
 int apply_catia_write_keyword(int word_count, char** words, int* position);
 
+// The row of the option table for the refit's minimum patch width, printed (option channel)
+// when the width is in force.
+void print_vantry_option_row();
+
 // The debug level from PUTCATDEBUG when the run has none yet (debug_level
 // 0): a value above 20000 prints "DEBUG put catia debug level %d\n" and loses
 // 20000. init_model_catia calls it: the level holds from the first model on.

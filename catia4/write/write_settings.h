@@ -142,6 +142,11 @@ struct Catia_Write_Settings {
     Catia_Model_Dimension model_dimension;
     // "vantry_min": the minimum patch width of the patch refit; in force above 0.
     double vantry_min = 0.0;
+    // "catia_fillet" / "cat_fillet": rational fillet surfaces recognised and rebuilt, within the
+    // tolerance given after the keyword; -1 when none or an invalid one was given (the
+    // recognition then takes its own default).
+    bool catia_fillet = false;
+    double catia_fillet_tolerance = 0.0;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix

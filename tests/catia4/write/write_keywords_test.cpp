@@ -234,6 +234,55 @@ TEST_F(WriteKeywords, RefusedValuesSayWhyAndChangeNothing)
     }
 }
 
+TEST_F(WriteKeywords, CatiaFilletTakesAnOptionalTolerance)
+{
+    struct Case {
+        std::vector<std::string> words;
+        double tolerance;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"CATIA_FILLET", "0.01"}, 0.01, ""},
+        {{"cat_fillet"}, -1.0, ""},
+        {{"CAT_FILLET", "-2"}, -1.0, ""},
+        {{"catia_fillet", "0"}, -1.0, "Invalid CATIA_FILLET tolerance supplied\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse(c.words), c.printed) << c.words[0];
+        EXPECT_TRUE(catia_write_settings.catia_fillet) << c.words[0];
+        EXPECT_EQ(catia_write_settings.catia_fillet_tolerance, c.tolerance) << c.words[0];
+    }
+    parse({"nurbs"});
+    EXPECT_FALSE(catia_write_settings.catia_fillet);
+    EXPECT_EQ(catia_write_settings.catia_fillet_tolerance, 0.0);
+}
+
+TEST_F(WriteKeywords, VantryMinAndItsOptionRow)
+{
+    for (const char* word : {"vantry_min", "VANTRY_MIN"}) {
+        parse({word, "5"});
+        EXPECT_EQ(catia_write_settings.vantry_min, 5.0) << word;
+    }
+    FILE* file = std::tmpfile();
+    FILE* saved = progress_log.progress_file;
+    const int options_on = progress_log.options_on;
+    progress_log.progress_file = file;
+    progress_log.options_on = 1;
+    print_vantry_option_row();
+    parse({"vantry_min", "-1"});
+    EXPECT_EQ(catia_write_settings.vantry_min, 0.0);
+    print_vantry_option_row(); // off: nothing
+    std::fflush(file);
+    std::rewind(file);
+    char text[256] = {};
+    const size_t got = std::fread(text, 1, sizeof text - 1, file);
+    progress_log.progress_file = saved;
+    progress_log.options_on = options_on;
+    std::fclose(file);
+    EXPECT_EQ(std::string(text, got),
+              "| vantry_opt    | MIN-PATCH 5.0000   | Refit with minimum patch width   |\n");
+}
+
 TEST_F(WriteKeywords, SolidModesAreRefusedForVersionThreeModels)
 {
     reset_run_settings();
