@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gco/store/attributes.h"
 #include "gco/neutral_file/neutral_bodies.h"
 #include "gco/neutral_file/value_cells.h"
-#include "gco/store/attributes.h"
 #include "gco/store/record_fields.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"

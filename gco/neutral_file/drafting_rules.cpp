@@ -7,9 +7,9 @@
 
 #include <utility>
 
+#include "gco/neutral_file/neutral_bodies.h"
 #include "gco/neutral_file/body_reader.h"
 #include "gco/neutral_file/dimension_create.h"
-#include "gco/neutral_file/neutral_bodies.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
 

@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gco/neutral_file/gco_file_reader.h"
-#include "gco/neutral_file/neutral_reader.h"
-#include "gco/neutral_file/value_cells.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/neutral_file/gco_file_reader.h"
+#include "gco/neutral_file/neutral_reader.h"
+#include "gco/neutral_file/value_cells.h"
 #include "gco/store/relations.h"
 #include "gco/store/store_memory.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gco/neutral_file/body_reader.h"
 #include "gco/neutral_file/neutral_bodies.h"
+#include "gco/neutral_file/body_reader.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
 

@@ -6,16 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gco/neutral_file/neutral_bodies.h"
-#include "gco/neutral_file/neutral_facets.h"
-#include "gco/neutral_file/neutral_writer.h"
-#include "gco/neutral_file/writer_settings.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/neutral_file/neutral_bodies.h"
+#include "gco/neutral_file/neutral_facets.h"
+#include "gco/neutral_file/neutral_writer.h"
 #include "gco/store/relations.h"
-#include "geometry/face_prep/facet_settings.h"
+#include "gco/neutral_file/writer_settings.h"
 #include "platform/windows/fs.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/output_status.h"
 #include "runtime/settings.h"

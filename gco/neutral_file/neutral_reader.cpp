@@ -5,11 +5,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include "gco/neutral_file/body_reader.h"
-#include "gco/neutral_file/neutral_bodies.h"
-#include "gco/neutral_file/polygon_conversion.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/neutral_file/neutral_bodies.h"
+#include "gco/neutral_file/body_reader.h"
+#include "gco/neutral_file/polygon_conversion.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gco/attributes/named_attributes.h"
-#include "gco/attributes/transform_attributes.h"
-#include "gco/neutral_file/reader_settings.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/neutral_file/reader_settings.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
+#include "gco/attributes/transform_attributes.h"
 #include "geometry/facets/polygon_triangulation.h"
 #include "runtime/messages.h"
 

@@ -3,8 +3,8 @@
 // for a missing material or material parameter.
 #include <cstdlib>
 
-#include "gco/neutral_file/body_reader.h"
 #include "gco/neutral_file/neutral_bodies.h"
+#include "gco/neutral_file/body_reader.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
 

@@ -47,7 +47,7 @@ void complete_failed_element(int model, Element_V4* e)
 
 int next_entity(int model, Element_V4* e)
 {
-    // The list is asked for once per element: made again only when the drafting level changes.
+    // Asked for at every element: made once, and again only when the drafting level changes.
     struct Default_List {
         int level = INT_MIN;
         int n = 0;
