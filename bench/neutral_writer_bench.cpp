@@ -1,17 +1,20 @@
 // put_gco of 10^6 entities (points, two-point lines and 20-pole pcurves in turn), text and binary
-// form, beside a plain fwrite of the same byte count in the same run.
+// form, beside a plain fwrite of the same byte count in the same run: each timed three times in
+// turn, the medians compared (the machine's file cache makes single runs vary).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "bench/support/kvn_bench_models.h"
 #include "gco/neutral_file/neutral_writer.h"
-#include "gco/store/records.h"
 #include "gco/neutral_file/writer_settings.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -63,6 +66,11 @@ double plain_fwrite_seconds(const std::string& path, size_t n)
     return seconds_since(start);
 }
 
+double median_of_three(double a, double b, double c)
+{
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
 void BM_PutGco(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
@@ -70,27 +78,36 @@ void BM_PutGco(benchmark::State& state)
     reset_progress_log_switches();
     reset_writer_settings();
     quiet_mode = 1;
-    std::string path = "/tmp/quillon_bench_" + std::to_string(getpid()) + ".kvn";
+    const char* dir = std::getenv("QUILLON_BENCH_DIR");
+    std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/quillon_bench_" +
+                       std::to_string(getpid()) + ".kvn";
+    std::string plain_path = path + ".plain";
     double writer = 0.0, plain = 0.0;
     size_t bytes = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        if (put_gco(path.c_str(), mode, block, kEntities) != 0)
-            state.SkipWithError("put_gco failed");
-        writer = seconds_since(start);
-        FILE* f = std::fopen(path.c_str(), "rb");
-        std::fseek(f, 0, SEEK_END);
-        bytes = static_cast<size_t>(std::ftell(f));
-        std::fclose(f);
-        plain = plain_fwrite_seconds(path, bytes);
+        double w[3], p[3];
+        for (int k = 0; k < 3; ++k) {
+            auto start = std::chrono::steady_clock::now();
+            if (put_gco(path.c_str(), mode, block, kEntities) != 0)
+                state.SkipWithError("put_gco failed");
+            w[k] = seconds_since(start);
+            FILE* f = std::fopen(path.c_str(), "rb");
+            std::fseek(f, 0, SEEK_END);
+            bytes = static_cast<size_t>(std::ftell(f));
+            std::fclose(f);
+            p[k] = plain_fwrite_seconds(plain_path, bytes);
+        }
+        writer = median_of_three(w[0], w[1], w[2]);
+        plain = median_of_three(p[0], p[1], p[2]);
         state.SetIterationTime(writer);
     }
     std::remove(path.c_str());
+    std::remove(plain_path.c_str());
     double mb = bytes / 1e6;
     state.counters["MB"] = mb;
     state.counters["put_gco_MBps"] = writer > 0 ? mb / writer : 0;
     state.counters["fwrite_MBps"] = plain > 0 ? mb / plain : 0;
-    state.counters["fwrite_over_put_gco"] = writer > 0 && plain > 0 ? writer / plain : 0;
+    state.counters["put_gco_over_fwrite"] = writer > 0 && plain > 0 ? writer / plain : 0;
     state.SetLabel(mode == KVN_MODE_TEXT ? "text" : "binary");
 }
 BENCHMARK(BM_PutGco)

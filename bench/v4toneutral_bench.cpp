@@ -1,7 +1,9 @@
 // v4toneutral run as a child on a synthetic model of about 100 MB (10^6
-// points and lines), in both model flavours and both neutral file forms: the
-// model's bytes per second of the whole run and the child's largest resident
-// size, beside a plain sequential read of the same file. One run each.
+// points and lines), in both model flavours and both neutral file forms, with
+// and without the default progress file, and on a model four times that size
+// (lines only, about as many as the 24-bit index pointers allow): the model's
+// bytes per second of the whole run and the child's largest resident size,
+// beside a plain sequential read of the same file. One run each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +21,9 @@
 namespace {
 
 constexpr int ELEMENTS = 1000000;
+// Lines only: five index units each, so 3.28 million stay within the 24-bit index pointers.
+constexpr int LARGE_LINES = 3280000;
+constexpr int DEFAULT_SIZE = 1, LARGE_SIZE = 4;
 
 struct BenchModel {
     std::string path;
@@ -29,15 +34,16 @@ struct BenchModel {
     }
 };
 
-BenchModel models[2];
+BenchModel models[2][2];
 
-const BenchModel& model_file(Catia4Flavour flavour)
+const BenchModel& model_file(Catia4Flavour flavour, int size = DEFAULT_SIZE)
 {
-    BenchModel& m = models[flavour];
+    const bool large = size == LARGE_SIZE;
+    BenchModel& m = models[flavour][large ? 1 : 0];
     if (!m.path.empty()) return m;
     Catia4Builder b = catia4_builder(flavour);
-    b.data.reserve(100u << 20);
-    b.index.reserve(48u << 20);
+    b.data.reserve(large ? 320u << 20 : 100u << 20);
+    b.index.reserve(large ? 132u << 20 : 48u << 20);
     const Bytes point = model_doubles({1.0, 2.0, 3.0}, flavour);
     const Bytes limits = model_doubles({0.0, 10.0}, flavour);
     const Bytes line = model_doubles({1.0, 0.0, 0.0, 4.0, 5.0, 6.0}, flavour);
@@ -47,15 +53,18 @@ const BenchModel& model_file(Catia4Flavour flavour)
     p.colour = 2;
     Catia4Entry l = p;
     l.type = 2;
-    for (int i = 0; i < ELEMENTS; ++i) {
-        if (i % 2 == 0)
+    const int elements = large ? LARGE_LINES : ELEMENTS;
+    for (int i = 0; i < elements; ++i) {
+        if (i % 2 == 0 && !large)
             catia4_add_element(b, p, {{2, point}});
         else
             catia4_add_element(b, l, {{3, limits}, {2, line}});
     }
     const Bytes file = catia4_file_bytes({catia4_structure(b, "BENCH")});
-    m.path = catia4_test_path(flavour == CATIA4_MAINFRAME ? "bench_v4toneutral_mainframe"
-                                                          : "bench_v4toneutral_workstation");
+    m.path = catia4_test_path(std::string(flavour == CATIA4_MAINFRAME
+                                              ? "bench_v4toneutral_mainframe"
+                                              : "bench_v4toneutral_workstation") +
+                              (large ? "_large" : ""));
     catia4_write_file(m.path, file);
     m.bytes = static_cast<long long>(file.size());
     return m;
@@ -63,7 +72,8 @@ const BenchModel& model_file(Catia4Flavour flavour)
 
 void BM_SequentialRead(benchmark::State& state)
 {
-    const BenchModel& m = model_file(static_cast<Catia4Flavour>(state.range(0)));
+    const BenchModel& m =
+        model_file(static_cast<Catia4Flavour>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<char> buffer(static_cast<size_t>(m.bytes));
     for (auto _ : state) {
         const int fd = open(m.path.c_str(), O_RDONLY);
@@ -85,10 +95,13 @@ void BM_Program(benchmark::State& state)
 {
     const Catia4Flavour flavour = static_cast<Catia4Flavour>(state.range(0));
     const bool text = state.range(1) != 0;
-    const BenchModel& m = model_file(flavour);
+    const bool progress = state.range(2) != 0;
+    const int size = static_cast<int>(state.range(3));
+    const BenchModel& m = model_file(flavour, size);
     const std::string out = m.path + (text ? ".text.kvn" : ".binary.kvn");
     const std::string log = m.path + ".log";
     long max_rss_kb = 0;
+    double cpu_seconds = 0.0;
     int code = -1;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -97,8 +110,11 @@ void BM_Program(benchmark::State& state)
             setenv("KWC_PROG_FILE", log.c_str(), 1);
             const int null_fd = open("/dev/null", O_WRONLY);
             dup2(null_fd, 1);
-            execl(V4TONEUTRAL_PATH, V4TONEUTRAL_PATH, m.path.c_str(), out.c_str(),
-                  text ? "ascii" : "binary", "noprogress", static_cast<char*>(nullptr));
+            std::vector<const char*> argv = {V4TONEUTRAL_PATH, m.path.c_str(), out.c_str(),
+                                             text ? "ascii" : "binary"};
+            if (!progress) argv.push_back("noprogress");
+            argv.push_back(nullptr);
+            execv(V4TONEUTRAL_PATH, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         int status = 0;
@@ -108,20 +124,36 @@ void BM_Program(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         max_rss_kb = usage.ru_maxrss;
+        cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     if (code != 0) state.SkipWithError("the program did not complete with code 0");
     state.SetBytesProcessed(state.iterations() * m.bytes);
     state.counters["max_rss_MB"] = static_cast<double>(max_rss_kb) / 1024.0;
     state.counters["rss_per_input"] = static_cast<double>(max_rss_kb) * 1024.0 / m.bytes;
+    state.counters["cpu_s"] = cpu_seconds;
+    state.SetLabel(std::string(text ? "text" : "binary") +
+                   (progress ? " progress" : " noprogress") + (size == LARGE_SIZE ? " x4" : ""));
     std::remove(out.c_str());
     std::remove(log.c_str());
 }
 
 } // namespace
 
-BENCHMARK(BM_SequentialRead)->Arg(CATIA4_WORKSTATION)->Arg(CATIA4_MAINFRAME)->Iterations(1);
+BENCHMARK(BM_SequentialRead)
+    ->Args({CATIA4_WORKSTATION, DEFAULT_SIZE})
+    ->Args({CATIA4_MAINFRAME, DEFAULT_SIZE})
+    ->Args({CATIA4_WORKSTATION, LARGE_SIZE})
+    ->Iterations(1);
+// flavour, text form, default progress file, model size
 BENCHMARK(BM_Program)
-    ->ArgsProduct({{CATIA4_WORKSTATION, CATIA4_MAINFRAME}, {0, 1}})
+    ->Args({CATIA4_WORKSTATION, 0, 0, DEFAULT_SIZE})
+    ->Args({CATIA4_WORKSTATION, 0, 1, DEFAULT_SIZE})
+    ->Args({CATIA4_WORKSTATION, 1, 0, DEFAULT_SIZE})
+    ->Args({CATIA4_WORKSTATION, 1, 1, DEFAULT_SIZE})
+    ->Args({CATIA4_MAINFRAME, 0, 0, DEFAULT_SIZE})
+    ->Args({CATIA4_MAINFRAME, 1, 0, DEFAULT_SIZE})
+    ->Args({CATIA4_WORKSTATION, 0, 0, LARGE_SIZE})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

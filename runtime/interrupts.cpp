@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "runtime/messages.h"
+#include "runtime/progress.h"
 
 Signal_Recovery* recovery_top = nullptr;
 int last_signal = 0;
@@ -92,6 +93,7 @@ void handle_signal(int signal_number)
     }
     print_screen_message("Program terminating %s\n", reason);
     fflush(stdout);
+    write_pending_progress_from_signal();
     // The run is abandoned as it stands: no exit handlers, no further output.
     _exit(SIGNAL_EXIT_CODE);
 }

@@ -68,6 +68,9 @@ struct Strip_Channel {
     const char* const* prefixes;
     size_t prefix_count;
     bool is_info;
+    // A line per entity: left in the stream's block buffer rather than flushed line by line (the
+    // fatal-signal path writes out what the buffer holds).
+    bool per_entity = false;
 };
 
 #define CHANNEL_PREFIXES(list) list, sizeof(list) / sizeof(list[0])
@@ -80,10 +83,18 @@ const Strip_Channel info_channel = {&Progress_Log::info_on, "INFO : ", "info",
                                     CHANNEL_PREFIXES(info_prefixes), true};
 const Strip_Channel debug_channel = {&Progress_Log::debug_on, "DEBUG: ", "debug",
                                      CHANNEL_PREFIXES(debug_prefixes), false};
-const Strip_Channel read_channel = {&Progress_Log::read_ents_on, "READ : ", "read",
-                                    CHANNEL_PREFIXES(read_prefixes), false};
-const Strip_Channel write_channel = {&Progress_Log::write_ents_on, "WRITE: ", "write",
-                                     CHANNEL_PREFIXES(write_prefixes), false};
+const Strip_Channel read_channel = {&Progress_Log::read_ents_on,     "READ : ", "read",
+                                    CHANNEL_PREFIXES(read_prefixes), false,     true};
+const Strip_Channel write_channel = {&Progress_Log::write_ents_on,     "WRITE: ", "write",
+                                     CHANNEL_PREFIXES(write_prefixes), false,     true};
+
+// Whether the last strip channel written was a per-entity one (its continuation stays buffered).
+bool last_line_per_entity = false;
+
+void flush_line(FILE* file, bool per_entity)
+{
+    if (!per_entity) fflush(file);
+}
 
 size_t prefix_skip(const char* text, const char* const* prefixes, size_t count)
 {
@@ -136,7 +147,7 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
 
     if (!log.xml_mode && !log.classify_mode) {
         vfprintf(file, format, args);
-        fflush(file);
+        flush_line(file, channel.per_entity);
         return;
     }
     if (channel.is_info && log.xml_mode && log.section == SECTION_NONE) return;
@@ -149,7 +160,7 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
     if (skip >= length) {
         // Nothing but a prefix: only the info channel keeps such a message.
         if (channel.is_info) write_unchanged(file, nullptr, format, args);
-        fflush(file);
+        flush_line(file, channel.per_entity);
         return;
     }
     if (log.xml_mode) {
@@ -157,18 +168,19 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
         size_t formatted = strlen(log.format_buffer);
         write_progress_element(channel.kind,
                                log.format_buffer + (skip <= formatted ? skip : formatted));
-        fflush(file);
+        flush_line(file, channel.per_entity);
         report_cut(cut);
         return;
     }
     fputs(channel.classify_prefix, file);
     vfprintf(file, format + skip, args);
-    fflush(file);
+    flush_line(file, channel.per_entity);
 }
 
 int finish_channel(int Progress_Log::*on)
 {
     progress_log.last_channel_on = progress_log.*on;
+    last_line_per_entity = on == read_channel.on || on == write_channel.on;
     return progress_log.*on;
 }
 
@@ -330,6 +342,7 @@ int print_read_message(const char* format, ...)
     Progress_Log& log = progress_log;
     if (log.monitor_marker == MONITOR_MARKER_READ_THEN_WRITE ||
         log.monitor_marker == MONITOR_MARKER_READ_ONLY) {
+        if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
         fputs("KW_Translation_Read\n", stderr);
         fflush(stderr);
         log.monitor_marker += 1;
@@ -346,6 +359,7 @@ int print_write_message(const char* format, ...)
     Progress_Log& log = progress_log;
     if (log.monitor_marker == MONITOR_MARKER_WRITE_AFTER_READ ||
         log.monitor_marker == MONITOR_MARKER_WRITE_ONLY) {
+        if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
         fputs("KW_Translation_Write\n", stderr);
         fflush(stderr);
         log.monitor_marker += 1;
@@ -458,7 +472,7 @@ void print_message_continuation(const char* format, ...)
         vfprintf(file, format, args);
     }
     va_end(args);
-    fflush(file);
+    flush_line(file, last_line_per_entity);
     if (cut) {
         // The cut note must not become the channel that later lines continue.
         int saved = log.last_channel_on;

@@ -55,6 +55,13 @@ bool progress_open()
     return progress_log.progress_file != nullptr;
 }
 
+// What the progress file's buffer holds reaches the file before a child starts, which may
+// write into the same file.
+void flush_progress_for_child()
+{
+    if (progress_open()) fflush(progress_log.progress_file);
+}
+
 // The child may have written into the progress file while it was closed.
 void reopen_progress_file()
 {
@@ -91,6 +98,7 @@ int run_process(const char* const* arguments)
     Child_Arguments child(arguments);
     Platform_Spawn_Options options;
     pid_t pid = 0;
+    flush_progress_for_child();
     int err = child.texts.empty() ? ENOENT : platform_spawn(child.pointers.data(), &options, &pid);
     if (err == 0) {
         int code = 0;
@@ -115,6 +123,7 @@ int run_process_async(const char* const* arguments, const char* standard_input)
     Child_Arguments child(arguments);
     Platform_Spawn_Options options{.new_process_group = true, .standard_input = standard_input};
     pid_t pid = 0;
+    flush_progress_for_child();
     int err = child.texts.empty() ? ENOENT : platform_spawn(child.pointers.data(), &options, &pid);
     if (err == 0) {
         background_children().push_back(pid);
@@ -132,6 +141,7 @@ int run_converter(const char* const* arguments)
     const char* program = child.texts[0].c_str();
     Platform_Spawn_Options options;
     pid_t pid = 0;
+    flush_progress_for_child();
     int err = platform_spawn(child.pointers.data(), &options, &pid);
     if (err != 0) return platform_start_failure_status(err);
     int code = 0;

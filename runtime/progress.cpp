@@ -143,19 +143,22 @@ namespace {
 // root element was closed already.
 int progress_fd = -1;
 bool root_closed = false;
+bool pending_written = false;
+
+// The stream's block buffer: the per-entity lines gather here and reach the file a block at a
+// time; the fatal-signal path writes out what it still holds.
+char progress_buffer[PROGRESS_BUFFER_SIZE];
 
 void note_open_file(FILE* file)
 {
     progress_fd = fileno(file);
     root_closed = false;
-    // Whole lines reach the file as they are written, so the markup the
-    // signal path appends never lands inside an element.
-    if (progress_log.xml_mode) setvbuf(file, nullptr, _IOLBF, 0);
+    pending_written = false;
+    setvbuf(file, progress_buffer, _IOFBF, sizeof progress_buffer);
 }
 
-void write_all_from_signal(const char* text)
+void write_bytes_from_signal(const char* text, size_t left)
 {
-    size_t left = strlen(text);
     while (left > 0) {
         const ssize_t n = write(progress_fd, text, left);
         if (n <= 0) return;
@@ -164,7 +167,30 @@ void write_all_from_signal(const char* text)
     }
 }
 
+void write_all_from_signal(const char* text)
+{
+    write_bytes_from_signal(text, strlen(text));
+}
+
 } // namespace
+
+void write_pending_progress_from_signal()
+{
+    FILE* file = progress_log.progress_file;
+    if (file == nullptr || progress_fd < 0 || pending_written) return;
+    pending_written = true;
+#ifdef __GLIBC__
+    // The bytes written into the stream that have not reached the file, read from the stream's
+    // own pointers (no stdio call, which could wait on a lock the interrupted code holds). In XML
+    // form only whole lines, so the markup appended next never lands inside an element.
+    const char* from = file->_IO_write_base;
+    const char* to = file->_IO_write_ptr;
+    if (from == nullptr || to == nullptr || to <= from) return;
+    if (progress_log.xml_mode)
+        while (to > from && to[-1] != '\n') --to;
+    write_bytes_from_signal(from, static_cast<size_t>(to - from));
+#endif
+}
 
 int open_progress_log()
 {
@@ -440,6 +466,7 @@ void end_progress_file()
 void end_progress_file_from_signal()
 {
     const Progress_Log& log = progress_log;
+    write_pending_progress_from_signal();
     if (!log.xml_mode || log.progress_file == nullptr || progress_fd < 0 || root_closed) return;
     switch (log.section) {
     case SECTION_HEADER: write_all_from_signal("</kw_header>\n"); break;

@@ -19,10 +19,14 @@ void end_read_leg();
 void begin_write_leg(const char* name, const char* version);
 void end_write_leg();
 void end_progress_file();
-// The closing markup the XML progress file still owes (the open section's end
-// and the root's), written with write(2) alone: for the fatal-signal path,
-// where the stream's buffer may be in any state. In XML form the stream is
-// line-buffered, so what came before is whole lines.
+// Size of the progress file's block buffer: per-entity lines reach the file a block at a time.
+constexpr int PROGRESS_BUFFER_SIZE = 1 << 16;
+// What the progress file's buffer still holds (in XML form its whole lines), written with
+// write(2) alone, once: for the fatal-signal path, where no stdio call is safe.
+void write_pending_progress_from_signal();
+// The buffer's pending lines, then the closing markup the XML progress file still owes (the
+// open section's end and the root's), written with write(2) alone: for the fatal-signal path,
+// where the stream's buffer may be in any state.
 void end_progress_file_from_signal();
 // Writes one element kw_<kind>; text is changed in place.
 void write_progress_element(const char* kind, char* text);

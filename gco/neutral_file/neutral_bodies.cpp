@@ -485,6 +485,10 @@ void put_scalars(GcoFileWriter* w, int* status, const void* at, const Kvn_Code& 
     static const char zero[8] = {};
     size_t size = kvn_scalar_size(code.scalar);
     const char* p = static_cast<const char*>(at);
+    if (code.scalar == Kvn_Scalar::float64 && p != nullptr && line_every == 0) {
+        put_doubles(w, status, reinterpret_cast<const double*>(p), (long long)n);
+        return;
+    }
     for (size_t i = 0; i < n && *status == KVN_STATUS_OK; ++i) {
         if (line_every > 0 && i % line_every == 0) put_new_line(w, status);
         put_scalar(w, status, p != nullptr ? p + i * size : zero, code.scalar);

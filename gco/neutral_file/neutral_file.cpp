@@ -225,13 +225,21 @@ mode_t new_file_mode(const struct stat* existing)
     return 0666 & ~mask;
 }
 
+// The stream written in blocks of KVN_STREAM_BLOCK_SIZE (before its first byte).
+FILE* block_buffered(FILE* f)
+{
+    if (f != nullptr) std::setvbuf(f, nullptr, _IOFBF, KVN_STREAM_BLOCK_SIZE);
+    return f;
+}
+
 // A stream on a new file beside path that close_gco_file renames into place;
 // a target that exists and is no regular file (a device) is written directly.
 FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
 {
     struct stat st;
     const bool exists = stat(path, &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return std::fopen(path, append ? "a" : text ? "w" : "wb");
+    if (exists && !S_ISREG(st.st_mode))
+        return block_buffered(std::fopen(path, append ? "a" : text ? "w" : "wb"));
     const std::string whole = path;
     const size_t cut = whole.find_last_of('/');
     const std::string dir = cut == std::string::npos ? "." : whole.substr(0, cut == 0 ? 1 : cut);
@@ -242,7 +250,8 @@ FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
     if (platform_create_unique_file(dir.c_str(), prefix.c_str(), &temp[0], temp.size(), &fd) != 0)
         return nullptr;
     temp.resize(std::strlen(temp.c_str()));
-    FILE* f = fchmod(fd, new_file_mode(exists ? &st : nullptr)) == 0 ? fdopen(fd, "wb") : nullptr;
+    FILE* f = block_buffered(
+        fchmod(fd, new_file_mode(exists ? &st : nullptr)) == 0 ? fdopen(fd, "wb") : nullptr);
     if (f == nullptr || (append && exists && !append_copy_of(path, f))) {
         if (f != nullptr)
             std::fclose(f);
@@ -390,6 +399,10 @@ void put_file_header(GcoFileWriter* w, int count, int* status)
     put_int(w, status, count);
     put_double(w, status, units_factor);
     put_new_line(w, status);
+    // The text form's first line reaches the file at once (the rest goes in blocks): a file that
+    // cannot take even that is reported as one that holds no data, before any frame is tried.
+    if (*status == KVN_STATUS_OK && w->text_mode && std::fflush(w->file) != 0)
+        *status = KVN_STATUS_FAILED;
 }
 
 void put_frames(GcoFileWriter* w, GCO_Data* slots, int count, int* status, Write_Counts* counts)

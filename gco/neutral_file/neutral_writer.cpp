@@ -6,6 +6,7 @@
 
 #include "gco/neutral_file/neutral_bodies.h"
 #include "gco/neutral_file/neutral_facets.h"
+#include "gco/neutral_file/number_text.h"
 #include "gco/neutral_file/writer_settings.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
@@ -21,14 +22,13 @@ namespace {
 
 // ---- the record buffer
 
+// The line and its newline in one write into the stream's block buffer (see open_gco_file): a
+// file is written out in blocks, not line by line; an unfinished one is removed anyway.
 int write_out_text(GcoFileWriter* w)
 {
-    bool ok =
-        std::fwrite(w->record, 1, (size_t)w->record_length, w->file) == (size_t)w->record_length &&
-        std::fputc('\n', w->file) != EOF;
-    // Flushed line by line, so that a partly written file is readable up to its last line.
-    ok = std::fflush(w->file) == 0 && ok;
-    return ok ? 0 : -1;
+    w->record[w->record_length] = '\n';
+    const size_t n = (size_t)w->record_length + 1;
+    return fwrite_unlocked(w->record, 1, n, w->file) == n ? 0 : -1;
 }
 
 // Adds n characters as one item of the text form: the line is written out first when the item
@@ -36,6 +36,11 @@ int write_out_text(GcoFileWriter* w)
 // needs. With blank_line_ends, CR and LF characters become blanks.
 int add_text_item(GcoFileWriter* w, const char* s, int n, bool blank_line_ends = false)
 {
+    if (n > 0 && !blank_line_ends && w->record_length + n <= w->record_capacity) { // fits
+        std::memcpy(w->record + w->record_length, s, (size_t)n);
+        w->record_length += n;
+        return 0;
+    }
     if (w->record_length > 0 && w->record_length + n > w->record_capacity) {
         if (flush_gco_record(w) != 0) return -1;
     }
@@ -67,6 +72,12 @@ int add_separator(GcoFileWriter* w)
 // The binary form is a plain byte stream: the buffer is written out only when full.
 int add_binary_bytes(GcoFileWriter* w, const unsigned char* p, int n)
 {
+    if (n <= 0) return 0;
+    if (w->record_length + n <= w->record_capacity) { // the common case: the item fits
+        std::memcpy(w->record + w->record_length, p, (size_t)n);
+        w->record_length += n;
+        return 0;
+    }
     while (n > 0) {
         int room = w->record_capacity - w->record_length;
         if (room == 0) {
@@ -82,10 +93,12 @@ int add_binary_bytes(GcoFileWriter* w, const unsigned char* p, int n)
     return 0;
 }
 
+// The low `bytes` bytes of value, most significant first.
 int add_big_endian(GcoFileWriter* w, uint64_t value, int bytes)
 {
+    const uint64_t big = __builtin_bswap64(value << (8 * (8 - bytes)));
     unsigned char out[8];
-    for (int i = 0; i < bytes; ++i) out[i] = (unsigned char)(value >> (8 * (bytes - 1 - i)));
+    std::memcpy(out, &big, sizeof out);
     return add_binary_bytes(w, out, bytes);
 }
 
@@ -95,19 +108,6 @@ int add_decimal(GcoFileWriter* w, long long value)
     std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
     if (add_separator(w) != 0) return -1;
     return add_text_item(w, digits, (int)(r.ptr - digits));
-}
-
-// "%.16g" when it reads back to the same bits, else "%.17g" (which always does): sixteen digits
-// lose the last bit of values such as 4/3, and print DBL_MAX as a number beyond the range.
-int format_double(double value, char* out, int size)
-{
-    std::to_chars_result r = std::to_chars(out, out + size, value, std::chars_format::general, 16);
-    double back = 0.0;
-    std::from_chars_result p = std::from_chars(out, r.ptr, back);
-    if (p.ec == std::errc() && std::memcmp(&back, &value, sizeof value) == 0)
-        return (int)(r.ptr - out);
-    r = std::to_chars(out, out + size, value, std::chars_format::general, 17);
-    return (int)(r.ptr - out);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ int flush_gco_record(GcoFileWriter* w)
     int result = 0;
     if (w->text_mode)
         result = write_out_text(w);
-    else if (std::fwrite(w->record, 1, (size_t)w->record_length, w->file) !=
+    else if (fwrite_unlocked(w->record, 1, (size_t)w->record_length, w->file) !=
              (size_t)w->record_length)
         result = -1;
     w->record_length = 0;
@@ -148,10 +148,41 @@ int put_gco_double(GcoFileWriter* w, double value)
         std::memcpy(&bits, &value, sizeof bits);
         return add_big_endian(w, bits, 8);
     }
-    char text[40];
-    int n = format_double(value, text, (int)sizeof text);
+    char text[KVN_NUMBER_TEXT_SIZE];
+    int n = format_kvn_number(value, text);
     if (add_separator(w) != 0) return -1;
     return add_text_item(w, text, n);
+}
+
+int put_gco_double_array(GcoFileWriter* w, const double* values, long long n)
+{
+    if (w->text_mode) {
+        for (long long i = 0; i < n; ++i)
+            if (put_gco_double(w, values[i]) != 0) return -1;
+        return 0;
+    }
+    // Whole runs of doubles converted straight into the record buffer.
+    while (n > 0) {
+        long long room = (w->record_capacity - w->record_length) / 8;
+        if (room == 0) {
+            if (put_gco_double(w, *values) != 0) return -1; // straddles the buffer's end
+            ++values;
+            --n;
+            continue;
+        }
+        const long long take = n < room ? n : room;
+        char* at = w->record + w->record_length;
+        for (long long i = 0; i < take; ++i) {
+            uint64_t bits;
+            std::memcpy(&bits, values + i, sizeof bits);
+            bits = __builtin_bswap64(bits);
+            std::memcpy(at + 8 * i, &bits, sizeof bits);
+        }
+        w->record_length += (int)(8 * take);
+        values += take;
+        n -= take;
+    }
+    return 0;
 }
 
 int put_gco_byte(GcoFileWriter* w, char value)
@@ -240,6 +271,11 @@ void put_double(GcoFileWriter* w, int* status, double value)
 
 void put_doubles(GcoFileWriter* w, int* status, const double* values, long long n)
 {
+    if (values != nullptr) {
+        if (*status == KVN_STATUS_OK && put_gco_double_array(w, values, n) != 0)
+            *status = KVN_STATUS_FAILED;
+        return;
+    }
     for (long long i = 0; i < n && *status == KVN_STATUS_OK; ++i)
         put_double(w, status, values != nullptr ? values[i] : 0.0);
 }

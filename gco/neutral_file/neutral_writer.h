@@ -33,6 +33,8 @@ constexpr int KVN_FORMAT_VERSION = 9;
 // in the binary form.
 constexpr int KVN_RECORD_SIZE = 800;
 constexpr int KVN_TEXT_LINE_SIZE = 80;
+// The stream under the record buffer is written out in blocks of this size.
+constexpr int KVN_STREAM_BLOCK_SIZE = 1 << 16;
 constexpr char KVN_ID_MARKER = '#';
 
 // Leading ints of the frame's sections.
@@ -107,6 +109,8 @@ int put_gco_bytes(GcoFileWriter* w, const void* data, int n);
 int put_gco_int(GcoFileWriter* w, int value);
 // Text form: "%.16g" when that reads back to the same bits, else "%.17g".
 int put_gco_double(GcoFileWriter* w, double value);
+// n doubles in turn, as put_gco_double writes each.
+int put_gco_double_array(GcoFileWriter* w, const double* values, long long n);
 int put_gco_byte(GcoFileWriter* w, char value);
 int put_gco_short(GcoFileWriter* w, int16_t value);
 int put_gco_ushort(GcoFileWriter* w, uint16_t value);
@@ -118,8 +122,9 @@ int put_gco_text_field(GcoFileWriter* w, const char* text, int n);
 int put_gco_point(GcoFileWriter* w, double x, double y, double z);
 int put_gco_vectors(GcoFileWriter* w, const double* nine);
 int put_gco_point_list(GcoFileWriter* w, int16_t count, const double* points);
-// Writes out the record: in the text form its characters and a newline, then the stream is
-// flushed; in the binary form its bytes. An empty record writes nothing.
+// Writes out the record into the stream: in the text form its characters and a newline; in the
+// binary form its bytes. The stream reaches the file in blocks, and whole at close_gco_file. An
+// empty record writes nothing.
 int flush_gco_record(GcoFileWriter* w);
 
 // ---- the same encoders under the status rule (nothing once *status is non-zero)

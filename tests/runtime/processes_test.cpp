@@ -242,3 +242,22 @@ TEST_F(Process_Fixture, CreateDirAndCopyReportRealOutcome)
     std::string long_path(1100, 'x');
     EXPECT_EQ(kw_create_dir(long_path.c_str()), 1);
 }
+
+// Per-entity lines wait in the progress file's buffer; a child that writes into the same file
+// must find them there first, whichever way it is started.
+TEST_F(Process_Fixture, BufferedEntityLinesReachTheFileBeforeAChildWrites)
+{
+    // Appended to, as a progress file a child also writes is (each write lands at its end).
+    fclose(progress_log.progress_file);
+    progress_log.progress_file = fopen(log.c_str(), "a");
+    progress_log.read_ents_on = 1;
+    const std::string command = "echo child >> '" + log + "'";
+    const char* args[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    print_read_message("point catia id 1 layer 0 processed\n");
+    EXPECT_EQ(run_process(args), 0);
+    print_read_message("point catia id 2 layer 0 processed\n");
+    EXPECT_EQ(run_converter(args), 0);
+    EXPECT_EQ(logged(), "point catia id 1 layer 0 processed\nchild\n"
+                        "Vextorian process returned exit code 0\n"
+                        "point catia id 2 layer 0 processed\nchild\n");
+}

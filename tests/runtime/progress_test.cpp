@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -439,3 +440,52 @@ TEST_F(Progress, Utf8Helpers)
 }
 
 } // namespace
+
+// Per-entity lines stay in the progress file's block buffer rather than reaching the file line by
+// line; a run stopped by a fatal signal writes out what the buffer holds (in XML form its whole
+// lines, then the closing markup), once, before it ends. The run is a child that ends as the
+// signal path does, with _exit, so nothing else flushes the stream.
+TEST_F(Progress, TheSignalPathWritesOutTheBufferedEntityLines)
+{
+    struct Case {
+        bool xml;
+        const char* expected_tail;
+    } cases[] = {
+        {false, "point catia id 1 layer 0 processed - gco id 1\n"
+                "point catia id 2 layer 0 processed - gco id 2\n"},
+        {true, "<kw_read> point catia id 2 layer 0 processed </kw_read>\n"
+               "<kw_blank>  - gco id 2 </kw_blank>\n"
+               "</kw_read_leg>\n</kw_progress>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml ? "xml" : "plain");
+        const std::string path = folder_ + (c.xml ? "/signal.xml" : "/signal.log");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            strcpy(progress_log.progress_path, path.c_str());
+            progress_log.xml_mode = c.xml ? 1 : 0;
+            progress_log.read_ents_on = 1;
+            if (open_progress_log() != 0) _exit(2);
+            if (c.xml) begin_read_leg("CATIA V4", "29.2.001");
+            for (int id = 1; id <= 2; ++id) {
+                print_read_message("point catia id %d layer 0 processed", id);
+                print_message_continuation(" - gco id %d\n", id);
+            }
+            // An element half written when the signal came: not written out.
+            if (c.xml) fputs("<kw_read> half", progress_log.progress_file);
+            const bool buffered = read_file(path).find("catia id 2") == std::string::npos;
+            end_progress_file_from_signal();
+            end_progress_file_from_signal(); // a second call writes nothing more
+            _exit(buffered ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the entity lines were flushed line by line";
+        const std::string text = read_file(path);
+        ASSERT_GE(text.size(), strlen(c.expected_tail)) << text;
+        EXPECT_EQ(text.substr(text.size() - strlen(c.expected_tail)), c.expected_tail) << text;
+        EXPECT_EQ(text.find("catia id 1 "), text.rfind("catia id 1 ")) << text;
+        if (c.xml) expect_well_formed(text);
+    }
+}

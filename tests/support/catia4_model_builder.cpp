@@ -147,15 +147,27 @@ int catia4_entry_units(const Catia4Entry& entry)
     return units < 5 ? 5 : units;
 }
 
+// Index pointers are 24 bits wide in links and in a data record's first word: a model whose
+// index grows past them cannot be written, and is refused rather than written corrupt.
+namespace {
+uint32_t index_pointer(uint64_t pointer)
+{
+    if (pointer > CATIA4_MAX_INDEX_POINTER)
+        throw std::length_error("the model's index is beyond the 24-bit pointers");
+    return static_cast<uint32_t>(pointer);
+}
+} // namespace
+
 uint32_t catia4_link(int type, uint32_t pointer)
 {
-    return (static_cast<uint32_t>(type & 0xFF) << 24) | pointer;
+    return (static_cast<uint32_t>(type & 0xFF) << 24) | index_pointer(pointer);
 }
 
 void put_index_entry(Bytes& index, uint32_t p, const Catia4Entry& e)
 {
     const size_t at = (static_cast<size_t>(p) - 1) * 8;
     const int units = catia4_entry_units(e);
+    index_pointer(static_cast<uint64_t>(p) + static_cast<uint64_t>(units) - 1);
     grow(index, at + 8 * static_cast<size_t>(units));
     put_be16(index, at, units);
     put_u8(index, at + 4, e.type);
@@ -180,13 +192,13 @@ int catia4_record_units(const std::vector<Catia4SubRecord>& subs)
     return units;
 }
 
-int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer,
+int put_data_record(Bytes& data, uint32_t n, uint32_t entry,
                     const std::vector<Catia4SubRecord>& subs)
 {
     const size_t at = (static_cast<size_t>(n) - 1) * 8;
     const int units = catia4_record_units(subs);
     grow(data, at + 8 * static_cast<size_t>(units));
-    put_be32(data, at, index_pointer);
+    put_be32(data, at, index_pointer(entry));
     put_be16(data, at + 10, static_cast<int>(subs.size()));
     size_t h = at + 16;
     for (const Catia4SubRecord& s : subs) {
@@ -255,6 +267,7 @@ Catia4Builder catia4_builder(Catia4Flavour flavour)
 uint32_t catia4_new_entry(Catia4Builder& b, int units)
 {
     const uint32_t p = b.next_index;
+    index_pointer(static_cast<uint64_t>(p) + static_cast<uint64_t>(units) - 1);
     b.next_index += units;
     grow(b.index, (static_cast<size_t>(b.next_index) - 1) * 8);
     return p;

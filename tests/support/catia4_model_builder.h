@@ -77,6 +77,9 @@ int put_data_record(Bytes& data, uint32_t n, uint32_t index_pointer,
                     const std::vector<Catia4SubRecord>& subs);
 int catia4_record_units(const std::vector<Catia4SubRecord>& subs);
 // A link word: type in the top byte, pointer in the low 24 bits.
+// The largest index pointer a link or a data record can hold (24 bits); the builder throws
+// std::length_error for an entry, link or record beyond it.
+constexpr uint32_t CATIA4_MAX_INDEX_POINTER = 0xFFFFFF;
 uint32_t catia4_link(int type, uint32_t pointer);
 
 // Model section of 1568 bytes with its header words.

@@ -480,7 +480,9 @@ int read_entity_subparts_v4(int model, GCO_Data* slots, int num_ents, int slot, 
     int sho = 0, pic = 0, col = 0, blnk = 0, thk = 0, lng = 0, ier = 0;
     cirvis(&model, &entity, &sho, &pic, &col, &blnk, &thk, &lng, &ier);
     if (ier != 0) return ier;
-    std::vector<Subpart> parts;
+    // One list for the whole read, emptied per element: no allocation per element read.
+    static std::vector<Subpart> parts;
+    parts.clear();
     Subpart whole;
     whole.isho = sho;
     whole.icol = col;

@@ -1,6 +1,8 @@
 // The element walk shared by the element loops of the driver.
 #include "catia4/read/walk/element_walk.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -45,9 +47,19 @@ void complete_failed_element(int model, Element_V4* e)
 
 int next_entity(int model, Element_V4* e)
 {
-    int types[TYPE_LIST_ENTRIES], stypes[TYPE_LIST_ENTRIES];
-    const int n = default_entity_types(catia4_driver_settings.drafting_level, types, stypes);
-    return next_entity_of(model, types, n, e);
+    // Asked for at every element: made once, and again only when the drafting level changes.
+    struct Default_List {
+        int level = INT_MIN;
+        int n = 0;
+        int types[TYPE_LIST_ENTRIES], stypes[TYPE_LIST_ENTRIES];
+    };
+    static Default_List list;
+    const int level = catia4_driver_settings.drafting_level;
+    if (list.level != level) {
+        list.n = default_entity_types(level, list.types, list.stypes);
+        list.level = level;
+    }
+    return next_entity_of(model, list.types, list.n, e);
 }
 
 int next_entity_of(int model, const int* types, int n, Element_V4* e)
@@ -236,6 +248,32 @@ int element_identifier(int model, int jent, char* buffer, int size)
     return length;
 }
 
+namespace {
+
+// A line of the log put together without printf (one per entity read): text and decimal ints.
+struct Log_Line {
+    char text[IDENT_BUFFER + 160];
+    size_t length = 0;
+    void add(const char* s)
+    {
+        const size_t n = std::min(std::strlen(s), sizeof text - 1 - length);
+        std::memcpy(text + length, s, n);
+        length += n;
+    }
+    void add(int value)
+    {
+        char* end = text + sizeof text - 1;
+        length = static_cast<size_t>(std::to_chars(text + length, end, value).ptr - text);
+    }
+    const char* done()
+    {
+        text[length] = '\0';
+        return text;
+    }
+};
+
+} // namespace
+
 void log_processed_entity(int model, int jent, int lay, const char* name, int gco_id)
 {
     if (catia4_driver_settings.entity_messages == 0) return;
@@ -245,14 +283,28 @@ void log_processed_entity(int model, int jent, int lay, const char* name, int gc
     if (ier != V4_OK) length = 0;
     while (length > LOGGED_IDENT_MINIMUM && ident[length - 1] == ' ') --length;
     ident[length] = 0;
-    if (length > 0)
-        print_read_message("%s catia id %d ident %s layer %d processed", name, jent, ident, lay);
-    else
-        print_read_message("%s catia id %d layer %d processed", name, jent, lay);
-    if (gco_id >= 0)
-        print_message_continuation(" - gco id %d\n", gco_id);
-    else
+    // "%s catia id %d [ident %s ]layer %d processed", then " - gco id %d\n" or " \n".
+    Log_Line line;
+    line.add(name != nullptr ? name : "(null)");
+    line.add(" catia id ");
+    line.add(jent);
+    if (length > 0) {
+        line.add(" ident ");
+        line.add(ident);
+    }
+    line.add(" layer ");
+    line.add(lay);
+    line.add(" processed");
+    print_read_message("%s", line.done());
+    if (gco_id >= 0) {
+        Log_Line tail;
+        tail.add(" - gco id ");
+        tail.add(gco_id);
+        tail.add("\n");
+        print_message_continuation("%s", tail.done());
+    } else {
         print_message_continuation(" \n");
+    }
 }
 
 void report_entity_error(int model, int jent, int ptype)

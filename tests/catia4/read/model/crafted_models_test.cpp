@@ -473,3 +473,20 @@ TEST_F(Catia4ReadTest, PlaneSearchOfDittosDimensionsAndOwnPlanes)
         EXPECT_EQ(current, c.current) << c.type;
     }
 }
+
+// The builder's index pointers are 24 bits wide: an entry, a link or a new entry beyond them is
+// refused, never written with its top bits lost (a model of some 3.4 million points and lines
+// was once written corrupt).
+TEST(ModelBuilderLimits, IndexPointersBeyond24BitsAreRefused)
+{
+    EXPECT_EQ(catia4_link(0x7A, CATIA4_MAX_INDEX_POINTER), 0x7AFFFFFFu);
+    EXPECT_THROW(catia4_link(0, CATIA4_MAX_INDEX_POINTER + 1), std::length_error);
+
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry point = catia4_typed_entry(1);
+    // A five-unit entry whose last unit would be the first beyond the pointers.
+    b.next_index = CATIA4_MAX_INDEX_POINTER - 3;
+    EXPECT_THROW(catia4_add_element(b, point, {{2, model_doubles({1, 2, 3}, b.flavour)}}),
+                 std::length_error);
+    EXPECT_THROW(catia4_new_entry(b, 6), std::length_error);
+}
