@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <sys/time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/programs/program_runner.h"
@@ -102,6 +103,15 @@ std::map<std::string, std::string> read_table()
     return table;
 }
 
+// The run folder's path reaches the outputs with its length (a box sized to the neutral file's
+// name, a string's length byte in the binary file), so the runs take a folder whose path has the
+// same length wherever the tree is checked out or built.
+std::string fixed_length_folder()
+{
+    char path[] = "/tmp/quillon-golden-XXXXXX";
+    return mkdtemp(path) != nullptr ? std::string(path) : std::string();
+}
+
 std::string entry(const std::string& bytes)
 {
     std::ostringstream e;
@@ -117,11 +127,13 @@ TEST(GoldenOutputs, EveryFixtureTranslatesToTheRecordedBytes)
     const std::map<std::string, std::string> table = read_table();
     std::ostringstream recorded;
     int compared = 0;
+    const std::string base = fixed_length_folder();
+    ASSERT_FALSE(base.empty());
     for (const std::string& model : models()) {
         const std::string name = std::filesystem::path(model).filename().string();
         for (const Golden_Run& run : runs) {
             SCOPED_TRACE(name + " " + run.name);
-            Scratch s("golden");
+            Scratch s(Scratch::At_Path{}, base + "/run");
             const std::string input = s.path("in.model");
             std::string bytes = quillon_test::read_file(model);
             if (model.find("/fuzz/") != std::string::npos) bytes.erase(0, fuzz_plan_size);
@@ -157,6 +169,7 @@ TEST(GoldenOutputs, EveryFixtureTranslatesToTheRecordedBytes)
             }
         }
     }
+    std::filesystem::remove_all(base);
     if (record != nullptr) {
         std::ofstream(std::string(record) + "/golden_outputs.txt") << recorded.str();
         return;

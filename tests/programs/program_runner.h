@@ -26,8 +26,12 @@ struct Run_Result {
 class Scratch {
 public:
     explicit Scratch(const std::string& name)
+        : Scratch(At_Path{}, std::string(QUILLON_BINARY_DIR) + "/program_runs/" + name)
+    {}
+    // A folder at the given path, made empty.
+    struct At_Path {};
+    Scratch(At_Path, const std::string& dir) : dir_(dir)
     {
-        dir_ = std::string(QUILLON_BINARY_DIR) + "/program_runs/" + name;
         std::string cmd = "rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
