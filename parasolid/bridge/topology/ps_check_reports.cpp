@@ -58,7 +58,7 @@ int inside_out(const Report& r, int n)
         print_error_message("Mass property calc failure %d\n", ifail);
         return -1;
     }
-    print_error_message("volume %.10f\n", volume * scale_factor * scale_factor * scale_factor);
+    print_error_message("volume %.10f\n", volume);
     if (volume >= 0.0) {
         print_write_message("Volume ok - error ignored\n");
         return BODY_ACCEPTED;
