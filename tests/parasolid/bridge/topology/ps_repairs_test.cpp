@@ -82,6 +82,30 @@ TEST_F(Ps_Repairs, DegeneraciesAreFixedAndTheRepairedGeometryTaken)
         << curve_log;
 }
 
+TEST_F(Ps_Repairs, ASelfIntersectingCurveKeepsItsTagUnlessOneCurveComesBack)
+{
+    // a cubic Bezier with a loop: its control polygon crosses itself
+    const int dim = 3, order = 4, count = 4, nprops = 0;
+    const double points[12] = {0, 0, 0, 3, 2, 0, -2, 2, 0, 1, 0, 0};
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    int curve = 0, ifail = 0;
+    CRBSPC(&dim, &order, &count, points, knots, &nprops, nullptr, &curve, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const int before = curve;
+    const std::string log = log_of([&] { EXPECT_EQ(repair_ps_curve(&curve), 0); });
+    EXPECT_EQ(curve, before);
+    EXPECT_TRUE(has(log, "INFO : Curve " + std::to_string(before) + " has 1 self-intersections\n"))
+        << log;
+    EXPECT_FALSE(has(log, "repaired")) << log;
+    const std::vector<std::string> fixes = calls_of(journal(), "PK_CURVE_fix_self_int");
+    ASSERT_EQ(fixes.size(), 1u);
+    // a failing fix is listed
+    ASSERT_EQ(kernel_inject_faults("PK_CURVE_fix_self_int=ifail:1034@1"), 0);
+    repair_ps_curve(&curve);
+    ASSERT_EQ(ps_issue_count(), 1);
+    EXPECT_STREQ(ps_issue_text(0), "Repair Curve Issue (self-intersect) [KI_cu_self_intersect]");
+}
+
 TEST_F(Ps_Repairs, FailedFindsAndFixesGiveTheirResults)
 {
     int surface = degenerate_patch();
