@@ -41,10 +41,11 @@ void* face_plane(const Vec3 c[4])
                       (c[0].z + c[1].z + c[2].z + c[3].z) / 4};
     Vec3 d1 = {c[2].x - c[0].x, c[2].y - c[0].y, c[2].z - c[0].z};
     Vec3 d2 = {c[3].x - c[1].x, c[3].y - c[1].y, c[3].z - c[1].z};
+    vec_normalise(&d1);
+    vec_normalise(&d2);
     Vec3 n;
     vec_cross(d1, d2, &n);
     vec_normalise(&n);
-    vec_normalise(&d1);
     Vec3 w;
     vec_cross(n, d1, &w);
     return create_plane(GCO_PLANE_FULL, n.x, n.y, n.z, -point_dot(n, mid), &mid.x, &d1.x, &w.x);

@@ -29,6 +29,13 @@ constexpr double NEGLIGIBLE_TOLERANCE = 5e-9; // kernel units
 constexpr double MOVE_TOLERANCE = 0.01;       // of J: how far the kept vertex may stay off
 constexpr double ALLOWANCE_MARGIN = 1.1;
 
+// The brep while any face of it is left (collapses may leave an empty record behind).
+const GCO_Brep* body_left(GCO_Block* block, int brep_id)
+{
+    const GCO_Brep* brep = fixer_solid(block, brep_id);
+    return brep != nullptr && brep_face_count(brep) > 0 ? brep : nullptr;
+}
+
 double distance(const Vec3& a, const Vec3& b)
 {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -128,7 +135,7 @@ int collapse(GCO_Block* block, int brep_id, const Short_Edge& s, int level)
         print_error_message("Error in deletion of short edge %d\n", s.edge_id);
         return 0;
     }
-    if (fixer_solid(block, brep_id) == nullptr) return -1;
+    if (body_left(block, brep_id) == nullptr) return -1;
     if (fixer_vertex(block, kept) != nullptr &&
         fix_vertex_position(block, kept, MOVE_TOLERANCE * s.J) == 0) {
         const double spread = ALLOWANCE_MARGIN * vertex_curve_spread(block, kept);
@@ -143,7 +150,7 @@ int collapse(GCO_Block* block, int brep_id, const Short_Edge& s, int level)
         if (face != nullptr && face->ndom == 1 && face->nedges[0] == 2)
             merge_two_edge_face(block, brep_id, f, level);
     }
-    return fixer_solid(block, brep_id) != nullptr ? 1 : -1;
+    return body_left(block, brep_id) != nullptr ? 1 : -1;
 }
 
 // Whether the face's entry is examined, and its edge then.
@@ -237,7 +244,7 @@ int short_edge_on_long_neighbour(GCO_Block* block, int face_id, int loop, int po
 int check_edge_lengths(GCO_Block* block, int brep_id, int level)
 {
     for (int s = 0;; ++s) {
-        const GCO_Brep* brep = fixer_solid(block, brep_id);
+        const GCO_Brep* brep = body_left(block, brep_id);
         if (brep == nullptr) return -1;
         if (s >= brep->nshells) return 0;
         for (int i = 0; i < brep->nfaces[s]; ++i) {
@@ -246,7 +253,7 @@ int check_edge_lengths(GCO_Block* block, int brep_id, int level)
             const int before = brep->nfaces[s];
             const int scanned = scan_face(block, brep_id, brep->faceid[base + i], level);
             if (scanned < 0) return -1;
-            brep = fixer_solid(block, brep_id);
+            brep = body_left(block, brep_id);
             if (brep == nullptr) return -1;
             const int lost = before - brep->nfaces[s];
             if (lost > 0)

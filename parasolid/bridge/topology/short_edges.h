@@ -10,7 +10,8 @@
 // whole, or a stub below 0.1 on a long neighbour, or a curve that bulges within the allowances,
 // is collapsed into one vertex, which moves to its curves' best common point and gets VERTEX_TOL
 // 1.1 x its spread; faces left with two edges are merged. "Error in deletion of short edge %d\n"
-// for a collapse that fails. 0, or -1 when the collapses removed the whole body.
+// for a collapse that fails. 0, or -1 when the collapses removed the whole body (its record, or
+// every face of it).
 int check_edge_lengths(GCO_Block* block, int brep_id, int level);
 
 // The short edge of the face's entry (loop, position in the loop, place in the face) of length l
