@@ -39,8 +39,14 @@ TEST_F(Tolerant_Settings, KeywordsReachTheirSettings)
         {{"report_issues"}, 3, 5e-6, 1, 1, 0, 1, 1},
         {{"report_issues", "report_issues_off"}, 3, 5e-6, 0, 0, 0, 1, 1},
         {{"no_repair_bodies", "face_monikers"}, 3, 5e-6, 0, 0, 0, 0, 0},
-        {{"NO_REPAIR_BODIES", "REPAIR_BODIES", "face_monikers", "surface_monikers"}, 3, 5e-6, 0, 0,
-         0, 1, 1},
+        {{"NO_REPAIR_BODIES", "REPAIR_BODIES", "face_monikers", "surface_monikers"},
+         3,
+         5e-6,
+         0,
+         0,
+         0,
+         1,
+         1},
     };
     for (const Case& c : cases) {
         parse(c.words);
@@ -56,9 +62,9 @@ TEST_F(Tolerant_Settings, KeywordsReachTheirSettings)
 
 TEST_F(Tolerant_Settings, APstolminWithoutAPositiveValueKeepsTheDefault)
 {
-    for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"pstolmin"}, {"pstolmin", "-1", "vertex_check"},
-          {"pstolmin", "check"}}) {
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"pstolmin"},
+                                                  {"pstolmin", "-1", "vertex_check"},
+                                                  {"pstolmin", "check"}}) {
         const std::string screen = quillon_test::stdout_of([&] { parse(words); });
         EXPECT_TRUE(has(screen, "pstolmin value not defined\n")) << screen;
         EXPECT_EQ(pstolmin, 5e-6);
@@ -72,7 +78,8 @@ TEST_F(Tolerant_Settings, TheLevelFactorAndTheRangeOfLevels)
     EXPECT_EQ(ps_tolerance_level_factor(3), 3.0);
     EXPECT_EQ(ps_tolerance_level_factor(1), 1.5);
     EXPECT_EQ(ps_tolerance_level_factor(0), 1.5);
-    for (const auto& [level, on] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {99, 1}, {100, 0}}) {
+    for (const auto& [level, on] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {99, 1}, {100, 0}}) {
         pstolmodel = level;
         EXPECT_EQ(ps_tolerant_modelling_on(), on) << level;
     }
@@ -124,7 +131,8 @@ TEST_F(Tolerant_Settings, TheIssueListKeeps255EntriesThenSaysItIsFull)
     EXPECT_STREQ(ps_issue_text(255), "Max PS Issues Found !");
     EXPECT_EQ(ps_issue_text(256), nullptr);
     const std::string log = log_of(print_ps_issues);
-    EXPECT_TRUE(has(log, "PS Issues : 300\nRepair Edge Issue  [KI_not_on_edge] PS TAG 77\n")) << log;
+    EXPECT_TRUE(has(log, "PS Issues : 300\nRepair Edge Issue  [KI_not_on_edge] PS TAG 77\n"))
+        << log;
     // the next run starts empty
     parse({});
     EXPECT_EQ(ps_issue_count(), 0);

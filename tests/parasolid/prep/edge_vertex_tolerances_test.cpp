@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,11 @@ protected:
 TEST_F(Edge_Vertex_Tolerances, AnExactCubeGetsZeroTolerancesEverywhere)
 {
     double largest = -1.0;
-    const std::string log =
-        capture.written([&] { EXPECT_EQ(compute_ps_edge_vertex_tolerances(&cube.block, 0, &largest), 0); });
+    const std::string log = capture.written(
+        [&] { EXPECT_EQ(compute_ps_edge_vertex_tolerances(&cube.block, 0, &largest), 0); });
     EXPECT_EQ(largest, 0.0);
-    for (int e : ids_of_type(cube, GCO_EDGE)) EXPECT_EQ(rows_of(cube, e, ATTR_EDGE_TOL), std::vector<double>{0.0}) << e;
+    for (int e : ids_of_type(cube, GCO_EDGE))
+        EXPECT_EQ(rows_of(cube, e, ATTR_EDGE_TOL), std::vector<double>{0.0}) << e;
     for (int v : ids_of_type(cube, GCO_VERTEX))
         EXPECT_EQ(rows_of(cube, v, ATTR_VERTEX_TOL), std::vector<double>{0.0}) << v;
     EXPECT_EQ(log, "");
@@ -83,8 +85,8 @@ TEST_F(Edge_Vertex_Tolerances, AVertexOffItsPlaneWidensItsEdgesAndNeighbours)
     add_named_double_attribute(cube.slots(), first_edge, ATTR_EDGE_TOL, ATTR_EDGE_TOL_NAME, 0.5);
     kwc_ps_edges = 1;
     double largest = 0.0;
-    const std::string log =
-        capture.written([&] { EXPECT_EQ(compute_ps_edge_vertex_tolerances(&cube.block, 0, &largest), 0); });
+    const std::string log = capture.written(
+        [&] { EXPECT_EQ(compute_ps_edge_vertex_tolerances(&cube.block, 0, &largest), 0); });
     EXPECT_NEAR(largest, 0.002, 1e-12);
     const GCO_Vertex* v = cube.rec<GCO_Vertex>(corner);
     ASSERT_EQ(v->ncurves, 3);
@@ -102,8 +104,12 @@ TEST_F(Edge_Vertex_Tolerances, AVertexOffItsPlaneWidensItsEdgesAndNeighbours)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], 0.5);
     EXPECT_NEAR(rows_of(cube, corner, ATTR_VERTEX_TOL).at(0), 0.0022, 1e-12);
-    EXPECT_NE(log.find("edge " + std::to_string(first_edge) + " error 0.002000000\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("vertex " + std::to_string(corner) + " error 0.002000000\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("edge " + std::to_string(first_edge) + " error 0.002000000\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("vertex " + std::to_string(corner) + " error 0.002000000\n"),
+              std::string::npos)
+        << log;
     // an untouched edge of the top face keeps 0 and is not reported
     int quiet = 0;
     for (int e : ids_of_type(cube, GCO_EDGE))
@@ -155,15 +161,21 @@ TEST_F(Edge_Vertex_Tolerances, ASurfaceIsStretchedOnlyToAVertexJustOutsideIt)
     } cases[] = {{-0.005, -0.005}, {-0.02, 0.0}, {0.5, 0.0}};
     for (const auto& c : cases) {
         Srev_Case s(c.v);
-        capture.written([&] { extend_curves_surfaces_to_vertices(&s.m.block, 1, &s.data, nullptr); });
+        capture.written(
+            [&] { extend_curves_surfaces_to_vertices(&s.m.block, 1, &s.data, nullptr); });
         EXPECT_NEAR(s.m.rec<GCO_Srev>(1)->start_angle, c.start, 1e-6) << c.v;
         EXPECT_EQ(s.m.rec<GCO_Srev>(1)->end_angle, 1.0);
     }
+    // a plane is never stretched
+    Srev_Case plane(-0.005, GCO_PLANE);
+    GCO_Plane before = *plane.m.rec<GCO_Plane>(1);
+    extend_curves_surfaces_to_vertices(&plane.m.block, 1, &plane.data, nullptr);
+    EXPECT_EQ(std::memcmp(&before, plane.m.rec<GCO_Plane>(1), sizeof before), 0);
     // the slot of an edge that is missing is told on the debug channel and passed over
     Srev_Case s(0.5);
     progress_log.debug_on = 1;
-    const std::string log =
-        capture.written([&] { extend_curves_surfaces_to_vertices(&s.m.block, 1, &s.data, nullptr); });
+    const std::string log = capture.written(
+        [&] { extend_curves_surfaces_to_vertices(&s.m.block, 1, &s.data, nullptr); });
     EXPECT_NE(log.find("ERROR : vertex_data[0].edges[0] = -1\n"), std::string::npos) << log;
 }
 
@@ -179,7 +191,8 @@ TEST_F(Edge_Vertex_Tolerances, SimpleEdgeDataFillsTheMissingCurves)
     EXPECT_NE(face->edgecurve[1], nullptr);
     EXPECT_NE(face->edgecurve[3], nullptr);
     EXPECT_EQ(cube.slots()[face_id].he_id, -9998);
-    const std::string line = "Simple edge generated for face " + std::to_string(face_id) + " edge data\n";
+    const std::string line =
+        "Simple edge generated for face " + std::to_string(face_id) + " edge data\n";
     EXPECT_EQ(log, line + line);
     // an edge whose curve cannot be had marks the face failed
     free_pcurve(&face->edgecurve[0]);

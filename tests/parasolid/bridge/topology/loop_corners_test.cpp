@@ -101,18 +101,21 @@ TEST_F(Loop_Corners, ASmallerVertexTolGetsAFactor)
 {
     const double d = 0.01 * std::sqrt(2.0);
     Corner_Face f(0.01, 0.02);
-    add_named_double_attribute(f.m.slots(), Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME, 0.005);
+    add_named_double_attribute(f.m.slots(), Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME,
+                               0.005);
     EXPECT_EQ(check_loop_corner_crossing(&f.m.block, Corner_Face::FACE, 0, 1), 0);
     ASSERT_EQ(f.rows(ATTR_VERTEX_TOL_MULT).size(), 1u);
     EXPECT_NEAR(f.rows(ATTR_VERTEX_TOL_MULT)[0], 1.01 * d / 0.005, 1e-9);
     // the brep's pass then makes VERTEX_TOL the product
     Corner_Face g(0.01, 0.02);
-    add_named_double_attribute(g.m.slots(), Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME, 0.005);
+    add_named_double_attribute(g.m.slots(), Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME,
+                               0.005);
     EXPECT_EQ(check_vertex_edge_curve_tolerances(&g.m.block, 0), 0);
     EXPECT_NEAR(g.rows(ATTR_VERTEX_TOL).at(0), 1.01 * d, 1e-9);
     // a VERTEX_TOL larger than the gap is left alone
     Corner_Face h(0.01, 0.02);
-    add_named_double_attribute(h.m.slots(), Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME, 0.02);
+    add_named_double_attribute(h.m.slots(), Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME,
+                               0.02);
     EXPECT_EQ(check_loop_corner_crossing(&h.m.block, Corner_Face::FACE, 0, 1), 0);
     EXPECT_EQ(h.rows(ATTR_VERTEX_TOL), std::vector<double>{0.02});
     EXPECT_TRUE(h.rows(ATTR_VERTEX_TOL_MULT).empty());

@@ -59,7 +59,8 @@ TEST_F(Ps_Attributes, TypesAreFoundOrDefinedWithTheirKeyedLists)
     EXPECT_NE(t.moniker_data, 0);
     const std::vector<std::string> defined = calls_of(journal(), "CRATDF");
     ASSERT_EQ(defined.size(), 4u); // the system types are only looked up
-    for (const std::string& line : defined) EXPECT_EQ(input_of(line, "keys"), (std::vector<double>{14203, 14201, 14202}));
+    for (const std::string& line : defined)
+        EXPECT_EQ(input_of(line, "keys"), (std::vector<double>{14203, 14201, 14202}));
     EXPECT_TRUE(has(defined[0], "KWL/HE_ID")) << defined[0];
     // a second body finds them all and defines nothing
     const Ps_Attribute_Types first = t;
@@ -106,14 +107,16 @@ TEST_F(Ps_Attributes, AFaceGetsItsColourTranslucencyHeIdAndMoniker)
     // with face_monikers the face's own he_id
     surface_monikers = 0;
     attach_ps_attributes(&cube.block, face_id(0), face_tag(0));
-    EXPECT_EQ(input_of(attached()[3], "ints"), (std::vector<double>{0, double(slots[face_id(0)].he_id)}));
+    EXPECT_EQ(input_of(attached()[3], "ints"),
+              (std::vector<double>{0, double(slots[face_id(0)].he_id)}));
 }
 
 TEST_F(Ps_Attributes, OnlyRgbColourKindsAreAttached)
 {
     define_ps_attribute_types();
     journal();
-    for (const auto& [kind, count] : std::vector<std::pair<int, size_t>>{{9, 3}, {100, 3}, {5, 2}, {0, 2}}) {
+    for (const auto& [kind, count] :
+         std::vector<std::pair<int, size_t>>{{9, 3}, {100, 3}, {5, 2}, {0, 2}}) {
         set_colour_attribute(cube.slots(), face_id(1), kind, 0x102030);
         attach_ps_attributes(&cube.block, face_id(1), face_tag(1));
         EXPECT_EQ(attached().size(), count) << kind;
@@ -189,8 +192,11 @@ TEST_F(Ps_Attributes, EveryFaceOfABodyGetsItsOwnTagAsMoniker)
         EXPECT_EQ(input_of(calls[i], "ints"), (std::vector<double>{0, tag}));
     }
     ASSERT_EQ(kernel_inject_faults("PK_BODY_ask_shells=ifail:13@1"), 0);
-    const std::string log = log_of([&] { EXPECT_EQ(attach_moniker_attributes(topology.tags[0]), -1); });
-    EXPECT_TRUE(has(log, "Failed to retrieve shells for body " + std::to_string(topology.tags[0]) + ".\n")) << log;
+    const std::string log =
+        log_of([&] { EXPECT_EQ(attach_moniker_attributes(topology.tags[0]), -1); });
+    EXPECT_TRUE(
+        has(log, "Failed to retrieve shells for body " + std::to_string(topology.tags[0]) + ".\n"))
+        << log;
 }
 
 TEST_F(Ps_Attributes, FailuresAreReportedAndTheTypeLeftOff)
@@ -198,7 +204,8 @@ TEST_F(Ps_Attributes, FailuresAreReportedAndTheTypeLeftOff)
     ASSERT_EQ(kernel_inject_faults("CRATDF=ifail:96@1"), 0);
     const std::string log = log_of([] { define_ps_attribute_types(); });
     EXPECT_TRUE(has(log, "Error 96 creating attr type def for KWL/HE_ID \n")) << log;
-    EXPECT_TRUE(has(log, "<ATTR> - NOTE. Face/Edge KWL/HE_ID attributes will NOT be stored\n")) << log;
+    EXPECT_TRUE(has(log, "<ATTR> - NOTE. Face/Edge KWL/HE_ID attributes will NOT be stored\n"))
+        << log;
     EXPECT_EQ(ps_attribute_types().he_id, 0);
     journal();
     const int edge = topology.edge_ids[0];
@@ -209,8 +216,9 @@ TEST_F(Ps_Attributes, FailuresAreReportedAndTheTypeLeftOff)
     EXPECT_NE(ps_attribute_types().he_id, 0);
     ASSERT_EQ(kernel_inject_faults("CREATT=ifail:103@1"), 0);
     int code = 0;
-    const std::string failed = log_of(
-        [&] { code = attach_ps_attributes(&cube.block, edge, topology.tags[topology.first_edge]); });
+    const std::string failed = log_of([&] {
+        code = attach_ps_attributes(&cube.block, edge, topology.tags[topology.first_edge]);
+    });
     EXPECT_EQ(code, 103);
     EXPECT_TRUE(has(failed, "Error 103 attaching KWL/HE_ID attribute\n")) << failed;
 }

@@ -73,7 +73,8 @@ protected:
 
 TEST_F(Ps_Check_Reports, AnInsideOutBodyOfPositiveVolumeIsKeptAsItIs)
 {
-    const kernel_bodies::Built box = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 2, 3));
+    const kernel_bodies::Built box =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 2, 3));
     ASSERT_NE(box.body, 0);
     const double before = volume_of(box.body);
     int verdict = -1;
@@ -88,7 +89,8 @@ TEST_F(Ps_Check_Reports, AnInsideOutBodyOfPositiveVolumeIsKeptAsItIs)
 
 TEST_F(Ps_Check_Reports, ANegativeVolumeIsTurnedTheRightWayOut)
 {
-    const kernel_bodies::Built box = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1));
+    const kernel_bodies::Built box =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1));
     int ifail = 0;
     NEGENT(&box.body, &ifail);
     ASSERT_EQ(ifail, 0);
@@ -114,8 +116,9 @@ TEST_F(Ps_Check_Reports, TheVerdictNeedsASingleInsideOutFaultOrOnlyFaceToFaceFau
         const char* line;
     } cases[] = {
         {"CHCKEN=faults:13801,13816@1", 0, "Error - face - face inconsistency\n"},
-        {"CHCKEN=faults:13829,13829,13829@1", 10, "Errors may be incorrect - downgraded to warning\n"
-                                                  "Solid will be created\n"},
+        {"CHCKEN=faults:13829,13829,13829@1", 10,
+         "Errors may be incorrect - downgraded to warning\n"
+         "Solid will be created\n"},
         {"CHCKEN=faults:13816,13829@1", 10, "Solid will be created\n"},
         {"CHCKEN=faults:13816,13823@1", 0, "Edge not on surface - face 0"},
     };
@@ -137,9 +140,10 @@ TEST_F(Ps_Check_Reports, FaceToFaceFaultsNameTheFacesAndTheirSharedEdges)
     const GCO_Face* a = cube.rec<GCO_Face>(cube.face_ids[0]);
     const GCO_Face* b = cube.rec<GCO_Face>(cube.face_ids[1]);
     EXPECT_TRUE(has(log, "Error - face - face checking problem - may be ok\n")) << log;
-    EXPECT_TRUE(has(log, "Surfaces id " + std::to_string(a->surfid) + " " + std::to_string(b->surfid) +
-                             "  origid CATIA id" + std::to_string(a->surfid) + ", CATIA id" +
-                             std::to_string(b->surfid) + "\n"))
+    EXPECT_TRUE(has(log, "Surfaces id " + std::to_string(a->surfid) + " " +
+                             std::to_string(b->surfid) + "  origid CATIA id" +
+                             std::to_string(a->surfid) + ", CATIA id" + std::to_string(b->surfid) +
+                             "\n"))
         << log;
     // the bottom and the top face share no edge
     EXPECT_FALSE(has(log, "edge mid point")) << log;
@@ -167,8 +171,8 @@ TEST_F(Ps_Check_Reports, FaceToFaceFaultsNameTheFacesAndTheirSharedEdges)
 
 TEST_F(Ps_Check_Reports, FaceFaultsListTheFacesEntries)
 {
-    add_named_double_attribute(cube.slots(), topology.edge_ids[0], ATTR_EDGE_TOL, ATTR_EDGE_TOL_NAME,
-                               0.002);
+    add_named_double_attribute(cube.slots(), topology.edge_ids[0], ATTR_EDGE_TOL,
+                               ATTR_EDGE_TOL_NAME, 0.002);
     int replacements = 0, ifail = 0;
     const double t = 3e-6;
     SETLEN(&topology.tags[topology.first_edge], &t, &replacements, &ifail);
@@ -230,23 +234,29 @@ TEST_F(Ps_Check_Reports, AVertexOffItsCurveIsMeasuredOnTheZidEdge)
     int verdict = -1;
     const std::string log = report(fault.c_str(), &verdict);
     const GCO_Edge* edge = cube.rec<GCO_Edge>(topology.edge_ids[0]);
-    EXPECT_TRUE(has(log, "Vertex not on curve - edge tag " + std::to_string(edge_tag) + "\n")) << log;
-    EXPECT_TRUE(has(log, "    gco edge id " + std::to_string(topology.edge_ids[0]) + "  vertex ids " +
-                             std::to_string(edge->vertid[0]) + " " + std::to_string(edge->vertid[1]) +
-                             "\n"))
+    EXPECT_TRUE(has(log, "Vertex not on curve - edge tag " + std::to_string(edge_tag) + "\n"))
+        << log;
+    EXPECT_TRUE(has(log, "    gco edge id " + std::to_string(topology.edge_ids[0]) +
+                             "  vertex ids " + std::to_string(edge->vertid[0]) + " " +
+                             std::to_string(edge->vertid[1]) + "\n"))
         << log;
     EXPECT_TRUE(has(log, "vertex " + std::to_string(edge->vertid[1]) + " curve " +
-                             std::to_string(edge->curvid) + " dist 0.000000000 param 1.000000000\n"))
+                             std::to_string(edge->curvid) +
+                             " dist 0.000000000 param 1.000000000\n"))
         << log;
     EXPECT_TRUE(has(log, "curve extents 0.000000000 1.000000000\n")) << log;
     EXPECT_TRUE(has(log, "coords 0.00000000 1.00000000 0.00000000\n")) << log;
     // the kernel edge has no curve: its distances cannot be had
     EXPECT_TRUE(has(log, "to PS edge error")) << log;
     // 13821 on the same edge adds the ZID vertices' tolerances
-    add_named_double_attribute(cube.slots(), edge->vertid[0], ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME, 0.25);
-    const std::string touch = report(("CHCKEN=faults:13821/" + std::to_string(edge_tag) + "@1").c_str(), &verdict);
+    add_named_double_attribute(cube.slots(), edge->vertid[0], ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME,
+                               0.25);
+    const std::string touch =
+        report(("CHCKEN=faults:13821/" + std::to_string(edge_tag) + "@1").c_str(), &verdict);
     EXPECT_TRUE(has(touch, ": gco curve id " + std::to_string(edge->curvid) + " ")) << touch;
-    EXPECT_TRUE(has(touch, "   vertex " + std::to_string(edge->vertid[0]) + " error attribute 0.250000\n")) << touch;
+    EXPECT_TRUE(
+        has(touch, "   vertex " + std::to_string(edge->vertid[0]) + " error attribute 0.250000\n"))
+        << touch;
 }
 
 TEST_F(Ps_Check_Reports, OtherFaultsAndTheShortForm)
@@ -256,12 +266,12 @@ TEST_F(Ps_Check_Reports, OtherFaultsAndTheShortForm)
     EXPECT_TRUE(has(log, "Error - Invalid Geometry Tag")) << log;
     ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13801,13822,13823,13826,13804,13825@1"), 0);
     const Checked c = check_body(topology.tags[0]);
-    const std::string short_form =
-        log_of([&] { EXPECT_EQ(report_face_check_faults(c.tokens, c.entities, c.positions, c.n), 0); });
-    for (const char* line : {"Body is inside out - tag ", "Vertex not on surface\n",
-                             "Edge not on surface\n", "Loops inconsistent\n",
-                             "Error - geometry self intersects\n",
-                             "Missing vertex at surface singularity\n"})
+    const std::string short_form = log_of(
+        [&] { EXPECT_EQ(report_face_check_faults(c.tokens, c.entities, c.positions, c.n), 0); });
+    for (const char* line :
+         {"Body is inside out - tag ", "Vertex not on surface\n", "Edge not on surface\n",
+          "Loops inconsistent\n", "Error - geometry self intersects\n",
+          "Missing vertex at surface singularity\n"})
         EXPECT_TRUE(has(short_form, line)) << line << "\n" << short_form;
 }
 
@@ -276,9 +286,11 @@ TEST_F(Ps_Check_Reports, TheDebugFaceReportNeedsItsSwitch)
               "");
     debug_print_face = 1;
     const std::string log = log_of([&] {
-        print_fault_face_debug(topology.tags[topology.first_face], where, &cube.block, 0, &topology);
+        print_fault_face_debug(topology.tags[topology.first_face], where, &cube.block, 0,
+                               &topology);
     });
-    EXPECT_TRUE(has(log, "Debug face info for face " + std::to_string(cube.face_ids[0]) + "\n")) << log;
+    EXPECT_TRUE(has(log, "Debug face info for face " + std::to_string(cube.face_ids[0]) + "\n"))
+        << log;
     EXPECT_TRUE(has(log, "   Edge tag ")) << log;
 }
 

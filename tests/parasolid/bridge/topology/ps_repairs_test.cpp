@@ -68,8 +68,10 @@ TEST_F(Ps_Repairs, DegeneraciesAreFixedAndTheRepairedGeometryTaken)
     const int before = surface;
     const std::string log = log_of([&] { EXPECT_EQ(repair_ps_surface(&surface), 0); });
     EXPECT_NE(surface, before);
-    EXPECT_TRUE(has(log, "INFO : Surface " + std::to_string(before) + " has 1 degeneracies\n")) << log;
-    EXPECT_TRUE(has(log, "INFO : Degeneracies in surface " + std::to_string(surface) + " repaired \n"))
+    EXPECT_TRUE(has(log, "INFO : Surface " + std::to_string(before) + " has 1 degeneracies\n"))
+        << log;
+    EXPECT_TRUE(
+        has(log, "INFO : Degeneracies in surface " + std::to_string(surface) + " repaired \n"))
         << log;
     const std::vector<std::string> fixes = calls_of(journal(), "PK_SURF_fix_degens");
     ASSERT_EQ(fixes.size(), 1u);
@@ -78,7 +80,8 @@ TEST_F(Ps_Repairs, DegeneraciesAreFixedAndTheRepairedGeometryTaken)
     const int old_curve = curve;
     const std::string curve_log = log_of([&] { EXPECT_EQ(repair_ps_curve(&curve), 0); });
     EXPECT_NE(curve, old_curve);
-    EXPECT_TRUE(has(curve_log, "INFO : Curve " + std::to_string(old_curve) + " has 1 degeneracies\n"))
+    EXPECT_TRUE(
+        has(curve_log, "INFO : Curve " + std::to_string(old_curve) + " has 1 degeneracies\n"))
         << curve_log;
 }
 
@@ -104,6 +107,31 @@ TEST_F(Ps_Repairs, ASelfIntersectingCurveKeepsItsTagUnlessOneCurveComesBack)
     repair_ps_curve(&curve);
     ASSERT_EQ(ps_issue_count(), 1);
     EXPECT_STREQ(ps_issue_text(0), "Repair Curve Issue (self-intersect) [KI_cu_self_intersect]");
+}
+
+TEST_F(Ps_Repairs, ASelfIntersectingSurfaceKeepsItsTag)
+{
+    // a looped cubic, symmetric about x = 0 (it passes x = 0 at u = 1/4 and 3/4 at the same
+    // point), swept one unit along z: the sheet crosses itself along a line
+    const int dim = 3, order_u = 4, order_v = 2, count_u = 4, count_v = 2, nprops = 0;
+    const double a = 13.0 / 9.0;
+    const double points[24] = {-1, 0, 0, a, 2, 0, -a, 2, 0, 1, 0, 0,
+                               -1, 0, 1, a, 2, 1, -a, 2, 1, 1, 0, 1};
+    const double knots_u[8] = {0, 0, 0, 0, 1, 1, 1, 1}, knots_v[4] = {0, 0, 1, 1};
+    int surface = 0, ifail = 0;
+    CRBSPS(&dim, &order_u, &order_v, &count_u, &count_v, points, knots_u, knots_v, &nprops, nullptr,
+           &surface, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const int before = surface;
+    const std::string log = log_of([&] { EXPECT_EQ(repair_ps_surface(&surface), 0); });
+    EXPECT_EQ(surface, before);
+    EXPECT_TRUE(has(log, "INFO : Surface " + std::to_string(before) + " has ")) << log;
+    EXPECT_TRUE(has(log, " self-intersections\n")) << log;
+    EXPECT_FALSE(has(log, "repaired")) << log;
+    const std::vector<std::string> fixes = calls_of(journal(), "PK_SURF_fix_self_int");
+    ASSERT_EQ(fixes.size(), 1u);
+    EXPECT_EQ(input_of(fixes[0], "method"), std::vector<double>{24020});
+    EXPECT_EQ(input_of(fixes[0], "tolerance"), std::vector<double>{1e-5});
 }
 
 TEST_F(Ps_Repairs, FailedFindsAndFixesGiveTheirResults)
@@ -141,7 +169,8 @@ TEST_F(Ps_Repairs, EdgesFacesAndShellsOfABody)
         [&] { code = repair_ps_edge(static_cast<int>(box.edges.size()), box.edges.data()); });
     EXPECT_EQ(code, 0);
     const std::string tag = std::to_string(box.edges[1]);
-    EXPECT_TRUE(has(log, "INFO : Edge 1 tag " + tag + " Return code from edge repair = 1013\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Edge 1 tag " + tag + " Return code from edge repair = 1013\n"))
+        << log;
     EXPECT_STREQ(ps_issue_text(0), ("Repair Edge Issue  [KI_not_on_edge] PS TAG " + tag).c_str());
     kernel_clear_faults();
     ASSERT_EQ(kernel_inject_faults("PK_FACE_repair=ifail:141@1+"), 0);

@@ -44,12 +44,13 @@ protected:
     int* vertex_tag(int k) { return &topology.tags[topology.first_vertex + k]; }
     void edge_tol(int k, double value)
     {
-        add_named_double_attribute(cube.slots(), edge_id(k), ATTR_EDGE_TOL, ATTR_EDGE_TOL_NAME, value);
+        add_named_double_attribute(cube.slots(), edge_id(k), ATTR_EDGE_TOL, ATTR_EDGE_TOL_NAME,
+                                   value);
     }
     void vertex_tol(int k, double value)
     {
-        add_named_double_attribute(cube.slots(), vertex_id(k), ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME,
-                                   value);
+        add_named_double_attribute(cube.slots(), vertex_id(k), ATTR_VERTEX_TOL,
+                                   ATTR_VERTEX_TOL_NAME, value);
     }
     static double tolerance_of(int tag)
     {
@@ -97,8 +98,8 @@ TEST_F(Ps_Tolerances, AnEdgeToleranceIsSetAtTheFirstTryTheKernelTakes)
     tolm_diags = 1;
     edge_tol(0, 0.01);
     edge_tol(0, 0.5); // a second row is not read
-    const std::string log =
-        log_of([&] { EXPECT_EQ(set_ps_edge_tolerance(&cube.block, edge_id(0), edge_tag(0), 3), 0); });
+    const std::string log = log_of(
+        [&] { EXPECT_EQ(set_ps_edge_tolerance(&cube.block, edge_id(0), edge_tag(0), 3), 0); });
     EXPECT_NEAR(tolerance_of(*edge_tag(0)), 3e-5, 1e-18);
     EXPECT_TRUE(has(log, "TOL_MOD : Tolerance 3e-05 applied to PS EDGE tag " +
                              std::to_string(*edge_tag(0)) + " id "))
@@ -107,8 +108,8 @@ TEST_F(Ps_Tolerances, AnEdgeToleranceIsSetAtTheFirstTryTheKernelTakes)
     // refused once: the next, closer try holds
     edge_tol(1, 1e-3);
     ASSERT_EQ(kernel_inject_faults("SETLEN=ifail:1043@1"), 0);
-    const std::string closer =
-        log_of([&] { EXPECT_EQ(set_ps_edge_tolerance(&cube.block, edge_id(1), edge_tag(1), 3), 0); });
+    const std::string closer = log_of(
+        [&] { EXPECT_EQ(set_ps_edge_tolerance(&cube.block, edge_id(1), edge_tag(1), 3), 0); });
     expect_near(tried(), {5e-6, 4.5e-6}, 1e-18);
     EXPECT_NEAR(tolerance_of(*edge_tag(1)), 4.5e-6, 1e-18);
     EXPECT_TRUE(has(closer, "TOL_MOD : Tolerance 4.5e-06 applied to EDGE PS tag")) << closer;
@@ -172,14 +173,14 @@ TEST_F(Ps_Tolerances, TheRetryRollsBackAndSetsLargerEdgeTolerances)
     // a fault the retry cannot treat changes nothing
     Fault_Lists other({KI_fault_edge_not_on_surface, KI_fault_bad_loops}, {1, 2});
     journal();
-    EXPECT_EQ(retry_tolerant_modelling(other.tokens, other.entities, 2, 6.0, &cube.block, &topology),
-              -1);
+    EXPECT_EQ(
+        retry_tolerant_modelling(other.tokens, other.entities, 2, 6.0, &cube.block, &topology), -1);
     EXPECT_TRUE(calls_of(journal(), "ROLBLM").empty());
     EXPECT_NEAR(tolerance_of(*edge_tag(5)), 3e-5, 1e-18);
     // attempt 0 at level 3: x = 6
     Fault_Lists lists({KI_fault_edge_not_on_surface}, {topology.tags[topology.first_face]});
-    EXPECT_EQ(retry_tolerant_modelling(lists.tokens, lists.entities, 1, 6.0, &cube.block, &topology),
-              0);
+    EXPECT_EQ(
+        retry_tolerant_modelling(lists.tokens, lists.entities, 1, 6.0, &cube.block, &topology), 0);
     EXPECT_EQ(calls_of(journal(), "ROLBLM").size(), 1u);
     for (int k = 0; k < topology.nedges; ++k) EXPECT_NEAR(tolerance_of(*edge_tag(k)), 6e-5, 1e-18);
 }
@@ -217,8 +218,8 @@ TEST_F(Ps_Tolerances, AVertexPointAndItsRefusal)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(input_of(calls[0], "y"), std::vector<double>{0.1});
     ASSERT_EQ(kernel_inject_faults("CRCAPO=ifail:911@1"), 0);
-    const std::string log = log_of(
-        [&] { EXPECT_EQ(create_ps_vertex_point(&cube.block, vertex_id(1), &point), -1); });
+    const std::string log =
+        log_of([&] { EXPECT_EQ(create_ps_vertex_point(&cube.block, vertex_id(1), &point), -1); });
     EXPECT_TRUE(has(log, "Error 911 in creation of vertex point\n")) << log;
 }
 

@@ -111,9 +111,9 @@ TEST_F(Short_Edges, EdgesWithoutAllowanceOrMarkedAreKept)
         int he_id;
         int level;
     } cases[] = {
-        {0.0, 0, 3},      // no allowance, and 0.002 is no stub here (its vertices have 4 edges)
-        {0.001, -1, 3},   // marked invalid
-        {0.0002, 0, 1},   // 1.5 x 0.0002 is raised to pstolmin: 0.005 each, so it goes
+        {0.0, 0, 3},    // no allowance, and 0.002 is no stub here (its vertices have 4 edges)
+        {0.001, -1, 3}, // marked invalid
+        {0.0002, 0, 1}, // 1.5 x 0.0002 is raised to pstolmin: 0.005 each, so it goes
     };
     for (const Case& c : cases) {
         Short_Torus t;
@@ -164,11 +164,11 @@ TEST_F(Short_Edges, AStubOnALongNeighbour)
         int vertex;
         int want;
     } cases[] = {
-        {1.0, 0.0, 2, 1},     // 20 x 0.05 is not above 1.0; P lies on the neighbour
-        {0.99, 0.0, 2, 0},    // the neighbour is too short
-        {1.0, 0.0004, 2, 1},  // P within 0.0005 of the neighbour
-        {1.0, 0.0006, 2, 0},  // P too far from it
-        {1.0, 0.0, 3, -1},    // R is no end of the stub
+        {1.0, 0.0, 2, 1},    // 20 x 0.05 is not above 1.0; P lies on the neighbour
+        {0.99, 0.0, 2, 0},   // the neighbour is too short
+        {1.0, 0.0004, 2, 1}, // P within 0.0005 of the neighbour
+        {1.0, 0.0006, 2, 0}, // P too far from it
+        {1.0, 0.0, 3, -1},   // R is no end of the stub
     };
     for (const auto& c : cases) {
         Stub_Face s(c.length, c.off);
@@ -205,7 +205,8 @@ struct Lens {
         put(m, F2, GCO_EDGE, create_edge(GCO_EDGE_FULL, CF2, 1, nn, v32));
         put(m, CF2, GCO_STRING, polyline({v3, v2}));
         const Vec3 ux{1, 0, 0}, uy{0, 1, 0};
-        put(m, PLANE, GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, &v1.x, &ux.x, &uy.x));
+        put(m, PLANE, GCO_PLANE,
+            create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, &v1.x, &ux.x, &uy.x));
         face(X, {E0, E1}, {1, -1});
         face(N, {F1, F2, E0}, {1, 1, -1});
         const int32_t nfaces[1] = {2}, face_ids[2] = {X, N};
@@ -227,15 +228,16 @@ TEST_F(Short_Edges, ATwoEdgeFaceMergesOnlyWhenItsEdgesLieWithinTolerance)
         double bow, edge_tol;
         bool merged;
     } cases[] = {
-        {1e-4, 0.0, false},  // K = 2 x 1e-5 (no EDGE_TOL): the bow is too wide
-        {1e-4, 1e-4, true},  // K = 2 x 3 x 1e-4
+        {1e-4, 0.0, false}, // K = 2 x 1e-5 (no EDGE_TOL): the bow is too wide
+        {1e-4, 1e-4, true}, // K = 2 x 3 x 1e-4
         {1e-2, 1e-4, false},
     };
     for (const auto& c : cases) {
         Lens l(c.bow);
         if (c.edge_tol > 0)
             for (int e : {int(Lens::E0), int(Lens::E1)})
-                add_named_double_attribute(l.m.slots(), e, ATTR_EDGE_TOL, ATTR_EDGE_TOL_NAME, c.edge_tol);
+                add_named_double_attribute(l.m.slots(), e, ATTR_EDGE_TOL, ATTR_EDGE_TOL_NAME,
+                                           c.edge_tol);
         capture.written([&] { merge_two_edge_face(&l.m.block, 0, Lens::X, 3); });
         const GCO_Brep* brep = l.m.rec<GCO_Brep>(0);
         EXPECT_EQ(brep->nfaces[0], c.merged ? 1 : 2) << c.bow;
