@@ -179,6 +179,9 @@ void print_bridge_option_lines()
     if (gco_tag_map)
         print_option_message(
             "| gco_tag_map   | ON                 | GCO_TAG_MAP lines added to log   |\n");
+    if (report_issues)
+        print_option_message(
+            "| report_issues | ON                 | Report Issues Writing Into PS    |\n");
 }
 
 double ps_length(double model_length)

@@ -58,7 +58,8 @@ void apply_bridge_environment();
 // pstolmin without a positive value writes "pstolmin value not defined\n".
 int apply_bridge_keyword(int word_count, char** words, int* position);
 
-// The option table's line of gco_tag_map, written on the options channel while it is on.
+// The option table's lines of gco_tag_map and report_issues, written on the options channel while
+// they are on.
 void print_bridge_option_lines();
 
 // A model length as the kernel takes it, and a tolerance fixed in millimetres in model units.

@@ -139,4 +139,11 @@ TEST_F(Tolerant_Settings, TheIssueListKeeps255EntriesThenSaysItIsFull)
     EXPECT_EQ(log_of(print_ps_issues), "");
 }
 
+TEST_F(Tolerant_Settings, TheOptionTableLineOfTheIssueList)
+{
+    report_issues = 1;
+    EXPECT_EQ(log_of(print_bridge_option_lines),
+              "| report_issues | ON                 | Report Issues Writing Into PS    |\n");
+}
+
 } // namespace

@@ -223,4 +223,39 @@ TEST_F(Ps_Attributes, FailuresAreReportedAndTheTypeLeftOff)
     EXPECT_TRUE(has(failed, "Error 103 attaching KWL/HE_ID attribute\n")) << failed;
 }
 
+TEST_F(Ps_Attributes, DebugNotesAndAttachmentFailuresOfAFace)
+{
+    define_ps_attribute_types();
+    ps_kwl_debug = 1;
+    GCO_Data* slots = cube.slots();
+    add_colour_attribute(slots, face_id(2), GCO_COLOUR_SOURCE_RGB, 0x0A141E);
+    add_material_property_attribute(slots, face_id(2), 100, 0.5, 6, 'k');
+    const std::string log =
+        log_of([&] { attach_ps_attributes(&cube.block, face_id(2), face_tag(2)); });
+    const std::string ids = "(gco_id " + std::to_string(face_id(2)) + "), he_id " +
+                            std::to_string(slots[face_id(2)].he_id);
+    EXPECT_TRUE(has(log, ">> DIAGS >> Face " + ids + " has colour attributes attached\n")) << log;
+    EXPECT_TRUE(has(log, ">> DIAGS >>   RGB values 10 20 30\n")) << log;
+    EXPECT_TRUE(
+        has(log, ">> DIAGS >> Face " + ids + " has translucency (0.500000) attribute attached\n"))
+        << log;
+    // every attachment refused: each told, the last code returned
+    ASSERT_EQ(kernel_inject_faults("CREATT=ifail:103@1+"), 0);
+    int code = 0;
+    const std::string failed =
+        log_of([&] { code = attach_ps_attributes(&cube.block, face_id(2), face_tag(2)); });
+    EXPECT_EQ(code, 103);
+    // the colour and the translucency are both told as the colour
+    const std::string colour = "Error 103 attaching face colour attribute\n";
+    ASSERT_TRUE(has(failed, colour)) << failed;
+    EXPECT_NE(failed.find(colour), failed.rfind(colour)) << failed;
+    EXPECT_TRUE(has(failed, "Error 103 attaching KWL/HE_ID attribute\n")) << failed;
+    EXPECT_TRUE(has(failed, "Error 103 attaching face MONIKER/MONIKER_DATA_ATTRIB attribute\n"))
+        << failed;
+    const std::string body =
+        log_of([&] { EXPECT_EQ(attach_moniker_attributes(topology.tags[0]), 103); });
+    EXPECT_TRUE(has(body, "Error 103 attaching body MONIKER/GUID_TABLE_ATTRIB attribute\n"))
+        << body;
+}
+
 } // namespace

@@ -294,4 +294,36 @@ TEST_F(Ps_Check_Reports, TheDebugFaceReportNeedsItsSwitch)
     EXPECT_TRUE(has(log, "   Edge tag ")) << log;
 }
 
+TEST_F(Ps_Check_Reports, GeometryFaultsOfAFaceNameItAndItsRegion)
+{
+    debug_print_face = 1;
+    progress_log.debug_on = 1;
+    int verdict = -1;
+    const std::string log = report("CHCKEN=faults:13804,13806,13825@1", &verdict);
+    const GCO_Face* face = cube.rec<GCO_Face>(cube.face_ids[0]);
+    EXPECT_TRUE(has(log, "Error - face self intersects\n in region of X ")) << log;
+    EXPECT_TRUE(has(log, "Error - degenerate geometry\n")) << log;
+    EXPECT_TRUE(has(log, "   face gco id " + std::to_string(cube.face_ids[0]) + " surface id " +
+                             std::to_string(face->surfid) + "\n"))
+        << log;
+    EXPECT_TRUE(has(log, "Debug face info for face " + std::to_string(cube.face_ids[0]))) << log;
+    EXPECT_TRUE(has(log, "Missing vertex at surface singularity - face 0 gco id " +
+                             std::to_string(cube.face_ids[0])))
+        << log;
+    // a face-to-face fault whose entity is a face, not a list of two
+    const int entities = kernel_calls::tag_list({topology.tags[topology.first_face]});
+    int type = KI_list_integers, tokens = 0, one = 1, token = KI_fault_face_face, ifail = 0;
+    CRLIST(&type, &tokens, &ifail);
+    PTINLI(&tokens, &one, &one, &token, &ifail);
+    const std::string bad = log_of([&] {
+        verdict = report_body_check_faults(topology.tags[0], tokens, entities, 0, 1, &cube.block, 0,
+                                           &topology);
+    });
+    EXPECT_TRUE(has(bad, " cannot get face tags ")) << bad;
+    EXPECT_EQ(verdict, 10);
+    // a pair found among the faces: their places
+    const std::string pair = report("CHCKEN=faults:13816@1", &verdict);
+    EXPECT_TRUE(has(pair, "    index  0  1  \n")) << pair;
+}
+
 } // namespace

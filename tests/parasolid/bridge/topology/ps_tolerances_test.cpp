@@ -223,4 +223,30 @@ TEST_F(Ps_Tolerances, AVertexPointAndItsRefusal)
     EXPECT_TRUE(has(log, "Error 911 in creation of vertex point\n")) << log;
 }
 
+TEST_F(Ps_Tolerances, TraceErrorsOfAFailedRollBackDoNotStopTheOtherFaults)
+{
+    ASSERT_EQ(kernel_inject_faults("ROLBLM=ifail:42@1"), 0);
+    // 13818 on a face: it has four vertices, not two; then the second fault is still raised
+    Fault_Lists lists({KI_fault_vertex_not_on_curve, KI_fault_vertex_not_on_surface},
+                      {topology.tags[topology.first_face], *vertex_tag(5)});
+    const std::string log = log_of([&] {
+        EXPECT_EQ(
+            retry_tolerant_modelling(lists.tokens, lists.entities, 2, 6.0, &cube.block, &topology),
+            0);
+    });
+    EXPECT_TRUE(has(log, "Edge trace error for vertices\n")) << log;
+    EXPECT_NEAR(tolerance_of(*vertex_tag(5)), 5e-6, 1e-18);
+    // a vertex without a point
+    kernel_clear_faults();
+    ASSERT_EQ(kernel_inject_faults("ROLBLM=ifail:42@1;IDPOFV=ifail:13@1"), 0);
+    Fault_Lists edge({KI_fault_vertex_not_on_curve}, {*edge_tag(2)});
+    const std::string no_point = log_of([&] {
+        retry_tolerant_modelling(edge.tokens, edge.entities, 1, 6.0, &cube.block, &topology);
+    });
+    EXPECT_TRUE(has(no_point, "Point trace error for vertex\n")) << no_point;
+    // lists that cannot be read
+    EXPECT_EQ(retry_tolerant_modelling(0, 0, 1, 6.0, &cube.block, &topology), -1);
+    EXPECT_EQ(retry_tolerant_modelling(0, 0, 0, 6.0, &cube.block, &topology), 0);
+}
+
 } // namespace

@@ -344,4 +344,42 @@ TEST_F(Ps_Topology_Test, AQuadTorusIsAcceptedWithEveryEdgeAndVertexOnce)
     EXPECT_EQ(topology.vertex_ids[1], ids.vertex(1, 0));
 }
 
+TEST_F(Ps_Topology_Test, BadIdsAndKernelFailuresFailWithoutLeavingLists)
+{
+    const struct {
+        const char* what;
+        const char* fault;
+        const char* line;
+    } cases[] = {
+        {"face", nullptr, " is no face\n"},
+        {"edge", nullptr, " is no edge\n"},
+        {"vertex", nullptr, " is no vertex\n"},
+        {"", "GTTGLI=ifail:19@1", "Error 19 in reading list of topology tags\n"},
+        {"", "PTINLI=ifail:17@5", "Error 17 in creating integer list entity\n"},
+        {"", "CRLIST=ifail:21@10", "Error 21 in opening list entity\n"},
+    };
+    for (const auto& c : cases) {
+        Cone_Model cone;
+        const std::string what = c.what;
+        if (what == "face") cone.m.rec<GCO_Brep>(0)->faceid[1] = cone.circle;
+        if (what == "edge") cone.m.rec<GCO_Face>(cone.side)->edgeptr[0] = cone.base;
+        if (what == "vertex") cone.m.rec<GCO_Edge>(cone.circle)->vertid[1] = 77;
+        if (c.fault != nullptr) ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const int before = kernel_entity_count();
+        int status = 0;
+        const std::string log =
+            log_of([&] { status = create_ps_topology(&cone.m.block, 0, &topology); });
+        EXPECT_EQ(status, -1) << c.line;
+        EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_EQ(topology.tags, nullptr);
+        // the lists are gone; a body whose tags cannot be read stays in the partition
+        if (std::string(c.line).find("reading list") == std::string::npos)
+            EXPECT_EQ(kernel_entity_count(), before) << c.line;
+        kernel_clear_faults();
+    }
+    // a slot that is no brep
+    Cone_Model cone;
+    EXPECT_EQ(create_ps_topology(&cone.m.block, 1, &topology), -1);
+}
+
 } // namespace
