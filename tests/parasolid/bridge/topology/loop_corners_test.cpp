@@ -27,7 +27,9 @@ using brep_fixtures::Brep_Model;
 struct Corner_Face {
     Brep_Model m;
     enum { A = 1, V, B, E1, C1, E2, C2, E3, C3, FACE };
-    Corner_Face(double c, double k)
+    Corner_Face(double c, double k) : Corner_Face(c, k, Vec3{0, -k, 0}, Vec3{0, 1, 0}) {}
+    // The curve of V -> B given by its ends.
+    Corner_Face(double c, double k, Vec3 next_start, Vec3 next_end)
     {
         expand_gco_block(&m.block, 11);
         m.block.num_ents = 11;
@@ -37,7 +39,7 @@ struct Corner_Face {
         put(V, GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, &v.x, 0, 2, ev));
         put(B, GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, &b.x, 0, 2, eb));
         edge(E1, C1, A, V, Vec3{-1, 0, 0}, Vec3{k, 0, 0});
-        edge(E2, C2, V, B, Vec3{0, -k, 0}, Vec3{0, 1, 0});
+        edge(E2, C2, V, B, next_start, next_end);
         edge(E3, C3, B, A, b, a);
         GCO_Face* f = create_face(GCO_FACE_FULL, 0, 0, 1, 3, 1);
         f->nedges[0] = 3;
@@ -147,6 +149,54 @@ TEST_F(Loop_Corners, ACornerWithoutAVertexCannotBeMeasured)
     f.m.rec<GCO_Edge>(Corner_Face::E1)->vertid[1] = Corner_Face::C1; // a curve, not a vertex
     EXPECT_EQ(check_loop_corner_crossing(&f.m.block, Corner_Face::FACE, 0, 1), -1);
     EXPECT_EQ(check_vertex_edge_curve_tolerances(&f.m.block, 0), -1);
+}
+
+TEST_F(Loop_Corners, TheVertexAttributesDecideHowTheGapIsCovered)
+{
+    const double d = 0.01 * std::sqrt(2.0);
+    const struct {
+        double C, D, m;
+        double want_C, want_m; // -1: no such row
+    } cases[] = {
+        {0.005, -1, 1.5, 0.005, 1.01 * d / 0.005}, // m C = 0.0075 < d: the factor grows
+        {0.005, -1, 3.0, 0.005, 3.0},              // m C = 0.015 covers d
+        {0.005, 0.02, -1, 0.02, -1},               // VERTEX_CURVE_TOL raises C past d
+        {1e-10, -1, -1, 1e-9, 1.01 * d / 1e-9},    // a tiny C is taken as 1e-9
+    };
+    for (const auto& c : cases) {
+        Corner_Face f(0.01, 0.02);
+        GCO_Data* slots = f.m.slots();
+        add_named_double_attribute(slots, Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME, c.C);
+        if (c.D > 0)
+            add_named_double_attribute(slots, Corner_Face::V, ATTR_VERTEX_CURVE_TOL,
+                                       ATTR_VERTEX_CURVE_TOL_NAME, c.D);
+        if (c.m > 0)
+            add_named_double_attribute(slots, Corner_Face::V, ATTR_VERTEX_TOL_MULT,
+                                       ATTR_VERTEX_TOL_MULT_NAME, c.m);
+        EXPECT_EQ(check_loop_corner_crossing(&f.m.block, Corner_Face::FACE, 0, 1), 0);
+        EXPECT_NEAR(f.rows(ATTR_VERTEX_TOL).at(0), c.want_C, 1e-12) << c.C;
+        const std::vector<double> m = f.rows(ATTR_VERTEX_TOL_MULT);
+        if (c.want_m < 0)
+            EXPECT_TRUE(m.empty()) << c.C;
+        else
+            EXPECT_NEAR(m.at(0), c.want_m, 1e-6 * c.want_m) << c.C;
+    }
+}
+
+TEST_F(Loop_Corners, ParallelTangentsAtTheCorner)
+{
+    // the next curve goes on along +x: a smooth corner
+    Corner_Face smooth(0.01, 0.02, Vec3{0.02, 0, 0}, Vec3{1, 0, 0});
+    EXPECT_EQ(check_loop_corner_crossing(&smooth.m.block, Corner_Face::FACE, 0, 1), 0);
+    EXPECT_TRUE(smooth.rows(ATTR_VERTEX_TOL).empty());
+    // a hairpin: the next curve runs back along y = -0.05, never meeting the first
+    Corner_Face hairpin(0.01, 0.02, Vec3{0.02, -0.05, 0}, Vec3{-1, -0.05, 0});
+    EXPECT_EQ(check_loop_corner_crossing(&hairpin.m.block, Corner_Face::FACE, 0, 1), 0);
+    EXPECT_TRUE(hairpin.rows(ATTR_VERTEX_TOL).empty());
+    // the vertex on the first curve itself
+    Corner_Face on(0.0, 0.02, Vec3{0.0, -0.05, 0}, Vec3{-1, -0.05, 0});
+    EXPECT_EQ(check_loop_corner_crossing(&on.m.block, Corner_Face::FACE, 0, 1), 0);
+    EXPECT_TRUE(on.rows(ATTR_VERTEX_TOL).empty());
 }
 
 } // namespace
