@@ -166,7 +166,8 @@ TEST_F(Loop_Corners, TheVertexAttributesDecideHowTheGapIsCovered)
     for (const auto& c : cases) {
         Corner_Face f(0.01, 0.02);
         GCO_Data* slots = f.m.slots();
-        add_named_double_attribute(slots, Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME, c.C);
+        add_named_double_attribute(slots, Corner_Face::V, ATTR_VERTEX_TOL, ATTR_VERTEX_TOL_NAME,
+                                   c.C);
         if (c.D > 0)
             add_named_double_attribute(slots, Corner_Face::V, ATTR_VERTEX_CURVE_TOL,
                                        ATTR_VERTEX_CURVE_TOL_NAME, c.D);

@@ -326,4 +326,47 @@ TEST_F(Ps_Check_Reports, GeometryFaultsOfAFaceNameItAndItsRegion)
     EXPECT_TRUE(has(pair, "    index  0  1  \n")) << pair;
 }
 
+TEST_F(Ps_Check_Reports, TheKernelsOwnViewOfAnEdgeWithGeometry)
+{
+    // a box with its geometry; no ZID topology behind it
+    const kernel_bodies::Built box =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
+    ASSERT_NE(box.body, 0);
+    const Ps_Topology none;
+    const std::string fault = "CHCKEN=faults:13818/" + std::to_string(box.edges[0]) + ",13830/" +
+                              std::to_string(box.edges[0]) + "@1";
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    const Checked c = check_body(box.body);
+    int verdict = -1;
+    const std::string log = log_of([&] {
+        verdict = report_body_check_faults(box.body, c.tokens, c.entities, c.positions, c.n,
+                                           &cube.block, 0, &none);
+    });
+    EXPECT_EQ(verdict, 0);
+    EXPECT_FALSE(has(log, "gco edge id")) << log;
+    EXPECT_TRUE(has(log, "to PS edge at param ")) << log;
+    EXPECT_TRUE(has(log, " distance 0.000000 set tol ")) << log;
+    EXPECT_TRUE(has(log, "Fin ")) << log;
+    EXPECT_TRUE(has(log, "to PS fin curve ")) << log;
+    EXPECT_TRUE(has(log, "CHCKEN error 13830 tag " + std::to_string(box.edges[0]) + "\n")) << log;
+}
+
+TEST_F(Ps_Check_Reports, AReversalTheKernelRefuses)
+{
+    const kernel_bodies::Built box =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1));
+    int ifail = 0;
+    NEGENT(&box.body, &ifail);
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13801@1"), 0);
+    const Checked c = check_body(box.body);
+    ASSERT_EQ(kernel_inject_faults("NEGENT=ifail:106@1"), 0);
+    int verdict = -1;
+    const std::string log = log_of([&] {
+        verdict = report_body_check_faults(box.body, c.tokens, c.entities, c.positions, c.n,
+                                           &cube.block, 0, &topology);
+    });
+    EXPECT_EQ(verdict, 0);
+    EXPECT_TRUE(has(log, "Body face reversal failed 106\n")) << log;
+}
+
 } // namespace
