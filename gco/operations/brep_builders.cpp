@@ -1,5 +1,7 @@
 #include "gco/operations/brep_builders.h"
 
+#include "gco/store/conversion_block.h"
+
 #include <vector>
 
 #include "gco/operations/primitive_faces.h"
@@ -496,21 +498,16 @@ int add_box_vertices(GCO_Data* slots, const Box_Frame& box)
 
 namespace {
 
-// The block's 45 slots, each with a header like the primitive's (usage 'g'), he_id and tg_id 0.
+// The block's 45 slots, each with a header like the primitive's (usage 'g'), he_id and tg_id 0;
+// the parallelepiped's block keeps the primitive's realm_id as well.
 bool box_slots(const GCO_Header* like, GCO_Block* out)
 {
     *out = GCO_Block{nullptr, 0, 0, -1};
-    if (expand_gco_block(out, BOX_BLOCK_SLOTS) != 0) return false;
-    out->num_ents = BOX_BLOCK_SLOTS;
-    for (int i = 0; i < BOX_BLOCK_SLOTS; ++i) {
-        GCO_Data& s = out->gco_data[i];
-        s.he_id = 0;
-        s.tg_id = 0;
-        s.header = create_entity_header(GCO_HEADER_FULL, GCO_EMPTY, like->layer_number, like->realm,
-                                        like->status, like->visible, kUsageUsed);
-        if (s.header == nullptr) return false;
-        s.header->realm_id = like->realm_id;
-    }
+    GCO_Data* slots = nullptr;
+    int count = 0;
+    if (grow_conversion_block(&slots, &count, BOX_BLOCK_SLOTS, like) != 0) return false;
+    *out = GCO_Block{slots, count, count, -1};
+    for (int i = 0; i < BOX_BLOCK_SLOTS; ++i) slots[i].header->realm_id = like->realm_id;
     return true;
 }
 
@@ -531,15 +528,10 @@ int ppipd_to_brep_block(const GCO_Data* primitive_slot, GCO_Block* out, int* cou
         free_gco_block(out);
         return -1;
     }
-    const int32_t nfaces[1] = {BOX_FACES};
-    const int32_t faces[BOX_FACES] = {2, 4, 6, 8, 10, 12};
-    GCO_Brep* solid = create_bsolid(GCO_BSOLID_FULL, 0, 1, nfaces, faces);
-    if (solid == nullptr) {
+    if (place_conversion_brep(out->gco_data, BOX_SOLID_SLOT, BOX_FACES, 0) != 0) {
         free_gco_block(out);
         return -1;
     }
-    place(out->gco_data, BOX_SOLID_SLOT, GCO_BREP, solid);
-    out->gco_data[BOX_SOLID_SLOT].header->usage = kUsageAlone;
     // Phase 2: faces, edges with their lines, vertices.
     const Box_Frame box = box_frame(p->origin, p->x_dir, p->y_dir, p->z_dir, p->lengths);
     if (add_box_faces(out->gco_data, box) != 0 || add_box_edges(out->gco_data, box) != 0 ||

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gco/copy/block_copy.h"
+#include "gco/store/conversion_block.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
@@ -186,32 +187,22 @@ GCO_Plane* pipe_end_plane_from_circle(const GCO_Conic* c)
     return create_plane(GCO_PLANE_FULL, Z.x, Z.y, Z.z, -point_dot(Z, C), &C.x, &X.x, &Y.x);
 }
 
-GCO_Header* result_header(const GCO_Header* pipe, int type, char usage)
-{
-    const GCO_Header zero{};
-    const GCO_Header* h = pipe ? pipe : &zero;
-    return create_entity_header(GCO_HEADER_FULL, type, h->layer_number, h->realm, h->status,
-                                h->visible, usage);
-}
-
 void free_result(GCO_Data* out, int count)
 {
-    GCO_Block b{out, count, count, 0};
-    free_gco_block(&b);
+    free_conversion_block(&out, &count);
 }
 
-// The array of 14AN + 6N + 5 slots with their headers. null when memory
-// runs out.
+// The array of 14AN + 6N + 5 slots with their headers, each typed for the record it will take.
+// null when memory runs out.
 GCO_Data* allocate_result(const GCO_Data* pipe, const Pipe_Layout& l,
                           const std::vector<Pipe_Pass_Geometry>& passes)
 {
     const int A = l.A, N = l.N, E = 4 * A + 2, D = 4 * A * N + 5, W = D + 2 * E * N;
-    const int count = 14 * A * N + 6 * N + 5;
-    GCO_Data* out =
-        static_cast<GCO_Data*>(std::calloc(static_cast<size_t>(count), sizeof(GCO_Data)));
-    if (!out) return nullptr;
-    bool ok = true;
-    for (int id = 0; id < count && ok; ++id) {
+    GCO_Data* out = nullptr;
+    int count = 0;
+    if (grow_conversion_block(&out, &count, 14 * A * N + 6 * N + 5, pipe->header) != 0)
+        return nullptr;
+    for (int id = 0; id < count; ++id) {
         int type = GCO_VERTEX;
         if (id == 0)
             type = GCO_BREP;
@@ -223,12 +214,9 @@ GCO_Data* allocate_result(const GCO_Data* pipe, const Pipe_Layout& l,
             type = GCO_EDGE;
         else if (id < W)
             type = passes[(id - D - E * N) / E].curve_types[(id - D - E * N) % E];
-        out[id].header = result_header(pipe->header, type, id == 0 ? 'n' : 'g');
-        ok = out[id].header != nullptr;
+        out[id].header->entity_type = static_cast<uint8_t>(type);
     }
-    if (ok) out[0].he_id = pipe->he_id;
-    if (!ok) free_result(out, count);
-    return ok ? out : nullptr;
+    return out;
 }
 
 // The solid and the faces, edges and vertices of both constructions.
@@ -238,13 +226,8 @@ int lay_out_result(const GCO_Data* pipe, Pipe_Layout* l,
     l->out = allocate_result(pipe, *l, passes);
     if (!l->out) return -1;
     l->count = 14 * l->A * l->N + 6 * l->N + 5;
-    std::vector<int32_t> faces;
-    faces.push_back(2);
-    for (int k = 0; k < 2 * l->A * l->N; ++k) faces.push_back(4 + 2 * k);
-    faces.push_back(4 * l->A * l->N + 4);
-    const int32_t nfaces[1] = {static_cast<int32_t>(faces.size())};
-    l->out[0].entity = create_bsolid(GCO_BSOLID_FULL, 0, 1, nfaces, faces.data());
-    bool ok = l->out[0].entity != nullptr;
+    // The faces 2, 4, ..., the end face last: 2 + 2 (2AN + 1) = 4AN + 4.
+    bool ok = place_conversion_brep(l->out, 0, 2 * l->A * l->N + 2, pipe->he_id) == 0;
     if (revolved)
         ok = ok && build_pipe_faces_revolved(l, passes) == 0 &&
              build_pipe_edges_revolved(l, passes) == 0;

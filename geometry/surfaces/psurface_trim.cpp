@@ -144,6 +144,10 @@ int trim_psurface(GCO_Psurface* ps, double a, double b, const Trim_Options& o)
     }
     if (own) std::copy(K.begin(), K.begin() + kept, own);
     const int cols = o.along_u ? count : nc, rows = o.along_u ? nr : count;
+    // The net stays one block of rows x cols (rows[0] is the block): a cut in u narrows every
+    // row, so the rows move up to their new stride. Copies and the neutral file read the block.
+    double* block = ps->rows[0];
+    for (int i = 0; i < rows; ++i) ps->rows[i] = block + 4 * static_cast<size_t>(i) * cols;
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
             double* P = ps->rows[i] + 4 * j;

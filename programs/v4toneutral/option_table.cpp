@@ -27,9 +27,6 @@ const Catia4_Driver_Settings& d = catia4_driver_settings;
 const Catia4_Solid_Settings& s = catia4_solid_settings;
 const Catia4_Drafting_Settings& f = catia4_drafting_settings;
 
-const char* const rule_line =
-    "+---------------+--------------------+----------------------------------+\n";
-
 // A column of the given width: one blank, the text, blanks to fill; a text
 // too long for its blanks gives them up rather than widen the row.
 std::string column(const char* text, size_t width)
@@ -90,43 +87,6 @@ std::string fmt_real(const char* format, double v)
     char text[64];
     std::snprintf(text, sizeof text, format, v);
     return text;
-}
-
-void open_table()
-{
-    Progress_Log& log = progress_log;
-    if (!log.xml_mode) {
-        print_system_information();
-        print_option_message("\n");
-        print_option_message(
-            "+-----------------------------------------------------------------------+\n");
-        print_option_row(
-            "|     Print of Selected and Default Options                             |\n");
-        print_option_message(
-            "+-----------------------------------------------------------------------+\n");
-        print_option_row(
-            "| Option        | Value              | Description                      |\n");
-        print_option_message("%s", rule_line);
-        return;
-    }
-    if (!log.options_on || log.progress_file == nullptr) return;
-    log.section = SECTION_OPTIONS;
-    std::fputs("<kw_options Description=\"Print of Selected and Default Options\">\n",
-               log.progress_file);
-    print_system_information();
-}
-
-void close_table()
-{
-    Progress_Log& log = progress_log;
-    if (!log.xml_mode) {
-        print_option_message("%s\n", rule_line);
-        return;
-    }
-    if (!log.options_on || log.progress_file == nullptr) return;
-    std::fputs("</kw_options>\n", log.progress_file);
-    std::fflush(log.progress_file);
-    log.section = SECTION_NONE;
 }
 
 void print_general_rows(const char* mask_name)
@@ -465,7 +425,7 @@ int reset_neutral_masks(const char* mask_name)
 
 void print_neutral_options(const char* mask_name)
 {
-    open_table();
+    open_option_table();
     print_general_rows(mask_name);
     print_selection_rows();
     print_check_rows();
@@ -476,5 +436,5 @@ void print_neutral_options(const char* mask_name)
     print_reader_rows();
     print_file_rows();
     print_neutral_file_rows();
-    close_table();
+    close_option_table();
 }

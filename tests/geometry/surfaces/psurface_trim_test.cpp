@@ -55,6 +55,27 @@ TEST(TrimPsurface, PlainRebasesClampedKeepsKnotValues)
     free_psurface(&b);
 }
 
+TEST(TrimPsurface, NetStaysOneBlockSoCopiesKeepTheShape)
+{
+    // A cut in u narrows every row: a copy (which reads the block from rows[0]) must still give
+    // the trimmed shape on its second row.
+    GCO_Psurface* ref = cubic_strip();
+    GCO_Psurface* a = cubic_strip();
+    ASSERT_EQ(trim_psurface_u(a, 0.0, 2.0), 0);
+    EXPECT_EQ(a->rows[1], a->rows[0] + 4 * a->ncols);
+    GCO_Psurface* c = copy_psurface(&a);
+    ASSERT_NE(c, nullptr);
+    for (double t : {0.0, 0.7, 2.0}) {
+        double R[3], C[3];
+        point(ref, t, 1.0, R);
+        point(c, t, 1.0, C);
+        EXPECT_LT(dist(R, C), 1e-12) << t;
+    }
+    free_psurface(&ref);
+    free_psurface(&a);
+    free_psurface(&c);
+}
+
 TEST(TrimPsurface, ShortReversedAndWholeRanges)
 {
     GCO_Psurface* ps = make_net(3, 1, {0, 0, 0, 0.5, 1, 1, 1}, {0, 1}, [](int i, int j) {
