@@ -204,6 +204,64 @@ void apply_vantry_min(Keyword_Context& k)
     k.consume();
 }
 
+// The fillet switch and its optional tolerance: a following number above 0 is taken; no word, a
+// negative number or a word that reads as 0 (reported) leave -1.
+void apply_catia_fillet(Keyword_Context& k)
+{
+    settings.catia_fillet = true;
+    settings.catia_fillet_tolerance = -1.0;
+    if (k.next == nullptr) return;
+    const double value = std::strtod(k.next, nullptr);
+    if (value > 0.0) {
+        settings.catia_fillet_tolerance = value;
+        k.consume();
+    } else if (value == 0.0) {
+        print_screen_message("Invalid CATIA_FILLET tolerance supplied\n");
+    }
+}
+
+// An integer value; no value word keeps the default.
+void apply_max_nerr(Keyword_Context& k)
+{
+    settings.max_nerr = CATIA_MAX_NERR_DEFAULT;
+    if (k.next == nullptr) return;
+    settings.max_nerr = static_cast<int>(std::strtol(k.next, nullptr, 10));
+    k.consume();
+}
+
+// "off" hides the boundary; a type word sets its line type (shown); another
+// word is left for the next keyword (shown, solid).
+void apply_plane_boundary(Keyword_Context& k)
+{
+    settings.plane_boundary = 1;
+    settings.plane_boundary_type = 0;
+    if (k.next == nullptr) return;
+    if (settings_keyword_is(k.next, "off")) {
+        settings.plane_boundary = 0;
+        k.consume();
+        return;
+    }
+    const int type = type_value(boundary_types, k.next);
+    if (type < 0) return;
+    settings.plane_boundary_type = type;
+    k.consume();
+}
+
+void apply_catia_v3(Keyword_Context&)
+{
+    settings.catia_v3_model = CATIA_V3_MODEL_ON;
+    if (settings.drafting_mode != -1)
+        print_screen_message(
+            "Incompatable arguments DRAFT and V3 used. Drawings will not be translated.\n");
+    if (settings.solid_mode != CATIA_SOLID_MODE_OFF) {
+        settings.solid_mode = CATIA_SOLID_MODE_OFF;
+        print_screen_message(
+            "Incompatable arguments SOLIDE and V3 used. Solide will not be created.\n");
+    }
+}
+
+constexpr int DRAFT_ALL = 2;
+
 struct Writer_Keyword {
     const char* word;
     void (*apply)(Keyword_Context& k);
@@ -257,6 +315,24 @@ const Writer_Keyword writer_keywords[] = {
     {"shade_surf", toggle_surface_shading},
     {"shadesurf", toggle_surface_shading},
     {"vantry_min", apply_vantry_min},
+    {"catia_fillet", apply_catia_fillet},
+    {"cat_fillet", apply_catia_fillet},
+    {"max_nerr", apply_max_nerr},
+    {"routed", [](Keyword_Context&) { settings.routed = CATIA_ROUTED_ON; }},
+    {"no_routed_inner_radius",
+     [](Keyword_Context&) { settings.routed = CATIA_ROUTED_NO_INNER_RADIUS; }},
+    {"no_routed", [](Keyword_Context&) { settings.routed = CATIA_ROUTED_OFF; }},
+    {"ignore_model_text", [](Keyword_Context&) { settings.ignore_model_text = true; }},
+    {"no_facet_colour", [](Keyword_Context&) { settings.no_facet_colour = true; }},
+    {"validate", [](Keyword_Context&) { settings.validate = true; }},
+    {"draft", [](Keyword_Context&) { settings.drafting_mode = DRAFT_ALL; }},
+    {"draw_lines", [](Keyword_Context&) { settings.draw_lines = CATIA_DRAW_LINES; }},
+    {"draw_2d_lines", [](Keyword_Context&) { settings.draw_lines = CATIA_DRAW_2D_LINES; }},
+    {"catia_v3", apply_catia_v3},
+    {"catiav3", apply_catia_v3},
+    {"v3", apply_catia_v3},
+    {"plane_ids", [](Keyword_Context&) { settings.plane_ids = true; }},
+    {"plane_boundary", apply_plane_boundary},
 };
 
 } // namespace
@@ -269,6 +345,13 @@ void apply_catia_write_environment()
         debug != nullptr ? static_cast<int>(std::strtol(debug, nullptr, 10)) : 0;
     const char* ptol = std::getenv("KWC_CAT_PTOL");
     catia_write_run_environment.cat_ptol = ptol != nullptr ? std::atof(ptol) : 0.0;
+    catia_write_run_environment.use_text_angle =
+        std::getenv("KW_CATIAV4_USE_TEXT_ANGLE") != nullptr;
+}
+
+bool catia_use_text_angle()
+{
+    return catia_write_run_environment.use_text_angle;
 }
 
 int apply_catia_write_keyword(int word_count, char** words, int* position)
@@ -283,6 +366,14 @@ int apply_catia_write_keyword(int word_count, char** words, int* position)
         return 1;
     }
     return 0;
+}
+
+void print_vantry_option_row()
+{
+    if (settings.vantry_min > 0.0)
+        print_option_message(
+            "| vantry_opt    | MIN-PATCH %6.4f   | Refit with minimum patch width   |\n",
+            settings.vantry_min);
 }
 
 void take_catia_write_debug_level()

@@ -12,6 +12,7 @@ struct Catia_Write_Run_Environment {
     // when unset: the cap of the edge curves' breakpoint tolerances, in force
     // only inside (1.1e-4, 1) (catia4/write/solids/solid_settings.h).
     double cat_ptol = 0.0;
+    bool use_text_angle = false; // KW_CATIAV4_USE_TEXT_ANGLE set: texts carry their angle block
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 
@@ -22,6 +23,10 @@ void apply_catia_write_environment();
 // all upper case); 1 when it matched (a keyword taking a value moves
 // *position onto the value word), 0 otherwise.
 int apply_catia_write_keyword(int word_count, char** words, int* position);
+
+// The row of the option table for the refit's minimum patch width, printed (option channel)
+// when the width is in force.
+void print_vantry_option_row();
 
 // The debug level from PUTCATDEBUG when the run has none yet (debug_level
 // 0): a value above 20000 prints "DEBUG put catia debug level %d\n" and loses

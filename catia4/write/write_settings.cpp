@@ -87,3 +87,10 @@ double catia_model_dimension_setting()
     return std::fabs(u - MM_PER_INCH) < INCH_MODEL_NEAR ? INCH_MODEL_DIMENSION
                                                         : MM_MODEL_DIMENSION / u;
 }
+
+bool catia_view_visibility_on()
+{
+    const Catia_Write_Settings& s = catia_write_settings;
+    return s.draw_lines != CATIA_DRAW_LINES_OFF && catia_drafting_on() &&
+           s.masks.entity[CATIA_MASK_DRAW] != 0 && s.catia_v3_model == 0;
+}

@@ -9,6 +9,7 @@
 // PUTCATDEBUG when no keyword gave one, write_keywords.h).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,64 @@ struct Catia_Noshow_Entry {
     int value = CATIA_NOSHOW_NOT_NAMED;
 };
 
+// Routed and CSG solids (routed).
+enum Catia_Routed_Mode {
+    CATIA_ROUTED_OFF = 0,
+    CATIA_ROUTED_NO_INNER_RADIUS = 1,
+    CATIA_ROUTED_ON = 2
+};
+
+// View-dependent display of model elements in drawings (draw_lines).
+enum Catia_Draw_Lines { CATIA_DRAW_LINES_OFF = 0, CATIA_DRAW_LINES = 1, CATIA_DRAW_2D_LINES = 2 };
+
+// The entity and layer masks of the mask file: entries 1 to 32 by kind, all
+// on until a mask file switches them (given then set).
+enum Catia_Mask_Entry {
+    CATIA_MASK_POINT = 1,
+    CATIA_MASK_LINE = 2,
+    CATIA_MASK_ARC = 3,
+    CATIA_MASK_CONIC = 4,
+    CATIA_MASK_CURVE = 5,
+    CATIA_MASK_SURFACE = 6,
+    CATIA_MASK_FACE = 7,
+    CATIA_MASK_SOLID = 8,
+    CATIA_MASK_CSG = 9,
+    CATIA_MASK_AXIS = 10,
+    CATIA_MASK_BREP = 11,
+    CATIA_MASK_DRAW = 20,
+    CATIA_MASK_DIMENSION = 24,
+    CATIA_MASK_TEXT = 26,
+    CATIA_MASK_ENTRIES = 34
+};
+constexpr int CATIA_LAYER_MASK_ENTRIES = 1025;
+struct Catia_Write_Masks {
+    bool given = false; // a mask file was read
+    int entity[CATIA_MASK_ENTRIES];
+    int layer[CATIA_LAYER_MASK_ENTRIES];
+    Catia_Write_Masks()
+    {
+        for (int& e : entity) e = 1;
+        for (int& l : layer) l = 1;
+    }
+};
+
+constexpr int CATIA_MAX_NERR_DEFAULT = 50;
+constexpr const char* CATIA_SOURCE_LABEL_DEFAULT = "NX id";
+
 struct Catia_Write_Settings {
+    int max_nerr = CATIA_MAX_NERR_DEFAULT; // errors allowed in one write pass; 0 no limit
+    int routed = CATIA_ROUTED_ON;
+    bool ignore_model_text = false; // dimension2 notes are not written as texts
+    bool no_facet_colour = false;   // facetted solids get the entity colour as any other
+    bool validate = false;          // tg_id holds the element map's index
+    int draw_lines = CATIA_DRAW_LINES_OFF;
+    bool plane_ids = false;      // planes show their identifier
+    int plane_boundary = 1;      // 1 boundary shown, 0 hidden
+    int plane_boundary_type = 0; // 0 solid, 1 dotted, 2 dashed, 3 dot-dash
+    // The text before a source identifier in the write log ("%s %d").
+    std::string source_label = CATIA_SOURCE_LABEL_DEFAULT;
+    FILE* validation_props = nullptr; // open when mass properties are asked for; not owned
+    Catia_Write_Masks masks;
     int catia_v3_model = 0; // CATIA_V3_MODEL_ON for CATIA version 3 values
     std::string version;    // "version": three characters above 1.5, else empty
     int catia_file_type = CATIA_FILE_MODEL;
@@ -142,6 +200,11 @@ struct Catia_Write_Settings {
     Catia_Model_Dimension model_dimension;
     // "vantry_min": the minimum patch width of the patch refit; in force above 0.
     double vantry_min = 0.0;
+    // "catia_fillet" / "cat_fillet": rational fillet surfaces recognised and rebuilt, within the
+    // tolerance given after the keyword; -1 when none or an invalid one was given (the
+    // recognition then takes its own default).
+    bool catia_fillet = false;
+    double catia_fillet_tolerance = 0.0;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
@@ -180,3 +243,11 @@ inline bool catia_drafting_on()
 {
     return catia_write_settings.drafting_mode > 0;
 }
+
+// True when model elements carry their per-view display: draw_lines given,
+// drawings written, the mask's drawing entry on and no CATIA V3 output.
+bool catia_view_visibility_on();
+
+// The text angle block of texts: KW_CATIAV4_USE_TEXT_ANGLE set (whatever its
+// value), read once per run with the writer's environment.
+bool catia_use_text_angle();

@@ -55,6 +55,9 @@ void detail_member_extents_default(GCO_Block* block, int id, Box3* box);
 // extended by 0.7 r on every axis; nothing for an empty or degenerate member box.
 void ditto_box_extents(GCO_Block* block, int id, int mode, Box3* box);
 void ditto_box_extents_default(GCO_Block* block, int id, Box3* box);
+// The box of an entity that only its block can measure: a ditto by
+// ditto_box_extents (skip mode off); any other kind adds nothing.
+void get_entity_extents(GCO_Block* block, int id, Box3* box);
 // The ditto's members placed by the ditto and then by the context m.
 void ditto_extents(GCO_Block* block, int id, const Transform4x3& m, int mode, Box3* box);
 void ditto_extents_default(GCO_Block* block, int id, const Transform4x3& m, Box3* box);

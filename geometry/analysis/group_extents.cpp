@@ -149,6 +149,13 @@ void ditto_box_extents_default(GCO_Block* block, int id, Box3* box)
     ditto_box_extents(block, id, 0, box);
 }
 
+void get_entity_extents(GCO_Block* block, int id, Box3* box)
+{
+    if (block == nullptr || id < 0 || id >= block->num_ents) return;
+    const GCO_Header* h = block->gco_data[id].header;
+    if (h != nullptr && h->entity_type == GCO_DITTO) ditto_box_extents(block, id, 0, box);
+}
+
 void ditto_extents(GCO_Block* block, int id, const Transform4x3& m, int mode, Box3* box)
 {
     const GCO_Ditto* d = ditto_of(block, id);

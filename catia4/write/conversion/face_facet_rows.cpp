@@ -10,8 +10,8 @@
 #include "catia4/write/conversion/fsol_checks.h"
 #include "catia4/write/conversion/grid_facets.h"
 #include "gco/store/gco_header.h"
-#include "geometry/facets/facet_grid_crossings.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "geometry/facets/facet_grid_crossings.h"
 #include "runtime/messages.h"
 
 namespace {

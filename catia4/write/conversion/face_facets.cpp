@@ -12,13 +12,13 @@
 #include "catia4/write/conversion_keywords.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "geometry/topology/face_access.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/face_boundary_gather.h"
 #include "geometry/facets/facet_grid_crossings.h"
 #include "geometry/facets/facet_params.h"
-#include "geometry/face_prep/facet_settings.h"
-#include "geometry/surfaces/surface_eval.h"
 #include "geometry/maths/vecmath.h"
+#include "geometry/surfaces/surface_eval.h"
+#include "geometry/topology/face_access.h"
 #include "runtime/messages.h"
 
 bool face_edge_walks(const Face_Ogl_Record* face, int face_index,

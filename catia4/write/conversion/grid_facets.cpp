@@ -9,10 +9,10 @@
 #include "catia4/write/conversion/inner_ring.h"
 #include "catia4/write/conversion_keywords.h"
 #include "gco/neutral_file/writer_settings.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/base_surface_facets.h"
 #include "geometry/facets/face_boundary_gather.h"
 #include "geometry/facets/facet_params.h"
-#include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -33,8 +33,10 @@ int point_record_units(const Catia_Element_Ident& ident, bool ids, int views)
     return units;
 }
 
-unsigned char* build_point_record(Catia_Element_Build* build, const Catia_Element_Ident& ident,
-                                  const double* values)
+} // namespace
+
+unsigned char* build_point_record_catia(Catia_Element_Build* build,
+                                        const Catia_Element_Ident& ident, const double* values)
 {
     const bool ids = catia_write_settings.display_settings.point_ids;
     const std::vector<unsigned char>& views = catia_pending_views.visibility;
@@ -61,7 +63,7 @@ unsigned char* build_point_record(Catia_Element_Build* build, const Catia_Elemen
     return record;
 }
 
-int add_point_entry(Catia_Element_Build* build)
+int add_point_entry_catia(Catia_Element_Build* build)
 {
     const Catia_Display_Bytes display = element_display_bytes_catia(false);
     Catia_Entry_Frame frame;
@@ -75,8 +77,6 @@ int add_point_entry(Catia_Element_Build* build)
     return add_part_entry_catia(build, frame, CATIA_LIST_SET);
 }
 
-} // namespace
-
 int wr_point_element_catia(const double point[3], int32_t* element)
 {
     Catia_Element_Ident ident;
@@ -88,10 +88,10 @@ int wr_point_element_catia(const double point[3], int32_t* element)
     if (status == CATIA_OK) {
         std::memcpy(values, point, sizeof(double) * POINT_VALUES);
         model_element_values_catia(values, POINT_VALUES);
-        if (build_point_record(&build, ident, values) == nullptr)
+        if (build_point_record_catia(&build, ident, values) == nullptr)
             status = CATIA_RECORD_NO_MEMORY;
         else
-            status = add_point_entry(&build);
+            status = add_point_entry_catia(&build);
     }
     if (status == CATIA_OK) status = append_element_build_catia(&build);
     if (status == CATIA_OK) *element = build.parts[0].data_address;

@@ -3,10 +3,20 @@
 
 #include <cstdint>
 
+#include "catia4/write/elements/element_frame.h"
+
 // A point: one part (identifier, the three values, the identifier display
 // with point_ids, the pending view visibility block, which stays pending).
 // The element number in *element; 0 or the frame's status.
 int wr_point_element_catia(const double point[3], int32_t* element);
+
+// The two steps of a point element that texts share: its Data record from
+// the model values (identifier, values, identifier display, pending view
+// visibility), null when memory runs out; its entry (list 1), 0 or 3. The
+// entry takes the record's length as it is when the entry is made.
+unsigned char* build_point_record_catia(Catia_Element_Build* build,
+                                        const Catia_Element_Ident& ident, const double* values);
+int add_point_entry_catia(Catia_Element_Build* build);
 
 // The eight values of a line from p to q: 0.0, the length, the unit
 // direction, the origin (the end nearer the model origin; when that is q the

@@ -68,11 +68,74 @@ TEST_F(WriteKeywords, EachKeywordSetsItsSetting)
          }},
         {{"mvs"}, [] { return mainframe_model == 1; }},
         {{"debug_level", "4"}, [] { return debug_level == 4; }},
+        {{},
+         [] { return catia_write_settings.max_nerr == 50 && catia_write_settings.routed == 2; }},
+        {{"max_nerr", "0"}, [] { return catia_write_settings.max_nerr == 0; }},
+        {{"MAX_NERR"}, [] { return catia_write_settings.max_nerr == 50; }},
+        {{"no_routed"}, [] { return catia_write_settings.routed == 0; }},
+        {{"no_routed_inner_radius"}, [] { return catia_write_settings.routed == 1; }},
+        {{"no_routed", "routed"}, [] { return catia_write_settings.routed == 2; }},
+        {{"ignore_model_text"}, [] { return catia_write_settings.ignore_model_text; }},
+        {{"draw_lines"}, [] { return catia_write_settings.draw_lines == 1; }},
+        {{"DRAW_2D_LINES"}, [] { return catia_write_settings.draw_lines == 2; }},
+        {{"catia_v3"}, [] { return catia_write_settings.catia_v3_model == 3697; }},
+        {{"plane_ids"}, [] { return catia_write_settings.plane_ids; }},
+        {{"plane_boundary", "off"}, [] { return catia_write_settings.plane_boundary == 0; }},
+        {{"plane_boundary", "dashed"},
+         [] {
+             return catia_write_settings.plane_boundary == 1 &&
+                    catia_write_settings.plane_boundary_type == 2;
+         }},
+        // View visibility needs all four: lines, drawings, the mask's drawing entry, no V3.
+        {{"draw_lines"}, [] { return !catia_view_visibility_on(); }},
     };
     for (const Case& c : cases) {
         parse(c.words);
         EXPECT_TRUE(c.holds()) << c.words[0];
     }
+}
+
+// Words the reader's tables also know (and take first in a run that links
+// both): the writer's own table sets them.
+TEST_F(WriteKeywords, TheWritersTableTakesTheWordsTheReaderSharesToo)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool (*holds)();
+    };
+    const Case cases[] = {
+        {{"no_facet_colour"}, [] { return catia_write_settings.no_facet_colour; }},
+        {{"VALIDATE"}, [] { return catia_write_settings.validate; }},
+        {{"draft"}, [] { return catia_write_settings.drafting_mode == 2; }},
+        // View visibility needs all four: lines, drawings, the mask's drawing entry, no V3.
+        {{"draw_lines", "draft"}, [] { return catia_view_visibility_on(); }},
+        {{"draw_lines", "draft", "catia_v3"}, [] { return !catia_view_visibility_on(); }},
+    };
+    for (const Case& c : cases) {
+        reset_catia_write_settings();
+        std::vector<std::string> words = c.words;
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        ::testing::internal::CaptureStdout();
+        for (int p = 0; p < static_cast<int>(argv.size()); ++p)
+            EXPECT_EQ(apply_catia_write_keyword(static_cast<int>(argv.size()), argv.data(), &p), 1);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(c.holds()) << c.words[0];
+    }
+    catia_write_settings.masks.entity[CATIA_MASK_DRAW] = 0;
+    EXPECT_FALSE(catia_view_visibility_on()) << "the mask's drawing entry off";
+    reset_catia_write_settings();
+}
+
+TEST_F(WriteKeywords, TheTextAngleVariableIsReadWhateverItsValue)
+{
+    setenv("KW_CATIAV4_USE_TEXT_ANGLE", "", 1);
+    parse({});
+    EXPECT_TRUE(catia_use_text_angle());
+    unsetenv("KW_CATIAV4_USE_TEXT_ANGLE");
+    EXPECT_TRUE(catia_use_text_angle()) << "read once, with the settings";
+    parse({});
+    EXPECT_FALSE(catia_use_text_angle());
 }
 
 TEST_F(WriteKeywords, SurfaceDisplayKeywordsSetTheSurfaceRowOfTheVisualisationTable)
@@ -232,6 +295,55 @@ TEST_F(WriteKeywords, RefusedValuesSayWhyAndChangeNothing)
         EXPECT_FALSE(catia_write_settings.surface_opt);
         EXPECT_EQ(catia_write_settings.display_settings.point_type, 0);
     }
+}
+
+TEST_F(WriteKeywords, CatiaFilletTakesAnOptionalTolerance)
+{
+    struct Case {
+        std::vector<std::string> words;
+        double tolerance;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"CATIA_FILLET", "0.01"}, 0.01, ""},
+        {{"cat_fillet"}, -1.0, ""},
+        {{"CAT_FILLET", "-2"}, -1.0, ""},
+        {{"catia_fillet", "0"}, -1.0, "Invalid CATIA_FILLET tolerance supplied\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse(c.words), c.printed) << c.words[0];
+        EXPECT_TRUE(catia_write_settings.catia_fillet) << c.words[0];
+        EXPECT_EQ(catia_write_settings.catia_fillet_tolerance, c.tolerance) << c.words[0];
+    }
+    parse({"nurbs"});
+    EXPECT_FALSE(catia_write_settings.catia_fillet);
+    EXPECT_EQ(catia_write_settings.catia_fillet_tolerance, 0.0);
+}
+
+TEST_F(WriteKeywords, VantryMinAndItsOptionRow)
+{
+    for (const char* word : {"vantry_min", "VANTRY_MIN"}) {
+        parse({word, "5"});
+        EXPECT_EQ(catia_write_settings.vantry_min, 5.0) << word;
+    }
+    FILE* file = std::tmpfile();
+    FILE* saved = progress_log.progress_file;
+    const int options_on = progress_log.options_on;
+    progress_log.progress_file = file;
+    progress_log.options_on = 1;
+    print_vantry_option_row();
+    parse({"vantry_min", "-1"});
+    EXPECT_EQ(catia_write_settings.vantry_min, 0.0);
+    print_vantry_option_row(); // off: nothing
+    std::fflush(file);
+    std::rewind(file);
+    char text[256] = {};
+    const size_t got = std::fread(text, 1, sizeof text - 1, file);
+    progress_log.progress_file = saved;
+    progress_log.options_on = options_on;
+    std::fclose(file);
+    EXPECT_EQ(std::string(text, got),
+              "| vantry_opt    | MIN-PATCH 5.0000   | Refit with minimum patch width   |\n");
 }
 
 TEST_F(WriteKeywords, SolidModesAreRefusedForVersionThreeModels)

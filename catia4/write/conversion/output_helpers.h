@@ -1,0 +1,43 @@
+// Small helpers of the CATIA V4 writer: a ruled surface turned exactly into a psurface, the
+// single-face-skin marker of an entity, the loaded fonts of one kind, and a text's leading
+// blanks.
+#pragma once
+
+#include <cstdint>
+
+#include "gco/store/gco_block.h"
+
+struct GCO_Psurface;
+struct GCO_Rsurface;
+
+// The psurface ruled between the exact pcurves of the two generators (curve 1 reversed when jdir
+// is 1, so that both boundaries run the same way). 0, or -1: a generator that cannot be
+// converted, or a failed ruling after "Error in conversion of ruled surface to psurface %d\n"
+// with its code.
+int rsurface_to_psurface_catia(const GCO_Rsurface* rsurface, GCO_Psurface** out);
+
+// 1 when the entity's attribute list holds the single-face-skin attribute (code 60904), else 0.
+int has_single_face_skin_attribute(GCO_Data* slots, int id);
+
+// One entry of the drafting fonts' table: 1048 bytes; an entry whose number is -1 ends the
+// table.
+struct Catia_Font_Entry {
+    int32_t kind;
+    int32_t number;
+    char name[16]; // NUL-terminated
+    int32_t codes[256];
+};
+static_assert(sizeof(Catia_Font_Entry) == 1048, "a font table entry is 1048 bytes");
+constexpr int32_t CATIA_FONT_TABLE_END = -1;
+
+// The font table the drafting writer loads and owns; null until it is loaded.
+extern const Catia_Font_Entry* catia_font_table;
+
+// The fonts of that kind in table order: *numbers and *names are new arrays of the count
+// returned (each name a new copy), which the caller frees (each name, then both arrays). -1 when
+// no table is loaded, 0 when it holds no font of the kind or the arrays cannot be had (nothing
+// allocated then). A name that cannot be copied is left out.
+int list_fonts_of_kind_catia(int kind, int** numbers, char*** names);
+
+// The leading blanks (' ' only) of the text removed in place.
+void trim_leading_blanks(char* text);

@@ -1,0 +1,31 @@
+#include "catia4/write/elements/solid_entity_writers.h"
+
+namespace {
+constexpr int SOLID_NOT_WRITTEN = -1;
+}
+
+int wr_face_catia(int, GCO_Data*, int, int, int32_t* element, int32_t* solide_element)
+{
+    *element = 0;
+    *solide_element = 0;
+    return SOLID_NOT_WRITTEN;
+}
+
+int WR_solide_CATIA(int, GCO_Block*, int, int32_t*)
+{
+    return SOLID_NOT_WRITTEN;
+}
+
+int write_open_solid_catia(int, GCO_Data*, int, int32_t*)
+{
+    return SOLID_NOT_WRITTEN;
+}
+
+int write_fsol_catia(int, GCO_Data*, int32_t*)
+{
+    return SOLID_NOT_WRITTEN;
+}
+
+void write_routed_solid_catia(int, GCO_Block*, int, int32_t*) {}
+
+Catia_Solid_Writers catia_solid_writers;
