@@ -11,7 +11,6 @@
 #include "geometry/curves/generator_curves.h"
 #include "runtime/messages.h"
 
-const Catia_Font_Entry* catia_font_table = nullptr;
 
 namespace {
 

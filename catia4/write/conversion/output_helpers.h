@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "catia4/write/font_table.h"
 #include "gco/store/gco_block.h"
 
 struct GCO_Psurface;
@@ -18,20 +19,6 @@ int rsurface_to_psurface_catia(const GCO_Rsurface* rsurface, GCO_Psurface** out)
 
 // 1 when the entity's attribute list holds the single-face-skin attribute (code 60904), else 0.
 int has_single_face_skin_attribute(GCO_Data* slots, int id);
-
-// One entry of the drafting fonts' table: 1048 bytes; an entry whose number is -1 ends the
-// table.
-struct Catia_Font_Entry {
-    int32_t kind;
-    int32_t number;
-    char name[16]; // NUL-terminated
-    int32_t codes[256];
-};
-static_assert(sizeof(Catia_Font_Entry) == 1048, "a font table entry is 1048 bytes");
-constexpr int32_t CATIA_FONT_TABLE_END = -1;
-
-// The font table the drafting writer loads and owns; null until it is loaded.
-extern const Catia_Font_Entry* catia_font_table;
 
 // The fonts of that kind in table order: *numbers and *names are new arrays of the count
 // returned (each name a new copy), which the caller frees (each name, then both arrays). -1 when
