@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fixer/core/fixer_settings.h"
 #include "fixer/core/surface_intersection_points.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
@@ -14,328 +15,103 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/edge_curves/uv_unwrap.h"
-#include "geometry/maths/bspline_basis.h"
 #include "geometry/splines/knot_insert.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
+#include "geometry/surfaces/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
-
-Massage_Counts massage_counts;
+#include "runtime/messages.h"
 
 namespace {
 
-constexpr int kMaxSweeps = 100;
-constexpr int kMaxLevels = 10;
-constexpr int kFreeLevels = 6;
-// Above this many control points the first sweep starts each placement from
-// the point before it.
-constexpr int kChainedStarts = 20;
-
-Vec3 sub(const Vec3& a, const Vec3& b)
+// A point of the massage onto one surface, the intersection of two (mode
+// 1, the mean point as fallback) or their mean point (mode 2). The state
+// holds the (u,v) pairs on both surfaces.
+int place_on_surfaces(GCO_Block* block, int a, int b, double x, int mode, const Vec3& from,
+                      Vec3* target, double* state, Massage_Step step, int pass, int seeded)
 {
-    return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-// The curve as the massage holds it.
-struct Spline {
-    int K = 0, p = 0, rational = 0;
-    const double* knots = nullptr;
-    double* points = nullptr;
-    const double* weights = nullptr;
-    int knot_count() const { return K + p - 1; }
-    Vec3 pole(int i) const { return Vec3{points[3 * i], points[3 * i + 1], points[3 * i + 2]}; }
-};
-
-// Per control point: its node (where its basis function is largest), the
-// basis row there, its target's (u,v) on each surface and the last sweep's
-// distance and direction.
-struct Node {
-    double param = 0, max_basis = 0;
-    int span = 0;
-    double uva[2] = {0, 0}, uvb[2] = {0, 0};
-    double e = 0, sum = 0;
-    Vec3 dir{0, 0, 0};
-};
-
-struct Massage {
-    GCO_Block* block = nullptr;
-    int a = -1, b = -1;
-    double x = 0;
-    Spline s;
-    std::vector<double> distinct;
-    std::vector<int> mults;
-    std::vector<Node> nodes;
-    std::vector<double> rows; // K x (p + 1) basis values at the nodes
-    std::vector<int> asked;   // knots asked per span, index i for [K_(i-1), K_i]
-    double floor = 0;
-};
-
-// The curve point from a basis row of a span.
-Vec3 curve_point(const Spline& s, const double* row, int span)
-{
-    Vec3 P{0, 0, 0};
-    double wsum = 0.0;
-    for (int c = 0; c <= s.p; ++c) {
-        const int i = span + c;
-        const double w = s.rational ? s.weights[i] * row[c] : row[c];
-        P.x += w * s.points[3 * i];
-        P.y += w * s.points[3 * i + 1];
-        P.z += w * s.points[3 * i + 2];
-        wsum += w;
-    }
-    if (s.rational && wsum != 0.0) P = Vec3{P.x / wsum, P.y / wsum, P.z / wsum};
-    return P;
-}
-
-int basis_at(const Spline& s, double t, double* row, int* span)
-{
-    return eval_bspline_basis(s.knot_count(), s.p, s.knots, t, 0, row, span);
-}
-
-// Step 1: the distinct knots and the refinement floor.
-int list_distinct(Massage* m)
-{
-    int h = 0;
-    double* values = nullptr;
-    int* mults = nullptr;
-    distinct_knots_with_mults(m->s.knots, m->s.knot_count(), &h, &values, &mults);
-    if (h > 0) {
-        m->distinct.assign(values, values + h);
-        m->mults.assign(mults, mults + h);
-    }
-    std::free(values);
-    std::free(mults);
-    if (h < 2) return -1;
-    m->floor = 1e-7 * (m->distinct.back() - m->distinct.front());
-    m->asked.assign(h, 0);
-    return 0;
-}
-
-// Step 2: each control point's node, the sample of largest basis value.
-int find_nodes(Massage* m)
-{
-    const Spline& s = m->s;
-    m->nodes.assign(s.K, Node{});
-    std::vector<double> row(s.p + 1);
-    for (size_t i = 1; i < m->distinct.size(); ++i) {
-        const double k0 = m->distinct[i - 1], k1 = m->distinct[i];
-        for (int j = 1; j <= 9; ++j) {
-            const double t = k0 + j * (k1 - k0) / 10.0;
-            int span = 0;
-            if (basis_at(s, t, row.data(), &span) != 0) return -1;
-            for (int c = 0; c <= s.p; ++c) {
-                Node& n = m->nodes[span + c];
-                if (row[c] > n.max_basis) {
-                    n.max_basis = row[c];
-                    n.param = t;
-                }
-            }
+    if (b < 0) {
+        const double p[3] = {from.x, from.y, from.z};
+        double R[9];
+        ++surface_point_projections;
+        if (fixer_slot_type(block, a) < 0 ||
+            project_point_to_surface(p, block->gco_data, a, 0.01 * x, 0, 1, R, state) != 0) {
+            if (fix_solid_debug) print_debug_message("Massage point pt to surf Error\n");
+            return MASSAGE_PLACE_FAILED;
         }
+        *target = Vec3{R[0], R[1], R[2]};
+        return MASSAGE_PLACED;
     }
-    return 0;
-}
-
-// The target of a point; the node's (u,v) pairs are its in/out guesses.
-int place(Massage* m, const Vec3& from, Vec3* target, Node* n, int start)
-{
-    ++massage_counts.placements;
-    return place_point_on_target(m->block, m->a, m->b, m->x, from, target, n->uva, n->uvb, start);
-}
-
-// Step 3: control points at knots of full multiplicity (the ends and C0
-// joints) lie on the curve: they are put onto the target and held there.
-int fix_corner_points(Massage* m)
-{
-    int g = 0;
-    for (size_t i = 0; i < m->distinct.size(); ++i) {
-        if (m->mults[i] == m->s.p && g < m->s.K) {
-            Node& n = m->nodes[g];
-            n.param = m->distinct[i];
-            n.max_basis = 1.0;
-            Vec3 T;
-            if (place(m, m->s.pole(g), &T, &n, 0) != 0) return -1;
-            m->s.points[3 * g] = T.x;
-            m->s.points[3 * g + 1] = T.y;
-            m->s.points[3 * g + 2] = T.z;
-        }
-        g += m->mults[i];
+    Vec3 P = from;
+    const int start =
+        step == Massage_Step::Snap ? 0 : (pass > 0 || seeded || step == Massage_Step::Midpoint);
+    if (mode == MASSAGE_ON_INTERSECTION &&
+        point_on_surface_intersection(block, a, b, x, &P, nullptr, nullptr, state, state + 2,
+                                      start) == 0) {
+        *target = P;
+        return MASSAGE_PLACED;
     }
-    return 0;
-}
-
-// Step 4: the basis row and span of every node, evaluated once.
-int node_rows(Massage* m)
-{
-    const int w = m->s.p + 1;
-    m->rows.assign(static_cast<size_t>(m->s.K) * w, 0.0);
-    for (int k = 0; k < m->s.K; ++k)
-        if (basis_at(m->s, m->nodes[k].param, &m->rows[static_cast<size_t>(k) * w],
-                     &m->nodes[k].span) != 0)
-            return -1;
-    return 0;
-}
-
-// Step 5.1 to 5.3: every node's curve point placed on the target.
-int measure_nodes(Massage* m, int sweep)
-{
-    const int w = m->s.p + 1;
-    for (int k = 0; k < m->s.K; ++k) {
-        Node& n = m->nodes[k];
-        int start = sweep > 0 ? 1 : 0;
-        if (sweep == 0 && m->s.K > kChainedStarts && k > 0) {
-            for (int q = 0; q < 2; ++q) {
-                n.uva[q] = m->nodes[k - 1].uva[q];
-                n.uvb[q] = m->nodes[k - 1].uvb[q];
-            }
-            start = 1;
-        }
-        const Vec3 C = curve_point(m->s, &m->rows[static_cast<size_t>(k) * w], n.span);
-        Vec3 T;
-        if (place(m, C, &T, &n, start) != 0) return -1;
-        n.dir = sub(C, T);
-        n.e = vec_length(n.dir);
-        if (n.e > 0.001 * m->x) n.dir = Vec3{n.dir.x / n.e, n.dir.y / n.e, n.dir.z / n.e};
+    P = from;
+    if (mean_point_on_two_surfaces(block, a, b, x, &P, nullptr, nullptr, state, state + 2) == 0) {
+        *target = P;
+        return MASSAGE_PLACED;
     }
-    return 0;
+    if (fix_solid_debug)
+        print_debug_message(mode != MASSAGE_ON_INTERSECTION ? "Massage point pt mean Error\n"
+                            : step == Massage_Step::Snap
+                                ? "Massage point pt to intersection Error\n"
+                                : "Massage point pt intersection Error\n");
+    return MASSAGE_PLACE_FAILED;
 }
 
-// The entry of a node's basis row that carries its correction: the largest
-// value, leaving out the curve's first and last control points.
-int correction_entry(const Massage& m, int k)
-{
-    const int p = m.s.p, v = m.nodes[k].span;
-    const double* row = &m.rows[static_cast<size_t>(k) * (p + 1)];
-    const int lo = v == 0 ? 1 : 0, hi = v + p == m.s.K - 1 ? p - 1 : p;
-    int E = -1;
-    for (int c = lo; c <= hi; ++c)
-        if (E < 0 || row[c] > row[E]) E = c;
-    return E;
-}
+} // namespace
 
-// Step 5.4: the corrections of one sweep. true when another sweep follows.
-bool correct_poles(Massage* m)
+void unwrap_massage_states(GCO_Block* block, int a, int b, std::vector<double>* states)
 {
-    bool again = false;
-    const int p = m->s.p;
-    for (int k = 0; k < m->s.K; ++k) {
-        Node& n = m->nodes[k];
-        if (!(n.max_basis > 1e-4 && n.max_basis < 0.9999) || !(n.e > 1e-4 * m->x)) continue;
-        const int E = correction_entry(*m, k);
-        if (E < 0) continue;
-        const double* row = &m->rows[static_cast<size_t>(k) * (p + 1)];
-        double F = row[E];
-        if (E > 0 && k > 0 && point_dot(m->nodes[k - 1].dir, n.dir) > 0.1)
-            F += m->nodes[k - 1].e / n.e * row[E - 1];
-        if (E < p && k + 1 < m->s.K && point_dot(n.dir, m->nodes[k + 1].dir) > 0.1)
-            F += m->nodes[k + 1].e / n.e * row[E + 1];
-        const double c = n.e / F;
-        n.sum += c;
-        double* P = m->s.points + 3 * (n.span + E);
-        P[0] -= c * n.dir.x;
-        P[1] -= c * n.dir.y;
-        P[2] -= c * n.dir.z;
-        if (c > 0.1 * m->x) again = true;
-    }
-    return again;
-}
-
-// Step 6: the nodes' (u,v) lists made continuous across the seams.
-void unwrap_node_uv(Massage* m)
-{
+    const size_t n = states->size() / kMassageState;
     for (int which = 0; which < 2; ++which) {
-        const int surf = which == 0 ? m->a : m->b;
+        const int surf = which == 0 ? a : b;
         int uc = 0, vc = 0;
         UvBox box{};
-        if (surf < 0 || check_surface_closed(m->block->gco_data, surf, &uc, &vc, &box) != 0)
-            continue;
+        if (surf < 0 || check_surface_closed(block->gco_data, surf, &uc, &vc, &box) != 0) continue;
         if (uc + vc == 0) continue;
-        std::vector<double> uv(2 * m->nodes.size());
-        for (size_t k = 0; k < m->nodes.size(); ++k)
+        std::vector<double> uv(2 * n);
+        for (size_t k = 0; k < n; ++k)
             for (int q = 0; q < 2; ++q)
-                uv[2 * k + q] = which == 0 ? m->nodes[k].uva[q] : m->nodes[k].uvb[q];
-        unwrap_closed_uv_values(uv.data(), static_cast<int>(m->nodes.size()), uc, vc, box);
-        for (size_t k = 0; k < m->nodes.size(); ++k)
+                uv[2 * k + q] = (*states)[kMassageState * k + 2 * which + q];
+        unwrap_closed_uv_values(uv.data(), static_cast<int>(n), uc, vc, box);
+        for (size_t k = 0; k < n; ++k)
             for (int q = 0; q < 2; ++q)
-                (which == 0 ? m->nodes[k].uva[q] : m->nodes[k].uvb[q]) = uv[2 * k + q];
+                (*states)[kMassageState * k + 2 * which + q] = uv[2 * k + q];
     }
 }
 
-// Step 7: the curve between neighbouring nodes against the target. 0 when
-// every midpoint lies within x, 1 when some does not, -1 when a point cannot
-// be placed.
-int test_midpoints(Massage* m)
+int store_massaged_pcurve(const Massage_Curve& c, GCO_Pcurve* pc, int new_origin)
 {
-    int result = 0;
-    std::vector<double> row(m->s.p + 1);
-    const int last = static_cast<int>(m->distinct.size()) - 1;
-    for (int k = 1; k < m->s.K; ++k) {
-        const Node &n0 = m->nodes[k - 1], &n1 = m->nodes[k];
-        const double t = 0.5 * (n0.param + n1.param);
-        int span = 0;
-        if (basis_at(m->s, t, row.data(), &span) != 0) return -1;
-        const Vec3 C = curve_point(m->s, row.data(), span);
-        Node mid;
-        for (int q = 0; q < 2; ++q) {
-            mid.uva[q] = 0.5 * (n0.uva[q] + n1.uva[q]);
-            mid.uvb[q] = 0.5 * (n0.uvb[q] + n1.uvb[q]);
-        }
-        Vec3 T;
-        if (place(m, C, &T, &mid, 1) != 0) return -1;
-        const double w = vec_length(sub(C, T));
-        if (w <= m->x) continue;
-        result = 1;
-        int i = 1;
-        while (i < last && !(t < m->distinct[i])) ++i;
-        ask_span_knots(m->asked.data(), last + 1, i, midpoint_error_knots(w, m->x));
-    }
-    return result;
-}
-
-// Step 9: the refined copy of the curve, massaged one level deeper. Copies are
-// sized for every knot inserted.
-int refine_and_recurse(Massage* m, const std::vector<double>& inserts, GCO_Pcurve* record,
-                       int level)
-{
-    const Spline& s = m->s;
-    const size_t extra = inserts.size();
-    std::vector<double> P(3 * (s.K + extra)), W(s.K + extra, 1.0), T(s.knot_count() + extra);
-    std::copy(s.points, s.points + 3 * s.K, P.begin());
-    if (s.rational) std::copy(s.weights, s.weights + s.K, W.begin());
-    std::copy(s.knots, s.knots + s.knot_count(), T.begin());
-    int K = s.K, codes = 0;
-    for (double u : inserts)
-        codes += insert_knot(P.data(), &K, s.p, T.data(), s.rational, W.data(), 3, u, 1);
-    if (codes != 0) return codes;
-    return massage_pcurve_to_intersection(m->block, m->a, m->b, record, m->x, K, s.p, T.data(),
-                                          P.data(), W.data(), s.rational, level);
-}
-
-// Step 10: the massaged curve into the record.
-int write_record(const Spline& s, GCO_Pcurve* pc)
-{
-    const int nk = s.knot_count();
-    double* points = static_cast<double*>(std::malloc(sizeof(double) * 4 * s.K));
+    const int nk = c.knot_count();
+    double* points = static_cast<double*>(std::malloc(sizeof(double) * 4 * c.n));
     double* knots = static_cast<double*>(std::malloc(sizeof(double) * nk));
     if (!points || !knots) {
         std::free(points);
         std::free(knots);
         return -1;
     }
-    for (int i = 0; i < s.K; ++i) {
-        points[4 * i] = s.points[3 * i] - pc->origin.x;
-        points[4 * i + 1] = s.points[3 * i + 1] - pc->origin.y;
-        points[4 * i + 2] = s.points[3 * i + 2] - pc->origin.z;
-        points[4 * i + 3] = s.rational ? s.weights[i] : 1.0;
+    if (new_origin) pc->origin = Vec3{c.poles[0], c.poles[1], c.poles[2]};
+    for (int i = 0; i < c.n; ++i) {
+        points[4 * i] = c.poles[3 * i] - pc->origin.x;
+        points[4 * i + 1] = c.poles[3 * i + 1] - pc->origin.y;
+        points[4 * i + 2] = c.poles[3 * i + 2] - pc->origin.z;
+        points[4 * i + 3] = c.rational ? c.weights[i] : 1.0;
     }
-    std::copy(s.knots, s.knots + nk, knots);
+    std::copy(c.knots, c.knots + nk, knots);
     std::free(pc->points);
     std::free(pc->knots);
     pc->points = points;
     pc->knots = knots;
-    pc->npoints = static_cast<int16_t>(s.K);
-    pc->degree = static_cast<int16_t>(s.p);
+    pc->npoints = static_cast<int16_t>(c.n);
+    pc->degree = static_cast<int16_t>(c.p);
     pc->kind = 'n';
-    pc->rational = static_cast<int16_t>(s.rational);
+    pc->rational = static_cast<int16_t>(c.rational);
     pc->trim = 0;
     pc->extents[0] = knots[0];
     pc->extents[1] = knots[nk - 1];
@@ -343,80 +119,27 @@ int write_record(const Spline& s, GCO_Pcurve* pc)
     return 0;
 }
 
-// Steps 1 to 4.
-int prepare(Massage* m)
+int massage_points_to_surfaces(GCO_Block* block, int surf_a, int surf_b, GCO_Pcurve* record,
+                               double x, int K, int p, const double* knots, double* points,
+                               const double* weights, int rational, int level, int mode)
 {
-    if (list_distinct(m) != 0 || find_nodes(m) != 0 || fix_corner_points(m) != 0) return -1;
-    return node_rows(m);
-}
-
-} // namespace
-
-int midpoint_error_knots(double w, double x)
-{
-    if (w > 1000.0 * x) return 10;
-    if (w > 100.0 * x) return 5;
-    if (w > 10.0 * x) return 3;
-    if (w > 4.0 * x) return 2;
-    return 1;
-}
-
-void ask_span_knots(int* asked, int h, int span, int n)
-{
-    if (span < 1 || span >= h || n <= asked[span]) return;
-    asked[span] = n;
-    if (span > 1 && asked[span - 1] < 1) asked[span - 1] = 1;
-    if (span < h - 1 && asked[span + 1] < 1) asked[span + 1] = 1;
-}
-
-std::vector<double> span_knot_insertions(const double* distinct, int h, const int* asked,
-                                         double floor)
-{
-    std::vector<double> out;
-    const double least = 10.0 * floor;
-    for (int i = 1; i < h; ++i) {
-        int n = asked[i];
-        if (n <= 0) continue;
-        const double L = distinct[i] - distinct[i - 1];
-        if (L / (n + 1) < least) n = L > least ? static_cast<int>(L / least) : 0;
-        for (int j = 1; j <= n; ++j) out.push_back(distinct[i - 1] + j * L / (n + 1));
-    }
-    return out;
-}
-
-int massage_pcurve_to_intersection(GCO_Block* block, int surf_a, int surf_b, GCO_Pcurve* record,
-                                   double x, int K, int p, const double* knots, double* points,
-                                   const double* weights, int rational, int depth)
-{
-    if (!block || !record || !knots || !points || K < 2 || p < 1 || K + p - 1 < 2 * p ||
-        K > INT16_MAX || (rational && !weights))
-        return -1;
-    Massage m;
-    m.block = block;
-    m.a = surf_a;
-    m.b = surf_b;
-    m.x = x;
-    m.s = Spline{K, p, rational ? 1 : 0, knots, points, weights};
-    if (prepare(&m) != 0) return -1;
-    ++massage_counts.levels;
-    bool again = true;
-    for (int sweep = 0; sweep < kMaxSweeps && again; ++sweep) {
-        ++massage_counts.sweeps;
-        if (measure_nodes(&m, sweep) != 0) return -1;
-        again = correct_poles(&m);
-    }
-    unwrap_node_uv(&m);
-    const int mid = test_midpoints(&m);
-    if (mid < 0) return -1;
-    const int result = mid == 0 ? 0 : -1;
-    const std::vector<double> inserts = span_knot_insertions(
-        m.distinct.data(), static_cast<int>(m.distinct.size()), m.asked.data(), m.floor);
-    const int level = depth + 1;
-    if (inserts.empty()) return write_record(m.s, record) == 0 ? result : -1;
-    const bool go_on =
-        level < kFreeLevels || (level < kMaxLevels && 2 * inserts.size() < m.distinct.size());
-    if (!go_on || K + inserts.size() > static_cast<size_t>(INT16_MAX)) return result;
-    return refine_and_recurse(&m, inserts, record, level);
+    if (!block || !record) return -1;
+    Massage_Rules rules;
+    rules.place = [=](const Vec3& from, Vec3* target, double* state, Massage_Step step, int pass,
+                      int seeded) {
+        return place_on_surfaces(block, surf_a, surf_b, x, mode, from, target, state, step, pass,
+                                 seeded);
+    };
+    rules.spacing_floor = true;
+    rules.chain_states = true;
+    rules.unwrap = [=](std::vector<double>* states) {
+        unwrap_massage_states(block, surf_a, surf_b, states);
+    };
+    rules.converged = [=](const Massage_Curve& c, int) {
+        return store_massaged_pcurve(c, record, 0);
+    };
+    return massage_points(rules, x, Massage_Curve{K, p, rational ? 1 : 0, knots, points, weights},
+                          level);
 }
 
 namespace {
@@ -541,6 +264,7 @@ int edge_curve_to_trimmed_pcurve(GCO_Block* block, int edge_id, int surf_a, int 
         q[1] = ends[end].y;
         q[2] = ends[end].z;
     }
-    return massage_pcurve_to_intersection(block, surf_a, surf_b, pc, x, s.K, s.p, s.knots.data(),
-                                          s.points.data(), s.weights.data(), s.rational, 0);
+    return massage_points_to_surfaces(block, surf_a, surf_b, pc, x, s.K, s.p, s.knots.data(),
+                                      s.points.data(), s.weights.data(), s.rational, 0,
+                                      MASSAGE_ON_INTERSECTION);
 }

@@ -229,6 +229,20 @@ int place_point_on_target(GCO_Block* block, int surf_a, int surf_b, double x, co
     return 0;
 }
 
+int mean_point_on_two_surfaces(GCO_Block* block, int surf_a, int surf_b, double x, Vec3* point,
+                               Vec3* normal_a, Vec3* normal_b, double* uv_a, double* uv_b)
+{
+    if (!surface_in_block(block, surf_a) || !surface_in_block(block, surf_b)) return -1;
+    Vec3 A, B, na, nb;
+    if (foot_and_normal(block, surf_a, *point, 0.01 * x, x, 1, uv_a, &A, &na) != 0 ||
+        foot_and_normal(block, surf_b, *point, 0.01 * x, x, 1, uv_b, &B, &nb) != 0)
+        return -1;
+    *point = scale(add(A, B), 0.5);
+    if (normal_a) *normal_a = na;
+    if (normal_b) *normal_b = nb;
+    return 0;
+}
+
 int move_vertex_to_intersection(GCO_Block* block, int vertex_id, int surf_a, int surf_b, double x)
 {
     GCO_Vertex* v = fixer_vertex(block, vertex_id);

@@ -42,6 +42,13 @@ int midpoint_of_surface_points(GCO_Block* block, int surf_a, int surf_b, const d
 int place_point_on_target(GCO_Block* block, int surf_a, int surf_b, double x, const Vec3& from,
                           Vec3* target, double* uv_a, double* uv_b, int start);
 
+// Projects point onto surfaces a and b (tolerance x / 100, from the (u,v)
+// starts given) and replaces it by the midpoint of the two feet; the unit
+// normals there (of the derivatives, else the surfaces' own) are written when
+// asked for. 0, or -1 when a projection or a normal fails (point unchanged).
+int mean_point_on_two_surfaces(GCO_Block* block, int surf_a, int surf_b, double x, Vec3* point,
+                               Vec3* normal_a, Vec3* normal_b, double* uv_a, double* uv_b);
+
 // Moves the vertex's org onto the intersection of surfaces a and b (the
 // iteration at 0.01 x, no starting guess). 0, or -1 with the vertex unchanged.
 int move_vertex_to_intersection(GCO_Block* block, int vertex_id, int surf_a, int surf_b, double x);

@@ -8,18 +8,20 @@
 
 #include "fixer/constraints/constraint_identification.h"
 #include "fixer/constraints/constraint_ordering.h"
-#include "geometry/brep/edge_params.h"
 #include "fixer/constraints/fix_group_dispatch.h"
-#include "geometry/topology/fixer_access.h"
 #include "fixer/core/fixer_checks.h"
-#include "geometry/topology/fixer_codes.h"
 #include "fixer/core/fixer_settings.h"
+#include "fixer/core/surface_alignment.h"
+#include "fixer/core/surface_preparation.h"
 #include "fixer/driver/fixer_stages.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
+#include "geometry/brep/edge_params.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/surfaces/psurface_tcylinder.h"
 #include "geometry/surfaces/surface_convert.h"
+#include "geometry/topology/fixer_access.h"
+#include "geometry/topology/fixer_codes.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -63,6 +65,9 @@ void free_fixer_tables(Fixer_Tables* t)
 
 namespace {
 
+// A component of an aligned direction below this is zero.
+constexpr double kZeroComponent = 1e-12;
+
 // The new record takes the old one's slot.
 void replace_surface(GCO_Block* block, int id, int type, void* record)
 {
@@ -93,7 +98,7 @@ bool convert_psurface(GCO_Block* block, int id, double s, double c)
     int uc, vc;
     UvBox box;
     if (snap_srev_generator_to_axis(srev, s, &uc, &vc, &box) != 0)
-        print_error_message("Error in degen srev calcs\n");
+        if (fix_solid_debug) print_debug_message("Error in degen srev calcs\n");
     return true;
 }
 
@@ -139,7 +144,7 @@ void regenerate_face_curves(GCO_Block* block, int face_id, GCO_Face* face, int o
         generate_face_edge_data_alt(block, face_id);
     }
     if (old_type == GCO_CYLINDER || old_type == GCO_CONE || old_type == GCO_TORUS)
-        extend_srev_generator_to_face(block, face_id);
+        cut_srev_to_face_range(block, face_id);
 }
 
 // Step 2 for one face: its surface onto the most specific kind it can take.
@@ -152,8 +157,8 @@ void convert_face_surface(GCO_Block* block, int face_id, double s, double c)
     bool converted = false;
     if (old_type == GCO_RSURFACE) {
         GCO_Psurface* ps = nullptr;
-        if (rsurface_to_psurface_tol(static_cast<GCO_Rsurface*>(block->gco_data[id].entity), c,
-                                     &ps) == 0 &&
+        if (ruled_surface_to_psurface(static_cast<GCO_Rsurface*>(block->gco_data[id].entity), c,
+                                      &ps) == 0 &&
             ps) {
             replace_surface(block, id, GCO_PSURFACE, ps);
             converted = true;
@@ -166,27 +171,26 @@ void convert_face_surface(GCO_Block* block, int face_id, double s, double c)
     if (converted) regenerate_face_curves(block, face_id, face, old_type);
 }
 
-// Step 4: directions shared by several surfaces made to agree.
+// Alignment of all faces, each face's write-back followed by its kind's
+// clean-up. The collection's failures are not counted: the grouping uses
+// what was collected.
 int align_solid_surfaces(GCO_Block* block, const GCO_Brep* solid, int n, double s, double c)
 {
-    std::vector<Face_Alignment> records(n, Face_Alignment{});
-    std::vector<int> flags(5 * static_cast<size_t>(n), 0);
-    int sum = 0;
+    std::vector<face_alignment> records(n, face_alignment{});
+    std::vector<int> forms(n, GENERATOR_OTHER);
     for (int i = 0; i < n; ++i)
-        sum += collect_surface_features(block, solid->faceid[i], c, &records[i], &flags[5 * i]);
-    sum += align_surface_directions(records.data(), n, c, 1e-12);
+        collect_surface_directions(block, solid->faceid[i], c, &records[i], &forms[i]);
+    align_directions_and_planes(records.data(), n, c, kZeroComponent);
+    int sum = 0;
     for (int i = 0; i < n; ++i) {
         const int surface = fixer_face_surface(block, solid->faceid[i]);
         if (surface < 0) continue;
-        sum += apply_surface_features(block, surface, c, &records[i], &flags[5 * i]);
+        sum += apply_aligned_directions(block, surface, c, &records[i], forms[i]);
         const int type = fixer_slot_type(block, surface);
-        if (type == GCO_TCYLINDER) sum += fix_tcyl_surface(block, surface, s, c);
-        if (type == GCO_SREVOLUTION) sum += fix_srev_surface(block, surface, s, c);
+        if (type == GCO_TCYLINDER) sum += fix_tcyl_circle_normal(block, surface, s, c);
+        if (type == GCO_SREVOLUTION) sum += fix_srev_axis_and_generator(block, surface, s, c);
     }
-    for (Face_Alignment& r : records) {
-        std::free(r.planes);
-        std::free(r.dirs);
-    }
+    for (face_alignment& r : records) free_face_alignment(&r);
     return sum;
 }
 
@@ -203,7 +207,7 @@ int fix_solid_surfaces(GCO_Block* block, int solid_id, double surface_tol)
     int sum = align_solid_surfaces(block, solid, n, surface_tol, c);
     for (int i = 0; i < n; ++i)
         if (fixer_slot_type(block, fixer_face_surface(block, solid->faceid[i])) == GCO_PLANE)
-            sum += centre_plane_origin(block, solid->faceid[i]);
+            sum += recentre_plane_origin(block, solid->faceid[i]);
     return sum;
 }
 

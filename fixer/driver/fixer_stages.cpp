@@ -11,56 +11,7 @@ namespace {
 // The answer of a stage that cannot act yet.
 constexpr int kNotAvailable = -1;
 
-bool aligned_kind(GCO_Block* block, int surface_id)
-{
-    const int type = fixer_slot_type(block, surface_id);
-    return type == GCO_TCYLINDER || type == GCO_SREVOLUTION || type == GCO_PLANE;
-}
-
 } // namespace
-
-int rsurface_to_psurface_tol(GCO_Rsurface*, double, GCO_Psurface** out)
-{
-    *out = nullptr;
-    return kNotAvailable;
-}
-
-int extend_srev_generator_to_face(GCO_Block*, int)
-{
-    return kNotAvailable;
-}
-
-int collect_surface_features(GCO_Block* block, int face_id, double, Face_Alignment*, int*)
-{
-    return aligned_kind(block, fixer_face_surface(block, face_id)) ? kNotAvailable : 0;
-}
-
-int align_surface_directions(Face_Alignment* records, int count, double, double)
-{
-    for (int i = 0; i < count; ++i)
-        if (records[i].nplanes > 0 || records[i].ndirs > 0) return kNotAvailable;
-    return 0;
-}
-
-int apply_surface_features(GCO_Block* block, int surface_id, double, Face_Alignment*, int*)
-{
-    return aligned_kind(block, surface_id) ? kNotAvailable : 0;
-}
-
-int fix_tcyl_surface(GCO_Block*, int, double, double)
-{
-    return kNotAvailable;
-}
-
-int fix_srev_surface(GCO_Block*, int, double, double)
-{
-    return kNotAvailable;
-}
-
-int centre_plane_origin(GCO_Block*, int)
-{
-    return kNotAvailable;
-}
 
 int fix_multi_surface_vertex(GCO_Block*, int, Fixer_Tables*)
 {

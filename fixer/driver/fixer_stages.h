@@ -1,7 +1,8 @@
 // The solid fixer's repair stages that fix_solid runs between its
-// measurements: surface conversions and alignment, vertex fixers and edge
-// refits. (The face groups' stages are in constraint_identification.h,
-// constraint_ordering.h and fix_group_dispatch.h.)
+// measurements: vertex fixers and edge refits. (The surface preparation's
+// stages are in fixer/core/surface_preparation.h and surface_alignment.h; the
+// face groups' stages in constraint_identification.h, constraint_ordering.h
+// and fix_group_dispatch.h.)
 //
 // Not available yet: each stage below answers its failure and changes
 // nothing, except where a comment says what it does already. The edge refit
@@ -11,45 +12,6 @@
 
 #include "fixer/core/fixer_tables.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
-
-struct GCO_Cone;
-struct GCO_Cylinder;
-struct GCO_Psurface;
-struct GCO_Rsurface;
-struct GCO_Sphere;
-struct GCO_Srev;
-struct GCO_Torus;
-
-// The planes and directions that fix one face's surface's orientation.
-struct Alignment_Plane {
-    Vec3 normal;
-    double offset;
-    Vec3 point;
-};
-struct Face_Alignment {
-    int nplanes;
-    Alignment_Plane* planes;
-    int ndirs;
-    Vec3* dirs;
-    int generator_form;
-};
-
-// Surface conversions.
-int rsurface_to_psurface_tol(GCO_Rsurface* rs, double tol, GCO_Psurface** out);
-int extend_srev_generator_to_face(GCO_Block* block, int face_id);
-
-// Alignment. The collection and write-back leave kinds other than tabulated
-// cylinders, surfaces of revolution and planes alone (0); the alignment of
-// records that hold nothing has nothing to do (0).
-int collect_surface_features(GCO_Block* block, int face_id, double tol, Face_Alignment* record,
-                             int* flags);
-int align_surface_directions(Face_Alignment* records, int count, double tol, double zero);
-int apply_surface_features(GCO_Block* block, int surface_id, double tol, Face_Alignment* record,
-                           int* flags);
-int fix_tcyl_surface(GCO_Block* block, int surface_id, double surface_tol, double tol);
-int fix_srev_surface(GCO_Block* block, int surface_id, double surface_tol, double tol);
-int centre_plane_origin(GCO_Block* block, int face_id);
 
 // Vertices. fix_vertex_org0 is whole: it changes nothing by its nature.
 int fix_multi_surface_vertex(GCO_Block* block, int vertex_index, Fixer_Tables* t);

@@ -1,18 +1,5 @@
 #include "fixer/solvers/surface_solvers.h"
 
-namespace {
-
-// The answer of a solver that cannot act yet.
-constexpr int kNotAvailable = -1;
-
-} // namespace
-
-int psurf_solver(GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*, Vertex_Data*,
-                 double)
-{
-    return kNotAvailable;
-}
-
 void install_surface_solvers()
 {
     fix_group_solvers.psurf = psurf_solver;

@@ -3,9 +3,11 @@
 // it, as its constraints say, and refits the shared edges and their vertices.
 //
 // srev_solver (srev_solver.cpp, its fixes in srev_*.h), tcyl_solver
-// (tcyl_solver.cpp, tcyl_*.h) and plane_solver (plane_solver.cpp, plane_*.h)
-// are built. Not available yet: psurf_solver answers -1 and changes nothing,
-// so a group that needs it is traced as not solved ("Whoops").
+// (tcyl_solver.cpp, tcyl_*.h), plane_solver (plane_solver.cpp, plane_*.h)
+// and psurf_solver (psurf_solver.cpp, psurf_*.h): a psurface is reshaped side
+// by side onto targets built from the neighbours solved before it, its
+// corners blended, its sides refitted and its edges replaced; a pair on one
+// closed net (type 10) is cut into the faces' halves.
 #pragma once
 
 #include "fixer/constraints/fix_group_dispatch.h"

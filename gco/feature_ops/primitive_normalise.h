@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "gco/store/gco_block.h"
+#include "geometry/curves/plane_projection.h"
 #include "geometry/maths/vecmath.h"
 
 struct GCO_Cont_Def;
@@ -97,10 +98,7 @@ int flatten_prism_contour(GCO_Block* block, int id);
 int flatten_curve_list(GCO_Block* block, int n, const int32_t* ids, const Vec3& origin,
                        const Vec3& x, const Vec3& y);
 
-// Every point (pole) projected along the plane's normal (uvec x vvec) into it; a pcurve's
-// origin too, its weights kept and its evaluation cache dropped. -1 when the axes are parallel.
-int project_string_onto_plane(GCO_String* string, const GCO_Plane* plane);
-int project_pcurve_onto_plane(GCO_Pcurve* pcurve, const GCO_Plane* plane);
+// project_string_onto_plane and project_pcurve_onto_plane: geometry/curves/plane_projection.h.
 
 // The side of the (u,v) box (umin, vmin, umax, vmax) that every control point of the edge's
 // (u,v) curve lies on within t: 1 v = vmin, 2 v = vmax, 3 u = umin, 4 u = umax, tried in that

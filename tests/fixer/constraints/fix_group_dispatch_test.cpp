@@ -150,7 +150,7 @@ TEST(SolveFixGroup, FacesWithNothingBeforeStayButPsurfacesAlwaysGoToTheirSolver)
               0);
 }
 
-TEST(SolveFixGroup, TheSolversAnswerFailureUntilTheyAreBuiltAndAnUninstalledKindToo)
+TEST(SolveFixGroup, TheSolversAnswerFailureWithoutTablesAndAnUninstalledKindToo)
 {
     Solver_Table keep;
     Kinds_Scene s;

@@ -158,17 +158,33 @@ TEST(MassagePcurveToIntersection, DepthLimitLeavesTheRecordAsItWas)
     }
 }
 
-TEST(MassagePcurveToIntersection, PointThatCannotBePlacedFails)
+TEST(MassagePcurveToIntersection, ParallelSurfacesTakeTheMeanPointAndAMissingOneFails)
 {
+    // Planes z = 0 and z = 1 do not meet: each point falls back to the mean
+    // of its two feet, on z = 0.5 (mode 1, and mode 2 directly).
+    for (int mode : {MASSAGE_ON_INTERSECTION, MASSAGE_ON_MEAN_POINT}) {
+        Model m;
+        const int a = m.add(GCO_PLANE, plane_z(0.0));
+        const int b = m.add(GCO_PLANE, plane_z(1.0));
+        GCO_Pcurve* rec = make_pcurve('n', 1, {0, 0, 0, 1, 0, 0}, {}, {0, 1});
+        m.add(GCO_PCURVE, rec);
+        double pts[] = {0, 0, 0, 1, 0, 0};
+        const double knots[] = {0, 1};
+        EXPECT_EQ(massage_points_to_surfaces(&m.b, a, b, rec, 1e-3, 2, 1, knots, pts, nullptr, 0, 0,
+                                             mode),
+                  0);
+        EXPECT_DOUBLE_EQ(rec->points[2] + rec->origin.z, 0.5);
+        EXPECT_DOUBLE_EQ(rec->points[6] + rec->origin.z, 0.5);
+    }
     Model m;
     const int a = m.add(GCO_PLANE, plane_z(0.0));
-    const int b = m.add(GCO_PLANE, plane_z(1.0)); // parallel: no intersection
     GCO_Pcurve* rec = make_pcurve('n', 1, {0, 0, 0, 1, 0, 0}, {}, {0, 1});
-    m.add(GCO_PCURVE, rec);
+    const int not_a_surface = m.add(GCO_PCURVE, rec);
     double pts[] = {0, 0, 0, 1, 0, 0};
     const double knots[] = {0, 1};
-    EXPECT_EQ(
-        massage_pcurve_to_intersection(&m.b, a, b, rec, 1e-3, 2, 1, knots, pts, nullptr, 0, 0), -1);
+    EXPECT_EQ(massage_pcurve_to_intersection(&m.b, a, not_a_surface, rec, 1e-3, 2, 1, knots, pts,
+                                             nullptr, 0, 0),
+              -1);
     EXPECT_EQ(rec->points[4], 1.0);
     // Bad arguments.
     EXPECT_EQ(

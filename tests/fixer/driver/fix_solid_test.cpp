@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "fixer/driver/fix_solid.h"
 #include "fixer/core/fixer_settings.h"
+#include "fixer/core/surface_preparation.h"
+#include "fixer/driver/fix_solid.h"
 #include "runtime/settings.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
@@ -138,7 +139,8 @@ TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
             box.build(m);
             m.rec<GCO_Face>(box.faces[1])->surfid = box.edge_between(m, 0, 1) - 1;
             EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
-            EXPECT_TRUE(log.has("Error in fix processing for solid surfaces\n")) << name;
+            // The preparation leaves a face on no surface alone.
+            EXPECT_FALSE(log.has("Error in fix processing for solid surfaces\n")) << name;
             EXPECT_TRUE(log.has("Error -1 in evaluation of edge for surfaces ")) << name;
             EXPECT_EQ(log.has("Vertex and edge check - pass 1"), name != nullptr);
         }
@@ -151,7 +153,7 @@ TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
         EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
         for (const char* debug_only : {"Vertex and edge check", "Vertex gco id"})
             EXPECT_EQ(log.has(debug_only), name != nullptr) << debug_only;
-        EXPECT_TRUE(log.has("Error in fix processing for solid surfaces\n"));
+        EXPECT_FALSE(log.has("Error in fix processing for solid surfaces\n"));
     }
 }
 
@@ -169,7 +171,7 @@ TEST(FixSolidSurfaces, FlatPsurfaceBecomesATabulatedCylinder)
     m.put(top, GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
               return std::vector<double>{1.0 * j, 1.0 * i, 1.0};
           }));
-    EXPECT_NE(fix_solid_surfaces(&m.b, 0, 1e-6), 0); // the plane alignment cannot run yet
+    EXPECT_EQ(fix_solid_surfaces(&m.b, 0, 1e-6), 0);
     EXPECT_EQ(m.type(top), GCO_TCYLINDER);
     EXPECT_TRUE(log.has("Psurface " + std::to_string(top) + " defined as tcyl\n"));
 }
@@ -326,4 +328,79 @@ TEST(FixSolidSurfaces, RevolvedPsurfaceBecomesASurfaceOfRevolutionWithNewCurves)
     EXPECT_EQ(m.type(surface), GCO_SREVOLUTION);
     EXPECT_TRUE(log.has("Psurface " + std::to_string(surface) + " defined as srev\n"));
     EXPECT_NE(f->edgecurve[0], old); // the old curves went, new ones were made
+}
+
+namespace {
+
+// An arc of the unit circle about the origin in the plane of the unit
+// vectors x and y (z = x cross y), from angle 0 to angle a, lifted by h
+// along z.
+GCO_Conic* unit_arc(const Vec3& x, const Vec3& y, double a, double h = 0.0)
+{
+    GCO_Conic* c = geom1_test::make_conic('a', 1, 0, 0, a);
+    const Vec3 z{x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x};
+    c->orient = Mat3{{{x.x, y.x, z.x}, {x.y, y.y, z.y}, {x.z, y.z, z.z}}};
+    c->vertex = Vec3{0, 0, h};
+    return c;
+}
+
+// A solid of one face over the surface with the given loop; the face holds
+// (u,v) curves to be made again.
+int one_face_solid(Model& m, int surface, const std::vector<int>& edges,
+                   const std::vector<int>& dirs)
+{
+    const int face = m.face(surface, {static_cast<int>(edges.size())}, edges, dirs);
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    for (size_t k = 0; k < edges.size(); ++k) f->edgecurve[k] = uv_line(0, 0, 1, 1);
+    m.link();
+    m.solid({face});
+    return face;
+}
+
+} // namespace
+
+TEST(FixSolidSurfaces, CylinderFaceIsCutToItsRangeButASphereFaceIsNot)
+{
+    const Vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    {
+        // A quarter of the unit cylinder between z = 0 and z = 1: its face
+        // starts at the generator's start, so the generator is cut.
+        Model m;
+        const int surface = m.add(GCO_CYLINDER, cylinder(1.0));
+        const int a = m.vertex(1, 0, 0), b = m.vertex(0, 1, 0);
+        const int c = m.vertex(0, 1, 1), d = m.vertex(1, 0, 1);
+        const int e1 = m.edge(GCO_CONIC, unit_arc(X, Y, 0.5 * kPi), a, b);
+        const int e2 = m.line_edge(b, c);
+        const int e3 = m.edge(GCO_CONIC, unit_arc(X, Y, 0.5 * kPi, 1.0), d, c);
+        const int e4 = m.line_edge(d, a);
+        one_face_solid(m, surface, {e1, e2, e3, e4}, {1, 1, -1, 1});
+        fix_solid_surfaces(&m.b, 0, 1e-6);
+        ASSERT_EQ(m.type(surface), GCO_SREVOLUTION);
+        const GCO_Srev* s = m.rec<GCO_Srev>(surface);
+        const GCO_String* g = static_cast<const GCO_String*>(s->generator->curve);
+        const double* p = g->sections[0].points;
+        EXPECT_NEAR(p[3 * (g->sections[0].npts - 1) + 2], 1.0, 1e-6);
+    }
+    {
+        // An eighth of the unit sphere: its face reaches the generator's end
+        // at the pole, yet a sphere's srev keeps its whole meridian.
+        Model m;
+        const int surface = m.add(GCO_SPHERE, sphere(1.0));
+        const int a = m.vertex(1, 0, 0), b = m.vertex(0, 1, 0), pole = m.vertex(0, 0, 1);
+        const int e1 = m.edge(GCO_CONIC, unit_arc(X, Y, 0.5 * kPi), a, b);
+        const int e2 = m.edge(GCO_CONIC, unit_arc(Y, Z, 0.5 * kPi), b, pole);
+        const int e3 = m.edge(GCO_CONIC, unit_arc(X, Z, 0.5 * kPi), a, pole);
+        const int face = one_face_solid(m, surface, {e1, e2, e3}, {1, 1, -1});
+        fix_solid_surfaces(&m.b, 0, 1e-6);
+        ASSERT_EQ(m.type(surface), GCO_SREVOLUTION);
+        const GCO_Srev* s = m.rec<GCO_Srev>(surface);
+        const GCO_Conic* g = static_cast<const GCO_Conic*>(s->generator->curve);
+        EXPECT_NEAR(g->start_angle, -0.5 * kPi, 1e-12);
+        EXPECT_NEAR(g->end_angle, 0.5 * kPi, 1e-12);
+        EXPECT_NEAR(s->end_angle - s->start_angle, 2 * kPi, 1e-12);
+        // The face would have cut it.
+        EXPECT_EQ(cut_srev_to_face_range(&m.b, face), 0);
+        const GCO_Conic* cut = static_cast<const GCO_Conic*>(s->generator->curve);
+        EXPECT_GT(cut->start_angle, -0.5 * kPi + 0.1);
+    }
 }
