@@ -9,6 +9,7 @@
 #include "fixer/core/edge_deviation.h"
 #include "geometry/brep/curve_helpers.h"
 #include "geometry/brep/edge_params.h"
+#include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/surfaces/point_list_inversion.h"
 #include "geometry/surfaces/surface_box.h"
@@ -458,6 +459,52 @@ int eval_vertex_curve_gaps(GCO_Block* block, int nvertices, int nedges, Vertex_D
                 print_error_message("error in vertex-edge ids\n");
                 result = -1;
             }
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// The distance from P to the end(s) of the edge's curve that lie at vertex index i.
+int vertex_end_gap(GCO_Block* block, const double* P, const Edge_Data& e, int i, double* gap)
+{
+    const GCO_Edge* edge = fixer_edge(block, e.edge);
+    double ends[6];
+    if (!edge || curve_end_points(block->gco_data, edge->curvid, ends) != 0) return -1;
+    *gap = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        if ((k == 0 ? e.start_vertex : e.end_vertex) != i) continue;
+        const double d = std::sqrt((P[0] - ends[3 * k]) * (P[0] - ends[3 * k]) +
+                                   (P[1] - ends[3 * k + 1]) * (P[1] - ends[3 * k + 1]) +
+                                   (P[2] - ends[3 * k + 2]) * (P[2] - ends[3 * k + 2]));
+        *gap = std::max(*gap, d);
+    }
+    return 0;
+}
+
+} // namespace
+
+int eval_vertex_edge_gaps(GCO_Block* block, int nvertices, int nedges, Vertex_Data* vertex_data,
+                          Edge_Data* edge_data)
+{
+    int result = 0;
+    for (int i = 0; i < nvertices; ++i) {
+        Vertex_Data* v = &vertex_data[i];
+        const GCO_Vertex* vertex = fixer_vertex(block, v->vertex);
+        for (int k = 0; vertex && v->edges && k < v->capacity; ++k) {
+            const int e = v->edges[k];
+            if (e < 0 || e >= nedges) continue;
+            const double P[3] = {vertex->org.x, vertex->org.y, vertex->org.z};
+            double gap = 0.0;
+            if (vertex_end_gap(block, P, edge_data[e], i, &gap) != 0) {
+                print_error_message("Error in vertex %d edge %d end points\n", v->vertex,
+                                    edge_data[e].edge);
+                result = -1;
+                continue;
+            }
+            v->gaps[k] = std::max(v->gaps[k], gap);
+            edge_data[e].curve_gap1 = std::max(edge_data[e].curve_gap1, gap);
         }
     }
     return result;

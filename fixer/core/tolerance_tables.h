@@ -123,6 +123,13 @@ int eval_vertex_max_surface_gap(GCO_Block* block, int nvertices, Vertex_Data* ve
 int eval_vertex_curve_gaps(GCO_Block* block, int nvertices, int nedges, Vertex_Data* vertex_data,
                            const Edge_Data* edge_data);
 
+// Each vertex against the ends of its edges' curves: for every slot whose edge index is set, the
+// distance from the vertex to the curve's end at that vertex (the larger of both ends of a
+// closed edge) raises the slot's gap and the edge's curve_gap1. 0, or -1 when a curve's ends
+// cannot be had ("Error in vertex %d edge %d end points\n"; that slot is not counted).
+int eval_vertex_edge_gaps(GCO_Block* block, int nvertices, int nedges, Vertex_Data* vertex_data,
+                          Edge_Data* edge_data);
+
 // The length of the edge's curve between its vertices. 0, or -1 when the slot
 // is no edge, its parameters cannot be had, its curve is of another kind or
 // cannot be measured.

@@ -1,6 +1,9 @@
 #include "parasolid/bridge/bridge_settings.h"
 
+#include <cctype>
 #include <cstdlib>
+
+#include "parasolid/bridge/ps_issues.h"
 
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -11,6 +14,16 @@ int pstrim = 0;
 int fix_degen = 1;
 int nocheck = 1;
 int gco_tag_map = 0;
+int pstolmodel = PS_TOL_MODEL_DEFAULT;
+double pstolmin = PS_TOL_MIN_DEFAULT;
+int tolm_diags = 0;
+int report_issues = 0;
+int vertex_check = 0;
+int repair_bodies = 1;
+int surface_monikers = 1;
+int kwc_ps_edges = 0;
+int debug_print_face = 0;
+int ps_kwl_debug = 0;
 
 void reset_bridge_settings()
 {
@@ -19,6 +32,34 @@ void reset_bridge_settings()
     fix_degen = 1;
     nocheck = 1;
     gco_tag_map = 0;
+    pstolmodel = PS_TOL_MODEL_DEFAULT;
+    pstolmin = PS_TOL_MIN_DEFAULT;
+    tolm_diags = 0;
+    report_issues = 0;
+    vertex_check = 0;
+    repair_bodies = 1;
+    surface_monikers = 1;
+    kwc_ps_edges = 0;
+    debug_print_face = 0;
+    ps_kwl_debug = 0;
+    clear_ps_issues();
+}
+
+void apply_bridge_environment()
+{
+    kwc_ps_edges = std::getenv("KWC_PS_EDGES") != nullptr;
+    debug_print_face = std::getenv("DEBUG_PRINT_FACE") != nullptr;
+    ps_kwl_debug = std::getenv("KWL_DEBUG") != nullptr;
+}
+
+int ps_tolerant_modelling_on()
+{
+    return pstolmodel >= 1 && pstolmodel <= PS_TOL_MODEL_MAX;
+}
+
+double ps_tolerance_level_factor(int level)
+{
+    return level <= 1 ? 1.5 : static_cast<double>(level);
 }
 
 namespace {
@@ -30,9 +71,71 @@ struct Switch_Keyword {
 };
 
 const Switch_Keyword switch_keywords[] = {
-    {"pstrim", &pstrim, 1},   {"fix_degen", &fix_degen, 1}, {"no_fix_degen", &fix_degen, 0},
-    {"nocheck", &nocheck, 1}, {"check", &nocheck, 0},       {"gco_tag_map", &gco_tag_map, 1},
+    {"pstrim", &pstrim, 1},
+    {"fix_degen", &fix_degen, 1},
+    {"no_fix_degen", &fix_degen, 0},
+    {"nocheck", &nocheck, 1},
+    {"check", &nocheck, 0},
+    {"gco_tag_map", &gco_tag_map, 1},
+    {"nopstolmodel", &pstolmodel, 0},
+    {"tolm_diags", &tolm_diags, 1},
+    {"vertex_check", &vertex_check, 1},
+    {"repair_bodies", &repair_bodies, 1},
+    {"no_repair_bodies", &repair_bodies, 0},
+    {"surface_monikers", &surface_monikers, 1},
+    {"face_monikers", &surface_monikers, 0},
 };
+
+bool is_number_word(const char* word)
+{
+    if (word == nullptr) return false;
+    if (*word == '+' || *word == '-') ++word;
+    if (*word == '.') ++word;
+    return std::isdigit(static_cast<unsigned char>(*word)) != 0;
+}
+
+int apply_pstolmodel(int word_count, char** words, int* position)
+{
+    const int value_at = *position + 1;
+    if (value_at < word_count && is_number_word(words[value_at])) {
+        pstolmodel = settings_lenient_int(words[value_at]);
+        *position = value_at;
+    } else {
+        pstolmodel = PS_TOL_MODEL_NO_NUMBER;
+    }
+    return 1;
+}
+
+int apply_pstolmin(int word_count, char** words, int* position)
+{
+    const int value_at = *position + 1;
+    const double value = value_at < word_count && is_number_word(words[value_at])
+                             ? std::strtod(words[value_at], nullptr)
+                             : 0.0;
+    if (value > 0.0) {
+        pstolmin = value;
+        *position = value_at;
+    } else {
+        print_screen_message("pstolmin value not defined\n");
+    }
+    return 1;
+}
+
+// report_issues switches the diagnostics on with the issue list; its _off form both off.
+int apply_report_issues(const char* word)
+{
+    if (settings_keyword_is(word, "report_issues")) {
+        report_issues = 1;
+        tolm_diags = 1;
+        return 1;
+    }
+    if (settings_keyword_is(word, "report_issues_off")) {
+        report_issues = 0;
+        tolm_diags = 0;
+        return 1;
+    }
+    return 0;
+}
 
 int apply_scale(int word_count, char** words, int* position)
 {
@@ -64,7 +167,11 @@ int apply_bridge_keyword(int word_count, char** words, int* position)
         return 1;
     }
     if (settings_keyword_is(words[p], "scale")) return apply_scale(word_count, words, position);
-    return 0;
+    if (settings_keyword_is(words[p], "pstolmodel"))
+        return apply_pstolmodel(word_count, words, position);
+    if (settings_keyword_is(words[p], "pstolmin"))
+        return apply_pstolmin(word_count, words, position);
+    return apply_report_issues(words[p]);
 }
 
 void print_bridge_option_lines()
@@ -72,6 +179,9 @@ void print_bridge_option_lines()
     if (gco_tag_map)
         print_option_message(
             "| gco_tag_map   | ON                 | GCO_TAG_MAP lines added to log   |\n");
+    if (report_issues)
+        print_option_message(
+            "| report_issues | ON                 | Report Issues Writing Into PS    |\n");
 }
 
 double ps_length(double model_length)
@@ -86,8 +196,8 @@ double model_tolerance(double millimetres)
 
 namespace {
 
-const Settings_Table bridge_table = {"parasolid bridge", 50, reset_bridge_settings, nullptr,
-                                     apply_bridge_keyword};
+const Settings_Table bridge_table = {"parasolid bridge", 50, reset_bridge_settings,
+                                     apply_bridge_environment, apply_bridge_keyword};
 Settings_Table_Registrar bridge_registrar(&bridge_table);
 
 } // namespace

@@ -7,6 +7,15 @@
 //                                               degenerate end spans; pcurve end repair
 //   nocheck, check        nocheck       (1)     the kernel checker is skipped
 //   gco_tag_map           gco_tag_map   (0)     the GCO_TAG_MAP trace lines
+//   pstolmodel [n], nopstolmodel  pstolmodel (3)  tolerant-modelling level (1 without n, 0 off)
+//   pstolmin <value>      pstolmin      (5e-6)  smallest tolerance handed to the kernel
+//   tolm_diags            tolm_diags    (0)     the "TOL_MOD :" and topology trace lines
+//   report_issues, report_issues_off  report_issues (0)  the repair issue list (and tolm_diags)
+//   vertex_check          vertex_check  (0)     the loop-corner check of vertex tolerances
+//   repair_bodies, no_repair_bodies   repair_bodies (1)  the kernel's repairs of built bodies
+//   surface_monikers, face_monikers   surface_monikers (1)  a face's moniker from its surface
+// Read once from the environment: KWC_PS_EDGES (gaps reported per edge and vertex),
+// DEBUG_PRINT_FACE (the debug report of faulty faces), KWL_DEBUG (the bridge's debug notes).
 #pragma once
 
 // Default of scale_factor: kernel lengths are metres for millimetre models.
@@ -18,14 +27,39 @@ extern int fix_degen;
 extern int nocheck;
 extern int gco_tag_map;
 
+// Tolerant modelling: the level, the smallest kernel tolerance and the switches.
+constexpr int PS_TOL_MODEL_DEFAULT = 3;
+constexpr int PS_TOL_MODEL_NO_NUMBER = 1;
+constexpr int PS_TOL_MODEL_MAX = 99;
+constexpr double PS_TOL_MIN_DEFAULT = 5e-6;
+extern int pstolmodel;
+extern double pstolmin;
+extern int tolm_diags;
+extern int report_issues;
+extern int vertex_check;
+extern int repair_bodies;
+extern int surface_monikers;
+// The environment switches, read once per run.
+extern int kwc_ps_edges;
+extern int debug_print_face;
+extern int ps_kwl_debug;
+
+// 1 when the tolerant-modelling level asks for kernel tolerances (1 to 99).
+int ps_tolerant_modelling_on();
+// The level as a factor: the level, or 1.5 at level 1 or lower.
+double ps_tolerance_level_factor(int level);
+
 void reset_bridge_settings();
+void apply_bridge_environment();
 // 1 when the word at *position is one of the bridge's keywords (scale moves *position onto its
 // value when it takes it), else 0. A scale without a value writes "Error - Scale option specified
 // but no value supplied\n" and sets the read status; a value not above 0 writes "Error - Scale
-// value invalid - %s\n" and is left for the next keyword.
+// value invalid - %s\n" and is left for the next keyword. pstolmodel takes a following number;
+// pstolmin without a positive value writes "pstolmin value not defined\n".
 int apply_bridge_keyword(int word_count, char** words, int* position);
 
-// The option table's line of gco_tag_map, written on the options channel while it is on.
+// The option table's lines of gco_tag_map and report_issues, written on the options channel while
+// they are on.
 void print_bridge_option_lines();
 
 // A model length as the kernel takes it, and a tolerance fixed in millimetres in model units.

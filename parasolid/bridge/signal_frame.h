@@ -58,3 +58,24 @@ int ps_call(void (*call)(P...), A... args)
     if (caught != 0) *ifail = KI_aborted;
     return *ifail;
 }
+
+// One PK call (returning its error code) under the frame: its code, or KI_aborted after a signal.
+template <class... P, class... A>
+int pk_call(int (*call)(P...), A... args)
+{
+    static_assert(sizeof...(P) == sizeof...(A), "every argument of the call is given");
+    struct Bound {
+        int (*call)(P...);
+        std::tuple<P...> args;
+        int code;
+    };
+    Bound bound{call, std::tuple<P...>(args...), 0};
+    static_assert(std::is_trivially_destructible_v<Bound>, "only pointers cross the frame");
+    const int caught = run_ps_guarded(
+        [](void* b) {
+            Bound* x = static_cast<Bound*>(b);
+            x->code = std::apply(x->call, x->args);
+        },
+        &bound);
+    return caught != 0 ? KI_aborted : bound.code;
+}

@@ -183,7 +183,7 @@ void Call::begin_work()
     Open_Call& f = s->open_calls[static_cast<size_t>(frame_)];
     f.undo_sizes.clear();
     for (auto& p : s->partitions) {
-        p->fresh.clear();
+        p->clear_fresh();
         f.undo_sizes.push_back(p->undo.size());
     }
     f.working = true;

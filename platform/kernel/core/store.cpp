@@ -50,13 +50,22 @@ void Partition::roll_back(size_t undo_size)
             entities.erase(tag);
         undo.pop_back();
     }
-    fresh.clear();
+    clear_fresh();
 }
 
 void Partition::forget_undo()
 {
     if (marks.empty()) undo.clear();
-    fresh.clear();
+    clear_fresh();
+}
+
+void Partition::clear_fresh()
+{
+    constexpr size_t kept_buckets = 1024;
+    if (fresh.bucket_count() > kept_buckets)
+        std::unordered_set<int>().swap(fresh);
+    else if (!fresh.empty())
+        fresh.clear();
 }
 
 } // namespace kernel

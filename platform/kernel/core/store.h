@@ -132,6 +132,9 @@ struct Partition {
     void erase(int tag);
     void roll_back(size_t undo_size);
     void forget_undo(); // when no mark needs the log any more
+    // Empties fresh at the end of a call. A large call leaves many buckets behind, which a
+    // plain clear would wipe on every later call: those are given back.
+    void clear_fresh();
 };
 
 } // namespace kernel
