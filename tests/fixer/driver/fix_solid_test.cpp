@@ -289,7 +289,7 @@ TEST(FixMultiSurfaceVertices, OnlyVerticesOfManySharpEdgesOverTheGap)
         t.nedges = 4;
         t.vertex_data = &vd;
         t.edge_data = ed;
-        EXPECT_EQ(fix_multi_surface_vertices(&m.b, 1e-3, &t), 0);
+        EXPECT_EQ(fix_solid_multi_vertices(&m.b, 1e-3, &t), 0);
         EXPECT_EQ(log.has("Vertex 12 fix for ninter 4 in 4 surfs case processed\n"), gap > 1e-3);
     }
 }
