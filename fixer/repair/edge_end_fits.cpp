@@ -47,7 +47,8 @@ int fit_string_edge_ends(GCO_Block* block, int curve, const Edge_Data& e, const 
     GCO_String* s = fixer_record<GCO_String>(block, curve, GCO_STRING);
     double a[3], b[3], q[3], t1, t2, d;
     if (!s || s->nsections < 1 || !edge_vertices(block, e, a, b) ||
-        project_point_to_string(s, a, q, &t1, &d) != 0 || project_point_to_string(s, b, q, &t2, &d) != 0)
+        project_point_to_string(s, a, q, &t1, &d) != 0 ||
+        project_point_to_string(s, b, q, &t2, &d) != 0)
         return 0;
     GCO_String_Section& first = s->sections[0];
     GCO_String_Section& last = s->sections[s->nsections - 1];
@@ -73,7 +74,8 @@ int fit_pcurve_edge_ends(GCO_Block* block, int curve, const Edge_Data& e, const 
     double q[3], t1, t2, d;
     const double* start = a;
     const double* end = b;
-    if (project_point_to_pcurve(pc, a, q, &t1, &d) == 0 && project_point_to_pcurve(pc, b, q, &t2, &d) == 0) {
+    if (project_point_to_pcurve(pc, a, q, &t1, &d) == 0 &&
+        project_point_to_pcurve(pc, b, q, &t2, &d) == 0) {
         const int n = pc->npoints, last = 4 * (n - 1);
         bool closed = n > 1;
         for (int c = 0; c < 3; ++c)
@@ -99,7 +101,8 @@ int fit_pcurve_edge_ends(GCO_Block* block, int curve, const Edge_Data& e, const 
     return 0;
 }
 
-int check_edge_vertices_on_curve(GCO_Block* block, const Edge_Data& e, const Vertex_Data*, double tol)
+int check_edge_vertices_on_curve(GCO_Block* block, const Edge_Data& e, const Vertex_Data*,
+                                 double tol)
 {
     const GCO_Edge* edge = fixer_edge(block, e.edge);
     if (!edge || !fixer_is_curve(block, edge->curvid)) return -1;
@@ -107,15 +110,16 @@ int check_edge_vertices_on_curve(GCO_Block* block, const Edge_Data& e, const Ver
     for (int end = 0; end < 2; ++end) {
         double V[3], q[3], t, d;
         if (!read_vertex(block, edge->vertid[end], V) ||
-            project_point_to_curve_tol(block->gco_data, edge->curvid, V, 0.01 * tol, q, &t, &d) != 0) {
+            project_point_to_curve_tol(block->gco_data, edge->curvid, V, 0.01 * tol, q, &t, &d) !=
+                0) {
             rc = -1;
             continue;
         }
         if (d <= tol) continue;
         rc = -1;
         if (fix_solid_debug)
-            print_debug_message("Edge gco id %d curve id %d vertex gco id %d - dist %.10f\n", e.edge,
-                                edge->curvid, edge->vertid[end], d);
+            print_debug_message("Edge gco id %d curve id %d vertex gco id %d - dist %.10f\n",
+                                e.edge, edge->curvid, edge->vertid[end], d);
     }
     return rc;
 }

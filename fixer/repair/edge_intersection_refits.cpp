@@ -24,12 +24,14 @@ namespace {
 // The plane and the other surface of the edge, either way round.
 bool plane_pair(GCO_Block* block, const Edge_Data& e, int other_type, int* plane, int* other)
 {
-    if (fixer_slot_type(block, e.surface1) == GCO_PLANE && fixer_slot_type(block, e.surface2) == other_type) {
+    if (fixer_slot_type(block, e.surface1) == GCO_PLANE &&
+        fixer_slot_type(block, e.surface2) == other_type) {
         *plane = e.surface1;
         *other = e.surface2;
         return true;
     }
-    if (fixer_slot_type(block, e.surface2) == GCO_PLANE && fixer_slot_type(block, e.surface1) == other_type) {
+    if (fixer_slot_type(block, e.surface2) == GCO_PLANE &&
+        fixer_slot_type(block, e.surface1) == other_type) {
         *plane = e.surface2;
         *other = e.surface1;
         return true;
@@ -72,9 +74,11 @@ int fix_edge_intersection(const Edge_Fix& f)
     const int curve = edge->curvid;
     int plane, other;
     if (fixer_slot_type(f.block, curve) == GCO_CONIC) {
-        if (plane_pair(f.block, f.e, GCO_TCYLINDER, &plane, &other) && fix_edge_plane_tcyl_conic(f) == 0)
+        if (plane_pair(f.block, f.e, GCO_TCYLINDER, &plane, &other) &&
+            fix_edge_plane_tcyl_conic(f) == 0)
             return 0;
-        if (plane_pair(f.block, f.e, GCO_SREVOLUTION, &plane, &other) && fix_edge_plane_srev_conic(f) == 0)
+        if (plane_pair(f.block, f.e, GCO_SREVOLUTION, &plane, &other) &&
+            fix_edge_plane_srev_conic(f) == 0)
             return 0;
     }
     if (!edge_curve_as_pcurve(f.block, curve)) return -1;
@@ -102,7 +106,8 @@ int fix_edge_intersection(const Edge_Fix& f)
         rc = massage_points_to_surfaces(f.block, f.e.surface1, f.e.surface2, pc, f.t, pc->npoints,
                                         pc->degree, knots.data(), p.points.data(), p.weights.data(),
                                         p.rational, 0, MASSAGE_ON_INTERSECTION);
-        free_pcurve_eval_data(&static_cast<GCO_Pcurve*>(f.block->gco_data[curve].entity)->eval_cache);
+        free_pcurve_eval_data(
+            &static_cast<GCO_Pcurve*>(f.block->gco_data[curve].entity)->eval_cache);
         if (trimming) break;
     }
     return rc;
@@ -125,7 +130,8 @@ int fix_edge_plane_tcyl_side(const Edge_Fix& f, int side_form)
     double lo, hi;
     if (!plane_pair(f.block, f.e, GCO_TCYLINDER, &plane, &tcyl) ||
         plane_normal(f.block, plane, f.t, &N) != 0 ||
-        tcyl_line_direction(fixer_record<GCO_Tcyl>(f.block, tcyl, GCO_TCYLINDER), &R, &lo, &hi) != 0)
+        tcyl_line_direction(fixer_record<GCO_Tcyl>(f.block, tcyl, GCO_TCYLINDER), &R, &lo, &hi) !=
+            0)
         return -1;
     const int curve = edge_curve_id(f.block, f.e.edge);
     if (std::fabs(point_dot(R, N)) < 0.001) {
@@ -145,8 +151,8 @@ namespace {
 // P moved along R onto the plane through org of normal N.
 void onto_plane(double* P, const Vec3& R, const Vec3& N, const Vec3& org)
 {
-    const double u = -(N.x * (P[0] - org.x) + N.y * (P[1] - org.y) + N.z * (P[2] - org.z)) /
-                     point_dot(R, N);
+    const double u =
+        -(N.x * (P[0] - org.x) + N.y * (P[1] - org.y) + N.z * (P[2] - org.z)) / point_dot(R, N);
     P[0] += u * R.x;
     P[1] += u * R.y;
     P[2] += u * R.z;
@@ -160,7 +166,8 @@ void* carried_generator(const GCO_Generator* g, const Vec3& R, const Vec3& N, co
         GCO_String* src = static_cast<GCO_String*>(g->curve);
         GCO_String* s = copy_string(&src);
         for (int k = 0; s && k < s->nsections; ++k)
-            for (int i = 0; i < s->sections[k].npts; ++i) onto_plane(s->sections[k].points + 3 * i, R, N, org);
+            for (int i = 0; i < s->sections[k].npts; ++i)
+                onto_plane(s->sections[k].points + 3 * i, R, N, org);
         *type = GCO_STRING;
         return s;
     }
@@ -199,7 +206,8 @@ int fix_edge_plane_tcyl_directrix(const Edge_Fix& f)
     const GCO_String* line = static_cast<const GCO_String*>(d->curve);
     if (line->nsections < 1 || line->sections[0].npts < 2) return -1;
     const double* p = line->sections[0].points;
-    Vec3 R{p[3 * (line->sections[0].npts - 1)] - p[0], p[3 * (line->sections[0].npts - 1) + 1] - p[1],
+    Vec3 R{p[3 * (line->sections[0].npts - 1)] - p[0],
+           p[3 * (line->sections[0].npts - 1) + 1] - p[1],
            p[3 * (line->sections[0].npts - 1) + 2] - p[2]};
     if (vec_normalise(&R) != 0 || std::fabs(point_dot(R, N)) < 0.05) return -1;
     const GCO_Edge* edge = fixer_edge(f.block, f.e.edge);

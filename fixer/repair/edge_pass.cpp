@@ -14,7 +14,8 @@ namespace {
 
 bool side_psurface(GCO_Block* block, int s, int form)
 {
-    return form >= EDGE_SIDE_UMIN && form <= EDGE_SIDE_VMAX && fixer_slot_type(block, s) == GCO_PSURFACE;
+    return form >= EDGE_SIDE_UMIN && form <= EDGE_SIDE_VMAX &&
+           fixer_slot_type(block, s) == GCO_PSURFACE;
 }
 
 } // namespace
@@ -23,13 +24,16 @@ void choose_edge_target_psurface(GCO_Block* block, const Edge_Data& e, int* firs
 {
     const int f1 = *first == e.surface1 ? e.side1 : e.side2;
     const int f2 = *second == e.surface1 ? e.side1 : e.side2;
-    if (f1 < EDGE_SIDE_UMIN || f1 > EDGE_SIDE_VMAX || f2 < EDGE_SIDE_UMIN || f2 > EDGE_SIDE_VMAX) return;
+    if (f1 < EDGE_SIDE_UMIN || f1 > EDGE_SIDE_VMAX || f2 < EDGE_SIDE_UMIN || f2 > EDGE_SIDE_VMAX)
+        return;
     const GCO_Edge* edge = fixer_edge(block, e.edge);
     double a[3], b[3];
     if (!edge || !read_vertex(block, edge->vertid[0], a) || !read_vertex(block, edge->vertid[1], b))
         return;
-    const double c1 = psurf_side_fraction(fixer_record<GCO_Psurface>(block, *first, GCO_PSURFACE), f1, a, b, 1e-8);
-    const double c2 = psurf_side_fraction(fixer_record<GCO_Psurface>(block, *second, GCO_PSURFACE), f2, a, b, 1e-8);
+    const double c1 = psurf_side_fraction(fixer_record<GCO_Psurface>(block, *first, GCO_PSURFACE),
+                                          f1, a, b, 1e-8);
+    const double c2 = psurf_side_fraction(fixer_record<GCO_Psurface>(block, *second, GCO_PSURFACE),
+                                          f2, a, b, 1e-8);
     if (c1 < c2) std::swap(*first, *second);
 }
 
@@ -79,8 +83,8 @@ int build_edge_fix_deps(GCO_Block* block, int nedges, const Edge_Data* edges,
 int fix_edge_type5(const Edge_Fix& f)
 {
     if (fix_solid_debug)
-        print_debug_message("fix_edge_type5 edge gco_id %d surf %d form %d\n", f.e.edge, f.e.surface1,
-                            f.e.side1);
+        print_debug_message("fix_edge_type5 edge gco_id %d surf %d form %d\n", f.e.edge,
+                            f.e.surface1, f.e.side1);
     return refit_edge_curve_to_vertices(f.block, f.t, f.e, f.vertices);
 }
 
@@ -163,7 +167,8 @@ int fix_edge_ordered(Edge_Pass* p, int edge)
     int result = 0;
     while (!chain.empty()) {
         Ordered_Frame& top = chain.back();
-        const int dep = static_cast<int>(chain.size()) < p->nedges ? next_dependency(p, chain, &top) : -1;
+        const int dep =
+            static_cast<int>(chain.size()) < p->nedges ? next_dependency(p, chain, &top) : -1;
         if (dep >= 0) {
             chain.push_back(Ordered_Frame{dep});
             continue;

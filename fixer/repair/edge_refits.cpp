@@ -83,7 +83,7 @@ std::string describe_pair(GCO_Block* block, const Edge_Data& e, bool ends)
 
 int plane_of(GCO_Block* block, const Edge_Data& e)
 {
-    return kind(block, e.surface1) == GCO_PLANE ? e.surface1
+    return kind(block, e.surface1) == GCO_PLANE   ? e.surface1
            : kind(block, e.surface2) == GCO_PLANE ? e.surface2
                                                   : -1;
 }
@@ -96,7 +96,8 @@ bool edge_vertex_points(GCO_Block* block, const Edge_Data& e, double* a, double*
 
 } // namespace
 
-double psurf_side_fraction(GCO_Psurface* P, int form, const double* V1, const double* V2, double tol)
+double psurf_side_fraction(GCO_Psurface* P, int form, const double* V1, const double* V2,
+                           double tol)
 {
     Psurf_Side_Info info;
     GCO_Pcurve* S = nullptr;
@@ -117,17 +118,20 @@ int fix_edge_type2_sides(const Edge_Fix& f)
 {
     const Edge_Data& e = f.e;
     if (!is_side(e.side1) || !is_side(e.side2)) return -1;
-    const bool p1 = kind(f.block, e.surface1) == GCO_PSURFACE, p2 = kind(f.block, e.surface2) == GCO_PSURFACE;
+    const bool p1 = kind(f.block, e.surface1) == GCO_PSURFACE,
+               p2 = kind(f.block, e.surface2) == GCO_PSURFACE;
     int target = e.surface1, form = e.side1, other = e.surface2;
     if (!p1 && !p2) return -1;
     bool second = !p1;
     if (p1 && p2) {
         double a[3], b[3];
         if (!edge_vertex_points(f.block, e, a, b)) return -1;
-        const double f1 = psurf_side_fraction(fixer_record<GCO_Psurface>(f.block, e.surface1, GCO_PSURFACE),
-                                              e.side1, a, b, 0.01 * f.t);
-        const double f2 = psurf_side_fraction(fixer_record<GCO_Psurface>(f.block, e.surface2, GCO_PSURFACE),
-                                              e.side2, a, b, 0.01 * f.t);
+        const double f1 =
+            psurf_side_fraction(fixer_record<GCO_Psurface>(f.block, e.surface1, GCO_PSURFACE),
+                                e.side1, a, b, 0.01 * f.t);
+        const double f2 =
+            psurf_side_fraction(fixer_record<GCO_Psurface>(f.block, e.surface2, GCO_PSURFACE),
+                                e.side2, a, b, 0.01 * f.t);
         second = f2 > f1;
     }
     if (second) {
@@ -180,7 +184,8 @@ int fix_edge_type2_side(const Edge_Fix& f)
         default: return -1;
         }
     }
-    if (kind(f.block, S) == GCO_PSURFACE) return fix_psurf_edge_projection(f, S, form, O, 0) == 0 ? 0 : -1;
+    if (kind(f.block, S) == GCO_PSURFACE)
+        return fix_psurf_edge_projection(f, S, form, O, 0) == 0 ? 0 : -1;
     return -1;
 }
 
@@ -196,9 +201,11 @@ int fix_edge_type2(const Edge_Fix& f)
     } else {
         const int plane = plane_of(f.block, f.e);
         const int other = plane == f.e.surface1 ? f.e.surface2 : f.e.surface1;
-        if (plane >= 0 && kind(f.block, other) == GCO_SREVOLUTION && fix_edge_plane_srev_conic(f) == 0)
+        if (plane >= 0 && kind(f.block, other) == GCO_SREVOLUTION &&
+            fix_edge_plane_srev_conic(f) == 0)
             return 0;
-        if (plane >= 0 && kind(f.block, other) == GCO_TCYLINDER && fix_edge_plane_tcyl_conic(f) == 0)
+        if (plane >= 0 && kind(f.block, other) == GCO_TCYLINDER &&
+            fix_edge_plane_tcyl_conic(f) == 0)
             return 0;
     }
     const int rc = fix_edge_intersection(f);
@@ -243,7 +250,8 @@ int fix_edge_type0(const Edge_Fix& f)
 {
     trace_edge("fix_edge_type0 edge gco_id %d surfs %d %d forms %d, %d\n", f);
     const Edge_Data& e = f.e;
-    const bool p1 = kind(f.block, e.surface1) == GCO_PSURFACE, p2 = kind(f.block, e.surface2) == GCO_PSURFACE;
+    const bool p1 = kind(f.block, e.surface1) == GCO_PSURFACE,
+               p2 = kind(f.block, e.surface2) == GCO_PSURFACE;
     const bool s1 = is_side(e.side1), s2 = is_side(e.side2);
     if (p1 && s1) return fix_psurf_edge_type0(f, e.surface1, e.side1, e.surface2, e.side2);
     if (p1 && p2 && s2) return fix_psurf_edge_type0(f, e.surface2, e.side2, e.surface1, e.side1);
@@ -282,8 +290,8 @@ int fix_psurf_edge_type0(const Edge_Fix& f, int P, int fP, int O, int fO)
             }
             if (check_edge_vertices_on_curve(f.block, f.e, f.vertices, f.t) == 0) return 0;
         } else if (compare_psurface_sides(fixer_record<GCO_Psurface>(f.block, P, GCO_PSURFACE),
-                                          fixer_record<GCO_Psurface>(f.block, O, GCO_PSURFACE), fP, fO,
-                                          0.01 / units()) == SIDES_SHARED) {
+                                          fixer_record<GCO_Psurface>(f.block, O, GCO_PSURFACE), fP,
+                                          fO, 0.01 / units()) == SIDES_SHARED) {
             int r = match_psurf_sides(f.block, P, fP, O, fO);
             if (r == 0) r = refit_edge_from_psurf_side(f.block, P, fP, f.e);
             if (fix_solid_debug)
@@ -301,7 +309,8 @@ int fix_psurf_edge_type0(const Edge_Fix& f, int P, int fP, int O, int fO)
             if (r == 0)
                 print_debug_message("psurf %d -> %s %d successful\n", P, name, O);
             else
-                print_debug_message("psurf %d -> %s %d not successful curve %d\n", P, name, O, curve);
+                print_debug_message("psurf %d -> %s %d not successful curve %d\n", P, name, O,
+                                    curve);
         }
         return r;
     }
@@ -340,8 +349,9 @@ int match_psurf_sides(GCO_Block* block, int Pid, int fP, int Qid, int fQ)
     GCO_Psurface* P = fixer_record<GCO_Psurface>(block, Pid, GCO_PSURFACE);
     GCO_Psurface* Q = fixer_record<GCO_Psurface>(block, Qid, GCO_PSURFACE);
     Psurf_Side_Info ip, iq;
-    if (!P || !Q || !psurf_side_info(P, fP, &ip) || !psurf_side_info(Q, fQ, &iq) || !side_knots(P, fP) ||
-        !side_knots(Q, fQ) || ip.n != iq.n || ip.degree != iq.degree || ip.n < 2)
+    if (!P || !Q || !psurf_side_info(P, fP, &ip) || !psurf_side_info(Q, fQ, &iq) ||
+        !side_knots(P, fP) || !side_knots(Q, fQ) || ip.n != iq.n || ip.degree != iq.degree ||
+        ip.n < 2)
         return -1;
     double cp[12], cq[12];
     psurface_corner_points(P, cp);
@@ -349,8 +359,10 @@ int match_psurf_sides(GCO_Block* block, int Pid, int fP, int Qid, int fQ)
     int pa, pb, qa, qb;
     side_corners(fP, &pa, &pb);
     side_corners(fQ, &qa, &qb);
-    const bool same = dist2(cp + 3 * pa, cq + 3 * qa) < 1e-4 && dist2(cp + 3 * pb, cq + 3 * qb) < 1e-4;
-    const bool opposite = dist2(cp + 3 * pa, cq + 3 * qb) < 1e-4 && dist2(cp + 3 * pb, cq + 3 * qa) < 1e-4;
+    const bool same =
+        dist2(cp + 3 * pa, cq + 3 * qa) < 1e-4 && dist2(cp + 3 * pb, cq + 3 * qb) < 1e-4;
+    const bool opposite =
+        dist2(cp + 3 * pa, cq + 3 * qb) < 1e-4 && dist2(cp + 3 * pb, cq + 3 * qa) < 1e-4;
     if (!same && !opposite) return -1;
     const int n = ip.n, last = n + ip.degree - 2;
     const double* kp = side_knots(P, fP);
@@ -384,7 +396,8 @@ int raise_linear_psurface_degree(const GCO_Psurface* ps, int n, GCO_Psurface** o
     const int nr = rv ? (ps->nrows - 1) * n + 1 : ps->nrows;
     // Row r, column c of the raised net from the old one, linear between old poles.
     auto old_at = [&](double r, double c, int k) {
-        const int r0 = std::min(static_cast<int>(r), ps->nrows - 1), c0 = std::min(static_cast<int>(c), ps->ncols - 1);
+        const int r0 = std::min(static_cast<int>(r), ps->nrows - 1),
+                  c0 = std::min(static_cast<int>(c), ps->ncols - 1);
         const int r1 = std::min(r0 + 1, ps->nrows - 1), c1 = std::min(c0 + 1, ps->ncols - 1);
         const double fr = r - r0, fc = c - c0;
         const double a = ps->rows[r0][4 * c0 + k] * (1 - fc) + ps->rows[r0][4 * c1 + k] * fc;
@@ -395,7 +408,8 @@ int raise_linear_psurface_degree(const GCO_Psurface* ps, int n, GCO_Psurface** o
     for (int r = 0; r < nr; ++r)
         for (int c = 0; c < nc; ++c)
             for (int k = 0; k < 4; ++k)
-                net.push_back(old_at(rv ? static_cast<double>(r) / n : r, ru ? static_cast<double>(c) / n : c, k));
+                net.push_back(old_at(rv ? static_cast<double>(r) / n : r,
+                                     ru ? static_cast<double>(c) / n : c, k));
     auto knots = [&](const double* k, int count, bool raise) {
         std::vector<double> v;
         for (int i = 0; i < count; ++i)
@@ -407,9 +421,10 @@ int raise_linear_psurface_degree(const GCO_Psurface* ps, int n, GCO_Psurface** o
     const double origin[3] = {ps->origin.x, ps->origin.y, ps->origin.z};
     *out = create_psurface(GCO_PSURFACE_NURBS, ru ? n : ps->degree_u, rv ? n : ps->degree_v, nc, nr,
                            net.data(), ps->aux_value, uk.data(), vk.data(), origin,
-                           ru ? 0 : static_cast<int>(ps->uniform_u), rv ? 0 : static_cast<int>(ps->uniform_v),
-                           static_cast<int>(ps->rational), static_cast<int>(ps->uclosed),
-                           static_cast<int>(ps->vclosed), 0, static_cast<int>(ps->planar));
+                           ru ? 0 : static_cast<int>(ps->uniform_u),
+                           rv ? 0 : static_cast<int>(ps->uniform_v), static_cast<int>(ps->rational),
+                           static_cast<int>(ps->uclosed), static_cast<int>(ps->vclosed), 0,
+                           static_cast<int>(ps->planar));
     return *out ? 0 : -1;
 }
 
@@ -458,7 +473,8 @@ int fix_edge_type0_sur(const Edge_Fix& f)
                             f.e.side2);
     int s = -1;
     GCO_Psurface* ps = nullptr;
-    if (is_side(f.e.side1) && (ps = swept_as_psurface(f.block, f.e.surface1, true))) s = f.e.surface1;
+    if (is_side(f.e.side1) && (ps = swept_as_psurface(f.block, f.e.surface1, true)))
+        s = f.e.surface1;
     if (!ps && is_side(f.e.side2) && (ps = swept_as_psurface(f.block, f.e.surface2, false)))
         s = f.e.surface2;
     if (!ps) return -1;
@@ -506,10 +522,11 @@ bool trim_to_side(GCO_Block* block, const Edge_Data& e, int s, double iso, int* 
 int fix_edge_type0_tsur(const Edge_Fix& f)
 {
     if (fix_solid_debug)
-        print_debug_message("fix_edge_type0_tsur edge gco_id %d forms %d, %d\n", f.e.edge, f.e.side1,
-                            f.e.side2);
+        print_debug_message("fix_edge_type0_tsur edge gco_id %d forms %d, %d\n", f.e.edge,
+                            f.e.side1, f.e.side2);
     Edge_Fix g = f;
-    bool changed = is_iso(g.e.side1) && trim_to_side(f.block, f.e, f.e.surface1, f.e.side_value1, &g.e.side1);
+    bool changed =
+        is_iso(g.e.side1) && trim_to_side(f.block, f.e, f.e.surface1, f.e.side_value1, &g.e.side1);
     if (!changed && is_iso(g.e.side2))
         changed = trim_to_side(f.block, f.e, f.e.surface2, f.e.side_value2, &g.e.side2);
     return changed ? fix_edge_type0(g) : -1;

@@ -22,7 +22,8 @@ int fix_edge_type2_side(const Edge_Fix& f);
 int edge_side_coverage(GCO_Block* block, int s, int form, const Edge_Data& e, int* coverage);
 // The share |t1 - t2| / range of psurface P's side (form 1 to 4) between
 // the two points; 2 when the side curve or a projection fails.
-double psurf_side_fraction(GCO_Psurface* P, int form, const double* V1, const double* V2, double tol);
+double psurf_side_fraction(GCO_Psurface* P, int form, const double* V1, const double* V2,
+                           double tol);
 
 // A tangent edge on psurface P's side fP, O the other surface with form fO.
 int fix_psurf_edge_type0(const Edge_Fix& f, int P, int fP, int O, int fO);

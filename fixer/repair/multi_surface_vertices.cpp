@@ -66,7 +66,8 @@ void fix_through_kept(GCO_Block* block, const Vertex_Data& v, const std::vector<
     GCO_Vertex* zid = fixer_vertex(block, v.vertex);
     if (!zid || kept.size() < 3) return;
     double p[3] = {zid->org.x, zid->org.y, zid->org.z};
-    if (three_surface_point(block, kept[0], kept[1], kept[2], p) == 0) zid->org = Vec3{p[0], p[1], p[2]};
+    if (three_surface_point(block, kept[0], kept[1], kept[2], p) == 0)
+        zid->org = Vec3{p[0], p[1], p[2]};
     if (fix_solid_debug)
         print_debug_message("Vertex %d fixed thro surfaces %d, %d, %d\n", v.vertex, kept[0],
                             kept[1], kept[2]);
@@ -187,7 +188,8 @@ int reduce_vertex_surfaces(GCO_Block* block, int row, const Fixer_Tables& t, Mul
     droppable_vertex_psurfaces(block, row, t, &listed);
     std::vector<std::pair<int, int>> ranked;
     for (int s : listed)
-        ranked.push_back({count_face_multi_vertices(row, first_face_on(block, t, s), t, &scratch), s});
+        ranked.push_back(
+            {count_face_multi_vertices(row, first_face_on(block, t, s), t, &scratch), s});
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [count, s] : ranked) {
@@ -289,8 +291,8 @@ void rotation_corners(GCO_Block* block, const GCO_Face* face, GCO_Psurface* ps, 
 
 // The angle that brings the surface point on the pivot's circle onto V, in
 // the frame e1 (towards V), e2, e3 (the axis). false when it cannot be found.
-bool rotation_angle(GCO_Block* block, int psurf, const Vec3& P, double a, const Vec3* e,
-                    double* F, double* uv, double* phi)
+bool rotation_angle(GCO_Block* block, int psurf, const Vec3& P, double a, const Vec3* e, double* F,
+                    double* uv, double* phi)
 {
     Vec3 Q{};
     for (int it = 0; it < 5; ++it) {

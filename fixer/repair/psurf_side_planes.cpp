@@ -66,7 +66,8 @@ int project_psurf_side_to_plane(const Edge_Fix& f, int plane, int P, int side)
     if (!ps || !psurf_side_info(ps, side, &s) || lines_across(ps, side) < 2 ||
         !plane_frame(f.block, plane, 1e-6, &N, &org))
         return -1;
-    const int start = vertex_at_corner(f, P, kStart[side]), end = vertex_at_corner(f, P, kEnd[side]);
+    const int start = vertex_at_corner(f, P, kStart[side]),
+              end = vertex_at_corner(f, P, kEnd[side]);
     const double n3[3] = {N.x, N.y, N.z}, o3[3] = {org.x, org.y, org.z};
     std::vector<double> hits(3 * s.n);
     for (int j = start >= 0 ? 1 : 0; j <= (end >= 0 ? s.n - 2 : s.n - 1); ++j) {
@@ -77,7 +78,8 @@ int project_psurf_side_to_plane(const Edge_Fix& f, int plane, int P, int side)
         if (intersect_line_plane(A, D, o3, n3, &hits[3 * j]) != 0) return -1;
     }
     for (int j = start >= 0 ? 1 : 0; j <= (end >= 0 ? s.n - 2 : s.n - 1); ++j)
-        for (int c = 0; c < 3; ++c) psurf_side_pole(ps, side, j)[c] = hits[3 * j + c] - ps->origin[c];
+        for (int c = 0; c < 3; ++c)
+            psurf_side_pole(ps, side, j)[c] = hits[3 * j + c] - ps->origin[c];
     double V[3];
     if (start >= 0 && read_vertex(f.block, f.vertices[start].vertex, V))
         for (int c = 0; c < 3; ++c) psurf_side_pole(ps, side, 0)[c] = V[c] - ps->origin[c];
@@ -95,7 +97,8 @@ int project_psurf_side_to_plane(const Edge_Fix& f, int plane, int P, int side)
     double q[3], t0 = 0, t1 = 0, d;
     rc += project_point_to_curve(f.block->gco_data, curve, pts, q, &t0, &d);
     rc += project_point_to_curve(f.block->gco_data, curve, pts + 3, q, &t1, &d);
-    if (rc == 0 && t0 > t1) reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&f.block->gco_data[curve].entity));
+    if (rc == 0 && t0 > t1)
+        reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&f.block->gco_data[curve].entity));
     return rc;
 }
 
@@ -152,7 +155,8 @@ int move_psurf_side_to_plane(const Edge_Fix& f, int P, int side, int plane)
     Psurf_Side_Info s;
     Vec3 N, org;
     const GCO_Edge* edge = fixer_edge(f.block, f.e.edge);
-    if (!ps || !edge || !psurf_side_info(ps, side, &s) || !plane_frame(f.block, plane, 1e-5, &N, &org))
+    if (!ps || !edge || !psurf_side_info(ps, side, &s) ||
+        !plane_frame(f.block, plane, 1e-5, &N, &org))
         return -1;
     const double H = std::max({f.e.curve_gap1, f.e.curve_gap2, f.e.surface_gap});
     double prm[2];
@@ -168,16 +172,20 @@ int move_psurf_side_to_plane(const Edge_Fix& f, int P, int side, int plane)
     const bool drag = lines_across(ps, side) >= 4;
     for (int j = st.G; j < st.E; ++j) {
         double* X = psurf_side_pole(ps, side, j);
-        const Vec3 A{X[0] + ps->origin.x - org.x, X[1] + ps->origin.y - org.y, X[2] + ps->origin.z - org.z};
+        const Vec3 A{X[0] + ps->origin.x - org.x, X[1] + ps->origin.y - org.y,
+                     X[2] + ps->origin.z - org.z};
         double K = std::clamp(point_dot(N, A), -2.0 * H, 2.0 * H);
         if (st.taper_near && j < st.G + p) K *= (j + 1 - st.G) * (1.0 - st.w) / p + st.w;
         if (st.taper_far && j > st.E - p - 1) K *= (1.0 - st.w) * (st.E - j) / p + st.w;
         for (int c = 0; c < 3; ++c) X[c] -= K * N[c];
         if (!drag) continue;
         double* Y = neighbour_pole(ps, side, j);
-        const Vec3 B{Y[0] + ps->origin.x - org.x, Y[1] + ps->origin.y - org.y, Y[2] + ps->origin.z - org.z};
+        const Vec3 B{Y[0] + ps->origin.x - org.x, Y[1] + ps->origin.y - org.y,
+                     Y[2] + ps->origin.z - org.z};
         const double d2 = point_dot(N, B);
-        const double by = std::fabs(d2) < 1.25 * std::fabs(K) ? d2 : std::fabs(d2) < 5.0 * std::fabs(K) ? K : 0.0;
+        const double by = std::fabs(d2) < 1.25 * std::fabs(K)  ? d2
+                          : std::fabs(d2) < 5.0 * std::fabs(K) ? K
+                                                               : 0.0;
         for (int c = 0; c < 3; ++c) Y[c] -= by * N[c];
     }
     free_psurface_eval_data(&ps->eval_cache);

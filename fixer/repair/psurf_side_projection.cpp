@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fixer/constraints/surface_comparison.h"
 #include "fixer/core/edge_massage.h"
 #include "fixer/core/fixer_settings.h"
 #include "fixer/repair/edge_end_fits.h"
 #include "fixer/repair/psurf_side_planes.h"
 #include "fixer/repair/repair_support.h"
 #include "fixer/repair/two_surface_vertices.h"
-#include "fixer/constraints/surface_comparison.h"
 #include "fixer/solvers/fix_support.h"
 #include "fixer/solvers/psurf_edge_refits.h"
 #include "fixer/solvers/psurf_massage.h"
@@ -51,8 +51,8 @@ double* psurf_side_pole(GCO_Psurface* ps, int side, int i)
 namespace {
 
 // The net's record replaced in place by a new one of the given net and knots.
-int replace_net(GCO_Psurface* ps, int du, int dv, int ncols, int nrows, const std::vector<double>& pts,
-                const double* uk, const double* vk)
+int replace_net(GCO_Psurface* ps, int du, int dv, int ncols, int nrows,
+                const std::vector<double>& pts, const double* uk, const double* vk)
 {
     const double origin[3] = {ps->origin.x, ps->origin.y, ps->origin.z};
     GCO_Psurface* fresh =
@@ -118,8 +118,8 @@ int elevate_psurface_degree(GCO_Psurface* ps, int direction, int amount)
             for (int c = 0; c < 3; ++c) P[c] = H[3] != 0.0 ? H[c] / H[3] : H[c];
             P[3] = H[3];
         }
-    return replace_net(ps, u ? p + amount : ps->degree_u, u ? ps->degree_v : p + amount, ncols, nrows,
-                       net, u ? knots.data() : ps->uknots, u ? ps->vknots : knots.data());
+    return replace_net(ps, u ? p + amount : ps->degree_u, u ? ps->degree_v : p + amount, ncols,
+                       nrows, net, u ? knots.data() : ps->uknots, u ? ps->vknots : knots.data());
 }
 
 namespace {
@@ -209,9 +209,9 @@ void unwrap(const Projection& pr, bool same_vertex, double pos, double neg, doub
 {
     const double R = pr.s1 - pr.s0, h = 0.01 * R;
     if (pr.g > pos && *t1 > *t2) {
-        (*t2 + R > pr.s1 + h && *t1 - R > pr.s0 - h) ? *t1 -= R : *t2 += R;
+        (*t2 + R > pr.s1 + h && *t1 - R > pr.s0 - h) ? * t1 -= R : * t2 += R;
     } else if (pr.g < neg && *t1 < *t2) {
-        (*t1 + R > pr.s1 + h && *t2 - R > pr.s0 - h) ? *t2 -= R : *t1 += R;
+        (*t1 + R > pr.s1 + h && *t2 - R > pr.s0 - h) ? * t2 -= R : * t1 += R;
     } else if (same_vertex) {
         *t2 += pr.g > 0 ? R : -R;
     }
@@ -272,8 +272,10 @@ int side_end_knots(Projection* pr, int side, double lo, double hi)
     if (add.empty()) return 0;
     std::sort(add.begin(), add.end());
     std::vector<int> ones(add.size(), 1);
-    const int rc = s.along_u ? add_psurface_knots_u(pr->ps, add.data(), ones.data(), static_cast<int>(add.size()))
-                             : add_psurface_knots_v(pr->ps, add.data(), ones.data(), static_cast<int>(add.size()));
+    const int rc =
+        s.along_u
+            ? add_psurface_knots_u(pr->ps, add.data(), ones.data(), static_cast<int>(add.size()))
+            : add_psurface_knots_v(pr->ps, add.data(), ones.data(), static_cast<int>(add.size()));
     psurf_side_info(pr->ps, side, &pr->info);
     return rc;
 }
@@ -353,7 +355,8 @@ int new_edge_curve(const Edge_Fix& f, int side, Projection* pr, double* dmax)
     GCO_Pcurve* pc = nullptr;
     const int curve = edge_curve_id(f.block, f.e.edge);
     if (curve < 0) return -1;
-    if (extract_psurface_iso_curve(pr->ps, pr->info.iso_direction, pr->info.iso_value, 1, &pc) != 0 ||
+    if (extract_psurface_iso_curve(pr->ps, pr->info.iso_direction, pr->info.iso_value, 1, &pc) !=
+            0 ||
         !pc)
         return -1; // the side moved but the edge keeps its old curve: a failure
     replace_curve(f.block, curve, GCO_PCURVE, pc);
@@ -366,9 +369,11 @@ int new_edge_curve(const Edge_Fix& f, int side, Projection* pr, double* dmax)
         if (vertex_nsurf(f, pr->row[k]) == 2) write_vertex(f.block, pr->vid[k], q);
     }
     if (pr->closed) unwrap(*pr, pr->vid[0] == pr->vid[1], 0.1, -0.1, &t[0], &t[1]);
-    if (trim_curve_to_range(f.block->gco_data, curve, std::min(t[0], t[1]), std::max(t[0], t[1])) != 0)
+    if (trim_curve_to_range(f.block->gco_data, curve, std::min(t[0], t[1]), std::max(t[0], t[1])) !=
+        0)
         return -1;
-    if (t[1] < t[0]) reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&f.block->gco_data[curve].entity));
+    if (t[1] < t[0])
+        reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&f.block->gco_data[curve].entity));
     (void)side;
     return 0;
 }
@@ -509,7 +514,8 @@ int refit_side_traced(const Edge_Fix& f, int P, int side)
         if (rc != 0)
             print_debug_message("Failure to fix the psurf edge\n");
         else
-            print_debug_message("psurf type 3 edge curve %d fixed\n", edge_curve_id(f.block, f.e.edge));
+            print_debug_message("psurf type 3 edge curve %d fixed\n",
+                                edge_curve_id(f.block, f.e.edge));
     }
     return rc;
 }
@@ -524,7 +530,8 @@ int fix_psurf_edge_type3(const Edge_Fix& f, int P, int side, int O, int)
     const GCO_Edge* edge = fixer_edge(f.block, f.e.edge);
     Psurf_Side_Info info;
     double V[2][3];
-    if (!ps || !edge || !psurf_side_info(ps, side, &info) || !read_vertex(f.block, edge->vertid[0], V[0]) ||
+    if (!ps || !edge || !psurf_side_info(ps, side, &info) ||
+        !read_vertex(f.block, edge->vertid[0], V[0]) ||
         !read_vertex(f.block, edge->vertid[1], V[1]))
         return -1;
     const int order = side_order(ps, side, V[0], V[1]);
@@ -532,7 +539,8 @@ int fix_psurf_edge_type3(const Edge_Fix& f, int P, int side, int O, int)
     const int a = order > 0 ? 0 : 1, b = 1 - a;
     int type = 0;
     void* record = nullptr;
-    if (extract_iso_curve(f.block->gco_data, P, info.iso_direction, info.iso_value, 1, &type, &record) != 0 ||
+    if (extract_iso_curve(f.block->gco_data, P, info.iso_direction, info.iso_value, 1, &type,
+                          &record) != 0 ||
         type != GCO_PCURVE || !record) {
         if (record) free_curve_record(type, record);
         return -1;
@@ -548,8 +556,8 @@ int fix_psurf_edge_type3(const Edge_Fix& f, int P, int side, int O, int)
     }
     free_pcurve(&S);
     if (fix_solid_debug)
-        print_debug_message("edge 3ps surface %d form %d edge %d to surface %d %s\n", P, side, f.e.edge,
-                            O, rc == 0 ? "ok" : "not ok");
+        print_debug_message("edge 3ps surface %d form %d edge %d to surface %d %s\n", P, side,
+                            f.e.edge, O, rc == 0 ? "ok" : "not ok");
     if (rc != 0) return rc;
     return refit_side_traced(f, P, side);
 }

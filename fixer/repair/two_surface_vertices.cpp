@@ -109,7 +109,8 @@ GCO_Pcurve* edge_curve_as_pcurve(GCO_Block* block, int curve_id)
         replace_curve(block, curve_id, GCO_PCURVE, pc);
         break;
     case GCO_STRING:
-        if (string_to_pcurve(fixer_record<GCO_String>(block, curve_id, GCO_STRING), &pc) != 0 || !pc)
+        if (string_to_pcurve(fixer_record<GCO_String>(block, curve_id, GCO_STRING), &pc) != 0 ||
+            !pc)
             return nullptr;
         replace_curve(block, curve_id, GCO_PCURVE, pc);
         break;
@@ -218,7 +219,8 @@ int refit_edge_as_iso_curve(GCO_Block* block, double t, const Edge_Data& e, cons
         return -1;
     replace_curve(block, edge->curvid, type, record);
     const double a = iso.free_param[0], b = iso.free_param[1];
-    const int rc = trim_curve_to_range(block->gco_data, edge->curvid, std::min(a, b), std::max(a, b));
+    const int rc =
+        trim_curve_to_range(block->gco_data, edge->curvid, std::min(a, b), std::max(a, b));
     if (rc == 0 && a > b) reverse_curve(&block->gco_data[edge->curvid]);
     return rc;
 }
@@ -271,8 +273,9 @@ int s2_place(GCO_Block* block, Fixer_Tables* t, int row, double tol, S2_Frame* f
         const Edge_Data& e = t->edge_data[boundary[k]];
         const int o = other_end(e, row);
         marks[k] = e.side1 == 0 ? 0
-                   : (o < 0 || o >= t->nvertices || t->vertex_data[o].fix_state < kFixedThrough) ? 1
-                                                                                                 : 2;
+                   : (o < 0 || o >= t->nvertices || t->vertex_data[o].fix_state < kFixedThrough)
+                       ? 1
+                       : 2;
     }
     if (marks[0] == 2 && marks[1] == 2) return VERTEX_S2_BOTH_FIXED;
     double V0[3], V[3];
@@ -366,7 +369,8 @@ int s2_refit_iso(GCO_Block* block, const Edge_Data& e, int vrow, const Fixer_Tab
     }
     replace_curve(block, curve, type, record);
     const double start = v_is_start ? pv : po, end = v_is_start ? po : pv;
-    if (trim_curve_to_range(block->gco_data, curve, std::min(start, end), std::max(start, end)) != 0)
+    if (trim_curve_to_range(block->gco_data, curve, std::min(start, end), std::max(start, end)) !=
+        0)
         return VERTEX_S2_TRIM;
     if (start > end) reverse_curve(&block->gco_data[curve]);
     return 0;

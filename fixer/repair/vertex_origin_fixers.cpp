@@ -101,7 +101,8 @@ int fix_vertex_org1(const Vertex_Fix_Args& a)
     fix_vertex_position(a.block, a.v->vertex, a.t);
     double p[3];
     Surface_Foot f;
-    if (!read_vertex(a.block, a.v->vertex, p) || surface_foot(a.block, e->surface1, p, 1e-8, 0, &f) != 0)
+    if (!read_vertex(a.block, a.v->vertex, p) ||
+        surface_foot(a.block, e->surface1, p, 1e-8, 0, &f) != 0)
         return -1;
     write_vertex(a.block, a.v->vertex, f.foot);
     return 0;
@@ -198,7 +199,8 @@ int fix_vertex_org2a(const Vertex_Fix_Args& a)
 {
     double p[3];
     if (nsurf(*a.v) >= 3 && read_vertex(a.block, a.v->vertex, p) &&
-        three_surface_point(a.block, a.v->surfaces[0], a.v->surfaces[1], a.v->surfaces[2], p) == 0) {
+        three_surface_point(a.block, a.v->surfaces[0], a.v->surfaces[1], a.v->surfaces[2], p) ==
+            0) {
         write_vertex(a.block, a.v->vertex, p);
         trace("fix_vertex_org2a vertex %d intersect\n", a.v->vertex);
         return 0;

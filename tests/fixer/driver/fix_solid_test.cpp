@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fixer/constraints/fix_group_dispatch.h"
 #include "fixer/core/fixer_settings.h"
 #include "fixer/core/surface_preparation.h"
 #include "fixer/driver/fix_solid.h"
+#include "geometry/curves/curve_eval.h"
 #include "runtime/settings.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
@@ -95,36 +97,123 @@ TEST(FixSolid, ASolidWithinItsGapEndsAfterOnePass)
     EXPECT_EQ(m.rec<GCO_Vertex>(box.v[7])->org.z, 1.0);
 }
 
+namespace {
+
+// The unit box with its right face (x = 1) on the plane z = 0.5 instead: the
+// right face's corners lie on two parallel planes, which no fix can meet.
+void build_unsolvable_box(Model& m, Box& box)
+{
+    box.build(m);
+    GCO_Plane* flat = plane_through(Vec3{1, 0, 0.5}, Vec3{1, 1, 0.5}, Vec3{0, 1, 0.5});
+    m.put(box.planes[5], GCO_PLANE, flat);
+}
+
+} // namespace
+
+namespace {
+
+// The unit box with its top split at x = 0.5 into two faces on one plane
+// z = 1; the edge between them is a three-point string whose middle point
+// rises by `rise`. Returns the middle edge.
+int build_split_top_box(Model& m, double rise)
+{
+    int v[8];
+    for (int k = 0; k < 8; ++k) v[k] = m.vertex(k & 1, k >> 1 & 1, k >> 2 & 1);
+    const int m0 = m.vertex(0.5, 0, 1), m1 = m.vertex(0.5, 1, 1);
+    auto L = [&](int a, int b) { return m.line_edge(a, b); };
+    const int e01 = L(v[0], v[1]), e02 = L(v[0], v[2]), e13 = L(v[1], v[3]), e23 = L(v[2], v[3]);
+    const int e04 = L(v[0], v[4]), e15 = L(v[1], v[5]), e26 = L(v[2], v[6]), e37 = L(v[3], v[7]);
+    const int a0 = L(v[4], m0), a1 = L(m0, v[5]), b0 = L(v[6], m1), b1 = L(m1, v[7]);
+    const int e46 = L(v[4], v[6]), e57 = L(v[5], v[7]);
+    const int mid = m.edge(
+        GCO_STRING, geom1_test::make_string({{0.5, 0, 1, 0.5, 0.5, 1 + rise, 0.5, 1, 1}}), m0, m1);
+    auto o = [&](int id) { return m.rec<GCO_Vertex>(id)->org; };
+    auto plane = [&](int a, int b, int c) {
+        return m.add(GCO_PLANE, plane_through(o(a), o(b), o(c)));
+    };
+    std::vector<int> faces;
+    faces.push_back(m.face(plane(v[0], v[2], v[3]), {4}, {e02, e23, e13, e01}, {1, 1, -1, -1}));
+    faces.push_back(
+        m.face(plane(v[0], v[1], v[5]), {5}, {e01, e15, a1, a0, e04}, {1, 1, -1, -1, -1}));
+    faces.push_back(m.face(plane(v[1], v[3], v[7]), {4}, {e13, e37, e57, e15}, {1, 1, -1, -1}));
+    faces.push_back(
+        m.face(plane(v[3], v[2], v[6]), {5}, {e23, e26, b0, b1, e37}, {-1, 1, 1, 1, -1}));
+    faces.push_back(m.face(plane(v[0], v[4], v[6]), {4}, {e04, e46, e26, e02}, {1, 1, -1, -1}));
+    faces.push_back(m.face(plane(v[4], m0, m1), {4}, {a0, mid, b0, e46}, {1, 1, -1, -1}));
+    faces.push_back(m.face(plane(m0, v[5], v[7]), {4}, {a1, e57, b1, mid}, {1, 1, -1, -1}));
+    m.link();
+    m.solid(faces);
+    return mid;
+}
+
+} // namespace
+
 TEST(FixSolid, GapsLeftAfterFivePassesAreAFailure)
 {
-    // A corner 0.01 above its three planes and its edges: the vertex fixers
-    // cannot move it yet, so every pass finds it again.
+    // The edge between two faces of one plane rises off it in its middle.
+    // With no plane solver for the face group, only the edge pass could
+    // mend it, and a tangent edge between planes has no refit: every pass
+    // finds it again.
     Debug_Environment env("DEBUG_FIX_SOLID");
     All_Channels log;
+    const Fix_Group_Solvers saved = fix_group_solvers;
+    fix_group_solvers = Fix_Group_Solvers{};
+    fix_group_solvers.psurf = [](GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*,
+                                 Vertex_Data*, double) { return -1; };
     Model m;
-    Box box;
-    box.build(m);
-    m.rec<GCO_Vertex>(box.v[7])->org.z = 1.01;
+    build_split_top_box(m, 0.01);
     EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
+    fix_group_solvers = saved;
     const std::string text = log.text();
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 5\n"), 1);
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 6"), 0);
-    EXPECT_NEAR(m.rec<GCO_Vertex>(box.v[7])->org.z, 1.01, 1e-15); // kept its last state
+    EXPECT_TRUE(log.has("type 0 required for curve ")) << text;
 }
 
-TEST(FixSolid, AnEdgeOffItsSurfacesFailsTheRefitAndEndsOnePassLater)
+TEST(FixSolid, ASplitFaceWithinItsGapIsLeftAlone)
+{
+    Debug_Environment env(nullptr);
+    Model m;
+    const int mid = build_split_top_box(m, 0.0);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), 0);
+    EXPECT_EQ(m.type(m.rec<GCO_Edge>(mid)->curvid), GCO_STRING);
+}
+
+TEST(FixSolid, AFailedEdgeRefitEndsThePassesOnePassLater)
 {
     Debug_Environment env("DEBUG_FIX_SOLID");
     All_Channels log;
     Model m;
     Box box;
-    box.build(m);
-    double* p = m.rec<GCO_String>(box.edge_between(m, 4, 5) - 1)->sections[0].points;
-    p[2] = p[5] = 1.003;
+    build_unsolvable_box(m, box);
     EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
     const std::string text = log.text();
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 2\n"), 1);
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 3"), 0);
+}
+
+TEST(FixSolid, AnEdgeOffItsSurfacesIsRefittedOntoThemInTheFirstPass)
+{
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    Box box;
+    box.build(m);
+    const int e45 = box.edge_between(m, 4, 5);
+    double* p = m.rec<GCO_String>(e45 - 1)->sections[0].points;
+    p[2] = p[5] = 1.003;
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), 0);
+    const std::string text = log.text();
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 1\n"), 1);
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 2"), 0);
+    // The edge (y = 0, z = 1 from x = 0 to 1) lies on the front and top planes again.
+    const int curve = m.rec<GCO_Edge>(e45)->curvid;
+    for (double s : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        double P[3];
+        ASSERT_EQ(eval_curve_pts(m.slots(), curve, 1, &s, 1, P), 0);
+        EXPECT_NEAR(P[1], 0.0, 1e-3) << s;
+        EXPECT_NEAR(P[2], 1.0, 1e-3) << s;
+    }
 }
 
 TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
@@ -144,12 +233,11 @@ TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
             EXPECT_TRUE(log.has("Error -1 in evaluation of edge for surfaces ")) << name;
             EXPECT_EQ(log.has("Vertex and edge check - pass 1"), name != nullptr);
         }
-        // A corner off its planes and edges: the checks' lines.
+        // Corners that no fix can put on their planes: the checks' lines.
         All_Channels log;
         Model m;
         Box box;
-        box.build(m);
-        m.rec<GCO_Vertex>(box.v[0])->org.x = -0.01;
+        build_unsolvable_box(m, box);
         EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
         for (const char* debug_only : {"Vertex and edge check", "Vertex gco id"})
             EXPECT_EQ(log.has(debug_only), name != nullptr) << debug_only;
@@ -194,7 +282,12 @@ TEST(FixSolidVertices, EachCaseGoesToItsFixer)
 {
     const Vertex_Case cases[] = {
         {"within, tiny gap", 3, 1e-5, {2, 2, 2}, nullptr},
-        {"three surfaces, two sharp, one mixed", 3, 0.01, {2, 2, 3}, nullptr},
+        // No common point of the three (no surfaces): the curve and surface fix is tried next.
+        {"three surfaces, two sharp, one mixed",
+         3,
+         0.01,
+         {2, 2, 3},
+         "fix_vertex_org2 vertex 7 failed\n"},
         {"three surfaces, two sharp", 3, 0.01, {2, 2, 0}, "fix_vertex_org2 vertex 7 failed\n"},
         {"three surfaces, one sharp", 3, 0.01, {2, 0, 0}, "fix_vertex_org2 vertex 7 failed\n"},
         {"three surfaces, none sharp",
