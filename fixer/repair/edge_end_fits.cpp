@@ -74,6 +74,7 @@ int fit_pcurve_edge_ends(GCO_Block* block, int curve, const Edge_Data& e, const 
     double q[3], t1, t2, d;
     const double* start = a;
     const double* end = b;
+    int rc = 0;
     if (project_point_to_pcurve(pc, a, q, &t1, &d) == 0 &&
         project_point_to_pcurve(pc, b, q, &t2, &d) == 0) {
         const int n = pc->npoints, last = 4 * (n - 1);
@@ -84,12 +85,12 @@ int fit_pcurve_edge_ends(GCO_Block* block, int curve, const Edge_Data& e, const 
             const double k0 = pc->knots[0], R = pc->knots[n + pc->degree - 2] - k0;
             (t1 > k0 + 0.5 * R ? t1 -= R : t2 += R);
         }
-        pc->extents[0] = std::min(t1, t2);
-        pc->extents[1] = std::max(t1, t2);
-        pc->trim = 1;
         if (t1 >= t2) std::swap(start, end);
+        rc = trim_pcurve_wrapped(slot, std::min(t1, t2), std::max(t1, t2));
+    } else if (pc->trim) {
+        rc = trim_pcurve(slot);
     }
-    if (pc->trim && trim_pcurve(slot) != 0) return -1;
+    if (rc != 0) return -1;
     pc = *slot;
     double* P0 = pc->points;
     double* P1 = pc->points + 4 * (pc->npoints - 1);

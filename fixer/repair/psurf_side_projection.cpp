@@ -369,11 +369,9 @@ int new_edge_curve(const Edge_Fix& f, int side, Projection* pr, double* dmax)
         if (vertex_nsurf(f, pr->row[k]) == 2) write_vertex(f.block, pr->vid[k], q);
     }
     if (pr->closed) unwrap(*pr, pr->vid[0] == pr->vid[1], 0.1, -0.1, &t[0], &t[1]);
-    if (trim_curve_to_range(f.block->gco_data, curve, std::min(t[0], t[1]), std::max(t[0], t[1])) !=
-        0)
-        return -1;
-    if (t[1] < t[0])
-        reverse_pcurve(reinterpret_cast<GCO_Pcurve**>(&f.block->gco_data[curve].entity));
+    GCO_Pcurve** slot = reinterpret_cast<GCO_Pcurve**>(&f.block->gco_data[curve].entity);
+    if (trim_pcurve_wrapped(slot, std::min(t[0], t[1]), std::max(t[0], t[1])) != 0) return -1;
+    if (t[1] < t[0]) reverse_pcurve(slot);
     (void)side;
     return 0;
 }
@@ -403,10 +401,7 @@ int projection_pass(const Edge_Fix& f, int P, int side, int O, double* dmax)
     if (pr.closed) unwrap(pr, pr.vid[0] == pr.vid[1], 0.0, 0.0, &t1, &t2);
     pr.against = t2 < t1;
     const double lo = std::min(t1, t2), hi = std::max(t1, t2);
-    S->trim = 1;
-    S->extents[0] = lo;
-    S->extents[1] = hi;
-    int trim = trim_pcurve(&S);
+    int trim = trim_pcurve_wrapped(&S, lo, hi);
     if (trim == 0 && pr.against) reverse_pcurve(&S);
     int G = 0, F = 0;
     if (side_end_knots(&pr, side, lo, hi) != 0 || trim != 0) {

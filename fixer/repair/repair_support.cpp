@@ -1,5 +1,10 @@
 #include "fixer/repair/repair_support.h"
 
+#include <vector>
+
+#include "gco/store/create_modes.h"
+#include "gco/store/curve_records.h"
+#include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/surfaces/surface_projection.h"
@@ -82,4 +87,56 @@ void replace_curve(GCO_Block* block, int id, int type, void* record)
     free_gco_entity(block->gco_data, id);
     block->gco_data[id].entity = record;
     block->gco_data[id].header->entity_type = static_cast<uint8_t>(type);
+}
+
+namespace {
+
+bool closed_pcurve(const GCO_Pcurve* pc)
+{
+    const double* a = pc->points;
+    const double* b = pc->points + 4 * (pc->npoints - 1);
+    for (int c = 0; c < 3; ++c)
+        if (std::fabs(a[c] - b[c]) > 0.001) return false;
+    return true;
+}
+
+// The closed pcurve run twice: its poles again after the shared end pole,
+// its knots again shifted by the period, the seam knot kept at full
+// multiplicity so the curve is the same shape twice over.
+GCO_Pcurve* doubled_pcurve(const GCO_Pcurve* pc)
+{
+    const int n = pc->npoints, p = pc->degree, nk = n + p - 1;
+    const double R = pc->knots[nk - 1] - pc->knots[0];
+    std::vector<double> pts(pc->points, pc->points + 4 * n), knots(pc->knots, pc->knots + nk);
+    pts.insert(pts.end(), pc->points + 4, pc->points + 4 * n);
+    for (int i = p; i < nk; ++i) knots.push_back(pc->knots[i] + R);
+    const double origin[3] = {pc->origin.x, pc->origin.y, pc->origin.z};
+    const double ext[2] = {knots.front(), knots.back()};
+    return create_pcurve(GCO_PCURVE_NURBS, p, 2 * n - 1, pts.data(), knots.data(), origin, 0, ext,
+                         0, static_cast<int>(pc->rational), 0, 0, 0);
+}
+
+} // namespace
+
+int trim_pcurve_wrapped(GCO_Pcurve** holder, double lo, double hi)
+{
+    GCO_Pcurve* pc = *holder;
+    if (!pc || !pc->knots || pc->npoints < 2) return -1;
+    const int nk = pc->npoints + pc->degree - 1;
+    const double k0 = pc->knots[0], k1 = pc->knots[nk - 1], R = k1 - k0, eps = 1e-9 * R;
+    const bool over = lo < k0 - eps || hi > k1 + eps;
+    if (over && closed_pcurve(pc) && hi - lo < R && 2 * pc->npoints - 1 <= INT16_MAX) {
+        if (lo < k0 - eps) {
+            lo += R;
+            hi += R;
+        }
+        GCO_Pcurve* twice = doubled_pcurve(pc);
+        if (!twice) return -1;
+        free_pcurve(holder);
+        *holder = twice;
+    }
+    (*holder)->extents[0] = lo;
+    (*holder)->extents[1] = hi;
+    (*holder)->trim = 1;
+    return trim_pcurve(holder);
 }

@@ -34,6 +34,12 @@ const Edge_Data* edge_row(const Edge_Data* edges, int nedges, int row);
 // The curve of an edge gco id when it is a conic, string or pcurve, else -1.
 int edge_curve_id(GCO_Block* block, int edge_id);
 
+// The pcurve trimmed to [lo, hi]. A closed pcurve (end poles within 0.001)
+// whose range [lo, hi] runs over its seam by less than a period is first
+// made to run twice round, so that the trim keeps the arc across the seam.
+// 0, or the trim's failure.
+int trim_pcurve_wrapped(struct GCO_Pcurve** holder, double lo, double hi);
+
 // The record takes slot id with the entity type; the old record is freed.
 void replace_curve(GCO_Block* block, int id, int type, void* record);
 
