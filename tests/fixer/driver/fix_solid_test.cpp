@@ -497,3 +497,54 @@ TEST(FixSolidSurfaces, CylinderFaceIsCutToItsRangeButASphereFaceIsNot)
         EXPECT_GT(cut->start_angle, -0.5 * kPi + 0.1);
     }
 }
+
+namespace {
+
+// x solving the 3 x 3 system rows . x = d by Cramer's rule.
+Vec3 cramer(const Vec3 rows[3], const double d[3])
+{
+    auto det = [](const Vec3& a, const Vec3& b, const Vec3& c) {
+        return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+               a.z * (b.x * c.y - b.y * c.x);
+    };
+    const double D = det(rows[0], rows[1], rows[2]);
+    Vec3 out{};
+    for (int k = 0; k < 3; ++k) {
+        Vec3 r[3] = {rows[0], rows[1], rows[2]};
+        for (int i = 0; i < 3; ++i) r[i][k] = d[i];
+        out[k] = det(r[0], r[1], r[2]) / D;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FixSolidWhole, ABoxWithATiltedFaceHasItsCornersOnTheirThreePlanes)
+{
+    // The top face's plane turned by 1e-5 about the x direction through its
+    // centre: each top corner goes to the meeting point of the top plane and
+    // its two side planes.
+    Debug_Environment env(nullptr);
+    Model m;
+    Box box;
+    box.build(m);
+    const double a = 1e-5;
+    const Vec3 n{0, -std::sin(a), std::cos(a)}, c{0.5, 0.5, 1};
+    const Vec3 u{1, 0, 0}, v{0, std::cos(a), std::sin(a)};
+    m.put(box.planes[1], GCO_PLANE,
+          plane_through(c, Vec3{c.x + u.x, c.y + u.y, c.z + u.z}, Vec3{c.x + u.x + v.x, c.y + v.y, c.z + v.z}));
+    // A fixer tolerance below the tilt, so that the alignment keeps it.
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-7, 1e-8), 0);
+    for (int k = 4; k < 8; ++k) {
+        const double x = k & 1, y = k >> 1 & 1;
+        const Vec3 rows[3] = {n, Vec3{1, 0, 0}, Vec3{0, 1, 0}};
+        const double d[3] = {point_dot(n, c), x, y};
+        const Vec3 want = cramer(rows, d);
+        const Vec3 got = m.rec<GCO_Vertex>(box.v[k])->org;
+        EXPECT_NEAR(got.x, want.x, 1e-12) << k;
+        EXPECT_NEAR(got.y, want.y, 1e-12) << k;
+        EXPECT_NEAR(got.z, want.z, 1e-12) << k;
+    }
+    // The bottom corners stay.
+    EXPECT_EQ(m.rec<GCO_Vertex>(box.v[3])->org.z, 0.0);
+}
