@@ -532,7 +532,8 @@ TEST(FixSolidWhole, ABoxWithATiltedFaceHasItsCornersOnTheirThreePlanes)
     const Vec3 n{0, -std::sin(a), std::cos(a)}, c{0.5, 0.5, 1};
     const Vec3 u{1, 0, 0}, v{0, std::cos(a), std::sin(a)};
     m.put(box.planes[1], GCO_PLANE,
-          plane_through(c, Vec3{c.x + u.x, c.y + u.y, c.z + u.z}, Vec3{c.x + u.x + v.x, c.y + v.y, c.z + v.z}));
+          plane_through(c, Vec3{c.x + u.x, c.y + u.y, c.z + u.z},
+                        Vec3{c.x + u.x + v.x, c.y + v.y, c.z + v.z}));
     // A fixer tolerance below the tilt, so that the alignment keeps it.
     EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-7, 1e-8), 0);
     for (int k = 4; k < 8; ++k) {

@@ -203,3 +203,20 @@ TEST(CheckEdgeVerticesOnCurve, AVertexOffTheCurveOrNotProjectedFails)
     EXPECT_EQ(check_edge_vertices_on_curve(&m.b, entry, nullptr, 0.1), -1);
     m.rec<GCO_String>(e - 1)->sections[0].npts = 2;
 }
+
+TEST(EdgePass, RowsAndIdsOutsideTheTablesAreRefused)
+{
+    Pass_Case c;
+    const int e = c.m.line_edge(c.m.vertex(0, 0, 0), c.m.vertex(1, 0, 0));
+    c.add(e, EDGE_SHARP, c.Z, c.Y);
+    c.edges[0].edge = 100000; // no slot: the curve cannot be had
+    c.edges[0].curve_gap1 = 0.5;
+    c.rows.clear();
+    for (auto& x : c.entries) c.rows.push_back(x->v);
+    Edge_Pass p{&c.m.b, 1e-3, 1, c.rows.data(), c.edges.data(), std::vector<char>(1, 0), {}};
+    build_edge_fix_deps(&c.m.b, 1, c.edges.data(), &p.deps);
+    EXPECT_EQ(fix_edge_ordered(&p, -1), -1);
+    EXPECT_EQ(fix_edge_ordered(&p, 1), -1);
+    EXPECT_NE(fix_edge_ordered(&p, 0), 0);
+    EXPECT_EQ(check_edge_vertices_on_curve(&c.m.b, c.edges[0], nullptr, 1.0), -1);
+}

@@ -178,3 +178,22 @@ TEST(FixEdgeType2, AnEdgeOnHalfAPsurfaceSideIsRefittedByIntersection)
     EXPECT_EQ(m.type(e - 1), GCO_PCURVE); // the massaged intersection
     free_psurface(&before);
 }
+
+TEST(FixEdgeType2, AFailedIntersectionRefitIsReportedAsAFailure)
+{
+    // An edge curve that cannot become a pcurve cannot be massaged onto the
+    // planes' line: the fixer says so instead of passing the edge.
+    Traces log;
+    Model m;
+    const int a = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int b = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}));
+    const int e = m.line_edge(m.vertex(0, 0, 0.2), m.vertex(1, 0, 0.2));
+    m.link();
+    m[e - 1].header->entity_type = GCO_POINT;
+    Edge_Data entry = edge_entry(e, EDGE_SHARP, a, b);
+    entry.curve_gap1 = entry.curve_gap2 = 0.2;
+    EXPECT_NE(fix_edge_type2(Edge_Fix{&m.b, 1e-3, entry, nullptr}), 0);
+    EXPECT_TRUE(
+        log.has("Error in type2 intersection calculation for edge " + std::to_string(e) + "\n"));
+    m[e - 1].header->entity_type = GCO_STRING;
+}

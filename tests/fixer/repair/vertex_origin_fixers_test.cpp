@@ -265,3 +265,25 @@ TEST(RefitEdgeAsIsoCurve, AnImageTenTimesLongerInVThanInUBecomesTheMiddleIsoLine
         EXPECT_NEAR(distance(Vec3{ends[3], ends[4], ends[5]}, Vec3{2, 3.5, 0}), 0.0, 1e-9);
     }
 }
+
+TEST(VertexFixers, RowsAndIdsOutsideTheTablesAreRefused)
+{
+    Three_Planes p;
+    const int v = p.m.vertex(0.0002, 0.0001, 0.0003);
+    for (int k = 0; k < 3; ++k) p.m.append_edge(v, 100000 + k); // edge ids with no slot
+    Vertex_Entry e(v, {p.X, p.Y}, {0, 0}, {7, -3, 99});
+    std::vector<Vertex_Data> rows{e.v};
+    Fixer_Tables t;
+    t.nvertices = 1;
+    t.vertex_data = rows.data();
+    EXPECT_EQ(vertex_org_s2(&p.m.b, &t, 0, 1e-3), VERTEX_S2_NOT_TWO_BOUNDARY);
+    EXPECT_EQ(vertex_org_s2(&p.m.b, &t, 5, 1e-3), VERTEX_S2_NOT_TWO_SURFACES);
+    const Vertex_Fix_Args a{&p.m.b, &e.v, nullptr, 0, 1e-3};
+    EXPECT_EQ(fix_vertex_org1(a), -1);
+    EXPECT_EQ(fix_vertex_org2(a), -1);
+    EXPECT_EQ(fix_vertex_org3a(a), -1);
+    EXPECT_EQ(fix_vertex_org5(a), 0);
+    Vertex_Entry bad(100000, {p.X, p.Y, 100001}, {0, 0, 0}, {});
+    EXPECT_EQ(fix_vertex_org3(Vertex_Fix_Args{&p.m.b, &bad.v, nullptr, 0, 1e-3}), 0);
+    t = Fixer_Tables{};
+}
