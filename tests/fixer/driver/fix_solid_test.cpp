@@ -549,3 +549,84 @@ TEST(FixSolidWhole, ABoxWithATiltedFaceHasItsCornersOnTheirThreePlanes)
     // The bottom corners stay.
     EXPECT_EQ(m.rec<GCO_Vertex>(box.v[3])->org.z, 0.0);
 }
+
+namespace {
+
+// The srev of the line x = x0 + 1, y = y0, 0 <= z <= 1 about the axis
+// through (x0, y0) along z: a cylinder of radius 1.
+GCO_Srev* cylinder_at(double x0, double y0)
+{
+    GCO_String* axis = line_string(x0, y0, 0, x0, y0, 1);
+    GCO_Generator* g = generator_of(GCO_STRING, line_string(x0 + 1, y0, 0, x0 + 1, y0, 1));
+    GCO_Srev* s = create_srevolution(1300, 0.0, 2 * kPi, &axis, &g);
+    free_string(&axis);
+    free_generator(&g);
+    return s;
+}
+
+// A stadium prism of height 1: the planes y = 1 and y = -1 from x = 0 to 2
+// joined tangentially by half cylinders of radius 1 about the z axis and
+// about (2, shift); the caps z = 0 and 1. Returns the second cylinder.
+int build_stadium(Model& m, double shift)
+{
+    const double L = 2.0;
+    int v[2][4]; // [z][a0, a1, b0, b1]
+    const double xy[4][2] = {{0, 1}, {0, -1}, {L, -1}, {L, 1}};
+    for (int z = 0; z < 2; ++z)
+        for (int k = 0; k < 4; ++k) v[z][k] = m.vertex(xy[k][0], xy[k][1], z);
+    int arcA[2], lineS[2], arcB[2], lineN[2];
+    for (int z = 0; z < 2; ++z) {
+        const double ca[3] = {0, 0, 1.0 * z}, cb[3] = {L, 0, 1.0 * z};
+        arcA[z] = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1, 0, 0.5 * kPi, 1.5 * kPi, ca),
+                         v[z][0], v[z][1]);
+        lineS[z] = m.line_edge(v[z][1], v[z][2]);
+        arcB[z] = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1, 0, -0.5 * kPi, 0.5 * kPi, cb),
+                         v[z][2], v[z][3]);
+        lineN[z] = m.line_edge(v[z][3], v[z][0]);
+    }
+    int up[4];
+    for (int k = 0; k < 4; ++k) up[k] = m.line_edge(v[0][k], v[1][k]);
+    const int A = m.add(GCO_SREVOLUTION, cylinder_at(0.0, 0.0));
+    const int B = m.add(GCO_SREVOLUTION, cylinder_at(L, shift));
+    const int N = m.add(GCO_PLANE, plane_through(Vec3{0, 1, 0}, Vec3{0, 1, 1}, Vec3{1, 1, 1}));
+    const int S = m.add(GCO_PLANE, plane_through(Vec3{0, -1, 0}, Vec3{1, -1, 0}, Vec3{1, -1, 1}));
+    const int bottom = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{0, 1, 0}, Vec3{1, 1, 0}));
+    const int top = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 1}, Vec3{1, 0, 1}, Vec3{1, 1, 1}));
+    std::vector<int> faces;
+    faces.push_back(m.face(bottom, {4}, {arcA[0], lineS[0], arcB[0], lineN[0]}, {-1, -1, -1, -1}));
+    faces.push_back(m.face(top, {4}, {arcA[1], lineS[1], arcB[1], lineN[1]}, {1, 1, 1, 1}));
+    faces.push_back(m.face(A, {4}, {arcA[0], up[1], arcA[1], up[0]}, {1, 1, -1, -1}));
+    faces.push_back(m.face(S, {4}, {lineS[0], up[2], lineS[1], up[1]}, {1, 1, -1, -1}));
+    faces.push_back(m.face(B, {4}, {arcB[0], up[3], arcB[1], up[2]}, {1, 1, -1, -1}));
+    faces.push_back(m.face(N, {4}, {lineN[0], up[0], lineN[1], up[3]}, {1, 1, -1, -1}));
+    m.link();
+    m.solid(faces);
+    return B;
+}
+
+} // namespace
+
+TEST(FixSolidWhole, AStadiumWithOneCylinderAxisMovedIsOrderedAndSolvedAsAFixGroup)
+{
+    // The cylinder about (2, 1e-5) no longer touches the planes y = +-1: the
+    // four faces of the tangent edges form one group, which is ordered and
+    // solved; both planes are moved onto the moved cylinder. (The other
+    // cylinder's fix between two parallel planes is the srev solver's, which
+    // has no method for it yet, so the run's result is not asserted.)
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    build_stadium(m, 1e-5);
+    fix_solid(&m.b, 0, 0, 1e-6,
+              1e-8); // a fixer tolerance below the shift: the preparation keeps it
+    EXPECT_TRUE(log.has("Solution order -\n"));
+    int planes = 0;
+    for (int id = 1; id < m.next; ++id) {
+        if (m.type(id) != GCO_PLANE) continue;
+        const GCO_Plane* p = m.rec<GCO_Plane>(id);
+        if (std::fabs(std::fabs(p->b) - 1.0) > 1e-12) continue; // the caps
+        EXPECT_NEAR(std::fabs(p->org.y), 1.0 + (p->org.y > 0 ? 1e-5 : -1e-5), 1e-12) << id;
+        ++planes;
+    }
+    EXPECT_EQ(planes, 2);
+}

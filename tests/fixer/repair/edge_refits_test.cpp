@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixer/repair/edge_refits.h"
+#include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/fixer/repair/repair_fixtures.h"
@@ -196,4 +197,37 @@ TEST(FixEdgeType2, AFailedIntersectionRefitIsReportedAsAFailure)
     EXPECT_TRUE(
         log.has("Error in type2 intersection calculation for edge " + std::to_string(e) + "\n"));
     m[e - 1].header->entity_type = GCO_STRING;
+}
+
+TEST(FixEdgeType0Tsur, AnIsoLineNearTheFacesStartIsTrimmedToAndFixedAsASide)
+{
+    // An L-shaped face on the flat bilinear net over [0, 3]^2 (u = x / 3);
+    // the tangent edge x = x0 from y = 3 down to 1.5 lies on the line u =
+    // x0 / 3 of a face whose u range is [0, 1]: within 1 % of its start at
+    // x0 = 0.015, not at 0.06.
+    struct Case {
+        double x0;
+        int rc;
+    };
+    for (const Case c : {Case{0.015, 0}, Case{0.06, -1}}) {
+        Model m;
+        const int P = m.add(GCO_PSURFACE, cubic_net(
+                                              2, 3.0, [](double, double) { return 0.0; }, 1));
+        const int O = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+        const double xy[6][2] = {{0, 0}, {3, 0}, {3, 3}, {c.x0, 3}, {c.x0, 1.5}, {0, 1.5}};
+        int v[6], e[6];
+        for (int k = 0; k < 6; ++k) v[k] = m.vertex(xy[k][0], xy[k][1], 0);
+        for (int k = 0; k < 6; ++k) e[k] = m.line_edge(v[k], v[(k + 1) % 6]);
+        const int face = m.face(P, {6}, std::vector<int>(e, e + 6), std::vector<int>(6, 1));
+        m.link();
+        m.solid({face});
+        ASSERT_EQ(generate_face_edge_data_alt(&m.b, face), 0);
+        Edge_Data entry = edge_entry(e[3], EDGE_TANGENT, P, O, EDGE_SIDE_CONSTANT_U, 0);
+        entry.side_value1 = c.x0 / 3;
+        entry.curve_gap1 = 0.01;
+        EXPECT_EQ(fix_edge_type0_tsur(Edge_Fix{&m.b, 1e-3, entry, nullptr}), c.rc) << c.x0;
+        UvBox box;
+        surface_uv_box(m.slots(), P, &box);
+        EXPECT_NEAR(box.umin, c.rc == 0 ? 0.005 : 0.0, 1e-12) << c.x0;
+    }
 }
