@@ -630,3 +630,29 @@ TEST(FixSolidWhole, AStadiumWithOneCylinderAxisMovedIsOrderedAndSolvedAsAFixGrou
     }
     EXPECT_EQ(planes, 2);
 }
+
+TEST(FixSolidWhole, AnOpenShellsBoundaryVertexGoesOntoBothItsSurfaces)
+{
+    // Two squares folded along y = 1, z = 0 (on the planes z = 0 and y = 1);
+    // the fold's end vertex at x = 0 has drifted off both planes.
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    const int a = m.vertex(0, 0, 0), b = m.vertex(1, 0, 0), c = m.vertex(1, 1, 0);
+    const int d = m.vertex(0.0003, 1.0002, 0.0004), e = m.vertex(1, 1, 1), f = m.vertex(0, 1, 1);
+    const int ab = m.line_edge(a, b), bc = m.line_edge(b, c), cd = m.line_edge(c, d);
+    const int da = m.line_edge(d, a), ce = m.line_edge(c, e), ef = m.line_edge(e, f);
+    const int fd = m.line_edge(f, d);
+    const int floor_plane =
+        m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{1, 1, 0}));
+    const int wall = m.add(GCO_PLANE, plane_through(Vec3{1, 1, 0}, Vec3{0, 1, 0}, Vec3{0, 1, 1}));
+    const int f1 = m.face(floor_plane, {4}, {ab, bc, cd, da}, {1, 1, 1, 1});
+    const int f2 = m.face(wall, {4}, {cd, fd, ef, ce}, {-1, -1, -1, -1});
+    m.link();
+    m.solid({f1, f2}, GCO_OPEN_SOLID);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-6), 0) << log.text();
+    const Vec3 D = m.rec<GCO_Vertex>(d)->org;
+    EXPECT_NEAR(D.z, 0.0, 1e-9);
+    EXPECT_NEAR(D.y, 1.0, 1e-9);
+    EXPECT_TRUE(log.has("vertex_org_s2 vertex " + std::to_string(d) + " surfs "));
+}
