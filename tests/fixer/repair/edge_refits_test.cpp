@@ -231,3 +231,28 @@ TEST(FixEdgeType0Tsur, AnIsoLineNearTheFacesStartIsTrimmedToAndFixedAsASide)
         EXPECT_NEAR(box.umin, c.rc == 0 ? 0.005 : 0.0, 1e-12) << c.x0;
     }
 }
+
+TEST(FixPsurfEdgeType0, SidesSharingCornersWithOtherCountsGoToTheProjection)
+{
+    // P's last column and Q's first share both corners but not their pole
+    // counts (4 and 5 rows): no match, the side projection runs instead.
+    Traces log;
+    Model m;
+    const int P = m.add(GCO_PSURFACE,
+                        make_net(3, 3, uniform_knots(4, 3), uniform_knots(4, 3), [](int i, int j) {
+                            return std::vector<double>{j / 3.0, i / 3.0, 0.0};
+                        }));
+    const int Q = m.add(GCO_PSURFACE,
+                        make_net(3, 3, uniform_knots(4, 3), uniform_knots(5, 3), [](int i, int j) {
+                            return std::vector<double>{1.0 + j / 3.0, i / 4.0, 0.0};
+                        }));
+    const int e = m.line_edge(m.vertex(1, 0, 0), m.vertex(1, 1, 0));
+    m.link();
+    Edge_Data entry = edge_entry(e, EDGE_TANGENT, P, Q, EDGE_SIDE_UMAX, EDGE_SIDE_UMIN);
+    entry.surface_gap = entry.curve_gap1 = 0.01;
+    fix_psurf_edge_type0(Edge_Fix{&m.b, 1e-3, entry, nullptr}, P, EDGE_SIDE_UMAX, Q,
+                         EDGE_SIDE_UMIN);
+    EXPECT_FALSE(log.has("edge matched psurfs"));
+    EXPECT_TRUE(
+        log.has("edge pspr surface " + std::to_string(P) + " form 2 edge " + std::to_string(e)));
+}
