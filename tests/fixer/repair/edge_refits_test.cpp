@@ -256,3 +256,25 @@ TEST(FixPsurfEdgeType0, SidesSharingCornersWithOtherCountsGoToTheProjection)
     EXPECT_TRUE(
         log.has("edge pspr surface " + std::to_string(P) + " form 2 edge " + std::to_string(e)));
 }
+
+TEST(FixEdgeType0Sur, ATcylSideBecomesACubicPsurfaceSideAndIsFixedAsOne)
+{
+    // A flat tcyl (generator along x, directrix along y) tangent to the plane
+    // z = 0 along its side u = 0.
+    Model m;
+    GCO_String* line = line_string(0, 0, 0, 0, 1, 0);
+    GCO_String* generator = line_string(0, 0, 0, 1, 0, 0);
+    const int T = m.add(
+        GCO_TCYLINDER, create_tcylinder(1100, 0.0, 1.0, GCO_STRING, &line, GCO_STRING, &generator));
+    free_string(&line);
+    free_string(&generator);
+    const int O = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int e = m.line_edge(m.vertex(0, 0, 0), m.vertex(0, 1, 0));
+    Edge_Data entry = edge_entry(e, EDGE_TANGENT, T, O, EDGE_SIDE_UMIN, 0);
+    entry.curve_gap1 = 0.01;
+    EXPECT_EQ(fix_edge_type0(Edge_Fix{&m.b, 1e-3, entry, nullptr}), 0);
+    ASSERT_EQ(m.type(T), GCO_PSURFACE);
+    EXPECT_EQ(m.rec<GCO_Psurface>(T)->degree_u, 3);
+    EXPECT_EQ(m.rec<GCO_Psurface>(T)->degree_v, 3);
+    EXPECT_EQ(m.type(e - 1), GCO_PCURVE); // the side curve
+}
