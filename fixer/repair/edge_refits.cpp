@@ -72,12 +72,13 @@ std::string describe(GCO_Block* block, int s, int form, bool ends)
 
 std::string describe_pair(GCO_Block* block, const Edge_Data& e, bool ends)
 {
-    std::string first = describe(block, e.surface1, e.side1, false);
-    if (kind(block, e.surface1) != GCO_PSURFACE && kind(block, e.surface1) != GCO_TCYLINDER &&
-        kind(block, e.surface1) != GCO_SREVOLUTION && kind(block, e.surface1) != GCO_PLANE)
-        first = describe(block, e.surface1, e.side1, true);
-    else if (ends)
-        first += " ";
+    // The first surface's text ends with a space ("unknown" with the line end
+    // where the texts keep them), the second's with the line end.
+    const int k = kind(block, e.surface1);
+    const bool known =
+        k == GCO_PSURFACE || k == GCO_TCYLINDER || k == GCO_SREVOLUTION || k == GCO_PLANE;
+    std::string first = describe(block, e.surface1, e.side1, !known && ends);
+    if (known) first += " ";
     return first + "with " + describe(block, e.surface2, e.side2, ends);
 }
 

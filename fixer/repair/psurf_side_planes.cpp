@@ -59,7 +59,11 @@ int vertex_at_corner(const Edge_Fix& f, int P, int code)
 
 int project_psurf_side_to_plane(const Edge_Fix& f, int plane, int P, int side)
 {
-    static const int kStart[5] = {0, 1, 2, 1, 3}, kEnd[5] = {0, 3, 4, 2, 4};
+    // The corners at the start and the end of each side form (index = form).
+    static const int kStart[5] = {0, VERTEX_CORNER_UMIN_VMIN, VERTEX_CORNER_UMAX_VMIN,
+                                  VERTEX_CORNER_UMIN_VMIN, VERTEX_CORNER_UMIN_VMAX};
+    static const int kEnd[5] = {0, VERTEX_CORNER_UMIN_VMAX, VERTEX_CORNER_UMAX_VMAX,
+                                VERTEX_CORNER_UMAX_VMIN, VERTEX_CORNER_UMAX_VMAX};
     GCO_Psurface* ps = fixer_record<GCO_Psurface>(f.block, P, GCO_PSURFACE);
     Psurf_Side_Info s;
     Vec3 N, org;

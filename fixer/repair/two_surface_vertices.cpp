@@ -23,7 +23,6 @@
 namespace {
 
 const double kTwoPi = 8.0 * std::atan(1.0);
-constexpr int kFixedThrough = 4; // fix_state of a vertex vertex_org_s2 has treated
 
 bool is_psurface(GCO_Block* block, int s)
 {
@@ -258,7 +257,7 @@ bool vertex_with(const Fixer_Tables* t, int row, int nsurfs, int ncurves, GCO_Bl
 int s2_place(GCO_Block* block, Fixer_Tables* t, int row, double tol, S2_Frame* f)
 {
     Vertex_Data& v = t->vertex_data[row];
-    if (v.fix_state == kFixedThrough) return 1;
+    if (v.fix_state == VERTEX_FIX_THROUGH_SURFACES) return 1;
     if (!vertex_with(t, row, 2, 3, block) || v.capacity < 3) return VERTEX_S2_NOT_TWO_SURFACES;
     std::vector<int> boundary;
     int shared = -1;
@@ -273,7 +272,8 @@ int s2_place(GCO_Block* block, Fixer_Tables* t, int row, double tol, S2_Frame* f
         const Edge_Data& e = t->edge_data[boundary[k]];
         const int o = other_end(e, row);
         marks[k] = e.side1 == 0 ? 0
-                   : (o < 0 || o >= t->nvertices || t->vertex_data[o].fix_state < kFixedThrough)
+                   : (o < 0 || o >= t->nvertices ||
+                      t->vertex_data[o].fix_state < VERTEX_FIX_THROUGH_SURFACES)
                        ? 1
                        : 2;
     }
@@ -304,7 +304,7 @@ int s2_place(GCO_Block* block, Fixer_Tables* t, int row, double tol, S2_Frame* f
             return VERTEX_S2_ISO_CURVE;
         for (int e : boundary) f->refits.push_back(S2_Refit{e, other_end(t->edge_data[e], row)});
     }
-    v.fix_state = kFixedThrough;
+    v.fix_state = VERTEX_FIX_THROUGH_SURFACES;
     if (fix_solid_debug && moved(V, V0, 1e-8))
         print_debug_message("vertex_org_s2 vertex %d surfs %d %d shift %.8f %.8f %.8f\n", v.vertex,
                             v.surfaces[0], v.surfaces[1], V[0] - V0[0], V[1] - V0[1], V[2] - V0[2]);

@@ -278,3 +278,19 @@ TEST(FixEdgeType0Sur, ATcylSideBecomesACubicPsurfaceSideAndIsFixedAsOne)
     EXPECT_EQ(m.rec<GCO_Psurface>(T)->degree_v, 3);
     EXPECT_EQ(m.type(e - 1), GCO_PCURVE); // the side curve
 }
+
+TEST(FixEdgeType3, AFailedRefitNamesBothSurfaces)
+{
+    Traces log;
+    Model m;
+    const int a = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int b = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}));
+    const int e = m.line_edge(m.vertex(0, 0, 0.2), m.vertex(1, 0, 0.2));
+    m[e - 1].header->entity_type = GCO_POINT; // no pcurve can be made of it
+    const Edge_Data entry = edge_entry(e, EDGE_MIXED, a, b);
+    EXPECT_NE(fix_edge_type3(Edge_Fix{&m.b, 1e-3, entry, nullptr}), 0);
+    EXPECT_TRUE(log.has("plane " + std::to_string(a) + " with plane " + std::to_string(b) +
+                        "\ntype3 edge not fixed\n"))
+        << log.text();
+    m[e - 1].header->entity_type = GCO_STRING;
+}
