@@ -57,6 +57,11 @@ void CRTOSU(const double centre[3], const double axis[3], const double* major_ra
 void CRBSPS(const int* dimension, const int* order_u, const int* order_v, const int* count_u,
             const int* count_v, const double* points, const double* knots_u, const double* knots_v,
             const int* nprops, const int* props, int* surface, int* ifail);
+// The curves where two surfaces meet: their number and a tag list. Each is an intersection
+// curve (KI_curve_intersection): OUTCUR gives its start as the point and its end position as
+// the direction; ENCUPA, ENPOPC and OUCOCU work on it, the B-spline outputs (OUBSCU, OUBSPC,
+// OUBSED of an edge carrying it) answer KI_cant_make_bspline.
+void INSUSU(const int* surface1, const int* surface2, int* ncurves, int* curves, int* ifail);
 // Swung surface: the curve revolved about the axis through angle (radians).
 void CRSIPS(const int* curve, const double axis_point[3], const double axis_direction[3],
             const double* angle, int* surface, int* ifail);

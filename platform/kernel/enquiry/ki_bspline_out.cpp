@@ -117,6 +117,7 @@ int curve_out(int tag, double tol, const Out_Lists& o)
     int code = 0;
     const Geometry* g = need_curve(tag, &code);
     if (g == nullptr) return code;
+    if (g->type == KI_curve_intersection) return KI_cant_make_bspline;
     const Handle(Geom_Curve) c = curve_3d(*g);
     if (c.IsNull()) return KI_missing_geom;
     double t0 = 0, t1 = 0;
@@ -133,6 +134,9 @@ int edge_out(int edge, double tol, const Out_Lists& o)
     int code = 0;
     if (need(edge, KI_class_edge, &code) == nullptr) return code;
     if (geometry_of(edge) == 0) return KI_not_approximated;
+    const Geometry* g = need_curve(geometry_of(edge), &code);
+    if (g == nullptr) return code;
+    if (g->type == KI_curve_intersection) return KI_cant_make_bspline;
     Handle(Geom_Curve) c;
     double t0 = 0, t1 = 0;
     if (!edge_parameters(edge, &c, &t0, &t1)) return KI_missing_geom;
