@@ -21,7 +21,7 @@ int int_list(std::vector<int> values)
     return list;
 }
 
-class Attributes : public Readback_Test {
+class Read_Attributes : public Readback_Test {
 protected:
     int type_of_name(const char* name)
     {
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(Attributes, AColourOfRealsReadsAsThePackedBytes)
+TEST_F(Read_Attributes, AColourOfRealsReadsAsThePackedBytes)
 {
     const int face = a_face();
     EXPECT_EQ(read_ps_face_colour(face), -1) << "no attribute yet";
@@ -58,7 +58,7 @@ TEST_F(Attributes, AColourOfRealsReadsAsThePackedBytes)
     EXPECT_EQ(read_ps_face_colour(face), 0xFF7F00);
 }
 
-TEST_F(Attributes, TranslucencyReadsAsItIs)
+TEST_F(Read_Attributes, TranslucencyReadsAsItIs)
 {
     const int face = a_face();
     EXPECT_EQ(read_ps_face_translucency(face), -1);
@@ -66,7 +66,7 @@ TEST_F(Attributes, TranslucencyReadsAsItIs)
     EXPECT_DOUBLE_EQ(read_ps_face_translucency(face), 0.3);
 }
 
-TEST_F(Attributes, DensityIsTakenIntoModelUnits)
+TEST_F(Read_Attributes, DensityIsTakenIntoModelUnits)
 {
     const int face = a_face();
     int body = 0, ifail = 0;
@@ -87,7 +87,7 @@ TEST_F(Attributes, DensityIsTakenIntoModelUnits)
     }
 }
 
-TEST_F(Attributes, WithJtDiagnosticsAColourReportsTheMonikerAttribute)
+TEST_F(Read_Attributes, WithJtDiagnosticsAColourReportsTheMonikerAttribute)
 {
     jt_read_diags = 1;
     const int face = a_face();

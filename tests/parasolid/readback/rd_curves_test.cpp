@@ -1,4 +1,4 @@
-// Curves, vertices and points read back from kernel geometry: each kind natively, B-curve data
+// Read_Curves, vertices and points read back from kernel geometry: each kind natively, B-curve data
 // unwrapped and clamped, shared vertices, the trace line.
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ using namespace kernel_calls;
 
 namespace {
 
-using Curves = Readback_Test;
+using Read_Curves = Readback_Test;
 
-TEST_F(Curves, ALineOfFiveHundredthsIsAStringFiftyLong)
+TEST_F(Read_Curves, ALineOfFiveHundredthsIsAStringFiftyLong)
 {
     const double a[3] = {0.1, 0.2, 0.3}, b[3] = {0.1, 0.2, 0.35};
     const int curve = segment(a, b); // parameter range [0, 0.05]
@@ -36,7 +36,7 @@ TEST_F(Curves, ALineOfFiveHundredthsIsAStringFiftyLong)
     EXPECT_EQ(slots[0].header->usage, 'n');
 }
 
-TEST_F(Curves, ACircleIsAnArcInItsOwnFrameOverTheKernelRange)
+TEST_F(Read_Curves, ACircleIsAnArcInItsOwnFrameOverTheKernelRange)
 {
     const double centre[3] = {0.01, 0.02, 0.03}, normal[3] = {0, 0, 1};
     const double radius = 0.005;
@@ -67,7 +67,7 @@ TEST_F(Curves, ACircleIsAnArcInItsOwnFrameOverTheKernelRange)
     expect_near({p, p + 3}, {k[0] * 1000, k[1] * 1000, k[2] * 1000}, 1e-9);
 }
 
-TEST_F(Curves, AnEllipseKeepsItsRadiiScaledAndItsAxes)
+TEST_F(Read_Curves, AnEllipseKeepsItsRadiiScaledAndItsAxes)
 {
     const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, axis[3] = {0, 1, 0};
     const double major = 0.004, minor = 0.002;
@@ -82,7 +82,7 @@ TEST_F(Curves, AnEllipseKeepsItsRadiiScaledAndItsAxes)
     EXPECT_NEAR(c->orient.m[1][0], 1.0, 1e-12) << "x axis along the major axis";
 }
 
-TEST_F(Curves, ABcurveKeepsItsPolesKnotsAndIdentifier)
+TEST_F(Read_Curves, ABcurveKeepsItsPolesKnotsAndIdentifier)
 {
     // A quadratic of four poles with knots 0 0 0 1 2 2 2.
     const double poles[12] = {0, 0, 0, 0.001, 0.002, 0, 0.003, 0.002, 0, 0.004, 0, 0.001};
@@ -104,7 +104,7 @@ TEST_F(Curves, ABcurveKeepsItsPolesKnotsAndIdentifier)
     expect_near({ends, ends + 6}, {0, 0, 0, 4, 0, 1}, 1e-9);
 }
 
-TEST_F(Curves, PeriodicDataOfEightPolesGivesElevenClampedToOnePeriod)
+TEST_F(Read_Curves, PeriodicDataOfEightPolesGivesElevenClampedToOnePeriod)
 {
     Ps_Bcurve_Data d;
     d.dimension = 3, d.order = 4, d.count = 8, d.periodic = true;
@@ -131,7 +131,7 @@ TEST_F(Curves, PeriodicDataOfEightPolesGivesElevenClampedToOnePeriod)
     free_pcurve(&pc);
 }
 
-TEST_F(Curves, AVertexMetByTwelveEdgesListsThemAll)
+TEST_F(Read_Curves, AVertexMetByTwelveEdgesListsThemAll)
 {
     const int p = point(0.001, 0.002, 0.003);
     int body = 0, ifail = 0, noptions = 0, options = 0;
@@ -161,7 +161,7 @@ TEST_F(Curves, AVertexMetByTwelveEdgesListsThemAll)
     EXPECT_EQ(rec<GCO_Vertex>(1)->ncurves, 1);
 }
 
-TEST_F(Curves, APointIsScaledAndLogged)
+TEST_F(Read_Curves, APointIsScaledAndLogged)
 {
     read_diags = 1;
     const int p = point(0.5, -0.25, 0.125);
@@ -174,7 +174,7 @@ TEST_F(Curves, APointIsScaledAndLogged)
     EXPECT_TRUE(has(log, "rd_point end")) << log;
 }
 
-TEST_F(Curves, TheTraceAsksNothingOfTheKernelWhenDiagnosticsAreOff)
+TEST_F(Read_Curves, TheTraceAsksNothingOfTheKernelWhenDiagnosticsAreOff)
 {
     const int p = point(0, 0, 0);
     journal();
@@ -183,7 +183,7 @@ TEST_F(Curves, TheTraceAsksNothingOfTheKernelWhenDiagnosticsAreOff)
     EXPECT_TRUE(calls_of(journal(), "OUIDEN").empty());
 }
 
-TEST_F(Curves, FailuresAreReportedWithTheKernelCodeAndIdentifier)
+TEST_F(Read_Curves, FailuresAreReportedWithTheKernelCodeAndIdentifier)
 {
     const double a[3] = {0, 0, 0}, b[3] = {0.001, 0, 0};
     const int curve = segment(a, b);
@@ -200,7 +200,7 @@ TEST_F(Curves, FailuresAreReportedWithTheKernelCodeAndIdentifier)
     EXPECT_TRUE(has(log, "Error 22 in read of PS point id")) << log;
 }
 
-TEST_F(Curves, ASurfaceIsAnUnsupportedCurve)
+TEST_F(Read_Curves, ASurfaceIsAnUnsupportedCurve)
 {
     const double o[3] = {0, 0, 0}, n[3] = {0, 0, 1};
     const int surface = plane(o, n);

@@ -234,6 +234,7 @@ TEST_F(Fin_Edges, AnEdgeWithoutCurveTakesItsFinsSpcurveOnTheSurfaceRead)
 {
     add_plane_slot(0);
     next = 1;
+    ASSERT_EQ(kernel_inject_faults("OUBSED=ifail:914@1"), 0);
     ASSERT_EQ(rd_edge_curve_ps(edges[0], slots, &next, 0), 0);
     ASSERT_EQ(next, 2);
     ASSERT_EQ(type_of(1), GCO_PCURVE);
@@ -250,6 +251,7 @@ TEST_F(Fin_Edges, AnEdgeWithoutCurveTakesItsFinsSpcurveOnTheSurfaceRead)
 
 TEST_F(Fin_Edges, WithoutTheSurfaceTheSlotIsGivenBackAndTheEdgeFails)
 {
+    ASSERT_EQ(kernel_inject_faults("OUBSED=ifail:914@1"), 0);
     std::string log = log_of([&] { EXPECT_EQ(rd_edge_curve_ps(edges[0], slots, &next, 0), -1); });
     EXPECT_TRUE(has(log, "Error in definition of geometry curve for SP curve id")) << log;
     EXPECT_EQ(next, 0);

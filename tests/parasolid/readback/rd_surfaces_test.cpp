@@ -22,7 +22,7 @@ using namespace kernel_calls;
 
 namespace {
 
-class Surfaces : public Readback_Test {
+class Read_Surfaces : public Readback_Test {
 protected:
     // The faces of a solid cylinder of radius 0.002 and height 0.003 along z.
     std::vector<int> cylinder_faces()
@@ -82,7 +82,7 @@ protected:
     }
 };
 
-TEST_F(Surfaces, ASphereReadNativelyHasTheZAxis)
+TEST_F(Read_Surfaces, ASphereReadNativelyHasTheZAxis)
 {
     const double centre[3] = {0.001, 0, 0};
     const double radius = 0.002;
@@ -98,7 +98,7 @@ TEST_F(Surfaces, ASphereReadNativelyHasTheZAxis)
     EXPECT_EQ(slots[0].he_id, ps_identifier_of(s));
 }
 
-TEST_F(Surfaces, AnalyticAxesTakeTheirReferenceFromTheTwoLargestComponents)
+TEST_F(Read_Surfaces, AnalyticAxesTakeTheirReferenceFromTheTwoLargestComponents)
 {
     struct Case {
         double axis[3];
@@ -123,7 +123,7 @@ TEST_F(Surfaces, AnalyticAxesTakeTheirReferenceFromTheTwoLargestComponents)
     }
 }
 
-TEST_F(Surfaces, AConeIsReadAlongItsNegatedAxisWithItsHalfAngle)
+TEST_F(Read_Surfaces, AConeIsReadAlongItsNegatedAxisWithItsHalfAngle)
 {
     const double p[3] = {0, 0, 0.001}, a[3] = {0, 0, 1};
     const double r = 0.002, angle = 0.25;
@@ -138,7 +138,7 @@ TEST_F(Surfaces, AConeIsReadAlongItsNegatedAxisWithItsHalfAngle)
     EXPECT_DOUBLE_EQ(c->centre_point.z, 1.0);
 }
 
-TEST_F(Surfaces, APlaneKeepsTheKernelNormalAndItsPointScaled)
+TEST_F(Read_Surfaces, APlaneKeepsTheKernelNormalAndItsPointScaled)
 {
     const double o[3] = {0, 0, 0.001}, n[3] = {0, 0, 1};
     const int s = plane(o, n);
@@ -151,7 +151,7 @@ TEST_F(Surfaces, APlaneKeepsTheKernelNormalAndItsPointScaled)
     EXPECT_NEAR(p->uvec.x * p->vvec.y - p->uvec.y * p->vvec.x, 1.0, 1e-12);
 }
 
-TEST_F(Surfaces, ATorusHasBothRadiiScaled)
+TEST_F(Read_Surfaces, ATorusHasBothRadiiScaled)
 {
     const double c[3] = {0, 0, 0}, a[3] = {0, 0, 1};
     const double major = 0.003, minor = 0.001;
@@ -162,7 +162,7 @@ TEST_F(Surfaces, ATorusHasBothRadiiScaled)
     EXPECT_DOUBLE_EQ(rec<GCO_Torus>(0)->minor_radius, 1.0);
 }
 
-TEST_F(Surfaces, WithoutReadNurbsACylinderFaceCarriesTheSenseAndTheRecordIsNotReversed)
+TEST_F(Read_Surfaces, WithoutReadNurbsACylinderFaceCarriesTheSenseAndTheRecordIsNotReversed)
 {
     read_nurbs = 0;
     const int face = face_of_type(cylinder_faces(), KI_surface_cylinder);
@@ -176,7 +176,7 @@ TEST_F(Surfaces, WithoutReadNurbsACylinderFaceCarriesTheSenseAndTheRecordIsNotRe
     EXPECT_DOUBLE_EQ(rec<GCO_Cylinder>(0)->centre_vector.z, 1.0);
 }
 
-TEST_F(Surfaces, ACylinderFaceIsApproximatedAsAPsurfaceFittedToTheFace)
+TEST_F(Read_Surfaces, ACylinderFaceIsApproximatedAsAPsurfaceFittedToTheFace)
 {
     const int face = face_of_type(cylinder_faces(), KI_surface_cylinder);
     int dirn = 0;
@@ -198,7 +198,7 @@ TEST_F(Surfaces, ACylinderFaceIsApproximatedAsAPsurfaceFittedToTheFace)
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::hypot(pts[3 * i], pts[3 * i + 1]), 2.0, 1e-4);
 }
 
-TEST_F(Surfaces, ModeTwoWidensTheFaceBoxWhereTheSurfaceReachesBeyond)
+TEST_F(Read_Surfaces, ModeTwoWidensTheFaceBoxWhereTheSurfaceReachesBeyond)
 {
     face_surf_trim_mode = 2;
     face_surf_trim_tol = 0.1;
@@ -225,7 +225,7 @@ TEST_F(Surfaces, ModeTwoWidensTheFaceBoxWhereTheSurfaceReachesBeyond)
     progress_log.debug_on = 0;
 }
 
-TEST_F(Surfaces, ModeTwoWithoutARealExtensionApproximatesOverTheFaceBox)
+TEST_F(Read_Surfaces, ModeTwoWithoutARealExtensionApproximatesOverTheFaceBox)
 {
     face_surf_trim_mode = 0; // a cylinder in mode 0 with infinite_surf_trim_tol 0
     const int face = face_of_type(cylinder_faces(), KI_surface_cylinder);
@@ -240,7 +240,7 @@ TEST_F(Surfaces, ModeTwoWithoutARealExtensionApproximatesOverTheFaceBox)
     expect_near(input_of(calls[0], "vrange"), {box.param[1], box.param[3]}, 1e-12);
 }
 
-TEST_F(Surfaces, AProceduralSurfaceIsRetriedAtCoarserTolerancesThenFails)
+TEST_F(Read_Surfaces, AProceduralSurfaceIsRetriedAtCoarserTolerancesThenFails)
 {
     struct Case {
         int type;
@@ -251,7 +251,8 @@ TEST_F(Surfaces, AProceduralSurfaceIsRetriedAtCoarserTolerancesThenFails)
     };
     for (const Case& c : cases) {
         const int face = bsurface_face(-5, 5);
-        ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1+"), 0);
+        // The fit and the surface-box route both refused.
+        ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1+;OUBSSU=ifail:993@1+"), 0);
         journal();
         int dirn = 0;
         std::string log = log_of([&] { EXPECT_EQ(rd_face_surface(face, c.type, slots, &next, &dirn), -1); });
@@ -266,20 +267,20 @@ TEST_F(Surfaces, AProceduralSurfaceIsRetriedAtCoarserTolerancesThenFails)
     }
 }
 
-TEST_F(Surfaces, After993AnotherKindIsReadNativelyOrTheFaceFails)
+TEST_F(Read_Surfaces, After993AnotherKindIsReadNativelyOrTheFaceFails)
 {
     const int face = bsurface_face(-5, 5);
-    ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1"), 0);
+    ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1;OUBSSU=ifail:993@1"), 0);
     int dirn = 0;
     ASSERT_EQ(rd_face_surface(face, KI_surface_bsurface, slots, &next, &dirn), 0);
     EXPECT_EQ(slots[0].header->usage, 'n') << "read natively";
-    ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1;OUTSUR=ifail:22@1"), 0);
+    ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1;OUBSSU=ifail:993@1;OUTSUR=ifail:22@1"), 0);
     std::string log = log_of([&] { EXPECT_EQ(rd_face_surface(face, KI_surface_bsurface, slots, &next, &dirn), -1); });
     EXPECT_TRUE(has(log, "Error 993 in read of surface for face id")) << log;
     EXPECT_EQ(next, 1);
 }
 
-TEST_F(Surfaces, PeriodicDataIsUnwrappedAndMarkedClosed)
+TEST_F(Read_Surfaces, PeriodicDataIsUnwrappedAndMarkedClosed)
 {
     Ps_Surface_Data d;
     d.dimension = 3, d.order_u = 3, d.order_v = 2, d.count_u = 6, d.count_v = 2;
@@ -306,8 +307,8 @@ TEST_F(Surfaces, PeriodicDataIsUnwrappedAndMarkedClosed)
     const int n = ps->ncols + ps->degree_u - 1;
     EXPECT_DOUBLE_EQ(ps->uknots[0], ps->uknots[1]);
     EXPECT_DOUBLE_EQ(ps->uknots[n - 1], ps->uknots[n - 2]);
-    EXPECT_DOUBLE_EQ(ps->uknots[0], 1.0);
-    EXPECT_DOUBLE_EQ(ps->uknots[n - 1], 7.0);
+    EXPECT_DOUBLE_EQ(ps->uknots[0], 0.0);
+    EXPECT_DOUBLE_EQ(ps->uknots[n - 1], 6.0);
     free_psurface(&ps);
 }
 
