@@ -192,7 +192,8 @@ void OUTATT(const int* attribute, const int* max_chars, int* ints, int* reals, i
 
 // --- Enquiries
 // Entities of a class connected to an entity (below it, above it, or the entity
-// itself), in the entity's own order: a tag list and its length.
+// itself), in the entity's own order: a tag list and its length. A loop's edges
+// come one per fin, in loop order (a seam twice); other lists hold each entity once.
 void IDCOEN(const int* entity, const int* entity_class, int* list, int* count, int* ifail);
 void IDCOFE(const int* edge, int* curve, int* ifail);
 void IDPOFV(const int* vertex, int* point, int* ifail);
