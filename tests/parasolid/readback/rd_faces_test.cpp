@@ -14,6 +14,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "parasolid/prep/readback_face_finish.h"
 #include "parasolid/readback/rd_faces.h"
 #include "parasolid/readback/readback_support.h"
 #include "platform/kernel/kernel_ki.h"
@@ -199,6 +200,38 @@ TEST_F(Read_Faces, ColourAndTranslucencyBecomeAttributes)
     double values[2] = {0, 0};
     ASSERT_EQ(get_double_attribute_values(slots, id, row, &n, values), 0);
     EXPECT_NEAR(values[1], 0.7, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Read_Faces, ASolidCylinderReadBackHasItsClosedFaceSplit)
+{
+    const std::vector<int> faces = cylinder_faces();
+    std::vector<int32_t> ids;
+    for (int f : faces) {
+        int id = -1, type = 0;
+        ASSERT_EQ(rd_face(f, slots, capacity(), &next, 0, &id, &type), 0);
+        block.num_ents = next;
+        ASSERT_EQ(finish_read_face(&block, &next, id, type), 0);
+        slots = block.gco_data;
+        ids.push_back(id);
+    }
+    const int32_t nfaces[1] = {static_cast<int32_t>(ids.size())};
+    GCO_Brep* brep = create_bsolid(GCO_BSOLID_FULL, 0, 1, nfaces, ids.data());
+    const int brep_id = next++;
+    ASSERT_EQ(place_readback_slot(slots, brep_id, GCO_BREP, brep, 'n', 0), 0);
+    block.num_ents = next;
+    ASSERT_EQ(finish_read_back_brep(&block, brep_id, 0, &next), 0);
+    slots = block.gco_data;
+    const GCO_Brep* b = rec<GCO_Brep>(brep_id);
+    EXPECT_GT(b->nfaces[0], 3) << "the closed side face was split";
+    for (int i = 0; i < b->nfaces[0]; ++i) {
+        const GCO_Face* f = face(b->faceid[i]);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->solid, brep_id);
+    }
 }
 
 } // namespace
