@@ -408,11 +408,7 @@ int append_vertex_edge(GCO_Vertex* v, int edge_id)
 
 int find_vertex_slot(GCO_Data* slots, int first, int next, int identifier)
 {
-    for (int i = std::max(first, 0); i < next; ++i)
-        if (slots[i].he_id == identifier && slots[i].header != nullptr &&
-            slots[i].header->entity_type == GCO_VERTEX && slots[i].entity != nullptr)
-            return i;
-    return -1;
+    return find_readback_slot(slots, first, next, GCO_VERTEX, identifier);
 }
 
 } // namespace

@@ -48,11 +48,7 @@ std::vector<int> connected_tags(int entity, int cls, int* ifail)
 
 int find_edge_slot(GCO_Data* slots, int first, int num_ents, int edge)
 {
-    for (int i = std::max(first, 0); i < num_ents; ++i)
-        if (slots[i].he_id == edge && slots[i].header != nullptr &&
-            slots[i].header->entity_type == GCO_EDGE)
-            return i;
-    return -1;
+    return find_readback_slot(slots, first, num_ents, GCO_EDGE, edge);
 }
 
 // The edge's curve read natively (rd_native_edge) or from its approximation.

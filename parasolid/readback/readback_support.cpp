@@ -1,6 +1,8 @@
 #include "parasolid/readback/readback_support.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
@@ -46,6 +48,63 @@ void release_readback_slot(GCO_Data* slots, int id)
 void set_readback_usage(GCO_Data* slots, int id, char usage)
 {
     if (slots[id].header != nullptr) slots[id].header->usage = usage;
+}
+
+namespace {
+
+struct Slot_Index {
+    GCO_Data* slots = nullptr;
+    int first = 0, scanned = 0;
+    const GCO_Header* first_header = nullptr; // the slots at both ends, to tell a block reused
+    const GCO_Header* last_header = nullptr;
+    std::unordered_map<int, int> by_key;
+};
+
+Slot_Index edge_index, vertex_index;
+
+bool holds(const GCO_Data& s, int type, int key)
+{
+    return s.header != nullptr && s.entity != nullptr && s.header->entity_type == type &&
+           s.he_id == key;
+}
+
+void rebuild_if_stale(Slot_Index* x, GCO_Data* slots, int first, int next)
+{
+    const int start = std::max(first, 0);
+    const bool stale = x->slots != slots || x->first != first || next < x->scanned ||
+                       (x->scanned > start && (slots[start].header != x->first_header ||
+                                               slots[x->scanned - 1].header != x->last_header));
+    if (!stale) return;
+    x->slots = slots;
+    x->first = first;
+    x->scanned = start;
+    x->by_key.clear();
+}
+
+} // namespace
+
+int find_readback_slot(GCO_Data* slots, int first, int next, int entity_type, int key)
+{
+    Slot_Index* x = entity_type == GCO_EDGE ? &edge_index : &vertex_index;
+    rebuild_if_stale(x, slots, first, next);
+    for (; x->scanned < next; ++x->scanned) {
+        const GCO_Data& s = slots[x->scanned];
+        if (s.header != nullptr && s.entity != nullptr && s.header->entity_type == entity_type)
+            x->by_key.emplace(s.he_id, x->scanned); // the first slot of a key stays
+    }
+    const int start = std::max(first, 0);
+    if (x->scanned > start) {
+        x->first_header = slots[start].header;
+        x->last_header = slots[x->scanned - 1].header;
+    }
+    const auto it = x->by_key.find(key);
+    if (it == x->by_key.end()) return -1;
+    if (holds(slots[it->second], entity_type, key)) return it->second;
+    // The slot changed since it was indexed: the plain search answers.
+    x->slots = nullptr;
+    for (int i = start; i < next; ++i)
+        if (holds(slots[i], entity_type, key)) return i;
+    return -1;
 }
 
 int ps_identifier_of(int tag)

@@ -21,6 +21,11 @@ void release_readback_slot(GCO_Data* slots, int id);
 // Sets the usage letter of a slot's header.
 void set_readback_usage(GCO_Data* slots, int id, char usage);
 
+// The first slot from first up to next (exclusive) of the entity type whose he_id is key, or -1.
+// The slots are indexed as they are met, so a body's reads stay linear; an index whose block
+// changed under it (another array, slots given back, another first slot) is built again.
+int find_readback_slot(GCO_Data* slots, int first, int next, int entity_type, int key);
+
 // The kernel identifier of a tag (OUIDEN); the tag itself when the enquiry fails.
 int ps_identifier_of(int tag);
 

@@ -209,3 +209,26 @@ TEST_F(Read_Curves, ASurfaceIsAnUnsupportedCurve)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Read_Curves, SlotsGivenBackAreNotFoundAgain)
+{
+    const int p = point(0.001, 0.002, 0.003);
+    int body = 0, ifail = 0, noptions = 0, options = 0;
+    CRBYGE(&p, &noptions, &options, nullptr, &body, &ifail);
+    const int vertex = connected(body, KI_class_vertex)[0];
+    double at[3] = {0, 0, 0};
+    int vid = -1;
+    ASSERT_EQ(rd_vert_ps(vertex, 7, slots, &next, 0, at, &vid), 0);
+    ASSERT_EQ(rd_vert_ps(vertex, 8, slots, &next, 0, at, &vid), 0);
+    EXPECT_EQ(rec<GCO_Vertex>(0)->ncurves, 2);
+    // A failed read gives its slots back: the vertex is made anew, not found.
+    release_readback_slot(slots, 0);
+    next = 0;
+    ASSERT_EQ(rd_vert_ps(vertex, 9, slots, &next, 0, at, &vid), 0);
+    EXPECT_EQ(vid, 0);
+    EXPECT_EQ(rec<GCO_Vertex>(0)->ncurves, 1);
+}
+
+} // namespace
