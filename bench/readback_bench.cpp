@@ -27,7 +27,8 @@ const std::vector<int>& prism_faces(int faces)
         options.ignore_environment = true;
         kernel_start(&options);
     }
-    const kernel_bodies::Built b = kernel_bodies::solid_body(kernel_bodies::prism(faces - 2, 0.1, 0.01));
+    const kernel_bodies::Built b =
+        kernel_bodies::solid_body(kernel_bodies::prism(faces - 2, 0.1, 0.01));
     return built[faces] = b.faces;
 }
 

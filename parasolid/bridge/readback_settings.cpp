@@ -31,8 +31,8 @@ void reset_readback_settings()
 
 void set_readback_scale_factor()
 {
-    scale_factor = units_factor > 0.0 ? PS_SCALE_FACTOR_DEFAULT / units_factor
-                                      : PS_SCALE_FACTOR_DEFAULT;
+    scale_factor =
+        units_factor > 0.0 ? PS_SCALE_FACTOR_DEFAULT / units_factor : PS_SCALE_FACTOR_DEFAULT;
 }
 
 namespace {
@@ -44,10 +44,14 @@ struct Switch_Keyword {
 };
 
 const Switch_Keyword switch_keywords[] = {
-    {"read_nurbs", &read_nurbs, 1},         {"no_read_nurbs", &read_nurbs, 0},
-    {"read_native_surfaces", &read_nurbs, 0}, {"rd_native_edge", &rd_native_edge, 1},
-    {"no_rd_native_edge", &rd_native_edge, 0}, {"read_diags", &read_diags, 1},
-    {"jt_read_diags", &jt_read_diags, 1},   {"no_trim_face_surfs", &face_surf_trim_mode, 0},
+    {"read_nurbs", &read_nurbs, 1},
+    {"no_read_nurbs", &read_nurbs, 0},
+    {"read_native_surfaces", &read_nurbs, 0},
+    {"rd_native_edge", &rd_native_edge, 1},
+    {"no_rd_native_edge", &rd_native_edge, 0},
+    {"read_diags", &read_diags, 1},
+    {"jt_read_diags", &jt_read_diags, 1},
+    {"no_trim_face_surfs", &face_surf_trim_mode, 0},
 };
 
 // The word after the keyword as a number; false when there is none.

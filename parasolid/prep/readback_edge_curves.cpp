@@ -117,8 +117,8 @@ void surface_frame(GCO_Data* slots, int surface_id, Surface_Frame* f)
     f->plane = is_type(slots, surface_id, GCO_PLANE);
 }
 
-int take_samples(GCO_Data* slots, int surface_id, int curve_id, const Surface_Frame& f,
-                 double snap, Samples* s)
+int take_samples(GCO_Data* slots, int surface_id, int curve_id, const Surface_Frame& f, double snap,
+                 Samples* s)
 {
     GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(slots[curve_id].entity);
     s->curve.assign(6 * s->t.size(), 0.0);
@@ -180,8 +180,7 @@ GCO_Pcurve* boundary_iso_line(const Samples& s, const Surface_Frame& fr, const b
     return nullptr;
 }
 
-void finish_use(int direction, const double* c0, const double* c1, GCO_Pcurve** out,
-                double* ends)
+void finish_use(int direction, const double* c0, const double* c1, GCO_Pcurve** out, double* ends)
 {
     if (direction <= 0) {
         reverse_pcurve(out);
@@ -204,8 +203,8 @@ int create_face_edge_curves_ps(GCO_Data* slots, int surface_id, int curve_id, in
     Surface_Frame fr;
     surface_frame(slots, surface_id, &fr);
     if (fr.cu == 0 && fr.cv == 0) {
-        GCO_Block view{slots, std::max(surface_id, curve_id) + 1, std::max(surface_id, curve_id) + 1,
-                       0};
+        GCO_Block view{slots, std::max(surface_id, curve_id) + 1,
+                       std::max(surface_id, curve_id) + 1, 0};
         return fit_edge_curve_from_pcurve(&view, surface_id, curve_id, direction, ends, out);
     }
     double corners[6], c[6];
@@ -452,9 +451,8 @@ int fit_degenerate_face_edge_curve(GCO_Data* slots, int surface_id, int curve_id
         if (edge_uv_derivatives(s.curve.data(), s.surface.data(), s.uv.data(), s.t.data(), s.n(),
                                 fr.cu, fr.cv, fr.degenerate_box, duv.data()) != 0)
             return -1;
-        if (degenerate &&
-            extrapolate_degenerate_end_uv(s.uv.data(), duv.data(), s.n(), MARCH_TOL, fr.cu, fr.cv,
-                                          fr.degenerate_box) != 0)
+        if (degenerate && extrapolate_degenerate_end_uv(s.uv.data(), duv.data(), s.n(), MARCH_TOL,
+                                                        fr.cu, fr.cv, fr.degenerate_box) != 0)
             return -1;
         const int K = (s.n() - 1) / SPLIT;
         std::vector<int> flags(std::max(K, 1), 0);

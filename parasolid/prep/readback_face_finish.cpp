@@ -199,7 +199,7 @@ struct Split_Run {
     GCO_Block* block;
     int brep_id, first_id;
     int* next_id;
-    bool parametric; // read_nurbs off: only faces on psurfaces and rsurfaces
+    bool parametric;        // read_nurbs off: only faces on psurfaces and rsurfaces
     std::vector<int> faces; // the brep's faces, shell after shell
     std::vector<int> shell_of;
     std::vector<std::vector<int>> made; // per face of faces
@@ -208,8 +208,9 @@ struct Split_Run {
     GCO_Brep* brep() const
     {
         const int t = type_at(slots(), brep_id);
-        return t == GCO_BREP || t == GCO_OPEN_SOLID ? static_cast<GCO_Brep*>(slots()[brep_id].entity)
-                                                    : nullptr;
+        return t == GCO_BREP || t == GCO_OPEN_SOLID
+                   ? static_cast<GCO_Brep*>(slots()[brep_id].entity)
+                   : nullptr;
     }
 };
 
@@ -292,7 +293,8 @@ int split_face(Split_Run* r, size_t index)
         check_data = copy_entity_list(r->slots(), &old_surface, 1, &scratch) == 0;
     int search = r->first_id, n_new = 0;
     int* new_ids = nullptr;
-    int result = process_face_vertex_loops(r->block, face_id, &search, r->next_id, &n_new, &new_ids);
+    int result =
+        process_face_vertex_loops(r->block, face_id, &search, r->next_id, &n_new, &new_ids);
     if (result == 0 && r->made_count + n_new > r->bound) result = -1;
     if (result == 0) {
         r->made[index].assign(new_ids, new_ids + n_new);
@@ -339,7 +341,8 @@ int rebuild_face_list(Split_Run* r, int keep_curve_usage)
                 ++counts[r->shell_of[i]];
             }
     }
-    int32_t* list = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * std::max<size_t>(ids.size(), 1)));
+    int32_t* list =
+        static_cast<int32_t*>(std::malloc(sizeof(int32_t) * std::max<size_t>(ids.size(), 1)));
     if (list == nullptr) return -1;
     std::copy(ids.begin(), ids.end(), list);
     std::free(b->faceid);
@@ -383,7 +386,8 @@ void drop_failed_faces(Split_Run* r)
     b->nshells = shells;
 }
 
-int split_faces(GCO_Block* block, int brep_id, int first_id, int* next_id, int keep, bool parametric)
+int split_faces(GCO_Block* block, int brep_id, int first_id, int* next_id, int keep,
+                bool parametric)
 {
     if (solid_validation_off()) return 0;
     Split_Run r{block, brep_id, first_id, next_id, parametric};
@@ -393,8 +397,8 @@ int split_faces(GCO_Block* block, int brep_id, int first_id, int* next_id, int k
     if (total <= 0) return -1;
     if (remove_seams(&r) != 0) return 0;
     snapshot_faces(&r);
-    const int per_face =
-        parametric || r.faces.size() > LARGE_BREP_FACES ? NEW_FACES_PER_FACE_LARGE : NEW_FACES_PER_FACE;
+    const int per_face = parametric || r.faces.size() > LARGE_BREP_FACES ? NEW_FACES_PER_FACE_LARGE
+                                                                         : NEW_FACES_PER_FACE;
     r.bound = static_cast<size_t>(per_face) * r.faces.size();
     int failure = 0;
     for (size_t i = 0; i < r.faces.size() && failure == 0; ++i) {
@@ -480,13 +484,14 @@ int extend_direction(GCO_Block* block, int face_id, int surface, int dir, double
     switch (type_at(slots, surface)) {
     case GCO_PSURFACE: {
         if (low - face_lo > r || face_hi - high > r) {
-            print_info_message(dir == 0
-                                   ? "Large U surface extension for extrapolated surface trim - ignoring\n"
-                                   : "Large V surface extension for extrapolated surface trim - ignoring\n");
+            print_info_message(
+                dir == 0 ? "Large U surface extension for extrapolated surface trim - ignoring\n"
+                         : "Large V surface extension for extrapolated surface trim - ignoring\n");
             return 0;
         }
         GCO_Psurface* ps = static_cast<GCO_Psurface*>(slots[surface].entity);
-        const int trimmed = dir == 0 ? trim_psurface_u_clamped(ps, a, b) : trim_psurface_v_clamped(ps, a, b);
+        const int trimmed =
+            dir == 0 ? trim_psurface_u_clamped(ps, a, b) : trim_psurface_v_clamped(ps, a, b);
         if (trimmed != 0) return print_error_message("%s", failed), -1;
         return 0;
     }
@@ -496,7 +501,9 @@ int extend_direction(GCO_Block* block, int face_id, int surface, int dir, double
         const int cut = dir == 0 ? cut_surface_u_range(slots, surface, a, b)
                                  : cut_surface_v_range(slots, surface, a, b);
         if (cut != 0)
-            return print_error_message("Error in surface extension for extrapolated surface trim\n"), -1;
+            return print_error_message(
+                       "Error in surface extension for extrapolated surface trim\n"),
+                   -1;
         if (dir == 0 && type_at(slots, surface) != GCO_PLANE) {
             const void* g = type_at(slots, surface) == GCO_SREVOLUTION
                                 ? static_cast<GCO_Srev*>(slots[surface].entity)->generator

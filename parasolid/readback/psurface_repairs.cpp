@@ -9,6 +9,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
+#include "geometry/brep/edge_params.h"
 #include "geometry/maths/bspline_basis.h"
 #include "geometry/surfaces/psurface_sides.h"
 #include "geometry/surfaces/psurface_trim.h"
@@ -16,7 +17,6 @@
 #include "geometry/surfaces/surface_convert.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/surface_projection.h"
-#include "geometry/brep/edge_params.h"
 #include "parasolid/readback/rd_surfaces.h"
 
 namespace {
@@ -109,7 +109,8 @@ void remove_columns(Net* n, int from, int count)
     std::vector<double> kept;
     for (int r = 0; r < n->nrows; ++r)
         for (int c = 0; c < n->ncols; ++c)
-            if (c < from || c >= from + count) kept.insert(kept.end(), n->at(r, c), n->at(r, c) + 4);
+            if (c < from || c >= from + count)
+                kept.insert(kept.end(), n->at(r, c), n->at(r, c) + 4);
     n->pts = kept;
     n->ncols -= count;
 }
@@ -135,7 +136,8 @@ int reduce_u_knots(Net* n, int p, double tol)
                 for (int r = 0; r < n->nrows; ++r)
                     if (!agree(n->at(r, c + i), n->at(r, ref), tol)) return -1;
             if (last)
-                for (int r = 0; r < n->nrows; ++r) std::copy(n->at(r, ref), n->at(r, ref) + 4, n->at(r, c));
+                for (int r = 0; r < n->nrows; ++r)
+                    std::copy(n->at(r, ref), n->at(r, ref) + 4, n->at(r, c));
             n->uknots.erase(n->uknots.begin() + c + p, n->uknots.begin() + c + m[j]);
             remove_columns(n, c + 1, surplus);
             m[j] = p;
@@ -157,12 +159,11 @@ int check_psurface_multiple_knots(GCO_Psurface* ps, double tol)
     n = transposed(t);
     if (n.ncols == ps->ncols && n.nrows == ps->nrows) return 0;
     const double origin[3] = {ps->origin.x, ps->origin.y, ps->origin.z};
-    GCO_Psurface* made = create_psurface(GCO_PSURFACE_NURBS, (int)ps->degree_u, (int)ps->degree_v,
-                                         n.ncols, n.nrows, n.pts.data(), ps->aux_value,
-                                         n.uknots.data(), n.vknots.data(), origin,
-                                         (int)ps->uniform_u, (int)ps->uniform_v,
-                                         (int)ps->rational, (int)ps->uclosed, (int)ps->vclosed,
-                                         (int)ps->iges_type, (int)ps->planar);
+    GCO_Psurface* made =
+        create_psurface(GCO_PSURFACE_NURBS, (int)ps->degree_u, (int)ps->degree_v, n.ncols, n.nrows,
+                        n.pts.data(), ps->aux_value, n.uknots.data(), n.vknots.data(), origin,
+                        (int)ps->uniform_u, (int)ps->uniform_v, (int)ps->rational, (int)ps->uclosed,
+                        (int)ps->vclosed, (int)ps->iges_type, (int)ps->planar);
     if (made == nullptr) return -1;
     std::swap(*made, *ps);
     free_psurface(&made);
@@ -205,13 +206,14 @@ int extend_sphere_psurface_to_poles(GCO_Psurface* ps)
         if (snap_srev_generator_to_axis(srev, SNAP_FACTOR * radius, &code, &unused, &ends) == 0 &&
             code != 0) {
             double low = box.umin, high = box.umax, u = 0;
-            if ((code & 1) && ucode != 1 && ucode != 3 && pole_u(srev, ps, ends.umin, ends.vmin, &u) &&
-                u < box.umin)
+            if ((code & 1) && ucode != 1 && ucode != 3 &&
+                pole_u(srev, ps, ends.umin, ends.vmin, &u) && u < box.umin)
                 low = u;
-            if ((code & 2) && ucode != 2 && ucode != 3 && pole_u(srev, ps, ends.umax, ends.vmax, &u) &&
-                u > box.umax)
+            if ((code & 2) && ucode != 2 && ucode != 3 &&
+                pole_u(srev, ps, ends.umax, ends.vmax, &u) && u > box.umax)
                 high = u;
-            if ((low != box.umin || high != box.umax) && trim_psurface_u_clamped(ps, low, high) == 0) {
+            if ((low != box.umin || high != box.umax) &&
+                trim_psurface_u_clamped(ps, low, high) == 0) {
                 psurface_collapse_degenerate_sides(ps, code, 0);
                 result = 0;
             }

@@ -94,9 +94,9 @@ const Diagnostic_Texts diagnostics[] = {
      "Error %d getting item from JT_ENTITY_PROP list\n", "%d items in JT_ENTITY_PROP list\n",
      "JT_ENTITY_PROP value is %d\n"},
     {"JT_INDEX", "Error %d attempting to get JT_INDEX attribute type tag\n",
-     "Error %d attempting to get JT_INDEX attribute tag\n", "Error %d outputting attribute JT_INDEX \n",
-     "Error %d counting items in JT_INDEX list\n", "Error %d getting item from list\n",
-     "%d items in JT_INDEX list\n", "JT_INDEX value is %d\n"},
+     "Error %d attempting to get JT_INDEX attribute tag\n",
+     "Error %d outputting attribute JT_INDEX \n", "Error %d counting items in JT_INDEX list\n",
+     "Error %d getting item from list\n", "%d items in JT_INDEX list\n", "JT_INDEX value is %d\n"},
     {"XT_ENTITY_ID", "Error %d attempting to get XT_ENTITY_ID attribute type tag\n",
      "Error %d attempting to get XT_ENTITY_ID attribute tag\n",
      "Error %d outputting attribute XT_ENTITY_ID \n",
@@ -150,8 +150,8 @@ int read_ps_face_colour(int entity)
         return -1;
     std::vector<double> rgb;
     if (attribute_reals(attribute, &rgb) != 0 || rgb.size() < 3) return -1;
-    const int packed = static_cast<int>(255 * rgb[0]) * 65536 + static_cast<int>(255 * rgb[1]) * 256 +
-                       static_cast<int>(255 * rgb[2]);
+    const int packed = static_cast<int>(255 * rgb[0]) * 65536 +
+                       static_cast<int>(255 * rgb[1]) * 256 + static_cast<int>(255 * rgb[2]);
     if (jt_read_diags)
         for (const Diagnostic_Texts& t : diagnostics) report_integer_attribute(entity, t);
     return packed;

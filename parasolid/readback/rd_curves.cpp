@@ -40,25 +40,23 @@ struct Bcurve_Texts {
     const char* kind;
 };
 
-const Bcurve_Texts bcurve_texts = {
-    "      rd_curve id %d\n",
-    "Error %d in read of curve id %d\n",
-    "Error %d in reading control points for curve id %d\n",
-    "Error %d in reading knot values for curve id %d\n",
-    "Error in trim of curve id %d\n",
-    "Error in read for trimming extents for curve id %d\n",
-    "      rd_curve end\n",
-    "bspline"};
+const Bcurve_Texts bcurve_texts = {"      rd_curve id %d\n",
+                                   "Error %d in read of curve id %d\n",
+                                   "Error %d in reading control points for curve id %d\n",
+                                   "Error %d in reading knot values for curve id %d\n",
+                                   "Error in trim of curve id %d\n",
+                                   "Error in read for trimming extents for curve id %d\n",
+                                   "      rd_curve end\n",
+                                   "bspline"};
 
-const Bcurve_Texts trcurve_texts = {
-    "      rd_curve id %d\n",
-    "Error %d in read of trimmed curve id %d\n",
-    "Error %d in reading control points for trimmed curve id %d\n",
-    "Error %d in reading knot values for trimmed curve id %d\n",
-    "Error in trim of trimmed curve id %d\n",
-    "Error in read for trimming extents for trim curve id %d\n",
-    "      rd_trcurve end\n",
-    "trcurve"};
+const Bcurve_Texts trcurve_texts = {"      rd_curve id %d\n",
+                                    "Error %d in read of trimmed curve id %d\n",
+                                    "Error %d in reading control points for trimmed curve id %d\n",
+                                    "Error %d in reading knot values for trimmed curve id %d\n",
+                                    "Error in trim of trimmed curve id %d\n",
+                                    "Error in read for trimming extents for trim curve id %d\n",
+                                    "      rd_trcurve end\n",
+                                    "trcurve"};
 
 // The lists of one B-spline output.
 struct Bcurve_Lists {
@@ -93,8 +91,8 @@ int take_bcurve_lists(const Bcurve_Lists& l, Ps_Bcurve_Data* data, const char** 
 
 bool bcurve_data_valid(const Ps_Bcurve_Data& d, bool uv)
 {
-    const bool dims = uv ? (d.dimension == 2 || d.dimension == 3)
-                         : (d.dimension == 3 || d.dimension == 4);
+    const bool dims =
+        uv ? (d.dimension == 2 || d.dimension == 3) : (d.dimension == 3 || d.dimension == 4);
     return dims && d.order >= 2 && d.count >= d.order && d.count <= INT16_MAX &&
            static_cast<int>(d.vertices.size()) == d.dimension * d.count &&
            static_cast<int>(d.knots.size()) == d.count + d.order;
@@ -116,8 +114,8 @@ GCO_Pcurve* make_pcurve(const Ps_Bcurve_Data& d, bool uv)
         pts[4 * i + 3] = rational ? v[dim - 1] : 1.0;
     }
     const double extents[2] = {d.knots[p], d.knots[n]};
-    return create_pcurve(GCO_PCURVE_NURBS, p, n, pts.data(), d.knots.data() + 1, origin, 1,
-                         extents, 0, rational ? 1 : 0, 0, 0, 0);
+    return create_pcurve(GCO_PCURVE_NURBS, p, n, pts.data(), d.knots.data() + 1, origin, 1, extents,
+                         0, rational ? 1 : 0, 0, 0, 0);
 }
 
 // The kernel's own range replaces the extents when the clamped range misses it.
@@ -197,8 +195,7 @@ GCO_Pcurve* bcurve_data_to_pcurve(const Ps_Bcurve_Data& data)
     return make_pcurve(data, false);
 }
 
-int rd_line(int curve, const double point[3], const double direction[3], GCO_Data* slots,
-            int* next)
+int rd_line(int curve, const double point[3], const double direction[3], GCO_Data* slots, int* next)
 {
     const int identifier = ps_identifier_of(curve);
     double range[2] = {0, 0};
@@ -240,10 +237,10 @@ int store_conic(int curve, int identifier, const Vec3& centre, const Vec3 axes[3
         const double a[3] = {axes[i].x, axes[i].y, axes[i].z};
         for (int r = 0; r < 3; ++r) orient.m[r][i] = a[r];
     }
-    GCO_Conic* c = mode == GCO_CONIC_ARC
-                       ? create_conic(mode, vertex, hmajor, range[0], range[1], &orient.m[0][0])
-                       : create_conic(mode, vertex, 0.0, hmajor, hminor, range[0], range[1],
-                                      &orient.m[0][0]);
+    GCO_Conic* c =
+        mode == GCO_CONIC_ARC
+            ? create_conic(mode, vertex, hmajor, range[0], range[1], &orient.m[0][0])
+            : create_conic(mode, vertex, 0.0, hmajor, hminor, range[0], range[1], &orient.m[0][0]);
     if (c == nullptr) return -1;
     if (place_readback_slot(slots, *next, GCO_CONIC, c, READBACK_USAGE_NATIVE, identifier) != 0) {
         free_conic(&c);
@@ -345,7 +342,8 @@ int rd_spcurve(int curve, GCO_Data* slots, int* next)
         return ps_error_return("Error %d in reading knot values for SP curve id %d\n", code,
                                identifier);
     GCO_Pcurve* pc = make_pcurve(d, true);
-    if (pc == nullptr) return ps_error_return("Error %d in read of SP curve id %d\n", 0, identifier);
+    if (pc == nullptr)
+        return ps_error_return("Error %d in read of SP curve id %d\n", 0, identifier);
     set_pcurve_kernel_surface(pc, surface);
     const int id = *next;
     if (place_readback_slot(slots, id, GCO_PCURVE, pc, READBACK_USAGE_NATIVE, identifier) != 0) {
@@ -353,7 +351,8 @@ int rd_spcurve(int curve, GCO_Data* slots, int* next)
         return -1;
     }
     GCO_Pcurve** holder = reinterpret_cast<GCO_Pcurve**>(&slots[id].entity);
-    if (trim_pcurve(holder) != 0) return ps_error_return("Error in trim of SP curve id %d\n", identifier);
+    if (trim_pcurve(holder) != 0)
+        return ps_error_return("Error in trim of SP curve id %d\n", identifier);
     set_pcurve_kernel_surface(*holder, surface);
     if (apply_kernel_range(curve, *holder, d.knots[d.order - 1], d.knots[d.count]) != 0)
         return ps_error_return("Error in read for trimming extents for SP curve id %d\n",

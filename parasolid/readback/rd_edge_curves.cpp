@@ -60,7 +60,8 @@ int store_edge_approximation(int edge, int identifier, int vertices, int dimensi
         for (double& k : d.knots) k /= range;
     if (d.periodic) unwrap_periodic_bcurve(&d);
     GCO_Pcurve* pc = bcurve_data_to_pcurve(d);
-    if (pc == nullptr) return ps_error_return("Error %d in reading knot values for edge id %d\n", 0, identifier);
+    if (pc == nullptr)
+        return ps_error_return("Error %d in reading knot values for edge id %d\n", 0, identifier);
     const int id = *next;
     if (place_readback_slot(slots, id, GCO_PCURVE, pc, READBACK_USAGE_MEMBER, 0) != 0) {
         free_pcurve(&pc);
@@ -83,8 +84,8 @@ int rd_edge_curve_ps(int edge, GCO_Data* slots, int* next, int first)
     const double tol = surf_tol > 0.0 ? surf_tol : EDGE_APPROX_TOL;
     int noptions = 0, options = 0, vertices = 0, dimension = 0, order = 0, count = 0, knots = 0;
     int props = 0, nprops = 0, ifail = 0;
-    ps_call(OUBSED, &edge, &tol, &noptions, &options, &vertices, &dimension, &order, &count,
-            &knots, &props, &nprops, &ifail);
+    ps_call(OUBSED, &edge, &tol, &noptions, &options, &vertices, &dimension, &order, &count, &knots,
+            &props, &nprops, &ifail);
     if (ifail == KI_not_approximated) return rd_fin_curve_ps(edge, slots, next, first);
     if (ifail == 0 && count >= order && order >= 2) {
         if (count > MAX_EDGE_CONTROL_POINTS) {
@@ -92,8 +93,8 @@ int rd_edge_curve_ps(int edge, GCO_Data* slots, int* next, int first)
             return ps_error_return("Error reading edge curve id %d - %d control points\n",
                                    identifier, count);
         }
-        return store_edge_approximation(edge, identifier, vertices, dimension, order, count,
-                                        knots, props, nprops, slots, next);
+        return store_edge_approximation(edge, identifier, vertices, dimension, order, count, knots,
+                                        props, nprops, slots, next);
     }
     if (ifail == 0)
         drop_kernel_entity(vertices), drop_kernel_entity(knots), drop_kernel_entity(props);
@@ -168,8 +169,7 @@ int rd_fin_curve_ps(int edge, GCO_Data* slots, int* next, int first)
     ifail = take_tag_list(list, std::min(count, 2), &fins);
     fins.resize(2, 0);
     if (ifail != 0 || (fins[0] == 0 && fins[1] == 0))
-        return ps_error_return("Error %d in read of fin for edge curve id %d\n", ifail,
-                               identifier);
+        return ps_error_return("Error %d in read of fin for edge curve id %d\n", ifail, identifier);
     int found = 0;
     for (int i = 0; i < 2 && found == 0; ++i) {
         if (fins[i] == 0) continue;
@@ -190,7 +190,7 @@ namespace {
 struct Edge_Ends {
     int curve = 0;
     int type = 0;
-    double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 0}; // kernel units
+    double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 0};           // kernel units
     double point[3] = {0, 0, 0}, direction[3] = {0, 0, 0}; // OUTCUR's
     double scaled[6] = {0, 0, 0, 0, 0, 0};
     int nvertices = 0;
@@ -237,8 +237,7 @@ int edge_curve_and_ends(int edge, int identifier, Edge_Ends* e)
     std::vector<int> tags;
     double other[3], r1 = 0, r2 = 0;
     if ((ifail = take_tag_list(list, 1, &tags)) != 0 ||
-        ps_call(OUTCUR, &tags[0], &e->type, e->point, e->direction, other, &r1, &r2,
-                &ifail) != 0)
+        ps_call(OUTCUR, &tags[0], &e->type, e->point, e->direction, other, &r1, &r2, &ifail) != 0)
         return ps_error_return("Error %d in read for curve tag for edge id %d\n", ifail,
                                identifier);
     e->curve = tags[0];
@@ -370,8 +369,8 @@ int rebuild_intersection_curve(int edge, int identifier, Edge_Ends& e, GCO_Data*
     int previous = 0;
     for (int pass = 0; pass < passes; ++pass) {
         r = Pass_Result{};
-        const int got = sample_pass(e, identifier, length, pass == passes - 1, previous, pass == 1,
-                                    &s, &r);
+        const int got =
+            sample_pass(e, identifier, length, pass == passes - 1, previous, pass == 1, &s, &r);
         if (got < 0) return -1;
         if (got == 1) return store_straight_edge(e, slots, next);
         previous = s.count;
@@ -381,8 +380,7 @@ int rebuild_intersection_curve(int edge, int identifier, Edge_Ends& e, GCO_Data*
     GCO_Pcurve* pc = nullptr;
     if (fit_polyline_cubic_pcurve(r.points.data(), static_cast<int>(r.points.size() / 3),
                                   5.0 * s.tol, &pc) != 0)
-        return ps_error_return("Error in creation of intersection curve for edge %d\n",
-                               identifier);
+        return ps_error_return("Error in creation of intersection curve for edge %d\n", identifier);
     const int id = *next;
     if (place_readback_slot(slots, id, GCO_PCURVE, pc, READBACK_USAGE_MEMBER, 0) != 0) {
         free_pcurve(&pc);
@@ -525,7 +523,7 @@ int fit_polyline_cubic_pcurve(const double* points, int count, double tol, GCO_P
         pts[4 * i + 3] = 1.0;
     }
     const double extents[2] = {0.0, chord};
-    *out = create_pcurve(GCO_PCURVE_NURBS, 3, 2 * c, pts.data(), knots.data(), K(0), 0, extents,
-                         0, 0, 0, 0, 0);
+    *out = create_pcurve(GCO_PCURVE_NURBS, 3, 2 * c, pts.data(), knots.data(), K(0), 0, extents, 0,
+                         0, 0, 0, 0);
     return *out != nullptr ? 0 : -1;
 }

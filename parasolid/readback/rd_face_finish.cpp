@@ -16,12 +16,12 @@
 #include "geometry/face_split/degenerate_sides.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/splines/uv_primitives.h"
+#include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/psurface_trim.h"
-#include "parasolid/bridge/bridge_settings.h"
 #include "geometry/topology/topology_edits.h"
 #include "parasolid/bridge/bridge_messages.h"
+#include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "parasolid/prep/readback_edge_curves.h"
 #include "parasolid/prep/readback_face_finish.h"
@@ -99,10 +99,12 @@ int edge_curve_fallback(GCO_Block* block, GCO_Face* f, int i, int kind, double t
     const int surface_type = type_at(slots, f->surfid);
     double ends[6];
     if (kind == KI_surface_sphere && surface_type == GCO_PSURFACE) {
-        if (extend_sphere_psurface_to_poles(static_cast<GCO_Psurface*>(slots[f->surfid].entity)) != 0)
+        if (extend_sphere_psurface_to_poles(static_cast<GCO_Psurface*>(slots[f->surfid].entity)) !=
+            0)
             return -1;
         if (curve_type == GCO_PCURVE)
-            return create_face_edge_curves_ps(slots, f->surfid, e->curvid, f->direction[i], ends, uv);
+            return create_face_edge_curves_ps(slots, f->surfid, e->curvid, f->direction[i], ends,
+                                              uv);
         print_error_message("Error - PS surftype = %d, gco surftype = PSURF, but curve type %d\n",
                             kind, curve_type);
         return -1;
@@ -128,9 +130,10 @@ int edge_uv_curve(GCO_Block* block, GCO_Face* f, int i, int kind, double tol)
                            curve_type);
     double ends[6];
     GCO_Pcurve* uv = nullptr;
-    int r = kind == KI_surface_blend && curve_type == GCO_PCURVE
-                ? create_face_edge_curves_ps(slots, f->surfid, e->curvid, f->direction[i], ends, &uv)
-                : create_edge_curve_alt(block, f->surfid, e->curvid, f->direction[i], ends, &uv);
+    int r =
+        kind == KI_surface_blend && curve_type == GCO_PCURVE
+            ? create_face_edge_curves_ps(slots, f->surfid, e->curvid, f->direction[i], ends, &uv)
+            : create_edge_curve_alt(block, f->surfid, e->curvid, f->direction[i], ends, &uv);
     if (r != 0 || uv == nullptr) {
         free_pcurve(&uv);
         r = edge_curve_fallback(block, f, i, kind, tol, &uv);
@@ -176,8 +179,8 @@ int make_vertex_loop_uv_curve(GCO_Block* block, GCO_Face* f, int pos)
         if (eval_surface_pts(slots, f->surfid, 1, s.at, p) != 0)
             return ps_error_return("Error in evaluation of surface id %d for vertex loop\n",
                                    f->surfid);
-        const double d = (p[0] - o.x) * (p[0] - o.x) + (p[1] - o.y) * (p[1] - o.y) +
-                         (p[2] - o.z) * (p[2] - o.z);
+        const double d =
+            (p[0] - o.x) * (p[0] - o.x) + (p[1] - o.y) * (p[1] - o.y) + (p[2] - o.z) * (p[2] - o.z);
         if (d > VERTEX_LOOP_NEAR_SQ) continue;
         free_pcurve(&f->edgecurve[pos]);
         create_uv_line_pcurve(s.from[0], s.from[1], s.to[0], s.to[1], &f->edgecurve[pos]);
@@ -319,7 +322,8 @@ int domain_outside(const GCO_Face* f, int start, int n, int dir, double low, dou
 bool walk_domains_into_box(const Periods& p, GCO_Face* f, int dir)
 {
     const double period = dir == 0 ? p.pu : p.pv;
-    const double low = dir == 0 ? p.box.umin : p.box.vmin, high = dir == 0 ? p.box.umax : p.box.vmax;
+    const double low = dir == 0 ? p.box.umin : p.box.vmin,
+                 high = dir == 0 ? p.box.umax : p.box.vmax;
     for (int d = 0; d < f->ndom; ++d) {
         const int start = domain_start(f, d);
         if (f->edgeptr[start] < 0) continue;
@@ -327,7 +331,8 @@ bool walk_domains_into_box(const Periods& p, GCO_Face* f, int dir)
         if (side == 0) return false;
         for (int i = start; i < start + f->nedges[d]; ++i)
             if (f->edgecurve[i] != nullptr)
-                shift_uv(f->edgecurve[i], dir == 0 ? -side * period : 0, dir == 1 ? -side * period : 0);
+                shift_uv(f->edgecurve[i], dir == 0 ? -side * period : 0,
+                         dir == 1 ? -side * period : 0);
     }
     return true;
 }
@@ -482,7 +487,8 @@ int insert_blend_degenerate_edges(GCO_Block* block, GCO_Face* f)
             const bool along_v = std::fabs(e[1] - s[1]) > BLEND_GAP &&
                                  std::fabs(e[0] - s[0]) <= BLEND_SIDE_TOL &&
                                  on_bound(e[0], cu, b.umin, b.umax);
-            if ((along_u || along_v) && insert_null_entry(f, d, start + j + 1, e, s) != 0) return -1;
+            if ((along_u || along_v) && insert_null_entry(f, d, start + j + 1, e, s) != 0)
+                return -1;
             if (along_u || along_v) ++j;
         }
     }
@@ -660,7 +666,8 @@ std::vector<Around> domains_around(const GCO_Face* f, const UvBox& b)
         uv_end(f->edgecurve[start + n - 1], true, last);
         const double ranges[2] = {b.umax - b.umin, b.vmax - b.vmin};
         for (int dir = 0; dir < 2; ++dir) {
-            const double gap = last[dir] - first[dir], other = std::fabs(last[1 - dir] - first[1 - dir]);
+            const double gap = last[dir] - first[dir],
+                         other = std::fabs(last[1 - dir] - first[1 - dir]);
             if (std::fabs(std::fabs(gap) - ranges[dir]) <= AROUND_TOL && other < AROUND_TOL)
                 out.push_back({dir, first[1 - dir], gap > 0 ? 1 : -1});
         }
@@ -688,8 +695,9 @@ int trim_torus_face_surface(GCO_Block* block, int* num_ents, int face_id, int ki
                 lo[k] = std::min(lo[k], ps->rows[r][4 * c + k]);
                 hi[k] = std::max(hi[k], ps->rows[r][4 * c + k]);
             }
-    const double diagonal = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) +
-                                      (hi[1] - lo[1]) * (hi[1] - lo[1]) + (hi[2] - lo[2]) * (hi[2] - lo[2]));
+    const double diagonal =
+        std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                  (hi[2] - lo[2]) * (hi[2] - lo[2]));
     if (diagonal < 10 * scale_factor) return 0;
     int uc = 0, vc = 0;
     UvBox b{};

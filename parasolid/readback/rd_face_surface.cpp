@@ -78,7 +78,8 @@ void face_box_route(Approximation* a)
     PK_UVBOX_t box{};
     const int c = pk_call(PK_FACE_find_uvbox, a->face, &box);
     if (c == 0) return over_box(a, box);
-    print_error_message("Error %d calling 'PK_FACE_find_uvbox', uvbox of surface will be used\n", c);
+    print_error_message("Error %d calling 'PK_FACE_find_uvbox', uvbox of surface will be used\n",
+                        c);
     surface_box_route(a);
 }
 
@@ -118,11 +119,13 @@ void extended_face_box_route(Approximation* a, double t)
     }
     if (cs == 0) {
         widen_side(&f.param[0], &f.param[2], s.param[0], s.param[2], t,
-                   "INFO : Face u[0] <<extended from %f to ", "INFO : Face u[2] extended>> from %f to ",
-                   "INFO : Face u[0] not <<extended\n", "INFO : Face u[2] not extended>>\n");
+                   "INFO : Face u[0] <<extended from %f to ",
+                   "INFO : Face u[2] extended>> from %f to ", "INFO : Face u[0] not <<extended\n",
+                   "INFO : Face u[2] not extended>>\n");
         widen_side(&f.param[1], &f.param[3], s.param[1], s.param[3], t,
-                   "INFO : Face v[1] <<extended from %f to ", "INFO : Face v[3] extended>> from %f to ",
-                   "INFO : Face v[1] not <<extended \n", "INFO : Face v[3] not extended>>\n");
+                   "INFO : Face v[1] <<extended from %f to ",
+                   "INFO : Face v[3] extended>> from %f to ", "INFO : Face v[1] not <<extended \n",
+                   "INFO : Face v[3] not extended>>\n");
     }
     over_box(a, f);
 }
@@ -250,8 +253,8 @@ int rd_face_surface(int face, int type, GCO_Data* slots, int* next, int* face_se
 {
     int mode = face_surf_trim_mode;
     double t = face_surf_trim_tol;
-    const bool infinite = type == KI_surface_cylinder || type == KI_surface_cone ||
-                          type == KI_surface_swept;
+    const bool infinite =
+        type == KI_surface_cylinder || type == KI_surface_cone || type == KI_surface_swept;
     if (mode == FACE_SURF_TRIM_SURFACE_BOX && infinite_surf_trim_tol >= 0.0 && infinite) {
         mode = FACE_SURF_TRIM_FACE_BOX;
         t = infinite_surf_trim_tol;

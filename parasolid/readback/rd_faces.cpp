@@ -154,7 +154,8 @@ int edge_vertices(int edge, int identifier, GCO_Data* slots, int capacity, int* 
 int rd_edge_ps(int edge, GCO_Data* slots, int capacity, int* num_ents, int first, int* edge_id)
 {
     const int identifier = ps_identifier_of(edge);
-    if (read_diags) print_read_message("         rd_edge_ps id %d, edge_tag = %d\n", identifier, edge);
+    if (read_diags)
+        print_read_message("         rd_edge_ps id %d, edge_tag = %d\n", identifier, edge);
     const int found = find_edge_slot(slots, first, *num_ents, edge);
     if (found >= 0) return *edge_id = found, 0;
     if (room_for_slot(capacity, *num_ents) != 0) return -1;
@@ -265,8 +266,8 @@ int read_face_loop_edges(int face, int loop, int* count, int edge_list, int posi
     return 0;
 }
 
-int read_vertex_loop(int face, int loop, int position, GCO_Data* slots, int capacity,
-                     int* num_ents, GCO_Face* record)
+int read_vertex_loop(int face, int loop, int position, GCO_Data* slots, int capacity, int* num_ents,
+                     GCO_Face* record)
 {
     const int identifier = ps_identifier_of(face);
     int ifail = 0;
@@ -335,7 +336,8 @@ int grow_entries(GCO_Face* f, int* room, int n)
     GCO_Pcurve** c = static_cast<GCO_Pcurve**>(std::realloc(f->edgecurve, sizeof(GCO_Pcurve*) * n));
     if (c != nullptr) f->edgecurve = c;
     if (e == nullptr || d == nullptr || c == nullptr) return -1;
-    for (int i = *room; i < n; ++i) f->edgeptr[i] = 0, f->direction[i] = 1, f->edgecurve[i] = nullptr;
+    for (int i = *room; i < n; ++i)
+        f->edgeptr[i] = 0, f->direction[i] = 1, f->edgecurve[i] = nullptr;
     *room = n;
     return 0;
 }
@@ -403,7 +405,8 @@ void face_appearance(int face, GCO_Data* slots, int id)
     const int colour = read_ps_face_colour(face);
     if (colour > 0) add_colour_attribute_k_u(slots, id, COLOUR_KIND, colour, 'k');
     const double t = read_ps_face_translucency(face);
-    if (t > 0) add_material_property_attribute(slots, id, COLOUR_KIND, 1.0 - t, OPACITY_PROPERTY, 'k');
+    if (t > 0)
+        add_material_property_attribute(slots, id, COLOUR_KIND, 1.0 - t, OPACITY_PROPERTY, 'k');
 }
 
 int link_edges_to_face(GCO_Data* slots, const GCO_Face* f, int id)

@@ -22,8 +22,8 @@ int read_face_loop_edges(int face, int loop, int* count, int edge_list, int posi
                          GCO_Data* slots, int capacity, int* num_ents, int first, GCO_Face* record);
 // A loop without edges: 0 a vertex made at a degenerate point, -2 not at one, -3 on a plane or
 // cylinder, -1 failure.
-int read_vertex_loop(int face, int loop, int position, GCO_Data* slots, int capacity,
-                     int* num_ents, GCO_Face* record);
+int read_vertex_loop(int face, int loop, int position, GCO_Data* slots, int capacity, int* num_ents,
+                     GCO_Face* record);
 // An edge (shared by its kernel tag from first on) with its curve and vertices. 0 or -1.
 int rd_edge_ps(int edge, GCO_Data* slots, int capacity, int* num_ents, int first, int* edge_id);
 

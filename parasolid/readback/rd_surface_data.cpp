@@ -78,7 +78,8 @@ GCO_Psurface* surface_data_to_psurface(const Ps_Surface_Data& d)
     if (!data_valid(d)) return nullptr;
     const int pu = d.order_u - 1, pv = d.order_v - 1, dim = d.dimension;
     int ncols = d.count_u, nrows = d.count_v;
-    const int full_cols = ncols + (d.periodic_u ? pu : 0), full_rows = nrows + (d.periodic_v ? pv : 0);
+    const int full_cols = ncols + (d.periodic_u ? pu : 0),
+              full_rows = nrows + (d.periodic_v ? pv : 0);
     std::vector<double> pts(4 * static_cast<size_t>(full_cols) * full_rows);
     const double origin[3] = {d.vertices[0] * scale_factor, d.vertices[1] * scale_factor,
                               d.vertices[2] * scale_factor};
@@ -94,9 +95,9 @@ GCO_Psurface* surface_data_to_psurface(const Ps_Surface_Data& d)
     kv.resize(nrows + pv + 1 + (d.periodic_v ? 2 * pv : 0));
     if (d.periodic_u) unwrap_periodic_u(pts.data(), ku.data(), nrows, &ncols, pu);
     if (d.periodic_v) unwrap_periodic_v(pts.data(), kv.data(), &nrows, ncols, pv);
-    return create_psurface(GCO_PSURFACE_NURBS, pu, pv, ncols, nrows, pts.data(), 0.0,
-                           ku.data() + 1, kv.data() + 1, origin, 0, 0, dim == 4 ? 1 : 0,
-                           d.periodic_u ? 1 : 0, d.periodic_v ? 1 : 0, 0, 0);
+    return create_psurface(GCO_PSURFACE_NURBS, pu, pv, ncols, nrows, pts.data(), 0.0, ku.data() + 1,
+                           kv.data() + 1, origin, 0, 0, dim == 4 ? 1 : 0, d.periodic_u ? 1 : 0,
+                           d.periodic_v ? 1 : 0, 0, 0);
 }
 
 int clamp_psurface_to_valid_range(GCO_Psurface* ps, int identifier)

@@ -36,8 +36,7 @@ Vec3 reference_axis_of(const Vec3& a)
     return Vec3{0, a.z, -a.y};
 }
 
-int store_native(int surface, int type, void* record, const char* kind, GCO_Data* slots,
-                 int* next)
+int store_native(int surface, int type, void* record, const char* kind, GCO_Data* slots, int* next)
 {
     if (record == nullptr) return -1;
     if (place_readback_slot(slots, *next, type, record, READBACK_USAGE_NATIVE,
@@ -52,8 +51,7 @@ int store_native(int surface, int type, void* record, const char* kind, GCO_Data
 
 } // namespace
 
-int rd_plane(int surface, const double point[3], const double normal[3], GCO_Data* slots,
-             int* next)
+int rd_plane(int surface, const double point[3], const double normal[3], GCO_Data* slots, int* next)
 {
     const int identifier = ps_identifier_of(surface);
     const Vec3 org = scaled(point);
@@ -173,9 +171,7 @@ int rd_surface(int surface, GCO_Data* slots, int* next, int* surface_sense)
         break;
     case KI_surface_cone: result = rd_cone(surface, point, direction, r1, r2, slots, next); break;
     case KI_surface_sphere: result = rd_sphere(surface, point, r1, slots, next); break;
-    case KI_surface_torus:
-        result = rd_torus(surface, point, direction, r1, r2, slots, next);
-        break;
+    case KI_surface_torus: result = rd_torus(surface, point, direction, r1, r2, slots, next); break;
     case KI_surface_bsurface: result = rd_bsurface(surface, slots, next); break;
     default:
         print_error_message("Error in read of surface id %d ", identifier);

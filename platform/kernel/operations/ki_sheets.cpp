@@ -185,7 +185,8 @@ void keep_fin_spcurves(int surface, int face)
             const Entity* e = find_entity(fin);
             if (e == nullptr || e->cls != KI_class_fin || e->topo().pcurve.IsNull()) continue;
             const Topology& t = e->topo();
-            Handle(Geom2d_Curve) c = new Geom2d_TrimmedCurve(t.pcurve, t.pcurve_first, t.pcurve_last);
+            Handle(Geom2d_Curve) c =
+                new Geom2d_TrimmedCurve(t.pcurve, t.pcurve_first, t.pcurve_last);
             if (!t.children.empty() && t.children[0].sense < 0) c = c->Reversed();
             const int spcurve = add_spcurve(surface, c);
             edit_entity(fin)->topo().geometry = spcurve;

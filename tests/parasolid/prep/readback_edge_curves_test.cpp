@@ -21,8 +21,8 @@ GCO_Psurface* pole_surface()
 {
     const double pts[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 1};
     const double k[2] = {0, 1}, origin[3] = {0, 0, 0};
-    return create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, pts, 0.0, k, k, origin, 0, 0, 0, 0, 0,
-                           0, 0);
+    return create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, pts, 0.0, k, k, origin, 0, 0, 0, 0, 0, 0,
+                           0);
 }
 
 // A cubic pcurve through the Bezier poles given (x, y pairs; z 0).
@@ -31,8 +31,8 @@ GCO_Pcurve* cubic(const std::vector<double>& xy)
     std::vector<double> pts;
     for (size_t i = 0; i < xy.size(); i += 2) pts.insert(pts.end(), {xy[i], xy[i + 1], 0, 1});
     const double knots[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0}, extents[2] = {0, 1};
-    return create_pcurve(GCO_PCURVE_NURBS, 3, 4, pts.data(), knots, origin, 0, extents, 0, 0, 0,
-                         0, 0);
+    return create_pcurve(GCO_PCURVE_NURBS, 3, 4, pts.data(), knots, origin, 0, extents, 0, 0, 0, 0,
+                         0);
 }
 
 std::vector<double> ends_of(GCO_Pcurve* pc)
@@ -80,8 +80,8 @@ TEST(Readback_Edge_Curves, AnEdgeOffTheBoundaryIsFitted)
     const int s = b.add(GCO_PSURFACE, pole_surface());
     // (t, t (a + 0.1 t (1 - t)), 0): v = a + 0.1 t (1 - t) leaves the boundary by 2e-4 and more.
     const double a = 2e-4;
-    const int c = b.add(GCO_PCURVE,
-                        cubic({0, 0, 1.0 / 3, a / 3, 2.0 / 3, 2 * a / 3 + 0.1 / 3, 1, a}));
+    const int c =
+        b.add(GCO_PCURVE, cubic({0, 0, 1.0 / 3, a / 3, 2.0 / 3, 2 * a / 3 + 0.1 / 3, 1, a}));
     double ends[6];
     GCO_Pcurve* uv = nullptr;
     ASSERT_EQ(create_face_edge_curves_ps(b.block()->gco_data, s, c, 1, ends, &uv), 0);
@@ -111,9 +111,9 @@ TEST(Readback_Edge_Curves, TheCubicFitHasTwoControlPointsPerSegmentAndDoubledKno
     }
     GCO_Pcurve* pc = nullptr;
     int flags[2] = {9, 9};
-    ASSERT_EQ(fit_uv_edge_curve_cubic(q.data(), dq.data(), sd.data(), t.data(), n, 4, 1e-9, &pc,
-                                      flags),
-              0);
+    ASSERT_EQ(
+        fit_uv_edge_curve_cubic(q.data(), dq.data(), sd.data(), t.data(), n, 4, 1e-9, &pc, flags),
+        0);
     ASSERT_EQ(pc->npoints, 6);
     const double want[8] = {0, 0, 0, 0.5, 0.5, 1, 1, 1};
     for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(pc->knots[i], want[i]) << i;
@@ -126,9 +126,9 @@ TEST(Readback_Edge_Curves, TheCubicFitHasTwoControlPointsPerSegmentAndDoubledKno
     // A sample pulled off the curve fails its segment only.
     q[2 * 6 + 1] += 0.05;
     sd[9 * 6 + 1] += 0.05;
-    EXPECT_EQ(fit_uv_edge_curve_cubic(q.data(), dq.data(), sd.data(), t.data(), n, 4, 1e-6, &pc,
-                                      flags),
-              -1);
+    EXPECT_EQ(
+        fit_uv_edge_curve_cubic(q.data(), dq.data(), sd.data(), t.data(), n, 4, 1e-6, &pc, flags),
+        -1);
     EXPECT_EQ(flags[0], 0);
     EXPECT_EQ(flags[1], -1);
 }

@@ -41,7 +41,8 @@ struct Small_Edge_Model {
                 // Each other edge starts at v0 or v1 so the merge has edges to move.
                 const int from = k == 1 ? (f == 0 ? v0 : v1) : v0;
                 const double far[3] = {10.0 + f + k, 5, 0};
-                const int end = b.add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, far, -1, 0, nullptr));
+                const int end =
+                    b.add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, far, -1, 0, nullptr));
                 const int c = b.add(GCO_STRING, segment(0, 0, 10.0 + f + k, 5));
                 const int32_t ve[2] = {from, end};
                 const int e = b.add(GCO_EDGE, create_edge(GCO_EDGE_FULL, c, 0, none, ve));
@@ -62,7 +63,8 @@ struct Small_Edge_Model {
     void link(int v, int e)
     {
         GCO_Vertex* vx = b.rec<GCO_Vertex>(v);
-        vx->edgelist = static_cast<int32_t*>(std::realloc(vx->edgelist, sizeof(int32_t) * (vx->ncurves + 1)));
+        vx->edgelist =
+            static_cast<int32_t*>(std::realloc(vx->edgelist, sizeof(int32_t) * (vx->ncurves + 1)));
         vx->edgelist[vx->ncurves++] = e;
     }
     GCO_Data* slots() { return b.block()->gco_data; }
@@ -76,13 +78,14 @@ TEST(Small_Read_Back_Edges, GoWhenBothFacesHaveFiveUsesAndTheMidPointIsCloseEnou
         int uses;
         bool removed;
     } cases[] = {
-        {8e-5, 5, true},   // mid point 4e-5 from both ends: 3.2e-9 below 5e-9
-        {8e-5, 3, false},  // a triangle keeps it
-        {1e-4, 5, false},  // 5e-5 from both: exactly 5e-9 stays
+        {8e-5, 5, true},  // mid point 4e-5 from both ends: 3.2e-9 below 5e-9
+        {8e-5, 3, false}, // a triangle keeps it
+        {1e-4, 5, false}, // 5e-5 from both: exactly 5e-9 stays
     };
     for (const Case& c : cases) {
         Small_Edge_Model m(c.gap, c.uses);
-        ASSERT_EQ(remove_small_read_back_edges(m.slots(), 0, m.count(), READBACK_SMALL_EDGE_TOL), 0);
+        ASSERT_EQ(remove_small_read_back_edges(m.slots(), 0, m.count(), READBACK_SMALL_EDGE_TOL),
+                  0);
         GCO_Data& edge = m.slots()[m.small];
         EXPECT_EQ(edge.header->entity_type == 0, c.removed) << c.gap << " " << c.uses;
         if (!c.removed) continue;
@@ -107,7 +110,8 @@ TEST(Small_Read_Back_Edges, WithoutReadNurbsOnlyParametricFacesLoseThem)
 {
     Small_Edge_Model m(8e-5, 5);
     const double org[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
-    const int plane = m.b.add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, org, u, v));
+    const int plane =
+        m.b.add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, org, u, v));
     for (int f : m.faces) m.b.rec<GCO_Face>(f)->surfid = plane;
     ASSERT_EQ(remove_small_parametric_edges(m.slots(), 0, m.count(), READBACK_SMALL_EDGE_TOL), 0);
     EXPECT_EQ(m.slots()[m.small].header->entity_type, GCO_EDGE);
@@ -141,8 +145,8 @@ struct Extension_Model {
         } else {
             const double pts[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
             const double k[2] = {0, 1}, origin[3] = {0, 0, 0};
-            surface = b.add(GCO_PSURFACE, create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, pts, 0.0, k,
-                                                          k, origin, 0, 0, 0, 0, 0, 0, 0));
+            surface = b.add(GCO_PSURFACE, create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, pts, 0.0,
+                                                          k, k, origin, 0, 0, 0, 0, 0, 0, 0));
         }
         const double h = cylinder ? 6.283185307179586 : 1.0;
         const double x[5] = {0.1, 1 + over, 1 + over, 0.1, 0.1}, y[5] = {0.1, 0.1, 0.9, 0.9, 0.1};
@@ -152,7 +156,8 @@ struct Extension_Model {
             f->edgeptr[i] = 100 + i; // edge ids: only their sign matters here
             const double pts[8] = {x[i] * (cylinder ? 1 : h), y[i], 0, 1, x[i + 1], y[i + 1], 0, 1};
             const double k[2] = {0, 1}, o[3] = {0, 0, 0}, ext[2] = {0, 1};
-            f->edgecurve[i] = create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, k, o, 0, ext, 0, 0, 0, 1, 0);
+            f->edgecurve[i] =
+                create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, k, o, 0, ext, 0, 0, 0, 1, 0);
         }
         face = b.add(GCO_FACE, f);
     }

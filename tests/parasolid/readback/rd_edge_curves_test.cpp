@@ -59,8 +59,8 @@ protected:
 
 TEST_F(Edge_Curves, ApproximationKnotsAreDividedByTheirRange)
 {
-    const int curve = bcurve(2, {0, 0, 0, 0.001, 0, 0, 0.002, 0.001, 0, 0.003, 0.001, 0},
-                             {2, 2, 4, 5, 6, 6});
+    const int curve =
+        bcurve(2, {0, 0, 0, 0.001, 0, 0, 0.002, 0.001, 0, 0.003, 0.001, 0}, {2, 2, 4, 5, 6, 6});
     const int edge = wire_edge(curve);
     ASSERT_EQ(rd_edge_curve_ps(edge, slots, &next, 0), 0);
     ASSERT_EQ(next, 1);
@@ -151,8 +151,9 @@ TEST_F(Intersection_Edges, AreFittedFromPointsAlongThemBetweenTheVertices)
     ASSERT_EQ(rd_edge_curve_ps(edge, slots, &next, 0), 0);
     ASSERT_EQ(next, 1);
     const std::vector<double> e = ends_of(0);
-    expect_near(e, {start[0] * 1000, start[1] * 1000, start[2] * 1000, end[0] * 1000,
-                    end[1] * 1000, end[2] * 1000},
+    expect_near(e,
+                {start[0] * 1000, start[1] * 1000, start[2] * 1000, end[0] * 1000, end[1] * 1000,
+                 end[2] * 1000},
                 1e-6);
     const std::vector<std::string> calls = calls_of(journal(), "OUCOCU");
     ASSERT_FALSE(calls.empty());
@@ -225,8 +226,7 @@ protected:
     {
         const double org[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
         GCO_Plane* p = create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, org, u, v);
-        ASSERT_EQ(place_readback_slot(slots, id, GCO_PLANE, p, 'g', ps_identifier_of(surface)),
-                  0);
+        ASSERT_EQ(place_readback_slot(slots, id, GCO_PLANE, p, 'g', ps_identifier_of(surface)), 0);
     }
 };
 
@@ -280,9 +280,9 @@ TEST(Polyline_Fit, PointsThatNeverLeaveTheEndsGiveNoCurve)
         std::vector<double> points;
         double tol;
     } cases[] = {
-        {{0, 0, 0, 1, 0, 0}, 0.1},                              // two points
-        {{0, 0, 0, 0.05, 0, 0, 0.02, 0, 0, 3, 0, 0}, 0.1},     // interior within e of the first
-        {{0, 0, 0, 2.95, 0, 0, 2.98, 0, 0, 3, 0, 0}, 0.1},     // ... of the last
+        {{0, 0, 0, 1, 0, 0}, 0.1},                         // two points
+        {{0, 0, 0, 0.05, 0, 0, 0.02, 0, 0, 3, 0, 0}, 0.1}, // interior within e of the first
+        {{0, 0, 0, 2.95, 0, 0, 2.98, 0, 0, 3, 0, 0}, 0.1}, // ... of the last
     };
     for (const Case& c : cases) {
         GCO_Pcurve* pc = nullptr;

@@ -58,7 +58,8 @@ protected:
 
 TEST_F(Read_Faces, ACuboidReadFaceByFaceSharesItsEdgesAndVertices)
 {
-    const kernel_bodies::Built b = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
+    const kernel_bodies::Built b =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
     ASSERT_NE(b.body, 0);
     std::vector<int> ids;
     for (int f : b.faces) {
@@ -85,13 +86,15 @@ TEST_F(Read_Faces, ACuboidReadFaceByFaceSharesItsEdgesAndVertices)
     }
     // A third face on an edge is refused.
     int id = -1, type = 0;
-    std::string log = log_of([&] { EXPECT_EQ(rd_face(b.faces[0], slots, capacity(), &next, 0, &id, &type), -1); });
+    std::string log = log_of(
+        [&] { EXPECT_EQ(rd_face(b.faces[0], slots, capacity(), &next, 0, &id, &type), -1); });
     EXPECT_TRUE(has(log, "Error in number of faces for gco edge id")) << log;
 }
 
 TEST_F(Read_Faces, EveryFaceOfACuboidIsFinishedWithJoinedUvCurves)
 {
-    const kernel_bodies::Built b = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
+    const kernel_bodies::Built b =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
     for (int f : b.faces) {
         int id = -1, type = 0;
         ASSERT_EQ(rd_face(f, slots, capacity(), &next, 0, &id, &type), 0);
@@ -154,7 +157,8 @@ TEST_F(Read_Faces, AReversedFaceHasItsEntriesNegatedAndInReverseOrder)
     for (int d = 0; d < a->ndom; ++d) {
         const int n = a->nedges[d];
         for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(slots[a->edgeptr[start + i]].he_id, slots[r->edgeptr[start + n - 1 - i]].he_id);
+            EXPECT_EQ(slots[a->edgeptr[start + i]].he_id,
+                      slots[r->edgeptr[start + n - 1 - i]].he_id);
             EXPECT_EQ(a->direction[start + i], -r->direction[start + n - 1 - i]);
         }
         start += n;
@@ -163,11 +167,13 @@ TEST_F(Read_Faces, AReversedFaceHasItsEntriesNegatedAndInReverseOrder)
 
 TEST_F(Read_Faces, TooLittleRoomFailsBeforeAnythingIsRead)
 {
-    const kernel_bodies::Built b = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
+    const kernel_bodies::Built b =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
     int id = -1, type = 0;
     next = 10;
     const int room = next + 3 * 4 + 2;
-    std::string log = log_of([&] { EXPECT_EQ(rd_face(b.faces[0], slots, room, &next, 10, &id, &type), -1); });
+    std::string log =
+        log_of([&] { EXPECT_EQ(rd_face(b.faces[0], slots, room, &next, 10, &id, &type), -1); });
     EXPECT_TRUE(has(log, "Error in entity input - 24 allocated, 24 input")) << log;
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_EQ(next, 10);
@@ -177,7 +183,8 @@ TEST_F(Read_Faces, TooLittleRoomFailsBeforeAnythingIsRead)
 
 TEST_F(Read_Faces, ColourAndTranslucencyBecomeAttributes)
 {
-    const kernel_bodies::Built b = kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
+    const kernel_bodies::Built b =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
     auto attach = [](int entity, const char* name, std::vector<double> reals) {
         const int length = static_cast<int>(std::strlen(name));
         int definition = 0, ifail = 0, attribute = 0;

@@ -190,9 +190,12 @@ TEST_F(Read_Surfaces, ACylinderFaceIsApproximatedAsAPsurfaceFittedToTheFace)
     ASSERT_EQ(find_attribute(slots, 0, 445610, &row), 0);
     // Points of the psurface lie on the cylinder of radius 2.
     GCO_Psurface* ps = rec<GCO_Psurface>(0);
-    const double uv[6] = {ps->uknots[0], ps->vknots[0], 0.5 * (ps->uknots[0] + ps->uknots[ps->ncols - 1]),
+    const double uv[6] = {ps->uknots[0],
+                          ps->vknots[0],
+                          0.5 * (ps->uknots[0] + ps->uknots[ps->ncols - 1]),
                           0.5 * (ps->vknots[0] + ps->vknots[ps->nrows - 1]),
-                          ps->uknots[ps->ncols - 1], ps->vknots[ps->nrows - 1]};
+                          ps->uknots[ps->ncols - 1],
+                          ps->vknots[ps->nrows - 1]};
     double pts[9];
     ASSERT_EQ(eval_surface_pts(slots, 0, 3, uv, pts), 0);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::hypot(pts[3 * i], pts[3 * i + 1]), 2.0, 1e-4);
@@ -215,8 +218,8 @@ TEST_F(Read_Surfaces, ModeTwoWidensTheFaceBoxWhereTheSurfaceReachesBeyond)
         const int face = bsurface_face(c.ulow, 5);
         journal();
         int dirn = 0;
-        std::string log =
-            log_of([&] { ASSERT_EQ(rd_face_surface(face, KI_surface_bsurface, slots, &next, &dirn), 0); });
+        std::string log = log_of(
+            [&] { ASSERT_EQ(rd_face_surface(face, KI_surface_bsurface, slots, &next, &dirn), 0); });
         const std::vector<std::string> calls = calls_of(journal(), "OUBSSU");
         ASSERT_EQ(calls.size(), 1u);
         expect_near(input_of(calls[0], "urange"), c.urange, 1e-12);
@@ -255,13 +258,15 @@ TEST_F(Read_Surfaces, AProceduralSurfaceIsRetriedAtCoarserTolerancesThenFails)
         ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1+;OUBSSU=ifail:993@1+"), 0);
         journal();
         int dirn = 0;
-        std::string log = log_of([&] { EXPECT_EQ(rd_face_surface(face, c.type, slots, &next, &dirn), -1); });
+        std::string log =
+            log_of([&] { EXPECT_EQ(rd_face_surface(face, c.type, slots, &next, &dirn), -1); });
         kernel_clear_faults();
         const std::vector<std::string> calls = calls_of(journal(), "OUBSFA");
         ASSERT_EQ(calls.size(), 3u);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(input_of(calls[i], "tolerance")[0], c.tolerances[i], 1e-15) << i;
-        EXPECT_TRUE(has(log, "Parasolid still can't make a bspline surface for the surface")) << log;
+        EXPECT_TRUE(has(log, "Parasolid still can't make a bspline surface for the surface"))
+            << log;
         EXPECT_TRUE(has(log, "BOX Centre")) << log;
         EXPECT_TRUE(has(log, "Error 993 in read of surface for face id")) << log;
     }
@@ -275,7 +280,8 @@ TEST_F(Read_Surfaces, After993AnotherKindIsReadNativelyOrTheFaceFails)
     ASSERT_EQ(rd_face_surface(face, KI_surface_bsurface, slots, &next, &dirn), 0);
     EXPECT_EQ(slots[0].header->usage, 'n') << "read natively";
     ASSERT_EQ(kernel_inject_faults("OUBSFA=ifail:993@1;OUBSSU=ifail:993@1;OUTSUR=ifail:22@1"), 0);
-    std::string log = log_of([&] { EXPECT_EQ(rd_face_surface(face, KI_surface_bsurface, slots, &next, &dirn), -1); });
+    std::string log = log_of(
+        [&] { EXPECT_EQ(rd_face_surface(face, KI_surface_bsurface, slots, &next, &dirn), -1); });
     EXPECT_TRUE(has(log, "Error 993 in read of surface for face id")) << log;
     EXPECT_EQ(next, 1);
 }
@@ -288,7 +294,8 @@ TEST_F(Read_Surfaces, PeriodicDataIsUnwrappedAndMarkedClosed)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 6; ++c) {
             const double a = 2 * PI * c / 6;
-            d.vertices.insert(d.vertices.end(), {0.001 * std::cos(a), 0.001 * std::sin(a), 0.001 * r});
+            d.vertices.insert(d.vertices.end(),
+                              {0.001 * std::cos(a), 0.001 * std::sin(a), 0.001 * r});
         }
     d.knots_u = {0, 1, 2, 3, 4, 5, 6};
     d.knots_v = {0, 0, 1, 1};
@@ -321,8 +328,8 @@ GCO_Psurface* doubled_knot_surface(double gap)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c) pts.insert(pts.end(), {x[c], double(r), 0, 1});
     const double uk[4] = {0, 1, 1, 2}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
-    return create_psurface(GCO_PSURFACE_NURBS, 1, 1, 4, 2, pts.data(), 0.0, uk, vk, origin, 0, 0,
-                           0, 0, 0, 0, 0);
+    return create_psurface(GCO_PSURFACE_NURBS, 1, 1, 4, 2, pts.data(), 0.0, uk, vk, origin, 0, 0, 0,
+                           0, 0, 0, 0);
 }
 
 TEST(Multiple_Knots, ASurplusKnotGoesWhereTheColumnsAgree)

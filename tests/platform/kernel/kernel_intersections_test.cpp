@@ -67,8 +67,8 @@ TEST_F(Intersections, NoBsplineFormOfTheCurveNorOfAnEdgeCarryingIt)
     int vertices = 0, dimension = 0, order = 0, count = 0, knots = 0, props = 0, nprops = 0;
     int ifail = 0, noptions = 0, options = 0;
     const double tol = 1e-6;
-    OUBSCU(&curve, &tol, &noptions, &options, &vertices, &dimension, &order, &count, &knots,
-           &props, &nprops, &ifail);
+    OUBSCU(&curve, &tol, &noptions, &options, &vertices, &dimension, &order, &count, &knots, &props,
+           &nprops, &ifail);
     EXPECT_EQ(ifail, KI_cant_make_bspline);
     OUBSPC(&curve, &vertices, &dimension, &order, &count, &knots, &props, &nprops, &ifail);
     EXPECT_EQ(ifail, KI_cant_make_bspline);
