@@ -12,6 +12,7 @@
 #include "parasolid/readback/rd_faces.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_tokens.h"
 #include "runtime/messages.h"
 #include "tests/support/kernel_bodies.h"
 

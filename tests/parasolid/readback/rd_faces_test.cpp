@@ -242,3 +242,29 @@ TEST_F(Read_Faces, ASolidCylinderReadBackHasItsClosedFaceSplit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Read_Faces, APlaneFaceAgainstItsSurfaceGetsTheReversedPlane)
+{
+    const kernel_bodies::Built b =
+        kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.001, 0.002, 0.003));
+    int ifail = 0;
+    NEGENT(&b.body, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const int f = connected(b.body, KI_class_face)[0];
+    int surface = 0, flag = 0;
+    IDSOFF(&f, &surface, &flag, &ifail);
+    int id = -1, type = 0;
+    ASSERT_EQ(rd_face(f, slots, capacity(), &next, 0, &id, &type), 0);
+    const GCO_Plane* p = rec<GCO_Plane>(face(id)->surfid);
+    double kernel_normal[3], pt[3], r1, r2;
+    int t = 0, sense = 0;
+    OUTSUR(&surface, &t, pt, kernel_normal, &r1, &r2, &sense, &ifail);
+    const double dot = p->a * kernel_normal[0] + p->b * kernel_normal[1] + p->c * kernel_normal[2];
+    ASSERT_EQ(flag, 1) << "turned inside out, the face runs against its plane";
+    EXPECT_NEAR(dot, -1.0, 1e-12);
+    EXPECT_EQ(face(id)->dirn, 1);
+}
+
+} // namespace
