@@ -1,0 +1,435 @@
+// The face writer over small models: the face element's records, loops,
+// identifiers and edge references, sharing of edges and curves, the solid
+// modes, the failures and their messages, the surface-check entry.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "catia4/write/solids/written_curves.h"
+#include "catia4/write/write_keywords.h"
+#include "tests/catia4/write/solids/face_test_support.h"
+
+namespace {
+
+using namespace face_test;
+
+// The sub-record kinds of a record in order.
+std::vector<int> kinds_of(const Bytes& record)
+{
+    std::vector<int> kinds;
+    for (const Subrecord& s : subrecords(record)) kinds.push_back(s.kind);
+    return kinds;
+}
+
+const Subrecord* find_kind(const std::vector<Subrecord>& subs, int kind)
+{
+    for (const Subrecord& s : subs)
+        if (s.kind == kind) return &s;
+    return nullptr;
+}
+
+// A clockwise square (an inner loop).
+std::vector<Face_Edge> clockwise(Face_Model& m, double x, double y, double s)
+{
+    const Point2 c[5] = {{x, y}, {x, y + s}, {x + s, y + s}, {x + s, y}, {x, y}};
+    std::vector<Face_Edge> loop;
+    for (int k = 0; k < 4; ++k) loop.push_back({m.straight_edge(c[k], c[k + 1]), 1, c[k], c[k + 1]});
+    return loop;
+}
+
+class FaceWriter : public FaceTest {
+protected:
+    int write(Face_Model& m, int face, int32_t out[2], int member = 0)
+    {
+        return wr_face_catia(0, &m.b, face, member, &out[0], &out[1]);
+    }
+    // The edges a face entry references, as entry addresses.
+    static std::vector<int> references(const Bytes& entry)
+    {
+        std::vector<int> out;
+        for (int i = 0; i < be16(entry, 32); ++i) out.push_back(static_cast<int>(be32(entry, 40 + 4 * i)));
+        return out;
+    }
+    std::vector<int> edge_entries(Face_Model& m, int face)
+    {
+        std::vector<int> out;
+        const GCO_Face* f = m.rec<GCO_Face>(face);
+        int i = 0;
+        for (int l = 0; l < f->ndom; ++l)
+            for (int k = 0; k < f->nedges[l]; ++k, ++i) {
+                if (f->edgeptr[i] <= 0) continue;
+                const GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[i]);
+                const int side = e->faceid[0] == face ? 0 : 1;
+                out.push_back(entry_address_of(e->catia_edge[side]));
+            }
+        return out;
+    }
+};
+
+TEST_F(FaceWriter, ASquareOnAPlaneGivesTheFaceElementOverItsFourEdges)
+{
+    open();
+    Face_Model m;
+    const int plane = m.plane();
+    const int face = m.face(plane, {m.square(0, 0, 10)});
+    int32_t out[2] = {-5, -5};
+    ASSERT_EQ(write(m, face, out), 0) << log_text();
+    ASSERT_GT(out[0], 0);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(m[face].tg_id, out[0]);
+    const Bytes r = record_at(out[0]);
+    EXPECT_EQ(kinds_of(r), (std::vector<int>{1, 2, 32, 173}));
+    const std::vector<Subrecord> subs = subrecords(r);
+    EXPECT_EQ(std::string(r.begin() + 24, r.begin() + 32), "*FAC1   ");
+    const Subrecord* loops = find_kind(subs, 2);
+    ASSERT_NE(loops, nullptr);
+    EXPECT_EQ(loops->units, 2);
+    EXPECT_EQ(be16(r, loops->data), 1);
+    EXPECT_EQ(be16(r, loops->data + 2), 4);
+    EXPECT_EQ(be16(r, loops->data + 4), 0);
+    EXPECT_EQ(be16(r, loops->data + 6), 0);
+    const Subrecord* display = find_kind(subs, 173);
+    EXPECT_DOUBLE_EQ(be_double(r, display->data + 8), 0.2);
+    EXPECT_DOUBLE_EQ(be_double(r, display->data + 16), 100000.0);
+    EXPECT_EQ(be32(r, display->data + 32), 129u);
+    const Bytes e = entry_of(out[0]);
+    EXPECT_EQ(be16(e, 0), 7); // 40 + 4 x 4 bytes
+    EXPECT_EQ(e[4], 6);
+    EXPECT_EQ(e[5], 1);
+    EXPECT_EQ(be16(e, 32), 4);
+    EXPECT_EQ(static_cast<int>(be32(e, 36)), entry_address_of(out[0]));
+    EXPECT_EQ(static_cast<int32_t>(be32(e, 20)), out[0]);
+    EXPECT_EQ(references(e), edge_entries(m, face));
+    for (int a : references(e)) EXPECT_EQ(be16(entry_at(a), 34), 1) << a;
+    // The next face is *FAC2.
+    const int second = m.face(plane, {m.square(20, 0, 10)});
+    ASSERT_EQ(write(m, second, out), 0);
+    const Bytes r2 = record_at(out[0]);
+    EXPECT_EQ(std::string(r2.begin() + 24, r2.begin() + 32), "*FAC2   ");
+}
+
+TEST_F(FaceWriter, LoopTablesAndOddEdgeTotals)
+{
+    open();
+    Face_Model m(128);
+    const int plane = m.plane();
+    const int four = m.face(plane, {m.square(0, 0, 40), clockwise(m, 3, 3, 5),
+                                    clockwise(m, 12, 3, 5), clockwise(m, 30, 3, 5)});
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(write(m, four, out), 0) << log_text();
+    const Bytes r = record_at(out[0]);
+    const Subrecord* loops = find_kind(subrecords(r), 2);
+    ASSERT_EQ(loops->units, 3); // L = 2
+    const int expected[8] = {4, 4, 4, 4, 4, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(be16(r, loops->data + 2 * k), expected[k]) << k;
+    EXPECT_EQ(be16(entry_of(out[0]), 0), 13); // 40 + 4 x 16 bytes
+    EXPECT_EQ(log_text().find("circulation"), std::string::npos) << log_text();
+
+    const Point2 a{50, 0}, b{60, 0}, c{50, 10};
+    const int triangle = m.face(plane, {{{m.straight_edge(a, b), 1, a, b},
+                                         {m.straight_edge(b, c), 1, b, c},
+                                         {m.straight_edge(c, a), 1, c, a}}});
+    ASSERT_EQ(write(m, triangle, out), 0) << log_text();
+    const Bytes e = entry_of(out[0]);
+    EXPECT_EQ(be16(e, 0), 7); // three references and one zero word
+    EXPECT_EQ(be16(e, 32), 3);
+    EXPECT_EQ(be32(e, 52), 0u);
+}
+
+TEST_F(FaceWriter, FromCounter10000TheIdentifierTakesSixteenCharacters)
+{
+    open();
+    catia_output_model.kind_counters[CATIA_FACES] = 10000;
+    Face_Model m;
+    const int face = m.face(m.plane(), {m.square(0, 0, 10)});
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(write(m, face, out), 0);
+    const Bytes r = record_at(out[0]);
+    EXPECT_EQ(subrecords(r)[0].units, 3);
+    EXPECT_EQ(std::string(r.begin() + 24, r.begin() + 40), "*FAC10000       ");
+}
+
+TEST_F(FaceWriter, AFaceWithoutEdgesToWriteFailsAfterItsSurface)
+{
+    open();
+    Face_Model m;
+    const int plane = m.plane();
+    const int none = m.face(plane, {});
+    int32_t out[2] = {0, 0};
+    const int32_t t3 = catia_output_model.t3_counter;
+    EXPECT_EQ(write(m, none, out), CATIA_FACE_NO_EDGES);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_GT(catia_output_model.t3_counter, t3); // the plane is there
+    EXPECT_NE(log_text().find("Error: failed to create face as it had 0 edges\n"), std::string::npos);
+    // A first loop of one edge without geometry.
+    const int null_loop = m.face(plane, {{{0, 1, {0, 0}, {0, 0}}}});
+    EXPECT_EQ(write(m, null_loop, out), CATIA_FACE_NO_EDGES);
+}
+
+TEST_F(FaceWriter, IdsOutsideTheModelOrOfAnotherKindFailTheFace)
+{
+    open();
+    Face_Model m;
+    const int plane = m.plane();
+    struct Case {
+        const char* what;
+        void (*spoil)(Face_Model&, GCO_Face*, int plane);
+    } cases[] = {
+        {"surface beyond the block", [](Face_Model&, GCO_Face* f, int) { f->surfid = 1000; }},
+        {"surface an edge", [](Face_Model&, GCO_Face* f, int) { f->surfid = f->edgeptr[0]; }},
+        {"edge beyond the block", [](Face_Model&, GCO_Face* f, int) { f->edgeptr[1] = 64; }},
+        {"edge a plane", [](Face_Model&, GCO_Face* f, int p) { f->edgeptr[2] = p; }},
+        {"curve beyond the block",
+         [](Face_Model& m, GCO_Face* f, int) { m.rec<GCO_Edge>(f->edgeptr[0])->curvid = -4; }},
+        {"vertex beyond the block",
+         [](Face_Model& m, GCO_Face* f, int) { m.rec<GCO_Edge>(f->edgeptr[0])->vertid[1] = 99; }},
+    };
+    for (const Case& c : cases) {
+        const int face = m.face(plane, {m.square(0, 0, 10)});
+        c.spoil(m, m.rec<GCO_Face>(face), plane);
+        clear_log();
+        const int32_t t3 = catia_output_model.t3_counter;
+        int32_t out[2] = {0, 0};
+        EXPECT_EQ(write(m, face, out), -1) << c.what;
+        EXPECT_EQ(catia_output_model.t3_counter, t3) << c.what;
+        EXPECT_NE(log_text().find("not in the model or of another kind"), std::string::npos)
+            << c.what;
+    }
+    int32_t out[2] = {0, 0};
+    EXPECT_EQ(write(m, 500, out), -1);
+}
+
+TEST_F(FaceWriter, TwoFacesOnOneEdgeShareItsCurveOrTakeEachOtherAsMates)
+{
+    for (const bool curves : {true, false}) {
+        SCOPED_TRACE(curves);
+        open();
+        catia_write_settings.create_edge_curves = curves;
+        Face_Model m;
+        const int plane = m.plane();
+        const int left = m.face(plane, {m.square(0, 0, 10)});
+        const int shared = m.rec<GCO_Face>(left)->edgeptr[1];
+        const int right = m.face(plane, {m.square(10, 0, 10, {0, 0, 0, shared})});
+        int32_t a[2] = {0, 0}, b[2] = {0, 0};
+        ASSERT_EQ(write(m, left, a), 0) << log_text();
+        const int curves_after_first = written_curve_count_catia();
+        ASSERT_EQ(write(m, right, b), 0) << log_text();
+        const GCO_Edge* e = m.rec<GCO_Edge>(shared);
+        const int e1 = entry_address_of(e->catia_edge[0]), e2 = entry_address_of(e->catia_edge[1]);
+        ASSERT_NE(e1, e2);
+        EXPECT_EQ(be16(entry_at(e1), 34), 1);
+        EXPECT_EQ(be16(entry_at(e2), 34), 1);
+        if (curves) {
+            EXPECT_EQ(curves_after_first, 4);
+            EXPECT_EQ(written_curve_count_catia(), 7); // the shared curve written once
+            EXPECT_EQ(e->catia_curve[0], e->catia_curve[1]);
+            const int ring = link_address(entry_of(e->catia_curve[0]), 44);
+            EXPECT_EQ(link_address(entry_at(ring), 48), e1);
+            EXPECT_EQ(link_address(entry_at(ring), 52), e2);
+            EXPECT_EQ(link_address(entry_at(e2), 44), e1);
+        } else {
+            EXPECT_EQ(written_curve_count_catia(), 0);
+            for (int at : {40, 44}) {
+                EXPECT_EQ(link_address(entry_at(e1), at), e2);
+                EXPECT_EQ(link_address(entry_at(e2), at), e1);
+            }
+        }
+        close_temp_streams_catia();
+        free_model_state_catia();
+        std::fclose(catia_output_model.model_file);
+        catia_output_model.model_file = nullptr;
+    }
+}
+
+TEST_F(FaceWriter, AnEdgeWithoutGeometryIsLeftOutAndSolidCopiesMoveDown)
+{
+    open();
+    catia_write_settings.solid_mode = 2;
+    Face_Model m;
+    const int plane = m.plane();
+    const Point2 c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const int face = m.face(plane, {{{m.straight_edge(c[0], c[1]), 1, c[0], c[1]},
+                                     {m.straight_edge(c[1], c[2]), 1, c[1], c[2]},
+                                     {0, 1, c[2], c[3]},
+                                     {m.straight_edge(c[3], c[0]), 1, c[3], c[0]}}});
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(write(m, face, out), 0) << log_text();
+    ASSERT_GT(out[0], 0);
+    ASSERT_GT(out[1], 0);
+    const Bytes normal = entry_of(out[0]), solid = entry_of(out[1]);
+    EXPECT_EQ(be16(normal, 32), 3);
+    EXPECT_EQ(be16(solid, 32), 3);
+    EXPECT_EQ(solid[5], 0);
+    EXPECT_EQ(solid[13], 127);
+    // The solid copy references the edges' solid copies, in loop order.
+    for (int a : references(solid)) EXPECT_EQ(entry_at(a)[12], 103) << a; // solid edge copies
+    for (int a : references(normal)) EXPECT_NE(entry_at(a)[12], 103) << a;
+    const Bytes r = record_at(out[1]);
+    EXPECT_EQ(kinds_of(r), (std::vector<int>{2, 180, 32}));
+    const Subrecord* loops = find_kind(subrecords(r), 2);
+    EXPECT_EQ(be16(r, loops->data + 2), 3);
+    // The box widened by 0.02: x from -0.02 to 10.02.
+    const Subrecord* box = find_kind(subrecords(r), 180);
+    EXPECT_FLOAT_EQ(be_float(r, box->data + 8), -0.02f);
+    EXPECT_FLOAT_EQ(be_float(r, box->data + 12), 10.02f);
+    // The ordinary copy is hidden in the solid modes.
+    EXPECT_EQ(entry_of(out[0])[12] & 0x44, 0);
+}
+
+TEST_F(FaceWriter, SolideModeThreeLeavesTheOrdinaryNumberZero)
+{
+    open();
+    catia_write_settings.solid_mode = 3;
+    Face_Model m;
+    const int face = m.face(m.plane(), {m.square(0, 0, 10)});
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(write(m, face, out), 0) << log_text();
+    EXPECT_EQ(out[0], 0);
+    ASSERT_GT(out[1], 0);
+    EXPECT_EQ(m[face].tg_id, out[1]);
+    const GCO_Edge* e = m.rec<GCO_Edge>(m.rec<GCO_Face>(face)->edgeptr[0]);
+    EXPECT_EQ(entry_at(entry_address_of(e->catia_edge[0]))[12], 103);
+}
+
+TEST_F(FaceWriter, UvGapsPastPointThreeAreComparedInSpace)
+{
+    struct Case {
+        double gap;   // between the first edge's (u,v) end and the second's start
+        double shift; // of the second edge's 3D curve
+        int result;
+    } cases[] = {{0.09, 5.0, 0}, {0.11, 0.05, 0}, {0.11, 0.2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        SCOPED_TRACE(c.shift);
+        open();
+        Face_Model m;
+        const int plane = m.plane();
+        std::vector<Face_Edge> loop = m.square(0, 0, 10);
+        loop[1].from[0] += c.gap;
+        const int curve = m.rec<GCO_Edge>(loop[1].edge)->curvid;
+        GCO_String* s = m.rec<GCO_String>(curve);
+        s->sections[0].points[0] += c.shift;
+        const int face = m.face(plane, {loop});
+        int32_t out[2] = {0, 0};
+        EXPECT_EQ(write(m, face, out), c.result) << log_text();
+        const bool failed = log_text().find("Error in face edge continuity at 10.000000 0.000000 "
+                                            "0.000000\n") != std::string::npos;
+        EXPECT_EQ(failed, c.result != 0) << log_text();
+        close_temp_streams_catia();
+        free_model_state_catia();
+        std::fclose(catia_output_model.model_file);
+        catia_output_model.model_file = nullptr;
+    }
+}
+
+TEST_F(FaceWriter, AReversedOuterLoopIsReportedAndWritten)
+{
+    open();
+    Face_Model m;
+    const int face = m.face(m.plane(), {clockwise(m, 0, 0, 10)});
+    int32_t out[2] = {0, 0};
+    EXPECT_EQ(write(m, face, out), 0);
+    EXPECT_GT(out[0], 0);
+    EXPECT_NE(log_text().find("face definition error - boundary may have incorrect circulation\n"),
+              std::string::npos);
+}
+
+TEST_F(FaceWriter, NoLinesAndNoDisplayGiveNoScanDataNorDoesTheEnvironmentSwitch)
+{
+    open();
+    Catia_Visu_Settings& f = catia_write_settings.visu_settings_table[CATIA_VISU_STDFACE];
+    f.options[CATIA_VISU_NU] = f.options[CATIA_VISU_NV] = 0;
+    f.options[CATIA_VISU_BOUNDSHO] = f.options[CATIA_VISU_ISOSHO] = 0;
+    Face_Model m;
+    const int plane = m.plane();
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(write(m, m.face(plane, {m.square(0, 0, 10)}), out), 0);
+    EXPECT_EQ(kinds_of(record_at(out[0])), (std::vector<int>{1, 2, 173}));
+    // Lines again, but QOV_DONT_INCLUDE_SR32: dropped from both copies.
+    reset_catia_write_settings();
+    catia_write_settings.solid_mode = 2;
+    catia_write_run_environment.dont_include_sr32 = true;
+    ASSERT_EQ(write(m, m.face(plane, {m.square(20, 0, 10)}), out), 0);
+    catia_write_run_environment.dont_include_sr32 = false;
+    EXPECT_EQ(kinds_of(record_at(out[0])), (std::vector<int>{1, 2, 173}));
+    EXPECT_EQ(kinds_of(record_at(out[1])), (std::vector<int>{2, 180}));
+}
+
+TEST_F(FaceWriter, DisplayOptionsAddTheIdentifierDisplayAndShading)
+{
+    open();
+    Catia_Visu_Settings& f = catia_write_settings.visu_settings_table[CATIA_VISU_STDFACE];
+    f.options[CATIA_VISU_AUTOID] = 1;
+    f.options[CATIA_VISU_DISPMODE] = 1;
+    f.reals[CATIA_VISU_SAG] = 0.5;
+    Face_Model m;
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(write(m, m.face(m.plane(), {m.square(0, 0, 10)}), out), 0);
+    const Bytes r = record_at(out[0]);
+    EXPECT_EQ(kinds_of(r), (std::vector<int>{1, 2, 32, 4, 177, 173}));
+    const std::vector<Subrecord> subs = subrecords(r);
+    const Subrecord* id = find_kind(subs, 4);
+    EXPECT_EQ(be16(r, id->data + 4), 0x6700);
+    EXPECT_DOUBLE_EQ(be_double(r, id->data + 8), 5.0); // the face centre
+    EXPECT_DOUBLE_EQ(be_double(r, id->data + 16), 5.0);
+    const Subrecord* shading = find_kind(subs, 177);
+    EXPECT_EQ(r[shading->data + 4], 1 + 0x22 + 0x44);
+    EXPECT_DOUBLE_EQ(be_double(r, shading->data + 8), 0.5);
+    EXPECT_EQ(be32(r, find_kind(subs, 173)->data + 32), 65u); // a free face, DISPMODE set
+}
+
+TEST_F(FaceWriter, AnInvisibleFaceIsHiddenAndAPsurfaceMasked)
+{
+    open();
+    Face_Model m;
+    const int surface = m.grid_psurface(1, 1, 10);
+    const int face = m.face(surface, {m.square(0, 0, 1)});
+    // (u,v) in patch units, 3D in millimetres: the edge curves are 10 long.
+    for (int k = 0; k < 4; ++k) {
+        GCO_String* s = m.rec<GCO_String>(m.rec<GCO_Edge>(m.rec<GCO_Face>(face)->edgeptr[k])->curvid);
+        for (int p = 0; p < 6; ++p) s->sections[0].points[p] *= 10;
+    }
+    m[face].header->visible = 'n';
+    int32_t out[2] = {0, 0};
+    const int32_t surface_element = catia_output_model.t3_counter; // written first
+    ASSERT_EQ(write(m, face, out), 0) << log_text();
+    EXPECT_EQ(entry_of(out[0])[12] & 0x44, 0);
+    EXPECT_EQ(entry_of(surface_element)[12] & 0x44, 0) << "the surface is masked";
+}
+
+TEST_F(FaceWriter, TheSurfaceCheckEntry)
+{
+    open();
+    FILE* check = std::tmpfile();
+    catia_write_settings.surf_check_file = check;
+    Face_Model m;
+    const int plane = m.plane();
+    int32_t out[2] = {0, 0};
+    // An identifier of blanks.
+    std::memset(catia_output_model.pending_name, ' ', 8);
+    catia_output_model.pending_name[8] = '\0';
+    catia_output_model.pending_name_length = 8;
+    ASSERT_EQ(write(m, m.face(plane, {m.square(0, 0, 10)}), out), 0);
+    catia_output_model.pending_name_length = 0;
+    // A named face without points.
+    ASSERT_EQ(write(m, m.face(plane, {m.square(20, 0, 10)}), out), 0);
+    // The solid form.
+    catia_write_settings.solid_mode = 2;
+    ASSERT_EQ(write(m, m.face(plane, {m.square(40, 0, 10)}), out), 0);
+    catia_write_settings.surf_check_file = nullptr;
+    std::fflush(check);
+    std::rewind(check);
+    std::string text;
+    char buffer[1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, check)) > 0) text.append(buffer, n);
+    std::fclose(check);
+    char expected[512];
+    std::snprintf(expected, sizeof expected,
+                  "\n\nFACE\n1 4 0 %15.10g %15.10g %g\n%15.10g %15.10g %15.10g %15.10g %15.10g "
+                  "%g\n\n",
+                  45.0, 5.0, 0.0, 39.98, -0.02, -0.02, 50.02, 10.02, 0.02);
+    EXPECT_EQ(text, expected);
+}
+
+} // namespace
