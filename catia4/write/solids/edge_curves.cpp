@@ -45,7 +45,7 @@ GCO_Pcurve* conic_as_pcurve(const GCO_Conic* conic)
     const int status = catia_write_settings.surface_opt
                            ? conic_to_pcurve_tol(conic, catia_surfopt_tolerance(), &pcurve)
                            : conic_to_pcurve(conic, CONIC_SAMPLES, &pcurve);
-    if (status != 0) free_pcurve(&pcurve);
+    if (status != 0 && pcurve != nullptr) free_pcurve(&pcurve);
     return pcurve;
 }
 
@@ -127,7 +127,7 @@ GCO_Pcurve* edge_curve_as_pcurve(const GCO_Data* slot, int direction)
     case GCO_CONIC: pcurve = conic_as_pcurve(static_cast<const GCO_Conic*>(slot->entity)); break;
     case GCO_STRING:
         if (string_to_pcurve(static_cast<const GCO_String*>(slot->entity), &pcurve) != 0)
-            free_pcurve(&pcurve);
+            if (pcurve != nullptr) free_pcurve(&pcurve);
         break;
     case GCO_PCURVE: {
         GCO_Pcurve* source = static_cast<GCO_Pcurve*>(slot->entity);

@@ -166,7 +166,9 @@ int build_edge_index_entry_catia(const Edge_Copy& c, int record_bytes, unsigned 
                       : CATIA_FLAG_BASE + CATIA_FLAG_PICK * m.current_pick + CATIA_FLAG_SHOW * show;
     frame.colour_byte = c.solid ? SOLID_EDGE_COLOUR : m.current_colour;
     frame.thickness_code = CATIA_GEOMETRY_THICKNESS;
+    const uint32_t no_links[EDGE_EXTRA_POINTERS] = {};
     frame.extra_count = EDGE_EXTRA_POINTERS;
+    frame.extras = no_links;
     unsigned char* entry = new_index_entry_catia(frame, record_bytes);
     if (entry == nullptr) return CATIA_ENTRY_NO_MEMORY;
     const int32_t self = m.t5_counter;
@@ -235,7 +237,7 @@ int wr_edg_catia(int model, const int32_t surface[2], GCO_Pcurve* pcurve, int di
     if (reversed != nullptr) reverse_pcurve(&reversed);
     const int encoded = encode_edge_uv_curve_catia(reversed != nullptr ? reversed : pcurve,
                                                    patches_u, patches_v, &xmat);
-    free_pcurve(&reversed);
+    if (reversed != nullptr) free_pcurve(&reversed);
     if (debug_level == DEBUG_EDGES) {
         print_debug_message("DEBUG wr_edg_catia pcurve:\n");
         if (pcurve != nullptr) print_pcurve(pcurve);

@@ -64,7 +64,7 @@ void exact_arc_on_plane(Face_Job& job, int i)
             pc = exact;
         }
     }
-    free_conic(&arc);
+    if (arc != nullptr) free_conic(&arc);
 }
 
 // The curve element pair of the edge with curve elements: looked up, or

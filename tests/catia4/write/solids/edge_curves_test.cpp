@@ -123,7 +123,8 @@ TEST_F(EdgeCurves, TheCheckWritesNothingAndTellsWhyACurveCannotBeWritten)
     // A curve too short to keep.
     clear_log();
     const double pts[6] = {0, 0, 0, 1e-9, 0, 0};
-    const int tiny = m.put(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 2, pts, GCO_STRING_END));
+    const int tiny =
+        m.put(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 2, pts, GCO_STRING_END));
     EXPECT_EQ(check_edge_curve_catia(&m[tiny], 1), CATIA_EDGE_CURVE_TOO_SHORT);
     EXPECT_NE(log_text().find("- curve too short\n"), std::string::npos);
 }

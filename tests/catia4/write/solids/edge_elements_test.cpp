@@ -148,8 +148,10 @@ TEST_F(EdgeElements, ARingHoldingSomethingElseOrNotPointingBackIsRefused)
     // The ring's member is the plane's entry: not an edge.
     const int32_t plane_entry = entry_address_of(surface[0]);
     const uint32_t link = 0x7C000000u | static_cast<uint32_t>(plane_entry);
-    ASSERT_EQ(write_host_word_catia(catia_stream(CATIA_T5), "", catia_word_address(ring, 48), link), 0);
-    ASSERT_EQ(write_host_word_catia(catia_stream(CATIA_T5), "", catia_word_address(ring, 52), link), 0);
+    ASSERT_EQ(write_host_word_catia(catia_stream(CATIA_T5), "", catia_word_address(ring, 48), link),
+              0);
+    ASSERT_EQ(write_host_word_catia(catia_stream(CATIA_T5), "", catia_word_address(ring, 52), link),
+              0);
     int32_t slots[2] = {0, 0};
     EXPECT_EQ(edge(surface, curve, slots), CATIA_EDGE_RING_NOT_EDGE);
     // An edge member whose links lead elsewhere.

@@ -118,7 +118,7 @@ TEST(EdgeXmat, DisplayPointsComeFromTheCurvesTotal)
 {
     struct Case {
         int total, m, expected;
-    } cases[] = {{30, 5, 7}, {12, 5, 4}, {0, 5, 20}, {15, 5, 4}, {16, 5, 4},
+    } cases[] = {{30, 5, 7},  {12, 5, 4}, {0, 5, 20},    {15, 5, 4},    {16, 5, 4},
                  {30, 1, 30}, {1, 1, 20}, {1000, 1, 20}, {999, 1, 999}, {5000, 2, 20}};
     for (const Case& c : cases)
         EXPECT_EQ(edge_display_points(c.total, c.m), c.expected) << c.total << " over " << c.m;

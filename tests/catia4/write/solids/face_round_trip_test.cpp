@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "catia4/read/model/index_entries.h"
+#include "catia4/read/solids/brep/face_elements.h"
 #include "catia4/write/solids/face_writer.h"
 #include "tests/catia4/write/solids/face_test_support.h"
 
@@ -24,7 +26,8 @@ std::vector<Read_Face> read_faces(const GCO_Block& b)
     std::vector<Read_Face> out;
     for (int i = 0; i < b.num_ents; ++i) {
         const GCO_Data& s = b.gco_data[i];
-        if (s.header == nullptr || s.header->entity_type != GCO_FACE || s.entity == nullptr) continue;
+        if (s.header == nullptr || s.header->entity_type != GCO_FACE || s.entity == nullptr)
+            continue;
         const GCO_Face* f = static_cast<const GCO_Face*>(s.entity);
         const int sid = f->surfid;
         const int type = sid >= 0 && sid < b.num_ents && b.gco_data[sid].header != nullptr
@@ -51,16 +54,33 @@ protected:
         reset_catia4_driver_settings();
         FaceTest::TearDown();
     }
-    // Every element written: its entry at its own address, its record's word 0 naming it.
-    void expect_framing(const std::vector<int32_t>& elements)
+    // In the model read back: every element's Data record leads to an Index
+    // entry holding its own address and naming the element; the shared edge's
+    // copies on the two faces are partners along the edge chain.
+    void expect_model_links(const std::vector<int32_t>& elements, int32_t e1, int32_t e2)
     {
+        reset_catia4_reader_v4();
+        reset_catia4_read_settings();
+        reset_catia4_driver_settings();
+        char title[81] = {};
+        ASSERT_EQ(open_cat_model(title, model_path.c_str(), 0, 0), 0);
         for (int32_t e : elements) {
-            const int address = entry_address_of(e);
-            const Bytes entry = entry_at(address);
-            ASSERT_FALSE(entry.empty()) << e;
-            EXPECT_EQ(static_cast<int>(be32(entry, 36)), address) << e;
-            EXPECT_EQ(static_cast<int32_t>(be32(entry, 20)), e) << e;
+            const int offset = get_index_entry_offset_v4((e - 1) * 8);
+            ASSERT_GE(offset, 0) << e;
+            int32_t own = 0;
+            ASSERT_TRUE(read_index_i32_v4(offset + 36, &own)) << e;
+            EXPECT_EQ(own, offset / 8 + 1) << e;
+            uint32_t named = 0;
+            ASSERT_TRUE(entry_catia_id_v4(offset / 4, &named)) << e;
+            EXPECT_EQ(static_cast<int32_t>(named), e) << e;
         }
+        // The chain runs backwards: from the second face's edge to the first's.
+        int next = 0, is_edge = 0, end = 0, ier = 0;
+        cisedg(0, e2, 0, &next, &is_edge, &end, &ier);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(next, e1);
+        EXPECT_EQ(is_edge, 1);
+        close_cat_model(0);
     }
 };
 
@@ -98,8 +118,10 @@ TEST_P(FaceRoundTrip, ASquareTwoFacesOnOneEdgeAndAFaceOnAPsurface)
                 elements.push_back(e->catia_edge[e->faceid[0] == face ? 0 : 1]);
             }
         }
-        expect_framing(elements);
+        const GCO_Edge* e = m.rec<GCO_Edge>(shared);
+        const int32_t e1 = e->catia_edge[0], e2 = e->catia_edge[1];
         ASSERT_EQ(close_model("FACES"), 0);
+        expect_model_links(elements, e1, e2);
 
         ReadBack r;
         ASSERT_EQ(r.read(model_path), 0) << log_text();
@@ -121,8 +143,9 @@ TEST_P(FaceRoundTrip, ASquareTwoFacesOnOneEdgeAndAFaceOnAPsurface)
         }
         EXPECT_EQ(planes + psurfaces, 4);
         EXPECT_EQ(psurfaces, 1);
+        // Each face is read into an open solid of its own, with edges of its own.
         EXPECT_EQ(edge_uses, 16);
-        EXPECT_EQ(edges.size(), 15u) << "the two faces share one edge";
+        EXPECT_EQ(edges.size(), 16u);
         close_temp_streams_catia();
         free_model_state_catia();
         reset_catia4_reader_v4();

@@ -16,7 +16,7 @@ struct Item {
 Item read_item(const Catia_Scan_Item& i)
 {
     const Bytes b(i.begin(), i.end());
-    return {be16(b, 0), be16(b, 2), be_float(b, 4)};
+    return {be16(b, 0), be16(b, 2), be_single(b, 4)};
 }
 
 class FaceScan : public FaceTest {};

@@ -82,9 +82,9 @@ struct Face_Model {
         for (int c = 0; c <= nu; ++c) uk.push_back(c);
         for (int r = 0; r <= nv; ++r) vk.push_back(r);
         const double origin[3] = {0, 0, 0};
-        return put(GCO_PSURFACE, create_psurface(802, 1, 1, nu + 1, nv + 1, points.data(), 0.0,
-                                                 uk.data(), vk.data(), origin, 0, 0, 0, 0, 0, 0,
-                                                 0));
+        return put(GCO_PSURFACE,
+                   create_psurface(802, 1, 1, nu + 1, nv + 1, points.data(), 0.0, uk.data(),
+                                   vk.data(), origin, 0, 0, 0, 0, 0, 0, 0));
     }
     // A straight 3D curve from a to b as a two-point string.
     int segment(const Vec3& a, const Vec3& c)
@@ -98,14 +98,18 @@ struct Face_Model {
         return put(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 0, faces, verts));
     }
     // The edge of a straight curve from a to b (z 0).
-    int straight_edge(Point2 a, Point2 c) { return edge(segment({a[0], a[1], 0}, {c[0], c[1], 0})); }
+    int straight_edge(Point2 a, Point2 c)
+    {
+        return edge(segment({a[0], a[1], 0}, {c[0], c[1], 0}));
+    }
 
     // The face on the surface over the loops; each edge learns the face.
     int face(int surface, const std::vector<std::vector<Face_Edge>>& loops)
     {
         int total = 0;
         for (const auto& l : loops) total += static_cast<int>(l.size());
-        GCO_Face* f = create_face(GCO_FACE_FULL, 0, surface, static_cast<int>(loops.size()), total, 1);
+        GCO_Face* f =
+            create_face(GCO_FACE_FULL, 0, surface, static_cast<int>(loops.size()), total, 1);
         const int id = put(GCO_FACE, f);
         int i = 0;
         for (size_t l = 0; l < loops.size(); ++l) {
@@ -165,9 +169,18 @@ protected:
         while ((n = std::fread(buffer, 1, sizeof buffer, log)) > 0) s.append(buffer, n);
         return s;
     }
-    static int link_address(const Bytes& entry, size_t at) { return static_cast<int>(be32(entry, at) & 0xFFFFFF); }
-    static int link_kind(const Bytes& entry, size_t at) { return static_cast<int>(be32(entry, at) >> 24); }
-    static int entry_address_of(int32_t element) { return static_cast<int>(be32(record_at(element), 0)); }
+    static int link_address(const Bytes& entry, size_t at)
+    {
+        return static_cast<int>(be32(entry, at) & 0xFFFFFF);
+    }
+    static int link_kind(const Bytes& entry, size_t at)
+    {
+        return static_cast<int>(be32(entry, at) >> 24);
+    }
+    static int entry_address_of(int32_t element)
+    {
+        return static_cast<int>(be32(record_at(element), 0));
+    }
 };
 
 } // namespace face_test

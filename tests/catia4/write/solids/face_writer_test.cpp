@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "catia4/write/solids/face_elements.h"
 #include "catia4/write/solids/written_curves.h"
 #include "catia4/write/write_keywords.h"
 #include "tests/catia4/write/solids/face_test_support.h"
@@ -27,13 +28,16 @@ const Subrecord* find_kind(const std::vector<Subrecord>& subs, int kind)
         if (s.kind == kind) return &s;
     return nullptr;
 }
+// Not for a temporary list.
+const Subrecord* find_kind(const std::vector<Subrecord>&& subs, int kind) = delete;
 
 // A clockwise square (an inner loop).
 std::vector<Face_Edge> clockwise(Face_Model& m, double x, double y, double s)
 {
     const Point2 c[5] = {{x, y}, {x, y + s}, {x + s, y + s}, {x + s, y}, {x, y}};
     std::vector<Face_Edge> loop;
-    for (int k = 0; k < 4; ++k) loop.push_back({m.straight_edge(c[k], c[k + 1]), 1, c[k], c[k + 1]});
+    for (int k = 0; k < 4; ++k)
+        loop.push_back({m.straight_edge(c[k], c[k + 1]), 1, c[k], c[k + 1]});
     return loop;
 }
 
@@ -47,7 +51,8 @@ protected:
     static std::vector<int> references(const Bytes& entry)
     {
         std::vector<int> out;
-        for (int i = 0; i < be16(entry, 32); ++i) out.push_back(static_cast<int>(be32(entry, 40 + 4 * i)));
+        for (int i = 0; i < be16(entry, 32); ++i)
+            out.push_back(static_cast<int>(be32(entry, 40 + 4 * i)));
         return out;
     }
     std::vector<int> edge_entries(Face_Model& m, int face)
@@ -118,7 +123,8 @@ TEST_F(FaceWriter, LoopTablesAndOddEdgeTotals)
     int32_t out[2] = {0, 0};
     ASSERT_EQ(write(m, four, out), 0) << log_text();
     const Bytes r = record_at(out[0]);
-    const Subrecord* loops = find_kind(subrecords(r), 2);
+    const std::vector<Subrecord> subs_r_2 = subrecords(r);
+    const Subrecord* loops = find_kind(subs_r_2, 2);
     ASSERT_EQ(loops->units, 3); // L = 2
     const int expected[8] = {4, 4, 4, 4, 4, 0, 0, 0};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(be16(r, loops->data + 2 * k), expected[k]) << k;
@@ -160,7 +166,8 @@ TEST_F(FaceWriter, AFaceWithoutEdgesToWriteFailsAfterItsSurface)
     EXPECT_EQ(write(m, none, out), CATIA_FACE_NO_EDGES);
     EXPECT_EQ(out[0], 0);
     EXPECT_GT(catia_output_model.t3_counter, t3); // the plane is there
-    EXPECT_NE(log_text().find("Error: failed to create face as it had 0 edges\n"), std::string::npos);
+    EXPECT_NE(log_text().find("Error: failed to create face as it had 0 edges\n"),
+              std::string::npos);
     // A first loop of one edge without geometry.
     const int null_loop = m.face(plane, {{{0, 1, {0, 0}, {0, 0}}}});
     EXPECT_EQ(write(m, null_loop, out), CATIA_FACE_NO_EDGES);
@@ -266,12 +273,14 @@ TEST_F(FaceWriter, AnEdgeWithoutGeometryIsLeftOutAndSolidCopiesMoveDown)
     for (int a : references(normal)) EXPECT_NE(entry_at(a)[12], 103) << a;
     const Bytes r = record_at(out[1]);
     EXPECT_EQ(kinds_of(r), (std::vector<int>{2, 180, 32}));
-    const Subrecord* loops = find_kind(subrecords(r), 2);
+    const std::vector<Subrecord> subs_r_2 = subrecords(r);
+    const Subrecord* loops = find_kind(subs_r_2, 2);
     EXPECT_EQ(be16(r, loops->data + 2), 3);
     // The box widened by 0.02: x from -0.02 to 10.02.
-    const Subrecord* box = find_kind(subrecords(r), 180);
-    EXPECT_FLOAT_EQ(be_float(r, box->data + 8), -0.02f);
-    EXPECT_FLOAT_EQ(be_float(r, box->data + 12), 10.02f);
+    const std::vector<Subrecord> subs_r_180 = subrecords(r);
+    const Subrecord* box = find_kind(subs_r_180, 180);
+    EXPECT_FLOAT_EQ(be_single(r, box->data + 8), -0.02f);
+    EXPECT_FLOAT_EQ(be_single(r, box->data + 12), 10.02f);
     // The ordinary copy is hidden in the solid modes.
     EXPECT_EQ(entry_of(out[0])[12] & 0x44, 0);
 }
@@ -386,7 +395,8 @@ TEST_F(FaceWriter, AnInvisibleFaceIsHiddenAndAPsurfaceMasked)
     const int face = m.face(surface, {m.square(0, 0, 1)});
     // (u,v) in patch units, 3D in millimetres: the edge curves are 10 long.
     for (int k = 0; k < 4; ++k) {
-        GCO_String* s = m.rec<GCO_String>(m.rec<GCO_Edge>(m.rec<GCO_Face>(face)->edgeptr[k])->curvid);
+        GCO_String* s =
+            m.rec<GCO_String>(m.rec<GCO_Edge>(m.rec<GCO_Face>(face)->edgeptr[k])->curvid);
         for (int p = 0; p < 6; ++p) s->sections[0].points[p] *= 10;
     }
     m[face].header->visible = 'n';
