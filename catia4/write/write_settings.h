@@ -195,17 +195,16 @@ struct Catia_Write_Settings {
     int solid_mode = CATIA_SOLID_MODE_OFF;
     bool use_tag = true; // entity names become element identifiers
     // The face writer: the 3D curve of every face edge written as a curve
-    // element ("create_edge_curves"), per-entity write lines ("ent_messages"),
-    // conic edge curves as pcurves in the solid-writing modes
-    // ("no_conic_edges"), a point at the centre of each arc edge curve so
-    // converted on a layer ("conic_centers": 1-254 or 0, -1 off).
+    // element ("create_edge_curves"), conic edge curves as pcurves in the
+    // solid-writing modes ("no_conic_edges"), a point at the centre of each
+    // arc edge curve so converted on a layer ("conic_centers": 1-254 or 0, -1
+    // off). Its per-entity lines follow the run's "ent_messages" (the write
+    // channel's switch).
     bool create_edge_curves = false;
-    bool ent_messages = true;
     bool no_conic_edges = false;
     int conic_centers = CATIA_CONIC_CENTERS_OFF;
-    // "surf_check": the surface-check file (.fcp) is asked for; the write
-    // driver opens it (named after the output) and closes it. Not owned.
-    bool surf_check = false;
+    // The surface-check file (.fcp): opened by the write driver, named after
+    // the output, when the run's "surf_check" is given; closed by it. Not owned.
     FILE* surf_check_file = nullptr;
     bool nurbs_output = false; // "nurbs": pcurves and free psurfaces may take the NURBS form
     // "surfopt": rational curves and patches approximated within the

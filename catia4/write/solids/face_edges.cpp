@@ -142,7 +142,7 @@ void record_edge(Face_Job& job, int i, const int32_t curve[2], bool curve_elemen
     }
     char ident[IDENT_ROOM];
     element_ident_text_catia(job.edges[j], ident);
-    if (catia_write_settings.ent_messages) {
+    if (progress_log.write_ents_on != 0) {
         if (ident[0] != '\0')
             print_write_message("gco id %d %s %d catia id %d ident %s  ***face edge\n", edge_id,
                                 face_label(), es.he_id, job.edges[j], ident);

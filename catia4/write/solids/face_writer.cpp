@@ -99,7 +99,7 @@ int surface_step(Face_Job& job)
             map_catia_tgid(job.surface_id, job.surface[0] >= 0 ? job.surface[0] : job.surface[1]);
     char ident[80];
     element_ident_text_catia(job.surface[0], ident);
-    if (catia_write_settings.ent_messages) {
+    if (progress_log.write_ents_on != 0) {
         if (ident[0] != '\0')
             print_write_message("gco id %d %s %d catia id %d ident %s  ***face surface\n",
                                 job.surface_id, face_label(), s.he_id, job.surface[0], ident);

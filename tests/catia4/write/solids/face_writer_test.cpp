@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 
+#include "catia4/write/elements/entity_attributes.h"
+#include "catia4/write/model/record_image.h"
 #include "catia4/write/solids/face_elements.h"
 #include "catia4/write/solids/written_curves.h"
 #include "catia4/write/write_keywords.h"
+#include "geometry/splines/pcurve_eval.h"
 #include "tests/catia4/write/solids/face_test_support.h"
 
 namespace {
@@ -440,6 +443,148 @@ TEST_F(FaceWriter, TheSurfaceCheckEntry)
                   "%g\n\n",
                   45.0, 5.0, 0.0, 39.98, -0.02, -0.02, 50.02, 10.02, 0.02);
     EXPECT_EQ(text, expected);
+}
+
+} // namespace
+
+namespace {
+
+using namespace face_test;
+
+class FaceWriterMore : public FaceTest {};
+const double kOrigin[3] = {0, 0, 0};
+
+TEST_F(FaceWriterMore, TheMainframeFlavourTakesIbmNumbersAndEbcdic)
+{
+    open(true);
+    Face_Model m;
+    const int face = m.face(m.plane(), {m.square(0, 0, 10)});
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(wr_face_catia(0, &m.b, face, 0, &out[0], &out[1]), 0) << log_text();
+    const Bytes r = record_at(out[0]);
+    const std::vector<Subrecord> subs = subrecords(r);
+    ASSERT_EQ(subs.size(), 4u);
+    EXPECT_EQ(r[24], 0x5C); // '*' in EBCDIC
+    EXPECT_EQ(r[25], 0xC6); // 'F'
+    const Subrecord& display = subs[3];
+    EXPECT_DOUBLE_EQ(ibm_double(r, display.data + 8), 0.2);
+    EXPECT_DOUBLE_EQ(ibm_double(r, display.data + 16), 100000.0);
+    // The header item is display bytes only; the values' fractions are IBM singles.
+    const Subrecord& scan = subs[2];
+    EXPECT_EQ(r[scan.data], 1 + 0x22 + 0x44);
+    EXPECT_EQ(r[scan.data + 2], 2);
+    EXPECT_EQ(r[scan.data + 3], 16);
+    // On a plane the u line at 5 keeps its value (IBM 0x41500000) in patch 1; its exit at
+    // v = 10 is 0.5 + 10 x 0.05 / D.
+    EXPECT_EQ(be16(r, scan.data + 10), 1);
+    EXPECT_EQ(be32(r, scan.data + 12), 0x41500000u);
+    unsigned char exit[4];
+    put_single_at(exit, 0, 0.5 + 10 * 0.05 / 10000.0, true);
+    EXPECT_EQ(be32(r, scan.data + 28), be32(Bytes(exit, exit + 4), 0));
+}
+
+TEST_F(FaceWriterMore, ValidateRecordsWhatWasWrittenForEachSlot)
+{
+    open();
+    catia_write_settings.validate = true;
+    catia_write_settings.create_edge_curves = true;
+    Face_Model m;
+    const int plane = m.plane();
+    std::vector<Face_Edge> loop = m.square(0, 0, 10);
+    const int vertex = m.put(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, kOrigin, 0, 0, nullptr));
+    m.rec<GCO_Edge>(loop[0].edge)->vertid[0] = vertex;
+    const int face = m.face(plane, {loop});
+    for (int id = 1; id < m.next; ++id) m[id].tg_id = -1;
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(wr_face_catia(0, &m.b, face, 0, &out[0], &out[1]), 0) << log_text();
+    EXPECT_GE(m[plane].tg_id, 0);
+    EXPECT_GE(m[face].tg_id, 0);
+    EXPECT_EQ(m[vertex].tg_id, -3);
+    for (const Face_Edge& e : loop) {
+        EXPECT_GE(m[e.edge].tg_id, 0);
+        EXPECT_GE(m[m.rec<GCO_Edge>(e.edge)->curvid].tg_id, 0);
+    }
+    // Without curve elements the curves are marked as written through their edges.
+    catia_write_settings.create_edge_curves = false;
+    const int second = m.face(plane, {m.square(20, 0, 10)});
+    ASSERT_EQ(wr_face_catia(0, &m.b, second, 0, &out[0], &out[1]), 0);
+    EXPECT_EQ(m[m.rec<GCO_Edge>(m.rec<GCO_Face>(second)->edgeptr[0])->curvid].tg_id, -3);
+}
+
+TEST_F(FaceWriterMore, AMemberWithEdgeCurvesIsHiddenAndTheSurfaceDisplayPutBack)
+{
+    open();
+    catia_write_settings.create_edge_curves = true;
+    int* surface = catia_write_settings.visu_settings_table[CATIA_VISU_STDSURF].options;
+    surface[CATIA_VISU_DISPMODE] = 1;
+    Face_Model m;
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(wr_face_catia(0, &m.b, m.face(m.plane(), {m.square(0, 0, 10)}), 1, &out[0], &out[1]),
+              0);
+    EXPECT_EQ(entry_of(out[0])[12] & 0x44, 0);
+    EXPECT_EQ(surface[CATIA_VISU_DISPMODE], 1);
+    // The face's layer is made current.
+    const int face = m.face(m.plane(), {m.square(20, 0, 10)});
+    m[face].header->layer_number = 33;
+    ASSERT_EQ(wr_face_catia(0, &m.b, face, 0, &out[0], &out[1]), 0);
+    EXPECT_EQ(entry_of(out[0])[10], 33);
+    EXPECT_EQ(entry_of(out[0])[12] & 0x44, 0x44);
+}
+
+TEST_F(FaceWriterMore, ARationalArcOnAPlaneBecomesItsExactForm)
+{
+    open();
+    Face_Model m;
+    const int plane = m.plane();
+    // A quarter circle of radius 10 about the origin from (10,0) to (0,10), rational degree 2,
+    // closed by two lines through the origin.
+    const double w = std::sqrt(0.5);
+    const double arc_points[12] = {10, 0, 0, 1, 10, 10, 0, w, 0, 10, 0, 1};
+    const double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0}, extents[2] = {0, 1};
+    GCO_Pcurve* arc =
+        create_pcurve(GCO_PCURVE_NURBS, 2, 3, arc_points, knots, origin, 0, extents, 0, 1, 0, 0, 0);
+    const double conic_vertex[3] = {0, 0, 0};
+    const double orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int arc_curve =
+        m.put(GCO_CONIC, create_conic(GCO_CONIC_ARC, conic_vertex, 10.0, 0.0, M_PI / 2, orient));
+    const int face = m.face(plane, {{{m.straight_edge({0, 0}, {10, 0}), 1, {0, 0}, {10, 0}},
+                                     {m.edge(arc_curve), 1, {10, 0}, {0, 10}},
+                                     {m.straight_edge({0, 10}, {0, 0}), 1, {0, 10}, {0, 0}}}});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    free_pcurve(&f->edgecurve[1]);
+    f->edgecurve[1] = arc;
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(wr_face_catia(0, &m.b, face, 0, &out[0], &out[1]), 0) << log_text();
+    ASSERT_NE(f->edgecurve[1], nullptr);
+    EXPECT_NE(f->edgecurve[1], arc) << "replaced in the face record";
+    const double t = 0.5;
+    double p[3];
+    ASSERT_EQ(eval_pcurve_pts(f->edgecurve[1], 1, &t, 1, p), 0);
+    EXPECT_NEAR(std::hypot(p[0], p[1]), 10.0, 1e-6);
+}
+
+TEST(PendingName, SavedAroundASubElementAndPutBack)
+{
+    reset_catia_write_settings();
+    Catia_Output_Model& m = catia_output_model;
+    std::memcpy(m.pending_name, "FACE_ONE", 9);
+    m.pending_name_length = 8;
+    std::optional<std::string> saved = save_pending_name_catia();
+    ASSERT_TRUE(saved.has_value());
+    m.pending_name_length = 0;
+    m.pending_name[0] = '\0';
+    restore_pending_name_catia(saved);
+    EXPECT_FALSE(saved.has_value());
+    EXPECT_EQ(m.pending_name_length, 8);
+    EXPECT_STREQ(m.pending_name, "FACE_ONE");
+    // No copy: the pending name is emptied. Tag names off: nothing is saved.
+    restore_pending_name_catia(saved);
+    EXPECT_EQ(m.pending_name_length, 0);
+    catia_write_settings.use_tag = false;
+    m.pending_name_length = 8;
+    EXPECT_FALSE(save_pending_name_catia().has_value());
+    m.pending_name_length = 0;
+    reset_catia_write_settings();
 }
 
 } // namespace
