@@ -588,3 +588,69 @@ TEST(PendingName, SavedAroundASubElementAndPutBack)
 }
 
 } // namespace
+
+namespace {
+
+using namespace face_test;
+
+class FaceChecks : public FaceTest {};
+
+TEST_F(FaceChecks, AGapBesideEdgesWithoutGeometryOrAMissingCurveFails)
+{
+    open();
+    Face_Model m;
+    const int plane = m.plane();
+    // A gap before two edges without geometry: nothing to compare in space.
+    const int gap = m.face(plane, {{{m.straight_edge({0, 0}, {10, 0}), 1, {0, 0}, {10, 0}},
+                                    {0, 1, {10, 0.5}, {5, 10}},
+                                    {0, 1, {5, 10}, {0, 0}}}});
+    int32_t out[2] = {0, 0};
+    EXPECT_EQ(wr_face_catia(0, &m.b, gap, 0, &out[0], &out[1]), -1);
+    EXPECT_NE(log_text().find("Error in face edge continuity\n"), std::string::npos);
+    EXPECT_NE(log_text().find("  Face NX id 1004, edge number 2\n"), std::string::npos)
+        << log_text();
+    // A face edge without its (u,v) curve.
+    clear_log();
+    const int missing = m.face(plane, {m.square(0, 0, 10)});
+    free_pcurve(&m.rec<GCO_Face>(missing)->edgecurve[2]);
+    EXPECT_EQ(wr_face_catia(0, &m.b, missing, 0, &out[0], &out[1]), -1);
+    EXPECT_NE(log_text().find("edge number 3 has null curvelist\n"), std::string::npos);
+}
+
+TEST_F(FaceChecks, TheInsidePointIsTriedAtTheQuartersOfTheFacesOwnBox)
+{
+    // A psurface z = 4 (u - 1.25), x = 10 u, y = 10 v, over (u,v) in [0,2]; the face's (u,v)
+    // box is [1,2] x [1,2] with its edges at z = 0: the middle (z = 1) lies above the face
+    // box, the first quarter point (u = v = 1.25, z = 0) inside it.
+    open();
+    catia_write_settings.solid_mode = 2;
+    FILE* check = std::tmpfile();
+    catia_write_settings.surf_check_file = check;
+    Face_Model m;
+    const double points[16] = {0, 0, -5, 1, 20, 0, 3, 1, 0, 20, -5, 1, 20, 20, 3, 1};
+    const double knots[2] = {0, 2}, origin[3] = {0, 0, 0};
+    const int surface = m.put(GCO_PSURFACE, create_psurface(802, 1, 1, 2, 2, points, 0.0, knots,
+                                                            knots, origin, 0, 0, 0, 0, 0, 0, 0));
+    std::vector<Face_Edge> loop;
+    const Point2 c[5] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}};
+    for (int k = 0; k < 4; ++k)
+        loop.push_back({m.edge(m.segment({10 * c[k][0], 10 * c[k][1], 0},
+                                         {10 * c[k + 1][0], 10 * c[k + 1][1], 0})),
+                        1, c[k], c[k + 1]});
+    const int face = m.face(surface, {loop});
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(wr_face_catia(0, &m.b, face, 0, &out[0], &out[1]), 0) << log_text();
+    catia_write_settings.surf_check_file = nullptr;
+    std::fflush(check);
+    std::rewind(check);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, check), nullptr);
+    EXPECT_STREQ(line, "FACE\n");
+    ASSERT_NE(std::fgets(line, sizeof line, check), nullptr);
+    char expected[256];
+    std::snprintf(expected, sizeof expected, "1 4 0 %15.10g %15.10g %g\n", 12.5, 12.5, 0.0);
+    EXPECT_STREQ(line, expected);
+    std::fclose(check);
+}
+
+} // namespace
