@@ -6,7 +6,11 @@
 #include <cstdlib>
 
 #include "catia4/write/elements/entity_attributes.h"
+#include "catia4/write/elements/entity_dispatch.h"
+#include "catia4/write/elements/plane_elements.h"
+#include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/record_image.h"
+#include "catia4/write/solids/edge_elements.h"
 #include "catia4/write/solids/face_elements.h"
 #include "catia4/write/solids/written_curves.h"
 #include "catia4/write/write_keywords.h"
@@ -651,6 +655,130 @@ TEST_F(FaceChecks, TheInsidePointIsTriedAtTheQuartersOfTheFacesOwnBox)
     std::snprintf(expected, sizeof expected, "1 4 0 %15.10g %15.10g %g\n", 12.5, 12.5, 0.0);
     EXPECT_STREQ(line, expected);
     std::fclose(check);
+}
+
+} // namespace
+
+namespace {
+
+using namespace face_test;
+
+class FreeFaceDispatch : public FaceTest {};
+
+TEST_F(FreeFaceDispatch, TheEntityPassWritesAFreeFaceThroughTheFaceWriter)
+{
+    open();
+    Face_Model m;
+    const int face = m.face(m.plane(), {m.square(0, 0, 10)});
+    for (int id = 1; id < m.next; ++id) m[id].tg_id = -1;
+    Catia_Write_Pass pass;
+    pass.block = &m.b;
+    int written = 0, errors = 0;
+    wr_gco_entities_catia(pass, &written, &errors);
+    EXPECT_EQ(errors, 0) << log_text();
+    ASSERT_GT(m[face].tg_id, 0) << log_text();
+    EXPECT_EQ(entry_of(m[face].tg_id)[4], 6);
+    EXPECT_NE(log_text().find("ent type face"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+using namespace face_test;
+
+class FaceFailures : public FaceTest {};
+
+TEST_F(FaceFailures, AThirdFaceOnOneCurveStopsAtItsEdge)
+{
+    open();
+    catia_write_settings.create_edge_curves = true;
+    Face_Model m;
+    const int plane = m.plane();
+    const int first = m.face(plane, {m.square(0, 0, 10)});
+    const int shared = m.rec<GCO_Face>(first)->edgeptr[1];
+    const int second = m.face(plane, {m.square(10, 0, 10, {0, 0, 0, shared})});
+    const int third = m.face(plane, {m.square(10, 0, 10, {0, 0, 0, shared})});
+    int32_t out[2] = {0, 0};
+    ASSERT_EQ(wr_face_catia(0, &m.b, first, 0, &out[0], &out[1]), 0);
+    ASSERT_EQ(wr_face_catia(0, &m.b, second, 0, &out[0], &out[1]), 0);
+    clear_log();
+    EXPECT_EQ(wr_face_catia(0, &m.b, third, 0, &out[0], &out[1]), 980);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_NE(log_text().find("  Face creation - edge write error\n"), std::string::npos);
+    EXPECT_NE(log_text().find("  Face NX id 10"), std::string::npos);
+}
+
+TEST_F(FaceFailures, StreamFailuresGiveTheirCodes)
+{
+    struct Case {
+        const char* what;
+        Catia_File_Op op;
+        long at; // the n-th call of the kind once the surface is written
+        int result;
+    } cases[] = {
+        {"the edge's surface entry address", CATIA_OP_READ, 1, 967},
+        {"the surface's use count written back", CATIA_OP_WRITE, 1, 974},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        Face_Model m;
+        const int plane = m.plane();
+        int32_t surface[2] = {-1, 0};
+        int status = 0;
+        const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+        wr_plane_element_catia(o, u, v, surface, &status);
+        ASSERT_EQ(status, 0);
+        (void)plane;
+        GCO_Pcurve* uv = uv_segment({0, 0}, {1, 0});
+        int32_t edge[2] = {0, 0};
+        const int32_t curve[2] = {0, 0};
+        arm_catia_file_fault(c.op, c.at);
+        EXPECT_EQ(wr_edg_catia(0, surface, uv, 1, edge, curve, 1, 1), c.result);
+        reset_catia_file_faults();
+        free_pcurve(&uv);
+        close_temp_streams_catia();
+        free_model_state_catia();
+        std::fclose(catia_output_model.model_file);
+        catia_output_model.model_file = nullptr;
+    }
+    // The face element: an edge's entry address cannot be read.
+    open();
+    Face_Model m;
+    const int face = m.face(m.plane(), {m.square(0, 0, 10)});
+    Catia_Face_Element_Input in;
+    const int loops[1] = {1};
+    const int32_t edges[2] = {0x7FFFFF, 0};
+    std::vector<Catia_Scan_Item> scan;
+    in.loops = 1;
+    in.loop_edges = loops;
+    in.edges = edges;
+    in.scan = &scan;
+    int32_t out[2] = {0, 0};
+    EXPECT_EQ(put_face_element_catia(in, out), 951);
+    (void)face;
+}
+
+TEST_F(FaceFailures, DebugLevelsListTheLoopsAndTheEdges)
+{
+    for (const int level : {6, 15}) {
+        open();
+        debug_level = level;
+        Face_Model m;
+        int32_t out[2] = {0, 0};
+        ASSERT_EQ(
+            wr_face_catia(0, &m.b, m.face(m.plane(), {m.square(0, 0, 10)}), 0, &out[0], &out[1]),
+            0);
+        const std::string text = log_text();
+        EXPECT_EQ(text.find("DEBUG wr_edg_catia xmat:") != std::string::npos, level == 6);
+        EXPECT_EQ(text.find("Edge 1 0 0 0 - 10 0 0") != std::string::npos, level == 15) << text;
+        debug_level = 0;
+        close_temp_streams_catia();
+        free_model_state_catia();
+        std::fclose(catia_output_model.model_file);
+        catia_output_model.model_file = nullptr;
+    }
 }
 
 } // namespace
