@@ -172,9 +172,8 @@ bool uv_point(const GCO_Pcurve* pc, int i, double* out)
 {
     if (pc == nullptr || pc->points == nullptr || pc->npoints < 1) return false;
     i = i < 0 ? 0 : (i >= pc->npoints ? pc->npoints - 1 : i);
-    const double w = pc->rational && pc->points[4 * i + 3] != 0 ? pc->points[4 * i + 3] : 1.0;
-    out[0] = pc->points[4 * i] / (pc->rational ? w : 1.0) + pc->origin.x;
-    out[1] = pc->points[4 * i + 1] / (pc->rational ? w : 1.0) + pc->origin.y;
+    out[0] = pc->points[4 * i] + pc->origin.x;
+    out[1] = pc->points[4 * i + 1] + pc->origin.y;
     return true;
 }
 
