@@ -14,17 +14,12 @@ namespace {
 int kind_of(int entity_type)
 {
     switch (entity_type) {
-    case GCO_VERTEX:
-        return TOPOLOGY_EDIT_VERTICES;
-    case GCO_EDGE:
-        return TOPOLOGY_EDIT_EDGES;
-    case GCO_FACE:
-        return TOPOLOGY_EDIT_FACES;
+    case GCO_VERTEX: return TOPOLOGY_EDIT_VERTICES;
+    case GCO_EDGE: return TOPOLOGY_EDIT_EDGES;
+    case GCO_FACE: return TOPOLOGY_EDIT_FACES;
     case GCO_BREP:
-    case GCO_OPEN_SOLID:
-        return TOPOLOGY_EDIT_SOLIDS;
-    default:
-        return -1;
+    case GCO_OPEN_SOLID: return TOPOLOGY_EDIT_SOLIDS;
+    default: return -1;
     }
 }
 
@@ -57,4 +52,7 @@ bool drop_topology_edit_node(int i)
     return true;
 }
 
-void reset_topology_edit_log() { topology_edit_log = Topology_Edit_Log{}; }
+void reset_topology_edit_log()
+{
+    topology_edit_log = Topology_Edit_Log{};
+}

@@ -23,8 +23,14 @@ namespace {
 constexpr double PERIOD_MATCH = 1e-5;
 constexpr int SEAM_ATTEMPTS = 3;
 
-double lo_of(const UvBox& b, int d) { return d == 0 ? b.umin : b.vmin; }
-double hi_of(const UvBox& b, int d) { return d == 0 ? b.umax : b.vmax; }
+double lo_of(const UvBox& b, int d)
+{
+    return d == 0 ? b.umin : b.vmin;
+}
+double hi_of(const UvBox& b, int d)
+{
+    return d == 0 ? b.umax : b.vmax;
+}
 
 void shift_curve(GCO_Pcurve* pc, int d, double by)
 {
@@ -123,8 +129,8 @@ void align_wrapping_loops(GCO_Face* face, const double* period)
     }
     if (last_dir < 0 || fwd[last_dir] < 0 || bwd[last_dir] < 0) return;
     const int k = last_dir, o = 1 - k;
-    const int moved = k == 0 ? (bwd_val[0] < fwd_val[0] ? bwd[0] : -1)
-                             : (fwd_val[1] < bwd_val[1] ? fwd[1] : -1);
+    const int moved =
+        k == 0 ? (bwd_val[0] < fwd_val[0] ? bwd[0] : -1) : (fwd_val[1] < bwd_val[1] ? fwd[1] : -1);
     if (moved < 0) return;
     for (int i = firsts[moved]; i < firsts[moved] + face->nedges[moved]; ++i)
         shift_curve(face->edgecurve[i], o, period[o]);
@@ -163,7 +169,8 @@ int repeated_edge(const GCO_Face* face)
         const int n = face->nedges[d];
         for (int i = first; i < first + n; ++i)
             for (int j = i + 1; j < first + n; ++j)
-                if (face->edgeptr[i] > 0 && face->edgeptr[i] == face->edgeptr[j]) return face->edgeptr[i];
+                if (face->edgeptr[i] > 0 && face->edgeptr[i] == face->edgeptr[j])
+                    return face->edgeptr[i];
         first += n;
     }
     return 0;
@@ -218,7 +225,8 @@ int prepare_closed(GCO_Block* block, int face_id, bool all_curves_needed)
     face = fixer_face(block, face_id);
     align_closed_face_cycles(face, cu, cv, range);
     for (int d = 0; d < 2; ++d)
-        if ((d == 0 ? cu : cv) && prepare_closed_direction(block, face_id, d, range) != 0) return -1;
+        if ((d == 0 ? cu : cv) && prepare_closed_direction(block, face_id, d, range) != 0)
+            return -1;
     face = fixer_face(block, face_id);
     if (face != nullptr) {
         const int n = static_cast<int>(face_entry_count(face));
@@ -255,7 +263,8 @@ int extend_face_surface(GCO_Block* block, int face_id)
     for (int d = 0; d < 2; ++d) {
         if (d == 0 ? cu : cv) continue;
         const int code = d == 0 ? du : dv;
-        const double s0 = lo_of(range, d), s1 = hi_of(range, d), f0 = lo_of(box, d), f1 = hi_of(box, d);
+        const double s0 = lo_of(range, d), s1 = hi_of(range, d), f0 = lo_of(box, d),
+                     f1 = hi_of(box, d);
         const double m = 5e-5 * (f1 - f0), g = (d == 0 ? 1e-8 : 2e-7) * (s1 - s0);
         double low = s0, high = s1;
         if (code != 1 && code != 3 && f0 < s0 + g) low = f0 - m;
@@ -288,7 +297,8 @@ int pcurve_extension_unsafe(GCO_Pcurve* pc, double x)
         lE += E[k] * E[k];
     }
     const double p = pc->degree, reach = low ? a - x : x - b;
-    if (dot < 0 && std::sqrt(lD) * p * (p - 1) * reach / (b - a) > 0.95 * p * std::sqrt(lE)) return -1;
+    if (dot < 0 && std::sqrt(lD) * p * (p - 1) * reach / (b - a) > 0.95 * p * std::sqrt(lE))
+        return -1;
     return 0;
 }
 

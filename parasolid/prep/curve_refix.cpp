@@ -44,7 +44,10 @@ void sub3(const double* a, const double* b, double* out)
 {
     for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
 }
-double norm2(const double* a) { return a[0] * a[0] + a[1] * a[1] + a[2] * a[2]; }
+double norm2(const double* a)
+{
+    return a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+}
 
 // The factor of the inner control point's leg: sqrt(|P - B|^2 / |B - A|^2) when the leg is not
 // too short against it, else 3.
@@ -90,7 +93,8 @@ int fit_cubic_through_points(const double* P, const double* T, const double* t, 
             D[k] = P[3 * (j + 1) + k] - T[3 * (j + 1) + k] * h1 / 3;
         }
         const double f1 = leg_factor(Pj, A, B), f2 = leg_factor(Pj, D, C);
-        for (int k = 0; k < 3; ++k) x[k] = (B[k] + f1 * (B[k] - A[k]) + C[k] + f2 * (C[k] - D[k])) / 2;
+        for (int k = 0; k < 3; ++k)
+            x[k] = (B[k] + f1 * (B[k] - A[k]) + C[k] + f2 * (C[k] - D[k])) / 2;
         put(j + 1, x);
     }
     const double last = t[n - 1] - t[0];
@@ -98,7 +102,8 @@ int fit_cubic_through_points(const double* P, const double* T, const double* t, 
     for (int j = 1; j < n - 1; ++j) knots.push_back(t[j] - t[0]);
     knots.insert(knots.end(), {last, last, last});
     const double ext[2] = {0, last};
-    *out = create_pcurve(GCO_PCURVE_NURBS, 3, np, cp.data(), knots.data(), P, 1, ext, 0, 0, 0, 0, 0);
+    *out =
+        create_pcurve(GCO_PCURVE_NURBS, 3, np, cp.data(), knots.data(), P, 1, ext, 0, 0, 0, 0, 0);
     return *out ? 0 : -1;
 }
 
@@ -154,7 +159,8 @@ void repack_rows(GCO_Psurface* ps)
     double* base = ps->rows[0];
     for (int r = 0; r < ps->nrows; ++r) base = std::min(base, ps->rows[r]);
     std::vector<double> all;
-    for (int r = 0; r < ps->nrows; ++r) all.insert(all.end(), ps->rows[r], ps->rows[r] + 4 * ps->ncols);
+    for (int r = 0; r < ps->nrows; ++r)
+        all.insert(all.end(), ps->rows[r], ps->rows[r] + 4 * ps->ncols);
     std::memcpy(base, all.data(), sizeof(double) * all.size());
     for (int r = 0; r < ps->nrows; ++r) ps->rows[r] = base + 4 * static_cast<size_t>(r) * ps->ncols;
 }
@@ -300,7 +306,8 @@ int fit_every_fourth(const Fit_Samples& s, double tol, GCO_Pcurve** fit, std::ve
         T.insert(T.end(), &s.tangent[3 * i], &s.tangent[3 * i] + 3);
         t.push_back(s.t[i]);
     }
-    if (fit_cubic_through_points(P.data(), T.data(), t.data(), static_cast<int>(t.size()), fit) != 0)
+    if (fit_cubic_through_points(P.data(), T.data(), t.data(), static_cast<int>(t.size()), fit) !=
+        0)
         return -1;
     for (size_t i = 0; i < n; ++i) {
         if (i % FIT_STRIDE == 0) continue;
@@ -385,8 +392,14 @@ struct Gap_Frame {
     double du, dv; // 1e-6 of the box's extents
 };
 
-double* first_point(GCO_Pcurve* pc) { return pc->points; }
-double* last_point(GCO_Pcurve* pc) { return pc->points + 4 * (pc->npoints - 1); }
+double* first_point(GCO_Pcurve* pc)
+{
+    return pc->points;
+}
+double* last_point(GCO_Pcurve* pc)
+{
+    return pc->points + 4 * (pc->npoints - 1);
+}
 
 void point_uv(const GCO_Pcurve* pc, const double* p, double* uv)
 {
@@ -430,8 +443,8 @@ double gap_window(double leg, double extent, double box_extent)
 
 // The crossing X of the two end legs, used when it is accepted; true when the junction was
 // closed at it.
-bool join_at_crossing(GCO_Block* block, const GCO_Face* face, int prev, int cur,
-                      const double* P, const double* P2, const double* C, const double* C2)
+bool join_at_crossing(GCO_Block* block, const GCO_Face* face, int prev, int cur, const double* P,
+                      const double* P2, const double* C, const double* C2)
 {
     GCO_Pcurve *pp = face->edgecurve[prev], *pc = face->edgecurve[cur];
     double a = 0, b = 0, X[2];
@@ -535,8 +548,10 @@ void close_junction(GCO_Block* block, const GCO_Face* face, int prev, int cur, c
     point_uv(pp, last_point(pp) - 4, P2);
     point_uv(pc, first_point(pc), C);
     point_uv(pc, first_point(pc) + 4, C2);
-    const double wu = gap_window(std::fabs(C2[0] - C[0]), curve_extent(pp, 0), f.box.umax - f.box.umin);
-    const double wv = gap_window(std::fabs(C2[1] - C[1]), curve_extent(pp, 1), f.box.vmax - f.box.vmin);
+    const double wu =
+        gap_window(std::fabs(C2[0] - C[0]), curve_extent(pp, 0), f.box.umax - f.box.umin);
+    const double wv =
+        gap_window(std::fabs(C2[1] - C[1]), curve_extent(pp, 1), f.box.vmax - f.box.vmin);
     const double gu = std::fabs(C[0] - P[0]), gv = std::fabs(C[1] - P[1]);
     if (gu < 1e-4 && gv < 1e-4) {
         // Small gaps are closed on the axes below.
@@ -628,7 +643,8 @@ int refix_curves_on_surface(GCO_Block* block, int face_id, double tol)
             if (e == nullptr || fixer_slot_type(block, e->curvid) < 0) continue;
             int type = 0;
             void* curve = curve_for_entry(block, face->surfid, face->edgecurve[i], tol, &type);
-            if (curve != nullptr) replace_edge_curve(block, e->curvid, curve, type, face->direction[i]);
+            if (curve != nullptr)
+                replace_edge_curve(block, e->curvid, curve, type, face->direction[i]);
         }
         for (int i = first; i < first + n; ++i) {
             const GCO_Edge* e = fixer_edge(block, face->edgeptr[i]);

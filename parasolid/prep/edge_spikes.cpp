@@ -36,14 +36,16 @@ constexpr double TWO_PI = 6.283185307179586;
 int trim_conic(GCO_Block* block, GCO_Conic* conic, const GCO_Vertex* v0, const GCO_Vertex* v1)
 {
     double foot[3], a = 0, b = 0, d = 0;
-    const double p0[3] = {v0->org.x, v0->org.y, v0->org.z}, p1[3] = {v1->org.x, v1->org.y, v1->org.z};
+    const double p0[3] = {v0->org.x, v0->org.y, v0->org.z},
+                 p1[3] = {v1->org.x, v1->org.y, v1->org.z};
     if (project_point_to_conic(conic, p0, foot, &a, &d) != 0) return -1;
     if (project_point_to_conic(conic, p1, foot, &b, &d) != 0) {
         print_error_message("Error in location of vertex trimming point on edge conic\n");
         return -1;
     }
-    const double gap = std::sqrt((p0[0] - p1[0]) * (p0[0] - p1[0]) + (p0[1] - p1[1]) * (p0[1] - p1[1]) +
-                                 (p0[2] - p1[2]) * (p0[2] - p1[2]));
+    const double gap =
+        std::sqrt((p0[0] - p1[0]) * (p0[0] - p1[0]) + (p0[1] - p1[1]) * (p0[1] - p1[1]) +
+                  (p0[2] - p1[2]) * (p0[2] - p1[2]));
     if ((a > b - 1e-7 && gap < 1e-5) || (b - a) * conic->hmajor < 1e-7) b += TWO_PI;
     conic->start_angle = a;
     conic->end_angle = b;
@@ -54,8 +56,10 @@ int trim_string(GCO_String* s, const GCO_Vertex* v0, const GCO_Vertex* v1)
 {
     if (s->nsections < 1 || s->sections[0].npts < 2) return -1;
     double foot0[3], foot1[3], t = 0, d = 0;
-    const double p0[3] = {v0->org.x, v0->org.y, v0->org.z}, p1[3] = {v1->org.x, v1->org.y, v1->org.z};
-    if (project_point_to_string(s, p0, foot0, &t, &d) != 0 || project_point_to_string(s, p1, foot1, &t, &d) != 0)
+    const double p0[3] = {v0->org.x, v0->org.y, v0->org.z},
+                 p1[3] = {v1->org.x, v1->org.y, v1->org.z};
+    if (project_point_to_string(s, p0, foot0, &t, &d) != 0 ||
+        project_point_to_string(s, p1, foot1, &t, &d) != 0)
         return -1;
     double* pts = s->sections[0].points;
     const int n = s->sections[0].npts;
@@ -72,10 +76,12 @@ double pcurve_param_tol(const GCO_Pcurve* pc, double* m)
     const int p = pc->degree;
     const double k0 = pc->knots[0], kp = pc->knots[p];
     const double *P0 = pc->points, *P1 = pc->points + 4;
-    const double L = std::sqrt((P1[0] - P0[0]) * (P1[0] - P0[0]) + (P1[1] - P0[1]) * (P1[1] - P0[1]) +
-                               (P1[2] - P0[2]) * (P1[2] - P0[2]));
+    const double L =
+        std::sqrt((P1[0] - P0[0]) * (P1[0] - P0[0]) + (P1[1] - P0[1]) * (P1[1] - P0[1]) +
+                  (P1[2] - P0[2]) * (P1[2] - P0[2]));
     *m = L > 1e-4 && kp - k0 > 1e-4 ? 0.001 * (kp - k0) / (p * L) : 0.001;
-    if (std::fabs(kp - k0) > 1e-4) return L > 1e-4 ? std::min(0.001, (kp - k0) * 1e-4 / (p * L)) : 1e-5;
+    if (std::fabs(kp - k0) > 1e-4)
+        return L > 1e-4 ? std::min(0.001, (kp - k0) * 1e-4 / (p * L)) : 1e-5;
     const double D = pc->knots[pc->npoints + p - 2] - k0;
     return D > 1e-13 && D < 1e-4 ? 0.1 * D : 1e-5;
 }
@@ -137,12 +143,14 @@ int cycle_closed_pcurve(GCO_Block* block, int curve_id, double d, double* t0, do
     return 0;
 }
 
-int trim_pcurve_to_vertices(GCO_Block* block, int curve_id, const GCO_Vertex* v0, const GCO_Vertex* v1)
+int trim_pcurve_to_vertices(GCO_Block* block, int curve_id, const GCO_Vertex* v0,
+                            const GCO_Vertex* v1)
 {
     GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(block->gco_data[curve_id].entity);
     if (pc->knots == nullptr || pc->npoints < 2) return -1;
     double foot[3], t0 = 0, t1 = 0, dist = 0, m = 0;
-    const double p0[3] = {v0->org.x, v0->org.y, v0->org.z}, p1[3] = {v1->org.x, v1->org.y, v1->org.z};
+    const double p0[3] = {v0->org.x, v0->org.y, v0->org.z},
+                 p1[3] = {v1->org.x, v1->org.y, v1->org.z};
     if (project_point_to_curve(block->gco_data, curve_id, p0, foot, &t0, &dist) != 0 ||
         project_point_to_curve(block->gco_data, curve_id, p1, foot, &t1, &dist) != 0)
         return -1;
@@ -182,19 +190,16 @@ int vertex_trim_edge_curve(GCO_Block* block, int edge_id)
 {
     const GCO_Edge* e = edge_id >= 0 ? fixer_edge(block, edge_id) : nullptr;
     if (e == nullptr) return -1;
-    const GCO_Vertex *v0 = fixer_vertex(block, e->vertid[0]), *v1 = fixer_vertex(block, e->vertid[1]);
+    const GCO_Vertex *v0 = fixer_vertex(block, e->vertid[0]),
+                     *v1 = fixer_vertex(block, e->vertid[1]);
     const int type = fixer_slot_type(block, e->curvid);
     if (v0 == nullptr || v1 == nullptr) return -1;
     void* curve = type > 0 ? block->gco_data[e->curvid].entity : nullptr;
     switch (type) {
-    case GCO_CONIC:
-        return trim_conic(block, static_cast<GCO_Conic*>(curve), v0, v1);
-    case GCO_STRING:
-        return trim_string(static_cast<GCO_String*>(curve), v0, v1);
-    case GCO_PCURVE:
-        return trim_pcurve_to_vertices(block, e->curvid, v0, v1);
-    default:
-        return -1;
+    case GCO_CONIC: return trim_conic(block, static_cast<GCO_Conic*>(curve), v0, v1);
+    case GCO_STRING: return trim_string(static_cast<GCO_String*>(curve), v0, v1);
+    case GCO_PCURVE: return trim_pcurve_to_vertices(block, e->curvid, v0, v1);
+    default: return -1;
     }
 }
 
@@ -215,12 +220,9 @@ int sample_count(GCO_Block* block, int curve_id, int direction)
         const GCO_Conic* c = static_cast<GCO_Conic*>(block->gco_data[curve_id].entity);
         return std::max(2, static_cast<int>(5 * (c->end_angle - c->start_angle) * direction) + 2);
     }
-    case GCO_STRING:
-        return 5;
-    case GCO_PCURVE:
-        return static_cast<GCO_Pcurve*>(block->gco_data[curve_id].entity)->npoints + 3;
-    default:
-        return 10;
+    case GCO_STRING: return 5;
+    case GCO_PCURVE: return static_cast<GCO_Pcurve*>(block->gco_data[curve_id].entity)->npoints + 3;
+    default: return 10;
     }
 }
 
@@ -266,7 +268,8 @@ int shared_vertex(const GCO_Edge* a, const GCO_Edge* b)
 
 double vdist(const GCO_Vertex* a, const GCO_Vertex* b)
 {
-    return std::sqrt((a->org.x - b->org.x) * (a->org.x - b->org.x) + (a->org.y - b->org.y) * (a->org.y - b->org.y) +
+    return std::sqrt((a->org.x - b->org.x) * (a->org.x - b->org.x) +
+                     (a->org.y - b->org.y) * (a->org.y - b->org.y) +
                      (a->org.z - b->org.z) * (a->org.z - b->org.z));
 }
 
@@ -347,14 +350,17 @@ int cut_neighbour_at_spike(GCO_Block* block, int face_id, int s, int q, const do
     if (at_q < 0 || at_s < 0 || f->edgecurve[at_q] == nullptr) return -1;
     const int c = other_face_of(Q, face_id);
     double tq = 0, tc = 0;
-    if (eval_face_edge_points(block->gco_data, f->surfid, f->edgecurve[at_q], p, &tq) != 0) return -1;
+    if (eval_face_edge_points(block->gco_data, f->surfid, f->edgecurve[at_q], p, &tq) != 0)
+        return -1;
     GCO_Face* cf = c >= 0 ? fixer_face(block, c) : nullptr;
     const int at_qc = cf ? entry_at(cf, q) : -1;
-    if (cf != nullptr && (at_qc < 0 || cf->edgecurve[at_qc] == nullptr ||
-                          eval_face_edge_points(block->gco_data, cf->surfid, cf->edgecurve[at_qc], p, &tc) != 0))
+    if (cf != nullptr &&
+        (at_qc < 0 || cf->edgecurve[at_qc] == nullptr ||
+         eval_face_edge_points(block->gco_data, cf->surfid, cf->edgecurve[at_qc], p, &tc) != 0))
         return -1;
     int temp = TEMPORARY_EDGE_ID;
-    for (int i = 0; i < static_cast<int>(face_entry_count(f)); ++i) temp = std::max(temp, f->edgeptr[i] + 1);
+    for (int i = 0; i < static_cast<int>(face_entry_count(f)); ++i)
+        temp = std::max(temp, f->edgeptr[i] + 1);
     int domain = -1, pos = 0, at = 0;
     find_edge_in_face(f, q, &domain, &pos, &at);
     const int corner = shared_vertex(S, Q), sfar = far_vertex(S, corner);
@@ -426,7 +432,8 @@ int fix_face_edge_spike(GCO_Block* block, int face_id, int entry, double x)
     const int k = sample_count(block, S->curvid, dir);
     std::vector<double> params(static_cast<size_t>(k)), pts(3 * static_cast<size_t>(k));
     for (int i = 0; i < k; ++i)
-        params[static_cast<size_t>(i)] = range[0] + (range[1] - range[0]) * (0.001 + 0.998 * i / std::max(1, k - 1));
+        params[static_cast<size_t>(i)] =
+            range[0] + (range[1] - range[0]) * (0.001 + 0.998 * i / std::max(1, k - 1));
     if (eval_curve_pts(block->gco_data, S->curvid, k, params.data(), 0, pts.data()) != 0) return -1;
     double length = 0;
     for (int i = 1; i < k; ++i)
@@ -449,7 +456,8 @@ int fix_face_edge_spike(GCO_Block* block, int face_id, int entry, double x)
     GCO_Edge* Q = fixer_edge(block, q);
     if (Q == nullptr || entry_at(fixer_face(block, face_id), q) < 0) return -1;
     const int corner = shared_vertex(S, Q);
-    const GCO_Vertex *qf = fixer_vertex(block, far_vertex(Q, corner)), *sf = fixer_vertex(block, far_vertex(S, corner));
+    const GCO_Vertex *qf = fixer_vertex(block, far_vertex(Q, corner)),
+                     *sf = fixer_vertex(block, far_vertex(S, corner));
     if (corner < 0 || qf == nullptr || sf == nullptr) return -1;
     const double G = vdist(qf, sf);
     bool coincide = G < x;
@@ -477,9 +485,11 @@ int fix_face_all_edge_edge_width(GCO_Block* block, int face_id, int n, double* w
             if (f == nullptr || c >= static_cast<int>(face_entry_count(f))) break;
             if (!(w[c] >= 0 && w[c] < SPIKE_FACTOR * a)) continue;
             const int edge = f->edgeptr[c], solid = f->solid;
-            print_info_message("#AMSG00 Face %d edge %d has edge-edge width value %f\n", face_id, edge, w[c]);
+            print_info_message("#AMSG00 Face %d edge %d has edge-edge width value %f\n", face_id,
+                               edge, w[c]);
             if (fix_face_edge_spike(block, face_id, c, a) == 0) {
-                print_info_message("#AMSG00 Solid %d Face %d Edge %d Edge Spike FIXED\n", solid, face_id, edge);
+                print_info_message("#AMSG00 Solid %d Face %d Edge %d Edge Spike FIXED\n", solid,
+                                   face_id, edge);
                 fixed = true;
             }
         }
@@ -490,7 +500,8 @@ int fix_face_all_edge_edge_width(GCO_Block* block, int face_id, int n, double* w
             for (int i = 0; i < n; ++i) {
                 double width = 0;
                 w[i] = 2 * a;
-                if (f->edgeptr[i] > 0 && eval_face_edge_edge_width(block, face_id, i, a, &width) == 0 && width < a) {
+                if (f->edgeptr[i] > 0 &&
+                    eval_face_edge_edge_width(block, face_id, i, a, &width) == 0 && width < a) {
                     w[i] = width;
                     below = true;
                 }
@@ -504,7 +515,9 @@ int fix_face_all_edge_edge_width(GCO_Block* block, int face_id, int n, double* w
     if (f == nullptr || !any) return 0;
     print_info_message("FACE_EDGE_EDGE_WIDTH added to face %d\n", face_id);
     for (int i = 0; i < n; ++i)
-        if (w[i] < a) print_info_message("  width %f located on edge %d edge id %d\n", w[i], i, f->edgeptr[i]);
+        if (w[i] < a)
+            print_info_message("  width %f located on edge %d edge id %d\n", w[i], i,
+                               f->edgeptr[i]);
     add_named_double_array_attribute(block->gco_data, face_id, ATTR_FACE_EDGE_EDGE_WIDTH,
                                      ATTR_FACE_EDGE_EDGE_WIDTH_NAME, n, w);
     return 0;

@@ -29,8 +29,8 @@ namespace {
 constexpr double BOW_TIE_TOL_MM = 1e-5;
 constexpr double KNOT_LINE_REACH = 0.01; // (u,v) distance of a junction from a knot line
 constexpr double MOVE_FAILURE_LIMIT = 1e-8;
-constexpr int ERROR_SURFACE_COLOUR = 65280;   // green
-constexpr int ERROR_CURVE_COLOUR = 16711680;  // red
+constexpr int ERROR_SURFACE_COLOUR = 65280;  // green
+constexpr int ERROR_CURVE_COLOUR = 16711680; // red
 constexpr int COLOUR_KIND = 100;
 constexpr char ERROR_BLOCK_USAGE = 'n';
 
@@ -58,7 +58,10 @@ void direction_knots(const GCO_Psurface* ps, bool along_u, Distinct_Knots* out)
         uniform_distinct_knots(degree, n, &out->count, &out->values, &out->mults);
 }
 
-const double* net_point(const GCO_Psurface* ps, int row, int col) { return ps->rows[row] + 4 * col; }
+const double* net_point(const GCO_Psurface* ps, int row, int col)
+{
+    return ps->rows[row] + 4 * col;
+}
 
 bool near_xyz(const double* a, const double* b, double tol)
 {
@@ -149,9 +152,11 @@ int trim_bow_tie_surfaces(GCO_Block* block, int brep_id)
         const double s0 = in_u ? range.umin : range.vmin, s1 = in_u ? range.umax : range.vmax;
         int rc = 0;
         if (knot <= lo)
-            rc = in_u ? trim_psurface_u_clamped(ps, knot, s1) : trim_psurface_v_clamped(ps, knot, s1);
+            rc = in_u ? trim_psurface_u_clamped(ps, knot, s1)
+                      : trim_psurface_v_clamped(ps, knot, s1);
         else if (knot >= hi)
-            rc = in_u ? trim_psurface_u_clamped(ps, s0, knot) : trim_psurface_v_clamped(ps, s0, knot);
+            rc = in_u ? trim_psurface_u_clamped(ps, s0, knot)
+                      : trim_psurface_v_clamped(ps, s0, knot);
         if (rc != 0 && progress_log.progress_file != nullptr)
             fprintf(progress_log.progress_file,
                     "Error in trim for bow tie degenerate surface %d face %d\n", face->surfid,
@@ -195,8 +200,7 @@ double dist3(const double* a, const double* b)
 bool knot_line_parts(const Junction& j, int d, double F)
 {
     const double mP = (j.P2[d] + j.P[d]) / 2, mC = (j.C2[d] + j.C[d]) / 2;
-    return (F - mP) * (F - mC) < 0 || (F - mP) * (F - j.C[d]) <= 0 ||
-           (F - mP) * (F - j.P[d]) <= 0;
+    return (F - mP) * (F - mC) < 0 || (F - mP) * (F - j.C[d]) <= 0 || (F - mP) * (F - j.P[d]) <= 0;
 }
 
 // The last breakpoint of the direction near the junction whose surface point lies within tol
@@ -240,8 +244,8 @@ int move_curve_end(GCO_Block* block, int curve_id, bool at_start, const double* 
             pcurve_param_range(pc, &N, &M);
             int closed = 0;
             double range[2];
-            const bool is_closed = check_curve_closed(&block->gco_data[curve_id], &closed,
-                                                      range) == 0 && closed;
+            const bool is_closed =
+                check_curve_closed(&block->gco_data[curve_id], &closed, range) == 0 && closed;
             // On a closed curve a projection at the wrong end is taken one period round.
             if (is_closed && at_start && M - t < t - N) t -= M - N;
             if (is_closed && !at_start && t - N < M - t) t += M - N;
@@ -301,14 +305,15 @@ int process_junction(GCO_Block* block, const GCO_Face* face, int prev, int cur,
     double point[3];
     if (eval_surface_pts(block->gco_data, face->surfid, 1, uv, point) != 0) return -1;
     const double moved = dist3(point, end);
-    if (moved > tol * 1e-10) note_move(move_curve_end(block, edge->curvid, cur_at_start, point), moved, result);
+    if (moved > tol * 1e-10)
+        note_move(move_curve_end(block, edge->curvid, cur_at_start, point), moved, result);
     const int vertex = edge->vertid[face->direction[cur] > 0 ? 0 : 1];
     if (GCO_Vertex* v = fixer_vertex(block, vertex)) v->org = Vec3{point[0], point[1], point[2]};
     GCO_Edge* prev_edge = fixer_edge(block, face->edgeptr[prev]);
     bool prev_at_start = true;
     double prev_end[3];
-    if (prev_edge != nullptr &&
-        curve_junction_end(block, prev_edge, false, face->direction[prev], prev_end, &prev_at_start)) {
+    if (prev_edge != nullptr && curve_junction_end(block, prev_edge, false, face->direction[prev],
+                                                   prev_end, &prev_at_start)) {
         const double d = dist3(point, prev_end);
         if (d < tol && d > tol * 1e-10)
             note_move(move_curve_end(block, prev_edge->curvid, prev_at_start, point), d, result);
@@ -435,8 +440,8 @@ namespace {
 // Puts a record into the error block's next slot with a new header of usage 'n' on the layer.
 int add_error_slot(GCO_Block* errors, int type, void* record, int layer, int colour)
 {
-    GCO_Header* header = create_entity_header(GCO_HEADER_FULL, type, layer, 0, 0, 1,
-                                              ERROR_BLOCK_USAGE);
+    GCO_Header* header =
+        create_entity_header(GCO_HEADER_FULL, type, layer, 0, 0, 1, ERROR_BLOCK_USAGE);
     if (header == nullptr) return -1;
     const int id = errors->num_ents;
     GCO_Data& slot = errors->gco_data[id];

@@ -54,7 +54,8 @@ Loops take_loops(const GCO_Face* f)
     int at = 0;
     for (int d = 0; d < f->ndom; ++d)
         for (int i = 0; i < f->nedges[d]; ++i, ++at)
-            loops[static_cast<size_t>(d)].push_back({f->edgeptr[at], f->direction[at], f->edgecurve[at]});
+            loops[static_cast<size_t>(d)].push_back(
+                {f->edgeptr[at], f->direction[at], f->edgecurve[at]});
     return loops;
 }
 
@@ -97,8 +98,14 @@ bool put_loops(GCO_Face* f, const Loops& loops)
     return true;
 }
 
-int loop_start(const GCO_Edge* e, int dir) { return e->vertid[dir > 0 ? 0 : 1]; }
-int loop_end(const GCO_Edge* e, int dir) { return e->vertid[dir > 0 ? 1 : 0]; }
+int loop_start(const GCO_Edge* e, int dir)
+{
+    return e->vertid[dir > 0 ? 0 : 1];
+}
+int loop_end(const GCO_Edge* e, int dir)
+{
+    return e->vertid[dir > 0 ? 1 : 0];
+}
 
 // The signed (u,v) area of a chain: its curves' areas and the closing terms between them.
 double chain_area(const std::vector<Entry>& chain, bool closing)
@@ -152,7 +159,8 @@ int make_face_of(GCO_Block* block, int face_id, const std::vector<Entry>& loop)
     const int surface = block->num_ents, id = surface + 1;
     if (copy_gco_data(block->gco_data, f->surfid, block->gco_data, surface) != 0) return -1;
     block->num_ents = id + 1;
-    GCO_Face* nf = create_face(GCO_FACE_FULL, f->solid, surface, 1, static_cast<int>(loop.size()), f->dirn);
+    GCO_Face* nf =
+        create_face(GCO_FACE_FULL, f->solid, surface, 1, static_cast<int>(loop.size()), f->dirn);
     GCO_Header* header = copy_entity_header(&block->gco_data[face_id].header);
     if (nf == nullptr || header == nullptr || !put_loops(nf, Loops{{}})) {
         free_face(&nf);
@@ -178,16 +186,19 @@ int make_face_of(GCO_Block* block, int face_id, const std::vector<Entry>& loop)
     GCO_Brep* brep = fixer_solid(block, fixer_face(block, face_id)->solid);
     if (brep == nullptr) return id;
     const int total = static_cast<int>(brep_face_count(brep));
-    std::vector<int32_t> faces(brep->faceid, brep->faceid + total), counts(brep->nfaces, brep->nfaces + brep->nshells);
+    std::vector<int32_t> faces(brep->faceid, brep->faceid + total),
+        counts(brep->nfaces, brep->nfaces + brep->nshells);
     int shell = 0, start = 0;
     for (int i = 0; i < total; ++i) {
-        while (shell < brep->nshells && i >= start + counts[static_cast<size_t>(shell)]) start += counts[static_cast<size_t>(shell++)];
+        while (shell < brep->nshells && i >= start + counts[static_cast<size_t>(shell)])
+            start += counts[static_cast<size_t>(shell++)];
         if (faces[static_cast<size_t>(i)] != face_id) continue;
         faces.insert(faces.begin() + i + 1, id);
         ++counts[static_cast<size_t>(shell)];
         break;
     }
-    GCO_Brep* grown = create_bsolid(GCO_BSOLID_FULL, brep->complet, brep->nshells, counts.data(), faces.data());
+    GCO_Brep* grown =
+        create_bsolid(GCO_BSOLID_FULL, brep->complet, brep->nshells, counts.data(), faces.data());
     if (grown == nullptr) return -1;
     free_brep(&brep);
     block->gco_data[fixer_face(block, face_id)->solid].entity = grown;
@@ -195,7 +206,6 @@ int make_face_of(GCO_Block* block, int face_id, const std::vector<Entry>& loop)
 }
 
 } // namespace
-
 
 namespace {
 
@@ -208,7 +218,9 @@ std::vector<double> chain_outline(const std::vector<Entry>& chain)
     int count = 0;
     double* uv = nullptr;
     std::vector<double> out;
-    if (sample_pcurve_list_points(static_cast<int>(curves.size()), curves.data(), &count, &uv) == 0 && uv) {
+    if (sample_pcurve_list_points(static_cast<int>(curves.size()), curves.data(), &count, &uv) ==
+            0 &&
+        uv) {
         out.assign(uv, uv + 2 * count);
         free(uv);
     }
@@ -225,7 +237,8 @@ bool loop_inside(const std::vector<Entry>& loop, const std::vector<double>& outl
         const double t[2] = {a + 0.3333 * (b - a), a + 0.6666 * (b - a)};
         if (eval_pcurve_pts(e.curve, 2, t, 0, p) != 0) continue;
         const int n = static_cast<int>(outline.size() / 2);
-        if (point_in_uv_polygon(n, outline.data(), p) == 0 || point_in_uv_polygon(n, outline.data(), p + 3) == 0)
+        if (point_in_uv_polygon(n, outline.data(), p) == 0 ||
+            point_in_uv_polygon(n, outline.data(), p + 3) == 0)
             return true;
     }
     return false;
@@ -238,7 +251,8 @@ int split_pinched_face(GCO_Block* block, int face_id, const Pinch_Place& s, doub
     GCO_Face* f = fixer_face(block, face_id);
     if (f == nullptr || f->ndom < 1) return -1;
     Loops loops = take_loops(f);
-    const std::vector<Entry> first = chain_of(loops[0], s.e, s.g), second = chain_of(loops[0], s.h, s.c);
+    const std::vector<Entry> first = chain_of(loops[0], s.e, s.g),
+                             second = chain_of(loops[0], s.h, s.c);
     const double a1 = chain_area(first, true), a2 = chain_area(second, true);
     if (a1 > 0 && a2 > 0) return -1;
     if (merge_pinch_vertices(block, f, s.c, s.g, x) != 0) return -1;
@@ -276,7 +290,8 @@ int join_pinched_domains(GCO_Block* block, int face_id, Pinch_Place s, double x)
 {
     GCO_Face* f = fixer_face(block, face_id);
     int k1 = 0, p1 = 0, k2 = 0, p2 = 0;
-    if (f == nullptr || !face_entry_domain(f, s.c, &k1, &p1) || !face_entry_domain(f, s.g, &k2, &p2))
+    if (f == nullptr || !face_entry_domain(f, s.c, &k1, &p1) ||
+        !face_entry_domain(f, s.g, &k2, &p2))
         return -1;
     if (k1 > k2) {
         std::swap(s.c, s.g);
@@ -286,7 +301,8 @@ int join_pinched_domains(GCO_Block* block, int face_id, Pinch_Place s, double x)
     if (merge_pinch_vertices(block, f, s.c, s.g, x) != 0) return -1;
     const int o1 = face_domain_start(f, k1), o2 = face_domain_start(f, k2);
     Loops loops = take_loops(f);
-    const std::vector<Entry>&L1 = loops[static_cast<size_t>(k1)], &L2 = loops[static_cast<size_t>(k2)];
+    const std::vector<Entry>&L1 = loops[static_cast<size_t>(k1)],
+          &L2 = loops[static_cast<size_t>(k2)];
     const int c = s.c - o1, e = s.e - o1, g = s.g - o2, h = s.h - o2;
     std::vector<Entry> joined(L1.begin(), L1.begin() + c + 1);
     joined.insert(joined.end(), L2.begin() + h, L2.end());
@@ -301,7 +317,8 @@ int split_pinched_inner_loop(GCO_Block* block, int face_id, Pinch_Place s, doubl
 {
     GCO_Face* f = fixer_face(block, face_id);
     int k = 0, pc = 0, kg = 0, pg = 0;
-    if (f == nullptr || !face_entry_domain(f, s.c, &k, &pc) || !face_entry_domain(f, s.g, &kg, &pg) || k != kg)
+    if (f == nullptr || !face_entry_domain(f, s.c, &k, &pc) ||
+        !face_entry_domain(f, s.g, &kg, &pg) || k != kg)
         return -1;
     if (pc > pg) {
         std::swap(s.c, s.g);
@@ -316,7 +333,8 @@ int split_pinched_inner_loop(GCO_Block* block, int face_id, Pinch_Place s, doubl
     for (int i = e; i <= g && i < n && e > c; ++i) B.push_back(L[static_cast<size_t>(i)]);
     const double aA = chain_area(A, false), aB = chain_area(B, false);
     if (!B.empty()) {
-        if (aA > 0 && aB > 0) return B.size() == 2 ? merge_pinch_vertices(block, f, s.c, s.g, x) : -1;
+        if (aA > 0 && aB > 0)
+            return B.size() == 2 ? merge_pinch_vertices(block, f, s.c, s.g, x) : -1;
         if (aA < 0 && aB < 0) return -1;
     }
     if (merge_pinch_vertices(block, f, s.c, s.g, x) != 0) return -1;
@@ -345,7 +363,8 @@ int resolve_entry(GCO_Block* block, const GCO_Face* f, int id)
 
 double dist_to(const GCO_Vertex* v, const double* p)
 {
-    return v ? std::sqrt((v->org.x - p[0]) * (v->org.x - p[0]) + (v->org.y - p[1]) * (v->org.y - p[1]) +
+    return v ? std::sqrt((v->org.x - p[0]) * (v->org.x - p[0]) +
+                         (v->org.y - p[1]) * (v->org.y - p[1]) +
                          (v->org.z - p[2]) * (v->org.z - p[2]))
              : 1e300;
 }
@@ -360,7 +379,8 @@ int entry_after(const GCO_Face* f, int at, int step)
 
 // The side (c ends at p, e starts there) an entry gives. -1 when a split fails; *split 1 when
 // the entry was split (later positions moved up by one).
-int side_at(GCO_Block* block, int face_id, int at, const double* p, double a, int* c, int* e, int* split)
+int side_at(GCO_Block* block, int face_id, int at, const double* p, double a, int* c, int* e,
+            int* split)
 {
     *split = 0;
     const GCO_Face* f = fixer_face(block, face_id);
@@ -396,12 +416,16 @@ void refine_crossing_point(GCO_Block* block, int id1, int id2, double* p)
     if (t1 < 0 || t2 < 0) return;
     double X[3] = {p[0], p[1], p[2]}, t = 0, a = 0, b = 0;
     const double tol = units_factor > 0 ? 1e-6 / units_factor : 1e-6;
-    if (intersect_curves_near_point(block->gco_data[id1].entity, t1, block->gco_data[id2].entity, t2, X, tol, &t) != 0 ||
-        curve_param_range(block->gco_data, id1, &a, &b) != 0 || t < std::min(a, b) || t > std::max(a, b))
+    if (intersect_curves_near_point(block->gco_data[id1].entity, t1, block->gco_data[id2].entity,
+                                    t2, X, tol, &t) != 0 ||
+        curve_param_range(block->gco_data, id1, &a, &b) != 0 || t < std::min(a, b) ||
+        t > std::max(a, b))
         return;
     double foot[3], t2p = 0, d = 0;
-    if (project_point_to_curve_by_kind(block->gco_data[id2].entity, t2, X, tol, foot, &t2p, &d) != 0 ||
-        curve_param_range(block->gco_data, id2, &a, &b) != 0 || t2p < std::min(a, b) || t2p > std::max(a, b))
+    if (project_point_to_curve_by_kind(block->gco_data[id2].entity, t2, X, tol, foot, &t2p, &d) !=
+            0 ||
+        curve_param_range(block->gco_data, id2, &a, &b) != 0 || t2p < std::min(a, b) ||
+        t2p > std::max(a, b))
         return;
     for (int k = 0; k < 3; ++k) p[k] = X[k];
 }
@@ -413,23 +437,29 @@ int edge_runs_along_next(GCO_Block* block, int face_id, int entry, double x)
     const int next_at = f ? entry_after(f, entry, 1) : -1;
     const GCO_Edge* N = next_at >= 0 ? fixer_edge(block, f->edgeptr[next_at]) : nullptr;
     double range[2], nrange[2];
-    if (E == nullptr || N == nullptr || get_edge_curve_params(block, f->edgeptr[entry], range) != 0 ||
+    if (E == nullptr || N == nullptr ||
+        get_edge_curve_params(block, f->edgeptr[entry], range) != 0 ||
         get_edge_curve_params(block, f->edgeptr[next_at], nrange) != 0)
         return -1;
     int k = 10;
     if (fixer_slot_type(block, E->curvid) == GCO_STRING) k = 5;
-    if (const GCO_Pcurve* pc = fixer_record<GCO_Pcurve>(block, E->curvid, GCO_PCURVE)) k = pc->npoints + 3;
+    if (const GCO_Pcurve* pc = fixer_record<GCO_Pcurve>(block, E->curvid, GCO_PCURVE))
+        k = pc->npoints + 3;
     if (const GCO_Conic* cn = fixer_record<GCO_Conic>(block, E->curvid, GCO_CONIC))
         k = std::max(5, static_cast<int>(5 * std::fabs(cn->end_angle - cn->start_angle)) + 2);
     std::vector<double> t(static_cast<size_t>(k)), pts(3 * static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i) t[static_cast<size_t>(i)] = range[0] + (range[1] - range[0]) * (0.001 + 0.998 * i / (k - 1));
+    for (int i = 0; i < k; ++i)
+        t[static_cast<size_t>(i)] =
+            range[0] + (range[1] - range[0]) * (0.001 + 0.998 * i / (k - 1));
     if (eval_curve_pts(block->gco_data, E->curvid, k, t.data(), 0, pts.data()) != 0) return -1;
-    const double lo = std::min(nrange[0], nrange[1]), hi = std::max(nrange[0], nrange[1]), w = 1e-4 * (hi - lo);
+    const double lo = std::min(nrange[0], nrange[1]), hi = std::max(nrange[0], nrange[1]),
+                 w = 1e-4 * (hi - lo);
     int counted = 0;
     double worst = 0;
     for (int i = 0; i < k; ++i) {
         double foot[3], tn = 0, d = 0;
-        if (project_point_to_curve(block->gco_data, N->curvid, &pts[3 * static_cast<size_t>(i)], foot, &tn, &d) != 0)
+        if (project_point_to_curve(block->gco_data, N->curvid, &pts[3 * static_cast<size_t>(i)],
+                                   foot, &tn, &d) != 0)
             continue;
         const bool within = tn >= lo - w && tn <= hi + w;
         if (within && d > x) break;
@@ -485,7 +515,8 @@ int analyse_face_self_intersection(GCO_Block* block, int face_id, double tol)
     for (int i = 0; i < n && rc == 0; ++i) {
         const GCO_Edge* e = f->edgeptr[i] > 0 ? fixer_edge(block, f->edgeptr[i]) : nullptr;
         if (e == nullptr || !fixer_is_curve(block, e->curvid)) continue;
-        if (build_curve_segment_boxes(block->gco_data[e->curvid].entity, fixer_slot_type(block, e->curvid),
+        if (build_curve_segment_boxes(block->gco_data[e->curvid].entity,
+                                      fixer_slot_type(block, e->curvid),
                                       &lists[static_cast<size_t>(i)]) != 0)
             rc = -1;
     }
@@ -502,7 +533,8 @@ bool place_values(GCO_Block* block, int face_id, int code, int count, double* va
 {
     int row = -1, n = count;
     return find_attribute(block->gco_data, face_id, code, &row) == 0 &&
-           get_double_attribute_values(block->gco_data, face_id, row, &n, values) == 0 && n == count;
+           get_double_attribute_values(block->gco_data, face_id, row, &n, values) == 0 &&
+           n == count;
 }
 
 // Every recorded place of one kind on the face, fixed in turn and the face analysed again.
@@ -520,11 +552,12 @@ void fix_places(GCO_Block* block, int face_id, int code, int count, double x, bo
         const GCO_Face* f = fixer_face(block, face_id);
         const int solid = f ? f->solid : -1;
         if (fix_pinch_place(block, face_id, i1, i2, p, x) != 0) {
-            print_info_message("#AMSG00 Solid %d Face %d fix failed at %f, %f, %f\n", solid, face_id,
-                               p[0], p[1], p[2]);
+            print_info_message("#AMSG00 Solid %d Face %d fix failed at %f, %f, %f\n", solid,
+                               face_id, p[0], p[1], p[2]);
             return;
         }
-        print_info_message("#AMSG00 Solid %d Face %d fixed at %f, %f, %f\n", solid, face_id, p[0], p[1], p[2]);
+        print_info_message("#AMSG00 Solid %d Face %d fixed at %f, %f, %f\n", solid, face_id, p[0],
+                           p[1], p[2]);
         if (analyse_face_self_intersection(block, face_id, x) != 0) return;
     }
 }
@@ -577,6 +610,7 @@ int fix_pinched_face(GCO_Block* block, int face_id, double x)
     }
     if (built)
         if (GCO_Face* g = fixer_face(block, face_id))
-            for (int i = 0; i < static_cast<int>(face_entry_count(g)); ++i) free_pcurve(&g->edgecurve[i]);
+            for (int i = 0; i < static_cast<int>(face_entry_count(g)); ++i)
+                free_pcurve(&g->edgecurve[i]);
     return 0;
 }

@@ -12,15 +12,15 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/curves/curve_trim.h"
-#include "geometry/face_split/edge_split_points.h"
-#include "geometry/topology/topology_edits.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_prep/face_vertex_loops.h"
+#include "geometry/face_split/edge_split_points.h"
 #include "geometry/maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/fixer_access.h"
+#include "geometry/topology/topology_edits.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/prep/curve_refix.h"
 #include "parasolid/prep/trace_files.h"
@@ -75,7 +75,8 @@ Knot_Runs psurface_runs(const GCO_Psurface* ps, bool along_u)
 int psurface_c0_count(const GCO_Psurface* ps, bool along_u)
 {
     if (ps->kind != 'n') return 0;
-    return static_cast<int>(c0_knots(psurface_runs(ps, along_u), along_u ? ps->degree_u : ps->degree_v).size());
+    return static_cast<int>(
+        c0_knots(psurface_runs(ps, along_u), along_u ? ps->degree_u : ps->degree_v).size());
 }
 
 GCO_Psurface* face_psurface(GCO_Block* block, int face_id)
@@ -84,8 +85,14 @@ GCO_Psurface* face_psurface(GCO_Block* block, int face_id)
     return face ? fixer_record<GCO_Psurface>(block, face->surfid, GCO_PSURFACE) : nullptr;
 }
 
-double lo_of(const UvBox& b, int d) { return d == U_DIR ? b.umin : b.vmin; }
-double hi_of(const UvBox& b, int d) { return d == U_DIR ? b.umax : b.vmax; }
+double lo_of(const UvBox& b, int d)
+{
+    return d == U_DIR ? b.umin : b.vmin;
+}
+double hi_of(const UvBox& b, int d)
+{
+    return d == U_DIR ? b.umax : b.vmax;
+}
 
 int trim_direction(GCO_Psurface* ps, int d, double lo, double hi)
 {
@@ -98,8 +105,8 @@ void append_ids(const int* ids, int count, std::vector<int>* list)
 }
 
 // split_face_at_iso_param with room for every face the block could hold; the new ids appended.
-int split_at_iso(GCO_Block* block, int face_id, int direction, double value,
-                 std::vector<int>* list, int* made)
+int split_at_iso(GCO_Block* block, int face_id, int direction, double value, std::vector<int>* list,
+                 int* made)
 {
     std::vector<int> ids(static_cast<size_t>(std::max(16, block->max_ents)));
     int next = block->num_ents, count = 0;
@@ -234,7 +241,8 @@ int trim_psurface_at_face_knots(GCO_Block* block, int face_id, int d)
         changed = true;
     }
     const int other = d == U_DIR ? 2 : 1;
-    const int e1 = extend_psurface_to_face(ps, box, d), e2 = extend_psurface_to_face(ps, box, other);
+    const int e1 = extend_psurface_to_face(ps, box, d),
+              e2 = extend_psurface_to_face(ps, box, other);
     return changed || e1 == 1 || e2 == 1 ? 1 : 0;
 }
 
@@ -295,7 +303,8 @@ int split_face_at_multiple_knots(GCO_Block* block, int face_id, int d, std::vect
         if (rc != 0) return rc < 0 ? rc : -rc;
         if (made == 0) continue;
         // The pieces are split again in the same direction until no C0 knot is left.
-        const std::vector<int> pieces(new_faces->begin() + static_cast<long>(before), new_faces->end());
+        const std::vector<int> pieces(new_faces->begin() + static_cast<long>(before),
+                                      new_faces->end());
         rc = split_face_at_multiple_knots(block, face_id, d, new_faces);
         for (size_t k = 0; k < pieces.size() && rc >= 0; ++k)
             rc = split_face_at_multiple_knots(block, pieces[k], d, new_faces);
@@ -391,7 +400,10 @@ int split_psurface_face(GCO_Block* block, int face_id, int* changed, std::vector
 
 namespace {
 
-int stored_knot_count(const GCO_Pcurve* pc) { return pc->npoints + pc->degree - 1; }
+int stored_knot_count(const GCO_Pcurve* pc)
+{
+    return pc->npoints + pc->degree - 1;
+}
 
 // Sets the trim and applies it (knot values kept). 0 or -1.
 int apply_trim(GCO_Pcurve** pc, double a, double b)
@@ -441,7 +453,8 @@ int trim_degenerate_end_spans(GCO_Pcurve** pc, double tol)
     double pts[12];
     if (eval_pcurve_pts(c, 4, params, 0, pts) != 0) return -1;
     cut_end_span(pc, true, ends, pts, pts + 6, tol);
-    if ((*pc)->npoints > (*pc)->degree + 1) cut_end_span(pc, false, ends + 3, pts + 3, pts + 9, tol);
+    if ((*pc)->npoints > (*pc)->degree + 1)
+        cut_end_span(pc, false, ends + 3, pts + 3, pts + 9, tol);
     return 0;
 }
 
@@ -463,7 +476,8 @@ void remove_joint(GCO_Pcurve* pc, const Knot_Runs& r, size_t i, int c, double a,
     for (int k = c; k + 1 < pc->npoints; ++k)
         for (int j = 0; j < 4; ++j) pc->points[4 * k + j] = pc->points[4 * (k + 1) + j];
     --pc->npoints;
-    if (pc->trim) pc->extents[1] = pc->extents[1] > ki ? ki + J * (pc->extents[1] - ki) : pc->extents[1];
+    if (pc->trim)
+        pc->extents[1] = pc->extents[1] > ki ? ki + J * (pc->extents[1] - ki) : pc->extents[1];
     free_pcurve_eval_data(&pc->eval_cache);
 }
 
@@ -510,7 +524,8 @@ GCO_Pcurve* edge_pcurve(GCO_Block* block, int edge_id)
 // The entry's (u,v) parameter of the point, pulled in from the curve's ends.
 int uv_split_param(GCO_Block* block, int surface, GCO_Pcurve* uv, const double* point, double* t)
 {
-    if (uv == nullptr || eval_face_edge_points(block->gco_data, surface, uv, point, t) != 0) return -1;
+    if (uv == nullptr || eval_face_edge_points(block->gco_data, surface, uv, point, t) != 0)
+        return -1;
     double a = 0, b = 0;
     pcurve_param_range(uv, &a, &b);
     const double near = 1e-6 * std::fabs(b - a);
@@ -531,7 +546,8 @@ bool remove_collapsed_spans(GCO_Pcurve* pc)
         const int p = pc->degree;
         int c = 0; // first control point index of distinct knot i's joint
         for (size_t i = 0; i + 1 < r.values.size(); c += r.mults[i], ++i) {
-            const bool c0_i = i == 0 || r.mults[i] == p, c0_n = i + 2 == r.values.size() || r.mults[i + 1] == p;
+            const bool c0_i = i == 0 || r.mults[i] == p,
+                       c0_n = i + 2 == r.values.size() || r.mults[i + 1] == p;
             if (!c0_i || !c0_n || r.values[i + 1] - r.values[i] >= 5e-6 * span) continue;
             if (pc->npoints - p < p + 1) break;
             // Degree points go: after the first point for the first span, before the last for
@@ -670,7 +686,8 @@ int divide_edge_curve(GCO_Block* block, int edge_id, int* changed)
         pc->extents[1] = pc->knots[pc->npoints];
         *changed = 1;
     }
-    const std::vector<double> c0 = c0_knots(knot_runs(pc->degree, pc->npoints, pc->kind, pc->knots), pc->degree);
+    const std::vector<double> c0 =
+        c0_knots(knot_runs(pc->degree, pc->npoints, pc->kind, pc->knots), pc->degree);
     for (size_t i = c0.size(); i-- > 0;)
         if (split_edge_at_param(block, edge_id, c0[i]) != 0) return -1;
     pc = edge_pcurve(block, edge_id);

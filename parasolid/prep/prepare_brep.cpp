@@ -189,12 +189,19 @@ namespace {
 bool geometry_type(int type)
 {
     switch (type) {
-    case GCO_CONIC: case GCO_STRING: case GCO_PCURVE: case GCO_PSURFACE: case GCO_TCYLINDER:
-    case GCO_SREVOLUTION: case GCO_RSURFACE: case GCO_PLANE: case GCO_CYLINDER: case GCO_CONE:
-    case GCO_SPHERE: case GCO_TORUS:
-        return true;
-    default:
-        return false;
+    case GCO_CONIC:
+    case GCO_STRING:
+    case GCO_PCURVE:
+    case GCO_PSURFACE:
+    case GCO_TCYLINDER:
+    case GCO_SREVOLUTION:
+    case GCO_RSURFACE:
+    case GCO_PLANE:
+    case GCO_CYLINDER:
+    case GCO_CONE:
+    case GCO_SPHERE:
+    case GCO_TORUS: return true;
+    default: return false;
     }
 }
 
@@ -231,8 +238,8 @@ void* renumbered_record(GCO_Block* block, int id, const std::vector<int>& map)
     const int n = static_cast<int>(face_entry_count(f));
     for (int i = 0; i < n; ++i)
         if (f->edgeptr[i] != 0)
-            f->edgeptr[i] = f->edgeptr[i] > 0 ? renumber(map, f->edgeptr[i])
-                                              : -renumber(map, -f->edgeptr[i]);
+            f->edgeptr[i] =
+                f->edgeptr[i] > 0 ? renumber(map, f->edgeptr[i]) : -renumber(map, -f->edgeptr[i]);
     return f;
 }
 
@@ -241,7 +248,8 @@ int copy_member(GCO_Block* block, int id, GCO_Block* out, int new_id, const std:
 {
     const int type = fixer_slot_type(block, id);
     GCO_Data& dst = out->gco_data[new_id];
-    if (geometry_type(type)) return copy_gco_data(block->gco_data, id, out->gco_data, new_id) == 0 ? 0 : -1;
+    if (geometry_type(type))
+        return copy_gco_data(block->gco_data, id, out->gco_data, new_id) == 0 ? 0 : -1;
     if (type != GCO_VERTEX && type != GCO_EDGE && type != GCO_FACE) {
         print_error_message("Error in prepare brep - unsupported type %d\n", type);
         return -1;
@@ -270,7 +278,8 @@ int allocate_block(GCO_Block* out, int n)
     *out = GCO_Block{};
     out->gco_data = static_cast<GCO_Data*>(std::malloc(sizeof(GCO_Data) * static_cast<size_t>(n)));
     if (out->gco_data == nullptr) return -1;
-    for (int i = 0; i < n; ++i) out->gco_data[i] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+    for (int i = 0; i < n; ++i)
+        out->gco_data[i] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
     out->max_ents = n;
     out->block_mode = GCO_BLOCK_BREP_COPY;
     return 0;
@@ -302,8 +311,8 @@ int copy_into_new_block(GCO_Block* block, int brep_id, const Survey& s, GCO_Bloc
     GCO_Data& slot0 = out->gco_data[0];
     slot0.he_id = block->gco_data[brep_id].he_id;
     slot0.header = copy_entity_header(&block->gco_data[brep_id].header);
-    slot0.entity = create_bsolid(GCO_BSOLID_FULL, brep->complet, brep->nshells, brep->nfaces,
-                                 faces.data());
+    slot0.entity =
+        create_bsolid(GCO_BSOLID_FULL, brep->complet, brep->nshells, brep->nfaces, faces.data());
     return slot0.header && slot0.entity ? 0 : -1;
 }
 
@@ -341,7 +350,8 @@ int share_check_points(GCO_Block* out, int face_id, const std::vector<int>& made
     if (!refreshed || made.size() == from) return 0;
     std::vector<int> list{face_id};
     list.insert(list.end(), made.begin() + static_cast<long>(from), made.end());
-    return apportion_surface_check_data(out, list.data(), static_cast<int>(list.size()), scratch, 0);
+    return apportion_surface_check_data(out, list.data(), static_cast<int>(list.size()), scratch,
+                                        0);
 }
 
 // Pass 3 for one psurface face. 0, the split's failure code, or -2 for a memory failure.
@@ -362,8 +372,10 @@ int split_one_face(GCO_Block* out, int face_id, int* changed, std::vector<int>* 
     }
     const size_t from = made->size();
     const int rc = split_psurface_face(out, face_id, changed, made);
-    if (rc == 0 && surf_check && share_check_points(out, face_id, *made, from, &scratch, refreshed) != 0) {
-        print_error_message("Memory allocation error in surface split process for face %d\n", face_id);
+    if (rc == 0 && surf_check &&
+        share_check_points(out, face_id, *made, from, &scratch, refreshed) != 0) {
+        print_error_message("Memory allocation error in surface split process for face %d\n",
+                            face_id);
         free_gco_block(&scratch);
         return -2;
     }
@@ -387,7 +399,8 @@ int split_faces(GCO_Block* out, int* changed)
                 extend_face_surface(out, face_id);
                 continue;
             }
-            const int rc = split_one_face(out, face_id, changed, &per_shell[static_cast<size_t>(sh)]);
+            const int rc =
+                split_one_face(out, face_id, changed, &per_shell[static_cast<size_t>(sh)]);
             if (rc == -2) return -1;
             failed = rc != 0;
         }
@@ -404,10 +417,13 @@ int split_faces(GCO_Block* out, int* changed)
     for (int sh = 0; sh < brep->nshells; ++sh) {
         faces.insert(faces.end(), brep->faceid + at, brep->faceid + at + brep->nfaces[sh]);
         at += brep->nfaces[sh];
-        faces.insert(faces.end(), per_shell[static_cast<size_t>(sh)].begin(), per_shell[static_cast<size_t>(sh)].end());
-        counts.push_back(brep->nfaces[sh] + static_cast<int>(per_shell[static_cast<size_t>(sh)].size()));
+        faces.insert(faces.end(), per_shell[static_cast<size_t>(sh)].begin(),
+                     per_shell[static_cast<size_t>(sh)].end());
+        counts.push_back(brep->nfaces[sh] +
+                         static_cast<int>(per_shell[static_cast<size_t>(sh)].size()));
     }
-    GCO_Brep* grown = create_bsolid(GCO_BSOLID_FULL, brep->complet, brep->nshells, counts.data(), faces.data());
+    GCO_Brep* grown =
+        create_bsolid(GCO_BSOLID_FULL, brep->complet, brep->nshells, counts.data(), faces.data());
     if (grown == nullptr) return -1;
     free_brep(&brep);
     out->gco_data[0].entity = grown;
@@ -441,7 +457,8 @@ int divide_edge_curves(GCO_Block* out, int* changed)
                     print_message_continuation(" and in curve division at multiple knot\n");
                 else
                     print_error_message("Error in curve division at multiple knot\n");
-                print_pcurve(fixer_record<GCO_Pcurve>(out, fixer_edge(out, edge_id)->curvid, GCO_PCURVE));
+                print_pcurve(
+                    fixer_record<GCO_Pcurve>(out, fixer_edge(out, edge_id)->curvid, GCO_PCURVE));
                 return -1;
             }
             if (spans_failed) print_message_continuation(" \n");

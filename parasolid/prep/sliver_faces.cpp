@@ -16,8 +16,8 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_prep/solid_face_validation.h"
 #include "geometry/face_split/edge_split_points.h"
-#include "geometry/topology/brep_topology_check.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "geometry/topology/brep_topology_check.h"
 #include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/topology_edits.h"
@@ -65,12 +65,19 @@ void clear_face(GCO_Block* block, int face_id, int flag)
 
 double dist3(const Vec3& a, const Vec3& b)
 {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
 }
 
 // Start and end vertex of an entry in loop order.
-int loop_start(const GCO_Edge* e, int dir) { return e->vertid[dir > 0 ? 0 : 1]; }
-int loop_end(const GCO_Edge* e, int dir) { return e->vertid[dir > 0 ? 1 : 0]; }
+int loop_start(const GCO_Edge* e, int dir)
+{
+    return e->vertid[dir > 0 ? 0 : 1];
+}
+int loop_end(const GCO_Edge* e, int dir)
+{
+    return e->vertid[dir > 0 ? 1 : 0];
+}
 
 bool solid_lists_face(GCO_Block* block, int solid_id, int face_id)
 {
@@ -108,7 +115,8 @@ void prune_topology_log(const GCO_Block* block, const Topology_Log_Snapshot& sna
     auto live = [&](int he_id, int type, int from, int to) {
         for (int id = from; id < to && id < block->num_ents; ++id) {
             const GCO_Data& s = block->gco_data[id];
-            if (s.header && s.entity && s.he_id == he_id && (type < 0 || s.header->entity_type == type))
+            if (s.header && s.entity && s.he_id == he_id &&
+                (type < 0 || s.header->entity_type == type))
                 return true;
         }
         return false;
@@ -124,7 +132,8 @@ void prune_topology_log(const GCO_Block* block, const Topology_Log_Snapshot& sna
     }
     std::set<int> seen;
     for (int i = 0; i < static_cast<int>(topology_edit_log.nodes.size());) {
-        if (i >= snap.nodes && !seen.insert(topology_edit_log.nodes[static_cast<size_t>(i)].he_id).second)
+        if (i >= snap.nodes &&
+            !seen.insert(topology_edit_log.nodes[static_cast<size_t>(i)].he_id).second)
             drop_topology_edit_node(i);
         else
             ++i;
@@ -220,10 +229,12 @@ int split_edge_at_point(GCO_Block* block, int edge_id, const double* point, doub
 {
     const GCO_Edge* e = fixer_edge(block, edge_id);
     if (e == nullptr || !fixer_is_curve(block, e->curvid)) return -1;
-    const GCO_Vertex *v0 = fixer_vertex(block, e->vertid[0]), *v1 = fixer_vertex(block, e->vertid[1]);
+    const GCO_Vertex *v0 = fixer_vertex(block, e->vertid[0]),
+                     *v1 = fixer_vertex(block, e->vertid[1]);
     if (v0 == nullptr || v1 == nullptr) return -1;
     double foot[3], t = 0, d = 0, range[2];
-    if (project_point_to_curve_tol(block->gco_data, e->curvid, point, 0.001 * tol, foot, &t, &d) != 0 ||
+    if (project_point_to_curve_tol(block->gco_data, e->curvid, point, 0.001 * tol, foot, &t, &d) !=
+            0 ||
         get_edge_curve_params(block, edge_id, range) != 0)
         return -1;
     const Vec3 p{point[0], point[1], point[2]};
@@ -245,11 +256,13 @@ int split_edge_at_point(GCO_Block* block, int edge_id, const double* point, doub
         if (f == nullptr || find_edge_in_face(f, edge_id, &domain, &pos, &at) != 0) return -1;
         double tu = 0;
         if (f->edgecurve[at] != nullptr) {
-            if (eval_face_edge_points(block->gco_data, f->surfid, f->edgecurve[at], point, &tu) != 0)
+            if (eval_face_edge_points(block->gco_data, f->surfid, f->edgecurve[at], point, &tu) !=
+                0)
                 return -1;
             double a = 0, b = 0;
             pcurve_param_range(f->edgecurve[at], &a, &b);
-            if (std::fabs(tu - a) < 1e-6 * std::fabs(b - a) || std::fabs(b - tu) < 1e-6 * std::fabs(b - a))
+            if (std::fabs(tu - a) < 1e-6 * std::fabs(b - a) ||
+                std::fabs(b - tu) < 1e-6 * std::fabs(b - a))
                 return -1;
         }
         uses[nuses++] = {e->faceid[k], domain, at, tu};
@@ -257,10 +270,12 @@ int split_edge_at_point(GCO_Block* block, int edge_id, const double* point, doub
     const int n = block->num_ents;
     if (split_curve_at_param(block->gco_data, e->curvid, n, t) != 0) return -1;
     block->num_ents = n + 3;
-    if (split_edge_entity(block->gco_data, edge_id, n, p, n + 2, n + 1, block->num_ents) != 0) return -1;
+    if (split_edge_entity(block->gco_data, edge_id, n, p, n + 2, n + 1, block->num_ents) != 0)
+        return -1;
     for (int k = 0; k < nuses; ++k)
         if (fixer_face(block, uses[k].face)->edgecurve[uses[k].at] != nullptr &&
-            split_face_edge_uv_curve(block, uses[k].face, uses[k].domain, uses[k].at, uses[k].t, n + 2) != 0)
+            split_face_edge_uv_curve(block, uses[k].face, uses[k].domain, uses[k].at, uses[k].t,
+                                     n + 2) != 0)
             return -1;
     return 0;
 }
@@ -327,8 +342,8 @@ int merge_sliver_corner_edges(GCO_Block* block, int edge_t, int edge_o, int face
     const int d1 = f->direction[at1], d2 = f->direction[at2];
     const int d = loop_start(E1, d1), c = loop_end(E1, d1), e = loop_end(E2, d2);
     const GCO_Vertex *vd = fixer_vertex(block, d), *ve = fixer_vertex(block, e);
-    if (loop_start(E2, d2) != c || vd == nullptr || ve == nullptr || fixer_vertex(block, c) == nullptr ||
-        dist3(vd->org, ve->org) > tol)
+    if (loop_start(E2, d2) != c || vd == nullptr || ve == nullptr ||
+        fixer_vertex(block, c) == nullptr || dist3(vd->org, ve->org) > tol)
         return -1;
     const bool two1 = E1->nface > 1, two2 = E2->nface > 1;
     std::vector<int> going;
@@ -369,7 +384,8 @@ int merge_sliver_corner_edges(GCO_Block* block, int edge_t, int edge_o, int face
     const int other = kept_vertex == d ? e : d;
     GCO_Vertex* ov = fixer_vertex(block, other);
     const GCO_Vertex* kv = fixer_vertex(block, kept_vertex);
-    ov->org = Vec3{(kv->org.x + ov->org.x) / 2, (kv->org.y + ov->org.y) / 2, (kv->org.z + ov->org.z) / 2};
+    ov->org =
+        Vec3{(kv->org.x + ov->org.x) / 2, (kv->org.y + ov->org.y) / 2, (kv->org.z + ov->org.z) / 2};
     if (other != kept_vertex) merge_vertices(block, kept_vertex, other, tol);
     remove_edge_from_face(fixer_face(block, face_id), first);
     remove_edge_from_face(fixer_face(block, face_id), second);
@@ -412,7 +428,8 @@ bool projection_counts(GCO_Block* block, int edge_id, const Vec3& p, double tol,
     const GCO_Edge* e = fixer_edge(block, edge_id);
     double t = 0, d = 0, range[2];
     const double q[3] = {p.x, p.y, p.z};
-    if (e == nullptr || project_point_to_curve_tol(block->gco_data, e->curvid, q, tol, foot, &t, &d) != 0 ||
+    if (e == nullptr ||
+        project_point_to_curve_tol(block->gco_data, e->curvid, q, tol, foot, &t, &d) != 0 ||
         d > reach || get_edge_curve_params(block, edge_id, range) != 0)
         return false;
     return t > std::min(range[0], range[1]) && t < std::max(range[0], range[1]);
@@ -443,8 +460,9 @@ Corner_Step meet_far_ends(GCO_Block* block, int face_id, int corner, int* t, int
         if (B == nullptr || D == nullptr || C == nullptr) return CORNER_FAILED;
         const double G = dist3(B->org, D->org);
         if (G < e) return CORNER_MERGE;
-        print_debug_message("INFO : dist (%f) > tol (%f) - attempt to split one of the edges (%d %d)\n",
-                            G, e, *t, *o);
+        print_debug_message(
+            "INFO : dist (%f) > tol (%f) - attempt to split one of the edges (%d %d)\n", G, e, *t,
+            *o);
         double foot[3];
         int split = -1;
         Vec3 at{};
@@ -493,8 +511,9 @@ Corner_Step close_sharpest_corner(GCO_Block* block, int solid_id, int face_id, d
     for (int small : {t, o})
         if (is_small_edge(block, small, e) == 1) {
             if (remove_small_edge(block, small, e) != 0) return CORNER_FAILED;
-            return static_cast<int>(face_entry_count(fixer_face(block, face_id))) > n_limit ? CORNER_FAILED
-                                                                                            : CORNER_AGAIN;
+            return static_cast<int>(face_entry_count(fixer_face(block, face_id))) > n_limit
+                       ? CORNER_FAILED
+                       : CORNER_AGAIN;
         }
     const Corner_Step met = meet_far_ends(block, face_id, corner, &t, &o, n_limit, x, e);
     if (met != CORNER_MERGE) return met;
@@ -513,7 +532,8 @@ Corner_Step close_sharpest_corner(GCO_Block* block, int solid_id, int face_id, d
                           : merge_sliver_corner_edges(block, t, o, face_id, e);
     if (rc != 0) return CORNER_FAILED;
     const GCO_Face* after = fixer_face(block, face_id);
-    return after && static_cast<int>(face_entry_count(after)) > n_limit ? CORNER_FAILED : CORNER_AGAIN;
+    return after && static_cast<int>(face_entry_count(after)) > n_limit ? CORNER_FAILED
+                                                                        : CORNER_AGAIN;
 }
 
 } // namespace
@@ -534,7 +554,8 @@ int remove_sliver_face(GCO_Block* block, int solid_id, int face_id, double x)
         if (static_cast<int>(face_entry_count(f)) <= 2) {
             bool all_small = true;
             for (int i = 0; i < static_cast<int>(face_entry_count(f)); ++i)
-                if (f->edgeptr[i] > 0 && is_small_edge(block, f->edgeptr[i], e) != 1) all_small = false;
+                if (f->edgeptr[i] > 0 && is_small_edge(block, f->edgeptr[i], e) != 1)
+                    all_small = false;
             result = all_small ? remove_small_face(block, face_id, e)
                                : remove_two_edge_face(block, solid_id, face_id);
             break;

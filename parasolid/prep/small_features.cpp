@@ -63,19 +63,22 @@ Pass_Result small_edges_pass(GCO_Block* block, int solid_id, double tol)
             const int edge_id = f->edgeptr[i];
             const GCO_Edge* e = edge_id > 0 ? fixer_edge(block, edge_id) : nullptr;
             if (e == nullptr || e->faceid[0] != face_id) continue;
-            const std::vector<double> len = attribute_values(block, edge_id, ATTR_EDGE_CURVE_LENGTH);
+            const std::vector<double> len =
+                attribute_values(block, edge_id, ATTR_EDGE_CURVE_LENGTH);
             if (len.empty() || len[0] >= tol) continue;
             ++r.found;
             const int rc = remove_small_edge(block, edge_id, tol);
             if (rc != 0) {
-                print_info_message("#AMSG00 Solid %d Face %d Small Edge remove FAILED (Error=%d)\n", solid_id,
-                                   face_id, rc);
+                print_info_message("#AMSG00 Solid %d Face %d Small Edge remove FAILED (Error=%d)\n",
+                                   solid_id, face_id, rc);
                 continue;
             }
             print_info_message("#AMSG00 Solid %d Face %d Small Edge REMOVED\n", solid_id, face_id);
             r.changed = true;
             const GCO_Face* g = fixer_face(block, face_id);
-            if (g != nullptr && i < static_cast<int>(face_entry_count(g)) && g->edgeptr[i] != edge_id) --i;
+            if (g != nullptr && i < static_cast<int>(face_entry_count(g)) &&
+                g->edgeptr[i] != edge_id)
+                --i;
         }
     }
     return r;
@@ -92,15 +95,16 @@ Pass_Result slivers_pass(GCO_Block* block, int solid_id, double tol)
         ++r.found;
         const int rc = remove_sliver_face(block, solid_id, face_id, tol);
         if (rc != 0) {
-            print_info_message("#AMSG00 Error - Solid %d Sliver Face %d  NOT removed (Error=%d)\n", solid_id,
-                               face_id, rc);
+            print_info_message("#AMSG00 Error - Solid %d Sliver Face %d  NOT removed (Error=%d)\n",
+                               solid_id, face_id, rc);
             continue;
         }
         r.changed = true;
         if (fixer_face(block, face_id) != nullptr) {
             // Removed as written, yet the face is still there.
             delete_first_attribute(block, face_id, ATTR_FACE_SLIVER_WIDTH);
-            print_info_message("#AMSG00 Solid %d Sliver Face %d DELETION FAILED\n", solid_id, face_id);
+            print_info_message("#AMSG00 Solid %d Sliver Face %d DELETION FAILED\n", solid_id,
+                               face_id);
         } else {
             print_info_message("#AMSG00 Solid %d Sliver Face %d REMOVED\n", solid_id, face_id);
         }
@@ -117,24 +121,30 @@ Pass_Result spikes_pass(GCO_Block* block, int solid_id, double tol)
         std::vector<double> w = attribute_values(block, face_id, ATTR_FACE_EDGE_EDGE_WIDTH);
         const int n = std::min(static_cast<int>(w.size()), static_cast<int>(face_entry_count(f)));
         for (int i = 0; i < n; ++i) {
-            if (fixer_face(block, face_id)->edgeptr[i] <= 0 || !is_spike_width(w[static_cast<size_t>(i)], tol)) continue;
+            if (fixer_face(block, face_id)->edgeptr[i] <= 0 ||
+                !is_spike_width(w[static_cast<size_t>(i)], tol))
+                continue;
             ++r.found;
             const int rc = fix_face_all_edge_edge_width(block, face_id, n, w.data(), tol);
             if (rc != 0) {
-                print_error_message("#AMSG00 Error=%d from fix_face_all_edge_edge_width (face %d from solid %d)\n",
-                                    rc, face_id, solid_id);
+                print_error_message(
+                    "#AMSG00 Error=%d from fix_face_all_edge_edge_width (face %d from solid %d)\n",
+                    rc, face_id, solid_id);
                 continue;
             }
             r.changed = true;
             const GCO_Face* g = fixer_face(block, face_id);
             if (g != nullptr && face_entry_count(g) == 0) {
                 if (delete_empty_face(block, face_id) != 0)
-                    print_error_message("#AMSG00 Error deleting face %d from solid %d\n", face_id, solid_id);
+                    print_error_message("#AMSG00 Error deleting face %d from solid %d\n", face_id,
+                                        solid_id);
                 else
-                    print_info_message("#AMSG00 Removal of spike edge has led to removal of face\n");
+                    print_info_message(
+                        "#AMSG00 Removal of spike edge has led to removal of face\n");
                 if (check_brep_topology(block, solid_id) != 0)
-                    print_error_message("#AMSG00 Error with solid toplology after deleting face %d from solid %d\n",
-                                        face_id, solid_id);
+                    print_error_message(
+                        "#AMSG00 Error with solid toplology after deleting face %d from solid %d\n",
+                        face_id, solid_id);
             }
             break;
         }
@@ -152,7 +162,8 @@ Pass_Result pinches_pass(GCO_Block* block, int solid_id, double tol)
         ++r.found;
         const int rc = fix_pinched_face(block, face_id, tol);
         if (rc != 0) {
-            print_info_message("#AMSG00 Solid %d Pinched Face %d NOT fixed (err=%d)\n", solid_id, face_id, rc);
+            print_info_message("#AMSG00 Solid %d Pinched Face %d NOT fixed (err=%d)\n", solid_id,
+                               face_id, rc);
             continue;
         }
         print_info_message("#AMSG00 Solid %d Pinched Face %d FIXED\n", solid_id, face_id);
@@ -165,7 +176,8 @@ Pass_Result pinches_pass(GCO_Block* block, int solid_id, double tol)
         ++r.found;
         const int rc = fix_pinched_face(block, face_id, tol);
         if (rc != 0) {
-            print_info_message("#AMSG00 Solid %d Pinched Face %d NOT fixed (Error=%d)\n", solid_id, face_id, rc);
+            print_info_message("#AMSG00 Solid %d Pinched Face %d NOT fixed (Error=%d)\n", solid_id,
+                               face_id, rc);
             continue;
         }
         print_info_message("#AMSG00 Solid %d Pinched Face %d FIXED\n", solid_id, face_id);
@@ -177,14 +189,10 @@ Pass_Result pinches_pass(GCO_Block* block, int solid_id, double tol)
 Pass_Result run_pass(GCO_Block* block, int solid_id, double tol, int pass)
 {
     switch (pass) {
-    case SMALL_FEATURE_EDGES:
-        return small_edges_pass(block, solid_id, tol);
-    case SMALL_FEATURE_SLIVERS:
-        return slivers_pass(block, solid_id, tol);
-    case SMALL_FEATURE_SPIKES:
-        return spikes_pass(block, solid_id, tol);
-    default:
-        return pinches_pass(block, solid_id, tol);
+    case SMALL_FEATURE_EDGES: return small_edges_pass(block, solid_id, tol);
+    case SMALL_FEATURE_SLIVERS: return slivers_pass(block, solid_id, tol);
+    case SMALL_FEATURE_SPIKES: return spikes_pass(block, solid_id, tol);
+    default: return pinches_pass(block, solid_id, tol);
     }
 }
 
@@ -204,8 +212,14 @@ void empty_open_solid(GCO_Block* block, int solid_id)
 
 } // namespace
 
-bool is_spike_width(double width, double tol) { return width >= 0 && width < SPIKE_FACTOR * tol; }
-bool is_sliver_width(double width, double tol) { return width >= 0 && width < SLIVER_FACTOR * tol; }
+bool is_spike_width(double width, double tol)
+{
+    return width >= 0 && width < SPIKE_FACTOR * tol;
+}
+bool is_sliver_width(double width, double tol)
+{
+    return width >= 0 && width < SLIVER_FACTOR * tol;
+}
 
 int remove_small_features(GCO_Block* block, double tol, int solid_id)
 {
@@ -213,7 +227,8 @@ int remove_small_features(GCO_Block* block, double tol, int solid_id)
     int result = 0;
     for (int cycle = 0; cycle < MAX_CYCLES; ++cycle) {
         bool changed = false, analysis_failed = false;
-        for (int pass = SMALL_FEATURE_EDGES; pass <= SMALL_FEATURE_PINCHES && !analysis_failed; ++pass) {
+        for (int pass = SMALL_FEATURE_EDGES; pass <= SMALL_FEATURE_PINCHES && !analysis_failed;
+             ++pass) {
             print_debug_message("INFO : Processing fix_opt=%d loop\n", pass);
             const Pass_Result r = run_pass(block, solid_id, tol, pass);
             changed = changed || r.changed;

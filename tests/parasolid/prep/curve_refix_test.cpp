@@ -123,8 +123,8 @@ TEST(Loop_Gaps, ASmallGapBetweenAULineAndAnotherCurveTakesTheLinesValue)
 TEST(Curve_On_Surface, AUvCurveOnACollapsedSideGivesNoCurve)
 {
     // Row 0 of the net collapses to the origin: the v = 0 line is one point in space.
-    GCO_Psurface* ps = zid_records::psurface(1, 1, 2, 2, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1},
-                                             {0, 1}, {0, 1});
+    GCO_Psurface* ps = zid_records::psurface(
+        1, 1, 2, 2, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1}, {0, 1}, {0, 1});
     Slot_Block b;
     const int s = b.add(GCO_PSURFACE, ps);
     GCO_Pcurve* uv = uv_segment(0, 0, 1, 0);
@@ -149,10 +149,10 @@ TEST(Curve_On_Surface, AUvCurveOnACollapsedSideGivesNoCurve)
 TEST(Refix, APlaneFacesEdgesBecomeTheImagesOfItsUvCurves)
 {
     brep_fixtures::Brep_Model m;
-    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
-                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 2, 1})},
-                  &m),
-              0);
+    ASSERT_EQ(
+        brep_fixtures::build_one_shell_brep(
+            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 2, 1})}, &m),
+        0);
     const int face_id = m.face_ids[0];
     const GCO_Face* face = m.rec<GCO_Face>(face_id);
     // The bottom edge's curve lifted off the plane by 0.001.

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "gco/store/attributes.h"
 #include "gco/attributes/named_attributes.h"
+#include "gco/store/attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
@@ -26,7 +26,8 @@ TEST(Edge_Edge_Width, NoWidthBelowTheToleranceDropsTheAttribute)
     const double tol = 0.01;
     // Exactly 1.001 x tol is no spike.
     double widths[4] = {1.001 * tol, 1.001 * tol, 1.001 * tol, 1.001 * tol};
-    ASSERT_EQ(add_named_double_array_attribute(m.block()->gco_data, m.face, ATTR_FACE_EDGE_EDGE_WIDTH,
+    ASSERT_EQ(add_named_double_array_attribute(m.block()->gco_data, m.face,
+                                               ATTR_FACE_EDGE_EDGE_WIDTH,
                                                ATTR_FACE_EDGE_EDGE_WIDTH_NAME, 4, widths),
               0);
     quillon_test::Progress_Capture capture;
@@ -66,7 +67,8 @@ TEST(Vertex_Trim, VerticesPastTheLastKnotGiveTheWarningLadderAndAClampedTrim)
     } cases[] = {
         {"within the curve", 0.0, 0, nullptr},
         {"5 % past: severe", 0.05, 0, "   ... continuing to process - SEVERE WARNING\n"},
-        {"15 % past: very severe", 0.15, 0, "   ... continuing to process - VERY SEVERE WARNING!!\n"},
+        {"15 % past: very severe", 0.15, 0,
+         "   ... continuing to process - VERY SEVERE WARNING!!\n"},
         {"25 % past: refused", 0.25, -1, nullptr},
     };
     for (const auto& c : cases) {
@@ -76,7 +78,8 @@ TEST(Vertex_Trim, VerticesPastTheLastKnotGiveTheWarningLadderAndAClampedTrim)
                       p0, p1);
         quillon_test::Progress_Capture capture;
         int rc = 0;
-        const std::string log = capture.written([&] { rc = vertex_trim_edge_curve(m.b.block(), m.edge); });
+        const std::string log =
+            capture.written([&] { rc = vertex_trim_edge_curve(m.b.block(), m.edge); });
         EXPECT_EQ(rc, c.result) << c.name;
         const bool off = c.past > 0;
         EXPECT_EQ(log.find("Error in vertex trimming points on edge bcurve - not on curve\n") !=
@@ -94,9 +97,9 @@ TEST(Vertex_Trim, VerticesPastTheLastKnotGiveTheWarningLadderAndAClampedTrim)
 
 TEST(Vertex_Trim, AClosedCurveWithCoincidentVerticesInsideIsCycled)
 {
-    GCO_Pcurve* pc = zid_records::pcurve(
-        3, {1, 0, 0, 1, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 1, -1, 0, 1, 0, 0},
-        {0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1});
+    GCO_Pcurve* pc =
+        zid_records::pcurve(3, {1, 0, 0, 1, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 1, -1, 0, 1, 0, 0},
+                            {0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1});
     double mid[3];
     const double half = 0.5;
     ASSERT_EQ(eval_pcurve_pts(pc, 1, &half, 0, mid), 0);

@@ -169,7 +169,8 @@ TEST(Knot_Line_Vertices, VerticesNearAC0KnotLineMoveOntoItWithBothEdgeEnds)
     const int bottom = face->edgeptr[0], right = face->edgeptr[1], top = face->edgeptr[2];
     ASSERT_EQ(process_brep_faces_for_ps(block, face_id, 0.05), 0);
 
-    const std::vector<double> low = point_at(block, surface, 1.0, 0), high = point_at(block, surface, 1.0, 2);
+    const std::vector<double> low = point_at(block, surface, 1.0, 0),
+                              high = point_at(block, surface, 1.0, 2);
     const GCO_Edge* r = m.rec<GCO_Edge>(right);
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR((&m.rec<GCO_Vertex>(r->vertid[0])->org.x)[k], low[k], 1e-9);
@@ -186,10 +187,10 @@ TEST(Knot_Line_Vertices, VerticesNearAC0KnotLineMoveOntoItWithBothEdgeEnds)
 TEST(Knot_Line_Vertices, AOnePatchFaceIsUnchanged)
 {
     brep_fixtures::Brep_Model m;
-    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
-                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1})},
-                  &m),
-              0);
+    ASSERT_EQ(
+        brep_fixtures::build_one_shell_brep(
+            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1})}, &m),
+        0);
     const GCO_Face* face = m.rec<GCO_Face>(m.face_ids[0]);
     const int e = face->edgeptr[1];
     const std::vector<double> before = ends_of(&m.block, m.rec<GCO_Edge>(e)->curvid);
@@ -202,9 +203,9 @@ TEST(Shared_Vertices, CornersAtAVertexOfThreeEdgesGetPrivateVertices)
     // Two plane faces side by side share an edge; the shared corner vertices have three edges.
     brep_fixtures::Brep_Model m;
     ASSERT_EQ(brep_fixtures::build_one_shell_brep(
-                  brep_fixtures::tiles(brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0},
-                                                                 UvBox{0, 0, 2, 1}),
-                                       2, 1, 0),
+                  brep_fixtures::tiles(
+                      brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 2, 1}),
+                      2, 1, 0),
                   &m),
               0);
     const int before = m.block.num_ents;

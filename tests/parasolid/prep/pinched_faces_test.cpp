@@ -20,8 +20,7 @@ using polygon_faces::Polygon_Solid;
 // Two unit squares meeting at the corner (1, 1), both run counter-clockwise.
 Polygon_Solid* figure_eight()
 {
-    return new Polygon_Solid(
-        {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
+    return new Polygon_Solid({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
 }
 
 TEST(Pinched_Face, AnOuterLoopTouchingItselfBecomesTwoFaces)
@@ -56,13 +55,15 @@ TEST(Pinched_Face, TwoIdsNamingOneEntryFail)
     EXPECT_EQ(fix_pinch_place(m->block(), m->face, m->edges[1], m->edges[1], p, 0.001), -1);
     // The same through the recorded attribute: "fix failed", the face left as it was.
     const double v[5] = {double(m->edges[1]), double(m->edges[1]), 1, 1, 0};
-    ASSERT_EQ(add_named_double_array_attribute(m->block()->gco_data, m->face, ATTR_FACE_SELF_INTERSECT,
+    ASSERT_EQ(add_named_double_array_attribute(m->block()->gco_data, m->face,
+                                               ATTR_FACE_SELF_INTERSECT,
                                                ATTR_FACE_SELF_INTERSECT_NAME, 5, v),
               0);
     quillon_test::Progress_Capture capture;
     const std::string log =
         capture.written([&] { EXPECT_EQ(fix_pinched_face(m->block(), m->face, 0.001), 0); });
-    EXPECT_NE(log.find("#AMSG00 Face " + std::to_string(m->face) + " has self intersect at 1.000000, 1.000000, 0.000000\n"),
+    EXPECT_NE(log.find("#AMSG00 Face " + std::to_string(m->face) +
+                       " has self intersect at 1.000000, 1.000000, 0.000000\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("fix failed at 1.000000, 1.000000, 0.000000\n"), std::string::npos) << log;

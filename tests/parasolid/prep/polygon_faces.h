@@ -30,15 +30,18 @@ struct Polygon_Solid {
         plane = b.add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, org, u, v));
         for (int i = 0; i < n; ++i) {
             const double p[3] = {corners[i][0], corners[i][1], 0};
-            vertices.push_back(b.add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, p, solid, 0,
-                                                               static_cast<const int32_t*>(nullptr))));
+            vertices.push_back(
+                b.add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, p, solid, 0,
+                                                static_cast<const int32_t*>(nullptr))));
         }
         GCO_Face* f = b.rec<GCO_Face>(face);
         f->nedges[0] = n;
         for (int i = 0; i < n; ++i) {
             const int j = (i + 1) % n;
-            const double seg[6] = {corners[i][0], corners[i][1], 0, corners[j][0], corners[j][1], 0};
-            const int curve = b.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END));
+            const double seg[6] = {corners[i][0], corners[i][1], 0,
+                                   corners[j][0], corners[j][1], 0};
+            const int curve =
+                b.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END));
             const int32_t faces[2] = {face, -1}, verts[2] = {vertices[i], vertices[j]};
             const int edge = b.add(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 1, faces, verts));
             edges.push_back(edge);

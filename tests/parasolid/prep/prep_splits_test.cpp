@@ -32,7 +32,8 @@ brep_fixtures::Face_Spec bicubic_c0_face(UvBox box)
         std::vector<double> poles;
         for (int i = 0; i < 7; ++i)
             for (int j = 0; j < 7; ++j)
-                poles.insert(poles.end(), {double(j), double(i), 0.3 * std::sin(j) * std::cos(i), 1.0});
+                poles.insert(poles.end(),
+                             {double(j), double(i), 0.3 * std::sin(j) * std::cos(i), 1.0});
         return zid_records::psurface(3, 3, 7, 7, poles, {0, 0, 0, 1, 1, 1, 2, 2, 2},
                                      {0, 0, 0, 1, 1, 1, 2, 2, 2});
     };
@@ -70,15 +71,15 @@ TEST(Psurface_Face_Split, OneC0KnotEachWayGivesFourFaces)
 TEST(Psurface_Face_Split, AFaceWithoutC0KnotsIsLeftAndANonPsurfaceRefused)
 {
     brep_fixtures::Brep_Model m;
-    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
-                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1})},
-                  &m),
-              0);
+    ASSERT_EQ(
+        brep_fixtures::build_one_shell_brep(
+            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 1, 1})}, &m),
+        0);
     int changed = 0;
     std::vector<int> faces;
     EXPECT_EQ(split_psurface_face(&m.block, m.face_ids[0], &changed, &faces), -1);
-    GCO_Psurface* ps = zid_records::psurface(1, 1, 2, 2, {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1},
-                                             {0, 1}, {0, 1});
+    GCO_Psurface* ps = zid_records::psurface(
+        1, 1, 2, 2, {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1}, {0, 1}, {0, 1});
     free_gco_entity(m.block.gco_data, m.rec<GCO_Face>(m.face_ids[0])->surfid);
     m.block.gco_data[m.rec<GCO_Face>(m.face_ids[0])->surfid].header->entity_type = GCO_PSURFACE;
     m.block.gco_data[m.rec<GCO_Face>(m.face_ids[0])->surfid].entity = ps;
@@ -141,9 +142,9 @@ TEST(Edge_Curve_Division, AClosedCubicWithoutC0KnotsIsSplitAtTheMiddleKnot)
 {
     Slot_Block b;
     // A closed cubic through seven points, knots 0 .25 .5 .75 1.
-    GCO_Pcurve* pc = zid_records::pcurve(
-        3, {1, 0, 0, 1, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 1, -1, 0, 1, 0, 0},
-        {0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1});
+    GCO_Pcurve* pc =
+        zid_records::pcurve(3, {1, 0, 0, 1, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 1, -1, 0, 1, 0, 0},
+                            {0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1});
     const int curve = b.add(GCO_PCURVE, pc);
     const double org[3] = {1, 0, 0};
     const int32_t edges[1] = {2};

@@ -46,10 +46,12 @@ void edges_to_strings(brep_fixtures::Brep_Model* m)
         GCO_Data& s = m->block.gco_data[id];
         if (!s.header || s.header->entity_type != GCO_EDGE) continue;
         const GCO_Edge* e = m->rec<GCO_Edge>(id);
-        const GCO_Vertex *a = m->rec<GCO_Vertex>(e->vertid[0]), *b = m->rec<GCO_Vertex>(e->vertid[1]);
+        const GCO_Vertex *a = m->rec<GCO_Vertex>(e->vertid[0]),
+                         *b = m->rec<GCO_Vertex>(e->vertid[1]);
         const double p[6] = {a->org.x, a->org.y, a->org.z, b->org.x, b->org.y, b->org.z};
         free_gco_entity(m->block.gco_data, e->curvid);
-        m->block.gco_data[e->curvid].entity = create_string(GCO_STRING_SEGMENT_ARRAY, p, GCO_STRING_END);
+        m->block.gco_data[e->curvid].entity =
+            create_string(GCO_STRING_SEGMENT_ARRAY, p, GCO_STRING_END);
         m->block.gco_data[e->curvid].header->entity_type = GCO_STRING;
     }
 }
@@ -81,8 +83,8 @@ TEST(Prepare_Brep, AFaceWithANegativeHeIdIsInvalid)
     quillon_test::Progress_Capture capture;
     int changed = 0;
     GCO_Block out{};
-    std::string log = capture.written(
-        [&] { EXPECT_EQ(prepare_brep(&m.block, m.solid_id, &changed, &out), -1); });
+    std::string log =
+        capture.written([&] { EXPECT_EQ(prepare_brep(&m.block, m.solid_id, &changed, &out), -1); });
     EXPECT_NE(log.find("Error: brep face[0] (" + std::to_string(m.face_ids[0]) + ") is invalid\n"),
               std::string::npos)
         << log;
@@ -108,7 +110,7 @@ TEST(Prepare_Brep, APsurfaceFaceWithAC0KnotIsSplitIntoItsShell)
     EXPECT_EQ(out.gco_data[0].header->entity_type, GCO_OPEN_SOLID);
     ASSERT_EQ(brep->nshells, 1);
     ASSERT_EQ(brep->nfaces[0], 2);
-    EXPECT_EQ(brep->faceid[0], 1); // the old face keeps its place, renumbered first
+    EXPECT_EQ(brep->faceid[0], 1);  // the old face keeps its place, renumbered first
     EXPECT_GT(brep->faceid[1], 14); // the new face after the copied members
     for (int k = 0; k < 2; ++k) {
         ASSERT_GE(brep->faceid[k], 0);
@@ -131,8 +133,8 @@ TEST(Prepare_Brep, AnUnsupportedMemberTypeEndsTheCall)
     quillon_test::Progress_Capture capture;
     int changed = 0;
     GCO_Block out{};
-    std::string log = capture.written(
-        [&] { EXPECT_EQ(prepare_brep(&m.block, m.solid_id, &changed, &out), -1); });
+    std::string log =
+        capture.written([&] { EXPECT_EQ(prepare_brep(&m.block, m.solid_id, &changed, &out), -1); });
     EXPECT_NE(log.find("Error in prepare brep - unsupported type 1\n"), std::string::npos) << log;
     EXPECT_EQ(changed, 0);
 }

@@ -26,7 +26,8 @@ int count_of(const std::string& text, const std::string& what)
 
 void set_width(Polygon_Solid& m, int code, const char* name, double value)
 {
-    ASSERT_EQ(add_named_double_array_attribute(m.block()->gco_data, m.face, code, name, 1, &value), 0);
+    ASSERT_EQ(add_named_double_array_attribute(m.block()->gco_data, m.face, code, name, 1, &value),
+              0);
 }
 
 TEST(Small_Features, WithoutAnalysisAttributesOneCycleOfFourPasses)
@@ -37,7 +38,8 @@ TEST(Small_Features, WithoutAnalysisAttributesOneCycleOfFourPasses)
     const std::string log =
         capture.written([&] { EXPECT_EQ(remove_small_features(m.block(), 0.01, m.solid), 0); });
     for (int pass = 1; pass <= 4; ++pass)
-        EXPECT_EQ(count_of(log, "INFO : Processing fix_opt=" + std::to_string(pass) + " loop\n"), 1) << log;
+        EXPECT_EQ(count_of(log, "INFO : Processing fix_opt=" + std::to_string(pass) + " loop\n"), 1)
+            << log;
     EXPECT_EQ(count_of(log, "#AMSG00"), 0) << log;
     EXPECT_EQ(m.brep()->nfaces[0], 1);
 }
@@ -48,7 +50,7 @@ TEST(Small_Features, ThresholdsOfSliversAndSpikes)
     struct Case {
         double factor;
         bool sliver, spike;
-    } cases[] = {{0.0, true, true},   {1.0005, true, true}, {1.001, false, true},
+    } cases[] = {{0.0, true, true},    {1.0005, true, true}, {1.001, false, true},
                  {1.005, false, true}, {1.01, false, false}, {-1, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(is_sliver_width(c.factor * tol, tol), c.sliver) << c.factor;
@@ -107,13 +109,15 @@ TEST(Small_Features, TheDriverLeavesAnEmptyOpenSolidWhenTheSolidWent)
     // A face of two short edges: removing one collapses the face and the solid with it.
     Polygon_Solid m({{0, 0}, {0.001, 0}});
     const double length = 0.001;
-    ASSERT_EQ(add_named_double_array_attribute(m.block()->gco_data, m.edges[0], ATTR_EDGE_CURVE_LENGTH,
-                                               ATTR_EDGE_CURVE_LENGTH_NAME, 1, &length),
+    ASSERT_EQ(add_named_double_array_attribute(m.block()->gco_data, m.edges[0],
+                                               ATTR_EDGE_CURVE_LENGTH, ATTR_EDGE_CURVE_LENGTH_NAME,
+                                               1, &length),
               0);
     quillon_test::Progress_Capture capture;
     const std::string log =
         capture.written([&] { EXPECT_EQ(remove_small_features(m.block(), 0.01, m.solid), 0); });
-    EXPECT_NE(log.find("#AMSG00 Removal of small features has led to deletion of solid\n"), std::string::npos)
+    EXPECT_NE(log.find("#AMSG00 Removal of small features has led to deletion of solid\n"),
+              std::string::npos)
         << log;
     EXPECT_EQ(m.block()->gco_data[m.solid].header->entity_type, GCO_OPEN_SOLID);
     ASSERT_EQ(m.brep()->nshells, 1);
