@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gco/store/curve_records.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/splines/pcurve_eval.h"
@@ -182,6 +183,35 @@ TEST(Edge_Data_Retries, TwoRetriesWithoutTolerantModellingThreeWithIt)
     EXPECT_EQ(edge_data_attempt_tolerances().size(), 4u);
     pstolmodel = old_level;
     units_factor = old_units;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Edge_Curve_Division, AFullBlockGrowsBeforeTheSplit)
+{
+    // A block with no spare slot: curve, vertex, edge.
+    GCO_Block block{};
+    block.gco_data = static_cast<GCO_Data*>(malloc(3 * sizeof(GCO_Data)));
+    block.max_ents = 3;
+    GCO_Pcurve* pc = zid_records::pcurve(
+        3, {1, 0, 0, 1, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 1, -1, 0, 1, 0, 0},
+        {0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1});
+    const double org[3] = {1, 0, 0};
+    const int32_t edges[1] = {2}, faces[2] = {-1, -1}, verts[2] = {1, 1};
+    void* records[3] = {pc, create_vertex(GCO_VERTEX_FULL, org, -1, 1, edges),
+                        create_edge(GCO_EDGE_FULL, 0, 0, faces, verts)};
+    const int types[3] = {GCO_PCURVE, GCO_VERTEX, GCO_EDGE};
+    for (int i = 0; i < 3; ++i)
+        block.gco_data[i] = GCO_Data{i, -1, create_entity_header(GCO_HEADER_FULL, types[i], 0, 'm', 'y', 'y', 'g'),
+                                     nullptr, nullptr, records[i]};
+    block.num_ents = 3;
+    ASSERT_EQ(split_edge_at_param(&block, 2, 0.5), 0);
+    EXPECT_EQ(block.num_ents, 6);
+    EXPECT_GE(block.max_ents, 6);
+    EXPECT_EQ(static_cast<GCO_Edge*>(block.gco_data[5].entity)->curvid, 3);
+    free_gco_block(&block);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "fixer/core/topology_edit_log.h"
+#include "parasolid/prep/edge_spikes.h"
+#include "parasolid/prep/pinched_faces.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/prep/polygon_faces.h"
 #include "tests/support/progress_capture.h"
@@ -69,6 +71,30 @@ TEST(Topology_Log, RemovalsAreLoggedWhileTheSwitchIsOn)
     EXPECT_EQ(topology_edit_log.total, static_cast<int>(topology_edit_log.nodes.size()));
     topology_edit_log_on = 0;
     reset_topology_edit_log();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Bad_Record_Ids, IdsOutsideTheBlockOrOfTheWrongKindFailTheStep)
+{
+    struct Case {
+        const char* name;
+        int bad_id; // put in the face's first entry
+    } cases[] = {{"outside the block", 9999}, {"the plane, not an edge", 2}};
+    for (const auto& c : cases) {
+        Polygon_Solid m({{0, 0}, {10, 0}, {10, 0.001}});
+        m.b.rec<GCO_Face>(m.face)->edgeptr[0] = c.bad_id == 2 ? m.plane : c.bad_id;
+        const double p[3] = {10, 0, 0};
+        EXPECT_EQ(fix_face_edge_spike(m.block(), m.face, 0, 0.01), -1) << c.name;
+        EXPECT_EQ(fix_pinch_place(m.block(), m.face, c.bad_id, m.edges[1], p, 0.001), -1) << c.name;
+        EXPECT_EQ(merge_sliver_corner_edges(m.block(), c.bad_id, m.edges[1], m.face, 0.01), -1)
+            << c.name;
+        EXPECT_EQ(split_edge_at_point(m.block(), c.bad_id == 2 ? m.plane : c.bad_id, p, 0.001), -1)
+            << c.name;
+        EXPECT_EQ(remove_two_edge_face(m.block(), m.solid, m.face), 0) << c.name; // three entries
+    }
 }
 
 } // namespace
