@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "gco/attributes/named_attributes.h"
@@ -358,9 +359,12 @@ int cut_neighbour_at_spike(GCO_Block* block, int face_id, int s, int q, const do
         (at_qc < 0 || cf->edgecurve[at_qc] == nullptr ||
          eval_face_edge_points(block->gco_data, cf->surfid, cf->edgecurve[at_qc], p, &tc) != 0))
         return -1;
+    // The temporary piece is named by an id no entry can hold (the split takes ids of 0 or below
+    // as no edge), so that it can be found and taken out again.
     int temp = TEMPORARY_EDGE_ID;
     for (int i = 0; i < static_cast<int>(face_entry_count(f)); ++i)
-        temp = std::max(temp, f->edgeptr[i] + 1);
+        temp = std::max(temp, std::abs(f->edgeptr[i]) + 1);
+    temp = -temp;
     int domain = -1, pos = 0, at = 0;
     find_edge_in_face(f, q, &domain, &pos, &at);
     const int corner = shared_vertex(S, Q), sfar = far_vertex(S, corner);
@@ -370,9 +374,7 @@ int cut_neighbour_at_spike(GCO_Block* block, int face_id, int s, int q, const do
     f = fixer_face(block, face_id);
     const int at_q2 = entry_at(f, q), at_t = entry_at(f, temp);
     const bool q_at_corner = (dir_q > 0) == (Q->vertid[0] == corner);
-    if (q_at_corner && at_q2 >= 0 && at_t >= 0) {
-        std::swap(f->edgecurve[at_q2], f->edgecurve[at_t]);
-    }
+    if (q_at_corner && at_q2 >= 0 && at_t >= 0) std::swap(f->edgeptr[at_q2], f->edgeptr[at_t]);
     if (GCO_Vertex* cv = fixer_vertex(block, corner)) remove_edge_from_vertex(cv, q);
     for (int k = 0; k < 2; ++k)
         if (Q->vertid[k] == corner) Q->vertid[k] = sfar;

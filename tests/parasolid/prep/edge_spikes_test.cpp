@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
@@ -117,6 +118,45 @@ TEST(Vertex_Trim, AClosedCurveWithCoincidentVerticesInsideIsCycled)
         EXPECT_NEAR(ends[k], mid[k], 1e-6);
         EXPECT_NEAR(ends[3 + k], mid[k], 1e-6);
     }
+}
+
+// A unit-wide slab with a slot running up from (1, 1) to (1, 1.5) and back down to (1, back).
+std::vector<std::vector<double>> slotted(double back)
+{
+    return {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 1.5}, {1, back}, {0, 1}};
+}
+
+TEST(Edge_Spike, ASpikeBackToTheSamePointFoldsOntoItsNeighbour)
+{
+    Polygon_Solid m(slotted(1.00001));
+    const double tol = 0.01;
+    double widths[7] = {1, 1, 1, 1, 0.00001, 1, 1};
+    quillon_test::Progress_Capture capture;
+    const std::string log = capture.written(
+        [&] { EXPECT_EQ(fix_face_all_edge_edge_width(m.block(), m.face, 7, widths, tol), 0); });
+    EXPECT_NE(log.find("#AMSG00 Face " + std::to_string(m.face) + " edge " +
+                       std::to_string(m.edges[4]) + " has edge-edge width value"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Edge Spike FIXED"), std::string::npos) << log;
+    const GCO_Face* f = m.b.rec<GCO_Face>(m.face);
+    EXPECT_EQ(f->nedges[0], 5);
+    for (int i = 0; i < f->nedges[0]; ++i) {
+        EXPECT_NE(f->edgeptr[i], m.edges[3]);
+        EXPECT_NE(f->edgeptr[i], m.edges[4]);
+    }
+}
+
+TEST(Edge_Spike, ASpikeEndingShortOfItsNeighboursEndCutsTheNeighbour)
+{
+    Polygon_Solid m(slotted(1.2));
+    ASSERT_EQ(fix_face_edge_spike(m.block(), m.face, 4, 0.01), 0);
+    const GCO_Face* f = m.b.rec<GCO_Face>(m.face);
+    // The spike left the face; the edge up the slot now ends where the spike ended.
+    for (int i = 0; i < f->nedges[0]; ++i) EXPECT_NE(f->edgeptr[i], m.edges[4]);
+    const GCO_Edge* up = m.b.rec<GCO_Edge>(m.edges[3]);
+    const GCO_Vertex* end = m.b.rec<GCO_Vertex>(up->vertid[1]);
+    EXPECT_NEAR(end->org.y, 1.2, 1e-9);
 }
 
 TEST(Vertex_Trim, BadIdsAndCurveKindsAreRefused)
