@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -61,7 +63,7 @@ bool sample_spans(GCO_Block* block, int curve_id, std::vector<double>* breaks, i
         double* values = distinct_knot_values(p->knots, p->npoints + p->degree - 1, 0, &count);
         if (values == nullptr) return false;
         breaks->assign(values, values + count);
-        delete[] values;
+        std::free(values);
         *per_span = p->degree + 1;
         return true;
     }
@@ -131,7 +133,7 @@ int max_point_deviation(const std::vector<Curve_Sample>& samples, GCO_Block* blo
 void curve_extents_by_slot(GCO_Data* slot, Box3* box)
 {
     *box = Box3{{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}};
-    const int type = slot->header != nullptr ? slot->header->entity_type : GCO_EMPTY;
+    const int type = slot->header != nullptr ? static_cast<int>(slot->header->entity_type) : 0;
     if (type == GCO_CONIC) conic_extents(slot, box);
     else if (type == GCO_STRING) string_extents(slot, box);
     else if (type == GCO_PCURVE) pcurve_extents(slot, box);

@@ -68,7 +68,7 @@ void release_sew_slot(GCO_Data* slots, int id)
 int sew_slot_type(const GCO_Data* slots, int id)
 {
     const GCO_Header* h = slots[id].header;
-    return h != nullptr ? h->entity_type : GCO_EMPTY;
+    return h != nullptr ? static_cast<int>(h->entity_type) : static_cast<int>(GCO_EMPTY);
 }
 
 void print_face_short(const GCO_Face* face)
