@@ -144,9 +144,10 @@ int sew_regroup_faces(Sew_Run* run, const std::vector<int>& faces, int* bodies, 
         if (*made >= capacity) return SEW_TOO_MANY_GROUPS;
         int body = 0;
         rc = make_body(run, g, &slot_count, &body);
+        // The count covers every slot used, also when the run stops early.
+        run->block->num_ents = std::max(run->block->num_ents, slot_count);
         if (rc != 0) return rc;
         bodies[(*made)++] = body;
     }
-    run->block->num_ents = std::max(run->block->num_ents, slot_count);
     return SEW_OK;
 }
