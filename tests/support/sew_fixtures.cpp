@@ -11,7 +11,7 @@
 namespace sew_fixtures {
 
 Sheet_Builder::Sheet_Builder(Brep_Model* model, bool share_topology, int capacity)
-    : m(model), share(share_topology)
+    : m(model), share(share_topology), share_edges(share_topology)
 {
     expand_gco_block(&m->block, capacity);
     next = 1; // slot 0 stays empty, as a scratch block's first slot would hold the copied body
@@ -42,7 +42,7 @@ int Sheet_Builder::vertex(const Vec3& p)
 int Sheet_Builder::edge(int v0, int v1, Curve_Kind kind)
 {
     const auto key = std::minmax(v0, v1);
-    if (share && edge_between.count(key)) return edge_between[key];
+    if (share_edges && edge_between.count(key)) return edge_between[key];
     const Vec3 a = m->rec<GCO_Vertex>(v0)->org, b = m->rec<GCO_Vertex>(v1)->org;
     int curve = 0;
     if (kind == Curve_Kind::string) {

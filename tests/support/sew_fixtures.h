@@ -20,6 +20,7 @@ enum class Curve_Kind { string, line_pcurve };
 struct Sheet_Builder {
     Brep_Model* m;
     bool share = false;
+    bool share_edges = false; // edges shared by their two vertices (with share)
     int next = 0;
     std::vector<int> bodies; // one per face made with its own body
     std::vector<int> faces;
