@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -316,6 +317,161 @@ TEST(SewBodies, DebugModeTracesTheRun)
         EXPECT_EQ(sew_bodies_catia(&again.block, list.data(), &count, kTol, plain_steps()), 0);
     });
     EXPECT_EQ(quiet.find("Merge edge "), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int> matches_of(const std::vector<Vec3>& pts, double tol, bool grid)
+{
+    return match_vertex_positions(pts, tol, grid, nullptr, nullptr).match;
+}
+
+TEST(SewMatching, ToleranceBoundsEachAxisAndTheDistance)
+{
+    const double tol = 1.0 / 128;
+    struct Case {
+        Vec3 second;
+        int match;
+    } cases[] = {
+        {{tol, 0, 0}, 0},          {{0, 0, tol}, 0},           {{tol * 1.0001, 0, 0}, -1},
+        {{0, -tol * 1.0001, 0}, -1}, {{tol * 0.8, tol * 0.8, 0}, -1}, // each axis in, distance out
+    };
+    for (const Case& c : cases) {
+        // A third point far away gives the grid a box.
+        const std::vector<Vec3> pts{{0, 0, 0}, c.second, {5, 5, 5}};
+        for (bool grid : {true, false})
+            EXPECT_EQ(matches_of(pts, tol, grid)[1], c.match)
+                << c.second.x << " " << c.second.y << " " << grid;
+    }
+}
+
+TEST(SewMatching, GridAndPlainComparisonAgree)
+{
+    const double tol = 0.001;
+    for (bool flat : {false, true}) {
+        std::vector<Vec3> pts;
+        unsigned seed = 12345;
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return double((seed >> 8) % 100000) / 100000.0;
+        };
+        for (int k = 0; k < 300; ++k) {
+            const Vec3 p{next() * 10, next() * 10, flat ? 2.0 : next() * 10};
+            pts.push_back(p);
+            // A partner within the tolerance, and points on the box's top corner.
+            if (k % 3 == 0) pts.push_back(Vec3{p.x + 0.4 * tol, p.y - 0.3 * tol, p.z});
+        }
+        pts.push_back(Vec3{10, 10, flat ? 2.0 : 10});
+        pts.push_back(Vec3{10 - 0.5 * tol, 10, flat ? 2.0 : 10});
+        const auto with_grid = matches_of(pts, tol, true);
+        EXPECT_EQ(with_grid, matches_of(pts, tol, false)) << flat;
+        EXPECT_EQ(with_grid.back(), static_cast<int>(pts.size()) - 2);
+        int matched = 0;
+        for (int m : with_grid) matched += m >= 0 ? 1 : 0;
+        EXPECT_EQ(matched, 101);
+    }
+}
+
+TEST(SewMatching, VertexMatchingTwoPositionsJoinsTheFirstFound)
+{
+    const double tol = 0.01;
+    // All on z = 0 and y = 0: no grid, positions compared in order.
+    const std::vector<Vec3> pts{{0, 0, 0}, {1.5 * tol, 0, 0}, {0.75 * tol, 0, 0}};
+    const Vertex_Matches m = match_vertex_positions(pts, tol, true, nullptr, nullptr);
+    EXPECT_EQ(m.match, (std::vector<int>{-1, -1, 0}));
+    EXPECT_EQ(m.first, (std::vector<int>{0, 1}));
+    EXPECT_EQ(m.match_count, (std::vector<int>{1, 0}));
+}
+
+// Square faces turning about the z axis at the angles (degrees), each with its side on the axis.
+std::vector<int> fan_of_squares(Brep_Model* m, const std::vector<double>& degrees)
+{
+    Sheet_Builder b(m, false);
+    for (double d : degrees) {
+        const double a = d * std::acos(-1.0) / 180;
+        const Vec3 u{std::cos(a), std::sin(a), 0}, v{0, 0, 1};
+        b.polygon({{0, 0, 0}, {u.x, u.y, 0}, {u.x, u.y, 1}, {0, 0, 1}}, sew_fixtures::origin(), u, v);
+    }
+    b.finish();
+    return b.bodies;
+}
+
+TEST(SewBodies, CoincidentEdgesPairByTheDirectionIntoTheirFaces)
+{
+    struct Case {
+        std::vector<double> degrees;
+        std::vector<std::pair<int, int>> pairs; // faces by index
+        int open_on_axis;
+    } cases[] = {
+        {{0, 90, 180, 270}, {{0, 1}, {2, 3}}, 0},
+        {{0, 45, 90, 180, 270}, {{0, 1}, {2, 3}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees.size());
+        Brep_Model m;
+        const std::vector<int> bodies = fan_of_squares(&m, c.degrees);
+        std::vector<int> faces;
+        for (int b : bodies) faces.push_back(m.rec<GCO_Brep>(b)->faceid[0]);
+        const Sewn s = sew(&m.block, bodies);
+        ASSERT_EQ(s.result, 0);
+        std::vector<std::pair<int, int>> pairs;
+        int open = 0;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const GCO_Face* f = m.rec<GCO_Face>(faces[i]);
+            const GCO_Edge* axis = m.rec<GCO_Edge>(f->edgeptr[3]);
+            if (axis->nface == 1) {
+                ++open;
+                continue;
+            }
+            const int other = axis->faceid[0] == faces[i] ? axis->faceid[1] : axis->faceid[0];
+            const int j = static_cast<int>(std::find(faces.begin(), faces.end(), other) -
+                                           faces.begin());
+            if (static_cast<int>(i) < j) pairs.emplace_back(static_cast<int>(i), j);
+        }
+        EXPECT_EQ(pairs, c.pairs);
+        EXPECT_EQ(open, c.open_on_axis);
+    }
+}
+
+TEST(SewBodies, FacesThatCannotBeOrientedAlikeMakeAnOpenBody)
+{
+    Brep_Model m;
+    ASSERT_EQ(closed_breps::build_cube(1.0, &m), 0);
+    const std::vector<int> bodies = split_bodies(&m);
+    // One entry of one face turned: its edge then runs the same way in both faces, whatever the
+    // face senses.
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[4]);
+    f->direction[1] = -f->direction[1];
+    const Sewn s = sew(&m.block, bodies);
+    ASSERT_EQ(s.result, 0);
+    ASSERT_EQ(s.bodies.size(), 1u);
+    EXPECT_EQ(type_of(m.block, s.bodies[0]), GCO_OPEN_SOLID);
+    EXPECT_EQ(m.rec<GCO_Brep>(s.bodies[0])->complet, 1);
+}
+
+TEST(SewBodies, SheetsTouchingAtACornerKeepAVertexEach)
+{
+    Brep_Model m;
+    Sheet_Builder b(&m, false);
+    const Vec3 o = sew_fixtures::origin(), x = sew_fixtures::x_axis(), y = sew_fixtures::y_axis();
+    b.polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, o, x, y);
+    b.polygon({{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}, o, x, y);
+    b.finish();
+    const Sewn s = sew(&m.block, b.bodies);
+    ASSERT_EQ(s.result, 0);
+    ASSERT_EQ(s.bodies.size(), 2u);
+    int at_corner = 0;
+    for (int id = 0; id < m.block.num_ents; ++id)
+        if (sew_slot_type(m.block.gco_data, id) == GCO_VERTEX) {
+            const Vec3 p = m.rec<GCO_Vertex>(id)->org;
+            if (std::fabs(p.x - 1) < 1e-9 && std::fabs(p.y - 1) < 1e-9) {
+                ++at_corner;
+                EXPECT_EQ(m.rec<GCO_Vertex>(id)->ncurves, 2);
+            }
+        }
+    EXPECT_EQ(at_corner, 2);
 }
 
 } // namespace
