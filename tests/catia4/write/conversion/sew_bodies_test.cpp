@@ -13,6 +13,9 @@
 #include "catia4/write/write_settings.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/surface_records.h"
+#include "geometry/edge_curves/face_edge_data.h"
 #include "tests/support/closed_breps.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/sew_fixtures.h"
@@ -472,6 +475,91 @@ TEST(SewBodies, SheetsTouchingAtACornerKeepAVertexEach)
             }
         }
     EXPECT_EQ(at_corner, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Discs of radius 1 on z = 0, each bounded by one closed circle edge from its own vertex at
+// (1,0,0); every second disc runs its circle the other way.
+std::vector<int> coincident_discs(Brep_Model* m, int n)
+{
+    Sheet_Builder b(m, false);
+    std::vector<int> bodies;
+    const Vec3 o = sew_fixtures::origin(), x = sew_fixtures::x_axis(), y = sew_fixtures::y_axis();
+    for (int k = 0; k < n; ++k) {
+        const int v = b.vertex(Vec3{1, 0, 0});
+        const double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int curve = b.put(GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 1.0, 0.0,
+                                                        2 * std::acos(-1.0), orient));
+        const int32_t faces[2] = {-1, -1}, verts[2] = {v, v};
+        const int e = b.put(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 1, faces, verts));
+        add_vertex_edge(&m->block, v, e);
+        add_vertex_edge(&m->block, v, e);
+        const int face = b.put(GCO_FACE, nullptr);
+        Vec3 nrm;
+        vec_cross(x, y, &nrm);
+        const int surf = b.put(GCO_PLANE, create_plane(GCO_PLANE_FULL, nrm.x, nrm.y, nrm.z, 0.0,
+                                                       &o.x, &x.x, &y.x));
+        GCO_Face* f = create_face(GCO_FACE_FULL, 0, surf, 1, 1, k % 2 == 0 ? 1 : -1);
+        f->nedges[0] = 1;
+        f->edgeptr[0] = e;
+        f->direction[0] = k % 2 == 0 ? 1 : -1;
+        m->block.gco_data[face].entity = f;
+        m->rec<GCO_Edge>(e)->faceid[0] = face;
+        bodies.push_back(b.body({face}, GCO_OPEN_SOLID));
+    }
+    b.finish();
+    return bodies;
+}
+
+TEST(SewBodies, ClosedEdgesMergeWithOnePartnerOnly)
+{
+    // Three: the first circle has two partners and stays open; the walk goes on and the other
+    // two, partners of each other alone, merge.
+    struct Case {
+        int discs;
+        std::vector<int> types;
+    } cases[] = {{2, {GCO_BREP}}, {3, {GCO_OPEN_SOLID, GCO_BREP}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.discs);
+        Brep_Model m;
+        const std::vector<int> bodies = coincident_discs(&m, c.discs);
+        const Sewn s = sew(&m.block, bodies);
+        ASSERT_EQ(s.result, 0);
+        std::vector<int> types;
+        for (int b : s.bodies) types.push_back(type_of(m.block, b));
+        EXPECT_EQ(types, c.types);
+    }
+}
+
+TEST(SewBodies, StringsApartByMoreThanATenthMeetOnBothSurfaces)
+{
+    Brep_Model m;
+    ASSERT_EQ(closed_breps::build_cube(1.0, &m), 0);
+    // The edge from (0,0,0) to (0,1,0) between the bottom and the x = 0 side.
+    const int shared = m.rec<GCO_Face>(m.face_ids[0])->edgeptr[0];
+    const std::vector<int> bodies = split_bodies(&m);
+    const int copy = m.rec<GCO_Face>(m.face_ids[0])->edgeptr[0];
+    const double d = 0.3 * kTol / std::sqrt(2.0);
+    for (int e : {shared, copy}) {
+        GCO_String* s = m.rec<GCO_String>(m.rec<GCO_Edge>(e)->curvid);
+        const double sign = e == shared ? 1.0 : -1.0;
+        for (int p = 0; p < 2; ++p) {
+            s->sections[0].points[3 * p] -= sign * d;
+            s->sections[0].points[3 * p + 2] -= sign * d;
+        }
+    }
+    const Sewn sewn = sew(&m.block, bodies);
+    ASSERT_EQ(sewn.result, 0);
+    ASSERT_EQ(sewn.bodies.size(), 1u);
+    const int kept = m.rec<GCO_Face>(m.face_ids[0])->edgeptr[0];
+    const GCO_String* s = m.rec<GCO_String>(m.rec<GCO_Edge>(kept)->curvid);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_NEAR(s->sections[0].points[3 * p], 0.0, kTol / 50);
+        EXPECT_NEAR(s->sections[0].points[3 * p + 2], 0.0, kTol / 50);
+    }
 }
 
 } // namespace
