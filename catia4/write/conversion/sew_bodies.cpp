@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "catia4/write/conversion/sew_edges.h"
@@ -110,13 +112,14 @@ void remove_slivers(Sew_Run* run, int* bodies, int* count, const Sew_Feature_Ste
     }
 }
 
-void add_once(std::vector<int>* list, int id)
+void add_once(std::vector<int>* list, std::unordered_set<int>* seen, int id)
 {
-    if (std::find(list->begin(), list->end(), id) == list->end()) list->push_back(id);
+    if (seen->insert(id).second) list->push_back(id);
 }
 
 void collect(GCO_Data* slots, const int* bodies, int count, Sew_Lists* lists)
 {
+    std::unordered_set<int> seen;
     for (int k = 0; k < count; ++k) {
         const GCO_Brep* b = brep_of(slots, bodies[k]);
         for (size_t i = 0; i < brep_face_count(b); ++i) lists->faces.push_back(b->faceid[i]);
@@ -129,8 +132,8 @@ void collect(GCO_Data* slots, const int* bodies, int count, Sew_Lists* lists)
             const GCO_Edge* ed = static_cast<const GCO_Edge*>(slots[e].entity);
             if (ed->nface != 1) continue;
             lists->open_edges.push_back(e);
-            add_once(&lists->vertices, ed->vertid[0]);
-            add_once(&lists->vertices, ed->vertid[1]);
+            add_once(&lists->vertices, &seen, ed->vertid[0]);
+            add_once(&lists->vertices, &seen, ed->vertid[1]);
         }
     }
 }
@@ -180,14 +183,35 @@ int first_removed_slot(const GCO_Block* block)
     return block->num_ents;
 }
 
+// The open-edge list positions of the edges between each pair of vertices, in list order.
+using Pair_Index = std::unordered_map<long long, std::vector<size_t>>;
+
+long long pair_key(const GCO_Edge* e)
+{
+    const long long lo = std::min(e->vertid[0], e->vertid[1]), hi = std::max(e->vertid[0], e->vertid[1]);
+    return (lo << 32) ^ (hi & 0xffffffffLL);
+}
+
+Pair_Index index_pairs(GCO_Data* slots, const std::vector<int>& open)
+{
+    Pair_Index index;
+    for (size_t i = 0; i < open.size(); ++i)
+        if (sew_slot_type(slots, open[i]) == GCO_EDGE)
+            index[pair_key(static_cast<const GCO_Edge*>(slots[open[i]].entity))].push_back(i);
+    return index;
+}
+
 // Open edges between the same two vertices gathered from position i on, with their directions.
-void gather_group(GCO_Data* slots, const std::vector<int>& open, size_t i, std::vector<int>* group,
-                  std::vector<int>* dirs)
+void gather_group(GCO_Data* slots, const std::vector<int>& open, const Pair_Index& index, size_t i,
+                  std::vector<int>* group, std::vector<int>* dirs)
 {
     const GCO_Edge* a = static_cast<const GCO_Edge*>(slots[open[i]].entity);
     group->assign(1, open[i]);
     dirs->assign(1, 1);
-    for (size_t j = i + 1; j < open.size(); ++j) {
+    const auto found = index.find(pair_key(a));
+    if (found == index.end()) return;
+    for (size_t j : found->second) {
+        if (j <= i) continue;
         const int e = open[j];
         if (e == open[i] || sew_slot_type(slots, e) != GCO_EDGE) continue;
         const GCO_Edge* b = static_cast<const GCO_Edge*>(slots[e].entity);
@@ -205,12 +229,14 @@ void gather_group(GCO_Data* slots, const std::vector<int>& open, size_t i, std::
 int merge_open_edges(Sew_Run* run, const std::vector<int>& open)
 {
     std::vector<int> group, dirs;
+    // The merges change no edge's vertices, so one index serves the whole walk.
+    const Pair_Index index = index_pairs(run->block->gco_data, open);
     for (size_t i = 0; i < open.size(); ++i) {
         GCO_Data* slots = run->block->gco_data;
         if (sew_slot_type(slots, open[i]) != GCO_EDGE ||
             static_cast<const GCO_Edge*>(slots[open[i]].entity)->nface != 1)
             continue;
-        gather_group(slots, open, i, &group, &dirs);
+        gather_group(slots, open, index, i, &group, &dirs);
         if (group.size() < 2) continue;
         const GCO_Edge* first = static_cast<const GCO_Edge*>(slots[group[0]].entity);
         int rc = SEW_OK;

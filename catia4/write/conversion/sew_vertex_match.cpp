@@ -131,17 +131,17 @@ int end_at(GCO_Edge* e, int v, int r)
     return SEW_OK;
 }
 
-// The vertices that matched representative index `first` handed over to it.
-int merge_position(Sew_Run* run, const std::vector<int>& vertices, const Vertex_Matches& m,
+// The vertices that matched representative index `first` (their list indices in `members`)
+// handed over to it.
+int merge_position(Sew_Run* run, const std::vector<int>& vertices, const std::vector<int>& members,
                    int first)
 {
     GCO_Data* slots = run->block->gco_data;
     const int r = vertices[static_cast<size_t>(first)];
     GCO_Vertex* rv = static_cast<GCO_Vertex*>(slots[r].entity);
     std::vector<int32_t> merged(rv->edgelist, rv->edgelist + rv->ncurves);
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        if (m.match[i] != first) continue;
-        const int v = vertices[i];
+    for (int i : members) {
+        const int v = vertices[static_cast<size_t>(i)];
         const GCO_Vertex* vv = static_cast<const GCO_Vertex*>(slots[v].entity);
         for (int k = 0; k < vv->ncurves; ++k) {
             const int e = vv->edgelist[k];
@@ -171,9 +171,14 @@ int merge_position(Sew_Run* run, const std::vector<int>& vertices, const Vertex_
 int merge_coincident_vertices(Sew_Run* run, std::vector<int>* vertices,
                               const Vertex_Matches& matches)
 {
+    // The vertices of each position, in list order.
+    std::vector<std::vector<int>> members(vertices->size());
+    for (size_t i = 0; i < matches.match.size(); ++i)
+        if (matches.match[i] >= 0) members[static_cast<size_t>(matches.match[i])].push_back(static_cast<int>(i));
     for (size_t pos = 0; pos < matches.first.size(); ++pos) {
         if (matches.match_count[pos] < 1) continue;
-        const int rc = merge_position(run, *vertices, matches, matches.first[pos]);
+        const int first = matches.first[pos];
+        const int rc = merge_position(run, *vertices, members[static_cast<size_t>(first)], first);
         if (rc != 0) return rc;
     }
     GCO_Data* slots = run->block->gco_data;
