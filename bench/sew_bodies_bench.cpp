@@ -35,10 +35,10 @@ const Brep_Model& solid(int which)
     static bool made = false;
     if (!made) {
         closed_breps::build_cube(10.0, &cube);
-        const auto tiles = brep_fixtures::tiles(
-            brep_fixtures::plane_face(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0},
-                                      UvBox{0, 0, 500, 1000}),
-            50, 100, 0);
+        const auto tiles =
+            brep_fixtures::tiles(brep_fixtures::plane_face(Vec3{0, 0, 0}, Vec3{1, 0, 0},
+                                                           Vec3{0, 1, 0}, UvBox{0, 0, 500, 1000}),
+                                 50, 100, 0);
         brep_fixtures::build_one_shell_brep(tiles, &sheet);
         made = true;
     }
@@ -59,7 +59,8 @@ void BM_SplitAndSew(benchmark::State& state)
         std::vector<int> faces(b->faceid, b->faceid + brep_face_count(b));
         if (try_split_brep_into_face_bodies(&scratch, 0) != 0) state.SkipWithError("split");
         std::vector<int> list;
-        for (int f : faces) list.push_back(static_cast<const GCO_Face*>(scratch.gco_data[f].entity)->solid);
+        for (int f : faces)
+            list.push_back(static_cast<const GCO_Face*>(scratch.gco_data[f].entity)->solid);
         int count = static_cast<int>(list.size());
         if (sew_bodies_catia(&scratch, list.data(), &count, 0.001, steps) != 0)
             state.SkipWithError("sew");

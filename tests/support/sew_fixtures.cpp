@@ -51,8 +51,8 @@ int Sheet_Builder::edge(int v0, int v1, Curve_Kind kind)
     } else {
         const double pts[8] = {a.x, a.y, a.z, 1, b.x, b.y, b.z, 1};
         const double knots[2] = {0, 1}, o[3] = {0, 0, 0}, ext[2] = {0, 1};
-        curve = put(GCO_PCURVE, create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, o, 0, ext, 0, 0,
-                                              0, 1, 0));
+        curve = put(GCO_PCURVE,
+                    create_pcurve(GCO_PCURVE_NURBS, 1, 2, pts, knots, o, 0, ext, 0, 0, 0, 1, 0));
     }
     const int32_t faces[2] = {-1, -1}, verts[2] = {v0, v1};
     const int id = put(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 0, faces, verts));
@@ -68,8 +68,8 @@ int Sheet_Builder::polygon(const std::vector<Vec3>& points, const Vec3& o, const
     const int face_id = put(GCO_FACE, nullptr);
     Vec3 n;
     vec_cross(u, v, &n);
-    const int surf = put(GCO_PLANE, create_plane(GCO_PLANE_FULL, n.x, n.y, n.z, -point_dot(n, o),
-                                                 &o.x, &u.x, &v.x));
+    const int surf = put(
+        GCO_PLANE, create_plane(GCO_PLANE_FULL, n.x, n.y, n.z, -point_dot(n, o), &o.x, &u.x, &v.x));
     const int count = static_cast<int>(points.size());
     GCO_Face* f = create_face(GCO_FACE_FULL, 0, surf, 1, count, 1);
     f->nedges[0] = count;
@@ -99,9 +99,10 @@ int Sheet_Builder::polygon(const std::vector<Vec3>& points, const Vec3& o, const
 int Sheet_Builder::body(const std::vector<int>& face_ids, int type)
 {
     const int32_t nfaces[1] = {static_cast<int32_t>(face_ids.size())};
-    const int id = put(type, create_bsolid(GCO_BSOLID_FULL, type == GCO_OPEN_SOLID ? 1 : 0, 1,
-                                           nfaces, face_ids.data()),
-                       'n');
+    const int id = put(
+        type,
+        create_bsolid(GCO_BSOLID_FULL, type == GCO_OPEN_SOLID ? 1 : 0, 1, nfaces, face_ids.data()),
+        'n');
     for (int f : face_ids) {
         GCO_Face* face = m->rec<GCO_Face>(f);
         face->solid = id;

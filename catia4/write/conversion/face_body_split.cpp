@@ -151,8 +151,8 @@ int make_bodies_and_copies(Split* s)
 {
     for (size_t i = 0; i < s->faces.size(); ++i) {
         const int face_id = s->faces[i];
-        int rc = i == 0 ? (s->slots()[face_id].tg_id = s->body, FACE_SPLIT_OK)
-                        : new_body(s, face_id);
+        int rc =
+            i == 0 ? (s->slots()[face_id].tg_id = s->body, FACE_SPLIT_OK) : new_body(s, face_id);
         if (rc != 0) return rc;
         const GCO_Face* f = rec<GCO_Face>(s->slots(), face_id);
         for (size_t k = 0; k < face_entry_count(f); ++k) {
@@ -216,8 +216,10 @@ void place_corner(Split* s, int face_id, int t, int d, int g)
         te->vertid[1 - entry_end] = c;
     } else if (is_edge(slots, g)) {
         GCO_Edge* ge = rec<GCO_Edge>(slots, g);
-        if (ge->vertid[0] == w) ge->vertid[0] = c;
-        else if (ge->vertid[1] == w) ge->vertid[1] = c;
+        if (ge->vertid[0] == w)
+            ge->vertid[0] = c;
+        else if (ge->vertid[1] == w)
+            ge->vertid[1] = c;
     }
     GCO_Vertex* cv = rec<GCO_Vertex>(slots, c);
     int32_t* list = static_cast<int32_t*>(std::realloc(cv->edgelist, 2 * sizeof(int32_t)));

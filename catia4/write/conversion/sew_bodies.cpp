@@ -188,7 +188,8 @@ using Pair_Index = std::unordered_map<long long, std::vector<size_t>>;
 
 long long pair_key(const GCO_Edge* e)
 {
-    const long long lo = std::min(e->vertid[0], e->vertid[1]), hi = std::max(e->vertid[0], e->vertid[1]);
+    const long long lo = std::min(e->vertid[0], e->vertid[1]),
+                    hi = std::max(e->vertid[0], e->vertid[1]);
     return (lo << 32) ^ (hi & 0xffffffffLL);
 }
 

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "catia4/write/conversion/sew_edges.h"
@@ -41,8 +41,8 @@ int end_records(GCO_Block* block, const std::vector<int>& edges, std::vector<End
         if (eval_curve_pts_derivs(block->gco_data, curve_of(block->gco_data, edges[k]), 2, params,
                                   1, v) != 0)
             return SEW_EVALUATION;
-        (*out)[k] = End_Record{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]},
-                               {v[9], v[10], v[11]}};
+        (*out)[k] = End_Record{
+            {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, {v[9], v[10], v[11]}};
     }
     return SEW_OK;
 }
@@ -68,11 +68,12 @@ bool sample_spans(GCO_Block* block, int curve_id, std::vector<double>* breaks, i
         return true;
     }
     double s = 0.0, e = 0.0;
-    if ((type != GCO_CONIC && type != GCO_STRING) || curve_param_range(slots, curve_id, &s, &e) != 0)
+    if ((type != GCO_CONIC && type != GCO_STRING) ||
+        curve_param_range(slots, curve_id, &s, &e) != 0)
         return false;
     *breaks = {s, e};
-    *per_span = type == GCO_CONIC ? static_cast<int>((e - s) * kConicSamplesPerRadian + 1)
-                                  : kStringSamples;
+    *per_span =
+        type == GCO_CONIC ? static_cast<int>((e - s) * kConicSamplesPerRadian + 1) : kStringSamples;
     return true;
 }
 
@@ -123,7 +124,8 @@ int max_point_deviation(const std::vector<Curve_Sample>& samples, GCO_Block* blo
     for (const Curve_Sample& s : samples) {
         const double q[3] = {s.point.x, s.point.y, s.point.z};
         double foot[3], t = 0.0, d = 0.0;
-        if (project_point_to_curve_tol(block->gco_data, curve_id, q, tol / 100, foot, &t, &d) == 0 &&
+        if (project_point_to_curve_tol(block->gco_data, curve_id, q, tol / 100, foot, &t, &d) ==
+                0 &&
             d > *deviation)
             *deviation = d;
     }
@@ -134,9 +136,12 @@ void curve_extents_by_slot(GCO_Data* slot, Box3* box)
 {
     *box = Box3{{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}};
     const int type = slot->header != nullptr ? static_cast<int>(slot->header->entity_type) : 0;
-    if (type == GCO_CONIC) conic_extents(slot, box);
-    else if (type == GCO_STRING) string_extents(slot, box);
-    else if (type == GCO_PCURVE) pcurve_extents(slot, box);
+    if (type == GCO_CONIC)
+        conic_extents(slot, box);
+    else if (type == GCO_STRING)
+        string_extents(slot, box);
+    else if (type == GCO_PCURVE)
+        pcurve_extents(slot, box);
     if (box->min[0] > box->max[0]) *box = Box3{{1, 1, 1}, {-1, -1, -1}};
 }
 
@@ -148,8 +153,8 @@ int merge_closed_edge_group(Sew_Run* run, const std::vector<int>& edges)
     for (size_t i = 0; i < edges.size(); ++i) {
         if (done[i]) continue;
         std::vector<Curve_Sample> samples;
-        const int rc = sample_curve_points(run->block, curve_of(run->block->gco_data, edges[i]),
-                                           &samples);
+        const int rc =
+            sample_curve_points(run->block, curve_of(run->block->gco_data, edges[i]), &samples);
         if (rc != 0) return rc;
         std::vector<size_t> partners;
         std::vector<int> dirs;
@@ -197,8 +202,8 @@ int merge_edge_group(Sew_Run* run, const std::vector<int>& edges, const std::vec
     for (size_t i = 0; i < edges.size(); ++i) {
         if (done[i]) continue;
         std::vector<Curve_Sample> samples;
-        const int rc = sample_curve_points(run->block, curve_of(run->block->gco_data, edges[i]),
-                                           &samples);
+        const int rc =
+            sample_curve_points(run->block, curve_of(run->block->gco_data, edges[i]), &samples);
         if (rc != 0) return rc;
         std::vector<int> list{edges[i]}, list_dirs{dirs[i]};
         double last_dev = 0.0;
@@ -206,11 +211,10 @@ int merge_edge_group(Sew_Run* run, const std::vector<int>& edges, const std::vec
             if (done[j]) continue;
             const End_Record &a = ends[i], &b = ends[j];
             const bool same = dirs[i] == dirs[j];
-            const bool parallel =
-                same ? vectors_nearly_parallel(a.start_deriv, b.start_deriv) &&
-                           vectors_nearly_parallel(a.end_deriv, b.end_deriv)
-                     : vectors_nearly_parallel(a.start_deriv, b.end_deriv) &&
-                           vectors_nearly_parallel(a.end_deriv, b.start_deriv);
+            const bool parallel = same ? vectors_nearly_parallel(a.start_deriv, b.start_deriv) &&
+                                             vectors_nearly_parallel(a.end_deriv, b.end_deriv)
+                                       : vectors_nearly_parallel(a.start_deriv, b.end_deriv) &&
+                                             vectors_nearly_parallel(a.end_deriv, b.start_deriv);
             if (!parallel) continue;
             double dev = 0.0;
             max_point_deviation(samples, run->block, curve_of(run->block->gco_data, edges[j]),
@@ -222,8 +226,8 @@ int merge_edge_group(Sew_Run* run, const std::vector<int>& edges, const std::vec
             done[j] = true;
         }
         if (list.size() == 2) {
-            const int rc2 = merge_edge_pair(run, list[0], list[1], list_dirs[0], list_dirs[1],
-                                            last_dev);
+            const int rc2 =
+                merge_edge_pair(run, list[0], list[1], list_dirs[0], list_dirs[1], last_dev);
             if (rc2 != 0) return rc2;
             done[i] = true;
         } else if (list.size() > 2) {

@@ -30,7 +30,8 @@ GCO_Edge* edge_of(GCO_Data* slots, int id)
 
 std::vector<int> face_set(const GCO_Edge* e)
 {
-    if (e->nface >= 2) return {std::min(e->faceid[0], e->faceid[1]), std::max(e->faceid[0], e->faceid[1])};
+    if (e->nface >= 2)
+        return {std::min(e->faceid[0], e->faceid[1]), std::max(e->faceid[0], e->faceid[1])};
     return {e->faceid[0]};
 }
 
@@ -74,7 +75,8 @@ void remake_uv_curves(Sew_Run* run, int edge)
     for (int side = 0; side < e->nface && side < 2; ++side) {
         GCO_Face* f = static_cast<GCO_Face*>(slots[e->faceid[side]].entity);
         int domain = 0, position = 0, entry = 0;
-        if (f->edgecurve == nullptr || find_edge_in_face(f, edge, &domain, &position, &entry) != 0 ||
+        if (f->edgecurve == nullptr ||
+            find_edge_in_face(f, edge, &domain, &position, &entry) != 0 ||
             f->edgecurve[entry] == nullptr)
             continue;
         double ends[6];
@@ -147,8 +149,10 @@ int join_pcurve_edges_at_vertex(Sew_Run* run, const Vertex_Join& j)
     if (!two_edges(slots, j)) return -1;
     const int c0 = edge_of(slots, j.edge[0])->curvid, c1 = edge_of(slots, j.edge[1])->curvid;
     if (sew_slot_type(slots, c0) != GCO_PCURVE || sew_slot_type(slots, c1) != GCO_PCURVE) return -1;
-    GCO_Pcurve* a = trimmed_copy(static_cast<GCO_Pcurve*>(slots[c0].entity), j.end_flag[0], j.param[0]);
-    GCO_Pcurve* b = trimmed_copy(static_cast<GCO_Pcurve*>(slots[c1].entity), j.end_flag[1], j.param[1]);
+    GCO_Pcurve* a =
+        trimmed_copy(static_cast<GCO_Pcurve*>(slots[c0].entity), j.end_flag[0], j.param[0]);
+    GCO_Pcurve* b =
+        trimmed_copy(static_cast<GCO_Pcurve*>(slots[c1].entity), j.end_flag[1], j.param[1]);
     if (a == nullptr || b == nullptr) {
         free_pcurve(&a);
         free_pcurve(&b);
@@ -234,7 +238,8 @@ int join_tangent_edges_at_vertices(Sew_Run* run, const std::vector<int>& vertice
         const GCO_Vertex* v = static_cast<const GCO_Vertex*>(slots[w].entity);
         if (v->ncurves != 2 || v->edgelist[0] == v->edgelist[1]) continue;
         Vertex_Join j{w, {v->edgelist[0], v->edgelist[1]}, {0, 0}, {0.0, 0.0}};
-        if (sew_slot_type(slots, j.edge[0]) != GCO_EDGE || sew_slot_type(slots, j.edge[1]) != GCO_EDGE)
+        if (sew_slot_type(slots, j.edge[0]) != GCO_EDGE ||
+            sew_slot_type(slots, j.edge[1]) != GCO_EDGE)
             continue;
         const GCO_Edge* e0 = edge_of(slots, j.edge[0]);
         const GCO_Edge* e1 = edge_of(slots, j.edge[1]);

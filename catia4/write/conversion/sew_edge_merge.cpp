@@ -84,9 +84,8 @@ int move_string_ends(GCO_Block* block, GCO_String* s, int s1, int s2, double tol
         double apart = 0.0;
         vec_distance(p1, p2, &apart);
         Vec3 on = p1, na{}, nb{};
-        if (apart > tol / 10 &&
-            point_on_surface_intersection(block, s1, s2, tol / 100, &on, &na, &nb, uv1, uv2, 1) ==
-                0) {
+        if (apart > tol / 10 && point_on_surface_intersection(block, s1, s2, tol / 100, &on, &na,
+                                                              &nb, uv1, uv2, 1) == 0) {
             double off = 0.0;
             if (*vec_distance(on, mid, &off) < apart) mid = on;
         }
@@ -192,7 +191,8 @@ int make_merged_edge_curve(GCO_Block* block, int a, int b, double tol, void** cu
     }
     const int k1 = sew_slot_type(slots, s1), k2 = sew_slot_type(slots, s2);
     if (ta == GCO_CONIC && tb == GCO_CONIC &&
-        ((k1 == GCO_PLANE && k2 == GCO_SREVOLUTION) || (k1 == GCO_SREVOLUTION && k2 == GCO_PLANE))) {
+        ((k1 == GCO_PLANE && k2 == GCO_SREVOLUTION) ||
+         (k1 == GCO_SREVOLUTION && k2 == GCO_PLANE))) {
         const int plane = k1 == GCO_PLANE ? s1 : s2, srev = k1 == GCO_PLANE ? s2 : s1;
         GCO_Conic* section = nullptr;
         if (srev_plane_section_conic(static_cast<GCO_Srev*>(slots[srev].entity),
@@ -223,9 +223,12 @@ int test_edge_pair_offset(Sew_Run* run, int a, int b, double* deviation)
     const GCO_Edge* ea = edge_of(slots, a);
     const GCO_Edge* eb = edge_of(slots, b);
     int dir = 0;
-    if (eb->vertid[0] == ea->vertid[0] && eb->vertid[1] == ea->vertid[1]) dir = 1;
-    else if (eb->vertid[0] == ea->vertid[1] && eb->vertid[1] == ea->vertid[0]) dir = -1;
-    else return SEW_NOT_MERGED;
+    if (eb->vertid[0] == ea->vertid[0] && eb->vertid[1] == ea->vertid[1])
+        dir = 1;
+    else if (eb->vertid[0] == ea->vertid[1] && eb->vertid[1] == ea->vertid[0])
+        dir = -1;
+    else
+        return SEW_NOT_MERGED;
     double pa[12], pb[12], ta[2], tb[2];
     for (int end = 0; end < 2; ++end) {
         const Vec3 o = static_cast<const GCO_Vertex*>(slots[ea->vertid[end]].entity)->org;

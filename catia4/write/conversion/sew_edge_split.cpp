@@ -103,19 +103,36 @@ int split_edge_at_vertex(Sew_Run* run, int edge, const Split_Point& at, std::vec
     return SEW_OK;
 }
 
+// The vertices of the list with their places (a split moves none of them); id -1 for a slot that
+// holds no vertex.
+struct Listed_Vertex {
+    int id;
+    Vec3 org;
+};
+
+std::vector<Listed_Vertex> listed_vertices(GCO_Data* slots, const std::vector<int>& vertices)
+{
+    std::vector<Listed_Vertex> out;
+    out.reserve(vertices.size());
+    for (int v : vertices)
+        out.push_back(sew_slot_type(slots, v) == GCO_VERTEX
+                          ? Listed_Vertex{v, static_cast<const GCO_Vertex*>(slots[v].entity)->org}
+                          : Listed_Vertex{-1, Vec3{0, 0, 0}});
+    return out;
+}
+
 // The first vertex of the list (from index `from`) that cuts the edge inside its range.
-bool find_cut(Sew_Run* run, int edge, const std::vector<int>& vertices, size_t* from,
+bool find_cut(Sew_Run* run, int edge, const std::vector<Listed_Vertex>& vertices, size_t* from,
               const Box3* filter, Split_Point* cut, double s, double e)
 {
     GCO_Data* slots = run->block->gco_data;
     const GCO_Edge* ed = static_cast<const GCO_Edge*>(slots[edge].entity);
     const double h = (e - s) * 1e-5;
     for (; *from < vertices.size(); ++*from) {
-        const int v = vertices[*from];
-        if (v == ed->vertid[0] || v == ed->vertid[1] || sew_slot_type(slots, v) != GCO_VERTEX)
-            continue;
-        const Vec3 org = static_cast<const GCO_Vertex*>(slots[v].entity)->org;
+        const int v = vertices[*from].id;
+        const Vec3& org = vertices[*from].org;
         if (filter != nullptr && outside_box(*filter, org)) continue;
+        if (v < 0 || v == ed->vertid[0] || v == ed->vertid[1]) continue;
         double foot[3], t = 0.0, d = 0.0;
         const double q[3] = {org.x, org.y, org.z};
         if (project_point_to_curve(slots, ed->curvid, q, foot, &t, &d) != 0) continue;
@@ -137,8 +154,9 @@ bool find_cut(Sew_Run* run, int edge, const std::vector<int>& vertices, size_t* 
 } // namespace
 
 int split_edges_at_vertices(Sew_Run* run, std::vector<int>* open_edges,
-                            const std::vector<int>& vertices)
+                            const std::vector<int>& vertex_list)
 {
+    const std::vector<Listed_Vertex> vertices = listed_vertices(run->block->gco_data, vertex_list);
     for (size_t i = 0; i < open_edges->size(); ++i) {
         const int edge = (*open_edges)[i];
         GCO_Data* slots = run->block->gco_data;

@@ -43,7 +43,8 @@ int grow_fan(GCO_Block* block, int w, std::vector<int>* fan, std::vector<char>* 
                 const GCO_Edge* ne = sew_slot_type(block->gco_data, n) == GCO_EDGE
                                          ? static_cast<const GCO_Edge*>(block->gco_data[n].entity)
                                          : nullptr;
-                const int uses = n == e || (ne != nullptr && ne->vertid[0] == ne->vertid[1]) ? 2 : 1;
+                const int uses =
+                    n == e || (ne != nullptr && ne->vertid[0] == ne->vertid[1]) ? 2 : 1;
                 int seen = 0;
                 for (int k = 0; k < v->ncurves && seen < uses; ++k) {
                     if (v->edgelist[k] != n) continue;

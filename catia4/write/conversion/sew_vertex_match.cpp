@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kCells = 100;         // cells per axis of the matching grid
-constexpr double kMinCell = 1e-5;   // a thinner cell falls back to comparing every position
-constexpr double kWiden = 1e-4;     // the box widened by this share of its extent on each side
+constexpr int kCells = 100;       // cells per axis of the matching grid
+constexpr double kMinCell = 1e-5; // a thinner cell falls back to comparing every position
+constexpr double kWiden = 1e-4;   // the box widened by this share of its extent on each side
 
 bool matches(const Vec3& a, const Vec3& b, double tol)
 {
@@ -39,8 +39,10 @@ struct Grid {
         const double rem = offset - i * cell[axis];
         *own = i;
         *lo = *hi = i;
-        if (rem < 2 * tol && i > 0) *lo = i - 1;
-        else if (cell[axis] - rem < 2 * tol && i < kCells - 1) *hi = i + 1;
+        if (rem < 2 * tol && i > 0)
+            *lo = i - 1;
+        else if (cell[axis] - rem < 2 * tol && i < kCells - 1)
+            *hi = i + 1;
     }
     static int index(int i, int j, int k) { return (i * kCells + j) * kCells + k; }
 };
@@ -125,9 +127,12 @@ namespace {
 
 int end_at(GCO_Edge* e, int v, int r)
 {
-    if (e->vertid[0] == v) e->vertid[0] = r;
-    else if (e->vertid[1] == v) e->vertid[1] = r;
-    else return SEW_VERTEX_NOT_EDGE_END;
+    if (e->vertid[0] == v)
+        e->vertid[0] = r;
+    else if (e->vertid[1] == v)
+        e->vertid[1] = r;
+    else
+        return SEW_VERTEX_NOT_EDGE_END;
     return SEW_OK;
 }
 
@@ -156,7 +161,8 @@ int merge_position(Sew_Run* run, const std::vector<int>& vertices, const std::ve
         }
         release_sew_slot(slots, v);
     }
-    int32_t* list = static_cast<int32_t*>(std::malloc(std::max<size_t>(merged.size(), 1) * sizeof(int32_t)));
+    int32_t* list =
+        static_cast<int32_t*>(std::malloc(std::max<size_t>(merged.size(), 1) * sizeof(int32_t)));
     if (list == nullptr) return SEW_NO_MEMORY;
     std::copy(merged.begin(), merged.end(), list);
     std::free(rv->edgelist);
@@ -174,7 +180,8 @@ int merge_coincident_vertices(Sew_Run* run, std::vector<int>* vertices,
     // The vertices of each position, in list order.
     std::vector<std::vector<int>> members(vertices->size());
     for (size_t i = 0; i < matches.match.size(); ++i)
-        if (matches.match[i] >= 0) members[static_cast<size_t>(matches.match[i])].push_back(static_cast<int>(i));
+        if (matches.match[i] >= 0)
+            members[static_cast<size_t>(matches.match[i])].push_back(static_cast<int>(i));
     for (size_t pos = 0; pos < matches.first.size(); ++pos) {
         if (matches.match_count[pos] < 1) continue;
         const int first = matches.first[pos];

@@ -34,7 +34,7 @@ TEST(FaceLinks, EachBrokenLinkIsReported)
 {
     struct Case {
         const char* name;
-        std::function<void(Square&)>apply;
+        std::function<void(Square&)> apply;
         const char* message;
     };
     const Case cases[] = {
@@ -43,8 +43,8 @@ TEST(FaceLinks, EachBrokenLinkIsReported)
          "does not link to face\n"},
         {"vertex id not positive", [](Square& s) { s.edge(2)->vertid[1] = 0; },
          "vertex 1 (id 0) invalid\n"},
-        {"vertex id names no vertex",
-         [](Square& s) { s.edge(2)->vertid[1] = s.face; }, "invalid\n"},
+        {"vertex id names no vertex", [](Square& s) { s.edge(2)->vertid[1] = s.face; },
+         "invalid\n"},
         {"vertex does not list the edge",
          [](Square& s) {
              remove_edge_from_vertex(s.m.rec<GCO_Vertex>(s.edge(0)->vertid[0]), s.f()->edgeptr[0]);
@@ -61,10 +61,13 @@ TEST(FaceLinks, EachBrokenLinkIsReported)
         c.apply(s);
         quillon_test::Progress_Capture capture;
         int rc = 0;
-        const std::string text = capture.written([&] { rc = check_face_links(&s.m.block, s.face); });
+        const std::string text =
+            capture.written([&] { rc = check_face_links(&s.m.block, s.face); });
         EXPECT_EQ(rc, c.message == nullptr ? 0 : -1);
-        if (c.message != nullptr) EXPECT_NE(text.find(c.message), std::string::npos) << text;
-        else EXPECT_EQ(text, "");
+        if (c.message != nullptr)
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, "");
     }
 }
 

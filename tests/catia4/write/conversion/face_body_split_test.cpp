@@ -58,8 +58,7 @@ TEST(FaceBodySplit, CubeBecomesSixBodiesOwningTheirEdgesAndCorners)
             // The loop stays closed on the new vertices: each entry starts where the last ended.
             const GCO_Edge* prev = cube.rec<GCO_Edge>(f->edgeptr[(k + 3) % 4]);
             const int start = f->direction[k] > 0 ? e->vertid[0] : e->vertid[1];
-            const int prev_end =
-                f->direction[(k + 3) % 4] > 0 ? prev->vertid[1] : prev->vertid[0];
+            const int prev_end = f->direction[(k + 3) % 4] > 0 ? prev->vertid[1] : prev->vertid[0];
             EXPECT_EQ(start, prev_end);
             corners.insert(start);
             const GCO_Vertex* v = cube.rec<GCO_Vertex>(start);

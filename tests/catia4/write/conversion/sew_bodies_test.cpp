@@ -11,10 +11,10 @@
 
 #include "catia4/write/conversion/face_body_split.h"
 #include "catia4/write/write_settings.h"
-#include "gco/store/gco_header.h"
-#include "gco/store/topology_records.h"
 #include "gco/store/curve_records.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
+#include "gco/store/topology_records.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "tests/support/closed_breps.h"
 #include "tests/support/progress_capture.h"
@@ -103,8 +103,8 @@ TEST(SewBodies, RoundTripKeepsTheTopologyOfClosedAndOpenBodies)
         {"capped cylinder",
          [](Brep_Model* m) { return closed_breps::build_capped_cylinder(1.0, 2.0, m); }, 0,
          GCO_BREP, 0},
-        {"box missing a face",
-         [](Brep_Model* m) { return closed_breps::build_cube(2.0, m); }, 1, GCO_OPEN_SOLID, 1},
+        {"box missing a face", [](Brep_Model* m) { return closed_breps::build_cube(2.0, m); }, 1,
+         GCO_OPEN_SOLID, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +234,8 @@ struct Strip_Model {
                    y = sew_fixtures::y_axis();
         b.polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, o, x, y);
         b.polygon({{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}}, o, x, y);
-        strip_face = b.polygon({{6, 0, 0}, {6 + width, 0, 0}, {6 + width, 1, 0}, {6, 1, 0}}, o, x, y);
+        strip_face =
+            b.polygon({{6, 0, 0}, {6 + width, 0, 0}, {6 + width, 1, 0}, {6, 1, 0}}, o, x, y);
         b.finish();
         bodies = b.bodies;
     }
@@ -338,8 +339,11 @@ TEST(SewMatching, ToleranceBoundsEachAxisAndTheDistance)
         Vec3 second;
         int match;
     } cases[] = {
-        {{tol, 0, 0}, 0},          {{0, 0, tol}, 0},           {{tol * 1.0001, 0, 0}, -1},
-        {{0, -tol * 1.0001, 0}, -1}, {{tol * 0.8, tol * 0.8, 0}, -1}, // each axis in, distance out
+        {{tol, 0, 0}, 0},
+        {{0, 0, tol}, 0},
+        {{tol * 1.0001, 0, 0}, -1},
+        {{0, -tol * 1.0001, 0}, -1},
+        {{tol * 0.8, tol * 0.8, 0}, -1}, // each axis in, distance out
     };
     for (const Case& c : cases) {
         // A third point far away gives the grid a box.
@@ -395,7 +399,8 @@ std::vector<int> fan_of_squares(Brep_Model* m, const std::vector<double>& degree
     for (double d : degrees) {
         const double a = d * std::acos(-1.0) / 180;
         const Vec3 u{std::cos(a), std::sin(a), 0}, v{0, 0, 1};
-        b.polygon({{0, 0, 0}, {u.x, u.y, 0}, {u.x, u.y, 1}, {0, 0, 1}}, sew_fixtures::origin(), u, v);
+        b.polygon({{0, 0, 0}, {u.x, u.y, 0}, {u.x, u.y, 1}, {0, 0, 1}}, sew_fixtures::origin(), u,
+                  v);
     }
     b.finish();
     return b.bodies;
@@ -429,8 +434,8 @@ TEST(SewBodies, CoincidentEdgesPairByTheDirectionIntoTheirFaces)
                 continue;
             }
             const int other = axis->faceid[0] == faces[i] ? axis->faceid[1] : axis->faceid[0];
-            const int j = static_cast<int>(std::find(faces.begin(), faces.end(), other) -
-                                           faces.begin());
+            const int j =
+                static_cast<int>(std::find(faces.begin(), faces.end(), other) - faces.begin());
             if (static_cast<int>(i) < j) pairs.emplace_back(static_cast<int>(i), j);
         }
         EXPECT_EQ(pairs, c.pairs);
@@ -491,8 +496,8 @@ std::vector<int> coincident_discs(Brep_Model* m, int n)
     for (int k = 0; k < n; ++k) {
         const int v = b.vertex(Vec3{1, 0, 0});
         const double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const int curve = b.put(GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 1.0, 0.0,
-                                                        2 * std::acos(-1.0), orient));
+        const int curve = b.put(
+            GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 1.0, 0.0, 2 * std::acos(-1.0), orient));
         const int32_t faces[2] = {-1, -1}, verts[2] = {v, v};
         const int e = b.put(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 1, faces, verts));
         add_vertex_edge(&m->block, v, e);
@@ -500,8 +505,8 @@ std::vector<int> coincident_discs(Brep_Model* m, int n)
         const int face = b.put(GCO_FACE, nullptr);
         Vec3 nrm;
         vec_cross(x, y, &nrm);
-        const int surf = b.put(GCO_PLANE, create_plane(GCO_PLANE_FULL, nrm.x, nrm.y, nrm.z, 0.0,
-                                                       &o.x, &x.x, &y.x));
+        const int surf = b.put(
+            GCO_PLANE, create_plane(GCO_PLANE_FULL, nrm.x, nrm.y, nrm.z, 0.0, &o.x, &x.x, &y.x));
         GCO_Face* f = create_face(GCO_FACE_FULL, 0, surf, 1, 1, k % 2 == 0 ? 1 : -1);
         f->nedges[0] = 1;
         f->edgeptr[0] = e;

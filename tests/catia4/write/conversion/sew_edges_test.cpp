@@ -137,7 +137,8 @@ TEST(SewEdgeMerge, OppositeCoincidentEdgesMerge)
     EXPECT_LT(dev, kTol / 10);
     const int b_dir = s.m.rec<GCO_Face>(s.right)->direction[3];
     const int b_curve = s.m.rec<GCO_Edge>(s.b)->curvid;
-    const int dir_b = s.m.rec<GCO_Edge>(s.b)->vertid[0] == s.m.rec<GCO_Edge>(s.a)->vertid[0] ? 1 : -1;
+    const int dir_b =
+        s.m.rec<GCO_Edge>(s.b)->vertid[0] == s.m.rec<GCO_Edge>(s.a)->vertid[0] ? 1 : -1;
     ASSERT_EQ(dir_b, -1); // each loop runs its side from its own first corner
     ASSERT_EQ(merge_edge_pair(&r, s.a, s.b, 1, dir_b, dev), SEW_OK);
     const GCO_Edge* e = s.m.rec<GCO_Edge>(s.a);
@@ -219,8 +220,8 @@ TEST(SewEdgeMerge, EndsTogetherButMiddlesApartAreNotMerged)
         const int v1 = sb.add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, p1, 0, 0,
                                                         static_cast<const int32_t*>(nullptr)));
         const double seg[6] = {0, 0, 0, 1, 0, 0};
-        const int line = sb.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg,
-                                                          GCO_STRING_END));
+        const int line =
+            sb.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END));
         const int arc = sb.add(GCO_CONIC, arc_through(c.sag));
         const int32_t faces[2] = {-1, -1}, verts[2] = {v0, v1};
         const int a = sb.add(GCO_EDGE, create_edge(GCO_EDGE_FULL, line, 1, faces, verts));
@@ -265,8 +266,8 @@ GCO_Pcurve* straight_pcurve(int degree, int n)
     for (int i = 0; i < n + degree - 1; ++i)
         knots.push_back(std::clamp(double(i - degree + 1), 0.0, double(n - degree)));
     const double o[3] = {0, 0, 0}, ext[2] = {0, double(n - degree)};
-    return create_pcurve(GCO_PCURVE_NURBS, degree, n, pts.data(), knots.data(), o, 0, ext, 0, 0,
-                         0, 1, 0);
+    return create_pcurve(GCO_PCURVE_NURBS, degree, n, pts.data(), knots.data(), o, 0, ext, 0, 0, 0,
+                         1, 0);
 }
 
 GCO_Conic* half_circle()
@@ -287,7 +288,8 @@ TEST(SewEdgeMerge, KeptCurveIsTheSimplerOne)
         int degree; // of a's pcurve afterwards
         int points;
     } cases[] = {
-        {"string over conic", GCO_STRING, segment(0, 1), GCO_CONIC, half_circle(), GCO_STRING, 0, 0},
+        {"string over conic", GCO_STRING, segment(0, 1), GCO_CONIC, half_circle(), GCO_STRING, 0,
+         0},
         {"conic gives way to string", GCO_CONIC, half_circle(), GCO_STRING, segment(0, 1),
          GCO_STRING, 0, 0},
         {"conic over pcurve", GCO_CONIC, half_circle(), GCO_PCURVE, straight_pcurve(1, 2),
@@ -296,8 +298,8 @@ TEST(SewEdgeMerge, KeptCurveIsTheSimplerOne)
          GCO_CONIC, 0, 0},
         {"lower degree", GCO_PCURVE, straight_pcurve(3, 4), GCO_PCURVE, straight_pcurve(2, 5),
          GCO_PCURVE, 2, 5},
-        {"kept lower degree", GCO_PCURVE, straight_pcurve(2, 5), GCO_PCURVE,
-         straight_pcurve(3, 4), GCO_PCURVE, 2, 5},
+        {"kept lower degree", GCO_PCURVE, straight_pcurve(2, 5), GCO_PCURVE, straight_pcurve(3, 4),
+         GCO_PCURVE, 2, 5},
         {"fewer points", GCO_PCURVE, straight_pcurve(2, 5), GCO_PCURVE, straight_pcurve(2, 4),
          GCO_PCURVE, 2, 4},
         {"tie keeps a", GCO_PCURVE, straight_pcurve(2, 4), GCO_PCURVE, straight_pcurve(2, 4),
@@ -337,8 +339,8 @@ TEST(SewSampling, SampleCountsFollowTheSpans)
     std::vector<double> pts;
     for (int i = 0; i < 6; ++i) pts.insert(pts.end(), {double(i), double(i % 2), 0, 1});
     const double knots[8] = {0, 0, 0, 1, 2, 3, 3, 3}, o[3] = {0, 0, 0}, ext[2] = {0, 3};
-    const int cubic = sb.add(GCO_PCURVE, create_pcurve(GCO_PCURVE_NURBS, 3, 6, pts.data(), knots,
-                                                       o, 0, ext, 0, 0, 0, 1, 0));
+    const int cubic = sb.add(GCO_PCURVE, create_pcurve(GCO_PCURVE_NURBS, 3, 6, pts.data(), knots, o,
+                                                       0, ext, 0, 0, 0, 1, 0));
     const int line = sb.add(GCO_STRING, segment(0, 1));
     const int plane = sb.add(GCO_PLANE, nullptr);
     struct Case {
@@ -367,8 +369,11 @@ TEST(SewSampling, NearlyParallelMeansASineBelowTheRootOf0008)
         double angle;
         double scale;
         bool parallel;
-    } cases[] = {{0, 1, true},          {limit * 0.99, 3, true}, {limit * 1.01, 1, false},
-                 {std::acos(-1.0), 1, false}, {0, 0, false}};
+    } cases[] = {{0, 1, true},
+                 {limit * 0.99, 3, true},
+                 {limit * 1.01, 1, false},
+                 {std::acos(-1.0), 1, false},
+                 {0, 0, false}};
     for (const Case& c : cases) {
         const Vec3 a{2, 0, 0}, b{c.scale * std::cos(c.angle), c.scale * std::sin(c.angle), 0};
         EXPECT_EQ(vectors_nearly_parallel(a, b), c.parallel) << c.angle;

@@ -18,8 +18,8 @@ void fill(GCO_Block* block, int count, std::initializer_list<int> freed)
     ASSERT_EQ(expand_gco_block(block, count + 4), 0);
     block->num_ents = count;
     for (int id = 0; id < count; ++id) {
-        block->gco_data[id].header = create_entity_header(GCO_HEADER_FULL, GCO_POINT, 0, 'm', 'y',
-                                                          'y', 'n');
+        block->gco_data[id].header =
+            create_entity_header(GCO_HEADER_FULL, GCO_POINT, 0, 'm', 'y', 'y', 'n');
         block->gco_data[id].he_id = id + 100;
     }
     for (int id : freed) release_sew_slot(block->gco_data, id);
@@ -47,9 +47,12 @@ TEST(SewSlots, FreeRule)
         int he_id;
         bool free;
     } cases[] = {
-        {false, GCO_ID_REMOVED, true}, {true, GCO_ID_REMOVED, true}, {false, 0, true},
+        {false, GCO_ID_REMOVED, true},
+        {true, GCO_ID_REMOVED, true},
+        {false, 0, true},
         {false, GCO_ID_NONE, false}, // a slot the store has just made
-        {true, 0, false},            {false, 7, false},
+        {true, 0, false},
+        {false, 7, false},
     };
     for (const Case& c : cases) {
         GCO_Data slot{};
@@ -124,7 +127,8 @@ TEST(SewRecords, ShortFaceDumpNamesNullEntries)
     const std::string text = capture.written([&] { print_face_short(&f); });
     EXPECT_NE(text.find("face->dirn   -1\n"), std::string::npos);
     EXPECT_NE(text.find("     edgeptr 7, direction 1\n"), std::string::npos);
-    EXPECT_NE(text.find("     edgeptr 0, direction -1\n   null geometry edge\n"), std::string::npos);
+    EXPECT_NE(text.find("     edgeptr 0, direction -1\n   null geometry edge\n"),
+              std::string::npos);
 }
 
 } // namespace

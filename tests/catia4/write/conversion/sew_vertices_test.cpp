@@ -47,7 +47,8 @@ struct Bent_Side {
                    y = sew_fixtures::y_axis();
         const Vec3 mid{0.5, 1 + 0.5 * std::tan(degrees * kPi / 360), 0};
         lower = b.polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, mid, {0, 1, 0}}, o, x, y, kind);
-        if (two_faces) upper = b.polygon({{0, 1, 0}, mid, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, o, x, y, kind);
+        if (two_faces)
+            upper = b.polygon({{0, 1, 0}, mid, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, o, x, y, kind);
         b.finish();
         w = b.vertex(mid);
     }
@@ -59,9 +60,7 @@ std::string join(Bent_Side* s)
 {
     Sew_Run r = run_on(&s->m.block);
     quillon_test::Progress_Capture capture;
-    return capture.written([&] {
-        EXPECT_EQ(join_tangent_edges_at_vertices(&r, {s->w}), 0);
-    });
+    return capture.written([&] { EXPECT_EQ(join_tangent_edges_at_vertices(&r, {s->w}), 0); });
 }
 
 TEST(SewJoins, TwoLinesInLineOfOneFaceBecomeOneString)
@@ -88,8 +87,10 @@ TEST(SewJoins, BendLimitsForEdgesOfOneAndOfTwoFaces)
         bool two_faces;
         bool joined;
     } cases[] = {
-        {1.5, false, true}, {3.0, false, false}, // one face each: about 1.62 degrees
-        {3.0, true, true},  {5.0, true, false},  // two faces each: about 4.05 degrees
+        {1.5, false, true},
+        {3.0, false, false}, // one face each: about 1.62 degrees
+        {3.0, true, true},
+        {5.0, true, false}, // two faces each: about 4.05 degrees
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
