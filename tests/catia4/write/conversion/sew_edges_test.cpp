@@ -173,6 +173,29 @@ TEST(SewEdgeMerge, PartnerRunningTheSameWayKeepsItsEntryDirection)
     EXPECT_EQ(rf->direction[3], before);
 }
 
+TEST(SewEdgeMerge, GroupOfThreeMergesTheCoincidentPairOnly)
+{
+    Facing_Squares s;
+    // A third edge, parallel but a unit away, between the same vertices as far as the group goes.
+    const double p[6] = {2, 0, 0, 2, 1, 0};
+    GCO_Block* block = &s.m.block;
+    const int curve = block->num_ents;
+    const int c = curve + 1;
+    block->num_ents += 2;
+    block->gco_data[curve].header = create_entity_header(GCO_HEADER_FULL, GCO_STRING, 0, 'm', 'y',
+                                                         'y', 'g');
+    block->gco_data[curve].entity = create_string(GCO_STRING_SEGMENT_ARRAY, p, GCO_STRING_END);
+    const int32_t faces[2] = {-1, -1}, verts[2] = {0, 0};
+    block->gco_data[c].header = create_entity_header(GCO_HEADER_FULL, GCO_EDGE, 0, 'm', 'y', 'y',
+                                                     'g');
+    block->gco_data[c].entity = create_edge(GCO_EDGE_FULL, curve, 1, faces, verts);
+    Sew_Run r = run_on(block);
+    ASSERT_EQ(merge_edge_group(&r, {s.a, s.b, c}, {1, -1, 1}), SEW_OK);
+    EXPECT_EQ(s.m.rec<GCO_Edge>(s.a)->nface, 2);
+    EXPECT_TRUE(gco_slot_is_free(block->gco_data[s.b]));
+    EXPECT_EQ(s.m.rec<GCO_Edge>(c)->nface, 1);
+}
+
 TEST(SewEdgeMerge, PairThatDoesNotFitItsFacesChangesNothing)
 {
     for (int fault = 0; fault < 2; ++fault) {
