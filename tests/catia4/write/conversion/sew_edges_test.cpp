@@ -12,6 +12,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
+#include "geometry/curves/curve_eval.h"
 #include "geometry/topology/topology_edits.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/sew_fixtures.h"
@@ -82,6 +83,18 @@ TEST(SewEdgeSplit, VertexWithinTheToleranceSplitsTheEdge)
         const GCO_Vertex* far = s.m.rec<GCO_Vertex>(n->vertid[1]);
         EXPECT_EQ(far->edgelist[0] == open[1] || far->edgelist[1] == open[1], true);
     }
+}
+
+TEST(SewEdgeSplit, EdgeWithoutAUvCurveIsSplitInTheMiddleOfItsEntry)
+{
+    Square_With_Points s({{0.25, 0, 0}});
+    GCO_Face* f = s.m.rec<GCO_Face>(s.face);
+    free_pcurve(&f->edgecurve[0]);
+    Sew_Run r = run_on(&s.m.block);
+    std::vector<int> open{s.bottom};
+    ASSERT_EQ(split_edges_at_vertices(&r, &open, s.points), SEW_OK);
+    EXPECT_EQ(f->nedges[0], 5);
+    EXPECT_EQ(s.m.rec<GCO_Edge>(s.bottom)->vertid[1], s.points[0]);
 }
 
 TEST(SewEdgeSplit, TwoVerticesSplitOneEdgeTwiceAndEndsAreLeftAlone)
@@ -173,6 +186,40 @@ TEST(SewEdgeMerge, PartnerRunningTheSameWayKeepsItsEntryDirection)
     EXPECT_EQ(rf->direction[3], before);
 }
 
+TEST(SewEdgeMerge, PcurvesApartByMoreThanATenthGetAFittedCurve)
+{
+    Brep_Model m;
+    Sheet_Builder sb(&m, true);
+    sb.share_edges = false;
+    const int left = sb.polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, kO, kX, kY,
+                                Curve_Kind::line_pcurve);
+    const int right = sb.polygon({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}, kO, kX, kY,
+                                 Curve_Kind::line_pcurve);
+    sb.finish();
+    const int a = m.rec<GCO_Face>(left)->edgeptr[1], b = m.rec<GCO_Face>(right)->edgeptr[3];
+    // b bowed out by half the tolerance in its middle: quadratic, so its deviation is measured.
+    const GCO_Vertex* v0 = m.rec<GCO_Vertex>(m.rec<GCO_Edge>(b)->vertid[0]);
+    const GCO_Vertex* v1 = m.rec<GCO_Vertex>(m.rec<GCO_Edge>(b)->vertid[1]);
+    const double pts[12] = {v0->org.x, v0->org.y, 0,         1,         1 + kTol, 0.5,
+                            0,         1,         v1->org.x, v1->org.y, 0,        1};
+    const double k4[4] = {0, 0, 1, 1}, o[3] = {0, 0, 0}, ext[2] = {0, 1};
+    GCO_Data& cb = m.block.gco_data[m.rec<GCO_Edge>(b)->curvid];
+    free_gco_entity(m.block.gco_data, m.rec<GCO_Edge>(b)->curvid);
+    cb.entity = create_pcurve(GCO_PCURVE_NURBS, 2, 3, pts, k4, o, 0, ext, 0, 0, 0, 1, 0);
+    Sew_Run r = run_on(&m.block);
+    double dev = 0.0;
+    ASSERT_EQ(test_edge_pair_offset(&r, a, b, &dev), 1);
+    EXPECT_GT(dev, kTol / 10);
+    ASSERT_EQ(merge_edge_pair(&r, a, b, 1, -1, dev), SEW_OK);
+    const int curve = m.rec<GCO_Edge>(a)->curvid;
+    ASSERT_EQ(sew_slot_type(m.block.gco_data, curve), GCO_PCURVE);
+    double ends[6];
+    const double t[2] = {0.0, 1.0};
+    ASSERT_EQ(eval_curve_pts(m.block.gco_data, curve, 2, t, 1, ends), 0);
+    EXPECT_NEAR(ends[0], 1.0, kTol);
+    EXPECT_NEAR(ends[3], 1.0, kTol);
+}
+
 TEST(SewEdgeMerge, GroupOfThreeMergesTheCoincidentPairOnly)
 {
     Facing_Squares s;
@@ -182,12 +229,12 @@ TEST(SewEdgeMerge, GroupOfThreeMergesTheCoincidentPairOnly)
     const int curve = block->num_ents;
     const int c = curve + 1;
     block->num_ents += 2;
-    block->gco_data[curve].header = create_entity_header(GCO_HEADER_FULL, GCO_STRING, 0, 'm', 'y',
-                                                         'y', 'g');
+    block->gco_data[curve].header =
+        create_entity_header(GCO_HEADER_FULL, GCO_STRING, 0, 'm', 'y', 'y', 'g');
     block->gco_data[curve].entity = create_string(GCO_STRING_SEGMENT_ARRAY, p, GCO_STRING_END);
     const int32_t faces[2] = {-1, -1}, verts[2] = {0, 0};
-    block->gco_data[c].header = create_entity_header(GCO_HEADER_FULL, GCO_EDGE, 0, 'm', 'y', 'y',
-                                                     'g');
+    block->gco_data[c].header =
+        create_entity_header(GCO_HEADER_FULL, GCO_EDGE, 0, 'm', 'y', 'y', 'g');
     block->gco_data[c].entity = create_edge(GCO_EDGE_FULL, curve, 1, faces, verts);
     Sew_Run r = run_on(block);
     ASSERT_EQ(merge_edge_group(&r, {s.a, s.b, c}, {1, -1, 1}), SEW_OK);
