@@ -334,6 +334,7 @@ const Writer_Keyword writer_keywords[] = {
     {"vantry_min", apply_vantry_min},
     {"catia_fillet", apply_catia_fillet},
     {"cat_fillet", apply_catia_fillet},
+    {"merge_sewn_edges", [](Keyword_Context&) { settings.merge_sewn_edges = true; }},
     {"max_nerr", apply_max_nerr},
     {"routed", [](Keyword_Context&) { settings.routed = CATIA_ROUTED_ON; }},
     {"no_routed_inner_radius",

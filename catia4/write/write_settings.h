@@ -219,6 +219,9 @@ struct Catia_Write_Settings {
     // recognition then takes its own default).
     bool catia_fillet = false;
     double catia_fillet_tolerance = 0.0;
+    // "merge_sewn_edges": two sewn edges that continue each other at a vertex are joined. On from
+    // the start and set on again by the keyword, so always on.
+    bool merge_sewn_edges = true;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
