@@ -176,7 +176,7 @@ unsigned char* build_2d_conic_data_record_catia(double e, double cx, double cy, 
     if (r == nullptr) return nullptr;
     put_record_head(r, m.t5_counter, CONIC_BYTES / 8, CATIA_RECORD_FLAG_PLAIN, 1,
                     m.record_number++);
-    put_subrecord_header(r, 16, 1, CATIA_SUB_GEOMETRY, 8);
+    put_subrecord_header(r, 16, 1, CATIA_SUB_VALUES, 8);
     const double values[7] = {e, cx, cy, a, rotation, start, end};
     for (int i = 0; i < 7; ++i) put_double_at(r, 24 + 8 * i, values[i], m.mainframe);
     return r;

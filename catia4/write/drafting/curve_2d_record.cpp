@@ -159,7 +159,7 @@ unsigned char* build_2d_curve_data_record_catia(const Packed_2D_Curve& curve, in
     unsigned char* r = static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(*bytes), 1));
     if (r == nullptr) return nullptr;
     put_record_head(r, m.t5_counter, b + 8, CATIA_RECORD_FLAG_PLAIN, 2, m.record_number++);
-    put_subrecord_header(r, 16, 1, CATIA_SUB_GEOMETRY, b + 2);
+    put_subrecord_header(r, 16, 1, CATIA_SUB_VALUES, b + 2);
     put_be16_at(r, 24, static_cast<int>(curve.segments.size()));
     put_be16_at(r, 26, curve.marker);
     const std::vector<unsigned char> segments = packed_2d_segment_bytes_catia(curve, m.mainframe);

@@ -3,6 +3,8 @@
 // numbers ("jent") its element writers give back.
 #pragma once
 
+#include "catia4/write/elements/element_frame.h"
+
 // Index entry byte 4 (element type) of the drafting elements.
 enum Catia_Drafting_Type {
     CATIA_TYPE_DRAFT = 0,
@@ -29,11 +31,9 @@ enum Catia_Drafting_Subtype {
     CATIA_ARROW_SUBTYPE_BASE = 10 // + the arrow kind
 };
 
-// Sub-record types.
+// Sub-record types beside those of the element frame (identifier, values,
+// limits).
 enum Catia_Drafting_Subrecord {
-    CATIA_SUB_IDENT = 1,
-    CATIA_SUB_GEOMETRY = 2,
-    CATIA_SUB_LIMITS = 3,
     CATIA_SUB_AXIS_LINK = 4,
     CATIA_SUB_VIEW_PARAMETERS = 6,
     CATIA_SUB_PLANE_TABLE = 9,

@@ -41,7 +41,7 @@ unsigned char* geometry_record(int bytes, int flag, int subrecords, const double
     unsigned char* r = static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(bytes), 1));
     if (r == nullptr) return nullptr;
     put_record_head(r, m.t5_counter, bytes / 8, flag, subrecords, m.record_number++);
-    put_subrecord_header(r, 16, 1, CATIA_SUB_GEOMETRY, n + 1);
+    put_subrecord_header(r, 16, 1, CATIA_SUB_VALUES, n + 1);
     for (int i = 0; i < n; ++i) put_double_at(r, 24 + 8 * i, values[i], mainframe());
     return r;
 }

@@ -77,7 +77,7 @@ int build_layer_filter_data_record_catia(int name_length, const char* name,
     std::memcpy(padded, name, static_cast<size_t>(std::min(name_length, 8 * a)));
     put_text_at(r, 24, padded, 8 * a, m.mainframe);
     const int b = 24 + 8 * a;
-    put_subrecord_header(r, b, 2, CATIA_SUB_GEOMETRY, 5);
+    put_subrecord_header(r, b, 2, CATIA_SUB_VALUES, 5);
     unsigned char* bits = r + b + 8;
     std::memset(bits, 0xFF, CATIA_FILTER_BYTES);
     for (int layer = 0; layer < CATIA_FILTER_LAYERS; ++layer)
@@ -123,7 +123,7 @@ void copy_layer_filter_catia(int32_t source, int skip, int32_t target, int* stat
     *status = 0;
     if (skip != 0) return;
     int64_t from = 0, to = 0;
-    *status = find_subrecord(source, CATIA_SUB_GEOMETRY, SOURCE_HEAD_UNREAD, SOURCE_SUB_UNREAD,
+    *status = find_subrecord(source, CATIA_SUB_VALUES, SOURCE_HEAD_UNREAD, SOURCE_SUB_UNREAD,
                              &from);
     if (*status != 0 || from == 0) return;
     FILE* t3 = catia_stream(CATIA_T3);

@@ -268,7 +268,7 @@ int build_view_axis_data_record_catia(const double axis[CATIA_VIEW_AXIS_VALUES],
     if (r == nullptr) return -1;
     put_record_head(r, m.t5_counter, VIEW_AXIS_BYTES / 8, CATIA_RECORD_FLAG_PLAIN, 2,
                     m.record_number++);
-    put_subrecord_header(r, 16, 1, CATIA_SUB_GEOMETRY, 7);
+    put_subrecord_header(r, 16, 1, CATIA_SUB_VALUES, 7);
     for (int i = 0; i < CATIA_VIEW_AXIS_VALUES; ++i)
         put_double_at(r, 24 + 8 * i, axis[i], mainframe());
     put_subrecord_header(r, 72, 2, CATIA_SUB_AXIS_LINK, 2);
