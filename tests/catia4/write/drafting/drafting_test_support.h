@@ -12,6 +12,7 @@
 #include "catia4/write/drafting/view_elements.h"
 #include "catia4/write/tgid_map.h"
 #include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
