@@ -182,9 +182,9 @@ TEST_F(Drawings, ASlotThatIsNotADrawingFails10001)
 // The later failures: the n-th allocation or read of the writer refused.
 // Reads: the main view's stamp (2); the draft view's stamp (2) and its
 // switch from the main view (2 record words, 2 entry words); the switch that
-// makes it current again (reads 10 to 13); then the clip's length word.
+// makes it current again (reads 9 to 12); then the clip's length word.
 constexpr long READ_OF_SWITCH = 11;
-constexpr long READ_OF_CLIP = 14;
+constexpr long READ_OF_CLIP = 13;
 TEST_F(Drawings, AFailingStepGivesItsCodeAndMarksTheRunFailed)
 {
     struct Case {
