@@ -307,8 +307,7 @@ void cirvie(const int*, const int* jview, int* jsht, int* jwsp, int* ityp, int* 
     int off, len;
     unsigned char def[VIEW_DEFINITION_BYTES] = {};
     const int e = position < 1 || !valid_catia_id_v4(*jview) ? -1 : get_index_entry_offset_v4(r);
-    if (e < 0 || find_subrecord_v4(r, V4_SUB_VIEW, 1, &off, &len) != 0 ||
-        len < VIEW_FIELDS_BYTES ||
+    if (e < 0 || find_subrecord_v4(r, V4_SUB_VIEW, 1, &off, &len) != 0 || len < VIEW_FIELDS_BYTES ||
         read_data_bytes_v4(off, std::min(len, VIEW_DEFINITION_BYTES), def) != 0) {
         *ier = V4_NO_DRAFT_DATA;
         return;

@@ -89,9 +89,9 @@ void put_conic(int type, unsigned char* record, int32_t* element, int* status)
         return;
     }
     int list = 0;
-    unsigned char* entry = new_2d_index_entry_catia(type, 0, m.current_thickness,
-                                                    m.current_line_type * STYLE_SHIFT, true,
-                                                    CONIC_BYTES, element, &list);
+    unsigned char* entry =
+        new_2d_index_entry_catia(type, 0, m.current_thickness, m.current_line_type * STYLE_SHIFT,
+                                 true, CONIC_BYTES, element, &list);
     if (entry == nullptr || list != 0) {
         std::free(record);
         std::free(entry);
@@ -205,8 +205,8 @@ void put_2d_parabola_catia(double cx, double cy, double a, double rotation, doub
 {
     const double k = PI_FIXED / 180.0;
     put_conic(CATIA_TYPE_2D_PARABOLA,
-              build_2d_conic_data_record_catia(1.0, cx, cy, a, rotation * k, -start, -end),
-              element, status);
+              build_2d_conic_data_record_catia(1.0, cx, cy, a, rotation * k, -start, -end), element,
+              status);
 }
 
 void put_2d_hyperbola_catia(double cx, double cy, double a, double asymptote, double rotation,
@@ -307,7 +307,7 @@ void wr_2d_string_catia(const GCO_String* string, double start, double end, int3
         else
             string_curve(s, element, status);
         if (*status != 0 && debug_level == STRING_DEBUG)
-            print_error_message(line ? "Error %d creating 2d line\n" : "Error %d creating 2d curve\n",
-                                *status);
+            print_error_message(
+                line ? "Error %d creating 2d line\n" : "Error %d creating 2d curve\n", *status);
     }
 }

@@ -93,8 +93,7 @@ void set_current_view_catia(const int32_t* view_element, int* status)
     m.current_view_entry = entry;
 }
 
-int view_display(int mnum, const GCO_Data* slots, const Drawing_View_Entry* table, int n,
-                 int count)
+int view_display(int mnum, const GCO_Data* slots, const Drawing_View_Entry* table, int n, int count)
 {
     for (int w = 1; w <= n; ++w) {
         int status = 0;

@@ -59,8 +59,7 @@ Limits trimmed_limits(const Catia_Power_Spans& s, double t0, double t1, bool nur
     l.last = s.m;
     if (!segment_of(s, 1, t0, &l.first, &l.start)) {
         l.first = nurbs ? 1 : s.m;
-        l.start = nurbs ? 0.0
-                        : (t0 - s.breaks[s.m - 1]) / (s.breaks[s.m] - s.breaks[s.m - 1]);
+        l.start = nurbs ? 0.0 : (t0 - s.breaks[s.m - 1]) / (s.breaks[s.m] - s.breaks[s.m - 1]);
     }
     if (!segment_of(s, l.first, t1, &l.last, &l.end)) {
         l.last = s.m;
@@ -140,7 +139,8 @@ int bezier_to_2d_curve_catia(const GCO_Pcurve* pc, Packed_2D_Curve* out)
     for (int j = 1; j < pc->npoints && j <= d; ++j)
         for (int k = 0; k < DIM; ++k) chord[k] += c[DIM * j + k];
     const double smallest = smallest_2d_length_catia();
-    const double chord_length = std::sqrt(chord[0] * chord[0] + chord[1] * chord[1] + chord[2] * chord[2]);
+    const double chord_length =
+        std::sqrt(chord[0] * chord[0] + chord[1] * chord[1] + chord[2] * chord[2]);
     const double c1 = d >= 1 ? std::sqrt(c[3] * c[3] + c[4] * c[4] + c[5] * c[5]) : 0.0;
     if (chord_length < smallest && c1 < smallest) return NO_SEGMENT;
     for (int k = 0; k < DIM; ++k) c[k] += pc->origin[k];
@@ -219,18 +219,10 @@ void wr_2d_pcurve_catia(GCO_Pcurve* pcurve, int32_t* element, int* status)
     Packed_2D_Curve curve;
     int result = 0;
     switch (pcurve->kind) {
-    case 'z':
-        result = bezier_to_2d_curve_catia(pcurve, &curve);
-        break;
-    case 's':
-        result = bspline_to_2d_curve_catia(pcurve, &curve);
-        break;
-    case 'n':
-        result = nurbs_to_2d_curve_catia(pcurve, &curve);
-        break;
-    default:
-        *status = CATIA_DRAFTING_FAILED;
-        return;
+    case 'z': result = bezier_to_2d_curve_catia(pcurve, &curve); break;
+    case 's': result = bspline_to_2d_curve_catia(pcurve, &curve); break;
+    case 'n': result = nurbs_to_2d_curve_catia(pcurve, &curve); break;
+    default: *status = CATIA_DRAFTING_FAILED; return;
     }
     if (result != 0) {
         print_error_message("Error - curve segment length too small\n");

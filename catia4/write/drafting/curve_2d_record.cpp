@@ -109,7 +109,8 @@ int count_display_points_catia(const double* p, int count, double chord_toleranc
         double h = l / step;
         if (l > 1e-4) {
             const double s = std::sqrt(8.0 * f / l);
-            if (s > 1e-4) h = std::fmax(l / step, 2.0 * s * std::sqrt((0.5 * l / s) / chord_tolerance));
+            if (s > 1e-4)
+                h = std::fmax(l / step, 2.0 * s * std::sqrt((0.5 * l / s) / chord_tolerance));
         }
         need += h;
         *length += l;
@@ -184,9 +185,9 @@ void put_2d_curve_catia(Packed_2D_Curve* curve, int32_t* element, int* status)
         return;
     }
     int list = 0;
-    unsigned char* entry = new_2d_index_entry_catia(CATIA_TYPE_2D_CURVE, 0, m.current_thickness,
-                                                    m.current_line_type * STYLE_SHIFT, true, bytes,
-                                                    element, &list);
+    unsigned char* entry =
+        new_2d_index_entry_catia(CATIA_TYPE_2D_CURVE, 0, m.current_thickness,
+                                 m.current_line_type * STYLE_SHIFT, true, bytes, element, &list);
     if (entry == nullptr || list != 0) {
         std::free(record);
         std::free(entry);

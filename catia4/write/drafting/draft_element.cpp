@@ -42,7 +42,8 @@ int append_main_view(int32_t* main_view)
     if (make_view_ident_catia(&length, ident) != 0) return CATIA_DRAFTING_RECORD_FAILED;
     const double ten_m = 10.0 * catia_output_model.model_dimension;
     Catia_View_Parameters p;
-    const double r[CATIA_VIEW_PARAMETERS] = {0, 1, 0, 0, 1, 0, 0, 1, 0, -ten_m, ten_m, -ten_m, ten_m};
+    const double r[CATIA_VIEW_PARAMETERS] = {0, 1, 0,      0,     1,      0,    0,
+                                             1, 0, -ten_m, ten_m, -ten_m, ten_m};
     std::memcpy(p.r, r, sizeof r);
     unsigned char *record = nullptr, *entry = nullptr;
     int bytes = 0, plane = -1;
@@ -102,8 +103,7 @@ int build_draft_index_entry_catia(int record_bytes, int32_t* draft, unsigned cha
     const Catia_Output_Model& m = catia_output_model;
     Catia_Entry_Frame f;
     f.type = CATIA_TYPE_DRAFT;
-    f.subtype =
-        start_part_loaded() ? CATIA_SUBTYPE_DRAFT_WITH_START_PART : CATIA_SUBTYPE_DRAFT;
+    f.subtype = start_part_loaded() ? CATIA_SUBTYPE_DRAFT_WITH_START_PART : CATIA_SUBTYPE_DRAFT;
     f.layer = m.current_layer;
     f.flags = DRAFT_ENTRY_FLAGS;
     *entry = new_index_entry_catia(f, record_bytes);

@@ -45,10 +45,10 @@ enum Catia_Drafting_Subrecord {
 // Statuses of the drafting writer.
 enum Catia_Drafting_Status {
     CATIA_DRAFTING_OK = 0,
-    CATIA_DRAFTING_FAILED = -1,        // another drawing's entity, an unknown kind, no plane
-    CATIA_DRAFTING_TOO_SMALL = 100,    // geometry below the smallest length
+    CATIA_DRAFTING_FAILED = -1,          // another drawing's entity, an unknown kind, no plane
+    CATIA_DRAFTING_TOO_SMALL = 100,      // geometry below the smallest length
     CATIA_DRAFTING_RECORD_FAILED = 1994, // a record not built, registered or appended
-    CATIA_NOT_A_VIEW = 5014,           // not in the view registry, or the switch failed
+    CATIA_NOT_A_VIEW = 5014,             // not in the view registry, or the switch failed
     CATIA_NOSHOW_NOT_IN_PLANE = 5041,
     CATIA_NOSHOW_NOT_IN_WORKSPACE = 6
 };

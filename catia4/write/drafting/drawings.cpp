@@ -62,8 +62,8 @@ std::string draft_name_of(const GCO_Drawing& d)
     if (name.size() >= DRAWING_NAME_MIN) return name.substr(0, CATIA_DRAFT_NAME_MAX);
     char made[32];
     std::snprintf(made, sizeof made, "d_%d", d.number);
-    print_warn_message("Warning drawing name %s invalid < 2 characters changed to %s",
-                       name.c_str(), made);
+    print_warn_message("Warning drawing name %s invalid < 2 characters changed to %s", name.c_str(),
+                       made);
     return made;
 }
 
@@ -175,8 +175,8 @@ void put_view_filter(const GCO_Data* slots, int view_id, const GCO_View& v, int3
         print_debug_message("DEBUG Created layer filter %s", name);
 }
 
-void trace_view(const char* name, const double o[3], const double u[3], const double v[3],
-                int show, int plane, int32_t view, int32_t axis)
+void trace_view(const char* name, const double o[3], const double u[3], const double v[3], int show,
+                int plane, int32_t view, int32_t axis)
 {
     print_debug_message("DEBUG: Created view %s", name);
     print_debug_message("DEBUG: at pos  %g %g %g", o[0], o[1], o[2]);
@@ -213,8 +213,7 @@ int put_view_catia(int, GCO_Data* slots, int view_id, int32_t* view_element, int
     create_view_catia(origin, u, w, &show, plane, &view, &axis, &status);
     clear_pending_view_name_catia();
     if (status != 0) {
-        print_error_message("ERROR ***** failure to create background plane for view %i",
-                            v.number);
+        print_error_message("ERROR ***** failure to create background plane for view %i", v.number);
         return status;
     }
     if (tracing()) trace_view(name, origin, u, w, show, *plane, view, axis);

@@ -150,7 +150,8 @@ void put_2d_arrow_catia(int32_t tail, int32_t tip, double scale, int kind, int32
                         int* status)
 {
     double q[2], p[2], frame[CATIA_VIEW_FRAME_VALUES], form[CATIA_2D_FORM_VALUES];
-    if (read_2d_point_catia(tail, &q[0], &q[1]) != 0 || read_2d_point_catia(tip, &p[0], &p[1]) != 0 ||
+    if (read_2d_point_catia(tail, &q[0], &q[1]) != 0 ||
+        read_2d_point_catia(tip, &p[0], &p[1]) != 0 ||
         get_view_frame_catia(catia_output_model.current_view_number, frame) != 0) {
         *status = CATIA_DRAFTING_RECORD_FAILED;
         return;
@@ -165,17 +166,10 @@ void put_2d_arrow_catia(int32_t tail, int32_t tip, double scale, int kind, int32
 int map_line_density_catia(int density, double* width)
 {
     switch (density) {
-    case DENSITY_SPECIFIED:
-        return 3;
-    case DENSITY_NORMAL:
-        *width = 0.2;
-        return 2;
-    case DENSITY_THIN:
-        *width = 0.1;
-        return 1;
-    default:
-        *width = 0.4;
-        return 3;
+    case DENSITY_SPECIFIED: return 3;
+    case DENSITY_NORMAL: *width = 0.2; return 2;
+    case DENSITY_THIN: *width = 0.1; return 1;
+    default: *width = 0.4; return 3;
     }
 }
 

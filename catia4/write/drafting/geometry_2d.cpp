@@ -40,20 +40,11 @@ bool mode_2()
 void dump(const GCO_Data& slot)
 {
     switch (slot.header->entity_type) {
-    case GCO_POINT:
-        print_point(static_cast<const GCO_Point*>(slot.entity));
-        break;
-    case GCO_CONIC:
-        print_conic(static_cast<const GCO_Conic*>(slot.entity));
-        break;
-    case GCO_STRING:
-        print_string(static_cast<const GCO_String*>(slot.entity));
-        break;
-    case GCO_PCURVE:
-        print_pcurve(static_cast<const GCO_Pcurve*>(slot.entity));
-        break;
-    default:
-        break;
+    case GCO_POINT: print_point(static_cast<const GCO_Point*>(slot.entity)); break;
+    case GCO_CONIC: print_conic(static_cast<const GCO_Conic*>(slot.entity)); break;
+    case GCO_STRING: print_string(static_cast<const GCO_String*>(slot.entity)); break;
+    case GCO_PCURVE: print_pcurve(static_cast<const GCO_Pcurve*>(slot.entity)); break;
+    default: break;
     }
 }
 
@@ -74,12 +65,9 @@ int to_view(GCO_Data& slot, const GCO_View& view, double* angle)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) t.m[i][j] = m.m[j][i];
     switch (slot.header->entity_type) {
-    case GCO_POINT:
-        return transform_point(t, reinterpret_cast<GCO_Point**>(&slot.entity));
-    case GCO_STRING:
-        return transform_string(t, reinterpret_cast<GCO_String**>(&slot.entity));
-    case GCO_PCURVE:
-        return transform_pcurve(t, reinterpret_cast<GCO_Pcurve**>(&slot.entity));
+    case GCO_POINT: return transform_point(t, reinterpret_cast<GCO_Point**>(&slot.entity));
+    case GCO_STRING: return transform_string(t, reinterpret_cast<GCO_String**>(&slot.entity));
+    case GCO_PCURVE: return transform_pcurve(t, reinterpret_cast<GCO_Pcurve**>(&slot.entity));
     case GCO_CONIC: {
         GCO_Conic* c = static_cast<GCO_Conic*>(slot.entity);
         *angle = conic_view_angle_catia(m.m);
@@ -87,8 +75,7 @@ int to_view(GCO_Data& slot, const GCO_View& view, double* angle)
         c->end_angle += *angle;
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -193,8 +180,7 @@ int write_piece(GCO_Data& slot, double s, double e, int32_t* jent, const char** 
         *kind = "2d Pcurve";
         wr_2d_pcurve_catia(static_cast<GCO_Pcurve*>(slot.entity), jent, &status);
         return status;
-    default:
-        break;
+    default: break;
     }
     const GCO_Conic* c = static_cast<const GCO_Conic*>(slot.entity);
     switch (c->type) {
@@ -214,9 +200,7 @@ int write_piece(GCO_Data& slot, double s, double e, int32_t* jent, const char** 
         *kind = "2d Parabola";
         wr_2d_parabola_catia(c, jent, &status);
         return status;
-    default:
-        *kind = "2d Conic";
-        return CATIA_DRAFTING_FAILED;
+    default: *kind = "2d Conic"; return CATIA_DRAFTING_FAILED;
     }
 }
 

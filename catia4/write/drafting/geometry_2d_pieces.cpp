@@ -33,16 +33,11 @@ struct Walk {
 const char* conic_word(char type)
 {
     switch (type) {
-    case 'a':
-        return "Arc";
-    case 'e':
-        return "Ellipse";
-    case 'h':
-        return "Hyperbola";
-    case 'p':
-        return "Parabola";
-    default:
-        return "";
+    case 'a': return "Arc";
+    case 'e': return "Ellipse";
+    case 'h': return "Hyperbola";
+    case 'p': return "Parabola";
+    default: return "";
     }
 }
 
@@ -62,8 +57,8 @@ void stretch(Walk& w, double s, double e)
 bool conic_row(Walk& w, char type, double s, double e)
 {
     if (tracing())
-        print_info_message("DEBUG 2D %s start %g end %g limit %g %g\n", conic_word(type), s, e, w.lo,
-                           w.hi);
+        print_info_message("DEBUG 2D %s start %g end %g limit %g %g\n", conic_word(type), s, e,
+                           w.lo, w.hi);
     if (w.lo >= s && e >= w.hi) {
         w.state = STATE_ALL_HIDDEN;
         return false;
@@ -182,8 +177,10 @@ void get_2d_pieces_catia(int view_number, GCO_Data* slots, int gco_id, Visibilit
     const int type = slot.header->entity_type;
     Walk w;
     w.pieces = pieces;
-    const GCO_Conic* conic = type == GCO_CONIC ? static_cast<const GCO_Conic*>(slot.entity) : nullptr;
-    const GCO_Pcurve* pc = type == GCO_PCURVE ? static_cast<const GCO_Pcurve*>(slot.entity) : nullptr;
+    const GCO_Conic* conic =
+        type == GCO_CONIC ? static_cast<const GCO_Conic*>(slot.entity) : nullptr;
+    const GCO_Pcurve* pc =
+        type == GCO_PCURVE ? static_cast<const GCO_Pcurve*>(slot.entity) : nullptr;
     int nseg = 1;
     if (conic != nullptr) {
         w.lo = conic->start_angle;

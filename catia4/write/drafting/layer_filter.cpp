@@ -81,7 +81,8 @@ int build_layer_filter_data_record_catia(int name_length, const char* name,
     unsigned char* bits = r + b + 8;
     std::memset(bits, 0xFF, CATIA_FILTER_BYTES);
     for (int layer = 0; layer < CATIA_FILTER_LAYERS; ++layer)
-        if (flags[layer] != 0) bits[layer / 8] &= static_cast<unsigned char>(~(0x80 >> (layer % 8)));
+        if (flags[layer] != 0)
+            bits[layer / 8] &= static_cast<unsigned char>(~(0x80 >> (layer % 8)));
     bits[CATIA_FILTER_BYTES - 1] &= 0xFE; // layer 255
     return 0;
 }
@@ -123,8 +124,8 @@ void copy_layer_filter_catia(int32_t source, int skip, int32_t target, int* stat
     *status = 0;
     if (skip != 0) return;
     int64_t from = 0, to = 0;
-    *status = find_subrecord(source, CATIA_SUB_VALUES, SOURCE_HEAD_UNREAD, SOURCE_SUB_UNREAD,
-                             &from);
+    *status =
+        find_subrecord(source, CATIA_SUB_VALUES, SOURCE_HEAD_UNREAD, SOURCE_SUB_UNREAD, &from);
     if (*status != 0 || from == 0) return;
     FILE* t3 = catia_stream(CATIA_T3);
     const char* path = catia_stream_path(CATIA_T3);
@@ -133,8 +134,8 @@ void copy_layer_filter_catia(int32_t source, int skip, int32_t target, int* stat
         *status = FILTER_UNREAD;
         return;
     }
-    *status = find_subrecord(target, CATIA_SUB_VIEW_LAYERS, TARGET_HEAD_UNREAD, TARGET_SUB_UNREAD,
-                             &to);
+    *status =
+        find_subrecord(target, CATIA_SUB_VIEW_LAYERS, TARGET_HEAD_UNREAD, TARGET_SUB_UNREAD, &to);
     if (*status != 0 || to == 0) return;
     if (write_words_catia(t3, path, to, FILTER_WORDS, words) != 0) *status = FILTER_UNWRITTEN;
 }
@@ -147,9 +148,10 @@ void apply_layer_filter_catia(int, const int32_t* filter, const int* mode, const
     copy_layer_filter_catia(*filter, 0, *view, status);
 }
 
-void apply_layer_filter_skipped_catia(int, int filter, int workspace)
+void apply_layer_filter_catia(int, int filter, int workspace)
 {
     int status = 0;
     copy_layer_filter_catia(filter, COPY_SKIPPED, workspace, &status);
-    if (status != 0) print_error_message("ERROR %d Failed to apply layer filter %d\n", status, filter);
+    if (status != 0)
+        print_error_message("ERROR %d Failed to apply layer filter %d\n", status, filter);
 }

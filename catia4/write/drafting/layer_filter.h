@@ -12,8 +12,7 @@ constexpr int CATIA_FILTER_BYTES = 32;
 // Status 0, or 1994 when a record cannot be built or appended. Gives the
 // filter element.
 void create_layer_filter_catia(int context, const int* name_length, const char* name,
-                               const int flags[CATIA_FILTER_LAYERS], int32_t* filter,
-                               int* status);
+                               const int flags[CATIA_FILTER_LAYERS], int32_t* filter, int* status);
 
 // Encoders: an allocated record or entry (freed by the caller). 0 or -1
 // (memory); the entry builder gives the result of adding its Index address
@@ -36,6 +35,6 @@ void copy_layer_filter_catia(int32_t source, int skip, int32_t target, int* stat
 void apply_layer_filter_catia(int context, const int32_t* filter, const int* mode,
                               const int32_t* view, int* status);
 
-// The model write's form: the copy with its skip flag set, so no effect; a
-// status other than 0 would be reported.
-void apply_layer_filter_skipped_catia(int model, int filter, int workspace);
+// The model write's form (a filter number and a workspace): the copy with
+// its skip flag set, so no effect; a status other than 0 would be reported.
+void apply_layer_filter_catia(int model, int filter, int workspace);

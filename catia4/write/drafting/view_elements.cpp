@@ -96,9 +96,8 @@ void new_view_parameters(const int* show, const double axis[CATIA_VIEW_AXIS_VALU
     const double ten_m = 10.0 * catia_output_model.model_dimension;
     p->show = *show == 1 ? CATIA_VIEW_SHOWN : 0;
     // r2 = |u|, r3 = v.û, r4 = u.v̂, r5 = |v|, r8 the scale, r10..r13 the box.
-    const double r[CATIA_VIEW_PARAMETERS] = {0,      axis[0], axis[2], axis[1], axis[3],
-                                             0,      0,       1,       0,       -ten_m,
-                                             ten_m, -ten_m,   ten_m};
+    const double r[CATIA_VIEW_PARAMETERS] = {0, axis[0], axis[2], axis[1], axis[3], 0,    0,
+                                             1, 0,       -ten_m,  ten_m,   -ten_m,  ten_m};
     std::memcpy(p->r, r, sizeof r);
 }
 
@@ -202,8 +201,7 @@ int view_plane_frame_catia(const double origin[3], const double u[3], const doub
 }
 
 int build_view_data_record_catia(int ident_length, const char* ident,
-                                 const Catia_View_Parameters& p, unsigned char** record,
-                                 int* bytes)
+                                 const Catia_View_Parameters& p, unsigned char** record, int* bytes)
 {
     Catia_Output_Model& m = catia_output_model;
     const int a = ident_length / 8;
@@ -287,7 +285,7 @@ int build_view_axis_index_entry_catia(int plane, int record_bytes, int32_t* axis
     f.number = plane;
     f.layer = VIEW_ENTRY_LAYER;
     f.flags = catia_noshow_value(axis_prefixes, 2) == CATIA_NOSHOW_OFF ? AXIS_HIDDEN_FLAGS
-                                                                         : AXIS_SHOWN_FLAGS;
+                                                                       : AXIS_SHOWN_FLAGS;
     *entry = new_index_entry_catia(f, record_bytes);
     if (*entry == nullptr) return -1;
     *axis = catia_output_model.t3_counter;
@@ -300,7 +298,8 @@ int add_master_plane_entry_catia(int plane, const double frame[CATIA_PLANE_FRAME
     const int table = plane_table_position();
     if (table < 0 || plane < 1) return -1;
     const int old_bytes = m.master_work_space_bytes;
-    void* grown = catia_realloc(m.master_work_space, static_cast<size_t>(old_bytes) + PLANE_ENTRY_BYTES);
+    void* grown =
+        catia_realloc(m.master_work_space, static_cast<size_t>(old_bytes) + PLANE_ENTRY_BYTES);
     if (grown == nullptr) return -1;
     unsigned char* r = m.master_work_space = static_cast<unsigned char*>(grown);
     const int table_bytes = static_cast<int>(subrecord_bytes_at(r, table));

@@ -7,7 +7,7 @@
 
 struct Drawing_View_Entry {
     int32_t gco_id = 0;
-    int32_t number = 0;     // the realm_id that the drawing's or view's entities carry
-    int32_t plane = 0;      // background plane number
+    int32_t number = 0;       // the realm_id that the drawing's or view's entities carry
+    int32_t plane = 0;        // background plane number
     int32_t view_element = 0; // the element that makes it the current view
 };

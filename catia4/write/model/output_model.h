@@ -184,7 +184,7 @@ struct Catia_Output_Model {
     int32_t current_view_entry = 0;   // T5 address of the current view's entry
     int32_t current_view_element = 0; // T3 address of the current view's Data record
     int32_t current_draft = 0;        // T5 address of the last draft made without a start part
-    int last_view_number = 0;       // record number of the last view element written
+    int last_view_number = 0;         // record number of the last view element written
 
     // ---- model values
     double unit_factor = 1.0;     // millimetres per model unit (u)

@@ -34,8 +34,7 @@ struct String_Owner {
     std::vector<std::vector<double>> points;
     explicit String_Owner(std::vector<std::vector<double>> p) : points(std::move(p))
     {
-        for (auto& q : points)
-            sections.push_back({static_cast<int16_t>(q.size() / 3), q.data()});
+        for (auto& q : points) sections.push_back({static_cast<int16_t>(q.size() / 3), q.data()});
         s.record_type = 3;
         s.nsections = static_cast<int16_t>(sections.size());
         s.sections = sections.data();
@@ -128,11 +127,17 @@ TEST_P(Conics2d, EllipseParabolaAndHyperbolaRecords)
         int type;
         double values[7]; // e, cx, cy, a, rotation, start, end
     } cases[] = {
-        {conic('e', 5, 3, 0.5, 2), wr_2d_ellipse_catia, CATIA_TYPE_2D_ELLIPSE,
+        {conic('e', 5, 3, 0.5, 2),
+         wr_2d_ellipse_catia,
+         CATIA_TYPE_2D_ELLIPSE,
          {0.8, 3, 4, 5, 0, 0.5, 2}},
-        {conic('p', 2, 0, -4, 4), wr_2d_parabola_catia, CATIA_TYPE_2D_PARABOLA,
+        {conic('p', 2, 0, -4, 4),
+         wr_2d_parabola_catia,
+         CATIA_TYPE_2D_PARABOLA,
          {1, 3, 4, 2, 0, -2, 2}},
-        {conic('h', 2, 2, kPi / 4, 0), wr_2d_hyperbola_catia, CATIA_TYPE_2D_HYPERBOLA,
+        {conic('h', 2, 2, kPi / 4, 0),
+         wr_2d_hyperbola_catia,
+         CATIA_TYPE_2D_HYPERBOLA,
          {std::sqrt(2.0), 3, 4, 2, 0, 0.881373587019543, 0}},
     };
     for (const Case& c : cases) {
@@ -144,7 +149,8 @@ TEST_P(Conics2d, EllipseParabolaAndHyperbolaRecords)
         ASSERT_EQ(r.size(), 80u);
         EXPECT_EQ(entry_of(element)[4], c.type);
         for (int i = 0; i < 7; ++i)
-            EXPECT_NEAR(model_double(r, 24 + 8 * size_t(i)), c.values[i], 1e-9) << c.type << " " << i;
+            EXPECT_NEAR(model_double(r, 24 + 8 * size_t(i)), c.values[i], 1e-9)
+                << c.type << " " << i;
         if (GetParam() && c.values[6] != 0) EXPECT_EQ(r[72] & 0x7F, 0x41); // end in IBM form
     }
 }
@@ -182,6 +188,76 @@ TEST(ConicViewAngle, TheLastTermAboveTheLimitPicksTheEntry)
     EXPECT_DOUBLE_EQ(conic_view_angle_catia(identity), 0.0);
     EXPECT_DOUBLE_EQ(conic_view_angle_catia(turned), kPi / 2); // no sign from acos
     EXPECT_DOUBLE_EQ(conic_view_angle_catia(side), 0.0);       // acos(m[0][1])
+}
+
+} // namespace
+
+namespace {
+
+using namespace drafting_test;
+
+TEST_F(DraftingTest, MirroredFramesReverseTheConicParameters)
+{
+    open();
+    debug_level = 20; // the traces of the mirrored frames
+    const double mirrored[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+    const double two_pi = 2 * kPi;
+    struct Case {
+        GCO_Conic c;
+        void (*writer)(const GCO_Conic*, int32_t*, int*);
+        double values[7];
+    } cases[] = {
+        {conic('e', 5, 3, 0.5, 2, mirrored), wr_2d_ellipse_catia,
+         {0.8, 3, -4, 5, two_pi, two_pi - 2, two_pi - 0.5}},
+        {conic('p', 2, 0, -4, 6, mirrored), wr_2d_parabola_catia, {1, 3, -4, 2, two_pi, -3, 2}},
+        {conic('h', 2, 2, 0.25, 0.5, mirrored), wr_2d_hyperbola_catia,
+         {std::sqrt(2.0), 3, -4, 2, two_pi, std::asinh(std::tan(-0.5)),
+          std::asinh(std::tan(-0.25))}},
+    };
+    for (const Case& c : cases) {
+        int32_t element = 0;
+        int status = -1;
+        c.writer(&c.c, &element, &status);
+        ASSERT_EQ(status, 0);
+        const Bytes r = record_at(element);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_NEAR(be_double(r, 24 + 8 * size_t(i)), c.values[i], 1e-9) << c.c.type << i;
+    }
+    debug_level = 0;
+    const std::string log = captured();
+    EXPECT_NE(log.find("Reverse ellipse axis"), std::string::npos);
+    EXPECT_NE(log.find("Reverse parabola axis"), std::string::npos);
+    EXPECT_NE(log.find("Ellipse X axis angle 0"), std::string::npos);
+    EXPECT_NE(log.find("Parabola Y axis angle"), std::string::npos);
+}
+
+TEST_F(DraftingTest, TooSmallConicsAndFailedSectionsAreReported)
+{
+    open();
+    for (char type : {'e', 'p', 'h'}) {
+        const GCO_Conic c = conic(type, 1e-6, 1e-6, 0, 1e-6);
+        int32_t element = 0;
+        int status = 0;
+        if (type == 'e') wr_2d_ellipse_catia(&c, &element, &status);
+        if (type == 'p') wr_2d_parabola_catia(&c, &element, &status);
+        if (type == 'h') wr_2d_hyperbola_catia(&c, &element, &status);
+        EXPECT_EQ(status, CATIA_DRAFTING_TOO_SMALL) << type;
+        EXPECT_EQ(element, CATIA_JENT_TOO_SMALL) << type;
+    }
+    const std::string log = captured();
+    for (const char* kind : {"ellipse", "parabola", "hyperbola"})
+        EXPECT_NE(log.find(std::string("Warning - ") + kind + " length too small"), std::string::npos);
+    // At debug level 4 a failed section is reported, and the rest is not written.
+    debug_level = 4;
+    String_Owner s({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 5, 0, 0}});
+    int32_t element = 0;
+    int status = 0;
+    const int32_t t3 = catia_output_model.t3_counter;
+    wr_2d_string_catia(&s.s, 0, 1, &element, &status);
+    debug_level = 0;
+    EXPECT_EQ(status, CATIA_DRAFTING_TOO_SMALL);
+    EXPECT_EQ(catia_output_model.t3_counter, t3);
+    EXPECT_NE(captured().find("Error 100 creating 2d line"), std::string::npos);
 }
 
 } // namespace

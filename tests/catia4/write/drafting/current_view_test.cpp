@@ -8,7 +8,6 @@ namespace {
 
 using namespace drafting_test;
 
-
 class CurrentView : public DraftingTest {
 protected:
     static std::pair<int, int> mark(int32_t view)
@@ -65,16 +64,15 @@ TEST_F(CurrentView, ViewDisplayLeavesElementsAsTheyAreAndItsLastViewCurrent)
     block.slots()[line].tg_id = element;
     // View B erases the point: a mask of the first 8 ids with the point's bit off.
     unsigned char bits[2] = {static_cast<unsigned char>(0xFF & ~(0x80 >> line)), 0xFF};
-    GCO_Attributes* mask = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MASK_CODE, ATTR_KNOWN,
-                                             "VIEW ENT VIS BITMASK", 'i', 2, 8, bits);
+    GCO_Attributes* mask = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MASK_CODE,
+                                             ATTR_KNOWN, "VIEW ENT VIS BITMASK", 'i', 2, 8, bits);
     ASSERT_NE(mask, nullptr);
     ASSERT_EQ(is_ent_erased_in_view(mask, line), 1);
     block.slots()[v2].attributes = mask;
     const Made a = new_view(), b = new_view();
     const Made d = new_view();
-    std::vector<Drawing_View_Entry> table = {{drawing, 1, d.plane, d.view},
-                                             {v1, 11, a.plane, a.view},
-                                             {v2, 12, b.plane, b.view}};
+    std::vector<Drawing_View_Entry> table = {
+        {drawing, 1, d.plane, d.view}, {v1, 11, a.plane, a.view}, {v2, 12, b.plane, b.view}};
     const Bytes before = entry_of(element);
     EXPECT_EQ(view_display(1, block.slots(), table.data(), 2, block.count()), 0);
     EXPECT_EQ(entry_of(element), before);

@@ -18,7 +18,7 @@ std::vector<double> poles4(const std::vector<std::pair<double, double>>& xy)
     return p;
 }
 
-const std::vector<std::pair<double, double>> kSeven = {{0, 0}, {1, 2},  {3, 3}, {4, 0},
+const std::vector<std::pair<double, double>> kSeven = {{0, 0}, {1, 2}, {3, 3}, {4, 0},
                                                        {6, 1}, {7, 4}, {9, 2}};
 
 struct Pcurve_Owner {
@@ -75,7 +75,7 @@ TEST_F(DraftingTest, ANurbsMarkedRationalWithEqualWeightsIsPolynomialAndClampedW
     Packed_2D_Curve c;
     ASSERT_EQ(nurbs_to_2d_curve_catia(o.pc, &c), 0);
     ASSERT_EQ(c.segments.size(), 4u);
-    EXPECT_EQ(c.segments[0].degree, 3); // not an approximation of degree 11
+    EXPECT_EQ(c.segments[0].degree, 3);         // not an approximation of degree 11
     EXPECT_NEAR(c.segments[0].x[0], 10, 1e-12); // the origin added
     EXPECT_NEAR(c.segments[0].y[0], 20, 1e-12);
     EXPECT_DOUBLE_EQ(o.pc->extents[0], 0);
@@ -85,7 +85,8 @@ TEST_F(DraftingTest, ANurbsMarkedRationalWithEqualWeightsIsPolynomialAndClampedW
     EXPECT_EQ(c.last, 4);
     EXPECT_DOUBLE_EQ(c.end_fraction, 1);
     const std::string log = captured();
-    EXPECT_NE(log.find("Warning - trim draw curve start parameter < curve start"), std::string::npos);
+    EXPECT_NE(log.find("Warning - trim draw curve start parameter < curve start"),
+              std::string::npos);
     EXPECT_NE(log.find("Warning - trim draw curve end parameter > curve end"), std::string::npos);
     EXPECT_NE(log.find("Value reset to 4.000000"), std::string::npos);
     // A trim start after its end is refused.
@@ -218,10 +219,10 @@ TEST_P(Curves2d, OneCubicSegmentMakesA152ByteRecord)
     EXPECT_EQ(be16(r, 32), 11);
     EXPECT_EQ(be16(r, 34), 4);
     EXPECT_GE(be16(r, 36), 2);
-    EXPECT_DOUBLE_EQ(model_double(r, 40 + 8), 3.0); // x c1
+    EXPECT_DOUBLE_EQ(model_double(r, 40 + 8), 3.0);      // x c1
     EXPECT_DOUBLE_EQ(model_double(r, 40 + 32 + 8), 6.0); // y c1
-    EXPECT_NEAR(model_single(r, 104), -0.02, 1e-6);  // x min
-    EXPECT_NEAR(model_single(r, 108), 3.02, 1e-5);   // x max
+    EXPECT_NEAR(model_single(r, 104), -0.02, 1e-6);      // x min
+    EXPECT_NEAR(model_single(r, 108), 3.02, 1e-5);       // x max
     EXPECT_EQ(be16(r, 122), CATIA_SUB_LIMITS);
     EXPECT_EQ(be32(r, 124), 4u);
     EXPECT_EQ(be16(r, 128), 1);

@@ -32,8 +32,8 @@ TEST_F(Drawings, ADrawingGetsItsDraftDraftViewAndViewsInTheTable)
     open();
     const int v1 = block.add(GCO_VIEW, make_view("FRONT", 11, {{-50, -30}, {50, 30}}, 2.0));
     const int v2 = block.add(GCO_VIEW, make_view("", 12), 'd', 1, 1, 'n');
-    const int d = block.add(GCO_DRAWING,
-                            make_drawing("SHEET", 3, {block.slots()[v2].he_id, block.slots()[v1].he_id}));
+    const int d = block.add(
+        GCO_DRAWING, make_drawing("SHEET", 3, {block.slots()[v2].he_id, block.slots()[v1].he_id}));
     ASSERT_EQ(put(d), 0);
     ASSERT_EQ(entries, 3);
     ASSERT_EQ(table.size(), 3u);
@@ -99,8 +99,8 @@ TEST_F(Drawings, DraftNamesAreCutOrMadeFromTheNumber)
         while (!name.empty() && name.back() == ' ') name.pop_back();
         EXPECT_EQ(name, c.draft);
         EXPECT_GT(main_view, 0);
-        const std::string warning = "Warning drawing name " + c.name +
-                                    " invalid < 2 characters changed to " + c.draft;
+        const std::string warning =
+            "Warning drawing name " + c.name + " invalid < 2 characters changed to " + c.draft;
         EXPECT_EQ(captured().find(warning) != std::string::npos, c.warned);
         TearDown();
         SetUp();

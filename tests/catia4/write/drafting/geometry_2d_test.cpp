@@ -28,7 +28,8 @@ protected:
         const double m[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
         std::memcpy(&v->model_to_draw.m[0][0], m, sizeof m);
         view_id = block.add(GCO_VIEW, v);
-        const int d = block.add(GCO_DRAWING, make_drawing("SHEET", 1, {block.slots()[view_id].he_id}));
+        const int d =
+            block.add(GCO_DRAWING, make_drawing("SHEET", 1, {block.slots()[view_id].he_id}));
         int n = 0;
         ASSERT_EQ(put_drawing_catia(1, d, block.slots(), block.count(), 0, &n, &table), 0);
         clear_log();
@@ -57,9 +58,9 @@ protected:
     // An ENT_VIS_ATTR row: view, start seg + parameter, end seg + parameter, font, thickness.
     void vis_row(int id, int view, int s_seg, double s, int e_seg, double e, int font, int thick)
     {
-        GCO_Attributes* row = create_attributes(GCO_ATTRIBUTES_VALUES, 1, CATIA_ATTR_ENT_VIS,
-                                                ATTR_KNOWN, "ENT VIS ATTR", 'i', 8, view, s_seg, 0,
-                                                e_seg, 0, font, thick, -1);
+        GCO_Attributes* row =
+            create_attributes(GCO_ATTRIBUTES_VALUES, 1, CATIA_ATTR_ENT_VIS, ATTR_KNOWN,
+                              "ENT VIS ATTR", 'i', 8, view, s_seg, 0, e_seg, 0, font, thick, -1);
         ASSERT_NE(row, nullptr);
         row->rows[0].values[2].d = s;
         row->rows[0].values[4].d = e;
@@ -125,7 +126,11 @@ TEST_F(Geometry2d, PiecesByCase)
         {"a styled row hides nothing", 0, 3, {{-1, 1, 2, 4}}, {1, 0}, {0, 3}},
         {"hidden whole", 0, 3, {{-1, 0, 3, 0}}, {1, 1}, {0, 3}},
         {"hidden from the start", 0, 3, {{-1, 0, 1, 0}}, {2, 1, 0}, {0, 1, 1, 3}},
-        {"two stretches", 0, 4, {{-1, 0.5, 1, 0}, {-1, 2, 3, 0}}, {5, 0, 1, 0, 1, 0},
+        {"two stretches",
+         0,
+         4,
+         {{-1, 0.5, 1, 0}, {-1, 2, 3, 0}},
+         {5, 0, 1, 0, 1, 0},
          {0, 0.5, 0.5, 1, 1, 2, 2, 3, 3, 4}},
         {"a stretch past the end", 0, 3, {{-1, 3.5, 4, 0}}, {1, 0}, {0, 3}},
     };
@@ -277,6 +282,56 @@ TEST_F(Geometry2d, PcurvePiecesTrimTheCurveAndPutItBack)
     block.slots()[hidden].tg_id = CATIA_JENT_NOTHING;
     ASSERT_EQ(write(hidden), 0);
     EXPECT_EQ(block.slots()[hidden].tg_id, CATIA_JENT_HIDDEN);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Geometry2d, TracesAtDebugLevel20AndAStringCutToItsPieces)
+{
+    catia_write_settings.draw_lines = CATIA_DRAW_2D_LINES;
+    open_drawing();
+    auto* s = static_cast<GCO_String*>(std::calloc(1, sizeof(GCO_String)));
+    s->record_type = 3;
+    s->nsections = 1;
+    s->sections = static_cast<GCO_String_Section*>(std::calloc(1, sizeof(GCO_String_Section)));
+    s->sections[0].npts = 2;
+    s->sections[0].points = static_cast<double*>(std::calloc(6, sizeof(double)));
+    s->sections[0].points[3] = 8; // (0, 0) to (8, 0)
+    const int id = block.add(GCO_STRING, s);
+    vis_row(id, -1, 0, 0.25, 0, 0.5, 0, 0);
+    debug_level = 20;
+    const int32_t t3 = catia_output_model.t3_counter;
+    ASSERT_EQ(write(id), 0);
+    debug_level = 0;
+    const std::vector<int32_t> written = elements_from(t3);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_DOUBLE_EQ(be_double(record_at(written[0]), 48), 0);
+    EXPECT_DOUBLE_EQ(be_double(record_at(written[0]), 56), 2);
+    EXPECT_DOUBLE_EQ(be_double(record_at(written[1]), 48), 4);
+    EXPECT_DOUBLE_EQ(be_double(record_at(written[1]), 56), 8);
+    const std::string log = captured();
+    EXPECT_NE(log.find("ZID id " + std::to_string(id) + " (he_id="), std::string::npos);
+    EXPECT_NE(log.find("DEBUG 2D vis HID start 0.25 end 0.5"), std::string::npos);
+    EXPECT_NE(log.find("DEBUG 2D vis VIS start 0.5 end 1"), std::string::npos);
+}
+
+TEST_F(Geometry2d, ABsplinePcurvesFirstRowCountsSegmentsFromOne)
+{
+    open_drawing();
+    // Seven poles of degree 3: nseg = 3; a row from segment 1 + 0.5 to 2 + 0.25
+    // is taken as 0.5 .. 1.25 on the first counted row.
+    const double p[28] = {0, 0, 0, 1, 1, 2, 0, 1, 3, 3, 0, 1, 4, 0, 0, 1,
+                          6, 1, 0, 1, 7, 4, 0, 1, 9, 2, 0, 1};
+    GCO_Pcurve* pc = create_pcurve(700, 3, 7, p);
+    const int id = block.add(GCO_PCURVE, pc);
+    vis_row(id, -1, 1, 0.5, 2, 0.25, 0, 0);
+    Visibility_Pieces pieces;
+    get_2d_pieces_catia(-1, block.slots(), id, &pieces);
+    EXPECT_EQ(pieces.flags, std::vector<int>({3, 0, 1, 0}));
+    // The running end moves on by one when the end segment is positive.
+    EXPECT_EQ(pieces.ranges, std::vector<double>({0, 0.5, 0.5, 1.25, 2.25, 4}));
 }
 
 } // namespace

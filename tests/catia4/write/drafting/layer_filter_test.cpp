@@ -88,7 +88,7 @@ TEST_F(LayerFilter, ApplyingCopiesTheBitsIntoTheViewAndTheSkippedFormDoesNothing
     int status = -1;
     const int32_t f = filter("f_X", 0, &status);
     const size_t bits = record_at(v.view).size() - 32;
-    apply_layer_filter_skipped_catia(1, f, v.view);
+    apply_layer_filter_catia(1, f, v.view);
     const Bytes untouched = record_at(v.view);
     EXPECT_EQ(Bytes(untouched.begin() + long(bits), untouched.end()), Bytes(32, 0xFF));
     int mode = 1;

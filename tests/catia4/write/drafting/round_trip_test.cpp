@@ -93,9 +93,9 @@ TEST_P(DraftRoundTrip, TheReaderFindsTheDraftsViewsAndGeometry)
     Block block;
     const int v_named = block.add(GCO_VIEW, make_view("FRONT", 11, {{-50, -30}, {50, 30}}, 2.0));
     const int v_plain = block.add(GCO_VIEW, make_view("", 12, {{0, 0}, {100, 80}}, 0.5));
-    const int d = block.add(GCO_DRAWING,
-                            make_drawing("SHEET_A", 1,
-                                         {block.slots()[v_named].he_id, block.slots()[v_plain].he_id}));
+    const int d = block.add(
+        GCO_DRAWING,
+        make_drawing("SHEET_A", 1, {block.slots()[v_named].he_id, block.slots()[v_plain].he_id}));
     std::vector<Drawing_View_Entry> table;
     int n = 0;
     ASSERT_EQ(put_drawing_catia(1, d, block.slots(), block.count(), 0, &n, &table), 0);
@@ -113,14 +113,15 @@ TEST_P(DraftRoundTrip, TheReaderFindsTheDraftsViewsAndGeometry)
     e->end_angle = 2 * kPi;
     for (int i = 0; i < 3; ++i) e->orient.m[i][i] = 1;
     const int el = block.add(GCO_CONIC, e);
-    const double poles[28] = {0, 0, 0, 1, 10, 20, 0, 1, 30, 30, 0, 1, 40, 0, 0, 1,
-                              60, 10, 0, 1, 70, 40, 0, 1, 90, 20, 0, 1};
+    const double poles[28] = {0, 0, 0,  1,  10, 20, 0,  1,  30, 30, 0,  1,  40, 0,
+                              0, 1, 60, 10, 0,  1,  70, 40, 0,  1,  90, 20, 0,  1};
     GCO_Pcurve* spline = create_pcurve(700, 3, 7, poles);
     spline->trim = 1;
     spline->extents[0] = 1.5;
     spline->extents[1] = 3.25;
     const int sp = block.add(GCO_PCURVE, spline);
-    for (int id : {c1, c2, el, sp}) ASSERT_EQ(wr_2d_geometry_catia(&block.block, id, n - 1, table.data()), 0);
+    for (int id : {c1, c2, el, sp})
+        ASSERT_EQ(wr_2d_geometry_catia(&block.block, id, n - 1, table.data()), 0);
     ASSERT_EQ(close_model(), 0);
     ASSERT_EQ(read_back(), 0) << captured();
 

@@ -45,8 +45,8 @@ TEST_F(DraftingTest, ANewViewGetsItsAxesTheDefaultBoxAndItsShowFlag)
     const Bytes r = record_at(m.view);
     const std::vector<double> p = view_parameters(r);
     const double vu = 1.0, uv = 2.0 / std::sqrt(10.0);
-    const std::vector<double> want = {0,     2, vu,     uv,    std::sqrt(10.0), 0, 0,
-                                      1,     0, -10000, 10000, -10000,          10000};
+    const std::vector<double> want = {0, 2, vu,     uv,    std::sqrt(10.0), 0,    0,
+                                      1, 0, -10000, 10000, -10000,          10000};
     for (int i = 0; i < 13; ++i) EXPECT_NEAR(p[i], want[i], 1e-5) << "r" << i + 1;
     EXPECT_EQ(be16(r, 40), 0); // hidden
     EXPECT_EQ(be16(r, 32 + 2), CATIA_SUB_VIEW_PARAMETERS);
