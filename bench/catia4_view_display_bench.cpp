@@ -92,7 +92,8 @@ void BM_ViewDisplay(benchmark::State& state)
     state.counters["view_display_s"] = shown / runs;
     state.counters["plain_walk_s"] = plain / runs;
     state.counters["ratio"] = plain > 0 ? shown / plain : 0;
-    for (GCO_Data& s : m.slots) free_attributes(&s.attributes);
+    for (GCO_Data& s : m.slots)
+        if (s.attributes != nullptr) free_attributes(&s.attributes);
     close_scratch_model();
 }
 BENCHMARK(BM_ViewDisplay)->Unit(benchmark::kMillisecond)->Iterations(3);
