@@ -207,10 +207,12 @@ TEST_F(DraftingTest, MirroredFramesReverseTheConicParameters)
         void (*writer)(const GCO_Conic*, int32_t*, int*);
         double values[7];
     } cases[] = {
-        {conic('e', 5, 3, 0.5, 2, mirrored), wr_2d_ellipse_catia,
+        {conic('e', 5, 3, 0.5, 2, mirrored),
+         wr_2d_ellipse_catia,
          {0.8, 3, -4, 5, two_pi, two_pi - 2, two_pi - 0.5}},
         {conic('p', 2, 0, -4, 6, mirrored), wr_2d_parabola_catia, {1, 3, -4, 2, two_pi, -3, 2}},
-        {conic('h', 2, 2, 0.25, 0.5, mirrored), wr_2d_hyperbola_catia,
+        {conic('h', 2, 2, 0.25, 0.5, mirrored),
+         wr_2d_hyperbola_catia,
          {std::sqrt(2.0), 3, -4, 2, two_pi, std::asinh(std::tan(-0.5)),
           std::asinh(std::tan(-0.25))}},
     };
@@ -246,7 +248,8 @@ TEST_F(DraftingTest, TooSmallConicsAndFailedSectionsAreReported)
     }
     const std::string log = captured();
     for (const char* kind : {"ellipse", "parabola", "hyperbola"})
-        EXPECT_NE(log.find(std::string("Warning - ") + kind + " length too small"), std::string::npos);
+        EXPECT_NE(log.find(std::string("Warning - ") + kind + " length too small"),
+                  std::string::npos);
     // At debug level 4 a failed section is reported, and the rest is not written.
     debug_level = 4;
     String_Owner s({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 5, 0, 0}});

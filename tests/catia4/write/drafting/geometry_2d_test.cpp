@@ -322,8 +322,8 @@ TEST_F(Geometry2d, ABsplinePcurvesFirstRowCountsSegmentsFromOne)
     open_drawing();
     // Seven poles of degree 3: nseg = 3; a row from segment 1 + 0.5 to 2 + 0.25
     // is taken as 0.5 .. 1.25 on the first counted row.
-    const double p[28] = {0, 0, 0, 1, 1, 2, 0, 1, 3, 3, 0, 1, 4, 0, 0, 1,
-                          6, 1, 0, 1, 7, 4, 0, 1, 9, 2, 0, 1};
+    const double p[28] = {0, 0, 0, 1, 1, 2, 0, 1, 3, 3, 0, 1, 4, 0,
+                          0, 1, 6, 1, 0, 1, 7, 4, 0, 1, 9, 2, 0, 1};
     GCO_Pcurve* pc = create_pcurve(700, 3, 7, p);
     const int id = block.add(GCO_PCURVE, pc);
     vis_row(id, -1, 1, 0.5, 2, 0.25, 0, 0);
@@ -332,6 +332,63 @@ TEST_F(Geometry2d, ABsplinePcurvesFirstRowCountsSegmentsFromOne)
     EXPECT_EQ(pieces.flags, std::vector<int>({3, 0, 1, 0}));
     // The running end moves on by one when the end segment is positive.
     EXPECT_EQ(pieces.ranges, std::vector<double>({0, 0.5, 0.5, 1.25, 2.25, 4}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Geometry2d, StringAndPcurvePiecesAtTheirRangesEnds)
+{
+    open_drawing();
+    const double p[16] = {0, 0, 0, 1, 10, 0, 0, 1, 20, 0, 0, 1, 30, 0, 0, 1};
+    const double knots[4] = {0, 1, 2, 3}, origin[3] = {0, 0, 0}, extents[2] = {0, 0};
+    struct Case {
+        const char* what;
+        bool pcurve;
+        double s, e;
+        std::vector<int> flags;
+        std::vector<double> ranges;
+    } cases[] = {
+        {"string hidden whole", false, 0, 1, {1, 1}, {0, 1}},
+        {"string, a stretch past its end", false, 1, 2, {1, 0}, {0, 1}},
+        {"string, a stretch before its start", false, -0.5, -0.2, {1, 0}, {0, 1}},
+        {"pcurve hidden whole", true, 0, 3, {1, 1}, {0, 3}},
+        {"pcurve, a stretch past its end", true, 3.5, 4, {1, 0}, {0, 3}},
+        {"pcurve, a stretch before its start", true, -2, -1, {1, 0}, {0, 3}},
+    };
+    for (const Case& c : cases) {
+        int id = 0;
+        if (c.pcurve) {
+            id = block.add(GCO_PCURVE,
+                           create_pcurve(702, 1, 4, p, knots, origin, 0, extents, 0, 0, 0, 0, 0));
+        } else {
+            auto* s = static_cast<GCO_String*>(std::calloc(1, sizeof(GCO_String)));
+            s->record_type = 3;
+            id = block.add(GCO_STRING, s);
+        }
+        vis_row(id, 11, 0, c.s, 0, c.e, 0, 0);
+        Visibility_Pieces pieces;
+        get_2d_pieces_catia(11, block.slots(), id, &pieces);
+        EXPECT_EQ(pieces.flags, c.flags) << c.what;
+        EXPECT_EQ(pieces.ranges, c.ranges) << c.what;
+    }
+}
+
+TEST_F(Geometry2d, ViewStringsAndPcurvesAreBroughtIntoTheViewsAxes)
+{
+    open_drawing();
+    const double p[8] = {2, 0, 0, 1, 2, 3, 0, 1};
+    const double knots[2] = {0, 1}, origin[3] = {0, 0, 0}, extents[2] = {0, 0};
+    GCO_Pcurve* pc = create_pcurve(702, 1, 2, p, knots, origin, 0, extents, 0, 0, 0, 0, 0);
+    const int id = block.add(GCO_PCURVE, pc, 'v', 11);
+    ASSERT_EQ(write(id), 0);
+    // model_to_draw . (2, 0, 0) = (0, -2, 0) and . (2, 3, 0) = (3, -2, 0).
+    EXPECT_NEAR(pc->points[0], 0, 1e-12);
+    EXPECT_NEAR(pc->points[1], -2, 1e-12);
+    EXPECT_NEAR(pc->points[4], 3, 1e-12);
+    EXPECT_NEAR(pc->points[5], -2, 1e-12);
+    EXPECT_EQ(be16(entry_of(block.slots()[id].tg_id), 6), table[1].plane);
 }
 
 } // namespace
