@@ -190,6 +190,8 @@ struct Catia_Write_Settings {
     int draw_symbols = 0;           // 0 off, 1 draw symbols, 2 with their texts
     bool draw_nfigs = false;
     bool dreva_options = false; // set only by the "dreva_options" option set
+    int draw_layer = -1;        // the drawing layer; -1 when not given
+    int point_display_type = 0; // 0-3: byte 15 of 2D point entries is value x 16
     bool override_colours = false;
     int use_default_colours = CATIA_OWN_COLOURS;
     int solid_mode = CATIA_SOLID_MODE_OFF;

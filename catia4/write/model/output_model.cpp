@@ -122,6 +122,9 @@ void set_counters(Catia_Output_Model& m, double unit_factor, double model_dimens
     m.current_colour = 0;
     m.current_show = 1;
     m.current_pick = 1;
+    m.current_thickness = 2;
+    m.current_line_type = 0;
+    m.current_line_type_line = 0;
     m.pending_name[0] = '\0';
     m.pending_name_length = 0;
     m.pending_axis_name.clear();
@@ -131,6 +134,8 @@ void set_counters(Catia_Output_Model& m, double unit_factor, double model_dimens
     m.active_standard = -1;
     m.current_view_number = 1;
     m.current_view_entry = 0;
+    m.current_view_element = 0;
+    m.current_draft = 0;
     m.last_view_number = 0;
     for (std::string& path : m.stream_paths) path.clear();
 }
