@@ -91,9 +91,9 @@ struct Net_Model {
         expand_gco_block(&block, 1);
         block.num_ents = 1;
         block.gco_data[0].header = create_entity_header(600, GCO_PSURFACE, 0, 'm', 'y', 'y', 'n');
-        auto* ps = static_cast<GCO_Psurface*>(create_psurface(
-            802, net.p, net.p, net.n, net.n, net.pts.data(), 0.0, net.knots.data(),
-            net.knots.data(), origin, 0, 0, net.rational ? 1 : 0, 0, 0, 0, 0));
+        auto* ps = static_cast<GCO_Psurface*>(
+            create_psurface(802, net.p, net.p, net.n, net.n, net.pts.data(), 0.0, net.knots.data(),
+                            net.knots.data(), origin, 0, 0, net.rational ? 1 : 0, 0, 0, 0, 0));
         ps->kind = net.kind;
         block.gco_data[0].entity = ps;
     }
@@ -262,9 +262,8 @@ Curve make_curve(int p)
     c.p = p;
     c.n = spans + p;
     for (int i = 0; i < c.n; ++i)
-        c.pts.insert(c.pts.end(),
-                     {(double)i, 3.0 * std::sin(0.3 * i), 2.0 * std::cos(0.17 * i),
-                      1.0 + 0.25 * (i % 3)});
+        c.pts.insert(c.pts.end(), {(double)i, 3.0 * std::sin(0.3 * i), 2.0 * std::cos(0.17 * i),
+                                   1.0 + 0.25 * (i % 3)});
     for (int i = 0; i < c.n + p - 1; ++i) {
         const double v = i - p + 1;
         c.knots.push_back(v < 0 ? 0 : (v > spans ? spans : v));
@@ -345,8 +344,8 @@ void BM_CurveTwoDerivs(benchmark::State& state)
 void net_args(benchmark::internal::Benchmark* b)
 {
     // n, degree, kind, rational, runs
-    const long nets[][5] = {{4, 3, 'n', 0, 1}, {4, 3, 'z', 0, 1}, {4, 3, 'n', 1, 1},
-                            {6, 5, 'n', 0, 1}, {8, 7, 'n', 0, 1}, {40, 3, 'n', 0, 1},
+    const long nets[][5] = {{4, 3, 'n', 0, 1},  {4, 3, 'z', 0, 1},  {4, 3, 'n', 1, 1},
+                            {6, 5, 'n', 0, 1},  {8, 7, 'n', 0, 1},  {40, 3, 'n', 0, 1},
                             {40, 3, 's', 0, 1}, {40, 5, 'n', 0, 1}, {40, 3, 'n', 0, 0},
                             {40, 5, 'n', 0, 0}};
     for (const auto& a : nets)

@@ -33,7 +33,7 @@ struct Psurface_Axis_Memo {
 // (poles changed in place make it stale). Made by the point evaluators on the second call in a
 // row in one span.
 struct Psurface_Span_Memo {
-    int32_t fu, fv;         // first poles of the span held; -1 none
+    int32_t fu, fv;           // first poles of the span held; -1 none
     int32_t seen_fu, seen_fv; // span of the previous evaluation
     int32_t pu, pv, rational;
     double u_mid, u_scale, v_mid, v_scale;

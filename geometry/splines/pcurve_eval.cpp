@@ -646,7 +646,7 @@ namespace {
 
 // Degrees served: above them the power form loses more to rounding than the
 // recurrence.
-constexpr int kSpanMaxDegree = 9;
+constexpr int kSpanMaxDegree = 7;
 constexpr double kSpanReach = 1.5;
 // Spans narrower than this part of the knot range (half widths) are slivers.
 constexpr double kSpanMinWidth = 1e-6;
@@ -658,9 +658,9 @@ constexpr double kSpanMinWidth = 1e-6;
 struct Curve_Span_Memo {
     const GCO_Pcurve* record = nullptr;
     int span = -1, degree = 0, rational = 0;
-    double window[2 * kSpanMaxDegree];          // the knots the span's basis reads
-    double poles[4 * (kSpanMaxDegree + 1)];     // the span's control points
-    double coef[4 * (kSpanMaxDegree + 1)];      // x^a of (x w, y w, z w, w) at 4 a
+    double window[2 * kSpanMaxDegree];      // the knots the span's basis reads
+    double poles[4 * (kSpanMaxDegree + 1)]; // the span's control points
+    double coef[4 * (kSpanMaxDegree + 1)];  // x^a of (x w, y w, z w, w) at 4 a
     double mid = 0, scale = 0;
     bool held = false;
     const GCO_Pcurve* seen_record = nullptr; // the previous evaluation's
@@ -691,6 +691,9 @@ bool build_span_memo(Curve_Span_Memo* m, const GCO_Pcurve* pc, const KnotSource&
     // a sliver of a span between nearly equal knots keeps to the recurrence
     const double range = ks.K ? ks.K[ks.m - 1] - ks.K[0] : (double)(ks.n - ks.p);
     if (!(half > kSpanMinWidth * range)) return false;
+    // knots that fall anywhere the basis reads them keep to the recurrence
+    for (int j = 1; j < 2 * p; ++j)
+        if (!(W[j] >= W[j - 1])) return false;
     double M[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1)];
     m->mid = 0.5 * (lo + hi);
     bspline_basis_power_form(p, W, 0, m->mid, half, M);

@@ -159,7 +159,7 @@ struct Start_Search {
     int family, out_family;
     // the nearest candidates in the windows, nearest first (the first found
     // among equals): each is refined, and the nearest after refinement wins
-    static constexpr int kKeep = 4;
+    static constexpr int kKeep = 8;
     struct Candidate {
         double d, b[2];
         int family;
@@ -358,7 +358,7 @@ int psurface_projection_start(const double* P, GCO_Psurface* ps, double* u, doub
     if ((!ps->eval_cache || !ps->eval_cache->u_iso_curves) && build_psurface_eval_data(ps) != 0)
         return -1;
     Start_Search s{P,   ps,  ps->eval_cache, {0, 0}, {0, 0}, {}, {0, 0}, {0, 0},
-                   1e5, 1e5, {0, 0},         {0, 0}, 0,      0,  {}, 0};
+                   1e5, 1e5, {0, 0},         {0, 0}, 0,      0,  {},     0};
     psurface_closed_flags_default(ps, &s.closed[0], &s.closed[1], &s.box);
     psurface_degenerate_flags_default(ps, &s.code[0], &s.code[1], &s.box);
     const Psurface_Eval_Cache* c = s.c;
@@ -380,8 +380,17 @@ int psurface_projection_start(const double* P, GCO_Psurface* ps, double* u, doub
     if (s.family == 0) return -1;
     for (int round = 0; round < 3 && refine_once(&s); ++round) {}
     // The best candidate can lie in the basin of a farther point than a
-    // runner-up's: each kept candidate is refined in turn.
+    // runner-up's: the kept candidates are refined in turn, passing over
+    // those that start where an earlier refinement ended (its basin).
+    double ended[Start_Search::kKeep][2] = {{s.b[0], s.b[1]}};
+    int nended = 1;
+    const double near_u = 0.1 * (s.hi[0] - s.lo[0]), near_v = 0.1 * (s.hi[1] - s.lo[1]);
     for (int i = 1; i < s.nkept; ++i) {
+        bool explored = false;
+        for (int j = 0; j < nended && !explored; ++j)
+            explored = std::fabs(s.kept[i].b[0] - ended[j][0]) < near_u &&
+                       std::fabs(s.kept[i].b[1] - ended[j][1]) < near_v;
+        if (explored) continue;
         Start_Search t = s;
         t.b[0] = s.kept[i].b[0];
         t.b[1] = s.kept[i].b[1];
@@ -389,6 +398,8 @@ int psurface_projection_start(const double* P, GCO_Psurface* ps, double* u, doub
         t.family = s.kept[i].family;
         clamp_to_iso_range(&t);
         for (int round = 0; round < 3 && refine_once(&t); ++round) {}
+        ended[nended][0] = t.b[0];
+        ended[nended++][1] = t.b[1];
         if (t.best_in < s.best_in) {
             s.b[0] = t.b[0];
             s.b[1] = t.b[1];

@@ -279,7 +279,7 @@ void axis_basis(Psurface_Axis* a, int order)
 
 // Degrees served by the span polynomial: above them the power form loses
 // more to rounding than the recurrence, and nets of such degrees are rare.
-constexpr int kSpanMaxDegree = 9;
+constexpr int kSpanMaxDegree = 7;
 // Local parameters beyond this (extrapolation far past the span) take the
 // recurrence.
 constexpr double kSpanReach = 1.5;
@@ -306,8 +306,8 @@ size_t span_row_doubles(const Psurface_Span_Memo* m)
 // Whether the memo holds the span at (fu, fv) of this net as it is now.
 bool span_held(const GCO_Psurface* ps, const Psurface_Span_Memo* m, int fu, int fv)
 {
-    if (!m->coef || m->fu != fu || m->fv != fv || m->pu != ps->degree_u ||
-        m->pv != ps->degree_v || m->rational != (ps->rational != 0))
+    if (!m->coef || m->fu != fu || m->fv != fv || m->pu != ps->degree_u || m->pv != ps->degree_v ||
+        m->rational != (ps->rational != 0))
         return false;
     const size_t row = span_row_doubles(m);
     for (int j = 0; j <= m->pv; ++j)
@@ -323,8 +323,11 @@ bool span_frame(const Psurface_Axis& a, double* mid, double* half, double* scale
     const double lo = a.K[a.first + a.degree - 1], hi = a.K[a.first + a.degree];
     *mid = 0.5 * (lo + hi);
     *half = 0.5 * (hi - lo);
-    // a sliver of a span between nearly equal knots keeps to the recurrence
+    // a sliver of a span between nearly equal knots keeps to the recurrence,
+    // and so do knots that fall anywhere the basis reads them
     if (!(*half > kSpanMinWidth * (a.K[a.count - 1] - a.K[0]))) return false;
+    for (int j = a.first + 1; j < a.first + 2 * a.degree; ++j)
+        if (!(a.K[j] >= a.K[j - 1])) return false;
     *scale = 1.0 / *half;
     return true;
 }

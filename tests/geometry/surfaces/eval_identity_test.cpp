@@ -82,8 +82,8 @@ constexpr double kRoundingUnits = 512.0;
             if (x == y || (std::isnan(want[k]) && std::isnan(got[k]))) continue;
             if (std::fabs(got[k] - want[k]) <= kRoundingUnits * 0x1p-52 * scale) continue;
             return ::testing::AssertionFailure()
-                   << what << " case " << index << " value " << k << ": " << want[k]
-                   << " before, " << got[k] << " now, " << std::fabs(got[k] - want[k]) / (0x1p-52 * scale)
+                   << what << " case " << index << " value " << k << ": " << want[k] << " before, "
+                   << got[k] << " now, " << std::fabs(got[k] - want[k]) / (0x1p-52 * scale)
                    << " units";
         }
     }

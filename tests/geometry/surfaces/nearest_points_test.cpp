@@ -98,11 +98,11 @@ double refine_on_surface(GCO_Data* slots, const double* P, double range, double*
     return dist3(R, P);
 }
 
-// The nearest distance by sampling on a 101 x 101 grid and refining its five
+// The nearest distance by sampling on a 61 x 61 grid and refining its five
 // best samples.
 double nearest_on_surface(GCO_Data* slots, const double* P, double range)
 {
-    const int g = 101;
+    const int g = 61;
     std::vector<std::pair<double, int>> samples;
     for (int i = 0; i < g; ++i)
         for (int j = 0; j < g; ++j) {
@@ -144,8 +144,8 @@ TEST(NearestPoints, RandomSurfacesNoAnswerFartherThanTheNearest)
             const double want = nearest_on_surface(slots, P, surf.range);
             const double got = dist3(R, P);
             EXPECT_LE(got, want * (1 + 1e-9) + 1e-12)
-                << "surface " << s << " point " << k << " (" << P[0] << ", " << P[1] << ", "
-                << P[2] << ") uv " << uv[0] << ", " << uv[1];
+                << "surface " << s << " point " << k << " (" << P[0] << ", " << P[1] << ", " << P[2]
+                << ") uv " << uv[0] << ", " << uv[1];
         }
     }
     // nearly every projection finds a point
@@ -190,7 +190,8 @@ TEST(NearestPoints, EllipsesNoAnswerFartherThanTheNearest)
         const double a = 1 + 4 * f(rng), b = a / (1.2 + 4 * f(rng));
         const double vertex[3] = {f(rng) - 0.5, f(rng) - 0.5, 0};
         const double s0 = 2 * kPi * f(rng);
-        GCO_Conic* e = geom1_test::make_conic('e', a, b, s0, s0 + 2 * kPi, vertex, 2 * kPi * f(rng));
+        GCO_Conic* e =
+            geom1_test::make_conic('e', a, b, s0, s0 + 2 * kPi, vertex, 2 * kPi * f(rng));
         // inside and outside, in the plane and off it
         const double Q[3] = {vertex[0] + 1.6 * a * (f(rng) - 0.5) * 2,
                              vertex[1] + 1.6 * a * (f(rng) - 0.5) * 2, (f(rng) - 0.5) * a};

@@ -114,8 +114,10 @@ TEST(SpanPolynomial, AgreesWithTheRecurrenceToRounding)
         free_psurface(&ps);
     }
     EXPECT_GT(compared, 70000);
-    // the recurrence itself differs from exact values by tens of units at degree 9
-    EXPECT_LT(worst, 512.0) << "worst difference in units of rounding";
+    // some 15 units at degree 3 and 90 at degree 7 (the recurrence itself is
+    // off the exact values by units of that order); degrees 8 and 9 keep to
+    // the recurrence
+    EXPECT_LT(worst, 160.0) << "worst difference in units of rounding";
 }
 
 TEST(SpanPolynomial, PoleChangedInPlaceIsSeen)
@@ -129,7 +131,9 @@ TEST(SpanPolynomial, PoleChangedInPlaceIsSeen)
     ps->rows[1][4 * 2 + 2] += 5.0;                            // an inner pole moves up
     ASSERT_EQ(eval_psurface_pts_derivs(ps, 1, uv, after), 0);
     ASSERT_EQ(ref::psurface_eval(ps, 1, uv, true, want), 0);
-    for (int c = 0; c < 9; ++c) EXPECT_EQ(after[c], want[c]) << c; // the recurrence, bit for bit
+    // the new net's values, from its own polynomial
+    for (int c = 0; c < 9; ++c)
+        EXPECT_NEAR(after[c], want[c], 1e-12 * (1 + std::fabs(want[c]))) << c;
     EXPECT_GT(after[2], again[2] + 0.1);
     free_psurface(&ps);
 }
@@ -142,7 +146,8 @@ TEST(SpanPolynomial, FarOutsideAndHighDegreesTakeTheRecurrence)
         double u, v; // fractions of the knot range
     };
     // far past an end on a net of one span, and degrees above nine
-    const Case cases[] = {{3, 3, 1.9, 0.5}, {3, 3, 0.5, -1.2}, {10, 3, 0.4, 0.4}, {3, 12, 0.7, 0.2}};
+    const Case cases[] = {
+        {3, 3, 1.9, 0.5}, {3, 3, 0.5, -1.2}, {10, 3, 0.4, 0.4}, {3, 12, 0.7, 0.2}};
     for (const Case& k : cases) {
         GCO_Psurface* ps = random_net(rng, 'n', k.pu, k.pv, k.pu + 1, k.pv + 1, true);
         const std::vector<double> U = knots_of(ps, true), V = knots_of(ps, false);
@@ -152,7 +157,8 @@ TEST(SpanPolynomial, FarOutsideAndHighDegreesTakeTheRecurrence)
             double want[9], got[9];
             ASSERT_EQ(ref::psurface_eval(ps, 1, uv, true, want), 0);
             ASSERT_EQ(eval_psurface_pts_derivs(ps, 1, uv, got), 0);
-            for (int c = 0; c < 9; ++c) EXPECT_EQ(got[c], want[c]) << k.pu << " " << k.u << " " << c;
+            for (int c = 0; c < 9; ++c)
+                EXPECT_EQ(got[c], want[c]) << k.pu << " " << k.u << " " << c;
         }
         free_psurface(&ps);
     }
