@@ -29,16 +29,17 @@ struct Psurface_Axis_Memo {
 
 // The polynomial of one span of a psurface, kept for runs of evaluations that stay in that span:
 // the coefficients of the homogeneous net (x w, y w, z w, w) in powers of the local parameters
-// x = (u - u_mid) u_scale (u_scale the reciprocal of half the span) and y likewise, and the span's poles as they were when it was made
-// (poles changed in place make it stale). Made by the point evaluators on the second call in a
-// row in one span.
+// x = (u - u_mid) u_scale (u_scale the reciprocal of half the span) and y likewise. Made by the
+// point evaluators on the second call in a row in one span. Like the rest of the cache it belongs
+// to the net as it was: poles changed in place release the cache (every edit does).
 struct Psurface_Span_Memo {
     int32_t fu, fv;           // first poles of the span held; -1 none
     int32_t seen_fu, seen_fv; // span of the previous evaluation
     int32_t pu, pv, rational;
     double u_mid, u_scale, v_mid, v_scale;
-    double* coef;  // (pu + 1) (pv + 1) x 4, u power outermost; one block with poles
-    double* poles; // (pv + 1) rows of (pu + 1) x 4
+    double* coef;              // (pu + 1) (pv + 1) x 4, u power outermost
+    const double* const* rows; // the net's rows and the span's first row when made: a net
+    const double* first_row;   // given new rows is told apart
 };
 
 // Evaluation cache of a psurface, per direction: the distinct knots with their multiplicities,

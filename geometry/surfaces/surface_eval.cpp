@@ -298,21 +298,44 @@ Psurface_Span_Memo* span_memo(Psurface_Eval_Cache* cache, int pu, int pv)
     return cache->span;
 }
 
-size_t span_row_doubles(const Psurface_Span_Memo* m)
-{
-    return 4 * static_cast<size_t>(m->pu + 1);
-}
-
-// Whether the memo holds the span at (fu, fv) of this net as it is now.
+// Whether the memo holds the span at (fu, fv) of this net.
 bool span_held(const GCO_Psurface* ps, const Psurface_Span_Memo* m, int fu, int fv)
 {
-    if (!m->coef || m->fu != fu || m->fv != fv || m->pu != ps->degree_u || m->pv != ps->degree_v ||
-        m->rational != (ps->rational != 0))
+    return m->coef && m->fu == fu && m->fv == fv && m->pu == ps->degree_u &&
+           m->pv == ps->degree_v && m->rational == (ps->rational != 0) && m->rows == ps->rows &&
+           m->first_row == ps->rows[fv];
+}
+
+// Whether t lies well inside the memo's span of an axis (clear of the knot
+// tolerances of the search, which would find that span and leave t as it
+// is), with the axis due for a new parameter.
+bool axis_fits_memo(const Psurface_Axis& a, double mid, double scale, double t)
+{
+    if (a.have && !(std::fabs(t - a.last) > a.eps)) return false;
+    const double margin = kSpanMinWidth * (a.K[a.count - 1] - a.K[0]);
+    return std::fabs(t - mid) < 1.0 / scale - margin;
+}
+
+void axis_take(Psurface_Axis* a, int first, double t)
+{
+    a->first = first;
+    a->ts = t;
+    a->last = t;
+    a->have = true;
+    a->basis_ready = false;
+}
+
+// Both axes put on the memo's span for the pair (u, v) without a search,
+// when the memo holds a span of this net and the pair lies well inside it.
+bool pair_in_memo(const GCO_Psurface* ps, const Psurface_Span_Memo* m, Psurface_Axis* au,
+                  Psurface_Axis* av, double u, double v)
+{
+    if (!m || !m->coef || m->fu < 0 || !span_held(ps, m, m->fu, m->fv)) return false;
+    if (!axis_fits_memo(*au, m->u_mid, m->u_scale, u) ||
+        !axis_fits_memo(*av, m->v_mid, m->v_scale, v))
         return false;
-    const size_t row = span_row_doubles(m);
-    for (int j = 0; j <= m->pv; ++j)
-        if (std::memcmp(ps->rows[fv + j] + 4 * fu, m->poles + row * j, sizeof(double) * row) != 0)
-            return false;
+    axis_take(au, m->fu, u);
+    axis_take(av, m->fv, v);
     return true;
 }
 
@@ -343,10 +366,9 @@ bool build_span(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurface_
     if (!span_frame(au, &mu, &hu, &su) || !span_frame(av, &mv, &hv, &sv)) return false;
     if (!m->coef || m->pu != pu || m->pv != pv) {
         free(m->coef);
-        m->coef = static_cast<double*>(malloc(sizeof(double) * 8 * (size_t)(wu * wv)));
+        m->coef = static_cast<double*>(malloc(sizeof(double) * 4 * (size_t)(wu * wv)));
         m->fu = -1;
         if (!m->coef) return false;
-        m->poles = m->coef + 4 * wu * wv;
         m->pu = pu;
         m->pv = pv;
     }
@@ -355,16 +377,13 @@ bool build_span(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurface_
     bspline_basis_power_form(pu, au.K, au.first, mu, hu, Mu);
     bspline_basis_power_form(pv, av.K, av.first, mv, hv, Mv);
     const bool rational = ps->rational != 0;
-    for (int j = 0; j < wv; ++j)
-        memcpy(m->poles + 4 * wu * j, ps->rows[av.first + j] + 4 * au.first,
-               sizeof(double) * 4 * (size_t)wu);
     // T[j][a] = sum_i Mu[i][a] Q[j][i], then coef[a][b] = sum_j Mv[j][b] T[j][a]
     double T[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1) * 4];
     for (int j = 0; j < wv; ++j)
         for (int a = 0; a < wu; ++a) {
             double t[4] = {0, 0, 0, 0};
             for (int i = 0; i < wu; ++i) {
-                const double* P = m->poles + 4 * (wu * j + i);
+                const double* P = ps->rows[av.first + j] + 4 * (au.first + i);
                 const double w = rational ? P[3] : 1.0, f = Mu[i * wu + a];
                 for (int c = 0; c < 3; ++c) t[c] += f * (P[c] * w);
                 t[3] += f * w;
@@ -380,6 +399,8 @@ bool build_span(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurface_
         }
     m->fu = au.first;
     m->fv = av.first;
+    m->rows = ps->rows;
+    m->first_row = ps->rows[av.first];
     m->rational = rational;
     m->u_mid = mu;
     m->u_scale = su;
@@ -530,13 +551,14 @@ int psurface_pairs(const GCO_Psurface* ps, Psurface_Axis* au, Psurface_Axis* av,
         double u = uv[2 * k], v = uv[2 * k + 1];
         if (ps->uclosed == 1) wrap_periodic_param(u, U[0], U[au->count - 1], &u);
         if (ps->vclosed == 1) wrap_periodic_param(v, V[0], V[av->count - 1], &v);
-        if (!update_axis(au, u)) {
+        if (pair_in_memo(ps, memo, au, av, u, v)) {
+            // the held span: no search
+        } else if (!update_axis(au, u)) {
             print_error_message(
                 "  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u, v);
             print_error_message("  u limits for surface are %f, %f\n", U[0], U[au->count - 1]);
             return -1;
-        }
-        if (!update_axis(av, v)) {
+        } else if (!update_axis(av, v)) {
             print_error_message(
                 "  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v, u);
             print_error_message("  v limits for surface are %f, %f\n", V[0], V[av->count - 1]);
