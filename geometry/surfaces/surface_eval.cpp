@@ -312,6 +312,9 @@ bool span_held(const GCO_Psurface* ps, const Psurface_Span_Memo* m, int fu, int 
 bool axis_fits_memo(const Psurface_Axis& a, double mid, double scale, double t)
 {
     if (a.have && !(std::fabs(t - a.last) > a.eps)) return false;
+    // on knots that fall somewhere the search may find another interval
+    // holding t
+    if (a.knots->increasing != 1) return false;
     const double margin = kSpanMinWidth * (a.K[a.count - 1] - a.K[0]);
     return std::fabs(t - mid) < 1.0 / scale - margin;
 }
