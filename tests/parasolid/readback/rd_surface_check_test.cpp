@@ -21,6 +21,7 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
+#include "tests/support/brep_fixtures.h"
 #include "tests/support/kernel_bodies.h"
 
 namespace {
@@ -265,6 +266,59 @@ TEST_F(Surface_Check, CurveSamplesKeepDistanceAndTurningLimits)
     EXPECT_EQ(sample_curve_points(s, GCO_EDGE, 0.01, 0.51, 10, &n, &p), -1);
     GCO_String* holder = s;
     free_string(&holder);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Surface_Check_Geometry, NormalsOfTwoTilesOfOnePlaneMeetAtNoAngleAndALoneFaceHasNone)
+{
+    brep_fixtures::Brep_Model m;
+    const brep_fixtures::Face_Spec whole =
+        brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 2, 1}, 0);
+    ASSERT_EQ(build_one_shell_brep(brep_fixtures::tiles(whole, 2, 1, 0), &m), 0);
+    int shared = 0, lone = 0;
+    for (int id = 0; id < m.block.num_ents; ++id) {
+        if (!m.block.gco_data[id].header || m.block.gco_data[id].header->entity_type != GCO_EDGE)
+            continue;
+        const GCO_Edge* e = static_cast<const GCO_Edge*>(m.block.gco_data[id].entity);
+        const double* o =
+            &static_cast<const GCO_Vertex*>(m.block.gco_data[e->vertid[0]].entity)->org.x;
+        double angle = -1;
+        const int status = face_normals_angle_at_point(m.block.gco_data, id, o, &angle);
+        if (e->nface == 2) {
+            ++shared;
+            EXPECT_EQ(status, 0);
+            EXPECT_NEAR(angle, 0.0, 1e-9); // below 0.01745: the edge would keep no point
+        } else {
+            ++lone;
+            EXPECT_EQ(status, -1);
+        }
+    }
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(lone, 6);
+}
+
+TEST(Surface_Check_Geometry, ACircleIsSampledWithinTheChordHeight)
+{
+    // radius 1, tolerance 0.01: step 2 acos(0.99) = 0.2838 under the 0.51 limit, 24 points
+    const double zero[3] = {0, 0, 0};
+    GCO_Conic* c = create_conic(GCO_CONIC_ARC, zero, 1.0, 0.0, 2 * std::acos(-1.0),
+                                static_cast<const double*>(nullptr));
+    ASSERT_NE(c, nullptr);
+    int n = 0;
+    double* p = nullptr;
+    ASSERT_EQ(sample_curve_points(c, GCO_CONIC, 0.01, 0.51, 10, &n, &p), 0);
+    EXPECT_EQ(n, 24);
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(std::hypot(p[3 * k], p[3 * k + 1]), 1.0, 1e-12);
+    std::free(p);
+    // a distance limit below the step's chord rules: 0.1 / 1 rad, 64 points
+    ASSERT_EQ(sample_curve_points(c, GCO_CONIC, 0.01, 0.51, 0.1, &n, &p), 0);
+    EXPECT_EQ(n, 64);
+    std::free(p);
+    GCO_Conic* holder = c;
+    free_conic(&holder);
 }
 
 } // namespace
