@@ -9,6 +9,7 @@
 
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/facet_work.h"
 #include "geometry/facets/ogl_fsurf.h"
 #include "parasolid/bridge/bridge_settings.h"
@@ -58,7 +59,9 @@ struct Face_Setup {
             const double s = (k % 40 + 0.5) / 40, t = (k / 40 + 0.5) / 25;
             for (int c = 0; c < 3; ++c) {
                 const double lo = box[c] * 1000, hi = box[3 + c] * 1000;
-                fs.points[3 * k + c] = lo + (c == 0 ? s : c == 1 ? (hi - lo > 0 ? t : 0) : t) *
+                fs.points[3 * k + c] = lo + (c == 0   ? s
+                                             : c == 1 ? (hi - lo > 0 ? t : 0)
+                                                      : t) *
                                                 (hi - lo);
             }
             fs.uv[2 * k] = s;
@@ -77,8 +80,10 @@ Face_Setup& setup()
 void BM_surface_check(benchmark::State& state)
 {
     Face_Setup& s = setup();
-    if (state.range(0) > 0) setenv("KWL_MAX_FACETS", "100", 1);
-    else unsetenv("KWL_MAX_FACETS");
+    if (state.range(0) > 0)
+        setenv("KWL_MAX_FACETS", "100", 1);
+    else
+        unsetenv("KWL_MAX_FACETS");
     reset_surface_check_settings();
     surf_facet_tol = 0.01;
     const int before = kernel_entity_count();
