@@ -1,0 +1,324 @@
+// The surface check of faces read back: the facet tolerance and its lines, samples spread over
+// a face's points, points moved onto the kernel face only when off it, edges measured once, and
+// the curve samplers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gco/attributes/output_prep.h"
+#include "gco/store/attributes.h"
+#include "gco/store/create_modes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/topology_records.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "geometry/facets/facet_work.h"
+#include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/readback/rd_faces.h"
+#include "parasolid/readback/rd_surface_check.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "tests/parasolid/readback/readback_fixture.h"
+#include "tests/support/brep_fixtures.h"
+#include "tests/support/kernel_bodies.h"
+
+namespace {
+
+class Surface_Check : public Readback_Test {
+protected:
+    double saved_units = units_factor, saved_option = facet_tol_option;
+    void SetUp() override
+    {
+        Readback_Test::SetUp();
+        units_factor = 1.0;
+        facet_tol_option = 0;
+        set_readback_scale_factor();
+        unsetenv("KWL_SURF_FACET_TOL");
+        unsetenv("KWL_MAX_FACETS");
+        reset_surface_check_settings();
+    }
+    void TearDown() override
+    {
+        unsetenv("KWL_SURF_FACET_TOL");
+        unsetenv("KWL_MAX_FACETS");
+        reset_surface_check_settings();
+        units_factor = saved_units;
+        facet_tol_option = saved_option;
+        Readback_Test::TearDown();
+    }
+    // A 2 mm cube at the origin read back face by face into a brep solid at slot 0.
+    std::vector<int> cube_faces()
+    {
+        const kernel_bodies::Built b =
+            kernel_bodies::solid_body(kernel_bodies::cuboid({0, 0, 0}, 0.002, 0.002, 0.002));
+        EXPECT_NE(b.body, 0);
+        next = 1;
+        std::vector<int> ids;
+        for (int f : b.faces) {
+            int id = -1, type = 0;
+            EXPECT_EQ(rd_face(f, slots, block.max_ents, &next, 1, &id, &type), 0);
+            ids.push_back(id);
+        }
+        const int32_t nfaces[1] = {static_cast<int32_t>(ids.size())};
+        slots[0].header = create_entity_header(GCO_HEADER_FULL, GCO_BREP, 0, 'm', 'y', 'y', 'n');
+        slots[0].entity = create_bsolid(GCO_BSOLID_FULL, 1, 1, nfaces, ids.data());
+        for (int id : ids) rec<GCO_Face>(id)->solid = 0;
+        block.num_ents = next;
+        return ids;
+    }
+    // The FACET_POINT values of a slot, all rows one after the other.
+    std::vector<double> facet_values(int id)
+    {
+        std::vector<double> v;
+        GCO_Attributes* list = slots[id].attributes;
+        for (int r = 0; list && r < list->count; ++r) {
+            const GCO_Attribute& a = list->rows[r];
+            if (a.code != GCO_ATTR_FACET_POINT_CODE) continue;
+            for (int k = 0; k < a.nvalues; ++k) v.push_back(a.values[k].d);
+        }
+        return v;
+    }
+    static int count_of(const std::string& text, const std::string& part)
+    {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+    // Distance of a point from the surface of the cube [0,2]^3.
+    static double off_cube(const double* p)
+    {
+        double inside = 1e9, outside = 0;
+        for (int c = 0; c < 3; ++c) {
+            inside = std::min(inside, std::min(p[c], 2 - p[c]));
+            outside = std::max(outside, std::max(-p[c], p[c] - 2));
+        }
+        return outside > 0 ? outside : inside;
+    }
+};
+
+TEST_F(Surface_Check, FacetToleranceFromOptionVariableOrDefault)
+{
+    struct Case {
+        const char* name;
+        double option;
+        const char* variable;
+        double expected;
+        bool error_line;
+    } cases[] = {
+        {"nothing: 0.01 mm", 0, nullptr, 0.01, false},
+        {"variable too small", 0, "0.000001", 0.01, true},
+        {"variable", 0, "0.05", 0.05, false},
+        {"option before variable", 0.2, "0.05", 0.2, false},
+    };
+    for (const Case& c : cases) {
+        reset_surface_check_settings();
+        facet_tol_option = c.option;
+        if (c.variable)
+            setenv("KWL_SURF_FACET_TOL", c.variable, 1);
+        else
+            unsetenv("KWL_SURF_FACET_TOL");
+        double tol = 0;
+        const std::string log = log_of([&] { tol = settle_surface_check_tolerance(); });
+        EXPECT_DOUBLE_EQ(tol, c.expected) << c.name;
+        EXPECT_EQ(has(log, "<INFO> - Error - facet tol supplied 0.000001 too small, using default "
+                           "'0.01/units' = 0.010000"),
+                  c.error_line)
+            << c.name << log;
+        EXPECT_TRUE(has(log, "<SURF_CHCK> - Facetting tol set to '"));
+        EXPECT_TRUE(has(log, "<SURF_CHCK>    - can be set with command-line arg 'facet_tol'\n"));
+        EXPECT_TRUE(has(log, "<SURF_CHCK>    -  or, env variable 'KWL_SURF_FACET_TOL'\n"));
+        // settled: no second report
+        EXPECT_EQ(log_of([&] { settle_surface_check_tolerance(); }), "");
+    }
+}
+
+TEST_F(Surface_Check, SampleIndicesSpreadEvenlyInSixtyFourBits)
+{
+    EXPECT_EQ(surface_check_sample_index(1, 1000, 10), 100);
+    EXPECT_EQ(surface_check_sample_index(9, 1000, 10), 900);
+    // 60,000 x 59,999 passes 2^31
+    EXPECT_EQ(surface_check_sample_index(59999, 60000, 60000), 59999);
+}
+
+TEST_F(Surface_Check, MaxFacetsTenOnAThousandPointsChecksEveryHundredth)
+{
+    const std::vector<int> faces = cube_faces();
+    setenv("KWL_MAX_FACETS", "10", 1);
+    reset_surface_check_settings();
+    settle_surface_check_tolerance();
+    // 1000 points on the face, whatever face it is: its first vertex repeated
+    const GCO_Face* f = rec<GCO_Face>(faces[0]);
+    double P[3] = {0, 0, 0};
+    const GCO_Edge* e = rec<GCO_Edge>(std::abs(f->edgeptr[0]));
+    const GCO_Vertex* v = rec<GCO_Vertex>(e->vertid[0]);
+    for (int c = 0; c < 3; ++c) P[c] = v->org[c];
+    OGL_Fsurf fs;
+    clear_ogl_fsurf(&fs);
+    ASSERT_EQ(grow_ogl_fsurf(&fs, 1000, 1), 0);
+    for (int k = 0; k < 1000; ++k) {
+        for (int c = 0; c < 3; ++c) fs.points[3 * k + c] = P[c];
+        fs.uv[2 * k] = fs.uv[2 * k + 1] = 0;
+    }
+    fs.npts = 1000;
+    read_diags = 1;
+    const int debug_was = progress_log.debug_on;
+    progress_log.debug_on = 1;
+    const std::string log =
+        log_of([&] { EXPECT_EQ(check_face_facet_points(slots, faces[0], &fs), 0); });
+    progress_log.debug_on = debug_was;
+    read_diags = 0;
+    free_ogl_fsurf(&fs);
+    EXPECT_TRUE(has(log, "<SURF_CHCK> - No. of points = 10\n")) << log;
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(has(log, "Point id[" + std::to_string(100 * k) + "]")) << k;
+    EXPECT_FALSE(has(log, "Point id[1]"));
+    EXPECT_EQ(facet_values(faces[0]).size(), 50u);
+}
+
+TEST_F(Surface_Check, APointOnTheFaceKeepsItsPositionAndOneOffItMovesOnto)
+{
+    const std::vector<int> faces = cube_faces();
+    settle_surface_check_tolerance();
+    // the face on z = 0 (its vertices all have z 0)
+    int bottom = -1;
+    for (int id : faces) {
+        const GCO_Edge* e = rec<GCO_Edge>(std::abs(rec<GCO_Face>(id)->edgeptr[0]));
+        const GCO_Edge* e2 = rec<GCO_Edge>(std::abs(rec<GCO_Face>(id)->edgeptr[1]));
+        bool flat = true;
+        for (const GCO_Edge* x : {e, e2})
+            for (int s = 0; s < 2; ++s) flat = flat && rec<GCO_Vertex>(x->vertid[s])->org[2] == 0;
+        if (flat) bottom = id;
+    }
+    ASSERT_GE(bottom, 0);
+    OGL_Fsurf fs;
+    clear_ogl_fsurf(&fs);
+    ASSERT_EQ(grow_ogl_fsurf(&fs, 2, 1), 0);
+    const double pts[6] = {0.5 + 4e-7, 1.0, 4e-7, 1.5, 0.5, 0.25};
+    for (int k = 0; k < 6; ++k) fs.points[k] = pts[k];
+    for (int k = 0; k < 4; ++k) fs.uv[k] = 0;
+    fs.npts = 2;
+    EXPECT_EQ(check_face_facet_points(slots, bottom, &fs), 0);
+    free_ogl_fsurf(&fs);
+    const std::vector<double> v = facet_values(bottom);
+    ASSERT_EQ(v.size(), 10u);
+    EXPECT_EQ(v[0], 0.5 + 4e-7); // 4e-7 from the face: kept
+    EXPECT_EQ(v[2], 4e-7);
+    EXPECT_NEAR(v[5], 1.5, 1e-9); // moved onto z = 0
+    EXPECT_NEAR(v[6], 0.5, 1e-9);
+    EXPECT_NEAR(v[7], 0.0, 1e-9);
+}
+
+TEST_F(Surface_Check, EveryFaceOfACubeGetsPointsOnItAndEachEdgeIsMeasuredOnce)
+{
+    const std::vector<int> faces = cube_faces();
+    const std::string log = log_of([&] {
+        for (int id : faces) EXPECT_EQ(check_ps_faces_against_facets(&block, id), 0) << id;
+    });
+    EXPECT_TRUE(has(log, "<SURF_CHCK> - Facetting tol set to '0.010000'")) << log;
+    for (int id : faces) {
+        const std::vector<double> v = facet_values(id);
+        ASSERT_EQ(v.size() % 5, 0u);
+        EXPECT_GE(v.size() / 5, 16u) << id;
+        for (size_t k = 0; k < v.size(); k += 5) EXPECT_LT(off_cube(&v[k]), 1e-9);
+    }
+    int edges = 0, samples = 0;
+    for (int id = 0; id < next; ++id) {
+        if (type_of(id) != GCO_EDGE) continue;
+        ++edges;
+        const std::vector<double> v = facet_values(id);
+        // points of a 2 mm edge of the cube: two coordinates 0 or 2, the ends on its corners
+        ASSERT_GE(v.size(), 6u) << id;
+        ASSERT_EQ(v.size() % 3, 0u);
+        samples += static_cast<int>(v.size() / 3);
+        for (size_t k = 0; k < v.size(); k += 3) {
+            int on = 0;
+            for (int c = 0; c < 3; ++c)
+                on += std::fabs(v[k + c]) < 1e-9 || std::fabs(v[k + c] - 2) < 1e-9;
+            EXPECT_GE(on, 2) << id;
+            if (k == 0 || k + 3 == v.size()) EXPECT_EQ(on, 3) << id;
+        }
+        // one row: measured once though two faces hold it
+        int rows = 0;
+        for (int r = 0; r < slots[id].attributes->count; ++r)
+            rows += slots[id].attributes->rows[r].code == GCO_ATTR_FACET_POINT_CODE;
+        EXPECT_EQ(rows, 1);
+    }
+    EXPECT_EQ(edges, 12);
+    // two lines per sample measured, every sample kept (the faces meet at right angles)
+    EXPECT_EQ(count_of(log, "<INFO> - Edge (PS tag"), 2 * samples);
+}
+
+TEST_F(Surface_Check, CurveSamplesKeepDistanceAndTurningLimits)
+{
+    // a string of length 25 with distance limit 10: the ends and two inner points
+    const double line[6] = {0, 0, 0, 25, 0, 0};
+    GCO_String* s = create_string(GCO_STRING_SEGMENT_ARRAY, line, GCO_STRING_END);
+    int n = 0;
+    double* p = nullptr;
+    ASSERT_EQ(sample_curve_points(s, GCO_STRING, 0.01, 0.51, 10, &n, &p), 0);
+    ASSERT_EQ(n, 4);
+    const double xs[4] = {0, 25.0 / 3, 50.0 / 3, 25};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[3 * k], xs[k], 1e-12);
+    std::free(p);
+    EXPECT_EQ(sample_curve_points(s, GCO_EDGE, 0.01, 0.51, 10, &n, &p), -1);
+    GCO_String* holder = s;
+    free_string(&holder);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Surface_Check_Geometry, NormalsOfTwoTilesOfOnePlaneMeetAtNoAngleAndALoneFaceHasNone)
+{
+    brep_fixtures::Brep_Model m;
+    const brep_fixtures::Face_Spec whole =
+        brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, UvBox{0, 0, 2, 1}, 0);
+    ASSERT_EQ(build_one_shell_brep(brep_fixtures::tiles(whole, 2, 1, 0), &m), 0);
+    int shared = 0, lone = 0;
+    for (int id = 0; id < m.block.num_ents; ++id) {
+        if (!m.block.gco_data[id].header || m.block.gco_data[id].header->entity_type != GCO_EDGE)
+            continue;
+        const GCO_Edge* e = static_cast<const GCO_Edge*>(m.block.gco_data[id].entity);
+        const double* o =
+            &static_cast<const GCO_Vertex*>(m.block.gco_data[e->vertid[0]].entity)->org.x;
+        double angle = -1;
+        const int status = face_normals_angle_at_point(m.block.gco_data, id, o, &angle);
+        if (e->nface == 2) {
+            ++shared;
+            EXPECT_EQ(status, 0);
+            EXPECT_NEAR(angle, 0.0, 1e-9); // below 0.01745: the edge would keep no point
+        } else {
+            ++lone;
+            EXPECT_EQ(status, -1);
+        }
+    }
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(lone, 6);
+}
+
+TEST(Surface_Check_Geometry, ACircleIsSampledWithinTheChordHeight)
+{
+    // radius 1, tolerance 0.01: step 2 acos(0.99) = 0.2838 under the 0.51 limit, 24 points
+    const double zero[3] = {0, 0, 0};
+    GCO_Conic* c = create_conic(GCO_CONIC_ARC, zero, 1.0, 0.0, 2 * std::acos(-1.0),
+                                static_cast<const double*>(nullptr));
+    ASSERT_NE(c, nullptr);
+    int n = 0;
+    double* p = nullptr;
+    ASSERT_EQ(sample_curve_points(c, GCO_CONIC, 0.01, 0.51, 10, &n, &p), 0);
+    EXPECT_EQ(n, 24);
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(std::hypot(p[3 * k], p[3 * k + 1]), 1.0, 1e-12);
+    std::free(p);
+    // a distance limit below the step's chord rules: 0.1 / 1 rad, 64 points
+    ASSERT_EQ(sample_curve_points(c, GCO_CONIC, 0.01, 0.51, 0.1, &n, &p), 0);
+    EXPECT_EQ(n, 64);
+    std::free(p);
+    GCO_Conic* holder = c;
+    free_conic(&holder);
+}
+
+} // namespace
