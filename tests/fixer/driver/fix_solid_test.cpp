@@ -612,16 +612,18 @@ TEST(FixSolidWhole, AStadiumWithOneCylinderAxisMovedIsOrderedAndSolvedAsAFixGrou
 {
     // The cylinder about (2, 1e-5) no longer touches the planes y = +-1: the
     // four faces of the tangent edges form one group, which is ordered and
-    // solved; both planes are moved onto the moved cylinder. (The other
-    // cylinder's fix between two parallel planes is the srev solver's, which
-    // has no method for it yet, so the run's result is not asserted.)
+    // solved; both planes are moved onto the moved cylinder. The other
+    // cylinder now lies between two parallel planes, where the srev fix
+    // between two walls has no solution: it refuses, the gap stays and the
+    // run ends -1.
     Debug_Environment env("DEBUG_FIX_SOLID");
     All_Channels log;
     Model m;
     build_stadium(m, 1e-5);
-    fix_solid(&m.b, 0, 0, 1e-6,
-              1e-8); // a fixer tolerance below the shift: the preparation keeps it
+    // A fixer tolerance below the shift: the preparation keeps it.
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-6, 1e-8), -1);
     EXPECT_TRUE(log.has("Solution order -\n"));
+    EXPECT_TRUE(log.has("srev 2xtype5 parallel planes required"));
     int planes = 0;
     for (int id = 1; id < m.next; ++id) {
         if (m.type(id) != GCO_PLANE) continue;
