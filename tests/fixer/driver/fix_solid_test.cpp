@@ -9,7 +9,9 @@
 #include "fixer/core/fixer_settings.h"
 #include "fixer/core/surface_preparation.h"
 #include "fixer/driver/fix_solid.h"
+#include "gco/store/surface_records.h"
 #include "geometry/curves/curve_eval.h"
+#include "geometry/surfaces/surface_projection.h"
 #include "runtime/settings.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
@@ -610,16 +612,18 @@ TEST(FixSolidWhole, AStadiumWithOneCylinderAxisMovedIsOrderedAndSolvedAsAFixGrou
 {
     // The cylinder about (2, 1e-5) no longer touches the planes y = +-1: the
     // four faces of the tangent edges form one group, which is ordered and
-    // solved; both planes are moved onto the moved cylinder. (The other
-    // cylinder's fix between two parallel planes is the srev solver's, which
-    // has no method for it yet, so the run's result is not asserted.)
+    // solved; both planes are moved onto the moved cylinder. The other
+    // cylinder now lies between two parallel planes, where the srev fix
+    // between two walls has no solution: it refuses, the gap stays and the
+    // run ends -1.
     Debug_Environment env("DEBUG_FIX_SOLID");
     All_Channels log;
     Model m;
     build_stadium(m, 1e-5);
-    fix_solid(&m.b, 0, 0, 1e-6,
-              1e-8); // a fixer tolerance below the shift: the preparation keeps it
+    // A fixer tolerance below the shift: the preparation keeps it.
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-6, 1e-8), -1);
     EXPECT_TRUE(log.has("Solution order -\n"));
+    EXPECT_TRUE(log.has("srev 2xtype5 parallel planes required"));
     int planes = 0;
     for (int id = 1; id < m.next; ++id) {
         if (m.type(id) != GCO_PLANE) continue;
@@ -655,4 +659,86 @@ TEST(FixSolidWhole, AnOpenShellsBoundaryVertexGoesOntoBothItsSurfaces)
     EXPECT_NEAR(D.z, 0.0, 1e-9);
     EXPECT_NEAR(D.y, 1.0, 1e-9);
     EXPECT_TRUE(log.has("vertex_org_s2 vertex " + std::to_string(d) + " surfs "));
+}
+
+namespace {
+
+// The distance of p from the surface in slot id (1e9 when it does not project).
+double gap_to(Model& m, int id, const Vec3& p)
+{
+    const double P[3] = {p.x, p.y, p.z};
+    double R[9], uv[2];
+    if (project_point_to_surface(P, m.b.gco_data, id, 1e-12, 0, 1, R, uv) != 0) return 1e9;
+    return std::sqrt((p.x - R[0]) * (p.x - R[0]) + (p.y - R[1]) * (p.y - R[1]) +
+                     (p.z - R[2]) * (p.z - R[2]));
+}
+
+// A prism of height 1 over the square 0 <= x, y <= 2 whose corner at the
+// origin is rounded by a quarter cylinder of radius 1 about (1 + shift, 1):
+// a tcyl fillet between the planes x = 0 and y = 0. Returns the tcyl.
+int build_filleted_prism(Model& m, double shift, int (*v)[5], int (*walls)[5])
+{
+    const double xy[5][2] = {{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 1}};
+    for (int z = 0; z < 2; ++z)
+        for (int k = 0; k < 5; ++k) v[z][k] = m.vertex(xy[k][0], xy[k][1], z);
+    int ring[2][5], up[5];
+    for (int z = 0; z < 2; ++z) {
+        for (int k = 0; k < 4; ++k) ring[z][k] = m.line_edge(v[z][k], v[z][k + 1]);
+        const double c[3] = {1, 1, 1.0 * z};
+        ring[z][4] = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1, 0, kPi, 1.5 * kPi, c),
+                            v[z][4], v[z][0]);
+    }
+    for (int k = 0; k < 5; ++k) up[k] = m.line_edge(v[0][k], v[1][k]);
+    const double c0[3] = {1 + shift, 1, 0};
+    void* arc = geom1_test::make_conic('a', 1, 0, kPi, 1.5 * kPi, c0);
+    GCO_String* dir = line_string(0, 0, 0, 0, 0, 1);
+    const int T = m.add(GCO_TCYLINDER, create_tcylinder(GCO_TCYLINDER_FULL, 0.0, 1.0, GCO_STRING,
+                                                        &dir, GCO_CONIC, &arc));
+    free_string(&dir);
+    free_conic(reinterpret_cast<GCO_Conic**>(&arc));
+    // Outward normals: y = 0, x = 2, y = 2, x = 0.
+    (*walls)[0] = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{1, 0, 1}));
+    (*walls)[1] = m.add(GCO_PLANE, plane_through(Vec3{2, 0, 0}, Vec3{2, 1, 0}, Vec3{2, 1, 1}));
+    (*walls)[2] = m.add(GCO_PLANE, plane_through(Vec3{0, 2, 0}, Vec3{0, 2, 1}, Vec3{1, 2, 1}));
+    (*walls)[3] = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 1, 1}));
+    (*walls)[4] = T;
+    const int bottom = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{0, 1, 0}, Vec3{1, 1, 0}));
+    const int top = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 1}, Vec3{1, 0, 1}, Vec3{1, 1, 1}));
+    std::vector<int> faces;
+    faces.push_back(m.face(bottom, {5},
+                           {ring[0][0], ring[0][1], ring[0][2], ring[0][3], ring[0][4]},
+                           {-1, -1, -1, -1, -1}));
+    faces.push_back(m.face(top, {5}, {ring[1][0], ring[1][1], ring[1][2], ring[1][3], ring[1][4]},
+                           {1, 1, 1, 1, 1}));
+    for (int k = 0; k < 5; ++k)
+        faces.push_back(m.face((*walls)[k], {4}, {ring[0][k], up[(k + 1) % 5], ring[1][k], up[k]},
+                               {1, 1, -1, -1}));
+    m.link();
+    m.solid(faces);
+    return T;
+}
+
+} // namespace
+
+TEST(FixSolidWhole, ATcylFilletMovedOffOneWallIsPutBackAgainstBothWalls)
+{
+    // The fillet's arc centre moved 1e-5 along x: it no longer touches the
+    // wall x = 0. One fix of the tcyl between its two planes closes every gap.
+    Debug_Environment env(nullptr);
+    Model m;
+    int v[2][5], walls[5];
+    const int T = build_filleted_prism(m, 1e-5, v, &walls);
+    EXPECT_NEAR(gap_to(m, T, m.rec<GCO_Vertex>(v[0][4])->org), 1e-5, 1e-9);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-6, 1e-8), 0);
+    // Each vertex on the side surfaces of its two side faces.
+    for (int z = 0; z < 2; ++z)
+        for (int k = 0; k < 5; ++k) {
+            const Vec3 p = m.rec<GCO_Vertex>(v[z][k])->org;
+            EXPECT_LT(gap_to(m, walls[k], p), 1e-6) << z << k;
+            EXPECT_LT(gap_to(m, walls[(k + 4) % 5], p), 1e-6) << z << k;
+        }
+    // The arc touches both walls again: its radius is kept, its centre at (1, 1).
+    const Vec3 on_wall = m.rec<GCO_Vertex>(v[0][4])->org;
+    EXPECT_NEAR(on_wall.x, 0.0, 1e-6);
+    EXPECT_NEAR(on_wall.y, 1.0, 1e-6);
 }
