@@ -194,3 +194,158 @@ int check_psurface_knot_list(const double* knots, int count, int degree, Knot_Li
     print_info_message("    Multiple knot value = %.15f\n", bad_value);
     return 0;
 }
+
+namespace {
+
+constexpr int MAX_CORNER_ORDER = 2;
+constexpr int CORNER_ORDER = 2;
+
+// The stored knots of one direction: the record's own for kind n, else the clamped uniform
+// vector the kind implies (malloc'ed, the caller's; null on allocation failure).
+double* stored_knots(const GCO_Psurface* s, bool u)
+{
+    int degree = u ? s->degree_u : s->degree_v;
+    int npts = u ? s->ncols : s->nrows;
+    int n = npts + degree - 1;
+    double* out = (double*)malloc(sizeof(double) * (size_t)n);
+    if (!out) return nullptr;
+    const double* own = u ? s->uknots : s->vknots;
+    if (s->kind == 'n' && own) {
+        for (int i = 0; i < n; ++i) out[i] = own[i];
+        return out;
+    }
+    int count = 0, at = 0;
+    double* values = nullptr;
+    int* mults = nullptr;
+    uniform_distinct_knots(degree, npts, &count, &values, &mults);
+    for (int i = 0; i < count && values; ++i)
+        for (int m = 0; m < mults[i] && at < n; ++m) out[at++] = values[i];
+    free(values);
+    free(mults);
+    if (at != n) {
+        free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+// The net with the origin added, x y z times the weight when rational, w 1 otherwise.
+std::vector<double> homogeneous_net(const GCO_Psurface* s)
+{
+    std::vector<double> net;
+    net.reserve((size_t)s->ncols * s->nrows * 4);
+    for (int r = 0; r < s->nrows; ++r)
+        for (int c = 0; c < s->ncols; ++c) {
+            const double* p = net_point(s, r, c);
+            double w = s->rational ? p[3] : 1.0;
+            net.insert(net.end(), {(p[0] + s->origin.x) * w, (p[1] + s->origin.y) * w,
+                                   (p[2] + s->origin.z) * w, w});
+        }
+    return net;
+}
+
+// Span (first control point) of distinct interval j in the stored-knot convention.
+int patch_span(const Knot_List_Check& k, int j, int degree)
+{
+    int sum = 0;
+    for (int i = 0; i <= j; ++i) sum += k.mults[i];
+    return sum - degree;
+}
+
+struct Corner_Axes {
+    const double* knots;
+    int degree;
+    int span;
+    double t;
+};
+
+int corner_values(const GCO_Psurface* s, const std::vector<double>& net, const Corner_Axes& u,
+                  const Corner_Axes& v, double* out)
+{
+    double bu[(MAX_CORNER_ORDER + 1) * (kBsplineMaxDegree + 1)];
+    double bv[(MAX_CORNER_ORDER + 1) * (kBsplineMaxDegree + 1)];
+    bspline_basis_derivs_in_span(u.degree, u.knots, u.t, CORNER_ORDER, u.span, bu);
+    bspline_basis_derivs_in_span(v.degree, v.knots, v.t, CORNER_ORDER, v.span, bv);
+    double hom[(CORNER_ORDER + 1) * (CORNER_ORDER + 1) * 4];
+    psurf_mixed_derivatives(bu, bv, net.data(), s->ncols, u.degree, v.degree, u.span, v.span,
+                            CORNER_ORDER, hom);
+    double cart[(CORNER_ORDER + 1) * (CORNER_ORDER + 1) * 3];
+    if (rational_surface_derivs(hom, CORNER_ORDER, cart) != 0) return -1;
+    const int kl[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 1}};
+    for (int vec = 0; vec < 6; ++vec)
+        for (int a = 0; a < 3; ++a)
+            out[3 * vec + a] = cart[(kl[vec][0] * (CORNER_ORDER + 1) + kl[vec][1]) * 3 + a];
+    return 0;
+}
+
+} // namespace
+
+void psurf_mixed_derivatives(const double* basis_u, const double* basis_v, const double* net,
+                             int ncols, int degu, int degv, int span_u, int span_v, int order,
+                             double* out)
+{
+    const int n = order + 1;
+    for (int i = 0; i < n * n * 4; ++i) out[i] = 0.0;
+    for (int k = 0; k <= order; ++k)
+        for (int l = 0; k + l <= order; ++l) {
+            double* o = out + (k * n + l) * 4;
+            for (int b = 0; b <= degv; ++b) {
+                double nv = basis_v[l * (degv + 1) + b];
+                for (int a = 0; a <= degu; ++a) {
+                    double f = basis_u[k * (degu + 1) + a] * nv;
+                    const double* p = net + ((size_t)(span_v + b) * ncols + span_u + a) * 4;
+                    for (int c = 0; c < 4; ++c) o[c] += f * p[c];
+                }
+            }
+        }
+}
+
+int rational_surface_derivs(const double* homogeneous, int order, double* out)
+{
+    const int n = order + 1;
+    auto w = [&](int k, int l) { return homogeneous[(k * n + l) * 4 + 3]; };
+    if (w(0, 0) == 0.0) return -1;
+    for (int k = 0; k <= order; ++k)
+        for (int l = 0; k + l <= order; ++l)
+            for (int c = 0; c < 3; ++c) {
+                double v = homogeneous[(k * n + l) * 4 + c];
+                for (int j = 1; j <= l; ++j)
+                    v -= binomial_coefficient(l, j) * w(0, j) * out[(k * n + l - j) * 3 + c];
+                for (int i = 1; i <= k; ++i) {
+                    v -= binomial_coefficient(k, i) * w(i, 0) * out[((k - i) * n + l) * 3 + c];
+                    for (int j = 1; j <= l; ++j)
+                        v -= binomial_coefficient(k, i) * binomial_coefficient(l, j) * w(i, j) *
+                             out[((k - i) * n + l - j) * 3 + c];
+                }
+                out[(k * n + l) * 3 + c] = v / w(0, 0);
+            }
+    return 0;
+}
+
+int psurface_patch_corner_derivs(const GCO_Psurface* psurface, const Knot_List_Check& u,
+                                 const Knot_List_Check& v, std::vector<double>* out)
+{
+    out->clear();
+    double* uk = stored_knots(psurface, true);
+    double* vk = stored_knots(psurface, false);
+    std::vector<double> net = homogeneous_net(psurface);
+    // The basis work areas are sized for the evaluators' largest degree.
+    bool degrees_ok =
+        psurface->degree_u <= kBsplineMaxDegree && psurface->degree_v <= kBsplineMaxDegree;
+    int result = uk && vk && degrees_ok ? 0 : -1;
+    for (int i = 0; result == 0 && i + 1 < v.count; ++i)
+        for (int j = 0; result == 0 && j + 1 < u.count; ++j) {
+            size_t base = out->size();
+            out->resize(base + PATCH_CORNER_VALUES);
+            for (int corner = 0; corner < 4 && result == 0; ++corner) {
+                Corner_Axes cu{uk, psurface->degree_u, patch_span(u, j, psurface->degree_u),
+                               u.values[j + (corner & 1)]};
+                Corner_Axes cv{vk, psurface->degree_v, patch_span(v, i, psurface->degree_v),
+                               v.values[i + (corner >> 1)]};
+                result = corner_values(psurface, net, cu, cv, out->data() + base + 18 * corner);
+            }
+        }
+    free(uk);
+    free(vk);
+    return result;
+}

@@ -3,6 +3,8 @@
 // in the model changes; reports go to the info channel.
 #pragma once
 
+#include <vector>
+
 #include "geometry/maths/vecmath.h"
 
 struct GCO_Psurface;
@@ -33,3 +35,36 @@ int check_psurface_knot_list(const double* knots, int count, int degree, Knot_Li
                              Knot_List_Check* out);
 
 void free_knot_list_check(Knot_List_Check* check);
+
+// Corner values of one patch, corners 0 (u start, v start), 1 (u end, v start), 2 (u start,
+// v end), 3 (u end, v end), each the point, du, d2u, dv, d2v and dudv.
+enum Patch_Corner_Vector {
+    CORNER_POINT = 0,
+    CORNER_DU = 1,
+    CORNER_D2U = 2,
+    CORNER_DV = 3,
+    CORNER_D2V = 4,
+    CORNER_DUDV = 5
+};
+constexpr int PATCH_CORNER_VALUES = 4 * 18;
+
+// Homogeneous derivatives S(k, l), k + l <= order (order at most 2), at one (u, v) from the basis
+// rows of both directions (the layout of bspline_basis_derivs_in_span) on spans span_u and
+// span_v. net: ncols x nrows xyzw points, row (v index) major. out: (order + 1) x (order + 1)
+// four-vectors, S(k, l) at (k * (order + 1) + l) * 4; entries with k + l > order are zero.
+void psurf_mixed_derivatives(const double* basis_u, const double* basis_v, const double* net,
+                             int ncols, int degu, int degv, int span_u, int span_v, int order,
+                             double* out);
+
+// Cartesian derivatives SKL(k, l), k + l <= order, from the homogeneous ones of
+// psurf_mixed_derivatives (quotient rule with binomial coefficients). out: three doubles per
+// (k, l) in the same order. -1 when the weight is zero (out untouched), else 0.
+int rational_surface_derivs(const double* homogeneous, int order, double* out);
+
+// Corner values of every patch of the surface, patches in row order (v index major), at the
+// distinct knots of the checks, each corner from the patch's own spans (one-sided across a
+// boundary). out: PATCH_CORNER_VALUES per patch, corner c's vector v at 18 c + 3 v. -1 when the
+// knots of a kind could not be made, a degree is above kBsplineMaxDegree or a weight sum is
+// zero at a corner, else 0.
+int psurface_patch_corner_derivs(const GCO_Psurface* psurface, const Knot_List_Check& u,
+                                 const Knot_List_Check& v, std::vector<double>* out);

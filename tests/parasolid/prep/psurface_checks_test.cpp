@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,104 @@ TEST(PsurfaceKnotList, TightensTheToleranceToResolveCloseKnots)
         EXPECT_EQ(out.count, c.distinct);
         free_knot_list_check(&out);
     }
+}
+
+} // namespace
+
+namespace {
+
+Vec3 corner_vec(const std::vector<double>& out, int patch, int corner, int vec)
+{
+    const double* p = out.data() + patch * PATCH_CORNER_VALUES + 18 * corner + 3 * vec;
+    return {p[0], p[1], p[2]};
+}
+
+void expect_vec(const Vec3& got, const Vec3& want, const char* what)
+{
+    EXPECT_NEAR(got.x, want.x, 1e-12) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-12) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-12) << what;
+}
+
+struct Checked_Knots {
+    Knot_List_Check u{}, v{};
+    explicit Checked_Knots(const GCO_Psurface* s)
+    {
+        quillon_test::Progress_Capture quiet;
+        check_psurface_knot_list(s->uknots, s->ncols + s->degree_u - 1, s->degree_u, KNOT_LIST_U,
+                                 &u);
+        check_psurface_knot_list(s->vknots, s->nrows + s->degree_v - 1, s->degree_v, KNOT_LIST_V,
+                                 &v);
+    }
+    ~Checked_Knots()
+    {
+        free_knot_list_check(&u);
+        free_knot_list_check(&v);
+    }
+};
+
+TEST(PsurfaceCornerDerivs, BezierPatchCornersMatchTheClosedForms)
+{
+    // Cubic in u over [0, 2], linear in v over [0, 1]; row 1 is row 0 raised by (0, 0, 1) plus a
+    // twist on its second point.
+    const double P[4][3] = {{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {4, 0, 0}};
+    std::vector<double> xyzw;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            xyzw.insert(xyzw.end(), {P[c][0] + (r && c == 1 ? 0.5 : 0), P[c][1], P[c][2] + r, 1.0});
+    GCO_Psurface* s = zid_records::psurface(3, 1, 4, 2, xyzw, {0, 0, 0, 2, 2, 2}, {0, 1});
+    Checked_Knots k(s);
+    std::vector<double> out;
+    ASSERT_EQ(psurface_patch_corner_derivs(s, k.u, k.v, &out), 0);
+    ASSERT_EQ(out.size(), size_t(PATCH_CORNER_VALUES));
+    // du(0) = 3 (P1 - P0) / 2, d2u(0) = 6 (P2 - 2 P1 + P0) / 4, du(1) = 3 (P3 - P2) / 2,
+    // dv = row 1 - row 0, dudv(0) = 3 / 2 times the change of P1 - P0 between rows.
+    expect_vec(corner_vec(out, 0, 0, CORNER_POINT), {0, 0, 0}, "point 0");
+    expect_vec(corner_vec(out, 0, 0, CORNER_DU), {1.5, 3, 0}, "du 0");
+    expect_vec(corner_vec(out, 0, 0, CORNER_D2U), {1.5, -1.5, 0}, "d2u 0");
+    expect_vec(corner_vec(out, 0, 1, CORNER_DU), {1.5, -4.5, 0}, "du 1");
+    expect_vec(corner_vec(out, 0, 1, CORNER_POINT), {4, 0, 0}, "point 1");
+    expect_vec(corner_vec(out, 0, 0, CORNER_DV), {0, 0, 1}, "dv 0");
+    expect_vec(corner_vec(out, 0, 0, CORNER_D2V), {0, 0, 0}, "d2v 0");
+    expect_vec(corner_vec(out, 0, 0, CORNER_DUDV), {0.75, 0, 0}, "dudv 0");
+    expect_vec(corner_vec(out, 0, 3, CORNER_POINT), {4, 0, 1}, "point 3");
+    free_psurface(&s);
+}
+
+TEST(PsurfaceCornerDerivs, RationalQuarterCircleHasUnitCurvature)
+{
+    const double w = std::sqrt(0.5);
+    // Points are stored Cartesian with their weight beside them.
+    std::vector<double> xyzw;
+    for (int r = 0; r < 2; ++r)
+        xyzw.insert(xyzw.end(), {1, 0, double(r), 1, 1, 1, double(r), w, 0, 1, double(r), 1});
+    GCO_Psurface* s = zid_records::psurface(2, 1, 3, 2, xyzw, {0, 0, 1, 1}, {0, 1}, 1);
+    Checked_Knots k(s);
+    std::vector<double> out;
+    ASSERT_EQ(psurface_patch_corner_derivs(s, k.u, k.v, &out), 0);
+    // du(0) = 2 w (P1 - P0) for a rational quadratic with end weights 1.
+    expect_vec(corner_vec(out, 0, 0, CORNER_DU), {0, 2 * w, 0}, "du 0");
+    expect_vec(corner_vec(out, 0, 1, CORNER_POINT), {0, 1, 0}, "point 1");
+    double curvature = 0;
+    curve_curvature(corner_vec(out, 0, 0, CORNER_DU), corner_vec(out, 0, 0, CORNER_D2U),
+                    &curvature);
+    EXPECT_NEAR(curvature, 1.0, 1e-12);
+    free_psurface(&s);
+}
+
+TEST(PsurfaceCornerDerivs, PatchesAreOneSidedAcrossACrease)
+{
+    const std::vector<double> up = {0, 0, 1, 0, 2, 0, 3, 0, 4, 1, 5, 2, 6, 3};
+    GCO_Psurface* s = profile_surface(up, true);
+    Checked_Knots k(s);
+    std::vector<double> out;
+    ASSERT_EQ(psurface_patch_corner_derivs(s, k.u, k.v, &out), 0);
+    ASSERT_EQ(out.size(), size_t(2 * PATCH_CORNER_VALUES));
+    // Unit knot intervals: du = 3 times the step next to the joint on each side.
+    expect_vec(corner_vec(out, 0, 1, CORNER_DU), {3, 0, 0}, "left of the crease");
+    expect_vec(corner_vec(out, 1, 0, CORNER_DU), {3, 3, 0}, "right of the crease");
+    expect_vec(corner_vec(out, 1, 0, CORNER_POINT), {3, 0, 0}, "joint");
+    free_psurface(&s);
 }
 
 } // namespace
