@@ -1,0 +1,351 @@
+#include "parasolid/prep/psurface_checks.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "gco/store/surface_records.h"
+#include "geometry/maths/bspline_basis.h"
+#include "runtime/messages.h"
+
+namespace {
+
+constexpr double CURVATURE_ZERO_CROSS = 1e-6;
+constexpr double C1_RELATIVE_LIMIT = 0.001;
+constexpr double KNOT_FIRST_REL_TOL = 1e-8;
+constexpr int KNOT_TIGHTEN_PASSES = 4;
+
+// Distinct knots of one direction: the cached ones when the record has them, else made here
+// (owned says which, so only those made here are released).
+struct Distinct_Knots {
+    int count = 0;
+    double* values = nullptr;
+    int* mults = nullptr;
+    bool owned = false;
+};
+
+Distinct_Knots distinct_of(const GCO_Psurface* s, bool u)
+{
+    Distinct_Knots d;
+    const Psurface_Eval_Cache* c = s->eval_cache;
+    if (c && (u ? c->u_knots : c->v_knots)) {
+        d.count = u ? c->u_count : c->v_count;
+        d.values = u ? c->u_knots : c->v_knots;
+        d.mults = u ? c->u_mults : c->v_mults;
+        return d;
+    }
+    int n = u ? s->ncols + s->degree_u - 1 : s->nrows + s->degree_v - 1;
+    distinct_knots_with_mults(u ? s->uknots : s->vknots, n, &d.count, &d.values, &d.mults);
+    d.owned = true;
+    return d;
+}
+
+void release(Distinct_Knots* d)
+{
+    if (!d->owned) return;
+    free(d->values);
+    free(d->mults);
+}
+
+const double* net_point(const GCO_Psurface* s, int row, int col)
+{
+    return s->rows[row] + 4 * col;
+}
+
+// Index of the largest |component| of d; ties keep the earlier component.
+int dominant_axis(const double* d)
+{
+    int k = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(d[i]) > std::fabs(d[k])) k = i;
+    return k;
+}
+
+// Whether the three control-point lines through a, b, c (count points each, picked by at(i, line))
+// are tangent-continuous at b: the step b - a scaled onto c - b within 0.1 % of the reference step.
+template <typename At>
+bool c1_at(int count, At at)
+{
+    double d1[3], d2[3];
+    for (int k = 0; k < 3; ++k) {
+        d1[k] = at(0, 1)[k] - at(0, 0)[k];
+        d2[k] = at(0, 2)[k] - at(0, 1)[k];
+    }
+    int k = dominant_axis(d1);
+    if (d1[k] == 0.0) return false;
+    double ratio = d2[k] / d1[k];
+    double limit = C1_RELATIVE_LIMIT * std::fabs(d2[k]);
+    for (int i = 0; i < count; ++i)
+        for (int a = 0; a < 3; ++a) {
+            double before = at(i, 1)[a] - at(i, 0)[a];
+            double after = at(i, 2)[a] - at(i, 1)[a];
+            if (std::fabs(ratio * before - after) > limit) return false;
+        }
+    return true;
+}
+
+// Every interior distinct knot of full multiplicity in one direction.
+bool c1_direction(const GCO_Psurface* s, const Distinct_Knots& d, bool u)
+{
+    int degree = u ? s->degree_u : s->degree_v;
+    int c = d.count > 0 ? d.mults[0] : 0;
+    for (int j = 1; j < d.count - 1; c += d.mults[j], ++j) {
+        if (d.mults[j] != degree) continue;
+        bool ok =
+            u ? c1_at(s->nrows, [&](int row, int line) { return net_point(s, row, c - 1 + line); })
+              : c1_at(s->ncols, [&](int col, int line) { return net_point(s, c - 1 + line, col); });
+        if (!ok) return false;
+    }
+    return true;
+}
+
+const char* dirn_letter(Knot_List_Dirn dirn)
+{
+    return dirn == KNOT_LIST_U ? "U" : "V";
+}
+
+void take(Knot_List_Check* out, int count, double* values, int* mults)
+{
+    free_knot_list_check(out);
+    out->count = count;
+    out->values = values;
+    out->mults = mults;
+}
+
+bool ends_reach_degree(const Knot_List_Check& k, int degree)
+{
+    return k.mults[0] >= degree && k.mults[k.count - 1] >= degree;
+}
+
+// The first distinct knot whose multiplicity exceeds the degree, or -1.
+int first_excess(const Knot_List_Check& k, int degree)
+{
+    for (int i = 0; i < k.count; ++i)
+        if (k.mults[i] > degree) return i;
+    return -1;
+}
+
+} // namespace
+
+void curve_curvature(const Vec3& d1, const Vec3& d2, double* out)
+{
+    Vec3 cross;
+    cross_vectors(d1, d2, &cross);
+    double num = vec_length(cross);
+    double len = vec_length(d1);
+    *out = num <= CURVATURE_ZERO_CROSS ? 0.0 : num / (len * len * len);
+}
+
+void psurface_c1_check(const GCO_Psurface* psurface, int* out_flag)
+{
+    *out_flag = 1;
+    if (psurface->kind != 'n') return;
+    Distinct_Knots du = distinct_of(psurface, true);
+    Distinct_Knots dv = distinct_of(psurface, false);
+    bool ok = c1_direction(psurface, du, true) && c1_direction(psurface, dv, false);
+    release(&du);
+    release(&dv);
+    *out_flag = ok ? 1 : 0;
+}
+
+void free_knot_list_check(Knot_List_Check* check)
+{
+    free(check->values);
+    free(check->mults);
+    *check = Knot_List_Check{};
+}
+
+int check_psurface_knot_list(const double* knots, int count, int degree, Knot_List_Dirn dirn,
+                             Knot_List_Check* out)
+{
+    *out = Knot_List_Check{};
+    const char* d = dirn_letter(dirn);
+    print_info_message("Checking %sknotslist:\n", d);
+    double range = count > 0 ? knots[count - 1] - knots[0] : 0.0;
+    double tol = KNOT_FIRST_REL_TOL;
+    int bad_index = 0, bad_mult = 0;
+    double bad_value = 0.0;
+    for (int pass = 0; pass < KNOT_TIGHTEN_PASSES; ++pass, tol /= 10.0) {
+        int n = 0;
+        double* values = nullptr;
+        int* mults = nullptr;
+        distinct_knots_with_mults_tol(knots, count, tol, &n, &values, &mults);
+        take(out, n, values, mults);
+        if (n == 0) return 0;
+        if (pass == 0 && !ends_reach_degree(*out, degree)) {
+            print_info_message("* Multiplicity < deg found at one end of %sknot vector\n", d);
+            print_info_message("* Possible invalid %sknotslist:\n", d);
+            return 0;
+        }
+        int i = first_excess(*out, degree);
+        if (i < 0) {
+            print_info_message("  %sknotslist OK\n", d);
+            return 1;
+        }
+        print_info_message("  Warning: Having to tighten tol to resolve multiplicity > degree\n");
+        bad_index = i;
+        bad_mult = out->mults[i];
+        bad_value = out->values[i];
+        if (pass == KNOT_TIGHTEN_PASSES - 1) break;
+    }
+    print_info_message("* Possible invalid %sknotslist:\n", d);
+    print_info_message("    Breakpoint [%d] has multiplicity %d but deg%s = %d\n", bad_index,
+                       bad_mult, dirn == KNOT_LIST_U ? "u" : "v", degree);
+    print_info_message("    Tolerance checked to = %.15f\n", tol * range);
+    print_info_message("    Multiple knot value = %.15f\n", bad_value);
+    return 0;
+}
+
+namespace {
+
+constexpr int MAX_CORNER_ORDER = 2;
+constexpr int CORNER_ORDER = 2;
+
+// The stored knots of one direction: the record's own for kind n, else the clamped uniform
+// vector the kind implies (malloc'ed, the caller's; null on allocation failure).
+double* stored_knots(const GCO_Psurface* s, bool u)
+{
+    int degree = u ? s->degree_u : s->degree_v;
+    int npts = u ? s->ncols : s->nrows;
+    int n = npts + degree - 1;
+    double* out = (double*)malloc(sizeof(double) * (size_t)n);
+    if (!out) return nullptr;
+    const double* own = u ? s->uknots : s->vknots;
+    if (s->kind == 'n' && own) {
+        for (int i = 0; i < n; ++i) out[i] = own[i];
+        return out;
+    }
+    int count = 0, at = 0;
+    double* values = nullptr;
+    int* mults = nullptr;
+    uniform_distinct_knots(degree, npts, &count, &values, &mults);
+    for (int i = 0; i < count && values; ++i)
+        for (int m = 0; m < mults[i] && at < n; ++m) out[at++] = values[i];
+    free(values);
+    free(mults);
+    if (at != n) {
+        free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+// The net with the origin added, x y z times the weight when rational, w 1 otherwise.
+std::vector<double> homogeneous_net(const GCO_Psurface* s)
+{
+    std::vector<double> net;
+    net.reserve((size_t)s->ncols * s->nrows * 4);
+    for (int r = 0; r < s->nrows; ++r)
+        for (int c = 0; c < s->ncols; ++c) {
+            const double* p = net_point(s, r, c);
+            double w = s->rational ? p[3] : 1.0;
+            net.insert(net.end(), {(p[0] + s->origin.x) * w, (p[1] + s->origin.y) * w,
+                                   (p[2] + s->origin.z) * w, w});
+        }
+    return net;
+}
+
+// Span (first control point) of distinct interval j in the stored-knot convention.
+int patch_span(const Knot_List_Check& k, int j, int degree)
+{
+    int sum = 0;
+    for (int i = 0; i <= j; ++i) sum += k.mults[i];
+    return sum - degree;
+}
+
+struct Corner_Axes {
+    const double* knots;
+    int degree;
+    int span;
+    double t;
+};
+
+int corner_values(const GCO_Psurface* s, const std::vector<double>& net, const Corner_Axes& u,
+                  const Corner_Axes& v, double* out)
+{
+    double bu[(MAX_CORNER_ORDER + 1) * (kBsplineMaxDegree + 1)];
+    double bv[(MAX_CORNER_ORDER + 1) * (kBsplineMaxDegree + 1)];
+    bspline_basis_derivs_in_span(u.degree, u.knots, u.t, CORNER_ORDER, u.span, bu);
+    bspline_basis_derivs_in_span(v.degree, v.knots, v.t, CORNER_ORDER, v.span, bv);
+    double hom[(CORNER_ORDER + 1) * (CORNER_ORDER + 1) * 4];
+    psurf_mixed_derivatives(bu, bv, net.data(), s->ncols, u.degree, v.degree, u.span, v.span,
+                            CORNER_ORDER, hom);
+    double cart[(CORNER_ORDER + 1) * (CORNER_ORDER + 1) * 3];
+    if (rational_surface_derivs(hom, CORNER_ORDER, cart) != 0) return -1;
+    const int kl[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 1}};
+    for (int vec = 0; vec < 6; ++vec)
+        for (int a = 0; a < 3; ++a)
+            out[3 * vec + a] = cart[(kl[vec][0] * (CORNER_ORDER + 1) + kl[vec][1]) * 3 + a];
+    return 0;
+}
+
+} // namespace
+
+void psurf_mixed_derivatives(const double* basis_u, const double* basis_v, const double* net,
+                             int ncols, int degu, int degv, int span_u, int span_v, int order,
+                             double* out)
+{
+    const int n = order + 1;
+    for (int i = 0; i < n * n * 4; ++i) out[i] = 0.0;
+    for (int k = 0; k <= order; ++k)
+        for (int l = 0; k + l <= order; ++l) {
+            double* o = out + (k * n + l) * 4;
+            for (int b = 0; b <= degv; ++b) {
+                double nv = basis_v[l * (degv + 1) + b];
+                for (int a = 0; a <= degu; ++a) {
+                    double f = basis_u[k * (degu + 1) + a] * nv;
+                    const double* p = net + ((size_t)(span_v + b) * ncols + span_u + a) * 4;
+                    for (int c = 0; c < 4; ++c) o[c] += f * p[c];
+                }
+            }
+        }
+}
+
+int rational_surface_derivs(const double* homogeneous, int order, double* out)
+{
+    const int n = order + 1;
+    auto w = [&](int k, int l) { return homogeneous[(k * n + l) * 4 + 3]; };
+    if (w(0, 0) == 0.0) return -1;
+    for (int k = 0; k <= order; ++k)
+        for (int l = 0; k + l <= order; ++l)
+            for (int c = 0; c < 3; ++c) {
+                double v = homogeneous[(k * n + l) * 4 + c];
+                for (int j = 1; j <= l; ++j)
+                    v -= binomial_coefficient(l, j) * w(0, j) * out[(k * n + l - j) * 3 + c];
+                for (int i = 1; i <= k; ++i) {
+                    v -= binomial_coefficient(k, i) * w(i, 0) * out[((k - i) * n + l) * 3 + c];
+                    for (int j = 1; j <= l; ++j)
+                        v -= binomial_coefficient(k, i) * binomial_coefficient(l, j) * w(i, j) *
+                             out[((k - i) * n + l - j) * 3 + c];
+                }
+                out[(k * n + l) * 3 + c] = v / w(0, 0);
+            }
+    return 0;
+}
+
+int psurface_patch_corner_derivs(const GCO_Psurface* psurface, const Knot_List_Check& u,
+                                 const Knot_List_Check& v, std::vector<double>* out)
+{
+    out->clear();
+    double* uk = stored_knots(psurface, true);
+    double* vk = stored_knots(psurface, false);
+    std::vector<double> net = homogeneous_net(psurface);
+    // The basis work areas are sized for the evaluators' largest degree.
+    bool degrees_ok =
+        psurface->degree_u <= kBsplineMaxDegree && psurface->degree_v <= kBsplineMaxDegree;
+    int result = uk && vk && degrees_ok ? 0 : -1;
+    for (int i = 0; result == 0 && i + 1 < v.count; ++i)
+        for (int j = 0; result == 0 && j + 1 < u.count; ++j) {
+            size_t base = out->size();
+            out->resize(base + PATCH_CORNER_VALUES);
+            for (int corner = 0; corner < 4 && result == 0; ++corner) {
+                Corner_Axes cu{uk, psurface->degree_u, patch_span(u, j, psurface->degree_u),
+                               u.values[j + (corner & 1)]};
+                Corner_Axes cv{vk, psurface->degree_v, patch_span(v, i, psurface->degree_v),
+                               v.values[i + (corner >> 1)]};
+                result = corner_values(psurface, net, cu, cv, out->data() + base + 18 * corner);
+            }
+        }
+    free(uk);
+    free(vk);
+    return result;
+}
