@@ -114,6 +114,8 @@ void free_psurface_eval_data(Psurface_Eval_Cache** holder)
     std::free(c->v_mults);
     std::free(c->u_axis.implied_knots);
     std::free(c->v_axis.implied_knots);
+    if (c->span) std::free(c->span->coef);
+    std::free(c->span);
     GCO_Pcurve** curves[2] = {c->u_iso_curves, c->v_iso_curves};
     int counts[2] = {c->u_iso_count, c->v_iso_count};
     for (int d = 0; d < 2; ++d) {

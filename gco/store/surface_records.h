@@ -27,6 +27,21 @@ struct Psurface_Axis_Memo {
     int32_t last_span;
 };
 
+// The polynomial of one span of a psurface, kept for runs of evaluations that stay in that span:
+// the coefficients of the homogeneous net (x w, y w, z w, w) in powers of the local parameters
+// x = (u - u_mid) u_scale (u_scale the reciprocal of half the span) and y likewise. Made by the
+// point evaluators on the second call in a row in one span. Like the rest of the cache it belongs
+// to the net as it was: poles changed in place release the cache (every edit does).
+struct Psurface_Span_Memo {
+    int32_t fu, fv;           // first poles of the span held; -1 none
+    int32_t seen_fu, seen_fv; // span of the previous evaluation
+    int32_t pu, pv, rational;
+    double u_mid, u_scale, v_mid, v_scale;
+    double* coef;              // (pu + 1) (pv + 1) x 4, u power outermost
+    const double* const* rows; // the net's rows and the span's first row when made: a net
+    const double* first_row;   // given new rows is told apart
+};
+
 // Evaluation cache of a psurface, per direction: the distinct knots with their multiplicities,
 // then the iso parameters with one pcurve per parameter. The builder stores the number of iso
 // parameters of each direction in u_iso_count / v_iso_count. u_axis and v_axis belong to the
@@ -45,6 +60,7 @@ struct Psurface_Eval_Cache {
     double* v_iso_params;
     GCO_Pcurve** v_iso_curves;
     Psurface_Axis_Memo u_axis, v_axis;
+    Psurface_Span_Memo* span;
 };
 using Psurface_Eval_Data = Psurface_Eval_Cache;
 

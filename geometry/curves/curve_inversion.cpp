@@ -1,6 +1,7 @@
 #include "geometry/curves/curve_inversion.h"
 
 #include <cmath>
+#include <utility>
 
 #include "gco/store/gco_header.h"
 #include "geometry/curves/curve_eval.h"
@@ -53,31 +54,36 @@ void conic_sample_range(const GCO_Conic* conic, bool fixed, double* p0, double* 
     }
 }
 
-// Among the 8 spans of the samples S, where the residual changes sign or Q is
-// abreast of a sample (within h), the one whose chord lies nearest; -1 when
-// none. *t receives the chord fraction of every chord tried.
-int conic_start_span(const double* S, const double* Q, double h, double* t)
+// The spans of the 8 between the samples S where the residual turns from
+// positive to negative or Q is abreast of a sample (within h), each with its
+// chord distance, in the
+// order found (a span met twice keeps its first place); their count. *t
+// receives the chord fraction of every chord tried.
+int conic_start_spans(const double* S, const double* Q, double h, double* t, int* spans,
+                      double* chord)
 {
-    double best = 1e9, foot[3], s = 0.0, dist = 0.0;
-    int index = -1;
+    int count = 0;
     auto try_chord = [&](int i) {
+        double foot[3], s = 0.0, dist = 0.0;
         project_point_to_segment_clamped(S + 6 * (i - 1), S + 6 * i, Q, 3, foot, &s, &dist);
         *t = s;
-        if (dist < best) {
-            best = dist;
-            index = i;
-        }
+        for (int k = 0; k < count; ++k)
+            if (spans[k] == i) return;
+        spans[count] = i;
+        chord[count++] = dist;
     };
     double f = residual(Q, S);
     if (f < h) try_chord(1);
     double g = f;
     for (int i = 1; i <= 8; ++i) {
         g = residual(Q, S + 6 * i);
-        if (f * g < 0 || std::fabs(g) < h) try_chord(i);
+        // a residual turning from negative to positive brackets a farthest
+        // point, never a nearest one
+        if ((f * g < 0 && f > 0) || std::fabs(g) < h) try_chord(i);
         f = g;
     }
     if (g > -h) try_chord(8);
-    return index;
+    return count;
 }
 
 // The bracket of the conic iteration: parameter, residual and first-order
@@ -128,22 +134,12 @@ int ellipse_retry(GCO_Conic* conic, const double* Q, double tol, const Conic_Bra
     return 2;
 }
 
-// The numeric inversion on ellipses, hyperbolas and parabolas. fixed: the
-// fixed-tolerance variant (with its hyperbola caps, its update rule and the
-// ellipse retry); otherwise the caller-tolerance variant.
-int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, double* pt, double* t,
-                  double* d)
+// The iteration from the bracket of samples index - 1 and index.
+int conic_iterate(GCO_Conic* conic, const double* Q, double tol, bool fixed, const double* p,
+                  const double* S, int index, double* pt, double* t, double* d)
 {
     const double s0 = conic->start_angle, e0 = conic->end_angle;
     const int limit = conic->type == 'h' ? 10 : 0;
-    double p[9], S[54];
-    conic_sample_range(conic, fixed, &p[0], &p[8]);
-    const double step = (p[8] - p[0]) / 8.0;
-    for (int i = 1; i <= 7; ++i) p[i] = p[i - 1] + step;
-    if (eval_conic_pts_derivs(conic, 9, p, 0, S) != 0) return -1;
-    const int index = conic_start_span(S, Q, tol * conic->hmajor, t);
-    if (index < 0) return -1;
-
     const double* A = S + 6 * (index - 1);
     const double* B = S + 6 * index;
     Conic_Bracket k{p[index - 1], residual(Q, A), 0, p[index], residual(Q, B), 0};
@@ -178,6 +174,75 @@ int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, dou
         if (fixed && conic->type == 'e' && (tt < s0 - 3.14 || tt > e0 + 3.14) &&
             ellipse_retry(conic, Q, tol, k, &tt, pt, t, d, &r) == 2)
             return r;
+    }
+    return -1;
+}
+
+// The nearest point from the brackets that the nine samples p, S offer:
+// every bracket is iterated and the nearest point found wins (equal distances
+// keep the bracket of the nearer chord). false when no iteration succeeds.
+bool nearest_from_samples(GCO_Conic* conic, const double* Q, double tol, bool fixed,
+                          const double* p, const double* S, double* pt, double* t, double* d)
+{
+    int spans[10];
+    double chord[10];
+    const int count = conic_start_spans(S, Q, tol * conic->hmajor, t, spans, chord);
+    int order[10];
+    for (int i = 0; i < count; ++i) order[i] = i;
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && chord[order[j]] < chord[order[j - 1]]; --j)
+            std::swap(order[j], order[j - 1]);
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        double qt[3], qtt = 0, qd = 0;
+        if (conic_iterate(conic, Q, tol, fixed, p, S, spans[order[i]], qt, &qtt, &qd) != 0)
+            continue;
+        if (found && !(qd < *d)) continue;
+        found = true;
+        pt[0] = qt[0];
+        pt[1] = qt[1];
+        pt[2] = qt[2];
+        *t = qtt;
+        *d = qd;
+    }
+    return found;
+}
+
+// The numeric inversion on ellipses, hyperbolas and parabolas. fixed: the
+// fixed-tolerance variant (with its hyperbola caps, its update rule and the
+// ellipse retry); otherwise the caller-tolerance variant.
+//
+// The chord nearest to Q can lie in the basin of a farther point, and an
+// iteration from a bracket without a sign change can wander to any point
+// where Q is abreast of the curve: every bracket is iterated, and an answer
+// farther than the nearest sample is no answer. The samples are then taken
+// again over the two intervals beside the nearest sample, up to three times.
+int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, double* pt, double* t,
+                  double* d)
+{
+    double p[9], S[54];
+    conic_sample_range(conic, fixed, &p[0], &p[8]);
+    for (int level = 0; level < 4; ++level) {
+        const double step = (p[8] - p[0]) / 8.0;
+        for (int i = 1; i <= 7; ++i) p[i] = p[i - 1] + step;
+        if (eval_conic_pts_derivs(conic, 9, p, 0, S) != 0) return -1;
+        int nearest = 0;
+        double dmin = dist3(Q, S);
+        for (int i = 1; i <= 8; ++i)
+            if (dist3(Q, S + 6 * i) < dmin) dmin = dist3(Q, S + 6 * (nearest = i));
+        double qt[3], qtt = 0, qd = 0;
+        if (nearest_from_samples(conic, Q, tol, fixed, p, S, qt, &qtt, &qd) &&
+            qd <= dmin + 1e-12 * (1.0 + dmin)) {
+            pt[0] = qt[0];
+            pt[1] = qt[1];
+            pt[2] = qt[2];
+            *t = qtt;
+            *d = qd;
+            return 0;
+        }
+        const double lo = p[nearest > 0 ? nearest - 1 : 0], hi = p[nearest < 8 ? nearest + 1 : 8];
+        p[0] = lo;
+        p[8] = hi;
     }
     return -1;
 }

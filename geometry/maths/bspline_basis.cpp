@@ -270,6 +270,43 @@ int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s,
     return 0;
 }
 
+void bspline_basis_power_form(int p, const double* K, int s, double mid, double half, double* C)
+{
+    // The recurrence of the values with each factor (t - knot) a polynomial of
+    // degree 1 in x: t - k = (mid - k) + half x.
+    const double* U = K + s + p - 1;
+    const int w = p + 1;
+    double left0[kBsplineMaxDegree + 1], right0[kBsplineMaxDegree + 1];
+    double N[(kBsplineMaxDegree + 1) * (kBsplineMaxDegree + 1)];
+    for (int i = 0; i < w * w; ++i) N[i] = 0.0;
+    N[0] = 1.0;
+    double saved[kBsplineMaxDegree + 2], temp[kBsplineMaxDegree + 2];
+    for (int j = 1; j <= p; ++j) {
+        left0[j] = mid - U[1 - j];
+        right0[j] = U[j] - mid;
+        for (int a = 0; a <= j; ++a) saved[a] = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double inv = 1.0 / (U[r + 1] - U[r + 1 - j]);
+            double* Nr = N + r * w;
+            for (int a = 0; a < j; ++a) temp[a] = Nr[a] * inv;
+            // N_r = saved + right_{r+1} temp, right = right0 - half x
+            Nr[0] = saved[0] + right0[r + 1] * temp[0];
+            for (int a = 1; a <= j; ++a) {
+                const double ta = a < j ? temp[a] : 0.0;
+                Nr[a] = saved[a] + right0[r + 1] * ta - half * temp[a - 1];
+            }
+            // saved = left_{j-r} temp, left = left0 + half x
+            saved[0] = left0[j - r] * temp[0];
+            for (int a = 1; a <= j; ++a) {
+                const double ta = a < j ? temp[a] : 0.0;
+                saved[a] = left0[j - r] * ta + half * temp[a - 1];
+            }
+        }
+        for (int a = 0; a <= j; ++a) N[j * w + a] = saved[a];
+    }
+    for (int i = 0; i < w * w; ++i) C[i] = N[i];
+}
+
 int rational_curve_derivs_strided(const double* P, int ps, const double* W, int ws, int p,
                                   int rational, int dim, int d, const double* N, int s,
                                   const double* origin, double* out)

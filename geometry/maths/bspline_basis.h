@@ -25,6 +25,14 @@ int find_knot_span(int knot_count, int degree, const double* knots, double t, in
 int bspline_basis_derivs_in_span(int degree, const double* knots, double t, int order, int span,
                                  double* basis);
 
+// The p + 1 basis functions of span s as polynomials in the local parameter
+// x = (t - mid) / half: coef[r * (p + 1) + a] is the coefficient of x^a of the
+// function of control point s + r. half must not be zero. A span's values by
+// Horner on these agree with the recurrence to rounding for the moderate
+// degrees the evaluators use them for (a local x within about 1 of 0).
+void bspline_basis_power_form(int degree, const double* knots, int span, double mid, double half,
+                              double* coef);
+
 // Point and derivatives of a (rational) curve from the basis of one span.
 // points: dim doubles per control point (Cartesian); weights read only when
 // rational is non-zero. out: (order + 1) rows of dim doubles; origin added to

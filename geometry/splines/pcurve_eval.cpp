@@ -640,6 +640,147 @@ int build_pcurve_eval_cache(GCO_Pcurve* pc)
     return 0;
 }
 
+namespace {
+
+// ---- the span polynomial of runs of single evaluations
+
+// Degrees served: above them the power form loses more to rounding than the
+// recurrence.
+constexpr int kSpanMaxDegree = 7;
+constexpr double kSpanReach = 1.5;
+// Spans narrower than this part of the knot range (half widths) are slivers.
+constexpr double kSpanMinWidth = 1e-6;
+
+// The last span evaluated twice in a row, as a polynomial of the homogeneous
+// control points in x = (t - mid) scale, with everything it was made from:
+// a record freed and another made at its address, or one changed in place,
+// is told apart by its content.
+struct Curve_Span_Memo {
+    const GCO_Pcurve* record = nullptr;
+    int span = -1, degree = 0, rational = 0;
+    double window[2 * kSpanMaxDegree];      // the knots the span's basis reads
+    double poles[4 * (kSpanMaxDegree + 1)]; // the span's control points
+    double coef[4 * (kSpanMaxDegree + 1)];  // x^a of (x w, y w, z w, w) at 4 a
+    double mid = 0, scale = 0;
+    bool held = false;
+    const GCO_Pcurve* seen_record = nullptr; // the previous evaluation's
+    int seen_span = -1;
+};
+thread_local Curve_Span_Memo curve_span_memo;
+
+// The 2 p knots that the basis of span s reads.
+void span_window(const KnotSource& ks, int s, double* W)
+{
+    for (int j = 0; j < 2 * ks.p; ++j) W[j] = ks.K ? ks.K[s + j] : uniform_knot(s + j, ks.p, ks.n);
+}
+
+bool span_memo_holds(const Curve_Span_Memo& m, const GCO_Pcurve* pc, const KnotSource& ks, int s,
+                     int rational, const double* W)
+{
+    return m.held && m.record == pc && m.span == s && m.degree == ks.p && m.rational == rational &&
+           std::memcmp(m.window, W, sizeof(double) * 2 * (size_t)ks.p) == 0 &&
+           std::memcmp(m.poles, pc->points + 4 * s, sizeof(double) * 4 * (size_t)(ks.p + 1)) == 0;
+}
+
+bool build_span_memo(Curve_Span_Memo* m, const GCO_Pcurve* pc, const KnotSource& ks, int s,
+                     int rational, const double* W)
+{
+    const int p = ks.p;
+    const double lo = W[p - 1], hi = W[p];
+    const double half = 0.5 * (hi - lo);
+    // a sliver of a span between nearly equal knots keeps to the recurrence
+    const double range = ks.K ? ks.K[ks.m - 1] - ks.K[0] : (double)(ks.n - ks.p);
+    if (!(half > kSpanMinWidth * range)) return false;
+    // knots that fall anywhere the basis reads them keep to the recurrence
+    for (int j = 1; j < 2 * p; ++j)
+        if (!(W[j] >= W[j - 1])) return false;
+    double M[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1)];
+    m->mid = 0.5 * (lo + hi);
+    bspline_basis_power_form(p, W, 0, m->mid, half, M);
+    std::memcpy(m->window, W, sizeof(double) * 2 * (size_t)p);
+    std::memcpy(m->poles, pc->points + 4 * s, sizeof(double) * 4 * (size_t)(p + 1));
+    for (int a = 0; a <= p; ++a) {
+        double C[4] = {0, 0, 0, 0};
+        for (int i = 0; i <= p; ++i) {
+            const double* P = m->poles + 4 * i;
+            const double w = rational ? P[3] : 1.0, f = M[i * (p + 1) + a];
+            for (int c = 0; c < 3; ++c) C[c] += f * (P[c] * w);
+            C[3] += f * w;
+        }
+        for (int c = 0; c < 4; ++c) m->coef[4 * a + c] = C[c];
+    }
+    m->record = pc;
+    m->span = s;
+    m->degree = p;
+    m->rational = rational;
+    m->scale = 1.0 / half;
+    m->held = true;
+    return true;
+}
+
+// Point and derivatives up to order (0 to 2) of span s at t from the memo:
+// false when the memo does not serve (the span is not yet held, or t lies
+// far outside it), and then nothing is written.
+bool span_memo_eval(const GCO_Pcurve* pc, const KnotSource& ks, int s, double t, int order,
+                    double* out)
+{
+    if (ks.p > kSpanMaxDegree) return false;
+    Curve_Span_Memo& m = curve_span_memo;
+    const int rational = rational_of(pc);
+    double W[2 * kSpanMaxDegree];
+    span_window(ks, s, W);
+    if (!span_memo_holds(m, pc, ks, s, rational, W)) {
+        // a span becomes a polynomial only when a second call in a row
+        // falls in it: calls spread along the curve keep to the recurrence
+        const bool again = m.seen_record == pc && m.seen_span == s;
+        m.seen_record = pc;
+        m.seen_span = s;
+        if (!again) return false;
+        m.held = false;
+        if (!build_span_memo(&m, pc, ks, s, rational, W)) return false;
+    }
+    const double x = (t - m.mid) * m.scale;
+    if (!(std::fabs(x) <= kSpanReach)) return false;
+    double A[4], A1[4] = {0, 0, 0, 0}, A2[4] = {0, 0, 0, 0};
+    const double* c = m.coef + 4 * ks.p;
+    for (int k = 0; k < 4; ++k) A[k] = c[k];
+    for (int a = ks.p - 1; a >= 0; --a) {
+        c -= 4;
+        for (int k = 0; k < 4; ++k) {
+            A2[k] = A2[k] * x + A1[k];
+            A1[k] = A1[k] * x + A[k];
+            A[k] = A[k] * x + c[k];
+        }
+    }
+    const double s1 = m.scale, s2 = 2.0 * m.scale * m.scale;
+    for (int k = 0; k < 4; ++k) {
+        A1[k] *= s1;
+        A2[k] *= s2;
+    }
+    if (!rational) {
+        for (int r = 0; r <= order; ++r) {
+            const double* R = r == 0 ? A : (r == 1 ? A1 : A2);
+            for (int k = 0; k < 3; ++k) out[3 * r + k] = R[k];
+        }
+        return true;
+    }
+    // a zero weight sum is left to the recurrence, which refuses it
+    if (A[3] == 0.0 || !std::isfinite(A[3])) return false;
+    double C0[3], C1[3];
+    for (int k = 0; k < 3; ++k) {
+        C0[k] = A[k] / A[3];
+        out[k] = C0[k];
+        if (order < 1) continue;
+        C1[k] = (A1[k] - C0[k] * A1[3]) / A[3];
+        out[3 + k] = C1[k];
+        if (order < 2) continue;
+        out[6 + k] = (A2[k] - 2.0 * C1[k] * A1[3] - C0[k] * A2[3]) / A[3];
+    }
+    return true;
+}
+
+} // namespace
+
 int eval_pcurve_derivs_hint(const GCO_Pcurve* pc, double t, int order, Pcurve_Span_Hint* hint,
                             double* out)
 {
@@ -654,6 +795,7 @@ int eval_pcurve_derivs_hint(const GCO_Pcurve* pc, double t, int order, Pcurve_Sp
     if (hint->lowest >= 0 && s < hint->lowest) s = hint->lowest;
     if (hint->highest >= 0 && s > hint->highest) s = hint->highest;
     hint->span = s;
+    if (span_memo_eval(pc, ks, s, t, order, out)) return 0;
     double N[kBasisCapacity];
     basis_on_span(ks, t, order, s, N);
     return rational_curve_derivs_strided(pc->points, 4, pc->points + 3, 4, pc->degree,

@@ -157,7 +157,24 @@ struct Start_Search {
     double best_in, best_out;
     double b[2], out[2]; // (u, v) of the best in and out of the windows
     int family, out_family;
+    // the nearest candidates in the windows, nearest first (the first found
+    // among equals): each is refined, and the nearest after refinement wins
+    static constexpr int kKeep = 8;
+    struct Candidate {
+        double d, b[2];
+        int family;
+    } kept[kKeep];
+    int nkept;
 };
+
+void keep_candidate(Start_Search* s, double d, const double* b, int family)
+{
+    int i = s->nkept < Start_Search::kKeep ? s->nkept : Start_Search::kKeep - 1;
+    if (s->nkept == Start_Search::kKeep && !(d < s->kept[i].d)) return;
+    for (; i > 0 && d < s->kept[i - 1].d; --i) s->kept[i] = s->kept[i - 1];
+    s->kept[i] = Start_Search::Candidate{d, {b[0], b[1]}, family};
+    if (s->nkept < Start_Search::kKeep) ++s->nkept;
+}
 
 bool in_window(const Start_Search& s, int i, double x)
 {
@@ -205,16 +222,24 @@ void interpolate(Start_Search* s, int h, const double* Qp, const double* ap, con
     if (s->closed[f] && std::fabs(a[f] - ap[f]) > box_half(*s, f)) {
         // across the seam: the chord means nothing, project onto the curve between
         double w, d;
-        if (project_iso(*s, h, uv[h], &w, &d) == 0 && in_window(*s, f, w) && d < s->best_in) {
-            s->best_in = d;
-            s->b[h] = uv[h];
-            s->b[f] = w;
-            if (s->family == 0) s->family = h + 1;
+        if (project_iso(*s, h, uv[h], &w, &d) == 0 && in_window(*s, f, w)) {
+            double at[2];
+            at[h] = uv[h];
+            at[f] = w;
+            keep_candidate(s, d, at, s->family == 0 ? h + 1 : s->family);
+            if (d < s->best_in) {
+                s->best_in = d;
+                s->b[h] = uv[h];
+                s->b[f] = w;
+                if (s->family == 0) s->family = h + 1;
+            }
         }
         return;
     }
     double S[3];
-    const double d = eval_psurface_pts(s->ps, 1, uv, S) == 0 ? distance3(S, s->P) : 10 * s->best_in;
+    const bool evaluated = eval_psurface_pts(s->ps, 1, uv, S) == 0;
+    const double d = evaluated ? distance3(S, s->P) : 10 * s->best_in;
+    if (evaluated) keep_candidate(s, d, uv, h + 1);
     if (d < s->best_in) {
         s->best_in = d;
         s->b[0] = uv[0];
@@ -243,6 +268,15 @@ void sweep(Start_Search* s, int h)
         double a[2];
         a[h] = at[i];
         a[f] = w;
+        // The start search's distance is that of a chord, which can rank a far
+        // basin first where the curve bends away from P: the surface's own
+        // point at the pair found decides.
+        double S[3];
+        if (eval_psurface_pts(s->ps, 1, a, S) == 0) {
+            d = distance3(S, s->P);
+            for (int k = 0; k < 3; ++k) Q[k] = S[k];
+        }
+        if (in_window(*s, f, w)) keep_candidate(s, d, a, h + 1);
         if (d < s->best_in && in_window(*s, f, w)) {
             s->best_in = d;
             s->b[0] = a[0];
@@ -324,7 +358,7 @@ int psurface_projection_start(const double* P, GCO_Psurface* ps, double* u, doub
     if ((!ps->eval_cache || !ps->eval_cache->u_iso_curves) && build_psurface_eval_data(ps) != 0)
         return -1;
     Start_Search s{P,   ps,  ps->eval_cache, {0, 0}, {0, 0}, {}, {0, 0}, {0, 0},
-                   1e5, 1e5, {0, 0},         {0, 0}, 0,      0};
+                   1e5, 1e5, {0, 0},         {0, 0}, 0,      0,  {},     0};
     psurface_closed_flags_default(ps, &s.closed[0], &s.closed[1], &s.box);
     psurface_degenerate_flags_default(ps, &s.code[0], &s.code[1], &s.box);
     const Psurface_Eval_Cache* c = s.c;
@@ -345,6 +379,33 @@ int psurface_projection_start(const double* P, GCO_Psurface* ps, double* u, doub
     clamp_to_iso_range(&s);
     if (s.family == 0) return -1;
     for (int round = 0; round < 3 && refine_once(&s); ++round) {}
+    // The best candidate can lie in the basin of a farther point than a
+    // runner-up's: the kept candidates are refined in turn, passing over
+    // those that start where an earlier refinement ended (its basin).
+    double ended[Start_Search::kKeep][2] = {{s.b[0], s.b[1]}};
+    int nended = 1;
+    const double near_u = 0.1 * (s.hi[0] - s.lo[0]), near_v = 0.1 * (s.hi[1] - s.lo[1]);
+    for (int i = 1; i < s.nkept; ++i) {
+        bool explored = false;
+        for (int j = 0; j < nended && !explored; ++j)
+            explored = std::fabs(s.kept[i].b[0] - ended[j][0]) < near_u &&
+                       std::fabs(s.kept[i].b[1] - ended[j][1]) < near_v;
+        if (explored) continue;
+        Start_Search t = s;
+        t.b[0] = s.kept[i].b[0];
+        t.b[1] = s.kept[i].b[1];
+        t.best_in = s.kept[i].d;
+        t.family = s.kept[i].family;
+        clamp_to_iso_range(&t);
+        for (int round = 0; round < 3 && refine_once(&t); ++round) {}
+        ended[nended][0] = t.b[0];
+        ended[nended++][1] = t.b[1];
+        if (t.best_in < s.best_in) {
+            s.b[0] = t.b[0];
+            s.b[1] = t.b[1];
+            s.best_in = t.best_in;
+        }
+    }
     *u = s.b[0];
     *v = s.b[1];
     *distance = s.best_in;

@@ -212,8 +212,9 @@ bool psurface_knots(const GCO_Psurface* ps, Psurface_Eval_Cache* cache, const do
 
 // One parameter direction of a psurface evaluation: the knots prepared for
 // span searches (kept in the evaluation cache from call to call) and the
-// basis of the last computation, kept while the parameter moves no more than
-// eps from where it was computed.
+// span and parameter of the last computation, kept while the parameter moves
+// no more than eps from where it was computed. The basis of that parameter is
+// formed only when the span polynomial does not serve.
 struct Psurface_Axis {
     Bspline_Knots local;
     Bspline_Knots* knots = &local;
@@ -221,7 +222,9 @@ struct Psurface_Axis {
     int degree = 0, count = 0;
     const double* K = nullptr;
     double eps = 0.0, last = 0.0;
+    double ts = 0.0; // the parameter of the span search (snapped onto an end knot)
     bool have = false;
+    bool basis_ready = false;
     int first = -1; // of the basis in N; before the first, the span to try first
     double N[2 * (kBsplineMaxDegree + 1)];
 };
@@ -247,18 +250,234 @@ void prepare_axis(Psurface_Axis* a, int degree, int count, const double* K, bool
     if (!a->usable) a->knots->knots = nullptr;
 }
 
-// Brings the axis's basis (values, and first derivatives at order 1) to t.
-// false when t is refused.
-bool update_axis(Psurface_Axis* a, double t, int order)
+// Brings the axis's span (and search parameter) to t. false when t is
+// refused.
+bool update_axis(Psurface_Axis* a, double t)
 {
     if (a->have && !(std::fabs(t - a->last) > a->eps)) return true;
     double ts = t;
     int s = 0;
     if (!a->usable || bspline_knots_span_near(a->knots, &ts, a->first, &s) != 0) return false;
-    bspline_basis_derivs_in_span(a->degree, a->K, ts, order, s, a->N);
     a->first = s;
+    a->ts = ts;
     a->last = t;
     a->have = true;
+    a->basis_ready = false;
+    return true;
+}
+
+// The basis (values, and first derivatives at order 1) of the axis's span
+// and parameter.
+void axis_basis(Psurface_Axis* a, int order)
+{
+    if (a->basis_ready) return;
+    bspline_basis_derivs_in_span(a->degree, a->K, a->ts, order, a->first, a->N);
+    a->basis_ready = true;
+}
+
+// ---- the span polynomial
+
+// Degrees served by the span polynomial: above them the power form loses
+// more to rounding than the recurrence, and nets of such degrees are rare.
+constexpr int kSpanMaxDegree = 7;
+// Local parameters beyond this (extrapolation far past the span) take the
+// recurrence.
+constexpr double kSpanReach = 1.5;
+// Spans narrower than this part of the knot range (half widths) are slivers.
+constexpr double kSpanMinWidth = 1e-6;
+
+Psurface_Span_Memo* span_memo(Psurface_Eval_Cache* cache, int pu, int pv)
+{
+    if (!cache || pu > kSpanMaxDegree || pv > kSpanMaxDegree) return nullptr;
+    if (!cache->span) {
+        cache->span = static_cast<Psurface_Span_Memo*>(calloc(1, sizeof(Psurface_Span_Memo)));
+        if (!cache->span) return nullptr;
+        cache->span->fu = cache->span->fv = -1;
+        cache->span->seen_fu = cache->span->seen_fv = -1;
+    }
+    return cache->span;
+}
+
+// Whether the memo holds the span at (fu, fv) of this net.
+bool span_held(const GCO_Psurface* ps, const Psurface_Span_Memo* m, int fu, int fv)
+{
+    return m->coef && m->fu == fu && m->fv == fv && m->pu == ps->degree_u &&
+           m->pv == ps->degree_v && m->rational == (ps->rational != 0) && m->rows == ps->rows &&
+           m->first_row == ps->rows[fv];
+}
+
+// Whether t lies well inside the memo's span of an axis (clear of the knot
+// tolerances of the search, which would find that span and leave t as it
+// is), with the axis due for a new parameter.
+bool axis_fits_memo(const Psurface_Axis& a, double mid, double scale, double t)
+{
+    if (a.have && !(std::fabs(t - a.last) > a.eps)) return false;
+    // on knots that fall somewhere the search may find another interval
+    // holding t
+    if (a.knots->increasing != 1) return false;
+    const double margin = kSpanMinWidth * (a.K[a.count - 1] - a.K[0]);
+    return std::fabs(t - mid) < 1.0 / scale - margin;
+}
+
+void axis_take(Psurface_Axis* a, int first, double t)
+{
+    a->first = first;
+    a->ts = t;
+    a->last = t;
+    a->have = true;
+    a->basis_ready = false;
+}
+
+// Both axes put on the memo's span for the pair (u, v) without a search,
+// when the memo holds a span of this net and the pair lies well inside it.
+bool pair_in_memo(const GCO_Psurface* ps, const Psurface_Span_Memo* m, Psurface_Axis* au,
+                  Psurface_Axis* av, double u, double v)
+{
+    if (!m || !m->coef || m->fu < 0 || !span_held(ps, m, m->fu, m->fv)) return false;
+    if (!axis_fits_memo(*au, m->u_mid, m->u_scale, u) ||
+        !axis_fits_memo(*av, m->v_mid, m->v_scale, v))
+        return false;
+    axis_take(au, m->fu, u);
+    axis_take(av, m->fv, v);
+    return true;
+}
+
+// The middle and the reciprocal half width of span first of one direction;
+// false for an empty span.
+bool span_frame(const Psurface_Axis& a, double* mid, double* half, double* scale)
+{
+    const double lo = a.K[a.first + a.degree - 1], hi = a.K[a.first + a.degree];
+    *mid = 0.5 * (lo + hi);
+    *half = 0.5 * (hi - lo);
+    // a sliver of a span between nearly equal knots keeps to the recurrence,
+    // and so do knots that fall anywhere the basis reads them
+    if (!(*half > kSpanMinWidth * (a.K[a.count - 1] - a.K[0]))) return false;
+    for (int j = a.first + 1; j < a.first + 2 * a.degree; ++j)
+        if (!(a.K[j] >= a.K[j - 1])) return false;
+    *scale = 1.0 / *half;
+    return true;
+}
+
+// Makes the memo hold the span of the two axes: the net's homogeneous poles
+// times the power forms of both bases. false when memory runs out or a span
+// is empty.
+bool build_span(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurface_Axis& av,
+                Psurface_Span_Memo* m)
+{
+    const int pu = au.degree, pv = av.degree, wu = pu + 1, wv = pv + 1;
+    double hu, hv, su, sv, mu, mv;
+    if (!span_frame(au, &mu, &hu, &su) || !span_frame(av, &mv, &hv, &sv)) return false;
+    if (!m->coef || m->pu != pu || m->pv != pv) {
+        free(m->coef);
+        m->coef = static_cast<double*>(malloc(sizeof(double) * 4 * (size_t)(wu * wv)));
+        m->fu = -1;
+        if (!m->coef) return false;
+        m->pu = pu;
+        m->pv = pv;
+    }
+    double Mu[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1)];
+    double Mv[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1)];
+    bspline_basis_power_form(pu, au.K, au.first, mu, hu, Mu);
+    bspline_basis_power_form(pv, av.K, av.first, mv, hv, Mv);
+    const bool rational = ps->rational != 0;
+    // T[j][a] = sum_i Mu[i][a] Q[j][i], then coef[a][b] = sum_j Mv[j][b] T[j][a]
+    double T[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1) * 4];
+    for (int j = 0; j < wv; ++j)
+        for (int a = 0; a < wu; ++a) {
+            double t[4] = {0, 0, 0, 0};
+            for (int i = 0; i < wu; ++i) {
+                const double* P = ps->rows[av.first + j] + 4 * (au.first + i);
+                const double w = rational ? P[3] : 1.0, f = Mu[i * wu + a];
+                for (int c = 0; c < 3; ++c) t[c] += f * (P[c] * w);
+                t[3] += f * w;
+            }
+            for (int c = 0; c < 4; ++c) T[4 * (wu * j + a) + c] = t[c];
+        }
+    for (int a = 0; a < wu; ++a)
+        for (int b = 0; b < wv; ++b) {
+            double* C = m->coef + 4 * (wv * a + b);
+            for (int c = 0; c < 4; ++c) C[c] = 0.0;
+            for (int j = 0; j < wv; ++j)
+                for (int c = 0; c < 4; ++c) C[c] += Mv[j * wv + b] * T[4 * (wu * j + a) + c];
+        }
+    m->fu = au.first;
+    m->fv = av.first;
+    m->rows = ps->rows;
+    m->first_row = ps->rows[av.first];
+    m->rational = rational;
+    m->u_mid = mu;
+    m->u_scale = su;
+    m->v_mid = mv;
+    m->v_scale = sv;
+    return true;
+}
+
+// Horner in y over the coefficients of one power of x: the value and, with
+// Derivs, its derivative in y (4 lanes each).
+template <bool Derivs>
+inline void horner_row(const double* C, int pv, double y, double* r, double* dr)
+{
+    const double* c = C + 4 * pv;
+    for (int k = 0; k < 4; ++k) {
+        r[k] = c[k];
+        dr[k] = 0.0;
+    }
+    for (int b = pv - 1; b >= 0; --b) {
+        c -= 4;
+        for (int k = 0; k < 4; ++k) {
+            if (Derivs) dr[k] = dr[k] * y + r[k];
+            r[k] = r[k] * y + c[k];
+        }
+    }
+}
+
+// The pair by the span polynomial: false when the memo does not serve (the
+// span is not yet held, or the pair lies far outside it).
+template <bool Derivs, bool Rational>
+bool span_pair(const GCO_Psurface* ps, Psurface_Span_Memo* m, const Psurface_Axis& au,
+               const Psurface_Axis& av, double* o)
+{
+    if (!m) return false;
+    const int fu = au.first, fv = av.first;
+    // a missing row is left to the checks of the pair sums
+    for (int j = 0; j <= av.degree; ++j)
+        if (!ps->rows[fv + j]) return false;
+    if (!span_held(ps, m, fu, fv)) {
+        // a span is made into a polynomial only when a second pair in a row
+        // falls in it: pairs spread over the net keep to the recurrence
+        const bool again = m->seen_fu == fu && m->seen_fv == fv;
+        m->seen_fu = fu;
+        m->seen_fv = fv;
+        if (!again || !build_span(ps, au, av, m)) return false;
+    }
+    const double x = (au.ts - m->u_mid) * m->u_scale, y = (av.ts - m->v_mid) * m->v_scale;
+    if (!(std::fabs(x) <= kSpanReach && std::fabs(y) <= kSpanReach)) return false;
+    const int pu = m->pu, pv = m->pv, wv = pv + 1;
+    double A[4], Ax[4] = {0, 0, 0, 0}, Ay[4], r[4], dr[4];
+    const double* C = m->coef + 4 * wv * pu;
+    horner_row<Derivs>(C, pv, y, A, Ay);
+    for (int a = pu - 1; a >= 0; --a) {
+        C -= 4 * wv;
+        horner_row<Derivs>(C, pv, y, r, dr);
+        for (int k = 0; k < 4; ++k) {
+            if (Derivs) {
+                Ax[k] = Ax[k] * x + A[k];
+                Ay[k] = Ay[k] * x + dr[k];
+            }
+            A[k] = A[k] * x + r[k];
+        }
+    }
+    const double W = A[3];
+    if (Rational && (W == 0.0 || !std::isfinite(W))) return false;
+    const double O[3] = {ps->origin.x, ps->origin.y, ps->origin.z};
+    const double su = m->u_scale, sv = m->v_scale;
+    for (int c = 0; c < 3; ++c) {
+        const double S = Rational ? A[c] / W : A[c];
+        o[c] = S + O[c];
+        if (!Derivs) continue;
+        o[3 + c] = Rational ? (Ax[c] - S * Ax[3]) * su / W : Ax[c] * su;
+        o[6 + c] = Rational ? (Ay[c] - S * Ay[3]) * sv / W : Ay[c] * sv;
+    }
     return true;
 }
 
@@ -320,12 +539,13 @@ bool psurface_pair(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurfa
     return true;
 }
 
-// The pairs of one call. The basis of a direction is recomputed only when
-// its parameter moves by more than the reuse range, and its span search
-// starts from the previous span.
+// The pairs of one call. The span of a direction is searched again only when
+// its parameter moves by more than the reuse range, and the search starts
+// from the previous span. A run of pairs in one span is evaluated by that
+// span's polynomial, any other pair from the two bases.
 template <bool Derivs, bool Rational>
-int psurface_pairs(const GCO_Psurface* ps, Psurface_Axis* au, Psurface_Axis* av, int n,
-                   const double* uv, double* out)
+int psurface_pairs(const GCO_Psurface* ps, Psurface_Axis* au, Psurface_Axis* av,
+                   Psurface_Span_Memo* memo, int n, const double* uv, double* out)
 {
     const int order = Derivs ? 1 : 0;
     const double* U = au->K;
@@ -334,13 +554,14 @@ int psurface_pairs(const GCO_Psurface* ps, Psurface_Axis* au, Psurface_Axis* av,
         double u = uv[2 * k], v = uv[2 * k + 1];
         if (ps->uclosed == 1) wrap_periodic_param(u, U[0], U[au->count - 1], &u);
         if (ps->vclosed == 1) wrap_periodic_param(v, V[0], V[av->count - 1], &v);
-        if (!update_axis(au, u, order)) {
+        if (pair_in_memo(ps, memo, au, av, u, v)) {
+            // the held span: no search
+        } else if (!update_axis(au, u)) {
             print_error_message(
                 "  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u, v);
             print_error_message("  u limits for surface are %f, %f\n", U[0], U[au->count - 1]);
             return -1;
-        }
-        if (!update_axis(av, v, order)) {
+        } else if (!update_axis(av, v)) {
             print_error_message(
                 "  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v, u);
             print_error_message("  v limits for surface are %f, %f\n", V[0], V[av->count - 1]);
@@ -350,7 +571,11 @@ int psurface_pairs(const GCO_Psurface* ps, Psurface_Axis* au, Psurface_Axis* av,
         if (au->first < 0 || av->first < 0 || au->first + au->degree >= ps->ncols ||
             av->first + av->degree >= ps->nrows)
             return -1;
-        if (!psurface_pair<Derivs, Rational>(ps, *au, *av, out + (Derivs ? 9 : 3) * k)) return -1;
+        double* o = out + (Derivs ? 9 : 3) * k;
+        if (span_pair<Derivs, Rational>(ps, memo, *au, *av, o)) continue;
+        axis_basis(au, order);
+        axis_basis(av, order);
+        if (!psurface_pair<Derivs, Rational>(ps, *au, *av, o)) return -1;
     }
     return 0;
 }
@@ -371,13 +596,14 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
     Psurface_Axis au, av;
     prepare_axis(&au, pu, ps->ncols + pu - 1, U, implied, reuse, cache ? &cache->u_axis : nullptr);
     prepare_axis(&av, pv, ps->nrows + pv - 1, V, implied, reuse, cache ? &cache->v_axis : nullptr);
+    Psurface_Span_Memo* memo = span_memo(cache, pu, pv);
     int r;
     if (derivs)
-        r = ps->rational ? psurface_pairs<true, true>(ps, &au, &av, n, uv, out)
-                         : psurface_pairs<true, false>(ps, &au, &av, n, uv, out);
+        r = ps->rational ? psurface_pairs<true, true>(ps, &au, &av, memo, n, uv, out)
+                         : psurface_pairs<true, false>(ps, &au, &av, memo, n, uv, out);
     else
-        r = ps->rational ? psurface_pairs<false, true>(ps, &au, &av, n, uv, out)
-                         : psurface_pairs<false, false>(ps, &au, &av, n, uv, out);
+        r = ps->rational ? psurface_pairs<false, true>(ps, &au, &av, memo, n, uv, out)
+                         : psurface_pairs<false, false>(ps, &au, &av, memo, n, uv, out);
     // the spans of the last pair are where the next call starts
     if (cache && au.have) cache->u_axis.last_span = au.first;
     if (cache && av.have) cache->v_axis.last_span = av.first;

@@ -1,5 +1,6 @@
 #include "geometry/surfaces/surface_projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gco/store/curve_records.h"
@@ -125,6 +126,49 @@ int coarse_start(const double* P, GCO_Data* slots, int id, double tol, double* u
 int evaluate_at(GCO_Data* slots, int id, const double* uv, double* result)
 {
     return eval_surface_pts_derivs(slots, id, 1, uv, result) == 0 ? 0 : -1;
+}
+
+// The smallest tangential offset told from zero, relative to the size of the
+// point and its distance.
+constexpr double kStationaryFloor = 1e-9;
+
+// Whether the surface point in result (point, Su, Sv at uv) is stationary for
+// the distance from P: in each direction the offset of P along the unit
+// tangent is within the tolerance, the tangent vanishes (a degenerate side),
+// or the parameter stands on a side of the box with P beyond it. A point
+// settled in one direction only (the alternation stopped when a projection
+// went to a farther basin) is not an answer.
+bool stationary(const double* P, GCO_Data* slots, int id, const double* uv, const double* result,
+                double tol)
+{
+    UvBox box{0, 0, 1, 1};
+    surface_uv_box(slots, id, &box);
+    const double lo[2] = {box.umin, box.vmin}, hi[2] = {box.umax, box.vmax};
+    const double r[3] = {P[0] - result[0], P[1] - result[1], P[2] - result[2]};
+    const double reach = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) + std::fabs(result[0]) +
+                         std::fabs(result[1]) + std::fabs(result[2]);
+    for (int k = 0; k < 2; ++k) {
+        const double* T = result + 3 + 3 * k;
+        const double L = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
+        if (L < 1e-7) continue;
+        const double g = (r[0] * T[0] + r[1] * T[1] + r[2] * T[2]) / L;
+        // tolerances below what the iso-curve projections can reach count
+        // as that
+        if (std::fabs(g) <= std::max(2.0 * tol, kStationaryFloor * (1.0 + reach))) continue;
+        const double e = 1e-9 * (hi[k] - lo[k]);
+        if ((g < 0 && uv[k] <= lo[k] + e) || (g > 0 && uv[k] >= hi[k] - e)) continue;
+        return false;
+    }
+    return true;
+}
+
+// The fallback's answer at uv: 0 when the point there is stationary, else -1
+// (result then holds that point all the same).
+int settle_at(const double* P, GCO_Data* slots, int id, const double* uv, double tol,
+              double* result)
+{
+    if (evaluate_at(slots, id, uv, result) != 0) return -1;
+    return stationary(P, slots, id, uv, result, tol) ? 0 : -1;
 }
 
 } // namespace
@@ -287,7 +331,8 @@ int project_point_to_surface_fallback(const double* P, GCO_Data* slots, int id, 
         if (rc > 0) return -1;
         if (rc != 0) {
             // a later failure keeps a point that had settled
-            if (step > 2 && prev_move < 10.0 * tol * tol) return evaluate_at(slots, id, uv, result);
+            if (step > 2 && prev_move < 10.0 * tol * tol)
+                return settle_at(P, slots, id, uv, tol, result);
             return -1;
         }
         double move = 2.0 * tol * tol;
@@ -297,7 +342,7 @@ int project_point_to_surface_fallback(const double* P, GCO_Data* slots, int id, 
         }
         if (d > best || move < tol * tol) {
             if (d < best) take_param(direction, t, uv);
-            return evaluate_at(slots, id, uv, result);
+            return settle_at(P, slots, id, uv, tol, result);
         }
         best = d;
         take_param(direction, t, uv);
@@ -305,5 +350,5 @@ int project_point_to_surface_fallback(const double* P, GCO_Data* slots, int id, 
         prev_move = move;
         direction = direction == 1 ? 2 : 1;
     }
-    return evaluate_at(slots, id, uv, result);
+    return settle_at(P, slots, id, uv, tol, result);
 }

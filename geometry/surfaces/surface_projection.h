@@ -48,6 +48,9 @@ int project_point_to_rsurface(const double* P, GCO_Rsurface* rs, double tol, int
                               int periodic, double* result, double* uv);
 
 // The second method: projections onto u and v iso-curves in turn, at 0.01
-// tol, for at most 20 steps.
+// tol, for at most 20 steps. 0 only where the point reached is stationary
+// for the distance (P's offset along each tangent within 2 tol, and never
+// below 1e-9 of the point's size and distance; or P beyond the side of the
+// box the point stands on); -1 otherwise, with that point in result.
 int project_point_to_surface_fallback(const double* P, GCO_Data* slots, int id, double tol,
                                       int start_given, double* result, double* uv);

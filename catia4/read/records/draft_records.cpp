@@ -1,6 +1,7 @@
 // The draft table and the view definition.
 #include "catia4/read/records/draft_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -252,8 +253,11 @@ void cisvi1(const int*, const int* numpln, const int* jsht, const int* jadp, int
 
 namespace {
 
-// The view definition: the first 112 bytes of sub-record 6.
+// The view definition: the first 112 bytes of sub-record 6, of which the
+// fields read take the first 56 (a view written with just its thirteen
+// parameters has no more).
 constexpr int VIEW_DEFINITION_BYTES = 112;
+constexpr int VIEW_FIELDS_BYTES = 56;
 
 // The draft on the view's ring: its CATIA id, or 0.
 int draft_of_view(int e)
@@ -301,10 +305,10 @@ void cirvie(const int*, const int* jview, int* jsht, int* jwsp, int* ityp, int* 
     const long long position = 8LL * *jview - 8;
     const int r = static_cast<int>(position);
     int off, len;
-    unsigned char def[VIEW_DEFINITION_BYTES];
+    unsigned char def[VIEW_DEFINITION_BYTES] = {};
     const int e = position < 1 || !valid_catia_id_v4(*jview) ? -1 : get_index_entry_offset_v4(r);
-    if (e < 0 || find_subrecord_v4(r, V4_SUB_VIEW, 1, &off, &len) != 0 ||
-        len < VIEW_DEFINITION_BYTES || read_data_bytes_v4(off, VIEW_DEFINITION_BYTES, def) != 0) {
+    if (e < 0 || find_subrecord_v4(r, V4_SUB_VIEW, 1, &off, &len) != 0 || len < VIEW_FIELDS_BYTES ||
+        read_data_bytes_v4(off, std::min(len, VIEW_DEFINITION_BYTES), def) != 0) {
         *ier = V4_NO_DRAFT_DATA;
         return;
     }

@@ -140,6 +140,7 @@ int make_view_index_entry_catia(unsigned char** entry, int record_size, int32_t*
     const int pair = add_view_pair_catia(m.t3_counter, f.number);
     m.current_view_number = f.number;
     m.current_view_entry = m.t5_counter;
+    m.current_view_element = m.t3_counter;
     return status != CATIA_OK ? status : pair;
 }
 

@@ -122,6 +122,9 @@ void set_counters(Catia_Output_Model& m, double unit_factor, double model_dimens
     m.current_colour = 0;
     m.current_show = 1;
     m.current_pick = 1;
+    m.current_thickness = 2;
+    m.current_line_type = 0;
+    m.current_line_type_line = 0;
     m.pending_name[0] = '\0';
     m.pending_name_length = 0;
     m.pending_axis_name.clear();
@@ -131,6 +134,8 @@ void set_counters(Catia_Output_Model& m, double unit_factor, double model_dimens
     m.active_standard = -1;
     m.current_view_number = 1;
     m.current_view_entry = 0;
+    m.current_view_element = 0;
+    m.current_draft = 0;
     m.last_view_number = 0;
     for (std::string& path : m.stream_paths) path.clear();
 }
@@ -168,7 +173,9 @@ void format_date_stamp_catia(const struct tm& time, char stamp[CATIA_DATE_STAMP_
 
 int init_model_catia(double unit_factor, double model_dimension)
 {
+    static uint32_t models_opened = 0;
     Catia_Output_Model& m = catia_output_model;
+    m.model_serial = ++models_opened;
     free_model_state_catia();
     int status = name_temp_dir(m);
     if (status != CATIA_OK) return status;

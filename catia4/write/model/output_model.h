@@ -147,6 +147,10 @@ struct Catia_Output_Model {
     Catia_Write_Environment environment;
 
     // ---- counters
+    // Which model this is: a number no earlier model of the run had, so that
+    // tables kept per model (the face writer's written curves) know when to
+    // empty themselves.
+    uint32_t model_serial = 0;
     int32_t t3_counter = 1;                      // address of the next Data record appended to T3
     int32_t t5_counter = 1;                      // address of the next Index entry appended to T5
     int32_t record_number = 4;                   // number of the next numbered Data record (word 3)
@@ -157,6 +161,11 @@ struct Catia_Output_Model {
     int current_colour = 0;
     int current_show = 1;
     int current_pick = 1;
+    // The display codes of new 2D drafting entries: thickness code (byte 14),
+    // line type of circles and conics and of lines (byte 15 = value x 16).
+    int current_thickness = 2;
+    int current_line_type = 0;
+    int current_line_type_line = 0;
     char pending_name[CATIA_PENDING_NAME_BYTES + 1] = ""; // identifier for the next element
     int pending_name_length = 0;
     std::string pending_axis_name; // set by the axis writer while it writes an axis system
@@ -176,8 +185,10 @@ struct Catia_Output_Model {
     int view_pairs = 0;
     int view_capacity = 0;
     int current_view_number = 1;
-    int32_t current_view_entry = 0; // T5 address of the current view's entry
-    int last_view_number = 0;       // record number of the last view element written
+    int32_t current_view_entry = 0;   // T5 address of the current view's entry
+    int32_t current_view_element = 0; // T3 address of the current view's Data record
+    int32_t current_draft = 0;        // T5 address of the last draft made without a start part
+    int last_view_number = 0;         // record number of the last view element written
 
     // ---- model values
     double unit_factor = 1.0;     // millimetres per model unit (u)

@@ -4,7 +4,9 @@
 // repeat, nearly repeat, vanish at the ends or run backwards; parameters on,
 // next to and between knots, outside the range and refused, in runs that share
 // one value; the analytic surfaces; pcurves by kind, mode, trim and hint; the
-// basis and the span search alone.
+// basis and the span search alone. Psurfaces and hinted pcurves agree to
+// rounding instead where a run of evaluations in one span is summed from the
+// span's polynomial.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +57,48 @@ int pick(Rng& rng, int a, int b)
                    << got[k] << " now";
     }
     return ::testing::AssertionSuccess();
+}
+
+// Where a run of evaluations in one span is summed from the span's
+// polynomial (psurfaces, and pcurves evaluated one parameter at a time with a
+// hint), the order of the sums differs from before: equal bits, or a
+// difference within kRoundingUnits units of rounding of the size of its
+// block of three (a point or a derivative), and at least of size floor (the
+// control points' size).
+constexpr double kRoundingUnits = 512.0;
+
+::testing::AssertionResult same_to_rounding(const std::vector<double>& want,
+                                            const std::vector<double>& got, const char* what,
+                                            int index, double floor)
+{
+    for (size_t b = 0; b + 3 <= want.size(); b += 3) {
+        double scale = floor;
+        for (size_t k = b; k < b + 3; ++k)
+            if (std::isfinite(want[k])) scale = std::max(scale, std::fabs(want[k]));
+        for (size_t k = b; k < b + 3; ++k) {
+            uint64_t x, y;
+            std::memcpy(&x, &want[k], 8);
+            std::memcpy(&y, &got[k], 8);
+            if (x == y || (std::isnan(want[k]) && std::isnan(got[k]))) continue;
+            if (std::fabs(got[k] - want[k]) <= kRoundingUnits * 0x1p-52 * scale) continue;
+            return ::testing::AssertionFailure()
+                   << what << " case " << index << " value " << k << ": " << want[k] << " before, "
+                   << got[k] << " now, " << std::fabs(got[k] - want[k]) / (0x1p-52 * scale)
+                   << " units";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The size of a net's poles and origin, the floor of same_to_rounding.
+double pole_size(const double* P, int count, const Vec3& origin)
+{
+    double s = std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z);
+    double m = 0;
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (std::isfinite(P[4 * i + c])) m = std::max(m, std::fabs(P[4 * i + c]));
+    return s + m;
 }
 
 // Stored knots (n + p - 1) of one of several shapes over a random range:
@@ -204,7 +248,8 @@ TEST(EvalIdentity, PsurfacesBatchedAndOnePairPerCall)
             const int rg = derivs ? eval_psurface_pts_derivs(ps, count, uv.data(), got.data())
                                   : eval_psurface_pts(ps, count, uv.data(), got.data());
             ASSERT_EQ(rw, rg) << "case " << c;
-            ASSERT_TRUE(same_bits(want, got, "batched", c));
+            const double floor = pole_size(ps->rows[0], ps->ncols * ps->nrows, ps->origin);
+            ASSERT_TRUE(same_to_rounding(want, got, "batched", c, floor));
             // one pair per call, twice over, so that any memory of an earlier
             // call is met by the same and by a different record
             for (int rep = 0; rep < 2; ++rep)
@@ -214,7 +259,7 @@ TEST(EvalIdentity, PsurfacesBatchedAndOnePairPerCall)
                     const int rb = derivs ? eval_psurface_pts_derivs(ps, 1, &uv[2 * k], b.data())
                                           : eval_psurface_pts(ps, 1, &uv[2 * k], b.data());
                     ASSERT_EQ(ra, rb) << "case " << c << " pair " << k;
-                    ASSERT_TRUE(same_bits(a, b, "one pair", c));
+                    ASSERT_TRUE(same_to_rounding(a, b, "one pair", c, floor));
                 }
             evaluations += 3 * count;
         }
@@ -442,7 +487,8 @@ TEST(EvalIdentity, PcurvesByKindModeAndHint)
                 const int rg = eval_pcurve_derivs_hint(b, own[k], order, &hb, y.data());
                 ASSERT_EQ(rw, rg) << "case " << c << " hint order " << order;
                 ASSERT_EQ(ha.span, hb.span) << "case " << c;
-                ASSERT_TRUE(same_bits(x, y, "pcurve hint", c));
+                ASSERT_TRUE(same_to_rounding(x, y, "pcurve hint", c,
+                                             pole_size(a->points, a->npoints, a->origin)));
             }
         }
         free_pcurve(&a);

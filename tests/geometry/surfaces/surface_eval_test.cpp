@@ -277,7 +277,9 @@ TEST(SurfaceEval, KeptStateFollowsTheRecord)
     ASSERT_EQ(eval_psurface_pts(s, 1, uv, after), 0);
     GCO_Psurface* q = make_psurface('s', 2, 3, 4, 4, net4);
     ASSERT_EQ(eval_psurface_pts(q, 1, uv, fresh), 0);
-    expect_vec(after, {fresh[0], fresh[1], fresh[2]}, 0.0, "remade knots");
+    // the second pair in one span comes from the span's polynomial: equal to
+    // rounding
+    expect_vec(after, {fresh[0], fresh[1], fresh[2]}, 1e-14, "remade knots");
     EXPECT_NE(before[0], after[0]);
     free_psurface(&s);
     free_psurface(&q);
