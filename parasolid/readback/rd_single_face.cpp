@@ -12,6 +12,7 @@
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "parasolid/readback/rd_faces.h"
+#include "parasolid/readback/rd_sphere_seam.h"
 #include "parasolid/readback/readback_support.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
@@ -96,6 +97,28 @@ bool finish_single_face(int face_id, int kind, GCO_Block* block, int* num_ents, 
     return true;
 }
 
+// The edges a failed attempt made (slots from first on) come off the lists of vertices that
+// existed before it: later entries move up, the freed place gets -1.
+void unlist_attempt_edges(GCO_Data* slots, int first, int end)
+{
+    for (int id = first; id < end; ++id) {
+        if (slots[id].header == nullptr || slots[id].header->entity_type != GCO_EDGE) continue;
+        const GCO_Edge* e = static_cast<const GCO_Edge*>(slots[id].entity);
+        for (int v : e->vertid) {
+            if (v < 0 || v >= first || slots[v].header == nullptr ||
+                slots[v].header->entity_type != GCO_VERTEX)
+                continue;
+            GCO_Vertex* vx = static_cast<GCO_Vertex*>(slots[v].entity);
+            for (int k = 0; k < vx->ncurves; ++k) {
+                if (vx->edgelist[k] != id) continue;
+                std::copy(vx->edgelist + k + 1, vx->edgelist + vx->ncurves, vx->edgelist + k);
+                vx->edgelist[--vx->ncurves] = -1;
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 int read_ps_single_face(int face, GCO_Block* block, int* num_ents)
@@ -175,4 +198,50 @@ int RD_shell_faces(int shell, GCO_Block* block, int* num_ents)
             run_status.read_status = RUN_STATUS_FAILED;
     }
     return any ? 0 : -1;
+}
+
+int RD_shell(int shell, GCO_Block* block, int* num_ents, int* face_count, int* face_ids,
+             int* surface_types)
+{
+    const int id = ps_identifier_of(shell);
+    if (read_diags) print_read_message("   RD_shell id %d\n", id);
+    const int shell_first = *num_ents;
+    int list = 0, count = 0, ifail = 0;
+    const int cls = KI_class_face;
+    IDCOEN(&shell, &cls, &list, &count, &ifail);
+    if (ifail != 0) {
+        print_error_message("Error %d in identifying face list for shell id %d\n", ifail, id);
+        return -1;
+    }
+    std::vector<int> faces;
+    if (int code = take_tag_list(list, count, &faces)) {
+        print_error_message("Error %d in identifying faces for shell id %d\n", code, id);
+        return -1;
+    }
+    // the caller's arrays hold the session's count
+    if (static_cast<int>(faces.size()) > *face_count) faces.resize(*face_count);
+    int result = 0, read = 0;
+    for (int& face : faces) {
+        const int before = *num_ents;
+        int face_id = -1, kind = 0;
+        const int code =
+            rd_face(face, block->gco_data, block->max_ents, num_ents, shell_first, &face_id, &kind);
+        if (code != 0) {
+            unlist_attempt_edges(block->gco_data, before, *num_ents);
+            for (int s = *num_ents - 1; s >= before; --s) release_readback_slot(block->gco_data, s);
+            *num_ents = before;
+            result += code;
+            face = -face;
+            continue;
+        }
+        block->num_ents = std::max(block->num_ents, *num_ents);
+        if (kind == KI_surface_sphere) rotate_sphere_face_seam(face_id, block);
+        face_ids[read] = face_id;
+        surface_types[read++] = kind;
+    }
+    block->num_ents = std::max(block->num_ents, *num_ents);
+    for (int face : faces)
+        if (face < 0) read_ps_single_face(-face, block, num_ents);
+    *face_count = read;
+    return result;
 }

@@ -87,4 +87,64 @@ TEST_F(Single_Faces, NoRoomForTheOpenSolidFreesTheFacesSlots)
     for (int id = start; id < block.max_ents; ++id) EXPECT_EQ(slots[id].header, nullptr) << id;
 }
 
+// Every vertex lists only live edges: a failed attempt left no edge on an older vertex.
+void expect_vertex_lists_live(GCO_Data* slots, int end)
+{
+    for (int id = 0; id < end; ++id) {
+        if (slots[id].header == nullptr || slots[id].header->entity_type != GCO_VERTEX) continue;
+        const GCO_Vertex* v = static_cast<const GCO_Vertex*>(slots[id].entity);
+        for (int k = 0; k < v->ncurves; ++k) {
+            const int e = v->edgelist[k];
+            ASSERT_TRUE(e >= 0 && e < end && slots[e].header != nullptr &&
+                        slots[e].header->entity_type == GCO_EDGE)
+                << "vertex " << id << " lists " << e;
+        }
+    }
+}
+
+TEST_F(Single_Faces, AShellReadTogetherSharesEdgesAndVertices)
+{
+    const kernel_bodies::Built b = cube();
+    int count = 6, ids[6] = {}, kinds[6] = {};
+    ASSERT_EQ(RD_shell(shell_of(b.faces[0]), &block, &next, &count, ids, kinds), 0);
+    slots = block.gco_data;
+    EXPECT_EQ(count, 6);
+    int vertices = 0, edges = 0;
+    for (int id = 0; id < next; ++id) {
+        vertices += type_of(id) == GCO_VERTEX;
+        edges += type_of(id) == GCO_EDGE;
+    }
+    EXPECT_EQ(vertices, 8);
+    EXPECT_EQ(edges, 12);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(type_of(ids[k]), GCO_FACE);
+        EXPECT_EQ(kinds[k], KI_surface_plane);
+    }
+    expect_vertex_lists_live(slots, next);
+}
+
+TEST_F(Single_Faces, AFaceThatFailsInAShellTakesBackItsSlotsAndItsEdgesFromOlderVertices)
+{
+    const kernel_bodies::Built b = cube();
+    int count = 6, ids[6] = {}, kinds[6] = {};
+    ASSERT_EQ(RD_shell(shell_of(b.faces[0]), &block, &next, &count, ids, kinds), 0);
+    const int whole = next;
+    // the same shell again at the block's end, with room for only part of it
+    const int start = block.max_ents - (whole - 6);
+    ASSERT_GT(start, whole);
+    next = start;
+    count = 6;
+    int result = 0;
+    const std::string log =
+        log_of([&] { result = RD_shell(shell_of(b.faces[0]), &block, &next, &count, ids, kinds); });
+    slots = block.gco_data;
+    EXPECT_LT(result, 0);
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, 6);
+    EXPECT_TRUE(has(log, "Error in entity input")) << log;
+    EXPECT_TRUE(has(log, "Error in creating single face")) << log;
+    for (int id = next; id < block.max_ents; ++id) EXPECT_EQ(slots[id].header, nullptr) << id;
+    expect_vertex_lists_live(slots, next);
+}
+
 } // namespace
