@@ -1,5 +1,7 @@
 #include "catia4/write/solids/solid_elements.h"
 
+#include "catia4/write/solids/solid_records.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +20,7 @@
 
 namespace {
 
-constexpr int FIXED_FLAGS = 0x67;
-constexpr int ENTRY_HEAD_BYTES = 40;
-constexpr int USE_COUNT_WORD = 32;
+constexpr int ENTRY_HEAD_BYTES = CATIA_ENTRY_LINKS_BYTE;
 constexpr int NODE_TYPE = 254, PRIMITIVE_TYPE = 255, SOLID_TYPE = 17;
 constexpr int VOLUME_PRIMITIVE = 16, EXACT_PRIMITIVE = 46;
 constexpr int SUB_NODE = 11, SUB_AXES = 2, SUB_SHELLS = 14, SUB_AXES_COPY = 34, SUB_BOX = 3;
@@ -34,95 +34,6 @@ constexpr double SCALE_SMALL = 30.0, SCALE_LARGE = 1000.0;
 
 bool clock_fixed = false;
 std::tm fixed_time{};
-
-uint32_t link(int kind, int32_t address)
-{
-    return (static_cast<uint32_t>(kind) << 24) | (static_cast<uint32_t>(address) & 0xFFFFFF);
-}
-
-FILE* t5()
-{
-    return catia_stream(CATIA_T5);
-}
-
-// The Index address of an element: the first word of its Data record.
-int entry_address_of(int32_t element, int32_t* address)
-{
-    uint32_t word = 0;
-    if (read_host_word_catia(catia_stream(CATIA_T3), catia_stream_path(CATIA_T3),
-                             catia_word_address(element, 0), &word) != 0)
-        return CATIA_SOLID_WORD_UNREAD;
-    *address = static_cast<int32_t>(word);
-    return CATIA_OK;
-}
-
-int raise_use_count(int32_t address)
-{
-    const int64_t word = catia_word_address(address, USE_COUNT_WORD);
-    uint32_t value = 0;
-    if (read_host_word_catia(t5(), catia_stream_path(CATIA_T5), word, &value) != 0)
-        return CATIA_SOLID_ENTRY_UNREAD;
-    if (write_host_word_catia(t5(), catia_stream_path(CATIA_T5), word, value + 1) != 0)
-        return CATIA_SOLID_ENTRY_UNWRITTEN;
-    return CATIA_OK;
-}
-
-int put_link_word(int32_t entry, int byte, uint32_t value)
-{
-    if (write_host_word_catia(t5(), catia_stream_path(CATIA_T5), catia_word_address(entry, byte),
-                              value) != 0)
-        return CATIA_SOLID_ENTRY_UNWRITTEN;
-    return CATIA_OK;
-}
-
-// A record image of `units` doublewords with its head, or null.
-unsigned char* new_record(int units, int flag, int subrecords)
-{
-    auto* r = static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(units), 8));
-    if (r == nullptr) return nullptr;
-    Catia_Output_Model& m = catia_output_model;
-    put_record_head(r, m.t5_counter, units, flag, subrecords, m.record_number++);
-    return r;
-}
-
-struct Entry_Spec {
-    int type = 0, subtype = 0;
-    int flags = FIXED_FLAGS, colour = 0;
-    std::vector<uint32_t> links;
-};
-
-// Appends the record and its entry (built here), frees the record; the
-// element number and Index address in *element / *address.
-int append_element(unsigned char* record, const Entry_Spec& spec, int32_t* element,
-                   int32_t* address)
-{
-    if (record == nullptr) return CATIA_RECORD_NO_MEMORY;
-    const int count = static_cast<int>(spec.links.size());
-    Catia_Entry_Frame frame;
-    frame.units = (ENTRY_HEAD_BYTES + 4 * count + 7) / 8; // a zero word after an odd count
-    frame.type = spec.type;
-    frame.subtype = spec.subtype;
-    frame.layer = catia_output_model.current_layer;
-    frame.flags = spec.flags;
-    frame.colour_byte = spec.colour;
-    frame.thickness_code = 2;
-    frame.extra_count = count;
-    frame.extras = spec.links.data();
-    unsigned char* entry = new_index_entry_catia(frame, 8 * static_cast<int>(be32_at(record, 4)));
-    int status = entry == nullptr ? CATIA_ENTRY_NO_MEMORY : CATIA_OK;
-    const int32_t number = catia_output_model.t3_counter;
-    const int32_t at = catia_output_model.t5_counter;
-    if (status == CATIA_OK) status = put_long_record_catia(catia_stream(CATIA_T3), record);
-    if (status == CATIA_OK) status = put_short_record_catia(t5(), entry);
-    if (status == CATIA_OK) status = add_element_address_catia(CATIA_LIST_SET, at);
-    if (status == CATIA_OK) {
-        *element = number;
-        *address = at;
-    }
-    std::free(record);
-    std::free(entry);
-    return status;
-}
 
 struct Solid_Build {
     const Catia_Solid_Element_Input* in = nullptr;
@@ -140,39 +51,40 @@ int node_record_units(bool second)
 int put_second_node(Solid_Build& s)
 {
     int32_t body = 0;
-    int status = entry_address_of(s.in->body2, &body);
+    int status = element_entry_address_catia(s.in->body2, &body);
     if (status != CATIA_OK) return status;
-    unsigned char* r = new_record(node_record_units(true), CATIA_RECORD_FLAG_PLAIN, 1);
+    unsigned char* r = new_solid_record_catia(node_record_units(true), CATIA_RECORD_FLAG_PLAIN, 1);
     if (r != nullptr) {
         put_subrecord_header(r, CATIA_RECORD_HEAD_BYTES, 1, SUB_NODE, 2);
         put_be16_at(r, 24, 2);
         put_be16_at(r, 26, 1);
     }
     const int32_t self = catia_output_model.t5_counter;
-    Entry_Spec e;
+    Catia_Solid_Entry e;
     e.type = NODE_TYPE;
     e.subtype = 2;
-    e.links = {link(CATIA_LINK_NODE, self), link(CATIA_LINK_NODE, self),
-               link(CATIA_LINK_BODY, body)};
-    return append_element(r, e, &s.node2_element, &s.node2);
+    e.links = {solid_link_catia(CATIA_LINK_NODE, self), solid_link_catia(CATIA_LINK_NODE, self),
+               solid_link_catia(CATIA_LINK_BODY, body)};
+    return append_solid_element_catia(r, e, &s.node2_element, &s.node2);
 }
 
 int put_first_node(Solid_Build& s)
 {
     int32_t body = 0;
-    int status = entry_address_of(s.in->body1, &body);
+    int status = element_entry_address_catia(s.in->body1, &body);
     if (status != CATIA_OK) return status;
-    unsigned char* r = new_record(node_record_units(false), CATIA_RECORD_FLAG_PLAIN, 0);
+    unsigned char* r = new_solid_record_catia(node_record_units(false), CATIA_RECORD_FLAG_PLAIN, 0);
     const int32_t self = catia_output_model.t5_counter;
-    Entry_Spec e;
+    Catia_Solid_Entry e;
     e.type = NODE_TYPE;
     e.subtype = 1;
     const int32_t second = s.node2 != 0 ? s.node2 : self;
-    e.links = {link(CATIA_LINK_NODE, self), link(CATIA_LINK_NODE, second),
-               link(CATIA_LINK_BODY, body)};
-    status = append_element(r, e, &s.node1_element, &s.node1);
+    e.links = {solid_link_catia(CATIA_LINK_NODE, self), solid_link_catia(CATIA_LINK_NODE, second),
+               solid_link_catia(CATIA_LINK_BODY, body)};
+    status = append_solid_element_catia(r, e, &s.node1_element, &s.node1);
     if (status == CATIA_OK && s.node2 != 0)
-        status = put_link_word(s.node2, ENTRY_HEAD_BYTES, link(CATIA_LINK_NODE, s.node1));
+        status = put_link_word_catia(s.node2, ENTRY_HEAD_BYTES,
+                                     solid_link_catia(CATIA_LINK_NODE, s.node1));
     return status;
 }
 
@@ -259,9 +171,9 @@ int put_volume_primitive(Solid_Build& s)
     const Catia_Solid_Shape& sh = s.in->shape;
     const int units = 2 + 2 * AXES_UNITS + shell_table_units(sh.shells) + BOX_UNITS + SCALE_UNITS;
     int32_t volume = 0;
-    int status = entry_address_of(s.in->volume, &volume);
+    int status = element_entry_address_catia(s.in->volume, &volume);
     if (status != CATIA_OK) return status;
-    unsigned char* r = new_record(units, CATIA_RECORD_MARKED, 5);
+    unsigned char* r = new_solid_record_catia(units, CATIA_RECORD_MARKED, 5);
     if (r != nullptr) {
         int at = put_axes(r, CATIA_RECORD_HEAD_BYTES, 1, SUB_AXES);
         at = put_shell_table(r, at, 2, sh);
@@ -269,12 +181,12 @@ int put_volume_primitive(Solid_Build& s)
         at = put_box(r, at, 4, sh.box);
         put_scale(r, at, 5);
     }
-    Entry_Spec e;
+    Catia_Solid_Entry e;
     e.type = PRIMITIVE_TYPE;
     e.subtype = VOLUME_PRIMITIVE;
-    e.links = {link(CATIA_LINK_NONE, volume)};
-    status = append_element(r, e, &s.prim_element, &s.primitive);
-    return status == CATIA_OK ? raise_use_count(volume) : status;
+    e.links = {solid_link_catia(CATIA_LINK_NONE, volume)};
+    status = append_solid_element_catia(r, e, &s.prim_element, &s.primitive);
+    return status == CATIA_OK ? raise_use_count_catia(volume) : status;
 }
 
 int put_exact_primitive(Solid_Build& s)
@@ -282,7 +194,7 @@ int put_exact_primitive(Solid_Build& s)
     const Catia_Solid_Shape& sh = s.in->shape;
     const int units = 2 + AXES_UNITS + shell_table_units(sh.shells) + BOX_UNITS + SCALE_UNITS +
                       face_numbering_units(sh) + FACE_COUNT_UNITS;
-    unsigned char* r = new_record(units, CATIA_RECORD_MARKED, 6);
+    unsigned char* r = new_solid_record_catia(units, CATIA_RECORD_MARKED, 6);
     if (r != nullptr) {
         int at = put_axes(r, CATIA_RECORD_HEAD_BYTES, 1, SUB_AXES);
         at = put_shell_table(r, at, 2, sh);
@@ -293,10 +205,10 @@ int put_exact_primitive(Solid_Build& s)
         put_be32_at(r, at + 8, 1);
         put_be16_at(r, at + 12, sh.faces);
     }
-    Entry_Spec e;
+    Catia_Solid_Entry e;
     e.type = PRIMITIVE_TYPE;
     e.subtype = EXACT_PRIMITIVE;
-    return append_element(r, e, &s.prim_element, &s.primitive);
+    return append_solid_element_catia(r, e, &s.prim_element, &s.primitive);
 }
 
 constexpr int MODE_SOLIDE = -CATIA_SOLID_MODE_SOLIDE;
@@ -331,7 +243,7 @@ unsigned char* solid_record(const Catia_Element_Ident& ident, const unsigned cha
     const std::vector<unsigned char>& views = catia_pending_views.visibility;
     const int view_units = views.empty() ? 0 : static_cast<int>(views.size() + 8) / 8;
     const int units = (128 + ident.length) / 8 + view_units;
-    unsigned char* r = new_record(units, CATIA_RECORD_MARKED, views.empty() ? 4 : 5);
+    unsigned char* r = new_solid_record_catia(units, CATIA_RECORD_MARKED, views.empty() ? 4 : 5);
     if (r == nullptr) return nullptr;
     int at = put_ident_subrecord_catia(r, CATIA_RECORD_HEAD_BYTES, 1, ident);
     at = put_bytes_subrecord_catia(r, at, 2, SUB_NODE, body, 16);
@@ -349,24 +261,24 @@ int put_solid(Solid_Build& s, const Catia_Element_Ident& ident, const unsigned c
     unsigned char* r = solid_record(ident, body);
     const bool had_views = !catia_pending_views.visibility.empty();
     const Catia_Display_Bytes shown = element_display_bytes_catia(false);
-    Entry_Spec e;
+    Catia_Solid_Entry e;
     e.type = SOLID_TYPE;
     e.subtype = 0;
     e.flags = shown.flags;
     e.colour = shown.colour;
     const int32_t first = s.mode == MODE_SOLIDE ? s.node2 : s.node1;
-    e.links = {link(CATIA_LINK_NODE, first), link(CATIA_LINK_NODE, s.node1),
-               link(CATIA_LINK_PRIMITIVE, s.primitive)};
+    e.links = {solid_link_catia(CATIA_LINK_NODE, first), solid_link_catia(CATIA_LINK_NODE, s.node1),
+               solid_link_catia(CATIA_LINK_PRIMITIVE, s.primitive)};
     int32_t address = 0;
-    int status = append_element(r, e, solid, &address);
+    int status = append_solid_element_catia(r, e, solid, &address);
     if (had_views) catia_pending_views.visibility.clear();
-    if (status == CATIA_OK) status = raise_use_count(s.primitive);
-    const uint32_t back = link(CATIA_LINK_NODE, address);
+    if (status == CATIA_OK) status = raise_use_count_catia(s.primitive);
+    const uint32_t back = solid_link_catia(CATIA_LINK_NODE, address);
     if (status == CATIA_OK && s.mode == MODE_SOLIDE)
-        status = put_link_word(s.node2, ENTRY_HEAD_BYTES + 4, back);
-    if (status == CATIA_OK) status = put_link_word(s.node1, ENTRY_HEAD_BYTES, back);
+        status = put_link_word_catia(s.node2, ENTRY_HEAD_BYTES + 4, back);
+    if (status == CATIA_OK) status = put_link_word_catia(s.node1, ENTRY_HEAD_BYTES, back);
     if (status == CATIA_OK && s.mode != MODE_SOLIDE)
-        status = put_link_word(s.node1, ENTRY_HEAD_BYTES + 4, back);
+        status = put_link_word_catia(s.node1, ENTRY_HEAD_BYTES + 4, back);
     return status;
 }
 

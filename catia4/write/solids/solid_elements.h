@@ -12,21 +12,11 @@
 #include <cstdint>
 #include <ctime>
 
+#include "catia4/write/solids/solid_records.h"
 #include "geometry/maths/vecmath.h"
 
 enum Catia_Solid_Element_Status {
     CATIA_SOLID_ELEMENT_FAILED = 1994, // a node or the solid could not be built or appended
-    CATIA_SOLID_WORD_UNREAD = 951,     // a body's first word (T3)
-    CATIA_SOLID_ENTRY_UNREAD = 952,    // a word of T5
-    CATIA_SOLID_ENTRY_UNWRITTEN = 953
-};
-
-// Link kinds of the solid elements.
-enum Catia_Solid_Link {
-    CATIA_LINK_NONE = 0,
-    CATIA_LINK_PRIMITIVE = 0x06,
-    CATIA_LINK_BODY = 0x16,
-    CATIA_LINK_NODE = 0x7A
 };
 
 // What the volume builder leaves for the solid element.
