@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catia4/write/elements/element_frame.h"
 #include "catia4/write/model/address_lists.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/index_entries.h"
@@ -95,4 +96,12 @@ int append_solid_element_catia(unsigned char* record, const Catia_Solid_Entry& s
     std::free(record);
     std::free(entry);
     return status;
+}
+
+void put_display_group_catia(unsigned char* r, int at, int pick, int show, int type)
+{
+    r[at] = static_cast<unsigned char>(CATIA_FLAG_BASE + (pick ? CATIA_FLAG_PICK : 0) +
+                                       (show ? CATIA_FLAG_SHOW : 0));
+    r[at + 2] = 2;
+    r[at + 3] = static_cast<unsigned char>(display_type_byte_catia(type));
 }

@@ -37,6 +37,10 @@ int put_link_word_catia(int32_t entry, int byte, uint32_t value);
 // address from the T5 counter, the serial drawn), or null.
 unsigned char* new_solid_record_catia(int units, int flag, int subrecords);
 
+// A display group of 4 bytes at `at`: flag byte (1, pick 0x22, show 0x44),
+// 0, 2, line type times 16.
+void put_display_group_catia(unsigned char* r, int at, int pick, int show, int type);
+
 struct Catia_Solid_Entry {
     int type = 0, subtype = 0;
     int flags = CATIA_FIXED_FLAGS, colour = 0;

@@ -58,23 +58,17 @@ int put_autoid(unsigned char* r, int at, int number, const Box3& box)
     return at + 8 * AUTOID_UNITS;
 }
 
-void put_group(unsigned char* r, int at, int pick, int show, int type)
-{
-    r[at] = static_cast<unsigned char>(CATIA_FLAG_BASE + (pick ? CATIA_FLAG_PICK : 0) +
-                                       (show ? CATIA_FLAG_SHOW : 0));
-    r[at + 2] = 2;
-    r[at + 3] = static_cast<unsigned char>(display_type_byte_catia(type));
-}
-
 int put_display(unsigned char* r, int at, int number)
 {
     const bool mf = catia_output_model.mainframe;
     put_subrecord_header(r, at, number, SUB_DISPLAY, DISPLAY_UNITS);
     put_be32_at(r, at + 8, 1);
-    put_group(r, at + 12, vol(CATIA_VISU_ISOPK), vol(CATIA_VISU_ISOSHO), vol(CATIA_VISU_ISOTYP));
+    put_display_group_catia(r, at + 12, vol(CATIA_VISU_ISOPK), vol(CATIA_VISU_ISOSHO),
+                            vol(CATIA_VISU_ISOTYP));
     put_double_at(r, at + 16, vol_row().reals[CATIA_VISU_SAG], mf);
     put_double_at(r, at + 24, vol_row().reals[CATIA_VISU_STEP], mf);
-    put_group(r, at + 36, vol(CATIA_VISU_EDGEPK), vol(CATIA_VISU_EDGESHO), vol(CATIA_VISU_EDGETYP));
+    put_display_group_catia(r, at + 36, vol(CATIA_VISU_EDGEPK), vol(CATIA_VISU_EDGESHO),
+                            vol(CATIA_VISU_EDGETYP));
     return at + 8 * DISPLAY_UNITS;
 }
 
