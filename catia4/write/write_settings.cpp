@@ -25,6 +25,8 @@ constexpr double SURFOPT_DEFAULT_MM = 0.001;
 constexpr int SURFACE_ISO_TYPE = 2; // dashed
 constexpr double SURFACE_SHADING_SAG_MM = 0.2;
 constexpr double SURFACE_SHADING_STEP_MM = 100000.0;
+constexpr double SOLID_DISPLAY_SAG_MM = 30.0;
+constexpr double SOLID_DISPLAY_STEP_MM = 1000.0;
 // The rows whose lengths are millimetres until the write starts.
 constexpr int LENGTH_ROWS[] = {CATIA_VISU_STDFACE, CATIA_VISU_STDSKIN, CATIA_VISU_STDSURF,
                                CATIA_VISU_STDVOL};
@@ -53,6 +55,14 @@ Catia_Write_Settings default_settings()
     face.options[CATIA_VISU_NV] = 1;
     face.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
     face.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
+    // Volumes and skins: iso-line and edge display lengths, skin shading.
+    for (int row : {CATIA_VISU_STDVOL, CATIA_VISU_STDSKIN}) {
+        s.visu_settings_table[row].reals[CATIA_VISU_SAG] = SOLID_DISPLAY_SAG_MM;
+        s.visu_settings_table[row].reals[CATIA_VISU_STEP] = SOLID_DISPLAY_STEP_MM;
+    }
+    Catia_Visu_Settings& skin = s.visu_settings_table[CATIA_VISU_STDSKIN];
+    skin.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
+    skin.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
     return s;
 }
 
