@@ -337,6 +337,18 @@ void spread_side(GCO_Psurface* ps, int side, double a, double b)
     }
 }
 
+// The parameters the patches are fitted at: a later span's first sample is evaluated just
+// inside the span, but the point it ends up with is the common boundary point, which lies at the
+// span's start knot; fitted at the inset parameter, every point of the patch would sit off its
+// (u,v) by up to 1e-5 of the span.
+std::vector<double> span_start_params(const std::vector<double>& t, const double* knots, int spans,
+                                      int degree)
+{
+    std::vector<double> out = t;
+    for (int i = 1; i < spans; ++i) out[(size_t)i * (degree + 1)] = knots[degree * i];
+    return out;
+}
+
 void free_all(GCO_Psurface** out, int count)
 {
     for (int k = 0; k < count; ++k)
@@ -488,8 +500,10 @@ int offset_psurface(GCO_Psurface* base, int count, const double* distances, GCO_
     spread_degenerate_sides(base);
     if (sample_psurface_for_offset(base, U, V, u.data(), v.data(), samples.data()) != 0) return -1;
     std::vector<double> ui((size_t)nu * (p + 1) * (p + 1)), vi((size_t)nv * (q + 1) * (q + 1));
-    if (bezier_span_inverses(nu, p, u.data(), ui.data()) != 0 ||
-        bezier_span_inverses(nv, q, v.data(), vi.data()) != 0)
+    const std::vector<double> mu = span_start_params(u, base->uknots, nu, p),
+                              mv = span_start_params(v, base->vknots, nv, q);
+    if (bezier_span_inverses(nu, p, mu.data(), ui.data()) != 0 ||
+        bezier_span_inverses(nv, q, mv.data(), vi.data()) != 0)
         return -1;
     std::vector<double> pts(3 * (size_t)U * V);
     for (int k = 0; k < count; ++k) {

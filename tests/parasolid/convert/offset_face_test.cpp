@@ -1,6 +1,7 @@
 // Offset-face primitives on a face: pieces cut at C0 joints, collapsed segments, curve ends
 // snapped onto the surface box, null edges at a pole, the face's arrays put back, the ids
 // checked, and the ruled side surface's failures.
+#include <cstdlib>
 #include <cstring>
 
 #include "gco/store/feature_records.h"
@@ -259,7 +260,7 @@ TEST(OffsetFace, OtherSurfacesAndBadIdsAreRefused)
         Face_Model m;
         m.build(k.type, k.surface, square_loop());
         if (k.bad_surfid) m.rec()->surfid = k.bad_surfid;
-        if (k.bad_edge) m.rec()->edgeptr[k.bad_edge] = m.surface; // a surface, not an edge
+        if (k.bad_edge) m.rec()->edgeptr[k.bad_edge] = m.face; // a face, not an edge
         Result r;
         int rc = 0;
         const std::string text = cap.written([&] { rc = m.convert(&r); });
@@ -279,10 +280,10 @@ TEST(OffsetFace, RuledSideFailuresAreReported)
         GCO_Pcurve* b;
         const char* message;
     };
-    GCO_Pcurve* no_knots = uv_segment(0, 0, 1, 0);
-    no_knots->kind = 's';
+    // a quadratic whose knots are not clamped cannot be raised to the cubic's degree
     Case cases[] = {
-        {"no knots", no_knots, uv_segment(0, 1, 1, 1),
+        {"degree", uv_curve(2, {{0, 0}, {0.5, 0}, {1, 0}}, {0, 1, 2, 3}),
+         uv_curve(3, {{0, 1}, {0.3, 1}, {0.6, 1}, {1, 1}}, {0, 0, 0, 1, 1, 1}),
          "Error in offset face solid curves - non-equal degree\n"},
         {"knot range", uv_curve(1, {{0, 0}, {1, 0}}, {0, 0}), uv_segment(0, 1, 1, 1),
          "Error in rationalisation of offset face solid curve knot vectors\n"},

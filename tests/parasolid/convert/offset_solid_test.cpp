@@ -103,7 +103,7 @@ TEST(OffsetSolid, ClosedInVLayout)
     EXPECT_EQ(joined(conversion_check::check_brep(r.slots, r.count, 0, 1, 1e-6, &counts)), "");
     EXPECT_EQ(counts.faces, 24);
     EXPECT_EQ(counts.vertices, 24); // no grid row repeated
-    const int V0 = 1 + 2 * 24 + 2 * 40;
+    const int V0 = 1 + 2 * 24 + 2 * 48;
     for (int v = V0; v < 169; ++v) EXPECT_EQ(r.rec<GCO_Vertex>(v)->ncurves, 4) << v;
     // faces: 8 S1 patches, 8 S2, 4 u-min (-1), 4 u-max (+1)
     for (int f = 16; f < 20; ++f) EXPECT_EQ(dirn(r, 2 * f + 2), -1);

@@ -232,9 +232,14 @@ TEST(OffsetSurfaces, RationalBaseGivesNonRationalOffsets)
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 2; ++c) EXPECT_EQ(pole(o, r, c)[3], 1.0);
     }
-    const P3 B = eval(s.base, 0.3, 0.6), A = eval(s.s2, 0.3, 0.6);
-    EXPECT_NEAR(A[0], B[0], 1e-9);
-    EXPECT_NEAR(A[2], 1.0, 1e-9);
+    // the corners exactly 1 above the base's; inside, a polynomial patch on the plane z = 1
+    for (double u : {0.0, 1.0})
+        for (double v : {0.0, 1.0}) {
+            const P3 B = eval(s.base, u, v), A = eval(s.s2, u, v);
+            EXPECT_NEAR(A[0], B[0], 1e-12);
+            EXPECT_NEAR(A[1], B[1], 1e-12);
+        }
+    EXPECT_NEAR(eval(s.s2, 0.3, 0.6)[2], 1.0, 1e-12);
 }
 
 TEST(OffsetSurfaces, PlanesMoveAlongTheirUnitNormal)
@@ -291,8 +296,13 @@ TEST(OffsetSurfaces, FailedEvaluationFailsWithNothingCreated)
 {
     quillon_test::Progress_Capture cap;
     Surfaces s;
-    s.base = flat_patch();
-    s.base->uknots[1] = std::nan(""); // no parameter of it evaluates
+    // a degree beyond what the evaluator's work areas hold
+    std::vector<P3> pts;
+    std::vector<double> uk(2 * 41, 0.0);
+    for (int k = 41; k < 82; ++k) uk[k] = 1.0;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 42; ++c) pts.push_back({double(c), 10.0 * r, 0});
+    s.base = net_surface(41, 1, 42, 2, pts, uk, {0, 1});
     int rc = 0;
     const std::string text =
         cap.written([&] { rc = offset_psurface_pair(s.base, 1.0, 2.0, &s.s1, &s.s2); });

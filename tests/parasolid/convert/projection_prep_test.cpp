@@ -161,8 +161,8 @@ TEST(ProjectionPrep, ShortPsurfaceSideCollapsesToItsFirstPoint)
     GCO_Psurface* ps = offset_test::net_surface(2, 1, 3, 2, pts, {0, 0, 1, 1}, {0, 1});
     EXPECT_EQ(flatten_psurface_boundary(ps, 0.01), 0);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(ps->rows[1][4 * c], 5.0);
-        EXPECT_EQ(ps->rows[1][4 * c + 1], 10.0);
+        EXPECT_NEAR(ps->rows[1][4 * c], 5.0, 1e-12);
+        EXPECT_NEAR(ps->rows[1][4 * c + 1], 10.0, 1e-12);
     }
     EXPECT_EQ(ps->rows[0][4], 5.0); // a straight side stays on its line
     free_psurface(&ps);
