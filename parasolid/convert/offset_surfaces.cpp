@@ -535,12 +535,13 @@ int offset_psurface_pair(GCO_Psurface* base, double offset1, double offset2, GCO
     }
     GCO_Psurface* work = bezier != nullptr ? bezier : base;
     int rc = 0;
+    // the copy is of the base as given, before the offset opens its collapsed sides
     if (std::fabs(offset1) < kNoOffset) {
+        *s1 = copy_psurface(&work);
         rc = offset_psurface(work, 1, &offset2, s2);
-        if (rc == 0) *s1 = copy_psurface(&work);
     } else if (std::fabs(offset2) < kNoOffset) {
+        *s2 = copy_psurface(&work);
         rc = offset_psurface(work, 1, &offset1, s1);
-        if (rc == 0) *s2 = copy_psurface(&work);
     } else {
         const double d[2] = {offset1, offset2};
         GCO_Psurface* both[2] = {nullptr, nullptr};

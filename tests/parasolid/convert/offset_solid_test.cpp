@@ -217,4 +217,42 @@ TEST(OffsetSolid, FailedOffsetNamesTheSurfaceAndResetsItsUsage)
     EXPECT_EQ(model.block()->gco_data[base].header->usage, 'n');
 }
 
+TEST(OffsetSolid, ClosedInULayout)
+{
+    // the tube with its directions exchanged: u round the axis (4 quadratic spans), v along z
+    std::vector<P3> pts;
+    for (int j = 0; j <= 2; ++j)
+        for (const P3& c : ring(10, 10.0 * j)) pts.push_back(c);
+    Slot_Block model;
+    const int base = model.add(
+        GCO_PSURFACE, net_surface(2, 1, 9, 3, pts, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4}, {0, 1, 2}));
+    const int prim = add_offset_primitive(&model, base, -1.0, 1.0);
+    Result r;
+    ASSERT_EQ(convert(&model, prim, &r), 0);
+    EXPECT_EQ(r.count, 14 * 4 * 3 + 1);
+    conversion_check::Counts counts;
+    EXPECT_EQ(joined(conversion_check::check_brep(r.slots, r.count, 0, 1, 1e-6, &counts)), "");
+    EXPECT_EQ(counts.faces, 24);
+    // faces: 8 S1 patches, 8 S2, 4 v-min (+1), 4 v-max (-1)
+    for (int f = 16; f < 20; ++f) EXPECT_EQ(dirn(r, 2 * f + 2), 1);
+    for (int f = 20; f < 24; ++f) EXPECT_EQ(dirn(r, 2 * f + 2), -1);
+}
+
+TEST(OffsetSolid, UnreadableNetFailsLikeAFailedOffset)
+{
+    quillon_test::Progress_Capture cap;
+    Slot_Block model;
+    GCO_Psurface* ps = flat_patch();
+    ps->kind = 'x';
+    const int base = model.add(GCO_PSURFACE, ps);
+    const int prim = add_offset_primitive(&model, base, -1, 1);
+    Result r;
+    int rc = 0;
+    const std::string text = cap.written([&] { rc = convert(&model, prim, &r); });
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(r.slots, nullptr);
+    EXPECT_NE(text.find("Surface gco id 0\n"), std::string::npos) << text;
+    EXPECT_EQ(model.block()->gco_data[base].header->usage, 'n');
+}
+
 } // namespace

@@ -344,4 +344,20 @@ TEST(OffsetSurfaces, SpanInverseReproducesTheEndSamples)
     }
 }
 
+TEST(OffsetSurfaces, InteriorKnotInVIsInsertedToo)
+{
+    std::vector<P3> pts;
+    for (double y : {0.0, 2.0, 7.0, 10.0})
+        for (double x : {0.0, 10.0}) pts.push_back({x, y, 0});
+    Surfaces s;
+    s.base = net_surface(1, 2, 2, 4, pts, {0, 1}, {0, 0, 0.4, 2, 2});
+    ASSERT_EQ(offset_psurface_pair(s.base, 1.0, 2.0, &s.s1, &s.s2), 0);
+    EXPECT_EQ(s.s2->nrows, 5);
+    for (double v : {0.0, 0.2, 0.4, 1.1, 2.0}) {
+        const P3 B = eval(s.base, 0.5, v), A = eval(s.s2, 0.5, v);
+        EXPECT_NEAR(A[1], B[1], 1e-9) << v;
+        EXPECT_NEAR(A[2], 2.0, 1e-9) << v;
+    }
+}
+
 } // namespace

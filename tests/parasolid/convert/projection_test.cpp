@@ -289,4 +289,122 @@ TEST(Projection, FaceIdsOutsideTheModelAreRefused)
     }
 }
 
+// A triangle on a psurface whose v-max side is a pole: the pole's entry has no geometry; the
+// top face keeps it, the base face holds the three real edges only.
+TEST(Projection, FaceOnAPsurfaceWithANullEdge)
+{
+    units_factor = 1.0;
+    Slot_Block model;
+    const double net[16] = {0, 0, 0, 1, 10, 0, 0, 1, 5, 10, 0, 1, 5, 10, 0, 1};
+    const double k[2] = {0, 1}, o[3] = {0, 0, 0};
+    const int surf = model.add(GCO_PSURFACE, create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, net,
+                                                             0.0, k, k, o, 0, 0, 0, 0, 0, 0, 0));
+    const Vec3 P[3] = {{0, 0, 0}, {10, 0, 0}, {5, 10, 0}};
+    int v[3], e[3];
+    for (int i = 0; i < 3; ++i) {
+        const double p3[3] = {P[i].x, P[i].y, P[i].z};
+        v[i] = model.add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, p3, 0, 0, nullptr));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 a = P[i], b = P[(i + 1) % 3];
+        const int c = model.add(GCO_STRING, line(a.x, a.y, a.z, b.x, b.y, b.z));
+        const int32_t faces[2] = {0, 0}, verts[2] = {v[i], v[(i + 1) % 3]};
+        e[i] = model.add(GCO_EDGE, create_edge(GCO_EDGE_FULL, c, 2, faces, verts));
+    }
+    GCO_Face* f = create_face(GCO_FACE_FULL, 0, surf, 1, 4, 1);
+    f->nedges[0] = 4;
+    const int ids[4] = {e[0], e[1], 0, e[2]};
+    const double uv[4][4] = {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        f->edgeptr[i] = ids[i];
+        f->direction[i] = 1;
+        f->edgecurve[i] = nurbs(1, {uv[i][0], uv[i][1], 0, 1, uv[i][2], uv[i][3], 0, 1}, {0, 1});
+    }
+    const int face = model.add(GCO_FACE, f);
+    GCO_Pproj* rec = create_pproj(GCO_MODE_EMPTY);
+    rec->ref_id = face;
+    rec->proj_dir = {0, 0, -1};
+    rec->proj_plane = {{0, 0, -5}, {1, 0, 0}, {0, 1, 0}};
+    GCO_Psol* ps = create_psol(GCO_FEATURE_FULL, PSOL_PROJECT);
+    ps->prim.pproj = rec;
+    const int prim = model.add(GCO_PSOL, ps);
+    Result r;
+    GCO_Block* b = model.block();
+    ASSERT_EQ(projection_to_brep(&b->gco_data[prim], b->gco_data, b->num_ents, &r.slots, &r.count),
+              0);
+    EXPECT_EQ(r.count, 3 * 3 + 4 * 3 + 3 * 3 + 5);
+    EXPECT_EQ(r.type(1), GCO_PSURFACE);
+    const GCO_Face* top = r.rec<GCO_Face>(2);
+    EXPECT_EQ(top->nedges[0], 4);
+    EXPECT_EQ(top->edgeptr[2], 0);
+    const GCO_Face* base = r.rec<GCO_Face>(4);
+    EXPECT_EQ(base->nedges[0], 3);
+    EXPECT_EQ(joined(r.check(0, 0, 1e-6)), "");
+}
+
+TEST(Projection, UnsupportedCurvesAndSurfacesAreReported)
+{
+    quillon_test::Progress_Capture cap;
+    const double kPi = 4.0 * std::atan(1.0);
+    for (int which = 0; which < 2; ++which) {
+        Proj_Model m({0, 0, 0}, {1, 0, 0}, {0, 20 / kS5, 10 / kS5});
+        m.build({{{0, 0, 0}, {10, 0, 0}, {10, 20, 10}, {0, 20, 10}}});
+        GCO_Data& s =
+            m.model.block()
+                ->gco_data[which == 0 ? m.model.rec<GCO_Edge>(m.edges[0])->curvid : m.surface];
+        if (which == 0) { // the edge in the target plane as a conic
+            GCO_String* old = static_cast<GCO_String*>(s.entity);
+            free_string(&old);
+            const double c[3] = {5, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+            s.entity = create_conic(GCO_CONIC_ARC, c, 5.0, kPi, 2 * kPi, orient);
+            s.header->entity_type = GCO_CONIC;
+        } else { // the face on a cylinder
+            GCO_Plane* old = static_cast<GCO_Plane*>(s.entity);
+            free_plane(&old);
+            const double c[3] = {0, 0, 0}, ax[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+            s.entity = create_cylinder(GCO_CYLINDER_FULL, 5.0, c, ax, z);
+            s.header->entity_type = GCO_CYLINDER;
+        }
+        m.add_primitive(m.face, {0, 0, -1}, kGround);
+        Result r;
+        int rc = 0;
+        const std::string text = cap.written([&] { rc = convert(m, &r); });
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(r.slots, nullptr);
+        const char* expect = which == 0 ? "Unsupported face edge curve for project\n- type 2\n"
+                                        : " unsupported face type 31\n";
+        EXPECT_NE(text.find(expect), std::string::npos) << text;
+        if (which == 0)
+            EXPECT_NE(text.find("Unsupported face edge geometry curve \n type 2 curve"),
+                      std::string::npos)
+                << text;
+    }
+}
+
+TEST(Projection, StringSideAsARuledPsurface)
+{
+    GCO_String* edge = line(0, 0, 10, 10, 0, 10);
+    GCO_String* proj = line(0, 0, 0, 10, 0, 0);
+    Side_Face_Request r;
+    r.a = -1;
+    r.surface_slot = 5;
+    r.q[0] = 11, r.q[1] = 0, r.q[2] = 15, r.q[3] = 19;
+    GCO_Psurface* s = nullptr;
+    GCO_Face* f = nullptr;
+    ASSERT_EQ(make_side_psurface_string(edge, proj, r, &s, &f), 0);
+    // rows in edge order: the reversed edge starts at its second stored point
+    EXPECT_EQ(s->origin.x, 10.0);
+    EXPECT_EQ(s->origin.z, 10.0);
+    EXPECT_EQ(s->rows[0][4], -10.0);
+    EXPECT_EQ(s->rows[1][2], -10.0);
+    EXPECT_EQ(f->nedges[0], 4);
+    EXPECT_EQ(f->edgeptr[1], 0);
+    EXPECT_EQ(f->direction[0], -1);
+    EXPECT_EQ(f->direction[2], 1);
+    free_psurface(&s);
+    free_face(&f);
+    free_string(&edge);
+    free_string(&proj);
+}
+
 } // namespace
