@@ -1,17 +1,13 @@
 // Offset surfaces and the offset-face solid of a 100 x 100-patch bicubic psurface (160,000
-// samples), beside evaluating those samples alone in the same run. Peak memory is measured per
-// operation in a forked child: its peak resident size above its resident size at the start.
+// samples), beside evaluating those samples alone in the same run. Peak memory: the high-water
+// mark of heap bytes held during one run above those held before it.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "bench/support/heap_counter.h"
 #include "gco/store/conversion_block.h"
 #include "gco/store/create_modes.h"
 #include "gco/store/feature_records.h"
@@ -45,39 +41,13 @@ GCO_Psurface* waved_sheet()
                            knots.data(), knots.data(), o, 0, 0, 0, 0, 0, 0, 0);
 }
 
-long resident_kb()
-{
-    long pages = 0, resident = 0;
-    FILE* f = fopen("/proc/self/statm", "r");
-    if (f != nullptr) {
-        if (fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The peak resident growth (kB) of one run of op, in a child process.
+// The peak of heap bytes held during one run of op above those held before it.
 double peak_growth_mb(const std::function<void()>& op)
 {
-    int fd[2];
-    if (pipe(fd) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        const long start = resident_kb();
-        op();
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        const long growth = u.ru_maxrss - start;
-        if (write(fd[1], &growth, sizeof growth) != (ssize_t)sizeof growth) _exit(1);
-        _exit(0);
-    }
-    close(fd[1]);
-    long growth = -1024;
-    if (read(fd[0], &growth, sizeof growth) != (ssize_t)sizeof growth) growth = -1024;
-    close(fd[0]);
-    waitpid(pid, nullptr, 0);
-    return growth / 1024.0;
+    const size_t before = bench_heap_live_bytes();
+    bench_heap_reset_peak();
+    op();
+    return (double)(bench_heap_peak_bytes() - before) / (1024.0 * 1024.0);
 }
 
 // The sample parameters of the offset: four per span in each direction.
@@ -104,9 +74,10 @@ void BM_EvaluateOffsetSamplesAlone(benchmark::State& state)
         std::vector<double> out(9 * (size_t)n);
         benchmark::DoNotOptimize(eval_psurface_pts_derivs(ps, n, uv.data(), out.data()));
     };
+    const double peak = peak_growth_mb(op);
     for (auto _ : state) op();
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["peak_MB"] = peak_growth_mb(op);
+    state.counters["peak_MB"] = peak;
     free_psurface(&ps);
 }
 BENCHMARK(BM_EvaluateOffsetSamplesAlone)->Unit(benchmark::kMillisecond);
@@ -121,9 +92,10 @@ void BM_OffsetPsurfacePair(benchmark::State& state)
         free_psurface(&s1);
         free_psurface(&s2);
     };
+    const double peak = peak_growth_mb(op);
     for (auto _ : state) op();
     state.SetItemsProcessed(state.iterations() * kSpans * kSpans * 16);
-    state.counters["peak_MB"] = peak_growth_mb(op);
+    state.counters["peak_MB"] = peak;
     free_psurface(&ps);
 }
 BENCHMARK(BM_OffsetPsurfacePair)->Unit(benchmark::kMillisecond);
@@ -154,9 +126,10 @@ void BM_OffsetSolidToBrep(benchmark::State& state)
         slots = count;
         free_conversion_block(&out, &count);
     };
+    const double peak = peak_growth_mb(op);
     for (auto _ : state) op();
     state.counters["slots"] = slots;
-    state.counters["peak_MB"] = peak_growth_mb(op);
+    state.counters["peak_MB"] = peak;
     free_gco_block(&block);
 }
 BENCHMARK(BM_OffsetSolidToBrep)->Unit(benchmark::kMillisecond);
