@@ -255,4 +255,16 @@ TEST(OffsetSolid, UnreadableNetFailsLikeAFailedOffset)
     EXPECT_EQ(model.block()->gco_data[base].header->usage, 'n');
 }
 
+TEST(OffsetSolid, OtherPrimitivesAreRefused)
+{
+    quillon_test::Progress_Capture cap;
+    Slot_Block model;
+    const int prim = model.add(GCO_PSOL, create_psol(GCO_FEATURE_FULL, PSOL_PROJECT));
+    Result r;
+    int rc = 0;
+    const std::string text = cap.written([&] { rc = convert(&model, prim, &r); });
+    EXPECT_EQ(rc, -1);
+    EXPECT_NE(text.find("Error in conversion - not an offset face primitive\n"), std::string::npos);
+}
+
 } // namespace

@@ -407,4 +407,41 @@ TEST(Projection, StringSideAsARuledPsurface)
     free_string(&proj);
 }
 
+// An edge pcurve running past its edge, trimmed by its extents: cut in place in the model before
+// the analysis reads it.
+TEST(Projection, TrimmedEdgeCurveIsCutInPlace)
+{
+    Proj_Model m({0, 0, 10}, {1, 0, 0}, {0, 1, 0});
+    m.build({rectangle(10)});
+    GCO_Data& slot = m.model.block()->gco_data[m.model.rec<GCO_Edge>(m.edges[0])->curvid];
+    GCO_String* old = static_cast<GCO_String*>(slot.entity);
+    free_string(&old);
+    GCO_Pcurve* pc = nurbs(1, {0, 0, 10, 1, 20, 0, 10, 1}, {0, 1});
+    pc->trim = 1;
+    pc->extents[1] = 0.5;
+    slot.entity = pc;
+    slot.header->entity_type = GCO_PCURVE;
+    m.add_primitive(m.face, {0, 0, -1}, kGround);
+    Result r;
+    ASSERT_EQ(convert(m, &r), 0);
+    const GCO_Pcurve* cut = static_cast<const GCO_Pcurve*>(slot.entity);
+    EXPECT_NEAR(cut->origin.x + cut->points[4], 10.0, 1e-12);
+    EXPECT_EQ(joined(r.check(0, 0, 1e-6)), "");
+}
+
+TEST(Projection, OtherPrimitivesAreRefused)
+{
+    quillon_test::Progress_Capture cap;
+    Slot_Block model;
+    const int prim = model.add(GCO_PSOL, create_psol(GCO_FEATURE_FULL, PSOL_OFFSET));
+    Result r;
+    GCO_Block* b = model.block();
+    int rc = 0;
+    const std::string text = cap.written([&] {
+        rc = projection_to_brep(&b->gco_data[prim], b->gco_data, b->num_ents, &r.slots, &r.count);
+    });
+    EXPECT_EQ(rc, -1);
+    EXPECT_NE(text.find("Error in conversion - not a projection primitive\n"), std::string::npos);
+}
+
 } // namespace
