@@ -57,6 +57,11 @@ void CRTOSU(const double centre[3], const double axis[3], const double* major_ra
 void CRBSPS(const int* dimension, const int* order_u, const int* order_v, const int* count_u,
             const int* count_v, const double* points, const double* knots_u, const double* knots_v,
             const int* nprops, const int* props, int* surface, int* ifail);
+// The curves where two surfaces meet: their number and a tag list. Each is an intersection
+// curve (KI_curve_intersection): OUTCUR gives its start as the point and its end position as
+// the direction; ENCUPA, ENPOPC and OUCOCU work on it, the B-spline outputs (OUBSCU, OUBSPC,
+// OUBSED of an edge carrying it) answer KI_cant_make_bspline.
+void INSUSU(const int* surface1, const int* surface2, int* ncurves, int* curves, int* ifail);
 // Swung surface: the curve revolved about the axis through angle (radians).
 void CRSIPS(const int* curve, const double axis_point[3], const double axis_direction[3],
             const double* angle, int* surface, int* ifail);
@@ -187,7 +192,8 @@ void OUTATT(const int* attribute, const int* max_chars, int* ints, int* reals, i
 
 // --- Enquiries
 // Entities of a class connected to an entity (below it, above it, or the entity
-// itself), in the entity's own order: a tag list and its length.
+// itself), in the entity's own order: a tag list and its length. A loop's edges
+// come one per fin, in loop order (a seam twice); other lists hold each entity once.
 void IDCOEN(const int* entity, const int* entity_class, int* list, int* count, int* ifail);
 void IDCOFE(const int* edge, int* curve, int* ifail);
 void IDPOFV(const int* vertex, int* point, int* ifail);

@@ -19,6 +19,8 @@
 #include <GeomConvert_ApproxSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -117,6 +119,7 @@ int curve_out(int tag, double tol, const Out_Lists& o)
     int code = 0;
     const Geometry* g = need_curve(tag, &code);
     if (g == nullptr) return code;
+    if (g->type == KI_curve_intersection) return KI_cant_make_bspline;
     const Handle(Geom_Curve) c = curve_3d(*g);
     if (c.IsNull()) return KI_missing_geom;
     double t0 = 0, t1 = 0;
@@ -133,6 +136,9 @@ int edge_out(int edge, double tol, const Out_Lists& o)
     int code = 0;
     if (need(edge, KI_class_edge, &code) == nullptr) return code;
     if (geometry_of(edge) == 0) return KI_not_approximated;
+    const Geometry* g = need_curve(geometry_of(edge), &code);
+    if (g == nullptr) return code;
+    if (g->type == KI_curve_intersection) return KI_cant_make_bspline;
     Handle(Geom_Curve) c;
     double t0 = 0, t1 = 0;
     if (!edge_parameters(edge, &c, &t0, &t1)) return KI_missing_geom;
@@ -189,9 +195,23 @@ int spcurve_out(int tag, int* surface, const Out_Lists& o)
     const Geometry* g = need_curve(tag, &code);
     if (g == nullptr) return code;
     if (g->curve2d.IsNull()) return KI_wrong_class;
+    // The basis curve where it has a B-spline form of its own; an unbounded one (a line) as
+    // far as it is trimmed.
+    Handle(Geom2d_BSplineCurve) b;
     Handle(Geom2d_Curve) c = g->curve2d;
-    if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c)) c = t->BasisCurve();
-    const Handle(Geom2d_BSplineCurve) b = Geom2dConvert::CurveToBSplineCurve(c);
+    if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c)) {
+        const Handle(Geom2d_Curve) basis = t->BasisCurve();
+        if (Precision::IsInfinite(basis->FirstParameter()) ||
+            Precision::IsInfinite(basis->LastParameter()))
+            c = t;
+        else
+            c = basis;
+    }
+    try {
+        b = Geom2dConvert::CurveToBSplineCurve(c);
+    } catch (const Standard_Failure&) {
+        b.Nullify();
+    }
     if (b.IsNull()) return KI_cant_make_bspline;
     Bspline_Out flat;
     curve2d_to_flat(b, &flat);

@@ -146,7 +146,8 @@ int describe_curve(int tag, Curve_Data* d)
         d->r1 = ellipse->MajorRadius();
         d->r2 = ellipse->MinorRadius();
     } else {
-        // Other curves: their start point and tangent there.
+        // Other curves: their start point and tangent there; an intersection curve its start
+        // and end positions.
         const Handle(Geom_Curve) c = curve_3d(*g);
         if (c.IsNull()) return 0;
         double first = 0, last = 0;
@@ -155,7 +156,10 @@ int describe_curve(int tag, Curve_Data* d)
         gp_Vec t;
         c->D1(first, p, t);
         put_xyz(p.XYZ(), d->point);
-        if (t.Magnitude() > 0) put_xyz(t.Normalized().XYZ(), d->direction);
+        if (g->type == KI_curve_intersection)
+            put_xyz(c->Value(last).XYZ(), d->direction);
+        else if (t.Magnitude() > 0)
+            put_xyz(t.Normalized().XYZ(), d->direction);
     }
     return 0;
 }

@@ -87,6 +87,11 @@ std::vector<int> edges_at(int tag)
         const auto it = a.vertex_edges.find(tag);
         return it == a.vertex_edges.end() ? out : it->second;
     }
+    // A loop's edges in loop order, one per fin: a seam used twice is listed twice.
+    if (cls == KI_class_loop) {
+        for (int fin : fins_at(tag)) out.push_back(edge_of_fin(fin));
+        return out;
+    }
     for (int fin : fins_at(tag)) add_unique(&out, edge_of_fin(fin));
     return out;
 }

@@ -48,10 +48,12 @@ void flat_knots(const TColStd_Array1OfReal& knots, const TColStd_Array1OfInteger
                 bool periodic, std::vector<double>* out)
 {
     out->clear();
-    const int last = knots.Upper();
-    for (int i = knots.Lower(); i <= last; ++i) {
-        // One period: every knot expanded but the last, which closes it once.
-        const int m = periodic ? (i == last ? 1 : mults(i)) : mults(i);
+    const int first = knots.Lower();
+    for (int i = first; i <= knots.Upper(); ++i) {
+        // One period: the first knot once, every other expanded (the last closes the period
+        // with the first's multiplicity). Widened by p knots of the neighbouring periods on each
+        // side this is the clamped-looking vector whose poles are the engine's, first pole first.
+        const int m = periodic ? (i == first ? 1 : mults(i)) : mults(i);
         for (int k = 0; k < m; ++k) out->push_back(knots(i));
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/geometry/curve_tools.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/topology/body_edit.h"
 #include "platform/kernel/topology/shapes.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -175,8 +176,25 @@ int read_loops(int surface, int lists, std::vector<std::vector<int>>* loops)
     return loops->empty() ? KI_bad_argument : 0;
 }
 
-int trimmed_sheet(int surface, int lists, double etol, double ftol, int option, int* body,
-                  int* face, int* state)
+// Each fin of the face keeps its curve in the surface's parameters as an sp-curve of its own,
+// running in the fin's direction.
+void keep_fin_spcurves(int surface, int face)
+{
+    for (int loop : children_of(face))
+        for (int fin : children_of(loop)) {
+            const Entity* e = find_entity(fin);
+            if (e == nullptr || e->cls != KI_class_fin || e->topo().pcurve.IsNull()) continue;
+            const Topology& t = e->topo();
+            Handle(Geom2d_Curve) c =
+                new Geom2d_TrimmedCurve(t.pcurve, t.pcurve_first, t.pcurve_last);
+            if (!t.children.empty() && t.children[0].sense < 0) c = c->Reversed();
+            const int spcurve = add_spcurve(surface, c);
+            edit_entity(fin)->topo().geometry = spcurve;
+        }
+}
+
+int trimmed_sheet(int surface, int lists, double etol, double ftol, int option, int keep_spcurves,
+                  int* body, int* face, int* state)
 {
     int code = 0;
     if (need_surface(surface, &code) == nullptr) return code;
@@ -199,6 +217,7 @@ int trimmed_sheet(int surface, int lists, double etol, double ftol, int option, 
     if ((code = import_shape(shell, 0, &sources, body))) return code;
     for (const auto& [tag, part] : find_entity(*body)->topo().cache->parts)
         if (part.ShapeType() == TopAbs_FACE) *face = tag;
+    if (keep_spcurves == 1) keep_fin_spcurves(surface, *face);
     return 0;
 }
 
@@ -235,7 +254,8 @@ void CRTSFA(const int* surface, const int* spcurve_flag, const int* loops, const
                 *body = *face = 0;
                 return 0;
             }
-            return trimmed_sheet(*surface, *loops, *etol, *ftol, *option, body, face, state);
+            return trimmed_sheet(*surface, *loops, *etol, *ftol, *option, *spcurve_flag, body, face,
+                                 state);
         },
         KI_unsuitable_loop);
     c.out("body", *body).out("face", *face).out("state", *state);

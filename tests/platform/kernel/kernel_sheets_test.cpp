@@ -138,3 +138,37 @@ TEST_F(Sheets, SpCurvesGivenInParametersComeBackAsGiven)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Sheets, WithTheSpcurveFlagEachFinKeepsAnSpcurveAlongIt)
+{
+    const Face f = sheet(square, true, 1e-6);
+    ASSERT_EQ(f.ifail, 0);
+    const std::vector<int> fins = connected(f.face, KI_class_fin);
+    ASSERT_EQ(fins.size(), 4u);
+    for (int fin : fins) {
+        const std::vector<int> curves = connected(fin, KI_class_curve);
+        ASSERT_EQ(curves.size(), 1u);
+        int type = 0, ifail = 0, on = 0, vertices = 0, dimension = 0, order = 0, count = 0;
+        int knots = 0, periodic = 0;
+        double start[3], end[3], second[3], r1, r2;
+        OUTCUR(&curves[0], &type, start, end, second, &r1, &r2, &ifail);
+        EXPECT_EQ(type, KI_curve_spcurve);
+        OUSPCU(&curves[0], &on, &vertices, &dimension, &order, &count, &knots, &periodic, &ifail);
+        ASSERT_EQ(ifail, 0);
+        EXPECT_EQ(on, surface);
+        // The sp-curve runs the way the fin does: from its edge's end where the fin is reversed.
+        int curve = 0, fin_type = 0, sense = 0;
+        double params[2], ends[6];
+        OUGEEF(&fin, &curve, &fin_type, params, ends, &sense, &ifail);
+        const int first = 1;
+        std::vector<double> uv(2 * count);
+        GTRLLI(&vertices, &first, &count, uv.data(), &ifail);
+        const double* from = sense == 1 ? ends : ends + 3;
+        EXPECT_NEAR(uv[0], from[0], 1e-9);
+        EXPECT_NEAR(uv[1], from[1], 1e-9);
+    }
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "parasolid/bridge/readback_settings.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "parasolid/bridge/bridge_settings.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "runtime/settings_tables.h"
+
+int read_nurbs = 1;
+int rd_native_edge = 0;
+int read_diags = 0;
+int jt_read_diags = 0;
+double surf_tol = -1.0;
+int face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
+double face_surf_trim_tol = 0.0;
+double infinite_surf_trim_tol = 0.0;
+
+void reset_readback_settings()
+{
+    read_nurbs = 1;
+    rd_native_edge = 0;
+    read_diags = 0;
+    jt_read_diags = 0;
+    surf_tol = -1.0;
+    face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
+    face_surf_trim_tol = 0.0;
+    infinite_surf_trim_tol = 0.0;
+}
+
+void set_readback_scale_factor()
+{
+    scale_factor =
+        units_factor > 0.0 ? PS_SCALE_FACTOR_DEFAULT / units_factor : PS_SCALE_FACTOR_DEFAULT;
+}
+
+namespace {
+
+struct Switch_Keyword {
+    const char* word;
+    int* target;
+    int value;
+};
+
+const Switch_Keyword switch_keywords[] = {
+    {"read_nurbs", &read_nurbs, 1},
+    {"no_read_nurbs", &read_nurbs, 0},
+    {"read_native_surfaces", &read_nurbs, 0},
+    {"rd_native_edge", &rd_native_edge, 1},
+    {"no_rd_native_edge", &rd_native_edge, 0},
+    {"read_diags", &read_diags, 1},
+    {"jt_read_diags", &jt_read_diags, 1},
+    {"no_trim_face_surfs", &face_surf_trim_mode, 0},
+};
+
+// The word after the keyword as a number; false when there is none.
+bool value_after(int word_count, char** words, int position, double* value)
+{
+    const int at = position + 1;
+    if (at >= word_count || words[at] == nullptr) return false;
+    const char* w = words[at];
+    const char* p = w;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p == '.') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    *value = std::strtod(w, nullptr);
+    return true;
+}
+
+int apply_surf_tol(int word_count, char** words, int* position)
+{
+    double value = 0.0;
+    if (value_after(word_count, words, *position, &value) && value > 0.0) {
+        surf_tol = value;
+        ++*position;
+    }
+    return 1;
+}
+
+int apply_trim_face_surfs_tol(int word_count, char** words, int* position)
+{
+    face_surf_trim_mode = FACE_SURF_TRIM_FACE_BOX;
+    double value = 0.0;
+    if (value_after(word_count, words, *position, &value) && value > 0.0) {
+        face_surf_trim_tol = value;
+        ++*position;
+        return 1;
+    }
+    print_warn_message("Warning - %s option specified but no value supplied, default %f assumed\n",
+                       words[*position], face_surf_trim_tol);
+    return 1;
+}
+
+int apply_trim_infinite(int word_count, char** words, int* position)
+{
+    double value = 0.0;
+    if (!value_after(word_count, words, *position, &value)) return 1;
+    ++*position;
+    if (value >= 0.0) {
+        infinite_surf_trim_tol = value;
+        return 1;
+    }
+    print_error_message("Error - %s value invalid - %s, infinite surface trimming switched OFF\n",
+                        words[*position - 1], words[*position]);
+    infinite_surf_trim_tol = -1.0;
+    return 1;
+}
+
+} // namespace
+
+int apply_readback_keyword(int word_count, char** words, int* position)
+{
+    const int p = *position;
+    if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
+    const char* w = words[p];
+    for (const Switch_Keyword& k : switch_keywords) {
+        if (!settings_keyword_is(w, k.word)) continue;
+        *k.target = k.value;
+        return 1;
+    }
+    if (settings_keyword_is(w, "trim_face_surfs")) {
+        if (face_surf_trim_mode == FACE_SURF_TRIM_SURFACE_BOX)
+            face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
+        return 1;
+    }
+    if (settings_keyword_is(w, "trim_face_surfs_tol"))
+        return apply_trim_face_surfs_tol(word_count, words, position);
+    if (settings_keyword_is(w, "trim_infinite_surfs_tol"))
+        return apply_trim_infinite(word_count, words, position);
+    if (settings_keyword_is(w, "surf_tol") || settings_keyword_is(w, "surftol"))
+        return apply_surf_tol(word_count, words, position);
+    return 0;
+}
+
+namespace {
+
+const Settings_Table readback_table = {"parasolid read-back", 51, reset_readback_settings, nullptr,
+                                       apply_readback_keyword};
+Settings_Table_Registrar readback_registrar(&readback_table);
+
+} // namespace
