@@ -3,9 +3,13 @@
 // when every face's dirn turns its normal outwards.
 #include "parasolid/convert/close_surface.h"
 #include "parasolid/convert/linear_sweep.h"
+#include "parasolid/convert/offset_solid.h"
+#include "parasolid/convert/projection.h"
 #include "parasolid/convert/rotational_sweep.h"
+#include "runtime/settings.h"
 #include "tests/catia4/write/conversion/fsol_test_support.h"
 #include "tests/parasolid/convert/convert_test_support.h"
+#include "tests/parasolid/convert/projection_test_support.h"
 
 using namespace convert_test;
 
@@ -224,6 +228,72 @@ TEST(ConvertedVolumes, DomeOverItsFourCurvedSides)
     ASSERT_EQ(
         close_surface_to_brep(&b->gco_data[prim], b->gco_data, b->num_ents, &r.slots, &r.count), 0);
     EXPECT_NEAR(facetted_volume(&r, 0.001), 9.0, 0.01);
+}
+
+// The solid between a 10 x 10 patch (or plane face) offset by -1 and 1: 10 x 10 x 2.
+TEST(ConvertedVolumes, OffsetPatchAndOffsetFace)
+{
+    units_factor = 1.0;
+    for (bool face : {false, true}) {
+        Slot_Block model;
+        int base = 0;
+        const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+        if (face) {
+            const int s =
+                model.add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, o, u, v));
+            const double c[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+            GCO_Face* f = create_face(GCO_FACE_FULL, 0, s, 1, 4, 1);
+            f->nedges[0] = 4;
+            for (int k = 0; k < 4; ++k) {
+                const int32_t faces[2] = {0, 0}, verts[2] = {0, 0};
+                f->edgeptr[k] = model.add(GCO_EDGE, create_edge(GCO_EDGE_FULL, 0, 2, faces, verts));
+                f->direction[k] = 1;
+                f->edgecurve[k] =
+                    nurbs(1, {c[k][0], c[k][1], 0, 1, c[k + 1][0], c[k + 1][1], 0, 1}, {0, 1});
+            }
+            base = model.add(GCO_FACE, f);
+        } else {
+            const double net[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+            const double k[2] = {0, 1};
+            base = model.add(GCO_PSURFACE, create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, net, 0.0,
+                                                           k, k, o, 0, 0, 0, 0, 0, 0, 0));
+        }
+        GCO_Pofst* rec = create_pofst(GCO_MODE_EMPTY);
+        rec->ref_id = base;
+        rec->offset1 = -1.0;
+        rec->offset2 = 1.0;
+        const int prim = model.add(GCO_PSOL, psol_of(PSOL_OFFSET, rec));
+        Result r;
+        GCO_Block* b = model.block();
+        ASSERT_EQ(offset_solid_to_brep(&b->gco_data[prim], b->gco_data, b->num_ents, 5e-6, &r.slots,
+                                       &r.count),
+                  0);
+        EXPECT_NEAR(facetted_volume(&r, 0.001), 200.0, 1e-6) << face;
+    }
+}
+
+// The 10 x 20 rectangle at height 10 projected down: 2000; the face tilted up from an edge in
+// the target plane: the wedge of 10 x 20 x 10 / 2.
+TEST(ConvertedVolumes, ProjectedRectangleAndWedge)
+{
+    units_factor = 1.0;
+    using namespace projection_test;
+    const double s5 = std::sqrt(500.0);
+    for (bool tilted : {false, true}) {
+        Proj_Model m({0, 0, tilted ? 0.0 : 10.0}, {1, 0, 0},
+                     tilted ? Vec3{0, 20 / s5, 10 / s5} : Vec3{0, 1, 0});
+        if (tilted)
+            m.build({{{0, 0, 0}, {10, 0, 0}, {10, 20, 10}, {0, 20, 10}}});
+        else
+            m.build({rectangle(10)});
+        m.add_primitive(m.face, {0, 0, -1}, kGround);
+        Result r;
+        GCO_Block* b = m.model.block();
+        ASSERT_EQ(
+            projection_to_brep(&b->gco_data[m.prim], b->gco_data, b->num_ents, &r.slots, &r.count),
+            0);
+        EXPECT_NEAR(facetted_volume(&r, 0.001), tilted ? 1000.0 : 2000.0, 1e-6) << tilted;
+    }
 }
 
 } // namespace
