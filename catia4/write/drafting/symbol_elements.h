@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct Packed_2D_Curve;
+
 // The record buffer of one symbol; grown by realloc, freed by its owner.
 struct Catia_Symbol_Buffer {
     unsigned char* data = nullptr;
@@ -57,7 +59,22 @@ int append_symbol_parabola_catia(const double vertex[2], double p, double rotati
 int append_symbol_hyperbola_catia(const double centre[2], double a, double asymptote,
                                   double rotation, double start, double end,
                                   const Catia_Symbol_Pen& pen, Catia_Symbol_Buffer* buffer);
+// Fills the curve's display data first; the sub-element (type 89) holds the
+// curve's 32-byte header and its segments, big-endian (IBM in the mainframe
+// flavour).
+int append_symbol_curve_catia(Packed_2D_Curve* curve, const Catia_Symbol_Pen& pen,
+                              Catia_Symbol_Buffer* buffer);
 // Secondary type arrow kind + 10, thickness class 2 and line type byte 0
 // are the caller's pen.
 int append_symbol_arrow_catia(const double tip[2], const double tail[2], double scale, int kind,
                               const Catia_Symbol_Pen& pen, Catia_Symbol_Buffer* buffer);
+
+// Writes the symbol element (type 94) holding the buffer under a new "SYM"
+// identifier (8 characters below the 10000th symbol, 16 from it) and the
+// instance element (type 95) placing it in the current plane; the current
+// colour becomes the given one. Gives the symbol's element number, its
+// identifier (the caller frees it) and status 0, or 1994 when a record cannot
+// be built or appended (the instance is still written), 1001 without memory
+// for the identifier. The symbol counter advances in every case.
+void put_symbol_catia(double cx, double cy, double radius, const Catia_Symbol_Buffer& buffer,
+                      int colour, int32_t* element, char** ident, int* status);
