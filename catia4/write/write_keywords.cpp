@@ -229,6 +229,23 @@ void apply_max_nerr(Keyword_Context& k)
     k.consume();
 }
 
+// An optional layer after "conic_centers": 1 to 254, or "0"; any other
+// number, or none, gives 254. A word that is no number is left for the next
+// keyword.
+void apply_conic_centers(Keyword_Context& k)
+{
+    settings.conic_centers = CATIA_CONIC_CENTERS_LAYER;
+    if (k.next == nullptr) return;
+    char* end = nullptr;
+    const long layer = std::strtol(k.next, &end, 10);
+    if (end == k.next) return;
+    if (std::strcmp(k.next, "0") == 0)
+        settings.conic_centers = 0;
+    else if (layer >= 1 && layer <= CATIA_CONIC_CENTERS_LAYER)
+        settings.conic_centers = static_cast<int>(layer);
+    k.consume();
+}
+
 // "off" hides the boundary; a type word sets its line type (shown); another
 // word is left for the next keyword (shown, solid).
 void apply_plane_boundary(Keyword_Context& k)
@@ -325,6 +342,9 @@ const Writer_Keyword writer_keywords[] = {
     {"ignore_model_text", [](Keyword_Context&) { settings.ignore_model_text = true; }},
     {"no_facet_colour", [](Keyword_Context&) { settings.no_facet_colour = true; }},
     {"validate", [](Keyword_Context&) { settings.validate = true; }},
+    {"create_edge_curves", [](Keyword_Context&) { settings.create_edge_curves = true; }},
+    {"no_conic_edges", [](Keyword_Context&) { settings.no_conic_edges = true; }},
+    {"conic_centers", apply_conic_centers},
     {"draft", [](Keyword_Context&) { settings.drafting_mode = DRAFT_ALL; }},
     {"draw_lines", [](Keyword_Context&) { settings.draw_lines = CATIA_DRAW_LINES; }},
     {"draw_2d_lines", [](Keyword_Context&) { settings.draw_lines = CATIA_DRAW_2D_LINES; }},
@@ -347,6 +367,7 @@ void apply_catia_write_environment()
     catia_write_run_environment.cat_ptol = ptol != nullptr ? std::atof(ptol) : 0.0;
     catia_write_run_environment.use_text_angle =
         std::getenv("KW_CATIAV4_USE_TEXT_ANGLE") != nullptr;
+    catia_write_run_environment.dont_include_sr32 = std::getenv("QOV_DONT_INCLUDE_SR32") != nullptr;
 }
 
 bool catia_use_text_angle()

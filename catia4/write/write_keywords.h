@@ -12,7 +12,8 @@ struct Catia_Write_Run_Environment {
     // when unset: the cap of the edge curves' breakpoint tolerances, in force
     // only inside (1.1e-4, 1) (catia4/write/solids/solid_settings.h).
     double cat_ptol = 0.0;
-    bool use_text_angle = false; // KW_CATIAV4_USE_TEXT_ANGLE set: texts carry their angle block
+    bool use_text_angle = false;    // KW_CATIAV4_USE_TEXT_ANGLE set: texts carry their angle block
+    bool dont_include_sr32 = false; // QOV_DONT_INCLUDE_SR32 set: faces carry no boundary scan data
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 

@@ -41,6 +41,18 @@ Catia_Write_Settings default_settings()
     surface.options[CATIA_VISU_NV] = 1;
     surface.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
     surface.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
+    // Faces: boundaries shown, iso-lines shown and pickable (type 1), one
+    // iso-line each way, surfaces masked, the same shading lengths.
+    Catia_Visu_Settings& face = s.visu_settings_table[CATIA_VISU_STDFACE];
+    face.options[CATIA_VISU_BOUNDSHO] = 1;
+    face.options[CATIA_VISU_ISOPK] = 1;
+    face.options[CATIA_VISU_ISOSHO] = 1;
+    face.options[CATIA_VISU_ISOTYP] = 1;
+    face.options[CATIA_VISU_MASK] = 1;
+    face.options[CATIA_VISU_NU] = 1;
+    face.options[CATIA_VISU_NV] = 1;
+    face.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
+    face.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
     return s;
 }
 

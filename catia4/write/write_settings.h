@@ -163,6 +163,8 @@ struct Catia_Write_Masks {
 };
 
 constexpr int CATIA_MAX_NERR_DEFAULT = 50;
+constexpr int CATIA_CONIC_CENTERS_OFF = -1;
+constexpr int CATIA_CONIC_CENTERS_LAYER = 254; // "conic_centers" without a usable layer
 constexpr const char* CATIA_SOURCE_LABEL_DEFAULT = "NX id";
 
 struct Catia_Write_Settings {
@@ -193,7 +195,19 @@ struct Catia_Write_Settings {
     bool override_colours = false;
     int use_default_colours = CATIA_OWN_COLOURS;
     int solid_mode = CATIA_SOLID_MODE_OFF;
-    bool use_tag = true;       // entity names become element identifiers
+    bool use_tag = true; // entity names become element identifiers
+    // The face writer: the 3D curve of every face edge written as a curve
+    // element ("create_edge_curves"), conic edge curves as pcurves in the
+    // solid-writing modes ("no_conic_edges"), a point at the centre of each
+    // arc edge curve so converted on a layer ("conic_centers": 1-254 or 0, -1
+    // off). Its per-entity lines follow the run's "ent_messages" (the write
+    // channel's switch).
+    bool create_edge_curves = false;
+    bool no_conic_edges = false;
+    int conic_centers = CATIA_CONIC_CENTERS_OFF;
+    // The surface-check file (.fcp): opened by the write driver, named after
+    // the output, when the run's "surf_check" is given; closed by it. Not owned.
+    FILE* surf_check_file = nullptr;
     bool nurbs_output = false; // "nurbs": pcurves and free psurfaces may take the NURBS form
     // "surfopt": rational curves and patches approximated within the
     // tolerance; a negative tolerance stands for 0.001 mm (catia_surfopt_tolerance).

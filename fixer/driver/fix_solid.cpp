@@ -13,7 +13,11 @@
 #include "fixer/core/fixer_settings.h"
 #include "fixer/core/surface_alignment.h"
 #include "fixer/core/surface_preparation.h"
-#include "fixer/driver/fixer_stages.h"
+#include "fixer/repair/edge_pass.h"
+#include "fixer/repair/multi_surface_vertices.h"
+#include "fixer/repair/two_surface_vertices.h"
+#include "fixer/repair/vertex_origin_fixers.h"
+#include "fixer/solvers/surface_solvers.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
 #include "geometry/brep/edge_params.h"
@@ -270,18 +274,19 @@ int fix_face_groups(GCO_Block* block, int, double tol, double gap_tol, Fixer_Tab
 
 namespace {
 
-// The largest gap of the vertex and its sharp and mixed edges.
+// The largest gap of the vertex and its sharp and mixed edges, counted over
+// its first `edges` edge rows.
 struct Vertex_Counts {
     double gap = 0.0;
     int sharp = 0;
     int mixed = 0;
 };
 
-Vertex_Counts count_vertex(const Vertex_Data& v, const Fixer_Tables* t)
+Vertex_Counts count_vertex(const Vertex_Data& v, const Fixer_Tables* t, int edges)
 {
     Vertex_Counts c;
     for (int k = 0; k < v.nsurfs && k < v.capacity; ++k) c.gap = std::max(c.gap, v.gaps[k]);
-    for (int k = 0; k < v.capacity; ++k) {
+    for (int k = 0; k < std::min(edges, v.capacity); ++k) {
         const int e = v.edges[k];
         if (e < 0 || e >= t->nedges) continue;
         if (t->edge_data[e].edge_class == EDGE_SHARP) ++c.sharp;
@@ -301,48 +306,45 @@ void debug_vertex_failed(const char* format, int vertex)
 }
 
 // A vertex whose gaps are within the tolerance.
-void fix_vertex_within(GCO_Block* block, double gap_tol, Fixer_Tables* t, Vertex_Data* v,
-                       const Vertex_Counts& c)
+void fix_vertex_within(const Vertex_Fix_Args& a, const Vertex_Counts& c)
 {
-    if (c.gap <= 0.1 * gap_tol) return;
-    if (v->nsurfs == 3 && c.sharp == 3)
-        fix_vertex_three_surfaces(block, v, gap_tol);
+    if (c.gap <= 0.1 * a.t) return;
+    if (a.v->nsurfs == 3 && c.sharp == 3)
+        fix_vertex_org3b(a);
     else if (c.sharp == 4)
-        fix_vertex_four_edges(block, v, t->edge_data, gap_tol);
-    else if (v->nsurfs == 3 && c.sharp == 2)
-        check_fix_vertex_org2(block, v, t->edge_data, gap_tol);
+        fix_vertex_org4(a);
+    else if (a.v->nsurfs == 3 && c.sharp == 2)
+        check_fix_vertex_org2(a);
 }
 
-void fix_vertex_three(GCO_Block* block, double gap_tol, Fixer_Tables* t, Vertex_Data* v,
-                      const Vertex_Counts& c)
+void fix_vertex_three(const Vertex_Fix_Args& a, const Vertex_Counts& c)
 {
     if (c.sharp == 3) {
-        fix_vertex_org3(block, v, gap_tol);
+        fix_vertex_org3(a);
     } else if (c.sharp == 2 && c.mixed == 1) {
-        fix_vertex_org2a(block, v, t->edge_data, gap_tol);
+        fix_vertex_org2a(a);
     } else if (c.sharp == 2 || c.sharp == 1) {
-        if (check_fix_vertex_org2(block, v, t->edge_data, gap_tol) != 0)
-            debug_vertex_failed("fix_vertex_org2 vertex %d failed\n", v->vertex);
+        if (check_fix_vertex_org2(a) != 0)
+            debug_vertex_failed("fix_vertex_org2 vertex %d failed\n", a.v->vertex);
     } else {
-        fix_vertex_org0(block, v, t->edge_data, v->nsurfs);
+        fix_vertex_org0(a);
     }
 }
 
-void fix_vertex_four(GCO_Block* block, double gap_tol, Fixer_Tables* t, Vertex_Data* v,
-                     const Vertex_Counts& c)
+void fix_vertex_four(const Vertex_Fix_Args& a, const Vertex_Counts& c)
 {
     if (c.sharp == 3) {
-        if (fix_vertex_org3a(block, v, t->edge_data, gap_tol) != 0)
-            debug_vertex_failed("fix_vertex_org3a vertex %d failed\n", v->vertex);
+        if (fix_vertex_org3a(a) != 0)
+            debug_vertex_failed("fix_vertex_org3a vertex %d failed\n", a.v->vertex);
     } else if (c.sharp == 2) {
-        if (check_fix_vertex_org2(block, v, t->edge_data, gap_tol) != 0)
-            debug_vertex_failed("fix_vertex_org2 vertex %d failed\n", v->vertex);
+        if (check_fix_vertex_org2(a) != 0)
+            debug_vertex_failed("fix_vertex_org2 vertex %d failed\n", a.v->vertex);
     } else if (c.sharp == 0) {
-        fix_vertex_org0(block, v, t->edge_data, v->nsurfs);
+        fix_vertex_org0(a);
     } else {
-        debug_vertex("Vertex %d fix for ninter %d in 4 surfs case required\n", v->vertex, c.sharp,
-                     v->nsurfs);
-        fix_vertex_org5(block, v, t->edge_data, gap_tol);
+        debug_vertex("Vertex %d fix for ninter %d in 4 surfs case required\n", a.v->vertex, c.sharp,
+                     a.v->nsurfs);
+        fix_vertex_org5(a);
     }
 }
 
@@ -351,42 +353,44 @@ void fix_vertex_outside(GCO_Block* block, double gap_tol, Fixer_Tables* t, int i
                         const Vertex_Counts& c, int ncurves)
 {
     Vertex_Data* v = &t->vertex_data[index];
-    int shift = 0;
+    const Vertex_Fix_Args a{block, v, t->edge_data, t->nedges, gap_tol};
+    int flag = 0;
     switch (v->nsurfs) {
     case 1:
-        fix_vertex_one_surface(block, v, t->edge_data, gap_tol);
+        fix_vertex_org1(a);
         v->fix_state = VERTEX_FIX_ONE_SURFACE;
         return;
     case 2:
         if (ncurves == 3)
             vertex_org_s2(block, t, index, gap_tol);
         else
-            vertex_shift_two_surfaces(block, v, gap_tol, &shift);
+            vertex_org_s2_type4(block, *v, gap_tol, &flag);
         return;
-    case 3: fix_vertex_three(block, gap_tol, t, v, c); return;
-    case 4: fix_vertex_four(block, gap_tol, t, v, c); return;
+    case 3: fix_vertex_three(a, c); return;
+    case 4: fix_vertex_four(a, c); return;
     default: break;
     }
-    if (c.sharp == 4 && fix_vertex_four_edges(block, v, t->edge_data, gap_tol) == 0) return;
+    if (c.sharp == 4 && fix_vertex_org4(a) == 0) return;
     debug_vertex(c.sharp == 4 ? "Vertex %d fix for ninter %d in %d surfs case failed\n"
                               : "Vertex %d fix for ninter %d in %d surfs case required\n",
                  v->vertex, c.sharp, v->nsurfs);
-    fix_vertex_org5(block, v, t->edge_data, gap_tol);
+    fix_vertex_org5(a);
 }
 
 } // namespace
 
-int fix_multi_surface_vertices(GCO_Block* block, double gap_tol, Fixer_Tables* t)
+int fix_solid_multi_vertices(GCO_Block* block, double gap_tol, Fixer_Tables* t)
 {
+    Multi_Vertex_Work w = make_multi_vertex_work(*t);
     for (int i = 0; i < t->nvertices; ++i) {
         const Vertex_Data& v = t->vertex_data[i];
-        const Vertex_Counts c = count_vertex(v, t);
+        const Vertex_Counts c = count_vertex(v, t, v.capacity);
         if (!(c.gap > gap_tol && v.nsurfs > 3 && c.sharp > 3)) continue;
-        fix_multi_surface_vertex(block, i, t);
+        reduce_vertex_surfaces(block, i, *t, &w);
         debug_vertex("Vertex %d fix for ninter %d in %d surfs case processed\n", v.vertex, c.sharp,
                      v.nsurfs);
     }
-    apply_vertex_surface_fixes(block, t);
+    fix_multi_surface_vertices(block, *t, &w);
     return 0;
 }
 
@@ -396,9 +400,9 @@ int fix_solid_vertices(GCO_Block* block, double gap_tol, Fixer_Tables* t)
         Vertex_Data* v = &t->vertex_data[i];
         const GCO_Vertex* zid = fixer_vertex(block, v->vertex);
         if (!zid) continue;
-        const Vertex_Counts c = count_vertex(*v, t);
+        const Vertex_Counts c = count_vertex(*v, t, v->nsurfs);
         if (c.gap <= gap_tol && zid->ncurves <= v->nsurfs)
-            fix_vertex_within(block, gap_tol, t, v, c);
+            fix_vertex_within(Vertex_Fix_Args{block, v, t->edge_data, t->nedges, gap_tol}, c);
         else
             fix_vertex_outside(block, gap_tol, t, i, c, zid->ncurves);
     }
@@ -407,15 +411,7 @@ int fix_solid_vertices(GCO_Block* block, double gap_tol, Fixer_Tables* t)
 
 int fix_solid_edges(GCO_Block* block, double gap_tol, Fixer_Tables* t)
 {
-    std::vector<int> choices(3 * static_cast<size_t>(t->nedges) + 1, -1);
-    std::vector<char> done(t->nedges + 1, 0);
-    assign_edge_fix_surfaces(block, t->nedges, t->edge_data, choices.data());
-    int result = 0;
-    for (int i = 0; i < t->nedges; ++i)
-        if (!done[i] && fix_edge_type5(block, 0.95 * gap_tol, t->nedges, t->vertex_data,
-                                       t->edge_data, i, done.data(), choices.data()) != 0)
-            result = -1;
-    return result;
+    return fix_solid_edge_pass(block, 0.95 * gap_tol, t->nedges, t->edge_data, t->vertex_data);
 }
 
 namespace {
@@ -483,6 +479,9 @@ int fix_solid(GCO_Block* block, int solid_id, int, double tol, double gap_tol)
 {
     if (!fixer_solid(block, solid_id)) return -1;
     read_fix_solid_debug_switch();
+    // A run that set no solver of its own gets the surface solvers.
+    const Fix_Group_Solvers& s = fix_group_solvers;
+    if (!s.psurf && !s.tcyl && !s.srev && !s.plane) install_surface_solvers();
     if (fix_solid_surfaces(block, solid_id, fix_solid_surface_tolerance(tol)) != 0)
         print_error_message("Error in fix processing for solid surfaces\n");
     Fix_Run r{block, solid_id, tol, gap_tol, {}};
@@ -497,7 +496,7 @@ int fix_solid(GCO_Block* block, int solid_id, int, double tol, double gap_tol)
                               r.t.edge_data) != 0)
             fail(&r, -1);
         else
-            fix_multi_surface_vertices(block, gap_tol, &r.t);
+            fix_solid_multi_vertices(block, gap_tol, &r.t);
     }
     bool last = false;
     for (int pass = 1; pass <= 5 && !last; ++pass) last = run_pass(&r, pass);

@@ -27,7 +27,7 @@ int fix_solid_surfaces(GCO_Block* block, int solid_id, double surface_tol);
 // Groups of faces linked by constraints, solved in order. Always 0.
 int fix_face_groups(GCO_Block* block, int solid_id, double tol, double gap_tol, Fixer_Tables* t);
 // Vertices where more than three surfaces meet along more than three sharp edges. Always 0.
-int fix_multi_surface_vertices(GCO_Block* block, double gap_tol, Fixer_Tables* t);
+int fix_solid_multi_vertices(GCO_Block* block, double gap_tol, Fixer_Tables* t);
 // Each vertex by its number of surfaces and sharp edges. Always 0.
 int fix_solid_vertices(GCO_Block* block, double gap_tol, Fixer_Tables* t);
 // Edge refits; 0, or -1 when one failed.

@@ -78,38 +78,6 @@ int unflatten(const Flat_Net& f, int rational, GCO_Psurface* ps)
     return 0;
 }
 
-// Every new knot once into the net's knots of the side's direction.
-int insert_net_knots(GCO_Psurface* ps, int side, const double* knots, int nnew)
-{
-    if (ps->kind != 'n' && !give_psurface_knots(ps)) return -1;
-    const bool u = along_u(side);
-    Flat_Net f;
-    flatten(ps, u ? nnew : 0, u ? 0 : nnew, &f);
-    const int deg = u ? ps->degree_u : ps->degree_v;
-    const int count = (u ? ps->ncols : ps->nrows) + deg - 1;
-    std::vector<double> T(count + nnew);
-    std::copy(u ? ps->uknots : ps->vknots, (u ? ps->uknots : ps->vknots) + count, T.begin());
-    const int rational = ps->rational ? 1 : 0;
-    for (int i = 0; i < nnew; ++i) {
-        const int rc = u ? insert_psurface_knot_u(f.pts.data(), &f.ncols, f.nrows, deg, T.data(),
-                                                  rational, f.w.data(), knots[i], 1)
-                         : insert_psurface_knot_v(f.pts.data(), f.ncols, &f.nrows, deg, T.data(),
-                                                  rational, f.w.data(), knots[i], 1);
-        if (rc != 0) return -1;
-    }
-    double* fresh = static_cast<double*>(std::malloc(sizeof(double) * T.size()));
-    if (!fresh) return -1;
-    std::copy(T.begin(), T.end(), fresh);
-    if (unflatten(f, rational, ps) != 0) {
-        std::free(fresh);
-        return -1;
-    }
-    double*& slot = u ? ps->uknots : ps->vknots;
-    std::free(slot);
-    slot = fresh;
-    return 0;
-}
-
 // Pole i of the side's boundary.
 double* boundary_pole(GCO_Psurface* ps, int side, int i)
 {
@@ -145,6 +113,37 @@ GCO_Psurface* psurface_of(GCO_Block* block, int id)
     if (!block || fixer_slot_type(block, id) != GCO_PSURFACE) return nullptr;
     GCO_Psurface* ps = static_cast<GCO_Psurface*>(block->gco_data[id].entity);
     return ps && ps->rows && ps->ncols >= 2 && ps->nrows >= 2 ? ps : nullptr;
+}
+
+int insert_net_knots(GCO_Psurface* ps, int side, const double* knots, int nnew)
+{
+    if (ps->kind != 'n' && !give_psurface_knots(ps)) return -1;
+    const bool u = along_u(side);
+    Flat_Net f;
+    flatten(ps, u ? nnew : 0, u ? 0 : nnew, &f);
+    const int deg = u ? ps->degree_u : ps->degree_v;
+    const int count = (u ? ps->ncols : ps->nrows) + deg - 1;
+    std::vector<double> T(count + nnew);
+    std::copy(u ? ps->uknots : ps->vknots, (u ? ps->uknots : ps->vknots) + count, T.begin());
+    const int rational = ps->rational ? 1 : 0;
+    for (int i = 0; i < nnew; ++i) {
+        const int rc = u ? insert_psurface_knot_u(f.pts.data(), &f.ncols, f.nrows, deg, T.data(),
+                                                  rational, f.w.data(), knots[i], 1)
+                         : insert_psurface_knot_v(f.pts.data(), f.ncols, &f.nrows, deg, T.data(),
+                                                  rational, f.w.data(), knots[i], 1);
+        if (rc != 0) return -1;
+    }
+    double* fresh = static_cast<double*>(std::malloc(sizeof(double) * T.size()));
+    if (!fresh) return -1;
+    std::copy(T.begin(), T.end(), fresh);
+    if (unflatten(f, rational, ps) != 0) {
+        std::free(fresh);
+        return -1;
+    }
+    double*& slot = u ? ps->uknots : ps->vknots;
+    std::free(slot);
+    slot = fresh;
+    return 0;
 }
 
 int fix_psurf_to_points(GCO_Psurface* ps, int side, const double* points, const double* weights,

@@ -38,6 +38,11 @@ struct Psurf_Side {
 int fix_psurf_to_points(GCO_Psurface* ps, int side, const double* points, const double* weights,
                         int count, const double* new_knots, int nnew);
 
+// Every new knot once into the net's knots of the side's direction (u for
+// sides 3 and 4, v for 1 and 2), the poles with them. 0, or -1 with the net
+// unchanged.
+int insert_net_knots(GCO_Psurface* ps, int side, const double* knots, int nnew);
+
 // The Bezier of degree p in hpoints (homogeneous, 4 doubles each, room for n)
 // on knots (room for n + p - 1; p times the first boundary knot, then p times
 // the last) refined by Boehm insertion of every interior knot of the

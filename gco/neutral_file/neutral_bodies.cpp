@@ -211,7 +211,8 @@ const Kvn_Override kOverrides[] = {
     {"psurface", "spare_flag", Kvn_Rule::skip},
     {"psurface", "partial_degeneracy", Kvn_Rule::skip},
     {"generator", "curve_type", Kvn_Rule::letter},
-    {"edge", "further", Kvn_Rule::write_work},
+    {"edge", "catia_edge", Kvn_Rule::write_work},
+    {"edge", "catia_curve", Kvn_Rule::write_work},
     // The record keeps at least one domain count and one entry; the file as many as there are.
     {"face", "nedges", Kvn_Rule::by_hand, put_face_entries},
     {"face", "edgeptr", Kvn_Rule::skip},

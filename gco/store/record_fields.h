@@ -213,7 +213,8 @@
     F(VAL, nface)                                                                                  \
     F(ID, faceid)                                                                                  \
     F(ID, vertid)                                                                                  \
-    F(LOCAL, further)
+    F(LOCAL, catia_edge)                                                                           \
+    F(LOCAL, catia_curve)
 
 #define GCO_FACE_FIELDS(F)                                                                         \
     F(VAL, record_type)                                                                            \

@@ -24,7 +24,11 @@ struct GCO_Edge {
     int32_t nface;
     int32_t faceid[2];  // -1 where there is no face
     int32_t vertid[2];  // start, end
-    int32_t further[4]; // written by the neutral file writer; not carried by copies
+    // The CATIA V4 face writer's elements per face side: the edge element and
+    // the edge's curve element (or the mate edge's). Written by the neutral
+    // file writer; not carried by copies.
+    int32_t catia_edge[2];
+    int32_t catia_curve[2];
 };
 
 struct GCO_Face {

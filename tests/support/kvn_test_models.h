@@ -169,8 +169,9 @@ inline int fill_every_kind(Model& m)
     const int32_t edges[3] = {4, 5, 6}, faces[2] = {2, 3}, verts[2] = {7, 8};
     m.put(id++, GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, origin, 1, 3, edges));
     GCO_Data& edge = m.put(id++, GCO_EDGE, create_edge(GCO_EDGE_FULL, 5, 2, faces, verts));
-    const int32_t further[4] = {-1, 2, 30000, 4};
-    std::memcpy(static_cast<GCO_Edge*>(edge.entity)->further, further, sizeof further);
+    GCO_Edge* written = static_cast<GCO_Edge*>(edge.entity);
+    written->catia_edge[0] = -1, written->catia_edge[1] = 2;
+    written->catia_curve[0] = 30000, written->catia_curve[1] = 4;
     m.put(id++, GCO_FACE, face_3_1(true));
     const int32_t nfaces[2] = {4, 2}, faceids[6] = {1, 2, 3, 4, 5, 6};
     m.put(id++, GCO_BREP, create_bsolid(GCO_BSOLID_FULL, 0, 2, nfaces, faceids));

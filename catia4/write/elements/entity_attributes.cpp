@@ -74,6 +74,26 @@ void set_ident_from_name_catia(GCO_Block* block, int gco_id)
     m.pending_name_length = padded;
 }
 
+std::optional<std::string> save_pending_name_catia()
+{
+    const Catia_Output_Model& m = catia_output_model;
+    if (!catia_write_settings.use_tag || m.pending_name_length <= 0) return std::nullopt;
+    return std::string(m.pending_name, static_cast<size_t>(m.pending_name_length));
+}
+
+void restore_pending_name_catia(std::optional<std::string>& saved)
+{
+    Catia_Output_Model& m = catia_output_model;
+    m.pending_name_length = 0;
+    m.pending_name[0] = '\0';
+    if (saved.has_value() && !saved->empty() && saved->size() <= CATIA_PENDING_NAME_BYTES) {
+        std::memcpy(m.pending_name, saved->data(), saved->size());
+        m.pending_name[saved->size()] = '\0';
+        m.pending_name_length = static_cast<int>(saved->size());
+    }
+    saved.reset();
+}
+
 int thickness_class_catia(int width)
 {
     if (width == 1) return 1;

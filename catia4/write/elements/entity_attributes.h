@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 struct GCO_Block;
 
@@ -21,6 +23,11 @@ constexpr int CATIA_COLOUR_KIND_INDEX = 1; // a COLOUR attribute whose first val
 // becomes the kept-name identifier; none (length 0) without a TAG or with
 // use_tag off.
 void set_ident_from_name_catia(GCO_Block* block, int gco_id);
+// The kept-name identifier around a sub-element: a copy of the pending name
+// (none with use_tag off or no name kept), and that copy made the pending
+// name again (none: no pending name). Restoring consumes the copy.
+std::optional<std::string> save_pending_name_catia();
+void restore_pending_name_catia(std::optional<std::string>& saved);
 // Shortens a name in place to the limit: trailing blanks (never below limit
 // - 1 characters), then blanks and underscores from the left, then a cut.
 void shorten_name_catia(char* name, int limit);

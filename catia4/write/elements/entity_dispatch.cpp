@@ -237,7 +237,7 @@ int write_text(Pass_State& s, int id, int32_t* element)
 int write_face(Pass_State& s, int id, int32_t* element)
 {
     int32_t copy = 0;
-    return catia_solid_writers.face(WRITE_CONTEXT, s.pass.block->gco_data, id, 0, element, &copy);
+    return catia_solid_writers.face(WRITE_CONTEXT, s.pass.block, id, 0, element, &copy);
 }
 
 int write_fsol(Pass_State& s, int id, int32_t* element)

@@ -4,13 +4,6 @@ namespace {
 constexpr int SOLID_NOT_WRITTEN = -1;
 }
 
-int wr_face_catia(int, GCO_Data*, int, int, int32_t* element, int32_t* solide_element)
-{
-    *element = 0;
-    *solide_element = 0;
-    return SOLID_NOT_WRITTEN;
-}
-
 int WR_solide_CATIA(int, GCO_Block*, int, int32_t*)
 {
     return SOLID_NOT_WRITTEN;

@@ -1,8 +1,9 @@
 // The solid writers the entity dispatch calls: faces, B-rep solids, open
 // solids (skins), facetted solids and routed primitives. They come with the
-// solid writers of catia4/write/solids, which install themselves in
-// catia_solid_writers; until then each entry writes nothing and gives its
-// own failure, so that no solid passes for written.
+// solid writers of catia4/write/solids (the face writer is there:
+// solids/face_writer.h); until the others are built each of their entries
+// writes nothing and gives its own failure, so that no solid passes for
+// written.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// Until built: -1 (the face's continuity failure), nothing written.
-int wr_face_catia(int model, GCO_Data* slots, int gco_id, int member, int32_t* element,
+// The face writer (catia4/write/solids/face_writer.h).
+int wr_face_catia(int model, GCO_Block* block, int gco_id, int member, int32_t* element,
                   int32_t* solide_element);
 // Until built: -1 (the working lists), nothing written, *element untouched.
 int WR_solide_CATIA(int context, GCO_Block* block, int gco_id, int32_t* element);
@@ -25,7 +26,7 @@ void write_routed_solid_catia(int context, GCO_Block* block, int gco_id, int32_t
 
 // The writers the dispatch calls (the functions above by default).
 struct Catia_Solid_Writers {
-    int (*face)(int, GCO_Data*, int, int, int32_t*, int32_t*) = wr_face_catia;
+    int (*face)(int, GCO_Block*, int, int, int32_t*, int32_t*) = wr_face_catia;
     int (*solide)(int, GCO_Block*, int, int32_t*) = WR_solide_CATIA;
     int (*open_solid)(int, GCO_Data*, int, int32_t*) = write_open_solid_catia;
     int (*fsol)(int, GCO_Data*, int32_t*) = write_fsol_catia;

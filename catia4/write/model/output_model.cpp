@@ -173,7 +173,9 @@ void format_date_stamp_catia(const struct tm& time, char stamp[CATIA_DATE_STAMP_
 
 int init_model_catia(double unit_factor, double model_dimension)
 {
+    static uint32_t models_opened = 0;
     Catia_Output_Model& m = catia_output_model;
+    m.model_serial = ++models_opened;
     free_model_state_catia();
     int status = name_temp_dir(m);
     if (status != CATIA_OK) return status;

@@ -147,6 +147,10 @@ struct Catia_Output_Model {
     Catia_Write_Environment environment;
 
     // ---- counters
+    // Which model this is: a number no earlier model of the run had, so that
+    // tables kept per model (the face writer's written curves) know when to
+    // empty themselves.
+    uint32_t model_serial = 0;
     int32_t t3_counter = 1;                      // address of the next Data record appended to T3
     int32_t t5_counter = 1;                      // address of the next Index entry appended to T5
     int32_t record_number = 4;                   // number of the next numbered Data record (word 3)

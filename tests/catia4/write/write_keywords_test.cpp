@@ -441,3 +441,31 @@ TEST_F(WriteKeywordsModel, TheModelOpenTakesPutcatdebug)
 }
 
 } // namespace
+
+TEST_F(WriteKeywords, FaceWriterKeywords)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool edge_curves, no_conics;
+        int centres;
+    };
+    const Case cases[] = {
+        {{}, false, false, -1},
+        {{"CREATE_EDGE_CURVES"}, true, false, -1},
+        {{"no_conic_edges"}, false, true, -1},
+        {{"conic_centers"}, false, false, 254},
+        {{"CONIC_CENTERS", "12"}, false, false, 12},
+        {{"conic_centers", "0"}, false, false, 0},
+        {{"conic_centers", "255"}, false, false, 254},
+        {{"conic_centers", "-3"}, false, false, 254},
+        // A word that is no number is the next keyword.
+        {{"conic_centers", "create_edge_curves"}, true, false, 254},
+    };
+    for (const Case& c : cases) {
+        parse(c.words);
+        const std::string what = c.words.empty() ? "defaults" : c.words.back();
+        EXPECT_EQ(catia_write_settings.create_edge_curves, c.edge_curves) << what;
+        EXPECT_EQ(catia_write_settings.no_conic_edges, c.no_conics) << what;
+        EXPECT_EQ(catia_write_settings.conic_centers, c.centres) << what;
+    }
+}

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fixer/constraints/fix_group_dispatch.h"
 #include "fixer/core/fixer_settings.h"
 #include "fixer/core/surface_preparation.h"
 #include "fixer/driver/fix_solid.h"
+#include "geometry/curves/curve_eval.h"
 #include "runtime/settings.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
@@ -95,36 +97,123 @@ TEST(FixSolid, ASolidWithinItsGapEndsAfterOnePass)
     EXPECT_EQ(m.rec<GCO_Vertex>(box.v[7])->org.z, 1.0);
 }
 
+namespace {
+
+// The unit box with its right face (x = 1) on the plane z = 0.5 instead: the
+// right face's corners lie on two parallel planes, which no fix can meet.
+void build_unsolvable_box(Model& m, Box& box)
+{
+    box.build(m);
+    GCO_Plane* flat = plane_through(Vec3{1, 0, 0.5}, Vec3{1, 1, 0.5}, Vec3{0, 1, 0.5});
+    m.put(box.planes[5], GCO_PLANE, flat);
+}
+
+} // namespace
+
+namespace {
+
+// The unit box with its top split at x = 0.5 into two faces on one plane
+// z = 1; the edge between them is a three-point string whose middle point
+// rises by `rise`. Returns the middle edge.
+int build_split_top_box(Model& m, double rise)
+{
+    int v[8];
+    for (int k = 0; k < 8; ++k) v[k] = m.vertex(k & 1, k >> 1 & 1, k >> 2 & 1);
+    const int m0 = m.vertex(0.5, 0, 1), m1 = m.vertex(0.5, 1, 1);
+    auto L = [&](int a, int b) { return m.line_edge(a, b); };
+    const int e01 = L(v[0], v[1]), e02 = L(v[0], v[2]), e13 = L(v[1], v[3]), e23 = L(v[2], v[3]);
+    const int e04 = L(v[0], v[4]), e15 = L(v[1], v[5]), e26 = L(v[2], v[6]), e37 = L(v[3], v[7]);
+    const int a0 = L(v[4], m0), a1 = L(m0, v[5]), b0 = L(v[6], m1), b1 = L(m1, v[7]);
+    const int e46 = L(v[4], v[6]), e57 = L(v[5], v[7]);
+    const int mid = m.edge(
+        GCO_STRING, geom1_test::make_string({{0.5, 0, 1, 0.5, 0.5, 1 + rise, 0.5, 1, 1}}), m0, m1);
+    auto o = [&](int id) { return m.rec<GCO_Vertex>(id)->org; };
+    auto plane = [&](int a, int b, int c) {
+        return m.add(GCO_PLANE, plane_through(o(a), o(b), o(c)));
+    };
+    std::vector<int> faces;
+    faces.push_back(m.face(plane(v[0], v[2], v[3]), {4}, {e02, e23, e13, e01}, {1, 1, -1, -1}));
+    faces.push_back(
+        m.face(plane(v[0], v[1], v[5]), {5}, {e01, e15, a1, a0, e04}, {1, 1, -1, -1, -1}));
+    faces.push_back(m.face(plane(v[1], v[3], v[7]), {4}, {e13, e37, e57, e15}, {1, 1, -1, -1}));
+    faces.push_back(
+        m.face(plane(v[3], v[2], v[6]), {5}, {e23, e26, b0, b1, e37}, {-1, 1, 1, 1, -1}));
+    faces.push_back(m.face(plane(v[0], v[4], v[6]), {4}, {e04, e46, e26, e02}, {1, 1, -1, -1}));
+    faces.push_back(m.face(plane(v[4], m0, m1), {4}, {a0, mid, b0, e46}, {1, 1, -1, -1}));
+    faces.push_back(m.face(plane(m0, v[5], v[7]), {4}, {a1, e57, b1, mid}, {1, 1, -1, -1}));
+    m.link();
+    m.solid(faces);
+    return mid;
+}
+
+} // namespace
+
 TEST(FixSolid, GapsLeftAfterFivePassesAreAFailure)
 {
-    // A corner 0.01 above its three planes and its edges: the vertex fixers
-    // cannot move it yet, so every pass finds it again.
+    // The edge between two faces of one plane rises off it in its middle.
+    // With no plane solver for the face group, only the edge pass could
+    // mend it, and a tangent edge between planes has no refit: every pass
+    // finds it again.
     Debug_Environment env("DEBUG_FIX_SOLID");
     All_Channels log;
+    const Fix_Group_Solvers saved = fix_group_solvers;
+    fix_group_solvers = Fix_Group_Solvers{};
+    fix_group_solvers.psurf = [](GCO_Block*, int, surface_constraints*, Face_Edge_Map*, Edge_Data*,
+                                 Vertex_Data*, double) { return -1; };
     Model m;
-    Box box;
-    box.build(m);
-    m.rec<GCO_Vertex>(box.v[7])->org.z = 1.01;
+    build_split_top_box(m, 0.01);
     EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
+    fix_group_solvers = saved;
     const std::string text = log.text();
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 5\n"), 1);
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 6"), 0);
-    EXPECT_NEAR(m.rec<GCO_Vertex>(box.v[7])->org.z, 1.01, 1e-15); // kept its last state
+    EXPECT_TRUE(log.has("type 0 required for curve ")) << text;
 }
 
-TEST(FixSolid, AnEdgeOffItsSurfacesFailsTheRefitAndEndsOnePassLater)
+TEST(FixSolid, ASplitFaceWithinItsGapIsLeftAlone)
+{
+    Debug_Environment env(nullptr);
+    Model m;
+    const int mid = build_split_top_box(m, 0.0);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), 0);
+    EXPECT_EQ(m.type(m.rec<GCO_Edge>(mid)->curvid), GCO_STRING);
+}
+
+TEST(FixSolid, AFailedEdgeRefitEndsThePassesOnePassLater)
 {
     Debug_Environment env("DEBUG_FIX_SOLID");
     All_Channels log;
     Model m;
     Box box;
-    box.build(m);
-    double* p = m.rec<GCO_String>(box.edge_between(m, 4, 5) - 1)->sections[0].points;
-    p[2] = p[5] = 1.003;
+    build_unsolvable_box(m, box);
     EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
     const std::string text = log.text();
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 2\n"), 1);
     EXPECT_EQ(count_of(text, "Vertex and edge check - pass 3"), 0);
+}
+
+TEST(FixSolid, AnEdgeOffItsSurfacesIsRefittedOntoThemInTheFirstPass)
+{
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    Box box;
+    box.build(m);
+    const int e45 = box.edge_between(m, 4, 5);
+    double* p = m.rec<GCO_String>(e45 - 1)->sections[0].points;
+    p[2] = p[5] = 1.003;
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), 0);
+    const std::string text = log.text();
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 1\n"), 1);
+    EXPECT_EQ(count_of(text, "Vertex and edge check - pass 2"), 0);
+    // The edge (y = 0, z = 1 from x = 0 to 1) lies on the front and top planes again.
+    const int curve = m.rec<GCO_Edge>(e45)->curvid;
+    for (double s : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        double P[3];
+        ASSERT_EQ(eval_curve_pts(m.slots(), curve, 1, &s, 1, P), 0);
+        EXPECT_NEAR(P[1], 0.0, 1e-3) << s;
+        EXPECT_NEAR(P[2], 1.0, 1e-3) << s;
+    }
 }
 
 TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
@@ -144,12 +233,11 @@ TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
             EXPECT_TRUE(log.has("Error -1 in evaluation of edge for surfaces ")) << name;
             EXPECT_EQ(log.has("Vertex and edge check - pass 1"), name != nullptr);
         }
-        // A corner off its planes and edges: the checks' lines.
+        // Corners that no fix can put on their planes: the checks' lines.
         All_Channels log;
         Model m;
         Box box;
-        box.build(m);
-        m.rec<GCO_Vertex>(box.v[0])->org.x = -0.01;
+        build_unsolvable_box(m, box);
         EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-3), -1);
         for (const char* debug_only : {"Vertex and edge check", "Vertex gco id"})
             EXPECT_EQ(log.has(debug_only), name != nullptr) << debug_only;
@@ -194,7 +282,12 @@ TEST(FixSolidVertices, EachCaseGoesToItsFixer)
 {
     const Vertex_Case cases[] = {
         {"within, tiny gap", 3, 1e-5, {2, 2, 2}, nullptr},
-        {"three surfaces, two sharp, one mixed", 3, 0.01, {2, 2, 3}, nullptr},
+        // No common point of the three (no surfaces): the curve and surface fix is tried next.
+        {"three surfaces, two sharp, one mixed",
+         3,
+         0.01,
+         {2, 2, 3},
+         "fix_vertex_org2 vertex 7 failed\n"},
         {"three surfaces, two sharp", 3, 0.01, {2, 2, 0}, "fix_vertex_org2 vertex 7 failed\n"},
         {"three surfaces, one sharp", 3, 0.01, {2, 0, 0}, "fix_vertex_org2 vertex 7 failed\n"},
         {"three surfaces, none sharp",
@@ -289,7 +382,7 @@ TEST(FixMultiSurfaceVertices, OnlyVerticesOfManySharpEdgesOverTheGap)
         t.nedges = 4;
         t.vertex_data = &vd;
         t.edge_data = ed;
-        EXPECT_EQ(fix_multi_surface_vertices(&m.b, 1e-3, &t), 0);
+        EXPECT_EQ(fix_solid_multi_vertices(&m.b, 1e-3, &t), 0);
         EXPECT_EQ(log.has("Vertex 12 fix for ninter 4 in 4 surfs case processed\n"), gap > 1e-3);
     }
 }
@@ -403,4 +496,163 @@ TEST(FixSolidSurfaces, CylinderFaceIsCutToItsRangeButASphereFaceIsNot)
         const GCO_Conic* cut = static_cast<const GCO_Conic*>(s->generator->curve);
         EXPECT_GT(cut->start_angle, -0.5 * kPi + 0.1);
     }
+}
+
+namespace {
+
+// x solving the 3 x 3 system rows . x = d by Cramer's rule.
+Vec3 cramer(const Vec3 rows[3], const double d[3])
+{
+    auto det = [](const Vec3& a, const Vec3& b, const Vec3& c) {
+        return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+               a.z * (b.x * c.y - b.y * c.x);
+    };
+    const double D = det(rows[0], rows[1], rows[2]);
+    Vec3 out{};
+    for (int k = 0; k < 3; ++k) {
+        Vec3 r[3] = {rows[0], rows[1], rows[2]};
+        for (int i = 0; i < 3; ++i) r[i][k] = d[i];
+        out[k] = det(r[0], r[1], r[2]) / D;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FixSolidWhole, ABoxWithATiltedFaceHasItsCornersOnTheirThreePlanes)
+{
+    // The top face's plane turned by 1e-5 about the x direction through its
+    // centre: each top corner goes to the meeting point of the top plane and
+    // its two side planes.
+    Debug_Environment env(nullptr);
+    Model m;
+    Box box;
+    box.build(m);
+    const double a = 1e-5;
+    const Vec3 n{0, -std::sin(a), std::cos(a)}, c{0.5, 0.5, 1};
+    const Vec3 u{1, 0, 0}, v{0, std::cos(a), std::sin(a)};
+    m.put(box.planes[1], GCO_PLANE,
+          plane_through(c, Vec3{c.x + u.x, c.y + u.y, c.z + u.z},
+                        Vec3{c.x + u.x + v.x, c.y + v.y, c.z + v.z}));
+    // A fixer tolerance below the tilt, so that the alignment keeps it.
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-7, 1e-8), 0);
+    for (int k = 4; k < 8; ++k) {
+        const double x = k & 1, y = k >> 1 & 1;
+        const Vec3 rows[3] = {n, Vec3{1, 0, 0}, Vec3{0, 1, 0}};
+        const double d[3] = {point_dot(n, c), x, y};
+        const Vec3 want = cramer(rows, d);
+        const Vec3 got = m.rec<GCO_Vertex>(box.v[k])->org;
+        EXPECT_NEAR(got.x, want.x, 1e-12) << k;
+        EXPECT_NEAR(got.y, want.y, 1e-12) << k;
+        EXPECT_NEAR(got.z, want.z, 1e-12) << k;
+    }
+    // The bottom corners stay.
+    EXPECT_EQ(m.rec<GCO_Vertex>(box.v[3])->org.z, 0.0);
+}
+
+namespace {
+
+// The srev of the line x = x0 + 1, y = y0, 0 <= z <= 1 about the axis
+// through (x0, y0) along z: a cylinder of radius 1.
+GCO_Srev* cylinder_at(double x0, double y0)
+{
+    GCO_String* axis = line_string(x0, y0, 0, x0, y0, 1);
+    GCO_Generator* g = generator_of(GCO_STRING, line_string(x0 + 1, y0, 0, x0 + 1, y0, 1));
+    GCO_Srev* s = create_srevolution(1300, 0.0, 2 * kPi, &axis, &g);
+    free_string(&axis);
+    free_generator(&g);
+    return s;
+}
+
+// A stadium prism of height 1: the planes y = 1 and y = -1 from x = 0 to 2
+// joined tangentially by half cylinders of radius 1 about the z axis and
+// about (2, shift); the caps z = 0 and 1. Returns the second cylinder.
+int build_stadium(Model& m, double shift)
+{
+    const double L = 2.0;
+    int v[2][4]; // [z][a0, a1, b0, b1]
+    const double xy[4][2] = {{0, 1}, {0, -1}, {L, -1}, {L, 1}};
+    for (int z = 0; z < 2; ++z)
+        for (int k = 0; k < 4; ++k) v[z][k] = m.vertex(xy[k][0], xy[k][1], z);
+    int arcA[2], lineS[2], arcB[2], lineN[2];
+    for (int z = 0; z < 2; ++z) {
+        const double ca[3] = {0, 0, 1.0 * z}, cb[3] = {L, 0, 1.0 * z};
+        arcA[z] = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1, 0, 0.5 * kPi, 1.5 * kPi, ca),
+                         v[z][0], v[z][1]);
+        lineS[z] = m.line_edge(v[z][1], v[z][2]);
+        arcB[z] = m.edge(GCO_CONIC, geom1_test::make_conic('a', 1, 0, -0.5 * kPi, 0.5 * kPi, cb),
+                         v[z][2], v[z][3]);
+        lineN[z] = m.line_edge(v[z][3], v[z][0]);
+    }
+    int up[4];
+    for (int k = 0; k < 4; ++k) up[k] = m.line_edge(v[0][k], v[1][k]);
+    const int A = m.add(GCO_SREVOLUTION, cylinder_at(0.0, 0.0));
+    const int B = m.add(GCO_SREVOLUTION, cylinder_at(L, shift));
+    const int N = m.add(GCO_PLANE, plane_through(Vec3{0, 1, 0}, Vec3{0, 1, 1}, Vec3{1, 1, 1}));
+    const int S = m.add(GCO_PLANE, plane_through(Vec3{0, -1, 0}, Vec3{1, -1, 0}, Vec3{1, -1, 1}));
+    const int bottom = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{0, 1, 0}, Vec3{1, 1, 0}));
+    const int top = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 1}, Vec3{1, 0, 1}, Vec3{1, 1, 1}));
+    std::vector<int> faces;
+    faces.push_back(m.face(bottom, {4}, {arcA[0], lineS[0], arcB[0], lineN[0]}, {-1, -1, -1, -1}));
+    faces.push_back(m.face(top, {4}, {arcA[1], lineS[1], arcB[1], lineN[1]}, {1, 1, 1, 1}));
+    faces.push_back(m.face(A, {4}, {arcA[0], up[1], arcA[1], up[0]}, {1, 1, -1, -1}));
+    faces.push_back(m.face(S, {4}, {lineS[0], up[2], lineS[1], up[1]}, {1, 1, -1, -1}));
+    faces.push_back(m.face(B, {4}, {arcB[0], up[3], arcB[1], up[2]}, {1, 1, -1, -1}));
+    faces.push_back(m.face(N, {4}, {lineN[0], up[0], lineN[1], up[3]}, {1, 1, -1, -1}));
+    m.link();
+    m.solid(faces);
+    return B;
+}
+
+} // namespace
+
+TEST(FixSolidWhole, AStadiumWithOneCylinderAxisMovedIsOrderedAndSolvedAsAFixGroup)
+{
+    // The cylinder about (2, 1e-5) no longer touches the planes y = +-1: the
+    // four faces of the tangent edges form one group, which is ordered and
+    // solved; both planes are moved onto the moved cylinder. (The other
+    // cylinder's fix between two parallel planes is the srev solver's, which
+    // has no method for it yet, so the run's result is not asserted.)
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    build_stadium(m, 1e-5);
+    fix_solid(&m.b, 0, 0, 1e-6,
+              1e-8); // a fixer tolerance below the shift: the preparation keeps it
+    EXPECT_TRUE(log.has("Solution order -\n"));
+    int planes = 0;
+    for (int id = 1; id < m.next; ++id) {
+        if (m.type(id) != GCO_PLANE) continue;
+        const GCO_Plane* p = m.rec<GCO_Plane>(id);
+        if (std::fabs(std::fabs(p->b) - 1.0) > 1e-12) continue; // the caps
+        EXPECT_NEAR(std::fabs(p->org.y), 1.0 + (p->org.y > 0 ? 1e-5 : -1e-5), 1e-12) << id;
+        ++planes;
+    }
+    EXPECT_EQ(planes, 2);
+}
+
+TEST(FixSolidWhole, AnOpenShellsBoundaryVertexGoesOntoBothItsSurfaces)
+{
+    // Two squares folded along y = 1, z = 0 (on the planes z = 0 and y = 1);
+    // the fold's end vertex at x = 0 has drifted off both planes.
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    const int a = m.vertex(0, 0, 0), b = m.vertex(1, 0, 0), c = m.vertex(1, 1, 0);
+    const int d = m.vertex(0.0003, 1.0002, 0.0004), e = m.vertex(1, 1, 1), f = m.vertex(0, 1, 1);
+    const int ab = m.line_edge(a, b), bc = m.line_edge(b, c), cd = m.line_edge(c, d);
+    const int da = m.line_edge(d, a), ce = m.line_edge(c, e), ef = m.line_edge(e, f);
+    const int fd = m.line_edge(f, d);
+    const int floor_plane =
+        m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{1, 1, 0}));
+    const int wall = m.add(GCO_PLANE, plane_through(Vec3{1, 1, 0}, Vec3{0, 1, 0}, Vec3{0, 1, 1}));
+    const int f1 = m.face(floor_plane, {4}, {ab, bc, cd, da}, {1, 1, 1, 1});
+    const int f2 = m.face(wall, {4}, {cd, fd, ef, ce}, {-1, -1, -1, -1});
+    m.link();
+    m.solid({f1, f2}, GCO_OPEN_SOLID);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 0.001, 1e-6), 0) << log.text();
+    const Vec3 D = m.rec<GCO_Vertex>(d)->org;
+    EXPECT_NEAR(D.z, 0.0, 1e-9);
+    EXPECT_NEAR(D.y, 1.0, 1e-9);
+    EXPECT_TRUE(log.has("vertex_org_s2 vertex " + std::to_string(d) + " surfs "));
 }

@@ -154,8 +154,8 @@ TEST_F(ReaderGeometry, FacesEdgesAndVertices)
     ASSERT_EQ(read_one(GCO_EDGE, "1,1,1,1,1,0,1,9,9,9,9", read), 2);
     const GCO_Edge* e = read.record<GCO_Edge>(0);
     EXPECT_EQ(e->faceid[1], -1);
-    EXPECT_EQ(e->further[0], 0);
-    EXPECT_EQ(e->further[3], 0);
+    EXPECT_EQ(e->catia_edge[0], 0);
+    EXPECT_EQ(e->catia_curve[1], 0);
     ASSERT_EQ(read_one(GCO_VERTEX, "1,0,0,0,1,0", read), 2);
     EXPECT_EQ(read.record<GCO_Vertex>(0)->ncurves, 0);
     for (const auto& [type, body] : std::vector<std::pair<int, std::string>>{

@@ -95,11 +95,11 @@ TEST_F(NeutralBodies, BodiesByKind)
              return create_ditto(GCO_DITTO_FULL, 24, 2.0, place);
          },
          "3,24,2,0,1,0,-1,0,0,0,0,1,10,20,30"},
-        {"edge with its four further ints", GCO_EDGE,
+        {"edge with its two element pairs", GCO_EDGE,
          [] {
              const int32_t faces[2] = {2, -1}, verts[2] = {7, 8};
              GCO_Edge* e = create_edge(GCO_EDGE_FULL, 5, 1, faces, verts);
-             e->further[0] = 9, e->further[3] = -4;
+             e->catia_edge[0] = 9, e->catia_curve[1] = -4;
              return e;
          },
          "1,5,1,2,-1,7,8,9,0,0,-4"},

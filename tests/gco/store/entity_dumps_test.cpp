@@ -421,7 +421,7 @@ TEST_F(Dumps, TopologyAndFacetRecords)
 {
     int edgelist[] = {4, 6};
     GCO_Vertex vertex{23, {1, 2, 3}, 9, 2, edgelist};
-    GCO_Edge edge{24, 5, 2, {7, -1}, {3, 4}, {0, 0, 0, 0}};
+    GCO_Edge edge{24, 5, 2, {7, -1}, {3, 4}, {0, 0}, {0, 0}};
 
     double uv[] = {0, 0, 0, 1, 1, 0.5, 0, 2};
     double uv_knots[] = {0, 1};

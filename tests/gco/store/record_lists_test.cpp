@@ -607,9 +607,9 @@ TEST(GcoRecordLists, ComparisonSeesEveryOwnedPartAndIgnoresCachesAndWorkFields)
     free_psurface(&pc);
 
     GCO_Edge* e = create_edge(2200, 6, 1, nullptr, nullptr);
-    e->further[2] = 9; // written by the neutral file writer: not part of the record's value
+    e->catia_curve[0] = 9; // written by the neutral file writer: not part of the record's value
     GCO_Edge* ec = copy_edge(&e);
-    EXPECT_EQ(ec->further[2], 0);
+    EXPECT_EQ(ec->catia_curve[0], 0);
     EXPECT_TRUE(edge_equal(e, ec));
     free_edge(&ec);
     free_edge(&e);

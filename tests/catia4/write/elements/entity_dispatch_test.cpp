@@ -52,7 +52,7 @@ int fake_open_solid(int, GCO_Data*, int, int32_t* element)
     const double xyz[3] = {0, 0, 0};
     return wr_point_element_catia(xyz, element);
 }
-int fake_face(int, GCO_Data*, int, int, int32_t*, int32_t*)
+int fake_face(int, GCO_Block*, int, int, int32_t*, int32_t*)
 {
     ++fake_calls;
     return fake_result;

@@ -176,8 +176,9 @@ TEST_F(MasterRecords, TheRootRecordCarriesTheDisplaySettingsAndVisualisationCell
     ASSERT_EQ(open_model(), 0);
     const Bytes t3 = data();
     // The surface row keeps its defaults where not set: boundaries shown
-    // (byte 47 bit 4), iso-lines dashed (byte 49 = 2 + 1), nv 1 (byte 51).
-    const int expected[16] = {3, 5, 2, 5, 0, 10, 0x02, 0xD2, 4, 3, 6, 1, 1, 3, 0, 8};
+    // (byte 47 bit 4), iso-lines dashed (byte 49 = 2 + 1), nv 1 (byte 51); so
+    // does the face row: nu 1 (byte 54).
+    const int expected[16] = {3, 5, 2, 5, 0, 10, 0x02, 0xD2, 4, 3, 6, 1, 1, 3, 1, 8};
     for (int b = 0; b < 16; ++b) EXPECT_EQ(t3[40 + size_t(b)], expected[b]) << "byte " << 40 + b;
     EXPECT_EQ(be_single(t3, 56), 1.0f);
     EXPECT_EQ(be_single(t3, 60), 1.0f);

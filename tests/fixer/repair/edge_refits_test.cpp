@@ -1,0 +1,296 @@
+// The edge refits between two surfaces: the knot snap and the trim at an iso
+// line, matched psurface sides, linear nets raised, the side coverage and
+// the choice of method by tangency and forms.
+#include <gtest/gtest.h>
+
+#include "fixer/repair/edge_refits.h"
+#include "geometry/edge_curves/face_edge_data.h"
+#include "geometry/surfaces/surface_box.h"
+#include "geometry/surfaces/surface_eval.h"
+#include "tests/fixer/repair/repair_fixtures.h"
+
+using namespace repair_test;
+
+namespace {
+
+Vec3 pole(const GCO_Psurface* ps, int r, int c)
+{
+    const double* P = ps->rows[r] + 4 * c;
+    return Vec3{P[0] + ps->origin.x, P[1] + ps->origin.y, P[2] + ps->origin.z};
+}
+
+// A cubic net of 5 x 4 poles: u knots 0 0 0 1 2 2 2 (spans of 1), v 0 .. 1.
+GCO_Psurface* two_span_net(double z = 0.0)
+{
+    return make_net(3, 3, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 0, 1, 1, 1}, [z](int i, int j) {
+        return std::vector<double>{0.5 * j, i / 3.0, z + 0.01 * i * j};
+    });
+}
+
+} // namespace
+
+TEST(SnapToPsurfaceKnot, WithinTheFractionOfItsSpan)
+{
+    GCO_Psurface* ps = two_span_net();
+    struct Case {
+        double value, expected;
+        int snapped;
+    };
+    // f = 0.001 of a span of 1: 0.0005 below the knot 1 snaps, 0.005 below does not.
+    const Case cases[] = {{0.9995, 1.0, 1}, {0.995, 0.995, 0}, {1.0004, 1.0, 1},
+                          {0.0003, 0.0, 1}, {1.9992, 2.0, 1},  {1.5, 1.5, 0}};
+    for (const Case& c : cases) {
+        double v = c.value;
+        EXPECT_EQ(snap_to_psurface_knot(ps, &v, 1, 0.001), c.snapped) << c.value;
+        EXPECT_EQ(v, c.expected) << c.value;
+    }
+    free_psurface(&ps);
+}
+
+TEST(TrimSurfaceAtIso, ASnappedKnotReplacesTheIsoValue)
+{
+    for (const double iso : {0.9995, 0.995}) {
+        Model m;
+        const int s = m.add(GCO_PSURFACE, two_span_net());
+        EXPECT_EQ(trim_surface_at_iso(&m.b, s, 1, 1, iso, 2.0), 0);
+        UvBox box;
+        surface_uv_box(m.slots(), s, &box);
+        // The trim keeps the knot values: the kept range starts at the knot or at the value.
+        EXPECT_NEAR(box.umin, iso > 0.999 ? 1.0 : 0.995, 1e-12) << iso;
+        EXPECT_NEAR(box.umax, 2.0, 1e-12) << iso;
+    }
+}
+
+TEST(MatchPsurfSides, TheSecondSideTakesTheFirstsInnerKnotsAndPoles)
+{
+    // P's last column (x = 2) and Q's first column share both corners; Q's
+    // inner poles and knots differ. Opposite: Q's rows run the other way.
+    for (const bool opposite : {false, true}) {
+        Model m;
+        const int P =
+            m.add(GCO_PSURFACE, make_net(1, 3, {0, 1}, {0, 0, 0, 0.4, 1, 1, 1}, [](int i, int j) {
+                      return std::vector<double>{2.0 * j, 0.25 * i, 0.1 * i * (4 - i)};
+                  }));
+        const int Q =
+            m.add(GCO_PSURFACE, make_net(1, 3, {0, 1}, {0, 0, 0, 1.5, 3, 3, 3}, [&](int i, int j) {
+                      const int r = opposite ? 4 - i : i;
+                      return std::vector<double>{2.0 + j, 0.25 * r, 0.05 * (i % 4 ? 1 : 0)};
+                  }));
+        ASSERT_EQ(match_psurf_sides(&m.b, P, EDGE_SIDE_UMAX, Q, EDGE_SIDE_UMIN), 0) << opposite;
+        const GCO_Psurface* p = m.rec<GCO_Psurface>(P);
+        const GCO_Psurface* q = m.rec<GCO_Psurface>(Q);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(distance(pole(q, opposite ? 4 - i : i, 0), pole(p, i, 1)), 0.0, 1e-15) << i;
+        EXPECT_NEAR(q->vknots[3], opposite ? 3.0 - 0.4 * 3 : 0.4 * 3, 1e-12);
+    }
+}
+
+TEST(MatchPsurfSides, SidesWithoutCommonCornersOrWithOtherCountsAreNotMatched)
+{
+    Model m;
+    const int P = m.add(GCO_PSURFACE, two_span_net());
+    const int Q = m.add(GCO_PSURFACE, two_span_net(0.5));
+    GCO_Psurface* q = m.rec<GCO_Psurface>(Q);
+    GCO_Psurface* before = copy_psurface(&q);
+    EXPECT_EQ(match_psurf_sides(&m.b, P, EDGE_SIDE_VMIN, Q, EDGE_SIDE_VMIN), -1);
+    EXPECT_EQ(match_psurf_sides(&m.b, P, EDGE_SIDE_VMIN, Q, EDGE_SIDE_UMIN), -1);
+    EXPECT_EQ(std::memcmp(before->rows[0], q->rows[0], sizeof(double) * 4 * 20), 0);
+    free_psurface(&before);
+}
+
+TEST(RaiseLinearPsurfaceDegree, EachLinearSpanIsCutIntoEqualThirds)
+{
+    GCO_Psurface* lin = make_net(1, 3, {0, 1, 2}, {0, 0, 0, 1, 1, 1}, [](int i, int j) {
+        return std::vector<double>{1.0 * j, 1.0 * i, 0.2 * j * j};
+    });
+    GCO_Psurface* raised = nullptr;
+    ASSERT_EQ(raise_linear_psurface_degree(lin, 3, &raised), 0);
+    EXPECT_EQ(raised->degree_u, 3);
+    EXPECT_EQ(raised->degree_v, 3);
+    EXPECT_EQ(raised->ncols, 7);
+    EXPECT_EQ(raised->uniform_u, 0);
+    EXPECT_EQ(std::vector<double>(raised->uknots, raised->uknots + 9),
+              (std::vector<double>{0, 0, 0, 1, 1, 1, 2, 2, 2}));
+    EXPECT_NEAR(pole(raised, 0, 4).x, 1.0 + 1.0 / 3, 1e-15);
+    EXPECT_NEAR(pole(raised, 0, 4).z, 0.2 + 0.6 / 3, 1e-15); // a third from 0.2 to 0.8
+    for (double u : {0.3, 1.0, 1.7}) {
+        double a[3], b[3];
+        const double uv[2] = {u, 0.6};
+        ASSERT_EQ(eval_psurface_pts(lin, 1, uv, a), 0);
+        ASSERT_EQ(eval_psurface_pts(raised, 1, uv, b), 0);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 1e-12) << u;
+    }
+    free_psurface(&raised);
+    GCO_Psurface* cubic = two_span_net();
+    EXPECT_EQ(raise_linear_psurface_degree(cubic, 3, &raised), -1);
+    free_psurface(&cubic);
+    free_psurface(&lin);
+}
+
+TEST(EdgeSideCoverage, BitsForTheEndsOfTheSideTheEdgeReaches)
+{
+    struct Case {
+        double y0, y1;
+        int bits;
+    };
+    // The flat bilinear net over [0, 4]^2; the edge on its first column x = 0.
+    for (const Case c : {Case{0, 4, 3}, Case{0.02, 2, 1}, Case{2, 3.99, 2}, Case{1, 3, 0}}) {
+        Model m;
+        const int P = m.add(GCO_PSURFACE, cubic_net(
+                                              2, 4.0, [](double, double) { return 0.0; }, 1));
+        const int e = m.line_edge(m.vertex(0, c.y0, 0), m.vertex(0, c.y1, 0));
+        int bits = -1;
+        EXPECT_EQ(
+            edge_side_coverage(&m.b, P, EDGE_SIDE_UMIN, edge_entry(e, EDGE_SHARP, P, -1), &bits),
+            0);
+        EXPECT_EQ(bits, c.bits) << c.y0 << " " << c.y1;
+    }
+}
+
+TEST(FixEdgeType0, ATangentEdgeBetweenTwoPlanesIsLeftUnfixed)
+{
+    Traces log;
+    Model m;
+    const int a = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int b = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int e = m.line_edge(m.vertex(0, 0, 0.01), m.vertex(1, 0, 0.01));
+    Edge_Data entry = edge_entry(e, EDGE_TANGENT, a, b);
+    entry.curve_gap1 = entry.curve_gap2 = 0.01;
+    EXPECT_EQ(fix_edge_type0(Edge_Fix{&m.b, 1e-3, entry, nullptr}), 0);
+    EXPECT_EQ(m.type(e - 1), GCO_STRING);
+    EXPECT_TRUE(log.has("type 0 required for curve " + std::to_string(e - 1) + " on plane " +
+                        std::to_string(a) + " with plane " + std::to_string(b) + "\n"));
+}
+
+TEST(FixEdgeType2, AnEdgeOnHalfAPsurfaceSideIsRefittedByIntersection)
+{
+    // The psurface keeps its side: the half-covered side is not moved.
+    Model m;
+    const int P = m.add(GCO_PSURFACE, cubic_net(4, 3.0, [](double, double) { return 0.0; }));
+    const int plane = m.add(GCO_PLANE, plane_at(Vec3{0.001, 0, 0}, Vec3{1, 0, 0.1}));
+    const int e = m.line_edge(m.vertex(0, 0, 0), m.vertex(0, 1.5, 0));
+    m.link();
+    GCO_Psurface* net = m.rec<GCO_Psurface>(P);
+    GCO_Psurface* before = copy_psurface(&net);
+    Edge_Data entry = edge_entry(e, EDGE_SHARP, P, plane, EDGE_SIDE_UMIN, 0);
+    entry.curve_gap2 = 0.001;
+    fix_edge_type2(Edge_Fix{&m.b, 1e-6, entry, nullptr});
+    EXPECT_EQ(std::memcmp(before->rows[0], net->rows[0], sizeof(double) * 4 * 16), 0);
+    EXPECT_EQ(m.type(e - 1), GCO_PCURVE); // the massaged intersection
+    free_psurface(&before);
+}
+
+TEST(FixEdgeType2, AFailedIntersectionRefitIsReportedAsAFailure)
+{
+    // An edge curve that cannot become a pcurve cannot be massaged onto the
+    // planes' line: the fixer says so instead of passing the edge.
+    Traces log;
+    Model m;
+    const int a = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int b = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}));
+    const int e = m.line_edge(m.vertex(0, 0, 0.2), m.vertex(1, 0, 0.2));
+    m.link();
+    m[e - 1].header->entity_type = GCO_POINT;
+    Edge_Data entry = edge_entry(e, EDGE_SHARP, a, b);
+    entry.curve_gap1 = entry.curve_gap2 = 0.2;
+    EXPECT_NE(fix_edge_type2(Edge_Fix{&m.b, 1e-3, entry, nullptr}), 0);
+    EXPECT_TRUE(
+        log.has("Error in type2 intersection calculation for edge " + std::to_string(e) + "\n"));
+    m[e - 1].header->entity_type = GCO_STRING;
+}
+
+TEST(FixEdgeType0Tsur, AnIsoLineNearTheFacesStartIsTrimmedToAndFixedAsASide)
+{
+    // An L-shaped face on the flat bilinear net over [0, 3]^2 (u = x / 3);
+    // the tangent edge x = x0 from y = 3 down to 1.5 lies on the line u =
+    // x0 / 3 of a face whose u range is [0, 1]: within 1 % of its start at
+    // x0 = 0.015, not at 0.06.
+    struct Case {
+        double x0;
+        int rc;
+    };
+    for (const Case c : {Case{0.015, 0}, Case{0.06, -1}}) {
+        Model m;
+        const int P = m.add(GCO_PSURFACE, cubic_net(
+                                              2, 3.0, [](double, double) { return 0.0; }, 1));
+        const int O = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+        const double xy[6][2] = {{0, 0}, {3, 0}, {3, 3}, {c.x0, 3}, {c.x0, 1.5}, {0, 1.5}};
+        int v[6], e[6];
+        for (int k = 0; k < 6; ++k) v[k] = m.vertex(xy[k][0], xy[k][1], 0);
+        for (int k = 0; k < 6; ++k) e[k] = m.line_edge(v[k], v[(k + 1) % 6]);
+        const int face = m.face(P, {6}, std::vector<int>(e, e + 6), std::vector<int>(6, 1));
+        m.link();
+        m.solid({face});
+        ASSERT_EQ(generate_face_edge_data_alt(&m.b, face), 0);
+        Edge_Data entry = edge_entry(e[3], EDGE_TANGENT, P, O, EDGE_SIDE_CONSTANT_U, 0);
+        entry.side_value1 = c.x0 / 3;
+        entry.curve_gap1 = 0.01;
+        EXPECT_EQ(fix_edge_type0_tsur(Edge_Fix{&m.b, 1e-3, entry, nullptr}), c.rc) << c.x0;
+        UvBox box;
+        surface_uv_box(m.slots(), P, &box);
+        EXPECT_NEAR(box.umin, c.rc == 0 ? 0.005 : 0.0, 1e-12) << c.x0;
+    }
+}
+
+TEST(FixPsurfEdgeType0, SidesSharingCornersWithOtherCountsGoToTheProjection)
+{
+    // P's last column and Q's first share both corners but not their pole
+    // counts (4 and 5 rows): no match, the side projection runs instead.
+    Traces log;
+    Model m;
+    const int P = m.add(GCO_PSURFACE,
+                        make_net(3, 3, uniform_knots(4, 3), uniform_knots(4, 3), [](int i, int j) {
+                            return std::vector<double>{j / 3.0, i / 3.0, 0.0};
+                        }));
+    const int Q = m.add(GCO_PSURFACE,
+                        make_net(3, 3, uniform_knots(4, 3), uniform_knots(5, 3), [](int i, int j) {
+                            return std::vector<double>{1.0 + j / 3.0, i / 4.0, 0.0};
+                        }));
+    const int e = m.line_edge(m.vertex(1, 0, 0), m.vertex(1, 1, 0));
+    m.link();
+    Edge_Data entry = edge_entry(e, EDGE_TANGENT, P, Q, EDGE_SIDE_UMAX, EDGE_SIDE_UMIN);
+    entry.surface_gap = entry.curve_gap1 = 0.01;
+    fix_psurf_edge_type0(Edge_Fix{&m.b, 1e-3, entry, nullptr}, P, EDGE_SIDE_UMAX, Q,
+                         EDGE_SIDE_UMIN);
+    EXPECT_FALSE(log.has("edge matched psurfs"));
+    EXPECT_TRUE(
+        log.has("edge pspr surface " + std::to_string(P) + " form 2 edge " + std::to_string(e)));
+}
+
+TEST(FixEdgeType0Sur, ATcylSideBecomesACubicPsurfaceSideAndIsFixedAsOne)
+{
+    // A flat tcyl (generator along x, directrix along y) tangent to the plane
+    // z = 0 along its side u = 0.
+    Model m;
+    GCO_String* line = line_string(0, 0, 0, 0, 1, 0);
+    GCO_String* generator = line_string(0, 0, 0, 1, 0, 0);
+    const int T = m.add(
+        GCO_TCYLINDER, create_tcylinder(1100, 0.0, 1.0, GCO_STRING, &line, GCO_STRING, &generator));
+    free_string(&line);
+    free_string(&generator);
+    const int O = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int e = m.line_edge(m.vertex(0, 0, 0), m.vertex(0, 1, 0));
+    Edge_Data entry = edge_entry(e, EDGE_TANGENT, T, O, EDGE_SIDE_UMIN, 0);
+    entry.curve_gap1 = 0.01;
+    EXPECT_EQ(fix_edge_type0(Edge_Fix{&m.b, 1e-3, entry, nullptr}), 0);
+    ASSERT_EQ(m.type(T), GCO_PSURFACE);
+    EXPECT_EQ(m.rec<GCO_Psurface>(T)->degree_u, 3);
+    EXPECT_EQ(m.rec<GCO_Psurface>(T)->degree_v, 3);
+    EXPECT_EQ(m.type(e - 1), GCO_PCURVE); // the side curve
+}
+
+TEST(FixEdgeType3, AFailedRefitNamesBothSurfaces)
+{
+    Traces log;
+    Model m;
+    const int a = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    const int b = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}));
+    const int e = m.line_edge(m.vertex(0, 0, 0.2), m.vertex(1, 0, 0.2));
+    m[e - 1].header->entity_type = GCO_POINT; // no pcurve can be made of it
+    const Edge_Data entry = edge_entry(e, EDGE_MIXED, a, b);
+    EXPECT_NE(fix_edge_type3(Edge_Fix{&m.b, 1e-3, entry, nullptr}), 0);
+    EXPECT_TRUE(log.has("plane " + std::to_string(a) + " with plane " + std::to_string(b) +
+                        "\ntype3 edge not fixed\n"))
+        << log.text();
+    m[e - 1].header->entity_type = GCO_STRING;
+}

@@ -1,0 +1,218 @@
+// Psurface sides moved onto the other surface of their edge: the side
+// projection (degree raise, knots at the ends of the edge's stretch, corners
+// onto the vertices), the slide onto a plane and the limited normal move.
+#include <gtest/gtest.h>
+
+#include "fixer/repair/psurf_side_planes.h"
+#include "fixer/repair/psurf_side_projection.h"
+#include "geometry/curves/curve_edit.h"
+#include "geometry/surfaces/surface_eval.h"
+#include "tests/fixer/repair/repair_fixtures.h"
+
+using namespace repair_test;
+
+namespace {
+
+Vec3 pole(const GCO_Psurface* ps, int r, int c)
+{
+    const double* P = ps->rows[r] + 4 * c;
+    return Vec3{P[0] + ps->origin.x, P[1] + ps->origin.y, P[2] + ps->origin.z};
+}
+
+// A net of ncols x nrows poles in z = 0 at (x0 + sx c, sy r), degrees du, dv.
+GCO_Psurface* flat(int du, int dv, int ncols, int nrows, double sx, double sy, double x0 = 0.0)
+{
+    return make_net(du, dv, uniform_knots(ncols, du), uniform_knots(nrows, dv), [&](int i, int j) {
+        return std::vector<double>{x0 + sx * j, sy * i, 0.0};
+    });
+}
+
+// An edge between two vertices on a psurface side and another surface, with
+// the vertices' table rows (three surfaces each, the given corner codes on P).
+struct Side_Case {
+    Model m;
+    int P = -1, O = -1, edge = -1, v0 = -1, v1 = -1;
+    std::vector<std::unique_ptr<Vertex_Entry>> entries;
+    std::vector<Vertex_Data> rows;
+    void build(GCO_Psurface* net, GCO_Plane* other, const Vec3& a, const Vec3& b, int code0,
+               int code1)
+    {
+        P = m.add(GCO_PSURFACE, net);
+        O = m.add(GCO_PLANE, other);
+        v0 = m.vertex(a.x, a.y, a.z);
+        v1 = m.vertex(b.x, b.y, b.z);
+        edge = m.line_edge(v0, v1);
+        m.link();
+        entries.push_back(std::make_unique<Vertex_Entry>(
+            v0, std::vector<int>{P, O, 999}, std::vector<int>{code0, 0, 0}, std::vector<int>{}));
+        entries.push_back(std::make_unique<Vertex_Entry>(
+            v1, std::vector<int>{P, O, 999}, std::vector<int>{code1, 0, 0}, std::vector<int>{}));
+        rows = {entries[0]->v, entries[1]->v};
+    }
+    Edge_Fix fix(double t, int side, double gap = 0.0)
+    {
+        Edge_Data e = edge_entry(edge, EDGE_SHARP, P, O, side, 0);
+        e.start_vertex = 0;
+        e.end_vertex = 1;
+        e.curve_gap1 = gap;
+        return Edge_Fix{&m.b, t, e, rows.data()};
+    }
+    GCO_Psurface* net() { return m.rec<GCO_Psurface>(P); }
+};
+
+} // namespace
+
+TEST(ElevatePsurfaceDegree, TheShapeStaysAndTheDegreeGrows)
+{
+    GCO_Psurface* ps = make_net(1, 1, {0, 1}, {0, 2}, [](int i, int j) {
+        return std::vector<double>{1.0 * j, 1.0 * i, 0.3 * i * j};
+    });
+    std::vector<double> uv, before(3 * 9), after(3 * 9);
+    for (double u : {0.0, 0.4, 1.0})
+        for (double v : {0.0, 0.7, 2.0}) uv.insert(uv.end(), {u, v});
+    ASSERT_EQ(eval_psurface_pts(ps, 9, uv.data(), before.data()), 0);
+    ASSERT_EQ(elevate_psurface_degree(ps, 2, 2), 0);
+    EXPECT_EQ(ps->degree_v, 3);
+    EXPECT_EQ(ps->nrows, 4);
+    EXPECT_EQ(ps->degree_u, 1);
+    ASSERT_EQ(eval_psurface_pts(ps, 9, uv.data(), after.data()), 0);
+    for (int k = 0; k < 27; ++k) EXPECT_NEAR(after[k], before[k], 1e-12);
+    EXPECT_EQ(elevate_psurface_degree(ps, 3, 1), -1);
+    free_psurface(&ps);
+}
+
+TEST(AddPsurfaceKnots, MultiplicityAboveTheDegreeIsRefused)
+{
+    GCO_Psurface* ps = flat(3, 1, 4, 2, 1.0, 1.0);
+    const double values[2] = {0.3, 0.6};
+    const int too_many[2] = {1, 4}, ok[2] = {1, 2};
+    EXPECT_EQ(add_psurface_knots_u(ps, values, too_many, 2), -1);
+    EXPECT_EQ(ps->ncols, 4);
+    EXPECT_EQ(add_psurface_knots_u(ps, values, ok, 2), 0);
+    EXPECT_EQ(ps->ncols, 7);
+    EXPECT_EQ(add_psurface_knots_v(ps, values, ok, 1), 0); // degree 1 in v: one knot, once
+    EXPECT_EQ(ps->nrows, 3);
+    free_psurface(&ps);
+}
+
+TEST(FixPsurfEdgeProjection, ALinearSideIsRaisedAndItsCornersBecomeTheVertices)
+{
+    // The bilinear unit square; its first row (y = 0) goes onto the plane
+    // y = 0.001, the edge's vertices sitting at the net corners there.
+    Side_Case c;
+    c.build(flat(1, 1, 2, 2, 1.0, 1.0), plane_at(Vec3{0, 0.001, 0}, Vec3{0, 1, 0}),
+            Vec3{0, 0.001, 0}, Vec3{1, 0.001, 0}, VERTEX_CORNER_UMIN_VMIN, VERTEX_CORNER_UMAX_VMIN);
+    ASSERT_EQ(fix_psurf_edge_projection(c.fix(1e-6, EDGE_SIDE_VMIN), c.P, EDGE_SIDE_VMIN, c.O), 0);
+    GCO_Psurface* ps = c.net();
+    EXPECT_EQ(ps->degree_u, 3);
+    EXPECT_EQ(ps->ncols, 4);
+    EXPECT_EQ(distance(pole(ps, 0, 0), Vec3{0, 0.001, 0}), 0.0);
+    EXPECT_EQ(distance(pole(ps, 0, 3), Vec3{1, 0.001, 0}), 0.0);
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(pole(ps, 0, j).y, 0.001, 1e-6) << j;
+    const int curve = c.m.rec<GCO_Edge>(c.edge)->curvid;
+    ASSERT_EQ(c.m.type(curve), GCO_PCURVE);
+    double ends[6];
+    ASSERT_EQ(curve_end_points(c.m.slots(), curve, ends), 0);
+    EXPECT_NEAR(distance(Vec3{ends[0], ends[1], ends[2]}, Vec3{0, 0.001, 0}), 0.0, 1e-9);
+    EXPECT_NEAR(distance(Vec3{ends[3], ends[4], ends[5]}, Vec3{1, 0.001, 0}), 0.0, 1e-9);
+}
+
+TEST(FixPsurfEdgeProjection, KnotsGoInAtTheEndsOfTheEdgesStretchThreeAtMost)
+{
+    // A quintic side (no inner knots) along x from 0 to 1; the edge covers
+    // the middle third (both ends get min(5, 3) knots) or starts within 5 %
+    // of the side's start (that end gets none).
+    struct Case {
+        double x0;
+        int added;
+    };
+    // The side lies on the other surface already, so the massage adds none.
+    for (const Case k : {Case{1.0 / 3, 6}, Case{0.02, 3}}) {
+        Side_Case c;
+        c.build(flat(5, 1, 6, 2, 0.2, 1.0), plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}),
+                Vec3{k.x0, 0, 0}, Vec3{2.0 / 3, 0, 0}, 0, 0);
+        EXPECT_EQ(fix_psurf_edge_projection(c.fix(1e-6, EDGE_SIDE_VMIN), c.P, EDGE_SIDE_VMIN, c.O),
+                  0);
+        EXPECT_EQ(c.net()->ncols, 6 + k.added) << k.x0;
+    }
+}
+
+TEST(ProjectPsurfSideToPlane, CornerVerticesAreTheEndsAndTheInnerPolesSlideOntoThePlane)
+{
+    // A 4 x 4 net in z = 0; its first row slides along +y onto y = 0.01 + 0.01 x.
+    Side_Case c;
+    c.build(flat(3, 3, 4, 4, 1.0, 1.0), plane_at(Vec3{0, 0.01, 0}, Vec3{-0.01, 1, 0}),
+            Vec3{0, 0.0101, 0.0002}, Vec3{3, 0.0398, -0.0001}, VERTEX_CORNER_UMIN_VMIN,
+            VERTEX_CORNER_UMAX_VMIN);
+    ASSERT_EQ(project_psurf_side_to_plane(c.fix(1e-6, EDGE_SIDE_VMIN), c.O, c.P, EDGE_SIDE_VMIN),
+              0);
+    GCO_Psurface* ps = c.net();
+    EXPECT_EQ(distance(pole(ps, 0, 0), Vec3{0, 0.0101, 0.0002}), 0.0);
+    EXPECT_EQ(distance(pole(ps, 0, 3), Vec3{3, 0.0398, -0.0001}), 0.0);
+    for (int j : {1, 2}) {
+        EXPECT_NEAR(pole(ps, 0, j).y, 0.01 + 0.01 * j, 1e-14) << j;
+        EXPECT_EQ(pole(ps, 0, j).x, 1.0 * j);
+        EXPECT_EQ(pole(ps, 0, j).z, 0.0);
+    }
+    EXPECT_EQ(c.m.type(c.m.rec<GCO_Edge>(c.edge)->curvid), GCO_PCURVE);
+}
+
+TEST(MovePsurfSideToPlane, TheMoveIsLimitedToTwiceTheLargestGap)
+{
+    // The net's first column (x = 0) lies 0.3 from the plane x = -0.3; the
+    // edge's largest gap is 0.1. The next column (0.1 away) is dragged along
+    // by the same move when the net has four columns or more.
+    struct Case {
+        int ncols;
+        double next_x;
+    };
+    for (const Case k : {Case{4, -0.1}, Case{3, 0.1}}) {
+        Side_Case c;
+        c.build(flat(k.ncols - 1, 3, k.ncols, 4, 0.1, 1.0),
+                plane_at(Vec3{-0.3, 0, 0}, Vec3{1, 0, 0}), Vec3{0, 0.075, 0}, Vec3{0, 2.925, 0}, 0,
+                0); // 95 % of the side
+        ASSERT_EQ(
+            move_psurf_side_to_plane(c.fix(1e-3, EDGE_SIDE_UMIN, 0.1), c.P, EDGE_SIDE_UMIN, c.O),
+            0);
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_NEAR(pole(c.net(), r, 0).x, -0.2, 1e-15) << k.ncols << " " << r;
+            EXPECT_NEAR(pole(c.net(), r, 1).x, k.next_x, 1e-15) << k.ncols << " " << r;
+        }
+        EXPECT_EQ(c.m.type(c.m.rec<GCO_Edge>(c.edge)->curvid), GCO_PCURVE);
+    }
+}
+
+TEST(MovePsurfSideToPlane, AnEdgeFromTheSideStartTapersItsFarEnd)
+{
+    // Seven side poles of degree 3 (knots 0 0 0 1 2 3 4 4 4); the edge runs
+    // from v = 0 to v = 1.5: poles up to the span after 1.5 move, the last
+    // three tapered down to w = 0.5 of the move.
+    Side_Case c;
+    c.build(make_net(1, 3, {0, 1}, uniform_knots(7, 3),
+                     [](int i, int j) {
+                         return std::vector<double>{1.0 * j, 1.0 * i, 0.0};
+                     }),
+            plane_at(Vec3{-0.3, 0, 0}, Vec3{1, 0, 0}), Vec3{0, 0, 0}, Vec3{0, 2.25, 0}, 0, 0);
+    ASSERT_EQ(move_psurf_side_to_plane(c.fix(1e-3, EDGE_SIDE_UMIN, 0.1), c.P, EDGE_SIDE_UMIN, c.O),
+              0);
+    std::vector<double> moved;
+    for (int r = 0; r < 7; ++r) moved.push_back(-pole(c.net(), r, 0).x);
+    EXPECT_NEAR(moved[0], 0.2, 1e-12);
+    EXPECT_GT(moved[1], moved[3]);
+    EXPECT_EQ(moved[6], 0.0);
+}
+
+TEST(FixPsurfEdgeProjection, AVertexLeftOffTheNewCurveRunsTheProjectionThreeTimesInAll)
+{
+    Traces log;
+    Side_Case c;
+    c.build(flat(3, 1, 4, 2, 1.0 / 3, 1.0), plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}),
+            Vec3{1.0 / 3, 0.01, 0}, Vec3{2.0 / 3, 0, 0}, 0, 0);
+    fix_psurf_edge_projection(c.fix(1e-6, EDGE_SIDE_VMIN), c.P, EDGE_SIDE_VMIN, c.O);
+    const std::string text = log.text();
+    int passes = 0;
+    for (size_t at = text.find("edge pspr surface"); at != std::string::npos;
+         at = text.find("edge pspr surface", at + 1))
+        ++passes;
+    EXPECT_EQ(passes, 3);
+}

@@ -1,0 +1,289 @@
+// The vertex origin fixers and the two-surface vertex fixes, on planes and
+// lines whose common points are known.
+#include <gtest/gtest.h>
+
+#include "fixer/repair/two_surface_vertices.h"
+#include "fixer/repair/vertex_origin_fixers.h"
+#include "geometry/curves/curve_edit.h"
+#include "tests/fixer/repair/repair_fixtures.h"
+#include "tests/support/geom1_fixtures.h"
+
+using namespace repair_test;
+
+namespace {
+
+// The planes x = 0, y = 0, z = 0 (D, G, H in the curve-and-surface fix).
+struct Three_Planes {
+    Model m;
+    int X, Y, Z;
+    Three_Planes()
+    {
+        X = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{1, 0, 0}));
+        Y = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}));
+        Z = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+    }
+};
+
+} // namespace
+
+TEST(VertexOrg2, TheMoveIsUndoneWhenTheSumOrTheLargestGapGrows)
+{
+    // D: z = 0 (gap 0.0004), G: x = 0 (gap 0.0002), H: y = 0 (on it). The
+    // tangent edge's line runs along (1, k, 0): the fix lands at (0, -0.0002 k, 0).
+    struct Case {
+        double k;
+        bool kept;
+    };
+    for (const Case c : {Case{5.0, false}, Case{2.5, false}, Case{0.5, true}}) {
+        Traces log;
+        Three_Planes p;
+        const int v = p.m.vertex(0.0002, 0.0, 0.0004);
+        const int tangent = p.m.edge(GCO_STRING, line_string(-1, -c.k, 0, 1, c.k, 0), v, v);
+        const int sharp = p.m.line_edge(v, v);
+        std::vector<Edge_Data> edges{edge_entry(tangent, EDGE_TANGENT, p.Z, p.Y),
+                                     edge_entry(sharp, EDGE_SHARP, p.Z, p.X)};
+        Vertex_Entry e(v, {p.Z, p.X, p.Y}, {0, 0, 0}, {0, 1});
+        const Vertex_Fix_Args a{&p.m.b, &e.v, edges.data(), 2, 1e-3};
+        EXPECT_EQ(check_fix_vertex_org2(a), 0);
+        const Vec3 V = p.m.rec<GCO_Vertex>(v)->org;
+        if (c.kept) {
+            EXPECT_NEAR(distance(V, Vec3{0, -0.0002 * c.k, 0}), 0.0, 1e-12) << c.k;
+        } else {
+            EXPECT_EQ(distance(V, Vec3{0.0002, 0.0, 0.0004}), 0.0) << c.k;
+            EXPECT_TRUE(log.has("check_fix_vertex_org2 vertex " + std::to_string(v) +
+                                " reverted as no improvement\n"));
+        }
+    }
+}
+
+TEST(VertexOrg2, WithoutATangentEdgeThereIsNoPair)
+{
+    Three_Planes p;
+    const int v = p.m.vertex(0.0002, 0.0, 0.0004);
+    const int sharp = p.m.line_edge(v, v);
+    std::vector<Edge_Data> edges{edge_entry(sharp, EDGE_SHARP, p.Z, p.X)};
+    Vertex_Entry e(v, {p.Z, p.X, p.Y}, {0, 0, 0}, {0});
+    EXPECT_EQ(fix_vertex_org2(Vertex_Fix_Args{&p.m.b, &e.v, edges.data(), 1, 1e-3}), -1);
+    EXPECT_EQ(p.m.rec<GCO_Vertex>(v)->org.x, 0.0002);
+}
+
+TEST(VertexOrg3a, ParallelChosenSurfacesAcceptTheVertexOnlyWithinTheTolerance)
+{
+    // The first transverse edge gives x = 0 and z = 0, the next one shares
+    // x = 0 and brings x = 0.0005, parallel to it.
+    for (double t : {1e-3, 1e-4}) {
+        Traces log;
+        Three_Planes p;
+        const int X2 = p.m.add(GCO_PLANE, plane_at(Vec3{0.0005, 0, 0}, Vec3{1, 0, 0}));
+        const int v = p.m.vertex(0.0002, 0.0001, 0.0003);
+        std::vector<Edge_Data> edges{edge_entry(0, EDGE_SHARP, p.X, p.Z),
+                                     edge_entry(0, EDGE_TANGENT, p.Y, p.Z),
+                                     edge_entry(0, EDGE_SHARP, p.X, X2)};
+        Vertex_Entry e(v, {p.X, p.Z, X2, p.Y}, {0, 0, 0, 0}, {0, 1, 2});
+        const int rc = fix_vertex_org3a(Vertex_Fix_Args{&p.m.b, &e.v, edges.data(), 3, t});
+        EXPECT_EQ(rc, t > 5e-4 ? 0 : -1) << t;
+        EXPECT_EQ(p.m.rec<GCO_Vertex>(v)->org.x, 0.0002);
+        EXPECT_EQ(log.has("fix_vertex_org3a but vertex " + std::to_string(v) +
+                          " fixed with surfaces parallel\n"),
+                  t > 5e-4);
+    }
+}
+
+TEST(VertexOrg3a, ThreeTransverseEdgesPutTheVertexOnTheirPlanes)
+{
+    Three_Planes p;
+    const int v = p.m.vertex(0.0002, 0.0001, 0.0003);
+    std::vector<Edge_Data> edges{edge_entry(0, EDGE_SHARP, p.X, p.Z),
+                                 edge_entry(0, EDGE_SHARP, p.Z, p.Y)};
+    Vertex_Entry e(v, {p.X, p.Z, p.Y}, {0, 0, 0}, {0, 1});
+    EXPECT_EQ(fix_vertex_org3a(Vertex_Fix_Args{&p.m.b, &e.v, edges.data(), 2, 1e-3}), 0);
+    EXPECT_NEAR(distance(p.m.rec<GCO_Vertex>(v)->org, Vec3{0, 0, 0}), 0.0, 1e-15);
+    // No second edge sharing exactly one of the first two surfaces: no choice.
+    edges[1] = edge_entry(0, EDGE_SHARP, p.X, p.Z);
+    EXPECT_EQ(fix_vertex_org3a(Vertex_Fix_Args{&p.m.b, &e.v, edges.data(), 2, 1e-3}), -1);
+}
+
+TEST(VertexOrg3b, TheCommonPointIsTakenOnlyForAGain)
+{
+    // The table's gaps decide the gain: recorded gaps give one, zero gaps none.
+    for (double recorded : {0.0005, 0.0}) {
+        Three_Planes p;
+        const int v = p.m.vertex(0.0005, 0.0, 0.0);
+        Vertex_Entry e(v, {p.X, p.Y, p.Z}, {0, 0, 0}, {}, {recorded, 0, 0});
+        EXPECT_EQ(fix_vertex_org3b(Vertex_Fix_Args{&p.m.b, &e.v, nullptr, 0, 1e-3}), 0);
+        EXPECT_EQ(p.m.rec<GCO_Vertex>(v)->org.x, recorded > 0 ? 0.0 : 0.0005) << recorded;
+    }
+}
+
+TEST(VertexOrg4, TheThreeSurfacesAreChosenByKindAndSideCode)
+{
+    Three_Planes p;
+    const int A = p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double, double) { return 0.0; }));
+    const int B = p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double, double) { return 0.0; }));
+    const int C = p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double, double) { return 0.0; }));
+    const int Dd = p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double, double) { return 0.0; }));
+    struct Case {
+        std::vector<int> surfaces, codes;
+        int rc;
+        std::vector<int> chosen;
+    };
+    const Case cases[] = {
+        {{p.X, p.Y, p.Z}, {0, 0, 0}, 0, {p.X, p.Y, p.Z}},
+        {{p.X, p.Y, p.Z, A}, {0, 0, 0, 0}, -1, {}},         // four kept: too many
+        {{p.X, A, B, C}, {0, 5, 6, 1}, 0, {p.X, A, B}},     // a corner psurface is out
+        {{p.X, p.Y, A, B}, {0, 0, 7, 8}, 0, {p.X, p.Y, A}}, // two, the first reserve
+        {{A, B, C, Dd}, {5, 6, 7, 8}, 0, {A, B, C}},        // none, three reserves
+    };
+    for (const Case& c : cases) {
+        Vertex_Entry e(1, c.surfaces, c.codes, {});
+        int out[3] = {-1, -1, -1};
+        EXPECT_EQ(choose_vertex_org4_surfaces(Vertex_Fix_Args{&p.m.b, &e.v, nullptr, 0, 1e-3}, out),
+                  c.rc);
+        if (c.rc == 0) EXPECT_EQ(std::vector<int>(out, out + 3), c.chosen);
+    }
+}
+
+TEST(VertexOrg1, OneSurfaceVertexGoesToItsCurvesThenOntoTheSurface)
+{
+    Three_Planes p;
+    const int v = p.m.vertex(1.0, 1.0, 0.0003);
+    const int a = p.m.vertex(0, 1, 0), b = p.m.vertex(1, 0, 0);
+    const int e1 = p.m.line_edge(a, v), e2 = p.m.line_edge(b, v);
+    p.m.rec<GCO_String>(e1 - 1)->sections[0].points[5] = 0.0; // both curves end at (1, 1, 0)
+    p.m.rec<GCO_String>(e2 - 1)->sections[0].points[5] = 0.0;
+    p.m.link();
+    std::vector<Edge_Data> edges{edge_entry(e1, EDGE_ONE_SURFACE, p.Z, -1),
+                                 edge_entry(e2, EDGE_ONE_SURFACE, p.Z, -1)};
+    Vertex_Entry one(v, {p.Z}, {0}, {0, 1});
+    EXPECT_EQ(fix_vertex_org1(Vertex_Fix_Args{&p.m.b, &one.v, edges.data(), 2, 1e-3}), 0);
+    EXPECT_NEAR(distance(p.m.rec<GCO_Vertex>(v)->org, Vec3{1, 1, 0}), 0.0, 1e-12);
+    Vertex_Entry two(v, {p.Z, p.X}, {0, 0}, {0, 1});
+    EXPECT_EQ(fix_vertex_org1(Vertex_Fix_Args{&p.m.b, &two.v, edges.data(), 2, 1e-3}), -1);
+}
+
+TEST(VertexOrgS2Type4, NewtonStepsOnTheTwoTangentPlanes)
+{
+    // x = 0 and a plane at 60 degrees to it through the z axis.
+    Three_Planes p;
+    const int S = p.m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0.5, std::sqrt(0.75), 0}));
+    const int v = p.m.vertex(0.01, 0.02, 0.5);
+    Vertex_Entry e(v, {p.X, S}, {0, 0}, {});
+    int flag = -1;
+    EXPECT_EQ(vertex_org_s2_type4(&p.m.b, e.v, 1e-3, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(distance(p.m.rec<GCO_Vertex>(v)->org, Vec3{0, 0, 0.5}), 0.0, 1e-12);
+    // Within t/2 of both: the flag, and no move.
+    p.m.rec<GCO_Vertex>(v)->org = Vec3{0.0001, 0.0, 0.5};
+    EXPECT_EQ(vertex_org_s2_type4(&p.m.b, e.v, 1e-3, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(p.m.rec<GCO_Vertex>(v)->org.x, 0.0001);
+}
+
+TEST(VertexOrgS2Type4, NearlyParallelPlanesTakeTheFootOnTheExactKind)
+{
+    Three_Planes p;
+    // A psurface 0.002 above z = 0 and tilted by less than 5.7 degrees from it.
+    const int P =
+        p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double x, double) { return 0.002 + 0.05 * x; }));
+    const int v = p.m.vertex(0.5, 0.5, 0.01);
+    Vertex_Entry e(v, {P, p.Z}, {0, 0}, {});
+    int flag = 0;
+    EXPECT_EQ(vertex_org_s2_type4(&p.m.b, e.v, 1e-3, &flag), 0);
+    EXPECT_NEAR(distance(p.m.rec<GCO_Vertex>(v)->org, Vec3{0.5, 0.5, 0}), 0.0, 1e-9);
+}
+
+TEST(VertexOrgS2, GuardsAnswerTheirCodes)
+{
+    struct Case {
+        const char* what;
+        int nsurfs;
+        int classes[3];
+        int fixed_neighbours;
+        int rc;
+    };
+    const Case cases[] = {
+        {"three surfaces", 3, {5, 5, 2}, 0, VERTEX_S2_NOT_TWO_SURFACES},
+        {"one boundary edge", 2, {5, 2, 2}, 0, VERTEX_S2_NOT_TWO_BOUNDARY},
+        {"both neighbours fixed", 2, {5, 5, 2}, 4, VERTEX_S2_BOTH_FIXED},
+    };
+    for (const Case& c : cases) {
+        Three_Planes p;
+        const int v = p.m.vertex(0, 0, 0);
+        std::vector<int> others;
+        for (int k = 0; k < 3; ++k) others.push_back(p.m.vertex(k + 1.0, 0, 0));
+        std::vector<Edge_Data> edges;
+        for (int k = 0; k < 3; ++k) {
+            const int id = p.m.line_edge(v, others[k]);
+            Edge_Data e = edge_entry(id, c.classes[k], p.Z, c.classes[k] == 5 ? -1 : p.X, 3);
+            e.start_vertex = 0;
+            e.end_vertex = k + 1;
+            edges.push_back(e);
+        }
+        p.m.link();
+        std::vector<int> surfaces{p.Z, p.X, p.Y};
+        surfaces.resize(c.nsurfs);
+        Vertex_Entry centre(v, surfaces, std::vector<int>(c.nsurfs, 0), {0, 1, 2});
+        std::vector<Vertex_Data> rows{centre.v};
+        for (int k = 0; k < 3; ++k)
+            rows.push_back(Vertex_Data{
+                others[k], 1, 0, nullptr, nullptr, nullptr, nullptr, c.fixed_neighbours, {}, {}});
+        Fixer_Tables t;
+        t.nvertices = 4;
+        t.vertex_data = rows.data();
+        t.nedges = 3;
+        t.edge_data = edges.data();
+        EXPECT_EQ(vertex_org_s2(&p.m.b, &t, 0, 1e-3), c.rc) << c.what;
+        t = Fixer_Tables{};
+    }
+}
+
+TEST(RefitEdgeAsIsoCurve, AnImageTenTimesLongerInVThanInUBecomesTheMiddleIsoLine)
+{
+    struct Case {
+        double x0, x1;
+        int rc;
+    };
+    // On the flat net over [0, 4]^2 (u = x / 4, v = y / 4), from y = 0.5 to 3.5.
+    for (const Case c : {Case{1.96, 2.04, 0}, Case{1.5, 2.5, -1}}) {
+        Model m;
+        const int P = m.add(GCO_PSURFACE, cubic_net(
+                                              2, 4.0, [](double, double) { return 0.0; }, 1));
+        const int a = m.vertex(c.x0, 0.5, 0), b = m.vertex(c.x1, 3.5, 0);
+        const int e = m.line_edge(a, b);
+        m.link();
+        const Edge_Data entry = edge_entry(e, EDGE_ONE_SURFACE, P, -1);
+        EXPECT_EQ(refit_edge_as_iso_curve(&m.b, 0.05, entry, nullptr) == 0 ? 0 : -1, c.rc) << c.x0;
+        const int curve = m.rec<GCO_Edge>(e)->curvid;
+        if (c.rc != 0) {
+            EXPECT_EQ(m.type(curve), GCO_STRING);
+            continue;
+        }
+        ASSERT_EQ(m.type(curve), GCO_PCURVE);
+        double ends[6];
+        ASSERT_EQ(curve_end_points(m.slots(), curve, ends), 0);
+        EXPECT_NEAR(distance(Vec3{ends[0], ends[1], ends[2]}, Vec3{2, 0.5, 0}), 0.0, 1e-9);
+        EXPECT_NEAR(distance(Vec3{ends[3], ends[4], ends[5]}, Vec3{2, 3.5, 0}), 0.0, 1e-9);
+    }
+}
+
+TEST(VertexFixers, RowsAndIdsOutsideTheTablesAreRefused)
+{
+    Three_Planes p;
+    const int v = p.m.vertex(0.0002, 0.0001, 0.0003);
+    for (int k = 0; k < 3; ++k) p.m.append_edge(v, 100000 + k); // edge ids with no slot
+    Vertex_Entry e(v, {p.X, p.Y}, {0, 0}, {7, -3, 99});
+    std::vector<Vertex_Data> rows{e.v};
+    Fixer_Tables t;
+    t.nvertices = 1;
+    t.vertex_data = rows.data();
+    EXPECT_EQ(vertex_org_s2(&p.m.b, &t, 0, 1e-3), VERTEX_S2_NOT_TWO_BOUNDARY);
+    EXPECT_EQ(vertex_org_s2(&p.m.b, &t, 5, 1e-3), VERTEX_S2_NOT_TWO_SURFACES);
+    const Vertex_Fix_Args a{&p.m.b, &e.v, nullptr, 0, 1e-3};
+    EXPECT_EQ(fix_vertex_org1(a), -1);
+    EXPECT_EQ(fix_vertex_org2(a), -1);
+    EXPECT_EQ(fix_vertex_org3a(a), -1);
+    EXPECT_EQ(fix_vertex_org5(a), 0);
+    Vertex_Entry bad(100000, {p.X, p.Y, 100001}, {0, 0, 0}, {});
+    EXPECT_EQ(fix_vertex_org3(Vertex_Fix_Args{&p.m.b, &bad.v, nullptr, 0, 1e-3}), 0);
+    t = Fixer_Tables{};
+}
