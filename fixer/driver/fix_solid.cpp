@@ -348,6 +348,9 @@ void fix_vertex_four(const Vertex_Fix_Args& a, const Vertex_Counts& c)
     }
 }
 
+// How many surfaces a vertex lies on: each count has its own fix.
+enum { ONE_SURFACE = 1, TWO_SURFACES = 2, THREE_SURFACES = 3, FOUR_SURFACES = 4 };
+
 // A vertex farther than the tolerance from a surface, or on fewer surfaces than edges.
 void fix_vertex_outside(GCO_Block* block, double gap_tol, Fixer_Tables* t, int index,
                         const Vertex_Counts& c, int ncurves)
@@ -356,18 +359,18 @@ void fix_vertex_outside(GCO_Block* block, double gap_tol, Fixer_Tables* t, int i
     const Vertex_Fix_Args a{block, v, t->edge_data, t->nedges, gap_tol};
     int flag = 0;
     switch (v->nsurfs) {
-    case 1:
+    case ONE_SURFACE:
         fix_vertex_org1(a);
         v->fix_state = VERTEX_FIX_ONE_SURFACE;
         return;
-    case 2:
+    case TWO_SURFACES:
         if (ncurves == 3)
             vertex_org_s2(block, t, index, gap_tol);
         else
             vertex_org_s2_type4(block, *v, gap_tol, &flag);
         return;
-    case 3: fix_vertex_three(a, c); return;
-    case 4: fix_vertex_four(a, c); return;
+    case THREE_SURFACES: fix_vertex_three(a, c); return;
+    case FOUR_SURFACES: fix_vertex_four(a, c); return;
     default: break;
     }
     if (c.sharp == 4 && fix_vertex_org4(a) == 0) return;

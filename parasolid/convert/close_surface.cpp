@@ -43,13 +43,16 @@ bool points_match(const double* a, const double* b, double t)
 
 // ---- sides
 
+// The four sides of a net, in the order the side loops walk them.
+enum { SIDE_FIRST_ROW = 0, SIDE_LAST_COLUMN = 1, SIDE_LAST_ROW = 2, SIDE_FIRST_COLUMN = 3 };
+
 // Point j of side i in the side's own direction (rows by column, columns by row).
 double* side_point(GCO_Psurface* ps, int side, int j)
 {
     switch (side) {
-    case 0: return net_point(ps, 0, j);
-    case 1: return net_point(ps, j, ps->ncols - 1);
-    case 2: return net_point(ps, ps->nrows - 1, j);
+    case SIDE_FIRST_ROW: return net_point(ps, 0, j);
+    case SIDE_LAST_COLUMN: return net_point(ps, j, ps->ncols - 1);
+    case SIDE_LAST_ROW: return net_point(ps, ps->nrows - 1, j);
     default: return net_point(ps, j, 0);
     }
 }
