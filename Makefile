@@ -1,6 +1,8 @@
 # The commands of the README. Each build has its own folder under build/.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# Each target may take some memory; eight at a time fit the machines we run on.
+FUZZ_JOBS ?= 8
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_LONG_JOBS ?= 4
 GEN := -G Ninja
@@ -39,23 +41,15 @@ fuzz-build:
 	  cmake --build build/fuzz -j $(JOBS) --target $$targets
 
 # Runs each fuzz target on its seed corpus (tests/fixtures/fuzz/<target>/) for
-# FUZZ_SECONDS; a crash, hang or leak fails. A fault inside a signal recovery
-# point reaches the sanitizers as one outside it does.
+# FUZZ_SECONDS, FUZZ_JOBS targets at a time; a crash, hang or leak fails. Logs
+# in build/fuzz/short/.
 fuzz: fuzz-build
-	@for f in tests/fuzz/*_fuzz.cpp; do \
-	  t=$$(basename $$f .cpp); corpus=build/fuzz/corpus/$$t; mkdir -p $$corpus; \
-	  seeds=tests/fixtures/fuzz/$$t; [ -d $$seeds ] || seeds=; \
-	  echo "== fuzzing $$t for $(FUZZ_SECONDS)s"; \
-	  ASAN_OPTIONS=allow_user_segv_handler=0:handle_sigill=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  build/fuzz/tests/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
-	    -print_final_stats=1 $$corpus $$seeds 2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
-	  grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build/fuzz/$$t.log | tail -n 2; \
-	done
+	@tools/fuzz-run.sh $(FUZZ_SECONDS) $(FUZZ_JOBS) build/fuzz/short
 
 # Every fuzz target for FUZZ_LONG_SECONDS (FUZZ_LONG_JOBS at a time), long
 # enough to reach the deeper readers; logs and findings in build/fuzz/long/.
 fuzz-long: fuzz-build
-	@FUZZ_LONG_SECONDS=$(FUZZ_LONG_SECONDS) FUZZ_LONG_JOBS=$(FUZZ_LONG_JOBS) tools/fuzz-long.sh
+	@tools/fuzz-run.sh $(FUZZ_LONG_SECONDS) $(FUZZ_LONG_JOBS) build/fuzz/long
 
 # Line coverage of the ctest suite, per file and per folder (tools/coverage-report.sh),
 # from an unoptimised --coverage build without sanitizers; no target figure.

@@ -1,13 +1,14 @@
 #!/bin/bash
-# Runs every fuzz target of build/fuzz for FUZZ_LONG_SECONDS each, at most
-# FUZZ_LONG_JOBS targets at a time, so the deeper readers get reached. Each
-# target keeps its corpus in build/fuzz/corpus/<target> (shared with `make
-# fuzz`) and its log and any finding under build/fuzz/long/. Prints one line
-# per target (runs, corpus size, finding) and fails when any target found one.
+# Runs every fuzz target of build/fuzz for SECONDS each, at most JOBS targets
+# at a time (usage: fuzz-run.sh SECONDS JOBS OUT). Each target keeps its corpus
+# in build/fuzz/corpus/<target> (shared by every run) and its log and any
+# finding under OUT/. Prints one line per target (runs, corpus size, finding)
+# and fails, showing the end of the log, when any target found a crash, hang
+# or leak.
 set -u
-seconds=${FUZZ_LONG_SECONDS:-600}
-jobs=${FUZZ_LONG_JOBS:-4}
-out=build/fuzz/long
+seconds=${1:?seconds}
+jobs=${2:?jobs}
+out=${3:?output folder}
 mkdir -p "$out"
 
 run_target() {
@@ -46,7 +47,7 @@ for t in $targets; do
         "${finding:+finding $out/$t/$finding}"
     if [ "$rc" != 0 ]; then
         status=1
-        grep -E 'ERROR|SUMMARY|timeout' "$out/$t.log" | head -n 5
+        tail -n 60 "$out/$t.log"
     fi
 done
 exit $status
