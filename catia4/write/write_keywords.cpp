@@ -369,6 +369,8 @@ void apply_catia_write_environment()
     catia_write_run_environment.use_text_angle =
         std::getenv("KW_CATIAV4_USE_TEXT_ANGLE") != nullptr;
     catia_write_run_environment.dont_include_sr32 = std::getenv("QOV_DONT_INCLUDE_SR32") != nullptr;
+    catia_write_run_environment.fillet_debug = std::getenv("KW_FILLET_DEBUG") != nullptr;
+    catia_write_run_environment.debug_sew_solid = std::getenv("KW_DEBUG_SEW_SOLID") != nullptr;
 }
 
 bool catia_use_text_angle()

@@ -14,6 +14,8 @@ struct Catia_Write_Run_Environment {
     double cat_ptol = 0.0;
     bool use_text_angle = false;    // KW_CATIAV4_USE_TEXT_ANGLE set: texts carry their angle block
     bool dont_include_sr32 = false; // QOV_DONT_INCLUDE_SR32 set: faces carry no boundary scan data
+    bool fillet_debug = false;      // KW_FILLET_DEBUG set: the fillet recognition and rebuild trace
+    bool debug_sew_solid = false;   // KW_DEBUG_SEW_SOLID set: the sewing trace
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 

@@ -8,6 +8,7 @@
 
 #include "catia4/write/conversion/fillet_debug.h"
 #include "catia4/write/conversion/fillet_surfaces.h"
+#include "catia4/write/write_keywords.h"
 #include "gco/store/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
@@ -317,10 +318,10 @@ int build_bspline_arc_surface(int kind, int p, int s, int W, int d, int spans, c
     return build_arc_surface(kind, p, s, W, {d, spans * (d - 1) + 2, knots, poles, stride}, out);
 }
 
-Fillet_Debug fillet_debug_from_environment()
+Fillet_Debug fillet_debug_switch()
 {
     Fillet_Debug d;
-    d.on = std::getenv("KW_FILLET_DEBUG") != nullptr;
+    d.on = catia_write_run_environment.fillet_debug;
     return d;
 }
 
@@ -418,7 +419,7 @@ int convert_fillet_psurface(GCO_Psurface* ps, int kind, int multiplier, double t
 {
     *out = nullptr;
     if (ps == nullptr || ps->kind != 'n') return -1;
-    const Fillet_Debug dbg = fillet_debug_from_environment();
+    const Fillet_Debug dbg = fillet_debug_switch();
     kind = resolve_fillet_kind(ps, kind, tol);
     if (kind == FILLET_NONE) return -1;
     Fillet_Buffers b;

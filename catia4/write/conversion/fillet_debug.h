@@ -1,5 +1,5 @@
 // The trace of the fillet recognition and rebuild: lines on the debug channel while
-// KW_FILLET_DEBUG is set (read once per recognition or rebuild).
+// KW_FILLET_DEBUG is set (read with the writer's environment, once per run).
 #pragma once
 
 #include "runtime/messages.h"
@@ -9,5 +9,5 @@ struct Fillet_Debug {
     void print(const char* format, ...) const QUILLON_PRINTF(2, 3);
 };
 
-// The switch as the environment gives it now.
-Fillet_Debug fillet_debug_from_environment();
+// The switch as the writer's environment gave it.
+Fillet_Debug fillet_debug_switch();

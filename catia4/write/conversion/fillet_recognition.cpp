@@ -261,7 +261,7 @@ int check_fillet_psurface(GCO_Psurface* ps, double tol, int* kind, double* radiu
     *radius = 0.0;
     *trend = 0;
     if (!checkable(ps)) return CHECK_FAILED;
-    Check_State s{ps, tol, {}, 0, fillet_debug_from_environment()};
+    Check_State s{ps, tol, {}, 0, fillet_debug_switch()};
     int ucode = 0, vcode = 0;
     UvBox box{0, 0, 1, 1};
     psurface_degenerate_flags(ps, tol, &ucode, &vcode, &box);

@@ -5,7 +5,7 @@
 // arcs' control points across the cuts by one Bezier span or by a C1 B-spline of several spans:
 // a non-rational psurface (kind n, made by create_psurface mode 802) that the caller may take.
 //
-// Trace lines go to the debug channel only while the environment variable KW_FILLET_DEBUG is set
+// Trace lines go to the debug channel only while the environment variable KW_FILLET_DEBUG was set when the writer read its environment
 // (any value); it is read once at each recognition and each rebuild.
 #pragma once
 

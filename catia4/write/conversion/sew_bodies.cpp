@@ -268,7 +268,7 @@ int sew_bodies_catia(GCO_Block* block, int* bodies, int* count, double tol,
     Sew_Run run;
     run.block = block;
     run.tol = tol;
-    run.debug = sew_debug_from_environment();
+    run.debug = sew_debug_switch();
     if (listed_face_count(block->gco_data, bodies, *count) < 2) return SEW_TOO_FEW_FACES;
     try {
         const int rc = remove_small_features(&run, bodies, count, steps);

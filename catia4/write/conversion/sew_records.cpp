@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "catia4/write/write_keywords.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_errors.h"
 #include "gco/store/gco_header.h"
@@ -25,9 +26,9 @@ void Sew_Run::print(const char* format, ...) const
     print_info_message("%s", line.data());
 }
 
-bool sew_debug_from_environment()
+bool sew_debug_switch()
 {
-    return std::getenv(SEW_DEBUG_ENVIRONMENT) != nullptr;
+    return catia_write_run_environment.debug_sew_solid;
 }
 
 bool gco_slot_is_free(const GCO_Data& slot)

@@ -1,6 +1,6 @@
 // The records and slots of the face-body split and the sewing of open bodies: the result codes of
 // a sewing run, the free-slot rule, the slot allocator with its capacity check, the debug switch
-// (KW_DEBUG_SEW_SOLID) and the small dumps and copies the sewing steps share.
+// (KW_DEBUG_SEW_SOLID, read with the writer's environment) and the small dumps and copies the sewing steps share.
 #pragma once
 
 #include "gco/store/gco_block.h"
@@ -23,9 +23,6 @@ enum Sew_Result {
     SEW_TOO_MANY_GROUPS = 1009,
 };
 
-// Environment variable that switches the sewing diagnostics on (any value), read at every run.
-constexpr const char* SEW_DEBUG_ENVIRONMENT = "KW_DEBUG_SEW_SOLID";
-
 // The state one sewing run hands its edge and vertex steps: the block, the cursor for new slots,
 // the sewing tolerance and the debug switch.
 struct Sew_Run {
@@ -38,7 +35,7 @@ struct Sew_Run {
 };
 
 // The switch as the environment gives it now.
-bool sew_debug_from_environment();
+bool sew_debug_switch();
 
 // A slot is free for reuse when its he_id is -999, or when it has no header and its he_id is 0.
 bool gco_slot_is_free(const GCO_Data& slot);

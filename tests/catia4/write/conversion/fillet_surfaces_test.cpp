@@ -3,6 +3,7 @@
 // one per control column, radius R(u) linear between the columns, so every iso-curve of
 // constant u is an exact arc.
 #include "catia4/write/conversion/fillet_surfaces.h"
+#include "catia4/write/write_keywords.h"
 
 #include <gtest/gtest.h>
 
@@ -353,10 +354,12 @@ TEST(ConvertFillet, AKinkRetriesWithMoreSamples)
         surface_test::Log_Capture log;
         progress_log.debug_on = 1;
         setenv("KW_FILLET_DEBUG", "1", 1);
+        apply_catia_write_environment();
         Owned out;
         EXPECT_EQ(convert_fillet_psurface(in.ps, FILLET_ARCS_CONSTANT_U, 1, c.tol, &out.ps),
                   c.result);
         unsetenv("KW_FILLET_DEBUG");
+        apply_catia_write_environment();
         progress_log.debug_on = 0;
         EXPECT_EQ(out.ps == nullptr, c.result != 0);
         for (const char* line : c.lines) EXPECT_TRUE(log.has(line)) << line << log.text();
@@ -401,13 +404,16 @@ TEST(ConvertFillet, TraceOnlyWithTheSwitch)
     int kind = 0, trend = 0;
     double radius = 0;
     unsetenv("KW_FILLET_DEBUG");
+    apply_catia_write_environment();
     check_fillet_psurface(in.ps, 1e-3, &kind, &radius, &trend);
     EXPECT_FALSE(log.has("Checking for general fillet surface"));
     setenv("KW_FILLET_DEBUG", "", 1);
+    apply_catia_write_environment();
     check_fillet_psurface(in.ps, 1e-3, &kind, &radius, &trend);
     Owned out;
     convert_fillet_psurface(in.ps, kind, 1, 1e-3, &out.ps);
     unsetenv("KW_FILLET_DEBUG");
+    apply_catia_write_environment();
     progress_log.debug_on = 0;
     for (const char* line : {"Checking for general fillet surface\n", "udegen 0 vdegen 0\n",
                              "u0 1 v0 0\n", "knot vector limits 0.000000 2.000000\n",
@@ -533,8 +539,10 @@ TEST(CheckFillet, CutsWithinTheWiderToleranceAndTheirAllowance)
         surface_test::Log_Capture log;
         progress_log.debug_on = 1;
         setenv("KW_FILLET_DEBUG", "1", 1);
+        apply_catia_write_environment();
         const Check r = check(ps.ps, 1e-4);
         unsetenv("KW_FILLET_DEBUG");
+        apply_catia_write_environment();
         progress_log.debug_on = 0;
         EXPECT_EQ(r.result, c.result) << c.delta;
         EXPECT_EQ(r.kind, c.kind) << c.delta;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catia4/write/conversion/face_body_split.h"
+#include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
@@ -299,7 +300,8 @@ TEST(SewBodies, SplitSideIsSewnAndItsVertexJoinedAwayWhileTheSettingIsOn)
 
 TEST(SewBodies, DebugModeTracesTheRun)
 {
-    setenv(SEW_DEBUG_ENVIRONMENT, "1", 1);
+    setenv("KW_DEBUG_SEW_SOLID", "1", 1);
+    apply_catia_write_environment();
     Brep_Model m;
     ASSERT_EQ(closed_breps::build_cube(1.0, &m), 0);
     std::vector<int> list = split_bodies(&m);
@@ -308,7 +310,8 @@ TEST(SewBodies, DebugModeTracesTheRun)
     const std::string text = capture.written([&] {
         EXPECT_EQ(sew_bodies_catia(&m.block, list.data(), &count, kTol, plain_steps()), 0);
     });
-    unsetenv(SEW_DEBUG_ENVIRONMENT);
+    unsetenv("KW_DEBUG_SEW_SOLID");
+    apply_catia_write_environment();
     for (const char* line : {"initial face data\n", "Vertex ", "matched to vertex", "Merge edge ",
                              "sewn solid body ", "final body list - 1 bodies\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
