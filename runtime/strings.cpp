@@ -1,6 +1,7 @@
 #include "runtime/strings.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -9,6 +10,21 @@
 #include "runtime/containers.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
+
+std::string format_text_va(const char* format, va_list args)
+{
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<size_t>(length));
+        // The string's own terminator takes the final zero.
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
+    va_end(again);
+    return text;
+}
 
 namespace {
 

@@ -4,10 +4,18 @@
 // declaration says which.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <cwchar>
+#include <string>
 
 class Generic_Char_Linked_List;
+
+// --- formatting -----------------------------------------------------------
+
+// The text printf would make of format and args, whole however long (args is
+// left for the caller to end). An encoding error gives an empty text.
+std::string format_text_va(const char* format, va_list args);
 
 // --- case, blanks, fields -------------------------------------------------
 

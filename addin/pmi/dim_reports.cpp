@@ -7,19 +7,15 @@
 #include "addin/pmi/dim_check_state.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
+#include "runtime/strings.h"
 
 void report_dim2(int* count, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int n = std::vsnprintf(nullptr, 0, format, args);
+    const std::string text = format_text_va(format, args);
     va_end(args);
-    std::vector<char> text(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size(), format, again);
-    va_end(again);
-    report_dim2_error(text.data(), count);
+    report_dim2_error(text.c_str(), count);
 }
 
 bool append_int_value(int32_t** list, int32_t* n, int32_t value)

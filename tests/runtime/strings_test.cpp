@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,7 +33,28 @@ std::vector<std::string> entries(const Generic_Char_Linked_List& list)
     return out;
 }
 
+std::string formatted(const char* format, ...) QUILLON_PRINTF(1, 2);
+std::string formatted(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = format_text_va(format, args);
+    va_end(args);
+    return text;
+}
+
 } // namespace
+
+TEST(FormatText, WholeTextOfAnyLength)
+{
+    EXPECT_EQ(formatted("face %d colour %s\n", 12, "red"), "face 12 colour red\n");
+    EXPECT_EQ(formatted("%s", ""), "");
+    // Longer than any fixed line buffer: nothing is cut and nothing follows the text.
+    const std::string wide(5000, 'x');
+    const std::string text = formatted("<%s>%d", wide.c_str(), 7);
+    EXPECT_EQ(text.size(), 5003u);
+    EXPECT_EQ(text, "<" + wide + ">7");
+}
 
 TEST(NumberRanges, FlagsEveryNamedNumber)
 {

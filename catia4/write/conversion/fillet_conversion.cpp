@@ -15,6 +15,7 @@
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/rational_approx.h"
 #include "geometry/surfaces/iso_curves.h"
+#include "runtime/strings.h"
 
 namespace {
 
@@ -328,15 +329,11 @@ Fillet_Debug fillet_debug_switch()
 void Fillet_Debug::print(const char* format, ...) const
 {
     if (!on) return;
-    va_list ap, again;
+    va_list ap;
     va_start(ap, format);
-    va_copy(again, ap);
-    const int length = std::vsnprintf(nullptr, 0, format, ap);
+    const std::string line = format_text_va(format, ap);
     va_end(ap);
-    std::vector<char> line(static_cast<size_t>(std::max(length, 0)) + 1);
-    std::vsnprintf(line.data(), line.size(), format, again);
-    va_end(again);
-    print_debug_message("%s", line.data());
+    print_debug_message("%s", line.c_str());
 }
 
 namespace {

@@ -11,19 +11,16 @@
 #include "gco/store/gco_errors.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
+#include "runtime/strings.h"
 
 void Sew_Run::print(const char* format, ...) const
 {
     if (!debug) return;
-    va_list ap, again;
+    va_list ap;
     va_start(ap, format);
-    va_copy(again, ap);
-    const int length = std::vsnprintf(nullptr, 0, format, ap);
+    const std::string line = format_text_va(format, ap);
     va_end(ap);
-    std::vector<char> line(static_cast<size_t>(std::max(length, 0)) + 1);
-    std::vsnprintf(line.data(), line.size(), format, again);
-    va_end(again);
-    print_info_message("%s", line.data());
+    print_info_message("%s", line.c_str());
 }
 
 bool sew_debug_switch()
