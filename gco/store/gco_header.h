@@ -27,6 +27,17 @@ inline unsigned gco_entity_type_flags(int entity_type)
                                                                   : 0u;
 }
 
+// The nine surface kinds (psurface, tcylinder, srevolution, rsurface, plane, cylinder, cone,
+// sphere, torus) and the three curve kinds (conic, string, pcurve) of the list.
+inline bool gco_type_is_surface(int entity_type)
+{
+    return (gco_entity_type_flags(entity_type) & GCO_TYPE_SURFACE) != 0;
+}
+inline bool gco_type_is_curve(int entity_type)
+{
+    return (gco_entity_type_flags(entity_type) & GCO_TYPE_CURVE) != 0;
+}
+
 struct GCO_Header {
     uint8_t entity_type;
     int32_t layer_number;

@@ -103,19 +103,7 @@ int annotation_step(GCO_Data* slot, const Transform4x3& m, bool* handled)
 
 bool carries_surface_check(int type)
 {
-    switch (type) {
-    case GCO_PSURFACE:
-    case GCO_TCYLINDER:
-    case GCO_SREVOLUTION:
-    case GCO_RSURFACE:
-    case GCO_PLANE:
-    case GCO_FACE:
-    case GCO_CYLINDER:
-    case GCO_CONE:
-    case GCO_SPHERE:
-    case GCO_TORUS: return true;
-    default: return false;
-    }
+    return gco_type_is_surface(type) || type == GCO_FACE;
 }
 
 // One id of a run: the result it adds to the sum.

@@ -31,18 +31,7 @@ namespace {
 
 bool surface_slot(const GCO_Block* block, int id)
 {
-    switch (block_entity_type(block, id)) {
-    case GCO_PSURFACE:
-    case GCO_TCYLINDER:
-    case GCO_SREVOLUTION:
-    case GCO_RSURFACE:
-    case GCO_PLANE:
-    case GCO_CYLINDER:
-    case GCO_CONE:
-    case GCO_SPHERE:
-    case GCO_TORUS: return true;
-    default: return false;
-    }
+    return gco_type_is_surface(block_entity_type(block, id));
 }
 
 bool has_code(int code, int side)

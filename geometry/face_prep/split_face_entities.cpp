@@ -206,17 +206,7 @@ int slot_layer(GCO_Block* block, int id)
 
 bool surface_kind_copied(int type)
 {
-    switch (type) {
-    case GCO_PSURFACE:
-    case GCO_TCYLINDER:
-    case GCO_SREVOLUTION:
-    case GCO_RSURFACE:
-    case GCO_CYLINDER:
-    case GCO_CONE:
-    case GCO_SPHERE:
-    case GCO_TORUS: return true;
-    default: return false;
-    }
+    return gco_type_is_surface(type) && type != GCO_PLANE;
 }
 
 } // namespace

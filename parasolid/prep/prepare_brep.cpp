@@ -188,21 +188,7 @@ namespace {
 
 bool geometry_type(int type)
 {
-    switch (type) {
-    case GCO_CONIC:
-    case GCO_STRING:
-    case GCO_PCURVE:
-    case GCO_PSURFACE:
-    case GCO_TCYLINDER:
-    case GCO_SREVOLUTION:
-    case GCO_RSURFACE:
-    case GCO_PLANE:
-    case GCO_CYLINDER:
-    case GCO_CONE:
-    case GCO_SPHERE:
-    case GCO_TORUS: return true;
-    default: return false;
-    }
+    return gco_type_is_curve(type) || gco_type_is_surface(type);
 }
 
 int renumber(const std::vector<int>& map, int id)

@@ -952,6 +952,15 @@ TEST(GcoRecordLists, DispatchByEntityType)
     EXPECT_NE(gco_record_dump_routine(GCO_RSURFACE), nullptr);
     EXPECT_EQ(gco_entity_type_flags(GCO_CONIC), GCO_TYPE_CHECKED | GCO_TYPE_CURVE);
     EXPECT_EQ(gco_entity_type_flags(GCO_PLANE), GCO_TYPE_SURFACE);
+    int surfaces = 0, curves = 0;
+    for (int t = -1; t <= GCO_MAX_ENTITY_TYPE + 1; ++t) {
+        surfaces += gco_type_is_surface(t);
+        curves += gco_type_is_curve(t);
+    }
+    EXPECT_EQ(surfaces, 9);
+    EXPECT_EQ(curves, 3);
+    EXPECT_TRUE(gco_type_is_surface(GCO_RSURFACE) && gco_type_is_surface(GCO_TORUS));
+    EXPECT_TRUE(gco_type_is_curve(GCO_PCURVE) && !gco_type_is_curve(GCO_POINT));
 }
 
 TEST(GcoRecordLists, ConditionalIdIsAnIdOnlyWhileItsKindFieldSaysSo)

@@ -8,18 +8,7 @@
 bool brep_is_surface(const GCO_Block* block, int id)
 {
     const int t = brep_slot_type(block, id);
-    switch (t) {
-    case GCO_PSURFACE:
-    case GCO_TCYLINDER:
-    case GCO_SREVOLUTION:
-    case GCO_RSURFACE:
-    case GCO_PLANE:
-    case GCO_CYLINDER:
-    case GCO_CONE:
-    case GCO_SPHERE:
-    case GCO_TORUS: return record_kind_of(block->gco_data[id].entity) == t;
-    default: return false;
-    }
+    return gco_type_is_surface(t) && record_kind_of(block->gco_data[id].entity) == t;
 }
 
 bool brep_room(GCO_Block* block, int next, long long count)
