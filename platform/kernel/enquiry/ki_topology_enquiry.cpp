@@ -279,7 +279,8 @@ void ENBYTY(const int* body, int* type, int* ifail)
         int code = 0;
         const Entity* b = need(*body, KI_class_body, &code);
         if (b == nullptr) return code;
-        *type = b->topo().body_type;
+        const Fault_Entry* f = c.injected();
+        *type = f != nullptr && f->kind == Fault_Kind::answer ? f->code : b->topo().body_type;
         return 0;
     });
     c.out("type", *type);
