@@ -47,26 +47,6 @@ constexpr double METRES_PER_MM = 1000.0;
 constexpr double SPAN_STRETCH = 1.025;
 constexpr int FIRST_SPANS = 8; // spans of the first pass of the general sampler
 
-struct Check_Environment {
-    bool read = false;
-    bool tol_given = false;
-    double tol = 0.0;
-    long long max_facets = 0;
-};
-Check_Environment environment;
-
-const Check_Environment& check_environment()
-{
-    if (environment.read) return environment;
-    environment.read = true;
-    const char* tol = std::getenv("KWL_SURF_FACET_TOL");
-    environment.tol_given = tol != nullptr;
-    environment.tol = tol ? std::atof(tol) : 0.0;
-    const char* facets = std::getenv("KWL_MAX_FACETS");
-    environment.max_facets = facets ? std::atoll(facets) : 0;
-    return environment;
-}
-
 double per_unit(double mm)
 {
     return units_factor > 0 ? mm / units_factor : mm;
@@ -75,11 +55,6 @@ double per_unit(double mm)
 bool diags()
 {
     return read_diags != 0;
-}
-
-bool debug()
-{
-    return ps_kwl_debug != 0 || read_diags != 0;
 }
 
 // A kernel point and its minimum body at p (kernel units). false when either fails.
@@ -331,23 +306,22 @@ long long surface_check_sample_index(long long k, long long count, long long n)
 
 void reset_surface_check_settings()
 {
-    environment = Check_Environment{};
     surf_facet_tol = KVN_FACET_TOL_UNSET;
 }
 
 double settle_surface_check_tolerance()
 {
     if (surf_facet_tol >= 0) return surf_facet_tol;
-    const Check_Environment& env = check_environment();
+    const Readback_Environment& env = readback_environment;
     const double fallback = per_unit(DEFAULT_FACET_TOL_MM);
-    if (facet_tol_option > 0) {
-        surf_facet_tol = facet_tol_option;
-    } else if (env.tol_given) {
-        surf_facet_tol = env.tol;
-        if (env.tol < SMALLEST_FACET_TOL) {
+    if (readback_facet_tol > 0) {
+        surf_facet_tol = readback_facet_tol;
+    } else if (env.facet_tol_set) {
+        surf_facet_tol = env.facet_tol;
+        if (env.facet_tol < SMALLEST_FACET_TOL) {
             print_error_message("<INFO> - Error - facet tol supplied %f too small, using default "
                                 "'0.01/units' = %f\n",
-                                env.tol, fallback);
+                                env.facet_tol, fallback);
             surf_facet_tol = fallback;
         }
     } else {
@@ -394,7 +368,7 @@ int check_face_facet_points(GCO_Data* slots, int face_id, const OGL_Fsurf* fs)
     if (c.surface >= 0 && slots[c.surface].header)
         c.zid_type = slots[c.surface].header->entity_type;
     face_boxes(c, face);
-    const long long most = check_environment().max_facets;
+    const long long most = readback_environment.max_facets;
     const long long n = most > 0 && most < fs->npts ? most : fs->npts;
     if (diags()) print_debug_message("<SURF_CHCK> - No. of points = %d\n", static_cast<int>(n));
     for (long long k = 0; k < n; ++k) {

@@ -28,15 +28,15 @@ namespace {
 
 class Surface_Check : public Readback_Test {
 protected:
-    double saved_units = units_factor, saved_option = facet_tol_option;
+    double saved_units = units_factor;
     void SetUp() override
     {
         Readback_Test::SetUp();
         units_factor = 1.0;
-        facet_tol_option = 0;
         set_readback_scale_factor();
         unsetenv("KWL_SURF_FACET_TOL");
         unsetenv("KWL_MAX_FACETS");
+        apply_readback_environment();
         reset_surface_check_settings();
     }
     void TearDown() override
@@ -45,7 +45,6 @@ protected:
         unsetenv("KWL_MAX_FACETS");
         reset_surface_check_settings();
         units_factor = saved_units;
-        facet_tol_option = saved_option;
         Readback_Test::TearDown();
     }
     // A 2 mm cube at the origin read back face by face into a brep solid at slot 0.
@@ -115,11 +114,12 @@ TEST_F(Surface_Check, FacetToleranceFromOptionVariableOrDefault)
     };
     for (const Case& c : cases) {
         reset_surface_check_settings();
-        facet_tol_option = c.option;
+        readback_facet_tol = c.option > 0 ? c.option : READBACK_FACET_TOL_UNSET;
         if (c.variable)
             setenv("KWL_SURF_FACET_TOL", c.variable, 1);
         else
             unsetenv("KWL_SURF_FACET_TOL");
+        apply_readback_environment();
         double tol = 0;
         const std::string log = log_of([&] { tol = settle_surface_check_tolerance(); });
         EXPECT_DOUBLE_EQ(tol, c.expected) << c.name;
@@ -147,6 +147,7 @@ TEST_F(Surface_Check, MaxFacetsTenOnAThousandPointsChecksEveryHundredth)
 {
     const std::vector<int> faces = cube_faces();
     setenv("KWL_MAX_FACETS", "10", 1);
+    apply_readback_environment();
     reset_surface_check_settings();
     settle_surface_check_tolerance();
     // 1000 points on the face, whatever face it is: its first vertex repeated
