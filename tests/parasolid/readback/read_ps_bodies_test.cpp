@@ -1,0 +1,331 @@
+// The read-back driver on bodies of the kernel layer: regions and their shell groups, sheets of
+// several shells, wire and minimum bodies, the body record and its mass properties, MERGEN, the
+// body check, faces that fail and are read again alone, and the liteprep regrouping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gco/attributes/transform_attributes.h"
+#include "gco/attributes/transform_settings.h"
+#include "gco/store/attributes.h"
+#include "gco/store/topology_records.h"
+#include "parasolid/readback/rd_bodies.h"
+#include "parasolid/readback/read_ps_bodies.h"
+#include "parasolid/readback/readback_support.h"
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_pk.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "tests/parasolid/readback/readback_fixture.h"
+#include "tests/support/kernel_bodies.h"
+
+namespace {
+
+using namespace kernel_bodies;
+
+constexpr double MM = 0.001; // kernel units (metres) per model millimetre
+
+class Read_Bodies : public Readback_Test {
+protected:
+    int debug_was = 0;
+    void SetUp() override
+    {
+        Readback_Test::SetUp();
+        ASSERT_EQ(expand_gco_block(&block, 2000), 0);
+        slots = block.gco_data;
+        units_factor = 1.0;
+        set_readback_scale_factor();
+        debug_was = progress_log.debug_on;
+        progress_log.debug_on = 1;
+    }
+    void TearDown() override
+    {
+        progress_log.debug_on = debug_was;
+        unsetenv("KW_UG_MASS_PROP_ACC");
+        surf_check = 0;
+        Readback_Test::TearDown();
+    }
+    // read_ps_bodies on the body from slot `next`; its log in *log.
+    int read(int body, std::string* log, int* mergen_status = nullptr)
+    {
+        int status = 0, merged = 0;
+        *log = log_of([&] { status = read_ps_bodies(body, &block, &next, &merged); });
+        slots = block.gco_data;
+        if (mergen_status) *mergen_status = merged;
+        return status;
+    }
+    // Slots of the type from..next with he_id not negative.
+    std::vector<int> valid_of(int type, int from = 0)
+    {
+        std::vector<int> ids;
+        for (int id = from; id < next; ++id)
+            if (type_of(id) == type && slots[id].he_id >= 0) ids.push_back(id);
+        return ids;
+    }
+    const GCO_Brep* brep(int id) { return rec<GCO_Brep>(id); }
+    // A 4 mm cube with a 1 mm cavity per corner given.
+    static Built cube_with_cavities(const std::vector<Point>& cavities)
+    {
+        Polyhedron p = cuboid({0, 0, 0}, 4 * MM, 4 * MM, 4 * MM);
+        for (const Point& c : cavities) p = joined(p, reversed(cuboid(c, MM, MM, MM)));
+        return solid_body(p);
+    }
+    // Three separate 1 mm squares as the shells of one sheet.
+    static Built three_square_sheet()
+    {
+        Polyhedron p = single_face(cuboid({0, 0, 0}, MM, MM, MM), 4);
+        p = joined(p, single_face(cuboid({3 * MM, 0, 0}, MM, MM, MM), 4));
+        p = joined(p, single_face(cuboid({6 * MM, 0, 0}, MM, MM, MM), 4));
+        return sheet_body(p);
+    }
+    // The position (from 1) of the first journal line of name whose text holds part.
+    static int use_of(const std::string& journal, const std::string& name, const std::string& part)
+    {
+        const std::vector<std::string> lines = calls_of(journal, name);
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(part) != std::string::npos) return static_cast<int>(i) + 1;
+        return 0;
+    }
+};
+
+TEST_F(Read_Bodies, AnExternalShellAndTwoVoidsMakeOneBrepSolidOfThreeShells)
+{
+    const Built b = cube_with_cavities({{MM, MM, MM}, {2 * MM, 2 * MM, 2.5 * MM}});
+    ASSERT_NE(b.body, 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    const std::vector<int> solids = valid_of(GCO_BREP);
+    ASSERT_EQ(solids.size(), 1u) << log;
+    const GCO_Brep* s = brep(solids[0]);
+    EXPECT_EQ(s->complet, 0);
+    ASSERT_EQ(s->nshells, 3);
+    EXPECT_EQ(s->nfaces[0] + s->nfaces[1] + s->nfaces[2], 18);
+    EXPECT_EQ(slots[solids[0]].he_id, b.body);
+    EXPECT_TRUE(has(log, "INFO : Body " + std::to_string(b.body) + " Region ")) << log;
+    EXPECT_TRUE(has(log, "with negative sense ignored\n"));
+    EXPECT_TRUE(has(log, "INFO : Reading 3 shell(s) for solid region "));
+    EXPECT_TRUE(has(log, "type SOLID body\n"));
+    EXPECT_TRUE(has(log, "INFO : PS body tag " + std::to_string(b.body) + " Stored as ZID object " +
+                             std::to_string(solids[0]) + " type brep solid\n"));
+    EXPECT_EQ(run_status.read_status, 0);
+    // every face names the brep; surfaces and curves are its members
+    for (int k = 0; k < 18; ++k) {
+        const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+        EXPECT_EQ(f->solid, solids[0]);
+        EXPECT_EQ(slots[f->surfid].header->usage, 'g');
+    }
+}
+
+TEST_F(Read_Bodies, TwoExternalShellsInARegionAreReportedAndReadAsTwoBreps)
+{
+    const Built b = cube_with_cavities({{MM, MM, MM}});
+    ASSERT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    int regions = 0, *tags = nullptr;
+    PK_BODY_ask_regions(b.body, &regions, &tags);
+    const int region = tags[1];
+    PK_MEMORY_free(tags);
+    EXPECT_TRUE(has(log, "ERROR : inconsistent shells in region " + std::to_string(region) +
+                             " for body " + std::to_string(b.body) + "\n"))
+        << log;
+    EXPECT_TRUE(has(log, "ERROR : 2 Outer shells and 0 Inner shells \n"));
+    const std::vector<int> solids = valid_of(GCO_BREP);
+    ASSERT_EQ(solids.size(), 2u);
+    EXPECT_EQ(brep(solids[0])->nshells, 1);
+    EXPECT_EQ(brep(solids[1])->nshells, 1);
+}
+
+TEST_F(Read_Bodies, ARegionWhoseOnlyShellIsVoidIsReadAsOneGroupAndOpenShellsAreIgnored)
+{
+    const Built a = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    ASSERT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3551@1"), 0);
+    std::string log;
+    EXPECT_EQ(read(a.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "Void Shell ")) << log;
+    EXPECT_EQ(valid_of(GCO_BREP).size(), 1u);
+
+    const Built b = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    ASSERT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3552@1"), 0);
+    const int from = next;
+    EXPECT_EQ(read(b.body, &log), 0);
+    EXPECT_TRUE(has(log, " in region ")) << log;
+    EXPECT_TRUE(has(log, " ignored \n"));
+    EXPECT_EQ(next, from) << "an open shell opens no group";
+}
+
+TEST_F(Read_Bodies, ASheetOfThreeShellsGivesThreeOpenSolids)
+{
+    const Built b = three_square_sheet();
+    ASSERT_NE(b.body, 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "type SHEET body\n"));
+    EXPECT_TRUE(has(log, "INFO : Reading 3 shell(s) for open region ")) << log;
+    const std::vector<int> solids = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(solids.size(), 3u);
+    for (int id : solids) {
+        EXPECT_EQ(brep(id)->complet, 1);
+        EXPECT_EQ(brep(id)->nfaces[0], 1);
+        EXPECT_EQ(slots[id].he_id, b.body);
+        EXPECT_TRUE(has(log, "Stored as ZID object " + std::to_string(id) + " type open solid\n"));
+    }
+}
+
+TEST_F(Read_Bodies, WireAndMinimumBodiesAreReadWhateverTheMaskAndAWireOfTwoShellsIsPassedOver)
+{
+    mask_solid_entry = mask_face_entry = 0;
+    const double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, r = 2 * MM;
+    int curve = 0, wire = 0, ifail = 0, none = 0;
+    CRCICU(c, n, &r, &curve, &ifail);
+    CRBYGE(&curve, &none, nullptr, nullptr, &wire, &ifail);
+    ASSERT_EQ(ifail, 0);
+    std::string log;
+    EXPECT_EQ(read(wire, &log), 0) << log;
+    EXPECT_TRUE(has(log, "type WIRE body\n"));
+    ASSERT_EQ(next, 1);
+    EXPECT_EQ(type_of(0), GCO_CONIC);
+    EXPECT_TRUE(has(log, "INFO : PS body tag " + std::to_string(wire) +
+                             " Stored as ZID object 0 type conic arc\n"))
+        << log;
+
+    PK_POINT_sf_t sf{{MM, 2 * MM, 3 * MM}};
+    int point = 0, minimum = 0;
+    ASSERT_EQ(PK_POINT_create(&sf, &point), 0);
+    ASSERT_EQ(PK_POINT_make_minimum_body(point, &minimum), 0);
+    EXPECT_EQ(read(minimum, &log), 0) << log;
+    EXPECT_TRUE(has(log, "type MINIMUM body\n"));
+    ASSERT_EQ(type_of(1), GCO_POINT);
+
+    // a sheet of two shells answered as a wire: its region is passed over
+    mask_solid_entry = mask_face_entry = 1;
+    Polyhedron p = single_face(cuboid({0, 0, 0}, MM, MM, MM), 4);
+    const Built two = sheet_body(joined(p, single_face(cuboid({3 * MM, 0, 0}, MM, MM, MM), 4)));
+    ASSERT_EQ(kernel_inject_faults("ENBYTY=answer:5604@1"), 0);
+    EXPECT_EQ(read(two.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "type WIRE body\n"));
+    EXPECT_EQ(next, 2);
+}
+
+TEST_F(Read_Bodies, TheMaskWithoutSolidsReadsEveryFaceAloneAndWithoutFacesReadsNothing)
+{
+    const Built b = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    mask_solid_entry = 0;
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_EQ(valid_of(GCO_OPEN_SOLID).size(), 6u);
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    mask_face_entry = 0;
+    const int from = next;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_EQ(next, from);
+}
+
+TEST_F(Read_Bodies, TheLabelLineNamesTheBodyAndItsProductLabel)
+{
+    const Built b = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    const char* name = "QUILLON_LABEL";
+    const int length = 13, nkeys = 3;
+    auto int_list = [](std::vector<int> v) {
+        int type = KI_list_integers, list = 0, ifail = 0, one = 1, n = static_cast<int>(v.size());
+        CRLIST(&type, &list, &ifail);
+        PTINLI(&list, &one, &n, v.data(), &ifail);
+        return list;
+    };
+    const int keys[3] = {KI_attkey_class, KI_attkey_owners, KI_attkey_fields};
+    const int lists[3] = {int_list({KI_attclass_simple}), int_list({KI_class_body}),
+                          int_list({KI_field_integer})};
+    int definition = 0, attribute = 0, ifail = 0;
+    CRATDF(name, &length, &nkeys, keys, lists, &definition, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const int label = 4711, one = 1, zero = 0;
+    CREATT(&b.body, &definition, &one, &label, &zero, nullptr, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
+    ASSERT_EQ(ifail, 0);
+    read_diags = 1;
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0);
+    const std::string line = "INFO : Parasolid body id " +
+                             std::to_string(ps_identifier_of(b.body)) + " (tag " +
+                             std::to_string(b.body) + ") QUILLON_LABEL = 4711 type SOLID body\n";
+    EXPECT_TRUE(has(log, line)) << log;
+
+    const Built plain = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    EXPECT_EQ(read(plain.body, &log), 0);
+    EXPECT_TRUE(has(log, "(tag " + std::to_string(plain.body) + ") type SOLID body\n")) << log;
+    // a failed label step is reported and the read goes on
+    ASSERT_EQ(kernel_inject_faults("IDATEN=ifail:3@1"), 0);
+    EXPECT_EQ(read(b.body, &log), 0);
+    EXPECT_TRUE(has(log, "Error 3 reading QUILLON_LABEL attribute for body " +
+                             std::to_string(b.body) + "\n"))
+        << log;
+    EXPECT_TRUE(has(log, "(tag " + std::to_string(b.body) + ") type SOLID body\n"));
+}
+
+TEST_F(Read_Bodies, MassPropertiesOfATwoMillimetreCubeAreStoredInModelUnits)
+{
+    mprops = MPROPS_ON;
+    struct Case {
+        const char* accuracy;
+        double used;
+    } cases[] = {{nullptr, 0.99}, {"2", 0.99}, {"0.5", 0.5}};
+    for (const Case& c : cases) {
+        if (c.accuracy)
+            setenv("KW_UG_MASS_PROP_ACC", c.accuracy, 1);
+        else
+            unsetenv("KW_UG_MASS_PROP_ACC");
+        apply_readback_environment();
+        const Built b = solid_body(cuboid({0, 0, 0}, 2 * MM, 2 * MM, 2 * MM));
+        journal();
+        std::string log;
+        const int from = next;
+        ASSERT_EQ(read(b.body, &log), 0) << log;
+        const std::vector<std::string> calls = calls_of(journal(), "PK_TOPOL_eval_mass_props");
+        ASSERT_EQ(calls.size(), 1u);
+        expect_near(input_of(calls[0], "accuracy"), {c.used});
+        char used[64];
+        std::snprintf(used, sizeof used, "INFO : Using Accuracy of %f for Mass Props calculation\n",
+                      c.used);
+        EXPECT_TRUE(has(log, used)) << log;
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u);
+        int row = 0;
+        ASSERT_EQ(find_attribute(slots, solids[0], GCO_ATTR_MPROPS_CODE, &row), 0);
+        double values[GCO_MPROPS_VALUES];
+        int n = GCO_MPROPS_VALUES;
+        ASSERT_EQ(get_double_attribute_values(slots, solids[0], row, &n, values), 0);
+        ASSERT_EQ(n, GCO_MPROPS_VALUES);
+        expect_near({values, values + 5}, {8, 24, 1, 1, 1}, 1e-9);
+    }
+}
+
+TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
+{
+    const Built b = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    std::string log;
+    int status = 0;
+    journal();
+    EXPECT_EQ(read(b.body, &log, &status), 0);
+    EXPECT_EQ(status, MERGEN_NOT_RUN);
+    EXPECT_TRUE(calls_of(journal(), "MERGEN").empty());
+
+    ditto = 0;
+    read_diags = 1;
+    const Built c = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    EXPECT_EQ(read(c.body, &log, &status), 0);
+    EXPECT_EQ(status, KI_nothing_merged);
+    EXPECT_TRUE(has(log, "No entities merged via MERGEN on tag " + std::to_string(c.body) + "\n"))
+        << log;
+
+    draft = DRAFT_ALL;
+    const Built d = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    EXPECT_EQ(read(d.body, &log, &status), 0);
+    EXPECT_EQ(status, MERGEN_NOT_RUN) << "not while drafts are read";
+}
+
+} // namespace
