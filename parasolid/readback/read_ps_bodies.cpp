@@ -405,7 +405,8 @@ void regroup_liteprep_open_solids(GCO_Data* slots, int first, int end)
     std::free(c->faceid);
     c->faceid = list;
     c->nfaces[0] = static_cast<int32_t>(faces.size());
+    // the gathered faces come before their solids, inside the range
     for (int32_t f : faces)
-        if (slots[f].header && slots[f].header->entity_type == GCO_FACE)
+        if (f >= first && f < end && slots[f].header && slots[f].header->entity_type == GCO_FACE)
             static_cast<GCO_Face*>(slots[f].entity)->solid = collector;
 }

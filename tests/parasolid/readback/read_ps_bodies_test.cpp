@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "gco/store/attributes.h"
 #include "gco/store/topology_records.h"
 #include "parasolid/readback/rd_bodies.h"
+#include "parasolid/readback/rd_single_face.h"
+#include "parasolid/readback/rd_surface_check.h"
 #include "parasolid/readback/read_ps_bodies.h"
 #include "parasolid/readback/readback_support.h"
 #include "platform/kernel/kernel_ki.h"
@@ -23,6 +26,7 @@
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
 #include "tests/support/kernel_bodies.h"
+#include "tests/support/progress_capture.h"
 
 namespace {
 
@@ -83,14 +87,46 @@ protected:
         p = joined(p, single_face(cuboid({6 * MM, 0, 0}, MM, MM, MM), 4));
         return sheet_body(p);
     }
-    // The position (from 1) of the first journal line of name whose text holds part.
-    static int use_of(const std::string& journal, const std::string& name, const std::string& part)
+    // The use (from 1) of the call `name` whose journal line first holds part(body), in a read of
+    // a body that make() builds, done aside in a block of its own. Reading an identical body
+    // makes the same calls in the same order, so a fault injected at that use hits that call.
+    int use_in_read(const std::function<Built()>& make,
+                    const std::function<std::string(const Built&)>& part, const char* name)
     {
-        const std::vector<std::string> lines = calls_of(journal, name);
+        const Built dry = make();
+        GCO_Block aside{};
+        EXPECT_EQ(expand_gco_block(&aside, 2000), 0);
+        int n = 0, merged = 0;
+        const int debug = progress_log.debug_on;
+        journal();
+        log_of([&] { read_ps_bodies(dry.body, &aside, &n, &merged); });
+        const std::vector<std::string> lines = calls_of(journal(), name);
+        aside.num_ents = aside.max_ents;
+        free_gco_block(&aside);
+        progress_log.debug_on = debug;
+        run_status = {0, 0};
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].find(part) != std::string::npos) return static_cast<int>(i) + 1;
+            if (lines[i].find(part(dry)) != std::string::npos) return static_cast<int>(i) + 1;
+        ADD_FAILURE() << "no " << name << " call holds " << part(dry);
         return 0;
     }
+    static std::string loops_of_face(int face)
+    {
+        return "IDCOEN(entity=" + std::to_string(face) + ", class=5003)";
+    }
+    static std::string faces_of_shell(int shell)
+    {
+        return "IDCOEN(entity=" + std::to_string(shell) + ", class=5004)";
+    }
+    static std::vector<int> shells_of(int body)
+    {
+        int n = 0, *tags = nullptr;
+        EXPECT_EQ(PK_BODY_ask_shells(body, &n, &tags), 0);
+        std::vector<int> out(tags, tags + n);
+        PK_MEMORY_free(tags);
+        return out;
+    }
+    static Built cube() { return solid_body(cuboid({0, 0, 0}, MM, MM, MM)); }
 };
 
 TEST_F(Read_Bodies, AnExternalShellAndTwoVoidsMakeOneBrepSolidOfThreeShells)
@@ -326,6 +362,251 @@ TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
     const Built d = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
     EXPECT_EQ(read(d.body, &log, &status), 0);
     EXPECT_EQ(status, MERGEN_NOT_RUN) << "not while drafts are read";
+}
+
+TEST_F(Read_Bodies, AFaceFailingInAShellComesBackAloneAndTheBrepBecomesAnOpenSolid)
+{
+    const int use = use_in_read(
+        cube, [](const Built& b) { return loops_of_face(b.faces[2]); }, "IDCOEN");
+    const Built b = cube();
+    const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 2u) << log;
+    // the face read alone stands before the body's open solid of the five others
+    const int alone = opens[0], body = opens[1];
+    EXPECT_EQ(slots[alone].he_id, ps_identifier_of(b.faces[2]));
+    EXPECT_EQ(brep(alone)->nfaces[0], 1);
+    EXPECT_EQ(slots[body].he_id, b.body);
+    EXPECT_EQ(brep(body)->complet, 1);
+    EXPECT_EQ(brep(body)->nfaces[0], 5);
+    EXPECT_TRUE(has(log, "INFO : PS body tag " + std::to_string(b.body) + " Stored as ZID object " +
+                             std::to_string(body) + " type open solid\n"))
+        << log;
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    // no slot of the failed attempt is left: every face is in one of the two solids
+    int faces = 0;
+    for (int id = 0; id < next; ++id) faces += type_of(id) == GCO_FACE;
+    EXPECT_EQ(faces, 6);
+}
+
+TEST_F(Read_Bodies, AFaceWithoutSurfaceIsLostAndTheSolidIsStoredOpen)
+{
+    const Built b = cube();
+    int surface = 0, sense = 0, ifail = 0;
+    IDSOFF(&b.faces[2], &surface, &sense, &ifail);
+    DETGEO(&surface, &ifail);
+    ASSERT_EQ(ifail, 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "Error in creating single face - face_id ")) << log;
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(brep(opens[0])->nfaces[0], 5);
+}
+
+TEST_F(Read_Bodies, AShellWhoseFacesAllLackASurfaceGivesZeroAndNoSlot)
+{
+    const Built b =
+        run_crtoby(table_of(single_face(cuboid({0, 0, 0}, MM, MM, MM), 0)), KI_crtoby_sheet);
+    ASSERT_NE(b.body, 0);
+    read_diags = 1;
+    int status = -5;
+    const std::string log =
+        log_of([&] { status = RD_shell_faces(shells_of(b.body)[0], &block, &next); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(next, 0);
+    EXPECT_TRUE(has(log, "has no geometry - rubber face\n \n")) << log;
+    EXPECT_EQ(run_status.read_status, 0);
+}
+
+TEST_F(Read_Bodies, NoRoomForTheBrepAfterItsFacesGivesEverySlotBack)
+{
+    // the last face fails in the shell and is read alone into the block's last slots
+    const int use = use_in_read(
+        cube, [](const Built& b) { return loops_of_face(b.faces[5]); }, "IDCOEN");
+    GCO_Block aside{};
+    ASSERT_EQ(expand_gco_block(&aside, 2000), 0);
+    int n = 0;
+    {
+        const Built dry = cube();
+        const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+        ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+        const std::vector<int> shells = shells_of(dry.body);
+        const double centre[3] = {0, 0, 0};
+        log_of([&] {
+            ps_body_to_gco(dry.body, 1, shells.data(), KI_body_solid, &aside, &n, 0, 0, centre);
+        });
+    }
+    aside.num_ents = aside.max_ents;
+    free_gco_block(&aside);
+    const int needed = n - 1; // the faces' slots and the lone face's open solid, not the brep
+    GCO_Block tight{};
+    ASSERT_EQ(expand_gco_block(&tight, needed), 0);
+    tight.max_ents = needed; // the capacity the readers keep to
+    const Built b = cube();
+    const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    const std::vector<int> shells = shells_of(b.body);
+    const double centre[3] = {0, 0, 0};
+    int at = 0, status = 0;
+    const std::string log = log_of([&] {
+        status = ps_body_to_gco(b.body, 1, shells.data(), KI_body_solid, &tight, &at, 0, 0, centre);
+    });
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(has(log, "Error in entity input - " + std::to_string(needed) + " allocated, " +
+                             std::to_string(needed + 1) + " input\n"))
+        << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(at, 0);
+    EXPECT_EQ(tight.num_ents, 0);
+    for (int id = 0; id < needed; ++id) EXPECT_EQ(tight.gco_data[id].header, nullptr) << id;
+    free_gco_block(&tight);
+}
+
+TEST_F(Read_Bodies, AFailedSolidRegionIsReadAgainFaceByFaceAndLiteprepRegroupsItsFaces)
+{
+    // two external shells: the second group's face list fails once, after the first was read
+    auto make = [this]() {
+        const Built b = cube_with_cavities({{MM, MM, MM}});
+        EXPECT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
+        return b;
+    };
+    const int use = use_in_read(
+        make, [](const Built& b) { return faces_of_shell(shells_of(b.body)[1]); }, "IDCOEN");
+    prepsol = PREPSOL_LITE;
+    const Built b = make();
+    const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "Error 3 in identifying face list for shell ")) << log;
+    EXPECT_TRUE(has(log, "Error in reading region ")) << log;
+    EXPECT_TRUE(has(log, "Reprocess body and read shell faces independently ...\n"));
+    EXPECT_EQ(run_status.read_status, 1);
+    // the first group's brep gives way to the re-read
+    EXPECT_TRUE(has(log, "INFO : invalidated gco brep ")) << log;
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    // the re-read's twelve one-face open solids become one
+    EXPECT_TRUE(has(log, "LITEPREP - Regroup OPEN solids with 1 or 2 faces - range ")) << log;
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(brep(opens[0])->nfaces[0], 12);
+    EXPECT_TRUE(
+        has(log, "LITEPREP - OPEN solids " + std::to_string(opens[0]) + " face count 12\n"));
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(rec<GCO_Face>(brep(opens[0])->faceid[k])->solid, opens[0]);
+}
+
+TEST_F(Read_Bodies, WithoutPreparationAFailedGroupIsNotReadAgain)
+{
+    const int use = use_in_read(
+        cube, [](const Built& b) { return faces_of_shell(shells_of(b.body)[0]); }, "IDCOEN");
+    prepsol = PREPSOL_NONE;
+    const Built b = cube();
+    const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), -1) << log;
+    EXPECT_FALSE(has(log, "Reprocess body"));
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(run_status.read_status, 1);
+}
+
+TEST_F(Read_Bodies, AFailedSheetShellIsReadAgainFaceByFace)
+{
+    const int use = use_in_read(
+        three_square_sheet, [](const Built& b) { return faces_of_shell(shells_of(b.body)[1]); },
+        "IDCOEN");
+    const Built b = three_square_sheet();
+    const std::vector<int> shells = shells_of(b.body);
+    const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    int regions = 0, *tags = nullptr;
+    PK_BODY_ask_regions(b.body, &regions, &tags);
+    const int region = tags[0];
+    PK_MEMORY_free(tags);
+    EXPECT_TRUE(has(log, "Error in reading shell " + std::to_string(shells[1]) + " region " +
+                             std::to_string(region) + " for body " + std::to_string(b.body) + "\n"))
+        << log;
+    EXPECT_FALSE(has(log, "Error in reading region "));
+    // three open solids still: two of the body's, one of the face read alone
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 3u);
+    EXPECT_EQ(slots[opens[1]].he_id, ps_identifier_of(b.faces[1]));
+}
+
+TEST_F(Read_Bodies, EnquiryFailuresOfTheBodyAndItsRegionsReturnMinusOne)
+{
+    struct Case {
+        const char* fault;
+        const char* message;
+    } cases[] = {
+        {"ENBYTY=ifail:3@1", "Error 3 in determination of body "},
+        {"PK_BODY_ask_regions=ifail:3@1", "ERROR 3 retrieving regions for body "},
+        {"PK_REGION_is_solid=ifail:3@2", "ERROR 3 getting sense for region "},
+        {"PK_REGION_ask_shells=ifail:3@1", "ERROR 3 asking shells for region "},
+    };
+    for (const Case& c : cases) {
+        const Built b = cube();
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        std::string log;
+        EXPECT_EQ(read(b.body, &log), -1) << c.fault;
+        EXPECT_TRUE(has(log, c.message)) << log;
+        kernel_clear_faults();
+    }
+    EXPECT_EQ(next, 0);
+}
+
+TEST_F(Read_Bodies, TheSurfaceCheckRunsOnEveryNewFace)
+{
+    surf_check = 1;
+    reset_surface_check_settings();
+    const Built b = cube();
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "<SURF_CHCK> - Facetting tol set to '0.010000'\n")) << log;
+    int with_points = 0;
+    for (int id : valid_of(GCO_FACE)) {
+        int row = 0;
+        with_points += find_attribute(slots, id, GCO_ATTR_FACET_POINT_CODE, &row) == 0;
+    }
+    EXPECT_EQ(with_points, 6) << log;
+    reset_surface_check_settings();
+}
+
+TEST(Liteprep, OneAndTwoFaceSolidsGatherIntoTheFirstTheOthersStay)
+{
+    GCO_Block b{};
+    ASSERT_EQ(expand_gco_block(&b, 20), 0);
+    const int32_t counts[4] = {1, 2, 3, 1};
+    const int32_t faces[4][3] = {{10, 0, 0}, {11, 12, 0}, {13, 14, 15}, {16, 0, 0}};
+    for (int k = 0; k < 4; ++k) {
+        GCO_Brep* s = create_bsolid(GCO_BSOLID_FULL, 1, 1, &counts[k], faces[k]);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(place_readback_slot(b.gco_data, k, GCO_OPEN_SOLID, s, 'n', 100 + k), 0);
+    }
+    b.num_ents = 4;
+    quillon_test::Progress_Capture capture;
+    const std::string log =
+        capture.written([&] { regroup_liteprep_open_solids(b.gco_data, 0, 4); });
+    EXPECT_NE(log.find("LITEPREP - Regroup OPEN solids with 1 or 2 faces - range 0-4\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("LITEPREP - OPEN solids 2 multiple faces - ignored\n"), std::string::npos);
+    EXPECT_NE(log.find("LITEPREP - OPEN solids 0 face count 4\n"), std::string::npos);
+    const GCO_Brep* c = static_cast<const GCO_Brep*>(b.gco_data[0].entity);
+    ASSERT_EQ(c->nfaces[0], 4);
+    const int32_t want[4] = {10, 11, 12, 16};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(c->faceid[k], want[k]);
+    const int he[4] = {100, -1, 102, -1};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(b.gco_data[k].he_id, he[k]) << k;
+    EXPECT_EQ(capture.written([&] { regroup_liteprep_open_solids(b.gco_data, 2, 2); }), "");
+    free_gco_block(&b);
 }
 
 } // namespace
