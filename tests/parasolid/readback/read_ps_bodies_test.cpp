@@ -609,4 +609,102 @@ TEST(Liteprep, OneAndTwoFaceSolidsGatherIntoTheFirstTheOthersStay)
     free_gco_block(&b);
 }
 
+class Body_Check : public Read_Bodies {
+protected:
+    // The check's report of the faults injected into a cube's check.
+    std::string report(const std::string& faults, const Built& b)
+    {
+        EXPECT_EQ(kernel_inject_faults(faults.c_str()), 0);
+        return log_of([&] { check_ps_body_before_read(b.body); });
+    }
+};
+
+TEST_F(Body_Check, AValidBodyIsSaidValidAndLeavesNothingInTheKernel)
+{
+    const Built b = cube();
+    const int before = kernel_entity_count();
+    const std::string log = log_of([&] { check_ps_body_before_read(b.body); });
+    EXPECT_EQ(log, "Body check : body to be read is valid\n");
+    EXPECT_EQ(run_status.read_status, 0);
+    EXPECT_EQ(kernel_entity_count(), before);
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=ifail:3@1"), 0);
+    EXPECT_EQ(log_of([&] { check_ps_body_before_read(b.body); }),
+              "Error 3 in attempt to check validity of the body\n");
+    EXPECT_EQ(run_status.read_status, 1);
+}
+
+TEST_F(Body_Check, EachFaultIsReportedByItsTokenBetweenTheReportLines)
+{
+    const Built b = cube();
+    const int before = kernel_entity_count();
+    const std::string edge = std::to_string(b.edges[0]), face = std::to_string(b.faces[0]);
+    const std::string eid = std::to_string(ps_identifier_of(b.edges[0]));
+    const std::string fid = std::to_string(ps_identifier_of(b.faces[0]));
+    const std::string log = report("CHCKEN=faults:13801,13818,13822,13823,13821@1", b);
+    EXPECT_EQ(log, "Error - body to be read is invalid\n"
+                   "Error report follows ------------------------------\n"
+                   "Body is inside out\n"
+                   "Vertex not on curvefor edge tag " +
+                       edge + " id " + eid +
+                       "\n"
+                       "Vertex not on surfacefor face tag " +
+                       face + " id " + fid +
+                       "\n"
+                       "Edge not on surfacefor face tag " +
+                       face + " id " + fid +
+                       "\n"
+                       "CHCKEN error 13821 tag " +
+                       edge + " id " + eid +
+                       "\n"
+                       "Error report ends ---------------------------------\n");
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(kernel_entity_count(), before) << "the check's lists are deleted";
+}
+
+TEST_F(Body_Check, PositionsAreInModelUnitsAndFacePairsNameBothFaces)
+{
+    const Built b = cube();
+    // the same faults twice: the first check read here, the second reported
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13805@1;CHCKEN=faults:13805@2"), 0);
+    int n = 0, tokens = 0, entities = 0, positions = 0, ifail = 0, one = 1, list = 0;
+    const int none = 0;
+    CHCKEN(&b.body, &none, nullptr, &n, &tokens, &entities, &positions, &ifail);
+    ASSERT_EQ(n, 1);
+    GTTGLI(&positions, &one, &one, &list, &ifail);
+    double p[3];
+    const int three = 3;
+    GTRLLI(&list, &one, &three, p, &ifail);
+    ASSERT_EQ(ifail, 0);
+    char where[128];
+    std::snprintf(where, sizeof where, " in region of X %f Y %f Z %f\n", p[0] * 1000, p[1] * 1000,
+                  p[2] * 1000);
+    std::string log = log_of([&] { check_ps_body_before_read(b.body); });
+    EXPECT_TRUE(has(log, std::string("Error - geometry self intersects\n") + where)) << log;
+
+    log = report("CHCKEN=faults:13816@1", b);
+    const std::string pair = "\n   face tag " + std::to_string(b.faces[0]) + " id " +
+                             std::to_string(ps_identifier_of(b.faces[0])) + "   face tag " +
+                             std::to_string(b.faces[1]) + " id " +
+                             std::to_string(ps_identifier_of(b.faces[1])) + "\n";
+    EXPECT_TRUE(has(log, "Error - face - face inconsistency\n")) << log;
+    EXPECT_TRUE(has(log, pair)) << log;
+    log = report("CHCKEN=faults:13816@1;COLIST=ifail:3@1", b);
+    EXPECT_TRUE(has(log, " but cannot get face tags 3 0\n")) << log;
+    log = report("CHCKEN=faults:13829@1;COLIST=ifail:3@1", b);
+    EXPECT_TRUE(has(log, "Error - face - face check\n cannot get face tags 3 0\n")) << log;
+    EXPECT_TRUE(has(log, "Error report ends ---------------------------------\n"));
+}
+
+TEST_F(Body_Check, WithChecksolTheDriverChecksAndReadsOn)
+{
+    checksol = 1;
+    const Built b = cube();
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13801@1"), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0);
+    EXPECT_TRUE(has(log, "Body is inside out\n")) << log;
+    EXPECT_EQ(valid_of(GCO_BREP).size(), 1u);
+    EXPECT_EQ(run_status.read_status, 1);
+}
+
 } // namespace

@@ -111,6 +111,42 @@ TEST_F(Pk, ACubeWithTwoCavitiesIsOneSolidRegionOfAnExternalAndTwoVoidShells)
         << "the void outside holds no material";
 }
 
+// A wire or minimum body: one void region of one shell without faces, which holds the body's
+// edges and vertices.
+TEST_F(Pk, AWireAndAMinimumBodyHaveOneShellHoldingTheirEdgesAndVertices)
+{
+    const double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, r = 1;
+    int curve = 0, wire = 0, ifail = 0, none = 0;
+    CRCICU(c, n, &r, &curve, &ifail);
+    CRBYGE(&curve, &none, nullptr, nullptr, &wire, &ifail);
+    ASSERT_EQ(ifail, 0);
+    PK_POINT_sf_t sf{{1, 2, 3}};
+    int point = 0, minimum = 0;
+    ASSERT_EQ(PK_POINT_create(&sf, &point), 0);
+    ASSERT_EQ(PK_POINT_make_minimum_body(point, &minimum), 0);
+    for (int body : {wire, minimum}) {
+        const std::vector<int> regions = pk_tags(PK_BODY_ask_regions, body);
+        ASSERT_EQ(regions.size(), 1u);
+        const std::vector<int> shells = pk_tags(PK_REGION_ask_shells, regions[0]);
+        ASSERT_EQ(shells.size(), 1u);
+        int sign = 0;
+        EXPECT_EQ(PK_SHELL_find_sign(shells[0], &sign), 0);
+        EXPECT_EQ(sign, KI_shell_open);
+        int list = 0, count = -1;
+        const int faces = KI_class_face, edges = KI_class_edge, vertices = KI_class_vertex;
+        IDCOEN(&shells[0], &faces, &list, &count, &ifail);
+        EXPECT_EQ(count, 0);
+        IDCOEN(&shells[0], &edges, &list, &count, &ifail);
+        EXPECT_EQ(count, body == wire ? 1 : 0);
+        IDCOEN(&shells[0], &vertices, &list, &count, &ifail);
+        EXPECT_EQ(count, 1) << "a closed circle has one vertex, a minimum body its own";
+    }
+    double box[6];
+    ENBXEN(&wire, box, &ifail);
+    EXPECT_EQ(ifail, 0) << "the wire's shape is its edge";
+    EXPECT_NEAR(box[3], 1, 1e-7);
+}
+
 TEST_F(Pk, BodyTypesAndShellSignsAnswerWhatTheyAreGiven)
 {
     const Built b = solid_body(cuboid({0, 0, 0}, 1, 1, 1));
