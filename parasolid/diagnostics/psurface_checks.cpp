@@ -1,4 +1,4 @@
-#include "parasolid/prep/psurface_checks.h"
+#include "parasolid/diagnostics/psurface_checks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -200,35 +200,6 @@ namespace {
 constexpr int MAX_CORNER_ORDER = 2;
 constexpr int CORNER_ORDER = 2;
 
-// The stored knots of one direction: the record's own for kind n, else the clamped uniform
-// vector the kind implies (malloc'ed, the caller's; null on allocation failure).
-double* stored_knots(const GCO_Psurface* s, bool u)
-{
-    int degree = u ? s->degree_u : s->degree_v;
-    int npts = u ? s->ncols : s->nrows;
-    int n = npts + degree - 1;
-    double* out = (double*)malloc(sizeof(double) * (size_t)n);
-    if (!out) return nullptr;
-    const double* own = u ? s->uknots : s->vknots;
-    if (s->kind == 'n' && own) {
-        for (int i = 0; i < n; ++i) out[i] = own[i];
-        return out;
-    }
-    int count = 0, at = 0;
-    double* values = nullptr;
-    int* mults = nullptr;
-    uniform_distinct_knots(degree, npts, &count, &values, &mults);
-    for (int i = 0; i < count && values; ++i)
-        for (int m = 0; m < mults[i] && at < n; ++m) out[at++] = values[i];
-    free(values);
-    free(mults);
-    if (at != n) {
-        free(out);
-        return nullptr;
-    }
-    return out;
-}
-
 // The net with the origin added, x y z times the weight when rational, w 1 otherwise.
 std::vector<double> homogeneous_net(const GCO_Psurface* s)
 {
@@ -280,6 +251,34 @@ int corner_values(const GCO_Psurface* s, const std::vector<double>& net, const C
 
 } // namespace
 
+double* psurface_stored_knots(const GCO_Psurface* s, bool u)
+{
+    int degree = u ? s->degree_u : s->degree_v;
+    int npts = u ? s->ncols : s->nrows;
+    int n = npts + degree - 1;
+    if (n < 1) return nullptr;
+    double* out = (double*)malloc(sizeof(double) * (size_t)n);
+    if (!out) return nullptr;
+    const double* own = u ? s->uknots : s->vknots;
+    if (s->kind == 'n' && own) {
+        for (int i = 0; i < n; ++i) out[i] = own[i];
+        return out;
+    }
+    int count = 0, at = 0;
+    double* values = nullptr;
+    int* mults = nullptr;
+    uniform_distinct_knots(degree, npts, &count, &values, &mults);
+    for (int i = 0; i < count && values; ++i)
+        for (int m = 0; m < mults[i] && at < n; ++m) out[at++] = values[i];
+    free(values);
+    free(mults);
+    if (at != n) {
+        free(out);
+        return nullptr;
+    }
+    return out;
+}
+
 void psurf_mixed_derivatives(const double* basis_u, const double* basis_v, const double* net,
                              int ncols, int degu, int degv, int span_u, int span_v, int order,
                              double* out)
@@ -326,8 +325,8 @@ int psurface_patch_corner_derivs(const GCO_Psurface* psurface, const Knot_List_C
                                  const Knot_List_Check& v, std::vector<double>* out)
 {
     out->clear();
-    double* uk = stored_knots(psurface, true);
-    double* vk = stored_knots(psurface, false);
+    double* uk = psurface_stored_knots(psurface, true);
+    double* vk = psurface_stored_knots(psurface, false);
     std::vector<double> net = homogeneous_net(psurface);
     // The basis work areas are sized for the evaluators' largest degree.
     bool degrees_ok =

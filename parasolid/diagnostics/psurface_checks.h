@@ -1,6 +1,6 @@
 // Checks of a psurface run by the face structure report when a face fails in the kernel: C1
-// continuity across full-multiplicity knots, and the validity of its stored knot lists. Nothing
-// in the model changes; reports go to the info channel.
+// continuity across full-multiplicity knots, the validity of its stored knot lists, and the
+// derivative report of its patches. Nothing in the model changes; reports go to the info channel.
 #pragma once
 
 #include <vector>
@@ -68,3 +68,16 @@ int rational_surface_derivs(const double* homogeneous, int order, double* out);
 // zero at a corner, else 0.
 int psurface_patch_corner_derivs(const GCO_Psurface* psurface, const Knot_List_Check& u,
                                  const Knot_List_Check& v, std::vector<double>* out);
+
+// The stored knots of one direction (count + degree - 1 values): the record's own for kind n,
+// else the clamped uniform list the kind implies. malloc'ed, the caller's; null when they cannot
+// be made.
+double* psurface_stored_knots(const GCO_Psurface* psurface, bool u);
+
+// The derivative report of the surface, tolerance the face report's 3D tolerance: both knot
+// lists checked (the report ends after "Unable to continue due to knotlist error" when either
+// fails), the corner points and first and second derivatives of every patch with the curvature
+// of its iso lines, the lengths of the patch sides, coincident ends of the surface's boundaries,
+// the knot lists, and the derivatives compared across the boundaries between neighbouring
+// patches, each direction with its largest differences. Returns 0.
+int dump_psurface_derivatives(GCO_Psurface* psurface, double tolerance);
