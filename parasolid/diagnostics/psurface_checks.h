@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/maths/vecmath.h"
+#include "parasolid/diagnostics/knot_checks.h"
 
 struct GCO_Psurface;
 
@@ -17,13 +18,6 @@ void curve_curvature(const Vec3& d1, const Vec3& d2, double* out);
 // n), 0 when it is not.
 void psurface_c1_check(const GCO_Psurface* psurface, int* out_flag);
 
-// Distinct knots of one direction after the knot-list check (malloc'ed, the caller's).
-struct Knot_List_Check {
-    int count;
-    double* values;
-    int* mults;
-};
-
 enum Knot_List_Dirn { KNOT_LIST_U = 0, KNOT_LIST_V = 1 };
 
 // Validates one stored knot list (count values, ends of multiplicity degree): the ends must
@@ -33,8 +27,6 @@ enum Knot_List_Dirn { KNOT_LIST_U = 0, KNOT_LIST_V = 1 };
 // when they could not be allocated, which fails).
 int check_psurface_knot_list(const double* knots, int count, int degree, Knot_List_Dirn dirn,
                              Knot_List_Check* out);
-
-void free_knot_list_check(Knot_List_Check* check);
 
 // Corner values of one patch, corners 0 (u start, v start), 1 (u end, v start), 2 (u start,
 // v end), 3 (u end, v end), each the point, du, d2u, dv, d2v and dudv.

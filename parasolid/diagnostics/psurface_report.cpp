@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "gco/store/surface_records.h"
@@ -219,31 +218,14 @@ void report_boundaries(const Report& r, const double boundary[4])
                       boundary[SIDE_UMAX], r.tol, (ucode == 0 || ucode == 1) && vclosed != 1);
 }
 
-// A knot list: its lead and seven knots on the first line, eight on every further one, each
-// line ended by " \n".
-void print_knot_lines(const char* lead, const double* knots, int count)
-{
-    std::string line = lead;
-    int on_line = 0, limit = KNOTS_FIRST_LINE;
-    char value[64];
-    for (int k = 0; k < count; ++k) {
-        std::snprintf(value, sizeof value, " %f", knots[k]);
-        line += value;
-        if (++on_line == limit || k == count - 1) {
-            print_info_message("%s \n", line.c_str());
-            line.clear();
-            on_line = 0;
-            limit = KNOTS_PER_LINE;
-        }
-    }
-}
-
 void report_knots(const Report& r)
 {
     print_info_message("\n");
     if (r.s->kind != 'n' || !r.s->uknots || !r.s->vknots) return;
-    print_knot_lines("U knots ", r.s->uknots, r.s->ncols + r.s->degree_u - 1);
-    print_knot_lines(" \nV knots ", r.s->vknots, r.s->nrows + r.s->degree_v - 1);
+    print_value_lines(print_info_message, "U knots ", " %f", r.s->uknots,
+                      r.s->ncols + r.s->degree_u - 1, KNOTS_FIRST_LINE, KNOTS_PER_LINE);
+    print_value_lines(print_info_message, " \nV knots ", " %f", r.s->vknots,
+                      r.s->nrows + r.s->degree_v - 1, KNOTS_FIRST_LINE, KNOTS_PER_LINE);
     print_info_message("\n");
 }
 
