@@ -67,6 +67,148 @@ TEST(VertexOrg2, WithoutATangentEdgeThereIsNoPair)
     EXPECT_EQ(p.m.rec<GCO_Vertex>(v)->org.x, 0.0002);
 }
 
+namespace {
+
+// The points a damped search visits on a line along x, when each step from x
+// overshoots to -lambda x and the squared gap at x is x^2.
+struct Overshoot {
+    double lambda;
+    int fail_at = -1; // the call that fails, or none
+    std::vector<double> visited;
+    Org2_Step step()
+    {
+        return [this](const double* V, double* W, double* gap) {
+            if (static_cast<int>(visited.size()) == fail_at) return -1;
+            visited.push_back(V[0]);
+            W[0] = -lambda * V[0];
+            W[1] = W[2] = 0.0;
+            *gap = V[0] * V[0];
+            return 0;
+        };
+    }
+};
+
+} // namespace
+
+TEST(DampedOrg2Search, AWorseGapCutsTheStepToAFifthEachTime)
+{
+    // From 1 the step -3 lands on -2 (gap 4 > 1): a fifth of it gives 0.4,
+    // which is better and taken: its step -1.2 lands on -0.8, cut to 0.16 ...
+    // Every second point is 0.4 times the one before; the step taken from
+    // 0.4^k is 3 0.4^k, first below 1e-8 at k = 22, the 45th call.
+    Overshoot o{2.0, -1, {}};
+    double V[3] = {1, 0, 0}, B = -1;
+    EXPECT_EQ(damped_org2_search(o.step(), 1.0, V, &B), 0);
+    ASSERT_EQ(o.visited.size(), 45u);
+    for (int k = 0; k <= 22; ++k) {
+        EXPECT_NEAR(o.visited[2 * k], std::pow(0.4, k), 1e-15) << k;
+        if (k < 22) {
+            EXPECT_NEAR(o.visited[2 * k + 1], -2 * std::pow(0.4, k), 1e-15) << k;
+        }
+    }
+    EXPECT_NEAR(V[0], -2 * std::pow(0.4, 22), 1e-22);
+    EXPECT_NEAR(B, std::pow(0.16, 22), 1e-30);
+}
+
+TEST(DampedOrg2Search, AfterFiveCutsABestGapBelowHalfTheToleranceIsTakenAgain)
+{
+    // From x0 = 1e-6 the step of -10001 x0 stays worse through five cuts
+    // (1 - 10001 / 5^k up to k = 4, then 1 - 10001 / 5^5 = -2.20032 for the
+    // sixth point). With the best gap x0^2 below t^2 / 4 the sixth point is
+    // x0 again; with t^2 / 4 below x0^2 it is not.
+    const double x0 = 1e-6;
+    struct Case {
+        double t;
+        std::vector<double> first; // the first points, over x0
+        int rc;
+    };
+    const Case cases[] = {
+        {1.0, {1, -10000, -1999.2, -399.04, -79.008, -15.0016, 1, -10000}, 0},
+        // No way back: the sixth cut is taken, and the cycles of seven
+        // points, each 0.36 times the last, do not settle within 50 rounds.
+        {1.5e-6, {1, -10000, -1999.2, -399.04, -79.008, -15.0016, -2.20032, 0.359936}, -1},
+        // The last step taken, 10001 x0, longer than t / 10: not accepted.
+        {1e-5, {1, -10000, -1999.2, -399.04, -79.008, -15.0016, 1, -10000}, -1},
+    };
+    for (const Case& c : cases) {
+        Overshoot o{10000.0, -1, {}};
+        double V[3] = {x0, 0, 0}, B = -1;
+        EXPECT_EQ(damped_org2_search(o.step(), c.t, V, &B), c.rc) << c.t;
+        ASSERT_GE(o.visited.size(), c.first.size());
+        for (size_t k = 0; k < c.first.size(); ++k)
+            EXPECT_NEAR(o.visited[k] / x0, c.first[k], 1e-9) << c.t << " " << k;
+        if (c.t == 1.0) {
+            EXPECT_EQ(o.visited.size(), 50u); // never converges: at most 50 rounds
+            EXPECT_EQ(B, x0 * x0);
+        }
+    }
+}
+
+TEST(DampedOrg2Search, AFailedStepEndsTheSearch)
+{
+    Overshoot o{2.0, 3, {}};
+    double V[3] = {1, 0, 0}, B = -1;
+    EXPECT_EQ(damped_org2_search(o.step(), 1.0, V, &B), -1);
+    EXPECT_EQ(o.visited.size(), 3u);
+}
+
+namespace {
+
+// A vertex at (0.01, 0, 0) on D: z = 0, with a tangent edge along the x axis
+// on D and a transverse edge between D and G.
+struct Retry_Case {
+    Three_Planes p;
+    int v, G;
+    std::vector<Edge_Data> edges;
+    explicit Retry_Case(void* g, int type)
+    {
+        v = p.m.vertex(0.01, 0, 0);
+        G = p.m.add(type, g);
+        const int tangent = p.m.edge(GCO_STRING, line_string(-5, 0, 0, 5, 0, 0), v, v);
+        const int sharp = p.m.line_edge(v, v);
+        edges = {edge_entry(tangent, EDGE_TANGENT, p.Z, p.Y),
+                 edge_entry(sharp, EDGE_SHARP, p.Z, G)};
+    }
+};
+
+// The cylinder of radius 1 about the line x = 0, z = h.
+GCO_Srev* cylinder_along_y(double h)
+{
+    GCO_String* axis = line_string(0, 0, h, 0, 1, h);
+    GCO_Generator* g = generator_of(GCO_STRING, line_string(1, -5, h, 1, 5, h));
+    GCO_Srev* s = create_srevolution(1300, 0.0, 2 * kPi, &axis, &g);
+    free_string(&axis);
+    free_generator(&g);
+    return s;
+}
+
+} // namespace
+
+TEST(VertexOrg2Retry, TheFirstPairIsFollowedToWhereItsLineMeetsTheOtherSurface)
+{
+    Traces log;
+    Retry_Case c(plane_at(Vec3{0.3, 0, 0}, Vec3{1, 0, 0.2}), GCO_PLANE);
+    Vertex_Entry e(c.v, {c.p.Z, c.G, c.p.Y}, {0, 0, 0}, {0, 1});
+    EXPECT_EQ(fix_vertex_org2_retry(Vertex_Fix_Args{&c.p.m.b, &e.v, c.edges.data(), 2, 1e-3}), 0);
+    EXPECT_NEAR(distance(c.p.m.rec<GCO_Vertex>(c.v)->org, Vec3{0.3, 0, 0}), 0.0, 1e-12);
+    EXPECT_TRUE(
+        log.has("fix_vertex_org2_retry vertex " + std::to_string(c.v) + " fixed to 0.000000\n"));
+}
+
+TEST(VertexOrg2Retry, ALineThatMissesTheOtherSurfaceLeavesTheVertex)
+{
+    // The x axis passes 3e-4 (0.3 t) below the cylinder. A step from near
+    // the smallest gap jumps far out along the axis; the damped search
+    // comes back to its best point after every five cuts, but the step it
+    // takes from there stays long, so neither search ends on a short step.
+    Retry_Case c(cylinder_along_y(1.0003), GCO_SREVOLUTION);
+    Vertex_Entry e(c.v, {c.p.Z, c.G, c.p.Y}, {0, 0, 0}, {0, 1});
+    const Vertex_Fix_Args a{&c.p.m.b, &e.v, c.edges.data(), 2, 1e-3};
+    EXPECT_EQ(fix_vertex_org2(a), -1);
+    EXPECT_EQ(fix_vertex_org2_retry(a), -1);
+    EXPECT_EQ(distance(c.p.m.rec<GCO_Vertex>(c.v)->org, Vec3{0.01, 0, 0}), 0.0);
+}
+
 TEST(VertexOrg3a, ParallelChosenSurfacesAcceptTheVertexOnlyWithinTheTolerance)
 {
     // The first transverse edge gives x = 0 and z = 0, the next one shares
@@ -139,7 +281,9 @@ TEST(VertexOrg4, TheThreeSurfacesAreChosenByKindAndSideCode)
         int out[3] = {-1, -1, -1};
         EXPECT_EQ(choose_vertex_org4_surfaces(Vertex_Fix_Args{&p.m.b, &e.v, nullptr, 0, 1e-3}, out),
                   c.rc);
-        if (c.rc == 0) EXPECT_EQ(std::vector<int>(out, out + 3), c.chosen);
+        if (c.rc == 0) {
+            EXPECT_EQ(std::vector<int>(out, out + 3), c.chosen);
+        }
     }
 }
 
