@@ -352,6 +352,36 @@ TEST(FixSolidVertices, EachCaseGoesToItsFixer)
     }
 }
 
+TEST(FixSolidVertices, AThreePlaneCornerWithinATenthOfTheToleranceStays)
+{
+    // The corner of the planes x = 0, y = 0, z = 0 with three sharp edges,
+    // g off the plane x = 0: below t / 10 it is left, up to t the common point
+    // is taken for its gain, beyond t the common point is taken outright.
+    const double t = 1e-3;
+    for (const double g : {0.05 * t, 0.099 * t, 0.11 * t, 0.5 * t, 2 * t}) {
+        Model m;
+        const int v = m.vertex(g, 0, 0);
+        int planes[3];
+        const Vec3 normals[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int k = 0; k < 3; ++k)
+            planes[k] = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, normals[(k + 1) % 3],
+                                                       normals[(k + 2) % 3]));
+        for (int k = 0; k < 3; ++k) m.append_edge(v, 100 + k);
+        int codes[3] = {}, edges[3] = {0, 1, 2};
+        double gaps[3] = {g, 0, 0};
+        Edge_Data ed[3] = {};
+        for (Edge_Data& e : ed) e.edge_class = EDGE_SHARP;
+        Vertex_Data vd{v, 3, 3, planes, gaps, codes, edges, 0, {-1, -1, -1}, {-1, -1}};
+        Fixer_Tables tables;
+        tables.nvertices = 1;
+        tables.nedges = 3;
+        tables.vertex_data = &vd;
+        tables.edge_data = ed;
+        EXPECT_EQ(fix_solid_vertices(&m.b, t, &tables), 0);
+        EXPECT_NEAR(m.rec<GCO_Vertex>(v)->org.x, g <= 0.1 * t ? g : 0.0, 1e-15) << g;
+    }
+}
+
 TEST(FixSolidVertices, OneSurfaceVertexIsMarked)
 {
     Model m;
