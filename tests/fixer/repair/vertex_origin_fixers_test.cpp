@@ -2,9 +2,13 @@
 // lines whose common points are known.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "fixer/core/fixer_tables.h"
 #include "fixer/repair/two_surface_vertices.h"
 #include "fixer/repair/vertex_origin_fixers.h"
 #include "geometry/curves/curve_edit.h"
+#include "geometry/topology/fixer_codes.h"
 #include "tests/fixer/repair/repair_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
 
@@ -379,6 +383,99 @@ TEST(VertexOrgS2, GuardsAnswerTheirCodes)
         EXPECT_EQ(vertex_org_s2(&p.m.b, &t, 0, 1e-3), c.rc) << c.what;
         t = Fixer_Tables{};
     }
+}
+
+namespace {
+
+// An open strip of n unit squares along x in z = 0, each face on a plane
+// record of its own; the top row's vertices (y = 1) lifted by `lift`. Every
+// inner top vertex lies on two surfaces and three edges: the walk from the
+// first goes along the whole row.
+struct Strip {
+    Model m;
+    std::vector<int> top;
+    Fixer_Tables t;
+    Strip(int n, double lift) : m(10 * n + 16) // ten slots a square, ten more at the end
+    {
+        std::vector<int> bottom;
+        for (int i = 0; i <= n; ++i) {
+            bottom.push_back(m.vertex(i, 0, 0));
+            top.push_back(m.vertex(i, 1, lift));
+        }
+        std::vector<int> rise;
+        for (int i = 0; i <= n; ++i) rise.push_back(m.line_edge(bottom[i], top[i]));
+        std::vector<int> faces;
+        for (int i = 0; i < n; ++i) {
+            const int low = m.line_edge(bottom[i], bottom[i + 1]);
+            const int high = m.line_edge(top[i], top[i + 1]);
+            const int plane = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+            faces.push_back(m.face(plane, {4}, {low, rise[i + 1], high, rise[i]}, {1, 1, -1, -1}));
+        }
+        m.link();
+        m.solid(faces, GCO_OPEN_SOLID);
+    }
+    // The tables as the driver measures them; unsampled, the edges only get
+    // their surfaces and classes (gaps 0), which is all the walk reads.
+    bool measure(bool sampled = true)
+    {
+        if (build_fixer_tables(&m.b, 0, &t) != 0) return false;
+        if (sampled) {
+            if (eval_edge_surface_gaps(&m.b, t.nedges, t.edge_list, t.edge_data) != 0) return false;
+        } else {
+            for (int i = 0; i < t.nedges; ++i) {
+                const GCO_Edge* e = m.rec<GCO_Edge>(t.edge_list[i]);
+                Edge_Data& d = t.edge_data[i];
+                d.surface1 = m.rec<GCO_Face>(e->faceid[0])->surfid;
+                d.surface2 = e->nface == 2 ? m.rec<GCO_Face>(e->faceid[1])->surfid : -1;
+                d.edge_class = e->nface == 2 ? EDGE_TANGENT : EDGE_ONE_SURFACE;
+                d.curve_gap1 = d.curve_gap2 = d.surface_gap = 0.0;
+            }
+        }
+        return eval_vertex_surface_gaps(&m.b, t.nvertices, t.vertex_list, t.vertex_data) == 0 &&
+               link_vertex_edges(&m.b, t.nvertices, t.nedges, t.nfaces, t.vertex_data,
+                                 t.edge_data) == 0;
+    }
+    int row_of(int vertex)
+    {
+        if (rows.empty())
+            for (int i = 0; i < t.nvertices; ++i) rows[t.vertex_list[i]] = i;
+        return rows.count(vertex) ? rows[vertex] : -1;
+    }
+    std::map<int, int> rows;
+    ~Strip() { free_fixer_tables(&t); }
+};
+
+} // namespace
+
+TEST(VertexOrgS2, ABoundaryWalkVisitsItsVerticesInOrderAndRunsAnyLength)
+{
+    {
+        // Four squares: from the first inner top vertex the walk goes on
+        // along the row before it turns back to the vertex's other edge.
+        Traces log;
+        Strip s(4, 1e-4);
+        ASSERT_TRUE(s.measure());
+        EXPECT_EQ(vertex_org_s2(&s.m.b, &s.t, s.row_of(s.top[1]), 1e-6), 0);
+        const std::string text = log.text();
+        size_t at = 0;
+        for (int i = 1; i <= 3; ++i) {
+            const size_t next = text.find("vertex_org_s2 vertex " + std::to_string(s.top[i]) + " ");
+            ASSERT_NE(next, std::string::npos) << i;
+            EXPECT_GE(next, at) << i;
+            at = next;
+            EXPECT_EQ(s.m.rec<GCO_Vertex>(s.top[i])->org.z, 0.0) << i;
+            EXPECT_EQ(s.t.vertex_data[s.row_of(s.top[i])].fix_state, VERTEX_FIX_THROUGH_SURFACES);
+        }
+    }
+    // A row of 20,000: one call treats every inner vertex (a walk that called
+    // itself per vertex would run out of stack long before).
+    const int n = 20000;
+    Strip s(n, 1e-4);
+    ASSERT_TRUE(s.measure(false));
+    EXPECT_EQ(vertex_org_s2(&s.m.b, &s.t, s.row_of(s.top[1]), 1e-6), 0);
+    for (int i = 1; i < n; ++i)
+        ASSERT_EQ(s.t.vertex_data[s.row_of(s.top[i])].fix_state, VERTEX_FIX_THROUGH_SURFACES) << i;
+    EXPECT_EQ(s.m.rec<GCO_Vertex>(s.top[n - 1])->org.z, 0.0);
 }
 
 TEST(RefitEdgeAsIsoCurve, AnImageTenTimesLongerInVThanInUBecomesTheMiddleIsoLine)
