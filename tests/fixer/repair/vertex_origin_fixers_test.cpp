@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "fixer/core/fixer_tables.h"
 #include "fixer/repair/two_surface_vertices.h"
 #include "fixer/repair/vertex_origin_fixers.h"
 #include "geometry/curves/curve_edit.h"
+#include "geometry/curves/curve_eval.h"
 #include "geometry/topology/fixer_codes.h"
 #include "tests/fixer/repair/repair_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
@@ -476,6 +478,155 @@ TEST(VertexOrgS2, ABoundaryWalkVisitsItsVerticesInOrderAndRunsAnyLength)
     for (int i = 1; i < n; ++i)
         ASSERT_EQ(s.t.vertex_data[s.row_of(s.top[i])].fix_state, VERTEX_FIX_THROUGH_SURFACES) << i;
     EXPECT_EQ(s.m.rec<GCO_Vertex>(s.top[n - 1])->org.z, 0.0);
+}
+
+namespace {
+
+// Hand-built tables of a two-surface vertex V (row 0) with three edges: the
+// shared edge X (row 0, from row 3 to V) and the boundary edges A and B
+// (rows 1 and 2, from V to rows 1 and 2, and from row 2 to V).
+struct S2_Tables {
+    std::vector<std::unique_ptr<Vertex_Entry>> entries;
+    std::vector<Vertex_Data> rows;
+    std::vector<Edge_Data> edges;
+    Fixer_Tables t;
+    S2_Tables(Model& m, const int vertices[4], int S1, int S2, const int ids[3], const int A_on[2],
+              const int B_on[2], int b_from_neighbour)
+    {
+        entries.push_back(std::make_unique<Vertex_Entry>(vertices[0], std::vector<int>{S1, S2},
+                                                         std::vector<int>{0, 0},
+                                                         std::vector<int>{0, 1, 2}));
+        rows.push_back(entries[0]->v);
+        for (int k = 1; k < 4; ++k)
+            rows.push_back(
+                Vertex_Data{vertices[k], 1, 0, nullptr, nullptr, nullptr, nullptr, 0, {}, {}});
+        Edge_Data X = edge_entry(ids[0], EDGE_SHARP, S1, S2);
+        X.start_vertex = 3;
+        X.end_vertex = 0;
+        Edge_Data A = edge_entry(ids[1], EDGE_ONE_SURFACE, A_on[0], -1, A_on[1]);
+        A.start_vertex = 0;
+        A.end_vertex = 1;
+        Edge_Data B = edge_entry(ids[2], EDGE_ONE_SURFACE, B_on[0], -1, B_on[1]);
+        B.start_vertex = b_from_neighbour ? 2 : 0;
+        B.end_vertex = b_from_neighbour ? 0 : 2;
+        for (Edge_Data* e : {&A, &B}) e->curve_gap1 = e->curve_gap2 = e->surface_gap = 1.0;
+        edges = {X, A, B};
+        m.link();
+        t.nvertices = 4;
+        t.vertex_data = rows.data();
+        t.nedges = 3;
+        t.edge_data = edges.data();
+    }
+    ~S2_Tables() { t = Fixer_Tables{}; }
+};
+
+Vec3 curve_point(Model& m, int curve, double s)
+{
+    double P[3];
+    EXPECT_EQ(eval_curve_pts(m.slots(), curve, 1, &s, 1, P), 0);
+    return Vec3{P[0], P[1], P[2]};
+}
+
+} // namespace
+
+TEST(VertexOrgS2, ANeighbourAlreadyFixedPutsTheVertexWhereTheSharedEdgeMeetsItsEdge)
+{
+    // Two flat nets folded along y = 1, z = 0: the floor (u = x, v = y) and
+    // the wall y = 1 (u = x, v = z). The fold's end vertex drifted; its wall
+    // edge leads to a fixed vertex, so it goes where the fold's line meets
+    // that edge's line, (0, 1, 0), and only its floor edge (on the floor's
+    // side u = 0) is refitted, as that side's iso curve from V to (0, 0, 0).
+    Traces log;
+    Model m;
+    const std::vector<double> K{0, 1};
+    const int floor_net = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                                    return std::vector<double>{1.0 * j, 1.0 * i, 0.0};
+                                }));
+    const int wall = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                               return std::vector<double>{1.0 * j, 1.0, 1.0 * i};
+                           }));
+    const int V = m.vertex(0.0003, 1.0002, 0.0004), a = m.vertex(0, 0, 0), f = m.vertex(0, 1, 1);
+    const int c = m.vertex(1, 1, 0);
+    const int X = m.edge(GCO_STRING, line_string(1, 1, 0, 0, 1, 0), c, V);
+    const int A = m.edge(GCO_STRING, line_string(0, 1, 0.001, 0, 0, 0), V, a);
+    const int B = m.edge(GCO_STRING, line_string(0, 1, 1, 0, 1, 0), f, V);
+    const int vertices[4] = {V, a, f, c}, ids[3] = {X, A, B};
+    const int A_on[2] = {floor_net, EDGE_SIDE_UMIN}, B_on[2] = {wall, EDGE_SIDE_UMIN};
+    S2_Tables s(m, vertices, floor_net, wall, ids, A_on, B_on, 1);
+    s.rows[2].fix_state = VERTEX_FIX_THROUGH_SURFACES;
+    EXPECT_EQ(vertex_org_s2(&m.b, &s.t, 0, 1e-6), 0);
+    EXPECT_NEAR(distance(m.rec<GCO_Vertex>(V)->org, Vec3{0, 1, 0}), 0.0, 1e-12);
+    EXPECT_EQ(s.rows[0].fix_state, VERTEX_FIX_THROUGH_SURFACES);
+    ASSERT_EQ(m.type(A - 1), GCO_PCURVE);
+    EXPECT_NEAR(distance(curve_point(m, A - 1, 0.0), Vec3{0, 1, 0}), 0.0, 1e-12);
+    EXPECT_NEAR(distance(curve_point(m, A - 1, 1.0), Vec3{0, 0, 0}), 0.0, 1e-12);
+    EXPECT_NEAR(curve_point(m, A - 1, 0.5).x, 0.0, 1e-12);
+    EXPECT_EQ(m.type(B - 1), GCO_STRING); // not refitted
+    EXPECT_EQ(m.rec<GCO_String>(B - 1)->sections[0].points[5], 0.0);
+    EXPECT_TRUE(log.has("vertex_org_s2 vertex " + std::to_string(V) + " surfs "));
+}
+
+TEST(VertexOrgS2, AnIsoArcAgainstTheSurfacesTurnIsReversedAndItsBoundaryEndsMove)
+{
+    // The unit cylinder about z (u = z along its generator, v the angle) and
+    // the plane y = 0 meet along the ruling x = 1. The vertex at its top has
+    // drifted by (3e-4, 2e-4, 0); its arc on the cylinder's top runs from it
+    // clockwise (normal -z) to (0, -1, 1), its edge on the plane out to (2, 0, 1).
+    // The vertex goes to (1, 0, 1); the arc becomes the cylinder's parallel
+    // turned to the old arc's normal and trimmed from the vertex to (0, -1, 1);
+    // the plane edge's end at the vertex follows it: a string's end point,
+    // or a cubic pcurve's first three poles by d, d / 2 and d / 4.
+    for (const int kind : {GCO_STRING, GCO_PCURVE}) {
+        Model m;
+        const int S = m.add(GCO_SREVOLUTION,
+                            srev_about_z(GCO_STRING, line_string(1, 0, 0, 1, 0, 1), 0, 2 * kPi));
+        const int P = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}));
+        const Vec3 drift{1.0003, 0.0002, 1.0};
+        const int V = m.vertex(drift.x, drift.y, drift.z), O = m.vertex(0, -1, 1);
+        const int W = m.vertex(2, 0, 1), low = m.vertex(1, 0, 0);
+        const int X = m.edge(GCO_STRING, line_string(1, 0, 0, 1, 0, 1), low, V);
+        const double centre[3] = {0, 0, 1};
+        GCO_Conic* arc = geom1_test::make_conic('a', 1, 0, 0, 0.5 * kPi, centre);
+        arc->orient = Mat3{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+        const int A = m.edge(GCO_CONIC, arc, V, O);
+        std::vector<double> line;
+        for (int k = 0; k < 5; ++k) {
+            const double s = k / 4.0;
+            line.insert(line.end(), {drift.x + s * (2 - drift.x), drift.y * (1 - s), 1.0});
+        }
+        const int B =
+            kind == GCO_STRING
+                ? m.edge(GCO_STRING, line_string(drift.x, drift.y, 1, 2, 0, 1), V, W)
+                : m.edge(GCO_PCURVE, geom1_test::make_pcurve('n', 3, line, {}, uniform_knots(5, 3)),
+                         V, W);
+        const int vertices[4] = {V, O, W, low}, ids[3] = {X, A, B};
+        const int A_on[2] = {S, EDGE_SIDE_UMAX}, B_on[2] = {P, 0};
+        S2_Tables s(m, vertices, S, P, ids, A_on, B_on, 0);
+        EXPECT_EQ(vertex_org_s2(&m.b, &s.t, 0, 1e-6), 0) << kind;
+        EXPECT_NEAR(distance(m.rec<GCO_Vertex>(V)->org, Vec3{1, 0, 1}), 0.0, 1e-12) << kind;
+        ASSERT_EQ(m.type(A - 1), GCO_CONIC);
+        const GCO_Conic* k = m.rec<GCO_Conic>(A - 1);
+        EXPECT_NEAR(k->orient.m[2][2], -1.0, 1e-12);
+        EXPECT_NEAR(k->end_angle - k->start_angle, 0.5 * kPi, 1e-9);
+        const double h = std::sqrt(0.5);
+        EXPECT_NEAR(distance(curve_point(m, A - 1, 0.0), Vec3{1, 0, 1}), 0.0, 1e-9);
+        EXPECT_NEAR(distance(curve_point(m, A - 1, 0.5), Vec3{h, -h, 1}), 0.0, 1e-9);
+        EXPECT_NEAR(distance(curve_point(m, A - 1, 1.0), Vec3{0, -1, 1}), 0.0, 1e-9);
+        const Vec3 d{1 - drift.x, -drift.y, 0};
+        if (kind == GCO_STRING) {
+            const double* q = m.rec<GCO_String>(B - 1)->sections[0].points;
+            EXPECT_NEAR(distance(Vec3{q[0], q[1], q[2]}, Vec3{1, 0, 1}), 0.0, 1e-12);
+            EXPECT_EQ(q[3], 2.0);
+            continue;
+        }
+        const GCO_Pcurve* pc = m.rec<GCO_Pcurve>(B - 1);
+        const double f[5] = {1, 0.5, 0.25, 0, 0};
+        for (int i = 0; i < 5; ++i) {
+            const double* q = pc->points + 4 * i;
+            EXPECT_NEAR(q[0] + pc->origin.x, line[3 * i] + f[i] * d.x, 1e-15) << i;
+            EXPECT_NEAR(q[1] + pc->origin.y, line[3 * i + 1] + f[i] * d.y, 1e-15) << i;
+        }
+    }
 }
 
 TEST(RefitEdgeAsIsoCurve, AnImageTenTimesLongerInVThanInUBecomesTheMiddleIsoLine)
