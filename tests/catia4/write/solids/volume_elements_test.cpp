@@ -87,13 +87,22 @@ TEST_F(VolumeElements, PlainVolumeLinksTheFacesAndShowsItsSubrecords)
     const Bytes r = record_at(out[0]);
     EXPECT_EQ(text(r, 24, 8), "*VOL1   ");
     const std::vector<Subrecord> subs = subrecords(r);
-    ASSERT_EQ(subs.size(), 4u);
+    // By default a volume shows its edges (solid, pickable), not its iso-lines.
+    ASSERT_EQ(subs.size(), 5u);
     EXPECT_EQ(subs[1].kind, 2);
     EXPECT_EQ(subs[1].units, 3);
-    EXPECT_EQ(subs[2].kind, 173);
-    EXPECT_EQ(subs[3].kind, 44);
+    EXPECT_EQ(subs[2].kind, 177);
+    EXPECT_EQ(subs[3].kind, 173);
+    EXPECT_EQ(subs[4].kind, 44);
     EXPECT_TRUE(catia_pending_views.visibility.empty());
-    const int shade = sub_at(r, 3);
+    const int display = sub_at(r, 3);
+    EXPECT_EQ(be32(r, display + 8), 1u);
+    EXPECT_EQ(r[display + 12], 0x01) << "iso-lines hidden, not pickable";
+    EXPECT_EQ(be_double(r, display + 16), 30.0);
+    EXPECT_EQ(be_double(r, display + 24), 1000.0);
+    EXPECT_EQ(r[display + 36], 0x67) << "edges shown and pickable";
+    EXPECT_EQ(r[display + 39], 0x00) << "solid";
+    const int shade = sub_at(r, 4);
     EXPECT_EQ(be_double(r, shade + 24), 100000.0);
     EXPECT_EQ(be32(r, shade + 40), 65u);
     const Bytes e = entry_of(out[0]);
