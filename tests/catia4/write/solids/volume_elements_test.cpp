@@ -177,6 +177,33 @@ TEST_F(VolumeElements, SolideWritesTwoBodiesAndNoVolume)
     EXPECT_EQ(record_at(out[1]).size(), record_at(out[2]).size());
 }
 
+TEST_F(VolumeElements, ShadingLengthsAreInModelUnits)
+{
+    start(0);
+    units_factor = 25.4;
+    int32_t out[3] = {};
+    ASSERT_EQ(write_volume_catia(in, out), 0);
+    const Bytes r = record_at(out[0]);
+    const int shade = sub_at(r, 4);
+    ASSERT_EQ(be16(r, shade + 2), 173);
+    EXPECT_DOUBLE_EQ(be_double(r, shade + 16), 0.2 / 25.4);
+    EXPECT_DOUBLE_EQ(be_double(r, shade + 24), 100000.0 / 25.4);
+}
+
+// The faces' use counts rise only once the volume that links them is in the model.
+TEST_F(VolumeElements, AVolumeThatIsNotAppendedCountsNoUse)
+{
+    start(0);
+    const int32_t before = catia_output_model.t3_counter;
+    arm_catia_file_fault(CATIA_OP_WRITE, 1);
+    int32_t out[3] = {};
+    EXPECT_EQ(write_volume_catia(in, out), 4);
+    reset_catia_file_faults();
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(catia_output_model.t3_counter, before);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(be16(entry_of(faces[k]), 34), 0) << k;
+}
+
 TEST_F(VolumeElements, AFaceNotInTheModelFailsTheVolume)
 {
     start(0);
