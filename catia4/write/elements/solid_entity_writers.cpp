@@ -4,16 +4,6 @@ namespace {
 constexpr int SOLID_NOT_WRITTEN = -1;
 }
 
-int WR_solide_CATIA(int, GCO_Block*, int, int32_t*)
-{
-    return SOLID_NOT_WRITTEN;
-}
-
-int write_open_solid_catia(int, GCO_Data*, int, int32_t*)
-{
-    return SOLID_NOT_WRITTEN;
-}
-
 int write_fsol_catia(int, GCO_Data*, int32_t*)
 {
     return SOLID_NOT_WRITTEN;
