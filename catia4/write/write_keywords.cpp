@@ -1,5 +1,6 @@
 #include "catia4/write/write_keywords.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -176,17 +177,63 @@ void apply_surface_boundary(Keyword_Context& k)
     k.consume();
 }
 
-// A whole number 0 to 99, any other value 1.
-void apply_isoparm_count(Keyword_Context& k, int column, const char* missing)
+// A whole number 0 to 99, any other value 1, in the row's column.
+void apply_isoparm_count(Keyword_Context& k, int row, int column, const char* missing)
 {
     if (k.next == nullptr) {
         print_screen_message("%s", missing);
         return;
     }
     const long count = std::strtol(k.next, nullptr, 10);
-    surface_cell(column) =
+    settings.visu_settings_table[row].options[column] =
         count >= 0 && count <= ISOPARM_COUNT_MAX ? static_cast<int>(count) : ISOPARM_COUNT_DEFAULT;
     k.consume();
+}
+
+// ---- the volume and skin displays: their rows of the visualisation table
+
+int& visu_cell(int row, int column)
+{
+    return settings.visu_settings_table[row].options[column];
+}
+
+// Shown and solid; then "off" hides or a type word sets the type (either
+// word is taken); another word is left for the next keyword.
+void apply_visibility(Keyword_Context& k, int row, int shown, int type)
+{
+    visu_cell(row, shown) = 1;
+    visu_cell(row, type) = 0;
+    if (k.next == nullptr) return;
+    if (settings_keyword_is(k.next, "off")) {
+        visu_cell(row, shown) = 0;
+        k.consume();
+        return;
+    }
+    const int value = type_value(boundary_types, k.next);
+    if (value < 0) return;
+    visu_cell(row, type) = value;
+    k.consume();
+}
+
+// The iso-line type of the row: solid, then the type word that follows.
+void apply_isoparm_type(Keyword_Context& k, int row, const char* missing)
+{
+    visu_cell(row, CATIA_VISU_ISOTYP) = 0;
+    apply_type(k, boundary_types, &visu_cell(row, CATIA_VISU_ISOTYP), missing);
+}
+
+void flip(int row, int column)
+{
+    visu_cell(row, column) = visu_cell(row, column) != 0 ? 0 : 1;
+}
+
+// "c4x": the facetted solids' listing goes to the data file, opened once.
+void open_c4x_data(Keyword_Context&)
+{
+    if (settings.c4x_data != nullptr) return;
+    settings.c4x_data = std::fopen(CATIA_C4X_DATA_PATH, "w");
+    if (settings.c4x_data == nullptr)
+        print_screen_message("Error - unable to open data file %s\n", CATIA_C4X_DATA_PATH);
 }
 
 void toggle_surface_shading(Keyword_Context&)
@@ -321,12 +368,12 @@ const Writer_Keyword writer_keywords[] = {
     {"surface_isoparms_nopick", [](Keyword_Context&) { surface_cell(CATIA_VISU_ISOPK) = 0; }},
     {"surface_isoparms_nu",
      [](Keyword_Context& k) {
-         apply_isoparm_count(k, CATIA_VISU_NU,
+         apply_isoparm_count(k, CATIA_VISU_STDSURF, CATIA_VISU_NU,
                              "SURFACE ISOPARM NU option specified with no value\n");
      }},
     {"surface_isoparms_nv",
      [](Keyword_Context& k) {
-         apply_isoparm_count(k, CATIA_VISU_NV,
+         apply_isoparm_count(k, CATIA_VISU_STDSURF, CATIA_VISU_NV,
                              "SURFACE ISOPARM NV option specified with no value\n");
      }},
     {"shade_surf", toggle_surface_shading},
@@ -354,6 +401,77 @@ const Writer_Keyword writer_keywords[] = {
     {"v3", apply_catia_v3},
     {"plane_ids", [](Keyword_Context&) { settings.plane_ids = true; }},
     {"plane_boundary", apply_plane_boundary},
+    {"split_brep", [](Keyword_Context&) { settings.split_brep = true; }},
+    {"skins", [](Keyword_Context&) { settings.skins = true; }},
+    {"skin", [](Keyword_Context&) { settings.skins = true; }},
+    {"noskins", [](Keyword_Context&) { settings.skins = false; }},
+    {"no_skins", [](Keyword_Context&) { settings.skins = false; }},
+    {"noskin", [](Keyword_Context&) { settings.skins = false; }},
+    {"no_skin", [](Keyword_Context&) { settings.skins = false; }},
+    {"face_colours", [](Keyword_Context&) { settings.face_colours = true; }},
+    {"solid_colours", [](Keyword_Context&) { settings.face_colours = false; }},
+    {"solid_colour", [](Keyword_Context&) { settings.face_colours = false; }},
+    {"vol_ids", [](Keyword_Context&) { visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_AUTOID) = 1; }},
+    {"shade_vol", [](Keyword_Context&) { flip(CATIA_VISU_STDVOL, CATIA_VISU_DISPMODE); }},
+    {"shadevol", [](Keyword_Context&) { flip(CATIA_VISU_STDVOL, CATIA_VISU_DISPMODE); }},
+    {"vol_edge",
+     [](Keyword_Context& k) {
+         apply_visibility(k, CATIA_VISU_STDVOL, CATIA_VISU_EDGESHO, CATIA_VISU_EDGETYP);
+     }},
+    {"vol_edge_nopick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_EDGEPK) = 0; }},
+    {"vol_isoparms",
+     [](Keyword_Context& k) {
+         visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_ISOSHO) = 1;
+         apply_isoparm_type(k, CATIA_VISU_STDVOL,
+                            "VOL ISOPARM DISPLAY TYPE option specified with no value\n");
+     }},
+    {"vol_isoparms_pick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_ISOPK) = 1; }},
+    {"vol_isoparms_nu",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDVOL, CATIA_VISU_NU,
+                             "VOL ISOPARM NU option specified with no value\n");
+     }},
+    {"vol_isoparms_nv",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDVOL, CATIA_VISU_NV,
+                             "VOL ISOPARM NV option specified with no value\n");
+     }},
+    {"skin_ids", [](Keyword_Context&) { flip(CATIA_VISU_STDSKIN, CATIA_VISU_AUTOID); }},
+    {"shade_skin", [](Keyword_Context&) { flip(CATIA_VISU_STDSKIN, CATIA_VISU_DISPMODE); }},
+    {"shadeskin", [](Keyword_Context&) { flip(CATIA_VISU_STDSKIN, CATIA_VISU_DISPMODE); }},
+    {"skin_boundary",
+     [](Keyword_Context& k) {
+         apply_visibility(k, CATIA_VISU_STDSKIN, CATIA_VISU_BOUNDSHO, CATIA_VISU_BOUNDTYP);
+     }},
+    {"skin_boundary_pick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDSKIN, CATIA_VISU_BOUNDPK) = 1; }},
+    {"skin_edge",
+     [](Keyword_Context& k) {
+         apply_visibility(k, CATIA_VISU_STDSKIN, CATIA_VISU_EDGESHO, CATIA_VISU_EDGETYP);
+     }},
+    {"skin_edge_pick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDSKIN, CATIA_VISU_EDGEPK) = 1; }},
+    {"skin_isoparms",
+     [](Keyword_Context& k) {
+         apply_isoparm_type(k, CATIA_VISU_STDSKIN,
+                            "SKIN ISOPARM DISPLAY TYPE option specified with no value\n");
+     }},
+    // The skin's iso-lines themselves, not its boundary, stop being pickable.
+    {"skin_isoparms_nopick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDSKIN, CATIA_VISU_ISOPK) = 0; }},
+    {"skin_isoparms_nu",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDSKIN, CATIA_VISU_NU,
+                             "SKIN ISOPARM NU option specified with no value\n");
+     }},
+    {"skin_isoparms_nv",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDSKIN, CATIA_VISU_NV,
+                             "SKIN ISOPARM NV option specified with no value\n");
+     }},
+    {"c4x", open_c4x_data},
 };
 
 } // namespace
@@ -371,6 +489,7 @@ void apply_catia_write_environment()
     catia_write_run_environment.dont_include_sr32 = std::getenv("QOV_DONT_INCLUDE_SR32") != nullptr;
     catia_write_run_environment.fillet_debug = std::getenv("KW_FILLET_DEBUG") != nullptr;
     catia_write_run_environment.debug_sew_solid = std::getenv("KW_DEBUG_SEW_SOLID") != nullptr;
+    catia_write_run_environment.sort_volume = std::getenv("QOV_KW_SORT_VOLUME") != nullptr;
 }
 
 bool catia_use_text_angle()

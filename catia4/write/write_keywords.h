@@ -16,6 +16,7 @@ struct Catia_Write_Run_Environment {
     bool dont_include_sr32 = false; // QOV_DONT_INCLUDE_SR32 set: faces carry no boundary scan data
     bool fillet_debug = false;      // KW_FILLET_DEBUG set: the fillet recognition and rebuild trace
     bool debug_sew_solid = false;   // KW_DEBUG_SEW_SOLID set: the sewing trace
+    bool sort_volume = false;       // QOV_KW_SORT_VOLUME set: a solid's faces regrouped into shells
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 
