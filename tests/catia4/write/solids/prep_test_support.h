@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ struct Settings_Scope {
     int level = debug_level;
     int trim_mode = face_surf_trim_mode;
     double facet_tol = surf_facet_tol;
+    std::string label = source_id_label;
     explicit Settings_Scope(double model_dimension = 10000.0)
     {
+        std::snprintf(source_id_label, SOURCE_ID_LABEL_SIZE, "%s", "NX id");
         reset_catia_write_settings();
         catia_write_run_environment = Catia_Write_Run_Environment{};
         catia_output_model.model_dimension = model_dimension;
@@ -52,6 +55,7 @@ struct Settings_Scope {
         debug_level = level;
         face_surf_trim_mode = trim_mode;
         surf_facet_tol = facet_tol;
+        std::snprintf(source_id_label, SOURCE_ID_LABEL_SIZE, "%s", label.c_str());
     }
     Settings_Scope(const Settings_Scope&) = delete;
     Settings_Scope& operator=(const Settings_Scope&) = delete;
