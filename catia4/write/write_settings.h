@@ -235,6 +235,24 @@ struct Catia_Write_Settings {
     // The data file "c4x_data" that the keyword "c4x" opens: each facetted
     // solid's points and facets are listed in it. Closed by the reset.
     FILE* c4x_data = nullptr;
+    // The B-rep preparation before the solid writers (catia4/write/solids/brep_preparation.h).
+    // "simplify": face psurfaces recognised as surfaces of revolution or analytic surfaces,
+    // within the tolerance that follows the keyword (above 0; -1 when none: 0.01 mm).
+    bool simplify = false;
+    double simplify_tolerance = -1.0;
+    // "sew_check": solids whose faces do not meet taken apart and sewn again, within the
+    // tolerance that follows (above 0; -1 when none: 1e-5 x the model dimension).
+    bool sew_check = false;
+    double sew_check_tolerance = -1.0;
+    // "nsmooth" / "no_nsmooth": edge curves on surfaces without tangent breaks rewritten
+    // against their 3D curves.
+    bool nsmooth = true;
+    bool plane_create = true;  // "no_plane_create": bilinear psurfaces are not made planes
+    bool order_domain = false; // words beginning "order_domain" or "orderdomain"
+    // "maxtol" / "max_tol": the limit the facetting raises its tolerance to; -1 none.
+    double max_facet_tolerance = -1.0;
+    // "pcurve_to_arc": the tolerance of model pcurves recognised as arcs (mm).
+    double pcurve_to_arc_tolerance = 1e-4;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix

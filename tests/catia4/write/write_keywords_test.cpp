@@ -127,6 +127,116 @@ TEST_F(WriteKeywords, TheWritersTableTakesTheWordsTheReaderSharesToo)
     reset_catia_write_settings();
 }
 
+// The B-rep preparation's options: each reaches the setting its pass reads.
+TEST_F(WriteKeywords, PreparationKeywordsSetTheirSettings)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool (*holds)();
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{},
+         [] {
+             const Catia_Write_Settings& w = catia_write_settings;
+             return !w.simplify && !w.sew_check && w.nsmooth && w.plane_create && !w.order_domain &&
+                    w.max_facet_tolerance == -1.0 && w.pcurve_to_arc_tolerance == 1e-4 &&
+                    w.masks.entity[CATIA_MASK_BREP] == 1;
+         },
+         ""},
+        {{"simplify", "0.5"},
+         [] {
+             return catia_write_settings.simplify && catia_write_settings.simplify_tolerance == 0.5;
+         },
+         ""},
+        // A word that is no positive number is left for the next keyword.
+        {{"SIMPLIFY", "solidm"},
+         [] {
+             return catia_write_settings.simplify &&
+                    catia_write_settings.simplify_tolerance == -1.0 &&
+                    catia_write_settings.masks.entity[CATIA_MASK_BREP] == 0;
+         },
+         ""},
+        {{"sew_check", "0.002"},
+         [] {
+             return catia_write_settings.sew_check &&
+                    catia_write_settings.sew_check_tolerance == 0.002;
+         },
+         ""},
+        {{"SEW_CHECK", "-1"},
+         [] {
+             return catia_write_settings.sew_check &&
+                    catia_write_settings.sew_check_tolerance == -1.0;
+         },
+         ""},
+        {{"no_nsmooth"}, [] { return !catia_write_settings.nsmooth; }, ""},
+        {{"NO_NSMOOTH", "NSMOOTH"}, [] { return catia_write_settings.nsmooth; }, ""},
+        {{"no_plane_create"}, [] { return !catia_write_settings.plane_create; }, ""},
+        {{"ORDER_DOMAINS"}, [] { return catia_write_settings.order_domain; }, ""},
+        {{"orderdomain"}, [] { return catia_write_settings.order_domain; }, ""},
+        {{"maxtol", "2"}, [] { return catia_write_settings.max_facet_tolerance == 2.0; }, ""},
+        {{"MAX_TOL", "0"},
+         [] { return catia_write_settings.max_facet_tolerance == -1.0; },
+         "Invalid MAXTOL tolerance value supplied\n"},
+        {{"maxtol"},
+         [] { return catia_write_settings.max_facet_tolerance == -1.0; },
+         "MAXTOL option specified with no tolerance value\n"},
+        {{"pcurve_to_arc", "0.01"},
+         [] { return catia_write_settings.pcurve_to_arc_tolerance == 0.01; },
+         ""},
+        {{"PCURVE_TO_ARC", "-3"},
+         [] { return catia_write_settings.pcurve_to_arc_tolerance == 1e-4; },
+         ""},
+        {{"pcurve_to_arc", "0"},
+         [] { return catia_write_settings.pcurve_to_arc_tolerance == 1e-4; },
+         "Invalid PCURVE_TO_ARC tolerance supplied\n"},
+        {{"pcurve_to_arc"},
+         [] { return catia_write_settings.pcurve_to_arc_tolerance == 1e-4; },
+         "PCURVE_TO_ARC option specified with no tolerance ************************\n"
+         "A tolerance must be given with this option ************************\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? std::string("defaults") : c.words[0]);
+        EXPECT_EQ(parse(c.words), c.printed);
+        EXPECT_TRUE(c.holds());
+    }
+}
+
+// The facetting switches take the first of their variables that is set, and only "ON".
+TEST_F(WriteKeywords, TheFacettingSwitchesTakeTheFirstVariableSet)
+{
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> variables;
+        bool solid_faces, planar_fix;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{{"KW_SOLID_FACES", "ON"}, {"KWC_PLANAR_SOLID_FIX", "ON"}}, true, true},
+        {{{"KWC_SOLID_FACE", "on"}}, false, false},
+        {{{"KWC_SOLID_FACES", "OFF"}, {"KW_SOLID_FACE", "ON"}}, false, false},
+        {{{"KWC_PLANAR_SOLID_FIX", "OFF"}, {"KW_PLANAR_SOLID_FIX", "ON"}}, false, false},
+        {{{"KW_FIX_PLANAR_SOLID", "ON"}}, false, true},
+    };
+    const char* names[] = {"KWC_SOLID_FACE",      "KWC_SOLID_FACES",      "KW_SOLID_FACE",
+                           "KW_SOLID_FACES",      "KWC_PLANAR_SOLID_FIX", "KWC_FIX_PLANAR_SOLID",
+                           "KW_PLANAR_SOLID_FIX", "KW_FIX_PLANAR_SOLID"};
+    for (const Case& c : cases) {
+        for (const char* n : names) unsetenv(n);
+        for (const auto& [name, value] : c.variables) setenv(name, value, 1);
+        parse({});
+        EXPECT_EQ(catia_write_run_environment.solid_faces, c.solid_faces);
+        EXPECT_EQ(catia_write_run_environment.planar_solid_fix, c.planar_fix);
+    }
+    for (const char* n : names) unsetenv(n);
+    setenv("QOV_MAKE_FACE_CURVELIST", "", 1);
+    setenv("KW_DONT_CONVERT_PCURVES_TO_ARCS", "0", 1);
+    parse({});
+    EXPECT_TRUE(catia_write_run_environment.make_face_curvelist);
+    EXPECT_TRUE(catia_write_run_environment.dont_convert_pcurves_to_arcs);
+    unsetenv("QOV_MAKE_FACE_CURVELIST");
+    unsetenv("KW_DONT_CONVERT_PCURVES_TO_ARCS");
+}
+
 TEST_F(WriteKeywords, TheTextAngleVariableIsReadWhateverItsValue)
 {
     setenv("KW_CATIAV4_USE_TEXT_ANGLE", "", 1);
