@@ -16,6 +16,11 @@ struct Catia_Write_Run_Environment {
     bool dont_include_sr32 = false; // QOV_DONT_INCLUDE_SR32 set: faces carry no boundary scan data
     bool fillet_debug = false;      // KW_FILLET_DEBUG set: the fillet recognition and rebuild trace
     bool debug_sew_solid = false;   // KW_DEBUG_SEW_SOLID set: the sewing trace
+    // The texts of dimensions drawn as symbols: KW_DONT_CONCAT_STXT set keeps
+    // the sub-texts of a line apart, KW_NO_CUM_WIDTH_CALC set leaves the later
+    // runs of an absolute sub-text at its origin.
+    bool dont_concat_stxt = false;
+    bool no_cum_width_calc = false;
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 
