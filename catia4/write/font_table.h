@@ -1,32 +1,30 @@
-// The character sets of CATIA V4 texts (charset_table) and the lookup of a
-// neutral character code in a set. A CATIA V4 text stores one byte per
-// character: a position in one named set. The table is constant; the 3D
-// text writer and the drafting text writer read it.
+// The character sets of CATIA V4 texts and the lookup of a neutral character
+// code in a set. A CATIA V4 text stores one byte per character: a position in
+// one named set. The table is the run's one constant table of sets, which the
+// reader maps positions back through (runtime/byte_order.h); the 3D text
+// writer and the drafting text writer read it here.
 #pragma once
 
 #include <cstdint>
+
+#include "runtime/byte_order.h"
 
 constexpr int CATIA_FONT_NAME_BYTES = 16;
 constexpr int CATIA_FONT_CODES = 256;
 constexpr int CATIA_FONT_KIND_DRAFTING = 6;
 constexpr int32_t CATIA_FONT_TABLE_END = -1; // the number (and kind) of the entry that ends it
-constexpr int CATIA_DRAFTING_CHARSETS = 17;
 
-// One 1048-byte entry: codes[p] is the neutral code that position p shows,
-// 0 an empty position.
-struct Charset_Entry {
-    int32_t kind;                     // 6 for the drafting sets
-    int32_t number;                   // 0 for every drafting set
-    char name[CATIA_FONT_NAME_BYTES]; // NUL-padded
-    int32_t codes[CATIA_FONT_CODES];
-};
+// One 1048-byte entry: map[p] is the neutral code that position p shows, 0
+// an empty position.
+using Charset_Entry = Font_Map;
 static_assert(sizeof(Charset_Entry) == 1048, "character set entries are 1048 bytes");
 
-// The 17 drafting sets of kind 6 in the order the run splitter tries them
-// ("DSUS", "DSIS", "DSFT", "DSES", "DSUK", "DSSD", "DSDT", "DSFC", "DSHB",
-// "DSIT", "DSJP", "I850", "ISO1", "ISO2", "ISO5", "S932", "$$OLD"), then the
-// ending entry (kind and number -1, name "LAST").
-extern const Charset_Entry charset_table[CATIA_DRAFTING_CHARSETS + 1];
+// The table, ended by the entry of number -1 ("LAST"). Its drafting sets
+// (kind 6, number 0) in the order the run splitter tries them: "DSUS",
+// "DSIS", "DSFT", "DSES", "DSUK", "DSSD", "DSDT", "DSFC", "DSHB", "DSIT",
+// "DSJP", "I850", "ISO1", "ISO2", "ISO5", "S932", "$$OLD"; before and after
+// them the sets of kinds 4, 44 and 35.
+inline const Charset_Entry* const& charset_table = font_map_table;
 
 // The position of the code in the first candidate set that holds it from
 // position 1 up: candidates are the entries of the kind, taken by number when

@@ -135,7 +135,7 @@ TEST(ListFontsOfKind, TableOrderAndTheAbsentTable)
     EXPECT_EQ(list_fonts_in_table(empty.data(), 6, &numbers, &names), 0);
 }
 
-// The writer's own table: the 17 drafting sets in the splitter's order, all of number 0.
+// The table's 17 drafting sets in the splitter's order, all of number 0.
 TEST(ListFontsOfKind, TheDraftingSetsOfTheTable)
 {
     int* numbers = nullptr;
@@ -150,7 +150,16 @@ TEST(ListFontsOfKind, TheDraftingSetsOfTheTable)
     }
     std::free(names);
     std::free(numbers);
-    EXPECT_EQ(list_fonts_of_kind_catia(4, &numbers, &names), 0) << "kinds 4, 35, 44 not built";
+    // Around them the 26 sets of the other kinds.
+    int others = 0;
+    for (int kind : {4, 35, 44}) {
+        const int n = list_fonts_of_kind_catia(kind, &numbers, &names);
+        for (int k = 0; k < n; ++k) std::free(names[k]);
+        std::free(names);
+        std::free(numbers);
+        others += n;
+    }
+    EXPECT_EQ(others, 26);
 }
 
 TEST(TrimLeadingBlanks, OnlyBlanksGo)

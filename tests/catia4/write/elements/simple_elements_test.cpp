@@ -258,9 +258,9 @@ TEST(FontLookup, APositionFromOneUpWinsAndPositionZeroAloneCounts)
     Charset_Entry table[2] = {};
     table[0].kind = 6;
     std::strcpy(table[0].name, "DSUS");
-    for (int p = 1; p < 256; ++p) table[0].codes[p] = p;
-    table[0].codes[0] = 'q';
-    table[0].codes['q'] = 0;
+    for (int p = 1; p < 256; ++p) table[0].map[p] = p;
+    table[0].map[0] = 'q';
+    table[0].map['q'] = 0;
     table[1].number = CATIA_FONT_TABLE_END;
     int position = -1;
     EXPECT_EQ(map_special_char_in_table(table, 6, &position, -1, "DSUS", 'q'), 0);
