@@ -55,6 +55,7 @@ Catia_Text_Run kanji_run(const int32_t* codes, int n)
     for (int i = 0; i < n; ++i) add(&run, codes[i] & 0xFF, 0.0);
     for (int i = 0; i < KANJI_TRAILING_BLANKS; ++i) add(&run, BLANK, 0.0);
     std::strcpy(run.graphism, KANJI_GRAPHISM);
+    run.taken = n;
     return run;
 }
 
@@ -68,6 +69,7 @@ Catia_Text_Run fallback_run(const int32_t* codes, int n, double step)
         add(&run, p >= 0 ? p : UNMAPPED, 0.0);
     }
     run.width = n * step;
+    run.taken = n;
     std::strcpy(run.graphism, FALLBACK_GRAPHISM);
     return run;
 }
@@ -139,6 +141,7 @@ std::vector<Catia_Text_Run> split_text_runs(int32_t* codes, int n, const char* f
         }
         if (end == start) return {fallback_run(codes, n, step)};
         graphism_name_catia(sets.names[k].c_str(), run.graphism);
+        run.taken = end - start;
         runs.push_back(run);
         start = end;
     }

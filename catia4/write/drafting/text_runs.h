@@ -16,6 +16,7 @@ struct Catia_Text_Run {
     int length = 0;                               // stored, at most CATIA_TEXT_RUN_MAX
     char graphism[CATIA_GRAPHISM_NAME_BYTES] = {};
     double width = 0.0; // W, in the units of the sub-text's width; counts cut characters too
+    int taken = 0;      // characters of the string the run stands for
 };
 
 // The drafting character sets in the order the splitter tries them (the
