@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catia4/read/appearance/fonts.h"
+#include "catia4/write/drafting/dimension_writer.h"
 #include "catia4/write/drafting/drafting_codes.h"
 #include "catia4/write/drafting/elements_2d.h"
 #include "catia4/write/drafting/symbol_elements.h"
@@ -35,7 +36,6 @@ constexpr int SCORE_UNDEFINED = -1, SCORE_TYPE_THROUGH = 1, SCORE_TYPE_OVER = 2;
 constexpr int BLANK = 32;
 constexpr char MIRRORED_BOTH = 'b';
 constexpr int SYMBOL_TEXT_JUSTIFICATION = 3;
-constexpr int TOP_LAYER = 255;
 
 // What one call shares between its phases.
 struct Writer {
@@ -82,14 +82,6 @@ bool tracing()
 int nchars_of(const GCO_Dim2_Subtext& st)
 {
     return st.string != nullptr && st.string->gco_chars != nullptr ? st.string->nchars : 0;
-}
-
-// Clears the flag of a graphic the text draws itself; the index comes from
-// the model and is kept to the flags it has.
-void clear_flag(Writer& w, int graphic)
-{
-    if (graphic >= 0 && graphic < static_cast<int>(w.flags->size()))
-        (*w.flags)[static_cast<size_t>(graphic)] = 0;
 }
 
 int justification_code(const GCO_Dim2_Block_Params& p)
@@ -160,7 +152,7 @@ void write_frame(Writer& w, const GCO_Dim2_Subtext& st, const Placement& p, cons
 {
     const GCO_Text_Frame& f = *st.frame;
     if (f.ngraphics >= 1) {
-        for (int k = 0; k < f.ngraphics && f.graphics != nullptr; ++k) clear_flag(w, f.graphics[k]);
+        clear_graphic_flags_catia(f.graphics, f.ngraphics, w.flags);
         return;
     }
     const double dx = st.params.width * (st.params.inter_char_spacing - 1.0);
@@ -181,7 +173,7 @@ void write_score(Writer& w, const GCO_Dim2_Subtext& st, int nchars, const Placem
     const GCO_Text_Score* score = st.score;
     if (nchars <= 0 || score == nullptr || score->type == SCORE_UNDEFINED) return;
     if (score->graphics >= 0) {
-        clear_flag(w, score->graphics);
+        clear_graphic_flags_catia(&score->graphics, 1, w.flags);
         return;
     }
     const double dx = st.params.width * (st.params.inter_char_spacing - 1.0) / 2.0;
@@ -452,12 +444,8 @@ int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, 
     w.scale = scale;
     if (w.dim == nullptr) return 0;
     const int saved_mode = catia_write_settings.text_direction_mode;
-    const int option = catia_write_settings.draw_layer;
-    int layer =
-        option >= 0 && option <= CATIA_MAX_LAYER ? option : slots[gco_id].header->layer_number;
-    if (layer < 0 || layer > TOP_LAYER) layer = 0;
     int status = 0;
-    set_layer_catia(layer, &status);
+    set_layer_catia(dimension_output_layer_catia(slots[gco_id].header->layer_number), &status);
     if (status != 0) return 0;
     fetch_drafting_charsets_catia(&w.sets);
     write_texts(w);
