@@ -374,6 +374,56 @@ void apply_catia_v3(Keyword_Context&)
 
 constexpr int DRAFT_ALL = 2;
 
+// "0", or a word that reads as a whole number other than 0, is the layer
+// (taken); any other word stays for the next keyword and the layer is 9.
+void apply_draw_layer(Keyword_Context& k)
+{
+    settings.draw_layer = CATIA_DRAW_LAYER_DEFAULT;
+    if (k.next == nullptr) return;
+    if (std::strcmp(k.next, "0") == 0) {
+        settings.draw_layer = 0;
+        k.consume();
+        return;
+    }
+    char* end = nullptr;
+    const long layer = std::strtol(k.next, &end, 10);
+    if (end == k.next || *end != '\0' || layer == 0) return;
+    settings.draw_layer = static_cast<int>(layer);
+    k.consume();
+}
+
+// The drafting set: a following word that names a readable file is the
+// font file (taken).
+void apply_dreva_options(Keyword_Context& k)
+{
+    settings.dreva_options = true;
+    settings.draw_model_text = true;
+    settings.draw_nfigs = true;
+    settings.text_direction_mode = CATIA_TEXT_WR_GEO;
+    settings.draw_lines = CATIA_DRAW_2D_LINES;
+    settings.draw_layer = CATIA_DRAW_LAYER_DEFAULT;
+    settings.draw_symbols = CATIA_DRAW_SYMBOLS;
+    settings.override_colours = true;
+    settings.drafting_mode = DRAFT_ALL;
+    if (k.next == nullptr) return;
+    std::FILE* file = std::fopen(k.next, "rb");
+    if (file == nullptr) return;
+    std::fclose(file);
+    settings.font_file = k.next;
+    k.consume();
+}
+
+// An export file rather than a model, never in the mainframe flavour; the
+// header file when a word follows.
+void apply_export(Keyword_Context& k, bool header)
+{
+    settings.catia_file_type = CATIA_FILE_EXPORT;
+    mainframe_model = 0;
+    if (!header || k.next == nullptr) return;
+    settings.export_header_text = k.next;
+    k.consume();
+}
+
 struct Writer_Keyword {
     const char* word;
     void (*apply)(Keyword_Context& k);
@@ -536,7 +586,24 @@ const Writer_Keyword writer_keywords[] = {
     {"maxtol", apply_max_facet_tolerance},
     {"max_tol", apply_max_facet_tolerance},
     {"pcurve_to_arc", apply_pcurve_to_arc},
+    {"export", [](Keyword_Context& k) { apply_export(k, false); }},
+    {"export_header", [](Keyword_Context& k) { apply_export(k, true); }},
+    {"no_draw_symbols", [](Keyword_Context&) { settings.draw_symbols = CATIA_NO_DRAW_SYMBOLS; }},
+    {"draw_symbols", [](Keyword_Context&) { settings.draw_symbols = CATIA_DRAW_SYMBOLS; }},
+    {"draw_symbol_texts",
+     [](Keyword_Context&) { settings.draw_symbols = CATIA_DRAW_SYMBOL_TEXTS; }},
+    {"draw_layer", apply_draw_layer},
+    {"draw_nfigs", [](Keyword_Context&) { settings.draw_nfigs = true; }},
+    {"draw_wr_0_360", [](Keyword_Context&) { settings.text_direction_mode = CATIA_TEXT_WR_0_360; }},
+    {"draw_wr_90_90", [](Keyword_Context&) { settings.text_direction_mode = CATIA_TEXT_WR_90_90; }},
+    {"draw_wr_geo", [](Keyword_Context&) { settings.text_direction_mode = CATIA_TEXT_WR_GEO; }},
+    {"draw_model_text", [](Keyword_Context&) { settings.draw_model_text = true; }},
+    {"dont_draw_model_text", [](Keyword_Context&) { settings.draw_model_text = false; }},
+    {"dreva_options", apply_dreva_options},
 };
+
+// The one spelling outside the lower- and upper-case rule.
+constexpr const char* DRAW_WR_GEO_MIXED = "DRAW_WR_geo";
 
 // Domain ordering takes any word that begins with one of its spellings.
 const char* const order_domain_prefixes[] = {"order_domain", "orderdomain", "ORDER_DOMAIN",
@@ -591,6 +658,8 @@ void apply_catia_write_environment()
         std::getenv("KW_DONT_CONVERT_PCURVES_TO_ARCS") != nullptr;
     catia_write_run_environment.solid_faces = first_set_is_on(solid_face_variables);
     catia_write_run_environment.planar_solid_fix = first_set_is_on(planar_solid_fix_variables);
+    catia_write_run_environment.dont_concat_stxt = std::getenv("KW_DONT_CONCAT_STXT") != nullptr;
+    catia_write_run_environment.no_cum_width_calc = std::getenv("KW_NO_CUM_WIDTH_CALC") != nullptr;
 }
 
 bool catia_use_text_angle()
@@ -604,6 +673,10 @@ int apply_catia_write_keyword(int word_count, char** words, int* position)
     if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
     Keyword_Context k{word_count, words, position, words[p],
                       p + 1 < word_count ? words[p + 1] : nullptr};
+    if (std::strcmp(k.word, DRAW_WR_GEO_MIXED) == 0) {
+        settings.text_direction_mode = CATIA_TEXT_WR_GEO;
+        return 1;
+    }
     for (const Writer_Keyword& entry : writer_keywords) {
         if (!settings_keyword_is(k.word, entry.word)) continue;
         entry.apply(k);

@@ -26,6 +26,11 @@ struct Catia_Write_Run_Environment {
     // The first set of KWC_PLANAR_SOLID_FIX, KWC_FIX_PLANAR_SOLID, KW_PLANAR_SOLID_FIX,
     // KW_FIX_PLANAR_SOLID holds exactly "ON": solids of planes only are facetted.
     bool planar_solid_fix = false;
+    // The texts of dimensions drawn as symbols: KW_DONT_CONCAT_STXT set keeps
+    // the sub-texts of a line apart, KW_NO_CUM_WIDTH_CALC set leaves the later
+    // runs of an absolute sub-text at its origin.
+    bool dont_concat_stxt = false;
+    bool no_cum_width_calc = false;
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 

@@ -3,6 +3,7 @@
 // settings; the defaults the write works out from them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -235,6 +236,93 @@ TEST_F(WriteKeywords, TheFacettingSwitchesTakeTheFirstVariableSet)
     EXPECT_TRUE(catia_write_run_environment.dont_convert_pcurves_to_arcs);
     unsetenv("QOV_MAKE_FACE_CURVELIST");
     unsetenv("KW_DONT_CONVERT_PCURVES_TO_ARCS");
+// The drafting options and the output kind: each reaches the setting the
+// drafting writers read; a word a keyword does not take is read as a keyword.
+TEST_F(WriteKeywords, DraftingKeywordsSetTheDraftingSettings)
+{
+    const std::string font_file = ::testing::TempDir() + "dreva_fonts.txt";
+    std::FILE* f = std::fopen(font_file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    struct Case {
+        std::vector<std::string> words;
+        bool (*holds)();
+    };
+    static std::string font_path;
+    font_path = font_file;
+    const Case cases[] = {
+        {{},
+         [] {
+             const Catia_Write_Settings& s = catia_write_settings;
+             return s.draw_symbols == 0 && !s.draw_nfigs && !s.draw_model_text &&
+                    s.text_direction_mode == 2 && s.draw_layer == -1 && !s.dreva_options &&
+                    s.catia_file_type == CATIA_FILE_MODEL;
+         }},
+        {{"draw_symbols"}, [] { return catia_write_settings.draw_symbols == 1; }},
+        {{"DRAW_SYMBOL_TEXTS"}, [] { return catia_write_settings.draw_symbols == 2; }},
+        {{"draw_symbols", "NO_DRAW_SYMBOLS"},
+         [] { return catia_write_settings.draw_symbols == 0; }},
+        {{"draw_nfigs"}, [] { return catia_write_settings.draw_nfigs; }},
+        {{"DRAW_MODEL_TEXT"}, [] { return catia_write_settings.draw_model_text; }},
+        {{"draw_model_text", "dont_draw_model_text"},
+         [] { return !catia_write_settings.draw_model_text; }},
+        {{"draw_wr_0_360"}, [] { return catia_write_settings.text_direction_mode == 1; }},
+        {{"draw_wr_geo", "DRAW_WR_90_90"},
+         [] { return catia_write_settings.text_direction_mode == 2; }},
+        {{"DRAW_WR_geo"}, [] { return catia_write_settings.text_direction_mode == 3; }},
+        {{"draw_layer", "0"}, [] { return catia_write_settings.draw_layer == 0; }},
+        {{"draw_layer", "17"}, [] { return catia_write_settings.draw_layer == 17; }},
+        // "x" is no number: layer 9, and "x" is read as a keyword (none).
+        {{"draw_layer", "x"}, [] { return catia_write_settings.draw_layer == 9; }},
+        {{"draw_layer", "draw_nfigs"},
+         [] { return catia_write_settings.draw_layer == 9 && catia_write_settings.draw_nfigs; }},
+        {{"draw_layer"}, [] { return catia_write_settings.draw_layer == 9; }},
+        {{"export"},
+         [] {
+             return catia_write_settings.catia_file_type == CATIA_FILE_EXPORT &&
+                    catia_write_settings.export_header_text.empty();
+         }},
+        {{"mvs", "EXPORT_HEADER", "hdr.txt"},
+         [] {
+             return catia_write_settings.catia_file_type == CATIA_FILE_EXPORT &&
+                    catia_write_settings.export_header_text == "hdr.txt" && mainframe_model == 0;
+         }},
+        {{"dreva_options"},
+         [] {
+             const Catia_Write_Settings& s = catia_write_settings;
+             return s.dreva_options && s.draw_model_text && s.draw_nfigs &&
+                    s.text_direction_mode == 3 && s.draw_lines == 2 && s.draw_layer == 9 &&
+                    s.draw_symbols == 1 && s.override_colours && s.drafting_mode == 2 &&
+                    s.font_file.empty();
+         }},
+        {{"DREVA_OPTIONS", font_file}, [] { return catia_write_settings.font_file == font_path; }},
+        // A word that names no file stays: here it is read as the next keyword.
+        {{"dreva_options", "draw_wr_0_360"},
+         [] {
+             return catia_write_settings.font_file.empty() &&
+                    catia_write_settings.text_direction_mode == 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        parse(c.words);
+        EXPECT_TRUE(c.holds()) << (c.words.empty() ? "defaults" : c.words[0]) << " "
+                               << c.words.size();
+    }
+    std::remove(font_file.c_str());
+}
+
+TEST_F(WriteKeywords, TheSymbolTextVariablesAreReadOnceWithTheSettings)
+{
+    setenv("KW_DONT_CONCAT_STXT", "", 1);
+    setenv("KW_NO_CUM_WIDTH_CALC", "0", 1);
+    parse({});
+    unsetenv("KW_DONT_CONCAT_STXT");
+    unsetenv("KW_NO_CUM_WIDTH_CALC");
+    EXPECT_TRUE(catia_write_run_environment.dont_concat_stxt);
+    EXPECT_TRUE(catia_write_run_environment.no_cum_width_calc);
+    parse({});
+    EXPECT_FALSE(catia_write_run_environment.dont_concat_stxt);
+    EXPECT_FALSE(catia_write_run_environment.no_cum_width_calc);
 }
 
 TEST_F(WriteKeywords, TheTextAngleVariableIsReadWhateverItsValue)
