@@ -7,6 +7,7 @@
 #include "parasolid/bodies/brep_body_steps.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/signal_frame.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "parasolid/bridge/topology/ps_check_reports.h"
@@ -182,6 +183,6 @@ int finish_brep_body(Brep_Body_Build* b)
     }
     log_gco_tag_map(b->caller_id, b->caller->gco_data[b->caller_id].he_id, b->body, status,
                     "solid body");
-    if (mprops == PS_MPROPS_ON) report_mass_properties(b->body);
+    if (mprops == MPROPS_ON) report_mass_properties(b->body);
     return attach_ps_attributes(b->block, b->id, b->body);
 }

@@ -30,7 +30,6 @@ int ps_fix_small = 0;
 int brep_prep = PS_BREP_PREP_ON;
 int isolate_face = PS_ISOLATE_NO_FACE;
 int pssimp = 0;
-int mprops = 0;
 char timing_file[PS_TIMING_FILE_SIZE] = "";
 int kwc_ps_edges = 0;
 int debug_print_face = 0;
@@ -58,7 +57,6 @@ void reset_bridge_settings()
     brep_prep = PS_BREP_PREP_ON;
     isolate_face = PS_ISOLATE_NO_FACE;
     pssimp = 0;
-    mprops = 0;
     timing_file[0] = '\0';
     kwc_ps_edges = 0;
     debug_print_face = 0;
@@ -114,8 +112,6 @@ const Switch_Keyword switch_keywords[] = {
     {"brep_prep", &brep_prep, PS_BREP_PREP_ON},
     {"no_brep_prep", &brep_prep, PS_BREP_PREP_OFF},
     {"pssimp", &pssimp, PS_PSSIMP_ON},
-    {"mprops", &mprops, PS_MPROPS_ON},
-    {"mprops_off", &mprops, 0},
 };
 
 bool is_number_word(const char* word)

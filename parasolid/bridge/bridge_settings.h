@@ -21,7 +21,7 @@
 //   brep_prep, no_brep_prep   brep_prep (0; 1111 skips the preparation)
 //   isolate_face <n>      isolate_face  (-1)    one face isolated: no tolerance analysis
 //   pssimp                pssimp        (0; 140598 simplifies bodies)
-//   mprops, mprops_off    mprops        (0; 11295 reports mass properties)
+//   (mprops, mprops_off: the read-back's table holds them, readback_settings.h)
 //   timing_file <path>    timing_file   ("")    where the body builder writes its timings
 // Read once from the environment: KWC_PS_EDGES (gaps reported per edge and vertex),
 // DEBUG_PRINT_FACE (the debug report of faulty faces), KWL_DEBUG (the bridge's debug notes).
@@ -57,7 +57,6 @@ extern int ps_kwl_debug;
 constexpr int PS_BREP_PREP_ON = 0;
 constexpr int PS_BREP_PREP_OFF = 1111;
 constexpr int PS_PSSIMP_ON = 140598;
-constexpr int PS_MPROPS_ON = 11295;
 constexpr double PS_HEAL_NO_TOLERANCE = -1.0;
 constexpr int PS_ISOLATE_NO_FACE = -1;
 constexpr int PS_TIMING_FILE_SIZE = 260;
@@ -69,7 +68,6 @@ extern int ps_fix_small;
 extern int brep_prep;
 extern int isolate_face;
 extern int pssimp;
-extern int mprops;
 extern char timing_file[PS_TIMING_FILE_SIZE];
 
 // 1 when the tolerant-modelling level asks for kernel tolerances (1 to 99).

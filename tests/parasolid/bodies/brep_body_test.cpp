@@ -20,6 +20,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
@@ -236,7 +237,7 @@ TEST_F(Brep_Body, WithoutPreparationNoFaceIsSplit)
 
 TEST_F(Brep_Body, MassPropertiesAreToldInTheUnitsTheirSizeAsks)
 {
-    mprops = PS_MPROPS_ON;
+    mprops = MPROPS_ON;
     struct Case {
         double side;
         const char* line;

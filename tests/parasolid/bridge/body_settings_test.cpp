@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
 
@@ -37,7 +38,16 @@ TEST_F(Body_Settings, KeywordsReachTheirSettings)
         {{"ps_fix_small", "NO_PS_FIX_SMALL", "no_brep_prep"}, 0, -1, 0, 0, 0, 1111, -1, 0, 0, ""},
         {{"no_brep_prep", "brep_prep", "isolate_face", "12"}, 0, -1, 0, 0, 0, 0, 12, 0, 0, ""},
         {{"pssimp", "mprops"}, 0, -1, 0, 0, 0, 0, -1, 140598, 11295, ""},
-        {{"MPROPS", "mprops_off", "timing_file", "/tmp/t.csv"}, 0, -1, 0, 0, 0, 0, -1, 0, 0,
+        {{"MPROPS", "mprops_off", "timing_file", "/tmp/t.csv"},
+         0,
+         -1,
+         0,
+         0,
+         0,
+         0,
+         -1,
+         0,
+         0,
          "/tmp/t.csv"},
         // A keyword that takes a value leaves a word that is none for the next keyword.
         {{"isolate_face", "pssimp"}, 0, -1, 0, 0, 0, 0, -1, 140598, 0, ""},
