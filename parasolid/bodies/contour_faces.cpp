@@ -78,19 +78,6 @@ int attgeo(int entity, int geometry)
     return ps_call(ATTGEO, &entity, &geometry, &sense, &ifail);
 }
 
-// The number of faults of the body's check, and the first one's token; -1 when the check fails.
-int check_faults(int body, int* first)
-{
-    int none = 0, n = 0, tokens = 0, entities = 0, positions = 0, ifail = 0;
-    if (ps_call(CHCKEN, &body, &none, &none, &n, &tokens, &entities, &positions, &ifail) != 0)
-        return -1;
-    *first = 0;
-    const int one = 1;
-    if (n > 0) ps_call(GTINLI, &tokens, &one, &one, first, &ifail);
-    for (int list : {tokens, entities, positions}) delete_entity(list);
-    return n;
-}
-
 // The topology table of the contour face and its rubber face (identifiers 1 to N).
 Sheet_Topology planar_face_table(const int* ring_sizes, int nrings)
 {
@@ -161,23 +148,6 @@ int make_table_body(const Sheet_Topology& t, std::vector<int>* tags)
     return result;
 }
 
-// The faces of the body's first shell.
-std::vector<int> first_shell_faces(int body)
-{
-    int cls = KI_class_shell, shells = 0, n = 0, ifail = 0, shell = 0;
-    const int one = 1;
-    if (ps_call(IDCOEN, &body, &cls, &shells, &n, &ifail) != 0 || n < 1) return {};
-    ps_call(GTTGLI, &shells, &one, &one, &shell, &ifail);
-    delete_entity(shells);
-    int faces = 0;
-    cls = KI_class_face;
-    if (ps_call(IDCOEN, &shell, &cls, &faces, &n, &ifail) != 0) return {};
-    std::vector<int> tags(static_cast<size_t>(std::max(n, 0)), 0);
-    if (n > 0) ps_call(GTTGLI, &faces, &one, &n, tags.data(), &ifail);
-    delete_entity(faces);
-    return tags;
-}
-
 // The foot of a point on the sweep axis.
 Vec3 axis_foot(const Ps_Sweep_Axis& axis, const Vec3& p)
 {
@@ -216,6 +186,34 @@ bool profile_ends(GCO_Block* block, const Ps_Contour_Rings& rings, Vec3* first, 
 }
 
 } // namespace
+
+std::vector<int> first_shell_faces(int body)
+{
+    int cls = KI_class_shell, shells = 0, n = 0, ifail = 0, shell = 0;
+    const int one = 1;
+    if (ps_call(IDCOEN, &body, &cls, &shells, &n, &ifail) != 0 || n < 1) return {};
+    ps_call(GTTGLI, &shells, &one, &one, &shell, &ifail);
+    delete_entity(shells);
+    int faces = 0;
+    cls = KI_class_face;
+    if (ps_call(IDCOEN, &shell, &cls, &faces, &n, &ifail) != 0) return {};
+    std::vector<int> tags(static_cast<size_t>(std::max(n, 0)), 0);
+    if (n > 0) ps_call(GTTGLI, &faces, &one, &n, tags.data(), &ifail);
+    delete_entity(faces);
+    return tags;
+}
+
+int count_body_faults(int body, int* first)
+{
+    int none = 0, n = 0, tokens = 0, entities = 0, positions = 0, ifail = 0;
+    if (ps_call(CHCKEN, &body, &none, &none, &n, &tokens, &entities, &positions, &ifail) != 0)
+        return -1;
+    *first = 0;
+    const int one = 1;
+    if (n > 0) ps_call(GTINLI, &tokens, &one, &one, first, &ifail);
+    for (int list : {tokens, entities, positions}) delete_entity(list);
+    return n;
+}
 
 Ps_Contour_Rings contour_rings(const GCO_Cont_Sol* contour)
 {
@@ -296,7 +294,7 @@ int build_ps_planar_face(const int* curves, const int* points, const int* ring_s
     *body = tags[0];
     if (nocheck) return 0;
     int first = 0;
-    const int n = check_faults(*body, &first);
+    const int n = count_body_faults(*body, &first);
     if (n == 0) return 0;
     *body = 0;
     if (n == 1) return ps_error_return("Contour face creation - CHCKEN gives error %d\n", first);
@@ -427,7 +425,7 @@ int create_ps_prism_face(const GCO_Cont_Sol* contour, const Plane_Frame& plane, 
         return ps_error_return("Error in creation of contour body\n");
     if (attach_plane_to_contour_body(*body, plane) != 0) return -1;
     int first = 0;
-    const int n = check_faults(*body, &first);
+    const int n = count_body_faults(*body, &first);
     if (n > 0) {
         print_error_message("%d CHCKEN Error(s) on prism face , 1st is %d\n", n, first);
         run_status.write_status = RUN_STATUS_FAILED;
@@ -497,7 +495,7 @@ int create_ps_vase_face(const GCO_Cont_Sol* contour, const Plane_Frame& plane,
     }
     if (attach_plane_to_contour_body(*body, plane) != 0) return -1;
     int first = 0;
-    const int n = check_faults(*body, &first);
+    const int n = count_body_faults(*body, &first);
     if (n > 0) print_error_message("vase face has %d errors\n", n);
     return 0;
 }

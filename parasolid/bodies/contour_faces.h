@@ -59,6 +59,12 @@ int scribe_contour_curves(int body, const int* ids, int n, GCO_Block* block);
 // face\n".
 int create_ps_contour_body(const int* ids, int n, GCO_Block* block, int* body);
 
+// The faces of the body's first shell (IDCOEN), empty when it has none.
+std::vector<int> first_shell_faces(int body);
+// The number of faults the body's check (CHCKEN) finds and the first one's token in *first; -1
+// when the check fails. The check's lists are deleted.
+int count_body_faults(int body, int* first);
+
 // The face of the body's first shell that has no surface yet takes the plane. 0, or -1 after
 // the failing step's message ("Error %d in attaching plane to rubber face\n").
 int attach_plane_to_contour_body(int body, const Plane_Frame& plane);

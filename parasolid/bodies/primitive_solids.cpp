@@ -135,37 +135,21 @@ int pipe_disc(const GCO_Conic* arc, const Vec3& P, const Vec3& T, double radius,
     return ps_call(SCRIBE, body, circle, &on.x, &on.x, &edge, &ifail) == 0 ? 0 : -1;
 }
 
-int fault_count(int body)
-{
-    int none = 0, n = 0, tokens = 0, entities = 0, positions = 0, ifail = 0;
-    if (ps_call(CHCKEN, &body, &none, &none, &n, &tokens, &entities, &positions, &ifail) != 0)
-        return -1;
-    for (int list : {tokens, entities, positions}) delete_entity(list);
-    return n;
-}
-
 // The disc's plane on its first face, or on its second when the check finds the first wrong.
 int face_the_disc(int body, const Vec3& P, const Vec3& T)
 {
-    std::vector<int> faces;
-    int cls = KI_class_shell, list = 0, n = 0, ifail = 0, shell = 0;
-    const int one = 1;
-    if (ps_call(IDCOEN, &body, &cls, &list, &n, &ifail) != 0 || n < 1) return -1;
-    ps_call(GTTGLI, &list, &one, &one, &shell, &ifail);
-    delete_entity(list);
-    cls = KI_class_face;
-    if (ps_call(IDCOEN, &shell, &cls, &list, &n, &ifail) != 0 || n < 1) return -1;
-    faces.assign(static_cast<size_t>(n), 0);
-    ps_call(GTTGLI, &list, &one, &n, faces.data(), &ifail);
-    delete_entity(list);
+    const std::vector<int> faces = first_shell_faces(body);
+    if (faces.empty()) return -1;
+    int ifail = 0, first = 0;
     const Vec3 p{ps_length(P.x), ps_length(P.y), ps_length(P.z)};
     int plane = 0, sense = 1;
     if (ps_call(CRPLSU, &p.x, &T.x, &plane, &ifail) != 0 ||
         ps_call(ATTGEO, &faces[0], &plane, &sense, &ifail) != 0)
         return ps_error_return("Error in toroidal pipe creation\n");
-    if (fault_count(body) == 0) return 0;
+    if (count_body_faults(body, &first) == 0) return 0;
     if (faces.size() < 2 || ps_call(DETGEO, &plane, &ifail) != 0 ||
-        ps_call(ATTGEO, &faces[1], &plane, &sense, &ifail) != 0 || fault_count(body) != 0)
+        ps_call(ATTGEO, &faces[1], &plane, &sense, &ifail) != 0 ||
+        count_body_faults(body, &first) != 0)
         return ps_error_return("Error in toroidal pipe creation\n");
     return 0;
 }

@@ -24,7 +24,7 @@
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
-#include "tests/parasolid/bridge/bridge_fixture.h"
+#include "tests/parasolid/bodies/body_fixture.h"
 #include "tests/support/closed_breps.h"
 #include "tests/support/kernel_bodies.h"
 #include "tests/support/kernel_calls.h"
@@ -68,19 +68,8 @@ void top_face_first(Brep_Model& m)
     std::swap(brep->faceid[0], brep->faceid[TOP]);
 }
 
-class Brep_Body : public Bridge_Test {
+class Brep_Body : public Body_Test {
 protected:
-    // Each test has a kernel session of its own: the attribute types are defined afresh.
-    void SetUp() override
-    {
-        Bridge_Test::SetUp();
-        reset_ps_attribute_types();
-    }
-    void TearDown() override
-    {
-        reset_ps_attribute_types();
-        Bridge_Test::TearDown();
-    }
     // The build of the model's brep: its result, the body and what it wrote.
     struct Built {
         int result = -99;
@@ -95,12 +84,6 @@ protected:
         b.log = log_of([&] { b.result = brep_solid_to_ps_body(&m.block, id, &b.body); });
         b.calls = journal();
         return b;
-    }
-    static double volume_of(int body)
-    {
-        double volume = 0.0, area = 0.0;
-        EXPECT_EQ(kernel_bodies::volume_and_area(body, &volume, &area), 0);
-        return volume;
     }
     static int face_count(int body)
     {
@@ -466,8 +449,18 @@ TEST_F(Brep_Body, TraceSimplificationAndTimingFollowTheirSwitches)
     const std::string line = quillon_test::read_file(path);
     std::remove(path.c_str());
     rmdir(dir);
-    // Id, seconds since the first body, four stages and the whole: fractions of a second here.
-    EXPECT_EQ(line, "0,0,0,0,0,0,0\n");
+    // The brep's id, the seconds since the first body of the run, a figure per stage (four) and
+    // the whole body's: seven numbers, the stages' figures 0 for a cube.
+    std::vector<long> figures;
+    for (const char* p = line.c_str(); *p != '\0' && *p != '\n';) {
+        char* end = nullptr;
+        figures.push_back(std::strtol(p, &end, 10));
+        p = *end == ',' ? end + 1 : end;
+    }
+    ASSERT_EQ(figures.size(), 7u) << line;
+    EXPECT_EQ(figures[0], 0);
+    for (size_t k = 2; k < figures.size(); ++k) EXPECT_EQ(figures[k], 0) << k;
+    EXPECT_EQ(line.back(), '\n');
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "geometry/surfaces/swept_psurfaces.h"
 #include "geometry/surfaces/tcyl_direction.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
-#include "tests/parasolid/bridge/bridge_fixture.h"
+#include "tests/parasolid/bodies/body_fixture.h"
 #include "tests/support/kernel_bodies.h"
 #include "tests/support/slot_block.h"
 
@@ -72,18 +72,8 @@ GCO_Psurface* revolved(int type, void* curve, double a1)
     return ps;
 }
 
-class Offset_Swept : public Bridge_Test {
+class Offset_Swept : public Body_Test {
 protected:
-    void SetUp() override
-    {
-        Bridge_Test::SetUp();
-        reset_ps_attribute_types();
-    }
-    void TearDown() override
-    {
-        reset_ps_attribute_types();
-        Bridge_Test::TearDown();
-    }
     struct Built {
         int result = -99, body = 0;
         std::string log;
@@ -104,12 +94,6 @@ protected:
                                                      &b.body);
         });
         return b;
-    }
-    static double volume_of(int body)
-    {
-        double volume = 0.0, area = 0.0;
-        EXPECT_EQ(kernel_bodies::volume_and_area(body, &volume, &area), 0);
-        return volume;
     }
 };
 

@@ -15,7 +15,7 @@
 #include "gco/store/topology_records.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/kernel/kernel_session.h"
-#include "tests/parasolid/bridge/bridge_fixture.h"
+#include "tests/parasolid/bodies/body_fixture.h"
 #include "tests/parasolid/convert/convert_test_support.h"
 #include "tests/parasolid/convert/offset_test_support.h"
 #include "tests/support/kernel_bodies.h"
@@ -24,18 +24,8 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-class Primitive_Solids : public Bridge_Test {
+class Primitive_Solids : public Body_Test {
 protected:
-    void SetUp() override
-    {
-        Bridge_Test::SetUp();
-        reset_ps_attribute_types();
-    }
-    void TearDown() override
-    {
-        reset_ps_attribute_types();
-        Bridge_Test::TearDown();
-    }
     struct Built {
         int result = -99, body = 0;
         std::string log, calls;
@@ -49,12 +39,6 @@ protected:
             log_of([&] { b.result = op(&model.block()->gco_data[prim], model.block(), &b.body); });
         b.calls = journal();
         return b;
-    }
-    static double volume_of(int body)
-    {
-        double volume = 0.0, area = 0.0;
-        EXPECT_EQ(kernel_bodies::volume_and_area(body, &volume, &area), 0);
-        return volume;
     }
     static int pipe(Slot_Block& model, int curve, double radius)
     {
@@ -88,6 +72,22 @@ TEST_F(Primitive_Solids, AStraightPipeIsOneSolidCylinder)
     ASSERT_EQ(b.result, 0) << b.log;
     EXPECT_NEAR(volume_of(b.body) * 1e9, kPi * 25 * 100, 1e-3);
     EXPECT_EQ(calls_of(b.calls, "CRCYSO").size(), 1u);
+    EXPECT_TRUE(calls_of(b.calls, "CRTOBY").empty());
+}
+
+TEST_F(Primitive_Solids, AnArcPipeIsItsDiscSweptRoundTheArc)
+{
+    // A quarter of the circle of radius 20 about the z axis, pipe radius 2: by Pappus the disc's
+    // area times the path of its centre.
+    Slot_Block model;
+    const double centre[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int arc =
+        model.add(GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 20.0, 0.0, kPi / 2, frame));
+    const int prim = pipe(model, arc, 2);
+    const Built b = run(model, prim, ps_pipe_solid);
+    ASSERT_EQ(b.result, 0) << b.log;
+    EXPECT_NEAR(std::fabs(volume_of(b.body)) * 1e9, kPi * 4 * 20 * kPi / 2, 1e-2);
+    EXPECT_EQ(calls_of(b.calls, "SWIENT").size(), 1u);
     EXPECT_TRUE(calls_of(b.calls, "CRTOBY").empty());
 }
 

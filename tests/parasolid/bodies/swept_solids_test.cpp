@@ -14,7 +14,7 @@
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
-#include "tests/parasolid/bridge/bridge_fixture.h"
+#include "tests/parasolid/bodies/body_fixture.h"
 #include "tests/parasolid/convert/convert_test_support.h"
 #include "tests/support/kernel_bodies.h"
 #include "tests/support/kernel_calls.h"
@@ -77,18 +77,8 @@ struct Sweep_Model {
     const GCO_Data* primitive() { return &model.block()->gco_data[prim]; }
 };
 
-class Swept_Solids : public Bridge_Test {
+class Swept_Solids : public Body_Test {
 protected:
-    void SetUp() override
-    {
-        Bridge_Test::SetUp();
-        reset_ps_attribute_types();
-    }
-    void TearDown() override
-    {
-        reset_ps_attribute_types();
-        Bridge_Test::TearDown();
-    }
     struct Swept {
         int result = -99;
         std::vector<int> bodies;
@@ -109,12 +99,6 @@ protected:
         std::free(bodies);
         s.calls = journal();
         return s;
-    }
-    static double volume_of(int body)
-    {
-        double volume = 0.0, area = 0.0;
-        EXPECT_EQ(kernel_bodies::volume_and_area(body, &volume, &area), 0);
-        return volume;
     }
 };
 
