@@ -22,6 +22,7 @@ namespace {
 
 using namespace element_test;
 
+constexpr int FACE_IDENT_BYTES = 256;
 constexpr int FACE_ENTRY = 6, SKIN_ENTRY = 13, SOLID_ENTRY = 17, VOLUME_ENTRY = 7, NODE_ENTRY = 254;
 
 // The elements written, by the type and secondary type of their entries.
@@ -214,6 +215,22 @@ TEST_F(SolidWriter, AFailedFaceMakesASkinOfTheOthers)
     EXPECT_EQ(face_display(), display);
 }
 
+// With no face written there is nothing to gather: no skin of no faces.
+TEST_F(SolidWriter, ASolidWhoseFacesAllFailWritesNoSkin)
+{
+    for (int id : cube.face_ids()) cube.rec<GCO_Face>(id)->surfid = cube.face_ids()[0];
+    int32_t element = 3;
+    EXPECT_EQ(write(&element), CATIA_SOLID_AS_SKIN);
+    EXPECT_EQ(element, 3);
+    const Written w = written();
+    EXPECT_TRUE(w.faces.empty());
+    EXPECT_TRUE(w.skins.empty());
+    EXPECT_EQ(catia_output_model.kind_counters[CATIA_SKIN], 1) << "no identifier taken";
+    const std::string log = log_text();
+    EXPECT_NE(log.find("earlier problems with 6 subordinate faces\n"), std::string::npos);
+    EXPECT_EQ(log.find("Created as skin instead"), std::string::npos);
+}
+
 TEST_F(SolidWriter, SplitBrepLeavesTheFacesAlone)
 {
     catia_write_settings.split_brep = true;
@@ -368,6 +385,13 @@ TEST_F(SolidWriter, TheTenThousandthIdentifiersAreSixteenCharacters)
     ASSERT_EQ(write(&element), 0);
     EXPECT_EQ(text(record_at(element), 24, 16), "*SOL10000       ");
     EXPECT_EQ(text(record_at(written().volumes[0]), 24, 16), "*VOL10000       ");
+    // Element 0 has no identifier to read back, and that is no failure.
+    int length = -1, status = -1;
+    char ident[FACE_IDENT_BYTES] = "x";
+    get_element_ident_catia(0, sizeof ident, &length, ident, &status);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_STREQ(ident, "");
 }
 
 TEST_F(SolidWriter, DebugLevelFourTracesTheVolumeLists)
