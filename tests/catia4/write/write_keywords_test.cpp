@@ -236,6 +236,8 @@ TEST_F(WriteKeywords, TheFacettingSwitchesTakeTheFirstVariableSet)
     EXPECT_TRUE(catia_write_run_environment.dont_convert_pcurves_to_arcs);
     unsetenv("QOV_MAKE_FACE_CURVELIST");
     unsetenv("KW_DONT_CONVERT_PCURVES_TO_ARCS");
+}
+
 // The drafting options and the output kind: each reaches the setting the
 // drafting writers read; a word a keyword does not take is read as a keyword.
 TEST_F(WriteKeywords, DraftingKeywordsSetTheDraftingSettings)
@@ -555,6 +557,15 @@ TEST_F(WriteKeywords, SolidModesAreRefusedForVersionThreeModels)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Incompatable arguments SOLIDE and V3 used.\nSolide will not be created.\n");
     EXPECT_EQ(catia_write_settings.solid_mode, 0);
+    // The version three option after a solid mode clears it.
+    progress_log.screen_on = 1;
+    EXPECT_EQ(parse({"solidv", "v3"}),
+              "Incompatable arguments SOLIDE and V3 used. Solide will not be created.\n");
+    EXPECT_EQ(catia_write_settings.solid_mode, 0);
+    EXPECT_EQ(parse({"SOLIDV", "point_ids"}), "");
+    EXPECT_EQ(catia_write_settings.solid_mode, CATIA_SOLID_MODE_SOLIDV);
+    EXPECT_EQ(parse({"v3", "solidv"}),
+              "Incompatable arguments SOLIDV and V3 used.\nSolide will not be created.\n");
 }
 
 TEST_F(WriteKeywords, PutcatdebugGivesTheLevelWhenNoKeywordDid)
