@@ -236,6 +236,8 @@ TEST_F(WriteKeywords, TheFacettingSwitchesTakeTheFirstVariableSet)
     EXPECT_TRUE(catia_write_run_environment.dont_convert_pcurves_to_arcs);
     unsetenv("QOV_MAKE_FACE_CURVELIST");
     unsetenv("KW_DONT_CONVERT_PCURVES_TO_ARCS");
+}
+
 // The drafting options and the output kind: each reaches the setting the
 // drafting writers read; a word a keyword does not take is read as a keyword.
 TEST_F(WriteKeywords, DraftingKeywordsSetTheDraftingSettings)
