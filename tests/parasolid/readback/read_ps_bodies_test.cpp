@@ -609,6 +609,93 @@ TEST(Liteprep, OneAndTwoFaceSolidsGatherIntoTheFirstTheOthersStay)
     free_gco_block(&b);
 }
 
+TEST_F(Read_Bodies, ACylinderIsOneBrepSolidWhateverTheSurfacesAndThePreparation)
+{
+    struct Case {
+        int nurbs, prep;
+    } cases[] = {{1, PREPSOL_FULL}, {0, PREPSOL_FULL}, {1, PREPSOL_NONE}, {0, PREPSOL_NONE}};
+    for (const Case& c : cases) {
+        read_nurbs = c.nurbs;
+        prepsol = c.prep;
+        const double at[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, r = 2 * MM, h = 3 * MM;
+        int body = 0, ifail = 0;
+        CRCYSO(at, axis, &r, &h, &body, &ifail);
+        ASSERT_EQ(ifail, 0);
+        const int from = next;
+        std::string log;
+        EXPECT_EQ(read(body, &log), 0) << log;
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << c.nurbs << c.prep << log;
+        const GCO_Brep* s = brep(solids[0]);
+        int faces = 0;
+        for (int k = 0; k < s->nfaces[0]; ++k) {
+            const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+            EXPECT_EQ(f->solid, solids[0]);
+            ++faces;
+            int entries = 0;
+            for (int d = 0; d < f->ndom; ++d) entries += f->nedges[d];
+            for (int i = 0; i < entries; ++i)
+                if (f->edgeptr[i] > 0)
+                    for (int v : rec<GCO_Edge>(f->edgeptr[i])->vertid)
+                        if (v >= 0) EXPECT_EQ(rec<GCO_Vertex>(v)->solid, solids[0]);
+        }
+        EXPECT_GE(faces, 3) << "the side may be split at its seam";
+        EXPECT_TRUE(has(log, "type brep solid\n"));
+    }
+}
+
+TEST_F(Read_Bodies, DensityIsStoredOnTheBrepWhenAsked)
+{
+    const Built b = cube();
+    const char* name = "SDL/TYSA_DENSITY";
+    const int length = static_cast<int>(std::strlen(name));
+    int definition = 0, attribute = 0, ifail = 0;
+    ENDFNM(name, &length, &definition, &ifail);
+    ASSERT_NE(definition, 0);
+    const double d = 7850; // kg per cubic metre
+    const int zero = 0, one = 1;
+    CREATT(&b.body, &definition, &zero, nullptr, &one, &d, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
+    ASSERT_EQ(ifail, 0);
+    std::string log;
+    ASSERT_EQ(read(b.body, &log), 0);
+    int row = 0;
+    EXPECT_NE(find_attribute(slots, valid_of(GCO_BREP)[0], 80002, &row), 0) << "not asked";
+    density = 1;
+    const Built c = cube();
+    CREATT(&c.body, &definition, &zero, nullptr, &one, &d, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
+    const int from = next;
+    ASSERT_EQ(read(c.body, &log), 0);
+    const int solid = valid_of(GCO_BREP, from)[0];
+    ASSERT_EQ(find_attribute(slots, solid, 80002, &row), 0);
+    double value = 0;
+    int n = 1;
+    ASSERT_EQ(get_double_attribute_values(slots, solid, row, &n, &value), 0);
+    EXPECT_NEAR(value, d / 1e6, 1e-12) << "per cubic millimetre";
+}
+
+TEST_F(Read_Bodies, ShellsWithoutFacesGiveNoBrep)
+{
+    const double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, r = 2 * MM;
+    int curve = 0, wire = 0, ifail = 0, none = 0;
+    CRCICU(c, n, &r, &curve, &ifail);
+    CRBYGE(&curve, &none, nullptr, nullptr, &wire, &ifail);
+    const int shell = shells_of(wire)[0];
+    const int two[2] = {shell, shell};
+    const double centre[3] = {0, 0, 0};
+    int status = 0;
+    std::string log = log_of(
+        [&] { status = ps_body_to_gco(wire, 1, two, KI_body_sheet, &block, &next, 0, 0, centre); });
+    EXPECT_EQ(status, PS_BODY_NO_FACES);
+    EXPECT_EQ(log, "Shell has no faces \n");
+    log = log_of(
+        [&] { status = ps_body_to_gco(wire, 2, two, KI_body_sheet, &block, &next, 0, 0, centre); });
+    EXPECT_EQ(status, PS_BODY_NO_FACES);
+    EXPECT_EQ(log, "Body has no faces \n");
+    EXPECT_EQ(next, 0);
+}
+
 class Body_Check : public Read_Bodies {
 protected:
     // The check's report of the faults injected into a cube's check.
