@@ -340,6 +340,79 @@ TEST_F(Read_Bodies, MassPropertiesOfATwoMillimetreCubeAreStoredInModelUnits)
     }
 }
 
+TEST_F(Read_Bodies, ASheetsMassPropertiesAreItsAreaAndCentreOnEveryOpenSolid)
+{
+    mprops = MPROPS_ON;
+    const Built b = three_square_sheet();
+    std::string log;
+    ASSERT_EQ(read(b.body, &log), 0) << log;
+    const std::vector<int> solids = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(solids.size(), 3u);
+    for (int id : solids) {
+        int row = 0, n = GCO_MPROPS_VALUES;
+        ASSERT_EQ(find_attribute(slots, id, GCO_ATTR_MPROPS_CODE, &row), 0);
+        double v[GCO_MPROPS_VALUES];
+        ASSERT_EQ(get_double_attribute_values(slots, id, row, &n, v), 0);
+        // three 1 mm squares centred at x 0.5, 3.5 and 6.5
+        expect_near({v, v + 5}, {0, 3, 3.5, 0.5, 0}, 1e-9);
+    }
+    // a failed evaluation is reported and the body is read without values
+    const Built c = cube();
+    ASSERT_EQ(kernel_inject_faults("PK_TOPOL_eval_mass_props=ifail:3@1"), 0);
+    const int from = next;
+    ASSERT_EQ(read(c.body, &log), 0);
+    EXPECT_TRUE(has(log, "ERROR 3 evaluating mass properties for region ")) << log;
+    int row = 0, n = GCO_MPROPS_VALUES;
+    const int solid = valid_of(GCO_BREP, from)[0];
+    ASSERT_EQ(find_attribute(slots, solid, GCO_ATTR_MPROPS_CODE, &row), 0);
+    double v[GCO_MPROPS_VALUES];
+    ASSERT_EQ(get_double_attribute_values(slots, solid, row, &n, v), 0);
+    expect_near({v, v + 5}, {0, 0, 0, 0, 0});
+}
+
+TEST_F(Read_Bodies, AShellWithoutItsSignIsDroppedAfterTheFirstOrTakenAsExternal)
+{
+    struct Case {
+        const char* fault;
+        int shells;
+    } cases[] = {{"PK_SHELL_find_sign=ifail:3@2", 1}, {"PK_SHELL_find_sign=ifail:3@1", 2}};
+    for (const Case& c : cases) {
+        const Built b = cube_with_cavities({{MM, MM, MM}});
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const int from = next;
+        std::string log;
+        EXPECT_EQ(read(b.body, &log), 0) << log;
+        EXPECT_TRUE(has(log, "ERROR 3 finding sign for shell ")) << log;
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << c.fault;
+        EXPECT_EQ(brep(solids[0])->nshells, c.shells) << c.fault;
+        kernel_clear_faults();
+    }
+}
+
+TEST_F(Read_Bodies, LabelAndIdentifierFailuresLeaveThePlainBodyLine)
+{
+    struct Case {
+        const char* fault;
+        const char* message;
+    } cases[] = {
+        {"ENDFNM=ifail:3@1", "Error 3 reading attribute type for QUILLON_LABEL\n"},
+        {"OUIDEN=ifail:3@1", ""},
+    };
+    for (const Case& c : cases) {
+        const Built b = cube();
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        std::string log;
+        EXPECT_EQ(read(b.body, &log), 0);
+        EXPECT_TRUE(has(log, c.message)) << log;
+        if (std::strcmp(c.fault, "OUIDEN=ifail:3@1") == 0)
+            EXPECT_TRUE(has(log, "INFO : Parasolid body tag " + std::to_string(b.body) +
+                                     " type SOLID body\n"))
+                << log;
+        kernel_clear_faults();
+    }
+}
+
 TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
 {
     const Built b = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
@@ -356,6 +429,13 @@ TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
     EXPECT_EQ(read(c.body, &log, &status), 0);
     EXPECT_EQ(status, KI_nothing_merged);
     EXPECT_TRUE(has(log, "No entities merged via MERGEN on tag " + std::to_string(c.body) + "\n"))
+        << log;
+
+    const Built e = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    ASSERT_EQ(kernel_inject_faults("MERGEN=ifail:7@1"), 0);
+    EXPECT_EQ(read(e.body, &log, &status), 0);
+    EXPECT_EQ(status, 7);
+    EXPECT_TRUE(has(log, "Error 7 in MERGEN call for BODY tag " + std::to_string(e.body) + "\n"))
         << log;
 
     draft = DRAFT_ALL;
@@ -768,6 +848,8 @@ TEST_F(Body_Check, PositionsAreInModelUnitsAndFacePairsNameBothFaces)
     std::string log = log_of([&] { check_ps_body_before_read(b.body); });
     EXPECT_TRUE(has(log, std::string("Error - geometry self intersects\n") + where)) << log;
 
+    log = report("CHCKEN=faults:13806@1", b);
+    EXPECT_TRUE(has(log, "Error - degenerate geometry\n in region of X ")) << log;
     log = report("CHCKEN=faults:13816@1", b);
     const std::string pair = "\n   face tag " + std::to_string(b.faces[0]) + " id " +
                              std::to_string(ps_identifier_of(b.faces[0])) + "   face tag " +
