@@ -487,6 +487,20 @@ TEST_F(Read_Bodies, AFaceWithoutSurfaceIsLostAndTheSolidIsStoredOpen)
     EXPECT_EQ(brep(opens[0])->nfaces[0], 5);
 }
 
+TEST_F(Read_Bodies, AGroupOfWhichNoFaceReadsFailsAndSetsTheReadStatus)
+{
+    const Built b = sheet_body(single_face(cuboid({0, 0, 0}, MM, MM, MM), 0));
+    int surface = 0, sense = 0, ifail = 0;
+    IDSOFF(&b.faces[0], &surface, &sense, &ifail);
+    DETGEO(&surface, &ifail);
+    std::string log;
+    // the face read again alone is passed over as a face without surface
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "Error in reading shell ")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(next, 0);
+}
+
 TEST_F(Read_Bodies, AShellWhoseFacesAllLackASurfaceGivesZeroAndNoSlot)
 {
     const Built b =
