@@ -164,7 +164,7 @@ int edge_deviation_from_surface_curve(GCO_Data* slots, int num_slots, const GCO_
         out->surface_distance = distance(out->edge_point, out->surface_point);
         if (result != 0) result = -1;
     }
-    free_pcurve(&temporary);
+    if (temporary) free_pcurve(&temporary);
     return result;
 }
 
@@ -201,6 +201,6 @@ int edge_deviation_from_surface(GCO_Data* slots, int num_slots, const GCO_Face* 
         out->uv[1] = uv[1];
         out->surface_point = vec_at(at);
     }
-    free_pcurve(&temporary);
+    if (temporary) free_pcurve(&temporary);
     return result;
 }

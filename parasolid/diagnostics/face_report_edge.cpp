@@ -375,7 +375,7 @@ void report_beyond_surface(const Face_Report& r, const Edge_Entry& x, const Entr
                                e2.q.z);
         }
     }
-    free_pcurve(&temporary);
+    if (temporary) free_pcurve(&temporary);
 }
 
 void report_surface_deviation(const Face_Report& r, int index, const Edge_Entry& x,
