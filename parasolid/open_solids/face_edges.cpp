@@ -12,6 +12,7 @@
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/signal_frame.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
+#include "parasolid/diagnostics/report_vectors.h"
 #include "parasolid/open_solids/face_call.h"
 #include "parasolid/open_solids/open_solid_faces.h"
 #include "parasolid/readback/rd_faces.h"
@@ -28,18 +29,6 @@ constexpr int SLOTS_PER_EDGE = 6; // an edge, its curve and two vertices, with r
 double match_tolerance(double mm)
 {
     return units_factor > 0.0 ? mm / units_factor : mm;
-}
-
-Vec3 vec_at(const double* v)
-{
-    return Vec3{v[0], v[1], v[2]};
-}
-
-double distance(const Vec3& a, const Vec3& b)
-{
-    Vec3 d;
-    vec_sub(a, b, &d);
-    return vec_length(d);
 }
 
 int type_of(const GCO_Data* slots, int id)
