@@ -89,25 +89,19 @@ Face_Call start_call(GCO_Block* block, int face_id, GCO_Face* face)
     return c;
 }
 
-// A surface of revolution has its profile string turned with the face.
-void reverse_profile_string(Face_Call* c)
-{
-    GCO_Data& s = c->block->gco_data[c->face->surfid];
-    if (!s.header || s.header->entity_type != GCO_SREVOLUTION || !s.entity) return;
-    GCO_Generator* g = static_cast<GCO_Srev*>(s.entity)->generator;
-    if (g && g->curve_type == GCO_STRING && g->curve) {
-        GCO_String* string = static_cast<GCO_String*>(g->curve);
-        reverse_string(&string);
-        g->curve = string;
-    }
-}
-
+// The face reversed with its surface. The reversal of a surface of revolution turns both its
+// profile and its axis, which leaves its normal as it was and carries its points round to the
+// other side of its start angle; its axis string turned back makes it the profile's turn alone,
+// which the face's (u,v) curves follow.
 void turn_face(Face_Call* c)
 {
     reverse_face_surface(c->block, c->face_id);
-    reverse_profile_string(c);
+    GCO_Data& s = c->block->gco_data[c->face->surfid];
+    if (s.header && s.header->entity_type == GCO_SREVOLUTION && s.entity)
+        reverse_string(&static_cast<GCO_Srev*>(s.entity)->axis);
 }
 
+// Undone in the same order: the same two steps again.
 void undo_reversal(Face_Call* c)
 {
     if (!c->reversed) return;

@@ -16,7 +16,9 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
+#include "geometry/curves/curve_eval.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/nocheck_parameters.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
@@ -573,7 +575,11 @@ TEST_F(Face_Creation, AFailedFaceDumpsItsCurvesItsReportAndItsSolidBesideTheProg
     EXPECT_EQ(r.code, -1);
     EXPECT_EQ(r.ifail, KI_not_approximated);
     EXPECT_TRUE(has(r.log, "ERROR : creating sheet body using CRTSFA - invalid surface\n"));
-    EXPECT_TRUE(has(r.log, "1 domain lists\nCurve types  7102  2002  3009 \n")) << r.log;
+    EXPECT_TRUE(has(r.log, "1 domain lists\nCurve types  7102  2002  3009 \n"
+                           "Basis curve types  7102  2002  3006 \nsurface "))
+        << r.log;
+    EXPECT_TRUE(has(r.log, " dim 2 order 2 nctrl 2 per 0\npoint 0 0.000000 0.000000\n")) << r.log;
+    EXPECT_TRUE(has(r.log, "knot 3 1.000000\n"));
     EXPECT_TRUE(has(r.log, "ERROR: failed face gco id 1, he_id = 1, (retcod=0 (0), "
                            "etol=0.00000540000, ftol=0.00000540000)\n"))
         << r.log;
@@ -584,6 +590,208 @@ TEST_F(Face_Creation, AFailedFaceDumpsItsCurvesItsReportAndItsSolidBesideTheProg
     EXPECT_NE(quillon_test::read_all(dump), "<missing>");
     unlink(dump.c_str());
     rmdir(folder);
+}
+
+TEST_F(Face_Creation, UnderKwlDebugTheListsTheMatchingAndTheAttributesAreTraced)
+{
+    Brep_Model m;
+    square(&m);
+    ps_kwl_debug = 1;
+    progress_log.debug_on = 1;
+    const Result r = build(m);
+    ASSERT_EQ(r.code, 0) << r.log;
+    const GCO_Face* f = m.rec<GCO_Face>(1);
+    const std::string first_edge = std::to_string(f->edgeptr[0]);
+    for (const std::string& line :
+         {std::string("DEBUG : Domain 0, gco face id = 1, nedges = 4\n"),
+          "DEBUG :     edge 0, gco id " + first_edge + ", curve gco id = ",
+          "DEBUG : processing edge " + first_edge + "\n",
+          std::string("INFO : 4 edges found for face 1\n"),
+          " Matching edge (ends + mid) 0, gco id " + first_edge + ", he_id = " + first_edge + "\n",
+          std::string("<DIAGS> - distm = 0.000000\n"),
+          "INFO : gco_edge_ids[0] = " + first_edge + " he_id " + first_edge + "\n"})
+        EXPECT_TRUE(has(r.log, line)) << line << r.log;
+    EXPECT_TRUE(has(r.log, "has been created by CRTSFA\n"));
+}
+
+TEST_F(Face_Creation, EdgesThatCannotBeEnquiredOrReadBackGoWithoutAttributes)
+{
+    struct Case {
+        const char* fault;
+        const char* line;
+        int attributed;
+    } cases[] = {
+        {"IDCOEN=ifail:22@1", "ERROR : 22 in idcoen call for edges\n", 0},
+        // The first edge's vertices cannot be had: that edge is not read back.
+        {"IDCOEN=ifail:22@2", "ERROR :-1 determining edge curve 0\n", 3},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        square(&m);
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const Result r = build(m);
+        kernel_clear_faults();
+        ASSERT_EQ(r.code, 0) << c.fault;
+        EXPECT_TRUE(has(r.log, c.line)) << r.log;
+        const int face = kernel_calls::connected(r.body, KI_class_face)[0];
+        EXPECT_EQ(he_id_on(face), 1) << "the face has its attributes all the same";
+        int attributed = 0;
+        for (int edge : kernel_calls::connected(face, KI_class_edge))
+            if (he_id_on(edge) > 0) ++attributed;
+        EXPECT_EQ(attributed, c.attributed) << c.fault;
+    }
+}
+
+TEST_F(Face_Creation, WithoutARollMarkLateInTheWalkTheFaceIsDeletedAndBuiltAgain)
+{
+    // Three attempts: the first pass gets its face at the third retry (two attempts counted),
+    // the check finds a fault and rolls back; the second pass has no mark and fails: one attempt
+    // short of the limit, the body is deleted and a third pass starts at the restart
+    // tolerances.
+    Brep_Model m;
+    square(&m);
+    face_edge_tol = PS_FACE_EDGE_TOL_OFF;
+    nocheck = 0;
+    progress_log.debug_on = 1;
+    ASSERT_EQ(kernel_inject_faults("CRTSFA=state:16403/1061@1;CRTSFA=state:16403/1061@2;"
+                                   "CRTSFA=state:16403/1061@3;CRTSFA=state:16403/1061@5;"
+                                   "CHCKEN=faults:13826@1;ROLSMK=ifail:27@3"),
+              0);
+    const Result r = build(m);
+    EXPECT_EQ(r.code, 0) << r.log;
+    EXPECT_TRUE(has(r.log, "INFO : No Rollback mark set\n"));
+    EXPECT_TRUE(has(r.log, "INFO : Rollback not available - but retry with DELENT anyway\n"));
+    const std::string j = journal();
+    const std::vector<double> e = etols(j), f = ftols(j);
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_NEAR(e[5], 2.5e-5, 1e-18);
+    EXPECT_NEAR(f[5], 1e-5, 1e-18);
+    EXPECT_EQ(calls_of(j, "DELENT").size() >= 1u, true);
+}
+
+TEST_F(Face_Creation, A2dCurveTheKernelRefusesIsMadeFromThe3dEdgeInstead)
+{
+    Brep_Model m;
+    psurface_face(&m);
+    ps_use2d = 1;
+    ASSERT_EQ(kernel_inject_faults("CRSPCU=ifail:992@1"), 0);
+    const Result r = build(m);
+    EXPECT_EQ(r.code, 0) << r.log;
+    const int edge = m.rec<GCO_Face>(1)->edgeptr[0];
+    EXPECT_TRUE(has(r.log, "INFO : Attempt sp-curve create from 3D edge (he_id = " +
+                               std::to_string(edge) + ")\n"));
+    EXPECT_FALSE(has(r.log, "in creation of spcurve")) << "silent while ps_use2d is on";
+    EXPECT_EQ(calls_of(journal(), "CRSPTC").size(), 1u);
+
+    // Check faults after the 3D curves took over end the face without a message under ps_use2d.
+    Brep_Model again;
+    psurface_face(&again);
+    nocheck = 0;
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13823@1+"), 0);
+    const Result failed = build(again);
+    EXPECT_EQ(failed.code, -1);
+    EXPECT_EQ(calls_of(journal(), "CHCKEN").size(), 2u);
+    EXPECT_FALSE(has(failed.log, "CHCKEN gives"));
+}
+
+TEST_F(Face_Creation, ACheckerFailureIsAFaultAndRollsBack)
+{
+    Brep_Model m;
+    square(&m);
+    nocheck = 0;
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=ifail:30@1"), 0);
+    const Result r = build(m);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(has(r.log, "ERROR : CHCKEN failed with 30\n"));
+    EXPECT_TRUE(has(r.log, "INFO : Rolling back PS.  Attempt count =  1"));
+}
+
+// The point of a generator curve at normalised parameter 0.
+Vec3 generator_start(GCO_Generator* g)
+{
+    double t = 0, p[3] = {0, 0, 0};
+    GCO_Data slot{};
+    GCO_Header* header =
+        create_entity_header(GCO_HEADER_FULL, g->curve_type, 0, 'm', 'y', 'y', 'g');
+    slot.header = header;
+    slot.entity = g->curve;
+    eval_curve_pts(&slot, 0, 1, &t, 1, p);
+    free_entity_header(&slot.header);
+    return Vec3{p[0], p[1], p[2]};
+}
+
+TEST_F(Face_Creation, AReversedFaceOnASurfaceOfRevolutionIsBuiltAndTurnedBack)
+{
+    // The profile an arc from (12, 0, 0) turning 1.5 rad towards +z, swept about +z.
+    struct Case {
+        const char* fault;
+        int code, dirn;
+        double start_x; // of the profile: turned, it starts at the arc's other end
+    } cases[] = {
+        {nullptr, 0, -1, 12},                                    // accepted: turned back
+        {"CRTSFA=state:16402@1", -1, 1, 10 + 2 * std::cos(1.5)}, // failed first: left turned
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        brep_fixtures::Face_Spec spec =
+            brep_fixtures::srev_face(10, 0, 2, 0, 1.5, 0, 1.5, {0, 0, 1.5, 1.5});
+        spec.dirn = -1;
+        ASSERT_EQ(brep_fixtures::build_one_shell_brep({spec}, &m), 0);
+        GCO_Srev* srev = m.rec<GCO_Srev>(m.rec<GCO_Face>(1)->surfid);
+        if (c.fault) ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const Result r = build(m);
+        kernel_clear_faults();
+        EXPECT_EQ(r.code, c.code) << r.log;
+        EXPECT_EQ(m.rec<GCO_Face>(1)->dirn, c.dirn);
+        // The axis keeps its way: the surface's points stay where the edges are.
+        EXPECT_GT(srev->axis->sections[0].points[5], srev->axis->sections[0].points[2]);
+        EXPECT_NEAR(generator_start(srev->generator).x, c.start_x, 0.01);
+    }
+}
+
+TEST_F(Face_Creation, TheDumpOfTheLoopListsTellsTrimmedCurvesFromOthers)
+{
+    // An unbounded line, and a line segment (trimmed, but on no sp-curve).
+    const double a[3] = {0, 0, 0}, b[3] = {0.01, 0, 0};
+    const int line = kernel_calls::line(a, b), segment = kernel_calls::segment(a, b);
+    const int loops = kernel_calls::tag_list({kernel_calls::tag_list({line, segment})});
+    const std::string plain = log_of([&] { dump_ps_trimmed_curves(loops); });
+    EXPECT_TRUE(has(plain, "1 domain lists\nCurve types  7102  2002  3001 \nTYCUTR not found\n"
+                           "Curve types  7102  2002  3009 \nError in read of trimmed curve data\n"))
+        << plain;
+    const std::string bad = log_of([&] { dump_ps_trimmed_curves(line); });
+    EXPECT_TRUE(has(bad, "Error in COLIST 21\n")) << bad;
+    const int lists = kernel_calls::tag_list({line});
+    const std::string inner = log_of([&] { dump_ps_trimmed_curves(lists); });
+    EXPECT_TRUE(has(inner, "1 domain lists\nError in lists COLIST 21\n")) << inner;
+}
+
+TEST_F(Face_Creation, CurvesThatCannotBeEvaluatedAreToldAndPassedOver)
+{
+    Two_Edges z;
+    GCO_Face* face = z.b.rec<GCO_Face>(z.face);
+    Slot_Block rb;
+    const int good = rb.add(GCO_PCURVE, zid_records::pcurve(1, {0, 0, 0, 2, 0, 0}, {0, 1}));
+    const int broken = rb.add(GCO_PCURVE, zid_records::pcurve(1, {0, 0, 0, 2, 0, 0}, {0, 1}));
+    rb.rec<GCO_Pcurve>(broken)->npoints = 0;
+    int edge = -7;
+    std::string log = log_of([&] {
+        EXPECT_EQ(
+            match_edge_by_ends_and_mid(rb.block()->gco_data, broken, z.b.block(), face, &edge), -1);
+    });
+    EXPECT_TRUE(has(log, "from eval_gco_curve for Curve 1 (type 6) pcurve type 110\n")) << log;
+    rb.rec<GCO_Pcurve>(broken)->npoints = 2;
+    // The line's own curve broken: only the bow matches, at its ends.
+    GCO_Edge* line = z.b.rec<GCO_Edge>(z.line);
+    z.b.rec<GCO_Pcurve>(line->curvid)->npoints = 0;
+    log = log_of([&] {
+        EXPECT_EQ(match_edge_by_ends_and_mid(rb.block()->gco_data, good, z.b.block(), face, &edge),
+                  0);
+    });
+    z.b.rec<GCO_Pcurve>(line->curvid)->npoints = 2;
+    EXPECT_EQ(edge, z.bow);
+    EXPECT_TRUE(has(log, "from eval_gco_curve for edge 1, " + std::to_string(z.line) + " curve "))
+        << log;
 }
 
 } // namespace
