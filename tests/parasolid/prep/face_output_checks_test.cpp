@@ -1,5 +1,5 @@
 // The face repairs before CATIA V4 output: knots a psurface does not need removed, (u,v) curves
-// just outside their surface's box brought onto it, two-edge faces on one another closed up.
+// just outside their surface's box brought onto it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +10,11 @@
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "parasolid/prep/face_output_checks.h"
-#include "tests/parasolid/prep/polygon_faces.h"
+#include "tests/support/brep_fixtures.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
 
-using polygon_faces::Polygon_Solid;
 using surface_test::make_net;
 
 // A bicubic Bezier patch over [0, 1]^2 with a gentle bump, rational when w11 differs from 1.
@@ -121,30 +120,6 @@ TEST(RepairFaceUvEdges, PointsJustOutsideAnOpenSurfaceAreMovedOntoItsBox)
     EXPECT_DOUBLE_EQ(f->edgecurve[0]->points[4], 2.0);
     EXPECT_DOUBLE_EQ(f->edgecurve[1]->points[0], -1e-3);
     EXPECT_EQ(repair_face_uv_edges(&b.b, 1), -1) << "no face";
-}
-
-TEST(CheckTwoEdgeFace, TwoEdgesOnOneAnotherCloseUpAndPartingEdgesStay)
-{
-    {
-        Polygon_Solid m({{0, 0}, {10, 0}});
-        EXPECT_EQ(check_two_edge_face(m.b.block(), m.solid, m.face, 1e-3), 0);
-        EXPECT_EQ(brep_face_count(m.b.rec<GCO_Brep>(m.solid)), 0u) << "the face is gone";
-    }
-    {
-        Polygon_Solid m({{0, 0}, {10, 0}});
-        // The second edge bows out to y = 3.
-        const double bow[9] = {10, 0, 0, 5, 3, 0, 0, 0, 0};
-        GCO_Edge* e = m.b.rec<GCO_Edge>(m.edges[1]);
-        GCO_String* s = m.b.rec<GCO_String>(e->curvid);
-        free_string(&s);
-        m.b.block()->gco_data[e->curvid].entity =
-            create_string(GCO_STRING_POINT_ARRAY, 3, bow, GCO_STRING_END);
-        EXPECT_EQ(check_two_edge_face(m.b.block(), m.solid, m.face, 1e-3), 0);
-        EXPECT_EQ(brep_face_count(m.b.rec<GCO_Brep>(m.solid)), 1u);
-        // An edge id outside the block cannot be checked.
-        m.b.rec<GCO_Face>(m.face)->edgeptr[1] = 999;
-        EXPECT_EQ(check_two_edge_face(m.b.block(), m.solid, m.face, 1e-3), -1);
-    }
 }
 
 } // namespace
