@@ -123,3 +123,50 @@ TEST(RepairFaceUvEdges, PointsJustOutsideAnOpenSurfaceAreMovedOntoItsBox)
 }
 
 } // namespace
+
+namespace {
+
+// A uniform bicubic net of 8 x 8 spans, gently waved.
+GCO_Psurface* waved_net()
+{
+    const std::vector<double> knots = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 8};
+    return make_net(3, 3, knots, knots, [](int i, int j) {
+        return std::vector<double>{1.0 * j, 1.0 * i,
+                                   0.8 * std::sin(0.6 * j + 0.1) * std::cos(0.45 * i)};
+    });
+}
+
+double largest_move(const GCO_Psurface* a, const GCO_Psurface* b)
+{
+    double worst = 0.0;
+    for (int i = 0; i <= 32; ++i)
+        for (int j = 0; j <= 32; ++j) {
+            const double uv[2] = {i / 4.0, j / 4.0};
+            double P[3], Q[3];
+            EXPECT_EQ(eval_psurface_pts(a, 1, uv, P), 0);
+            EXPECT_EQ(eval_psurface_pts(b, 1, uv, Q), 0);
+            worst = std::max(worst, std::hypot(P[0] - Q[0], P[1] - Q[1], P[2] - Q[2]));
+        }
+    return worst;
+}
+
+TEST(ReduceKnotMultiplicity, ASimpleKnotGoesOnlyWhenTheSurfaceMovesLessThanTheTolerance)
+{
+    struct Case {
+        double tol;
+        int columns;
+    };
+    for (const Case c : {Case{1e-3, 10}, Case{1e-4, 11}}) {
+        SCOPED_TRACE(c.tol);
+        GCO_Psurface* original = waved_net();
+        GCO_Psurface* ps = waved_net();
+        EXPECT_EQ(reduce_knot_multiplicity(ps, c.tol), 0);
+        EXPECT_EQ(ps->ncols, c.columns);
+        EXPECT_EQ(ps->nrows, 11);
+        EXPECT_LE(largest_move(original, ps), c.tol);
+        free_psurface(&ps);
+        free_psurface(&original);
+    }
+}
+
+} // namespace
