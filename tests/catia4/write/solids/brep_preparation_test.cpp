@@ -25,6 +25,7 @@
 namespace {
 
 using prep_test::Brep_Model;
+using prep_test::face_corners;
 using prep_test::Log_Capture;
 using prep_test::Settings_Scope;
 
@@ -56,22 +57,6 @@ TEST(BrepPreparation, TheBlockGrowsToFiveTimesItsSlotsAndAtLeastAThousand)
 }
 
 // ---- the sequence
-
-// The corners of a face, as its surface puts them at the face's (u,v).
-std::vector<double> face_corners(Brep_Model& m, int face_id)
-{
-    std::vector<double> out;
-    const GCO_Face* f = prep_test::face(m, face_id);
-    for (int k = 0; k < f->nedges[0]; ++k) {
-        const GCO_Pcurve* pc = f->edgecurve[k];
-        if (!pc) continue;
-        const double uv[2] = {pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y};
-        double P[3];
-        EXPECT_EQ(eval_surface_pts(m.block.gco_data, f->surfid, 1, uv, P), 0);
-        out.insert(out.end(), P, P + 3);
-    }
-    return out;
-}
 
 TEST(BrepPreparation, TheMasksChooseBetweenTheSolidFaceSwitchAndTheSolideMarking)
 {
