@@ -70,5 +70,8 @@ enum Catia_Jent {
     CATIA_JENT_HIDDEN = -5     // a single piece, hidden whole
 };
 
+// The named text attribute that gives a drawing entity's symbol name.
+constexpr int CATIA_ATTR_SYMBOL_NAME = 11001;
+
 // The writer debug level at which the drafting traces and dumps are written.
 constexpr int CATIA_DRAFTING_DEBUG = 20;
