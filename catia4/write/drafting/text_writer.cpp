@@ -36,6 +36,7 @@ constexpr int SCORE_UNDEFINED = -1, SCORE_TYPE_THROUGH = 1, SCORE_TYPE_OVER = 2;
 constexpr int BLANK = 32;
 constexpr char MIRRORED_BOTH = 'b';
 constexpr int SYMBOL_TEXT_JUSTIFICATION = 3;
+constexpr const char* KANJI_GRAPHISM = "CHR_KANJ";
 
 // What one call shares between its phases.
 struct Writer {
@@ -233,6 +234,7 @@ int create_run(Writer& w, const GCO_Dim2_Subtext& st, const Placement& p, const 
     const int n = run.length > 0 ? run.length : 1;
     const unsigned char* chars = run.length > 0 ? run.chars : &blank;
     const double degrees = p.block->params.base_angle * 180.0 / PI;
+    catia_text_state.kanji = std::strcmp(run.graphism, KANJI_GRAPHISM) == 0;
     int status = 0;
     if (w.symbol) {
         const int colour = w.has_override ? w.override_colour : st.params.colour;
@@ -249,6 +251,7 @@ int create_run(Writer& w, const GCO_Dim2_Subtext& st, const Placement& p, const 
             w.text_elements.push_back(*element);
         }
     }
+    catia_text_state.kanji = false;
     if (status != 0) print_error_message("Error text create failed\n");
     return status;
 }
