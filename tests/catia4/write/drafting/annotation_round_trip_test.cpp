@@ -45,6 +45,14 @@ protected:
         close_cat_model(0);
         return status;
     }
+    // The symbol identifier a read member carries, empty for none.
+    std::string symbol_of(GCO_Data* s)
+    {
+        char* text = get_text_attribute(read_block.gco_data, int(s - read_block.gco_data), 11001);
+        const std::string out = text != nullptr ? text : "";
+        std::free(text);
+        return out;
+    }
     std::vector<GCO_Data*> read_of_type(int type)
     {
         std::vector<GCO_Data*> out;
@@ -174,20 +182,17 @@ TEST_P(AnnotationRoundTrip, TextsArrowsLinesAndSymbolMembersComeBack)
     for (GCO_Data* s : read_of_type(GCO_STRING)) {
         const auto* st = static_cast<const GCO_String*>(s->entity);
         const double* p = st->sections[0].points;
-        const char* dsym =
-            get_text_attribute(read_block.gco_data, int(s - read_block.gco_data), 11001);
+        const std::string dsym = symbol_of(s);
         if (p[0] == 0 && p[1] == 0 && std::fabs(p[3] - 30) < 1e-9 && std::fabs(p[4]) < 1e-9)
-            dimension_line = dsym == nullptr;
+            dimension_line = dsym.empty();
         if (std::fabs(p[0] - 1) < 1e-9 && std::fabs(p[1] - 1) < 1e-9 &&
             std::fabs(p[3] - 5) < 1e-9 && std::fabs(p[4] - 3) < 1e-9)
-            symbol_line = dsym != nullptr && std::string(dsym) == "SYM1";
+            symbol_line = dsym == "SYM1";
     }
     for (GCO_Data* s : read_of_type(GCO_POINT)) {
         const auto* p = static_cast<const GCO_Point*>(s->entity);
-        const char* dsym =
-            get_text_attribute(read_block.gco_data, int(s - read_block.gco_data), 11001);
-        if (std::fabs(p->x - 7) < 1e-9 && std::fabs(p->y - 8) < 1e-9)
-            symbol_point = dsym != nullptr && std::string(dsym) == "SYM1";
+        const std::string dsym = symbol_of(s);
+        if (std::fabs(p->x - 7) < 1e-9 && std::fabs(p->y - 8) < 1e-9) symbol_point = dsym == "SYM1";
     }
     EXPECT_TRUE(dimension_line);
     EXPECT_TRUE(symbol_line);
