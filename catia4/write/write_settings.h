@@ -249,6 +249,35 @@ struct Catia_Write_Settings {
     // "merge_sewn_edges": two sewn edges that continue each other at a vertex are joined. On from
     // the start and set on again by the keyword, so always on.
     bool merge_sewn_edges = true;
+    // The solid writers: a B-rep solid's faces left as separate elements, no
+    // volume and no skin ("split_brep"); an open solid's shells as skins
+    // ("skins", on) or their faces alone ("noskins"); a skin's face elements
+    // coloured as the faces ("face_colours", on) or as the open solid
+    // ("solid_colours").
+    bool split_brep = false;
+    bool skins = true;
+    bool face_colours = true;
+    // The data file "c4x_data" that the keyword "c4x" opens: each facetted
+    // solid's points and facets are listed in it. Closed by the reset.
+    FILE* c4x_data = nullptr;
+    // The B-rep preparation before the solid writers (catia4/write/solids/brep_preparation.h).
+    // "simplify": face psurfaces recognised as surfaces of revolution or analytic surfaces,
+    // within the tolerance that follows the keyword (above 0; -1 when none: 0.01 mm).
+    bool simplify = false;
+    double simplify_tolerance = -1.0;
+    // "sew_check": solids whose faces do not meet taken apart and sewn again, within the
+    // tolerance that follows (above 0; -1 when none: 1e-5 x the model dimension).
+    bool sew_check = false;
+    double sew_check_tolerance = -1.0;
+    // "nsmooth" / "no_nsmooth": edge curves on surfaces without tangent breaks rewritten
+    // against their 3D curves.
+    bool nsmooth = true;
+    bool plane_create = true;  // "no_plane_create": bilinear psurfaces are not made planes
+    bool order_domain = false; // words beginning "order_domain" or "orderdomain"
+    // "maxtol" / "max_tol": the limit the facetting raises its tolerance to; -1 none.
+    double max_facet_tolerance = -1.0;
+    // "pcurve_to_arc": the tolerance of model pcurves recognised as arcs (mm).
+    double pcurve_to_arc_tolerance = 1e-4;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
@@ -256,11 +285,19 @@ struct Catia_Write_Settings {
 
 extern Catia_Write_Settings catia_write_settings;
 
-// Gives every writer option its default. The surface row of the
+constexpr const char* CATIA_C4X_DATA_PATH = "c4x_data";
+
+// Gives every writer option its default (an open c4x data file is closed
+// first). The surface row of the
 // visualisation table (STDSURF) starts with boundaries shown and not
 // pickable (solid), iso-lines shown and pickable (dashed), one iso-line each
 // way, no shading, and the lengths 0.2 and 100000 (shading sag and step) and
-// 0 and 0 (sag and step) in millimetres.
+// 0 and 0 (sag and step) in millimetres. The volume row (STDVOL): no
+// identifier, shaded, edges shown and pickable (solid), iso-lines hidden;
+// the skin row (STDSKIN): identifier shown, shaded, boundaries shown (solid,
+// not pickable), edges hidden, iso-lines shown and pickable (solid); both
+// masked, with the display lengths 30 and 1000 and the shading lengths 0.2
+// and 100000 in millimetres.
 void reset_catia_write_settings();
 
 // The lengths of the visualisation table's face, skin, surface and volume

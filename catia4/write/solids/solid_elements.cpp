@@ -230,7 +230,7 @@ int make_solid_ident_catia(int mode, Catia_Element_Ident* ident,
     std::memcpy(body + 24, stamp, 16); // ASCII in both flavours
     put_be32_at(body, 40, 1);
     put_be32_at(body, 44, 1);
-    put_double_at(body, 48, DISPLAY_SAG, mf);
+    put_double_at(body, 48, DISPLAY_SAG / units_factor, mf);
     put_double_at(body, 56, DISPLAY_STEP / units_factor, mf);
     put_be16_at(body, 64, 0xFFFF);
     put_be16_at(body, 66, 0xFFFF);

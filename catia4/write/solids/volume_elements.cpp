@@ -78,7 +78,7 @@ int put_shading(unsigned char* r, int at, int number)
     put_subrecord_header(r, at, number, SUB_SHADING, SHADING_UNITS);
     put_be32_at(r, at + 8, 1);
     put_be32_at(r, at + 12, 1);
-    put_double_at(r, at + 16, SHADING_SAG, mf);
+    put_double_at(r, at + 16, SHADING_SAG / units_factor, mf);
     put_double_at(r, at + 24, SHADING_STEP / units_factor, mf);
     put_be16_at(r, at + 32, 0xFFFF);
     put_be16_at(r, at + 34, 0xFFFF);
@@ -128,19 +128,6 @@ unsigned char* build_volume_data_record_catia(const Catia_Volume_Input& in,
     return r;
 }
 
-// Index addresses of the F faces from `first`, their use counts raised.
-int link_faces(const int32_t* faces, int count, std::vector<uint32_t>* links)
-{
-    for (int j = 0; j < count; ++j) {
-        int32_t address = 0;
-        int status = element_entry_address_catia(faces[j], &address);
-        if (status == CATIA_OK) status = raise_use_count_catia(address);
-        if (status != CATIA_OK) return status;
-        links->push_back(solid_link_catia(CATIA_LINK_NONE, address));
-    }
-    return CATIA_OK;
-}
-
 int put_volume(const Catia_Volume_Input& in, const Catia_Element_Ident& ident,
                const std::vector<unsigned char>& table, int mode, int32_t* element)
 {
@@ -150,15 +137,14 @@ int put_volume(const Catia_Volume_Input& in, const Catia_Element_Ident& ident,
     const Catia_Display_Bytes shown = element_display_bytes_catia(mode > 0); // hidden in a solid
     e.flags = shown.flags;
     e.colour = shown.colour;
+    std::vector<int32_t> linked;
+    int status = member_links_catia(in.faces, f, &e.links, &linked);
+    if (status != CATIA_OK) return status;
     unsigned char* r = build_volume_data_record_catia(in, ident, table, mode);
     if (r == nullptr) return CATIA_RECORD_NO_MEMORY;
-    const int status = link_faces(in.faces, f, &e.links);
-    if (status != CATIA_OK) {
-        std::free(r);
-        return status;
-    }
     int32_t address = 0;
-    return append_solid_element_catia(r, e, element, &address);
+    status = append_solid_element_catia(r, e, element, &address);
+    return status == CATIA_OK ? raise_use_counts_catia(linked) : status;
 }
 
 int body_list_units(int shells, int faces)
@@ -220,11 +206,13 @@ int put_body(const Catia_Volume_Input& in, int32_t* element)
     e.row = CATIA_LIST_SOLIDE;
     const int32_t self = m.t5_counter;
     e.links = {solid_link_catia(CATIA_LINK_NODE, self), solid_link_catia(CATIA_LINK_NODE, self)};
-    const int status = link_faces(in.faces + f, f, &e.links);
+    std::vector<int32_t> linked;
+    int status = member_links_catia(in.faces + f, f, &e.links, &linked);
     if (status != CATIA_OK) return status;
     unsigned char* r = build_body_data_record_catia(in);
     int32_t address = 0;
-    return append_solid_element_catia(r, e, element, &address);
+    status = append_solid_element_catia(r, e, element, &address);
+    return status == CATIA_OK ? raise_use_counts_catia(linked) : status;
 }
 
 void keep_shape(const Catia_Volume_Input& in)
@@ -258,7 +246,10 @@ int write_volume_catia(const Catia_Volume_Input& in, int32_t element[3])
     const int mode = solid_writing_mode_catia();
     Catia_Element_Ident ident;
     int status = make_element_ident_catia(CATIA_VOLUMES, "*VOL", &ident);
-    if (status != CATIA_OK) return status;
+    if (status != CATIA_OK) {
+        free_element_ident_catia(&ident);
+        return status;
+    }
     const std::vector<unsigned char> table = volume_face_table_catia(in);
     if (mode != MODE_SOLIDE) status = put_volume(in, ident, table, mode, &element[0]);
     free_element_ident_catia(&ident);

@@ -305,8 +305,10 @@ int import_shape(const TopoDS_Shape& shape, int body, Import_Sources* sources, i
         if (im.map(i).ShapeType() == TopAbs_EDGE) im.add_edge(TopoDS::Edge(im.map(i)));
     if (type == KI_body_solid || type == KI_body_sheet)
         add_shells(im, shape, type);
-    else
+    else {
         new_region(im.body, false);
+        new_wireframe_shell(im.body);
+    }
     Topology& t = edit_entity(im.body)->topo();
     t.edges = im.edges;
     t.vertices = im.vertices;

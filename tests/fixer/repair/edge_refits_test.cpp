@@ -232,6 +232,52 @@ TEST(FixEdgeType0Tsur, AnIsoLineNearTheFacesStartIsTrimmedToAndFixedAsASide)
     }
 }
 
+TEST(FixPsurfEdgeType0, CoincidingSidesAreMatchedAndTheEdgeTakesTheFirstsSide)
+{
+    // P's last column (x = 2) and Q's first share their corners and pole
+    // count; Q's inner poles lie 0.005 off P's (within 0.01) and its inner
+    // knot, mapped onto P's range, 0.0005 / 3 off. With the surface gap at t
+    // the sides are matched: Q takes P's inner poles and P's knot spacing on
+    // its own range (0.4 of 3, or 3 - 1.2 when Q's column runs the other way).
+    for (const bool opposite : {false, true}) {
+        Traces log;
+        Model m;
+        const int P =
+            m.add(GCO_PSURFACE, make_net(1, 3, {0, 1}, {0, 0, 0, 0.4, 1, 1, 1}, [](int i, int j) {
+                      return std::vector<double>{2.0 * j, 0.25 * i, 0.1 * i * (4 - i)};
+                  }));
+        const double knot = (opposite ? 1.8 : 1.2) + 0.0005;
+        const int Q =
+            m.add(GCO_PSURFACE, make_net(1, 3, {0, 1}, {0, 0, 0, knot, 3, 3, 3}, [&](int i, int j) {
+                      const int r = opposite ? 4 - i : i;
+                      const double off = j == 0 && r % 4 ? 0.005 : 0.0;
+                      return std::vector<double>{2.0 + j, 0.25 * r, 0.1 * r * (4 - r) + off};
+                  }));
+        const int e = m.line_edge(m.vertex(2, 0, 0), m.vertex(2, 1, 0));
+        m.link();
+        Edge_Data entry = edge_entry(e, EDGE_TANGENT, P, Q, EDGE_SIDE_UMAX, EDGE_SIDE_UMIN);
+        entry.surface_gap = entry.curve_gap2 = 1e-3;
+        EXPECT_EQ(fix_psurf_edge_type0(Edge_Fix{&m.b, 1e-3, entry, nullptr}, P, EDGE_SIDE_UMAX, Q,
+                                       EDGE_SIDE_UMIN),
+                  0)
+            << opposite;
+        EXPECT_TRUE(log.has("edge matched psurfs " + std::to_string(P) + ", " + std::to_string(Q) +
+                            " fixed, curve " + std::to_string(e - 1) + "\n"));
+        const GCO_Psurface* p = m.rec<GCO_Psurface>(P);
+        const GCO_Psurface* q = m.rec<GCO_Psurface>(Q);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(distance(pole(q, opposite ? 4 - i : i, 0), pole(p, i, 1)), 0.0, 1e-15)
+                << opposite << i;
+        EXPECT_NEAR(q->vknots[3], opposite ? 1.8 : 1.2, 1e-12) << opposite;
+        // The edge is P's side now: its curve ends at the corners.
+        ASSERT_EQ(m.type(e - 1), GCO_PCURVE);
+        const GCO_Pcurve* c = m.rec<GCO_Pcurve>(e - 1);
+        EXPECT_EQ(c->npoints, 5);
+        EXPECT_NEAR(c->points[2] + c->origin.z, 0.0, 1e-15);
+        EXPECT_NEAR(c->points[4 * 2 + 2] + c->origin.z, 0.4, 1e-15);
+    }
+}
+
 TEST(FixPsurfEdgeType0, SidesSharingCornersWithOtherCountsGoToTheProjection)
 {
     // P's last column and Q's first share both corners but not their pole

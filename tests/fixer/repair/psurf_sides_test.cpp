@@ -184,22 +184,20 @@ TEST(MovePsurfSideToPlane, TheMoveIsLimitedToTwiceTheLargestGap)
 
 TEST(MovePsurfSideToPlane, AnEdgeFromTheSideStartTapersItsFarEnd)
 {
-    // Seven side poles of degree 3 (knots 0 0 0 1 2 3 4 4 4); the edge runs
-    // from v = 0 to v = 1.5: poles up to the span after 1.5 move, the last
-    // three tapered down to w = 0.5 of the move.
+    // Seven side poles y = 0 .. 6 of degree 3 (knots 0 0 0 1 2 3 4 4 4); the
+    // edge runs from v = 0 to v = 1.5, where y = 239 / 96. Poles 0 to 3 (up
+    // to the span after 1.5) move, 0.2 each but tapered by
+    // (1 - w) (4 - j) / 3 + w with w = 0.5 for j > 0: 1, 5/6, 2/3.
     Side_Case c;
     c.build(make_net(1, 3, {0, 1}, uniform_knots(7, 3),
                      [](int i, int j) {
                          return std::vector<double>{1.0 * j, 1.0 * i, 0.0};
                      }),
-            plane_at(Vec3{-0.3, 0, 0}, Vec3{1, 0, 0}), Vec3{0, 0, 0}, Vec3{0, 2.25, 0}, 0, 0);
+            plane_at(Vec3{-0.3, 0, 0}, Vec3{1, 0, 0}), Vec3{0, 0, 0}, Vec3{0, 239.0 / 96, 0}, 0, 0);
     ASSERT_EQ(move_psurf_side_to_plane(c.fix(1e-3, EDGE_SIDE_UMIN, 0.1), c.P, EDGE_SIDE_UMIN, c.O),
               0);
-    std::vector<double> moved;
-    for (int r = 0; r < 7; ++r) moved.push_back(-pole(c.net(), r, 0).x);
-    EXPECT_NEAR(moved[0], 0.2, 1e-12);
-    EXPECT_GT(moved[1], moved[3]);
-    EXPECT_EQ(moved[6], 0.0);
+    const double want[7] = {0.2, 0.2, 0.2 * 5 / 6, 0.2 * 2 / 3, 0, 0, 0};
+    for (int r = 0; r < 7; ++r) EXPECT_NEAR(-pole(c.net(), r, 0).x, want[r], 1e-9) << r;
 }
 
 TEST(FixPsurfEdgeProjection, AVertexLeftOffTheNewCurveRunsTheProjectionThreeTimesInAll)

@@ -3,6 +3,7 @@
 // the curve samplers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -28,15 +29,15 @@ namespace {
 
 class Surface_Check : public Readback_Test {
 protected:
-    double saved_units = units_factor, saved_option = facet_tol_option;
+    double saved_units = units_factor;
     void SetUp() override
     {
         Readback_Test::SetUp();
         units_factor = 1.0;
-        facet_tol_option = 0;
         set_readback_scale_factor();
         unsetenv("KWL_SURF_FACET_TOL");
         unsetenv("KWL_MAX_FACETS");
+        apply_readback_environment();
         reset_surface_check_settings();
     }
     void TearDown() override
@@ -45,7 +46,6 @@ protected:
         unsetenv("KWL_MAX_FACETS");
         reset_surface_check_settings();
         units_factor = saved_units;
-        facet_tol_option = saved_option;
         Readback_Test::TearDown();
     }
     // A 2 mm cube at the origin read back face by face into a brep solid at slot 0.
@@ -115,11 +115,12 @@ TEST_F(Surface_Check, FacetToleranceFromOptionVariableOrDefault)
     };
     for (const Case& c : cases) {
         reset_surface_check_settings();
-        facet_tol_option = c.option;
+        readback_facet_tol = c.option > 0 ? c.option : READBACK_FACET_TOL_UNSET;
         if (c.variable)
             setenv("KWL_SURF_FACET_TOL", c.variable, 1);
         else
             unsetenv("KWL_SURF_FACET_TOL");
+        apply_readback_environment();
         double tol = 0;
         const std::string log = log_of([&] { tol = settle_surface_check_tolerance(); });
         EXPECT_DOUBLE_EQ(tol, c.expected) << c.name;
@@ -147,6 +148,7 @@ TEST_F(Surface_Check, MaxFacetsTenOnAThousandPointsChecksEveryHundredth)
 {
     const std::vector<int> faces = cube_faces();
     setenv("KWL_MAX_FACETS", "10", 1);
+    apply_readback_environment();
     reset_surface_check_settings();
     settle_surface_check_tolerance();
     // 1000 points on the face, whatever face it is: its first vertex repeated
@@ -249,6 +251,82 @@ TEST_F(Surface_Check, EveryFaceOfACubeGetsPointsOnItAndEachEdgeIsMeasuredOnce)
     EXPECT_EQ(edges, 12);
     // two lines per sample measured, every sample kept (the faces meet at right angles)
     EXPECT_EQ(count_of(log, "<INFO> - Edge (PS tag"), 2 * samples);
+}
+
+TEST_F(Surface_Check, AnEdgeBetweenTangentFacesKeepsNoPoint)
+{
+    // two 1 mm squares of one plane sharing the edge x = 1
+    kernel_bodies::Polyhedron p;
+    for (double y : {0.0, 0.001})
+        for (double x : {0.0, 0.001, 0.002}) p.points.push_back({x, y, 0});
+    p.shells = {{{0, 1, 4, 3}, {1, 2, 5, 4}}};
+    const kernel_bodies::Built b = kernel_bodies::sheet_body(p);
+    ASSERT_NE(b.body, 0);
+    for (int f : b.faces) {
+        int id = -1, type = 0;
+        ASSERT_EQ(rd_face(f, slots, block.max_ents, &next, 0, &id, &type), 0);
+    }
+    block.num_ents = next;
+    settle_surface_check_tolerance();
+    int shared = 0, lone = 0;
+    for (int id = 0; id < next; ++id) {
+        if (type_of(id) != GCO_EDGE) continue;
+        const std::string log = log_of([&] { EXPECT_EQ(check_edge_facet_points(slots, id), 0); });
+        if (rec<GCO_Edge>(id)->nface == 2) {
+            ++shared;
+            EXPECT_TRUE(facet_values(id).empty()) << "the faces meet at no angle";
+            EXPECT_TRUE(has(log, "<INFO> - Edge (PS tag")) << "measured all the same";
+        } else {
+            ++lone;
+            EXPECT_GE(facet_values(id).size(), 6u);
+        }
+    }
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(lone, 6);
+}
+
+TEST_F(Surface_Check, PcurveSamplesFollowTheFacettingStepsWithinTheLimits)
+{
+    // a straight cubic of length 25, then a half circle's Bezier of radius about 10
+    const double line[16] = {0, 0, 0, 1, 25.0 / 3, 0, 0, 1, 50.0 / 3, 0, 0, 1, 25, 0, 0, 1};
+    GCO_Pcurve* straight = create_pcurve(GCO_PCURVE_BEZIER, 3, 4, line);
+    const double arc[16] = {-10, 0, 0, 1, -10, 13.33, 0, 1, 10, 13.33, 0, 1, 10, 0, 0, 1};
+    GCO_Pcurve* bow = create_pcurve(GCO_PCURVE_BEZIER, 3, 4, arc);
+    ASSERT_TRUE(straight && bow);
+    auto gaps_and_turns = [](const double* p, int n, double* gap, double* turn) {
+        *gap = *turn = 0;
+        for (int k = 0; k + 1 < n; ++k) {
+            const double d[3] = {p[3 * k + 3] - p[3 * k], p[3 * k + 4] - p[3 * k + 1],
+                                 p[3 * k + 5] - p[3 * k + 2]};
+            *gap = std::max(*gap, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+            if (k + 2 >= n) continue;
+            const double e[3] = {p[3 * k + 6] - p[3 * k + 3], p[3 * k + 7] - p[3 * k + 4],
+                                 p[3 * k + 8] - p[3 * k + 5]};
+            const double c = (d[0] * e[0] + d[1] * e[1] + d[2] * e[2]) /
+                             std::sqrt((d[0] * d[0] + d[1] * d[1]) * (e[0] * e[0] + e[1] * e[1]));
+            *turn = std::max(*turn, std::acos(std::clamp(c, -1.0, 1.0)));
+        }
+    };
+    int n = 0;
+    double* p = nullptr;
+    double gap = 0, turn = 0;
+    ASSERT_EQ(sample_curve_points(straight, GCO_PCURVE, 0.01, 0.51, 10, &n, &p), 0);
+    gaps_and_turns(p, n, &gap, &turn);
+    EXPECT_LE(gap, 10.0);
+    EXPECT_GE(n, 4);
+    EXPECT_NEAR(p[0], 0, 1e-12);
+    EXPECT_NEAR(p[3 * n - 3], 25, 1e-12);
+    std::free(p);
+    ASSERT_EQ(sample_curve_points(bow, GCO_PCURVE, 0.01, 0.51, 10, &n, &p), 0);
+    gaps_and_turns(p, n, &gap, &turn);
+    // the turn between chords stays near the limit; the facetting's chord height makes it finer
+    EXPECT_LE(turn, 0.51);
+    EXPECT_LE(gap, 10.0);
+    EXPECT_NEAR(p[0], -10, 1e-12);
+    EXPECT_NEAR(p[3 * n - 3], 10, 1e-12);
+    std::free(p);
+    free_pcurve(&straight);
+    free_pcurve(&bow);
 }
 
 TEST_F(Surface_Check, CurveSamplesKeepDistanceAndTurningLimits)

@@ -33,11 +33,19 @@ protected:
     {
         return catia_write_settings.visu_settings_table[CATIA_VISU_STDSKIN];
     }
+    // No identifier, display or shading: the skin's identifier and orientations only.
+    void bare_skin_row()
+    {
+        for (int column : {CATIA_VISU_AUTOID, CATIA_VISU_BOUNDSHO, CATIA_VISU_EDGESHO,
+                           CATIA_VISU_ISOSHO, CATIA_VISU_DISPMODE})
+            skin_row().options[column] = 0;
+    }
 };
 
 TEST_F(SkinElements, ThreeFacesGiveFourUnitsOfOrientationsAndThreeLinks)
 {
     start(3);
+    bare_skin_row();
     const int orientations[3] = {1, -1, 1};
     int32_t skin = 0;
     ASSERT_EQ(write_skin_catia(3, faces.data(), orientations, &skin), 0);
@@ -67,6 +75,7 @@ TEST_F(SkinElements, ThreeFacesGiveFourUnitsOfOrientationsAndThreeLinks)
 TEST_F(SkinElements, OneFaceHasAThreeUnitOrientationSubrecord)
 {
     start(1);
+    bare_skin_row();
     const int orientation = -1;
     int32_t skin = 0;
     ASSERT_EQ(write_skin_catia(1, faces.data(), &orientation, &skin), 0);

@@ -236,6 +236,24 @@ TEST_F(SolidElements, MainframeKeepsTheStampAsciiAndLongIdentifiersFrom10000)
     EXPECT_EQ(ibm_double(sr, sub_at(sr, 4) + 16), 0.2);
 }
 
+// Every length of the records is a millimetre length in model units.
+TEST_F(SolidElements, DisplayLengthsAreInModelUnits)
+{
+    start(2);
+    units_factor = 25.4;
+    const int32_t node = catia_output_model.t3_counter;
+    int32_t solid = 0;
+    ASSERT_EQ(write_solid_element_catia(in, &solid), 0);
+    const Bytes sr = record_at(solid);
+    const int display = sub_at(sr, 4) + 8;
+    EXPECT_DOUBLE_EQ(be_double(sr, display + 8), 0.2 / 25.4);
+    EXPECT_DOUBLE_EQ(be_double(sr, display + 16), 100000.0 / 25.4);
+    const Bytes pr = record_at(next_element(node));
+    const int scale = sub_at(pr, 5) + 8;
+    EXPECT_EQ(be_single(pr, scale + 8), static_cast<float>(30.0 / 25.4));
+    EXPECT_EQ(be_single(pr, scale + 12), static_cast<float>(1000.0 / 25.4));
+}
+
 TEST_F(SolidElements, AMissingBodyFailsWithNothingOfTheSolid)
 {
     start(2);

@@ -1,6 +1,6 @@
 // C1 continuity of psurfaces at full-multiplicity knots, curvature from derivatives, and the
 // knot-list check with its tightening of the knot tolerance.
-#include "parasolid/prep/psurface_checks.h"
+#include "parasolid/diagnostics/psurface_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +209,14 @@ TEST(PsurfaceCornerDerivs, BezierPatchCornersMatchTheClosedForms)
     expect_vec(corner_vec(out, 0, 0, CORNER_D2V), {0, 0, 0}, "d2v 0");
     expect_vec(corner_vec(out, 0, 0, CORNER_DUDV), {0.75, 0, 0}, "dudv 0");
     expect_vec(corner_vec(out, 0, 3, CORNER_POINT), {4, 0, 1}, "point 3");
+    // The report prints the same corner values, and a single patch has nothing to compare.
+    quillon_test::Progress_Capture capture;
+    const std::string report = capture.written([&] { dump_psurface_derivatives(s, 0.001); });
+    EXPECT_NE(report.find("  Corner 0:\n    Pnt  =  X0.000000 Y0.000000 Z0.000000\n"
+                          "    du   =  1.500000 3.000000 0.000000\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Comparing derivatives"), std::string::npos);
     free_psurface(&s);
 }
 

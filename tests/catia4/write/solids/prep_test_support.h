@@ -1,0 +1,95 @@
+// The B-rep preparation tests: every setting the passes read put back after a test, the message
+// log captured, and small models (solids from face specs, lone faces on surfaces) to run on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catia4/write/model/output_model.h"
+#include "catia4/write/write_keywords.h"
+#include "catia4/write/write_settings.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "parasolid/bridge/readback_settings.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "tests/support/brep_fixtures.h"
+#include "tests/support/surface_kernel_fixtures.h"
+
+namespace prep_test {
+
+using brep_fixtures::Brep_Model;
+using surface_test::Log_Capture;
+
+// The writer's options, its environment, the model dimension (10000 by default), the unit, the
+// debug level, the trimming mode and the facet tolerance as they were, put back at the end.
+struct Settings_Scope {
+    Catia_Write_Settings writer = catia_write_settings;
+    Catia_Write_Run_Environment environment = catia_write_run_environment;
+    double dimension = catia_output_model.model_dimension;
+    double units = units_factor;
+    int level = debug_level;
+    int trim_mode = face_surf_trim_mode;
+    double facet_tol = surf_facet_tol;
+    std::string label = source_id_label;
+    explicit Settings_Scope(double model_dimension = 10000.0)
+    {
+        std::snprintf(source_id_label, SOURCE_ID_LABEL_SIZE, "%s", "NX id");
+        reset_catia_write_settings();
+        catia_write_run_environment = Catia_Write_Run_Environment{};
+        catia_output_model.model_dimension = model_dimension;
+        units_factor = 1.0;
+        debug_level = 0;
+        face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
+    }
+    ~Settings_Scope()
+    {
+        catia_write_settings = writer;
+        catia_write_run_environment = environment;
+        catia_output_model.model_dimension = dimension;
+        units_factor = units;
+        debug_level = level;
+        face_surf_trim_mode = trim_mode;
+        surf_facet_tol = facet_tol;
+        std::snprintf(source_id_label, SOURCE_ID_LABEL_SIZE, "%s", label.c_str());
+    }
+    Settings_Scope(const Settings_Scope&) = delete;
+    Settings_Scope& operator=(const Settings_Scope&) = delete;
+};
+
+inline GCO_Data& slot(Brep_Model& m, int id)
+{
+    return m.block.gco_data[id];
+}
+inline int type_of(Brep_Model& m, int id)
+{
+    return m.block.gco_data[id].header ? m.block.gco_data[id].header->entity_type : -1;
+}
+inline GCO_Face* face(Brep_Model& m, int id)
+{
+    return m.rec<GCO_Face>(id);
+}
+inline GCO_Brep* solid(Brep_Model& m)
+{
+    return m.rec<GCO_Brep>(m.solid_id);
+}
+inline char usage(Brep_Model& m, int id)
+{
+    return m.block.gco_data[id].header->usage;
+}
+
+// A face spec on a psurface made by make (a new record per call).
+inline brep_fixtures::Face_Spec psurface_spec(std::function<GCO_Psurface*()> make, UvBox box)
+{
+    brep_fixtures::Face_Spec s;
+    s.surface_type = GCO_PSURFACE;
+    s.make_surface = [make]() -> void* { return make(); };
+    s.box = box;
+    return s;
+}
+
+} // namespace prep_test
