@@ -434,9 +434,8 @@ GCO_Dimension2* dimension_of(GCO_Data* slots, int gco_id)
     return static_cast<GCO_Dimension2*>(s.entity);
 }
 
-} // namespace
-
-int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale)
+// Both members start from the texts' line flags reset.
+Writer writer_of(GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale)
 {
     reset_text_line_flags(slots, gco_id);
     Writer w;
@@ -445,6 +444,14 @@ int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, 
     w.dim = dimension_of(slots, gco_id);
     w.flags = flags;
     w.scale = scale;
+    return w;
+}
+
+} // namespace
+
+int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale)
+{
+    Writer w = writer_of(slots, gco_id, flags, scale);
     if (w.dim == nullptr) return 0;
     const int saved_mode = catia_write_settings.text_direction_mode;
     int status = 0;
@@ -459,13 +466,7 @@ int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, 
 int wr_sym_txt_catia(GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale,
                      double* sum_x, double* sum_y, double* size, Catia_Symbol_Buffer* buffer)
 {
-    reset_text_line_flags(slots, gco_id);
-    Writer w;
-    w.slots = slots;
-    w.gco_id = gco_id;
-    w.dim = dimension_of(slots, gco_id);
-    w.flags = flags;
-    w.scale = scale;
+    Writer w = writer_of(slots, gco_id, flags, scale);
     w.symbol = true;
     w.buffer = buffer;
     w.merging = !catia_write_run_environment.dont_concat_stxt;

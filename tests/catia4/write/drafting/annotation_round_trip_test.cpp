@@ -21,29 +21,13 @@ using namespace dimension_fixture;
 
 constexpr int kArrowDimension = 21; // the reader's dimension2 of one arrow
 
-class AnnotationRoundTrip : public DraftingTest, public ::testing::WithParamInterface<bool> {
+class AnnotationRoundTrip : public DraftingReadBackTest,
+                            public ::testing::WithParamInterface<bool> {
 protected:
-    GCO_Block read_block{};
     void TearDown() override
     {
-        free_gco_block(&read_block);
-        reset_catia4_reader_v4();
-        reset_catia4_read_settings();
-        reset_catia4_driver_settings();
         reset_text_state_catia();
-        DraftingTest::TearDown();
-    }
-    int read_back()
-    {
-        reset_catia4_reader_v4();
-        reset_catia4_read_settings();
-        reset_catia4_driver_settings();
-        catia4_driver_settings.drafting_level = 2;
-        char title[81] = {};
-        if (open_cat_model(title, model_path.c_str(), 0, 0) != 0) return -2;
-        const int status = get_cat_gco(&read_block);
-        close_cat_model(0);
-        return status;
+        DraftingReadBackTest::TearDown();
     }
     // The symbol identifier a read member carries, empty for none.
     std::string symbol_of(GCO_Data* s)
@@ -51,15 +35,6 @@ protected:
         char* text = get_text_attribute(read_block.gco_data, int(s - read_block.gco_data), 11001);
         const std::string out = text != nullptr ? text : "";
         std::free(text);
-        return out;
-    }
-    std::vector<GCO_Data*> read_of_type(int type)
-    {
-        std::vector<GCO_Data*> out;
-        for (int i = 0; i < read_block.num_ents; ++i) {
-            GCO_Data& s = read_block.gco_data[i];
-            if (s.header != nullptr && s.header->entity_type == type) out.push_back(&s);
-        }
         return out;
     }
 };
@@ -102,18 +77,8 @@ TEST_P(AnnotationRoundTrip, TextsArrowsLinesAndSymbolMembersComeBack)
         arrows.push_back(term_symbol(kinds[i].type, kinds[i].sub_type, 10.0 * (i + 1), 100, 3, 90));
     block.add(GCO_DIMENSION2, dimension({}, {}, arrows));
     // A named symbol of a point and a line.
-    auto* point = fresh<GCO_Point>();
-    point->record_type = 1;
-    point->x = 7;
-    point->y = 8;
-    auto* line = fresh<GCO_String>();
-    line->record_type = 3;
-    line->nsections = 1;
-    line->sections = fresh<GCO_String_Section>();
-    line->sections->npts = 2;
-    line->sections->points = static_cast<double*>(std::calloc(6, sizeof(double)));
-    const double ends[6] = {1, 1, 0, 5, 3, 0};
-    std::memcpy(line->sections->points, ends, sizeof ends);
+    GCO_Point* point = point_record(7, 8);
+    GCO_String* line = string_record({1, 1, 5, 3});
     for (void* member : {static_cast<void*>(point), static_cast<void*>(line)}) {
         const int id = block.add(member == point ? GCO_POINT : GCO_STRING, member);
         add_named_text_attribute(block.slots(), id, 11001, "DSYM", "PAIR");

@@ -50,14 +50,6 @@ protected:
     {
         return block.add(GCO_DIMENSION2, d, realm, realm_id);
     }
-    static GCO_Point* point(double x, double y)
-    {
-        auto* p = fresh<GCO_Point>();
-        p->record_type = 1;
-        p->x = x;
-        p->y = y;
-        return p;
-    }
     // Both passes; the result of the second.
     int run()
     {
@@ -68,19 +60,14 @@ protected:
     static std::vector<int32_t> elements_of(int type, int32_t from)
     {
         std::vector<int32_t> out;
-        for (int32_t e = from; e < catia_output_model.t3_counter;) {
-            const Bytes r = record_at(e);
-            if (r.empty()) break;
-            if (entry_of(e)[4] == type) out.push_back(e);
-            e += int32_t(r.size() / 8);
-        }
+        for (const Written& w : of_type(written_from(from), type)) out.push_back(w.element);
         return out;
     }
 };
 
 TEST_F(DraftingDriver, WithoutDrawingsBothPassesGiveZero)
 {
-    block.add(GCO_POINT, point(0, 0), 'm');
+    block.add(GCO_POINT, point_record(0, 0), 'm');
     debug_level = 4;
     EXPECT_EQ(put_drafts_catia(1, &block.block, &written, &drafts), 0);
     EXPECT_EQ(put_draft_contents_catia(1, &block.block, &written, &drafts), 0);
@@ -221,9 +208,9 @@ TEST_F(DraftingDriver, CrossHatchIsCountedAlwaysAndWrittenOnlyAsASymbol)
 TEST_F(DraftingDriver, TwoDimensionalGeometryOfTheDrawingOnly)
 {
     add_drawing({1.0});
-    block.add(GCO_POINT, point(1, 1), 'd', 1);
-    block.add(GCO_POINT, point(2, 2), 'v', 11);
-    block.add(GCO_POINT, point(3, 3), 'm', 0);
+    block.add(GCO_POINT, point_record(1, 1), 'd', 1);
+    block.add(GCO_POINT, point_record(2, 2), 'v', 11);
+    block.add(GCO_POINT, point_record(3, 3), 'm', 0);
     int32_t from = catia_output_model.t3_counter;
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(elements_of(80, from).size(), 2u) << "model points are not drafting";
@@ -241,9 +228,9 @@ TEST_F(DraftingDriver, NamedEntitiesOfTheDrawingBecomeOneSymbol)
 {
     catia_write_settings.draw_nfigs = true;
     add_drawing();
-    const int a = block.add(GCO_POINT, point(1, 1), 'd', 1);
-    const int b = block.add(GCO_POINT, point(3, 5), 'd', 1);
-    const int alone = block.add(GCO_POINT, point(9, 9), 'd', 1);
+    const int a = block.add(GCO_POINT, point_record(1, 1), 'd', 1);
+    const int b = block.add(GCO_POINT, point_record(3, 5), 'd', 1);
+    const int alone = block.add(GCO_POINT, point_record(9, 9), 'd', 1);
     for (int id : {a, b}) add_named_text_attribute(block.slots(), id, 11001, "DSYM", "PAIR");
     const int32_t from = catia_output_model.t3_counter;
     ASSERT_EQ(run(), 0);

@@ -9,8 +9,7 @@
 #include "catia4/write/model/file_ops.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/structure_records.h"
-#include "tests/catia4/write/drafting/dimension_fixture.h"
-#include "tests/catia4/write/drafting/drafting_test_support.h"
+#include "tests/catia4/write/drafting/annotation_test_support.h"
 
 namespace {
 
@@ -25,24 +24,12 @@ struct Sub {
     std::vector<double> v;
 };
 
-class SymbolWriter : public DraftingTest {
+class SymbolWriter : public AnnotationTest {
 protected:
-    Block block;
-    Made view;
-
     void SetUp() override
     {
-        DraftingTest::SetUp();
-        reset_text_state_catia();
-        open();
-        view = new_view();
-        catia_output_model.current_view_number = view.plane;
+        AnnotationTest::SetUp();
         catia_write_settings.draw_nfigs = true;
-    }
-    void TearDown() override
-    {
-        reset_text_state_catia();
-        DraftingTest::TearDown();
     }
 
     // A drawing entity of the symbol name (none when name is null).
@@ -52,28 +39,6 @@ protected:
         const int id = block.add(type, record, realm, realm_id, layer);
         if (name != nullptr) add_named_text_attribute(block.slots(), id, 11001, "DSYM", name);
         return id;
-    }
-    static GCO_Point* point(double x, double y)
-    {
-        auto* p = fresh<GCO_Point>();
-        p->record_type = 1;
-        p->x = x;
-        p->y = y;
-        return p;
-    }
-    static GCO_String* string(std::vector<double> xy)
-    {
-        auto* s = fresh<GCO_String>();
-        s->record_type = 3;
-        s->nsections = 1;
-        s->sections = fresh<GCO_String_Section>();
-        s->sections->npts = static_cast<int16_t>(xy.size() / 2);
-        s->sections->points = static_cast<double*>(std::calloc(xy.size() / 2 * 3, sizeof(double)));
-        for (size_t i = 0; i < xy.size() / 2; ++i) {
-            s->sections->points[3 * i] = xy[2 * i];
-            s->sections->points[3 * i + 1] = xy[2 * i + 1];
-        }
-        return s;
     }
     static GCO_Conic* conic(char type, Vec3 vertex, double hmajor, double hminor, double a0,
                             double a1, double theta = 0.0)
@@ -137,7 +102,7 @@ protected:
 TEST_F(SymbolWriter, ALonePointIsTheCentreWithRadiusZero)
 {
     catia_write_settings.point_display_type = 2;
-    const int id = add(GCO_POINT, point(3, 4), "S1");
+    const int id = add(GCO_POINT, point_record(3, 4), "S1");
     const Result r = write(id, "S1");
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.subs.size(), 1u);
@@ -156,13 +121,13 @@ TEST_F(SymbolWriter, ALonePointIsTheCentreWithRadiusZero)
 
 TEST_F(SymbolWriter, TheMembersAreTheLaterDrawingEntitiesOfTheName)
 {
-    const int before = add(GCO_POINT, point(-50, 0), "S"); // before the first member
-    const int first = add(GCO_POINT, point(1, 1), "S");
-    add(GCO_POINT, point(99, 99), "S", 2);      // another drawing
-    add(GCO_POINT, point(99, 99), "S", 1, 'v'); // a view entity
-    add(GCO_POINT, point(99, 99), "T");         // another name
-    add(GCO_POINT, point(99, 99), nullptr);     // no name
-    const int line = add(GCO_STRING, string({1, 3, 5, 3}), "S");
+    const int before = add(GCO_POINT, point_record(-50, 0), "S"); // before the first member
+    const int first = add(GCO_POINT, point_record(1, 1), "S");
+    add(GCO_POINT, point_record(99, 99), "S", 2);      // another drawing
+    add(GCO_POINT, point_record(99, 99), "S", 1, 'v'); // a view entity
+    add(GCO_POINT, point_record(99, 99), "T");         // another name
+    add(GCO_POINT, point_record(99, 99), nullptr);     // no name
+    const int line = add(GCO_STRING, string_record({1, 3, 5, 3}), "S");
     for (const bool index : {false, true}) {
         block.slots()[first].he_id = 100 + first;
         block.slots()[line].he_id = 100 + line;
@@ -234,8 +199,8 @@ TEST_F(SymbolWriter, AConicAsLongAsTheSmallestLengthIsWritten)
 
 TEST_F(SymbolWriter, AStringWithATooShortLastLineKeepsItsEarlierLines)
 {
-    const int id = add(GCO_STRING, string({0, 0, 4, 0, 4, 0.0001}), "S");
-    const int other = add(GCO_POINT, point(0, 9), "S");
+    const int id = add(GCO_STRING, string_record({0, 0, 4, 0, 4, 0.0001}), "S");
+    const int other = add(GCO_POINT, point_record(0, 9), "S");
     const Result r = write(id, "S");
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.subs.size(), 2u);
@@ -252,7 +217,7 @@ TEST_F(SymbolWriter, AnEntityOfAnotherKindIsLeftForItsOwnRouting)
     auto* text = static_cast<GCO_Text*>(std::calloc(1, sizeof(GCO_Text)));
     text->record_type = GCO_TEXT;
     const int t = add(GCO_TEXT, text, "K");
-    const int p = add(GCO_POINT, point(1, 1), "K");
+    const int p = add(GCO_POINT, point_record(1, 1), "K");
     Result r = write(t, "K");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.subs.size(), 1u);
@@ -273,8 +238,8 @@ TEST_F(SymbolWriter, AnEntityOfAnotherKindIsLeftForItsOwnRouting)
 TEST_F(SymbolWriter, WithTheElementMapTheMembersNameTheSymbol)
 {
     catia_write_settings.validate = true;
-    const int a = add(GCO_POINT, point(0, 0), "M");
-    const int b = add(GCO_STRING, string({0, 0, 2, 2}), "M");
+    const int a = add(GCO_POINT, point_record(0, 0), "M");
+    const int b = add(GCO_STRING, string_record({0, 0, 2, 2}), "M");
     const Result r = write(a, "M");
     ASSERT_EQ(r.status, 0);
     for (int id : {a, b}) {
@@ -302,8 +267,8 @@ TEST_F(SymbolWriter, DimensionAndHatchMembersWidenTheBox)
 
 TEST_F(SymbolWriter, ASymbolThatCannotBeWrittenUnmarksItsMembers)
 {
-    const int a = add(GCO_POINT, point(0, 0), "F");
-    const int b = add(GCO_POINT, point(1, 0), "F");
+    const int a = add(GCO_POINT, point_record(0, 0), "F");
+    const int b = add(GCO_POINT, point_record(1, 0), "F");
     block.slots()[b].tg_id = 55;
     // The identifier and records of the symbol cannot be had.
     arm_catia_file_fault(CATIA_OP_ALLOC, 1);
