@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catia4/write/conversion/psurface_refit.h"
 #include "catia4/write/elements/solid_entity_writers.h"
 #include "gco/store/attributes.h"
 #include "gco/store/contours.h"
@@ -171,6 +172,27 @@ TEST(RoutedSolids, TheRoutedSettingDecidesWhatIsWrittenAndOfTheInnerRadius)
         EXPECT_EQ(written.solide, c.writes);
         EXPECT_EQ(ps->prim.ppipe->inner_radius, c.inner_after) << "kept in the model";
     }
+}
+
+// At debug level 4 the element the solide writer gave and its status are shown; a pass that
+// fails is reported and the solid is still written.
+TEST(RoutedSolids, TheResultLineAndAFailedPassAreReportedAndTheSolidStillWritten)
+{
+    Settings_Scope settings;
+    debug_level = 4;
+    Writers_Scope writers;
+    Routed_Model m;
+    m.pipe(5.0, 3.0, 0.01);
+    void* (*saved)(size_t) = psurface_refit_alloc;
+    psurface_refit_alloc = [](size_t) -> void* { return nullptr; };
+    Log_Capture log;
+    progress_log.debug_on = 1;
+    const int32_t element = m.write();
+    psurface_refit_alloc = saved;
+    EXPECT_EQ(element, 123);
+    EXPECT_EQ(written.solide, 1);
+    EXPECT_TRUE(log.has("Error: Converting face for routed geometry\n")) << log.text();
+    EXPECT_TRUE(log.has("DEBUG primsol 123 0\n")) << log.text();
 }
 
 TEST(RoutedSolids, AnotherSubTypeGivesItsLineAndNothingElse)
