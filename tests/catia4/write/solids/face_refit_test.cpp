@@ -303,6 +303,42 @@ TEST(FaceRefit, ANurbsFaceEndsOnWholeNumberPatchesWithItsCurvesInPatchCoordinate
     for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-6) << k;
 }
 
+// Two faces on one NURBS psurface: the refit trims and reparametrises a surface for one face's
+// curves, so each face ends on whole-number patches of a surface of its own, where it was.
+TEST(FaceRefit, TwoFacesOnOneNurbsSurfaceEachEndOnTheirOwnWhereTheyWere)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    // Cubic in u with a knot at 0.5: the refit moves it to 1.
+    auto make = [] {
+        return surface_test::make_net(3, 1, {0, 0, 0, 0.5, 1, 1, 1}, {0, 1}, [](int i, int j) {
+            return std::vector<double>{1.0 * j, 1.0 * i, 0.2 * j * j};
+        });
+    };
+    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, {0, 0, 0.3, 1}),
+                                    prep_test::psurface_spec(make, {0.3, 0, 1, 1})},
+                                   &m),
+              0);
+    const int a = m.face_ids[0], b = m.face_ids[1];
+    prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
+    const std::vector<double> before_a = face_corners(m, a), before_b = face_corners(m, b);
+    int failures = 0;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 0);
+    const std::vector<double> after_a = face_corners(m, a), after_b = face_corners(m, b);
+    ASSERT_EQ(after_a.size(), before_a.size());
+    ASSERT_EQ(after_b.size(), before_b.size());
+    for (size_t k = 0; k < before_a.size(); ++k) EXPECT_NEAR(after_a[k], before_a[k], 1e-6) << k;
+    for (size_t k = 0; k < before_b.size(); ++k) EXPECT_NEAR(after_b[k], before_b[k], 1e-6) << k;
+    const int sa = prep_test::face(m, a)->surfid, sb = prep_test::face(m, b)->surfid;
+    EXPECT_NE(sa, sb);
+    for (int surface : {sa, sb}) {
+        const GCO_Psurface* ps = m.rec<GCO_Psurface>(surface);
+        for (int k = 0; k < ps->ncols + ps->degree_u - 1; ++k)
+            EXPECT_EQ(ps->uknots[k], std::round(ps->uknots[k])) << surface << " " << k;
+    }
+}
+
 TEST(FaceRefit, AnEdgeShorterThanTheEdgeToleranceBecomesAnEdgeWithoutGeometry)
 {
     Settings_Scope settings; // t = 1e-3
