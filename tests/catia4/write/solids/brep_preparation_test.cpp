@@ -12,6 +12,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
+#include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_prep/analytic_srev.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_convert.h"
@@ -390,13 +391,29 @@ TEST(SimplifyFaceSurfaces, EveryFaceOnAConvertedSurfaceHasItsEdgeDataMadeAgain)
               0);
     const int a = m.face_ids[0], b = m.face_ids[1];
     prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
-    const std::vector<double> before = face_corners(m, b);
-    EXPECT_EQ(simplify_face_surfaces_catia(&m.block, 1e-4), 0);
-    EXPECT_EQ(prep_test::type_of(m, prep_test::face(m, a)->surfid), GCO_CYLINDER);
-    const std::vector<double> after = face_corners(m, b);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t k = 0; k < before.size(); ++k)
-        EXPECT_NEAR(after[k], before[k], 1e-5) << "the second face on the surface, " << k;
+    for (const bool in_solid : {true, false}) {
+        SCOPED_TRACE(in_solid ? "a face of the solid" : "a face outside the solids");
+        if (!in_solid) {
+            // Back on a psurface of revolution, and out of the solid's face list.
+            const int surface = prep_test::face(m, a)->surfid;
+            free_gco_entity(m.block.gco_data, surface);
+            GCO_Srev* srev = cylinder_srev();
+            GCO_Psurface* ps = nullptr;
+            ASSERT_EQ(srev_to_psurface_rational(srev, &ps), 0);
+            free_srevolution(&srev);
+            prep_test::slot(m, surface).entity = ps;
+            prep_test::slot(m, surface).header->entity_type = GCO_PSURFACE;
+            for (int f : {a, b}) ASSERT_EQ(generate_face_edge_data(&m.block, f, 1e-8, 0), 0);
+            prep_test::solid(m)->nfaces[0] = 1;
+        }
+        const std::vector<double> before = face_corners(m, b);
+        EXPECT_EQ(simplify_face_surfaces_catia(&m.block, 1e-4), 0);
+        EXPECT_EQ(prep_test::type_of(m, prep_test::face(m, a)->surfid), GCO_CYLINDER);
+        const std::vector<double> after = face_corners(m, b);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_NEAR(after[k], before[k], 1e-5) << "the second face on the surface, " << k;
+    }
 }
 
 // A face whose edge data cannot be made again on its simplified surface is reported and stays in
