@@ -414,23 +414,29 @@ TEST(FaceRefit, AnEdgeWhoseCurveIsOneTooSmallSegmentIsRemovedWhenItIsShort)
 
 TEST(FaceRefit, ALongEdgeWithATooSmallCurveStaysWithItsWarning)
 {
-    Settings_Scope settings;
-    Brep_Model m;
-    ASSERT_EQ(build_one_shell_brep(
-                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 5})}, &m),
-              0);
-    shrink_right_side(m, 0.0005);
-    const int face_id = m.face_ids[0];
-    const GCO_Edge* e = m.rec<GCO_Edge>(prep_test::face(m, face_id)->edgeptr[1]);
-    Log_Capture log;
-    int failures = 0;
-    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
-    EXPECT_EQ(prep_test::face(m, face_id)->nedges[0], 4);
-    const std::string label = "edge 2 of face NX id " + std::to_string(face_id) + ", curve NX id " +
-                              std::to_string(e->curvid);
-    EXPECT_TRUE(log.has("Warning cannot remove small " + label + "\n")) << log.text();
-    EXPECT_TRUE(log.has("Edge curve start location 10.000000 0.000000 0.000000\n"));
-    EXPECT_TRUE(log.has("Edge curve end location 10.000000 5.000000 0.000000\n"));
+    for (const bool curve_named : {true, false}) { // the curve's he_id 1 or more, or 0
+        SCOPED_TRACE(curve_named);
+        Settings_Scope settings;
+        Brep_Model m;
+        ASSERT_EQ(
+            build_one_shell_brep(
+                {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 5})}, &m),
+            0);
+        shrink_right_side(m, 0.0005);
+        const int face_id = m.face_ids[0];
+        const GCO_Edge* e = m.rec<GCO_Edge>(prep_test::face(m, face_id)->edgeptr[1]);
+        if (!curve_named) prep_test::slot(m, e->curvid).he_id = 0;
+        Log_Capture log;
+        int failures = 0;
+        EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(prep_test::face(m, face_id)->nedges[0], 4);
+        const std::string label =
+            "edge 2 of face NX id " + std::to_string(face_id) +
+            (curve_named ? ", curve NX id " + std::to_string(e->curvid) : std::string());
+        EXPECT_TRUE(log.has("Warning cannot remove small " + label + "\n")) << log.text();
+        EXPECT_TRUE(log.has("Edge curve start location 10.000000 0.000000 0.000000\n"));
+        EXPECT_TRUE(log.has("Edge curve end location 10.000000 5.000000 0.000000\n"));
+    }
 }
 
 // A side within 50 t but beyond 2 t whose curve is one too-small segment: too long to be removed

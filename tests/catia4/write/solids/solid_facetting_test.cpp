@@ -306,4 +306,23 @@ TEST(PlanarSolidFix, OnlySolidsOfPlanesAreFacettedAndOnlyWithTheSwitchOn)
     }
 }
 
+// A solid of planes the fix cannot facet is counted and keeps its faces as they were.
+TEST(PlanarSolidFix, ASolidThatCannotBeFacettedIsCountedAndStays)
+{
+    Settings_Scope settings;
+    catia_write_run_environment.planar_solid_fix = true;
+    Brep_Model m;
+    ASSERT_EQ(closed_breps::build_cube(10.0, &m), 0);
+    for (int f : m.face_ids) prep_test::slot(m, f).header->usage = 'n';
+    // An edge whose curve names no slot: its points cannot be had.
+    const GCO_Face* face = prep_test::face(m, m.face_ids[0]);
+    m.rec<GCO_Edge>(face->edgeptr[0])->curvid = m.block.num_ents + 9;
+    int failures = 0;
+    Log_Capture log;
+    EXPECT_EQ(apply_planar_solid_fix_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(prep_test::type_of(m, m.solid_id), GCO_BREP);
+    for (int f : m.face_ids) EXPECT_EQ(prep_test::usage(m, f), 'n');
+}
+
 } // namespace
