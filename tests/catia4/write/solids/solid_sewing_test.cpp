@@ -195,6 +195,15 @@ TEST(Resew, ACubeWhoseEdgesMeetIsNotCopied)
 
 namespace {
 
+// The tolerance the resewing sews at, and the sewing itself.
+double sewn_at = -1.0;
+int recording_sew(GCO_Block* block, int* bodies, int* count, double tol,
+                  const Sew_Feature_Steps& steps)
+{
+    sewn_at = tol;
+    return sew_bodies_catia(block, bodies, count, tol, steps);
+}
+
 TEST(Resew, ASolidThatFailsTheCheckIsReplacedByItsSewnBodies)
 {
     Settings_Scope settings;
@@ -202,6 +211,9 @@ TEST(Resew, ASolidThatFailsTheCheckIsReplacedByItsSewnBodies)
     ASSERT_EQ(closed_breps::build_cube(10.0, &m), 0);
     open_corner(m, 0.002);
     ASSERT_EQ(check_solid_sewing_catia(&m.block, m.solid_id, 0.001), SEWING_GAP);
+    auto* saved = resew_sew_bodies;
+    resew_sew_bodies = recording_sew;
+    sewn_at = -1.0;
     const int slots = m.block.num_ents;
     std::vector<int> old_edges, old_curves, old_vertices;
     for (int id = 1; id < slots; ++id) {
@@ -211,6 +223,8 @@ TEST(Resew, ASolidThatFailsTheCheckIsReplacedByItsSewnBodies)
         if (type == GCO_VERTEX) old_vertices.push_back(id);
     }
     EXPECT_EQ(resew_failed_solid_catia(&m.block, m.solid_id, 0.001), 0);
+    resew_sew_bodies = saved;
+    EXPECT_DOUBLE_EQ(sewn_at, 0.0009) << "nine tenths of the sew tolerance";
     const GCO_Data& old = prep_test::slot(m, m.solid_id);
     EXPECT_EQ(old.header->entity_type, 0) << "the old solid's slot is emptied";
     EXPECT_EQ(old.he_id, -1);
