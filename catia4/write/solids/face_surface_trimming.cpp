@@ -203,7 +203,10 @@ void rescale_psurface(Trim_Pass& p, int face_id, int surface_id)
     rescale_tiny_surface_params_catia(p.model, face_id, surface_id);
     reduce_knot_multiplicity(ps, p.t);
     psurface_uv_box(ps, &after);
-    if (after.umax == before.umax && after.vmax == before.vmax) return;
+    // A rescaled range may end where it ended: its start tells too.
+    if (after.umin == before.umin && after.umax == before.umax && after.vmin == before.vmin &&
+        after.vmax == before.vmax)
+        return;
     for (int other : p.faces_of_surface[surface_id])
         if (other != face_id && live_face(p.model, other)) rebuild_or_lose(p, other);
 }

@@ -432,25 +432,44 @@ TEST(TrimFaceSurfaces, AnalyticFaceSurfacesBecomeSurfacesOfRevolutionEachFaceIts
 
 TEST(TrimFaceSurfaces, EveryFaceOfASharedSurfaceFollowsItsRescaling)
 {
-    Settings_Scope settings;
-    Brep_Model m;
-    const std::vector<double> rows = {12, 30, 18};
-    auto make = [rows] { return rows_net(0.004, rows); };
-    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, UvBox{0, 0, 0.002, 1}),
-                                    prep_test::psurface_spec(make, UvBox{0.002, 0, 0.004, 1})},
-                                   &m),
-              0);
-    const int a = m.face_ids[0], b = m.face_ids[1];
-    prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
-    const std::vector<double> before = prep_test::face_corners(m, b);
-    int failures = 0;
-    EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
-    EXPECT_EQ(failures, 0);
-    EXPECT_DOUBLE_EQ(m.rec<GCO_Psurface>(prep_test::face(m, a)->surfid)->uknots[1], 30.0);
-    const std::vector<double> after = prep_test::face_corners(m, b);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t k = 0; k < before.size(); ++k)
-        EXPECT_NEAR(after[k], before[k], 1e-6) << "the second face on the surface, " << k;
+    struct Case {
+        const char* name;
+        double u0, u1, row; // the u range, every row's length
+        double u_end;       // of the knots afterwards
+    };
+    const Case cases[] = {
+        {"from 0", 0.0, 0.004, 30.0, 30.0},
+        // The rescaled range ends where the old one did: only its start moves.
+        {"ending where it ended", 0.015, 0.02, 0.02, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings_Scope settings;
+        Brep_Model m;
+        auto make = [c] {
+            return make_net(1, 2, {c.u0, c.u1}, {0, 0, 1, 1}, [&](int i, int j) {
+                return std::vector<double>{j * c.row, static_cast<double>(i), 0.0};
+            });
+        };
+        const double middle = 0.5 * (c.u0 + c.u1);
+        ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, UvBox{c.u0, 0, middle, 1}),
+                                        prep_test::psurface_spec(make, UvBox{middle, 0, c.u1, 1})},
+                                       &m),
+                  0);
+        const int a = m.face_ids[0], b = m.face_ids[1];
+        prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
+        const std::vector<double> before = prep_test::face_corners(m, b);
+        int failures = 0;
+        EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(failures, 0);
+        const GCO_Psurface* ps = m.rec<GCO_Psurface>(prep_test::face(m, a)->surfid);
+        EXPECT_DOUBLE_EQ(ps->uknots[0], 0.0);
+        EXPECT_DOUBLE_EQ(ps->uknots[1], c.u_end);
+        const std::vector<double> after = prep_test::face_corners(m, b);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_NEAR(after[k], before[k], 1e-6) << "the second face on the surface, " << k;
+    }
 }
 
 // A rational psurface of a cylinder.
