@@ -290,6 +290,89 @@ TEST_F(Face_Report_Test, OneTurnRoundACylinderIsNeitherReversedNorOfZeroArea)
     }
 }
 
+// On our cylinder the angle is v (0 .. 2 pi): a loop of one (u,v) curve from (5, 0) to (5, 2 pi)
+// runs once round, its two ends one point on the surface; on a plane the same curve is a
+// stroke 2 pi long.
+TEST_F(Face_Report_Test, ALoopOnceRoundTheCylindersAngleClosesOnTheSurface)
+{
+    struct Case {
+        const char* what;
+        brep_fixtures::Face_Spec spec;
+        bool cylinder;
+    } cases[] = {
+        {"cylinder", brep_fixtures::cylinder_face(5, {0, 0, 0}, {0, 0, 10, TWO_PI}), true},
+        {"plane", brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 10}),
+         false},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        one_turn(&m, c.spec);
+        GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+        free_pcurve(&f->edgecurve[0]);
+        f->edgecurve[0] = brep_fixtures::uv_segment(5, 0, 5, TWO_PI);
+        const std::string r = report(m, FACE_REPORT_PLAIN);
+        EXPECT_EQ(has(r, "may have reversed 2D edges"), !c.cylinder) << c.what << r;
+        EXPECT_EQ(has(r, "*  Outer 2D loop has ZERO area\n"), !c.cylinder) << c.what;
+        EXPECT_EQ(has(r, "     Distance between its end points = 6.2831853071796\n"
+                         "*      Expecting 3D edge to be NULL or CLOSED\n"),
+                  c.cylinder)
+            << c.what;
+        EXPECT_TRUE(has(r, "   Null geometry edge\n")) << c.what;
+        EXPECT_EQ(has(r, "*    This DOES NOT agree with 2D edge\n"), !c.cylinder) << c.what;
+    }
+}
+
+// The 3D part names the curve's kind by its conic letter; a letter, a curve slot or an edge id of
+// no known kind is starred, and the rest of the entry goes on without the curve's ends.
+TEST_F(Face_Report_Test, EveryCurveKindIsNamedAndAnUnknownOneStarred)
+{
+    struct Case {
+        char letter;
+        const char* line;
+    } cases[] = {
+        {'e', "     Curve type : ELLIPSE\n"},
+        {'h', "     Curve type : HYPERBOLA\n"},
+        {'p', "     Curve type : PARABOLA\n"},
+        {'x', "*    UNRECOGNISED conic type 120\n"},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                      {brep_fixtures::cylinder_face(5, {0, 0, 0}, {0, 0, 10, 1.5})}, &m),
+                  0);
+        const GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+        GCO_Conic* arc = m.rec<GCO_Conic>(m.rec<GCO_Edge>(f->edgeptr[1])->curvid);
+        ASSERT_NE(arc, nullptr) << "the side at u = 10 is an arc";
+        arc->type = c.letter;
+        const std::string r = report(m, FACE_REPORT_PLAIN);
+        const size_t second = r.find("   2D edge   1\n"), third = r.find("   2D edge   2\n");
+        const std::string entry = r.substr(second, third - second);
+        EXPECT_TRUE(has(entry, c.line)) << c.letter << entry;
+        EXPECT_EQ(has(entry, "     Curve type : ARC\n"), false) << c.letter;
+    }
+    Brep_Model m;
+    square(&m);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[0]);
+    const int curve = e->curvid;
+    e->curvid = e->vertid[0]; // a vertex in the curve's place
+    std::string r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_TRUE(has(r, "*    UNRECOGNISED curve type 23\n"
+                       "     Start vertex : (gco_id = "))
+        << r;
+    EXPECT_TRUE(has(r, "*    UNABLE to obtain max deviation of 3D edge from surface curve\n"
+                       "*    UNABLE to obtain max deviation of 3D edge from surface\n"));
+    e->curvid = curve;
+    const int edge = f->edgeptr[0];
+    f->edgeptr[0] = f->surfid; // an edge id naming the plane
+    r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_TRUE(has(r, "   3D edge curve  0 (gco_id = 2,   Name = )\n"
+                       "*    UNRECOGNISED curve type 22\n"
+                       "   2D edge   1\n"))
+        << r;
+    f->edgeptr[0] = edge;
+}
+
 TEST_F(Face_Report_Test, AReversedUvCurveAndACurveOffTheSurfaceAreStarred)
 {
     Brep_Model m;
