@@ -542,6 +542,40 @@ TEST_F(Face_Report_Test, AVertexLoopTellsItsPointAndHasNoUvCurve)
         << r;
 }
 
+// An entry with its edge but no (u,v) curve has nothing to measure the edge against; a face
+// whose solid slot is empty says so.
+TEST_F(Face_Report_Test, AnEdgeWithoutItsUvCurveIsMeasuredOnlyAgainstTheSurface)
+{
+    Brep_Model m;
+    square(&m);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    free_pcurve(&f->edgecurve[0]);
+    f->solid = m.block.num_ents + 3;
+    const std::string r = report(m, FACE_REPORT_PLAIN);
+    const size_t first = r.find("   2D edge   0\n"), second = r.find("   2D edge   1\n");
+    const std::string entry = r.substr(first, second - first);
+    EXPECT_TRUE(has(entry, "     Null 2D edge\n   3D edge curve  0 (gco_id = ")) << entry;
+    EXPECT_TRUE(has(entry, "     2D edge NULL, no 3D edge deviation calculated\n"
+                           "     Max deviation from surface = 0.0000000000000\n"));
+    EXPECT_TRUE(has(entry, "     2D edge NULL, no edge synchronization calculated\n"));
+    EXPECT_FALSE(has(entry, "Edge start is EQUAL to its surface point")) << "no surface ends";
+    EXPECT_TRUE(has(r, "Belongs to BREPSOL = " + std::to_string(m.block.num_ents + 3) +
+                           ", but its not currently defined\n"));
+}
+
+// The curve meets its surface points but the edge's vertices sit at its other ends.
+TEST_F(Face_Report_Test, VerticesAtTheWrongEndsOfTheirEdgeAreStarred)
+{
+    Brep_Model m;
+    square(&m);
+    GCO_Edge* e = m.rec<GCO_Edge>(m.rec<GCO_Face>(m.face_ids[0])->edgeptr[0]);
+    std::swap(e->vertid[0], e->vertid[1]);
+    const std::string r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_EQ(count_of(r, "*    Vertices associated with WRONG ends of 3D edge\n"), 1) << r;
+    EXPECT_FALSE(has(r, "WRONG direction"));
+    EXPECT_FALSE(has(r, "Edgedirn flag is WRONG"));
+}
+
 TEST_F(Face_Report_Test, AnEdgeOfTwoFacesNamesTheOtherOne)
 {
     struct Case {

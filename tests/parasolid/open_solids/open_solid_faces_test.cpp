@@ -860,6 +860,18 @@ TEST_F(Face_Creation, AFaceWithoutEntriesOrWithAnEntryThatIsNoEdgeIsRefused)
         EXPECT_TRUE(calls_of(journal(), "CRTSFA").empty());
     }
     {
+        // Entries, none of them with an edge.
+        Brep_Model m;
+        square(&m);
+        GCO_Face* f = m.rec<GCO_Face>(1);
+        for (int k = 0; k < 4; ++k) f->edgeptr[k] = 0;
+        const Result r = build(m);
+        EXPECT_EQ(r.code, -1);
+        EXPECT_TRUE(has(r.log, "Error in creation of sp curve tag list list for face 1\n"))
+            << r.log;
+        EXPECT_TRUE(calls_of(journal(), "CRTSFA").empty());
+    }
+    {
         Brep_Model m;
         square(&m);
         GCO_Face* f = m.rec<GCO_Face>(1);
@@ -945,6 +957,25 @@ TEST_F(Face_Creation, AFailedRollBackRestartsTheFaceLikeAMissingMark)
         }
         reset_bridge_settings();
     }
+}
+
+// Without a mark before the first CRTSFA the walk has no attempt counted: the face fails.
+TEST_F(Face_Creation, AWalkWithoutAMarkAtItsStartGivesUp)
+{
+    Brep_Model m;
+    square(&m);
+    progress_log.debug_on = 1;
+    // ROLSMK 1 is the environment's, 2 the mark before CRTSFA.
+    ASSERT_EQ(kernel_inject_faults("CRTSFA=state:16403/1061@1;ROLSMK=ifail:27@2"), 0);
+    const Result r = build(m);
+    kernel_clear_faults();
+    EXPECT_EQ(r.code, -1);
+    EXPECT_TRUE(has(r.log, "INFO : No Rollback mark set\n")) << r.log;
+    EXPECT_FALSE(has(r.log, "retry with DELENT"));
+    EXPECT_TRUE(has(r.log, "ERROR: failed face gco id 1, he_id = 1, (retcod=16403 (16403)"));
+    const std::string j = journal();
+    EXPECT_EQ(calls_of(j, "CRTSFA").size(), 1u);
+    EXPECT_TRUE(calls_of(j, "DELENT").empty());
 }
 
 // Parameters 12 and 10 that cannot be read or put back are reported; the face is built all the
