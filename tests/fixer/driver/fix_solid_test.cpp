@@ -59,6 +59,46 @@ int count_of(const std::string& text, const std::string& needle)
     return n;
 }
 
+// The distance of p from the surface in slot id (1e9 when it does not project).
+double gap_to(Model& m, int id, const Vec3& p)
+{
+    const double P[3] = {p.x, p.y, p.z};
+    double R[9], uv[2];
+    if (project_point_to_surface(P, m.b.gco_data, id, 1e-12, 0, 1, R, uv) != 0) return 1e9;
+    return std::sqrt((p.x - R[0]) * (p.x - R[0]) + (p.y - R[1]) * (p.y - R[1]) +
+                     (p.z - R[2]) * (p.z - R[2]));
+}
+
+double distance_between(const Vec3& a, const Vec3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+// The largest distance of the solid's vertices from the surfaces of their
+// edges' faces and of its edge curves (at nine points each) from their faces'
+// surfaces.
+double largest_solid_gap(Model& m)
+{
+    double worst = 0.0;
+    for (int id = 1; id < m.next; ++id) {
+        if (m.type(id) != GCO_EDGE) continue;
+        const GCO_Edge* e = m.rec<GCO_Edge>(id);
+        for (int f = 0; f < e->nface; ++f) {
+            const int surface = m.rec<GCO_Face>(e->faceid[f])->surfid;
+            for (int end = 0; end < 2; ++end)
+                worst = std::max(worst, gap_to(m, surface, m.rec<GCO_Vertex>(e->vertid[end])->org));
+            for (int k = 0; k <= 8; ++k) {
+                const double s = k / 8.0;
+                double P[3];
+                if (eval_curve_pts(m.slots(), e->curvid, 1, &s, 1, P) != 0) return 1e9;
+                worst = std::max(worst, gap_to(m, surface, Vec3{P[0], P[1], P[2]}));
+            }
+        }
+    }
+    return worst;
+}
+
 } // namespace
 
 TEST(FixSolid, RefusesSlotsThatHoldNoSolid)
@@ -216,6 +256,7 @@ TEST(FixSolid, AnEdgeOffItsSurfacesIsRefittedOntoThemInTheFirstPass)
         EXPECT_NEAR(P[1], 0.0, 1e-3) << s;
         EXPECT_NEAR(P[2], 1.0, 1e-3) << s;
     }
+    EXPECT_LT(largest_solid_gap(m), 1e-3);
 }
 
 TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
@@ -580,6 +621,7 @@ TEST(FixSolidWhole, ABoxWithATiltedFaceHasItsCornersOnTheirThreePlanes)
     }
     // The bottom corners stay.
     EXPECT_EQ(m.rec<GCO_Vertex>(box.v[3])->org.z, 0.0);
+    EXPECT_LT(largest_solid_gap(m), 1e-8);
 }
 
 namespace {
@@ -693,16 +735,6 @@ TEST(FixSolidWhole, AnOpenShellsBoundaryVertexGoesOntoBothItsSurfaces)
 
 namespace {
 
-// The distance of p from the surface in slot id (1e9 when it does not project).
-double gap_to(Model& m, int id, const Vec3& p)
-{
-    const double P[3] = {p.x, p.y, p.z};
-    double R[9], uv[2];
-    if (project_point_to_surface(P, m.b.gco_data, id, 1e-12, 0, 1, R, uv) != 0) return 1e9;
-    return std::sqrt((p.x - R[0]) * (p.x - R[0]) + (p.y - R[1]) * (p.y - R[1]) +
-                     (p.z - R[2]) * (p.z - R[2]));
-}
-
 // A prism of height 1 over the square 0 <= x, y <= 2 whose corner at the
 // origin is rounded by a quarter cylinder of radius 1 about (1 + shift, 1):
 // a tcyl fillet between the planes x = 0 and y = 0. Returns the tcyl.
@@ -771,39 +803,10 @@ TEST(FixSolidWhole, ATcylFilletMovedOffOneWallIsPutBackAgainstBothWalls)
     const Vec3 on_wall = m.rec<GCO_Vertex>(v[0][4])->org;
     EXPECT_NEAR(on_wall.x, 0.0, 1e-6);
     EXPECT_NEAR(on_wall.y, 1.0, 1e-6);
+    EXPECT_LT(largest_solid_gap(m), 1e-8);
 }
 
 namespace {
-
-double distance_between(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
-}
-
-// The largest distance of the solid's vertices from the surfaces of their
-// edges' faces and of its edge curves (at nine points each) from their faces'
-// surfaces.
-double largest_solid_gap(Model& m)
-{
-    double worst = 0.0;
-    for (int id = 1; id < m.next; ++id) {
-        if (m.type(id) != GCO_EDGE) continue;
-        const GCO_Edge* e = m.rec<GCO_Edge>(id);
-        for (int f = 0; f < e->nface; ++f) {
-            const int surface = m.rec<GCO_Face>(e->faceid[f])->surfid;
-            for (int end = 0; end < 2; ++end)
-                worst = std::max(worst, gap_to(m, surface, m.rec<GCO_Vertex>(e->vertid[end])->org));
-            for (int k = 0; k <= 8; ++k) {
-                const double s = k / 8.0;
-                double P[3];
-                if (eval_curve_pts(m.slots(), e->curvid, 1, &s, 1, P) != 0) return 1e9;
-                worst = std::max(worst, gap_to(m, surface, Vec3{P[0], P[1], P[2]}));
-            }
-        }
-    }
-    return worst;
-}
 
 // A pyramid with its apex P = (0, 0, 1) over the pentagon A (1, -1), M (1.3, 0),
 // B (1, 1), C (-1, 1), D (-1, -1) in z = 0. The face P A M B lies on a

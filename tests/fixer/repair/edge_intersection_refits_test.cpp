@@ -6,6 +6,7 @@
 #include "fixer/repair/edge_intersection_refits.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/surfaces/surface_projection.h"
+#include "tests/fixer/repair/repair_fixtures.h"
 #include "tests/support/core2_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
 
@@ -181,22 +182,8 @@ struct Carry_Case {
     }
 };
 
-double distance(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
-}
-
-// The debug switch and every channel on for one test.
-struct Traces : Log_Capture {
-    Traces()
-    {
-        fix_solid_debug = 1;
-        progress_log.debug_on = 1;
-        progress_log.info_on = 1;
-    }
-    ~Traces() { fix_solid_debug = 0; }
-};
+using repair_test::distance;
+using repair_test::Traces;
 
 // The plane through (0, 0, 1) with normal (0, 0.6, 0.8): a point P of the
 // generator in z = 0 goes up the rulings by (0.8 - 0.6 y) / 0.8.

@@ -293,6 +293,131 @@ TEST(VertexOrg4, TheThreeSurfacesAreChosenByKindAndSideCode)
     }
 }
 
+TEST(VertexOrg4, FewerThanThreeAreCompletedFromTheEdges)
+{
+    // A vertex 0.0004 off x = 0 at the corner of x = 0, y = 0, z = 0, with
+    // psurfaces A, B, C about it. Once chosen, the three surfaces' common
+    // point is taken when it gains.
+    Three_Planes p;
+    const int A = p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double, double) { return 0.0; }));
+    const int B = p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double, double) { return 0.0; }));
+    const int C = p.m.add(GCO_PSURFACE, cubic_net(4, 1.0, [](double, double) { return 0.0; }));
+    struct Case {
+        const char* what;
+        std::vector<int> surfaces, codes;
+        std::vector<std::pair<int, int>> edges;
+        std::vector<int> chosen;
+    };
+    const Case cases[] = {
+        {"one and three reserves: the other sides of its edges",
+         {p.X, A, B, C},
+         {0, 5, 6, 7},
+         {{A, B}, {p.X, C}, {B, p.X}, {p.X, A}},
+         {p.X, C, B}},
+        {"one and only corners: its edges too",
+         {p.X, A, B},
+         {0, 1, 2},
+         {{A, B}, {p.X, p.Y}, {p.Z, p.X}},
+         {p.X, p.Y, p.Z}},
+        {"two: the first edge that has one of them",
+         {p.X, p.Y, A},
+         {0, 0, 1},
+         {{p.X, p.Y}, {A, p.X}, {p.Y, p.Z}},
+         {p.X, p.Y, A}},
+        {"only corners: the vertex's first three", {A, B, C}, {1, 2, 3}, {{p.X, p.Y}}, {A, B, C}},
+    };
+    for (const Case& c : cases) {
+        const int v = p.m.vertex(0.0004, 0, 0);
+        std::vector<Edge_Data> edges;
+        std::vector<int> rows;
+        for (const auto& [s1, s2] : c.edges) {
+            rows.push_back(static_cast<int>(edges.size()));
+            edges.push_back(edge_entry(0, EDGE_SHARP, s1, s2));
+        }
+        std::vector<double> gaps(c.surfaces.size(), 0.0);
+        gaps[0] = 0.0004;
+        Vertex_Entry e(v, c.surfaces, c.codes, rows, gaps);
+        const Vertex_Fix_Args a{&p.m.b, &e.v, edges.data(), static_cast<int>(edges.size()), 1e-3};
+        int out[3] = {-1, -1, -1};
+        ASSERT_EQ(choose_vertex_org4_surfaces(a, out), 0) << c.what;
+        EXPECT_EQ(std::vector<int>(out, out + 3), c.chosen) << c.what;
+        if (c.chosen == std::vector<int>{p.X, p.Y, p.Z}) {
+            EXPECT_EQ(fix_vertex_org4(a), 0);
+            EXPECT_NEAR(distance(p.m.rec<GCO_Vertex>(v)->org, Vec3{0, 0, 0}), 0.0, 1e-12);
+        }
+    }
+}
+
+TEST(VertexOrg2a, ThreeSurfacesThatMeetTakeTheirCommonPoint)
+{
+    Traces log;
+    Three_Planes p;
+    const int v = p.m.vertex(0.0002, 0.0001, 0.0003);
+    std::vector<Edge_Data> edges{edge_entry(0, EDGE_SHARP, p.X, p.Y),
+                                 edge_entry(0, EDGE_SHARP, p.Y, p.Z),
+                                 edge_entry(0, EDGE_MIXED, p.Z, p.X)};
+    Vertex_Entry e(v, {p.X, p.Y, p.Z}, {0, 0, 0}, {0, 1, 2});
+    EXPECT_EQ(fix_vertex_org2a(Vertex_Fix_Args{&p.m.b, &e.v, edges.data(), 3, 1e-3}), 0);
+    EXPECT_NEAR(distance(p.m.rec<GCO_Vertex>(v)->org, Vec3{0, 0, 0}), 0.0, 1e-12);
+    EXPECT_TRUE(log.has("fix_vertex_org2a vertex " + std::to_string(v) + " intersect\n"));
+}
+
+TEST(VertexOrg2, TheTangentCurveMostAcrossTheOtherSurfaceIsFollowed)
+{
+    // D: z = 0, G: x = 0. Two tangent edges in D run along (1, 5, 0) (|N . T|
+    // 0.196) and (1, 0.5, 0) (0.894): from (2, 3, 4) e-4 the steeper one
+    // lands at (0, 3e-4 - 0.5 x 2e-4, 0), whichever edge comes first.
+    for (const bool steep_first : {false, true}) {
+        Three_Planes p;
+        const int v = p.m.vertex(0.0002, 0.0003, 0.0004);
+        const int flat = p.m.edge(GCO_STRING, line_string(-1, -5, 0, 1, 5, 0), v, v);
+        const int steep = p.m.edge(GCO_STRING, line_string(-1, -0.5, 0, 1, 0.5, 0), v, v);
+        const int sharp = p.m.line_edge(v, v);
+        std::vector<Edge_Data> edges{edge_entry(steep_first ? steep : flat, EDGE_TANGENT, p.Z, p.Y),
+                                     edge_entry(steep_first ? flat : steep, EDGE_TANGENT, p.Z, p.Y),
+                                     edge_entry(sharp, EDGE_SHARP, p.Z, p.X)};
+        Vertex_Entry e(v, {p.Z, p.X, p.Y}, {0, 0, 0}, {0, 1, 2});
+        EXPECT_EQ(fix_vertex_org2(Vertex_Fix_Args{&p.m.b, &e.v, edges.data(), 3, 1e-3}), 0);
+        EXPECT_NEAR(distance(p.m.rec<GCO_Vertex>(v)->org, Vec3{0, 0.0002, 0}), 0.0, 1e-12)
+            << steep_first;
+    }
+}
+
+TEST(VertexOrg5, TheMeanOfThreeSurfacePointsThenARelaxationThatMustGain)
+{
+    // x = 0, x = 2e, y = 0, z = 0 with transverse edges (x = 0, y = 0),
+    // (x = 2e, z = 0), (y = 0, z = 0): the three-surface points are the
+    // origin and (2e, 0, 0), their mean (e, 0, 0) sits midway between the
+    // parallel planes, where the relaxation cannot gain: it stays.
+    // Without transverse edges on x = 0, y = 0, z = 0 each relaxation step
+    // moves by a third of the way to the corner: (2/3)^5 of the start after
+    // five, taken as it gains.
+    const double e = 1e-4;
+    struct Case {
+        bool transverse;
+        Vec3 want;
+    };
+    const Vec3 start{0.3 * e, 0.2 * e, 0.1 * e};
+    const double k = std::pow(2.0 / 3, 5);
+    for (const Case c :
+         {Case{true, Vec3{e, 0, 0}}, Case{false, Vec3{k * start.x, k * start.y, k * start.z}}}) {
+        Traces log;
+        Three_Planes p;
+        const int X2 = p.m.add(GCO_PLANE, plane_at(Vec3{2 * e, 0, 0}, Vec3{1, 0, 0}));
+        const int v = p.m.vertex(start.x, start.y, start.z);
+        const int cls = c.transverse ? EDGE_SHARP : EDGE_TANGENT;
+        std::vector<Edge_Data> edges{edge_entry(0, cls, p.X, p.Y), edge_entry(0, cls, X2, p.Z),
+                                     edge_entry(0, cls, p.Y, p.Z)};
+        std::vector<int> surfaces{p.X, p.Y, p.Z};
+        if (c.transverse) surfaces.push_back(X2);
+        Vertex_Entry entry(v, surfaces, std::vector<int>(surfaces.size(), 0), {0, 1, 2});
+        EXPECT_EQ(fix_vertex_org5(Vertex_Fix_Args{&p.m.b, &entry.v, edges.data(), 3, 1e-3}), 0);
+        const Vec3 got = p.m.rec<GCO_Vertex>(v)->org;
+        EXPECT_NEAR(distance(got, c.want), 0.0, 1e-15) << c.transverse;
+        EXPECT_TRUE(log.has("fix_vertex_org5 vertex " + std::to_string(v) + " initial fix\n"));
+    }
+}
+
 TEST(VertexOrg1, OneSurfaceVertexGoesToItsCurvesThenOntoTheSurface)
 {
     Three_Planes p;
