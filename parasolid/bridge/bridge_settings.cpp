@@ -34,6 +34,10 @@ char timing_file[PS_TIMING_FILE_SIZE] = "";
 int kwc_ps_edges = 0;
 int debug_print_face = 0;
 int ps_kwl_debug = 0;
+double face_edge_tol = PS_FACE_EDGE_TOL_DEFAULT;
+int ps_use2d = 0;
+int no_match = 0;
+int kwc_spface_dump = 0;
 
 void reset_bridge_settings()
 {
@@ -61,6 +65,10 @@ void reset_bridge_settings()
     kwc_ps_edges = 0;
     debug_print_face = 0;
     ps_kwl_debug = 0;
+    face_edge_tol = PS_FACE_EDGE_TOL_DEFAULT;
+    ps_use2d = 0;
+    no_match = 0;
+    kwc_spface_dump = 0;
     clear_ps_issues();
 }
 
@@ -69,6 +77,7 @@ void apply_bridge_environment()
     kwc_ps_edges = std::getenv("KWC_PS_EDGES") != nullptr;
     debug_print_face = std::getenv("DEBUG_PRINT_FACE") != nullptr;
     ps_kwl_debug = std::getenv("KWL_DEBUG") != nullptr;
+    kwc_spface_dump = std::getenv("KWC_SPFACE_DUMP") != nullptr;
 }
 
 int ps_tolerant_modelling_on()
@@ -112,6 +121,8 @@ const Switch_Keyword switch_keywords[] = {
     {"brep_prep", &brep_prep, PS_BREP_PREP_ON},
     {"no_brep_prep", &brep_prep, PS_BREP_PREP_OFF},
     {"pssimp", &pssimp, PS_PSSIMP_ON},
+    {"ps_use2d", &ps_use2d, 1},
+    {"no_match", &no_match, 1},
 };
 
 bool is_number_word(const char* word)
@@ -217,6 +228,19 @@ int apply_scale(int word_count, char** words, int* position)
     return 1;
 }
 
+// face_edge_tol takes a following number; without one it is back at its default.
+int apply_face_edge_tol(int word_count, char** words, int* position)
+{
+    const int value_at = *position + 1;
+    if (value_at < word_count && is_number_word(words[value_at])) {
+        face_edge_tol = std::strtod(words[value_at], nullptr);
+        *position = value_at;
+    } else {
+        face_edge_tol = PS_FACE_EDGE_TOL_DEFAULT;
+    }
+    return 1;
+}
+
 } // namespace
 
 int apply_bridge_keyword(int word_count, char** words, int* position)
@@ -238,6 +262,12 @@ int apply_bridge_keyword(int word_count, char** words, int* position)
         return apply_isolate_face(word_count, words, position);
     if (settings_keyword_is(words[p], "timing_file"))
         return apply_timing_file(word_count, words, position);
+    if (settings_keyword_is(words[p], "face_edge_tol"))
+        return apply_face_edge_tol(word_count, words, position);
+    if (settings_keyword_is(words[p], "no_face_edge_tol")) {
+        face_edge_tol = PS_FACE_EDGE_TOL_OFF;
+        return 1;
+    }
     return apply_report_issues(words[p]);
 }
 

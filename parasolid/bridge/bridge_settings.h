@@ -23,8 +23,13 @@
 //   pssimp                pssimp        (0; 140598 simplifies bodies)
 //   (mprops, mprops_off: the read-back's table holds them, readback_settings.h)
 //   timing_file <path>    timing_file   ("")    where the body builder writes its timings
+//   face_edge_tol [value], no_face_edge_tol  face_edge_tol (6e-6; -1)  open-solid faces: the
+//                         starting edge and face tolerance and the tolerance walk
+//   ps_use2d              ps_use2d      (0)     open-solid faces from their (u,v) curves first
+//   no_match              no_match      (0)     no matching of a face's new edges to ZID edges
 // Read once from the environment: KWC_PS_EDGES (gaps reported per edge and vertex),
-// DEBUG_PRINT_FACE (the debug report of faulty faces), KWL_DEBUG (the bridge's debug notes).
+// DEBUG_PRINT_FACE (the debug report of faulty faces), KWL_DEBUG (the bridge's debug notes),
+// KWC_SPFACE_DUMP (the dumps of an open-solid face that fails).
 #pragma once
 
 // Default of scale_factor: kernel lengths are metres for millimetre models.
@@ -48,10 +53,17 @@ extern int report_issues;
 extern int vertex_check;
 extern int repair_bodies;
 extern int surface_monikers;
+// Open-solid face creation.
+constexpr double PS_FACE_EDGE_TOL_DEFAULT = 6e-6;
+constexpr double PS_FACE_EDGE_TOL_OFF = -1.0;
+extern double face_edge_tol;
+extern int ps_use2d;
+extern int no_match;
 // The environment switches, read once per run.
 extern int kwc_ps_edges;
 extern int debug_print_face;
 extern int ps_kwl_debug;
+extern int kwc_spface_dump;
 
 // Body building from breps: the switches, with the fixed values some of them are stored as.
 constexpr int PS_BREP_PREP_ON = 0;
