@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,29 @@ protected:
         return out;
     }
     static Built cube() { return solid_body(cuboid({0, 0, 0}, MM, MM, MM)); }
+    // The face's surface swapped for a cylinder of radius 0.1 mm on an axis 7 m away: the
+    // body still reads, but no (u,v) curve of the face's edges can be made on that surface.
+    static void put_face_on_a_far_cylinder(int face)
+    {
+        int ifail = 0, one = 1, lenient = KI_param_attach_lenient, was = 0;
+        OUINTP(&lenient, &was, &ifail);
+        SEINTP(&lenient, &one, &ifail);
+        const double at[3] = {5, 5, 5}, axis[3] = {0, 0, 1}, r = 0.1 * MM;
+        int surface = 0, old = 0, sense = 0;
+        CRCYSU(at, axis, &r, &surface, &ifail);
+        IDSOFF(&face, &old, &sense, &ifail);
+        DETGEO(&old, &ifail);
+        ATTGEO(&face, &surface, &one, &ifail);
+        EXPECT_EQ(ifail, 0);
+        SEINTP(&lenient, &was, &ifail);
+    }
+    // How many valid face slots from `from` on carry each kernel face tag.
+    std::map<int, int> face_copies(int from = 0)
+    {
+        std::map<int, int> copies;
+        for (int id : valid_of(GCO_FACE, from)) ++copies[slots[id].he_id];
+        return copies;
+    }
 };
 
 TEST_F(Read_Bodies, AnExternalShellAndTwoVoidsMakeOneBrepSolidOfThreeShells)
@@ -487,6 +512,59 @@ TEST_F(Read_Bodies, AFaceWithoutSurfaceIsLostAndTheSolidIsStoredOpen)
     EXPECT_EQ(brep(opens[0])->nfaces[0], 5);
 }
 
+TEST_F(Read_Bodies, ASolidsFaceThatCannotBeFinishedIsTakenOutAndTheSolidStoredOpen)
+{
+    const Built b = cube();
+    const int lost = b.faces[2];
+    put_face_on_a_far_cylinder(lost);
+    read_diags = 1;
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    // the face was read with the others and finished in its turn
+    const size_t removing = log.find("INFO : removing failed face (");
+    ASSERT_NE(removing, std::string::npos) << log;
+    int face = -1, brep_id = -1;
+    ASSERT_EQ(std::sscanf(log.c_str() + removing, "INFO : removing failed face (%d) from brep %d\n",
+                          &face, &brep_id),
+              2);
+    EXPECT_TRUE(has(log, "Process edges for face 2 id " + std::to_string(face) + "\n")) << log;
+    const std::string stored = "ERROR: PS Solid body tag " + std::to_string(b.body) +
+                               " Stored as ZID object " + std::to_string(brep_id) +
+                               " type open solid\n";
+    EXPECT_GT(log.find(stored), removing) << log;
+    EXPECT_FALSE(has(log, "type brep solid"));
+    EXPECT_EQ(run_status.read_status, 1);
+    // the brep became an open solid of the five other faces
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    ASSERT_EQ(valid_of(GCO_OPEN_SOLID), std::vector<int>{brep_id});
+    const GCO_Brep* s = brep(brep_id);
+    EXPECT_EQ(s->complet, 1);
+    EXPECT_EQ(s->record_type, GCO_OPEN_SOLID);
+    EXPECT_EQ(slots[brep_id].he_id, b.body);
+    ASSERT_EQ(s->nshells, 1);
+    ASSERT_EQ(s->nfaces[0], 5);
+    // its slot is cleared; the others are kept once each, and no edge names it any more
+    EXPECT_EQ(type_of(face), 0);
+    EXPECT_EQ(slots[face].entity, nullptr);
+    EXPECT_EQ(slots[face].he_id, -1);
+    std::map<int, int> want;
+    for (int f : b.faces)
+        if (f != lost) want[f] = 1;
+    EXPECT_EQ(face_copies(), want);
+    int one_sided = 0;
+    for (int k = 0; k < 5; ++k) {
+        const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+        EXPECT_EQ(f->solid, brep_id);
+        for (int i = 0; i < f->nedges[0]; ++i) {
+            const GCO_Edge* e = rec<GCO_Edge>(f->edgeptr[i]);
+            ASSERT_NE(e, nullptr);
+            for (int n = 0; n < e->nface; ++n) EXPECT_NE(e->faceid[n], face);
+            one_sided += e->nface == 1;
+        }
+    }
+    EXPECT_EQ(one_sided, 4) << "the lost face's four edges border one face now";
+}
+
 TEST_F(Read_Bodies, AGroupOfWhichNoFaceReadsFailsAndSetsTheReadStatus)
 {
     const Built b = sheet_body(single_face(cuboid({0, 0, 0}, MM, MM, MM), 0));
@@ -592,6 +670,52 @@ TEST_F(Read_Bodies, AFailedSolidRegionIsReadAgainFaceByFaceAndLiteprepRegroupsIt
         has(log, "LITEPREP - OPEN solids " + std::to_string(opens[0]) + " face count 12\n"));
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ(rec<GCO_Face>(brep(opens[0])->faceid[k])->solid, opens[0]);
+}
+
+TEST_F(Read_Bodies, AFaceReadAloneInAGroupOfAFailedRegionIsNotKeptBesideItsReRead)
+{
+    // two external shells: a face of the first group is read alone, then the second group's
+    // face list fails and the region is read again face by face
+    auto make = [this]() {
+        const Built b = cube_with_cavities({{MM, MM, MM}});
+        EXPECT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
+        return b;
+    };
+    const int loops = use_in_read(
+        make, [](const Built& b) { return loops_of_face(b.faces[1]); }, "IDCOEN");
+    const std::string first = "IDCOEN=ifail:3@" + std::to_string(loops);
+    auto make_failing = [&]() {
+        const Built b = make();
+        EXPECT_EQ(kernel_inject_faults(first.c_str()), 0);
+        return b;
+    };
+    const int list = use_in_read(
+        make_failing, [](const Built& b) { return faces_of_shell(shells_of(b.body)[1]); },
+        "IDCOEN");
+    const Built b = make_failing();
+    const std::string second = "IDCOEN=ifail:3@" + std::to_string(list);
+    ASSERT_EQ(kernel_inject_faults(second.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "Error in reading region ")) << log;
+    // the lone face's open solid and the first group's brep both give way to the re-read
+    for (int tag : {ps_identifier_of(b.faces[1]), b.body}) {
+        const size_t at = log.find(" (tag " + std::to_string(tag) + ")\n");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.rfind("INFO : invalidated gco brep ", at), log.rfind('\n', at) + 1) << log;
+    }
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    // every face of the body once, in the re-read's twelve one-face open solids
+    std::map<int, int> want;
+    for (int f : b.faces) want[f] = 1;
+    EXPECT_EQ(face_copies(), want) << log;
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 12u);
+    for (int id : opens) {
+        ASSERT_EQ(brep(id)->nfaces[0], 1);
+        EXPECT_GE(slots[brep(id)->faceid[0]].he_id, 0);
+        EXPECT_EQ(rec<GCO_Face>(brep(id)->faceid[0])->solid, id);
+    }
 }
 
 TEST_F(Read_Bodies, WithoutPreparationAFailedGroupIsNotReadAgain)
