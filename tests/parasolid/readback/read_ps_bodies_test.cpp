@@ -319,13 +319,30 @@ TEST_F(Read_Bodies, TheLabelLineNamesTheBodyAndItsProductLabel)
     const Built plain = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
     EXPECT_EQ(read(plain.body, &log), 0);
     EXPECT_TRUE(has(log, "(tag " + std::to_string(plain.body) + ") type SOLID body\n")) << log;
-    // a failed label step is reported and the read goes on
-    ASSERT_EQ(kernel_inject_faults("IDATEN=ifail:3@1"), 0);
+    // a failed label step is reported, leaves no list behind, and the read goes on
+    struct Case {
+        const char* fault;
+        const char* message;
+    } cases[] = {
+        {"IDATEN=ifail:3@1", "Error 3 reading QUILLON_LABEL attribute for body "},
+        {"OUTATT=ifail:3@1", "Error 3 outputting QUILLON_LABEL attribute for body "},
+        {"GTINLI=ifail:3@1", "Error 3 extracting QUILLON_LABEL attribute for body "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const int before = kernel_entity_count();
+        EXPECT_EQ(read(b.body, &log), 0);
+        EXPECT_TRUE(has(log, c.message + std::to_string(b.body) + "\n")) << log;
+        EXPECT_TRUE(has(log, "(tag " + std::to_string(b.body) + ") type SOLID body\n")) << log;
+        EXPECT_EQ(kernel_entity_count(), before) << c.fault;
+        kernel_clear_faults();
+    }
+    // without an identifier the line names the tag and still the label
+    ASSERT_EQ(kernel_inject_faults("OUIDEN=ifail:3@1"), 0);
     EXPECT_EQ(read(b.body, &log), 0);
-    EXPECT_TRUE(has(log, "Error 3 reading QUILLON_LABEL attribute for body " +
-                             std::to_string(b.body) + "\n"))
+    EXPECT_TRUE(has(log, "INFO : Parasolid body tag " + std::to_string(b.body) +
+                             " QUILLON_LABEL = 4711 type SOLID body\n"))
         << log;
-    EXPECT_TRUE(has(log, "(tag " + std::to_string(b.body) + ") type SOLID body\n"));
 }
 
 TEST_F(Read_Bodies, MassPropertiesOfATwoMillimetreCubeAreStoredInModelUnits)
@@ -462,6 +479,20 @@ TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
     EXPECT_EQ(status, 7);
     EXPECT_TRUE(has(log, "Error 7 in MERGEN call for BODY tag " + std::to_string(e.body) + "\n"))
         << log;
+
+    // two squares of one plane: MERGEN makes them one face
+    Polyhedron p;
+    for (double y : {0.0, MM})
+        for (double x : {0.0, MM, 2 * MM}) p.points.push_back({x, y, 0});
+    p.shells = {{{0, 1, 4, 3}, {1, 2, 5, 4}}};
+    const Built two = sheet_body(p);
+    const int from = next;
+    EXPECT_EQ(read(two.body, &log, &status), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(has(log, "Entities merged via MERGEN on tag " + std::to_string(two.body) + "\n"))
+        << log;
+    ASSERT_EQ(valid_of(GCO_OPEN_SOLID, from).size(), 1u);
+    EXPECT_EQ(brep(valid_of(GCO_OPEN_SOLID, from)[0])->nfaces[0], 1) << "read as merged";
 
     draft = DRAFT_ALL;
     const Built d = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
@@ -964,6 +995,34 @@ TEST_F(Body_Check, EachFaultIsReportedByItsTokenBetweenTheReportLines)
                        "Error report ends ---------------------------------\n");
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_EQ(kernel_entity_count(), before) << "the check's lists are deleted";
+}
+
+TEST_F(Body_Check, EntitiesWithoutIdentifierAreNamedByTheirTagsAlone)
+{
+    const Built b = cube();
+    const std::string edge = std::to_string(b.edges[0]), face = std::to_string(b.faces[0]);
+    const std::string log =
+        report("OUIDEN=ifail:3@1+;CHCKEN=faults:13818,13822,13823,13821,13829,13821/-1@1", b);
+    EXPECT_EQ(log, "Error - body to be read is invalid\n"
+                   "Error report follows ------------------------------\n"
+                   "Vertex not on curvefor edge tag " +
+                       edge +
+                       "\n"
+                       "Vertex not on surfacefor face tag " +
+                       face +
+                       "\n"
+                       "Edge not on surfacefor face tag " +
+                       face +
+                       "\n"
+                       "CHCKEN error 13821 tag " +
+                       edge +
+                       "\n"
+                       "Error - face - face check\n"
+                       "   face tag " +
+                       face + "   face tag " + std::to_string(b.faces[1]) +
+                       "\n"
+                       "CHCKEN error 13821 \n"
+                       "Error report ends ---------------------------------\n");
 }
 
 TEST_F(Body_Check, PositionsAreInModelUnitsAndFacePairsNameBothFaces)
