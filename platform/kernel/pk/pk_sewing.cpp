@@ -1,6 +1,7 @@
 // PK_BODY_sew_bodies: sheets sewn along edges within a tolerance. Bodies sewn
 // together become one (a solid when its shell closes), keeping the first one's
-// tag; bodies nothing joined stay as they were.
+// tag; bodies nothing joined stay as they were. With a disjoint result allowed,
+// the sewn solids make one body of several regions, the sewn sheets another.
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/kernel_pk.h"
@@ -24,6 +25,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 
@@ -205,6 +207,54 @@ struct Sew_Result {
     std::vector<std::vector<int>> problems; // edges of each multiple-edge problem
 };
 
+// Every piece of the group a closed shell (the group becomes solids), or none.
+int closed_kind(const Sewn_Group& g)
+{
+    int closed = 0;
+    for (const TopoDS_Shape& piece : g.pieces)
+        closed += piece.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(piece);
+    if (closed == 0) return 0;
+    return closed == static_cast<int>(g.pieces.size()) ? 1 : -1;
+}
+
+// A disjoint result allowed: the groups that became solids make one body of a solid region
+// each, the groups that stayed sheets one body of their shells; each keeps its first group's
+// first tag. A group of both kinds stays a body (or bodies) of its own.
+int sew_disjoint(const std::vector<Sewn_Group>& groups, Import_Sources* sources, Sew_Result* r)
+{
+    std::vector<const Sewn_Group*> kinds[2]; // sheets, solids
+    for (const Sewn_Group& g : groups) {
+        if (g.bodies.size() == 1 && !g.changed) {
+            r->unsewn.push_back(g.bodies[0]);
+            continue;
+        }
+        const int kind = closed_kind(g);
+        if (kind >= 0) {
+            kinds[kind].push_back(&g);
+            continue;
+        }
+        std::vector<int> out;
+        if (int code = replace_bodies(g.bodies, group_shape(g), sources, &out)) return code;
+        r->sewn.insert(r->sewn.end(), out.begin(), out.end());
+    }
+    BRep_Builder b;
+    for (int kind : {1, 0}) {
+        if (kinds[kind].empty()) continue;
+        std::vector<int> bodies;
+        TopoDS_Compound all;
+        b.MakeCompound(all);
+        for (const Sewn_Group* g : kinds[kind]) {
+            bodies.insert(bodies.end(), g->bodies.begin(), g->bodies.end());
+            const TopoDS_Shape pieces = group_shape(*g);
+            for (TopoDS_Iterator it(pieces); it.More(); it.Next()) b.Add(all, it.Value());
+        }
+        int body = 0;
+        if (int code = replace_bodies_as_one(bodies, all, sources, &body)) return code;
+        r->sewn.push_back(body);
+    }
+    return 0;
+}
+
 int sew(const std::vector<int>& bodies, double tol, const PK_BODY_sew_bodies_o_t& o, Sew_Result* r)
 {
     std::vector<Input_Face> faces;
@@ -219,15 +269,19 @@ int sew(const std::vector<int>& bodies, double tol, const PK_BODY_sew_bodies_o_t
     sources.trace = [&sewing](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
         out->push_back(sewing.IsModifiedSubShape(old) ? sewing.ModifiedSubShape(old) : old);
     };
-    std::vector<int> made;
-    for (const Sewn_Group& g : group_bodies(sewing, bodies, faces)) {
-        if (g.bodies.size() == 1 && !g.changed) {
-            r->unsewn.push_back(g.bodies[0]);
-            continue;
+    const std::vector<Sewn_Group> groups = group_bodies(sewing, bodies, faces);
+    if (o.allow_disjoint_result) {
+        if (int code = sew_disjoint(groups, &sources, r)) return code;
+    } else {
+        for (const Sewn_Group& g : groups) {
+            if (g.bodies.size() == 1 && !g.changed) {
+                r->unsewn.push_back(g.bodies[0]);
+                continue;
+            }
+            std::vector<int> out;
+            if (int code = replace_bodies(g.bodies, group_shape(g), &sources, &out)) return code;
+            r->sewn.insert(r->sewn.end(), out.begin(), out.end());
         }
-        std::vector<int> out;
-        if (int code = replace_bodies(g.bodies, group_shape(g), &sources, &out)) return code;
-        r->sewn.insert(r->sewn.end(), out.begin(), out.end());
     }
     std::vector<int> all = r->sewn;
     all.insert(all.end(), r->unsewn.begin(), r->unsewn.end());
@@ -295,7 +349,7 @@ PK_ERROR_code_t PK_BODY_sew_bodies(int n_bodies, const PK_BODY_t* bodies, double
     c.in("tolerance", tolerance)
         .in("version", o.o_t_version)
         .in("duplicate_faces", o.duplicate_faces);
-    c.in("iterations", o.number_of_iterations);
+    c.in("iterations", o.number_of_iterations).in("allow_disjoint", o.allow_disjoint_result);
     if (!c.proceed()) return c.code();
     c.run(
         [&]() -> int {
