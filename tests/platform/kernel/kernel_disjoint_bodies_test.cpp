@@ -157,6 +157,49 @@ TEST_F(Disjoint_Bodies, TwoCuboidsSewnWithADisjointResultAreOneBodyOfTwoSolidReg
     expect_two_cuboids(sewn[0]);
 }
 
+TEST_F(Disjoint_Bodies, AClosedShellInsideAnotherIsItsCavity)
+{
+    // a 2 mm cube, and a 4 mm cube at x 5 mm around a 1 mm cube at its centre
+    const std::vector<int> sheets = face_sheets(
+        {cuboid({0, 0, 0}, 2 * MM, 2 * MM, 2 * MM), cuboid({5 * MM, 0, 0}, 4 * MM, 4 * MM, 4 * MM),
+         cuboid({6.5 * MM, 1.5 * MM, 1.5 * MM}, MM, MM, MM)});
+    const std::vector<int> sewn = sew(sheets, true);
+    ASSERT_EQ(sewn.size(), 1u);
+    const std::vector<Region> regions = regions_of(sewn[0]);
+    ASSERT_EQ(regions.size(), 3u) << "the inner cube is no region of its own";
+    int cavities = 0;
+    for (int region : solid_regions(sewn[0])) {
+        const std::vector<int> shells = tags(PK_REGION_ask_shells, region);
+        std::vector<int> signs;
+        for (int shell : shells) {
+            int sign = 0;
+            ASSERT_EQ(PK_SHELL_find_sign(shell, &sign), 0);
+            signs.push_back(sign);
+        }
+        PK_TOPOL_eval_mass_props_o_t o;
+        o.mass = KI_mass_centre;
+        o.periphery = KI_mass_periphery_yes;
+        double amount = 0, mass = 0, c[3], inertia[9], periphery = 0;
+        ASSERT_EQ(
+            PK_TOPOL_eval_mass_props(1, &region, 0.99, &o, &amount, &mass, c, inertia, &periphery),
+            0);
+        if (shells.size() == 1) {
+            EXPECT_EQ(signs, std::vector<int>{KI_shell_external});
+            EXPECT_NEAR(amount, 8e-9, 1e-18);
+            continue;
+        }
+        ++cavities;
+        ASSERT_EQ(shells.size(), 2u);
+        EXPECT_EQ(signs, (std::vector<int>{KI_shell_external, KI_shell_void}));
+        EXPECT_NEAR(amount, 63e-9, 1e-18) << "the cavity taken away";
+        EXPECT_NEAR(periphery, 102e-6, 1e-15);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(c[i], (i == 0 ? 7 : 2) * MM, 1e-12) << i;
+    }
+    EXPECT_EQ(cavities, 1);
+    int ifail = -1;
+    EXPECT_TRUE(check(sewn[0], &ifail).empty());
+}
+
 TEST_F(Disjoint_Bodies, WithoutTheOptionEachCuboidIsABodyOfItsOwn)
 {
     const std::vector<int> sheets = face_sheets(two_boxes());
