@@ -3,6 +3,7 @@
 // body check, faces that fail and are read again alone, and the liteprep regrouping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,69 @@ protected:
         EXPECT_EQ(ifail, 0);
         SEINTP(&lenient, &was, &ifail);
     }
+    // A 2 mm cube at the origin and a 1 mm cube 5 mm along x, sewn from their faces into one
+    // body of two solid regions.
+    static Built two_region_body()
+    {
+        return sewn_disjoint(
+            {cuboid({0, 0, 0}, 2 * MM, 2 * MM, 2 * MM), cuboid({5 * MM, 0, 0}, MM, MM, MM)});
+    }
+    // The same with the second a 3 mm cube at x 5 mm around a 1 mm cavity at its centre.
+    static Built two_regions_one_with_a_cavity()
+    {
+        return sewn_disjoint({cuboid({0, 0, 0}, 2 * MM, 2 * MM, 2 * MM),
+                              cuboid({5 * MM, 0, 0}, 3 * MM, 3 * MM, 3 * MM),
+                              cuboid({6 * MM, MM, MM}, MM, MM, MM)});
+    }
+    static Built sewn_disjoint(const std::vector<Polyhedron>& boxes)
+    {
+        std::vector<int> sheets;
+        for (const Polyhedron& box : boxes)
+            for (size_t f = 0; f < 6; ++f) sheets.push_back(sheet_body(single_face(box, f)).body);
+        PK_BODY_sew_bodies_o_t options;
+        options.allow_disjoint_result = PK_LOGICAL_true;
+        int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+        PK_BODY_t *sewn = nullptr, *unsewn = nullptr;
+        PK_BODY_problem_group_t* problems = nullptr;
+        EXPECT_EQ(PK_BODY_sew_bodies(static_cast<int>(sheets.size()), sheets.data(), 1e-5, &options,
+                                     &n_sewn, &sewn, &n_unsewn, &unsewn, &n_problems, &problems),
+                  0);
+        Built b;
+        if (n_sewn == 1) b.body = sewn[0];
+        PK_MEMORY_free(sewn);
+        PK_MEMORY_free(unsewn);
+        PK_MEMORY_free(problems);
+        return b;
+    }
+    static std::vector<int> regions_of(int body)
+    {
+        int n = 0, *tags = nullptr;
+        EXPECT_EQ(PK_BODY_ask_regions(body, &n, &tags), 0);
+        std::vector<int> out(tags, tags + n);
+        PK_MEMORY_free(tags);
+        return out;
+    }
+    static std::vector<int> shells_of_region(int region)
+    {
+        int n = 0, *tags = nullptr;
+        EXPECT_EQ(PK_REGION_ask_shells(region, &n, &tags), 0);
+        std::vector<int> out(tags, tags + n);
+        PK_MEMORY_free(tags);
+        return out;
+    }
+    // The largest coordinate of the brep's vertices: 2 for the 2 mm cube, 6 for the other.
+    double reach_of(int brep_id)
+    {
+        double reach = 0;
+        const GCO_Brep* s = brep(brep_id);
+        for (int k = 0; k < s->nfaces[0]; ++k) {
+            const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+            for (int i = 0; i < f->nedges[0]; ++i)
+                for (int v : rec<GCO_Edge>(f->edgeptr[i])->vertid)
+                    for (int c = 0; c < 3; ++c) reach = std::max(reach, rec<GCO_Vertex>(v)->org[c]);
+        }
+        return reach;
+    }
     // How many valid face slots from `from` on carry each kernel face tag.
     std::map<int, int> face_copies(int from = 0)
     {
@@ -218,6 +282,144 @@ TEST_F(Read_Bodies, ARegionWhoseOnlyShellIsVoidIsReadAsOneGroupAndOpenShellsAreI
     EXPECT_TRUE(has(log, " in region ")) << log;
     EXPECT_TRUE(has(log, " ignored \n"));
     EXPECT_EQ(next, from) << "an open shell opens no group";
+}
+
+TEST_F(Read_Bodies, ABodyOfTwoSolidRegionsGivesABrepSolidPerRegionWithItsOwnMass)
+{
+    mprops = MPROPS_ON;
+    const Built b = two_region_body();
+    ASSERT_NE(b.body, 0);
+    const std::vector<int> regions = regions_of(b.body);
+    ASSERT_EQ(regions.size(), 3u);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "INFO : Body " + std::to_string(b.body) + " Region " +
+                             std::to_string(regions[0]) + " with negative sense ignored\n"))
+        << log;
+    for (int r = 1; r < 3; ++r)
+        EXPECT_TRUE(has(log, "INFO : Reading 1 shell(s) for solid region " +
+                                 std::to_string(regions[r]) + "\n"))
+            << log;
+    const std::vector<int> solids = valid_of(GCO_BREP);
+    ASSERT_EQ(solids.size(), 2u) << log;
+    EXPECT_TRUE(valid_of(GCO_OPEN_SOLID).empty());
+    for (int id : solids) {
+        EXPECT_EQ(slots[id].he_id, b.body);
+        EXPECT_EQ(brep(id)->complet, 0);
+        ASSERT_EQ(brep(id)->nshells, 1);
+        ASSERT_EQ(brep(id)->nfaces[0], 6);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(rec<GCO_Face>(brep(id)->faceid[k])->solid, id);
+        EXPECT_TRUE(has(log, "Stored as ZID object " + std::to_string(id) + " type brep solid\n"));
+        // each brep carries its own region's mass: the 2 mm cube, or the 1 mm one at x 5 mm
+        int row = 0, n = GCO_MPROPS_VALUES;
+        ASSERT_EQ(find_attribute(slots, id, GCO_ATTR_MPROPS_CODE, &row), 0);
+        double v[GCO_MPROPS_VALUES];
+        ASSERT_EQ(get_double_attribute_values(slots, id, row, &n, v), 0);
+        if (reach_of(id) < 3)
+            expect_near({v, v + 5}, {8, 24, 1, 1, 1}, 1e-9);
+        else
+            expect_near({v, v + 5}, {1, 6, 5.5, 0.5, 0.5}, 1e-9);
+    }
+    EXPECT_NE(reach_of(solids[0]) < 3, reach_of(solids[1]) < 3) << "one brep per cube";
+    EXPECT_EQ(run_status.read_status, 0);
+}
+
+TEST_F(Read_Bodies, AFailedRegionIsReadAgainFaceByFaceAndTheOtherRegionsBrepStays)
+{
+    for (int failing : {1, 2}) {
+        const int use = use_in_read(
+            two_region_body,
+            [failing](const Built& b) {
+                return faces_of_shell(shells_of_region(regions_of(b.body)[failing])[0]);
+            },
+            "IDCOEN");
+        const Built b = two_region_body();
+        const std::vector<int> regions = regions_of(b.body);
+        const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+        ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+        const int from = next;
+        std::string log;
+        EXPECT_EQ(read(b.body, &log), 0) << log;
+        EXPECT_TRUE(has(log, "Error in reading region " + std::to_string(regions[failing]) +
+                                 " for body " + std::to_string(b.body) + "\n"))
+            << log;
+        EXPECT_FALSE(has(log, "INFO : invalidated gco brep ")) << "the failed group made none";
+        // the other region's brep solid, and six one-face open solids of the failed region
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << log;
+        EXPECT_EQ(slots[solids[0]].he_id, b.body);
+        EXPECT_EQ(brep(solids[0])->nfaces[0], 6);
+        const std::vector<int> opens = valid_of(GCO_OPEN_SOLID, from);
+        ASSERT_EQ(opens.size(), 6u);
+        for (int id : opens) EXPECT_EQ(brep(id)->nfaces[0], 1);
+        std::map<int, int> copies = face_copies(from), want;
+        int ifail = 0, list = 0, count = 0;
+        const int cls = KI_class_face;
+        IDCOEN(&b.body, &cls, &list, &count, &ifail);
+        std::vector<int> faces(count);
+        const int one = 1;
+        GTTGLI(&list, &one, &count, faces.data(), &ifail);
+        for (int f : faces) want[f] = 1;
+        EXPECT_EQ(copies, want) << "every face once";
+        kernel_clear_faults();
+        run_status = {0, 0};
+    }
+}
+
+TEST_F(Read_Bodies, AReReadRegionInvalidatesItsOwnBrepsOnly)
+{
+    // the region with the cavity read as two groups (its void shell answered as external); the
+    // second group's face list fails, so the region is read again face by face
+    auto make = [this]() {
+        const Built b = two_regions_one_with_a_cavity();
+        const std::vector<int> regions = regions_of(b.body);
+        int with_cavity = 0;
+        for (size_t r = 1; r < regions.size(); ++r)
+            if (shells_of_region(regions[r]).size() == 2) with_cavity = static_cast<int>(r);
+        // the signs asked: the other region's shell, then this one's two (or this one's first)
+        const int second = with_cavity == 1 ? 2 : 3;
+        const std::string answer = "PK_SHELL_find_sign=answer:3550@" + std::to_string(second);
+        EXPECT_EQ(kernel_inject_faults(answer.c_str()), 0);
+        return b;
+    };
+    auto cavity_region = [](const Built& b) {
+        for (int region : regions_of(b.body))
+            if (shells_of_region(region).size() == 2) return region;
+        return 0;
+    };
+    const int use = use_in_read(
+        make, [&](const Built& b) { return faces_of_shell(shells_of_region(cavity_region(b))[1]); },
+        "IDCOEN");
+    const Built b = make();
+    const int region = cavity_region(b);
+    ASSERT_NE(region, 0);
+    const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "ERROR : inconsistent shells in region " + std::to_string(region))) << log;
+    EXPECT_TRUE(has(log, "Error in reading region " + std::to_string(region) + " for body " +
+                             std::to_string(b.body) + "\n"))
+        << log;
+    // one brep invalidated: the first group's of the failed region; the 2 mm cube's stays
+    const size_t at = log.find("INFO : invalidated gco brep ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("INFO : invalidated gco brep ", at + 1), std::string::npos) << log;
+    const std::vector<int> solids = valid_of(GCO_BREP);
+    ASSERT_EQ(solids.size(), 1u) << log;
+    EXPECT_LT(reach_of(solids[0]), 3) << "the 2 mm cube at the origin";
+    EXPECT_EQ(brep(solids[0])->nfaces[0], 6);
+    // the failed region's twelve faces once each, in one-face open solids
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 12u);
+    std::map<int, int> want;
+    int list = 0, count = 0, ifail = 0;
+    const int cls = KI_class_face, one = 1;
+    IDCOEN(&b.body, &cls, &list, &count, &ifail);
+    std::vector<int> faces(count);
+    GTTGLI(&list, &one, &count, faces.data(), &ifail);
+    for (int f : faces) want[f] = 1;
+    EXPECT_EQ(face_copies(), want);
 }
 
 TEST_F(Read_Bodies, ASheetOfThreeShellsGivesThreeOpenSolids)
