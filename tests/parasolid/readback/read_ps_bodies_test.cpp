@@ -798,6 +798,21 @@ TEST_F(Read_Bodies, ASolidsFaceThatCannotBeFinishedIsTakenOutAndTheSolidStoredOp
     EXPECT_EQ(one_sided, 4) << "the lost face's four edges border one face now";
 }
 
+TEST_F(Read_Bodies, ASolidOfWhichNoFaceCanBeFinishedLeavesNoEmptySolid)
+{
+    const Built b = cube();
+    for (int face : b.faces) put_face_on_a_far_cylinder(face);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), -1) << log;
+    EXPECT_TRUE(has(log, "Error in reading region ")) << log;
+    EXPECT_TRUE(has(log, "Reprocess body and read shell faces independently ...\n"));
+    EXPECT_EQ(run_status.read_status, 1);
+    // the brep that lost every face gives way; nothing of the body is left to be written
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    EXPECT_TRUE(valid_of(GCO_OPEN_SOLID).empty());
+    EXPECT_TRUE(face_copies().empty());
+}
+
 TEST_F(Read_Bodies, AGroupOfWhichNoFaceReadsFailsAndSetsTheReadStatus)
 {
     const Built b = sheet_body(single_face(cuboid({0, 0, 0}, MM, MM, MM), 0));
