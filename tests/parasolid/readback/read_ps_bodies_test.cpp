@@ -209,6 +209,38 @@ protected:
         }
         return reach;
     }
+    // A 4 x 4 x 2 mm block with a hole of radius 1 mm through it: its top and bottom faces
+    // have two loops.
+    static int holed_block()
+    {
+        const Built b = solid_body(cuboid({0, 0, 0}, 4 * MM, 4 * MM, 2 * MM));
+        const double at[3] = {2 * MM, 2 * MM, -MM}, axis[3] = {0, 0, 1}, r = MM, h = 4 * MM;
+        int cylinder = 0, ifail = 0, body = b.body;
+        CRCYSO(at, axis, &r, &h, &cylinder, &ifail);
+        int type = KI_list_tags, list = 0, one = 1, results = 0, n = 0;
+        CRLIST(&type, &list, &ifail);
+        PTTGLI(&list, &one, &one, &cylinder, &ifail);
+        SUBBYS(&body, &list, &results, &n, &ifail);
+        EXPECT_EQ(ifail, 0);
+        EXPECT_EQ(n, 1);
+        return body;
+    }
+    // The body's faces with two loops.
+    static std::vector<int> faces_of_two_loops(int body)
+    {
+        std::vector<int> out;
+        int list = 0, count = 0, ifail = 0;
+        const int face_class = KI_class_face, loop_class = KI_class_loop, one = 1;
+        IDCOEN(&body, &face_class, &list, &count, &ifail);
+        std::vector<int> faces(count);
+        GTTGLI(&list, &one, &count, faces.data(), &ifail);
+        for (int f : faces) {
+            int loops = 0, n = 0;
+            IDCOEN(&f, &loop_class, &loops, &n, &ifail);
+            if (n == 2) out.push_back(f);
+        }
+        return out;
+    }
     // How many valid face slots from `from` on carry each kernel face tag.
     std::map<int, int> face_copies(int from = 0)
     {
@@ -811,6 +843,41 @@ TEST_F(Read_Bodies, ASolidOfWhichNoFaceCanBeFinishedLeavesNoEmptySolid)
     EXPECT_TRUE(valid_of(GCO_BREP).empty());
     EXPECT_TRUE(valid_of(GCO_OPEN_SOLID).empty());
     EXPECT_TRUE(face_copies().empty());
+}
+
+TEST_F(Read_Bodies, FacesOfSeveralLoopsAreFinishedAloneWithoutPreparationOrNativelyRead)
+{
+    struct Case {
+        int prep, nurbs;
+    } cases[] = {{PREPSOL_NONE, 1}, {PREPSOL_NONE, 0}, {PREPSOL_FULL, 0}};
+    for (const Case& c : cases) {
+        prepsol = c.prep;
+        read_nurbs = c.nurbs;
+        const int body = holed_block();
+        ASSERT_EQ(faces_of_two_loops(body).size(), 2u);
+        const int from = next;
+        std::string log;
+        const std::string which = std::to_string(c.prep) + std::to_string(c.nurbs);
+        EXPECT_EQ(read(body, &log), 0) << which << log;
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << which << log;
+        const GCO_Brep* s = brep(solids[0]);
+        ASSERT_EQ(s->nfaces[0], 7) << which;
+        // only the faces of two loops are finished: theirs have (u,v) curves, the others none
+        int finished = 0;
+        for (int k = 0; k < s->nfaces[0]; ++k) {
+            const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+            int with_curve = 0, entries = 0;
+            for (int d = 0; d < f->ndom; ++d) entries += f->nedges[d];
+            for (int i = 0; i < entries; ++i) with_curve += f->edgecurve[i] != nullptr;
+            EXPECT_EQ(with_curve, f->ndom == 2 ? entries : 0) << which << " face " << k;
+            finished += f->ndom == 2;
+        }
+        EXPECT_EQ(finished, 2) << which;
+        EXPECT_TRUE(
+            has(log, "Stored as ZID object " + std::to_string(solids[0]) + " type brep solid\n"))
+            << which << log;
+    }
 }
 
 TEST_F(Read_Bodies, AGroupOfWhichNoFaceReadsFailsAndSetsTheReadStatus)
