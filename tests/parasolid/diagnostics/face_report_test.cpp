@@ -319,7 +319,10 @@ TEST_F(Face_Report_Test, APsurfaceFaceIsCheckedForDegeneracyCreasesAndItsSegment
               0);
     const int surface = m.rec<GCO_Face>(m.face_ids[0])->surfid;
     ASSERT_EQ(add_named_int_attribute(m.slots(), surface, GCO_ATTR_PDEGEN_CODE, "PDEGEN", 6), 0);
-    const std::string r = report(m, FACE_REPORT_DETAILS);
+    std::string r;
+    // The edge curves are pcurves already: nothing temporary to release.
+    EXPECT_FALSE(
+        has(quillon_test::stdout_of([&] { r = report(m, FACE_REPORT_DETAILS); }), "GCO_ERR"));
     EXPECT_TRUE(has(r, "  Surface type PSURFACE\n"
                        "   Not degenerate at umin or umax\n"
                        "   Not degenerate at vmin or vmax\n"

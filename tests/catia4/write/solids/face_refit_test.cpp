@@ -19,6 +19,7 @@
 namespace {
 
 using prep_test::Brep_Model;
+using prep_test::face_corners;
 using prep_test::Log_Capture;
 using prep_test::Settings_Scope;
 
@@ -28,21 +29,6 @@ TEST(FaceRefit, TheSmallPatchLimitIsTheSmallerOfTenEdgeTolerancesAndTwoMicrons)
     EXPECT_DOUBLE_EQ(small_patch_tolerance_catia(100.0, 25.4), 0.002 / 25.4);
     EXPECT_NEAR(small_patch_tolerance_catia(100.0, 25.4), 7.9e-5, 1e-6);
     EXPECT_DOUBLE_EQ(small_patch_tolerance_catia(1000.0, 1.0), 0.001) << "10 t below 0.002";
-}
-
-// The corners of every face, as the surface puts them at the face's (u,v).
-std::vector<double> face_corners(Brep_Model& m, int face_id)
-{
-    std::vector<double> out;
-    const GCO_Face* f = prep_test::face(m, face_id);
-    for (int k = 0; k < f->nedges[0]; ++k) {
-        const GCO_Pcurve* pc = f->edgecurve[k];
-        const double uv[2] = {pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y};
-        double P[3];
-        EXPECT_EQ(eval_surface_pts(m.block.gco_data, f->surfid, 1, uv, P), 0);
-        out.insert(out.end(), P, P + 3);
-    }
-    return out;
 }
 
 TEST(FaceRefit, APlaneFartherThanTheModelDimensionIsMovedToItsFace)
@@ -82,6 +68,10 @@ TEST(FaceRefit, APlaneFartherThanTheModelDimensionIsMovedToItsFace)
             EXPECT_DOUBLE_EQ(x, shift);
         EXPECT_EQ(log.text().find("Vantry"), std::string::npos) << "off by default";
         EXPECT_EQ(prep_test::usage(m, face_id), 'n');
+        const std::vector<double> after = face_corners(m, face_id);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_NEAR(after[k], before[k], 1e-6) << "the face stays where it was, " << k;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -80,6 +81,22 @@ inline GCO_Brep* solid(Brep_Model& m)
 inline char usage(Brep_Model& m, int id)
 {
     return m.block.gco_data[id].header->usage;
+}
+
+// The starts of the face's first-loop (u,v) curves, as its surface puts them in space.
+inline std::vector<double> face_corners(Brep_Model& m, int face_id)
+{
+    std::vector<double> out;
+    const GCO_Face* f = face(m, face_id);
+    for (int k = 0; k < f->nedges[0]; ++k) {
+        const GCO_Pcurve* pc = f->edgecurve[k];
+        if (!pc) continue;
+        const double uv[2] = {pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y};
+        double P[3];
+        EXPECT_EQ(eval_surface_pts(m.block.gco_data, f->surfid, 1, uv, P), 0);
+        out.insert(out.end(), P, P + 3);
+    }
+    return out;
 }
 
 // A face spec on a psurface made by make (a new record per call).
