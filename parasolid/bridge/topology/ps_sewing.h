@@ -6,6 +6,7 @@
 // and KW_SEW_DEL_DUPL; KWL_DEBUG (the problem traces, with scale_factor).
 #pragma once
 
+#include "parasolid/bridge/bridge_messages.h"
 #include "platform/kernel/kernel_pk.h"
 
 // What the kernel is given: the pssew tolerance / 1000 (millimetres to metres) when above 0, else
@@ -27,7 +28,6 @@ struct Ps_Saved_Callbacks {
     PK_ERROR_frustrum_t callbacks;
     bool asked = false;
 };
-typedef int (*Ps_Print)(const char* format, ...);
 void suspend_ps_error_callbacks(Ps_Saved_Callbacks* saved, Ps_Print print);
 void resume_ps_error_callbacks(const Ps_Saved_Callbacks& saved, Ps_Print print);
 
