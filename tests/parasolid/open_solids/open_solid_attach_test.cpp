@@ -282,7 +282,7 @@ TEST_F(Open_Solid_Attach, ACheckWithFaultsIsMendedWhenAskedElseFailsTheBody)
         EXPECT_TRUE(has(log, c.line)) << log;
         EXPECT_TRUE(has(log, "INFO : CHCKEN returns error 0 (1 faults) for sheet body tag "))
             << log;
-        kernel_inject_faults("");
+        kernel_clear_faults();
     }
 }
 

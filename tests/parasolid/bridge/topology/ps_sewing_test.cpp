@@ -191,7 +191,7 @@ TEST_F(Ps_Sewing_Test, WithoutSewingTheTagsComeBackUnchanged)
         EXPECT_TRUE(calls_of(r.journal, "PK_BODY_sew_bodies").empty()) << r.journal;
         EXPECT_FALSE(has(r.log, "Invoking Parasolid Sewing")) << r.log;
         EXPECT_EQ(r.mode, 1);
-        kernel_inject_faults("");
+        kernel_clear_faults();
     }
 }
 
