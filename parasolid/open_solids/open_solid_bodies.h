@@ -20,6 +20,16 @@ constexpr int PS_SEWING_TOLERANCE_ATTRIBUTE = 70904;
 int open_solid_to_ps_bodies(GCO_Block* block, int gco_id, int* tags, int* ntags, int capacity,
                             int* successful_faces, int* failed_faces);
 
+// The whole-topology driver, with the same arguments and result: adjacent coplanar faces merged
+// in the model first, every piece fully prepared and separated again, each face built from a
+// fresh copy after a tolerance analysis (with csgfix up to five tries at growing tolerances under
+// roll-back marks), the messages of each step kept only where they count, its own sewing with
+// void subtraction, and the pieces mapped back to the model's faces and surfaces. With
+// KW_OFFSET_BODY the first body is offset; with DEBUG_FIX_SOLID the surfaces and curves of the
+// failed faces are written as a neutral file created afresh in the temporary folder.
+int open_solid_topology_to_ps_bodies(GCO_Block* block, int gco_id, int* tags, int* ntags,
+                                     int capacity, int* successful_faces, int* failed_faces);
+
 // Why a face could not be made, on the info channel: the kernel's ifail when there is one, else
 // the face state in words.
 void report_single_face_fault(int ifail, int state);
