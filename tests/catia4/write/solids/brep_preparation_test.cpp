@@ -27,6 +27,7 @@ namespace {
 using prep_test::Brep_Model;
 using prep_test::face_corners;
 using prep_test::Log_Capture;
+using prep_test::open_corner;
 using prep_test::Settings_Scope;
 
 // ---- the growth of the block
@@ -219,6 +220,23 @@ TEST(BrepPreparation, TheDriversStepsRunInTheirPlacesAndABadEntityNeverStopsTheP
     EXPECT_TRUE(log.has("Error in torus conversion - gco id " + std::to_string(surface) + "\n"));
     EXPECT_EQ(prep_test::type_of(m, m.solid_id), GCO_BREP);
     for (int f : m.face_ids) EXPECT_GE(prep_test::slot(m, f).he_id, 0) << "the cube goes on";
+}
+
+TEST(BrepPreparation, TheSewCheckResewsASolidWithAGapAtItsTolerance)
+{
+    // 0.002 apart: a gap at 0.001, none at 0.01.
+    for (const double given : {0.001, 0.01}) {
+        SCOPED_TRACE(given);
+        Settings_Scope settings;
+        catia_write_settings.sew_check = true;
+        catia_write_settings.sew_check_tolerance = given;
+        Brep_Model m;
+        ASSERT_EQ(closed_breps::build_cube(10.0, &m), 0);
+        open_corner(m, 0.002);
+        int failures = 0;
+        prepare_brep_for_catia(&m.block, &failures, {});
+        EXPECT_EQ(prep_test::type_of(m, m.solid_id) == 0, given < 0.002) << "resewn";
+    }
 }
 
 // ---- simplification

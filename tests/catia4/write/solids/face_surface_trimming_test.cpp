@@ -439,4 +439,43 @@ TEST(TrimFaceSurfaces, NoTrimFaceSurfsReachesThePass)
     }
 }
 
+TEST(TrimFaceSurfaces, FacesOnEveryAnalyticKindComeOutOnSurfacesOfRevolution)
+{
+    struct Case {
+        const char* name;
+        brep_fixtures::Face_Spec spec;
+    };
+    const double pi = 3.141592653589793;
+    const Case cases[] = {
+        {"cone", brep_fixtures::cone_face(2.0, 0.3, {0, 0, 0}, {0, 0, 3, 2.0})},
+        // Up to the pole: the edges are split at the sphere's degenerate point first.
+        {"sphere", brep_fixtures::sphere_face(3.0, {0, 0, 0}, {0, 0.5, pi / 2, 2.5})},
+        {"torus", brep_fixtures::torus_face(6.0, 1.5, {0, 0, 0}, {0, 0, 2.0, 2.0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings_Scope settings;
+        Brep_Model m;
+        ASSERT_EQ(build_one_shell_brep({c.spec}, &m), 0);
+        const int face_id = m.face_ids[0];
+        int failures = 0;
+        EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(failures, 0);
+        EXPECT_GE(prep_test::slot(m, face_id).he_id, 0);
+        EXPECT_EQ(prep_test::type_of(m, prep_test::face(m, face_id)->surfid), GCO_SREVOLUTION);
+        // Every edge still starts where its (u,v) curve starts on the new surface.
+        const GCO_Face* f = prep_test::face(m, face_id);
+        for (int k = 0; k < f->nedges[0]; ++k) {
+            if (f->edgeptr[k] <= 0 || !f->edgecurve[k]) continue;
+            const GCO_Pcurve* pc = f->edgecurve[k];
+            const double uv[2] = {pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y};
+            double P[3];
+            ASSERT_EQ(eval_surface_pts(m.block.gco_data, f->surfid, 1, uv, P), 0);
+            const GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[k]);
+            const Vec3 at = m.rec<GCO_Vertex>(e->vertid[f->direction[k] > 0 ? 0 : 1])->org;
+            EXPECT_NEAR(std::hypot(P[0] - at.x, P[1] - at.y, P[2] - at.z), 0.0, 1e-5) << k;
+        }
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
@@ -97,6 +99,18 @@ inline std::vector<double> face_corners(Brep_Model& m, int face_id)
         out.insert(out.end(), P, P + 3);
     }
     return out;
+}
+
+// A cube's edge from the origin up z (a string) moved by d along x: a gap at the origin's corner.
+inline void open_corner(Brep_Model& m, double d)
+{
+    for (int id = 0; id < m.block.num_ents; ++id) {
+        if (type_of(m, id) != GCO_STRING) continue;
+        double* p = m.rec<GCO_String>(id)->sections[0].points;
+        if (std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[3]) + std::fabs(p[4]) > 1e-12) continue;
+        p[0] += d;
+        p[3] += d;
+    }
 }
 
 // A face spec on a psurface made by make (a new record per call).

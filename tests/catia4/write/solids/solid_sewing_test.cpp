@@ -21,6 +21,7 @@ namespace {
 
 using prep_test::Brep_Model;
 using prep_test::Log_Capture;
+using prep_test::open_corner;
 using prep_test::Settings_Scope;
 
 // Two triangles sharing the edge E from P0 = (0, 0, 0) to P1 = (10, 0, 0): F1 on z = 0 with its
@@ -146,21 +147,6 @@ TEST(Resew, ACubeWhoseEdgesMeetIsNotCopied)
 } // namespace
 
 namespace {
-
-// The cube's edge from the origin up z, moved by d along x: a gap at the origin's corner.
-void open_corner(Brep_Model& m, double d)
-{
-    for (int id = 0; id < m.block.num_ents; ++id) {
-        if (prep_test::type_of(m, id) != GCO_STRING) continue;
-        GCO_String* s = m.rec<GCO_String>(id);
-        const double* p = s->sections[0].points;
-        const bool up_z_at_origin =
-            std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[3]) + std::fabs(p[4]) < 1e-12;
-        if (!up_z_at_origin) continue;
-        s->sections[0].points[0] += d;
-        s->sections[0].points[3] += d;
-    }
-}
 
 TEST(Resew, ASolidThatFailsTheCheckIsReplacedByItsSewnBodies)
 {
