@@ -267,6 +267,7 @@ TEST_F(Open_Solid_Attach, ACheckWithFaultsIsMendedWhenAskedElseFailsTheBody)
         {true, "CHCKEN=faults:13826@1+;MENDEN=state:15501@1", -1,
          " - but CHCKEN gives 1 faults, ifail = 0\n"},
         {false, "CHCKEN=faults:13826@1", -1, "CHCKEN gives 1 errors - MENDEN returns 0, retcod"},
+        {true, "CHCKEN=faults:13826@1;MENDEN=state:15502@1", -1, "Solid mend unsuccessful\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.faults);

@@ -248,6 +248,39 @@ TEST_F(Open_Solid_Bodies, AFaceFailingTheNativeUvPassRestartsWithFullPreparation
     }
 }
 
+TEST_F(Open_Solid_Bodies, WithCreateOsolTopolAPieceIsTriedAsOneTolerantSheetFirst)
+{
+    struct Case {
+        const char* faults;
+        bool tolerant;
+        const char* line;
+    } cases[] = {
+        {"", true, "INFO : Sheet body tag "},
+        // Every surface attachment refused: the piece falls back to its single faces.
+        {"ATTGEO=ifail:999@1+", false,
+         "INFO : Error creating (separated face) opensolid with topology - trying tol modeling\n"},
+    };
+    create_osol_topol = 1;
+    pssew = 0;
+    ps_kwl_debug = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Sheet_Solid s(1);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const Run r = run(s);
+        kernel_clear_faults();
+        EXPECT_EQ(r.status, 0) << r.log;
+        EXPECT_EQ(r.ntags, 1);
+        EXPECT_EQ(r.successful, 1);
+        EXPECT_TRUE(has(r.log, c.line)) << r.log;
+        // Both times the tolerant sheet's topology closed the square's ring with a face that was
+        // pierced again before the geometry was attached (or refused).
+        EXPECT_EQ(calls_of(r.journal, "PIERCE").size(), 1u) << r.journal;
+        EXPECT_EQ(has(r.log, "ent type face body created OK"), !c.tolerant) << r.log;
+    }
+    ps_kwl_debug = 0;
+}
+
 TEST_F(Open_Solid_Bodies, ABodyBeyondTheCallersArrayIsNotStored)
 {
     Sheet_Solid s(3, 0.0, false);

@@ -15,6 +15,7 @@
 #include "geometry/topology/face_access.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/open_solid_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "parasolid/bridge/topology/ps_sewing.h"
 #include "parasolid/open_solids/open_solid_bodies.h"
@@ -268,9 +269,16 @@ TEST_F(Topology_Bodies, TwoNestedSolidsOfABrepSolidBecomeOneBodyBySubtraction)
         cube(b, {10, 10, 10}, 10, &s.faces);
         s.body = b.body(s.faces, c.type);
         b.finish();
+        mprops = MPROPS_ON;
         const Run r = run(s);
+        mprops = 0;
         ASSERT_EQ(r.status, 0) << r.log;
         EXPECT_EQ(r.successful, 12);
+        if (c.type == GCO_BREP) {
+            EXPECT_TRUE(has(r.log, "INFO : Shell with volume 27000.00000 cubic mms\n")) << r.log;
+            EXPECT_TRUE(has(r.log, "INFO : Final body with volume 26000.00000 cubic mms\n"));
+            EXPECT_TRUE(has(r.log, "Solid body volume 26000.000000 ")) << r.log;
+        }
         EXPECT_EQ(r.ntags, c.ntags) << r.log;
         EXPECT_EQ(has(r.log, "INFO : Single body created from 2 sewn bodies\n"), c.type == GCO_BREP)
             << r.log;
@@ -288,6 +296,35 @@ TEST_F(Topology_Bodies, TwoNestedSolidsOfABrepSolidBecomeOneBodyBySubtraction)
             (void)n;
         }
     }
+}
+
+TEST_F(Topology_Bodies, ABrepSolidSewnIntoASheetIsSewnAgainAtLargerTolerances)
+{
+    Solid_Model s;
+    Sheet_Builder b(&s.m, true);
+    s.faces.push_back(quad(b, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}));
+    // Folded up along the shared side, so that the merge of coplanar faces leaves them apart.
+    s.faces.push_back(quad(b, {10, 10, 0}, {10, 0, 0}, {10, 0, 10}, {10, 10, 10}));
+    s.body = b.body(s.faces, GCO_BREP);
+    b.finish();
+    mprops = MPROPS_ON;
+    const Run r = run(s);
+    mprops = 0;
+    EXPECT_EQ(r.status, 0) << r.log;
+    // Not a solid: tries 0 and 1 at 1e-4 and 2e-4, try 2 at 4e-4, try 3 at the first again.
+    const auto sews = calls_of(r.journal, "PK_BODY_sew_bodies");
+    ASSERT_EQ(sews.size(), 4u) << r.journal;
+    const double want[] = {1e-4, 2e-4, 4e-4, 1e-4};
+    for (size_t i = 0; i < sews.size(); ++i)
+        EXPECT_NEAR(input_of(sews[i], "tolerance").at(0), want[i], 1e-15) << i;
+    EXPECT_EQ(count_of(r.log, "INFO : Sheet body with 2 faces\n"), 1u) << "the last try's lines";
+    EXPECT_TRUE(has(r.log, "INFO : Brep Solid with ALL faces successfully") ||
+                has(r.log, "INFO : Failed Brep Solid with ALL faces successfully"))
+        << r.log;
+    EXPECT_TRUE(has(r.log, "INFO : SEWING : After: 1 Sewn ; 0 Unsewn ; 0 Problems\n")) << r.log;
+    EXPECT_TRUE(has(r.log, "Sheet body area 200.000000\n")) << r.log;
+    EXPECT_TRUE(has(r.log, "Centre of area 7.500000, 5.000000, 2.500000\n")) << r.log;
+    EXPECT_EQ(r.ntags, 1);
 }
 
 TEST_F(Topology_Bodies, AnOffsetDistanceOutsideItsRangeOffsetsByFive)

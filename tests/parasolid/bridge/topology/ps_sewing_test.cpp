@@ -343,6 +343,21 @@ TEST_F(Ps_Sewing_Test, UnderKwlDebugProblemGroupsAreTracedWithTheirVerticesInMod
     EXPECT_TRUE(has(r.log, "edge vertex coords (0.000000 0.000000 0.000000)\n")) << r.log;
 }
 
+TEST_F(Ps_Sewing_Test, TagsOfOtherKindsAreDropped)
+{
+    std::vector<int> tags = cube_faces();
+    double x = 0, y = 0, z = 0;
+    int point = 0, ifail = 0;
+    CRCAPO(&x, &y, &z, &point, &ifail);
+    tags.insert(tags.begin() + 1, point);
+    progress_log.debug_on = 1;
+    const Sewn r = sew(tags, 0);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.tags, std::vector<int>{tags[0]}) << "the point dropped, the faces sewn";
+    EXPECT_TRUE(has(r.log, "DEBUG : ENENTY on pstags[1] (" + std::to_string(point))) << r.log;
+    EXPECT_TRUE(has(r.log, "INFO : ntags = 7, nsew = 6, nassm = 0\n")) << r.log;
+}
+
 TEST_F(Ps_Sewing_Test, ProblemTypesHaveTheirNames)
 {
     EXPECT_STREQ(ps_sew_problem_name(KI_sew_overlapping), "Overlapping sheets");
