@@ -367,6 +367,50 @@ TEST_F(Brep_Body, WithoutAWorkCopyTheStepsWorkOnTheCallersBrep)
         << b.log;
 }
 
+TEST_F(Brep_Body, FacesOnClosedSurfacesGetTheirEdgeCurvesFirst)
+{
+    // The capped cylinder's halves without (u,v) edge curves: made before the build needs them.
+    Brep_Model cylinder;
+    ASSERT_EQ(closed_breps::build_capped_cylinder(5.0, 10.0, &cylinder), 0);
+    for (int k = 0; k < 2; ++k) {
+        GCO_Face* half = cylinder.rec<GCO_Face>(cylinder.face_ids[static_cast<size_t>(k)]);
+        for (int e = 0; e < half->nedges[0]; ++e) free_pcurve(&half->edgecurve[e]);
+    }
+    const Built b = build(cylinder);
+    ASSERT_EQ(b.result, 0) << b.log;
+    EXPECT_NEAR(volume_of(b.body), closed_breps::capped_cylinder_volume(5.0, 10.0) * 1e-9, 1e-12);
+}
+
+TEST_F(Brep_Body, AFaceThatNamesNoEdgeLeavesTheBrep)
+{
+    // A seventh face, on a plane of its own, whose only entry has no geometry.
+    Brep_Model cube;
+    ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+    const int plane = cube.block.num_ents++;
+    GCO_Data& plane_slot = cube.block.gco_data[plane];
+    plane_slot.header = create_entity_header(GCO_HEADER_FULL, GCO_PLANE, 0, 'm', 'y', 'y', 'g');
+    GCO_Plane* source = cube.rec<GCO_Plane>(cube.rec<GCO_Face>(cube.face_ids[0])->surfid);
+    plane_slot.entity = copy_plane(&source);
+    plane_slot.he_id = plane;
+    const int extra = cube.block.num_ents++;
+    GCO_Data& slot = cube.block.gco_data[extra];
+    slot.header = create_entity_header(GCO_HEADER_FULL, GCO_FACE, 0, 'm', 'y', 'y', 'g');
+    GCO_Face* face = create_face(GCO_FACE_FULL, 0, plane, 1, 1, 1);
+    face->nedges[0] = 1;
+    face->edgeptr[0] = 0;
+    face->direction[0] = 1;
+    slot.entity = face;
+    slot.he_id = extra;
+    GCO_Brep* brep = cube.rec<GCO_Brep>(0);
+    brep->faceid = static_cast<int32_t*>(std::realloc(brep->faceid, 7 * sizeof(int32_t)));
+    brep->faceid[6] = extra;
+    brep->nfaces[0] = 7;
+    const Built b = build(cube);
+    ASSERT_EQ(b.result, 0) << b.log;
+    EXPECT_EQ(face_count(b.body), 6);
+    EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-14);
+}
+
 TEST_F(Brep_Body, AnInsideOutFaultOfAPositiveVolumeIsAccepted)
 {
     nocheck = 0;

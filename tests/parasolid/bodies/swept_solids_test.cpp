@@ -21,6 +21,8 @@
 
 namespace {
 
+const double kPi = std::acos(-1.0);
+
 using convert_test::contour;
 using convert_test::frame;
 using convert_test::line;
@@ -157,6 +159,60 @@ TEST_F(Swept_Solids, EachRouteGivesTheSameSolid)
     }
 }
 
+// A ring of pcurves: four rational quarter circles of radius 5 about the origin, or the
+// rectangle's four sides as degree-1 pcurves.
+std::vector<int> pcurve_ring(Sweep_Model& m, bool circle)
+{
+    std::vector<int> ids;
+    const double w = std::sqrt(0.5), r = 5;
+    for (int q = 0; q < 4; ++q) {
+        if (circle) {
+            const double a0 = q * kPi / 2, a1 = a0 + kPi / 2, am = (a0 + a1) / 2;
+            const double poles[12] = {r * std::cos(a0),     r * std::sin(a0),     0, 1,
+                                      r / w * std::cos(am), r / w * std::sin(am), 0, w,
+                                      r * std::cos(a1),     r * std::sin(a1),     0, 1};
+            ids.push_back(
+                m.add(GCO_PCURVE, convert_test::nurbs(2, std::vector<double>(poles, poles + 12),
+                                                      {0, 0, 1, 1}, 1)));
+        } else {
+            const Vec3 a = RECTANGLE[static_cast<size_t>(q)],
+                       b = RECTANGLE[static_cast<size_t>((q + 1) % 4)];
+            ids.push_back(m.add(
+                GCO_PCURVE, convert_test::nurbs(1, {a.x, a.y, a.z, 1, b.x, b.y, b.z, 1}, {0, 1})));
+        }
+    }
+    return ids;
+}
+
+TEST_F(Swept_Solids, RingsOfPcurvesAreMadeOfTheirCirclesAndLines)
+{
+    struct Case {
+        const char* name;
+        bool circle;
+        const char* faults;
+        double volume; // mm3, swept 10
+        const char* method;
+    } cases[] = {
+        {"quarter circles, scribed", true, "", kPi * 25 * 10, "Method 2"},
+        {"quarter circles, as a face", true, "CRMINO=ifail:20@1", kPi * 25 * 10, "Method 1"},
+        {"line pcurves, scribed", false, "", 200 * 10, "Method 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sweep_Model m;
+        m.linear({{pcurve_ring(m, c.circle)}}, 0, 10);
+        if (c.faults[0] != '\0') ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const Swept s = sweep(m, true);
+        kernel_clear_faults();
+        ASSERT_EQ(s.result, 0) << s.log;
+        ASSERT_EQ(s.bodies.size(), 1u);
+        EXPECT_NEAR(volume_of(s.bodies[0]) * 1e9, c.volume, 1e-3);
+        EXPECT_TRUE(has(s.log, std::string(c.method) + " used to create PS swept solid\n"))
+            << s.log;
+        if (c.circle) EXPECT_FALSE(calls_of(s.calls, "CRCICU").empty());
+    }
+}
+
 TEST_F(Swept_Solids, ASweepStartingOffThePlaneIsMovedThere)
 {
     struct Case {
@@ -181,7 +237,7 @@ TEST_F(Swept_Solids, ASweepStartingOffThePlaneIsMovedThere)
 
 TEST_F(Swept_Solids, ProfilesTurnedAboutTheAxis)
 {
-    const double pi = std::acos(-1.0);
+    const double pi = kPi;
     struct Case {
         const char* name;
         std::vector<Vec3> profile;

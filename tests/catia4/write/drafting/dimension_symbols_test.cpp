@@ -283,4 +283,46 @@ TEST_F(DimensionSymbols, AHatchSymbolLogsItsElement)
     EXPECT_NE(log.find("Info: Added xhatch SYM"), std::string::npos);
 }
 
+TEST_F(DimensionSymbols, TermSymbolsOfEachKindInASymbol)
+{
+    // Cross, slash and X: two lines each; a closed circle one circle, a
+    // filled one five, a cross in a circle one circle and two lines; a
+    // symbol of no kind nothing.
+    const struct {
+        int type, sub_type;
+        size_t lines, circles;
+    } cases[] = {{2, 0, 2, 0}, {7, 0, 2, 0}, {6, 0, 2, 0}, {4, 2, 0, 1},
+                 {4, 3, 0, 5}, {4, 5, 2, 1}, {4, 1, 0, 1}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        free_symbol_buffer_catia(&buffer);
+        const int id =
+            block.add(GCO_DIMENSION2, dimension({}, {line_graphic(0, 0, 9, 0)},
+                                                {term_symbol(c.type, c.sub_type, 5, 5)}));
+        double cx = 0, cy = 0, radius = 0;
+        ASSERT_EQ(
+            wr_dimension_in_symbol_catia(0, block.slots(), id, 1.0, &cx, &cy, &radius, &buffer), 0);
+        const std::vector<Sub> s = appended();
+        EXPECT_EQ(subs_of_type(s, 81).size(), 1 + c.lines) << c.type << " " << c.sub_type;
+        EXPECT_EQ(subs_of_type(s, 82).size(), c.circles) << c.type << " " << c.sub_type;
+        EXPECT_TRUE(subs_of_type(s, 100).empty());
+        EXPECT_EQ(dim(id)->ngraphics, int(1 + c.lines + c.circles));
+    }
+}
+
+TEST_F(DimensionSymbols, AFailedAppendGivesItsStatusAndTheRestIsStillWritten)
+{
+    catia_output_model.current_view_number = 4321; // no view frame: lines and arrows fail
+    const int id = block.add(GCO_DIMENSION2,
+                             dimension({}, {line_graphic(0, 0, 9, 0), arc_graphic(0, 0, 2, 0, 1)},
+                                       {term_symbol(1, 1, 0, 0)}));
+    double cx = 0, cy = 0, radius = 0;
+    EXPECT_EQ(wr_dimension_in_symbol_catia(0, block.slots(), id, 1.0, &cx, &cy, &radius, &buffer),
+              0)
+        << "the arc, appended last, decides";
+    EXPECT_EQ(subs_of_type(appended(), 82).size(), 1u);
+    const std::string log = captured();
+    EXPECT_NE(log.find("Error create arrow/dimension failed\n"), std::string::npos);
+    EXPECT_NE(log.find("Error create dimension line failed\n"), std::string::npos);
+}
+
 } // namespace

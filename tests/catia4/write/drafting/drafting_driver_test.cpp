@@ -283,4 +283,22 @@ TEST_F(DraftingDriver, TheFailuresOfOneDrawing)
     run_status.write_status = 0;
 }
 
+TEST_F(DraftingDriver, ViewAnnotationsAsSymbolsAtTheirViewsScale)
+{
+    catia_write_settings.draw_symbols = 1;
+    add_drawing({2.0});
+    block.add(GCO_DIMENSION2, dimension({}, {line_graphic(0, 0, 5, 0)}), 'v', 11);
+    // A text of the view with several blocks still is a plain text there.
+    block.add(GCO_DIMENSION2,
+              dimension({text_block({subtext("A")}, 0, 0), text_block({subtext("B")}, 0, 9)}, {},
+                        {}, DIM2_TEXT),
+              'v', 11);
+    block.add(GCO_XHATCH, xhatch({}, {{{0, 0}, {5, 0}}}), 'v', 11);
+    const int32_t from = catia_output_model.t3_counter;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(elements_of(94, from).size(), 2u) << "the dimension and the hatch";
+    EXPECT_EQ(elements_of(98, from).size(), 2u) << "the text's two runs";
+    catia_write_settings.draw_symbols = 0;
+}
+
 } // namespace

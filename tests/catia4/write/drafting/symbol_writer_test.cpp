@@ -8,6 +8,7 @@
 #include "catia4/write/drafting/text_records.h"
 #include "catia4/write/model/file_ops.h"
 #include "gco/attributes/named_attributes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/structure_records.h"
 #include "tests/catia4/write/drafting/annotation_test_support.h"
 
@@ -281,6 +282,57 @@ TEST_F(SymbolWriter, ASymbolThatCannotBeWrittenUnmarksItsMembers)
     EXPECT_EQ(block.slots()[a].he_id, 100 + a);
     EXPECT_EQ(block.slots()[b].he_id, 100 + b);
     EXPECT_EQ(block.slots()[b].tg_id, 55);
+}
+
+TEST_F(SymbolWriter, CurvesAndTheAllViewsDisplayOfAMember)
+{
+    // A Bezier of degree 2 from (0, 0) over (2, 4) to (4, 0): the box takes
+    // its points at 0, 0.5 and 1 (the top at (2, 2)).
+    const double poles[12] = {0, 0, 0, 1, 2, 4, 0, 1, 4, 0, 0, 1};
+    const int curve = add(GCO_PCURVE, create_pcurve(701, 2, 3, poles), "K");
+    const int line = add(GCO_STRING, string_record({0, -2, 4, -2}), "K");
+    // ENT_VIS_ATTR: all views, font 3 (line type 5), thickness 7 (class 5).
+    GCO_Attributes* vis = create_attributes(GCO_ATTRIBUTES_VALUES, 1, 2, ATTR_KNOWN, "ENT VIS ATTR",
+                                            'i', 8, -1, 0, 0, 0, 0, 3, 7, -1);
+    ASSERT_EQ(add_attribute_record(block.slots(), line, vis), 0);
+    free_attributes(&vis);
+    debug_level = 20;
+    const Result r = write(curve, "K");
+    debug_level = 0;
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.subs.size(), 2u);
+    EXPECT_EQ(r.subs[0].type, 89);
+    EXPECT_EQ(r.subs[1].type, 81);
+    EXPECT_EQ(r.subs[1].thickness, 5);
+    EXPECT_EQ(r.subs[1].style, 0x40);
+    EXPECT_EQ(r.subs[0].thickness, 2) << "no display attribute: class 2";
+    EXPECT_EQ(r.cx, 2.0);
+    EXPECT_EQ(r.cy, 0.0);
+    EXPECT_NEAR(r.radius, std::sqrt(4 + 4), 1e-6);
+    EXPECT_LT(block.slots()[curve].he_id, 0);
+    EXPECT_NE(captured().find("Info: Added line gco id " + std::to_string(line) +
+                              " (he_id=" + std::to_string(100 + line) + ", lay = 3, font 5)"),
+              std::string::npos);
+    EXPECT_NE(captured().find("Info: Added curve gco id " + std::to_string(curve)),
+              std::string::npos);
+}
+
+TEST_F(SymbolWriter, ACurveTooShortOrOfNoKnownKindIsNoMember)
+{
+    const double tiny[12] = {0, 0, 0, 1, 0.0001, 0, 0, 1, 0.0002, 0, 0, 1};
+    const int small = add(GCO_PCURVE, create_pcurve(701, 2, 3, tiny), "Q");
+    const double poles[12] = {0, 0, 0, 1, 2, 4, 0, 1, 4, 0, 0, 1};
+    GCO_Pcurve* odd = create_pcurve(701, 2, 3, poles);
+    odd->kind = 'q';
+    const int other = add(GCO_PCURVE, odd, "Q");
+    const int p = add(GCO_POINT, point_record(1, 1), "Q");
+    const Result r = write(small, "Q");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.subs.size(), 1u);
+    EXPECT_GE(block.slots()[small].he_id, 0);
+    EXPECT_GE(block.slots()[other].he_id, 0);
+    EXPECT_LT(block.slots()[p].he_id, 0);
+    EXPECT_NE(captured().find("Warning - curve length too small - 0.000200\n"), std::string::npos);
 }
 
 } // namespace

@@ -466,4 +466,50 @@ TEST_F(TextWriter, AFailedSymbolAppendEndsTheSymbolTexts)
     EXPECT_EQ(buffer_count(98), 1) << "the second line is not written";
 }
 
+TEST_F(TextWriter, AMergedAbsoluteTextMovesByItsAddedLength)
+{
+    // Two absolute sub-texts of one line merged into "AB CD": justified 'r'
+    // the run moves right by (5 - 2) x w x 0.9, 'c' half that, 'l' not.
+    for (const auto& [just, shift] :
+         {std::pair{'r', 2.7}, std::pair{'c', 1.35}, std::pair{'l', 0.0}}) {
+        std::vector<GCO_Dim2_Subtext*> subs;
+        for (const char* t : {"AB", "CD"}) {
+            Subtext_Spec s;
+            s.codes = codes_of(t);
+            s.origin_use = DIM2_ORIGIN_ABSOLUTE;
+            s.x = 10;
+            s.y = 5;
+            subs.push_back(subtext(s));
+        }
+        const int id = block.add(GCO_DIMENSION2, dimension({text_block(subs, 0, 0, 1, just, 'b')}));
+        free_symbol_buffer_catia(&buffer);
+        std::vector<int> flags;
+        double x = 0, y = 0, size = 0;
+        wr_sym_txt_catia(block.slots(), id, &flags, 1.0, &x, &y, &size, &buffer);
+        const std::vector<Text_Read> t = buffer_texts();
+        ASSERT_EQ(t.size(), 1u) << just;
+        EXPECT_EQ(t[0].chars, "AB CD");
+        EXPECT_NEAR(t[0].x, 10 + shift, 1e-12) << just;
+    }
+}
+
+TEST_F(TextWriter, FramesAndScoresKeepSubtextsApart)
+{
+    for (const int which : {0, 1, 2}) {
+        GCO_Dim2_Subtext* a = subtext("AB");
+        GCO_Dim2_Subtext* b = subtext("CD");
+        if (which == 0) a->frame = frame({0});
+        if (which == 1) b->score = score(0, 0);
+        Gco_char_block2* block_text = text_block({a, b}, 0, 0);
+        if (which == 2) block_text->frame = frame();
+        const int id =
+            block.add(GCO_DIMENSION2, dimension({block_text}, {line_graphic(0, 0, 1, 0)}));
+        free_symbol_buffer_catia(&buffer);
+        std::vector<int> flags{1};
+        double x = 0, y = 0, size = 0;
+        wr_sym_txt_catia(block.slots(), id, &flags, 1.0, &x, &y, &size, &buffer);
+        EXPECT_EQ(buffer_texts().size(), 2u) << which;
+    }
+}
+
 } // namespace
