@@ -171,6 +171,14 @@ TEST(FaceRefit, WithPlaneCreationOffTheBilinearPsurfaceStays)
     EXPECT_EQ(t.b.rec<GCO_Face>(t.face)->nedges[0], 4);
 }
 
+// Two faces on cubic psurfaces, one 5 above the other.
+int build_two_cubic_faces(Brep_Model* m)
+{
+    return build_one_shell_brep({brep_fixtures::cubic_psurface_face({0, 0, 0}, {0, 0, 2, 2}),
+                                 brep_fixtures::cubic_psurface_face({0, 0, 5}, {0, 0, 2, 2})},
+                                m);
+}
+
 int refusals_left = 0;
 void* refusing_alloc(size_t bytes)
 {
@@ -181,10 +189,7 @@ TEST(FaceRefit, AFailedReparametrisationEndsThePassAndLeavesTheLaterFaces)
 {
     Settings_Scope settings;
     Brep_Model m;
-    ASSERT_EQ(build_one_shell_brep({brep_fixtures::cubic_psurface_face({0, 0, 0}, {0, 0, 2, 2}),
-                                    brep_fixtures::cubic_psurface_face({0, 0, 5}, {0, 0, 2, 2})},
-                                   &m),
-              0);
+    ASSERT_EQ(build_two_cubic_faces(&m), 0);
     const int first = m.face_ids[0], second = m.face_ids[1];
     const int first_surface = prep_test::face(m, first)->surfid;
     const int second_surface = prep_test::face(m, second)->surfid;
@@ -212,10 +217,7 @@ TEST(FaceRefit, AFaceWhoseEdgeDataCannotBeMadeIsRemovedAndThePassGoesOn)
 {
     Settings_Scope settings;
     Brep_Model m;
-    ASSERT_EQ(build_one_shell_brep({brep_fixtures::cubic_psurface_face({0, 0, 0}, {0, 0, 2, 2}),
-                                    brep_fixtures::cubic_psurface_face({0, 0, 5}, {0, 0, 2, 2})},
-                                   &m),
-              0);
+    ASSERT_EQ(build_two_cubic_faces(&m), 0);
     const int first = m.face_ids[0], second = m.face_ids[1];
     GCO_Face* f = prep_test::face(m, first);
     free_pcurve(&f->edgecurve[0]);

@@ -85,9 +85,9 @@ struct Routed_Model {
         free_feature_info(&fi);
         return add(ps);
     }
-    GCO_Psol* prism()
+    // The closed contour of the four corners' segments, in the plane.
+    GCO_Cont_Def* rectangle(const double (&corners)[4][3], const Plane_Frame& plane)
     {
-        const double corners[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}};
         std::vector<int> ids;
         for (int i = 0; i < 4; ++i) {
             const double* a = corners[i];
@@ -96,16 +96,21 @@ struct Routed_Model {
             ids.push_back(
                 b.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END)));
         }
-        GCO_Plswp* r = create_plswp(GCO_MODE_EMPTY);
-        const Plane_Frame plane{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
         std::vector<double> values(4, 0.0);
         std::vector<const char*> texts(4, "0.0");
         GCO_Cont_Dom* dom =
             create_cont_dom(GCO_FEATURE_FULL, 4, ids.data(), values.data(), texts.data());
         GCO_Cont_Sol* sol = create_cont_sol(GCO_FEATURE_FULL, 1, &dom, 1);
-        r->contour = create_cont_def(GCO_FEATURE_FULL, 1, &sol, &plane);
+        GCO_Cont_Def* contour = create_cont_def(GCO_FEATURE_FULL, 1, &sol, &plane);
         free_cont_dom(&dom);
         free_cont_sol(&sol);
+        return contour;
+    }
+    GCO_Psol* prism()
+    {
+        const double corners[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}};
+        GCO_Plswp* r = create_plswp(GCO_MODE_EMPTY);
+        r->contour = rectangle(corners, Plane_Frame{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
         r->direction = Vec3{0, 0, 1};
         r->parallel_limits = 1;
         r->start_dist = 0.0;
@@ -120,24 +125,8 @@ struct Routed_Model {
     GCO_Psol* vase()
     {
         const double corners[4][3] = {{10, 0, 0}, {20, 0, 0}, {20, 0, 10}, {10, 0, 10}};
-        std::vector<int> ids;
-        for (int i = 0; i < 4; ++i) {
-            const double* a = corners[i];
-            const double* c = corners[(i + 1) % 4];
-            const double seg[6] = {a[0], a[1], a[2], c[0], c[1], c[2]};
-            ids.push_back(
-                b.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END)));
-        }
         GCO_Prswp* r = create_prswp(GCO_MODE_EMPTY);
-        const Plane_Frame plane{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-        std::vector<double> values(4, 0.0);
-        std::vector<const char*> texts(4, "0.0");
-        GCO_Cont_Dom* dom =
-            create_cont_dom(GCO_FEATURE_FULL, 4, ids.data(), values.data(), texts.data());
-        GCO_Cont_Sol* sol = create_cont_sol(GCO_FEATURE_FULL, 1, &dom, 1);
-        r->contour = create_cont_def(GCO_FEATURE_FULL, 1, &sol, &plane);
-        free_cont_dom(&dom);
-        free_cont_sol(&sol);
+        r->contour = rectangle(corners, Plane_Frame{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
         r->axis_point = {0, 0, 0};
         r->axis_dir = {0, 0, 1};
         r->start_angle = 0.0;
