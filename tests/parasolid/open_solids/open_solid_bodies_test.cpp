@@ -24,6 +24,7 @@
 #include "tests/parasolid/bridge/bridge_fixture.h"
 #include "tests/support/kernel_bodies.h"
 #include "tests/support/sew_fixtures.h"
+#include "tests/support/zid_records.h"
 
 namespace {
 
@@ -278,6 +279,88 @@ TEST_F(Open_Solid_Bodies, WithCreateOsolTopolAPieceIsTriedAsOneTolerantSheetFirs
         EXPECT_EQ(calls_of(r.journal, "PIERCE").size(), 1u) << r.journal;
         EXPECT_EQ(has(r.log, "ent type face body created OK"), !c.tolerant) << r.log;
     }
+    ps_kwl_debug = 0;
+}
+
+// One face on a flat bicubic psurface (z = 0, 2 x 1 mm) with a C0 knot line at u = 1, which the
+// preparation splits into two faces.
+void c0_psurface_solid(Brep_Model* m)
+{
+    brep_fixtures::Face_Spec s;
+    s.surface_type = GCO_PSURFACE;
+    s.box = UvBox{0, 0, 2, 1};
+    s.make_surface = []() -> void* {
+        std::vector<double> poles;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 7; ++j) poles.insert(poles.end(), {j / 3.0, i / 3.0, 0, 1.0});
+        return zid_records::psurface(3, 3, 7, 4, poles, {0, 0, 0, 1, 1, 1, 2, 2, 2},
+                                     {0, 0, 0, 1, 1, 1});
+    };
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep({s}, m), 0);
+    m->block.gco_data[m->solid_id].header->entity_type = GCO_OPEN_SOLID;
+}
+
+TEST_F(Open_Solid_Bodies, APreparedPieceBuildsEachFaceOfItsSplitAndARedundantFaceEndsIt)
+{
+    struct Case {
+        const char* faults;
+        int successful, failed;
+        size_t failure_lines;
+    } cases[] = {
+        {"", 2, 0, 0},
+        {"CRTSFA=state:16403@1+", 0, 2, 2}, // each face of the prepared piece fails on its own
+        {"CRTSFA=state:16402@1+", 0, 0, 0}, // the first face is redundant: the piece ends
+    };
+    pssew = 0;
+    ps_kwl_debug = 1;
+    progress_log.debug_on = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Brep_Model m;
+        c0_psurface_solid(&m);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        int tags[8] = {0}, ntags = 0, ok = 0, failed = 0;
+        const std::string log = log_of(
+            [&] { open_solid_to_ps_bodies(&m.block, m.solid_id, tags, &ntags, 8, &ok, &failed); });
+        kernel_clear_faults();
+        EXPECT_EQ(ok, c.successful) << log;
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_TRUE(has(log, "prepare_brep successful\n")) << log;
+        EXPECT_TRUE(has(log, "DEBUG : freeing off newgco_data\n")) << log;
+        size_t lines = 0;
+        for (size_t at = log.find("Failure to create face"); at != std::string::npos;
+             at = log.find("Failure to create face", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.failure_lines) << log;
+    }
+    // Only the first face redundant (the CRTSFA calls of one redundant face, counted on a square
+    // built alone): the second, which would build, is never tried.
+    int first_face_calls = 0;
+    {
+        Sheet_Solid square(1);
+        kernel_inject_faults("CRTSFA=state:16402@1+");
+        journal();
+        int body = -1, ifail = 0, state = 0;
+        log_of([&] {
+            create_open_solid_faces(&square.m.block, square.faces[0], &body, &ifail, &state);
+        });
+        kernel_clear_faults();
+        first_face_calls = static_cast<int>(calls_of(journal(), "CRTSFA").size());
+        ASSERT_GT(first_face_calls, 0);
+    }
+    Brep_Model m;
+    c0_psurface_solid(&m);
+    std::string faults;
+    for (int k = 1; k <= first_face_calls; ++k)
+        faults += "CRTSFA=state:16402@" + std::to_string(k) + ";";
+    ASSERT_EQ(kernel_inject_faults(faults.c_str()), 0);
+    int tags[8] = {0}, ntags = 0, ok = 0, failed = 0;
+    const std::string log = log_of(
+        [&] { open_solid_to_ps_bodies(&m.block, m.solid_id, tags, &ntags, 8, &ok, &failed); });
+    kernel_clear_faults();
+    EXPECT_EQ(ok, 0) << "the face after the redundant one is not built" << log;
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(calls_of(journal(), "CRTSFA").size(), static_cast<size_t>(first_face_calls));
     ps_kwl_debug = 0;
 }
 
