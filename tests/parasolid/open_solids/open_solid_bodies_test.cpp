@@ -405,6 +405,33 @@ TEST_F(Open_Solid_Bodies, TheSummaryMarksTinyAndSuperfluousBodies)
     EXPECT_FALSE(has(log, "Mis-match")) << log;
 }
 
+TEST_F(Open_Solid_Bodies, ASolidIsSummarisedByItsAreaAndATagThatIsNoBodyIsAMismatch)
+{
+    using namespace kernel_bodies;
+    const int solid = solid_body(cuboid({0, 0, 0}, 0.01, 0.01, 0.01)).body;
+    const int sheet = sheet_body(single_face(cuboid({1, 0, 0}, 0.01, 0.01, 0.01), 0)).body;
+    double x = 0, y = 0, z = 0;
+    int point = 0, ifail = 0;
+    CRCAPO(&x, &y, &z, &point, &ifail);
+    const int tags[3] = {solid, sheet, point};
+    PsBodySummary* s = nullptr;
+    progress_log.debug_on = 1;
+    const std::string log = log_of([&] { ASSERT_EQ(summarise_ps_bodies(3, tags, &s), 0); });
+    EXPECT_EQ(s[0].type, KI_body_solid);
+    EXPECT_NEAR(s[0].area, 600.0, 1e-6) << "a solid's area is its periphery";
+    EXPECT_EQ(s[0].nfaces, 6);
+    EXPECT_EQ(s[0].keep, 1);
+    EXPECT_EQ(s[1].keep, 1);
+    EXPECT_EQ(s[2].keep, 0);
+    std::free(s);
+    EXPECT_TRUE(
+        has(log, "INFO : Body 0 : tag " + std::to_string(solid) + " : Type : Solid Body \n"))
+        << log;
+    EXPECT_FALSE(has(log, "A single solid has NOT been created")) << log;
+    EXPECT_TRUE(has(log, "INFO : Mis-match in processed bodies\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Total No. of bodies = 3\n")) << log;
+}
+
 TEST_F(Open_Solid_Bodies, AFaceFaultIsToldInWords)
 {
     const struct {
@@ -415,6 +442,9 @@ TEST_F(Open_Solid_Bodies, AFaceFaultIsToldInWords)
         {0, 16402, "INFO : ... Face is redundant with respect to the supplied tolerances. \n"},
         {0, 16404, "edges meet at a place other than a model vertex.\n"},
         {0, 16406, "incorrectly ordered at at least one of its vertices.\n"},
+        {0, 16401, "or no checks were requested.\n"},
+        {0, 16403, "no sense could be made of the input loops of curves. \n"},
+        {0, 16405, "(e.g. there is no peripheral loop on a planar surface), and attempts"},
         {0, 1, "INFO : ... unexpected state code\n"},
     };
     for (const auto& c : cases) {
