@@ -9,7 +9,7 @@
 #include <string>
 
 #include "programs/v4toneutral/option_help.h"
-#include "programs/v4toneutral/option_rules.h"
+#include "programs/v4toneutral/option_keywords.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
 #include "gco/attributes/transform_settings.h"
-#include "programs/v4toneutral/option_rules.h"
+#include "programs/v4toneutral/option_keywords.h"
 #include "tests/programs/program_test_support.h"
 
 namespace {
