@@ -17,9 +17,6 @@ struct Keyword_Help {
 // The texts of a row of the shared tables (shared_options.h); null when none.
 const Keyword_Help* shared_keyword_help(const char* keyword);
 
-// One stage of a parser: its n-th table, the title null past the last.
-using Keyword_Stage = Keyword_Table_View (*)(int n);
-
 // The keyword section: for each stage, each table with one row per keyword
 // (a row that an earlier table of the stage already matches is left out: the
 // parser never reaches it), with the texts help gives.

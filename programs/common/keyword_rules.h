@@ -48,6 +48,9 @@ struct Keyword_Table_View {
     size_t count;
 };
 
+// One stage (or chain) of a parser: its n-th table, the title null past the last.
+using Keyword_Stage = Keyword_Table_View (*)(int n);
+
 bool keyword_rule_matches(const Keyword_Rule& rule, const char* word);
 
 // The first row of the view that matches the word; null when none does.

@@ -426,7 +426,7 @@ const Keyword_Rule switch_rules[] = {
     {CASE2, "no_stroke_debug", set<&S::stroke_debug, 0>},
     {CASE2, "stroke_debug_off", set<&S::stroke_debug, 0>},
     {CASE2, "pmi_attr", set<&S::pmi_attr, 1>},
-    {CASE2, "mprops", set<&S::mprops, MPROPS_ON>},
+    {CASE2, "mprops", set<&S::mprops, MASS_PROPERTIES_ON>},
     {CASE2, "mprops_off", set<&S::mprops, 0>},
     {CASE2, "assoc", set<&S::assoc, ASSOC_DIMENSIONS>},
     {CASE2, "non_assoc", set<&S::assoc, NON_ASSOC_DIMENSIONS>},
