@@ -13,6 +13,7 @@
 #include "geometry/surfaces/surface_projection.h"
 #include "parasolid/diagnostics/face_report.h"
 #include "parasolid/diagnostics/face_report_support.h"
+#include "parasolid/diagnostics/report_vectors.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ constexpr int FEW_KNOT_SAMPLES = 41;
 constexpr double FEW_KNOT_STEP = 0.025;
 constexpr double FEW_KNOT_FIRST = 0.005, FEW_KNOT_LAST = 0.995;
 constexpr double PROJECTION_FACTOR = 0.01; // projections to a hundredth of the tolerance
-
-Vec3 vec_at(const double* v)
-{
-    return Vec3{v[0], v[1], v[2]};
-}
-
-double distance(const Vec3& a, const Vec3& b)
-{
-    Vec3 d;
-    vec_sub(a, b, &d);
-    return vec_length(d);
-}
 
 // The entry's edge and its curve as a pcurve; null (the result in *code) when there is none.
 GCO_Pcurve* entry_curve(GCO_Data* slots, int num_slots, const GCO_Face* face, int entry,
@@ -164,7 +153,7 @@ int edge_deviation_from_surface_curve(GCO_Data* slots, int num_slots, const GCO_
         out->surface_distance = distance(out->edge_point, out->surface_point);
         if (result != 0) result = -1;
     }
-    free_pcurve(&temporary);
+    if (temporary) free_pcurve(&temporary);
     return result;
 }
 
@@ -201,6 +190,6 @@ int edge_deviation_from_surface(GCO_Data* slots, int num_slots, const GCO_Face* 
         out->uv[1] = uv[1];
         out->surface_point = vec_at(at);
     }
-    free_pcurve(&temporary);
+    if (temporary) free_pcurve(&temporary);
     return result;
 }

@@ -20,6 +20,7 @@
 #include "parasolid/diagnostics/face_report_support.h"
 #include "parasolid/diagnostics/knot_checks.h"
 #include "parasolid/diagnostics/pcurve_checks.h"
+#include "parasolid/diagnostics/report_vectors.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -28,23 +29,6 @@ constexpr double POINT_MATCH = 1e-5; // ends, vertices and points this close are
 constexpr double DEGENERACY_FACTOR = 5.0;
 constexpr double SEGMENT_REL_TOL = 1e-8;
 constexpr int NAME_SIZE = 512;
-
-Vec3 vec_at(const double* v)
-{
-    return Vec3{v[0], v[1], v[2]};
-}
-
-Vec3 minus(const Vec3& a, const Vec3& b)
-{
-    Vec3 d;
-    vec_sub(a, b, &d);
-    return d;
-}
-
-double distance(const Vec3& a, const Vec3& b)
-{
-    return vec_length(minus(a, b));
-}
 
 void print_gap(double gap, double tol)
 {
@@ -375,7 +359,7 @@ void report_beyond_surface(const Face_Report& r, const Edge_Entry& x, const Entr
                                e2.q.z);
         }
     }
-    free_pcurve(&temporary);
+    if (temporary) free_pcurve(&temporary);
 }
 
 void report_surface_deviation(const Face_Report& r, int index, const Edge_Entry& x,

@@ -13,6 +13,7 @@
 #include "parasolid/diagnostics/face_report_support.h"
 #include "parasolid/diagnostics/knot_checks.h"
 #include "parasolid/diagnostics/pcurve_checks.h"
+#include "parasolid/diagnostics/report_vectors.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -22,18 +23,6 @@ constexpr double GAP_2D = 1e-4;          // ...and (u,v) ends apart by more than
 constexpr double BOX_SLACK = 1e-7;       // beyond the surface box by more than this
 constexpr double ON_BOX_EDGE = 1e-6;     // within this of a side of the surface box
 constexpr double SEGMENT_REL_TOL = 1e-8; // the (u,v) curve's segment ends
-
-Vec3 vec_at(const double* v)
-{
-    return Vec3{v[0], v[1], v[2]};
-}
-
-double distance(const Vec3& a, const Vec3& b)
-{
-    Vec3 d;
-    vec_sub(a, b, &d);
-    return vec_length(d);
-}
 
 void print_points(const double* pts)
 {

@@ -10,6 +10,7 @@
 #include "geometry/maths/vecmath.h"
 #include "parasolid/diagnostics/knot_checks.h"
 #include "parasolid/diagnostics/psurface_checks.h"
+#include "parasolid/diagnostics/report_vectors.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -24,25 +25,6 @@ constexpr int MAX_ORDER = 2;
 constexpr int VALUES_PER_SEGMENT = 18; // point, first and second derivative at both ends
 constexpr int SPIKE_KNOTS_PER_LINE = 5;
 constexpr int DUMP_KNOTS_PER_LINE = 8;
-
-Vec3 vec_at(const double* v)
-{
-    return Vec3{v[0], v[1], v[2]};
-}
-
-Vec3 minus(const Vec3& a, const Vec3& b)
-{
-    Vec3 d;
-    vec_sub(a, b, &d);
-    return d;
-}
-
-Vec3 unit_of(const Vec3& d)
-{
-    Vec3 u = d;
-    vec_normalise_or_zero(&u);
-    return u;
-}
 
 int stored_count(const GCO_Pcurve* pc)
 {

@@ -9,6 +9,7 @@
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "parasolid/diagnostics/psurface_checks.h"
+#include "parasolid/diagnostics/report_vectors.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -41,20 +42,6 @@ double radius_from(const Vec3& d1, const Vec3& d2, double* curvature)
 {
     curve_curvature(d1, d2, curvature);
     return *curvature == 0.0 ? FLAT_RADIUS : 1.0 / *curvature;
-}
-
-Vec3 unit_of(const Vec3& d)
-{
-    Vec3 u = d;
-    vec_normalise_or_zero(&u);
-    return u;
-}
-
-Vec3 minus(const Vec3& a, const Vec3& b)
-{
-    Vec3 d;
-    vec_sub(a, b, &d);
-    return d;
 }
 
 void print_magnitude(const Vec3& d, bool may_star)

@@ -7,14 +7,11 @@
 #include <new>
 #include <vector>
 
+#include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "geometry/brep/edge_params.h"
-#include "geometry/curves/curve_eval.h"
-#include "geometry/curves/curve_inversion.h"
+#include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/face_access.h"
-#include "geometry/topology/fixer_access.h"
-#include "parasolid/prep/sliver_faces.h"
 
 namespace {
 
@@ -266,39 +263,4 @@ int repair_face_uv_edges(GCO_Block* block, int face_id)
         ++changed;
     }
     return changed;
-}
-
-// ---- two-edge faces
-
-namespace {
-
-constexpr int TWO_EDGE_SAMPLES = 5;
-
-} // namespace
-
-int check_two_edge_face(GCO_Block* block, int solid_id, int face_id, double tol)
-{
-    GCO_Face* face = fixer_face(block, face_id);
-    if (!face || face->ndom != 1 || !face->nedges || face->nedges[0] != 2 || !face->edgeptr)
-        return 0;
-    const int e1 = face->edgeptr[0], e2 = face->edgeptr[1];
-    if (e1 <= 0 || e2 <= 0) return 0; // an edge without geometry or a vertex loop: nothing to close
-    const GCO_Edge* E1 = fixer_edge(block, e1);
-    const GCO_Edge* E2 = fixer_edge(block, e2);
-    if (!E1 || !E2 || !fixer_is_curve(block, E1->curvid) || !fixer_is_curve(block, E2->curvid))
-        return -1;
-    double range[2];
-    if (get_edge_curve_params(block, e1, range) != 0) return -1;
-    double params[TWO_EDGE_SAMPLES], points[3 * TWO_EDGE_SAMPLES];
-    for (int i = 0; i < TWO_EDGE_SAMPLES; ++i)
-        params[i] = range[0] + (range[1] - range[0]) * i / (TWO_EDGE_SAMPLES - 1);
-    if (eval_curve_pts(block->gco_data, E1->curvid, TWO_EDGE_SAMPLES, params, 0, points) != 0)
-        return -1;
-    for (int i = 0; i < TWO_EDGE_SAMPLES; ++i) {
-        double foot[3], t = 0.0, d = 0.0;
-        if (project_point_to_curve(block->gco_data, E2->curvid, points + 3 * i, foot, &t, &d) != 0)
-            return -1;
-        if (d > tol) return 0; // the edges part: a real face
-    }
-    return remove_two_edge_face(block, solid_id, face_id);
 }

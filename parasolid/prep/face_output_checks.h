@@ -1,7 +1,6 @@
 // Small repairs of a face and its surface that the CATIA V4 solid writers' preparation runs
-// before a face is trimmed and refitted: knots a NURBS psurface does not need removed, (u,v)
-// edge curves that stray just outside their surface's box brought back onto it, and a face of
-// two edges that run on one another closed up.
+// before a face is trimmed and refitted: knots a NURBS psurface does not need removed, and (u,v)
+// edge curves that stray just outside their surface's box brought back onto it.
 #pragma once
 
 #include "gco/store/gco_block.h"
@@ -21,11 +20,3 @@ int reduce_knot_multiplicity(GCO_Psurface* ps, double tol);
 // moved onto the box side (a plane's parameters have no box: nothing is done). The number of
 // curves changed, or -1 when the slot holds no face.
 int repair_face_uv_edges(GCO_Block* block, int face_id);
-
-// A face of one domain of exactly two edges whose curves lie on one another within tol (five
-// points of the first edge between its vertices, each projected onto the second edge's curve)
-// is closed up: the first edge's other face takes the second edge in its place, and the face,
-// its surface and the first edge go (remove_two_edge_face). Another face, or two edges that
-// part, are left alone. 0; -1 when an edge, curve or vertex the face names cannot be had or a
-// curve cannot be evaluated or projected on.
-int check_two_edge_face(GCO_Block* block, int solid_id, int face_id, double tol);

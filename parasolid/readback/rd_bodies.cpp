@@ -346,8 +346,9 @@ int ps_body_to_gco(int body, int nshells, const int* shells, int body_type, GCO_
     }
     Body_Read r{block, num_ents, body, body_type, *num_ents, block->num_ents, {}, {}, {}};
     read_shells(r, shells, counts);
-    // faces that only read alone stand as open solids of their own; no empty brep is made
-    if (r.faces.empty()) return 0;
+    // no empty brep is made: faces that only read alone stand as open solids of their own, and
+    // a group of which nothing could be read at all fails
+    if (r.faces.empty()) return *num_ents > r.first ? 0 : -1;
     if (!make_brep_slot(r)) return -1;
     add_body_attributes(r, area, volume, centre);
     for (int face_id : r.faces)

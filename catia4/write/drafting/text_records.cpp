@@ -200,7 +200,7 @@ int encode_text_string_catia(int n, const unsigned char* chars, int font_kind, f
     put_halfwords(d + 28, {0x0907, kind2 ? 0x050B : 0x0501});
     put_be16_at(d, STRING_COUNT_2, n);
     if (n > 0) std::memcpy(d + STRING_FIXED, chars, static_cast<size_t>(n));
-    if (mf) convert_ebcdic_ascii(d + STRING_FIXED, n, 1);
+    if (mf && !catia_text_state.kanji) convert_ebcdic_ascii(d + STRING_FIXED, n, 1);
     if (kind2) put_single_at(d, 4 * ((STRING_FIXED + n + 3) / 4 + 1), third, mf);
     return 0;
 }

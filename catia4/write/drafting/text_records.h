@@ -30,6 +30,9 @@ struct Catia_Text_Font_State {
 struct Catia_Text_State {
     int justification_code = 3;
     Catia_Text_Font_State font;
+    // The run's characters are double-byte Kanji codes: stored as they are in
+    // both flavours (an EBCDIC conversion would blank every one of them).
+    bool kanji = false;
 };
 extern Catia_Text_State catia_text_state;
 void reset_text_state_catia();

@@ -36,6 +36,7 @@ constexpr int SCORE_UNDEFINED = -1, SCORE_TYPE_THROUGH = 1, SCORE_TYPE_OVER = 2;
 constexpr int BLANK = 32;
 constexpr char MIRRORED_BOTH = 'b';
 constexpr int SYMBOL_TEXT_JUSTIFICATION = 3;
+constexpr const char* KANJI_GRAPHISM = "CHR_KANJ";
 
 // What one call shares between its phases.
 struct Writer {
@@ -233,6 +234,7 @@ int create_run(Writer& w, const GCO_Dim2_Subtext& st, const Placement& p, const 
     const int n = run.length > 0 ? run.length : 1;
     const unsigned char* chars = run.length > 0 ? run.chars : &blank;
     const double degrees = p.block->params.base_angle * 180.0 / PI;
+    catia_text_state.kanji = std::strcmp(run.graphism, KANJI_GRAPHISM) == 0;
     int status = 0;
     if (w.symbol) {
         const int colour = w.has_override ? w.override_colour : st.params.colour;
@@ -249,6 +251,7 @@ int create_run(Writer& w, const GCO_Dim2_Subtext& st, const Placement& p, const 
             w.text_elements.push_back(*element);
         }
     }
+    catia_text_state.kanji = false;
     if (status != 0) print_error_message("Error text create failed\n");
     return status;
 }
@@ -431,9 +434,8 @@ GCO_Dimension2* dimension_of(GCO_Data* slots, int gco_id)
     return static_cast<GCO_Dimension2*>(s.entity);
 }
 
-} // namespace
-
-int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale)
+// Both members start from the texts' line flags reset.
+Writer writer_of(GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale)
 {
     reset_text_line_flags(slots, gco_id);
     Writer w;
@@ -442,6 +444,14 @@ int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, 
     w.dim = dimension_of(slots, gco_id);
     w.flags = flags;
     w.scale = scale;
+    return w;
+}
+
+} // namespace
+
+int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale)
+{
+    Writer w = writer_of(slots, gco_id, flags, scale);
     if (w.dim == nullptr) return 0;
     const int saved_mode = catia_write_settings.text_direction_mode;
     int status = 0;
@@ -456,13 +466,7 @@ int wr_dim_txt_catia(int, GCO_Data* slots, int gco_id, std::vector<int>* flags, 
 int wr_sym_txt_catia(GCO_Data* slots, int gco_id, std::vector<int>* flags, double scale,
                      double* sum_x, double* sum_y, double* size, Catia_Symbol_Buffer* buffer)
 {
-    reset_text_line_flags(slots, gco_id);
-    Writer w;
-    w.slots = slots;
-    w.gco_id = gco_id;
-    w.dim = dimension_of(slots, gco_id);
-    w.flags = flags;
-    w.scale = scale;
+    Writer w = writer_of(slots, gco_id, flags, scale);
     w.symbol = true;
     w.buffer = buffer;
     w.merging = !catia_write_run_environment.dont_concat_stxt;

@@ -1,8 +1,7 @@
 // The solid writers the entity dispatch calls: faces, B-rep solids, open
 // solids (skins), facetted solids and routed primitives. They are the solid
 // writers of catia4/write/solids (face_writer.h, solid_writer.h,
-// skin_writer.h, polyhedral_solids.h); the routed writer until it is built
-// writes nothing, so that no solid passes for written.
+// skin_writer.h, polyhedral_solids.h, routed_solids.cpp).
 #pragma once
 
 #include <cstdint>
@@ -25,8 +24,13 @@ int write_open_solid_catia(int context, GCO_Block* block, int gco_id, int32_t* e
 // An fsol (type 28) as a polyhedral solid (solids/polyhedral_solids.h): 0
 // with the solid element, or its failure (*element untouched).
 int write_fsol_catia(int context, GCO_Data* slot, int32_t* element);
-// No result: the element number tells (above 0 when written). Until built it
-// stays as it was.
+// A routed primitive (psol of sub type 6 rotational sweep, 7 pipe, 8 linear
+// sweep) converted to a B-rep solid in a block of its own, prepared there
+// (brep_preparation.h) and written from its slot 0 by the solid writer, or by
+// the facetted solid writer when the planar fix made it one. No result: the
+// element number tells (above 0 when written); nothing is written with
+// "no_routed", for another sub type ("PRIM SOLID : gco sub type [%d] not
+// supported\n"), a failed conversion or an invalid B-rep.
 void write_routed_solid_catia(int context, GCO_Block* block, int gco_id, int32_t* element);
 
 // The writers the dispatch calls (the functions above by default).

@@ -101,5 +101,6 @@ int apply_planar_solid_fix_catia(GCO_Block* model, int* failures);
 void fix_solide_catia(GCO_Block* model);
 
 // Every live slot made a psurface or plane where it is another surface kind (quietly: other
-// kinds stay); a failed conversion removes the slot and counts it. Returns 0.
+// kinds stay); a failed conversion removes the slot and counts it. 0; -1 for a block without a
+// slot array.
 int convert_surfaces_to_psurfaces_catia(GCO_Block* model, int* failures);

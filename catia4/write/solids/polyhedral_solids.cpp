@@ -30,8 +30,7 @@ constexpr int SHELL_MARK = 64, SHELL_SECOND[4] = {1, 1, 0, 0x8801};
 constexpr int COLOUR_BASE = 32767, COLOUR_WRAP = 256, COLOUR_SPLIT = 128;
 constexpr int HEADER_BYTES = 24, STAMP_BYTES = 16;
 constexpr int HEADER_HALVES[4] = {0, 4, 1, 0x5000}; // the first is the shell count
-constexpr int SOLID_TYPE = 17, BODY_TYPE = 254;
-constexpr int ENTRY_UNITS = 6; // 40 bytes and two link words
+constexpr int ENTRY_UNITS = 6;                      // 40 bytes and two link words
 constexpr double MM_PER_INCH = 25.4, INCH_NEAR = 0.1;
 constexpr double INCH_WIDENING = 4e-5, MM_WIDENING = 0.001, RELATIVE_WIDENING = 1e-6;
 constexpr char NOT_VISIBLE = 'n';
@@ -342,7 +341,7 @@ int append_polyhedron(const Catia_Element_Ident& ident, const unsigned char* hea
     if (r != nullptr) {
         const int at = put_ident_subrecord_catia(r, CATIA_RECORD_HEAD_BYTES, 1, ident);
         put_bytes_subrecord_catia(r, at, 2, CATIA_SUB_VALUES, header, HEADER_BYTES);
-        Catia_Entry_Frame f = entry_frame(SOLID_TYPE, solid_links);
+        Catia_Entry_Frame f = entry_frame(CATIA_SOLID_ENTRY_TYPE, solid_links);
         const Catia_Display_Bytes shown = element_display_bytes_catia(false);
         f.flags = shown.flags;
         f.colour_byte = shown.colour;
@@ -353,7 +352,7 @@ int append_polyhedron(const Catia_Element_Ident& ident, const unsigned char* hea
                            : nullptr;
     if (b != nullptr) {
         put_bytes_subrecord_catia(b, CATIA_RECORD_HEAD_BYTES, 1, CATIA_SUB_VALUES, body, 8 * units);
-        Catia_Entry_Frame f = entry_frame(BODY_TYPE, body_links);
+        Catia_Entry_Frame f = entry_frame(CATIA_NODE_ENTRY_TYPE, body_links);
         f.layer = 0;
         f.flags = CATIA_FIXED_FLAGS;
         status = add_part_entry_catia(&build, f, CATIA_LIST_SET);

@@ -27,7 +27,12 @@ GCO_Face* live_face(const GCO_Block* model, int id)
 
 GCO_Brep* live_solid(const GCO_Block* model, int id)
 {
-    const int type = live_entity_type(model, id);
+    return live_entity_type(model, id) >= 0 ? solid_record(model, id) : nullptr;
+}
+
+GCO_Brep* solid_record(const GCO_Block* model, int id)
+{
+    const int type = block_entity_type(model, id);
     if (type != GCO_BREP && type != GCO_OPEN_SOLID) return nullptr;
     GCO_Brep* brep = static_cast<GCO_Brep*>(model->gco_data[id].entity);
     // Shell counts and face ids come from files: a record whose lists cannot be walked is none.

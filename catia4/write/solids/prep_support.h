@@ -28,6 +28,8 @@ void* live_record(const GCO_Block* model, int id, int type);
 GCO_Face* live_face(const GCO_Block* model, int id);
 // The brep record of a live slot of type 26 or 27, else null.
 GCO_Brep* live_solid(const GCO_Block* model, int id);
+// The same, live or not; null also when its shell and face lists cannot be walked.
+GCO_Brep* solid_record(const GCO_Block* model, int id);
 
 // he_id -1 and one more failure.
 void remove_counted(GCO_Block* model, int id, int* failures);

@@ -21,7 +21,6 @@ namespace {
 
 constexpr char NOT_VISIBLE = 'n';
 constexpr int HIDE = 0;
-constexpr int OPEN_SOLID_FAILED = -1;
 
 int skin_mask()
 {
@@ -159,7 +158,7 @@ int write_open_solid_catia(int context, GCO_Block* block, int gco_id, int32_t* e
     const GCO_Brep* brep = solid_brep_catia(block, gco_id, GCO_OPEN_SOLID);
     if (brep == nullptr) {
         print_error_message("Error: open solid %d has no valid shells\n", gco_id);
-        return OPEN_SOLID_FAILED;
+        return CATIA_OPEN_SOLID_FAILED;
     }
     Open_Solid_Job job;
     job.context = context;
@@ -175,7 +174,7 @@ int write_open_solid_catia(int context, GCO_Block* block, int gco_id, int32_t* e
         write_shell(job, shell);
         faces += shell.count;
     }
-    if (job.errors > 0) return OPEN_SOLID_FAILED;
+    if (job.errors > 0) return CATIA_OPEN_SOLID_FAILED;
     *element = job.last;
     return 0;
 }

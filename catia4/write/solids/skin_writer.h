@@ -8,6 +8,9 @@
 
 #include "catia4/write/elements/solid_entity_writers.h"
 
+// write_open_solid_catia's result when anything failed.
+constexpr int CATIA_OPEN_SOLID_FAILED = -1;
+
 // At this writer debug level every orientation a skin lists is 1.
 constexpr int CATIA_DEBUG_UNIT_ORIENTATIONS = 101;
 

@@ -22,6 +22,16 @@ enum Catia_Solid_Link {
     CATIA_LINK_NODE = 0x7A
 };
 
+// Primary types of the solid writers' Index entries: the solid element, its
+// result nodes and bodies (254), its primitive node, the volume and the skin.
+enum Catia_Solid_Entry_Type {
+    CATIA_VOLUME_ENTRY_TYPE = 7,
+    CATIA_SKIN_ENTRY_TYPE = 13,
+    CATIA_SOLID_ENTRY_TYPE = 17,
+    CATIA_NODE_ENTRY_TYPE = 254,
+    CATIA_PRIMITIVE_ENTRY_TYPE = 255
+};
+
 constexpr int CATIA_FIXED_FLAGS = 0x67; // shown and pickable, no colour
 constexpr int CATIA_ENTRY_LINKS_BYTE = 40;
 

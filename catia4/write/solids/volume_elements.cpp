@@ -16,7 +16,6 @@ Catia_Volume_Kept catia_volume_kept;
 
 namespace {
 
-constexpr int VOLUME_TYPE = 7, BODY_TYPE = 254;
 constexpr int SUB_TABLE = 2, SUB_AUTOID = 4, SUB_DISPLAY = 177, SUB_SHADING = 173;
 constexpr int AUTOID_UNITS = 6, DISPLAY_UNITS = 5, SHADING_UNITS = 6;
 constexpr int AUTOID_HALVES[4] = {1, 5, 0x6700, 560};
@@ -133,7 +132,7 @@ int put_volume(const Catia_Volume_Input& in, const Catia_Element_Ident& ident,
 {
     const int f = face_total(in);
     Catia_Solid_Entry e;
-    e.type = VOLUME_TYPE;
+    e.type = CATIA_VOLUME_ENTRY_TYPE;
     const Catia_Display_Bytes shown = element_display_bytes_catia(mode > 0); // hidden in a solid
     e.flags = shown.flags;
     e.colour = shown.colour;
@@ -198,7 +197,7 @@ int put_body(const Catia_Volume_Input& in, int32_t* element)
 {
     const int f = face_total(in);
     Catia_Solid_Entry e;
-    e.type = BODY_TYPE;
+    e.type = CATIA_NODE_ENTRY_TYPE;
     const Catia_Output_Model& m = catia_output_model;
     e.flags = CATIA_FLAG_BASE + m.current_pick * CATIA_FLAG_PICK + m.current_show * CATIA_FLAG_SHOW;
     e.colour = BODY_COLOUR;

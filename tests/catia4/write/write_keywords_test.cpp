@@ -557,6 +557,15 @@ TEST_F(WriteKeywords, SolidModesAreRefusedForVersionThreeModels)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Incompatable arguments SOLIDE and V3 used.\nSolide will not be created.\n");
     EXPECT_EQ(catia_write_settings.solid_mode, 0);
+    // The version three option after a solid mode clears it.
+    progress_log.screen_on = 1;
+    EXPECT_EQ(parse({"solidv", "v3"}),
+              "Incompatable arguments SOLIDE and V3 used. Solide will not be created.\n");
+    EXPECT_EQ(catia_write_settings.solid_mode, 0);
+    EXPECT_EQ(parse({"SOLIDV", "point_ids"}), "");
+    EXPECT_EQ(catia_write_settings.solid_mode, CATIA_SOLID_MODE_SOLIDV);
+    EXPECT_EQ(parse({"v3", "solidv"}),
+              "Incompatable arguments SOLIDV and V3 used.\nSolide will not be created.\n");
 }
 
 TEST_F(WriteKeywords, PutcatdebugGivesTheLevelWhenNoKeywordDid)

@@ -319,7 +319,10 @@ TEST_F(Face_Report_Test, APsurfaceFaceIsCheckedForDegeneracyCreasesAndItsSegment
               0);
     const int surface = m.rec<GCO_Face>(m.face_ids[0])->surfid;
     ASSERT_EQ(add_named_int_attribute(m.slots(), surface, GCO_ATTR_PDEGEN_CODE, "PDEGEN", 6), 0);
-    const std::string r = report(m, FACE_REPORT_DETAILS);
+    std::string r;
+    // The edge curves are pcurves already: nothing temporary to release.
+    EXPECT_FALSE(
+        has(quillon_test::stdout_of([&] { r = report(m, FACE_REPORT_DETAILS); }), "GCO_ERR"));
     EXPECT_TRUE(has(r, "  Surface type PSURFACE\n"
                        "   Not degenerate at umin or umax\n"
                        "   Not degenerate at vmin or vmax\n"
@@ -374,6 +377,48 @@ TEST_F(Face_Report_Test, DeviationMeasuresTellTheMissingGeometryFromAFailure)
     EXPECT_EQ(edge_deviation_from_surface(m.slots(), n, f, 0, 0.001, &ds), -1);
     EXPECT_EQ(edge_deviation_from_surface_curve(m.slots(), n, f, 0, 0.001, &dc), -1);
     e->curvid = curve;
+}
+
+TEST_F(Face_Report_Test, SphereFramesInnerLoopsAndUnknownSurfacesAreTold)
+{
+    {
+        Brep_Model m;
+        ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                      {brep_fixtures::sphere_face(5, {0, 0, 0}, {-1, 0, 1, 1.5})}, &m),
+                  0);
+        // The frame's y axis is the axis crossed with the reference axis, z x x.
+        EXPECT_TRUE(has(report(m, FACE_REPORT_DETAILS),
+                        "  Surface type SPHERE\n  radius = 5.000000\n"
+                        "  org    = (0.000000, 0.000000, 0.000000)\n"
+                        "  xvec   = (1.000000, 0.000000, 0.000000)\n"
+                        "  yvec   = (0.000000, 1.000000, 0.000000)\n"
+                        "  zvec   = (0.000000, 0.000000, 1.000000)\n\n"));
+    }
+    Brep_Model m;
+    square(&m);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    // A second domain: an inner square run anticlockwise, as the outer loop runs, and larger
+    // than it in area; then the surface slot emptied of its kind.
+    f->ndom = 2;
+    f->nedges = static_cast<int32_t*>(realloc(f->nedges, 2 * sizeof(int32_t)));
+    f->nedges[1] = 4;
+    f->edgeptr = static_cast<int32_t*>(realloc(f->edgeptr, 8 * sizeof(int32_t)));
+    f->direction = static_cast<int32_t*>(realloc(f->direction, 8 * sizeof(int32_t)));
+    f->edgecurve = static_cast<GCO_Pcurve**>(realloc(f->edgecurve, 8 * sizeof(GCO_Pcurve*)));
+    const double c[5][2] = {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}};
+    for (int k = 0; k < 4; ++k) {
+        f->edgeptr[4 + k] = 0;
+        f->direction[4 + k] = 1;
+        f->edgecurve[4 + k] = brep_fixtures::uv_segment(c[k][0], c[k][1], c[k + 1][0], c[k + 1][1]);
+    }
+    const std::string r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_TRUE(has(r, "Domain 1\n*  Inner loop is ANTI-CLOCKWISE\n"
+                       "*  Inner 2D loop has GREATER area than outer loop\n"))
+        << r;
+    EXPECT_FALSE(has(r, "Outer loop is CLOCKWISE"));
+    m.slots()[f->surfid].header->entity_type = GCO_EMPTY;
+    EXPECT_TRUE(has(report(m, FACE_REPORT_PLAIN), "* UNRECOGNISED surface type 0\n"));
+    m.slots()[f->surfid].header->entity_type = GCO_PLANE;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The face repairs before CATIA V4 output: knots a psurface does not need removed, (u,v) curves
-// just outside their surface's box brought onto it, two-edge faces on one another closed up.
+// just outside their surface's box brought onto it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +10,11 @@
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "parasolid/prep/face_output_checks.h"
-#include "tests/parasolid/prep/polygon_faces.h"
+#include "tests/support/brep_fixtures.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
 
-using polygon_faces::Polygon_Solid;
 using surface_test::make_net;
 
 // A bicubic Bezier patch over [0, 1]^2 with a gentle bump, rational when w11 differs from 1.
@@ -123,27 +122,50 @@ TEST(RepairFaceUvEdges, PointsJustOutsideAnOpenSurfaceAreMovedOntoItsBox)
     EXPECT_EQ(repair_face_uv_edges(&b.b, 1), -1) << "no face";
 }
 
-TEST(CheckTwoEdgeFace, TwoEdgesOnOneAnotherCloseUpAndPartingEdgesStay)
+} // namespace
+
+namespace {
+
+// A uniform bicubic net of 8 x 8 spans, gently waved.
+GCO_Psurface* waved_net()
 {
-    {
-        Polygon_Solid m({{0, 0}, {10, 0}});
-        EXPECT_EQ(check_two_edge_face(m.b.block(), m.solid, m.face, 1e-3), 0);
-        EXPECT_EQ(brep_face_count(m.b.rec<GCO_Brep>(m.solid)), 0u) << "the face is gone";
-    }
-    {
-        Polygon_Solid m({{0, 0}, {10, 0}});
-        // The second edge bows out to y = 3.
-        const double bow[9] = {10, 0, 0, 5, 3, 0, 0, 0, 0};
-        GCO_Edge* e = m.b.rec<GCO_Edge>(m.edges[1]);
-        GCO_String* s = m.b.rec<GCO_String>(e->curvid);
-        free_string(&s);
-        m.b.block()->gco_data[e->curvid].entity =
-            create_string(GCO_STRING_POINT_ARRAY, 3, bow, GCO_STRING_END);
-        EXPECT_EQ(check_two_edge_face(m.b.block(), m.solid, m.face, 1e-3), 0);
-        EXPECT_EQ(brep_face_count(m.b.rec<GCO_Brep>(m.solid)), 1u);
-        // An edge id outside the block cannot be checked.
-        m.b.rec<GCO_Face>(m.face)->edgeptr[1] = 999;
-        EXPECT_EQ(check_two_edge_face(m.b.block(), m.solid, m.face, 1e-3), -1);
+    const std::vector<double> knots = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 8};
+    return make_net(3, 3, knots, knots, [](int i, int j) {
+        return std::vector<double>{1.0 * j, 1.0 * i,
+                                   0.8 * std::sin(0.6 * j + 0.1) * std::cos(0.45 * i)};
+    });
+}
+
+double largest_move(const GCO_Psurface* a, const GCO_Psurface* b)
+{
+    double worst = 0.0;
+    for (int i = 0; i <= 32; ++i)
+        for (int j = 0; j <= 32; ++j) {
+            const double uv[2] = {i / 4.0, j / 4.0};
+            double P[3], Q[3];
+            EXPECT_EQ(eval_psurface_pts(a, 1, uv, P), 0);
+            EXPECT_EQ(eval_psurface_pts(b, 1, uv, Q), 0);
+            worst = std::max(worst, std::hypot(P[0] - Q[0], P[1] - Q[1], P[2] - Q[2]));
+        }
+    return worst;
+}
+
+TEST(ReduceKnotMultiplicity, ASimpleKnotGoesOnlyWhenTheSurfaceMovesLessThanTheTolerance)
+{
+    struct Case {
+        double tol;
+        int columns;
+    };
+    for (const Case c : {Case{1e-3, 10}, Case{1e-4, 11}}) {
+        SCOPED_TRACE(c.tol);
+        GCO_Psurface* original = waved_net();
+        GCO_Psurface* ps = waved_net();
+        EXPECT_EQ(reduce_knot_multiplicity(ps, c.tol), 0);
+        EXPECT_EQ(ps->ncols, c.columns);
+        EXPECT_EQ(ps->nrows, 11);
+        EXPECT_LE(largest_move(original, ps), c.tol);
+        free_psurface(&ps);
+        free_psurface(&original);
     }
 }
 

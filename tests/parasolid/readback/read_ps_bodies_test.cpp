@@ -340,6 +340,79 @@ TEST_F(Read_Bodies, MassPropertiesOfATwoMillimetreCubeAreStoredInModelUnits)
     }
 }
 
+TEST_F(Read_Bodies, ASheetsMassPropertiesAreItsAreaAndCentreOnEveryOpenSolid)
+{
+    mprops = MPROPS_ON;
+    const Built b = three_square_sheet();
+    std::string log;
+    ASSERT_EQ(read(b.body, &log), 0) << log;
+    const std::vector<int> solids = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(solids.size(), 3u);
+    for (int id : solids) {
+        int row = 0, n = GCO_MPROPS_VALUES;
+        ASSERT_EQ(find_attribute(slots, id, GCO_ATTR_MPROPS_CODE, &row), 0);
+        double v[GCO_MPROPS_VALUES];
+        ASSERT_EQ(get_double_attribute_values(slots, id, row, &n, v), 0);
+        // three 1 mm squares centred at x 0.5, 3.5 and 6.5
+        expect_near({v, v + 5}, {0, 3, 3.5, 0.5, 0}, 1e-9);
+    }
+    // a failed evaluation is reported and the body is read without values
+    const Built c = cube();
+    ASSERT_EQ(kernel_inject_faults("PK_TOPOL_eval_mass_props=ifail:3@1"), 0);
+    const int from = next;
+    ASSERT_EQ(read(c.body, &log), 0);
+    EXPECT_TRUE(has(log, "ERROR 3 evaluating mass properties for region ")) << log;
+    int row = 0, n = GCO_MPROPS_VALUES;
+    const int solid = valid_of(GCO_BREP, from)[0];
+    ASSERT_EQ(find_attribute(slots, solid, GCO_ATTR_MPROPS_CODE, &row), 0);
+    double v[GCO_MPROPS_VALUES];
+    ASSERT_EQ(get_double_attribute_values(slots, solid, row, &n, v), 0);
+    expect_near({v, v + 5}, {0, 0, 0, 0, 0});
+}
+
+TEST_F(Read_Bodies, AShellWithoutItsSignIsDroppedAfterTheFirstOrTakenAsExternal)
+{
+    struct Case {
+        const char* fault;
+        int shells;
+    } cases[] = {{"PK_SHELL_find_sign=ifail:3@2", 1}, {"PK_SHELL_find_sign=ifail:3@1", 2}};
+    for (const Case& c : cases) {
+        const Built b = cube_with_cavities({{MM, MM, MM}});
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const int from = next;
+        std::string log;
+        EXPECT_EQ(read(b.body, &log), 0) << log;
+        EXPECT_TRUE(has(log, "ERROR 3 finding sign for shell ")) << log;
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << c.fault;
+        EXPECT_EQ(brep(solids[0])->nshells, c.shells) << c.fault;
+        kernel_clear_faults();
+    }
+}
+
+TEST_F(Read_Bodies, LabelAndIdentifierFailuresLeaveThePlainBodyLine)
+{
+    struct Case {
+        const char* fault;
+        const char* message;
+    } cases[] = {
+        {"ENDFNM=ifail:3@1", "Error 3 reading attribute type for QUILLON_LABEL\n"},
+        {"OUIDEN=ifail:3@1", ""},
+    };
+    for (const Case& c : cases) {
+        const Built b = cube();
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        std::string log;
+        EXPECT_EQ(read(b.body, &log), 0);
+        EXPECT_TRUE(has(log, c.message)) << log;
+        if (std::strcmp(c.fault, "OUIDEN=ifail:3@1") == 0)
+            EXPECT_TRUE(has(log, "INFO : Parasolid body tag " + std::to_string(b.body) +
+                                     " type SOLID body\n"))
+                << log;
+        kernel_clear_faults();
+    }
+}
+
 TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
 {
     const Built b = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
@@ -356,6 +429,13 @@ TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
     EXPECT_EQ(read(c.body, &log, &status), 0);
     EXPECT_EQ(status, KI_nothing_merged);
     EXPECT_TRUE(has(log, "No entities merged via MERGEN on tag " + std::to_string(c.body) + "\n"))
+        << log;
+
+    const Built e = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
+    ASSERT_EQ(kernel_inject_faults("MERGEN=ifail:7@1"), 0);
+    EXPECT_EQ(read(e.body, &log, &status), 0);
+    EXPECT_EQ(status, 7);
+    EXPECT_TRUE(has(log, "Error 7 in MERGEN call for BODY tag " + std::to_string(e.body) + "\n"))
         << log;
 
     draft = DRAFT_ALL;
@@ -405,6 +485,20 @@ TEST_F(Read_Bodies, AFaceWithoutSurfaceIsLostAndTheSolidIsStoredOpen)
     const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(brep(opens[0])->nfaces[0], 5);
+}
+
+TEST_F(Read_Bodies, AGroupOfWhichNoFaceReadsFailsAndSetsTheReadStatus)
+{
+    const Built b = sheet_body(single_face(cuboid({0, 0, 0}, MM, MM, MM), 0));
+    int surface = 0, sense = 0, ifail = 0;
+    IDSOFF(&b.faces[0], &surface, &sense, &ifail);
+    DETGEO(&surface, &ifail);
+    std::string log;
+    // the face read again alone is passed over as a face without surface
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "Error in reading shell ")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(next, 0);
 }
 
 TEST_F(Read_Bodies, AShellWhoseFacesAllLackASurfaceGivesZeroAndNoSlot)
@@ -609,6 +703,93 @@ TEST(Liteprep, OneAndTwoFaceSolidsGatherIntoTheFirstTheOthersStay)
     free_gco_block(&b);
 }
 
+TEST_F(Read_Bodies, ACylinderIsOneBrepSolidWhateverTheSurfacesAndThePreparation)
+{
+    struct Case {
+        int nurbs, prep;
+    } cases[] = {{1, PREPSOL_FULL}, {0, PREPSOL_FULL}, {1, PREPSOL_NONE}, {0, PREPSOL_NONE}};
+    for (const Case& c : cases) {
+        read_nurbs = c.nurbs;
+        prepsol = c.prep;
+        const double at[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, r = 2 * MM, h = 3 * MM;
+        int body = 0, ifail = 0;
+        CRCYSO(at, axis, &r, &h, &body, &ifail);
+        ASSERT_EQ(ifail, 0);
+        const int from = next;
+        std::string log;
+        EXPECT_EQ(read(body, &log), 0) << log;
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << c.nurbs << c.prep << log;
+        const GCO_Brep* s = brep(solids[0]);
+        int faces = 0;
+        for (int k = 0; k < s->nfaces[0]; ++k) {
+            const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+            EXPECT_EQ(f->solid, solids[0]);
+            ++faces;
+            int entries = 0;
+            for (int d = 0; d < f->ndom; ++d) entries += f->nedges[d];
+            for (int i = 0; i < entries; ++i)
+                if (f->edgeptr[i] > 0)
+                    for (int v : rec<GCO_Edge>(f->edgeptr[i])->vertid)
+                        if (v >= 0) EXPECT_EQ(rec<GCO_Vertex>(v)->solid, solids[0]);
+        }
+        EXPECT_GE(faces, 3) << "the side may be split at its seam";
+        EXPECT_TRUE(has(log, "type brep solid\n"));
+    }
+}
+
+TEST_F(Read_Bodies, DensityIsStoredOnTheBrepWhenAsked)
+{
+    const Built b = cube();
+    const char* name = "SDL/TYSA_DENSITY";
+    const int length = static_cast<int>(std::strlen(name));
+    int definition = 0, attribute = 0, ifail = 0;
+    ENDFNM(name, &length, &definition, &ifail);
+    ASSERT_NE(definition, 0);
+    const double d = 7850; // kg per cubic metre
+    const int zero = 0, one = 1;
+    CREATT(&b.body, &definition, &zero, nullptr, &one, &d, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
+    ASSERT_EQ(ifail, 0);
+    std::string log;
+    ASSERT_EQ(read(b.body, &log), 0);
+    int row = 0;
+    EXPECT_NE(find_attribute(slots, valid_of(GCO_BREP)[0], 80002, &row), 0) << "not asked";
+    density = 1;
+    const Built c = cube();
+    CREATT(&c.body, &definition, &zero, nullptr, &one, &d, &zero, nullptr, &zero, nullptr,
+           &attribute, &ifail);
+    const int from = next;
+    ASSERT_EQ(read(c.body, &log), 0);
+    const int solid = valid_of(GCO_BREP, from)[0];
+    ASSERT_EQ(find_attribute(slots, solid, 80002, &row), 0);
+    double value = 0;
+    int n = 1;
+    ASSERT_EQ(get_double_attribute_values(slots, solid, row, &n, &value), 0);
+    EXPECT_NEAR(value, d / 1e6, 1e-12) << "per cubic millimetre";
+}
+
+TEST_F(Read_Bodies, ShellsWithoutFacesGiveNoBrep)
+{
+    const double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, r = 2 * MM;
+    int curve = 0, wire = 0, ifail = 0, none = 0;
+    CRCICU(c, n, &r, &curve, &ifail);
+    CRBYGE(&curve, &none, nullptr, nullptr, &wire, &ifail);
+    const int shell = shells_of(wire)[0];
+    const int two[2] = {shell, shell};
+    const double centre[3] = {0, 0, 0};
+    int status = 0;
+    std::string log = log_of(
+        [&] { status = ps_body_to_gco(wire, 1, two, KI_body_sheet, &block, &next, 0, 0, centre); });
+    EXPECT_EQ(status, PS_BODY_NO_FACES);
+    EXPECT_EQ(log, "Shell has no faces \n");
+    log = log_of(
+        [&] { status = ps_body_to_gco(wire, 2, two, KI_body_sheet, &block, &next, 0, 0, centre); });
+    EXPECT_EQ(status, PS_BODY_NO_FACES);
+    EXPECT_EQ(log, "Body has no faces \n");
+    EXPECT_EQ(next, 0);
+}
+
 class Body_Check : public Read_Bodies {
 protected:
     // The check's report of the faults injected into a cube's check.
@@ -681,6 +862,8 @@ TEST_F(Body_Check, PositionsAreInModelUnitsAndFacePairsNameBothFaces)
     std::string log = log_of([&] { check_ps_body_before_read(b.body); });
     EXPECT_TRUE(has(log, std::string("Error - geometry self intersects\n") + where)) << log;
 
+    log = report("CHCKEN=faults:13806@1", b);
+    EXPECT_TRUE(has(log, "Error - degenerate geometry\n in region of X ")) << log;
     log = report("CHCKEN=faults:13816@1", b);
     const std::string pair = "\n   face tag " + std::to_string(b.faces[0]) + " id " +
                              std::to_string(ps_identifier_of(b.faces[0])) + "   face tag " +

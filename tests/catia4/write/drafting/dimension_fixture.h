@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
 
 namespace dimension_fixture {
@@ -199,6 +200,31 @@ inline GCO_Xhatch* xhatch(const std::vector<GCO_Dim2_Graphics*>& boundary,
     x->nlines = static_cast<int32_t>(ls.size());
     x->lines = array_of(ls);
     return x;
+}
+
+inline GCO_Point* point_record(double x, double y)
+{
+    auto* p = fresh<GCO_Point>();
+    p->record_type = 1;
+    p->x = x;
+    p->y = y;
+    return p;
+}
+
+// A string of one section through the (x, y) pairs.
+inline GCO_String* string_record(const std::vector<double>& xy)
+{
+    auto* s = fresh<GCO_String>();
+    s->record_type = 3;
+    s->nsections = 1;
+    s->sections = fresh<GCO_String_Section>();
+    s->sections->npts = static_cast<int16_t>(xy.size() / 2);
+    s->sections->points = static_cast<double*>(std::calloc(xy.size() / 2 * 3, sizeof(double)));
+    for (size_t i = 0; i < xy.size() / 2; ++i) {
+        s->sections->points[3 * i] = xy[2 * i];
+        s->sections->points[3 * i + 1] = xy[2 * i + 1];
+    }
+    return s;
 }
 
 } // namespace dimension_fixture

@@ -8,8 +8,7 @@
 #include "catia4/write/drafting/symbol_elements.h"
 #include "catia4/write/drafting/text_records.h"
 #include "gco/attributes/colour_attributes.h"
-#include "tests/catia4/write/drafting/dimension_fixture.h"
-#include "tests/catia4/write/drafting/drafting_test_support.h"
+#include "tests/catia4/write/drafting/annotation_test_support.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ std::vector<Sub> subs_of(const unsigned char* data, int length)
     return out;
 }
 
-std::vector<Sub> of_type(const std::vector<Sub>& all, int type)
+std::vector<Sub> subs_of_type(const std::vector<Sub>& all, int type)
 {
     std::vector<Sub> out;
     for (const Sub& s : all)
@@ -51,28 +50,15 @@ std::vector<Sub> of_type(const std::vector<Sub>& all, int type)
     return out;
 }
 
-class DimensionSymbols : public DraftingTest {
+class DimensionSymbols : public AnnotationTest {
 protected:
-    Block block;
-    Made view;
     Catia_Symbol_Buffer buffer;
 
-    void SetUp() override
-    {
-        DraftingTest::SetUp();
-        reset_text_state_catia();
-        open();
-        view = new_view();
-        catia_output_model.current_view_number = view.plane;
-    }
     void TearDown() override
     {
         free_symbol_buffer_catia(&buffer);
-        reset_text_state_catia();
-        units_factor = 1.0;
-        DraftingTest::TearDown();
+        AnnotationTest::TearDown();
     }
-    GCO_Dimension2* dim(int id) { return static_cast<GCO_Dimension2*>(block.slots()[id].entity); }
     std::vector<Sub> appended() const { return subs_of(buffer.data, buffer.length); }
 };
 
@@ -141,8 +127,8 @@ TEST_F(DimensionSymbols, ArrowsLinesAndCirclesAroundTheirMean)
     ASSERT_EQ(wr_dimension_in_symbol_catia(0, block.slots(), id, 2.0, &cx, &cy, &radius, &buffer),
               0);
     const std::vector<Sub> s = appended();
-    const std::vector<Sub> arrows = of_type(s, 100), lines = of_type(s, 81),
-                           circles = of_type(s, 82);
+    const std::vector<Sub> arrows = subs_of_type(s, 100), lines = subs_of_type(s, 81),
+                           circles = subs_of_type(s, 82);
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_EQ(arrows[0].subtype, 12) << "filled arrow: kind 2";
     EXPECT_NEAR(arrows[0].v[4], 2.0 * 6.0 / 3.0, 1e-12);
@@ -175,7 +161,7 @@ TEST_F(DimensionSymbols, WithTextsTheirMeanCountsAsOnePointMore)
                                                        {line_graphic(0, 0, 4, 0)}));
     double cx = 0, cy = 0, radius = 0;
     wr_dimension_in_symbol_catia(0, block.slots(), id, 1.0, &cx, &cy, &radius, &buffer);
-    EXPECT_EQ(of_type(appended(), 98).size(), 1u);
+    EXPECT_EQ(subs_of_type(appended(), 98).size(), 1u);
     EXPECT_NEAR(cx, (20 + 2) / 2.0, 1e-12);
     EXPECT_NEAR(cy, 10 / 2.0, 1e-12);
     // The text's size (W 2 + pitch 3) / 4 against the line's ends.
@@ -211,7 +197,7 @@ TEST_F(DimensionSymbols, HatchLinesTakeTheLastBoundaryOrClassTwo)
         double cx = 0, cy = 0, radius = 0;
         ASSERT_EQ(wr_xhatch_in_symbol_catia(0, block.slots(), id, 5.0, &cx, &cy, &radius, &buffer),
                   0);
-        const std::vector<Sub> lines = of_type(appended(), 81);
+        const std::vector<Sub> lines = subs_of_type(appended(), 81);
         ASSERT_EQ(lines.size(), boundary ? 4u : 2u) << "the tiny hatch line is left out";
         const Sub& hatch = lines.back();
         EXPECT_EQ(hatch.thickness, boundary ? 1 : 2);
@@ -295,6 +281,48 @@ TEST_F(DimensionSymbols, AHatchSymbolLogsItsElement)
         << log;
     EXPECT_NE(log.find("ent type xhatch"), std::string::npos);
     EXPECT_NE(log.find("Info: Added xhatch SYM"), std::string::npos);
+}
+
+TEST_F(DimensionSymbols, TermSymbolsOfEachKindInASymbol)
+{
+    // Cross, slash and X: two lines each; a closed circle one circle, a
+    // filled one five, a cross in a circle one circle and two lines; a
+    // symbol of no kind nothing.
+    const struct {
+        int type, sub_type;
+        size_t lines, circles;
+    } cases[] = {{2, 0, 2, 0}, {7, 0, 2, 0}, {6, 0, 2, 0}, {4, 2, 0, 1},
+                 {4, 3, 0, 5}, {4, 5, 2, 1}, {4, 1, 0, 1}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        free_symbol_buffer_catia(&buffer);
+        const int id =
+            block.add(GCO_DIMENSION2, dimension({}, {line_graphic(0, 0, 9, 0)},
+                                                {term_symbol(c.type, c.sub_type, 5, 5)}));
+        double cx = 0, cy = 0, radius = 0;
+        ASSERT_EQ(
+            wr_dimension_in_symbol_catia(0, block.slots(), id, 1.0, &cx, &cy, &radius, &buffer), 0);
+        const std::vector<Sub> s = appended();
+        EXPECT_EQ(subs_of_type(s, 81).size(), 1 + c.lines) << c.type << " " << c.sub_type;
+        EXPECT_EQ(subs_of_type(s, 82).size(), c.circles) << c.type << " " << c.sub_type;
+        EXPECT_TRUE(subs_of_type(s, 100).empty());
+        EXPECT_EQ(dim(id)->ngraphics, int(1 + c.lines + c.circles));
+    }
+}
+
+TEST_F(DimensionSymbols, AFailedAppendGivesItsStatusAndTheRestIsStillWritten)
+{
+    catia_output_model.current_view_number = 4321; // no view frame: lines and arrows fail
+    const int id = block.add(GCO_DIMENSION2,
+                             dimension({}, {line_graphic(0, 0, 9, 0), arc_graphic(0, 0, 2, 0, 1)},
+                                       {term_symbol(1, 1, 0, 0)}));
+    double cx = 0, cy = 0, radius = 0;
+    EXPECT_EQ(wr_dimension_in_symbol_catia(0, block.slots(), id, 1.0, &cx, &cy, &radius, &buffer),
+              0)
+        << "the arc, appended last, decides";
+    EXPECT_EQ(subs_of_type(appended(), 82).size(), 1u);
+    const std::string log = captured();
+    EXPECT_NE(log.find("Error create arrow/dimension failed\n"), std::string::npos);
+    EXPECT_NE(log.find("Error create dimension line failed\n"), std::string::npos);
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 #include "catia4/write/drafting/dimension_writer.h"
 #include "catia4/write/drafting/text_records.h"
 #include "catia4/write/model/file_ops.h"
-#include "tests/catia4/write/drafting/dimension_fixture.h"
-#include "tests/catia4/write/drafting/drafting_test_support.h"
+#include "tests/catia4/write/drafting/annotation_test_support.h"
 
 namespace {
 
@@ -16,48 +15,8 @@ using namespace dimension_fixture;
 const double kPi = 3.141592653589793;
 const double kDegree = 3.141592654 / 180.0; // the writer's own degree factor
 
-struct Written {
-    int32_t element;
-    Bytes record, entry;
-};
-
-class DimensionWriter : public DraftingTest {
+class DimensionWriter : public AnnotationTest {
 protected:
-    Block block;
-    Made view;
-
-    void SetUp() override
-    {
-        DraftingTest::SetUp();
-        reset_text_state_catia();
-        open();
-        view = new_view();
-        catia_output_model.current_view_number = view.plane;
-    }
-    void TearDown() override
-    {
-        units_factor = 1.0;
-        reset_text_state_catia();
-        DraftingTest::TearDown();
-    }
-    static std::vector<Written> written_from(int32_t from)
-    {
-        std::vector<Written> out;
-        for (int32_t e = from; e < catia_output_model.t3_counter;) {
-            Bytes r = record_at(e);
-            if (r.empty()) break;
-            out.push_back({e, r, entry_of(e)});
-            e += int32_t(r.size() / 8);
-        }
-        return out;
-    }
-    static std::vector<Written> of_type(const std::vector<Written>& all, int type)
-    {
-        std::vector<Written> out;
-        for (const Written& w : all)
-            if (!w.entry.empty() && w.entry[4] == type) out.push_back(w);
-        return out;
-    }
     static double value(const Written& w, int i)
     {
         return model_double(w.record, 24 + 8 * size_t(i));

@@ -9,8 +9,7 @@
 #include "catia4/write/drafting/text_writer.h"
 #include "catia4/write/write_keywords.h"
 #include "gco/attributes/colour_attributes.h"
-#include "tests/catia4/write/drafting/dimension_fixture.h"
-#include "tests/catia4/write/drafting/drafting_test_support.h"
+#include "tests/catia4/write/drafting/annotation_test_support.h"
 
 namespace {
 
@@ -18,12 +17,6 @@ using namespace drafting_test;
 using namespace dimension_fixture;
 
 const double kPi = 3.141592653589793;
-
-// One element of the stream: its number, record and entry.
-struct Written {
-    int32_t element;
-    Bytes record, entry;
-};
 
 // One text as the tests read it back: position, angle, characters and the
 // fields of its layout and string.
@@ -34,53 +27,22 @@ struct Text_Read {
     double height_ratio = 0, width_ratio = 0;
 };
 
-class TextWriter : public DraftingTest {
+class TextWriter : public AnnotationTest {
 protected:
-    Block block;
-    Made view;
     Catia_Symbol_Buffer buffer;
 
-    void SetUp() override
-    {
-        DraftingTest::SetUp();
-        reset_text_state_catia();
-        open();
-        view = new_view();
-        catia_output_model.current_view_number = view.plane;
-    }
     void TearDown() override
     {
         free_symbol_buffer_catia(&buffer);
-        reset_text_state_catia();
         catia_write_run_environment = Catia_Write_Run_Environment{};
-        DraftingTest::TearDown();
+        AnnotationTest::TearDown();
     }
 
     int add(GCO_Dimension2* d, int layer = 1, char visible = 'y')
     {
         return block.add(GCO_DIMENSION2, d, 'd', 1, layer, visible);
     }
-    GCO_Dimension2* dim(int id) { return static_cast<GCO_Dimension2*>(block.slots()[id].entity); }
 
-    // The elements appended to T3 from the address on.
-    static std::vector<Written> written_from(int32_t from)
-    {
-        std::vector<Written> out;
-        for (int32_t e = from; e < catia_output_model.t3_counter;) {
-            Bytes r = record_at(e);
-            if (r.empty()) break;
-            out.push_back({e, r, entry_of(e)});
-            e += int32_t(r.size() / 8);
-        }
-        return out;
-    }
-    static std::vector<Written> of_type(const std::vector<Written>& all, int type)
-    {
-        std::vector<Written> out;
-        for (const Written& w : all)
-            if (!w.entry.empty() && w.entry[4] == type) out.push_back(w);
-        return out;
-    }
     static Text_Read read_text(const Bytes& r)
     {
         Text_Read t;
@@ -502,6 +464,52 @@ TEST_F(TextWriter, AFailedSymbolAppendEndsTheSymbolTexts)
     double x = 0, y = 0, size = 0;
     wr_sym_txt_catia(block.slots(), id, &flags, 1.0, &x, &y, &size, &buffer);
     EXPECT_EQ(buffer_count(98), 1) << "the second line is not written";
+}
+
+TEST_F(TextWriter, AMergedAbsoluteTextMovesByItsAddedLength)
+{
+    // Two absolute sub-texts of one line merged into "AB CD": justified 'r'
+    // the run moves right by (5 - 2) x w x 0.9, 'c' half that, 'l' not.
+    for (const auto& [just, shift] :
+         {std::pair{'r', 2.7}, std::pair{'c', 1.35}, std::pair{'l', 0.0}}) {
+        std::vector<GCO_Dim2_Subtext*> subs;
+        for (const char* t : {"AB", "CD"}) {
+            Subtext_Spec s;
+            s.codes = codes_of(t);
+            s.origin_use = DIM2_ORIGIN_ABSOLUTE;
+            s.x = 10;
+            s.y = 5;
+            subs.push_back(subtext(s));
+        }
+        const int id = block.add(GCO_DIMENSION2, dimension({text_block(subs, 0, 0, 1, just, 'b')}));
+        free_symbol_buffer_catia(&buffer);
+        std::vector<int> flags;
+        double x = 0, y = 0, size = 0;
+        wr_sym_txt_catia(block.slots(), id, &flags, 1.0, &x, &y, &size, &buffer);
+        const std::vector<Text_Read> t = buffer_texts();
+        ASSERT_EQ(t.size(), 1u) << just;
+        EXPECT_EQ(t[0].chars, "AB CD");
+        EXPECT_NEAR(t[0].x, 10 + shift, 1e-12) << just;
+    }
+}
+
+TEST_F(TextWriter, FramesAndScoresKeepSubtextsApart)
+{
+    for (const int which : {0, 1, 2}) {
+        GCO_Dim2_Subtext* a = subtext("AB");
+        GCO_Dim2_Subtext* b = subtext("CD");
+        if (which == 0) a->frame = frame({0});
+        if (which == 1) b->score = score(0, 0);
+        Gco_char_block2* block_text = text_block({a, b}, 0, 0);
+        if (which == 2) block_text->frame = frame();
+        const int id =
+            block.add(GCO_DIMENSION2, dimension({block_text}, {line_graphic(0, 0, 1, 0)}));
+        free_symbol_buffer_catia(&buffer);
+        std::vector<int> flags{1};
+        double x = 0, y = 0, size = 0;
+        wr_sym_txt_catia(block.slots(), id, &flags, 1.0, &x, &y, &size, &buffer);
+        EXPECT_EQ(buffer_texts().size(), 2u) << which;
+    }
 }
 
 } // namespace

@@ -15,12 +15,23 @@
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/catia4/write/solids/prep_test_support.h"
 #include "tests/support/slot_block.h"
+#include "tests/support/surface_inversion_fixtures.h"
 
 namespace {
 
 using prep_test::Brep_Model;
+using prep_test::face_corners;
 using prep_test::Log_Capture;
 using prep_test::Settings_Scope;
+
+// The surface ruled between the lines (0, 0, 0)-(10, 0, 0) and (0, 10, 2)-(10, 10, 0).
+GCO_Rsurface* ruled_between_lines()
+{
+    const double a[6] = {0, 0, 0, 10, 0, 0}, b[6] = {0, 10, 2, 10, 10, 0};
+    return surface_test::rsurface_of(
+        0, GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 2, a, GCO_STRING_END), GCO_STRING,
+        create_string(GCO_STRING_POINT_ARRAY, 2, b, GCO_STRING_END));
+}
 
 TEST(FaceRefit, TheSmallPatchLimitIsTheSmallerOfTenEdgeTolerancesAndTwoMicrons)
 {
@@ -28,21 +39,6 @@ TEST(FaceRefit, TheSmallPatchLimitIsTheSmallerOfTenEdgeTolerancesAndTwoMicrons)
     EXPECT_DOUBLE_EQ(small_patch_tolerance_catia(100.0, 25.4), 0.002 / 25.4);
     EXPECT_NEAR(small_patch_tolerance_catia(100.0, 25.4), 7.9e-5, 1e-6);
     EXPECT_DOUBLE_EQ(small_patch_tolerance_catia(1000.0, 1.0), 0.001) << "10 t below 0.002";
-}
-
-// The corners of every face, as the surface puts them at the face's (u,v).
-std::vector<double> face_corners(Brep_Model& m, int face_id)
-{
-    std::vector<double> out;
-    const GCO_Face* f = prep_test::face(m, face_id);
-    for (int k = 0; k < f->nedges[0]; ++k) {
-        const GCO_Pcurve* pc = f->edgecurve[k];
-        const double uv[2] = {pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y};
-        double P[3];
-        EXPECT_EQ(eval_surface_pts(m.block.gco_data, f->surfid, 1, uv, P), 0);
-        out.insert(out.end(), P, P + 3);
-    }
-    return out;
 }
 
 TEST(FaceRefit, APlaneFartherThanTheModelDimensionIsMovedToItsFace)
@@ -82,6 +78,10 @@ TEST(FaceRefit, APlaneFartherThanTheModelDimensionIsMovedToItsFace)
             EXPECT_DOUBLE_EQ(x, shift);
         EXPECT_EQ(log.text().find("Vantry"), std::string::npos) << "off by default";
         EXPECT_EQ(prep_test::usage(m, face_id), 'n');
+        const std::vector<double> after = face_corners(m, face_id);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_NEAR(after[k], before[k], 1e-6) << "the face stays where it was, " << k;
     }
 }
 
@@ -265,6 +265,115 @@ TEST(FaceRefit, WhenNoNewCurveComesTheOldOneStays)
     EXPECT_NE(log.text().find("Warning for edge 3 of face "), std::string::npos) << log.text();
     EXPECT_NE(log.text().find(" - warning only\n"), std::string::npos);
     odd->npoints = 2; // as it was allocated, for its free
+}
+
+// A 10 x h plane face whose right side's (u,v) curve is shrunk to `uv_length` from its start: a
+// curve too small for the patch space on an edge that may be longer.
+void shrink_right_side(Brep_Model& m, double uv_length)
+{
+    GCO_Face* f = prep_test::face(m, m.face_ids[0]);
+    GCO_Pcurve* pc = f->edgecurve[1];
+    const double u = pc->points[0], v = pc->points[1];
+    free_pcurve(&f->edgecurve[1]);
+    f->edgecurve[1] = brep_fixtures::uv_segment(u, v, u, v + uv_length);
+}
+
+TEST(FaceRefit, AnEdgeWhoseCurveIsOneTooSmallSegmentIsRemovedWhenItIsShort)
+{
+    Settings_Scope settings; // t = 1e-3
+    Brep_Model m;
+    // The right side 1.5 t long: not small at t, short at 2 t.
+    ASSERT_EQ(
+        build_one_shell_brep(
+            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 0.0015})}, &m),
+        0);
+    shrink_right_side(m, 0.0005);
+    const int right = prep_test::face(m, m.face_ids[0])->edgeptr[1];
+    Log_Capture log;
+    int failures = 0;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    const GCO_Face* f = prep_test::face(m, m.face_ids[0]);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->nedges[0], 3) << "the short side is gone from the face";
+    for (int k = 0; k < 3; ++k) EXPECT_NE(f->edgeptr[k], right);
+    EXPECT_FALSE(log.has("Warning cannot remove small")) << log.text();
+}
+
+TEST(FaceRefit, ALongEdgeWithATooSmallCurveStaysWithItsWarning)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 5})}, &m),
+              0);
+    shrink_right_side(m, 0.0005);
+    const int face_id = m.face_ids[0];
+    const GCO_Edge* e = m.rec<GCO_Edge>(prep_test::face(m, face_id)->edgeptr[1]);
+    Log_Capture log;
+    int failures = 0;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    EXPECT_EQ(prep_test::face(m, face_id)->nedges[0], 4);
+    const std::string label = "edge 2 of face NX id " + std::to_string(face_id) + ", curve NX id " +
+                              std::to_string(e->curvid);
+    EXPECT_TRUE(log.has("Warning cannot remove small " + label + "\n")) << log.text();
+    EXPECT_TRUE(log.has("Edge curve start location 10.000000 0.000000 0.000000\n"));
+    EXPECT_TRUE(log.has("Edge curve end location 10.000000 5.000000 0.000000\n"));
+}
+
+TEST(FaceRefit, ATwoColumnSurfaceWithTheMinimumPatchRefitOnIsAnnounced)
+{
+    Settings_Scope settings;
+    catia_write_settings.vantry_min = 5.0;
+    Brep_Model m;
+    // Linear across u, two cubic spans along v.
+    auto make = [] {
+        return surface_test::make_net(1, 3, {0, 1}, {0, 0, 0, 1, 2, 2, 2}, [](int i, int j) {
+            return std::vector<double>{10.0 * j, 3.0 * i, 0.1 * i * i};
+        });
+    };
+    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, {0, 0, 1, 2})}, &m), 0);
+    Log_Capture log;
+    int failures = 0;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    const int surface = prep_test::face(m, m.face_ids[0])->surfid;
+    EXPECT_TRUE(log.has("Vantry surface approximation may take place on surface with gco id " +
+                        std::to_string(surface) + "\n"))
+        << log.text();
+}
+
+TEST(FaceRefit, ABezierPsurfaceAndARuledSurfaceTakeTheirOwnBreakpoints)
+{
+    struct Case {
+        const char* name;
+        brep_fixtures::Face_Spec spec;
+    };
+    // A twisted bilinear patch (no plane), and the surface ruled between two lines.
+    brep_fixtures::Face_Spec twisted;
+    twisted.surface_type = GCO_PSURFACE;
+    twisted.make_surface = []() -> void* {
+        const double pts[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 3, 1};
+        return create_psurface(GCO_PSURFACE_BEZIER, 1, 1, 2, 2, pts, 0.0);
+    };
+    twisted.box = {0, 0, 1, 1};
+    brep_fixtures::Face_Spec ruled;
+    ruled.surface_type = GCO_RSURFACE;
+    ruled.make_surface = []() -> void* { return ruled_between_lines(); };
+    ruled.box = {0, 0, 1, 1};
+    for (const Case& c : {Case{"bezier", twisted}, Case{"ruled", ruled}}) {
+        SCOPED_TRACE(c.name);
+        Settings_Scope settings;
+        Brep_Model m;
+        ASSERT_EQ(build_one_shell_brep({c.spec}, &m), 0);
+        const int face_id = m.face_ids[0];
+        const std::vector<double> before = face_corners(m, face_id);
+        int failures = 0;
+        EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(prep_test::type_of(m, prep_test::face(m, face_id)->surfid), GCO_PSURFACE);
+        const std::vector<double> after = face_corners(m, face_id);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-5) << k;
+    }
 }
 
 } // namespace

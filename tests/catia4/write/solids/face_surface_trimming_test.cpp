@@ -10,9 +10,12 @@
 #include "catia4/write/solids/face_surface_trimming.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
+#include "geometry/face_prep/analytic_srev.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/swept_psurfaces.h"
+#include "runtime/settings.h"
 #include "tests/catia4/write/solids/prep_test_support.h"
 #include "tests/support/closed_breps.h"
 
@@ -347,6 +350,130 @@ TEST(TrimFaceSurfaces, AnalyticFaceSurfacesBecomeSurfacesOfRevolutionEachFaceIts
             EXPECT_NEAR(P[0], at.x, 1e-6);
             EXPECT_NEAR(P[1], at.y, 1e-6);
             EXPECT_NEAR(P[2], at.z, 1e-6);
+        }
+    }
+}
+
+TEST(TrimFaceSurfaces, EveryFaceOfASharedSurfaceFollowsItsRescaling)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    const std::vector<double> rows = {12, 30, 18};
+    auto make = [rows] { return rows_net(0.004, rows); };
+    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, UvBox{0, 0, 0.002, 1}),
+                                    prep_test::psurface_spec(make, UvBox{0.002, 0, 0.004, 1})},
+                                   &m),
+              0);
+    const int a = m.face_ids[0], b = m.face_ids[1];
+    prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
+    const std::vector<double> before = prep_test::face_corners(m, b);
+    int failures = 0;
+    EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_DOUBLE_EQ(m.rec<GCO_Psurface>(prep_test::face(m, a)->surfid)->uknots[1], 30.0);
+    const std::vector<double> after = prep_test::face_corners(m, b);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_NEAR(after[k], before[k], 1e-6) << "the second face on the surface, " << k;
+}
+
+// A rational psurface of a cylinder.
+GCO_Psurface* rational_cylinder()
+{
+    GCO_Cylinder* c = surface_test::cylinder(2.0);
+    GCO_Srev* srev = nullptr;
+    GCO_Psurface* ps = nullptr;
+    EXPECT_EQ(cylinder_to_srev(c, &srev), 0);
+    EXPECT_EQ(srev_to_psurface_rational(srev, &ps), 0);
+    free_srevolution(&srev);
+    free_cylinder(&c);
+    return ps;
+}
+
+TEST(TrimFaceSurfaces, ARationalSurfaceTwoFacesShareKeepsItsNetAndBothFacesTheirPlaces)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared);
+        Settings_Scope settings;
+        Brep_Model m;
+        ASSERT_EQ(
+            build_one_shell_brep({prep_test::psurface_spec(rational_cylinder, {0.2, 0.5, 0.5, 2}),
+                                  prep_test::psurface_spec(rational_cylinder, {0.5, 0.5, 0.8, 2})},
+                                 &m),
+            0);
+        const int a = m.face_ids[0], b = m.face_ids[1];
+        const int surface = prep_test::face(m, a)->surfid;
+        if (shared) prep_test::face(m, b)->surfid = surface;
+        const GCO_Psurface* net = m.rec<GCO_Psurface>(surface);
+        const std::vector<double> before = prep_test::face_corners(m, b);
+        int failures = 0;
+        EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(failures, 0);
+        // Alone, the face's surface is made again from its surface of revolution; shared, the
+        // net stays (the other face's curves are in its parameters).
+        EXPECT_EQ(m.rec<GCO_Psurface>(surface) == net, shared);
+        const std::vector<double> after = prep_test::face_corners(m, b);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-6) << k;
+    }
+}
+
+TEST(TrimFaceSurfaces, NoTrimFaceSurfsReachesThePass)
+{
+    for (const char* word : {"trim_face_surfs", "NO_TRIM_FACE_SURFS"}) {
+        SCOPED_TRACE(word);
+        Settings_Scope settings;
+        std::string w = word;
+        char* words[] = {w.data()};
+        setup_run_settings(1, words, 0);
+        Brep_Model m;
+        ASSERT_EQ(
+            build_one_shell_brep({brep_fixtures::cubic_psurface_face({0, 0, 0}, {0, 0, 1, 1})}, &m),
+            0);
+        int failures = 0;
+        EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
+        UvBox box{};
+        psurface_uv_box(m.rec<GCO_Psurface>(prep_test::face(m, m.face_ids[0])->surfid), &box);
+        EXPECT_EQ(box.umax < 2.0, std::string(word) == "trim_face_surfs") << box.umax;
+        reset_run_settings();
+    }
+}
+
+TEST(TrimFaceSurfaces, FacesOnEveryAnalyticKindComeOutOnSurfacesOfRevolution)
+{
+    struct Case {
+        const char* name;
+        brep_fixtures::Face_Spec spec;
+    };
+    const double pi = 3.141592653589793;
+    const Case cases[] = {
+        {"cone", brep_fixtures::cone_face(2.0, 0.3, {0, 0, 0}, {0, 0, 3, 2.0})},
+        // Up to the pole: the edges are split at the sphere's degenerate point first.
+        {"sphere", brep_fixtures::sphere_face(3.0, {0, 0, 0}, {0, 0.5, pi / 2, 2.5})},
+        {"torus", brep_fixtures::torus_face(6.0, 1.5, {0, 0, 0}, {0, 0, 2.0, 2.0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings_Scope settings;
+        Brep_Model m;
+        ASSERT_EQ(build_one_shell_brep({c.spec}, &m), 0);
+        const int face_id = m.face_ids[0];
+        int failures = 0;
+        EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(failures, 0);
+        EXPECT_GE(prep_test::slot(m, face_id).he_id, 0);
+        EXPECT_EQ(prep_test::type_of(m, prep_test::face(m, face_id)->surfid), GCO_SREVOLUTION);
+        // Every edge still starts where its (u,v) curve starts on the new surface.
+        const GCO_Face* f = prep_test::face(m, face_id);
+        for (int k = 0; k < f->nedges[0]; ++k) {
+            if (f->edgeptr[k] <= 0 || !f->edgecurve[k]) continue;
+            const GCO_Pcurve* pc = f->edgecurve[k];
+            const double uv[2] = {pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y};
+            double P[3];
+            ASSERT_EQ(eval_surface_pts(m.block.gco_data, f->surfid, 1, uv, P), 0);
+            const GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[k]);
+            const Vec3 at = m.rec<GCO_Vertex>(e->vertid[f->direction[k] > 0 ? 0 : 1])->org;
+            EXPECT_NEAR(std::hypot(P[0] - at.x, P[1] - at.y, P[2] - at.z), 0.0, 1e-5) << k;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "catia4/write/solids/solid_elements.h"
 #include "gco/store/topology_records.h"
 #include "tests/catia4/write/elements/element_test_support.h"
+#include "tests/catia4/write/solids/fixed_clock.h"
 
 namespace {
 
@@ -65,21 +66,14 @@ std::vector<unsigned char> buffer_of(const GCO_Fsol& fsol)
 
 class PolyhedralSolids : public ElementTest {
 protected:
-    std::tm fixed{};
+    Fixed_Clock clock;
     void SetUp() override
     {
         ElementTest::SetUp();
         reset_catia_write_settings();
-        fixed.tm_year = 126;
-        fixed.tm_yday = 351;
-        fixed.tm_hour = 9;
-        fixed.tm_min = 5;
-        fixed.tm_sec = 7;
-        set_local_time_catia(&fixed);
     }
     void TearDown() override
     {
-        set_local_time_catia(nullptr);
         reset_catia_write_settings();
         ElementTest::TearDown();
     }
@@ -362,13 +356,16 @@ TEST_F(PolyhedralSolids, AHiddenFsolHidesItsSolidAndMemoryShortWritesNothing)
     int32_t solid = 0;
     ASSERT_EQ(write(f, &solid, 'n'), 0);
     EXPECT_EQ(entry_of(solid)[12] & 0x44, 0);
-    for (long n : {1, 2}) {
+    // The buffer, the body block, the identifier, then the records and entries of the solid
+    // and of its body.
+    const int statuses[7] = {1, 1, 1001, 1, 3, 1, 3};
+    for (long n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
         const int32_t t3 = catia_output_model.t3_counter;
         arm_catia_file_fault(CATIA_OP_ALLOC, n);
-        EXPECT_EQ(write(f, &solid), 1) << "the buffer, then the body block";
+        EXPECT_EQ(write(f, &solid), statuses[n - 1]);
         reset_catia_file_faults();
-        EXPECT_EQ(catia_output_model.t3_counter, t3);
+        EXPECT_EQ(catia_output_model.t3_counter, t3) << "nothing of it written";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -80,6 +83,34 @@ inline GCO_Brep* solid(Brep_Model& m)
 inline char usage(Brep_Model& m, int id)
 {
     return m.block.gco_data[id].header->usage;
+}
+
+// The starts of the face's first-loop (u,v) curves, as its surface puts them in space.
+inline std::vector<double> face_corners(Brep_Model& m, int face_id)
+{
+    std::vector<double> out;
+    const GCO_Face* f = face(m, face_id);
+    for (int k = 0; k < f->nedges[0]; ++k) {
+        const GCO_Pcurve* pc = f->edgecurve[k];
+        if (!pc) continue;
+        const double uv[2] = {pc->points[0] + pc->origin.x, pc->points[1] + pc->origin.y};
+        double P[3];
+        EXPECT_EQ(eval_surface_pts(m.block.gco_data, f->surfid, 1, uv, P), 0);
+        out.insert(out.end(), P, P + 3);
+    }
+    return out;
+}
+
+// A cube's edge from the origin up z (a string) moved by d along x: a gap at the origin's corner.
+inline void open_corner(Brep_Model& m, double d)
+{
+    for (int id = 0; id < m.block.num_ents; ++id) {
+        if (type_of(m, id) != GCO_STRING) continue;
+        double* p = m.rec<GCO_String>(id)->sections[0].points;
+        if (std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[3]) + std::fabs(p[4]) > 1e-12) continue;
+        p[0] += d;
+        p[3] += d;
+    }
 }
 
 // A face spec on a psurface made by make (a new record per call).

@@ -12,14 +12,17 @@
 #include "catia4/write/solids/solid_elements.h"
 #include "catia4/write/solids/solid_writer.h"
 #include "catia4/write/write_keywords.h"
+#include "gco/attributes/colour_attributes.h"
 #include "gco/store/topology_records.h"
 #include "tests/catia4/write/elements/element_test_support.h"
+#include "tests/catia4/write/solids/fixed_clock.h"
 #include "tests/support/closed_breps.h"
 
 namespace {
 
 using namespace element_test;
 
+constexpr int FACE_IDENT_BYTES = 256;
 constexpr int FACE_ENTRY = 6, SKIN_ENTRY = 13, SOLID_ENTRY = 17, VOLUME_ENTRY = 7, NODE_ENTRY = 254;
 
 // The elements written, by the type and secondary type of their entries.
@@ -50,17 +53,15 @@ struct Cube {
 class SolidWriter : public ElementTest {
 protected:
     Cube cube;
-    std::tm fixed{};
+    Fixed_Clock clock;
     void SetUp() override
     {
         ElementTest::SetUp();
         reset_catia_write_settings();
-        set_local_time_catia(&fixed);
         open();
     }
     void TearDown() override
     {
-        set_local_time_catia(nullptr);
         catia_write_run_environment = Catia_Write_Run_Environment{};
         reset_catia_write_settings();
         debug_level = 0;
@@ -214,6 +215,22 @@ TEST_F(SolidWriter, AFailedFaceMakesASkinOfTheOthers)
     EXPECT_EQ(face_display(), display);
 }
 
+// With no face written there is nothing to gather: no skin of no faces.
+TEST_F(SolidWriter, ASolidWhoseFacesAllFailWritesNoSkin)
+{
+    for (int id : cube.face_ids()) cube.rec<GCO_Face>(id)->surfid = cube.face_ids()[0];
+    int32_t element = 3;
+    EXPECT_EQ(write(&element), CATIA_SOLID_AS_SKIN);
+    EXPECT_EQ(element, 3);
+    const Written w = written();
+    EXPECT_TRUE(w.faces.empty());
+    EXPECT_TRUE(w.skins.empty());
+    EXPECT_EQ(catia_output_model.kind_counters[CATIA_SKIN], 1) << "no identifier taken";
+    const std::string log = log_text();
+    EXPECT_NE(log.find("earlier problems with 6 subordinate faces\n"), std::string::npos);
+    EXPECT_EQ(log.find("Created as skin instead"), std::string::npos);
+}
+
 TEST_F(SolidWriter, SplitBrepLeavesTheFacesAlone)
 {
     catia_write_settings.split_brep = true;
@@ -325,16 +342,38 @@ TEST_F(SolidWriter, SortingRegroupsTheShellsOnlyWhenEveryFaceFindsOne)
 
 TEST_F(SolidWriter, TheSurfaceCheckFileGetsTheSolidsIdentifier)
 {
-    FILE* check = std::tmpfile();
-    catia_write_settings.surf_check_file = check;
+    for (const bool mainframe : {false, true}) {
+        SCOPED_TRACE(mainframe);
+        ASSERT_EQ(close_model(), 0);
+        open(mainframe);
+        cube.rebuild();
+        FILE* check = std::tmpfile();
+        catia_write_settings.surf_check_file = check;
+        catia_write_settings.solid_mode = CATIA_SOLID_MODE_SOLIDV;
+        int32_t element = 0;
+        ASSERT_EQ(write(&element), 0);
+        catia_write_settings.surf_check_file = nullptr;
+        const std::string all = quillon_test::read_from_start(check);
+        std::fclose(check);
+        ASSERT_GE(all.size(), 6u);
+        EXPECT_EQ(all.substr(all.size() - 6), "*SOL1\n") << "in ASCII, its blanks cut";
+    }
+}
+
+// The colour of each face's COLOUR attribute, when it is an index, goes to the body.
+TEST_F(SolidWriter, FaceColourIndexesReachTheBody)
+{
     catia_write_settings.solid_mode = CATIA_SOLID_MODE_SOLIDV;
+    GCO_Data* slots = cube.block()->gco_data;
+    ASSERT_EQ(add_colour_attribute_k_u(slots, cube.face_ids()[0], 1, 7, 'k'), 0);
+    ASSERT_EQ(add_colour_attribute_k_u(slots, cube.face_ids()[1], 2, 7, 'k'), 0);
     int32_t element = 0;
     ASSERT_EQ(write(&element), 0);
-    catia_write_settings.surf_check_file = nullptr;
-    const std::string all = quillon_test::read_from_start(check);
-    std::fclose(check);
-    ASSERT_GE(all.size(), 6u);
-    EXPECT_EQ(all.substr(all.size() - 6), "*SOL1\n");
+    const Bytes body = record_at(written().bodies[0]);
+    EXPECT_EQ(body[64 + 4], 0x80);
+    EXPECT_EQ(body[64 + 5], 6);
+    EXPECT_EQ(body[64 + 24 + 4], 0x00) << "a colour that is no index";
+    EXPECT_EQ(body[64 + 24 + 5], 0xFF);
 }
 
 TEST_F(SolidWriter, TheTenThousandthIdentifiersAreSixteenCharacters)
@@ -346,6 +385,13 @@ TEST_F(SolidWriter, TheTenThousandthIdentifiersAreSixteenCharacters)
     ASSERT_EQ(write(&element), 0);
     EXPECT_EQ(text(record_at(element), 24, 16), "*SOL10000       ");
     EXPECT_EQ(text(record_at(written().volumes[0]), 24, 16), "*VOL10000       ");
+    // Element 0 has no identifier to read back, and that is no failure.
+    int length = -1, status = -1;
+    char ident[FACE_IDENT_BYTES] = "x";
+    get_element_ident_catia(0, sizeof ident, &length, ident, &status);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_STREQ(ident, "");
 }
 
 TEST_F(SolidWriter, DebugLevelFourTracesTheVolumeLists)

@@ -204,6 +204,16 @@ TEST_F(VolumeElements, AVolumeThatIsNotAppendedCountsNoUse)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(be16(entry_of(faces[k]), 34), 0) << k;
 }
 
+TEST_F(VolumeElements, AnIdentifierThatCannotBeMadeStopsTheVolume)
+{
+    start(0);
+    arm_catia_file_fault(CATIA_OP_ALLOC, 1);
+    int32_t out[3] = {};
+    EXPECT_EQ(write_volume_catia(in, out), 1001);
+    reset_catia_file_faults();
+    EXPECT_EQ(out[0], 0);
+}
+
 TEST_F(VolumeElements, AFaceNotInTheModelFailsTheVolume)
 {
     start(0);
