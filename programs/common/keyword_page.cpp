@@ -153,10 +153,7 @@ const Keyword_Help help[] = {
     {"create_default_visibility_state", "", "visibility-state view of the active view", "off"},
     {"use_iseg_n", "", "run segments to n rather than n-1", "off"},
     {"use_iseg_n_off", "", "use_iseg_n off", "off"},
-    // progress channels
-    {"noprogress", "", "every progress channel off", "channels on as below"},
-    {"summary", "", "header, footer, entity list, errors and options only", "channels on as below"},
-    // reader keywords
+    // facetting tolerances
     {"force", "", "force continuity", "on"},
     {"force_cont", "", "the same as force", "on"},
     {"noforce", "", "force continuity off", "on"},
@@ -169,6 +166,35 @@ const Keyword_Help help[] = {
     {"curvetol", "real > 0", "the same as edgetol", "-1"},
     {"soldiags", "", "solid diagnostics", "off"},
     {"soldiag", "", "the same as soldiags", "off"},
+    // progress channels
+    {"noprogress", "", "every progress channel off", "channels on as below"},
+    {"summary", "", "header, footer, entity list, errors and options only", "channels on as below"},
+    {"header", "", "run header channel on", "on"},
+    {"noheader", "", "run header channel off", "on"},
+    {"footer", "", "footer channel on", "on"},
+    {"nofooter", "", "footer channel off", "on"},
+    {"listents", "", "entity list channel on", "on"},
+    {"nolistents", "", "entity list channel off", "on"},
+    {"readents", "", "read-entities channel on", "on"},
+    {"noreadents", "", "read-entities channel off", "on"},
+    {"writeents", "", "write-entities channel on", "on"},
+    {"nowriteents", "", "write-entities channel off", "on"},
+    {"errors", "", "errors channel on", "on"},
+    {"noerrors", "", "errors channel off", "on"},
+    {"warnings", "", "warnings channel on", "on"},
+    {"nowarnings", "", "warnings channel off", "on"},
+    {"info", "", "info channel on", "on"},
+    {"noinfo", "", "info channel off", "on"},
+    {"debug", "", "debug channel on", "off"},
+    {"nodebug", "", "debug channel off", "off"},
+    {"classify", "", "classify mode on", "off"},
+    {"noclassify", "", "classify mode off", "off"},
+    {"screenprint", "", "screen channel on", "on"},
+    {"noscreenprint", "", "screen channel off", "on"},
+    {"options", "", "option table on", "on"},
+    {"nooptions", "", "option table off", "on"},
+    {"progress_xml", "", "XML progress file", "plain text"},
+    {"noprogress_xml", "", "plain text progress file", "plain text"},
 };
 // clang-format on
 
@@ -203,11 +229,11 @@ bool shadowed(Keyword_Stage stage, int n, const char* text)
     return false;
 }
 
-void add_table(std::string* page, Keyword_Stage stage, int n, int number,
+void add_table(std::string* page, Keyword_Stage stage, int n, const std::string& label,
                const Keyword_Help* (*lookup)(const char* keyword))
 {
     const Keyword_Table_View view = stage(n);
-    *page += "\n### " + std::string(view.title) + " (stage " + std::to_string(number) + ")\n\n";
+    *page += "\n### " + std::string(view.title) + " (" + label + ")\n\n";
     *page += "| keyword | matches | value | meaning | default |\n|---|---|---|---|---|\n";
     for (size_t k = 0; k < view.count; ++k) {
         const Keyword_Rule& rule = view.rows[k];
@@ -228,11 +254,13 @@ const Keyword_Help* shared_keyword_help(const char* keyword)
 }
 
 std::string keyword_page_section(const Keyword_Stage* stages, int stage_count,
-                                 const Keyword_Help* (*help)(const char* keyword))
+                                 const Keyword_Help* (*help)(const char* keyword),
+                                 const char* stage_word)
 {
     std::string page;
     for (int s = 0; s < stage_count; ++s)
         for (int n = 0; stages[s](n).title != nullptr; ++n)
-            add_table(&page, stages[s], n, s + 1, help);
+            add_table(&page, stages[s], n, std::string(stage_word) + " " + std::to_string(s + 1),
+                      help);
     return page;
 }

@@ -20,5 +20,7 @@ const Keyword_Help* shared_keyword_help(const char* keyword);
 // The keyword section: for each stage, each table with one row per keyword
 // (a row that an earlier table of the stage already matches is left out: the
 // parser never reaches it), with the texts help gives.
+// Each table's heading names its stage with stage_word ("stage", "chain").
 std::string keyword_page_section(const Keyword_Stage* stages, int stage_count,
-                                 const Keyword_Help* (*help)(const char* keyword));
+                                 const Keyword_Help* (*help)(const char* keyword),
+                                 const char* stage_word = "stage");

@@ -7,6 +7,7 @@
 
 #include "catia4/write/driver/model_steps.h"
 #include "catia4/write/driver/write_summary.h"
+#include "catia4/write/elements/view_visibility.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"
@@ -36,14 +37,6 @@ constexpr double MIN_VIEW_WIDTH = 10.0;
 constexpr double VIEW_SCALE_MM = 250.0;
 constexpr int V3_DRAWINGS_FAILED = 1;
 constexpr char STANDALONE = 'n';
-
-// Until the drafting writer's driver is linked, a model with drawings to
-// write is refused rather than written without them.
-int drawings_not_linked(GCO_Block*, int*)
-{
-    print_error_message("Error - the drafting writer is not built: drawings not written\n");
-    return 1;
-}
 
 void both(const char* screen, const char* error)
 {
@@ -156,20 +149,48 @@ bool v3_drawings_refused()
 }
 
 // Steps 6 to 11: colours, drawings and entities. The status of the last step.
+// The view lists the entity writers take each model entity's display in the
+// drawings from: each drawing's view table as the first pass made it.
+Catia_Drawing_View_Lists drawing_view_lists(const Catia_Draft_List& drafts)
+{
+    Catia_Drawing_View_Lists lists;
+    for (const Catia_Draft_Entry& d : drafts) {
+        Catia_Drawing_View_List list;
+        for (const Drawing_View_Entry& e : d.table)
+            list.push_back({e.gco_id, e.number, e.plane, e.view_element});
+        lists.push_back(list);
+    }
+    return lists;
+}
+
+// A drafting pass over the run's written count.
+int drafting_pass(int (*pass)(int, GCO_Block*, uint32_t*, Catia_Draft_List*), GCO_Block* block,
+                  int* written, Catia_Draft_List* drafts)
+{
+    uint32_t counted = static_cast<uint32_t>(*written);
+    const int status = pass(MODEL_HANDLE, block, &counted, drafts);
+    *written = static_cast<int>(counted);
+    return status;
+}
+
+// Steps 6 to 11: colours, drawings and entities. The status of the last step.
 int write_contents(int kind, int top, GCO_Block* block, int* written, int* errors)
 {
     prepare_colours_catia(block->gco_data, block->num_ents);
     if (debug_level == DEBUG_STEPS) print_debug_message("ier = %d \n", 0);
     int status = 0;
     const bool with_drawings = kind == CATIA_MODEL_WITH_DRAWINGS && drawings_wanted();
-    if (with_drawings) status = catia_model_write_steps.drawings(block, written);
+    Catia_Draft_List drafts;
+    if (with_drawings)
+        status = drafting_pass(catia_model_write_steps.drawings, block, written, &drafts);
+    const Catia_Drawing_View_Lists views = drawing_view_lists(drafts);
     if (status == 0)
-        status =
-            write_model_entities_catia(MODEL_HANDLE, kind, top, block, written, errors, nullptr);
+        status = write_model_entities_catia(MODEL_HANDLE, kind, top, block, written, errors,
+                                            with_drawings ? &views : nullptr);
     if (debug_level == DEBUG_STEPS) print_debug_message("ier = %d, nct %d\n", status, *written);
     if (kind != CATIA_MODEL_WITH_DRAWINGS) return status;
     if (status == 0 && with_drawings) {
-        status = catia_model_write_steps.drawing_contents(block, written);
+        status = drafting_pass(catia_model_write_steps.drawing_contents, block, written, &drafts);
     } else if (v3_drawings_refused()) {
         status = V3_DRAWINGS_FAILED;
         print_error_message("Error - Unable to translate drawings to Catia V3 model\n");
@@ -220,12 +241,12 @@ int write_model(const char* path, char* title, double dimension, int kind, int t
 } // namespace
 
 Catia_Model_Write_Steps catia_model_write_steps = {create_model_catia, close_written_model_catia,
-                                                   drawings_not_linked, drawings_not_linked};
+                                                   put_drafts_catia, put_draft_contents_catia};
 
 void reset_catia_model_write_steps()
 {
-    catia_model_write_steps = {create_model_catia, close_written_model_catia, drawings_not_linked,
-                               drawings_not_linked};
+    catia_model_write_steps = {create_model_catia, close_written_model_catia, put_drafts_catia,
+                               put_draft_contents_catia};
 }
 
 int write_catia_model_file(const char* path, char* title, double dimension, int kind, int top,

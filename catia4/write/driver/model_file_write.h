@@ -4,6 +4,9 @@
 // model closed into the file.
 #pragma once
 
+#include <cstdint>
+
+#include "catia4/write/drafting/drafting_driver.h"
 #include "geometry/maths/vecmath.h"
 
 struct GCO_Block;
@@ -24,14 +27,15 @@ enum Catia_Model_File_Result {
 
 constexpr int CATIA_TITLE_BUFFER = 112; // a title buffer of the driver
 
-// The drafting writer's two passes around the entities and the model's
-// creation and close, replaceable for tests. The drafting passes answer a
-// failure until the drafting writer's driver is linked here.
+// The model's creation and close and the drafting writer's two passes around
+// the entities (put_drafts_catia, put_draft_contents_catia), replaceable for
+// tests.
 struct Catia_Model_Write_Steps {
     int (*create)(int top, const char* path, const char* title, double dimension, double units);
     int (*close)(const char* path, const char* title);
-    int (*drawings)(GCO_Block* block, int* written);
-    int (*drawing_contents)(GCO_Block* block, int* written);
+    int (*drawings)(int mnum, GCO_Block* block, uint32_t* written, Catia_Draft_List* drafts);
+    int (*drawing_contents)(int mnum, GCO_Block* block, uint32_t* written,
+                            Catia_Draft_List* drafts);
 };
 extern Catia_Model_Write_Steps catia_model_write_steps;
 void reset_catia_model_write_steps();

@@ -112,7 +112,8 @@ int convert_slot_colour(GCO_Data* slots, int id)
     } else if (face && debug_level == DEBUG_COLOURS) {
         print_debug_message("DEBUG: face %d colour %d\n", id, value);
     }
-    const int converted = map_colour_to_catia(kind, &value);
+    // A solid met before its face is already an index.
+    const int converted = kind == CATIA_COLOUR_KIND_INDEX ? 0 : map_colour_to_catia(kind, &value);
     if (type_of(slot) == GCO_DITTO &&
         catia_write_settings.use_default_colours == CATIA_DEFAULT_DITTO_COLOURS)
         value = 0;

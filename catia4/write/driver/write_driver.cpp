@@ -197,14 +197,6 @@ void start_part_by_prefix()
 
 namespace {
 
-// Until the preparation sequence is linked, a write is refused rather than
-// made from unprepared B-rep.
-int preparation_not_linked(GCO_Block*, int*, const Brep_Preparation_Steps&)
-{
-    print_error_message("Error - the B-rep preparation is not built: nothing written\n");
-    return BREP_PREP_PASS_FAILED;
-}
-
 // ---- steps 11 to 15: the values that depend on the model's unit
 
 void take_source_label()
@@ -456,11 +448,11 @@ int finish_run(GCO_Block* block)
 
 } // namespace
 
-Catia_Driver_Steps catia_driver_steps = {preparation_not_linked};
+Catia_Driver_Steps catia_driver_steps = {prepare_brep_for_catia};
 
 void reset_catia_driver_steps()
 {
-    catia_driver_steps = {preparation_not_linked};
+    catia_driver_steps = {prepare_brep_for_catia};
 }
 
 void catia_side_file_name(const char* catia_file_name, const char* extension, char* out, int room)

@@ -13,23 +13,18 @@
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "tests/programs/progress_test_support.h"
 #include "tests/support/scratch_dir.h"
 
-class KvnTest : public testing::Test {
+class KvnTest : public Progress_File_Test {
 protected:
-    std::string log_path;
     char mask_name[MASK_NAME_SIZE] = "";
 
-    void SetUp() override
-    {
-        log_path = std::string(QUILLON_BINARY_DIR) + "/kvn_test_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
-    }
+    void SetUp() override { name_log("kvn_test_"); }
 
     void TearDown() override
     {
-        close_progress_log();
-        std::remove(log_path.c_str());
+        remove_log();
         unsetenv("KW_PROGRESS");
         unsetenv("KW_SCREEN_PRINT");
         parse({}); // every setting back to its default
@@ -53,20 +48,6 @@ protected:
 
     // What the last parse printed.
     const std::string& screen() const { return screen_; }
-
-    void open_log()
-    {
-        std::snprintf(progress_log.progress_path, sizeof progress_log.progress_path, "%s",
-                      log_path.c_str());
-        progress_log.append_progress = 0;
-        ASSERT_EQ(open_progress_log(), 0);
-    }
-
-    std::string log_text()
-    {
-        if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
-        return quillon_test::read_file(log_path);
-    }
 
 private:
     std::vector<std::string> words_;
