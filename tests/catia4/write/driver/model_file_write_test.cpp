@@ -172,3 +172,23 @@ TEST_F(DriverTest, ASecondModelOfTheRunHasRecordFilesOfItsOwn)
     EXPECT_NE(first, first_stream);
     EXPECT_FALSE(first.empty());
 }
+
+TEST_F(DriverTest, DrawingsAreNotWrittenIntoACatiaV3Model)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    b.add(GCO_DRAWING, nullptr);
+    catia_write_settings.drafting_mode = 2;
+    catia_write_settings.catia_v3_model = CATIA_V3_MODEL_ON;
+    debug_level = 4;
+    progress_log.debug_on = 1;
+    char title[CATIA_TITLE_BUFFER] = "V3";
+    EXPECT_EQ(write_model(dir + "/v3.model", title, &b.block), 0);
+    debug_level = 0;
+    const std::string log = captured();
+    EXPECT_NE(log.find("Error - Unable to translate drawings to Catia V3 model\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("ier = 0 \n"), std::string::npos);
+    EXPECT_NE(log.find("ier = 0, nct 1\n"), std::string::npos);
+}

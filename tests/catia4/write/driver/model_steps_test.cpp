@@ -1,6 +1,7 @@
 // The model's colours made CATIA V4 indexes and a solid's colour given to its
 // faces, surfaces and edge curves; the details of a model and their names.
 #include "catia4/write/driver/model_steps.h"
+#include "catia4/write/elements/entity_dispatch.h"
 #include "catia4/write/model/colour_table.h"
 #include "catia4/write/tgid_map.h"
 #include "catia4/write/write_settings.h"
@@ -146,4 +147,30 @@ TEST_F(DriverTest, TwoDetailsOfOneNameGetOneNameBetweenThem)
     written = 0;
     write_model_entities_catia(1, 0, 0, &plain.block, &written, &errors, nullptr);
     EXPECT_EQ(written, 0);
+}
+
+TEST_F(DriverTest, ADetailOfTheDrawingRealmIsMarkedWithValidate)
+{
+    ASSERT_EQ(open_model(), 0);
+    Test_Block b;
+    GCO_Detail drawn{GCO_DETAIL, 0, nullptr};
+    const int d = b.add(GCO_DETAIL, &drawn, 'd');
+    catia_write_settings.validate = true;
+    int written = 0, errors = 0;
+    write_model_entities_catia(1, 0, 1, &b.block, &written, &errors, nullptr);
+    EXPECT_EQ(b[d].tg_id, CATIA_TGID_DRAWING_REALM);
+    EXPECT_EQ(written, 0);
+}
+
+TEST_F(DriverTest, TheDetailWalkStopsAtTheErrorLimit)
+{
+    ASSERT_EQ(open_model(), 0);
+    Test_Block b;
+    GCO_Detail details[3] = {
+        {GCO_DETAIL, 0, nullptr}, {GCO_DETAIL, 0, nullptr}, {GCO_DETAIL, 0, nullptr}};
+    for (GCO_Detail& d : details) b.add(GCO_DETAIL, &d);
+    catia_write_settings.max_nerr = 1;
+    int written = 0, errors = 1; // the limit reached before the walk
+    write_model_entities_catia(1, 0, 1, &b.block, &written, &errors, nullptr);
+    EXPECT_EQ(written, 0) << "no detail made once the errors reach max_nerr";
 }

@@ -1,7 +1,9 @@
 // The write driver: the file name's limits and case rules, the side files,
 // the unit-dependent values, the preparation's early ends, nothing written,
 // a signal in a writer.
+#include <array>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/transform_settings.h"
+#include "gco/store/structure_records.h"
 #include "runtime/interrupts.h"
 #include "tests/catia4/write/driver/driver_test_support.h"
 
@@ -229,4 +232,107 @@ TEST_F(DriverTest, ValidateMarksWhatNoWriterWrote)
     EXPECT_EQ(write(dir + "/v.model", &b.block), 0) << captured();
     EXPECT_EQ(b[empty].tg_id, CATIA_TGID_NOT_WRITTEN);
     EXPECT_GT(get_tgid_jele(b[point].tg_id), 0);
+}
+
+namespace {
+
+// The preparation's own steps of the driver, run as the sequence runs them.
+int driver_steps_only(GCO_Block* model, int*, const Brep_Preparation_Steps& steps)
+{
+    if (steps.after_simplify != nullptr) steps.after_simplify(model);
+    if (steps.small_features != nullptr) steps.small_features(model);
+    return BREP_PREP_DONE;
+}
+
+} // namespace
+
+TEST_F(DriverTest, AStartPartNamedByItsPrefixIsLookedFor)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    const std::string prefix = dir + "/std";
+    catia_write_settings.start_part_prefix = prefix;
+    std::string screen = screen_of([&] { write(dir + "/p.model", &b.block); });
+    EXPECT_NE(screen.find("Error STARTPART " + prefix + "_mm.model doesn't exist\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(catia_write_settings.start_part_path, prefix + "_mm.model");
+    // In inches the other one; a file that is no model is reported by the reader's status.
+    catia_write_settings.start_part_path.clear();
+    units_factor = 25.4;
+    std::ofstream(prefix + "_in.model") << "no model here";
+    screen = screen_of([&] { write(dir + "/p.model", &b.block); });
+    EXPECT_NE(screen.find("STARTPART"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("doesn't exist"), std::string::npos) << screen;
+}
+
+TEST_F(DriverTest, TheDittosOfASessionAreWalkedUntilOneFails)
+{
+    Store_Block b;
+    GCO_Ditto* d = static_cast<GCO_Ditto*>(std::calloc(1, sizeof(GCO_Ditto)));
+    d->record_type = GCO_DITTO;
+    d->detail_id = 0;
+    d->scale = 2.0;
+    b.point(0, 0, 0);
+    b.add(GCO_DITTO, d);
+    catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
+    const std::string top = "/tmp/q78d_" + std::to_string(getpid()) + ".model";
+    EXPECT_EQ(write(top, &b.block), -1);
+    std::remove(top.c_str());
+    const std::string log = captured();
+    EXPECT_NE(log.find("DITTO found ZID id 1, detail 0, scale 2\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error creating scaled detail \n"), std::string::npos);
+    // off_ditto writes one model with the structure exploded instead.
+    catia_write_settings.off_ditto = true;
+    EXPECT_EQ(write(top, &b.block), 0) << captured();
+    std::remove(top.c_str());
+    EXPECT_NE(captured().find("Remove Ditto Structure ...\n"), std::string::npos);
+}
+
+TEST_F(DriverTest, TheModelIsMadeReadyBeforeItIsWritten)
+{
+    Store_Block b;
+    const int high = b.point(1, 1, 1, 'n', 300);
+    const int point = b.point(2, 2, 2);
+    std::ofstream(dir + "/noshow.txt") << "OFF *PT\n";
+    catia_write_settings.noshow_element_file = dir + "/noshow.txt";
+    mainframe_model = 1;
+    catia_write_settings.drafting_mode = 2;
+    debug_level = 100;
+    catia_driver_steps.prepare = driver_steps_only;
+    setenv("KW_FIX_SMALL_FEATURES", "0.5", 1);
+    const std::string screen = screen_of([&] { EXPECT_EQ(write(dir + "/r.model", &b.block), 0); });
+    unsetenv("KW_FIX_SMALL_FEATURES");
+    debug_level = 0;
+    EXPECT_EQ(b[high].header->layer_number, 254) << "into CATIA V4's layers";
+    EXPECT_EQ(b[point].header->visible, 'n') << "points in NOSHOW";
+    EXPECT_EQ(mainframe_model, 0) << "no mainframe model with drawings";
+    EXPECT_NE(screen.find("\nCreation of MVS 2D is not allowed defaulting to AIX\n\n"),
+              std::string::npos);
+    const std::string log = captured();
+    EXPECT_NE(log.find("Info: FIX_SMALL_FEATURES invoked by environment variable "
+                       "KW_FIX_SMALL_FEATURES = 0.5\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\nInfo: GCO_ID 1\n"), std::string::npos);
+    EXPECT_EQ(fix_small_features_catia(&b.block, 0.5), 0) << "no solid to fix";
+}
+
+TEST_F(DriverTest, TheMapChecksOfValidateListWhatNoWriterWrote)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    const int empty = b.add(GCO_POINT, nullptr);
+    b[empty].he_id = -1;
+    catia_write_settings.validate = true;
+    setenv("DREVA_CHECK", "DEBUG_2", 1);
+    EXPECT_EQ(write(dir + "/m.model", &b.block), 0);
+    unsetenv("DREVA_CHECK");
+    EXPECT_NE(captured().find("MAP: 1 NULL\n"), std::string::npos) << captured();
+    b[empty].entity = create_point(GCO_POINT_ARRAY, std::array<double, 3>{0, 0, 0}.data());
+    setenv("DREVA_CHECK", "DEBUG_2", 1);
+    write(dir + "/m.model", &b.block);
+    unsetenv("DREVA_CHECK");
+    EXPECT_NE(captured().find("MAP: gco_id 1 he_id -1 tg_id -2 jele\n"), std::string::npos)
+        << captured();
 }
