@@ -123,14 +123,29 @@ int entry_spcurves(Face_Call* c, bool on_psurface, int k, int* list)
     return 0;
 }
 
+// The entries of loop d, a negative count giving none.
+int domain_entries(const GCO_Face* f, int d)
+{
+    return f->nedges[d] > 0 ? f->nedges[d] : 0;
+}
+
+// The entries of all loops. The store sizes a face's arrays for one entry at least, so its own
+// count does not tell a face whose loops are empty.
+int loop_entries(const GCO_Face* f)
+{
+    int total = 0;
+    for (int d = 0; f->nedges && d < f->ndom; ++d) total += domain_entries(f, d);
+    return total;
+}
+
 // One list per loop, from the lists of its entries with edges, in order; a loop of one entry
 // without edge has none.
 int join_loop_lists(Face_Call* c, const std::vector<int>& lists)
 {
     std::vector<int> loops;
     int at = 0;
-    for (int d = 0; d < c->face->ndom; at += c->face->nedges[d], ++d) {
-        const int n = c->face->nedges[d];
+    for (int d = 0; d < c->face->ndom; at += domain_entries(c->face, d), ++d) {
+        const int n = domain_entries(c->face, d);
         if (n == 1 && c->face->edgeptr[at] <= 0) continue;
         int loop = 0;
         for (int k = at; k < at + n; ++k) {
@@ -154,10 +169,10 @@ void trace_loops(const Face_Call* c)
 {
     GCO_Data* slots = c->block->gco_data;
     int at = 0;
-    for (int d = 0; d < c->face->ndom; at += c->face->nedges[d], ++d) {
+    for (int d = 0; c->face->nedges && d < c->face->ndom; at += domain_entries(c->face, d), ++d) {
         print_debug_message("DEBUG : Domain %d, gco face id = %d, nedges = %d\n", d, c->face_id,
                             c->face->nedges[d]);
-        for (int k = at; k < at + c->face->nedges[d]; ++k) {
+        for (int k = at; k < at + domain_entries(c->face, d); ++k) {
             if (!entry_has_edge(c, k)) {
                 print_face(c->face);
                 continue;
@@ -180,7 +195,7 @@ void trace_loops(const Face_Call* c)
 int build_face_loops(Face_Call* c)
 {
     if (ps_kwl_debug) trace_loops(c);
-    const int total = (int)face_entry_count(c->face);
+    const int total = loop_entries(c->face);
     if (total == 0)
         return ps_error_return("Error in creation of sp curve tag list list for face %d\n",
                                c->face_id);

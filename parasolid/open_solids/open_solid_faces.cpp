@@ -181,7 +181,11 @@ bool walk_step(Face_Call* c, int* last)
         print_debug_message("INFO : No Rollback mark set\n");
         return false;
     }
-    if (!roll_back_crtsfa(c)) return false;
+    // A mark that cannot be rolled back to is no mark: the restarts after the walk apply.
+    if (!roll_back_crtsfa(c)) {
+        c->mark_ok = false;
+        return false;
+    }
     if (face_edge_tol > 0.0) {
         print_debug_message("INFO : etolincr changed from %11.11f to %11.11f\n", c->de,
                             c->etol / 10);

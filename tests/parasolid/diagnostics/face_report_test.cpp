@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
+#include "parasolid/diagnostics/face_report_support.h"
 #include "runtime/settings.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/progress_capture.h"
@@ -286,6 +290,89 @@ TEST_F(Face_Report_Test, OneTurnRoundACylinderIsNeitherReversedNorOfZeroArea)
     }
 }
 
+// On our cylinder the angle is v (0 .. 2 pi): a loop of one (u,v) curve from (5, 0) to (5, 2 pi)
+// runs once round, its two ends one point on the surface; on a plane the same curve is a
+// stroke 2 pi long.
+TEST_F(Face_Report_Test, ALoopOnceRoundTheCylindersAngleClosesOnTheSurface)
+{
+    struct Case {
+        const char* what;
+        brep_fixtures::Face_Spec spec;
+        bool cylinder;
+    } cases[] = {
+        {"cylinder", brep_fixtures::cylinder_face(5, {0, 0, 0}, {0, 0, 10, TWO_PI}), true},
+        {"plane", brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 10}),
+         false},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        one_turn(&m, c.spec);
+        GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+        free_pcurve(&f->edgecurve[0]);
+        f->edgecurve[0] = brep_fixtures::uv_segment(5, 0, 5, TWO_PI);
+        const std::string r = report(m, FACE_REPORT_PLAIN);
+        EXPECT_EQ(has(r, "may have reversed 2D edges"), !c.cylinder) << c.what << r;
+        EXPECT_EQ(has(r, "*  Outer 2D loop has ZERO area\n"), !c.cylinder) << c.what;
+        EXPECT_EQ(has(r, "     Distance between its end points = 6.2831853071796\n"
+                         "*      Expecting 3D edge to be NULL or CLOSED\n"),
+                  c.cylinder)
+            << c.what;
+        EXPECT_TRUE(has(r, "   Null geometry edge\n")) << c.what;
+        EXPECT_EQ(has(r, "*    This DOES NOT agree with 2D edge\n"), !c.cylinder) << c.what;
+    }
+}
+
+// The 3D part names the curve's kind by its conic letter; a letter, a curve slot or an edge id of
+// no known kind is starred, and the rest of the entry goes on without the curve's ends.
+TEST_F(Face_Report_Test, EveryCurveKindIsNamedAndAnUnknownOneStarred)
+{
+    struct Case {
+        char letter;
+        const char* line;
+    } cases[] = {
+        {'e', "     Curve type : ELLIPSE\n"},
+        {'h', "     Curve type : HYPERBOLA\n"},
+        {'p', "     Curve type : PARABOLA\n"},
+        {'x', "*    UNRECOGNISED conic type 120\n"},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                      {brep_fixtures::cylinder_face(5, {0, 0, 0}, {0, 0, 10, 1.5})}, &m),
+                  0);
+        const GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+        GCO_Conic* arc = m.rec<GCO_Conic>(m.rec<GCO_Edge>(f->edgeptr[1])->curvid);
+        ASSERT_NE(arc, nullptr) << "the side at u = 10 is an arc";
+        arc->type = c.letter;
+        const std::string r = report(m, FACE_REPORT_PLAIN);
+        const size_t second = r.find("   2D edge   1\n"), third = r.find("   2D edge   2\n");
+        const std::string entry = r.substr(second, third - second);
+        EXPECT_TRUE(has(entry, c.line)) << c.letter << entry;
+        EXPECT_EQ(has(entry, "     Curve type : ARC\n"), false) << c.letter;
+    }
+    Brep_Model m;
+    square(&m);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[0]);
+    const int curve = e->curvid;
+    e->curvid = e->vertid[0]; // a vertex in the curve's place
+    std::string r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_TRUE(has(r, "*    UNRECOGNISED curve type 23\n"
+                       "     Start vertex : (gco_id = "))
+        << r;
+    EXPECT_TRUE(has(r, "*    UNABLE to obtain max deviation of 3D edge from surface curve\n"
+                       "*    UNABLE to obtain max deviation of 3D edge from surface\n"));
+    e->curvid = curve;
+    const int edge = f->edgeptr[0];
+    f->edgeptr[0] = f->surfid; // an edge id naming the plane
+    r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_TRUE(has(r, "   3D edge curve  0 (gco_id = 2,   Name = )\n"
+                       "*    UNRECOGNISED curve type 22\n"
+                       "   2D edge   1\n"))
+        << r;
+    f->edgeptr[0] = edge;
+}
+
 TEST_F(Face_Report_Test, AReversedUvCurveAndACurveOffTheSurfaceAreStarred)
 {
     Brep_Model m;
@@ -419,6 +506,210 @@ TEST_F(Face_Report_Test, SphereFramesInnerLoopsAndUnknownSurfacesAreTold)
     m.slots()[f->surfid].header->entity_type = GCO_EMPTY;
     EXPECT_TRUE(has(report(m, FACE_REPORT_PLAIN), "* UNRECOGNISED surface type 0\n"));
     m.slots()[f->surfid].header->entity_type = GCO_PLANE;
+}
+
+// A second domain of one vertex-loop entry without a (u,v) curve: the loop has no curve to end
+// on and its entry tells only the vertex.
+TEST_F(Face_Report_Test, AVertexLoopTellsItsPointAndHasNoUvCurve)
+{
+    Brep_Model m;
+    square(&m);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    const int vertex = m.rec<GCO_Edge>(f->edgeptr[0])->vertid[1]; // at (10, 0, 0)
+    f->ndom = 2;
+    f->nedges = static_cast<int32_t*>(realloc(f->nedges, 2 * sizeof(int32_t)));
+    f->nedges[1] = 1;
+    f->edgeptr = static_cast<int32_t*>(realloc(f->edgeptr, 5 * sizeof(int32_t)));
+    f->direction = static_cast<int32_t*>(realloc(f->direction, 5 * sizeof(int32_t)));
+    f->edgecurve = static_cast<GCO_Pcurve**>(realloc(f->edgecurve, 5 * sizeof(GCO_Pcurve*)));
+    f->edgeptr[4] = -vertex;
+    f->direction[4] = 1;
+    f->edgecurve[4] = nullptr;
+    const std::string r = report(m, FACE_REPORT_POINTS);
+    const std::string v = std::to_string(-vertex);
+    EXPECT_TRUE(has(r, "Domain 1\n*  Inner 2D loop has ZERO area\n"
+                       "   face->nedges[1] = 1\n"
+                       "   Index range of edges in this domain: 4 to 4\n"
+                       "   but face->curvelist[4] = NULL\n"
+                       "   2D edge   0\n"
+                       "     Null 2D edge\n"
+                       "   3D edge curve  0 (gco_id = " +
+                           v +
+                           ")\n"
+                           "   Edge is a VERTEX LOOP\n"
+                           "     10.000000 0.000000 0.000000\n"
+                           "---------------------- END"))
+        << r;
+}
+
+// An entry with its edge but no (u,v) curve has nothing to measure the edge against; a face
+// whose solid slot is empty says so.
+TEST_F(Face_Report_Test, AnEdgeWithoutItsUvCurveIsMeasuredOnlyAgainstTheSurface)
+{
+    Brep_Model m;
+    square(&m);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    free_pcurve(&f->edgecurve[0]);
+    f->solid = m.block.num_ents + 3;
+    const std::string r = report(m, FACE_REPORT_PLAIN);
+    const size_t first = r.find("   2D edge   0\n"), second = r.find("   2D edge   1\n");
+    const std::string entry = r.substr(first, second - first);
+    EXPECT_TRUE(has(entry, "     Null 2D edge\n   3D edge curve  0 (gco_id = ")) << entry;
+    EXPECT_TRUE(has(entry, "     2D edge NULL, no 3D edge deviation calculated\n"
+                           "     Max deviation from surface = 0.0000000000000\n"));
+    EXPECT_TRUE(has(entry, "     2D edge NULL, no edge synchronization calculated\n"));
+    EXPECT_FALSE(has(entry, "Edge start is EQUAL to its surface point")) << "no surface ends";
+    EXPECT_TRUE(has(r, "Belongs to BREPSOL = " + std::to_string(m.block.num_ents + 3) +
+                           ", but its not currently defined\n"));
+}
+
+// The curve meets its surface points but the edge's vertices sit at its other ends.
+TEST_F(Face_Report_Test, VerticesAtTheWrongEndsOfTheirEdgeAreStarred)
+{
+    Brep_Model m;
+    square(&m);
+    GCO_Edge* e = m.rec<GCO_Edge>(m.rec<GCO_Face>(m.face_ids[0])->edgeptr[0]);
+    std::swap(e->vertid[0], e->vertid[1]);
+    const std::string r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_EQ(count_of(r, "*    Vertices associated with WRONG ends of 3D edge\n"), 1) << r;
+    EXPECT_FALSE(has(r, "WRONG direction"));
+    EXPECT_FALSE(has(r, "Edgedirn flag is WRONG"));
+}
+
+TEST_F(Face_Report_Test, AnEdgeOfTwoFacesNamesTheOtherOne)
+{
+    struct Case {
+        int first, second;
+    } cases[] = {{1, 7}, {7, 1}};
+    for (const Case& c : cases) {
+        Brep_Model m;
+        square(&m);
+        GCO_Edge* e = m.rec<GCO_Edge>(m.rec<GCO_Face>(m.face_ids[0])->edgeptr[0]);
+        e->nface = 2;
+        e->faceid[0] = c.first;
+        e->faceid[1] = c.second;
+        EXPECT_EQ(count_of(report(m, FACE_REPORT_PLAIN), "       Shared with Face 7\n"), 1)
+            << c.first;
+    }
+}
+
+// The psurface face's net (x 0 .. 6 over u, y 0 .. 4 over v) with a side drawn together into a
+// point: the degenerate side and its point, and each edge end within 5 x tol of it.
+TEST_F(Face_Report_Test, ADegenerateSideIsToldWithTheEdgeEndsAtItsPoint)
+{
+    const std::string umax_point = "6.000000 4.000000 0.091319";
+    struct Case {
+        const char* what;
+        bool umin, umax, vmin;
+        std::string lines;
+        int near_umin, near_umax;
+    } cases[] = {
+        {"umin", true, false, false,
+         "*  DEGENERATE at umin\n    Degenerate point is      0.000000 0.000000 0.000000\n"
+         "   Not degenerate at vmin or vmax\n",
+         2, 0},
+        {"umax", false, true, false,
+         "*  DEGENERATE at umax\n    Degenerate point is      " + umax_point + "\n", 0, 2},
+        {"both", true, true, false,
+         "*  DEGENERATE at umin & umax\n"
+         "    Degenerate points are    0.000000 0.000000 0.000000\n"
+         "                             " +
+             umax_point + "\n",
+         2, 2},
+        {"vmin", false, false, true,
+         "   Not degenerate at umin or umax\n*  DEGENERATE at vmin\n"
+         "    Degenerate point is      0.000000 0.000000 0.000000\n",
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                      {brep_fixtures::cubic_psurface_face({0, 0, 0}, {0, 0, 2, 2})}, &m),
+                  0);
+        GCO_Psurface* s = m.rec<GCO_Psurface>(m.rec<GCO_Face>(m.face_ids[0])->surfid);
+        const double* last = s->rows[s->nrows - 1] + 4 * (s->ncols - 1);
+        const double top[3] = {last[0], last[1], last[2]};
+        for (int i = 0; i < s->nrows; ++i)
+            for (int j = 0; j < s->ncols; ++j) {
+                double* p = s->rows[i] + 4 * j;
+                const bool zero = (c.umin && j == 0) || (c.vmin && i == 0);
+                if (zero) p[0] = p[1] = p[2] = 0.0;
+                if (c.umax && j == s->ncols - 1) std::copy(top, top + 3, p);
+            }
+        const std::string r = report(m, FACE_REPORT_PLAIN);
+        EXPECT_TRUE(has(r, c.lines)) << c.what << r;
+        EXPECT_EQ(count_of(r, "*    Edge start is within 5*tol of umin degeneracy\n"
+                              "       Distance is 0.000000\n") +
+                      count_of(r, "*    Edge end is within 5*tol of umin degeneracy\n"
+                                  "       Distance is 0.000000\n"),
+                  c.near_umin)
+            << c.what;
+        EXPECT_EQ(count_of(r, "*    Edge start is within 5*tol of umax degeneracy\n") +
+                      count_of(r, "*    Edge end is within 5*tol of umax degeneracy\n"),
+                  c.near_umax)
+            << c.what;
+    }
+}
+
+// On a cylinder (v the angle, 0 .. 2 pi) a (u,v) curve from v = 6 to v = 7 runs past v-max: the
+// point of the crossing's sample is carried to the 3D part, where the edge's chord, ending at
+// that point, lies beyond the surface's edge at v = 2 pi by the chord 10 sin((7 - 2 pi) / 2).
+TEST_F(Face_Report_Test, ACurvePastTheSurfaceBoxIsFollowedToItsThreeDCurve)
+{
+    Brep_Model m;
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                  {brep_fixtures::cylinder_face(5, {0, 0, 0}, {0, 0, 10, 1.5})}, &m),
+              0);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    free_pcurve(&f->edgecurve[0]);
+    f->edgecurve[0] = brep_fixtures::uv_segment(5, 6, 5, 7);
+    f->direction[0] = 1;
+    GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[0]);
+    GCO_String* chord = m.rec<GCO_String>(e->curvid);
+    ASSERT_NE(chord, nullptr);
+    const double ends[6] = {5 * std::cos(6.0), 5 * std::sin(6.0), 5,
+                            5 * std::cos(7.0), 5 * std::sin(7.0), 5};
+    std::copy(ends, ends + 6, chord->sections[0].points);
+    const std::string r = report(m, FACE_REPORT_PLAIN);
+    EXPECT_TRUE(has(r, "*    Curve GOES BEYOND v-max boundary of surface\n"
+                       "       Point index [19] of 20, u,v = (5.000000, 7.000000)\n"))
+        << r;
+    // B is S(5, 2 pi): its y, sin 2 pi times 5, may print as -0.000000.
+    EXPECT_TRUE(has(r, "*    3D curve is BEYOND edge of surface by 3.507832\n"
+                       "       Point on 3D curve is (3.769511,3.284933,5.000000)\n"
+                       "       Point on surf edge is (5.000000,"))
+        << r;
+    EXPECT_TRUE(has(r, "0.000000,5.000000)\n"
+                       "       Point on surf from 2D edge is (3.769511,3.284933,5.000000)\n"));
+    EXPECT_EQ(count_of(r, "BEYOND edge of surface"), 1) << "only the entry that crossed";
+}
+
+// A curve of four distinct knots (0, 1, 3, 4) is sampled ten times a span, each span's steps a
+// tenth of its share of the range; fewer knots give the 41 fixed samples.
+TEST_F(Face_Report_Test, DeviationSamplesFollowTheKnotSpansFromFourKnotsOn)
+{
+    const double pts[24] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1, 4, 0, 0, 1, 5, 0, 0, 1};
+    const double knots[8] = {0, 0, 0, 1, 3, 4, 4, 4}, origin[3] = {0, 0, 0}, ext[2] = {0, 4};
+    GCO_Pcurve* pc =
+        create_pcurve(GCO_PCURVE_NURBS, 3, 6, pts, knots, origin, 0, ext, 0, 0, 0, 1, 0);
+    ASSERT_NE(pc, nullptr);
+    const std::vector<double> t = deviation_samples(pc);
+    ASSERT_EQ(t.size(), 31u);
+    EXPECT_EQ(t[0], 0.0);
+    const double steps[3] = {0.025, 0.05, 0.025};
+    for (size_t i = 1; i < t.size(); ++i)
+        EXPECT_NEAR(t[i] - t[i - 1], steps[(i - 1) / 10], 1e-12) << i;
+    EXPECT_NEAR(t.back(), 1.0, 1e-12);
+    free_pcurve(&pc);
+
+    GCO_Pcurve* line = brep_fixtures::uv_segment(0, 0, 1, 0);
+    const std::vector<double> few = deviation_samples(line);
+    ASSERT_EQ(few.size(), 41u);
+    EXPECT_EQ(few[0], 0.005);
+    EXPECT_EQ(few[1], 0.025);
+    EXPECT_DOUBLE_EQ(few[39], 0.975);
+    EXPECT_EQ(few[40], 0.995);
+    free_pcurve(&line);
 }
 
 } // namespace

@@ -170,6 +170,24 @@ TEST(PcurveStructure, APolylineIsReportedSpanBySpan)
     free_pcurve(&pc);
 }
 
+// A trimmed curve tells its extents after its parameter range, before its rational flag.
+TEST(PcurveStructure, ATrimmedCurveTellsItsExtents)
+{
+    GCO_Pcurve* pc = zid_records::pcurve(1, {0, 0, 0, 3, 0, 0, 3, 4, 0}, {0, 1, 2});
+    pc->trim = 1;
+    pc->extents[0] = 0.25;
+    pc->extents[1] = 1.5;
+    EXPECT_TRUE(has(structure_of(pc, 0.001),
+                    "     End param        = 2.0000000000000 (Diff = 2.0000000000000)\n"
+                    "     Trimflag is set:\n"
+                    "       Extents are [0.2500000000000, 1.5000000000000] (Diff = "
+                    "1.2500000000000)\n"
+                    "     Pcurve is NOT rational\n"));
+    pc->trim = 0;
+    EXPECT_FALSE(has(structure_of(pc, 0.001), "Trimflag"));
+    free_pcurve(&pc);
+}
+
 TEST(PcurveStructure, CloseKnotsAreSeparatedByTighteningAndOneTooManyIsInvalid)
 {
     // A knot 5e-9 of the range beyond a triple knot joins it at 1e-8 and stands apart at 1e-9.

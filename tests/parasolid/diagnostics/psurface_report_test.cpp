@@ -184,6 +184,33 @@ TEST(PsurfaceReport, ACreaseIsReportedAcrossThePatchesOfEitherDirection)
     free_psurface(&s);
 }
 
+// Straight up to the joint knot, bending after it: the first patch's u iso line has no
+// curvature there (an infinite radius), the second's d2u = 6 (P5 - 2 P4 + P3) = (0, 6, 0) against
+// du = (3, 0, 0) gives 18 / 27, a radius of 1.5.
+TEST(PsurfaceReport, AnInfiniteRadiusAgainstAFiniteOneIsToldAsInfinite)
+{
+    const std::vector<double> profile = {0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 1, 6, 3};
+    const std::vector<double> cubic = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+    std::vector<double> xyzw;
+    for (int line = 0; line < 2; ++line)
+        for (int p = 0; p < 7; ++p)
+            xyzw.insert(xyzw.end(), {profile[2 * p], profile[2 * p + 1], double(line), 1.0});
+    GCO_Psurface* s = zid_records::psurface(3, 1, 7, 2, xyzw, cubic, {0, 1});
+    const std::string r = report_of(s, 0.001);
+    const std::string pair = "    (0,0) corner 1 Radius = Infinite\n"
+                             "    (0,1) corner 0 Radius = 1.500000\n"
+                             "       Difference = 999999999998.500000\n\n";
+    EXPECT_TRUE(has(r, "Differences between patches (0,0) & (0,1):\n" + pair +
+                           "    (0,0) corner 3 Radius = Infinite\n"
+                           "    (0,1) corner 2 Radius = 1.500000\n"))
+        << r;
+    EXPECT_TRUE(has(r, "   Max rad of curvature diff in u dirn found ........ = "
+                       "999999999998.500000\n"
+                       "       across patches (0,0) & (0,1), corners 1 & 0\n\n"));
+    EXPECT_FALSE(has(r, "Max du magnitude")) << "du is the same on both sides";
+    free_psurface(&s);
+}
+
 TEST(PsurfaceReport, CoincidentBoundaryEndsAreReportedUnlessTheSurfaceClosesThere)
 {
     // The lower row runs out along (1, 1) and back to its start; the upper row does not, so the

@@ -794,4 +794,259 @@ TEST_F(Face_Creation, CurvesThatCannotBeEvaluatedAreToldAndPassedOver)
         << log;
 }
 
+// Every step of the sp-curve lists that the kernel refuses ends the face with its lines and no
+// CRTSFA. A square on a plane has no (u,v) route to fall back on. Per entry the kernel sees
+// CRBSPC, ENCUPA and CRTRCU (the edge curve and its trim), CRSPTC, then GTTGLI, ENCUPA, CRTRCU
+// and CRLIST (the sp-curves trimmed into a list); the loop then joins the lists with CCLIST, and
+// the fifth CRLIST is the list of loops.
+TEST_F(Face_Creation, AStepOfTheSpCurveListsThatFailsEndsTheFaceWithItsLines)
+{
+    struct Case {
+        const char* fault;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CRPLSU=ifail:1001@1", {"Error in creation of surface id 2 for face 1\n"}},
+        {"CRBSPC=ifail:1001@1", {"Error in creation of curve id CURVE for spface 1\n"}},
+        {"ENCUPA=ifail:1002@1",
+         {"Error 1002 in retrieval of bounds to trim curve tag ",
+          "Error in creation of edge curve index 0 for face 1\n"}},
+        {"CRTRCU=ifail:1003@1",
+         {"Error 1003 in trimming sp curve tag ",
+          "Error in creation of edge curve index 0 for face 1\n"}},
+        {"GTTGLI=ifail:1004@1",
+         {"Error 1004 in reading list of sp curve tags\n",
+          "Error in creation of trimmed sp curve index 0 for face 1\n"}},
+        {"ENCUPA=ifail:1005@2",
+         {"Error 1005 in retrieval of bounds to trim curve tag ",
+          "Error in creation of trimmed sp curve index 0 for face 1\n"}},
+        {"CRLIST=ifail:1006@1",
+         {"Error in creating list of trimmed curves\n",
+          "Error in creation of trimmed sp curve index 0 for face 1\n"}},
+        {"CCLIST=ifail:1007@1", {"Error in concatenation of sp curve for face 1\n"}},
+        {"CRLIST=ifail:1008@5", {"Error in creation of sp curve tag list list for face 1\n"}},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        square(&m);
+        const GCO_Face* f = m.rec<GCO_Face>(1);
+        ASSERT_EQ(f->surfid, 2);
+        const std::string curve = std::to_string(m.rec<GCO_Edge>(f->edgeptr[0])->curvid);
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const Result r = build(m);
+        kernel_clear_faults();
+        EXPECT_EQ(r.code, -1) << c.fault;
+        EXPECT_EQ(r.body, -1) << c.fault;
+        for (std::string line : c.lines) {
+            const size_t at = line.find("CURVE");
+            if (at != std::string::npos) line.replace(at, 5, curve);
+            EXPECT_TRUE(has(r.log, line)) << c.fault << ": " << line << r.log;
+        }
+        EXPECT_TRUE(calls_of(journal(), "CRTSFA").empty()) << c.fault;
+    }
+}
+
+// Faces whose loops cannot be walked for sp-curves, and ids that name no face.
+TEST_F(Face_Creation, AFaceWithoutEntriesOrWithAnEntryThatIsNoEdgeIsRefused)
+{
+    {
+        Brep_Model m;
+        square(&m);
+        GCO_Face* f = m.rec<GCO_Face>(1);
+        f->nedges[0] = 0;
+        const Result r = build(m);
+        EXPECT_EQ(r.code, -1);
+        EXPECT_TRUE(has(r.log, "Error in creation of sp curve tag list list for face 1\n"))
+            << r.log;
+        EXPECT_TRUE(calls_of(journal(), "CRTSFA").empty());
+    }
+    {
+        // Entries, none of them with an edge.
+        Brep_Model m;
+        square(&m);
+        GCO_Face* f = m.rec<GCO_Face>(1);
+        for (int k = 0; k < 4; ++k) f->edgeptr[k] = 0;
+        const Result r = build(m);
+        EXPECT_EQ(r.code, -1);
+        EXPECT_TRUE(has(r.log, "Error in creation of sp curve tag list list for face 1\n"))
+            << r.log;
+        EXPECT_TRUE(calls_of(journal(), "CRTSFA").empty());
+    }
+    {
+        Brep_Model m;
+        square(&m);
+        GCO_Face* f = m.rec<GCO_Face>(1);
+        f->edgeptr[2] = f->surfid; // the plane's slot
+        const Result r = build(m);
+        EXPECT_EQ(r.code, -1);
+        EXPECT_TRUE(has(r.log, "Error in creation of sp curve index 2 for face 1\n")) << r.log;
+        EXPECT_TRUE(calls_of(journal(), "CRTSFA").empty());
+    }
+    Brep_Model m;
+    square(&m);
+    int body = 5, ifail = 5, state = 5;
+    std::string log =
+        log_of([&] { EXPECT_EQ(create_open_solid_faces(&m.block, 2, &body, &ifail, &state), -1); });
+    EXPECT_EQ(body, -1);
+    EXPECT_EQ(ifail, 0);
+    EXPECT_EQ(state, 0);
+    EXPECT_TRUE(has(log, "Error in creation of surface id -1 for face 2\n")) << log;
+    log = log_of([&] {
+        EXPECT_EQ(create_open_solid_faces(&m.block, m.block.num_ents, &body, &ifail, &state), -1);
+    });
+    EXPECT_TRUE(calls_of(journal(), "CRTSFA").empty());
+}
+
+// A roll-back that fails leaves the walk as a missing mark does: the face is deleted and built
+// again, from the 3D curves after the second attempt on the (u,v) curves, or at the restart
+// tolerances one attempt short of the limit.
+TEST_F(Face_Creation, AFailedRollBackRestartsTheFaceLikeAMissingMark)
+{
+    {
+        // ROLBLM 1 is the environment's, 2 the walk's first roll-back, 3 its second.
+        Brep_Model m;
+        psurface_face(&m);
+        ps_use2d = 1;
+        ASSERT_EQ(kernel_inject_faults("CRTSFA=state:16403/1061@1;CRTSFA=state:16403/1061@2;"
+                                       "ROLBLM=ifail:27@3"),
+                  0);
+        const Result r = build(m);
+        kernel_clear_faults();
+        EXPECT_EQ(r.code, 0) << r.log;
+        EXPECT_TRUE(has(r.log, "INFO: 2nd attempt to create face with orig 2D curves failed\n"
+                               "INFO:   - re-trying by re-creating 2D curves from 3D edges\n"))
+            << r.log;
+        const std::string j = journal();
+        const std::vector<double> e = etols(j);
+        ASSERT_EQ(e.size(), 3u);
+        EXPECT_NEAR(e[1], 6.6e-6, 1e-18) << "plus a tenth";
+        EXPECT_EQ(e[2], 1e-7);
+        EXPECT_EQ(calls_of(j, "CRSPCU").size(), 4u) << "the first pass on the (u,v) curves";
+        EXPECT_EQ(calls_of(j, "CRSPTC").size(), 4u) << "the second from the 3D curves";
+        ps_use2d = 0;
+    }
+    struct Case {
+        const char* delent;
+        int code;
+    } cases[] = {{"", 0}, {";DELENT=ifail:99@1", -1}};
+    for (const Case& c : cases) {
+        // Three attempts: the third roll-back fails with two attempts counted (ROLBLM 1 the
+        // environment's again).
+        reset_open_solid_face_environment();
+        Brep_Model m;
+        square(&m);
+        face_edge_tol = PS_FACE_EDGE_TOL_OFF;
+        progress_log.debug_on = 1;
+        const std::string faults = std::string("CRTSFA=state:16403/1061@1;CRTSFA=state:16403/"
+                                               "1061@2;CRTSFA=state:16403/1061@3;"
+                                               "ROLBLM=ifail:27@4") +
+                                   c.delent;
+        ASSERT_EQ(kernel_inject_faults(faults.c_str()), 0);
+        const Result r = build(m);
+        kernel_clear_faults();
+        EXPECT_EQ(r.code, c.code) << c.delent << r.log;
+        EXPECT_TRUE(has(r.log, "INFO : Rollback not available - but retry with DELENT anyway\n"))
+            << r.log;
+        const std::vector<double> e = etols(journal());
+        if (c.code == 0) {
+            ASSERT_EQ(e.size(), 4u);
+            EXPECT_NEAR(e[2], 1e-7 + 2 * 2.5e-5, 1e-18);
+            EXPECT_NEAR(e[3], 2.5e-5, 1e-18) << "the restart tolerance";
+        } else {
+            EXPECT_EQ(e.size(), 3u);
+            EXPECT_TRUE(has(r.log, "ERROR : 99 deleting sheet body before re-try\n")) << r.log;
+        }
+        reset_bridge_settings();
+    }
+}
+
+// Without a mark before the first CRTSFA the walk has no attempt counted: the face fails.
+TEST_F(Face_Creation, AWalkWithoutAMarkAtItsStartGivesUp)
+{
+    Brep_Model m;
+    square(&m);
+    progress_log.debug_on = 1;
+    // ROLSMK 1 is the environment's, 2 the mark before CRTSFA.
+    ASSERT_EQ(kernel_inject_faults("CRTSFA=state:16403/1061@1;ROLSMK=ifail:27@2"), 0);
+    const Result r = build(m);
+    kernel_clear_faults();
+    EXPECT_EQ(r.code, -1);
+    EXPECT_TRUE(has(r.log, "INFO : No Rollback mark set\n")) << r.log;
+    EXPECT_FALSE(has(r.log, "retry with DELENT"));
+    EXPECT_TRUE(has(r.log, "ERROR: failed face gco id 1, he_id = 1, (retcod=16403 (16403)"));
+    const std::string j = journal();
+    EXPECT_EQ(calls_of(j, "CRTSFA").size(), 1u);
+    EXPECT_TRUE(calls_of(j, "DELENT").empty());
+}
+
+// Parameters 12 and 10 that cannot be read or put back are reported; the face is built all the
+// same. OUINTP 1 and 2 read them, SEINTP 1 and 2 switch them and 3 and 4 put them back.
+TEST_F(Face_Creation, NocheckParametersThatCannotBeHandledAreReported)
+{
+    struct Case {
+        const char* fault;
+        const char* line;
+    } cases[] = {
+        {"OUINTP=ifail:8@1", "ERROR : in applying nocheck requirements for single face 8 0\n"},
+        {"SEINTP=ifail:9@2", "ERROR : in applying nocheck requirements for single face 0 9\n"},
+        {"SEINTP=ifail:7@3", "ERROR : in resetting nocheck requirements for single face 7 0\n"},
+    };
+    for (const Case& c : cases) {
+        Brep_Model m;
+        square(&m);
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const Result r = build(m);
+        kernel_clear_faults();
+        EXPECT_EQ(r.code, 0) << c.fault;
+        EXPECT_TRUE(has(r.log, c.line)) << c.fault << r.log;
+    }
+}
+
+// An edge curve 0.005 off the plane: the kernel edge, on the plane, misses it by more than the
+// 0.00254 of the middle-and-ends match, but its vertices meet the curve's ends within 0.0254.
+// An edge without a source identifier gets no attributes.
+TEST_F(Face_Creation, AReadBackEdgeMissingAtItsCurveIsMatchedByItsVertices)
+{
+    for (const bool identified : {true, false}) {
+        Brep_Model m;
+        square(&m);
+        GCO_Face* f = m.rec<GCO_Face>(1);
+        const int edge = f->edgeptr[0];
+        GCO_String* line = m.rec<GCO_String>(m.rec<GCO_Edge>(edge)->curvid);
+        ASSERT_NE(line, nullptr);
+        for (int i = 0; i < 2; ++i) line->sections[0].points[3 * i + 2] = 0.005;
+        if (!identified) m.slots()[edge].he_id = -1;
+        ps_kwl_debug = 1;
+        const Result r = build(m);
+        ps_kwl_debug = 0;
+        ASSERT_EQ(r.code, 0) << r.log;
+        EXPECT_TRUE(has(r.log, "INFO : unable to match edge ")) << r.log;
+        EXPECT_TRUE(has(r.log, "<DIAGS> - Domain 0, nedges = 4\n"));
+        const std::string e = std::to_string(edge);
+        EXPECT_TRUE(has(r.log, " Matching edge 0, gco id " + e + ", he_id = ")) << r.log;
+        const int face = kernel_calls::connected(r.body, KI_class_face)[0];
+        std::vector<int> he_ids;
+        for (int k : kernel_calls::connected(face, KI_class_edge)) he_ids.push_back(he_id_on(k));
+        EXPECT_EQ(std::count(he_ids.begin(), he_ids.end(), edge), identified ? 1 : 0);
+        if (!identified)
+            EXPECT_TRUE(has(r.log, "INFO : No attributes added - edge_id " + e + " he_id -1 \n"))
+                << r.log;
+    }
+}
+
+// The edges' tags that cannot be read leave the edges without attributes; the face has its own.
+TEST_F(Face_Creation, EdgeTagsThatCannotBeReadLeaveTheEdgesBare)
+{
+    Brep_Model m;
+    square(&m);
+    // Four GTTGLI read the sp-curves of the four entries; the fifth the new face's edges.
+    ASSERT_EQ(kernel_inject_faults("GTTGLI=ifail:22@5"), 0);
+    const Result r = build(m);
+    kernel_clear_faults();
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_TRUE(has(r.log, "ERROR : 22 from GTTGLI\n")) << r.log;
+    const int face = kernel_calls::connected(r.body, KI_class_face)[0];
+    EXPECT_EQ(he_id_on(face), 1);
+    for (int edge : kernel_calls::connected(face, KI_class_edge)) EXPECT_EQ(he_id_on(edge), -1);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,84 @@ TEST(Surface_Check_Geometry, ACircleIsSampledWithinTheChordHeight)
     std::free(p);
     GCO_Conic* holder = c;
     free_conic(&holder);
+}
+
+TEST(Surface_Check_Geometry, ParabolaAndHyperbolaSamplesKeepTheChordHeightTheTurningAndTheDistance)
+{
+    // parabola x = t^2 / 4, y = t over [-10, 10]; hyperbola x = 2 / cos t, y = 3 tan t over
+    // [-1.2, 1.2]: their turning gathers near the vertex, where even parameter steps fall short
+    const double zero[3] = {0, 0, 0};
+    GCO_Conic* parabola = create_conic(GCO_CONIC_PARABOLA, zero, 0.0, 4.0, -10.0, 10.0,
+                                       static_cast<const double*>(nullptr));
+    GCO_Conic* hyperbola = create_conic(GCO_CONIC_HYPERBOLA, zero, 0.0, 2.0, 3.0, -1.2, 1.2,
+                                        static_cast<const double*>(nullptr));
+    ASSERT_TRUE(parabola && hyperbola);
+    struct Shape {
+        GCO_Conic* conic;
+        std::function<void(double, double*, double*)> at; // point and tangent at t
+        std::function<double(const double*)> param;       // t of a point on it
+    } shapes[] = {
+        {parabola,
+         [](double t, double* p, double* d) { p[0] = t * t / 4, p[1] = t, d[0] = t / 2, d[1] = 1; },
+         [](const double* p) { return p[1]; }},
+        {hyperbola,
+         [](double t, double* p, double* d) {
+             p[0] = 2 / std::cos(t), p[1] = 3 * std::tan(t);
+             d[0] = 2 * std::sin(t) / (std::cos(t) * std::cos(t));
+             d[1] = 3 / (std::cos(t) * std::cos(t));
+         },
+         [](const double* p) { return std::atan(p[1] / 3); }},
+    };
+    struct Limits {
+        double tol, angle, distance;
+    } limits[] = {{0.01, 0.51, 10}, {0.001, 0.51, 1000}, {1, 0.51, 3}, {1, 0.2, 1000}};
+    for (const Shape& s : shapes)
+        for (const Limits& l : limits) {
+            int n = 0;
+            double* p = nullptr;
+            ASSERT_EQ(sample_curve_points(s.conic, GCO_CONIC, l.tol, l.angle, l.distance, &n, &p),
+                      0);
+            const std::string which = std::string(1, s.conic->type) + " " + std::to_string(l.tol) +
+                                      " " + std::to_string(l.angle) + " " +
+                                      std::to_string(l.distance);
+            ASSERT_GE(n, 3) << which;
+            double end[2], d[2];
+            s.at(s.conic->start_angle, end, d);
+            EXPECT_NEAR(p[0], end[0], 1e-9) << which;
+            EXPECT_NEAR(p[1], end[1], 1e-9) << which;
+            s.at(s.conic->end_angle, end, d);
+            EXPECT_NEAR(p[3 * n - 3], end[0], 1e-9) << which;
+            EXPECT_NEAR(p[3 * n - 2], end[1], 1e-9) << which;
+            for (int k = 0; k + 1 < n; ++k) {
+                const double* a = p + 3 * k;
+                const double* b = a + 3;
+                const double t0 = s.param(a), t1 = s.param(b);
+                double on[2], da[2], db[2];
+                s.at(t0, on, da);
+                EXPECT_NEAR(on[0], a[0], 1e-9) << which << " point " << k << " off the conic";
+                s.at(t1, on, db);
+                EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1]), l.distance)
+                    << which << " span " << k;
+                const double turn =
+                    std::acos(std::clamp((da[0] * db[0] + da[1] * db[1]) /
+                                             std::hypot(da[0], da[1]) / std::hypot(db[0], db[1]),
+                                         -1.0, 1.0));
+                EXPECT_LE(turn, l.angle) << which << " span " << k;
+                // the curve between them stays within the tolerance of their chord
+                const double cx = b[0] - a[0], cy = b[1] - a[1], len = std::hypot(cx, cy);
+                double stray = 0;
+                for (int j = 1; j < 64; ++j) {
+                    double q[2], dq[2];
+                    s.at(t0 + (t1 - t0) * j / 64, q, dq);
+                    stray =
+                        std::max(stray, std::fabs((q[0] - a[0]) * cy - (q[1] - a[1]) * cx) / len);
+                }
+                EXPECT_LE(stray, l.tol) << which << " span " << k;
+            }
+            std::free(p);
+        }
+    free_conic(&parabola);
+    free_conic(&hyperbola);
 }
 
 } // namespace

@@ -215,6 +215,35 @@ TEST_F(SolidWriter, AFailedFaceMakesASkinOfTheOthers)
     EXPECT_EQ(face_display(), display);
 }
 
+// The fall-back skin that cannot be written is not announced; the result is -5 all the same.
+TEST_F(SolidWriter, AFallBackSkinThatCannotBeWrittenIsNotAnnounced)
+{
+    // The last allocation of a solid with a failed face is the skin's Index entry.
+    cube.rec<GCO_Face>(cube.face_ids()[2])->surfid = cube.face_ids()[0];
+    reset_catia_file_faults();
+    int32_t element = 0;
+    ASSERT_EQ(write(&element), CATIA_SOLID_AS_SKIN);
+    ASSERT_EQ(written().skins.size(), 1u);
+    const long allocations = catia_file_faults.calls[CATIA_OP_ALLOC];
+    ASSERT_EQ(close_model(), 0);
+    open();
+    cube.rebuild();
+    cube.rec<GCO_Face>(cube.face_ids()[2])->surfid = cube.face_ids()[0];
+    const std::vector<int> display = face_display();
+    clear_log();
+    arm_catia_file_fault(CATIA_OP_ALLOC, allocations);
+    element = 8;
+    EXPECT_EQ(write(&element), CATIA_SOLID_AS_SKIN);
+    reset_catia_file_faults();
+    EXPECT_EQ(element, 8);
+    EXPECT_TRUE(written().skins.empty());
+    EXPECT_EQ(written().faces.size(), 5u) << "the written faces stay";
+    const std::string log = log_text();
+    EXPECT_NE(log.find("earlier problems with 1 subordinate faces\n"), std::string::npos);
+    EXPECT_EQ(log.find("Created as skin instead"), std::string::npos);
+    EXPECT_EQ(face_display(), display);
+}
+
 // With no face written there is nothing to gather: no skin of no faces.
 TEST_F(SolidWriter, ASolidWhoseFacesAllFailWritesNoSkin)
 {

@@ -223,4 +223,18 @@ TEST_F(VolumeElements, AFaceNotInTheModelFailsTheVolume)
     EXPECT_EQ(out[0], 0);
 }
 
+// A body that cannot be built after its volume leaves the volume in the model and in output [0].
+TEST_F(VolumeElements, ABodyThatFailsKeepsTheVolumeWritten)
+{
+    start(2);
+    faces[4] = 0; // a solid copy its writer failed
+    int32_t out[3] = {};
+    EXPECT_EQ(write_volume_catia(in, out), 951);
+    ASSERT_GT(out[0], 0);
+    EXPECT_EQ(entry_of(out[0])[4], 7);
+    EXPECT_EQ(out[1], 0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(be16(entry_of(faces[k]), 34), 1) << "the volume's";
+    EXPECT_EQ(be16(entry_of(faces[3]), 34), 0) << "no body counts it";
+}
+
 } // namespace
