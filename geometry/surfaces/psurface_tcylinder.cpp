@@ -138,6 +138,10 @@ int psurface_to_tcylinder(GCO_Psurface* ps, GCO_Tcyl** out, double tol)
                                 &directrix, type, &curve);
     if (directrix) free_string(&directrix);
     free_curve(type, curve);
+    // The store hands back a tcylinder even when a generator copy could not be made.
+    GCO_Tcyl* t = *out;
+    if (t && !(t->directrix && t->directrix->curve && t->generator && t->generator->curve))
+        free_tcylinder(out);
     return *out ? 0 : -1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/store/store_memory.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/psurface_tcylinder.h"
 #include "geometry/surfaces/surface_eval.h"
@@ -147,6 +148,44 @@ TEST(PsurfaceToTcylinder, Refusals)
         GCO_Tcyl* tc = nullptr;
         EXPECT_EQ(psurface_to_tcylinder(ps, &tc, 1e-3), -1) << c.what;
         EXPECT_EQ(tc, nullptr);
+        free_psurface(&ps);
+    }
+}
+
+TEST(PsurfaceToTcylinder, AFailedAllocationGivesNoTcylinder)
+{
+    // Allocations fail from the n-th on, for a pcurve and for a line generator: the answer is a
+    // whole tcylinder or -1 with none, and only records that were made are freed.
+    const std::function<std::vector<double>(int, int)> nets[] = {
+        [](int i, int j) {
+            return std::vector<double>{1.0 * j, 0.3 * j * j - 0.1 * j * j * j, 0.5 * i};
+        },
+        [](int i, int j) {
+            return std::vector<double>{1.0 * j, 0.4 * i, 0};
+        },
+    };
+    for (const auto& net : nets) {
+        GCO_Psurface* ps = net4(net);
+        bool done = false;
+        for (long n = 0; n < 400 && !done; ++n) {
+            GCO_Tcyl* tc = nullptr;
+            int rc = 0;
+            gco_fail_allocations_after(n);
+            const std::string out =
+                quillon_test::stdout_of([&] { rc = psurface_to_tcylinder(ps, &tc, 1e-6); });
+            gco_fail_allocations_after(-1);
+            EXPECT_EQ(out.find("%GCO_ERR% 1 in Function [free_"), std::string::npos) << n << out;
+            done = rc == 0;
+            if (rc != 0) {
+                EXPECT_EQ(tc, nullptr) << n;
+                continue;
+            }
+            ASSERT_NE(tc, nullptr);
+            EXPECT_TRUE(tc->directrix && tc->directrix->curve) << n;
+            EXPECT_TRUE(tc->generator && tc->generator->curve) << n;
+            free_tcylinder(&tc);
+        }
+        EXPECT_TRUE(done);
         free_psurface(&ps);
     }
 }
