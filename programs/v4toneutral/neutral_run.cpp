@@ -191,7 +191,7 @@ void run_cat_to_neutral(const char* input, const char* output, int kind, const c
             run_status.read_status = 0;
         }
     }
-    free_gco_block(&block);
+    free_run_model(&block);
 }
 
 void on_fatal_signal(int signal_number)
