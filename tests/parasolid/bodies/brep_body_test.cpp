@@ -174,6 +174,27 @@ TEST_F(Brep_Body, UnderNocheckParameters12And10AreSwitchedOnlyForTheAttachments)
     EXPECT_EQ(calls_of(checked.calls, "CHCKEN").size(), 1u);
 }
 
+TEST_F(Brep_Body, ANocheckSwitchThatFailsIsReportedAndTheBuildGoesOn)
+{
+    struct Case {
+        const char* faults;
+        const char* line;
+    } cases[] = {
+        {"OUINTP=ifail:105@1", "Errors in applying nocheck requirements for ATTGEO 105 0\n"},
+        {"SEINTP=ifail:105@3", "Errors in resetting nocheck requirements for ATTGEO 105 0\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const Built b = build(cube);
+        kernel_clear_faults();
+        EXPECT_EQ(b.result, 0) << b.log;
+        EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
+        EXPECT_TRUE(has(b.log, c.line)) << b.log;
+    }
+}
+
 TEST_F(Brep_Body, TheCallersBlockIsLeftAsItWas)
 {
     heal = 1;
@@ -308,6 +329,10 @@ TEST_F(Brep_Body, GeometryThatStaysRefusedEndsTheBuild)
         {"vertex",
          "ATTGEO=ifail:105@19",
          {"Error 105 in attachment of vertex to solid topology\n"}},
+        {"surface not made", "CRPLSU=ifail:105@1", {"Error in creation of surface id %S"}},
+        {"vertex point not made",
+         "CRCAPO=ifail:105@1",
+         {"Error in creation of vertex point id %S"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@
 #include "tests/parasolid/bodies/body_fixture.h"
 #include "tests/parasolid/convert/convert_test_support.h"
 #include "tests/parasolid/convert/offset_test_support.h"
+#include "tests/parasolid/convert/projection_test_support.h"
 #include "tests/support/kernel_bodies.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(Primitive_Solids, AnArcPipeIsItsDiscSweptRoundTheArc)
     const int prim = pipe(model, arc, 2);
     const Built b = run(model, prim, ps_pipe_solid);
     ASSERT_EQ(b.result, 0) << b.log;
-    EXPECT_NEAR(std::fabs(volume_of(b.body)) * 1e9, kPi * 4 * 20 * kPi / 2, 1e-2);
+    EXPECT_NEAR(volume_of(b.body) * 1e9, kPi * 4 * 20 * kPi / 2, 1e-2) << "material inside";
     EXPECT_EQ(calls_of(b.calls, "SWIENT").size(), 1u);
     EXPECT_TRUE(calls_of(b.calls, "CRTOBY").empty());
 }
@@ -102,6 +103,48 @@ TEST_F(Primitive_Solids, ATooShortLineGoesThroughBrep)
     const int bent =
         model.add(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, pts, GCO_STRING_END));
     EXPECT_EQ(create_ps_toroidal_pipe(model.block(), bent, 1, &body), -1);
+}
+
+TEST_F(Primitive_Solids, APipeOfTwoArcsIsBuiltThroughBrep)
+{
+    // Two quarters of the circle of radius 20 about the z axis, pipe radius 2: no direct route
+    // for two curves; the converted brep passes the validator and is built. Pappus: the disc's
+    // area times half the circle.
+    Slot_Block model;
+    const double centre[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int first =
+        model.add(GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 20.0, 0.0, kPi / 2, frame));
+    const int second =
+        model.add(GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 20.0, kPi / 2, kPi, frame));
+    const int prim = pipe(model, first, 2);
+    GCO_Ppipe* p = static_cast<GCO_Psol*>(model.block()->gco_data[prim].entity)->prim.ppipe;
+    p->num_curves = 2;
+    p->curve_ids = static_cast<int32_t*>(std::realloc(p->curve_ids, 2 * sizeof(int32_t)));
+    p->curve_ids[1] = second;
+    const Built b = run(model, prim, ps_pipe_solid);
+    ASSERT_EQ(b.result, 0) << b.log;
+    EXPECT_NEAR(volume_of(b.body) * 1e9, kPi * 4 * 20 * kPi, 1e-1) << "material inside";
+    EXPECT_EQ(calls_of(b.calls, "CRTOBY").size(), 1u);
+    EXPECT_TRUE(calls_of(b.calls, "SWIENT").empty());
+    EXPECT_FALSE(has(b.log, "Error - solid")) << b.log;
+}
+
+TEST_F(Primitive_Solids, AProjectionIsItsConvertedBrepPreparedAndBuilt)
+{
+    // The 10 x 20 rectangle at height 10 projected straight down onto the ground: a box.
+    projection_test::Proj_Model m({0, 0, 10}, {1, 0, 0}, {0, 1, 0});
+    m.build({projection_test::rectangle(10)});
+    m.add_primitive(m.face, {0, 0, -1}, projection_test::kGround);
+    const Built b = run(m.model, m.prim, ps_project_solid);
+    ASSERT_EQ(b.result, 0) << b.log;
+    EXPECT_NEAR(volume_of(b.body) * 1e9, 10 * 20 * 10, 1e-6);
+    // Along the target plane there is nothing to project: no block, -1.
+    projection_test::Proj_Model flat({0, 0, 10}, {1, 0, 0}, {0, 1, 0});
+    flat.build({projection_test::rectangle(10)});
+    flat.add_primitive(flat.face, {1, 0, 0}, projection_test::kGround);
+    const int entities = kernel_entity_count();
+    EXPECT_EQ(run(flat.model, flat.prim, ps_project_solid).result, -1);
+    EXPECT_EQ(kernel_entity_count(), entities);
 }
 
 TEST_F(Primitive_Solids, OnlyAFaceOffsetIsRetriedAtARelaxedTolerance)
