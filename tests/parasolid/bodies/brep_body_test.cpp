@@ -570,6 +570,36 @@ TEST_F(Brep_Body, FaultsLeftAfterTheRetriesEndTheBuildWithTheBodyMade)
     }
 }
 
+TEST_F(Brep_Body, AFailedRollMarkOrSimplificationIsReported)
+{
+    // The seventh mark is the one before the tolerances (six faces first): without it the
+    // check's faults get no retry. A simplification that fails leaves the body as it is.
+    struct Case {
+        const char* faults;
+        bool check;
+        int result;
+        const char* line;
+        size_t checks;
+    } cases[] = {{"ROLSMK=ifail:105@7;CHCKEN=faults:13818@1+", true, -1,
+                  "Error 105 in roll mark setting for tolerant modelling\n", 1},
+                 {"SIMPEN=ifail:105@1", false, 0, "Error 105 trying to Simplify Body Tag ", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        nocheck = c.check ? 0 : 1;
+        pssimp = PS_PSSIMP_ON;
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const Built b = build(cube);
+        kernel_clear_faults();
+        EXPECT_EQ(b.result, c.result) << b.log;
+        EXPECT_GT(b.body, 0);
+        EXPECT_TRUE(has(b.log, c.line)) << b.log;
+        EXPECT_EQ(calls_of(b.calls, "CHCKEN").size(), c.checks);
+        EXPECT_TRUE(calls_of(b.calls, "ROLBLM").empty());
+    }
+}
+
 TEST_F(Brep_Body, TraceSimplificationAndTimingFollowTheirSwitches)
 {
     gco_tag_map = 1;
