@@ -303,9 +303,9 @@ TEST_F(Swept_Solids, ATurnThatBothKernelMethodsRefuseIsBuiltThroughBrep)
     kernel_clear_faults();
     ASSERT_EQ(s.result, 0) << s.log;
     ASSERT_EQ(s.bodies.size(), 1u);
-    // Its size only: the brep's faces lie on surfaces of revolution, which the kernel makes
-    // facing against the srev's (u,v) normal, so this body comes out inside out.
-    EXPECT_NEAR(std::fabs(volume_of(s.bodies[0])), kPi / 4 * (16 - 4) * 10 * 1e-9, 1e-12);
+    // Its faces lie on surfaces of revolution, each against its (u,v) normal: the material
+    // stays inside.
+    EXPECT_NEAR(volume_of(s.bodies[0]), kPi / 4 * (16 - 4) * 10 * 1e-9, 1e-12);
     EXPECT_TRUE(has(s.log, "Failure to create PS swept solid\n")) << s.log;
     EXPECT_TRUE(has(s.log, "Rotational sweep solid construction successful\n")) << s.log;
     EXPECT_TRUE(calls_of(s.calls, "SWIENT").empty());
