@@ -26,42 +26,12 @@ constexpr double SMALL_AREA = 1e-4;
 constexpr double SMALL_VOLUME = 1e-6;
 constexpr double MM2_PER_M2 = 1e6;
 constexpr double MM3_PER_M3 = 1e9;
-
-// One CHCKEN of the body: the number of faults and the kernel's lists (0 when none was made).
-struct Check {
-    int ifail = 0;
-    int n = 0;
-    int tokens = 0, entities = 0, positions = 0;
-};
+constexpr const char* CLEANUP_ERROR = "Error in clean up for solid topology\n";
 
 void delete_entity(int tag)
 {
     int ifail = 0;
     if (tag != 0) ps_call(DELENT, &tag, &ifail);
-}
-
-// The lists a check gave back: tokens, entities, each fault's position list, and their list.
-void delete_check_lists(Check* c)
-{
-    if (c->positions != 0) {
-        int count = 0, ifail = 0;
-        ps_call(COLIST, &c->positions, &count, &ifail);
-        for (int k = 1; ifail == 0 && k <= count; ++k) {
-            int list = 0, one = 1;
-            if (ps_call(GTTGLI, &c->positions, &k, &one, &list, &ifail) == 0) delete_entity(list);
-        }
-        if (ifail != 0) print_error_message("Error in clean up for solid topology\n");
-    }
-    for (int list : {c->tokens, c->entities, c->positions}) delete_entity(list);
-    *c = Check{};
-}
-
-Check check_body(int body)
-{
-    Check c;
-    int none = 0;
-    ps_call(CHCKEN, &body, &none, &none, &c.n, &c.tokens, &c.entities, &c.positions, &c.ifail);
-    return c;
 }
 
 void apply_tolerances(Brep_Body_Build* b)
@@ -95,7 +65,7 @@ void trace_edges_and_vertices(const Brep_Body_Build* b)
 // checking off), PS_CHECK_ACCEPTED, -1 (faults that end the build) or the checker's ifail.
 int check_with_retries(Brep_Body_Build* b)
 {
-    Check c = check_body(b->body);
+    Ps_Body_Check c = check_ps_body(b->body);
     if (c.ifail != 0) return c.ifail;
     if (c.n > 0 && ps_tolerant_modelling_on()) {
         if (b->tolerance_mark_ifail != 0) {
@@ -107,8 +77,8 @@ int check_with_retries(Brep_Body_Build* b)
                 if (retry_tolerant_modelling(c.tokens, c.entities, c.n, x, b->block,
                                              &b->topology) == -1)
                     break;
-                delete_check_lists(&c);
-                c = check_body(b->body);
+                delete_ps_body_check(&c, CLEANUP_ERROR);
+                c = check_ps_body(b->body);
                 if (c.ifail != 0) return c.ifail;
             }
         }
@@ -123,22 +93,47 @@ int check_with_retries(Brep_Body_Build* b)
             status = -1;
         }
     }
-    delete_check_lists(&c);
+    delete_ps_body_check(&c, CLEANUP_ERROR);
     return status;
 }
 
-int simplify_body(int body)
+} // namespace
+
+void delete_ps_body_check(Ps_Body_Check* c, const char* cleanup_error)
+{
+    if (c->positions != 0) {
+        int count = 0, ifail = 0;
+        ps_call(COLIST, &c->positions, &count, &ifail);
+        for (int k = 1; ifail == 0 && k <= count; ++k) {
+            int list = 0, one = 1;
+            if (ps_call(GTTGLI, &c->positions, &k, &one, &list, &ifail) == 0) delete_entity(list);
+        }
+        if (ifail != 0) print_error_message("%s", cleanup_error);
+    }
+    for (int list : {c->tokens, c->entities, c->positions}) delete_entity(list);
+    *c = Ps_Body_Check{};
+}
+
+Ps_Body_Check check_ps_body(int body)
+{
+    Ps_Body_Check c;
+    int none = 0;
+    ps_call(CHCKEN, &body, &none, &none, &c.n, &c.tokens, &c.entities, &c.positions, &c.ifail);
+    return c;
+}
+
+int simplify_ps_body(int body, Ps_Print print)
 {
     int option = KI_simplify_geometry, count = 0, ifail = 0;
     if (ps_call(SIMPEN, &body, &option, &count, &ifail) != 0) {
         print_error_message("Error %d trying to Simplify Body Tag %d\n", ifail, body);
         return ifail;
     }
-    if (count > 0) print_info_message("%d Geometry Items Simplified in Body tag %d\n", count, body);
+    if (count > 0) print("%d Geometry Items Simplified in Body tag %d\n", count, body);
     return 0;
 }
 
-void report_mass_properties(int body)
+void report_ps_body_mass_properties(int body)
 {
     int one = 1, option = KI_mass_periphery, amount = 0, mass = 0, centre = 0, inertia = 0,
         periphery = 0, ifail = 0;
@@ -147,8 +142,12 @@ void report_mass_properties(int body)
                 &periphery, &ifail) == 0) {
         double volume = 0.0, area = 0.0;
         int first = 1;
-        if (ps_call(GTRLLI, &amount, &first, &one, &volume, &ifail) == 0 &&
-            ps_call(GTRLLI, &periphery, &first, &one, &area, &ifail) == 0) {
+        // A sheet's amount is its area (its periphery its perimeter), and it holds no volume.
+        int type = 0, type_ifail = 0;
+        ps_call(ENBYTY, &body, &type, &type_ifail);
+        const bool sheet = type_ifail == 0 && type == KI_body_sheet;
+        if (ps_call(GTRLLI, &amount, &first, &one, sheet ? &area : &volume, &ifail) == 0 &&
+            (sheet || ps_call(GTRLLI, &periphery, &first, &one, &area, &ifail) == 0)) {
             if (area < SMALL_AREA && volume < SMALL_VOLUME)
                 print_info_message(
                     "Body mass properties surface area %.10f mm**2 volume %.10f mm**3\n",
@@ -161,8 +160,6 @@ void report_mass_properties(int body)
     }
     for (int list : {amount, mass, centre, inertia, periphery}) delete_entity(list);
 }
-
-} // namespace
 
 int finish_brep_body(Brep_Body_Build* b)
 {
@@ -178,11 +175,11 @@ int finish_brep_body(Brep_Body_Build* b)
     int status = nocheck ? 0 : check_with_retries(b);
     if (status == -1) return -1;
     if (pssimp == PS_PSSIMP_ON) {
-        const int simplified = simplify_body(b->body);
+        const int simplified = simplify_ps_body(b->body, print_info_message);
         if (simplified != 0) status = simplified;
     }
     log_gco_tag_map(b->caller_id, b->caller->gco_data[b->caller_id].he_id, b->body, status,
                     "solid body");
-    if (mprops == MPROPS_ON) report_mass_properties(b->body);
+    if (mprops == MPROPS_ON) report_ps_body_mass_properties(b->body);
     return attach_ps_attributes(b->block, b->id, b->body);
 }

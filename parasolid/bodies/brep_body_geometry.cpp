@@ -74,7 +74,9 @@ void reverse_for_face(GCO_Data* slot)
 
 // The kernel surface of the face's surface, in the face's sense: analytic kinds keep their own
 // normal (the sense tells), the others are made reversed for a face against them.
-int make_face_surface(GCO_Block* block, const GCO_Face* face, const char** kind, int* tag)
+} // namespace
+
+int make_ps_face_surface(GCO_Block* block, const GCO_Face* face, const char** kind, int* tag)
 {
     GCO_Data* slot = &block->gco_data[face->surfid];
     const bool reverse = !is_analytic(slot->header->entity_type) && face->dirn < 0;
@@ -84,11 +86,13 @@ int make_face_surface(GCO_Block* block, const GCO_Face* face, const char** kind,
     return result;
 }
 
-int face_sense(GCO_Block* block, const GCO_Face* face)
+int ps_face_sense(GCO_Block* block, const GCO_Face* face)
 {
     if (!is_analytic(block_entity_type(block, face->surfid))) return SENSE_ALONG;
     return face->dirn <= 0 ? SENSE_ALONG : SENSE_AGAINST;
 }
+
+namespace {
 
 // The plane a flat psurface lies in, its normal turned along the psurface's.
 GCO_Plane* equivalent_plane(GCO_Block* block, int surface_id)
@@ -120,7 +124,7 @@ int attach_as_plane(GCO_Block* block, const GCO_Face* face, int face_tag, int se
     slot->header->entity_type = GCO_PLANE;
     const char* kind = nullptr;
     int tag = 0;
-    int code = make_face_surface(block, face, &kind, &tag);
+    int code = make_ps_face_surface(block, face, &kind, &tag);
     slot->entity = psurface;
     slot->header->entity_type = GCO_PSURFACE;
     free_plane(&plane);
@@ -143,7 +147,7 @@ int attach_trimmed_closed(GCO_Block* block, const GCO_Face* face, int face_tag, 
         trim_psurface_v_clamped(ps, range.vmin, range.vmax);
     const char* kind = nullptr;
     int tag = 0;
-    int code = make_face_surface(block, face, &kind, &tag);
+    int code = make_ps_face_surface(block, face, &kind, &tag);
     if (code == 0) code = attgeo(face_tag, tag, sense);
     if (code == 0)
         print_info_message("INFO : Attachment ok after fix close\n");
@@ -167,19 +171,6 @@ int retry_refused_psurface(GCO_Block* block, const GCO_Face* face, int face_tag,
     return attach_trimmed_closed(block, face, face_tag, sense, uclosed, vclosed, surface, range);
 }
 
-void report_refused(int code, const char* what, int id, int he_id, int brep_id)
-{
-    print_info_message(
-        "INFO : A problem (%d) occurred attaching %s %d %s %d to solid %d topology\n", code, what,
-        id, source_id_label, he_id, brep_id);
-    if (code != KI_invalid_geometry) return;
-    if (what[0] == 's')
-        print_info_message("INFO : ... The Surface Geometry does not pass Parasolid's checks\n");
-    else
-        print_info_message("INFO : ... The Curve Geometry does not pass Parasolid's checks\n");
-    print_info_message("INFO : ... The body will be created by sewing\n");
-}
-
 // One face: its surface made and attached, with the repair and the retries. False when it ends
 // the build.
 bool attach_face(Brep_Body_Build* b, int face_id, int face_tag)
@@ -189,10 +180,10 @@ bool attach_face(Brep_Body_Build* b, int face_id, int face_tag)
     if (face == nullptr) return false;
     const int surface_id = face->surfid;
     const int he_id = block->gco_data[surface_id].he_id;
-    const int sense = face_sense(block, face);
+    const int sense = ps_face_sense(block, face);
     const char* kind = nullptr;
     int tag = 0;
-    if (make_face_surface(block, face, &kind, &tag) != 0) {
+    if (make_ps_face_surface(block, face, &kind, &tag) != 0) {
         ps_error_return("Error in creation of surface id %d he-id [%d] for original solid %d\n",
                         surface_id, he_id, b->caller_id);
         return false;
@@ -204,7 +195,7 @@ bool attach_face(Brep_Body_Build* b, int face_id, int face_tag)
     if (code == KI_invalid_geometry && block_entity_type(block, surface_id) == GCO_PSURFACE)
         code = retry_refused_psurface(block, face, face_tag, sense, code);
     if (code != 0) {
-        report_refused(code, "surface", surface_id, he_id, b->caller_id);
+        report_refused_geometry(code, "surface", surface_id, he_id, b->caller_id);
         if (code == KI_invalid_geometry) print_surface(block->gco_data, surface_id);
         return false;
     }
@@ -233,7 +224,7 @@ bool attach_edge(Brep_Body_Build* b, int edge_id, int edge_tag)
         print_info_message("TOL_MOD : Curve tag %d attached to PS EDGE tag %d \n", tag, edge_tag);
     if (code != 0 && repair_ps_curve(&tag) == 0) code = attgeo(edge_tag, tag, CURVE_SENSE_ALONG);
     if (code != 0) {
-        report_refused(code, "curve", curve_id, he_id, b->caller_id);
+        report_refused_geometry(code, "curve", curve_id, he_id, b->caller_id);
         if (code == KI_invalid_geometry) print_curve(block->gco_data, curve_id);
         return false;
     }
@@ -279,6 +270,19 @@ bool attach_all(Brep_Body_Build* b)
 }
 
 } // namespace
+
+void report_refused_geometry(int code, const char* what, int id, int he_id, int brep_id)
+{
+    print_info_message(
+        "INFO : A problem (%d) occurred attaching %s %d %s %d to solid %d topology\n", code, what,
+        id, source_id_label, he_id, brep_id);
+    if (code != KI_invalid_geometry) return;
+    if (what[0] == 's')
+        print_info_message("INFO : ... The Surface Geometry does not pass Parasolid's checks\n");
+    else
+        print_info_message("INFO : ... The Curve Geometry does not pass Parasolid's checks\n");
+    print_info_message("INFO : ... The body will be created by sewing\n");
+}
 
 Brep_Body_Step attach_brep_body_geometry(Brep_Body_Build* b)
 {

@@ -354,6 +354,11 @@ int ps_body_to_gco(int body, int nshells, const int* shells, int body_type, GCO_
     for (int face_id : r.faces)
         if (GCO_Face* f = face_at(r, face_id)) f->solid = r.brep;
     const int status = prepsol != PREPSOL_NONE ? finish_prepared(r) : (finish_unprepared(r), 0);
+    // a brep whose every face was taken out holds nothing: it gives way and the group fails
+    if (brep_faces(r).empty()) {
+        clear_brep_he_ids(slots_of(r), r.brep, *r.num_ents);
+        return status != 0 ? status : -1;
+    }
     claim_brep_members(r);
     if (status == 0) report_stored(r);
     return status;

@@ -17,6 +17,7 @@ constexpr int PS_BODY_NO_FACES = -2;
 // some read alone, those stand as open solids of their own and no brep is made (0). 0;
 // PS_BODY_NO_FACES; -1 when a shell's faces cannot be enquired, no face could be read at all, or
 // there is no room for the brep's slot (the slots made are freed and *num_ents restored); else
-// the failure of the finishing steps (the slots stay).
+// the failure of the finishing steps (the slots stay), -1 when they took out every face (the
+// empty brep then has he_id -1).
 int ps_body_to_gco(int body, int nshells, const int* shells, int body_type, GCO_Block* block,
                    int* num_ents, double area, double volume, const double centre[3]);

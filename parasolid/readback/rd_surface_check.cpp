@@ -50,6 +50,9 @@ constexpr int FIRST_SPANS = 8; // spans of the first pass of the conic sampler
 // Below these the samples are cut by turning and distance.
 constexpr double MAX_TURN_UNLIMITED = 3.14159;
 constexpr double MAX_DISTANCE_UNLIMITED = 1000.0;
+// Bounds of the refinement of curve samples.
+constexpr int MAX_REFINE_PASSES = 20;
+constexpr size_t MAX_SAMPLES = 1000000;
 
 double per_unit(double mm)
 {
@@ -266,35 +269,70 @@ double turn_between(const double* d0, const double* d1)
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-// Points at the parameters t, then every span longer than max_distance or turning more than
-// max_angle cut into equal parts and the points evaluated again.
-int refine_samples(void* curve, Eval_Derivs eval, std::vector<double> t, double max_angle,
-                   double max_distance, int* count, double** points)
+// What samples of a curve keep to: the largest distance and turning between neighbours and, when
+// above 0, the chord height.
+struct Sample_Limits {
+    double chord_tol, max_angle, max_distance;
+};
+
+double chord_offset(const double* a, const double* b, const double* p)
 {
-    std::vector<double> pd(6 * t.size());
-    if (eval(curve, static_cast<int>(t.size()), t.data(), pd.data()) != 0) return -1;
-    if (max_angle < MAX_TURN_UNLIMITED || max_distance < MAX_DISTANCE_UNLIMITED) {
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double w[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double s =
+        dd > 0 ? std::clamp((w[0] * d[0] + w[1] * d[1] + w[2] * d[2]) / dd, 0.0, 1.0) : 0.0;
+    const double q[3] = {w[0] - s * d[0], w[1] - s * d[1], w[2] - s * d[2]};
+    return std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+}
+
+// The parts the span t0..t1 (its ends a and b: point and derivative) is cut into: by its length
+// over the largest distance (times 1.025) and its turning over the largest angle; halved when
+// the curve strays further than the chord tolerance from the chord at its quarter points.
+int span_parts(void* curve, Eval_Derivs eval, double t0, double t1, const double* a,
+               const double* b, const Sample_Limits& l, int* parts)
+{
+    const double len = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                                 (b[2] - a[2]) * (b[2] - a[2]));
+    double n = 1;
+    if (l.max_distance > 0 && len > l.max_distance)
+        n = std::ceil(len / l.max_distance * SPAN_STRETCH);
+    const double turn = turn_between(a + 3, b + 3);
+    if (l.max_angle > 0 && turn > l.max_angle) n = std::max(n, std::ceil(turn / l.max_angle));
+    if (l.chord_tol > 0 && n < 2) {
+        const double q[3] = {t0 + 0.25 * (t1 - t0), t0 + 0.5 * (t1 - t0), t0 + 0.75 * (t1 - t0)};
+        double inner[18];
+        if (eval(curve, 3, q, inner) != 0) return -1;
+        for (int k = 0; k < 3 && n < 2; ++k)
+            if (chord_offset(a, b, inner + 6 * k) > l.chord_tol) n = 2;
+    }
+    *parts = static_cast<int>(n);
+    return 0;
+}
+
+// Points at the parameters t, then every span that breaks a limit cut (span_parts) and the
+// points evaluated again, until every span keeps the limits: one pass cuts a span by the
+// parameter, which leaves uneven parts of a curve whose speed or turning varies along it.
+int refine_samples(void* curve, Eval_Derivs eval, std::vector<double> t, const Sample_Limits& l,
+                   int* count, double** points)
+{
+    const bool limited = l.max_angle < MAX_TURN_UNLIMITED ||
+                         l.max_distance < MAX_DISTANCE_UNLIMITED || l.chord_tol > 0;
+    std::vector<double> pd;
+    for (int pass = 0;; ++pass) {
+        pd.assign(6 * t.size(), 0.0);
+        if (eval(curve, static_cast<int>(t.size()), t.data(), pd.data()) != 0) return -1;
+        if (!limited || pass == MAX_REFINE_PASSES || t.size() > MAX_SAMPLES) break;
         std::vector<double> params = {t[0]};
         for (size_t i = 0; i + 1 < t.size(); ++i) {
-            const double* a = &pd[6 * i];
-            const double* b = &pd[6 * (i + 1)];
-            const double len =
-                std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                          (b[2] - a[2]) * (b[2] - a[2]));
-            double parts = 1;
-            if (max_distance > 0 && len > max_distance)
-                parts = std::ceil(len / max_distance * SPAN_STRETCH);
-            const double turn = turn_between(a + 3, b + 3);
-            if (max_angle > 0 && turn > max_angle)
-                parts = std::max(parts, std::ceil(turn / max_angle));
-            for (int k = 1; k <= static_cast<int>(parts); ++k)
-                params.push_back(t[i] + (t[i + 1] - t[i]) * k / parts);
+            int parts = 1;
+            if (span_parts(curve, eval, t[i], t[i + 1], &pd[6 * i], &pd[6 * (i + 1)], l, &parts) !=
+                0)
+                return -1;
+            for (int k = 1; k <= parts; ++k) params.push_back(t[i] + (t[i + 1] - t[i]) * k / parts);
         }
-        if (params.size() != t.size()) {
-            t.swap(params);
-            pd.assign(6 * t.size(), 0.0);
-            if (eval(curve, static_cast<int>(t.size()), t.data(), pd.data()) != 0) return -1;
-        }
+        if (params.size() == t.size()) break;
+        t.swap(params);
     }
     double* p = static_cast<double*>(std::malloc(sizeof(double) * 3 * t.size()));
     if (!p) return -1;
@@ -607,7 +645,8 @@ int sample_conic_points(const void* conic, double chord_tol, double max_angle, d
         for (int k = 1; k <= static_cast<int>(parts); ++k)
             params.push_back(t[i] + (t[i + 1] - t[i]) * k / parts);
     }
-    return refine_samples(c, eval_conic_d, params, max_angle, max_distance, count, points);
+    return refine_samples(c, eval_conic_d, params, {chord_tol, max_angle, max_distance}, count,
+                          points);
 }
 
 int sample_pcurve_points(void* pcurve, double chord_tol, double max_angle, double max_distance,
@@ -615,7 +654,8 @@ int sample_pcurve_points(void* pcurve, double chord_tol, double max_angle, doubl
 {
     std::vector<double> t;
     if (!pcurve_step_params(static_cast<GCO_Pcurve*>(pcurve), chord_tol, &t)) return -1;
-    return refine_samples(pcurve, eval_pcurve_raw, t, max_angle, max_distance, count, points);
+    return refine_samples(pcurve, eval_pcurve_raw, t, {chord_tol, max_angle, max_distance}, count,
+                          points);
 }
 
 int sample_curve_points(void* curve, int type, double chord_tol, double max_angle,

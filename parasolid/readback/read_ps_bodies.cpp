@@ -209,22 +209,25 @@ void shell_signs(const Body_Walk& w, int region, std::vector<int>* shells, std::
 
 namespace {
 
-// Every brep of the body among the slots first .. end - 1 invalidated with what it uses.
-void invalidate_body_breps(const Body_Walk& w, int first, int end)
+// Every solid the failed reading made among the slots first .. end - 1 invalidated with what it
+// uses: the body's breps, and the open solids of faces it read alone, which the re-read reads
+// again (kept, they would stand beside their copies).
+void invalidate_failed_solids(const Body_Walk& w, int first, int end)
 {
     GCO_Data* slots = w.block->gco_data;
     for (int id = first; id < end; ++id) {
         const GCO_Data& s = slots[id];
-        if (!s.header || s.he_id != w.body ||
+        if (!s.header || s.he_id < 0 ||
             (s.header->entity_type != GCO_BREP && s.header->entity_type != GCO_OPEN_SOLID))
             continue;
+        const int tag = s.he_id;
         if (clear_brep_he_ids(slots, id, *w.num_ents) == 0)
-            print_debug_message("INFO : invalidated gco brep %d (tag %d)\n", id, w.body);
+            print_debug_message("INFO : invalidated gco brep %d (tag %d)\n", id, tag);
     }
 }
 
 // The shells read again face by face after a failure. failed_from: the slot at which the failed
-// reading began; the breps it made from there are invalidated. true when a face was read.
+// reading began; the solids it made from there are invalidated. true when a face was read.
 bool reread_faces(Body_Walk& w, int region, const std::vector<int>& shells, int failed_from)
 {
     if (prepsol == PREPSOL_NONE) return false;
@@ -237,7 +240,7 @@ bool reread_faces(Body_Walk& w, int region, const std::vector<int>& shells, int 
     bool read = false;
     for (int shell : shells) read = RD_shell_faces(shell, w.block, w.num_ents) == 0 || read;
     if (!read) return false;
-    invalidate_body_breps(w, failed_from, start);
+    invalidate_failed_solids(w, failed_from, start);
     if (w.type == KI_body_solid && prepsol == PREPSOL_LITE && start > w.first)
         regroup_liteprep_open_solids(w.block->gco_data, start, *w.num_ents);
     return true;

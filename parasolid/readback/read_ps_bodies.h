@@ -13,7 +13,9 @@ constexpr int MERGEN_NOT_RUN = 1;
 // readers keep to. *mergen_status: MERGEN_NOT_RUN, or MERGEN's code (0 merged, 48 nothing to
 // merge). 0 when the body was read; -1 when its type, its regions or a region's sense or shells
 // cannot be enquired (the slots already added stay); else the status of the last reader. A
-// status other than 0 sets the read status.
+// status other than 0 sets the read status. A group or sheet shell that fails is read again
+// face by face; the solids its failed reading made (the body's breps, the open solids of faces
+// read alone) then get he_id -1 with what they use, so that no face is kept twice.
 int read_ps_bodies(int body, GCO_Block* block, int* num_ents, int* mergen_status);
 
 // The kernel check of the body before it is read: its faults reported one by one (error

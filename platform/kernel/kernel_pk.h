@@ -225,7 +225,7 @@ PK_ERROR_code_t PK_BODY_repair_shells(PK_BODY_t body, const PK_BODY_repair_shell
 // --- Sewing
 struct PK_BODY_sew_bodies_o_t {
     int o_t_version = 8;
-    PK_LOGICAL_t allow_disjoint_result = 0;
+    PK_LOGICAL_t allow_disjoint_result = 0; // 1: the sewn solids one body, the sheets another
     PK_LOGICAL_t check_results = 1;
     PK_LOGICAL_t report_problems = 1;
     int method = 18073;          // KI_sew_method_default

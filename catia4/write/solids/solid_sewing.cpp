@@ -229,17 +229,6 @@ Sew_Feature_Steps feature_steps()
     return steps;
 }
 
-// The block copies give a slot whose record could not be copied no record and still succeed:
-// every slot from `first` on with a header must hold one for a copy to count.
-bool records_complete(const GCO_Block* block, int first)
-{
-    for (int id = first; id < block->num_ents; ++id) {
-        const GCO_Data& s = block->gco_data[id];
-        if (s.header != nullptr && s.header->entity_type != 0 && s.entity == nullptr) return false;
-    }
-    return true;
-}
-
 // Each sewn body appended to the model. False when one cannot be: the slots appended are removed
 // again, so that the model is as it was.
 bool copy_bodies_back(GCO_Block* model, GCO_Block* work, const std::vector<int>& bodies)
@@ -247,8 +236,8 @@ bool copy_bodies_back(GCO_Block* model, GCO_Block* work, const std::vector<int>&
     const int first_new = model->num_ents;
     for (int body : bodies) {
         Work_Block fresh;
-        if (copy_brep_block(work, body, &fresh.block) == 0 && records_complete(&fresh.block, 0) &&
-            copy_gco_block(&fresh.block, model) == 0 && records_complete(model, first_new))
+        if (copy_brep_block(work, body, &fresh.block) == 0 &&
+            copy_gco_block(&fresh.block, model) == 0)
             continue;
         for (int id = first_new; id < model->num_ents; ++id) remove_gco_entity(model->gco_data, id);
         model->num_ents = first_new;
@@ -288,9 +277,8 @@ int resew_failed_solid_catia(GCO_Block* model, int solid_id, double tol)
     if (check == SEWING_NOT_CHECKED) return -1;
     if (check == SEWING_OK) return 0;
     Work_Block work;
-    work.block.block_mode = GCO_BLOCK_BRIDGE;
-    if (copy_brep_block(model, solid_id, &work.block) != 0 || !records_complete(&work.block, 0))
-        return -1;
+    if (copy_brep_block(model, solid_id, &work.block) != 0) return -1;
+    work.block.block_mode = GCO_BLOCK_BRIDGE; // the copy makes the block: its kind follows
     if (try_split_brep_into_face_bodies(&work.block, 0) != 0) return -1;
     std::vector<int> bodies;
     for (int id = 0; id < work.block.num_ents; ++id)

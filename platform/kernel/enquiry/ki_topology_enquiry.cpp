@@ -273,7 +273,13 @@ void ENENTY(const int* entity, int* ntypes, int types[3], int* ifail)
     if (!c.check(entity, ntypes, types)) return;
     c.in("entity", *entity);
     if (!c.proceed()) return;
-    c.run([&]() -> int { return entity_types(*entity, ntypes, types); });
+    c.run([&]() -> int {
+        const int code = entity_types(*entity, ntypes, types);
+        // An injected answer names the entity's class (a wire assembly, which nothing makes).
+        const Fault_Entry* f = c.injected();
+        if (code == 0 && f != nullptr && f->kind == Fault_Kind::answer) types[1] = f->code;
+        return code;
+    });
     c.out("types", types, 3);
 }
 

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/brep_ogl_prep.h"
@@ -328,6 +331,83 @@ TEST(Face_Check_Points, AFaceOfSeveralSurfaceBlocksGivesTheirPointsBlockAfterBlo
         high = high || a < -0.5;
     }
     EXPECT_TRUE(low && high);
+}
+
+// Allocations the call makes (the store's allocator counts them).
+long allocations_of(const std::function<void()>& call)
+{
+    const long plenty = 1L << 40;
+    gco_fail_allocations_after(plenty);
+    call();
+    const long used = plenty - gco_allocations_left;
+    gco_fail_allocations_after(-1);
+    return used;
+}
+
+TEST(Face_Check_Points, ABlockThatFailsIsReportedOnOneLineAndTheBlocksBeforeItKeepTheirPoints)
+{
+    Tol_Guard g(0.01);
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({brep_fixtures::cylinder_face(
+                                       5.0, {0, 0, 0}, UvBox{0, 0, 4, 2 * std::acos(-1.0)})},
+                                   &m),
+              0);
+    // the preparation and the first block by hand, their allocations counted
+    GCO_Block work{};
+    work.block_mode = GCO_BLOCK_FACE_FACETS;
+    int brep = -1, nfaces = 0, nedges = 0;
+    Face_Ogl_Record* faces = nullptr;
+    Solid_Edge_Ogl_Record* edges = nullptr;
+    const long prepared = allocations_of([&] {
+        ASSERT_EQ(extract_face_as_brep(&m.block, m.face_ids[0], 0, &work, &brep), 0);
+        ASSERT_EQ(prepare_brep_for_ogl(&work, brep), 0);
+        ASSERT_EQ(init_face_fsurf_grid(&work, brep), 0);
+        ASSERT_EQ(reinit_ogl_work_records(&work, brep, &faces, &edges, &nfaces, &nedges), 0);
+    });
+    ASSERT_GE(nfaces, 2);
+    std::vector<int> surfaces;
+    for (int i = 0; i < nfaces; ++i) surfaces.push_back(faces[i].surfid);
+    Fsurf first, appended;
+    const long first_block = allocations_of(
+        [&] { ASSERT_EQ(face_block_check_points(&work, &faces[0], 0, edges, &first.f), 0); });
+    const long append =
+        allocations_of([&] { ASSERT_EQ(add_points_to_fsurf(&first.f, &appended.f), 0); });
+    ASSERT_GT(first.f.npts, 0);
+    free_ogl_work_records(faces, edges, nfaces, nedges);
+    free_gco_block(&work);
+    auto line = [&](int block) {
+        return "Error in creation of OGL facetted definition of face " +
+               std::to_string(m.face_ids[0]) + " surface block " + std::to_string(surfaces[block]) +
+               "\n";
+    };
+    const std::string no_room = "Memory allocation error - cannot allocate additional memory for "
+                                "ogl facetted surface points update\n";
+    struct Case {
+        long allowed;
+        int first_failed; // every block from it fails: no allocation succeeds any more
+        int npts;
+        bool appended; // the first block's points reached the output
+    } cases[] = {
+        {prepared, 0, 0, false},
+        // the first block's points made but not appended: the output is emptied
+        {prepared + first_block, 1, 0, false},
+        {prepared + first_block + append, 1, first.f.npts, true},
+    };
+    for (const Case& c : cases) {
+        Fsurf out;
+        quillon_test::Progress_Capture capture;
+        int status = -5;
+        gco_fail_allocations_after(c.allowed);
+        const std::string log = capture.written(
+            [&] { status = create_check_face_facets(&m.block, m.face_ids[0], &out.f); });
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(status, 0) << "a failed block is passed over";
+        for (int i = 0; i < nfaces; ++i)
+            EXPECT_EQ(log.find(line(i)) != std::string::npos, i >= c.first_failed) << i << log;
+        EXPECT_EQ(log.find(no_room) == std::string::npos, c.appended || c.first_failed == 0) << log;
+        ASSERT_EQ(out.f.npts, c.npts);
+        for (int k = 0; k < 3 * c.npts; ++k) EXPECT_EQ(out.f.points[k], first.f.points[k]) << k;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/readback/rd_faces.h"
 #include "parasolid/readback/rd_surface_check.h"
+#include "parasolid/readback/read_ps_bodies.h"
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_tokens.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
@@ -213,6 +218,109 @@ TEST_F(Surface_Check, APointOnTheFaceKeepsItsPositionAndOneOffItMovesOnto)
     EXPECT_NEAR(v[7], 0.0, 1e-9);
 }
 
+TEST_F(Surface_Check, KernelFailuresOfTheDistanceLeaveTheZidPoints)
+{
+    const std::vector<int> faces = cube_faces();
+    settle_surface_check_tolerance();
+    // two samples half a millimetre off the face at z = 0, under it
+    int bottom = -1;
+    for (int id : faces) {
+        const GCO_Face* f = rec<GCO_Face>(id);
+        bool flat = true;
+        for (int i = 0; i < f->nedges[0]; ++i)
+            for (int v : rec<GCO_Edge>(std::abs(f->edgeptr[i]))->vertid)
+                flat = flat && rec<GCO_Vertex>(v)->org[2] == 0;
+        if (flat) bottom = id;
+    }
+    ASSERT_GE(bottom, 0);
+    const int tag = slots[bottom].he_id;
+    const std::string face = std::to_string(tag);
+    struct Case {
+        const char* faults;
+        std::vector<std::string> lines;
+        int errors;
+    } cases[] = {
+        {"CRLIST=ifail:3@1", {"<INFO> - Error creating list for mindist faces calc\n"}, 1},
+        {"PTTGLI=ifail:3@1", {"<INFO> - Error writing tag_list for faces\n"}, 1},
+        {"CLPTEN=ifail:3@1",
+         {"<INFO> - Error 3 getting min dist from PS face " + face + "\n",
+          "<INFO> - Surface point located\n", ", face tag = " + face + "\n"},
+         1},
+        {"CLPTEN=ifail:3@1;IDSOFF=ifail:4@1",
+         {"<INFO> - Error 3 getting min dist from PS face " + face + "\n",
+          "<INFO> - Error 4 getting surf tag for face \n"},
+         2},
+    };
+    for (const Case& c : cases) {
+        OGL_Fsurf fs;
+        clear_ogl_fsurf(&fs);
+        ASSERT_EQ(grow_ogl_fsurf(&fs, 2, 1), 0);
+        const double pts[6] = {0.5, 1.0, -0.5, 1.5, 0.5, -0.5};
+        for (int k = 0; k < 6; ++k) fs.points[k] = pts[k];
+        for (int k = 0; k < 4; ++k) fs.uv[k] = 0.25 * k;
+        fs.npts = 2;
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        int status = 0;
+        const std::string log =
+            log_of([&] { status = check_face_facet_points(slots, bottom, &fs); });
+        free_ogl_fsurf(&fs);
+        kernel_clear_faults();
+        EXPECT_EQ(status, -1) << c.faults;
+        for (const std::string& line : c.lines) EXPECT_TRUE(has(log, line)) << c.faults << log;
+        // the first failure ends the kernel's part: both samples keep their own positions
+        EXPECT_EQ(count_of(log, "<INFO> - Error"), c.errors) << c.faults << log;
+        const std::vector<double> v = facet_values(bottom);
+        ASSERT_EQ(v.size(), 10u) << c.faults;
+        for (int k = 0; k < 2; ++k) {
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(v[5 * k + i], pts[3 * k + i]) << c.faults << k;
+            EXPECT_EQ(v[5 * k + 3], 0.5 * k) << c.faults;
+            EXPECT_EQ(v[5 * k + 4], 0.5 * k + 0.25) << c.faults;
+        }
+        free_attributes(&slots[bottom].attributes);
+    }
+}
+
+TEST_F(Surface_Check, WhereTheZidAndKernelBoxesAgreeASampleIsClampedAndTakenFromTheSurface)
+{
+    // half a cylinder of radius 2 mm and height 3 mm: its curved face is not split, so the
+    // (u,v) box of its finished edge curves is the kernel face's, 0 to pi by 0 to 0.003
+    const double at[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, r = 0.002, h = 0.003;
+    int body = 0, ifail = 0;
+    CRCYSO(at, axis, &r, &h, &body, &ifail);
+    const kernel_bodies::Built below = kernel_bodies::solid_body(
+        kernel_bodies::cuboid({-0.003, -0.003, -0.001}, 0.006, 0.003, 0.005));
+    int type = KI_list_tags, list = 0, one = 1, results = 0, n = 0;
+    CRLIST(&type, &list, &ifail);
+    PTTGLI(&list, &one, &one, &below.body, &ifail);
+    SUBBYS(&body, &list, &results, &n, &ifail);
+    ASSERT_EQ(ifail, 0);
+    int merged = 0;
+    log_of([&] { EXPECT_EQ(read_ps_bodies(body, &block, &next, &merged), 0); });
+    slots = block.gco_data;
+    int curved = -1;
+    for (int id = 0; id < next; ++id)
+        if (type_of(id) == GCO_FACE && slots[id].he_id > 0 &&
+            type_of(rec<GCO_Face>(id)->surfid) == GCO_PSURFACE)
+            curved = id;
+    ASSERT_GE(curved, 0);
+    settle_surface_check_tolerance();
+    // one sample past the face's u end, one inside; both given positions off the surface
+    OGL_Fsurf fs;
+    clear_ogl_fsurf(&fs);
+    ASSERT_EQ(grow_ogl_fsurf(&fs, 2, 1), 0);
+    const double uv[4] = {PI + 0.1, 0.0015, PI / 2, 0.001};
+    for (int k = 0; k < 6; ++k) fs.points[k] = 10.0;
+    for (int k = 0; k < 4; ++k) fs.uv[k] = uv[k];
+    fs.npts = 2;
+    EXPECT_EQ(check_face_facet_points(slots, curved, &fs), 0);
+    free_ogl_fsurf(&fs);
+    const std::vector<double> v = facet_values(curved);
+    ASSERT_EQ(v.size(), 10u);
+    // the first clamped to u = pi: the point (-2, 0, 1.5); the second at (0, 2, 1)
+    const double want[10] = {-2, 0, 1.5, PI, 0.0015, 0, 2, 1, PI / 2, 0.001};
+    for (int k = 0; k < 10; ++k) EXPECT_NEAR(v[k], want[k], 1e-6) << k;
+}
+
 TEST_F(Surface_Check, EveryFaceOfACubeGetsPointsOnItAndEachEdgeIsMeasuredOnce)
 {
     const std::vector<int> faces = cube_faces();
@@ -397,6 +505,84 @@ TEST(Surface_Check_Geometry, ACircleIsSampledWithinTheChordHeight)
     std::free(p);
     GCO_Conic* holder = c;
     free_conic(&holder);
+}
+
+TEST(Surface_Check_Geometry, ParabolaAndHyperbolaSamplesKeepTheChordHeightTheTurningAndTheDistance)
+{
+    // parabola x = t^2 / 4, y = t over [-10, 10]; hyperbola x = 2 / cos t, y = 3 tan t over
+    // [-1.2, 1.2]: their turning gathers near the vertex, where even parameter steps fall short
+    const double zero[3] = {0, 0, 0};
+    GCO_Conic* parabola = create_conic(GCO_CONIC_PARABOLA, zero, 0.0, 4.0, -10.0, 10.0,
+                                       static_cast<const double*>(nullptr));
+    GCO_Conic* hyperbola = create_conic(GCO_CONIC_HYPERBOLA, zero, 0.0, 2.0, 3.0, -1.2, 1.2,
+                                        static_cast<const double*>(nullptr));
+    ASSERT_TRUE(parabola && hyperbola);
+    struct Shape {
+        GCO_Conic* conic;
+        std::function<void(double, double*, double*)> at; // point and tangent at t
+        std::function<double(const double*)> param;       // t of a point on it
+    } shapes[] = {
+        {parabola,
+         [](double t, double* p, double* d) { p[0] = t * t / 4, p[1] = t, d[0] = t / 2, d[1] = 1; },
+         [](const double* p) { return p[1]; }},
+        {hyperbola,
+         [](double t, double* p, double* d) {
+             p[0] = 2 / std::cos(t), p[1] = 3 * std::tan(t);
+             d[0] = 2 * std::sin(t) / (std::cos(t) * std::cos(t));
+             d[1] = 3 / (std::cos(t) * std::cos(t));
+         },
+         [](const double* p) { return std::atan(p[1] / 3); }},
+    };
+    struct Limits {
+        double tol, angle, distance;
+    } limits[] = {{0.01, 0.51, 10}, {0.001, 0.51, 1000}, {1, 0.51, 3}, {1, 0.2, 1000}};
+    for (const Shape& s : shapes)
+        for (const Limits& l : limits) {
+            int n = 0;
+            double* p = nullptr;
+            ASSERT_EQ(sample_curve_points(s.conic, GCO_CONIC, l.tol, l.angle, l.distance, &n, &p),
+                      0);
+            const std::string which = std::string(1, s.conic->type) + " " + std::to_string(l.tol) +
+                                      " " + std::to_string(l.angle) + " " +
+                                      std::to_string(l.distance);
+            ASSERT_GE(n, 3) << which;
+            double end[2], d[2];
+            s.at(s.conic->start_angle, end, d);
+            EXPECT_NEAR(p[0], end[0], 1e-9) << which;
+            EXPECT_NEAR(p[1], end[1], 1e-9) << which;
+            s.at(s.conic->end_angle, end, d);
+            EXPECT_NEAR(p[3 * n - 3], end[0], 1e-9) << which;
+            EXPECT_NEAR(p[3 * n - 2], end[1], 1e-9) << which;
+            for (int k = 0; k + 1 < n; ++k) {
+                const double* a = p + 3 * k;
+                const double* b = a + 3;
+                const double t0 = s.param(a), t1 = s.param(b);
+                double on[2], da[2], db[2];
+                s.at(t0, on, da);
+                EXPECT_NEAR(on[0], a[0], 1e-9) << which << " point " << k << " off the conic";
+                s.at(t1, on, db);
+                EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1]), l.distance)
+                    << which << " span " << k;
+                const double turn =
+                    std::acos(std::clamp((da[0] * db[0] + da[1] * db[1]) /
+                                             std::hypot(da[0], da[1]) / std::hypot(db[0], db[1]),
+                                         -1.0, 1.0));
+                EXPECT_LE(turn, l.angle) << which << " span " << k;
+                // the curve between them stays within the tolerance of their chord
+                const double cx = b[0] - a[0], cy = b[1] - a[1], len = std::hypot(cx, cy);
+                double stray = 0;
+                for (int j = 1; j < 64; ++j) {
+                    double q[2], dq[2];
+                    s.at(t0 + (t1 - t0) * j / 64, q, dq);
+                    stray =
+                        std::max(stray, std::fabs((q[0] - a[0]) * cy - (q[1] - a[1]) * cx) / len);
+                }
+                EXPECT_LE(stray, l.tol) << which << " span " << k;
+            }
+            std::free(p);
+        }
+    free_conic(&parabola);
+    free_conic(&hyperbola);
 }
 
 } // namespace

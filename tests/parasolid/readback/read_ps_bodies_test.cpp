@@ -3,10 +3,13 @@
 // body check, faces that fail and are read again alone, and the liteprep regrouping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,124 @@ protected:
         return out;
     }
     static Built cube() { return solid_body(cuboid({0, 0, 0}, MM, MM, MM)); }
+    // The face's surface swapped for a cylinder of radius 0.1 mm on an axis 7 m away: the
+    // body still reads, but no (u,v) curve of the face's edges can be made on that surface.
+    static void put_face_on_a_far_cylinder(int face)
+    {
+        int ifail = 0, one = 1, lenient = KI_param_attach_lenient, was = 0;
+        OUINTP(&lenient, &was, &ifail);
+        SEINTP(&lenient, &one, &ifail);
+        const double at[3] = {5, 5, 5}, axis[3] = {0, 0, 1}, r = 0.1 * MM;
+        int surface = 0, old = 0, sense = 0;
+        CRCYSU(at, axis, &r, &surface, &ifail);
+        IDSOFF(&face, &old, &sense, &ifail);
+        DETGEO(&old, &ifail);
+        ATTGEO(&face, &surface, &one, &ifail);
+        EXPECT_EQ(ifail, 0);
+        SEINTP(&lenient, &was, &ifail);
+    }
+    // A 2 mm cube at the origin and a 1 mm cube 5 mm along x, sewn from their faces into one
+    // body of two solid regions.
+    static Built two_region_body()
+    {
+        return sewn_disjoint(
+            {cuboid({0, 0, 0}, 2 * MM, 2 * MM, 2 * MM), cuboid({5 * MM, 0, 0}, MM, MM, MM)});
+    }
+    // The same with the second a 3 mm cube at x 5 mm around a 1 mm cavity at its centre.
+    static Built two_regions_one_with_a_cavity()
+    {
+        return sewn_disjoint({cuboid({0, 0, 0}, 2 * MM, 2 * MM, 2 * MM),
+                              cuboid({5 * MM, 0, 0}, 3 * MM, 3 * MM, 3 * MM),
+                              cuboid({6 * MM, MM, MM}, MM, MM, MM)});
+    }
+    static Built sewn_disjoint(const std::vector<Polyhedron>& boxes)
+    {
+        std::vector<int> sheets;
+        for (const Polyhedron& box : boxes)
+            for (size_t f = 0; f < 6; ++f) sheets.push_back(sheet_body(single_face(box, f)).body);
+        PK_BODY_sew_bodies_o_t options;
+        options.allow_disjoint_result = PK_LOGICAL_true;
+        int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+        PK_BODY_t *sewn = nullptr, *unsewn = nullptr;
+        PK_BODY_problem_group_t* problems = nullptr;
+        EXPECT_EQ(PK_BODY_sew_bodies(static_cast<int>(sheets.size()), sheets.data(), 1e-5, &options,
+                                     &n_sewn, &sewn, &n_unsewn, &unsewn, &n_problems, &problems),
+                  0);
+        Built b;
+        if (n_sewn == 1) b.body = sewn[0];
+        PK_MEMORY_free(sewn);
+        PK_MEMORY_free(unsewn);
+        PK_MEMORY_free(problems);
+        return b;
+    }
+    static std::vector<int> regions_of(int body)
+    {
+        int n = 0, *tags = nullptr;
+        EXPECT_EQ(PK_BODY_ask_regions(body, &n, &tags), 0);
+        std::vector<int> out(tags, tags + n);
+        PK_MEMORY_free(tags);
+        return out;
+    }
+    static std::vector<int> shells_of_region(int region)
+    {
+        int n = 0, *tags = nullptr;
+        EXPECT_EQ(PK_REGION_ask_shells(region, &n, &tags), 0);
+        std::vector<int> out(tags, tags + n);
+        PK_MEMORY_free(tags);
+        return out;
+    }
+    // The largest coordinate of the brep's vertices: 2 for the 2 mm cube, 6 for the other.
+    double reach_of(int brep_id)
+    {
+        double reach = 0;
+        const GCO_Brep* s = brep(brep_id);
+        for (int k = 0; k < s->nfaces[0]; ++k) {
+            const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+            for (int i = 0; i < f->nedges[0]; ++i)
+                for (int v : rec<GCO_Edge>(f->edgeptr[i])->vertid)
+                    for (int c = 0; c < 3; ++c) reach = std::max(reach, rec<GCO_Vertex>(v)->org[c]);
+        }
+        return reach;
+    }
+    // A 4 x 4 x 2 mm block with a hole of radius 1 mm through it: its top and bottom faces
+    // have two loops.
+    static int holed_block()
+    {
+        const Built b = solid_body(cuboid({0, 0, 0}, 4 * MM, 4 * MM, 2 * MM));
+        const double at[3] = {2 * MM, 2 * MM, -MM}, axis[3] = {0, 0, 1}, r = MM, h = 4 * MM;
+        int cylinder = 0, ifail = 0, body = b.body;
+        CRCYSO(at, axis, &r, &h, &cylinder, &ifail);
+        int type = KI_list_tags, list = 0, one = 1, results = 0, n = 0;
+        CRLIST(&type, &list, &ifail);
+        PTTGLI(&list, &one, &one, &cylinder, &ifail);
+        SUBBYS(&body, &list, &results, &n, &ifail);
+        EXPECT_EQ(ifail, 0);
+        EXPECT_EQ(n, 1);
+        return body;
+    }
+    // The body's faces with two loops.
+    static std::vector<int> faces_of_two_loops(int body)
+    {
+        std::vector<int> out;
+        int list = 0, count = 0, ifail = 0;
+        const int face_class = KI_class_face, loop_class = KI_class_loop, one = 1;
+        IDCOEN(&body, &face_class, &list, &count, &ifail);
+        std::vector<int> faces(count);
+        GTTGLI(&list, &one, &count, faces.data(), &ifail);
+        for (int f : faces) {
+            int loops = 0, n = 0;
+            IDCOEN(&f, &loop_class, &loops, &n, &ifail);
+            if (n == 2) out.push_back(f);
+        }
+        return out;
+    }
+    // How many valid face slots from `from` on carry each kernel face tag.
+    std::map<int, int> face_copies(int from = 0)
+    {
+        std::map<int, int> copies;
+        for (int id : valid_of(GCO_FACE, from)) ++copies[slots[id].he_id];
+        return copies;
+    }
 };
 
 TEST_F(Read_Bodies, AnExternalShellAndTwoVoidsMakeOneBrepSolidOfThreeShells)
@@ -193,6 +314,144 @@ TEST_F(Read_Bodies, ARegionWhoseOnlyShellIsVoidIsReadAsOneGroupAndOpenShellsAreI
     EXPECT_TRUE(has(log, " in region ")) << log;
     EXPECT_TRUE(has(log, " ignored \n"));
     EXPECT_EQ(next, from) << "an open shell opens no group";
+}
+
+TEST_F(Read_Bodies, ABodyOfTwoSolidRegionsGivesABrepSolidPerRegionWithItsOwnMass)
+{
+    mprops = MPROPS_ON;
+    const Built b = two_region_body();
+    ASSERT_NE(b.body, 0);
+    const std::vector<int> regions = regions_of(b.body);
+    ASSERT_EQ(regions.size(), 3u);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "INFO : Body " + std::to_string(b.body) + " Region " +
+                             std::to_string(regions[0]) + " with negative sense ignored\n"))
+        << log;
+    for (int r = 1; r < 3; ++r)
+        EXPECT_TRUE(has(log, "INFO : Reading 1 shell(s) for solid region " +
+                                 std::to_string(regions[r]) + "\n"))
+            << log;
+    const std::vector<int> solids = valid_of(GCO_BREP);
+    ASSERT_EQ(solids.size(), 2u) << log;
+    EXPECT_TRUE(valid_of(GCO_OPEN_SOLID).empty());
+    for (int id : solids) {
+        EXPECT_EQ(slots[id].he_id, b.body);
+        EXPECT_EQ(brep(id)->complet, 0);
+        ASSERT_EQ(brep(id)->nshells, 1);
+        ASSERT_EQ(brep(id)->nfaces[0], 6);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(rec<GCO_Face>(brep(id)->faceid[k])->solid, id);
+        EXPECT_TRUE(has(log, "Stored as ZID object " + std::to_string(id) + " type brep solid\n"));
+        // each brep carries its own region's mass: the 2 mm cube, or the 1 mm one at x 5 mm
+        int row = 0, n = GCO_MPROPS_VALUES;
+        ASSERT_EQ(find_attribute(slots, id, GCO_ATTR_MPROPS_CODE, &row), 0);
+        double v[GCO_MPROPS_VALUES];
+        ASSERT_EQ(get_double_attribute_values(slots, id, row, &n, v), 0);
+        if (reach_of(id) < 3)
+            expect_near({v, v + 5}, {8, 24, 1, 1, 1}, 1e-9);
+        else
+            expect_near({v, v + 5}, {1, 6, 5.5, 0.5, 0.5}, 1e-9);
+    }
+    EXPECT_NE(reach_of(solids[0]) < 3, reach_of(solids[1]) < 3) << "one brep per cube";
+    EXPECT_EQ(run_status.read_status, 0);
+}
+
+TEST_F(Read_Bodies, AFailedRegionIsReadAgainFaceByFaceAndTheOtherRegionsBrepStays)
+{
+    for (int failing : {1, 2}) {
+        const int use = use_in_read(
+            two_region_body,
+            [failing](const Built& b) {
+                return faces_of_shell(shells_of_region(regions_of(b.body)[failing])[0]);
+            },
+            "IDCOEN");
+        const Built b = two_region_body();
+        const std::vector<int> regions = regions_of(b.body);
+        const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+        ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+        const int from = next;
+        std::string log;
+        EXPECT_EQ(read(b.body, &log), 0) << log;
+        EXPECT_TRUE(has(log, "Error in reading region " + std::to_string(regions[failing]) +
+                                 " for body " + std::to_string(b.body) + "\n"))
+            << log;
+        EXPECT_FALSE(has(log, "INFO : invalidated gco brep ")) << "the failed group made none";
+        // the other region's brep solid, and six one-face open solids of the failed region
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << log;
+        EXPECT_EQ(slots[solids[0]].he_id, b.body);
+        EXPECT_EQ(brep(solids[0])->nfaces[0], 6);
+        const std::vector<int> opens = valid_of(GCO_OPEN_SOLID, from);
+        ASSERT_EQ(opens.size(), 6u);
+        for (int id : opens) EXPECT_EQ(brep(id)->nfaces[0], 1);
+        std::map<int, int> copies = face_copies(from), want;
+        int ifail = 0, list = 0, count = 0;
+        const int cls = KI_class_face;
+        IDCOEN(&b.body, &cls, &list, &count, &ifail);
+        std::vector<int> faces(count);
+        const int one = 1;
+        GTTGLI(&list, &one, &count, faces.data(), &ifail);
+        for (int f : faces) want[f] = 1;
+        EXPECT_EQ(copies, want) << "every face once";
+        kernel_clear_faults();
+        run_status = {0, 0};
+    }
+}
+
+TEST_F(Read_Bodies, AReReadRegionInvalidatesItsOwnBrepsOnly)
+{
+    // the region with the cavity read as two groups (its void shell answered as external); the
+    // second group's face list fails, so the region is read again face by face
+    auto make = [this]() {
+        const Built b = two_regions_one_with_a_cavity();
+        const std::vector<int> regions = regions_of(b.body);
+        int with_cavity = 0;
+        for (size_t r = 1; r < regions.size(); ++r)
+            if (shells_of_region(regions[r]).size() == 2) with_cavity = static_cast<int>(r);
+        // the signs asked: the other region's shell, then this one's two (or this one's first)
+        const int second = with_cavity == 1 ? 2 : 3;
+        const std::string answer = "PK_SHELL_find_sign=answer:3550@" + std::to_string(second);
+        EXPECT_EQ(kernel_inject_faults(answer.c_str()), 0);
+        return b;
+    };
+    auto cavity_region = [](const Built& b) {
+        for (int region : regions_of(b.body))
+            if (shells_of_region(region).size() == 2) return region;
+        return 0;
+    };
+    const int use = use_in_read(
+        make, [&](const Built& b) { return faces_of_shell(shells_of_region(cavity_region(b))[1]); },
+        "IDCOEN");
+    const Built b = make();
+    const int region = cavity_region(b);
+    ASSERT_NE(region, 0);
+    const std::string fault = "IDCOEN=ifail:3@" + std::to_string(use);
+    ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "ERROR : inconsistent shells in region " + std::to_string(region))) << log;
+    EXPECT_TRUE(has(log, "Error in reading region " + std::to_string(region) + " for body " +
+                             std::to_string(b.body) + "\n"))
+        << log;
+    // one brep invalidated: the first group's of the failed region; the 2 mm cube's stays
+    const size_t at = log.find("INFO : invalidated gco brep ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("INFO : invalidated gco brep ", at + 1), std::string::npos) << log;
+    const std::vector<int> solids = valid_of(GCO_BREP);
+    ASSERT_EQ(solids.size(), 1u) << log;
+    EXPECT_LT(reach_of(solids[0]), 3) << "the 2 mm cube at the origin";
+    EXPECT_EQ(brep(solids[0])->nfaces[0], 6);
+    // the failed region's twelve faces once each, in one-face open solids
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 12u);
+    std::map<int, int> want;
+    int list = 0, count = 0, ifail = 0;
+    const int cls = KI_class_face, one = 1;
+    IDCOEN(&b.body, &cls, &list, &count, &ifail);
+    std::vector<int> faces(count);
+    GTTGLI(&list, &one, &count, faces.data(), &ifail);
+    for (int f : faces) want[f] = 1;
+    EXPECT_EQ(face_copies(), want);
 }
 
 TEST_F(Read_Bodies, ASheetOfThreeShellsGivesThreeOpenSolids)
@@ -294,13 +553,30 @@ TEST_F(Read_Bodies, TheLabelLineNamesTheBodyAndItsProductLabel)
     const Built plain = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
     EXPECT_EQ(read(plain.body, &log), 0);
     EXPECT_TRUE(has(log, "(tag " + std::to_string(plain.body) + ") type SOLID body\n")) << log;
-    // a failed label step is reported and the read goes on
-    ASSERT_EQ(kernel_inject_faults("IDATEN=ifail:3@1"), 0);
+    // a failed label step is reported, leaves no list behind, and the read goes on
+    struct Case {
+        const char* fault;
+        const char* message;
+    } cases[] = {
+        {"IDATEN=ifail:3@1", "Error 3 reading QUILLON_LABEL attribute for body "},
+        {"OUTATT=ifail:3@1", "Error 3 outputting QUILLON_LABEL attribute for body "},
+        {"GTINLI=ifail:3@1", "Error 3 extracting QUILLON_LABEL attribute for body "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        const int before = kernel_entity_count();
+        EXPECT_EQ(read(b.body, &log), 0);
+        EXPECT_TRUE(has(log, c.message + std::to_string(b.body) + "\n")) << log;
+        EXPECT_TRUE(has(log, "(tag " + std::to_string(b.body) + ") type SOLID body\n")) << log;
+        EXPECT_EQ(kernel_entity_count(), before) << c.fault;
+        kernel_clear_faults();
+    }
+    // without an identifier the line names the tag and still the label
+    ASSERT_EQ(kernel_inject_faults("OUIDEN=ifail:3@1"), 0);
     EXPECT_EQ(read(b.body, &log), 0);
-    EXPECT_TRUE(has(log, "Error 3 reading QUILLON_LABEL attribute for body " +
-                             std::to_string(b.body) + "\n"))
+    EXPECT_TRUE(has(log, "INFO : Parasolid body tag " + std::to_string(b.body) +
+                             " QUILLON_LABEL = 4711 type SOLID body\n"))
         << log;
-    EXPECT_TRUE(has(log, "(tag " + std::to_string(b.body) + ") type SOLID body\n"));
 }
 
 TEST_F(Read_Bodies, MassPropertiesOfATwoMillimetreCubeAreStoredInModelUnits)
@@ -438,6 +714,20 @@ TEST_F(Read_Bodies, MergenRunsOnlyWithoutTheAssemblyStructure)
     EXPECT_TRUE(has(log, "Error 7 in MERGEN call for BODY tag " + std::to_string(e.body) + "\n"))
         << log;
 
+    // two squares of one plane: MERGEN makes them one face
+    Polyhedron p;
+    for (double y : {0.0, MM})
+        for (double x : {0.0, MM, 2 * MM}) p.points.push_back({x, y, 0});
+    p.shells = {{{0, 1, 4, 3}, {1, 2, 5, 4}}};
+    const Built two = sheet_body(p);
+    const int from = next;
+    EXPECT_EQ(read(two.body, &log, &status), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(has(log, "Entities merged via MERGEN on tag " + std::to_string(two.body) + "\n"))
+        << log;
+    ASSERT_EQ(valid_of(GCO_OPEN_SOLID, from).size(), 1u);
+    EXPECT_EQ(brep(valid_of(GCO_OPEN_SOLID, from)[0])->nfaces[0], 1) << "read as merged";
+
     draft = DRAFT_ALL;
     const Built d = solid_body(cuboid({0, 0, 0}, MM, MM, MM));
     EXPECT_EQ(read(d.body, &log, &status), 0);
@@ -485,6 +775,109 @@ TEST_F(Read_Bodies, AFaceWithoutSurfaceIsLostAndTheSolidIsStoredOpen)
     const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(brep(opens[0])->nfaces[0], 5);
+}
+
+TEST_F(Read_Bodies, ASolidsFaceThatCannotBeFinishedIsTakenOutAndTheSolidStoredOpen)
+{
+    const Built b = cube();
+    const int lost = b.faces[2];
+    put_face_on_a_far_cylinder(lost);
+    read_diags = 1;
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    // the face was read with the others and finished in its turn
+    const size_t removing = log.find("INFO : removing failed face (");
+    ASSERT_NE(removing, std::string::npos) << log;
+    int face = -1, brep_id = -1;
+    ASSERT_EQ(std::sscanf(log.c_str() + removing, "INFO : removing failed face (%d) from brep %d\n",
+                          &face, &brep_id),
+              2);
+    EXPECT_TRUE(has(log, "Process edges for face 2 id " + std::to_string(face) + "\n")) << log;
+    const std::string stored = "ERROR: PS Solid body tag " + std::to_string(b.body) +
+                               " Stored as ZID object " + std::to_string(brep_id) +
+                               " type open solid\n";
+    EXPECT_GT(log.find(stored), removing) << log;
+    EXPECT_FALSE(has(log, "type brep solid"));
+    EXPECT_EQ(run_status.read_status, 1);
+    // the brep became an open solid of the five other faces
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    ASSERT_EQ(valid_of(GCO_OPEN_SOLID), std::vector<int>{brep_id});
+    const GCO_Brep* s = brep(brep_id);
+    EXPECT_EQ(s->complet, 1);
+    EXPECT_EQ(s->record_type, GCO_OPEN_SOLID);
+    EXPECT_EQ(slots[brep_id].he_id, b.body);
+    ASSERT_EQ(s->nshells, 1);
+    ASSERT_EQ(s->nfaces[0], 5);
+    // its slot is cleared; the others are kept once each, and no edge names it any more
+    EXPECT_EQ(type_of(face), 0);
+    EXPECT_EQ(slots[face].entity, nullptr);
+    EXPECT_EQ(slots[face].he_id, -1);
+    std::map<int, int> want;
+    for (int f : b.faces)
+        if (f != lost) want[f] = 1;
+    EXPECT_EQ(face_copies(), want);
+    int one_sided = 0;
+    for (int k = 0; k < 5; ++k) {
+        const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+        EXPECT_EQ(f->solid, brep_id);
+        for (int i = 0; i < f->nedges[0]; ++i) {
+            const GCO_Edge* e = rec<GCO_Edge>(f->edgeptr[i]);
+            ASSERT_NE(e, nullptr);
+            for (int n = 0; n < e->nface; ++n) EXPECT_NE(e->faceid[n], face);
+            one_sided += e->nface == 1;
+        }
+    }
+    EXPECT_EQ(one_sided, 4) << "the lost face's four edges border one face now";
+}
+
+TEST_F(Read_Bodies, ASolidOfWhichNoFaceCanBeFinishedLeavesNoEmptySolid)
+{
+    const Built b = cube();
+    for (int face : b.faces) put_face_on_a_far_cylinder(face);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), -1) << log;
+    EXPECT_TRUE(has(log, "Error in reading region ")) << log;
+    EXPECT_TRUE(has(log, "Reprocess body and read shell faces independently ...\n"));
+    EXPECT_EQ(run_status.read_status, 1);
+    // the brep that lost every face gives way; nothing of the body is left to be written
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    EXPECT_TRUE(valid_of(GCO_OPEN_SOLID).empty());
+    EXPECT_TRUE(face_copies().empty());
+}
+
+TEST_F(Read_Bodies, FacesOfSeveralLoopsAreFinishedAloneWithoutPreparationOrNativelyRead)
+{
+    struct Case {
+        int prep, nurbs;
+    } cases[] = {{PREPSOL_NONE, 1}, {PREPSOL_NONE, 0}, {PREPSOL_FULL, 0}};
+    for (const Case& c : cases) {
+        prepsol = c.prep;
+        read_nurbs = c.nurbs;
+        const int body = holed_block();
+        ASSERT_EQ(faces_of_two_loops(body).size(), 2u);
+        const int from = next;
+        std::string log;
+        const std::string which = std::to_string(c.prep) + std::to_string(c.nurbs);
+        EXPECT_EQ(read(body, &log), 0) << which << log;
+        const std::vector<int> solids = valid_of(GCO_BREP, from);
+        ASSERT_EQ(solids.size(), 1u) << which << log;
+        const GCO_Brep* s = brep(solids[0]);
+        ASSERT_EQ(s->nfaces[0], 7) << which;
+        // only the faces of two loops are finished: theirs have (u,v) curves, the others none
+        int finished = 0;
+        for (int k = 0; k < s->nfaces[0]; ++k) {
+            const GCO_Face* f = rec<GCO_Face>(s->faceid[k]);
+            int with_curve = 0, entries = 0;
+            for (int d = 0; d < f->ndom; ++d) entries += f->nedges[d];
+            for (int i = 0; i < entries; ++i) with_curve += f->edgecurve[i] != nullptr;
+            EXPECT_EQ(with_curve, f->ndom == 2 ? entries : 0) << which << " face " << k;
+            finished += f->ndom == 2;
+        }
+        EXPECT_EQ(finished, 2) << which;
+        EXPECT_TRUE(
+            has(log, "Stored as ZID object " + std::to_string(solids[0]) + " type brep solid\n"))
+            << which << log;
+    }
 }
 
 TEST_F(Read_Bodies, AGroupOfWhichNoFaceReadsFailsAndSetsTheReadStatus)
@@ -592,6 +985,52 @@ TEST_F(Read_Bodies, AFailedSolidRegionIsReadAgainFaceByFaceAndLiteprepRegroupsIt
         has(log, "LITEPREP - OPEN solids " + std::to_string(opens[0]) + " face count 12\n"));
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ(rec<GCO_Face>(brep(opens[0])->faceid[k])->solid, opens[0]);
+}
+
+TEST_F(Read_Bodies, AFaceReadAloneInAGroupOfAFailedRegionIsNotKeptBesideItsReRead)
+{
+    // two external shells: a face of the first group is read alone, then the second group's
+    // face list fails and the region is read again face by face
+    auto make = [this]() {
+        const Built b = cube_with_cavities({{MM, MM, MM}});
+        EXPECT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
+        return b;
+    };
+    const int loops = use_in_read(
+        make, [](const Built& b) { return loops_of_face(b.faces[1]); }, "IDCOEN");
+    const std::string first = "IDCOEN=ifail:3@" + std::to_string(loops);
+    auto make_failing = [&]() {
+        const Built b = make();
+        EXPECT_EQ(kernel_inject_faults(first.c_str()), 0);
+        return b;
+    };
+    const int list = use_in_read(
+        make_failing, [](const Built& b) { return faces_of_shell(shells_of(b.body)[1]); },
+        "IDCOEN");
+    const Built b = make_failing();
+    const std::string second = "IDCOEN=ifail:3@" + std::to_string(list);
+    ASSERT_EQ(kernel_inject_faults(second.c_str()), 0);
+    std::string log;
+    EXPECT_EQ(read(b.body, &log), 0) << log;
+    EXPECT_TRUE(has(log, "Error in reading region ")) << log;
+    // the lone face's open solid and the first group's brep both give way to the re-read
+    for (int tag : {ps_identifier_of(b.faces[1]), b.body}) {
+        const size_t at = log.find(" (tag " + std::to_string(tag) + ")\n");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.rfind("INFO : invalidated gco brep ", at), log.rfind('\n', at) + 1) << log;
+    }
+    EXPECT_TRUE(valid_of(GCO_BREP).empty());
+    // every face of the body once, in the re-read's twelve one-face open solids
+    std::map<int, int> want;
+    for (int f : b.faces) want[f] = 1;
+    EXPECT_EQ(face_copies(), want) << log;
+    const std::vector<int> opens = valid_of(GCO_OPEN_SOLID);
+    ASSERT_EQ(opens.size(), 12u);
+    for (int id : opens) {
+        ASSERT_EQ(brep(id)->nfaces[0], 1);
+        EXPECT_GE(slots[brep(id)->faceid[0]].he_id, 0);
+        EXPECT_EQ(rec<GCO_Face>(brep(id)->faceid[0])->solid, id);
+    }
 }
 
 TEST_F(Read_Bodies, WithoutPreparationAFailedGroupIsNotReadAgain)
@@ -840,6 +1279,34 @@ TEST_F(Body_Check, EachFaultIsReportedByItsTokenBetweenTheReportLines)
                        "Error report ends ---------------------------------\n");
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_EQ(kernel_entity_count(), before) << "the check's lists are deleted";
+}
+
+TEST_F(Body_Check, EntitiesWithoutIdentifierAreNamedByTheirTagsAlone)
+{
+    const Built b = cube();
+    const std::string edge = std::to_string(b.edges[0]), face = std::to_string(b.faces[0]);
+    const std::string log =
+        report("OUIDEN=ifail:3@1+;CHCKEN=faults:13818,13822,13823,13821,13829,13821/-1@1", b);
+    EXPECT_EQ(log, "Error - body to be read is invalid\n"
+                   "Error report follows ------------------------------\n"
+                   "Vertex not on curvefor edge tag " +
+                       edge +
+                       "\n"
+                       "Vertex not on surfacefor face tag " +
+                       face +
+                       "\n"
+                       "Edge not on surfacefor face tag " +
+                       face +
+                       "\n"
+                       "CHCKEN error 13821 tag " +
+                       edge +
+                       "\n"
+                       "Error - face - face check\n"
+                       "   face tag " +
+                       face + "   face tag " + std::to_string(b.faces[1]) +
+                       "\n"
+                       "CHCKEN error 13821 \n"
+                       "Error report ends ---------------------------------\n");
 }
 
 TEST_F(Body_Check, PositionsAreInModelUnitsAndFacePairsNameBothFaces)
