@@ -55,7 +55,7 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
             if (buf != nullptr) {
                 unsigned char* copy = static_cast<unsigned char*>(gco_calloc(n > 0 ? n : 1, 1));
                 if (copy == nullptr) {
-                    std::free(dst->values);
+                    gco_free(dst->values);
                     dst->values = nullptr;
                     return false;
                 }
@@ -70,8 +70,8 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
         for (int i = 0; i < src->nvalues; ++i) {
             dst->values[i].t = gco_dup_text(src->values[i].t);
             if (dst->values[i].t == nullptr) {
-                for (int k = 0; k < i; ++k) std::free(dst->values[k].t);
-                std::free(dst->values);
+                for (int k = 0; k < i; ++k) gco_free(dst->values[k].t);
+                gco_free(dst->values);
                 dst->values = nullptr;
                 return false;
             }
@@ -88,12 +88,12 @@ void release_row_values(GCO_Attribute* row)
 {
     if (row->values != nullptr) {
         if (is_mask_row(row)) {
-            if (row->nvalues >= 2) std::free(row->values[1].bytes);
+            if (row->nvalues >= 2) gco_free(row->values[1].bytes);
         } else if (row->value_type == 't') {
-            for (int i = 0; i < row->nvalues; ++i) std::free(row->values[i].t);
+            for (int i = 0; i < row->nvalues; ++i) gco_free(row->values[i].t);
         }
     }
-    std::free(row->values);
+    gco_free(row->values);
     row->values = nullptr;
 }
 
@@ -135,13 +135,13 @@ bool append_rows(GCO_Attributes* list, const GCO_Attribute* rows, int n, const c
     for (int i = 0; i < n; ++i) {
         if (!copy_row(&fresh[old + i], &rows[i])) {
             for (int k = 0; k < i; ++k) free_attribute(&fresh[old + k]);
-            std::free(fresh);
+            gco_free(fresh);
             print_gco_error(GCO_ERR_ALLOC, routine);
             return false;
         }
     }
     if (old > 0) std::memcpy(fresh, list->rows, (size_t)old * sizeof(GCO_Attribute));
-    std::free(list->rows);
+    gco_free(list->rows);
     list->rows = fresh;
     list->count = static_cast<int16_t>(old + n);
     return true;
@@ -309,7 +309,7 @@ GCO_Attributes* create_attributes(int mode, int n, ...)
                  mode == GCO_ATTRIBUTES_ARRAYS;
     if (!known || n < 0 || n > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_attributes");
-        std::free(list);
+        gco_free(list);
         return nullptr;
     }
     if (n == 0) return list;
@@ -444,8 +444,8 @@ void free_attributes(GCO_Attributes** holder)
     GCO_Attributes* list = *holder;
     if (list->rows != nullptr)
         for (int i = 0; i < list->count; ++i) free_attribute(&list->rows[i]);
-    std::free(list->rows);
-    std::free(list);
+    gco_free(list->rows);
+    gco_free(list);
     *holder = nullptr;
 }
 
@@ -457,7 +457,7 @@ int delete_attribute(GCO_Data* slots, int id, int row)
     for (int i = row; i + 1 < list->count; ++i) list->rows[i] = list->rows[i + 1];
     list->count = static_cast<int16_t>(list->count - 1);
     if (list->count == 0) {
-        std::free(list->rows);
+        gco_free(list->rows);
         list->rows = nullptr;
     }
     return 0;
@@ -609,7 +609,7 @@ int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const cha
     if (r == nullptr || is_mask_row(r)) return -1; // a mask row holds no texts
     if (resize_attribute_values(slots, id, row, n, 't') != 0) return -1;
     for (int i = n; i < r->nvalues; ++i) {
-        std::free(r->values[i].t);
+        gco_free(r->values[i].t);
         r->values[i].t = nullptr;
     }
     r->nvalues = static_cast<int16_t>(n);
@@ -618,7 +618,7 @@ int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const cha
         size_t len = std::strlen(src);
         char* dst = r->values[i].t;
         if (dst == nullptr || std::strlen(dst) < len) {
-            std::free(dst);
+            gco_free(dst);
             dst = static_cast<char*>(gco_malloc(len + 1));
             r->values[i].t = dst;
             if (dst == nullptr) return -1;

@@ -50,7 +50,7 @@ bool append_section(GCO_String* s, int n, const double* pts, const char* routine
     }
     void* p = gco_realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
     if (p == nullptr) {
-        std::free(copy);
+        gco_free(copy);
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
@@ -202,7 +202,7 @@ GCO_Conic* create_conic(int mode, ...)
         }
     }
     if (mat3_orthonormalise(&c->orient) != 0) {
-        std::free(c);
+        gco_free(c);
         return nullptr;
     }
     return c;
@@ -263,7 +263,7 @@ GCO_String* create_string(int code, ...)
             else
                 print_gco_error(valid_count16(n) ? GCO_ERR_ALLOC : GCO_ERR_CREATE_ARG,
                                 "create_string");
-            std::free(pts);
+            gco_free(pts);
             break;
         }
         case GCO_STRING_POINT_ARRAY: {
@@ -355,11 +355,11 @@ void free_pcurve_eval_data(Pcurve_Eval_Cache** holder)
 {
     if (holder == nullptr || *holder == nullptr) return;
     Pcurve_Eval_Cache* c = *holder;
-    if (c->sample_params != c->distinct_knots) std::free(c->sample_params);
-    std::free(c->distinct_knots);
-    std::free(c->distinct_mults);
-    std::free(c->samples);
-    std::free(c);
+    if (c->sample_params != c->distinct_knots) gco_free(c->sample_params);
+    gco_free(c->distinct_knots);
+    gco_free(c->distinct_mults);
+    gco_free(c->samples);
+    gco_free(c);
     *holder = nullptr;
 }
 
@@ -529,7 +529,7 @@ GCO_Cst* create_cst(int mode, ...)
     if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return c;
     if (mode != GCO_CST_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_cst");
-        std::free(c);
+        gco_free(c);
         return nullptr;
     }
     va_list ap;
@@ -542,7 +542,7 @@ GCO_Cst* create_cst(int mode, ...)
     c->inv_dir = static_cast<int16_t>(inv_dir);
     if (!valid_count16(n) || (n > 0 && (codes == nullptr || values == nullptr))) {
         print_gco_error(valid_count16(n) ? GCO_ERR_NULL_POINTER : GCO_ERR_CREATE_ARG, "create_cst");
-        std::free(c);
+        gco_free(c);
         return nullptr;
     }
     if (n == 0) return c;

@@ -66,7 +66,7 @@ void gco_free_owned(T** holder)
 {
     if (*holder == nullptr) return;
     gco_release_fields(*holder);
-    std::free(*holder);
+    gco_free(*holder);
     *holder = nullptr;
 }
 
@@ -196,7 +196,7 @@ void gco_free_record(int kind, T** holder, const char* routine, Gco_Guard guard)
 {
     if (gco_holder_refused(kind, holder, routine, guard)) return;
     gco_release_fields(*holder);
-    std::free(*holder);
+    gco_free(*holder);
     *holder = nullptr;
 }
 
@@ -206,7 +206,7 @@ std::nullptr_t gco_discard(T* record)
 {
     if (record != nullptr) {
         gco_release_fields(record);
-        std::free(record);
+        gco_free(record);
     }
     return nullptr;
 }
