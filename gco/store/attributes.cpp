@@ -11,12 +11,19 @@
 
 namespace {
 
-void set_row_name(GCO_Attribute* row, const char* name)
+// False when memory runs out for the name's held copy; the row then has the empty name.
+bool set_row_name(GCO_Attribute* row, const char* name)
 {
-    std::memset(row->name, 0, sizeof row->name);
-    if (name == nullptr) return;
-    size_t n = strnlen(name, GCO_ATTR_NAME_SIZE - 1);
-    std::memcpy(row->name, name, n);
+    row->name = gco_attribute_name(name);
+    if (row->name != nullptr) return true;
+    row->name = "";
+    return false;
+}
+
+// A row laid out by hand may leave its name null: it reads as the empty name.
+const char* name_of(const GCO_Attribute& row)
+{
+    return row.name != nullptr ? row.name : "";
 }
 
 bool is_mask_row(const GCO_Attribute* row)
@@ -37,10 +44,10 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
 {
     dst->unknown = src->unknown;
     dst->code = src->code;
-    set_row_name(dst, src->name);
     dst->value_type = src->value_type;
     dst->nvalues = src->nvalues;
     dst->values = nullptr;
+    if (!set_row_name(dst, src->name)) return false;
     if (src->nvalues < 1) return true;
     dst->values =
         static_cast<GCO_Value_Cell*>(gco_calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
@@ -255,7 +262,7 @@ bool read_row(GCO_Attribute* row, int mode, va_list* ap)
 {
     row->code = va_arg(*ap, int);
     row->unknown = static_cast<char>(va_arg(*ap, int));
-    set_row_name(row, va_arg(*ap, const char*));
+    const bool named = set_row_name(row, va_arg(*ap, const char*));
     row->value_type = static_cast<char>(va_arg(*ap, int));
     int nvalues = va_arg(*ap, int);
     if (nvalues < 0 || nvalues > GCO_MAX_INT16_COUNT) {
@@ -267,8 +274,8 @@ bool read_row(GCO_Attribute* row, int mode, va_list* ap)
     bool filled = is_mask_row(row)
                       ? (by_value ? fill_mask_row_1900(row, ap) : fill_mask_row_1902(row, ap))
                       : (by_value ? fill_row_1900(row, ap) : fill_row_1902(row, ap));
-    if (!filled) print_gco_error(GCO_ERR_ALLOC, "create_attributes");
-    return filled;
+    if (!filled || !named) print_gco_error(GCO_ERR_ALLOC, "create_attributes");
+    return filled && named;
 }
 
 // The n rows of mode 1900 or 1902 into an empty list; false after an error report.
@@ -659,8 +666,9 @@ bool attributes_equal(const GCO_Attributes* a, const GCO_Attributes* b)
     if (a == nullptr || b == nullptr || a->count != b->count) return false;
     for (int i = 0; i < a->count; ++i) {
         const GCO_Attribute &x = a->rows[i], &y = b->rows[i];
-        if (x.unknown != y.unknown || x.code != y.code || std::strcmp(x.name, y.name) != 0 ||
-            x.value_type != y.value_type || x.nvalues != y.nvalues)
+        if (x.unknown != y.unknown || x.code != y.code ||
+            std::strcmp(name_of(x), name_of(y)) != 0 || x.value_type != y.value_type ||
+            x.nvalues != y.nvalues)
             return false;
         if ((x.values == nullptr) != (y.values == nullptr)) return false;
         if (x.values == nullptr) continue;
@@ -702,9 +710,9 @@ int get_cgr_texture_flag(const GCO_Data* slot)
     for (int i = 0; i < list->count; ++i) {
         const GCO_Attribute& row = list->rows[i];
         if (row.value_type != 't') continue;
-        if (row.code == 46239 && std::strcmp(row.name, "TEXTURE_UV") == 0) {
+        if (row.code == 46239 && std::strcmp(name_of(row), "TEXTURE_UV") == 0) {
             kind = 2;
-        } else if (row.code == 46238 && kind != 2 && std::strcmp(row.name, "CGR_FLAG") == 0 &&
+        } else if (row.code == 46238 && kind != 2 && std::strcmp(name_of(row), "CGR_FLAG") == 0 &&
                    row.nvalues > 0 && row.values != nullptr && row.values[0].t != nullptr &&
                    std::strcmp(row.values[0].t, "CGR") == 0) {
             kind = 1;
