@@ -65,7 +65,7 @@ GCO_Attribute* append_row(GCO_Data* slots, int id, int32_t code, char flag, cons
     GCO_Attribute* rows = static_cast<GCO_Attribute*>(
         gco_realloc(list->rows, ((size_t)list->count + 1) * sizeof(GCO_Attribute)));
     if (rows == nullptr) {
-        std::free(cells);
+        gco_free(cells);
         return nullptr;
     }
     list->rows = rows;

@@ -50,7 +50,7 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
     if (!set_row_name(dst, src->name)) return false;
     if (src->nvalues < 1) return true;
     dst->values =
-        static_cast<GCO_Value_Cell*>(gco_calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
+        static_cast<GCO_Value_Cell*>(gco_slab_calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
     if (dst->values == nullptr) return false;
     if (src->values == nullptr) return true;
     if (is_mask_row(src)) {
@@ -133,8 +133,8 @@ bool append_rows(GCO_Attributes* list, const GCO_Attribute* rows, int n, const c
         return false;
     }
     int old = list->rows != nullptr ? list->count : 0;
-    GCO_Attribute* fresh =
-        static_cast<GCO_Attribute*>(gco_malloc(((size_t)old + (size_t)n) * sizeof(GCO_Attribute)));
+    GCO_Attribute* fresh = static_cast<GCO_Attribute*>(
+        gco_slab_calloc((size_t)old + (size_t)n, sizeof(GCO_Attribute)));
     if (fresh == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
@@ -160,7 +160,7 @@ bool allocate_cells(GCO_Attribute* row, bool always)
 {
     if (row->nvalues < 1 && !always) return true;
     size_t n = row->nvalues > 0 ? (size_t)row->nvalues : 1;
-    row->values = static_cast<GCO_Value_Cell*>(gco_calloc(n, sizeof(GCO_Value_Cell)));
+    row->values = static_cast<GCO_Value_Cell*>(gco_slab_calloc(n, sizeof(GCO_Value_Cell)));
     return row->values != nullptr;
 }
 
@@ -281,7 +281,7 @@ bool read_row(GCO_Attribute* row, int mode, va_list* ap)
 // The n rows of mode 1900 or 1902 into an empty list; false after an error report.
 bool rows_from_arguments(GCO_Attributes* list, int mode, int n, va_list* ap)
 {
-    list->rows = static_cast<GCO_Attribute*>(gco_calloc((size_t)n, sizeof(GCO_Attribute)));
+    list->rows = static_cast<GCO_Attribute*>(gco_slab_calloc((size_t)n, sizeof(GCO_Attribute)));
     if (list->rows == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_attributes");
         return false;
@@ -306,7 +306,7 @@ void free_attribute(GCO_Attribute* row)
 
 GCO_Attributes* create_attributes(int mode, int n, ...)
 {
-    GCO_Attributes* list = static_cast<GCO_Attributes*>(gco_calloc(1, sizeof(GCO_Attributes)));
+    GCO_Attributes* list = static_cast<GCO_Attributes*>(gco_slab_calloc(1, sizeof(GCO_Attributes)));
     if (list == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_attributes");
         return nullptr;
@@ -602,8 +602,8 @@ int resize_attribute_values(GCO_Data* slots, int id, int row, int n, char value_
     if (r == nullptr || r->value_type != value_type) return -1;
     if (n < 0 || n > GCO_MAX_INT16_COUNT) return -1;
     if (r->nvalues >= n && (r->values != nullptr || n == 0)) return 0;
-    GCO_Value_Cell* cells =
-        static_cast<GCO_Value_Cell*>(gco_calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
+    GCO_Value_Cell* cells = static_cast<GCO_Value_Cell*>(
+        gco_slab_calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
     if (cells == nullptr) return -1;
     release_row_values(r);
     r->values = cells;

@@ -43,12 +43,14 @@ bool append_section(GCO_String* s, int n, const double* pts, const char* routine
         print_gco_error(refuse_code, routine);
         return false;
     }
-    double* copy = gco_dup_doubles(pts, 3 * (size_t)n);
+    double* copy = static_cast<double*>(gco_slab_calloc(n > 0 ? 3 * (size_t)n : 1, sizeof(double)));
     if (copy == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
-    void* p = gco_realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
+    if (n > 0 && pts != nullptr) std::memcpy(copy, pts, 3 * (size_t)n * sizeof(double));
+    const size_t bytes = ((size_t)s->nsections + 1) * sizeof(GCO_String_Section);
+    void* p = s->sections == nullptr ? gco_slab_calloc(1, bytes) : gco_realloc(s->sections, bytes);
     if (p == nullptr) {
         gco_free(copy);
         print_gco_error(GCO_ERR_ALLOC, routine);
@@ -74,7 +76,7 @@ void empty_string(GCO_String* s)
 
 GCO_Point* create_point(int mode, ...)
 {
-    GCO_Point* p = gco_alloc_record<GCO_Point>(GCO_POINT, "create_point");
+    GCO_Point* p = gco_alloc_slab_record<GCO_Point>(GCO_POINT, "create_point");
     if (p == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
@@ -143,7 +145,7 @@ int translate_point(const Vec3& offset, GCO_Point** holder)
 
 GCO_Conic* create_conic(int mode, ...)
 {
-    GCO_Conic* c = gco_alloc_record<GCO_Conic>(GCO_CONIC, "create_conic");
+    GCO_Conic* c = gco_alloc_slab_record<GCO_Conic>(GCO_CONIC, "create_conic");
     if (c == nullptr) return nullptr;
     mat3_identity(&c->orient);
     va_list ap;
@@ -244,7 +246,7 @@ void free_conic(GCO_Conic** holder)
 
 GCO_String* create_string(int code, ...)
 {
-    GCO_String* s = gco_alloc_record<GCO_String>(GCO_STRING, "create_string");
+    GCO_String* s = gco_alloc_slab_record<GCO_String>(GCO_STRING, "create_string");
     if (s == nullptr) return nullptr;
     va_list ap;
     va_start(ap, code);

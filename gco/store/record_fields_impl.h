@@ -111,6 +111,20 @@ T* gco_alloc_record(int type, const char* routine)
     return r;
 }
 
+// The same from the store's slabs, for the records a model holds by the million (points, lines,
+// conics): gco_free releases it as it releases a heap record.
+template <class T>
+T* gco_alloc_slab_record(int type, const char* routine)
+{
+    T* r = static_cast<T*>(gco_slab_calloc(1, sizeof(T)));
+    if (r == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return nullptr;
+    }
+    r->record_type = type;
+    return r;
+}
+
 // n doubles copied from src (left for the caller to fill where src is null); never a zero-size block.
 inline double* gco_dup_doubles(const double* src, size_t n)
 {

@@ -7,6 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/record_kinds.h"
+#include "gco/store/records.h"
 #include "gco/store/slab_heap.h"
 #include "gco/store/store_memory.h"
 
@@ -279,3 +283,43 @@ TEST(StoreMemoryDeathTest, AStoreBlockReleasedWithFreeIsReported)
         "released with free\\(\\) or realloc\\(\\)");
 }
 #endif
+
+TEST(StoreMemory, ABlockOfSlabRecordsGivesEveryObjectBackWhenFreed)
+{
+    with_slabs([] {
+        const size_t before = gco_slab_objects();
+        GCO_Block block{};
+        ASSERT_EQ(expand_gco_block(&block, 10), 0);
+        GCO_Data* s = block.gco_data;
+        // A point, a line and an arc, each with a header, a colour and a tag (a text row).
+        const double ends[6] = {0, 0, 0, 1, 2, 3}, origin[3] = {0, 0, 0};
+        const double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        s[0].entity = create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0);
+        s[1].entity = create_string(GCO_STRING_SEGMENT_ARRAY, ends, GCO_STRING_SEGMENT_ARRAY, ends,
+                                    GCO_STRING_END);
+        s[2].entity = create_conic(GCO_CONIC_ARC, origin, 2.0, 0.0, 1.0, frame);
+        const int types[3] = {GCO_POINT, GCO_STRING, GCO_CONIC};
+        for (int id = 0; id < 3; ++id) {
+            ASSERT_NE(s[id].entity, nullptr);
+            s[id].header = create_entity_header(GCO_HEADER_TYPE, types[id], 0, 0, 0, 0, 0);
+            ASSERT_EQ(add_colour_attribute(s, id, GCO_COLOUR_SOURCE_RGB, 0xff00 + id), 0);
+            ASSERT_EQ(add_tag_attribute(s, id, "P1"), 0);
+        }
+        block.num_ents = 3;
+        EXPECT_GT(gco_slab_objects(), before + 3 * 4);
+        EXPECT_EQ(static_cast<GCO_String*>(s[1].entity)->nsections, 2);
+        // Copies and merges in the slabs too: a copy of the line with the point's list.
+        s[3].header = copy_entity_header(&s[1].header);
+        s[3].entity = gco_copy_entity(GCO_STRING, s[1].entity);
+        s[3].attributes = copy_attributes(&s[0].attributes);
+        ASSERT_EQ(add_attribute_record(s, 3, s[2].attributes), 0);
+        EXPECT_EQ(s[3].attributes->count, 4);
+        ASSERT_EQ(delete_attribute(s, 3, 0), 0);
+        ASSERT_EQ(s[3].attributes->count, 3);
+        EXPECT_EQ(s[3].attributes->rows[0].code, GCO_ATTR_TAG_CODE);
+        EXPECT_EQ(s[3].attributes->rows[1].values[1].i, 0xff02);
+        block.num_ents = 4;
+        free_gco_block(&block);
+        EXPECT_EQ(gco_slab_objects(), before);
+    });
+}
