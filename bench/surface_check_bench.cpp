@@ -84,6 +84,7 @@ void BM_surface_check(benchmark::State& state)
         setenv("KWL_MAX_FACETS", "100", 1);
     else
         unsetenv("KWL_MAX_FACETS");
+    apply_readback_environment();
     reset_surface_check_settings();
     surf_facet_tol = 0.01;
     const int before = kernel_entity_count();
@@ -97,6 +98,7 @@ void BM_surface_check(benchmark::State& state)
     state.counters["kernel_entities"] =
         static_cast<double>(kernel_entity_count() - before) / state.iterations();
     unsetenv("KWL_MAX_FACETS");
+    apply_readback_environment();
 }
 
 void BM_kernel_calls_alone(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "catia4/write/write_keywords.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,7 @@ constexpr int THICKNESS_MIN = 1;
 constexpr int THICKNESS_MAX = 60;
 constexpr int THICKNESS_DEFAULT = 2;
 constexpr double SURFOPT_MM_DEFAULT = -1.0; // the write takes 0.001 mm
+constexpr double PCURVE_TO_ARC_DEFAULT = 1e-4;
 
 Catia_Write_Settings& settings = catia_write_settings;
 
@@ -176,17 +178,63 @@ void apply_surface_boundary(Keyword_Context& k)
     k.consume();
 }
 
-// A whole number 0 to 99, any other value 1.
-void apply_isoparm_count(Keyword_Context& k, int column, const char* missing)
+// A whole number 0 to 99, any other value 1, in the row's column.
+void apply_isoparm_count(Keyword_Context& k, int row, int column, const char* missing)
 {
     if (k.next == nullptr) {
         print_screen_message("%s", missing);
         return;
     }
     const long count = std::strtol(k.next, nullptr, 10);
-    surface_cell(column) =
+    settings.visu_settings_table[row].options[column] =
         count >= 0 && count <= ISOPARM_COUNT_MAX ? static_cast<int>(count) : ISOPARM_COUNT_DEFAULT;
     k.consume();
+}
+
+// ---- the volume and skin displays: their rows of the visualisation table
+
+int& visu_cell(int row, int column)
+{
+    return settings.visu_settings_table[row].options[column];
+}
+
+// Shown and solid; then "off" hides or a type word sets the type (either
+// word is taken); another word is left for the next keyword.
+void apply_visibility(Keyword_Context& k, int row, int shown, int type)
+{
+    visu_cell(row, shown) = 1;
+    visu_cell(row, type) = 0;
+    if (k.next == nullptr) return;
+    if (settings_keyword_is(k.next, "off")) {
+        visu_cell(row, shown) = 0;
+        k.consume();
+        return;
+    }
+    const int value = type_value(boundary_types, k.next);
+    if (value < 0) return;
+    visu_cell(row, type) = value;
+    k.consume();
+}
+
+// The iso-line type of the row: solid, then the type word that follows.
+void apply_isoparm_type(Keyword_Context& k, int row, const char* missing)
+{
+    visu_cell(row, CATIA_VISU_ISOTYP) = 0;
+    apply_type(k, boundary_types, &visu_cell(row, CATIA_VISU_ISOTYP), missing);
+}
+
+void flip(int row, int column)
+{
+    visu_cell(row, column) = visu_cell(row, column) != 0 ? 0 : 1;
+}
+
+// "c4x": the facetted solids' listing goes to the data file, opened once.
+void open_c4x_data(Keyword_Context&)
+{
+    if (settings.c4x_data != nullptr) return;
+    settings.c4x_data = std::fopen(CATIA_C4X_DATA_PATH, "w");
+    if (settings.c4x_data == nullptr)
+        print_screen_message("Error - unable to open data file %s\n", CATIA_C4X_DATA_PATH);
 }
 
 void toggle_surface_shading(Keyword_Context&)
@@ -264,6 +312,53 @@ void apply_plane_boundary(Keyword_Context& k)
     k.consume();
 }
 
+// An optional tolerance after a switch: a following number above 0 is taken; anything else is
+// left for the next keyword and the tolerance stays -1 (the pass takes its default).
+void apply_optional_tolerance(Keyword_Context& k, bool* on, double* tolerance)
+{
+    *on = true;
+    *tolerance = -1.0;
+    if (k.next == nullptr) return;
+    const double value = std::strtod(k.next, nullptr);
+    if (value <= 0.0) return;
+    *tolerance = value;
+    k.consume();
+}
+
+void apply_max_facet_tolerance(Keyword_Context& k)
+{
+    if (k.next == nullptr) {
+        print_screen_message("MAXTOL option specified with no tolerance value\n");
+        return;
+    }
+    const double value = std::strtod(k.next, nullptr);
+    if (!(value > 0.0)) {
+        print_screen_message("Invalid MAXTOL tolerance value supplied\n");
+        return;
+    }
+    settings.max_facet_tolerance = value;
+    k.consume();
+}
+
+// A non-zero number is taken (a negative one stands for the default); 0 is refused.
+void apply_pcurve_to_arc(Keyword_Context& k)
+{
+    if (k.next == nullptr) {
+        print_screen_message("PCURVE_TO_ARC option specified with no tolerance ");
+        print_screen_message("************************\n");
+        print_screen_message("A tolerance must be given with this option ");
+        print_screen_message("************************\n");
+        return;
+    }
+    const double value = std::strtod(k.next, nullptr);
+    if (value == 0.0) {
+        print_screen_message("Invalid PCURVE_TO_ARC tolerance supplied\n");
+        return;
+    }
+    settings.pcurve_to_arc_tolerance = value > 0.0 ? value : PCURVE_TO_ARC_DEFAULT;
+    k.consume();
+}
+
 void apply_catia_v3(Keyword_Context&)
 {
     settings.catia_v3_model = CATIA_V3_MODEL_ON;
@@ -278,6 +373,56 @@ void apply_catia_v3(Keyword_Context&)
 }
 
 constexpr int DRAFT_ALL = 2;
+
+// "0", or a word that reads as a whole number other than 0, is the layer
+// (taken); any other word stays for the next keyword and the layer is 9.
+void apply_draw_layer(Keyword_Context& k)
+{
+    settings.draw_layer = CATIA_DRAW_LAYER_DEFAULT;
+    if (k.next == nullptr) return;
+    if (std::strcmp(k.next, "0") == 0) {
+        settings.draw_layer = 0;
+        k.consume();
+        return;
+    }
+    char* end = nullptr;
+    const long layer = std::strtol(k.next, &end, 10);
+    if (end == k.next || *end != '\0' || layer == 0) return;
+    settings.draw_layer = static_cast<int>(layer);
+    k.consume();
+}
+
+// The drafting set: a following word that names a readable file is the
+// font file (taken).
+void apply_dreva_options(Keyword_Context& k)
+{
+    settings.dreva_options = true;
+    settings.draw_model_text = true;
+    settings.draw_nfigs = true;
+    settings.text_direction_mode = CATIA_TEXT_WR_GEO;
+    settings.draw_lines = CATIA_DRAW_2D_LINES;
+    settings.draw_layer = CATIA_DRAW_LAYER_DEFAULT;
+    settings.draw_symbols = CATIA_DRAW_SYMBOLS;
+    settings.override_colours = true;
+    settings.drafting_mode = DRAFT_ALL;
+    if (k.next == nullptr) return;
+    std::FILE* file = std::fopen(k.next, "rb");
+    if (file == nullptr) return;
+    std::fclose(file);
+    settings.font_file = k.next;
+    k.consume();
+}
+
+// An export file rather than a model, never in the mainframe flavour; the
+// header file when a word follows.
+void apply_export(Keyword_Context& k, bool header)
+{
+    settings.catia_file_type = CATIA_FILE_EXPORT;
+    mainframe_model = 0;
+    if (!header || k.next == nullptr) return;
+    settings.export_header_text = k.next;
+    k.consume();
+}
 
 struct Writer_Keyword {
     const char* word;
@@ -321,12 +466,12 @@ const Writer_Keyword writer_keywords[] = {
     {"surface_isoparms_nopick", [](Keyword_Context&) { surface_cell(CATIA_VISU_ISOPK) = 0; }},
     {"surface_isoparms_nu",
      [](Keyword_Context& k) {
-         apply_isoparm_count(k, CATIA_VISU_NU,
+         apply_isoparm_count(k, CATIA_VISU_STDSURF, CATIA_VISU_NU,
                              "SURFACE ISOPARM NU option specified with no value\n");
      }},
     {"surface_isoparms_nv",
      [](Keyword_Context& k) {
-         apply_isoparm_count(k, CATIA_VISU_NV,
+         apply_isoparm_count(k, CATIA_VISU_STDSURF, CATIA_VISU_NV,
                              "SURFACE ISOPARM NV option specified with no value\n");
      }},
     {"shade_surf", toggle_surface_shading},
@@ -354,7 +499,142 @@ const Writer_Keyword writer_keywords[] = {
     {"v3", apply_catia_v3},
     {"plane_ids", [](Keyword_Context&) { settings.plane_ids = true; }},
     {"plane_boundary", apply_plane_boundary},
+    {"split_brep", [](Keyword_Context&) { settings.split_brep = true; }},
+    {"skins", [](Keyword_Context&) { settings.skins = true; }},
+    {"skin", [](Keyword_Context&) { settings.skins = true; }},
+    {"noskins", [](Keyword_Context&) { settings.skins = false; }},
+    {"no_skins", [](Keyword_Context&) { settings.skins = false; }},
+    {"noskin", [](Keyword_Context&) { settings.skins = false; }},
+    {"no_skin", [](Keyword_Context&) { settings.skins = false; }},
+    {"face_colours", [](Keyword_Context&) { settings.face_colours = true; }},
+    {"solid_colours", [](Keyword_Context&) { settings.face_colours = false; }},
+    {"solid_colour", [](Keyword_Context&) { settings.face_colours = false; }},
+    {"vol_ids", [](Keyword_Context&) { visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_AUTOID) = 1; }},
+    {"shade_vol", [](Keyword_Context&) { flip(CATIA_VISU_STDVOL, CATIA_VISU_DISPMODE); }},
+    {"shadevol", [](Keyword_Context&) { flip(CATIA_VISU_STDVOL, CATIA_VISU_DISPMODE); }},
+    {"vol_edge",
+     [](Keyword_Context& k) {
+         apply_visibility(k, CATIA_VISU_STDVOL, CATIA_VISU_EDGESHO, CATIA_VISU_EDGETYP);
+     }},
+    {"vol_edge_nopick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_EDGEPK) = 0; }},
+    {"vol_isoparms",
+     [](Keyword_Context& k) {
+         visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_ISOSHO) = 1;
+         apply_isoparm_type(k, CATIA_VISU_STDVOL,
+                            "VOL ISOPARM DISPLAY TYPE option specified with no value\n");
+     }},
+    {"vol_isoparms_pick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDVOL, CATIA_VISU_ISOPK) = 1; }},
+    {"vol_isoparms_nu",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDVOL, CATIA_VISU_NU,
+                             "VOL ISOPARM NU option specified with no value\n");
+     }},
+    {"vol_isoparms_nv",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDVOL, CATIA_VISU_NV,
+                             "VOL ISOPARM NV option specified with no value\n");
+     }},
+    {"skin_ids", [](Keyword_Context&) { flip(CATIA_VISU_STDSKIN, CATIA_VISU_AUTOID); }},
+    {"shade_skin", [](Keyword_Context&) { flip(CATIA_VISU_STDSKIN, CATIA_VISU_DISPMODE); }},
+    {"shadeskin", [](Keyword_Context&) { flip(CATIA_VISU_STDSKIN, CATIA_VISU_DISPMODE); }},
+    {"skin_boundary",
+     [](Keyword_Context& k) {
+         apply_visibility(k, CATIA_VISU_STDSKIN, CATIA_VISU_BOUNDSHO, CATIA_VISU_BOUNDTYP);
+     }},
+    {"skin_boundary_pick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDSKIN, CATIA_VISU_BOUNDPK) = 1; }},
+    {"skin_edge",
+     [](Keyword_Context& k) {
+         apply_visibility(k, CATIA_VISU_STDSKIN, CATIA_VISU_EDGESHO, CATIA_VISU_EDGETYP);
+     }},
+    {"skin_edge_pick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDSKIN, CATIA_VISU_EDGEPK) = 1; }},
+    {"skin_isoparms",
+     [](Keyword_Context& k) {
+         apply_isoparm_type(k, CATIA_VISU_STDSKIN,
+                            "SKIN ISOPARM DISPLAY TYPE option specified with no value\n");
+     }},
+    // The skin's iso-lines themselves, not its boundary, stop being pickable.
+    {"skin_isoparms_nopick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDSKIN, CATIA_VISU_ISOPK) = 0; }},
+    {"skin_isoparms_nu",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDSKIN, CATIA_VISU_NU,
+                             "SKIN ISOPARM NU option specified with no value\n");
+     }},
+    {"skin_isoparms_nv",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDSKIN, CATIA_VISU_NV,
+                             "SKIN ISOPARM NV option specified with no value\n");
+     }},
+    {"c4x", open_c4x_data},
+    {"simplify",
+     [](Keyword_Context& k) {
+         apply_optional_tolerance(k, &settings.simplify, &settings.simplify_tolerance);
+     }},
+    {"sew_check",
+     [](Keyword_Context& k) {
+         apply_optional_tolerance(k, &settings.sew_check, &settings.sew_check_tolerance);
+     }},
+    // Solids written as facetted solids (solidm elements): the mask's B-rep entry goes off.
+    {"solidm", [](Keyword_Context&) { settings.masks.entity[CATIA_MASK_BREP] = 0; }},
+    {"nsmooth", [](Keyword_Context&) { settings.nsmooth = true; }},
+    {"no_nsmooth", [](Keyword_Context&) { settings.nsmooth = false; }},
+    {"no_plane_create", [](Keyword_Context&) { settings.plane_create = false; }},
+    {"maxtol", apply_max_facet_tolerance},
+    {"max_tol", apply_max_facet_tolerance},
+    {"pcurve_to_arc", apply_pcurve_to_arc},
+    {"export", [](Keyword_Context& k) { apply_export(k, false); }},
+    {"export_header", [](Keyword_Context& k) { apply_export(k, true); }},
+    {"no_draw_symbols", [](Keyword_Context&) { settings.draw_symbols = CATIA_NO_DRAW_SYMBOLS; }},
+    {"draw_symbols", [](Keyword_Context&) { settings.draw_symbols = CATIA_DRAW_SYMBOLS; }},
+    {"draw_symbol_texts",
+     [](Keyword_Context&) { settings.draw_symbols = CATIA_DRAW_SYMBOL_TEXTS; }},
+    {"draw_layer", apply_draw_layer},
+    {"draw_nfigs", [](Keyword_Context&) { settings.draw_nfigs = true; }},
+    {"draw_wr_0_360", [](Keyword_Context&) { settings.text_direction_mode = CATIA_TEXT_WR_0_360; }},
+    {"draw_wr_90_90", [](Keyword_Context&) { settings.text_direction_mode = CATIA_TEXT_WR_90_90; }},
+    {"draw_wr_geo", [](Keyword_Context&) { settings.text_direction_mode = CATIA_TEXT_WR_GEO; }},
+    {"draw_model_text", [](Keyword_Context&) { settings.draw_model_text = true; }},
+    {"dont_draw_model_text", [](Keyword_Context&) { settings.draw_model_text = false; }},
+    {"dreva_options", apply_dreva_options},
 };
+
+// The one spelling outside the lower- and upper-case rule.
+constexpr const char* DRAW_WR_GEO_MIXED = "DRAW_WR_geo";
+
+// Domain ordering takes any word that begins with one of its spellings.
+const char* const order_domain_prefixes[] = {"order_domain", "orderdomain", "ORDER_DOMAIN",
+                                             "ORDERDOMAIN"};
+
+bool is_order_domain_word(const char* word)
+{
+    for (const char* prefix : order_domain_prefixes)
+        if (std::strncmp(word, prefix, std::strlen(prefix)) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+const char* const solid_face_variables[] = {"KWC_SOLID_FACE", "KWC_SOLID_FACES", "KW_SOLID_FACE",
+                                            "KW_SOLID_FACES"};
+const char* const planar_solid_fix_variables[] = {"KWC_PLANAR_SOLID_FIX", "KWC_FIX_PLANAR_SOLID",
+                                                  "KW_PLANAR_SOLID_FIX", "KW_FIX_PLANAR_SOLID"};
+
+// The first of the variables that is set decides: on when it holds exactly "ON" ("on" is not).
+template <size_t N>
+bool first_set_is_on(const char* const (&names)[N])
+{
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value != nullptr) return std::strcmp(value, "ON") == 0;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -371,6 +651,15 @@ void apply_catia_write_environment()
     catia_write_run_environment.dont_include_sr32 = std::getenv("QOV_DONT_INCLUDE_SR32") != nullptr;
     catia_write_run_environment.fillet_debug = std::getenv("KW_FILLET_DEBUG") != nullptr;
     catia_write_run_environment.debug_sew_solid = std::getenv("KW_DEBUG_SEW_SOLID") != nullptr;
+    catia_write_run_environment.sort_volume = std::getenv("QOV_KW_SORT_VOLUME") != nullptr;
+    catia_write_run_environment.make_face_curvelist =
+        std::getenv("QOV_MAKE_FACE_CURVELIST") != nullptr;
+    catia_write_run_environment.dont_convert_pcurves_to_arcs =
+        std::getenv("KW_DONT_CONVERT_PCURVES_TO_ARCS") != nullptr;
+    catia_write_run_environment.solid_faces = first_set_is_on(solid_face_variables);
+    catia_write_run_environment.planar_solid_fix = first_set_is_on(planar_solid_fix_variables);
+    catia_write_run_environment.dont_concat_stxt = std::getenv("KW_DONT_CONCAT_STXT") != nullptr;
+    catia_write_run_environment.no_cum_width_calc = std::getenv("KW_NO_CUM_WIDTH_CALC") != nullptr;
 }
 
 bool catia_use_text_angle()
@@ -384,9 +673,17 @@ int apply_catia_write_keyword(int word_count, char** words, int* position)
     if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
     Keyword_Context k{word_count, words, position, words[p],
                       p + 1 < word_count ? words[p + 1] : nullptr};
+    if (std::strcmp(k.word, DRAW_WR_GEO_MIXED) == 0) {
+        settings.text_direction_mode = CATIA_TEXT_WR_GEO;
+        return 1;
+    }
     for (const Writer_Keyword& entry : writer_keywords) {
         if (!settings_keyword_is(k.word, entry.word)) continue;
         entry.apply(k);
+        return 1;
+    }
+    if (is_order_domain_word(k.word)) {
+        settings.order_domain = true;
         return 1;
     }
     return 0;

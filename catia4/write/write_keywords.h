@@ -16,6 +16,21 @@ struct Catia_Write_Run_Environment {
     bool dont_include_sr32 = false; // QOV_DONT_INCLUDE_SR32 set: faces carry no boundary scan data
     bool fillet_debug = false;      // KW_FILLET_DEBUG set: the fillet recognition and rebuild trace
     bool debug_sew_solid = false;   // KW_DEBUG_SEW_SOLID set: the sewing trace
+    bool sort_volume = false;       // QOV_KW_SORT_VOLUME set: a solid's faces regrouped into shells
+    // The B-rep preparation's switches.
+    bool make_face_curvelist = false;          // QOV_MAKE_FACE_CURVELIST set: edge curves rebuilt
+    bool dont_convert_pcurves_to_arcs = false; // KW_DONT_CONVERT_PCURVES_TO_ARCS set
+    // The first set of KWC_SOLID_FACE, KWC_SOLID_FACES, KW_SOLID_FACE, KW_SOLID_FACES holds
+    // exactly "ON": facetted solids keep their faces.
+    bool solid_faces = false;
+    // The first set of KWC_PLANAR_SOLID_FIX, KWC_FIX_PLANAR_SOLID, KW_PLANAR_SOLID_FIX,
+    // KW_FIX_PLANAR_SOLID holds exactly "ON": solids of planes only are facetted.
+    bool planar_solid_fix = false;
+    // The texts of dimensions drawn as symbols: KW_DONT_CONCAT_STXT set keeps
+    // the sub-texts of a line apart, KW_NO_CUM_WIDTH_CALC set leaves the later
+    // runs of an absolute sub-text at its origin.
+    bool dont_concat_stxt = false;
+    bool no_cum_width_calc = false;
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 

@@ -1,6 +1,7 @@
 #include "catia4/write/write_settings.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "runtime/settings.h"
 
@@ -55,14 +56,31 @@ Catia_Write_Settings default_settings()
     face.options[CATIA_VISU_NV] = 1;
     face.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
     face.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
-    // Volumes and skins: iso-line and edge display lengths, skin shading.
+    // Volumes and skins: shaded and masked, boundaries shown, one iso-line
+    // each way, the display and shading lengths.
     for (int row : {CATIA_VISU_STDVOL, CATIA_VISU_STDSKIN}) {
-        s.visu_settings_table[row].reals[CATIA_VISU_SAG] = SOLID_DISPLAY_SAG_MM;
-        s.visu_settings_table[row].reals[CATIA_VISU_STEP] = SOLID_DISPLAY_STEP_MM;
+        Catia_Visu_Settings& r = s.visu_settings_table[row];
+        r.options[CATIA_VISU_BOUNDSHO] = 1;
+        r.options[CATIA_VISU_DISPMODE] = 1;
+        r.options[CATIA_VISU_ISOTYP] = 1;
+        r.options[CATIA_VISU_MASK] = 1;
+        r.options[CATIA_VISU_NU] = 1;
+        r.options[CATIA_VISU_NV] = 1;
+        r.reals[CATIA_VISU_SAG] = SOLID_DISPLAY_SAG_MM;
+        r.reals[CATIA_VISU_STEP] = SOLID_DISPLAY_STEP_MM;
+        r.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
+        r.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
     }
+    // Volumes: edges shown and pickable, iso-lines hidden.
+    Catia_Visu_Settings& volume = s.visu_settings_table[CATIA_VISU_STDVOL];
+    volume.options[CATIA_VISU_EDGEPK] = 1;
+    volume.options[CATIA_VISU_EDGESHO] = 1;
+    // Skins: the identifier shown, edges hidden, iso-lines shown, pickable and solid.
     Catia_Visu_Settings& skin = s.visu_settings_table[CATIA_VISU_STDSKIN];
-    skin.reals[CATIA_VISU_HSAG] = SURFACE_SHADING_SAG_MM;
-    skin.reals[CATIA_VISU_HSTEP] = SURFACE_SHADING_STEP_MM;
+    skin.options[CATIA_VISU_AUTOID] = 1;
+    skin.options[CATIA_VISU_ISOPK] = 1;
+    skin.options[CATIA_VISU_ISOSHO] = 1;
+    skin.options[CATIA_VISU_ISOTYP] = 0;
     return s;
 }
 
@@ -70,6 +88,7 @@ Catia_Write_Settings default_settings()
 
 void reset_catia_write_settings()
 {
+    if (catia_write_settings.c4x_data != nullptr) std::fclose(catia_write_settings.c4x_data);
     catia_write_settings = default_settings();
 }
 

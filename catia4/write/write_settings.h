@@ -162,6 +162,23 @@ struct Catia_Write_Masks {
     }
 };
 
+// The drafting symbol mode (draw_symbols): dimensions written as drafting
+// elements, as symbols unless they are plain texts, or all as symbols.
+enum Catia_Draw_Symbols {
+    CATIA_NO_DRAW_SYMBOLS = 0,
+    CATIA_DRAW_SYMBOLS = 1,
+    CATIA_DRAW_SYMBOL_TEXTS = 2
+};
+// The text writing rule of drafting texts (text_direction_mode): from 0 to
+// 360 degrees, from -90 to +90, or geometric.
+enum Catia_Text_Direction {
+    CATIA_TEXT_WR_0_360 = 1,
+    CATIA_TEXT_WR_90_90 = 2,
+    CATIA_TEXT_WR_GEO = 3
+};
+constexpr int CATIA_DRAW_LAYER_NOT_GIVEN = -1;
+constexpr int CATIA_DRAW_LAYER_DEFAULT = 9; // "draw_layer" without a number, and dreva_options
+
 constexpr int CATIA_MAX_NERR_DEFAULT = 50;
 constexpr int CATIA_CONIC_CENTERS_OFF = -1;
 constexpr int CATIA_CONIC_CENTERS_LAYER = 254; // "conic_centers" without a usable layer
@@ -187,10 +204,18 @@ struct Catia_Write_Settings {
     std::string export_header_text; // "export_header": the header file, empty when not given
     bool tmp_files = false;         // keep the temporary stream files after the close
     int drafting_mode = -1;         // -1 before the options, 0 off, above 0 drawings written
-    int draw_symbols = 0;           // 0 off, 1 draw symbols, 2 with their texts
-    bool draw_nfigs = false;
-    bool dreva_options = false; // set only by the "dreva_options" option set
-    int draw_layer = -1;        // the drawing layer; -1 when not given
+    int draw_symbols = CATIA_NO_DRAW_SYMBOLS;
+    bool draw_nfigs = false;      // entities that carry a symbol name are written as symbols
+    bool draw_model_text = false; // model dimensions written into a drawing of one view
+    int text_direction_mode = CATIA_TEXT_WR_90_90;
+    // Set only by the "dreva_options" option set, which also turns on
+    // draw_symbols, draw_nfigs, draw_model_text, the geometric writing rule,
+    // draw-lines mode 2, draw layer 9, the stored colour table and drawings.
+    // The drafting writers then take their nominal arrow length 3 and cross
+    // size 2 in millimetres.
+    bool dreva_options = false;
+    std::string font_file; // the font file named after "dreva_options"
+    int draw_layer = CATIA_DRAW_LAYER_NOT_GIVEN;
     int point_display_type = 0; // 0-3: byte 15 of 2D point entries is value x 16
     bool override_colours = false;
     int use_default_colours = CATIA_OWN_COLOURS;
@@ -224,6 +249,35 @@ struct Catia_Write_Settings {
     // "merge_sewn_edges": two sewn edges that continue each other at a vertex are joined. On from
     // the start and set on again by the keyword, so always on.
     bool merge_sewn_edges = true;
+    // The solid writers: a B-rep solid's faces left as separate elements, no
+    // volume and no skin ("split_brep"); an open solid's shells as skins
+    // ("skins", on) or their faces alone ("noskins"); a skin's face elements
+    // coloured as the faces ("face_colours", on) or as the open solid
+    // ("solid_colours").
+    bool split_brep = false;
+    bool skins = true;
+    bool face_colours = true;
+    // The data file "c4x_data" that the keyword "c4x" opens: each facetted
+    // solid's points and facets are listed in it. Closed by the reset.
+    FILE* c4x_data = nullptr;
+    // The B-rep preparation before the solid writers (catia4/write/solids/brep_preparation.h).
+    // "simplify": face psurfaces recognised as surfaces of revolution or analytic surfaces,
+    // within the tolerance that follows the keyword (above 0; -1 when none: 0.01 mm).
+    bool simplify = false;
+    double simplify_tolerance = -1.0;
+    // "sew_check": solids whose faces do not meet taken apart and sewn again, within the
+    // tolerance that follows (above 0; -1 when none: 1e-5 x the model dimension).
+    bool sew_check = false;
+    double sew_check_tolerance = -1.0;
+    // "nsmooth" / "no_nsmooth": edge curves on surfaces without tangent breaks rewritten
+    // against their 3D curves.
+    bool nsmooth = true;
+    bool plane_create = true;  // "no_plane_create": bilinear psurfaces are not made planes
+    bool order_domain = false; // words beginning "order_domain" or "orderdomain"
+    // "maxtol" / "max_tol": the limit the facetting raises its tolerance to; -1 none.
+    double max_facet_tolerance = -1.0;
+    // "pcurve_to_arc": the tolerance of model pcurves recognised as arcs (mm).
+    double pcurve_to_arc_tolerance = 1e-4;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
@@ -231,11 +285,19 @@ struct Catia_Write_Settings {
 
 extern Catia_Write_Settings catia_write_settings;
 
-// Gives every writer option its default. The surface row of the
+constexpr const char* CATIA_C4X_DATA_PATH = "c4x_data";
+
+// Gives every writer option its default (an open c4x data file is closed
+// first). The surface row of the
 // visualisation table (STDSURF) starts with boundaries shown and not
 // pickable (solid), iso-lines shown and pickable (dashed), one iso-line each
 // way, no shading, and the lengths 0.2 and 100000 (shading sag and step) and
-// 0 and 0 (sag and step) in millimetres.
+// 0 and 0 (sag and step) in millimetres. The volume row (STDVOL): no
+// identifier, shaded, edges shown and pickable (solid), iso-lines hidden;
+// the skin row (STDSKIN): identifier shown, shaded, boundaries shown (solid,
+// not pickable), edges hidden, iso-lines shown and pickable (solid); both
+// masked, with the display lengths 30 and 1000 and the shading lengths 0.2
+// and 100000 in millimetres.
 void reset_catia_write_settings();
 
 // The lengths of the visualisation table's face, skin, surface and volume

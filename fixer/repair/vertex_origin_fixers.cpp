@@ -317,40 +317,53 @@ int fix_vertex_org2(const Vertex_Fix_Args& a)
     return stepped ? fix_vertex_org2_retry(a) : -1;
 }
 
-int fix_vertex_org2_retry(const Vertex_Fix_Args& a)
+int damped_org2_search(const Org2_Step& step, double t, double* V, double* best_gap)
 {
-    double V[3], best[3], step[3] = {0, 0, 0};
-    if (!read_vertex(a.block, a.v->vertex, V)) return -1;
-    const std::vector<Org2_Pair> pairs = org2_pairs(a);
-    if (pairs.empty()) return -1;
-    double B = 10000.0 * a.t, taken = 0.0;
+    // cut: the last step, cut again by each damping; taken: the squared length of
+    // the last step taken whole, which decides convergence and acceptance.
+    double best[3] = {V[0], V[1], V[2]}, cut[3] = {0, 0, 0}, B = 10000.0 * t, taken = 0.0;
     int damped = 0;
     bool converged = false;
-    std::copy(V, V + 3, best);
     for (int it = 0; it < kMaxRounds && !converged; ++it) {
-        Surface_Foot g, d;
-        double W[3];
-        if (org2_step(a, pairs[0], V, &g, &d, W) != 0) return -1;
-        const double gap = dist2(g.foot, d.foot);
+        double W[3], gap;
+        if (step(V, W, &gap) != 0) return -1;
         if (it == 0 || gap <= B) {
             for (int c = 0; c < 3; ++c) {
                 best[c] = V[c];
-                step[c] = W[c] - V[c];
+                cut[c] = W[c] - V[c];
                 V[c] = W[c];
             }
             B = gap;
             damped = 0;
-            taken = dot3(step, step);
+            taken = dot3(cut, cut);
             converged = taken < 1e-16;
             continue;
         }
+        // A worse gap: a fifth of the last step from the best point, and
+        // after five of them in a row the best point itself when it is good.
         for (int c = 0; c < 3; ++c) {
-            step[c] *= 0.2;
-            V[c] = best[c] + step[c];
+            cut[c] *= 0.2;
+            V[c] = best[c] + cut[c];
         }
-        if (++damped > 4 && B < 0.25 * a.t * a.t) std::copy(best, best + 3, V);
+        if (++damped > 4 && B < 0.25 * t * t) std::copy(best, best + 3, V);
     }
-    if (!converged && taken > 0.01 * a.t * a.t) return -1;
+    *best_gap = B;
+    return converged || taken <= 0.01 * t * t ? 0 : -1;
+}
+
+int fix_vertex_org2_retry(const Vertex_Fix_Args& a)
+{
+    double V[3], B = 0.0;
+    if (!read_vertex(a.block, a.v->vertex, V)) return -1;
+    const std::vector<Org2_Pair> pairs = org2_pairs(a);
+    if (pairs.empty()) return -1;
+    const Org2_Step step = [&](const double* P, double* W, double* gap) {
+        Surface_Foot g, d;
+        if (org2_step(a, pairs[0], P, &g, &d, W) != 0) return -1;
+        *gap = dist2(g.foot, d.foot);
+        return 0;
+    };
+    if (damped_org2_search(step, a.t, V, &B) != 0) return -1;
     write_vertex(a.block, a.v->vertex, V);
     if (fix_solid_debug)
         print_debug_message("fix_vertex_org2_retry vertex %d fixed to %f\n", a.v->vertex,

@@ -5,6 +5,8 @@
 // twice: once per stage). 0 when the fixer finished (moved or not).
 #pragma once
 
+#include <functional>
+
 #include "fixer/core/fixer_tables.h"
 #include "gco/store/gco_block.h"
 
@@ -34,6 +36,17 @@ int check_fix_vertex_org2(const Vertex_Fix_Args& a);
 // 0 fixed, -1 failed, or the damped retry's result.
 int fix_vertex_org2(const Vertex_Fix_Args& a);
 int fix_vertex_org2_retry(const Vertex_Fix_Args& a);
+
+// The damped iteration of fix_vertex_org2_retry on any construction step:
+// step(V, W, g) gives from V the next point W and the squared gap g at V
+// (non-zero ends the search with -1). A step to a point whose gap is worse
+// than the best so far is cut to a fifth, again each time; after five cuts in
+// a row with the best squared gap below t^2 / 4 the search goes back to the
+// best point. At most 50 rounds; converged when a step taken is shorter than
+// 1e-8. 0 with V the point to accept (also unconverged when the last step
+// taken was within t / 10) and *best_gap the best squared gap; else -1.
+using Org2_Step = std::function<int(const double* V, double* W, double* gap)>;
+int damped_org2_search(const Org2_Step& step, double t, double* V, double* best_gap);
 // Four surfaces, three transverse edges: tangent-plane iterations. 0 or -1.
 int fix_vertex_org3a(const Vertex_Fix_Args& a);
 // Other multi-surface cases: averaged three-surface points, then relaxation. Always 0.

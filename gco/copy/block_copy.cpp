@@ -7,6 +7,19 @@
 #include "gco/store/records.h"
 #include "runtime/messages.h"
 
+namespace {
+
+// A slot copy that ran out of memory: what it made is released and the slot left empty, so that
+// nothing in it passes for a copy.
+int fail_slot_copy(GCO_Data* slots, int id)
+{
+    remove_gco_entity(slots, id);
+    slots[id] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+    return -1;
+}
+
+} // namespace
+
 int copy_gco_data(GCO_Data* source, int source_id, GCO_Data* destination, int destination_id)
 {
     if (source == nullptr || destination == nullptr || source_id < 0 || destination_id < 0)
@@ -16,19 +29,24 @@ int copy_gco_data(GCO_Data* source, int source_id, GCO_Data* destination, int de
     // Phase 1: ids, header, relations and attributes.
     to = GCO_Data{from.he_id, from.tg_id, nullptr, nullptr, nullptr, nullptr};
     const Carry_Context cx{Block_Op::copy_data, source, destination, nullptr, nullptr};
-    carry_slot_parts(cx, source_id, destination_id);
+    if (carry_slot_parts(cx, source_id, destination_id) != 0)
+        return fail_slot_copy(destination, destination_id);
     // Phase 2: the record by type.
     const int type =
         from.header != nullptr ? from.header->entity_type : static_cast<int>(GCO_EMPTY);
     if (type == GCO_GROUP) {
-        GCO_Detail* group = static_cast<GCO_Detail*>(from.entity);
-        return create_detail_for_slot(destination, destination_id, &group) == 0 ? 0 : -1;
+        if (create_group_copy(destination, destination_id, static_cast<GCO_Detail*>(from.entity)) ==
+            0)
+            return 0;
+        return fail_slot_copy(destination, destination_id);
     }
     if (!block_op_supports(Block_Op::copy_data, type)) {
         print_error_message("Error in copy gco_data entity - unsupported type %d\n", type);
         return -1;
     }
     to.entity = gco_copy_entity(type, from.entity);
+    if (to.entity == nullptr && from.entity != nullptr)
+        return fail_slot_copy(destination, destination_id);
     return 0;
 }
 
@@ -73,8 +91,9 @@ int first_unsupported(const GCO_Data* slots, const Id_Map& map, Block_Op op)
 
 // Both passes over the carried entities of a numbered map: the slot parts of all first (the
 // records' rules mark the headers of what they refer to), then the records, then the datums
-// that sketches name.
-void carry_all(const Carry_Context& cx, bool keep_ids_from_source)
+// that sketches name. -1 at the first part or record that could not be copied: what was made
+// stays in the target slots, for release_slots.
+int carry_all(const Carry_Context& cx, bool keep_ids_from_source)
 {
     const Id_Map& map = *cx.map;
     for (size_t k = 0; k < map.to.size(); ++k) {
@@ -84,11 +103,28 @@ void carry_all(const Carry_Context& cx, bool keep_ids_from_source)
         const GCO_Data& from = cx.source[source_id];
         to.he_id = keep_ids_from_source || from.he_id > 0 ? from.he_id : 0;
         to.tg_id = from.tg_id;
-        carry_slot_parts(cx, source_id, map.to[k]);
+        if (carry_slot_parts(cx, source_id, map.to[k]) != 0) return -1;
     }
     for (size_t k = 0; k < map.to.size(); ++k)
-        if (map.to[k] >= 0) carry_record(cx, map.low + (int)k, map.to[k]);
+        if (map.to[k] >= 0 && carry_record(cx, map.low + (int)k, map.to[k]) != 0) return -1;
     if (cx.pending_dim2 != nullptr) rewrite_pending_datums(cx, cx.pending_dim2);
+    return 0;
+}
+
+// Slots first .. first + count - 1 emptied, as a grown block's new slots are. Whatever they held
+// beyond the block's num_ents belonged to no model and is overwritten, not freed.
+void empty_slots(GCO_Data* slots, int first, int count)
+{
+    for (int id = first; id < first + count; ++id)
+        slots[id] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+}
+
+// What a failed copy made in slots first .. first + count - 1, released; the slots are left
+// empty.
+void release_slots(GCO_Data* slots, int first, int count)
+{
+    for (int id = first; id < first + count; ++id) remove_gco_entity(slots, id);
+    empty_slots(slots, first, count);
 }
 
 int transfer_block(GCO_Block* source, GCO_Block* destination, Block_Op op,
@@ -110,10 +146,15 @@ int transfer_block(GCO_Block* source, GCO_Block* destination, Block_Op op,
     if (count == 0) return 0;
     if ((long)first + count > destination->max_ents && expand_gco_block(destination, count) != 0)
         return -1;
-    // Phase 3: the slots.
+    // Phase 3: the slots. Only a copy can fail here (a move allocates nothing); it takes back
+    // what it made, so that a failed copy leaves no slot that looks copied.
     std::vector<int32_t> pending;
     const Carry_Context cx{op, source->gco_data, destination->gco_data, &map, &pending};
-    carry_all(cx, true);
+    empty_slots(destination->gco_data, first, count);
+    if (carry_all(cx, true) != 0) {
+        release_slots(destination->gco_data, first, count);
+        return -1;
+    }
     destination->num_ents = first + count;
     if (op == Block_Op::move) copy_move_block_gco_block(destination);
     return 0;
@@ -176,14 +217,17 @@ int copy_brep_block(const GCO_Block* source, int brep_id, GCO_Block* out)
     GCO_Block made{nullptr, 0, 0, -1};
     if (expand_gco_block(&made, used) != 0) return -1;
     for (int i = 0; i < made.max_ents; ++i) made.gco_data[i].he_id = made.gco_data[i].tg_id = 0;
-    // Phase 3: what the solid uses, then the solid.
+    // Phase 3: what the solid uses, then the solid; a part that cannot be copied fails the copy
+    // whole.
     const Carry_Context cx{Block_Op::brep, slots, made.gco_data, &map, nullptr};
-    carry_all(cx, false);
+    made.num_ents = used;
     made.gco_data[0].he_id = slots[brep_id].he_id;
     made.gco_data[0].tg_id = slots[brep_id].tg_id;
-    carry_slot_parts(cx, brep_id, 0);
-    carry_record(cx, brep_id, 0);
-    made.num_ents = used;
+    if (carry_all(cx, false) != 0 || carry_slot_parts(cx, brep_id, 0) != 0 ||
+        carry_record(cx, brep_id, 0) != 0) {
+        free_gco_block(&made);
+        return -1;
+    }
     made.source_system = -1;
     *out = made;
     return 0;

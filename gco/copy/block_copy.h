@@ -14,15 +14,18 @@
 // attributes, and the record by its type (a group through create_detail_for_slot). 0; -1 after
 // "Error in copy gco_data entity - unsupported type %d\n" (error channel) for a type it does not
 // copy (drawings, views, solids and CSG solids among them): the destination then keeps what was
-// copied and no record. The destination's old contents are overwritten, not freed.
+// copied and no record. -1 also when a part or the record cannot be made (the store reports
+// why): what was made is released and the destination left empty (he_id and tg_id -1). The
+// destination's old contents are overwritten, not freed.
 int copy_gco_data(GCO_Data* source, int source_id, GCO_Data* destination, int destination_id);
 
 // Appends copies of the source's entities to the destination, from its num_ents on, in source
 // order: every slot with a header, a record and a he_id of 0 or more, and everything a brep or
 // open solid among them uses. The destination grows once, first. Vertex edge lists keep the ids
 // inside the source; details keep their carried members. 0; -1 after "Error in copy block -
-// unsupported type %d\n" for a carried type it does not copy, or when the destination cannot
-// grow: both blocks are then unchanged. The source is never changed.
+// unsupported type %d\n" for a carried type it does not copy, when the destination cannot grow,
+// or when a part or record cannot be copied (what was made is released): both blocks are then
+// unchanged, the slots past the destination's num_ents empty. The source is never changed.
 int copy_gco_block(GCO_Block* source, GCO_Block* destination);
 
 // The same, handing the records over: the source's moved slots are left empty (the caller
@@ -39,8 +42,9 @@ void copy_move_block_gco_block(GCO_Block* block);
 // A new compact block holding the brep or open solid in slot brep_id at gco id 0 and exactly the
 // faces, surfaces, edges, curves and vertices it uses from 1 on; capacity twice the slots used,
 // spare slots with he_id and tg_id 0. The caller frees out. 0; -1 when the solid's range cannot
-// be had, or after "Error in copy brep block - unsupported type %d\n" for a used entity of
-// another kind (a point as an edge's curve): out is then untouched.
+// be had, after "Error in copy brep block - unsupported type %d\n" for a used entity of another
+// kind (a point as an edge's curve), or when a part or record cannot be copied (nothing made is
+// kept): out is then untouched.
 int copy_brep_block(const GCO_Block* source, int brep_id, GCO_Block* out);
 
 // The lowest and highest gco id one face uses: itself, its surface, the edges of its loops with

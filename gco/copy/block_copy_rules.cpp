@@ -364,18 +364,36 @@ T* take(T** holder)
 
 } // namespace
 
-void carry_slot_parts(const Carry_Context& cx, int source_id, int new_id)
+int create_group_copy(GCO_Data* slots, int id, GCO_Detail* group)
+{
+    if (create_detail_for_slot(slots, id, &group) != 0) return -1;
+    // The store records the count without saying whether it could: a group without it would
+    // pass for one of no allocated members.
+    int allocated = 0;
+    get_num_alloc_attribute(slots, id, &allocated);
+    return allocated == static_cast<const GCO_Detail*>(slots[id].entity)->num_ents ? 0 : -1;
+}
+
+int carry_slot_parts(const Carry_Context& cx, int source_id, int new_id)
 {
     GCO_Data& from = cx.source[source_id];
     GCO_Data& to = cx.target[new_id];
     const bool move = cx.op == Block_Op::move;
-    if (from.header != nullptr)
+    bool lost = false;
+    if (from.header != nullptr) {
         to.header = move ? take(&from.header) : copy_entity_header(&from.header);
+        lost = to.header == nullptr;
+    }
     if (to.header != nullptr && cx.op == Block_Op::detail) to.header->usage = GCO_USAGE_STANDALONE;
-    if (check_gco_structure(GCO_KIND_RELATIONS, &from.relations) == 0)
+    if (check_gco_structure(GCO_KIND_RELATIONS, &from.relations) == 0) {
         to.relations = move ? take(&from.relations) : copy_relations(&from.relations);
-    if (check_gco_structure(GCO_KIND_ATTRIBUTES, &from.attributes) == 0)
+        lost = lost || to.relations == nullptr;
+    }
+    if (check_gco_structure(GCO_KIND_ATTRIBUTES, &from.attributes) == 0) {
         to.attributes = move ? take(&from.attributes) : copy_attributes(&from.attributes);
+        lost = lost || to.attributes == nullptr;
+    }
+    return lost ? -1 : 0;
 }
 
 int carry_record(const Carry_Context& cx, int source_id, int new_id)
@@ -385,17 +403,21 @@ int carry_record(const Carry_Context& cx, int source_id, int new_id)
     const int type = to.header != nullptr
                          ? to.header->entity_type
                          : (from.header != nullptr ? from.header->entity_type : -1);
+    // A detail copy leaves its dittos without a record.
+    const bool wanted = from.entity != nullptr && !(cx.op == Block_Op::detail && type == GCO_DITTO);
     // Phase 1: the record, copied or handed over.
     if (cx.op == Block_Op::move) {
         to.entity = take(&from.entity);
-    } else if (from.entity == nullptr || (cx.op == Block_Op::detail && type == GCO_DITTO)) {
+    } else if (!wanted) {
         to.entity = nullptr;
     } else if (cx.op == Block_Op::detail && type == GCO_GROUP) {
-        GCO_Detail* group = static_cast<GCO_Detail*>(from.entity);
-        if (create_detail_for_slot(cx.target, new_id, &group) != 0) return -1;
+        if (create_group_copy(cx.target, new_id, static_cast<GCO_Detail*>(from.entity)) != 0)
+            return -1;
     } else {
         to.entity = copy_record(type, from.entity);
     }
+    // A header without its record would pass for an entity that lost its data.
+    if (wanted && to.entity == nullptr) return -1;
     // Phase 2: its gco ids, then the attributes that hold some.
     if (to.entity != nullptr) {
         before_walk(cx, type, to.entity);

@@ -10,6 +10,8 @@
 
 #include "gco/store/gco_block.h"
 
+struct GCO_Detail;
+
 enum class Block_Op : uint8_t {
     copy_data, // one slot, no renumbering
     copy,      // copy_gco_block
@@ -51,14 +53,20 @@ struct Carry_Context {
 
 // Header, relations and attributes of the source slot into the target slot: copies, or for a
 // move the references themselves (the source slot then holds none). A detail copy's header gets
-// usage 'n'.
-void carry_slot_parts(const Carry_Context& cx, int source_id, int new_id);
+// usage 'n'. 0; -1 when a part the source holds could not be copied (the parts made stay in the
+// target slot for the caller to release).
+int carry_slot_parts(const Carry_Context& cx, int source_id, int new_id);
 
 // The record of the source slot into target slot new_id, by the entity type in its header, with
-// its gco ids rewritten and the type's rules applied; then the attributes that hold gco ids. A
-// copy function that gives nothing leaves the slot without a record. -1 only when a detail copy's
-// group cannot be made.
+// its gco ids rewritten and the type's rules applied; then the attributes that hold gco ids. 0;
+// -1 when the source holds a record and no copy of it could be made (the copy routine has
+// reported why; the target slot then holds none), or when a detail copy's group cannot be made.
 int carry_record(const Carry_Context& cx, int source_id, int new_id);
+
+// A copy of the group (type 45) in slot id, its NUM_ALLOC attribute set to its member count
+// (create_detail_for_slot). 0; -1 when the record or the attribute could not be made (a record
+// made stays in the slot for the caller to release).
+int create_group_copy(GCO_Data* slots, int id, GCO_Detail* group);
 
 // The datum he_ids of each dimension2 in the list (each once), through the map; a slot that
 // holds no dimension2 record is passed over.

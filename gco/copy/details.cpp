@@ -302,15 +302,19 @@ namespace {
 
 // ---- copy_detail_block
 
-void placeholder_slot(const GCO_Data& detail, GCO_Data* slot)
+// False when a part of the detail's slot could not be copied.
+bool placeholder_slot(const GCO_Data& detail, GCO_Data* slot)
 {
     *slot = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
     if (detail.header != nullptr) {
         slot->header = copy_entity_header(&detail.header);
-        if (slot->header != nullptr) slot->header->usage = GCO_USAGE_USED;
+        if (slot->header == nullptr) return false;
+        slot->header->usage = GCO_USAGE_USED;
     }
     if (detail.relations != nullptr) slot->relations = copy_relations(&detail.relations);
     if (detail.attributes != nullptr) slot->attributes = copy_attributes(&detail.attributes);
+    return (detail.relations == nullptr || slot->relations != nullptr) &&
+           (detail.attributes == nullptr || slot->attributes != nullptr);
 }
 
 // The first marked entity with a header of a type the copy does not carry; -1 when none.
@@ -325,8 +329,8 @@ int first_unsupported(const GCO_Data* slots, const Id_Map& map)
     return -1;
 }
 
-// Both passes over the marked entities: ids and header parts, then records. -1 after the
-// message of a copy without a record.
+// Both passes over the marked entities: ids and header parts, then records. -1 when a part
+// cannot be copied (the store has reported it), or after the message of a copy without a record.
 int carry_members(const Carry_Context& cx)
 {
     const Id_Map& map = *cx.map;
@@ -336,14 +340,17 @@ int carry_members(const Carry_Context& cx)
         GCO_Data& to = cx.target[map.to[k]];
         to.he_id = from.he_id < 0 ? 0 : from.he_id;
         to.tg_id = from.tg_id;
-        if (from.header != nullptr) carry_slot_parts(cx, map.low + (int)k, map.to[k]);
+        if (from.header != nullptr && carry_slot_parts(cx, map.low + (int)k, map.to[k]) != 0)
+            return -1;
     }
     for (size_t k = 0; k < map.to.size(); ++k) {
         const int source_id = map.low + (int)k, new_id = map.to[k];
         if (new_id < 0 || cx.source[source_id].header == nullptr) continue;
-        if (carry_record(cx, source_id, new_id) != 0) return -1;
-        if (cx.target[new_id].entity == nullptr &&
-            cx.target[new_id].header->entity_type != GCO_DITTO) {
+        const int type = cx.target[new_id].header->entity_type;
+        // A group that cannot be created has said nothing; a record copy that gives nothing
+        // gets the message.
+        if (carry_record(cx, source_id, new_id) != 0 && type == GCO_GROUP) return -1;
+        if (cx.target[new_id].entity == nullptr && type != GCO_DITTO) {
             print_error_message("Error in copy detail block - gco_id %d to %d\n", source_id,
                                 new_id);
             return -1;
@@ -388,7 +395,7 @@ int copy_detail_block(const GCO_Block* source, int detail_id, GCO_Block* out)
         return fail_copy(out);
     }
     out->num_ents = used;
-    placeholder_slot(slots[detail_id], &out->gco_data[0]);
+    if (!placeholder_slot(slots[detail_id], &out->gco_data[0])) return fail_copy(out);
     // Phase 3: the copies.
     std::vector<int32_t> pending;
     const Carry_Context cx{Block_Op::detail, slots, out->gco_data, &map, &pending};

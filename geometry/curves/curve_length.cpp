@@ -196,18 +196,32 @@ int piece_length(const GCO_Pcurve* pc, double a, double b, double* length)
 
 } // namespace
 
-int get_pcurve_length(GCO_Pcurve* pc, double* length)
+namespace {
+
+// The distinct knots of the pcurve (malloc'ed, *count of them), from its own knots or the
+// uniform ones its kind implies; null when the record cannot be measured.
+double* pcurve_length_knots(GCO_Pcurve* pc, int* count)
 {
+    *count = 0;
     if (!pc || pc->degree < 1 || pc->degree > kBsplineMaxDegree || pc->npoints < pc->degree + 1)
-        return -1;
+        return nullptr;
     const int p = pc->degree, m = pc->npoints + p - 1;
-    int c = 0;
     double* K = nullptr;
     int* M = nullptr;
     if (pc->knots)
-        K = distinct_knot_values(pc->knots, m, p, &c);
+        K = distinct_knot_values(pc->knots, m, p, count);
     else
-        uniform_distinct_knots(p, pc->npoints, &c, &K, &M);
+        uniform_distinct_knots(p, pc->npoints, count, &K, &M);
+    free(M);
+    return K;
+}
+
+} // namespace
+
+int get_pcurve_length(GCO_Pcurve* pc, double* length)
+{
+    int c = 0;
+    double* K = pcurve_length_knots(pc, &c);
     double sum = 0.0;
     int r = c < 2 ? -1 : 0;
     for (int i = 1; i < c && r == 0; ++i) {
@@ -216,7 +230,27 @@ int get_pcurve_length(GCO_Pcurve* pc, double* length)
         sum += piece;
     }
     free(K);
-    free(M);
+    if (r != 0) return -1;
+    *length = sum;
+    return 0;
+}
+
+int pcurve_length_between(GCO_Pcurve* pc, const double range[2], double* length)
+{
+    int c = 0;
+    double* K = pcurve_length_knots(pc, &c);
+    const double t0 = std::fmin(range[0], range[1]), t1 = std::fmax(range[0], range[1]);
+    double sum = 0.0;
+    int r = c < 2 ? -1 : 0;
+    // Each distinct-knot span measures its own part of the range, with its own derivatives.
+    for (int i = 1; i < c && r == 0; ++i) {
+        const double a = std::fmax(t0, K[i - 1]), b = std::fmin(t1, K[i]);
+        if (b <= a) continue;
+        double piece = 0.0;
+        r = piece_length(pc, a, b, &piece);
+        sum += piece;
+    }
+    free(K);
     if (r != 0) return -1;
     *length = sum;
     return 0;

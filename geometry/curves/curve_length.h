@@ -32,5 +32,10 @@ int comp_crv_length(GCO_Data* slots, int id, double* length);
 // span measured with its own derivatives at its ends (exact for degree 1). 0,
 // or -1 when the pcurve cannot be evaluated (length not set).
 int get_pcurve_length(GCO_Pcurve* pcurve, double* length);
+// The same over the part of the curve between range[0] and range[1] (swapped when decreasing):
+// degree + 1 pieces over each distinct-knot span's share of the range, every piece with the
+// derivatives of its own span (a corner knot inside the range is no chord). 0, or -1 when the
+// pcurve cannot be evaluated (length not set).
+int pcurve_length_between(GCO_Pcurve* pcurve, const double range[2], double* length);
 
 void copy_xyz(const double* source, double* destination);

@@ -352,28 +352,37 @@ void reverse_face_surface(GCO_Block* block, int face_id)
     }
 }
 
-namespace {
-
-// The psurface of a face recognised as a srev, then as an analytic surface;
-// true when the slot's record was replaced.
-bool simplify_surface(GCO_Block* block, GCO_Face* f, double tol)
+int simplify_psurface_slot(GCO_Block* block, int surface_id, double tol, int* sense)
 {
-    GCO_Psurface* ps = static_cast<GCO_Psurface*>(block_record(block, f->surfid, GCO_PSURFACE));
+    *sense = 1;
+    GCO_Psurface* ps = static_cast<GCO_Psurface*>(block_record(block, surface_id, GCO_PSURFACE));
     GCO_Srev* srev = nullptr;
-    if (!ps || psurface_to_srev(ps, &srev, tol) != 0 || !srev) return false;
-    GCO_Data& slot = block->gco_data[f->surfid];
+    if (!ps || psurface_to_srev(ps, &srev, tol) != 0 || !srev) return 0;
+    GCO_Data& slot = block->gco_data[surface_id];
     void* analytic = nullptr;
-    int type = 0, sense = 1;
+    int type = 0;
     free_psurface(&ps);
-    if (srev_to_analytic(srev, tol, &analytic, &type, &sense) == 0 && type > 0 && analytic) {
+    if (srev_to_analytic(srev, tol, &analytic, &type, sense) == 0 && type > 0 && analytic) {
         slot.entity = analytic;
         slot.header->entity_type = static_cast<uint8_t>(type);
-        if (sense == -1) reverse_face_sense(f);
         free_srevolution(&srev);
     } else {
+        *sense = 1;
         slot.entity = srev;
         slot.header->entity_type = GCO_SREVOLUTION;
     }
+    return 1;
+}
+
+namespace {
+
+// The psurface of a face recognised as a srev, then as an analytic surface; true when the slot's
+// record was replaced.
+bool simplify_surface(GCO_Block* block, GCO_Face* f, double tol)
+{
+    int sense = 1;
+    if (simplify_psurface_slot(block, f->surfid, tol, &sense) == 0) return false;
+    if (sense == -1) reverse_face_sense(f);
     return true;
 }
 

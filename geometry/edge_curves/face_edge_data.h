@@ -41,6 +41,12 @@ void reverse_face_sense(GCO_Face* face);
 // Reverses the face's surface and carries the face's curves over to it.
 void reverse_face_surface(GCO_Block* block, int face_id);
 
+// The psurface in the slot recognised as a srev within tol and then, where it can be, as a
+// cylinder, cone, sphere or torus, which takes the slot's place (the psurface freed). 1 when
+// replaced, with *sense -1 when the analytic surface's normal runs the other way (faces on it
+// must be reversed), else 1; 0 when the slot holds no psurface or it is no surface of revolution.
+int simplify_psurface_slot(GCO_Block* block, int surface_id, double tol, int* sense);
+
 // Psurfaces of the faces of B-rep solids (slots below count) recognised as
 // surfaces of revolution or analytic surfaces within tol, with their edge
 // data made again. Always 0.

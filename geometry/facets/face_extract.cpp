@@ -97,7 +97,8 @@ int fixed_slots(Extract* x)
     GCO_Attributes* a = x->s()[x->face_id].attributes;
     if (a) x->dst->gco_data[g + 1].attributes = copy_attributes(&a);
     const int surf = sf->surfid;
-    if (surf <= 0 || surf >= x->ns() || !x->s()[surf].header || !x->s()[surf].entity) return -1;
+    // gco ids count from 0: a surface in the block's first slot is a surface like any other
+    if (surf < 0 || surf >= x->ns() || !x->s()[surf].header || !x->s()[surf].entity) return -1;
     if (copy_gco_data(x->s(), surf, x->dst->gco_data, g + 2) != 0) return -1;
     x->dst->gco_data[g + 2].tg_id = GCO_ID_NONE;
     return 0;

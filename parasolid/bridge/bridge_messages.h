@@ -4,6 +4,10 @@
 
 #include "runtime/messages.h"
 
+// A message writer of runtime/messages.h (print_error_message, print_info_message, ...), for
+// steps whose callers choose the channel.
+typedef int (*Ps_Print)(const char* format, ...);
+
 // Writes the formatted message on the error channel and returns -1.
 int ps_error_return(const char* format, ...) QUILLON_PRINTF(1, 2);
 

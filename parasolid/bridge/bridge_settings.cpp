@@ -1,6 +1,7 @@
 #include "parasolid/bridge/bridge_settings.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "parasolid/bridge/ps_issues.h"
@@ -21,9 +22,22 @@ int report_issues = 0;
 int vertex_check = 0;
 int repair_bodies = 1;
 int surface_monikers = 1;
+int heal = 0;
+double heal_tolerance = PS_HEAL_NO_TOLERANCE;
+int validate_solid = 0;
+int fix_pdegen = 0;
+int ps_fix_small = 0;
+int brep_prep = PS_BREP_PREP_ON;
+int isolate_face = PS_ISOLATE_NO_FACE;
+int pssimp = 0;
+char timing_file[PS_TIMING_FILE_SIZE] = "";
 int kwc_ps_edges = 0;
 int debug_print_face = 0;
 int ps_kwl_debug = 0;
+double face_edge_tol = PS_FACE_EDGE_TOL_DEFAULT;
+int ps_use2d = 0;
+int no_match = 0;
+int kwc_spface_dump = 0;
 
 void reset_bridge_settings()
 {
@@ -39,9 +53,22 @@ void reset_bridge_settings()
     vertex_check = 0;
     repair_bodies = 1;
     surface_monikers = 1;
+    heal = 0;
+    heal_tolerance = PS_HEAL_NO_TOLERANCE;
+    validate_solid = 0;
+    fix_pdegen = 0;
+    ps_fix_small = 0;
+    brep_prep = PS_BREP_PREP_ON;
+    isolate_face = PS_ISOLATE_NO_FACE;
+    pssimp = 0;
+    timing_file[0] = '\0';
     kwc_ps_edges = 0;
     debug_print_face = 0;
     ps_kwl_debug = 0;
+    face_edge_tol = PS_FACE_EDGE_TOL_DEFAULT;
+    ps_use2d = 0;
+    no_match = 0;
+    kwc_spface_dump = 0;
     clear_ps_issues();
 }
 
@@ -50,6 +77,7 @@ void apply_bridge_environment()
     kwc_ps_edges = std::getenv("KWC_PS_EDGES") != nullptr;
     debug_print_face = std::getenv("DEBUG_PRINT_FACE") != nullptr;
     ps_kwl_debug = std::getenv("KWL_DEBUG") != nullptr;
+    kwc_spface_dump = std::getenv("KWC_SPFACE_DUMP") != nullptr;
 }
 
 int ps_tolerant_modelling_on()
@@ -84,6 +112,17 @@ const Switch_Keyword switch_keywords[] = {
     {"no_repair_bodies", &repair_bodies, 0},
     {"surface_monikers", &surface_monikers, 1},
     {"face_monikers", &surface_monikers, 0},
+    {"validate_solid", &validate_solid, 1},
+    {"no_validate_solid", &validate_solid, 0},
+    {"fix_pdegen", &fix_pdegen, 1},
+    {"no_fix_pdegen", &fix_pdegen, 0},
+    {"ps_fix_small", &ps_fix_small, 1},
+    {"no_ps_fix_small", &ps_fix_small, 0},
+    {"brep_prep", &brep_prep, PS_BREP_PREP_ON},
+    {"no_brep_prep", &brep_prep, PS_BREP_PREP_OFF},
+    {"pssimp", &pssimp, PS_PSSIMP_ON},
+    {"ps_use2d", &ps_use2d, 1},
+    {"no_match", &no_match, 1},
 };
 
 bool is_number_word(const char* word)
@@ -117,6 +156,40 @@ int apply_pstolmin(int word_count, char** words, int* position)
         *position = value_at;
     } else {
         print_screen_message("pstolmin value not defined\n");
+    }
+    return 1;
+}
+
+// heal, with the fixer's gap tolerance when a number follows.
+int apply_heal(int word_count, char** words, int* position)
+{
+    heal = 1;
+    heal_tolerance = PS_HEAL_NO_TOLERANCE;
+    const int value_at = *position + 1;
+    if (value_at < word_count && is_number_word(words[value_at])) {
+        heal_tolerance = std::strtod(words[value_at], nullptr);
+        *position = value_at;
+    }
+    return 1;
+}
+
+int apply_isolate_face(int word_count, char** words, int* position)
+{
+    const int value_at = *position + 1;
+    if (value_at < word_count && is_number_word(words[value_at])) {
+        isolate_face = settings_lenient_int(words[value_at]);
+        *position = value_at;
+    }
+    return 1;
+}
+
+// The path is kept as given (cut to the room there is); nothing opens it here.
+int apply_timing_file(int word_count, char** words, int* position)
+{
+    const int value_at = *position + 1;
+    if (value_at < word_count && words[value_at] != nullptr) {
+        std::snprintf(timing_file, sizeof timing_file, "%s", words[value_at]);
+        *position = value_at;
     }
     return 1;
 }
@@ -155,6 +228,19 @@ int apply_scale(int word_count, char** words, int* position)
     return 1;
 }
 
+// face_edge_tol takes a following number; without one it is back at its default.
+int apply_face_edge_tol(int word_count, char** words, int* position)
+{
+    const int value_at = *position + 1;
+    if (value_at < word_count && is_number_word(words[value_at])) {
+        face_edge_tol = std::strtod(words[value_at], nullptr);
+        *position = value_at;
+    } else {
+        face_edge_tol = PS_FACE_EDGE_TOL_DEFAULT;
+    }
+    return 1;
+}
+
 } // namespace
 
 int apply_bridge_keyword(int word_count, char** words, int* position)
@@ -171,6 +257,17 @@ int apply_bridge_keyword(int word_count, char** words, int* position)
         return apply_pstolmodel(word_count, words, position);
     if (settings_keyword_is(words[p], "pstolmin"))
         return apply_pstolmin(word_count, words, position);
+    if (settings_keyword_is(words[p], "heal")) return apply_heal(word_count, words, position);
+    if (settings_keyword_is(words[p], "isolate_face"))
+        return apply_isolate_face(word_count, words, position);
+    if (settings_keyword_is(words[p], "timing_file"))
+        return apply_timing_file(word_count, words, position);
+    if (settings_keyword_is(words[p], "face_edge_tol"))
+        return apply_face_edge_tol(word_count, words, position);
+    if (settings_keyword_is(words[p], "no_face_edge_tol")) {
+        face_edge_tol = PS_FACE_EDGE_TOL_OFF;
+        return 1;
+    }
     return apply_report_issues(words[p]);
 }
 

@@ -14,8 +14,22 @@
 //   vertex_check          vertex_check  (0)     the loop-corner check of vertex tolerances
 //   repair_bodies, no_repair_bodies   repair_bodies (1)  the kernel's repairs of built bodies
 //   surface_monikers, face_monikers   surface_monikers (1)  a face's moniker from its surface
+//   heal [tolerance]      heal (0), heal_tolerance (-1: none)  the solid fixer before a body
+//   validate_solid, no_validate_solid   validate_solid (0)  face validation of the work copy
+//   fix_pdegen, no_fix_pdegen   fix_pdegen (0)  faces split at partly degenerate psurfaces
+//   ps_fix_small, no_ps_fix_small   ps_fix_small (0)  small features removed before a body
+//   brep_prep, no_brep_prep   brep_prep (0; 1111 skips the preparation)
+//   isolate_face <n>      isolate_face  (-1)    one face isolated: no tolerance analysis
+//   pssimp                pssimp        (0; 140598 simplifies bodies)
+//   (mprops, mprops_off: the read-back's table holds them, readback_settings.h)
+//   timing_file <path>    timing_file   ("")    where the body builder writes its timings
+//   face_edge_tol [value], no_face_edge_tol  face_edge_tol (6e-6; -1)  open-solid faces: the
+//                         starting edge and face tolerance and the tolerance walk
+//   ps_use2d              ps_use2d      (0)     open-solid faces from their (u,v) curves first
+//   no_match              no_match      (0)     no matching of a face's new edges to ZID edges
 // Read once from the environment: KWC_PS_EDGES (gaps reported per edge and vertex),
-// DEBUG_PRINT_FACE (the debug report of faulty faces), KWL_DEBUG (the bridge's debug notes).
+// DEBUG_PRINT_FACE (the debug report of faulty faces), KWL_DEBUG (the bridge's debug notes),
+// KWC_SPFACE_DUMP (the dumps of an open-solid face that fails).
 #pragma once
 
 // Default of scale_factor: kernel lengths are metres for millimetre models.
@@ -39,10 +53,34 @@ extern int report_issues;
 extern int vertex_check;
 extern int repair_bodies;
 extern int surface_monikers;
+// Open-solid face creation.
+constexpr double PS_FACE_EDGE_TOL_DEFAULT = 6e-6;
+constexpr double PS_FACE_EDGE_TOL_OFF = -1.0;
+extern double face_edge_tol;
+extern int ps_use2d;
+extern int no_match;
 // The environment switches, read once per run.
 extern int kwc_ps_edges;
 extern int debug_print_face;
 extern int ps_kwl_debug;
+extern int kwc_spface_dump;
+
+// Body building from breps: the switches, with the fixed values some of them are stored as.
+constexpr int PS_BREP_PREP_ON = 0;
+constexpr int PS_BREP_PREP_OFF = 1111;
+constexpr int PS_PSSIMP_ON = 140598;
+constexpr double PS_HEAL_NO_TOLERANCE = -1.0;
+constexpr int PS_ISOLATE_NO_FACE = -1;
+constexpr int PS_TIMING_FILE_SIZE = 260;
+extern int heal;
+extern double heal_tolerance;
+extern int validate_solid;
+extern int fix_pdegen;
+extern int ps_fix_small;
+extern int brep_prep;
+extern int isolate_face;
+extern int pssimp;
+extern char timing_file[PS_TIMING_FILE_SIZE];
 
 // 1 when the tolerant-modelling level asks for kernel tolerances (1 to 99).
 int ps_tolerant_modelling_on();

@@ -16,6 +16,39 @@ double surf_tol = -1.0;
 int face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
 double face_surf_trim_tol = 0.0;
 double infinite_surf_trim_tol = 0.0;
+int checksol = 0;
+int mergen = 1;
+int ditto = 1;
+int draft = DRAFT_UNSET;
+int prepsol = PREPSOL_FULL;
+int mprops = 0;
+int density = 0;
+double readback_facet_tol = READBACK_FACET_TOL_UNSET;
+int mask_solid_entry = 1;
+int mask_face_entry = 1;
+Readback_Environment readback_environment;
+
+namespace {
+
+constexpr double MASS_ACCURACY_DEFAULT = 0.99;
+
+} // namespace
+
+void apply_readback_environment()
+{
+    Readback_Environment& env = readback_environment;
+    const char* accuracy = std::getenv("KW_UG_MASS_PROP_ACC");
+    env.mass_accuracy = MASS_ACCURACY_DEFAULT;
+    if (accuracy != nullptr) {
+        const double value = std::atof(accuracy);
+        if (value >= 0.0 && value <= 1.0) env.mass_accuracy = value;
+    }
+    const char* tolerance = std::getenv("KWL_SURF_FACET_TOL");
+    env.facet_tol_set = tolerance != nullptr;
+    env.facet_tol = tolerance ? std::atof(tolerance) : 0.0;
+    const char* facets = std::getenv("KWL_MAX_FACETS");
+    env.max_facets = facets ? std::atoll(facets) : 0;
+}
 
 void reset_readback_settings()
 {
@@ -27,6 +60,17 @@ void reset_readback_settings()
     face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
     face_surf_trim_tol = 0.0;
     infinite_surf_trim_tol = 0.0;
+    checksol = 0;
+    mergen = 1;
+    ditto = 1;
+    draft = DRAFT_UNSET;
+    prepsol = PREPSOL_FULL;
+    mprops = 0;
+    density = 0;
+    readback_facet_tol = READBACK_FACET_TOL_UNSET;
+    mask_solid_entry = 1;
+    mask_face_entry = 1;
+    readback_environment = Readback_Environment{};
 }
 
 void set_readback_scale_factor()
@@ -52,6 +96,18 @@ const Switch_Keyword switch_keywords[] = {
     {"read_diags", &read_diags, 1},
     {"jt_read_diags", &jt_read_diags, 1},
     {"no_trim_face_surfs", &face_surf_trim_mode, 0},
+    {"checksol", &checksol, 1},
+    {"nochecksol", &checksol, 0},
+    {"no_mergen", &mergen, 0},
+    {"ditto", &ditto, 1},
+    {"noditto", &ditto, 0},
+    {"draft", &draft, DRAFT_ALL},
+    {"prepsol", &prepsol, PREPSOL_FULL},
+    {"liteprep", &prepsol, PREPSOL_LITE},
+    {"noprep", &prepsol, PREPSOL_NONE},
+    {"mprops", &mprops, MPROPS_ON},
+    {"mprops_off", &mprops, 0},
+    {"density", &density, 1},
 };
 
 // The word after the keyword as a number; false when there is none.
@@ -73,6 +129,17 @@ int apply_surf_tol(int word_count, char** words, int* position)
     double value = 0.0;
     if (value_after(word_count, words, *position, &value) && value > 0.0) {
         surf_tol = value;
+        ++*position;
+    }
+    return 1;
+}
+
+// The facet tolerance takes a following value above 0; without one the keyword changes nothing.
+int apply_facet_tol(int word_count, char** words, int* position)
+{
+    double value = 0.0;
+    if (value_after(word_count, words, *position, &value) && value > 0.0) {
+        readback_facet_tol = value;
         ++*position;
     }
     return 1;
@@ -130,13 +197,16 @@ int apply_readback_keyword(int word_count, char** words, int* position)
         return apply_trim_infinite(word_count, words, position);
     if (settings_keyword_is(w, "surf_tol") || settings_keyword_is(w, "surftol"))
         return apply_surf_tol(word_count, words, position);
+    if (settings_keyword_is(w, "soltol") || settings_keyword_is(w, "sol_tol") ||
+        settings_keyword_is(w, "facet_tol"))
+        return apply_facet_tol(word_count, words, position);
     return 0;
 }
 
 namespace {
 
-const Settings_Table readback_table = {"parasolid read-back", 51, reset_readback_settings, nullptr,
-                                       apply_readback_keyword};
+const Settings_Table readback_table = {"parasolid read-back", 51, reset_readback_settings,
+                                       apply_readback_environment, apply_readback_keyword};
 Settings_Table_Registrar readback_registrar(&readback_table);
 
 } // namespace

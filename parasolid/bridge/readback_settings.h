@@ -10,6 +10,18 @@
 //   trim_face_surfs (1 when it is 0), no_trim_face_surfs (0), trim_face_surfs_tol <value> (2)
 //                         face_surf_trim_mode (1), face_surf_trim_tol (0)
 //   trim_infinite_surfs_tol <value >= 0>  infinite_surf_trim_tol (0; a negative value: -1)
+//   checksol, nochecksol  checksol (0)     the kernel check of a body before it is read
+//   no_mergen             mergen (1)       MERGEN may run on a body
+//   ditto, noditto        ditto (1)        the assembly structure; while on MERGEN never runs
+//   draft                 draft (-1; 2)    MERGEN runs only while it is negative
+//   prepsol, liteprep, noprep  prepsol (1; 2; 0)  face finishing, re-reading and regrouping
+//   mprops, mprops_off    mprops (0; MPROPS_ON)  mass properties evaluated and stored
+//   density               density (0)      a body's density stored
+//   soltol, sol_tol, facet_tol <value > 0>  readback_facet_tol (not given: -1)  the surface
+//                         check's facet tolerance
+// The program's mask sets mask_solid_entry and mask_face_entry (1 without a mask).
+// The environment, read once by the settings pass: KW_UG_MASS_PROP_ACC (the accuracy of the
+// mass properties), KWL_SURF_FACET_TOL and KWL_MAX_FACETS (the surface check).
 #pragma once
 
 extern int read_nurbs;
@@ -30,7 +42,42 @@ extern int face_surf_trim_mode;
 extern double face_surf_trim_tol;
 extern double infinite_surf_trim_tol;
 
+extern int checksol;
+extern int mergen;
+extern int ditto;
+constexpr int DRAFT_UNSET = -1;
+constexpr int DRAFT_ALL = 2;
+extern int draft;
+enum Prepare_Solid_Mode {
+    PREPSOL_NONE = 0,
+    PREPSOL_FULL = 1,
+    PREPSOL_LITE = 2,
+};
+extern int prepsol;
+// The value mprops holds while on (it is tested for equality).
+constexpr int MPROPS_ON = 11295;
+extern int mprops;
+extern int density;
+constexpr double READBACK_FACET_TOL_UNSET = -1.0;
+extern double readback_facet_tol;
+extern int mask_solid_entry;
+extern int mask_face_entry;
+
+struct Readback_Environment {
+    // KW_UG_MASS_PROP_ACC as a number, or 0.99 when unset or outside 0 to 1 (ends allowed).
+    double mass_accuracy = 0.99;
+    // KWL_SURF_FACET_TOL: set means present, the value as a number.
+    bool facet_tol_set = false;
+    double facet_tol = 0.0;
+    // KWL_MAX_FACETS: the most check points of a face; 0 or below is no limit.
+    long long max_facets = 0;
+};
+extern Readback_Environment readback_environment;
+
+// Every read-back setting and the environment read to their defaults.
 void reset_readback_settings();
+// Reads the read-back's environment (the settings pass does, once per run).
+void apply_readback_environment();
 // 1 when the word at *position is a read-back keyword (one taking a value moves *position onto
 // it), else 0. trim_face_surfs_tol without a value above 0 writes "Warning - %s option specified
 // but no value supplied, default %f assumed\n"; trim_infinite_surfs_tol with a negative value

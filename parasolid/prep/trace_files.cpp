@@ -101,3 +101,15 @@ int restart_trace_file(Trace_File* trace)
     progress_log.progress_file = again;
     return 0;
 }
+
+int replace_outer_with_trace_file(Trace_File* trace)
+{
+    if (trace->path == nullptr) return 0;
+    FILE* outer = trace->saved;
+    if (outer != nullptr) {
+        fflush(outer);
+        // The outer trace's own lines go; what follows is this trace's.
+        if (ftruncate(fileno(outer), 0) == 0) rewind(outer);
+    }
+    return commit_trace_file(trace);
+}

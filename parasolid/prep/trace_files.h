@@ -26,3 +26,7 @@ int discard_trace_file(Trace_File* trace);
 // Empties the trace file and goes on writing into it. Without a trace nothing changes; when the
 // file cannot be opened again the trace ends as discarded. 0.
 int restart_trace_file(Trace_File* trace);
+
+// The stream the trace was opened over (itself a trace, opened before it) emptied, then the
+// trace committed into it: the outer trace keeps only this trace's lines. 0.
+int replace_outer_with_trace_file(Trace_File* trace);

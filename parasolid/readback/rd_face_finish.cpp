@@ -135,17 +135,18 @@ int edge_uv_curve(GCO_Block* block, GCO_Face* f, int i, int kind, double tol)
             ? create_face_edge_curves_ps(slots, f->surfid, e->curvid, f->direction[i], ends, &uv)
             : create_edge_curve_alt(block, f->surfid, e->curvid, f->direction[i], ends, &uv);
     if (r != 0 || uv == nullptr) {
-        free_pcurve(&uv);
+        if (uv != nullptr) free_pcurve(&uv);
         r = edge_curve_fallback(block, f, i, kind, tol, &uv);
     }
     if (r != 0 || uv == nullptr) {
-        free_pcurve(&uv);
+        if (uv != nullptr) free_pcurve(&uv);
         print_read_message("curve %d surface %d\n", e->curvid, f->surfid);
         print_curve(slots, e->curvid);
         print_surface(slots, f->surfid);
         return -1;
     }
-    free_pcurve(&f->edgecurve[i]);
+    // a use read without its (u,v) curve holds none: nothing to free, and no error to print
+    if (f->edgecurve[i] != nullptr) free_pcurve(&f->edgecurve[i]);
     f->edgecurve[i] = uv;
     return 0;
 }

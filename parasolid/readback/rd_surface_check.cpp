@@ -16,6 +16,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "geometry/facets/facet_params.h"
 #include "geometry/maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
@@ -45,27 +46,13 @@ constexpr double TANGENT_FACES = 0.01745;
 constexpr double NORMAL_TOL_MM = 0.001;
 constexpr double METRES_PER_MM = 1000.0;
 constexpr double SPAN_STRETCH = 1.025;
-constexpr int FIRST_SPANS = 8; // spans of the first pass of the general sampler
-
-struct Check_Environment {
-    bool read = false;
-    bool tol_given = false;
-    double tol = 0.0;
-    long long max_facets = 0;
-};
-Check_Environment environment;
-
-const Check_Environment& check_environment()
-{
-    if (environment.read) return environment;
-    environment.read = true;
-    const char* tol = std::getenv("KWL_SURF_FACET_TOL");
-    environment.tol_given = tol != nullptr;
-    environment.tol = tol ? std::atof(tol) : 0.0;
-    const char* facets = std::getenv("KWL_MAX_FACETS");
-    environment.max_facets = facets ? std::atoll(facets) : 0;
-    return environment;
-}
+constexpr int FIRST_SPANS = 8; // spans of the first pass of the conic sampler
+// Below these the samples are cut by turning and distance.
+constexpr double MAX_TURN_UNLIMITED = 3.14159;
+constexpr double MAX_DISTANCE_UNLIMITED = 1000.0;
+// Bounds of the refinement of curve samples.
+constexpr int MAX_REFINE_PASSES = 20;
+constexpr size_t MAX_SAMPLES = 1000000;
 
 double per_unit(double mm)
 {
@@ -75,11 +62,6 @@ double per_unit(double mm)
 bool diags()
 {
     return read_diags != 0;
-}
-
-bool debug()
-{
-    return ps_kwl_debug != 0 || read_diags != 0;
 }
 
 // A kernel point and its minimum body at p (kernel units). false when either fails.
@@ -172,10 +154,10 @@ void kernel_point_for_sample(Face_Check& c, const double P[3], const double uv[2
             ok = project_point_to_surface(N, c.slots, c.surface, GCO_PROJECTION_TOL, 1, 0, foot,
                                           fuv) == 0;
             if (ok) {
-                const double g =
-                    std::sqrt((N[0] - P[0]) * (N[0] - P[0]) + (N[1] - P[1]) * (N[1] - P[1]) +
-                              (N[2] - P[2]) * (N[2] - P[2]));
-                (void)foot;
+                // the kernel's point brought back onto the ZID surface, against the sample
+                const double g = std::sqrt((foot[0] - P[0]) * (foot[0] - P[0]) +
+                                           (foot[1] - P[1]) * (foot[1] - P[1]) +
+                                           (foot[2] - P[2]) * (foot[2] - P[2]));
                 if (d > 2 * g) {
                     print_debug_message("<SURF_CHCK> - Dist of PS move = %f\n", d);
                     d = g;
@@ -265,17 +247,17 @@ void check_face_edges(GCO_Block* block, const GCO_Face* face)
     }
 }
 
-// The general sampler over the normalised parameter: a first pass of evenly spaced points, each
-// span then cut by its length, turning and chord height.
+// Points and first derivatives of a curve at n parameters (6 doubles each).
 using Eval_Derivs = int (*)(void* curve, int n, const double* t, double* out);
 
 int eval_conic_d(void* curve, int n, const double* t, double* out)
 {
     return eval_conic_pts_derivs(static_cast<const GCO_Conic*>(curve), n, t, 1, out);
 }
-int eval_pcurve_d(void* curve, int n, const double* t, double* out)
+// At the pcurve's own parameters (the facetting's breakpoints are in them).
+int eval_pcurve_raw(void* curve, int n, const double* t, double* out)
 {
-    return eval_pcurve_derivs_by_kind(static_cast<GCO_Pcurve*>(curve), n, t, 1, out);
+    return eval_pcurve_derivs_by_kind(static_cast<GCO_Pcurve*>(curve), n, t, 0, out);
 }
 
 double turn_between(const double* d0, const double* d1)
@@ -287,38 +269,102 @@ double turn_between(const double* d0, const double* d1)
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-int adaptive_samples(void* curve, Eval_Derivs eval, double chord_tol, double max_angle,
-                     double max_distance, int* count, double** points)
+// What samples of a curve keep to: the largest distance and turning between neighbours and, when
+// above 0, the chord height.
+struct Sample_Limits {
+    double chord_tol, max_angle, max_distance;
+};
+
+double chord_offset(const double* a, const double* b, const double* p)
 {
-    std::vector<double> t(FIRST_SPANS + 1), pd(6 * (FIRST_SPANS + 1));
-    for (int i = 0; i <= FIRST_SPANS; ++i) t[i] = static_cast<double>(i) / FIRST_SPANS;
-    if (eval(curve, FIRST_SPANS + 1, t.data(), pd.data()) != 0) return -1;
-    std::vector<double> params = {0.0};
-    for (int i = 0; i < FIRST_SPANS; ++i) {
-        const double* a = &pd[6 * i];
-        const double* b = &pd[6 * (i + 1)];
-        const double len = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                                     (b[2] - a[2]) * (b[2] - a[2]));
-        const double turn = turn_between(a + 3, b + 3);
-        double parts = 1;
-        if (max_distance > 0 && len > max_distance)
-            parts = std::max(parts, std::ceil(len / max_distance * SPAN_STRETCH));
-        if (max_angle > 0 && turn > max_angle) parts = std::max(parts, std::ceil(turn / max_angle));
-        // a span turning by a over length L strays about L a / 8 from its chord
-        if (chord_tol > 0 && len * turn / 8 > chord_tol)
-            parts = std::max(parts, std::ceil(std::sqrt(len * turn / 8 / chord_tol)));
-        for (int k = 1; k <= static_cast<int>(parts); ++k)
-            params.push_back(t[i] + (t[i + 1] - t[i]) * k / parts);
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double w[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double s =
+        dd > 0 ? std::clamp((w[0] * d[0] + w[1] * d[1] + w[2] * d[2]) / dd, 0.0, 1.0) : 0.0;
+    const double q[3] = {w[0] - s * d[0], w[1] - s * d[1], w[2] - s * d[2]};
+    return std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+}
+
+// The parts the span t0..t1 (its ends a and b: point and derivative) is cut into: by its length
+// over the largest distance (times 1.025) and its turning over the largest angle; halved when
+// the curve strays further than the chord tolerance from the chord at its quarter points.
+int span_parts(void* curve, Eval_Derivs eval, double t0, double t1, const double* a,
+               const double* b, const Sample_Limits& l, int* parts)
+{
+    const double len = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                                 (b[2] - a[2]) * (b[2] - a[2]));
+    double n = 1;
+    if (l.max_distance > 0 && len > l.max_distance)
+        n = std::ceil(len / l.max_distance * SPAN_STRETCH);
+    const double turn = turn_between(a + 3, b + 3);
+    if (l.max_angle > 0 && turn > l.max_angle) n = std::max(n, std::ceil(turn / l.max_angle));
+    if (l.chord_tol > 0 && n < 2) {
+        const double q[3] = {t0 + 0.25 * (t1 - t0), t0 + 0.5 * (t1 - t0), t0 + 0.75 * (t1 - t0)};
+        double inner[18];
+        if (eval(curve, 3, q, inner) != 0) return -1;
+        for (int k = 0; k < 3 && n < 2; ++k)
+            if (chord_offset(a, b, inner + 6 * k) > l.chord_tol) n = 2;
     }
-    std::vector<double> out(6 * params.size());
-    if (eval(curve, static_cast<int>(params.size()), params.data(), out.data()) != 0) return -1;
-    double* p = static_cast<double*>(std::malloc(sizeof(double) * 3 * params.size()));
+    *parts = static_cast<int>(n);
+    return 0;
+}
+
+// Points at the parameters t, then every span that breaks a limit cut (span_parts) and the
+// points evaluated again, until every span keeps the limits: one pass cuts a span by the
+// parameter, which leaves uneven parts of a curve whose speed or turning varies along it.
+int refine_samples(void* curve, Eval_Derivs eval, std::vector<double> t, const Sample_Limits& l,
+                   int* count, double** points)
+{
+    const bool limited = l.max_angle < MAX_TURN_UNLIMITED ||
+                         l.max_distance < MAX_DISTANCE_UNLIMITED || l.chord_tol > 0;
+    std::vector<double> pd;
+    for (int pass = 0;; ++pass) {
+        pd.assign(6 * t.size(), 0.0);
+        if (eval(curve, static_cast<int>(t.size()), t.data(), pd.data()) != 0) return -1;
+        if (!limited || pass == MAX_REFINE_PASSES || t.size() > MAX_SAMPLES) break;
+        std::vector<double> params = {t[0]};
+        for (size_t i = 0; i + 1 < t.size(); ++i) {
+            int parts = 1;
+            if (span_parts(curve, eval, t[i], t[i + 1], &pd[6 * i], &pd[6 * (i + 1)], l, &parts) !=
+                0)
+                return -1;
+            for (int k = 1; k <= parts; ++k) params.push_back(t[i] + (t[i + 1] - t[i]) * k / parts);
+        }
+        if (params.size() == t.size()) break;
+        t.swap(params);
+    }
+    double* p = static_cast<double*>(std::malloc(sizeof(double) * 3 * t.size()));
     if (!p) return -1;
-    for (size_t k = 0; k < params.size(); ++k)
-        std::memcpy(p + 3 * k, &out[6 * k], 3 * sizeof(double));
-    *count = static_cast<int>(params.size());
+    for (size_t k = 0; k < t.size(); ++k) std::memcpy(p + 3 * k, &pd[6 * k], 3 * sizeof(double));
+    *count = static_cast<int>(t.size());
     *points = p;
     return 0;
+}
+
+// The facetting's steps of a pcurve at the chord tolerance: its breakpoints, each interval cut
+// into the steps the distribution gives it. false when there is no distribution.
+bool pcurve_step_params(GCO_Pcurve* pc, double chord_tol, std::vector<double>* t)
+{
+    const int size = pcurve_step_capacity(pc);
+    if (size <= 0) return false;
+    std::vector<double> counts(size), params(size);
+    std::vector<int> flags(size);
+    int last = 0;
+    // the facetting reads its tolerance from the shared setting: the chord tolerance stands in
+    const double saved = surf_facet_tol;
+    surf_facet_tol = chord_tol;
+    const int rc = pcurve_facet_params(pc, counts.data(), params.data(), flags.data(), &last);
+    surf_facet_tol = saved;
+    if (rc != 0 || last < 1) return false;
+    t->assign(1, params[0]);
+    for (int k = 0; k < last; ++k) {
+        const int steps =
+            std::max(1, static_cast<int>(std::ceil(counts[k + 1] - counts[k] - 0.01)));
+        for (int j = 1; j <= steps; ++j)
+            t->push_back(params[k] + (params[k + 1] - params[k]) * j / steps);
+    }
+    return true;
 }
 
 } // namespace
@@ -331,23 +377,22 @@ long long surface_check_sample_index(long long k, long long count, long long n)
 
 void reset_surface_check_settings()
 {
-    environment = Check_Environment{};
     surf_facet_tol = KVN_FACET_TOL_UNSET;
 }
 
 double settle_surface_check_tolerance()
 {
     if (surf_facet_tol >= 0) return surf_facet_tol;
-    const Check_Environment& env = check_environment();
+    const Readback_Environment& env = readback_environment;
     const double fallback = per_unit(DEFAULT_FACET_TOL_MM);
-    if (facet_tol_option > 0) {
-        surf_facet_tol = facet_tol_option;
-    } else if (env.tol_given) {
-        surf_facet_tol = env.tol;
-        if (env.tol < SMALLEST_FACET_TOL) {
+    if (readback_facet_tol > 0) {
+        surf_facet_tol = readback_facet_tol;
+    } else if (env.facet_tol_set) {
+        surf_facet_tol = env.facet_tol;
+        if (env.facet_tol < SMALLEST_FACET_TOL) {
             print_error_message("<INFO> - Error - facet tol supplied %f too small, using default "
                                 "'0.01/units' = %f\n",
-                                env.tol, fallback);
+                                env.facet_tol, fallback);
             surf_facet_tol = fallback;
         }
     } else {
@@ -394,7 +439,7 @@ int check_face_facet_points(GCO_Data* slots, int face_id, const OGL_Fsurf* fs)
     if (c.surface >= 0 && slots[c.surface].header)
         c.zid_type = slots[c.surface].header->entity_type;
     face_boxes(c, face);
-    const long long most = check_environment().max_facets;
+    const long long most = readback_environment.max_facets;
     const long long n = most > 0 && most < fs->npts ? most : fs->npts;
     if (diags()) print_debug_message("<SURF_CHCK> - No. of points = %d\n", static_cast<int>(n));
     for (long long k = 0; k < n; ++k) {
@@ -581,15 +626,36 @@ int sample_circle_points(const void* conic, double chord_tol, double max_angle, 
 int sample_conic_points(const void* conic, double chord_tol, double max_angle, double max_distance,
                         int* count, double** points)
 {
-    return adaptive_samples(const_cast<void*>(conic), eval_conic_d, chord_tol, max_angle,
-                            max_distance, count, points);
+    // a first pass of even steps over the normalised parameter, cut by the chord height too
+    std::vector<double> t(FIRST_SPANS + 1), pd(6 * (FIRST_SPANS + 1));
+    for (int i = 0; i <= FIRST_SPANS; ++i) t[i] = static_cast<double>(i) / FIRST_SPANS;
+    void* c = const_cast<void*>(conic);
+    if (eval_conic_d(c, FIRST_SPANS + 1, t.data(), pd.data()) != 0) return -1;
+    std::vector<double> params = {0.0};
+    for (int i = 0; i < FIRST_SPANS; ++i) {
+        const double* a = &pd[6 * i];
+        const double* b = &pd[6 * (i + 1)];
+        const double len = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                                     (b[2] - a[2]) * (b[2] - a[2]));
+        const double turn = turn_between(a + 3, b + 3);
+        double parts = 1;
+        // a span turning by a over length L strays about L a / 8 from its chord
+        if (chord_tol > 0 && len * turn / 8 > chord_tol)
+            parts = std::ceil(std::sqrt(len * turn / 8 / chord_tol));
+        for (int k = 1; k <= static_cast<int>(parts); ++k)
+            params.push_back(t[i] + (t[i + 1] - t[i]) * k / parts);
+    }
+    return refine_samples(c, eval_conic_d, params, {chord_tol, max_angle, max_distance}, count,
+                          points);
 }
 
 int sample_pcurve_points(void* pcurve, double chord_tol, double max_angle, double max_distance,
                          int* count, double** points)
 {
-    return adaptive_samples(pcurve, eval_pcurve_d, chord_tol, max_angle, max_distance, count,
-                            points);
+    std::vector<double> t;
+    if (!pcurve_step_params(static_cast<GCO_Pcurve*>(pcurve), chord_tol, &t)) return -1;
+    return refine_samples(pcurve, eval_pcurve_raw, t, {chord_tol, max_angle, max_distance}, count,
+                          points);
 }
 
 int sample_curve_points(void* curve, int type, double chord_tol, double max_angle,

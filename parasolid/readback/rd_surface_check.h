@@ -7,19 +7,19 @@
 #include "gco/store/gco_block.h"
 #include "geometry/facets/ogl_fsurf.h"
 
-// The check's facet tolerance and KWL_MAX_FACETS read again at the next face (tests).
+// The check's facet tolerance worked out again at the next face (a new run, tests).
 void reset_surface_check_settings();
 
-// The facet tolerance, settled at the first call: the facet_tol option, else KWL_SURF_FACET_TOL
-// (below 1e-5: 0.01 / units_factor with an error line), else 0.01 / units_factor; the three
-// "<SURF_CHCK>" lines say where it can be set.
+// The facet tolerance, settled at the first call: the facet_tol option (readback_facet_tol),
+// else KWL_SURF_FACET_TOL as the settings pass read it (below 1e-5: 0.01 / units_factor with an
+// error line), else 0.01 / units_factor; the three "<SURF_CHCK>" lines say where it can be set.
 double settle_surface_check_tolerance();
 
 // One face read back (its he_id the kernel face tag): its check points, then every edge of it
 // not yet checked. The status of check_face_facet_points, or 0 when the face gave no point.
 int check_ps_faces_against_facets(GCO_Block* block, int face_id);
 
-// The points of fs (at most KWL_MAX_FACETS, spread evenly) moved onto the kernel face where they
+// The points of fs (at most KWL_MAX_FACETS as the settings pass read it, spread evenly) moved onto the kernel face where they
 // lie more than 1e-6 from it and stored on the face. 0, the status of the last kernel step, or -1
 // when the rows cannot be stored.
 int check_face_facet_points(GCO_Data* slots, int face_id, const OGL_Fsurf* fs);

@@ -143,8 +143,8 @@ int RD_wire_shell(int body, int shell, GCO_Data* slots, int capacity, int* num_e
     const int first = *num_ents;
     std::vector<int> faces, loops, edges;
     int count = 0;
-    if (connected(shell, KI_class_face, &faces, &count) != 0) {
-        print_error_message("Error %d in identifying face list for shell %d\n", -1,
+    if (int ifail = connected(shell, KI_class_face, &faces, &count)) {
+        print_error_message("Error %d in identifying face list for shell %d\n", ifail,
                             ps_identifier_of(shell));
         return -1;
     }

@@ -82,8 +82,10 @@ struct PK_TOPOL_eval_mass_props_o_t {
     int periphery = 14006; // KI_mass_periphery_yes or KI_mass_periphery_no
     int inertia = 14007;   // KI_mass_inertia_no
 };
-// Amount: volume of solids, area of sheets; mass with density 1; periphery:
-// area of solids, perimeter of sheets. m_of_i is never computed (zeros).
+// Of bodies, faces and solid regions. Amount: volume of solids and solid
+// regions (a region's void shells taken away), area of sheets; mass with
+// density 1; periphery: area of solids and regions, perimeter of sheets.
+// m_of_i is never computed (zeros).
 PK_ERROR_code_t PK_TOPOL_eval_mass_props(int n_topols, const PK_TOPOL_t* topols, double accuracy,
                                          const PK_TOPOL_eval_mass_props_o_t* options,
                                          double* amount, double* mass, double c_of_g[3],
@@ -223,7 +225,7 @@ PK_ERROR_code_t PK_BODY_repair_shells(PK_BODY_t body, const PK_BODY_repair_shell
 // --- Sewing
 struct PK_BODY_sew_bodies_o_t {
     int o_t_version = 8;
-    PK_LOGICAL_t allow_disjoint_result = 0;
+    PK_LOGICAL_t allow_disjoint_result = 0; // 1: the sewn solids one body, the sheets another
     PK_LOGICAL_t check_results = 1;
     PK_LOGICAL_t report_problems = 1;
     int method = 18073;          // KI_sew_method_default

@@ -55,7 +55,11 @@ void kernel_journal_clear();
 //   NAME=ifail:C@N+    every use from the N-th on fails with C
 //   NAME=state:S[/I]@N CRTOBY, CRTSFA, MENDEN, CRSOFA, OFFABY or
 //                      PK_BODY_repair_shells answers state (status) S, with
-//                      the offending identifier I for CRTOBY, making nothing
+//                      the offending identifier I for CRTOBY (for CRTSFA, I
+//                      is the ifail answered with the state), making nothing
+//   NAME=answer:V@N    ENBYTY answers the body type V, ENENTY the class V,
+//                      PK_SHELL_find_sign
+//                      the shell sign V, whatever the body holds
 //   CHCKEN=faults:T[/E],T[/E]...@N   CHCKEN reports these fault tokens; E is
 //                      the entity at fault (default: the body for 13801, its
 //                      first face or edge, or its first two faces)

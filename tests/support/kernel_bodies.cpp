@@ -3,6 +3,7 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -60,6 +61,29 @@ Polyhedron cubes_sharing_a_corner()
         faces.push_back(cycle);
     }
     a.shells.push_back(faces);
+    return a;
+}
+
+Polyhedron reversed(Polyhedron p)
+{
+    for (auto& shell : p.shells)
+        for (auto& cycle : shell) std::reverse(cycle.begin(), cycle.end());
+    return p;
+}
+
+Polyhedron joined(Polyhedron a, const Polyhedron& b)
+{
+    const int offset = static_cast<int>(a.points.size());
+    a.points.insert(a.points.end(), b.points.begin(), b.points.end());
+    for (const auto& shell : b.shells) {
+        std::vector<std::vector<int>> faces;
+        for (const auto& cycle : shell) {
+            std::vector<int> moved;
+            for (int v : cycle) moved.push_back(v + offset);
+            faces.push_back(moved);
+        }
+        a.shells.push_back(faces);
+    }
     return a;
 }
 

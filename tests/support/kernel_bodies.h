@@ -23,6 +23,11 @@ Polyhedron cuboid(const Point& corner, double a, double b, double c);
 Polyhedron prism(int sides, double radius, double height);
 // Two unit cubes at the origin and at (1, 1, 1), sharing the corner (1, 1, 1).
 Polyhedron cubes_sharing_a_corner();
+// Every face cycle turned the other way: the faces face into what they bound.
+Polyhedron reversed(Polyhedron p);
+// a's shells, then b's as shells of their own (its points appended). A solid of a
+// cuboid joined with a smaller reversed cuboid inside is a solid with a cavity.
+Polyhedron joined(Polyhedron a, const Polyhedron& b);
 
 // The CRTOBY table: parallel arrays, children by identifier (negative for an
 // edge used against its direction).

@@ -93,6 +93,9 @@ int new_body(Split* s, int face_id)
     d.header = create_entity_header(GCO_HEADER_FULL, GCO_OPEN_SOLID, s->layer, 'm', 'y', 'y', 'n');
     d.he_id = s->slots()[face_id].he_id;
     d.tg_id = GCO_ID_NONE;
+    // A record without its header could not be freed by type when the slots made are removed.
+    if (d.header == nullptr && d.entity != nullptr)
+        free_brep(reinterpret_cast<GCO_Brep**>(&d.entity));
     if (d.entity == nullptr || d.header == nullptr) return FACE_SPLIT_NO_MEMORY;
     s->slots()[face_id].tg_id = slot;
     return FACE_SPLIT_OK;
@@ -109,6 +112,10 @@ int copy_shared_edge(Split* s, int face_id, int e)
     slots[x].header = copy_entity_header(&slots[e].header);
     slots[x].he_id = slots[e].he_id;
     slots[x].tg_id = GCO_ID_NONE;
+    if (slots[x].header == nullptr && copy != nullptr) {
+        free_edge(&copy);
+        slots[x].entity = nullptr;
+    }
     if (copy == nullptr || slots[x].header == nullptr) return FACE_SPLIT_NO_MEMORY;
     copy->curvid = curve;
     copy->nface = 1;
@@ -139,6 +146,8 @@ int add_vertex_instances(Split* s, int v)
         slots[slot].header = copy_entity_header(&slots[v].header);
         slots[slot].he_id = slots[v].he_id;
         slots[slot].tg_id = GCO_ID_NONE;
+        if (slots[slot].header == nullptr && slots[slot].entity != nullptr)
+            free_vertex(reinterpret_cast<GCO_Vertex**>(&slots[slot].entity));
         if (slots[slot].entity == nullptr || slots[slot].header == nullptr)
             return FACE_SPLIT_NO_MEMORY;
         slots[link].tg_id = slot;

@@ -11,7 +11,6 @@
 #include "geometry/curves/generator_curves.h"
 #include "runtime/messages.h"
 
-
 namespace {
 
 constexpr int GENERATOR_EXACT_MODE = 11;
@@ -43,43 +42,6 @@ int has_single_face_skin_attribute(GCO_Data* slots, int id)
 {
     int row = -1;
     return find_attribute(slots, id, GCO_ATTR_SINGLE_FACE_SKIN_CODE, &row) == 0 ? 1 : 0;
-}
-
-int list_fonts_of_kind_catia(int kind, int** numbers, char*** names)
-{
-    *numbers = nullptr;
-    *names = nullptr;
-    if (catia_font_table == nullptr) return -1;
-    int count = 0;
-    for (const Catia_Font_Entry* e = catia_font_table; e->number != CATIA_FONT_TABLE_END; ++e)
-        if (e->kind == kind) ++count;
-    if (count == 0) return 0;
-    int* nums = static_cast<int*>(std::malloc(sizeof(int) * count));
-    char** texts = static_cast<char**>(std::malloc(sizeof(char*) * count));
-    if (nums == nullptr || texts == nullptr) {
-        std::free(nums);
-        std::free(texts);
-        return 0;
-    }
-    int kept = 0;
-    for (const Catia_Font_Entry* e = catia_font_table; e->number != CATIA_FONT_TABLE_END; ++e) {
-        if (e->kind != kind) continue;
-        const size_t length = strnlen(e->name, sizeof e->name);
-        char* copy = static_cast<char*>(std::malloc(length + 1));
-        if (copy == nullptr) continue;
-        std::memcpy(copy, e->name, length);
-        copy[length] = '\0';
-        nums[kept] = e->number;
-        texts[kept++] = copy;
-    }
-    if (kept == 0) {
-        std::free(nums);
-        std::free(texts);
-        return 0;
-    }
-    *numbers = nums;
-    *names = texts;
-    return kept;
 }
 
 void trim_leading_blanks(char* text)

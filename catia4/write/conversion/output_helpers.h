@@ -1,6 +1,6 @@
 // Small helpers of the CATIA V4 writer: a ruled surface turned exactly into a psurface, the
-// single-face-skin marker of an entity, the loaded fonts of one kind, and a text's leading
-// blanks.
+// single-face-skin marker of an entity and a text's leading blanks (the character sets of one
+// kind are listed beside their table, font_table.h).
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,6 @@ int rsurface_to_psurface_catia(const GCO_Rsurface* rsurface, GCO_Psurface** out)
 
 // 1 when the entity's attribute list holds the single-face-skin attribute (code 60904), else 0.
 int has_single_face_skin_attribute(GCO_Data* slots, int id);
-
-// The fonts of that kind in table order: *numbers and *names are new arrays of the count
-// returned (each name a new copy), which the caller frees (each name, then both arrays). -1 when
-// no table is loaded, 0 when it holds no font of the kind or the arrays cannot be had (nothing
-// allocated then). A name that cannot be copied is left out.
-int list_fonts_of_kind_catia(int kind, int** numbers, char*** names);
 
 // The leading blanks (' ' only) of the text removed in place.
 void trim_leading_blanks(char* text);

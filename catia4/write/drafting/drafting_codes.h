@@ -53,14 +53,18 @@ enum Catia_Drafting_Status {
     CATIA_NOSHOW_NOT_IN_WORKSPACE = 6
 };
 
-// The failures of one drawing (put_drawing_catia).
+// The failures of one drawing (put_drawing_catia)
 enum Catia_Drawing_Status {
     CATIA_DRAWING_INVALID = 10001,
     CATIA_DRAWING_NO_DRAFT = 10002,
     CATIA_DRAWING_NO_DRAFT_VIEW = 10003,
     CATIA_DRAWING_NO_CURRENT_VIEW = 10004,
     CATIA_DRAWING_NO_DRAFT_CLIP = 10005,
-    CATIA_DRAWING_NO_VIEW = 10006
+    CATIA_DRAWING_NO_VIEW = 10006,
+    // and of its contents (put_drawing_contents_catia)
+    CATIA_DRAWING_NO_VIEW_DISPLAY = 10007,
+    CATIA_DRAWING_NO_DRAFT_VIEW_RESET = 10008,
+    CATIA_DRAWING_NO_MAIN_VIEW_RESET = 10009
 };
 
 // Element numbers given back beside a status.
@@ -69,6 +73,9 @@ enum Catia_Jent {
     CATIA_JENT_TOO_SMALL = -4, // the geometry was too small to write
     CATIA_JENT_HIDDEN = -5     // a single piece, hidden whole
 };
+
+// The named text attribute that gives a drawing entity's symbol name.
+constexpr int CATIA_ATTR_SYMBOL_NAME = 11001;
 
 // The writer debug level at which the drafting traces and dumps are written.
 constexpr int CATIA_DRAFTING_DEBUG = 20;

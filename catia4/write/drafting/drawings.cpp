@@ -72,6 +72,7 @@ std::string draft_name_of(const GCO_Drawing& d)
 int fill_view_entries(const GCO_Data* slots, int count, const GCO_Drawing& d,
                       std::vector<Drawing_View_Entry>* table)
 {
+    // Without a table only the views are counted.
     int n = 0;
     for (int id = 0; id < count && n < d.view_count; ++id) {
         const GCO_Data& s = slots[id];
@@ -81,6 +82,7 @@ int fill_view_entries(const GCO_Data* slots, int count, const GCO_Drawing& d,
             if (d.view_ids == nullptr || d.view_ids[j] != s.he_id) continue;
             const GCO_View* v = static_cast<const GCO_View*>(s.entity);
             ++n;
+            if (table == nullptr) continue;
             (*table)[n].gco_id = id;
             (*table)[n].number = v->number;
             if (tracing()) print_view(v);
@@ -236,6 +238,11 @@ int put_view_catia(int, GCO_Data* slots, int view_id, int32_t* view_element, int
     slots[view_id].tg_id = map_catia_tgid(view_id, view);
     put_view_filter(slots, view_id, v, view);
     return 0;
+}
+
+int count_drawing_views_catia(const GCO_Data* slots, int count, int drawing_id)
+{
+    return fill_view_entries(slots, count, *drawing_of(slots, drawing_id), nullptr);
 }
 
 int reset_draft_view_clip_catia(int, int32_t view_element, GCO_Data* slots, int drawing_id)

@@ -16,6 +16,10 @@ struct GCO_Data;
 int put_drawing_catia(int mnum, int drawing_id, GCO_Data* slots, int count, int written,
                       int* entries, std::vector<Drawing_View_Entry>* table);
 
+// The number of views the drawing's table has past entry 0: the type-15
+// slots whose he_id the drawing lists, one per listing, at most view_count.
+int count_drawing_views_catia(const GCO_Data* slots, int count, int drawing_id);
+
 // The view of the gco id in the drawing of the gco id: its view element,
 // its layer filter, and its background plane. 0, or the status of the
 // failed view creation or modification (a failed filter is reported only).

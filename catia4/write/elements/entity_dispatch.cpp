@@ -139,8 +139,7 @@ void write_open_solid(Pass_State& s, int id, Entity_Outcome& o)
     GCO_Data* slot = slot_at(s, id);
     if (!model_realm(slot)) return;
     visibility_step(s, id);
-    o.result =
-        catia_solid_writers.open_solid(WRITE_CONTEXT, s.pass.block->gco_data, id, &o.element);
+    o.result = catia_solid_writers.open_solid(WRITE_CONTEXT, s.pass.block, id, &o.element);
     if (o.result == 0 && o.element > 0) {
         print_validation_props_catia(s.pass.block, id, o.element);
         slot->tg_id = map_catia_tgid(id, o.element);

@@ -102,7 +102,10 @@ int write_master_records_catia(FILE* t3, FILE* t5)
         const int status = copy_start_part_chains_catia(t3, t5, map);
         if (status != CATIA_OK) return status;
     }
-    if (catia_write_settings.draw_symbols != 0 && m.draw_symbol_addresses.empty()) {
+    // Symbols of named entities are draw symbols too: the close numbers the
+    // head of their ring, which must then be this record and not a symbol.
+    const bool symbols = catia_write_settings.draw_symbols != 0 || catia_write_settings.draw_nfigs;
+    if (symbols && m.draw_symbol_addresses.empty()) {
         const Master_Step draw_symbol = {make_draw_symbol_record_catia,
                                          make_draw_symbol_index_entry_catia};
         const int status = write_record_pair(t3, t5, draw_symbol, -1);

@@ -114,47 +114,31 @@ unsigned char* build_skin_data_record_catia(const Catia_Element_Ident& ident, in
     return r;
 }
 
-// The faces' Index addresses, their use counts raised.
-int build_skin_links(int n, const int32_t* faces, std::vector<uint32_t>* links)
-{
-    for (int k = 0; k < n; ++k) {
-        int32_t address = 0;
-        int status = element_entry_address_catia(faces[k], &address);
-        if (status == CATIA_OK) status = raise_use_count_catia(address);
-        if (status != CATIA_OK) return status;
-        links->push_back(solid_link_catia(CATIA_LINK_NONE, address));
-    }
-    return CATIA_OK;
-}
-
 } // namespace
 
 int write_skin_catia(int n, const int32_t* faces, const int* orientations, int32_t* skin)
 {
     *skin = 0;
-    // Every face's first word is read before anything is built, so a failed
-    // face (element 0) leaves no use count raised and nothing appended.
-    for (int k = 0; k < n; ++k) {
-        int32_t address = 0;
-        const int status = element_entry_address_catia(faces[k], &address);
-        if (status != CATIA_OK) return status;
-    }
-    Catia_Element_Ident ident;
-    int status = make_element_ident_catia(CATIA_SKIN, "*SKI", &ident);
+    // Every face's first word is read before anything is built or counted,
+    // so a failed face (element 0) leaves nothing appended.
+    Catia_Solid_Entry e;
+    std::vector<int32_t> linked;
+    int status = member_links_catia(faces, n, &e.links, &linked);
     if (status != CATIA_OK) return status;
+    Catia_Element_Ident ident;
+    status = make_element_ident_catia(CATIA_SKIN, "*SKI", &ident);
+    if (status != CATIA_OK) {
+        free_element_ident_catia(&ident);
+        return status;
+    }
     unsigned char* r = build_skin_data_record_catia(ident, n, orientations);
     free_element_ident_catia(&ident);
     if (r == nullptr) return CATIA_RECORD_NO_MEMORY;
-    Catia_Solid_Entry e;
     e.type = CATIA_SKIN_ENTRY_TYPE;
     const Catia_Display_Bytes shown = element_display_bytes_catia(false);
     e.flags = shown.flags;
     e.colour = shown.colour;
-    status = build_skin_links(n, faces, &e.links);
-    if (status != CATIA_OK) {
-        std::free(r);
-        return status;
-    }
     int32_t address = 0;
-    return append_solid_element_catia(r, e, skin, &address);
+    status = append_solid_element_catia(r, e, skin, &address);
+    return status == CATIA_OK ? raise_use_counts_catia(linked) : status;
 }

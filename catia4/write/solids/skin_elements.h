@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr int CATIA_SKIN_ENTRY_TYPE = 13;
+#include "catia4/write/solids/solid_records.h"
 
 // Writes the skin over n face elements with their orientation values (1 or
 // -1); the identifier display takes the face writer's centre sum as the

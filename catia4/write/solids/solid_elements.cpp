@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int ENTRY_HEAD_BYTES = CATIA_ENTRY_LINKS_BYTE;
-constexpr int NODE_TYPE = 254, PRIMITIVE_TYPE = 255, SOLID_TYPE = 17;
 constexpr int VOLUME_PRIMITIVE = 16, EXACT_PRIMITIVE = 46;
 constexpr int SUB_NODE = 11, SUB_AXES = 2, SUB_SHELLS = 14, SUB_AXES_COPY = 34, SUB_BOX = 3;
 constexpr int SUB_SCALE = 172, SUB_FACES = 196, SUB_FACE_COUNT = 224, SUB_SOLID_DISPLAY = 173;
@@ -61,7 +60,7 @@ int put_second_node(Solid_Build& s)
     }
     const int32_t self = catia_output_model.t5_counter;
     Catia_Solid_Entry e;
-    e.type = NODE_TYPE;
+    e.type = CATIA_NODE_ENTRY_TYPE;
     e.subtype = 2;
     e.links = {solid_link_catia(CATIA_LINK_NODE, self), solid_link_catia(CATIA_LINK_NODE, self),
                solid_link_catia(CATIA_LINK_BODY, body)};
@@ -76,7 +75,7 @@ int put_first_node(Solid_Build& s)
     unsigned char* r = new_solid_record_catia(node_record_units(false), CATIA_RECORD_FLAG_PLAIN, 0);
     const int32_t self = catia_output_model.t5_counter;
     Catia_Solid_Entry e;
-    e.type = NODE_TYPE;
+    e.type = CATIA_NODE_ENTRY_TYPE;
     e.subtype = 1;
     const int32_t second = s.node2 != 0 ? s.node2 : self;
     e.links = {solid_link_catia(CATIA_LINK_NODE, self), solid_link_catia(CATIA_LINK_NODE, second),
@@ -182,7 +181,7 @@ int put_volume_primitive(Solid_Build& s)
         put_scale(r, at, 5);
     }
     Catia_Solid_Entry e;
-    e.type = PRIMITIVE_TYPE;
+    e.type = CATIA_PRIMITIVE_ENTRY_TYPE;
     e.subtype = VOLUME_PRIMITIVE;
     e.links = {solid_link_catia(CATIA_LINK_NONE, volume)};
     status = append_solid_element_catia(r, e, &s.prim_element, &s.primitive);
@@ -206,7 +205,7 @@ int put_exact_primitive(Solid_Build& s)
         put_be16_at(r, at + 12, sh.faces);
     }
     Catia_Solid_Entry e;
-    e.type = PRIMITIVE_TYPE;
+    e.type = CATIA_PRIMITIVE_ENTRY_TYPE;
     e.subtype = EXACT_PRIMITIVE;
     return append_solid_element_catia(r, e, &s.prim_element, &s.primitive);
 }
@@ -230,7 +229,7 @@ int make_solid_ident_catia(int mode, Catia_Element_Ident* ident,
     std::memcpy(body + 24, stamp, 16); // ASCII in both flavours
     put_be32_at(body, 40, 1);
     put_be32_at(body, 44, 1);
-    put_double_at(body, 48, DISPLAY_SAG, mf);
+    put_double_at(body, 48, DISPLAY_SAG / units_factor, mf);
     put_double_at(body, 56, DISPLAY_STEP / units_factor, mf);
     put_be16_at(body, 64, 0xFFFF);
     put_be16_at(body, 66, 0xFFFF);
@@ -262,7 +261,7 @@ int put_solid(Solid_Build& s, const Catia_Element_Ident& ident, const unsigned c
     const bool had_views = !catia_pending_views.visibility.empty();
     const Catia_Display_Bytes shown = element_display_bytes_catia(false);
     Catia_Solid_Entry e;
-    e.type = SOLID_TYPE;
+    e.type = CATIA_SOLID_ENTRY_TYPE;
     e.subtype = 0;
     e.flags = shown.flags;
     e.colour = shown.colour;

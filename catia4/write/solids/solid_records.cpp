@@ -46,6 +46,28 @@ int raise_use_count_catia(int32_t address)
     return CATIA_OK;
 }
 
+int member_links_catia(const int32_t* elements, int n, std::vector<uint32_t>* links,
+                       std::vector<int32_t>* addresses)
+{
+    for (int k = 0; k < n; ++k) {
+        int32_t address = 0;
+        const int status = element_entry_address_catia(elements[k], &address);
+        if (status != CATIA_OK) return status;
+        links->push_back(solid_link_catia(CATIA_LINK_NONE, address));
+        addresses->push_back(address);
+    }
+    return CATIA_OK;
+}
+
+int raise_use_counts_catia(const std::vector<int32_t>& addresses)
+{
+    for (int32_t address : addresses) {
+        const int status = raise_use_count_catia(address);
+        if (status != CATIA_OK) return status;
+    }
+    return CATIA_OK;
+}
+
 int put_link_word_catia(int32_t entry, int byte, uint32_t value)
 {
     if (write_host_word_catia(t5(), catia_stream_path(CATIA_T5), catia_word_address(entry, byte),

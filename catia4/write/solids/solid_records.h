@@ -22,6 +22,16 @@ enum Catia_Solid_Link {
     CATIA_LINK_NODE = 0x7A
 };
 
+// Primary types of the solid writers' Index entries: the solid element, its
+// result nodes and bodies (254), its primitive node, the volume and the skin.
+enum Catia_Solid_Entry_Type {
+    CATIA_VOLUME_ENTRY_TYPE = 7,
+    CATIA_SKIN_ENTRY_TYPE = 13,
+    CATIA_SOLID_ENTRY_TYPE = 17,
+    CATIA_NODE_ENTRY_TYPE = 254,
+    CATIA_PRIMITIVE_ENTRY_TYPE = 255
+};
+
 constexpr int CATIA_FIXED_FLAGS = 0x67; // shown and pickable, no colour
 constexpr int CATIA_ENTRY_LINKS_BYTE = 40;
 
@@ -31,6 +41,13 @@ uint32_t solid_link_catia(int kind, int32_t address);
 int element_entry_address_catia(int32_t element, int32_t* address);
 // Adds one to the use count (bytes 34-35) of the entry at the address.
 int raise_use_count_catia(int32_t address);
+// Member links (kind 0) to the Index entries of n elements, their addresses
+// kept for raise_use_counts_catia: 0, or 951 for an element not in T3.
+int member_links_catia(const int32_t* elements, int n, std::vector<uint32_t>* links,
+                       std::vector<int32_t>* addresses);
+// Adds one to the use count of each entry, once the element linking them is
+// appended: 0 or the first failure's 952 / 953.
+int raise_use_counts_catia(const std::vector<int32_t>& addresses);
 // Writes the word at byte `byte` of the entry at the address.
 int put_link_word_catia(int32_t entry, int byte, uint32_t value);
 // A zero-filled record of `units` doublewords with its head (its entry's

@@ -16,7 +16,6 @@ Catia_Volume_Kept catia_volume_kept;
 
 namespace {
 
-constexpr int VOLUME_TYPE = 7, BODY_TYPE = 254;
 constexpr int SUB_TABLE = 2, SUB_AUTOID = 4, SUB_DISPLAY = 177, SUB_SHADING = 173;
 constexpr int AUTOID_UNITS = 6, DISPLAY_UNITS = 5, SHADING_UNITS = 6;
 constexpr int AUTOID_HALVES[4] = {1, 5, 0x6700, 560};
@@ -78,7 +77,7 @@ int put_shading(unsigned char* r, int at, int number)
     put_subrecord_header(r, at, number, SUB_SHADING, SHADING_UNITS);
     put_be32_at(r, at + 8, 1);
     put_be32_at(r, at + 12, 1);
-    put_double_at(r, at + 16, SHADING_SAG, mf);
+    put_double_at(r, at + 16, SHADING_SAG / units_factor, mf);
     put_double_at(r, at + 24, SHADING_STEP / units_factor, mf);
     put_be16_at(r, at + 32, 0xFFFF);
     put_be16_at(r, at + 34, 0xFFFF);
@@ -128,37 +127,23 @@ unsigned char* build_volume_data_record_catia(const Catia_Volume_Input& in,
     return r;
 }
 
-// Index addresses of the F faces from `first`, their use counts raised.
-int link_faces(const int32_t* faces, int count, std::vector<uint32_t>* links)
-{
-    for (int j = 0; j < count; ++j) {
-        int32_t address = 0;
-        int status = element_entry_address_catia(faces[j], &address);
-        if (status == CATIA_OK) status = raise_use_count_catia(address);
-        if (status != CATIA_OK) return status;
-        links->push_back(solid_link_catia(CATIA_LINK_NONE, address));
-    }
-    return CATIA_OK;
-}
-
 int put_volume(const Catia_Volume_Input& in, const Catia_Element_Ident& ident,
                const std::vector<unsigned char>& table, int mode, int32_t* element)
 {
     const int f = face_total(in);
     Catia_Solid_Entry e;
-    e.type = VOLUME_TYPE;
+    e.type = CATIA_VOLUME_ENTRY_TYPE;
     const Catia_Display_Bytes shown = element_display_bytes_catia(mode > 0); // hidden in a solid
     e.flags = shown.flags;
     e.colour = shown.colour;
+    std::vector<int32_t> linked;
+    int status = member_links_catia(in.faces, f, &e.links, &linked);
+    if (status != CATIA_OK) return status;
     unsigned char* r = build_volume_data_record_catia(in, ident, table, mode);
     if (r == nullptr) return CATIA_RECORD_NO_MEMORY;
-    const int status = link_faces(in.faces, f, &e.links);
-    if (status != CATIA_OK) {
-        std::free(r);
-        return status;
-    }
     int32_t address = 0;
-    return append_solid_element_catia(r, e, element, &address);
+    status = append_solid_element_catia(r, e, element, &address);
+    return status == CATIA_OK ? raise_use_counts_catia(linked) : status;
 }
 
 int body_list_units(int shells, int faces)
@@ -212,7 +197,7 @@ int put_body(const Catia_Volume_Input& in, int32_t* element)
 {
     const int f = face_total(in);
     Catia_Solid_Entry e;
-    e.type = BODY_TYPE;
+    e.type = CATIA_NODE_ENTRY_TYPE;
     const Catia_Output_Model& m = catia_output_model;
     e.flags = CATIA_FLAG_BASE + m.current_pick * CATIA_FLAG_PICK + m.current_show * CATIA_FLAG_SHOW;
     e.colour = BODY_COLOUR;
@@ -220,11 +205,13 @@ int put_body(const Catia_Volume_Input& in, int32_t* element)
     e.row = CATIA_LIST_SOLIDE;
     const int32_t self = m.t5_counter;
     e.links = {solid_link_catia(CATIA_LINK_NODE, self), solid_link_catia(CATIA_LINK_NODE, self)};
-    const int status = link_faces(in.faces + f, f, &e.links);
+    std::vector<int32_t> linked;
+    int status = member_links_catia(in.faces + f, f, &e.links, &linked);
     if (status != CATIA_OK) return status;
     unsigned char* r = build_body_data_record_catia(in);
     int32_t address = 0;
-    return append_solid_element_catia(r, e, element, &address);
+    status = append_solid_element_catia(r, e, element, &address);
+    return status == CATIA_OK ? raise_use_counts_catia(linked) : status;
 }
 
 void keep_shape(const Catia_Volume_Input& in)
@@ -258,7 +245,10 @@ int write_volume_catia(const Catia_Volume_Input& in, int32_t element[3])
     const int mode = solid_writing_mode_catia();
     Catia_Element_Ident ident;
     int status = make_element_ident_catia(CATIA_VOLUMES, "*VOL", &ident);
-    if (status != CATIA_OK) return status;
+    if (status != CATIA_OK) {
+        free_element_ident_catia(&ident);
+        return status;
+    }
     const std::vector<unsigned char> table = volume_face_table_catia(in);
     if (mode != MODE_SOLIDE) status = put_volume(in, ident, table, mode, &element[0]);
     free_element_ident_catia(&ident);

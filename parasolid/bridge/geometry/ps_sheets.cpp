@@ -176,10 +176,6 @@ int create_psurface_patches(GCO_Psurface* ps, Sheet_Variant variant, Psurface_Pa
     return 0;
 }
 
-namespace {
-
-// The table as kernel lists: the classes, the identifiers and a tag list of the child lists
-// (0 for an entity without children). 0, or -1 (the list helpers reported it).
 int table_lists(const Sheet_Topology& t, int* classes, int* ids, int* children)
 {
     const int n = static_cast<int>(t.ids.size());
@@ -194,6 +190,8 @@ int table_lists(const Sheet_Topology& t, int* classes, int* ids, int* children)
     }
     return create_ps_tag_list(lists.data(), n, children);
 }
+
+namespace {
 
 int attach(int entity, int geometry, const char* message)
 {

@@ -28,6 +28,9 @@ struct Sheet_Topology {
     int first_face = 0, closing_face = 0, first_u_edge = 0, first_v_edge = 0, first_vertex = 0;
 };
 Sheet_Topology sheet_topology(int nu, int nv, Sheet_Variant variant);
+// A table as CRTOBY's three kernel lists: the classes, the identifiers and a tag list of the
+// child lists (0 for an entity without children). 0, or -1 (the list helpers reported it).
+int table_lists(const Sheet_Topology& t, int* classes, int* ids, int* children);
 
 // The geometry of a patch grid, indexed as the topology orders it. direct_sheet holds a body
 // when the grid was one patch whose sheet could be made directly (then nothing else is made).

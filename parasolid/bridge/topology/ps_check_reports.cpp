@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int BODY_ACCEPTED = 10;
+constexpr int BODY_ACCEPTED = PS_CHECK_ACCEPTED;
 constexpr double MASS_ACCURACY = 0.95;
 constexpr double VERTEX_PROJECTION_TOL = 1e-9;
 

@@ -6,6 +6,9 @@
 
 struct Ps_Topology;
 
+// What report_body_check_faults answers for a body kept in spite of its faults.
+constexpr int PS_CHECK_ACCEPTED = 10;
+
 // A body's check: 10 when it is accepted (only face-to-face faults, 13816 or 13829: "Errors may
 // be incorrect - downgraded to warning\n"; or a single inside-out fault, 13801, with a volume of
 // 0 or more, or a negative one the kernel could reverse), else 0. The lists are CHCKEN's: fault

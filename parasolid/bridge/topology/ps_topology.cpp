@@ -33,6 +33,7 @@ constexpr int TRACE_IDS_PER_LINE = 10;
 struct Topology_Table {
     GCO_Block* block = nullptr;
     GCO_Brep* brep = nullptr;
+    int body_type = KI_crtoby_solid;
     int nshells = 0, nfaces = 0, nloops = 0, nuses = 0;
     std::vector<int> classes;     // per position
     std::vector<int> child_lists; // per position, 0 for none
@@ -267,7 +268,7 @@ int call_crtoby(Topology_Table& t, Ps_Topology* out)
     if (create_ps_tag_list(t.child_lists.data(), n, &lists[2]) == 0 &&
         create_ps_int_list(t.classes.data(), n, &lists[0]) == 0 &&
         create_ps_int_list(ids.data(), n, &lists[1]) == 0) {
-        int body_type = KI_crtoby_solid, tag_list = 0, state = 0, identifier = 0, ifail = 0;
+        int body_type = t.body_type, tag_list = 0, state = 0, identifier = 0, ifail = 0;
         ps_call(CRTOBY, &body_type, &lists[0], &lists[1], &lists[2], &tag_list, &state, &identifier,
                 &ifail);
         if (ifail == 0 && state == KI_crtoby_ok) {
@@ -296,10 +297,11 @@ int* copy_ints(const std::vector<int>& values)
 
 } // namespace
 
-int create_ps_topology(GCO_Block* block, int brep_id, Ps_Topology* out)
+int create_ps_topology(GCO_Block* block, int brep_id, Ps_Topology* out, int body_type)
 {
     *out = Ps_Topology{};
     Topology_Table t;
+    t.body_type = body_type;
     if (count_table(block, brep_id, t) != 0) return -1;
     const int size = 5 * t.nuses + t.nshells + t.nfaces + t.nloops + 1;
     if (tolm_diags)

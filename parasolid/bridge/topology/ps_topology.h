@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
+#include "platform/kernel/kernel_tokens.h"
 
 // What create_ps_topology hands back. The arrays are malloc'ed and belong to the caller
 // (free_ps_topology). tags holds the N = 1 + S + F + L + E + V tags in identifier order: the body
@@ -33,7 +34,9 @@ void free_ps_topology(Ps_Topology* topology);
 // failure, "Error %d in reading list of topology tags\n") or the refusal explained by
 // report_crtoby_fault; *out is then empty. While tolm_diags is on the table is traced on the
 // info channel. The block is not changed.
-int create_ps_topology(GCO_Block* block, int brep_id, Ps_Topology* out);
+// body_type is CRTOBY's: a solid (KI_crtoby_solid) or a sheet (KI_crtoby_sheet).
+int create_ps_topology(GCO_Block* block, int brep_id, Ps_Topology* out,
+                       int body_type = KI_crtoby_solid);
 
 // Writes why CRTOBY refused (failure code, state, identifier): the state's text on the info
 // channel (all on the error channel for a non-manifold vertex, state 15116, with the vertex's

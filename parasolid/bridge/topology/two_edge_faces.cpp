@@ -22,14 +22,13 @@
 #include "parasolid/bridge/topology/short_edge_support.h"
 #include "parasolid/bridge/topology/short_edges.h"
 #include "parasolid/bridge/topology/tolerance_attributes.h"
+#include "parasolid/prep/short_edge_thin_faces.h"
 
 namespace {
 
 constexpr double SMALLEST_EDGE_ALLOWANCE = 1e-8; // kernel units
 constexpr double PROJECTION_TOL = 1e-9;          // kernel units
 constexpr int ANALYTIC_SAMPLES = 10;             // g for curves other than pcurves
-constexpr double END_PULL = 0.0001;              // the first and last samples pulled inwards
-constexpr double LAST_STEP_FRACTION = 0.666;
 constexpr double NO_VERTEX_TOL = 1e-6;
 constexpr double MOVE_TOLERANCE = 0.01;
 constexpr double MARGIN = 1.1;
@@ -87,20 +86,7 @@ std::vector<double> sample_params(GCO_Block* block, const GCO_Edge* edge, const 
         g = pc->degree + 1;
     }
     if (base.size() < 2) base = {vp[0], vp[1]};
-    std::vector<double> s;
-    const double s0 = (1 - END_PULL) * base[0] + END_PULL * base[1];
-    s.push_back(s0);
-    s.push_back(s0 + (base[1] - s0) / (3.0 * g));
-    double step = 0.0;
-    for (size_t j = 1; j < base.size(); ++j) {
-        step = (base[j] - (j == 1 ? s0 : base[j - 1])) / g;
-        for (int k = 1; k < g; ++k) s.push_back(s.back() + step);
-        s.push_back(base[j]);
-    }
-    s.back() = s[s.size() - 2] + LAST_STEP_FRACTION * step;
-    const size_t last = base.size() - 1;
-    s.push_back((1 - END_PULL) * base[last] + END_PULL * base[last - 1]);
-    return s;
+    return two_edge_sample_params(base, g);
 }
 
 // Every sample of a's curve between its vertices lies within K of b's curve.

@@ -6,6 +6,7 @@
 #include "platform/kernel/topology/shapes.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepGProp.hxx>
 #include <BndLib_Add3dCurve.hxx>
 #include <BndLib_AddSurface.hxx>
@@ -16,6 +17,7 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Solid.hxx>
 
 #include <algorithm>
 
@@ -49,10 +51,37 @@ int shape_for(int topology, TopoDS_Shape* shape, int* type)
     return shape->IsNull() ? KI_missing_geom : 0;
 }
 
+// A region of a solid: the material its shells bound, each shell's volume signed (a void shell
+// takes its cavity away), the area of all its shells.
+int region_mass(int region, Mass* mass)
+{
+    std::shared_ptr<const Shape_Cache> cache;
+    if (int code = body_shape(body_of(region), &cache)) return code;
+    gp_XYZ moment(0, 0, 0);
+    for (int shell : children_of(region)) {
+        const TopoDS_Shape s = part_shape(*cache, shell);
+        if (s.IsNull() || s.ShapeType() != TopAbs_SHELL) return KI_missing_geom;
+        GProp_GProps volume, area;
+        BRepGProp::VolumeProperties(BRepBuilderAPI_MakeSolid(TopoDS::Shell(s)).Solid(), volume);
+        BRepGProp::SurfaceProperties(s, area);
+        mass->amount += volume.Mass();
+        mass->periphery += area.Mass();
+        moment += volume.CentreOfMass().XYZ() * volume.Mass();
+    }
+    mass->centre = mass->amount != 0 ? gp_Pnt(moment / mass->amount) : gp_Pnt();
+    return 0;
+}
+
 } // namespace
 
 int mass_of(int topology, Mass* mass)
 {
+    const Entity* e = find_entity(topology);
+    if (e != nullptr && e->cls == KI_class_region) {
+        // Only a solid region holds material: the void outside a body has none.
+        if (!e->topo().solid) return KI_wrong_class;
+        return region_mass(topology, mass);
+    }
     TopoDS_Shape shape;
     int type = 0;
     if (int code = shape_for(topology, &shape, &type)) return code;

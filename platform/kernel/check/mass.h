@@ -1,4 +1,4 @@
-// Mass properties and boxes of bodies and faces (density 1, kernel units).
+// Mass properties and boxes of bodies, solid regions and faces (density 1, kernel units).
 #pragma once
 
 #include <gp_Pnt.hxx>
@@ -11,8 +11,10 @@ struct Mass {
     gp_Pnt centre;        // centre of gravity
 };
 
-// Volumes are signed: an inside-out solid has a negative one. 0, or the code
-// of a failure (KI_missing_geom, KI_wrong_class, ...).
+// Volumes are signed: an inside-out solid has a negative one. A solid region
+// counts its shells' volumes with their signs (a void shell's cavity taken
+// away) and the area of them all. 0, or the code of a failure
+// (KI_missing_geom, KI_wrong_class for a void region, ...).
 int mass_of(int topology, Mass* mass);
 
 // The box of a topological entity or geometry (6 reals). 0, or the failure.

@@ -40,7 +40,7 @@ bool parse_fault_tokens(const std::string& text, Fault_Entry* entry)
     return !entry->faults.empty();
 }
 
-// "KIND:VALUE" with KIND ifail, state, faults or signal.
+// "KIND:VALUE" with KIND ifail, state, faults, signal or answer.
 bool parse_action(const std::string& text, Fault_Entry* entry)
 {
     const size_t colon = text.find(':');
@@ -61,6 +61,8 @@ bool parse_action(const std::string& text, Fault_Entry* entry)
         entry->kind = Fault_Kind::ifail;
     else if (kind == "signal")
         entry->kind = Fault_Kind::signal;
+    else if (kind == "answer")
+        entry->kind = Fault_Kind::answer;
     else
         return false;
     return parse_int(value, &entry->code) && (entry->kind != Fault_Kind::ifail || entry->code != 0);

@@ -7,12 +7,12 @@
 
 namespace kernel {
 
-enum class Fault_Kind { ifail, state, faults, signal };
+enum class Fault_Kind { ifail, state, faults, signal, answer };
 
 struct Fault_Entry {
     std::string name; // the call, as named in the interface
     Fault_Kind kind = Fault_Kind::ifail;
-    int code = 0;                            // ifail, state or signal number
+    int code = 0;                            // ifail, state, signal number or answer
     int identifier = 0;                      // state: the offending identifier
     std::vector<std::pair<int, int>> faults; // CHCKEN: token, entity (0: default)
     int use = 1;                             // the use that fires (counting from 1)

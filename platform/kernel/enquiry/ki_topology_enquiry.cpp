@@ -21,6 +21,12 @@ int cls_of(int tag)
     return e == nullptr ? 0 : e->cls;
 }
 
+// A shell without faces: a wire's or minimum body's, holding the body's edges and vertices.
+bool is_wireframe_shell(int tag)
+{
+    return cls_of(tag) == KI_class_shell && children_of(tag).empty();
+}
+
 // Faces below or at a topological entity (or around a vertex or an edge).
 std::vector<int> faces_at(int tag)
 {
@@ -81,7 +87,8 @@ std::vector<int> edges_at(int tag)
     std::vector<int> out;
     const int cls = cls_of(tag);
     if (cls == KI_class_edge) return {tag};
-    if (cls == KI_class_body) return find_entity(tag)->topo().edges;
+    if (cls == KI_class_body || is_wireframe_shell(tag))
+        return find_entity(body_of(tag))->topo().edges;
     if (cls == KI_class_vertex) {
         const Adjacency& a = adjacency_of(body_of(tag));
         const auto it = a.vertex_edges.find(tag);
@@ -101,7 +108,8 @@ std::vector<int> vertices_at(int tag)
     std::vector<int> out;
     const int cls = cls_of(tag);
     if (cls == KI_class_vertex) return {tag};
-    if (cls == KI_class_body) return find_entity(tag)->topo().vertices;
+    if (cls == KI_class_body || is_wireframe_shell(tag))
+        return find_entity(body_of(tag))->topo().vertices;
     for (int e : edges_at(tag))
         for (int v : children_of(e)) add_unique(&out, v);
     for (int loop : cls == KI_class_edge ? std::vector<int>() : loops_at(tag))
@@ -265,7 +273,13 @@ void ENENTY(const int* entity, int* ntypes, int types[3], int* ifail)
     if (!c.check(entity, ntypes, types)) return;
     c.in("entity", *entity);
     if (!c.proceed()) return;
-    c.run([&]() -> int { return entity_types(*entity, ntypes, types); });
+    c.run([&]() -> int {
+        const int code = entity_types(*entity, ntypes, types);
+        // An injected answer names the entity's class (a wire assembly, which nothing makes).
+        const Fault_Entry* f = c.injected();
+        if (code == 0 && f != nullptr && f->kind == Fault_Kind::answer) types[1] = f->code;
+        return code;
+    });
     c.out("types", types, 3);
 }
 
@@ -279,7 +293,8 @@ void ENBYTY(const int* body, int* type, int* ifail)
         int code = 0;
         const Entity* b = need(*body, KI_class_body, &code);
         if (b == nullptr) return code;
-        *type = b->topo().body_type;
+        const Fault_Entry* f = c.injected();
+        *type = f != nullptr && f->kind == Fault_Kind::answer ? f->code : b->topo().body_type;
         return 0;
     });
     c.out("type", *type);

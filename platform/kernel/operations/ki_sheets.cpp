@@ -249,10 +249,12 @@ void CRTSFA(const int* surface, const int* spcurve_flag, const int* loops, const
     *state = 0;
     const int code = c.run(
         [&]() -> int {
+            // An injected state comes with the ifail its identifier names (0 unless given), as a
+            // face that fails its check comes with one.
             if (const Fault_Entry* f = c.injected(); f != nullptr && f->kind == Fault_Kind::state) {
                 *state = f->code;
                 *body = *face = 0;
-                return 0;
+                return f->identifier;
             }
             return trimmed_sheet(*surface, *loops, *etol, *ftol, *option, *spcurve_flag, body, face,
                                  state);

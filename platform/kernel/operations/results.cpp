@@ -58,6 +58,16 @@ int replace_bodies(const std::vector<int>& inputs, const TopoDS_Shape& result,
     return 0;
 }
 
+int replace_bodies_as_one(const std::vector<int>& inputs, const TopoDS_Shape& result,
+                          Import_Sources* sources, int* body)
+{
+    if (sources->parts.empty())
+        if (int code = capture_sources(inputs, sources)) return code;
+    clear_body(inputs[0]);
+    for (size_t i = 1; i < inputs.size(); ++i) delete_body(inputs[i]);
+    return import_shape(result, inputs[0], sources, body);
+}
+
 std::vector<int> tags_of_shapes(int body, const std::vector<TopoDS_Shape>& shapes)
 {
     std::vector<int> tags;

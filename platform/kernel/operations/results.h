@@ -23,6 +23,11 @@ Shape_Trace trace_of(BRepBuilderAPI_MakeShape& maker);
 int replace_bodies(const std::vector<int>& inputs, const TopoDS_Shape& result,
                    Import_Sources* sources, std::vector<int>* bodies);
 
+// The same with the whole result imported as one body (its solids its regions,
+// or its shells), in the first input's tag.
+int replace_bodies_as_one(const std::vector<int>& inputs, const TopoDS_Shape& result,
+                          Import_Sources* sources, int* body);
+
 // The tags that shapes of the result were given (by the body's cache).
 std::vector<int> tags_of_shapes(int body, const std::vector<TopoDS_Shape>& shapes);
 

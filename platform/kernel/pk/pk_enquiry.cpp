@@ -182,6 +182,10 @@ PK_ERROR_code_t PK_SHELL_find_sign(PK_SHELL_t shell, int* sign)
     if (!c.proceed()) return c.code();
     c.run([&]() -> int {
         if (int code = check_tag(shell, KI_class_shell)) return code;
+        if (const Fault_Entry* f = c.injected(); f != nullptr && f->kind == Fault_Kind::answer) {
+            *sign = f->code;
+            return 0;
+        }
         return shell_sign(shell, sign);
     });
     c.out("sign", *sign);

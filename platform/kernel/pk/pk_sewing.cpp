@@ -292,10 +292,21 @@ PK_ERROR_code_t PK_BODY_sew_bodies(int n_bodies, const PK_BODY_t* bodies, double
     if (!c.check(bodies, n_sewn, sewn, n_unsewn, unsewn, n_problems, problems)) return c.code();
     const PK_BODY_sew_bodies_o_t o = options != nullptr ? *options : PK_BODY_sew_bodies_o_t();
     c.in("bodies", bodies, n_bodies > 0 && n_bodies <= 1000000 ? n_bodies : 0);
-    c.in("tolerance", tolerance)
-        .in("version", o.o_t_version)
-        .in("duplicate_faces", o.duplicate_faces);
-    c.in("iterations", o.number_of_iterations);
+    c.in("tolerance", tolerance);
+    // The whole options record in field order; the iteration tolerances as 1 when given.
+    const int record[] = {o.o_t_version,
+                          o.allow_disjoint_result,
+                          o.check_results,
+                          o.report_problems,
+                          o.method,
+                          o.duplicate_faces,
+                          o.number_of_iterations,
+                          o.iteration_tolerances != nullptr ? 1 : 0,
+                          o.edge_matching,
+                          o.sheet_check,
+                          o.orientation,
+                          o.result_form};
+    c.in("options", record, static_cast<long>(sizeof record / sizeof record[0]));
     if (!c.proceed()) return c.code();
     c.run(
         [&]() -> int {

@@ -35,10 +35,19 @@ int new_void_region(int body)
     return region;
 }
 
+int new_wireframe_shell(int body)
+{
+    const int region = regions_of(body).front();
+    const int shell = new_topology(KI_class_shell, region, body);
+    edit_entity(region)->topo().children.push_back({shell, 1});
+    return shell;
+}
+
 int new_minimum_body(int* vertex)
 {
     const int body = new_body(KI_body_minimum);
     new_void_region(body);
+    new_wireframe_shell(body);
     *vertex = new_topology(KI_class_vertex, body, body);
     edit_entity(body)->topo().vertices.push_back(*vertex);
     return body;

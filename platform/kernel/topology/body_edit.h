@@ -17,7 +17,10 @@ int new_body(int body_type);
 
 // A body's region outside its material (every body has one).
 int new_void_region(int body);
-// A minimum body: one vertex without a point (given back).
+// The one shell of a wire or minimum body, in its void region: it has no faces, and the
+// body's edges and vertices are its own.
+int new_wireframe_shell(int body);
+// A minimum body: one vertex without a point (given back), its void region and shell.
 int new_minimum_body(int* vertex);
 // Geometry onto topology without checks (the builders' own attachments).
 int attach_record(int topology, int geometry);

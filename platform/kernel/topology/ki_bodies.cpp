@@ -27,6 +27,7 @@ int wire_of_curve(int curve_tag, const Handle(Geom_Curve) & curve, int* body)
     const bool closed = curve->IsPeriodic() || a.Distance(b) < precision;
     *body = new_body(KI_body_wire);
     new_void_region(*body);
+    new_wireframe_shell(*body);
     const int edge = new_topology(KI_class_edge, *body, *body);
     attach_record(edge, curve_tag);
     Topology& bt = edit_entity(*body)->topo();

@@ -125,9 +125,9 @@ int face_around(int body, int shell, const std::vector<Child>& ring)
 // A closed ring becomes a sheet of two faces without geometry.
 void close_ring(int body, const std::vector<Child>& ring)
 {
-    const int region = regions_of(body).front();
-    const int shell = new_topology(KI_class_shell, region, body);
-    edit_entity(region)->topo().children.push_back({shell, 1});
+    // the wire's own shell takes the faces
+    const std::vector<int> shells = shells_of(body);
+    const int shell = shells.empty() ? new_wireframe_shell(body) : shells.front();
     face_around(body, shell, ring);
     std::vector<Child> back;
     for (auto it = ring.rbegin(); it != ring.rend(); ++it) back.push_back({it->tag, -it->sense});

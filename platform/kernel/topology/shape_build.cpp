@@ -197,6 +197,8 @@ TopoDS_Shape assemble(Builder& s, int body, const Topology& bt)
     bool has_shells = false;
     for (int region : regions_of(body))
         for (int shell : children_of(region)) {
+            // a wire's or minimum body's shell holds no faces: the body's edges make its shape
+            if (children_of(shell).empty()) continue;
             TopoDS_Shell sh;
             s.b.MakeShell(sh);
             for (int f : children_of(shell))

@@ -260,19 +260,22 @@ int new_region(int body, bool solid)
     return region;
 }
 
-// Regions and shells: a solid's outer shell first; a sheet's shells, and its
-// loose faces each in a shell of its own.
+// Regions and shells: a solid region per solid of the shape (disjoint solids
+// make a body of several), each with its outer shell first; a sheet's shells,
+// and its loose faces each in a shell of its own.
 void add_shells(Importer& im, const TopoDS_Shape& shape, int type)
 {
     const int outside = new_region(im.body, false);
     if (type == KI_body_solid) {
-        const TopoDS_Solid solid = TopoDS::Solid(TopExp_Explorer(shape, TopAbs_SOLID).Current());
-        const int region = new_region(im.body, true);
-        const TopoDS_Shell outer = BRepClass3d::OuterShell(solid);
-        if (!outer.IsNull()) im.add_shell(outer, region);
-        for (TopExp_Explorer ex(solid, TopAbs_SHELL); ex.More(); ex.Next())
-            if (outer.IsNull() || !ex.Current().IsSame(outer))
-                im.add_shell(TopoDS::Shell(ex.Current()), region);
+        for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
+            const TopoDS_Solid solid = TopoDS::Solid(solids.Current());
+            const int region = new_region(im.body, true);
+            const TopoDS_Shell outer = BRepClass3d::OuterShell(solid);
+            if (!outer.IsNull()) im.add_shell(outer, region);
+            for (TopExp_Explorer ex(solid, TopAbs_SHELL); ex.More(); ex.Next())
+                if (outer.IsNull() || !ex.Current().IsSame(outer))
+                    im.add_shell(TopoDS::Shell(ex.Current()), region);
+        }
         return;
     }
     for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next())
@@ -305,8 +308,10 @@ int import_shape(const TopoDS_Shape& shape, int body, Import_Sources* sources, i
         if (im.map(i).ShapeType() == TopAbs_EDGE) im.add_edge(TopoDS::Edge(im.map(i)));
     if (type == KI_body_solid || type == KI_body_sheet)
         add_shells(im, shape, type);
-    else
+    else {
         new_region(im.body, false);
+        new_wireframe_shell(im.body);
+    }
     Topology& t = edit_entity(im.body)->topo();
     t.edges = im.edges;
     t.vertices = im.vertices;

@@ -59,6 +59,46 @@ int count_of(const std::string& text, const std::string& needle)
     return n;
 }
 
+// The distance of p from the surface in slot id (1e9 when it does not project).
+double gap_to(Model& m, int id, const Vec3& p)
+{
+    const double P[3] = {p.x, p.y, p.z};
+    double R[9], uv[2];
+    if (project_point_to_surface(P, m.b.gco_data, id, 1e-12, 0, 1, R, uv) != 0) return 1e9;
+    return std::sqrt((p.x - R[0]) * (p.x - R[0]) + (p.y - R[1]) * (p.y - R[1]) +
+                     (p.z - R[2]) * (p.z - R[2]));
+}
+
+double distance_between(const Vec3& a, const Vec3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+// The largest distance of the solid's vertices from the surfaces of their
+// edges' faces and of its edge curves (at nine points each) from their faces'
+// surfaces.
+double largest_solid_gap(Model& m)
+{
+    double worst = 0.0;
+    for (int id = 1; id < m.next; ++id) {
+        if (m.type(id) != GCO_EDGE) continue;
+        const GCO_Edge* e = m.rec<GCO_Edge>(id);
+        for (int f = 0; f < e->nface; ++f) {
+            const int surface = m.rec<GCO_Face>(e->faceid[f])->surfid;
+            for (int end = 0; end < 2; ++end)
+                worst = std::max(worst, gap_to(m, surface, m.rec<GCO_Vertex>(e->vertid[end])->org));
+            for (int k = 0; k <= 8; ++k) {
+                const double s = k / 8.0;
+                double P[3];
+                if (eval_curve_pts(m.slots(), e->curvid, 1, &s, 1, P) != 0) return 1e9;
+                worst = std::max(worst, gap_to(m, surface, Vec3{P[0], P[1], P[2]}));
+            }
+        }
+    }
+    return worst;
+}
+
 } // namespace
 
 TEST(FixSolid, RefusesSlotsThatHoldNoSolid)
@@ -216,6 +256,7 @@ TEST(FixSolid, AnEdgeOffItsSurfacesIsRefittedOntoThemInTheFirstPass)
         EXPECT_NEAR(P[1], 0.0, 1e-3) << s;
         EXPECT_NEAR(P[2], 1.0, 1e-3) << s;
     }
+    EXPECT_LT(largest_solid_gap(m), 1e-3);
 }
 
 TEST(FixSolid, WithoutTheDebugVariablesOnlyTheErrorsAreWritten)
@@ -349,6 +390,36 @@ TEST(FixSolidVertices, EachCaseGoesToItsFixer)
             EXPECT_NE(text.find(c.message), std::string::npos) << c.what << ": " << text;
         else
             EXPECT_EQ(text, "") << c.what;
+    }
+}
+
+TEST(FixSolidVertices, AThreePlaneCornerWithinATenthOfTheToleranceStays)
+{
+    // The corner of the planes x = 0, y = 0, z = 0 with three sharp edges,
+    // g off the plane x = 0: below t / 10 it is left, up to t the common point
+    // is taken for its gain, beyond t the common point is taken outright.
+    const double t = 1e-3;
+    for (const double g : {0.05 * t, 0.099 * t, 0.11 * t, 0.5 * t, 2 * t}) {
+        Model m;
+        const int v = m.vertex(g, 0, 0);
+        int planes[3];
+        const Vec3 normals[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int k = 0; k < 3; ++k)
+            planes[k] = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, normals[(k + 1) % 3],
+                                                       normals[(k + 2) % 3]));
+        for (int k = 0; k < 3; ++k) m.append_edge(v, 100 + k);
+        int codes[3] = {}, edges[3] = {0, 1, 2};
+        double gaps[3] = {g, 0, 0};
+        Edge_Data ed[3] = {};
+        for (Edge_Data& e : ed) e.edge_class = EDGE_SHARP;
+        Vertex_Data vd{v, 3, 3, planes, gaps, codes, edges, 0, {-1, -1, -1}, {-1, -1}};
+        Fixer_Tables tables;
+        tables.nvertices = 1;
+        tables.nedges = 3;
+        tables.vertex_data = &vd;
+        tables.edge_data = ed;
+        EXPECT_EQ(fix_solid_vertices(&m.b, t, &tables), 0);
+        EXPECT_NEAR(m.rec<GCO_Vertex>(v)->org.x, g <= 0.1 * t ? g : 0.0, 1e-15) << g;
     }
 }
 
@@ -550,6 +621,7 @@ TEST(FixSolidWhole, ABoxWithATiltedFaceHasItsCornersOnTheirThreePlanes)
     }
     // The bottom corners stay.
     EXPECT_EQ(m.rec<GCO_Vertex>(box.v[3])->org.z, 0.0);
+    EXPECT_LT(largest_solid_gap(m), 1e-8);
 }
 
 namespace {
@@ -663,16 +735,6 @@ TEST(FixSolidWhole, AnOpenShellsBoundaryVertexGoesOntoBothItsSurfaces)
 
 namespace {
 
-// The distance of p from the surface in slot id (1e9 when it does not project).
-double gap_to(Model& m, int id, const Vec3& p)
-{
-    const double P[3] = {p.x, p.y, p.z};
-    double R[9], uv[2];
-    if (project_point_to_surface(P, m.b.gco_data, id, 1e-12, 0, 1, R, uv) != 0) return 1e9;
-    return std::sqrt((p.x - R[0]) * (p.x - R[0]) + (p.y - R[1]) * (p.y - R[1]) +
-                     (p.z - R[2]) * (p.z - R[2]));
-}
-
 // A prism of height 1 over the square 0 <= x, y <= 2 whose corner at the
 // origin is rounded by a quarter cylinder of radius 1 about (1 + shift, 1):
 // a tcyl fillet between the planes x = 0 and y = 0. Returns the tcyl.
@@ -741,4 +803,206 @@ TEST(FixSolidWhole, ATcylFilletMovedOffOneWallIsPutBackAgainstBothWalls)
     const Vec3 on_wall = m.rec<GCO_Vertex>(v[0][4])->org;
     EXPECT_NEAR(on_wall.x, 0.0, 1e-6);
     EXPECT_NEAR(on_wall.y, 1.0, 1e-6);
+    EXPECT_LT(largest_solid_gap(m), 1e-8);
+}
+
+namespace {
+
+// A pyramid with its apex P = (0, 0, 1) over the pentagon A (1, -1), M (1.3, 0),
+// B (1, 1), C (-1, 1), D (-1, -1) in z = 0. The face P A M B lies on a
+// bilinear psurface given as a degree-1 net of 5 x 5 poles, whose first pole
+// is P; the other faces are planes. The net's corner pole is moved by e, its
+// next poles along the row, the column and the diagonal by e / 2 and its second
+// poles along the row and the column by e / 4.
+struct Pyramid {
+    int apex, psurface, planes[3];
+    Vec3 net[5][5]; // the unmoved poles
+};
+
+Pyramid build_pyramid(Model& m, const Vec3& apex, const Vec3& e)
+{
+    Pyramid p;
+    const Vec3 P{0, 0, 1}, A{1, -1, 0}, M{1.3, 0, 0}, B{1, 1, 0}, C{-1, 1, 0}, D{-1, -1, 0};
+    p.apex = m.vertex(apex.x, apex.y, apex.z);
+    const int a = m.vertex(A.x, A.y, A.z), mm = m.vertex(M.x, M.y, M.z);
+    const int b = m.vertex(B.x, B.y, B.z), c = m.vertex(C.x, C.y, C.z);
+    const int d = m.vertex(D.x, D.y, D.z);
+    // The straight edges from the apex start where it should be.
+    auto from_apex = [&](int v) {
+        const Vec3 q = m.rec<GCO_Vertex>(v)->org;
+        return m.edge(GCO_STRING, line_string(P.x, P.y, P.z, q.x, q.y, q.z), p.apex, v);
+    };
+    const int pa = from_apex(a), pb = from_apex(b), pc = from_apex(c), pd = from_apex(d);
+    const int am = m.line_edge(a, mm), mb = m.line_edge(mm, b), bc = m.line_edge(b, c);
+    const int cd = m.line_edge(c, d), da = m.line_edge(d, a);
+    // Row i runs from P + i/4 (B - P) to A + i/4 (M - A).
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double s = i / 4.0, t = j / 4.0;
+            auto mix = [&](double x0, double x1, double x2, double x3) {
+                return (1 - s) * ((1 - t) * x0 + t * x1) + s * ((1 - t) * x2 + t * x3);
+            };
+            p.net[i][j] =
+                Vec3{mix(P.x, A.x, B.x, M.x), mix(P.y, A.y, B.y, M.y), mix(P.z, A.z, B.z, M.z)};
+        }
+    const std::vector<double> K{0, 1, 2, 3, 4};
+    auto weight = [](int i, int j) {
+        if (i + j == 0) return 1.0;
+        if (i <= 1 && j <= 1) return 0.5;
+        return (i == 0 && j == 2) || (i == 2 && j == 0) ? 0.25 : 0.0;
+    };
+    p.psurface = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [&](int i, int j) {
+                           const double w = weight(i, j);
+                           const Vec3 q = p.net[i][j];
+                           return std::vector<double>{q.x + w * e.x, q.y + w * e.y, q.z + w * e.z};
+                       }));
+    p.planes[0] = m.add(GCO_PLANE, plane_through(P, B, C));
+    p.planes[1] = m.add(GCO_PLANE, plane_through(P, C, D));
+    p.planes[2] = m.add(GCO_PLANE, plane_through(P, D, A));
+    const int base = m.add(GCO_PLANE, plane_through(A, D, C));
+    std::vector<int> faces;
+    faces.push_back(m.face(p.psurface, {4}, {pa, am, mb, pb}, {1, 1, 1, -1}));
+    faces.push_back(m.face(p.planes[0], {3}, {pb, bc, pc}, {1, 1, -1}));
+    faces.push_back(m.face(p.planes[1], {3}, {pc, cd, pd}, {1, 1, -1}));
+    faces.push_back(m.face(p.planes[2], {3}, {pd, da, pa}, {1, 1, -1}));
+    faces.push_back(m.face(base, {5}, {da, cd, bc, mb, am}, {-1, -1, -1, -1, -1}));
+    m.link();
+    m.solid(faces);
+    return p;
+}
+
+} // namespace
+
+TEST(FixSolidWhole, AFourFaceApexSettlesOnItsThreePlanesAndTheNetCornerFollows)
+{
+    // The apex has drifted and the net's corner lies 1e-5 off it: the apex
+    // goes to the meeting point of its three planes (P itself, by Cramer's
+    // rule on the planes through P), and the corner with its neighbours moves
+    // back by exactly what moved it.
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    const Vec3 e{0, 4e-6, 1e-5};
+    const Pyramid p = build_pyramid(m, Vec3{2e-6, -3e-6, 1 + 1e-6}, e);
+    ASSERT_GT(largest_solid_gap(m), 1e-6);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-6, 1e-8), 0) << log.text();
+    EXPECT_TRUE(log.has("Surface " + std::to_string(p.psurface) + " corner fixed to vertex " +
+                        std::to_string(p.apex) + "\n"));
+    Vec3 rows[3];
+    double d[3];
+    for (int k = 0; k < 3; ++k) {
+        const GCO_Plane* q = m.rec<GCO_Plane>(p.planes[k]);
+        rows[k] = Vec3{q->a, q->b, q->c};
+        d[k] = -q->d;
+    }
+    const Vec3 want = cramer(rows, d), got = m.rec<GCO_Vertex>(p.apex)->org;
+    EXPECT_NEAR(distance_between(got, want), 0.0, 1e-12);
+    // The poles about the corner are the unmoved ones again. (The check after
+    // the pass may stretch the net's far columns by a few millionths of its
+    // range where an edge's ends project just beyond it.)
+    const GCO_Psurface* net = m.rec<GCO_Psurface>(p.psurface);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; i + j < 3; ++j) {
+            const double* q = net->rows[i] + 4 * j;
+            EXPECT_NEAR(distance_between(Vec3{q[0], q[1], q[2]}, p.net[i][j]), 0.0, 1e-12)
+                << i << j;
+        }
+    EXPECT_LT(largest_solid_gap(m), 1e-8);
+}
+
+namespace {
+
+// A block of 2 x 1 x 2 whose top is the plane z = 0 for 0 <= x <= 1 and then a
+// psurface falling from it tangentially: z = -(1 + y / 2) (x - 1)^2 up to x =
+// 2, quadratic in x and linear in y, so neither a swept nor a revolved
+// surface. Its sides y = 0 and y = 1 meet it along parabolas, the plane x = 2
+// along a line. The psurface's poles along the tangent edge are lifted by
+// `lift`. Vertices a b c d e f (the top, from the origin round by x = 2) and
+// then the bottom g h i j.
+struct Ramp {
+    int psurface, top;
+    std::vector<int> vertices;
+};
+
+Ramp build_ramp(Model& m, double lift)
+{
+    Ramp r;
+    const double c0 = 1.0, c1 = 1.5;
+    const int a = m.vertex(0, 0, 0), b = m.vertex(1, 0, 0), c = m.vertex(2, 0, -c0);
+    const int d = m.vertex(2, 1, -c1), e = m.vertex(1, 1, 0), f = m.vertex(0, 1, 0);
+    const int g = m.vertex(0, 0, -2), h = m.vertex(2, 0, -2), i = m.vertex(2, 1, -2);
+    const int j = m.vertex(0, 1, -2);
+    r.vertices = {a, b, c, d, e, f, g, h, i, j};
+    auto parabola = [&](double y, double cy, int v0, int v1) {
+        return m.edge(
+            GCO_PCURVE,
+            geom1_test::make_pcurve('n', 2, {1, y, 0, 1.5, y, 0, 2, y, -cy}, {}, {0, 0, 1, 1}), v0,
+            v1);
+    };
+    auto L = [&](int p, int q) { return m.line_edge(p, q); };
+    const int ab = L(a, b), be = L(b, e), ef = L(e, f), fa = L(f, a);
+    const int bc = parabola(0, c0, b, c), cd = L(c, d), ed = parabola(1, c1, e, d);
+    const int ag = L(a, g), gh = L(g, h), hc = L(h, c), di = L(d, i), ij = L(i, j);
+    const int jf = L(j, f), hi = L(h, i), gj = L(g, j);
+    r.psurface = m.add(GCO_PSURFACE, make_net(2, 1, {0, 0, 1, 1}, {0, 1}, [&](int row, int col) {
+                           const double z[3] = {lift, 0, row == 0 ? -c0 : -c1};
+                           return std::vector<double>{1 + 0.5 * col, 1.0 * row, z[col]};
+                       }));
+    r.top = m.add(GCO_PLANE, plane_through(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{1, 1, 0}));
+    auto plane = [&](const Vec3& p, const Vec3& q, const Vec3& s) {
+        return m.add(GCO_PLANE, plane_through(p, q, s));
+    };
+    const int front = plane(Vec3{0, 0, 0}, Vec3{0, 0, -2}, Vec3{2, 0, -2});
+    const int back = plane(Vec3{0, 1, 0}, Vec3{1, 1, 0}, Vec3{2, 1, -2});
+    const int left = plane(Vec3{0, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 1, -2});
+    const int right = plane(Vec3{2, 0, 0}, Vec3{2, 0, -2}, Vec3{2, 1, -2});
+    const int bottom = plane(Vec3{0, 0, -2}, Vec3{0, 1, -2}, Vec3{2, 1, -2});
+    std::vector<int> faces;
+    faces.push_back(m.face(r.top, {4}, {ab, be, ef, fa}, {1, 1, 1, 1}));
+    faces.push_back(m.face(r.psurface, {4}, {bc, cd, ed, be}, {1, 1, -1, -1}));
+    faces.push_back(m.face(front, {5}, {ag, gh, hc, bc, ab}, {1, 1, 1, -1, -1}));
+    faces.push_back(m.face(back, {5}, {ef, ed, di, ij, jf}, {-1, 1, 1, 1, 1}));
+    faces.push_back(m.face(left, {4}, {fa, jf, gj, ag}, {-1, -1, -1, -1}));
+    faces.push_back(m.face(right, {4}, {hc, hi, di, cd}, {-1, 1, -1, -1}));
+    faces.push_back(m.face(bottom, {4}, {gj, ij, hi, gh}, {1, -1, -1, -1}));
+    m.link();
+    m.solid(faces);
+    return r;
+}
+
+} // namespace
+
+TEST(FixSolidWhole, APsurfaceFaceTangentToAPlaneIsPutBackOntoIt)
+{
+    // The psurface's side along the tangent edge lifted 1e-5 off the plane
+    // z = 0: the group of the two faces is ordered with the plane first and
+    // the psurface's side is refitted into it. The corner shift is blended
+    // over the net, so the middle column follows by 1 - l of it, l its
+    // chord-length fraction along the row (0.5 / (0.5 + sqrt(1.25)) on row 0,
+    // 0.5 / (0.5 + sqrt(2.5)) on row 1); the side edges on the planes y = 0
+    // and y = 1 are then refitted onto the reshaped net by the edge pass.
+    Debug_Environment env("DEBUG_FIX_SOLID");
+    All_Channels log;
+    Model m;
+    const double lift = 1e-5;
+    const Ramp r = build_ramp(m, lift);
+    ASSERT_NEAR(largest_solid_gap(m), lift, 1e-12);
+    EXPECT_EQ(fix_solid(&m.b, 0, 0, 1e-6, 1e-8), 0) << log.text();
+    EXPECT_TRUE(log.has("Solution order -\n"));
+    EXPECT_TRUE(log.has("psurf " + std::to_string(r.psurface) + " constrained to surface " +
+                        std::to_string(r.top)));
+    const GCO_Plane* top = m.rec<GCO_Plane>(r.top);
+    EXPECT_EQ(top->d, 0.0); // the plane, solved first, stays
+    const GCO_Psurface* ps = m.rec<GCO_Psurface>(r.psurface);
+    ASSERT_EQ(ps->ncols, 3);
+    ASSERT_EQ(ps->nrows, 2);
+    const double l[2] = {0.5 / (0.5 + std::sqrt(1.25)), 0.5 / (0.5 + std::sqrt(2.5))};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_NEAR(ps->rows[row][2] + ps->origin.z, 0.0, 1e-15) << row;
+        // (within what the check's stretch of the rows by 2e-6 adds)
+        EXPECT_NEAR(ps->rows[row][4 + 2] + ps->origin.z, -lift * (1 - l[row]), 1e-10) << row;
+    }
+    const double z[10] = {0, 0, -1, -1.5, 0, 0, -2, -2, -2, -2}; // no vertex had to move
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(m.rec<GCO_Vertex>(r.vertices[k])->org.z, z[k]) << k;
+    EXPECT_LT(largest_solid_gap(m), 1e-8);
 }

@@ -6,6 +6,7 @@
 #include "fixer/repair/edge_intersection_refits.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/surfaces/surface_projection.h"
+#include "tests/fixer/repair/repair_fixtures.h"
 #include "tests/support/core2_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
 
@@ -98,6 +99,9 @@ TEST(FixEdgePlaneSrevConic, AParallelPlaneOrAHyperbolaLeaveTheConicAlone)
         const GCO_Conic before = *s.conic();
         EXPECT_EQ(fix_edge_plane_srev_conic(s.fix()), c.rc);
         EXPECT_EQ(std::memcmp(&before, s.conic(), sizeof before), 0);
+        // The srev side of such an edge answers the same.
+        EXPECT_EQ(fix_edge_plane_srev_side(s.fix()), c.rc);
+        EXPECT_EQ(std::memcmp(&before, s.conic(), sizeof before), 0);
     }
 }
 
@@ -129,4 +133,148 @@ TEST(FixEdgeIntersection, AStringBetweenTwoPsurfacesBecomesAMassagedLinearPcurve
         EXPECT_NEAR(P[0], 0.5, 10 * t) << s;
         EXPECT_NEAR(P[2], 0.0, 10 * t) << s;
     }
+}
+
+namespace {
+
+// A tcyl swept along z from the given generator, a plane, and an edge from
+// (x0, 0, 1) to (x1, 0, 1) on a string that strays 0.001 and 0.002 above them.
+struct Carry_Case {
+    Model m;
+    int tcyl, plane, edge, curve;
+    Carry_Case(int generator_type, void* generator, GCO_Plane* p, double x0, double x1)
+    {
+        GCO_String* line = line_string(0, 0, 0, 0, 0, 1);
+        tcyl = m.add(GCO_TCYLINDER, create_tcylinder(GCO_TCYLINDER_FULL, 0.0, 1.0, GCO_STRING,
+                                                     &line, generator_type, &generator));
+        free_string(&line);
+        if (generator_type == GCO_STRING) free_string(reinterpret_cast<GCO_String**>(&generator));
+        if (generator_type == GCO_PCURVE) free_pcurve(reinterpret_cast<GCO_Pcurve**>(&generator));
+        if (generator_type == GCO_CONIC) free_conic(reinterpret_cast<GCO_Conic**>(&generator));
+        plane = m.add(GCO_PLANE, p);
+        const int v0 = m.vertex(x0, 0, 1), v1 = m.vertex(x1, 0, 1);
+        edge = m.edge(GCO_STRING, line_string(x0, 0, 1.001, x1, 0, 1.002), v0, v1);
+        curve = edge - 1;
+    }
+    Edge_Fix fix(int side = 0)
+    {
+        return Edge_Fix{&m.b, 1e-6, Edge_Data{edge, -1, -1, tcyl, plane, 2, side, 0, 0, 0, 0, 0, 0},
+                        nullptr};
+    }
+    // The curve's points (string) or absolute poles (pcurve).
+    std::vector<Vec3> points()
+    {
+        std::vector<Vec3> out;
+        if (m.type(curve) == GCO_STRING) {
+            const GCO_String* s = m.rec<GCO_String>(curve);
+            for (int i = 0; i < s->sections[0].npts; ++i) {
+                const double* q = s->sections[0].points + 3 * i;
+                out.push_back(Vec3{q[0], q[1], q[2]});
+            }
+        } else if (m.type(curve) == GCO_PCURVE) {
+            const GCO_Pcurve* c = m.rec<GCO_Pcurve>(curve);
+            for (int i = 0; i < c->npoints; ++i) {
+                const double* q = c->points + 4 * i;
+                out.push_back(Vec3{q[0] + c->origin.x, q[1] + c->origin.y, q[2] + c->origin.z});
+            }
+        }
+        return out;
+    }
+};
+
+using repair_test::distance;
+using repair_test::Traces;
+
+// The plane through (0, 0, 1) with normal (0, 0.6, 0.8): a point P of the
+// generator in z = 0 goes up the rulings by (0.8 - 0.6 y) / 0.8.
+GCO_Plane* sloping_plane()
+{
+    return plane_at(Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0, 0.8, -0.6});
+}
+
+} // namespace
+
+TEST(FixEdgePlaneTcylDirectrix, TheGeneratorCarriedUpItsRulingsOntoThePlaneRunsTheEdgesWay)
+{
+    struct Case {
+        const char* what;
+        int type;
+        void* generator;
+        double x0, x1;
+        std::vector<Vec3> want;
+    };
+    GCO_Pcurve* pc = geom1_test::make_pcurve('n', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0}, {}, {0, 0, 1, 1});
+    pc->origin = Vec3{0.5, 0, 0};
+    Case cases[] = {
+        // The string runs from x = 0 to 2, the edge back: the carried copy is reversed.
+        {"string",
+         GCO_STRING,
+         geom1_test::make_string({{0, 0, 0, 1, 0.5, 0, 2, 0, 0}}),
+         2,
+         0,
+         {{2, 0, 1}, {1, 0.5, 0.625}, {0, 0, 1}}},
+        // Poles (0.5, 0, 0), (1.5, 1, 0), (2.5, 0, 0) with the origin at the first.
+        {"pcurve", GCO_PCURVE, pc, 0.5, 2.5, {{0.5, 0, 1}, {1.5, 1, 0.25}, {2.5, 0, 1}}},
+    };
+    for (Case& c : cases) {
+        Carry_Case k(c.type, c.generator, sloping_plane(), c.x0, c.x1);
+        ASSERT_EQ(fix_edge_plane_tcyl_directrix(k.fix()), 0) << c.what;
+        EXPECT_EQ(k.m.type(k.curve), c.type) << c.what;
+        const std::vector<Vec3> got = k.points();
+        ASSERT_EQ(got.size(), c.want.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, c.want[i].x, 1e-15) << c.what << i;
+            EXPECT_NEAR(got[i].y, c.want[i].y, 1e-15) << c.what << i;
+            EXPECT_NEAR(got[i].z, c.want[i].z, 1e-15) << c.what << i;
+        }
+        if (c.type == GCO_PCURVE) {
+            const Vec3 o = k.m.rec<GCO_Pcurve>(k.curve)->origin;
+            EXPECT_EQ(distance(o, Vec3{0.5, 0, 1}), 0.0); // the moved first pole
+        }
+    }
+}
+
+TEST(FixEdgePlaneTcylDirectrix, APlaneNearlyAlongTheRulingsIsRefused)
+{
+    // |R . N| = 0.04, below 0.05: the rulings would meet the plane far off.
+    const double c = 0.04, s = std::sqrt(1 - c * c);
+    Carry_Case k(GCO_STRING, geom1_test::make_string({{0, 0, 0, 2, 0, 0}}),
+                 plane_at(Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0, c, -s}), 0, 2);
+    EXPECT_EQ(fix_edge_plane_tcyl_directrix(k.fix()), -1);
+    EXPECT_EQ(k.m.type(k.curve), GCO_STRING);
+    EXPECT_EQ(k.points()[0].z, 1.001);
+}
+
+TEST(FixEdgePlaneTcylSide, RulingsAlongThePlaneOnlyGetTheirEndsFitted)
+{
+    // The plane y = 0 contains the sweep direction z. A ruling side (form 1,
+    // 2 or 5) with a string gets its ends on the vertices; any other side, or
+    // a conic curve, is refused.
+    struct Case {
+        int side;
+        bool conic;
+        int rc;
+    };
+    for (const Case c : {Case{EDGE_SIDE_UMIN, false, 0}, Case{EDGE_SIDE_CONSTANT_U, false, 0},
+                         Case{EDGE_SIDE_VMIN, false, -1}, Case{EDGE_SIDE_UMAX, true, -1}}) {
+        Carry_Case k(GCO_STRING, geom1_test::make_string({{0, 0, 0, 2, 0, 0}}),
+                     plane_at(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}), 0, 2);
+        if (c.conic) k.m.put(k.curve, GCO_CONIC, make_conic('a', 1, 0, 0, 1));
+        EXPECT_EQ(fix_edge_plane_tcyl_side(k.fix(c.side), c.side), c.rc) << c.side;
+        if (c.conic) continue;
+        const std::vector<Vec3> got = k.points();
+        EXPECT_EQ(got.front().z, c.rc == 0 ? 1.0 : 1.001) << c.side;
+        EXPECT_EQ(got.back().z, c.rc == 0 ? 1.0 : 1.002) << c.side;
+    }
+}
+
+TEST(FixEdgePlaneTcylSide, OtherwiseAGeneratorThatIsNoArcIsCarriedOntoThePlane)
+{
+    Traces log;
+    Carry_Case k(GCO_STRING, geom1_test::make_string({{0, 0, 0, 1, 0.5, 0, 2, 0, 0}}),
+                 sloping_plane(), 0, 2);
+    EXPECT_EQ(fix_edge_plane_tcyl_side(k.fix(EDGE_SIDE_VMIN), EDGE_SIDE_VMIN), 0);
+    EXPECT_EQ(k.points().size(), 3u);
+    EXPECT_NEAR(k.points()[1].z, 0.625, 1e-15);
+    EXPECT_TRUE(log.has("type2b tcyl edge curve " + std::to_string(k.curve) + " fixed\n"));
 }

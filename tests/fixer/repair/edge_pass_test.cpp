@@ -120,6 +120,40 @@ TEST(EdgePass, OfTwoEdgesAdaptingWhatTheOtherReadsTheFirstEnteredIsFixedLast)
               std::string::npos); // each edge once
 }
 
+TEST(EdgePass, ATransverseEdgeOnTwoPsurfaceSidesAdaptsTheOneItCoversMore)
+{
+    // The edge (1, 0, 0) - (1, 1, 0) is the whole side x = 1 of the square
+    // net P over [0, 1]^2 and half the side z = 0 of the net Q on x = 1 over
+    // 0 <= y <= 2: Q's side covered half, P's whole: P is adapted, in either
+    // order. A tangent edge takes its first psurface without the choice.
+    const std::vector<double> K{0, 1};
+    struct Case {
+        bool p_first;
+        int cls;
+        bool p_adapted;
+    };
+    for (const Case k : {Case{true, EDGE_SHARP, true}, Case{false, EDGE_SHARP, true},
+                         Case{false, EDGE_TANGENT, false}}) {
+        Pass_Case c;
+        const int P = c.m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                                  return std::vector<double>{1.0 * j, 1.0 * i, 0.0};
+                              }));
+        const int Q = c.m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                                  return std::vector<double>{1.0, 2.0 * j, 1.0 * i};
+                              }));
+        const int e = c.m.line_edge(c.m.vertex(1, 0, 0), c.m.vertex(1, 1, 0));
+        if (k.p_first)
+            c.add(e, k.cls, P, Q, EDGE_SIDE_UMAX, EDGE_SIDE_VMIN);
+        else
+            c.add(e, k.cls, Q, P, EDGE_SIDE_VMIN, EDGE_SIDE_UMAX);
+        std::vector<Edge_Fix_Deps> deps;
+        build_edge_fix_deps(&c.m.b, 1, c.edges.data(), &deps);
+        EXPECT_EQ(deps[0].adapted_surf, k.p_adapted ? P : Q) << k.p_first << " " << k.cls;
+        EXPECT_EQ(deps[0].read_surf1, k.p_adapted ? Q : P) << k.p_first << " " << k.cls;
+        EXPECT_EQ(deps[0].read_surf2, -1);
+    }
+}
+
 TEST(EdgePass, AnEdgeWhoseDependencyFailedReportsTheFailure)
 {
     Pass_Case c;

@@ -3,11 +3,14 @@
 // the choice of method by tangency and forms.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fixer/repair/edge_refits.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/fixer/repair/repair_fixtures.h"
+#include "tests/support/geom1_fixtures.h"
 
 using namespace repair_test;
 
@@ -49,15 +52,22 @@ TEST(SnapToPsurfaceKnot, WithinTheFractionOfItsSpan)
 
 TEST(TrimSurfaceAtIso, ASnappedKnotReplacesTheIsoValue)
 {
-    for (const double iso : {0.9995, 0.995}) {
+    // The low side kept from the value (side 1) or the high side up to it
+    // (side 2); a value within 0.001 of a span of the knot 1 is trimmed there.
+    struct Case {
+        int side;
+        double iso, umin, umax;
+    };
+    for (const Case c : {Case{1, 0.9995, 1.0, 2.0}, Case{1, 0.995, 0.995, 2.0},
+                         Case{2, 1.0005, 0.0, 1.0}, Case{2, 1.005, 0.0, 1.005}}) {
         Model m;
         const int s = m.add(GCO_PSURFACE, two_span_net());
-        EXPECT_EQ(trim_surface_at_iso(&m.b, s, 1, 1, iso, 2.0), 0);
+        const double low = c.side == 1 ? c.iso : 0.0, high = c.side == 1 ? 2.0 : c.iso;
+        EXPECT_EQ(trim_surface_at_iso(&m.b, s, 1, c.side, low, high), 0);
         UvBox box;
         surface_uv_box(m.slots(), s, &box);
-        // The trim keeps the knot values: the kept range starts at the knot or at the value.
-        EXPECT_NEAR(box.umin, iso > 0.999 ? 1.0 : 0.995, 1e-12) << iso;
-        EXPECT_NEAR(box.umax, 2.0, 1e-12) << iso;
+        EXPECT_NEAR(box.umin, c.umin, 1e-12) << c.side << " " << c.iso;
+        EXPECT_NEAR(box.umax, c.umax, 1e-12) << c.side << " " << c.iso;
     }
 }
 
@@ -232,6 +242,52 @@ TEST(FixEdgeType0Tsur, AnIsoLineNearTheFacesStartIsTrimmedToAndFixedAsASide)
     }
 }
 
+TEST(FixPsurfEdgeType0, CoincidingSidesAreMatchedAndTheEdgeTakesTheFirstsSide)
+{
+    // P's last column (x = 2) and Q's first share their corners and pole
+    // count; Q's inner poles lie 0.005 off P's (within 0.01) and its inner
+    // knot, mapped onto P's range, 0.0005 / 3 off. With the surface gap at t
+    // the sides are matched: Q takes P's inner poles and P's knot spacing on
+    // its own range (0.4 of 3, or 3 - 1.2 when Q's column runs the other way).
+    for (const bool opposite : {false, true}) {
+        Traces log;
+        Model m;
+        const int P =
+            m.add(GCO_PSURFACE, make_net(1, 3, {0, 1}, {0, 0, 0, 0.4, 1, 1, 1}, [](int i, int j) {
+                      return std::vector<double>{2.0 * j, 0.25 * i, 0.1 * i * (4 - i)};
+                  }));
+        const double knot = (opposite ? 1.8 : 1.2) + 0.0005;
+        const int Q =
+            m.add(GCO_PSURFACE, make_net(1, 3, {0, 1}, {0, 0, 0, knot, 3, 3, 3}, [&](int i, int j) {
+                      const int r = opposite ? 4 - i : i;
+                      const double off = j == 0 && r % 4 ? 0.005 : 0.0;
+                      return std::vector<double>{2.0 + j, 0.25 * r, 0.1 * r * (4 - r) + off};
+                  }));
+        const int e = m.line_edge(m.vertex(2, 0, 0), m.vertex(2, 1, 0));
+        m.link();
+        Edge_Data entry = edge_entry(e, EDGE_TANGENT, P, Q, EDGE_SIDE_UMAX, EDGE_SIDE_UMIN);
+        entry.surface_gap = entry.curve_gap2 = 1e-3;
+        EXPECT_EQ(fix_psurf_edge_type0(Edge_Fix{&m.b, 1e-3, entry, nullptr}, P, EDGE_SIDE_UMAX, Q,
+                                       EDGE_SIDE_UMIN),
+                  0)
+            << opposite;
+        EXPECT_TRUE(log.has("edge matched psurfs " + std::to_string(P) + ", " + std::to_string(Q) +
+                            " fixed, curve " + std::to_string(e - 1) + "\n"));
+        const GCO_Psurface* p = m.rec<GCO_Psurface>(P);
+        const GCO_Psurface* q = m.rec<GCO_Psurface>(Q);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(distance(pole(q, opposite ? 4 - i : i, 0), pole(p, i, 1)), 0.0, 1e-15)
+                << opposite << i;
+        EXPECT_NEAR(q->vknots[3], opposite ? 1.8 : 1.2, 1e-12) << opposite;
+        // The edge is P's side now: its curve ends at the corners.
+        ASSERT_EQ(m.type(e - 1), GCO_PCURVE);
+        const GCO_Pcurve* c = m.rec<GCO_Pcurve>(e - 1);
+        EXPECT_EQ(c->npoints, 5);
+        EXPECT_NEAR(c->points[2] + c->origin.z, 0.0, 1e-15);
+        EXPECT_NEAR(c->points[4 * 2 + 2] + c->origin.z, 0.4, 1e-15);
+    }
+}
+
 TEST(FixPsurfEdgeType0, SidesSharingCornersWithOtherCountsGoToTheProjection)
 {
     // P's last column and Q's first share both corners but not their pole
@@ -293,4 +349,119 @@ TEST(FixEdgeType3, AFailedRefitNamesBothSurfaces)
                         "\ntype3 edge not fixed\n"))
         << log.text();
     m[e - 1].header->entity_type = GCO_STRING;
+}
+
+namespace {
+
+// Table rows of an edge's two vertices, each on the given surfaces (codes 0).
+struct Edge_Vertices {
+    std::vector<std::unique_ptr<Vertex_Entry>> entries;
+    std::vector<Vertex_Data> rows;
+    Edge_Vertices(Model& m, int edge, const std::vector<int>& surfaces)
+    {
+        const GCO_Edge* e = m.rec<GCO_Edge>(edge);
+        for (int k = 0; k < 2; ++k) {
+            entries.push_back(std::make_unique<Vertex_Entry>(
+                e->vertid[k], surfaces, std::vector<int>(surfaces.size(), 0), std::vector<int>{}));
+            rows.push_back(entries.back()->v);
+        }
+    }
+    Edge_Fix fix(Model& m, double t, Edge_Data e)
+    {
+        e.start_vertex = 0;
+        e.end_vertex = 1;
+        return Edge_Fix{&m.b, t, e, rows.data()};
+    }
+};
+
+} // namespace
+
+TEST(FixEdgeType2Sides, ThePsurfaceWhoseSideTheEdgeCoversMoreIsAdapted)
+{
+    // P: the bilinear square z = 0 over [0, 1]^2, the edge its whole side
+    // x = 1; Q: the bilinear wall x = 1 over 0 <= y <= 2, the edge half its
+    // side z = 0. P is the target in either order: its side is raised to degree 3.
+    for (const bool p_first : {true, false}) {
+        Model m;
+        const std::vector<double> K{0, 1};
+        const int P = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                                return std::vector<double>{1.0 * j, 1.0 * i, 0.0};
+                            }));
+        const int Q = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                                return std::vector<double>{1.0, 2.0 * j, 1.0 * i};
+                            }));
+        const int e = m.line_edge(m.vertex(1, 0, 0), m.vertex(1, 1, 0));
+        m.link();
+        Edge_Vertices v(m, e, {P, Q, 999});
+        const Edge_Data entry =
+            p_first ? edge_entry(e, EDGE_SHARP, P, Q, EDGE_SIDE_UMAX, EDGE_SIDE_VMIN)
+                    : edge_entry(e, EDGE_SHARP, Q, P, EDGE_SIDE_VMIN, EDGE_SIDE_UMAX);
+        EXPECT_EQ(fix_edge_type2_sides(v.fix(m, 1e-6, entry)), 0) << p_first;
+        EXPECT_EQ(m.rec<GCO_Psurface>(P)->degree_v, 3) << p_first;
+        EXPECT_EQ(m.rec<GCO_Psurface>(Q)->degree_u, 1) << p_first;
+        EXPECT_EQ(m.rec<GCO_Psurface>(Q)->degree_v, 1) << p_first;
+    }
+}
+
+TEST(FixPsurfEdgeType0, ASideBesideASrevIsProjectedOntoIt)
+{
+    // The bilinear wall x = 1.0001 (u along y, v along z) beside the unit
+    // cylinder about z, tangent to it along its side y = 0: the side goes
+    // onto the cylinder's ruling x = 1.
+    Traces log;
+    Model m;
+    const std::vector<double> K{0, 1};
+    const int P = m.add(GCO_PSURFACE, make_net(1, 1, K, K, [](int i, int j) {
+                            return std::vector<double>{1.0001, 1.0 * j, 1.0 * i};
+                        }));
+    const int O =
+        m.add(GCO_SREVOLUTION, srev_about_z(GCO_STRING, line_string(1, 0, 0, 1, 0, 1), 0, 2 * kPi));
+    const int e = m.line_edge(m.vertex(1, 0, 0), m.vertex(1, 0, 1));
+    m.link();
+    Edge_Vertices v(m, e, {P, O, 999});
+    Edge_Data entry = edge_entry(e, EDGE_TANGENT, P, O, EDGE_SIDE_UMIN, EDGE_SIDE_CONSTANT_V);
+    entry.surface_gap = entry.curve_gap1 = 1e-4;
+    EXPECT_EQ(
+        fix_psurf_edge_type0(v.fix(m, 1e-6, entry), P, EDGE_SIDE_UMIN, O, EDGE_SIDE_CONSTANT_V), 0);
+    EXPECT_TRUE(
+        log.has("psurf " + std::to_string(P) + " -> srev " + std::to_string(O) + " successful\n"));
+    const GCO_Psurface* ps = m.rec<GCO_Psurface>(P);
+    for (int r = 0; r < ps->nrows; ++r) EXPECT_NEAR(pole(ps, r, 0).x, 1.0, 1e-6) << r;
+    EXPECT_EQ(m.type(e - 1), GCO_PCURVE);
+}
+
+TEST(FixEdgeType0Sur, ASrevSideBecomesARationalPsurfaceAndItsFaceCurvesAreMadeAgain)
+{
+    // A quarter of the unit cylinder about z (angles 0 to pi / 2, heights 0
+    // to 1) tangent to the plane x = 1 along its ruling at angle 0 (the
+    // srev's v minimum side). The face's (u,v) curves were made on the srev.
+    Model m;
+    const int S = m.add(GCO_SREVOLUTION,
+                        srev_about_z(GCO_STRING, line_string(1, 0, 0, 1, 0, 1), 0, 0.5 * kPi));
+    const int O = m.add(GCO_PLANE, plane_at(Vec3{1, 0, 0}, Vec3{1, 0, 0}));
+    const int a = m.vertex(1, 0, 0), b = m.vertex(1, 0, 1), c = m.vertex(0, 1, 1);
+    const int d = m.vertex(0, 1, 0);
+    const int ruling = m.line_edge(a, b), far = m.line_edge(d, c);
+    GCO_Conic* low = geom1_test::make_conic('a', 1, 0, 0, 0.5 * kPi);
+    const double top_centre[3] = {0, 0, 1};
+    GCO_Conic* high = geom1_test::make_conic('a', 1, 0, 0, 0.5 * kPi, top_centre);
+    const int e_low = m.edge(GCO_CONIC, low, a, d), e_high = m.edge(GCO_CONIC, high, b, c);
+    const int face = m.face(S, {4}, {e_low, far, e_high, ruling}, {1, 1, -1, -1});
+    GCO_Face* f = m.rec<GCO_Face>(face);
+    for (int k = 0; k < 4; ++k) f->edgecurve[k] = uv_line(5, 5, 6, 6);
+    m.link();
+    Edge_Vertices v(m, ruling, {S, O, 999});
+    Edge_Data entry = edge_entry(ruling, EDGE_TANGENT, S, O, EDGE_SIDE_VMIN, 0);
+    entry.curve_gap1 = 0.01;
+    EXPECT_EQ(fix_edge_type0_sur(v.fix(m, 1e-3, entry)), 0);
+    ASSERT_EQ(m.type(S), GCO_PSURFACE);
+    EXPECT_EQ(m.rec<GCO_Psurface>(S)->rational, 1);
+    UvBox fb, sb;
+    ASSERT_EQ(face_uv_box(f, &fb), 0);
+    surface_uv_box(m.slots(), S, &sb);
+    EXPECT_GE(fb.umin, sb.umin - 1e-9);
+    EXPECT_LE(fb.umax, sb.umax + 1e-9);
+    EXPECT_GE(fb.vmin, sb.vmin - 1e-9);
+    EXPECT_LE(fb.vmax, sb.vmax + 1e-9);
+    EXPECT_EQ(m.type(ruling - 1), GCO_PCURVE); // the psurface's side
 }

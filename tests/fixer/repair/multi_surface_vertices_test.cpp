@@ -2,6 +2,8 @@
 // surfaces, net corners moved onto the vertex and nets turned through it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fixer/repair/multi_surface_vertices.h"
 #include "geometry/surfaces/surface_projection.h"
 #include "tests/fixer/repair/repair_fixtures.h"
@@ -268,4 +270,97 @@ TEST(MultiSurfaceVertices, APsurfaceOnATangentEdgeOfTheVertexIsNotDroppable)
     std::vector<int> out;
     EXPECT_EQ(droppable_vertex_psurfaces(&c.m.b, 0, c.t, &out), 1);
     EXPECT_EQ(out, std::vector<int>{B});
+}
+
+namespace {
+
+// The planes x = 0, y = 0, z = 0 and x = 0.04 and a flat net 0.003 above
+// z = 0 over [0, 0.04]^2 (a face of its own, row 0). Vertices near (0, 0, 0)
+// (on x = 0, y = 0, z = 0 and the net) and near (0.04, 0, 0) (on x = 0.04,
+// y = 0, z = 0 and the net), each with four transverse edges.
+struct Face_Stage_Case {
+    Model m;
+    int X, Y, Z, X2, A, v1, v2;
+    std::vector<Edge_Data> edges;
+    std::vector<Face_Edge_Map> faces;
+    std::unique_ptr<Vertex_Entry> e1, e2;
+    std::vector<Vertex_Data> rows;
+    Fixer_Tables t;
+    Face_Stage_Case()
+    {
+        X = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{1, 0, 0}));
+        Y = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 1, 0}));
+        Z = m.add(GCO_PLANE, plane_at(Vec3{0, 0, 0}, Vec3{0, 0, 1}));
+        X2 = m.add(GCO_PLANE, plane_at(Vec3{0.04, 0, 0}, Vec3{1, 0, 0}));
+        A = m.add(GCO_PSURFACE, small_net());
+        v1 = m.vertex(0.0005, -0.0004, 0.0006);
+        v2 = m.vertex(0.0405, 0.0003, -0.0002);
+        for (int k = 0; k < 8; ++k) edges.push_back(edge_entry(0, EDGE_SHARP, Y, Z));
+        e1 = std::make_unique<Vertex_Entry>(v1, std::vector<int>{X, Y, Z, A},
+                                            std::vector<int>{0, 0, 0, 0},
+                                            std::vector<int>{0, 1, 2, 3});
+        e2 = std::make_unique<Vertex_Entry>(v2, std::vector<int>{X2, Y, Z, A},
+                                            std::vector<int>{0, 0, 0, 0},
+                                            std::vector<int>{4, 5, 6, 7});
+        rows = {e1->v, e2->v};
+        faces.push_back(Face_Edge_Map{m.face(A, {0}, {}), 0, 0, nullptr});
+        t.nfaces = 1;
+        t.face_data = faces.data();
+        t.nedges = static_cast<int>(edges.size());
+        t.edge_data = edges.data();
+        t.nvertices = 2;
+        t.vertex_data = rows.data();
+    }
+    ~Face_Stage_Case() { t = Fixer_Tables{}; }
+};
+
+} // namespace
+
+TEST(MultiSurfaceVertices, ANetDroppedAtTwoVerticesIsTurnedThroughBoth)
+{
+    // The face stage: both vertices go onto their three planes, (0, 0, 0)
+    // and (0.04, 0, 0); the net is turned rigidly through the second about
+    // its farthest corner, then through the first about the second.
+    Traces log;
+    Face_Stage_Case c;
+    Multi_Vertex_Work w = make_multi_vertex_work(c.t);
+    for (int row = 0; row < 2; ++row) reduce_vertex_surfaces(&c.m.b, row, c.t, &w);
+    ASSERT_EQ(w.face_drop_count[0], 2);
+    const GCO_Psurface* net = c.m.rec<GCO_Psurface>(c.A);
+    const double span = distance(pole(net, 0, 0), pole(net, 4, 4));
+    const double side = distance(pole(net, 0, 0), pole(net, 0, 4));
+    EXPECT_EQ(fix_multi_surface_vertices(&c.m.b, c.t, &w), 0);
+    const Vec3 V1 = c.m.rec<GCO_Vertex>(c.v1)->org, V2 = c.m.rec<GCO_Vertex>(c.v2)->org;
+    EXPECT_NEAR(distance(V1, Vec3{0, 0, 0}), 0.0, 1e-12);
+    EXPECT_NEAR(distance(V2, Vec3{0.04, 0, 0}), 0.0, 1e-12);
+    EXPECT_LT(surface_distance(c.m, c.A, V1), 1e-9);
+    EXPECT_LT(surface_distance(c.m, c.A, V2), 1e-9);
+    EXPECT_NEAR(distance(pole(net, 0, 0), pole(net, 4, 4)), span, 1e-12);
+    EXPECT_NEAR(distance(pole(net, 0, 0), pole(net, 0, 4)), side, 1e-12);
+    EXPECT_TRUE(log.has("Surface " + std::to_string(c.A) + " rotate through vertex " +
+                        std::to_string(c.v1) + ", " + std::to_string(c.v2) + "\n"))
+        << log.text();
+}
+
+TEST(MultiSurfaceVertices, AFurtherFixedVertexOnTheNetIsThePivot)
+{
+    // The net passes through (0.04, 0, 0), where a vertex was fixed on it
+    // (as the face stage records a vertex whose kept surfaces include the
+    // net): that vertex is the pivot of the turn through the vertex where
+    // the net was dropped, and stays on the net.
+    Face_Stage_Case c;
+    GCO_Psurface* net = c.m.rec<GCO_Psurface>(c.A);
+    // The net through (0.04, 0, 0) at its corner there: flat, tilted about y.
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) net->rows[i][4 * j + 2] = 0.003 * (1 - j / 4.0);
+    c.m.rec<GCO_Vertex>(c.v2)->org = Vec3{0.04, 0, 0};
+    Multi_Vertex_Work w = make_multi_vertex_work(c.t);
+    reduce_vertex_surfaces(&c.m.b, 0, c.t, &w);
+    ASSERT_EQ(w.face_drop_count[0], 1);
+    w.face_vertices[0].push_back(1); // the further fixed vertex
+    EXPECT_EQ(fix_multi_surface_vertices(&c.m.b, c.t, &w), 0);
+    const Vec3 V1 = c.m.rec<GCO_Vertex>(c.v1)->org;
+    EXPECT_NEAR(distance(V1, Vec3{0, 0, 0}), 0.0, 1e-12);
+    EXPECT_LT(surface_distance(c.m, c.A, V1), 1e-9);
+    EXPECT_LT(surface_distance(c.m, c.A, Vec3{0.04, 0, 0}), 1e-9);
 }

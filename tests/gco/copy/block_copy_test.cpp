@@ -3,6 +3,7 @@
 // rules, and the failures that must leave both blocks as they were.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gco/copy/block_copy.h"
 #include "gco/copy/block_copy_rules.h"
 #include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "tests/support/block_copy_fixtures.h"
 #include "tests/support/progress_capture.h"
 
@@ -29,6 +31,35 @@ T* rec(GCO_Block& b, int id)
 int type_of(const GCO_Block& b, int id)
 {
     return b.gco_data[id].header != nullptr ? b.gco_data[id].header->entity_type : -1;
+}
+
+// The store allocations the call makes when none is refused.
+long allocations_made(const std::function<void()>& call)
+{
+    constexpr long kPlenty = 1L << 30;
+    gco_fail_allocations_after(kPlenty);
+    call();
+    const long used = kPlenty - gco_allocations_left;
+    gco_fail_allocations_after(-1);
+    return used;
+}
+
+// The result of the call with only the first `allowed` store allocations granted; the store's
+// own reports (standard output) are swallowed.
+int with_allocations(long allowed, const std::function<int()>& call)
+{
+    ::testing::internal::CaptureStdout();
+    gco_fail_allocations_after(allowed);
+    const int result = call();
+    gco_fail_allocations_after(-1);
+    ::testing::internal::GetCapturedStdout();
+    return result;
+}
+
+bool slot_empty(const GCO_Data& s)
+{
+    return s.header == nullptr && s.relations == nullptr && s.attributes == nullptr &&
+           s.entity == nullptr;
 }
 
 // ---- copy_brep_block
@@ -118,6 +149,38 @@ TEST(CopyBrepBlock, AnEdgeOnAPointOrANonSolidIsRefusedAndTheOutputUntouched)
     EXPECT_EQ(copy_brep_block(&m.block, L.face(0), &out), -1);
     EXPECT_EQ(copy_brep_block(&m.block, 5000, &out), -1);
     EXPECT_EQ(out.num_ents, 7);
+}
+
+// A brep copy that runs out of memory anywhere fails with nothing made (the sanitizer sees a
+// slot array or record left behind) and the output block untouched.
+TEST(CopyBrepBlock, MemoryRunningOutFailsTheCopyAndLeavesTheOutputUntouched)
+{
+    Model m;
+    const Lens L = add_lens_solid(m, 3, 2, 0);
+    add_int_row(m.slot(L.face(1)), GCO_ATTR_ID_REFERENCE_CODE, {L.edge(1, 0)});
+    m.slot(L.solid()).relations = create_relations(GCO_RELATIONS_TRIPLES, 1, 1099, 'k', 4);
+    const long used = allocations_made([&] {
+        GCO_Block out{};
+        ASSERT_EQ(copy_brep_block(&m.block, L.solid(), &out), 0);
+        free_gco_block(&out);
+    });
+    ASSERT_GT(used, 3 * 8);
+    for (long k = 0; k < used; ++k) {
+        SCOPED_TRACE(k);
+        GCO_Block out{nullptr, 7, 7, 3};
+        ASSERT_EQ(with_allocations(k, [&] { return copy_brep_block(&m.block, L.solid(), &out); }),
+                  -1);
+        EXPECT_EQ(out.gco_data, nullptr);
+        EXPECT_EQ(out.num_ents, 7);
+        EXPECT_EQ(out.source_system, 3);
+    }
+    GCO_Block out{};
+    ASSERT_EQ(with_allocations(used, [&] { return copy_brep_block(&m.block, L.solid(), &out); }),
+              0);
+    EXPECT_EQ(out.num_ents, 1 + 3 * 8);
+    EXPECT_EQ(int_row(out.gco_data[L.face(1) - L.first], GCO_ATTR_ID_REFERENCE_CODE),
+              std::vector<int32_t>{L.edge(1, 0) - L.first});
+    free_gco_block(&out);
 }
 
 // ---- copy_gco_block
@@ -398,6 +461,67 @@ TEST(CopyGcoBlock, AnUnsupportedCarriedTypeStopsBeforeAnythingIsWritten)
     m.slot(bad).entity = nullptr;
 }
 
+// ---- memory running out
+
+// What every block copy carries, with parts that each allocate: a point with attributes and
+// relations, a solid with its hidden parts, a detail, a group and a dimension2 that a sketch
+// lists.
+void fill_for_copies(Model& m)
+{
+    const int p = add_point(m, 1.0);
+    add_int_row(m.slot(p), GCO_ATTR_ID_REFERENCE_CODE, {p});
+    m.slot(p).relations = create_relations(GCO_RELATIONS_TRIPLES, 1, 1099, 'k', 4);
+    const Lens L = add_lens_solid(m, 2, 7, -1);
+    m.add(GCO_DETAIL, detail_of({p, L.solid()}));
+    const int group = m.add(GCO_GROUP, detail_of({p}, GCO_GROUP_MEMBERS));
+    set_num_alloc_attribute(m.slots(), group, 4);
+    m.add(GCO_SKETCH, sketch_listing({m.block.num_ents + 1}));
+    m.add(GCO_DIMENSION2, dimension_with_datum(p, p));
+}
+
+// A copy that runs out of memory anywhere fails and takes back all it made: the destination
+// keeps its three points and holds nothing past them (the sanitizer sees any record left
+// behind), and the source is as it was, so that the same copy succeeds with memory enough.
+TEST(CopyGcoBlock, MemoryRunningOutFailsTheCopyAndLeavesNoHalfCopiedSlot)
+{
+    Model m;
+    fill_for_copies(m);
+    Destination copied;
+    const long used =
+        allocations_made([&] { ASSERT_EQ(copy_gco_block(&m.block, &copied.d.block), 0); });
+    ASSERT_GT(used, 40);
+    for (long k = 0; k < used; ++k) {
+        SCOPED_TRACE(k);
+        Destination dst;
+        ASSERT_EQ(with_allocations(k, [&] { return copy_gco_block(&m.block, &dst.d.block); }), -1);
+        const GCO_Block& b = dst.d.block;
+        ASSERT_EQ(b.num_ents, 3);
+        for (int id = 0; id < 3; ++id) EXPECT_EQ(rec<GCO_Point>(dst.d.block, id)->x, 50.0 + id);
+        for (int id = 3; id < b.max_ents; ++id) ASSERT_TRUE(slot_empty(b.gco_data[id])) << id;
+    }
+    for (int id = 0; id < m.block.num_ents; ++id) ASSERT_NE(m.slot(id).entity, nullptr) << id;
+    Destination dst;
+    ASSERT_EQ(with_allocations(used, [&] { return copy_gco_block(&m.block, &dst.d.block); }), 0);
+    EXPECT_EQ(dst.d.block.num_ents, 3 + m.block.num_ents);
+    EXPECT_EQ(int_row(dst.d.block.gco_data[3], GCO_ATTR_ID_REFERENCE_CODE),
+              std::vector<int32_t>{3});
+}
+
+// Slots past the destination's end may hold what no model owns: a failed copy empties them,
+// never frees what it did not make.
+TEST(CopyGcoBlock, AFailedCopyFreesOnlyWhatItMade)
+{
+    Model m;
+    add_point(m, 1.0);
+    add_point(m, 2.0);
+    Destination dst;
+    static GCO_Point stale{};
+    dst.d.block.gco_data[4].entity = &stale; // not the block's: freeing it would be a fault
+    ASSERT_EQ(with_allocations(1, [&] { return copy_gco_block(&m.block, &dst.d.block); }), -1);
+    EXPECT_TRUE(slot_empty(dst.d.block.gco_data[3]));
+    EXPECT_TRUE(slot_empty(dst.d.block.gco_data[4]));
+}
+
 // ---- move_gco_block
 
 TEST(MoveGcoBlock, RecordsChangeHandsAndUncarriedMembersAreDroppedWithANote)
@@ -476,6 +600,34 @@ TEST(CopyGcoData, RecordsByTypeWithoutRenumbering)
         EXPECT_EQ(out.slot(slot).entity, nullptr);
     }
     EXPECT_EQ(copy_gco_data(nullptr, 0, out.slots(), 4), -1);
+}
+
+// A header, attribute list or record that cannot be made fails the slot copy and leaves the slot
+// empty, whatever it held: nothing in it passes for a copy (the sanitizer sees anything left).
+TEST(CopyGcoData, APartThatCannotBeMadeFailsTheCopyAndEmptiesTheSlot)
+{
+    Model m;
+    const int p = add_point(m, 4.0, 6);
+    add_int_row(m.slot(p), GCO_ATTR_ID_REFERENCE_CODE, {77});
+    const int group = m.add(GCO_GROUP, detail_of({40, 41}, GCO_GROUP_MEMBERS));
+    for (int id : {p, group}) {
+        Model copied(1);
+        copied.block.num_ents = 1; // freed with it
+        const long used = allocations_made(
+            [&] { ASSERT_EQ(copy_gco_data(m.slots(), id, copied.slots(), 0), 0); });
+        ASSERT_GE(used, 3);
+        for (long k = 0; k < used; ++k) {
+            SCOPED_TRACE(k);
+            Model out(1);
+            out.block.num_ents = 1; // a copy made in spite of the budget is freed with it
+            out.slot(0).he_id = 12;
+            EXPECT_EQ(
+                with_allocations(k, [&] { return copy_gco_data(m.slots(), id, out.slots(), 0); }),
+                -1);
+            EXPECT_TRUE(slot_empty(out.slot(0)));
+            EXPECT_EQ(out.slot(0).he_id, -1);
+        }
+    }
 }
 
 TEST(GetFaceIdRange, TheFaceItsSurfaceEdgesCurvesAndVerticesOnly)

@@ -12,6 +12,7 @@
 #include "gco/copy/block_copy_rules.h"
 #include "gco/copy/details.h"
 #include "gco/store/records.h"
+#include "gco/store/store_memory.h"
 #include "tests/support/block_copy_fixtures.h"
 #include "tests/support/progress_capture.h"
 
@@ -192,6 +193,46 @@ TEST(CopyDetailBlock, UnsupportedMembersAndRecordlessCopiesAreRefused)
     add_point(m, 0.0);
     Copy c;
     EXPECT_EQ(copy_detail_block(&m.block, 0, &c.out), -1); // no detail
+}
+
+// A detail copy that runs out of memory anywhere (the placeholder's parts, a member's header,
+// its record, a group) fails with nothing made and the block reset; a record copy that gives
+// nothing says which.
+TEST(CopyDetailBlock, MemoryRunningOutFailsTheCopyWithNothingLeft)
+{
+    Model m;
+    const int a = add_point(m, 1.0);
+    add_int_row(m.slot(a), GCO_ATTR_ID_REFERENCE_CODE, {a});
+    const Lens L = add_lens_solid(m, 1, 3, 0);
+    const int ditto = m.add(GCO_DITTO, create_ditto(GCO_MODE_DEFAULT));
+    const int group = add_detail(m, {a, ditto}, GCO_GROUP);
+    const int d = add_detail(m, {group, L.solid()});
+    add_int_row(m.slot(d), GCO_ATTR_ID_REFERENCE_CODE, {a});
+    constexpr long kPlenty = 1L << 30;
+    gco_fail_allocations_after(kPlenty);
+    {
+        Copy c;
+        ASSERT_EQ(copy_detail_block(&m.block, d, &c.out), 0);
+    }
+    const long used = kPlenty - gco_allocations_left;
+    gco_fail_allocations_after(-1);
+    ASSERT_GT(used, 20);
+    int named = 0;
+    for (long k = 0; k < used; ++k) {
+        SCOPED_TRACE(k);
+        Copy c;
+        Progress_Capture capture;
+        ::testing::internal::CaptureStdout(); // the store's own reports
+        gco_fail_allocations_after(k);
+        const std::string written =
+            capture.written([&] { EXPECT_EQ(copy_detail_block(&m.block, d, &c.out), -1); });
+        gco_fail_allocations_after(-1);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.out.gco_data, nullptr);
+        EXPECT_EQ(c.out.num_ents, 0);
+        named += written.find("Error in copy detail block - gco_id") != std::string::npos;
+    }
+    EXPECT_GT(named, 0);
 }
 
 TEST(MarkDetailIds, CsgSketchAndDimensionMembersReachWhatTheirKindsUse)

@@ -155,4 +155,41 @@ TEST(CurveLength, PiecesUseTheirOwnSpansTangents)
     free_pcurve(&half);
 }
 
+// The length between two parameters: each span measures its own share, so a range across a
+// corner knot is the two straight parts, not a chord; a decreasing range is the same range.
+TEST(CurveLength, BetweenTwoParametersEachSpanMeasuresItsShare)
+{
+    GCO_Pcurve* poly = make_pcurve('n', 1, {0, 0, 0, 3, 0, 0, 3, 4, 0, 0, 8, 0}, {}, {0, 1, 2, 3});
+    const double w = std::sqrt(0.5);
+    GCO_Pcurve* quarter = make_pcurve('z', 2, {2, 0, 0, 2, 2, 0, 0, 2, 0}, {1, w, 1});
+    struct Case {
+        const char* what;
+        GCO_Pcurve* pc;
+        double range[2];
+        double length;
+    } cases[] = {
+        {"inside one span", poly, {1.25, 1.75}, 2.0},
+        {"across the corner at 1", poly, {0.5, 1.5}, 1.5 + 2.0},
+        {"decreasing, over three spans", poly, {2.5, 0.5}, 1.5 + 4.0 + 2.5},
+        {"the whole curve", poly, {0, 3}, 12.0},
+        {"an empty range", poly, {2, 2}, 0.0},
+        {"beyond the knots: the part on the curve", poly, {-1, 0.5}, 1.5},
+        {"a rational Bezier, the whole quarter", quarter, {0, 1}, kPi},
+    };
+    for (const Case& c : cases) {
+        double len = -1;
+        ASSERT_EQ(pcurve_length_between(c.pc, c.range, &len), 0) << c.what;
+        EXPECT_NEAR(len, c.length, 1e-9) << c.what;
+    }
+    // A record without enough control points for its degree cannot be measured.
+    poly->npoints = 1;
+    double len = 7;
+    const double all[2] = {0, 3};
+    EXPECT_EQ(pcurve_length_between(poly, all, &len), -1);
+    EXPECT_EQ(len, 7);
+    poly->npoints = 4;
+    free_pcurve(&poly);
+    free_pcurve(&quarter);
+}
+
 } // namespace

@@ -4,16 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "geometry/facets/brep_ogl_prep.h"
+#include "geometry/facets/face_facet_driver.h"
 #include "geometry/facets/ogl_fsurf.h"
+#include "geometry/facets/ogl_work_reload.h"
+#include "geometry/facets/solid_facet_data.h"
 #include "parasolid/prep/face_check_points.h"
 #include "runtime/settings.h"
 #include "tests/support/brep_fixtures.h"
+#include "tests/support/progress_capture.h"
 
 namespace {
 
@@ -236,6 +245,169 @@ TEST(Face_Check_Points, AppendingGrowsTheTargetAndAnEmptySourceChangesNothing)
     EXPECT_EQ(b.f.points[3 * 3 + 2], 6);
     EXPECT_EQ(b.f.uv[2 * 2 + 1], 10);
     EXPECT_EQ(b.f.nfacets, 0);
+}
+
+TEST(Face_Check_Points, ABoundaryOfFewerThanThreePointsGivesNoPointAndNoError)
+{
+    Tol_Guard g(0.01);
+    // one straight edge along u at v = 0 and back: its two ends are the whole boundary
+    std::vector<double> u = {0.0, 0.5, 1.0}, v = {0.0, 0.5, 1.0};
+    Face_Ogl_Record face = grid_record(u, v);
+    int32_t nedges[1] = {1}, list[2] = {1, 0};
+    face.ndom = 1;
+    face.nedges = nedges;
+    face.edge_list = list;
+    face.dirn = 1;
+    Solid_Edge_Ogl_Record edge{};
+    double params[2] = {0, 1}, uv[8] = {0, 0, 1, 0, 0, 0, 0, 0};
+    int32_t ipts[2] = {0, 1};
+    edge.npts = 2;
+    edge.params = params;
+    edge.uv = uv;
+    edge.ipts = ipts;
+    edge.face_index[0] = 0;
+    edge.face_index[1] = -1;
+    edge.tpt[0] = 0;
+    edge.tpt[1] = 1;
+    GCO_Block empty{};
+    Fsurf out;
+    quillon_test::Progress_Capture capture;
+    int status = -5;
+    const std::string log =
+        capture.written([&] { status = face_block_check_points(&empty, &face, 0, &edge, &out.f); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.f.npts, 0);
+    EXPECT_EQ(log, "");
+    // without a grid, a block whose grid cannot be made fails with its line
+    Face_Ogl_Record bare = face;
+    bare.nuvals = bare.nvvals = 0;
+    bare.uvals = bare.vvals = nullptr;
+    bare.surface_type = GCO_PLANE;
+    const std::string failed =
+        capture.written([&] { status = face_block_check_points(&empty, &bare, 0, &edge, &out.f); });
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(failed.find("Failure to create facet definition for base surface"), std::string::npos)
+        << failed;
+}
+
+TEST(Face_Check_Points, AFaceOfSeveralSurfaceBlocksGivesTheirPointsBlockAfterBlock)
+{
+    Tol_Guard g(0.01);
+    // a whole turn of a cylinder: the preparation cuts it into blocks along its seam
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({brep_fixtures::cylinder_face(
+                                       5.0, {0, 0, 0}, UvBox{0, 0, 4, 2 * std::acos(-1.0)})},
+                                   &m),
+              0);
+    Fsurf out;
+    ASSERT_EQ(create_check_face_facets(&m.block, m.face_ids[0], &out.f), 0);
+    // the same preparation by hand: each block's own points, appended in order
+    GCO_Block work{};
+    work.block_mode = GCO_BLOCK_FACE_FACETS;
+    int brep = -1, nfaces = 0, nedges = 0;
+    Face_Ogl_Record* faces = nullptr;
+    Solid_Edge_Ogl_Record* edges = nullptr;
+    ASSERT_EQ(extract_face_as_brep(&m.block, m.face_ids[0], 0, &work, &brep), 0);
+    ASSERT_EQ(prepare_brep_for_ogl(&work, brep), 0);
+    ASSERT_EQ(init_face_fsurf_grid(&work, brep), 0);
+    ASSERT_EQ(reinit_ogl_work_records(&work, brep, &faces, &edges, &nfaces, &nedges), 0);
+    EXPECT_GE(nfaces, 2);
+    std::vector<double> want;
+    for (int i = 0; i < nfaces; ++i) {
+        Fsurf one;
+        ASSERT_EQ(face_block_check_points(&work, &faces[i], i, edges, &one.f), 0);
+        EXPECT_GT(one.f.npts, 0) << i;
+        want.insert(want.end(), one.f.points, one.f.points + 3 * one.f.npts);
+    }
+    free_ogl_work_records(faces, edges, nfaces, nedges);
+    free_gco_block(&work);
+    ASSERT_EQ(static_cast<size_t>(3 * out.f.npts), want.size());
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(out.f.points[k], want[k]) << k;
+    // and they go all round
+    bool low = false, high = false;
+    for (int k = 0; k < out.f.npts; ++k) {
+        const double a = std::atan2(out.f.points[3 * k + 1], out.f.points[3 * k]);
+        low = low || a > 0.5;
+        high = high || a < -0.5;
+    }
+    EXPECT_TRUE(low && high);
+}
+
+// Allocations the call makes (the store's allocator counts them).
+long allocations_of(const std::function<void()>& call)
+{
+    const long plenty = 1L << 40;
+    gco_fail_allocations_after(plenty);
+    call();
+    const long used = plenty - gco_allocations_left;
+    gco_fail_allocations_after(-1);
+    return used;
+}
+
+TEST(Face_Check_Points, ABlockThatFailsIsReportedOnOneLineAndTheBlocksBeforeItKeepTheirPoints)
+{
+    Tol_Guard g(0.01);
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({brep_fixtures::cylinder_face(
+                                       5.0, {0, 0, 0}, UvBox{0, 0, 4, 2 * std::acos(-1.0)})},
+                                   &m),
+              0);
+    // the preparation and the first block by hand, their allocations counted
+    GCO_Block work{};
+    work.block_mode = GCO_BLOCK_FACE_FACETS;
+    int brep = -1, nfaces = 0, nedges = 0;
+    Face_Ogl_Record* faces = nullptr;
+    Solid_Edge_Ogl_Record* edges = nullptr;
+    const long prepared = allocations_of([&] {
+        ASSERT_EQ(extract_face_as_brep(&m.block, m.face_ids[0], 0, &work, &brep), 0);
+        ASSERT_EQ(prepare_brep_for_ogl(&work, brep), 0);
+        ASSERT_EQ(init_face_fsurf_grid(&work, brep), 0);
+        ASSERT_EQ(reinit_ogl_work_records(&work, brep, &faces, &edges, &nfaces, &nedges), 0);
+    });
+    ASSERT_GE(nfaces, 2);
+    std::vector<int> surfaces;
+    for (int i = 0; i < nfaces; ++i) surfaces.push_back(faces[i].surfid);
+    Fsurf first, appended;
+    const long first_block = allocations_of(
+        [&] { ASSERT_EQ(face_block_check_points(&work, &faces[0], 0, edges, &first.f), 0); });
+    const long append =
+        allocations_of([&] { ASSERT_EQ(add_points_to_fsurf(&first.f, &appended.f), 0); });
+    ASSERT_GT(first.f.npts, 0);
+    free_ogl_work_records(faces, edges, nfaces, nedges);
+    free_gco_block(&work);
+    auto line = [&](int block) {
+        return "Error in creation of OGL facetted definition of face " +
+               std::to_string(m.face_ids[0]) + " surface block " + std::to_string(surfaces[block]) +
+               "\n";
+    };
+    const std::string no_room = "Memory allocation error - cannot allocate additional memory for "
+                                "ogl facetted surface points update\n";
+    struct Case {
+        long allowed;
+        int first_failed; // every block from it fails: no allocation succeeds any more
+        int npts;
+        bool appended; // the first block's points reached the output
+    } cases[] = {
+        {prepared, 0, 0, false},
+        // the first block's points made but not appended: the output is emptied
+        {prepared + first_block, 1, 0, false},
+        {prepared + first_block + append, 1, first.f.npts, true},
+    };
+    for (const Case& c : cases) {
+        Fsurf out;
+        quillon_test::Progress_Capture capture;
+        int status = -5;
+        gco_fail_allocations_after(c.allowed);
+        const std::string log = capture.written(
+            [&] { status = create_check_face_facets(&m.block, m.face_ids[0], &out.f); });
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(status, 0) << "a failed block is passed over";
+        for (int i = 0; i < nfaces; ++i)
+            EXPECT_EQ(log.find(line(i)) != std::string::npos, i >= c.first_failed) << i << log;
+        EXPECT_EQ(log.find(no_room) == std::string::npos, c.appended || c.first_failed == 0) << log;
+        ASSERT_EQ(out.f.npts, c.npts);
+        for (int k = 0; k < 3 * c.npts; ++k) EXPECT_EQ(out.f.points[k], first.f.points[k]) << k;
+    }
 }
 
 } // namespace

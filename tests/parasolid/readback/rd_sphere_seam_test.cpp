@@ -4,9 +4,16 @@
 
 #include <cmath>
 
+#include "gco/store/curve_records.h"
+#include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
+#include "geometry/surfaces/surface_box.h"
+#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "parasolid/readback/rd_sphere_seam.h"
+#include "runtime/settings.h"
 #include "tests/support/fixer_fixtures.h"
+#include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
 
@@ -74,6 +81,54 @@ TEST(Sphere_Seam, AFaceTouchingAPoleSideTurnsItsSphereOtherFacesLeaveIt)
         expect_vec(m.rec<GCO_Sphere>(surface)->centre_vector, z);
         EXPECT_NE(face->edgecurve[0], nullptr); // curves the face had stay
     }
+}
+
+// A sphere of radius 5 about the origin as a psurface: a half circle from pole to pole through
+// +x, revolved about z (u along the half circle, v round the axis).
+GCO_Psurface* spherical_psurface(double turn)
+{
+    const double zero[3] = {0, 0, 0};
+    const double orient[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0}; // the arc's plane holds the z axis
+    GCO_Conic* half = create_conic(GCO_CONIC_ARC, zero, 5.0, -PI / 2, PI / 2, orient);
+    GCO_Srev* srev = surface_test::srev_about_z(GCO_CONIC, half, 0.0, turn);
+    GCO_Psurface* ps = nullptr;
+    EXPECT_EQ(srev_to_psurface(srev, 1e-6, &ps), 0);
+    free_srevolution(&srev);
+    return ps;
+}
+
+TEST(Sphere_Seam, ASphericalPsurfaceIsTurnedAsItsSphereAndAnOpenOneIsLeft)
+{
+    units_factor = 1.0;
+    GCO_Psurface* ps = spherical_psurface(2 * PI);
+    ASSERT_NE(ps, nullptr);
+    UvBox box{};
+    psurface_uv_box(ps, &box);
+    rotate_sphere_like_psurface(ps, 1.0, PI);
+    // still the sphere, its poles tilted off the z axis by 0.05 of the u range
+    const double uv[6] = {box.umin, box.vmin, 0.5 * (box.umin + box.umax),
+                          box.vmin, box.umax, 0.5 * (box.vmin + box.vmax)};
+    double P[9];
+    ASSERT_EQ(eval_psurface_pts(ps, 3, uv, P), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(std::sqrt(P[3 * k] * P[3 * k] + P[3 * k + 1] * P[3 * k + 1] +
+                              P[3 * k + 2] * P[3 * k + 2]),
+                    5.0, 1e-6)
+            << k;
+    EXPECT_NEAR(std::fabs(P[2]), 5.0 * std::cos(0.05 * PI), 1e-6);
+    EXPECT_NEAR(std::fabs(P[8]), 5.0 * std::cos(0.05 * PI), 1e-6);
+    free_psurface(&ps);
+
+    // half a turn: not closed in v, so not turned
+    GCO_Psurface* open = spherical_psurface(PI);
+    ASSERT_NE(open, nullptr);
+    GCO_Psurface* before = copy_psurface(&open);
+    rotate_sphere_like_psurface(open, 1.0, PI);
+    ASSERT_EQ(open->ncols * open->nrows, before->ncols * before->nrows);
+    for (int k = 0; k < 4 * open->ncols * open->nrows; ++k)
+        EXPECT_EQ(open->rows[0][k], before->rows[0][k]) << k;
+    free_psurface(&open);
+    free_psurface(&before);
 }
 
 } // namespace

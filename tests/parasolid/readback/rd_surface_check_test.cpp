@@ -3,8 +3,10 @@
 // the curve samplers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,15 +30,15 @@ namespace {
 
 class Surface_Check : public Readback_Test {
 protected:
-    double saved_units = units_factor, saved_option = facet_tol_option;
+    double saved_units = units_factor;
     void SetUp() override
     {
         Readback_Test::SetUp();
         units_factor = 1.0;
-        facet_tol_option = 0;
         set_readback_scale_factor();
         unsetenv("KWL_SURF_FACET_TOL");
         unsetenv("KWL_MAX_FACETS");
+        apply_readback_environment();
         reset_surface_check_settings();
     }
     void TearDown() override
@@ -45,7 +47,6 @@ protected:
         unsetenv("KWL_MAX_FACETS");
         reset_surface_check_settings();
         units_factor = saved_units;
-        facet_tol_option = saved_option;
         Readback_Test::TearDown();
     }
     // A 2 mm cube at the origin read back face by face into a brep solid at slot 0.
@@ -115,11 +116,12 @@ TEST_F(Surface_Check, FacetToleranceFromOptionVariableOrDefault)
     };
     for (const Case& c : cases) {
         reset_surface_check_settings();
-        facet_tol_option = c.option;
+        readback_facet_tol = c.option > 0 ? c.option : READBACK_FACET_TOL_UNSET;
         if (c.variable)
             setenv("KWL_SURF_FACET_TOL", c.variable, 1);
         else
             unsetenv("KWL_SURF_FACET_TOL");
+        apply_readback_environment();
         double tol = 0;
         const std::string log = log_of([&] { tol = settle_surface_check_tolerance(); });
         EXPECT_DOUBLE_EQ(tol, c.expected) << c.name;
@@ -147,6 +149,7 @@ TEST_F(Surface_Check, MaxFacetsTenOnAThousandPointsChecksEveryHundredth)
 {
     const std::vector<int> faces = cube_faces();
     setenv("KWL_MAX_FACETS", "10", 1);
+    apply_readback_environment();
     reset_surface_check_settings();
     settle_surface_check_tolerance();
     // 1000 points on the face, whatever face it is: its first vertex repeated
@@ -251,6 +254,82 @@ TEST_F(Surface_Check, EveryFaceOfACubeGetsPointsOnItAndEachEdgeIsMeasuredOnce)
     EXPECT_EQ(count_of(log, "<INFO> - Edge (PS tag"), 2 * samples);
 }
 
+TEST_F(Surface_Check, AnEdgeBetweenTangentFacesKeepsNoPoint)
+{
+    // two 1 mm squares of one plane sharing the edge x = 1
+    kernel_bodies::Polyhedron p;
+    for (double y : {0.0, 0.001})
+        for (double x : {0.0, 0.001, 0.002}) p.points.push_back({x, y, 0});
+    p.shells = {{{0, 1, 4, 3}, {1, 2, 5, 4}}};
+    const kernel_bodies::Built b = kernel_bodies::sheet_body(p);
+    ASSERT_NE(b.body, 0);
+    for (int f : b.faces) {
+        int id = -1, type = 0;
+        ASSERT_EQ(rd_face(f, slots, block.max_ents, &next, 0, &id, &type), 0);
+    }
+    block.num_ents = next;
+    settle_surface_check_tolerance();
+    int shared = 0, lone = 0;
+    for (int id = 0; id < next; ++id) {
+        if (type_of(id) != GCO_EDGE) continue;
+        const std::string log = log_of([&] { EXPECT_EQ(check_edge_facet_points(slots, id), 0); });
+        if (rec<GCO_Edge>(id)->nface == 2) {
+            ++shared;
+            EXPECT_TRUE(facet_values(id).empty()) << "the faces meet at no angle";
+            EXPECT_TRUE(has(log, "<INFO> - Edge (PS tag")) << "measured all the same";
+        } else {
+            ++lone;
+            EXPECT_GE(facet_values(id).size(), 6u);
+        }
+    }
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(lone, 6);
+}
+
+TEST_F(Surface_Check, PcurveSamplesFollowTheFacettingStepsWithinTheLimits)
+{
+    // a straight cubic of length 25, then a half circle's Bezier of radius about 10
+    const double line[16] = {0, 0, 0, 1, 25.0 / 3, 0, 0, 1, 50.0 / 3, 0, 0, 1, 25, 0, 0, 1};
+    GCO_Pcurve* straight = create_pcurve(GCO_PCURVE_BEZIER, 3, 4, line);
+    const double arc[16] = {-10, 0, 0, 1, -10, 13.33, 0, 1, 10, 13.33, 0, 1, 10, 0, 0, 1};
+    GCO_Pcurve* bow = create_pcurve(GCO_PCURVE_BEZIER, 3, 4, arc);
+    ASSERT_TRUE(straight && bow);
+    auto gaps_and_turns = [](const double* p, int n, double* gap, double* turn) {
+        *gap = *turn = 0;
+        for (int k = 0; k + 1 < n; ++k) {
+            const double d[3] = {p[3 * k + 3] - p[3 * k], p[3 * k + 4] - p[3 * k + 1],
+                                 p[3 * k + 5] - p[3 * k + 2]};
+            *gap = std::max(*gap, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+            if (k + 2 >= n) continue;
+            const double e[3] = {p[3 * k + 6] - p[3 * k + 3], p[3 * k + 7] - p[3 * k + 4],
+                                 p[3 * k + 8] - p[3 * k + 5]};
+            const double c = (d[0] * e[0] + d[1] * e[1] + d[2] * e[2]) /
+                             std::sqrt((d[0] * d[0] + d[1] * d[1]) * (e[0] * e[0] + e[1] * e[1]));
+            *turn = std::max(*turn, std::acos(std::clamp(c, -1.0, 1.0)));
+        }
+    };
+    int n = 0;
+    double* p = nullptr;
+    double gap = 0, turn = 0;
+    ASSERT_EQ(sample_curve_points(straight, GCO_PCURVE, 0.01, 0.51, 10, &n, &p), 0);
+    gaps_and_turns(p, n, &gap, &turn);
+    EXPECT_LE(gap, 10.0);
+    EXPECT_GE(n, 4);
+    EXPECT_NEAR(p[0], 0, 1e-12);
+    EXPECT_NEAR(p[3 * n - 3], 25, 1e-12);
+    std::free(p);
+    ASSERT_EQ(sample_curve_points(bow, GCO_PCURVE, 0.01, 0.51, 10, &n, &p), 0);
+    gaps_and_turns(p, n, &gap, &turn);
+    // the turn between chords stays near the limit; the facetting's chord height makes it finer
+    EXPECT_LE(turn, 0.51);
+    EXPECT_LE(gap, 10.0);
+    EXPECT_NEAR(p[0], -10, 1e-12);
+    EXPECT_NEAR(p[3 * n - 3], 10, 1e-12);
+    std::free(p);
+    free_pcurve(&straight);
+    free_pcurve(&bow);
+}
+
 TEST_F(Surface_Check, CurveSamplesKeepDistanceAndTurningLimits)
 {
     // a string of length 25 with distance limit 10: the ends and two inner points
@@ -319,6 +398,84 @@ TEST(Surface_Check_Geometry, ACircleIsSampledWithinTheChordHeight)
     std::free(p);
     GCO_Conic* holder = c;
     free_conic(&holder);
+}
+
+TEST(Surface_Check_Geometry, ParabolaAndHyperbolaSamplesKeepTheChordHeightTheTurningAndTheDistance)
+{
+    // parabola x = t^2 / 4, y = t over [-10, 10]; hyperbola x = 2 / cos t, y = 3 tan t over
+    // [-1.2, 1.2]: their turning gathers near the vertex, where even parameter steps fall short
+    const double zero[3] = {0, 0, 0};
+    GCO_Conic* parabola = create_conic(GCO_CONIC_PARABOLA, zero, 0.0, 4.0, -10.0, 10.0,
+                                       static_cast<const double*>(nullptr));
+    GCO_Conic* hyperbola = create_conic(GCO_CONIC_HYPERBOLA, zero, 0.0, 2.0, 3.0, -1.2, 1.2,
+                                        static_cast<const double*>(nullptr));
+    ASSERT_TRUE(parabola && hyperbola);
+    struct Shape {
+        GCO_Conic* conic;
+        std::function<void(double, double*, double*)> at; // point and tangent at t
+        std::function<double(const double*)> param;       // t of a point on it
+    } shapes[] = {
+        {parabola,
+         [](double t, double* p, double* d) { p[0] = t * t / 4, p[1] = t, d[0] = t / 2, d[1] = 1; },
+         [](const double* p) { return p[1]; }},
+        {hyperbola,
+         [](double t, double* p, double* d) {
+             p[0] = 2 / std::cos(t), p[1] = 3 * std::tan(t);
+             d[0] = 2 * std::sin(t) / (std::cos(t) * std::cos(t));
+             d[1] = 3 / (std::cos(t) * std::cos(t));
+         },
+         [](const double* p) { return std::atan(p[1] / 3); }},
+    };
+    struct Limits {
+        double tol, angle, distance;
+    } limits[] = {{0.01, 0.51, 10}, {0.001, 0.51, 1000}, {1, 0.51, 3}, {1, 0.2, 1000}};
+    for (const Shape& s : shapes)
+        for (const Limits& l : limits) {
+            int n = 0;
+            double* p = nullptr;
+            ASSERT_EQ(sample_curve_points(s.conic, GCO_CONIC, l.tol, l.angle, l.distance, &n, &p),
+                      0);
+            const std::string which = std::string(1, s.conic->type) + " " + std::to_string(l.tol) +
+                                      " " + std::to_string(l.angle) + " " +
+                                      std::to_string(l.distance);
+            ASSERT_GE(n, 3) << which;
+            double end[2], d[2];
+            s.at(s.conic->start_angle, end, d);
+            EXPECT_NEAR(p[0], end[0], 1e-9) << which;
+            EXPECT_NEAR(p[1], end[1], 1e-9) << which;
+            s.at(s.conic->end_angle, end, d);
+            EXPECT_NEAR(p[3 * n - 3], end[0], 1e-9) << which;
+            EXPECT_NEAR(p[3 * n - 2], end[1], 1e-9) << which;
+            for (int k = 0; k + 1 < n; ++k) {
+                const double* a = p + 3 * k;
+                const double* b = a + 3;
+                const double t0 = s.param(a), t1 = s.param(b);
+                double on[2], da[2], db[2];
+                s.at(t0, on, da);
+                EXPECT_NEAR(on[0], a[0], 1e-9) << which << " point " << k << " off the conic";
+                s.at(t1, on, db);
+                EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1]), l.distance)
+                    << which << " span " << k;
+                const double turn =
+                    std::acos(std::clamp((da[0] * db[0] + da[1] * db[1]) /
+                                             std::hypot(da[0], da[1]) / std::hypot(db[0], db[1]),
+                                         -1.0, 1.0));
+                EXPECT_LE(turn, l.angle) << which << " span " << k;
+                // the curve between them stays within the tolerance of their chord
+                const double cx = b[0] - a[0], cy = b[1] - a[1], len = std::hypot(cx, cy);
+                double stray = 0;
+                for (int j = 1; j < 64; ++j) {
+                    double q[2], dq[2];
+                    s.at(t0 + (t1 - t0) * j / 64, q, dq);
+                    stray =
+                        std::max(stray, std::fabs((q[0] - a[0]) * cy - (q[1] - a[1]) * cx) / len);
+                }
+                EXPECT_LE(stray, l.tol) << which << " span " << k;
+            }
+            std::free(p);
+        }
+    free_conic(&parabola);
+    free_conic(&hyperbola);
 }
 
 } // namespace

@@ -115,4 +115,31 @@ TEST_F(Wire_Bodies, AMinimumBodyGivesItsPointAndTwoVerticesAreRefused)
     EXPECT_EQ(next, 3);
 }
 
+// A wire of three scribed segments: three slots reported as one range; closed into a ring the
+// wire becomes a sheet of two faces, a shell the wire reader refuses.
+TEST_F(Wire_Bodies, ScribedSegmentsAreWireframeAndARingOfTwoFacesIsRefused)
+{
+    int body = 0, vertex = 0, ifail = 0, edge = 0;
+    CRMINO(&body, &vertex, &ifail);
+    const double c[5][3] = {{0, 0, 0}, {0.001, 0, 0}, {0.001, 0.001, 0}, {0, 0.001, 0}, {0, 0, 0}};
+    auto scribe = [&](int i) {
+        const double d[3] = {c[i + 1][0] - c[i][0], c[i + 1][1] - c[i][1], c[i + 1][2] - c[i][2]};
+        int line = 0;
+        CRLICU(c[i], d, &line, &ifail);
+        SCRIBE(&body, &line, c[i], c[i + 1], &edge, &ifail);
+        ASSERT_EQ(ifail, 0);
+    };
+    for (int i = 0; i < 3; ++i) scribe(i);
+    const std::string log = log_of(
+        [&] { EXPECT_EQ(RD_wire_shell(body, shell_of(body), slots, block.max_ents, &next), 0); });
+    EXPECT_EQ(next, 3);
+    EXPECT_TRUE(has(log, "INFO : PS body tag " + std::to_string(body) +
+                             " Stored as ZID objects 0 to 2 type wireframe\n"))
+        << log;
+    scribe(3);
+    const int from = next;
+    EXPECT_EQ(RD_wire_shell(body, shell_of(body), slots, block.max_ents, &next), -1);
+    EXPECT_EQ(next, from);
+}
+
 } // namespace

@@ -76,6 +76,97 @@ TEST_F(Pk, MassPropertiesAndTheBoxOfACuboid)
               KI_bad_argument);
 }
 
+// A 4 x 4 x 4 cube with two 1 x 1 x 1 cavities: one solid region of an external and two void
+// shells; the region's mass takes the cavities away: 64 - 2 = 62, area 96 + 2 x 6 = 108, and
+// the centre moves away from the cavities (both at the low corner side).
+TEST_F(Pk, ACubeWithTwoCavitiesIsOneSolidRegionOfAnExternalAndTwoVoidShells)
+{
+    const Polyhedron p =
+        joined(joined(cuboid({0, 0, 0}, 4, 4, 4), reversed(cuboid({1, 1, 1}, 1, 1, 1))),
+               reversed(cuboid({1, 1, 2.5}, 1, 1, 1)));
+    const Built b = solid_body(p);
+    ASSERT_NE(b.body, 0) << b.state;
+    const std::vector<int> regions = pk_tags(PK_BODY_ask_regions, b.body);
+    ASSERT_EQ(regions.size(), 2u);
+    const std::vector<int> shells = pk_tags(PK_REGION_ask_shells, regions[1]);
+    ASSERT_EQ(shells.size(), 3u);
+    const int want[3] = {KI_shell_external, KI_shell_void, KI_shell_void};
+    for (int s = 0; s < 3; ++s) {
+        int sign = 0;
+        EXPECT_EQ(PK_SHELL_find_sign(shells[static_cast<size_t>(s)], &sign), 0);
+        EXPECT_EQ(sign, want[s]) << s;
+    }
+    double amount = 0, mass = 0, centre[3], inertia[9], periphery = 0;
+    ASSERT_EQ(PK_TOPOL_eval_mass_props(1, &regions[1], 0.99, nullptr, &amount, &mass, centre,
+                                       inertia, &periphery),
+              0);
+    EXPECT_NEAR(amount, 62, 1e-9);
+    EXPECT_NEAR(periphery, 108, 1e-9);
+    // moments about x: 64 x 2 - 1.5 - 1.5 over 62
+    EXPECT_NEAR(centre[0], (128 - 3) / 62.0, 1e-9);
+    EXPECT_NEAR(centre[2], (128 - 1.5 - 3) / 62.0, 1e-9);
+    EXPECT_EQ(PK_TOPOL_eval_mass_props(1, &regions[0], 0.99, nullptr, &amount, &mass, centre,
+                                       inertia, &periphery),
+              KI_wrong_class)
+        << "the void outside holds no material";
+}
+
+// A wire or minimum body: one void region of one shell without faces, which holds the body's
+// edges and vertices.
+TEST_F(Pk, AWireAndAMinimumBodyHaveOneShellHoldingTheirEdgesAndVertices)
+{
+    const double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, r = 1;
+    int curve = 0, wire = 0, ifail = 0, none = 0;
+    CRCICU(c, n, &r, &curve, &ifail);
+    CRBYGE(&curve, &none, nullptr, nullptr, &wire, &ifail);
+    ASSERT_EQ(ifail, 0);
+    PK_POINT_sf_t sf{{1, 2, 3}};
+    int point = 0, minimum = 0;
+    ASSERT_EQ(PK_POINT_create(&sf, &point), 0);
+    ASSERT_EQ(PK_POINT_make_minimum_body(point, &minimum), 0);
+    for (int body : {wire, minimum}) {
+        const std::vector<int> regions = pk_tags(PK_BODY_ask_regions, body);
+        ASSERT_EQ(regions.size(), 1u);
+        const std::vector<int> shells = pk_tags(PK_REGION_ask_shells, regions[0]);
+        ASSERT_EQ(shells.size(), 1u);
+        int sign = 0;
+        EXPECT_EQ(PK_SHELL_find_sign(shells[0], &sign), 0);
+        EXPECT_EQ(sign, KI_shell_open);
+        int list = 0, count = -1;
+        const int faces = KI_class_face, edges = KI_class_edge, vertices = KI_class_vertex;
+        IDCOEN(&shells[0], &faces, &list, &count, &ifail);
+        EXPECT_EQ(count, 0);
+        IDCOEN(&shells[0], &edges, &list, &count, &ifail);
+        EXPECT_EQ(count, body == wire ? 1 : 0);
+        IDCOEN(&shells[0], &vertices, &list, &count, &ifail);
+        EXPECT_EQ(count, 1) << "a closed circle has one vertex, a minimum body its own";
+    }
+    double box[6];
+    ENBXEN(&wire, box, &ifail);
+    EXPECT_EQ(ifail, 0) << "the wire's shape is its edge";
+    EXPECT_NEAR(box[3], 1, 1e-7);
+}
+
+TEST_F(Pk, BodyTypesAndShellSignsAnswerWhatTheyAreGiven)
+{
+    const Built b = solid_body(cuboid({0, 0, 0}, 1, 1, 1));
+    const int shell = pk_tags(PK_BODY_ask_shells, b.body)[0];
+    ASSERT_EQ(kernel_inject_faults("ENBYTY=answer:5604@2;PK_SHELL_find_sign=answer:3552@1"), 0);
+    int type = 0, ifail = 0, sign = 0;
+    ENBYTY(&b.body, &type, &ifail);
+    EXPECT_EQ(type, KI_body_solid) << "the first use answers for real";
+    ENBYTY(&b.body, &type, &ifail);
+    EXPECT_EQ(ifail, 0);
+    EXPECT_EQ(type, KI_body_wire);
+    EXPECT_EQ(PK_SHELL_find_sign(shell, &sign), 0);
+    EXPECT_EQ(sign, KI_shell_open);
+    EXPECT_EQ(PK_SHELL_find_sign(shell, &sign), 0);
+    EXPECT_EQ(sign, KI_shell_external);
+    ASSERT_EQ(kernel_inject_faults("ENBYTY=answer:5602@1"), 0);
+    ENBYTY(&shell, &type, &ifail);
+    EXPECT_EQ(ifail, KI_wrong_class) << "an answer stands only for a body";
+}
+
 TEST_F(Pk, ParameterBoxesOfAFaceAndOfBoundedAndUnboundedSurfaces)
 {
     const Built b = solid_body(cuboid({0, 0, 0}, 1, 1, 1));

@@ -98,6 +98,16 @@ TEST_F(Sheets, AnInjectedStateIsAnsweredWithoutAFace)
     EXPECT_EQ(f.ifail, 0);
     EXPECT_EQ(f.state, KI_face_bad_loops);
     EXPECT_EQ(f.body, 0);
+    // A state with an ifail, as a face that fails its check answers; the ifail alone leaves the
+    // state as it was.
+    ASSERT_EQ(kernel_inject_faults("CRTSFA=state:16403/1061@1;CRTSFA=ifail:914@2"), 0);
+    const Face g = sheet(square, true, 1e-6);
+    EXPECT_EQ(g.ifail, KI_unsuitable_loop);
+    EXPECT_EQ(g.state, KI_face_loops_senseless);
+    EXPECT_EQ(g.body, 0);
+    const Face h = sheet(square, true, 1e-6);
+    EXPECT_EQ(h.ifail, KI_not_approximated);
+    EXPECT_EQ(h.state, 0);
 }
 
 TEST_F(Sheets, ACurveOffTheSurfaceHasNoSpCurveOnIt)

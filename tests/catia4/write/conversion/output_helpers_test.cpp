@@ -103,9 +103,9 @@ TEST(SingleFaceSkinAttribute, OnlyCode60904Counts)
     EXPECT_EQ(has_single_face_skin_attribute(m.slots(), 2), 1);
 }
 
-Catia_Font_Entry font(int kind, int number, const char* name)
+Charset_Entry font(int kind, int number, const char* name)
 {
-    Catia_Font_Entry e{};
+    Charset_Entry e{};
     e.kind = kind;
     e.number = number;
     std::strncpy(e.name, name, sizeof e.name - 1);
@@ -114,14 +114,12 @@ Catia_Font_Entry font(int kind, int number, const char* name)
 
 TEST(ListFontsOfKind, TableOrderAndTheAbsentTable)
 {
-    catia_font_table = nullptr;
     int* numbers = nullptr;
     char** names = nullptr;
-    EXPECT_EQ(list_fonts_of_kind_catia(6, &numbers, &names), -1);
-    const std::vector<Catia_Font_Entry> table{font(6, 4, "DSUS"), font(3, 9, "SYMB"),
-                                              font(6, 2, "DSDT"), font(6, -1, "")};
-    catia_font_table = table.data();
-    ASSERT_EQ(list_fonts_of_kind_catia(6, &numbers, &names), 2);
+    EXPECT_EQ(list_fonts_in_table(nullptr, 6, &numbers, &names), -1);
+    const std::vector<Charset_Entry> table{font(6, 4, "DSUS"), font(3, 9, "SYMB"),
+                                           font(6, 2, "DSDT"), font(6, -1, "")};
+    ASSERT_EQ(list_fonts_in_table(table.data(), 6, &numbers, &names), 2);
     EXPECT_EQ(numbers[0], 4);
     EXPECT_EQ(numbers[1], 2);
     EXPECT_STREQ(names[0], "DSUS");
@@ -130,13 +128,38 @@ TEST(ListFontsOfKind, TableOrderAndTheAbsentTable)
     std::free(names);
     std::free(numbers);
     numbers = reinterpret_cast<int*>(&numbers);
-    EXPECT_EQ(list_fonts_of_kind_catia(5, &numbers, &names), 0);
+    EXPECT_EQ(list_fonts_in_table(table.data(), 5, &numbers, &names), 0);
     EXPECT_EQ(numbers, nullptr);
     EXPECT_EQ(names, nullptr);
-    const std::vector<Catia_Font_Entry> empty{font(6, -1, "")};
-    catia_font_table = empty.data();
-    EXPECT_EQ(list_fonts_of_kind_catia(6, &numbers, &names), 0);
-    catia_font_table = nullptr;
+    const std::vector<Charset_Entry> empty{font(6, -1, "")};
+    EXPECT_EQ(list_fonts_in_table(empty.data(), 6, &numbers, &names), 0);
+}
+
+// The table's 17 drafting sets in the splitter's order, all of number 0.
+TEST(ListFontsOfKind, TheDraftingSetsOfTheTable)
+{
+    int* numbers = nullptr;
+    char** names = nullptr;
+    ASSERT_EQ(list_fonts_of_kind_catia(6, &numbers, &names), 17);
+    const char* want[17] = {"DSUS", "DSIS", "DSFT", "DSES", "DSUK", "DSSD", "DSDT", "DSFC", "DSHB",
+                            "DSIT", "DSJP", "I850", "ISO1", "ISO2", "ISO5", "S932", "$$OLD"};
+    for (int k = 0; k < 17; ++k) {
+        EXPECT_STREQ(names[k], want[k]);
+        EXPECT_EQ(numbers[k], 0);
+        std::free(names[k]);
+    }
+    std::free(names);
+    std::free(numbers);
+    // Around them the 26 sets of the other kinds.
+    int others = 0;
+    for (int kind : {4, 35, 44}) {
+        const int n = list_fonts_of_kind_catia(kind, &numbers, &names);
+        for (int k = 0; k < n; ++k) std::free(names[k]);
+        std::free(names);
+        std::free(numbers);
+        others += n;
+    }
+    EXPECT_EQ(others, 26);
 }
 
 TEST(TrimLeadingBlanks, OnlyBlanksGo)

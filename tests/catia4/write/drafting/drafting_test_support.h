@@ -120,6 +120,32 @@ protected:
         ElementTest::TearDown();
     }
 
+    // One element appended to T3: its number, Data record and Index entry.
+    struct Written {
+        int32_t element;
+        Bytes record, entry;
+    };
+    // The elements appended to T3 from the address on.
+    static std::vector<Written> written_from(int32_t from)
+    {
+        std::vector<Written> out;
+        for (int32_t e = from; e < catia_output_model.t3_counter;) {
+            Bytes r = record_at(e);
+            if (r.empty()) break;
+            out.push_back({e, r, entry_of(e)});
+            e += int32_t(r.size() / 8);
+        }
+        return out;
+    }
+    // Those of the element type (Index entry byte 4).
+    static std::vector<Written> of_type(const std::vector<Written>& all, int type)
+    {
+        std::vector<Written> out;
+        for (const Written& w : all)
+            if (!w.entry.empty() && w.entry[4] == type) out.push_back(w);
+        return out;
+    }
+
     // A new view with identity axes; its element, plane and status.
     struct Made {
         int32_t view = 0, axis = 0;
@@ -131,6 +157,45 @@ protected:
         Made m;
         create_view_catia(o, u ? u : x, v ? v : y, &show, &m.plane, &m.view, &m.axis, &m.status);
         return m;
+    }
+};
+
+// A drafting test that closes its model and reads it back with the CATIA V4
+// reader, drafting on; the reader's settings are reset after it.
+class DraftingReadBackTest : public DraftingTest {
+protected:
+    GCO_Block read_block{};
+    void TearDown() override
+    {
+        free_gco_block(&read_block);
+        reset_catia4_reader_v4();
+        reset_catia4_read_settings();
+        reset_catia4_driver_settings();
+        DraftingTest::TearDown();
+    }
+    // 0, or the failing step (-2 open, else get_cat_gco's result).
+    int read_back()
+    {
+        reset_catia4_reader_v4();
+        reset_catia4_read_settings();
+        reset_catia4_driver_settings();
+        catia4_driver_settings.drafting_level = 2;
+        char title[81] = {};
+        if (open_cat_model(title, model_path.c_str(), 0, 0) != 0) return -2;
+        const int status = get_cat_gco(&read_block);
+        close_cat_model(0);
+        return status;
+    }
+    // The read slots of the type that are read entities (he_id 0 or more).
+    std::vector<GCO_Data*> read_of_type(int type)
+    {
+        std::vector<GCO_Data*> out;
+        for (int i = 0; i < read_block.num_ents; ++i) {
+            GCO_Data& s = read_block.gco_data[i];
+            if (s.header != nullptr && s.header->entity_type == type && s.he_id >= 0)
+                out.push_back(&s);
+        }
+        return out;
     }
 };
 

@@ -18,38 +18,12 @@ using namespace drafting_test;
 
 const double kPi = 4.0 * std::atan(1.0);
 
-class DraftRoundTrip : public DraftingTest, public ::testing::WithParamInterface<bool> {
+class DraftRoundTrip : public DraftingReadBackTest, public ::testing::WithParamInterface<bool> {
 protected:
-    GCO_Block read_block{};
-    void TearDown() override
+    std::vector<const GCO_Data*> of_type(int type)
     {
-        free_gco_block(&read_block);
-        reset_catia4_reader_v4();
-        reset_catia4_read_settings();
-        reset_catia4_driver_settings();
-        DraftingTest::TearDown();
-    }
-    int read_back()
-    {
-        reset_catia4_reader_v4();
-        reset_catia4_read_settings();
-        reset_catia4_driver_settings();
-        catia4_driver_settings.drafting_level = 2;
-        char title[81] = {};
-        if (open_cat_model(title, model_path.c_str(), 0, 0) != 0) return -2;
-        const int status = get_cat_gco(&read_block);
-        close_cat_model(0);
-        return status;
-    }
-    std::vector<const GCO_Data*> of_type(int type) const
-    {
-        std::vector<const GCO_Data*> out;
-        for (int i = 0; i < read_block.num_ents; ++i) {
-            const GCO_Data& s = read_block.gco_data[i];
-            if (s.header != nullptr && s.header->entity_type == type && s.he_id >= 0)
-                out.push_back(&s);
-        }
-        return out;
+        const std::vector<GCO_Data*> read = read_of_type(type);
+        return std::vector<const GCO_Data*>(read.begin(), read.end());
     }
     const GCO_Data* read_slot(int32_t element) const
     {

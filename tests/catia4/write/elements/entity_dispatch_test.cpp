@@ -46,7 +46,7 @@ void fake_routed(int, GCO_Block*, int, int32_t* element)
     const double xyz[3] = {0, 0, 0};
     wr_point_element_catia(xyz, element);
 }
-int fake_open_solid(int, GCO_Data*, int, int32_t* element)
+int fake_open_solid(int, GCO_Block*, int, int32_t* element)
 {
     ++fake_calls;
     const double xyz[3] = {0, 0, 0};

@@ -19,25 +19,6 @@ namespace {
 
 using namespace element_test;
 
-// A "DSUS" set of kind 6 holding the capitals and the digits at their own
-// codes and '#' (35) at position 200, then the end of the table.
-struct Font_Fixture {
-    Catia_Font_Entry table[2] = {};
-    Font_Fixture()
-    {
-        table[0].kind = CATIA_FONT_KIND_DRAFTING;
-        table[0].number = 0;
-        std::strcpy(table[0].name, "DSUS");
-        for (int c = '0'; c <= '9'; ++c) table[0].codes[c] = c;
-        for (int c = 'A'; c <= 'Z'; ++c) table[0].codes[c] = c;
-        table[0].codes[32] = 32;
-        table[0].codes[200] = '#';
-        table[1].number = CATIA_FONT_TABLE_END;
-        catia_font_table = table;
-    }
-    ~Font_Fixture() { catia_font_table = nullptr; }
-};
-
 class TextElements : public ElementTest {
 protected:
     void TearDown() override
@@ -93,7 +74,6 @@ Subrecord text_subrecord(const Bytes& r)
 
 TEST_F(TextElements, LinesLiePitchApartAlongTheAdvanceOfTheBaseAngle)
 {
-    Font_Fixture fonts;
     open();
     struct Case {
         double angle; // degrees
@@ -122,7 +102,6 @@ TEST_F(TextElements, LinesLiePitchApartAlongTheAdvanceOfTheBaseAngle)
 
 TEST_F(TextElements, TheSubrecordHoldsSizeCountAndMappedCharacters)
 {
-    Font_Fixture fonts;
     open();
     struct Case {
         const char* line;
@@ -134,7 +113,7 @@ TEST_F(TextElements, TheSubrecordHoldsSizeCountAndMappedCharacters)
         {"A", false, 56, "A"},
         {"ABCDEFGH", false, 56, "ABCDEFGH"},
         {"ABCDEFGHI", false, 64, "ABCDEFGHI"},
-        {"a#", false, 56, "?\xC8"}, // 'a' is not in the set, '#' sits at 200
+        {"a^\x8E", false, 56, "a?~"}, // '^' is not in "DSUS", code 142 sits at 126
         {"ABCDEFGH", true, 120, "ABCDEFGH"},
     };
     for (const Case& c : cases) {
@@ -176,7 +155,6 @@ TEST_F(TextElements, TheSubrecordHoldsSizeCountAndMappedCharacters)
 
 TEST_F(TextElements, ADimensionTextWithTheAngleBlockKeepsItsOwnOriginAndRows)
 {
-    Font_Fixture fonts;
     open();
     catia_write_run_environment.use_text_angle = true;
     std::vector<int32_t> chars = codes("AB");
@@ -224,7 +202,6 @@ TEST_F(TextElements, ADimensionTextWithTheAngleBlockKeepsItsOwnOriginAndRows)
 
 TEST_F(TextElements, EmptyLinesAreSkippedWithTheWarningAndLongLinesCut)
 {
-    Font_Fixture fonts;
     open();
     std::string longest(300, 'A');
     Text_Slot t({"AB", "", longest.c_str()}, 1.0, 1.0);
@@ -243,34 +220,53 @@ TEST_F(TextElements, EmptyLinesAreSkippedWithTheWarningAndLongLinesCut)
     EXPECT_NE(log.find("cut to 256"), std::string::npos);
 }
 
-TEST_F(TextElements, WithoutAFontTableEveryCharacterIsAQuestionMark)
+TEST_F(TextElements, ACodeThatDsusLacksIsAQuestionMark)
 {
     open();
-    Text_Slot t({"AB"}, 1.0, 1.0);
+    // 157 is held by "DSIS" (position 97) but not by "DSUS", the 3D texts' set.
+    Text_Slot t({"A\x9D"}, 1.0, 1.0);
     int count = 0;
     std::vector<int32_t> elements;
     ASSERT_EQ(wr_txt_catia(0, &t.slot, &count, &elements), 0);
     const Bytes r = record_at(elements[0]);
-    EXPECT_EQ(text(r, text_subrecord(r).data + 40, 2), "??");
+    EXPECT_EQ(text(r, text_subrecord(r).data + 40, 2), "A?");
 }
 
 TEST(FontLookup, APositionFromOneUpWinsAndPositionZeroAloneCounts)
 {
-    Font_Fixture fonts;
+    struct Case {
+        const char* set;
+        int kind, number, code;
+        int found, position;
+    } cases[] = {
+        {"DSUS", 6, -1, 'Q', 0, 'Q'}, {"DSUS", 6, -1, 94, -1, 0}, // '^' has no place in "DSUS"
+        {"DSUS", 6, -1, 142, 0, 126},                             // the "DSUS" extras
+        {"DSUS", 6, -1, 157, -1, 0},  {"DSIS", 6, -1, 157, 0, 97}, {"DSFT", 6, -1, 152, 0, 99},
+        {"DSUK", 6, -1, 94, 0, 94},   {"DSSD", 6, -1, 111, 0, 33}, // 33 comes before its own 111
+        {"NONE", 6, -1, 'Q', -1, 0},                               // no such set
+        {"DSUS", 5, -1, 'Q', -1, 0},                               // another kind
+        {"DSUS", 6, 3, 'Q', -1, 0}, // by number: every drafting set is number 0
+        {"DSUS", 6, -1, 0, 0, 1},   // code 0: the first empty position from 1
+    };
+    for (const Case& c : cases) {
+        int position = -1;
+        EXPECT_EQ(map_special_char_catia(c.kind, &position, c.number, c.set, c.code), c.found)
+            << c.set << " " << c.code;
+        EXPECT_EQ(position, c.position) << c.set << " " << c.code;
+    }
+    // A code held only at position 0 counts as found there; an empty table holds nothing.
+    Charset_Entry table[2] = {};
+    table[0].kind = 6;
+    std::strcpy(table[0].name, "DSUS");
+    for (int p = 1; p < 256; ++p) table[0].map[p] = p;
+    table[0].map[0] = 'q';
+    table[0].map['q'] = 0;
+    table[1].number = CATIA_FONT_TABLE_END;
     int position = -1;
-    EXPECT_EQ(map_special_char_catia(6, &position, -1, "DSUS", 'Q'), 0);
-    EXPECT_EQ(position, 'Q');
-    EXPECT_EQ(map_special_char_catia(6, &position, -1, "DSUS", 'q'), -1);
+    EXPECT_EQ(map_special_char_in_table(table, 6, &position, -1, "DSUS", 'q'), 0);
     EXPECT_EQ(position, 0);
-    EXPECT_EQ(map_special_char_catia(6, &position, -1, "DSIS", 'Q'), -1) << "no such set";
-    EXPECT_EQ(map_special_char_catia(5, &position, -1, "DSUS", 'Q'), -1) << "another kind";
-    EXPECT_EQ(map_special_char_catia(6, &position, 3, "DSUS", 'Q'), -1) << "by number";
-    // Code 0 is held at position 0 and at every empty position: the first from 1.
-    EXPECT_EQ(map_special_char_catia(6, &position, -1, "DSUS", 0), 0);
-    EXPECT_EQ(position, 1);
-    fonts.table[0].codes[0] = 'q';
-    EXPECT_EQ(map_special_char_catia(6, &position, -1, "DSUS", 'q'), 0);
-    EXPECT_EQ(position, 0);
+    EXPECT_EQ(map_special_char_in_table(table + 1, 6, &position, -1, "DSUS", 'A'), -1);
+    EXPECT_EQ(map_special_char_in_table(nullptr, 6, &position, -1, "DSUS", 'A'), -1);
 }
 
 // ---------------------------------------------------------------- planes

@@ -84,8 +84,10 @@ TEST_F(MasterRecords, WithoutAStartPartTheNineMastersTakeTheirFixedAddresses)
 
 TEST_F(MasterRecords, DrawSymbolsAddTheDefaultDrawSymbolRecord)
 {
+    // Symbols of named entities alone ("draw_nfigs") are draw symbols too.
     for (bool mvs : {false, true}) {
-        catia_write_settings.draw_symbols = 1;
+        catia_write_settings.draw_symbols = mvs ? 1 : 0;
+        catia_write_settings.draw_nfigs = !mvs;
         mainframe_model = mvs ? 1 : 0;
         ASSERT_EQ(open_model(), 0);
         const Catia_Output_Model& m = catia_output_model;

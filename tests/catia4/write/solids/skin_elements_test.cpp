@@ -2,6 +2,7 @@
 // sub-records and the links to the faces.
 #include <gtest/gtest.h>
 
+#include "catia4/write/model/file_ops.h"
 #include "catia4/write/solids/face_writer.h"
 #include "catia4/write/solids/skin_elements.h"
 #include "tests/catia4/write/elements/element_test_support.h"
@@ -33,11 +34,19 @@ protected:
     {
         return catia_write_settings.visu_settings_table[CATIA_VISU_STDSKIN];
     }
+    // No identifier, display or shading: the skin's identifier and orientations only.
+    void bare_skin_row()
+    {
+        for (int column : {CATIA_VISU_AUTOID, CATIA_VISU_BOUNDSHO, CATIA_VISU_EDGESHO,
+                           CATIA_VISU_ISOSHO, CATIA_VISU_DISPMODE})
+            skin_row().options[column] = 0;
+    }
 };
 
 TEST_F(SkinElements, ThreeFacesGiveFourUnitsOfOrientationsAndThreeLinks)
 {
     start(3);
+    bare_skin_row();
     const int orientations[3] = {1, -1, 1};
     int32_t skin = 0;
     ASSERT_EQ(write_skin_catia(3, faces.data(), orientations, &skin), 0);
@@ -67,6 +76,7 @@ TEST_F(SkinElements, ThreeFacesGiveFourUnitsOfOrientationsAndThreeLinks)
 TEST_F(SkinElements, OneFaceHasAThreeUnitOrientationSubrecord)
 {
     start(1);
+    bare_skin_row();
     const int orientation = -1;
     int32_t skin = 0;
     ASSERT_EQ(write_skin_catia(1, faces.data(), &orientation, &skin), 0);
@@ -117,6 +127,37 @@ TEST_F(SkinElements, AFailedFaceRefusesTheSkinAndAppendsNothing)
     EXPECT_EQ(skin, 0);
     EXPECT_EQ(catia_output_model.t3_counter, before);
     EXPECT_EQ(be16(entry_of(faces[0]), 34), 0);
+}
+
+// Every failing stream operation or allocation gives its status, the face
+// counted only once the skin is in.
+TEST_F(SkinElements, EachFailingStepGivesItsStatus)
+{
+    struct Case {
+        Catia_File_Op op;
+        long n;
+        int status;
+        int use_count;
+    } cases[] = {
+        {CATIA_OP_READ, 1, 951, 0},   // the face's first word
+        {CATIA_OP_ALLOC, 1, 1001, 0}, // the identifier
+        {CATIA_OP_ALLOC, 2, 1, 0},    // the record
+        {CATIA_OP_ALLOC, 3, 3, 0},    // the entry
+        {CATIA_OP_WRITE, 1, 4, 0},    // the record's append
+        {CATIA_OP_WRITE, 2, 4, 0},    // the entry's append
+        {CATIA_OP_READ, 2, 952, 0},   // the face's use count
+        {CATIA_OP_WRITE, 3, 953, 0},
+    };
+    start(1);
+    const int orientation = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        arm_catia_file_fault(c.op, c.n);
+        int32_t skin = 0;
+        EXPECT_EQ(write_skin_catia(1, faces.data(), &orientation, &skin), c.status);
+        reset_catia_file_faults();
+        EXPECT_EQ(be16(entry_of(faces[0]), 34), c.use_count);
+    }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // primitive, the *SOL element and the links between them.
 #include <gtest/gtest.h>
 
+#include "catia4/write/model/file_ops.h"
 #include "catia4/write/solids/solid_elements.h"
 #include "tests/catia4/write/elements/element_test_support.h"
+#include "tests/catia4/write/solids/fixed_clock.h"
 
 namespace {
 
@@ -13,18 +15,12 @@ constexpr int VOLUME_TYPE = 7, BODY_TYPE = 8; // any element serves as a link ta
 
 class SolidElements : public ElementTest {
 protected:
-    std::tm fixed{};
+    Fixed_Clock clock;
     int shell_faces[2] = {6, 0};
     Catia_Solid_Element_Input in;
     void SetUp() override
     {
         ElementTest::SetUp();
-        fixed.tm_year = 126;
-        fixed.tm_yday = 351;
-        fixed.tm_hour = 9;
-        fixed.tm_min = 5;
-        fixed.tm_sec = 7;
-        set_local_time_catia(&fixed);
         in.shape.shells = 1;
         in.shape.shell_faces = shell_faces;
         in.shape.faces = 6;
@@ -32,7 +28,6 @@ protected:
     }
     void TearDown() override
     {
-        set_local_time_catia(nullptr);
         catia_write_settings.solid_mode = CATIA_SOLID_MODE_OFF;
         ElementTest::TearDown();
     }
@@ -234,6 +229,52 @@ TEST_F(SolidElements, MainframeKeepsTheStampAsciiAndLongIdentifiersFrom10000)
     EXPECT_EQ(ebcdic_text(sr, 24, 16), "*SOL10000       ");
     EXPECT_EQ(text(sr, sub_at(sr, 3) + 16, 16), "2026.35209.05.07");
     EXPECT_EQ(ibm_double(sr, sub_at(sr, 4) + 16), 0.2);
+}
+
+// Every length of the records is a millimetre length in model units.
+TEST_F(SolidElements, DisplayLengthsAreInModelUnits)
+{
+    start(2);
+    units_factor = 25.4;
+    const int32_t node = catia_output_model.t3_counter;
+    int32_t solid = 0;
+    ASSERT_EQ(write_solid_element_catia(in, &solid), 0);
+    const Bytes sr = record_at(solid);
+    const int display = sub_at(sr, 4) + 8;
+    EXPECT_DOUBLE_EQ(be_double(sr, display + 8), 0.2 / 25.4);
+    EXPECT_DOUBLE_EQ(be_double(sr, display + 16), 100000.0 / 25.4);
+    const Bytes pr = record_at(next_element(node));
+    const int scale = sub_at(pr, 5) + 8;
+    EXPECT_EQ(be_single(pr, scale + 8), static_cast<float>(30.0 / 25.4));
+    EXPECT_EQ(be_single(pr, scale + 12), static_cast<float>(1000.0 / 25.4));
+}
+
+// Any failed word or record of the nodes, the primitive or the solid is
+// 1994; in each mode every write and read can fail.
+TEST_F(SolidElements, EveryFailedStreamOperationIs1994)
+{
+    for (const int mode : {2, 3}) {
+        for (const Catia_File_Op op : {CATIA_OP_READ, CATIA_OP_WRITE}) {
+            for (long n = 1; n <= 14; ++n) {
+                SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(op) + " " +
+                             std::to_string(n));
+                start(mode);
+                reset_catia_file_faults();
+                arm_catia_file_fault(op, n);
+                int32_t solid = 0;
+                const int status = write_solid_element_catia(in, &solid);
+                const bool failed = catia_file_faults.calls[op] >= n;
+                reset_catia_file_faults();
+                EXPECT_EQ(status, failed ? 1994 : 0);
+                ASSERT_EQ(close_model(), 0);
+            }
+        }
+    }
+    start(2);
+    arm_catia_file_fault(CATIA_OP_ALLOC, 5); // the identifier, after two records and entries
+    int32_t solid = 0;
+    EXPECT_EQ(write_solid_element_catia(in, &solid), 1001);
+    reset_catia_file_faults();
 }
 
 TEST_F(SolidElements, AMissingBodyFailsWithNothingOfTheSolid)

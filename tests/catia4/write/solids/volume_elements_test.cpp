@@ -87,13 +87,22 @@ TEST_F(VolumeElements, PlainVolumeLinksTheFacesAndShowsItsSubrecords)
     const Bytes r = record_at(out[0]);
     EXPECT_EQ(text(r, 24, 8), "*VOL1   ");
     const std::vector<Subrecord> subs = subrecords(r);
-    ASSERT_EQ(subs.size(), 4u);
+    // By default a volume shows its edges (solid, pickable), not its iso-lines.
+    ASSERT_EQ(subs.size(), 5u);
     EXPECT_EQ(subs[1].kind, 2);
     EXPECT_EQ(subs[1].units, 3);
-    EXPECT_EQ(subs[2].kind, 173);
-    EXPECT_EQ(subs[3].kind, 44);
+    EXPECT_EQ(subs[2].kind, 177);
+    EXPECT_EQ(subs[3].kind, 173);
+    EXPECT_EQ(subs[4].kind, 44);
     EXPECT_TRUE(catia_pending_views.visibility.empty());
-    const int shade = sub_at(r, 3);
+    const int display = sub_at(r, 3);
+    EXPECT_EQ(be32(r, display + 8), 1u);
+    EXPECT_EQ(r[display + 12], 0x01) << "iso-lines hidden, not pickable";
+    EXPECT_EQ(be_double(r, display + 16), 30.0);
+    EXPECT_EQ(be_double(r, display + 24), 1000.0);
+    EXPECT_EQ(r[display + 36], 0x67) << "edges shown and pickable";
+    EXPECT_EQ(r[display + 39], 0x00) << "solid";
+    const int shade = sub_at(r, 4);
     EXPECT_EQ(be_double(r, shade + 24), 100000.0);
     EXPECT_EQ(be32(r, shade + 40), 65u);
     const Bytes e = entry_of(out[0]);
@@ -168,6 +177,43 @@ TEST_F(VolumeElements, SolideWritesTwoBodiesAndNoVolume)
     EXPECT_EQ(record_at(out[1]).size(), record_at(out[2]).size());
 }
 
+TEST_F(VolumeElements, ShadingLengthsAreInModelUnits)
+{
+    start(0);
+    units_factor = 25.4;
+    int32_t out[3] = {};
+    ASSERT_EQ(write_volume_catia(in, out), 0);
+    const Bytes r = record_at(out[0]);
+    const int shade = sub_at(r, 4);
+    ASSERT_EQ(be16(r, shade + 2), 173);
+    EXPECT_DOUBLE_EQ(be_double(r, shade + 16), 0.2 / 25.4);
+    EXPECT_DOUBLE_EQ(be_double(r, shade + 24), 100000.0 / 25.4);
+}
+
+// The faces' use counts rise only once the volume that links them is in the model.
+TEST_F(VolumeElements, AVolumeThatIsNotAppendedCountsNoUse)
+{
+    start(0);
+    const int32_t before = catia_output_model.t3_counter;
+    arm_catia_file_fault(CATIA_OP_WRITE, 1);
+    int32_t out[3] = {};
+    EXPECT_EQ(write_volume_catia(in, out), 4);
+    reset_catia_file_faults();
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(catia_output_model.t3_counter, before);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(be16(entry_of(faces[k]), 34), 0) << k;
+}
+
+TEST_F(VolumeElements, AnIdentifierThatCannotBeMadeStopsTheVolume)
+{
+    start(0);
+    arm_catia_file_fault(CATIA_OP_ALLOC, 1);
+    int32_t out[3] = {};
+    EXPECT_EQ(write_volume_catia(in, out), 1001);
+    reset_catia_file_faults();
+    EXPECT_EQ(out[0], 0);
+}
+
 TEST_F(VolumeElements, AFaceNotInTheModelFailsTheVolume)
 {
     start(0);
@@ -175,6 +221,20 @@ TEST_F(VolumeElements, AFaceNotInTheModelFailsTheVolume)
     int32_t out[3] = {};
     EXPECT_EQ(write_volume_catia(in, out), 951);
     EXPECT_EQ(out[0], 0);
+}
+
+// A body that cannot be built after its volume leaves the volume in the model and in output [0].
+TEST_F(VolumeElements, ABodyThatFailsKeepsTheVolumeWritten)
+{
+    start(2);
+    faces[4] = 0; // a solid copy its writer failed
+    int32_t out[3] = {};
+    EXPECT_EQ(write_volume_catia(in, out), 951);
+    ASSERT_GT(out[0], 0);
+    EXPECT_EQ(entry_of(out[0])[4], 7);
+    EXPECT_EQ(out[1], 0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(be16(entry_of(faces[k]), 34), 1) << "the volume's";
+    EXPECT_EQ(be16(entry_of(faces[3]), 34), 0) << "no body counts it";
 }
 
 } // namespace

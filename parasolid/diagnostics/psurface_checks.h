@@ -1,11 +1,12 @@
 // Checks of a psurface run by the face structure report when a face fails in the kernel: C1
-// continuity across full-multiplicity knots, and the validity of its stored knot lists. Nothing
-// in the model changes; reports go to the info channel.
+// continuity across full-multiplicity knots, the validity of its stored knot lists, and the
+// derivative report of its patches. Nothing in the model changes; reports go to the info channel.
 #pragma once
 
 #include <vector>
 
 #include "geometry/maths/vecmath.h"
+#include "parasolid/diagnostics/knot_checks.h"
 
 struct GCO_Psurface;
 
@@ -17,13 +18,6 @@ void curve_curvature(const Vec3& d1, const Vec3& d2, double* out);
 // n), 0 when it is not.
 void psurface_c1_check(const GCO_Psurface* psurface, int* out_flag);
 
-// Distinct knots of one direction after the knot-list check (malloc'ed, the caller's).
-struct Knot_List_Check {
-    int count;
-    double* values;
-    int* mults;
-};
-
 enum Knot_List_Dirn { KNOT_LIST_U = 0, KNOT_LIST_V = 1 };
 
 // Validates one stored knot list (count values, ends of multiplicity degree): the ends must
@@ -33,8 +27,6 @@ enum Knot_List_Dirn { KNOT_LIST_U = 0, KNOT_LIST_V = 1 };
 // when they could not be allocated, which fails).
 int check_psurface_knot_list(const double* knots, int count, int degree, Knot_List_Dirn dirn,
                              Knot_List_Check* out);
-
-void free_knot_list_check(Knot_List_Check* check);
 
 // Corner values of one patch, corners 0 (u start, v start), 1 (u end, v start), 2 (u start,
 // v end), 3 (u end, v end), each the point, du, d2u, dv, d2v and dudv.
@@ -68,3 +60,16 @@ int rational_surface_derivs(const double* homogeneous, int order, double* out);
 // zero at a corner, else 0.
 int psurface_patch_corner_derivs(const GCO_Psurface* psurface, const Knot_List_Check& u,
                                  const Knot_List_Check& v, std::vector<double>* out);
+
+// The stored knots of one direction (count + degree - 1 values): the record's own for kind n,
+// else the clamped uniform list the kind implies. malloc'ed, the caller's; null when they cannot
+// be made.
+double* psurface_stored_knots(const GCO_Psurface* psurface, bool u);
+
+// The derivative report of the surface, tolerance the face report's 3D tolerance: both knot
+// lists checked (the report ends after "Unable to continue due to knotlist error" when either
+// fails), the corner points and first and second derivatives of every patch with the curvature
+// of its iso lines, the lengths of the patch sides, coincident ends of the surface's boundaries,
+// the knot lists, and the derivatives compared across the boundaries between neighbouring
+// patches, each direction with its largest differences. Returns 0.
+int dump_psurface_derivatives(GCO_Psurface* psurface, double tolerance);

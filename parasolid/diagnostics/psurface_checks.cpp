@@ -1,4 +1,4 @@
-#include "parasolid/prep/psurface_checks.h"
+#include "parasolid/diagnostics/psurface_checks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,8 +11,6 @@ namespace {
 
 constexpr double CURVATURE_ZERO_CROSS = 1e-6;
 constexpr double C1_RELATIVE_LIMIT = 0.001;
-constexpr double KNOT_FIRST_REL_TOL = 1e-8;
-constexpr int KNOT_TIGHTEN_PASSES = 4;
 
 // Distinct knots of one direction: the cached ones when the record has them, else made here
 // (owned says which, so only those made here are released).
@@ -103,25 +101,15 @@ const char* dirn_letter(Knot_List_Dirn dirn)
     return dirn == KNOT_LIST_U ? "U" : "V";
 }
 
-void take(Knot_List_Check* out, int count, double* values, int* mults)
-{
-    free_knot_list_check(out);
-    out->count = count;
-    out->values = values;
-    out->mults = mults;
-}
+// What the check keeps of the passes: the last excess found.
+struct Excess_Seen {
+    Knot_Excess last{};
+};
 
-bool ends_reach_degree(const Knot_List_Check& k, int degree)
+void warn_excess(void* context, const Knot_Excess& found)
 {
-    return k.mults[0] >= degree && k.mults[k.count - 1] >= degree;
-}
-
-// The first distinct knot whose multiplicity exceeds the degree, or -1.
-int first_excess(const Knot_List_Check& k, int degree)
-{
-    for (int i = 0; i < k.count; ++i)
-        if (k.mults[i] > degree) return i;
-    return -1;
+    static_cast<Excess_Seen*>(context)->last = found;
+    print_info_message("  Warning: Having to tighten tol to resolve multiplicity > degree\n");
 }
 
 } // namespace
@@ -147,51 +135,30 @@ void psurface_c1_check(const GCO_Psurface* psurface, int* out_flag)
     *out_flag = ok ? 1 : 0;
 }
 
-void free_knot_list_check(Knot_List_Check* check)
-{
-    free(check->values);
-    free(check->mults);
-    *check = Knot_List_Check{};
-}
-
 int check_psurface_knot_list(const double* knots, int count, int degree, Knot_List_Dirn dirn,
                              Knot_List_Check* out)
 {
-    *out = Knot_List_Check{};
     const char* d = dirn_letter(dirn);
     print_info_message("Checking %sknotslist:\n", d);
-    double range = count > 0 ? knots[count - 1] - knots[0] : 0.0;
+    const double range = count > 0 ? knots[count - 1] - knots[0] : 0.0;
+    Excess_Seen seen;
     double tol = KNOT_FIRST_REL_TOL;
-    int bad_index = 0, bad_mult = 0;
-    double bad_value = 0.0;
-    for (int pass = 0; pass < KNOT_TIGHTEN_PASSES; ++pass, tol /= 10.0) {
-        int n = 0;
-        double* values = nullptr;
-        int* mults = nullptr;
-        distinct_knots_with_mults_tol(knots, count, tol, &n, &values, &mults);
-        take(out, n, values, mults);
-        if (n == 0) return 0;
-        if (pass == 0 && !ends_reach_degree(*out, degree)) {
-            print_info_message("* Multiplicity < deg found at one end of %sknot vector\n", d);
-            print_info_message("* Possible invalid %sknotslist:\n", d);
-            return 0;
-        }
-        int i = first_excess(*out, degree);
-        if (i < 0) {
-            print_info_message("  %sknotslist OK\n", d);
-            return 1;
-        }
-        print_info_message("  Warning: Having to tighten tol to resolve multiplicity > degree\n");
-        bad_index = i;
-        bad_mult = out->mults[i];
-        bad_value = out->values[i];
-        if (pass == KNOT_TIGHTEN_PASSES - 1) break;
+    const int result = tighten_knot_passes(knots, count, degree, warn_excess, &seen, out, &tol);
+    if (result == KNOT_PASSES_OK) {
+        print_info_message("  %sknotslist OK\n", d);
+        return 1;
     }
+    if (result == KNOT_PASSES_SHORT_END) {
+        print_info_message("* Multiplicity < deg found at one end of %sknot vector\n", d);
+        print_info_message("* Possible invalid %sknotslist:\n", d);
+        return 0;
+    }
+    if (out->count == 0) return 0;
     print_info_message("* Possible invalid %sknotslist:\n", d);
-    print_info_message("    Breakpoint [%d] has multiplicity %d but deg%s = %d\n", bad_index,
-                       bad_mult, dirn == KNOT_LIST_U ? "u" : "v", degree);
+    print_info_message("    Breakpoint [%d] has multiplicity %d but deg%s = %d\n", seen.last.index,
+                       seen.last.mult, dirn == KNOT_LIST_U ? "u" : "v", degree);
     print_info_message("    Tolerance checked to = %.15f\n", tol * range);
-    print_info_message("    Multiple knot value = %.15f\n", bad_value);
+    print_info_message("    Multiple knot value = %.15f\n", seen.last.value);
     return 0;
 }
 
@@ -199,35 +166,6 @@ namespace {
 
 constexpr int MAX_CORNER_ORDER = 2;
 constexpr int CORNER_ORDER = 2;
-
-// The stored knots of one direction: the record's own for kind n, else the clamped uniform
-// vector the kind implies (malloc'ed, the caller's; null on allocation failure).
-double* stored_knots(const GCO_Psurface* s, bool u)
-{
-    int degree = u ? s->degree_u : s->degree_v;
-    int npts = u ? s->ncols : s->nrows;
-    int n = npts + degree - 1;
-    double* out = (double*)malloc(sizeof(double) * (size_t)n);
-    if (!out) return nullptr;
-    const double* own = u ? s->uknots : s->vknots;
-    if (s->kind == 'n' && own) {
-        for (int i = 0; i < n; ++i) out[i] = own[i];
-        return out;
-    }
-    int count = 0, at = 0;
-    double* values = nullptr;
-    int* mults = nullptr;
-    uniform_distinct_knots(degree, npts, &count, &values, &mults);
-    for (int i = 0; i < count && values; ++i)
-        for (int m = 0; m < mults[i] && at < n; ++m) out[at++] = values[i];
-    free(values);
-    free(mults);
-    if (at != n) {
-        free(out);
-        return nullptr;
-    }
-    return out;
-}
 
 // The net with the origin added, x y z times the weight when rational, w 1 otherwise.
 std::vector<double> homogeneous_net(const GCO_Psurface* s)
@@ -280,6 +218,12 @@ int corner_values(const GCO_Psurface* s, const std::vector<double>& net, const C
 
 } // namespace
 
+double* psurface_stored_knots(const GCO_Psurface* s, bool u)
+{
+    return u ? stored_or_uniform_knots(s->uknots, s->kind == 'n', s->degree_u, s->ncols)
+             : stored_or_uniform_knots(s->vknots, s->kind == 'n', s->degree_v, s->nrows);
+}
+
 void psurf_mixed_derivatives(const double* basis_u, const double* basis_v, const double* net,
                              int ncols, int degu, int degv, int span_u, int span_v, int order,
                              double* out)
@@ -326,8 +270,8 @@ int psurface_patch_corner_derivs(const GCO_Psurface* psurface, const Knot_List_C
                                  const Knot_List_Check& v, std::vector<double>* out)
 {
     out->clear();
-    double* uk = stored_knots(psurface, true);
-    double* vk = stored_knots(psurface, false);
+    double* uk = psurface_stored_knots(psurface, true);
+    double* vk = psurface_stored_knots(psurface, false);
     std::vector<double> net = homogeneous_net(psurface);
     // The basis work areas are sized for the evaluators' largest degree.
     bool degrees_ok =

@@ -1,6 +1,6 @@
 // C1 continuity of psurfaces at full-multiplicity knots, curvature from derivatives, and the
 // knot-list check with its tightening of the knot tolerance.
-#include "parasolid/prep/psurface_checks.h"
+#include "parasolid/diagnostics/psurface_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gco/store/surface_records.h"
+#include "geometry/surfaces/psurface_inversion.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/zid_records.h"
 
@@ -45,6 +46,28 @@ TEST(PsurfaceC1Check, CreaseAtTripleKnotFailsEitherWayAndSmoothJoinsPass)
     for (bool along_u : {true, false})
         for (const Case& c : cases) {
             GCO_Psurface* s = profile_surface(*c.profile, along_u);
+            int flag = -1;
+            psurface_c1_check(s, &flag);
+            EXPECT_EQ(flag, c.expected) << "along_u " << along_u;
+            free_psurface(&s);
+        }
+}
+
+// An evaluated surface carries its distinct knots with it: the check takes them and comes to
+// the same verdict.
+TEST(PsurfaceC1Check, TheEvaluatorsCachedKnotsGiveTheSameVerdict)
+{
+    const std::vector<double> up = {0, 0, 1, 0, 2, 0, 3, 0, 4, 1, 5, 2, 6, 3};
+    const std::vector<double> straight = {0, 0, 1, 0, 2, 0, 3, 0, 5, 0, 7, 0, 9, 0};
+    struct Case {
+        const std::vector<double>* profile;
+        int expected;
+    } cases[] = {{&straight, 1}, {&up, 0}};
+    for (bool along_u : {true, false})
+        for (const Case& c : cases) {
+            GCO_Psurface* s = profile_surface(*c.profile, along_u);
+            ASSERT_EQ(build_psurface_eval_data(s), 0);
+            ASSERT_NE(s->eval_cache, nullptr);
             int flag = -1;
             psurface_c1_check(s, &flag);
             EXPECT_EQ(flag, c.expected) << "along_u " << along_u;
@@ -209,6 +232,14 @@ TEST(PsurfaceCornerDerivs, BezierPatchCornersMatchTheClosedForms)
     expect_vec(corner_vec(out, 0, 0, CORNER_D2V), {0, 0, 0}, "d2v 0");
     expect_vec(corner_vec(out, 0, 0, CORNER_DUDV), {0.75, 0, 0}, "dudv 0");
     expect_vec(corner_vec(out, 0, 3, CORNER_POINT), {4, 0, 1}, "point 3");
+    // The report prints the same corner values, and a single patch has nothing to compare.
+    quillon_test::Progress_Capture capture;
+    const std::string report = capture.written([&] { dump_psurface_derivatives(s, 0.001); });
+    EXPECT_NE(report.find("  Corner 0:\n    Pnt  =  X0.000000 Y0.000000 Z0.000000\n"
+                          "    du   =  1.500000 3.000000 0.000000\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Comparing derivatives"), std::string::npos);
     free_psurface(&s);
 }
 

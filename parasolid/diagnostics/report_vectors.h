@@ -1,0 +1,30 @@
+// The small vector steps the diagnostics and the face creation take on points held as three
+// doubles: the point itself, a difference, a distance and a unit direction (zero for a vector
+// shorter than 1e-5).
+#pragma once
+
+#include "geometry/maths/vecmath.h"
+
+inline Vec3 vec_at(const double* v)
+{
+    return Vec3{v[0], v[1], v[2]};
+}
+
+inline Vec3 minus(const Vec3& a, const Vec3& b)
+{
+    Vec3 d;
+    vec_sub(a, b, &d);
+    return d;
+}
+
+inline double distance(const Vec3& a, const Vec3& b)
+{
+    return vec_length(minus(a, b));
+}
+
+inline Vec3 unit_of(const Vec3& d)
+{
+    Vec3 u = d;
+    vec_normalise_or_zero(&u);
+    return u;
+}
