@@ -48,11 +48,14 @@ GCO_Generator* generator(int type, void* curve)
 
 // The exact quarter circle of radius r about the z axis (rational quadratic in u) extruded from
 // 0 to length along z (linear in v), as a psurface: the poles unweighted with their weights.
-GCO_Psurface* extruded_arc(double r, double length)
+GCO_Psurface* extruded_arc(double r, double length, bool downwards = false)
 {
     const double w = std::sqrt(0.5);
     std::vector<double> poles;
-    for (double z : {0.0, length}) poles.insert(poles.end(), {r, 0, z, 1, r, r, z, w, 0, r, z, 1});
+    for (double z : {0.0, length})
+        poles.insert(poles.end(),
+                     {r, 0, downwards ? length - z : z, 1, r, r, downwards ? length - z : z, w, 0,
+                      r, downwards ? length - z : z, 1});
     const double uknots[4] = {0, 0, 1, 1}, vknots[2] = {0, length}, origin[3] = {0, 0, 0};
     return create_psurface(GCO_PSURFACE_NURBS, 2, 1, 3, 2, poles.data(), 0.0, uknots, vknots,
                            origin, 0, 0, 1, 0, 0, 0, 0);
@@ -99,10 +102,33 @@ protected:
 
 TEST_F(Offset_Swept, AnExtrudedArcBecomesALinearSweepOfItsAnnularSector)
 {
-    // Radius 10, a quarter turn, length 100, offsets 2 and 5 along the outward normal.
-    const Built b = offset(extruded_arc(10, 100), 2, 5);
+    // Radius 10, a quarter turn, length 100, offsets 2 and 5 along the base's normal: outwards
+    // for rows running up the z axis; for rows running down it the normal turns inwards (radii
+    // 8 and 5) and the arc's plane faces against the sweep.
+    struct Case {
+        bool downwards;
+        double inner, outer;
+    } cases[] = {{false, 12, 15}, {true, 5, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downwards);
+        const Built b = offset(extruded_arc(10, 100, c.downwards), 2, 5);
+        ASSERT_EQ(b.result, 0) << b.log;
+        EXPECT_NEAR(volume_of(b.body) * 1e9,
+                    kPi / 4 * (c.outer * c.outer - c.inner * c.inner) * 100, 1e-3);
+        EXPECT_TRUE(has(b.log, "Offset surface solid created as linear swept solid\n")) << b.log;
+    }
+}
+
+TEST_F(Offset_Swept, AnExtrudedLineBecomesALinearSweepOfItsRectangle)
+{
+    // The flat strip from x = 0 to 10 extruded 20 along y: a rectangle 10 by (2 - 1) swept 20.
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 20, 0, 1, 10, 20, 0, 1};
+    const double uknots[2] = {0, 10}, vknots[2] = {0, 20}, origin[3] = {0, 0, 0};
+    const Built b = offset(create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, poles, 0.0, uknots,
+                                           vknots, origin, 0, 0, 0, 0, 0, 0, 0),
+                           1, 2);
     ASSERT_EQ(b.result, 0) << b.log;
-    EXPECT_NEAR(volume_of(b.body) * 1e9, kPi / 4 * (15 * 15 - 12 * 12) * 100, 1e-3);
+    EXPECT_NEAR(volume_of(b.body) * 1e9, 10 * 1 * 20, 1e-6);
     EXPECT_TRUE(has(b.log, "Offset surface solid created as linear swept solid\n")) << b.log;
 }
 

@@ -20,6 +20,7 @@
 #include "tests/parasolid/convert/offset_test_support.h"
 #include "tests/parasolid/convert/projection_test_support.h"
 #include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel_calls.h"
 
 namespace {
 
@@ -145,6 +146,23 @@ TEST_F(Primitive_Solids, AProjectionIsItsConvertedBrepPreparedAndBuilt)
     const int entities = kernel_entity_count();
     EXPECT_EQ(run(flat.model, flat.prim, ps_project_solid).result, -1);
     EXPECT_EQ(kernel_entity_count(), entities);
+}
+
+TEST_F(Primitive_Solids, AnOffsetOfADegenerateSurfaceLosesItsShortEdgesFirst)
+{
+    // The bilinear patch whose v = 1 side stands in (0, 10, 0): the triangle of area 50, offset
+    // 1 to 2. The side's edges of no length are collapsed before the build: five faces, not
+    // six, and the prism's volume (within the patch's corner, where its normal is not defined).
+    Slot_Block model;
+    const int surface =
+        model.add(GCO_PSURFACE,
+                  offset_test::net_surface(
+                      1, 1, 2, 2, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 10, 0}}, {0, 1}, {0, 1}));
+    const Built b = run(model, offset(model, surface, 1, 2), ps_offset_face_solid);
+    ASSERT_EQ(b.result, 0) << b.log;
+    EXPECT_EQ(kernel_calls::connected(b.body, KI_class_face).size(), 5u);
+    EXPECT_NEAR(volume_of(b.body) * 1e9, 50.0, 0.25);
+    EXPECT_EQ(calls_of(b.calls, "CRTOBY").size(), 1u);
 }
 
 TEST_F(Primitive_Solids, OnlyAFaceOffsetIsRetriedAtARelaxedTolerance)
