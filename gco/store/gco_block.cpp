@@ -5,6 +5,7 @@
 
 #include "gco/store/records.h"
 #include "gco/store/store_settings.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -18,7 +19,7 @@ void init_slots(GCO_Data* slots, int from, int to)
 void release_slot(GCO_Data* slots, int id)
 {
     free_gco_entity(slots, id);
-    std::free(slots[id].header);
+    gco_free(slots[id].header);
     slots[id].header = nullptr;
     if (slots[id].attributes != nullptr) free_attributes(&slots[id].attributes);
     if (slots[id].relations != nullptr) free_relations(&slots[id].relations);
@@ -275,7 +276,7 @@ int set_gco_read_leg_code(GCO_Block* block, int code)
     s.entity = create_design(GCO_MODE_DEFAULT);
     if (s.entity == nullptr) {
         // No design: the slot is given back as it was.
-        std::free(s.header);
+        gco_free(s.header);
         s.header = nullptr;
         return -1;
     }

@@ -32,6 +32,7 @@ enum Gco_Block_Mode {
     GCO_BLOCK_NX = 5,
     GCO_BLOCK_FACE_FACETS = 6,
     GCO_BLOCK_BRIDGE = 10,
+    GCO_BLOCK_NEUTRAL_FILE = 10, // read from a neutral file
 };
 
 // Special identifier values of a slot.

@@ -16,7 +16,7 @@
 #include "gco/reports/entity_summary.h"
 #include "gco/reports/surface_check_summary.h"
 #include "gco/store/gco_block.h"
-#include "programs/v4toneutral/confirm_file.h"
+#include "programs/common/confirm_file.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
 #include "programs/v4toneutral/summary_followups.h"

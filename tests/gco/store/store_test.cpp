@@ -108,7 +108,7 @@ TEST(GcoBlock, ClearRemoveAndFreeByType)
         free_gco_entity(s, 3);
         EXPECT_EQ(s[3].entity, &marker) << type;
         s[3].entity = nullptr;
-        std::free(s[3].header);
+        gco_free(s[3].header);
         s[3].header = nullptr;
     }
 }
@@ -622,7 +622,7 @@ TEST(GcoTopology, EdgeFaceAndSplit)
     GCO_Block b{slots, 6, 6, -1};
     for (int i = 0; i < 6; ++i) {
         free_gco_entity(slots, i);
-        std::free(slots[i].header);
+        gco_free(slots[i].header);
     }
     (void)b;
 }
@@ -662,7 +662,7 @@ TEST(GcoTopology, SplitEdgeThatCannotMakeEveryPartChangesNothing)
         }
         for (int i = 0; i < 6; ++i) {
             free_gco_entity(slots, i);
-            std::free(slots[i].header);
+            gco_free(slots[i].header);
             if (slots[i].attributes) free_attributes(&slots[i].attributes);
         }
         if (rc == 0) break;
