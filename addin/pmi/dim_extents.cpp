@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/attributes.h"
-#include "geometry/analysis/dimension2_graphics.h"
 #include "gco/attributes/named_attributes_more.h"
+#include "gco/store/attributes.h"
 #include "gco/store/records.h"
+#include "geometry/analysis/dimension2_graphics.h"
 #include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
 
@@ -40,7 +40,7 @@ int append_real_row(GCO_Data* slots, int id, int code, const char* name, int n,
     GCO_Attributes* row =
         create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, code, ATTR_KNOWN, name, 'd', n, values);
     int result = row != nullptr ? add_attribute_record(slots, id, row) : -1;
-    free_attributes(&row);
+    if (row != nullptr) free_attributes(&row);
     return result;
 }
 

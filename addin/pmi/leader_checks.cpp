@@ -8,9 +8,9 @@
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
-#include "geometry/splines/conic_eval.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_intersect.h"
+#include "geometry/splines/conic_eval.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -464,7 +464,7 @@ int clip_at_frames(GCO_Dimension2* d, int leader, int frame_kind, int e)
             const double ends[6] = {f.start.x, f.start.y, 0.0, f.end.x, f.end.y, 0.0};
             GCO_String* line = create_string(GCO_STRING_POINT_ARRAY, 2, ends, GCO_STRING_END);
             status = line != nullptr ? clip_at(d, leader, k, line, GCO_STRING, loose, &moved) : -1;
-            free_string(&line);
+            if (line != nullptr) free_string(&line);
             continue;
         }
         const Dim2_Arc& a = g->dim_graphics.dim_arc;

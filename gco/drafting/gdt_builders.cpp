@@ -52,7 +52,7 @@ bool give_header(GCO_Data* slot, int type, char usage)
     GCO_Header* h = create_entity_header(GCO_HEADER_FULL, type, kGdtLayer, GCO_REALM_MODEL,
                                          DRAFT_YES, DRAFT_YES, usage);
     if (h == nullptr) return false;
-    free_entity_header(&slot->header);
+    if (slot->header != nullptr) free_entity_header(&slot->header);
     slot->header = h;
     return true;
 }

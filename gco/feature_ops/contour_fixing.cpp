@@ -94,7 +94,7 @@ void simplify_pcurves(const Fixer& f, const int32_t* ids, int n)
             free_pcurve(&pc);
             continue;
         }
-        free_string(&line);
+        if (line != nullptr) free_string(&line);
         GCO_Conic* arc = nullptr;
         if (pcurve_to_arc(pc, f.fit, &arc) == 0 && arc != nullptr &&
             arc->end_angle - arc->start_angle > f.min_arc) {

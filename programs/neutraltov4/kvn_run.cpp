@@ -76,7 +76,7 @@ int translate_gco_to_catia(const char* kvn_file, char* catia_name, const char* c
         if (!quiet_mode) end_write_leg();
     }
     if (confirm_number > 0) write_confirm_file(confirm_number);
-    if (block.gco_data != nullptr) free_gco_block(&block);
+    if (block.gco_data != nullptr) free_run_model(&block);
     return count;
 }
 

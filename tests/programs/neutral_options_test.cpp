@@ -10,6 +10,7 @@
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "fixer/core/fixer_settings.h"
 #include "gco/neutral_file/writer_settings.h"
+#include "gco/store/store_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "programs/v4toneutral/option_keywords.h"
 #include "programs/v4toneutral/option_table.h"
@@ -360,4 +361,15 @@ TEST_F(ProgramTest, EveryKeywordIsTakenInLowerAndUpperCaseAndKeepsTheTableRowsWh
         at = end + 1;
     }
     EXPECT_GT(rows, 50u);
+}
+
+TEST_F(ProgramTest, DontFreeBlockReachesTheRunModelSetting)
+{
+    // The variable is read with the environment pass; the program's last free obeys it.
+    setenv("KW_DONT_FREE_BLOCK", "1", 1);
+    ASSERT_EQ(parse({}), 0);
+    EXPECT_TRUE(keep_run_model);
+    unsetenv("KW_DONT_FREE_BLOCK");
+    ASSERT_EQ(parse({}), 0);
+    EXPECT_FALSE(keep_run_model);
 }

@@ -97,7 +97,7 @@ int make_body(Sew_Run* run, const Face_Group& g, int* slot_count, int* body)
                                          kSewnLayer, 'm', 'y', 'y', 'n');
     if (b == nullptr || h == nullptr) {
         free_brep(&b);
-        free_entity_header(&h);
+        if (h != nullptr) free_entity_header(&h);
         return SEW_NO_MEMORY;
     }
     slots[*body].entity = b;

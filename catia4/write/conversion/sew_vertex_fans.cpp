@@ -77,7 +77,7 @@ int move_fan(Sew_Run* run, int w, const std::vector<int>& fan, const std::vector
     int32_t* list = static_cast<int32_t*>(std::malloc(fan.size() * sizeof(int32_t)));
     if (copy == nullptr || header == nullptr || list == nullptr) {
         free_vertex(&copy);
-        free_entity_header(&header);
+        if (header != nullptr) free_entity_header(&header);
         std::free(list);
         return SEW_NO_MEMORY;
     }

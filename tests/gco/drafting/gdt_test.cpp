@@ -225,8 +225,13 @@ TEST(GdtBuilders, DatumTargetsWithTheirSizeTextAndPoints)
         Model m(1);
         int next = 1; // slot 0 is taken
         m.add(GCO_POINT, create_point(-1));
-        int t = create_datum_target_dim2(&m.block, &next, c.kind, "A1", c.sizes, Vec3{1, 2, 3},
+        int t = -1;
+        // Each new slot takes its first header: no free of a header it never had.
+        const std::string out = quillon_test::stdout_of([&] {
+            t = create_datum_target_dim2(&m.block, &next, c.kind, "A1", c.sizes, Vec3{1, 2, 3},
                                          Vec3{4, 5, 6});
+        });
+        EXPECT_FALSE(quillon_test::has_free_error(out)) << out;
         ASSERT_EQ(t, 1);
         EXPECT_EQ(next, 2 + c.points);
         EXPECT_EQ(m.block.num_ents, next);

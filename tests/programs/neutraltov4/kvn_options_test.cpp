@@ -455,3 +455,14 @@ TEST_F(KvnTest, EveryOutputKeywordSetsItsWritersSetting)
         }
     }
 }
+
+TEST_F(KvnTest, DontFreeBlockReachesTheRunModelSetting)
+{
+    // The variable is read with the environment pass; the program's last free obeys it.
+    setenv("KW_DONT_FREE_BLOCK", "1", 1);
+    ASSERT_EQ(parse({}), 0);
+    EXPECT_TRUE(keep_run_model);
+    unsetenv("KW_DONT_FREE_BLOCK");
+    ASSERT_EQ(parse({}), 0);
+    EXPECT_FALSE(keep_run_model);
+}

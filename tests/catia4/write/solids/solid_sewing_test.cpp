@@ -15,6 +15,7 @@
 #include "gco/store/topology_records.h"
 #include "tests/catia4/write/solids/prep_test_support.h"
 #include "tests/support/closed_breps.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/slot_block.h"
 #include "tests/support/surface_inversion_fixtures.h"
 
@@ -275,8 +276,11 @@ TEST(Resew, ABodyThatCannotBeCopiedBackLeavesTheOldSolidInPlace)
         const int slots = m.block.num_ents;
         Log_Capture log;
         gco_fail_allocations_after(n);
-        const int rc = resew_failed_solid_catia(&m.block, m.solid_id, 0.001);
+        int rc = 0;
+        const std::string out = quillon_test::stdout_of(
+            [&] { rc = resew_failed_solid_catia(&m.block, m.solid_id, 0.001); });
         gco_fail_allocations_after(-1);
+        EXPECT_FALSE(quillon_test::has_free_error(out)) << out; // only what was made is freed
         if (prep_test::type_of(m, m.solid_id) == GCO_BREP) {
             EXPECT_EQ(m.block.num_ents, slots) << "nothing of a half-done copy stays";
             for (int f : m.face_ids) EXPECT_GE(prep_test::slot(m, f).he_id, 0);
