@@ -1,6 +1,14 @@
-// Block growth with the callers' margins, pcurve create / copy / free, and the generated deep
-// copy and gco id walk of a face.
+// Block growth with the callers' margins, pcurve create / copy / free, the generated deep copy
+// and gco id walk of a face, and the entities of a read (header, point or line, colour row)
+// made and freed with the store's slabs beside heap blocks.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/store_memory.h"
 
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
@@ -94,5 +102,53 @@ void BM_VisitFaceIds(benchmark::State& state)
     free_face(&face);
 }
 BENCHMARK(BM_VisitFaceIds);
+
+// Resident bytes of the process now.
+long resident_bytes()
+{
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A million entities as the model reader makes them, half points and half lines, each with its
+// header and colour row; then the block freed. Argument: 1 with the slabs, 0 with heap blocks.
+void BM_ReadEntities(benchmark::State& state)
+{
+    const int n = 1000000;
+    const bool was = gco_use_slabs(state.range(0) != 0);
+    const double ends[6] = {1, 0, 0, 4, 5, 6};
+    double made_seconds = 0, bytes = 0;
+    for (auto _ : state) {
+        const long before = resident_bytes();
+        const auto start = std::chrono::steady_clock::now();
+        GCO_Block b{};
+        if (expand_gco_block(&b, n / 2) != 0) state.SkipWithError("expand failed");
+        for (int i = 0; i < n; ++i) {
+            GCO_Data& s = b.gco_data[i];
+            const int type = i % 2 == 0 ? GCO_POINT : GCO_STRING;
+            s.header = create_entity_header(GCO_HEADER_TYPE, type, 0, 0, 0, 0, 0);
+            s.entity = type == GCO_POINT
+                           ? static_cast<void*>(create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0))
+                           : static_cast<void*>(
+                                 create_string(GCO_STRING_SEGMENT_ARRAY, ends, GCO_STRING_END));
+            add_colour_attribute(b.gco_data, i, GCO_COLOUR_SOURCE_RGB, 0x00ff00);
+        }
+        b.num_ents = n;
+        made_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bytes = static_cast<double>(resident_bytes() - before);
+        free_gco_block(&b);
+    }
+    gco_use_slabs(was);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["made_s"] = made_seconds;
+    state.counters["resident_bytes_per_entity"] = bytes / n;
+    state.SetLabel(state.range(0) != 0 ? "slabs" : "heap blocks");
+}
+BENCHMARK(BM_ReadEntities)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

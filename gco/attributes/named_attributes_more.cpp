@@ -55,16 +55,17 @@ int add_one_row(GCO_Data* slots, int id, int32_t code, char flag, const char* na
 GCO_Attribute* append_row(GCO_Data* slots, int id, int32_t code, char flag, const char* name,
                           char letter, int n)
 {
+    const char* held = gco_attribute_name(name);
     GCO_Attributes*& list = slots[id].attributes;
     if (list == nullptr) list = create_attributes(GCO_MODE_EMPTY, 0);
-    if (list == nullptr || list->count >= GCO_MAX_INT16_COUNT) return nullptr;
+    if (held == nullptr || list == nullptr || list->count >= GCO_MAX_INT16_COUNT) return nullptr;
     GCO_Value_Cell* cells =
         static_cast<GCO_Value_Cell*>(gco_calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
     if (cells == nullptr) return nullptr;
     GCO_Attribute* rows = static_cast<GCO_Attribute*>(
         gco_realloc(list->rows, ((size_t)list->count + 1) * sizeof(GCO_Attribute)));
     if (rows == nullptr) {
-        std::free(cells);
+        gco_free(cells);
         return nullptr;
     }
     list->rows = rows;
@@ -72,7 +73,7 @@ GCO_Attribute* append_row(GCO_Data* slots, int id, int32_t code, char flag, cons
     std::memset(&row, 0, sizeof row);
     row.unknown = flag;
     row.code = code;
-    std::strncpy(row.name, name, sizeof row.name - 1);
+    row.name = held;
     row.value_type = letter;
     row.nvalues = (int16_t)n;
     row.values = cells;

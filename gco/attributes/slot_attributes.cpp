@@ -16,7 +16,7 @@ bool replace_first_text(GCO_Attribute* row, const char* text)
     if (row->values == nullptr || row->nvalues < 1) {
         GCO_Value_Cell* cell = static_cast<GCO_Value_Cell*>(gco_calloc(1, sizeof(GCO_Value_Cell)));
         if (cell == nullptr) return false;
-        std::free(row->values);
+        gco_free(row->values);
         row->values = cell;
         row->nvalues = 1;
     }

@@ -151,9 +151,10 @@ int read_row(GcoFileReader* r, GCO_Attribute* row)
     if (result == 0) result = get_gco_int(r, &row->code);
     if (result == 0) result = get_gco_string(r, &name);
     if (result != 0) return result;
-    // The name field holds 79 characters and its terminator.
-    std::strncpy(row->name, name, GCO_ATTR_NAME_SIZE - 1);
+    // A name keeps its first 79 characters.
+    row->name = gco_attribute_name(name);
     std::free(name);
+    if (row->name == nullptr) return -1;
     result = read_char(r, &row->value_type);
     if (result == 0) result = read_count16(r, 0, &row->nvalues);
     if (result != 0 || row->nvalues == 0) return result;
@@ -173,6 +174,8 @@ int get_attributes(GcoFileReader* r, GCO_Data* slot)
     int result = read_list(r, kRowBytes, &slot->attributes, &GCO_Attributes::rows);
     if (result != 0 || slot->attributes == nullptr) return result;
     GCO_Attributes* list = slot->attributes;
+    // Rows the file ends before are left with the empty name, as the store makes every row.
+    for (int i = 0; i < list->count; ++i) list->rows[i].name = "";
     for (int i = 0; i < list->count; ++i) {
         result = read_row(r, &list->rows[i]);
         if (result != 0) return result;

@@ -11,12 +11,19 @@
 
 namespace {
 
-void set_row_name(GCO_Attribute* row, const char* name)
+// False when memory runs out for the name's held copy; the row then has the empty name.
+bool set_row_name(GCO_Attribute* row, const char* name)
 {
-    std::memset(row->name, 0, sizeof row->name);
-    if (name == nullptr) return;
-    size_t n = strnlen(name, GCO_ATTR_NAME_SIZE - 1);
-    std::memcpy(row->name, name, n);
+    row->name = gco_attribute_name(name);
+    if (row->name != nullptr) return true;
+    row->name = "";
+    return false;
+}
+
+// A row laid out by hand may leave its name null: it reads as the empty name.
+const char* name_of(const GCO_Attribute& row)
+{
+    return row.name != nullptr ? row.name : "";
 }
 
 bool is_mask_row(const GCO_Attribute* row)
@@ -37,13 +44,13 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
 {
     dst->unknown = src->unknown;
     dst->code = src->code;
-    set_row_name(dst, src->name);
     dst->value_type = src->value_type;
     dst->nvalues = src->nvalues;
     dst->values = nullptr;
+    if (!set_row_name(dst, src->name)) return false;
     if (src->nvalues < 1) return true;
     dst->values =
-        static_cast<GCO_Value_Cell*>(gco_calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
+        static_cast<GCO_Value_Cell*>(gco_slab_calloc((size_t)src->nvalues, sizeof(GCO_Value_Cell)));
     if (dst->values == nullptr) return false;
     if (src->values == nullptr) return true;
     if (is_mask_row(src)) {
@@ -55,7 +62,7 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
             if (buf != nullptr) {
                 unsigned char* copy = static_cast<unsigned char*>(gco_calloc(n > 0 ? n : 1, 1));
                 if (copy == nullptr) {
-                    std::free(dst->values);
+                    gco_free(dst->values);
                     dst->values = nullptr;
                     return false;
                 }
@@ -70,8 +77,8 @@ bool copy_row(GCO_Attribute* dst, const GCO_Attribute* src)
         for (int i = 0; i < src->nvalues; ++i) {
             dst->values[i].t = gco_dup_text(src->values[i].t);
             if (dst->values[i].t == nullptr) {
-                for (int k = 0; k < i; ++k) std::free(dst->values[k].t);
-                std::free(dst->values);
+                for (int k = 0; k < i; ++k) gco_free(dst->values[k].t);
+                gco_free(dst->values);
                 dst->values = nullptr;
                 return false;
             }
@@ -88,12 +95,12 @@ void release_row_values(GCO_Attribute* row)
 {
     if (row->values != nullptr) {
         if (is_mask_row(row)) {
-            if (row->nvalues >= 2) std::free(row->values[1].bytes);
+            if (row->nvalues >= 2) gco_free(row->values[1].bytes);
         } else if (row->value_type == 't') {
-            for (int i = 0; i < row->nvalues; ++i) std::free(row->values[i].t);
+            for (int i = 0; i < row->nvalues; ++i) gco_free(row->values[i].t);
         }
     }
-    std::free(row->values);
+    gco_free(row->values);
     row->values = nullptr;
 }
 
@@ -126,8 +133,8 @@ bool append_rows(GCO_Attributes* list, const GCO_Attribute* rows, int n, const c
         return false;
     }
     int old = list->rows != nullptr ? list->count : 0;
-    GCO_Attribute* fresh =
-        static_cast<GCO_Attribute*>(gco_malloc(((size_t)old + (size_t)n) * sizeof(GCO_Attribute)));
+    GCO_Attribute* fresh = static_cast<GCO_Attribute*>(
+        gco_slab_calloc((size_t)old + (size_t)n, sizeof(GCO_Attribute)));
     if (fresh == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
@@ -135,13 +142,13 @@ bool append_rows(GCO_Attributes* list, const GCO_Attribute* rows, int n, const c
     for (int i = 0; i < n; ++i) {
         if (!copy_row(&fresh[old + i], &rows[i])) {
             for (int k = 0; k < i; ++k) free_attribute(&fresh[old + k]);
-            std::free(fresh);
+            gco_free(fresh);
             print_gco_error(GCO_ERR_ALLOC, routine);
             return false;
         }
     }
     if (old > 0) std::memcpy(fresh, list->rows, (size_t)old * sizeof(GCO_Attribute));
-    std::free(list->rows);
+    gco_free(list->rows);
     list->rows = fresh;
     list->count = static_cast<int16_t>(old + n);
     return true;
@@ -153,7 +160,7 @@ bool allocate_cells(GCO_Attribute* row, bool always)
 {
     if (row->nvalues < 1 && !always) return true;
     size_t n = row->nvalues > 0 ? (size_t)row->nvalues : 1;
-    row->values = static_cast<GCO_Value_Cell*>(gco_calloc(n, sizeof(GCO_Value_Cell)));
+    row->values = static_cast<GCO_Value_Cell*>(gco_slab_calloc(n, sizeof(GCO_Value_Cell)));
     return row->values != nullptr;
 }
 
@@ -255,7 +262,7 @@ bool read_row(GCO_Attribute* row, int mode, va_list* ap)
 {
     row->code = va_arg(*ap, int);
     row->unknown = static_cast<char>(va_arg(*ap, int));
-    set_row_name(row, va_arg(*ap, const char*));
+    const bool named = set_row_name(row, va_arg(*ap, const char*));
     row->value_type = static_cast<char>(va_arg(*ap, int));
     int nvalues = va_arg(*ap, int);
     if (nvalues < 0 || nvalues > GCO_MAX_INT16_COUNT) {
@@ -267,14 +274,14 @@ bool read_row(GCO_Attribute* row, int mode, va_list* ap)
     bool filled = is_mask_row(row)
                       ? (by_value ? fill_mask_row_1900(row, ap) : fill_mask_row_1902(row, ap))
                       : (by_value ? fill_row_1900(row, ap) : fill_row_1902(row, ap));
-    if (!filled) print_gco_error(GCO_ERR_ALLOC, "create_attributes");
-    return filled;
+    if (!filled || !named) print_gco_error(GCO_ERR_ALLOC, "create_attributes");
+    return filled && named;
 }
 
 // The n rows of mode 1900 or 1902 into an empty list; false after an error report.
 bool rows_from_arguments(GCO_Attributes* list, int mode, int n, va_list* ap)
 {
-    list->rows = static_cast<GCO_Attribute*>(gco_calloc((size_t)n, sizeof(GCO_Attribute)));
+    list->rows = static_cast<GCO_Attribute*>(gco_slab_calloc((size_t)n, sizeof(GCO_Attribute)));
     if (list->rows == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_attributes");
         return false;
@@ -299,7 +306,7 @@ void free_attribute(GCO_Attribute* row)
 
 GCO_Attributes* create_attributes(int mode, int n, ...)
 {
-    GCO_Attributes* list = static_cast<GCO_Attributes*>(gco_calloc(1, sizeof(GCO_Attributes)));
+    GCO_Attributes* list = static_cast<GCO_Attributes*>(gco_slab_calloc(1, sizeof(GCO_Attributes)));
     if (list == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_attributes");
         return nullptr;
@@ -309,7 +316,7 @@ GCO_Attributes* create_attributes(int mode, int n, ...)
                  mode == GCO_ATTRIBUTES_ARRAYS;
     if (!known || n < 0 || n > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_attributes");
-        std::free(list);
+        gco_free(list);
         return nullptr;
     }
     if (n == 0) return list;
@@ -444,8 +451,8 @@ void free_attributes(GCO_Attributes** holder)
     GCO_Attributes* list = *holder;
     if (list->rows != nullptr)
         for (int i = 0; i < list->count; ++i) free_attribute(&list->rows[i]);
-    std::free(list->rows);
-    std::free(list);
+    gco_free(list->rows);
+    gco_free(list);
     *holder = nullptr;
 }
 
@@ -457,7 +464,7 @@ int delete_attribute(GCO_Data* slots, int id, int row)
     for (int i = row; i + 1 < list->count; ++i) list->rows[i] = list->rows[i + 1];
     list->count = static_cast<int16_t>(list->count - 1);
     if (list->count == 0) {
-        std::free(list->rows);
+        gco_free(list->rows);
         list->rows = nullptr;
     }
     return 0;
@@ -595,8 +602,8 @@ int resize_attribute_values(GCO_Data* slots, int id, int row, int n, char value_
     if (r == nullptr || r->value_type != value_type) return -1;
     if (n < 0 || n > GCO_MAX_INT16_COUNT) return -1;
     if (r->nvalues >= n && (r->values != nullptr || n == 0)) return 0;
-    GCO_Value_Cell* cells =
-        static_cast<GCO_Value_Cell*>(gco_calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
+    GCO_Value_Cell* cells = static_cast<GCO_Value_Cell*>(
+        gco_slab_calloc(n > 0 ? (size_t)n : 1, sizeof(GCO_Value_Cell)));
     if (cells == nullptr) return -1;
     release_row_values(r);
     r->values = cells;
@@ -609,7 +616,7 @@ int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const cha
     if (r == nullptr || is_mask_row(r)) return -1; // a mask row holds no texts
     if (resize_attribute_values(slots, id, row, n, 't') != 0) return -1;
     for (int i = n; i < r->nvalues; ++i) {
-        std::free(r->values[i].t);
+        gco_free(r->values[i].t);
         r->values[i].t = nullptr;
     }
     r->nvalues = static_cast<int16_t>(n);
@@ -618,7 +625,7 @@ int set_text_attribute_values(GCO_Data* slots, int id, int row, int n, const cha
         size_t len = std::strlen(src);
         char* dst = r->values[i].t;
         if (dst == nullptr || std::strlen(dst) < len) {
-            std::free(dst);
+            gco_free(dst);
             dst = static_cast<char*>(gco_malloc(len + 1));
             r->values[i].t = dst;
             if (dst == nullptr) return -1;
@@ -659,8 +666,9 @@ bool attributes_equal(const GCO_Attributes* a, const GCO_Attributes* b)
     if (a == nullptr || b == nullptr || a->count != b->count) return false;
     for (int i = 0; i < a->count; ++i) {
         const GCO_Attribute &x = a->rows[i], &y = b->rows[i];
-        if (x.unknown != y.unknown || x.code != y.code || std::strcmp(x.name, y.name) != 0 ||
-            x.value_type != y.value_type || x.nvalues != y.nvalues)
+        if (x.unknown != y.unknown || x.code != y.code ||
+            std::strcmp(name_of(x), name_of(y)) != 0 || x.value_type != y.value_type ||
+            x.nvalues != y.nvalues)
             return false;
         if ((x.values == nullptr) != (y.values == nullptr)) return false;
         if (x.values == nullptr) continue;
@@ -702,9 +710,9 @@ int get_cgr_texture_flag(const GCO_Data* slot)
     for (int i = 0; i < list->count; ++i) {
         const GCO_Attribute& row = list->rows[i];
         if (row.value_type != 't') continue;
-        if (row.code == 46239 && std::strcmp(row.name, "TEXTURE_UV") == 0) {
+        if (row.code == 46239 && std::strcmp(name_of(row), "TEXTURE_UV") == 0) {
             kind = 2;
-        } else if (row.code == 46238 && kind != 2 && std::strcmp(row.name, "CGR_FLAG") == 0 &&
+        } else if (row.code == 46238 && kind != 2 && std::strcmp(name_of(row), "CGR_FLAG") == 0 &&
                    row.nvalues > 0 && row.values != nullptr && row.values[0].t != nullptr &&
                    std::strcmp(row.values[0].t, "CGR") == 0) {
             kind = 1;

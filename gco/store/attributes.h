@@ -22,18 +22,27 @@ union GCO_Value_Cell {
 };
 static_assert(sizeof(GCO_Value_Cell) == 8, "value cells are 8 bytes");
 
+// A name holds at most GCO_ATTR_NAME_SIZE - 1 characters.
 constexpr int GCO_ATTR_NAME_SIZE = 80;
 // Counts of rows and values are 16-bit.
 constexpr int GCO_MAX_INT16_COUNT = 32767;
 
+// 24 bytes. The name is the one copy gco_attribute_name holds of it, never freed; a row made by
+// the store always has one ("" for none).
 struct GCO_Attribute {
     char unknown;
-    int32_t code;
-    char name[GCO_ATTR_NAME_SIZE];
     char value_type;
     int16_t nvalues;
+    int32_t code;
+    const char* name;
     GCO_Value_Cell* values;
 };
+static_assert(sizeof(GCO_Attribute) == 24, "an attribute row is 24 bytes");
+
+// The held copy of a name, cut to GCO_ATTR_NAME_SIZE - 1 characters: the same pointer for the
+// same text, "" for null or empty, null only when memory runs out. Held for the life of the
+// program, so that rows copy the pointer and compare it as the text.
+const char* gco_attribute_name(const char* text);
 
 struct GCO_Attributes {
     int16_t count;

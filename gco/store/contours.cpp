@@ -83,9 +83,9 @@ GCO_Cont_Def* build_cont_def(int num_doms, const int32_t* counts, const int32_t*
     }
     // Phase 3: the temporaries go.
     for (int i = 0; doms != nullptr && i < num_doms; ++i) free_cont_dom(&doms[i]);
-    std::free(doms);
-    std::free(texts);
-    std::free(values);
+    gco_free(doms);
+    gco_free(texts);
+    gco_free(values);
     return def;
 }
 

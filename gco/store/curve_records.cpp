@@ -43,14 +43,16 @@ bool append_section(GCO_String* s, int n, const double* pts, const char* routine
         print_gco_error(refuse_code, routine);
         return false;
     }
-    double* copy = gco_dup_doubles(pts, 3 * (size_t)n);
+    double* copy = static_cast<double*>(gco_slab_calloc(n > 0 ? 3 * (size_t)n : 1, sizeof(double)));
     if (copy == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
-    void* p = gco_realloc(s->sections, ((size_t)s->nsections + 1) * sizeof(GCO_String_Section));
+    if (n > 0 && pts != nullptr) std::memcpy(copy, pts, 3 * (size_t)n * sizeof(double));
+    const size_t bytes = ((size_t)s->nsections + 1) * sizeof(GCO_String_Section);
+    void* p = s->sections == nullptr ? gco_slab_calloc(1, bytes) : gco_realloc(s->sections, bytes);
     if (p == nullptr) {
-        std::free(copy);
+        gco_free(copy);
         print_gco_error(GCO_ERR_ALLOC, routine);
         return false;
     }
@@ -74,7 +76,7 @@ void empty_string(GCO_String* s)
 
 GCO_Point* create_point(int mode, ...)
 {
-    GCO_Point* p = gco_alloc_record<GCO_Point>(GCO_POINT, "create_point");
+    GCO_Point* p = gco_alloc_slab_record<GCO_Point>(GCO_POINT, "create_point");
     if (p == nullptr) return nullptr;
     va_list ap;
     va_start(ap, mode);
@@ -143,7 +145,7 @@ int translate_point(const Vec3& offset, GCO_Point** holder)
 
 GCO_Conic* create_conic(int mode, ...)
 {
-    GCO_Conic* c = gco_alloc_record<GCO_Conic>(GCO_CONIC, "create_conic");
+    GCO_Conic* c = gco_alloc_slab_record<GCO_Conic>(GCO_CONIC, "create_conic");
     if (c == nullptr) return nullptr;
     mat3_identity(&c->orient);
     va_list ap;
@@ -202,7 +204,7 @@ GCO_Conic* create_conic(int mode, ...)
         }
     }
     if (mat3_orthonormalise(&c->orient) != 0) {
-        std::free(c);
+        gco_free(c);
         return nullptr;
     }
     return c;
@@ -244,7 +246,7 @@ void free_conic(GCO_Conic** holder)
 
 GCO_String* create_string(int code, ...)
 {
-    GCO_String* s = gco_alloc_record<GCO_String>(GCO_STRING, "create_string");
+    GCO_String* s = gco_alloc_slab_record<GCO_String>(GCO_STRING, "create_string");
     if (s == nullptr) return nullptr;
     va_list ap;
     va_start(ap, code);
@@ -263,7 +265,7 @@ GCO_String* create_string(int code, ...)
             else
                 print_gco_error(valid_count16(n) ? GCO_ERR_ALLOC : GCO_ERR_CREATE_ARG,
                                 "create_string");
-            std::free(pts);
+            gco_free(pts);
             break;
         }
         case GCO_STRING_POINT_ARRAY: {
@@ -355,11 +357,11 @@ void free_pcurve_eval_data(Pcurve_Eval_Cache** holder)
 {
     if (holder == nullptr || *holder == nullptr) return;
     Pcurve_Eval_Cache* c = *holder;
-    if (c->sample_params != c->distinct_knots) std::free(c->sample_params);
-    std::free(c->distinct_knots);
-    std::free(c->distinct_mults);
-    std::free(c->samples);
-    std::free(c);
+    if (c->sample_params != c->distinct_knots) gco_free(c->sample_params);
+    gco_free(c->distinct_knots);
+    gco_free(c->distinct_mults);
+    gco_free(c->samples);
+    gco_free(c);
     *holder = nullptr;
 }
 
@@ -529,7 +531,7 @@ GCO_Cst* create_cst(int mode, ...)
     if (mode == GCO_MODE_EMPTY || mode == GCO_MODE_DEFAULT) return c;
     if (mode != GCO_CST_FULL) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_cst");
-        std::free(c);
+        gco_free(c);
         return nullptr;
     }
     va_list ap;
@@ -542,7 +544,7 @@ GCO_Cst* create_cst(int mode, ...)
     c->inv_dir = static_cast<int16_t>(inv_dir);
     if (!valid_count16(n) || (n > 0 && (codes == nullptr || values == nullptr))) {
         print_gco_error(valid_count16(n) ? GCO_ERR_NULL_POINTER : GCO_ERR_CREATE_ARG, "create_cst");
-        std::free(c);
+        gco_free(c);
         return nullptr;
     }
     if (n == 0) return c;

@@ -58,7 +58,7 @@ GCO_Dim2_Appearance* new_appearance(int16_t mode)
     a->break_pos = mode == GCO_DIM2_LINEAR_STYLED ? 0.5 : 0.0;
     a->first_value = new_value_format(mode);
     if (a->first_value == nullptr) {
-        std::free(a);
+        gco_free(a);
         return nullptr;
     }
     return a;
@@ -111,7 +111,7 @@ GCO_Dim2_Subtext* create_dim2_subtext(int mode)
     if (s == nullptr) return nullptr;
     s->string = alloc_member<GCO_Char_String>(kDim2Routine);
     if (s->string == nullptr) {
-        std::free(s);
+        gco_free(s);
         return nullptr;
     }
     return s;
@@ -124,8 +124,8 @@ GCO_Dimension2* copy_dimension2(GCO_Dimension2* const* holder)
     if (c == nullptr) return nullptr;
     // Dual tolerances belong to a dual value: without one the copy holds none.
     if (c->appearance == nullptr || c->appearance->dual_value == nullptr) {
-        std::free(c->dual_lower_tol_value);
-        std::free(c->dual_upper_tol_value);
+        gco_free(c->dual_lower_tol_value);
+        gco_free(c->dual_upper_tol_value);
         c->dual_lower_tol_value = nullptr;
         c->dual_upper_tol_value = nullptr;
     }
@@ -591,7 +591,7 @@ void free_sheet_record(int kind, T** holder, const char* routine)
     }
     if ((*holder)->record_type != kind) return;
     gco_release_fields(*holder);
-    std::free(*holder);
+    gco_free(*holder);
     *holder = nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "gco/store/records.h"
+#include "gco/store/store_settings.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -17,7 +19,7 @@ void init_slots(GCO_Data* slots, int from, int to)
 void release_slot(GCO_Data* slots, int id)
 {
     free_gco_entity(slots, id);
-    std::free(slots[id].header);
+    gco_free(slots[id].header);
     slots[id].header = nullptr;
     if (slots[id].attributes != nullptr) free_attributes(&slots[id].attributes);
     if (slots[id].relations != nullptr) free_relations(&slots[id].relations);
@@ -63,7 +65,6 @@ void trim_gco_block(GCO_Block* block)
 
 int free_gco_block(GCO_Block* block)
 {
-    if (std::getenv("KW_DONT_FREE_BLOCK") != nullptr) return 0;
     if (block == nullptr) return 0;
     if (block->gco_data != nullptr)
         for (int i = 0; i < block->num_ents; ++i) release_slot(block->gco_data, i);
@@ -72,6 +73,11 @@ int free_gco_block(GCO_Block* block)
     block->num_ents = 0;
     block->max_ents = 0;
     return 0;
+}
+
+int free_run_model(GCO_Block* block)
+{
+    return keep_run_model ? 0 : free_gco_block(block);
 }
 
 void free_gco_entity(GCO_Data* slots, int id)
@@ -270,7 +276,7 @@ int set_gco_read_leg_code(GCO_Block* block, int code)
     s.entity = create_design(GCO_MODE_DEFAULT);
     if (s.entity == nullptr) {
         // No design: the slot is given back as it was.
-        std::free(s.header);
+        gco_free(s.header);
         s.header = nullptr;
         return -1;
     }

@@ -15,7 +15,7 @@
 GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, int realm, int status,
                                  int visible, int usage)
 {
-    GCO_Header* h = static_cast<GCO_Header*>(gco_calloc(1, sizeof(GCO_Header)));
+    GCO_Header* h = static_cast<GCO_Header*>(gco_slab_calloc(1, sizeof(GCO_Header)));
     if (h == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_entity_header");
         return nullptr;
@@ -71,7 +71,7 @@ void free_entity_header(GCO_Header** holder)
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_entity_header");
         return;
     }
-    std::free(*holder);
+    gco_free(*holder);
     *holder = nullptr;
 }
 

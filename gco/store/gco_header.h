@@ -38,15 +38,18 @@ inline bool gco_type_is_curve(int entity_type)
     return (gco_entity_type_flags(entity_type) & GCO_TYPE_CURVE) != 0;
 }
 
+// 16 bytes, one per entity: realm_id is packed against realm, so that the header holds its
+// thirteen bytes of fields and three of padding.
 struct GCO_Header {
     uint8_t entity_type;
     int32_t layer_number;
     char realm;
-    int32_t realm_id;
+    int32_t realm_id __attribute__((packed));
     char status;
     char visible;
     char usage;
 };
+static_assert(sizeof(GCO_Header) == 16, "an entity header is 16 bytes");
 
 // Modes: 600 all fields given, 601 type given with defaults, -1 as 601 with type 1, 0 all zero.
 GCO_Header* create_entity_header(int mode, int entity_type, int layer_number, int realm, int status,

@@ -66,7 +66,7 @@ void gco_free_owned(T** holder)
 {
     if (*holder == nullptr) return;
     gco_release_fields(*holder);
-    std::free(*holder);
+    gco_free(*holder);
     *holder = nullptr;
 }
 
@@ -103,6 +103,20 @@ template <class T>
 T* gco_alloc_record(int type, const char* routine)
 {
     T* r = static_cast<T*>(gco_calloc(1, sizeof(T)));
+    if (r == nullptr) {
+        print_gco_error(GCO_ERR_ALLOC, routine);
+        return nullptr;
+    }
+    r->record_type = type;
+    return r;
+}
+
+// The same from the store's slabs, for the records a model holds by the million (points, lines,
+// conics): gco_free releases it as it releases a heap record.
+template <class T>
+T* gco_alloc_slab_record(int type, const char* routine)
+{
+    T* r = static_cast<T*>(gco_slab_calloc(1, sizeof(T)));
     if (r == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, routine);
         return nullptr;
@@ -196,7 +210,7 @@ void gco_free_record(int kind, T** holder, const char* routine, Gco_Guard guard)
 {
     if (gco_holder_refused(kind, holder, routine, guard)) return;
     gco_release_fields(*holder);
-    std::free(*holder);
+    gco_free(*holder);
     *holder = nullptr;
 }
 
@@ -206,7 +220,7 @@ std::nullptr_t gco_discard(T* record)
 {
     if (record != nullptr) {
         gco_release_fields(record);
-        std::free(record);
+        gco_free(record);
     }
     return nullptr;
 }

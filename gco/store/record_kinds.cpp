@@ -11,8 +11,6 @@
 #include "gco/store/entity_dumps.h"
 #include "gco/store/record_fields_impl.h"
 
-long gco_allocations_left = -1;
-
 namespace {
 
 // ---- helpers of the generated code
@@ -265,8 +263,8 @@ bool gco_copy_rows(T*** dst, T* const* src, size_t nrows, size_t length)
 template <class T>
 void gco_release_rows(T*** rows)
 {
-    if (*rows != nullptr) std::free((*rows)[0]);
-    std::free(*rows);
+    if (*rows != nullptr) gco_free((*rows)[0]);
+    gco_free(*rows);
     *rows = nullptr;
 }
 
@@ -312,8 +310,8 @@ bool gco_copy_cells(GCO_Value_Cell** dst, const GCO_Value_Cell* src, size_t n, c
 void gco_release_cells(GCO_Value_Cell** cells, size_t n, char letter)
 {
     if (*cells != nullptr && letter == 't')
-        for (size_t i = 0; i < n; ++i) std::free((*cells)[i].t);
-    std::free(*cells);
+        for (size_t i = 0; i < n; ++i) gco_free((*cells)[i].t);
+    gco_free(*cells);
     *cells = nullptr;
 }
 
@@ -346,8 +344,8 @@ bool gco_copy_texts(char*** dst, char* const* src, size_t n)
 void gco_release_texts(char*** texts, size_t n)
 {
     if (*texts == nullptr) return;
-    for (size_t i = 0; i < n; ++i) std::free((*texts)[i]);
-    std::free(*texts);
+    for (size_t i = 0; i < n; ++i) gco_free((*texts)[i]);
+    gco_free(*texts);
     *texts = nullptr;
 }
 
@@ -405,7 +403,7 @@ void gco_release_record_array(T*** array, size_t n)
 {
     if (*array == nullptr) return;
     for (size_t i = 0; i < n; ++i) gco_free_owned(&(*array)[i]);
-    std::free(*array);
+    gco_free(*array);
     *array = nullptr;
 }
 
@@ -414,7 +412,7 @@ void gco_release_elements(E** elements, size_t n)
 {
     if (*elements == nullptr) return;
     for (size_t i = 0; i < n; ++i) gco_release_fields(&(*elements)[i]);
-    std::free(*elements);
+    gco_free(*elements);
     *elements = nullptr;
 }
 
@@ -564,7 +562,7 @@ int gco_tag_value(const T& tag)
 
 #define GCO_REL2(kind, ...) GCO_REL2_##kind(__VA_ARGS__)
 #define GCO_REL2_FREE(f)                                                                           \
-    std::free(r->f);                                                                               \
+    gco_free(r->f);                                                                                \
     r->f = nullptr;
 #define GCO_REL2_VAL(f)
 #define GCO_REL2_ID(f)

@@ -43,19 +43,19 @@ GCO_Relations* create_relations(int mode, int n, ...)
     if (mode != GCO_RELATIONS_TRIPLES && mode != GCO_RELATIONS_COPY &&
         mode != GCO_RELATIONS_SHARED) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_relations");
-        std::free(list);
+        gco_free(list);
         return nullptr;
     }
     if (n > GCO_MAX_INT16_COUNT || (n < 0 && mode != GCO_RELATIONS_SHARED)) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_relations");
-        std::free(list);
+        gco_free(list);
         return nullptr;
     }
     if (n < 1) return list;
     list->entries = static_cast<GCO_Relation*>(gco_calloc((size_t)n, sizeof(GCO_Relation)));
     if (list->entries == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_relations");
-        std::free(list);
+        gco_free(list);
         return nullptr;
     }
     va_list ap;
@@ -130,7 +130,7 @@ GCO_Relations* append_relations(GCO_Relations** holder, GCO_Relations** source)
         std::memcpy(list->entries + list->count, tmp, (size_t)add * sizeof(GCO_Relation));
         list->count = static_cast<int16_t>(list->count + add);
     }
-    std::free(tmp);
+    gco_free(tmp);
     return list;
 }
 
@@ -194,8 +194,8 @@ void free_relations(GCO_Relations** holder)
         print_gco_error(GCO_ERR_BAD_OBJECT, "free_relations");
         return;
     }
-    std::free((*holder)->entries);
-    std::free(*holder);
+    gco_free((*holder)->entries);
+    gco_free(*holder);
     *holder = nullptr;
 }
 

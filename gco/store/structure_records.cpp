@@ -57,7 +57,7 @@ GCO_Design* create_design(int mode, ...)
     d->name = gco_dup_text(name);
     if (d->name == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_design");
-        std::free(d);
+        gco_free(d);
         return nullptr;
     }
     return d;
@@ -108,7 +108,7 @@ GCO_Espace* create_espace(int mode, ...)
     e->name = gco_dup_text(name);
     if (e->name == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_espace");
-        std::free(e);
+        gco_free(e);
         return nullptr;
     }
     return e;
@@ -151,7 +151,7 @@ GCO_Detail* create_detail(int mode, ...)
         d->ents = static_cast<int32_t*>(gco_calloc((size_t)d->num_ents, sizeof(int32_t)));
         if (d->ents == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_detail");
-            std::free(d);
+            gco_free(d);
             return nullptr;
         }
         if (ids != nullptr) std::memcpy(d->ents, ids, (size_t)d->num_ents * sizeof(int32_t));
@@ -370,7 +370,7 @@ GCO_Material_parameter* create_material_parameter(int mode, ...)
     }
     if (src.numitems < 0 || src.numitems > GCO_MAX_INT16_COUNT) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_material_parameter");
-        std::free(p);
+        gco_free(p);
         return nullptr;
     }
     if (!fill_parameter(p, src)) {

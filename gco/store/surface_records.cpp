@@ -62,14 +62,14 @@ GCO_Generator* create_generator(int mode, ...)
         g->curve_type = GCO_POINT;
         g->curve = create_point(GCO_POINT_XYZ, 0.0, 0.0, 0.0);
         if (g->curve == nullptr) {
-            std::free(g);
+            gco_free(g);
             return nullptr;
         }
         return g;
     }
     if (mode != GCO_GENERATOR_COPY) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
-        std::free(g);
+        gco_free(g);
         return nullptr;
     }
     va_list ap;
@@ -79,7 +79,7 @@ GCO_Generator* create_generator(int mode, ...)
     va_end(ap);
     if (!generator_curve_type(type)) {
         print_gco_error(GCO_ERR_CREATE_ARG, "create_generator");
-        std::free(g);
+        gco_free(g);
         return nullptr;
     }
     g->curve_type = static_cast<char>(type);
@@ -108,25 +108,25 @@ void free_psurface_eval_data(Psurface_Eval_Cache** holder)
 {
     if (holder == nullptr || *holder == nullptr) return;
     Psurface_Eval_Cache* c = *holder;
-    std::free(c->u_knots);
-    std::free(c->u_mults);
-    std::free(c->v_knots);
-    std::free(c->v_mults);
-    std::free(c->u_axis.implied_knots);
-    std::free(c->v_axis.implied_knots);
-    if (c->span) std::free(c->span->coef);
-    std::free(c->span);
+    gco_free(c->u_knots);
+    gco_free(c->u_mults);
+    gco_free(c->v_knots);
+    gco_free(c->v_mults);
+    gco_free(c->u_axis.implied_knots);
+    gco_free(c->v_axis.implied_knots);
+    if (c->span) gco_free(c->span->coef);
+    gco_free(c->span);
     GCO_Pcurve** curves[2] = {c->u_iso_curves, c->v_iso_curves};
     int counts[2] = {c->u_iso_count, c->v_iso_count};
     for (int d = 0; d < 2; ++d) {
         if (curves[d] != nullptr)
             for (int i = 0; i < counts[d]; ++i)
                 if (curves[d][i] != nullptr) free_pcurve(&curves[d][i]);
-        std::free(curves[d]);
+        gco_free(curves[d]);
     }
-    std::free(c->u_iso_params);
-    std::free(c->v_iso_params);
-    std::free(c);
+    gco_free(c->u_iso_params);
+    gco_free(c->v_iso_params);
+    gco_free(c);
     *holder = nullptr;
 }
 
@@ -141,7 +141,7 @@ bool set_psurface_points(GCO_Psurface* p, int ncols, int nrows, const double* pt
     if (p->rows == nullptr) return false;
     double* block = gco_dup_doubles(pts, 4 * n);
     if (block == nullptr) {
-        std::free(p->rows);
+        gco_free(p->rows);
         p->rows = nullptr;
         return false;
     }
@@ -270,9 +270,9 @@ void free_psurface(GCO_Psurface** holder)
 void free_tcylinder_eval_data(Tcyl_Eval_Data** holder)
 {
     if (holder == nullptr || *holder == nullptr) return;
-    std::free((*holder)->params);
-    std::free((*holder)->points);
-    std::free(*holder);
+    gco_free((*holder)->params);
+    gco_free((*holder)->points);
+    gco_free(*holder);
     *holder = nullptr;
 }
 
@@ -338,12 +338,12 @@ void free_srevolution_eval_data(Srev_Eval_Data** holder)
 {
     if (holder == nullptr || *holder == nullptr) return;
     Srev_Eval_Data* d = *holder;
-    std::free(d->params);
+    gco_free(d->params);
     if (d->circles != nullptr)
         for (int i = 0; i < d->count; ++i)
             if (d->circles[i] != nullptr) free_conic(&d->circles[i]);
-    std::free(d->circles);
-    std::free(d);
+    gco_free(d->circles);
+    gco_free(d);
     *holder = nullptr;
 }
 
@@ -406,7 +406,7 @@ GCO_Rsurface* create_rsurface(int mode, ...)
     s->generators = static_cast<GCO_Generator**>(gco_calloc(2, sizeof(GCO_Generator*)));
     if (s->generators == nullptr) {
         print_gco_error(GCO_ERR_ALLOC, "create_rsurface");
-        std::free(s);
+        gco_free(s);
         return nullptr;
     }
     if (m == GCO_MODE_DEFAULT) {
@@ -506,7 +506,7 @@ GCO_Plane* create_plane(int mode, ...)
         if (ok) ok = vec_cross_unit(p->vvec, n, &p->uvec, tol) == 0;
     }
     if (!ok) {
-        std::free(p);
+        gco_free(p);
         print_gco_error(GCO_ERR_CREATE_ARG, "create_plane");
         return nullptr;
     }
@@ -591,7 +591,7 @@ T* create_analytic(int type, const char* routine, int full_mode, bool keep_axis,
         print_gco_error(GCO_ERR_CREATE_ARG, routine);
     }
     if (!ok) {
-        std::free(s);
+        gco_free(s);
         return nullptr;
     }
     return s;

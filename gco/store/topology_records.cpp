@@ -72,7 +72,7 @@ GCO_Vertex* create_vertex(int mode, ...)
         v->edgelist = dup_array(edges, (size_t)v->ncurves);
         if (v->edgelist == nullptr) {
             print_gco_error(GCO_ERR_ALLOC, "create_vertex");
-            std::free(v);
+            gco_free(v);
             return nullptr;
         }
     }

@@ -8,6 +8,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/maths/bspline_basis.h"
 #include "geometry/splines/knot_insert.h"
@@ -301,7 +302,7 @@ static int trim_string_section(GCO_String* s, double start, double end)
     double* pts = static_cast<double*>(std::malloc(sizeof(double) * out.size()));
     if (!pts) return -1;
     std::memcpy(pts, out.data(), sizeof(double) * out.size());
-    std::free(sec.points);
+    gco_free(sec.points);
     sec.points = pts;
     sec.npts = static_cast<int16_t>(count);
     return 0;

@@ -89,6 +89,7 @@
 #include "gco/store/entity_types.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/maths/vecmath.h"
 #include "programs/v4toneutral/neutral_run.h"
@@ -332,7 +333,7 @@ void convert_values(int model, int n, int ptype, int stype, std::vector<unsigned
     const int count = static_cast<int>(values.size() / 8);
     if (read_element_gco(model, n, values.data(), count, ptype, stype, 0, 'n', &slot) != 0) return;
     free_gco_entity(&slot, 0);
-    free(slot.header);
+    gco_free(slot.header);
     if (slot.attributes) free_attributes(&slot.attributes);
 }
 

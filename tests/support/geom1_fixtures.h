@@ -10,6 +10,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/surface_records.h"
 
 namespace geom1_test {
@@ -164,7 +165,7 @@ struct Model {
                 else
                     free(s.entity);
             }
-            free(s.header);
+            gco_free(s.header);
             s.header = nullptr;
         }
     }

@@ -12,6 +12,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
+#include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -38,7 +39,7 @@ void empty_slots(GCO_Data* slots, int first, int end)
     for (int id = first; id < end; ++id) {
         GCO_Data& s = slots[id];
         free_gco_entity(slots, id);
-        std::free(s.header);
+        gco_free(s.header);
         s.header = nullptr;
         if (s.attributes) free_attributes(&s.attributes);
         if (s.relations) free_relations(&s.relations);

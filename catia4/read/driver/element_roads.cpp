@@ -31,6 +31,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
+#include "gco/store/store_memory.h"
 #include "gco/transforms/entity_transforms.h"
 #include "geometry/maths/vecmath.h"
 #include "runtime/messages.h"
@@ -444,7 +445,7 @@ void empty_uncommitted_slots(Read_Context_V4& r)
         if (!slot_in_use(s[id])) continue;
         // A reader that failed leaves nothing for the next element to inherit.
         free_gco_entity(s, id);
-        std::free(s[id].header);
+        gco_free(s[id].header);
         s[id].header = nullptr;
         if (s[id].attributes) free_attributes(&s[id].attributes);
         if (s[id].relations) free_relations(&s[id].relations);

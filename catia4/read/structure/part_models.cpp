@@ -18,6 +18,7 @@
 #include "gco/reports/entity_summary.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "platform/windows/fs.h"
 #include "runtime/interrupts.h"
@@ -125,7 +126,7 @@ int commit_slot(GCO_Block* block, void* record, GCO_Header* header, int he_id)
     slot.header = header;
     if (!record || !header) {
         free_gco_entity(block->gco_data, id);
-        std::free(header);
+        gco_free(header);
         slot = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
         return -1;
     }

@@ -215,7 +215,7 @@ TEST(NamedAttributesMore, BrepAndFacetTwins)
     EXPECT_NE(said.find("ent type BREPSOL (tag 9) to gco entity type FCETSOL2 (gco id 2)"),
               std::string::npos);
     s[2].header->entity_type = GCO_EMPTY; // headerless from here on
-    std::free(s[2].header);
+    gco_free(s[2].header);
     s[2].header = nullptr;
     free_fsol2(reinterpret_cast<GCO_Fsol2**>(&s[2].entity));
     // Without a header the type given decides.

@@ -244,18 +244,18 @@ TEST_F(NeutralFile, PositionalAttributeRows)
     mask_cells[0].raw = 0;
     mask_cells[0].i = 10;
     mask_cells[1].bytes = mask;
-    rows[0] = {'k', 1, "VIEW ENT VIS BITMASK", 'i', 2, mask_cells};
+    rows[0] = {'k', 'i', 2, 1, "VIEW ENT VIS BITMASK", mask_cells};
     // The same code without its buffer is an ordinary row of its letter.
     GCO_Value_Cell bare[2] = {};
     bare[0].i = 4;
-    rows[1] = {'k', 1, "M", 'i', 2, bare};
+    rows[1] = {'k', 'i', 2, 1, "M", bare};
     // Code 2: eight cells typed by position.
     GCO_Value_Cell eight[8] = {};
     eight[0].i = 1, eight[1].i = 2, eight[2].d = 0.5, eight[3].i = 3;
     eight[4].d = 1.5, eight[5].i = 4, eight[6].i = 5, eight[7].i = 6;
-    rows[2] = {'k', 2, "ENT VIS ATTR", 'i', 8, eight};
+    rows[2] = {'k', 'i', 8, 2, "ENT VIS ATTR", eight};
     // Too short for that: an ordinary row.
-    rows[3] = {'k', 2, "E", 'i', 1, eight};
+    rows[3] = {'k', 'i', 1, 2, "E", eight};
     GCO_Attributes list = {4, rows};
 
     std::vector<std::string> lines = text_of([&](GcoFileWriter* w) {

@@ -34,21 +34,21 @@ void add_mask_and_visibility_rows(GCO_Data& slot)
 {
     GCO_Attributes* list = slot.attributes;
     GCO_Attribute* rows = static_cast<GCO_Attribute*>(
-        std::realloc(list->rows, (size_t)(list->count + 3) * sizeof(GCO_Attribute)));
+        gco_realloc(list->rows, (size_t)(list->count + 3) * sizeof(GCO_Attribute)));
     list->rows = rows;
     GCO_Attribute& mask = rows[list->count++];
-    mask = GCO_Attribute{'k', KVN_ATTR_MASK_CODE, "VIEW ENT VIS BITMASK", 'i', 2, nullptr};
+    mask = GCO_Attribute{'k', 'i', 2, KVN_ATTR_MASK_CODE, "VIEW ENT VIS BITMASK", nullptr};
     mask.values = static_cast<GCO_Value_Cell*>(std::calloc(2, sizeof(GCO_Value_Cell)));
     mask.values[0].i = 12; // (12 + 8) / 8 = 2 bytes
     mask.values[1].bytes = static_cast<unsigned char*>(std::calloc(2, 1));
     mask.values[1].bytes[0] = 0xA5, mask.values[1].bytes[1] = 0x80;
     GCO_Attribute& vis = rows[list->count++];
-    vis = GCO_Attribute{'k', KVN_ATTR_VISIBILITY_CODE, "VISIBILITY", 'i', 8, nullptr};
+    vis = GCO_Attribute{'k', 'i', 8, KVN_ATTR_VISIBILITY_CODE, "VISIBILITY", nullptr};
     vis.values = static_cast<GCO_Value_Cell*>(std::calloc(8, sizeof(GCO_Value_Cell)));
     vis.values[0].i = 1, vis.values[1].i = -2, vis.values[2].d = kThird, vis.values[3].i = 4;
     vis.values[4].d = -0.5, vis.values[5].i = 6, vis.values[6].i = 7, vis.values[7].i = 8;
     GCO_Attribute& floats = rows[list->count++];
-    floats = GCO_Attribute{'u', 11, "FLOATS", 'f', 1, nullptr};
+    floats = GCO_Attribute{'u', 'f', 1, 11, "FLOATS", nullptr};
     floats.values = static_cast<GCO_Value_Cell*>(std::calloc(1, sizeof(GCO_Value_Cell)));
     floats.values[0].f = 0.1f;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
@@ -326,4 +327,57 @@ TEST(GcoAttributeValues, IntGetterRefusesTheMaskRow)
     EXPECT_EQ(n, 2);
     EXPECT_EQ(out[0], 4);
     EXPECT_EQ(out[1], 5);
+}
+
+TEST(GcoAttributeNames, OneHeldCopyPerNameCutAtItsSize)
+{
+    const std::string long_name(120, 'N');
+    struct Case {
+        const char* text;
+        const char* held;
+    } cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"COLOUR", "COLOUR"},
+        {long_name.c_str(), nullptr}, // its first 79 characters
+    };
+    const std::string cut(GCO_ATTR_NAME_SIZE - 1, 'N');
+    for (const Case& c : cases) {
+        const char* a = gco_attribute_name(c.text);
+        ASSERT_NE(a, nullptr);
+        EXPECT_STREQ(a, c.held != nullptr ? c.held : cut.c_str());
+        // Another buffer with the same text gives the same copy.
+        const std::string again = c.text != nullptr ? c.text : "";
+        EXPECT_EQ(gco_attribute_name(again.c_str()), a);
+    }
+    EXPECT_EQ(gco_attribute_name(cut.c_str()), gco_attribute_name(long_name.c_str()));
+    // Thousands of names, beyond the first table and text chunk: each keeps its copy and text.
+    std::vector<const char*> held;
+    for (int i = 0; i < 5000; ++i)
+        held.push_back(gco_attribute_name(("NAME_" + std::to_string(i) + long_name).c_str()));
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = ("NAME_" + std::to_string(i) + long_name).substr(0, 79);
+        EXPECT_STREQ(held[i], text.c_str());
+        ASSERT_EQ(gco_attribute_name(text.c_str()), held[i]);
+    }
+}
+
+TEST(GcoAttributeNames, RowsHoldTheSharedNameAndCompareByText)
+{
+    Slot a, b;
+    char name[] = "MATERIAL";
+    ASSERT_EQ(add_int_attribute_k_u(a.slots(), 0, 77, name, 5, 'k'), 0);
+    name[0] = 'X'; // the caller's buffer is not the row's
+    ASSERT_EQ(add_int_attribute_k_u(b.slots(), 0, 77, "MATERIAL", 5, 'k'), 0);
+    EXPECT_STREQ(a.row(0).name, "MATERIAL");
+    EXPECT_EQ(a.row(0).name, b.row(0).name);
+    EXPECT_TRUE(attributes_equal(a.data.attributes, b.data.attributes));
+    // A row laid out by hand with no name reads as the empty name.
+    GCO_Attribute bare{'k', 'i', 0, 77, nullptr, nullptr}, named{'k', 'i', 0, 77, "", nullptr};
+    GCO_Attributes x{1, &bare}, y{1, &named};
+    EXPECT_TRUE(attributes_equal(&x, &y));
+    GCO_Attributes* copy = copy_attributes(&a.data.attributes);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->rows[0].name, a.row(0).name);
+    free_attributes(&copy);
 }

@@ -525,8 +525,8 @@ TEST_F(Dumps, FsolTypeComesFromTheSlotAttributes)
     GCO_Value_Cell cgr_value, uv_value;
     cgr_value.t = const_cast<char*>("CGR");
     uv_value.t = const_cast<char*>("yes");
-    GCO_Attribute cgr{'u', 46238, "CGR_FLAG", 't', 1, &cgr_value};
-    GCO_Attribute uv{'k', 46239, "TEXTURE_UV", 't', 1, &uv_value};
+    GCO_Attribute cgr{'u', 't', 1, 46238, "CGR_FLAG", &cgr_value};
+    GCO_Attribute uv{'k', 't', 1, 46239, "TEXTURE_UV", &uv_value};
     GCO_Attribute other_text_cgr = cgr;
     GCO_Value_Cell other_value;
     other_value.t = const_cast<char*>("CATIA");

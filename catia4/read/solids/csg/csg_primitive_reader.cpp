@@ -29,6 +29,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/store_memory.h"
 #include "gco/transforms/brep_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -284,7 +285,7 @@ void adopt_import(Csg_Primitive_Call_V4& c, int close_id)
         return;
     outer->prim.pclos->ref_id = psol->prim.solid_id;
     free_gco_entity(slots, imported);
-    std::free(slots[imported].header);
+    gco_free(slots[imported].header);
     slots[imported] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
     --*c.next;
 }

@@ -12,6 +12,7 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
+#include "gco/store/store_memory.h"
 #include "tests/support/catia4_driver_test_support.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST_F(Catia4CompositeTest, MembersStopAtTheEndOfTheRoomGiven)
     EXPECT_EQ(slots[2].header->usage, 'g');
     for (int i = 1; i < 3; ++i) {
         free_gco_entity(slots, i);
-        std::free(slots[i].header);
+        gco_free(slots[i].header);
         free_attributes(&slots[i].attributes);
     }
 }

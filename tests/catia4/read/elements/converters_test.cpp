@@ -12,6 +12,7 @@
 #include "catia4/read/elements/wireframe.h"
 #include "catia4/read/records/element_values.h"
 #include "gco/store/curve_records.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
 #include "tests/support/catia4_driver_test_support.h"
@@ -410,7 +411,7 @@ TEST_F(Catia4ConverterTest, DispatchChoosesTheConverterAndMakesTheHeader)
         EXPECT_EQ(slot.header->usage, 'g');
         EXPECT_EQ(slot.he_id, -1); // the caller's
         free_gco_entity(&slot, 0);
-        std::free(slot.header);
+        gco_free(slot.header);
     }
     EXPECT_EQ(captured(), ""); // unknown types and NURBS refuse without a message
     GCO_Data slot{-1, -1, nullptr, nullptr, nullptr, nullptr};
@@ -427,7 +428,7 @@ TEST_F(Catia4ConverterTest, DispatchChoosesTheConverterAndMakesTheHeader)
     EXPECT_TRUE(conic_equal(static_cast<GCO_Conic*>(a.entity), static_cast<GCO_Conic*>(b.entity)));
     for (GCO_Data* s : {&a, &b}) {
         free_gco_entity(s, 0);
-        std::free(s->header);
+        gco_free(s->header);
     }
 }
 
@@ -490,7 +491,7 @@ TEST_F(Catia4ConverterTest, AxisSystemNamesAndTheDefaultAxisSystem)
                 EXPECT_STREQ(e->name, c.name);
                 EXPECT_DOUBLE_EQ(e->offset.z, 7.0);
                 free_gco_entity(&slot, 0);
-                std::free(slot.header);
+                gco_free(slot.header);
             } else {
                 EXPECT_EQ(slot.header, nullptr);
             }
@@ -513,7 +514,7 @@ TEST_F(Catia4ConverterTest, AxisSystemHandednessAndItsRefusals)
     EXPECT_DOUBLE_EQ(e->mapping.m[2][2], -1.0);
     EXPECT_DOUBLE_EQ(e->mapping.m[0][0], 1.0);
     free_gco_entity(&slot, 0);
-    std::free(slot.header);
+    gco_free(slot.header);
     slot.header = nullptr;
     take_log();
     EXPECT_EQ(read_axis_gco(1, n, left.data(), 10, 0, 'n', &slot), -1);

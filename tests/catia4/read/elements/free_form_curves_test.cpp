@@ -12,6 +12,7 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
+#include "gco/store/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "tests/support/catia4_driver_test_support.h"
@@ -543,6 +544,6 @@ TEST_F(Catia4CurveTest, ANurbsCurveIsReadOnlyWithThePlainOrBsplineBitToo)
     EXPECT_EQ(next, 2);
     EXPECT_EQ(ids[n], 1);
     free_gco_entity(slots, 1);
-    std::free(slots[1].header);
+    gco_free(slots[1].header);
     free_attributes(&slots[1].attributes);
 }

@@ -11,6 +11,7 @@
 #include "catia4/read/elements/element_dispatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
+#include "gco/store/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "tests/support/catia4_driver_test_support.h"
@@ -191,7 +192,7 @@ TEST_F(Catia4SurfaceTest, RowsMeetingOnlyAtTheirFirstColumnArePartlyDegenerate)
     ASSERT_EQ(find_attribute(&slot, 0, 200108, &row), 0);
     EXPECT_EQ(slot.attributes->rows[row].values[0].i, 6);
     free_gco_entity(&slot, 0);
-    std::free(slot.header);
+    gco_free(slot.header);
     free_attributes(&slot.attributes);
     // With the pdegen option the check is not made.
     run_status.read_status = 0;
