@@ -25,6 +25,7 @@
 #include "geometry/splines/bezier_iso_params.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "geometry/topology/entity_list_copy.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"
 
@@ -301,10 +302,15 @@ int apply_seam_edge_splits(GCO_Block* block, int face_id, int* num_ents, const S
         const auto* e = static_cast<const GCO_Edge*>(block_record(block, E, GCO_EDGE));
         const int N = *num_ents;
         if (E > 0 && room_for_slots(block, N, 3) != 0) return -1;
+        // The edge's curve as it was, put back when the edge cannot follow its split.
+        GCO_Data saved_curve{};
+        if (E > 0 && e != nullptr && copy_gco_slot(block->gco_data[e->curvid], &saved_curve) != 0)
+            return -1;
         f = block_face(block, face_id);
         if (split_face_edge_uv_curve(block, face_id, domain, entry, params[i], E > 0 ? N : E) !=
             0) {
             print_error_message("Failure in splitting of face edge\n");
+            release_gco_slot(&saved_curve);
             return -1;
         }
         f = block_face(block, face_id);
@@ -314,6 +320,7 @@ int apply_seam_edge_splits(GCO_Block* block, int face_id, int* num_ents, const S
         const int curve = e->curvid;
         if (split_curve_at_param(block->gco_data, curve, N + 2, x.w) != 0) {
             print_error_message("Failure in splitting of edge geometry curve\n");
+            release_gco_slot(&saved_curve);
             return -1;
         }
         if (face_split_diags)
@@ -323,8 +330,17 @@ int apply_seam_edge_splits(GCO_Block* block, int face_id, int* num_ents, const S
             static_cast<GCO_Pcurve*>(block->gco_data[N + 2].entity)->closed = 0;
         }
         if (split_edge_entity(block->gco_data, E, N + 2, Vec3{x.P[0], x.P[1], x.P[2]}, N, N + 1,
-                              block->max_ents) != 0)
+                              block->max_ents) != 0) {
+            // The new curve lies past the count: freed here or never; the edge keeps its whole
+            // curve, which its other faces still use.
+            empty_slot(block, N + 2);
+            free_gco_entity(block->gco_data, curve);
+            block->gco_data[curve].entity = saved_curve.entity;
+            saved_curve.entity = nullptr;
+            release_gco_slot(&saved_curve);
             return -1;
+        }
+        release_gco_slot(&saved_curve);
         count_slots(block, num_ents, 3);
         if (face_split_diags)
             print_info_message("Split edge entity %d, new edge %d, new vert %d\n", E, N, N + 1);

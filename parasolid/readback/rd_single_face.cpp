@@ -63,14 +63,15 @@ void claim_faces(GCO_Data* slots, const std::vector<int>& faces, int solid)
 }
 
 // Finished and split at its vertex loops; the face and the faces added in *faces. false on a
-// failure (reported).
-bool finish_single_face(int face_id, int kind, GCO_Block* block, int* num_ents, int first,
-                        std::vector<int>* faces)
+// failure, reported with the face's identifier: its slot is given back afterwards and the next
+// face read alone takes it again.
+bool finish_single_face(int face_id, int identifier, int kind, GCO_Block* block, int* num_ents,
+                        int first, std::vector<int>* faces)
 {
     if (kind == KI_surface_sphere && split_edges_at_degeneracy(face_id, block, num_ents) != 0)
         return false;
     if (finish_read_face(block, num_ents, face_id, kind) != 0) {
-        print_error_message("Error in processing single face edges - face id %d\n", face_id);
+        print_error_message("Error in processing single face edges - face id %d\n", identifier);
         return false;
     }
     const int bound =
@@ -84,7 +85,7 @@ bool finish_single_face(int face_id, int kind, GCO_Block* block, int* num_ents, 
     if (rc == 0 && new_ids) faces->insert(faces->end(), new_ids, new_ids + n_new);
     std::free(new_ids);
     if (rc != 0) {
-        print_error_message("Error in processing single face - face id %d\n", face_id);
+        print_error_message("Error in processing single face - face id %d\n", identifier);
         return false;
     }
     // The list the faces are kept in has its bound: a face that passes it is failed, not
@@ -134,7 +135,8 @@ int read_ps_single_face(int face, GCO_Block* block, int* num_ents)
     // the finishing steps work on the block's own count
     block->num_ents = std::max(block->num_ents, *num_ents);
     std::vector<int> faces;
-    if (!finish_single_face(face_id, kind, block, num_ents, first, &faces)) {
+    if (!finish_single_face(face_id, ps_identifier_of(face), kind, block, num_ents, first,
+                            &faces)) {
         release_from(block, first, num_ents, block_count);
         return -1;
     }

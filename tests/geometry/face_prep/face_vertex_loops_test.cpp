@@ -10,11 +10,13 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/topology_records.h"
+#include "geometry/curves/curve_eval.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/face_split/face_loop_checks.h"
 #include "geometry/surfaces/surface_box.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
+#include "tests/support/store_allocations.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
@@ -158,6 +160,64 @@ TEST(SeamEdgeSplits, CircleAcrossSeamAndHalfLineIsSplitTwice)
     // The new vertices lie where the circle meets the seam and the half line.
     EXPECT_NEAR(m.rec<GCO_Vertex>(before + 1)->org.x, -2.0, 1e-9);
     EXPECT_NEAR(m.rec<GCO_Vertex>(before + 4)->org.x, 2.0, 1e-9);
+}
+
+TEST(SeamEdgeSplits, MemoryRunningOutLeavesNoRecordPastTheCount)
+{
+    // The circle across the seam and the half line, split with the store's allocations cut off
+    // at every point: whatever the outcome, no record lies past the slots counted in (the
+    // block's free would never reach it; the sanitizer sees it).
+    // allowed < 0: no limit of its own (the count of a whole run is taken around it)
+    const auto split = [](long allowed) {
+        fixer_test::Model m;
+        const int cyl = m.add(GCO_CYLINDER, surface_test::cylinder(2.0));
+        const int v0 = m.vertex(0, -2, 1);
+        const double z1[3] = {0, 0, 1};
+        const int circle =
+            m.edge(GCO_CONIC, geom1_test::make_conic('a', 2, 2, -M_PI / 2, 1.5 * M_PI, z1), v0, v0);
+        const int face = m.face(cyl, {1}, {circle}, {1});
+        m.rec<GCO_Face>(face)->edgecurve[0] = uv_line(1, -M_PI / 2, 1, 1.5 * M_PI);
+        m.solid({face});
+        m.link();
+        m.b.num_ents = m.next; // the block holds the model and nothing more
+        UvBox box{};
+        surface_uv_box(m.slots(), cyl, &box);
+        int count = m.next;
+        surface_test::Log_Capture log;
+        const auto run = [&] { return split_face_edges_at_seam_lines(&m.b, face, &count, 2, box); };
+        const int rc = allowed < 0 ? run() : quillon_test::with_store_allocations(allowed, run);
+        EXPECT_EQ(m.b.num_ents, count);
+        for (int id = count; id < m.b.max_ents; ++id) {
+            EXPECT_EQ(m.b.gco_data[id].header, nullptr) << id;
+            EXPECT_EQ(m.b.gco_data[id].entity, nullptr) << id;
+        }
+        // and every edge, split or not, still runs from its first vertex to its second on its
+        // curve: a failed split puts the curve back whole
+        for (int id = 1; id < count; ++id) {
+            if (m.type(id) != GCO_EDGE) continue;
+            const GCO_Edge* e = m.rec<GCO_Edge>(id);
+            const double ends[2] = {0.0, 1.0};
+            double P[6];
+            const int evaluated = eval_curve_pts(m.slots(), e->curvid, 2, ends, 1, P);
+            EXPECT_EQ(evaluated, 0) << id;
+            if (evaluated != 0) continue;
+            for (int k = 0; k < 2; ++k) {
+                const Vec3 v = m.rec<GCO_Vertex>(e->vertid[k])->org;
+                EXPECT_NEAR(std::hypot(P[3 * k] - v.x, P[3 * k + 1] - v.y, P[3 * k + 2] - v.z), 0,
+                            1e-9)
+                    << "edge " << id << " end " << k;
+            }
+        }
+        return rc;
+    };
+    int whole = -1;
+    const long used = quillon_test::store_allocations_made([&] { whole = split(-1); });
+    ASSERT_EQ(whole, 0);
+    ASSERT_GT(used, 6);
+    for (long k = 0; k < used; ++k) {
+        SCOPED_TRACE(k);
+        split(k);
+    }
 }
 
 TEST(SeamEdgeSplits, SharedCircleIsSplitInBothFaces)

@@ -909,6 +909,29 @@ TEST_F(Read_Bodies, AShellWhoseFacesAllLackASurfaceGivesZeroAndNoSlot)
     EXPECT_EQ(run_status.read_status, 0);
 }
 
+TEST_F(Read_Bodies, FacesThatCannotBeFinishedAloneAreEachNamedByTheirIdentifier)
+{
+    // Two faces of a cube read alone, one after the other, fail to be finished: the second is
+    // read into the slots the first gave back, yet each message names its own face, by the
+    // identifier the kernel knows it by.
+    const Built b = cube();
+    const int lost[2] = {b.faces[1], b.faces[2]};
+    for (int face : lost) put_face_on_a_far_cylinder(face);
+    int status = -5;
+    const std::string log =
+        log_of([&] { status = RD_shell_faces(shells_of(b.body)[0], &block, &next); });
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    const std::string message = "Error in processing single face edges - face id ";
+    std::vector<int> named;
+    for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
+        named.push_back(std::atoi(log.c_str() + at + message.size()));
+    EXPECT_EQ(named, (std::vector<int>{ps_identifier_of(lost[0]), ps_identifier_of(lost[1])}))
+        << log;
+    EXPECT_NE(named.front(), named.back());
+    EXPECT_EQ(valid_of(GCO_OPEN_SOLID).size(), 4u) << "the four other faces, each alone";
+}
+
 TEST_F(Read_Bodies, NoRoomForTheBrepAfterItsFacesGivesEverySlotBack)
 {
     // the last face fails in the shell and is read alone into the block's last slots
