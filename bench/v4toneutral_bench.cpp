@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "bench/support/points_lines_model.h"
 
 namespace {
 
@@ -41,26 +42,8 @@ const BenchModel& model_file(Catia4Flavour flavour, int size = DEFAULT_SIZE)
     const bool large = size == LARGE_SIZE;
     BenchModel& m = models[flavour][large ? 1 : 0];
     if (!m.path.empty()) return m;
-    Catia4Builder b = catia4_builder(flavour);
-    b.data.reserve(large ? 320u << 20 : 100u << 20);
-    b.index.reserve(large ? 132u << 20 : 48u << 20);
-    const Bytes point = model_doubles({1.0, 2.0, 3.0}, flavour);
-    const Bytes limits = model_doubles({0.0, 10.0}, flavour);
-    const Bytes line = model_doubles({1.0, 0.0, 0.0, 4.0, 5.0, 6.0}, flavour);
-    Catia4Entry p;
-    p.type = 1;
-    p.flags = 0x86;
-    p.colour = 2;
-    Catia4Entry l = p;
-    l.type = 2;
     const int elements = large ? LARGE_LINES : ELEMENTS;
-    for (int i = 0; i < elements; ++i) {
-        if (i % 2 == 0 && !large)
-            catia4_add_element(b, p, {{2, point}});
-        else
-            catia4_add_element(b, l, {{3, limits}, {2, line}});
-    }
-    const Bytes file = catia4_file_bytes({catia4_structure(b, "BENCH")});
+    const Bytes file = points_and_lines_model(flavour, elements, large);
     m.path = catia4_test_path(std::string(flavour == CATIA4_MAINFRAME
                                               ? "bench_v4toneutral_mainframe"
                                               : "bench_v4toneutral_workstation") +

@@ -202,6 +202,26 @@ int dir_exists(const char* path)
     return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
 }
 
+int find_last_backslash(const char* text)
+{
+    if (text == nullptr) return -1;
+    const char* last = std::strrchr(text, PLATFORM_SEPARATOR);
+    return last == nullptr ? -1 : static_cast<int>(last - text);
+}
+
+int path_in_existing_directory(const char* path)
+{
+    if (path == nullptr || path[0] == '\0') return 0;
+    if (dir_exists(path)) return 1;
+    struct stat info;
+    if (stat(path, &info) == 0) return 0;
+    const int k = find_last_backslash(path);
+    if (k < 0) return 0;
+    // A separator in the first place names the root folder.
+    const std::string folder = k == 0 ? std::string(1, PLATFORM_SEPARATOR) : std::string(path, k);
+    return dir_exists(folder.c_str());
+}
+
 int is_drive_spec(const char* text)
 {
     if (text == nullptr) return 0;

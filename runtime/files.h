@@ -49,6 +49,14 @@ char* fresh_process_temp_dir(const char* name);
 int file_exists(const char* path);
 // Non-zero when the path names a folder; trailing separators are ignored.
 int dir_exists(const char* path);
+// The position of the last host separator in the text; -1 when there is none
+// or no text is given.
+int find_last_backslash(const char* text);
+// 1 when the path names an existing folder, or names nothing that exists and
+// the part before its last host separator is an existing folder (a new file in
+// an existing folder); 0 otherwise, also for a name without a separator that
+// does not exist.
+int path_in_existing_directory(const char* path);
 // 1 when the text is exactly a letter followed by ':'.
 int is_drive_spec(const char* text);
 // Size in bytes, 0 when the file cannot be examined (INT32_MAX when larger).

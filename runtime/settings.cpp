@@ -144,6 +144,12 @@ bool copy_progress_path(const char* path)
 
 void apply_settings_environment()
 {
+    apply_progress_environment();
+    apply_settings_table_environments();
+}
+
+void apply_progress_environment()
+{
     const char* progress = getenv("KW_PROGRESS");
     if (progress != nullptr) {
         if (strcmp(progress, "NONE") == 0)
@@ -158,7 +164,6 @@ void apply_settings_environment()
     if (progress != nullptr && strcmp(progress, "SUMMARY") == 0) set_summary_channels();
     for (const Environment_Switch& entry : environment_switches)
         apply_environment_switch(entry.variable, entry.target);
-    apply_settings_table_environments();
 }
 
 void apply_settings_table_environments()

@@ -63,6 +63,8 @@ void reset_run_settings();
 // KW_PROGRESS_OPTIONS, KW_PROGRESS_CLASSIFY and KW_PROGRESS_XML, in that order;
 // then the environment of every registered table.
 void apply_settings_environment();
+// Only the progress variables (the first part of apply_settings_environment).
+void apply_progress_environment();
 // Only the environment of every registered table, for a parser that chooses its
 // progress channels by keywords alone.
 void apply_settings_table_environments();

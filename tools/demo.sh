@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: translates the sample CATIA V4 model of tests/fixtures/programs
-# into a text and a binary neutral file with v4toneutral, then lists the other
-# programs and whether they are built yet.
+# into a text and a binary neutral file with v4toneutral, takes the sample
+# through CATIA V4 and back (neutraltov4, v4toneutral, kvn_compare), then lists
+# the other programs and whether they are built yet.
 set -u
 bin=${1:-build/release}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,31 @@ for form in ascii binary; do
   echo "v4toneutral: $model -> $kvn ($(wc -c <"$kvn") bytes, progress file $out/progress_$form.log)"
 done
 sed -n '/List of entities/,/^  $/p' "$out/screen_ascii.txt"
+
+# The round trip: the sample's neutral file written as a CATIA V4 model by
+# neutraltov4 (names as identifiers, NURBS as NURBS), read back by v4toneutral,
+# and both neutral files compared. Drawings stay out: the drafting writer adds
+# the draft's own views, which a read-back takes as views of their own.
+rt=$out/round_trip
+mkdir -p "$rt"
+TEMP=$rt KWC_PROG_FILE=$rt/progress_1.log \
+  "$bin/v4toneutral" "$model" "$rt/sample.kvn" ascii mask "$mask" >"$rt/screen_1.txt"
+code1=$?
+TEMP=$rt KWC_PROG_FILE=$rt/progress_2.log \
+  "$bin/neutraltov4" "$rt/sample.kvn" "$rt/sample.model" SAMPLE use_tag nurbs >"$rt/screen_2.txt"
+code2=$?
+TEMP=$rt KWC_PROG_FILE=$rt/progress_3.log \
+  "$bin/v4toneutral" "$rt/sample.model" "$rt/sample_back.kvn" ascii mask "$mask" >"$rt/screen_3.txt"
+code3=$?
+echo "neutraltov4: $rt/sample.kvn -> $rt/sample.model (completion code $code2)"
+echo "v4toneutral: $rt/sample.model -> $rt/sample_back.kvn (completion code $code3)"
+if [ $code1 -ne 0 ] || [ $code2 -ne 0 ] || [ $code3 -ne 0 ] ||
+   ! "$bin/tools/kvn_compare/kvn_compare" "$rt/sample.kvn" "$rt/sample_back.kvn"; then
+  echo "round trip failed; see $rt" >&2
+  status=1
+else
+  echo "round trip: the neutral model came back the same"
+fi
 for p in v4tohost hosttov4 neutraltov4; do
   if [ -x "$bin/$p" ]; then echo "program $p: built ($bin/$p)"; else echo "program $p: not built yet"; fi
 done

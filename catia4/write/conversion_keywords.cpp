@@ -71,7 +71,9 @@ int apply_catia_conversion_keyword(int word_count, char** words, int* position)
 double catia_surface_facet_tol()
 {
     if (surf_facet_tol > 0.0) return surf_facet_tol;
+    // Inches and millimetres, near enough, take their own round values.
     if (std::fabs(units_factor - 25.4) < 0.1) return 0.01;
+    if (std::fabs(units_factor - 1.0) < 0.1) return 0.25;
     return units_factor > 0.0 ? 0.25 / units_factor : 0.25;
 }
 

@@ -20,7 +20,8 @@ constexpr int CATIA_WRITE_ID_LABEL_MAX = 19;
 int apply_catia_conversion_keyword(int word_count, char** words, int* position);
 
 // The surface facet tolerance of the conversion: surf_facet_tol when it is set (above 0), else
-// 0.01 for a model in inches (units_factor within 0.1 of 25.4) and 0.25 / units_factor otherwise.
+// 0.01 for a model in inches (units_factor within 0.1 of 25.4), 0.25 for one in millimetres
+// (within 0.1 of 1) and 0.25 / units_factor otherwise.
 double catia_surface_facet_tol();
 
 // The label printed before a source identifier ("%s %d"): source_id_label, or "original id" when

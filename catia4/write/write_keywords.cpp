@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catia4/write/write_settings.h"
+#include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
@@ -41,6 +42,9 @@ const Type_Word point_types[] = {{"dot", 0},   {".", 0}, {"plus", 1}, {"+", 1},
                                  {"cross", 2}, {"x", 2}, {"star", 3}, {"*", 3}};
 const Type_Word line_types[] = {
     {"solid", 0}, {"dotted", 1}, {"dashed", 2}, {"dot-dash", 3}, {"phantom", 4}};
+// The drafting line and curve types also take "break".
+const Type_Word draw_line_types[] = {{"solid", 0},    {"dotted", 1},  {"dashed", 2},
+                                     {"dot-dash", 3}, {"phantom", 4}, {"break", 5}};
 // Surface boundaries and iso-lines take no phantom.
 const Type_Word boundary_types[] = {{"solid", 0}, {"dotted", 1}, {"dashed", 2}, {"dot-dash", 3}};
 
@@ -242,14 +246,14 @@ void toggle_surface_shading(Keyword_Context&)
     surface_cell(CATIA_VISU_DISPMODE) = surface_cell(CATIA_VISU_DISPMODE) != 0 ? 0 : 1;
 }
 
-// The minimum patch width of the patch refit: in force above 0, a value of 0
-// or less turns it off.
+// The minimum patch width of the patch refit: in force above 0 (the width is
+// taken); a value of 0 or less turns it off and is left for the next keyword.
 void apply_vantry_min(Keyword_Context& k)
 {
     if (k.next == nullptr) return;
     const double value = std::strtod(k.next, nullptr);
     settings.vantry_min = value > 0.0 ? value : 0.0;
-    k.consume();
+    if (value > 0.0) k.consume();
 }
 
 // The fillet switch and its optional tolerance: a following number above 0 is taken; no word, a
@@ -277,20 +281,19 @@ void apply_max_nerr(Keyword_Context& k)
     k.consume();
 }
 
-// An optional layer after "conic_centers": 1 to 254, or "0"; any other
-// number, or none, gives 254. A word that is no number is left for the next
-// keyword.
+// An optional layer after "conic_centers": 1 to 254, or "0", is taken; any
+// other word, or none, gives 254 and is left for the next keyword.
 void apply_conic_centers(Keyword_Context& k)
 {
     settings.conic_centers = CATIA_CONIC_CENTERS_LAYER;
     if (k.next == nullptr) return;
-    char* end = nullptr;
-    const long layer = std::strtol(k.next, &end, 10);
-    if (end == k.next) return;
+    const long layer = std::strtol(k.next, nullptr, 10);
     if (std::strcmp(k.next, "0") == 0)
         settings.conic_centers = 0;
     else if (layer >= 1 && layer <= CATIA_CONIC_CENTERS_LAYER)
         settings.conic_centers = static_cast<int>(layer);
+    else
+        return;
     k.consume();
 }
 
@@ -422,6 +425,90 @@ void apply_export(Keyword_Context& k, bool header)
     if (!header || k.next == nullptr) return;
     settings.export_header_text = k.next;
     k.consume();
+}
+
+// ---- the output form, the start part and the drafting displays
+
+constexpr int DRAW_THICKNESS_MAX = 32;
+constexpr int VERSION_LENGTH = 3;
+constexpr double VERSION_LOWEST = 1.5;
+
+// Three characters that read as a number above 1.5; anything else clears the
+// version and is left for the next keyword.
+void apply_version(Keyword_Context& k)
+{
+    settings.version.clear();
+    if (k.next == nullptr) return;
+    if (std::strlen(k.next) != VERSION_LENGTH || !(std::strtod(k.next, nullptr) > VERSION_LOWEST))
+        return;
+    settings.version = k.next;
+    k.consume();
+}
+
+// A session: never the mainframe flavour; the next word is its folder when it
+// names one, or a new file in one.
+void apply_session(Keyword_Context& k)
+{
+    settings.catia_file_type = CATIA_FILE_SESSION;
+    settings.session_directory.clear();
+    mainframe_model = 0;
+    if (k.next == nullptr || !path_in_existing_directory(k.next)) return;
+    settings.session_directory = k.next;
+    k.consume();
+}
+
+// Millimetres to tenths, integer part; outside 1 to 32 tenths 0.2 mm.
+void apply_draw_thickness(Keyword_Context& k)
+{
+    if (k.next == nullptr) return;
+    const int tenths = static_cast<int>(std::strtod(k.next, nullptr) * THICKNESS_TENTHS_PER_MM);
+    settings.display_settings.draw_thickness =
+        tenths >= THICKNESS_MIN && tenths <= DRAW_THICKNESS_MAX ? tenths : THICKNESS_DEFAULT;
+    k.consume();
+}
+
+void apply_catia_fonts(Keyword_Context& k)
+{
+    if (k.next == nullptr) {
+        print_screen_message("  No font file given\n");
+        return;
+    }
+    settings.font_file = k.next;
+    k.consume();
+}
+
+// A non-zero number is taken (a negative one stands for none); 0 is refused.
+void apply_ident_curve_tol(Keyword_Context& k)
+{
+    if (k.next == nullptr) {
+        print_screen_message("IDENT_CURVE_TOL option specified with no tolerance ");
+        print_screen_message("************************\n");
+        print_screen_message("A tolerance must be given with this option ");
+        print_screen_message("************************\n");
+        return;
+    }
+    const double value = std::strtod(k.next, nullptr);
+    if (value == 0.0) {
+        print_screen_message("Invalid IDENT_CURVE_TOL tolerance supplied\n");
+        return;
+    }
+    settings.ident_curve_tolerance = value > 0.0 ? value : -1.0;
+    k.consume();
+}
+
+void apply_noshow_file(Keyword_Context& k)
+{
+    if (k.next == nullptr) return;
+    settings.noshow_element_file = k.next;
+    k.consume();
+}
+
+// "tidy" and "leaf_nodes" are keywords only once the output is a session or a
+// structure; before that the word is no keyword of the writer.
+bool assembly_output()
+{
+    return settings.catia_file_type == CATIA_FILE_SESSION ||
+           settings.catia_file_type == CATIA_FILE_PS_ASSY;
 }
 
 struct Writer_Keyword {
@@ -578,8 +665,9 @@ const Writer_Keyword writer_keywords[] = {
      [](Keyword_Context& k) {
          apply_optional_tolerance(k, &settings.sew_check, &settings.sew_check_tolerance);
      }},
-    // Solids written as facetted solids (solidm elements): the mask's B-rep entry goes off.
-    {"solidm", [](Keyword_Context&) { settings.masks.entity[CATIA_MASK_BREP] = 0; }},
+    // Solids written as facetted solids (solidm elements): the driver turns the mask's B-rep
+    // entry off.
+    {"solidm", [](Keyword_Context&) { settings.solidm = true; }},
     {"nsmooth", [](Keyword_Context&) { settings.nsmooth = true; }},
     {"no_nsmooth", [](Keyword_Context&) { settings.nsmooth = false; }},
     {"no_plane_create", [](Keyword_Context&) { settings.plane_create = false; }},
@@ -600,6 +688,82 @@ const Writer_Keyword writer_keywords[] = {
     {"draw_model_text", [](Keyword_Context&) { settings.draw_model_text = true; }},
     {"dont_draw_model_text", [](Keyword_Context&) { settings.draw_model_text = false; }},
     {"dreva_options", apply_dreva_options},
+    {"version", apply_version},
+    {"override_colour", [](Keyword_Context&) { settings.override_colours = true; }},
+    {"override_colours", [](Keyword_Context&) { settings.override_colours = true; }},
+    {"overide_colour", [](Keyword_Context&) { settings.override_colours = true; }},
+    {"overide_colours", [](Keyword_Context&) { settings.override_colours = true; }},
+    {"use_default_colours",
+     [](Keyword_Context&) { settings.use_default_colours = CATIA_DEFAULT_COLOURS; }},
+    {"use_default_colour",
+     [](Keyword_Context&) { settings.use_default_colours = CATIA_DEFAULT_COLOURS; }},
+    {"use_default_ditto_colours",
+     [](Keyword_Context&) { settings.use_default_colours = CATIA_DEFAULT_DITTO_COLOURS; }},
+    {"use_default_ditto_colour",
+     [](Keyword_Context&) { settings.use_default_colours = CATIA_DEFAULT_DITTO_COLOURS; }},
+    {"tmp_files", [](Keyword_Context&) { settings.tmp_files = true; }},
+    {"no_sigtrp", [](Keyword_Context&) { settings.no_sigtrp = true; }},
+    {"gvp", [](Keyword_Context&) { settings.gvp = true; }},
+    {"session", apply_session},
+    {"ps_assy", [](Keyword_Context&) { settings.catia_file_type = CATIA_FILE_PS_ASSY; }},
+    {"ident_curve_tol", apply_ident_curve_tol},
+    {"noshow_ents", apply_noshow_file},
+    {"catia_fonts", apply_catia_fonts},
+    {"fac_ids", [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_AUTOID) = 1; }},
+    {"face_ids", [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_AUTOID) = 1; }},
+    {"face_boundary",
+     [](Keyword_Context& k) {
+         apply_visibility(k, CATIA_VISU_STDFACE, CATIA_VISU_BOUNDSHO, CATIA_VISU_BOUNDTYP);
+     }},
+    {"face_boundary_pick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_BOUNDPK) = 1; }},
+    {"face_isoparms",
+     [](Keyword_Context& k) {
+         apply_isoparm_type(k, CATIA_VISU_STDFACE,
+                            "FACE ISOPARM DISPLAY TYPE option specified with no value\n");
+     }},
+    {"face_isoparms_nopick",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_ISOPK) = 0; }},
+    {"face_isoparms_nu",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDFACE, CATIA_VISU_NU,
+                             "FACE ISOPARM NU option specified with no value\n");
+     }},
+    {"face_isoparms_nv",
+     [](Keyword_Context& k) {
+         apply_isoparm_count(k, CATIA_VISU_STDFACE, CATIA_VISU_NV,
+                             "FACE ISOPARM NV option specified with no value\n");
+     }},
+    {"mask_face_surfaces",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_MASK) = 1; }},
+    {"dont_mask_face_surfaces",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_MASK) = 0; }},
+    {"shade_faces",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_DISPMODE) = 1; }},
+    {"shadefaces",
+     [](Keyword_Context&) { visu_cell(CATIA_VISU_STDFACE, CATIA_VISU_DISPMODE) = 1; }},
+    {"draw_point_type",
+     [](Keyword_Context& k) {
+         apply_type(k, point_types, &settings.display_settings.draw_point_type,
+                    "DRAW POINT DISPLAY TYPE option specified with no value\n");
+     }},
+    {"draw_line_type",
+     [](Keyword_Context& k) {
+         apply_type(k, draw_line_types, &settings.display_settings.draw_line_type,
+                    "DRAW LINE DISPLAY TYPE option specified with no value\n");
+     }},
+    {"draw_curve_type",
+     [](Keyword_Context& k) {
+         apply_type(k, draw_line_types, &settings.display_settings.draw_curve_type,
+                    "DRAW CURVE DISPLAY TYPE option specified with no value\n");
+     }},
+    {"draw_thickness", apply_draw_thickness},
+};
+
+// Keywords of a session or structure output only.
+const Writer_Keyword assembly_keywords[] = {
+    {"tidy", [](Keyword_Context&) { settings.tidy = true; }},
+    {"leaf_nodes", [](Keyword_Context&) { settings.leaf_nodes = true; }},
 };
 
 // The one spelling outside the lower- and upper-case rule.
@@ -682,6 +846,12 @@ int apply_catia_write_keyword(int word_count, char** words, int* position)
         entry.apply(k);
         return 1;
     }
+    if (assembly_output())
+        for (const Writer_Keyword& entry : assembly_keywords) {
+            if (!settings_keyword_is(k.word, entry.word)) continue;
+            entry.apply(k);
+            return 1;
+        }
     if (is_order_domain_word(k.word)) {
         settings.order_domain = true;
         return 1;

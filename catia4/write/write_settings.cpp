@@ -20,6 +20,8 @@ constexpr double INCH_MODEL_NEAR = 0.5; // how near 25.4 a unit factor makes an 
 constexpr double SAME_UNIT_NEAR = 1e-7;
 constexpr double INCH_MODEL_DIMENSION = 400.0;
 constexpr double MM_MODEL_DIMENSION = 10000.0;
+constexpr double SMART_INCH_MODEL_DIMENSION = 100.0; // smart solids
+constexpr double SMART_MM_MODEL_DIMENSION = 2540.0;
 constexpr double SURFOPT_DEFAULT_MM = 0.001;
 
 // The surface row's defaults.
@@ -125,8 +127,10 @@ double catia_model_dimension_setting()
                                                                : d.value * MM_PER_INCH / u;
         return d.value;
     }
-    return std::fabs(u - MM_PER_INCH) < INCH_MODEL_NEAR ? INCH_MODEL_DIMENSION
-                                                        : MM_MODEL_DIMENSION / u;
+    const bool smart = catia_write_settings.smart_solids;
+    if (std::fabs(u - MM_PER_INCH) < INCH_MODEL_NEAR)
+        return smart ? SMART_INCH_MODEL_DIMENSION : INCH_MODEL_DIMENSION;
+    return (smart ? SMART_MM_MODEL_DIMENSION : MM_MODEL_DIMENSION) / u;
 }
 
 bool catia_view_visibility_on()

@@ -17,7 +17,8 @@
 enum Catia_File_Type {
     CATIA_FILE_MODEL = 0,
     CATIA_FILE_SESSION = 2,
-    CATIA_FILE_EXPORT = 4, // options "export" and "export_header"
+    CATIA_FILE_ASSEMBLY = 3, // no option selects it
+    CATIA_FILE_EXPORT = 4,   // options "export" and "export_header"
     CATIA_FILE_PS_ASSY = 5
 };
 
@@ -54,6 +55,9 @@ struct Catia_Model_Dimension {
     double value = 0.0;
     int unit = CATIA_DIMENSION_PART_UNITS;
     int marker = CATIA_DIMENSION_NOT_GIVEN;
+    // The millimetres per unit of the start part that gave the dimension, for
+    // the driver's check against the model's units.
+    double start_part_unit = 1.0;
 };
 
 // The visualisation settings table: one row per standard kind, 16 integer
@@ -145,9 +149,13 @@ enum Catia_Mask_Entry {
     CATIA_MASK_CSG = 9,
     CATIA_MASK_AXIS = 10,
     CATIA_MASK_BREP = 11,
+    CATIA_MASK_PIPE = 19,
     CATIA_MASK_DRAW = 20,
+    CATIA_MASK_ISOL = 22,
     CATIA_MASK_DIMENSION = 24,
     CATIA_MASK_TEXT = 26,
+    CATIA_MASK_SKIN = 27,
+    CATIA_MASK_LAST_KIND = 32,
     CATIA_MASK_ENTRIES = 34
 };
 constexpr int CATIA_LAYER_MASK_ENTRIES = 1025;
@@ -280,6 +288,27 @@ struct Catia_Write_Settings {
     double pcurve_to_arc_tolerance = 1e-4;
     Catia_Visu_Settings visu_settings_table[CATIA_VISU_ROWS];
     Catia_Display_Settings display_settings;
+    // The write driver (catia4/write/driver/): the folder or new file in an existing folder of a
+    // session ("session"); the session procedure's choice of details ("tidy", "leaf_nodes", taken
+    // only after "session" or "ps_assy"); the start part and the prefix its name is made from;
+    // the default model dimension of smart solids ("smart"); a structure read only
+    // ("struct_read"); the assembly exploded ("off_ditto"); solids written as solidm elements
+    // ("solidm": the driver turns the mask's B-rep entry off); no signal trapping ("no_sigtrp");
+    // the properties side file ("gvp"); the NOSHOW element file ("noshow_ents").
+    std::string session_directory;
+    bool tidy = false;
+    bool leaf_nodes = false;
+    std::string start_part_path;
+    std::string start_part_prefix;
+    bool smart_solids = false;
+    bool struct_read = false;
+    bool off_ditto = false;
+    bool solidm = false;
+    bool no_sigtrp = false;
+    bool gvp = false;
+    std::string noshow_element_file;
+    // "ident_curve_tol": the tolerance of identical curves; -1 none.
+    double ident_curve_tolerance = -1.0;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
 };
 
@@ -316,7 +345,7 @@ double catia_surfopt_tolerance();
 // The model dimension in model units the writers work with: the "mdim"
 // option's value converted from its unit when it was given (above 0), else
 // 400 for a model in inches (units_factor within 0.5 of 25.4) and 10000 /
-// units_factor for any other.
+// units_factor for any other; with smart solids 100 and 2540 / units_factor.
 double catia_model_dimension_setting();
 
 // True when the model is written with drawings (drafting_mode above 0).

@@ -404,8 +404,8 @@ bool add_target_points(GCO_Block* block, int* next, int kind, const Vec3& p1, co
 
 void drop_slot_lists(GCO_Data* slot)
 {
-    free_attributes(&slot->attributes);
-    free_relations(&slot->relations);
+    if (slot->attributes != nullptr) free_attributes(&slot->attributes);
+    if (slot->relations != nullptr) free_relations(&slot->relations);
 }
 
 } // namespace
@@ -452,7 +452,7 @@ namespace {
 void relate_faces(GCO_Data* slots, int d, const int* faces, int nfaces)
 {
     if (faces == nullptr || nfaces <= 0) return;
-    free_relations(&slots[d].relations);
+    if (slots[d].relations != nullptr) free_relations(&slots[d].relations);
     std::string at_type;
     for (int k = 0; k < nfaces; ++k) {
         add_relation(&slots[d], REL_APPLIES_TO, faces[k]);

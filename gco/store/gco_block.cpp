@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gco/store/records.h"
+#include "gco/store/store_settings.h"
 #include "gco/store/store_memory.h"
 #include "runtime/messages.h"
 
@@ -64,7 +65,6 @@ void trim_gco_block(GCO_Block* block)
 
 int free_gco_block(GCO_Block* block)
 {
-    if (std::getenv("KW_DONT_FREE_BLOCK") != nullptr) return 0;
     if (block == nullptr) return 0;
     if (block->gco_data != nullptr)
         for (int i = 0; i < block->num_ents; ++i) release_slot(block->gco_data, i);
@@ -73,6 +73,11 @@ int free_gco_block(GCO_Block* block)
     block->num_ents = 0;
     block->max_ents = 0;
     return 0;
+}
+
+int free_run_model(GCO_Block* block)
+{
+    return keep_run_model ? 0 : free_gco_block(block);
 }
 
 void free_gco_entity(GCO_Data* slots, int id)

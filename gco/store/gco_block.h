@@ -32,6 +32,7 @@ enum Gco_Block_Mode {
     GCO_BLOCK_NX = 5,
     GCO_BLOCK_FACE_FACETS = 6,
     GCO_BLOCK_BRIDGE = 10,
+    GCO_BLOCK_NEUTRAL_FILE = 10, // read from a neutral file
 };
 
 // Special identifier values of a slot.
@@ -46,7 +47,11 @@ constexpr int GCO_ATTR_READ_LEG_CODE = 30313;
 
 int expand_gco_block(GCO_Block* block, int n);
 void trim_gco_block(GCO_Block* block);
+// Frees every slot and the slot array; a work copy is always freed.
 int free_gco_block(GCO_Block* block);
+// The program's last free of the run's model: kept as it is when KW_DONT_FREE_BLOCK is set
+// (keep_run_model), since the process ends next; else free_gco_block. 0.
+int free_run_model(GCO_Block* block);
 
 void free_gco_entity(GCO_Data* slots, int id);
 int clear_gco_entity(GCO_Data* slots, int id);

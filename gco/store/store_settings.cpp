@@ -8,6 +8,7 @@ bool cycle_layer = false;
 int base_layer = -1;
 bool kwl_debug = false;
 bool dim2_all_graphics = false;
+bool keep_run_model = false;
 
 void reset_store_settings()
 {
@@ -15,12 +16,14 @@ void reset_store_settings()
     base_layer = -1;
     kwl_debug = false;
     dim2_all_graphics = false;
+    keep_run_model = false;
 }
 
 void apply_store_environment()
 {
     kwl_debug = std::getenv("KWL_DEBUG") != nullptr;
     dim2_all_graphics = std::getenv("KW_DIM2_ALL_GRAPHICS") != nullptr;
+    keep_run_model = std::getenv("KW_DONT_FREE_BLOCK") != nullptr;
 }
 
 namespace {

@@ -11,6 +11,8 @@ extern int base_layer;
 // (the dimension2 dump shows every graphics entry).
 extern bool kwl_debug;
 extern bool dim2_all_graphics;
+// KW_DONT_FREE_BLOCK: the run's model is left to the process exit (free_run_model).
+extern bool keep_run_model;
 
 void reset_store_settings();
 void apply_store_environment();

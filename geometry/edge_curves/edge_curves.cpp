@@ -18,6 +18,7 @@
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
+#include "geometry/topology/topology_edits.h"
 #include "runtime/messages.h"
 
 int report_unsupported_edge_curve(int type)
@@ -231,19 +232,6 @@ int generate_vertex_loop_data(GCO_Block* block, int surface_id, int vertex_id, G
 
 namespace {
 
-void remove_face_entry(GCO_Face* f, int domain, int entry)
-{
-    const int total = face_entry_total(f);
-    if (f->edgecurve) free_pcurve(&f->edgecurve[entry]);
-    for (int k = entry; k + 1 < total; ++k) {
-        f->edgeptr[k] = f->edgeptr[k + 1];
-        f->direction[k] = f->direction[k + 1];
-        if (f->edgecurve) f->edgecurve[k] = f->edgecurve[k + 1];
-    }
-    if (f->edgecurve && total > 0) f->edgecurve[total - 1] = nullptr;
-    f->nedges[domain] -= 1;
-}
-
 // Moves p by whole periods so that diff(p) ends in (0, 1.01 period]; sign
 // +1 when diff grows with p, -1 when it falls.
 void whole_period_move(double* p, double diff, double period, int sign)
@@ -363,7 +351,7 @@ int generate_degenerate_edge_data(GCO_Block* block, int face_id, int domain, int
         GCO_Pcurve* line = nullptr;
         create_uv_line_pcurve(L.P[0], L.P[1], L.N[0], L.N[1], &line);
         if (!line) return -1;
-        free_pcurve(&f->edgecurve[entry]);
+        if (f->edgecurve[entry]) free_pcurve(&f->edgecurve[entry]);
         f->edgecurve[entry] = line;
         return 0;
     }
@@ -395,8 +383,7 @@ int loop_wrap_direction(GCO_Block* block, int face_id, int domain)
         g_in_wrap_regeneration = false;
         built = true;
         if (rc != 0) {
-            for (int k = 0; f->edgecurve && k < face_entry_total(f); ++k)
-                free_pcurve(&f->edgecurve[k]);
+            free_face_uv_curves(f);
             return 0;
         }
     }
@@ -414,8 +401,7 @@ int loop_wrap_direction(GCO_Block* block, int face_id, int domain)
         const int axis = r - 1;
         result = s0[axis] > e1[axis] ? -r : r;
     }
-    if (built)
-        for (int k = 0; f->edgecurve && k < face_entry_total(f); ++k) free_pcurve(&f->edgecurve[k]);
+    if (built) free_face_uv_curves(f);
     return result;
 }
 

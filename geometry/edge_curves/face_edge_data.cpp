@@ -264,8 +264,8 @@ int split_face_edge_uv_curve(GCO_Block* block, int face_id, int domain, int entr
             ok = trim_pcurve(&tail) == 0 && trim_pcurve(&head) == 0 && head && tail;
         }
         if (!ok) {
-            free_pcurve(&head);
-            free_pcurve(&tail);
+            if (head) free_pcurve(&head);
+            if (tail) free_pcurve(&tail);
             print_error_message("Error in evaluation of face edge split curve\n");
             return -1;
         }
@@ -281,8 +281,8 @@ int split_face_edge_uv_curve(GCO_Block* block, int face_id, int domain, int entr
                                std::realloc(f->edgecurve, (total + 1) * sizeof(GCO_Pcurve*)))
                          : nullptr;
     if (!cl) {
-        free_pcurve(&head);
-        free_pcurve(&tail);
+        if (head) free_pcurve(&head);
+        if (tail) free_pcurve(&tail);
         return -1;
     }
     f->edgecurve = cl;

@@ -176,8 +176,8 @@ int split_domain_at_slit(GCO_Block* block, GCO_Face* f, int D, int p1, int p2, i
     const bool a_loop = na > 0 && vertex_loop(0, na, start_v);
     const bool b_loop = nb > 0 && vertex_loop(na, nb, end_v);
     if (f->edgecurve) {
-        free_pcurve(&f->edgecurve[p1]);
-        free_pcurve(&f->edgecurve[p2]);
+        if (f->edgecurve[p1]) free_pcurve(&f->edgecurve[p1]);
+        if (f->edgecurve[p2]) free_pcurve(&f->edgecurve[p2]);
     }
     auto* nedges = static_cast<int32_t*>(std::realloc(f->nedges, sizeof(int32_t) * (f->ndom + 1)));
     if (nedges == nullptr) return -1;

@@ -43,8 +43,8 @@ int find_free_gco_slot(GCO_Block* block, int search_start, int* num_ents)
     for (int id = std::max(search_start, 0); id < *num_ents && id < block->max_ents; ++id) {
         GCO_Data& s = block->gco_data[id];
         if (s.header != nullptr && static_cast<int8_t>(s.header->entity_type) >= 0) continue;
-        free_attributes(&s.attributes);
-        free_relations(&s.relations);
+        if (s.attributes != nullptr) free_attributes(&s.attributes);
+        if (s.relations != nullptr) free_relations(&s.relations);
         return id;
     }
     // Appended: the block grows rather than letting a caller write past it.

@@ -421,13 +421,6 @@ bool splits_at_degeneracy(GCO_Block* block, int surf)
     }
 }
 
-void free_uv_curves(GCO_Face* f)
-{
-    const int total = face_entry_total(f);
-    for (int k = 0; f->edgecurve && k < total; ++k)
-        if (f->edgecurve[k]) free_pcurve(&f->edgecurve[k]);
-}
-
 } // namespace
 
 int process_degenerate_surface_edges(GCO_Block* block, int face_id, int closed_u, int closed_v,
@@ -451,7 +444,7 @@ int process_degenerate_surface_edges(GCO_Block* block, int face_id, int closed_u
     keep(shift_face_uv_curves_periodic(f, block));
     if (closed_v && u_code != 0) keep(process_degenerate_u_sides(u_code, f, block, next_id));
     if (closed_u && v_code != 0) keep(process_degenerate_v_sides(v_code, f, block, next_id));
-    if (built) free_uv_curves(block_face(block, face_id));
+    if (built) free_face_uv_curves(block_face(block, face_id));
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "geometry/maths/vecmath.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_projection.h"
+#include "geometry/topology/face_access.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -195,26 +196,20 @@ bool has_curves(const GCO_Face* f)
     return false;
 }
 
-void free_curves(GCO_Face* f)
-{
-    const int n = entry_count(f);
-    for (int k = 0; f->edgecurve != nullptr && k < n; ++k) free_pcurve(&f->edgecurve[k]);
-}
-
 // Measures on curves made for the measure (method 1, or the alternate one).
 int measure_generated(GCO_Block* block, int face_id, const Surface_Facts& s, double* area)
 {
     GCO_Face* f = record_of<GCO_Face>(block, face_id, GCO_FACE);
     if (regenerate_face_edge_data(block, face_id) != 0 || f->edgecurve == nullptr) {
-        free_curves(f);
+        free_face_uv_curves(f);
         return -1;
     }
     *area = measure(f, s);
-    free_curves(f);
+    free_face_uv_curves(f);
     if (*area > REGENERATE_LOW && *area < REGENERATE_HIGH &&
         generate_face_edge_data_alt(block, face_id) == 0) {
         *area = measure(f, s);
-        free_curves(f);
+        free_face_uv_curves(f);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/facets/face_facet_driver.h"
 #include "geometry/topology/brep_topology_check.h"
+#include "geometry/topology/entity_list_copy.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -24,8 +25,7 @@ struct Extract {
     int g = 0, w = 0, layer = 0;
     bool doubles = false;
     std::vector<int> source_edge; // per use: the source entry
-    std::vector<int> new_id;      // per use: the entry written
-    std::vector<bool> made;       // per new slot: made by this extraction
+    int top = 0;                  // one past the last slot written, for the undoing of a failure
 
     GCO_Data* s() { return refresh ? dst->gco_data : src->gco_data; }
     int ns() { return refresh ? dst->num_ents : src->num_ents; }
@@ -39,13 +39,24 @@ struct Extract {
     {
         return create_entity_header(GCO_HEADER_FULL, type, layer, 'm', 'y', 'y', usage);
     }
-    void place(int id, int type, void* record, int he_id, char usage = 'g')
+    void claim(int id) { top = std::max(top, id + 1); }
+    // The record in slot id under a new header; false, the record freed, when either could not
+    // be made (a record without a header has no type to be freed by later).
+    bool place(int id, int type, void* record, int he_id, char usage = 'g')
     {
+        GCO_Header* h = record ? header(type, usage) : nullptr;
+        if (!h) {
+            Gco_Free_Routine free_record = gco_free_routine(type);
+            if (record && free_record) free_record(&record);
+            return false;
+        }
+        claim(id);
         GCO_Data& d = dst->gco_data[id];
-        d.header = header(type, usage);
+        d.header = h;
         d.entity = record;
         d.he_id = he_id;
         d.tg_id = GCO_ID_NONE;
+        return true;
     }
     GCO_Edge* edge(int id) { return static_cast<GCO_Edge*>(dst->gco_data[id].entity); }
 };
@@ -84,21 +95,22 @@ int fixed_slots(Extract* x)
     GCO_Face* sf = x->face();
     const int32_t nf[1] = {1}, fid[1] = {g + 1};
     const int he = x->s()[x->face_id].he_id;
-    x->place(g, GCO_OPEN_SOLID, create_bsolid(GCO_BSOLID_FULL, 1, 1, nf, fid), he, 'n');
+    if (!x->place(g, GCO_OPEN_SOLID, create_bsolid(GCO_BSOLID_FULL, 1, 1, nf, fid), he, 'n'))
+        return -3;
     GCO_Face* f = copy_face(&sf);
     if (!f) return -1;
-    if (!x->dst->gco_data[g].entity) {
-        free_face(&f);
-        return -1;
-    }
     f->solid = g;
     f->surfid = g + 2;
-    x->place(g + 1, GCO_FACE, f, he);
+    if (!x->place(g + 1, GCO_FACE, f, he)) return -3;
     GCO_Attributes* a = x->s()[x->face_id].attributes;
-    if (a) x->dst->gco_data[g + 1].attributes = copy_attributes(&a);
+    if (a) {
+        x->dst->gco_data[g + 1].attributes = copy_attributes(&a);
+        if (!x->dst->gco_data[g + 1].attributes) return -1;
+    }
     const int surf = sf->surfid;
     // gco ids count from 0: a surface in the block's first slot is a surface like any other
     if (surf < 0 || surf >= x->ns() || !x->s()[surf].header || !x->s()[surf].entity) return -1;
+    x->claim(g + 2);
     if (copy_gco_data(x->s(), surf, x->dst->gco_data, g + 2) != 0) return -1;
     x->dst->gco_data[g + 2].tg_id = GCO_ID_NONE;
     return 0;
@@ -119,7 +131,7 @@ int copy_uses(Extract* x)
             GCO_Vertex* v = copy_vertex(&sv);
             if (!v) return -3;
             v->solid = x->g;
-            x->place(x->w, GCO_VERTEX, v, x->s()[-e].he_id);
+            if (!x->place(x->w, GCO_VERTEX, v, x->s()[-e].he_id)) return -3;
             f->edgeptr[k] = -x->w++;
             continue;
         }
@@ -141,7 +153,8 @@ int copy_uses(Extract* x)
         const int32_t faces[2] = {x->g + 1, GCO_ID_NONE};
         GCO_Edge* ne = create_edge(GCO_EDGE_FULL, x->w + 1, 1, faces, se->vertid);
         if (!ne) return -1;
-        x->place(x->w, GCO_EDGE, ne, x->s()[e].he_id);
+        if (!x->place(x->w, GCO_EDGE, ne, x->s()[e].he_id)) return -3;
+        x->claim(x->w + 1);
         if (copy_gco_data(x->s(), se->curvid, x->dst->gco_data, x->w + 1) != 0) return -1;
         x->dst->gco_data[x->w + 1].tg_id = GCO_ID_NONE;
         f->edgeptr[k] = x->w;
@@ -213,10 +226,8 @@ int new_junction(Extract* x, const GCO_Face* f, int k, int p)
     const int32_t list[2] = {cur, prev};
     const int n = src->ncurves == 1 ? 1 : 2;
     GCO_Vertex* v = create_vertex(GCO_VERTEX_FULL, &src->org.x, x->g, n, list);
-    if (!v) return -3;
     const int id = x->w++;
-    x->place(id, GCO_VERTEX, v, x->s()[sv].he_id);
-    if (!x->dst->gco_data[id].header) return -3;
+    if (!x->place(id, GCO_VERTEX, v, x->s()[sv].he_id)) return -3;
     if (n == 1 && prev != cur && add_vertex_edge(x->dst, id, prev) != 0)
         print_error_message("Error in addition of vertex to edge\n");
     use_start(x, f, k) = id;
@@ -248,22 +259,27 @@ int extract_face_as_brep(GCO_Block* source, int face_id, int refresh, GCO_Block*
                          int* brep_id)
 {
     *brep_id = GCO_ID_NONE;
-    Extract x{source, target, refresh, face_id};
+    Extract x{source, target, refresh, face_id, 0, 0, 0, false, {}, 0};
     // The face id is checked against the block before its slot is read.
     if (!x.is(face_id, GCO_FACE)) return -1;
     int rc = check_solid(&x);
     if (rc == 0) rc = room(&x);
     if (rc != 0) return rc;
-    x.g = target->num_ents;
+    x.g = x.top = target->num_ents;
     x.w = x.g + kFixedSlots;
-    // Slots are filled beyond num_ents and counted in once all are made, so
-    // that a failure leaves them for the caller's free of the whole block.
+    // The checked accessors see the slots being filled; they are counted in once all are made.
     target->num_ents = target->max_ents;
     rc = fixed_slots(&x);
     if (rc == 0) rc = copy_uses(&x);
     if (rc == 0) rc = join_uses(&x);
-    target->num_ents = rc == 0 ? x.w : std::max(x.w, x.g);
-    if (rc != 0) return rc;
+    if (rc != 0) {
+        // A failure takes back every slot it wrote: the target is left as it was (in refresh
+        // mode that is the model itself).
+        for (int id = x.g; id < x.top; ++id) release_gco_slot(&target->gco_data[id]);
+        target->num_ents = x.g;
+        return rc;
+    }
+    target->num_ents = x.w;
     *brep_id = x.g;
     if (check_brep_topology(target, x.g) != 0) print_error_message("Error in topology\n");
     return 0;

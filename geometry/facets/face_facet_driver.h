@@ -26,8 +26,9 @@ int facet_face_into_fsurf(GCO_Block* model, int face_id, OGL_Fsurf* fine, OGL_Fs
 // its edges (each followed by its curve) and vertices. An edge the face uses
 // twice is copied once, with both faces the copy, and the vertices where its
 // uses meet are shared. 0 with *brep_id = g; -1 not a face or a broken
-// reference; -2 the face's solid is no brep or open solid or does not list
-// it; -3 the block cannot grow or a vertex copy fails.
+// reference or a failed copy; -2 the face's solid is no brep or open solid or
+// does not list it; -3 the block cannot grow or a vertex or header cannot be
+// made. A failure leaves the target's slots and count as they were.
 int extract_face_as_brep(GCO_Block* source, int face_id, int refresh, GCO_Block* target,
                          int* brep_id);
 

@@ -129,14 +129,19 @@ int psurface_to_tcylinder(GCO_Psurface* ps, GCO_Tcyl** out, double tol)
     int type = 0;
     void* curve = nullptr;
     simplest_curve(&pc, 0.1 * tol, std::max(0.1 * tol, tol - s.worst), &type, &curve);
-    free_pcurve(&pc);
+    // A pcurve generator has moved into curve; only a line or arc leaves the iso curve here.
+    if (pc) free_pcurve(&pc);
     const double ends[6] = {0, 0, 0, s.length * s.d.x, s.length * s.d.y, s.length * s.d.z};
     GCO_String* directrix = create_string(GCO_STRING_SEGMENT_ARRAY, ends, GCO_STRING_END);
     if (directrix)
         *out = create_tcylinder(GCO_TCYLINDER_FULL, 0.0, s.length, static_cast<int>(GCO_STRING),
                                 &directrix, type, &curve);
-    free_string(&directrix);
+    if (directrix) free_string(&directrix);
     free_curve(type, curve);
+    // The store hands back a tcylinder even when a generator copy could not be made.
+    GCO_Tcyl* t = *out;
+    if (t && !(t->directrix && t->directrix->curve && t->generator && t->generator->curve))
+        free_tcylinder(out);
     return *out ? 0 : -1;
 }
 

@@ -188,7 +188,7 @@ int uv_pcurve_to_model_curve(GCO_Pcurve* uv, GCO_Data* surface, double tol, GCO_
         }
     }
     if (rc == 0 && *out) return 0;
-    free_pcurve(out);
+    if (*out) free_pcurve(out);
     return fit_model_curve_from_uv_pcurve(uv, surface, tol, out);
 }
 

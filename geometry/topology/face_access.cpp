@@ -39,6 +39,13 @@ int face_entry_total(const GCO_Face* face)
     return total;
 }
 
+void free_face_uv_curves(GCO_Face* face)
+{
+    const int total = face_entry_total(face);
+    for (int k = 0; face && face->edgecurve && k < total; ++k)
+        if (face->edgecurve[k]) free_pcurve(&face->edgecurve[k]);
+}
+
 int face_domain_start(const GCO_Face* face, int domain)
 {
     if (!face || !face->nedges || domain < 0 || domain >= face->ndom) return -1;

@@ -21,6 +21,10 @@ GCO_Face* block_face(const GCO_Block* block, int id);
 // domain (-1 outside 0 .. ndom - 1).
 int face_entry_total(const GCO_Face* face);
 int face_domain_start(const GCO_Face* face, int domain);
+// Frees the (u, v) curves the face holds over its entries and leaves each
+// entry null; an entry without one is passed over (the store reports a free
+// of nothing as an error).
+void free_face_uv_curves(GCO_Face* face);
 // Domain and position of an entry index; false outside the face.
 bool face_entry_domain(const GCO_Face* face, int entry, int* domain, int* position);
 

@@ -220,6 +220,18 @@ void release_face_entries(GCO_Block* block, int face_id, const GCO_Face* face)
     }
 }
 
+// Faces of one model may share a surface slot (readers keep one record for a base surface); the
+// surface goes only with its last face.
+bool surface_used_elsewhere(GCO_Block* block, int surface_id, int face_id)
+{
+    for (int id = 0; id < block->num_ents; ++id) {
+        if (id == face_id) continue;
+        const GCO_Face* other = fixer_face(block, id);
+        if (other && other->surfid == surface_id) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int delete_face_from_solid(GCO_Block* block, int face_id)
@@ -234,7 +246,9 @@ int delete_face_from_solid(GCO_Block* block, int face_id)
     remove_face_from_solid_list(block, solid_id, face_id);
     solid->complet = 1;
     block->gco_data[solid_id].header->entity_type = GCO_OPEN_SOLID;
-    if (fixer_slot_type(block, face->surfid) >= 0) clear_gco_entity(block->gco_data, face->surfid);
+    if (fixer_slot_type(block, face->surfid) >= 0 &&
+        !surface_used_elsewhere(block, face->surfid, face_id))
+        clear_gco_entity(block->gco_data, face->surfid);
     clear_gco_entity(block->gco_data, face_id);
     return 0;
 }

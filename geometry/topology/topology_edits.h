@@ -41,9 +41,9 @@ constexpr int REMOVE_DOMAIN_MISSING = -3;
 int remove_face_domain(int domain, GCO_Face* face);
 
 // Deletes a face and what only it used (its one-face edges with their curves,
-// vertices left without edges, its vertex loops, its surface); its two-face
-// edges keep the other face. The solid becomes an open solid (type 27,
-// complet 1). 0; -1 not a face; -2 the face's solid is missing, not a solid,
+// vertices left without edges, its vertex loops, its surface unless another
+// face of the block still uses it); its two-face edges keep the other face.
+// The solid becomes an open solid (type 27, complet 1). 0; -1 not a face; -2 the face's solid is missing, not a solid,
 // has no faces or does not list it.
 constexpr int DELETE_FACE_NOT_FACE = -1;
 constexpr int DELETE_FACE_BAD_SOLID = -2;

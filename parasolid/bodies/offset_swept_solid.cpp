@@ -90,10 +90,13 @@ std::vector<Vec3> ring_points(const Profile& p)
     return points;
 }
 
-// The ring turned round when it does not run counter-clockwise about the direction it is swept
-// in (its Newell normal against it), so that the swept solid has its material inside.
-void orient_ring(Profile* p, const Vec3& motion)
+// The ring turned round when it does not run counter-clockwise about its plane's normal (its
+// Newell normal against it): the contour face starts the sweep facing along its plane, so the
+// swept solid has its material inside whichever way it is swept.
+void orient_ring(Profile* p)
 {
+    Vec3 facing;
+    vec_cross(p->plane.x_axis, p->plane.y_axis, &facing);
     const std::vector<Vec3> q = ring_points(*p);
     if (q.size() < 3) return;
     Vec3 n{0, 0, 0};
@@ -102,7 +105,7 @@ void orient_ring(Profile* p, const Vec3& motion)
         n = add(n, Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
                         (a.x - b.x) * (a.y + b.y)});
     }
-    if (dot(n, motion) >= 0) return;
+    if (dot(n, facing) >= 0) return;
     std::reverse(p->curves.begin(), p->curves.end());
     for (auto& [type, record] : p->curves) {
         if (type == GCO_CONIC) reverse_conic(reinterpret_cast<GCO_Conic**>(&record));
@@ -346,7 +349,7 @@ int linear_route(GCO_Psurface* ps, const GCO_Pofst* offset, double d, int layer,
         order(&c, &e);
         Profile p;
         if (linear_profile(tcyl, direction, c, e, &p)) {
-            orient_ring(&p, times(direction, hi >= lo ? 1.0 : -1.0));
+            orient_ring(&p);
             result = sweep_linear_profile(&p, direction, lo, hi, layer, body);
         }
     }

@@ -227,11 +227,7 @@ int prepare_closed(GCO_Block* block, int face_id, bool all_curves_needed)
     for (int d = 0; d < 2; ++d)
         if ((d == 0 ? cu : cv) && prepare_closed_direction(block, face_id, d, range) != 0)
             return -1;
-    face = fixer_face(block, face_id);
-    if (face != nullptr) {
-        const int n = static_cast<int>(face_entry_count(face));
-        for (int i = 0; i < n; ++i) free_pcurve(&face->edgecurve[i]);
-    }
+    free_face_uv_curves(fixer_face(block, face_id));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/face_prep/surface_face_trims.h"
 #include "geometry/surfaces/surface_box.h"
+#include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_access.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -19,12 +20,6 @@ int entry_count(const GCO_Face* face)
     int n = 0;
     for (int d = 0; d < face->ndom; ++d) n += face->nedges[d];
     return n;
-}
-
-void drop_edge_curves(GCO_Face* face)
-{
-    const int n = entry_count(face);
-    for (int k = 0; k < n; ++k) free_pcurve(&face->edgecurve[k]);
 }
 
 } // namespace
@@ -55,6 +50,6 @@ int trim_closed_face_surfaces(GCO_Block* block, int face_id)
         print_message_continuation("trimmed to avoid continuity problems\n");
     }
     // The face leaves as it came: without edge curves when it had none.
-    if (built) drop_edge_curves(fixer_face(block, face_id));
+    if (built) free_face_uv_curves(fixer_face(block, face_id));
     return 0;
 }

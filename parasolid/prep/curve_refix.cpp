@@ -343,7 +343,7 @@ int create_curve_on_surface(GCO_Pcurve* uv, GCO_Block* block, int surface_id, do
         Fit_Samples s;
         if (sample_pass(uv, block, surface_id, breaks, per_span, &s) != 0) return -1;
         if (pass == 0 && all_at_first(s, tol)) return 1;
-        free_pcurve(out);
+        if (*out) free_pcurve(out);
         std::vector<int> bad(per_span.size(), 0);
         if (fit_every_fourth(s, tol, out, &bad) != 0) return -1;
         bool any = false;

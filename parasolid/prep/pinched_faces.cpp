@@ -608,9 +608,6 @@ int fix_pinched_face(GCO_Block* block, int face_id, double x)
         analyse_face_self_intersection(block, id, x);
         fix_face_places(block, id, x, true);
     }
-    if (built)
-        if (GCO_Face* g = fixer_face(block, face_id))
-            for (int i = 0; i < static_cast<int>(face_entry_count(g)); ++i)
-                free_pcurve(&g->edgecurve[i]);
+    if (built) free_face_uv_curves(fixer_face(block, face_id));
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
+#include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/topology_edits.h"
 #include "parasolid/bridge/bridge_settings.h"
@@ -345,12 +346,6 @@ int build_face_edge_data(GCO_Block* block, int face_id)
     return rc;
 }
 
-void free_face_edge_curves(GCO_Face* face)
-{
-    const int n = static_cast<int>(face_entry_count(face));
-    for (int i = 0; i < n; ++i) free_pcurve(&face->edgecurve[i]);
-}
-
 // Runs the split in one direction on the face and then on every face listed from `from` on.
 void split_listed_at_knots(GCO_Block* block, int face_id, int d, std::vector<int>* faces,
                            size_t from, int* result)
@@ -372,7 +367,7 @@ int split_psurface_face(GCO_Block* block, int face_id, int* changed, std::vector
     const bool c0_u = ps->degree_u + 1 < ps->ncols && psurface_c0_count(ps, true) > 0;
     const bool c0_v = ps->degree_v + 1 < ps->nrows && psurface_c0_count(ps, false) > 0;
     if (!c0_u && !c0_v) return 0;
-    free_face_edge_curves(fixer_face(block, face_id));
+    free_face_uv_curves(fixer_face(block, face_id));
     const int built = build_face_edge_data(block, face_id);
     if (built != 0) return built;
     close_uv_loop_gaps(block, face_id);

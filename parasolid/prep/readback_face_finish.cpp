@@ -71,7 +71,7 @@ void drop_last_use(GCO_Face* f, int edge)
     }
     if (at < 0) return;
     const int total = start;
-    free_pcurve(&f->edgecurve[at]);
+    if (f->edgecurve[at]) free_pcurve(&f->edgecurve[at]);
     for (int i = at; i + 1 < total; ++i) {
         f->edgeptr[i] = f->edgeptr[i + 1];
         f->direction[i] = f->direction[i + 1];

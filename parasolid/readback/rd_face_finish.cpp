@@ -19,6 +19,7 @@
 #include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "geometry/topology/face_access.h"
 #include "geometry/topology/topology_edits.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
@@ -183,7 +184,7 @@ int make_vertex_loop_uv_curve(GCO_Block* block, GCO_Face* f, int pos)
         const double d =
             (p[0] - o.x) * (p[0] - o.x) + (p[1] - o.y) * (p[1] - o.y) + (p[2] - o.z) * (p[2] - o.z);
         if (d > VERTEX_LOOP_NEAR_SQ) continue;
-        free_pcurve(&f->edgecurve[pos]);
+        if (f->edgecurve[pos]) free_pcurve(&f->edgecurve[pos]);
         create_uv_line_pcurve(s.from[0], s.from[1], s.to[0], s.to[1], &f->edgecurve[pos]);
         return f->edgecurve[pos] != nullptr ? 0 : -1;
     }
@@ -732,6 +733,6 @@ int trim_torus_face_surface(GCO_Block* block, int* num_ents, int face_id, int ki
         }
     ps->origin = Vec3{ps->origin.x + o.x, ps->origin.y + o.y, ps->origin.z + o.z};
     free_psurface_eval_data(&ps->eval_cache);
-    for (int i = 0, n_all = total_entries(f); i < n_all; ++i) free_pcurve(&f->edgecurve[i]);
+    free_face_uv_curves(f);
     return finish_read_face(block, num_ents, face_id, KI_surface_torus);
 }

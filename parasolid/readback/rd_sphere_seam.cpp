@@ -53,7 +53,8 @@ void drop_edge_curves(GCO_Face* f)
 {
     int n = 0;
     for (int d = 0; d < (f->ndom > 1 ? f->ndom : 1); ++d) n += f->nedges[d];
-    for (int i = 0; f->edgecurve != nullptr && i < n; ++i) free_pcurve(&f->edgecurve[i]);
+    for (int i = 0; f->edgecurve != nullptr && i < n; ++i)
+        if (f->edgecurve[i]) free_pcurve(&f->edgecurve[i]);
 }
 
 // The turning angle, or false when the face is left.

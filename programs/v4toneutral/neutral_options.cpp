@@ -72,7 +72,7 @@ int parse_catia_to_gco_options(int argc, char** argv, char* mask_name)
         return 1;
     }
     reset_all_settings(mask_name);
-    Option_Cursor c{argc, argv, 3, mask_name};
+    Option_Cursor c{argc, argv, 3, mask_name, &neutral_options};
     while (c.position < argc) {
         if (argv[c.position] != nullptr) {
             apply_stage_one_keyword(c);

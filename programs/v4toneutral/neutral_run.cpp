@@ -16,7 +16,7 @@
 #include "gco/reports/entity_summary.h"
 #include "gco/reports/surface_check_summary.h"
 #include "gco/store/gco_block.h"
-#include "programs/v4toneutral/confirm_file.h"
+#include "programs/common/confirm_file.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
 #include "programs/v4toneutral/summary_followups.h"
@@ -191,7 +191,7 @@ void run_cat_to_neutral(const char* input, const char* output, int kind, const c
             run_status.read_status = 0;
         }
     }
-    free_gco_block(&block);
+    free_run_model(&block);
 }
 
 void on_fatal_signal(int signal_number)

@@ -11,12 +11,11 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "fixer/core/fixer_settings.h"
+#include "gco/attributes/transform_settings.h"
 #include "gco/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "gco/attributes/transform_settings.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_keywords.h"
-#include "programs/v4toneutral/option_rules.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -24,49 +23,6 @@ namespace {
 
 Neutral_Options& o = neutral_options;
 Catia4_Driver_Settings& d = catia4_driver_settings;
-
-// ---- table 4: progress channels
-
-using Channel = int Progress_Log::*;
-
-template <Channel C, int V>
-void channel(Option_Cursor&)
-{
-    progress_log.*C = V;
-}
-
-void set_channels(int header_group, int detail_group)
-{
-    Progress_Log& l = progress_log;
-    l.header_on = l.footer_on = l.list_ents_on = l.errors_on = l.options_on = header_group;
-    l.debug_on = l.write_ents_on = l.read_ents_on = l.warnings_on = l.info_on = detail_group;
-}
-
-#define CHANNEL_WORDS(on, off, member)                                                             \
-    {CASE2, on, channel<&Progress_Log::member, 1>},                                                \
-    {                                                                                              \
-        CASE2, off, channel<&Progress_Log::member, 0>                                              \
-    }
-
-const Keyword_Rule channel_rules[] = {
-    {CASE2, "noprogress", [](Option_Cursor&) { set_channels(0, 0); }},
-    {CASE2, "summary", [](Option_Cursor&) { set_channels(1, 0); }},
-    CHANNEL_WORDS("header", "noheader", header_on),
-    CHANNEL_WORDS("footer", "nofooter", footer_on),
-    CHANNEL_WORDS("listents", "nolistents", list_ents_on),
-    CHANNEL_WORDS("readents", "noreadents", read_ents_on),
-    CHANNEL_WORDS("writeents", "nowriteents", write_ents_on),
-    CHANNEL_WORDS("errors", "noerrors", errors_on),
-    CHANNEL_WORDS("warnings", "nowarnings", warnings_on),
-    CHANNEL_WORDS("info", "noinfo", info_on),
-    CHANNEL_WORDS("debug", "nodebug", debug_on),
-    CHANNEL_WORDS("classify", "noclassify", classify_mode),
-    CHANNEL_WORDS("screenprint", "noscreenprint", screen_on),
-    CHANNEL_WORDS("options", "nooptions", options_on),
-    CHANNEL_WORDS("progress_xml", "noprogress_xml", xml_mode),
-};
-
-#undef CHANNEL_WORDS
 
 // ---- table 5: reader keywords
 
@@ -208,13 +164,6 @@ void apply_pdegen(Option_Cursor& c)
     if (d.pdegen_tolerance > 0.0) c.take();
 }
 
-// The facet tolerance serves both the facet section and the surface check.
-void set_facet_tolerance(double t)
-{
-    surf_facet_tol = t;
-    facet_tol_option = t;
-}
-
 void apply_kvn_prep(Option_Cursor& c)
 {
     facet_section_on = 1;
@@ -225,36 +174,6 @@ void apply_kvn_prep(Option_Cursor& c)
         c.take();
     } else {
         set_facet_tolerance(KVN_FACET_TOL_UNSET);
-    }
-}
-
-void apply_soltol(Option_Cursor& c)
-{
-    if (c.next() == nullptr) {
-        print_screen_message("SOLTOL option specified with no tolerance value\n");
-        return;
-    }
-    const double v = option_real(c.next());
-    if (v > 0.0) {
-        set_facet_tolerance(v);
-        c.take();
-    } else {
-        print_screen_message("Invalid SOLTOL supplied\n");
-    }
-}
-
-void apply_edgetol(Option_Cursor& c)
-{
-    if (c.next() == nullptr) {
-        print_screen_message("EDGETOL option specified with no tolerance value\n");
-        return;
-    }
-    const double v = option_real(c.next());
-    if (v > 0.0) {
-        edge_facet_tol = v;
-        c.take();
-    } else {
-        print_screen_message("Invalid EDGE_TOL supplied\n");
     }
 }
 
@@ -346,30 +265,20 @@ const Keyword_Rule reader_rules[] = {
     {CASE2, "force_units_mm", [](Option_Cursor&) { force_units_code = KVN_UNITS_MM; }},
     {CASE2, "force_units_inch", [](Option_Cursor&) { force_units_code = KVN_UNITS_INCH; }},
     {CASE2, "force_units_m", [](Option_Cursor&) { force_units_code = KVN_UNITS_M; }},
-    {CASE2, "force", [](Option_Cursor&) { force_continuity = 1; }},
-    {CASE2, "force_cont", [](Option_Cursor&) { force_continuity = 1; }},
-    {CASE2, "noforce", [](Option_Cursor&) { force_continuity = 0; }},
-    {CASE2, "soltol", apply_soltol},
-    {CASE2, "sol_tol", apply_soltol},
-    {CASE2, "facet_tol", apply_soltol},
-    {CASE2, "edgetol", apply_edgetol},
-    {CASE2, "edge_tol", apply_edgetol},
-    {CASE2, "curve_tol", apply_edgetol},
-    {CASE2, "curvetol", apply_edgetol},
-    {CASE2, "soldiags", [](Option_Cursor&) { solid_diags = 1; }},
-    {CASE2, "soldiag", [](Option_Cursor&) { solid_diags = 1; }},
 };
 
 } // namespace
 
 int apply_stage_two_keyword(Option_Cursor& c)
 {
-    return apply_keyword_rules(channel_rules, c) || apply_keyword_rules(reader_rules, c);
+    return apply_channel_keyword(c) || apply_keyword_rules(reader_rules, c) ||
+           apply_facet_keyword(c);
 }
 
 Keyword_Table_View stage_two_keyword_table(int n)
 {
-    if (n == 0) return {"progress channels", channel_rules, std::size(channel_rules)};
+    if (n == 0) return channel_keyword_table();
     if (n == 1) return {"reader keywords", reader_rules, std::size(reader_rules)};
+    if (n == 2) return facet_keyword_table();
     return {nullptr, nullptr, 0};
 }

@@ -8,12 +8,13 @@
 #include "catia4/read/masks/mask_file.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
-#include "gco/store/store_settings.h"
+#include "gco/attributes/transform_settings.h"
 #include "gco/neutral_file/writer_settings.h"
+#include "gco/store/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
-#include "gco/attributes/transform_settings.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "programs/common/option_rows.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "runtime/mask_table.h"
 #include "runtime/messages.h"
@@ -27,328 +28,35 @@ const Catia4_Driver_Settings& d = catia4_driver_settings;
 const Catia4_Solid_Settings& s = catia4_solid_settings;
 const Catia4_Drafting_Settings& f = catia4_drafting_settings;
 
-// A column of the given width: one blank, the text, blanks to fill; a text
-// too long for its blanks gives them up rather than widen the row.
-std::string column(const char* text, size_t width)
-{
-    std::string t = text;
-    if (t.size() < width) t.insert(t.begin(), ' ');
-    t.resize(width, ' ');
-    return t;
-}
-
-// Literal text inside a format.
-std::string literal(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '%') out += '%';
-    }
-    return out;
-}
-
-// An ordinary row: option, value and description columns (73 characters).
-// The option and description are part of the format and the value its one
-// argument: the XML form of the options channel takes them apart that way.
-void row(const char* option, const char* value, const char* description)
-{
-    const std::string format =
-        "|" + literal(column(option, 15)) + "|%s|" + literal(column(description, 34)) + "|\n";
-    print_option_message(format.c_str(), column(value, 20).c_str());
-}
-
-void on(const char* option, const char* description)
-{
-    row(option, "ON", description);
-}
-
-void more(const char* description)
-{
-    row("", "", description);
-}
-
-// A value that spans the value and description columns.
-void span(const char* option, const char* value)
-{
-    const std::string format = "|" + literal(column(option, 15)) + "| %-53s |\n";
-    print_option_message(format.c_str(), value);
-}
-
-std::string fmt_int(const char* format, int v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
-
-std::string fmt_real(const char* format, double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
-}
-
-void print_general_rows(const char* mask_name)
-{
-    if (mask_name != nullptr && mask_name[0] != '\0') span("mask", mask_name);
-    if (o.print_mask != 0)
-        print_mask_table(entity_mask, layer_mask, o.print_mask == PRINT_MASK_LAYERS);
-    if (o.from_id >= 0)
-        row("from", fmt_int("%-7d", o.from_id).c_str(), "ZID id to start output from");
-    if (o.to_id >= 0) row("to", fmt_int("%-7d", o.to_id).c_str(), "ZID id to end output at");
-    if (units_factor != 1.0)
-        row("units", fmt_real("%-7g", units_factor).c_str(), "Units Factor (1.0 = mm.)");
-    if (o.scale_factor != SCALE_FACTOR_DEFAULT)
-        row("scale", fmt_real("%-7g", o.scale_factor).c_str(), "Scale Factor (Default 1000)");
-    if (o.assoc == ASSOC_DIMENSIONS) on("assoc", "Produce Associative Dimensions");
-    if (f.pt_assoc) on("pt assoc dim", "Allow point associative dims");
-    if (d.smart) on("smart solids", "Feature processing enabled");
-    if (d.smart && d.csg_brep) on("Brep back-up", "Breps created as back-up for CSG");
-    if (o.smart_sketch) on("smart sketch", "Use sketches for feature creation");
-    if (quiet_mode) on("quiet", "Suppress selective screen output");
-    if (s.mprops) on("mprops", "Print Mass Properties");
-    if (o.stroke_all_pmi) on("Stroke all PMI", "Stroke ALL PMI data");
-    if (o.stroke_pmi && !o.stroke_all_pmi) on("Stroke PMI", "Stroke PMI data");
-    if (o.pp_pmi) on("PreProc PMI", "Pre-process PMI data");
-    if (o.pmi_attr) on("PMI attr", "PMI polyline attr processing");
-    if (o.density) on("Density", "Exchange Solid Density");
-    if (confirm_number > 0) on("confirm", "Create file containing exit code");
-}
-
-void print_selection_rows()
-{
-    if (d.drafting_level == 2) on("draft", "Process ALL drafts");
-    const auto& drafts = catia4_drafting_settings.drafts;
-    if (d.drafting_level == 1 && !drafts.empty())
-        row("draft", drafts.front().name.c_str(), "Name of draft to process");
-    static const char* const component_rows[][2] = {
-        {"component", "Geometry from component only"},
-        {"components", "Exploded geom from comp and below"},
-        {"subassy", "Assembly/geom from comp and below"},
-        {"entity_list", "Entities specified in file only"},
-    };
-    if (d.component_mode >= COMPONENT_ONLY && d.component_mode <= COMPONENT_LIST) {
-        const auto& r = component_rows[d.component_mode - 1];
-        row(r[0], d.component_name.c_str(), r[1]);
-    }
-    if (d.struct_read) on("struct_read", "Read structure only (no geometry)");
-    if (viewer_mode) on("viewer", "Processing for Oculane");
-    if (o.max_nerr != MAX_NERR_DEFAULT)
-        row("max no. err's", fmt_int("%-18d", o.max_nerr).c_str(), "Maximnum number of err's");
-    row("concat_assy", o.concat_assy ? "ON" : "OFF",
-        o.concat_assy ? "Assy toplevel name prefixed" : "Assy toplevel name NOT prefixed");
-    row("delete_parts", o.delete_parts ? "ON" : "OFF",
-        o.delete_parts ? "Delete existing assembly parts" : "Use pre-existing assembly parts");
-    if (search_path_option != nullptr) span("search_path", search_path_option);
-    if (!o.map_font_stroked.empty()) span("Stroked map", o.map_font_stroked.c_str());
-    if (!o.env_file.empty()) span("env_file", o.env_file.c_str());
-}
-
-void print_check_rows()
-{
-    if (o.analyse) on("analyse option", "Perform quality checks on solids");
-    if (o.analyse && o.analyse_tol > 0.0) {
-        row("analyse tol", fmt_real("%-7g", o.analyse_tol).c_str(), "Upper limit for gaps");
-        more("Lower limit for entity magnitude");
-    }
-    if (o.qex) on("QEX option", "Q/E/X special processing required");
-    if (o.map_fig) {
-        on("Figure mapping", "Sub Figures will be mapped to");
-        for (const char* t : {"target system according to", "mapping file defined by env",
-                              "KW_PATTERN_MAP_FILE  or", "KW_EXTREF_MAP_FILE (Plant Design)"})
-            more(t);
-    }
-    if (o.map_font) {
-        on("Font mapping", "Curve fonts will be mapped to");
-        for (const char* t :
-             {"target system according to", "mapping file defined by env", "KW_FONT_MAP_FILE"})
-            more(t);
-    }
-    if (surf_check) {
-        on("Surf_Check", "Check accuracy of points stored");
-        more("on original surfaces against new");
-        if (o.surf_check_diags > 1) on("Surf_Check Info", "Full Surf Check Report");
-        if (o.surf_check_diags == 1) on("Surf_Check Info", "Summary Surf Check Report");
-        if (o.surf_check_tol > 0.0)
-            row("Surf_Check_Tol", fmt_real("%-15.10g", o.surf_check_tol).c_str(),
-                "Surf Checking tolerance");
-        if (o.plot_surf_check_pts) {
-            on("Surf Check Pts", "Plot any points outside of the");
-            more("Surf Checking tolerance");
-        }
-    }
-    if (s.face_feat_attr) on("Face Feat Attr", "Add feature attributes to faces");
-    if (o.groups) on("Hierarchy", "Create Group hierarchy");
-    if (cycle_layer) on("Cycle Layers", "Cycle out of range layers");
-    if (base_layer >= 0)
-        row("Base Layer", fmt_int("%-18d", base_layer).c_str(), "Out of range layers to base lay");
-    if (progress_log.monitor_marker > 0) on("Progress Bar", "Output progress bar data");
-    if (o.cops_data != nullptr) {
-        row("COPS data file", "Required", "Create COPS data in defined file");
-        print_option_row("|               | %-54s|\n", o.cops_data);
-    }
-    if (make_face_force) on("make_face_force", "Force edge calcs to converge");
-}
-
-void print_simplify_rows()
-{
-    static const char* const face_texts[] = {"Simplify Psurf->Srev->Analytic",
-                                             "Simplify Psurf->Srev & Tcyl", "Simplify Psurf->Srev"};
-    if (o.simplify_faces >= SIMPLIFY_ANALYTIC && o.simplify_faces <= SIMPLIFY_SREV)
-        on("simplify_faces", face_texts[o.simplify_faces - 1]);
-    if (o.simplify_faces != 0)
-        row("simp_faces_tol", fmt_real("%-7g", o.simplify_face_tol).c_str(),
-            "Simplify Faces Tolerance");
-    if (o.simplify_edges) {
-        on("simplify_edges", "Simplify Pcurve->Arc & Lines");
-        row("simp_edges_tol", fmt_real("%-7g", o.simplify_edge_tol).c_str(),
-            "Simplify Edges Tolerance");
-    }
-    if (o.simplify_diags) on("simplify_diags", "Output simplify statistics");
-    if (f.validate) {
-        on("validate", "Translation verify/validate");
-        if (o.check_tol > 0.0)
-            row("check_tol", fmt_real("%-7g", o.check_tol).c_str(),
-                "Validation checking tolerance");
-    }
-    if (o.assy_script) on("assy_script", "Produce assy script list and end");
-    static const char* const as_names[] = {"as_command",     "as_out_dir",     "as_out_type",
-                                           "leaf_node_args", "top_level_args", "as_update_file",
-                                           "top_level_name"};
-    for (int k = 0; k < 7; ++k)
-        if (!o.as_strings[k].empty()) span(as_names[k], o.as_strings[k].c_str());
-    if (o.tess_output) on("tess_output", "Tessellate Brep data");
-    if (o.line_tol > 0.0)
-        row("line_tol", fmt_real("%-7g", o.line_tol).c_str(), "Line checking tolerance");
-    if (o.strip_val > 0.0)
-        row("strip value", fmt_real("%-7g", o.strip_val).c_str(),
-            "Solid stripping comparison value");
-    if (o.strip_voids) on("strip_voids", "Strip out voids in solids");
-}
-
-void print_output_rows()
-{
-    if (progress_log.append_progress) {
-        on("append_", "Open existing progress file and");
-        row("progress_file", "", "append to it.");
-    }
-    if (mfclt_check) on("mfclt_check", "Special check on faces");
-    if (o.entity_colour[0] >= 0) {
-        char v[64];
-        std::snprintf(v, sizeof v, "%-3d %-3d %-3d", o.entity_colour[0], o.entity_colour[1],
-                      o.entity_colour[2]);
-        row("entity colour", v, "Colour all entities");
-    }
-    if (o.mprops_tol > 0.0)
-        row("Mprops tol", fmt_real("%-7g", o.mprops_tol).c_str(), "Mprops calculation tolerance");
-    if (!o.assembly_info_file.empty()) span("assy info file", o.assembly_info_file.c_str());
-    if (!o.exploded_views) {
-        on("no_exploded_", "Do not process any exploded view");
-        row("views", "", "data.");
-    }
-    if (!o.remove_kw_attrs) on("keep_kw_attrs", "Keep attrs added by Quillon");
-    if (!o.material_mapping_file.empty()) {
-        on("material_", "Use material names to lookup");
-        row("mapping_file", "", "material values from named file.");
-    }
-    if (o.bom_properties) on("BOM properties", "Add BOM property attributes");
-    if (o.remove_features == REMOVE_FEATURES_ORIG)
-        on("remove_features", "Remove face inner domains");
-    if (o.orient_open_solids)
-        print_option_row(
-            "|orient_open_solids| ON                 | Reorient open solids          |\n");
-}
-
-void print_datum_and_quads_rows()
-{
-    if (o.scale_datum) {
-        row("scale_datum", fmt_int("%-7d", o.datum_face_size).c_str(),
-            "Target datum plane face size");
-        print_option_row(
-            "|    _plane_face|                    |                                  |\n");
-        const bool given = o.datum_min_edge > 0.0;
-        const double shown = given ? o.datum_min_edge : 1000000.0 / units_factor;
-        row("datum_plane_min", fmt_real("%-7g", shown).c_str(), "Minimum edge length to scale");
-        print_option_message(
-            given ? "| _edge         |                    |                                  |\n"
-                  : "| _edge         |                    | (default 1km in current units)   |\n");
-    }
-    if (o.create_quads) {
-        on("Create Quads", "Create Quads");
-        row("Feat. Ang", fmt_real("%-7g", o.quads_feature_angle).c_str(), "Quads Feature Angle");
-        row("Num. Threads", fmt_int("%-6d", o.n_threads).c_str(),
-            "Num. threads for tri. to. quads");
-        row("Any Quads", o.any_quads ? "ON" : "OFF", "Any Quads");
-        row("Beautiful Quad", o.beautiful_quads ? "ON" : "OFF",
-            o.beautiful_quads ? "Beautify quads" : "Beaufity quads");
-    }
-    if (o.print_routine) on("Dev Debug", "Print current routine");
-    if (!o.reuse_vertices) on("Direct Indexing", "Don't reuse vertices");
-    if (o.polys_to_tris) on("Polys to tris", "Convert polygons to tristrips");
-    if (o.collapse_level >= 0)
-        row("Collapse_level", fmt_int("%-6d", o.collapse_level).c_str(),
-            "Collapse assembly to level");
-    if (!o.collapse_file.empty()) span("collapse_file", o.collapse_file.c_str());
-    if (o.remove_assembly) on("off_ditto", "Remove Assembly Structure");
-    if (o.hole_tagging == HOLE_TAGS) on("tag_holes", "Add pnts to identify unique holes");
-    if (o.hole_tagging == HOLE_TAGS_ALL) on("tag_all_holes", "Add pnts to identify all holes");
-}
-
-void print_structure_rows()
-{
-    if (o.create_materials) {
-        on("create_", "Create material entities - to be");
-        row("materials", "", "referenced by solids etc");
-    } else {
-        row("create_", "OFF", "Dont create material entities -");
-        row("materials", "", "store colours on solids");
-    }
-    if (!o.attributes_file.empty()) {
-        on("dump_attribute", "Create file listing attributes");
-        row("_file", "", "");
-    }
-    row("remove_axis_", o.remove_axis_groups ? "ON " : "OFF", "Create file listing attributes");
-    row("system_groups", "", "");
-    if (o.visibility_view) {
-        print_option_row("| create_default| %s | Creates a view where the entity  |\n",
-                         o.visibility_view_name.empty() ? "Active View"
-                                                        : o.visibility_view_name.c_str());
-        row("_visibility", "", "visibility is controled by the");
-        row("_state_view", "", "as opened hide / show state");
-    }
-    if (!o.design_attr_file.empty()) {
-        on("design_attr", "Add attributes to design entity");
-        row("_file", "", "from given file");
-    }
-    if (g_use_iseg_n) on("g_use_iseg_n", "Run seg to np rather than np-1");
-}
-
 void print_reader_rows()
 {
     if (catia_model_number > 0)
-        row("model", fmt_int("%-7d", catia_model_number).c_str(), "CATIA model number to process");
+        option_row("model", option_int_text("%-7d", catia_model_number).c_str(),
+                   "CATIA model number to process");
     if (d.cont)
-        row("cont", fmt_real("%-7g", d.cont_tolerance).c_str(), "Tolerance for Continuity Checks");
+        option_row("cont", option_real_text("%-7g", d.cont_tolerance).c_str(),
+                   "Tolerance for Continuity Checks");
     if (debug_level > 0)
-        row("debug_level", fmt_int("%-7d", debug_level).c_str(), "Level of Debugging Messages");
-    if (d.prim_surf) on("prim_surf", "Redefine Primitive Surfaces");
-    if (d.ditto_structure == 0) on("offditto", "Explode ditto/detail Structure");
+        option_row("debug_level", option_int_text("%-7d", debug_level).c_str(),
+                   "Level of Debugging Messages");
+    if (d.prim_surf) option_on("prim_surf", "Redefine Primitive Surfaces");
+    if (d.ditto_structure == 0) option_on("offditto", "Explode ditto/detail Structure");
     static const char* const cvm_texts[] = {
         "Set Colour Visualization Mode", "Layer Colour Visualization Mode",
         "Element Colour Visualization Mode", "View Colour Visualization Mode"};
     if (d.colour_mode >= CVM_SET && d.colour_mode <= CVM_VIEW)
-        row("cvm", fmt_int("%d", d.colour_mode).c_str(), cvm_texts[d.colour_mode - 1]);
-    if (d.set_read) on("set_read", "Process Catia SETS");
+        option_row("cvm", option_int_text("%d", d.colour_mode).c_str(),
+                   cvm_texts[d.colour_mode - 1]);
+    if (d.set_read) option_on("set_read", "Process Catia SETS");
     if (s.heal_degen_surf)
         print_option_row("| heal_degen_surf | %-7g          | Heal degenerate surfaces         |\n",
                          s.heal_degen_tolerance);
-    if (d.pdegen) on("pdegen", "Fix partially degenerate surfaces");
-    if (o.show_info) on("show info", "Display Comment page for model");
-    if (s.merge_edges) on("merge edges", "Merge ill defined edges in volume");
-    if (s.face_colours) on("read face col", "Use solide face colours");
-    if (d.keep_contour_form) on("keep cntr form", "Keep contours in original form");
-    if (o.fea_analysis) on("FEA_ANALYSIS", "Read FEA Data contained in model");
+    if (d.pdegen) option_on("pdegen", "Fix partially degenerate surfaces");
+    if (o.show_info) option_on("show info", "Display Comment page for model");
+    if (s.merge_edges) option_on("merge edges", "Merge ill defined edges in volume");
+    if (s.face_colours) option_on("read face col", "Use solide face colours");
+    if (d.keep_contour_form) option_on("keep cntr form", "Keep contours in original form");
+    if (o.fea_analysis) option_on("FEA_ANALYSIS", "Read FEA Data contained in model");
 }
 
 void print_file_rows()
@@ -367,20 +75,23 @@ void print_file_rows()
         print_option_row(
             "| font file     | Use font file      |                                  |\n%s\n",
             fonts.c_str());
-    if (only_use_search_path) row("Search path", "Only use", "Use only search path directories");
+    if (only_use_search_path)
+        option_row("Search path", "Only use", "Use only search path directories");
     if (d.pipe_grouping == PIPES_GROUPED)
-        row("Pipelines", "group_pipes", "Maintain pipe groups");
+        option_row("Pipelines", "group_pipes", "Maintain pipe groups");
     else
         print_option_row("| Pipelines     | %s            | Group pipeline segments in detail|\n",
                          d.pipe_grouping == PIPELINES_GROUPED ? "GROUP  " : "UNGROUP");
-    row("Axis Txt name", d.axis_text_names ? "ON" : "OFF",
-        d.axis_text_names ? "Use name from Text ent not Axis" : "Use name from Axis not Text ent");
-    if (d.pipeline_layer) on("pipeline_layer", "Use pipeline layer for pipe segs");
+    option_row("Axis Txt name", d.axis_text_names ? "ON" : "OFF",
+               d.axis_text_names ? "Use name from Text ent not Axis"
+                                 : "Use name from Axis not Text ent");
+    if (d.pipeline_layer) option_on("pipeline_layer", "Use pipeline layer for pipe segs");
     if (d.read_attributes) {
-        on("Props", "Read user properties / attributes");
+        option_on("Props", "Read user properties / attributes");
         if (!d.attribute_file.empty()) print_option_row("| %70s |\n", d.attribute_file.c_str());
     }
-    row("facet_colour", facet_colour_option ? "ON " : "OFF", "Read facet colour on SOLIDM's");
+    option_row("facet_colour", facet_colour_option ? "ON " : "OFF",
+               "Read facet colour on SOLIDM's");
 }
 
 void print_neutral_file_rows()
@@ -388,18 +99,20 @@ void print_neutral_file_rows()
     print_set_mask_rows();
     print_ent_tag_mask_rows();
     if (neutral_file_form == KVN_FORM_TEXT)
-        on("ascii", "Produce ASCII ZID file");
+        option_on("ascii", "Produce ASCII ZID file");
     else
-        on("binary", "Produce BINARY ZID file");
+        option_on("binary", "Produce BINARY ZID file");
     if (facet_section_on && surf_facet_tol > 0.0)
-        row("kvn_prep tol", fmt_real("%-7g", surf_facet_tol).c_str(), "Prepare rendering data");
+        option_row("kvn_prep tol", option_real_text("%-7g", surf_facet_tol).c_str(),
+                   "Prepare rendering data");
     else if (facet_section_on)
-        row("kvn_prep", "ON (default tol)", "Prepare rendering data");
+        option_row("kvn_prep", "ON (default tol)", "Prepare rendering data");
     static const char* const unit_rows[][2] = {{"MM", "Set model units as MM"},
                                                {"INCH", "Set model units as INCHES"},
                                                {"M", "Set model units as METERS"}};
     if (force_units_code >= KVN_UNITS_MM && force_units_code <= KVN_UNITS_M)
-        row("force_units", unit_rows[force_units_code - 1][0], unit_rows[force_units_code - 1][1]);
+        option_row("force_units", unit_rows[force_units_code - 1][0],
+                   unit_rows[force_units_code - 1][1]);
 }
 
 } // namespace
@@ -426,13 +139,25 @@ int reset_neutral_masks(const char* mask_name)
 void print_neutral_options(const char* mask_name)
 {
     open_option_table();
-    print_general_rows(mask_name);
-    print_selection_rows();
-    print_check_rows();
-    print_simplify_rows();
-    print_output_rows();
-    print_datum_and_quads_rows();
-    print_structure_rows();
+    Shared_Row_Values v;
+    v.entity_mask = entity_mask;
+    v.layer_mask = layer_mask;
+    v.pt_assoc = f.pt_assoc;
+    v.smart = d.smart;
+    v.csg_brep = d.csg_brep;
+    v.mprops = s.mprops;
+    v.draft_all = d.drafting_level == 2;
+    const auto& drafts = catia4_drafting_settings.drafts;
+    if (d.drafting_level == 1 && !drafts.empty()) v.draft_name = drafts.front().name.c_str();
+    v.component_mode = d.component_mode;
+    v.component_name = d.component_name.c_str();
+    v.struct_read = d.struct_read;
+    v.max_nerr = o.max_nerr;
+    v.face_feat_attr = s.face_feat_attr;
+    v.validate = f.validate;
+    v.polys_to_tris = o.polys_to_tris;
+    v.remove_assembly = o.remove_assembly;
+    print_shared_option_rows(o, v, mask_name);
     print_reader_rows();
     print_file_rows();
     print_neutral_file_rows();

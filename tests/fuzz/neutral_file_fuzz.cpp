@@ -7,9 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "gco/store/gco_block.h"
 #include "gco/neutral_file/neutral_reader.h"
 #include "gco/neutral_file/polygon_conversion.h"
+#include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/fuzz/fuzz_temp_file.h"

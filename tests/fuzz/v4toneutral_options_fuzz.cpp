@@ -18,28 +18,15 @@
 #include "programs/v4toneutral/option_table.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/fuzz/fuzz_quiet_stdout.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
-namespace {
-
-std::vector<std::string> split(const uint8_t* data, size_t size)
-{
-    std::vector<std::string> parts(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            parts.emplace_back();
-        else
-            parts.back() += static_cast<char>(data[i]);
-    }
-    return parts;
-}
-
-} // namespace
+namespace {} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FILE* sink = std::fopen("/dev/null", "w");
-    std::vector<std::string> parts = split(data, size);
+    std::vector<std::string> parts = fuzz_split_at_nul(data, size, 1);
     const std::string& mask = parts[0];
     Fuzz_Temp_File mask_file("mask_fuzz", reinterpret_cast<const uint8_t*>(mask.data()),
                              mask.size());
@@ -51,25 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     static char mask_name[MASK_NAME_SIZE];
-    // The screen lines go nowhere.
-    std::fflush(stdout);
-    const int saved_stdout = dup(1);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 1);
-    close(null_fd);
-    if (parse_catia_to_gco_options(static_cast<int>(words.size()), argv.data(), mask_name) == 0) {
-        progress_log.progress_file = sink;
-        print_pending_option_lines();
-        reset_neutral_masks(mask_name);
-        print_neutral_options(mask_name);
-        progress_log.progress_file = nullptr;
+    {
+        Fuzz_Quiet_Stdout quiet;
+        if (parse_catia_to_gco_options(static_cast<int>(words.size()), argv.data(), mask_name) ==
+            0) {
+            progress_log.progress_file = sink;
+            print_pending_option_lines();
+            reset_neutral_masks(mask_name);
+            print_neutral_options(mask_name);
+            progress_log.progress_file = nullptr;
+        }
+        // The same bytes as an attribute include file.
+        std::vector<std::string> names;
+        read_include_list(mask_path, &names);
     }
-    // The same bytes as an attribute include file.
-    std::vector<std::string> names;
-    read_include_list(mask_path, &names);
-    std::fflush(stdout);
-    dup2(saved_stdout, 1);
-    close(saved_stdout);
     // The next input starts from the defaults; no progress file of its own.
     progress_log.progress_path[0] = '\0';
     reset_catia4_driver_settings();

@@ -215,7 +215,7 @@ TEST_F(ProgramTest, StageOneMovesOntoTheValuesItTakes)
         std::vector<std::string> words = c.words;
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
-        Option_Cursor cursor{static_cast<int>(argv.size()), argv.data(), 0, mask};
+        Option_Cursor cursor{static_cast<int>(argv.size()), argv.data(), 0, mask, &neutral_options};
         EXPECT_EQ(apply_stage_one_keyword(cursor), 1);
         EXPECT_EQ(cursor.position, c.position);
     }
@@ -334,7 +334,7 @@ TEST_F(ProgramTest, EveryKeywordIsTakenInLowerAndUpperCaseAndKeepsTheTableRowsWh
             if (upper)
                 for (char& ch : word) ch = static_cast<char>(std::toupper(ch));
             char* argv[] = {word.data()};
-            Option_Cursor c{1, argv, 0, mask};
+            Option_Cursor c{1, argv, 0, mask, &neutral_options};
             EXPECT_EQ(apply_stage_one_keyword(c) + apply_stage_two_keyword(c), 1) << word;
         }
     // The rows the switches bring stay 73 characters (the mask table's too).

@@ -9,13 +9,12 @@
 #include <string>
 
 #include "programs/v4toneutral/option_help.h"
-#include "programs/v4toneutral/option_rules.h"
+#include "programs/v4toneutral/option_keywords.h"
+#include "tests/programs/progress_test_support.h"
 
 namespace {
 
 const std::string page_path = std::string(QUILLON_FIXTURES) + "/../../doc/v4toneutral.md";
-const std::string begin_mark = "<!-- keywords: generated from the keyword tables -->\n";
-const std::string end_mark = "<!-- end of keywords -->\n";
 
 } // namespace
 
@@ -31,22 +30,5 @@ TEST(OptionPage, EveryKeywordRowHasItsTexts)
 
 TEST(OptionPage, ThePageListsTheKeywordsOfTheTables)
 {
-    std::ifstream in(page_path);
-    ASSERT_TRUE(in.good()) << page_path;
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string page = whole.str();
-    const size_t from = page.find(begin_mark);
-    const size_t to = page.find(end_mark);
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    const size_t start = from + begin_mark.size();
-    const std::string generated = keyword_page_section();
-    if (std::getenv("QUILLON_UPDATE_DOC") != nullptr) {
-        page.replace(start, to - start, generated);
-        std::ofstream(page_path) << page;
-        return;
-    }
-    EXPECT_EQ(page.substr(start, to - start), generated)
-        << "run QUILLON_UPDATE_DOC=1 tests_programs --gtest_filter=OptionPage.* to regenerate";
+    expect_generated_page_section(page_path, keyword_page_section(), "OptionPage.*");
 }

@@ -13,14 +13,14 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "fixer/core/fixer_settings.h"
+#include "gco/attributes/transform_settings.h"
 #include "gco/drafting/capture_view.h"
-#include "gco/store/store_settings.h"
 #include "gco/neutral_file/writer_settings.h"
-#include "geometry/face_prep/facet_settings.h"
+#include "gco/store/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
-#include "gco/attributes/transform_settings.h"
-#include "programs/v4toneutral/option_rules.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "programs/v4toneutral/option_keywords.h"
 #include "tests/programs/program_test_support.h"
 
 namespace {

@@ -1,21 +1,12 @@
 // The option table of v4toneutral and its mask reset.
-#include <expat.h>
-
 #include "catia4/read/driver_settings.h"
 #include "programs/v4toneutral/option_table.h"
 #include "tests/programs/program_test_support.h"
 
 namespace {
 
-const char* const default_table =
-    "\n"
-    "  System Information   : Windows\n"
-    "\n"
-    "+-----------------------------------------------------------------------+\n"
-    "|     Print of Selected and Default Options                             |\n"
-    "+-----------------------------------------------------------------------+\n"
-    "| Option        | Value              | Description                      |\n"
-    "+---------------+--------------------+----------------------------------+\n"
+const std::string default_table =
+    std::string(OPTION_TABLE_HEAD) +
     "| concat_assy   | OFF                | Assy toplevel name NOT prefixed  |\n"
     "| delete_parts  | OFF                | Use pre-existing assembly parts  |\n"
     "| Polys to tris | ON                 | Convert polygons to tristrips    |\n"
@@ -29,17 +20,8 @@ const char* const default_table =
     "| Pipelines     | UNGROUP            | Group pipeline segments in detail|\n"
     "| Axis Txt name | ON                 | Use name from Text ent not Axis  |\n"
     "| facet_colour  | OFF                | Read facet colour on SOLIDM's    |\n"
-    "| binary        | ON                 | Produce BINARY ZID file          |\n"
-    "+---------------+--------------------+----------------------------------+\n"
-    "\n";
-
-bool well_formed(const std::string& text)
-{
-    XML_Parser p = XML_ParserCreate(nullptr);
-    const bool ok = XML_Parse(p, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
-    XML_ParserFree(p);
-    return ok;
-}
+    "| binary        | ON                 | Produce BINARY ZID file          |\n" +
+    OPTION_TABLE_FOOT;
 
 } // namespace
 
@@ -110,7 +92,7 @@ TEST_F(ProgramTest, XmlTableIsOneOptionsElementOrNothingWithTheChannelOff)
     print_neutral_options(mask_name);
     end_progress_file();
     std::string text = log_text();
-    EXPECT_TRUE(well_formed(text)) << text;
+    EXPECT_TRUE(well_formed_xml_text(text)) << text;
     EXPECT_NE(text.find("<kw_options Description=\"Print of Selected and Default Options\">\n"),
               std::string::npos);
     EXPECT_NE(text.find("Name=\" concat_assy   \""), std::string::npos) << text;
@@ -121,7 +103,7 @@ TEST_F(ProgramTest, XmlTableIsOneOptionsElementOrNothingWithTheChannelOff)
     print_neutral_options(mask_name);
     end_progress_file();
     text = log_text();
-    EXPECT_TRUE(well_formed(text)) << text;
+    EXPECT_TRUE(well_formed_xml_text(text)) << text;
     EXPECT_EQ(text.find("kw_opt"), std::string::npos) << text;
     // In text form the system information stays without the rows.
     close_progress_log();

@@ -12,23 +12,18 @@
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "tests/programs/progress_test_support.h"
 #include "tests/support/scratch_dir.h"
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public Progress_File_Test {
 protected:
-    std::string log_path;
     char mask_name[MASK_NAME_SIZE] = "";
 
-    void SetUp() override
-    {
-        log_path = std::string(QUILLON_BINARY_DIR) + "/program_test_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
-    }
+    void SetUp() override { name_log("program_test_"); }
 
     void TearDown() override
     {
-        close_progress_log();
-        std::remove(log_path.c_str());
+        remove_log();
         char prog[] = "v4toneutral", in[] = "in", out[] = "out";
         char* words[] = {prog, in, out};
         parse_catia_to_gco_options(3, words, mask_name); // every setting back to its default
@@ -44,21 +39,6 @@ protected:
         std::vector<char*> argv;
         for (std::string& w : words_) argv.push_back(w.data());
         return parse_catia_to_gco_options(static_cast<int>(argv.size()), argv.data(), mask_name);
-    }
-
-    // Opens the test's progress file as the run's.
-    void open_log()
-    {
-        std::snprintf(progress_log.progress_path, sizeof progress_log.progress_path, "%s",
-                      log_path.c_str());
-        progress_log.append_progress = 0;
-        ASSERT_EQ(open_progress_log(), 0);
-    }
-
-    std::string log_text()
-    {
-        if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
-        return quillon_test::read_file(log_path);
     }
 
 private:

@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "gco/store/gco_header.h"
-#include "tests/support/kvn_test_reader.h"
 #include "tests/programs/drafting_model.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/sample_model.h"
+#include "tests/support/kvn_test_reader.h"
 
 using program_test::exists;
 using program_test::run_program;

@@ -58,4 +58,11 @@ inline std::string stdout_of(const std::function<void()>& call)
     return testing::internal::GetCapturedStdout();
 }
 
+// Whether the output holds the store's error for a free of nothing (or of a record of another
+// kind): a caller that frees only what it holds writes none.
+inline bool has_free_error(const std::string& out)
+{
+    return out.find("%GCO_ERR% 1 in Function [free_") != std::string::npos;
+}
+
 } // namespace quillon_test

@@ -56,6 +56,8 @@ int override_colour(const GCO_Data* slots, int gco_id)
 // slot behind its last entry.
 GCO_Dim2_Graphics* add_leader(GCO_Dim2_Graphics*** list, int* count, const GCO_Dim2_Term_Symbol& t)
 {
+    // The count comes from the model: one that does not describe the list is not grown.
+    if (*count < 0 || (*list == nullptr && *count > 0)) return nullptr;
     auto* g = static_cast<GCO_Dim2_Graphics*>(std::calloc(1, sizeof(GCO_Dim2_Graphics)));
     if (g == nullptr) return nullptr;
     void* grown = std::realloc(*list, sizeof(GCO_Dim2_Graphics*) * static_cast<size_t>(*count + 2));

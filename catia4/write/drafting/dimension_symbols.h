@@ -12,7 +12,8 @@ struct GCO_Dim2_Term_Symbol;
 struct Catia_Symbol_Buffer;
 
 // Appends n concentric arcs (full circles) at the symbol's position, radii
-// diam / 2 / n x (n - i). 0, or -1 when the list cannot grow (nothing added).
+// diam / 2 / n x (n - i). 0, or -1 when the list cannot grow or its count
+// does not describe it (negative, or entries without a list): nothing added.
 int add_term_symbol_circles(GCO_Dim2_Graphics*** list, int* count, int n,
                             const GCO_Dim2_Term_Symbol& symbol);
 // Appends two lines through the symbol's position, arms d = length / L0 long

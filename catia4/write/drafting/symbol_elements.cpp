@@ -41,7 +41,7 @@ int append(int type, int subtype, const Catia_Symbol_Pen& pen, int style_byte, c
            int n, Catia_Symbol_Buffer* buffer)
 {
     const int bytes = HEADER_BYTES + 8 * n;
-    void* grown = std::realloc(buffer->data, static_cast<size_t>(buffer->length + bytes));
+    void* grown = catia_realloc(buffer->data, static_cast<size_t>(buffer->length + bytes));
     if (grown == nullptr) return CATIA_SYMBOL_NO_MEMORY;
     buffer->data = static_cast<unsigned char*>(grown);
     unsigned char* h = buffer->data + buffer->length;
@@ -147,7 +147,7 @@ int append_symbol_curve_catia(Packed_2D_Curve* curve, const Catia_Symbol_Pen& pe
     const std::vector<unsigned char> segments = packed_2d_segment_bytes_catia(*curve, mainframe);
     const int curve_header = 32;
     const int bytes = HEADER_BYTES + curve_header + static_cast<int>(segments.size());
-    void* grown = std::realloc(buffer->data, static_cast<size_t>(buffer->length + bytes));
+    void* grown = catia_realloc(buffer->data, static_cast<size_t>(buffer->length + bytes));
     if (grown == nullptr) return CATIA_SYMBOL_NO_MEMORY;
     buffer->data = static_cast<unsigned char*>(grown);
     unsigned char* h = buffer->data + buffer->length;
@@ -291,6 +291,7 @@ void put_symbol_catia(double cx, double cy, double radius, const Catia_Symbol_Bu
     unsigned char* entry = record == nullptr ? nullptr : symbol_entry(bytes, &list);
     if (append_drafting_element_catia(record, entry) != 0 || list != 0)
         *status = CATIA_DRAFTING_RECORD_FAILED;
-    put_instance(address, status);
+    // An instance of a symbol that is not there would name an element no reader can find.
+    if (*status == CATIA_DRAFTING_OK) put_instance(address, status);
     *ident = id.text;
 }

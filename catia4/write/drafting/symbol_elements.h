@@ -74,7 +74,8 @@ int append_symbol_arrow_catia(const double tip[2], const double tail[2], double 
 // instance element (type 95) placing it in the current plane; the current
 // colour becomes the given one. Gives the symbol's element number, its
 // identifier (the caller frees it) and status 0, or 1994 when a record cannot
-// be built or appended (the instance is still written), 1001 without memory
-// for the identifier. The symbol counter advances in every case.
+// be built or appended (no instance is written for a symbol that failed),
+// 1001 without memory for the identifier. The symbol counter advances in
+// every case.
 void put_symbol_catia(double cx, double cy, double radius, const Catia_Symbol_Buffer& buffer,
                       int colour, int32_t* element, char** ident, int* status);

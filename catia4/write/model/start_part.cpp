@@ -187,6 +187,7 @@ void take_model_dimension()
     Catia_Model_Dimension& d = catia_write_settings.model_dimension;
     d.value = card_double(card, DIMENSION_BYTE);
     d.marker = CATIA_DIMENSION_FROM_START_PART;
+    d.start_part_unit = unit;
     if (std::fabs(unit - 1.0) < UNIT_TOLERANCE)
         d.unit = CATIA_DIMENSION_MM;
     else if (std::fabs(unit - INCH_MM) < UNIT_TOLERANCE)

@@ -30,17 +30,13 @@ constexpr int DEBUG_FIX_SOLIDE = 11;
 
 // ---- simplification
 
-// The faces of every solid and open solid, live or not, by surface (each face once).
+// Every face of the model, live or not, by surface: a face outside the solids on a surface that
+// a solid's face has converted must follow it too.
 std::unordered_map<int, std::vector<int>> faces_by_surface(const GCO_Block* model)
 {
     std::unordered_map<int, std::vector<int>> by_surface;
     for (int id = 0; id < model->num_ents; ++id)
-        for (int face_id : solid_face_ids(solid_record(model, id)))
-            if (const GCO_Face* face = block_face(model, face_id)) {
-                std::vector<int>& faces = by_surface[face->surfid];
-                if (std::find(faces.begin(), faces.end(), face_id) == faces.end())
-                    faces.push_back(face_id);
-            }
+        if (const GCO_Face* face = block_face(model, id)) by_surface[face->surfid].push_back(id);
     return by_surface;
 }
 

@@ -51,7 +51,14 @@ struct Refit_Pass {
     int* failures = nullptr;
     Brep_Prep_Settings s;
     double t = 0.0, rebuild_tol = 0.0, small_patch = 0.0;
+    // Live faces by surface: a surface several faces share is copied for each but the last.
+    Surface_Users users;
 };
+
+bool any_surface(int)
+{
+    return true;
+}
 
 // One face under refit: its surface, the surface's kind before anything happened, the
 // smoothness flag and the breakpoint lists with the surface's lengths.
@@ -418,6 +425,12 @@ void rewrite_edge_curves(Refit_Pass& p, const Face_Refit& f)
 // False when the pass must end.
 bool refit_face(Refit_Pass& p, int face_id)
 {
+    // The refit converts, trims, moves and reparametrises the surface for this face's curves
+    // alone: another face on it would keep curves of the old parametrisation.
+    if (!give_face_own_surface(p.model, face_id, &p.users)) {
+        remove_counted(p.model, face_id, p.failures);
+        return true;
+    }
     Face_Refit f;
     f.face_id = face_id;
     f.surface = block_face(p.model, face_id)->surfid;
@@ -454,6 +467,7 @@ int refit_face_surfaces_catia(GCO_Block* model, int* failures)
     p.t = REFIT_EDGE_TOL * p.s.model_dimension;
     p.rebuild_tol = REFIT_REBUILD_TOL * p.s.model_dimension;
     p.small_patch = small_patch_tolerance_catia(p.s.model_dimension, p.s.units_factor);
+    p.users = live_faces_by_surface(model, any_surface);
     for (int id = 0; id < model->num_ents; ++id)
         if (live_face(model, id) && !refit_face(p, id)) return -1;
     for (int id = 0; id < model->num_ents; ++id)

@@ -16,7 +16,6 @@
 #include "catia4/write/solids/solid_settings.h"
 #include "fixer/core/surface_preparation.h"
 #include "fixer/repair/psurf_side_projection.h"
-#include "gco/copy/block_copy.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
@@ -204,7 +203,10 @@ void rescale_psurface(Trim_Pass& p, int face_id, int surface_id)
     rescale_tiny_surface_params_catia(p.model, face_id, surface_id);
     reduce_knot_multiplicity(ps, p.t);
     psurface_uv_box(ps, &after);
-    if (after.umax == before.umax && after.vmax == before.vmax) return;
+    // A rescaled range may end where it ended: its start tells too.
+    if (after.umin == before.umin && after.umax == before.umax && after.vmin == before.vmin &&
+        after.vmax == before.vmax)
+        return;
     for (int other : p.faces_of_surface[surface_id])
         if (other != face_id && live_face(p.model, other)) rebuild_or_lose(p, other);
 }
@@ -247,33 +249,14 @@ bool analytic_kind(int type)
 
 // A face on an analytic surface other live faces still use gets a copy of its own: the surface
 // of revolution is sized to one face, and the others' edge curves stay in the analytic
-// parameters. False when the copy cannot be made.
-bool give_own_surface(GCO_Block* model, int face_id, std::unordered_map<int, int>* users)
-{
-    const int surface_id = block_face(model, face_id)->surfid;
-    int& count = (*users)[surface_id];
-    if (count <= 1) return true;
-    if (model->num_ents >= model->max_ents && expand_gco_block(model, 1) != 0) return false;
-    const int copy = model->num_ents;
-    if (copy_gco_data(model->gco_data, surface_id, model->gco_data, copy) != 0) return false;
-    ++model->num_ents;
-    block_face(model, face_id)->surfid = copy;
-    --count;
-    return true;
-}
-
+// parameters.
 void analytic_surfaces_walk(Trim_Pass& p)
 {
-    std::unordered_map<int, int> users;
-    for (int id = 0; id < p.model->num_ents; ++id)
-        if (const GCO_Face* face = live_face(p.model, id))
-            if (analytic_kind(block_entity_type(p.model, face->surfid))) ++users[face->surfid];
+    Surface_Users users = live_faces_by_surface(p.model, analytic_kind);
     for (int id = 0; id < p.model->num_ents; ++id) {
-        const GCO_Face* face = live_face(p.model, id);
-        if (!face) continue;
+        if (!live_face(p.model, id)) continue;
         set_usage(p.model, id, USAGE_FREE);
-        const bool analytic = analytic_kind(block_entity_type(p.model, face->surfid));
-        if ((analytic && !give_own_surface(p.model, id, &users)) ||
+        if (!give_face_own_surface(p.model, id, &users) ||
             analytic_face_surface_to_srev_catia(p.model, id) != 0)
             lose_face(p, id);
     }

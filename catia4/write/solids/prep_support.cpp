@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gco/copy/block_copy.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/topology/face_access.h"
@@ -62,6 +63,29 @@ std::vector<int> solid_face_ids(const GCO_Brep* brep)
     const size_t count = brep_face_count(brep);
     ids.assign(brep->faceid, brep->faceid + count);
     return ids;
+}
+
+Surface_Users live_faces_by_surface(const GCO_Block* model, bool (*counted)(int surface_type))
+{
+    Surface_Users users;
+    for (int id = 0; id < model->num_ents; ++id)
+        if (const GCO_Face* face = live_face(model, id))
+            if (counted(block_entity_type(model, face->surfid))) ++users[face->surfid];
+    return users;
+}
+
+bool give_face_own_surface(GCO_Block* model, int face_id, Surface_Users* users)
+{
+    const int surface_id = block_face(model, face_id)->surfid;
+    const auto found = users->find(surface_id);
+    if (found == users->end() || found->second <= 1) return true;
+    if (model->num_ents >= model->max_ents && expand_gco_block(model, 1) != 0) return false;
+    const int copy = model->num_ents;
+    if (copy_gco_data(model->gco_data, surface_id, model->gco_data, copy) != 0) return false;
+    ++model->num_ents;
+    block_face(model, face_id)->surfid = copy;
+    --found->second;
+    return true;
 }
 
 void progress_line(const char* format, ...)

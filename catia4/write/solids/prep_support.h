@@ -5,6 +5,7 @@
 // entity by setting its he_id to -1 (the record stays) and counts it.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "gco/store/gco_block.h"
@@ -38,6 +39,15 @@ void set_usage(GCO_Block* model, int id, char usage);
 
 // The face ids of a solid, shell after shell (a copy: passes change the solid's lists).
 std::vector<int> solid_face_ids(const GCO_Brep* brep);
+
+// Live faces by the surface slot they lie on, for the surfaces whose entity type `counted` takes.
+using Surface_Users = std::unordered_map<int, int>;
+Surface_Users live_faces_by_surface(const GCO_Block* model, bool (*counted)(int surface_type));
+
+// While other counted faces still lie on the face's surface, the face gets a copy of it of its
+// own in a new slot (the block may move), so that a pass may fit the surface to this face alone:
+// the last face keeps the original. False when the copy cannot be made (the face is as it was).
+bool give_face_own_surface(GCO_Block* model, int face_id, Surface_Users* users);
 
 // A line written straight into the progress file, without channel or prefix, and flushed.
 void progress_line(const char* format, ...) QUILLON_PRINTF(1, 2);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "catia4/write/conversion/face_body_split.h"
-#include "catia4/write/conversion/sew_bodies.h"
 #include "catia4/write/solids/brep_preparation.h"
 #include "catia4/write/solids/prep_support.h"
 #include "gco/copy/block_copy.h"
@@ -27,6 +26,9 @@
 #include "parasolid/prep/curve_refix.h"
 #include "parasolid/prep/short_edge_thin_faces.h"
 #include "parasolid/prep/sliver_faces.h"
+
+int (*resew_sew_bodies)(GCO_Block*, int*, int*, double,
+                        const Sew_Feature_Steps&) = sew_bodies_catia;
 
 namespace {
 
@@ -287,7 +289,7 @@ int resew_failed_solid_catia(GCO_Block* model, int solid_id, double tol)
         int count = static_cast<int>(bodies.size());
         // A solid whose sheets do not sew stays as it was.
         // (So does one whose sewing leaves no body: nothing would take its place.)
-        if (sew_bodies_catia(&work.block, bodies.data(), &count, RESEW_TOLERANCE_SHARE * tol,
+        if (resew_sew_bodies(&work.block, bodies.data(), &count, RESEW_TOLERANCE_SHARE * tol,
                              feature_steps()) != 0 ||
             count == 0)
             return 0;

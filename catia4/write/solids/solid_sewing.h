@@ -4,6 +4,7 @@
 // curve lies on both face surfaces, within the sew tolerance s.
 #pragma once
 
+#include "catia4/write/conversion/sew_bodies.h"
 #include "gco/store/gco_block.h"
 
 // Results of the check.
@@ -33,3 +34,8 @@ int check_solid_sewing_catia(GCO_Block* model, int solid_id, double s);
 // SEWING_GAP. SEWING_NOT_CHECKED when an evaluation or projection fails, SEWING_NO_MEMORY.
 int check_edge_on_surfaces(GCO_Block* model, int curve_id, int surface_a, int surface_b,
                            const double* range, double tol);
+
+// The sewing the resewing runs on the sheets, at RESEW_TOLERANCE_SHARE of the sew tolerance
+// (replaceable, so that a test can see what it is given).
+extern int (*resew_sew_bodies)(GCO_Block* block, int* bodies, int* count, double tol,
+                               const Sew_Feature_Steps& steps);

@@ -60,7 +60,10 @@ int make_swung(int curve_tag, const double point[3], const double direction[3], 
     const double full = 2 * M_PI;
     if (!std::isfinite(angle)) return KI_bad_argument;
     if (!(angle > 1e-11) || angle > full + 1e-9) return KI_bad_angle;
-    Handle(Geom_Surface) s = new Geom_SurfaceOfRevolution(curve, gp_Ax1(to_pnt(point), d));
+    // The revolution's own parameters run (angle, curve), its normal angle x curve; the kernel's
+    // swung surface faces the other way, curve x angle, so it turns the reversed curve.
+    Handle(Geom_Surface) s =
+        new Geom_SurfaceOfRevolution(curve->Reversed(), gp_Ax1(to_pnt(point), d));
     if (angle < full - 1e-12) s = new Geom_RectangularTrimmedSurface(s, 0.0, angle, true);
     *surface = add_surface(s);
     return 0;

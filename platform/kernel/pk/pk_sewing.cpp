@@ -1,6 +1,8 @@
 // PK_BODY_sew_bodies: sheets sewn along edges within a tolerance. Bodies sewn
 // together become one (a solid when its shell closes), keeping the first one's
-// tag; bodies nothing joined stay as they were.
+// tag; bodies nothing joined stay as they were. With a disjoint result allowed,
+// the sewn solids make one body of several regions (a closed shell inside another
+// its cavity), the sewn sheets another.
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/kernel_pk.h"
@@ -11,6 +13,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
@@ -18,6 +21,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Curve.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -205,6 +209,105 @@ struct Sew_Result {
     std::vector<std::vector<int>> problems; // edges of each multiple-edge problem
 };
 
+// Every piece of the group a closed shell (the group becomes solids), or none.
+int closed_kind(const Sewn_Group& g)
+{
+    int closed = 0;
+    for (const TopoDS_Shape& piece : g.pieces)
+        closed += piece.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(piece);
+    if (closed == 0) return 0;
+    return closed == static_cast<int>(g.pieces.size()) ? 1 : -1;
+}
+
+TopoDS_Shell outward_shell(const TopoDS_Shell& shell)
+{
+    TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(shell).Solid();
+    BRepLib::OrientClosedSolid(solid);
+    return TopoDS::Shell(TopExp_Explorer(solid, TopAbs_SHELL).Current());
+}
+
+// The closed shells as solids of one compound: a shell inside an odd number of the others is a
+// cavity of the innermost one around it, so one body never holds solids inside each other.
+TopoDS_Compound nested_solids(const std::vector<TopoDS_Shell>& closed)
+{
+    const size_t n = closed.size();
+    std::vector<TopoDS_Shell> out(n);
+    std::vector<TopoDS_Solid> alone(n);
+    for (size_t i = 0; i < n; ++i) {
+        out[i] = outward_shell(closed[i]);
+        alone[i] = BRepBuilderAPI_MakeSolid(out[i]).Solid();
+    }
+    std::vector<std::vector<bool>> inside(n, std::vector<bool>(n, false));
+    std::vector<int> depth(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const gp_Pnt probe =
+            BRep_Tool::Pnt(TopoDS::Vertex(TopExp_Explorer(closed[i], TopAbs_VERTEX).Current()));
+        for (size_t j = 0; j < n; ++j) {
+            if (j == i) continue;
+            BRepClass3d_SolidClassifier where(alone[j], probe, Precision::Confusion());
+            inside[i][j] = where.State() == TopAbs_IN;
+            depth[i] += inside[i][j];
+        }
+    }
+    BRep_Builder b;
+    TopoDS_Compound all;
+    b.MakeCompound(all);
+    for (size_t o = 0; o < n; ++o) {
+        if (depth[o] % 2 != 0) continue;
+        TopoDS_Solid solid;
+        b.MakeSolid(solid);
+        b.Add(solid, out[o]);
+        for (size_t i = 0; i < n; ++i)
+            if (depth[i] == depth[o] + 1 && inside[i][o]) b.Add(solid, out[i].Reversed());
+        b.Add(all, solid);
+    }
+    return all;
+}
+
+// A disjoint result allowed: the groups that became solids make one body of a solid region
+// each (a closed shell inside another its cavity), the groups that stayed sheets one body of
+// their shells; each keeps its first group's first tag. A group of both kinds stays a body (or
+// bodies) of its own.
+int sew_disjoint(const std::vector<Sewn_Group>& groups, Import_Sources* sources, Sew_Result* r)
+{
+    std::vector<const Sewn_Group*> kinds[2]; // sheets, solids
+    for (const Sewn_Group& g : groups) {
+        if (g.bodies.size() == 1 && !g.changed) {
+            r->unsewn.push_back(g.bodies[0]);
+            continue;
+        }
+        const int kind = closed_kind(g);
+        if (kind >= 0) {
+            kinds[kind].push_back(&g);
+            continue;
+        }
+        std::vector<int> out;
+        if (int code = replace_bodies(g.bodies, group_shape(g), sources, &out)) return code;
+        r->sewn.insert(r->sewn.end(), out.begin(), out.end());
+    }
+    BRep_Builder b;
+    for (int kind : {1, 0}) {
+        if (kinds[kind].empty()) continue;
+        std::vector<int> bodies;
+        std::vector<TopoDS_Shell> closed;
+        TopoDS_Compound all;
+        b.MakeCompound(all);
+        for (const Sewn_Group* g : kinds[kind]) {
+            bodies.insert(bodies.end(), g->bodies.begin(), g->bodies.end());
+            for (const TopoDS_Shape& piece : g->pieces)
+                if (kind == 1)
+                    closed.push_back(TopoDS::Shell(piece));
+                else
+                    b.Add(all, piece);
+        }
+        if (kind == 1) all = nested_solids(closed);
+        int body = 0;
+        if (int code = replace_bodies_as_one(bodies, all, sources, &body)) return code;
+        r->sewn.push_back(body);
+    }
+    return 0;
+}
+
 int sew(const std::vector<int>& bodies, double tol, const PK_BODY_sew_bodies_o_t& o, Sew_Result* r)
 {
     std::vector<Input_Face> faces;
@@ -219,15 +322,19 @@ int sew(const std::vector<int>& bodies, double tol, const PK_BODY_sew_bodies_o_t
     sources.trace = [&sewing](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
         out->push_back(sewing.IsModifiedSubShape(old) ? sewing.ModifiedSubShape(old) : old);
     };
-    std::vector<int> made;
-    for (const Sewn_Group& g : group_bodies(sewing, bodies, faces)) {
-        if (g.bodies.size() == 1 && !g.changed) {
-            r->unsewn.push_back(g.bodies[0]);
-            continue;
+    const std::vector<Sewn_Group> groups = group_bodies(sewing, bodies, faces);
+    if (o.allow_disjoint_result) {
+        if (int code = sew_disjoint(groups, &sources, r)) return code;
+    } else {
+        for (const Sewn_Group& g : groups) {
+            if (g.bodies.size() == 1 && !g.changed) {
+                r->unsewn.push_back(g.bodies[0]);
+                continue;
+            }
+            std::vector<int> out;
+            if (int code = replace_bodies(g.bodies, group_shape(g), &sources, &out)) return code;
+            r->sewn.insert(r->sewn.end(), out.begin(), out.end());
         }
-        std::vector<int> out;
-        if (int code = replace_bodies(g.bodies, group_shape(g), &sources, &out)) return code;
-        r->sewn.insert(r->sewn.end(), out.begin(), out.end());
     }
     std::vector<int> all = r->sewn;
     all.insert(all.end(), r->unsewn.begin(), r->unsewn.end());

@@ -353,15 +353,48 @@ void clear_body(int body)
     delete_body_contents(body, true);
 }
 
+namespace {
+
+// A result's parts by kind; a compound or compound solid is looked into, a solid, shell or face
+// is taken whole with what it holds.
+struct Result_Parts {
+    std::vector<TopoDS_Shape> solids, shells, faces, wireframe;
+};
+
+void sort_result_parts(const TopoDS_Shape& shape, Result_Parts* parts)
+{
+    switch (shape.ShapeType()) {
+    case TopAbs_COMPOUND:
+    case TopAbs_COMPSOLID:
+        for (TopoDS_Iterator it(shape); it.More(); it.Next()) sort_result_parts(it.Value(), parts);
+        return;
+    case TopAbs_SOLID: parts->solids.push_back(shape); return;
+    case TopAbs_SHELL: parts->shells.push_back(shape); return;
+    case TopAbs_FACE: parts->faces.push_back(shape); return;
+    default: parts->wireframe.push_back(shape); return;
+    }
+}
+
+} // namespace
+
 std::vector<TopoDS_Shape> split_result(const TopoDS_Shape& shape)
 {
-    std::vector<TopoDS_Shape> out;
-    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) out.push_back(ex.Current());
-    if (!out.empty()) return out;
-    for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next()) out.push_back(ex.Current());
-    for (TopExp_Explorer ex(shape, TopAbs_FACE, TopAbs_SHELL); ex.More(); ex.Next())
-        out.push_back(ex.Current());
-    if (out.empty()) out.push_back(shape);
+    if (shape.IsNull()) return {shape};
+    Result_Parts parts;
+    sort_result_parts(shape, &parts);
+    std::vector<TopoDS_Shape> out = parts.solids;
+    out.insert(out.end(), parts.shells.begin(), parts.shells.end());
+    out.insert(out.end(), parts.faces.begin(), parts.faces.end());
+    // Edges and vertices alone are one wire or minimum body, as the result came.
+    if (out.empty()) return {shape};
+    // Beside solids or sheets they would be lost: they make one body of their own.
+    if (!parts.wireframe.empty()) {
+        BRep_Builder b;
+        TopoDS_Compound rest;
+        b.MakeCompound(rest);
+        for (const TopoDS_Shape& s : parts.wireframe) b.Add(rest, s);
+        out.push_back(rest);
+    }
     return out;
 }
 

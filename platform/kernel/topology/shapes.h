@@ -52,7 +52,9 @@ int import_shape(const TopoDS_Shape& shape, int body, Import_Sources* sources, i
 // Removes everything a body holds but keeps the body record itself.
 void clear_body(int body);
 
-// The solids of a result as separate shapes, or its shells, or the shape.
+// A result as the shapes of its bodies, every part kept: each solid, then each shell and face
+// outside a solid, then the edges and vertices outside a face as one; a result of edges and
+// vertices alone is the shape itself.
 std::vector<TopoDS_Shape> split_result(const TopoDS_Shape& shape);
 
 } // namespace kernel

@@ -91,7 +91,8 @@ TEST(ConversionKeywords, FacetToleranceDefaultsByTheModelUnits)
 {
     Reset r;
     const double cases[][2] = {
-        {25.4, 0.01}, {25.45, 0.01}, {25.6, 0.25 / 25.6}, {1.0, 0.25}, {10.0, 0.025}};
+        {25.4, 0.01}, {25.45, 0.01}, {25.6, 0.25 / 25.6}, {1.0, 0.25}, {1.05, 0.25},
+        {1000.0, 0.00025}, {10.0, 0.025}};
     for (const auto& c : cases) {
         units_factor = c[0];
         EXPECT_DOUBLE_EQ(catia_surface_facet_tol(), c[1]) << c[0];

@@ -155,7 +155,7 @@ TEST_F(WriteKeywords, PreparationKeywordsSetTheirSettings)
          [] {
              return catia_write_settings.simplify &&
                     catia_write_settings.simplify_tolerance == -1.0 &&
-                    catia_write_settings.masks.entity[CATIA_MASK_BREP] == 0;
+                    catia_write_settings.solidm;
          },
          ""},
         {{"sew_check", "0.002"},

@@ -8,6 +8,7 @@
 
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
+#include "gco/store/store_settings.h"
 
 namespace {
 
@@ -112,21 +113,42 @@ TEST(GcoBlock, ClearRemoveAndFreeByType)
     }
 }
 
-TEST(GcoBlock, DontFreeBlockEnvironment)
+TEST(GcoBlock, DontFreeBlockKeepsOnlyTheRunModel)
 {
-    GCO_Block b{nullptr, 0, 0, -1};
-    ASSERT_EQ(expand_gco_block(&b, 1), 0);
-    b.gco_data[0].header = create_entity_header(601, GCO_POINT, 0, 0, 0, 0, 0);
-    b.gco_data[0].entity = create_point(-1);
-    b.num_ents = 1;
+    // KW_DONT_FREE_BLOCK, read once by the settings pass, spares the program's last free of the
+    // run's model; every work copy is freed whatever it says (leak detection sees the rest).
+    auto one_point_block = [] {
+        GCO_Block b{nullptr, 0, 0, -1};
+        EXPECT_EQ(expand_gco_block(&b, 1), 0);
+        b.gco_data[0].header = create_entity_header(601, GCO_POINT, 0, 0, 0, 0, 0);
+        b.gco_data[0].entity = create_point(-1);
+        b.num_ents = 1;
+        return b;
+    };
     setenv("KW_DONT_FREE_BLOCK", "", 1);
-    EXPECT_EQ(free_gco_block(&b), 0);
-    EXPECT_EQ(b.num_ents, 1);
-    EXPECT_NE(b.gco_data, nullptr);
-    unsetenv("KW_DONT_FREE_BLOCK");
-    EXPECT_EQ(free_gco_block(&b), 0);
-    EXPECT_EQ(b.gco_data, nullptr);
-    EXPECT_EQ(b.max_ents, 0);
+    apply_store_environment();
+    EXPECT_TRUE(keep_run_model);
+
+    GCO_Block work = one_point_block();
+    EXPECT_EQ(free_gco_block(&work), 0);
+    EXPECT_EQ(work.gco_data, nullptr);
+    EXPECT_EQ(work.num_ents, 0);
+    EXPECT_EQ(work.max_ents, 0);
+
+    GCO_Block model = one_point_block();
+    EXPECT_EQ(free_run_model(&model), 0);
+    EXPECT_EQ(model.num_ents, 1);
+    ASSERT_NE(model.gco_data, nullptr);
+    EXPECT_EQ(model.gco_data[0].header->entity_type, GCO_POINT);
+    unsetenv("KW_DONT_FREE_BLOCK"); // read already: the setting holds for the run
+    EXPECT_EQ(free_run_model(&model), 0);
+    EXPECT_EQ(model.num_ents, 1);
+
+    reset_store_settings();
+    EXPECT_FALSE(keep_run_model);
+    EXPECT_EQ(free_run_model(&model), 0);
+    EXPECT_EQ(model.gco_data, nullptr);
+    EXPECT_EQ(model.max_ents, 0);
 }
 
 TEST(GcoBlock, ReadLegCodeAddsDesignThenOverwrites)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "geometry/curves/curve_convert.h"
@@ -14,6 +15,7 @@
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 using namespace surface_test;
@@ -97,10 +99,20 @@ struct Cone_Face {
     }
 };
 
+// The apex entry's curve made or the entry dropped, with no free of a curve the entry lacks.
+int degenerate_edge_quietly(Cone_Face& c)
+{
+    int rc = -1;
+    const std::string out =
+        quillon_test::stdout_of([&] { rc = generate_degenerate_edge_data(&c.m.b, 1, 0, 1, 1); });
+    EXPECT_FALSE(quillon_test::has_free_error(out)) << out;
+    return rc;
+}
+
 TEST(DegenerateEdge, RunsDownAlongTheApexOverTheShortWay)
 {
     Cone_Face c(0.2 * 2 * kPi, 0.9 * 2 * kPi);
-    ASSERT_EQ(generate_degenerate_edge_data(&c.m.b, 1, 0, 1, 1), 0);
+    ASSERT_EQ(degenerate_edge_quietly(c), 0);
     // the previous end moves up one period: 1.2 P down to 0.9 P
     expect_line(c.f->edgecurve[1], c.umin, 1.2 * c.period, c.umin, 0.9 * c.period, "apex edge");
 }
@@ -110,12 +122,12 @@ TEST(DegenerateEdge, NeighboursThatMeetRemoveTheEntry)
     // Meeting exactly is not a gap in (0, 1.01 P]: the edge runs the whole side.
     {
         Cone_Face c(1.0, 1.0);
-        ASSERT_EQ(generate_degenerate_edge_data(&c.m.b, 1, 0, 1, 1), 0);
+        ASSERT_EQ(degenerate_edge_quietly(c), 0);
         expect_line(c.f->edgecurve[1], c.umin, 1.0 + c.period, c.umin, 1.0, "full side");
     }
     Cone_Face c(1.0 + 5e-8, 1.0);
     GCO_Pcurve* last = c.f->edgecurve[2];
-    ASSERT_EQ(generate_degenerate_edge_data(&c.m.b, 1, 0, 1, 1), 0);
+    ASSERT_EQ(degenerate_edge_quietly(c), 0);
     EXPECT_EQ(c.f->nedges[0], 2);
     EXPECT_EQ(c.f->edgeptr[1], 2);
     EXPECT_EQ(c.f->edgecurve[1], last);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gco/attributes/named_attributes_more.h"
@@ -15,6 +16,7 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/geom1_fixtures.h"
+#include "tests/support/progress_capture.h"
 
 namespace {
 
@@ -57,6 +59,16 @@ TEST(DoubleEdges, OutAndBackSpurLeavesWithItsFarVertex)
     EXPECT_EQ(process_double_edge_vertices(&q.m.b, q.ab), -1);
 }
 
+// The slit's uses go from a face that holds no (u,v) curves, with no free of a missing one.
+int double_edges_quietly(GCO_Block* block, int edge)
+{
+    int rc = -1;
+    const std::string out =
+        quillon_test::stdout_of([&] { rc = process_double_edge_vertices(block, edge); });
+    EXPECT_FALSE(quillon_test::has_free_error(out)) << out;
+    return rc;
+}
+
 TEST(DoubleEdges, SlitToAHoleCutsTheLoopInTwo)
 {
     Square q(10.0);
@@ -70,7 +82,7 @@ TEST(DoubleEdges, SlitToAHoleCutsTheLoopInTwo)
                               {1, 1, 1, 1, 1, -1, -1, -1, -1, -1});
     q.m.solid({face});
     q.m.link();
-    ASSERT_EQ(process_double_edge_vertices(&q.m.b, slit), 0);
+    ASSERT_EQ(double_edges_quietly(&q.m.b, slit), 0);
     const GCO_Face* F = q.m.rec<GCO_Face>(face);
     ASSERT_EQ(F->ndom, 2);
     EXPECT_EQ(F->nedges[0], 4);
@@ -92,7 +104,7 @@ TEST(DoubleEdges, SlitWhoseInnerPartHasNoGeometryBecomesAVertexLoop)
                               {q.ab, q.bc, q.cd, q.da, slit, 0, slit}, {1, 1, 1, 1, 1, 1, -1});
     q.m.solid({face});
     q.m.link();
-    ASSERT_EQ(process_double_edge_vertices(&q.m.b, slit), 0);
+    ASSERT_EQ(double_edges_quietly(&q.m.b, slit), 0);
     EXPECT_EQ(q.m.entries_of(face), (std::vector<int>{q.ab, q.bc, q.cd, q.da, -e}));
 }
 

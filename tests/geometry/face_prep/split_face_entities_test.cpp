@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
@@ -12,6 +13,7 @@
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
@@ -134,11 +136,18 @@ TEST(FreeGcoSlot, ReusesAnEmptySlotThenAppendsGrowingTheBlock)
         b.gco_data[id].header = create_entity_header(601, GCO_POINT, 0, 'm', 'y', 'y', 'g');
     b.num_ents = cap;
     free_entity_header(&b.gco_data[2].header);
-    int count = cap;
-    EXPECT_EQ(find_free_gco_slot(&b, 0, &count), 2);
+    b.gco_data[2].attributes = create_attributes(0, 0); // the emptied slot's list goes too
+    int count = cap, found = -1;
+    // Only lists that are there are freed: no store error for the missing relations.
+    std::string out = quillon_test::stdout_of([&] { found = find_free_gco_slot(&b, 0, &count); });
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(b.gco_data[2].attributes, nullptr);
+    EXPECT_FALSE(quillon_test::has_free_error(out)) << out;
     EXPECT_EQ(count, cap);
     b.gco_data[2].header = create_entity_header(601, GCO_POINT, 0, 'm', 'y', 'y', 'g');
-    EXPECT_EQ(find_free_gco_slot(&b, 0, &count), cap); // full: appended past the old capacity
+    out = quillon_test::stdout_of([&] { found = find_free_gco_slot(&b, 0, &count); });
+    EXPECT_EQ(found, cap); // full: appended past the old capacity
+    EXPECT_FALSE(quillon_test::has_free_error(out)) << out;
     EXPECT_EQ(count, cap + 1);
     EXPECT_GT(b.max_ents, cap);
     free_gco_block(&b);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "gco/store/curve_records.h"
 #include "gco/store/store_memory.h"
@@ -11,6 +12,7 @@
 #include "geometry/face_split/degenerate_brep.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "tests/geometry/face_split/face_split_fixtures.h"
+#include "tests/support/progress_capture.h"
 
 using namespace split_test;
 
@@ -240,8 +242,11 @@ TEST(CutEdgeAtSplitParams, AFailureKeepsTheCutsBeforeItCounted)
         const double t[2] = {0.3, 0.6};
         Log_Capture log;
         gco_fail_allocations_after(n);
-        const int rc = cut_edge_at_split_params(&m.b, left, &m.next, 2, t, 0, 1, 2, 0.5);
+        int rc = -1;
+        const std::string out = quillon_test::stdout_of(
+            [&] { rc = cut_edge_at_split_params(&m.b, left, &m.next, 2, t, 0, 1, 2, 0.5); });
         gco_fail_allocations_after(-1);
+        EXPECT_FALSE(quillon_test::has_free_error(out)) << n << out;
         done = rc == 0;
         const int cuts = (m.next - N) / 3;
         EXPECT_EQ(m.next, N + 3 * cuts) << n;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/gco_header.h"
@@ -351,8 +352,12 @@ TEST(ProcessSplitFace, EveryFailedAllocationLeavesAConsistentFace)
         tighten(m);
         Log_Capture log;
         gco_fail_allocations_after(n);
+        testing::internal::CaptureStdout();
         Split s = split(m, face, 1, 1.0);
+        const std::string out = testing::internal::GetCapturedStdout();
         gco_fail_allocations_after(-1);
+        // a failure on the way frees only what was made
+        EXPECT_EQ(out.find("%GCO_ERR% 1 in Function [free_"), std::string::npos) << n << out;
         if (s.rc == 0) {
             EXPECT_EQ(s.n_new, 1) << n;
             done = true; // from here on the split has all it needs

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
@@ -19,6 +20,7 @@
 #include "geometry/facets/solid_facet_data.h"
 #include "runtime/settings.h"
 #include "tests/support/brep_fixtures.h"
+#include "tests/support/store_allocations.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
@@ -138,6 +140,63 @@ TEST(FaceFacetDriver, ExtractionRefusals)
         EXPECT_EQ(extract_face_as_brep(&m.block, c.face_id, 0, &t, &g), c.want) << c.name;
         free_gco_block(&t);
         c.mend();
+    }
+}
+
+// An extraction that runs out of memory anywhere fails and leaves the target as it was: every
+// record and header it made is freed (the sanitizer sees any left behind) and no slot is
+// counted in. Faces with attributes, with plain edges and with a seam used twice.
+TEST(FaceFacetDriver, MemoryRunningOutFailsTheExtractionAndLeavesTheTargetAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool seam;
+    } const cases[] = {{"cylinder strip with attributes", false}, {"seam face", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        brep_fixtures::Brep_Model m;
+        if (c.seam) {
+            ASSERT_EQ(
+                build_one_shell_brep(
+                    {brep_fixtures::cylinder_face(1.0, {0, 0, 0}, UvBox{0, 0, 1, 2 * kPi})}, &m),
+                0);
+            GCO_Face* sf = m.rec<GCO_Face>(m.face_ids[0]);
+            sf->edgeptr[2] = sf->edgeptr[0];
+            sf->direction[2] = -1;
+        } else {
+            ASSERT_EQ(build_one_shell_brep(
+                          {brep_fixtures::cylinder_face(1.0, {0, 0, 0}, UvBox{0, 0, 1, 2})}, &m),
+                      0);
+            m.block.gco_data[m.face_ids[0]].attributes =
+                create_attributes(1900, 1, 9, 'u', "NINE", 'i', 1, 9);
+        }
+        const int face = m.face_ids[0];
+        auto extract = [&](GCO_Block* t) {
+            int g = -1;
+            return extract_face_as_brep(&m.block, face, 0, t, &g);
+        };
+        const long used = quillon_test::store_allocations_made([&] {
+            GCO_Block t{};
+            ASSERT_EQ(extract(&t), 0);
+            free_gco_block(&t);
+        });
+        ASSERT_GT(used, 10);
+        for (long k = 0; k < used; ++k) {
+            SCOPED_TRACE(k);
+            GCO_Block t{};
+            expand_gco_block(&t, 4);
+            t.num_ents = 2;
+            testing::internal::CaptureStdout();
+            const int rc = quillon_test::with_store_allocations(k, [&] { return extract(&t); });
+            testing::internal::GetCapturedStdout();
+            EXPECT_NE(rc, 0);
+            EXPECT_EQ(t.num_ents, 2);
+            for (int id = 2; id < t.max_ents; ++id) {
+                EXPECT_EQ(t.gco_data[id].header, nullptr) << id;
+                EXPECT_EQ(t.gco_data[id].entity, nullptr) << id;
+            }
+            free_gco_block(&t);
+        }
     }
 }
 

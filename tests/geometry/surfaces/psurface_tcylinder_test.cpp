@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "gco/store/store_memory.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/psurface_tcylinder.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/support/geom1_fixtures.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 using namespace surface_test;
@@ -47,6 +50,17 @@ void expect_same_surface(GCO_Psurface* ps, GCO_Tcyl* tc, bool rows)
         }
 }
 
+// The conversion, which frees only what it made: no store error on the way,
+// whichever kind the generator takes.
+int to_tcylinder_quietly(GCO_Psurface* ps, GCO_Tcyl** tc)
+{
+    int rc = -1;
+    const std::string out =
+        quillon_test::stdout_of([&] { rc = psurface_to_tcylinder(ps, tc, 1e-6); });
+    EXPECT_EQ(out.find("%GCO_ERR%"), std::string::npos) << out;
+    return rc;
+}
+
 } // namespace
 
 TEST(PsurfaceToTcylinder, RowsSweptAlongOneDirection)
@@ -56,7 +70,7 @@ TEST(PsurfaceToTcylinder, RowsSweptAlongOneDirection)
         return std::vector<double>{1.0 * j, 0.3 * j * j - 0.1 * j * j * j, 0.5 * i};
     });
     GCO_Tcyl* tc = nullptr;
-    ASSERT_EQ(psurface_to_tcylinder(ps, &tc, 1e-6), 0);
+    ASSERT_EQ(to_tcylinder_quietly(ps, &tc), 0);
     EXPECT_EQ(tc->low_bound, 0.0);
     EXPECT_DOUBLE_EQ(tc->high_bound, 1.5);
     EXPECT_EQ(tc->generator->curve_type, GCO_PCURVE);
@@ -71,7 +85,7 @@ TEST(PsurfaceToTcylinder, StraightAndCircularRowsBecomeLinesAndArcs)
         return std::vector<double>{1.0 * j, 0.4 * i, 0};
     });
     GCO_Tcyl* tc = nullptr;
-    ASSERT_EQ(psurface_to_tcylinder(flat, &tc, 1e-6), 0);
+    ASSERT_EQ(to_tcylinder_quietly(flat, &tc), 0);
     EXPECT_EQ(tc->generator->curve_type, GCO_STRING);
     free_tcylinder(&tc);
     free_psurface(&flat);
@@ -85,7 +99,7 @@ TEST(PsurfaceToTcylinder, StraightAndCircularRowsBecomeLinesAndArcs)
             return std::vector<double>{p[j][0], p[j][1], 2.0 * i, j == 1 ? w : 1.0};
         },
         true);
-    ASSERT_EQ(psurface_to_tcylinder(arc, &tc, 1e-6), 0);
+    ASSERT_EQ(to_tcylinder_quietly(arc, &tc), 0);
     EXPECT_EQ(tc->generator->curve_type, GCO_CONIC);
     EXPECT_NEAR(static_cast<GCO_Conic*>(tc->generator->curve)->hmajor, 1.0, 1e-9);
     free_tcylinder(&tc);
@@ -99,7 +113,7 @@ TEST(PsurfaceToTcylinder, ColumnsTakeTheRowsPlaceWhenRowsAreNotSwept)
         return std::vector<double>{0.7 * j, 1.0 * i, 0.2 * i * i};
     });
     GCO_Tcyl* tc = nullptr;
-    ASSERT_EQ(psurface_to_tcylinder(ps, &tc, 1e-6), 0);
+    ASSERT_EQ(to_tcylinder_quietly(ps, &tc), 0);
     EXPECT_DOUBLE_EQ(tc->high_bound, 2.1);
     expect_same_surface(ps, tc, false);
     free_tcylinder(&tc);
@@ -134,6 +148,44 @@ TEST(PsurfaceToTcylinder, Refusals)
         GCO_Tcyl* tc = nullptr;
         EXPECT_EQ(psurface_to_tcylinder(ps, &tc, 1e-3), -1) << c.what;
         EXPECT_EQ(tc, nullptr);
+        free_psurface(&ps);
+    }
+}
+
+TEST(PsurfaceToTcylinder, AFailedAllocationGivesNoTcylinder)
+{
+    // Allocations fail from the n-th on, for a pcurve and for a line generator: the answer is a
+    // whole tcylinder or -1 with none, and only records that were made are freed.
+    const std::function<std::vector<double>(int, int)> nets[] = {
+        [](int i, int j) {
+            return std::vector<double>{1.0 * j, 0.3 * j * j - 0.1 * j * j * j, 0.5 * i};
+        },
+        [](int i, int j) {
+            return std::vector<double>{1.0 * j, 0.4 * i, 0};
+        },
+    };
+    for (const auto& net : nets) {
+        GCO_Psurface* ps = net4(net);
+        bool done = false;
+        for (long n = 0; n < 400 && !done; ++n) {
+            GCO_Tcyl* tc = nullptr;
+            int rc = 0;
+            gco_fail_allocations_after(n);
+            const std::string out =
+                quillon_test::stdout_of([&] { rc = psurface_to_tcylinder(ps, &tc, 1e-6); });
+            gco_fail_allocations_after(-1);
+            EXPECT_EQ(out.find("%GCO_ERR% 1 in Function [free_"), std::string::npos) << n << out;
+            done = rc == 0;
+            if (rc != 0) {
+                EXPECT_EQ(tc, nullptr) << n;
+                continue;
+            }
+            ASSERT_NE(tc, nullptr);
+            EXPECT_TRUE(tc->directrix && tc->directrix->curve) << n;
+            EXPECT_TRUE(tc->generator && tc->generator->curve) << n;
+            free_tcylinder(&tc);
+        }
+        EXPECT_TRUE(done);
         free_psurface(&ps);
     }
 }

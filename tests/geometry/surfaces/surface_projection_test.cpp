@@ -109,8 +109,12 @@ TEST(ClosedFormProjection, RoundTripFromSurfacePoints)
 
 TEST(ClosedFormProjection, DegenerateFrameFails)
 {
-    const double O[3] = {0, 0, 0}, X[3] = {0, 0, 1}, A[3] = {0, 0, 1};
+    // The store refuses such a frame, so it is spoilt after creation: the
+    // reference axis along the cylinder's axis.
+    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, A[3] = {0, 0, 1};
     GCO_Cylinder* cyl = create_cylinder(3000, 1.0, O, X, A);
+    ASSERT_NE(cyl, nullptr);
+    cyl->reference_axis = cyl->centre_vector;
     const double P[3] = {1, 0, 0};
     double uv[2], R[9];
     EXPECT_EQ(project_point_to_cylinder(P, cyl, R, uv), -1);

@@ -245,13 +245,8 @@ TEST(TcylProjection, AKinkEndsOnItsKnotAndACornerDoesNotConverge)
     EXPECT_NEAR(dist(R, P), 0.5, 1e-12);
     free_tcylinder(&v);
     // the same corner in a string has no knots to settle on: 100 steps, -1
-    GCO_Tcyl* s = tcyl_of(GCO_STRING, nullptr);
-    {
-        const double pts[9] = {-1, 1, 0, 0, 0, 0, 1, 1, 0};
-        GCO_String* str = create_string(301, 3, pts, 304);
-        free_generator(&s->generator);
-        s->generator = generator_of(GCO_STRING, str);
-    }
+    const double pts[9] = {-1, 1, 0, 0, 0, 0, 1, 1, 0};
+    GCO_Tcyl* s = tcyl_of(GCO_STRING, create_string(301, 3, pts, 304));
     double uv2[2] = {0.3, 0.2};
     EXPECT_EQ(project_point_to_tcyl(P, s, 1e-9, 1, 0, R, uv2), -1);
     free_tcylinder(&s);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 using namespace surface_test;
@@ -81,7 +83,11 @@ TEST(UvToModel, ConstantOnADegenerateSideCollapses)
     GCO_Pcurve* uv = uv_line(0.0, 0.1, 0.0, 0.9);
     GCO_Pcurve* out = nullptr;
     EXPECT_EQ(uv_pcurve_to_model_on_psurface(uv, m.rec<GCO_Psurface>(0), &out), 1);
-    EXPECT_EQ(uv_pcurve_to_model_curve(uv, &m[0], 1e-6, &out), 1); // the fit sees one point too
+    int rc = -1;
+    const std::string log =
+        quillon_test::stdout_of([&] { rc = uv_pcurve_to_model_curve(uv, &m[0], 1e-6, &out); });
+    EXPECT_EQ(rc, 1); // the fit sees one point too
+    EXPECT_FALSE(quillon_test::has_free_error(log)) << log;
     EXPECT_EQ(out, nullptr);
     free_pcurve(&uv);
 }

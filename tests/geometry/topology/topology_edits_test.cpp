@@ -198,3 +198,31 @@ TEST(DeleteFaceFromSolid, LoneEdgesVerticesAndASeamMetTwiceGo)
     EXPECT_EQ(m.type(0), GCO_OPEN_SOLID);
     EXPECT_EQ(m.rec<GCO_Brep>(0)->nfaces[0], 0);
 }
+
+TEST(DeleteFaceFromSolid, SharedSurfaceGoesWithItsLastFace)
+{
+    // The unit square in two halves on one plane, joined along b-e; a loose
+    // face outside the solid may hold the plane too.
+    for (bool loose_face : {false, true}) {
+        Model m;
+        const int a = m.vertex(0, 0, 0), b = m.vertex(0.5, 0, 0), c = m.vertex(1, 0, 0),
+                  d = m.vertex(1, 1, 0), e = m.vertex(0.5, 1, 0), f = m.vertex(0, 1, 0);
+        const int ab = m.line_edge(a, b), be = m.line_edge(b, e), ef = m.line_edge(e, f),
+                  fa = m.line_edge(f, a), bc = m.line_edge(b, c), cd = m.line_edge(c, d),
+                  de = m.line_edge(d, e);
+        const int plane = m.add(GCO_PLANE, plane_xy());
+        const int left = m.face(plane, {4}, {ab, be, ef, fa}, {1, 1, 1, 1});
+        const int right = m.face(plane, {4}, {bc, cd, de, be}, {1, 1, 1, -1});
+        const int loose = loose_face ? m.face(plane, {1}, {0}) : -1;
+        m.link();
+        m.solid({left, right});
+        if (loose_face) m.rec<GCO_Face>(loose)->solid = -1;
+
+        ASSERT_EQ(delete_face_from_solid(&m.b, left), 0) << loose_face;
+        EXPECT_EQ(m.type(plane), GCO_PLANE) << loose_face;
+        EXPECT_EQ(m.rec<GCO_Face>(right)->surfid, plane);
+        ASSERT_EQ(delete_face_from_solid(&m.b, right), 0) << loose_face;
+        EXPECT_EQ(m.type(plane), loose_face ? GCO_PLANE : 0) << loose_face;
+        EXPECT_EQ(m.type(right), 0);
+    }
+}

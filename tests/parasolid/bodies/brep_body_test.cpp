@@ -174,6 +174,27 @@ TEST_F(Brep_Body, UnderNocheckParameters12And10AreSwitchedOnlyForTheAttachments)
     EXPECT_EQ(calls_of(checked.calls, "CHCKEN").size(), 1u);
 }
 
+TEST_F(Brep_Body, ANocheckSwitchThatFailsIsReportedAndTheBuildGoesOn)
+{
+    struct Case {
+        const char* faults;
+        const char* line;
+    } cases[] = {
+        {"OUINTP=ifail:105@1", "Errors in applying nocheck requirements for ATTGEO 105 0\n"},
+        {"SEINTP=ifail:105@3", "Errors in resetting nocheck requirements for ATTGEO 105 0\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const Built b = build(cube);
+        kernel_clear_faults();
+        EXPECT_EQ(b.result, 0) << b.log;
+        EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
+        EXPECT_TRUE(has(b.log, c.line)) << b.log;
+    }
+}
+
 TEST_F(Brep_Body, TheCallersBlockIsLeftAsItWas)
 {
     heal = 1;
@@ -308,6 +329,10 @@ TEST_F(Brep_Body, GeometryThatStaysRefusedEndsTheBuild)
         {"vertex",
          "ATTGEO=ifail:105@19",
          {"Error 105 in attachment of vertex to solid topology\n"}},
+        {"surface not made", "CRPLSU=ifail:105@1", {"Error in creation of surface id %S"}},
+        {"vertex point not made",
+         "CRCAPO=ifail:105@1",
+         {"Error in creation of vertex point id %S"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,6 +436,79 @@ TEST_F(Brep_Body, AFaceThatNamesNoEdgeLeavesTheBrep)
     EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-14);
 }
 
+TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
+{
+    // The cube's top as a bilinear psurface (u along x) of four v spans whose x = 0 side stands
+    // still over the second: its rows there meet in one point. The face splits at the span's
+    // knots into three faces in the work copy; the caller's brep keeps its six. Without the
+    // preparation, which would split the psurface at its other knots too.
+    struct Case {
+        bool fix;
+        int faces;
+    } cases[] = {{true, 8}, {false, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fix);
+        fix_pdegen = c.fix;
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        const double side[5] = {0, 0.5, 0.5, 1, 2}, vknots[5] = {0, 0.5, 1, 1.5, 2};
+        std::vector<double> poles;
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 2; ++col)
+                poles.insert(poles.end(), {2.0 * col, col == 0 ? side[r] : vknots[r], 2, 1});
+        const double uknots[2] = {0, 2}, origin[3] = {0, 0, 0};
+        put_top_psurface(cube, create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 5, poles.data(), 0.0,
+                                               uknots, vknots, origin, 0, 0, 0, 0, 0, 0, 0));
+        const int before = cube.block.num_ents;
+        brep_prep = PS_BREP_PREP_OFF;
+        const Built b = build(cube);
+        ASSERT_EQ(b.result, 0) << b.log;
+        EXPECT_EQ(face_count(b.body), c.faces) << b.log;
+        // Unsplit, the face's (u,v) loop (the plane's) does not follow the stalled side.
+        if (c.fix) EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-14);
+        EXPECT_EQ(has(b.log, "Partial Degen Fix has increased num_ents from "), c.fix) << b.log;
+        EXPECT_EQ(cube.block.num_ents, before);
+        EXPECT_EQ(cube.rec<GCO_Brep>(0)->nfaces[0], 6);
+    }
+    fix_pdegen = false;
+}
+
+TEST_F(Brep_Body, ABodySmallerThanItsTolerancesIsRemovedByTheEdgeLengthChecks)
+{
+    // A cube of 0.002 mm whose top is lifted 0.00002 mm off its edges: every vertex gets a gap,
+    // so its allowance rises to the smallest kernel tolerance (0.005 mm here), which holds every
+    // edge whole. At level 0 the checks do not run and the body is built.
+    struct Case {
+        int level;
+        bool body;
+    } cases[] = {{3, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        pstolmodel = c.level;
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(0.002, &cube), 0);
+        auto* top = cube.rec<GCO_Plane>(cube.rec<GCO_Face>(cube.face_ids[TOP])->surfid);
+        top->org.z += 0.00002;
+        top->d -= 0.00002;
+        const int entities = kernel_entity_count();
+        Built b;
+        b.body = -7;
+        journal();
+        b.log = log_of([&] { b.result = brep_solid_to_ps_body(&cube.block, 0, &b.body); });
+        b.calls = journal();
+        EXPECT_EQ(has(b.log, "Edge Length checks have removed tiny body\n"), !c.body) << b.log;
+        if (c.body) {
+            EXPECT_GT(b.body, 0);
+            continue;
+        }
+        EXPECT_EQ(b.result, 0) << b.log;
+        EXPECT_EQ(b.body, -7) << "no body handed back";
+        EXPECT_TRUE(calls_of(b.calls, "CRTOBY").empty());
+        EXPECT_EQ(kernel_entity_count(), entities);
+        EXPECT_EQ(cube.rec<GCO_Brep>(0)->nfaces[0], 6) << "the caller's brep keeps its faces";
+    }
+}
+
 TEST_F(Brep_Body, AnInsideOutFaultOfAPositiveVolumeIsAccepted)
 {
     nocheck = 0;
@@ -469,6 +567,36 @@ TEST_F(Brep_Body, FaultsLeftAfterTheRetriesEndTheBuildWithTheBodyMade)
         ASSERT_EQ(first.size(), 3u) << b.calls;
         EXPECT_NEAR(first[1] / first[0], 9.0 / 6.0, 1e-9);
         EXPECT_NEAR(first[2] / first[0], 12.0 / 6.0, 1e-9);
+    }
+}
+
+TEST_F(Brep_Body, AFailedRollMarkOrSimplificationIsReported)
+{
+    // The seventh mark is the one before the tolerances (six faces first): without it the
+    // check's faults get no retry. A simplification that fails leaves the body as it is.
+    struct Case {
+        const char* faults;
+        bool check;
+        int result;
+        const char* line;
+        size_t checks;
+    } cases[] = {{"ROLSMK=ifail:105@7;CHCKEN=faults:13818@1+", true, -1,
+                  "Error 105 in roll mark setting for tolerant modelling\n", 1},
+                 {"SIMPEN=ifail:105@1", false, 0, "Error 105 trying to Simplify Body Tag ", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        nocheck = c.check ? 0 : 1;
+        pssimp = PS_PSSIMP_ON;
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const Built b = build(cube);
+        kernel_clear_faults();
+        EXPECT_EQ(b.result, c.result) << b.log;
+        EXPECT_GT(b.body, 0);
+        EXPECT_TRUE(has(b.log, c.line)) << b.log;
+        EXPECT_EQ(calls_of(b.calls, "CHCKEN").size(), c.checks);
+        EXPECT_TRUE(calls_of(b.calls, "ROLBLM").empty());
     }
 }
 

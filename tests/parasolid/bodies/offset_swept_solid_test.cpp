@@ -48,11 +48,14 @@ GCO_Generator* generator(int type, void* curve)
 
 // The exact quarter circle of radius r about the z axis (rational quadratic in u) extruded from
 // 0 to length along z (linear in v), as a psurface: the poles unweighted with their weights.
-GCO_Psurface* extruded_arc(double r, double length)
+GCO_Psurface* extruded_arc(double r, double length, bool downwards = false)
 {
     const double w = std::sqrt(0.5);
     std::vector<double> poles;
-    for (double z : {0.0, length}) poles.insert(poles.end(), {r, 0, z, 1, r, r, z, w, 0, r, z, 1});
+    for (double z : {0.0, length})
+        poles.insert(poles.end(),
+                     {r, 0, downwards ? length - z : z, 1, r, r, downwards ? length - z : z, w, 0,
+                      r, downwards ? length - z : z, 1});
     const double uknots[4] = {0, 0, 1, 1}, vknots[2] = {0, length}, origin[3] = {0, 0, 0};
     return create_psurface(GCO_PSURFACE_NURBS, 2, 1, 3, 2, poles.data(), 0.0, uknots, vknots,
                            origin, 0, 0, 1, 0, 0, 0, 0);
@@ -99,10 +102,33 @@ protected:
 
 TEST_F(Offset_Swept, AnExtrudedArcBecomesALinearSweepOfItsAnnularSector)
 {
-    // Radius 10, a quarter turn, length 100, offsets 2 and 5 along the outward normal.
-    const Built b = offset(extruded_arc(10, 100), 2, 5);
+    // Radius 10, a quarter turn, length 100, offsets 2 and 5 along the base's normal: outwards
+    // for rows running up the z axis; for rows running down it the normal turns inwards (radii
+    // 8 and 5) and the arc's plane faces against the sweep.
+    struct Case {
+        bool downwards;
+        double inner, outer;
+    } cases[] = {{false, 12, 15}, {true, 5, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downwards);
+        const Built b = offset(extruded_arc(10, 100, c.downwards), 2, 5);
+        ASSERT_EQ(b.result, 0) << b.log;
+        EXPECT_NEAR(volume_of(b.body) * 1e9,
+                    kPi / 4 * (c.outer * c.outer - c.inner * c.inner) * 100, 1e-3);
+        EXPECT_TRUE(has(b.log, "Offset surface solid created as linear swept solid\n")) << b.log;
+    }
+}
+
+TEST_F(Offset_Swept, AnExtrudedLineBecomesALinearSweepOfItsRectangle)
+{
+    // The flat strip from x = 0 to 10 extruded 20 along y: a rectangle 10 by (2 - 1) swept 20.
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 20, 0, 1, 10, 20, 0, 1};
+    const double uknots[2] = {0, 10}, vknots[2] = {0, 20}, origin[3] = {0, 0, 0};
+    const Built b = offset(create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, poles, 0.0, uknots,
+                                           vknots, origin, 0, 0, 0, 0, 0, 0, 0),
+                           1, 2);
     ASSERT_EQ(b.result, 0) << b.log;
-    EXPECT_NEAR(volume_of(b.body) * 1e9, kPi / 4 * (15 * 15 - 12 * 12) * 100, 1e-3);
+    EXPECT_NEAR(volume_of(b.body) * 1e9, 10 * 1 * 20, 1e-6);
     EXPECT_TRUE(has(b.log, "Offset surface solid created as linear swept solid\n")) << b.log;
 }
 
@@ -128,17 +154,53 @@ TEST_F(Offset_Swept, ARevolvedLineBecomesARotationalSweepOfItsRectangle)
     EXPECT_TRUE(has(b.log, "Offset surface solid created as rotational swept solid\n")) << b.log;
 }
 
+TEST_F(Offset_Swept, ARevolvedArcBecomesARotationalSweepOfItsAnnularSector)
+{
+    // The half circle of radius 3 about (10, 0, 0) in the plane y = 0 (its outer half), turned a
+    // quarter about the z axis: a piece of torus. Offsets 1 and 2 along the base's normal give
+    // the annular sector between radii 3 + 1 and 3 + 2 (normal outwards) or 3 - 2 and 3 - 1.
+    const double upright[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    GCO_Psurface* base =
+        revolved(GCO_CONIC, arc({10, 0, 0}, 3, -kPi / 2, kPi / 2, upright), kPi / 2);
+    ASSERT_NE(base, nullptr);
+    UvBox box{};
+    psurface_uv_box(base, &box);
+    double d[9];
+    const double uv[2] = {(box.umin + box.umax) / 2, (box.vmin + box.vmax) / 2};
+    ASSERT_EQ(eval_psurface_pts_derivs(base, 1, uv, d), 0);
+    const Vec3 n{d[4] * d[8] - d[5] * d[7], d[5] * d[6] - d[3] * d[8], d[3] * d[7] - d[4] * d[6]};
+    // From the tube's centre circle (radius 10 about z) out to the point.
+    const double rho = std::hypot(d[0], d[1]);
+    const Vec3 out{d[0] - 10 * d[0] / rho, d[1] - 10 * d[1] / rho, d[2]};
+    const bool outwards = n.x * out.x + n.y * out.y + n.z * out.z > 0;
+    const double r = outwards ? 4 : 1, R = outwards ? 5 : 2;
+    // Pappus over the quarter turn: the sector's area times its centroid's radius, the centroid
+    // 4 (R^3 - r^3) / (3 pi (R^2 - r^2)) beyond the tube's centre circle.
+    const double area = kPi / 2 * (R * R - r * r);
+    const double centroid = 10 + 4 * (R * R * R - r * r * r) / (3 * kPi * (R * R - r * r));
+    const Built b = offset(base, 1, 2);
+    ASSERT_EQ(b.result, 0) << b.log;
+    EXPECT_NEAR(volume_of(b.body) * 1e9, kPi / 2 * area * centroid, 1e-2);
+    EXPECT_TRUE(has(b.log, "Offset surface solid created as rotational swept solid\n")) << b.log;
+}
+
 TEST_F(Offset_Swept, TheRouteRefuses)
 {
-    const double tilted[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0}; // the arc in the plane y = 3
+    // The frame takes a local (x, y, z) to the world's (x, z, -y): the first arc lies about
+    // (0, 5, -3) in the plane y = 5.
+    const double tilted[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
     struct Case {
         const char* name;
         GCO_Psurface* base;
         double o1, o2;
     } cases[] = {
         {"an inner offset beyond the radius", extruded_arc(10, 100), -12, 5},
-        {"an arc whose plane misses the axis",
+        {"an arc far off the axis, whose normal cannot be had",
          revolved(GCO_CONIC, arc({0, 3, 5}, 2, 0, kPi, tilted), kPi / 2), 1, 2},
+        // The torus piece of the rotational arc route with its arc 0.001 off the axis's plane
+        // (its local z is the world's y): refused by the arc plane's test alone.
+        {"an arc whose plane misses the axis",
+         revolved(GCO_CONIC, arc({10, 0, 0.001}, 3, -kPi / 2, kPi / 2, tilted), kPi / 2), 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

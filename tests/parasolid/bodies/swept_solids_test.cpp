@@ -292,6 +292,42 @@ TEST_F(Swept_Solids, ProfilesTurnedAboutTheAxis)
     }
 }
 
+TEST_F(Swept_Solids, ATurnThatBothKernelMethodsRefuseIsBuiltThroughBrep)
+{
+    // The closed ring between radii 2 and 4 turned a quarter: no minimum body for method 2, no
+    // planar face for method 1; the converted brep gives the same solid.
+    Sweep_Model m;
+    m.rotational({{m.polygon({{2, 0, 0}, {4, 0, 0}, {4, 0, 10}, {2, 0, 10}})}}, 0, kPi / 2, 1);
+    ASSERT_EQ(kernel_inject_faults("CRMINO=ifail:20@1;CRTOBY=state:15102@1"), 0);
+    const Swept s = sweep(m, false);
+    kernel_clear_faults();
+    ASSERT_EQ(s.result, 0) << s.log;
+    ASSERT_EQ(s.bodies.size(), 1u);
+    // Its faces lie on surfaces of revolution, each against its (u,v) normal: the material
+    // stays inside.
+    EXPECT_NEAR(volume_of(s.bodies[0]), kPi / 4 * (16 - 4) * 10 * 1e-9, 1e-12);
+    EXPECT_TRUE(has(s.log, "Failure to create PS swept solid\n")) << s.log;
+    EXPECT_TRUE(has(s.log, "Rotational sweep solid construction successful\n")) << s.log;
+    EXPECT_TRUE(calls_of(s.calls, "SWIENT").empty());
+}
+
+TEST_F(Swept_Solids, ProfileCurvesThatCannotBeSeparatedRefuseTheSweep)
+{
+    // A side whose first two poles coincide and whose third lies within 10 d of them.
+    Sweep_Model m;
+    std::vector<int> ring = m.polygon(RECTANGLE);
+    const int side = m.add(
+        GCO_PCURVE,
+        convert_test::nurbs(1, {0, 0, 0, 1, 0, 0, 0, 1, 5e-5, 0, 0, 1, 10, 0, 0, 1}, {0, 1, 2, 3}));
+    ring[0] = side; // in place of the first side's line
+    m.linear({{ring}}, 0, 30);
+    const Swept s = sweep(m, true);
+    EXPECT_EQ(s.result, -1);
+    EXPECT_TRUE(s.bodies.empty());
+    EXPECT_TRUE(has(s.log, "Error in contour curves for primitive\n")) << s.log;
+    EXPECT_TRUE(calls_of(s.calls, "SWEENT").empty());
+}
+
 TEST_F(Swept_Solids, ARingWhoseCurvesCrossIsRefusedWhenScribed)
 {
     Sweep_Model m;

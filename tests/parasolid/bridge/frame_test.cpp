@@ -141,7 +141,8 @@ TEST_F(Frame, GroupedFacesAttribute)
     EXPECT_EQ(has_grouped_faces_attribute(&block, 2), 1);
     EXPECT_EQ(has_grouped_faces_attribute(&block, 3), 0);
     EXPECT_EQ(has_grouped_faces_attribute(&block, 4), 0) << "outside the block";
-    for (GCO_Data& s : slots) free_attributes(&s.attributes);
+    for (GCO_Data& s : slots)
+        if (s.attributes) free_attributes(&s.attributes);
 }
 
 TEST_F(Frame, SummaryRecordsTakeTheFirstSlotOfTheirSolidKind)

@@ -254,6 +254,42 @@ TEST_F(Open_Solid_Attach, WhenTheBodyCannotBeDeletedItsGeometryIsTakenOffLastFir
     EXPECT_TRUE(has(log, " in deleting geometry ent tag ")) << log;
 }
 
+TEST_F(Open_Solid_Attach, HealingTracesAndARefusedVertex)
+{
+    struct Case {
+        const char* name;
+        int heal, diags;
+        const char* faults;
+        int status;
+        const char* line; // null: none to look for
+    } cases[] = {
+        {"heal works on a copy", 1, 0, "", 0, nullptr},
+        {"tolm_diags traces", 0, 1, "", 0, "TOL_MOD : Point tag "},
+        // One surface and four curves attached, then the first vertex's point refused.
+        {"a refused vertex", 0, 0, "ATTGEO=ifail:999@6", -1,
+         "Error 999 in attachment of vertex to opensolid topology\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Brep_Model m;
+        squares(&m, 10);
+        const int slots = m.block.num_ents;
+        heal = c.heal;
+        tolm_diags = c.diags;
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        int body = 0, status = 99;
+        const std::string log =
+            log_of([&] { status = attach_open_solid_geometry(&m.block, 0, &body); });
+        kernel_clear_faults();
+        heal = 0;
+        tolm_diags = 0;
+        EXPECT_EQ(status, c.status) << log;
+        if (c.line != nullptr) EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_EQ(m.block.num_ents, slots) << "the caller's block keeps its slots";
+        if (c.diags) EXPECT_TRUE(has(log, "TOL_MOD : Curve tag ")) << log;
+    }
+}
+
 TEST_F(Open_Solid_Attach, ACheckWithFaultsIsMendedWhenAskedElseFailsTheBody)
 {
     struct Case {

@@ -24,6 +24,7 @@
 #include "tests/parasolid/bridge/bridge_fixture.h"
 #include "tests/support/kernel_bodies.h"
 #include "tests/support/sew_fixtures.h"
+#include "tests/support/zid_records.h"
 
 namespace {
 
@@ -281,6 +282,88 @@ TEST_F(Open_Solid_Bodies, WithCreateOsolTopolAPieceIsTriedAsOneTolerantSheetFirs
     ps_kwl_debug = 0;
 }
 
+// One face on a flat bicubic psurface (z = 0, 2 x 1 mm) with a C0 knot line at u = 1, which the
+// preparation splits into two faces.
+void c0_psurface_solid(Brep_Model* m)
+{
+    brep_fixtures::Face_Spec s;
+    s.surface_type = GCO_PSURFACE;
+    s.box = UvBox{0, 0, 2, 1};
+    s.make_surface = []() -> void* {
+        std::vector<double> poles;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 7; ++j) poles.insert(poles.end(), {j / 3.0, i / 3.0, 0, 1.0});
+        return zid_records::psurface(3, 3, 7, 4, poles, {0, 0, 0, 1, 1, 1, 2, 2, 2},
+                                     {0, 0, 0, 1, 1, 1});
+    };
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep({s}, m), 0);
+    m->block.gco_data[m->solid_id].header->entity_type = GCO_OPEN_SOLID;
+}
+
+TEST_F(Open_Solid_Bodies, APreparedPieceBuildsEachFaceOfItsSplitAndARedundantFaceEndsIt)
+{
+    struct Case {
+        const char* faults;
+        int successful, failed;
+        size_t failure_lines;
+    } cases[] = {
+        {"", 2, 0, 0},
+        {"CRTSFA=state:16403@1+", 0, 2, 2}, // each face of the prepared piece fails on its own
+        {"CRTSFA=state:16402@1+", 0, 0, 0}, // the first face is redundant: the piece ends
+    };
+    pssew = 0;
+    ps_kwl_debug = 1;
+    progress_log.debug_on = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Brep_Model m;
+        c0_psurface_solid(&m);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        int tags[8] = {0}, ntags = 0, ok = 0, failed = 0;
+        const std::string log = log_of(
+            [&] { open_solid_to_ps_bodies(&m.block, m.solid_id, tags, &ntags, 8, &ok, &failed); });
+        kernel_clear_faults();
+        EXPECT_EQ(ok, c.successful) << log;
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_TRUE(has(log, "prepare_brep successful\n")) << log;
+        EXPECT_TRUE(has(log, "DEBUG : freeing off newgco_data\n")) << log;
+        size_t lines = 0;
+        for (size_t at = log.find("Failure to create face"); at != std::string::npos;
+             at = log.find("Failure to create face", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.failure_lines) << log;
+    }
+    // Only the first face redundant (the CRTSFA calls of one redundant face, counted on a square
+    // built alone): the second, which would build, is never tried.
+    int first_face_calls = 0;
+    {
+        Sheet_Solid square(1);
+        kernel_inject_faults("CRTSFA=state:16402@1+");
+        journal();
+        int body = -1, ifail = 0, state = 0;
+        log_of([&] {
+            create_open_solid_faces(&square.m.block, square.faces[0], &body, &ifail, &state);
+        });
+        kernel_clear_faults();
+        first_face_calls = static_cast<int>(calls_of(journal(), "CRTSFA").size());
+        ASSERT_GT(first_face_calls, 0);
+    }
+    Brep_Model m;
+    c0_psurface_solid(&m);
+    std::string faults;
+    for (int k = 1; k <= first_face_calls; ++k)
+        faults += "CRTSFA=state:16402@" + std::to_string(k) + ";";
+    ASSERT_EQ(kernel_inject_faults(faults.c_str()), 0);
+    int tags[8] = {0}, ntags = 0, ok = 0, failed = 0;
+    const std::string log = log_of(
+        [&] { open_solid_to_ps_bodies(&m.block, m.solid_id, tags, &ntags, 8, &ok, &failed); });
+    kernel_clear_faults();
+    EXPECT_EQ(ok, 0) << "the face after the redundant one is not built" << log;
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(calls_of(journal(), "CRTSFA").size(), static_cast<size_t>(first_face_calls));
+    ps_kwl_debug = 0;
+}
+
 TEST_F(Open_Solid_Bodies, ABodyBeyondTheCallersArrayIsNotStored)
 {
     Sheet_Solid s(3, 0.0, false);
@@ -322,6 +405,33 @@ TEST_F(Open_Solid_Bodies, TheSummaryMarksTinyAndSuperfluousBodies)
     EXPECT_FALSE(has(log, "Mis-match")) << log;
 }
 
+TEST_F(Open_Solid_Bodies, ASolidIsSummarisedByItsAreaAndATagThatIsNoBodyIsAMismatch)
+{
+    using namespace kernel_bodies;
+    const int solid = solid_body(cuboid({0, 0, 0}, 0.01, 0.01, 0.01)).body;
+    const int sheet = sheet_body(single_face(cuboid({1, 0, 0}, 0.01, 0.01, 0.01), 0)).body;
+    double x = 0, y = 0, z = 0;
+    int point = 0, ifail = 0;
+    CRCAPO(&x, &y, &z, &point, &ifail);
+    const int tags[3] = {solid, sheet, point};
+    PsBodySummary* s = nullptr;
+    progress_log.debug_on = 1;
+    const std::string log = log_of([&] { ASSERT_EQ(summarise_ps_bodies(3, tags, &s), 0); });
+    EXPECT_EQ(s[0].type, KI_body_solid);
+    EXPECT_NEAR(s[0].area, 600.0, 1e-6) << "a solid's area is its periphery";
+    EXPECT_EQ(s[0].nfaces, 6);
+    EXPECT_EQ(s[0].keep, 1);
+    EXPECT_EQ(s[1].keep, 1);
+    EXPECT_EQ(s[2].keep, 0);
+    std::free(s);
+    EXPECT_TRUE(
+        has(log, "INFO : Body 0 : tag " + std::to_string(solid) + " : Type : Solid Body \n"))
+        << log;
+    EXPECT_FALSE(has(log, "A single solid has NOT been created")) << log;
+    EXPECT_TRUE(has(log, "INFO : Mis-match in processed bodies\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Total No. of bodies = 3\n")) << log;
+}
+
 TEST_F(Open_Solid_Bodies, AFaceFaultIsToldInWords)
 {
     const struct {
@@ -332,6 +442,9 @@ TEST_F(Open_Solid_Bodies, AFaceFaultIsToldInWords)
         {0, 16402, "INFO : ... Face is redundant with respect to the supplied tolerances. \n"},
         {0, 16404, "edges meet at a place other than a model vertex.\n"},
         {0, 16406, "incorrectly ordered at at least one of its vertices.\n"},
+        {0, 16401, "or no checks were requested.\n"},
+        {0, 16403, "no sense could be made of the input loops of curves. \n"},
+        {0, 16405, "(e.g. there is no peripheral loop on a planar surface), and attempts"},
         {0, 1, "INFO : ... unexpected state code\n"},
     };
     for (const auto& c : cases) {

@@ -852,8 +852,11 @@ TEST_F(Face_Creation, AFaceWithoutEntriesOrWithAnEntryThatIsNoEdgeIsRefused)
         Brep_Model m;
         square(&m);
         GCO_Face* f = m.rec<GCO_Face>(1);
+        const int held = f->nedges[0];
         f->nedges[0] = 0;
         const Result r = build(m);
+        // The face owns a (u,v) curve per entry: give the count back so the model frees them.
+        f->nedges[0] = held;
         EXPECT_EQ(r.code, -1);
         EXPECT_TRUE(has(r.log, "Error in creation of sp curve tag list list for face 1\n"))
             << r.log;

@@ -327,6 +327,49 @@ TEST_F(Topology_Bodies, ABrepSolidSewnIntoASheetIsSewnAgainAtLargerTolerances)
     EXPECT_EQ(r.ntags, 1);
 }
 
+TEST_F(Topology_Bodies, VoidsAreSubtractedOneAtATimeWhenAllAtOnceIsRefused)
+{
+    const std::string refuse = "SUBBYS=ifail:" + std::to_string(KI_non_manifold) + "@1";
+    const std::string refuse_sew =
+        "PK_BODY_sew_bodies=ifail:" + std::to_string(KI_bodies_dont_knit) + "@1";
+    struct Case {
+        std::string faults;
+        double units;
+        int ntags;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {refuse,
+         1.0,
+         1,
+         {"Failure to subtract all void bodies\n", "Attempt to subtract one at a time\n",
+          "successful\n", "created from 2 sewn bodies, "}},
+        {"", 25.4, 1, {"INFO : Shell with volume ", " cubic ins\n"}},
+        {"", 2.0, 1, {" cubic units\n", "INFO : 1 unit = 2.000000 mms\n"}},
+        {refuse_sew,
+         1.0,
+         12,
+         {"Error " + std::to_string(KI_bodies_dont_knit) + " in attempting to sew bodies\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults + " " + std::to_string(c.units));
+        units_factor = c.units;
+        run_status.write_status = 0;
+        Solid_Model s;
+        Sheet_Builder b(&s.m, true, 512);
+        cube(b, {0, 0, 0}, 30, &s.faces);
+        cube(b, {10, 10, 10}, 10, &s.faces);
+        s.body = b.body(s.faces, GCO_BREP);
+        b.finish();
+        ASSERT_EQ(kernel_inject_faults(c.faults.c_str()), 0);
+        const Run r = run(s);
+        kernel_clear_faults();
+        units_factor = 1.0;
+        EXPECT_EQ(r.ntags, c.ntags) << r.log;
+        for (const std::string& line : c.lines) EXPECT_TRUE(has(r.log, line)) << line << r.log;
+        if (c.ntags == 12) EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    }
+}
+
 TEST_F(Topology_Bodies, AnOffsetDistanceOutsideItsRangeOffsetsByFive)
 {
     Solid_Model s;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "gco/store/curve_records.h"
@@ -13,6 +14,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/support/brep_fixtures.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/slot_block.h"
 #include "tests/support/zid_records.h"
 
@@ -133,7 +135,11 @@ TEST(Curve_On_Surface, AUvCurveOnACollapsedSideGivesNoCurve)
     EXPECT_EQ(out, nullptr);
     // A diagonal across the same net is fitted, its ends on the surface's corners.
     GCO_Pcurve* diag = uv_segment(0.2, 0.2, 0.9, 0.8);
-    ASSERT_EQ(create_curve_on_surface(diag, b.block(), s, 1e-6, &out), 0);
+    int rc = -1;
+    const std::string log = quillon_test::stdout_of(
+        [&] { rc = create_curve_on_surface(diag, b.block(), s, 1e-6, &out); });
+    EXPECT_FALSE(quillon_test::has_free_error(log)) << log; // nothing to free before the fit
+    ASSERT_EQ(rc, 0);
     double ends[6];
     GCO_Pcurve* fit = out;
     ASSERT_EQ(pcurve_end_points(fit, ends), 0);

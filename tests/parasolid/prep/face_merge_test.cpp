@@ -153,6 +153,65 @@ TEST(Face_Merge, FacesMergeOnlyWhenTheirNormalsAgreeWithinTheTolerance)
     }
 }
 
+// Twice the signed xy area of one domain, walked as the face stores it.
+double domain_area(Brep_Model& m, const GCO_Face* f, int domain)
+{
+    int first = 0;
+    for (int d = 0; d < domain; ++d) first += f->nedges[d];
+    double area = 0;
+    for (int k = first; k < first + f->nedges[domain]; ++k) {
+        const GCO_Edge* e = m.rec<GCO_Edge>(f->edgeptr[k]);
+        const Vec3 a = m.rec<GCO_Vertex>(e->vertid[f->direction[k] > 0 ? 0 : 1])->org;
+        const Vec3 b = m.rec<GCO_Vertex>(e->vertid[f->direction[k] > 0 ? 1 : 0])->org;
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area;
+}
+
+TEST(Face_Merge, AHoleOfATurnedFaceIsTurnedWithItsOuterLoop)
+{
+    // The right square faces the other way from its loops (plane normal -z, dirn 1), so the merge
+    // takes its loops backwards; its hole must stay opposite to the merged outer loop.
+    Brep_Model m;
+    Sheet_Builder s(&m, true);
+    const Vec3 o = sew_fixtures::origin(), u = sew_fixtures::x_axis(), v = sew_fixtures::y_axis();
+    const int left =
+        s.polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, o, u, v, Curve_Kind::string, false);
+    const int right = s.polygon({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}, o, u, Vec3{0, -1, 0},
+                                Curve_Kind::string, false);
+    const std::vector<Vec3> hole = {
+        {1.25, 0.25, 0}, {1.25, 0.75, 0}, {1.75, 0.75, 0}, {1.75, 0.25, 0}};
+    GCO_Face* plain = m.rec<GCO_Face>(right);
+    GCO_Face* holed = create_face(GCO_FACE_FULL, 0, plain->surfid, 2, 8, 1);
+    holed->nedges[0] = 4;
+    holed->nedges[1] = 4;
+    for (int k = 0; k < 4; ++k) {
+        holed->edgeptr[k] = plain->edgeptr[k];
+        holed->direction[k] = plain->direction[k];
+        const int e = s.edge(s.vertex(hole[k]), s.vertex(hole[(k + 1) % 4]), Curve_Kind::string);
+        GCO_Edge* ed = m.rec<GCO_Edge>(e);
+        ed->nface = 1;
+        ed->faceid[0] = right;
+        holed->edgeptr[4 + k] = e;
+        holed->direction[4 + k] = 1;
+    }
+    free_face(&plain);
+    m.block.gco_data[right].entity = holed;
+    const int body = s.body({left, right}, GCO_OPEN_SOLID);
+    s.finish();
+    quillon_test::Progress_Capture capture;
+    capture.written([&] { EXPECT_EQ(merge_adjacent_faces(&m.block, body), 0); });
+    ASSERT_EQ(m.rec<GCO_Brep>(body)->nfaces[0], 1);
+    const GCO_Face* f = m.rec<GCO_Face>(left);
+    ASSERT_EQ(f->ndom, 2);
+    ASSERT_EQ(f->nedges[0], 6);
+    EXPECT_EQ(check_face_links(&m.block, left), 0);
+    const double outer = domain_area(m, f, 0), inner = domain_area(m, f, 1);
+    EXPECT_NEAR(std::fabs(outer), 4.0, 1e-12);
+    EXPECT_NEAR(std::fabs(inner), 0.5, 1e-12);
+    EXPECT_LT(outer * inner, 0.0) << "the hole runs against the outer loop";
+}
+
 TEST(Face_Merge, AnEdgeOfAnInnerLoopMergesNothing)
 {
     // A 3 x 3 square with a hole filled by a unit square, which shares the hole's four edges.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gco/store/curve_records.h"
@@ -10,6 +11,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "parasolid/prep/readback_face_finish.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/slot_block.h"
 
 namespace {
@@ -84,8 +86,13 @@ TEST(Small_Read_Back_Edges, GoWhenBothFacesHaveFiveUsesAndTheMidPointIsCloseEnou
     };
     for (const Case& c : cases) {
         Small_Edge_Model m(c.gap, c.uses);
-        ASSERT_EQ(remove_small_read_back_edges(m.slots(), 0, m.count(), READBACK_SMALL_EDGE_TOL),
-                  0);
+        int rc = -1;
+        // The faces hold no (u,v) curves: the edge's entries go with no free of a missing one.
+        const std::string log = quillon_test::stdout_of([&] {
+            rc = remove_small_read_back_edges(m.slots(), 0, m.count(), READBACK_SMALL_EDGE_TOL);
+        });
+        ASSERT_EQ(rc, 0);
+        EXPECT_FALSE(quillon_test::has_free_error(log)) << log;
         GCO_Data& edge = m.slots()[m.small];
         EXPECT_EQ(edge.header->entity_type == 0, c.removed) << c.gap << " " << c.uses;
         if (!c.removed) continue;
@@ -124,8 +131,11 @@ TEST(Closed_Face_Split, KwcValidateOffSkipsTheSplitOnly)
     Small_Edge_Model m(8e-5, 5);
     const int32_t nfaces[1] = {2}, ids[2] = {m.faces[0], m.faces[1]};
     const int brep = m.b.add(GCO_BREP, create_bsolid(GCO_BSOLID_FULL, 0, 1, nfaces, ids));
-    int next = m.count();
-    EXPECT_EQ(finish_read_back_brep(m.b.block(), brep, 0, &next), 0);
+    int next = m.count(), rc = -1;
+    const std::string log =
+        quillon_test::stdout_of([&] { rc = finish_read_back_brep(m.b.block(), brep, 0, &next); });
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(quillon_test::has_free_error(log)) << log;
     EXPECT_EQ(next, m.count());
     EXPECT_EQ(m.slots()[m.small].header->entity_type, 0) << "the small edge went all the same";
     EXPECT_EQ(m.b.rec<GCO_Brep>(brep)->nfaces[0], 2);

@@ -296,6 +296,30 @@ TEST(ThinFaces, AThinFaceMergesAcrossItsFirstEdgeWithTheSenseCarried)
     }
 }
 
+TEST(ThinFaces, AThinFaceWhoseFirstEdgeIsOpenLeavesItsSecondToTheNeighbour)
+{
+    // The lens entered from its bowed edge, which no other face uses: nothing to merge into, so
+    // the straight edge gives the lens up and stays with the square; the bowed edge goes.
+    Lens l(Bow::string_ab, true);
+    GCO_Face* lens = l.m.rec<GCO_Face>(l.f);
+    std::swap(lens->edgeptr[0], lens->edgeptr[1]);
+    std::swap(lens->direction[0], lens->direction[1]);
+    std::swap(lens->edgecurve[0], lens->edgecurve[1]);
+    const int bowed_curve = l.m.rec<GCO_Edge>(l.e1)->curvid;
+    ASSERT_EQ(remove_thin_two_edge_face(&l.m.block, l.brep, l.f, 0.25), 0);
+    EXPECT_EQ(faces_of(l.m, l.brep), std::vector<int>{l.n});
+    const GCO_Edge* straight = l.m.rec<GCO_Edge>(l.e0);
+    EXPECT_EQ(straight->nface, 1);
+    EXPECT_EQ(straight->faceid[0], l.n);
+    EXPECT_EQ(straight->faceid[1], -1);
+    EXPECT_EQ(l.neighbour()->edgeptr[0], l.e0);
+    for (int id : {l.f, l.e1, bowed_curve}) EXPECT_EQ(type_of(l.m, id), 0) << id;
+    for (int v : {l.a, l.b}) {
+        EXPECT_TRUE(l.vertex_lists(v, l.e0)) << v;
+        EXPECT_FALSE(l.vertex_lists(v, l.e1)) << v;
+    }
+}
+
 TEST(ThinFaces, AFaceIsLeftAsItWasWhenNotThinOrTheNeighbourCannotTakeTheEdge)
 {
     struct Case {

@@ -20,6 +20,10 @@
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/readback/rd_faces.h"
 #include "parasolid/readback/rd_surface_check.h"
+#include "parasolid/readback/read_ps_bodies.h"
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_tokens.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
@@ -212,6 +216,109 @@ TEST_F(Surface_Check, APointOnTheFaceKeepsItsPositionAndOneOffItMovesOnto)
     EXPECT_NEAR(v[5], 1.5, 1e-9); // moved onto z = 0
     EXPECT_NEAR(v[6], 0.5, 1e-9);
     EXPECT_NEAR(v[7], 0.0, 1e-9);
+}
+
+TEST_F(Surface_Check, KernelFailuresOfTheDistanceLeaveTheZidPoints)
+{
+    const std::vector<int> faces = cube_faces();
+    settle_surface_check_tolerance();
+    // two samples half a millimetre off the face at z = 0, under it
+    int bottom = -1;
+    for (int id : faces) {
+        const GCO_Face* f = rec<GCO_Face>(id);
+        bool flat = true;
+        for (int i = 0; i < f->nedges[0]; ++i)
+            for (int v : rec<GCO_Edge>(std::abs(f->edgeptr[i]))->vertid)
+                flat = flat && rec<GCO_Vertex>(v)->org[2] == 0;
+        if (flat) bottom = id;
+    }
+    ASSERT_GE(bottom, 0);
+    const int tag = slots[bottom].he_id;
+    const std::string face = std::to_string(tag);
+    struct Case {
+        const char* faults;
+        std::vector<std::string> lines;
+        int errors;
+    } cases[] = {
+        {"CRLIST=ifail:3@1", {"<INFO> - Error creating list for mindist faces calc\n"}, 1},
+        {"PTTGLI=ifail:3@1", {"<INFO> - Error writing tag_list for faces\n"}, 1},
+        {"CLPTEN=ifail:3@1",
+         {"<INFO> - Error 3 getting min dist from PS face " + face + "\n",
+          "<INFO> - Surface point located\n", ", face tag = " + face + "\n"},
+         1},
+        {"CLPTEN=ifail:3@1;IDSOFF=ifail:4@1",
+         {"<INFO> - Error 3 getting min dist from PS face " + face + "\n",
+          "<INFO> - Error 4 getting surf tag for face \n"},
+         2},
+    };
+    for (const Case& c : cases) {
+        OGL_Fsurf fs;
+        clear_ogl_fsurf(&fs);
+        ASSERT_EQ(grow_ogl_fsurf(&fs, 2, 1), 0);
+        const double pts[6] = {0.5, 1.0, -0.5, 1.5, 0.5, -0.5};
+        for (int k = 0; k < 6; ++k) fs.points[k] = pts[k];
+        for (int k = 0; k < 4; ++k) fs.uv[k] = 0.25 * k;
+        fs.npts = 2;
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        int status = 0;
+        const std::string log =
+            log_of([&] { status = check_face_facet_points(slots, bottom, &fs); });
+        free_ogl_fsurf(&fs);
+        kernel_clear_faults();
+        EXPECT_EQ(status, -1) << c.faults;
+        for (const std::string& line : c.lines) EXPECT_TRUE(has(log, line)) << c.faults << log;
+        // the first failure ends the kernel's part: both samples keep their own positions
+        EXPECT_EQ(count_of(log, "<INFO> - Error"), c.errors) << c.faults << log;
+        const std::vector<double> v = facet_values(bottom);
+        ASSERT_EQ(v.size(), 10u) << c.faults;
+        for (int k = 0; k < 2; ++k) {
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(v[5 * k + i], pts[3 * k + i]) << c.faults << k;
+            EXPECT_EQ(v[5 * k + 3], 0.5 * k) << c.faults;
+            EXPECT_EQ(v[5 * k + 4], 0.5 * k + 0.25) << c.faults;
+        }
+        free_attributes(&slots[bottom].attributes);
+    }
+}
+
+TEST_F(Surface_Check, WhereTheZidAndKernelBoxesAgreeASampleIsClampedAndTakenFromTheSurface)
+{
+    // half a cylinder of radius 2 mm and height 3 mm: its curved face is not split, so the
+    // (u,v) box of its finished edge curves is the kernel face's, 0 to pi by 0 to 0.003
+    const double at[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, r = 0.002, h = 0.003;
+    int body = 0, ifail = 0;
+    CRCYSO(at, axis, &r, &h, &body, &ifail);
+    const kernel_bodies::Built below = kernel_bodies::solid_body(
+        kernel_bodies::cuboid({-0.003, -0.003, -0.001}, 0.006, 0.003, 0.005));
+    int type = KI_list_tags, list = 0, one = 1, results = 0, n = 0;
+    CRLIST(&type, &list, &ifail);
+    PTTGLI(&list, &one, &one, &below.body, &ifail);
+    SUBBYS(&body, &list, &results, &n, &ifail);
+    ASSERT_EQ(ifail, 0);
+    int merged = 0;
+    log_of([&] { EXPECT_EQ(read_ps_bodies(body, &block, &next, &merged), 0); });
+    slots = block.gco_data;
+    int curved = -1;
+    for (int id = 0; id < next; ++id)
+        if (type_of(id) == GCO_FACE && slots[id].he_id > 0 &&
+            type_of(rec<GCO_Face>(id)->surfid) == GCO_PSURFACE)
+            curved = id;
+    ASSERT_GE(curved, 0);
+    settle_surface_check_tolerance();
+    // one sample past the face's u end, one inside; both given positions off the surface
+    OGL_Fsurf fs;
+    clear_ogl_fsurf(&fs);
+    ASSERT_EQ(grow_ogl_fsurf(&fs, 2, 1), 0);
+    const double uv[4] = {PI + 0.1, 0.0015, PI / 2, 0.001};
+    for (int k = 0; k < 6; ++k) fs.points[k] = 10.0;
+    for (int k = 0; k < 4; ++k) fs.uv[k] = uv[k];
+    fs.npts = 2;
+    EXPECT_EQ(check_face_facet_points(slots, curved, &fs), 0);
+    free_ogl_fsurf(&fs);
+    const std::vector<double> v = facet_values(curved);
+    ASSERT_EQ(v.size(), 10u);
+    // the first clamped to u = pi: the point (-2, 0, 1.5); the second at (0, 2, 1)
+    const double want[10] = {-2, 0, 1.5, PI, 0.0015, 0, 2, 1, PI / 2, 0.001};
+    for (int k = 0; k < 10; ++k) EXPECT_NEAR(v[k], want[k], 1e-6) << k;
 }
 
 TEST_F(Surface_Check, EveryFaceOfACubeGetsPointsOnItAndEachEdgeIsMeasuredOnce)

@@ -180,6 +180,31 @@ TEST_F(Geometry, SurfacesAnswerTheirDefinition)
     EXPECT_EQ(ifail, KI_wrong_number_derivs);
 }
 
+// A swung surface's normal is its profile's tangent crossed with the turn (the axis crossed
+// with the radius): an upward line turned about z faces the axis, a downward one away from it.
+TEST_F(Geometry, ASwungSurfaceFacesAlongItsProfileCrossItsTurn)
+{
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, quarter = M_PI / 2;
+    const double bottom[3] = {2, 0, 0}, top[3] = {2, 0, 1}, off[3] = {3, 0.1, 0.5};
+    for (const auto& [from, to, facing] :
+         {std::tuple{bottom, top, -1.0}, std::tuple{top, bottom, 1.0}}) {
+        const int profile = line(from, to);
+        int swung = 0, ifail = 0;
+        CRSIPS(&profile, o, z, &quarter, &swung, &ifail);
+        ASSERT_EQ(ifail, 0);
+        double uv[2], foot[3], values[12], normal[3];
+        ENPAPS(&swung, off, uv, foot, &ifail);
+        ASSERT_EQ(ifail, 0);
+        const int one = 1;
+        ENPOPS(&swung, &uv[0], &uv[1], &one, &one, &one, values, normal, &ifail);
+        ASSERT_EQ(ifail, 0);
+        const double radial[2] = {foot[0] / std::hypot(foot[0], foot[1]),
+                                  foot[1] / std::hypot(foot[0], foot[1])};
+        EXPECT_NEAR(normal[0] * radial[0] + normal[1] * radial[1], facing, 1e-9) << facing;
+        EXPECT_NEAR(normal[2], 0, 1e-9);
+    }
+}
+
 // The nearest point of a bounded surface may be a corner, where no interior extremum lies: a
 // quarter of a cylinder (rational, u round the quarter, v up) and each of its four corners.
 TEST_F(Geometry, APointAtASurfaceCornerIsFoundThere)

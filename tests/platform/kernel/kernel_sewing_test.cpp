@@ -21,11 +21,12 @@ protected:
         std::vector<int> sewn, unsewn;
         std::vector<std::pair<int, int>> problems; // type, number of edges
     };
-    Result sew(const std::vector<int>& bodies, double tolerance)
+    Result sew(const std::vector<int>& bodies, double tolerance, bool disjoint = false)
     {
         Result r;
         PK_BODY_sew_bodies_o_t options;
         options.number_of_iterations = 5;
+        options.allow_disjoint_result = disjoint ? PK_LOGICAL_true : PK_LOGICAL_false;
         int n_sewn = 0, n_unsewn = 0, n_problems = 0;
         PK_BODY_t *sewn = nullptr, *unsewn = nullptr;
         PK_BODY_problem_group_t* problems = nullptr;
@@ -99,6 +100,48 @@ TEST_F(Sewing, ABodyNothingJoinsComesBackUnsewnAndUnchanged)
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(r.sewn.empty());
     EXPECT_EQ(r.unsewn, (std::vector<int>{a, b}));
+}
+
+TEST_F(Sewing, ASolidAndASheetSewnFromOneGroupAreBothKept)
+{
+    // One input holds a face of a 2 x 3 x 4 mm cuboid and a face of a 1 mm cube 10 mm off: the
+    // cuboid closes into a solid, three faces of the cube stay an open sheet, and both come
+    // from one group of inputs. Every one of the nine faces must come back.
+    constexpr double MM = 0.001;
+    const Polyhedron box = cuboid({0, 0, 0}, 2 * MM, 3 * MM, 4 * MM);
+    const Polyhedron cube = cuboid({10 * MM, 0, 0}, MM, MM, MM);
+    for (bool disjoint : {false, true}) {
+        SCOPED_TRACE(disjoint);
+        std::vector<int> inputs{sheet_body(joined(single_face(box, 0), single_face(cube, 0))).body};
+        for (size_t f = 1; f < 6; ++f) inputs.push_back(sheet_body(single_face(box, f)).body);
+        for (size_t f = 1; f < 3; ++f) inputs.push_back(sheet_body(single_face(cube, f)).body);
+        for (int b : inputs) ASSERT_NE(b, 0);
+        const Result r = sew(inputs, 1e-5, disjoint);
+        ASSERT_EQ(r.code, 0);
+        EXPECT_TRUE(r.unsewn.empty());
+        ASSERT_EQ(r.sewn.size(), 2u);
+        EXPECT_EQ(r.sewn[0], inputs[0]) << "the solid keeps the first input's tag";
+        // mass properties: a solid's volume and area, a sheet's area and boundary length
+        struct Want {
+            int type, faces;
+            double amount, periphery;
+        } const want[2] = {{KI_body_solid, 6, 24e-9, 52e-6}, {KI_body_sheet, 3, 3e-6, 8e-3}};
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            int type = 0;
+            ASSERT_EQ(PK_BODY_ask_type(r.sewn[k], &type), 0);
+            EXPECT_EQ(type, want[k].type);
+            int n_faces = 0;
+            PK_FACE_t* faces = nullptr;
+            ASSERT_EQ(PK_BODY_ask_faces(r.sewn[k], &n_faces, &faces), 0);
+            EXPECT_EQ(n_faces, want[k].faces);
+            PK_MEMORY_free(faces);
+            double amount = 0, periphery = 0;
+            ASSERT_EQ(volume_and_area(r.sewn[k], &amount, &periphery), 0);
+            EXPECT_NEAR(std::fabs(amount), want[k].amount, 1e-9 * want[k].amount);
+            EXPECT_NEAR(periphery, want[k].periphery, 1e-12);
+        }
+    }
 }
 
 } // namespace

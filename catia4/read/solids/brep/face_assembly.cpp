@@ -98,7 +98,7 @@ void drop_null_edges(Assembly& a)
             const int e = f->edgeptr[k];
             forget_slot(a, e);
             GCO_Data& slot = a.block->gco_data[e];
-            free_pcurve(&f->edgecurve[k]);
+            if (f->edgecurve[k]) free_pcurve(&f->edgecurve[k]);
             slot.entity = nullptr;
             slot.he_id = GCO_ID_NONE;
             if (slot.header) slot.header->entity_type = GCO_EMPTY;

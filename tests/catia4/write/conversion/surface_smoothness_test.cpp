@@ -7,6 +7,7 @@
 #include "catia4/write/conversion/surface_smoothness.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
+#include "geometry/face_prep/analytic_srev.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace {
@@ -75,6 +76,15 @@ TEST(SurfaceIsSmooth, AKnotOfTheDegreesMultiplicityIsABreak)
              return string_srev({1, 0, 0, 1, 0, 2, 2, 0, 3});
          },
          0, 0},
+        {"a circular generator", GCO_SREVOLUTION,
+         [] {
+             GCO_Sphere* sphere = surface_test::sphere(2.0);
+             GCO_Srev* srev = nullptr;
+             EXPECT_EQ(sphere_to_srev(sphere, &srev), 0);
+             free_sphere(&sphere);
+             return srev;
+         },
+         0, 1},
         {"a plane", GCO_PLANE, [] { return surface_test::plane_xy(); }, 0, 1},
         {"a cylinder", GCO_CYLINDER, [] { return surface_test::cylinder(1.0); }, 0, 1},
         {"a text is no surface", GCO_TEXT, [] { return create_text(0); }, -1, 7},

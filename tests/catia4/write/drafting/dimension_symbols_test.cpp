@@ -113,6 +113,20 @@ TEST(TermSymbolGraphics, DotsAreFiveCirclesCrossesTwoLines)
     std::free(dot);
 }
 
+TEST(TermSymbolGraphics, ACountThatDoesNotDescribeTheListAddsNothing)
+{
+    GCO_Dim2_Term_Symbol* dot = term_symbol(3, 0, 4, 5, 3.0, 0.0, {}, 2.0);
+    for (const int count : {3, -1}) {
+        GCO_Dim2_Graphics** list = nullptr;
+        int n = count;
+        EXPECT_EQ(add_term_symbol_circles(&list, &n, 5, *dot), -1) << count;
+        EXPECT_EQ(add_term_symbol_cross(&list, &n, 1, *dot), -1) << count;
+        EXPECT_EQ(list, nullptr) << count;
+        EXPECT_EQ(n, count);
+    }
+    std::free(dot);
+}
+
 TEST_F(DimensionSymbols, ArrowsLinesAndCirclesAroundTheirMean)
 {
     // An arrow drawing graphic 0, a dot at (10, 0), a free line and an arc.

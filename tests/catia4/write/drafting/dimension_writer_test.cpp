@@ -183,6 +183,23 @@ TEST_F(DimensionWriter, AnArrowWhosePointCannotBeMadeLeavesItsGraphicsToDraw)
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(DimensionWriter, AnArrowThatCannotBeMadeLeavesItsGraphicsToDraw)
+{
+    // No view frame for the current plane: the arrow fails after its two
+    // points; the circle it would have drawn is written (it needs no frame).
+    catia_output_model.current_view_number = 4321;
+    int status = -1;
+    const std::vector<Written> w =
+        write(dimension({}, {arc_graphic(1, 2, 3, 0, kPi)}, {term_symbol(1, 1, 0, 0, 3, 0, {0})}),
+              1.0, &status);
+    EXPECT_NE(captured().find("Error create arrow/dimension failed\n"), std::string::npos);
+    EXPECT_EQ(of_type(w, 100).size(), 0u);
+    EXPECT_EQ(of_type(w, 80).size(), 2u) << "its points stay, hidden";
+    for (const Written& p : of_type(w, 80)) EXPECT_EQ(p.entry[12] & 0x44, 0);
+    ASSERT_EQ(of_type(w, 82).size(), 1u);
+    EXPECT_EQ(status, 0) << "the circle's steps came last";
+}
+
 TEST_F(DimensionWriter, TheDimensionGoesToTheDrawingLayer)
 {
     for (const auto& [option, layer] : {std::pair{-1, 1}, std::pair{33, 33}, std::pair{255, 1}}) {

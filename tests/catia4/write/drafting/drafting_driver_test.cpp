@@ -119,6 +119,20 @@ TEST_F(DraftingDriver, AnEmptyDimensionIsIgnoredWithAWarning)
               std::string::npos);
 }
 
+TEST_F(DraftingDriver, AFailedDimensionIsReportedAndTheWalkGoesOn)
+{
+    add_drawing();
+    GCO_Dim2_Graphics* refused = line_graphic(0, 0, 20, 0);
+    refused->colour = 200; // no such colour: the writer ends with 452
+    const int bad = add_dimension(dimension({}, {refused}));
+    add_dimension(dimension({}, {line_graphic(0, 5, 20, 5)}));
+    const int32_t from = catia_output_model.t3_counter;
+    EXPECT_EQ(run(), 0) << "one entity's failure is not the drawing's";
+    EXPECT_EQ(elements_of(81, from).size(), 2u);
+    EXPECT_NE(captured().find("Error in dimension " + std::to_string(bad) + "\n"),
+              std::string::npos);
+}
+
 TEST_F(DraftingDriver, TheSymbolModeChoosesTheWriter)
 {
     struct Case {

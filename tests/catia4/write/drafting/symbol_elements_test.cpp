@@ -1,8 +1,11 @@
 // Symbol sub-elements: headers, payloads in the model's flavour, the failures
 // that leave the buffer as it was, and the extent box.
+#include <functional>
+
 #include "catia4/write/drafting/curve_2d.h"
 #include "catia4/write/drafting/drafting_codes.h"
 #include "catia4/write/drafting/symbol_elements.h"
+#include "catia4/write/model/file_ops.h"
 #include "tests/catia4/write/drafting/drafting_test_support.h"
 
 namespace {
@@ -80,6 +83,73 @@ TEST_P(SymbolElements, LineAndArrowWithoutAFrameFailAndLeaveTheBuffer)
     EXPECT_EQ(append_symbol_line_catia(s, 1, e, 1, Catia_Symbol_Pen{}, &buffer), 1994);
     EXPECT_EQ(append_symbol_arrow_catia(e, s, 1, 1, Catia_Symbol_Pen{}, &buffer), 1994);
     EXPECT_EQ(buffer.length, 24);
+}
+
+TEST_P(SymbolElements, ASubElementThatCannotGrowTheBufferLeavesItAsItWas)
+{
+    open(GetParam());
+    const Made view = new_view();
+    catia_output_model.current_view_number = view.plane;
+    ASSERT_EQ(append_symbol_point_catia(1, 2, Catia_Symbol_Pen{}, &buffer), 0);
+    const std::vector<unsigned char> before(buffer.data, buffer.data + buffer.length);
+    const double c[2] = {0, 0}, e[2] = {1, 0};
+    Packed_2D_Curve curve;
+    const double coefficients[6] = {0, 0, 0, 4, 2, 0};
+    pack_2d_curve_catia(1, 1, 0.0, 1.0, 1, 1, coefficients, &curve);
+    const Catia_Symbol_Pen pen{};
+    const std::function<int()> appends[] = {
+        [&] { return append_symbol_point_catia(0, 0, pen, &buffer); },
+        [&] { return append_symbol_line_catia(c, 1, e, 1, pen, &buffer); },
+        [&] { return append_symbol_circle_catia(c, 1, 0, 90, pen, &buffer); },
+        [&] { return append_symbol_ellipse_catia(c, 2, 1, 0, 0, 90, pen, &buffer); },
+        [&] { return append_symbol_parabola_catia(c, 1, 0, 0, 1, pen, &buffer); },
+        [&] { return append_symbol_hyperbola_catia(c, 2, 30, 0, 0, 1, pen, &buffer); },
+        [&] { return append_symbol_curve_catia(&curve, pen, &buffer); },
+        [&] { return append_symbol_arrow_catia(e, c, 1, 1, pen, &buffer); },
+    };
+    int kind = 0;
+    for (const auto& append : appends) {
+        arm_catia_file_fault(CATIA_OP_ALLOC, 1);
+        EXPECT_EQ(append(), CATIA_SYMBOL_NO_MEMORY) << kind;
+        reset_catia_file_faults();
+        EXPECT_EQ(std::vector<unsigned char>(buffer.data, buffer.data + buffer.length), before)
+            << kind++;
+    }
+}
+
+// A symbol element that cannot be had writes no instance: it would place an
+// element that is not there. The symbol counter advances whatever fails.
+TEST_P(SymbolElements, ASymbolThatFailsIsWrittenWithoutItsInstance)
+{
+    open(GetParam());
+    const Made view = new_view();
+    catia_output_model.current_view_number = view.plane;
+    ASSERT_EQ(append_symbol_point_catia(1, 2, Catia_Symbol_Pen{}, &buffer), 0);
+    const int32_t symbol_units = (8 + 24 + 112) / 8, symbol_entry_units = 5;
+    struct Case {
+        const char* what;
+        long alloc; // the failing allocation: identifier, record, entry, instance record
+        int status;
+        int32_t t3_units, t5_units;
+    } cases[] = {{"identifier", 1, 1001, 0, 0},
+                 {"symbol record", 2, 1994, 0, 0},
+                 {"symbol entry", 3, 1994, 0, 0},
+                 {"instance record", 4, 1994, symbol_units, symbol_entry_units}};
+    for (const Case& c : cases) {
+        const int32_t t3 = catia_output_model.t3_counter, t5 = catia_output_model.t5_counter;
+        const int counter = catia_output_model.kind_counters[CATIA_SYMBOLS];
+        int32_t element = 0;
+        char* ident = nullptr;
+        int status = 0;
+        arm_catia_file_fault(CATIA_OP_ALLOC, c.alloc);
+        put_symbol_catia(0, 0, 1, buffer, 0, &element, &ident, &status);
+        reset_catia_file_faults();
+        std::free(ident);
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(catia_output_model.t3_counter - t3, c.t3_units) << c.what;
+        EXPECT_EQ(catia_output_model.t5_counter - t5, c.t5_units) << c.what;
+        EXPECT_EQ(catia_output_model.kind_counters[CATIA_SYMBOLS], counter + 1) << c.what;
+    }
 }
 
 TEST_P(SymbolElements, SymbolAndInstanceRecordsAndEntries)

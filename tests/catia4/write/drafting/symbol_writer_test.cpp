@@ -268,20 +268,82 @@ TEST_F(SymbolWriter, DimensionAndHatchMembersWidenTheBox)
 
 TEST_F(SymbolWriter, ASymbolThatCannotBeWrittenUnmarksItsMembers)
 {
-    const int a = add(GCO_POINT, point_record(0, 0), "F");
-    const int b = add(GCO_POINT, point_record(1, 0), "F");
-    block.slots()[b].tg_id = 55;
-    // The identifier and records of the symbol cannot be had.
+    // The two points' appends are allocations 1 and 2; then the symbol's
+    // identifier and its record.
+    for (const auto& [alloc, want] : {std::pair{3L, 1001}, std::pair{4L, 1994}}) {
+        const int a = add(GCO_POINT, point_record(0, 0), "F");
+        const int b = add(GCO_POINT, point_record(1, 0), "F");
+        block.slots()[b].tg_id = 55;
+        arm_catia_file_fault(CATIA_OP_ALLOC, alloc);
+        uint32_t written = 0;
+        const int status =
+            wr_symbol_catia(0, 0, block.slots(), a, block.count(), "F", &written, nullptr, 1.0);
+        reset_catia_file_faults();
+        EXPECT_EQ(status, want) << alloc;
+        EXPECT_EQ(written, 0u);
+        EXPECT_EQ(block.slots()[a].he_id, 100 + a) << alloc;
+        EXPECT_EQ(block.slots()[b].he_id, 100 + b) << alloc;
+        EXPECT_EQ(block.slots()[b].tg_id, 55) << alloc;
+    }
+}
+
+// A member whose sub-element cannot be appended keeps its mark off and is
+// named in the log; the others still make the symbol.
+TEST_F(SymbolWriter, AMemberThatCannotBeAppendedStaysUnmarked)
+{
+    // Without a view frame lines and arrows fail; points and circles need none.
+    catia_output_model.current_view_number = 4321;
+    const int point = add(GCO_POINT, point_record(0, 0), "E");
+    const int line = add(GCO_STRING, string_record({0, 0, 4, 0}), "E");
+    const int dim =
+        add(GCO_DIMENSION2,
+            dimension({}, {line_graphic(0, 0, 4, 0)}, {term_symbol(1, 1, 0, 0, 3, 0)}), "E");
+    const int arc = add(GCO_CONIC, conic('a', {5, 5, 0}, 1, 1, 0, kPi), "E");
+    const Result r = write(point, "E");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.subs.size(), 2u);
+    EXPECT_EQ(r.subs[0].type, 80);
+    EXPECT_EQ(r.subs[1].type, 82);
+    EXPECT_LT(block.slots()[point].he_id, 0);
+    EXPECT_LT(block.slots()[arc].he_id, 0);
+    EXPECT_EQ(block.slots()[line].he_id, 100 + line);
+    EXPECT_EQ(block.slots()[dim].he_id, 100 + dim);
+    const std::string log = captured();
+    EXPECT_NE(log.find("Error create nfig line failed\n"), std::string::npos);
+    EXPECT_NE(log.find("Error in dimension gco id " + std::to_string(dim) + "\n"),
+              std::string::npos);
+    // A point whose sub-element cannot grow the buffer.
+    const int lone = add(GCO_POINT, point_record(1, 1), "G");
     arm_catia_file_fault(CATIA_OP_ALLOC, 1);
     uint32_t written = 0;
-    const int status =
-        wr_symbol_catia(0, 0, block.slots(), a, block.count(), "F", &written, nullptr, 1.0);
+    EXPECT_EQ(wr_symbol_catia(0, 0, block.slots(), lone, block.count(), "G", &written, nullptr, 1),
+              -1)
+        << "nothing to write";
     reset_catia_file_faults();
-    EXPECT_NE(status, 0);
-    EXPECT_EQ(written, 0u);
-    EXPECT_EQ(block.slots()[a].he_id, 100 + a);
-    EXPECT_EQ(block.slots()[b].he_id, 100 + b);
-    EXPECT_EQ(block.slots()[b].tg_id, 55);
+    EXPECT_EQ(block.slots()[lone].he_id, 100 + lone);
+    EXPECT_NE(captured().find("Error create nfig point failed\n"), std::string::npos);
+}
+
+TEST_F(SymbolWriter, EveryPcurveKindBecomesACurve)
+{
+    // The parabola arc from (0, 0) over (2, 4) to (4, 0) in each kind.
+    const double poles[12] = {0, 0, 0, 1, 2, 4, 0, 1, 4, 0, 0, 1};
+    const double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0}, extents[2] = {0, 1};
+    GCO_Pcurve* kinds[3] = {
+        create_pcurve(700, 2, 3, poles), create_pcurve(701, 2, 3, poles),
+        create_pcurve(702, 2, 3, poles, knots, origin, 0, extents, 0, 0, 0, 0, 0)};
+    for (GCO_Pcurve* pc : kinds) {
+        ASSERT_NE(pc, nullptr);
+        const char kind = pc->kind;
+        const int id = add(GCO_PCURVE, pc, "C");
+        const Result r = write(id, "C");
+        ASSERT_EQ(r.status, 0) << kind;
+        ASSERT_EQ(r.subs.size(), 1u) << kind;
+        EXPECT_EQ(r.subs[0].type, 89) << kind;
+        EXPECT_LT(block.slots()[id].he_id, 0) << kind;
+        EXPECT_EQ(r.cx, 2.0) << kind;
+        EXPECT_EQ(r.cy, 1.0) << kind << ": the box of its points at 0, 0.5 and 1";
+    }
 }
 
 TEST_F(SymbolWriter, CurvesAndTheAllViewsDisplayOfAMember)

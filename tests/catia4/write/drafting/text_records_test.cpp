@@ -303,6 +303,61 @@ TEST_P(TextRecords, AnAmendmentOfAnUnreadableElementFails)
     EXPECT_EQ(status, 1994);
 }
 
+// A word that cannot be read or written ends the amendment with 1994; after
+// a failed read nothing is written. The accesses are counted on a good
+// amendment first: the record's walk, the base height, the font word.
+TEST_P(TextRecords, AnAmendmentStopsAtItsFirstFailedWord)
+{
+    open(GetParam());
+    catia_text_state.font.number = 10;
+    const auto fresh_text = [] {
+        const unsigned char chars[2] = {'A', 'B'};
+        int32_t element = 0;
+        int status = -1;
+        create_text_element_catia(0, 0, 0, 2, chars, &element, &status);
+        EXPECT_EQ(status, 0);
+        return element;
+    };
+    int32_t element = fresh_text();
+    const size_t s = string_data(record_at(element));
+    int status = -1;
+    reset_catia_file_faults();
+    amend_text_font_catia(element, "CHR_DSIS", 7.0, &status);
+    const long reads = catia_file_faults.calls[CATIA_OP_READ];
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(catia_file_faults.calls[CATIA_OP_WRITE], 2) << "the height ratio, the font word";
+    struct Case {
+        const char* what;
+        Catia_File_Op op;
+        long n;
+        bool ratio_written;
+    } cases[] = {{"base height read", CATIA_OP_READ, reads - 1, false},
+                 {"font word read", CATIA_OP_READ, reads, true},
+                 {"height ratio write", CATIA_OP_WRITE, 1, false},
+                 {"font word write", CATIA_OP_WRITE, 2, true}};
+    for (const Case& c : cases) {
+        element = fresh_text();
+        arm_catia_file_fault(c.op, c.n);
+        amend_text_font_catia(element, "CHR_DSIS", 7.0, &status);
+        reset_catia_file_faults();
+        EXPECT_EQ(status, 1994) << c.what;
+        const Bytes r = record_at(element);
+        EXPECT_EQ(r[s + 27], 1) << c.what << ": the font byte kept";
+        EXPECT_NEAR(single_at(r, s + 16), c.ratio_written ? 2.0 : 1.0, 1e-6) << c.what;
+    }
+    // The size amendment: a failed height write leaves the width unwritten.
+    for (const long n : {1L, 2L}) {
+        element = fresh_text();
+        arm_catia_file_fault(CATIA_OP_WRITE, n);
+        amend_text_size_catia(element, 7.0, 4.75, &status);
+        reset_catia_file_faults();
+        EXPECT_EQ(status, 1994) << n;
+        const Bytes r = record_at(element);
+        EXPECT_NEAR(single_at(r, s + 16), n == 1 ? 1.0 : 2.0, 1e-6) << n;
+        EXPECT_NEAR(single_at(r, s + 20), 1.0, 1e-6) << n;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Flavours, TextRecords, ::testing::Bool());
 
 } // namespace

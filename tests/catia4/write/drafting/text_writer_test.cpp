@@ -7,6 +7,7 @@
 #include "catia4/write/drafting/symbol_elements.h"
 #include "catia4/write/drafting/text_records.h"
 #include "catia4/write/drafting/text_writer.h"
+#include "catia4/write/model/file_ops.h"
 #include "catia4/write/write_keywords.h"
 #include "gco/attributes/colour_attributes.h"
 #include "tests/catia4/write/drafting/annotation_test_support.h"
@@ -327,6 +328,32 @@ TEST_F(TextWriter, EveryTextElementOfAHiddenDimensionIsHidden)
     const std::vector<Written> t = of_type(written_from(from), 98);
     ASSERT_EQ(t.size(), 2u);
     for (const Written& w : t) EXPECT_EQ(entry_of(w.element)[12] & 0x44, 0) << w.element;
+}
+
+// A font amendment that fails stops the writer: the runs after it are not
+// written, and the text written so far is still hidden. The reads of one
+// run are counted on a text of one run first; the last is the font word's.
+TEST_F(TextWriter, AFailedFontAmendmentStopsTheTextsButStillHidesThem)
+{
+    const int one = add(dimension({text_block({subtext("A")}, 0, 0)}));
+    std::vector<int> flags;
+    reset_catia_file_faults();
+    wr_dim_txt_catia(0, block.slots(), one, &flags, 1.0);
+    const long reads = catia_file_faults.calls[CATIA_OP_READ];
+    ASSERT_GT(reads, 0);
+    const int id = add(dimension({text_block({subtext(Subtext_Spec{{'x', 157}})}, 0, 0),
+                                  text_block({subtext("B")}, 0, 9)}),
+                       1, 'n');
+    clear_log();
+    const int32_t from = catia_output_model.t3_counter;
+    arm_catia_file_fault(CATIA_OP_READ, reads);
+    wr_dim_txt_catia(0, block.slots(), id, &flags, 1.0);
+    reset_catia_file_faults();
+    const std::vector<Written> t = of_type(written_from(from), 98);
+    ASSERT_EQ(t.size(), 1u) << "neither the second run nor the second text";
+    EXPECT_EQ(read_text(t[0].record).chars, "x");
+    EXPECT_EQ(entry_of(t[0].element)[12] & 0x44, 0) << "hidden all the same";
+    EXPECT_NE(captured().find("Error text amend failed\n"), std::string::npos);
 }
 
 TEST_F(TextWriter, TheTextTakesItsColour)

@@ -139,18 +139,19 @@ TEST(BreakpointTolerances, VantryMinKeywordReachesTheSetting)
     struct Words {
         std::vector<std::string> words;
         double want;
+        int end; // where the keyword leaves the position: a width not above 0 is left
     };
-    const Words cases[] = {{{"vantry_min", "0.5"}, 0.5},
-                           {{"VANTRY_MIN", "2"}, 2.0},
-                           {{"vantry_min", "-1"}, 0.0},
-                           {{"vantry_min", "0"}, 0.0}};
+    const Words cases[] = {{{"vantry_min", "0.5"}, 0.5, 1},
+                           {{"VANTRY_MIN", "2"}, 2.0, 1},
+                           {{"vantry_min", "-1"}, 0.0, 0},
+                           {{"vantry_min", "0"}, 0.0, 0}};
     for (const Words& c : cases) {
         catia_write_settings.vantry_min = 7.0;
         std::vector<char*> argv;
         for (const std::string& w : c.words) argv.push_back(const_cast<char*>(w.c_str()));
         int position = 0;
         EXPECT_EQ(apply_settings_keyword(static_cast<int>(argv.size()), argv.data(), &position), 1);
-        EXPECT_EQ(position, 1) << c.words[0];
+        EXPECT_EQ(position, c.end) << c.words[0] << c.words[1];
         EXPECT_EQ(current_pcurve_fix_settings().vantry_min, c.want) << c.words[0] << c.words[1];
     }
 }

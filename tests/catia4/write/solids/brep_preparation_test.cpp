@@ -12,6 +12,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
+#include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_prep/analytic_srev.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_convert.h"
@@ -390,13 +391,49 @@ TEST(SimplifyFaceSurfaces, EveryFaceOnAConvertedSurfaceHasItsEdgeDataMadeAgain)
               0);
     const int a = m.face_ids[0], b = m.face_ids[1];
     prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
-    const std::vector<double> before = face_corners(m, b);
+    for (const bool in_solid : {true, false}) {
+        SCOPED_TRACE(in_solid ? "a face of the solid" : "a face outside the solids");
+        if (!in_solid) {
+            // Back on a psurface of revolution, and out of the solid's face list.
+            const int surface = prep_test::face(m, a)->surfid;
+            free_gco_entity(m.block.gco_data, surface);
+            GCO_Srev* srev = cylinder_srev();
+            GCO_Psurface* ps = nullptr;
+            ASSERT_EQ(srev_to_psurface_rational(srev, &ps), 0);
+            free_srevolution(&srev);
+            prep_test::slot(m, surface).entity = ps;
+            prep_test::slot(m, surface).header->entity_type = GCO_PSURFACE;
+            for (int f : {a, b}) ASSERT_EQ(generate_face_edge_data(&m.block, f, 1e-8, 0), 0);
+            prep_test::solid(m)->nfaces[0] = 1;
+        }
+        const std::vector<double> before = face_corners(m, b);
+        EXPECT_EQ(simplify_face_surfaces_catia(&m.block, 1e-4), 0);
+        EXPECT_EQ(prep_test::type_of(m, prep_test::face(m, a)->surfid), GCO_CYLINDER);
+        const std::vector<double> after = face_corners(m, b);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_NEAR(after[k], before[k], 1e-5) << "the second face on the surface, " << k;
+    }
+}
+
+// A face whose edge data cannot be made again on its simplified surface is reported and stays in
+// the model as it is: the later passes decide about it.
+TEST(SimplifyFaceSurfaces, AFaceWhoseEdgeDataCannotBeMadeAgainIsReportedAndStaysLive)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({revolved_face(cylinder_srev, {0.2, 0.5, 0.8, 2.0})}, &m), 0);
+    const int face_id = m.face_ids[0];
+    const int he_id = prep_test::slot(m, face_id).he_id;
+    GCO_Face* f = prep_test::face(m, face_id);
+    m.rec<GCO_Edge>(f->edgeptr[1])->curvid = m.block.num_ents + 7; // no curve to follow
+    Log_Capture log;
     EXPECT_EQ(simplify_face_surfaces_catia(&m.block, 1e-4), 0);
-    EXPECT_EQ(prep_test::type_of(m, prep_test::face(m, a)->surfid), GCO_CYLINDER);
-    const std::vector<double> after = face_corners(m, b);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t k = 0; k < before.size(); ++k)
-        EXPECT_NEAR(after[k], before[k], 1e-5) << "the second face on the surface, " << k;
+    EXPECT_EQ(prep_test::type_of(m, f->surfid), GCO_CYLINDER);
+    EXPECT_TRUE(log.has("ERROR : Failure to create uv edges for simplified face " +
+                        std::to_string(face_id) + " \n"))
+        << log.text();
+    EXPECT_EQ(prep_test::slot(m, face_id).he_id, he_id) << "not removed";
 }
 
 TEST(SimplifyFaceSurfaces, OnlyFreePsurfacesBesidesTheFacesOnes)
@@ -452,6 +489,25 @@ TEST(FixSolide, FacesOfSolidsAreMarkedAndFacesWithoutEdgesLeaveTheirSolid)
         EXPECT_EQ(b.block()->gco_data[id].header->entity_type, GCO_FACE) << "the slot stays";
     }
     EXPECT_EQ(b.rec<GCO_Brep>(open)->nfaces[0], 2) << "open solids are not touched";
+}
+
+// Shell and face counts come from files: a solid whose counts cannot be walked is no solid to
+// the passes, which leave it as it is.
+TEST(FixSolide, ASolidWithANegativeFaceCountIsPassedOver)
+{
+    Settings_Scope settings;
+    Slot_Block b;
+    const int32_t nf[1] = {1};
+    int32_t fid[1] = {1};
+    const int solid = b.add(GCO_BREP, create_bsolid(GCO_BSOLID_FULL, 1, 1, nf, fid));
+    GCO_Face* f = create_face(GCO_FACE_FULL, solid, 0, 1, 1, 1);
+    f->nedges[0] = 1; // a null edge only: would leave a walkable solid
+    const int face = b.add(GCO_FACE, f);
+    b.block()->gco_data[face].header->usage = 'n';
+    b.rec<GCO_Brep>(solid)->nfaces[0] = -3;
+    fix_solide_catia(b.block());
+    EXPECT_EQ(b.rec<GCO_Brep>(solid)->nfaces[0], -3);
+    EXPECT_EQ(b.block()->gco_data[face].header->usage, 'n');
 }
 
 // ---- the final conversion

@@ -206,6 +206,83 @@ TEST(FaceRefit, AFailedReparametrisationEndsThePassAndLeavesTheLaterFaces)
     EXPECT_EQ(prep_test::face(m, second)->edgecurve[0]->degree, 1);
 }
 
+// A face whose missing first (u,v) curve cannot be made is removed and counted; the pass goes on
+// to the next face.
+TEST(FaceRefit, AFaceWhoseEdgeDataCannotBeMadeIsRemovedAndThePassGoesOn)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep({brep_fixtures::cubic_psurface_face({0, 0, 0}, {0, 0, 2, 2}),
+                                    brep_fixtures::cubic_psurface_face({0, 0, 5}, {0, 0, 2, 2})},
+                                   &m),
+              0);
+    const int first = m.face_ids[0], second = m.face_ids[1];
+    GCO_Face* f = prep_test::face(m, first);
+    free_pcurve(&f->edgecurve[0]);
+    m.rec<GCO_Edge>(f->edgeptr[0])->curvid = m.block.num_ents + 3; // nothing to make it from
+    Log_Capture log;
+    int failures = 0;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(prep_test::slot(m, first).he_id, -1);
+    EXPECT_TRUE(log.has("Error - face " + std::to_string(first) + " is not fully defined\n"))
+        << log.text();
+    const GCO_Psurface* later = m.rec<GCO_Psurface>(prep_test::face(m, second)->surfid);
+    const int nu = later->ncols + later->degree_u - 1;
+    for (int k = 0; k < nu; ++k) EXPECT_EQ(later->uknots[k], std::round(later->uknots[k])) << k;
+}
+
+// A NURBS surface with a patch narrower than the small-patch limit loses it, says so, and its
+// face follows.
+TEST(FaceRefit, ASmallPatchIsRemovedWithItsMessage)
+{
+    Settings_Scope settings; // small patches below 0.002
+    Brep_Model m;
+    auto make = [] {
+        // Cubic in u over x 0 .. 5 with a span of 1e-4 at u = 1 (about 3e-4 long).
+        return surface_test::make_net(3, 1, {0, 0, 0, 1, 1.0001, 2, 2, 2}, {0, 1},
+                                      [](int i, int j) {
+                                          return std::vector<double>{1.0 * j, 1.0 * i, 0.2 * j * j};
+                                      });
+    };
+    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, {0, 0, 2, 1})}, &m), 0);
+    const int face_id = m.face_ids[0], surface = prep_test::face(m, face_id)->surfid;
+    const std::vector<double> before = face_corners(m, face_id);
+    Log_Capture log;
+    int failures = 0;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(log.has("Surface NX id " + std::to_string(prep_test::slot(m, surface).he_id) +
+                        " has been modified to avoid small patches\n"))
+        << log.text();
+    const std::vector<double> after = face_corners(m, face_id);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 0.01) << k;
+}
+
+// Entries are ids from the model: one naming a slot that is no edge, or no slot at all, is taken
+// as an edge without geometry and never read as an edge.
+TEST(FaceRefit, AnEntryNamingNoEdgeBecomesAnEdgeWithoutGeometry)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 5})}, &m),
+              0);
+    GCO_Face* f = prep_test::face(m, m.face_ids[0]);
+    f->edgeptr[1] = f->surfid;
+    f->edgeptr[3] = m.block.num_ents + 100;
+    int failures = 0;
+    Log_Capture log;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    f = prep_test::face(m, m.face_ids[0]);
+    ASSERT_EQ(f->nedges[0], 4);
+    EXPECT_EQ(f->edgeptr[1], 0);
+    EXPECT_EQ(f->edgeptr[3], 0);
+    EXPECT_GT(f->edgeptr[0], 0);
+    EXPECT_GT(f->edgeptr[2], 0);
+}
+
 TEST(FaceRefit, ANurbsFaceEndsOnWholeNumberPatchesWithItsCurvesInPatchCoordinates)
 {
     Settings_Scope settings;
@@ -224,6 +301,42 @@ TEST(FaceRefit, ANurbsFaceEndsOnWholeNumberPatchesWithItsCurvesInPatchCoordinate
     const std::vector<double> after = face_corners(m, face_id);
     ASSERT_EQ(after.size(), before.size());
     for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-6) << k;
+}
+
+// Two faces on one NURBS psurface: the refit trims and reparametrises a surface for one face's
+// curves, so each face ends on whole-number patches of a surface of its own, where it was.
+TEST(FaceRefit, TwoFacesOnOneNurbsSurfaceEachEndOnTheirOwnWhereTheyWere)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    // Cubic in u with a knot at 0.5: the refit moves it to 1.
+    auto make = [] {
+        return surface_test::make_net(3, 1, {0, 0, 0, 0.5, 1, 1, 1}, {0, 1}, [](int i, int j) {
+            return std::vector<double>{1.0 * j, 1.0 * i, 0.2 * j * j};
+        });
+    };
+    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, {0, 0, 0.3, 1}),
+                                    prep_test::psurface_spec(make, {0.3, 0, 1, 1})},
+                                   &m),
+              0);
+    const int a = m.face_ids[0], b = m.face_ids[1];
+    prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
+    const std::vector<double> before_a = face_corners(m, a), before_b = face_corners(m, b);
+    int failures = 0;
+    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 0);
+    const std::vector<double> after_a = face_corners(m, a), after_b = face_corners(m, b);
+    ASSERT_EQ(after_a.size(), before_a.size());
+    ASSERT_EQ(after_b.size(), before_b.size());
+    for (size_t k = 0; k < before_a.size(); ++k) EXPECT_NEAR(after_a[k], before_a[k], 1e-6) << k;
+    for (size_t k = 0; k < before_b.size(); ++k) EXPECT_NEAR(after_b[k], before_b[k], 1e-6) << k;
+    const int sa = prep_test::face(m, a)->surfid, sb = prep_test::face(m, b)->surfid;
+    EXPECT_NE(sa, sb);
+    for (int surface : {sa, sb}) {
+        const GCO_Psurface* ps = m.rec<GCO_Psurface>(surface);
+        for (int k = 0; k < ps->ncols + ps->degree_u - 1; ++k)
+            EXPECT_EQ(ps->uknots[k], std::round(ps->uknots[k])) << surface << " " << k;
+    }
 }
 
 TEST(FaceRefit, AnEdgeShorterThanTheEdgeToleranceBecomesAnEdgeWithoutGeometry)
@@ -301,44 +414,77 @@ TEST(FaceRefit, AnEdgeWhoseCurveIsOneTooSmallSegmentIsRemovedWhenItIsShort)
 
 TEST(FaceRefit, ALongEdgeWithATooSmallCurveStaysWithItsWarning)
 {
-    Settings_Scope settings;
+    for (const bool curve_named : {true, false}) { // the curve's he_id 1 or more, or 0
+        SCOPED_TRACE(curve_named);
+        Settings_Scope settings;
+        Brep_Model m;
+        ASSERT_EQ(
+            build_one_shell_brep(
+                {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 5})}, &m),
+            0);
+        shrink_right_side(m, 0.0005);
+        const int face_id = m.face_ids[0];
+        const GCO_Edge* e = m.rec<GCO_Edge>(prep_test::face(m, face_id)->edgeptr[1]);
+        if (!curve_named) prep_test::slot(m, e->curvid).he_id = 0;
+        Log_Capture log;
+        int failures = 0;
+        EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(prep_test::face(m, face_id)->nedges[0], 4);
+        const std::string label =
+            "edge 2 of face NX id " + std::to_string(face_id) +
+            (curve_named ? ", curve NX id " + std::to_string(e->curvid) : std::string());
+        EXPECT_TRUE(log.has("Warning cannot remove small " + label + "\n")) << log.text();
+        EXPECT_TRUE(log.has("Edge curve start location 10.000000 0.000000 0.000000\n"));
+        EXPECT_TRUE(log.has("Edge curve end location 10.000000 5.000000 0.000000\n"));
+    }
+}
+
+// A side within 50 t but beyond 2 t whose curve is one too-small segment: too long to be removed
+// as a short edge, so the face, a sliver, goes.
+TEST(FaceRefit, ASmallEdgeOfASliverFaceTakesTheFaceWithIt)
+{
+    Settings_Scope settings; // t = 1e-3
     Brep_Model m;
-    ASSERT_EQ(build_one_shell_brep(
-                  {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 5})}, &m),
-              0);
+    ASSERT_EQ(
+        build_one_shell_brep(
+            {brep_fixtures::plane_face({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 10, 0.01})}, &m),
+        0);
     shrink_right_side(m, 0.0005);
     const int face_id = m.face_ids[0];
-    const GCO_Edge* e = m.rec<GCO_Edge>(prep_test::face(m, face_id)->edgeptr[1]);
     Log_Capture log;
     int failures = 0;
     EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
-    EXPECT_EQ(prep_test::face(m, face_id)->nedges[0], 4);
-    const std::string label = "edge 2 of face NX id " + std::to_string(face_id) + ", curve NX id " +
-                              std::to_string(e->curvid);
-    EXPECT_TRUE(log.has("Warning cannot remove small " + label + "\n")) << log.text();
-    EXPECT_TRUE(log.has("Edge curve start location 10.000000 0.000000 0.000000\n"));
-    EXPECT_TRUE(log.has("Edge curve end location 10.000000 5.000000 0.000000\n"));
+    const std::string label = "NX id " + std::to_string(face_id);
+    EXPECT_TRUE(log.has("Sliver face gco id " + std::to_string(face_id) + " " + label +
+                        " removed\nSmall edge deletion leads to removal of face " + label + "\n"))
+        << log.text();
+    EXPECT_FALSE(log.has("Warning cannot remove small"));
+    EXPECT_EQ(prep_test::face(m, face_id), nullptr) << "the sliver is gone";
 }
 
 TEST(FaceRefit, ATwoColumnSurfaceWithTheMinimumPatchRefitOnIsAnnounced)
 {
-    Settings_Scope settings;
-    catia_write_settings.vantry_min = 5.0;
-    Brep_Model m;
-    // Linear across u, two cubic spans along v.
-    auto make = [] {
-        return surface_test::make_net(1, 3, {0, 1}, {0, 0, 0, 1, 2, 2, 2}, [](int i, int j) {
-            return std::vector<double>{10.0 * j, 3.0 * i, 0.1 * i * i};
-        });
-    };
-    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, {0, 0, 1, 2})}, &m), 0);
-    Log_Capture log;
-    int failures = 0;
-    EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
-    const int surface = prep_test::face(m, m.face_ids[0])->surfid;
-    EXPECT_TRUE(log.has("Vantry surface approximation may take place on surface with gco id " +
-                        std::to_string(surface) + "\n"))
-        << log.text();
+    for (const double vantry_min : {5.0, 0.0}) { // 0: off, as by default
+        SCOPED_TRACE(vantry_min);
+        Settings_Scope settings;
+        if (vantry_min > 0.0) catia_write_settings.vantry_min = vantry_min;
+        Brep_Model m;
+        // Linear across u, two cubic spans along v.
+        auto make = [] {
+            return surface_test::make_net(1, 3, {0, 1}, {0, 0, 0, 1, 2, 2, 2}, [](int i, int j) {
+                return std::vector<double>{10.0 * j, 3.0 * i, 0.1 * i * i};
+            });
+        };
+        ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, {0, 0, 1, 2})}, &m), 0);
+        Log_Capture log;
+        int failures = 0;
+        EXPECT_EQ(refit_face_surfaces_catia(&m.block, &failures), 0);
+        const int surface = prep_test::face(m, m.face_ids[0])->surfid;
+        EXPECT_EQ(log.has("Vantry surface approximation may take place on surface with gco id " +
+                          std::to_string(surface) + "\n"),
+                  vantry_min > 0.0)
+            << log.text();
+    }
 }
 
 TEST(FaceRefit, ABezierPsurfaceAndARuledSurfaceTakeTheirOwnBreakpoints)

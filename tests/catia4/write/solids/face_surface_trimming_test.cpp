@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,81 @@ TEST(ConvertSurfaceToPsurface, AFailedConversionKeepsTheSlotAndNamesTheKind)
     EXPECT_EQ(b[0].header->entity_type, GCO_PLANE);
 }
 
+// Each kind's failed conversion names the kind, in the words of the conversion table.
+TEST(ConvertSurfaceToPsurface, EveryKindsFailureIsNamed)
+{
+    Settings_Scope settings;
+    // Frames whose reference axis lies along the axis: no turn can be made of them.
+    auto degenerate = [](auto* record) {
+        record->reference_axis = record->centre_vector;
+        return static_cast<void*>(record);
+    };
+    struct Case {
+        int type;
+        std::function<void*()> make;
+        const char* name;
+    };
+    const Case cases[] = {
+        // Swept surfaces without the curve they sweep.
+        {GCO_TCYLINDER,
+         [] {
+             GCO_Tcyl* t = create_tcylinder(GCO_MODE_DEFAULT);
+             free_generator(&t->generator);
+             return static_cast<void*>(t);
+         },
+         "tcyl"},
+        {GCO_SREVOLUTION,
+         [] {
+             GCO_Srev* r = create_srevolution(GCO_MODE_DEFAULT);
+             free_generator(&r->generator);
+             return static_cast<void*>(r);
+         },
+         "srev"},
+        {GCO_RSURFACE,
+         [] {
+             GCO_Rsurface* r = create_rsurface(GCO_MODE_DEFAULT);
+             for (int k = 0; r->generators && k < 2; ++k) free_generator(&r->generators[k]);
+             return static_cast<void*>(r);
+         },
+         "rsurf"},
+        {GCO_CYLINDER, [&] { return degenerate(surface_test::cylinder(2.0)); }, "cylinder"},
+        {GCO_CONE, [&] { return degenerate(surface_test::cone(2.0, 0.3)); }, "cone"},
+        {GCO_SPHERE, [&] { return degenerate(surface_test::sphere(2.0)); }, "sphere"},
+        {GCO_TORUS, [&] { return degenerate(surface_test::torus(5.0, 1.0)); }, "torus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface_test::Block b(3);
+        b.put(2, c.type, c.make());
+        Log_Capture log;
+        EXPECT_EQ(convert_surface_to_psurface_catia(&b.b, 2, SURFACE_CONVERSION_LOUD), -1);
+        EXPECT_EQ(log.text(), std::string("Error in ") + c.name + " conversion - gco id 2\n");
+        EXPECT_EQ(b[2].header->entity_type, c.type);
+    }
+}
+
+// A face surface that cannot be made a surface of revolution (a cylinder of no radius has no
+// generator to size) says which, and the trimming pass gives its face up: removed, counted, and
+// the pass's result says a face was lost.
+TEST(TrimFaceSurfaces, AnAnalyticSurfaceThatCannotTurnLosesItsFace)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    ASSERT_EQ(
+        build_one_shell_brep({brep_fixtures::cylinder_face(2.0, {0, 0, 0}, {0, 0, 3, 2.0})}, &m),
+        0);
+    const int face_id = m.face_ids[0], surface = prep_test::face(m, face_id)->surfid;
+    m.rec<GCO_Cylinder>(surface)->radius = 0.0;
+    Log_Capture log;
+    int failures = 0;
+    EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), TRIM_FACES_LOST);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(prep_test::slot(m, face_id).he_id, -1);
+    EXPECT_TRUE(log.has("Error in cylinder conversion - gco id " + std::to_string(surface) + "\n"))
+        << log.text();
+    EXPECT_EQ(prep_test::type_of(m, surface), GCO_CYLINDER) << "the surface stays as it was";
+}
+
 TEST(TrimFaceSurfaces, ASurfaceTwoFacesShareIsNotTrimmedButEachFaceIsStillConverted)
 {
     Settings_Scope settings;
@@ -356,25 +432,44 @@ TEST(TrimFaceSurfaces, AnalyticFaceSurfacesBecomeSurfacesOfRevolutionEachFaceIts
 
 TEST(TrimFaceSurfaces, EveryFaceOfASharedSurfaceFollowsItsRescaling)
 {
-    Settings_Scope settings;
-    Brep_Model m;
-    const std::vector<double> rows = {12, 30, 18};
-    auto make = [rows] { return rows_net(0.004, rows); };
-    ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, UvBox{0, 0, 0.002, 1}),
-                                    prep_test::psurface_spec(make, UvBox{0.002, 0, 0.004, 1})},
-                                   &m),
-              0);
-    const int a = m.face_ids[0], b = m.face_ids[1];
-    prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
-    const std::vector<double> before = prep_test::face_corners(m, b);
-    int failures = 0;
-    EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
-    EXPECT_EQ(failures, 0);
-    EXPECT_DOUBLE_EQ(m.rec<GCO_Psurface>(prep_test::face(m, a)->surfid)->uknots[1], 30.0);
-    const std::vector<double> after = prep_test::face_corners(m, b);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t k = 0; k < before.size(); ++k)
-        EXPECT_NEAR(after[k], before[k], 1e-6) << "the second face on the surface, " << k;
+    struct Case {
+        const char* name;
+        double u0, u1, row; // the u range, every row's length
+        double u_end;       // of the knots afterwards
+    };
+    const Case cases[] = {
+        {"from 0", 0.0, 0.004, 30.0, 30.0},
+        // The rescaled range ends where the old one did: only its start moves.
+        {"ending where it ended", 0.015, 0.02, 0.02, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings_Scope settings;
+        Brep_Model m;
+        auto make = [c] {
+            return make_net(1, 2, {c.u0, c.u1}, {0, 0, 1, 1}, [&](int i, int j) {
+                return std::vector<double>{j * c.row, static_cast<double>(i), 0.0};
+            });
+        };
+        const double middle = 0.5 * (c.u0 + c.u1);
+        ASSERT_EQ(build_one_shell_brep({prep_test::psurface_spec(make, UvBox{c.u0, 0, middle, 1}),
+                                        prep_test::psurface_spec(make, UvBox{middle, 0, c.u1, 1})},
+                                       &m),
+                  0);
+        const int a = m.face_ids[0], b = m.face_ids[1];
+        prep_test::face(m, b)->surfid = prep_test::face(m, a)->surfid;
+        const std::vector<double> before = prep_test::face_corners(m, b);
+        int failures = 0;
+        EXPECT_EQ(trim_face_surfaces_catia(&m.block, &failures), 0);
+        EXPECT_EQ(failures, 0);
+        const GCO_Psurface* ps = m.rec<GCO_Psurface>(prep_test::face(m, a)->surfid);
+        EXPECT_DOUBLE_EQ(ps->uknots[0], 0.0);
+        EXPECT_DOUBLE_EQ(ps->uknots[1], c.u_end);
+        const std::vector<double> after = prep_test::face_corners(m, b);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_NEAR(after[k], before[k], 1e-6) << "the second face on the surface, " << k;
+    }
 }
 
 // A rational psurface of a cylinder.

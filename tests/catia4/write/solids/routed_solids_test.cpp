@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catia4/write/conversion/psurface_refit.h"
 #include "catia4/write/elements/solid_entity_writers.h"
 #include "gco/store/attributes.h"
 #include "gco/store/contours.h"
@@ -115,6 +116,36 @@ struct Routed_Model {
         ps->prim.plswp = r;
         return add(ps);
     }
+    // A rectangle in the xz plane from x 10 to 20, turned a full turn about z: a ring.
+    GCO_Psol* vase()
+    {
+        const double corners[4][3] = {{10, 0, 0}, {20, 0, 0}, {20, 0, 10}, {10, 0, 10}};
+        std::vector<int> ids;
+        for (int i = 0; i < 4; ++i) {
+            const double* a = corners[i];
+            const double* c = corners[(i + 1) % 4];
+            const double seg[6] = {a[0], a[1], a[2], c[0], c[1], c[2]};
+            ids.push_back(
+                b.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END)));
+        }
+        GCO_Prswp* r = create_prswp(GCO_MODE_EMPTY);
+        const Plane_Frame plane{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+        std::vector<double> values(4, 0.0);
+        std::vector<const char*> texts(4, "0.0");
+        GCO_Cont_Dom* dom =
+            create_cont_dom(GCO_FEATURE_FULL, 4, ids.data(), values.data(), texts.data());
+        GCO_Cont_Sol* sol = create_cont_sol(GCO_FEATURE_FULL, 1, &dom, 1);
+        r->contour = create_cont_def(GCO_FEATURE_FULL, 1, &sol, &plane);
+        free_cont_dom(&dom);
+        free_cont_sol(&sol);
+        r->axis_point = {0, 0, 0};
+        r->axis_dir = {0, 0, 1};
+        r->start_angle = 0.0;
+        r->end_angle = 6.283185307179586;
+        GCO_Psol* ps = create_psol(GCO_FEATURE_FULL, PSOL_VASE);
+        ps->prim.prswp = r;
+        return add(ps);
+    }
     GCO_Psol* add(GCO_Psol* ps)
     {
         psol = b.add(GCO_PSOL, ps);
@@ -171,6 +202,40 @@ TEST(RoutedSolids, TheRoutedSettingDecidesWhatIsWrittenAndOfTheInnerRadius)
         EXPECT_EQ(written.solide, c.writes);
         EXPECT_EQ(ps->prim.ppipe->inner_radius, c.inner_after) << "kept in the model";
     }
+}
+
+// At debug level 4 the element the solide writer gave and its status are shown; a pass that
+// fails is reported and the solid is still written.
+TEST(RoutedSolids, TheResultLineAndAFailedPassAreReportedAndTheSolidStillWritten)
+{
+    Settings_Scope settings;
+    debug_level = 4;
+    Writers_Scope writers;
+    Routed_Model m;
+    m.pipe(5.0, 3.0, 0.01);
+    void* (*saved)(size_t) = psurface_refit_alloc;
+    psurface_refit_alloc = [](size_t) -> void* { return nullptr; };
+    Log_Capture log;
+    progress_log.debug_on = 1;
+    const int32_t element = m.write();
+    psurface_refit_alloc = saved;
+    EXPECT_EQ(element, 123);
+    EXPECT_EQ(written.solide, 1);
+    EXPECT_TRUE(log.has("Error: Converting face for routed geometry\n")) << log.text();
+    EXPECT_TRUE(log.has("DEBUG primsol 123 0\n")) << log.text();
+}
+
+TEST(RoutedSolids, ARotationalSweepIsWrittenAsASolidToo)
+{
+    Settings_Scope settings;
+    Writers_Scope writers;
+    Routed_Model m;
+    m.vase();
+    EXPECT_EQ(m.write(), 123);
+    EXPECT_EQ(written.solide, 1);
+    EXPECT_EQ(written.slot0_type, GCO_BREP);
+    EXPECT_TRUE(written.attributes);
+    EXPECT_TRUE(written.surfaces_patched);
 }
 
 TEST(RoutedSolids, AnotherSubTypeGivesItsLineAndNothingElse)

@@ -93,6 +93,151 @@ TEST(FacetBrepSolid, ATopologyCheckBeyondTheLimitsAsksForTheSquaredRatio)
     EXPECT_EQ(prep_test::type_of(m, m.solid_id), GCO_FSOL);
 }
 
+// What the replaced topology check reports: its point and facet counts, on the first `failing`
+// calls (every call when negative).
+struct Check_Outcome {
+    int points, facets, failing;
+};
+Check_Outcome check_outcome{};
+
+// Room for what the check will report: the work arrays are sized from the estimate.
+void roomy_estimate(GCO_Block*, int, int, Solid_Edge_Ogl_Record*, Face_Ogl_Record*, double,
+                    int* points, int* facets)
+{
+    *points = check_outcome.points + 1000;
+    *facets = check_outcome.facets + 1000;
+}
+
+int reporting_check(Fsurf_Work_Arrays* work, int*)
+{
+    if (check_outcome.failing >= 0 && check_calls >= check_outcome.failing) return 0;
+    ++check_calls;
+    work->npts = check_outcome.points;
+    work->nfacets = check_outcome.facets;
+    return -1;
+}
+
+int refusing_step(GCO_Block*, Face_Ogl_Record*, int, const Solid_Edge_Ogl_Record*,
+                  Fsurf_Work_Arrays*, int*)
+{
+    return -1;
+}
+
+int refusing_create(const Fsurf_Work_Arrays*, GCO_Data*)
+{
+    return -1;
+}
+
+// The retry rule after the topology check, and the failures of the later steps: every failure
+// leaves the B-rep solid, and each says what its rule says.
+TEST(FacetBrepSolid, TheCheckAndTheLaterStepsFailWithTheirWordsAndKeepTheSolid)
+{
+    const std::string head = "Solid conversion - brep solid NX id 0 gco id 0\n";
+    struct Case {
+        const char* name;
+        double a, b;
+        Check_Outcome check; // failing 0: the check passes
+        bool faces_fail, create_fails;
+        int result;
+        std::string log;
+        int checks; // checks that failed
+    };
+    const Case cases[] = {
+        // 1.1 x (40000 / 32768)^2 = 1.639128 when the facets are the more
+        {"more facets than points",
+         0.1,
+         10.0,
+         {20000, 40000, 1},
+         false,
+         false,
+         0,
+         head + "  sol_tol increased to 0.163913\nSolid creation   8 points,  6 facets\n",
+         1},
+        {"beyond the limits without a maximum",
+         0.1,
+         -1.0,
+         {40000, 20000, 1},
+         false,
+         false,
+         -1,
+         head + "Error in solid facetting\n",
+         1},
+        {"a failed check within the limits",
+         0.1,
+         10.0,
+         {100, 50, 1},
+         false,
+         false,
+         -1,
+         head + "Solid size  100 points,  50 facets\nError - Solid topology check failed\n",
+         1},
+        {"no room left to grow",
+         0.96,
+         1.0,
+         {40000, 20000, 1},
+         false,
+         false,
+         -1,
+         head + "Error in solid facetting\n",
+         1},
+        // (33000 / 32768)^2 = 1.014210 at every attempt: five attempts and no more
+        {"five attempts",
+         0.1,
+         10.0,
+         {33000, 100, -1},
+         false,
+         false,
+         -1,
+         head + "  sol_tol increased to 0.101421\n  sol_tol increased to 0.102862\n"
+                "  sol_tol increased to 0.104324\n  sol_tol increased to 0.105806\n"
+                "  sol_tol increased to 0.107310\n",
+         5},
+        {"faces that cannot be facetted", 0.1, 10.0, {0, 0, 0}, true, false, -1, head, 0},
+        {"a facetted solid that cannot be made",
+         0.1,
+         10.0,
+         {0, 0, 0},
+         false,
+         true,
+         -1,
+         head + "Failure to create gco solid\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings_Scope settings;
+        Brep_Model m;
+        ASSERT_EQ(closed_breps::build_cube(10.0, &m), 0);
+        Solid_Facetting_Steps steps;
+        steps.check = reporting_check;
+        steps.estimate = roomy_estimate;
+        if (c.faces_fail) steps.faces = refusing_step;
+        if (c.create_fails) steps.create = refusing_create;
+        check_outcome = c.check;
+        check_calls = 0;
+        Log_Capture log;
+        EXPECT_EQ(facet_brep_solid_catia(&m.block, m.solid_id, c.a, c.b, steps), c.result);
+        EXPECT_EQ(log.text(), c.log);
+        EXPECT_EQ(check_calls, c.checks);
+        EXPECT_EQ(prep_test::type_of(m, m.solid_id), c.result == 0 ? GCO_FSOL : GCO_BREP);
+    }
+}
+
+// A solid the switch cannot facet is counted and keeps its faces.
+TEST(SolidFaceOption, ASolidThatCannotBeFacettedIsCountedAndKeepsItsFaces)
+{
+    Settings_Scope settings;
+    Brep_Model m;
+    ASSERT_EQ(closed_breps::build_cube(10.0, &m), 0);
+    prep_test::face(m, m.face_ids[2])->surfid = m.block.num_ents + 40; // no surface to facet
+    int failures = 0;
+    Log_Capture log;
+    EXPECT_EQ(apply_solid_face_option_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(prep_test::type_of(m, m.solid_id), GCO_BREP);
+    for (int f : m.face_ids) EXPECT_GE(prep_test::slot(m, f).he_id, 0);
+}
+
 TEST(FacetBrepSolid, ACubeBecomesAFacettedSolidWhoseFacesStartWithANegativeLoopCount)
 {
     Settings_Scope settings;
@@ -159,6 +304,25 @@ TEST(PlanarSolidFix, OnlySolidsOfPlanesAreFacettedAndOnlyWithTheSwitchOn)
         for (int f : m.face_ids)
             EXPECT_EQ(prep_test::usage(m, f), c.type_after == GCO_FSOL ? 'g' : 'n');
     }
+}
+
+// A solid of planes the fix cannot facet is counted and keeps its faces as they were.
+TEST(PlanarSolidFix, ASolidThatCannotBeFacettedIsCountedAndStays)
+{
+    Settings_Scope settings;
+    catia_write_run_environment.planar_solid_fix = true;
+    Brep_Model m;
+    ASSERT_EQ(closed_breps::build_cube(10.0, &m), 0);
+    for (int f : m.face_ids) prep_test::slot(m, f).header->usage = 'n';
+    // An edge whose curve names no slot: its points cannot be had.
+    const GCO_Face* face = prep_test::face(m, m.face_ids[0]);
+    m.rec<GCO_Edge>(face->edgeptr[0])->curvid = m.block.num_ents + 9;
+    int failures = 0;
+    Log_Capture log;
+    EXPECT_EQ(apply_planar_solid_fix_catia(&m.block, &failures), 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(prep_test::type_of(m, m.solid_id), GCO_BREP);
+    for (int f : m.face_ids) EXPECT_EQ(prep_test::usage(m, f), 'n');
 }
 
 } // namespace

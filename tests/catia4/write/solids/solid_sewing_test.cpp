@@ -16,6 +16,7 @@
 #include "tests/catia4/write/solids/prep_test_support.h"
 #include "tests/support/closed_breps.h"
 #include "tests/support/slot_block.h"
+#include "tests/support/surface_inversion_fixtures.h"
 
 namespace {
 
@@ -125,6 +126,52 @@ TEST(SewingCheck, AnEdgeCurveOffOneOfItsSurfacesIsAGap)
         << "a face is no curve";
 }
 
+// A NURBS edge curve is sampled span by span: a pole lifted off one surface shows at the
+// interior knot, where its basis function peaks at 1/2.
+TEST(SewingCheck, ANurbsEdgeCurveIsSampledOverItsSpans)
+{
+    Settings_Scope settings;
+    Two_Triangles t({0, 10, 0});
+    GCO_Data& curve = t.b.block()->gco_data[t.curves[0]];
+    free_gco_entity(t.b.block()->gco_data, t.curves[0]);
+    // Five poles along E on uniform knots 0, 0, 0, 1, 2, 2, 2: two cubic spans.
+    curve.entity =
+        surface_test::cubic_pcurve({{0, 0, 0}, {2.5, 0, 0}, {5, 0, 0}, {7.5, 0, 0}, {10, 0, 0}});
+    curve.header->entity_type = GCO_PCURVE;
+    const double range[2] = {0.0, -1.0};
+    EXPECT_EQ(
+        check_edge_on_surfaces(t.b.block(), t.curves[0], t.planes[0], t.planes[1], range, 0.001),
+        SEWING_OK);
+    // The middle pole 0.4 up z: still on y = 0, 0.2 off z = 0 at the knot 1.
+    GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(curve.entity);
+    pc->points[4 * 2 + 2] = 0.4;
+    free_pcurve_eval_data(&pc->eval_cache);
+    EXPECT_EQ(
+        check_edge_on_surfaces(t.b.block(), t.curves[0], t.planes[0], t.planes[1], range, 0.15),
+        SEWING_GAP);
+    EXPECT_EQ(
+        check_edge_on_surfaces(t.b.block(), t.curves[0], t.planes[0], t.planes[1], range, 0.25),
+        SEWING_OK);
+}
+
+// A shared edge whose neighbours in its second face cannot be found stops the check: the solid is neither
+// passed nor resewn, and stays as it was.
+TEST(SewingCheck, AMissingNeighbourEdgeLeavesTheSolidUnchecked)
+{
+    Settings_Scope settings;
+    Two_Triangles t({0, 10, 0});
+    t.shift_curve(4, 0.002); // a gap the check would otherwise find
+    // E still names F2 as its second face, but F2's loop no longer holds E: its neighbours
+    // there cannot be found.
+    GCO_Face* f2 = t.b.rec<GCO_Face>(t.faces[1]);
+    f2->edgeptr[0] = 0;
+    const int slots = t.b.block()->num_ents;
+    EXPECT_EQ(check_solid_sewing_catia(t.b.block(), t.solid, 0.001), SEWING_NOT_CHECKED);
+    EXPECT_EQ(resew_failed_solid_catia(t.b.block(), t.solid, 0.001), -1);
+    EXPECT_EQ(t.b.block()->num_ents, slots);
+    EXPECT_EQ(t.b.block()->gco_data[t.solid].header->entity_type, GCO_OPEN_SOLID);
+}
+
 TEST(SewingCheck, ASlotWithoutASolidIsNotChecked)
 {
     Settings_Scope settings;
@@ -148,6 +195,15 @@ TEST(Resew, ACubeWhoseEdgesMeetIsNotCopied)
 
 namespace {
 
+// The tolerance the resewing sews at, and the sewing itself.
+double sewn_at = -1.0;
+int recording_sew(GCO_Block* block, int* bodies, int* count, double tol,
+                  const Sew_Feature_Steps& steps)
+{
+    sewn_at = tol;
+    return sew_bodies_catia(block, bodies, count, tol, steps);
+}
+
 TEST(Resew, ASolidThatFailsTheCheckIsReplacedByItsSewnBodies)
 {
     Settings_Scope settings;
@@ -155,6 +211,9 @@ TEST(Resew, ASolidThatFailsTheCheckIsReplacedByItsSewnBodies)
     ASSERT_EQ(closed_breps::build_cube(10.0, &m), 0);
     open_corner(m, 0.002);
     ASSERT_EQ(check_solid_sewing_catia(&m.block, m.solid_id, 0.001), SEWING_GAP);
+    auto* saved = resew_sew_bodies;
+    resew_sew_bodies = recording_sew;
+    sewn_at = -1.0;
     const int slots = m.block.num_ents;
     std::vector<int> old_edges, old_curves, old_vertices;
     for (int id = 1; id < slots; ++id) {
@@ -164,6 +223,8 @@ TEST(Resew, ASolidThatFailsTheCheckIsReplacedByItsSewnBodies)
         if (type == GCO_VERTEX) old_vertices.push_back(id);
     }
     EXPECT_EQ(resew_failed_solid_catia(&m.block, m.solid_id, 0.001), 0);
+    resew_sew_bodies = saved;
+    EXPECT_DOUBLE_EQ(sewn_at, 0.0009) << "nine tenths of the sew tolerance";
     const GCO_Data& old = prep_test::slot(m, m.solid_id);
     EXPECT_EQ(old.header->entity_type, 0) << "the old solid's slot is emptied";
     EXPECT_EQ(old.he_id, -1);

@@ -1,4 +1,4 @@
-#include "programs/v4toneutral/confirm_file.h"
+#include "programs/common/confirm_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ volatile int signal_path_ready = 0;
 
 } // namespace
 
-int neutral_confirm_code(int read_status, int write_status)
+int confirm_status_code(int read_status, int write_status)
 {
     int code = read_status == 0 ? 0 : READ_ERRORS;
     for (const Status_Code& c : read_codes)
@@ -51,7 +51,7 @@ int write_confirm_file(int n)
     if (file == nullptr) return -1;
     char line[16];
     std::snprintf(line, sizeof line, "%d",
-                  neutral_confirm_code(run_status.read_status, run_status.write_status));
+                  confirm_status_code(run_status.read_status, run_status.write_status));
     write_text_line(file, line);
     close_text_file(file);
     return 0;
@@ -87,7 +87,7 @@ void write_confirm_file_from_signal()
     char text[16];
     int at = sizeof text;
     text[--at] = '\n';
-    int code = neutral_confirm_code(run_status.read_status, run_status.write_status);
+    int code = confirm_status_code(run_status.read_status, run_status.write_status);
     do {
         text[--at] = static_cast<char>('0' + code % 10);
         code /= 10;

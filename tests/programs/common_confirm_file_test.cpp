@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "programs/v4toneutral/confirm_file.h"
+#include "programs/common/confirm_file.h"
 #include "runtime/settings.h"
 
-TEST(NeutralConfirmCode, ReadCodeThenWriteStatusDecides)
+TEST(ConfirmStatusCode, ReadCodeThenWriteStatusDecides)
 {
     struct Case {
         int read, write, code;
@@ -21,5 +21,5 @@ TEST(NeutralConfirmCode, ReadCodeThenWriteStatusDecides)
         {5, -998, 12}, {-997, -999, 11}, {-999, 7, 12},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(neutral_confirm_code(c.read, c.write), c.code) << c.read << " " << c.write;
+        EXPECT_EQ(confirm_status_code(c.read, c.write), c.code) << c.read << " " << c.write;
 }

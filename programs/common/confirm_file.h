@@ -1,11 +1,11 @@
-// The confirm file of v4toneutral: one line per write holding one number that
+// The confirm file of the batch programs: one line per write holding one number that
 // tells a calling script how the read and the write ended.
 #pragma once
 
 // The code of a read and a write status: the read gives 0, 1, 10, 13, 14 or
 // 15; a write status of -999 gives 11, -998 12, any other non-zero value the
 // read code plus 2.
-int neutral_confirm_code(int read_status, int write_status);
+int confirm_status_code(int read_status, int write_status);
 
 // Appends the code of run_status to the confirm file of number n: 0 (also for
 // n of 0 or less, when nothing is written), -1 when the file cannot be opened.

@@ -1,6 +1,7 @@
-#include "programs/v4toneutral/option_rules.h"
+#include "programs/common/keyword_rules.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -27,6 +28,16 @@ bool same_ignoring_case(const char* word, const char* text)
 
 } // namespace
 
+double option_real(const char* word)
+{
+    return word != nullptr ? std::strtod(word, nullptr) : 0.0;
+}
+
+int option_int(const char* word)
+{
+    return word != nullptr ? static_cast<int>(std::strtol(word, nullptr, 10)) : 0;
+}
+
 bool keyword_rule_matches(const Keyword_Rule& rule, const char* word)
 {
     if (word == nullptr) return false;
@@ -41,4 +52,19 @@ bool keyword_rule_matches(const Keyword_Rule& rule, const char* word)
         return false;
     }
     return false;
+}
+
+const Keyword_Rule* matching_rule(const Keyword_Table_View& view, const char* word)
+{
+    for (size_t k = 0; k < view.count; ++k)
+        if (keyword_rule_matches(view.rows[k], word)) return &view.rows[k];
+    return nullptr;
+}
+
+int apply_keyword_view(const Keyword_Table_View& view, Option_Cursor& c)
+{
+    const Keyword_Rule* rule = matching_rule(view, c.word());
+    if (rule == nullptr) return 0;
+    rule->apply(c);
+    return 1;
 }

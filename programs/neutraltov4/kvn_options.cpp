@@ -1,0 +1,58 @@
+#include "programs/neutraltov4/kvn_options.h"
+
+#include "catia4/write/write_settings.h"
+#include "gco/drafting/capture_view.h"
+#include "gco/neutral_file/reader_settings.h"
+#include "gco/neutral_file/writer_settings.h"
+#include "gco/reports/entity_colour.h"
+#include "gco/reports/surface_check_summary.h"
+#include "geometry/curves/geometry_settings.h"
+#include "programs/neutraltov4/kvn_keywords.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+Shared_Options kvn_options;
+
+namespace {
+
+// The first keyword follows the program name and the three positional arguments.
+constexpr int FIRST_KEYWORD = 4;
+
+// Every registered table back to its defaults, then this program's own
+// settings and the defaults it takes differently from the other programs.
+void reset_all_settings(char* mask_file_path)
+{
+    mask_file_path[0] = '\0';
+    reset_run_settings();
+    kvn_options = Shared_Options{};
+    capture_view_request = Capture_View_Request{};
+    entity_colour_request = Entity_Colour_Request{};
+    surface_check_request = Surface_Check_Request{};
+    quiet_mode = 0;
+    reset_reader_settings();
+    // This program runs segments to n - 1, writes no tag names and gives faces
+    // their solid's colour unless asked otherwise.
+    g_use_iseg_n = 0;
+    catia_write_settings.use_tag = false;
+    catia_write_settings.face_colours = false;
+}
+
+} // namespace
+
+int parse_gco_to_catia_options(int argc, char** argv, char* mask_file_path)
+{
+    if (argc < FIRST_KEYWORD || argv == nullptr) {
+        // The screen switch of the environment counts before anything is reset.
+        apply_progress_environment();
+        print_screen_message("  Usage - neutraltov4 KVN_file_name CATDATA-filename CATIA-TITLE\n");
+        return 1;
+    }
+    reset_all_settings(mask_file_path);
+    apply_settings_environment();
+    Option_Cursor c{argc, argv, FIRST_KEYWORD, mask_file_path, &kvn_options};
+    for (; c.position < argc; ++c.position) {
+        for (int k = 1; k <= KVN_KEYWORD_CHAINS; ++k)
+            if (argv[c.position] != nullptr) apply_kvn_chain(k, c);
+    }
+    return 0;
+}

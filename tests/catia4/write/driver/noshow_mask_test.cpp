@@ -1,0 +1,104 @@
+// The NOSHOW element mask: its lines, its keys and the standalone entities
+// it makes not visible.
+#include <fstream>
+
+#include "catia4/write/driver/noshow_mask.h"
+#include "gco/store/structure_records.h"
+#include "tests/catia4/write/driver/driver_test_support.h"
+
+namespace {
+
+using driver_test::DriverTest;
+
+// One standalone slot of each kind the table names, and a point of a solid.
+struct Kinds {
+    driver_test::Store_Block b;
+    int point, conic, pcurve, psurface, face, open_solid, brep, fsol, espace, member;
+    Kinds()
+    {
+        point = b.point(0, 0, 0);
+        conic = b.add(GCO_CONIC, nullptr);
+        pcurve = b.add(GCO_PCURVE, nullptr);
+        psurface = b.add(GCO_PSURFACE, nullptr);
+        face = b.add(GCO_FACE, nullptr);
+        open_solid = b.add(GCO_OPEN_SOLID, nullptr);
+        brep = b.add(GCO_BREP, nullptr);
+        fsol = b.add(GCO_FSOL, nullptr);
+        espace = b.add(GCO_ESPACE, nullptr);
+        member = b.point(1, 1, 1, 'g');
+    }
+    std::string hidden()
+    {
+        std::string out;
+        const char* names[] = {"point",      "conic", "pcurve", "psurface", "face",
+                               "open_solid", "brep",  "fsol",   "espace",   "member"};
+        const int ids[] = {point,      conic, pcurve, psurface, face,
+                           open_solid, brep,  fsol,   espace,   member};
+        for (int k = 0; k < 10; ++k)
+            if (b[ids[k]].header->visible == 'n')
+                out += std::string(out.empty() ? "" : " ") + names[k];
+        return out;
+    }
+};
+
+struct Case {
+    const char* file;
+    const char* hidden; // the kinds made not visible
+    const char* printed;
+};
+
+} // namespace
+
+TEST_F(DriverTest, NoshowLinesSwitchWholeKindsOfStandaloneEntities)
+{
+    const Case cases[] = {
+        {"OFF *CRV\n", "conic", ""},
+        {"OFF CURVES\n", "pcurve", ""},
+        {"OFF *SOL\n", "brep fsol", ""},
+        {"OFF *SKI\n", "open_solid", ""},
+        {"off *pt extra words\n", "point", ""},
+        {"OFF *SUR\nON *SUR\n", "", ""},
+        {"ONLY *PT\n", "", ""},
+        {"OFF AXIS\nOFF *FAC\n", "face espace", ""},
+        {"OFF *AXD\n", "", ""},
+        {"# OFF *PT\nOFF\n", "", ""},
+        {"OFF\t*PT\n", "", ""},
+        // A last line without its line end keeps its key whole.
+        {"OFF *PT", "point", ""},
+        {"OFF *PT\r\n", "point", ""},
+        {"HIDE *PT\n", "", "Info: Unknown noshow option HIDE\n"},
+        {"OFF *XYZ\n", "", "Info: Unknown noshow option Off *XYZ\n"},
+        {"ON *QQQ\n", "", "Info: Unknown noshow option On *QQQ\n"},
+    };
+    const std::string path = dir + "/noshow.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(path, std::ios::binary) << c.file;
+        Kinds k;
+        int result = 0;
+        const std::string screen =
+            screen_of([&] { result = read_noshow_mask(&k.b.block, path.c_str()); });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(k.hidden(), c.hidden);
+        EXPECT_EQ(screen, c.printed);
+        if (c.printed[0] != '\0') EXPECT_NE(captured().find(c.printed), std::string::npos);
+    }
+}
+
+TEST_F(DriverTest, NoshowWithoutAFileChangesNothing)
+{
+    Kinds k;
+    EXPECT_EQ(read_noshow_mask(&k.b.block, ""), 0);
+    const std::string missing = dir + "/none.txt";
+    int result = 0;
+    const std::string screen =
+        screen_of([&] { result = read_noshow_mask(&k.b.block, missing.c_str()); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(screen, "    Mask file defined - cannot be opened => " + missing + "\n");
+    EXPECT_EQ(k.hidden(), "");
+    // The states of the last read: the kinds not named are -1.
+    std::ofstream(dir + "/one.txt") << "OFF DIM\n";
+    read_noshow_mask(&k.b.block, (dir + "/one.txt").c_str());
+    EXPECT_EQ(noshow_states()[NOSHOW_DIMENSIONS], 0);
+    EXPECT_EQ(noshow_states()[NOSHOW_POINTS], -1);
+}

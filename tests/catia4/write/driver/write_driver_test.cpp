@@ -1,0 +1,338 @@
+// The write driver: the file name's limits and case rules, the side files,
+// the unit-dependent values, the preparation's early ends, nothing written,
+// a signal in a writer.
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "catia4/write/conversion_keywords.h"
+#include "catia4/write/driver/write_driver.h"
+#include "catia4/write/write_settings.h"
+#include "gco/attributes/transform_settings.h"
+#include "gco/store/structure_records.h"
+#include "runtime/interrupts.h"
+#include "tests/catia4/write/driver/driver_test_support.h"
+
+namespace {
+
+using driver_test::DriverTest;
+using driver_test::Store_Block;
+
+int write(std::string name, GCO_Block* block, const char* title = "TITLE")
+{
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    return write_catia_v4(buffer.data(), title, block);
+}
+
+// What the preparation step saw of the values the driver worked out.
+struct Seen {
+    double dimension = 0, soltol = 0;
+};
+Seen seen;
+int stop_after_values(GCO_Block*, int*, const Brep_Preparation_Steps&)
+{
+    seen.dimension = catia_model_dimension_setting();
+    seen.soltol = surf_facet_tol;
+    return BREP_PREP_INITIAL_DATA;
+}
+
+int interrupted_create(int top, const char* path, const char* title, double d, double u)
+{
+    const int status = create_model_catia(top, path, title, d, u);
+    std::raise(SIGINT);
+    return status;
+}
+
+} // namespace
+
+TEST_F(DriverTest, ABaseNameOf79CharactersIsWrittenAnd80IsRefused)
+{
+    Store_Block b;
+    b.point(1, 2, 3);
+    const std::string ok = dir + "/" + std::string(79, 'b') + ".model";
+    EXPECT_EQ(write(ok, &b.block), 0) << captured();
+    EXPECT_TRUE(std::filesystem::exists(ok));
+    const std::string long_name = dir + "/" + std::string(80, 'c') + ".model";
+    int result = 0;
+    const std::string screen = screen_of([&] { result = write(long_name, &b.block); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(screen,
+              "\nError: file name exceeds CATIA 80 character limit\n       " + long_name + "\n");
+    EXPECT_NE(captured().find("\nError: file name exceeds CATIA 80 character limit\n"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(long_name));
+}
+
+TEST_F(DriverTest, SessionsAndStructuresChangeTheNamesCase)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
+    // The folder before the last separator: 45 characters is too long, 44 is not.
+    const std::string folder45 = "/" + std::string(44, 'f');
+    std::string name = folder45 + "/wing.model";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const std::string screen =
+        screen_of([&] { EXPECT_EQ(write_catia_v4(buffer.data(), "", &b.block), -1); });
+    EXPECT_NE(screen.find("exceeds CATIA limit (44 chars)"), std::string::npos);
+    EXPECT_EQ(std::string(buffer.data()), folder45) << "the name ends at its folder";
+    const std::string folder44 = "/" + std::string(43, 'f');
+    name = folder44 + "/wing.model";
+    buffer.assign(name.begin(), name.end());
+    buffer.push_back('\0');
+    const std::string shorter = screen_of([&] { write_catia_v4(buffer.data(), "", &b.block); });
+    EXPECT_EQ(shorter.find("exceeds CATIA limit"), std::string::npos);
+    EXPECT_EQ(std::string(buffer.data()), folder44 + "/WING.model");
+    catia_write_settings.catia_file_type = CATIA_FILE_PS_ASSY;
+    name = dir + "/Out/Wing.MODEL";
+    buffer.assign(name.begin(), name.end());
+    buffer.push_back('\0');
+    screen_of([&] { write_catia_v4(buffer.data(), "", &b.block); });
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(std::string(buffer.data()), lower);
+}
+
+TEST_F(DriverTest, AssemblyOutputsThatAreNotBuiltEndAsFailures)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
+    // A session's folder has at most 44 characters.
+    const std::string top = "/tmp/q78_" + std::to_string(getpid()) + ".model";
+    EXPECT_EQ(write(top, &b.block), -1);
+    std::remove(top.c_str());
+    EXPECT_NE(captured().find("Error - the session procedure file is not built\n"),
+              std::string::npos)
+        << captured();
+    catia_write_settings.catia_file_type = CATIA_FILE_PS_ASSY;
+    EXPECT_EQ(write(dir + "/top.model", &b.block), -10) << "nothing written";
+}
+
+TEST_F(DriverTest, SideFilesAreNamedAfterTheLastDotOfTheFileName)
+{
+    struct Case {
+        const char* name;
+        const char* props;
+    };
+    const Case cases[] = {
+        {"/out/wing.model", "/out/wing.props"},
+        {"/out/wing", ""},
+        // The dot of a folder is no extension of the file.
+        {"/rev.2/wing", ""},
+        {"/rev.2/wing.a.model", "/rev.2/wing.a.props"},
+        {".model", ""},
+        {"wing.model", "wing.props"},
+    };
+    for (const Case& c : cases) {
+        char out[256];
+        catia_side_file_name(c.name, ".props", out, sizeof out);
+        EXPECT_STREQ(out, c.props) << c.name;
+    }
+    Store_Block b;
+    b.point(0, 0, 0);
+    catia_write_settings.gvp = true;
+    surf_check = 1;
+    units_factor = 25.4;
+    EXPECT_EQ(write(dir + "/wing.model", &b.block), 0) << captured();
+    surf_check = 0;
+    EXPECT_EQ(quillon_test::read_file(dir + "/wing.props").substr(0, 11), "25.4 Units\n");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/wing.fcp"));
+    EXPECT_EQ(catia_write_settings.validation_props, nullptr) << "closed by the driver";
+}
+
+TEST_F(DriverTest, UnitDependentValuesFollowTheModelUnit)
+{
+    struct Case {
+        double units;
+        bool smart;
+        double mdim;
+        int unit;
+        double dimension, soltol;
+    };
+    const Case cases[] = {
+        {25.4, false, 0, 0, 400, 0.01},
+        {1.0, false, 0, 0, 10000, 0.25},
+        {1000.0, false, 0, 0, 10, 0.00025},
+        {1.05, false, 0, 0, 10000 / 1.05, 0.25},
+        {25.4, true, 0, 0, 100, 0.01},
+        {1.0, true, 0, 0, 2540, 0.25},
+        {25.4, false, 500, CATIA_DIMENSION_MM, 500 / 25.4, 0.01},
+        {1.0, false, 20, CATIA_DIMENSION_INCH, 20 * 25.4, 0.25},
+        {1000.0, false, 7, CATIA_DIMENSION_PART_UNITS, 7, 0.00025},
+    };
+    catia_driver_steps.prepare = stop_after_values;
+    Store_Block b;
+    b.point(0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        reset_catia_write_settings();
+        units_factor = c.units;
+        surf_facet_tol = KVN_FACET_TOL_UNSET;
+        catia_write_settings.smart_solids = c.smart;
+        if (c.mdim > 0)
+            catia_write_settings.model_dimension = {c.mdim, c.unit, CATIA_DIMENSION_FROM_OPTION};
+        EXPECT_EQ(write(dir + "/u.model", &b.block), BREP_PREP_INITIAL_DATA);
+        EXPECT_DOUBLE_EQ(seen.dimension, c.dimension);
+        EXPECT_DOUBLE_EQ(seen.soltol, c.soltol);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/u.model")) << "no model after the early end";
+    EXPECT_EQ(captured().find("CATIA file"), std::string::npos) << "no summary";
+}
+
+TEST_F(DriverTest, TheStartPartsUnitsAreCheckedAgainstTheModels)
+{
+    catia_driver_steps.prepare = stop_after_values;
+    Store_Block b;
+    catia_write_settings.model_dimension = {1000, CATIA_DIMENSION_MM,
+                                            CATIA_DIMENSION_FROM_START_PART, 1.0};
+    units_factor = 25.4;
+    const std::string screen = screen_of([&] { write(dir + "/u.model", &b.block); });
+    EXPECT_EQ(screen, "\nWarning: Start part units of mm inconsistent with model !\n\n");
+    EXPECT_DOUBLE_EQ(seen.dimension, 1000 / 25.4);
+    units_factor = 1.0;
+    EXPECT_EQ(screen_of([&] { write(dir + "/u.model", &b.block); }), "");
+}
+
+TEST_F(DriverTest, AnEmptyModelWritesNothingAndEndsSo)
+{
+    Store_Block b;
+    EXPECT_EQ(write(dir + "/empty.model", &b.block), -10);
+    EXPECT_NE(captured().find("No data written to CATIA file"), std::string::npos) << captured();
+}
+
+TEST_F(DriverTest, ASignalInAWriterEndsTheWriteInOrder)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    catia_model_write_steps.create = interrupted_create;
+    int result = 0;
+    const std::string screen = screen_of([&] { result = write(dir + "/sig.model", &b.block); });
+    EXPECT_EQ(result, -10) << "nothing was written before the signal";
+    EXPECT_NE(screen.find("***  Signal     2 Error Occured - EXITING  ***\n"), std::string::npos)
+        << screen;
+    EXPECT_NE(captured().find("*** interrupt, generated from terminal special char \n"),
+              std::string::npos);
+    EXPECT_TRUE(temp_files("T").empty()) << "the record files went with the write";
+    EXPECT_EQ(recovery_top, nullptr);
+}
+
+TEST_F(DriverTest, ValidateMarksWhatNoWriterWrote)
+{
+    Store_Block b;
+    const int point = b.point(0, 0, 0);
+    const int empty = b.add(GCO_POINT, nullptr);
+    b[empty].he_id = -1;
+    catia_write_settings.validate = true;
+    EXPECT_EQ(write(dir + "/v.model", &b.block), 0) << captured();
+    EXPECT_EQ(b[empty].tg_id, CATIA_TGID_NOT_WRITTEN);
+    EXPECT_GT(get_tgid_jele(b[point].tg_id), 0);
+}
+
+namespace {
+
+// The preparation's own steps of the driver, run as the sequence runs them.
+int driver_steps_only(GCO_Block* model, int*, const Brep_Preparation_Steps& steps)
+{
+    if (steps.after_simplify != nullptr) steps.after_simplify(model);
+    if (steps.small_features != nullptr) steps.small_features(model);
+    return BREP_PREP_DONE;
+}
+
+} // namespace
+
+TEST_F(DriverTest, AStartPartNamedByItsPrefixIsLookedFor)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    const std::string prefix = dir + "/std";
+    catia_write_settings.start_part_prefix = prefix;
+    std::string screen = screen_of([&] { write(dir + "/p.model", &b.block); });
+    EXPECT_NE(screen.find("Error STARTPART " + prefix + "_mm.model doesn't exist\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(catia_write_settings.start_part_path, prefix + "_mm.model");
+    // In inches the other one; a file that is no model is reported by the reader's status.
+    catia_write_settings.start_part_path.clear();
+    units_factor = 25.4;
+    std::ofstream(prefix + "_in.model") << "no model here";
+    screen = screen_of([&] { write(dir + "/p.model", &b.block); });
+    EXPECT_NE(screen.find("STARTPART"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("doesn't exist"), std::string::npos) << screen;
+}
+
+TEST_F(DriverTest, TheDittosOfASessionAreWalkedUntilOneFails)
+{
+    Store_Block b;
+    GCO_Ditto* d = static_cast<GCO_Ditto*>(std::calloc(1, sizeof(GCO_Ditto)));
+    d->record_type = GCO_DITTO;
+    d->detail_id = 0;
+    d->scale = 2.0;
+    b.point(0, 0, 0);
+    b.add(GCO_DITTO, d);
+    catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
+    const std::string top = "/tmp/q78d_" + std::to_string(getpid()) + ".model";
+    EXPECT_EQ(write(top, &b.block), -1);
+    std::remove(top.c_str());
+    const std::string log = captured();
+    EXPECT_NE(log.find("DITTO found ZID id 1, detail 0, scale 2\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error creating scaled detail \n"), std::string::npos);
+    // off_ditto writes one model with the structure exploded instead.
+    catia_write_settings.off_ditto = true;
+    EXPECT_EQ(write(top, &b.block), 0) << captured();
+    std::remove(top.c_str());
+    EXPECT_NE(captured().find("Remove Ditto Structure ...\n"), std::string::npos);
+}
+
+TEST_F(DriverTest, TheModelIsMadeReadyBeforeItIsWritten)
+{
+    Store_Block b;
+    const int high = b.point(1, 1, 1, 'n', 300);
+    const int point = b.point(2, 2, 2);
+    std::ofstream(dir + "/noshow.txt") << "OFF *PT\n";
+    catia_write_settings.noshow_element_file = dir + "/noshow.txt";
+    mainframe_model = 1;
+    catia_write_settings.drafting_mode = 2;
+    debug_level = 100;
+    catia_driver_steps.prepare = driver_steps_only;
+    setenv("KW_FIX_SMALL_FEATURES", "0.5", 1);
+    const std::string screen = screen_of([&] { EXPECT_EQ(write(dir + "/r.model", &b.block), 0); });
+    unsetenv("KW_FIX_SMALL_FEATURES");
+    debug_level = 0;
+    EXPECT_EQ(b[high].header->layer_number, 254) << "into CATIA V4's layers";
+    EXPECT_EQ(b[point].header->visible, 'n') << "points in NOSHOW";
+    EXPECT_EQ(mainframe_model, 0) << "no mainframe model with drawings";
+    EXPECT_NE(screen.find("\nCreation of MVS 2D is not allowed defaulting to AIX\n\n"),
+              std::string::npos);
+    const std::string log = captured();
+    EXPECT_NE(log.find("Info: FIX_SMALL_FEATURES invoked by environment variable "
+                       "KW_FIX_SMALL_FEATURES = 0.5\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\nInfo: GCO_ID 1\n"), std::string::npos);
+    EXPECT_EQ(fix_small_features_catia(&b.block, 0.5), 0) << "no solid to fix";
+}
+
+TEST_F(DriverTest, TheMapChecksOfValidateListWhatNoWriterWrote)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    const int empty = b.add(GCO_POINT, nullptr);
+    b[empty].he_id = -1;
+    catia_write_settings.validate = true;
+    setenv("DREVA_CHECK", "DEBUG_2", 1);
+    EXPECT_EQ(write(dir + "/m.model", &b.block), 0);
+    unsetenv("DREVA_CHECK");
+    EXPECT_NE(captured().find("MAP: 1 NULL\n"), std::string::npos) << captured();
+    b[empty].entity = create_point(GCO_POINT_ARRAY, std::array<double, 3>{0, 0, 0}.data());
+    setenv("DREVA_CHECK", "DEBUG_2", 1);
+    write(dir + "/m.model", &b.block);
+    unsetenv("DREVA_CHECK");
+    EXPECT_NE(captured().find("MAP: gco_id 1 he_id -1 tg_id -2 jele\n"), std::string::npos)
+        << captured();
+}
