@@ -10,6 +10,7 @@
 #include "runtime/progress.h"
 
 Progress_Log progress_log;
+unsigned long message_calls = 0;
 FILE* feature_audit_file = nullptr;
 
 void reset_progress_log_switches()
@@ -179,6 +180,7 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
 
 int finish_channel(int Progress_Log::*on)
 {
+    ++message_calls;
     progress_log.last_channel_on = progress_log.*on;
     last_line_per_entity = on == read_channel.on || on == write_channel.on;
     return progress_log.*on;
@@ -459,6 +461,7 @@ int print_list_message(const char* format, ...)
 
 void print_message_continuation(const char* format, ...)
 {
+    ++message_calls;
     Progress_Log& log = progress_log;
     FILE* file = log.progress_file;
     if (!log.last_channel_on || file == nullptr || format == nullptr) return;

@@ -58,6 +58,10 @@ struct Progress_Log {
 
 extern Progress_Log progress_log;
 
+// Calls of the message writers so far, whatever their channel and whether it is on: work that
+// is done once and given again without being redone checks that it printed nothing.
+extern unsigned long message_calls;
+
 // Second process-wide file: the feature audit file (opened on request).
 extern FILE* feature_audit_file;
 

@@ -21,6 +21,7 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/csg/csg_solid_reader.h"
 #include "catia4/read/solids/solid_phases.h"
+#include "catia4/read/walk/walk_table.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -143,13 +144,10 @@ bool on_required_plane(Read_Context_V4& r, const Element_V4& e)
     return r.plane <= 0 || is_required_bpln(r.plane, r.block->gco_data, r.block->num_ents) != 0;
 }
 
-int element_loop(Read_Context_V4& r)
+// The element loop's rounds: one element each, until the walk ends or an element comes again.
+int element_rounds(Read_Context_V4& r, Element_V4& e, std::vector<bool>& met)
 {
-    Element_V4 e;
     GCO_Block* block = r.block;
-    // A workspace ring delivers each element once: one that comes again means
-    // the ring turned back on itself, and the walk is over.
-    std::vector<bool> met(static_cast<size_t>(-static_cast<long long>(r.gco_ids[0])) + 1, false);
     for (long long round = 0; round < block->max_ents && e.jent >= 0; ++round) {
         if (1.5 * block->num_ents > block->max_ents)
             realloc_gco_data(block, 3 * block->num_ents, drawing_count(r), drawing_list(r));
@@ -181,6 +179,19 @@ int element_loop(Read_Context_V4& r)
         if (wanted && !dispatch_element(r, e)) return -1;
     }
     return 0;
+}
+
+int element_loop(Read_Context_V4& r)
+{
+    Element_V4 e;
+    // A workspace ring delivers each element once: one that comes again means
+    // the ring turned back on itself, and the walk is over.
+    std::vector<bool> met(static_cast<size_t>(-static_cast<long long>(r.gco_ids[0])) + 1, false);
+    // The last walk over the workspace: the answers kept from the phases' walks go as it passes.
+    release_walk_behind(true);
+    const int result = element_rounds(r, e, met);
+    release_walk_behind(false);
+    return result;
 }
 
 int faces_elements_annotations(Read_Context_V4& r)
@@ -241,7 +252,9 @@ int read_cat_gco(int model, int* gco_ids, GCO_Block* block, int count)
         return -1;
     }
     std::memcpy(r.saved_mask, entity_mask, sizeof r.saved_mask);
+    release_walk_table();
     const int result = run_phases(r);
+    release_walk_table();
     free_values(&r.xmat);
     if (r.mask_borrowed) std::memcpy(entity_mask, r.saved_mask, sizeof r.saved_mask);
     return result;

@@ -22,14 +22,15 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/solid_phases.h"
-#include "gco/store/entity_dumps.h"
+#include "catia4/read/walk/entity_count.h"
+#include "catia4/read/walk/walk_table.h"
 #include "gco/attributes/file_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/attributes/named_attributes.h"
 #include "gco/store/structure_records.h"
 #include "geometry/face_split/degenerate_brep.h"
-#include "catia4/read/walk/entity_count.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
@@ -221,6 +222,7 @@ void reset_component_search()
 void close_cat_model(int)
 {
     int status = 0;
+    release_walk_table();
     release_model_tables_v4(&status);
     reset_reader_state_v4();
 }

@@ -28,9 +28,8 @@ struct Type_List {
 
     Type_List(int n, const int* t) : length(n), types(t)
     {
-        for (int i = 0; i < n; ++i)
-            if (t[i] == V4_CODE_CURVE || (t[i] >= V4_CODE_ARC && t[i] <= V4_CODE_HYPERBOLA))
-                classify = true;
+        for (int i = 0; i < n && !classify; ++i)
+            classify = t[i] == V4_CODE_CURVE || (t[i] >= V4_CODE_ARC && t[i] <= V4_CODE_HYPERBOLA);
     }
     bool wants(int t) const
     {

@@ -17,6 +17,7 @@
 #include "runtime/settings.h"
 
 Model_Block_V4 model_blocks_v4[4] = {};
+unsigned index_type_rewrites_v4 = 0;
 
 namespace {
 
@@ -620,7 +621,10 @@ int write_block(const Block_Write& w)
     unsigned char* dst = b.buffer + static_cast<size_t>(w.index) * w.element_size;
     for (int i = 0; i < w.count; ++i)
         std::memcpy(dst + i * w.element_size, &w.source[i], w.element_size);
-    if (!w.keeps_tables) ++b.changes;
+    if (w.keeps_tables)
+        ++index_type_rewrites_v4;
+    else
+        ++b.changes;
     if (debug_level == V4_DEBUG_BLOCKS)
         print_debug_message("Updated %s block %d %d %d\n", block_names[w.kind], w.index, w.count,
                             n);

@@ -47,6 +47,9 @@ struct Model_Block_V4 {
                       // the block are valid while it stays the same
 };
 extern Model_Block_V4 model_blocks_v4[4];
+// Rewrites of Index type bytes that leave the tables built from the block valid (they keep its
+// change count): what walks the types counts them too.
+extern unsigned index_type_rewrites_v4;
 
 // The length bytes at byte_offset of a block, in place; null when they do not
 // all lie inside the block or it is absent. Valid until the block changes.

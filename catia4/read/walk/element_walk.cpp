@@ -21,6 +21,7 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/records/element_values.h"
 #include "catia4/read/walk/entity_count.h"
+#include "catia4/read/walk/walk_table.h"
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
@@ -62,7 +63,9 @@ int next_entity(int model, Element_V4* e)
     return next_entity_of(model, list.types, list.n, e);
 }
 
-int next_entity_of(int model, const int* types, int n, Element_V4* e)
+namespace {
+
+int search_next_entity(int model, const int* types, int n, Element_V4* e)
 {
     const int after = e->jent;
     int found = 0, end = 0, ier = 0;
@@ -88,6 +91,19 @@ int next_entity_of(int model, const int* types, int n, Element_V4* e)
     e->info_status = status;
     if (reader_state_v4.single_entity_id > 0) e->sho = 1;
     return V4_OK;
+}
+
+} // namespace
+
+int next_entity_of(int model, const int* types, int n, Element_V4* e)
+{
+    int status = V4_OK;
+    if (replay_walk_step(model, types, n, e, &status)) return status;
+    const int after = e->jent;
+    const unsigned long messages = message_calls;
+    status = search_next_entity(model, types, n, e);
+    keep_walk_step(model, types, n, after, *e, status, message_calls == messages);
+    return status;
 }
 
 namespace {
