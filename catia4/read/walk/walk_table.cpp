@@ -112,6 +112,9 @@ bool replay_walk_step(int model, const int* types, int ntypes, Element_V4* e, in
 void keep_walk_step(int model, const int* types, int ntypes, int after, const Element_V4& e,
                     int status, bool clean)
 {
+    // The last walk's answers would serve no later walk: it keeps none, so that a read whose
+    // earlier phases kept nothing does not hold a step per element until the read ends.
+    if (table.release_behind) return;
     const Walk_Key key = current_key(model);
     const bool starts = after == 0 && !table.in_use;
     if (!starts) {

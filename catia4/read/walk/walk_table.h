@@ -22,7 +22,7 @@ void keep_walk_step(int model, const int* types, int ntypes, int after, const El
                     int status, bool clean);
 // While on, a replayed answer lets go of the kept answers before it: the walk that gives it is the
 // read's last over the workspace (the element loop), so that the table shrinks as the model's
-// entities are made.
+// entities are made; and no answer is kept, since no walk would be given it.
 void release_walk_behind(bool on);
 // Drops every kept answer (the model is closed).
 void release_walk_table();

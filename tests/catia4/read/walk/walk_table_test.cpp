@@ -143,3 +143,23 @@ TEST_F(WalkTable, TheLastWalkLetsGoOfWhatItHasPassed)
     EXPECT_EQ(walked, 10001);
     EXPECT_LT(kept_walk_steps(), 4096) << "only the last part of the answers is still held";
 }
+
+TEST_F(WalkTable, TheLastWalkKeepsNoAnswerOfItsOwn)
+{
+    add_elements();
+    ASSERT_EQ(load_single(b), 0);
+    release_walk_table();
+    const std::vector<Answer> searched = walk(1);
+    release_walk_table();
+    // The read's last walk over a workspace no earlier walk was kept for: searched, not kept.
+    release_walk_behind(true);
+    reader_state_v4.last_search_entry = -7;
+    EXPECT_EQ(walk(1), searched);
+    EXPECT_EQ(kept_walk_steps(), 0);
+    // Kept by an earlier walk, it is given them and lets them go as before.
+    release_walk_behind(false);
+    EXPECT_EQ(walk(1), searched);
+    release_walk_behind(true);
+    EXPECT_EQ(walk(1), searched);
+    EXPECT_LE(kept_walk_steps(), static_cast<long long>(searched.size()));
+}
