@@ -15,6 +15,7 @@
 #include "catia4/read/driver/brep_backups.h"
 #include "catia4/read/driver/read_context.h"
 #include "catia4/read/driver_settings.h"
+#include "catia4/read/model/model_file.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
@@ -144,11 +145,16 @@ bool on_required_plane(Read_Context_V4& r, const Element_V4& e)
     return r.plane <= 0 || is_required_bpln(r.plane, r.block->gco_data, r.block->num_ents) != 0;
 }
 
+// Rounds between two lettings go of the file pages the loop has passed: a few megabytes of a
+// model of points and lines.
+constexpr long long ROUNDS_PER_PAGE_DROP = 1 << 16;
+
 // The element loop's rounds: one element each, until the walk ends or an element comes again.
 int element_rounds(Read_Context_V4& r, Element_V4& e, std::vector<bool>& met)
 {
     GCO_Block* block = r.block;
     for (long long round = 0; round < block->max_ents && e.jent >= 0; ++round) {
+        if (round % ROUNDS_PER_PAGE_DROP == ROUNDS_PER_PAGE_DROP - 1) drop_block_pages_v4();
         if (1.5 * block->num_ents > block->max_ents)
             realloc_gco_data(block, 3 * block->num_ents, drawing_count(r), drawing_list(r));
         const int s = next_entity(r.model, &e);

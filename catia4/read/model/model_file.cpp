@@ -1,6 +1,7 @@
 // The model file, its records and sections, and the three blocks.
 #include "catia4/read/model/model_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/reader_codes.h"
@@ -132,6 +134,59 @@ int header_word(int offset)
     return be_int32_v4(bytes);
 }
 
+// A block is mapped from the file rather than copied: its pages come from the system's file
+// cache as the read touches them, and those the read has passed may be let go and are fetched
+// again on the next touch. A block that was written keeps its pages, which hold the writes.
+struct Block_Map {
+    void* base = nullptr; // from the page that holds the block's first byte
+    size_t length = 0;
+    bool written = false;
+};
+Block_Map block_maps[4];
+bool map_blocks = true;
+
+// The block's bytes mapped; null when the mapping is off or the system refuses it (the block is
+// then copied as before).
+unsigned char* map_block(int kind, long long start, long long size)
+{
+    if (!map_blocks || size <= 0 || !model_file) return nullptr;
+    const long long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return nullptr;
+    const long long from = start / page * page;
+    const size_t length = static_cast<size_t>(start + size - from);
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(model_file),
+                   static_cast<off_t>(from));
+    if (p == MAP_FAILED) return nullptr;
+    block_maps[kind] = Block_Map{p, length, false};
+    return static_cast<unsigned char*>(p) + (start - from);
+}
+
+// The block's buffer released, mapped or copied.
+void release_buffer(int kind)
+{
+    Block_Map& m = block_maps[kind];
+    if (m.base) {
+        munmap(m.base, m.length);
+        m = Block_Map{};
+    } else {
+        std::free(blocks[kind].buffer);
+    }
+}
+
+// The buffer at new_size bytes, its bytes kept (realloc's contract): a mapped block becomes a
+// heap copy, since a mapping does not grow. Null when there is no memory, the block unchanged.
+unsigned char* resized_buffer(int kind, size_t new_size)
+{
+    if (!block_maps[kind].base)
+        return static_cast<unsigned char*>(std::realloc(blocks[kind].buffer, new_size));
+    unsigned char* copy = static_cast<unsigned char*>(std::malloc(new_size));
+    if (!copy) return nullptr;
+    const size_t keep = std::min(new_size, static_cast<size_t>(blocks[kind].size));
+    std::memcpy(copy, blocks[kind].buffer, keep);
+    release_buffer(kind);
+    return copy;
+}
+
 // A block of a big model is hundreds of megabytes that are written once by the
 // read: large pages cut the page faults of that first touch by a factor of 512.
 // Only advice; the block is an ordinary heap buffer either way.
@@ -143,6 +198,20 @@ void advise_large_block(unsigned char* buffer, long long size)
     const uintptr_t to =
         (reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(size)) & ~(huge - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// A heap buffer for a block that is copied from the file; null after its report.
+unsigned char* heap_block(int kind, long long size)
+{
+    unsigned char* buffer =
+        static_cast<unsigned char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
+    if (!buffer) {
+        if (debug_level == V4_DEBUG_ERRORS)
+            print_error_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
+        return nullptr;
+    }
+    advise_large_block(buffer, size);
+    return buffer;
 }
 
 void clamp_free_pointer(int* free_pointer, int kind)
@@ -448,7 +517,7 @@ void read_model_section_v4(const int* section, int* position, int* ier)
 void free_block_v4(int kind)
 {
     if (!valid_kind(kind)) return;
-    std::free(blocks[kind].buffer);
+    release_buffer(kind);
     blocks[kind].buffer = nullptr;
     blocks[kind].size = 0;
     ++blocks[kind].changes;
@@ -482,21 +551,17 @@ int load_block_v4(int kind, int pointer_record, int count)
             print_error_message("Error: catia model end of file found\n");
         return BLOCK_END_OF_FILE;
     }
-    unsigned char* buffer =
-        static_cast<unsigned char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
-    if (!buffer) {
-        if (debug_level == V4_DEBUG_ERRORS)
-            print_error_message("Error: failed to malloc memory for %s block\n", block_names[kind]);
-        return V4_BLOCK_NO_MEMORY;
-    }
-    advise_large_block(buffer, size);
+    // Mapping needs the whole section inside the file, which only a known size shows.
+    unsigned char* mapped = fsize >= 0 ? map_block(kind, start, size) : nullptr;
+    unsigned char* buffer = mapped ? mapped : heap_block(kind, size);
+    if (!buffer) return V4_BLOCK_NO_MEMORY;
     if (debug_level == V4_DEBUG_BLOCKS) {
         print_debug_message("Debug: %s block malloc'ed %dK ", block_names[kind],
                             static_cast<int>(size / 1024));
         print_message_continuation(" read start %d, length %d\n", static_cast<int>(start),
                                    static_cast<int>(size));
     }
-    int res = size > 0
+    int res = size > 0 && !mapped
                   ? read_model_bytes_v4(static_cast<int>(start), static_cast<int>(size), buffer)
                   : BLOCK_OK;
     blocks[kind].buffer = buffer;
@@ -578,9 +643,7 @@ bool grow_for_write(int kind, int element_size, int index, int count)
                             block_names[kind], index, index, count, n);
     const long long new_size = static_cast<long long>(n) * element_size + BLOCK_GROWTH_BYTES;
     unsigned char* grown =
-        new_size <= INT_MAX
-            ? static_cast<unsigned char*>(std::realloc(blocks[kind].buffer, new_size))
-            : nullptr;
+        new_size <= INT_MAX ? resized_buffer(kind, static_cast<size_t>(new_size)) : nullptr;
     if (!grown) {
         print_error_message("Error: Failed to reallocate %s block to %d\n", block_names[kind],
                             static_cast<int>(new_size > INT_MAX ? INT_MAX : new_size));
@@ -618,6 +681,8 @@ int write_block(const Block_Write& w)
                                 w.index, w.count, n);
         return BLOCK_OUTSIDE;
     }
+    // The written pages hold what the file does not: they are never let go.
+    block_maps[w.kind].written = true;
     unsigned char* dst = b.buffer + static_cast<size_t>(w.index) * w.element_size;
     for (int i = 0; i < w.count; ++i)
         std::memcpy(dst + i * w.element_size, &w.source[i], w.element_size);
@@ -653,4 +718,19 @@ void release_model_tables_v4(int* status)
 {
     drop_model_tables_v4();
     *status = close_model_file_v4();
+}
+
+void drop_block_pages_v4()
+{
+    for (int k = 1; k <= 3; ++k) {
+        const Block_Map& m = block_maps[k];
+        if (m.base && !m.written) madvise(m.base, m.length, MADV_DONTNEED);
+    }
+}
+
+bool map_model_blocks_v4(bool on)
+{
+    const bool was = map_blocks;
+    map_blocks = on;
+    return was;
 }

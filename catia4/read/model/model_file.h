@@ -67,6 +67,12 @@ inline int get_block_size_v4(int kind)
 }
 // Frees one block and marks it absent.
 void free_block_v4(int kind);
+// Blocks are mapped from the model file: the pages of those that were not written may be let go,
+// and are read again from the file when next touched. A long read calls this now and then, so
+// that what it has passed of the file is not held to its end.
+void drop_block_pages_v4();
+// Blocks loaded from now on mapped (true, the default) or copied; the previous setting.
+bool map_model_blocks_v4(bool on);
 
 // ---- reader state accessors (reader_state.h holds the state) ----
 void get_data_free_pointer_v4(int* value);

@@ -11,6 +11,7 @@
 #include "gco/attributes/file_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/structure_records.h"
 #include "tests/support/catia4_driver_test_support.h"
 
@@ -307,4 +308,28 @@ TEST_F(Catia4DriverTest, CloseReturnsTheReaderToItsStartForTheNextModel)
     ASSERT_EQ(read_model(c), 0);
     EXPECT_EQ(block.num_ents, 2);
     close_cat_model(0);
+}
+
+// A read longer than the element loop's page drops: every point read from the file as it is, the
+// pages the loop let go fetched again where later elements stand on them.
+TEST_F(Catia4DriverTest, ALongReadLetsGoOfFilePagesAndReadsEveryElementAsItIs)
+{
+    constexpr int POINTS = 70000;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Catia4Entry p;
+    p.type = 1;
+    p.flags = 0x86;
+    for (int i = 0; i < POINTS; ++i)
+        catia4_add_element(b, p, {{2, model_doubles({1.0 * i, -2.0 * i, 0.5 * i}, b.flavour)}});
+    ASSERT_EQ(read_model(b), 0);
+    ASSERT_EQ(block.num_ents, POINTS + 1);
+    int wrong = 0;
+    for (int i = 1; i <= POINTS; ++i) {
+        const GCO_Point* q = static_cast<const GCO_Point*>(block.gco_data[i].entity);
+        const double k = i - 1;
+        if (type_of(&block.gco_data[i]) != GCO_POINT || q == nullptr || q->x != k ||
+            q->y != -2.0 * k || q->z != 0.5 * k)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
 }

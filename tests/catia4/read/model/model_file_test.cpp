@@ -360,3 +360,50 @@ TEST_F(Catia4ReadTest, CountsBeyondTheAddressableRecordsEndTheStep)
         EXPECT_EQ(get_block_size_v4(DATA_BLOCK_V4), 0);
     }
 }
+
+// A block read from the file, mapped or copied: the same bytes, and the same again once the pages
+// the read passed are let go; a written word survives that, and a write at the end grows the
+// block with every byte kept.
+TEST_F(Catia4ReadTest, BlocksMappedOrCopiedKeepTheFileAndTheirWritesWhenPagesAreLetGo)
+{
+    Catia4Structure s = sized_model(1568, 160 * 80, 80, CATIA4_WORKSTATION);
+    for (size_t i = 0; i < s.sections[1].size(); ++i)
+        s.sections[1][i] = static_cast<uint8_t>(i * 7 + 3);
+    const Bytes section = s.sections[1];
+    const Bytes file = catia4_file_bytes({s});
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped" : "copied");
+        const bool was = map_model_blocks_v4(mapped);
+        open_file(file);
+        // The section starts on record 25: 1920 bytes into the file, inside a page.
+        ASSERT_EQ(load_block_v4(DATA_BLOCK_V4, 25, static_cast<int>(section.size() / 80)), 0);
+        const int size = get_block_size_v4(DATA_BLOCK_V4);
+        ASSERT_EQ(size, static_cast<int>(section.size()));
+        Bytes got(size);
+        ASSERT_EQ(get_block_bytes_v4(DATA_BLOCK_V4, 0, size, got.data()), 0);
+        EXPECT_EQ(got, section);
+        drop_block_pages_v4();
+        ASSERT_EQ(get_block_bytes_v4(DATA_BLOCK_V4, 0, size, got.data()), 0);
+        EXPECT_EQ(got, section);
+        // A word in the second page, then the pages let go again.
+        const int32_t word[1] = {static_cast<int32_t>(swap_bytes4(0xA1B2C3D4u))};
+        ASSERT_EQ(put_block_data_v4(DATA_BLOCK_V4, 4, 1500, 1, word), 0);
+        drop_block_pages_v4();
+        unsigned char b[4];
+        ASSERT_EQ(get_block_bytes_v4(DATA_BLOCK_V4, 6000, 4, b), 0);
+        EXPECT_EQ(static_cast<uint32_t>(be_int32_v4(b)), 0xA1B2C3D4u);
+        // At the end: 800 bytes more, the file's bytes and the word kept, zeros after them.
+        ASSERT_EQ(put_block_data_v4(DATA_BLOCK_V4, 4, size / 4, 1, word), 0);
+        ASSERT_EQ(get_block_size_v4(DATA_BLOCK_V4), size + 800);
+        Bytes grown(size + 800);
+        ASSERT_EQ(get_block_bytes_v4(DATA_BLOCK_V4, 0, size + 800, grown.data()), 0);
+        Bytes expected = section;
+        std::memcpy(expected.data() + 6000, b, 4);
+        expected.insert(expected.end(), b, b + 4);
+        expected.resize(size + 800, 0);
+        EXPECT_EQ(grown, expected);
+        free_block_v4(DATA_BLOCK_V4);
+        EXPECT_EQ(get_block_size_v4(DATA_BLOCK_V4), 0);
+        map_model_blocks_v4(was);
+    }
+}
