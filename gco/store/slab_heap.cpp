@@ -25,6 +25,7 @@ struct Slab_Span {
     uint32_t size;   // of each object
     uint16_t klass;
     bool listed; // on with_room
+    bool fresh;  // carved from pages never handed out: its bytes past bump read as zeros
 };
 
 namespace {
@@ -116,7 +117,8 @@ void unlink_with_room(Slab_Heap* heap, Slab_Span* s)
 Slab_Span* new_span(Slab_Heap* heap, int k)
 {
     Slab_Span* s;
-    if (heap->empty_count > 0) {
+    const bool fresh = heap->empty_count == 0;
+    if (!fresh) {
         s = reinterpret_cast<Slab_Span*>(heap->base +
                                          heap->empty[--heap->empty_count] * SLAB_SPAN_BYTES);
         unpoison(s, SPAN_HEADER);
@@ -134,7 +136,8 @@ Slab_Span* new_span(Slab_Heap* heap, int k)
                    SPAN_HEADER,
                    static_cast<uint32_t>(class_size(k)),
                    static_cast<uint16_t>(k),
-                   false};
+                   false,
+                   fresh};
     poison(reinterpret_cast<char*>(s) + SPAN_HEADER, SLAB_SPAN_BYTES - SPAN_HEADER);
     ++heap->spans;
     return s;
@@ -162,16 +165,19 @@ void pool_span(Slab_Heap* heap, Slab_Span* s)
     heap->empty[heap->empty_count++] = span_index(heap, s);
 }
 
-void* take(Slab_Span* s)
+// An object of the span; *zeroed when it comes from pages never written, which need no clearing.
+void* take(Slab_Span* s, bool* zeroed)
 {
     if (s->free_list != nullptr) {
         void* p = s->free_list;
         s->free_list = *static_cast<void**>(p);
+        *zeroed = false;
         return p;
     }
     if (s->bump + s->size + REDZONE > SLAB_SPAN_BYTES) return nullptr;
     void* p = reinterpret_cast<char*>(s) + s->bump;
     s->bump += static_cast<uint32_t>(s->size + REDZONE);
+    *zeroed = s->fresh;
     return p;
 }
 
@@ -228,7 +234,8 @@ void* slab_alloc(Slab_Heap* heap, size_t bytes)
     if (bytes == 0 || bytes > SLAB_LARGEST || heap->base == nullptr) return nullptr;
     const int k = class_of(bytes);
     Slab_Span* s = heap->current[k];
-    void* p = s != nullptr ? take(s) : nullptr;
+    bool zeroed = false;
+    void* p = s != nullptr ? take(s, &zeroed) : nullptr;
     if (p == nullptr) {
         // The current span is full: it joins no list until an object of it is released.
         if (heap->with_room[k] != nullptr) {
@@ -239,7 +246,7 @@ void* slab_alloc(Slab_Heap* heap, size_t bytes)
             if (s == nullptr) return nullptr;
         }
         heap->current[k] = s;
-        p = take(s);
+        p = take(s, &zeroed);
     }
     ++s->live;
     ++heap->objects;
@@ -247,7 +254,7 @@ void* slab_alloc(Slab_Heap* heap, size_t bytes)
 #ifdef SLAB_POISONING
     note_size(s, p, bytes);
 #endif
-    std::memset(p, 0, bytes);
+    if (!zeroed) std::memset(p, 0, bytes);
     return p;
 }
 

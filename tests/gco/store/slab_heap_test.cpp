@@ -70,6 +70,37 @@ TEST(SlabHeap, ObjectsAreZeroedAlignedOwnedAndApart)
     EXPECT_EQ(heap.h.objects, 0u);
 }
 
+// Objects handed out again after they were written: from a span's released objects, from a span
+// that emptied into the pool, or new - zeroed wherever they come from.
+TEST(SlabHeap, ObjectsWrittenAndReleasedComeBackZeroed)
+{
+    Heap heap;
+    const size_t n = 3 * SLAB_SPAN_BYTES / 48;
+    std::vector<void*> objects;
+    for (size_t i = 0; i < n; ++i) {
+        void* p = slab_alloc(&heap.h, 48);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0xAB, 48);
+        objects.push_back(p);
+    }
+    // Every other one first: spans keep their other objects.
+    for (size_t i = 0; i < n; i += 2) slab_release(&heap.h, objects[i]);
+    for (size_t i = 0; i < n; i += 2) {
+        objects[i] = slab_alloc(&heap.h, 48);
+        ASSERT_NE(objects[i], nullptr);
+        EXPECT_TRUE(all_zero(objects[i], 48)) << "after a partial release, object " << i;
+        std::memset(objects[i], 0xCD, 48);
+    }
+    // Then all of them: the spans empty into the pool and are handed out again.
+    for (void* p : objects) slab_release(&heap.h, p);
+    for (size_t i = 0; i < n; ++i) {
+        objects[i] = slab_alloc(&heap.h, 48);
+        ASSERT_NE(objects[i], nullptr);
+        EXPECT_TRUE(all_zero(objects[i], 48)) << "after the whole release, object " << i;
+    }
+    for (void* p : objects) slab_release(&heap.h, p);
+}
+
 TEST(SlabHeap, RefusesWhatItDoesNotServe)
 {
     Heap heap;
