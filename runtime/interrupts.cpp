@@ -15,7 +15,8 @@ void (*fatal_signal_hook)(int) = nullptr;
 
 namespace {
 
-const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE};
+// A bus error is a memory fault too: a mapped file cut short under the reader gives one.
+const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE, SIGBUS};
 
 // The number a caller gives for an end with no signal behind it.
 enum { NO_SIGNAL = 0 };

@@ -26,7 +26,7 @@ int protected_stretch(int signal_to_raise)
 
 TEST(Interrupts, SignalInsideAProtectedStretchReturnsToIt)
 {
-    const int signals[] = {SIGSEGV, SIGFPE, SIGILL, SIGINT};
+    const int signals[] = {SIGSEGV, SIGFPE, SIGILL, SIGINT, SIGBUS};
     for (int s : signals) {
         SCOPED_TRACE(s);
         Signal_Recovery* before = recovery_top;
