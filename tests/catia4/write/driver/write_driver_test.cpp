@@ -206,6 +206,35 @@ TEST_F(DriverTest, AnEmptyModelWritesNothingAndEndsSo)
     EXPECT_NE(captured().find("No data written to CATIA file"), std::string::npos) << captured();
 }
 
+namespace {
+
+int close_fails(const char*, const char*)
+{
+    return 4; // a disk write error
+}
+
+} // namespace
+
+TEST_F(DriverTest, AModelThatDoesNotCloseIsAFailedWrite)
+{
+    Store_Block b;
+    b.point(1, 2, 3);
+    catia_model_write_steps.close = close_fails;
+    const std::string path = dir + "/unclosed.model";
+    int result = 0;
+    const std::string screen = screen_of([&] { result = write(path, &b.block); });
+    EXPECT_EQ(result, CATIA_WRITE_MODEL_FAILED)
+        << "an element was written, yet the file is not whole";
+    EXPECT_NE(screen.find("  Failure to write entities to CATIA model\n"), std::string::npos)
+        << screen;
+    EXPECT_NE(captured().find("Failure to write file data to CATIA"), std::string::npos)
+        << captured();
+    EXPECT_TRUE(temp_files("T").empty()) << "no record files stay";
+    // A model that closes is no failure.
+    reset_catia_model_write_steps();
+    EXPECT_EQ(write(path, &b.block), 0) << captured();
+}
+
 TEST_F(DriverTest, ASignalInAWriterEndsTheWriteInOrder)
 {
     Store_Block b;
