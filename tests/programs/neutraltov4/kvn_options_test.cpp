@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "catia4/write/driver/write_driver.h"
+#include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
 #include "gco/neutral_file/reader_settings.h"
 #include "gco/neutral_file/writer_settings.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/face_prep/facet_settings.h"
@@ -37,6 +42,24 @@ int chain_three_end(std::vector<std::string> words)
     apply_kvn_chain(3, c);
     testing::internal::GetCapturedStdout();
     return c.position;
+}
+
+// A model of one point, written by the write driver with the defaults.
+void write_point_model(const std::string& path)
+{
+    GCO_Block block{};
+    expand_gco_block(&block, 4);
+    const double p[3] = {1, 2, 3};
+    GCO_Data& slot = block.gco_data[block.num_ents++];
+    slot.he_id = 1;
+    slot.header = create_entity_header(GCO_HEADER_FULL, GCO_POINT, 0, 'm', 0, 'y', 'n');
+    slot.entity = create_point(GCO_POINT_ARRAY, p);
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(write_catia_v4(name.data(), "START", &block), 0);
+    testing::internal::GetCapturedStdout();
+    free_gco_block(&block);
 }
 
 struct Case {
@@ -256,6 +279,18 @@ TEST_F(KvnTest, TheStartPartMustExistAndBeReadable)
     EXPECT_NE(screen().find("STARTPART"), std::string::npos) << screen();
     EXPECT_EQ(w.start_part_path, "");
     std::remove(junk.c_str());
+    // A CATIA V4 model of the writer's is a start part; of the other flavour it is refused.
+    const std::string sample = std::string(QUILLON_BINARY_DIR) + "/kvn_start.model";
+    write_point_model(sample);
+    ASSERT_EQ(parse({"startpart", sample}), 0);
+    EXPECT_EQ(screen(), "");
+    EXPECT_EQ(w.start_part_path, sample);
+    EXPECT_EQ(chain_three_end({"startpart", sample}), 1) << "the path is taken";
+    close_start_part();
+    ASSERT_EQ(parse({"mvs", "startpart", sample}), 0);
+    EXPECT_EQ(screen(), "\nError STARTPART not valid format\n");
+    EXPECT_EQ(w.start_part_path, "");
+    std::remove(sample.c_str());
     ASSERT_EQ(parse({"start-part-prefix", "/parts/std"}), 0);
     EXPECT_EQ(w.start_part_prefix, "/parts/std");
 }
