@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/reader_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
@@ -488,6 +490,42 @@ TEST_F(KvnTest, EveryOutputKeywordSetsItsWritersSetting)
             for (const char* e : elsewhere) seen = seen || keyword_rule_matches(view.rows[k], e);
             EXPECT_TRUE(seen) << view.rows[k].text;
         }
+    }
+}
+
+// Words that the readers and the read-back also know reach the setting the
+// CATIA V4 writer reads, and leave the others' settings as they were.
+TEST_F(KvnTest, KeywordsOtherTablesShareReachTheWritersSettings)
+{
+    const int readback_draft = draft, readback_mprops = mprops, readback_density = density,
+              readback_ditto = ditto, reader_facet_colour = facet_colour_option,
+              reader_face_colours = catia4_solid_settings.face_colours;
+    const Case cases[] = {
+        {{"draft"}, [] { return w.drafting_mode == 2; }},
+        {{"DRAFT"}, [] { return w.drafting_mode == 2; }},
+        {{"face_colours"}, [] { return w.face_colours; }},
+        {{"FACE_COLOURS", "SOLID_COLOURS"}, [] { return !w.face_colours; }},
+        {{"no_facet_colour"}, [] { return w.no_facet_colour; }},
+        {{"NO_FACET_COLOUR"}, [] { return w.no_facet_colour; }},
+        // The driver fills a negative tolerance from the unit: a given one is kept.
+        {{"soltol", "0.7"}, [] { return surf_facet_tol == 0.7; }},
+        {{"sol_tol", "0.6"}, [] { return surf_facet_tol == 0.6; }},
+        {{"facet_tol", "0.4"}, [] { return surf_facet_tol == 0.4; }},
+        {{"FACET_TOL", "x"}, [] { return surf_facet_tol == KVN_FACET_TOL_UNSET; }},
+        {{"off_ditto"}, [] { return w.off_ditto && kvn_options.remove_assembly == 0; }},
+        {{"mprops"}, [] { return kvn_options.mprops != 0; }},
+        {{"density"}, [] { return kvn_options.density == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        ASSERT_EQ(parse(c.words), 0);
+        EXPECT_TRUE(c.holds());
+        EXPECT_EQ(draft, readback_draft);
+        EXPECT_EQ(mprops, readback_mprops);
+        EXPECT_EQ(density, readback_density);
+        EXPECT_EQ(ditto, readback_ditto);
+        EXPECT_EQ(facet_colour_option, reader_facet_colour);
+        EXPECT_EQ(catia4_solid_settings.face_colours, reader_face_colours);
     }
 }
 
