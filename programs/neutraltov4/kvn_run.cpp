@@ -62,6 +62,8 @@ void print_gco_to_catia_header(char** argv, const char* version)
 int translate_gco_to_catia(const char* kvn_file, char* catia_name, const char* catia_title,
                            const char* version)
 {
+    // The text and drafting writers' font tables are the build's one constant
+    // table (its first text font "STANDARD"): there is nothing to select.
     GCO_Block block{};
     block.block_mode = GCO_BLOCK_NEUTRAL_FILE;
     const int count = get_gco(kvn_file, &block);

@@ -185,6 +185,16 @@ TEST_F(DriverTest, UnitDependentValuesFollowTheModelUnit)
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/u.model")) << "no model after the early end";
     EXPECT_EQ(captured().find("CATIA file"), std::string::npos) << "no summary";
+    // surfopt without a tolerance of its own: 0.001 mm in model units; a given one stays.
+    for (double given : {-1.0, 0.2}) {
+        reset_catia_write_settings();
+        units_factor = 25.4;
+        catia_write_settings.surface_opt = true;
+        catia_write_settings.surface_opt_tolerance = given;
+        write(dir + "/u.model", &b.block);
+        EXPECT_DOUBLE_EQ(catia_write_settings.surface_opt_tolerance,
+                         given < 0 ? 0.001 / 25.4 : given);
+    }
 }
 
 TEST_F(DriverTest, TheStartPartsUnitsAreCheckedAgainstTheModels)
