@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/points_lines_model.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
@@ -50,25 +51,7 @@ const BenchModel& model_file(Catia4Flavour flavour)
 {
     BenchModel& m = models[flavour];
     if (!m.path.empty()) return m;
-    Catia4Builder b = catia4_builder(flavour);
-    b.data.reserve(100u << 20);
-    b.index.reserve(48u << 20);
-    const Bytes point = model_doubles({1.0, 2.0, 3.0}, flavour);
-    const Bytes limits = model_doubles({0.0, 10.0}, flavour);
-    const Bytes line = model_doubles({1.0, 0.0, 0.0, 4.0, 5.0, 6.0}, flavour);
-    Catia4Entry p;
-    p.type = 1;
-    p.flags = 0x86;
-    p.colour = 2;
-    Catia4Entry l = p;
-    l.type = 2;
-    for (int i = 0; i < ELEMENTS; ++i) {
-        if (i % 2 == 0)
-            catia4_add_element(b, p, {{2, point}});
-        else
-            catia4_add_element(b, l, {{3, limits}, {2, line}});
-    }
-    const Bytes file = catia4_file_bytes({catia4_structure(b, "BENCH")});
+    const Bytes file = points_and_lines_model(flavour, ELEMENTS, false);
     m.path =
         catia4_test_path(flavour == CATIA4_MAINFRAME ? "bench_mainframe" : "bench_workstation");
     catia4_write_file(m.path, file);

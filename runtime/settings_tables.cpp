@@ -57,3 +57,21 @@ int settings_lenient_int(const char* word)
 {
     return (int)strtol(word, nullptr, 10);
 }
+
+bool apply_settings_switch(const Settings_Switch* rows, int count, const char* word)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!settings_keyword_is(word, rows[i].word)) continue;
+        *rows[i].target = rows[i].value;
+        return true;
+    }
+    return false;
+}
+
+bool settings_number_word(const char* word)
+{
+    if (word == nullptr) return false;
+    if (*word == '+' || *word == '-') ++word;
+    if (*word == '.') ++word;
+    return *word >= '0' && *word <= '9';
+}

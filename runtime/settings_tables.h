@@ -33,6 +33,21 @@ bool settings_keyword_is(const char* word, const char* lower);
 // Numbers are read leniently: the longest leading number, 0 when none.
 int settings_lenient_int(const char* word);
 
+// A keyword that sets an integer option to a fixed value.
+struct Settings_Switch {
+    const char* word;
+    int* target;
+    int value;
+};
+
+// Sets the option of the first of the count rows whose keyword the word is;
+// true when one matched.
+bool apply_settings_switch(const Settings_Switch* rows, int count, const char* word);
+
+// True when the word starts as a number does ([+-][.]digit): the test for an
+// optional value after a keyword.
+bool settings_number_word(const char* word);
+
 // Registers a table at static initialisation; place one in the file that
 // defines the table:  static Settings_Table_Registrar reg(&my_table);
 struct Settings_Table_Registrar {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/settings_tables.h"
@@ -35,13 +36,7 @@ bool read_tolerance(const char* word, double* value)
     return true;
 }
 
-struct Word_Setting {
-    const char* word;
-    int* target;
-    int value;
-};
-
-const Word_Setting word_settings[] = {
+const Settings_Switch word_settings[] = {
     {"force_units_mm", &force_units_code, KVN_UNITS_MM},
     {"force_units_inch", &force_units_code, KVN_UNITS_INCH},
     {"force_units_m", &force_units_code, KVN_UNITS_M},
@@ -58,11 +53,8 @@ int apply_writer_keyword(int word_count, char** words, int* position)
     int p = *position;
     if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
     const char* word = words[p];
-    for (const Word_Setting& s : word_settings) {
-        if (!settings_keyword_is(word, s.word)) continue;
-        *s.target = s.value;
+    if (apply_settings_switch(word_settings, static_cast<int>(std::size(word_settings)), word))
         return 1;
-    }
     if (!settings_keyword_is(word, "kvn_prep")) return 0;
     facet_section_on = 1;
     double tolerance = 0.0;

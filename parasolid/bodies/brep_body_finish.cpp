@@ -7,6 +7,7 @@
 #include "parasolid/bodies/brep_body_steps.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/bridge/kernel_lists.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/signal_frame.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
@@ -27,12 +28,6 @@ constexpr double SMALL_VOLUME = 1e-6;
 constexpr double MM2_PER_M2 = 1e6;
 constexpr double MM3_PER_M3 = 1e9;
 constexpr const char* CLEANUP_ERROR = "Error in clean up for solid topology\n";
-
-void delete_entity(int tag)
-{
-    int ifail = 0;
-    if (tag != 0) ps_call(DELENT, &tag, &ifail);
-}
 
 void apply_tolerances(Brep_Body_Build* b)
 {
@@ -106,11 +101,12 @@ void delete_ps_body_check(Ps_Body_Check* c, const char* cleanup_error)
         ps_call(COLIST, &c->positions, &count, &ifail);
         for (int k = 1; ifail == 0 && k <= count; ++k) {
             int list = 0, one = 1;
-            if (ps_call(GTTGLI, &c->positions, &k, &one, &list, &ifail) == 0) delete_entity(list);
+            if (ps_call(GTTGLI, &c->positions, &k, &one, &list, &ifail) == 0)
+                drop_kernel_entity(list);
         }
         if (ifail != 0) print_error_message("%s", cleanup_error);
     }
-    for (int list : {c->tokens, c->entities, c->positions}) delete_entity(list);
+    for (int list : {c->tokens, c->entities, c->positions}) drop_kernel_entity(list);
     *c = Ps_Body_Check{};
 }
 
@@ -158,7 +154,7 @@ void report_ps_body_mass_properties(int body)
                     volume);
         }
     }
-    for (int list : {amount, mass, centre, inertia, periphery}) delete_entity(list);
+    for (int list : {amount, mass, centre, inertia, periphery}) drop_kernel_entity(list);
 }
 
 int finish_brep_body(Brep_Body_Build* b)

@@ -1,4 +1,5 @@
 #include "parasolid/bodies/contour_faces.h"
+#include "parasolid/bridge/kernel_lists.h"
 
 #include <cmath>
 
@@ -31,12 +32,6 @@ constexpr double FULL_TURN = 6.28318;
 constexpr int OPEN_PROFILE = 0;
 constexpr int CLOSED_PROFILE = 1;
 constexpr int ALONG = 1;
-
-void delete_entity(int tag)
-{
-    int ifail = 0;
-    if (tag != 0) ps_call(DELENT, &tag, &ifail);
-}
 
 Vec3 scaled(const Vec3& p)
 {
@@ -142,9 +137,9 @@ int make_table_body(const Sheet_Topology& t, std::vector<int>* tags)
         const int count = static_cast<int>(t.ids.size()), first = 1;
         std::vector<int> lists(static_cast<size_t>(count), 0);
         if (ps_call(GTTGLI, &children, &first, &count, lists.data(), &ifail) == 0)
-            for (int l : lists) delete_entity(l);
+            for (int l : lists) drop_kernel_entity(l);
     }
-    for (int l : {classes, ids, children, list}) delete_entity(l);
+    for (int l : {classes, ids, children, list}) drop_kernel_entity(l);
     return result;
 }
 
@@ -193,13 +188,13 @@ std::vector<int> first_shell_faces(int body)
     const int one = 1;
     if (ps_call(IDCOEN, &body, &cls, &shells, &n, &ifail) != 0 || n < 1) return {};
     ps_call(GTTGLI, &shells, &one, &one, &shell, &ifail);
-    delete_entity(shells);
+    drop_kernel_entity(shells);
     int faces = 0;
     cls = KI_class_face;
     if (ps_call(IDCOEN, &shell, &cls, &faces, &n, &ifail) != 0) return {};
     std::vector<int> tags(static_cast<size_t>(std::max(n, 0)), 0);
     if (n > 0) ps_call(GTTGLI, &faces, &one, &n, tags.data(), &ifail);
-    delete_entity(faces);
+    drop_kernel_entity(faces);
     return tags;
 }
 
@@ -211,7 +206,7 @@ int count_body_faults(int body, int* first)
     *first = 0;
     const int one = 1;
     if (n > 0) ps_call(GTINLI, &tokens, &one, &one, first, &ifail);
-    for (int list : {tokens, entities, positions}) delete_entity(list);
+    for (int list : {tokens, entities, positions}) drop_kernel_entity(list);
     return n;
 }
 

@@ -1,4 +1,5 @@
 #include "parasolid/bodies/primitive_solids.h"
+#include "parasolid/bridge/kernel_lists.h"
 
 #include <cmath>
 #include <vector>
@@ -70,12 +71,6 @@ int converted(int result, GCO_Data* const* slots, const int* count, Converted* c
     if (result != 0) return -1;
     c->take(*slots, *count);
     return 0;
-}
-
-void delete_entity(int tag)
-{
-    int ifail = 0;
-    if (tag != 0) ps_call(DELENT, &tag, &ifail);
 }
 
 // --- Offsets
@@ -171,7 +166,7 @@ int toroidal_pipe(const GCO_Conic* arc, double radius, int* body)
     const double angle = arc->end_angle - arc->start_angle;
     int laterals = 0, ifail = 0;
     if (ps_call(SWIENT, body, &c.x, &z.x, &angle, &laterals, &ifail) != 0) return -1;
-    delete_entity(laterals);
+    drop_kernel_entity(laterals);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "parasolid/bodies/swept_solids.h"
+#include "parasolid/bridge/kernel_lists.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -38,12 +39,6 @@ constexpr double FAR_THIRD = 1000.0;
 constexpr double FAR_MOVE = 100.0;
 constexpr double NEAR_FRACTION = 0.1;
 
-void delete_entity(int tag)
-{
-    int ifail = 0;
-    if (tag != 0) ps_call(DELENT, &tag, &ifail);
-}
-
 const GCO_Psol* psol_of(const GCO_Data* primitive, int kind)
 {
     if (primitive == nullptr || primitive->header == nullptr ||
@@ -77,7 +72,7 @@ int transform_body(int body, int transform)
 {
     int ifail = 0;
     const int code = ps_call(APPTRA, &body, &transform, &ifail);
-    delete_entity(transform);
+    drop_kernel_entity(transform);
     return code;
 }
 
@@ -105,7 +100,7 @@ int sweep_linear_contour(const GCO_Plswp* sweep, const GCO_Cont_Sol* contour, GC
     const Vec3 vector{d.x * length, d.y * length, d.z * length};
     int laterals = 0;
     if (ps_call(SWEENT, body, &vector.x, &laterals, &ifail) != 0) return ifail;
-    delete_entity(laterals);
+    drop_kernel_entity(laterals);
     return 0;
 }
 
@@ -116,14 +111,14 @@ int solid_from_sheet(int* body, int laterals)
     int option = KI_crsofa_solid, list = 0, n = 0, state = 0, ifail = 0;
     if (ps_call(CRSOFA, &laterals, &option, &list, &n, &state, &ifail) != 0 || n != 1 ||
         state != KI_crsofa_ok) {
-        delete_entity(list);
+        drop_kernel_entity(list);
         return -1;
     }
     int made = 0;
     const int one = 1;
     ps_call(GTTGLI, &list, &one, &one, &made, &ifail);
-    delete_entity(list);
-    delete_entity(*body);
+    drop_kernel_entity(list);
+    drop_kernel_entity(*body);
     *body = made;
     return made != 0 ? 0 : -1;
 }
@@ -157,7 +152,7 @@ int sweep_rotational_contour(const GCO_Prswp* sweep, const GCO_Cont_Sol* contour
     if (method == METHOD_SCRIBED && type == KI_body_sheet && contour->closed == OPEN_PROFILE &&
         angle > FULL_TURN)
         code = solid_from_sheet(body, laterals);
-    delete_entity(laterals);
+    drop_kernel_entity(laterals);
     return code;
 }
 

@@ -1,8 +1,8 @@
 #include "parasolid/bridge/bridge_settings.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "parasolid/bridge/ps_issues.h"
 
@@ -92,13 +92,7 @@ double ps_tolerance_level_factor(int level)
 
 namespace {
 
-struct Switch_Keyword {
-    const char* word;
-    int* target;
-    int value;
-};
-
-const Switch_Keyword switch_keywords[] = {
+const Settings_Switch switch_keywords[] = {
     {"pstrim", &pstrim, 1},
     {"fix_degen", &fix_degen, 1},
     {"no_fix_degen", &fix_degen, 0},
@@ -125,18 +119,10 @@ const Switch_Keyword switch_keywords[] = {
     {"no_match", &no_match, 1},
 };
 
-bool is_number_word(const char* word)
-{
-    if (word == nullptr) return false;
-    if (*word == '+' || *word == '-') ++word;
-    if (*word == '.') ++word;
-    return std::isdigit(static_cast<unsigned char>(*word)) != 0;
-}
-
 int apply_pstolmodel(int word_count, char** words, int* position)
 {
     const int value_at = *position + 1;
-    if (value_at < word_count && is_number_word(words[value_at])) {
+    if (value_at < word_count && settings_number_word(words[value_at])) {
         pstolmodel = settings_lenient_int(words[value_at]);
         *position = value_at;
     } else {
@@ -148,7 +134,7 @@ int apply_pstolmodel(int word_count, char** words, int* position)
 int apply_pstolmin(int word_count, char** words, int* position)
 {
     const int value_at = *position + 1;
-    const double value = value_at < word_count && is_number_word(words[value_at])
+    const double value = value_at < word_count && settings_number_word(words[value_at])
                              ? std::strtod(words[value_at], nullptr)
                              : 0.0;
     if (value > 0.0) {
@@ -166,7 +152,7 @@ int apply_heal(int word_count, char** words, int* position)
     heal = 1;
     heal_tolerance = PS_HEAL_NO_TOLERANCE;
     const int value_at = *position + 1;
-    if (value_at < word_count && is_number_word(words[value_at])) {
+    if (value_at < word_count && settings_number_word(words[value_at])) {
         heal_tolerance = std::strtod(words[value_at], nullptr);
         *position = value_at;
     }
@@ -176,7 +162,7 @@ int apply_heal(int word_count, char** words, int* position)
 int apply_isolate_face(int word_count, char** words, int* position)
 {
     const int value_at = *position + 1;
-    if (value_at < word_count && is_number_word(words[value_at])) {
+    if (value_at < word_count && settings_number_word(words[value_at])) {
         isolate_face = settings_lenient_int(words[value_at]);
         *position = value_at;
     }
@@ -232,7 +218,7 @@ int apply_scale(int word_count, char** words, int* position)
 int apply_face_edge_tol(int word_count, char** words, int* position)
 {
     const int value_at = *position + 1;
-    if (value_at < word_count && is_number_word(words[value_at])) {
+    if (value_at < word_count && settings_number_word(words[value_at])) {
         face_edge_tol = std::strtod(words[value_at], nullptr);
         *position = value_at;
     } else {
@@ -247,11 +233,9 @@ int apply_bridge_keyword(int word_count, char** words, int* position)
 {
     const int p = *position;
     if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
-    for (const Switch_Keyword& k : switch_keywords) {
-        if (!settings_keyword_is(words[p], k.word)) continue;
-        *k.target = k.value;
+    if (apply_settings_switch(switch_keywords, static_cast<int>(std::size(switch_keywords)),
+                              words[p]))
         return 1;
-    }
     if (settings_keyword_is(words[p], "scale")) return apply_scale(word_count, words, position);
     if (settings_keyword_is(words[p], "pstolmodel"))
         return apply_pstolmodel(word_count, words, position);

@@ -31,3 +31,10 @@ int create_ps_int_list(const int* values, int count, int* list)
 {
     return create_list(false, values, count, list);
 }
+
+void drop_kernel_entity(int tag)
+{
+    if (tag == 0) return;
+    int ifail = 0;
+    ps_call(DELENT, &tag, &ifail);
+}

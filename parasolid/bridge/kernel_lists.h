@@ -10,3 +10,7 @@ extern int ps_ifail;
 // ps_ifail. The list belongs to the caller.
 int create_ps_tag_list(const int* tags, int count, int* list);
 int create_ps_int_list(const int* values, int count, int* list);
+
+// Deletes a work entity of the bridge (0 is none). Its ifail is not looked at: the callers are
+// letting go of what they no longer need.
+void drop_kernel_entity(int tag);

@@ -1,7 +1,7 @@
 #include "parasolid/bridge/open_solid_settings.h"
 
-#include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
@@ -46,13 +46,7 @@ void apply_open_solid_environment()
 
 namespace {
 
-struct Switch_Keyword {
-    const char* word;
-    int* target;
-    int value;
-};
-
-const Switch_Keyword switch_keywords[] = {
+const Settings_Switch switch_keywords[] = {
     {"nosew", &pssew, 0},
     {"split_brep", &split_brep, 1},
     {"keep_bodies", &keep_bodies, 1},
@@ -69,10 +63,7 @@ const char* number_after(int word_count, char** words, int position)
 {
     const int at = position + 1;
     if (at >= word_count || words[at] == nullptr) return nullptr;
-    const char* p = words[at];
-    if (*p == '+' || *p == '-') ++p;
-    if (*p == '.') ++p;
-    return std::isdigit(static_cast<unsigned char>(*p)) ? words[at] : nullptr;
+    return settings_number_word(words[at]) ? words[at] : nullptr;
 }
 
 int apply_pssew(int word_count, char** words, int* position)
@@ -101,11 +92,9 @@ int apply_open_solid_keyword(int word_count, char** words, int* position)
 {
     const int p = *position;
     if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
-    for (const Switch_Keyword& k : switch_keywords) {
-        if (!settings_keyword_is(words[p], k.word)) continue;
-        *k.target = k.value;
+    if (apply_settings_switch(switch_keywords, static_cast<int>(std::size(switch_keywords)),
+                              words[p]))
         return 1;
-    }
     if (settings_keyword_is(words[p], "pssew")) return apply_pssew(word_count, words, position);
     if (settings_keyword_is(words[p], "sew_increm"))
         return apply_sew_increm(word_count, words, position);

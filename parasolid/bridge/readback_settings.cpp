@@ -1,7 +1,7 @@
 #include "parasolid/bridge/readback_settings.h"
 
-#include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "parasolid/bridge/bridge_settings.h"
 #include "runtime/messages.h"
@@ -81,13 +81,7 @@ void set_readback_scale_factor()
 
 namespace {
 
-struct Switch_Keyword {
-    const char* word;
-    int* target;
-    int value;
-};
-
-const Switch_Keyword switch_keywords[] = {
+const Settings_Switch switch_keywords[] = {
     {"read_nurbs", &read_nurbs, 1},
     {"no_read_nurbs", &read_nurbs, 0},
     {"read_native_surfaces", &read_nurbs, 0},
@@ -115,12 +109,8 @@ bool value_after(int word_count, char** words, int position, double* value)
 {
     const int at = position + 1;
     if (at >= word_count || words[at] == nullptr) return false;
-    const char* w = words[at];
-    const char* p = w;
-    if (*p == '+' || *p == '-') ++p;
-    if (*p == '.') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    *value = std::strtod(w, nullptr);
+    if (!settings_number_word(words[at])) return false;
+    *value = std::strtod(words[at], nullptr);
     return true;
 }
 
@@ -181,11 +171,8 @@ int apply_readback_keyword(int word_count, char** words, int* position)
     const int p = *position;
     if (p < 0 || p >= word_count || words[p] == nullptr) return 0;
     const char* w = words[p];
-    for (const Switch_Keyword& k : switch_keywords) {
-        if (!settings_keyword_is(w, k.word)) continue;
-        *k.target = k.value;
+    if (apply_settings_switch(switch_keywords, static_cast<int>(std::size(switch_keywords)), w))
         return 1;
-    }
     if (settings_keyword_is(w, "trim_face_surfs")) {
         if (face_surf_trim_mode == FACE_SURF_TRIM_SURFACE_BOX)
             face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;

@@ -293,16 +293,7 @@ void restart(Driver& d)
 // The separated copies; false when nothing could be separated.
 bool separate(Driver& d)
 {
-    const int status = separate_brep_faces(d.model, d.gco_id, &d.copy);
-    if (status != 0 && d.copy.num_ents == 0) {
-        print_error_message("Error in separation of brep solid faces for Parasolid\n");
-        free_separated_faces(&d.copy);
-        return false;
-    }
-    if (status != 0) {
-        print_error_message("Error detected in separation of brep solid faces\n");
-        print_error_message("...continuing with successfully extracted faces\n");
-    }
+    if (!separate_brep_faces_for_bodies(d.model, d.gco_id, &d.copy)) return false;
     if (!ps_use2d) return true;
     separate_brep_faces(d.model, d.gco_id, &d.copy2);
     d.have_copy2 = d.copy2.num_ents > 0;

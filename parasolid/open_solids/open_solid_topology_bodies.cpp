@@ -397,21 +397,6 @@ void eval_topology(Driver& d, const char* when)
     check_brep_topology(d.model, d.gco_id);
 }
 
-bool separate(Driver& d)
-{
-    const int status = separate_brep_faces(d.model, d.gco_id, &d.copy);
-    if (status != 0 && d.copy.num_ents == 0) {
-        print_error_message("Error in separation of brep solid faces for Parasolid\n");
-        free_separated_faces(&d.copy);
-        return false;
-    }
-    if (status != 0) {
-        print_error_message("Error detected in separation of brep solid faces\n");
-        print_error_message("...continuing with successfully extracted faces\n");
-    }
-    return true;
-}
-
 void report_entities(const std::vector<int>& bodies, const std::vector<int>& wires)
 {
     const int nb = static_cast<int>(bodies.size()), nw = static_cast<int>(wires.size());
@@ -490,7 +475,7 @@ int open_solid_topology_to_ps_bodies(GCO_Block* block, int gco_id, int* tags, in
     eval_topology(d, "INFO : Eval brep topology (before adjacent face merge)\n");
     merge_adjacent_faces(block, gco_id);
     eval_topology(d, "INFO : Eval brep topology (after adjacent face merge)\n");
-    if (!separate(d)) return -1;
+    if (!separate_brep_faces_for_bodies(d.model, d.gco_id, &d.copy)) return -1;
     build_face_map(d);
     int count = 0;
     for (int i = 0; i < d.copy.num_ents; ++i) {

@@ -36,12 +36,6 @@ double unit()
     return units_factor > 0.0 ? units_factor : 1.0;
 }
 
-void delete_entity(int tag)
-{
-    int ifail = 0;
-    if (tag != 0) ps_call(DELENT, &tag, &ifail);
-}
-
 bool set_mark()
 {
     int ifail = 0;
@@ -58,7 +52,7 @@ int faces_of(int body)
 {
     int list = 0, count = 0, ifail = 0, cls = KI_class_face;
     if (ps_call(IDCOEN, &body, &cls, &list, &count, &ifail) != 0) return -1;
-    delete_entity(list);
+    drop_kernel_entity(list);
     return count;
 }
 
@@ -133,7 +127,7 @@ int mass_of(int body, int option, double* amount, double* periphery, double cent
         if (periphery != nullptr) ps_call(GTRLLI, &lists[4], &first, &one, periphery, &read);
         if (centre != nullptr) ps_call(GTRLLI, &lists[2], &first, &three, centre, &read);
     }
-    for (int list : lists) delete_entity(list);
+    for (int list : lists) drop_kernel_entity(list);
     return ifail;
 }
 
@@ -227,7 +221,7 @@ int result_body(int results, int nresults)
 {
     int body = 0, first = 1, ifail = 0;
     if (nresults == 1) ps_call(GTTGLI, &results, &first, &first, &body, &ifail);
-    delete_entity(results);
+    drop_kernel_entity(results);
     return ifail == 0 ? body : 0;
 }
 

@@ -305,6 +305,21 @@ int separate_brep_faces(const GCO_Block* model, int brep_id, GCO_Block* out)
     return separate_shells(s, brep);
 }
 
+bool separate_brep_faces_for_bodies(const GCO_Block* model, int brep_id, GCO_Block* out)
+{
+    const int status = separate_brep_faces(model, brep_id, out);
+    if (status != 0 && out->num_ents == 0) {
+        print_error_message("Error in separation of brep solid faces for Parasolid\n");
+        free_separated_faces(out);
+        return false;
+    }
+    if (status != 0) {
+        print_error_message("Error detected in separation of brep solid faces\n");
+        print_error_message("...continuing with successfully extracted faces\n");
+    }
+    return true;
+}
+
 void free_separated_faces(GCO_Block* block)
 {
     if (block == nullptr) return;

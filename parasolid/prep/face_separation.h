@@ -21,6 +21,12 @@
 // model is not changed; out belongs to the caller (free_separated_faces).
 int separate_brep_faces(const GCO_Block* model, int brep_id, GCO_Block* out);
 
+// separate_brep_faces as both open-solid drivers start: false (out freed) when it failed with no
+// piece, "Error in separation of brep solid faces for Parasolid\n"; a failure that kept pieces
+// is reported ("Error detected in separation of brep solid faces\n" and "...continuing with
+// successfully extracted faces\n") and goes on with them.
+bool separate_brep_faces_for_bodies(const GCO_Block* model, int brep_id, GCO_Block* out);
+
 // Frees every slot of a separated block (records, headers, relations, attributes) and the array,
 // whatever KW_DONT_FREE_BLOCK says: the block is the bridge's own work copy.
 void free_separated_faces(GCO_Block* block);

@@ -114,13 +114,6 @@ int ps_identifier_of(int tag)
     return identifier;
 }
 
-void drop_kernel_entity(int tag)
-{
-    if (tag == 0) return;
-    int ifail = 0;
-    ps_call(DELENT, &tag, &ifail);
-}
-
 int take_real_list(int list, int count, std::vector<double>* values)
 {
     values->assign(count > 0 ? count : 0, 0.0);

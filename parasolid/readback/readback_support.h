@@ -7,6 +7,7 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
+#include "parasolid/bridge/kernel_lists.h" // drop_kernel_entity
 
 // Header usage letters of read-back slots: members of a body and stand-alone geometry.
 constexpr char READBACK_USAGE_MEMBER = 'g';
@@ -35,8 +36,6 @@ int take_int_list(int list, int count, std::vector<int>* values);
 int take_tag_list(int list, int count, std::vector<int>* values);
 // The number of items of a list (COLIST): the ifail.
 int count_list(int list, int* count);
-// Deletes a kernel entity made for the read (a list); failures are of no consequence.
-void drop_kernel_entity(int tag);
 
 // With read_diags on: "Parasolid id %d  %s entity  gco id %d\n" on the read channel (the tag's
 // identifier), or the "Parasolid tag %d ..." form when OUIDEN fails. Off: nothing, no kernel call.

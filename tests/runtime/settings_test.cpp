@@ -404,3 +404,32 @@ TEST(SettingsTables, RefusesTableWithoutReset)
     EXPECT_EQ(register_settings_table(&broken), -1);
     EXPECT_EQ(register_settings_table(nullptr), -1);
 }
+
+TEST(SettingsTables, SwitchRowsSetTheirOptionInEitherSpelling)
+{
+    int mode = -1, other = -1;
+    const Settings_Switch rows[] = {
+        {"on_word", &mode, 1}, {"off_word", &mode, 0}, {"x", &other, 7}};
+    struct Case {
+        const char* word;
+        bool matched;
+        int mode, other;
+    } cases[] = {{"on_word", true, 1, -1},  {"OFF_WORD", true, 0, -1}, {"Off_Word", false, -1, -1},
+                 {"on_wor", false, -1, -1}, {"X", true, -1, 7},        {"", false, -1, -1}};
+    for (const Case& c : cases) {
+        mode = other = -1;
+        EXPECT_EQ(apply_settings_switch(rows, 3, c.word), c.matched) << c.word;
+        EXPECT_EQ(mode, c.mode) << c.word;
+        EXPECT_EQ(other, c.other) << c.word;
+    }
+}
+
+TEST(SettingsTables, NumberWordsStartWithADigitAfterSignAndPoint)
+{
+    const std::pair<const char*, bool> cases[] = {{"12", true}, {"-0.5", true}, {"+.5", true},
+                                                  {".5", true}, {"-.", false},  {"abc", false},
+                                                  {"", false},  {"e5", false},  {"+-1", false}};
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(settings_number_word(word), expected) << word;
+    EXPECT_FALSE(settings_number_word(nullptr));
+}

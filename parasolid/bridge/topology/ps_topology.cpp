@@ -48,17 +48,10 @@ struct Topology_Table {
     int vertex_base() const { return edge_base() + static_cast<int>(edge_ids.size()); }
 };
 
-void delete_kernel_entity(int tag)
-{
-    if (tag == 0) return;
-    int ifail = 0;
-    ps_call(DELENT, &tag, &ifail);
-}
-
 void delete_child_lists(Topology_Table& t)
 {
     for (int& list : t.child_lists) {
-        delete_kernel_entity(list);
+        drop_kernel_entity(list);
         list = 0;
     }
 }
@@ -282,9 +275,9 @@ int call_crtoby(Topology_Table& t, Ps_Topology* out)
             report_crtoby_fault(ifail, state, identifier, static_cast<int>(t.vertex_ids.size()),
                                 t.vertex_ids.data(), t.vertex_base(), t.block);
         }
-        delete_kernel_entity(tag_list);
+        drop_kernel_entity(tag_list);
     }
-    for (int list : lists) delete_kernel_entity(list);
+    for (int list : lists) drop_kernel_entity(list);
     return result;
 }
 
