@@ -1,5 +1,6 @@
 #include "programs/neutraltov4/kvn_run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -25,10 +26,11 @@ constexpr const char* ENTITY_LABEL = "ZID id";
 constexpr int KVN_ARGUMENTS = 4;
 
 // A signal outside the write driver's recovery point: the confirm file and a
-// progress file that still parses, then the end.
-[[noreturn]] void on_kvn_fatal_signal(int)
+// progress file that still parses, then the end. An interrupt stopped the
+// run; any other signal crashed it.
+[[noreturn]] void on_kvn_fatal_signal(int signal_number)
 {
-    run_status.write_status = RUN_STATUS_CRASHED;
+    run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
     end_progress_file_from_signal();
     _exit(SIGNAL_EXIT_CODE);
