@@ -3,6 +3,7 @@
 #include "catia4/write/driver/model_steps.h"
 #include "catia4/write/elements/entity_dispatch.h"
 #include "catia4/write/model/colour_table.h"
+#include "catia4/write/model/file_ops.h"
 #include "catia4/write/tgid_map.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/colour_attributes.h"
@@ -221,4 +222,29 @@ TEST_F(DriverTest, TheDetailWalkStopsAtTheErrorLimit)
     int written = 0, errors = 1; // the limit reached before the walk
     write_model_entities_catia(1, 0, 1, &b.block, &written, &errors, nullptr);
     EXPECT_EQ(written, 0) << "no detail made once the errors reach max_nerr";
+}
+
+TEST_F(DriverTest, AFailedDetailIsCountedAndTheWalkGoesOnUpToTheLimit)
+{
+    struct Case {
+        int max_nerr;
+        int written, errors;
+    };
+    // The first detail's records cannot be written.
+    const Case cases[] = {{0, 2, 1}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max_nerr);
+        ASSERT_EQ(open_model(), 0);
+        Test_Block b;
+        GCO_Detail details[3] = {
+            {GCO_DETAIL, 0, nullptr}, {GCO_DETAIL, 0, nullptr}, {GCO_DETAIL, 0, nullptr}};
+        for (GCO_Detail& d : details) b.add(GCO_DETAIL, &d);
+        catia_write_settings.max_nerr = c.max_nerr;
+        int written = 0, errors = 0;
+        arm_catia_file_fault(CATIA_OP_WRITE, 1);
+        write_model_entities_catia(1, 0, 1, &b.block, &written, &errors, nullptr);
+        reset_catia_file_faults();
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(written, c.written);
+    }
 }
