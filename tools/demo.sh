@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job: translates the sample CATIA V4 model of tests/fixtures/programs
-# into a text and a binary neutral file with v4toneutral, takes the sample
-# through CATIA V4 and back (neutraltov4, v4toneutral, kvn_compare), then lists
-# the other programs and whether they are built yet.
+# into a text and a binary neutral file with v4toneutral, lists the other
+# programs and whether they are built yet, and ends with the round trip of the
+# sample through CATIA V4 and back (neutraltov4, v4toneutral, kvn_compare).
 set -u
 bin=${1:-build/release}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,6 +29,10 @@ for form in ascii binary; do
 done
 sed -n '/List of entities/,/^  $/p' "$out/screen_ascii.txt"
 
+for p in v4tohost hosttov4 neutraltov4; do
+  if [ -x "$bin/$p" ]; then echo "program $p: built ($bin/$p)"; else echo "program $p: not built yet"; fi
+done
+
 # The round trip: the sample's neutral file written as a CATIA V4 model by
 # neutraltov4 (names as identifiers, NURBS as NURBS), read back by v4toneutral,
 # and both neutral files compared. Drawings stay out: the drafting writer adds
@@ -53,7 +57,4 @@ if [ $code1 -ne 0 ] || [ $code2 -ne 0 ] || [ $code3 -ne 0 ] ||
 else
   echo "round trip: the neutral model came back the same"
 fi
-for p in v4tohost hosttov4 neutraltov4; do
-  if [ -x "$bin/$p" ]; then echo "program $p: built ($bin/$p)"; else echo "program $p: not built yet"; fi
-done
 exit $status

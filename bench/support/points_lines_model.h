@@ -1,7 +1,7 @@
 // The synthetic CATIA V4 model of the program benchmarks: points and lines in
 // turn (or lines only), each point 1 Data unit of three reals, each line its
-// limits and its six reals. The builder's definitions come from
-// tests/support/catia4_model_builder.cpp, which the program includes once.
+// limits and its six reals. The program that includes it also compiles
+// tests/support/catia4_model_builder.cpp, the builder's definitions.
 #pragma once
 
 #include "tests/support/catia4_model_builder.h"

@@ -1,5 +1,6 @@
 #include "programs/neutraltov4/kvn_run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -25,10 +26,11 @@ constexpr const char* ENTITY_LABEL = "ZID id";
 constexpr int KVN_ARGUMENTS = 4;
 
 // A signal outside the write driver's recovery point: the confirm file and a
-// progress file that still parses, then the end.
-[[noreturn]] void on_kvn_fatal_signal(int)
+// progress file that still parses, then the end. An interrupt stopped the
+// run; any other signal crashed it.
+[[noreturn]] void on_kvn_fatal_signal(int signal_number)
 {
-    run_status.write_status = RUN_STATUS_CRASHED;
+    run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
     end_progress_file_from_signal();
     _exit(SIGNAL_EXIT_CODE);
@@ -62,6 +64,8 @@ void print_gco_to_catia_header(char** argv, const char* version)
 int translate_gco_to_catia(const char* kvn_file, char* catia_name, const char* catia_title,
                            const char* version)
 {
+    // The text and drafting writers' font tables are the build's one constant
+    // table (its first text font "STANDARD"): there is nothing to select.
     GCO_Block block{};
     block.block_mode = GCO_BLOCK_NEUTRAL_FILE;
     const int count = get_gco(kvn_file, &block);

@@ -289,6 +289,9 @@ void write_single_model(GCO_Block* block, double dimension)
     }
     run.rc = write_catia_model_file(run.file_copy, run.title, dimension, CATIA_MODEL_WITH_DRAWINGS,
                                     1, block, &run.written, &run.errors);
+    // Elements went into a model that did not close: the output file is not
+    // whole, so the write failed however much was written.
+    if (run.rc != 0 && run.written > 0) run.result = CATIA_WRITE_MODEL_FAILED;
 }
 
 // Every ditto's detail as a model of its own, until one fails.
@@ -330,7 +333,7 @@ void write_assembly(char* name, GCO_Block* block, double dimension)
         run.models += 1;
         if (run.rc == 0) run.rc = write_session_iua(name, block, &run.errors);
     }
-    if (run.rc != 0) run.result = CATIA_WRITE_NAME_LIMIT;
+    if (run.rc != 0) run.result = CATIA_WRITE_NOT_BUILT;
 }
 
 // Steps 8 to 25, inside the recovery point. 0, or the result of an early end.

@@ -11,11 +11,13 @@ struct GCO_Block;
 
 // Results of write_catia_v4 besides 0.
 enum Catia_Write_Result {
-    CATIA_WRITE_NAME_LIMIT = -1,  // a name limit was exceeded (also: an output not built)
-    CATIA_WRITE_PREP_FAILED = -3, // -3 to -5: a B-rep preparation step failed
-    CATIA_WRITE_NO_MEMORY = -6,   // the block could not be grown
-    CATIA_WRITE_NOTHING = -10,    // no element was written
-    CATIA_WRITE_SIGNAL = 1,       // a signal ended the write
+    CATIA_WRITE_NAME_LIMIT = -1,   // a name limit was exceeded
+    CATIA_WRITE_NOT_BUILT = -1,    // a session or ps_assy output, which this build cannot make
+    CATIA_WRITE_MODEL_FAILED = -2, // elements were written but the model could not be closed
+    CATIA_WRITE_PREP_FAILED = -3,  // -3 to -5: a B-rep preparation step failed
+    CATIA_WRITE_NO_MEMORY = -6,    // the block could not be grown
+    CATIA_WRITE_NOTHING = -10,     // no element was written
+    CATIA_WRITE_SIGNAL = 1,        // a signal ended the write
 };
 
 // tg_id of a slot no writer has written, with the option validate.

@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/reader_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "catia4/write/driver/write_driver.h"
+#include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
 #include "gco/neutral_file/reader_settings.h"
 #include "gco/neutral_file/writer_settings.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/face_prep/facet_settings.h"
@@ -37,6 +44,24 @@ int chain_three_end(std::vector<std::string> words)
     apply_kvn_chain(3, c);
     testing::internal::GetCapturedStdout();
     return c.position;
+}
+
+// A model of one point, written by the write driver with the defaults.
+void write_point_model(const std::string& path)
+{
+    GCO_Block block{};
+    expand_gco_block(&block, 4);
+    const double p[3] = {1, 2, 3};
+    GCO_Data& slot = block.gco_data[block.num_ents++];
+    slot.he_id = 1;
+    slot.header = create_entity_header(GCO_HEADER_FULL, GCO_POINT, 0, 'm', 0, 'y', 'n');
+    slot.entity = create_point(GCO_POINT_ARRAY, p);
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(write_catia_v4(name.data(), "START", &block), 0);
+    testing::internal::GetCapturedStdout();
+    free_gco_block(&block);
 }
 
 struct Case {
@@ -256,6 +281,18 @@ TEST_F(KvnTest, TheStartPartMustExistAndBeReadable)
     EXPECT_NE(screen().find("STARTPART"), std::string::npos) << screen();
     EXPECT_EQ(w.start_part_path, "");
     std::remove(junk.c_str());
+    // A CATIA V4 model of the writer's is a start part; of the other flavour it is refused.
+    const std::string sample = std::string(QUILLON_BINARY_DIR) + "/kvn_start.model";
+    write_point_model(sample);
+    ASSERT_EQ(parse({"startpart", sample}), 0);
+    EXPECT_EQ(screen(), "");
+    EXPECT_EQ(w.start_part_path, sample);
+    EXPECT_EQ(chain_three_end({"startpart", sample}), 1) << "the path is taken";
+    close_start_part();
+    ASSERT_EQ(parse({"mvs", "startpart", sample}), 0);
+    EXPECT_EQ(screen(), "\nError STARTPART not valid format\n");
+    EXPECT_EQ(w.start_part_path, "");
+    std::remove(sample.c_str());
     ASSERT_EQ(parse({"start-part-prefix", "/parts/std"}), 0);
     EXPECT_EQ(w.start_part_prefix, "/parts/std");
 }
@@ -453,6 +490,42 @@ TEST_F(KvnTest, EveryOutputKeywordSetsItsWritersSetting)
             for (const char* e : elsewhere) seen = seen || keyword_rule_matches(view.rows[k], e);
             EXPECT_TRUE(seen) << view.rows[k].text;
         }
+    }
+}
+
+// Words that the readers and the read-back also know reach the setting the
+// CATIA V4 writer reads, and leave the others' settings as they were.
+TEST_F(KvnTest, KeywordsOtherTablesShareReachTheWritersSettings)
+{
+    const int readback_draft = draft, readback_mprops = mprops, readback_density = density,
+              readback_ditto = ditto, reader_facet_colour = facet_colour_option,
+              reader_face_colours = catia4_solid_settings.face_colours;
+    const Case cases[] = {
+        {{"draft"}, [] { return w.drafting_mode == 2; }},
+        {{"DRAFT"}, [] { return w.drafting_mode == 2; }},
+        {{"face_colours"}, [] { return w.face_colours; }},
+        {{"FACE_COLOURS", "SOLID_COLOURS"}, [] { return !w.face_colours; }},
+        {{"no_facet_colour"}, [] { return w.no_facet_colour; }},
+        {{"NO_FACET_COLOUR"}, [] { return w.no_facet_colour; }},
+        // The driver fills a negative tolerance from the unit: a given one is kept.
+        {{"soltol", "0.7"}, [] { return surf_facet_tol == 0.7; }},
+        {{"sol_tol", "0.6"}, [] { return surf_facet_tol == 0.6; }},
+        {{"facet_tol", "0.4"}, [] { return surf_facet_tol == 0.4; }},
+        {{"FACET_TOL", "x"}, [] { return surf_facet_tol == KVN_FACET_TOL_UNSET; }},
+        {{"off_ditto"}, [] { return w.off_ditto && kvn_options.remove_assembly == 0; }},
+        {{"mprops"}, [] { return kvn_options.mprops != 0; }},
+        {{"density"}, [] { return kvn_options.density == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        ASSERT_EQ(parse(c.words), 0);
+        EXPECT_TRUE(c.holds());
+        EXPECT_EQ(draft, readback_draft);
+        EXPECT_EQ(mprops, readback_mprops);
+        EXPECT_EQ(density, readback_density);
+        EXPECT_EQ(ditto, readback_ditto);
+        EXPECT_EQ(facet_colour_option, reader_facet_colour);
+        EXPECT_EQ(catia4_solid_settings.face_colours, reader_face_colours);
     }
 }
 

@@ -4,12 +4,19 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "gco/neutral_file/neutral_reader.h"
 #include "gco/store/gco_block.h"
 #include "tests/programs/program_runner.h"
+#include "tests/programs/progress_test_support.h"
 
 using program_test::exists;
 using program_test::run_program;
@@ -148,4 +155,35 @@ TEST(NeutraltoV4Run, QuietLeavesOutTheHeaderAndTheWriteLegOnly)
     EXPECT_TRUE(
         has(read_file(s.path("l.log")), "<kw_write_leg Name=\"CATIA V4\" Version=\"29.2.001\">"));
     (void)loud;
+}
+
+// Only the interrupt: under the sanitizers of the tests the other signals are
+// the sanitizers' own.
+TEST(NeutraltoV4Run, AnInterruptWhileReadingStopsTheRunWithItsConfirmLine)
+{
+    Scratch s("kvn_signal");
+    // A pipe no one writes: the read waits until the signal comes.
+    const std::string fifo = s.path("waiting.kvn");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto interrupt_the_read = [&](pid_t pid) {
+        for (int k = 0; k < 400; ++k) {
+            if (has(read_file(s.path("prog.log")), "<kw_read_leg")) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        kill(pid, SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Should the signal be lost, a writer that comes and goes ends the
+        // read, and the test fails rather than waits.
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    };
+    const auto r = run_program(s, {fifo, s.path("out.model"), "T", "confirm", "6", "progress_xml"},
+                               "", NEUTRALTOV4_PATH, interrupt_the_read);
+    EXPECT_EQ(r.code, 25); // -999 as an exit status
+    EXPECT_EQ(read_all(s.path("kw_confirm6")), "12\n") << "stopped, not crashed";
+    EXPECT_FALSE(exists(s.path("out.model")));
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_TRUE(has(log, "</kw_read_leg>")) << log;
+    EXPECT_TRUE(well_formed_xml_text(log)) << "the progress file still parses\n" << log;
+    std::remove(fifo.c_str());
 }

@@ -3,9 +3,11 @@
 #include "catia4/write/driver/model_steps.h"
 #include "catia4/write/elements/entity_dispatch.h"
 #include "catia4/write/model/colour_table.h"
+#include "catia4/write/model/file_ops.h"
 #include "catia4/write/tgid_map.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/store/drafting_records.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/topology_records.h"
 #include "tests/catia4/write/driver/driver_test_support.h"
@@ -121,6 +123,53 @@ TEST_F(DriverTest, FacetColoursAndDittoColoursAreConverted)
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(DriverTest, EveryColourInsideADimensionIsConverted)
+{
+    // One text block of one sub-text with a frame and a score, a graphic and
+    // a terminator symbol, each with a colour of the numbered kind 0 (3 to 10).
+    GCO_Text_Frame frame{};
+    frame.colour = 4;
+    frame.int_colour = 5;
+    GCO_Text_Score score{};
+    score.colour = 6;
+    GCO_Dim2_Subtext sub{};
+    sub.params.colour = 3;
+    sub.frame = &frame;
+    sub.score = &score;
+    GCO_Dim2_Subtext* subs[] = {&sub, nullptr};
+    Gco_char_block2 block{};
+    block.nstxt = 2;
+    block.stxt = subs;
+    Gco_char_block2* texts[] = {&block, nullptr};
+    GCO_Dim2_Graphics graphic{};
+    graphic.colour = 7;
+    GCO_Dim2_Graphics* graphics[] = {&graphic};
+    GCO_Dim2_Term_Symbol symbol{};
+    symbol.colour = 8;
+    symbol.int_colour = 9;
+    GCO_Dim2_Term_Symbol* symbols[] = {nullptr, &symbol};
+    GCO_Dimension2 dim{};
+    dim.record_type = GCO_DIMENSION2;
+    dim.ntext = 2;
+    dim.text = texts;
+    dim.ngraphics = 1;
+    dim.graphics = graphics;
+    dim.nsymbols = 2;
+    dim.term_symbols = symbols;
+    Test_Block b;
+    const int d = b.add(GCO_DIMENSION2, &dim);
+    b.colour(d, 0, 10);
+    prepare_colours_catia(b.block.gco_data, b.block.num_ents);
+    const std::pair<int, int> fields[] = {
+        {sub.params.colour, 3}, {frame.colour, 4},  {frame.int_colour, 5}, {score.colour, 6},
+        {graphic.colour, 7},    {symbol.colour, 8}, {symbol.int_colour, 9}};
+    for (const auto& [now, was] : fields) EXPECT_EQ(now, index_of(0, was)) << was;
+    int kind = 0, value = -1;
+    get_colour_attribute(b.block.gco_data, d, &kind, &value);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(value, index_of(0, 10));
+}
+
 TEST_F(DriverTest, TwoDetailsOfOneNameGetOneNameBetweenThem)
 {
     ASSERT_EQ(open_model(), 0);
@@ -173,4 +222,29 @@ TEST_F(DriverTest, TheDetailWalkStopsAtTheErrorLimit)
     int written = 0, errors = 1; // the limit reached before the walk
     write_model_entities_catia(1, 0, 1, &b.block, &written, &errors, nullptr);
     EXPECT_EQ(written, 0) << "no detail made once the errors reach max_nerr";
+}
+
+TEST_F(DriverTest, AFailedDetailIsCountedAndTheWalkGoesOnUpToTheLimit)
+{
+    struct Case {
+        int max_nerr;
+        int written, errors;
+    };
+    // The first detail's records cannot be written.
+    const Case cases[] = {{0, 2, 1}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max_nerr);
+        ASSERT_EQ(open_model(), 0);
+        Test_Block b;
+        GCO_Detail details[3] = {
+            {GCO_DETAIL, 0, nullptr}, {GCO_DETAIL, 0, nullptr}, {GCO_DETAIL, 0, nullptr}};
+        for (GCO_Detail& d : details) b.add(GCO_DETAIL, &d);
+        catia_write_settings.max_nerr = c.max_nerr;
+        int written = 0, errors = 0;
+        arm_catia_file_fault(CATIA_OP_WRITE, 1);
+        write_model_entities_catia(1, 0, 1, &b.block, &written, &errors, nullptr);
+        reset_catia_file_faults();
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(written, c.written);
+    }
 }

@@ -1,6 +1,8 @@
 // The NOSHOW element mask: its lines, its keys and the standalone entities
 // it makes not visible.
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "catia4/write/driver/noshow_mask.h"
 #include "gco/store/structure_records.h"
@@ -13,30 +15,32 @@ using driver_test::DriverTest;
 // One standalone slot of each kind the table names, and a point of a solid.
 struct Kinds {
     driver_test::Store_Block b;
-    int point, conic, pcurve, psurface, face, open_solid, brep, fsol, espace, member;
+    std::vector<std::pair<const char*, int>> slots;
     Kinds()
     {
-        point = b.point(0, 0, 0);
-        conic = b.add(GCO_CONIC, nullptr);
-        pcurve = b.add(GCO_PCURVE, nullptr);
-        psurface = b.add(GCO_PSURFACE, nullptr);
-        face = b.add(GCO_FACE, nullptr);
-        open_solid = b.add(GCO_OPEN_SOLID, nullptr);
-        brep = b.add(GCO_BREP, nullptr);
-        fsol = b.add(GCO_FSOL, nullptr);
-        espace = b.add(GCO_ESPACE, nullptr);
-        member = b.point(1, 1, 1, 'g');
+        slots = {{"point", b.point(0, 0, 0)},
+                 {"line", b.add(GCO_STRING, nullptr)},
+                 {"conic", b.add(GCO_CONIC, nullptr)},
+                 {"pcurve", b.add(GCO_PCURVE, nullptr)},
+                 {"psurface", b.add(GCO_PSURFACE, nullptr)},
+                 {"tcylinder", b.add(GCO_TCYLINDER, nullptr)},
+                 {"plane", b.add(GCO_PLANE, nullptr)},
+                 {"face", b.add(GCO_FACE, nullptr)},
+                 {"open_solid", b.add(GCO_OPEN_SOLID, nullptr)},
+                 {"brep", b.add(GCO_BREP, nullptr)},
+                 {"fsol", b.add(GCO_FSOL, nullptr)},
+                 {"ditto", b.add(GCO_DITTO, nullptr)},
+                 {"cst", b.add(GCO_CST, nullptr)},
+                 {"dimension", b.add(GCO_DIMENSION2, nullptr)},
+                 {"espace", b.add(GCO_ESPACE, nullptr)},
+                 {"drawing", b.add(GCO_DRAWING, nullptr)},
+                 {"member", b.point(1, 1, 1, 'g')}};
     }
     std::string hidden()
     {
         std::string out;
-        const char* names[] = {"point",      "conic", "pcurve", "psurface", "face",
-                               "open_solid", "brep",  "fsol",   "espace",   "member"};
-        const int ids[] = {point,      conic, pcurve, psurface, face,
-                           open_solid, brep,  fsol,   espace,   member};
-        for (int k = 0; k < 10; ++k)
-            if (b[ids[k]].header->visible == 'n')
-                out += std::string(out.empty() ? "" : " ") + names[k];
+        for (const auto& [name, id] : slots)
+            if (b[id].header->visible == 'n') out += std::string(out.empty() ? "" : " ") + name;
         return out;
     }
 };
@@ -53,6 +57,10 @@ TEST_F(DriverTest, NoshowLinesSwitchWholeKindsOfStandaloneEntities)
 {
     const Case cases[] = {
         {"OFF *CRV\n", "conic", ""},
+        {"OFF *LN\nOFF PLN\n", "line plane", ""},
+        {"OFF SURFACES\n", "psurface tcylinder", ""},
+        {"OFF *DIT\nOFF CST\nOFF *DIM\n", "ditto cst dimension", ""},
+        {"OFF ALL\nOFF *PLN\n", "plane", "Info: Unknown noshow option Off ALL\n"},
         {"OFF CURVES\n", "pcurve", ""},
         {"OFF *SOL\n", "brep fsol", ""},
         {"OFF *SKI\n", "open_solid", ""},

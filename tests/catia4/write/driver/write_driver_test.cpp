@@ -10,9 +10,11 @@
 
 #include "catia4/write/conversion_keywords.h"
 #include "catia4/write/driver/write_driver.h"
+#include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/transform_settings.h"
 #include "gco/store/structure_records.h"
+#include "gco/store/topology_records.h"
 #include "runtime/interrupts.h"
 #include "tests/catia4/write/driver/driver_test_support.h"
 
@@ -183,6 +185,16 @@ TEST_F(DriverTest, UnitDependentValuesFollowTheModelUnit)
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/u.model")) << "no model after the early end";
     EXPECT_EQ(captured().find("CATIA file"), std::string::npos) << "no summary";
+    // surfopt without a tolerance of its own: 0.001 mm in model units; a given one stays.
+    for (double given : {-1.0, 0.2}) {
+        reset_catia_write_settings();
+        units_factor = 25.4;
+        catia_write_settings.surface_opt = true;
+        catia_write_settings.surface_opt_tolerance = given;
+        write(dir + "/u.model", &b.block);
+        EXPECT_DOUBLE_EQ(catia_write_settings.surface_opt_tolerance,
+                         given < 0 ? 0.001 / 25.4 : given);
+    }
 }
 
 TEST_F(DriverTest, TheStartPartsUnitsAreCheckedAgainstTheModels)
@@ -197,6 +209,14 @@ TEST_F(DriverTest, TheStartPartsUnitsAreCheckedAgainstTheModels)
     EXPECT_DOUBLE_EQ(seen.dimension, 1000 / 25.4);
     units_factor = 1.0;
     EXPECT_EQ(screen_of([&] { write(dir + "/u.model", &b.block); }), "");
+    // An inch start part in a millimetre model: 40 inches are 1016 mm.
+    catia_write_settings.model_dimension = {40, CATIA_DIMENSION_INCH,
+                                            CATIA_DIMENSION_FROM_START_PART, 25.4};
+    EXPECT_EQ(screen_of([&] { write(dir + "/u.model", &b.block); }),
+              "\nWarning: Start part units of inch inconsistent with model !\n\n");
+    EXPECT_DOUBLE_EQ(seen.dimension, 1016.0);
+    EXPECT_NE(captured().find("Warning: Start part units of inch inconsistent with model !\n"),
+              std::string::npos);
 }
 
 TEST_F(DriverTest, AnEmptyModelWritesNothingAndEndsSo)
@@ -204,6 +224,116 @@ TEST_F(DriverTest, AnEmptyModelWritesNothingAndEndsSo)
     Store_Block b;
     EXPECT_EQ(write(dir + "/empty.model", &b.block), -10);
     EXPECT_NE(captured().find("No data written to CATIA file"), std::string::npos) << captured();
+}
+
+namespace {
+
+int close_fails(const char*, const char*)
+{
+    return 4; // a disk write error
+}
+
+} // namespace
+
+TEST_F(DriverTest, AModelThatDoesNotCloseIsAFailedWrite)
+{
+    Store_Block b;
+    b.point(1, 2, 3);
+    catia_model_write_steps.close = close_fails;
+    const std::string path = dir + "/unclosed.model";
+    int result = 0;
+    const std::string screen = screen_of([&] { result = write(path, &b.block); });
+    EXPECT_EQ(result, CATIA_WRITE_MODEL_FAILED)
+        << "an element was written, yet the file is not whole";
+    EXPECT_NE(screen.find("  Failure to write entities to CATIA model\n"), std::string::npos)
+        << screen;
+    EXPECT_NE(captured().find("Failure to write file data to CATIA"), std::string::npos)
+        << captured();
+    EXPECT_TRUE(temp_files("T").empty()) << "no record files stay";
+    // A model that closes is no failure.
+    reset_catia_model_write_steps();
+    EXPECT_EQ(write(path, &b.block), 0) << captured();
+}
+
+namespace {
+
+int jump_signal = 0;
+// The close of a model whose element is written meets a signal.
+int signalled_close(const char*, const char*)
+{
+    jump_to_signal_recovery(jump_signal);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(DriverTest, EachSignalIsNamedAndEndsTheWriteWithResult1)
+{
+    struct Case {
+        int signal;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SIGILL, "*** (*) illegal instruction (not reset when caught)\n"},
+        {SIGFPE, "*** (*) floating point exception \n"},
+        {SIGSEGV, "*** (*) segmentation violation \n"},
+        {SIGTERM, "*** software termination signal \n"},
+        {SIGABRT, "*** (*) abort process \n"},
+        {SIGUSR1, "*** unknown signal error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        Store_Block b;
+        b.point(0, 0, 0);
+        catia_model_write_steps.close = signalled_close;
+        jump_signal = c.signal;
+        int result = 0;
+        const std::string screen = screen_of([&] { result = write(dir + "/s.model", &b.block); });
+        EXPECT_EQ(result, CATIA_WRITE_SIGNAL) << "an element was written before the signal";
+        char line[64];
+        std::snprintf(line, sizeof line, "***  Signal %5d Error Occured - EXITING  ***\n",
+                      c.signal);
+        EXPECT_NE(screen.find(std::string(c.text) +
+                              " *******************************************\n" + line),
+                  std::string::npos)
+            << screen;
+        EXPECT_NE(captured().find(c.text), std::string::npos);
+        EXPECT_TRUE(temp_files("T").empty());
+        EXPECT_EQ(recovery_top, nullptr);
+    }
+}
+
+TEST_F(DriverTest, TheEdgesWorkFieldsStartAtZero)
+{
+    Store_Block b;
+    auto* edge = static_cast<GCO_Edge*>(std::calloc(1, sizeof(GCO_Edge)));
+    edge->record_type = GCO_EDGE;
+    edge->catia_edge[0] = 5, edge->catia_edge[1] = 6;
+    edge->catia_curve[0] = 7, edge->catia_curve[1] = 8;
+    auto* gone = static_cast<GCO_Edge*>(std::calloc(1, sizeof(GCO_Edge)));
+    gone->record_type = GCO_EDGE;
+    gone->catia_edge[0] = 9;
+    b.add(GCO_EDGE, edge, 'g');
+    const int deleted = b.add(GCO_EDGE, gone, 'g');
+    b[deleted].he_id = GCO_ID_NONE;
+    reset_edge_work_fields_catia(&b.block);
+    EXPECT_EQ(
+        edge->catia_edge[0] + edge->catia_edge[1] + edge->catia_curve[0] + edge->catia_curve[1], 0);
+    EXPECT_EQ(gone->catia_edge[0], 9) << "a deleted slot keeps its fields";
+}
+
+TEST_F(DriverTest, AStartPartFoundByItsPrefixIsUsed)
+{
+    Store_Block b;
+    b.point(0, 0, 0);
+    const std::string prefix = dir + "/good";
+    ASSERT_EQ(write(prefix + "_mm.model", &b.block), 0) << captured();
+    catia_write_settings.start_part_prefix = prefix;
+    const std::string screen = screen_of([&] { EXPECT_EQ(write(dir + "/g.model", &b.block), 0); });
+    EXPECT_EQ(screen.find("STARTPART"), std::string::npos) << screen;
+    EXPECT_NE(captured().find("Using start part " + prefix + "_mm.model\n"), std::string::npos)
+        << captured();
+    close_start_part();
 }
 
 TEST_F(DriverTest, ASignalInAWriterEndsTheWriteInOrder)
