@@ -154,8 +154,10 @@ TEST(PsurfaceGridStart, ARationalNetTakesTheIsoCurveStart)
     ASSERT_EQ(psurface_projection_start_grid(P, ps, &u, &v), 0);
     EXPECT_NE(ps->eval_cache, nullptr);
     ASSERT_EQ(psurface_projection_start(P, ps, &uu, &vv, &d), 0);
-    EXPECT_EQ(u, uu);
-    EXPECT_EQ(v, vv);
+    // the same start, up to the last bits: the second call may evaluate through the span cache
+    // the first one made
+    EXPECT_NEAR(u, uu, 1e-12);
+    EXPECT_NEAR(v, vv, 1e-12);
     // the rational parametrisation is not the net's: still the foot's (u, v)
     const double uv[2] = {u, v};
     double S[3];
