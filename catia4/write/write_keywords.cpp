@@ -824,6 +824,12 @@ void apply_catia_write_environment()
     catia_write_run_environment.planar_solid_fix = first_set_is_on(planar_solid_fix_variables);
     catia_write_run_environment.dont_concat_stxt = std::getenv("KW_DONT_CONCAT_STXT") != nullptr;
     catia_write_run_environment.no_cum_width_calc = std::getenv("KW_NO_CUM_WIDTH_CALC") != nullptr;
+    const char* small = std::getenv("KW_FIX_SMALL_FEATURES");
+    catia_write_run_environment.fix_small_features_set = small != nullptr;
+    catia_write_run_environment.fix_small_features = small != nullptr ? small : "";
+    const char* check = std::getenv("DREVA_CHECK");
+    catia_write_run_environment.dreva_check_set = check != nullptr;
+    catia_write_run_environment.dreva_check = check != nullptr ? check : "";
 }
 
 bool catia_use_text_angle()

@@ -3,6 +3,8 @@
 // CATIA V4 models, and the writer's environment, read once per run.
 #pragma once
 
+#include <string>
+
 // The writer's environment variables, read once when the settings pass
 // applies the environment.
 struct Catia_Write_Run_Environment {
@@ -31,6 +33,12 @@ struct Catia_Write_Run_Environment {
     // runs of an absolute sub-text at its origin.
     bool dont_concat_stxt = false;
     bool no_cum_width_calc = false;
+    // The write driver's: KW_FIX_SMALL_FEATURES as given (its value, above 0, the tolerance of
+    // the small-feature removal), and DREVA_CHECK as given (the validate map's checks).
+    bool fix_small_features_set = false;
+    std::string fix_small_features;
+    bool dreva_check_set = false;
+    std::string dreva_check;
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 

@@ -255,8 +255,9 @@ void print_simplified_summary(GCO_Block* block)
 // KW_FIX_SMALL_FEATURES with a value above 0: small features removed.
 void small_features_from_environment(GCO_Block* block)
 {
-    const char* value = std::getenv("KW_FIX_SMALL_FEATURES");
-    if (value == nullptr) return;
+    const Catia_Write_Run_Environment& env = catia_write_run_environment;
+    if (!env.fix_small_features_set) return;
+    const char* value = env.fix_small_features.c_str();
     print_info_message("Info: FIX_SMALL_FEATURES invoked by environment variable "
                        "KW_FIX_SMALL_FEATURES = %s\n",
                        value);
@@ -425,7 +426,8 @@ void print_map_checks(GCO_Block* block, const char* check)
 
 void validate_map(GCO_Block* block)
 {
-    const char* check = std::getenv("DREVA_CHECK");
+    const Catia_Write_Run_Environment& env = catia_write_run_environment;
+    const char* check = env.dreva_check_set ? env.dreva_check.c_str() : nullptr;
     print_map_checks(block, check);
     build_jele_index();
     if (check == nullptr || std::strcmp(check, "DEBUG") != 0) return;

@@ -11,6 +11,7 @@
 #include "catia4/write/conversion_keywords.h"
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/model/start_part.h"
+#include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/transform_settings.h"
 #include "gco/store/structure_records.h"
@@ -431,8 +432,10 @@ TEST_F(DriverTest, TheModelIsMadeReadyBeforeItIsWritten)
     debug_level = 100;
     catia_driver_steps.prepare = driver_steps_only;
     setenv("KW_FIX_SMALL_FEATURES", "0.5", 1);
+    apply_catia_write_environment();
     const std::string screen = screen_of([&] { EXPECT_EQ(write(dir + "/r.model", &b.block), 0); });
     unsetenv("KW_FIX_SMALL_FEATURES");
+    apply_catia_write_environment();
     debug_level = 0;
     EXPECT_EQ(b[high].header->layer_number, 254) << "into CATIA V4's layers";
     EXPECT_EQ(b[point].header->visible, 'n') << "points in NOSHOW";
@@ -456,13 +459,17 @@ TEST_F(DriverTest, TheMapChecksOfValidateListWhatNoWriterWrote)
     b[empty].he_id = -1;
     catia_write_settings.validate = true;
     setenv("DREVA_CHECK", "DEBUG_2", 1);
+    apply_catia_write_environment();
     EXPECT_EQ(write(dir + "/m.model", &b.block), 0);
     unsetenv("DREVA_CHECK");
+    apply_catia_write_environment();
     EXPECT_NE(captured().find("MAP: 1 NULL\n"), std::string::npos) << captured();
     b[empty].entity = create_point(GCO_POINT_ARRAY, std::array<double, 3>{0, 0, 0}.data());
     setenv("DREVA_CHECK", "DEBUG_2", 1);
+    apply_catia_write_environment();
     write(dir + "/m.model", &b.block);
     unsetenv("DREVA_CHECK");
+    apply_catia_write_environment();
     EXPECT_NE(captured().find("MAP: gco_id 1 he_id -1 tg_id -2 jele\n"), std::string::npos)
         << captured();
 }
