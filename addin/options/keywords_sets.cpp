@@ -7,7 +7,7 @@
 
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

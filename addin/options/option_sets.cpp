@@ -10,7 +10,7 @@
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
 #include "addin/pmi/stroke_settings.h"
-#include "gco/reports/entity_colour.h"
+#include "store_ops/reports/entity_colour.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

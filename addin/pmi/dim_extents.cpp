@@ -7,7 +7,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/records.h"
 #include "geometry/analysis/dimension2_graphics.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {

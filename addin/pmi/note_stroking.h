@@ -5,7 +5,7 @@
 #pragma once
 
 #include "addin/pmi/tess_frames.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 class Generic_Short_Buffer;
 class Generic_Float_Buffer;

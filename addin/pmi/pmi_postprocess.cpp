@@ -11,7 +11,7 @@
 #include "addin/pmi/text_splitting.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/drafting/dim2_helpers.h"
-#include "gco/neutral_file/neutral_writer.h"
+#include "store_ops/neutral_file/neutral_writer.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

@@ -13,7 +13,7 @@
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
-#include "gco/operations/symbol_stroking.h"
+#include "store_ops/operations/symbol_stroking.h"
 #include "runtime/messages.h"
 
 namespace {

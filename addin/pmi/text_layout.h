@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Dimension2;
 struct GCO_Text_Frame;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -10,7 +10,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 namespace swept {
 

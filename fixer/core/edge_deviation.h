@@ -9,7 +9,7 @@
 
 #include "fixer/core/tolerance_tables.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // The results for surfaces A ([0]) and B ([1]); B's are left as the caller
 // set them when there is no surface B.

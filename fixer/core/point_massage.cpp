@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/knot_insert.h"
 
 Massage_Counts massage_counts;

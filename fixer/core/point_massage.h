@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Work done by the massage since the counts were last zeroed: points placed
 // on the target, correction passes, and levels (calls, the refinements

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Surface projections made by the point operations since the count was last
 // zeroed. For benchmarks.

@@ -7,7 +7,7 @@
 #include "gco/store/gco_block.h"
 #include <cmath>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // A point and its foot on a surface with the unit normal there.
 struct Surface_Foot {

@@ -14,7 +14,7 @@
 #include "fixer/core/tolerance_tables.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/topology_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 // The tables a fix of a face group reads and changes in place, and the two

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "gco/store/surface_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // The plane turned to the unit normal n (vectors rebuilt, (a, b, c) = n, d
 // recomputed). -1 with nothing written when n lies along uvec (1e-8).

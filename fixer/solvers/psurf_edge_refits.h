@@ -16,7 +16,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // The side's boundary as the refits take it.
 struct Psurf_Side {

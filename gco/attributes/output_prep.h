@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Data;

@@ -1,7 +1,7 @@
 // Details (named groups of entities, type 35, or 45 for groups) and the dittos (type 36) that
 // place them: the copy of one detail with everything its members use into a block of its own,
 // and the marking and id range that copy works on. The explosion of placed dittos into
-// transformed copies of their details is in gco/operations/detail_explosion.h.
+// transformed copies of their details is in store_ops/operations/detail_explosion.h.
 //
 // Ids read from the model are checked: members outside the block or without a header, and ids
 // outside the block, are not followed; a detail that reaches itself is walked once.

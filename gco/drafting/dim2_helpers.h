@@ -2,7 +2,7 @@
 // the line states of sub-texts made plain line numbers, and a point turned by a matrix.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Data;
 

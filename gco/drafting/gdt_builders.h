@@ -6,7 +6,7 @@
 #pragma once
 
 #include "gco/drafting/gdt_codes.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Data;

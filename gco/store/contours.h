@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "gco/store/create_modes.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // A plane: normal x_axis x y_axis.
 struct Plane_Frame {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Point {
     int32_t record_type; // 1

@@ -10,7 +10,7 @@
 
 #include "gco/store/create_modes.h"
 #include "gco/store/drafting_codes.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Text;
 

@@ -17,7 +17,7 @@
 #include "gco/store/contours.h"
 #include "gco/store/create_modes.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Plane;
 

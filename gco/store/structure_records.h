@@ -6,7 +6,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/create_modes.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Design {
     int32_t record_type; // 13

@@ -6,8 +6,8 @@
 #include "gco/store/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 
 struct GCO_Generator {
     int32_t record_type; // 20

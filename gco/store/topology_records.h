@@ -8,7 +8,7 @@
 #include "gco/store/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Vertex {
     int32_t record_type; // 23

@@ -4,7 +4,7 @@
 // block: its orient (column form) and origin.z place the 2D points in model space.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Data;
 struct GCO_Dimension2;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Minima the largest double, maxima the smallest: adding a point makes the box that point.
 Box3 box_empty();

@@ -6,8 +6,8 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "geometry/curves/arc_tools.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"

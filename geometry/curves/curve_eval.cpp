@@ -9,7 +9,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval_chain.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 

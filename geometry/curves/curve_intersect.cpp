@@ -11,8 +11,8 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/bspline_fit.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_fit.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 

@@ -5,7 +5,7 @@
 
 #include "gco/store/gco_header.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"

@@ -11,7 +11,7 @@
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/curves/pcurve_inversion_parts.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_bezier.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"

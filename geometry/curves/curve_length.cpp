@@ -7,7 +7,7 @@
 #include "gco/store/gco_header.h"
 #include "geometry/curves/curve_eval_chain.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 

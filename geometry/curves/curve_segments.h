@@ -11,7 +11,7 @@
 // points alone.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Conic;
 struct GCO_Pcurve;

@@ -4,7 +4,7 @@
 // address of the record's holder and returns 0, or -1 when it is empty.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Conic;
 struct GCO_Pcurve;

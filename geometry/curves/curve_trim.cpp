@@ -10,7 +10,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/store_memory.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/knot_insert.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"

@@ -11,8 +11,8 @@
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/rational_approx.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_basis.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/knot_insert.h"
 #include "geometry/splines/pcurve_eval.h"
 

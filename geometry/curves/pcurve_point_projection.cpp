@@ -7,8 +7,8 @@
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/pcurve_eval.h"
 
 namespace {

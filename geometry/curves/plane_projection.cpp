@@ -2,7 +2,7 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 namespace {
 

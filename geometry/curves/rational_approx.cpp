@@ -6,8 +6,8 @@
 
 #include "gco/store/curve_records.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_basis.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/settings.h"

@@ -11,7 +11,7 @@
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/generator_curves.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/curve_extents.h"
 #include "runtime/messages.h"

@@ -10,7 +10,7 @@
 // v is then free. Likewise in v; when both hold, the v side counts.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Which end level_degenerate_end_uv treats, and which parameter it levels.
 enum Edge_End { EDGE_END_START = 0, EDGE_END_FINISH = 1 };

@@ -4,7 +4,7 @@
 // polyline ends at a degenerate side of the surface.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // The first and the last (u, v) pair of n, when on or next to a degenerate
 // side (codes as in degenerate_sides.h), take the free parameter of their

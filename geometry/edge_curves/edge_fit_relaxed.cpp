@@ -10,7 +10,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/edge_curves/surface_settings.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"

@@ -13,7 +13,7 @@
 #include "geometry/edge_curves/edge_curve_fits.h"
 #include "geometry/edge_curves/edge_fit_cubic.h"
 #include "geometry/edge_curves/uv_unwrap.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/uv_primitives.h"
 #include "geometry/surfaces/point_list_inversion.h"
 #include "geometry/surfaces/surface_box.h"

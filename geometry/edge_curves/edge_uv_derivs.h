@@ -5,7 +5,7 @@
 // neighbouring samples give finite differences.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Per sample i of n: curve_samples 6 doubles (C, C'), surface_samples 9 (S,
 // Su, Sv), uv_samples 2, sample_params 1. u_code, v_code: degenerate-side

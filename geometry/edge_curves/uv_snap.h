@@ -4,7 +4,7 @@
 // a tolerance, so an edge along a side gets its (u, v) exactly on it.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Parameter step that moves a point by d along a surface whose partial
 // derivative is `derivative`: d / |derivative|, or the whole range when

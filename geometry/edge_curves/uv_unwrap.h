@@ -3,7 +3,7 @@
 // about one period there. The jumps are taken out by whole periods.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // uv: count pairs (u, v), changed in place. The u values are treated when
 // uclosed is 1 (period box.umax - box.umin), then the v values when vclosed is

@@ -1,6 +1,6 @@
 // Options of the faceting of B-rep faces, set through the faceting's keyword table in the run
 // settings pass (runtime/settings_tables.h). The chord tolerance itself is surf_facet_tol, which
-// the neutral-file writer's keyword table sets (gco/neutral_file/writer_settings.h).
+// the neutral-file writer's keyword table sets (store_ops/neutral_file/writer_settings.h).
 #pragma once
 
 // Chord tolerance of edge curves in model units (keywords "edgetol", "edge_tol", "curve_tol",

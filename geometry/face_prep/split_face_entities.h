@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Pcurve;
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // split_edges_at_degeneracy is declared with the other face splits (face_splits.h).
 

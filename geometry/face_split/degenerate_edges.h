@@ -11,7 +11,7 @@
 // points; a domain where one is missing is left alone.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Face;
 

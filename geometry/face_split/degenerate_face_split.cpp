@@ -9,7 +9,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_split/face_splits.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_codes.h"

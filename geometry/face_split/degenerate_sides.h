@@ -10,7 +10,7 @@
 // (-1) before the face changes.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Face;

@@ -12,7 +12,7 @@
 #include "geometry/curves/curve_trim.h"
 #include "geometry/edge_curves/edge_curves.h"
 #include "geometry/edge_curves/face_edge_data.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_projection.h"
 #include "geometry/topology/face_access.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "geometry/facets/face_facet_boundary.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -9,8 +9,8 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 

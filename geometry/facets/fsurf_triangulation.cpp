@@ -11,7 +11,7 @@
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/facet_work.h"
 #include "geometry/facets/polygon_triangulation.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 

@@ -5,7 +5,7 @@
 
 #include "gco/store/gco_block.h"
 #include "geometry/facets/ogl_fsurf.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Failure weight at which the triangulation of a block stops: 5 for a facet giving no triangle,
 // 1 for one that failed after giving some.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct OGL_Facet {
     double normal[3];

@@ -4,7 +4,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "geometry/curves/curve_edit.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/pipes/pipe_swept.h"
 #include "geometry/splines/knot_groups.h"
 #include "geometry/splines/pcurve_bezier.h"

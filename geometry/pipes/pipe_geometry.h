@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Plane;
 

@@ -6,7 +6,7 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/pipes/pipe_swept.h"
 #include "geometry/splines/pcurve_bezier.h"
 #include "geometry/splines/pcurve_eval.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "gco/store/curve_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Frame routines: X and Y of parameter i at out[i*stride], out[i*stride+1],
 // and vertex z at out[i*stride+2] when stride >= 3.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Arcs and ellipses by their extreme angles within the range; other conics by
 // nine evenly spread parameters.

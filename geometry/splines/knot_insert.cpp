@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gco/store/curve_records.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cstring>
 
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "runtime/messages.h"
 
 namespace {

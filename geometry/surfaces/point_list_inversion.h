@@ -12,7 +12,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // The general entry: a start at a psurface's boundary when one end lies on
 // it, else the second half marched from its start and the first half marched

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Psurface;
 

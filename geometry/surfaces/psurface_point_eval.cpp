@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "gco/store/surface_records.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {

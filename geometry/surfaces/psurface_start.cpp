@@ -5,7 +5,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/iso_curves.h"
 #include "geometry/surfaces/psurface_inversion.h"

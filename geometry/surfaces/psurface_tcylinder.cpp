@@ -9,7 +9,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_edit.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/iso_curves.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "gco/store/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_trim.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/bspline_fit.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/bspline_fit.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/surface_box.h"
 #include "runtime/messages.h"
 

@@ -13,7 +13,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/generator_curves.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/knot_insert.h"
 #include "runtime/messages.h"

@@ -11,7 +11,7 @@
 // dS/du, dS/dv. Results: 0 for success, -1 for failure.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Generator;
 struct GCO_Pcurve;

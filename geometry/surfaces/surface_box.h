@@ -9,7 +9,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Face;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct Surface_Breakpoints {
     int closed_u;

@@ -7,7 +7,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/iso_curves.h"
 #include "geometry/surfaces/psurface_inversion.h"
 #include "geometry/surfaces/srev_inversion.h"

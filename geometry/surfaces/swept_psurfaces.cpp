@@ -10,7 +10,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // two-point string.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Tcyl;
 

@@ -8,7 +8,7 @@
 // srev_inversion.h. Result records: 9 doubles, point, dS/du, dS/dv.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Rsurface;
 struct GCO_Tcyl;

@@ -14,7 +14,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/surfaces/psurface_tcylinder.h"
 #include "geometry/surfaces/surface_box.h"

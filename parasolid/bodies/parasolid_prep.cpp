@@ -8,7 +8,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_convert.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/ruled_surfaces.h"
 #include "geometry/topology/brep_access.h"
 #include "parasolid/bridge/bridge_settings.h"

@@ -9,7 +9,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/pipes/pipe_brep.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/surfaces/surface_box.h"

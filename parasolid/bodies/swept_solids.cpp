@@ -9,7 +9,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/topology/face_access.h"
 #include "parasolid/bodies/brep_body.h"
 #include "parasolid/bodies/contour_faces.h"

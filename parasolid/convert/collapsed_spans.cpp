@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "gco/store/surface_records.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 
 namespace {
 

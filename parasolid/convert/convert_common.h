@@ -2,9 +2,9 @@
 // one-domain faces of the B-rep they build, and two-point strings.
 #pragma once
 
-#include "gco/operations/primitive_faces.h"
+#include "store_ops/operations/primitive_faces.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Face;
 struct GCO_Pcurve;

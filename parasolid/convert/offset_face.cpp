@@ -13,7 +13,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/generator_curves.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"

@@ -6,8 +6,8 @@
 
 #include "gco/store/create_modes.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 #include "geometry/pipes/pipe_swept.h"
 #include "geometry/splines/knot_insert.h"
 #include "geometry/surfaces/psurface_sides.h"

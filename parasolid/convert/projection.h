@@ -11,7 +11,7 @@
 
 #include "gco/store/contours.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Face;
 struct GCO_Pcurve;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/operations/primitive_faces.h"
+#include "store_ops/operations/primitive_faces.h"
 #include "gco/store/conversion_block.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"

@@ -10,7 +10,7 @@
 
 #include "gco/store/contours.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Conic;
 struct GCO_Pcurve;

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "parasolid/convert/revolved_faces.h"
 
 struct GCO_Prswp;

@@ -7,7 +7,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "parasolid/diagnostics/face_report_support.h"

@@ -7,7 +7,7 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/topology_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Psurface;
 struct GCO_Pcurve;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "runtime/messages.h"
 
 void free_knot_list_check(Knot_List_Check* check)

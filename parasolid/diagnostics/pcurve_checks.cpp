@@ -6,8 +6,8 @@
 
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_length.h"
-#include "geometry/maths/bspline_basis.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 #include "parasolid/diagnostics/knot_checks.h"
 #include "parasolid/diagnostics/psurface_checks.h"
 #include "parasolid/diagnostics/report_vectors.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "parasolid/diagnostics/knot_checks.h"
 
 struct GCO_Psurface;

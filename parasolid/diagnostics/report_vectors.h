@@ -3,7 +3,7 @@
 // shorter than 1e-5).
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 inline Vec3 vec_at(const double* v)
 {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gco/copy/block_copy.h"
-#include "gco/neutral_file/neutral_writer.h"
+#include "store_ops/neutral_file/neutral_writer.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"

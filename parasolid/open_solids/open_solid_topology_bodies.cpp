@@ -9,7 +9,7 @@
 
 #include "fixer/core/tolerance_analysis.h"
 #include "gco/copy/block_copy.h"
-#include "gco/neutral_file/neutral_writer.h"
+#include "store_ops/neutral_file/neutral_writer.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"

@@ -21,7 +21,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_prep/surface_face_trims.h"
 #include "geometry/facets/face_facet_boundary.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"

@@ -13,7 +13,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/edge_curves/face_edge_data.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"

@@ -15,7 +15,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_prep/face_vertex_loops.h"
 #include "geometry/face_split/edge_split_points.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Pcurve;
 struct GCO_Psurface;

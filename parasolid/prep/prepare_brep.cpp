@@ -16,7 +16,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_split/face_splits.h"
 #include "geometry/face_split/surface_check_points.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/surfaces/swept_psurfaces.h"
 #include "geometry/topology/entity_list_copy.h"
 #include "geometry/topology/fixer_access.h"

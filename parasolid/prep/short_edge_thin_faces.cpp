@@ -12,7 +12,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/topology_edits.h"
 #include "runtime/messages.h"

@@ -8,7 +8,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"

@@ -5,9 +5,9 @@
 
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
-#include "gco/transforms/entity_transforms.h"
+#include "store_ops/transforms/entity_transforms.h"
 #include "geometry/edge_curves/face_edge_data.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_convert.h"
 #include "runtime/settings.h"

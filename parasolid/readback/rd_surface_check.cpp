@@ -17,7 +17,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/facet_params.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"

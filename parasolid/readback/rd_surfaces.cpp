@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gco/store/gco_header.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/psurface_sides.h"
 #include "geometry/surfaces/psurface_trim.h"
 #include "parasolid/bridge/bridge_messages.h"

@@ -5,7 +5,7 @@
 #include "catia4/write/driver/driver_keywords.h"
 #include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
-#include "gco/neutral_file/reader_settings.h"
+#include "store_ops/neutral_file/reader_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "programs/common/shared_options.h"
 #include "runtime/messages.h"

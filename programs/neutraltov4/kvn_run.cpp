@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "catia4/write/driver/write_driver.h"
-#include "gco/neutral_file/neutral_reader.h"
-#include "gco/neutral_file/writer_settings.h"
-#include "gco/reports/entity_summary.h"
+#include "store_ops/neutral_file/neutral_reader.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_summary.h"
 #include "gco/store/gco_block.h"
 #include "programs/common/confirm_file.h"
 #include "programs/neutraltov4/kvn_mask_file.h"

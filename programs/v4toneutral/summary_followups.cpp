@@ -1,9 +1,9 @@
 #include "programs/v4toneutral/summary_followups.h"
 
-#include "gco/operations/surface_simplification.h"
-#include "gco/reports/attribute_report.h"
-#include "gco/reports/entity_summary.h"
-#include "gco/reports/model_analysis.h"
+#include "store_ops/operations/surface_simplification.h"
+#include "store_ops/reports/attribute_report.h"
+#include "store_ops/reports/entity_summary.h"
+#include "store_ops/reports/model_analysis.h"
 #include "gco/store/gco_block.h"
 #include "geometry/face_prep/datum_plane_faces.h"
 #include "programs/v4toneutral/neutral_options.h"

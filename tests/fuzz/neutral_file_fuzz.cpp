@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "gco/neutral_file/neutral_reader.h"
-#include "gco/neutral_file/polygon_conversion.h"
+#include "store_ops/neutral_file/neutral_reader.h"
+#include "store_ops/neutral_file/polygon_conversion.h"
 #include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

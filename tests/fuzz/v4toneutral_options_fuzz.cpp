@@ -13,7 +13,7 @@
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
-#include "gco/reports/attribute_report.h"
+#include "store_ops/reports/attribute_report.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
 #include "runtime/messages.h"

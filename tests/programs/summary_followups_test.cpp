@@ -2,7 +2,7 @@
 // changed something lists the entities again, once.
 #include <cmath>
 
-#include "gco/reports/entity_summary.h"
+#include "store_ops/reports/entity_summary.h"
 #include "gco/store/gco_header.h"
 #include "programs/v4toneutral/summary_followups.h"
 #include "tests/programs/program_test_support.h"

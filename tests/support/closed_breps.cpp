@@ -6,7 +6,7 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/operations/primitive_faces.h"
+#include "store_ops/operations/primitive_faces.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"

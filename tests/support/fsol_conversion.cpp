@@ -5,7 +5,7 @@
 
 #include "catia4/write/conversion/fsol_building.h"
 #include "catia4/write/conversion/fsol_checks.h"
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/facets/edge_facet_points.h"
 #include "geometry/facets/face_uv_loops.h"
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gco/neutral_file/neutral_writer.h"
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/neutral_writer.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/records.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"

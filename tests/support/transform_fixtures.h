@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gco/store/records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "tests/support/surface_kernel_fixtures.h"
 
 namespace transform_test {

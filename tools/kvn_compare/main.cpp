@@ -3,7 +3,7 @@
 // when nothing does, 1 when something does, 2 when a file cannot be read.
 #include <cstdio>
 
-#include "gco/neutral_file/neutral_reader.h"
+#include "store_ops/neutral_file/neutral_reader.h"
 #include "gco/store/gco_block.h"
 #include "tools/kvn_compare/kvn_compare.h"
 

@@ -29,7 +29,7 @@
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/transforms/entity_transforms.h"
+#include "store_ops/transforms/entity_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

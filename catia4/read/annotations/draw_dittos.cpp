@@ -31,9 +31,9 @@
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/transforms/entity_transforms.h"
-#include "gco/transforms/matrix_transforms.h"
-#include "geometry/maths/vecmath.h"
+#include "store_ops/transforms/entity_transforms.h"
+#include "store_ops/transforms/matrix_transforms.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

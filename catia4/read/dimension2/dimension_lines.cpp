@@ -14,7 +14,7 @@
 #include "catia4/read/drafting/arrows_areas.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "gco/store/drafting_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

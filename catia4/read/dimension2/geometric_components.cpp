@@ -17,7 +17,7 @@
 #include "catia4/read/drafting/arrows_areas.h"
 #include "gco/store/drafting_records.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -7,7 +7,7 @@
 #include "catia4/read/dimensions/dimension_graphics.h"
 #include "catia4/read/dimensions/dimension_points.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -16,7 +16,7 @@
 #include "catia4/read/reader_codes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -8,7 +8,7 @@
 #include "catia4/read/model/queries.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/entity_dumps.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

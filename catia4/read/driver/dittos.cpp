@@ -23,7 +23,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
-#include "gco/transforms/entity_transforms.h"
+#include "store_ops/transforms/entity_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -32,8 +32,8 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
 #include "gco/store/store_memory.h"
-#include "gco/transforms/entity_transforms.h"
-#include "geometry/maths/vecmath.h"
+#include "store_ops/transforms/entity_transforms.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

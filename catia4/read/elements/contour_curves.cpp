@@ -7,7 +7,7 @@
 #include "catia4/read/elements/curve_segments.h"
 #include "catia4/read/elements/model_values.h"
 #include "gco/store/curve_records.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "runtime/settings.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 
 // The largest order a segment or patch may have: beyond it the evaluators of
 // the pcurves and psurfaces made cannot serve the degree.

@@ -3,7 +3,7 @@
 // number form.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Value i decoded from the model's flavour.
 double model_value(const unsigned char* values, int i);

@@ -3,7 +3,7 @@
 // *out, or -1 with nothing stored.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Point;
 struct GCO_String;

@@ -7,7 +7,7 @@
 // slot it fills; ier 0, or the status of the failure.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 

@@ -4,7 +4,7 @@
 // reader), carrying it by the placements, and simplifying its psurfaces.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Face;

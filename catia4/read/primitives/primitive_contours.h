@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Cont_Def;

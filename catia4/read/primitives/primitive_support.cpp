@@ -12,8 +12,8 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "gco/transforms/brep_transforms.h"
-#include "gco/transforms/entity_transforms.h"
+#include "store_ops/transforms/brep_transforms.h"
+#include "store_ops/transforms/entity_transforms.h"
 
 bool primitive_room_v4(GCO_Block* block, const int* next, long long count)
 {

@@ -5,7 +5,7 @@
 // primitive reads by its placement transforms.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Data;

@@ -5,7 +5,7 @@
 // kind 13 refers to the projected face.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Psurface;

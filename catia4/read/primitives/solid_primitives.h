@@ -2,7 +2,7 @@
 // (an isolated, faceted solid of one or more bodies) and the volume.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 

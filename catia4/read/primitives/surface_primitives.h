@@ -7,7 +7,7 @@
 // caller fetches block->gco_data again after the call.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Data;

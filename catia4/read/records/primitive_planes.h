@@ -5,7 +5,7 @@
 // doubles: origin, unit first axis u, second axis v, unit normal n.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // The frame of a plane block: u = a / |a|, n = unit(a x b), v = n x u. 0, or
 // -1 with "Degenerate plane defined\n" (information) when |a|^2 or |a x b|^2

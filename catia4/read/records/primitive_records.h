@@ -5,7 +5,7 @@
 // ids; the model number is not used.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // A sub-record found along a primitive's chain: its data and the word offset
 // of the Index entry of the record that holds it.

@@ -10,10 +10,10 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/structure/part_models.h"
 #include "gco/attributes/named_attributes.h"
-#include "gco/operations/detail_explosion.h"
+#include "store_ops/operations/detail_explosion.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/transforms/entity_transforms.h"
+#include "store_ops/transforms/entity_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

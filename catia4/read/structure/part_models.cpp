@@ -15,7 +15,7 @@
 #include "catia4/read/reader_settings.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/copy/block_copy.h"
-#include "gco/reports/entity_summary.h"
+#include "store_ops/reports/entity_summary.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/store_memory.h"

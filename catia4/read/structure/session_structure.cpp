@@ -14,7 +14,7 @@
 #include "catia4/read/structure/session_file.h"
 #include "gco/attributes/file_attributes.h"
 #include "gco/attributes/named_attributes.h"
-#include "gco/operations/detail_explosion.h"
+#include "store_ops/operations/detail_explosion.h"
 #include "gco/store/gco_block.h"
 #include "platform/windows/fs.h"
 #include "runtime/messages.h"

@@ -9,7 +9,7 @@
 
 #include "catia4/write/conversion/psurface_refit.h"
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Pcurve;
 struct GCO_Plane;

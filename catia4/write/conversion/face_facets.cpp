@@ -16,7 +16,7 @@
 #include "geometry/facets/face_boundary_gather.h"
 #include "geometry/facets/facet_grid_crossings.h"
 #include "geometry/facets/facet_params.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"

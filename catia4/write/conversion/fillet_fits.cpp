@@ -6,7 +6,7 @@
 
 #include "catia4/write/conversion/fillet_surfaces.h"
 #include "catia4/write/elements/rational_patches.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/pcurve_eval.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "catia4/write/conversion/fsol_building.h"
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/gco_header.h"
 #include "geometry/facets/facet_params.h"
 #include "runtime/messages.h"

@@ -8,7 +8,7 @@
 #include "catia4/write/conversion/grid_face_run.h"
 #include "catia4/write/conversion/inner_ring.h"
 #include "catia4/write/conversion_keywords.h"
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/base_surface_facets.h"
 #include "geometry/facets/face_boundary_gather.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "gco/store/gco_block.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // Metric factors of at most this many edges live in fixed room; larger faces allocate them.
 constexpr int INNER_RING_FIXED_EDGES = 20;

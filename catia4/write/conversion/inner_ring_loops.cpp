@@ -6,7 +6,7 @@
 #include "catia4/write/conversion/inner_ring.h"
 #include "geometry/facets/face_facet_boundary.h"
 #include "geometry/facets/uv_segments.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catia4/write/conversion/psurface_refit.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"
 

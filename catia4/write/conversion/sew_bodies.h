@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catia4/write/conversion/sew_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // The small-feature removal that the sewing runs first belongs to the B-rep preparation; the solid
 // writers hand its two steps in. A missing short-edge step fails the run (-1); a missing sliver

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catia4/write/conversion/sew_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // A sample of a curve: position and first derivative.
 struct Curve_Sample {

@@ -4,7 +4,7 @@
 
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/topology/face_access.h"
 
 namespace {

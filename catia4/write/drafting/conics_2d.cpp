@@ -13,7 +13,7 @@
 #include "catia4/write/model/record_image.h"
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_length.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

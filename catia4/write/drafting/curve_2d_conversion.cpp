@@ -8,7 +8,7 @@
 #include "catia4/write/write_settings.h"
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_length.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "catia4/write/model/record_streams.h"
 #include "catia4/write/write_settings.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/byte_order.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "catia4/write/model/record_streams.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/byte_order.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // session or ps_assy output is never taken for written.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Data;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "catia4/write/drafting/drafting_driver.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Data;

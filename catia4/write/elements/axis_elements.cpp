@@ -10,7 +10,7 @@
 #include "catia4/write/model/record_image.h"
 #include "catia4/write/model/writer_codes.h"
 #include "gco/store/structure_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 namespace {
 

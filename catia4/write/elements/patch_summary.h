@@ -12,7 +12,7 @@
 // Each edge is sampled at t = 0.05 k, k = 0..20; lengths in model units.
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 // One patch of a packed surface: c x d coefficients per axis (k c + i the
 // coefficient of u^i v^k).

@@ -15,7 +15,7 @@
 #include "catia4/write/write_settings.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/entity_dumps.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

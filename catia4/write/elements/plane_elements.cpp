@@ -7,7 +7,7 @@
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 namespace {
 

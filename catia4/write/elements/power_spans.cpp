@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/curves/rational_approx.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/knot_insert.h"
 #include "geometry/splines/pcurve_eval.h"
 

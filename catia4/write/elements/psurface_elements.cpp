@@ -16,7 +16,7 @@
 #include "catia4/write/write_settings.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/surface_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

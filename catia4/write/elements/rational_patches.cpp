@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 
 namespace {
 

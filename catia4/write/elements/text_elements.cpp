@@ -16,8 +16,8 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
-#include "gco/transforms/record_transforms.h"
-#include "geometry/maths/vecmath.h"
+#include "store_ops/transforms/record_transforms.h"
+#include "maths/vecmath.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 

@@ -19,7 +19,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/curves/curve_length.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/curve_extents.h"
 #include "geometry/splines/pcurve_eval.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "catia4/write/solids/face_scan.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 enum Catia_Face_Element_Status {
     CATIA_FACE_NO_EDGES = 2000,         // no loops, or none written in the first loop

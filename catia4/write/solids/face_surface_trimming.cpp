@@ -26,7 +26,7 @@
 #include "geometry/face_prep/surface_face_trims.h"
 #include "geometry/face_split/degenerate_edge_splits.h"
 #include "geometry/face_split/face_splits.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_convert.h"

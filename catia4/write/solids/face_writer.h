@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 

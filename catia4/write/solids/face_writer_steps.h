@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catia4/write/solids/face_scan.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 struct GCO_Data;

@@ -11,7 +11,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/curves/record_conversions.h"
 #include "geometry/face_prep/surface_face_trims.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/topology/face_access.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "catia4/write/solids/solid_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 enum Catia_Solid_Element_Status {
     CATIA_SOLID_ELEMENT_FAILED = 1994, // a node or the solid could not be built or appended

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "catia4/write/elements/solid_entity_writers.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 enum Catia_Solid_Writer_Status {
     CATIA_SOLID_LISTS_FAILED = -1, // the working lists could not be allocated

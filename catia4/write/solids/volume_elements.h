@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 constexpr int CATIA_BODY_LIST_KIND = 59; // the body's shell and orientation sub-record
 

@@ -5,7 +5,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_intersect.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/geometry/ps_surfaces.h"

@@ -5,7 +5,7 @@
 
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_edit.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/signal_frame.h"

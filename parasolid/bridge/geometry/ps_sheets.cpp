@@ -10,7 +10,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_edit.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/surfaces/iso_curves.h"
 #include "geometry/surfaces/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"

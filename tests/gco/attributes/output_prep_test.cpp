@@ -11,7 +11,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
-#include "gco/transforms/output_prep_moves.h"
+#include "store_ops/transforms/output_prep_moves.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "geometry/curves/curve_convert.h"
 #include "tests/support/kvn_test_models.h"

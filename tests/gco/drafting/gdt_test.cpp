@@ -11,7 +11,7 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/drafting/gdt_builders.h"
-#include "gco/operations/gdt_queries.h"
+#include "store_ops/operations/gdt_queries.h"
 #include "gco/store/records.h"
 #include "gco/store/store_memory.h"
 #include "tests/support/drafting_fixtures.h"

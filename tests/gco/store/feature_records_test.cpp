@@ -11,7 +11,7 @@
 #include "gco/store/records.h"
 #include "gco/store/sketches.h"
 #include "gco/store/store_memory.h"
-#include "gco/transforms/psol_transform.h"
+#include "store_ops/transforms/psol_transform.h"
 #include "geometry/curves/curve_transforms.h"
 #include "tests/support/surface_kernel_fixtures.h"
 

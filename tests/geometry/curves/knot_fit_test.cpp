@@ -6,7 +6,7 @@
 
 #include "gco/store/curve_records.h"
 #include "geometry/curves/generator_curves.h"
-#include "geometry/maths/bspline_fit.h"
+#include "maths/bspline_fit.h"
 #include "geometry/splines/knot_insert.h"
 #include "geometry/splines/pcurve_eval.h"
 

@@ -13,7 +13,7 @@
 
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/facets/edge_facet_points.h"
 #include "geometry/facets/face_facet_boundary.h"
 #include "geometry/face_prep/facet_settings.h"

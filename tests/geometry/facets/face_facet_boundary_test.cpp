@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/facets/face_facet_boundary.h"
 #include "tests/geometry/facets/facet_test_records.h"
 #include "tests/support/surface_kernel_fixtures.h"

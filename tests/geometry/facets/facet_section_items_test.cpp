@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "gco/neutral_file/neutral_facets.h"
+#include "store_ops/neutral_file/neutral_facets.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"

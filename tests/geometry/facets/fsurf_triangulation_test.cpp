@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/support/brep_fixtures.h"

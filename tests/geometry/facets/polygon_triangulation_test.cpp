@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/topology_records.h"
 #include "runtime/settings.h"
 #include "tests/support/surface_kernel_fixtures.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_bezier.h"
 #include "tests/support/geom1_fixtures.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "gco/store/gco_header.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/geometry/surfaces/eval_reference.h"

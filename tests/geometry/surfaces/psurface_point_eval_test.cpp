@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/support/surface_kernel_fixtures.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gco/store/surface_records.h"
-#include "geometry/maths/bspline_basis.h"
+#include "maths/bspline_basis.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/geometry/surfaces/eval_reference.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gco/store/curve_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/support/surface_inversion_fixtures.h"
 

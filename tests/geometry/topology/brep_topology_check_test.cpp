@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "gco/transforms/brep_transforms.h"
+#include "store_ops/transforms/brep_transforms.h"
 #include "tests/support/fixer_fixtures.h"
 #include "tests/support/kind_catalogue.h"
 #include "tests/support/transform_fixtures.h"

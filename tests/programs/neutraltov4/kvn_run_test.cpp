@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "gco/neutral_file/neutral_reader.h"
+#include "store_ops/neutral_file/neutral_reader.h"
 #include "gco/store/gco_block.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/progress_test_support.h"

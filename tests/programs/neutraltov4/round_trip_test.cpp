@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "catia4/write/driver/write_driver.h"
-#include "gco/neutral_file/neutral_reader.h"
-#include "gco/neutral_file/neutral_writer.h"
-#include "gco/neutral_file/writer_settings.h"
+#include "store_ops/neutral_file/neutral_reader.h"
+#include "store_ops/neutral_file/neutral_writer.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/structure_records.h"

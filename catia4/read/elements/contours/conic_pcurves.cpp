@@ -8,7 +8,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 namespace {
 

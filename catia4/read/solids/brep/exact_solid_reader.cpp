@@ -25,7 +25,7 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
-#include "gco/operations/feature_attributes.h"
+#include "store_ops/operations/feature_attributes.h"
 #include "geometry/face_split/degenerate_brep.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -5,7 +5,7 @@
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "geometry/surfaces/surface_projection.h"
 #include "runtime/messages.h"
 

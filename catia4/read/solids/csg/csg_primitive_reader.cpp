@@ -30,7 +30,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/store_memory.h"
-#include "gco/transforms/brep_transforms.h"
+#include "store_ops/transforms/brep_transforms.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -3,7 +3,7 @@
 // its identifier (TAG) and its colour (COLOUR).
 #pragma once
 
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 
 struct GCO_Block;
 

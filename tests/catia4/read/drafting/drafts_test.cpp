@@ -10,7 +10,7 @@
 #include "catia4/read/drafting/drafts.h"
 #include "catia4/read/model/index_entries.h"
 #include "gco/store/gco_header.h"
-#include "geometry/maths/vecmath.h"
+#include "maths/vecmath.h"
 #include "runtime/settings_tables.h"
 #include "tests/support/catia4_drafting_test_support.h"
 
