@@ -1,5 +1,5 @@
 #include "addin/options/addin_settings.h"
-#include "addin/pmi/stroke_fonts.h"
+#include "addin/pmi/fonts/stroke_fonts.h"
 
 Addin_Options addin_options;
 Cadds_Options cadds_options;

@@ -1,5 +1,5 @@
 #include "addin/options/option_tables.h"
-#include "addin/pmi/stroke_fonts.h"
+#include "addin/pmi/fonts/stroke_fonts.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "store_ops/reports/entity_colour.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/curves/geometry_settings.h"

@@ -8,10 +8,10 @@
 
 #include <cstdlib>
 
-#include "addin/pmi/dim_check_state.h"
-#include "addin/pmi/dim_consistency.h"
+#include "addin/pmi/checks/dim_check_state.h"
+#include "addin/pmi/consistency/dim_consistency.h"
 #include "addin/pmi/pmi_codes.h"
-#include "addin/pmi/pmi_postprocess.h"
+#include "addin/pmi/postprocess/pmi_postprocess.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

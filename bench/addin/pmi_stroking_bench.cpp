@@ -17,14 +17,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "addin/pmi/dim_extents.h"
-#include "addin/pmi/dim_stroking.h"
-#include "addin/pmi/glyph_placement.h"
-#include "addin/pmi/glyph_tables.h"
-#include "addin/pmi/polyline_buffers.h"
-#include "addin/pmi/stroke_fonts.h"
-#include "addin/pmi/subtext_stroking.h"
-#include "addin/pmi/tess_frames.h"
+#include "addin/pmi/checks/dim_extents.h"
+#include "addin/pmi/stroking/dim_stroking.h"
+#include "addin/pmi/tessellation/glyph_placement.h"
+#include "addin/pmi/fonts/glyph_tables.h"
+#include "addin/pmi/tessellation/polyline_buffers.h"
+#include "addin/pmi/fonts/stroke_fonts.h"
+#include "addin/pmi/stroking/subtext_stroking.h"
+#include "addin/pmi/tessellation/tess_frames.h"
 #include "gco/store/records.h"
 #include "runtime/files.h"
 

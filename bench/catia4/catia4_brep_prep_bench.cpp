@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "catia4/write/model/output_model.h"
-#include "catia4/write/solids/brep_preparation.h"
+#include "catia4/write/solids/preparation/brep_preparation.h"
 #include "catia4/write/write_settings.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
@@ -29,7 +29,7 @@
 #include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

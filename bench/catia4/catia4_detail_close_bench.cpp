@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench/support/catia4_write_scratch.h"
-#include "catia4/write/elements/detail_records.h"
-#include "catia4/write/elements/entity_dispatch.h"
-#include "catia4/write/elements/point_line_elements.h"
+#include "catia4/write/elements/entities/detail_records.h"
+#include "catia4/write/elements/entities/entity_dispatch.h"
+#include "catia4/write/elements/wireframe/point_line_elements.h"
 
 namespace {
 

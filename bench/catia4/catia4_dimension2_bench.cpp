@@ -15,7 +15,7 @@
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 

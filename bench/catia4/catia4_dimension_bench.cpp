@@ -27,7 +27,7 @@
 #include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/support/catia4_write_scratch.h"
-#include "catia4/write/elements/pcurve_elements.h"
-#include "catia4/write/elements/point_line_elements.h"
+#include "catia4/write/elements/wireframe/pcurve_elements.h"
+#include "catia4/write/elements/wireframe/point_line_elements.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"
 #include "gco/store/curve_records.h"

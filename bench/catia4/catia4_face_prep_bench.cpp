@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "catia4/write/conversion/fillet_surfaces.h"
-#include "catia4/write/conversion/psurface_refit.h"
-#include "gco/store/create_modes.h"
+#include "catia4/write/conversion/face_prep/fillet_surfaces.h"
+#include "catia4/write/conversion/face_prep/psurface_refit.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/surface_records.h"
 #include "geometry/splines/knot_insert.h"
 #include "runtime/messages.h"

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "catia4/write/model/output_model.h"
-#include "catia4/write/solids/edge_pcurve_fixing.h"
-#include "catia4/write/solids/edge_pcurve_steps.h"
-#include "gco/store/create_modes.h"
+#include "catia4/write/solids/patch_form/edge_pcurve_fixing.h"
+#include "catia4/write/solids/patch_form/edge_pcurve_steps.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

@@ -16,7 +16,7 @@
 #include "catia4/read/model/open_sequence.h"
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/records/csg_state.h"
-#include "catia4/read/solids/brep/face_reader.h"
+#include "catia4/read/solids/brep/faces/face_reader.h"
 #include "catia4/read/solids/csg/edge_picking.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/walk/element_walk.h"
@@ -26,7 +26,7 @@
 #include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 

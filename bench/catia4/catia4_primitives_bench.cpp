@@ -28,7 +28,7 @@
 #include "catia4/read/solids/csg/csg_primitive_reader.h"
 #include "gco/store/gco_block.h"
 #include "runtime/messages.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "catia4/read/structure/part_models.h"
 #include "catia4/read/structure/session_structure.h"
 #include "runtime/messages.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 

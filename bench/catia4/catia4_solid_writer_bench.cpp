@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "bench/support/catia4_write_scratch.h"
-#include "catia4/write/solids/face_writer.h"
-#include "catia4/write/solids/polyhedral_solids.h"
-#include "catia4/write/solids/solid_writer.h"
+#include "catia4/write/solids/faces/face_writer.h"
+#include "catia4/write/solids/bodies/polyhedral_solids.h"
+#include "catia4/write/solids/bodies/solid_writer.h"
 #include "catia4/write/write_settings.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/entity_types.h"
+#include "gco/store/tables/entity_types.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"

@@ -23,13 +23,13 @@
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/reader_codes.h"
-#include "catia4/read/solids/brep/face_elements.h"
+#include "catia4/read/solids/brep/faces/face_elements.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 

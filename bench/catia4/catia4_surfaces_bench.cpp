@@ -20,7 +20,7 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/model_file.h"
 #include "catia4/read/reader_settings.h"
-#include "catia4/write/elements/psurface_elements.h"
+#include "catia4/write/elements/surfaces/psurface_elements.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/write_settings.h"

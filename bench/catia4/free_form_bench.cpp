@@ -17,7 +17,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 
 namespace {
 

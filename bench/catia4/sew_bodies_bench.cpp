@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "catia4/write/conversion/face_body_split.h"
-#include "catia4/write/conversion/sew_bodies.h"
+#include "catia4/write/conversion/sewing/face_body_split.h"
+#include "catia4/write/conversion/sewing/sew_bodies.h"
 #include "gco/copy/block_copy.h"
 #include "gco/store/topology_records.h"
 #include "runtime/messages.h"
-#include "tests/support/closed_breps.h"
+#include "tests/support/breps/closed_breps.h"
 
 namespace {
 

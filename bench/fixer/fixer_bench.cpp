@@ -29,7 +29,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/brep/edge_params.h"
-#include "geometry/surfaces/psurface_inversion.h"
+#include "geometry/surfaces/projection/psurface_inversion.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -19,12 +19,12 @@
 
 #include "fixer/core/edge_massage.h"
 #include "fixer/core/surface_intersection_points.h"
-#include "fixer/solvers/psurf_massage.h"
+#include "fixer/solvers/psurf/psurf_massage.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 
 namespace {
 

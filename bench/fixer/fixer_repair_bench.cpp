@@ -16,7 +16,7 @@
 #include "bench/support/sphere_solid.h"
 #include "fixer/core/fixer_settings.h"
 #include "fixer/driver/fix_solid.h"
-#include "geometry/surfaces/psurface_inversion.h"
+#include "geometry/surfaces/projection/psurface_inversion.h"
 #include "runtime/messages.h"
 
 namespace {

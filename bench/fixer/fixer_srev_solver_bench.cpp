@@ -15,13 +15,13 @@
 
 #include "fixer/constraints/fix_group_dispatch.h"
 #include "fixer/solvers/surface_solvers.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 
 namespace {
 

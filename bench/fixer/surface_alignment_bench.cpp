@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fixer/core/surface_alignment.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

@@ -17,9 +17,9 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "geometry/surfaces/point_list_inversion.h"
+#include "geometry/surfaces/projection/point_list_inversion.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 
 namespace {
 

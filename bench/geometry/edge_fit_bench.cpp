@@ -29,7 +29,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/edge_curves/edge_fit.h"
-#include "geometry/surfaces/point_list_inversion.h"
+#include "geometry/surfaces/projection/point_list_inversion.h"
 #include "geometry/surfaces/surface_eval.h"
 
 namespace {

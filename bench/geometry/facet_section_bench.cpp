@@ -1,5 +1,5 @@
 // The facet section: facet_face_into_fsurf over every face of the 1,000-face solid
-// (tests/support/brep_fixtures.h) at 0.01 and 0.1 mm, triangles per second and peak resident
+// (tests/support/breps/brep_fixtures.h) at 0.01 and 0.1 mm, triangles per second and peak resident
 // size, beside facet_face_surface alone on the same faces prepared beforehand; put_gco of a model holding that solid with and without the facet section; and the
 // conversion of pipe primitives (a three-conic bend and a swept cubic) to B-rep solids.
 #include <benchmark/benchmark.h>
@@ -19,17 +19,17 @@
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/face_prep/solid_face_validation.h"
 #include "geometry/face_split/degenerate_edge_splits.h"
-#include "geometry/facets/base_surface_facets.h"
-#include "geometry/facets/brep_ogl_prep.h"
-#include "geometry/facets/face_facet_boundary.h"
-#include "geometry/facets/face_facet_driver.h"
+#include "geometry/facets/base_surface/base_surface_facets.h"
+#include "geometry/facets/solid_prep/brep_ogl_prep.h"
+#include "geometry/facets/base_surface/face_facet_boundary.h"
+#include "geometry/facets/drivers/face_facet_driver.h"
 #include "geometry/facets/facet_work.h"
-#include "geometry/facets/ogl_work_reload.h"
-#include "geometry/facets/polygon_triangulation.h"
-#include "geometry/facets/solid_facet_data.h"
+#include "geometry/facets/solid_prep/ogl_work_reload.h"
+#include "geometry/facets/triangulation/polygon_triangulation.h"
+#include "geometry/facets/solid_prep/solid_facet_data.h"
 #include "geometry/pipes/pipe_brep.h"
 #include "runtime/messages.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

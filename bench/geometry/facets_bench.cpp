@@ -1,5 +1,5 @@
 // Facet data of a solid: init_face_fsurf_grid on a solid of 1,000 faces (tiles on planes,
-// cylinders, cones, spheres, tori and cubic psurfaces; tests/support/brep_fixtures.h) at the
+// cylinders, cones, spheres, tori and cubic psurfaces; tests/support/breps/brep_fixtures.h) at the
 // faceting's default tolerance 0.01 and the neutral-file writer's 0.1 (model units mm), with the
 // edge points made per second; beside it, eval_curve_pts on the same edge curves at as many
 // points (each edge at the parameters init_face_fsurf_grid stored for it). One run each: the
@@ -14,14 +14,14 @@
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "geometry/facets/base_surface_facets.h"
+#include "geometry/facets/base_surface/base_surface_facets.h"
 #include "geometry/facets/facet_work.h"
-#include "geometry/facets/ogl_work_reload.h"
-#include "geometry/facets/polygon_triangulation.h"
-#include "geometry/facets/solid_facet_data.h"
+#include "geometry/facets/solid_prep/ogl_work_reload.h"
+#include "geometry/facets/triangulation/polygon_triangulation.h"
+#include "geometry/facets/solid_prep/solid_facet_data.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

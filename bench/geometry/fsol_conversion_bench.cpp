@@ -1,5 +1,5 @@
 // The facetted-solid conversion for CATIA V4 output on two closed solids near the CATIA V4 limits
-// (tests/support/closed_breps.h): a fine capped cylinder (two half cylinders of rows and two plane
+// (tests/support/breps/closed_breps.h): a fine capped cylinder (two half cylinders of rows and two plane
 // caps) and a box topped by a bicubic Bezier face (facetted on its grid). Per stage: the estimate,
 // the face facets, the check (with its exchange-pass counters) and the fsol's creation; the
 // preparation (work records, edge points, face boundaries) is outside the timing. Beside it, in
@@ -12,10 +12,10 @@
 #include "gco/store/gco_header.h"
 #include "geometry/facets/ogl_fsurf.h"
 #include "store_ops/neutral_file/writer_settings.h"
-#include "geometry/facets/face_facet_driver.h"
+#include "geometry/facets/drivers/face_facet_driver.h"
 #include "runtime/messages.h"
-#include "tests/support/closed_breps.h"
-#include "tests/support/fsol_conversion.h"
+#include "tests/support/breps/closed_breps.h"
+#include "tests/support/catia4/fsol_conversion.h"
 
 #include "geometry/face_prep/facet_settings.h"
 namespace {

@@ -22,7 +22,7 @@
 #include "gco/store/surface_records.h"
 #include "maths/vecmath.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/messages.h"
 
 namespace {

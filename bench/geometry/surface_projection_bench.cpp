@@ -22,11 +22,11 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "maths/vecmath.h"
-#include "geometry/surfaces/psurface_inversion.h"
-#include "geometry/surfaces/psurface_point_eval.h"
+#include "geometry/surfaces/projection/psurface_inversion.h"
+#include "geometry/surfaces/projection/psurface_point_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/messages.h"
 
 namespace {

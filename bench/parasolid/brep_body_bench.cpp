@@ -19,7 +19,7 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
 #include "runtime/messages.h"
-#include "tests/support/quad_torus_brep.h"
+#include "tests/support/breps/quad_torus_brep.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "geometry/analysis/analysis_attributes.h"
-#include "parasolid/prep/prepare_brep.h"
-#include "parasolid/prep/small_features.h"
+#include "parasolid/prep/splits/prepare_brep.h"
+#include "parasolid/prep/small_features/small_features.h"
 #include "runtime/messages.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/support/heap_counter.h"
-#include "gco/store/conversion_block.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/conversion/conversion_block.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gco/store/contours.h"
-#include "gco/store/conversion_block.h"
+#include "gco/store/conversion/conversion_block.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"

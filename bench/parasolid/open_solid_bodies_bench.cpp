@@ -13,11 +13,11 @@
 #include "parasolid/bridge/topology/ps_sewing.h"
 #include "parasolid/open_solids/open_solid_bodies.h"
 #include "parasolid/open_solids/open_solid_faces.h"
-#include "parasolid/prep/face_separation.h"
+#include "parasolid/prep/structure/face_separation.h"
 #include "platform/kernel/kernel_session.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
 #include "runtime/messages.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

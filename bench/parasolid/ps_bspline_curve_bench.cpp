@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "parasolid/bridge/geometry/ps_bspline_curve.h"
 #include "platform/kernel/kernel_ki.h"

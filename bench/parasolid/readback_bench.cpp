@@ -14,7 +14,7 @@
 #include "platform/kernel/kernel_session.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/messages.h"
-#include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel/kernel_bodies.h"
 
 namespace {
 

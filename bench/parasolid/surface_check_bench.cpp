@@ -22,7 +22,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel/kernel_bodies.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "gco/store/gco_block.h"
-#include "tests/support/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
 #include "bench/support/points_lines_model.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "gco/attributes/colour_attributes.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/records.h"
 #include "store_ops/transforms/block_transforms.h"
 #include "store_ops/transforms/entity_transforms.h"

@@ -1,10 +1,10 @@
 // The synthetic CATIA V4 model of the program benchmarks: points and lines in
 // turn (or lines only), each point 1 Data unit of three reals, each line its
 // limits and its six reals. The program that includes it also compiles
-// tests/support/catia4_model_builder.cpp, the builder's definitions.
+// tests/support/catia4/catia4_model_builder.cpp, the builder's definitions.
 #pragma once
 
-#include "tests/support/catia4_model_builder.h"
+#include "tests/support/catia4/catia4_model_builder.h"
 
 inline Bytes points_and_lines_model(Catia4Flavour flavour, int elements, bool lines_only)
 {

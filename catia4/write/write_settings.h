@@ -268,7 +268,7 @@ struct Catia_Write_Settings {
     // The data file "c4x_data" that the keyword "c4x" opens: each facetted
     // solid's points and facets are listed in it. Closed by the reset.
     FILE* c4x_data = nullptr;
-    // The B-rep preparation before the solid writers (catia4/write/solids/brep_preparation.h).
+    // The B-rep preparation before the solid writers (catia4/write/solids/preparation/brep_preparation.h).
     // "simplify": face psurfaces recognised as surfaces of revolution or analytic surfaces,
     // within the tolerance that follows the keyword (above 0; -1 when none: 0.01 mm).
     bool simplify = false;

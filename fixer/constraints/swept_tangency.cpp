@@ -8,7 +8,7 @@
 #include "fixer/constraints/swept_geometry.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/surfaces/tcyl_direction.h"
 #include "runtime/messages.h"
 

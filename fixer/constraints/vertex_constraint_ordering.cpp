@@ -10,7 +10,7 @@
 #include "fixer/core/fixer_settings.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "geometry/topology/fixer_codes.h"
 #include "fixer/core/fixer_settings.h"
 #include "fixer/constraints/vertex_constraint_ordering.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/record_conversions.h"
-#include "geometry/surfaces/point_list_inversion.h"
+#include "geometry/surfaces/projection/point_list_inversion.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/fixer_access.h"

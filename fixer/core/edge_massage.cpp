@@ -18,7 +18,7 @@
 #include "geometry/splines/knot_insert.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
 #include "runtime/messages.h"
 

@@ -6,7 +6,7 @@
 
 #include "gco/store/surface_records.h"
 #include "geometry/face_split/face_splits.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "geometry/surfaces/surface_eval.h"
 
 namespace {

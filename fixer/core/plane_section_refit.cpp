@@ -8,7 +8,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "geometry/topology/fixer_access.h"
 
 namespace {

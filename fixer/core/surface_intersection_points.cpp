@@ -4,7 +4,7 @@
 
 #include "fixer/core/fixer_settings.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
 #include "runtime/messages.h"
 

@@ -12,7 +12,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_range_trims.h"
+#include "geometry/surfaces/edits/surface_range_trims.h"
 #include "geometry/surfaces/tcyl_direction.h"
 #include "geometry/topology/fixer_access.h"
 #include "runtime/messages.h"

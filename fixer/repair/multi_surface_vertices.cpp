@@ -9,7 +9,7 @@
 #include "gco/store/surface_records.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
 #include "runtime/messages.h"
 

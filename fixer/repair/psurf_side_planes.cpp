@@ -13,7 +13,7 @@
 #include "geometry/curves/curve_intersect.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/surfaces/iso_curves.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/edge_curves/edge_curves.h"
 #include "geometry/surfaces/iso_curves.h"
-#include "geometry/surfaces/iso_line_intersection.h"
+#include "geometry/surfaces/projection/iso_line_intersection.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/fixer_codes.h"

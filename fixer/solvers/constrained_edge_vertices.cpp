@@ -9,10 +9,10 @@
 #include "geometry/brep/edge_params.h"
 #include "geometry/curves/curve_intersect.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/surfaces/iso_line_intersection.h"
+#include "geometry/surfaces/projection/iso_line_intersection.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
 
 using namespace swept;

@@ -7,7 +7,7 @@
 #include "geometry/curves/curve_intersect.h"
 #include "geometry/curves/curve_inversion.h"
 #include "maths/vecmath.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/fixer_codes.h"
 #include "runtime/messages.h"

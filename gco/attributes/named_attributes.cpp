@@ -4,7 +4,7 @@
 
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/settings/store_settings.h"
 #include "runtime/messages.h"
 
 namespace {

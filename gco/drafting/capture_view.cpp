@@ -5,7 +5,7 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_header.h"
 #include "runtime/messages.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "gco/store/drafting_records.h"
-#include "gco/store/entity_types.h"
+#include "gco/store/tables/entity_types.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 

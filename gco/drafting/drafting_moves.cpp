@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gco/store/records.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -1,7 +1,7 @@
 #include "gco/drafting/drafting_visibility.h"
 
 #include "gco/store/records.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gco/store/gco_errors.h"
+#include "gco/store/tables/gco_errors.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/record_fields_impl.h"
 #include "runtime/messages.h"

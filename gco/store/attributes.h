@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_block.h"
 
 constexpr char ATTR_KNOWN = 'k';

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "maths/vecmath.h"
 
 // A plane: normal x_axis x y_axis.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_block.h"
 
 // Operation codes.

@@ -1,7 +1,7 @@
 // Wireframe curve records: point, conic, string, pcurve, composite curve and constrained points.
 #pragma once
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 
 #include <cstdint>
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gco/store/create_modes.h"
-#include "gco/store/drafting_codes.h"
+#include "gco/store/tables/create_modes.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
 
 struct GCO_Text;

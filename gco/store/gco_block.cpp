@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "gco/store/records.h"
-#include "gco/store/store_settings.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/settings/store_settings.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

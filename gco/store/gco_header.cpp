@@ -6,7 +6,7 @@
 
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/gco_errors.h"
+#include "gco/store/tables/gco_errors.h"
 #include "gco/store/record_fields_impl.h"
 #include "gco/store/relations.h"
 #include "gco/store/structure_records.h"

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "gco/store/create_modes.h"
-#include "gco/store/entity_types.h"
+#include "gco/store/tables/create_modes.h"
+#include "gco/store/tables/entity_types.h"
 
 // The entity type codes, named by the entity-type list (entity_types.h).
 #define GCO_ENTITY_ENUM_ROW(code, enum_name, ...) enum_name = code,

@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gco/store/entity_types.h"
-#include "gco/store/gco_errors.h"
+#include "gco/store/tables/entity_types.h"
+#include "gco/store/tables/gco_errors.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/record_fields.h"
+#include "gco/store/tables/record_fields.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 inline size_t gco_count(long long n)
 {

@@ -8,7 +8,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/gco_errors.h"
+#include "gco/store/tables/gco_errors.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
 #include "gco/store/sketches.h"

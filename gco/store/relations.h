@@ -1,7 +1,7 @@
 // Relation lists: fixed-size entries tying an entity to others by gco id under a code.
 #pragma once
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 
 struct GCO_Expression {
     int32_t record_type; // 42

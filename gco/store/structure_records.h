@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "gco/store/attributes.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_block.h"
 #include "maths/vecmath.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "gco/store/attributes.h"
-#include "gco/store/gco_errors.h"
+#include "gco/store/tables/gco_errors.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/record_fields_impl.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "maths/vecmath.h"

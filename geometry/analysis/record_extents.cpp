@@ -4,7 +4,7 @@
 
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/drafting_codes.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "gco/store/records.h"
 #include "geometry/analysis/dimension2_graphics.h"
 #include "geometry/analysis/entity_extents.h"

@@ -10,7 +10,7 @@
 #include "geometry/brep/short_edges.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/uv_primitives.h"
-#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/fixer_access.h"

@@ -7,7 +7,7 @@
 #include "geometry/brep/edge_params.h"
 #include "geometry/brep/vertex_position.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/fixer_access.h"
 #include "runtime/messages.h"

@@ -8,7 +8,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_eval.h"
 #include "maths/bspline_basis.h"
 #include "geometry/splines/knot_insert.h"

@@ -11,7 +11,7 @@
 #include "geometry/surfaces/degenerate_sides.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/settings.h"
 

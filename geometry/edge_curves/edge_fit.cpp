@@ -6,7 +6,7 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
@@ -22,7 +22,7 @@
 #include "geometry/edge_curves/uv_snap.h"
 #include "geometry/edge_curves/uv_unwrap.h"
 #include "geometry/surfaces/degenerate_sides.h"
-#include "geometry/surfaces/point_list_inversion.h"
+#include "geometry/surfaces/projection/point_list_inversion.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"

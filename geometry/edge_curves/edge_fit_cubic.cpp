@@ -10,7 +10,7 @@
 #include "geometry/edge_curves/surface_settings.h"
 #include "geometry/splines/uv_primitives.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "geometry/edge_curves/uv_unwrap.h"
 #include "maths/bspline_fit.h"
 #include "geometry/splines/uv_primitives.h"
-#include "geometry/surfaces/point_list_inversion.h"
+#include "geometry/surfaces/projection/point_list_inversion.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/face_access.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "geometry/curves/curve_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/settings.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "geometry/splines/uv_primitives.h"
 #include "geometry/surfaces/iso_curves.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_range_trims.h"
+#include "geometry/surfaces/edits/surface_range_trims.h"
 #include "geometry/topology/entity_list_copy.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"

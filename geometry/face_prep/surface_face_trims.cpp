@@ -7,13 +7,13 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_range_trims.h"
+#include "geometry/surfaces/edits/surface_range_trims.h"
 #include "geometry/topology/face_access.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "geometry/splines/pcurve_bezier.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/entity_list_copy.h"
 #include "runtime/messages.h"
 

@@ -14,7 +14,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "maths/vecmath.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"
 

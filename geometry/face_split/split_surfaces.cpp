@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "gco/store/gco_errors.h"
+#include "gco/store/tables/gco_errors.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "geometry/face_split/split_slots.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_range_trims.h"
+#include "geometry/surfaces/edits/surface_range_trims.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"
 

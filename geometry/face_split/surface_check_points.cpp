@@ -16,7 +16,7 @@
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"
 

@@ -9,7 +9,7 @@
 #include "geometry/facets/facet_params.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/face_access.h"
 
 namespace {

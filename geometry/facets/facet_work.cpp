@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 
 size_t facet_allocation_byte_limit = 0;

@@ -2,7 +2,7 @@
 // ogl_fsurf.h), the work arrays of one base-surface faceting run, and the work records of one
 // solid (per face, per solid edge, per solid vertex) that the solid's facet data is built in.
 //
-// Every allocation goes through the store's allocator (gco/store/store_memory.h), so tests can
+// Every allocation goes through the store's allocator (gco/store/memory/store_memory.h), so tests can
 // refuse allocations; facet_allocation_byte_limit refuses single requests above a size as well.
 #pragma once
 

@@ -9,7 +9,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_convert.h"
 #include "maths/vecmath.h"
-#include "geometry/surfaces/ruled_surfaces.h"
+#include "geometry/surfaces/conversion/ruled_surfaces.h"
 #include "geometry/topology/brep_access.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "runtime/messages.h"

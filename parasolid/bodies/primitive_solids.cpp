@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/conversion_block.h"
+#include "gco/store/conversion/conversion_block.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
@@ -26,8 +26,8 @@
 #include "parasolid/convert/collapsed_spans.h"
 #include "parasolid/convert/offset_solid.h"
 #include "parasolid/convert/projection.h"
-#include "parasolid/prep/brep_validator.h"
-#include "parasolid/prep/short_edge_thin_faces.h"
+#include "parasolid/prep/structure/brep_validator.h"
+#include "parasolid/prep/small_features/short_edge_thin_faces.h"
 #include "platform/kernel/kernel_ki.h"
 #include "runtime/messages.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gco/store/conversion_block.h"
+#include "gco/store/conversion/conversion_block.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"

@@ -1,5 +1,5 @@
 // A close-surface primitive (one B-spline surface closed off by planes) as a B-rep solid in a
-// conversion block (gco/store/conversion_block.h): slot 0 the brep, then the surface and face
+// conversion block (gco/store/conversion/conversion_block.h): slot 0 the brep, then the surface and face
 // pairs, the edges, their curves in edge order, the vertices.
 //
 // A surface closed in u or v is a tube: two halves of the surface split across the closed

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/conversion_block.h"
+#include "gco/store/conversion/conversion_block.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/iso_curves.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "parasolid/convert/close_surface.h"
 #include "parasolid/convert/convert_common.h"

@@ -1,5 +1,5 @@
 // A linear sweep primitive (a planar contour swept along a vector between two distances or two
-// planes) as closed B-rep solids in a conversion block (gco/store/conversion_block.h): per
+// planes) as closed B-rep solids in a conversion block (gco/store/conversion/conversion_block.h): per
 // contour solid of n pieces a group of 10n + 5 slots starting at b, laid out at these offsets:
 //   0 brep; 1, 2 first-cap plane and face; 3, 4 second-cap plane and face;
 //   5 + 2l, 6 + 2l side surface and face of piece l (tabulated cylinder for distance limits,

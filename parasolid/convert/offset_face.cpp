@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gco/store/conversion_block.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/conversion/conversion_block.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
@@ -17,7 +17,7 @@
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/uv_curves.h"
+#include "geometry/surfaces/conversion/uv_curves.h"
 #include "parasolid/convert/convert_common.h"
 #include "parasolid/convert/offset_solid.h"
 #include "parasolid/convert/offset_surfaces.h"

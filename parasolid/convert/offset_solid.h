@@ -1,5 +1,5 @@
 // An offset-face primitive (the solid between two offset copies of a psurface or a face) as a
-// B-rep solid in a conversion block (gco/store/conversion_block.h): slot 0 the brep, then the
+// B-rep solid in a conversion block (gco/store/conversion/conversion_block.h): slot 0 the brep, then the
 // surface and face pairs, the edges, their curves in edge order, the vertices.
 //
 // A psurface base gives one face per Bezier patch of each offset copy (S1 at offset1 with dirn

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/surface_records.h"
 #include "maths/bspline_basis.h"
 #include "maths/vecmath.h"
 #include "geometry/pipes/pipe_swept.h"
 #include "geometry/splines/knot_insert.h"
-#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "parasolid/convert/convert_common.h"

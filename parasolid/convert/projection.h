@@ -1,5 +1,5 @@
 // A projection primitive (a face swept along a vector onto a target plane) as a B-rep solid in a
-// conversion block (gco/store/conversion_block.h). With T the face's real edges, F of them
+// conversion block (gco/store/conversion/conversion_block.h). With T the face's real edges, F of them
 // needing a side face and V starting off the plane, the block has 3T + 4F + 3V + 5 slots:
 //   0 brep; 1, 2 the face's surface and the top face; 3, 4 the target plane and the base face;
 //   5 + 2s, 6 + 2s side face s; E = 2F + 5: top edges, base edges, vertical edges;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"

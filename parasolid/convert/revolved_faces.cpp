@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "store_ops/operations/primitive_faces.h"
-#include "gco/store/conversion_block.h"
+#include "gco/store/conversion/conversion_block.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"

@@ -1,5 +1,5 @@
 // A rotational sweep primitive (a planar profile turned about an axis from a start to an end
-// angle) as B-rep solids in a conversion block (gco/store/conversion_block.h), one group of slots
+// angle) as B-rep solids in a conversion block (gco/store/conversion/conversion_block.h), one group of slots
 // per contour solid. The profile is a closed loop or an open chain; the sweep a full turn
 // (|end - start - 2 pi| < 0.01), more than a half turn, or at most a half turn. Per group, with n
 // profile curves, k ends off the axis (open profiles) and N = n + k:

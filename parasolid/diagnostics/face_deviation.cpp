@@ -10,7 +10,7 @@
 #include "geometry/curves/record_conversions.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "parasolid/diagnostics/face_report.h"
 #include "parasolid/diagnostics/face_report_support.h"
 #include "parasolid/diagnostics/report_vectors.h"

@@ -12,7 +12,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "parasolid/diagnostics/face_report_support.h"
 #include "parasolid/diagnostics/psurface_checks.h"
 #include "runtime/messages.h"

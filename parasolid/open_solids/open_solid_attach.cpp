@@ -21,7 +21,7 @@
 #include "parasolid/bridge/topology/ps_repairs.h"
 #include "parasolid/bridge/topology/ps_tolerances.h"
 #include "parasolid/bridge/topology/ps_topology.h"
-#include "parasolid/prep/edge_vertex_tolerances.h"
+#include "parasolid/prep/repairs/edge_vertex_tolerances.h"
 #include "platform/kernel/kernel_ki.h"
 #include "runtime/messages.h"
 

@@ -11,12 +11,12 @@
 #include "gco/store/surface_records.h"
 #include "geometry/brep/edge_params.h"
 #include "maths/bspline_basis.h"
-#include "geometry/surfaces/psurface_sides.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "parasolid/readback/rd_surfaces.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"
-#include "parasolid/prep/readback_face_finish.h"
+#include "parasolid/prep/readback_faces/readback_face_finish.h"
 #include "parasolid/readback/rd_attributes.h"
 #include "parasolid/readback/rd_faces.h"
 #include "parasolid/readback/rd_single_face.h"

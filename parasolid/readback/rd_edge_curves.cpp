@@ -9,7 +9,7 @@
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
-#include "geometry/surfaces/uv_curves.h"
+#include "geometry/surfaces/conversion/uv_curves.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"

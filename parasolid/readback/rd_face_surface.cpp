@@ -5,7 +5,7 @@
 
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/readback_settings.h"

@@ -9,7 +9,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "maths/vecmath.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "runtime/settings.h"
 
 namespace {

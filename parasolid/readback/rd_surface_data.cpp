@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/readback/rd_surfaces.h"

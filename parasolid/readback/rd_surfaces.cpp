@@ -7,8 +7,8 @@
 
 #include "gco/store/gco_header.h"
 #include "maths/vecmath.h"
-#include "geometry/surfaces/psurface_sides.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"

@@ -4,7 +4,7 @@
 
 #include "gco/attributes/transform_settings.h"
 #include "store_ops/neutral_file/writer_settings.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
 #include "runtime/mask_table.h"

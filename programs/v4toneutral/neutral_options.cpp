@@ -15,7 +15,7 @@
 #include "store_ops/neutral_file/writer_settings.h"
 #include "store_ops/reports/entity_colour.h"
 #include "store_ops/reports/surface_check_summary.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
 #include "geometry/face_prep/facet_settings.h"

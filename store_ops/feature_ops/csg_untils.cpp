@@ -10,7 +10,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/records.h"
 #include "geometry/curves/curve_intersect.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/messages.h"
 #include "runtime/strings.h"
 

@@ -8,7 +8,7 @@
 #include "gco/features/feature_slots.h"
 #include "gco/store/records.h"
 #include "geometry/edge_curves/face_edge_data.h"
-#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -11,10 +11,10 @@
 #include "gco/store/attributes.h"
 #include "store_ops/neutral_file/neutral_bodies.h"
 #include "store_ops/neutral_file/value_cells.h"
-#include "gco/store/record_fields.h"
+#include "gco/store/tables/record_fields.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "store_ops/neutral_file/body_reader.h"
 #include "store_ops/neutral_file/dimension_create.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "store_ops/neutral_file/value_cells.h"
 #include "gco/store/relations.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "gco/store/structure_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "geometry/facets/face_facet_driver.h"
-#include "geometry/facets/facet_items.h"
+#include "geometry/facets/drivers/face_facet_driver.h"
+#include "geometry/facets/drivers/facet_items.h"
 #include "runtime/messages.h"
 
 namespace {

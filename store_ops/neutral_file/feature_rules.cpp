@@ -7,7 +7,7 @@
 
 #include "store_ops/neutral_file/body_reader.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "gco/store/gco_block.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "store_ops/neutral_file/kvn_plan.h"
 #include "store_ops/neutral_file/neutral_writer.h"
-#include "gco/store/record_fields.h"
+#include "gco/store/tables/record_fields.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
 #include "runtime/messages.h"

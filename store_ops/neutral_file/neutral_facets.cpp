@@ -6,7 +6,7 @@
 #include "store_ops/neutral_file/facet_section.h"
 #include "store_ops/neutral_file/neutral_writer.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 

@@ -12,7 +12,7 @@
 #include "store_ops/neutral_file/polygon_conversion.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -9,9 +9,9 @@
 #include "gco/attributes/named_attributes.h"
 #include "store_ops/neutral_file/reader_settings.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/attributes/transform_attributes.h"
-#include "geometry/facets/polygon_triangulation.h"
+#include "geometry/facets/triangulation/polygon_triangulation.h"
 #include "runtime/messages.h"
 
 namespace {

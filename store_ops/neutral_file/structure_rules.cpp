@@ -6,7 +6,7 @@
 #include "store_ops/neutral_file/neutral_bodies.h"
 #include "store_ops/neutral_file/body_reader.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 

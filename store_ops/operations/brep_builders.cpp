@@ -1,6 +1,6 @@
 #include "store_ops/operations/brep_builders.h"
 
-#include "gco/store/conversion_block.h"
+#include "gco/store/conversion/conversion_block.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "gco/attributes/transform_attributes.h"
 #include "gco/drafting/drafting_moves.h"
 #include "gco/drafting/drafting_visibility.h"
-#include "gco/store/drafting_codes.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "gco/store/records.h"
 #include "store_ops/transforms/matrix_transforms.h"
 #include "geometry/analysis/entity_extents.h"

@@ -7,10 +7,10 @@
 #include "gco/drafting/gdt_codes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "maths/matrix_compare.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/messages.h"
 
 namespace {

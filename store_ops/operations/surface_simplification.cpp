@@ -1,7 +1,7 @@
 #include "store_ops/operations/surface_simplification.h"
 
 #include "fixer/core/tolerance_analysis.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
@@ -10,8 +10,8 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "maths/vecmath.h"
-#include "geometry/surfaces/psurface_tcylinder.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/psurface_tcylinder.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/splines/conic_eval.h"
 #include "runtime/messages.h"
 

@@ -11,7 +11,7 @@
 #include "store_ops/reports/surface_check_summary.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/drafting_codes.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "addin/pmi/char_codes.h"
-#include "addin/pmi/polyline_buffers.h"
-#include "addin/pmi/stroke_fonts.h"
-#include "addin/pmi/tess_frames.h"
+#include "addin/pmi/fonts/char_codes.h"
+#include "addin/pmi/tessellation/polyline_buffers.h"
+#include "addin/pmi/fonts/stroke_fonts.h"
+#include "addin/pmi/tessellation/tess_frames.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {

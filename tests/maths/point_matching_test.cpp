@@ -10,7 +10,7 @@
 
 #include "geometry/brep/loop_nesting.h"
 #include "runtime/settings.h"
-#include "tests/support/transform_fixtures.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using namespace transform_test;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/support/catia4_model_builder.h"
+#include "tests/support/catia4/catia4_model_builder.h"
 
 // A draft with a view of plane 1, the dimension defaults, 25.4 mm per model
 // unit, and one distance dimension of value 1 on the plane.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/support/catia4_model_builder.h"
+#include "tests/support/catia4/catia4_model_builder.h"
 
 // Elements of the sample, for the tests that compare the neutral file.
 struct Sample_Model_Counts {

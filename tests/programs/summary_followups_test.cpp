@@ -6,7 +6,7 @@
 #include "gco/store/gco_header.h"
 #include "programs/v4toneutral/summary_followups.h"
 #include "tests/programs/program_test_support.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 using namespace brep_fixtures;
 

@@ -16,7 +16,7 @@
 #include "tests/programs/drafting_model.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/sample_model.h"
-#include "tests/support/kvn_test_reader.h"
+#include "tests/support/store/kvn_test_reader.h"
 
 using program_test::exists;
 using program_test::run_program;

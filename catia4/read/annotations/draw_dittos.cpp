@@ -27,7 +27,7 @@
 #include "catia4/read/walk/workspaces.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
-#include "gco/store/drafting_codes.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

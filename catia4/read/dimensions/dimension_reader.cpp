@@ -17,7 +17,7 @@
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
 #include "gco/store/drafting_records.h"
-#include "gco/store/entity_types.h"
+#include "gco/store/tables/entity_types.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "runtime/messages.h"

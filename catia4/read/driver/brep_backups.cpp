@@ -5,7 +5,7 @@
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 

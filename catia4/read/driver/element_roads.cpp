@@ -31,7 +31,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "store_ops/transforms/entity_transforms.h"
 #include "maths/vecmath.h"
 #include "runtime/messages.h"

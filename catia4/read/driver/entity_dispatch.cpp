@@ -26,7 +26,7 @@
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/face_split/degenerate_brep.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catia4/read/elements/curve_segments.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "catia4/read/elements/curve_segments.h"
 #include "catia4/read/elements/model_values.h"
 #include "catia4/read/elements/wireframe.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/entity_dumps.h"
 #include "runtime/messages.h"

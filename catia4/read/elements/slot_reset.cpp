@@ -5,7 +5,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/relations.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 void empty_slots_v4(GCO_Data* slots, int first, int end)
 {

@@ -6,7 +6,7 @@
 
 #include "catia4/read/driver_codes.h"
 #include "catia4/read/elements/model_values.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

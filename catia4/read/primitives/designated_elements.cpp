@@ -11,14 +11,14 @@
 #include "catia4/read/primitives/surface_primitives.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/element_values.h"
-#include "catia4/read/solids/brep/skin_reader.h"
-#include "catia4/read/solids/brep/standalone_face.h"
+#include "catia4/read/solids/brep/bodies/skin_reader.h"
+#include "catia4/read/solids/brep/faces/standalone_face.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "geometry/surfaces/psurface_corner_snap.h"
+#include "geometry/surfaces/edits/psurface_corner_snap.h"
 #include "runtime/messages.h"
 
 namespace {

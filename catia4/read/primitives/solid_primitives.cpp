@@ -17,7 +17,7 @@
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_record_codes.h"
 #include "catia4/read/records/solid_records.h"
-#include "catia4/read/solids/brep/volume_reader.h"
+#include "catia4/read/solids/brep/bodies/volume_reader.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"

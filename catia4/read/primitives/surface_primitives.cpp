@@ -27,7 +27,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/edge_curves/face_edge_data.h"
-#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -10,7 +10,7 @@
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "catia4/read/solids/brep/face_elements.h"
+#include "catia4/read/solids/brep/faces/face_elements.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"

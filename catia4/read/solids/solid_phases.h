@@ -3,9 +3,9 @@
 // block->num_ents on and sets the gco_ids entry of each element it reads.
 #pragma once
 
-#include "catia4/read/solids/brep/exact_solid_reader.h"
-#include "catia4/read/solids/brep/model_readers.h"
-#include "catia4/read/solids/brep/skin_reader.h"
+#include "catia4/read/solids/brep/bodies/exact_solid_reader.h"
+#include "catia4/read/solids/brep/bodies/model_readers.h"
+#include "catia4/read/solids/brep/bodies/skin_reader.h"
 #include "catia4/read/solids/isolated_solids.h"
 
 struct GCO_Block;

@@ -18,7 +18,7 @@
 #include "store_ops/reports/entity_summary.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "platform/windows/fs.h"
 #include "runtime/interrupts.h"

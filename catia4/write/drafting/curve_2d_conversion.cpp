@@ -3,7 +3,7 @@
 
 #include "catia4/write/drafting/curve_2d.h"
 #include "catia4/write/drafting/drafting_codes.h"
-#include "catia4/write/elements/power_spans.h"
+#include "catia4/write/elements/wireframe/power_spans.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/write_settings.h"
 #include "gco/store/curve_records.h"

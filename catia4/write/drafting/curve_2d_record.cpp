@@ -6,7 +6,7 @@
 #include "catia4/write/drafting/drafting_codes.h"
 #include "catia4/write/drafting/elements_2d.h"
 #include "catia4/write/drafting/view_elements.h"
-#include "catia4/write/elements/curve_records.h"
+#include "catia4/write/elements/wireframe/curve_records.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/record_image.h"

@@ -5,7 +5,7 @@
 #include "catia4/write/drafting/curve_2d.h"
 #include "catia4/write/drafting/drafting_codes.h"
 #include "catia4/write/drafting/elements_2d.h"
-#include "catia4/write/elements/entity_attributes.h"
+#include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/model/index_entries.h"
 #include "catia4/write/tgid_map.h"
 #include "catia4/write/write_settings.h"

@@ -2,7 +2,7 @@
 
 #include "catia4/write/drafting/drafting_codes.h"
 #include "catia4/write/drafting/geometry_2d.h"
-#include "catia4/write/elements/entity_attributes.h"
+#include "catia4/write/elements/entities/entity_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"

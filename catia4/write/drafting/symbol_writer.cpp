@@ -8,7 +8,7 @@
 #include "catia4/write/drafting/dimension_symbols.h"
 #include "catia4/write/drafting/drafting_codes.h"
 #include "catia4/write/drafting/symbol_elements.h"
-#include "catia4/write/elements/entity_attributes.h"
+#include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/model/index_entries.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/tgid_map.h"

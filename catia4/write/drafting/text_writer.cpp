@@ -10,7 +10,7 @@
 #include "catia4/write/drafting/symbol_elements.h"
 #include "catia4/write/drafting/text_records.h"
 #include "catia4/write/drafting/text_runs.h"
-#include "catia4/write/elements/entity_attributes.h"
+#include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/model/index_entries.h"
 #include "catia4/write/tgid_map.h"
 #include "catia4/write/write_keywords.h"

@@ -7,7 +7,7 @@
 
 #include "catia4/write/driver/model_steps.h"
 #include "catia4/write/driver/write_summary.h"
-#include "catia4/write/elements/view_visibility.h"
+#include "catia4/write/elements/entities/view_visibility.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "catia4/write/elements/detail_records.h"
-#include "catia4/write/elements/entity_attributes.h"
-#include "catia4/write/elements/entity_dispatch.h"
+#include "catia4/write/elements/entities/detail_records.h"
+#include "catia4/write/elements/entities/entity_attributes.h"
+#include "catia4/write/elements/entities/entity_dispatch.h"
 #include "catia4/write/model/colour_table.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/tgid_map.h"

@@ -5,7 +5,7 @@
 
 struct GCO_Block;
 struct GCO_Data;
-#include "catia4/write/elements/view_visibility.h"
+#include "catia4/write/elements/entities/view_visibility.h"
 
 // Pass 1 converts each slot's COLOUR attribute (and the colours inside a
 // dimension2 and the facet colours of an fsol) and stores it as kind 1; pass

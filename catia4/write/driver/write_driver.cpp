@@ -32,7 +32,7 @@
 #include "gco/store/structure_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "parasolid/prep/small_features.h"
+#include "parasolid/prep/small_features/small_features.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"

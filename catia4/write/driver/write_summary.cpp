@@ -1,6 +1,6 @@
 #include "catia4/write/driver/write_summary.h"
 
-#include "catia4/write/elements/entity_dispatch.h"
+#include "catia4/write/elements/entities/entity_dispatch.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
 #include "runtime/messages.h"

@@ -9,7 +9,7 @@
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/signal_frame.h"
-#include "parasolid/prep/degenerate_pcurves.h"
+#include "parasolid/prep/repairs/degenerate_pcurves.h"
 #include "platform/kernel/kernel_ki.h"
 #include "runtime/settings.h"
 

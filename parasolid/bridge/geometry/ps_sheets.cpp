@@ -12,7 +12,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "maths/bspline_basis.h"
 #include "geometry/surfaces/iso_curves.h"
-#include "geometry/surfaces/psurface_trim.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/fixer_access.h"
 #include "parasolid/bridge/bridge_messages.h"

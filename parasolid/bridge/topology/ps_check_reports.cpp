@@ -9,7 +9,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/signal_frame.h"

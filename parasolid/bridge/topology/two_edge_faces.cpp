@@ -22,7 +22,7 @@
 #include "parasolid/bridge/topology/short_edge_support.h"
 #include "parasolid/bridge/topology/short_edges.h"
 #include "parasolid/bridge/topology/tolerance_attributes.h"
-#include "parasolid/prep/short_edge_thin_faces.h"
+#include "parasolid/prep/small_features/short_edge_thin_faces.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
-#include "addin/pmi/stroke_fonts.h"
+#include "addin/pmi/fonts/stroke_fonts.h"
 #include "store_ops/reports/entity_colour.h"
 #include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"

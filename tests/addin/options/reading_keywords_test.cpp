@@ -9,7 +9,7 @@
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/curves/geometry_settings.h"

@@ -9,14 +9,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "addin/pmi/consistency_job.h"
-#include "addin/pmi/dim_check_state.h"
-#include "addin/pmi/dim_consistency.h"
+#include "addin/pmi/consistency/consistency_job.h"
+#include "addin/pmi/checks/dim_check_state.h"
+#include "addin/pmi/consistency/dim_consistency.h"
 #include "addin/pmi/pmi_codes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/records.h"
 #include "runtime/messages.h"
-#include "tests/support/drafting_fixtures.h"
+#include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 namespace check_test {

@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "addin/pmi/polyline_buffers.h"
-#include "addin/pmi/stroke_fonts.h"
+#include "addin/pmi/tessellation/polyline_buffers.h"
+#include "addin/pmi/fonts/stroke_fonts.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/drafting_fixtures.h"
+#include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/scratch_dir.h"
 

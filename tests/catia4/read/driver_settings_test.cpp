@@ -5,7 +5,7 @@
 
 #include "catia4/read/masks/mask_file.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The reader's environment switches: read once by the settings pass.
 #include "catia4/read/model/index_entries.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 TEST_F(Catia4ReadTest, EnvironmentSwitchesAreReadOnceBySettingsPass)
 {

@@ -11,7 +11,7 @@
 
 #include "fixer/core/fixer_tables.h"
 #include "fixer/constraints/surface_constraints.h"
-#include "tests/support/core2_fixtures.h"
+#include "tests/support/fixer/core2_fixtures.h"
 
 namespace constraint_test {
 

@@ -9,9 +9,9 @@
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/attributes/transform_settings.h"
 #include "runtime/settings.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
-#include "tests/support/surface_inversion_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
+#include "tests/support/geometry/surface_inversion_fixtures.h"
 
 using namespace fixer_test;
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "fixer/core/edge_deviation.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 using geom1_test::make_conic;

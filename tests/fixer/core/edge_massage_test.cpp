@@ -7,9 +7,9 @@
 
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "geometry/surfaces/surface_projection.h"
-#include "tests/support/core2_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "geometry/surfaces/projection/surface_projection.h"
+#include "tests/support/fixer/core2_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace core2_test;
 using geom1_test::make_pcurve;

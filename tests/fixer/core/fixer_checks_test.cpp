@@ -9,7 +9,7 @@
 #include "fixer/core/fixer_checks.h"
 #include "fixer/core/fixer_settings.h"
 #include "geometry/surfaces/surface_box.h"
-#include "tests/support/fixer_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
 
 using namespace fixer_test;
 

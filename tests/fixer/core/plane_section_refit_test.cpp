@@ -5,8 +5,8 @@
 
 #include "geometry/curves/curve_convert.h"
 #include "geometry/splines/conic_eval.h"
-#include "tests/support/core2_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/core2_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace core2_test;
 using geom1_test::make_conic;

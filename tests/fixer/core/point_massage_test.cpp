@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fixer/core/edge_massage.h"
-#include "tests/support/core2_fixtures.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/fixer/core2_fixtures.h"
+#include "tests/support/kernel/zid_records.h"
 
 using namespace core2_test;
 

@@ -8,8 +8,8 @@
 
 #include "fixer/core/fixer_settings.h"
 #include "fixer/core/surface_alignment.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/surfaces/surface_projection.h"
-#include "tests/support/core2_fixtures.h"
+#include "geometry/surfaces/projection/surface_projection.h"
+#include "tests/support/fixer/core2_fixtures.h"
 
 using namespace core2_test;
 

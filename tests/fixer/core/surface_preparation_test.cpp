@@ -12,9 +12,9 @@
 #include "fixer/core/surface_preparation.h"
 #include "fixer/driver/fix_solid.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/swept_psurfaces.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "geometry/surfaces/conversion/swept_psurfaces.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

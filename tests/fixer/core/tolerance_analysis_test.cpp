@@ -12,8 +12,8 @@
 #include "gco/store/attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "runtime/settings.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

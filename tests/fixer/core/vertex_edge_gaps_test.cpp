@@ -6,8 +6,8 @@
 
 #include "fixer/core/fixer_tables.h"
 #include "fixer/core/tolerance_tables.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

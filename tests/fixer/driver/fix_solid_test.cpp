@@ -11,10 +11,10 @@
 #include "fixer/driver/fix_solid.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/settings.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

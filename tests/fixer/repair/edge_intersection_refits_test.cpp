@@ -5,10 +5,10 @@
 
 #include "fixer/repair/edge_intersection_refits.h"
 #include "geometry/curves/curve_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "tests/fixer/repair/repair_fixtures.h"
-#include "tests/support/core2_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/core2_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace core2_test;
 using geom1_test::make_conic;

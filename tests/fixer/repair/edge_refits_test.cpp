@@ -10,7 +10,7 @@
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/fixer/repair/repair_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace repair_test;
 

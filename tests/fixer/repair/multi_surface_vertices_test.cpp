@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fixer/repair/multi_surface_vertices.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "tests/fixer/repair/repair_fixtures.h"
 
 using namespace repair_test;

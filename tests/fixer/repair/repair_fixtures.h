@@ -8,7 +8,7 @@
 
 #include "fixer/core/fixer_settings.h"
 #include "fixer/core/fixer_tables.h"
-#include "tests/support/fixer_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
 
 namespace repair_test {
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/surfaces/tcyl_direction.h"
 #include "tests/fixer/solvers/srev_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 namespace tcyl_test {
 

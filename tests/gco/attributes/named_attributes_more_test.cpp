@@ -14,9 +14,9 @@
 #include "gco/attributes/output_prep.h"
 #include "gco/store/attributes.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "gco/store/store_settings.h"
-#include "tests/support/kvn_test_support.h"
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/settings/store_settings.h"
+#include "tests/support/store/kvn_test_support.h"
 #include "tests/support/progress_capture.h"
 
 using kvn_test::Model;

@@ -8,7 +8,7 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "tests/support/progress_capture.h"
 
 TEST(NamedAttributes, PartNameAttribute)

@@ -10,12 +10,12 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "store_ops/transforms/output_prep_moves.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "geometry/curves/curve_convert.h"
-#include "tests/support/kvn_test_models.h"
-#include "tests/support/kvn_test_support.h"
+#include "tests/support/store/kvn_test_models.h"
+#include "tests/support/store/kvn_test_support.h"
 #include "tests/support/progress_capture.h"
 
 using kvn_test::Model;

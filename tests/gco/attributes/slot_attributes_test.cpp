@@ -8,8 +8,8 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/kvn_test_support.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/store/kvn_test_support.h"
 
 using kvn_test::Model;
 

@@ -11,8 +11,8 @@
 #include "gco/copy/block_copy.h"
 #include "gco/copy/block_copy_rules.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/block_copy_fixtures.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/store/block_copy_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/drafting_fixtures.h"
+#include "tests/support/store/drafting_fixtures.h"
 
 using quillon_test::add_block;
 using quillon_test::add_subtext;

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "gco/store/records.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "runtime/settings.h"
-#include "tests/support/drafting_fixtures.h"
+#include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 using namespace quillon_test;

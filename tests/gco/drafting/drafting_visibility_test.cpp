@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "gco/store/records.h"
-#include "gco/store/store_settings.h"
-#include "tests/support/drafting_fixtures.h"
+#include "gco/store/settings/store_settings.h"
+#include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 using namespace quillon_test;

@@ -13,8 +13,8 @@
 #include "gco/drafting/gdt_builders.h"
 #include "store_ops/operations/gdt_queries.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/drafting_fixtures.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 using namespace quillon_test;

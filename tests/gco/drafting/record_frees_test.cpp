@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "gco/store/records.h"
-#include "tests/support/kvn_test_models.h"
+#include "tests/support/store/kvn_test_models.h"
 
 using namespace kvn_test;
 

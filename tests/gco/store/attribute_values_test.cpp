@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "tests/support/scratch_dir.h"

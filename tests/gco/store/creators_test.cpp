@@ -8,7 +8,7 @@
 
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 

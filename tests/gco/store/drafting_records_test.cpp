@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "gco/store/drafting_names.h"
+#include "gco/store/drafting_dumps/drafting_names.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/settings/store_settings.h"
 #include "tests/support/progress_capture.h"
 
 using quillon_test::Progress_Capture;

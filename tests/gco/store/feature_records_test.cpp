@@ -10,10 +10,10 @@
 
 #include "gco/store/records.h"
 #include "gco/store/sketches.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "store_ops/transforms/psol_transform.h"
 #include "geometry/curves/curve_transforms.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 

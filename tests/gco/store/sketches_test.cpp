@@ -8,7 +8,7 @@
 
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

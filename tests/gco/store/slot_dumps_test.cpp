@@ -7,7 +7,7 @@
 
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
-#include "tests/support/kvn_test_models.h"
+#include "tests/support/store/kvn_test_models.h"
 #include "tests/support/progress_capture.h"
 
 using namespace kvn_test;

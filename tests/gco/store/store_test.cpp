@@ -7,8 +7,8 @@
 #include <string>
 
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/settings/store_settings.h"
 
 namespace {
 

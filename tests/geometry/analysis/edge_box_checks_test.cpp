@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geometry/analysis/entity_extents.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace surface_test;
 

@@ -8,11 +8,11 @@
 #include <set>
 
 #include "gco/attributes/transform_attributes.h"
-#include "gco/store/drafting_codes.h"
-#include "tests/support/drafting_fixtures.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/kind_catalogue.h"
-#include "tests/support/transform_fixtures.h"
+#include "gco/store/tables/drafting_codes.h"
+#include "tests/support/store/drafting_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/store/kind_catalogue.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using namespace transform_test;
 

@@ -15,8 +15,8 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_split/face_split_domains.h"
 #include "geometry/splines/uv_primitives.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

@@ -6,8 +6,8 @@
 
 #include "geometry/brep/edge_collapse.h"
 #include "geometry/brep/vertex_position.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

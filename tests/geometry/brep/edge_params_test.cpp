@@ -7,8 +7,8 @@
 
 #include "geometry/brep/edge_params.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 using geom1_test::circle_quarters;

@@ -6,8 +6,8 @@
 
 #include "gco/store/attributes.h"
 #include "geometry/curves/curve_convert.h"
-#include "tests/support/core2_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/core2_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 #include <memory>
 

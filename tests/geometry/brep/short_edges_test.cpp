@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/brep/short_edges.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace fixer_test;
 

@@ -21,7 +21,7 @@
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace geom1_test;
 

@@ -8,8 +8,8 @@
 
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/settings.h"
-#include "tests/support/core2_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/fixer/core2_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace core2_test;
 using geom1_test::make_conic;

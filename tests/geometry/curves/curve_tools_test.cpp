@@ -15,7 +15,7 @@
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/curves/curve_trim.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace geom1_test;
 

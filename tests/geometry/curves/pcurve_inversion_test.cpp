@@ -16,7 +16,7 @@
 #include "geometry/splines/pcurve_eval.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
 using namespace geom1_test;

@@ -9,7 +9,7 @@
 
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using geom1_test::circle_quarters;
 using geom1_test::make_pcurve;

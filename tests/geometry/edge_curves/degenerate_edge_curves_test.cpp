@@ -11,7 +11,7 @@
 #include "geometry/surfaces/degenerate_sides.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace surface_test;
 

@@ -16,8 +16,8 @@
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "tests/support/surface_inversion_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_inversion_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace edge_fit_test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/edge_curves/edge_curve_fits.h"
 #include "geometry/surfaces/degenerate_sides.h"

@@ -10,7 +10,7 @@
 
 #include "geometry/curves/curve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_projection.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "tests/geometry/edge_curves/edge_fit_fixtures.h"
 
 using namespace edge_fit_test;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/edge_curves/edge_curve_fits.h"

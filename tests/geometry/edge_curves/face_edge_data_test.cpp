@@ -15,12 +15,12 @@
 #include "geometry/edge_curves/edge_curves.h"
 #include "geometry/edge_curves/surface_settings.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace surface_test;
 

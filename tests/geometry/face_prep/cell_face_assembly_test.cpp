@@ -11,9 +11,9 @@
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/face_prep/split_face_entities.h"
 #include "geometry/surfaces/surface_box.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

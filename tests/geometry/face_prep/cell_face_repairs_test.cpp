@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gco/store/topology_records.h"
-#include "tests/support/fixer_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/face_split/face_loop_checks.h"
 #include "geometry/surfaces/surface_box.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
-#include "tests/support/store_allocations.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
+#include "tests/support/store/store_allocations.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

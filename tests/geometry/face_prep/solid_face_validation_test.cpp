@@ -13,9 +13,9 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "geometry/face_prep/surface_face_trims.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/surface_range_trims.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "geometry/surfaces/edits/surface_range_trims.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using surface_test::Block;
 

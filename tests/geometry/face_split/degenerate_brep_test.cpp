@@ -10,8 +10,8 @@
 #include "geometry/splines/conic_eval.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/settings.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/transform_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using fixer_test::Box;
 using fixer_test::Model;

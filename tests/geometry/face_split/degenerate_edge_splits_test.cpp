@@ -8,10 +8,10 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_split/face_splits.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

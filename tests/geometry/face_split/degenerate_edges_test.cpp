@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/core2_fixtures.h"
+#include "tests/support/fixer/core2_fixtures.h"
 
 using namespace core2_test;
 

@@ -5,7 +5,7 @@
 
 #include "gco/store/gco_header.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "tests/support/core2_fixtures.h"
+#include "tests/support/fixer/core2_fixtures.h"
 
 using namespace core2_test;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gco/store/curve_records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/face_split/degenerate_brep.h"
 #include "geometry/splines/pcurve_eval.h"

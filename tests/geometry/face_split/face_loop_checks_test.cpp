@@ -10,11 +10,11 @@
 #include "gco/store/topology_records.h"
 #include "geometry/face_split/face_loop_checks.h"
 #include "runtime/messages.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace brep_fixtures;
 

@@ -9,7 +9,7 @@
 
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/face_split/split_internal_domains.h"
 #include "geometry/face_split/split_outer_domains.h"

@@ -6,7 +6,7 @@
 
 #include "gco/store/topology_records.h"
 #include "geometry/edge_curves/face_edge_data.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "geometry/facets/facet_params.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "runtime/settings.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using surface_test::Block;
 using surface_test::generator_of;

@@ -15,7 +15,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/facets/facet_work.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace facet_test {
 

@@ -9,7 +9,7 @@
 #include "geometry/curves/curve_inversion.h"
 #include "maths/bspline_basis.h"
 #include "geometry/splines/pcurve_bezier.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 using namespace geom1_test;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gco/store/curve_records.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace surface_test;
 

@@ -22,7 +22,7 @@
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "tests/geometry/surfaces/eval_reference.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 namespace {
 

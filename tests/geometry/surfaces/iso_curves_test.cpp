@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace surface_test;
 

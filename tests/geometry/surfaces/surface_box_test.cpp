@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/messages.h"
-#include "tests/support/geom1_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
 
 #include <cstdio>
 #include <string>

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace surface_test;
 

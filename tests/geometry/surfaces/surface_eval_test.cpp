@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "gco/store/surface_records.h"
-#include "geometry/surfaces/psurface_sides.h"
+#include "geometry/surfaces/edits/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "tests/support/geom1_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace geom1_test;
 

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "store_ops/transforms/brep_transforms.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/kind_catalogue.h"
-#include "tests/support/transform_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/store/kind_catalogue.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using fixer_test::Box;
 using fixer_test::Model;

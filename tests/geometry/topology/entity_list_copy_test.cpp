@@ -9,8 +9,8 @@
 #include "gco/store/attributes.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/relations.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/kind_catalogue.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/store/kind_catalogue.h"
 
 using surface_test::Block;
 using surface_test::Log_Capture;

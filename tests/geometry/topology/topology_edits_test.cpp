@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/topology/topology_edits.h"
-#include "tests/support/fixer_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
 
 using namespace fixer_test;
 

@@ -6,7 +6,7 @@
 
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel/kernel_bodies.h"
 
 class Body_Test : public Bridge_Test {
 protected:

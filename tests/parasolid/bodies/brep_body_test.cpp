@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "gco/store/attributes.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/surface_records.h"
@@ -25,9 +25,9 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
 #include "tests/parasolid/bodies/body_fixture.h"
-#include "tests/support/closed_breps.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/breps/closed_breps.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/surface_records.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/swept_psurfaces.h"
+#include "geometry/surfaces/conversion/swept_psurfaces.h"
 #include "geometry/surfaces/tcyl_direction.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "tests/parasolid/bodies/body_fixture.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/slot_block.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/store/slot_block.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "tests/support/progress_capture.h"
-#include "tests/support/sew_fixtures.h"
+#include "tests/support/breps/sew_fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/surface_records.h"
@@ -19,8 +19,8 @@
 #include "tests/parasolid/convert/convert_test_support.h"
 #include "tests/parasolid/convert/offset_test_support.h"
 #include "tests/parasolid/convert/projection_test_support.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 namespace {
 

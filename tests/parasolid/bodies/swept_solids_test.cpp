@@ -16,8 +16,8 @@
 #include "platform/kernel/kernel_session.h"
 #include "tests/parasolid/bodies/body_fixture.h"
 #include "tests/parasolid/convert/convert_test_support.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 namespace {
 

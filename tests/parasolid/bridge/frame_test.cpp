@@ -16,7 +16,7 @@
 #include "runtime/settings.h"
 #include "runtime/solid_summary.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "gco/store/contours.h"
-#include "gco/store/conversion_block.h"
+#include "gco/store/conversion/conversion_block.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "tests/support/conversion_block_check.h"
+#include "tests/support/breps/conversion_block_check.h"
 #include "tests/support/progress_capture.h"
-#include "tests/support/slot_block.h"
+#include "tests/support/store/slot_block.h"
 
 namespace convert_test {
 

@@ -7,7 +7,7 @@
 #include "parasolid/convert/projection.h"
 #include "parasolid/convert/rotational_sweep.h"
 #include "runtime/settings.h"
-#include "tests/catia4/write/conversion/fsol_test_support.h"
+#include "tests/catia4/write/conversion/facetted_solids/fsol_test_support.h"
 #include "tests/parasolid/convert/convert_test_support.h"
 #include "tests/parasolid/convert/projection_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/surface_records.h"
 #include "parasolid/convert/offset_surfaces.h"
 #include "runtime/settings.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/surface_records.h"
 #include "geometry/surfaces/surface_eval.h"
 

@@ -21,7 +21,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "parasolid/diagnostics/face_report_support.h"
 #include "runtime/settings.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 using brep_fixtures::Brep_Model;

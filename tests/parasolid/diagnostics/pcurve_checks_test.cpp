@@ -11,7 +11,7 @@
 
 #include "gco/store/curve_records.h"
 #include "tests/support/progress_capture.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

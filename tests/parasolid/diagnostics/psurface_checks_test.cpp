@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gco/store/surface_records.h"
-#include "geometry/surfaces/psurface_inversion.h"
+#include "geometry/surfaces/projection/psurface_inversion.h"
 #include "tests/support/progress_capture.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/kernel/kernel_session.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

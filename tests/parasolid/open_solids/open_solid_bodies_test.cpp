@@ -22,9 +22,9 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/sew_fixtures.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/breps/sew_fixtures.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

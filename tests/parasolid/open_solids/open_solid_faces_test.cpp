@@ -25,11 +25,11 @@
 #include "platform/kernel/kernel_ki.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/slot_block.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/store/slot_block.h"
+#include "tests/support/kernel/zid_records.h"
 
 using brep_fixtures::Brep_Model;
 

@@ -25,7 +25,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/sew_fixtures.h"
+#include "tests/support/breps/sew_fixtures.h"
 
 namespace {
 

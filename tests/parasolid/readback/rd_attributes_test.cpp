@@ -7,7 +7,7 @@
 #include "parasolid/readback/rd_attributes.h"
 #include "platform/kernel/kernel_ki.h"
 #include "tests/parasolid/readback/readback_fixture.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 using namespace kernel_calls;
 

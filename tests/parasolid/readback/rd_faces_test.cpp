@@ -14,14 +14,14 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "parasolid/prep/readback_face_finish.h"
+#include "parasolid/prep/readback_faces/readback_face_finish.h"
 #include "parasolid/readback/rd_faces.h"
 #include "parasolid/readback/readback_support.h"
 #include "platform/kernel/kernel_ki.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 using namespace kernel_calls;
 

@@ -12,7 +12,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
-#include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel/kernel_bodies.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "parasolid/readback/rd_sphere_seam.h"
 #include "runtime/settings.h"
-#include "tests/support/fixer_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

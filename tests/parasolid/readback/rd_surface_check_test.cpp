@@ -12,7 +12,7 @@
 
 #include "gco/attributes/output_prep.h"
 #include "gco/store/attributes.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
@@ -27,8 +27,8 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/kernel_bodies.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/kernel/kernel_bodies.h"
 
 namespace {
 

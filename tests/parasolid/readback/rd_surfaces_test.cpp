@@ -16,7 +16,7 @@
 #include "platform/kernel/kernel_pk.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/readback/readback_fixture.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 using namespace kernel_calls;
 

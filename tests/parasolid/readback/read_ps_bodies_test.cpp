@@ -28,7 +28,7 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/readback/readback_fixture.h"
-#include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/progress_capture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 using namespace kernel_bodies;
 using kernel_calls::he_id_type;

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "tests/platform/kernel/kernel_fixture.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 using namespace kernel_calls;
 using namespace kernel_bodies;

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "tests/platform/kernel/kernel_fixture.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 using namespace kernel_calls;
 

@@ -19,8 +19,8 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 extern char** environ;
 

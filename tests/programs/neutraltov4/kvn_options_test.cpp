@@ -17,7 +17,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/store_settings.h"
+#include "gco/store/settings/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "parasolid/bridge/readback_settings.h"

@@ -22,7 +22,7 @@
 #include "programs/neutraltov4/kvn_mask_file.h"
 #include "programs/neutraltov4/kvn_options.h"
 #include "runtime/settings.h"
-#include "tests/catia4/write/elements/entity_test_support.h"
+#include "tests/catia4/write/elements/entities/entity_test_support.h"
 #include "tests/programs/program_runner.h"
 #include "tools/kvn_compare/kvn_compare.h"
 

@@ -11,7 +11,7 @@
 #include "gco/store/records.h"
 #include "geometry/curves/curve_convert.h"
 #include "runtime/settings.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/records.h"
 #include "geometry/edge_curves/edge_curves.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gco/store/records.h"
 #include "geometry/analysis/block_attributes.h"
 #include "geometry/splines/conic_eval.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 std::ostream& operator<<(std::ostream& os, const Csg_Operation& op)
 {

@@ -9,7 +9,7 @@
 #include "store_ops/feature_ops/primitive_normalise.h"
 #include "gco/store/records.h"
 #include "runtime/settings.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

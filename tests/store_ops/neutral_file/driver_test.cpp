@@ -10,7 +10,7 @@
 #include "store_ops/neutral_file/gco_file_reader.h"
 #include "gco/store/records.h"
 #include "runtime/settings.h"
-#include "tests/support/kvn_test_models.h"
+#include "tests/support/store/kvn_test_models.h"
 #include "tests/store_ops/neutral_file/reader_support.h"
 
 using namespace kvn_test;

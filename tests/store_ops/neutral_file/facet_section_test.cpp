@@ -9,12 +9,12 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/structure_records.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "geometry/facets/facet_items.h"
+#include "geometry/facets/drivers/facet_items.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/kvn_test_reader.h"
-#include "tests/support/kvn_test_support.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/store/kvn_test_reader.h"
+#include "tests/support/store/kvn_test_support.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace kvn_test;
 

@@ -10,9 +10,9 @@
 #include "store_ops/neutral_file/neutral_bodies.h"
 #include "store_ops/neutral_file/neutral_writer.h"
 #include "gco/store/records.h"
-#include "tests/support/kvn_test_models.h"
-#include "tests/support/kvn_test_reader.h"
-#include "tests/support/kvn_test_support.h"
+#include "tests/support/store/kvn_test_models.h"
+#include "tests/support/store/kvn_test_reader.h"
+#include "tests/support/store/kvn_test_support.h"
 
 using namespace kvn_test;
 

@@ -6,11 +6,11 @@
 
 #include "store_ops/neutral_file/neutral_facets.h"
 #include "store_ops/neutral_file/neutral_writer.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "tests/support/kvn_test_reader.h"
-#include "tests/support/kvn_test_support.h"
+#include "tests/support/store/kvn_test_reader.h"
+#include "tests/support/store/kvn_test_support.h"
 
 using namespace kvn_test;
 

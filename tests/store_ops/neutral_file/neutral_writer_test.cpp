@@ -15,7 +15,7 @@
 #include "store_ops/neutral_file/neutral_bodies.h"
 #include "store_ops/neutral_file/neutral_writer.h"
 #include "gco/store/records.h"
-#include "tests/support/kvn_test_support.h"
+#include "tests/support/store/kvn_test_support.h"
 
 using kvn_test::lines_of;
 using kvn_test::Model;

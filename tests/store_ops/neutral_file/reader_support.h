@@ -22,7 +22,7 @@
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
 #include "gco/store/relations.h"
-#include "tests/support/kvn_test_support.h"
+#include "tests/support/store/kvn_test_support.h"
 
 namespace kvn_test {
 

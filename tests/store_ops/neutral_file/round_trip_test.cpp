@@ -7,8 +7,8 @@
 #include "store_ops/neutral_file/neutral_bodies.h"
 #include "store_ops/neutral_file/body_reader.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/kvn_test_models.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/store/kvn_test_models.h"
 #include "tests/store_ops/neutral_file/reader_support.h"
 
 using namespace kvn_test;

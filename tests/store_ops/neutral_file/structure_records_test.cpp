@@ -7,7 +7,7 @@
 
 #include "store_ops/neutral_file/dimension_create.h"
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "tests/store_ops/neutral_file/reader_support.h"
 
 using namespace kvn_test;

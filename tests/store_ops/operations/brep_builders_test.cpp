@@ -11,8 +11,8 @@
 #include "store_ops/operations/brep_builders.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/records.h"
-#include "tests/support/geom1_fixtures.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/geom1_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gco/attributes/colour_attributes.h"
 #include "store_ops/operations/detail_explosion.h"
 #include "gco/store/records.h"
-#include "tests/support/block_copy_fixtures.h"
+#include "tests/support/store/block_copy_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 namespace {

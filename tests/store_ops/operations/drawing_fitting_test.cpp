@@ -7,7 +7,7 @@
 #include "store_ops/operations/drawing_fitting.h"
 #include "gco/store/records.h"
 #include "runtime/settings.h"
-#include "tests/support/drafting_fixtures.h"
+#include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 using namespace quillon_test;

@@ -15,7 +15,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "tests/support/surface_kernel_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "store_ops/operations/surface_simplification.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "geometry/surfaces/surface_convert.h"
+#include "geometry/surfaces/conversion/surface_convert.h"
 #include "runtime/messages.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
 using namespace brep_fixtures;

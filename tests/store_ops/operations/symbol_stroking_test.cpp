@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gco/store/records.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/drafting_fixtures.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/progress_capture.h"
 
 using namespace quillon_test;

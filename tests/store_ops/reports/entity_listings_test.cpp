@@ -11,7 +11,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
 #include "runtime/messages.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "gco/store/topology_records.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
 using namespace brep_fixtures;

@@ -11,7 +11,7 @@
 #include "store_ops/transforms/entity_transforms.h"
 #include "store_ops/transforms/mass_properties.h"
 #include "store_ops/transforms/scaled_transforms.h"
-#include "tests/support/transform_fixtures.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using namespace transform_test;
 

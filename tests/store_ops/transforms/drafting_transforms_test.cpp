@@ -7,7 +7,7 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
-#include "tests/support/drafting_fixtures.h"
+#include "tests/support/store/drafting_fixtures.h"
 
 using namespace quillon_test;
 

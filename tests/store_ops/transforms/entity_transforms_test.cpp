@@ -14,7 +14,7 @@
 #include "store_ops/transforms/drafting_transforms.h"
 #include "store_ops/transforms/matrix_transforms.h"
 #include "geometry/splines/conic_eval.h"
-#include "tests/support/transform_fixtures.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using namespace transform_test;
 

@@ -11,9 +11,9 @@
 #include "store_ops/transforms/entity_transforms.h"
 #include "store_ops/transforms/matrix_transforms.h"
 #include "store_ops/transforms/scaled_transforms.h"
-#include "tests/support/fixer_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
 #include "tests/support/progress_capture.h"
-#include "tests/support/transform_fixtures.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using namespace transform_test;
 using quillon_test::Progress_Capture;

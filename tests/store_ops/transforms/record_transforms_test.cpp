@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "gco/store/records.h"
-#include "tests/support/transform_fixtures.h"
+#include "tests/support/store/transform_fixtures.h"
 
 using namespace transform_test;
 

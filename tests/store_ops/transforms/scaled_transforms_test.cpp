@@ -11,7 +11,7 @@
 #include "store_ops/transforms/entity_transforms.h"
 #include "store_ops/transforms/matrix_transforms.h"
 #include "store_ops/transforms/model_scaling.h"
-#include "tests/support/kind_catalogue.h"
+#include "tests/support/store/kind_catalogue.h"
 
 using namespace transform_test;
 

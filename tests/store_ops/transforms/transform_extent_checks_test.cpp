@@ -14,7 +14,7 @@
 #include "store_ops/transforms/entity_transforms.h"
 #include "store_ops/transforms/scaled_transforms.h"
 #include "geometry/analysis/entity_extents.h"
-#include "tests/support/fixer_fixtures.h"
+#include "tests/support/fixer/fixer_fixtures.h"
 
 using namespace fixer_test;
 

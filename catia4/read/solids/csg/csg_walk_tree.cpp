@@ -12,7 +12,7 @@
 #include "catia4/read/solids/csg/csg_walk_shared.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/named_attributes.h"
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"

@@ -8,7 +8,7 @@
 #include "catia4/read/records/csg_codes.h"
 #include "catia4/read/records/csg_records.h"
 #include "catia4/read/records/csg_state.h"
-#include "catia4/read/solids/brep/skin_reader.h"
+#include "catia4/read/solids/brep/bodies/skin_reader.h"
 #include "catia4/read/solids/csg/edge_picking.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"

@@ -9,7 +9,7 @@
 #include "catia4/read/model/queries.h"
 #include "catia4/read/records/csg_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "catia4/read/solids/brep/skin_reader.h"
+#include "catia4/read/solids/brep/bodies/skin_reader.h"
 #include "catia4/read/solids/csg/feature_readers.h"
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "catia4/read/walk/workspaces.h"

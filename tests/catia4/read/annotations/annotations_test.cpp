@@ -8,7 +8,7 @@
 #include "catia4/read/drafting/arrows_areas.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/gco_header.h"
-#include "tests/support/catia4_drafting_test_support.h"
+#include "tests/support/catia4/catia4_drafting_test_support.h"
 
 namespace {
 

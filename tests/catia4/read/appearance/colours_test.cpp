@@ -7,7 +7,7 @@
 #include "catia4/read/appearance/layer_filter.h"
 #include "catia4/read/model/queries.h"
 #include "gco/attributes/colour_attributes.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catia4/read/appearance/fonts.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "catia4/read/appearance/model_attributes.h"
 #include "gco/store/attributes.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

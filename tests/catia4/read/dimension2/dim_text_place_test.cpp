@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "catia4/read/dimension2/dim_text_query.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 TEST(DimTextPlace, AnArcWhoseChordOutrunsItsDiameterStillPlacesTheText)
 {

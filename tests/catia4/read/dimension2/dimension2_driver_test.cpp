@@ -6,7 +6,7 @@
 #include "catia4/read/drafting/drafting_slots.h"
 #include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 TEST_F(Dimension2Test, ClassificationByTypeAndSubType)
 {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

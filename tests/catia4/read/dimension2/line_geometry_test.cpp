@@ -9,7 +9,7 @@
 
 #include "catia4/read/dimension2/line_components.h"
 #include "catia4/read/dimension2/line_params.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

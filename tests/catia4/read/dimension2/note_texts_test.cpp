@@ -6,7 +6,7 @@
 #include "catia4/read/dimension2/access/note_text_entries.h"
 #include "catia4/read/dimension2/dim_text_query.h"
 #include "catia4/read/dimension2/text_annotation_layout.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "catia4/read/drafting/arrows_areas.h"
 #include "gco/store/drafting_records.h"
 #include "runtime/settings.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

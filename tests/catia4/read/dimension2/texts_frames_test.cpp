@@ -21,7 +21,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "runtime/settings.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "catia4/read/dimensions/dimension_datums.h"
 #include "catia4/read/drafting/arrows_areas.h"
 #include "gco/store/curve_records.h"
-#include "tests/support/catia4_dimension_test_support.h"
+#include "tests/support/catia4/catia4_dimension_test_support.h"
 
 namespace {
 

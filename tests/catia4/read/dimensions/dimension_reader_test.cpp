@@ -7,8 +7,8 @@
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/records/drafting_state.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/catia4_dimension_test_support.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/catia4/catia4_dimension_test_support.h"
 
 namespace {
 

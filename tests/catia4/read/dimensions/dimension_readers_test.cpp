@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "catia4/read/dimensions/dimension_common.h"
-#include "tests/support/catia4_dimension_test_support.h"
+#include "tests/support/catia4/catia4_dimension_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "catia4/read/dimensions/dimension_texts.h"
 #include "catia4/read/model/reader_state.h"
-#include "tests/support/catia4_dimension_test_support.h"
+#include "tests/support/catia4/catia4_dimension_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "catia4/read/dimensions/dimension_values.h"
 #include "catia4/read/drafting/drafting_settings.h"
-#include "tests/support/catia4_dimension_test_support.h"
+#include "tests/support/catia4/catia4_dimension_test_support.h"
 
 TEST_F(Catia4DimensionTest, StandardAndPrecision)
 {

@@ -3,7 +3,7 @@
 #include "catia4/read/dimensions/drawing_planes.h"
 #include "catia4/read/model/model_file.h"
 #include "gco/store/gco_header.h"
-#include "tests/support/catia4_drafting_test_support.h"
+#include "tests/support/catia4/catia4_drafting_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gco/store/gco_header.h"
 #include "maths/vecmath.h"
 #include "runtime/settings_tables.h"
-#include "tests/support/catia4_drafting_test_support.h"
+#include "tests/support/catia4/catia4_drafting_test_support.h"
 
 namespace {
 

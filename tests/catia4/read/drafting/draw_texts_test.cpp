@@ -10,7 +10,7 @@
 #include "catia4/read/drafting/text_records.h"
 #include "catia4/read/model/queries.h"
 #include "gco/store/gco_header.h"
-#include "tests/support/catia4_drafting_test_support.h"
+#include "tests/support/catia4/catia4_drafting_test_support.h"
 
 namespace {
 

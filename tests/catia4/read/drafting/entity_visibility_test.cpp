@@ -6,7 +6,7 @@
 #include "catia4/read/drafting/entity_visibility.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
-#include "tests/support/catia4_drafting_test_support.h"
+#include "tests/support/catia4/catia4_drafting_test_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Set walking: the sets of a workspace and the members of a set.
 #include "catia4/read/drafting/sets.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 TEST_F(Catia4ReadTest, SetsAndTheirMembersInRingOrder)
 {

@@ -5,7 +5,7 @@
 #include "catia4/read/drafting/texts_3d.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/gco_header.h"
-#include "tests/support/catia4_drafting_test_support.h"
+#include "tests/support/catia4/catia4_drafting_test_support.h"
 
 namespace {
 

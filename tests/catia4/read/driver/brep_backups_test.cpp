@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gco/store/create_modes.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"

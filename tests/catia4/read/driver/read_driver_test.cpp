@@ -13,7 +13,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/structure_records.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

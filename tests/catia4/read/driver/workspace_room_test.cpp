@@ -10,7 +10,7 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/structure_records.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

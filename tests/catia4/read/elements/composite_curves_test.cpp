@@ -12,8 +12,8 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
-#include "gco/store/store_memory.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "gco/store/memory/store_memory.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

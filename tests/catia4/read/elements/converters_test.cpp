@@ -12,10 +12,10 @@
 #include "catia4/read/elements/wireframe.h"
 #include "catia4/read/records/element_values.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

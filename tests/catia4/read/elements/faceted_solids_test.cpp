@@ -8,7 +8,7 @@
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/reader_settings.h"
 #include "gco/store/topology_records.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "catia4/read/elements/element_dispatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_edit.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gco/store/contours.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "catia4/read/records/drafting_state.h"
 #include "catia4/read/records/element_values.h"
 #include "catia4/read/walk/element_walk.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "catia4/read/model/queries.h"
 #include "catia4/read/walk/element_walk.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 TEST_F(Catia4ReadTest, ReadPathsAtEachDebugLevel)
 {

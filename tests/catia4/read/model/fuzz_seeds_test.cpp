@@ -10,14 +10,14 @@
 #include <iterator>
 #include <vector>
 
-#include "gco/store/entity_types.h"
+#include "gco/store/tables/entity_types.h"
 #include "tests/programs/sample_model.h"
-#include "tests/support/catia4_drafting_test_support.h"
-#include "tests/support/catia4_read_test_support.h"
-#include "tests/support/catia4_solid_test_support.h"
-#include "tests/support/dimension2_test_support.h"
-#include "tests/support/primitive_fuzz_seed_models.h"
-#include "tests/support/smart_solid_seed_models.h"
+#include "tests/support/catia4/catia4_drafting_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_solid_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
+#include "tests/support/catia4/primitive_fuzz_seed_models.h"
+#include "tests/support/catia4/smart_solid_seed_models.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "catia4/read/model/big_endian.h"
 #include "catia4/read/reader_codes.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "catia4/read/model/queries.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 namespace {
 

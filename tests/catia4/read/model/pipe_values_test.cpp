@@ -7,7 +7,7 @@
 #include "catia4/read/model/queries.h"
 #include "catia4/read/records/element_values.h"
 #include "runtime/byte_order.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "catia4/read/model/index_entries.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 namespace {
 

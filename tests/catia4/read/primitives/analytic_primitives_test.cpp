@@ -2,7 +2,7 @@
 // torus) and the split plane, through the CSG step.
 #include "catia4/read/primitives/analytic_primitives.h"
 #include "gco/store/surface_records.h"
-#include "tests/support/catia4_primitive_test_support.h"
+#include "tests/support/catia4/catia4_primitive_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gco/store/contours.h"
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_edit.h"
-#include "tests/support/catia4_primitive_test_support.h"
+#include "tests/support/catia4/catia4_primitive_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "tests/support/catia4_primitive_test_support.h"
+#include "tests/support/catia4/catia4_primitive_test_support.h"
 
 namespace {
 

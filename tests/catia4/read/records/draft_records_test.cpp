@@ -5,7 +5,7 @@
 #include "catia4/read/records/draft_records.h"
 #include "catia4/read/records/drafting_state.h"
 #include "catia4/read/records/element_values.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "catia4/read/records/csg_records.h"
 #include "catia4/read/records/local_solids.h"
-#include "tests/support/catia4_smart_solid_support.h"
+#include "tests/support/catia4/catia4_smart_solid_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/csg_history.h"
 #include "catia4/read/records/solid_record_codes.h"
-#include "tests/support/catia4_primitive_test_support.h"
-#include "tests/support/primitive_fuzz_seed_models.h"
+#include "tests/support/catia4/catia4_primitive_test_support.h"
+#include "tests/support/catia4/primitive_fuzz_seed_models.h"
 
 TEST_F(Catia4PrimitiveTest, EveryKindOfAHistoryReadOrReported)
 {

@@ -8,7 +8,7 @@
 #include "catia4/read/records/primitive_records.h"
 #include "catia4/read/records/solid_records.h"
 #include "catia4/read/walk/entity_count.h"
-#include "tests/support/catia4_primitive_test_support.h"
+#include "tests/support/catia4/catia4_primitive_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "catia4/read/structure/assembly_file.h"
 #include "catia4/read/structure/assembly_tree.h"
-#include "tests/support/catia4_structure_test_support.h"
+#include "tests/support/catia4/catia4_structure_test_support.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #if QUILLON_LSAN
 #include <sanitizer/lsan_interface.h>
 #endif
-#include "tests/support/catia4_structure_test_support.h"
+#include "tests/support/catia4/catia4_structure_test_support.h"
 
 namespace {
 

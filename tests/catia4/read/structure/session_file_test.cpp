@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "catia4/read/structure/session_file.h"
-#include "tests/support/catia4_structure_test_support.h"
+#include "tests/support/catia4/catia4_structure_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "catia4/read/structure/assembly_tree.h"
 #include "catia4/read/structure/session_structure.h"
-#include "tests/support/catia4_structure_test_support.h"
+#include "tests/support/catia4/catia4_structure_test_support.h"
 
 namespace {
 

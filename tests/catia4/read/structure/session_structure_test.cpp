@@ -9,7 +9,7 @@
 #include "catia4/read/structure/session_structure.h"
 #include "gco/attributes/file_attributes.h"
 #include "gco/store/curve_records.h"
-#include "tests/support/catia4_structure_test_support.h"
+#include "tests/support/catia4/catia4_structure_test_support.h"
 
 namespace {
 

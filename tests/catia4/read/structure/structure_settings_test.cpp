@@ -2,7 +2,7 @@
 // (lower case only) and locate only.
 #include "catia4/read/reader_settings.h"
 #include "runtime/settings.h"
-#include "tests/support/catia4_read_test_support.h"
+#include "tests/support/catia4/catia4_read_test_support.h"
 
 TEST_F(Catia4ReadTest, SearchPathOnlyAndLocateOnlyKeywords)
 {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "catia4/read/walk/entity_count.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/face_split/degenerate_brep.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 TEST_F(Catia4DriverTest, MaskTestTakesTheEntryOfTheType)
 {

@@ -14,7 +14,7 @@
 #include "catia4/read/walk/entity_count.h"
 #include "catia4/read/walk/walk_table.h"
 #include "runtime/messages.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

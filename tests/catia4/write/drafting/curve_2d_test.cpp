@@ -2,7 +2,7 @@
 // the type-89 record in both flavours.
 #include "catia4/write/drafting/curve_2d.h"
 #include "catia4/write/drafting/drafting_codes.h"
-#include "catia4/write/elements/curve_records.h"
+#include "catia4/write/elements/wireframe/curve_records.h"
 #include "gco/store/curve_records.h"
 #include "tests/catia4/write/drafting/drafting_test_support.h"
 

@@ -1,7 +1,7 @@
 // The model's colours made CATIA V4 indexes and a solid's colour given to its
 // faces, surfaces and edge curves; the details of a model and their names.
 #include "catia4/write/driver/model_steps.h"
-#include "catia4/write/elements/entity_dispatch.h"
+#include "catia4/write/elements/entities/entity_dispatch.h"
 #include "catia4/write/model/colour_table.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/tgid_map.h"
@@ -11,7 +11,7 @@
 #include "gco/store/structure_records.h"
 #include "gco/store/topology_records.h"
 #include "tests/catia4/write/driver/driver_test_support.h"
-#include "tests/catia4/write/elements/entity_test_support.h"
+#include "tests/catia4/write/elements/entities/entity_test_support.h"
 
 namespace {
 

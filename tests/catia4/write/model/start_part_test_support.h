@@ -10,7 +10,7 @@
 
 #include "catia4/write/model/start_part.h"
 #include "tests/catia4/write/model/catia4_write_test_support.h"
-#include "tests/support/catia4_model_builder.h"
+#include "tests/support/catia4/catia4_model_builder.h"
 
 namespace catia4_write_test {
 

@@ -9,7 +9,7 @@
 
 #include "gco/store/curve_records.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "gco/store/surface_records.h"
 #include "platform/kernel/kernel_ki.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/kernel_calls.h"
-#include "tests/support/slot_block.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/kernel/kernel_calls.h"
+#include "tests/support/store/slot_block.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gco/store/surface_records.h"
 #include "platform/kernel/kernel_ki.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

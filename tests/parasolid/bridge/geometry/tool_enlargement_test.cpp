@@ -13,8 +13,8 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/surface_records.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/slot_block.h"
-#include "tests/support/zid_records.h"
+#include "tests/support/store/slot_block.h"
+#include "tests/support/kernel/zid_records.h"
 
 namespace {
 

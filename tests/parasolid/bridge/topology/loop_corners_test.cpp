@@ -15,7 +15,7 @@
 #include "parasolid/bridge/topology/ps_tolerances.h"
 #include "parasolid/bridge/topology/tolerance_attributes.h"
 #include "runtime/settings.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/breps/brep_fixtures.h"
 
 namespace {
 

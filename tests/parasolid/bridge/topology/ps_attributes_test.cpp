@@ -18,7 +18,7 @@
 #include "platform/kernel/kernel_session.h"
 #include "platform/windows/uuid.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/closed_breps.h"
+#include "tests/support/breps/closed_breps.h"
 
 namespace {
 

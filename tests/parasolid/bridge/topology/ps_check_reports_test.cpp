@@ -16,9 +16,9 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/closed_breps.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/breps/closed_breps.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/kernel_bodies.h"
-#include "tests/support/kernel_calls.h"
+#include "tests/support/kernel/kernel_bodies.h"
+#include "tests/support/kernel/kernel_calls.h"
 
 namespace {
 

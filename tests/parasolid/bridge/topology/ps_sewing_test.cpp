@@ -18,7 +18,7 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/kernel_bodies.h"
+#include "tests/support/kernel/kernel_bodies.h"
 
 namespace {
 

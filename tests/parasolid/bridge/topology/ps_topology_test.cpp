@@ -16,8 +16,8 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
-#include "tests/support/closed_breps.h"
-#include "tests/support/quad_torus_brep.h"
+#include "tests/support/breps/closed_breps.h"
+#include "tests/support/breps/quad_torus_brep.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "parasolid/bridge/topology/short_edges.h"
 #include "runtime/settings.h"
 #include "tests/support/progress_capture.h"
-#include "tests/support/quad_torus_brep.h"
+#include "tests/support/breps/quad_torus_brep.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "catia4/read/dimension2/member_counts.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "runtime/progress.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // in the description by the type and the layout counts.
 #include "catia4/read/dimension2/access/component_styles.h"
 
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

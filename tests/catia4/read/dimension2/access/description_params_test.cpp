@@ -1,7 +1,7 @@
 // The fields of the description (161) placed by the layout counts.
 #include "catia4/read/dimension2/access/description_accessors.h"
 
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 TEST_F(Dimension2Test, ExtensionParametersOfADistanceAlsoWithoutTheTextGap)
 {

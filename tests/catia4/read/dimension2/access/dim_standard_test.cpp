@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catia4/read/drafting/drafting_settings.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "catia4/read/dimension2/dual_values.h"
 #include "gco/store/drafting_records.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 TEST_F(Dimension2Test, ValuesAndTolerancesInBothGroupSizes)
 {

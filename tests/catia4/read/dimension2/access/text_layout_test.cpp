@@ -5,7 +5,7 @@
 #include "catia4/read/dimension2/access/text_extent.h"
 #include "catia4/read/dimension2/access/text_items.h"
 #include "catia4/read/dimension2/access/value_text_layout.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "catia4/read/dimension2/access/value_sign.h"
 
 #include "catia4/read/model/reader_state.h"
-#include "tests/support/dimension2_test_support.h"
+#include "tests/support/catia4/dimension2_test_support.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "tests/support/catia4_driver_test_support.h"
+#include "tests/support/catia4/catia4_driver_test_support.h"
 
 namespace {
 

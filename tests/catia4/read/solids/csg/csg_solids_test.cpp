@@ -24,10 +24,10 @@
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/csg_records.h"
-#include "gco/store/store_memory.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "runtime/messages.h"
-#include "tests/support/catia4_primitive_test_support.h"
+#include "tests/support/catia4/catia4_primitive_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "catia4/read/solids/csg/feature_slots.h"
 #include "gco/store/csg_records.h"
 #include "runtime/stack_store.h"
-#include "tests/support/catia4_smart_solid_support.h"
+#include "tests/support/catia4/catia4_smart_solid_support.h"
 
 namespace {
 

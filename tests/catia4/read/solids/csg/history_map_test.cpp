@@ -5,7 +5,7 @@
 
 #include "catia4/read/records/primitive_lookup.h"
 #include "catia4/read/solids/csg/history_map.h"
-#include "tests/support/catia4_smart_solid_support.h"
+#include "tests/support/catia4/catia4_smart_solid_support.h"
 
 namespace {
 

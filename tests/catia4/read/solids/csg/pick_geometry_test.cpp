@@ -17,7 +17,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "tests/support/catia4_smart_solid_support.h"
+#include "tests/support/catia4/catia4_smart_solid_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "catia4/read/records/csg_records.h"
 #include "catia4/read/solids/csg/pick_records.h"
-#include "tests/support/catia4_smart_solid_support.h"
+#include "tests/support/catia4/catia4_smart_solid_support.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+// Pinched faces: an outer loop touching itself split into two faces, the same id twice refused
+// with its "fix failed" line, a face without findings left alone, and the point-in-polygon test.
+#include "parasolid/prep/small_features/pinched_faces.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gco/attributes/named_attributes.h"
+#include "geometry/analysis/analysis_attributes.h"
+#include "runtime/messages.h"
+#include "tests/parasolid/prep/small_features/polygon_faces.h"
+#include "tests/support/progress_capture.h"
+
+namespace {
+
+using polygon_faces::Polygon_Solid;
+
+// Two unit squares meeting at the corner (1, 1), both run counter-clockwise.
+Polygon_Solid* figure_eight()
+{
+    return new Polygon_Solid({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
+}
+
+TEST(Pinched_Face, AnOuterLoopTouchingItselfBecomesTwoFaces)
+{
+    std::unique_ptr<Polygon_Solid> m(figure_eight());
+    const double p[3] = {1, 1, 0};
+    // Edge 1 ends at the pinch, edge 5 ends there too.
+    ASSERT_EQ(fix_pinch_place(m->block(), m->face, m->edges[1], m->edges[5], p, 0.001), 0);
+    const GCO_Brep* brep = m->brep();
+    ASSERT_EQ(brep->nfaces[0], 2);
+    EXPECT_EQ(brep->faceid[0], m->face);
+    const int added = brep->faceid[1];
+    const GCO_Face* f = m->b.rec<GCO_Face>(m->face);
+    const GCO_Face* g = m->b.rec<GCO_Face>(added);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(f->nedges[0], 4);
+    EXPECT_EQ(g->nedges[0], 4);
+    // The new face's edges name it; it has a surface of its own.
+    for (int i = 0; i < 4; ++i) {
+        const GCO_Edge* e = m->b.rec<GCO_Edge>(g->edgeptr[i]);
+        EXPECT_EQ(e->faceid[0], added);
+    }
+    EXPECT_NE(g->surfid, f->surfid);
+    // The two corner vertices at the pinch were merged into one.
+    EXPECT_EQ(m->block()->gco_data[m->vertices[6]].entity, nullptr);
+}
+
+TEST(Pinched_Face, TwoIdsNamingOneEntryFail)
+{
+    std::unique_ptr<Polygon_Solid> m(figure_eight());
+    const double p[3] = {1, 1, 0};
+    EXPECT_EQ(fix_pinch_place(m->block(), m->face, m->edges[1], m->edges[1], p, 0.001), -1);
+    // The same through the recorded attribute: "fix failed", the face left as it was.
+    const double v[5] = {double(m->edges[1]), double(m->edges[1]), 1, 1, 0};
+    ASSERT_EQ(add_named_double_array_attribute(m->block()->gco_data, m->face,
+                                               ATTR_FACE_SELF_INTERSECT,
+                                               ATTR_FACE_SELF_INTERSECT_NAME, 5, v),
+              0);
+    quillon_test::Progress_Capture capture;
+    const std::string log =
+        capture.written([&] { EXPECT_EQ(fix_pinched_face(m->block(), m->face, 0.001), 0); });
+    EXPECT_NE(log.find("#AMSG00 Face " + std::to_string(m->face) +
+                       " has self intersect at 1.000000, 1.000000, 0.000000\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("fix failed at 1.000000, 1.000000, 0.000000\n"), std::string::npos) << log;
+    EXPECT_EQ(m->brep()->nfaces[0], 1);
+}
+
+TEST(Pinched_Face, AFaceWithoutFindingsIsLeftAlone)
+{
+    Polygon_Solid m({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    EXPECT_EQ(fix_pinched_face(m.block(), m.face, 0.001), 0);
+    EXPECT_EQ(m.brep()->nfaces[0], 1);
+    EXPECT_EQ(m.b.rec<GCO_Face>(m.face)->nedges[0], 4);
+    // A face its solid does not list is refused.
+    m.b.rec<GCO_Brep>(m.solid)->faceid[0] = -1;
+    EXPECT_EQ(fix_pinched_face(m.block(), m.face, 0.001), -1);
+}
+
+} // namespace

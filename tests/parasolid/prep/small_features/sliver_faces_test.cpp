@@ -1,0 +1,100 @@
+// Sliver faces closed up corner by corner, the refusals, and the edge split and merge at a corner.
+#include "parasolid/prep/small_features/sliver_faces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "fixer/core/topology_edit_log.h"
+#include "parasolid/prep/small_features/edge_spikes.h"
+#include "parasolid/prep/small_features/pinched_faces.h"
+#include "runtime/messages.h"
+#include "tests/parasolid/prep/small_features/polygon_faces.h"
+#include "tests/support/progress_capture.h"
+
+namespace {
+
+using polygon_faces::Polygon_Solid;
+
+TEST(Sliver_Face, AThreeEdgeFaceWithAShortEdgeLosesTheEdgeThenTheFace)
+{
+    Polygon_Solid m({{0, 0}, {10, 0}, {10, 0.001}});
+    ASSERT_EQ(m.brep()->nfaces[0], 1);
+    EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.face, 0.01), 0);
+    EXPECT_TRUE(m.face_gone());
+    EXPECT_EQ(m.brep()->nfaces[0], 0);
+    EXPECT_EQ(m.block()->gco_data[m.edges[1]].entity, nullptr); // the short edge
+}
+
+TEST(Sliver_Face, ARoundFaceWhoseSharpestCornerIsWideIsRefused)
+{
+    // A regular 70-gon: every corner measures pi - 2 pi / 70 = 3.05 rad.
+    std::vector<std::vector<double>> corners;
+    for (int i = 0; i < 70; ++i)
+        corners.push_back({std::cos(2 * M_PI * i / 70), std::sin(2 * M_PI * i / 70)});
+    Polygon_Solid m(corners);
+    EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.face, 0.01), -1);
+    EXPECT_FALSE(m.face_gone());
+}
+
+TEST(Sliver_Face, AFaceNotInItsSolidOrOfTwoLoopsIsRefused)
+{
+    Polygon_Solid m({{0, 0}, {10, 0}, {10, 0.001}});
+    EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.plane, 0.01), -1);
+    GCO_Brep* brep = m.b.rec<GCO_Brep>(m.solid);
+    brep->faceid[0] = -1;
+    EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.face, 0.01), -1);
+    EXPECT_FALSE(m.face_gone());
+}
+
+TEST(Sliver_Face, FarEndsTwoTolerancesApartSplitTheLongerEdgeThenMerge)
+{
+    // Corner at the origin; T runs to (10, 0), O comes back from (9.98, 0.002).
+    Polygon_Solid m({{0, 0}, {10, 0}, {9.98, 0.002}});
+    quillon_test::Progress_Capture capture;
+    progress_log.debug_on = 1;
+    std::string log = capture.written(
+        [&] { EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.face, 0.01), 0); });
+    EXPECT_NE(log.find("attempt to split one of the edges"), std::string::npos) << log;
+    EXPECT_NE(log.find("attempt to merge the 4 edges"), std::string::npos) << log;
+    EXPECT_TRUE(m.face_gone());
+}
+
+TEST(Topology_Log, RemovalsAreLoggedWhileTheSwitchIsOn)
+{
+    reset_topology_edit_log();
+    topology_edit_log_on = 1;
+    Polygon_Solid m({{0, 0}, {10, 0}, {10, 0.001}});
+    EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.face, 0.01), 0);
+    EXPECT_GT(topology_edit_log.counts[TOPOLOGY_EDIT_FACES], 0);
+    EXPECT_EQ(topology_edit_log.total, static_cast<int>(topology_edit_log.nodes.size()));
+    topology_edit_log_on = 0;
+    reset_topology_edit_log();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Bad_Record_Ids, IdsOutsideTheBlockOrOfTheWrongKindFailTheStep)
+{
+    struct Case {
+        const char* name;
+        int bad_id; // put in the face's first entry
+    } cases[] = {{"outside the block", 9999}, {"the plane, not an edge", 2}};
+    for (const auto& c : cases) {
+        Polygon_Solid m({{0, 0}, {10, 0}, {10, 0.001}});
+        m.b.rec<GCO_Face>(m.face)->edgeptr[0] = c.bad_id == 2 ? m.plane : c.bad_id;
+        const double p[3] = {10, 0, 0};
+        EXPECT_EQ(fix_face_edge_spike(m.block(), m.face, 0, 0.01), -1) << c.name;
+        EXPECT_EQ(fix_pinch_place(m.block(), m.face, c.bad_id, m.edges[1], p, 0.001), -1) << c.name;
+        EXPECT_EQ(merge_sliver_corner_edges(m.block(), c.bad_id, m.edges[1], m.face, 0.01), -1)
+            << c.name;
+        EXPECT_EQ(split_edge_at_point(m.block(), c.bad_id == 2 ? m.plane : c.bad_id, p, 0.001), -1)
+            << c.name;
+        EXPECT_EQ(remove_two_edge_face(m.block(), m.solid, m.face), 0) << c.name; // three entries
+    }
+}
+
+} // namespace

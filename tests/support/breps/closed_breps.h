@@ -1,0 +1,29 @@
+// Closed one-shell B-rep solids whose faces lie on different surfaces and share their edges, for
+// the facetted-solid tests and benchmarks: a cube of planes, a capped cylinder (two half
+// cylinders of four edges and two plane caps of two half circles), and a box whose top is a
+// bicubic Bezier psurface (one top side split in two, so the top face has five edges). Every
+// face's loop runs counter-clockwise in its (u,v); dirn makes each face's normal point outwards.
+#pragma once
+
+#include <vector>
+
+#include "tests/support/breps/brep_fixtures.h"
+
+namespace closed_breps {
+
+using brep_fixtures::Brep_Model;
+
+// Side a from the origin; 8 vertices, 12 line edges, 6 plane faces.
+int build_cube(double a, Brep_Model* model);
+// Radius r, height h about the z axis from z = 0; the caps' and halves' arcs are conics.
+int build_capped_cylinder(double r, double h, Brep_Model* model);
+// The box [0, 2] x [0, 2] from z = -1 up to z = 2 + bump(x, y): its top a bicubic Bezier psurface
+// (u = x / 2, v = y / 2) whose poles lift by `bump` times a fixed pattern.
+int build_bspline_topped_box(double bump, Brep_Model* model);
+
+// Exact volumes: the cylinder's, and the topped box's (the Bezier's mean height is the mean of
+// its poles' weighted by the Bernstein integrals, all 1/4 per direction for a cubic).
+double capped_cylinder_volume(double r, double h);
+double bspline_topped_box_volume(double bump);
+
+} // namespace closed_breps
