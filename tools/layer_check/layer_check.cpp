@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* IGNORE_WORD = "ignore";
+constexpr const char* OUTSIDE_WORD = "outside";
 constexpr const char* ROOT_FOLDER = ".";
 
 std::string without_trailing_slash(std::string folder)
@@ -36,13 +37,25 @@ std::string layer_name(const Layer_Table& table, int layer)
     return layer < 0 ? std::string("none") : table.layers[layer];
 }
 
+std::string include_times(const Folder_Edge& edge)
+{
+    return " (" + counted(edge.count, "include line") + ", the first " + edge.first + ")";
+}
+
+std::string name_list(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 // ---------------------------------------------------------------- the table
 
 bool add_table_line(const std::vector<std::string>& words, Layer_Table* table, std::string* fault)
 {
     const std::string folder = without_trailing_slash(words[1]);
-    if (words[0] == IGNORE_WORD) {
-        table->ignored.push_back(folder);
+    if (words[0] == IGNORE_WORD || words[0] == OUTSIDE_WORD) {
+        (words[0] == IGNORE_WORD ? table->ignored : table->outside).push_back(folder);
         return true;
     }
     if (table->folder_layer.count(folder) != 0) {
@@ -63,9 +76,9 @@ bool is_source(const fs::path& path)
     return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c";
 }
 
-bool is_ignored(const std::string& relative, const Layer_Table& table)
+bool is_under(const std::string& relative, const std::vector<std::string>& folders)
 {
-    for (const std::string& folder : table.ignored)
+    for (const std::string& folder : folders)
         if (relative == folder || relative.rfind(folder + "/", 0) == 0) return true;
     return false;
 }
@@ -76,21 +89,28 @@ std::string folder_of(const std::string& relative_file)
     return parent.empty() ? ROOT_FOLDER : parent;
 }
 
-// The source files under root, relative to it, in path order.
-std::vector<std::string> source_files(const fs::path& root, const Layer_Table& table)
+struct Source_File {
+    std::string path; // relative to the root
+    bool ignored = false;
+};
+
+// The source files under root (not in hidden or outside folders), in path order.
+std::vector<Source_File> source_files(const fs::path& root, const Layer_Table& table)
 {
-    std::vector<std::string> files;
+    std::vector<Source_File> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
          ++it) {
         const std::string relative = fs::relative(it->path(), root).generic_string();
         const bool hidden = it->path().filename().string().rfind('.', 0) == 0;
         if (it->is_directory()) {
-            if (hidden || is_ignored(relative, table)) it.disable_recursion_pending();
+            if (hidden || is_under(relative, table.outside)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file() && !hidden && is_source(it->path())) files.push_back(relative);
+        if (it->is_regular_file() && !hidden && is_source(it->path()))
+            files.push_back({relative, is_under(relative, table.ignored)});
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(),
+              [](const Source_File& a, const Source_File& b) { return a.path < b.path; });
     return files;
 }
 
@@ -151,8 +171,7 @@ void edge_faults(const Folder_Graph& graph, const Layer_Table& table,
         const auto& [from, to] = ends;
         const int low = layer_of(table, from), high = layer_of(table, to);
         if (low < 0) continue; // reported as a folder without a layer
-        const std::string times =
-            " (" + counted(edge.count, "include line") + ", the first " + edge.first + ")";
+        const std::string times = include_times(edge);
         if (high < 0)
             faults->push_back(from + " includes " + to + ", which has no layer" + times);
         else if (high > low)
@@ -220,6 +239,104 @@ void cycle_faults(const Folder_Graph& graph, std::vector<std::string>* faults)
     }
 }
 
+// ---------------------------------------------------------------- the top folders
+
+std::string top_of(const std::string& folder)
+{
+    return folder.substr(0, folder.find('/'));
+}
+
+struct Layer_Run {
+    int low = 0;
+    int high = 0;
+};
+
+// Each top folder's lowest and highest layer in the table.
+std::map<std::string, Layer_Run> top_runs(const Layer_Table& table)
+{
+    std::map<std::string, Layer_Run> runs;
+    for (const auto& [folder, layer] : table.folder_layer) {
+        Layer_Run& run = runs.try_emplace(top_of(folder), Layer_Run{layer, layer}).first->second;
+        run.low = std::min(run.low, layer);
+        run.high = std::max(run.high, layer);
+    }
+    return runs;
+}
+
+// The top folders by their lowest layer, then by name.
+std::vector<std::string> tops_in_order(const std::map<std::string, Layer_Run>& runs)
+{
+    std::vector<std::string> tops;
+    for (const auto& entry : runs) tops.push_back(entry.first);
+    std::stable_sort(tops.begin(), tops.end(), [&](const std::string& a, const std::string& b) {
+        return runs.at(a).low < runs.at(b).low;
+    });
+    return tops;
+}
+
+std::string run_text(const Layer_Table& table, const Layer_Run& run)
+{
+    if (run.low == run.high) return table.layers[run.low];
+    return table.layers[run.low] + " .. " + table.layers[run.high];
+}
+
+// The top folders of each layer, in name order.
+std::vector<std::vector<std::string>> layer_tops(const Layer_Table& table)
+{
+    std::vector<std::set<std::string>> sets(table.layers.size());
+    for (const auto& [folder, layer] : table.folder_layer) sets[layer].insert(top_of(folder));
+    std::vector<std::vector<std::string>> tops;
+    for (const std::set<std::string>& set : sets) tops.emplace_back(set.begin(), set.end());
+    return tops;
+}
+
+void shared_layer_faults(const Layer_Table& table, std::vector<std::string>* faults)
+{
+    const std::vector<std::vector<std::string>> tops = layer_tops(table);
+    for (size_t layer = 0; layer < tops.size(); ++layer)
+        if (tops[layer].size() > 1)
+            faults->push_back("layer " + table.layers[layer] + " holds folders of " +
+                              name_list(tops[layer]));
+}
+
+// A top folder with folders of other top folders in layers between its lowest and highest.
+void run_faults(const Layer_Table& table, const std::map<std::string, Layer_Run>& runs,
+                std::vector<std::string>* faults)
+{
+    const std::vector<std::vector<std::string>> tops = layer_tops(table);
+    for (const std::string& top : tops_in_order(runs)) {
+        const Layer_Run& run = runs.at(top);
+        std::vector<std::string> between;
+        for (int layer = run.low + 1; layer < run.high; ++layer)
+            for (const std::string& other : tops[layer])
+                if (other != top &&
+                    std::find(between.begin(), between.end(), other) == between.end())
+                    between.push_back(other);
+        if (!between.empty())
+            faults->push_back(top + " spans " + run_text(table, run) + " with " +
+                              name_list(between) + " between");
+    }
+}
+
+// The includes from a top folder into one whose lowest layer is higher, summed by the pair.
+void top_include_faults(const Folder_Graph& graph, const Layer_Table& table,
+                        const std::map<std::string, Layer_Run>& runs,
+                        std::vector<std::string>* faults)
+{
+    std::map<std::pair<std::string, std::string>, Folder_Edge> upward;
+    for (const auto& [ends, edge] : graph.edges) {
+        const auto from = runs.find(top_of(ends.first)), to = runs.find(top_of(ends.second));
+        if (from == runs.end() || to == runs.end() || to->second.low <= from->second.low) continue;
+        Folder_Edge& sum = upward[{from->first, to->first}];
+        if (sum.count == 0) sum.first = edge.first;
+        sum.count += edge.count;
+    }
+    for (const auto& [tops, sum] : upward)
+        faults->push_back(tops.first + " (" + run_text(table, runs.at(tops.first)) + ") includes " +
+                          tops.second + " (" + run_text(table, runs.at(tops.second)) +
+                          ", above it)" + include_times(sum));
+}
+
 // The order of the report: by layer (folders without one last), then by name.
 bool layer_before(const Layer_Table& table, const std::string& a, const std::string& b)
 {
@@ -251,9 +368,12 @@ bool parse_layer_table(const std::string& text, Layer_Table* table, std::string*
 Folder_Graph scan_source_tree(const std::string& root, const Layer_Table& table)
 {
     Folder_Graph graph;
-    for (const std::string& file : source_files(root, table)) {
-        ++graph.folder_files[folder_of(file)];
-        add_edges_of_file(root, file, &graph);
+    for (const Source_File& file : source_files(root, table)) {
+        const std::string folder = folder_of(file.path);
+        ++graph.folder_sizes[folder];
+        if (file.ignored) continue;
+        ++graph.folder_files[folder];
+        add_edges_of_file(root, file.path, &graph);
     }
     return graph;
 }
@@ -266,6 +386,34 @@ std::vector<std::string> check_layers(const Folder_Graph& graph, const Layer_Tab
     mutual_faults(graph, &faults);
     cycle_faults(graph, &faults);
     return faults;
+}
+
+std::vector<std::string> check_top_folders(const Folder_Graph& graph, const Layer_Table& table)
+{
+    const std::map<std::string, Layer_Run> runs = top_runs(table);
+    std::vector<std::string> faults;
+    shared_layer_faults(table, &faults);
+    run_faults(table, runs, &faults);
+    top_include_faults(graph, table, runs, &faults);
+    return faults;
+}
+
+std::vector<std::string> check_folder_sizes(const Folder_Graph& graph, int max_files)
+{
+    std::vector<std::string> faults;
+    for (const auto& [folder, files] : graph.folder_sizes)
+        if (files > max_files)
+            faults.push_back(folder + " holds " + counted(files, "source file") + " (at most " +
+                             std::to_string(max_files) + ")");
+    return faults;
+}
+
+Largest_Folder largest_folder(const Folder_Graph& graph)
+{
+    Largest_Folder largest;
+    for (const auto& [folder, files] : graph.folder_sizes)
+        if (files > largest.files) largest = {folder, files};
+    return largest;
 }
 
 std::vector<std::string> graph_lines(const Folder_Graph& graph, const Layer_Table& table)
@@ -294,5 +442,14 @@ std::vector<std::string> folder_lines(const Folder_Graph& graph, const Layer_Tab
     for (const std::string& folder : folders)
         lines.push_back(layer_name(table, layer_of(table, folder)) + " " + folder + " " +
                         std::to_string(graph.folder_files.at(folder)));
+    return lines;
+}
+
+std::vector<std::string> top_folder_lines(const Layer_Table& table)
+{
+    const std::map<std::string, Layer_Run> runs = top_runs(table);
+    std::vector<std::string> lines;
+    for (const std::string& top : tops_in_order(runs))
+        lines.push_back(top + " " + run_text(table, runs.at(top)));
     return lines;
 }
