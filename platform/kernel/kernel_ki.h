@@ -162,9 +162,11 @@ void OUINTP(const int* parameter, int* value, int* ifail);
 void SETLEN(const int* entity, const double* tolerance, int* replacements, int* ifail);
 void OUTLEN(const int* entity, double* tolerance, int* ifail);
 // Mass properties of n bodies (density 1): real lists of the amount (volume of
-// a solid, area of a sheet), the mass, the centre of gravity (KI_mass_centre),
-// the moments of inertia (never computed: 0) and the periphery (area of a
-// solid, perimeter of a sheet). Volumes are signed (inside-out bodies negative).
+// a solid, area of a sheet), the mass, the centre of gravity (KI_mass_centre or
+// KI_mass_inertia), the moments of inertia (KI_mass_inertia: the 9 reals of the
+// inertia tensor at the centre of gravity, row by row, the products of inertia
+// negated; else 0) and the periphery (area of a solid, perimeter of a sheet).
+// Volumes are signed (inside-out bodies negative).
 void MASSPR(const int* nentities, const int* entities, const int* option, const double* accuracy,
             int* amount, int* mass, int* centre, int* inertia, int* periphery, int* ifail);
 // The point of the entities of a tag list closest to a point: the distance, the
