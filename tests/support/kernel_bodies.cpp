@@ -305,6 +305,8 @@ int volume_and_area(int body, double* volume, double* area)
     if (ifail != 0) return ifail;
     GTRLLI(&amount, &one, &one, volume, &ifail);
     if (ifail == 0) GTRLLI(&periphery, &one, &one, area, &ifail);
+    // The lists go again: a caller counting the partition's entities finds it as it was.
+    for (int list : {amount, mass, centre, inertia, periphery}) delete_entity(list);
     return ifail;
 }
 

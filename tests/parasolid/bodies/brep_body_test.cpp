@@ -339,10 +339,12 @@ TEST_F(Brep_Body, GeometryThatStaysRefusedEndsTheBuild)
         Brep_Model cube;
         ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
         ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const int entities = kernel_entity_count();
         const Built b = build(cube);
         kernel_clear_faults();
         EXPECT_EQ(b.result, -1);
         EXPECT_EQ(b.body, 0);
+        EXPECT_EQ(kernel_entity_count(), entities) << "the half-built body stays";
         for (std::string line : c.lines) {
             // The ids of the first face's surface or the first edge's curve: not spelled out.
             const size_t cut = line.find("%S");
