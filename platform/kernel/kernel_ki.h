@@ -46,8 +46,9 @@ void CRSPCU(const int* surface, const int* dimension, const int* order, const in
 void CRPLSU(const double origin[3], const double normal[3], int* surface, int* ifail);
 void CRCYSU(const double point[3], const double axis[3], const double* radius, int* surface,
             int* ifail);
-// Cone with the given radius at point; the radius changes by tan(half_angle)
-// per unit length along axis (a negative angle narrows it along axis).
+// Cone with the given radius at point; the radius shrinks by tan(half_angle)
+// per unit length along axis (a positive angle narrows it towards an apex along
+// axis, a negative one widens it). OUTSUR gives the half angle the same way.
 void CRCOSU(const double point[3], const double axis[3], const double* radius,
             const double* half_angle, int* surface, int* ifail);
 void CRSPSU(const double centre[3], const double* radius, int* surface, int* ifail);

@@ -180,7 +180,7 @@ Round_Body frustum(double r0, double r1, double h)
     Spec& s = b.spec;
     s.points = {{r0, 0, 0}, {r1, 0, h}};
     s.edges = {{circle(0, r0), 0, 0}, {circle(h, r1), 1, 1}};
-    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, angle = std::atan((r1 - r0) / h);
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, angle = std::atan((r0 - r1) / h);
     int side = 0, ifail = 0;
     CRCOSU(o, z, &r0, &angle, &side, &ifail);
     const double mid = (r0 + r1) / 2;
@@ -197,7 +197,7 @@ Round_Body cone(double r, double h)
     Spec& s = b.spec;
     s.points = {{r, 0, 0}, {0, 0, h}};
     s.edges = {{circle(0, r), 0, 0}};
-    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, angle = std::atan(-r / h);
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, angle = std::atan(r / h);
     int side = 0, ifail = 0;
     CRCOSU(o, z, &r, &angle, &side, &ifail);
     const int sense = outward_sense(side, {r / 2, 0, h / 2}, {h, 0, r});
