@@ -5,6 +5,7 @@
 #include "tests/support/kernel_bodies.h"
 
 #include <cmath>
+#include <utility>
 
 namespace round_bodies {
 namespace {
@@ -105,7 +106,8 @@ void add_caps(Spec* s)
 int build(const Spec& spec, int* failure)
 {
     const kernel_bodies::Table t = table_of(spec);
-    const kernel_bodies::Built b = kernel_bodies::run_crtoby(t, KI_crtoby_solid);
+    const kernel_bodies::Built b =
+        kernel_bodies::run_crtoby(t, spec.sheet ? KI_crtoby_sheet : KI_crtoby_solid);
     *failure = b.ifail != 0 ? b.ifail : b.state != KI_crtoby_ok ? b.state : 0;
     if (*failure != 0) return 0;
     for (size_t f = 0; f < spec.faces.size() && *failure == 0; ++f)
@@ -153,6 +155,38 @@ Round_Body cylinder_turned_circles(double r, double h)
     Round_Body b = cylinder(r, h);
     b.name = "cylinder with its circles' vertices a quarter turn apart";
     b.spec.points[1] = {0, r, h};
+    return b;
+}
+
+Round_Body cylinder_side_with_window(double r, double h, double a0, double a1, double z0, double z1)
+{
+    Round_Body b = cylinder(r, h);
+    b.name = "cylinder side with a window";
+    b.volume = 0;
+    b.area = 2 * PI * r * h - r * (a1 - a0) * (z1 - z0);
+    Spec& s = b.spec;
+    s.sheet = true;
+    s.faces.resize(1);
+    // The circles' vertices half a turn round, where the side's (u,v) period starts.
+    s.points = {{-r, 0, 0}, {-r, 0, h}};
+    // W0 W1 along the lower arc, W2 W3 along the upper; the lines W1 W2 and W0 W3.
+    for (const auto& [a, z] :
+         {std::pair{a0, z0}, std::pair{a1, z0}, std::pair{a1, z1}, std::pair{a0, z1}})
+        s.points.push_back({r * std::cos(a), r * std::sin(a), z});
+    const auto line = [&](int from, int to) {
+        const Point& p = s.points[static_cast<size_t>(from)];
+        const Point& q = s.points[static_cast<size_t>(to)];
+        const double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+        int l = 0, ifail = 0;
+        CRLICU(p.data(), d, &l, &ifail);
+        return l;
+    };
+    s.edges.push_back({circle(z0, r), 2, 3});
+    s.edges.push_back({line(3, 4), 3, 4});
+    s.edges.push_back({circle(z1, r), 5, 4});
+    s.edges.push_back({line(2, 5), 2, 5});
+    // The window runs round against the face: the face lies to the left of it.
+    s.faces[0].loops.push_back(Loop{{5, -4, -3, 6}});
     return b;
 }
 

@@ -29,6 +29,7 @@ struct Spec {
     std::vector<Point> points;
     std::vector<Edge> edges;
     std::vector<Face> faces; // one shell
+    bool sheet = false;
 };
 
 // The body, or 0 with the first failing ifail (or CRTOBY state) in *failure.
@@ -47,6 +48,11 @@ Round_Body cylinder_with_seam(double r, double h);
 // The same with the top circle's vertex a quarter turn on from the bottom's: no line of the
 // surface joins them.
 Round_Body cylinder_turned_circles(double r, double h);
+// A sheet: the side of that cylinder (its circles' vertices at x = -r) with a window between the
+// angles a0 and a1 (radians from x towards y) and the heights z0 and z1; two arcs and two lines
+// bound the window.
+Round_Body cylinder_side_with_window(double r, double h, double a0, double a1, double z0,
+                                     double z1);
 // A sphere of radius r: two hemispheres on the equator.
 Round_Body sphere(double r);
 // A sphere of radius r as one face without loops.

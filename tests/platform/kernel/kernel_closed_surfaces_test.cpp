@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
@@ -73,6 +74,23 @@ TEST_F(Closed_Surfaces, BodiesOfClosedSurfacesAreValidWithTheirExactVolumeAndAre
         ASSERT_EQ(kernel_bodies::volume_and_area(body, &volume, &area), 0);
         EXPECT_NEAR(volume, b.volume, 1e-9 * b.volume);
         EXPECT_NEAR(area, b.area, 1e-9 * b.area);
+    }
+}
+
+TEST_F(Closed_Surfaces, AWindowInAClosedSideLiesInsideTheSideOnEitherSideOfItsSeam)
+{
+    // The window just below the angle 2 pi or just past 0, half a turn from where the side's
+    // seam runs: its (u,v) curves are put within the side's one period.
+    const double pi = std::acos(-1.0);
+    for (const auto& [a0, a1] : {std::pair{2 * pi - 0.4, 2 * pi - 0.1}, std::pair{0.1, 0.4}}) {
+        const Round_Body b = cylinder_side_with_window(5, 10, a0, a1, 4, 6);
+        SCOPED_TRACE(a0);
+        int failure = 0;
+        const int body = build(b.spec, &failure);
+        ASSERT_NE(body, 0) << failure;
+        EXPECT_EQ(kernel_calls::fault_count(body), 0);
+        EXPECT_TRUE(occt_check::shape_valid(body));
+        EXPECT_NEAR(kernel_calls::amount(body), b.area, 1e-9 * b.area);
     }
 }
 
