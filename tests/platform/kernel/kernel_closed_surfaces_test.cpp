@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
@@ -91,6 +92,36 @@ TEST_F(Closed_Surfaces, AWindowInAClosedSideLiesInsideTheSideOnEitherSideOfItsSe
         EXPECT_EQ(kernel_calls::fault_count(body), 0);
         EXPECT_TRUE(occt_check::shape_valid(body));
         EXPECT_NEAR(kernel_calls::amount(body), b.area, 1e-9 * b.area);
+    }
+}
+
+TEST_F(Closed_Surfaces, SidesWhoseLoopsBoundNoFaceAreLeftToTheChecker)
+{
+    // Sheets of one side whose circles say nowhere where a seam would go: a cylinder's side
+    // running off past one circle, one with both circles running the same way round, a cone's
+    // side running away from its apex. The checker reports them; nothing fails on the way.
+    struct Case {
+        const char* name;
+        std::function<Round_Body()> make;
+        std::vector<Loop> loops;
+    };
+    const Case cases[] = {
+        {"one circle", [] { return cylinder(5, 10); }, {Loop{{1}}}},
+        {"both circles one way", [] { return cylinder(5, 10); }, {Loop{{1}}, Loop{{2}}}},
+        {"away from the apex", [] { return cone(5, 6); }, {Loop{{-1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Round_Body b = c.make();
+        b.spec.sheet = true;
+        b.spec.faces.resize(1);
+        b.spec.faces[0].loops = c.loops;
+        if (b.spec.points.size() > 1 && c.loops.size() == 1) b.spec.points.resize(1);
+        if (b.spec.edges.size() > 1 && c.loops.size() == 1) b.spec.edges.resize(1);
+        int failure = 0;
+        const int body = build(b.spec, &failure);
+        ASSERT_NE(body, 0) << failure;
+        EXPECT_GT(kernel_calls::fault_count(body), 0);
     }
 }
 
