@@ -5,6 +5,7 @@
 
 #include "parasolid/bodies/brep_body_steps.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/bridge/kernel_lists.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 
 namespace {
@@ -65,9 +66,15 @@ int build(Brep_Body_Build* b, Body_Timing* timing, int* body)
     timing->stage();
     if (prepared == BREP_BODY_NO_BODY) return 0;
     if (prepared == BREP_BODY_FAILED) return -1;
+    // A body whose geometry cannot all be attached is never handed over: it goes, with all
+    // that was made for it.
+    const Build_Mark mark = set_build_mark();
     if (create_ps_topology(b->block, b->id, &b->topology) != 0) return -1;
     timing->stage();
-    if (attach_brep_body_geometry(b) != BREP_BODY_GO_ON) return -1;
+    if (attach_brep_body_geometry(b) != BREP_BODY_GO_ON) {
+        back_to_build_mark(mark);
+        return -1;
+    }
     timing->stage();
     const int result = finish_brep_body(b);
     *body = b->body;

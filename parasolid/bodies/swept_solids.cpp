@@ -162,9 +162,15 @@ bool sweep_with_kernel(const GCO_Data* primitive, GCO_Block* block, bool linear,
 {
     for (int method : {METHOD_SCRIBED, METHOD_FACE}) {
         *nbodies = 0;
+        // A method that fails takes what it made with it: its faces, swept or not, and the
+        // bodies of the contours it did sweep.
+        const Build_Mark mark = set_build_mark();
         const int code = linear ? sweep_ps_linear(primitive, block, method, nbodies, bodies)
                                 : sweep_ps_rotational(primitive, block, method, nbodies, bodies);
-        if (code != 0) continue;
+        if (code != 0) {
+            back_to_build_mark(mark);
+            continue;
+        }
         print_write_message("Method %d used to create PS swept solid\n", method);
         for (int k = 0; k < *nbodies; ++k) attach_moniker_attributes(bodies[k]);
         return true;
@@ -192,6 +198,7 @@ int sweep_through_brep(const GCO_Data* primitive, GCO_Block* block, bool linear,
         if (block_entity_type(&made, id) != GCO_BREP) continue;
         int body = 0;
         result = brep_solid_to_ps_body(&made, id, &body);
+        if (result != 0) drop_kernel_entity(body); // refused by its check: not stored, not kept
         if (result != 0 || body == 0) continue;
         print_write_message(linear ? "Linear sweep solid construction successful\n"
                                    : "Rotational sweep solid construction successful\n");

@@ -3,6 +3,7 @@
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/signal_frame.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_pk.h"
 
 int ps_ifail = 0;
 
@@ -37,4 +38,19 @@ void drop_kernel_entity(int tag)
     if (tag == 0) return;
     int ifail = 0;
     ps_call(DELENT, &tag, &ifail);
+}
+
+Build_Mark set_build_mark()
+{
+    Build_Mark mark;
+    const PK_MARK_create_o_t options;
+    mark.set = pk_call(PK_MARK_create_2, &options, &mark.pk) == 0;
+    return mark;
+}
+
+void back_to_build_mark(const Build_Mark& mark)
+{
+    if (!mark.set) return;
+    const PK_MARK_goto_o_t options;
+    pk_call(PK_MARK_goto_2, mark.pk, &options);
 }

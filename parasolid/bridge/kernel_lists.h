@@ -1,5 +1,5 @@
-// Kernel lists made by the bridge, and the cell that keeps the last kernel ifail of the list
-// helpers and the central builders for their callers.
+// Kernel lists made by the bridge, the cell that keeps the last kernel ifail of the list helpers
+// and the central builders for their callers, and the marks that take a failed build back.
 #pragma once
 
 extern int ps_ifail;
@@ -14,3 +14,13 @@ int create_ps_int_list(const int* values, int count, int* list);
 // Deletes a work entity of the bridge (0 is none). Its ifail is not looked at: the callers are
 // letting go of what they no longer need.
 void drop_kernel_entity(int tag);
+
+// A mark of the partition where a build begins: a build that fails goes back to it, so that
+// nothing it made (its body, the geometry made for it, repairs) stays in the partition. Not set
+// when the kernel refuses one; going back then does nothing.
+struct Build_Mark {
+    bool set = false;
+    int pk = 0;
+};
+Build_Mark set_build_mark();
+void back_to_build_mark(const Build_Mark& mark);

@@ -46,8 +46,9 @@ void CRSPCU(const int* surface, const int* dimension, const int* order, const in
 void CRPLSU(const double origin[3], const double normal[3], int* surface, int* ifail);
 void CRCYSU(const double point[3], const double axis[3], const double* radius, int* surface,
             int* ifail);
-// Cone with the given radius at point; the radius changes by tan(half_angle)
-// per unit length along axis (a negative angle narrows it along axis).
+// Cone with the given radius at point; the radius shrinks by tan(half_angle)
+// per unit length along axis (a positive angle narrows it towards an apex along
+// axis, a negative one widens it). OUTSUR gives the half angle the same way.
 void CRCOSU(const double point[3], const double axis[3], const double* radius,
             const double* half_angle, int* surface, int* ifail);
 void CRSPSU(const double centre[3], const double* radius, int* surface, int* ifail);
@@ -162,9 +163,11 @@ void OUINTP(const int* parameter, int* value, int* ifail);
 void SETLEN(const int* entity, const double* tolerance, int* replacements, int* ifail);
 void OUTLEN(const int* entity, double* tolerance, int* ifail);
 // Mass properties of n bodies (density 1): real lists of the amount (volume of
-// a solid, area of a sheet), the mass, the centre of gravity (KI_mass_centre),
-// the moments of inertia (never computed: 0) and the periphery (area of a
-// solid, perimeter of a sheet). Volumes are signed (inside-out bodies negative).
+// a solid, area of a sheet), the mass, the centre of gravity (KI_mass_centre or
+// KI_mass_inertia), the moments of inertia (KI_mass_inertia: the 9 reals of the
+// inertia tensor at the centre of gravity, row by row, the products of inertia
+// negated; else 0) and the periphery (area of a solid, perimeter of a sheet).
+// Volumes are signed (inside-out bodies negative).
 void MASSPR(const int* nentities, const int* entities, const int* option, const double* accuracy,
             int* amount, int* mass, int* centre, int* inertia, int* periphery, int* ifail);
 // The point of the entities of a tag list closest to a point: the distance, the

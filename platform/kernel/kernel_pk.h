@@ -80,12 +80,13 @@ struct PK_TOPOL_eval_mass_props_o_t {
     int o_t_version = 7;
     int mass = 14003;      // KI_mass_amount, KI_mass_periphery or KI_mass_centre
     int periphery = 14006; // KI_mass_periphery_yes or KI_mass_periphery_no
-    int inertia = 14007;   // KI_mass_inertia_no
+    int inertia = 14007;   // KI_mass_inertia_no or KI_mass_inertia_yes
 };
 // Of bodies, faces and solid regions. Amount: volume of solids and solid
 // regions (a region's void shells taken away), area of sheets; mass with
 // density 1; periphery: area of solids and regions, perimeter of sheets.
-// m_of_i is never computed (zeros).
+// m_of_i: with KI_mass_inertia_yes the inertia tensor at the centre of gravity
+// (row by row, the products of inertia negated), else zeros.
 PK_ERROR_code_t PK_TOPOL_eval_mass_props(int n_topols, const PK_TOPOL_t* topols, double accuracy,
                                          const PK_TOPOL_eval_mass_props_o_t* options,
                                          double* amount, double* mass, double c_of_g[3],

@@ -113,9 +113,11 @@ enum Kernel_Token : int {
     KI_mass_amount = 14001,        // amount only (ours)
     KI_mass_periphery = 14002,     // amount and periphery
     KI_mass_centre = 14003,        // amount, periphery and centre of gravity
+    KI_mass_inertia = 14004,       // all of these and the moments of inertia (ours)
     KI_mass_periphery_no = 14005,  // PK option: no periphery (ours)
     KI_mass_periphery_yes = 14006, // PK option: periphery (ours)
     KI_mass_inertia_no = 14007,    // PK option: no moments of inertia (ours)
+    KI_mass_inertia_yes = 14008,   // PK option: moments of inertia (ours)
 
     // --- Clean-up and solids
     KI_simplify_geometry = 13681, // SIMPEN option: simplify the geometry

@@ -10,6 +10,7 @@
 #include "platform/kernel/topology/body_edit.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace kernel;
 
@@ -56,28 +57,22 @@ int mass_lists(int n, const int* entities, int option, double accuracy, int* amo
                int* centre, int* inertia, int* periphery)
 {
     if (n < 1 || n > max_items) return KI_bad_argument;
-    if (option != KI_mass_amount && option != KI_mass_periphery && option != KI_mass_centre)
+    if (option != KI_mass_amount && option != KI_mass_periphery && option != KI_mass_centre &&
+        option != KI_mass_inertia)
         return KI_bad_argument;
     if (!(accuracy > 0 && accuracy <= 1)) return KI_bad_argument;
     Mass total;
-    gp_XYZ moment(0, 0, 0);
-    for (int i = 0; i < n; ++i) {
-        Mass m;
-        if (int code = mass_of(entities[i], &m)) return code;
-        total.amount += m.amount;
-        total.periphery += m.periphery;
-        moment += m.centre.XYZ() * m.amount;
-    }
+    if (int code = mass_of_all(n, entities, &total)) return code;
     *amount = make_real_list({total.amount});
     *mass = make_real_list({total.amount});
     *periphery = option == KI_mass_amount ? 0 : make_real_list({total.periphery});
-    *inertia = 0; // moments of inertia are not computed
-    if (option == KI_mass_centre && total.amount != 0) {
-        const gp_XYZ c = moment / total.amount;
-        *centre = make_real_list({c.X(), c.Y(), c.Z()});
-    } else {
-        *centre = 0;
-    }
+    const bool with_centre = option == KI_mass_centre || option == KI_mass_inertia;
+    *centre = with_centre && total.amount != 0
+                  ? make_real_list({total.centre.X(), total.centre.Y(), total.centre.Z()})
+                  : 0;
+    *inertia = option == KI_mass_inertia
+                   ? make_real_list(std::vector<double>(total.inertia, total.inertia + 9))
+                   : 0;
     return 0;
 }
 

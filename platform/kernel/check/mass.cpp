@@ -20,6 +20,7 @@
 #include <TopoDS_Solid.hxx>
 
 #include <algorithm>
+#include <vector>
 
 namespace kernel {
 namespace {
@@ -51,25 +52,46 @@ int shape_for(int topology, TopoDS_Shape* shape, int* type)
     return shape->IsNull() ? KI_missing_geom : 0;
 }
 
+// The amount, centre and inertia of the engine's properties.
+void take_props(const GProp_GProps& props, Mass* mass)
+{
+    mass->amount = props.Mass();
+    mass->centre = props.CentreOfMass();
+    const gp_Mat m = props.MatrixOfInertia();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) mass->inertia[3 * r + c] = m.Value(r + 1, c + 1);
+}
+
 // A region of a solid: the material its shells bound, each shell's volume signed (a void shell
 // takes its cavity away), the area of all its shells.
 int region_mass(int region, Mass* mass)
 {
     std::shared_ptr<const Shape_Cache> cache;
     if (int code = body_shape(body_of(region), &cache)) return code;
-    gp_XYZ moment(0, 0, 0);
+    GProp_GProps material;
     for (int shell : children_of(region)) {
         const TopoDS_Shape s = part_shape(*cache, shell);
         if (s.IsNull() || s.ShapeType() != TopAbs_SHELL) return KI_missing_geom;
         GProp_GProps volume, area;
         BRepGProp::VolumeProperties(BRepBuilderAPI_MakeSolid(TopoDS::Shell(s)).Solid(), volume);
         BRepGProp::SurfaceProperties(s, area);
-        mass->amount += volume.Mass();
+        material.Add(volume);
         mass->periphery += area.Mass();
-        moment += volume.CentreOfMass().XYZ() * volume.Mass();
     }
-    mass->centre = mass->amount != 0 ? gp_Pnt(moment / mass->amount) : gp_Pnt();
+    take_props(material, mass);
+    if (mass->amount == 0) mass->centre = gp_Pnt();
     return 0;
+}
+
+// The inertia tensor of a mass at its centre c moved to the point o (parallel axes).
+void inertia_at(const Mass& m, const gp_XYZ& o, double out[9])
+{
+    const gp_XYZ d = m.centre.XYZ() - o;
+    const double dd = d.SquareModulus();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out[3 * r + c] = m.inertia[3 * r + c] +
+                             m.amount * ((r == c ? dd : 0) - d.Coord(r + 1) * d.Coord(c + 1));
 }
 
 } // namespace
@@ -97,8 +119,27 @@ int mass_of(int topology, Mass* mass)
     } else if (type == KI_body_wire) {
         BRepGProp::LinearProperties(shape, props);
     }
-    mass->amount = props.Mass();
-    mass->centre = type == KI_body_minimum ? gp_Pnt() : props.CentreOfMass();
+    if (type != KI_body_minimum) take_props(props, mass);
+    return 0;
+}
+
+int mass_of_all(int n, const int* topologies, Mass* mass)
+{
+    std::vector<Mass> parts(static_cast<size_t>(n));
+    gp_XYZ moment(0, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        Mass& m = parts[static_cast<size_t>(i)];
+        if (int code = mass_of(topologies[i], &m)) return code;
+        mass->amount += m.amount;
+        mass->periphery += m.periphery;
+        moment += m.centre.XYZ() * m.amount;
+    }
+    mass->centre = mass->amount != 0 ? gp_Pnt(moment / mass->amount) : gp_Pnt();
+    for (const Mass& m : parts) {
+        double at_centre[9];
+        inertia_at(m, mass->centre.XYZ(), at_centre);
+        for (int k = 0; k < 9; ++k) mass->inertia[k] += at_centre[k];
+    }
     return 0;
 }
 

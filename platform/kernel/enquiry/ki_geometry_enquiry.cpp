@@ -184,7 +184,7 @@ int describe_surface(int tag, Surface_Data* d)
     }
     if (auto c = Handle(Geom_CylindricalSurface)::DownCast(s)) d->r1 = c->Radius();
     if (auto c = Handle(Geom_ConicalSurface)::DownCast(s))
-        d->r1 = c->RefRadius(), d->r2 = c->SemiAngle();
+        d->r1 = c->RefRadius(), d->r2 = -c->SemiAngle(); // the half angle as CRCOSU takes it
     if (auto c = Handle(Geom_SphericalSurface)::DownCast(s)) d->r1 = c->Radius();
     if (auto c = Handle(Geom_ToroidalSurface)::DownCast(s))
         d->r1 = c->MajorRadius(), d->r2 = c->MinorRadius();

@@ -197,8 +197,9 @@ void CRCOSU(const double point[3], const double axis[3], const double* radius,
         if (*radius < 0) return KI_radius_eq_0;
         const double a = std::fabs(*half_angle);
         if (a < 1e-9 || a > M_PI / 2 - 1e-9) return KI_cone_too_sharp;
+        // The engine's cone widens along its axis for a positive angle; ours narrows.
         *surface =
-            add_surface(new Geom_ConicalSurface(gp_Ax3(to_pnt(point), d), *half_angle, *radius));
+            add_surface(new Geom_ConicalSurface(gp_Ax3(to_pnt(point), d), -*half_angle, *radius));
         return 0;
     });
     c.out("surface", *surface);

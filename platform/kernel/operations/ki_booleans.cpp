@@ -6,7 +6,12 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 
 #include <algorithm>
 
@@ -26,6 +31,57 @@ int read_tools(int target, int tools, std::vector<int>* bodies)
     }
     *bodies = list->ints;
     return 0;
+}
+
+// The edges and vertices of a body's shape that joining its faces on one surface (and its edges on
+// one curve) would take away: the body was given them, and the Boolean keeps them.
+void own_joins(const TopoDS_Shape& shape, TopTools_MapOfShape* joins)
+{
+    ShapeUpgrade_UnifySameDomain unify(shape, true, true, false);
+    unify.Build();
+    const Handle(BRepTools_History)& history = unify.History();
+    if (history.IsNull()) return;
+    for (TopAbs_ShapeEnum kind : {TopAbs_EDGE, TopAbs_VERTEX}) {
+        TopTools_IndexedMapOfShape parts;
+        TopExp::MapShapes(shape, kind, parts);
+        for (int i = 1; i <= parts.Extent(); ++i)
+            if (history->IsRemoved(parts(i))) joins->Add(parts(i));
+    }
+}
+
+// What the inputs' own joins became in the Boolean's result.
+TopTools_MapOfShape kept_joins(const TopTools_ListOfShape& inputs, BRepAlgoAPI_BooleanOperation& op)
+{
+    TopTools_MapOfShape joins, kept;
+    for (const TopoDS_Shape& input : inputs) own_joins(input, &joins);
+    for (TopTools_MapOfShape::Iterator it(joins); it.More(); it.Next()) {
+        const TopoDS_Shape& s = it.Key();
+        if (op.IsDeleted(s)) continue;
+        const TopTools_ListOfShape& now = op.Modified(s);
+        if (now.IsEmpty()) kept.Add(s);
+        for (const TopoDS_Shape& m : now) kept.Add(m);
+    }
+    return kept;
+}
+
+// The result with the faces the Boolean left side by side on one surface joined into one (the
+// coincident faces of two blocks that share a side, a face cut by an edge imprinted on it), and
+// edges on one curve likewise; what the inputs were given stays. The history follows.
+TopoDS_Shape merge_split_faces(BRepAlgoAPI_BooleanOperation& op, const TopTools_ListOfShape& inputs,
+                               Handle(BRepTools_History) * history)
+{
+    *history = op.History();
+    try {
+        ShapeUpgrade_UnifySameDomain unify(op.Shape(), true, true, false);
+        unify.KeepShapes(kept_joins(inputs, op));
+        unify.Build();
+        if (unify.Shape().IsNull() || unify.History().IsNull()) return op.Shape();
+        (*history)->Merge(unify.History());
+        return unify.Shape();
+    } catch (const Standard_Failure&) {
+        *history = op.History();
+        return op.Shape();
+    }
 }
 
 int boolean(int target, int tools, bool unite, int* results, int* nresults)
@@ -53,13 +109,17 @@ int boolean(int target, int tools, bool unite, int* results, int* nresults)
     op->SetNonDestructive(true);
     op->Build();
     if (!op->IsDone() || op->HasErrors()) return KI_cant_do_intersect;
+    TopTools_ListOfShape inputs_shapes = arguments;
+    inputs_shapes.Append(tool_shapes);
+    Handle(BRepTools_History) history;
+    const TopoDS_Shape result = merge_split_faces(*op, inputs_shapes, &history);
     Import_Sources sources;
     std::vector<int> inputs{target};
     inputs.insert(inputs.end(), tool_bodies.begin(), tool_bodies.end());
     if (int code = capture_sources(inputs, &sources)) return code;
-    sources.trace = trace_of(op->History());
+    sources.trace = trace_of(history);
     std::vector<int> bodies;
-    if (int code = replace_bodies(inputs, op->Shape(), &sources, &bodies)) return code;
+    if (int code = replace_bodies(inputs, result, &sources, &bodies)) return code;
     *results = make_tag_list(bodies);
     *nresults = static_cast<int>(bodies.size());
     return 0;

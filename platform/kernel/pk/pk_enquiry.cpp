@@ -89,19 +89,15 @@ int evaluate_mass(int n, const int* topols, double accuracy, const PK_TOPOL_eval
 {
     if (n < 1 || !(accuracy > 0 && accuracy <= 1)) return KI_bad_argument;
     if (o != nullptr && o->o_t_version != 7) return KI_bad_argument;
+    if (o != nullptr && o->inertia != KI_mass_inertia_no && o->inertia != KI_mass_inertia_yes)
+        return KI_bad_argument;
     Mass total;
-    gp_XYZ moment(0, 0, 0);
-    for (int i = 0; i < n; ++i) {
-        Mass m;
-        if (int code = mass_of(topols[i], &m)) return code;
-        total.amount += m.amount;
-        total.periphery += m.periphery;
-        moment += m.centre.XYZ() * m.amount;
-    }
+    if (int code = mass_of_all(n, topols, &total)) return code;
     *amount = *mass = total.amount;
     *periphery = total.periphery;
-    put_xyz(total.amount != 0 ? moment / total.amount : gp_XYZ(0, 0, 0), c_of_g);
-    for (int i = 0; i < 9; ++i) m_of_i[i] = 0;
+    put_xyz(total.centre.XYZ(), c_of_g);
+    const bool inertia = o != nullptr && o->inertia == KI_mass_inertia_yes;
+    for (int i = 0; i < 9; ++i) m_of_i[i] = inertia ? total.inertia[i] : 0;
     return 0;
 }
 

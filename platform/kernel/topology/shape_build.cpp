@@ -3,6 +3,7 @@
 #include "platform/kernel/geometry/curve_tools.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/kernel/topology/body_edit.h"
+#include "platform/kernel/topology/face_seams.h"
 #include "platform/kernel/topology/shapes.h"
 
 #include <BRepLib.hxx>
@@ -21,6 +22,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <map>
+#include <set>
 
 namespace kernel {
 namespace {
@@ -33,6 +35,7 @@ double shape_tolerance(double tolerance)
 struct Builder {
     BRep_Builder b;
     std::map<int, TopoDS_Shape> parts;
+    std::set<const Geom_Surface*> periodic_surfaces; // those a face built so far lies on
     int code = 0;
 
     const Entity& entity(int tag) { return *find_entity(tag); }
@@ -50,6 +53,7 @@ struct Builder {
     void vertex(int tag);
     void edge(int tag);
     void face(int tag);
+    Handle(Geom_Surface) face_surface(const Handle(Geom_Surface) & surface);
     TopoDS_Wire wire(int loop, bool reversed);
     void pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
                  const std::vector<TopoDS_Wire>& wires);
@@ -122,7 +126,7 @@ void Builder::face(int tag)
     const Topology& t = entity(tag).topo();
     const bool reversed = t.geom_sense == 0;
     TopoDS_Face f;
-    b.MakeFace(f, g->surface, Precision::Confusion());
+    b.MakeFace(f, face_surface(g->surface), Precision::Confusion());
     std::vector<TopoDS_Wire> wires;
     for (const Child& loop : t.children) {
         const Topology& lt = entity(loop.tag).topo();
@@ -136,7 +140,18 @@ void Builder::face(int tag)
         wires.push_back(w);
     }
     pcurves(tag, f, reversed, wires);
+    f = close_face_seam(f);
     parts[tag] = reversed ? f.Reversed() : f;
+}
+
+// The engine keeps one (u,v) curve of an edge per surface: two faces of one periodic surface
+// (hemispheres, the halves of a torus) whose shared edges lie a period apart in each, each need a
+// surface of their own.
+Handle(Geom_Surface) Builder::face_surface(const Handle(Geom_Surface) & surface)
+{
+    if (!surface->IsUPeriodic() && !surface->IsVPeriodic()) return surface;
+    if (periodic_surfaces.insert(surface.get()).second) return surface;
+    return Handle(Geom_Surface)::DownCast(surface->Copy());
 }
 
 // Parameter curves: the fins' own where known; planes need none; projected else.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "tests/support/breps/closed_breps.h"
 #include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
+#include "tests/support/occt_check.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -118,6 +120,39 @@ TEST_F(Brep_Body, ACubeAndACylinderBecomeBodiesOfTheirVolumes)
     for (const std::string& line : calls_of(y.calls, "ATTGEO"))
         against += line.find("sense=0") != std::string::npos;
     EXPECT_EQ(against, 0);
+}
+
+TEST_F(Brep_Body, SolidsOfClosedFacesAreValidWithTheirExactVolumesWithAndWithoutTheCheck)
+{
+    // Millimetre models in metres: volumes 1e-9, areas 1e-6 of the model's.
+    using closed_breps::Round_Solid;
+    const Round_Solid kinds[] = {Round_Solid::cylinder, Round_Solid::cylinder_with_seam,
+                                 Round_Solid::sphere,   Round_Solid::cone,
+                                 Round_Solid::frustum,  Round_Solid::torus};
+    for (int check : {0, 1}) {
+        nocheck = check ? 0 : 1;
+        for (int k = -1; k < static_cast<int>(std::size(kinds)); ++k) {
+            const bool cube = k < 0;
+            const Round_Solid kind = cube ? Round_Solid::cylinder : kinds[k];
+            SCOPED_TRACE(std::string(cube ? "block" : closed_breps::round_solid_name(kind)) +
+                         (check ? ", check" : ", nocheck"));
+            Brep_Model m;
+            ASSERT_EQ(cube ? closed_breps::build_cube(2.0, &m)
+                           : closed_breps::build_round_solid(kind, &m),
+                      0);
+            const Built b = build(m);
+            ASSERT_EQ(b.result, 0) << b.log;
+            ASSERT_NE(b.body, 0);
+            EXPECT_EQ(kernel_calls::fault_count(b.body), 0);
+            EXPECT_TRUE(occt_check::shape_valid(b.body));
+            double volume = 0, area = 0;
+            ASSERT_EQ(kernel_bodies::volume_and_area(b.body, &volume, &area), 0);
+            const double v = (cube ? 8 : closed_breps::round_solid_volume(kind)) * 1e-9;
+            const double a = (cube ? 24 : closed_breps::round_solid_area(kind)) * 1e-6;
+            EXPECT_NEAR(volume, v, 1e-9 * v);
+            EXPECT_NEAR(area, a, 1e-9 * a);
+        }
+    }
 }
 
 TEST_F(Brep_Body, ABrepWithoutARecordBuildsNothing)
@@ -339,10 +374,12 @@ TEST_F(Brep_Body, GeometryThatStaysRefusedEndsTheBuild)
         Brep_Model cube;
         ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
         ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        const int entities = kernel_entity_count();
         const Built b = build(cube);
         kernel_clear_faults();
         EXPECT_EQ(b.result, -1);
         EXPECT_EQ(b.body, 0);
+        EXPECT_EQ(kernel_entity_count(), entities) << "the half-built body stays";
         for (std::string line : c.lines) {
             // The ids of the first face's surface or the first edge's curve: not spelled out.
             const size_t cut = line.find("%S");

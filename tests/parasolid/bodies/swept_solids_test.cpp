@@ -148,7 +148,7 @@ TEST_F(Swept_Solids, EachRouteGivesTheSameSolid)
         SCOPED_TRACE(c.name);
         Sweep_Model m;
         m.linear({{m.polygon(RECTANGLE)}}, 0, 30, c.flag);
-        if (c.faults[0] != '\0') ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
         const Swept s = sweep(m, true);
         kernel_clear_faults();
         ASSERT_EQ(s.result, 0) << s.log;
@@ -201,7 +201,7 @@ TEST_F(Swept_Solids, RingsOfPcurvesAreMadeOfTheirCirclesAndLines)
         SCOPED_TRACE(c.name);
         Sweep_Model m;
         m.linear({{pcurve_ring(m, c.circle)}}, 0, 10);
-        if (c.faults[0] != '\0') ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0);
         const Swept s = sweep(m, true);
         kernel_clear_faults();
         ASSERT_EQ(s.result, 0) << s.log;
@@ -309,6 +309,59 @@ TEST_F(Swept_Solids, ATurnThatBothKernelMethodsRefuseIsBuiltThroughBrep)
     EXPECT_TRUE(has(s.log, "Failure to create PS swept solid\n")) << s.log;
     EXPECT_TRUE(has(s.log, "Rotational sweep solid construction successful\n")) << s.log;
     EXPECT_TRUE(calls_of(s.calls, "SWIENT").empty());
+}
+
+TEST_F(Swept_Solids, AFailedMethodLeavesNothingBehind)
+{
+    // Two rectangles swept along z. Once the bodies handed back are deleted, the partition holds
+    // what the route that made them leaves in any case (the generator curves of swept surfaces
+    // on the B-rep route), no more: what a failed method made (its faces, the bodies of the
+    // contours it did sweep) went with it.
+    if (ps_attribute_types().he_id == 0) define_ps_attribute_types();
+    auto left_after = [&](int flag, const char* faults, const char* line) {
+        Sweep_Model m;
+        m.linear({{m.polygon(RECTANGLE)},
+                  {m.polygon({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}})}},
+                 0, 30, flag);
+        const int entities = kernel_entity_count();
+        EXPECT_EQ(kernel_inject_faults(faults), 0);
+        const Swept s = sweep(m, true);
+        kernel_clear_faults();
+        EXPECT_EQ(s.result, 0) << s.log;
+        EXPECT_TRUE(has(s.log, line)) << s.log;
+        EXPECT_EQ(s.bodies.size(), 2u) << s.log;
+        double volume = 0;
+        for (int body : s.bodies) {
+            volume += volume_of(body);
+            int ifail = 0;
+            DELENT(&body, &ifail);
+        }
+        EXPECT_NEAR(volume, 9e-6, 1e-12);
+        return kernel_entity_count() - entities;
+    };
+    const char* const method1 = "Method 1 used";
+    const char* const brep = "Linear sweep solid construction successful\n";
+    // Routes taken without a failure that makes anything first.
+    const int by_method1 = left_after(1, "CRMINO=ifail:20@1;CRMINO=ifail:20@2", method1);
+    const int by_brep = left_after(0, "", brep);
+    EXPECT_EQ(left_after(1, "SWEENT=ifail:30@1", method1), by_method1) << "method 2 failed";
+    EXPECT_EQ(left_after(1, "SWEENT=ifail:30@1+", brep), by_brep) << "both failed";
+    EXPECT_EQ(left_after(1, "SWEENT=ifail:30@2;SWEENT=ifail:30@4", brep), by_brep)
+        << "both failed on the second contour";
+
+    // B-rep bodies their check refuses are not stored, and not kept either.
+    nocheck = 0;
+    Sweep_Model m;
+    m.linear(
+        {{m.polygon(RECTANGLE)}, {m.polygon({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}})}},
+        0, 30, 0);
+    const int entities = kernel_entity_count();
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13818@1+"), 0);
+    const Swept s = sweep(m, true);
+    kernel_clear_faults();
+    EXPECT_EQ(s.result, -1) << s.log;
+    EXPECT_TRUE(s.bodies.empty());
+    EXPECT_EQ(kernel_entity_count() - entities, by_brep);
 }
 
 TEST_F(Swept_Solids, ProfileCurvesThatCannotBeSeparatedRefuseTheSweep)

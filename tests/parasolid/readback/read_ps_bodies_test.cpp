@@ -30,6 +30,7 @@
 #include "tests/parasolid/readback/readback_fixture.h"
 #include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/progress_capture.h"
+#include "tests/support/round_bodies.h"
 
 namespace {
 
@@ -1378,6 +1379,45 @@ TEST_F(Body_Check, WithChecksolTheDriverChecksAndReadsOn)
     EXPECT_TRUE(has(log, "Body is inside out\n")) << log;
     EXPECT_EQ(valid_of(GCO_BREP).size(), 1u);
     EXPECT_EQ(run_status.read_status, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Bodies whose faces lie on closed surfaces, given as the bridge gives them (circles without
+// seams): each reads back whole, every closed face split in two halves (its circles in two, a
+// split line on each side between them or down to a pole).
+TEST_F(Read_Bodies, BodiesOfClosedFacesReadBackWithEachClosedFaceInTwoHalves)
+{
+    struct Case {
+        round_bodies::Round_Body body;
+        int faces, edges, vertices;
+    };
+    const Case cases[] = {
+        {round_bodies::sphere(5 * MM), 4, 6, 4},
+        {round_bodies::sphere_band_and_caps(5 * MM, 3 * MM), 6, 10, 6},
+        {round_bodies::cylinder(5 * MM, 10 * MM), 4, 6, 4},
+        {round_bodies::cylinder_with_seam(5 * MM, 10 * MM), 4, 6, 4},
+        {round_bodies::frustum(5 * MM, 2 * MM, 6 * MM), 4, 6, 4},
+        {round_bodies::cone(5 * MM, 6 * MM), 3, 4, 3},
+        {round_bodies::torus(10 * MM, 3 * MM), 4, 8, 4},
+        {round_bodies::torus_on_meridians(10 * MM, 3 * MM), 4, 8, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.name);
+        int failure = 0;
+        const int body = round_bodies::build(c.body.spec, &failure);
+        ASSERT_NE(body, 0) << failure;
+        const int from = next;
+        std::string log;
+        EXPECT_EQ(read(body, &log), 0) << log;
+        EXPECT_FALSE(has(log, "Error")) << log;
+        EXPECT_EQ(valid_of(GCO_BREP, from).size(), 1u) << log;
+        EXPECT_EQ(valid_of(GCO_FACE, from).size(), static_cast<size_t>(c.faces));
+        EXPECT_EQ(valid_of(GCO_EDGE, from).size(), static_cast<size_t>(c.edges));
+        EXPECT_EQ(valid_of(GCO_VERTEX, from).size(), static_cast<size_t>(c.vertices));
+    }
 }
 
 } // namespace

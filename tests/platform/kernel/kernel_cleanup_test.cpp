@@ -15,17 +15,9 @@ namespace {
 
 class Cleanup : public Kernel_Test {
 protected:
-    // Two unit cubes side by side, united: their shared sides leave faces that
-    // lie in one plane.
-    int box_of_two_cubes()
-    {
-        const int a = solid_body(cuboid({0, 0, 0}, 1, 1, 1)).body;
-        const int b = solid_body(cuboid({1, 0, 0}, 1, 1, 1)).body;
-        int tools = tag_list({b}), results = 0, n = 0, ifail = 0;
-        UNIBYS(&a, &tools, &results, &n, &ifail);
-        EXPECT_EQ(ifail, 0);
-        return a;
-    }
+    // The box [0, 2] x [0, 1] x [0, 1] as two unit cubes side by side: its four long sides
+    // each in two faces that lie in one plane, its long edges each in two.
+    int box_of_two_cubes() { return solid_body(two_cube_box()).body; }
 };
 
 TEST_F(Cleanup, MergingJoinsCoplanarFacesOnceAndThenFindsNothing)

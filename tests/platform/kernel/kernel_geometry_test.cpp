@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/kernel/kernel_bodies.h"
@@ -147,6 +148,27 @@ TEST_F(Geometry, CurvesAnswerTheirDefinition)
     ENCUPA(&l, range, &periodic, &ifail);
     EXPECT_EQ(range[0], -500);
     EXPECT_EQ(range[1], 500);
+}
+
+TEST_F(Geometry, APositiveHalfAngleNarrowsTheConeAlongItsAxis)
+{
+    // Radius 2 at the origin, shrinking by 1/2 per unit up z: radius 1 at z = 2, 3 at z = -2,
+    // whichever way the axis is given.
+    const double o[3] = {0, 0, 0}, r = 2, half = std::atan(0.5);
+    for (double up : {1.0, -1.0}) {
+        const double axis[3] = {0, 0, up};
+        int cone = 0, ifail = 0;
+        CRCOSU(o, axis, &r, &half, &cone, &ifail);
+        ASSERT_EQ(ifail, 0);
+        for (const auto& [z, radius] : {std::pair{2.0, 1.0}, std::pair{-2.0, 3.0}}) {
+            const double p[3] = {radius, 0, up * z};
+            double uv[2], foot[3];
+            ENPAPS(&cone, p, uv, foot, &ifail);
+            ASSERT_EQ(ifail, 0);
+            EXPECT_NEAR(std::hypot(foot[0] - p[0], foot[1] - p[1], foot[2] - p[2]), 0, 1e-9)
+                << "z " << up * z;
+        }
+    }
 }
 
 TEST_F(Geometry, SurfacesAnswerTheirDefinition)

@@ -352,3 +352,147 @@ double bspline_topped_box_volume(double bump)
 }
 
 } // namespace closed_breps
+
+namespace closed_breps {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// The full circle of radius r in a cap plane's (u,v) = (x, y): a rational quadratic of four
+// quarters.
+GCO_Pcurve* cap_circle_uv(double r)
+{
+    const double w = std::sqrt(0.5);
+    const double corner[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
+                                 {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    std::vector<double> poles;
+    for (int k = 0; k < 9; ++k)
+        poles.insert(poles.end(), {r * corner[k][0], r * corner[k][1], 0, k % 2 ? w : 1});
+    const double knots[10] = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
+    const double origin[3] = {0, 0, 0}, ext[2] = {0, 1};
+    return create_pcurve(GCO_PCURVE_NURBS, 2, 9, poles.data(), knots, origin, 0, ext, 0, 1, 1, 1,
+                         0);
+}
+
+// A circle about z at height z, as an edge of one vertex at (r, 0, z).
+int circle_edge(Builder& b, double r, double z)
+{
+    const int v = b.vertex({r, 0, z});
+    return b.edge(GCO_CONIC, circle_arc(r, z, 0, 2 * PI), v, v);
+}
+
+// The caps of a side from the circle at z = 0 (radius r0) to that at z = h (radius r1, none when
+// 0): the top seen from above runs its circle forwards; the bottom too, turned over by dirn -1.
+void caps(Builder& b, int bottom, double r0, int top, double r1, double h)
+{
+    if (top != 0)
+        b.face(GCO_PLANE, plane(Vec3{0, 0, h}, Vec3{1, 0, 0}, Vec3{0, 1, 0}), 1,
+               {{Use{top, 1, cap_circle_uv(r1)}}});
+    b.face(GCO_PLANE, plane(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}), -1,
+           {{Use{bottom, 1, cap_circle_uv(r0)}}});
+}
+
+const double C[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Z[3] = {0, 0, 1};
+
+// The analytic surfaces' (u,v) run along the axis (or over the latitude) in u and round it in v,
+// their normal inwards (dirn -1 turns it out); each loop runs counter-clockwise in (u,v): a
+// circle at the low u side down (-1), at the high u side up (+1).
+void round_faces(Round_Solid kind, Builder& b)
+{
+    switch (kind) {
+    case Round_Solid::cylinder:
+    case Round_Solid::cylinder_with_seam: {
+        const int bottom = circle_edge(b, 5, 0), top = circle_edge(b, 5, 10);
+        std::vector<std::vector<Use>> loops = {{Use{bottom, -1, nullptr}}, {Use{top, 1, nullptr}}};
+        if (kind == Round_Solid::cylinder_with_seam) {
+            const int seam =
+                b.line(b.m->rec<GCO_Edge>(bottom)->vertid[0], b.m->rec<GCO_Edge>(top)->vertid[0]);
+            loops = {{Use{seam, 1, nullptr}, Use{top, 1, nullptr}, Use{seam, -1, nullptr},
+                      Use{bottom, -1, nullptr}}};
+        }
+        b.face(GCO_CYLINDER, create_cylinder(GCO_CYLINDER_FULL, 5.0, C, X, Z), -1, loops);
+        caps(b, bottom, 5, top, 5, 10);
+        return;
+    }
+    case Round_Solid::sphere: {
+        const int equator = circle_edge(b, 5, 0);
+        b.face(GCO_SPHERE, create_sphere(GCO_SPHERE_FULL, 5.0, C, X, Z), -1,
+               {{Use{equator, -1, nullptr}}});
+        b.face(GCO_SPHERE, create_sphere(GCO_SPHERE_FULL, 5.0, C, X, Z), -1,
+               {{Use{equator, 1, nullptr}}});
+        return;
+    }
+    case Round_Solid::cone:
+    case Round_Solid::frustum: {
+        const double r1 = kind == Round_Solid::cone ? 0 : 2;
+        const int bottom = circle_edge(b, 5, 0), top = r1 > 0 ? circle_edge(b, r1, 6) : 0;
+        std::vector<std::vector<Use>> loops = {{Use{bottom, -1, nullptr}}};
+        if (top != 0) loops.push_back({Use{top, 1, nullptr}});
+        b.face(GCO_CONE, create_cone(GCO_CONE_FULL, 5.0, std::atan2(r1 - 5, 6), C, X, Z), -1,
+               loops);
+        caps(b, bottom, 5, top, r1, 6);
+        return;
+    }
+    case Round_Solid::torus: {
+        const int outer = circle_edge(b, 13, 0), inner = circle_edge(b, 7, 0);
+        // u is the angle round the tube from the outer equator: the upper half runs from the
+        // outer equator (u = 0) to the inner (pi), the lower from the inner on to the outer.
+        b.face(GCO_TORUS, create_torus(GCO_TORUS_FULL, 10.0, 3.0, C, X, Z), -1,
+               {{Use{outer, -1, nullptr}}, {Use{inner, 1, nullptr}}});
+        b.face(GCO_TORUS, create_torus(GCO_TORUS_FULL, 10.0, 3.0, C, X, Z), -1,
+               {{Use{inner, -1, nullptr}}, {Use{outer, 1, nullptr}}});
+        return;
+    }
+    }
+}
+
+} // namespace
+
+int build_round_solid(Round_Solid kind, Brep_Model* model)
+{
+    Builder b(model, 32);
+    round_faces(kind, b);
+    return b.finish();
+}
+
+const char* round_solid_name(Round_Solid kind)
+{
+    switch (kind) {
+    case Round_Solid::cylinder: return "cylinder without seam";
+    case Round_Solid::cylinder_with_seam: return "cylinder with seam";
+    case Round_Solid::sphere: return "sphere of two hemispheres";
+    case Round_Solid::cone: return "cone";
+    case Round_Solid::frustum: return "cone frustum";
+    case Round_Solid::torus: return "torus";
+    }
+    return "";
+}
+
+double round_solid_volume(Round_Solid kind)
+{
+    switch (kind) {
+    case Round_Solid::cylinder:
+    case Round_Solid::cylinder_with_seam: return PI * 25 * 10;
+    case Round_Solid::sphere: return 4 * PI * 125 / 3;
+    case Round_Solid::cone: return PI * 25 * 6 / 3;
+    case Round_Solid::frustum: return PI * 6 * (25 + 10 + 4) / 3;
+    case Round_Solid::torus: return 2 * PI * PI * 10 * 9;
+    }
+    return 0;
+}
+
+double round_solid_area(Round_Solid kind)
+{
+    switch (kind) {
+    case Round_Solid::cylinder:
+    case Round_Solid::cylinder_with_seam: return 2 * PI * 25 + 2 * PI * 5 * 10;
+    case Round_Solid::sphere: return 4 * PI * 25;
+    case Round_Solid::cone: return PI * 25 + PI * 5 * std::hypot(5.0, 6.0);
+    case Round_Solid::frustum: return PI * (25 + 4) + PI * (5 + 2) * std::hypot(3.0, 6.0);
+    case Round_Solid::torus: return 4 * PI * PI * 10 * 3;
+    }
+    return 0;
+}
+
+} // namespace closed_breps

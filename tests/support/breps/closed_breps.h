@@ -21,6 +21,23 @@ int build_capped_cylinder(double r, double h, Brep_Model* model);
 // (u = x / 2, v = y / 2) whose poles lift by `bump` times a fixed pattern.
 int build_bspline_topped_box(double bump, Brep_Model* model);
 
+// Solids whose closed faces are bounded by circles only (each circle an edge of one vertex), as
+// translators hand them over; the closed faces come without (u,v) edge curves (the builder makes
+// them), the plane caps with exact circles. Sizes in millimetres about the z axis from z = 0.
+enum class Round_Solid {
+    cylinder,           // radius 5, height 10: its side between its two circles
+    cylinder_with_seam, // the same, its side closed by the seam line at x = 5
+    sphere,             // radius 5: two hemispheres on the equator
+    cone,               // radius 5 at z = 0, apex at z = 6
+    frustum,            // radius 5 at z = 0, 2 at z = 6
+    torus,              // major radius 10, minor 3: halves on the outer and inner equators
+};
+int build_round_solid(Round_Solid kind, Brep_Model* model);
+// Its name, exact volume and area.
+const char* round_solid_name(Round_Solid kind);
+double round_solid_volume(Round_Solid kind);
+double round_solid_area(Round_Solid kind);
+
 // Exact volumes: the cylinder's, and the topped box's (the Bezier's mean height is the mean of
 // its poles' weighted by the Bernstein integrals, all 1/4 per direction for a cubic).
 double capped_cylinder_volume(double r, double h);

@@ -64,6 +64,28 @@ Polyhedron cubes_sharing_a_corner()
     return a;
 }
 
+Polyhedron two_cube_box()
+{
+    Polyhedron p;
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 3; ++i)
+                p.points.push_back(
+                    {static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)});
+    // v(i, j, k) = i + 3j + 6k; the ends, then the long sides' halves at x < 1 and x > 1.
+    p.shells.push_back({{0, 6, 9, 3},
+                        {2, 5, 11, 8},
+                        {0, 1, 7, 6},
+                        {1, 2, 8, 7},
+                        {3, 9, 10, 4},
+                        {4, 10, 11, 5},
+                        {0, 3, 4, 1},
+                        {1, 4, 5, 2},
+                        {6, 7, 10, 9},
+                        {7, 8, 11, 10}});
+    return p;
+}
+
 Polyhedron reversed(Polyhedron p)
 {
     for (auto& shell : p.shells)
@@ -283,6 +305,8 @@ int volume_and_area(int body, double* volume, double* area)
     if (ifail != 0) return ifail;
     GTRLLI(&amount, &one, &one, volume, &ifail);
     if (ifail == 0) GTRLLI(&periphery, &one, &one, area, &ifail);
+    // The lists go again: a caller counting the partition's entities finds it as it was.
+    for (int list : {amount, mass, centre, inertia, periphery}) delete_entity(list);
     return ifail;
 }
 

@@ -23,6 +23,9 @@ Polyhedron cuboid(const Point& corner, double a, double b, double c);
 Polyhedron prism(int sides, double radius, double height);
 // Two unit cubes at the origin and at (1, 1, 1), sharing the corner (1, 1, 1).
 Polyhedron cubes_sharing_a_corner();
+// The box [0, 2] x [0, 1] x [0, 1] as two unit cubes side by side, one body: its four long sides
+// each in two faces in one plane (split at x = 1), its four long edges each in two.
+Polyhedron two_cube_box();
 // Every face cycle turned the other way: the faces face into what they bound.
 Polyhedron reversed(Polyhedron p);
 // a's shells, then b's as shells of their own (its points appended). A solid of a

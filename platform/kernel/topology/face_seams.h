@@ -1,0 +1,18 @@
+// The seam of a face on a periodic surface whose loops wrap round the surface without one: a
+// side of a cylinder, cone or torus between two circles, a hemisphere on its equator, a cone up
+// to its apex. The engine wants such a face as one wire that runs round, along a seam edge, back
+// round and down the seam again (or along a degenerate edge at the pole the face reaches).
+#pragma once
+
+#include <TopoDS_Face.hxx>
+
+namespace kernel {
+
+// The face (forward, its wires and (u,v) curves made) with its wrapping wires joined by a seam
+// into one: two wires that run round once, one each way, or one wire and the pole its region
+// reaches. Every wire's (u,v) curves are put in one period of the surface on the way. The face
+// itself when it already has a seam or wraps round nowhere, or when its wires do not say where a
+// seam would go (a face the checker then reports).
+TopoDS_Face close_face_seam(const TopoDS_Face& face);
+
+} // namespace kernel
