@@ -10,6 +10,7 @@
 #include "parasolid/bridge/kernel_lists.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/signal_frame.h"
+#include "parasolid/bridge/topology/check_report_support.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "parasolid/bridge/topology/ps_check_reports.h"
 #include "parasolid/bridge/topology/ps_repairs.h"
@@ -92,6 +93,31 @@ int check_with_retries(Brep_Body_Build* b)
     return status;
 }
 
+// The faults the check keeps a body with all the same: face-to-face faults alone, or a lone
+// inside-out fault (the check then keeps or turns the body by its volume).
+bool check_would_keep(const Ps_Body_Check& c)
+{
+    const Check_Faults f = read_check_faults(c.tokens, c.entities, c.positions, c.n);
+    if (c.n == 1 && f.tokens[0] == KI_fault_inside_out) return true;
+    for (int token : f.tokens)
+        if (token != KI_fault_face_face && token != KI_fault_checker_failed) return false;
+    return true;
+}
+
+// Under nocheck no fault is told, but a body the kernel finds invalid is never handed over as
+// sound: it fails as an unaccepted check does, so that the caller sews the solid instead.
+// 0, or -1 for such a body; a checker that cannot check at all leaves the body as it is.
+int quiet_check(Brep_Body_Build* b)
+{
+    Ps_Body_Check c = check_ps_body(b->body);
+    const bool invalid = c.ifail == 0 && c.n > 0 && !check_would_keep(c);
+    if (invalid)
+        print_error_message("Body tag %d fails the kernel check with %d faults - not accepted\n",
+                            b->body, c.n);
+    delete_ps_body_check(&c, CLEANUP_ERROR);
+    return invalid ? -1 : 0;
+}
+
 } // namespace
 
 void delete_ps_body_check(Ps_Body_Check* c, const char* cleanup_error)
@@ -168,7 +194,7 @@ int finish_brep_body(Brep_Body_Build* b)
         repair_ps_face(t.nfaces, &t.tags[t.first_face]);
         repair_ps_shells(b->body);
     }
-    int status = nocheck ? 0 : check_with_retries(b);
+    int status = nocheck ? quiet_check(b) : check_with_retries(b);
     if (status == -1) return -1;
     if (pssimp == PS_PSSIMP_ON) {
         const int simplified = simplify_ps_body(b->body, print_info_message);

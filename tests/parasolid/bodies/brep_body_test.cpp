@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -179,7 +180,6 @@ TEST_F(Brep_Body, UnderNocheckParameters12And10AreSwitchedOnlyForTheAttachments)
     ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
     const Built b = build(cube);
     ASSERT_EQ(b.result, 0) << b.log;
-    EXPECT_TRUE(calls_of(b.calls, "CHCKEN").empty());
     const size_t on12 = line_of(b.calls, "SEINTP(parameter=12, value=1)");
     const size_t on10 = line_of(b.calls, "SEINTP(parameter=10, value=0)");
     const size_t first = line_of(b.calls, "ATTGEO(");
@@ -193,6 +193,9 @@ TEST_F(Brep_Body, UnderNocheckParameters12And10AreSwitchedOnlyForTheAttachments)
     EXPECT_LT(on10, first);
     EXPECT_GT(back12, last);
     EXPECT_GT(back10, last);
+    // The quiet check of the finished body comes after the attachments, with the checks back on.
+    ASSERT_EQ(calls_of(b.calls, "CHCKEN").size(), 1u);
+    EXPECT_GT(line_of(b.calls, "CHCKEN("), std::max(back12, back10));
     int value = -1, ifail = 0, p12 = 12, p10 = 10;
     OUINTP(&p12, &value, &ifail);
     EXPECT_EQ(value, 0);
@@ -207,6 +210,44 @@ TEST_F(Brep_Body, UnderNocheckParameters12And10AreSwitchedOnlyForTheAttachments)
     EXPECT_EQ(checked.result, 0) << checked.log;
     EXPECT_TRUE(calls_of(checked.calls, "SEINTP").empty());
     EXPECT_EQ(calls_of(checked.calls, "CHCKEN").size(), 1u);
+}
+
+TEST_F(Brep_Body, UnderNocheckABodyTheKernelFindsInvalidFailsAsAnUnacceptedCheckDoes)
+{
+    // The top plane lifted 0.5 mm off its edges: attached while the kernel's own checks are off,
+    // and found faulty by the check at the end. Without tolerant modelling nothing covers the gap.
+    pstolmodel = 0;
+    struct Case {
+        const char* name;
+        double lift;
+        bool check;
+        int result;
+    } cases[] = {{"sound, nocheck", 0.0, false, 0},
+                 {"lifted, nocheck", 0.5, false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nocheck = c.check ? 0 : 1;
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        auto* top = cube.rec<GCO_Plane>(cube.rec<GCO_Face>(cube.face_ids[TOP])->surfid);
+        top->org.z += c.lift;
+        top->d -= c.lift;
+        const Built b = build(cube);
+        EXPECT_EQ(b.result, c.result) << b.log;
+        // The failure comes after all geometry was attached: the body is handed back with it.
+        EXPECT_GT(b.body, 0);
+        EXPECT_EQ(calls_of(b.calls, "CHCKEN").size(), 1u);
+        if (c.check) {
+            EXPECT_TRUE(has(b.log, "Solid mend unsuccessful\n")) << b.log;
+            continue;
+        }
+        // No fault report and no fault list under nocheck: one line says why the body failed.
+        EXPECT_FALSE(has(b.log, "CHCKEN gives")) << b.log;
+        EXPECT_FALSE(has(b.log, "Solid mend unsuccessful")) << b.log;
+        const bool told = has(b.log, " fails the kernel check with ");
+        EXPECT_EQ(told, c.result != 0) << b.log;
+        if (c.result == 0) EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
+    }
 }
 
 TEST_F(Brep_Body, ANocheckSwitchThatFailsIsReportedAndTheBuildGoesOn)
@@ -479,10 +520,14 @@ TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
     // still over the second: its rows there meet in one point. The face splits at the span's
     // knots into three faces in the work copy; the caller's brep keeps its six. Without the
     // preparation, which would split the psurface at its other knots too.
+    // Split, the face with the stalled side keeps a loop entry without an edge where the side
+    // stands still, which the kernel's check finds inconsistent: the build fails as a refused
+    // check does (the solid goes to sewing) and hands the body back.
     struct Case {
         bool fix;
         int faces;
-    } cases[] = {{true, 8}, {false, 6}};
+        int result;
+    } cases[] = {{true, 8, -1}, {false, 6, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fix);
         fix_pdegen = c.fix;
@@ -499,7 +544,8 @@ TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
         const int before = cube.block.num_ents;
         brep_prep = PS_BREP_PREP_OFF;
         const Built b = build(cube);
-        ASSERT_EQ(b.result, 0) << b.log;
+        EXPECT_EQ(b.result, c.result) << b.log;
+        ASSERT_GT(b.body, 0);
         EXPECT_EQ(face_count(b.body), c.faces) << b.log;
         // Unsplit, the face's (u,v) loop (the plane's) does not follow the stalled side.
         if (c.fix) EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-14);
@@ -619,7 +665,7 @@ TEST_F(Brep_Body, AFailedRollMarkOrSimplificationIsReported)
         size_t checks;
     } cases[] = {{"ROLSMK=ifail:105@7;CHCKEN=faults:13818@1+", true, -1,
                   "Error 105 in roll mark setting for tolerant modelling\n", 1},
-                 {"SIMPEN=ifail:105@1", false, 0, "Error 105 trying to Simplify Body Tag ", 0}};
+                 {"SIMPEN=ifail:105@1", false, 0, "Error 105 trying to Simplify Body Tag ", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         nocheck = c.check ? 0 : 1;
