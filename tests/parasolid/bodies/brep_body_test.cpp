@@ -214,19 +214,17 @@ TEST_F(Brep_Body, UnderNocheckParameters12And10AreSwitchedOnlyForTheAttachments)
 
 TEST_F(Brep_Body, UnderNocheckABodyTheKernelFindsInvalidFailsAsAnUnacceptedCheckDoes)
 {
-    // The top plane lifted 0.5 mm off its edges: attached while the kernel's own checks are off,
-    // and found faulty by the check at the end. Without tolerant modelling nothing covers the gap.
+    // The top plane lifted 0.5 mm off its edges: attached while the kernel's own checks are off
+    // (under check the attachment itself refuses it), and found faulty by the quiet check at the
+    // end. Without tolerant modelling nothing covers the gap.
     pstolmodel = 0;
     struct Case {
         const char* name;
         double lift;
-        bool check;
         int result;
-    } cases[] = {{"sound, nocheck", 0.0, false, 0},
-                 {"lifted, nocheck", 0.5, false, -1}};
+    } cases[] = {{"sound", 0.0, 0}, {"lifted", 0.5, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nocheck = c.check ? 0 : 1;
         Brep_Model cube;
         ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
         auto* top = cube.rec<GCO_Plane>(cube.rec<GCO_Face>(cube.face_ids[TOP])->surfid);
@@ -235,17 +233,14 @@ TEST_F(Brep_Body, UnderNocheckABodyTheKernelFindsInvalidFailsAsAnUnacceptedCheck
         const Built b = build(cube);
         EXPECT_EQ(b.result, c.result) << b.log;
         // The failure comes after all geometry was attached: the body is handed back with it.
-        EXPECT_GT(b.body, 0);
+        ASSERT_GT(b.body, 0);
         EXPECT_EQ(calls_of(b.calls, "CHCKEN").size(), 1u);
-        if (c.check) {
-            EXPECT_TRUE(has(b.log, "Solid mend unsuccessful\n")) << b.log;
-            continue;
-        }
-        // No fault report and no fault list under nocheck: one line says why the body failed.
+        // No fault report and no fault list: one line says why the body failed.
         EXPECT_FALSE(has(b.log, "CHCKEN gives")) << b.log;
         EXPECT_FALSE(has(b.log, "Solid mend unsuccessful")) << b.log;
-        const bool told = has(b.log, " fails the kernel check with ");
-        EXPECT_EQ(told, c.result != 0) << b.log;
+        EXPECT_FALSE(has(b.log, "Loops inconsistent")) << b.log;
+        EXPECT_FALSE(has(b.log, "not on surface")) << b.log;
+        EXPECT_EQ(has(b.log, " fails the kernel check with "), c.result != 0) << b.log;
         if (c.result == 0) EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
     }
 }
