@@ -8,6 +8,7 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
+#include "runtime/files.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -40,7 +41,8 @@ const char* shown(const char* path)
 int open_gco_read_file(const char* path, GcoFileReader* r)
 {
     *r = GcoFileReader{};
-    r->file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    // Only a regular file: a device or a pipe could be read for ever.
+    r->file = path != nullptr ? open_regular_file(path, "rb") : nullptr;
     if (r->file == nullptr) {
         print_error_message("Error - failure to open file %s for read access\n", shown(path));
         return -1;
