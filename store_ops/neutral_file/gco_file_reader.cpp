@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <climits>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -261,19 +263,36 @@ int get_gco_int(GcoFileReader* r, int32_t* value)
     return result;
 }
 
+// A value no record holds: an infinity or a NaN (the writer writes neither) would reach every
+// conversion of the write as a number.
 int get_gco_double(GcoFileReader* r, double* value)
 {
+    double v = 0.0;
     if (r->mode == KVN_MODE_TEXT) {
         int result = seek_field(r);
         if (result != 0) return result;
         const char *first, *last;
         take_token(r, &first, &last);
-        return parse_real(first, last, value) ? 0 : KVN_READ_END;
+        if (!parse_real(first, last, &v)) return KVN_READ_END;
+    } else {
+        uint64_t bits = 0;
+        int result = take_big_endian(r, &bits, 8);
+        if (result != 0) return result;
+        std::memcpy(&v, &bits, sizeof bits);
     }
-    uint64_t bits = 0;
-    int result = take_big_endian(r, &bits, 8);
-    if (result == 0) std::memcpy(value, &bits, sizeof bits);
-    return result;
+    if (!std::isfinite(v)) return KVN_READ_END;
+    *value = v;
+    return 0;
+}
+
+int get_gco_float(GcoFileReader* r, float* value)
+{
+    double d = 0.0;
+    int result = get_gco_double(r, &d);
+    if (result != 0) return result;
+    if (std::fabs(d) > FLT_MAX) return KVN_READ_END;
+    *value = (float)d;
+    return 0;
 }
 
 int get_gco_byte(GcoFileReader* r, int32_t* value)
