@@ -263,8 +263,8 @@ int get_gco_int(GcoFileReader* r, int32_t* value)
     return result;
 }
 
-// A value no record holds: an infinity or a NaN (the writer writes neither) would reach every
-// conversion of the write as a number.
+// A value no record may hold: an infinity or a NaN would reach every conversion of the write as
+// a number, and an int or a float made of it is undefined.
 int get_gco_double(GcoFileReader* r, double* value)
 {
     double v = 0.0;

@@ -66,3 +66,39 @@ TEST(NeutraltoV4Damaged, DittosWithoutTheirRecordAreRefusedAndTheRestWritten)
         EXPECT_FALSE(has(log, "Error in detail transformation")) << log;
     }
 }
+
+// Values no record holds: a NaN pole or weight, knots that go down, a
+// visibility row whose letter says texts. The read refuses each with its
+// messages and the run ends as a failed read, with nothing written.
+TEST(NeutraltoV4Damaged, ValuesNoRecordHoldsEndTheReadWithItsError)
+{
+    Scratch s("kvn_refused_values");
+    const std::string head = "KWC ZID ,9,1,1\n#0,8,0,2,6,0,109,0,121,121,110,10,0,1,0\n1,110,3,4,";
+    const std::string tail = ",0,0,0,1,0,1,0,0,0,0,0,1,0,0,0,0,0,0,0,0\n";
+    struct Case {
+        std::string file;
+        std::string message; // on the error channel
+    };
+    const Case cases[] = {
+        {head + "0,0,0,1,1,nan,0,1,2,1,0,1,3,0,0,1,0,0,0,1,1" + tail,
+         "Error in creation of pcurve object\n"},
+        {head + "0,0,0,1,1,1,0,nan,2,1,0,1,3,0,0,1,0,0,0,1,1" + tail,
+         "Error in creation of pcurve object\n"},
+        {head + "0,0,0,1,1,1,0,1,2,1,0,1,3,0,0,1,0,0,0,1,0" + tail,
+         "Error in creation of pcurve object\n"},
+        {"KWC ZID ,9,1,1\n#0,0,0,2,1,0,109,0,121,121,110,10,0,1,1,107,2,12,ENT VIS ATTR,116,8,\n"
+         "0,-1,0.5,3,0.25,1,2,3\n1,0,0,0\n",
+         "Error in reading model"},
+    };
+    const std::string kvn = s.path("refused.kvn");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text(kvn, c.file.c_str());
+        const std::string model = s.path("refused.model");
+        const auto r = run_program(s, {kvn, model, "T"}, "", NEUTRALTOV4_PATH);
+        EXPECT_EQ(r.code, 1) << r.screen;
+        EXPECT_TRUE(has(r.screen, "Error in reading model")) << r.screen;
+        EXPECT_FALSE(exists(model));
+        EXPECT_TRUE(has(read_file(s.path("prog.log")), c.message));
+    }
+}
