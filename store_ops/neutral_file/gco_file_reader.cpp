@@ -1,8 +1,8 @@
 #include "store_ops/neutral_file/gco_file_reader.h"
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

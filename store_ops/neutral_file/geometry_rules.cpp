@@ -206,8 +206,7 @@ int pcurve_by_creator(GcoFileReader*, void** record)
     static const double kNoKnot[1] = {0.0};
     const GCO_Pcurve* p = static_cast<GCO_Pcurve*>(*record);
     GCO_Pcurve* made = nullptr;
-    if (p->kind == 'n' && !knots_ordered(p->knots, p->npoints + p->degree - 1))
-        return KVN_READ_END;
+    if (p->kind == 'n' && !knots_ordered(p->knots, p->npoints + p->degree - 1)) return KVN_READ_END;
     if (p->kind == 'n') {
         const double origin[3] = {p->origin.x, p->origin.y, p->origin.z};
         made = create_pcurve(GCO_PCURVE_NURBS, (int)p->degree, (int)p->npoints, p->points,

@@ -86,8 +86,7 @@ bool is_mask_form(const GCO_Attribute* row)
 // Only a row of the visibility letter: the cells of any other hold what its letter says.
 bool is_visibility_form(const GCO_Attribute* row)
 {
-    return row->code == KVN_ATTR_VISIBILITY_CODE &&
-           row->value_type == KVN_ATTR_VISIBILITY_LETTER &&
+    return row->code == KVN_ATTR_VISIBILITY_CODE && row->value_type == KVN_ATTR_VISIBILITY_LETTER &&
            row->nvalues >= KVN_ATTR_VISIBILITY_VALUES && row->values != nullptr;
 }
 

@@ -234,17 +234,19 @@ TEST(FileTests, LineReadersStopAtDevicesAndBoundALine)
 TEST(FileTests, ABoundedLineReaderPassesOverALineLongerThanTheBound)
 {
     Scratch s;
-    const std::string text = "ON BREP\r\n" + std::string(17, 'x') + "\n\n" + std::string(16, 'y') +
-                             "\nlast without end";
+    const std::string text =
+        "ON BREP\r\n" + std::string(17, 'x') + "\n\n" + std::string(16, 'y') + "\nlast without end";
     FILE* f = fopen(s.write("lines", text).c_str(), "r");
     ASSERT_NE(f, nullptr);
     struct Expected {
         std::string line;
         bool too_long;
     };
-    const Expected expected[] = {
-        {"ON BREP\r", false}, {"", true}, {"", false}, {std::string(16, 'y'), false},
-        {"last without end", false}};
+    const Expected expected[] = {{"ON BREP\r", false},
+                                 {"", true},
+                                 {"", false},
+                                 {std::string(16, 'y'), false},
+                                 {"last without end", false}};
     std::string line = "stale";
     bool too_long = true;
     for (const Expected& e : expected) {

@@ -59,9 +59,9 @@ TEST(NeutraltoV4Damaged, DittosWithoutTheirRecordAreRefusedAndTheRestWritten)
         EXPECT_TRUE(has(r.screen, "Incomplete CATIA file created")) << r.screen;
         EXPECT_TRUE(exists(model));
         const std::string log = read_file(s.path("prog.log"));
-        for (const char* line : {"Error - ditto gco id 2 has no detail record: not written\n",
-                                 "Error - ditto gco id 5 has no detail record: not written\n",
-                                 "     Points    - 2\n"})
+        for (const char* line :
+             {"Error - ditto gco id 2 has no detail record: not written\n",
+              "Error - ditto gco id 5 has no detail record: not written\n", "     Points    - 2\n"})
             EXPECT_TRUE(has(log, line)) << line << log;
         EXPECT_FALSE(has(log, "Error in detail transformation")) << log;
     }

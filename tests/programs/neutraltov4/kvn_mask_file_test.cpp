@@ -53,8 +53,7 @@ TEST_F(KvnTest, MaskLinesSwitchKindsLayersAndDrawings)
     for (int l = 500; l <= 516; ++l) long_list += std::to_string(l) + ",";
     long_list.resize(77, ' ');
     long_list += "456\n";
-    const std::string endless =
-        "OFF LAY 5" + std::string(READ_LINE_LIMIT, ' ') + "6\nOFF LAY 7\n";
+    const std::string endless = "OFF LAY 5" + std::string(READ_LINE_LIMIT, ' ') + "6\nOFF LAY 7\n";
     const Case cases[] = {
         {"off all\n", "", 0, nullptr},
         {"OFF ALL ENT\nON BREP\n", "11", 1025, nullptr},

@@ -35,7 +35,7 @@ TEST(NeutraltoV4Solids, ACubeSplitIntoItsFacesIsWrittenAndCounted)
     const std::string kvn = s.path("cube.kvn");
     ASSERT_EQ(put_gco(kvn.c_str(), KVN_FORM_TEXT, &cube.block, cube.block.num_ents), 0);
     struct Case {
-        const char* option; // empty: none
+        const char* option;  // empty: none
         const char* created; // the line of the created summary
     };
     const Case cases[] = {{"", "     Volumes   - 1\n"}, {"split_brep", "     Faces     - 6\n"}};

@@ -133,10 +133,10 @@ TEST_F(ReaderGeometry, NonFiniteValuesAndKnotsOutOfOrderAreRefused)
         {GCO_POINT, "1,0,inf,0"},
         {GCO_POINT, "1,0,0,-inf"},
         {GCO_POINT, "1,0,0,1e999"},
-        {GCO_PCURVE, pcurve("nan,0,0,1", ordered)},            // a pole
-        {GCO_PCURVE, pcurve("0,0,0,nan", ordered)},            // a weight
-        {GCO_PCURVE, pcurve("0,0,0,1", "0,0,0,1,nan,2,2")},    // a knot
-        {GCO_PCURVE, pcurve("0,0,0,1", "0,0,0,1,0,1,2")},      // knots going down
+        {GCO_PCURVE, pcurve("nan,0,0,1", ordered)},                      // a pole
+        {GCO_PCURVE, pcurve("0,0,0,nan", ordered)},                      // a weight
+        {GCO_PCURVE, pcurve("0,0,0,1", "0,0,0,1,nan,2,2")},              // a knot
+        {GCO_PCURVE, pcurve("0,0,0,1", "0,0,0,1,0,1,2")},                // knots going down
         {GCO_PSURFACE, psurface("10,11,12,11,14,20,21,22,23,24,25,26")}, // U knots down
         {GCO_PSURFACE, psurface("10,11,12,13,14,20,21,22,23,24,26,25")}, // V knots down
     };

@@ -26,7 +26,7 @@ enum Catia_Pass_Kind { CATIA_PASS_MODEL = 1, CATIA_PASS_DETAIL = 2 };
 enum Catia_Pass_Result {
     CATIA_PASS_FATAL = 7,
     CATIA_DETAIL_LISTS_FAILED = -101,
-    CATIA_NO_DETAIL = -9, // a ditto or group whose detail was not written
+    CATIA_NO_DETAIL = -9,       // a ditto or group whose detail was not written
     CATIA_CSG_NOT_WRITTEN = -1, // routed off, or a CSG solid not all routed
     CATIA_CHAIN_HEADER_BASE = 490
 };
