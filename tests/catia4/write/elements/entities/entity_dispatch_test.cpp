@@ -193,6 +193,35 @@ TEST_F(Dispatch, ADittoWithoutItsRecordIsRefusedAndTheRestWritten)
     }
 }
 
+// A solid split into its faces ("split_brep") makes no element of its own: what was written of
+// it is its faces, whether it is a B-rep solid, a routed primitive or a member of a CSG solid.
+TEST_F(Dispatch, ASolidSplitIntoItsFacesCountsTheFacesWritten)
+{
+    catia_solid_writers.solide = [](int, GCO_Block*, int, int32_t* element) {
+        catia_split_brep_faces = 6;
+        *element = 0;
+        return 0;
+    };
+    catia_solid_writers.routed = [](int, GCO_Block*, int, int32_t* element) {
+        catia_split_brep_faces = 3;
+        *element = 0;
+    };
+    Test_Block b;
+    int dummy = 0;
+    b.add(GCO_BREP, &dummy);
+    b.add(GCO_PSOL, &dummy);
+    const int member = b.add(GCO_PSOL, &dummy, 'm', 'g');
+    Csg_Operation ops[1] = {{0, member, 0}};
+    int32_t values[1] = {0};
+    GCO_Csol csol{GCO_CSOL, 1, ops, values, 0, nullptr};
+    b.add(GCO_CSOL, &csol);
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors), 0);
+    EXPECT_EQ(written, 6 + 3 + 3);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(catia_split_brep_faces, 0) << "counted once";
+}
+
 TEST_F(Dispatch, FatalResultsEndThePassUncounted)
 {
     for (const int fatal : {7, 4, -101}) {
