@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,13 +184,14 @@ char* fresh_process_temp_dir(const char* name)
 int file_exists(const char* path)
 {
     if (path == nullptr) return 0;
-    FILE* file = fopen(path, "r");
-    if (file == nullptr) return 0;
+    // Opened without waiting: a pipe would hold the open until a writer came.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return 0;
     // A folder opens for reading here but is no file (nor can it be opened as
     // one where the suite was designed).
     struct stat info;
-    bool regular = fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode);
-    fclose(file);
+    bool regular = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    close(fd);
     return regular ? 1 : 0;
 }
 
@@ -261,6 +263,24 @@ FILE* open_regular_file(const char* path, const char* mode)
     struct stat info;
     if (path == nullptr || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
     return fopen(path, mode);
+}
+
+bool read_bounded_line(FILE* file, size_t limit, std::string* line, bool* too_long)
+{
+    line->clear();
+    *too_long = false;
+    int c = getc(file);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = getc(file)) {
+        if (*too_long) continue;
+        if (line->size() < limit) {
+            line->push_back(static_cast<char>(c));
+            continue;
+        }
+        *too_long = true;
+        line->clear();
+    }
+    return true;
 }
 
 int count_file_lines(const char* path)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class Generic_Char_Linked_List;
 class Generic_Char_Big_Buffer;
@@ -73,6 +74,11 @@ int64_t file_age_seconds(const char* path);
 FILE* open_regular_file(const char* path, const char* mode);
 // The most read_first_line keeps of a line.
 constexpr size_t READ_LINE_LIMIT = 1 << 16;
+// The next line of the file into *line, without its line feed (a carriage
+// return before it stays). A line of more than limit characters is read to its
+// end and kept empty, with *too_long set, so that no line costs more memory
+// than the bound. False when the file ended before the line's first character.
+bool read_bounded_line(FILE* file, size_t limit, std::string* line, bool* too_long);
 // Lines, counted as reads of at most 1022 characters; 0 when it cannot be opened.
 int count_file_lines(const char* path);
 // The whole file in a new allocation of its size; null on any failure.

@@ -145,13 +145,19 @@ void apply_surfopt(Keyword_Context& k)
     k.consume();
 }
 
-// Millimetres to tenths, integer part; outside 1 to 60 tenths 0.2 mm.
+// Millimetres to tenths, integer part; outside 1 to `most` tenths 0.2 mm. The range is judged
+// before the value becomes an int, which a huge one (or no number) could not be.
+int thickness_tenths(const char* word, int most)
+{
+    const double tenths = std::strtod(word, nullptr) * THICKNESS_TENTHS_PER_MM;
+    const bool in_range = tenths >= THICKNESS_MIN && tenths < most + 1;
+    return in_range ? static_cast<int>(tenths) : THICKNESS_DEFAULT;
+}
+
 void apply_thickness(Keyword_Context& k)
 {
     if (k.next == nullptr) return;
-    const int tenths = static_cast<int>(std::strtod(k.next, nullptr) * THICKNESS_TENTHS_PER_MM);
-    settings.display_settings.thickness =
-        tenths >= THICKNESS_MIN && tenths <= THICKNESS_MAX ? tenths : THICKNESS_DEFAULT;
+    settings.display_settings.thickness = thickness_tenths(k.next, THICKNESS_MAX);
     k.consume();
 }
 
@@ -461,9 +467,7 @@ void apply_session(Keyword_Context& k)
 void apply_draw_thickness(Keyword_Context& k)
 {
     if (k.next == nullptr) return;
-    const int tenths = static_cast<int>(std::strtod(k.next, nullptr) * THICKNESS_TENTHS_PER_MM);
-    settings.display_settings.draw_thickness =
-        tenths >= THICKNESS_MIN && tenths <= DRAW_THICKNESS_MAX ? tenths : THICKNESS_DEFAULT;
+    settings.display_settings.draw_thickness = thickness_tenths(k.next, DRAW_THICKNESS_MAX);
     k.consume();
 }
 

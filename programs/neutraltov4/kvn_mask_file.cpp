@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catia4/write/write_settings.h"
+#include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/strings.h"
 
@@ -138,23 +139,23 @@ int read_mask_file_abbreviated(const char* path)
     set_layers(1);
     masks().given = false;
     if (path == nullptr || path[0] == '\0') return 0;
-    std::FILE* file = std::fopen(path, "r");
+    // Only a regular file: a device or a pipe could be read for ever.
+    std::FILE* file = open_regular_file(path, "r");
     if (file == nullptr) {
         print_screen_message("    Mask file defined - cannot be opened => %s\n", path);
         return -1;
     }
     masks().given = true;
-    // Whole lines, however long: a layer list split inside a number would
-    // switch the wrong layers.
+    // Whole lines: a layer list split inside a number would switch the wrong
+    // layers. A line past the bound is no mask line and is passed over.
     std::string line;
-    for (int c = std::fgetc(file);; c = std::fgetc(file)) {
-        if (c != EOF && c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        apply_kvn_mask_line(line.c_str());
-        line.clear();
-        if (c == EOF) break;
+    bool too_long = false;
+    for (int number = 1; read_bounded_line(file, READ_LINE_LIMIT, &line, &too_long); ++number) {
+        if (too_long)
+            print_screen_message("    Mask file line %d longer than %d characters - ignored\n",
+                                 number, static_cast<int>(READ_LINE_LIMIT));
+        else
+            apply_kvn_mask_line(line.c_str());
     }
     std::fclose(file);
     return 0;

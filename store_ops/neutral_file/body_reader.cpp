@@ -246,12 +246,7 @@ int read_scalar(GcoFileReader* r, Kvn_Scalar s, char* at)
         if (result == 0) *reinterpret_cast<uint16_t*>(at) = (uint16_t)v;
         return result;
     case Kvn_Scalar::int32: return get_gco_int(r, reinterpret_cast<int32_t*>(at));
-    case Kvn_Scalar::float32: {
-        double d = 0.0;
-        result = get_gco_double(r, &d);
-        if (result == 0) *reinterpret_cast<float*>(at) = (float)d;
-        return result;
-    }
+    case Kvn_Scalar::float32: return get_gco_float(r, reinterpret_cast<float*>(at));
     case Kvn_Scalar::float64: return get_gco_double(r, reinterpret_cast<double*>(at));
     default: return KVN_BODY_REFUSED; // a member type the file has no encoding for
     }

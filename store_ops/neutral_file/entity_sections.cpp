@@ -134,6 +134,17 @@ bool is_mask_row(const GCO_Attribute* row)
     return row->code == KVN_ATTR_MASK_CODE && (row->value_type == 'i' || row->value_type == 't');
 }
 
+// The mask and the visibility rows are laid out by their code, and read so by every user of
+// them (the mask's second cell as its buffer, the visibility row's cells as ints and doubles):
+// a row of either code whose letter says otherwise would hold values of the file where its
+// users take other ones, a number as the mask's buffer among them. It is refused.
+bool letter_fits_code(const GCO_Attribute* row)
+{
+    if (row->code == KVN_ATTR_MASK_CODE) return is_mask_row(row);
+    if (row->code == KVN_ATTR_VISIBILITY_CODE) return row->value_type == KVN_ATTR_VISIBILITY_LETTER;
+    return true;
+}
+
 // Cells whose values the rest of the file must hold; a row of a letter that reads no values
 // still gets its cells, and what they may cost without the file's bytes behind them is bounded.
 int check_cells(GcoFileReader* r, const GCO_Attribute* row)
@@ -157,6 +168,7 @@ int read_row(GcoFileReader* r, GCO_Attribute* row)
     if (row->name == nullptr) return -1;
     result = read_char(r, &row->value_type);
     if (result == 0) result = read_count16(r, 0, &row->nvalues);
+    if (result == 0 && !letter_fits_code(row)) result = KVN_READ_END;
     if (result != 0 || row->nvalues == 0) return result;
     if (check_cells(r, row) != 0) return KVN_READ_END;
     row->values =

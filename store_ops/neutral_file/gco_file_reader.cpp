@@ -1,13 +1,16 @@
 #include "store_ops/neutral_file/gco_file_reader.h"
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
+#include "runtime/files.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -40,7 +43,8 @@ const char* shown(const char* path)
 int open_gco_read_file(const char* path, GcoFileReader* r)
 {
     *r = GcoFileReader{};
-    r->file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    // Only a regular file: a device or a pipe could be read for ever.
+    r->file = path != nullptr ? open_regular_file(path, "rb") : nullptr;
     if (r->file == nullptr) {
         print_error_message("Error - failure to open file %s for read access\n", shown(path));
         return -1;
@@ -259,19 +263,36 @@ int get_gco_int(GcoFileReader* r, int32_t* value)
     return result;
 }
 
+// A value no record may hold: an infinity or a NaN would reach every conversion of the write as
+// a number, and an int or a float made of it is undefined.
 int get_gco_double(GcoFileReader* r, double* value)
 {
+    double v = 0.0;
     if (r->mode == KVN_MODE_TEXT) {
         int result = seek_field(r);
         if (result != 0) return result;
         const char *first, *last;
         take_token(r, &first, &last);
-        return parse_real(first, last, value) ? 0 : KVN_READ_END;
+        if (!parse_real(first, last, &v)) return KVN_READ_END;
+    } else {
+        uint64_t bits = 0;
+        int result = take_big_endian(r, &bits, 8);
+        if (result != 0) return result;
+        std::memcpy(&v, &bits, sizeof bits);
     }
-    uint64_t bits = 0;
-    int result = take_big_endian(r, &bits, 8);
-    if (result == 0) std::memcpy(value, &bits, sizeof bits);
-    return result;
+    if (!std::isfinite(v)) return KVN_READ_END;
+    *value = v;
+    return 0;
+}
+
+int get_gco_float(GcoFileReader* r, float* value)
+{
+    double d = 0.0;
+    int result = get_gco_double(r, &d);
+    if (result != 0) return result;
+    if (std::fabs(d) > FLT_MAX) return KVN_READ_END;
+    *value = (float)d;
+    return 0;
 }
 
 int get_gco_byte(GcoFileReader* r, int32_t* value)

@@ -61,7 +61,10 @@ int read_gco_record(GcoFileReader* reader);
 int read_gco_text_line(FILE* file, char* buffer, int* length, int* taken);
 
 int get_gco_int(GcoFileReader* reader, int32_t* value);
+// A finite double: an infinity or a NaN fails the field.
 int get_gco_double(GcoFileReader* reader, double* value);
+// A double field held in single precision: a value beyond its range fails the field.
+int get_gco_float(GcoFileReader* reader, float* value);
 // A byte field: 0 to 255 in the binary form, the low 8 bits of the decimal in the text form.
 int get_gco_byte(GcoFileReader* reader, int32_t* value);
 // The id marker and the id in the text form; 4 bytes in the binary form, where a first byte '#'

@@ -191,6 +191,14 @@ int conic_by_creator(GcoFileReader*, void** record)
     return 0;
 }
 
+// Knots that never go down: a knot below the one before it makes no parameter range.
+bool knots_ordered(const double* knots, int count)
+{
+    for (int i = 1; knots != nullptr && i < count; ++i)
+        if (knots[i] < knots[i - 1]) return false;
+    return true;
+}
+
 // The store's pcurve: B-spline and Bezier curves get the uniform knots their kind implies (the
 // file has none for them), a NURBS curve its extents from its knots unless it is trimmed.
 int pcurve_by_creator(GcoFileReader*, void** record)
@@ -198,6 +206,7 @@ int pcurve_by_creator(GcoFileReader*, void** record)
     static const double kNoKnot[1] = {0.0};
     const GCO_Pcurve* p = static_cast<GCO_Pcurve*>(*record);
     GCO_Pcurve* made = nullptr;
+    if (p->kind == 'n' && !knots_ordered(p->knots, p->npoints + p->degree - 1)) return KVN_READ_END;
     if (p->kind == 'n') {
         const double origin[3] = {p->origin.x, p->origin.y, p->origin.z};
         made = create_pcurve(GCO_PCURVE_NURBS, (int)p->degree, (int)p->npoints, p->points,
@@ -220,6 +229,9 @@ int psurface_by_creator(GcoFileReader*, void** record)
     const GCO_Psurface* s = static_cast<GCO_Psurface*>(*record);
     const double* net = s->rows[0];
     GCO_Psurface* made = nullptr;
+    if (s->kind == 'n' && (!knots_ordered(s->uknots, s->ncols + s->degree_u - 1) ||
+                           !knots_ordered(s->vknots, s->nrows + s->degree_v - 1)))
+        return KVN_READ_END;
     if (s->kind == 'n') {
         const double origin[3] = {s->origin.x, s->origin.y, s->origin.z};
         made = create_psurface(GCO_PSURFACE_NURBS, (int)s->degree_u, (int)s->degree_v,

@@ -83,10 +83,11 @@ bool is_mask_form(const GCO_Attribute* row)
            row->nvalues >= 2 && row->values != nullptr && row->values[1].bytes != nullptr;
 }
 
+// Only a row of the visibility letter: the cells of any other hold what its letter says.
 bool is_visibility_form(const GCO_Attribute* row)
 {
-    return row->code == KVN_ATTR_VISIBILITY_CODE && row->nvalues >= KVN_ATTR_VISIBILITY_VALUES &&
-           row->values != nullptr;
+    return row->code == KVN_ATTR_VISIBILITY_CODE && row->value_type == KVN_ATTR_VISIBILITY_LETTER &&
+           row->nvalues >= KVN_ATTR_VISIBILITY_VALUES && row->values != nullptr;
 }
 
 void put_mask_values(GcoFileWriter* w, const GCO_Attribute* row, int* status)

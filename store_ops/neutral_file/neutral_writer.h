@@ -53,6 +53,8 @@ constexpr char KVN_ADDED_USAGE = 'g';
 constexpr int KVN_ATTR_MASK_CODE = 1;
 constexpr int KVN_ATTR_VISIBILITY_CODE = 2;
 constexpr int KVN_ATTR_VISIBILITY_VALUES = 8;
+// The letter of a visibility row, whose cells are ints but for two doubles.
+constexpr char KVN_ATTR_VISIBILITY_LETTER = 'i';
 
 // The running status of a file: 0 while all is well, else the first failure.
 enum Kvn_Status {

@@ -22,7 +22,6 @@ namespace {
 int read_cell(GcoFileReader* r, GCO_Value_Cell* cell, char letter)
 {
     int32_t v = 0;
-    double d = 0.0;
     int result = 0;
     switch (letter) {
     case 'c':
@@ -30,10 +29,7 @@ int read_cell(GcoFileReader* r, GCO_Value_Cell* cell, char letter)
         if (result == 0) cell->c = (char)v;
         return result;
     case 'd': return get_gco_double(r, &cell->d);
-    case 'f':
-        result = get_gco_double(r, &d);
-        if (result == 0) cell->f = (float)d;
-        return result;
+    case 'f': return get_gco_float(r, &cell->f);
     case 'i': return get_gco_int(r, &cell->i);
     case 's':
         result = get_gco_int(r, &v);

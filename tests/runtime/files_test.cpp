@@ -229,6 +229,47 @@ TEST(FileTests, LineReadersStopAtDevicesAndBoundALine)
     free(first);
 }
 
+// Lines of any length cost at most the bound: a longer one is passed over whole
+// and said to be too long, and the next line follows as it stands.
+TEST(FileTests, ABoundedLineReaderPassesOverALineLongerThanTheBound)
+{
+    Scratch s;
+    const std::string text =
+        "ON BREP\r\n" + std::string(17, 'x') + "\n\n" + std::string(16, 'y') + "\nlast without end";
+    FILE* f = fopen(s.write("lines", text).c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    struct Expected {
+        std::string line;
+        bool too_long;
+    };
+    const Expected expected[] = {{"ON BREP\r", false},
+                                 {"", true},
+                                 {"", false},
+                                 {std::string(16, 'y'), false},
+                                 {"last without end", false}};
+    std::string line = "stale";
+    bool too_long = true;
+    for (const Expected& e : expected) {
+        ASSERT_TRUE(read_bounded_line(f, 16, &line, &too_long)) << e.line;
+        EXPECT_EQ(line, e.line);
+        EXPECT_EQ(too_long, e.too_long) << e.line;
+    }
+    EXPECT_FALSE(read_bounded_line(f, 16, &line, &too_long)) << "the file has ended";
+    EXPECT_EQ(line, "");
+    fclose(f);
+}
+
+// A pipe without a writer exists, and is found so without waiting for one.
+TEST(FileTests, APipeExistsWithoutWaitingForAWriter)
+{
+    Scratch s;
+    const std::string fifo = s.path("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(file_exists(fifo.c_str()), 1);
+    EXPECT_EQ(open_regular_file(fifo.c_str(), "r"), nullptr);
+    EXPECT_EQ(file_exists(s.path("none").c_str()), 0);
+}
+
 TEST(FileTests, InstallAndCurrentFolders)
 {
     Scratch s;

@@ -7,6 +7,7 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "runtime/files.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -119,20 +120,20 @@ bool apply_line(const std::string& line)
 }
 
 // Whole lines without their line end (LF, or CR LF); a last line without one
-// keeps its last character.
+// keeps its last character. A line past the bound is no mask line.
 bool read_lines(std::FILE* file)
 {
-    bool taken = false;
+    bool taken = false, too_long = false;
     std::string line;
-    for (int c = std::fgetc(file);; c = std::fgetc(file)) {
-        if (c != EOF && c != '\n') {
-            line += static_cast<char>(c);
+    for (int number = 1; read_bounded_line(file, READ_LINE_LIMIT, &line, &too_long); ++number) {
+        if (too_long) {
+            const std::string n = std::to_string(number);
+            report("Info: Noshow file line %s longer than %s characters - ignored\n", n.c_str(),
+                   std::to_string(READ_LINE_LIMIT).c_str());
             continue;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (apply_line(line)) taken = true;
-        line.clear();
-        if (c == EOF) break;
     }
     return taken;
 }
@@ -157,7 +158,8 @@ const int* noshow_states()
 int read_noshow_mask(GCO_Block* block, const char* file_name)
 {
     if (file_name == nullptr || file_name[0] == '\0') return 0;
-    std::FILE* file = std::fopen(file_name, "r");
+    // Only a regular file: a device or a pipe could be read for ever.
+    std::FILE* file = open_regular_file(file_name, "r");
     if (file == nullptr) {
         print_screen_message("    Mask file defined - cannot be opened => %s\n", file_name);
         return -1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "catia4/write/conversion_keywords.h"
 #include "catia4/write/driver/assembly_output.h"
@@ -13,6 +14,8 @@
 #include "catia4/write/driver/model_file_write.h"
 #include "catia4/write/driver/noshow_mask.h"
 #include "catia4/write/driver/write_summary.h"
+#include "catia4/write/elements/entities/entity_dispatch.h"
+#include "catia4/write/entity_masks.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"
@@ -48,6 +51,7 @@ constexpr int DEBUG_DUMP = 100;
 constexpr int CATIA_LAYER_LAST = 254;
 constexpr int RECORDED_SIGNAL = 999; // a jump value that stands for last_signal
 constexpr double UNIT_NEAR = 1e-6;
+constexpr char MODEL_REALM = 'm';
 constexpr char SIGNAL_RULE[] = " *******************************************\n";
 constexpr char SIGNAL_RULE_END[] = " ******************************************* \n";
 
@@ -282,10 +286,49 @@ int prepare_model(GCO_Block* block)
 
 // ---- steps 23 to 25: the output
 
+// The refused members out of every detail's list, which then holds only what can be exploded.
+void drop_detail_members(GCO_Block* block, const std::vector<bool>& refused)
+{
+    for (int id = 0; id < block->num_ents; ++id) {
+        const GCO_Data& slot = block->gco_data[id];
+        const int type = slot.header != nullptr ? slot.header->entity_type : -1;
+        if ((type != GCO_DETAIL && type != GCO_GROUP) || slot.entity == nullptr) continue;
+        auto* detail = static_cast<GCO_Detail*>(slot.entity);
+        int kept = 0;
+        for (int k = 0; detail->ents != nullptr && k < detail->num_ents; ++k) {
+            const int member = detail->ents[k];
+            if (member < 0 || member >= block->num_ents || !refused[member])
+                detail->ents[kept++] = member;
+        }
+        detail->num_ents = kept;
+    }
+}
+
+// A ditto without its record names no detail to explode: refused as the write refuses it where
+// details are written (one error), and taken out first, since the explosion would drop it unseen.
+void refuse_recordless_dittos(GCO_Block* block)
+{
+    std::vector<bool> refused(static_cast<size_t>(block->num_ents), false);
+    bool any = false;
+    for (int id = 0; id < block->num_ents; ++id) {
+        GCO_Data& slot = block->gco_data[id];
+        if (slot.he_id < 0 || slot.header == nullptr || slot.header->entity_type != GCO_DITTO ||
+            slot.entity != nullptr || slot.header->realm != MODEL_REALM ||
+            entity_in_mask_catia(&slot) == 0)
+            continue;
+        report_recordless_ditto_catia(id);
+        ++run.errors;
+        remove_gco_entity(block->gco_data, id);
+        refused[id] = any = true;
+    }
+    if (any) drop_detail_members(block, refused);
+}
+
 void write_single_model(GCO_Block* block, double dimension)
 {
     if (catia_write_settings.off_ditto) {
         print_info_message("Remove Ditto Structure ...\n");
+        refuse_recordless_dittos(block);
         explode_details(block);
     }
     run.rc = write_catia_model_file(run.file_copy, run.title, dimension, CATIA_MODEL_WITH_DRAWINGS,

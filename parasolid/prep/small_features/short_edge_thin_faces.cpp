@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "fixer/core/topology_edit_log.h"
 #include "gco/store/curve_records.h"
@@ -277,10 +278,13 @@ int collapse_short_edge(GCO_Block* block, int brep_id, int edge_id, double x)
 }
 
 // Where the scan goes on after faces may have gone: at the first face that followed the scanned
-// one and is still in the shell (the shell's end when none is).
-int next_position(const GCO_Brep* brep, int shell, const std::vector<int>& following)
+// one, is still in the shell and was not scanned yet (the shell's end when none is). A shell that
+// lists a face twice has it scanned once: going back to its first place would scan for ever.
+int next_position(const GCO_Brep* brep, int shell, const std::vector<int>& following,
+                  const std::unordered_set<int>& scanned)
 {
     for (int id : following) {
+        if (scanned.count(id) != 0) continue;
         const int p = shell_position(brep, shell, id);
         if (p >= 0) return p;
     }
@@ -291,11 +295,13 @@ int next_position(const GCO_Brep* brep, int shell, const std::vector<int>& follo
 // record has gone. Faces may go while it runs (the scanned one among them, or others before or
 // after it); the scan then goes on at the first face that followed it and is still there, so no
 // face is skipped or scanned twice. While the scanned face stays, all its entries are examined.
-int scan_face(GCO_Block* block, int brep_id, int shell, int pos, double x)
+int scan_face(GCO_Block* block, int brep_id, int shell, int pos, double x,
+              std::unordered_set<int>* scanned)
 {
     const GCO_Brep* brep = fixer_solid(block, brep_id);
     const int start = shell_start(brep, shell);
     const int face_id = brep->faceid[start + pos];
+    scanned->insert(face_id);
     const std::vector<int> following(brep->faceid + start + pos + 1,
                                      brep->faceid + start + brep->nfaces[shell]);
     int domain = 0, j = 0;
@@ -323,7 +329,7 @@ int scan_face(GCO_Block* block, int brep_id, int shell, int pos, double x)
         }
         ++j;
     }
-    return next_position(brep, shell, following);
+    return next_position(brep, shell, following, *scanned);
 }
 
 } // namespace
@@ -393,11 +399,12 @@ int delete_short_edges_with_thin_check(GCO_Block* block, int brep_id, double x)
     for (int shell = 0;; ++shell) {
         const GCO_Brep* brep = fixer_solid(block, brep_id);
         if (brep == nullptr || shell >= brep->nshells) return 0;
+        std::unordered_set<int> scanned;
         for (int pos = 0;;) {
             brep = fixer_solid(block, brep_id);
             if (brep == nullptr) return 0;
             if (pos >= brep->nfaces[shell]) break;
-            pos = scan_face(block, brep_id, shell, pos, x);
+            pos = scan_face(block, brep_id, shell, pos, x, &scanned);
             if (pos < 0) return 0;
         }
     }

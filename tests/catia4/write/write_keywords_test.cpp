@@ -57,6 +57,18 @@ TEST_F(WriteKeywords, EachKeywordSetsItsSetting)
          [] { return catia_write_settings.display_settings.curve_type == 4; }},
         {{"thickness", "0.5"}, [] { return catia_write_settings.display_settings.thickness == 5; }},
         {{"thickness", "7"}, [] { return catia_write_settings.display_settings.thickness == 2; }},
+        // Values no int holds, and no number, are outside the range as well.
+        {{"thickness", "1e19"},
+         [] { return catia_write_settings.display_settings.thickness == 2; }},
+        {{"thickness", "-1e19"},
+         [] { return catia_write_settings.display_settings.thickness == 2; }},
+        {{"thickness", "nan"}, [] { return catia_write_settings.display_settings.thickness == 2; }},
+        {{"thickness", "6.09"},
+         [] { return catia_write_settings.display_settings.thickness == 60; }},
+        {{"draw_thickness", "1e19"},
+         [] { return catia_write_settings.display_settings.draw_thickness == 2; }},
+        {{"draw_thickness", "3.2"},
+         [] { return catia_write_settings.display_settings.draw_thickness == 32; }},
         {{"surfopt", "0.01"},
          [] {
              return catia_write_settings.surface_opt &&

@@ -5,6 +5,7 @@
 
 #include "catia4/write/write_settings.h"
 #include "programs/neutraltov4/kvn_mask_file.h"
+#include "runtime/files.h"
 #include "tests/programs/neutraltov4/kvn_test_support.h"
 
 namespace {
@@ -52,6 +53,7 @@ TEST_F(KvnTest, MaskLinesSwitchKindsLayersAndDrawings)
     for (int l = 500; l <= 516; ++l) long_list += std::to_string(l) + ",";
     long_list.resize(77, ' ');
     long_list += "456\n";
+    const std::string endless = "OFF LAY 5" + std::string(READ_LINE_LIMIT, ' ') + "6\nOFF LAY 7\n";
     const Case cases[] = {
         {"off all\n", "", 0, nullptr},
         {"OFF ALL ENT\nON BREP\n", "11", 1025, nullptr},
@@ -76,6 +78,9 @@ TEST_F(KvnTest, MaskLinesSwitchKindsLayersAndDrawings)
              return m.layer[456] == 0 && m.layer[45] == 1 && m.layer[6] == 1 && m.layer[516] == 0;
          }},
         {"ON  BREP\r\nOFF   ALL   ENT  \r\n", "", 1025, nullptr},
+        // A line past the bound is passed over whole: layer 6 stays on, the next line holds.
+        {endless.c_str(), every, 1024,
+         [] { return m.layer[5] == 1 && m.layer[6] == 1 && m.layer[7] == 0; }},
     };
     const std::string path = std::string(QUILLON_BINARY_DIR) + "/kvn_mask_test.txt";
     for (const Case& c : cases) {
@@ -105,4 +110,12 @@ TEST_F(KvnTest, WithoutAMaskFileEveryKindAndLayerIsOn)
               "    Mask file defined - cannot be opened => " + missing + "\n");
     EXPECT_FALSE(m.given);
     EXPECT_EQ(layers_on(), 1025);
+    // Devices are no files: never read, as they would never end.
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(read_mask_file_abbreviated(device), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("    Mask file defined - cannot be opened => ") + device + "\n");
+        EXPECT_FALSE(m.given);
+    }
 }

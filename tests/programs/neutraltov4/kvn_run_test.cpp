@@ -49,6 +49,17 @@ bool has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// A text neutral file of n points.
+void write_point_file(const std::string& path, int n)
+{
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "KWC ZID ,9,%d,1\n", n);
+    for (int i = 0; i < n; ++i)
+        std::fprintf(f, "#%d,%d,0,2,1,0,109,0,121,121,110,10,0,1,0\n1,%d,0,0\n", i, i, i);
+    std::fclose(f);
+}
+
 } // namespace
 
 TEST(NeutraltoV4Run, TheUsageLineEndsTheRunWithCode3)
@@ -162,22 +173,18 @@ TEST(NeutraltoV4Run, QuietLeavesOutTheHeaderAndTheWriteLegOnly)
 TEST(NeutraltoV4Run, AnInterruptWhileReadingStopsTheRunWithItsConfirmLine)
 {
     Scratch s("kvn_signal");
-    // A pipe no one writes: the read waits until the signal comes.
-    const std::string fifo = s.path("waiting.kvn");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Points enough to keep the read going for a second or so (a pipe would
+    // wait for ever, and is no input): the signal comes while it runs.
+    const std::string input = s.path("many.kvn");
+    write_point_file(input, 150000);
     auto interrupt_the_read = [&](pid_t pid) {
         for (int k = 0; k < 400; ++k) {
             if (has(read_file(s.path("prog.log")), "<kw_read_leg")) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         kill(pid, SIGINT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        // Should the signal be lost, a writer that comes and goes ends the
-        // read, and the test fails rather than waits.
-        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) close(fd);
     };
-    const auto r = run_program(s, {fifo, s.path("out.model"), "T", "confirm", "6", "progress_xml"},
+    const auto r = run_program(s, {input, s.path("out.model"), "T", "confirm", "6", "progress_xml"},
                                "", NEUTRALTOV4_PATH, interrupt_the_read);
     EXPECT_EQ(r.code, 25); // -999 as an exit status
     EXPECT_EQ(read_all(s.path("kw_confirm6")), "12\n") << "stopped, not crashed";
@@ -185,5 +192,4 @@ TEST(NeutraltoV4Run, AnInterruptWhileReadingStopsTheRunWithItsConfirmLine)
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_TRUE(has(log, "</kw_read_leg>")) << log;
     EXPECT_TRUE(well_formed_xml_text(log)) << "the progress file still parses\n" << log;
-    std::remove(fifo.c_str());
 }

@@ -2,6 +2,7 @@
 // that stand for a slot without record, and the records the store's creators make of them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,56 @@ TEST_F(ReaderGeometry, PcurveAndPsurfaceKnots)
                                      " object\n",
                                  0),
                   0u);
+    }
+}
+
+// No record holds an infinity or a NaN, and knots never go down: a coordinate, a weight or a knot
+// that is not finite, or knots out of order, fail the entity with its record's message.
+TEST_F(ReaderGeometry, NonFiniteValuesAndKnotsOutOfOrderAreRefused)
+{
+    auto pcurve = [](const std::string& pole, const std::string& knots) {
+        std::string points = pole + ",";
+        for (int i = 1; i < 5; ++i) points += std::to_string(i) + ",0,0,1,";
+        return "1,110,3,5," + points + knots + ",0,0,0,1,0,2,1,0,0,126,1";
+    };
+    std::string net;
+    for (int i = 0; i < 20; ++i) net += std::to_string(i) + ",0,0,1,";
+    auto psurface = [&](const std::string& knots) {
+        return "1,110,2,3,4,5,0.5," + net + knots + ",0,0,0,1,1,0,0,0,0,1";
+    };
+    const std::string ordered = "0,0,0,1,2,2,2";
+    struct Case {
+        int type;
+        std::string body;
+    };
+    const Case cases[] = {
+        {GCO_POINT, "1,nan,0,0"},
+        {GCO_POINT, "1,0,inf,0"},
+        {GCO_POINT, "1,0,0,-inf"},
+        {GCO_POINT, "1,0,0,1e999"},
+        {GCO_PCURVE, pcurve("nan,0,0,1", ordered)},                      // a pole
+        {GCO_PCURVE, pcurve("0,0,0,nan", ordered)},                      // a weight
+        {GCO_PCURVE, pcurve("0,0,0,1", "0,0,0,1,nan,2,2")},              // a knot
+        {GCO_PCURVE, pcurve("0,0,0,1", "0,0,0,1,0,1,2")},                // knots going down
+        {GCO_PSURFACE, psurface("10,11,12,11,14,20,21,22,23,24,25,26")}, // U knots down
+        {GCO_PSURFACE, psurface("10,11,12,13,14,20,21,22,23,24,26,25")}, // V knots down
+    };
+    Read_Block read;
+    ASSERT_EQ(read_one(GCO_PCURVE, pcurve("0,0,0,1", ordered), read), 2) << progress();
+    ASSERT_EQ(read_one(GCO_PSURFACE, psurface("10,11,12,13,14,20,21,22,23,24,25,26"), read), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::string messages;
+        EXPECT_EQ(read_one(c.type, c.body, read, &messages), -1);
+        const std::string name = gco_entity_type_name(c.type);
+        EXPECT_EQ(messages, "Error in creation of " + name + " object\nError for gco id 0 - " +
+                                name + " entity\n");
+    }
+    // The binary form: the 8 bytes of a NaN are no coordinate either.
+    const std::string point = binary_frame(0, GCO_POINT) + be32(1) + be64(1.0) + be64(2.0);
+    for (double z : {3.0, std::nan(""), -HUGE_VAL}) {
+        SCOPED_TRACE(z);
+        EXPECT_EQ(read_bytes(binary_header(1) + point + be64(z), read), std::isfinite(z) ? 1 : -1);
     }
 }
 

@@ -1,6 +1,7 @@
 // The header, relations and attributes sections of an entity frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,58 @@ TEST_F(ReaderSections, PositionalRows)
          {"1,1,107,1,4,MASK,105,3,12,1,2", "1,1,107,2,3,VIS,105,7,1,2,0.25,4,-0.5,6,7"}) {
         SCOPED_TRACE(rows);
         EXPECT_EQ(read_rows(rows, read), -1);
+    }
+}
+
+// Every value type letter on each kind of row: the cells hold what the letter says, or the row
+// is refused and the entity fails. The mask and visibility rows take only the letters of their
+// layout; a number read for another letter must never be held where a pointer is (freeing the
+// block would free it, and the mask's users would read through it).
+TEST_F(ReaderSections, EveryLetterOnEveryRowKind)
+{
+    struct Case {
+        std::string row;                                 // after the flag
+        std::function<bool(const GCO_Attribute&)> cells; // null: the row is refused
+    };
+    const std::string vis = ",8,0,-1,0.5,3,0.25,1,2,3";
+    const std::string mask = ",2,9,1,2";
+    auto mask_cells = [](const GCO_Attribute& a) {
+        return a.values[0].i == 9 && a.values[1].bytes[0] == 1 && a.values[1].bytes[1] == 2;
+    };
+    std::vector<Case> cases = {
+        {"9,1,X,99,1,65", [](const GCO_Attribute& a) { return a.values[0].c == 'A'; }},
+        {"9,1,X,100,1,2.5", [](const GCO_Attribute& a) { return a.values[0].d == 2.5; }},
+        {"9,1,X,102,1,0.5", [](const GCO_Attribute& a) { return a.values[0].f == 0.5f; }},
+        {"9,1,X,102,1,1e300", nullptr}, // beyond single precision
+        {"9,1,X,105,1,-7", [](const GCO_Attribute& a) { return a.values[0].i == -7; }},
+        {"9,1,X,115,1,-3", [](const GCO_Attribute& a) { return a.values[0].s == -3; }},
+        {"9,1,X,116,1,3,abc",
+         [](const GCO_Attribute& a) { return std::string(a.values[0].t) == "abc"; }},
+        {"9,1,X,120,2", [](const GCO_Attribute& a) { return a.values[1].raw == 0; }},
+        {"1,4,MASK,105" + mask, mask_cells},
+        {"1,4,MASK,116" + mask, mask_cells},
+        {"2,3,VIS,105" + vis,
+         [](const GCO_Attribute& a) {
+             return a.values[1].i == -1 && a.values[2].d == 0.5 && a.values[7].i == 3;
+         }},
+    };
+    // The other letters on the mask and the visibility rows.
+    for (const char* letter : {"99", "100", "102", "115", "120"})
+        cases.push_back({std::string("1,4,MASK,") + letter + mask, nullptr});
+    for (const char* letter : {"99", "100", "102", "115", "116", "120"})
+        cases.push_back({std::string("2,3,VIS,") + letter + vis, nullptr});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Read_Block read;
+        const int result = read_rows("1,1,107," + c.row, read);
+        if (c.cells == nullptr) {
+            EXPECT_EQ(result, -1);
+            continue;
+        }
+        ASSERT_EQ(result, 1) << progress();
+        const GCO_Attributes* a = read.slot(0).attributes;
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(c.cells(a->rows[0]));
     }
 }
 

@@ -114,6 +114,15 @@ void trim_step(const Pass_State& s, int id)
         build_view_trim_block_catia(s.pass.block, s.pass.block->num_ents, id, *s.pass.views);
 }
 
+// The faces a solid split by "split_brep" left as elements of their own, when the solid made no
+// element of its own: they are what was written of it.
+int split_faces_written(int32_t element)
+{
+    const int faces = element <= 0 ? catia_split_brep_faces : 0;
+    catia_split_brep_faces = 0;
+    return faces;
+}
+
 void write_brep(Pass_State& s, int id, Entity_Outcome& o)
 {
     GCO_Data* slot = slot_at(s, id);
@@ -124,9 +133,11 @@ void write_brep(Pass_State& s, int id, Entity_Outcome& o)
     if (catia_write_settings.masks.entity[CATIA_MASK_BREP] == 0) return;
     visibility_step(s, id);
     if (debug_level == DEBUG_SOLIDS) print_debug_message("DEBUG brep %d %d\n", o.result, o.element);
+    catia_split_brep_faces = 0;
     o.result = catia_solid_writers.solide(WRITE_CONTEXT, s.pass.block, id, &o.element);
     if (debug_level == DEBUG_SOLIDS) print_debug_message("DEBUG brep %d %d\n", o.element, o.result);
     if (o.result == 0 && o.element > 0) print_validation_props_catia(s.pass.block, id, o.element);
+    if (o.result == 0) s.written += split_faces_written(o.element);
     for (int code : SOLID_COUNTED_FAILURES)
         if (o.result == code) {
             ++s.written;
@@ -158,13 +169,20 @@ void write_csg(Pass_State& s, int id, Entity_Outcome& o)
     }
     const auto* csol = static_cast<const GCO_Csol*>(slot_at(s, id)->entity);
     if (csol == nullptr || csol->ops == nullptr) return;
+    // Only all-routed CSG solids are written; any other is refused, and counted so.
     for (int i = 0; i < csol->num_ops; ++i)
-        if (csol->ops[i].code != 0) return; // only all-routed CSG solids are written
+        if (csol->ops[i].code != 0) {
+            print_info_message("Info - CSG solid id %d is not all routed: not written\n", id);
+            o.result = CATIA_CSG_NOT_WRITTEN;
+            return;
+        }
     for (int i = 0; i < csol->num_ops; ++i) {
         const int member = csol->ops[i].left;
         if (member == 0 || member < 0 || member >= s.pass.block->num_ents) continue;
         int32_t element = 0;
+        catia_split_brep_faces = 0;
         catia_solid_writers.routed(WRITE_CONTEXT, s.pass.block, member, &element);
+        s.written += split_faces_written(element);
         GCO_Data* m = slot_at(s, member);
         log_entity_written_catia(member, m->he_id, element, 0, o.name);
         if (element <= 0) continue;
@@ -178,13 +196,23 @@ void write_csg(Pass_State& s, int id, Entity_Outcome& o)
 void write_ditto(Pass_State& s, int id, Entity_Outcome& o, bool group)
 {
     GCO_Data* slot = slot_at(s, id);
-    if (!s.pass.details_written) return;
+    // A ditto without its record (the neutral file's mark of one whose detail is missing) names
+    // no detail: refused like one whose detail was not written, also where no detail is written
+    // (off_ditto explodes the others and leaves it, having nothing to explode).
+    const auto* ditto = static_cast<const GCO_Ditto*>(slot->entity);
+    const bool no_record = !group && ditto == nullptr;
+    if (!s.pass.details_written && !no_record) return;
     if (slot->header->realm == DRAWING_REALM) {
         if (catia_write_settings.validate) slot->tg_id = CATIA_TGID_DRAWING_REALM;
         return;
     }
     if (!model_realm(slot)) return;
-    const int detail = group ? id : static_cast<const GCO_Ditto*>(slot->entity)->detail_id;
+    if (no_record) {
+        report_recordless_ditto_catia(id);
+        o.result = CATIA_NO_DETAIL;
+        return;
+    }
+    const int detail = group ? id : ditto->detail_id;
     const int32_t det = det_address_of(s, detail);
     if (det <= 0) {
         o.result = CATIA_NO_DETAIL;
@@ -246,8 +274,10 @@ int write_fsol(Pass_State& s, int id, int32_t* element)
 
 void write_psol(Pass_State& s, int id, Entity_Outcome& o)
 {
-    if (catia_write_settings.routed != CATIA_ROUTED_OFF)
-        catia_solid_writers.routed(WRITE_CONTEXT, s.pass.block, id, &o.element);
+    if (catia_write_settings.routed == CATIA_ROUTED_OFF) return;
+    catia_split_brep_faces = 0;
+    catia_solid_writers.routed(WRITE_CONTEXT, s.pass.block, id, &o.element);
+    s.written += split_faces_written(o.element);
 }
 
 void write_dimension_text(Pass_State& s, int id, Entity_Outcome& o)
@@ -400,6 +430,11 @@ int write_candidates(Pass_State& s)
 }
 
 } // namespace
+
+void report_recordless_ditto_catia(int id)
+{
+    print_error_message("Error - ditto gco id %d has no detail record: not written\n", id);
+}
 
 int begin_detail_lists_catia(int32_t set, int32_t det, int32_t axs)
 {

@@ -26,8 +26,8 @@ enum Catia_Pass_Kind { CATIA_PASS_MODEL = 1, CATIA_PASS_DETAIL = 2 };
 enum Catia_Pass_Result {
     CATIA_PASS_FATAL = 7,
     CATIA_DETAIL_LISTS_FAILED = -101,
-    CATIA_NO_DETAIL = -9, // a ditto or group whose detail was not written
-    CATIA_CSG_NOT_WRITTEN = -1,
+    CATIA_NO_DETAIL = -9,       // a ditto or group whose detail was not written
+    CATIA_CSG_NOT_WRITTEN = -1, // routed off, or a CSG solid not all routed
     CATIA_CHAIN_HEADER_BASE = 490
 };
 
@@ -49,6 +49,10 @@ struct Catia_Write_Pass {
 // and *errors. The result of the last entity writer; -101 when a detail's
 // chains cannot be opened; a detail close failure's code (the driver stops).
 int wr_gco_entities_catia(const Catia_Write_Pass& pass, int* written, int* errors);
+
+// The error line of a ditto without its record (the neutral file's mark of a ditto whose detail
+// was missing), refused as one whose detail was not written.
+void report_recordless_ditto_catia(int id);
 
 // A detail's chains: lists 1, 0 and 4 made the detail's (*SET, DET and *AXS,
 // none), the model's lists kept aside on the first detail. 0, or non-zero

@@ -33,6 +33,11 @@ int write_fsol_catia(int context, GCO_Data* slot, int32_t* element);
 // supported\n"), a failed conversion or an invalid B-rep.
 void write_routed_solid_catia(int context, GCO_Block* block, int gco_id, int32_t* element);
 
+// The faces the last B-rep solid written with "split_brep" left as elements of
+// their own (0 after any other write): the solid writer sets it, and the
+// dispatch counts them as written, since such a solid has no element of its own.
+extern int catia_split_brep_faces;
+
 // The writers the dispatch calls (the functions above by default).
 struct Catia_Solid_Writers {
     int (*face)(int, GCO_Block*, int, int, int32_t*, int32_t*) = wr_face_catia;

@@ -216,7 +216,10 @@ int fall_back(Solid_Job& job)
     if (job.member == 1 && visu(CATIA_VISU_STDSKIN, CATIA_VISU_MASK) == 0)
         for (int k = 0; k < m; ++k) put_show_flag_catia(job.elements[k], SHOW, &job.status);
     // Faces left separate after a failed one are a failure all the same.
-    if (catia_write_settings.split_brep) return job.failed > 0 ? CATIA_SOLID_AS_SKIN : job.status;
+    if (catia_write_settings.split_brep) {
+        catia_split_brep_faces = m;
+        return job.failed > 0 ? CATIA_SOLID_AS_SKIN : job.status;
+    }
     // A skin of no face would list nothing.
     if (m > 0) {
         double* centre = catia_face_writer_state.centre_sum;
@@ -258,6 +261,7 @@ const Box3& catia_solid_box()
 int write_solid_volume_catia(int context, GCO_Block* block, int gco_id, int32_t volume[3])
 {
     volume[0] = volume[1] = volume[2] = 0;
+    catia_split_brep_faces = 0;
     release_face_lists();
     catia_volume_kept = Catia_Volume_Kept{};
     Solid_Job job;

@@ -6,6 +6,7 @@
 
 #include "catia4/write/driver/noshow_mask.h"
 #include "gco/store/structure_records.h"
+#include "runtime/files.h"
 #include "tests/catia4/write/driver/driver_test_support.h"
 
 namespace {
@@ -55,7 +56,11 @@ struct Case {
 
 TEST_F(DriverTest, NoshowLinesSwitchWholeKindsOfStandaloneEntities)
 {
+    // A line past the bound is passed over whole, its last word too.
+    const std::string endless = "OFF *LN" + std::string(READ_LINE_LIMIT, ' ') + "x\nOFF *PT\n";
     const Case cases[] = {
+        {endless.c_str(), "point",
+         "Info: Noshow file line 1 longer than 65536 characters - ignored\n"},
         {"OFF *CRV\n", "conic", ""},
         {"OFF *LN\nOFF PLN\n", "line plane", ""},
         {"OFF SURFACES\n", "psurface tcylinder", ""},
@@ -104,6 +109,10 @@ TEST_F(DriverTest, NoshowWithoutAFileChangesNothing)
     EXPECT_EQ(result, -1);
     EXPECT_EQ(screen, "    Mask file defined - cannot be opened => " + missing + "\n");
     EXPECT_EQ(k.hidden(), "");
+    // A device is no file: it is not read (it would never end).
+    EXPECT_EQ(screen_of([&] { result = read_noshow_mask(&k.b.block, "/dev/zero"); }),
+              "    Mask file defined - cannot be opened => /dev/zero\n");
+    EXPECT_EQ(result, -1);
     // The states of the last read: the kinds not named are -1.
     std::ofstream(dir + "/one.txt") << "OFF DIM\n";
     read_noshow_mask(&k.b.block, (dir + "/one.txt").c_str());

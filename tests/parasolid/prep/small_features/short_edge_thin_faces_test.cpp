@@ -110,6 +110,21 @@ TEST(ShortEdges, EveryShortEdgeGoesAndItsThinSideFacesMergeWhateverTheFaceOrder)
     }
 }
 
+// A shell that lists a face twice (A, A or A, B, A): the face is scanned once, its short edges
+// collapsed as when it is listed once, and the scan ends.
+TEST(ShortEdges, AShellThatListsAFaceTwiceHasItScannedOnce)
+{
+    const std::vector<std::vector<int>> orders = {{0, 0}, {0, 1, 0}, {1, 0, 1, 0}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        Prism p(TWO_SHORT_SIDES, order);
+        const std::vector<int> listed = faces_of(p.m, p.brep);
+        ASSERT_EQ(delete_short_edges_with_thin_check(&p.m.block, p.brep, 0.5), 0);
+        // The bottom (and the top, when listed) lost their two short sides.
+        for (int f : listed) EXPECT_EQ(p.m.rec<GCO_Face>(f)->nedges[0], 4) << f;
+    }
+}
+
 TEST(ShortEdges, AnEdgeExactlyTheToleranceLongStays)
 {
     Prism p(TWO_SHORT_SIDES, {0, 1, 2, 3, 4, 5, 6, 7});

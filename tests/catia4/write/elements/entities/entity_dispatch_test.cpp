@@ -160,6 +160,68 @@ TEST_F(Dispatch, DittosOfUnwrittenDetailsAndCsgWithoutRouting)
     EXPECT_EQ(log.find("type text"), std::string::npos) << "a dimension2 of two texts is skipped";
 }
 
+// The neutral file's ditto of a missing detail comes without its record: it is
+// refused as a ditto whose detail was not written (one error, its error line),
+// whether details are written or not, and the rest of the pass is written.
+TEST_F(Dispatch, ADittoWithoutItsRecordIsRefusedAndTheRestWritten)
+{
+    catia_write_settings.validate = true;
+    for (const bool details : {true, false}) {
+        SCOPED_TRACE(details ? "details written" : "no details written");
+        Test_Block b;
+        GCO_Point p{GCO_POINT, 1, 2, 3};
+        b.add(GCO_POINT, &p);
+        const int ditto = b.add(GCO_DITTO, nullptr);
+        const int drawing_ditto = b.add(GCO_DITTO, nullptr, 'd');
+        const int last = b.add(GCO_POINT, &p);
+        Catia_Detail_Table none;
+        int written = 0, errors = 0;
+        const size_t before = captured().size();
+        EXPECT_EQ(run(b, &written, &errors, details, &none), 0);
+        const std::string log = captured().substr(before);
+        EXPECT_EQ(written, 2);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(b[ditto].tg_id, -1);
+        EXPECT_EQ(b[drawing_ditto].tg_id, CATIA_TGID_DRAWING_REALM) << "a drawing's, not written";
+        EXPECT_GT(b[last].tg_id, 0);
+        char expect[80];
+        std::snprintf(expect, sizeof expect,
+                      "Error - ditto gco id %d has no detail record: not written\n", ditto);
+        EXPECT_NE(log.find(expect), std::string::npos) << log;
+        std::snprintf(expect, sizeof expect, "gco id %d has no", drawing_ditto);
+        EXPECT_EQ(log.find(expect), std::string::npos);
+    }
+}
+
+// A solid split into its faces ("split_brep") makes no element of its own: what was written of
+// it is its faces, whether it is a B-rep solid, a routed primitive or a member of a CSG solid.
+TEST_F(Dispatch, ASolidSplitIntoItsFacesCountsTheFacesWritten)
+{
+    catia_solid_writers.solide = [](int, GCO_Block*, int, int32_t* element) {
+        catia_split_brep_faces = 6;
+        *element = 0;
+        return 0;
+    };
+    catia_solid_writers.routed = [](int, GCO_Block*, int, int32_t* element) {
+        catia_split_brep_faces = 3;
+        *element = 0;
+    };
+    Test_Block b;
+    int dummy = 0;
+    b.add(GCO_BREP, &dummy);
+    b.add(GCO_PSOL, &dummy);
+    const int member = b.add(GCO_PSOL, &dummy, 'm', 'g');
+    Csg_Operation ops[1] = {{0, member, 0}};
+    int32_t values[1] = {0};
+    GCO_Csol csol{GCO_CSOL, 1, ops, values, 0, nullptr};
+    b.add(GCO_CSOL, &csol);
+    int written = 0, errors = 0;
+    EXPECT_EQ(run(b, &written, &errors), 0);
+    EXPECT_EQ(written, 6 + 3 + 3);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(catia_split_brep_faces, 0) << "counted once";
+}
+
 TEST_F(Dispatch, FatalResultsEndThePassUncounted)
 {
     for (const int fatal : {7, 4, -101}) {
@@ -544,7 +606,7 @@ TEST_F(Dispatch, RoutedSolidsOpenSolidsAndDrawingDittos)
     const int csg = b.add(GCO_CSOL, &routed);
     Csg_Operation mixed_ops[1] = {{3, member, 0}};
     GCO_Csol mixed{GCO_CSOL, 1, mixed_ops, values, 0, nullptr};
-    b.add(GCO_CSOL, &mixed); // not all-routed: skipped
+    const int mixed_csg = b.add(GCO_CSOL, &mixed); // not all routed: refused, and counted
     const int open_solid = b.add(GCO_OPEN_SOLID, &dummy);
     GCO_Ditto d{};
     d.record_type = GCO_DITTO;
@@ -554,7 +616,7 @@ TEST_F(Dispatch, RoutedSolidsOpenSolidsAndDrawingDittos)
     EXPECT_EQ(run(b, &written, &errors, true, &none), 0);
     EXPECT_EQ(fake_calls, 3) << "the psol, the CSG member, the open solid";
     EXPECT_EQ(written, 3);
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(errors, 1) << "the CSG solid not all routed";
     EXPECT_GE(b[psol].tg_id, 0);
     EXPECT_GE(b[member].tg_id, 0) << "mapped under the member's own gco id";
     EXPECT_EQ(b[csg].tg_id, -1);
@@ -563,6 +625,9 @@ TEST_F(Dispatch, RoutedSolidsOpenSolidsAndDrawingDittos)
     char expect[64];
     std::snprintf(expect, sizeof expect, "gco id %d NX id %d catia id", member, b[member].he_id);
     EXPECT_NE(captured().find(expect), std::string::npos);
+    std::snprintf(expect, sizeof expect, "Info - CSG solid id %d is not all routed: not written\n",
+                  mixed_csg);
+    EXPECT_NE(captured().find(expect), std::string::npos) << captured();
 }
 
 TEST_F(Dispatch, CurvesInTheModelPassTakeTheirTrimBlockAndLineAttributes)
