@@ -110,9 +110,15 @@ int vec_cross_unit(const Vec3& a, const Vec3& b, Vec3* out, double tol)
     return 0;
 }
 
-static double distance3(const Vec3& a, const Vec3& b)
+double distance3(const double* a, const double* b)
 {
-    double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+double distance3(const Vec3& a, const Vec3& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 

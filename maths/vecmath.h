@@ -54,6 +54,9 @@ void vec_cross(const Vec3& a, const Vec3& b, Vec3* out);
 void vec_cross_xyz(const Vec3& a, const Vec3& b, Vec3* out);
 void cross_vectors(const Vec3& a, const Vec3& b, Vec3* out);
 int vec_cross_unit(const Vec3& a, const Vec3& b, Vec3* out, double tol);
+// The distance between two points, given as three doubles each or as vectors.
+double distance3(const double* a, const double* b);
+double distance3(const Vec3& a, const Vec3& b);
 // The three distances differ only in their return value.
 double* point_distance(const Vec3& a, const Vec3& b, double* out);
 double* vec_distance(const Vec3& a, const Vec3& b, double* out);

@@ -484,6 +484,25 @@ void print_message_continuation(const char* format, ...)
     }
 }
 
+int print_progress_raw(const char* format, ...)
+{
+    FILE* file = progress_log.progress_file;
+    if (file == nullptr) return 0;
+    va_list args;
+    va_start(args, format);
+    const int n = vfprintf(file, format, args);
+    va_end(args);
+    return n < 0 ? 0 : n;
+}
+
+void print_progress_text(const char* text)
+{
+    FILE* file = progress_log.progress_file;
+    if (file == nullptr) return;
+    fputs(text, file);
+    fflush(file);
+}
+
 int print_error_return(const char* text)
 {
     if (text == nullptr) {

@@ -89,6 +89,12 @@ void print_message_continuation(const char* format, ...) QUILLON_PRINTF(1, 2);
 // Writes the text on the errors channel, as text (never as a format); returns -1.
 int print_error_return(const char* text);
 
+// Writes straight into the progress file, outside the message channels (whatever their switches,
+// without a prefix). The count of characters, or 0 without a progress file.
+int print_progress_raw(const char* format, ...) QUILLON_PRINTF(1, 2);
+// The text as it is, straight into the progress file as print_progress_raw writes, then flushed.
+void print_progress_text(const char* text);
+
 // Opens the file named by KW_FEATURE_AUDIT_FILE (if set); 0 or -1.
 int open_feature_audit_file();
 

@@ -11,15 +11,6 @@
 
 namespace {
 
-void trace(const char* text)
-{
-    if (fix_solid_debug) print_debug_message("%s", text);
-}
-void trace_code(const char* format, int code)
-{
-    if (fix_solid_debug) print_debug_message(format, code);
-}
-
 bool u_form(int form)
 {
     return form == EDGE_SIDE_UMIN || form == EDGE_SIDE_UMAX || form == EDGE_SIDE_CONSTANT_U;
@@ -99,7 +90,7 @@ void srev_to_tcyl(const Edge_Pair& p, int m, GCO_Srev* s, GCO_Tcyl* n, constrain
     const bool iso_known = m == ISO_CONSTANT_U || m == ISO_CONSTANT_V;
     int position;
     switch (rc) {
-    case TCYL_SREV_NONE: trace("Error in match of srev and tcyl\n"); return;
+    case TCYL_SREV_NONE: fixer_trace("Error in match of srev and tcyl\n"); return;
     case TCYL_SREV_SAME_CYLINDER:
         if (iso_known && neighbour_edge(p, &position))
             set(item, CONSTRAINT_PIPE, m, p.own_iso, p.other_iso);
@@ -107,14 +98,14 @@ void srev_to_tcyl(const Edge_Pair& p, int m, GCO_Srev* s, GCO_Tcyl* n, constrain
             set(item, CONSTRAINT_PIPE, m, 0.0, 0.0);
         return;
     case TCYL_SREV_COAXIAL:
-        if (m != ISO_CONSTANT_U) trace("Error in srev-tcyl type 2 match\n");
+        if (m != ISO_CONSTANT_U) fixer_trace("Error in srev-tcyl type 2 match\n");
         set(item, CONSTRAINT_RULING, m, ps, pn);
         return;
     case TCYL_SREV_AXIAL_LINE:
     case TCYL_SREV_FLAT_ALONG:
         if (m != ISO_CONSTANT_V)
-            trace(rc == TCYL_SREV_AXIAL_LINE ? "Error in srev-tcyl type 3 match\n"
-                                             : "Error in srev-tcyl type 4 match\n");
+            fixer_trace(rc == TCYL_SREV_AXIAL_LINE ? "Error in srev-tcyl type 3 match\n"
+                                                   : "Error in srev-tcyl type 4 match\n");
         set(item, CONSTRAINT_TOUCH, m, ps, pn);
         return;
     case TCYL_SREV_TOUCH:
@@ -124,13 +115,13 @@ void srev_to_tcyl(const Edge_Pair& p, int m, GCO_Srev* s, GCO_Tcyl* n, constrain
             set(item, CONSTRAINT_FILLET, m, 0.0, v_form(p.other_form) ? p.other_iso : 0.0);
         return;
     case TCYL_SREV_FLAT_ACROSS:
-        trace("Error in srev-tcyl type 6 match\n");
+        fixer_trace("Error in srev-tcyl type 6 match\n");
         set(item, CONSTRAINT_NONE, m, ps, pn);
         return;
     case TCYL_SREV_THREADED:
         set(item, CONSTRAINT_ELBOW, m, p.own_iso, v_form(p.other_form) ? p.other_iso : 0.0);
         return;
-    default: trace_code("Error in srev-tcyl type %d match\n", rc);
+    default: fixer_trace_value("Error in srev-tcyl type %d match\n", rc);
     }
 }
 
@@ -148,7 +139,7 @@ void srev_to_srev(const Edge_Pair& p, int m, GCO_Srev* s, GCO_Srev* n, constrain
     const bool iso_known = m == ISO_CONSTANT_U || m == ISO_CONSTANT_V;
     int position;
     switch (rc) {
-    case COMPARE_DIFFERENT: trace("Error in match of srev vs srev\n"); return;
+    case COMPARE_DIFFERENT: fixer_trace("Error in match of srev vs srev\n"); return;
     case COMPARE_IDENTICAL:
     case COMPARE_OTHER_EXTENT:
         if (iso_known && neighbour_edge(p, &position))
@@ -159,7 +150,7 @@ void srev_to_srev(const Edge_Pair& p, int m, GCO_Srev* s, GCO_Srev* n, constrain
     case COMPARE_RELATED: set(item, CONSTRAINT_RELATED, m, p.own_iso, p.other_iso); return;
     case SREV_PAIR_TORUS:
         if (!iso_known) {
-            trace("Error in srev-srev type 5 match iso\n");
+            fixer_trace("Error in srev-srev type 5 match iso\n");
             return;
         }
         set(item, CONSTRAINT_PIPE, m, p1, p2);
@@ -174,7 +165,7 @@ void srev_to_srev(const Edge_Pair& p, int m, GCO_Srev* s, GCO_Srev* n, constrain
     } else if (rc == COMPARE_SAME_PROFILE) {
         set(item, CONSTRAINT_SAME_PROFILE, m, p.own_iso, p.other_iso);
     } else {
-        trace_code("Error in srev-srev type %d match\n", rc);
+        fixer_trace_value("Error in srev-srev type %d match\n", rc);
     }
 }
 
@@ -190,7 +181,7 @@ void srev_to_plane(const Edge_Pair& p, int m, GCO_Srev* s, GCO_Plane* n, constra
     switch (srev_plane_tangency(s, n, p.x, &t)) {
     case SREV_PLANE_MERIDIAN: set(item, CONSTRAINT_TOUCH, ISO_CONSTANT_V, t, 0.0); return;
     case SREV_PLANE_CIRCLE: set(item, CONSTRAINT_TOUCH, ISO_CONSTANT_U, t, 0.0); return;
-    default: trace("Error in srev-plane p-edge\n");
+    default: fixer_trace("Error in srev-plane p-edge\n");
     }
 }
 
@@ -253,14 +244,14 @@ void tcyl_pair_contact(const Edge_Pair& p, int m, int compared, GCO_Tcyl* t, GCO
         set(item, CONSTRAINT_FLAT_PARALLEL, u ? m : 0, u ? p1 : 0.0, p2);
         return;
     }
-    trace_code("Error in tcyl-tcyl type %d match\n", compared != 0 ? compared : pair);
+    fixer_trace_value("Error in tcyl-tcyl type %d match\n", compared != 0 ? compared : pair);
 }
 
 void tcyl_to_tcyl(const Edge_Pair& p, int m, GCO_Tcyl* t, GCO_Tcyl* n, constraint_item* item)
 {
     int position;
     if (!neighbour_edge(p, &position)) {
-        trace("Error in tcyl-tcyl p-edge\n");
+        fixer_trace("Error in tcyl-tcyl p-edge\n");
         return;
     }
     const int rc = compare_tcyls(t, n, p.x);
@@ -278,20 +269,20 @@ void tcyl_to_srev(const Edge_Pair& p, int m, GCO_Tcyl* t, GCO_Srev* n, constrain
     const int rc = compare_tcyl_srev(t, n, p.x, &pt, &ps);
     const bool iso_known = m == ISO_CONSTANT_U || m == ISO_CONSTANT_V;
     switch (rc) {
-    case TCYL_SREV_NONE: trace("Error in match of tcyl and srev\n"); return;
+    case TCYL_SREV_NONE: fixer_trace("Error in match of tcyl and srev\n"); return;
     case TCYL_SREV_SAME_CYLINDER:
         set(item, CONSTRAINT_PIPE, m, iso_known ? p.own_iso : 0.0, iso_known ? p.other_iso : 0.0);
         return;
     case TCYL_SREV_COAXIAL:
-        if (m != ISO_CONSTANT_V) trace("Error in tcyl-srev type 2 match\n");
+        if (m != ISO_CONSTANT_V) fixer_trace("Error in tcyl-srev type 2 match\n");
         set(item, CONSTRAINT_TOUCH, m, pt, ps);
         return;
     case TCYL_SREV_AXIAL_LINE:
-        if (m != ISO_CONSTANT_U) trace("Error in tcyl-srev type 3 match\n");
+        if (m != ISO_CONSTANT_U) fixer_trace("Error in tcyl-srev type 3 match\n");
         set(item, CONSTRAINT_RULING, m, pt, ps);
         return;
     case TCYL_SREV_FLAT_ALONG:
-        if (m != ISO_CONSTANT_V) trace("Error in tcyl-srev type 4 match\n");
+        if (m != ISO_CONSTANT_V) fixer_trace("Error in tcyl-srev type 4 match\n");
         set(item, CONSTRAINT_RULING, m, pt, ps);
         return;
     case TCYL_SREV_TOUCH:
@@ -300,13 +291,13 @@ void tcyl_to_srev(const Edge_Pair& p, int m, GCO_Tcyl* t, GCO_Srev* n, constrain
         else if (swept::string_of(t->generator))
             set(item, CONSTRAINT_TOUCH, m, 0.0, ps);
         else
-            trace("Error in tcyl-srev type 5 match\n");
+            fixer_trace("Error in tcyl-srev type 5 match\n");
         return;
     case TCYL_SREV_THREADED:
-        if (m != ISO_CONSTANT_V) trace("Error in tcyl-srev type 7 match\n");
+        if (m != ISO_CONSTANT_V) fixer_trace("Error in tcyl-srev type 7 match\n");
         set(item, CONSTRAINT_ELBOW, m, p.own_iso, p.other_iso);
         return;
-    default: trace_code("Error in tcyl-srev type %d match\n", rc);
+    default: fixer_trace_value("Error in tcyl-srev type %d match\n", rc);
     }
 }
 
@@ -330,7 +321,7 @@ void tcyl_to_plane(const Edge_Pair& p, int m, GCO_Tcyl* t, GCO_Plane* n, constra
         set(item, CONSTRAINT_RULING, ISO_CONSTANT_U, u, 0.0);
         return;
     }
-    trace("Error in tcyl-plane fpedge\n");
+    fixer_trace("Error in tcyl-plane fpedge\n");
     set(item, CONSTRAINT_RULING, m, 0.0, 0.0);
 }
 

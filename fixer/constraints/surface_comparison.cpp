@@ -128,7 +128,7 @@ int compare_arc_generators(const GCO_Srev* a, const GCO_Srev* b, double x)
     Vec3 pa, pb;
     if (!axis_place(a->axis, fa.c, &ta, &ra, &pa) || !axis_place(b->axis, fb.c, &tb, &rb, &pb))
         return -1;
-    const double shift = dist(pa, pb);
+    const double shift = distance3(pa, pb);
     if (shift > x || std::fabs(ra - rb) > x || std::fabs(fa.r + ra - fb.r - rb) > x) return -1;
     return std::fabs(fa.r - fb.r) + shift <= x ? 0 : -1;
 }

@@ -34,10 +34,6 @@ inline double norm(const Vec3& a)
 {
     return std::sqrt(dot(a, a));
 }
-inline double dist(const Vec3& a, const Vec3& b)
-{
-    return norm(sub(a, b));
-}
 inline Vec3 at(const double* p)
 {
     return Vec3{p[0], p[1], p[2]};
@@ -59,7 +55,7 @@ inline double line_distance(const Vec3& a, const Vec3& d, const Vec3& p, Vec3* f
 {
     const Vec3 f = add(a, scale(d, dot(sub(p, a), d)));
     if (foot) *foot = f;
-    return dist(p, f);
+    return distance3(p, f);
 }
 
 // The curve a generator holds, when it is of that kind.

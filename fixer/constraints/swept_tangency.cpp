@@ -53,11 +53,6 @@ double axis_distance(const Axis& axis, const Vec3& p, double* t = nullptr)
     return d;
 }
 
-void trace(const char* text)
-{
-    if (fix_solid_debug) print_debug_message("%s", text);
-}
-
 } // namespace
 
 int srev_plane_tangency(GCO_Srev* s, const GCO_Plane* plane, double x, double* p)
@@ -167,14 +162,14 @@ int axial_line_contact(GCO_Tcyl* t, GCO_Srev* s, const Axis& axis, double rho, d
         double s1, h, X[3];
         if (intersect_lines_3d(A, D, P, G, &s1, &h, X) == 0) return TCYL_SREV_NONE;
         const Vec3 on_gen = add(t0, scale(span, h));
-        if (std::fabs(dist(at(X), on_gen) - rho) >= x) return TCYL_SREV_NONE;
+        if (std::fabs(distance3(at(X), on_gen) - rho) >= x) return TCYL_SREV_NONE;
         double uv[2];
         if (!on_srev(s, on_gen, x, uv)) return TCYL_SREV_NONE;
         *p1 = h;
         *p2 = uv[1];
         return TCYL_SREV_AXIAL_LINE;
     }
-    if (pcurve_of(t->generator)) trace("tcyl srev type 3 pcurve check required\n");
+    if (pcurve_of(t->generator)) fixer_trace("tcyl srev type 3 pcurve check required\n");
     return TCYL_SREV_NONE;
 }
 
@@ -202,7 +197,7 @@ int tcyl_srev_line_relation(GCO_Tcyl* t, GCO_Srev* s, double x, double* p1, doub
         return flat(t) ? flat_tcyl_line_srev_relation(t, s, x, p1, p2) : TCYL_SREV_NONE;
     if (std::fabs(e - 1.0) < x)
         return axial_line_contact(t, s, axis, axis_distance(axis, g0), x, p1, p2);
-    trace("tcyl srev type 3 cone check required\n");
+    fixer_trace("tcyl srev type 3 cone check required\n");
     return TCYL_SREV_NONE;
 }
 
@@ -232,7 +227,7 @@ int skew_circle_contact(GCO_Srev* s, const Conic_Frame& c, const Vec3& td, const
     if (std::fabs(dot(td, axis.d)) >= x || m < x) return TCYL_SREV_NONE;
     const Vec3 on_t = add(c.c, scale(td, dot(sub(axis.a0, c.c), td)));
     const Vec3 on_s = add(axis.a0, scale(axis.d, dot(sub(c.c, axis.a0), axis.d)));
-    return std::fabs(dist(on_t, on_s) - m) < x ? TCYL_SREV_THREADED : TCYL_SREV_NONE;
+    return std::fabs(distance3(on_t, on_s) - m) < x ? TCYL_SREV_THREADED : TCYL_SREV_NONE;
 }
 
 // The contact point H of S's generator with a coaxial right cylinder of
@@ -254,7 +249,7 @@ bool coaxial_contact(const GCO_Srev* s, const Axis& axis, double r, double x, Ve
         *h = first;
         return true;
     }
-    if (pcurve_of(s->generator)) trace("tcyl srev type 2 pcurve check required\n");
+    if (pcurve_of(s->generator)) fixer_trace("tcyl srev type 2 pcurve check required\n");
     return false;
 }
 
@@ -291,7 +286,7 @@ int flat_tcyl_circle_srev_relation(GCO_Tcyl* t, GCO_Srev* s, double x, double* p
     double uv[2];
     Vec3 foot;
     if (!on_tcyl(t, f.c, 1e-8, uv, &foot)) return TCYL_SREV_NONE;
-    if (std::fabs(dist(f.c, foot) - f.r) > x) return TCYL_SREV_NONE;
+    if (std::fabs(distance3(f.c, foot) - f.r) > x) return TCYL_SREV_NONE;
     double q[3] = {foot.x, foot.y, foot.z}, pt[3], angle, d;
     if (project_point_to_conic_by_type(const_cast<GCO_Conic*>(arc), q, x, pt, &angle, &d) != 0)
         return TCYL_SREV_NONE;
@@ -313,7 +308,7 @@ int flat_tcyl_line_srev_relation(GCO_Tcyl* t, GCO_Srev* s, double x, double* p1,
     const double d = std::fabs(dot(gd, axis.d));
     const double a = std::fabs(std::fabs(dot(axis.d, tg)) - d);
     if (std::fabs(d - 1.0) <= x) {
-        trace("tcyl srev type 4 cone check required\n");
+        fixer_trace("tcyl srev type 4 cone check required\n");
         return TCYL_SREV_NONE;
     }
     const double rho = axis_distance(axis, g0);

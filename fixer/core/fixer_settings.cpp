@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "geometry/face_prep/facet_settings.h"
+#include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
 
@@ -22,6 +23,16 @@ double positive_value(const char* word)
 }
 
 } // namespace
+
+void fixer_trace(const char* text)
+{
+    if (fix_solid_debug) print_debug_message("%s", text);
+}
+
+void fixer_trace_value(const char* format, int value)
+{
+    if (fix_solid_debug) print_debug_message(format, value);
+}
 
 void reset_fixer_settings()
 {

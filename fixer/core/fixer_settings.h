@@ -7,6 +7,11 @@
 // Process-wide: the fixer's diagnostic messages are written only while it is 1.
 extern int fix_solid_debug;
 
+// While fix_solid_debug is on: the text as it is on the debug channel, or the format with one
+// whole number.
+void fixer_trace(const char* text);
+void fixer_trace_value(const char* format, int value);
+
 void reset_fixer_settings();
 // Reads the two variables into fix_solid_debug. The settings pass calls it once
 // per run; fix_solid calls it again at the start of every solid.

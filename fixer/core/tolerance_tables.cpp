@@ -15,6 +15,7 @@
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -389,16 +390,6 @@ int link_vertex_edges(GCO_Block* block, int nvertices, int nedges, int nfaces,
         }
     return 0;
 }
-
-namespace {
-
-double distance3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
-} // namespace
 
 int eval_vertex_max_surface_gap(GCO_Block* block, int nvertices, Vertex_Data* vertex_data)
 {

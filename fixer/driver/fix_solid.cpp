@@ -80,11 +80,6 @@ void replace_surface(GCO_Block* block, int id, int type, void* record)
     block->gco_data[id].header->entity_type = static_cast<uint8_t>(type);
 }
 
-void debug_surface(const char* format, int id)
-{
-    if (fix_solid_debug) print_debug_message(format, id);
-}
-
 // A B-spline surface as a tabulated cylinder, else as a surface of revolution.
 bool convert_psurface(GCO_Block* block, int id, double s, double c)
 {
@@ -92,13 +87,13 @@ bool convert_psurface(GCO_Block* block, int id, double s, double c)
     GCO_Tcyl* tcyl = nullptr;
     if (psurface_to_tcylinder(ps, &tcyl, c) == 0) {
         replace_surface(block, id, GCO_TCYLINDER, tcyl);
-        debug_surface("Psurface %d defined as tcyl\n", id);
+        fixer_trace_value("Psurface %d defined as tcyl\n", id);
         return true;
     }
     GCO_Srev* srev = nullptr;
     if (psurface_to_srev(ps, &srev, c) != 0) return false;
     replace_surface(block, id, GCO_SREVOLUTION, srev);
-    debug_surface("Psurface %d defined as srev\n", id);
+    fixer_trace_value("Psurface %d defined as srev\n", id);
     int uc, vc;
     UvBox box;
     if (snap_srev_generator_to_axis(srev, s, &uc, &vc, &box) != 0)
@@ -134,7 +129,7 @@ bool convert_analytic(GCO_Block* block, int id, int type)
     }
     if (rc != 0 || !srev) return false;
     replace_surface(block, id, GCO_SREVOLUTION, srev);
-    debug_surface(message, id);
+    fixer_trace_value(message, id);
     return true;
 }
 

@@ -334,7 +334,7 @@ void side_corners(int form, int* a, int* b)
 
 double dist2(const double* a, const double* b)
 {
-    const double d = dist3(a, b);
+    const double d = distance3(a, b);
     return d * d;
 }
 

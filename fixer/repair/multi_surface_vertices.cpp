@@ -11,6 +11,7 @@
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/fixer_access.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -272,10 +273,6 @@ Vec3 minus(const Vec3& a, const Vec3& b)
 {
     return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
 }
-double dist(const Vec3& a, const Vec3& b)
-{
-    return vec_length(minus(a, b));
-}
 
 // The four corner points of the face's box on the psurface, else the net corners.
 void rotation_corners(GCO_Block* block, const GCO_Face* face, GCO_Psurface* ps, double* corners)
@@ -351,14 +348,15 @@ void rotate_psurface_through_vertices(GCO_Block* block, const Fixer_Tables& t, i
         if (!vertex_position(block, t.vertex_data[list[n - 1]].vertex, v)) return;
         const Vec3 V = at(v);
         if (project_point_to_surface(v, block->gco_data, psurf, kTiny, 0, 0, F, uv) != 0) return;
-        const double gap = dist(at(F), V);
+        const double gap = distance3(at(F), V);
         if (gap < kTiny) return;
         Vec3 e[3], P;
         e[1] = Vec3{(F[0] - V.x) / gap, (F[1] - V.y) / gap, (F[2] - V.z) / gap};
         if (extra == 0) {
             int far = 0;
             for (int k = 1; k < 4; ++k)
-                if (dist(at(corners + 3 * k), V) > dist(at(corners + 3 * far), V)) far = k;
+                if (distance3(at(corners + 3 * k), V) > distance3(at(corners + 3 * far), V))
+                    far = k;
             P = at(corners + 3 * far);
         } else if (extra == 1) {
             double p[3];
@@ -371,7 +369,7 @@ void rotate_psurface_through_vertices(GCO_Block* block, const Fixer_Tables& t, i
                 print_debug_message("Multiple fixed vertex situation - solution not available\n");
             return;
         }
-        const double a = dist(V, P);
+        const double a = distance3(V, P);
         if (a < kTiny) return;
         e[0] = Vec3{(V.x - P.x) / a, (V.y - P.y) / a, (V.z - P.z) / a};
         if (vec_cross_unit(e[0], e[1], &e[2], kTiny) != 0 ||
@@ -392,7 +390,7 @@ void fix_psurface_corner_to_vertex(GCO_Block* block, int psurf, const double* po
     const Vec3 V = at(point);
     const int k = corner - 1;
     for (int j = 0; j < 4; ++j)
-        if (j != k && dist(at(corners + 3 * j), V) < dist(at(corners + 3 * k), V)) return;
+        if (j != k && distance3(at(corners + 3 * j), V) < distance3(at(corners + 3 * k), V)) return;
     const Vec3 d = minus(V, at(corners + 3 * k));
     const int r0 = k < 2 ? 0 : ps->nrows - 1, c0 = k % 2 == 0 ? 0 : ps->ncols - 1;
     const int dr = r0 == 0 ? 1 : -1, dc = c0 == 0 ? 1 : -1;

@@ -326,7 +326,7 @@ int massage_side_points(const Edge_Fix& f, int P, int side, GCO_Pcurve* S, Proje
         for (int c = 0; c < 3; ++c) pts[3 * i + c] = X[c] + pr->ps->origin[c];
         w[i] = X[3];
         if (std::fabs(w[i] - w[0]) > 1e-6) rational = 1;
-        if (i > 0) L[i] = L[i - 1] + dist3(&pts[3 * i], &pts[3 * (i - 1)]);
+        if (i > 0) L[i] = L[i - 1] + distance3(&pts[3 * i], &pts[3 * (i - 1)]);
     }
     if (F - 1 < s.n && G < F && L[F - 1] > L[G])
         for (int j = G; j < F; ++j) {
@@ -446,16 +446,16 @@ int project_edge_pcurve_to_surface(GCO_Pcurve* S, double* A, double* B, GCO_Bloc
     const std::vector<double> old_knots(S->knots, S->knots + n0 + S->degree - 1);
     double* first = p.points.data();
     double* last = p.points.data() + 3 * (n0 - 1);
-    if (fix_solid_debug && (dist3(A, first) > 0.001 || dist3(B, last) > 0.001))
-        print_debug_message("Edge projection end points distance %f %f\n", dist3(A, first),
-                            dist3(B, last));
+    if (fix_solid_debug && (distance3(A, first) > 0.001 || distance3(B, last) > 0.001))
+        print_debug_message("Edge projection end points distance %f %f\n", distance3(A, first),
+                            distance3(B, last));
     double ra[9], rb[9], uv[2] = {0, 0};
     if (project_point_to_surface(A, block->gco_data, O, t, 0, 0, ra, uv) != 0 ||
         project_point_to_surface(B, block->gco_data, O, t, 0, 0, rb, uv) != 0)
         return -1;
-    if (fix_solid_debug && (dist3(A, ra) > t || dist3(B, rb) > t))
-        print_debug_message("Edge projection end points surface distance %f %f\n", dist3(A, ra),
-                            dist3(B, rb));
+    if (fix_solid_debug && (distance3(A, ra) > t || distance3(B, rb) > t))
+        print_debug_message("Edge projection end points surface distance %f %f\n", distance3(A, ra),
+                            distance3(B, rb));
     std::copy(ra, ra + 3, A);
     std::copy(rb, rb + 3, B);
     std::copy(ra, ra + 3, first);
@@ -492,7 +492,8 @@ int side_order(GCO_Psurface* ps, int side, const double* V1, const double* V2)
     psurface_corner_points(ps, c);
     const double* A = c + 3 * kA[side];
     const double* B = c + 3 * kB[side];
-    const double a1 = dist3(A, V1), b2 = dist3(B, V2), a2 = dist3(A, V2), b1 = dist3(B, V1);
+    const double a1 = distance3(A, V1), b2 = distance3(B, V2), a2 = distance3(A, V2),
+                 b1 = distance3(B, V1);
     if (a1 < 0.001 && b2 < 0.001) return 1;
     if (a2 < 0.001 && b1 < 0.001) return -1;
     for (double G : {0.0025, 0.00625, 0.015625}) {

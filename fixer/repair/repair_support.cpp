@@ -33,7 +33,7 @@ int surface_foot(GCO_Block* block, int s, const double* P, double tol, int start
         f->foot[c] = r[c];
         f->normal[c] = n[c];
     }
-    f->dist = dist3(P, f->foot);
+    f->dist = distance3(P, f->foot);
     return 0;
 }
 

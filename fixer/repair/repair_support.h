@@ -43,11 +43,6 @@ int trim_pcurve_wrapped(struct GCO_Pcurve** holder, double lo, double hi);
 // The record takes slot id with the entity type; the old record is freed.
 void replace_curve(GCO_Block* block, int id, int type, void* record);
 
-inline double dist3(const double* a, const double* b)
-{
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
 inline double dot3(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];

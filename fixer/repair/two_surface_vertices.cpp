@@ -184,7 +184,7 @@ int iso_end_vertex(GCO_Block* block, double t, const Edge_Data& e, int end, Iso_
     double P[3];
     if (eval_surface_pts(block->gco_data, e.surface1, 1, uv, P) != 0) return -1;
     const double V[3] = {v->org.x, v->org.y, v->org.z};
-    if (dist3(P, V) <= t) return 0;
+    if (distance3(P, V) <= t) return 0;
     if (v->ncurves != 2) return -1;
     const int other = v->edgelist[0] == e.edge ? v->edgelist[1] : v->edgelist[0];
     const int oc = edge_curve_id(block, other);

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kMaxRounds = 50;
 
-void trace(const char* format, int vertex)
-{
-    if (fix_solid_debug) print_debug_message(format, vertex);
-}
-
 int nsurf(const Vertex_Data& v)
 {
     return std::min(v.nsurfs, v.capacity);
@@ -115,9 +110,9 @@ int fix_vertex_org3(const Vertex_Fix_Args& a)
         three_surface_point_tol(a.block, a.v->surfaces[0], a.v->surfaces[1], a.v->surfaces[2], p,
                                 dist, a.t) == 0) {
         write_vertex(a.block, a.v->vertex, p);
-        trace("fix_vertex_org3 vertex %d intersect\n", a.v->vertex);
+        fixer_trace_value("fix_vertex_org3 vertex %d intersect\n", a.v->vertex);
     } else {
-        trace("fix_vertex_org3 vertex %d failed\n", a.v->vertex);
+        fixer_trace_value("fix_vertex_org3 vertex %d failed\n", a.v->vertex);
     }
     return 0;
 }
@@ -202,10 +197,11 @@ int fix_vertex_org2a(const Vertex_Fix_Args& a)
         three_surface_point(a.block, a.v->surfaces[0], a.v->surfaces[1], a.v->surfaces[2], p) ==
             0) {
         write_vertex(a.block, a.v->vertex, p);
-        trace("fix_vertex_org2a vertex %d intersect\n", a.v->vertex);
+        fixer_trace_value("fix_vertex_org2a vertex %d intersect\n", a.v->vertex);
         return 0;
     }
-    if (check_fix_vertex_org2(a) != 0) trace("fix_vertex_org2 vertex %d failed\n", a.v->vertex);
+    if (check_fix_vertex_org2(a) != 0)
+        fixer_trace_value("fix_vertex_org2 vertex %d failed\n", a.v->vertex);
     return 0;
 }
 
@@ -222,7 +218,7 @@ int check_fix_vertex_org2(const Vertex_Fix_Args& a)
     if (!measure_gaps(a, P, 1, &uv, &s1, &m1)) return -1;
     if (s1 <= s0 && m1 <= m0) return 0;
     write_vertex(a.block, a.v->vertex, V);
-    trace("check_fix_vertex_org2 vertex %d reverted as no improvement\n", a.v->vertex);
+    fixer_trace_value("check_fix_vertex_org2 vertex %d reverted as no improvement\n", a.v->vertex);
     return 0;
 }
 
@@ -275,7 +271,7 @@ int org2_step(const Vertex_Fix_Args& a, const Org2_Pair& p, const double* V, Sur
 
 double dist2(const double* a, const double* b)
 {
-    const double d = dist3(a, b);
+    const double d = distance3(a, b);
     return d * d;
 }
 
@@ -307,10 +303,10 @@ int fix_vertex_org2(const Vertex_Fix_Args& a)
     }
     if (converged) {
         write_vertex(a.block, a.v->vertex, V);
-        trace("fix_vertex_org2 vertex %d fixed\n", a.v->vertex);
+        fixer_trace_value("fix_vertex_org2 vertex %d fixed\n", a.v->vertex);
         return 0;
     }
-    if (stepped && dist3(g.foot, d.foot) < 0.1 * a.t) {
+    if (stepped && distance3(g.foot, d.foot) < 0.1 * a.t) {
         write_vertex(a.block, a.v->vertex, V);
         return 0;
     }
@@ -409,14 +405,15 @@ int fix_vertex_org3a(const Vertex_Fix_Args& a)
                                f[2].normal, W) != 0) {
             for (int k = 0; k < 3; ++k)
                 if (f[k].dist > a.t) return -1;
-            trace("fix_vertex_org3a but vertex %d fixed with surfaces parallel\n", a.v->vertex);
+            fixer_trace_value("fix_vertex_org3a but vertex %d fixed with surfaces parallel\n",
+                              a.v->vertex);
             return 0;
         }
         const bool converged = dist2(W, V) < 1e-18;
         std::copy(W, W + 3, V);
         if (converged) {
             write_vertex(a.block, a.v->vertex, V);
-            trace("fix_vertex_org3a vertex %d fixed\n", a.v->vertex);
+            fixer_trace_value("fix_vertex_org3a vertex %d fixed\n", a.v->vertex);
             return 0;
         }
     }
@@ -450,7 +447,7 @@ void org5_initial(const Vertex_Fix_Args& a)
     if (found == 0) return;
     for (double& c : sum) c /= found;
     write_vertex(a.block, a.v->vertex, sum);
-    trace("fix_vertex_org5 vertex %d initial fix\n", a.v->vertex);
+    fixer_trace_value("fix_vertex_org5 vertex %d initial fix\n", a.v->vertex);
 }
 
 } // namespace
@@ -485,14 +482,14 @@ int fix_vertex_org5(const Vertex_Fix_Args& a)
     // A relaxation cut short has no fifth distances and is not taken.
     if (fifth_seen && first > fifth) {
         write_vertex(a.block, a.v->vertex, V);
-        trace("fix_vertex_org5 vertex %d initial fix\n", a.v->vertex);
+        fixer_trace_value("fix_vertex_org5 vertex %d initial fix\n", a.v->vertex);
     }
-    if (none) trace("fix_vertex_org5 vertex %d failed\n", a.v->vertex);
+    if (none) fixer_trace_value("fix_vertex_org5 vertex %d failed\n", a.v->vertex);
     return 0;
 }
 
 int fix_vertex_org0(const Vertex_Fix_Args& a)
 {
-    trace("fix_vertex_org0 vertex %d no solution\n", a.v->vertex);
+    fixer_trace_value("fix_vertex_org0 vertex %d no solution\n", a.v->vertex);
     return 0;
 }

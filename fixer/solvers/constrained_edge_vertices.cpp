@@ -71,7 +71,8 @@ bool project_end(Edge_Job& job, End& e, double x)
     if (job.b <= 0 || std::fabs(e.uv[job.b - 1] - x) <= 0.01) return true;
     double uv[2] = {e.uv[0], e.uv[1]}, R[9];
     uv[job.b - 1] = x;
-    if (eval_surface_pts_derivs(slots, job.surface, 1, uv, R) == 0 && dist(at(R), at(e.S)) < 1e-4) {
+    if (eval_surface_pts_derivs(slots, job.surface, 1, uv, R) == 0 &&
+        distance3(at(R), at(e.S)) < 1e-4) {
         e.uv[job.b - 1] = x;
         for (int k = 0; k < 9; ++k) e.S[k] = R[k];
     }

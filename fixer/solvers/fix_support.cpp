@@ -48,6 +48,11 @@ void fix_message(Fix_Channel channel, const char* format, ...)
     write_line(channel, line);
 }
 
+void fix_trace(const char* format, int a, int b, int c)
+{
+    fix_message(Fix_Channel::Trace, format, a, b, c);
+}
+
 void trace_shift(Fix_Channel channel, const char* head, const Vec3& from, const Vec3& to,
                  const char* number_format)
 {

@@ -37,6 +37,8 @@ enum class Fix_Channel { Error, Info, Trace, Info_Trace, Debug };
 
 // One line: the text formatted and a line end added.
 void fix_message(Fix_Channel channel, const char* format, ...) QUILLON_PRINTF(2, 3);
+// A Trace line of up to three whole numbers (those the format does not name are not read).
+void fix_trace(const char* format, int a, int b = 0, int c = 0);
 // head, then each coordinate of to - from in number_format, as one trace line.
 void trace_shift(Fix_Channel channel, const char* head, const Vec3& from, const Vec3& to,
                  const char* number_format = " %-.8f");

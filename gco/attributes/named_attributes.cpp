@@ -152,12 +152,7 @@ int get_tag_attribute(const GCO_Data* slots, int id, char* buffer, size_t size)
 
 char* dup_tag_attribute(const GCO_Data* slots, int id)
 {
-    const char* tag = first_text_of(slots, id, GCO_ATTR_TAG_CODE);
-    if (tag == nullptr) return nullptr;
-    size_t n = std::strlen(tag) + 1;
-    char* copy = static_cast<char*>(gco_malloc(n));
-    if (copy != nullptr) std::memcpy(copy, tag, n);
-    return copy;
+    return gco_text_copy(first_text_of(slots, id, GCO_ATTR_TAG_CODE));
 }
 
 int add_mtime_attribute(GCO_Data* slots, int id, const char* text)

@@ -84,11 +84,7 @@ GCO_Attribute* append_row(GCO_Data* slots, int id, int32_t code, char flag, cons
 char* dup_first_text(const GCO_Attribute* row)
 {
     if (row == nullptr || row->nvalues < 1 || row->values == nullptr) return nullptr;
-    const char* t = row->values[0].t != nullptr ? row->values[0].t : "";
-    size_t n = std::strlen(t);
-    char* copy = static_cast<char*>(gco_malloc(n + 1));
-    if (copy != nullptr) std::memcpy(copy, t, n + 1);
-    return copy;
+    return gco_text_copy(row->values[0].t != nullptr ? row->values[0].t : "");
 }
 
 } // namespace
@@ -261,11 +257,8 @@ int add_exploded_attribute(GCO_Data* slots, int id, const double values[12], con
     for (int k = 0; made && k < GCO_EXPLODED_VALUES; ++k) {
         char number[400];
         if (k > 0) std::snprintf(number, sizeof number, "%f", values[k - 1]);
-        const char* t = k == 0 ? (text != nullptr ? text : "") : number;
-        size_t n = std::strlen(t);
-        row->values[k].t = static_cast<char*>(gco_malloc(n + 1));
+        row->values[k].t = gco_text_copy(k == 0 ? (text != nullptr ? text : "") : number);
         made = row->values[k].t != nullptr;
-        if (made) std::memcpy(row->values[k].t, t, n + 1);
     }
     if (!made) {
         // The row appended last goes again, with the texts it holds.

@@ -6,6 +6,7 @@
 #include "gco/store/tables/entity_types.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 
 namespace {
 
@@ -44,4 +45,16 @@ int apply_rotation_to_point(const Mat3& m, Vec3* point)
     mat3_apply(m, *point, &turned);
     *point = turned;
     return 0;
+}
+
+bool grow_dim2_graphics(GCO_Dimension2* d, int n)
+{
+    if (d->ngraphics < 0 || n < 0) return false;
+    // Never a request of no bytes: that would release the list and leave the record holding it.
+    const long long room = static_cast<long long>(d->ngraphics) + n;
+    auto* grown = static_cast<GCO_Dim2_Graphics**>(gco_realloc(
+        d->graphics, static_cast<size_t>(room > 0 ? room : 1) * sizeof(GCO_Dim2_Graphics*)));
+    if (grown == nullptr) return false;
+    d->graphics = grown;
+    return true;
 }

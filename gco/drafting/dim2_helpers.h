@@ -1,10 +1,12 @@
 // Small edits of dimension2 records that the drafting writers and the PMI preprocessing share:
-// the line states of sub-texts made plain line numbers, and a point turned by a matrix.
+// the line states of sub-texts made plain line numbers, a point turned by a matrix, and the
+// growth of a graphics list.
 #pragma once
 
 #include "maths/vecmath.h"
 
 struct GCO_Data;
+struct GCO_Dimension2;
 
 // In every text of the slot's dimension2 that has at least one line: a sub-text placed on the
 // line above (origin_in_use 2) becomes relative; one placed on the line below (3) becomes
@@ -14,3 +16,7 @@ int reset_text_line_flags(GCO_Data* slots, int id);
 
 // The point replaced by the matrix times the point (column form). 0; -1 for a null point.
 int apply_rotation_to_point(const Mat3& m, Vec3* point);
+
+// Room for n more graphics entries in the dimension (for one at least), its count unchanged.
+// False, the list unchanged, when memory runs out or a count is negative.
+bool grow_dim2_graphics(GCO_Dimension2* d, int n);

@@ -145,11 +145,7 @@ T* gco_dup_array(const T* src, size_t n)
 // A malloc'ed copy of the text, an empty one for null.
 inline char* gco_dup_text(const char* s)
 {
-    if (s == nullptr) s = "";
-    size_t n = std::strlen(s);
-    char* t = static_cast<char*>(gco_malloc(n + 1));
-    if (t != nullptr) std::memcpy(t, s, n + 1);
-    return t;
+    return gco_text_copy(s != nullptr ? s : "");
 }
 
 // ---- holder checks and the frees' common body

@@ -31,6 +31,17 @@ struct GCO_Edge {
     int32_t catia_curve[2];
 };
 
+// The vertex a face entry of the given direction starts from on the edge, and the one it ends
+// at: the edge's start and end for a positive direction, the other way round otherwise.
+inline int loop_start_vertex(const GCO_Edge* e, int direction)
+{
+    return e->vertid[direction > 0 ? 0 : 1];
+}
+inline int loop_end_vertex(const GCO_Edge* e, int direction)
+{
+    return e->vertid[direction > 0 ? 1 : 0];
+}
+
 struct GCO_Face {
     int32_t record_type; // 25
     int32_t solid;

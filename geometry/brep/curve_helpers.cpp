@@ -14,17 +14,12 @@
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/topology/fixer_access.h"
+#include "maths/vecmath.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kMaxLengthSamples = 1000000;
-
-double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 bool strictly_inside(double x, double lo, double hi)
 {
@@ -53,7 +48,7 @@ int project_point_to_curve_within_arc(GCO_Block* block, int curve, const double*
     if (eval_conic_pts(c, 1, &shifted, 0, P) != 0) return 0;
     *t = shifted;
     for (int k = 0; k < 3; ++k) foot[k] = P[k];
-    *d = dist3(P, point);
+    *d = distance3(P, point);
     return 0;
 }
 
@@ -133,17 +128,17 @@ void string_piece_length(const GCO_String* string, const double* range, double* 
     double ends[6];
     if (eval_string_pts(string, 2, range, 0, ends) != 0) return;
     if (m == 2 || t1 <= 1.0 || t0 >= m - 1) {
-        *length = dist3(ends, ends + 3);
+        *length = distance3(ends, ends + 3);
         return;
     }
     double sum = 0.0;
     const double* prev = ends;
     for (int i = 0; i < m; ++i) {
         if (!(i > t0 && i < t1)) continue;
-        sum += dist3(prev, sec.points + 3 * i);
+        sum += distance3(prev, sec.points + 3 * i);
         prev = sec.points + 3 * i;
     }
-    *length = sum + dist3(prev, ends + 3);
+    *length = sum + distance3(prev, ends + 3);
 }
 
 namespace {

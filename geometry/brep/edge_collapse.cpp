@@ -16,6 +16,7 @@
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/fixer_codes.h"
 #include "geometry/topology/topology_edits.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -53,12 +54,6 @@ int cyclic_neighbour(const Entry_Spot& s, int step)
     return s.first + (s.pos - s.first + step + s.count) % s.count;
 }
 
-double distance_to(const double* P, const Vec3& v)
-{
-    const double dx = P[0] - v.x, dy = P[1] - v.y, dz = P[2] - v.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 bool low_side(int code)
 {
     return code == 1 || code == 3;
@@ -80,12 +75,13 @@ int degenerate_corner(GCO_Block* block, int surface_id, double code_tol, double 
     const double corners[4] = {box.umin, box.vmin, box.umax, box.vmax};
     double P[6];
     if (eval_surface_pts(block->gco_data, surface_id, 2, corners, P) != 0) return 0;
-    if ((low_side(uc) || low_side(vc)) && distance_to(P, kept) < reach) {
-        *pole = Vec3{P[0], P[1], P[2]};
+    const Vec3 low{P[0], P[1], P[2]}, high{P[3], P[4], P[5]};
+    if ((low_side(uc) || low_side(vc)) && distance3(low, kept) < reach) {
+        *pole = low;
         return 1;
     }
-    if ((high_side(uc) || high_side(vc)) && distance_to(P + 3, kept) < reach) {
-        *pole = Vec3{P[3], P[4], P[5]};
+    if ((high_side(uc) || high_side(vc)) && distance3(high, kept) < reach) {
+        *pole = high;
         return 2;
     }
     return 0;

@@ -10,17 +10,8 @@
 #include "geometry/surfaces/edits/psurface_sides.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/fixer_access.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
-
-namespace {
-
-double point_distance3(const double* a, const double* b)
-{
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-} // namespace
 
 int is_small_edge(GCO_Block* block, int edge_id, double tol)
 {
@@ -30,12 +21,12 @@ int is_small_edge(GCO_Block* block, int edge_id, double tol)
     const GCO_Vertex* b = fixer_vertex(block, edge->vertid[1]);
     if (!a || !b) return -1;
     const double A[3] = {a->org.x, a->org.y, a->org.z}, B[3] = {b->org.x, b->org.y, b->org.z};
-    if (!(point_distance3(A, B) < tol)) return 0;
+    if (!(distance3(A, B) < tol)) return 0;
     const double params[3] = {0.25, 0.5, 0.75};
     double P[9];
     if (eval_curve_pts(block->gco_data, edge->curvid, 3, params, 1, P) != 0) return -1;
-    const double length = point_distance3(A, P) + point_distance3(P, P + 3) +
-                          point_distance3(P + 3, P + 6) + point_distance3(P + 6, B);
+    const double length =
+        distance3(A, P) + distance3(P, P + 3) + distance3(P + 3, P + 6) + distance3(P + 6, B);
     return length < tol ? 1 : 0;
 }
 

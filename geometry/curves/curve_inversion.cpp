@@ -15,12 +15,6 @@ namespace {
 const double kPi = 4.0 * std::atan(1.0);
 const double kTwoPi = 8.0 * std::atan(1.0);
 
-inline double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 inline double residual(const double* Q, const double* PT)
 {
     return (Q[0] - PT[0]) * PT[3] + (Q[1] - PT[1]) * PT[4] + (Q[2] - PT[2]) * PT[5];
@@ -153,11 +147,11 @@ int conic_iterate(GCO_Conic* conic, const double* Q, double tol, bool fixed, con
     for (int it = 0; it < 50; ++it) {
         double PT[6];
         if (eval_conic_pts_derivs(conic, 1, &tt, 0, PT) != 0) return -1;
-        if (dist3(PT, R) < 0.01 * tol) {
+        if (distance3(PT, R) < 0.01 * tol) {
             pt[0] = PT[0];
             pt[1] = PT[1];
             pt[2] = PT[2];
-            *d = dist3(Q, PT);
+            *d = distance3(Q, PT);
             *t = tt;
             return 0;
         }
@@ -227,9 +221,9 @@ int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, dou
         for (int i = 1; i <= 7; ++i) p[i] = p[i - 1] + step;
         if (eval_conic_pts_derivs(conic, 9, p, 0, S) != 0) return -1;
         int nearest = 0;
-        double dmin = dist3(Q, S);
+        double dmin = distance3(Q, S);
         for (int i = 1; i <= 8; ++i)
-            if (dist3(Q, S + 6 * i) < dmin) dmin = dist3(Q, S + 6 * (nearest = i));
+            if (distance3(Q, S + 6 * i) < dmin) dmin = distance3(Q, S + 6 * (nearest = i));
         double qt[3], qtt = 0, qd = 0;
         if (nearest_from_samples(conic, Q, tol, fixed, p, S, qt, &qtt, &qd) &&
             qd <= dmin + 1e-12 * (1.0 + dmin)) {
@@ -482,7 +476,7 @@ int project_point_to_arc(const GCO_Conic* c, const double* P, double* pt, double
     const double L[3] = {vx + R * std::cos(ang), vy + R * std::sin(ang), vz};
     for (int r = 0; r < 3; ++r)
         pt[r] = c->orient.m[r][0] * L[0] + c->orient.m[r][1] * L[1] + c->orient.m[r][2] * L[2];
-    *d = dist3(pt, P);
+    *d = distance3(pt, P);
     *t = tt;
     return 0;
 }

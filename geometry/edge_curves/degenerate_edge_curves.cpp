@@ -13,6 +13,7 @@
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 #include "runtime/settings.h"
 
 namespace {
@@ -43,12 +44,6 @@ bool eval_corners(GCO_Data* slots, int surface_id, Corners* c)
         c->hi[k] = S[3 + k];
     }
     return true;
-}
-
-double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // The running range and the cut rule of the trim.
@@ -213,7 +208,7 @@ int trim_curve_range_at_degenerate_point(GCO_Block* block, int surface_id, int c
     const double t3[3] = {0.0, 0.5, 1.0};
     double P[9];
     if (eval_curve_pts(slots, curve_id, 3, t3, kNormalised, P) != 0) return -1;
-    r.chord = dist3(P, P + 3) + dist3(P + 3, P + 6);
+    r.chord = distance3(P, P + 3) + distance3(P + 3, P + 6);
     // Phase 2: the range and the degenerate points.
     if (curve_param_range(slots, curve_id, &r.t0, &r.t1) != 0) return -1;
     Corners c;
@@ -246,7 +241,7 @@ int create_degenerate_side_edge_curve(GCO_Block* block, int surface_id, int curv
     if (!eval_corners(slots, surface_id, &c)) return -1;
     const double t2 = tol * tol;
     auto at = [&](const double* a, const double* b) {
-        const double d = dist3(a, b);
+        const double d = distance3(a, b);
         return d * d < t2;
     };
     const Hits h{at(E, c.lo), at(E + 3, c.lo), at(E, c.hi), at(E + 3, c.hi)};

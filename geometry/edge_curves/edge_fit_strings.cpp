@@ -18,6 +18,7 @@
 #include "geometry/surfaces/projection/point_list_inversion.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 
 namespace {
 
@@ -84,12 +85,6 @@ void snap_to_bounds(double* uv, int n, const String_Surface& ss)
         else if (std::fabs(v - ss.box.vmax) < ss.snap_v)
             v = ss.box.vmax;
     }
-}
-
-double distance3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // One sampling: 0 with the accepted curve, 1 when the fit is too large, -1

@@ -11,6 +11,7 @@
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ constexpr double kEndsAgree = 1e-5;
 constexpr double kHeldWindow = 0.01;
 constexpr double kSnapWindow = 0.1;
 constexpr double kDegenerateEnd = 1e-4;
-
-double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // Coordinate a (0 u, 1 v) of point i.
 double coord(const double* uv, int i, int a)
@@ -72,7 +67,7 @@ int held_line(GCO_Block* block, int surface_id, int curve_id, const double* P, c
     if (a == 1 && ends_on_degenerate_u_side(slots, surface_id, coord(uv, n - 1, 0))) last = n - 2;
     for (int i = 1; i <= last; ++i) {
         const double* Si = &S[3 * i];
-        if (dist3(P + 3 * i, Si) <= tol) continue;
+        if (distance3(P + 3 * i, Si) <= tol) continue;
         double pt[3], t = 0.0, d = 0.0;
         if (project_point_to_curve(slots, curve_id, Si, pt, &t, &d) != 0 || !(d <= tol)) return -1;
     }
@@ -102,7 +97,7 @@ int snapped_line(GCO_Block* block, int surface_id, const double* P, const double
         return -1;
     double worst = 0.0;
     for (int i = 1; i < n; ++i) {
-        double d = dist3(P + 3 * i, &S[3 * i]);
+        double d = distance3(P + 3 * i, &S[3 * i]);
         if (!(d <= tol)) {
             double foot[3], t = 0.0;
             project_point_to_segment(&S[3 * (i - 1)], &S[3 * i], P + 3 * i, 3, foot, &t, &d);

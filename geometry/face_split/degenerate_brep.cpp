@@ -20,6 +20,7 @@
 #include "geometry/topology/brep_topology_check.h"
 #include "geometry/topology/fixer_codes.h"
 #include "geometry/topology/nesting_guard.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
@@ -154,12 +155,6 @@ int vertex_faces(GCO_Block* block, const GCO_Brep* brep, int first, int count,
     return 0;
 }
 
-double distance(const Vec3& a, const double* b)
-{
-    return std::sqrt((a.x - b[0]) * (a.x - b[0]) + (a.y - b[1]) * (a.y - b[1]) +
-                     (a.z - b[2]) * (a.z - b[2]));
-}
-
 // The degenerate points of the vertex's faces within tol; far is set when one of them is not
 // already where the vertex is.
 std::vector<Match> vertex_matches(const GCO_Vertex* v, const std::vector<int>& faces,
@@ -169,7 +164,8 @@ std::vector<Match> vertex_matches(const GCO_Vertex* v, const std::vector<int>& f
     *far = false;
     for (int k : faces)
         for (int side = 0; side < poles.faces[k].count; ++side) {
-            const double d = distance(v->org, &poles.corners[6 * k + 3 * side]);
+            const double* corner = &poles.corners[6 * k + 3 * side];
+            const double d = distance3(v->org, Vec3{corner[0], corner[1], corner[2]});
             if (!(d < tol)) continue;
             matches.push_back(Match{k, side});
             if (d > kOnPole) *far = true;
@@ -204,7 +200,7 @@ int follow_vertex_edge(GCO_Block* block, const GCO_Vertex* v, int vid, int edge_
     const double p[3] = {v->org.x, v->org.y, v->org.z};
     double foot[3], t = 0.0, dist = 0.0;
     if (project_point_to_curve(block->gco_data, e->curvid, p, foot, &t, &dist) != 0) return 0;
-    const double length = distance(d->org, p);
+    const double length = distance3(d->org, v->org);
     if (length < tol) {
         short_edges->push_back(edge_id);
         return 0;

@@ -22,6 +22,7 @@
 #include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/topology/entity_list_copy.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -36,12 +37,6 @@ bool curve_kind(const GCO_Block* block, int id)
 double uf()
 {
     return units_factor > 0.0 ? units_factor : 1.0;
-}
-
-double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 bool near_end(double s, double a, double b)
@@ -129,7 +124,7 @@ bool neighbours_allow(const Degenerate_Walk& w, const GCO_Face* f, int d, int po
         const auto* v = static_cast<const GCO_Vertex*>(block_record(w.block, vid, GCO_VERTEX));
         if (v == nullptr) return false;
         const double org[3] = {v->org.x, v->org.y, v->org.z};
-        if (dist3(org, P) < 0.05 / uf()) return false;
+        if (distance3(org, P) < 0.05 / uf()) return false;
     }
     return true;
 }
@@ -296,7 +291,7 @@ bool single_edge_param(GCO_Block* block, int surfid, GCO_Pcurve* uv, const doubl
     double q[3], S[3];
     const double half = 0.5;
     if (eval_pcurve_pts(uv, 1, &half, 1, q) == 0 &&
-        eval_surface_pts(block->gco_data, surfid, 1, q, S) == 0 && dist3(S, X) < 1e-5)
+        eval_surface_pts(block->gco_data, surfid, 1, q, S) == 0 && distance3(S, X) < 1e-5)
         return true;
     print_error_message("Error in evaluation of single edge split point\n");
     return false;

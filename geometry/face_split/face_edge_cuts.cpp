@@ -21,6 +21,7 @@
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -36,12 +37,6 @@ constexpr double kCollapseTol = 0.01;
 double knot_range(const GCO_Pcurve* pc)
 {
     return pcurve_knot(pc, pc->npoints + pc->degree - 2) - pcurve_knot(pc, 0);
-}
-
-double distance3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // The curve cut at t to start (end 0) or end (end 1) there, its knots kept.

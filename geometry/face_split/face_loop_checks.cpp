@@ -298,16 +298,6 @@ std::vector<Loop_Pair> loop_pairs(GCO_Block* block, const GCO_Face* f)
     return pairs;
 }
 
-int used_start(const GCO_Edge* e, int direction)
-{
-    return direction > 0 ? e->vertid[0] : e->vertid[1];
-}
-
-int used_end(const GCO_Edge* e, int direction)
-{
-    return direction > 0 ? e->vertid[1] : e->vertid[0];
-}
-
 // The reversal that would join the two entries, by their ends as used.
 void suggest_reversal(int face_id, int a, int ps, int pe, int b, int cs, int ce)
 {
@@ -333,11 +323,11 @@ int check_face_vertex_connectivity(GCO_Block* block, int face_id, int mode, int*
         const GCO_Edge* pe = record_of<GCO_Edge>(block, a, GCO_EDGE);
         const GCO_Edge* ce = record_of<GCO_Edge>(block, b, GCO_EDGE);
         const int pd = f->direction[p.previous], cd = f->direction[p.current];
-        if (used_end(pe, pd) == used_start(ce, cd)) continue;
+        if (loop_end_vertex(pe, pd) == loop_start_vertex(ce, cd)) continue;
         *count += 1;
         if (mode & LOOP_CHECK_REPORT)
-            suggest_reversal(face_id, a, used_start(pe, pd), used_end(pe, pd), b,
-                             used_start(ce, cd), used_end(ce, cd));
+            suggest_reversal(face_id, a, loop_start_vertex(pe, pd), loop_end_vertex(pe, pd), b,
+                             loop_start_vertex(ce, cd), loop_end_vertex(ce, cd));
         if (mode & LOOP_CHECK_MARK) {
             add_named_int_attribute(block->gco_data, a, ATTR_EDGE_CONNECTIVITY_ERROR,
                                     ATTR_EDGE_CONNECTIVITY_ERROR_NAME, b);

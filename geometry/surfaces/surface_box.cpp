@@ -11,6 +11,7 @@
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -160,12 +161,6 @@ double generator_length(const GCO_Generator* g)
         if (get_pcurve_length((GCO_Pcurve*)g->curve, &len) != 0) len = 1.0;
     }
     return len;
-}
-
-inline double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 } // namespace
@@ -473,8 +468,8 @@ void rsurface_degenerate_flags(GCO_Rsurface* rs, double tol, int* ucode, int* vc
     const double uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     double S[12];
     if (eval_rsurface_pts(rs, 4, uv, S) != 0) return;
-    if (dist3(S, S + 6) < tol) *ucode += 1;
-    if (dist3(S + 3, S + 9) < tol) *ucode += 2;
+    if (distance3(S, S + 6) < tol) *ucode += 1;
+    if (distance3(S + 3, S + 9) < tol) *ucode += 2;
 }
 
 void rsurface_degenerate_flags_default(GCO_Rsurface* rs, int* ucode, int* vcode, UvBox* box)
@@ -489,12 +484,14 @@ void rsurface_degenerate_flags_default(GCO_Rsurface* rs, int* ucode, int* vcode,
     if (eval_generator_points(g1, 3, params, 1, c1) != 0 ||
         eval_generator_points(g2, 3, params, 1, c2) != 0)
         return;
-    if (dist3(c1, c1 + 3) + dist3(c1 + 3, c1 + 6) < tol && generator_length(g1) < tol) *vcode += 1;
-    if (dist3(c2, c2 + 3) + dist3(c2 + 3, c2 + 6) < tol && generator_length(g2) < tol) *vcode += 2;
+    if (distance3(c1, c1 + 3) + distance3(c1 + 3, c1 + 6) < tol && generator_length(g1) < tol)
+        *vcode += 1;
+    if (distance3(c2, c2 + 3) + distance3(c2 + 3, c2 + 6) < tol && generator_length(g2) < tol)
+        *vcode += 2;
     const double* c1_at_u0 = rs->jdir == 1 ? c1 + 6 : c1;
     const double* c1_at_u1 = rs->jdir == 1 ? c1 : c1 + 6;
-    if (dist3(c1_at_u0, c2) < tol) *ucode += 1;
-    if (dist3(c1_at_u1, c2 + 6) < tol) *ucode += 2;
+    if (distance3(c1_at_u0, c2) < tol) *ucode += 1;
+    if (distance3(c1_at_u1, c2 + 6) < tol) *ucode += 2;
 }
 
 void torus_degenerate_flags(const GCO_Torus* torus, double tol, int* ucode, int* vcode, UvBox* box)

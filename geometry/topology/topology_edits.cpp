@@ -8,6 +8,7 @@
 #include "gco/store/curve_records.h"
 #include "gco/store/relations.h"
 #include "geometry/topology/fixer_access.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 void release_gco_slot(GCO_Data* slots, int id)
@@ -23,12 +24,6 @@ void release_gco_slot(GCO_Data* slots, int id)
 }
 
 namespace {
-
-double vertex_distance(const GCO_Vertex* a, const GCO_Vertex* b)
-{
-    const double dx = a->org.x - b->org.x, dy = a->org.y - b->org.y, dz = a->org.z - b->org.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // Every edge of the gone vertex must end at it; an id that is no edge is foreign too.
 bool edges_end_at(GCO_Block* block, const GCO_Vertex* vertex, int vertex_id)
@@ -47,7 +42,7 @@ int merge_vertices(GCO_Block* block, int kept, int gone, double tol)
     if (kept == gone) return 0;
     GCO_Vertex* k = fixer_vertex(block, kept);
     GCO_Vertex* g = fixer_vertex(block, gone);
-    if (!k || !g || k->solid != g->solid || vertex_distance(k, g) > tol) return -1;
+    if (!k || !g || k->solid != g->solid || distance3(k->org, g->org) > tol) return -1;
     if (!edges_end_at(block, g, gone)) return -1;
     const int total = k->ncurves + g->ncurves;
     int32_t* list = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (total > 0 ? total : 1)));

@@ -154,6 +154,8 @@ Vec3 axis_foot(const Ps_Sweep_Axis& axis, const Vec3& p)
     return foot;
 }
 
+// std::hypot, not distance3: it rounds otherwise, and a profile end this near the limit must
+// keep the side it has always fallen on.
 double distance(const Vec3& a, const Vec3& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);

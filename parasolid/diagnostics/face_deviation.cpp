@@ -150,7 +150,7 @@ int edge_deviation_from_surface_curve(GCO_Data* slots, int num_slots, const GCO_
         result = project_point_to_surface(P, slots, face->surfid, PROJECTION_FACTOR * tolerance, 0,
                                           1, at, out->uv);
         out->surface_point = vec_at(at);
-        out->surface_distance = distance(out->edge_point, out->surface_point);
+        out->surface_distance = distance3(out->edge_point, out->surface_point);
         if (result != 0) result = -1;
     }
     if (temporary) free_pcurve(&temporary);
@@ -181,7 +181,7 @@ int edge_deviation_from_surface(GCO_Data* slots, int num_slots, const GCO_Face* 
             result = -1;
             break;
         }
-        const double d = distance(vec_at(&pts[3 * i]), vec_at(at));
+        const double d = distance3(vec_at(&pts[3 * i]), vec_at(at));
         if (d <= out->deviation) continue;
         out->deviation = d;
         out->edge_point = vec_at(&pts[3 * i]);

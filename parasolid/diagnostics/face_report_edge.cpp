@@ -135,7 +135,7 @@ int report_against_surface(const Face_Report& r, const Edge_Entry& x, const Entr
 {
     if (!e2.surface_ends) return 0;
     int a = 0;
-    const double gs = distance(x.ps, e2.ss);
+    const double gs = distance3(x.ps, e2.ss);
     if (gs > POINT_MATCH) {
         print_info_message("     Edge start DOES NOT match its surface point\n");
         print_info_message("       Current start point   %f %f %f\n", x.ps.x, x.ps.y, x.ps.z);
@@ -145,7 +145,7 @@ int report_against_surface(const Face_Report& r, const Edge_Entry& x, const Entr
     } else {
         print_info_message("     Edge start is EQUAL to its surface point\n");
     }
-    const double ge = distance(x.pe, e2.se);
+    const double ge = distance3(x.pe, e2.se);
     if (ge > POINT_MATCH) {
         print_info_message("     Edge end DOES NOT match its surface point\n");
         print_info_message("       Current end point   %f %f %f\n", x.pe.x, x.pe.y, x.pe.z);
@@ -154,7 +154,7 @@ int report_against_surface(const Face_Report& r, const Edge_Entry& x, const Entr
         if (ge > r.tol) {
             ++a;
             // Both ends off: swapped ends, or just far.
-            if (a == 2 && !(distance(x.pe, e2.ss) < ge && distance(x.ps, e2.se) < ge)) a = 0;
+            if (a == 2 && !(distance3(x.pe, e2.ss) < ge && distance3(x.ps, e2.se) < ge)) a = 0;
         }
     } else {
         print_info_message("     Edge end is EQUAL to its surface point\n");
@@ -164,7 +164,7 @@ int report_against_surface(const Face_Report& r, const Edge_Entry& x, const Entr
 
 void report_against_previous(Face_Report* r, const Edge_Entry& x)
 {
-    const double gap = distance(x.ps, r->prev_3d);
+    const double gap = distance3(x.ps, r->prev_3d);
     if (gap > POINT_MATCH) {
         print_info_message("     Edge start DOES NOT match end point of previous 3D edge\n");
         print_info_message("       Current start point   %f %f %f\n", x.ps.x, x.ps.y, x.ps.z);
@@ -178,7 +178,7 @@ void report_against_previous(Face_Report* r, const Edge_Entry& x)
 
 void degeneracy_line(const char* end, const char* side, const Vec3& p, const Vec3& d, double limit)
 {
-    const double dist = distance(p, d);
+    const double dist = distance3(p, d);
     if (dist >= limit) return;
     print_info_message("*    Edge %s is within 5*tol of %s degeneracy\n", end, side);
     print_info_message("       Distance is %f\n", dist);
@@ -229,7 +229,7 @@ int report_against_vertices(const Face_Report& r, const Edge_Entry& x)
     const GCO_Vertex* ve = vertex_of(r, x.edge->vertid[x.direction == 1 ? 1 : 0]);
     if (!vs || !ve) return 0;
     int b = 0;
-    const double gs = distance(x.ps, vs->org);
+    const double gs = distance3(x.ps, vs->org);
     if (gs > POINT_MATCH) {
         print_info_message("     Start vertex DOES NOT match start point of 3D edge\n");
         print_info_message("       Current start point : %f %f %f\n", x.ps.x, x.ps.y, x.ps.z);
@@ -240,7 +240,7 @@ int report_against_vertices(const Face_Report& r, const Edge_Entry& x)
     } else {
         print_info_message("     Start vertex EQUAL to start point of 3D edge\n");
     }
-    const double ge = distance(x.pe, ve->org);
+    const double ge = distance3(x.pe, ve->org);
     if (ge > POINT_MATCH) {
         print_info_message("     End vertex DOES NOT match end point of 3D edge\n");
         print_info_message("       Current end point : %f %f %f\n", x.pe.x, x.pe.y, x.pe.z);
@@ -249,7 +249,7 @@ int report_against_vertices(const Face_Report& r, const Edge_Entry& x)
         print_gap(ge, r.tol);
         if (ge > r.tol) {
             ++b;
-            if (b == 2 && !(distance(x.ps, ve->org) < ge && distance(x.pe, vs->org) < ge)) b = 0;
+            if (b == 2 && !(distance3(x.ps, ve->org) < ge && distance3(x.pe, vs->org) < ge)) b = 0;
         }
     } else {
         print_info_message("     End vertex EQUAL to end point of 3D edge\n");
@@ -292,7 +292,7 @@ void report_3d_segment_ends(GCO_Pcurve* pc, const Edge_Entry& x, const Entry_2d&
             // Every surface point is a candidate: a closed curve meets its first one again.
             int match = 0;
             for (size_t k = 0; k < e2.segment_surface.size() && match == 0; ++k)
-                if (distance(p, e2.segment_surface[k]) < POINT_MATCH) match = (int)k + 1;
+                if (distance3(p, e2.segment_surface[k]) < POINT_MATCH) match = (int)k + 1;
             if (match)
                 print_message_continuation(" matches (%d)\n", match);
             else
@@ -406,7 +406,7 @@ void report_synchronisation(const Face_Report& r, int m, const Edge_Entry& x, co
     double worst = 0.0;
     int at = 0;
     for (int i = 0; i < FACE_SAMPLES; ++i) {
-        const double d = distance(vec_at(&pts[3 * i]), vec_at(&e2.surface_pts[3 * i]));
+        const double d = distance3(vec_at(&pts[3 * i]), vec_at(&e2.surface_pts[3 * i]));
         if (d > worst) {
             worst = d;
             at = i;
@@ -444,7 +444,7 @@ void report_entry_edge(Face_Report* r, int index, int m, const Entry_2d& e2)
         edge_curve_ends(r->slots, r->num_slots, edge->curvid, x.direction, true, &x.ps, &x.pe);
     if (ends) {
         const int a = report_against_surface(*r, x, e2);
-        print_info_message("     Distance between its end points = %.13f\n", distance(x.pe, x.ps));
+        print_info_message("     Distance between its end points = %.13f\n", distance3(x.pe, x.ps));
         report_against_previous(r, x);
         report_degeneracy(*r, x);
         r->prev_3d = x.pe;

@@ -53,7 +53,7 @@ void report_uv_ends(Face_Report* r, GCO_Pcurve* c, Entry_2d* e2, double* s, doub
     print_info_message("     %f %f\n", s[0], s[1]);
     print_info_message("     %f %f\n", e[0], e[1]);
     print_info_message("     Distance between its end points = %.13f\n", d);
-    if (e2->surface_ends && d > CLOSED_2D && distance(e2->se, e2->ss) < r->tol)
+    if (e2->surface_ends && d > CLOSED_2D && distance3(e2->se, e2->ss) < r->tol)
         print_info_message("*      Expecting 3D edge to be NULL or CLOSED\n");
     const double gap = std::hypot(s[0] - r->prev_2d[0], s[1] - r->prev_2d[1]);
     if (gap > GAP_2D) {
@@ -264,7 +264,7 @@ void report_face_entry(Face_Report* r, int index, int m)
         print_info_message("     %f %f %f\n", p.x, p.y, p.z);
     } else if (g == 0) {
         print_info_message("   Null geometry edge\n");
-        if (e2.surface_ends && distance(e2.se, e2.ss) > r->tol)
+        if (e2.surface_ends && distance3(e2.se, e2.ss) > r->tol)
             print_info_message("*    This DOES NOT agree with 2D edge\n");
     } else {
         report_entry_edge(r, index, m, e2);

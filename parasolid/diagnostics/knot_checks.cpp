@@ -106,14 +106,3 @@ void print_value_lines(int (*write)(const char* format, ...), const char* lead, 
         }
     }
 }
-
-int print_progress_raw(const char* format, ...)
-{
-    FILE* file = progress_log.progress_file;
-    if (file == nullptr) return 0;
-    va_list args;
-    va_start(args, format);
-    const int n = std::vfprintf(file, format, args);
-    va_end(args);
-    return n < 0 ? 0 : n;
-}

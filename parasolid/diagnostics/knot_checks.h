@@ -50,7 +50,3 @@ int tighten_knot_passes(const double* knots, int count, int degree,
 // further one, each line ended by " \n", written through write.
 void print_value_lines(int (*write)(const char* format, ...), const char* lead, const char* format,
                        const double* values, int count, int first, int per_line);
-
-// Writes straight into the progress file, outside the message channels (whatever their switches,
-// without a prefix). The count of characters, or 0 without a progress file.
-int print_progress_raw(const char* format, ...) QUILLON_PRINTF(1, 2);

@@ -1,6 +1,6 @@
 // The small vector steps the diagnostics and the face creation take on points held as three
-// doubles: the point itself, a difference, a distance and a unit direction (zero for a vector
-// shorter than 1e-5).
+// doubles: the point itself, a difference and a unit direction (zero for a vector shorter than
+// 1e-5); their distances are distance3 of maths/vecmath.h.
 #pragma once
 
 #include "maths/vecmath.h"
@@ -15,11 +15,6 @@ inline Vec3 minus(const Vec3& a, const Vec3& b)
     Vec3 d;
     vec_sub(a, b, &d);
     return d;
-}
-
-inline double distance(const Vec3& a, const Vec3& b)
-{
-    return vec_length(minus(a, b));
 }
 
 inline Vec3 unit_of(const Vec3& d)

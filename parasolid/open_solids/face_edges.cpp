@@ -73,7 +73,7 @@ struct Ends_Test {
 
 Ends_Test ends_test(const Vec3& s, const Vec3& e, const Vec3& s2, const Vec3& e2)
 {
-    return Ends_Test{distance(s, s2), distance(e, e2), distance(s, e2), distance(e, s2)};
+    return Ends_Test{distance3(s, s2), distance3(e, e2), distance3(s, e2), distance3(e, s2)};
 }
 
 const GCO_Edge* face_edge(GCO_Block* block, const GCO_Face* face, int k)
@@ -133,7 +133,7 @@ int match_edge_by_ends_and_mid(GCO_Data* readback, int curve_id, GCO_Block* bloc
         Vec3 s{}, m{}, e{};
         int curve = 0;
         if (!entry_points(block, face, k, true, &s, &m, &e, &curve)) continue;
-        const double distm = distance(M, m);
+        const double distm = distance3(M, m);
         const Ends_Test t = ends_test(S, E, s, e);
         if (ps_kwl_debug) {
             print_info_message("<DIAGS> - checking edge %d, id %d, curve %d (type %d)\n", k,

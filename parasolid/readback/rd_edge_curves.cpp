@@ -10,6 +10,7 @@
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/surfaces/conversion/uv_curves.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_messages.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"
@@ -26,12 +27,6 @@ constexpr int MAX_EDGE_CONTROL_POINTS = 32760;
 constexpr double SPCURVE_TO_SPACE_TOL = 1e-4;
 constexpr double COINCIDENT_VERTICES = 5e-6;
 constexpr double TWO_PI = 6.283185307179586;
-
-double distance3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // The approximation's lists into a pcurve with its knots divided by their range.
 int store_edge_approximation(int edge, int identifier, int vertices, int dimension, int order,

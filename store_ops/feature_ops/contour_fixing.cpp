@@ -12,6 +12,7 @@
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -62,12 +63,6 @@ struct Fixer {
 Vec3 at(const double* p)
 {
     return Vec3{p[0], p[1], p[2]};
-}
-
-double distance(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
 }
 
 // Start and end of a curve of the block; false for an id outside it or a curve that cannot be
@@ -137,7 +132,7 @@ void chain_pair(Fixer& f, const int32_t* ids, int k, int n, Closes closes_gap)
     double a[6], b[6];
     if (!ends_of(f, ids[k], a) || !ends_of(f, ids[k + 1], b)) return;
     Vec3 sk = at(a), ek = at(a + 3), sk1 = at(b), ek1 = at(b + 3);
-    double d[4] = {distance(sk, sk1), distance(sk, ek1), distance(ek, sk1), distance(ek, ek1)};
+    double d[4] = {distance3(sk, sk1), distance3(sk, ek1), distance3(ek, sk1), distance3(ek, ek1)};
     int joint = joint_of(d);
     if (k == 0) {
         f.S = joint <= 1 ? ek : sk; // the first curve's other end
@@ -179,7 +174,7 @@ void chain_curves(Fixer& f, const int32_t* ids, int n, Closes closes_gap)
 void close_chain(const Fixer& f, const int32_t* ids, int n)
 {
     if (n < 1 || !f.has_start || !f.has_end) return;
-    double c = distance(f.S, f.E);
+    double c = distance3(f.S, f.E);
     if (!(c > f.gap && c < f.close)) return;
     int last = ids[n - 1];
     const char* which = f.free_end == kStart ? "start" : "end";
@@ -261,7 +256,7 @@ void fix_domain(Fixer& f, GCO_Cont_Dom* dom, int layer, const GCO_Prswp* vase)
         return vase != nullptr ? gap > f.gap && gap < f.close : gap > f.gap;
     });
     close_chain(f, dom->curve_ids, n);
-    if (vase != nullptr && f.has_start && f.has_end && distance(f.S, f.E) > f.close)
+    if (vase != nullptr && f.has_start && f.has_end && distance3(f.S, f.E) > f.close)
         join_to_axis(f, dom, layer, vase);
 }
 

@@ -36,10 +36,7 @@ char* value_text(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.16g", value);
-    size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(gco_malloc(n));
-    if (copy != nullptr) std::memcpy(copy, text, n);
-    return copy;
+    return gco_text_copy(text);
 }
 
 // An older offset writes its values alone; their texts are made from them.
@@ -67,11 +64,8 @@ int cbore_diameter_text_copy(void* record)
 {
     GCO_Phole* p = static_cast<GCO_Phole*>(record);
     if (p->csunk_diameter_exp == nullptr) return 0;
-    size_t n = std::strlen(p->csunk_diameter_exp) + 1;
-    p->cbore_diameter_exp = static_cast<char*>(gco_malloc(n));
-    if (p->cbore_diameter_exp == nullptr) return KVN_BODY_REFUSED;
-    std::memcpy(p->cbore_diameter_exp, p->csunk_diameter_exp, n);
-    return 0;
+    p->cbore_diameter_exp = gco_text_copy(p->csunk_diameter_exp);
+    return p->cbore_diameter_exp == nullptr ? KVN_BODY_REFUSED : 0;
 }
 
 bool csol_has_solids(const GcoFileReader* r)

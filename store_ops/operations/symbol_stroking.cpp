@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gco/drafting/dim2_helpers.h"
 #include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
 #include "geometry/splines/conic_eval.h"
@@ -81,18 +82,12 @@ bool commit(GCO_Dimension2* d, int* count, const std::vector<GCO_Dim2_Graphics>&
         *g = e;
         made.push_back(g);
     }
-    size_t total = static_cast<size_t>(d->ngraphics) + n;
-    GCO_Dim2_Graphics** grown = nullptr;
-    if (made.size() == n)
-        grown = static_cast<GCO_Dim2_Graphics**>(
-            gco_realloc(d->graphics, (total > 0 ? total : 1) * sizeof(GCO_Dim2_Graphics*)));
-    if (grown == nullptr) {
+    if (made.size() != n || !grow_dim2_graphics(d, static_cast<int>(n))) {
         for (GCO_Dim2_Graphics* g : made) std::free(g);
         return false;
     }
-    for (size_t k = 0; k < n; ++k) grown[d->ngraphics + k] = made[k];
-    d->graphics = grown;
-    d->ngraphics = static_cast<int>(total);
+    for (size_t k = 0; k < n; ++k) d->graphics[d->ngraphics + k] = made[k];
+    d->ngraphics += static_cast<int>(n);
     *count = d->ngraphics;
     return true;
 }

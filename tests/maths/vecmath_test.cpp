@@ -197,3 +197,27 @@ TEST(Vecmath, AxisAngleRotation)
     EXPECT_NEAR(y.m[1][1], 1.0, 1e-15);
     EXPECT_EQ(rotation_matrix_axis_angle(0.7, Vec3{0, 0, 2}, &a), -1);
 }
+
+// Whole lengths where the squares sum to a square, so the root is exact; either order, and the
+// vector form agrees with the array form to the bit.
+TEST(Vecmath, Distance3OfPointsAndVectors)
+{
+    struct Case {
+        double a[3], b[3];
+        double expected;
+    } cases[] = {
+        {{0, 0, 0}, {3, 4, 0}, 5.0},
+        {{1, 2, 3}, {1, 2, 3}, 0.0},
+        {{-1, -2, -2}, {0, 0, 0}, 3.0},
+        {{1, 1, 1}, {3, 4, 7}, 7.0}, // 2, 3, 6
+        {{0.5, 0, 0}, {0, 0, 1.5}, std::sqrt(2.5)},
+        {{-4, 0, 0}, {4, 0, 0}, 8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(distance3(c.a, c.b), c.expected);
+        EXPECT_EQ(distance3(c.b, c.a), c.expected);
+        const Vec3 va{c.a[0], c.a[1], c.a[2]}, vb{c.b[0], c.b[1], c.b[2]};
+        EXPECT_EQ(distance3(va, vb), c.expected);
+    }
+}

@@ -466,6 +466,24 @@ TEST_F(Messages, ErrorReturnInEveryMode)
     EXPECT_EQ(progress_log.last_channel_on, 0);
 }
 
+// Straight into the progress file: no prefix, no channel switch, no XML element; the formatted
+// count back; the text form writes a '%' as it is. Nothing without a progress file.
+TEST_F(Messages, RawProgressLinesBypassTheChannels)
+{
+    progress_log.xml_mode = 1;
+    progress_log.classify_mode = 1;
+    progress_log.errors_on = progress_log.info_on = progress_log.debug_on = 0;
+    EXPECT_EQ(print_progress_raw("Error: %d at <%s>\n", 12, "a&b"), 19);
+    print_progress_text("100% & <done>\n");
+    EXPECT_EQ(print_progress_raw("%s", ""), 0);
+    EXPECT_EQ(contents(), "Error: 12 at <a&b>\n100% & <done>\n");
+    close_progress_log();
+    EXPECT_EQ(print_progress_raw("lost %d\n", 1), 0);
+    print_progress_text("lost\n");
+    progress_log.progress_file = fopen(path_.c_str(), "a");
+    EXPECT_EQ(contents(), "Error: 12 at <a&b>\n100% & <done>\n");
+}
+
 TEST_F(Messages, ContinuationFollowsTheLastChannel)
 {
     progress_log.xml_mode = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/pmi/checks/dim_check_state.h"
+#include "gco/drafting/dim2_helpers.h"
 #include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
 #include "runtime/strings.h"
@@ -30,11 +31,8 @@ bool append_int_value(int32_t** list, int32_t* n, int32_t value)
 
 bool append_graphics_entry(GCO_Dimension2* d, GCO_Dim2_Graphics* g)
 {
-    auto* grown = static_cast<GCO_Dim2_Graphics**>(gco_realloc(
-        d->graphics, (static_cast<size_t>(d->ngraphics) + 1) * sizeof(GCO_Dim2_Graphics*)));
-    if (grown == nullptr) return false;
-    grown[d->ngraphics++] = g;
-    d->graphics = grown;
+    if (!grow_dim2_graphics(d, 1)) return false;
+    d->graphics[d->ngraphics++] = g;
     return true;
 }
 

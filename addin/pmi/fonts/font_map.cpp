@@ -58,13 +58,6 @@ std::string upper(std::string text)
     return text;
 }
 
-char* copy_text(const std::string& text)
-{
-    char* copy = static_cast<char*>(gco_malloc(text.size() + 1));
-    if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
 // One map line split as "%s %s %s" would split it, each word checked against its limit.
 struct Map_Line {
     std::string words[3];
@@ -140,9 +133,9 @@ bool allocate_map(Stroke_Font_Map* map, int n)
 bool store_map_entry(Stroke_Font_Map* map, const Map_Line& m, int default_id)
 {
     int k = map->count;
-    map->font_sys[k] = copy_text(m.words[0]);
-    map->font_map[k] = copy_text(m.words[1]);
-    if (m.nwords == 3) map->font_file[k] = copy_text(m.words[2]);
+    map->font_sys[k] = gco_text_copy(m.words[0].c_str());
+    map->font_map[k] = gco_text_copy(m.words[1].c_str());
+    if (m.nwords == 3) map->font_file[k] = gco_text_copy(m.words[2].c_str());
     map->font_id[k] = target_font_id(m.words[1], default_id);
     map->count = k + 1; // the copies made are freed with the map, whatever failed
     if (map->font_sys[k] == nullptr) return refused("Error malloc'ing 'from' font_sys list\n");

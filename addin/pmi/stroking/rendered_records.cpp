@@ -11,6 +11,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/attributes/named_attributes_more.h"
+#include "gco/drafting/dim2_helpers.h"
 #include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
 #include "store_ops/operations/symbol_stroking.h"
@@ -112,15 +113,12 @@ bool grow_graphics(GCO_Dimension2* target, int n)
     print_debug_message(empty ? "INFO : malloc dim2s->graphics from %d to %d\n"
                               : "INFO : realloc dim2s->graphics from %d to %d\n",
                         from, to);
-    auto* grown = static_cast<GCO_Dim2_Graphics**>(
-        gco_realloc(target->graphics, static_cast<size_t>(to > 0 ? to : 1) * sizeof(void*)));
-    if (grown == nullptr) {
+    if (!grow_dim2_graphics(target, n)) {
         print_debug_message(empty ? "INFO : ERROR malloc dim2s->graphics from %d to %d\n"
                                   : "INFO : ERROR realloc dim2s->graphics from %d to %d\n",
                             from, to);
         return false;
     }
-    target->graphics = grown;
     print_debug_message(empty ? "INFO : After malloc dim2s->graphics from %d to %d\n"
                               : "INFO : After realloc dim2s->graphics from %d to %d\n",
                         from, to);

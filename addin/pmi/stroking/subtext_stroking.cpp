@@ -8,6 +8,7 @@
 #include "addin/pmi/fonts/char_codes.h"
 #include "addin/pmi/tessellation/note_stroking.h"
 #include "addin/pmi/fonts/stroke_fonts.h"
+#include "gco/drafting/dim2_helpers.h"
 #include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
 #include "runtime/messages.h"
@@ -172,7 +173,7 @@ PMIAttrNote character_note(const Subtext_Walk& w, char* text, char* label)
     return note;
 }
 
-// Room for n more graphics in the target. False when memory runs out.
+// Room for n more graphics in the target, traced. False when memory runs out.
 bool grow_graphics(GCO_Dimension2* t, int n)
 {
     if (t->graphics == nullptr)
@@ -180,11 +181,7 @@ bool grow_graphics(GCO_Dimension2* t, int n)
     else
         print_debug_message("INFO : Reallocing for ngraphics=%d (%d + %d)\n", t->ngraphics + n,
                             t->ngraphics, n);
-    auto* grown = static_cast<GCO_Dim2_Graphics**>(
-        gco_realloc(t->graphics, (static_cast<size_t>(t->ngraphics) + n) * sizeof(void*)));
-    if (grown == nullptr) return false;
-    t->graphics = grown;
-    return true;
+    return grow_dim2_graphics(t, n);
 }
 
 bool add_line(Subtext_Walk* w, const Vec3& a, const Vec3& b)

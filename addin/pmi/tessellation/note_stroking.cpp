@@ -15,15 +15,6 @@ constexpr int GENERIC_TYPE_CREATED = 40;
 constexpr int COORDS_2D = 2;
 constexpr int COORDS_3D = 3;
 
-char* copy_text(const char* text)
-{
-    if (text == nullptr) return nullptr;
-    size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(gco_malloc(n));
-    if (copy != nullptr) std::memcpy(copy, text, n);
-    return copy;
-}
-
 // A copy of n elements, null for none; *ok false when memory ran out.
 template <class T>
 T* copy_array(const T* from, long long n, bool* ok)
@@ -58,7 +49,7 @@ bool copy_sub_record(const PMIAttrSubRecord& from, PMIAttrSubRecord* to, bool* o
 {
     *to = from;
     to->text = nullptr;
-    if (from.text != nullptr && (to->text = copy_text(from.text)) == nullptr) *ok = false;
+    if (from.text != nullptr && (to->text = gco_text_copy(from.text)) == nullptr) *ok = false;
     to->shorts3 = copy_array(from.shorts3, from.count3, ok);
     to->shorts2 = copy_array(from.shorts2, from.count2, ok);
     long long nints = 1LL * from.count1 * largest_short(from.shorts2, from.count2);
@@ -137,8 +128,8 @@ int create_generic_attr(const PMIAttrEntry* attributes, int n, PMIAttrGeneric** 
 {
     auto* g = static_cast<PMIAttrGeneric*>(gco_calloc(1, sizeof(PMIAttrGeneric)));
     if (g == nullptr) return -1;
-    g->attr_name = copy_text(GENERIC_NOTE_NAME);
-    g->attr_kind = copy_text(GENERIC_NOTE_KIND);
+    g->attr_name = gco_text_copy(GENERIC_NOTE_NAME);
+    g->attr_kind = gco_text_copy(GENERIC_NOTE_KIND);
     g->kind_shorts[0] = GENERIC_KIND_SHORTS[0];
     g->kind_shorts[1] = GENERIC_KIND_SHORTS[1];
     g->generic_type = GENERIC_TYPE_CREATED;
@@ -148,8 +139,8 @@ int create_generic_attr(const PMIAttrEntry* attributes, int n, PMIAttrGeneric** 
         ok = g->attributes != nullptr;
         for (int k = 0; ok && k < n; ++k, ++g->n_attributes) {
             PMIAttrEntry& e = g->attributes[k];
-            e.name = copy_text(attributes[k].name);
-            e.value = copy_text(attributes[k].value);
+            e.name = gco_text_copy(attributes[k].name);
+            e.value = gco_text_copy(attributes[k].value);
             e.flag = attributes[k].flag;
             ok = (e.name != nullptr || attributes[k].name == nullptr) &&
                  (e.value != nullptr || attributes[k].value == nullptr);
@@ -206,7 +197,7 @@ int copy_attr_graphics(const PMIAttrHead* from, PMIAttrHead* to)
     to->label = nullptr;
     to->sub_records = nullptr;
     to->n_sub_records = 0;
-    bool ok = from->label == nullptr || (to->label = copy_text(from->label)) != nullptr;
+    bool ok = from->label == nullptr || (to->label = gco_text_copy(from->label)) != nullptr;
     to->prim_list = copy_array(from->prim_list, from->n_prim_list, &ok);
     to->poly_index = copy_array(from->poly_index, from->n_poly_index, &ok);
     long long values =

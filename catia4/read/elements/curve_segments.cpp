@@ -8,6 +8,7 @@
 #include "catia4/read/elements/free_form_codes.h"
 #include "catia4/read/elements/model_values.h"
 #include "geometry/curves/curve_inversion.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -22,16 +23,10 @@ constexpr double OFF_TANGENT_MM = 0.001;
 // A limit this close to its segment's end moves to the neighbour segment.
 constexpr double SNAP = 0.001;
 
-double distance(const double* a, const double* b)
-{
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 double polygon_length(const double* poles, int degree)
 {
     double length = 0.0;
-    for (int j = 1; j <= degree; ++j) length += distance(poles + 3 * j, poles + 3 * (j - 1));
+    for (int j = 1; j <= degree; ++j) length += distance3(poles + 3 * j, poles + 3 * (j - 1));
     return length;
 }
 
@@ -40,7 +35,7 @@ double polygon_length(const double* poles, int degree)
 bool negligible_segment(const double* poles, const double* previous_last_but_one, int degree,
                         double previous_last_leg)
 {
-    if (distance(poles + 3, poles) >= TINY_FIRST_LEG * previous_last_leg) return false;
+    if (distance3(poles + 3, poles) >= TINY_FIRST_LEG * previous_last_leg) return false;
     if (polygon_length(poles, degree) >= TINY_POLYGON_MM / units_factor) return false;
     for (int j = 1; j <= degree; ++j) {
         double foot[3], t = 0.0, d = 0.0;
@@ -54,9 +49,9 @@ bool negligible_segment(const double* poles, const double* previous_last_but_one
 // last leg when the chord is too short, or 1.
 double own_length(const double* poles, int degree)
 {
-    const double chord = distance(poles + 3 * degree, poles);
+    const double chord = distance3(poles + 3 * degree, poles);
     if (chord * chord >= SHORT_SQUARED) return chord;
-    const double last = distance(poles + 3 * degree, poles + 3 * (degree - 1));
+    const double last = distance3(poles + 3 * degree, poles + 3 * (degree - 1));
     return last * last > SHORT_SQUARED ? degree * last : 1.0;
 }
 
@@ -67,7 +62,7 @@ double segment_length(const double* poles, int degree, bool first, double previo
 {
     if (first) return own_length(poles, degree);
     if (previous_last_leg > SHORT_LEG)
-        return previous_length * distance(poles + 3, poles) / previous_last_leg;
+        return previous_length * distance3(poles + 3, poles) / previous_last_leg;
     return 1.0;
 }
 
@@ -213,7 +208,7 @@ int segments_to_bspline(int segments, int degree, const double* x, const double*
         if (!dropped && !(length > SHORT_LEG)) length = own_length(P, d);
         if (i == start_segment) *start = knot + *start * length;
         if (i == end_segment) *end = knot + *end * length;
-        last_leg = distance(P + 3 * d, P + 3 * (d - 1));
+        last_leg = distance3(P + 3 * d, P + 3 * (d - 1));
         for (int c = 0; c < 3; ++c) previous_but_one[c] = P[3 * (d - 1) + c];
         if (dropped) continue;
         std::memcpy(pole_values + cursor, P, sizeof(double) * 3 * order);

@@ -10,6 +10,7 @@
 #include "catia4/read/elements/curve_segments.h"
 #include "catia4/read/elements/model_values.h"
 #include "gco/store/curve_records.h"
+#include "maths/vecmath.h"
 
 namespace {
 
@@ -19,17 +20,11 @@ enum { EDGE_HEADER_BYTES = 16, EDGE_PATCH_U_BYTE = 8, EDGE_PATCH_V_BYTE = 10 };
 constexpr double SHORT_SQUARED = 1e-6;
 constexpr double SHORT_LEG = 1e-6;
 
-double distance(const double* a, const double* b)
-{
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 double own_length(const double* P, int d)
 {
-    const double chord = distance(&P[3 * d], &P[0]);
+    const double chord = distance3(&P[3 * d], &P[0]);
     if (chord * chord >= SHORT_SQUARED) return chord;
-    const double leg = distance(&P[3 * d], &P[3 * (d - 1)]);
+    const double leg = distance3(&P[3 * d], &P[3 * (d - 1)]);
     return leg * leg > SHORT_SQUARED ? d * leg : 1.0;
 }
 
@@ -121,9 +116,9 @@ void convert_edge(Edge_Work* w, std::vector<double>* poles, std::vector<double>*
         // Later segments in proportion to the tangents at their joint; the
         // first, and one that starts without a tangent, by their own poles.
         if (j > w->first)
-            length = last_leg > SHORT_LEG ? length * distance(&P[3], &P[0]) / last_leg : 1.0;
+            length = last_leg > SHORT_LEG ? length * distance3(&P[3], &P[0]) / last_leg : 1.0;
         if (j == w->first || !(length > SHORT_LEG)) length = own_length(P.data(), d);
-        last_leg = distance(&P[3 * d], &P[3 * (d - 1)]);
+        last_leg = distance3(&P[3 * d], &P[3 * (d - 1)]);
         std::memcpy(poles->data() + 3 * static_cast<size_t>(d) * (j - w->first), P.data(),
                     sizeof(double) * 3 * (d + 1));
         knot += length;

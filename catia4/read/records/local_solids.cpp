@@ -77,18 +77,6 @@ bool pick_table_type(int type)
            type == REF_PICK_72 || type == REF_PICK_73;
 }
 
-// The resolution's lines go to the progress file, outside the channels.
-void progress_line(const char* format, ...) QUILLON_PRINTF(1, 2);
-void progress_line(const char* format, ...)
-{
-    FILE* f = progress_log.progress_file;
-    if (!f) return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(f, format, args);
-    va_end(args);
-}
-
 int base_surface(int face_entry, int* type = nullptr)
 {
     int face = entry_element_v4(face_entry), surface = 0, t = 0, ier = 0;
@@ -175,8 +163,8 @@ void chain_path(int p, int referenced, int depth, std::vector<int>* out, int* st
     if (depth >= CHAIN_DEPTH_BOUND) {
         // Relimited edges that name each other would be followed forever.
         *status = CHAIN_TOO_DEEP;
-        progress_line("Error: Relimited edge chain deeper than %d at %d\n", CHAIN_DEPTH_BOUND,
-                      entry_element_v4(referenced));
+        print_progress_raw("Error: Relimited edge chain deeper than %d at %d\n", CHAIN_DEPTH_BOUND,
+                           entry_element_v4(referenced));
         return;
     }
     const int n = get_index_pointer_count_v4(referenced);
@@ -195,7 +183,7 @@ void transformed_path(int p, int referenced, std::vector<int>* out, int* status)
     const Lookup l = lookup(referenced);
     if (l.local < 1) {
         *status = NO_LOCAL_SOLID;
-        progress_line("Error: Failed to find local solid for transformation\n");
+        print_progress_raw("Error: Failed to find local solid for transformation\n");
         return;
     }
     const std::vector<int> faces =
@@ -271,7 +259,7 @@ void general_path(int type, int p, int referenced, std::vector<int>* out, int* s
     const Lookup l = lookup(referenced);
     if (l.local < 1) {
         *status = NO_LOCAL_SOLID;
-        progress_line("ERROR  : Failed to find local solid\n");
+        print_progress_raw("ERROR  : Failed to find local solid\n");
         return;
     }
     if (type == REF_REVOLUTION) p = revolution_position(p, referenced);
@@ -292,11 +280,11 @@ void general_path(int type, int p, int referenced, std::vector<int>* out, int* s
             grouped_faces(type, p, faces, out);
     } else if (!faces.empty()) {
         *status = TOO_FEW_FACES;
-        progress_line("ERROR  : Local solid %d has %d faces wanted face %d\n", l.local,
-                      static_cast<int>(faces.size()), p);
+        print_progress_raw("ERROR  : Local solid %d has %d faces wanted face %d\n", l.local,
+                           static_cast<int>(faces.size()), p);
     } else {
         *status = NO_FACE_LIST;
-        progress_line("ERROR  : Failed to get faces for local solid %d\n", l.local);
+        print_progress_raw("ERROR  : Failed to get faces for local solid %d\n", l.local);
     }
 }
 
@@ -305,8 +293,8 @@ void resolve(int type, int p, int referenced, int depth, std::vector<int>* out, 
     const bool known = one_of(type, KNOWN_GENERAL) || pick_table_type(type) ||
                        type == REF_FIRST_POINTER || type == REF_CHAIN || type == REF_TRANSFORMED;
     if (!known)
-        progress_line("Error: Unknown type %d for relimited edge %d\n", type,
-                      entry_element_v4(referenced));
+        print_progress_raw("Error: Unknown type %d for relimited edge %d\n", type,
+                           entry_element_v4(referenced));
     if (raised_by_2(type)) p += 2;
     if (entity_stype_at_v4(referenced) == INDIRECT_FACES_STYPE) {
         const int x = extra_pointer_v4(extra_pointer_v4(referenced, EXTRA_FIRST), p);

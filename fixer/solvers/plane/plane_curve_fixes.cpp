@@ -133,7 +133,7 @@ int crossed_vertex(const Fix_Context& c, Vertex_Data& v, GCO_Vertex* vertex, int
         }
         return -1;
     }
-    if (dist(X, vertex->org) > 1e-8)
+    if (distance3(X, vertex->org) > 1e-8)
         fix_message(Fix_Channel::Trace, "plane type6 curve fixed vertex %d shift %.8f %.8f %.8f",
                     v.vertex, X.x - vertex->org.x, X.y - vertex->org.y, X.z - vertex->org.z);
     Vec3 foot;

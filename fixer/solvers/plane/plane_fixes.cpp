@@ -99,7 +99,7 @@ bool srev_contact(GCO_Srev* s, const GCO_Plane* P, const Vec3& n_old, Vec3* W, V
         A = add(A, axis.d);
     }
     if (project_point_to_string(s->axis, G, C, &u, &r) != 0) return false;
-    const double radius = dist(at(G), at(C));
+    const double radius = distance3(at(G), at(C));
     const double side = dot(sub(P->org, A), n_old) > 0.0 ? 1.0 : -1.0;
     *W = add(at(C), scale(n_perp, side * radius));
     *N = scale(sub(*W, A), side);

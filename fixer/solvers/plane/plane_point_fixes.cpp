@@ -63,7 +63,7 @@ int fix_plane_ptype2(const Fix_Context& c, int face, int plane, const int* list)
     GCO_Plane* P = plane_of(c.block, plane);
     const GCO_Vertex* V1 = point_vertex(c, face, list[0]);
     const GCO_Vertex* V2 = point_vertex(c, face, list[1]);
-    if (!P || !V1 || !V2 || dist(V1->org, V2->org) < 1e-5) return -1;
+    if (!P || !V1 || !V2 || distance3(V1->org, V2->org) < 1e-5) return -1;
     trace_plane("Plane type2", "start", P);
     if (std::fabs(plane_offset(P, V1->org) - plane_offset(P, V2->org)) < 1e-10)
         plane_through(P, V1->org);
@@ -79,7 +79,7 @@ int fix_plane_ptype3(const Fix_Context& c, int face, int plane, const int* list)
     const GCO_Vertex* V[3] = {point_vertex(c, face, list[0]), point_vertex(c, face, list[1]),
                               point_vertex(c, face, list[2])};
     if (!P || !V[0] || !V[1] || !V[2]) return -1;
-    if (dist(V[1]->org, V[0]->org) < 1e-5 || dist(V[2]->org, V[0]->org) < 1e-5) return -1;
+    if (distance3(V[1]->org, V[0]->org) < 1e-5 || distance3(V[2]->org, V[0]->org) < 1e-5) return -1;
     const double h = plane_offset(P, V[0]->org);
     if (std::fabs(plane_offset(P, V[1]->org) - h) >= 1e-10 ||
         std::fabs(plane_offset(P, V[2]->org) - h) >= 1e-10)
@@ -257,7 +257,7 @@ bool collect_points(const Fix_Context& c, int face, int plane, const int* list, 
 // the origin or the first listed vertex farther than E from it.
 void choose_two(Type3_Points* pts, double E)
 {
-    if (dist(pts->Vs, pts->Ve) >= E) {
+    if (distance3(pts->Vs, pts->Ve) >= E) {
         pts->chosen[0] = pts->Vs;
         pts->chosen[1] = pts->Ve;
         pts->count = 2;
@@ -265,12 +265,12 @@ void choose_two(Type3_Points* pts, double E)
     }
     pts->chosen[0] = scale(add(pts->Vs, pts->Ve), 0.5);
     pts->count = 1;
-    if (dist(pts->org, pts->chosen[0]) > E) {
+    if (distance3(pts->org, pts->chosen[0]) > E) {
         pts->chosen[pts->count++] = pts->org;
         return;
     }
     for (size_t j = 0; j < pts->listed.size(); ++j)
-        if (dist(pts->listed[j], pts->chosen[0]) > E) {
+        if (distance3(pts->listed[j], pts->chosen[0]) > E) {
             pts->chosen[pts->count++] = pts->listed[j];
             pts->p2_listed = static_cast<int>(j);
             return;
@@ -350,11 +350,11 @@ int fix_plane_type3(const Fix_Context& c, int face, int plane, const int* list, 
     const double E = 0.1 / units_factor;
     pts.org = P->org;
     choose_two(&pts, E);
-    if (pts.count == 2) choose_third(&pts, pts.p2_listed < 0 && dist(pts.Vs, pts.Ve) >= E, E);
+    if (pts.count == 2) choose_third(&pts, pts.p2_listed < 0 && distance3(pts.Vs, pts.Ve) >= E, E);
     const GCO_Plane before = *P;
     const char* head = "";
     if (fit_chosen(P, pts, E, &head) != 0) return -1;
-    if (dist(before.org, P->org) > 1e-8) {
+    if (distance3(before.org, P->org) > 1e-8) {
         trace_plane_org("Plane type3 orig org", &before);
         trace_plane_org(head, P);
     }

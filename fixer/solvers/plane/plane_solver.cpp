@@ -32,11 +32,6 @@ bool same_plane_type(int type)
     return type == CONSTRAINT_IDENTICAL || type == CONSTRAINT_SAME_SURFACE;
 }
 
-void trace(const char* format, int a, int b = 0)
-{
-    fix_message(Fix_Channel::Trace, format, a, b);
-}
-
 int one_dependency(const Fix_Context& c, int face, int plane)
 {
     const surface_constraints& r = c.records[face];
@@ -44,7 +39,7 @@ int one_dependency(const Fix_Context& c, int face, int plane)
     if (k < 0) return -1;
     const int type = r.constraints[k].type;
     if (Plane_Fix fix = single_fix(type)) return fix(c, face, plane, k);
-    trace("Plane solver type %d required", type);
+    fix_trace("Plane solver type %d required", type);
     return -1;
 }
 
@@ -66,7 +61,7 @@ int lead_and_echo(const Fix_Context& c, int face, int plane, const std::vector<i
         else if (type == CONSTRAINT_RULING)
             result = fix_plane_echo_type6(c, face, plane, list[j]);
         else if (type != CONSTRAINT_POINT && type != CONSTRAINT_VERTEX)
-            trace("Plane edge fixer type %d required", type);
+            fix_trace("Plane edge fixer type %d required", type);
     }
     return result;
 }
@@ -82,7 +77,7 @@ int point_fixes(const Fix_Context& c, int face, int plane, const std::vector<int
         items[list[1]].type == CONSTRAINT_FLAT_PERPENDICULAR)
         return fix_plane_2xtype13(c, face, plane, list.data());
     if (points == 0) {
-        trace("plane constraint - %d dependencies required", m);
+        fix_trace("plane constraint - %d dependencies required", m);
         return -1;
     }
     if (found == 0 && m == 1)
@@ -92,7 +87,7 @@ int point_fixes(const Fix_Context& c, int face, int plane, const std::vector<int
     if (found == 0 && m == 3) return fix_plane_ptype3(c, face, plane, list.data());
     if (found == 1 && items[list[0]].type == CONSTRAINT_RELATED)
         return fix_plane_type3(c, face, plane, list.data(), m);
-    trace("plane constraints - %d point constraint (%d others) required", points, found);
+    fix_trace("plane constraints - %d point constraint (%d others) required", points, found);
     return applied;
 }
 

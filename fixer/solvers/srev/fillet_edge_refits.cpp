@@ -128,7 +128,7 @@ bool bend_pcurve(GCO_Pcurve* pc, int curve, const Vec3 V[2], const int vertex[2]
     const int n = pc->npoints;
     std::vector<double> s(n, 0.0); // chord lengths along the control polygon
     for (int j = 1; j < n; ++j)
-        s[j] = s[j - 1] + dist(at(pc->points + 4 * j), at(pc->points + 4 * (j - 1)));
+        s[j] = s[j - 1] + distance3(at(pc->points + 4 * j), at(pc->points + 4 * (j - 1)));
     const double total = n > 0 ? s[n - 1] : 0.0;
     if (!(total > 0.0)) return false; // every control point in one place
     const Vec3 D0 = sub(V[0], at(F[0])), D1 = sub(V[1], at(F[1]));
@@ -163,7 +163,7 @@ bool bend_conic(GCO_Conic* conic, const Vec3& C, const Vec3 V[2], double t[2])
     if (vec_cross_unit(n, f.x, &y, 1e-5) != 0 || vec_cross_unit(y, n, &x, 1e-5) != 0 ||
         set_conic_frame(conic, C, x, y) != 0)
         return false;
-    conic->hmajor = dist(C, V[0]);
+    conic->hmajor = distance3(C, V[0]);
     double foot[3], d;
     for (int i = 0; i < 2; ++i) {
         const double p[3] = {V[i].x, V[i].y, V[i].z};

@@ -105,9 +105,9 @@ int fix_srev_type11_conic(GCO_Conic* conic, const Vec3& A, const Vec3& n, const 
     const Vec3 Pa = add(A, scale(n, dot(sub(P, A), n)));
     const Vec3 C1 = add(f.c, sub(Pa, add(A, scale(n, dot(sub(f.c, A), n)))));
     const Vec3 Q = add(P, scale(D, dot(sub(Pa, P), D)));
-    const double radial = dist(C1, Pa);
+    const double radial = distance3(C1, Pa);
     if (radial < kNoLength) return -1;
-    const Vec3 C2 = add(Pa, scale(sub(C1, Pa), dist(Q, Pa) / radial));
+    const Vec3 C2 = add(Pa, scale(sub(C1, Pa), distance3(Q, Pa) / radial));
     const Vec3 shift = sub(C2, C1);
     if (dot(shift, shift) > 1e-16)
         fix_message(Fix_Channel::Info, "Srev type 11 conic shift %.9f %.9f %.9f", shift.x, shift.y,
@@ -313,7 +313,7 @@ bool held_u(const Fix_Context& c, GCO_Srev* s, const GCO_Plane* plane, int row, 
     if (project_point_to_srev(p, s, 0.1 * c.gap_tol, 0, 1, R, uv) != 0 ||
         project_point_to_plane(p, plane, Q, q) != 0)
         return false;
-    const double ds = dist(v->org, at(R)), dp = dist(v->org, at(Q));
+    const double ds = distance3(v->org, at(R)), dp = distance3(v->org, at(Q));
     if (ds > c.gap_tol || dp > c.gap_tol)
         fix_message(Fix_Channel::Trace, "Error in typ11v6 vertex %d match %.10f %.10f",
                     c.vertex_data[row].vertex, ds, dp);

@@ -58,7 +58,7 @@ std::vector<int> collect_fillet_block(const Fix_Context& c, int face, int count,
 Vec2 meridian_of(const Vec3& P, const Vec3& O, const Vec3& D)
 {
     const double z = dot(sub(P, O), D);
-    return Vec2{dist(P, add(O, scale(D, z))), z};
+    return Vec2{distance3(P, add(O, scale(D, z))), z};
 }
 
 // The world point of meridian (r, z) in the half-plane of P about (O, D);
@@ -67,7 +67,7 @@ bool from_meridian(const Vec3& P, const Vec3& O, const Vec3& D, const Vec2& m, V
 {
     const double zp = dot(sub(P, O), D);
     const Vec3 F = add(O, scale(D, zp));
-    const double r = dist(P, F);
+    const double r = distance3(P, F);
     if (r < kNoLength) return false;
     *out = add(add(F, scale(sub(P, F), m.x / r)), scale(D, m.y - zp));
     return true;
@@ -187,7 +187,7 @@ int find_target(Fillet_Job& job)
     };
     if (n == 1) {
         job.target = foot_on_axis(job, 0, job.C);
-        job.u = dist(job.C, job.target);
+        job.u = distance3(job.C, job.target);
         job.mismatch = std::fabs(job.rho - job.R) > job.c.tol;
         if (fix_srev_type10_single(job.c, job.face, job.srev, job.axis_of[0], job.rho, job.D[0],
                                    &job.target, &job.apex) == 1) {
@@ -202,13 +202,13 @@ int find_target(Fillet_Job& job)
         fix_message(Fix_Channel::Info_Trace,
                     "Error in fillet block centre calcs for type 10 constraint");
         job.target = foot_on_axis(job, 0, job.C);
-        if (dist(job.target, job.C) > 1e-8)
+        if (distance3(job.target, job.C) > 1e-8)
             fix_message(Fix_Channel::Info_Trace, "type 10 centre shift %.9f",
-                        dist(job.target, job.C));
+                        distance3(job.target, job.C));
         if (n == 2) job.failed = true;
     }
     for (int k = 1; k < n; ++k) {
-        const double off = dist(job.target, foot_on_axis(job, k, job.target));
+        const double off = distance3(job.target, foot_on_axis(job, k, job.target));
         if (off > 1e-8) fix_message(Fix_Channel::Info_Trace, "type 10 centre offset %.9f", off);
     }
     return 1;
@@ -249,7 +249,7 @@ int place_torus(Fillet_Job& job)
         const double p[3] = {A[i].x, A[i].y, A[i].z};
         if (n && project_point_to_string(n->axis, p, f, &t, &d) != 0) continue;
         if (n) F = at(f);
-        if (dist(F, A[i]) > 1e-8)
+        if (distance3(F, A[i]) > 1e-8)
             fix_message(Fix_Channel::Info_Trace,
                         "Srev type 10 axis string pt %d shift  %.9f %.9f %.9f", i, F.x - A[i].x,
                         F.y - A[i].y, F.z - A[i].z);
@@ -262,7 +262,7 @@ int place_torus(Fillet_Job& job)
 // A sphere: the centre at the target and S's axis through it.
 int place_sphere(Fillet_Job& job)
 {
-    if (dist(job.target, job.C) > 1e-8) trace_centres(job.C, job.target);
+    if (distance3(job.target, job.C) > 1e-8) trace_centres(job.C, job.target);
     rebuild_arc(job.s, job.arc, job.target);
     const double p[3] = {job.target.x, job.target.y, job.target.z};
     double f[3], t, d;
@@ -437,7 +437,7 @@ int fix_srev_type10_single(const Fix_Context& c, int face, int srev, int neighbo
         const double p[3] = {X.x, X.y, X.z};
         if (project_point_to_surface(p, slots, F, 1e-7, 1, 1, R, uv) != 0) return 0;
         Y = at(R);
-        const double L = dist(X, Y), M = L - rho;
+        const double L = distance3(X, Y), M = L - rho;
         if (std::fabs(M) > 2.0 * limit || L < 1e-7) return 0;
         if (std::fabs(M) < 1e-9) {
             exact = true;
@@ -676,7 +676,7 @@ int fix_srev_echo_type10(const Fix_Context& c, int face, int srev, int index)
     Vec3 C = conic_frame(static_cast<const GCO_Conic*>(fs->generator->curve)).c;
     const Vec3 FV = add(axis.a0, scale(axis.d, dot(sub(V->org, axis.a0), axis.d)));
     const Vec3 FC = add(axis.a0, scale(axis.d, dot(sub(C, axis.a0), axis.d)));
-    const double dV = dist(V->org, FV), dC = dist(C, FC);
+    const double dV = distance3(V->org, FV), dC = distance3(C, FC);
     if (dV > 1e-4) C = add(FC, scale(sub(V->org, FV), dC / dV));
     double R[9], uv[2];
     const double p[3] = {C.x, C.y, C.z};

@@ -277,7 +277,7 @@ bool torus_fit(const Axis& own, const Axis& other, const Vec3& C, Torus_Fit* f)
     project_point_to_segment(a, b, p, 3, FC, &t, &f->M);
     // A centre on the new axis has no direction to keep.
     if (f->M < kNoLength) return false;
-    f->L = dist(f->K2, f->F);
+    f->L = distance3(f->K2, f->F);
     f->C2 = add(f->K2, scale(sub(C, at(FC)), f->L / f->M));
     return true;
 }

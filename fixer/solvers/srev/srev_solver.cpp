@@ -51,11 +51,6 @@ Srev_Fix echo_fix(int type)
     }
 }
 
-void trace(const char* format, int a, int b = 0, int c = 0)
-{
-    fix_message(Fix_Channel::Trace, format, a, b, c);
-}
-
 // A single dependency: the first face constraint towards the before-face.
 int one_dependency(const Fix_Context& c, int face, int srev)
 {
@@ -68,13 +63,13 @@ int one_dependency(const Fix_Context& c, int face, int srev)
         result = fix_srev_type10(c, face, srev, 1, &k);
     } else if (Srev_Fix fix = leading_fix(type)) {
         result = fix(c, face, srev, k);
-        if (type == CONSTRAINT_RELATED) trace("New srev solver type %d", type);
+        if (type == CONSTRAINT_RELATED) fix_trace("New srev solver type %d", type);
         if (type == CONSTRAINT_SAME_PROFILE)
-            trace("srev solver type %d used  returns %d", type, result);
+            fix_trace("srev solver type %d used  returns %d", type, result);
     } else {
-        trace("Srev solver type %d required", type);
+        fix_trace("Srev solver type %d required", type);
     }
-    if (result != 0) trace("Srev solver type %d Error", type);
+    if (result != 0) fix_trace("Srev solver type %d Error", type);
     return result;
 }
 
@@ -99,14 +94,14 @@ int lead_and_echo(const Fix_Context& c, int face, int srev, const std::vector<in
     const int head = items[list[0]].type;
     int result = leading_fix(head)(c, face, srev, list[0]);
     if (head == CONSTRAINT_RELATED || head == CONSTRAINT_SAME_PROFILE)
-        trace("srev solver type %d used  returns %d", head, result);
+        fix_trace("srev solver type %d used  returns %d", head, result);
     for (size_t j = 1; j < list.size(); ++j) {
         const int type = items[list[j]].type;
         if (type == CONSTRAINT_POINT || type == CONSTRAINT_VERTEX) continue;
         if (Srev_Fix echo = echo_fix(type)) {
             result = echo(c, face, srev, list[j]);
         } else if (fix_solid_debug) {
-            trace("Srev edge fixer type %d required", type);
+            fix_trace("Srev edge fixer type %d required", type);
             report_missing_constraint(c, face, srev, list[j]);
         }
     }
@@ -121,7 +116,7 @@ int block_fix(const Fix_Context& c, int face, int srev, const std::vector<int>& 
     const constraint_item* items = c.records[face].constraints;
     const int n = static_cast<int>(list.size());
     if (points > 0) {
-        trace("srev constraints - %d point constraint (%d others) required", points, n);
+        fix_trace("srev constraints - %d point constraint (%d others) required", points, n);
         return applied;
     }
     if (n >= 2 && items[list[0]].type == CONSTRAINT_TOUCH &&
@@ -133,8 +128,8 @@ int block_fix(const Fix_Context& c, int face, int srev, const std::vector<int>& 
         if (items[k].type == CONSTRAINT_ELBOW)
             return fix_srev_type11(c, face, srev, n, list.data());
     }
-    trace("srev constraints - %d dependencies required - types %d %d", n, items[list[0]].type,
-          n > 1 ? items[list[1]].type : 0);
+    fix_trace("srev constraints - %d dependencies required - types %d %d", n, items[list[0]].type,
+              n > 1 ? items[list[1]].type : 0);
     return -1;
 }
 

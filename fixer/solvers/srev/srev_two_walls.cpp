@@ -228,7 +228,7 @@ bool fit_between(GCO_Srev* s, const Wall& flat, const Circle_Wall& t, Wall_Fit* 
     if (vec_normalise(&dir) != 0) return false;
     for (int l = 0; l < 2; ++l) {
         fit->F[l] = add(axis[0], scale(dir, dot(sub(gen[l], axis[0]), dir)));
-        const double rho = dist(gen[l], fit->F[l]);
+        const double rho = distance3(gen[l], fit->F[l]);
         if (rho < kNoLength) return false; // a generator point on the axis has no direction
         fit->s[l] = dot(sub(fit->F[l], flat.P), flat.n);
         fit->G[l] = add(gen[l], scale(sub(gen[l], fit->F[l]), std::fabs(fit->s[l]) / rho - 1.0));

@@ -258,7 +258,7 @@ void crossing_onto_line(const Fix_Context& c, Vertex_Data& v, GCO_Vertex* vertex
         trace_vertex_shift(shift_head, v.vertex, vertex->org, at(X));
         vertex->org = at(X);
     } else {
-        const double off = dist(foot, vertex->org);
+        const double off = distance3(foot, vertex->org);
         if (off < 1e-9)
             trace_2x("tcyl 2x%s vertex %d ok", label, v.vertex);
         else
@@ -408,7 +408,7 @@ void move_between_lines(Section_Wall* w, Fillet* fil, double tol, int tcyl)
         if (w[0].side * c * w[1].side < 0.0) {
             // Centred between the walls: the move by L shortens the first
             // distance by L and lengthens the second by L |c|.
-            const double DA = dist(fil->C, w[0].contact), DB = dist(fil->C, w[1].contact);
+            const double DA = distance3(fil->C, w[0].contact), DB = distance3(fil->C, w[1].contact);
             const double L = (DA - DB) / (1.0 + std::fabs(c));
             if (std::fabs(L) < tol) {
                 fil->C = sub(fil->C, scale(w[0].e, L * w[0].side));
@@ -424,7 +424,7 @@ void move_between_lines(Section_Wall* w, Fillet* fil, double tol, int tcyl)
                      b[3] = {B.x, B.y, B.z}, gb[3] = {w[1].g.x, w[1].g.y, w[1].g.z};
         double s1, s2, X[3];
         if (intersect_lines_3d(a, ga, b, gb, &s1, &s2, X) == 1) {
-            if (dist(at(X), fil->C) < tol)
+            if (distance3(at(X), fil->C) < tol)
                 fil->C = at(X);
             else
                 centre_too_large(tcyl);
@@ -459,7 +459,7 @@ void move_by_offset_curves(const Fix_Context& c, Section_Wall* w, Fillet* fil, i
     void* b = offset_curve(w[1], *fil, &tb);
     double X[3] = {fil->C.x, fil->C.y, fil->C.z}, t;
     if (a && b && intersect_curves_near_point(a, ta, b, tb, X, 1e-4, &t) == 0 &&
-        dist(at(X), fil->C) < c.tol)
+        distance3(at(X), fil->C) < c.tol)
         fil->C = at(X);
     else
         centre_too_large(tcyl);

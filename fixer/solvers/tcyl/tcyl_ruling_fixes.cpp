@@ -70,7 +70,7 @@ bool common_ruling_point(GCO_Tcyl* t, GCO_Tcyl* n, const double* org, Vec3* F1, 
         if (project_point_to_tcyl(P, t, 1e-9, start, 1, R1, uv1) != 0 ||
             project_point_to_tcyl(R1, n, 1e-9, start, 1, R2, uv2) != 0)
             return false;
-        const double s = dist(at(R2), at(P));
+        const double s = distance3(at(R2), at(P));
         for (int k = 0; k < 3; ++k) P[k] = R2[k];
         *F1 = at(R1);
         *F2 = at(R2);

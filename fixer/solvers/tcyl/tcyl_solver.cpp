@@ -38,11 +38,6 @@ Tcyl_Fix leading_fix(int type)
     return type >= CONSTRAINT_IDENTICAL && type <= CONSTRAINT_RELATED ? single_fix(type) : nullptr;
 }
 
-void trace(const char* format, int a, int b = 0, int c = 0)
-{
-    fix_message(Fix_Channel::Trace, format, a, b, c);
-}
-
 int one_dependency(const Fix_Context& c, int face, int tcyl)
 {
     const surface_constraints& r = c.records[face];
@@ -50,7 +45,7 @@ int one_dependency(const Fix_Context& c, int face, int tcyl)
     if (k < 0) return -1;
     const int type = r.constraints[k].type;
     if (Tcyl_Fix fix = single_fix(type)) return fix(c, face, tcyl, k);
-    trace("Tcyl solver type %d required", type);
+    fix_trace("Tcyl solver type %d required", type);
     return -1;
 }
 
@@ -70,7 +65,7 @@ int lead_and_echo(const Fix_Context& c, int face, int tcyl, const std::vector<in
         if (type == CONSTRAINT_RULING)
             result = fix_tcyl_echo_type6(c, face, tcyl, list[j]);
         else if (type != CONSTRAINT_POINT && type != CONSTRAINT_VERTEX)
-            trace("Tcyl edge fixer type %d required", type);
+            fix_trace("Tcyl edge fixer type %d required", type);
     }
     return result;
 }
@@ -83,7 +78,8 @@ int wall_fixes(const Fix_Context& c, int face, int tcyl, std::vector<int>& list,
     const constraint_item* items = c.records[face].constraints;
     const int m = static_cast<int>(list.size());
     if (points > 0)
-        trace("tcyl constraints - %d point constraint (%d others) required", points, m - points);
+        fix_trace("tcyl constraints - %d point constraint (%d others) required", points,
+                  m - points);
     int a = 0, b = 0;
     for (int k : list) {
         a += items[k].type == CONSTRAINT_RULING;
@@ -106,11 +102,11 @@ int wall_fixes(const Fix_Context& c, int face, int tcyl, std::vector<int>& list,
     // A single 6 beside entries other than 11 (say a 4) has no fix: it
     // falls through to the failure below rather than passing unfixed.
     if ((a >= 2 && (b > 0 || a != m)) || (a == 1 && b > 0 && m != a + b)) {
-        trace("tcyl constraints - %d dependencies required - %d type 6 %d type 11", m, a, b);
+        fix_trace("tcyl constraints - %d dependencies required - %d type 6 %d type 11", m, a, b);
         return applied;
     }
     if (a == 1 && m == b + 1) return fix_tcyl_type6(c, face, tcyl, list[0]);
-    trace("tcyl constraints - %d dependencies required - types %d %d ", m, t0, t1);
+    fix_trace("tcyl constraints - %d dependencies required - types %d %d ", m, t0, t1);
     return -1;
 }
 
@@ -137,7 +133,7 @@ int tcyl_solver(GCO_Block* block, int face, surface_constraints* records, Face_E
         return lead_and_echo(c, face, tcyl, list);
     if (found == 0) {
         if (points == 1) return fix_tcyl_type8(c, face, tcyl, list[0]);
-        trace("tcyl constraints - %d point constraint (%d others) required", points, 0);
+        fix_trace("tcyl constraints - %d point constraint (%d others) required", points, 0);
         return applied;
     }
     return wall_fixes(c, face, tcyl, list, points, applied);

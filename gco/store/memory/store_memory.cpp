@@ -170,6 +170,15 @@ void gco_free(void* p)
     std::free(p);
 }
 
+char* gco_text_copy(const char* text)
+{
+    if (text == nullptr) return nullptr;
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(gco_malloc(n));
+    if (copy != nullptr) std::memcpy(copy, text, n);
+    return copy;
+}
+
 size_t gco_slab_objects()
 {
     return slabs.heap.objects + tracked_count();

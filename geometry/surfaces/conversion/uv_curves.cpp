@@ -19,6 +19,7 @@
 #include "geometry/surfaces/edits/psurface_trim.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -301,12 +302,6 @@ int fit_span(const double* pts, int n, double tol, Span_Fit* out)
                : -1;
 }
 
-double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // Appends a span to the joined curve; the joint is made C1 when the shared
 // point lies on the line of its neighbouring poles.
 void join_span(const Span_Fit& s, double tol, std::vector<double>* K, std::vector<double>* P)
@@ -321,13 +316,13 @@ void join_span(const Span_Fit& s, double tol, std::vector<double>* K, std::vecto
     const size_t m = P->size() / 3;
     const double* q1 = P->data() + 3 * (m - 1);
     const double* q2 = P->data() + 3 * (m - 2);
-    const double e1 = dist3(n0, n1), l0 = dist3(q1, q2);
+    const double e1 = distance3(n0, n1), l0 = distance3(q1, q2);
     const double r = e1 + l0 > 0.0 ? l0 / (e1 + l0) : 0.5;
     double D[3];
     for (int c = 0; c < 3; ++c) D[c] = q2[c] + r * (n1[c] - q2[c]);
     const double lambda0 = (*K)[K->size() - 1] - (*K)[K->size() - 4];
     const double lambda1 = (s.knots[3] - s.knots[0]) * s.scale;
-    if (dist3(n0, D) <= tol) {
+    if (distance3(n0, D) <= tol) {
         P->resize(P->size() - 3);
         K->pop_back();
     }

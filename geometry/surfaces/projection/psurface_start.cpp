@@ -11,6 +11,7 @@
 #include "geometry/surfaces/projection/psurface_inversion.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/settings.h"
 
 namespace {
@@ -184,13 +185,6 @@ bool in_window(const Start_Search& s, int i, double x)
 double box_half(const Start_Search& s, int i)
 {
     return i == 0 ? 0.5 * (s.box.umax - s.box.umin) : 0.5 * (s.box.vmax - s.box.vmin);
-}
-
-double distance3(const double* a, const double* b)
-{
-    double d = 0;
-    vec_distance(Vec3{a[0], a[1], a[2]}, Vec3{b[0], b[1], b[2]}, &d);
-    return d;
 }
 
 // P onto the iso-curve of one direction (held index h: 0 constant u) at x.

@@ -38,12 +38,6 @@ void clamped_knots(const GCO_Pcurve* pc, int sense, std::vector<double>* knots)
     K.swap(reversed);
 }
 
-double distance(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // The arrays as the sequential walk sees them while it removes joints: positions below the
 // walk are final; later knots are read `removed` places on and moved by `shift`; later points
 // are read `points_removed` places on (points before `final_points` are final).
@@ -81,7 +75,7 @@ bool remove_straight_joint(Joint_Walk* walk, int B, double kb, double next, doub
     const double* G = walk->point(B - 4);
     const double* F = walk->point(B - 3);
     const double* E = walk->point(B - 2);
-    const double ef = distance(E, F), fg = distance(F, G), eg = distance(E, G);
+    const double ef = distance3(E, F), fg = distance3(F, G), eg = distance3(E, G);
     if (!((ef + fg) * STRAIGHT_TOLERANCE > std::fabs(ef + fg - eg)) || fg == 0.0) return false;
     const double before = walk->d->knots[static_cast<size_t>(B - p)];
     const double H = before + (kb - before) * eg / fg;

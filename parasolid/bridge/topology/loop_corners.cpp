@@ -12,6 +12,7 @@
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/topology/brep_topology_check.h"
 #include "geometry/topology/fixer_access.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/topology/ps_tolerances.h"
 #include "parasolid/bridge/topology/tolerance_attributes.h"
@@ -26,12 +27,6 @@ constexpr double ON_CURVE = 1e-11;      // the vertex lies on the current curve
 constexpr double GAP_MARGIN = 1.01;
 constexpr double SMALLEST_VERTEX_TOL = 1e-9;
 constexpr int PARALLEL_SAMPLES = 10; // from the corner end, 5 % of the range apart
-
-double distance(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 struct Corner {
     GCO_Block* block;
@@ -69,12 +64,12 @@ double meeting_gap(const Corner& c, double w, double s, const double* X)
     const bool beyond_end = c.dir > 0 ? w >= 0.0 : w <= 0.0;
     const bool before_start = c.next_dir > 0 ? s <= 0.0 : s >= 0.0;
     if (beyond_end || before_start) return 0.0;
-    double d = distance(c.P, X);
+    double d = distance3(c.P, X);
     if (d <= EXACT_CROSSING * c.a) return d;
     double Y[3] = {c.P[0], c.P[1], c.P[2]}, p = 0.0, params[2];
     if (!crossing(c, Y, &p) || get_edge_curve_params(c.block, c.edge_id, params) != 0) return 0.0;
     if (!strictly_between(p, 0.5 * (params[0] + params[1]), c.t_cur)) return 0.0;
-    return distance(c.P, Y);
+    return distance3(c.P, Y);
 }
 
 // Parallel tangents: sample the current curve from the corner for the point where the curves
@@ -97,7 +92,7 @@ double parallel_gap(const Corner& c)
             continue;
         double p = 0.0;
         if (!crossing(c, X, &p) || !strictly_between(p, t, c.t_cur)) return 0.0;
-        return distance(c.P, X);
+        return distance3(c.P, X);
     }
     return 0.0;
 }

@@ -14,6 +14,7 @@
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_access.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/topology/short_edge_support.h"
 #include "parasolid/bridge/topology/tolerance_attributes.h"
@@ -34,18 +35,6 @@ const GCO_Brep* body_left(GCO_Block* block, int brep_id)
 {
     const GCO_Brep* brep = fixer_solid(block, brep_id);
     return brep != nullptr && brep_face_count(brep) > 0 ? brep : nullptr;
-}
-
-double distance(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
-}
-
-double distance3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // f x the first VERTEX_TOL, raised to pstolmin (in model units) when it lies between the
@@ -167,7 +156,7 @@ bool examined(GCO_Block* block, const GCO_Face* face, int entry, double f, Short
     s->F = allowance(block, s->start, f);
     s->H = allowance(block, s->end, f);
     s->J = s->F + s->H;
-    s->L = distance(v0->org, v1->org);
+    s->L = distance3(v0->org, v1->org);
     return true;
 }
 
@@ -230,7 +219,7 @@ int short_edge_on_long_neighbour(GCO_Block* block, int face_id, int loop, int po
     if (other == nullptr) return 0;
     const GCO_Vertex* a = fixer_vertex(block, other->vertid[0]);
     const GCO_Vertex* b = fixer_vertex(block, other->vertid[1]);
-    if (a == nullptr || b == nullptr || STUB_NEIGHBOUR_RATIO * l > distance(a->org, b->org))
+    if (a == nullptr || b == nullptr || STUB_NEIGHBOUR_RATIO * l > distance3(a->org, b->org))
         return 0;
     const GCO_Vertex* far =
         fixer_vertex(block, vertex_id == edge->vertid[0] ? edge->vertid[1] : edge->vertid[0]);

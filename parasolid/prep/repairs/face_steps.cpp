@@ -21,6 +21,7 @@
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/topology_edits.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "runtime/messages.h"
 
@@ -189,12 +190,6 @@ bool junction_of(const GCO_Pcurve* prev, const GCO_Pcurve* cur, Junction* j)
            uv_point(cur, 1, j->C2);
 }
 
-double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // A knot line F of direction d (0 u, 1 v) is accepted at the junction when it parts the
 // previous curve's last leg from the current curve's first leg (or from either end point).
 bool knot_line_parts(const Junction& j, int d, double F)
@@ -224,7 +219,7 @@ bool knot_line_candidate(GCO_Block* block, int surface, const Surface_Breakpoint
             *failed = true;
             return false;
         }
-        if (dist3(pt, end) < tol) {
+        if (distance3(pt, end) < tol) {
             *value = F;
             found = true;
         }
@@ -304,7 +299,7 @@ int process_junction(GCO_Block* block, const GCO_Face* face, int prev, int cur,
     const double uv[2] = {has_u ? Fu : j.P[0], has_v ? Hv : j.P[1]};
     double point[3];
     if (eval_surface_pts(block->gco_data, face->surfid, 1, uv, point) != 0) return -1;
-    const double moved = dist3(point, end);
+    const double moved = distance3(point, end);
     if (moved > tol * 1e-10)
         note_move(move_curve_end(block, edge->curvid, cur_at_start, point), moved, result);
     const int vertex = edge->vertid[face->direction[cur] > 0 ? 0 : 1];
@@ -314,7 +309,7 @@ int process_junction(GCO_Block* block, const GCO_Face* face, int prev, int cur,
     double prev_end[3];
     if (prev_edge != nullptr && curve_junction_end(block, prev_edge, false, face->direction[prev],
                                                    prev_end, &prev_at_start)) {
-        const double d = dist3(point, prev_end);
+        const double d = distance3(point, prev_end);
         if (d < tol && d > tol * 1e-10)
             note_move(move_curve_end(block, prev_edge->curvid, prev_at_start, point), d, result);
     }
@@ -361,17 +356,11 @@ int entry_edge(GCO_Block* block, const GCO_Face* face, int i)
     return face->edgeptr[i] > 0 && fixer_edge(block, face->edgeptr[i]) ? face->edgeptr[i] : -1;
 }
 
-// The start vertex of entry i in loop order.
-int entry_start_vertex(const GCO_Edge* edge, int direction)
-{
-    return edge->vertid[direction > 0 ? 0 : 1];
-}
-
 // The corner of edge `cur` (its start in loop order) and the previous edge gets a new vertex.
 int split_corner(GCO_Block* block, int brep_id, int cur, int cur_dir, int prev)
 {
     GCO_Edge* edge = fixer_edge(block, cur);
-    const int old_id = entry_start_vertex(edge, cur_dir);
+    const int old_id = loop_start_vertex(edge, cur_dir);
     GCO_Vertex* old_v = fixer_vertex(block, old_id);
     if (old_v == nullptr || old_v->ncurves < 3) return 0;
     if (block->num_ents >= block->max_ents && expand_gco_block(block, 2) != 0) return -1;

@@ -98,15 +98,6 @@ bool put_loops(GCO_Face* f, const Loops& loops)
     return true;
 }
 
-int loop_start(const GCO_Edge* e, int dir)
-{
-    return e->vertid[dir > 0 ? 0 : 1];
-}
-int loop_end(const GCO_Edge* e, int dir)
-{
-    return e->vertid[dir > 0 ? 1 : 0];
-}
-
 // The signed (u,v) area of a chain: its curves' areas and the closing terms between them.
 double chain_area(const std::vector<Entry>& chain, bool closing)
 {
@@ -146,7 +137,7 @@ int merge_pinch_vertices(GCO_Block* block, const GCO_Face* f, int c, int g, doub
 {
     const GCO_Edge *C = fixer_edge(block, f->edgeptr[c]), *G = fixer_edge(block, f->edgeptr[g]);
     if (C == nullptr || G == nullptr) return -1;
-    const int a = loop_end(C, f->direction[c]), b = loop_end(G, f->direction[g]);
+    const int a = loop_end_vertex(C, f->direction[c]), b = loop_end_vertex(G, f->direction[g]);
     return a == b ? 0 : merge_vertices(block, a, b, x);
 }
 
@@ -386,8 +377,8 @@ int side_at(GCO_Block* block, int face_id, int at, const double* p, double a, in
     const GCO_Face* f = fixer_face(block, face_id);
     const GCO_Edge* E = fixer_edge(block, f->edgeptr[at]);
     if (E == nullptr) return -1;
-    const bool start = dist_to(fixer_vertex(block, loop_start(E, f->direction[at])), p) <= a;
-    const bool end = dist_to(fixer_vertex(block, loop_end(E, f->direction[at])), p) <= a;
+    const bool start = dist_to(fixer_vertex(block, loop_start_vertex(E, f->direction[at])), p) <= a;
+    const bool end = dist_to(fixer_vertex(block, loop_end_vertex(E, f->direction[at])), p) <= a;
     if (start && end) {
         *c = *e = at;
     } else if (start) {

@@ -36,13 +36,6 @@ constexpr double THIN_ALLOWANCE = 1.01;
 constexpr double END_PULL = 0.0001;
 constexpr double LAST_STEP_FRACTION = 0.666;
 
-double distance(const double* a, const double* b)
-{
-    double d = 0.0;
-    vec_distance(Vec3{a[0], a[1], a[2]}, Vec3{b[0], b[1], b[2]}, &d);
-    return d;
-}
-
 // --- Removals, logged while the topology edit log is on
 
 void log_and_clear(GCO_Block* block, int id, int flag)
@@ -232,7 +225,7 @@ bool edge_is_short(GCO_Block* block, int edge_id, double x)
     const GCO_Vertex* v0 = fixer_vertex(block, edge->vertid[0]);
     const GCO_Vertex* v1 = fixer_vertex(block, edge->vertid[1]);
     if (v0 == nullptr || v1 == nullptr) return false;
-    double length = distance(&v0->org.x, &v1->org.x);
+    double length = distance3(v0->org, v1->org);
     if (length >= x) return false;
     double range[2], s = 0.0, step = QUARTER;
     int mode = 1;
@@ -246,7 +239,7 @@ bool edge_is_short(GCO_Block* block, int edge_id, double x)
     for (int k = 1; k <= QUARTER_SAMPLES; ++k) {
         const double t = s + k * step;
         if (eval_curve_pts(block->gco_data, edge->curvid, 1, &t, mode, point) != 0) continue;
-        length = distance(point, start);
+        length = distance3(point, start);
         if (length > x) break;
     }
     return length < x;

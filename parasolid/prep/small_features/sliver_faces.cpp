@@ -21,6 +21,7 @@
 #include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/topology_edits.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -61,22 +62,6 @@ void clear_face(GCO_Block* block, int face_id, int flag)
     }
     log_removal(block, face_id, flag);
     clear_gco_entity(block->gco_data, face_id);
-}
-
-double dist3(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
-}
-
-// Start and end vertex of an entry in loop order.
-int loop_start(const GCO_Edge* e, int dir)
-{
-    return e->vertid[dir > 0 ? 0 : 1];
-}
-int loop_end(const GCO_Edge* e, int dir)
-{
-    return e->vertid[dir > 0 ? 1 : 0];
 }
 
 bool solid_lists_face(GCO_Block* block, int solid_id, int face_id)
@@ -239,7 +224,7 @@ int split_edge_at_point(GCO_Block* block, int edge_id, const double* point, doub
         return -1;
     const Vec3 p{point[0], point[1], point[2]};
     if (t <= std::min(range[0], range[1]) || t >= std::max(range[0], range[1]) ||
-        dist3(p, v0->org) <= tol || dist3(p, v1->org) <= tol)
+        distance3(p, v0->org) <= tol || distance3(p, v1->org) <= tol)
         return -1;
     if (block->max_ents - block->num_ents < 3 &&
         expand_gco_block(block, 3 - (block->max_ents - block->num_ents)) != 0)
@@ -340,10 +325,11 @@ int merge_sliver_corner_edges(GCO_Block* block, int edge_t, int edge_o, int face
     GCO_Edge *E1 = fixer_edge(block, first), *E2 = fixer_edge(block, second);
     if (E1 == nullptr || E2 == nullptr) return -1;
     const int d1 = f->direction[at1], d2 = f->direction[at2];
-    const int d = loop_start(E1, d1), c = loop_end(E1, d1), e = loop_end(E2, d2);
+    const int d = loop_start_vertex(E1, d1), c = loop_end_vertex(E1, d1),
+              e = loop_end_vertex(E2, d2);
     const GCO_Vertex *vd = fixer_vertex(block, d), *ve = fixer_vertex(block, e);
-    if (loop_start(E2, d2) != c || vd == nullptr || ve == nullptr ||
-        fixer_vertex(block, c) == nullptr || dist3(vd->org, ve->org) > tol)
+    if (loop_start_vertex(E2, d2) != c || vd == nullptr || ve == nullptr ||
+        fixer_vertex(block, c) == nullptr || distance3(vd->org, ve->org) > tol)
         return -1;
     const bool two1 = E1->nface > 1, two2 = E2->nface > 1;
     std::vector<int> going;
@@ -454,11 +440,11 @@ Corner_Step meet_far_ends(GCO_Block* block, int face_id, int corner, int* t, int
         const int at_t = entry_of(f, *t), at_o = entry_of(f, *o);
         const GCO_Edge *T = fixer_edge(block, *t), *O = fixer_edge(block, *o);
         if (at_t < 0 || at_o < 0 || T == nullptr || O == nullptr) return CORNER_FAILED;
-        const GCO_Vertex *B = fixer_vertex(block, loop_end(T, f->direction[at_t])),
-                         *D = fixer_vertex(block, loop_start(O, f->direction[at_o])),
+        const GCO_Vertex *B = fixer_vertex(block, loop_end_vertex(T, f->direction[at_t])),
+                         *D = fixer_vertex(block, loop_start_vertex(O, f->direction[at_o])),
                          *C = fixer_vertex(block, corner);
         if (B == nullptr || D == nullptr || C == nullptr) return CORNER_FAILED;
-        const double G = dist3(B->org, D->org);
+        const double G = distance3(B->org, D->org);
         if (G < e) return CORNER_MERGE;
         print_debug_message(
             "INFO : dist (%f) > tol (%f) - attempt to split one of the edges (%d %d)\n", G, e, *t,
@@ -477,7 +463,7 @@ Corner_Step meet_far_ends(GCO_Block* block, int face_id, int corner, int* t, int
             return CORNER_FAILED;
         }
         at = Vec3{foot[0], foot[1], foot[2]};
-        const double a = dist3(C->org, at), b = dist3(far, at);
+        const double a = distance3(C->org, at), b = distance3(far, at);
         const int other = split == *o ? *t : *o;
         if (a < x && is_small_edge(block, other, 1.5 * x) == 1) {
             if (remove_small_edge(block, other, 1.5 * x) != 0) return CORNER_FAILED;
@@ -507,7 +493,7 @@ Corner_Step close_sharpest_corner(GCO_Block* block, int solid_id, int face_id, d
     int t = f->edgeptr[k], o = f->edgeptr[prev];
     const GCO_Edge* T = fixer_edge(block, t);
     if (T == nullptr || fixer_edge(block, o) == nullptr) return CORNER_FAILED;
-    const int corner = loop_start(T, f->direction[k]);
+    const int corner = loop_start_vertex(T, f->direction[k]);
     for (int small : {t, o})
         if (is_small_edge(block, small, e) == 1) {
             if (remove_small_edge(block, small, e) != 0) return CORNER_FAILED;

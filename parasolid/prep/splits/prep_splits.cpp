@@ -22,6 +22,7 @@
 #include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/topology_edits.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/prep/repairs/curve_refix.h"
 #include "parasolid/prep/trace_files.h"
@@ -409,18 +410,12 @@ int apply_trim(GCO_Pcurve** pc, double a, double b)
     return trim_pcurve_extent(pc);
 }
 
-double dist3(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // Cuts one end span when the end point lies within tol of the span's middle and far end; a
 // failed trim puts the old trim back.
 void cut_end_span(GCO_Pcurve** pc, bool at_start, const double* end_point, const double* far,
                   const double* mid, double tol)
 {
-    if (dist3(end_point, far) > tol || dist3(end_point, mid) > tol) return;
+    if (distance3(end_point, far) > tol || distance3(end_point, mid) > tol) return;
     const double old0 = (*pc)->extents[0], old1 = (*pc)->extents[1];
     double a = 0, b = 0;
     pcurve_param_range(*pc, &a, &b);
@@ -490,7 +485,7 @@ void remove_smooth_knots(GCO_Pcurve* pc, double x)
             if (i == 0 || r.mults[i] != pc->degree || r.values[i] <= done) continue;
             done = r.values[i];
             const double *P0 = pc->points + 4 * (c - 1), *P1 = P0 + 4, *P2 = P0 + 8;
-            const double a = dist3(P1, P0), b = dist3(P2, P1);
+            const double a = distance3(P1, P0), b = distance3(P2, P1);
             if (a == 0) continue;
             const double H = a / (a + b);
             double dev2 = 0;

@@ -1,13 +1,15 @@
 // The facet tolerance of the fixer's keyword table: the options, the
-// environment variable and the default from the model units.
+// environment variable and the default from the model units; the debug lines of its switch.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fixer/core/fixer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "runtime/messages.h"
 #include "runtime/settings.h"
 
 namespace {
@@ -86,4 +88,33 @@ TEST(FacetTol, OptionThenEnvironmentThenUnitsDefault)
     EXPECT_DOUBLE_EQ(facet_tol(), 0.01 / 25.4);
     units_factor = 0.0;
     EXPECT_DOUBLE_EQ(facet_tol(), 0.01);
+}
+
+// The fixer's debug lines: written on the debug channel only while the switch is on, the text
+// as it is (a '%' in it read as no format) or the format with its one number.
+TEST(FixerTrace, DebugLinesOnlyWhileTheSwitchIsOn)
+{
+    struct Case {
+        int on;
+        const char* expected;
+    } cases[] = {{0, ""}, {1, "at 100% done\nPsurface 7 defined as srev\n"}};
+    for (const Case& c : cases) {
+        reset_progress_log_switches();
+        progress_log.debug_on = 1;
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        progress_log.progress_file = file;
+        fix_solid_debug = c.on;
+        fixer_trace("at 100% done\n");
+        fixer_trace_value("Psurface %d defined as srev\n", 7);
+        fix_solid_debug = 0;
+        std::fflush(file);
+        std::rewind(file);
+        std::string text;
+        for (int ch; (ch = std::fgetc(file)) != EOF;) text += static_cast<char>(ch);
+        progress_log.progress_file = nullptr;
+        std::fclose(file);
+        EXPECT_EQ(text, c.expected) << c.on;
+    }
+    reset_progress_log_switches();
 }

@@ -1,12 +1,16 @@
-// Line states of dimension2 sub-texts made plain line numbers, and a point turned by a matrix.
+// Line states of dimension2 sub-texts made plain line numbers, a point turned by a matrix, and the
+// growth of a graphics list.
 #include "gco/drafting/dim2_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "gco/store/drafting_records.h"
+#include "gco/store/memory/store_memory.h"
 #include "tests/support/store/drafting_fixtures.h"
 
 using quillon_test::add_block;
@@ -67,4 +71,75 @@ TEST(ApplyRotationToPoint, TheMatrixTimesThePoint)
     EXPECT_NEAR(p.y, -1.0, 1e-12);
     EXPECT_NEAR(p.z, 3.0, 1e-12);
     EXPECT_EQ(apply_rotation_to_point(m, nullptr), -1);
+}
+
+namespace {
+
+// A dimension holding `held` graphics entries, entry k of type k + 1.
+GCO_Dimension2* dimension_holding(int held)
+{
+    GCO_Dimension2* d = create_dimension2(0);
+    if (held > 0)
+        d->graphics = static_cast<GCO_Dim2_Graphics**>(
+            gco_realloc(nullptr, static_cast<size_t>(held) * sizeof(GCO_Dim2_Graphics*)));
+    for (int k = 0; k < held; ++k) {
+        d->graphics[k] = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
+        d->graphics[k]->type = k + 1;
+    }
+    d->ngraphics = held;
+    return d;
+}
+
+} // namespace
+
+// Room for the entries to come (the last slot written, for the sanitizers to see), the held ones
+// kept and the count unchanged; a negative count refused with the list as it was.
+TEST(GrowDim2Graphics, RoomForMoreWithTheHeldEntriesKept)
+{
+    struct Case {
+        int held, more;
+        bool grows;
+    } cases[] = {{0, 0, true}, {0, 3, true}, {2, 0, true}, {2, 5, true}, {2, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.held) + " + " + std::to_string(c.more));
+        GCO_Dimension2* d = dimension_holding(c.held);
+        GCO_Dim2_Graphics** before = d->graphics;
+        EXPECT_EQ(grow_dim2_graphics(d, c.more), c.grows);
+        EXPECT_EQ(d->ngraphics, c.held);
+        if (c.grows) {
+            ASSERT_NE(d->graphics, nullptr);
+            if (c.more > 0) d->graphics[c.held + c.more - 1] = nullptr;
+        } else {
+            EXPECT_EQ(d->graphics, before);
+        }
+        for (int k = 0; k < c.held; ++k) EXPECT_EQ(d->graphics[k]->type, k + 1);
+        free_dimension2(&d);
+    }
+}
+
+// An empty list that is already there, grown by nothing, stays a list of the record's: a request
+// of no bytes would have released it under the record.
+TEST(GrowDim2Graphics, AnAllocatedEmptyListIsNeverReleased)
+{
+    GCO_Dimension2* d = dimension_holding(0);
+    d->graphics = static_cast<GCO_Dim2_Graphics**>(gco_realloc(nullptr, sizeof(void*)));
+    ASSERT_TRUE(grow_dim2_graphics(d, 0));
+    ASSERT_NE(d->graphics, nullptr);
+    d->graphics[0] = nullptr;
+    free_dimension2(&d);
+}
+
+TEST(GrowDim2Graphics, RefusedMemoryOrADamagedCountLeavesTheListAsItWas)
+{
+    GCO_Dimension2* d = dimension_holding(2);
+    GCO_Dim2_Graphics** before = d->graphics;
+    gco_fail_allocations_after(0);
+    EXPECT_FALSE(grow_dim2_graphics(d, 4));
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(d->graphics, before);
+    d->ngraphics = -1;
+    EXPECT_FALSE(grow_dim2_graphics(d, 4));
+    EXPECT_EQ(d->graphics, before);
+    d->ngraphics = 2;
+    free_dimension2(&d);
 }

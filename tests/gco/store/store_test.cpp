@@ -627,6 +627,39 @@ TEST(GcoTopology, EdgeFaceAndSplit)
     (void)b;
 }
 
+// A face entry runs along its edge for a positive direction and against it otherwise (a damaged
+// 0 among them).
+TEST(GcoTopology, LoopStartAndEndVertexFollowTheEntrysDirection)
+{
+    GCO_Edge e{};
+    e.vertid[0] = 7;
+    e.vertid[1] = 9;
+    struct Case {
+        int direction, start, end;
+    } cases[] = {{1, 7, 9}, {2, 7, 9}, {-1, 9, 7}, {0, 9, 7}, {-5, 9, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(loop_start_vertex(&e, c.direction), c.start) << c.direction;
+        EXPECT_EQ(loop_end_vertex(&e, c.direction), c.end) << c.direction;
+    }
+}
+
+// The copy is the store's own block, its end included; a null text and a refused allocation
+// give null.
+TEST(GcoMemory, TextCopy)
+{
+    for (const char* text : {"abc", "", "with % and spaces\n"}) {
+        char* copy = gco_text_copy(text);
+        ASSERT_NE(copy, nullptr) << text;
+        EXPECT_NE(copy, text);
+        EXPECT_STREQ(copy, text);
+        gco_free(copy);
+    }
+    EXPECT_EQ(gco_text_copy(nullptr), nullptr);
+    gco_fail_allocations_after(0);
+    EXPECT_EQ(gco_text_copy("refused"), nullptr);
+    gco_fail_allocations_after(-1);
+}
+
 TEST(GcoTopology, SplitEdgeThatCannotMakeEveryPartChangesNothing)
 {
     // Every allocation in turn is refused: the split either succeeds whole or leaves the edge,

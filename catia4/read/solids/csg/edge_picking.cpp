@@ -25,6 +25,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -52,12 +53,6 @@ enum Curve_Type : int {
 bool trace()
 {
     return debug_level == CSG_DEBUG_FEATURES;
-}
-
-double distance(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // The curve's description block; false after the failing step's message.
@@ -173,10 +168,10 @@ bool already_stored(GCO_Block* block, const GCO_Feature_Info* fi, const double* 
             for (int k = 0; k < 3; ++k)
                 print_debug_message("<FEAT> : reference curve %d point %d %g %g %g\n", e->curvid, k,
                                     q[3 * k], q[3 * k + 1], q[3 * k + 2]);
-        const bool ends = (distance(p, q) <= tol || distance(p, q + 6) <= tol) &&
-                          (distance(p + 6, q) <= tol || distance(p + 6, q + 6) <= tol);
+        const bool ends = (distance3(p, q) <= tol || distance3(p, q + 6) <= tol) &&
+                          (distance3(p + 6, q) <= tol || distance3(p + 6, q + 6) <= tol);
         if (!ends) continue;
-        if (distance(p + 3, q + 3) > tol) return false; // same ends, another way round
+        if (distance3(p + 3, q + 3) > tol) return false; // same ends, another way round
         if (trace())
             print_debug_message("<FEAT> : CATIA Curve %d already stored as ZID edge %d curve %d\n",
                                 curve, fi->edge_ids[i], e->curvid);
@@ -292,7 +287,7 @@ double nearest_ends(const GCO_Block* block, const GCO_Edge* a, const GCO_Edge* b
             double d = SHARED_VERTEX;
             if (a->vertid[i] != b->vertid[j] && vertex_at(block, a->vertid[i], p) &&
                 vertex_at(block, b->vertid[j], q))
-                d = distance(p, q);
+                d = distance3(p, q);
             if (d < best) {
                 best = d;
                 *ea = i;
@@ -469,7 +464,7 @@ bool mark_lone_automatic_edges(GCO_Block* block, const GCO_Feature_Info* fi,
         for (int j = 0; j < n && match < 0; ++j)
             for (int a = 0; a < 2 && j != i && match < 0; ++a)
                 for (int b = 0; b < 2 && match < 0; ++b)
-                    if (distance(&ends[6 * i + 3 * a], &ends[6 * j + 3 * b]) < tol) match = j;
+                    if (distance3(&ends[6 * i + 3 * a], &ends[6 * j + 3 * b]) < tol) match = j;
         if (match >= 0) {
             if (trace()) print_info_message("Info: Matched with %d\n", match);
             continue;

@@ -12,6 +12,7 @@
 #include "catia4/read/walk/element_walk.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/surfaces/projection/surface_projection.h"
+#include "maths/vecmath.h"
 #include "runtime/byte_order.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -22,18 +23,12 @@ constexpr int SCRATCH_LOW_WATER = 500, SCRATCH_GROWTH = 2500;
 constexpr int FACE_BOX_SUB = 180, SURFACE_BOX_SUB = 2;
 constexpr int BOX_FIRST_BYTE = 8; // values 2-7 of 32 bits
 
-double distance(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // Distance of P from its projection on the surface; false when it fails.
 bool surface_distance(const double* P, int surface, double tol, GCO_Data* slots, double* d)
 {
     double result[9], uv[2] = {0, 0};
     if (project_point_to_surface(P, slots, surface, tol, 0, 1, result, uv) != 0) return false;
-    *d = distance(P, result);
+    *d = distance3(P, result);
     return true;
 }
 
@@ -209,9 +204,9 @@ int curves_meet_tangent_gco(int a, int b, double tol, GCO_Data* slots)
         eval_curve_pts(slots, b, 2, ends, 1, pb) != 0)
         return 0;
     int meet = -1;
-    if (distance(pa, pb) <= tol)
+    if (distance3(pa, pb) <= tol)
         meet = 0;
-    else if (distance(pa, pb + 3) <= tol)
+    else if (distance3(pa, pb + 3) <= tol)
         meet = 1;
     if (meet < 0) return 0;
     const bool trace = debug_level == CSG_DEBUG_FEATURES;

@@ -11,6 +11,7 @@
 #include "geometry/surfaces/projection/iso_line_intersection.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/projection/surface_projection.h"
+#include "maths/vecmath.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ constexpr double SHORT_RANGE = 0.5;
 double dot3(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double distance3(const double* a, const double* b)
-{
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(dot3(d, d));
 }
 
 // The curve's record and entity type; false for an empty slot or another type.

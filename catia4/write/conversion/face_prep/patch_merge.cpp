@@ -9,6 +9,7 @@
 #include "catia4/write/conversion/face_prep/psurface_refit.h"
 #include "maths/bspline_fit.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -31,12 +32,6 @@ struct Rails {
     double patch_start(int k) const { return knots[k * degree]; }
     double patch_end(int k) const { return knots[(k + 1) * degree]; }
 };
-
-double distance(const double* a, const double* b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // The point of patch k of a rail at t (0 .. 1), on the homogeneous form of its poles.
 bool patch_point(const Rails& r, int rail, int k, double t, double* point)
@@ -72,7 +67,7 @@ void measure_patches(Merge_Walk& w)
         w.chord[rail].resize(patches);
         for (int k = 0; k < patches; ++k)
             w.chord[rail][k] =
-                distance(r.pole(rail, k * r.degree), r.pole(rail, (k + 1) * r.degree));
+                distance3(r.pole(rail, k * r.degree), r.pole(rail, (k + 1) * r.degree));
     }
     w.narrow.resize(patches);
     for (int k = 0; k < patches; ++k)

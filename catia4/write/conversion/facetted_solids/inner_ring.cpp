@@ -7,6 +7,7 @@
 #include "catia4/write/conversion/facetted_solids/inner_ring_loops.h"
 #include "catia4/write/conversion_keywords.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -31,12 +32,6 @@ double metric_step(double lo, double hi)
 {
     const double range = hi - lo;
     return std::max(std::min(0.2 * range, 0.001), 0.01 * range);
-}
-
-double distance3(const double* p, const double* q)
-{
-    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
-                     (p[2] - q[2]) * (p[2] - q[2]));
 }
 
 // Distances from (u, v) to (u + hu, v) and to (u, v + hv) on the surface.

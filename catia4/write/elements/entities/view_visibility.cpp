@@ -51,13 +51,6 @@ bool debug_views()
     return debug_level == DEBUG_VIEWS;
 }
 
-void plain_line(const char* text)
-{
-    if (progress_log.progress_file == nullptr) return;
-    std::fputs(text, progress_log.progress_file);
-    std::fflush(progress_log.progress_file);
-}
-
 unsigned char* append_entry(std::vector<unsigned char>* block, int size)
 {
     const size_t at = block->size();
@@ -427,7 +420,7 @@ bool conic_edit(View_Trim& v, double s, double e)
 {
     debug_limits(s, e, v.lo, v.hi);
     if ((s <= v.lo && e >= v.hi) || (std::fabs(s) < CADDS_END && std::fabs(e - 1.0) < CADDS_END)) {
-        if (!(s <= v.lo && e >= v.hi) && debug_views()) plain_line("Cadds conic\n");
+        if (!(s <= v.lo && e >= v.hi) && debug_views()) print_progress_text("Cadds conic\n");
         whole_hidden(v);
         return false;
     }
@@ -457,7 +450,7 @@ bool pcurve_edit(View_Trim& v, double s, double e)
     debug_limits(s, e, v.lo, v.hi);
     if (std::fabs(s) < PCURVE_END && std::fabs(1.0 - e) < PCURVE_END) {
         whole_hidden(v);
-        if (debug_views()) plain_line("Debug: pcurve 0.0 1.0\n");
+        if (debug_views()) print_progress_text("Debug: pcurve 0.0 1.0\n");
         return false;
     }
     debug_limits(s, e, v.lo, v.hi);
@@ -491,11 +484,11 @@ bool string_edit(View_Trim& v, double s, double e)
         return false;
     }
     if (v.counted == 0 && s >= v.hi) {
-        plain_line("Greater than line\n");
+        print_progress_text("Greater than line\n");
         return true;
     }
     if (s <= 0.0 && e <= LINE_END) {
-        plain_line("Less than line\n");
+        print_progress_text("Less than line\n");
         return true;
     }
     if (s > 0.0 && v.counted == 0)

@@ -30,13 +30,6 @@ constexpr double VIEW_TRIM_RANGED = 1e-5; // a view trim entry nearer 0 covers t
 constexpr double DISTINCT_KNOT = 1e-6;    // of the NURBS form's knot vector
 constexpr int PCURVE_DUMP_LEVEL = 25;
 
-void progress_text(const char* text)
-{
-    if (progress_log.progress_file == nullptr) return;
-    std::fputs(text, progress_log.progress_file);
-    std::fflush(progress_log.progress_file);
-}
-
 // The control points split into poles (x, y, z) and weights.
 struct Pcurve_Poles {
     std::vector<double> poles, weights;
@@ -400,7 +393,7 @@ int wr_pcurve_element_catia(GCO_Pcurve* pc, bool nurbs_allowed, int32_t element[
     if (pc->kind == 'n' && nurbs_allowed && pc->rational == 1 && pc->knots != nullptr) {
         const Weight_Scan scan = scan_weights(pc);
         if (scan.marked) return write_nurbs_form(pc, element);
-        progress_text(
+        print_progress_text(
             scan.negative
                 ? "Warning: Created Bezier curve because curve contains negative weights\n"
                 : "Warning: Created Bezier curve because all weights == 1.0\n");
@@ -409,7 +402,7 @@ int wr_pcurve_element_catia(GCO_Pcurve* pc, bool nurbs_allowed, int32_t element[
     int status = packed_of_kind(pc, &packed);
     if (status != CATIA_OK) return status;
     if (packed_halfword_catia(packed, 0) < 1) {
-        progress_text("Error - curve segment length too small\n");
+        print_progress_text("Error - curve segment length too small\n");
         status = CATIA_ELEMENT_TOO_SHORT;
     } else {
         status = wr_poly_curve_records_catia(packed, element);

@@ -13,6 +13,7 @@
 #include "geometry/face_prep/surface_face_trims.h"
 #include "maths/bspline_basis.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 
 namespace {
 
@@ -62,12 +63,6 @@ void write_net(GCO_Psurface* ps, Net& net)
     ps->nrows = static_cast<int16_t>(net.lines);
     ps->ncols = static_cast<int16_t>(net.positions);
     free_psurface_eval_data(&ps->eval_cache);
-}
-
-double distance3(const double* a, const double* b)
-{
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 
 // Every point of positions b + 1 .. e lies within tol of position b, in every line.

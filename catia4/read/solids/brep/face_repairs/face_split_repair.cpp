@@ -8,6 +8,7 @@
 #include "catia4/read/solids/brep/face_repairs/vertex_refit.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/record_conversions.h"
@@ -260,11 +261,6 @@ int split_single_edge_faces(int face_id, GCO_Block* block, int* next)
 }
 
 namespace {
-
-int loop_end_vertex(const GCO_Edge* e, int direction)
-{
-    return direction >= 1 ? e->vertid[1] : e->vertid[0];
-}
 
 struct Null_Edge {
     int slot, before, after; // face-wide slots

@@ -12,6 +12,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -48,8 +49,7 @@ bool debug_edges()
 
 double length(const double* a, const double* b)
 {
-    const double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                               (a[2] - b[2]) * (a[2] - b[2]));
+    const double d = distance3(a, b);
     return d < ZERO_LENGTH ? 0.0 : d;
 }
 
