@@ -16,7 +16,10 @@ void (*fatal_signal_hook)(int) = nullptr;
 namespace {
 
 // A bus error is a memory fault too: a mapped file cut short under the reader gives one.
-const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE, SIGBUS};
+// A request to end the run (a terminal hang-up, quit, or a kill's default
+// signal) is met like the interrupt, so that no run ends without its files
+// put in order.
+const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE, SIGBUS, SIGTERM, SIGHUP, SIGQUIT};
 
 // The number a caller gives for an end with no signal behind it.
 enum { NO_SIGNAL = 0 };
@@ -75,6 +78,11 @@ void jump_to_signal_recovery(int signal_number)
     free(point);
     last_signal = signal_number;
     siglongjmp(context, signal_number);
+}
+
+bool is_stop_request(int signal_number)
+{
+    return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGQUIT;
 }
 
 void handle_signal(int signal_number)

@@ -26,6 +26,8 @@ extern void (*fatal_signal_hook)(int signal_number);
 
 enum { SIGNAL_EXIT_CODE = -999 };
 
+// The handlers cover the faults (SIGSEGV, SIGILL, SIGFPE, SIGBUS), the
+// interrupt and the requests to stop (SIGTERM, SIGHUP, SIGQUIT).
 void install_signal_handlers();
 void push_signal_recovery();
 void pop_signal_recovery();
@@ -33,6 +35,11 @@ void pop_signal_recovery();
 // only when there is none. For handlers of their own (the kernel bridge's).
 void jump_to_signal_recovery(int signal_number);
 [[noreturn]] void handle_signal(int signal_number);
+// SIGTERM, SIGHUP and SIGQUIT: the run is asked to end. A recovery point that
+// would go on after a signal (the next part, the next kernel call) cleans up
+// and hands such a request on with handle_signal instead, so it reaches the
+// point that ends the write in order, or the program's own end.
+bool is_stop_request(int signal_number);
 
 // 0 for a non-null pointer; -1 for null, after the out-of-memory report.
 int check_alloc(const void* pointer, const char* routine_name);

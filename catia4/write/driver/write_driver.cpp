@@ -12,6 +12,7 @@
 #include "catia4/write/driver/driver_steps.h"
 #include "catia4/write/driver/model_file_write.h"
 #include "catia4/write/driver/noshow_mask.h"
+#include "catia4/write/driver/start_part_replies.h"
 #include "catia4/write/driver/write_summary.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/model_close.h"
@@ -82,6 +83,7 @@ FILE* open_side_file(const char* name, const char* extension)
 void begin_run(GCO_Block* block, const char* name)
 {
     run = Driver_Run{};
+    forget_export_fallback_catia();
     feature_audit_file = nullptr;
     open_feature_audit_file();
     solid_outcomes = Solid_Outcomes{};
@@ -141,17 +143,6 @@ int apply_name_rules(char* name)
 
 void report_start_part(int status, const char* path)
 {
-    struct Reply {
-        int status;
-        const char* text;
-        bool error_channel;
-    };
-    static const Reply replies[] = {
-        {START_PART_NO_PATH, "\nError STARTPART %s not defined\n", true},
-        {START_PART_NOT_OPENED, "\nError failed to open STARTPART %s\n", false},
-        {START_PART_NO_MODEL, "\nError failed to read STARTPART %s\n", false},
-        {START_PART_WRONG_FLAVOUR, "\nError STARTPART not valid format\n", false},
-    };
     const bool open = progress_log.progress_file != nullptr;
     if (status == START_PART_OK) {
         if (open) {
@@ -160,17 +151,14 @@ void report_start_part(int status, const char* path)
         }
         return;
     }
-    const Reply* reply = nullptr;
-    for (const Reply& r : replies)
-        if (r.status == status) reply = &r;
-    const char* text = reply != nullptr ? reply->text : "\nError reading STARTPART %s\n";
-    print_screen_message(text, path);
-    if (open && reply != nullptr && reply->error_channel) {
+    const Start_Part_Reply reply = start_part_reply(status);
+    print_screen_message(reply.text, path);
+    if (open && reply.error_channel) {
         print_error_message("\n");
-        print_error_message(text + 1, path);
+        print_error_message(reply.text + 1, path);
     } else if (open) {
         print_option_message("\n");
-        print_option_message(text + 1, path);
+        print_option_message(reply.text + 1, path);
     }
     if (status == START_PART_WRONG_FLAVOUR) close_start_part();
 }
@@ -384,10 +372,10 @@ void signal_path(int jump_value)
     print_error_message("%s", SIGNAL_RULE_END);
     print_error_message("***  Signal %5d Error Occured - EXITING  ***\n", s);
     print_error_message("%s", SIGNAL_RULE_END);
-    close_temp_streams_catia();
-    remove_model_temp_files_catia();
-    if (catia_output_model.model_file != nullptr) catia_fclose(catia_output_model.model_file);
-    catia_output_model.model_file = nullptr;
+    // The model of the write is not whole: neither it nor its record files
+    // stay, and its memory goes back.
+    discard_unfinished_model_catia();
+    free_model_state_catia();
 }
 
 // ---- step 31: the map checks of validate
@@ -517,7 +505,9 @@ int write_catia_v4(char* catia_file_name, const char* catia_title, GCO_Block* bl
         both("\nCreation of MVS 2D is not allowed defaulting to AIX\n\n", "");
         mainframe_model = 0;
     }
-    w.masks.entity[CATIA_MASK_BREP] = w.solidm ? 0 : 1;
+    // solidm writes solids in place of B-reps; otherwise the mask file's
+    // Brep entry holds, so OFF BREP keeps them out.
+    if (w.solidm) w.masks.entity[CATIA_MASK_BREP] = 0;
     const bool trap = !w.no_sigtrp;
     if (trap) {
         push_signal_recovery();
