@@ -31,11 +31,12 @@ constexpr const char* ENTITY_LABEL = "ZID id";
 constexpr int KVN_ARGUMENTS = 4;
 
 // A signal outside the write driver's recovery point: the confirm file and a
-// progress file that still parses, then the end. An interrupt stopped the
-// run; any other signal crashed it.
+// progress file that still parses, then the end. An interrupt or a request to stop
+// stopped the run; any other signal crashed it.
 [[noreturn]] void on_kvn_fatal_signal(int signal_number)
 {
-    run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
+    const bool stopped = signal_number == SIGINT || is_stop_request(signal_number);
+    run_status.write_status = stopped ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
     end_progress_file_from_signal();
     _exit(SIGNAL_EXIT_CODE);

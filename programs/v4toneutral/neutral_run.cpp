@@ -197,7 +197,8 @@ void run_cat_to_neutral(const char* input, const char* output, int kind, const c
 
 void on_fatal_signal(int signal_number)
 {
-    run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
+    const bool stopped = signal_number == SIGINT || is_stop_request(signal_number);
+    run_status.write_status = stopped ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
     // What the run owes its files: no unfinished neutral file, a progress
     // file that still parses.

@@ -22,6 +22,7 @@
 #include "geometry/curves/record_conversions.h"
 #include "geometry/splines/curve_extents.h"
 #include "platform/windows/fs.h"
+#include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
 #include "runtime/settings.h"
@@ -179,6 +180,15 @@ FILE* open_unfinished_model(const char* path)
     return stream;
 }
 
+// A stop noted during the model (an interrupt, a request to stop): the model
+// is given up here, at a safe point, and the driver reports the stop.
+bool stopped()
+{
+    if (pending_stop_request() == 0) return false;
+    discard_model();
+    return true;
+}
+
 void report_create_failure(int s)
 {
     print_screen_message("  Error opening the model - error %d\n", s);
@@ -272,7 +282,9 @@ int write_model(const char* path, char* title, double dimension, int kind, int t
         discard_model();
         return CATIA_MODEL_NOT_CREATED;
     }
+    if (stopped()) return CATIA_MODEL_STOPPED;
     int status = write_contents(kind, top, block, written, errors);
+    if (stopped()) return CATIA_MODEL_STOPPED;
     if (status != 0 && *written == 0) {
         // Nothing to close into a model: the failure is the result, and
         // neither an empty model file nor the record files stay behind.
@@ -282,6 +294,7 @@ int write_model(const char* path, char* title, double dimension, int kind, int t
     }
     end_model_stub_catia(MODEL_HANDLE, 0);
     status = catia_model_write_steps.close(path, title);
+    if (stopped()) return CATIA_MODEL_STOPPED;
     if (status == 0) status = put_model_file_in_place_catia();
     if (kind == CATIA_MODEL_DETAIL && ((status != 0 && *written == 0) || *written > 0))
         print_write_summary_catia(title, *written, 0, status, *errors);

@@ -24,6 +24,7 @@ enum Catia_Model_File_Result {
     CATIA_MODEL_NOT_ALLOCATED = -1, // the output file could not be created
     CATIA_MODEL_NOT_CREATED = -2,   // the model could not be created
     CATIA_MODEL_NOT_PLACED = -3,    // the whole model could not take the output's name
+    CATIA_MODEL_STOPPED = -4,       // an interrupt or a request to stop came: no model
 };
 
 constexpr int CATIA_TITLE_BUFFER = 112; // a title buffer of the driver

@@ -336,6 +336,7 @@ int protected_steps(char* name, GCO_Block* block)
     const double dimension = catia_model_dimension_setting();
     const int prep = prepare_model(block);
     if (prep != 0) return prep;
+    if (pending_stop_request() != 0) return 0; // the driver ends the write stopped
     const int type = catia_write_settings.catia_file_type;
     const bool assembly = type == CATIA_FILE_SESSION || type == CATIA_FILE_PS_ASSY;
     if (assembly && !catia_write_settings.off_ditto)
@@ -513,12 +514,25 @@ int write_catia_v4(char* catia_file_name, const char* catia_title, GCO_Block* bl
         push_signal_recovery();
         const int jump = sigsetjmp(recovery_top->context, 1);
         if (jump != 0) {
+            end_stop_deferral();
+            take_stop_request();
             signal_path(jump); // the recovery point went with the jump
             return finish_run(block);
         }
+        // An interrupt or a request to stop ends the write at its next safe
+        // point, by the ordinary returns (so nothing is left half made).
+        defer_stop_requests();
     }
     const int early = protected_steps(catia_file_name, block);
-    if (trap) pop_signal_recovery();
+    if (trap) {
+        end_stop_deferral();
+        pop_signal_recovery();
+    }
+    const int stop = take_stop_request();
+    if (stop != 0) {
+        signal_path(stop);
+        return finish_run(block);
+    }
     if (early != 0) {
         close_side_files();
         return early;
