@@ -117,8 +117,8 @@ int print_output_status(const char* output_type, const char* release_text, const
 {
     if (output_type == nullptr) output_type = "";
     if (release_text == nullptr) release_text = "";
-    char* message = format_text(status_format(status, run_status.read_status),
-                                output_type, release_text);
+    char* message =
+        format_text(status_format(status, run_status.read_status), output_type, release_text);
     if (check_alloc(message, "print_output_status") != 0) return 0;
     Progress_Log& log = progress_log;
 

@@ -72,7 +72,8 @@ std::vector<Run_Output> run_outputs(char** argv)
 {
     std::vector<Run_Output> outputs = {{"CATIA file", argv[2]},
                                        {"progress file", progress_log.progress_path}};
-    if (catia_write_settings.gvp) outputs.push_back({"properties file", side_file(argv[2], ".props")});
+    if (catia_write_settings.gvp)
+        outputs.push_back({"properties file", side_file(argv[2], ".props")});
     if (surf_check) outputs.push_back({"surface check file", side_file(argv[2], ".fcp")});
     return outputs;
 }

@@ -248,9 +248,9 @@ int v4toneutral_main(int argc, char** argv)
         catia4_driver_settings.surface_check_file = argv[2];
     }
     prepare_signal_confirm_file(confirm_number);
-    const std::vector<Run_Output> outputs = {{prep.prep ? "surface check file" : "neutral file",
-                                              argc > 2 && argv[2] ? argv[2] : ""},
-                                             {"progress file", progress_log.progress_path}};
+    const std::vector<Run_Output> outputs = {
+        {prep.prep ? "surface check file" : "neutral file", argc > 2 && argv[2] ? argv[2] : ""},
+        {"progress file", progress_log.progress_path}};
     if (failed == 0 && refuse_output_naming_input(argv[1], outputs)) {
         run_status.read_status = RUN_STATUS_STOPPED;
         report_status_to_confirm_file(argc, argv);

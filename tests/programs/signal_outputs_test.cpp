@@ -112,14 +112,14 @@ TEST(SignalOutputs, AStopDuringTheNeutralWriteLeavesNoPartAndTheEarlierFile)
     catia4_write_file(s.path("many.model"), many_points_model(200000));
     for (const Stop_Signal& sig : stop_signals) {
         SCOPED_TRACE(sig.name);
-        ASSERT_EQ(std::system(("rm -rf '" + s.path("out") + "' && mkdir '" + s.path("out") + "'")
-                                  .c_str()),
+        ASSERT_EQ(std::system(
+                      ("rm -rf '" + s.path("out") + "' && mkdir '" + s.path("out") + "'").c_str()),
                   0);
         const std::string output = s.path("out/many.kvn");
         write_bytes(output, earlier);
-        const auto r = run_program(s, {s.path("many.model"), output, "progress_xml"}, "",
-                                   V4TONEUTRAL_PATH,
-                                   signal_during_write(s.path("out"), "many.kvn.part_", sig.number));
+        const auto r =
+            run_program(s, {s.path("many.model"), output, "progress_xml"}, "", V4TONEUTRAL_PATH,
+                        signal_during_write(s.path("out"), "many.kvn.part_", sig.number));
         EXPECT_EQ(r.code, 25) << "-999 as an exit status\n" << r.screen;
         EXPECT_NE(read_file(s.path("prog.log")).find("<kw_write_leg"), std::string::npos)
             << "the signal came in the write";
@@ -135,13 +135,12 @@ TEST(SignalOutputs, AStopDuringTheCatiaWriteLeavesNoTemporaryFileAndTheEarlierMo
     ASSERT_EQ(run_program(s, {s.path("many.model"), kvn}, s.path("v4.log")).code, 0);
     for (const Stop_Signal& sig : stop_signals) {
         SCOPED_TRACE(sig.name);
-        ASSERT_EQ(std::system(("rm -rf '" + s.path("out") + "' && mkdir '" + s.path("out") + "'")
-                                  .c_str()),
+        ASSERT_EQ(std::system(
+                      ("rm -rf '" + s.path("out") + "' && mkdir '" + s.path("out") + "'").c_str()),
                   0);
         const std::string output = s.path("out/many.model");
         write_bytes(output, earlier);
-        const auto r = run_program(s, {kvn, output, "MANY", "progress_xml"}, "",
-                                   NEUTRALTOV4_PATH,
+        const auto r = run_program(s, {kvn, output, "MANY", "progress_xml"}, "", NEUTRALTOV4_PATH,
                                    signal_during_write(s.dir(), "T3", sig.number));
         // The driver ends the write in order: a failed write, its memory given back.
         EXPECT_EQ(r.code, 1) << r.screen;
@@ -172,10 +171,16 @@ TEST(SignalOutputs, AFileTheRunWouldWriteThatIsItsInputIsRefused)
         {"neutral file", V4TONEUTRAL_PATH, {model, model}, "", "the neutral file"},
         {"progress file", V4TONEUTRAL_PATH, {model, s.path("o.kvn")}, model, "the progress file"},
         {"CATIA file", NEUTRALTOV4_PATH, {kvn, same_kvn, "T"}, "", "the CATIA file"},
-        {"progress file", NEUTRALTOV4_PATH, {kvn, s.path("o.model"), "T"}, kvn,
+        {"progress file",
+         NEUTRALTOV4_PATH,
+         {kvn, s.path("o.model"), "T"},
+         kvn,
          "the progress file"},
-        {"side file", NEUTRALTOV4_PATH, {s.path("part.props"), s.path("part.model"), "T", "gvp"},
-         "", "the properties file"},
+        {"side file",
+         NEUTRALTOV4_PATH,
+         {s.path("part.props"), s.path("part.model"), "T", "gvp"},
+         "",
+         "the properties file"},
     };
     write_bytes(s.path("part.props"), kvn_bytes);
     for (const Case& c : cases) {

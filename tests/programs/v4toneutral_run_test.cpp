@@ -69,7 +69,7 @@ TEST(V4toneutralRun, UsageErrorLeavesAnEmptyProgressFileAndCode3)
     const auto r = run_program(s, {sample});
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.screen, "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n"
-              "  Keywords, an example run and what it does not do: doc/v4toneutral.md\n");
+                        "  Keywords, an example run and what it does not do: doc/v4toneutral.md\n");
     EXPECT_EQ(read_all(s.path("prog.log")), "");
 }
 
@@ -263,7 +263,7 @@ TEST(V4toneutralRun, SecondNameWritesNoNeutralFileAndNoConfirmFile)
     r = run_program(s, {model}, "", exe);
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.screen, "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n"
-              "  Keywords, an example run and what it does not do: doc/v4toneutral.md\n");
+                        "  Keywords, an example run and what it does not do: doc/v4toneutral.md\n");
 }
 
 TEST(V4toneutralRun, ReportOptionsRunAfterTheListOfEntities)

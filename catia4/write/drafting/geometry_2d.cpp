@@ -126,7 +126,8 @@ int place_entity(Entity_Write& w, int n, const Drawing_View_Entry* table)
     set_current_view_catia(&table[k].view_element, &status);
     if (status != 0) return status;
     const GCO_View& view = *static_cast<const GCO_View*>(w.block->gco_data[table[k].gco_id].entity);
-    const Vec2 origin = view_plane_origin_catia(w.block->gco_data, table[k].gco_id, table[0].gco_id);
+    const Vec2 origin =
+        view_plane_origin_catia(w.block->gco_data, table[k].gco_id, table[0].gco_id);
     return to_view(slot, view, origin, &w.angle);
 }
 

@@ -36,7 +36,7 @@ namespace {
 constexpr size_t OUTPUT_PATH_ROOM = 4096;
 constexpr const char* UNFINISHED_SUFFIX = ".part_";
 struct Unfinished_Model {
-    char temp[OUTPUT_PATH_ROOM] = "";   // empty: none, or the output written in place
+    char temp[OUTPUT_PATH_ROOM] = ""; // empty: none, or the output written in place
     char target[OUTPUT_PATH_ROOM] = "";
 };
 Unfinished_Model unfinished;

@@ -89,9 +89,9 @@ TEST(DrawingRoundTrip, AViewKeepsItsPlacementAndItsTextItsHeight)
     const auto w = run_program(s, {s.path("first.kvn"), s.path("trip.model"), "T", "draft"},
                                s.path("2.log"), NEUTRALTOV4_PATH);
     ASSERT_EQ(w.code, 0) << w.screen;
-    ASSERT_EQ(run_program(s, {s.path("trip.model"), s.path("back.kvn"), "draft"}, s.path("3.log"))
-                  .code,
-              0);
+    ASSERT_EQ(
+        run_program(s, {s.path("trip.model"), s.path("back.kvn"), "draft"}, s.path("3.log")).code,
+        0);
     Drawing_Read first, back;
     read_drawing(s.path("first.kvn"), &first);
     read_drawing(s.path("back.kvn"), &back);

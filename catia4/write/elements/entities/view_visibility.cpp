@@ -307,7 +307,8 @@ bool qualifies_for_clip(View_Trim& v, const double* z, bool reversed)
             return true;
         }
         if (!monotonic(z, CLIP_SAMPLES)) return false;
-        if (reversed && debug_views()) print_debug_message("DEBUG - pcurve is reversed in z coord\n");
+        if (reversed && debug_views())
+            print_debug_message("DEBUG - pcurve is reversed in z coord\n");
         if (debug_views())
             print_debug_message("DEBUG gco id %d pcurve (z-increasing) for approx zclip\n",
                                 v.gco_id);

@@ -342,8 +342,7 @@ TEST_F(DriverTest, AStopEndsTheWriteAtASafePointAndLeavesTheEarlierModel)
         EXPECT_EQ(quillon_test::read_file(output), "earlier\n");
         EXPECT_TRUE(temp_files("T").empty());
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            EXPECT_EQ(e.path().filename().string().find(".part_"), std::string::npos)
-                << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".part_"), std::string::npos) << e.path();
         EXPECT_EQ(catia_output_model.model_file, nullptr);
         EXPECT_EQ(catia_output_model.view_table, nullptr) << "the model's memory went back";
         EXPECT_EQ(recovery_top, nullptr);

@@ -123,8 +123,7 @@ TEST_F(EntityAttributes, TheLogLineNamesIdentifierOrError)
     source_id_label[0] = '\0';
     clear_log();
     log_entity_written_catia(4, 77, element, 0, "point");
-    EXPECT_NE(captured().find("gco id 4 original id 77 catia id"), std::string::npos)
-        << captured();
+    EXPECT_NE(captured().find("gco id 4 original id 77 catia id"), std::string::npos) << captured();
 }
 
 TEST_F(EntityAttributes, OnlyAnIndexColourIsAttached)
