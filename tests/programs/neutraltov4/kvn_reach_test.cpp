@@ -188,3 +188,13 @@ TEST(KvnReach, ARunThatEndsWithCode1NeverCallsItsOutputASuccess)
     EXPECT_NE(r.screen.find("KVN file created - read errors in translation"), std::string::npos)
         << r.screen;
 }
+
+TEST(KvnReach, AnOutputThatIsNoRegularFileIsWrittenInPlace)
+{
+    // No unfinished file can go beside a device: the model is written to it directly.
+    Scratch s("kvn_device_output");
+    const std::string in = sample_kvn(s, "in.kvn");
+    const auto r = kvn(s, {in, "/dev/null", "T"});
+    EXPECT_EQ(r.code, 0) << r.screen;
+    EXPECT_NE(r.screen.find("CATIA file successfully created"), std::string::npos) << r.screen;
+}
