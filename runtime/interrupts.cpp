@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "runtime/messages.h"
@@ -16,14 +17,39 @@ void (*fatal_signal_hook)(int) = nullptr;
 namespace {
 
 // A bus error is a memory fault too: a mapped file cut short under the reader gives one.
-const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE, SIGBUS};
+// A request to end the run (a terminal hang-up, quit, or a kill's default
+// signal) is met like the interrupt, so that no run ends without its files
+// put in order.
+const int handled_signals[] = {SIGSEGV, SIGINT, SIGILL, SIGFPE, SIGBUS, SIGTERM, SIGHUP, SIGQUIT};
 
 // The number a caller gives for an end with no signal behind it.
 enum { NO_SIGNAL = 0 };
 
+// A work that ends in order at its safe points has asked for the interrupt
+// and the requests to stop to wait for them (a count of such works).
+volatile sig_atomic_t stop_deferral = 0;
+volatile sig_atomic_t pending_stop = 0;
+
+bool deferrable(int signal_number)
+{
+    return signal_number == SIGINT || is_stop_request(signal_number);
+}
+
 extern "C" void signal_entry(int signal_number)
 {
+    if (stop_deferral > 0 && deferrable(signal_number)) {
+        pending_stop = signal_number;
+        return;
+    }
     handle_signal(signal_number);
+}
+
+sigset_t deferrable_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
+    return set;
 }
 
 } // namespace
@@ -75,6 +101,45 @@ void jump_to_signal_recovery(int signal_number)
     free(point);
     last_signal = signal_number;
     siglongjmp(context, signal_number);
+}
+
+bool is_stop_request(int signal_number)
+{
+    return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGQUIT;
+}
+
+void defer_stop_requests()
+{
+    stop_deferral = stop_deferral + 1;
+}
+
+void end_stop_deferral()
+{
+    if (stop_deferral > 0) stop_deferral = stop_deferral - 1;
+}
+
+int pending_stop_request()
+{
+    return pending_stop;
+}
+
+int take_stop_request()
+{
+    const int s = pending_stop;
+    pending_stop = 0;
+    if (s != 0) last_signal = s;
+    return s;
+}
+
+void hold_stop_signals(sigset_t* saved)
+{
+    const sigset_t set = deferrable_set();
+    sigprocmask(SIG_BLOCK, &set, saved);
+}
+
+void release_stop_signals(const sigset_t* saved)
+{
+    sigprocmask(SIG_SETMASK, saved, nullptr);
 }
 
 void handle_signal(int signal_number)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <csetjmp>
+#include <csignal>
 
 struct Signal_Recovery {
     sigjmp_buf context;    // filled by the caller with sigsetjmp(context, 1)
@@ -26,6 +27,8 @@ extern void (*fatal_signal_hook)(int signal_number);
 
 enum { SIGNAL_EXIT_CODE = -999 };
 
+// The handlers cover the faults (SIGSEGV, SIGILL, SIGFPE, SIGBUS), the
+// interrupt and the requests to stop (SIGTERM, SIGHUP, SIGQUIT).
 void install_signal_handlers();
 void push_signal_recovery();
 void pop_signal_recovery();
@@ -33,6 +36,29 @@ void pop_signal_recovery();
 // only when there is none. For handlers of their own (the kernel bridge's).
 void jump_to_signal_recovery(int signal_number);
 [[noreturn]] void handle_signal(int signal_number);
+// SIGTERM, SIGHUP and SIGQUIT: the run is asked to end. A recovery point that
+// would go on after a signal (the next part, the next kernel call) cleans up
+// and hands such a request on with handle_signal instead, so it reaches the
+// point that ends the write in order, or the program's own end.
+bool is_stop_request(int signal_number);
+
+// A work that can end in order only at its safe points (the CATIA V4 write:
+// between entities, between the steps of a model) defers the interrupt and
+// the requests to stop while it runs: the handler only notes them, and the
+// work looks at pending_stop_request at its safe points and unwinds from
+// there, so that nothing half made (a buffer, a file, a lock) is left. Calls
+// nest; after the last end a signal is met at once again.
+void defer_stop_requests();
+void end_stop_deferral();
+// The signal noted and not yet taken, or 0.
+int pending_stop_request();
+// The noted signal (last_signal set to it), cleared; 0 when none.
+int take_stop_request();
+
+// Holds off the interrupt and the requests to stop while a file is created
+// and its name recorded, so that a stop never leaves a file no one knows of.
+void hold_stop_signals(sigset_t* saved);
+void release_stop_signals(const sigset_t* saved);
 
 // 0 for a non-null pointer; -1 for null, after the out-of-memory report.
 int check_alloc(const void* pointer, const char* routine_name);

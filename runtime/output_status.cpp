@@ -90,7 +90,7 @@ void star_line(size_t width, bool to_footer)
     free(stars);
 }
 
-const char* status_format(int status, int read_status, const char* output_type)
+const char* status_format(int status, int read_status)
 {
     switch (status) {
     case OUTPUT_WRITTEN_WITH_ERRORS: return "%s%s file output with errors found";
@@ -104,9 +104,9 @@ const char* status_format(int status, int read_status, const char* output_type)
     case OUTPUT_SOLIDS_MAY_BE_OPEN: return "Complete %s%s file created but some solids may be open";
     default: break;
     }
-    bool neutral_type = strcmp(output_type, "ZID") == 0 || strcmp(output_type, "KVN") == 0;
-    if (read_status != RUN_STATUS_OK && !(neutral_type && !viewer_mode))
-        return "%s%s file created - read errors in translation";
+    // A run with read errors ends as a failure in every program (completion
+    // code 1 where that status decides): its output is never called a success.
+    if (read_status != RUN_STATUS_OK) return "%s%s file created - read errors in translation";
     return "%s%s file successfully created";
 }
 
@@ -117,8 +117,8 @@ int print_output_status(const char* output_type, const char* release_text, const
 {
     if (output_type == nullptr) output_type = "";
     if (release_text == nullptr) release_text = "";
-    char* message = format_text(status_format(status, run_status.read_status, output_type),
-                                output_type, release_text);
+    char* message =
+        format_text(status_format(status, run_status.read_status), output_type, release_text);
     if (check_alloc(message, "print_output_status") != 0) return 0;
     Progress_Log& log = progress_log;
 

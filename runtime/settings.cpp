@@ -14,6 +14,7 @@ int viewer_mode = 0;
 int mainframe_model = 0;
 int debug_level = 0;
 double units_factor = 1.0;
+double units_option = 0.0;
 char source_id_label[SOURCE_ID_LABEL_SIZE] = "";
 int read_warning_count = 0;
 char program_source_system = '\0';
@@ -36,10 +37,20 @@ void reset_run_settings()
     mainframe_model = 0;
     debug_level = 0;
     units_factor = 1.0;
+    units_option = 0.0;
     read_warning_count = 0;
     free(search_path_option);
     search_path_option = nullptr;
     for (int n = 0; n < settings_table_count(); ++n) settings_table_at(n)->reset();
+}
+
+double input_units_factor(double file_factor)
+{
+    if (!(units_option > 0.0)) return file_factor;
+    if (file_factor != units_option)
+        print_info_message("Info: units %g of the option used in place of the file's %g\n",
+                           units_option, file_factor);
+    return units_option;
 }
 
 namespace {

@@ -34,6 +34,14 @@ extern int mainframe_model;
 // Millimetres per model unit (1 by default); scales default tolerances.
 extern double units_factor;
 
+// The option "units" (millimetres per unit of the input's coordinates), which
+// replaces the unit that the input file states; 0 when not given.
+extern double units_option;
+
+// The unit factor a reader takes for its file: the option's when it is given
+// (with an info line when it differs from the file's), else the file's.
+double input_units_factor(double file_factor);
+
 // The word messages print before a source identifier ("CATIA id" in the
 // CATIA V4 to NX program), at most 19 characters; set by the program at
 // start-up and not touched by the settings pass. Empty by default.

@@ -116,10 +116,12 @@ const Keyword_Row facet_rows[] = {
 
 // ---- 3D PDF
 
+// A template is a regular file the process may read: a folder is none, and a
+// device or a pipe would hand the translator an endless or empty template.
 bool readable_file(const char* path)
 {
     struct stat st;
-    return stat(path, &st) == 0 && !S_ISDIR(st.st_mode) && access(path, R_OK) == 0;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && access(path, R_OK) == 0;
 }
 
 struct Publish_Word {

@@ -93,6 +93,8 @@ const Entry_Key entry_keys[] = {
 
 void apply_line(const std::string& line)
 {
+    // A line that starts with a blank (as one that starts with '#') is a comment.
+    if (!line.empty() && line[0] == ' ') return;
     const std::vector<Mask_Word> words = split_words(line);
     if (words.size() < 2) return;
     const int state = line_state(words[0].text);

@@ -114,8 +114,8 @@ void command_line_cfile(int argc, char** argv, File_Words& file)
     }
 }
 
-// The file KW_CFILE names replaces the command line's only when it gives
-// words: a name that resolves to no file keeps what the command line named.
+// The file KW_CFILE names replaces the command line's in every case: when it
+// cannot be read, or resolves to no file, only the caller's own words count.
 void environment_cfile(int argc, File_Words& file)
 {
     const char* value = std::getenv("KW_CFILE");
@@ -124,12 +124,10 @@ void environment_cfile(int argc, File_Words& file)
     char** list = nullptr;
     if (read_cfile_options(value, NEUTRAL_CFILE_CODE, argc, &n, &list) != CFILE_READ_OK) {
         print_screen_message("Error: processing CFILE %s\n", value);
+        file.replace(0, nullptr);
         return;
     }
-    if (n > 0)
-        file.replace(n, list);
-    else
-        free_argument_list(n, list);
+    file.replace(n, list);
 }
 
 // One turn of the neutral set: groups 1 to 4, then the neutral-file words

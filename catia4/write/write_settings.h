@@ -190,7 +190,6 @@ constexpr int CATIA_DRAW_LAYER_DEFAULT = 9; // "draw_layer" without a number, an
 constexpr int CATIA_MAX_NERR_DEFAULT = 50;
 constexpr int CATIA_CONIC_CENTERS_OFF = -1;
 constexpr int CATIA_CONIC_CENTERS_LAYER = 254; // "conic_centers" without a usable layer
-constexpr const char* CATIA_SOURCE_LABEL_DEFAULT = "NX id";
 
 struct Catia_Write_Settings {
     int max_nerr = CATIA_MAX_NERR_DEFAULT; // errors allowed in one write pass; 0 no limit
@@ -202,8 +201,6 @@ struct Catia_Write_Settings {
     bool plane_ids = false;      // planes show their identifier
     int plane_boundary = 1;      // 1 boundary shown, 0 hidden
     int plane_boundary_type = 0; // 0 solid, 1 dotted, 2 dashed, 3 dot-dash
-    // The text before a source identifier in the write log ("%s %d").
-    std::string source_label = CATIA_SOURCE_LABEL_DEFAULT;
     FILE* validation_props = nullptr; // open when mass properties are asked for; not owned
     Catia_Write_Masks masks;
     int catia_v3_model = 0; // CATIA_V3_MODEL_ON for CATIA version 3 values

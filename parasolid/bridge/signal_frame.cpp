@@ -60,6 +60,8 @@ void recover_from_signal(int signal_number)
     const int code = signal_code;
     signal_code = 0;
     const int ifail = report_signal(signal_number, code);
+    // A request to end the run goes on to the point that ends the write in order.
+    if (is_stop_request(signal_number)) handle_signal(signal_number);
     if (!resumable(signal_number)) end_after_signal();
     write_line("Error - KABORT failure %d\n", ifail);
     write_line("Attempt to resume after system error code %d\n", signal_number);

@@ -294,7 +294,7 @@ void print_structure_rows(const Shared_Options& o, const Shared_Row_Values& v)
         on("dump_attribute", "Create file listing attributes");
         row("_file", "", "");
     }
-    row("remove_axis_", o.remove_axis_groups ? "ON " : "OFF", "Create file listing attributes");
+    row("remove_axis_", o.remove_axis_groups ? "ON " : "OFF", v.remove_axis_description);
     row("system_groups", "", "");
     if (o.visibility_view) {
         print_option_row("| create_default| %s | Creates a view where the entity  |\n",

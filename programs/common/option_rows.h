@@ -35,6 +35,9 @@ struct Shared_Row_Values {
     int polys_to_tris = 1, remove_assembly = 0;
     bool entity_messages_row = false; // the row of entity conversion messages turned off
     int entity_messages = 1;
+    // The description of the remove_axis_ row: v4toneutral's table keeps the
+    // text it has always printed, neutraltov4's says what the switch does.
+    const char* remove_axis_description = "Create file listing attributes";
 };
 
 // The shared rows, in the table's order, from the mask file name to g_use_iseg_n.

@@ -199,14 +199,15 @@ void apply_units(Option_Cursor& c)
         run_status.read_status = RUN_STATUS_FAILED;
         return;
     }
+    // The readers take the option's unit in place of their file's.
     for (const Unit_Word& u : unit_words)
         if (std::strcmp(v, u.word) == 0) {
-            units_factor = u.factor;
+            units_factor = units_option = u.factor;
             return;
         }
     const double f = option_real(v);
     if (f > 0.0) {
-        units_factor = f;
+        units_factor = units_option = f;
         c.take();
         return;
     }

@@ -75,7 +75,10 @@ const Keyword_Help help[] = {
     {"solid_colours", "", "faces take their solid's colour", "solid colours"},
     {"solid_colour", "", "the same as solid_colours", "solid colours"},
     {"session", "[existing folder, or new file in one]", "session output (not built yet: a failed write)", "model"},
-    {"export", "", "an export file", "model"},
+    {"export", "",
+     "an export file; without an export header (KW_CATIA_EXPORT_HEADER, KW_CATIA_EXPORT_HDR, "
+     "$KW_INST/data/catia/export_header, /opt/quillon/data/catia/export_header) a model file",
+     "model"},
     {"export_header", "file", "an export file with this header file", "model"},
     {"plane_ids", "", "display plane identifiers", "off"},
     {"plane_boundary", "[off, solid, dotted, dashed, dot-dash]", "plane boundary shown with that type, or hidden", "shown, solid"},

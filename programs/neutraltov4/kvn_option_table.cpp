@@ -346,6 +346,7 @@ void print_gco_to_catia_options(const char* mask_file_path)
     v.remove_assembly = w.off_ditto;
     v.entity_messages_row = true;
     v.entity_messages = kvn_options.entity_messages;
+    v.remove_axis_description = "Remove groups with axis systems";
     print_shared_option_rows(kvn_options, v, mask_file_path);
     print_facet_rows();
     print_file_type_rows();

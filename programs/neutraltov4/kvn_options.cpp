@@ -37,6 +37,16 @@ void reset_all_settings(char* mask_file_path)
     catia_write_settings.face_colours = false;
 }
 
+// What the steps after the read take from the options: the entity summary
+// colours every entity when the colour is given.
+void pass_requests_on()
+{
+    entity_colour_request = Entity_Colour_Request{};
+    entity_colour_request.red = kvn_options.entity_colour[0];
+    entity_colour_request.green = kvn_options.entity_colour[1];
+    entity_colour_request.blue = kvn_options.entity_colour[2];
+}
+
 } // namespace
 
 int parse_gco_to_catia_options(int argc, char** argv, char* mask_file_path)
@@ -45,6 +55,8 @@ int parse_gco_to_catia_options(int argc, char** argv, char* mask_file_path)
         // The screen switch of the environment counts before anything is reset.
         apply_progress_environment();
         print_screen_message("  Usage - neutraltov4 KVN_file_name CATDATA-filename CATIA-TITLE\n");
+        print_screen_message("  Keywords, an example run and what it does not do: "
+                             "doc/neutraltov4.md\n");
         return 1;
     }
     reset_all_settings(mask_file_path);
@@ -54,5 +66,6 @@ int parse_gco_to_catia_options(int argc, char** argv, char* mask_file_path)
         for (int k = 1; k <= KVN_KEYWORD_CHAINS; ++k)
             if (argv[c.position] != nullptr) apply_kvn_chain(k, c);
     }
+    pass_requests_on();
     return 0;
 }

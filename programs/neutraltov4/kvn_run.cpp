@@ -2,14 +2,19 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "catia4/write/driver/write_driver.h"
+#include "catia4/write/write_settings.h"
+#include "gco/attributes/transform_settings.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "store_ops/neutral_file/writer_settings.h"
 #include "store_ops/reports/entity_summary.h"
 #include "gco/store/gco_block.h"
 #include "programs/common/confirm_file.h"
+#include "programs/common/input_guard.h"
 #include "programs/neutraltov4/kvn_mask_file.h"
 #include "programs/neutraltov4/kvn_option_table.h"
 #include "programs/neutraltov4/kvn_options.h"
@@ -26,11 +31,12 @@ constexpr const char* ENTITY_LABEL = "ZID id";
 constexpr int KVN_ARGUMENTS = 4;
 
 // A signal outside the write driver's recovery point: the confirm file and a
-// progress file that still parses, then the end. An interrupt stopped the
-// run; any other signal crashed it.
+// progress file that still parses, then the end. An interrupt or a request to stop
+// stopped the run; any other signal crashed it.
 [[noreturn]] void on_kvn_fatal_signal(int signal_number)
 {
-    run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
+    const bool stopped = signal_number == SIGINT || is_stop_request(signal_number);
+    run_status.write_status = stopped ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
     end_progress_file_from_signal();
     _exit(SIGNAL_EXIT_CODE);
@@ -50,6 +56,26 @@ void report_stopped(int argc, char** argv)
 {
     run_status.read_status = RUN_STATUS_STOPPED;
     report_status_to_confirm_file(argc, argv);
+}
+
+// The side file of the CATIA file that an option asks for ("" when the name
+// gives none).
+std::string side_file(const char* catia_name, const char* extension)
+{
+    char path[4096];
+    catia_side_file_name(catia_name, extension, path, sizeof path);
+    return path;
+}
+
+// Every file the run would write, the progress file among them.
+std::vector<Run_Output> run_outputs(char** argv)
+{
+    std::vector<Run_Output> outputs = {{"CATIA file", argv[2]},
+                                       {"progress file", progress_log.progress_path}};
+    if (catia_write_settings.gvp)
+        outputs.push_back({"properties file", side_file(argv[2], ".props")});
+    if (surf_check) outputs.push_back({"surface check file", side_file(argv[2], ".fcp")});
+    return outputs;
 }
 
 } // namespace
@@ -94,6 +120,10 @@ int neutraltov4_main(int argc, char** argv)
     static char mask_file_path[MASK_NAME_SIZE];
     const int failed = parse_gco_to_catia_options(argc, argv, mask_file_path);
     prepare_signal_confirm_file(confirm_number);
+    if (failed == 0 && refuse_output_naming_input(argv[1], run_outputs(argv))) {
+        report_stopped(argc, argv);
+        return KVN_USAGE;
+    }
     if (open_progress_log() != 0) {
         // Neither the run nor its completion line: the confirm file gets the
         // status now and again at the end.

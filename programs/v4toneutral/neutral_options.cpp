@@ -69,6 +69,8 @@ int parse_catia_to_gco_options(int argc, char** argv, char* mask_name)
 {
     if (argc < 3 || argv == nullptr) {
         print_screen_message("  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n");
+        print_screen_message("  Keywords, an example run and what it does not do: "
+                             "doc/v4toneutral.md\n");
         return 1;
     }
     reset_all_settings(mask_name);

@@ -17,6 +17,7 @@
 #include "store_ops/reports/surface_check_summary.h"
 #include "gco/store/gco_block.h"
 #include "programs/common/confirm_file.h"
+#include "programs/common/input_guard.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
 #include "programs/v4toneutral/summary_followups.h"
@@ -196,7 +197,8 @@ void run_cat_to_neutral(const char* input, const char* output, int kind, const c
 
 void on_fatal_signal(int signal_number)
 {
-    run_status.write_status = signal_number == SIGINT ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
+    const bool stopped = signal_number == SIGINT || is_stop_request(signal_number);
+    run_status.write_status = stopped ? RUN_STATUS_STOPPED : RUN_STATUS_CRASHED;
     write_confirm_file_from_signal();
     // What the run owes its files: no unfinished neutral file, a progress
     // file that still parses.
@@ -235,6 +237,8 @@ int v4toneutral_main(int argc, char** argv)
     int failed = parse_catia_to_gco_options(argc, argv, mask_name);
     if (prep.prep && !prep.ok) {
         print_screen_message("  Usage - v4_prepmode CATIA_FILE_NAME.model [keywords]\n");
+        print_screen_message("  Keywords, an example run and what it does not do: "
+                             "doc/v4toneutral.md\n");
         failed = 1;
     }
     if (prep.prep && prep.ok) {
@@ -244,6 +248,14 @@ int v4toneutral_main(int argc, char** argv)
         catia4_driver_settings.surface_check_file = argv[2];
     }
     prepare_signal_confirm_file(confirm_number);
+    const std::vector<Run_Output> outputs = {
+        {prep.prep ? "surface check file" : "neutral file", argc > 2 && argv[2] ? argv[2] : ""},
+        {"progress file", progress_log.progress_path}};
+    if (failed == 0 && refuse_output_naming_input(argv[1], outputs)) {
+        run_status.read_status = RUN_STATUS_STOPPED;
+        report_status_to_confirm_file(argc, argv);
+        return NEUTRAL_USAGE;
+    }
     if (open_progress_log() != 0) {
         run_status.read_status = RUN_STATUS_STOPPED;
         report_status_to_confirm_file(argc, argv);

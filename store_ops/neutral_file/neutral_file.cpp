@@ -1,4 +1,5 @@
 // The frame of every gco id, the file as a whole (put_gco) and its completion report.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "store_ops/neutral_file/writer_settings.h"
 #include "platform/windows/fs.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/output_status.h"
 #include "runtime/settings.h"
@@ -248,8 +250,14 @@ FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
         (cut == std::string::npos ? whole : whole.substr(cut + 1)) + ".part_";
     std::string temp(dir.size() + prefix.size() + 16, '\0');
     int fd = -1;
-    if (platform_create_unique_file(dir.c_str(), prefix.c_str(), &temp[0], temp.size(), &fd) != 0)
-        return nullptr;
+    // The name is known to the signal path from the moment the file exists.
+    sigset_t held;
+    hold_stop_signals(&held);
+    const int created =
+        platform_create_unique_file(dir.c_str(), prefix.c_str(), &temp[0], temp.size(), &fd);
+    if (created == 0) std::snprintf(unfinished_path, sizeof unfinished_path, "%s", temp.c_str());
+    release_stop_signals(&held);
+    if (created != 0) return nullptr;
     temp.resize(std::strlen(temp.c_str()));
     FILE* f = block_buffered(
         fchmod(fd, new_file_mode(exists ? &st : nullptr)) == 0 ? fdopen(fd, "wb") : nullptr);
@@ -259,11 +267,11 @@ FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
         else
             close(fd);
         unlink(temp.c_str());
+        unfinished_path[0] = '\0';
         return nullptr;
     }
     w->target_path = strdup(path);
     w->temp_path = strdup(temp.c_str());
-    std::snprintf(unfinished_path, sizeof unfinished_path, "%s", temp.c_str());
     return f;
 }
 

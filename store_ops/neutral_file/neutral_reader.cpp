@@ -140,10 +140,12 @@ int read_file_header(GcoFileReader* r, GCO_Block* block)
     }
     block->max_ents = (int32_t)slots;
     block->num_ents = count;
-    if (get_gco_double(r, &units_factor) != 0) {
+    double file_units = 0.0;
+    if (get_gco_double(r, &file_units) != 0) {
         print_error_message("Error in reading gco file units value\n");
         return -1;
     }
+    units_factor = input_units_factor(file_units);
     r->entity_count = count;
     return 0;
 }

@@ -30,7 +30,8 @@ TEST_F(ProgramTest, FewerThanThreeArgumentsIsAUsageErrorThatResetsNothing)
     testing::internal::CaptureStdout();
     EXPECT_EQ(parse_catia_to_gco_options(2, words, mask_name), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n");
+              "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n"
+              "  Keywords, an example run and what it does not do: doc/v4toneutral.md\n");
     EXPECT_EQ(units_factor, 7.0);
 }
 

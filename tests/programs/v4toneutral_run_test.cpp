@@ -68,7 +68,8 @@ TEST(V4toneutralRun, UsageErrorLeavesAnEmptyProgressFileAndCode3)
     Scratch s("usage");
     const auto r = run_program(s, {sample});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.screen, "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n");
+    EXPECT_EQ(r.screen, "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n"
+                        "  Keywords, an example run and what it does not do: doc/v4toneutral.md\n");
     EXPECT_EQ(read_all(s.path("prog.log")), "");
 }
 
@@ -261,7 +262,8 @@ TEST(V4toneutralRun, SecondNameWritesNoNeutralFileAndNoConfirmFile)
     ASSERT_EQ(symlink(V4TONEUTRAL_PATH, exe.c_str()), 0);
     r = run_program(s, {model}, "", exe);
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.screen, "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n");
+    EXPECT_EQ(r.screen, "  Usage - v4toneutral CATIA_FILE_NAME gco_file_name \n"
+                        "  Keywords, an example run and what it does not do: doc/v4toneutral.md\n");
 }
 
 TEST(V4toneutralRun, ReportOptionsRunAfterTheListOfEntities)

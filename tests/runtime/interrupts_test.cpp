@@ -26,7 +26,7 @@ int protected_stretch(int signal_to_raise)
 
 TEST(Interrupts, SignalInsideAProtectedStretchReturnsToIt)
 {
-    const int signals[] = {SIGSEGV, SIGFPE, SIGILL, SIGINT, SIGBUS};
+    const int signals[] = {SIGSEGV, SIGFPE, SIGILL, SIGINT, SIGBUS, SIGTERM, SIGHUP, SIGQUIT};
     for (int s : signals) {
         SCOPED_TRACE(s);
         Signal_Recovery* before = recovery_top;
@@ -68,6 +68,54 @@ TEST(Interrupts, NestedStretches)
     EXPECT_EQ(outer_caught, SIGFPE);
     EXPECT_EQ(last_signal, SIGFPE);
     EXPECT_EQ(recovery_top, nullptr);
+}
+
+// While a work defers them, the interrupt and the requests to stop are only
+// noted; a fault still jumps; after the work's end they jump again.
+TEST(Interrupts, DeferredStopsAreNotedUntilTheWorkTakesThem)
+{
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(s);
+        push_signal_recovery();
+        int caught = sigsetjmp(recovery_top->context, 1);
+        if (caught == 0) {
+            defer_stop_requests();
+            raise(s);
+            EXPECT_EQ(pending_stop_request(), s) << "noted, not met";
+            raise(SIGSEGV);
+            ADD_FAILURE() << "a fault is met at once";
+        }
+        EXPECT_EQ(caught, SIGSEGV);
+        end_stop_deferral();
+        EXPECT_EQ(take_stop_request(), s);
+        EXPECT_EQ(last_signal, s);
+        EXPECT_EQ(pending_stop_request(), 0);
+        EXPECT_EQ(take_stop_request(), 0);
+        EXPECT_EQ(protected_stretch(s), s) << "met at once again";
+    }
+    EXPECT_TRUE(is_stop_request(SIGTERM) && is_stop_request(SIGHUP) && is_stop_request(SIGQUIT));
+    EXPECT_FALSE(is_stop_request(SIGINT) || is_stop_request(SIGSEGV));
+}
+
+// A file created while they are held has its name recorded before a stop is met.
+TEST(Interrupts, HeldStopsWaitForTheRelease)
+{
+    sigset_t saved;
+    push_signal_recovery();
+    volatile bool released = false;
+    int caught = sigsetjmp(recovery_top->context, 1);
+    if (caught == 0) {
+        hold_stop_signals(&saved);
+        raise(SIGTERM);
+        released = true;
+        release_stop_signals(&saved);
+        ADD_FAILURE() << "the held signal is met at the release";
+    }
+    EXPECT_EQ(caught, SIGTERM);
+    EXPECT_TRUE(released);
+    sigset_t now;
+    sigprocmask(SIG_BLOCK, nullptr, &now);
+    EXPECT_EQ(sigismember(&now, SIGTERM), 0);
 }
 
 TEST(Interrupts, PopOnAnEmptyStackDoesNothing)

@@ -134,7 +134,7 @@ TEST_F(Output_Status, StatusBox)
         {0, 0, "Siemens NX", "Incomplete Siemens NX(2606) file created", true},
         {1, 0, "Siemens NX", "Siemens NX(2606) file successfully created", true},
         {1, 1, "Siemens NX", "Siemens NX(2606) file created - read errors in translation", true},
-        {1, 1, "KVN", "KVN(2606) file successfully created", true},
+        {1, 1, "KVN", "KVN(2606) file created - read errors in translation", true},
         {2, 0, "Siemens NX", "No data written to Siemens NX(2606) file", false},
         {3, 0, "Siemens NX", "Failure to write file data to Siemens NX(2606)", false},
         {4, 0, "Siemens NX", "Complete Siemens NX(2606) file created but some solids may be open",
@@ -156,8 +156,8 @@ TEST_F(Output_Status, StatusBox)
     }
 }
 
-// With read errors, a neutral output keeps the plain success text unless the
-// run is a viewer run.
+// With read errors no output is called a success: the neutral types, in a
+// viewer run or not, as every other (a run with read errors ends with code 1).
 TEST_F(Output_Status, NeutralTypesAndViewerMode)
 {
     struct Case {
@@ -166,8 +166,8 @@ TEST_F(Output_Status, NeutralTypesAndViewerMode)
         const char* message;
     };
     const Case cases[] = {
-        {"ZID", 0, "ZID file successfully created"},
-        {"KVN", 0, "KVN file successfully created"},
+        {"ZID", 0, "ZID file created - read errors in translation"},
+        {"KVN", 0, "KVN file created - read errors in translation"},
         {"ZID", 1, "ZID file created - read errors in translation"},
         {"KVN", 1, "KVN file created - read errors in translation"},
         {"ZIDX", 0, "ZIDX file created - read errors in translation"},
@@ -181,6 +181,7 @@ TEST_F(Output_Status, NeutralTypesAndViewerMode)
         std::string screen = testing::internal::GetCapturedStdout();
         EXPECT_NE(screen.find(std::string("  * ") + c.message + " *\n"), std::string::npos)
             << screen;
+        EXPECT_EQ(screen.find("successfully"), std::string::npos) << screen;
     }
     viewer_mode = 0;
 }

@@ -12,6 +12,7 @@
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/store/tables/gco_errors.h"
 #include "gco/store/memory/store_memory.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -625,11 +626,14 @@ void add_frame_extents(Dim_Check_Job& job)
         print_debug_message(
             "INFO : Current frame extent attrs (%f, %f %f), (%f, %f %f) base_angle = %f\n", low.x,
             low.y, low.z, high.x, high.y, high.z, S.base_angle);
+        // The check turned the note by minus its base angle to lay it flat; its
+        // frames turn back with it, counter-clockwise by the base angle (the
+        // row-vector form of the rotation).
         if (std::fabs(S.base_angle) > TURN_MIN) {
             Mat3 m;
             rotation_matrix_z(S.base_angle, &m);
-            apply_rotation_to_point(m, &low);
-            apply_rotation_to_point(m, &high);
+            vec_mat3_multiply(&low, m);
+            vec_mat3_multiply(&high, m);
         }
         print_debug_message("INFO : Adding frame extent attrs (%f, %f %f), (%f, %f %f)\n", low.x,
                             low.y, low.z, high.x, high.y, high.z);

@@ -188,7 +188,8 @@ int read_model(const char* path, const int* model_number, char buffer[TITLE_CHAR
     if (ier == V4_OK) {
         unsigned char bytes[8];
         std::memcpy(bytes, words, 8);
-        units_factor = mainframe_model == 1 ? ibm_to_ieee_double(bytes) : read_be_double(bytes);
+        units_factor = input_units_factor(mainframe_model == 1 ? ibm_to_ieee_double(bytes)
+                                                               : read_be_double(bytes));
     }
     // The title buffer is blank-padded to 80 characters.
     size_t t = strnlen(buffer, TITLE_CHARACTERS);

@@ -307,6 +307,9 @@ void report_signal(int jump_code)
         report_signal(jump_code);
         close_cat_model(0);
         free_gco_block(&r->local);
+        // The run was asked to end: no next part, the run's own end instead.
+        const int signal_number = jump_code == SIGNAL_JUMP_LAST ? last_signal : jump_code;
+        if (is_stop_request(signal_number)) handle_signal(signal_number);
         return PART_READ_SIGNALLED;
     }
     const int result = read_part_model(r);

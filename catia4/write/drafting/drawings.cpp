@@ -1,5 +1,6 @@
 #include "catia4/write/drafting/drawings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -38,6 +40,14 @@ const GCO_Drawing* drawing_of(const GCO_Data* slots, int id)
 double drawing_factor(const GCO_Drawing& d)
 {
     return d.units / units_factor;
+}
+
+Vec3 unit_of(const double v[3])
+{
+    Vec3 u{v[0], v[1], v[2]};
+    const double n = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    if (n > 0.0) u = Vec3{u.x / n, u.y / n, u.z / n};
+    return u;
 }
 
 // The extents as a box for modify_view_catia: min x, max x, max y, min y.
@@ -199,14 +209,29 @@ int view_filter_name_catia(const char* view_name, int number, char out[81])
     return static_cast<int>(std::strlen(out));
 }
 
+Vec2 view_plane_origin_catia(const GCO_Data* slots, int view_id, int drawing_id)
+{
+    const GCO_View& v = *static_cast<const GCO_View*>(slots[view_id].entity);
+    if (v.draw_data != DRAFT_ON || !(std::fabs(v.scale.x) > 0.0)) return Vec2{0.0, 0.0};
+    const double factor = drawing_factor(*drawing_of(slots, drawing_id));
+    return Vec2{factor * (v.draw_tr[0] - v.model_origin.x) / v.scale.x,
+                factor * (v.draw_tr[1] - v.model_origin.y) / v.scale.x};
+}
+
 int put_view_catia(int, GCO_Data* slots, int view_id, int32_t* view_element, int drawing_id,
                    int* plane)
 {
     GCO_View& v = *static_cast<GCO_View*>(slots[view_id].entity);
     const GCO_Drawing& d = *drawing_of(slots, drawing_id);
-    const double origin[3] = {0, 0, 0};
     const double u[3] = {v.model_to_draw.m[0][0], v.model_to_draw.m[0][1], v.model_to_draw.m[0][2]};
     const double w[3] = {v.model_to_draw.m[1][0], v.model_to_draw.m[1][1], v.model_to_draw.m[1][2]};
+    // The plane through the point of the view's axes that lies at draw_tr: a
+    // reader takes the translation for draw_tr and the plane's origin for the
+    // difference to model_origin, so the view comes back with both.
+    const Vec2 at = view_plane_origin_catia(slots, view_id, drawing_id);
+    double origin[3];
+    const Vec3 uu = unit_of(u), ww = unit_of(w);
+    for (int k = 0; k < 3; ++k) origin[k] = at.x * uu[k] + at.y * ww[k];
     const int show = slots[view_id].header->visible == 'y' ? 1 : 0;
     const char* name = v.name != nullptr ? v.name : "";
     set_pending_view_name_catia(name);
@@ -221,7 +246,8 @@ int put_view_catia(int, GCO_Data* slots, int view_id, int32_t* view_element, int
     if (tracing()) trace_view(name, origin, u, w, show, *plane, view, axis);
     const double factor = drawing_factor(d);
     const double scale = v.scale.x;
-    const double translation[2] = {v.model_origin.x * factor, v.model_origin.y * factor};
+    const double translation[2] = {v.model_origin.x * factor + scale * at.x,
+                                   v.model_origin.y * factor + scale * at.y};
     double box[4];
     box_of(v.extents, factor, box);
     modify_view_catia(&view, &scale, 0.0, 0.0, translation, box, show, &status);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catia4/write/drafting/view_table.h"
+#include "maths/vecmath.h"
 
 struct GCO_Data;
 
@@ -25,6 +26,13 @@ int count_drawing_views_catia(const GCO_Data* slots, int count, int drawing_id);
 // failed view creation or modification (a failed filter is reported only).
 int put_view_catia(int mnum, GCO_Data* slots, int view_id, int32_t* view_element, int drawing_id,
                    int* plane);
+
+// The origin of a view's background plane in the view's axes, in model units:
+// the point of the plane that lies at the view's draw_tr on the sheet, so that
+// the view keeps both its model_origin (the sheet point of the model origin)
+// and its draw_tr; (0, 0) for a view without draw data. The view's 2D geometry
+// is written relative to it.
+Vec2 view_plane_origin_catia(const GCO_Data* slots, int view_id, int drawing_id);
 
 // The draft view's box from the drawing's extents; the scale is kept. 0, or
 // modify_view_catia's status.

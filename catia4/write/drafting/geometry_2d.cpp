@@ -4,6 +4,7 @@
 #include "catia4/write/drafting/current_view.h"
 #include "catia4/write/drafting/curve_2d.h"
 #include "catia4/write/drafting/drafting_codes.h"
+#include "catia4/write/drafting/drawings.h"
 #include "catia4/write/drafting/elements_2d.h"
 #include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/model/index_entries.h"
@@ -57,13 +58,29 @@ void choose_layer(int layer)
         set_layer_catia(0, &status);
 }
 
-// The record in the view's axes: model_to_draw . p; a conic turns its angles.
-int to_view(GCO_Data& slot, const GCO_View& view, double* angle)
+// A conic's centre (its frame applied to its vertex) moved by -origin in x
+// and y, as the 2D conic writers read it.
+void shift_conic_centre(GCO_Conic* c, Vec2 origin)
+{
+    if (origin.x == 0.0 && origin.y == 0.0) return;
+    // The vertex is in the conic's own frame: the shift taken back through it.
+    const Mat3& o = c->orient;
+    const Vec3 d{-origin.x, -origin.y, 0.0};
+    c->vertex.x += o.m[0][0] * d.x + o.m[1][0] * d.y + o.m[2][0] * d.z;
+    c->vertex.y += o.m[0][1] * d.x + o.m[1][1] * d.y + o.m[2][1] * d.z;
+    c->vertex.z += o.m[0][2] * d.x + o.m[1][2] * d.y + o.m[2][2] * d.z;
+}
+
+// The record in the view's axes, from the origin of the view's plane:
+// model_to_draw . p - origin; a conic turns its angles.
+int to_view(GCO_Data& slot, const GCO_View& view, Vec2 origin, double* angle)
 {
     const Mat3& m = view.model_to_draw;
     Transform4x3 t{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) t.m[i][j] = m.m[j][i];
+    t.m[3][0] = -origin.x;
+    t.m[3][1] = -origin.y;
     switch (slot.header->entity_type) {
     case GCO_POINT: return transform_point(t, reinterpret_cast<GCO_Point**>(&slot.entity));
     case GCO_STRING: return transform_string(t, reinterpret_cast<GCO_String**>(&slot.entity));
@@ -73,6 +90,7 @@ int to_view(GCO_Data& slot, const GCO_View& view, double* angle)
         *angle = conic_view_angle_catia(m.m);
         c->start_angle += *angle;
         c->end_angle += *angle;
+        shift_conic_centre(c, origin);
         return 0;
     }
     default: return 0;
@@ -108,7 +126,9 @@ int place_entity(Entity_Write& w, int n, const Drawing_View_Entry* table)
     set_current_view_catia(&table[k].view_element, &status);
     if (status != 0) return status;
     const GCO_View& view = *static_cast<const GCO_View*>(w.block->gco_data[table[k].gco_id].entity);
-    return to_view(slot, view, &w.angle);
+    const Vec2 origin =
+        view_plane_origin_catia(w.block->gco_data, table[k].gco_id, table[0].gco_id);
+    return to_view(slot, view, origin, &w.angle);
 }
 
 struct Saved_Range {

@@ -281,7 +281,10 @@ void write_run(Writer& w, Placement& p, const GCO_Dim2_Subtext& st, const Group&
     const double pitch = st.frame != nullptr
                              ? prm.height * (1.0 + FRAME_PITCH_FACTOR * (prm.line_spacing - 1.0))
                              : prm.height * prm.line_spacing;
-    double height = prm.height * w.scale;
+    // A text element's height is read back as stored, whatever the scale of
+    // its view: a dimension's text keeps its own height. A symbol's member
+    // texts take the symbol's scale.
+    double height = w.symbol ? prm.height * w.scale : prm.height;
     if (st.frame != nullptr && framed_small_font(run.graphism)) height *= FRAMED_HEIGHT_FACTOR;
     double cum = 0.0;
     if (w.symbol && first_char > 0 && w.cumulative) {

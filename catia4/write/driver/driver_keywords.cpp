@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catia4/write/driver/start_part_replies.h"
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
@@ -29,17 +30,6 @@ void start_part_message(const char* format, const char* path)
     if (progress_log.progress_file != nullptr) print_error_message(format, path);
 }
 
-struct Start_Part_Reply {
-    int status;
-    const char* text;
-};
-const Start_Part_Reply start_part_replies[] = {
-    {START_PART_NO_PATH, "\nError STARTPART %s not defined\n"},
-    {START_PART_NOT_OPENED, "\nError failed to open STARTPART %s\n"},
-    {START_PART_NO_MODEL, "\nError failed to read STARTPART %s\n"},
-    {START_PART_WRONG_FLAVOUR, "\nError STARTPART not valid format\n"},
-};
-
 // The start part is taken when it exists, can be read and read_start_part
 // accepts it for the flavour set so far; otherwise the word is left.
 void apply_start_part(Keyword_Context& k)
@@ -64,10 +54,7 @@ void apply_start_part(Keyword_Context& k)
         k.consume();
         return;
     }
-    const char* text = "\nError reading STARTPART %s\n";
-    for (const Start_Part_Reply& r : start_part_replies)
-        if (r.status == status) text = r.text;
-    start_part_message(text, k.next);
+    start_part_message(start_part_reply(status).text, k.next);
     if (status == START_PART_WRONG_FLAVOUR) close_start_part();
 }
 

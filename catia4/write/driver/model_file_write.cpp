@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "catia4/write/driver/model_steps.h"
 #include "catia4/write/driver/write_summary.h"
@@ -18,11 +21,25 @@
 #include "geometry/analysis/entity_extents.h"
 #include "geometry/curves/record_conversions.h"
 #include "geometry/splines/curve_extents.h"
+#include "platform/windows/fs.h"
+#include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
 #include "runtime/settings.h"
 
 namespace {
+
+// The model being written goes under a name of its own beside the output
+// ("<name>.part_XXXXXX") and takes the output's name only when it is whole,
+// so a failed or stopped write leaves an earlier file of that name as it was.
+// Plain buffers: a signal handler may remove the file.
+constexpr size_t OUTPUT_PATH_ROOM = 4096;
+constexpr const char* UNFINISHED_SUFFIX = ".part_";
+struct Unfinished_Model {
+    char temp[OUTPUT_PATH_ROOM] = ""; // empty: none, or the output written in place
+    char target[OUTPUT_PATH_ROOM] = "";
+};
+Unfinished_Model unfinished;
 
 constexpr const char* USER_NAME = "catia   ";
 constexpr int DEBUG_STEPS = 4;
@@ -113,16 +130,63 @@ void set_default_view(const Box3& b)
     for (int k = 0; k < 3; ++k) m.view_centre[k] = 0.5 * (b.min[k] + b.max[k]);
 }
 
-// What a failed model leaves: no temporary record files, no open output.
-void discard_model(const char* path, bool remove_output)
+// What a failed model leaves: no temporary record files, no open output,
+// no unfinished model file; an earlier output stays as it was.
+void discard_model()
 {
-    close_temp_streams_catia();
-    remove_model_temp_files_catia();
-    Catia_Output_Model& m = catia_output_model;
-    if (m.model_file != nullptr) catia_fclose(m.model_file);
-    m.model_file = nullptr;
+    discard_unfinished_model_catia();
     free_model_state_catia();
-    if (remove_output) std::remove(path);
+}
+
+// The folder and the base of the unfinished file's name for the output.
+void split_output_path(const std::string& path, std::string* dir, std::string* prefix)
+{
+    const size_t cut = path.find_last_of('/');
+    *dir = cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
+    *prefix = (cut == std::string::npos ? path : path.substr(cut + 1)) + UNFINISHED_SUFFIX;
+}
+
+// The mode the output would have had: an earlier file's, else the one the
+// user's mask gives a new file.
+mode_t output_mode(const struct stat* existing)
+{
+    if (existing != nullptr) return existing->st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// The stream the model is written to: a new file beside the output, or, for
+// an output that exists and is no regular file (a device), the output itself.
+FILE* open_unfinished_model(const char* path)
+{
+    unfinished = Unfinished_Model{};
+    struct stat st;
+    const bool exists = stat(path, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return catia_fopen(path, "wb");
+    if (std::strlen(path) >= OUTPUT_PATH_ROOM) return nullptr;
+    std::string dir, prefix;
+    split_output_path(path, &dir, &prefix);
+    FILE* stream = nullptr;
+    if (catia_create_stream(dir.c_str(), prefix.c_str(), unfinished.temp, sizeof unfinished.temp,
+                            &stream) != 0)
+        return nullptr;
+    if (fchmod(fileno(stream), output_mode(exists ? &st : nullptr)) != 0) {
+        catia_fclose(stream);
+        discard_unfinished_model_catia();
+        return nullptr;
+    }
+    std::snprintf(unfinished.target, sizeof unfinished.target, "%s", path);
+    return stream;
+}
+
+// A stop noted during the model (an interrupt, a request to stop): the model
+// is given up here, at a safe point, and the driver reports the stop.
+bool stopped()
+{
+    if (pending_stop_request() == 0) return false;
+    discard_model();
+    return true;
 }
 
 void report_create_failure(int s)
@@ -215,24 +279,27 @@ int write_model(const char* path, char* title, double dimension, int kind, int t
     const int created = catia_model_write_steps.create(top, path, title, dimension, units_factor);
     if (created != 0) {
         report_create_failure(created);
-        catia_fclose(catia_output_model.model_file);
-        catia_output_model.model_file = nullptr;
+        discard_model();
         return CATIA_MODEL_NOT_CREATED;
     }
+    if (stopped()) return CATIA_MODEL_STOPPED;
     int status = write_contents(kind, top, block, written, errors);
+    if (stopped()) return CATIA_MODEL_STOPPED;
     if (status != 0 && *written == 0) {
         // Nothing to close into a model: the failure is the result, and
         // neither an empty model file nor the record files stay behind.
         print_write_summary_catia(title, 0, 0, status, *errors);
-        discard_model(path, true);
+        discard_model();
         return status;
     }
     end_model_stub_catia(MODEL_HANDLE, 0);
     status = catia_model_write_steps.close(path, title);
+    if (stopped()) return CATIA_MODEL_STOPPED;
+    if (status == 0) status = put_model_file_in_place_catia();
     if (kind == CATIA_MODEL_DETAIL && ((status != 0 && *written == 0) || *written > 0))
         print_write_summary_catia(title, *written, 0, status, *errors);
     if (status != 0) {
-        discard_model(path, false);
+        discard_model();
         return status;
     }
     return 0;
@@ -271,13 +338,39 @@ int allocate_model_file_catia(const char* path, char* base_name, int room)
     if (split_path(copy, &dir, &name, &ext) == 0 && name != nullptr)
         std::snprintf(base_name, static_cast<size_t>(room), "%.80s", name);
     if (m.model_file != nullptr) catia_fclose(m.model_file);
-    m.model_file = catia_fopen(path, "wb");
+    m.model_file = open_unfinished_model(path);
     if (m.model_file != nullptr) return 0;
     print_screen_message("Failure to allocate model file %s\n", path);
     print_error_message("Failure to allocate model file %s\n", path);
     both("Check file and directory access permissions\n",
          "Check file and directory access permissions\n");
     return -1;
+}
+
+int put_model_file_in_place_catia()
+{
+    if (unfinished.temp[0] == '\0') return 0;
+    const int moved = platform_move(unfinished.temp, unfinished.target);
+    if (moved == 0) {
+        unfinished = Unfinished_Model{};
+        return 0;
+    }
+    print_screen_message("Failure to allocate model file %s\n", unfinished.target);
+    print_error_message("Failure to allocate model file %s\n", unfinished.target);
+    both("Check file and directory access permissions\n",
+         "Check file and directory access permissions\n");
+    return CATIA_MODEL_NOT_PLACED;
+}
+
+void discard_unfinished_model_catia()
+{
+    close_temp_streams_catia();
+    remove_model_temp_files_catia();
+    Catia_Output_Model& m = catia_output_model;
+    if (m.model_file != nullptr) catia_fclose(m.model_file);
+    m.model_file = nullptr;
+    if (unfinished.temp[0] != '\0') unlink(unfinished.temp);
+    unfinished = Unfinished_Model{};
 }
 
 Box3 compute_model_extents_catia(GCO_Block* block)

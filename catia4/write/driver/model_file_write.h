@@ -23,6 +23,8 @@ enum Catia_Model_Kind { CATIA_MODEL_WITH_DRAWINGS = 0, CATIA_MODEL_DETAIL = 1 };
 enum Catia_Model_File_Result {
     CATIA_MODEL_NOT_ALLOCATED = -1, // the output file could not be created
     CATIA_MODEL_NOT_CREATED = -2,   // the model could not be created
+    CATIA_MODEL_NOT_PLACED = -3,    // the whole model could not take the output's name
+    CATIA_MODEL_STOPPED = -4,       // an interrupt or a request to stop came: no model
 };
 
 constexpr int CATIA_TITLE_BUFFER = 112; // a title buffer of the driver
@@ -45,10 +47,22 @@ void reset_catia_model_write_steps();
 int write_catia_model_file(const char* path, char* title, double dimension, int kind, int top,
                            GCO_Block* block, int* written, int* errors);
 
-// Creates the output file ("wb"); the model's user name "catia". 0 with the
+// Creates the file the model is written to: a new file beside the output
+// ("<name>.part_XXXXXX", the mode the output would have), which takes the
+// output's name once the model is whole; an output that exists and is no
+// regular file is written in place. The model's user name "catia". 0 with the
 // base name (without folder and extension, at most 80 characters), or -1
 // after "Failure to allocate model file %s\n" and the permissions hint.
 int allocate_model_file_catia(const char* path, char* base_name, int room);
+
+// The closed model file takes the output's name, replacing an earlier file:
+// 0, or CATIA_MODEL_NOT_PLACED after the allocation messages.
+int put_model_file_in_place_catia();
+
+// What a model that is not whole leaves: the record streams closed and their
+// files removed (unless tmp_files keeps them), the model file closed and the
+// unfinished file removed. An earlier output of the name stays as it was.
+void discard_unfinished_model_catia();
 
 // The box of the standalone entities (of the kinds a model view shows), the
 // default view of the model (its scale and centre) from it, and drafting

@@ -17,6 +17,9 @@ constexpr int STATE_OFF = 0;
 constexpr int STATE_ON = 1;
 constexpr char STANDALONE = 'n';
 constexpr char NOT_VISIBLE = 'n';
+// One read takes at most this many characters; the rest of a longer line comes
+// with the next read as a line of its own.
+constexpr int READ_CHARACTERS = 79;
 
 int states[NOSHOW_KINDS];
 
@@ -74,7 +77,11 @@ bool begins(const std::string& word, const char* prefix)
     return word.rfind(prefix, 0) == 0;
 }
 
-// Only the blank separates words; a tab belongs to its word.
+// Only the blank separates words; a tab belongs to its word. The last word
+// of a read loses its last character, which is taken for the line end: the
+// last line of a file without one loses a character of its own ("*PT" at the
+// very end reads "*P"), as does a read cut at 79 characters. A last word that
+// was the line end alone is no word.
 std::vector<std::string> words_of(const std::string& line)
 {
     std::vector<std::string> words;
@@ -86,6 +93,10 @@ std::vector<std::string> words_of(const std::string& line)
         if (end == std::string::npos) end = line.size();
         words.push_back(line.substr(start, end - start));
         at = end;
+    }
+    if (!words.empty() && line.back() != ' ') {
+        words.back().pop_back();
+        if (words.back().empty()) words.pop_back();
     }
     return words;
 }
@@ -119,22 +130,13 @@ bool apply_line(const std::string& line)
     return false;
 }
 
-// Whole lines without their line end (LF, or CR LF); a last line without one
-// keeps its last character. A line past the bound is no mask line.
+// The file a read of at most 79 characters at a time, each read a line.
 bool read_lines(std::FILE* file)
 {
-    bool taken = false, too_long = false;
-    std::string line;
-    for (int number = 1; read_bounded_line(file, READ_LINE_LIMIT, &line, &too_long); ++number) {
-        if (too_long) {
-            const std::string n = std::to_string(number);
-            report("Info: Noshow file line %s longer than %s characters - ignored\n", n.c_str(),
-                   std::to_string(READ_LINE_LIMIT).c_str());
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (apply_line(line)) taken = true;
-    }
+    bool taken = false;
+    char piece[READ_CHARACTERS + 1];
+    while (std::fgets(piece, sizeof piece, file) != nullptr)
+        if (apply_line(piece)) taken = true;
     return taken;
 }
 

@@ -13,6 +13,7 @@
 #include "catia4/write/driver/driver_steps.h"
 #include "catia4/write/driver/model_file_write.h"
 #include "catia4/write/driver/noshow_mask.h"
+#include "catia4/write/driver/start_part_replies.h"
 #include "catia4/write/driver/write_summary.h"
 #include "catia4/write/elements/entities/entity_dispatch.h"
 #include "catia4/write/entity_masks.h"
@@ -86,6 +87,7 @@ FILE* open_side_file(const char* name, const char* extension)
 void begin_run(GCO_Block* block, const char* name)
 {
     run = Driver_Run{};
+    forget_export_fallback_catia();
     feature_audit_file = nullptr;
     open_feature_audit_file();
     solid_outcomes = Solid_Outcomes{};
@@ -145,17 +147,6 @@ int apply_name_rules(char* name)
 
 void report_start_part(int status, const char* path)
 {
-    struct Reply {
-        int status;
-        const char* text;
-        bool error_channel;
-    };
-    static const Reply replies[] = {
-        {START_PART_NO_PATH, "\nError STARTPART %s not defined\n", true},
-        {START_PART_NOT_OPENED, "\nError failed to open STARTPART %s\n", false},
-        {START_PART_NO_MODEL, "\nError failed to read STARTPART %s\n", false},
-        {START_PART_WRONG_FLAVOUR, "\nError STARTPART not valid format\n", false},
-    };
     const bool open = progress_log.progress_file != nullptr;
     if (status == START_PART_OK) {
         if (open) {
@@ -164,17 +155,14 @@ void report_start_part(int status, const char* path)
         }
         return;
     }
-    const Reply* reply = nullptr;
-    for (const Reply& r : replies)
-        if (r.status == status) reply = &r;
-    const char* text = reply != nullptr ? reply->text : "\nError reading STARTPART %s\n";
-    print_screen_message(text, path);
-    if (open && reply != nullptr && reply->error_channel) {
+    const Start_Part_Reply reply = start_part_reply(status);
+    print_screen_message(reply.text, path);
+    if (open && reply.error_channel) {
         print_error_message("\n");
-        print_error_message(text + 1, path);
+        print_error_message(reply.text + 1, path);
     } else if (open) {
         print_option_message("\n");
-        print_option_message(text + 1, path);
+        print_option_message(reply.text + 1, path);
     }
     if (status == START_PART_WRONG_FLAVOUR) close_start_part();
 }
@@ -391,6 +379,7 @@ int protected_steps(char* name, GCO_Block* block)
     const double dimension = catia_model_dimension_setting();
     const int prep = prepare_model(block);
     if (prep != 0) return prep;
+    if (pending_stop_request() != 0) return 0; // the driver ends the write stopped
     const int type = catia_write_settings.catia_file_type;
     const bool assembly = type == CATIA_FILE_SESSION || type == CATIA_FILE_PS_ASSY;
     if (assembly && !catia_write_settings.off_ditto)
@@ -427,10 +416,10 @@ void signal_path(int jump_value)
     print_error_message("%s", SIGNAL_RULE_END);
     print_error_message("***  Signal %5d Error Occured - EXITING  ***\n", s);
     print_error_message("%s", SIGNAL_RULE_END);
-    close_temp_streams_catia();
-    remove_model_temp_files_catia();
-    if (catia_output_model.model_file != nullptr) catia_fclose(catia_output_model.model_file);
-    catia_output_model.model_file = nullptr;
+    // The model of the write is not whole: neither it nor its record files
+    // stay, and its memory goes back.
+    discard_unfinished_model_catia();
+    free_model_state_catia();
 }
 
 // ---- step 31: the map checks of validate
@@ -560,18 +549,33 @@ int write_catia_v4(char* catia_file_name, const char* catia_title, GCO_Block* bl
         both("\nCreation of MVS 2D is not allowed defaulting to AIX\n\n", "");
         mainframe_model = 0;
     }
-    w.masks.entity[CATIA_MASK_BREP] = w.solidm ? 0 : 1;
+    // solidm writes solids in place of B-reps; otherwise the mask file's
+    // Brep entry holds, so OFF BREP keeps them out.
+    if (w.solidm) w.masks.entity[CATIA_MASK_BREP] = 0;
     const bool trap = !w.no_sigtrp;
     if (trap) {
         push_signal_recovery();
         const int jump = sigsetjmp(recovery_top->context, 1);
         if (jump != 0) {
+            end_stop_deferral();
+            take_stop_request();
             signal_path(jump); // the recovery point went with the jump
             return finish_run(block);
         }
+        // An interrupt or a request to stop ends the write at its next safe
+        // point, by the ordinary returns (so nothing is left half made).
+        defer_stop_requests();
     }
     const int early = protected_steps(catia_file_name, block);
-    if (trap) pop_signal_recovery();
+    if (trap) {
+        end_stop_deferral();
+        pop_signal_recovery();
+    }
+    const int stop = take_stop_request();
+    if (stop != 0) {
+        signal_path(stop);
+        return finish_run(block);
+    }
     if (early != 0) {
         close_side_files();
         return early;

@@ -1,6 +1,7 @@
 #include "catia4/write/driver/write_summary.h"
 
 #include "catia4/write/elements/entities/entity_dispatch.h"
+#include "catia4/write/model/model_close.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
 #include "runtime/messages.h"
@@ -52,6 +53,10 @@ void print_write_summary_catia(const char* name, int written, int code, int stat
         both("  Not all of part has been converted\n");
     } else if (code != 0) {
         both("  Failure to write entities to CATIA model\n");
+    }
+    if (export_written_as_model_catia()) {
+        print_screen_message("  No export header: a model file is written, not an export file\n");
+        print_info_message("  No export header: a model file is written, not an export file\n");
     }
     print_output_status("CATIA", "", name, 1, box_code(written, code, status, errors));
 }

@@ -18,16 +18,27 @@ const char* const install_export_header = "data/catia/export_header";
 
 const char* const created_instead = "         Created model file instead\n\n";
 
+// The export file asked for became a plain model file (no header to put in front).
+bool written_as_model = false;
+
 // The lines of a header that cannot be used: on the screen, then in the log
-// as warnings (a reason of null: none).
+// as warnings (a reason of null: none); and on the info channel where the
+// header is looked for, since the run still succeeds.
 void warn_lines(const char* first, const char* reason, const std::string& path)
 {
+    written_as_model = true;
     print_screen_message("%s", first);
     if (reason != nullptr) print_screen_message(reason, path.c_str());
     print_screen_message("%s", created_instead);
     print_warn_message("%s", first);
     if (reason != nullptr) print_warn_message(reason, path.c_str());
     print_warn_message("%s", created_instead);
+    print_info_message("Info: no export header - a model file is written in place of the export "
+                       "file\n");
+    print_info_message("Info: the export header is the start part's, else the file named by "
+                       "export_header, KW_CATIA_EXPORT_HEADER, KW_CATIA_EXPORT_HDR, "
+                       "$KW_INST/%s or %s\n",
+                       install_export_header, default_export_header);
 }
 
 void warn_no_header(const char* reason, const std::string& path)
@@ -60,8 +71,19 @@ std::string export_header_path_catia()
     return default_export_header;
 }
 
+bool export_written_as_model_catia()
+{
+    return written_as_model;
+}
+
+void forget_export_fallback_catia()
+{
+    written_as_model = false;
+}
+
 int put_start_part_export_header_catia(FILE* model_file)
 {
+    written_as_model = false;
     const int status = copy_start_part_export_header(model_file);
     if (status == START_PART_EXPORT_NO_OUTPUT) {
         print_screen_message("Error: Unable to create export file\n");
@@ -76,6 +98,7 @@ int put_start_part_export_header_catia(FILE* model_file)
 
 int put_export_header_catia(FILE* model_file)
 {
+    written_as_model = false;
     const std::string path = export_header_path_catia();
     if (!file_exists(path.c_str())) {
         warn_no_header("         CATIA export header %s doesn't exist\n\n", path);

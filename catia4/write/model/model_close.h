@@ -64,6 +64,10 @@ std::string export_header_path_catia();
 // an export file" (a plain model), or two warning lines (memory, read or
 // write); the model follows in every case (0).
 int put_start_part_export_header_catia(FILE* model_file);
+// True when the last export file asked for took no header and is a plain
+// model file (the two calls above clear it first); the write summary says so.
+bool export_written_as_model_catia();
+void forget_export_fallback_catia();
 
 // Writes the list of created elements (plain log, or XML into the progress file).
 void print_created_summary_catia();

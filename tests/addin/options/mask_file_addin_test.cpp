@@ -53,8 +53,10 @@ TEST(AddinMaskFile, NoNameOrAnEmptyFileLeaveEverythingOn)
     EXPECT_EQ(entity_mask[MASK_FILE_READ], 0);
 
     all_off();
-    EXPECT_EQ(read_mask_text("# only a comment\n ON POI\nOn POI\n"), 0);
+    // Lines that start with '#' or with a blank are comments.
+    EXPECT_EQ(read_mask_text("# only a comment\n OFF POI\n  OFF ALL\nOn POI\n"), 0);
     EXPECT_EQ(entities_on(), LAST_MASK_KIND + 1);
+    EXPECT_EQ(layers_on(), LAYER_MASK_ENTRIES);
     EXPECT_EQ(entity_mask[MASK_FILE_READ], 1);
 }
 

@@ -61,16 +61,19 @@ TEST(AddinNeutralSet, AFolderStandsForItsKwCfile5a)
     EXPECT_EQ(surf_facet_tol, 0.5);
 }
 
-// A KW_CFILE that resolves to no file keeps the file the command line named.
-TEST(AddinNeutralSet, EnvironmentFileReplacesOnlyWhenItGivesWords)
+// KW_CFILE wins over the file the command line names, also when it resolves
+// to no file: then only the caller's own words count.
+TEST(AddinNeutralSet, EnvironmentFileReplacesTheCommandLinesFile)
 {
     No_Cfile_Around env;
     Temp_Dir empty_folder;
     quillon_test::write_file(env.cwd.file("opts"), "quiet\n");
+    parse_neutral({"hosttoneutral", "p.prt", "o.kvn", "kw_cfile", "opts"});
+    EXPECT_EQ(quiet_mode, 1) << "the command line's file alone";
     {
         Scoped_Env cfile("KW_CFILE", empty_folder.path().c_str());
         parse_neutral({"hosttoneutral", "p.prt", "o.kvn", "kw_cfile", "opts"});
-        EXPECT_EQ(quiet_mode, 1);
+        EXPECT_EQ(quiet_mode, 0);
     }
     quillon_test::write_file(env.cwd.file("env_opts"), "ascii\n");
     Scoped_Env cfile("KW_CFILE", env.cwd.file("env_opts").c_str());
@@ -92,9 +95,12 @@ TEST(AddinNeutralSet, ReaderFailuresAreReportedAndTheCallersWordsUsed)
     EXPECT_EQ(quiet_mode, 1);
     EXPECT_EQ(neutral_file_form, KVN_FORM_BINARY);
 
+    // A KW_CFILE that cannot be read drops the command line's file too.
+    quillon_test::write_file(env.cwd.file("opts"), "ascii\n");
     Scoped_Env cfile("KW_CFILE", fifo.c_str());
-    r = parse_neutral({"hosttoneutral", "p.prt", "o.kvn", "verbose"});
+    r = parse_neutral({"hosttoneutral", "p.prt", "o.kvn", "kw_cfile", "opts"});
     EXPECT_EQ(r.out, "Error: processing CFILE " + fifo + "\n");
+    EXPECT_EQ(neutral_file_form, KVN_FORM_BINARY);
 }
 
 TEST(AddinNeutralSet, PipelineUploadCall)

@@ -153,6 +153,9 @@ TEST(Addin3dpdfSet, PublishValues)
         {{"publish", "Std"}, PDF3D_PUBLISH, PUBLISH_TEMPLATE_FILE, "Std"},
         {{"publish", "Html5"}, PDF3D_PUBLISH, PUBLISH_NOTHING, ""},
         {{"publish", readable}, PDF3D_PUBLISH, PUBLISH_TEMPLATE_FILE, readable.c_str()},
+        // A readable path that is no regular file is no template: the word stays.
+        {{"publish", dir.path()}, PDF3D_PUBLISH, PUBLISH_NOTHING, ""},
+        {{"publish", "/dev/null"}, PDF3D_PUBLISH, PUBLISH_NOTHING, ""},
         {{"3dpdf_template_file", "a.tpl", "publish", "Std"},
          PDF3D_PUBLISH,
          PUBLISH_TEMPLATE_FILE,

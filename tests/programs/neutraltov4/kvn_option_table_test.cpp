@@ -12,7 +12,7 @@ const char* const default_rows =
     "| Polys to tris | ON                 | Convert polygons to tristrips    |\n"
     "| create_       | OFF                | Dont create material entities -  |\n"
     "| materials     |                    | store colours on solids          |\n"
-    "| remove_axis_  | OFF                | Create file listing attributes   |\n"
+    "| remove_axis_  | OFF                | Remove groups with axis systems  |\n"
     "| system_groups |                    |                                  |\n"
     "| force_cont    | ON                 | Force Continuity for facet       |\n"
     "| file type     | model              | Produce a CATIA model            |\n"

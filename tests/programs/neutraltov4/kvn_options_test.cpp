@@ -80,7 +80,8 @@ TEST_F(KvnTest, FewerThanThreePositionalArgumentsIsAUsageErrorThatResetsNothing)
     testing::internal::CaptureStdout();
     EXPECT_EQ(parse_gco_to_catia_options(3, words, mask_name), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "  Usage - neutraltov4 KVN_file_name CATDATA-filename CATIA-TITLE\n");
+              "  Usage - neutraltov4 KVN_file_name CATDATA-filename CATIA-TITLE\n"
+              "  Keywords, an example run and what it does not do: doc/neutraltov4.md\n");
     EXPECT_EQ(units_factor, 7.0);
     // The screen switch of the environment silences it.
     setenv("KW_SCREEN_PRINT", "OFF", 1);

@@ -67,7 +67,8 @@ TEST(NeutraltoV4Run, TheUsageLineEndsTheRunWithCode3)
     Scratch s("kvn_usage");
     auto r = kvn(s, {"confirm", "13"});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.screen, "  Usage - neutraltov4 KVN_file_name CATDATA-filename CATIA-TITLE\n");
+    EXPECT_EQ(r.screen, "  Usage - neutraltov4 KVN_file_name CATDATA-filename CATIA-TITLE\n"
+                        "  Keywords, an example run and what it does not do: doc/neutraltov4.md\n");
     EXPECT_TRUE(has(read_file(s.path("prog.log")), "KVN->CATIA returning completion code 3\n"));
     EXPECT_EQ(read_all(s.path("kw_confirm13")), "13\n");
     setenv("KW_SCREEN_PRINT", "OFF", 1);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catia4/write/conversion_keywords.h"
 #include "catia4/write/model/index_entries.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/record_streams.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int TAG_BYTES = 4096;
 constexpr int LOG_IDENT_BYTES = 100;       // the log shows at most 99 characters
 constexpr int VALIDATION_IDENT_BYTES = 80; // validation lines at most 79
-constexpr int SOURCE_LABEL_MAX = 19;
 constexpr int DEBUG_COLOUR = 1;
 constexpr int DISK_FULL_CODES[] = {4, 3004, 4004};
 constexpr int IDENT_UNREADABLE = 901;
@@ -194,10 +194,11 @@ int element_ident_text(int32_t element, char* text, int room)
 void log_entity_written_catia(int gco_id, int he_id, int32_t element, int result,
                               const char* type_name)
 {
-    const std::string& label = catia_write_settings.source_label;
+    // The program's own label ("ZID id" in neutraltov4), as every other
+    // message of the write names a source identifier.
+    const char* label = catia_source_id_label();
     char source[64] = "";
-    if (!label.empty() && label.size() <= SOURCE_LABEL_MAX)
-        std::snprintf(source, sizeof source, "%s %d", label.c_str(), he_id);
+    std::snprintf(source, sizeof source, "%s %d", label, he_id);
     if (result == 0 && element > 0) {
         char ident[LOG_IDENT_BYTES];
         if (element_ident_text(element, ident, sizeof ident) > 0)

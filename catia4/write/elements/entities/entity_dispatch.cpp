@@ -26,6 +26,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
+#include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -410,7 +411,8 @@ int write_candidates(Pass_State& s)
 {
     int last = 0;
     for (int id : candidates(s.pass)) {
-        if (limit_reached(s)) break;
+        // An interrupt or a request to stop: the write ends after the entity before.
+        if (limit_reached(s) || pending_stop_request() != 0) break;
         if (!selected(s, id)) continue;
         GCO_Data* slot = slot_at(s, id);
         if (debug_level == DEBUG_DISPATCH)

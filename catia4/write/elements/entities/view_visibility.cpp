@@ -284,8 +284,9 @@ bool monotonic(const double* z, int n)
     return up || down;
 }
 
-// Whether a partly clipped entity can be clipped by its samples.
-bool qualifies_for_clip(View_Trim& v, const double* z)
+// Whether a partly clipped entity can be clipped by its samples; reversed:
+// the entity's depth falls from the min corner of its box to the max corner.
+bool qualifies_for_clip(View_Trim& v, const double* z, bool reversed)
 {
     GCO_Data& slot = v.block->gco_data[v.gco_id];
     if (v.kind == GCO_STRING) return true;
@@ -299,6 +300,8 @@ bool qualifies_for_clip(View_Trim& v, const double* z)
             return true;
         }
         if (!monotonic(z, CLIP_SAMPLES)) return false;
+        if (reversed && debug_views())
+            print_debug_message("DEBUG - pcurve is reversed in z coord\n");
         if (debug_views())
             print_debug_message("DEBUG gco id %d pcurve (z-increasing) for approx zclip\n",
                                 v.gco_id);
@@ -307,6 +310,7 @@ bool qualifies_for_clip(View_Trim& v, const double* z)
     const auto* c = static_cast<const GCO_Conic*>(slot.entity);
     if (c->type != ARC_LETTER || std::fabs(v.hi - v.lo) >= PI || !monotonic(z, CLIP_SAMPLES))
         return false;
+    if (reversed && debug_views()) print_debug_message("DEBUG - arc is reversed in z coord\n");
     if (debug_views())
         print_debug_message("DEBUG gco id %d arc (z-increasing) for approx zclip\n", v.gco_id);
     return true;
@@ -329,7 +333,7 @@ void partial_clip(View_Trim& v, const GCO_View& view, double zlo, double zhi, bo
     for (int j = 0; j < CLIP_SAMPLES; ++j) t[j] = v.lo + j * (v.hi - v.lo) / CLIP_SAMPLES;
     if (eval_curve_pts(v.block->gco_data, v.gco_id, CLIP_SAMPLES, t, 0, p) != 0) return;
     for (int j = 0; j < CLIP_SAMPLES; ++j) z[j] = view_depth(v, view.number, p + 3 * j);
-    if (!qualifies_for_clip(v, z)) return;
+    if (!qualifies_for_clip(v, z, reversed)) return;
     print_info_message(
         "DEBUG gco id %d partial z-clipped view %d\n     z-extents %f, %f, z-clip %f, %f\n",
         v.gco_id, view.number, zlo, zhi, view.zmin, view.zmax);

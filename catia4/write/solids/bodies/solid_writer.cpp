@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catia4/read/solids/brep/bodies/volume_check.h"
+#include "catia4/write/conversion_keywords.h"
 #include "catia4/write/elements/element_frame.h"
 #include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/model/file_ops.h"
@@ -58,7 +59,7 @@ int visu(int row, int column)
 
 const char* label()
 {
-    return catia_write_settings.source_label.c_str();
+    return catia_source_id_label();
 }
 
 // One solid being written.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "catia4/write/conversion_keywords.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/record_image.h"
 #include "catia4/write/write_settings.h"
@@ -30,7 +31,7 @@ constexpr int U_LINE_MARKER = 0, V_LINE_MARKER = 1, VALUE_MARKER = 0;
 
 const char* label()
 {
-    return catia_write_settings.source_label.c_str();
+    return catia_source_id_label();
 }
 
 // ---- the face's edges as the passes walk them

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "catia4/write/conversion_keywords.h"
 #include "catia4/write/elements/element_frame.h"
 #include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/elements/simple/plane_elements.h"
@@ -176,7 +177,7 @@ int write_face_record(Face_Job& job, int32_t face[2])
 
 const char* face_label()
 {
-    return catia_write_settings.source_label.c_str();
+    return catia_source_id_label();
 }
 
 int create_face_catia(int model, GCO_Block* block, int face_id, int member, int32_t face[2])

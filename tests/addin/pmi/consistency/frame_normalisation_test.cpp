@@ -473,21 +473,41 @@ TEST(FrameNormalisation, FrameExtentsAreRecordedForTheFramedTexts)
     EXPECT_TRUE(has(out, "INFO : Adding frame extent attrs (5.000000, 6.000000 0.000000), "));
 }
 
-TEST(FrameNormalisation, FrameExtentsOfATurnedBoxAreTurnedBack)
+TEST(FrameNormalisation, FrameExtentsOfATiltedNoteTurnBackWithItsBox)
 {
+    // A note tilted 0.5 rad, laid flat by the check in the box (0, 0) - (20, 10): its two
+    // framed texts at (1, 2) and (5, 6), the second of one character. The frames recorded
+    // turn counter-clockwise by the base angle, so turned back by it they lie in the box,
+    // and the second keeps its width 1 x 1.5 x 1.3 + 1 x 1.5 along the note.
     Step_Job j;
-    clean_text(j.d, {'A'}, TEXT_KIND_SIMPLE, 1, 0);
-    clean_text(j.d, {'B'}, TEXT_KIND_SIMPLE, 2, 0);
+    clean_text(j.d, {'A', 'B'}, TEXT_KIND_SIMPLE, 1, 2);
+    clean_text(j.d, {'C'}, TEXT_KIND_SIMPLE, 5, 6);
     j.table();
     j.box(0, 0, 20, 10);
     S.framed = 1;
-    S.base_angle = M_PI / 2;
+    S.base_angle = 0.5;
     add_framed_text(&S, 0);
+    add_framed_text(&S, 1);
     j.step(add_frame_extents);
     const GCO_Attribute& r = j.model.slot(j.id).attributes->rows[0];
-    // The matrix of the angle applied to the column (1, 0, 0): (0, -1, 0).
-    EXPECT_NEAR(r.values[0].d, 0.0, 1e-12);
-    EXPECT_NEAR(r.values[1].d, -1.0, 1e-12);
+    ASSERT_EQ(r.nvalues, 12);
+    const double c = std::cos(0.5), s = std::sin(0.5);
+    double flat[4][2];
+    for (int k = 0; k < 4; ++k) {
+        const double x = r.values[3 * k].d, y = r.values[3 * k + 1].d;
+        flat[k][0] = x * c + y * s;
+        flat[k][1] = -x * s + y * c;
+        EXPECT_GE(flat[k][0], -1e-9) << k;
+        EXPECT_LE(flat[k][0], 20 + 1e-9) << k;
+        EXPECT_GE(flat[k][1], -1e-9) << k;
+        EXPECT_LE(flat[k][1], 10 + 1e-9) << k;
+    }
+    EXPECT_NEAR(flat[0][0], 1.0, 1e-12);
+    EXPECT_NEAR(flat[0][1], 2.0, 1e-12);
+    EXPECT_NEAR(flat[3][0] - flat[2][0], 1 * 1.5 * 1.3 + 1 * 1.5, 1e-12);
+    // Counter-clockwise: the first point (1, 2) goes to (cos - 2 sin, sin + 2 cos).
+    EXPECT_NEAR(r.values[0].d, c - 2 * s, 1e-12);
+    EXPECT_NEAR(r.values[1].d, s + 2 * c, 1e-12);
 }
 
 TEST(FrameNormalisation, FramedTextsAreLoweredByTheGapExceptByteStrings)

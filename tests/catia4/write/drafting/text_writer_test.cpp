@@ -136,8 +136,9 @@ TEST_F(TextWriter, RunsOfOneLineFollowEachOtherWithTheirFonts)
     EXPECT_EQ(t[1].chars, "a"); // position 97
     EXPECT_EQ(t[1].x, 11.25) << "one character of width 1.25 further";
     EXPECT_EQ(t[1].font, 10);
-    // The height ratio: q = h x scale = 4 over the base height 3.5.
-    EXPECT_NEAR(t[1].height_ratio, 4.0 / 3.5, 1e-6);
+    // The height ratio: the text's own height 2 over the base height 3.5,
+    // whatever the scale of its view (2 here), as a reader takes it back.
+    EXPECT_NEAR(t[1].height_ratio, 2.0 / 3.5, 1e-6);
     EXPECT_NEAR(t[1].width_ratio, 1.25 / 2.375, 1e-6);
     EXPECT_EQ(t[0].justification, 3) << "'l' with 'b'";
     EXPECT_EQ(t[0].direction, 2) << "the default writing rule";

@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "catia4/write/conversion_keywords.h"
+#include "catia4/write/driver/start_part_replies.h"
 #include "catia4/write/driver/write_driver.h"
+#include "catia4/write/model/output_model.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
@@ -301,6 +303,99 @@ TEST_F(DriverTest, EachSignalIsNamedAndEndsTheWriteWithResult1)
         EXPECT_NE(captured().find(c.text), std::string::npos);
         EXPECT_TRUE(temp_files("T").empty());
         EXPECT_EQ(recovery_top, nullptr);
+    }
+}
+
+namespace {
+
+int stop_signal = 0;
+// The whole model closed into its file, and a stop arriving meanwhile.
+int close_meeting_a_stop(const char* path, const char* title)
+{
+    std::raise(stop_signal);
+    return close_written_model_catia(path, title);
+}
+
+} // namespace
+
+// An interrupt or a request to stop (SIGTERM, SIGHUP, SIGQUIT) in the write
+// waits for the next safe point: the model made so far is given up there,
+// the earlier file of the name stays as it was, and nothing of the write is
+// left (no record file, no unfinished model, no memory).
+TEST_F(DriverTest, AStopEndsTheWriteAtASafePointAndLeavesTheEarlierModel)
+{
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    for (const int sig : signals) {
+        SCOPED_TRACE(sig);
+        const std::string output = dir + "/kept.model";
+        std::ofstream(output) << "earlier\n";
+        Store_Block b;
+        b.point(0, 0, 0);
+        catia_model_write_steps.close = close_meeting_a_stop;
+        stop_signal = sig;
+        int result = 0;
+        const std::string screen = screen_of([&] { result = write(output, &b.block); });
+        EXPECT_EQ(result, CATIA_WRITE_SIGNAL);
+        char line[64];
+        std::snprintf(line, sizeof line, "***  Signal %5d Error Occured - EXITING  ***\n", sig);
+        EXPECT_NE(screen.find(line), std::string::npos) << screen;
+        EXPECT_EQ(quillon_test::read_file(output), "earlier\n");
+        EXPECT_TRUE(temp_files("T").empty());
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".part_"), std::string::npos) << e.path();
+        EXPECT_EQ(catia_output_model.model_file, nullptr);
+        EXPECT_EQ(catia_output_model.view_table, nullptr) << "the model's memory went back";
+        EXPECT_EQ(recovery_top, nullptr);
+        EXPECT_EQ(pending_stop_request(), 0);
+    }
+}
+
+// The mask's Brep entry holds (a mask file's OFF BREP keeps B-reps out);
+// solidm turns it off whatever the mask says.
+TEST_F(DriverTest, TheMasksBrepEntryHoldsUnlessSolidm)
+{
+    struct Case {
+        int mask_entry;
+        bool solidm;
+        int after;
+    };
+    const Case cases[] = {{0, false, 0}, {1, false, 1}, {1, true, 0}, {0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask_entry * 10 + c.solidm);
+        Store_Block b;
+        b.point(0, 0, 0);
+        catia_write_settings.masks.given = true;
+        catia_write_settings.masks.entity[CATIA_MASK_BREP] = c.mask_entry;
+        catia_write_settings.solidm = c.solidm;
+        screen_of([&] { write(dir + "/m.model", &b.block); });
+        EXPECT_EQ(catia_write_settings.masks.entity[CATIA_MASK_BREP], c.after);
+    }
+    catia_write_settings.masks = Catia_Write_Masks{};
+    catia_write_settings.solidm = false;
+}
+
+// One reply table for both places that read a start part; an unreadable
+// header card (7 + its index, so 8 for the second) is a failed read.
+TEST(StartPartReplies, EachResultHasOneReply)
+{
+    struct Case {
+        int status;
+        const char* text;
+        bool error_channel;
+    };
+    const Case cases[] = {
+        {START_PART_NO_PATH, "\nError STARTPART %s not defined\n", true},
+        {START_PART_NOT_OPENED, "\nError failed to open STARTPART %s\n", false},
+        {START_PART_NO_MODEL, "\nError failed to read STARTPART %s\n", false},
+        {START_PART_WRONG_FLAVOUR, "\nError STARTPART not valid format\n", false},
+        {START_PART_NEGATIVE_OFFSET, "\nError reading STARTPART %s\n", false},
+        {START_PART_CARD_FAILED + 1, "\nError reading STARTPART %s\n", false},
+        {START_PART_CARD_FAILED + 24, "\nError reading STARTPART %s\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_STREQ(start_part_reply(c.status).text, c.text);
+        EXPECT_EQ(start_part_reply(c.status).error_channel, c.error_channel);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/elements/wireframe/point_line_elements.h"
 #include "gco/store/curve_records.h"
+#include "runtime/settings.h"
 #include "tests/catia4/write/elements/element_test_support.h"
 #include "tests/catia4/write/elements/entities/entity_test_support.h"
 
@@ -99,10 +100,12 @@ TEST_F(EntityAttributes, TheLogLineNamesIdentifierOrError)
     const double xyz[3] = {1, 2, 3};
     int32_t element = 0;
     ASSERT_EQ(wr_point_element_catia(xyz, &element), 0);
+    // The program's label, as neutraltov4 sets it.
+    std::snprintf(source_id_label, sizeof source_id_label, "%s", "ZID id");
     log_entity_written_catia(4, 77, element, 0, "point");
     char expect[128];
     std::snprintf(expect, sizeof expect,
-                  "gco id 4 NX id 77 catia id %d ident *PT1        ent type point", element);
+                  "gco id 4 ZID id 77 catia id %d ident *PT1        ent type point", element);
     EXPECT_NE(captured().find(expect), std::string::npos) << captured();
     clear_log();
     log_entity_written_catia(5, 78, 0, 3004, "conic");
@@ -116,10 +119,11 @@ TEST_F(EntityAttributes, TheLogLineNamesIdentifierOrError)
     log_entity_written_catia(6, 79, 0, -9, "ditto");
     log_entity_written_catia(6, 79, -1, 0, "ditto");
     EXPECT_EQ(captured(), "");
-    catia_write_settings.source_label = std::string(20, 'L');
+    // No label set by the program: the writers' own word.
+    source_id_label[0] = '\0';
+    clear_log();
     log_entity_written_catia(4, 77, element, 0, "point");
-    EXPECT_NE(captured().find("gco id 4  catia id"), std::string::npos)
-        << "a long label is left out";
+    EXPECT_NE(captured().find("gco id 4 original id 77 catia id"), std::string::npos) << captured();
 }
 
 TEST_F(EntityAttributes, OnlyAnIndexColourIsAttached)

@@ -15,6 +15,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/surface_records.h"
+#include "runtime/settings.h"
 #include "tests/catia4/write/elements/element_test_support.h"
 #include "tests/catia4/write/elements/entities/entity_test_support.h"
 
@@ -66,12 +67,15 @@ protected:
         open();
         fake_result = 0;
         fake_calls = 0;
+        // The log lines name the program's own label.
+        std::snprintf(source_id_label, sizeof source_id_label, "%s", "ZID id");
     }
     void TearDown() override
     {
         catia_solid_writers = Catia_Solid_Writers{};
         free_catia_tgid_map();
         catia_detail_view = Catia_Detail_View{};
+        source_id_label[0] = '\0';
         ElementTest::TearDown();
     }
     int run(Test_Block& b, int* written, int* errors, bool details = false,
@@ -121,7 +125,7 @@ TEST_F(Dispatch, UnsupportedTypesAreSilentAndShortConicsMarked)
     char expect[80];
     std::snprintf(expect, sizeof expect, "Catia write error 100 on gco id %d  type conic", conic);
     EXPECT_NE(log.find(expect), std::string::npos) << log;
-    std::snprintf(expect, sizeof expect, "gco id %d NX id %d catia id %d ident *PT1", point,
+    std::snprintf(expect, sizeof expect, "gco id %d ZID id %d catia id %d ident *PT1", point,
                   b[point].he_id, b[point].tg_id);
     EXPECT_NE(log.find(expect), std::string::npos) << log;
     EXPECT_NE(log.find("ent type point"), std::string::npos);
@@ -623,7 +627,7 @@ TEST_F(Dispatch, RoutedSolidsOpenSolidsAndDrawingDittos)
     EXPECT_GE(b[open_solid].tg_id, 0);
     EXPECT_EQ(b[drawing_ditto].tg_id, CATIA_TGID_DRAWING_REALM);
     char expect[64];
-    std::snprintf(expect, sizeof expect, "gco id %d NX id %d catia id", member, b[member].he_id);
+    std::snprintf(expect, sizeof expect, "gco id %d ZID id %d catia id", member, b[member].he_id);
     EXPECT_NE(captured().find(expect), std::string::npos);
     std::snprintf(expect, sizeof expect, "Info - CSG solid id %d is not all routed: not written\n",
                   mixed_csg);

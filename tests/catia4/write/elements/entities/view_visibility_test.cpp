@@ -430,6 +430,47 @@ TEST_F(ViewVisibility, RisingArcsAndPcurvesAreClippedByTheirSamples)
     free_pcurve(&pc);
 }
 
+// A view turned half a turn about x: depth is minus z, so the rising arc's
+// depth falls from the min corner of its box to the max corner.
+TEST_F(ViewVisibility, AReversedArcOrPcurveSaysSoBeforeItIsClipped)
+{
+    GCO_Conic arc = rising_arc();
+    GCO_Pcurve* pc = nullptr;
+    ASSERT_EQ(conic_to_pcurve(&arc, 5, &pc), 0);
+    debug_level = 20;
+    struct Case {
+        int type;
+        void* record;
+        const char* reversed_line;
+        const char* kind_line;
+    };
+    const Case cases[] = {
+        {GCO_CONIC, &arc, "DEBUG - arc is reversed in z coord\n", "arc (z-increasing)"},
+        {GCO_PCURVE, pc, "DEBUG - pcurve is reversed in z coord\n", "pcurve (z-increasing)"},
+    };
+    for (const Case& c : cases) {
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(c.kind_line + std::string(turned ? " turned" : ""));
+            clear_pending_views_catia();
+            clear_log();
+            Test_Block b;
+            const int id = b.add(c.type, c.record);
+            View_Fixture v(b, 7, turned ? -5.0 : -M, turned ? M : 5.0);
+            if (turned) v.view.model_to_draw.m[1][1] = v.view.model_to_draw.m[2][2] = -1.0;
+            build_view_trim_block_catia(&b.block, b.block.num_ents, id,
+                                        {{{0, 0, 0, 0}, {v.id, 7, 21, 0}}});
+            const std::string log = captured();
+            const size_t reversed = log.find(c.reversed_line);
+            EXPECT_EQ(reversed != std::string::npos, turned) << log;
+            if (turned) EXPECT_LT(reversed, log.find(c.kind_line)) << log;
+            EXPECT_NE(log.find(c.kind_line), std::string::npos) << log;
+            b[id].entity = nullptr;
+        }
+    }
+    debug_level = 0;
+    free_pcurve(&pc);
+}
+
 TEST_F(ViewVisibility, ACurveErasedInAViewIsHiddenThereWhole)
 {
     Test_Block b;

@@ -4,6 +4,7 @@
 // volume), hiding, the regrouping into shells and the surface-check line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "catia4/write/write_keywords.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/topology_records.h"
+#include "runtime/settings.h"
 #include "tests/catia4/write/elements/element_test_support.h"
 #include "tests/catia4/write/solids/bodies/fixed_clock.h"
 #include "tests/support/breps/closed_breps.h"
@@ -59,12 +61,15 @@ protected:
         ElementTest::SetUp();
         reset_catia_write_settings();
         open();
+        // The messages name source identifiers by the program's label.
+        std::snprintf(source_id_label, sizeof source_id_label, "%s", "NX id");
     }
     void TearDown() override
     {
         catia_write_run_environment = Catia_Write_Run_Environment{};
         reset_catia_write_settings();
         debug_level = 0;
+        source_id_label[0] = '\0';
         ElementTest::TearDown();
     }
     int write(int32_t* element)

@@ -15,6 +15,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
+#include "runtime/settings.h"
 #include "tests/catia4/write/elements/element_test_support.h"
 
 namespace face_test {
@@ -153,10 +154,13 @@ protected:
         ElementTest::SetUp();
         reset_catia_write_settings();
         catia_face_writer_state = Catia_Face_Writer_State{};
+        // The messages name source identifiers by the program's label.
+        std::snprintf(source_id_label, sizeof source_id_label, "%s", "NX id");
     }
     void TearDown() override
     {
         reset_catia_write_settings();
+        source_id_label[0] = '\0';
         ElementTest::TearDown();
     }
     std::string log_text()
