@@ -335,20 +335,39 @@ DEFINE_STRIP_WRITER(print_warn_message, warn_channel)
 DEFINE_STRIP_WRITER(print_info_message, info_channel)
 DEFINE_STRIP_WRITER(print_debug_message, debug_channel)
 
+namespace {
+
+// The progress monitor's marker of a leg, before its first entity message.
+void leg_marker(int first_state, int only_state, const char* marker)
+{
+    Progress_Log& log = progress_log;
+    if (log.monitor_marker != first_state && log.monitor_marker != only_state) return;
+    if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
+    fputs(marker, stderr);
+    fflush(stderr);
+    log.monitor_marker += 1;
+}
+
+void read_leg_marker()
+{
+    leg_marker(MONITOR_MARKER_READ_THEN_WRITE, MONITOR_MARKER_READ_ONLY, "KW_Translation_Read\n");
+}
+
+void write_leg_marker()
+{
+    leg_marker(MONITOR_MARKER_WRITE_AFTER_READ, MONITOR_MARKER_WRITE_ONLY,
+               "KW_Translation_Write\n");
+}
+
+} // namespace
+
 int print_read_message(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     write_strip_channel(read_channel, format, args);
     va_end(args);
-    Progress_Log& log = progress_log;
-    if (log.monitor_marker == MONITOR_MARKER_READ_THEN_WRITE ||
-        log.monitor_marker == MONITOR_MARKER_READ_ONLY) {
-        if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
-        fputs("KW_Translation_Read\n", stderr);
-        fflush(stderr);
-        log.monitor_marker += 1;
-    }
+    read_leg_marker();
     return finish_channel(read_channel.on);
 }
 
@@ -358,14 +377,29 @@ int print_write_message(const char* format, ...)
     va_start(args, format);
     write_strip_channel(write_channel, format, args);
     va_end(args);
-    Progress_Log& log = progress_log;
-    if (log.monitor_marker == MONITOR_MARKER_WRITE_AFTER_READ ||
-        log.monitor_marker == MONITOR_MARKER_WRITE_ONLY) {
-        if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
-        fputs("KW_Translation_Write\n", stderr);
-        fflush(stderr);
-        log.monitor_marker += 1;
-    }
+    write_leg_marker();
+    return finish_channel(write_channel.on);
+}
+
+bool read_messages_kept()
+{
+    return progress_log.read_ents_on && progress_log.progress_file != nullptr;
+}
+
+bool write_messages_kept()
+{
+    return progress_log.write_ents_on && progress_log.progress_file != nullptr;
+}
+
+int skip_read_message()
+{
+    read_leg_marker();
+    return finish_channel(read_channel.on);
+}
+
+int skip_write_message()
+{
+    write_leg_marker();
     return finish_channel(write_channel.on);
 }
 

@@ -293,6 +293,11 @@ struct Log_Line {
 void log_processed_entity(int model, int jent, int lay, const char* name, int gco_id)
 {
     if (catia4_driver_settings.entity_messages == 0) return;
+    // The line reads the identifier from the model: not for a channel that drops it.
+    if (!read_messages_kept()) {
+        skip_read_message();
+        return;
+    }
     char ident[IDENT_BUFFER];
     int length = 0, ier = 0;
     get_ident(&model, &jent, &length, ident, IDENT_BUFFER, &ier);

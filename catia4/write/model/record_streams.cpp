@@ -115,7 +115,7 @@ int read_block_catia(void* buffer, int length, FILE* stream)
     // fread comes back short only at the end or on an error; anything else
     // is counted an error rather than a block read.
     const int status = catia_ferror(stream) ? CATIA_BLOCK_ERROR
-                       : std::feof(stream)  ? CATIA_BLOCK_END
+                       : catia_feof(stream) ? CATIA_BLOCK_END
                                             : CATIA_BLOCK_ERROR;
     return status;
 }

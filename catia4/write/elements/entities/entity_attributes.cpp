@@ -194,11 +194,16 @@ int element_ident_text(int32_t element, char* text, int room)
 void log_entity_written_catia(int gco_id, int he_id, int32_t element, int result,
                               const char* type_name)
 {
-    const std::string& label = catia_write_settings.source_label;
-    char source[64] = "";
-    if (!label.empty() && label.size() <= SOURCE_LABEL_MAX)
-        std::snprintf(source, sizeof source, "%s %d", label.c_str(), he_id);
     if (result == 0 && element > 0) {
+        // The line reads the identifier back from the model: not for a channel that drops it.
+        if (!write_messages_kept()) {
+            skip_write_message();
+            return;
+        }
+        const std::string& label = catia_write_settings.source_label;
+        char source[64] = "";
+        if (!label.empty() && label.size() <= SOURCE_LABEL_MAX)
+            std::snprintf(source, sizeof source, "%s %d", label.c_str(), he_id);
         char ident[LOG_IDENT_BYTES];
         if (element_ident_text(element, ident, sizeof ident) > 0)
             print_write_message("gco id %d %s catia id %d ident %s", gco_id, source, element,

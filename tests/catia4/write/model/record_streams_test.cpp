@@ -190,12 +190,12 @@ TEST_F(RecordStreams, AReadErrorOfTheStreamItselfIsAReadError)
 TEST_F(RecordStreams, BlocksAreReadWholeOrNotAtAll)
 {
     ASSERT_EQ(put_long_record_catia(t3(), data_record(12, 0x5A, 96).data()), 0);
-    std::rewind(t3());
+    catia_fseek(t3(), 0, SEEK_SET);
     unsigned char block[80];
     EXPECT_EQ(read_block_catia(block, 80, t3()), 0);
     EXPECT_EQ(block[79], 0x5A);
     EXPECT_EQ(read_block_catia(block, 80, t3()), -1); // 16 bytes left
-    std::rewind(t3());
+    catia_fseek(t3(), 0, SEEK_SET);
     arm_catia_file_fault(CATIA_OP_READ, 1);
     EXPECT_EQ(read_block_catia(block, 80, t3()), -99);
 }
