@@ -19,6 +19,7 @@ struct Catia_Held_Stream {
     int64_t size = 0;
     int64_t position = 0;
     std::vector<unsigned char*> blocks;
+    unsigned char* spare = nullptr; // a block written out, for the next new one
     size_t oldest = 1;
     int in_memory = 0;
     bool at_end = false;
@@ -59,7 +60,8 @@ bool write_out_oldest(Catia_Held_Stream& h)
     while (h.oldest + 1 < h.blocks.size() && h.blocks[h.oldest] == nullptr) ++h.oldest;
     if (h.oldest + 1 >= h.blocks.size()) return true; // only the newest is left
     if (!write_block(h, h.oldest)) return false;
-    std::free(h.blocks[h.oldest]);
+    std::free(h.spare);
+    h.spare = h.blocks[h.oldest];
     h.blocks[h.oldest] = nullptr;
     --h.in_memory;
     ++h.oldest;
@@ -72,8 +74,13 @@ bool grow_to(Catia_Held_Stream& h, size_t last)
     while (h.blocks.size() <= last) {
         while (h.in_memory >= budget() && h.oldest + 1 < h.blocks.size())
             if (!write_out_oldest(h)) return false;
-        auto* block = static_cast<unsigned char*>(
-            std::calloc(static_cast<size_t>(CATIA_HELD_BLOCK_BYTES), 1));
+        unsigned char* block = h.spare;
+        h.spare = nullptr;
+        if (block != nullptr)
+            std::memset(block, 0, static_cast<size_t>(CATIA_HELD_BLOCK_BYTES));
+        else
+            block = static_cast<unsigned char*>(
+                std::calloc(static_cast<size_t>(CATIA_HELD_BLOCK_BYTES), 1));
         if (block == nullptr) {
             errno = ENOMEM;
             return false;
@@ -120,6 +127,7 @@ bool move_bytes(Catia_Held_Stream& h, unsigned char* bytes, size_t n, int64_t of
 void free_blocks(Catia_Held_Stream& h)
 {
     for (unsigned char* block : h.blocks) std::free(block);
+    std::free(h.spare);
     h = Catia_Held_Stream{};
 }
 

@@ -215,6 +215,11 @@ void log_entity_written_catia(int gco_id, int he_id, int32_t element, int result
     }
     if (result <= 0) return;
     print_error_message("Catia write error %d on gco id %d  type %s\n", result, gco_id, type_name);
+    // A record the model had no room for: the model's limit, not the disk's.
+    if (catia_output_model.full != CATIA_NOT_FULL) {
+        print_info_message("%s", catia_full_message(catia_output_model.full));
+        return;
+    }
     for (int code : DISK_FULL_CODES)
         if (result == code) print_info_message("Check file system - disk may be full\n");
 }

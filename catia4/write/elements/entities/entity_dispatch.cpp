@@ -391,8 +391,9 @@ int write_candidates(Pass_State& s)
         finish_entity(s, id, o);
         clear_entity_state();
         last = o.result;
+        // A full model takes nothing more, whatever code its writer gave.
         if (o.result == CATIA_PASS_FATAL || o.result == CATIA_APPEND_FAILED ||
-            o.result == CATIA_DETAIL_LISTS_FAILED)
+            o.result == CATIA_DETAIL_LISTS_FAILED || catia_output_model.full != CATIA_NOT_FULL)
             break;
         if (o.result != 0) ++s.errors;
     }
