@@ -140,6 +140,18 @@ void write_unchanged(FILE* file, const char* prefix, const char* format, va_list
     report_cut(cut);
 }
 
+// The message into a plain file. A format of nothing but "%s" (the per-entity lines, built
+// ahead) is its text as it stands, without the printf machinery.
+void write_plain(FILE* file, const char* format, va_list args)
+{
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+        const char* text = va_arg(args, const char*);
+        fputs(text != nullptr ? text : "(null)", file);
+        return;
+    }
+    vfprintf(file, format, args);
+}
+
 void write_strip_channel(const Strip_Channel& channel, const char* format, va_list args)
 {
     Progress_Log& log = progress_log;
@@ -147,7 +159,7 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
     if (!(log.*channel.on) || file == nullptr || format == nullptr) return;
 
     if (!log.xml_mode && !log.classify_mode) {
-        vfprintf(file, format, args);
+        write_plain(file, format, args);
         flush_line(file, channel.per_entity);
         return;
     }
@@ -506,7 +518,7 @@ void print_message_continuation(const char* format, ...)
         cut = format_message(format, args);
         write_progress_element("blank", log.format_buffer);
     } else {
-        vfprintf(file, format, args);
+        write_plain(file, format, args);
     }
     va_end(args);
     flush_line(file, last_line_per_entity);

@@ -147,6 +147,10 @@ namespace {
 // n bytes from the stream, across blocks; a field cut by the end of the file fails.
 int take_bytes(GcoFileReader* r, unsigned char* out, int n)
 {
+    if (n == 1 && r->position < r->length) {
+        *out = (unsigned char)r->buffer[r->position++];
+        return 0;
+    }
     while (n > 0) {
         if (r->position >= r->length) {
             int result = read_gco_record(r);
@@ -163,6 +167,13 @@ int take_bytes(GcoFileReader* r, unsigned char* out, int n)
 
 int take_big_endian(GcoFileReader* r, uint64_t* value, int n)
 {
+    if (n >= 1 && n <= 8 && r->length - r->position >= n) { // mostly: it lies in the block
+        uint64_t raw = 0;
+        std::memcpy(&raw, r->buffer + r->position, (size_t)n);
+        r->position += n;
+        *value = __builtin_bswap64(raw) >> (8 * (8 - n));
+        return 0;
+    }
     unsigned char bytes[8];
     int result = take_bytes(r, bytes, n);
     if (result != 0) return result;
