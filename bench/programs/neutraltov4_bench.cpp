@@ -86,8 +86,8 @@ void make_files()
     const char* forms[2] = {"binary", "ascii"};
     for (int f : {BINARY, TEXT}) {
         files.kvn[f] = files.model + (f == BINARY ? ".binary.kvn" : ".text.kvn");
-        run_child({V4TONEUTRAL_PATH, files.model.c_str(), files.kvn[f].c_str(), forms[f],
-                   "noprogress"});
+        run_child(
+            {V4TONEUTRAL_PATH, files.model.c_str(), files.kvn[f].c_str(), forms[f], "noprogress"});
     }
 }
 

@@ -24,7 +24,7 @@ enum Catia_Model_Kind { CATIA_MODEL_WITH_DRAWINGS = 0, CATIA_MODEL_DETAIL = 1 };
 enum Catia_Model_File_Result {
     CATIA_MODEL_NOT_ALLOCATED = -1, // the output file could not be created
     CATIA_MODEL_NOT_CREATED = -2,   // the model could not be created
-    CATIA_MODEL_FULL = -3,          // the model cannot hold what was asked (output_model.h's limits)
+    CATIA_MODEL_FULL = -3,          // the model cannot hold what was asked (Catia_Full_Section)
 };
 
 constexpr int CATIA_TITLE_BUFFER = 112; // a title buffer of the driver

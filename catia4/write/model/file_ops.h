@@ -15,8 +15,8 @@ enum Catia_File_Op {
     CATIA_OP_FLUSH,
     CATIA_OP_CLOSE,
     CATIA_OP_REMOVE,
-    CATIA_OP_ACCESS, // the readability test of a file
-    CATIA_OP_ALLOC,  // calloc and realloc
+    CATIA_OP_ACCESS,      // the readability test of a file
+    CATIA_OP_ALLOC,       // calloc and realloc
     CATIA_OP_BLOCK_WRITE, // a held stream's block written out to its file
     CATIA_FILE_OPS
 };

@@ -180,8 +180,8 @@ long held_pread_catia(Catia_Held_Stream* held, void* buffer, size_t count, int64
         errno = EINVAL;
         return -1;
     }
-    const size_t n = static_cast<size_t>(std::clamp<int64_t>(
-        held->size - offset, 0, static_cast<int64_t>(count)));
+    const size_t n = static_cast<size_t>(
+        std::clamp<int64_t>(held->size - offset, 0, static_cast<int64_t>(count)));
     if (!move_bytes(*held, static_cast<unsigned char*>(buffer), n, offset, false)) return -1;
     return static_cast<long>(n);
 }

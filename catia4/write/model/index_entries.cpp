@@ -208,8 +208,8 @@ int make_ident_catia(const char* prefix, int number, char* field, int length)
                           ? PREFIX_CHARACTERS - 1
                           : PREFIX_CHARACTERS;
     char digits[16];
-    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr -
-                                       digits);
+    const int count =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     // A number wider than the field is cut rather than written past its end.
     for (int d = 0; d < count && start + d < length; ++d) field[start + d] = digits[d];
     field[length] = '\0';

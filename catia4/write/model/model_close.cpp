@@ -160,7 +160,8 @@ int copy_blocks(FILE* stream, FILE* model_file, int read_code, bool link)
                 if (link_list_rings_catia(run.data() + b * CATIA_BLOCK_BYTES,
                                           k + static_cast<int64_t>(b), row) != 0)
                     return read_code;
-        if (n > 0 && write_all(model_file, run.data(), static_cast<int>(n) * CATIA_BLOCK_BYTES) != 0)
+        if (n > 0 &&
+            write_all(model_file, run.data(), static_cast<int>(n) * CATIA_BLOCK_BYTES) != 0)
             return CATIA_COPY_WRITE_FAILED;
         if (n < COPY_RUN_BLOCKS) return CATIA_OK;
         k += static_cast<int64_t>(n);

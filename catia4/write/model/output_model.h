@@ -130,8 +130,8 @@ struct Catia_Write_Environment {
 // length in bytes must fit its 32-bit head word. The model can then not hold
 // what is asked of it, whatever room the disk has.
 enum Catia_Full_Section { CATIA_NOT_FULL = 0, CATIA_INDEX_FULL = 1, CATIA_DATA_FULL = 2 };
-constexpr int64_t CATIA_MAX_INDEX_COUNTER = 0xFFFFFF;            // doublewords of the Index
-constexpr int64_t CATIA_MAX_DATA_COUNTER = 0xFFFFFFFFLL / 8;     // doublewords of the Data
+constexpr int64_t CATIA_MAX_INDEX_COUNTER = 0xFFFFFF;        // doublewords of the Index
+constexpr int64_t CATIA_MAX_DATA_COUNTER = 0xFFFFFFFFLL / 8; // doublewords of the Data
 
 constexpr int CATIA_TITLE_BYTES = 80;
 constexpr int CATIA_DATE_STAMP_BYTES = 14;

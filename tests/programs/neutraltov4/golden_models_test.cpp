@@ -151,8 +151,8 @@ TEST(GoldenModels, ANeutralFileWritesTheRecordedModelBytes)
                 continue;
             }
             auto it = table.find(key);
-            ASSERT_NE(it, table.end()) << key << " is not in " << table_path
-                                       << " (record it with QUILLON_RECORD_GOLDEN)";
+            ASSERT_NE(it, table.end())
+                << key << " is not in " << table_path << " (record it with QUILLON_RECORD_GOLDEN)";
             EXPECT_EQ(entry(written), it->second) << key;
             ++compared;
         }

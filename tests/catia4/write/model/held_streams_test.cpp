@@ -149,8 +149,7 @@ TEST_F(HeldStreams, ARecordAppendWithoutRoomLeavesTheCounterAsItWas)
     EXPECT_EQ(catia_output_model.full, CATIA_NOT_FULL) << "a disk failure, not a full model";
     reset_catia_file_faults();
     EXPECT_EQ(put_long_record_catia(t3, record.data()), 0);
-    EXPECT_EQ(stream_bytes(CATIA_T3).size(), 7 * record.size())
-        << "the failed append left nothing";
+    EXPECT_EQ(stream_bytes(CATIA_T3).size(), 7 * record.size()) << "the failed append left nothing";
 }
 
 TEST_F(HeldStreams, AStreamIsHeldOnceAndTheTableIsBounded)
