@@ -4,8 +4,8 @@
 // one plain write of as many bytes as the model it wrote (a buffer written with
 // one fwrite into a new file, and closed): ratio_to_plain_write is the run's
 // time over that write's. Also the share of the run that its read leg takes
-// (get_gco of the same file, timed in this process) and the child's largest
-// resident size against the neutral file's size. One run each.
+// (get_gco of the same file, timed in this process), the child's processor time
+// and its largest resident size against the neutral file's size. One run each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,12 +40,12 @@ struct Files {
 Files files;
 
 struct Child {
-    double seconds = 0.0;
+    double seconds = 0.0, cpu_seconds = 0.0;
     int code = -1;
     long max_rss_kb = 0;
 };
 
-// A child run: its wall time, exit code and largest resident size.
+// A child run: its wall time, processor time, exit code and largest resident size.
 Child run_child(const std::vector<const char*>& args)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -66,6 +66,8 @@ Child run_child(const std::vector<const char*>& args)
     c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     c.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     c.max_rss_kb = usage.ru_maxrss;
+    c.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return c;
 }
 
@@ -145,6 +147,7 @@ void BM_NeutraltoV4(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * ELEMENTS);
     state.counters["ratio_to_plain_write"] = plain > 0.0 ? run.seconds / plain : 0.0;
     state.counters["plain_write_ms"] = 1e3 * plain;
+    state.counters["cpu_s"] = run.cpu_seconds;
     state.counters["output_MB"] = static_cast<double>(output_bytes) / 1e6;
     state.counters["read_leg_share"] = run.seconds > 0.0 ? read_seconds / run.seconds : 0.0;
     state.counters["rss_per_input"] =

@@ -18,7 +18,7 @@
 #include <cstdio>
 
 constexpr int64_t CATIA_HELD_BLOCK_BYTES = 64 * 1024;
-constexpr int CATIA_HELD_DEFAULT_BUDGET = 32; // 2 MiB a stream
+constexpr int CATIA_HELD_DEFAULT_BUDGET = 16; // 1 MiB a stream
 constexpr int CATIA_HELD_STREAMS = 8;         // streams held at one time, at most
 
 // Blocks of each held stream kept in memory (the first block included, at
