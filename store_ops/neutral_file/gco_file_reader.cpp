@@ -33,6 +33,23 @@ const char* shown(const char* path)
     return path != nullptr ? path : "";
 }
 
+// The file read in blocks of KVN_STREAM_BLOCK_SIZE rather than pages.
+void block_buffered(GcoFileReader* r)
+{
+    r->stream_buffer = static_cast<char*>(std::malloc(KVN_STREAM_BLOCK_SIZE));
+    if (r->stream_buffer != nullptr)
+        std::setvbuf(r->file, r->stream_buffer, _IOFBF, KVN_STREAM_BLOCK_SIZE);
+}
+
+int close_stream(GcoFileReader* r)
+{
+    const int closed = std::fclose(r->file);
+    r->file = nullptr;
+    std::free(r->stream_buffer);
+    r->stream_buffer = nullptr;
+    return closed;
+}
+
 } // namespace
 
 // ---- opening and records
@@ -45,6 +62,7 @@ int open_gco_read_file(const char* path, GcoFileReader* r)
         print_error_message("Error - failure to open file %s for read access\n", shown(path));
         return -1;
     }
+    block_buffered(r);
     r->file_size = size_of(r->file);
     char magic[KVN_MAGIC_SIZE];
     size_t got = std::fread(magic, 1, sizeof magic, r->file);
@@ -62,18 +80,14 @@ int open_gco_read_file(const char* path, GcoFileReader* r)
         failure = -1;
     }
     if (failure == 0) failure = read_gco_record(r);
-    if (failure != 0) {
-        std::fclose(r->file);
-        r->file = nullptr;
-    }
+    if (failure != 0) close_stream(r);
     return failure;
 }
 
 int close_gco_read_file(GcoFileReader* r)
 {
     if (r->file == nullptr) return 0;
-    int closed = std::fclose(r->file);
-    r->file = nullptr;
+    int closed = close_stream(r);
     if (closed != 0) {
         print_error_message("Error in close of gco file\n");
         return -1;
