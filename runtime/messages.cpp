@@ -140,6 +140,18 @@ void write_unchanged(FILE* file, const char* prefix, const char* format, va_list
     report_cut(cut);
 }
 
+// The message into a plain file. A format of nothing but "%s" (the per-entity lines, built
+// ahead) is its text as it stands, without the printf machinery.
+void write_plain(FILE* file, const char* format, va_list args)
+{
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+        const char* text = va_arg(args, const char*);
+        fputs(text != nullptr ? text : "(null)", file);
+        return;
+    }
+    vfprintf(file, format, args);
+}
+
 void write_strip_channel(const Strip_Channel& channel, const char* format, va_list args)
 {
     Progress_Log& log = progress_log;
@@ -147,7 +159,7 @@ void write_strip_channel(const Strip_Channel& channel, const char* format, va_li
     if (!(log.*channel.on) || file == nullptr || format == nullptr) return;
 
     if (!log.xml_mode && !log.classify_mode) {
-        vfprintf(file, format, args);
+        write_plain(file, format, args);
         flush_line(file, channel.per_entity);
         return;
     }
@@ -335,20 +347,39 @@ DEFINE_STRIP_WRITER(print_warn_message, warn_channel)
 DEFINE_STRIP_WRITER(print_info_message, info_channel)
 DEFINE_STRIP_WRITER(print_debug_message, debug_channel)
 
+namespace {
+
+// The progress monitor's marker of a leg, before its first entity message.
+void leg_marker(int first_state, int only_state, const char* marker)
+{
+    Progress_Log& log = progress_log;
+    if (log.monitor_marker != first_state && log.monitor_marker != only_state) return;
+    if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
+    fputs(marker, stderr);
+    fflush(stderr);
+    log.monitor_marker += 1;
+}
+
+void read_leg_marker()
+{
+    leg_marker(MONITOR_MARKER_READ_THEN_WRITE, MONITOR_MARKER_READ_ONLY, "KW_Translation_Read\n");
+}
+
+void write_leg_marker()
+{
+    leg_marker(MONITOR_MARKER_WRITE_AFTER_READ, MONITOR_MARKER_WRITE_ONLY,
+               "KW_Translation_Write\n");
+}
+
+} // namespace
+
 int print_read_message(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     write_strip_channel(read_channel, format, args);
     va_end(args);
-    Progress_Log& log = progress_log;
-    if (log.monitor_marker == MONITOR_MARKER_READ_THEN_WRITE ||
-        log.monitor_marker == MONITOR_MARKER_READ_ONLY) {
-        if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
-        fputs("KW_Translation_Read\n", stderr);
-        fflush(stderr);
-        log.monitor_marker += 1;
-    }
+    read_leg_marker();
     return finish_channel(read_channel.on);
 }
 
@@ -358,14 +389,29 @@ int print_write_message(const char* format, ...)
     va_start(args, format);
     write_strip_channel(write_channel, format, args);
     va_end(args);
-    Progress_Log& log = progress_log;
-    if (log.monitor_marker == MONITOR_MARKER_WRITE_AFTER_READ ||
-        log.monitor_marker == MONITOR_MARKER_WRITE_ONLY) {
-        if (log.progress_file != nullptr) fflush(log.progress_file); // the line it announces
-        fputs("KW_Translation_Write\n", stderr);
-        fflush(stderr);
-        log.monitor_marker += 1;
-    }
+    write_leg_marker();
+    return finish_channel(write_channel.on);
+}
+
+bool read_messages_kept()
+{
+    return progress_log.read_ents_on && progress_log.progress_file != nullptr;
+}
+
+bool write_messages_kept()
+{
+    return progress_log.write_ents_on && progress_log.progress_file != nullptr;
+}
+
+int skip_read_message()
+{
+    read_leg_marker();
+    return finish_channel(read_channel.on);
+}
+
+int skip_write_message()
+{
+    write_leg_marker();
     return finish_channel(write_channel.on);
 }
 
@@ -472,7 +518,7 @@ void print_message_continuation(const char* format, ...)
         cut = format_message(format, args);
         write_progress_element("blank", log.format_buffer);
     } else {
-        vfprintf(file, format, args);
+        write_plain(file, format, args);
     }
     va_end(args);
     flush_line(file, last_line_per_entity);

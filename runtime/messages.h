@@ -78,6 +78,16 @@ int print_debug_message(const char* format, ...) QUILLON_PRINTF(1, 2);
 int print_read_message(const char* format, ...) QUILLON_PRINTF(1, 2);
 int print_write_message(const char* format, ...) QUILLON_PRINTF(1, 2);
 
+// Whether a message of the read-entities or write-entities channel would reach the progress
+// file. A caller whose per-entity line costs work to build (an identifier read back from a
+// model) asks first; when the line would be dropped it calls skip_read_message or
+// skip_write_message instead, which leave the progress-monitor marker, the call count and the
+// channel that a continuation follows as the print would have left them.
+bool read_messages_kept();
+bool write_messages_kept();
+int skip_read_message();
+int skip_write_message();
+
 int print_option_message(const char* format, ...) QUILLON_PRINTF(1, 2);
 int print_header_message(const char* format, ...) QUILLON_PRINTF(1, 2);
 int print_footer_message(const char* format, ...) QUILLON_PRINTF(1, 2);

@@ -117,8 +117,7 @@ double plain_write_seconds(size_t bytes)
 
 long stream_bytes(Catia_Stream s)
 {
-    std::fflush(catia_stream(s));
-    return std::ftell(catia_stream(s));
+    return catia_ftell(catia_stream(s));
 }
 
 void BM_WriteGridFaces(benchmark::State& state)

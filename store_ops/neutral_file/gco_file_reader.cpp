@@ -36,6 +36,23 @@ const char* shown(const char* path)
     return path != nullptr ? path : "";
 }
 
+// The file read in blocks of KVN_STREAM_BLOCK_SIZE rather than pages.
+void block_buffered(GcoFileReader* r)
+{
+    r->stream_buffer = static_cast<char*>(std::malloc(KVN_STREAM_BLOCK_SIZE));
+    if (r->stream_buffer != nullptr)
+        std::setvbuf(r->file, r->stream_buffer, _IOFBF, KVN_STREAM_BLOCK_SIZE);
+}
+
+int close_stream(GcoFileReader* r)
+{
+    const int closed = std::fclose(r->file);
+    r->file = nullptr;
+    std::free(r->stream_buffer);
+    r->stream_buffer = nullptr;
+    return closed;
+}
+
 } // namespace
 
 // ---- opening and records
@@ -49,6 +66,7 @@ int open_gco_read_file(const char* path, GcoFileReader* r)
         print_error_message("Error - failure to open file %s for read access\n", shown(path));
         return -1;
     }
+    block_buffered(r);
     r->file_size = size_of(r->file);
     char magic[KVN_MAGIC_SIZE];
     size_t got = std::fread(magic, 1, sizeof magic, r->file);
@@ -66,18 +84,14 @@ int open_gco_read_file(const char* path, GcoFileReader* r)
         failure = -1;
     }
     if (failure == 0) failure = read_gco_record(r);
-    if (failure != 0) {
-        std::fclose(r->file);
-        r->file = nullptr;
-    }
+    if (failure != 0) close_stream(r);
     return failure;
 }
 
 int close_gco_read_file(GcoFileReader* r)
 {
     if (r->file == nullptr) return 0;
-    int closed = std::fclose(r->file);
-    r->file = nullptr;
+    int closed = close_stream(r);
     if (closed != 0) {
         print_error_message("Error in close of gco file\n");
         return -1;
@@ -151,6 +165,10 @@ namespace {
 // n bytes from the stream, across blocks; a field cut by the end of the file fails.
 int take_bytes(GcoFileReader* r, unsigned char* out, int n)
 {
+    if (n == 1 && r->position < r->length) {
+        *out = (unsigned char)r->buffer[r->position++];
+        return 0;
+    }
     while (n > 0) {
         if (r->position >= r->length) {
             int result = read_gco_record(r);
@@ -167,6 +185,13 @@ int take_bytes(GcoFileReader* r, unsigned char* out, int n)
 
 int take_big_endian(GcoFileReader* r, uint64_t* value, int n)
 {
+    if (n >= 1 && n <= 8 && r->length - r->position >= n) { // mostly: it lies in the block
+        uint64_t raw = 0;
+        std::memcpy(&raw, r->buffer + r->position, (size_t)n);
+        r->position += n;
+        *value = __builtin_bswap64(raw) >> (8 * (8 - n));
+        return 0;
+    }
     unsigned char bytes[8];
     int result = take_bytes(r, bytes, n);
     if (result != 0) return result;

@@ -23,6 +23,9 @@ constexpr int KVN_TEXT_PIECE_SIZE = 82;
 
 struct GcoFileReader {
     FILE* file = nullptr;
+    // The stream's buffer of KVN_STREAM_BLOCK_SIZE bytes (null: the library's own of a page),
+    // owned by the reader and freed once the file is closed.
+    char* stream_buffer = nullptr;
     int mode = KVN_MODE_BINARY; // KVN_MODE_TEXT or KVN_MODE_BINARY
     char buffer[KVN_RECORD_SIZE];
     int length = 0;   // valid bytes in the buffer

@@ -228,11 +228,25 @@ mode_t new_file_mode(const struct stat* existing)
     return 0666 & ~mask;
 }
 
-// The stream written in blocks of KVN_STREAM_BLOCK_SIZE (before its first byte).
-FILE* block_buffered(FILE* f)
+// The stream written in blocks of KVN_STREAM_BLOCK_SIZE (before its first byte). The buffer is
+// the writer's: given no buffer, the library keeps its own of a page whatever size is asked.
+FILE* block_buffered(FILE* f, GcoFileWriter* w)
 {
-    if (f != nullptr) std::setvbuf(f, nullptr, _IOFBF, KVN_STREAM_BLOCK_SIZE);
+    if (f == nullptr) return f;
+    w->stream_buffer = static_cast<char*>(std::malloc(KVN_STREAM_BLOCK_SIZE));
+    if (w->stream_buffer != nullptr)
+        std::setvbuf(f, w->stream_buffer, _IOFBF, KVN_STREAM_BLOCK_SIZE);
     return f;
+}
+
+// Closes the stream, then lets its buffer go.
+int close_stream(GcoFileWriter* w)
+{
+    const int closed = std::fclose(w->file);
+    w->file = nullptr;
+    std::free(w->stream_buffer);
+    w->stream_buffer = nullptr;
+    return closed;
 }
 
 // A stream on a new file beside path that close_gco_file renames into place;
@@ -242,7 +256,7 @@ FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
     struct stat st;
     const bool exists = stat(path, &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
-        return block_buffered(std::fopen(path, append ? "a" : text ? "w" : "wb"));
+        return block_buffered(std::fopen(path, append ? "a" : text ? "w" : "wb"), w);
     const std::string whole = path;
     const size_t cut = whole.find_last_of('/');
     const std::string dir = cut == std::string::npos ? "." : whole.substr(0, cut == 0 ? 1 : cut);
@@ -260,12 +274,14 @@ FILE* open_output(const char* path, bool text, bool append, GcoFileWriter* w)
     if (created != 0) return nullptr;
     temp.resize(std::strlen(temp.c_str()));
     FILE* f = block_buffered(
-        fchmod(fd, new_file_mode(exists ? &st : nullptr)) == 0 ? fdopen(fd, "wb") : nullptr);
+        fchmod(fd, new_file_mode(exists ? &st : nullptr)) == 0 ? fdopen(fd, "wb") : nullptr, w);
     if (f == nullptr || (append && exists && !append_copy_of(path, f))) {
-        if (f != nullptr)
-            std::fclose(f);
-        else
+        if (f != nullptr) {
+            w->file = f;
+            close_stream(w);
+        } else {
             close(fd);
+        }
         unlink(temp.c_str());
         unfinished_path[0] = '\0';
         return nullptr;
@@ -308,8 +324,7 @@ int close_gco_file(GcoFileWriter* w)
 {
     if (w == nullptr || w->file == nullptr) return -1;
     int flushed = flush_gco_record(w);
-    int closed = std::fclose(w->file);
-    w->file = nullptr;
+    int closed = close_stream(w);
     bool ok = flushed == 0 && closed == 0;
     if (w->temp_path != nullptr) {
         if (ok) ok = platform_move(w->temp_path, w->target_path) == 0;
@@ -326,8 +341,7 @@ int close_gco_file(GcoFileWriter* w)
 void discard_gco_file(GcoFileWriter* w)
 {
     if (w == nullptr) return;
-    if (w->file != nullptr) std::fclose(w->file);
-    w->file = nullptr;
+    if (w->file != nullptr) close_stream(w);
     if (w->temp_path != nullptr) unlink(w->temp_path);
     free_paths(w);
 }

@@ -69,6 +69,22 @@ int add_separator(GcoFileWriter* w)
     return w->record_length > 0 ? add_text_item(w, ",", 1) : 0;
 }
 
+// A number field of the text form: its separator and its characters. When both fit the line
+// they go in at once, as the two items would; otherwise each as an item of its own.
+int add_text_field(GcoFileWriter* w, const char* s, int n)
+{
+    const int comma = w->record_length > 0 ? 1 : 0;
+    if (w->record_length + comma + n <= w->record_capacity) {
+        char* at = w->record + w->record_length;
+        *at = ',';
+        std::memcpy(at + comma, s, (size_t)n);
+        w->record_length += comma + n;
+        return 0;
+    }
+    if (add_separator(w) != 0) return -1;
+    return add_text_item(w, s, n);
+}
+
 // The binary form is a plain byte stream: the buffer is written out only when full.
 int add_binary_bytes(GcoFileWriter* w, const unsigned char* p, int n)
 {
@@ -93,10 +109,16 @@ int add_binary_bytes(GcoFileWriter* w, const unsigned char* p, int n)
     return 0;
 }
 
-// The low `bytes` bytes of value, most significant first.
+// The low `bytes` bytes of value, most significant first; straight into the buffer when they
+// fit, as they mostly do.
 int add_big_endian(GcoFileWriter* w, uint64_t value, int bytes)
 {
     const uint64_t big = __builtin_bswap64(value << (8 * (8 - bytes)));
+    if (w->record_length + bytes <= w->record_capacity) {
+        std::memcpy(w->record + w->record_length, &big, (size_t)bytes);
+        w->record_length += bytes;
+        return 0;
+    }
     unsigned char out[8];
     std::memcpy(out, &big, sizeof out);
     return add_binary_bytes(w, out, bytes);
@@ -106,8 +128,7 @@ int add_decimal(GcoFileWriter* w, long long value)
 {
     char digits[24];
     std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    if (add_separator(w) != 0) return -1;
-    return add_text_item(w, digits, (int)(r.ptr - digits));
+    return add_text_field(w, digits, (int)(r.ptr - digits));
 }
 
 } // namespace
@@ -150,8 +171,7 @@ int put_gco_double(GcoFileWriter* w, double value)
     }
     char text[KVN_NUMBER_TEXT_SIZE];
     int n = format_kvn_number(value, text);
-    if (add_separator(w) != 0) return -1;
-    return add_text_item(w, text, n);
+    return add_text_field(w, text, n);
 }
 
 int put_gco_double_array(GcoFileWriter* w, const double* values, long long n)
@@ -188,6 +208,10 @@ int put_gco_double_array(GcoFileWriter* w, const double* values, long long n)
 int put_gco_byte(GcoFileWriter* w, char value)
 {
     if (w->text_mode) return add_decimal(w, (signed char)value);
+    if (w->record_length < w->record_capacity) {
+        w->record[w->record_length++] = value;
+        return 0;
+    }
     unsigned char b = (unsigned char)value;
     return add_binary_bytes(w, &b, 1);
 }
@@ -213,8 +237,7 @@ int put_gco_id(GcoFileWriter* w, int id)
     char text[24];
     text[0] = w->id_marker;
     std::to_chars_result r = std::to_chars(text + 1, text + sizeof text, id);
-    if (add_separator(w) != 0) return -1;
-    return add_text_item(w, text, (int)(r.ptr - text));
+    return add_text_field(w, text, (int)(r.ptr - text));
 }
 
 int put_gco_text_field(GcoFileWriter* w, const char* text, int n)

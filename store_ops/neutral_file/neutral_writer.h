@@ -75,6 +75,9 @@ struct GcoFileWriter {
     // a device, and is written directly). Owned by the writer.
     char* target_path;
     char* temp_path;
+    // The stream's buffer of KVN_STREAM_BLOCK_SIZE bytes (null: the library's own), owned by the
+    // writer and freed once the stream is closed.
+    char* stream_buffer;
 };
 
 // Debug level of the writer, set by every put_gco from PUTGCODEBUG (its value minus 20000 when

@@ -293,6 +293,11 @@ struct Log_Line {
 void log_processed_entity(int model, int jent, int lay, const char* name, int gco_id)
 {
     if (catia4_driver_settings.entity_messages == 0) return;
+    // The line reads the identifier from the model: not for a channel that drops it.
+    if (!read_messages_kept()) {
+        skip_read_message();
+        return;
+    }
     char ident[IDENT_BUFFER];
     int length = 0, ier = 0;
     get_ident(&model, &jent, &length, ident, IDENT_BUFFER, &ier);
@@ -311,16 +316,22 @@ void log_processed_entity(int model, int jent, int lay, const char* name, int gc
     line.add(" layer ");
     line.add(lay);
     line.add(" processed");
-    print_read_message("%s", line.done());
+    Log_Line tail;
     if (gco_id >= 0) {
-        Log_Line tail;
         tail.add(" - gco id ");
         tail.add(gco_id);
         tail.add("\n");
-        print_message_continuation("%s", tail.done());
     } else {
-        print_message_continuation(" \n");
+        tail.add(" \n");
     }
+    // An XML file makes the tail an element of its own; any other takes the line in one call.
+    if (progress_log.xml_mode) {
+        print_read_message("%s", line.done());
+        print_message_continuation("%s", tail.done());
+        return;
+    }
+    line.add(tail.done());
+    print_read_message("%s", line.done());
 }
 
 void report_entity_error(int model, int jent, int ptype)

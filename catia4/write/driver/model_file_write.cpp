@@ -189,6 +189,20 @@ bool stopped()
     return true;
 }
 
+// A model that cannot hold what was asked is not written at all: the limit is
+// named (not the disk), and neither the unfinished model nor the record files
+// stay; an earlier output stays as it was.
+int refuse_full_model(const char* title, int kind, int written, int errors)
+{
+    const char* limit = catia_full_message(catia_output_model.full);
+    print_screen_message("  %s", limit);
+    print_error_message("%s", limit);
+    if (kind == CATIA_MODEL_DETAIL)
+        print_write_summary_catia(title, written, CATIA_MODEL_FULL, CATIA_MODEL_FULL, errors);
+    discard_model();
+    return CATIA_MODEL_FULL;
+}
+
 void report_create_failure(int s)
 {
     print_screen_message("  Error opening the model - error %d\n", s);
@@ -285,6 +299,8 @@ int write_model(const char* path, char* title, double dimension, int kind, int t
     if (stopped()) return CATIA_MODEL_STOPPED;
     int status = write_contents(kind, top, block, written, errors);
     if (stopped()) return CATIA_MODEL_STOPPED;
+    if (catia_output_model.full != CATIA_NOT_FULL)
+        return refuse_full_model(title, kind, *written, *errors);
     if (status != 0 && *written == 0) {
         // Nothing to close into a model: the failure is the result, and
         // neither an empty model file nor the record files stay behind.
@@ -299,6 +315,9 @@ int write_model(const char* path, char* title, double dimension, int kind, int t
     if (kind == CATIA_MODEL_DETAIL && ((status != 0 && *written == 0) || *written > 0))
         print_write_summary_catia(title, *written, 0, status, *errors);
     if (status != 0) {
+        // The close's own records may be what the model had no room for.
+        if (catia_output_model.full != CATIA_NOT_FULL)
+            return refuse_full_model(title, kind, *written, *errors);
         discard_model();
         return status;
     }

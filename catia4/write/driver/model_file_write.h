@@ -19,12 +19,14 @@ enum Catia_Model_Kind { CATIA_MODEL_WITH_DRAWINGS = 0, CATIA_MODEL_DETAIL = 1 };
 
 // Results of write_catia_model_file besides 0 (the model was written, whatever
 // happened to its entities) and a non-zero status of the drawings or entities
-// when nothing was written, or of a close that failed.
+// when nothing was written, or of a close that failed. A model that is not
+// written whole leaves no output file.
 enum Catia_Model_File_Result {
     CATIA_MODEL_NOT_ALLOCATED = -1, // the output file could not be created
     CATIA_MODEL_NOT_CREATED = -2,   // the model could not be created
     CATIA_MODEL_NOT_PLACED = -3,    // the whole model could not take the output's name
     CATIA_MODEL_STOPPED = -4,       // an interrupt or a request to stop came: no model
+    CATIA_MODEL_FULL = -5,          // the model cannot hold what was asked (Catia_Full_Section)
 };
 
 constexpr int CATIA_TITLE_BUFFER = 112; // a title buffer of the driver

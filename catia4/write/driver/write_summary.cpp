@@ -1,5 +1,6 @@
 #include "catia4/write/driver/write_summary.h"
 
+#include "catia4/write/driver/model_file_write.h"
 #include "catia4/write/elements/entities/entity_dispatch.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/writer_codes.h"
@@ -16,7 +17,8 @@ void both(const char* text)
 }
 
 // The first reason that applies to a failed write of more than one element:
-// the error limit, the errors, a full model (7) or a disk write error (4).
+// the error limit, the errors, a full part (7), a model past its limits or a
+// disk write error (4).
 void print_failure_reason(int code, int errors)
 {
     const int limit = catia_write_settings.max_nerr;
@@ -28,6 +30,8 @@ void print_failure_reason(int code, int errors)
         print_error_message("  %d errors encountered\n", errors);
     } else if (code == CATIA_PASS_FATAL) {
         both("  Part full\n");
+    } else if (code == CATIA_MODEL_FULL) {
+        both("  Model full - it cannot hold every entity asked, so none is written\n");
     } else if (code == CATIA_APPEND_FAILED) {
         both("  Disk write error - disk may be full\n");
         both("  If file has been created it may be invalid\n");

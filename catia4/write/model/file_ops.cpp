@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "catia4/write/model/held_streams.h"
 #include "platform/windows/fs.h"
 
 Catia_File_Faults catia_file_faults;
@@ -62,6 +63,8 @@ size_t catia_fread(void* buffer, size_t size, size_t count, FILE* stream)
         catia_file_faults.failed_stream = stream;
         return 0;
     }
+    if (Catia_Held_Stream* held = held_stream_catia(stream))
+        return held_fread_catia(held, buffer, size, count);
     return std::fread(buffer, size, count, stream);
 }
 
@@ -71,12 +74,16 @@ size_t catia_fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
         catia_file_faults.failed_stream = stream;
         return 0;
     }
+    if (Catia_Held_Stream* held = held_stream_catia(stream))
+        return held_fwrite_catia(held, buffer, size, count);
     return std::fwrite(buffer, size, count, stream);
 }
 
 int catia_fflush(FILE* stream)
 {
     if (fails(CATIA_OP_FLUSH)) return EOF;
+    // A held stream's blocks are its buffer: they reach the file as they fill.
+    if (held_stream_catia(stream) != nullptr) return 0;
     return std::fflush(stream);
 }
 
@@ -86,6 +93,8 @@ long catia_pread(FILE* stream, void* buffer, size_t count, long offset)
         errno = EIO;
         return -1;
     }
+    if (Catia_Held_Stream* held = held_stream_catia(stream))
+        return held_pread_catia(held, buffer, count, offset);
     if (std::fflush(stream) != 0) return -1;
     return static_cast<long>(pread(fileno(stream), buffer, count, offset));
 }
@@ -96,6 +105,8 @@ long catia_pwrite(FILE* stream, const void* buffer, size_t count, long offset)
         errno = EIO;
         return -1;
     }
+    if (Catia_Held_Stream* held = held_stream_catia(stream))
+        return held_pwrite_catia(held, buffer, count, offset);
     if (std::fflush(stream) != 0) return -1;
     return static_cast<long>(pwrite(fileno(stream), buffer, count, offset));
 }
@@ -104,8 +115,33 @@ int catia_fclose(FILE* stream)
 {
     if (catia_file_faults.failed_stream == stream) catia_file_faults.failed_stream = nullptr;
     const bool injected = fails(CATIA_OP_CLOSE);
+    const int released = release_stream_catia(stream);
     const int result = std::fclose(stream);
-    return injected ? EOF : result;
+    return injected || released != 0 ? EOF : result;
+}
+
+int catia_fseek(FILE* stream, long offset, int whence)
+{
+    if (Catia_Held_Stream* held = held_stream_catia(stream))
+        return held_fseek_catia(held, offset, whence);
+    return std::fseek(stream, offset, whence);
+}
+
+long catia_ftell(FILE* stream)
+{
+    if (const Catia_Held_Stream* held = held_stream_catia(stream)) return held_ftell_catia(held);
+    return std::ftell(stream);
+}
+
+int catia_feof(FILE* stream)
+{
+    if (const Catia_Held_Stream* held = held_stream_catia(stream)) return held_eof_catia(held);
+    return std::feof(stream);
+}
+
+bool catia_block_write_fails()
+{
+    return fails(CATIA_OP_BLOCK_WRITE);
 }
 
 int catia_remove(const char* path)
@@ -122,7 +158,9 @@ int catia_readable(const char* path)
 
 int catia_ferror(FILE* stream)
 {
-    return std::ferror(stream) || catia_file_faults.failed_stream == stream;
+    if (catia_file_faults.failed_stream == stream) return 1;
+    if (const Catia_Held_Stream* held = held_stream_catia(stream)) return held_error_catia(held);
+    return std::ferror(stream);
 }
 
 void* catia_calloc(size_t count, size_t size)

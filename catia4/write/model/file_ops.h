@@ -1,7 +1,8 @@
 // Every file and memory operation of the CATIA V4 model writer goes through
 // these few calls, so that a test can make the n-th call of one kind fail and
 // watch the writer report it. Outside tests nothing is armed and each call is
-// the C library's own.
+// the C library's own, or, on a stream held in memory (held_streams.h), the
+// hold's: a call on a held stream counts as the call it stands for.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,9 @@ enum Catia_File_Op {
     CATIA_OP_FLUSH,
     CATIA_OP_CLOSE,
     CATIA_OP_REMOVE,
-    CATIA_OP_ACCESS, // the readability test of a file
-    CATIA_OP_ALLOC,  // calloc and realloc
+    CATIA_OP_ACCESS,      // the readability test of a file
+    CATIA_OP_ALLOC,       // calloc and realloc
+    CATIA_OP_BLOCK_WRITE, // a held stream's block written out to its file
     CATIA_FILE_OPS
 };
 
@@ -48,8 +50,15 @@ int catia_fflush(FILE* stream);
 // no position, as a pipe).
 long catia_pread(FILE* stream, void* buffer, size_t count, long offset);
 long catia_pwrite(FILE* stream, const void* buffer, size_t count, long offset);
-// Closes the stream in every case; EOF when the close (or the armed fault) failed.
+// Closes the stream in every case (a held one written out first); EOF when the
+// close, the write-out or the armed fault failed.
 int catia_fclose(FILE* stream);
+// As fseek, ftell and feof.
+int catia_fseek(FILE* stream, long offset, int whence);
+long catia_ftell(FILE* stream);
+int catia_feof(FILE* stream);
+// Counts a held stream's block write-out; true when it is the armed one.
+bool catia_block_write_fails();
 int catia_remove(const char* path);
 // 1 when the file can be read by this user.
 int catia_readable(const char* path);

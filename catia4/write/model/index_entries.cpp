@@ -1,5 +1,6 @@
 #include "catia4/write/model/index_entries.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -207,7 +208,8 @@ int make_ident_catia(const char* prefix, int number, char* field, int length)
                           ? PREFIX_CHARACTERS - 1
                           : PREFIX_CHARACTERS;
     char digits[16];
-    const int count = std::snprintf(digits, sizeof digits, "%d", number);
+    const int count =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     // A number wider than the field is cut rather than written past its end.
     for (int d = 0; d < count && start + d < length; ++d) field[start + d] = digits[d];
     field[length] = '\0';

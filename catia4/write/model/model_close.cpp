@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "catia4/write/model/address_lists.h"
 #include "catia4/write/model/colour_table.h"
@@ -26,6 +27,8 @@ constexpr int NUMBER_SUBRECORD_TYPE = 108;
 constexpr int COLOUR_IMAGE_WORD = 113;
 // The order in which the lists are linked in each block of T5.
 constexpr int link_order[CATIA_ADDRESS_LISTS] = {1, 0, 2, 3, 4, 5, 6, 7};
+// Blocks copied into the model file at a time.
+constexpr size_t COPY_RUN_BLOCKS = 800;
 
 // The blank filler word, two copies of the blank pair.
 uint32_t filler_word()
@@ -143,19 +146,25 @@ int write_trailers(FILE* t2, FILE* t3, FILE* t4, FILE* t5)
     return CATIA_OK;
 }
 
-// Copies a stream in blocks to its end (T5: linking the rings first); its
-// read code when a read fails, 801 when a write does.
+// Copies a stream to its end in runs of whole blocks (T5: each block's rings
+// linked first); a piece shorter than a block at the end is left out. Its read
+// code when a read fails, 801 when a write does.
 int copy_blocks(FILE* stream, FILE* model_file, int read_code, bool link)
 {
-    unsigned char block[CATIA_BLOCK_BYTES];
-    for (int64_t k = 1;; ++k) {
-        const int read = read_block_catia(block, CATIA_BLOCK_BYTES, stream);
-        if (read == CATIA_BLOCK_END) return CATIA_OK;
-        if (read != CATIA_BLOCK_OK) return read_code;
-        if (link)
+    std::vector<unsigned char> run(static_cast<size_t>(COPY_RUN_BLOCKS) * CATIA_BLOCK_BYTES);
+    for (int64_t k = 1;;) {
+        const size_t n = catia_fread(run.data(), CATIA_BLOCK_BYTES, COPY_RUN_BLOCKS, stream);
+        if (n < COPY_RUN_BLOCKS && catia_ferror(stream)) return read_code;
+        for (size_t b = 0; link && b < n; ++b)
             for (int row : link_order)
-                if (link_list_rings_catia(block, k, row) != 0) return read_code;
-        if (write_all(model_file, block, CATIA_BLOCK_BYTES) != 0) return CATIA_COPY_WRITE_FAILED;
+                if (link_list_rings_catia(run.data() + b * CATIA_BLOCK_BYTES,
+                                          k + static_cast<int64_t>(b), row) != 0)
+                    return read_code;
+        if (n > 0 &&
+            write_all(model_file, run.data(), static_cast<int>(n) * CATIA_BLOCK_BYTES) != 0)
+            return CATIA_COPY_WRITE_FAILED;
+        if (n < COPY_RUN_BLOCKS) return CATIA_OK;
+        k += static_cast<int64_t>(n);
     }
 }
 

@@ -115,6 +115,7 @@ void set_counters(Catia_Output_Model& m, double unit_factor, double model_dimens
     m.t3_counter = 1;
     m.t5_counter = 1;
     m.record_number = 4;
+    m.full = CATIA_NOT_FULL;
     for (int& k : m.kind_counters) k = 1;
     m.kind_counters[CATIA_AXIS] = 2; // the master axis system *AXS1
     m.kind_counters[CATIA_SETS] = 2; // the master set *SET1
@@ -160,6 +161,20 @@ int allocate_tables(Catia_Output_Model& m)
 }
 
 } // namespace
+
+const char* catia_full_message(Catia_Full_Section section)
+{
+    switch (section) {
+    case CATIA_INDEX_FULL:
+        return "CATIA model full - its Index cannot pass 16777215 doublewords, the most a 24-bit "
+               "ring pointer addresses\n";
+    case CATIA_DATA_FULL:
+        return "CATIA model full - its Data section cannot pass 4294967295 bytes, the most its "
+               "32-bit length holds\n";
+    case CATIA_NOT_FULL: break;
+    }
+    return "";
+}
 
 void format_date_stamp_catia(const struct tm& time, char stamp[CATIA_DATE_STAMP_BYTES + 1])
 {

@@ -125,6 +125,14 @@ struct Catia_Write_Environment {
     bool dont_copy_dim_std = false; // KW_DONT_COPY_DIM_STD set
 };
 
+// A section of the model that cannot take a record more: the Index, whose
+// addresses must fit the 24-bit ring pointers, or the Data section, whose
+// length in bytes must fit its 32-bit head word. The model can then not hold
+// what is asked of it, whatever room the disk has.
+enum Catia_Full_Section { CATIA_NOT_FULL = 0, CATIA_INDEX_FULL = 1, CATIA_DATA_FULL = 2 };
+constexpr int64_t CATIA_MAX_INDEX_COUNTER = 0xFFFFFF;        // doublewords of the Index
+constexpr int64_t CATIA_MAX_DATA_COUNTER = 0xFFFFFFFFLL / 8; // doublewords of the Data
+
 constexpr int CATIA_TITLE_BYTES = 80;
 constexpr int CATIA_DATE_STAMP_BYTES = 14;
 constexpr int CATIA_RELEASE_TEXT_BYTES = 48;
@@ -154,6 +162,7 @@ struct Catia_Output_Model {
     int32_t t3_counter = 1;                      // address of the next Data record appended to T3
     int32_t t5_counter = 1;                      // address of the next Index entry appended to T5
     int32_t record_number = 4;                   // number of the next numbered Data record (word 3)
+    Catia_Full_Section full = CATIA_NOT_FULL;    // the section that refused a record, if any
     int kind_counters[CATIA_ELEMENT_KINDS] = {}; // next number of each kind; count = value - 1
 
     // ---- current element state
@@ -228,6 +237,10 @@ void free_model_state_catia();
 // Appends the pair (view Data record address, view number) to the view table,
 // growing it when full. 0, or 4 when it cannot grow.
 int add_view_pair_catia(int32_t data_address, int32_t view_number);
+
+// The message that names the limit a full section met, ending in a line end;
+// "" for CATIA_NOT_FULL.
+const char* catia_full_message(Catia_Full_Section section);
 
 // The date stamp "%02d.%03d%02d.%02d.%02d" of a local time: the year's last
 // two digits, the day of the year from 1, hour, minute and second (14

@@ -8,15 +8,16 @@
 
 namespace {
 
-// The T5 counter stays a 24-bit address: every ring pointer holds one.
-constexpr int64_t MAX_INDEX_COUNTER = 0xFFFFFF;
-// The Data section head holds 8 × the T3 counter in one 32-bit word.
-constexpr int64_t MAX_DATA_COUNTER = 0xFFFFFFFFLL / 8;
-
+// A record the section has no room for marks the model full: the refusal is
+// the model's limit, not the disk's.
 int append(FILE* stream, const unsigned char* record, int64_t length, int32_t* counter,
-           int64_t max_counter)
+           int64_t max_counter, Catia_Full_Section section)
 {
-    if (length <= 0 || *counter + length > max_counter) return CATIA_APPEND_FAILED;
+    if (length <= 0) return CATIA_APPEND_FAILED;
+    if (*counter + length > max_counter) {
+        if (catia_output_model.full == CATIA_NOT_FULL) catia_output_model.full = section;
+        return CATIA_APPEND_FAILED;
+    }
     if (catia_fwrite(record, static_cast<size_t>(8 * length), 1, stream) != 1)
         return CATIA_APPEND_FAILED;
     if (catia_fflush(stream) != 0) return CATIA_APPEND_FAILED;
@@ -44,14 +45,16 @@ int put_long_record_catia(FILE* stream, const unsigned char* record)
     const int64_t length =
         static_cast<int32_t>((uint32_t(record[4]) << 24) | (uint32_t(record[5]) << 16) |
                              (uint32_t(record[6]) << 8) | record[7]);
-    return append(stream, record, length, &catia_output_model.t3_counter, MAX_DATA_COUNTER);
+    return append(stream, record, length, &catia_output_model.t3_counter, CATIA_MAX_DATA_COUNTER,
+                  CATIA_DATA_FULL);
 }
 
 int put_short_record_catia(FILE* stream, const unsigned char* entry)
 {
     // A signed halfword: a negative length is no length, as 0 is.
     const int64_t length = static_cast<int16_t>((entry[0] << 8) | entry[1]);
-    return append(stream, entry, length, &catia_output_model.t5_counter, MAX_INDEX_COUNTER);
+    return append(stream, entry, length, &catia_output_model.t5_counter, CATIA_MAX_INDEX_COUNTER,
+                  CATIA_INDEX_FULL);
 }
 
 // Word access reads and writes at the word's offset without moving the
@@ -115,7 +118,7 @@ int read_block_catia(void* buffer, int length, FILE* stream)
     // fread comes back short only at the end or on an error; anything else
     // is counted an error rather than a block read.
     const int status = catia_ferror(stream) ? CATIA_BLOCK_ERROR
-                       : std::feof(stream)  ? CATIA_BLOCK_END
+                       : catia_feof(stream) ? CATIA_BLOCK_END
                                             : CATIA_BLOCK_ERROR;
     return status;
 }

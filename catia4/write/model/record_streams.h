@@ -14,14 +14,14 @@
 // Appends a Data record to T3: its length in doublewords is the big-endian
 // word at byte 4. One write, a flush, then the T3 counter rises by the
 // length. 4 when the length is not above 0, the write or the flush fails, or
-// the section would outgrow its 32-bit byte count; the counter is then
-// unchanged.
+// the section would outgrow its 32-bit byte count (CATIA_MAX_DATA_COUNTER; the
+// model is then marked full, output_model.h); the counter is then unchanged.
 int put_long_record_catia(FILE* stream, const unsigned char* record);
 
 // Appends an Index entry to T5: its length in doublewords is the big-endian
 // signed halfword at byte 0. As put_long_record_catia with the T5 counter; 4
-// also when the counter would pass 0xFFFFFF, the largest address a 24-bit
-// ring pointer holds.
+// and the model marked full also when the counter would pass 0xFFFFFF
+// (CATIA_MAX_INDEX_COUNTER), the largest address a 24-bit ring pointer holds.
 int put_short_record_catia(FILE* stream, const unsigned char* entry);
 
 // Reads the 4 bytes at the word address as stored (big-endian). 0; -3 on a

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "catia4/write/model/file_ops.h"
+#include "catia4/write/model/held_streams.h"
 #include "catia4/write/model/output_model.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_settings.h"
@@ -27,9 +28,14 @@ bool create_stream(int s, FILE** stream)
 int open_temp_streams_catia()
 {
     Catia_Output_Model& m = catia_output_model;
+    // Streams a model left open are closed first, their holds with them.
+    close_temp_streams_catia();
     for (int s = CATIA_T1; s < CATIA_STREAMS; ++s) {
         if (!create_stream(s, &m.streams[s])) return CATIA_STREAM_OPEN_BASE + s + 1;
         std::setvbuf(m.streams[s], nullptr, _IONBF, 0);
+        // Held in memory blocks while the model is written; a stream that
+        // cannot be held is written through its file, as slowly but as well.
+        hold_stream_catia(m.streams[s]);
     }
     return CATIA_OK;
 }

@@ -8,8 +8,9 @@
 #include <cstdio>
 
 // Creates and opens T1 to T5 for update, in that order, naming them in the
-// writer state. Stops at the first failure: 311 to 315 (the streams created
-// before it stay open).
+// writer state, and holds each in memory blocks (held_streams.h); streams an
+// earlier model left open are closed first. Stops at the first failure: 311
+// to 315 (the streams created before it stay open).
 int open_temp_streams_catia();
 
 // Closes every open stream of T1..T5, even after a failure, and clears the

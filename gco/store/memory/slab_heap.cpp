@@ -85,6 +85,11 @@ bool commit_to(Slab_Heap* heap, size_t end)
     if (mprotect(heap->base + heap->committed, target - heap->committed, PROT_READ | PROT_WRITE) !=
         0)
         return false;
+#ifdef MADV_POPULATE_WRITE
+    // The step is about to be filled: its pages are made in one call rather than one fault
+    // each (a system without the call faults them in as before).
+    madvise(heap->base + heap->committed, target - heap->committed, MADV_POPULATE_WRITE);
+#endif
     heap->committed = target;
     return true;
 }

@@ -194,12 +194,16 @@ int element_ident_text(int32_t element, char* text, int room)
 void log_entity_written_catia(int gco_id, int he_id, int32_t element, int result,
                               const char* type_name)
 {
-    // The program's own label ("ZID id" in neutraltov4), as every other
-    // message of the write names a source identifier.
-    const char* label = catia_source_id_label();
-    char source[64] = "";
-    std::snprintf(source, sizeof source, "%s %d", label, he_id);
     if (result == 0 && element > 0) {
+        // The line reads the identifier back from the model: not for a channel that drops it.
+        if (!write_messages_kept()) {
+            skip_write_message();
+            return;
+        }
+        // The program's own label ("ZID id" in neutraltov4), as every other
+        // message of the write names a source identifier.
+        char source[64] = "";
+        std::snprintf(source, sizeof source, "%s %d", catia_source_id_label(), he_id);
         char ident[LOG_IDENT_BYTES];
         if (element_ident_text(element, ident, sizeof ident) > 0)
             print_write_message("gco id %d %s catia id %d ident %s", gco_id, source, element,
@@ -211,6 +215,11 @@ void log_entity_written_catia(int gco_id, int he_id, int32_t element, int result
     }
     if (result <= 0) return;
     print_error_message("Catia write error %d on gco id %d  type %s\n", result, gco_id, type_name);
+    // A record the model had no room for: the model's limit, not the disk's.
+    if (catia_output_model.full != CATIA_NOT_FULL) {
+        print_info_message("%s", catia_full_message(catia_output_model.full));
+        return;
+    }
     for (int code : DISK_FULL_CODES)
         if (result == code) print_info_message("Check file system - disk may be full\n");
 }

@@ -423,8 +423,9 @@ int write_candidates(Pass_State& s)
         finish_entity(s, id, o);
         clear_entity_state();
         last = o.result;
+        // A full model takes nothing more, whatever code its writer gave.
         if (o.result == CATIA_PASS_FATAL || o.result == CATIA_APPEND_FAILED ||
-            o.result == CATIA_DETAIL_LISTS_FAILED)
+            o.result == CATIA_DETAIL_LISTS_FAILED || catia_output_model.full != CATIA_NOT_FULL)
             break;
         if (o.result != 0) ++s.errors;
     }
@@ -508,7 +509,7 @@ int64_t first_linked_byte()
 int link_through(FILE* t5, FILE* temp, int64_t start, int64_t bytes)
 {
     std::vector<unsigned char> chunk(BLOCK_BYTES * CHUNK_BLOCKS);
-    if (std::fseek(t5, static_cast<long>(start), SEEK_SET) != 0)
+    if (catia_fseek(t5, static_cast<long>(start), SEEK_SET) != 0)
         return CATIA_BLOCK_ERROR + CLOSE_READ_BASE;
     for (int64_t at = start; at < bytes;) {
         const int n = static_cast<int>(std::min<int64_t>(bytes - at, int64_t(chunk.size())));
@@ -532,8 +533,8 @@ int link_through(FILE* t5, FILE* temp, int64_t start, int64_t bytes)
 int copy_back(FILE* t5, FILE* temp, int64_t start, int64_t bytes)
 {
     const int64_t size = bytes - start;
-    if (std::fseek(temp, 0, SEEK_SET) != 0 ||
-        std::fseek(t5, static_cast<long>(start), SEEK_SET) != 0)
+    if (catia_fseek(temp, 0, SEEK_SET) != 0 ||
+        catia_fseek(t5, static_cast<long>(start), SEEK_SET) != 0)
         return CLOSE_TEMP_READ_BASE + CATIA_BLOCK_ERROR;
     auto* all =
         static_cast<unsigned char*>(catia_calloc(static_cast<size_t>(size > 0 ? size : 1), 1));
@@ -578,18 +579,18 @@ int close_detail_write_catia(int64_t count_position)
     write_host_word_catia(catia_stream(CATIA_T3), catia_stream_path(CATIA_T3),
                           count_position / 4 + 1, static_cast<uint32_t>(m.record_number));
     FILE* t5 = catia_stream(CATIA_T5);
-    if (t5 == nullptr || std::fseek(t5, 0, SEEK_SET) != 0) return CLOSE_NO_TEMPORARY;
+    if (t5 == nullptr || catia_fseek(t5, 0, SEEK_SET) != 0) return CLOSE_NO_TEMPORARY;
     char path[4096];
     FILE* temp = nullptr;
     if (catia_create_stream(m.temp_dir.c_str(), "catdet", path, sizeof path, &temp) != 0) {
-        std::fseek(t5, 0, SEEK_END);
+        catia_fseek(t5, 0, SEEK_END);
         return CLOSE_NO_TEMPORARY;
     }
     const int64_t bytes = 8 * int64_t(m.t5_counter - 1);
     const int64_t start = first_linked_byte();
     int status = link_through(t5, temp, start, bytes);
     if (status == 0) status = copy_back(t5, temp, start, bytes);
-    std::fseek(t5, 0, SEEK_END);
+    catia_fseek(t5, 0, SEEK_END);
     if (catia_fclose(temp) != 0 && status == 0) status = CLOSE_TEMP_CLOSE;
     if (catia_remove(path) != 0 && status == 0) status = CLOSE_TEMP_REMOVE;
     if (status != 0) return status;

@@ -1,6 +1,7 @@
 // The write driver: the file name's limits and case rules, the side files,
 // the unit-dependent values, the preparation's early ends, nothing written,
 // a signal in a writer.
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdlib>
@@ -12,7 +13,9 @@
 #include "catia4/write/driver/start_part_replies.h"
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/model/output_model.h"
+#include "catia4/write/elements/wireframe/point_line_elements.h"
 #include "catia4/write/model/start_part.h"
+#include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/transform_settings.h"
@@ -253,9 +256,70 @@ TEST_F(DriverTest, AModelThatDoesNotCloseIsAFailedWrite)
     EXPECT_NE(captured().find("Failure to write file data to CATIA"), std::string::npos)
         << captured();
     EXPECT_TRUE(temp_files("T").empty()) << "no record files stay";
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no partial model in place of the output";
     // A model that closes is no failure.
     reset_catia_model_write_steps();
     EXPECT_EQ(write(path, &b.block), 0) << captured();
+}
+
+namespace {
+
+// The Index filled, through the streams, with entries of filler up to
+// `index_room` doublewords short of the 24-bit limit: as a model that large
+// would leave them.
+int64_t index_room = 0;
+int create_nearly_full(int top, const char* path, const char* title, double d, double u)
+{
+    const int status = create_model_catia(top, path, title, d, u);
+    if (status != 0) return status;
+    constexpr int64_t LONGEST_ENTRY = 32767; // a signed halfword's length
+    std::vector<unsigned char> filler(8 * LONGEST_ENTRY, 0);
+    Catia_Output_Model& m = catia_output_model;
+    while (m.t5_counter < CATIA_MAX_INDEX_COUNTER - index_room) {
+        const int64_t units =
+            std::min(LONGEST_ENTRY, CATIA_MAX_INDEX_COUNTER - index_room - m.t5_counter);
+        put_be16_at(filler.data(), 0, static_cast<int>(units));
+        if (put_short_record_catia(catia_stream(CATIA_T5), filler.data()) != 0)
+            return CATIA_APPEND_FAILED;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A model just past the Index's 24-bit limit: the write ends as a failure that
+// names the limit, and leaves neither the output nor its record files.
+TEST_F(DriverTest, AModelPastTheIndexLimitIsAFailedWriteThatNamesTheLimit)
+{
+    // The Index doublewords of one point element, measured.
+    ASSERT_EQ(open_model(), 0);
+    const int32_t before = catia_output_model.t5_counter;
+    const double xyz[3] = {1, 2, 3};
+    int32_t element = 0;
+    ASSERT_EQ(wr_point_element_catia(xyz, &element), 0);
+    const int64_t point_units = catia_output_model.t5_counter - before;
+    close_temp_streams_catia();
+    remove_model_temp_files_catia();
+
+    Store_Block b;
+    for (int k = 0; k < 3; ++k) b.point(k, 0, 0);
+    index_room = point_units + point_units / 2; // one point fits, the second does not
+    catia_model_write_steps.create = create_nearly_full;
+    const std::string path = dir + "/full.model";
+    int result = 0;
+    const std::string screen = screen_of([&] { result = write(path, &b.block); });
+    EXPECT_EQ(result, CATIA_WRITE_MODEL_FAILED) << captured();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no partial model in place of the output";
+    EXPECT_TRUE(temp_files("T").empty()) << "no record files stay";
+    const std::string limit = catia_full_message(CATIA_INDEX_FULL);
+    const std::string log = captured();
+    EXPECT_NE(screen.find(limit), std::string::npos) << screen;
+    EXPECT_NE(log.find(limit), std::string::npos) << log;
+    EXPECT_NE(log.find("Catia write error 4 on gco id 1  type point"), std::string::npos) << log;
+    EXPECT_EQ(log.find("gco id 2 "), std::string::npos) << "the write ends at the full model";
+    EXPECT_EQ(log.find("disk may be full"), std::string::npos) << log;
+    EXPECT_EQ(log.find("successfully"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failure to write file data to CATIA"), std::string::npos) << log;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "catia4/write/model/address_lists.h"
 #include "catia4/write/model/colour_table.h"
 #include "catia4/write/model/file_ops.h"
+#include "catia4/write/model/held_streams.h"
 #include "catia4/write/model/index_entries.h"
 #include "catia4/write/model/model_close.h"
 #include "catia4/write/model/output_model.h"
@@ -254,10 +255,13 @@ protected:
         return Bytes(all.begin(), all.end());
     }
 
-    // What a stream holds so far (flushed).
+    // What a stream holds so far (written out to its file).
     static Bytes stream_bytes(Catia_Stream s)
     {
-        std::fflush(catia_stream(s));
+        if (Catia_Held_Stream* held = held_stream_catia(catia_stream(s)))
+            EXPECT_EQ(write_out_held_stream_catia(held), 0);
+        else
+            std::fflush(catia_stream(s));
         const std::string all = quillon_test::read_file(catia_stream_path(s));
         return Bytes(all.begin(), all.end());
     }

@@ -389,11 +389,11 @@ TEST_F(ModelClose, EveryFailingStepOfTheCloseGivesItsCode)
         {CATIA_OP_CLOSE, 3, 99, true},   // closing the finished streams
         {CATIA_OP_OPEN, 1, 711, true},
         {CATIA_OP_OPEN, 5, 715, true},
-        {CATIA_OP_READ, 1, 802, true},  // T1's first card
-        {CATIA_OP_READ, 26, 803, true}, // after 24 cards and the end of T1
-        {CATIA_OP_READ, 27, 804, true},
-        {CATIA_OP_READ, 53, 805, true},
-        {CATIA_OP_READ, 54, 806, true},
+        {CATIA_OP_READ, 1, 802, true},   // T1's cards: each stream is read in one run
+        {CATIA_OP_READ, 2, 803, true},   // T2
+        {CATIA_OP_READ, 3, 804, true},   // T3
+        {CATIA_OP_READ, 4, 805, true},   // T4
+        {CATIA_OP_READ, 5, 806, true},   // T5
         {CATIA_OP_CLOSE, 8, 99, true},   // closing the streams after the copy
         {CATIA_OP_REMOVE, 1, 98, false}, // the other four are removed
         {CATIA_OP_CLOSE, 11, 99, false}, // the model file

@@ -80,12 +80,27 @@ TEST_F(RecordStreams, CountersStayWithinWhatTheirWordsHold)
     catia_output_model.t5_counter = 0xFFFFFA;
     EXPECT_EQ(put_short_record_catia(t5(), entry.data()), 0);
     EXPECT_EQ(catia_output_model.t5_counter, 0xFFFFFF);
+    EXPECT_EQ(catia_output_model.full, CATIA_NOT_FULL);
     EXPECT_EQ(put_short_record_catia(t5(), entry.data()), 4);
     EXPECT_EQ(catia_output_model.t5_counter, 0xFFFFFF);
+    EXPECT_EQ(catia_output_model.full, CATIA_INDEX_FULL) << "the model's limit, not the disk's";
+    catia_output_model.full = CATIA_NOT_FULL;
     catia_output_model.t3_counter = 0x1FFFFFFD;
     EXPECT_EQ(put_long_record_catia(t3(), data_record(2, 0, 16).data()), 0);
+    EXPECT_EQ(catia_output_model.full, CATIA_NOT_FULL);
     EXPECT_EQ(put_long_record_catia(t3(), data_record(1, 0, 8).data()), 4);
     EXPECT_EQ(catia_output_model.t3_counter, 0x1FFFFFFF);
+    EXPECT_EQ(catia_output_model.full, CATIA_DATA_FULL);
+    // A failed write is no full model.
+    catia_output_model.full = CATIA_NOT_FULL;
+    catia_output_model.t3_counter = 1;
+    arm_catia_file_fault(CATIA_OP_WRITE, 1);
+    EXPECT_EQ(put_long_record_catia(t3(), data_record(1, 0, 8).data()), 4);
+    EXPECT_EQ(catia_output_model.full, CATIA_NOT_FULL);
+    // Each model starts with room.
+    catia_output_model.full = CATIA_DATA_FULL;
+    ASSERT_EQ(init_model_catia(1.0, 10000.0), 0);
+    EXPECT_EQ(catia_output_model.full, CATIA_NOT_FULL);
 }
 
 TEST_F(RecordStreams, WordAccessReadsAndPatchesInPlaceAndAppendsStillLandAtTheEnd)
@@ -190,12 +205,12 @@ TEST_F(RecordStreams, AReadErrorOfTheStreamItselfIsAReadError)
 TEST_F(RecordStreams, BlocksAreReadWholeOrNotAtAll)
 {
     ASSERT_EQ(put_long_record_catia(t3(), data_record(12, 0x5A, 96).data()), 0);
-    std::rewind(t3());
+    catia_fseek(t3(), 0, SEEK_SET);
     unsigned char block[80];
     EXPECT_EQ(read_block_catia(block, 80, t3()), 0);
     EXPECT_EQ(block[79], 0x5A);
     EXPECT_EQ(read_block_catia(block, 80, t3()), -1); // 16 bytes left
-    std::rewind(t3());
+    catia_fseek(t3(), 0, SEEK_SET);
     arm_catia_file_fault(CATIA_OP_READ, 1);
     EXPECT_EQ(read_block_catia(block, 80, t3()), -99);
 }

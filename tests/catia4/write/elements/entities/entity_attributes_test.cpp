@@ -126,6 +126,52 @@ TEST_F(EntityAttributes, TheLogLineNamesIdentifierOrError)
     EXPECT_NE(captured().find("gco id 4 original id 77 catia id"), std::string::npos) << captured();
 }
 
+// The written line reads the identifier back from the model: a channel that
+// drops the line costs no read, yet the leg's monitor marker still comes.
+TEST_F(EntityAttributes, ALineTheChannelDropsIsNeitherBuiltNorReadBack)
+{
+    open();
+    const double xyz[3] = {1, 2, 3};
+    int32_t element = 0;
+    ASSERT_EQ(wr_point_element_catia(xyz, &element), 0);
+    struct Case {
+        const char* what;
+        bool channel_on, file;
+        bool read_back;
+    };
+    const Case cases[] = {{"channel and file", true, true, true},
+                          {"channel off", false, true, false},
+                          {"no progress file", true, false, false}};
+    FILE* file = progress_log.progress_file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress_log.write_ents_on = c.channel_on ? 1 : 0;
+        progress_log.progress_file = c.file ? file : nullptr;
+        progress_log.monitor_marker = MONITOR_MARKER_WRITE_ONLY;
+        const long reads = catia_file_faults.calls[CATIA_OP_READ];
+        log_entity_written_catia(4, 77, element, 0, "point");
+        EXPECT_EQ(catia_file_faults.calls[CATIA_OP_READ] > reads, c.read_back);
+        EXPECT_EQ(progress_log.monitor_marker, MONITOR_MARKER_WRITE_ONLY + 1);
+    }
+    progress_log.progress_file = file;
+    progress_log.write_ents_on = 1;
+    progress_log.monitor_marker = MONITOR_MARKER_NONE;
+    EXPECT_EQ(captured().find("ent type point"), captured().rfind("ent type point"))
+        << "one line, from the case that keeps it";
+}
+
+// A record the model had no room for names the model's limit, not the disk.
+TEST_F(EntityAttributes, AFullModelsErrorNamesTheLimitNotTheDisk)
+{
+    open();
+    catia_output_model.full = CATIA_INDEX_FULL;
+    log_entity_written_catia(5, 78, 0, 4, "point");
+    const std::string log = captured();
+    EXPECT_NE(log.find("Catia write error 4 on gco id 5  type point"), std::string::npos);
+    EXPECT_NE(log.find("24-bit"), std::string::npos) << log;
+    EXPECT_EQ(log.find("disk may be full"), std::string::npos) << log;
+}
+
 TEST_F(EntityAttributes, OnlyAnIndexColourIsAttached)
 {
     struct Case {
