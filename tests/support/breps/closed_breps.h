@@ -21,6 +21,10 @@ int build_capped_cylinder(double r, double h, Brep_Model* model);
 // (u = x / 2, v = y / 2) whose poles lift by `bump` times a fixed pattern.
 int build_bspline_topped_box(double bump, Brep_Model* model);
 
+// The cube of side a with the line of its edge from (0, 0, 0) to (0, a, 0) moved by `offset`
+// off its two vertices (the vertices stay where they are). The edge's id, or -1.
+int shift_cube_edge_line(Brep_Model* cube, double a, const Vec3& offset);
+
 // Exact volumes: the cylinder's, and the topped box's (the Bezier's mean height is the mean of
 // its poles' weighted by the Bernstein integrals, all 1/4 per direction for a cubic).
 double capped_cylinder_volume(double r, double h);

@@ -18,6 +18,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/prep/repairs/degenerate_pcurves.h"
 #include "runtime/settings.h"
 #include "tests/support/breps/closed_breps.h"
 #include "tests/support/progress_capture.h"
@@ -115,6 +116,36 @@ TEST_F(Edge_Vertex_Tolerances, AVertexOffItsPlaneWidensItsEdgesAndNeighbours)
     for (int e : ids_of_type(cube, GCO_EDGE))
         if (rows_of(cube, e, ATTR_EDGE_TOL).back() == 0.0) ++quiet;
     EXPECT_EQ(quiet, 9);
+}
+
+TEST_F(Edge_Vertex_Tolerances, AToleranceIsNoLargerThanTheGapItCovers)
+{
+    // After the vertices are put onto their curves, as the body builder does first, no
+    // tolerance exceeds the 0.001 gap and its tenth.
+    // The line off by 0.001 across its edge, along it (it then reaches past one vertex and
+    // stops short of the other) and slanting.
+    const Vec3 offsets[] = {{0, 0, 0.001},
+                            {0.001, 0, 0},
+                            {0, 0.001, 0},
+                            {0, -0.001, 0},
+                            {0.000577, 0.000577, 0.000577}};
+    for (const Vec3& offset : offsets) {
+        SCOPED_TRACE(offset.x + 10 * offset.y + 100 * offset.z);
+        Brep_Model block;
+        ASSERT_EQ(closed_breps::build_cube(10.0, &block), 0);
+        ASSERT_GT(closed_breps::shift_cube_edge_line(&block, 10.0, offset), 0);
+        double largest = -1.0;
+        capture.written([&] {
+            fix_degenerate_pcurves(&block.block, 0);
+            compute_ps_edge_vertex_tolerances(&block.block, 0, &largest);
+        });
+        EXPECT_LE(largest, 0.001 + 1e-9);
+        for (int type : {GCO_EDGE, GCO_VERTEX})
+            for (int id : ids_of_type(block, type))
+                for (double tol :
+                     rows_of(block, id, type == GCO_EDGE ? ATTR_EDGE_TOL : ATTR_VERTEX_TOL))
+                    EXPECT_LE(tol, 1.1 * 0.001 + 1e-9) << id;
+    }
 }
 
 // A surface of revolution turning over v in [0, 1] about z, its generator an arc of radius 2
