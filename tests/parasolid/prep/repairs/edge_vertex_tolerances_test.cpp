@@ -210,6 +210,42 @@ TEST_F(Edge_Vertex_Tolerances, ASurfaceIsStretchedOnlyToAVertexJustOutsideIt)
     EXPECT_NE(log.find("ERROR : vertex_data[0].edges[0] = -1\n"), std::string::npos) << log;
 }
 
+TEST_F(Edge_Vertex_Tolerances, AStringIsStretchedOnlyToAVertexJustPastItsEnd)
+{
+    // The polyline (0,0,0) (1,0,0) (3,0,0) of an edge, and a vertex at x on the x axis. Its
+    // parameter runs over the two segments: 0.01 past the end is within the reach of 1% of
+    // that; a vertex on the polyline leaves it alone.
+    struct Case {
+        double x;
+        double end; // the string's last point afterwards
+    } cases[] = {{3.01, 3.01}, {1.01, 3.0}, {2.5, 3.0}, {3.1, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Brep_Model m;
+        expand_gco_block(&m.block, 4);
+        m.block.num_ents = 4;
+        auto put = [&](int id, int type, void* record) {
+            m.slots()[id].header =
+                create_entity_header(GCO_HEADER_FULL, type, 0, 'm', 'y', 'y', 'g');
+            m.slots()[id].entity = record;
+        };
+        const double xyz[9] = {0, 0, 0, 1, 0, 0, 3, 0, 0}, p[3] = {c.x, 0, 0};
+        put(1, GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, xyz, GCO_STRING_END));
+        const int32_t faces[2] = {-1, -1}, verts[2] = {3, 3};
+        put(2, GCO_EDGE, create_edge(GCO_EDGE_FULL, 1, 0, faces, verts));
+        put(3, GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, p, 0, 0, nullptr));
+        Edge_Data edge{};
+        edge.edge = 2;
+        int edges[1] = {0}, surfaces[1] = {0}, codes[1] = {0};
+        double gaps[1] = {0};
+        Vertex_Data vertex{3, 0, 1, surfaces, gaps, codes, edges, 0, {0, 0, 0}, {0, 0}};
+        extend_curves_surfaces_to_vertices(&m.block, 1, &vertex, &edge);
+        const GCO_String_Section& sec = m.rec<GCO_String>(1)->sections[0];
+        EXPECT_NEAR(sec.points[3 * (sec.npts - 1)], c.end, 1e-9);
+        EXPECT_NEAR(sec.points[0], 0.0, 1e-12);
+    }
+}
+
 TEST_F(Edge_Vertex_Tolerances, SimpleEdgeDataFillsTheMissingCurves)
 {
     const int face_id = cube.face_ids[0];
