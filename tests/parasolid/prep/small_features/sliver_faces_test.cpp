@@ -82,6 +82,29 @@ TEST(Sliver_Face, TheSplitSideGoesIntoTheNeighbourWithOrWithoutUvCurves)
     }
 }
 
+TEST(Split_Edge, AnEdgeTheFaceUsesTwiceGetsItsPieceInBothPlaces)
+{
+    // A 2 x 2 square with a slit from its corner (2, 2) in to (1, 1) and back: one edge, both
+    // its uses in the one face. Split at its middle, each use takes the new piece.
+    polygon_faces::Polygon_Sheet m({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 1}},
+                                   {{0, 1, 2, 4, 2, 3}}, true);
+    const int slit = m.edge(2, 4);
+    ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
+    const double middle[3] = {1.5, 1.5, 0};
+    ASSERT_EQ(split_edge_at_point(m.block(), slit, middle, 0.01), 0);
+    const GCO_Face* f = m.face(0);
+    ASSERT_EQ(f->nedges[0], 8);
+    const int piece = m.block()->num_ents - 1;
+    int slit_uses = 0, piece_uses = 0;
+    for (int k = 0; k < 8; ++k) {
+        slit_uses += f->edgeptr[k] == slit;
+        piece_uses += f->edgeptr[k] == piece;
+    }
+    EXPECT_EQ(slit_uses, 2);
+    EXPECT_EQ(piece_uses, 2);
+    EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
+}
+
 TEST(Sliver_Face, OneSplitAtACornerAndTheFaceIsRefusedWhenItsFarEndsStillDoNotMeet)
 {
     // The sharpest corner is the origin: T runs to (1.5, 0), O comes back from D, 1.00002 x e
