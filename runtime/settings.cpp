@@ -1,5 +1,6 @@
 #include "runtime/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -321,12 +322,20 @@ int apply_settings_keyword(int word_count, char** words, int* position)
         if (took_next) *position = p + 1;
         return 1;
     }
+    // Several subsystems may own one keyword (the read-back and the fixer both take the facet
+    // tolerance, the CATIA writer and the open solids "split_brep"): every table sees the word
+    // at its own position, and the position moves past the longest value any of them took.
+    int matched = 0, furthest = p;
     for (int n = 0; n < settings_table_count(); ++n) {
         const Settings_Table* table = settings_table_at(n);
-        if (table->apply_keyword != nullptr && table->apply_keyword(word_count, words, position))
-            return 1;
+        int at = p;
+        if (table->apply_keyword == nullptr || !table->apply_keyword(word_count, words, &at))
+            continue;
+        matched = 1;
+        furthest = std::max(furthest, at);
     }
-    return 0;
+    *position = furthest;
+    return matched;
 }
 
 void parse_settings_keywords(int word_count, char** words, int first_keyword)

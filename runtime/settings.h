@@ -78,9 +78,10 @@ void apply_progress_environment();
 void apply_settings_table_environments();
 
 // Tests the word at *position against the run keywords, then against the
-// keyword table of every subsystem (settings_tables.h). Returns 1 when it
-// matched (a keyword that takes a value moves *position onto the value word),
-// 0 when the word is no run keyword (*position unchanged).
+// keyword table of every subsystem (settings_tables.h): each table that owns
+// the word takes it. Returns 1 when it matched (a keyword that takes a value
+// moves *position onto the value word, the furthest any table took), 0 when
+// the word is no run keyword (*position unchanged).
 int apply_settings_keyword(int word_count, char** words, int* position);
 
 // Walks the words from first_keyword to the end, left to right.

@@ -207,16 +207,29 @@ int trim_curve_to_range(GCO_Data* slots, int id, double start, double end)
     }
 }
 
+double curve_param_scale(const GCO_Data* slots, int id)
+{
+    if (slot_type(slots, id) != GCO_STRING) return 1.0;
+    const GCO_String* s = static_cast<const GCO_String*>(slots[id].entity);
+    if (s->nsections < 1 || !s->sections || s->sections[0].npts < 2) return 1.0;
+    return s->sections[0].npts - 1;
+}
+
 int cut_curve_at_param(GCO_Data* slots, int id, double x, int flag)
 {
     double lo, hi;
     if (curve_param_range(slots, id, &lo, &hi) != 0) return 0;
+    // x is the curve's own parameter (a string's runs over its segments); the trim takes the
+    // normalised one.
+    const double scale = curve_param_scale(slots, id);
+    lo *= scale;
+    hi *= scale;
     const double half = 0.5 * (hi - lo);
     const double eps = 1e-6 * (hi - lo);
     if (flag == 0 && x < lo + half && std::fabs(lo - x) > eps)
-        return trim_curve_entity(slots, id, x, hi);
+        return trim_curve_entity(slots, id, x / scale, hi / scale);
     if (flag == 1 && x > hi - half && std::fabs(hi - x) > eps)
-        return trim_curve_entity(slots, id, lo, x);
+        return trim_curve_entity(slots, id, lo / scale, x / scale);
     return 0;
 }
 

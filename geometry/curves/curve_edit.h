@@ -36,7 +36,13 @@ int line_string_direction(const GCO_String* string, double* ends, double* dir);
 // Entity level.
 void reverse_curve(GCO_Data* slot);
 int trim_curve_to_range(GCO_Data* slots, int id, double start, double end);
+// Cuts the curve at x, its own parameter (as projections and mode 0 evaluations give it): flag
+// 0 drops the part before x when x lies in the first half, flag 1 the part after it in the
+// second half. 0 when nothing is cut, else the trim's result.
 int cut_curve_at_param(GCO_Data* slots, int id, double x, int flag);
+// The factor from the range curve_param_range gives (0 .. 1 for a string) to the curve's own
+// parameter: a string's segment count over its first section, 1 for any other curve.
+double curve_param_scale(const GCO_Data* slots, int id);
 int split_curve_in_two(GCO_Data* slots, int id, int target_id);
 int extend_pcurve_to_point(GCO_Data* slots, int id, const double* point, double* param,
                            double* distance);

@@ -1,5 +1,6 @@
 #include "geometry/curves/curve_trim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -287,14 +288,20 @@ static int trim_string_section(GCO_String* s, double start, double end)
     const double par[2] = {start, end};
     double ends[6];
     if (eval_string_pts(s, 2, par, 1, ends) != 0) return -1;
+    // An end beyond the string lies on its end segment's line, which it replaces: the old end
+    // point would stay behind as a needless corner (a point beside the new end when the
+    // stretch is tiny).
     const double a = start * (np - 1), b = end * (np - 1);
+    const double low = std::max(std::min(a, b), 0.0), high = std::min(std::max(a, b), np - 1.0);
     std::vector<double> out(ends, ends + 3);
     if (a <= b) {
         for (int i = 0; i < np; ++i)
-            if (i > a && i < b) out.insert(out.end(), sec.points + 3 * i, sec.points + 3 * i + 3);
+            if (i > low && i < high)
+                out.insert(out.end(), sec.points + 3 * i, sec.points + 3 * i + 3);
     } else {
         for (int i = np - 1; i >= 0; --i)
-            if (i < a && i > b) out.insert(out.end(), sec.points + 3 * i, sec.points + 3 * i + 3);
+            if (i > low && i < high)
+                out.insert(out.end(), sec.points + 3 * i, sec.points + 3 * i + 3);
     }
     out.insert(out.end(), ends + 3, ends + 6);
     const size_t count = out.size() / 3;

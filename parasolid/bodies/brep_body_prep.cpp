@@ -163,7 +163,8 @@ bool prepare_for_kernel(Brep_Body_Build* b)
 }
 
 // The small features and the edge and vertex tolerances of tolerant modelling. False when the
-// edge length checks removed the whole body.
+// edge length checks removed the whole body: the solid is then lost to this route, a failure
+// (the caller may sew its faces), never a success without a body.
 bool analyse_tolerances(Brep_Body_Build* b)
 {
     if (fix_degenerate_pcurves(b->block, b->id) != 0)
@@ -219,7 +220,7 @@ Brep_Body_Step prepare_brep_body(Brep_Body_Build* b)
     if (fix_degenerate_pcurves(b->block, b->id) != 0)
         print_error_message("Error in initial vertex fixing \n");
     if (brep_prep != PS_BREP_PREP_OFF && !prepare_for_kernel(b)) return BREP_BODY_FAILED;
-    if (ps_tolerant_modelling_on() && !analyse_tolerances(b)) return BREP_BODY_NO_BODY;
+    if (ps_tolerant_modelling_on() && !analyse_tolerances(b)) return BREP_BODY_FAILED;
     trim_faces_and_drop_empty(b);
     return BREP_BODY_GO_ON;
 }

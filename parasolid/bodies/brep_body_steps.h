@@ -27,8 +27,8 @@ struct Brep_Body_Build {
 // The end of a phase: go on, or end the builder with a result.
 enum Brep_Body_Step { BREP_BODY_GO_ON, BREP_BODY_NO_BODY, BREP_BODY_FAILED };
 
-// The preparation of the work copy, in order; ends with BREP_BODY_NO_BODY (no record, or the edge
-// length checks removed the body) or BREP_BODY_FAILED (prepare_brep failed).
+// The preparation of the work copy, in order; ends with BREP_BODY_NO_BODY (no record) or
+// BREP_BODY_FAILED (prepare_brep failed, or the edge length checks removed the body).
 Brep_Body_Step prepare_brep_body(Brep_Body_Build* b);
 
 // Surfaces, curves and points made and attached to the topology's faces, edges and vertices,

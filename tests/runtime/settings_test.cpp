@@ -398,6 +398,47 @@ TEST(SettingsTables, RegisteredTableTakesPartInEveryPass)
     EXPECT_EQ(catia_model_number, 1);
 }
 
+namespace {
+
+// Two tables owning "shared_word": the first takes no value, the second one value.
+int shared_plain = 0, shared_value = 0;
+void reset_shared()
+{
+    shared_plain = shared_value = 0;
+}
+int shared_plain_keyword(int, char** words, int* position)
+{
+    if (!settings_keyword_is(words[*position], "shared_word")) return 0;
+    shared_plain = 1;
+    return 1;
+}
+int shared_value_keyword(int word_count, char** words, int* position)
+{
+    if (!settings_keyword_is(words[*position], "shared_word")) return 0;
+    if (*position + 1 < word_count) shared_value = settings_lenient_int(words[++*position]);
+    return 1;
+}
+const Settings_Table shared_plain_table = {"shared plain", 998, reset_shared, nullptr,
+                                           shared_plain_keyword};
+const Settings_Table shared_value_table = {"shared value", 999, reset_shared, nullptr,
+                                           shared_value_keyword};
+
+} // namespace
+
+TEST(SettingsTables, AKeywordReachesEveryTableThatOwnsIt)
+{
+    ASSERT_EQ(register_settings_table(&shared_plain_table), 0);
+    ASSERT_EQ(register_settings_table(&shared_value_table), 0);
+    std::vector<std::string> args = {"prog", "in", "out", "shared_word", "5", "model", "4"};
+    std::vector<char*> words;
+    for (std::string& a : args) words.push_back(a.data());
+    setup_run_settings((int)words.size(), words.data(), 3);
+    EXPECT_EQ(shared_plain, 1);
+    EXPECT_EQ(shared_value, 5);
+    EXPECT_EQ(catia_model_number, 4) << "read on after the value the second table took";
+    reset_run_settings();
+}
+
 TEST(SettingsTables, RefusesTableWithoutReset)
 {
     const Settings_Table broken = {"broken", 0, nullptr, nullptr, nullptr};

@@ -160,24 +160,37 @@ bool examined(GCO_Block* block, const GCO_Face* face, int entry, double f, Short
     return true;
 }
 
-// The face scanned once: 1 when an edge went (the caller looks again), 0 at its end, -1 when
-// the body went.
+// The face scanned once, every entry in loop order. After a collapse the scan goes on at the
+// same position (the entry that now stands there) and never goes back to an entry passed, which
+// the collapse may have made short. 1 when the shell lost a face (the caller steps back), 0 at
+// the face's end, -1 when the body went.
 int scan_face(GCO_Block* block, int brep_id, int face_id, int level)
 {
     const double f = ps_tolerance_level_factor(level);
-    const GCO_Face* face = fixer_face(block, face_id);
-    int entry = 0;
-    for (int d = 0; face != nullptr && d < face->ndom; ++d) {
-        for (int position = 0; position < face->nedges[d]; ++position, ++entry) {
+    const GCO_Brep* brep = body_left(block, brep_id);
+    const size_t faces_before = brep != nullptr ? brep_face_count(brep) : 0;
+    for (int d = 0;; ++d) {
+        for (int position = 0;;) {
+            const GCO_Face* face = fixer_face(block, face_id);
+            if (face == nullptr || d >= face->ndom) return 0;
+            if (position >= face->nedges[d]) break;
+            const int entry = face_domain_start(face, d) + position, before = face->nedges[d];
             Short_Edge s;
             if (!examined(block, face, entry, f, &s) ||
-                !is_collapsible(block, face_id, d, position, entry, s))
+                !is_collapsible(block, face_id, d, position, entry, s)) {
+                ++position;
                 continue;
+            }
             const int collapsed = collapse(block, brep_id, s, level);
-            if (collapsed != 0) return collapsed;
+            if (collapsed < 0) return -1;
+            brep = body_left(block, brep_id);
+            if (brep == nullptr) return -1;
+            if (brep_face_count(brep) != faces_before) return 1;
+            face = fixer_face(block, face_id);
+            if (collapsed == 0 || face == nullptr || d >= face->ndom || face->nedges[d] >= before)
+                ++position;
         }
     }
-    return 0;
 }
 
 } // namespace
@@ -245,10 +258,7 @@ int check_edge_lengths(GCO_Block* block, int brep_id, int level)
             brep = body_left(block, brep_id);
             if (brep == nullptr) return -1;
             const int lost = before - brep->nfaces[s];
-            if (lost > 0)
-                i -= lost >= 2 && i > 0 ? 2 : 1;
-            else if (scanned == 1)
-                --i; // the same face again
+            if (lost > 0) i -= lost >= 2 && i > 0 ? 2 : 1; // the faces that moved up
             if (i < -1) i = -1;
         }
     }

@@ -107,12 +107,17 @@ void extend_curve_to(GCO_Block* block, int edge_id, const double* P, double* ver
         project_point_to_curve(block->gco_data, edge->curvid, P, foot, &p, &d) != 0)
         return;
     *vertex_gap = std::max(*vertex_gap, d);
+    // The projection gives the curve's own parameter (a string's runs over its segments); the
+    // range and the trim are normalised.
+    const double scale = curve_param_scale(block->gco_data, edge->curvid);
+    s *= scale;
+    e *= scale;
     const double r = REACH * (e - s);
     if (std::fabs(p - s) < r || std::fabs(p - e) < r) p = newton_step(block, edge->curvid, P, p);
     if (p < s && p > s - r)
-        trim_curve_to_range(block->gco_data, edge->curvid, p, e);
+        trim_curve_to_range(block->gco_data, edge->curvid, p / scale, e / scale);
     else if (p > e && p < e + r)
-        trim_curve_to_range(block->gco_data, edge->curvid, s, p);
+        trim_curve_to_range(block->gco_data, edge->curvid, s / scale, p / scale);
 }
 
 } // namespace

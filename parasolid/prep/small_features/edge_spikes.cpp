@@ -21,6 +21,7 @@
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/face_split/edge_split_points.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "geometry/topology/face_access.h"
 #include "geometry/topology/fixer_access.h"
 #include "geometry/topology/topology_edits.h"
 #include "parasolid/prep/small_features/sliver_faces.h"
@@ -341,6 +342,63 @@ int collapse_spike(GCO_Block* block, int face_id, int s, int q)
     return 0;
 }
 
+int loop_start_of(const GCO_Edge* e, int direction)
+{
+    return e->vertid[direction > 0 ? 0 : 1];
+}
+
+// The entry at `at` of the face's domain and its loop neighbour naming the same edge the other
+// way: a spur of no width (S running out to its far end in c and straight back), which goes,
+// and the edge with it when no face is left to it.
+void drop_spur_at(GCO_Block* block, int face_id, int domain, int at)
+{
+    GCO_Face* f = fixer_face(block, face_id);
+    const int first = face_domain_start(f, domain), n = f->nedges[domain];
+    if (first < 0 || n < 3) return;
+    const int pos = at - first, edge = f->edgeptr[at];
+    int twin = -1;
+    for (const int step : {1, n - 1}) {
+        const int other = first + (pos + step) % n;
+        if (f->edgeptr[other] == edge && f->direction[other] == -f->direction[at]) twin = other;
+    }
+    if (twin < 0) return;
+    remove_face_entry(f, domain, std::max(at, twin));
+    remove_face_entry(f, domain, std::min(at, twin));
+    GCO_Edge* e = fixer_edge(block, edge);
+    for (int k = 1; k >= 0; --k)
+        if (e->faceid[k] == face_id) {
+            if (k == 0) e->faceid[0] = e->faceid[1];
+            e->faceid[1] = -1;
+            --e->nface;
+        }
+    if (e->nface > 0) return;
+    for (int k = 0; k < 2; ++k)
+        if (GCO_Vertex* v = fixer_vertex(block, e->vertid[k])) {
+            remove_edge_from_vertex(v, edge);
+            if (v->ncurves == 0) clear_gco_entity(block->gco_data, e->vertid[k]);
+        }
+    clear_gco_entity(block->gco_data, edge);
+}
+
+// In Q's other face c, Q's entry is cut at tc with S as the piece at the corner (first along c's
+// loop when Q starts there), S's direction negated when S and Q ran the same way in F; a spur
+// it then forms with S's own entry goes. A failed cut leaves c as it was.
+void put_spike_into_neighbour(GCO_Block* block, int c, int s, int q, double tc, bool corner_first,
+                              bool negate)
+{
+    GCO_Face* cf = fixer_face(block, c);
+    int cdom = -1, cpos = 0, cat = 0;
+    if (cf == nullptr || find_edge_in_face(cf, q, &cdom, &cpos, &cat) != 0 ||
+        split_face_edge_uv_curve(block, c, cdom, cat, tc, s) != 0)
+        return;
+    cf = fixer_face(block, c);
+    // The (u,v) pieces stay in loop order; the edge ids are put to them.
+    const int at = corner_first ? cat : cat + 1;
+    if (cf->edgeptr[at] != s) std::swap(cf->edgeptr[cat], cf->edgeptr[cat + 1]);
+    if (negate) cf->direction[at] = -cf->direction[at];
+    drop_spur_at(block, c, cdom, at);
+}
+
 // S runs back along part of Q: Q is cut at p (S's far end) and the overlapping pieces go.
 int cut_neighbour_at_spike(GCO_Block* block, int face_id, int s, int q, const double* p)
 {
@@ -369,6 +427,9 @@ int cut_neighbour_at_spike(GCO_Block* block, int face_id, int s, int q, const do
     find_edge_in_face(f, q, &domain, &pos, &at);
     const int corner = shared_vertex(S, Q), sfar = far_vertex(S, corner);
     const int dir_s = f->direction[at_s], dir_q = f->direction[at_q];
+    // In c, whether Q starts at the corner along c's loop (before Q's corner vertex moves).
+    const bool corner_first_in_c =
+        cf != nullptr && loop_start_of(Q, cf->direction[at_qc]) == corner;
     if (split_face_edge_uv_curve(block, face_id, domain, at, tq, temp) != 0) return -1;
     // The piece on the spike's side is the one at the corner; Q keeps the other.
     f = fixer_face(block, face_id);
@@ -402,14 +463,7 @@ int cut_neighbour_at_spike(GCO_Block* block, int face_id, int s, int q, const do
     }
     for (int k = 0; k < 2; ++k)
         if (S->faceid[k] == face_id) S->faceid[k] = c;
-    cf = fixer_face(block, c);
-    int cdom = -1, cpos = 0, cat = 0;
-    if (cf == nullptr || find_edge_in_face(cf, q, &cdom, &cpos, &cat) != 0 ||
-        split_face_edge_uv_curve(block, c, cdom, cat, tc, s) != 0)
-        return 0;
-    cf = fixer_face(block, c);
-    const int at_sc = entry_at(cf, s);
-    if (at_sc >= 0 && dir_s * dir_q > 0) cf->direction[at_sc] = -cf->direction[at_sc];
+    put_spike_into_neighbour(block, c, s, q, tc, corner_first_in_c, dir_s * dir_q > 0);
     return 0;
 }
 

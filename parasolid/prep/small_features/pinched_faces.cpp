@@ -474,6 +474,12 @@ int fix_pinch_place(GCO_Block* block, int face_id, int i1, int i2, const double*
     if (side_at(block, face_id, first, p, a, &s.c, &s.e, &split) != 0) return -1;
     second += split;
     if (side_at(block, face_id, second, p, a, &s.g, &s.h, &split) != 0) return -1;
+    // A split of the second edge moves every later entry up by one, side one's too when it
+    // wrapped round to the loop's end (the first edge starting the loop at p).
+    if (split) {
+        if (s.c > second) ++s.c;
+        if (s.e > second) ++s.e;
+    }
     if (s.c == s.g) return -1;
     f = fixer_face(block, face_id);
     int dc = 0, pc = 0, dg = 0, pg = 0;

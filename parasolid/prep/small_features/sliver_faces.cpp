@@ -210,6 +210,57 @@ int remove_two_edge_face(GCO_Block* block, int solid_id, int face_id)
     return 0;
 }
 
+namespace {
+
+// One use of an edge in a face: the face, the entry's domain and face-wide position, and the
+// split point's parameter on its (u,v) curve (0 without one).
+struct Edge_Use {
+    int face, domain, at;
+    double t;
+};
+
+// The entry after `after` in the face that names the edge (a seam names it twice), or -1.
+int next_use_of(const GCO_Face* f, int edge_id, int after)
+{
+    const int n = static_cast<int>(face_entry_count(f));
+    for (int k = after + 1; k < n; ++k)
+        if (f->edgeptr[k] == edge_id) return k;
+    return -1;
+}
+
+// Every use of the edge with its split parameter; false when one cannot be had or the point
+// falls at an end of a (u,v) curve.
+bool find_edge_uses(GCO_Block* block, int edge_id, const double* point, Edge_Use* uses, int* count)
+{
+    const GCO_Edge* e = fixer_edge(block, edge_id);
+    *count = 0;
+    for (int k = 0; k < 2 && k < e->nface; ++k) {
+        const int face_id = e->faceid[k];
+        GCO_Face* f = fixer_face(block, face_id);
+        int domain = -1, pos = 0, at = 0;
+        if (f == nullptr || find_edge_in_face(f, edge_id, &domain, &pos, &at) != 0) return false;
+        if (k == 1 && face_id == uses[0].face &&
+            ((at = next_use_of(f, edge_id, uses[0].at)) < 0 ||
+             !face_entry_domain(f, at, &domain, &pos)))
+            return false;
+        double tu = 0;
+        if (f->edgecurve != nullptr && f->edgecurve[at] != nullptr) {
+            if (eval_face_edge_points(block->gco_data, f->surfid, f->edgecurve[at], point, &tu) !=
+                0)
+                return false;
+            double a = 0, b = 0;
+            pcurve_param_range(f->edgecurve[at], &a, &b);
+            if (std::fabs(tu - a) < 1e-6 * std::fabs(b - a) ||
+                std::fabs(b - tu) < 1e-6 * std::fabs(b - a))
+                return false;
+        }
+        uses[(*count)++] = {face_id, domain, at, tu};
+    }
+    return true;
+}
+
+} // namespace
+
 int split_edge_at_point(GCO_Block* block, int edge_id, const double* point, double tol)
 {
     const GCO_Edge* e = fixer_edge(block, edge_id);
@@ -229,39 +280,23 @@ int split_edge_at_point(GCO_Block* block, int edge_id, const double* point, doub
     if (block->max_ents - block->num_ents < 3 &&
         expand_gco_block(block, 3 - (block->max_ents - block->num_ents)) != 0)
         return -1;
-    e = fixer_edge(block, edge_id);
-    struct Use {
-        int face, domain, at;
-        double t;
-    } uses[2];
+    Edge_Use uses[2];
     int nuses = 0;
-    for (int k = 0; k < 2 && k < e->nface; ++k) {
-        GCO_Face* f = fixer_face(block, e->faceid[k]);
-        int domain = -1, pos = 0, at = 0;
-        if (f == nullptr || find_edge_in_face(f, edge_id, &domain, &pos, &at) != 0) return -1;
-        double tu = 0;
-        if (f->edgecurve[at] != nullptr) {
-            if (eval_face_edge_points(block->gco_data, f->surfid, f->edgecurve[at], point, &tu) !=
-                0)
-                return -1;
-            double a = 0, b = 0;
-            pcurve_param_range(f->edgecurve[at], &a, &b);
-            if (std::fabs(tu - a) < 1e-6 * std::fabs(b - a) ||
-                std::fabs(b - tu) < 1e-6 * std::fabs(b - a))
-                return -1;
-        }
-        uses[nuses++] = {e->faceid[k], domain, at, tu};
-    }
+    if (!find_edge_uses(block, edge_id, point, uses, &nuses)) return -1;
     const int n = block->num_ents;
-    if (split_curve_at_param(block->gco_data, e->curvid, n, t) != 0) return -1;
+    if (split_curve_at_param(block->gco_data, fixer_edge(block, edge_id)->curvid, n, t) != 0)
+        return -1;
     block->num_ents = n + 3;
     if (split_edge_entity(block->gco_data, edge_id, n, p, n + 2, n + 1, block->num_ents) != 0)
         return -1;
-    for (int k = 0; k < nuses; ++k)
-        if (fixer_face(block, uses[k].face)->edgecurve[uses[k].at] != nullptr &&
-            split_face_edge_uv_curve(block, uses[k].face, uses[k].domain, uses[k].at, uses[k].t,
-                                     n + 2) != 0)
+    // The new piece goes into the loop of every face of the edge, with or without (u,v) curves;
+    // a seam's second use stands one later once its first is split.
+    for (int k = 0; k < nuses; ++k) {
+        const int at = uses[k].at + (k == 1 && uses[1].face == uses[0].face ? 1 : 0);
+        if (split_face_edge_uv_curve(block, uses[k].face, uses[k].domain, at, uses[k].t, n + 2) !=
+            0)
             return -1;
+    }
     return 0;
 }
 
@@ -430,52 +465,58 @@ int piece_at(GCO_Block* block, int edge_id, int new_edge, int vertex)
 
 enum Corner_Step { CORNER_AGAIN, CORNER_MERGE, CORNER_FAILED, CORNER_DONE };
 
-// The corner's far ends brought within e of each other by splitting one edge (or removing a
-// small one). *t, *o are updated to the pieces at the corner.
+// The far ends of the corner's two edges: the end of T and the start of O along the loop.
+bool far_ends(GCO_Block* block, int face_id, int t, int o, const GCO_Vertex** B,
+              const GCO_Vertex** D)
+{
+    const GCO_Face* f = fixer_face(block, face_id);
+    const int at_t = f ? entry_of(f, t) : -1, at_o = f ? entry_of(f, o) : -1;
+    const GCO_Edge *T = fixer_edge(block, t), *O = fixer_edge(block, o);
+    if (at_t < 0 || at_o < 0 || T == nullptr || O == nullptr) return false;
+    *B = fixer_vertex(block, loop_end_vertex(T, f->direction[at_t]));
+    *D = fixer_vertex(block, loop_start_vertex(O, f->direction[at_o]));
+    return *B != nullptr && *D != nullptr;
+}
+
+// The corner's far ends brought within e of each other by splitting one edge once (or removing
+// a small one): the split's far ends that still lie apart refuse the corner. *t, *o are updated
+// to the pieces at the corner.
 Corner_Step meet_far_ends(GCO_Block* block, int face_id, int corner, int* t, int* o, int n_limit,
                           double x, double e)
 {
-    for (;;) {
-        const GCO_Face* f = fixer_face(block, face_id);
-        const int at_t = entry_of(f, *t), at_o = entry_of(f, *o);
-        const GCO_Edge *T = fixer_edge(block, *t), *O = fixer_edge(block, *o);
-        if (at_t < 0 || at_o < 0 || T == nullptr || O == nullptr) return CORNER_FAILED;
-        const GCO_Vertex *B = fixer_vertex(block, loop_end_vertex(T, f->direction[at_t])),
-                         *D = fixer_vertex(block, loop_start_vertex(O, f->direction[at_o])),
-                         *C = fixer_vertex(block, corner);
-        if (B == nullptr || D == nullptr || C == nullptr) return CORNER_FAILED;
-        const double G = distance3(B->org, D->org);
-        if (G < e) return CORNER_MERGE;
-        print_debug_message(
-            "INFO : dist (%f) > tol (%f) - attempt to split one of the edges (%d %d)\n", G, e, *t,
-            *o);
-        double foot[3];
-        int split = -1;
-        Vec3 at{};
-        Vec3 far{};
-        if (projection_counts(block, *o, B->org, 0.1 * x, 2 * e, foot)) {
-            split = *o;
-            far = D->org;
-        } else if (projection_counts(block, *t, D->org, 0.1 * x, 2 * e, foot)) {
-            split = *t;
-            far = B->org;
-        } else {
-            return CORNER_FAILED;
-        }
-        at = Vec3{foot[0], foot[1], foot[2]};
-        const double a = distance3(C->org, at), b = distance3(far, at);
-        const int other = split == *o ? *t : *o;
-        if (a < x && is_small_edge(block, other, 1.5 * x) == 1) {
-            if (remove_small_edge(block, other, 1.5 * x) != 0) return CORNER_FAILED;
-            return static_cast<int>(face_entry_count(fixer_face(block, face_id))) <= n_limit
-                       ? CORNER_AGAIN
-                       : CORNER_FAILED;
-        }
-        const double tol = a < x ? 0.9 * a : (b < x ? 0.9 * b : x);
-        const int made = block->num_ents + 2;
-        if (split_edge_at_point(block, split, foot, tol) != 0) return CORNER_FAILED;
-        (split == *o ? *o : *t) = piece_at(block, split, made, corner);
+    const GCO_Vertex *B = nullptr, *D = nullptr, *C = fixer_vertex(block, corner);
+    if (C == nullptr || !far_ends(block, face_id, *t, *o, &B, &D)) return CORNER_FAILED;
+    const double G = distance3(B->org, D->org);
+    if (G < e) return CORNER_MERGE;
+    print_debug_message("INFO : dist (%f) > tol (%f) - attempt to split one of the edges (%d %d)\n",
+                        G, e, *t, *o);
+    double foot[3];
+    int split = -1;
+    Vec3 far{};
+    if (projection_counts(block, *o, B->org, 0.1 * x, 2 * e, foot)) {
+        split = *o;
+        far = D->org;
+    } else if (projection_counts(block, *t, D->org, 0.1 * x, 2 * e, foot)) {
+        split = *t;
+        far = B->org;
+    } else {
+        return CORNER_FAILED;
     }
+    const Vec3 at{foot[0], foot[1], foot[2]};
+    const double a = distance3(C->org, at), b = distance3(far, at);
+    const int other = split == *o ? *t : *o;
+    if (a < x && is_small_edge(block, other, 1.5 * x) == 1) {
+        if (remove_small_edge(block, other, 1.5 * x) != 0) return CORNER_FAILED;
+        return static_cast<int>(face_entry_count(fixer_face(block, face_id))) <= n_limit
+                   ? CORNER_AGAIN
+                   : CORNER_FAILED;
+    }
+    const double tol = a < x ? 0.9 * a : (b < x ? 0.9 * b : x);
+    const int made = block->num_ents + 2;
+    if (split_edge_at_point(block, split, foot, tol) != 0) return CORNER_FAILED;
+    (split == *o ? *o : *t) = piece_at(block, split, made, corner);
+    if (!far_ends(block, face_id, *t, *o, &B, &D)) return CORNER_FAILED;
+    return distance3(B->org, D->org) < e ? CORNER_MERGE : CORNER_FAILED;
 }
 
 // One round on a face of more than two entries. CORNER_AGAIN to go on, CORNER_DONE when the face

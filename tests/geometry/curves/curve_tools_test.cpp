@@ -136,6 +136,35 @@ TEST(CutCurveAtParam, OnlyTheNearHalfIsCut)
     free_pcurve(&pc);
 }
 
+TEST(CutCurveAtParam, AStringIsCutInItsOwnParameter)
+{
+    // A vertex projected onto a string gives the segment count plus the fraction (as a mode 0
+    // evaluation takes it): on the polyline (0,0,0) (1,0,0) (3,0,0), x = 2 lies at 1.5.
+    struct Case {
+        double x;
+        int flag;
+        std::vector<double> points; // afterwards
+    } cases[] = {
+        {1.5, 1, {0, 0, 0, 1, 0, 0, 2, 0, 0}},   // cut after 2
+        {0.5, 0, {0.5, 0, 0, 1, 0, 0, 3, 0, 0}}, // cut before 0.5
+        // Stretched 0.25 beyond either end along the end segment: the old end point is no
+        // corner of the longer string and goes.
+        {2.125, 1, {0, 0, 0, 1, 0, 0, 3.25, 0, 0}},
+        {-0.25, 0, {-0.25, 0, 0, 1, 0, 0, 3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        GCO_String* str = make_string({{0, 0, 0, 1, 0, 0, 3, 0, 0}});
+        One_Slot s(GCO_STRING, str);
+        EXPECT_EQ(cut_curve_at_param(&s.slot, 0, c.x, c.flag), 0);
+        const GCO_String_Section& sec = static_cast<GCO_String*>(s.slot.entity)->sections[0];
+        ASSERT_EQ(3 * sec.npts, static_cast<int>(c.points.size()));
+        for (size_t k = 0; k < c.points.size(); ++k) EXPECT_NEAR(sec.points[k], c.points[k], 1e-12);
+        GCO_String* left = static_cast<GCO_String*>(s.slot.entity);
+        free_string(&left);
+    }
+}
+
 TEST(PcurvesEqual, SameShapeOtherOriginIsTwo)
 {
     GCO_Pcurve* a = make_pcurve('n', 2, {0, 0, 0, 1, 1, 0, 2, 0, 0}, {}, {0, 0, 1, 1});

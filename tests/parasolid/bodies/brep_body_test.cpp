@@ -37,7 +37,9 @@ namespace {
 
 using brep_fixtures::Brep_Model;
 
-// The cube's top face (z = a), framed at (0, 0, a) with u along x and v along y.
+// The cube's bottom face (z = 0) and top face (z = a), the top framed at (0, 0, a) with u along
+// x and v along y.
+constexpr int BOTTOM = 0;
 constexpr int TOP = 1;
 // The corner (a, a, a): the cube's eighth vertex.
 constexpr int FAR_CORNER = 8;
@@ -553,9 +555,10 @@ TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
 
 TEST_F(Brep_Body, ABodySmallerThanItsTolerancesIsRemovedByTheEdgeLengthChecks)
 {
-    // A cube of 0.002 mm whose top is lifted 0.00002 mm off its edges: every vertex gets a gap,
-    // so its allowance rises to the smallest kernel tolerance (0.005 mm here), which holds every
-    // edge whole. At level 0 the checks do not run and the body is built.
+    // A cube of 0.002 mm whose top is lifted and bottom lowered 0.00002 mm off their edges: every
+    // vertex gets a gap, so its allowance rises to the smallest kernel tolerance (0.005 mm here),
+    // which holds every edge whole. At level 0 the checks do not run and the body is built. A
+    // body lost that way is a failure, never a success without a body.
     struct Case {
         int level;
         bool body;
@@ -568,6 +571,9 @@ TEST_F(Brep_Body, ABodySmallerThanItsTolerancesIsRemovedByTheEdgeLengthChecks)
         auto* top = cube.rec<GCO_Plane>(cube.rec<GCO_Face>(cube.face_ids[TOP])->surfid);
         top->org.z += 0.00002;
         top->d -= 0.00002;
+        auto* bottom = cube.rec<GCO_Plane>(cube.rec<GCO_Face>(cube.face_ids[BOTTOM])->surfid);
+        bottom->org.z -= 0.00002; // its normal points down
+        bottom->d -= 0.00002;
         const int entities = kernel_entity_count();
         Built b;
         b.body = -7;
@@ -579,11 +585,51 @@ TEST_F(Brep_Body, ABodySmallerThanItsTolerancesIsRemovedByTheEdgeLengthChecks)
             EXPECT_GT(b.body, 0);
             continue;
         }
-        EXPECT_EQ(b.result, 0) << b.log;
+        EXPECT_EQ(b.result, -1) << b.log;
         EXPECT_EQ(b.body, -7) << "no body handed back";
         EXPECT_TRUE(calls_of(b.calls, "CRTOBY").empty());
         EXPECT_EQ(kernel_entity_count(), entities);
         EXPECT_EQ(cube.rec<GCO_Brep>(0)->nfaces[0], 6) << "the caller's brep keeps its faces";
+    }
+}
+
+TEST_F(Brep_Body, ABlockWithAnEdgeLineAMicrometreOffItsVerticesKeepsItsVolume)
+{
+    // A 10 mm block at the default tolerant-modelling level 3. The tolerances cover the 0.001
+    // gap and nothing more, so every edge stays and the body is the block's (the gap moves a
+    // side by no more than 10 x 10 x 0.001). With the check, a vertex left 0.0005 off its line
+    // is refused when it is attached, before any tolerance is set: a failure for the caller to
+    // sew, never a success without a body.
+    struct Case {
+        Vec3 offset;
+        bool on_line; // the line still runs through both vertices
+    } cases[] = {{{0, 0, 0.001}, false},
+                 {{0.001, 0, 0}, false},
+                 {{0, 0.001, 0}, true},
+                 {{0, -0.001, 0}, true},
+                 {{0.000577, 0.000577, 0.000577}, false}};
+    for (int checked : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(checked) + " " + std::to_string(c.offset.x) + " " +
+                         std::to_string(c.offset.y) + " " + std::to_string(c.offset.z));
+            nocheck = checked ? 0 : 1;
+            Brep_Model cube;
+            ASSERT_EQ(closed_breps::build_cube(10.0, &cube), 0);
+            ASSERT_GT(closed_breps::shift_cube_edge_line(&cube, 10.0, c.offset), 0);
+            const Built b = build(cube);
+            EXPECT_FALSE(has(b.log, "removed tiny body")) << b.log;
+            if (checked && !c.on_line) {
+                EXPECT_EQ(b.result, -1) << b.log;
+                EXPECT_EQ(b.body, 0);
+                EXPECT_TRUE(has(b.log, "Error 105 in attachment of vertex to solid topology\n"))
+                    << b.log;
+                continue;
+            }
+            ASSERT_EQ(b.result, 0) << b.log;
+            ASSERT_GT(b.body, 0);
+            EXPECT_EQ(face_count(b.body), 6);
+            EXPECT_NEAR(volume_of(b.body), 1e-6, 0.1e-9);
+        }
     }
 }
 

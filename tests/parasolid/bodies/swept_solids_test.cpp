@@ -364,6 +364,29 @@ TEST_F(Swept_Solids, AFailedMethodLeavesNothingBehind)
     EXPECT_EQ(kernel_entity_count() - entities, by_brep);
 }
 
+// Waits on the kernel's point projection onto a surface of revolution whose generator was turned
+// to its start: the vertex at the end of the inner face's turn is found 0.001 of the turn
+// (3.14e-6 m) off the surface that holds it, and its attachment is refused with 105.
+TEST_F(Swept_Solids, DISABLED_TurnsBuiltThroughBrepUnderTheCheckHaveTheirVolumes)
+{
+    // The rectangle [2, 5] x [0, 10] about z, both kernel methods refused: every face's surface
+    // covers its face, and the checked body is accepted.
+    nocheck = 0;
+    for (double turn : {kPi / 2, kPi, 2 * kPi}) {
+        SCOPED_TRACE(turn);
+        Sweep_Model m;
+        m.rotational({{m.polygon({{2, 0, 0}, {5, 0, 0}, {5, 0, 10}, {2, 0, 10}})}}, 0, turn, 1);
+        ASSERT_EQ(kernel_inject_faults("CRMINO=ifail:20@1+;CRTOBY=state:15102@1"), 0);
+        const Swept s = sweep(m, false);
+        kernel_clear_faults();
+        ASSERT_EQ(s.result, 0) << s.log;
+        ASSERT_EQ(s.bodies.size(), 1u);
+        EXPECT_NEAR(volume_of(s.bodies[0]), turn / 2 * (25 - 4) * 10 * 1e-9, 1e-15);
+        EXPECT_TRUE(has(s.log, "Rotational sweep solid construction successful\n")) << s.log;
+        EXPECT_FALSE(calls_of(s.calls, "CHCKEN").empty());
+    }
+}
+
 TEST_F(Swept_Solids, ProfileCurvesThatCannotBeSeparatedRefuseTheSweep)
 {
     // A side whose first two poles coincide and whose third lies within 10 d of them.

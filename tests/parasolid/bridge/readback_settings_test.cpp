@@ -1,11 +1,19 @@
 // The read-back's keyword table: every keyword reaching its setting, values taken or refused,
-// and the environment read once with the settings.
+// the environment read once with the settings, and the keywords it shares with other tables.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "catia4/read/drafting/drafting_codes.h"
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/reader_settings.h"
+#include "catia4/read/solids/brep/solid_settings.h"
+#include "catia4/write/write_settings.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "parasolid/bridge/open_solid_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "tests/parasolid/bridge/bridge_fixture.h"
 
@@ -142,6 +150,47 @@ TEST_F(Readback_Settings, TheSurfaceCheckVariablesComeWithTheSettingsPass)
     reset_readback_settings();
     EXPECT_FALSE(readback_environment.facet_tol_set);
     EXPECT_EQ(readback_environment.max_facets, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A keyword that several subsystems own reaches each of them in the shared settings pass, and
+// the words after it are read from past the value any of them took.
+TEST_F(Readback_Settings, AKeywordSeveralTablesOwnReachesEveryOne)
+{
+    struct Case {
+        std::vector<std::string> words; // after the program name, then "model 3"
+        std::function<bool()> taken;
+    };
+    const Case cases[] = {
+        {{"facet_tol", "0.05"},
+         [] { return readback_facet_tol == 0.05 && facet_tol_option == 0.05; }},
+        {{"soltol", "0.05"}, [] { return readback_facet_tol == 0.05 && facet_tol_option == 0.05; }},
+        {{"sol_tol", "0.05"},
+         [] { return readback_facet_tol == 0.05 && facet_tol_option == 0.05; }},
+        {{"draft"},
+         [] {
+             return draft == DRAFT_ALL && catia_write_settings.drafting_mode == DRAFT_ALL &&
+                    catia4_driver_settings.drafting_level == SET_DRAFT_ALL;
+         }},
+        {{"mprops"}, [] { return mprops == MPROPS_ON && catia4_solid_settings.mprops == 1; }},
+        {{"mprops", "mprops_off"}, [] { return mprops == 0 && catia4_solid_settings.mprops == 0; }},
+        {{"split_brep"}, [] { return split_brep == 1 && catia_write_settings.split_brep; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        std::vector<std::string> args = {"prog"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        args.insert(args.end(), {"model", "3"});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        setup_run_settings(static_cast<int>(argv.size()), argv.data(), 1);
+        EXPECT_TRUE(c.taken());
+        EXPECT_EQ(catia_model_number, 3) << "the next keyword is read as one";
+        reset_run_settings();
+    }
 }
 
 } // namespace

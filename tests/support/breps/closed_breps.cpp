@@ -170,6 +170,26 @@ int build_cube(double a, Brep_Model* model)
     return b.finish();
 }
 
+int shift_cube_edge_line(Brep_Model* cube, double a, const Vec3& offset)
+{
+    for (int id = 1; id < cube->block.num_ents; ++id) {
+        const GCO_Data& slot = cube->block.gco_data[id];
+        if (slot.header == nullptr || slot.header->entity_type != GCO_EDGE) continue;
+        const GCO_Edge* e = cube->rec<GCO_Edge>(id);
+        const Vec3& p = cube->rec<GCO_Vertex>(e->vertid[0])->org;
+        const Vec3& q = cube->rec<GCO_Vertex>(e->vertid[1])->org;
+        if (p.x != 0 || p.y != 0 || p.z != 0 || q.x != 0 || q.y != a || q.z != 0) continue;
+        double* line = cube->rec<GCO_String>(e->curvid)->sections[0].points;
+        for (int k = 0; k < 2; ++k) {
+            line[3 * k] += offset.x;
+            line[3 * k + 1] += offset.y;
+            line[3 * k + 2] += offset.z;
+        }
+        return id;
+    }
+    return -1;
+}
+
 namespace {
 
 GCO_Conic* circle_arc(double r, double z, double a0, double a1)

@@ -37,6 +37,9 @@ int build_round_solid(Round_Solid kind, Brep_Model* model);
 const char* round_solid_name(Round_Solid kind);
 double round_solid_volume(Round_Solid kind);
 double round_solid_area(Round_Solid kind);
+// The cube of side a with the line of its edge from (0, 0, 0) to (0, a, 0) moved by `offset`
+// off its two vertices (the vertices stay where they are). The edge's id, or -1.
+int shift_cube_edge_line(Brep_Model* cube, double a, const Vec3& offset);
 
 // Exact volumes: the cylinder's, and the topped box's (the Bezier's mean height is the mean of
 // its poles' weighted by the Bernstein integrals, all 1/4 per direction for a cubic).

@@ -13,11 +13,13 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/analysis/analysis_attributes.h"
+#include "geometry/topology/brep_topology_check.h"
 #include "geometry/topology/face_access.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/topology/short_edges.h"
 #include "runtime/settings.h"
 #include "tests/support/progress_capture.h"
+#include "tests/parasolid/prep/small_features/polygon_faces.h"
 #include "tests/support/breps/quad_torus_brep.h"
 
 namespace {
@@ -271,6 +273,30 @@ TEST_F(Short_Edges, ABodyOfShortEdgesOnlyIsRemovedWhole)
     ASSERT_EQ(quad_torus::build_quad_torus(6, 4, 0.0015, 0.0005, &plain), 0);
     EXPECT_EQ(check_edge_lengths(&plain.block, 0, 3), 0);
     EXPECT_EQ(plain.rec<GCO_Brep>(0)->nfaces[0], 24);
+}
+
+} // namespace
+
+namespace {
+
+// One plane face: a 10.1 x 5 rectangle whose bottom side ends in two stubs of 0.05, D from
+// (10, 0) and A from (10.05, 0), in line with the long side C before them. No vertex has a
+// tolerance, so only the stub rule collapses: A's neighbour before it is D, too short to hold
+// it, until D is gone.
+TEST_F(Short_Edges, TheScanGoesOnAfterACollapseAndNeverBackToAnEdgePassed)
+{
+    polygon_faces::Polygon_Solid m(
+        {{10.05, 0}, {10.1, 0}, {10.1, 5}, {0, 5}, {0, 0}, {10, 0}}); // A, four sides, then D
+    const int A = m.edges[0], D = m.edges[5];
+    EXPECT_EQ(check_edge_lengths(m.block(), m.solid, 3), 0);
+    const GCO_Face* f = m.b.rec<GCO_Face>(m.face);
+    ASSERT_EQ(f->nedges[0], 5) << "D alone goes; A was passed before it went";
+    EXPECT_EQ(m.block()->gco_data[D].entity, nullptr);
+    bool a_kept = false;
+    for (int k = 0; k < f->nedges[0]; ++k) a_kept = a_kept || f->edgeptr[k] == A;
+    EXPECT_TRUE(a_kept);
+    // The loop still closes: C now runs on to A's start.
+    EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
 }
 
 } // namespace

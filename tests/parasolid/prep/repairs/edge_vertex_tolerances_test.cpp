@@ -18,6 +18,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/analysis/analysis_attributes.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/prep/repairs/degenerate_pcurves.h"
 #include "runtime/settings.h"
 #include "tests/support/breps/closed_breps.h"
 #include "tests/support/progress_capture.h"
@@ -117,6 +118,36 @@ TEST_F(Edge_Vertex_Tolerances, AVertexOffItsPlaneWidensItsEdgesAndNeighbours)
     EXPECT_EQ(quiet, 9);
 }
 
+TEST_F(Edge_Vertex_Tolerances, AToleranceIsNoLargerThanTheGapItCovers)
+{
+    // After the vertices are put onto their curves, as the body builder does first, no
+    // tolerance exceeds the 0.001 gap and its tenth.
+    // The line off by 0.001 across its edge, along it (it then reaches past one vertex and
+    // stops short of the other) and slanting.
+    const Vec3 offsets[] = {{0, 0, 0.001},
+                            {0.001, 0, 0},
+                            {0, 0.001, 0},
+                            {0, -0.001, 0},
+                            {0.000577, 0.000577, 0.000577}};
+    for (const Vec3& offset : offsets) {
+        SCOPED_TRACE(offset.x + 10 * offset.y + 100 * offset.z);
+        Brep_Model block;
+        ASSERT_EQ(closed_breps::build_cube(10.0, &block), 0);
+        ASSERT_GT(closed_breps::shift_cube_edge_line(&block, 10.0, offset), 0);
+        double largest = -1.0;
+        capture.written([&] {
+            fix_degenerate_pcurves(&block.block, 0);
+            compute_ps_edge_vertex_tolerances(&block.block, 0, &largest);
+        });
+        EXPECT_LE(largest, 0.001 + 1e-9);
+        for (int type : {GCO_EDGE, GCO_VERTEX})
+            for (int id : ids_of_type(block, type))
+                for (double tol :
+                     rows_of(block, id, type == GCO_EDGE ? ATTR_EDGE_TOL : ATTR_VERTEX_TOL))
+                    EXPECT_LE(tol, 1.1 * 0.001 + 1e-9) << id;
+    }
+}
+
 // A surface of revolution turning over v in [0, 1] about z, its generator an arc of radius 2
 // about (10, 0, 0); the vertex on it at the generator's middle, turned by v.
 struct Srev_Case {
@@ -177,6 +208,42 @@ TEST_F(Edge_Vertex_Tolerances, ASurfaceIsStretchedOnlyToAVertexJustOutsideIt)
     const std::string log = capture.written(
         [&] { extend_curves_surfaces_to_vertices(&s.m.block, 1, &s.data, nullptr); });
     EXPECT_NE(log.find("ERROR : vertex_data[0].edges[0] = -1\n"), std::string::npos) << log;
+}
+
+TEST_F(Edge_Vertex_Tolerances, AStringIsStretchedOnlyToAVertexJustPastItsEnd)
+{
+    // The polyline (0,0,0) (1,0,0) (3,0,0) of an edge, and a vertex at x on the x axis. Its
+    // parameter runs over the two segments: 0.01 past the end is within the reach of 1% of
+    // that; a vertex on the polyline leaves it alone.
+    struct Case {
+        double x;
+        double end; // the string's last point afterwards
+    } cases[] = {{3.01, 3.01}, {1.01, 3.0}, {2.5, 3.0}, {3.1, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Brep_Model m;
+        expand_gco_block(&m.block, 4);
+        m.block.num_ents = 4;
+        auto put = [&](int id, int type, void* record) {
+            m.slots()[id].header =
+                create_entity_header(GCO_HEADER_FULL, type, 0, 'm', 'y', 'y', 'g');
+            m.slots()[id].entity = record;
+        };
+        const double xyz[9] = {0, 0, 0, 1, 0, 0, 3, 0, 0}, p[3] = {c.x, 0, 0};
+        put(1, GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, xyz, GCO_STRING_END));
+        const int32_t faces[2] = {-1, -1}, verts[2] = {3, 3};
+        put(2, GCO_EDGE, create_edge(GCO_EDGE_FULL, 1, 0, faces, verts));
+        put(3, GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, p, 0, 0, nullptr));
+        Edge_Data edge{};
+        edge.edge = 2;
+        int edges[1] = {0}, surfaces[1] = {0}, codes[1] = {0};
+        double gaps[1] = {0};
+        Vertex_Data vertex{3, 0, 1, surfaces, gaps, codes, edges, 0, {0, 0, 0}, {0, 0}};
+        extend_curves_surfaces_to_vertices(&m.block, 1, &vertex, &edge);
+        const GCO_String_Section& sec = m.rec<GCO_String>(1)->sections[0];
+        EXPECT_NEAR(sec.points[3 * (sec.npts - 1)], c.end, 1e-9);
+        EXPECT_NEAR(sec.points[0], 0.0, 1e-12);
+    }
 }
 
 TEST_F(Edge_Vertex_Tolerances, SimpleEdgeDataFillsTheMissingCurves)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "geometry/analysis/analysis_attributes.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "geometry/topology/brep_topology_check.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/prep/small_features/polygon_faces.h"
 #include "tests/support/progress_capture.h"
@@ -157,6 +159,44 @@ TEST(Edge_Spike, ASpikeEndingShortOfItsNeighboursEndCutsTheNeighbour)
     const GCO_Edge* up = m.b.rec<GCO_Edge>(m.edges[3]);
     const GCO_Vertex* end = m.b.rec<GCO_Vertex>(up->vertid[1]);
     EXPECT_NEAR(end->org.y, 1.2, 1e-9);
+}
+
+// F, the slab [0, 2] x [0, 1] with a spur of no width up into c, the slab [0, 2] x [1, 3] above:
+// Q runs up from X (1, 1) to T (1, 1.5), the spike S back down to Y (1, 1.2). Both border F and
+// c. The edges run the way of the face listed first.
+polygon_faces::Polygon_Sheet spur_into_neighbour(bool f_first)
+{
+    const std::vector<std::array<double, 2>> points = {{0, 0},   {2, 0}, {2, 1}, {1, 1}, {1, 1.5},
+                                                       {1, 1.2}, {0, 1}, {2, 3}, {0, 3}};
+    const std::vector<int> F = {0, 1, 2, 3, 4, 5, 6}, c = {6, 5, 4, 3, 2, 7, 8};
+    return f_first ? polygon_faces::Polygon_Sheet(points, {F, c}, true)
+                   : polygon_faces::Polygon_Sheet(points, {c, F}, true);
+}
+
+TEST(Edge_Spike, ACutSpikeThatBordersTheNeighbourLeavesBothLoopsClosed)
+{
+    for (bool f_first : {true, false}) {
+        SCOPED_TRACE(f_first);
+        polygon_faces::Polygon_Sheet m = spur_into_neighbour(f_first);
+        const int F = f_first ? 0 : 1, c = 1 - F;
+        ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
+        const int S = m.edge(4, 5), Q = m.edge(3, 4);
+        int at = -1;
+        for (int k = 0; k < m.face(F)->nedges[0]; ++k)
+            if (m.face(F)->edgeptr[k] == S) at = k;
+        ASSERT_EQ(fix_face_edge_spike(m.block(), m.faces[F], at, 0.01), 0);
+        // F: six sides, Q cut to end at Y. c: the spur's two sides gone with S (no face is
+        // left to it), so Q comes straight back from Y: six sides.
+        EXPECT_EQ(m.face(F)->nedges[0], 6);
+        EXPECT_EQ(m.face(c)->nedges[0], 6);
+        EXPECT_EQ(m.block()->gco_data[S].entity, nullptr);
+        EXPECT_EQ(m.block()->gco_data[m.vertices[4]].entity, nullptr) << "T went with S";
+        const GCO_Edge* q = m.b.rec<GCO_Edge>(Q);
+        EXPECT_EQ(q->nface, 2);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_TRUE(q->vertid[k] == m.vertices[3] || q->vertid[k] == m.vertices[5]);
+        EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
+    }
 }
 
 TEST(Vertex_Trim, BadIdsAndCurveKindsAreRefused)

@@ -9,6 +9,7 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
+#include "geometry/topology/brep_topology_check.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/prep/small_features/polygon_faces.h"
 #include "tests/support/progress_capture.h"
@@ -46,6 +47,45 @@ TEST(Pinched_Face, AnOuterLoopTouchingItselfBecomesTwoFaces)
     EXPECT_NE(g->surfid, f->surfid);
     // The two corner vertices at the pinch were merged into one.
     EXPECT_EQ(m->block()->gco_data[m->vertices[6]].entity, nullptr);
+}
+
+// Two triangles of one loop touching at p = (1, 1): the loop starts at p with e0 down to
+// (1.5, 0), e1 up to (2, 1), e2 straight across p to (0, 1), e3 down to (0.5, 0) and e4 back to p.
+TEST(Pinched_Face, APinchOnAnEdgeSplitsTheFaceWhicheverEdgeNamesTheVertexSide)
+{
+    struct Case {
+        const char* name;
+        int vertex_side, edge_side; // the edges named, by loop position
+    } cases[] = {
+        {"e0, starting the loop at p", 0, 2},
+        {"e0 named second", 2, 0},
+        {"e4, ending the loop at p", 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Polygon_Solid m({{1, 1}, {1.5, 0}, {2, 1}, {0, 1}, {0.5, 0}});
+        ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
+        const double p[3] = {1, 1, 0};
+        ASSERT_EQ(fix_pinch_place(m.block(), m.face, m.edges[c.vertex_side], m.edges[c.edge_side],
+                                  p, 0.001),
+                  0);
+        const GCO_Brep* brep = m.brep();
+        ASSERT_EQ(brep->nfaces[0], 2);
+        // Each triangle keeps its three sides: e2 split at p gives one piece to each, and every
+        // edge stands in one face.
+        int entries = 0;
+        for (int k = 0; k < 2; ++k) {
+            const GCO_Face* f = m.b.rec<GCO_Face>(brep->faceid[k]);
+            EXPECT_EQ(f->nedges[0], 3) << k;
+            entries += f->nedges[0];
+        }
+        EXPECT_EQ(entries, 6);
+        for (int e : m.edges) {
+            const GCO_Edge* edge = m.b.rec<GCO_Edge>(e);
+            EXPECT_EQ(edge->nface, 1) << e;
+        }
+        EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
+    }
 }
 
 TEST(Pinched_Face, TwoIdsNamingOneEntryFail)

@@ -1,13 +1,16 @@
-// One-face open solids on the plane z = 0 (u = x, v = y) bounded by straight string edges round a
-// polygon, for the small-feature tests.
+// Open solids on the plane z = 0 (u = x, v = y) bounded by straight string edges round polygons,
+// for the small-feature tests: one face, or several sharing their edges.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
+#include "geometry/edge_curves/face_edge_data.h"
+#include "geometry/topology/face_access.h"
 #include "tests/support/breps/brep_fixtures.h"
 #include "tests/support/store/slot_block.h"
 
@@ -63,6 +66,107 @@ struct Polygon_Solid {
     GCO_Block* block() { return b.block(); }
     const GCO_Brep* brep() { return b.rec<GCO_Brep>(solid); }
     bool face_gone() { return block()->gco_data[face].entity == nullptr; }
+};
+
+} // namespace polygon_faces
+
+namespace polygon_faces {
+
+// An open solid of several faces on the plane z = 0 (u = x, v = y) sharing their straight edges:
+// `points` the vertices, each face a cycle of point indices (counter-clockwise for an outer
+// loop). An edge is made once per pair of points and runs from the face that uses it first; the
+// faces have (u,v) curves only when asked.
+struct Polygon_Sheet {
+    Slot_Block b;
+    int solid = -1, plane = -1;
+    std::vector<int> faces, vertices;
+    std::vector<std::array<int, 2>> edge_points; // per edge, its two point indices
+    std::vector<int> edges;
+
+    Polygon_Sheet(const std::vector<std::array<double, 2>>& points,
+                  const std::vector<std::vector<int>>& cycles, bool uv_curves)
+    {
+        const int nf = static_cast<int>(cycles.size());
+        std::vector<int32_t> ids(static_cast<size_t>(nf));
+        for (int i = 0; i < nf; ++i)
+            ids[static_cast<size_t>(i)] = 1 + i; // the faces follow the solid
+        const int32_t counts[1] = {nf};
+        solid = b.add(GCO_OPEN_SOLID, create_bsolid(GCO_BSOLID_FULL, 1, 1, counts, ids.data()));
+        for (const auto& cycle : cycles) {
+            faces.push_back(b.add(GCO_FACE, create_face(GCO_FACE_FULL, solid, 0, 1,
+                                                        static_cast<int>(cycle.size()), 1)));
+        }
+        const double org[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+        plane = b.add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, org, u, v));
+        for (const auto& p : points) {
+            const double xyz[3] = {p[0], p[1], 0};
+            vertices.push_back(
+                b.add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, xyz, solid, 0,
+                                                static_cast<const int32_t*>(nullptr))));
+        }
+        for (size_t fi = 0; fi < cycles.size(); ++fi) {
+            const auto& cycle = cycles[fi];
+            GCO_Face* f = b.rec<GCO_Face>(faces[fi]);
+            f->surfid = plane;
+            f->nedges[0] = static_cast<int>(cycle.size());
+            for (size_t k = 0; k < cycle.size(); ++k) {
+                const int i = cycle[k], j = cycle[(k + 1) % cycle.size()];
+                int edge = -1, sense = 1;
+                for (size_t e = 0; e < edge_points.size(); ++e) {
+                    if (edge_points[e][0] == i && edge_points[e][1] == j) edge = edges[e];
+                    if (edge_points[e][0] == j && edge_points[e][1] == i)
+                        edge = edges[e], sense = -1;
+                }
+                if (edge < 0) edge = new_edge(i, j, points);
+                GCO_Edge* e = b.rec<GCO_Edge>(edge);
+                e->faceid[e->nface++] = faces[fi];
+                f = b.rec<GCO_Face>(faces[fi]);
+                f->edgeptr[k] = edge;
+                f->direction[k] = sense;
+                f->edgecurve[k] = uv_curves
+                                      ? brep_fixtures::uv_segment(points[static_cast<size_t>(i)][0],
+                                                                  points[static_cast<size_t>(i)][1],
+                                                                  points[static_cast<size_t>(j)][0],
+                                                                  points[static_cast<size_t>(j)][1])
+                                      : nullptr;
+            }
+        }
+    }
+    GCO_Block* block() { return b.block(); }
+    const GCO_Brep* brep() { return b.rec<GCO_Brep>(solid); }
+    const GCO_Face* face(int k) { return b.rec<GCO_Face>(faces[static_cast<size_t>(k)]); }
+    // The face left without (u,v) curves, as a plane face of a read model may be.
+    void drop_uv_curves(int k)
+    {
+        free_face_uv_curves(b.rec<GCO_Face>(faces[static_cast<size_t>(k)]));
+    }
+    // The edge between two points (either way), or -1.
+    int edge(int i, int j) const
+    {
+        for (size_t e = 0; e < edge_points.size(); ++e)
+            if ((edge_points[e][0] == i && edge_points[e][1] == j) ||
+                (edge_points[e][0] == j && edge_points[e][1] == i))
+                return edges[e];
+        return -1;
+    }
+
+private:
+    int new_edge(int i, int j, const std::vector<std::array<double, 2>>& points)
+    {
+        const auto& p = points[static_cast<size_t>(i)];
+        const auto& q = points[static_cast<size_t>(j)];
+        const double seg[6] = {p[0], p[1], 0, q[0], q[1], 0};
+        const int curve =
+            b.add(GCO_STRING, create_string(GCO_STRING_SEGMENT_ARRAY, seg, GCO_STRING_END));
+        const int32_t no_faces[2] = {-1, -1}, verts[2] = {vertices[static_cast<size_t>(i)],
+                                                          vertices[static_cast<size_t>(j)]};
+        const int edge = b.add(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 0, no_faces, verts));
+        add_vertex_edge(b.block(), verts[0], edge);
+        add_vertex_edge(b.block(), verts[1], edge);
+        edges.push_back(edge);
+        edge_points.push_back({i, j});
+        return edge;
+    }
 };
 
 } // namespace polygon_faces

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fixer/core/topology_edit_log.h"
+#include "geometry/topology/brep_topology_check.h"
 #include "parasolid/prep/small_features/edge_spikes.h"
 #include "parasolid/prep/small_features/pinched_faces.h"
 #include "runtime/messages.h"
@@ -59,6 +60,62 @@ TEST(Sliver_Face, FarEndsTwoTolerancesApartSplitTheLongerEdgeThenMerge)
     EXPECT_NE(log.find("attempt to split one of the edges"), std::string::npos) << log;
     EXPECT_NE(log.find("attempt to merge the 4 edges"), std::string::npos) << log;
     EXPECT_TRUE(m.face_gone());
+}
+
+TEST(Sliver_Face, TheSplitSideGoesIntoTheNeighbourWithOrWithoutUvCurves)
+{
+    // A thin triangle (the sliver, face 0) on the long side of a 10 x 5 rectangle (face 1): its
+    // far ends lie 0.02 apart, so the shared side is split at (9.98, 0) before the corner's
+    // edges merge.
+    for (bool uv : {true, false}) {
+        SCOPED_TRACE(uv);
+        polygon_faces::Polygon_Sheet m({{0, 0}, {10, 0}, {9.98, 0.002}, {10, -5}, {0, -5}},
+                                       {{0, 1, 2}, {0, 4, 3, 1}}, true);
+        if (!uv) m.drop_uv_curves(1);
+        ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
+        EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.faces[0], 0.01), 0);
+        EXPECT_EQ(m.brep()->nfaces[0], 1);
+        // The rectangle's side is now two pieces, (0, 0) to (9.98, 0) to (10, 0), and its loop
+        // closes.
+        EXPECT_EQ(m.face(1)->nedges[0], 5);
+        EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
+    }
+}
+
+TEST(Split_Edge, AnEdgeTheFaceUsesTwiceGetsItsPieceInBothPlaces)
+{
+    // A 2 x 2 square with a slit from its corner (2, 2) in to (1, 1) and back: one edge, both
+    // its uses in the one face. Split at its middle, each use takes the new piece.
+    polygon_faces::Polygon_Sheet m({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 1}},
+                                   {{0, 1, 2, 4, 2, 3}}, true);
+    const int slit = m.edge(2, 4);
+    ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
+    const double middle[3] = {1.5, 1.5, 0};
+    ASSERT_EQ(split_edge_at_point(m.block(), slit, middle, 0.01), 0);
+    const GCO_Face* f = m.face(0);
+    ASSERT_EQ(f->nedges[0], 8);
+    const int piece = m.block()->num_ents - 1;
+    int slit_uses = 0, piece_uses = 0;
+    for (int k = 0; k < 8; ++k) {
+        slit_uses += f->edgeptr[k] == slit;
+        piece_uses += f->edgeptr[k] == piece;
+    }
+    EXPECT_EQ(slit_uses, 2);
+    EXPECT_EQ(piece_uses, 2);
+    EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
+}
+
+TEST(Sliver_Face, OneSplitAtACornerAndTheFaceIsRefusedWhenItsFarEndsStillDoNotMeet)
+{
+    // The sharpest corner is the origin: T runs to (1.5, 0), O comes back from D, 1.00002 x e
+    // (e = 1.01 x 0.01) above (1, 0). T is split under D, and the new far ends still lie that
+    // far apart: refused. (A second split, of O under (1, 0), would bring them within e.)
+    const double e = 1.01 * 0.01;
+    Polygon_Solid m({{0, 0}, {1.5, 0}, {1, 1.00002 * e}});
+    EXPECT_EQ(remove_sliver_face(m.block(), m.solid, m.face, 0.01), -1);
+    ASSERT_FALSE(m.face_gone());
+    EXPECT_EQ(m.b.rec<GCO_Face>(m.face)->nedges[0], 4) << "one split, of T";
+    EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
 }
 
 TEST(Topology_Log, RemovalsAreLoggedWhileTheSwitchIsOn)
