@@ -104,14 +104,22 @@ bool surface_parameters(const Handle(Geom_Surface) & surface, const gp_Pnt& p, d
 {
     bool found = false;
     *distance = 1e100;
-    GeomAPI_ProjectPointOnSurf projection(p, surface);
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    surface->Bounds(u0, u1, v0, v1);
+    // Within the surface's own bounds when it has them: the unbounded search can settle on
+    // the far side of a trimmed surface of revolution and miss a point that lies on it.
+    const bool bounded = !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) &&
+                         !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
+    GeomAPI_ProjectPointOnSurf projection;
+    if (bounded)
+        projection.Init(p, surface, u0, u1, v0, v1);
+    else
+        projection.Init(p, surface);
     if (projection.NbPoints() > 0) {
         projection.LowerDistanceParameters(*u, *v);
         *distance = projection.LowerDistance();
         found = true;
     }
-    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    surface->Bounds(u0, u1, v0, v1);
     // Each bounded side: the iso curve at a u bound runs in v, the one at a v bound in u.
     const struct {
         bool at_u;

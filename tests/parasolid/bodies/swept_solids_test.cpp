@@ -364,10 +364,10 @@ TEST_F(Swept_Solids, AFailedMethodLeavesNothingBehind)
     EXPECT_EQ(kernel_entity_count() - entities, by_brep);
 }
 
-// Waits on the kernel's point projection onto a surface of revolution whose generator was turned
-// to its start: the vertex at the end of the inner face's turn is found 0.001 of the turn
-// (3.14e-6 m) off the surface that holds it, and its attachment is refused with 105.
-TEST_F(Swept_Solids, DISABLED_TurnsBuiltThroughBrepUnderTheCheckHaveTheirVolumes)
+// The vertex at the end of the inner face's turn lies on the swung surface whose generator was
+// turned to its start: the kernel's projection must find it there (it once answered the far
+// side, 0.001 of the turn off, and the attachment was refused with 105).
+TEST_F(Swept_Solids, TurnsBuiltThroughBrepUnderTheCheckHaveTheirVolumes)
 {
     // The rectangle [2, 5] x [0, 10] about z, both kernel methods refused: every face's surface
     // covers its face, and the checked body is accepted.
