@@ -681,10 +681,11 @@ TEST_F(Read_Bodies, LabelAndIdentifierFailuresLeaveThePlainBodyLine)
         std::string log;
         EXPECT_EQ(read(b.body, &log), 0);
         EXPECT_TRUE(has(log, c.message)) << log;
-        if (std::strcmp(c.fault, "OUIDEN=ifail:3@1") == 0)
+        if (std::strcmp(c.fault, "OUIDEN=ifail:3@1") == 0) {
             EXPECT_TRUE(has(log, "INFO : Parasolid body tag " + std::to_string(b.body) +
                                      " type SOLID body\n"))
                 << log;
+        }
         kernel_clear_faults();
     }
 }
@@ -1193,7 +1194,9 @@ TEST_F(Read_Bodies, ACylinderIsOneBrepSolidWhateverTheSurfacesAndThePreparation)
             for (int i = 0; i < entries; ++i)
                 if (f->edgeptr[i] > 0)
                     for (int v : rec<GCO_Edge>(f->edgeptr[i])->vertid)
-                        if (v >= 0) EXPECT_EQ(rec<GCO_Vertex>(v)->solid, solids[0]);
+                        if (v >= 0) {
+                            EXPECT_EQ(rec<GCO_Vertex>(v)->solid, solids[0]);
+                        }
         }
         EXPECT_GE(faces, 3) << "the side may be split at its seam";
         EXPECT_TRUE(has(log, "type brep solid\n"));
