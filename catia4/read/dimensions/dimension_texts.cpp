@@ -260,6 +260,14 @@ std::string formatted(const Text_Layout& l, double value, int slot)
     return t;
 }
 
+// A tolerance's text: its sign (or the blank that stands for it), then the value.
+std::string signed_value(const char* sign, const Text_Layout& l, double value, int slot)
+{
+    std::string t = sign;
+    t += formatted(l, value, slot);
+    return t;
+}
+
 void add_tolerances(Builder& out, const Text_Layout& l, const Numbers& n, int k, int slot,
                     bool below)
 {
@@ -268,11 +276,11 @@ void add_tolerances(Builder& out, const Text_Layout& l, const Numbers& n, int k,
     const int shift = below ? TEXT_LIST_SHIFT : 0;
     if (std::fabs(std::fabs(lower) - std::fabs(upper)) < SYMMETRIC_TOLERANCE && !limits) {
         out.add(TEXT_SYMMETRIC + shift, 0.0f, std::string(1, static_cast<char>(CHAR_PLUS_MINUS)));
-        out.add(TEXT_SYMMETRIC + shift, 0.0f, " " + formatted(l, std::fabs(lower), slot));
+        out.add(TEXT_SYMMETRIC + shift, 0.0f, signed_value(" ", l, std::fabs(lower), slot));
         return;
     }
-    out.add(TEXT_UPPER + shift, 0.0f, (limits ? " " : "+") + formatted(l, upper, slot));
-    out.add(TEXT_LOWER + shift, 0.0f, (limits ? " " : "-") + formatted(l, lower, slot));
+    out.add(TEXT_UPPER + shift, 0.0f, signed_value(limits ? " " : "+", l, upper, slot));
+    out.add(TEXT_LOWER + shift, 0.0f, signed_value(limits ? " " : "-", l, lower, slot));
 }
 
 void add_values(Builder& out, Dim_Block& b, const Text_Layout& l, const Numbers& n)
