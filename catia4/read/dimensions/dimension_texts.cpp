@@ -77,18 +77,15 @@ std::string degrees_text(double value, int precision)
     const int md = digits(m) < TWO_DIGITS ? digits(m) + 1 : digits(m);
     const int sd = digits(s) < TWO_DIGITS ? digits(s) + 1 : digits(s);
     const int length = dd + md + 2 + (seconds ? sd + 1 : 0);
-    char pattern[64];
-    if (seconds)
-        std::snprintf(pattern, sizeof pattern, "%%0%d.0f%%c%%0%d.0f%%c%%0%d.0f%%c", dd, md, sd);
-    else
-        std::snprintf(pattern, sizeof pattern, "%%0%d.0f%%c%%0%d.0f%%c", dd, md);
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    // The pattern is made here from digit counts only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(text.data(), text.size(), pattern, static_cast<double>(d), CHAR_DEGREE,
-                  static_cast<double>(m), CHAR_MINUTE, static_cast<double>(s), CHAR_SECOND);
-#pragma GCC diagnostic pop
+    // Each part zero-padded to its digit count.
+    if (seconds)
+        std::snprintf(text.data(), text.size(), "%0*.0f%c%0*.0f%c%0*.0f%c", dd,
+                      static_cast<double>(d), CHAR_DEGREE, md, static_cast<double>(m), CHAR_MINUTE,
+                      sd, static_cast<double>(s), CHAR_SECOND);
+    else
+        std::snprintf(text.data(), text.size(), "%0*.0f%c%0*.0f%c", dd, static_cast<double>(d),
+                      CHAR_DEGREE, md, static_cast<double>(m), CHAR_MINUTE);
     text.resize(static_cast<size_t>(length));
     return text;
 }

@@ -402,7 +402,7 @@ TEST_F(Read_Bodies, AReReadRegionInvalidatesItsOwnBrepsOnly)
 {
     // the region with the cavity read as two groups (its void shell answered as external); the
     // second group's face list fails, so the region is read again face by face
-    auto make = [this]() {
+    auto make = []() {
         const Built b = two_regions_one_with_a_cavity();
         const std::vector<int> regions = regions_of(b.body);
         int with_cavity = 0;
@@ -980,7 +980,7 @@ TEST_F(Read_Bodies, NoRoomForTheBrepAfterItsFacesGivesEverySlotBack)
 TEST_F(Read_Bodies, AFailedSolidRegionIsReadAgainFaceByFaceAndLiteprepRegroupsItsFaces)
 {
     // two external shells: the second group's face list fails once, after the first was read
-    auto make = [this]() {
+    auto make = []() {
         const Built b = cube_with_cavities({{MM, MM, MM}});
         EXPECT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
         return b;
@@ -1015,7 +1015,7 @@ TEST_F(Read_Bodies, AFaceReadAloneInAGroupOfAFailedRegionIsNotKeptBesideItsReRea
 {
     // two external shells: a face of the first group is read alone, then the second group's
     // face list fails and the region is read again face by face
-    auto make = [this]() {
+    auto make = []() {
         const Built b = cube_with_cavities({{MM, MM, MM}});
         EXPECT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
         return b;
