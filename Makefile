@@ -15,7 +15,8 @@ deps:
 	@tools/ensure-deps.sh
 
 build-asan: deps
-	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_TESTS=ON
+	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_TESTS=ON \
+	  -DQUILLON_WERROR=ON
 	cmake --build build/asan -j $(JOBS)
 
 # Every test under the sanitizers, then every fuzz target for FUZZ_SECONDS.
@@ -36,7 +37,7 @@ bench: deps
 fuzz-build:
 	@tools/ensure-deps.sh fuzz
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON -DQUILLON_TESTS=ON
+	  -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON -DQUILLON_TESTS=ON -DQUILLON_WERROR=ON
 	@targets=$$(for f in tests/fuzz/*_fuzz.cpp; do basename $$f .cpp; done); \
 	  cmake --build build/fuzz -j $(JOBS) --target $$targets
 

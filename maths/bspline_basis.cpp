@@ -156,17 +156,13 @@ void basis_values(Deg p, const double* K, double t, int s, double* N)
     }
 }
 
-// Every entry of a that the loops read was written by the order before; the
-// compiler cannot see it through the fixed degrees.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Derivatives of orders 1 .. d of basis function r from the lower degrees of
 // the triangle, into column r of rows 1 .. d of N (w doubles a row).
 template <typename Deg>
 void basis_derivatives(Deg p, int d, int r, const double* ndu, double* N)
 {
     const int w = p + 1;
-    double a[2][Deg::cap];
+    double a[2][Deg::cap] = {};
     int s1 = 0, s2 = 1;
     a[0][0] = 1.0;
     double factor = p;
@@ -191,7 +187,6 @@ void basis_derivatives(Deg p, int d, int r, const double* ndu, double* N)
         std::swap(s1, s2);
     }
 }
-#pragma GCC diagnostic pop
 
 // Values and first derivatives, the commonest request, in one row: the
 // derivative of function r takes only the reciprocals of the last degree

@@ -150,7 +150,11 @@ std::string locate_cfile(const char* name, const char* extension)
     if (path.size() > 1 && (path.back() == '\\' || path.back() == PLATFORM_SEPARATOR))
         path.pop_back();
     if (path.empty() || !exists(path)) return {};
-    if (is_dir(path)) path += PLATFORM_SEPARATOR_TEXT + std::string(CFILE_STEM) + extension;
+    if (is_dir(path)) {
+        path += PLATFORM_SEPARATOR_TEXT;
+        path += CFILE_STEM;
+        path += extension;
+    }
     return is_file(path) ? path : std::string{};
 }
 

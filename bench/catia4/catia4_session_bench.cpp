@@ -33,6 +33,14 @@ struct BenchSession {
 
 std::map<int, BenchSession> sessions;
 
+// A name of the session: the stem, then the number.
+std::string numbered(const char* stem, int n)
+{
+    std::string name = stem;
+    name += std::to_string(n);
+    return name;
+}
+
 const std::string& session_file(int instances)
 {
     BenchSession& s = sessions[instances];
@@ -40,13 +48,12 @@ const std::string& session_file(int instances)
     Catia4SessionBuilder b = catia4_session_builder(CATIA4_WORKSTATION);
     std::vector<size_t> models;
     for (int m = 0; m < MODELS; ++m)
-        models.push_back(
-            catia4_session_add_model(b, "MODEL" + std::to_string(m),
-                                     catia4_file_reference("PART" + std::to_string(m), "/parts")));
+        models.push_back(catia4_session_add_model(
+            b, numbered("MODEL", m), catia4_file_reference(numbered("PART", m), "/parts")));
     const std::vector<double> placed = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
     for (int i = 0; i < instances; ++i)
-        catia4_session_add_instance(b, models[static_cast<size_t>(i % MODELS)],
-                                    "I" + std::to_string(i), placed);
+        catia4_session_add_instance(b, models[static_cast<size_t>(i % MODELS)], numbered("I", i),
+                                    placed);
     s.path = "/tmp/quillon_session_bench_" + std::to_string(getpid()) + "_" +
              std::to_string(instances) + ".session";
     catia4_write_file(s.path, catia4_file_bytes({catia4_session_structure(b)}));

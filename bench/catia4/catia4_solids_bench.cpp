@@ -41,8 +41,8 @@ using Point = std::array<double, 3>;
 // Planar faces whose edges share one line element per pair of 3D ends.
 struct Prisms {
     Catia4Builder& b;
-    std::map<std::pair<Point, Point>, uint32_t> lines;
-    std::map<uint32_t, uint32_t> last_edge_on;
+    std::map<std::pair<Point, Point>, uint32_t> lines{};
+    std::map<uint32_t, uint32_t> last_edge_on{};
     int faces = 0;
 
     static Point rounded(const Point& p)

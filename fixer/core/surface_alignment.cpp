@@ -667,8 +667,8 @@ void tcyl_string_onto_plane(GCO_String* gs, GCO_String* ds, const Vec3& w, const
 {
     double saved[6];
     Vec3 g0, g1, d0, d1;
+    if (!two_point_string(ds, &d0, &d1)) return;
     first_segment_points(gs, &g0, &g1);
-    two_point_string(ds, &d0, &d1);
     if (fix_solid_debug) trace_axis_change(gs, saved, TRACE_SAVE, kTraceMove, "tcyl generator");
     g0 = g0 - dot(g0 + d0 - w, n) * n;
     g1 = g1 - dot(g1 + d0 - w, n) * n;
@@ -689,7 +689,7 @@ void tcyl_string_onto_plane(GCO_String* gs, GCO_String* ds, const Vec3& w, const
 void tcyl_directrix_along(GCO_String* ds, const Vec3& d)
 {
     Vec3 d0, d1;
-    two_point_string(ds, &d0, &d1);
+    if (!two_point_string(ds, &d0, &d1)) return;
     const double u = dot(d0, d), length = vec_length(d1 - d0);
     set_string_point(ds, 0, u * d);
     set_string_point(ds, 1, (u + length) * d);
@@ -721,10 +721,9 @@ int tcyl_generator_onto_plane(GCO_Tcyl* tc, GCO_String* ds, const face_alignment
         pcurve_onto_plane(static_cast<GCO_Pcurve*>(g->curve), w, n,
                           "pcurve start point %-.8f, %-.8f, %-.8f\n",
                           "       modded point %-.8f, %-.8f, %-.8f\n");
-        if (form == GENERATOR_STRAIGHT) {
+        Vec3 d0, d1;
+        if (form == GENERATOR_STRAIGHT && two_point_string(ds, &d0, &d1)) {
             double saved[6];
-            Vec3 d0, d1;
-            two_point_string(ds, &d0, &d1);
             if (fix_solid_debug)
                 trace_axis_change(ds, saved, TRACE_SAVE, kTraceMove, "tcyl vector");
             set_string_point(ds, 0, onto_plane(d0, w, n));

@@ -162,14 +162,12 @@ int choose_vertex_org4_surfaces(const Vertex_Fix_Args& a, int* out)
     }
     if (set.size() > 3) return -1;
     const std::vector<const Edge_Data*> edges = vertex_edges(a);
-    if (set.size() < 3 && set.size() + reserve.size() <= 3) {
-        for (int s : reserve) set.push_back(s);
-    } else if (set.size() == 1) {
+    // The side surfaces fill the set up to three, unless a lone inside surface has more than two
+    // of them to choose from: then its edges choose.
+    if (set.size() == 1 && reserve.size() > 2) {
         complete_from_edges(edges, &set);
-    } else if (set.size() == 2) {
-        set.push_back(reserve[0]);
-    } else if (set.empty()) {
-        set.assign(reserve.begin(), reserve.begin() + 3);
+    } else {
+        for (size_t k = 0; k < reserve.size() && set.size() < 3; ++k) set.push_back(reserve[k]);
     }
     if (set.size() < 3) {
         if (set.empty())

@@ -188,7 +188,7 @@ bool nearest_from_samples(GCO_Conic* conic, const double* Q, double tol, bool fi
             std::swap(order[j], order[j - 1]);
     bool found = false;
     for (int i = 0; i < count; ++i) {
-        double qt[3], qtt = 0, qd = 0;
+        double qt[3] = {0, 0, 0}, qtt = 0, qd = 0;
         if (conic_iterate(conic, Q, tol, fixed, p, S, spans[order[i]], qt, &qtt, &qd) != 0)
             continue;
         if (found && !(qd < *d)) continue;
@@ -224,7 +224,7 @@ int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, dou
         double dmin = distance3(Q, S);
         for (int i = 1; i <= 8; ++i)
             if (distance3(Q, S + 6 * i) < dmin) dmin = distance3(Q, S + 6 * (nearest = i));
-        double qt[3], qtt = 0, qd = 0;
+        double qt[3] = {0, 0, 0}, qtt = 0, qd = 0;
         if (nearest_from_samples(conic, Q, tol, fixed, p, S, qt, &qtt, &qd) &&
             qd <= dmin + 1e-12 * (1.0 + dmin)) {
             pt[0] = qt[0];

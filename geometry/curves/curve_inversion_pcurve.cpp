@@ -607,7 +607,7 @@ void prefer_nearer_spans(Inversion& inv, Foot* foot)
     double B[4 * (kBsplineMaxDegree + 1)];
     for (int s = 0; (s = pcurve_next_span_within(pc, s, Ql, foot->d * foot->d)) >= 0; ++s) {
         const double a = pcurve_knot(pc, s + p - 1), b = pcurve_knot(pc, s + p);
-        pcurve_span_bezier(pc, s, B);
+        if (pcurve_span_bezier(pc, s, B) != 0) break;
         ps.span = s;
         search_piece(ps, B, a, b, kPieceDepth);
         if (B[4 * p + 3] > 0) {

@@ -30,11 +30,11 @@ struct Cell_Split {
     int surfid;
     int layer;
     GCO_Face* old; // the record being split
-    Cell_Use_Codes u;
+    Cell_Use_Codes u{};
     int32_t corners[4] = {-1, -1, -1, -1};
-    std::vector<Free_Edge_Record> records;
-    std::vector<int> faces, face_cells;
-    std::vector<double> offsets;
+    std::vector<Free_Edge_Record> records{};
+    std::vector<int> faces{}, face_cells{};
+    std::vector<double> offsets{};
     GCO_Face* pending_first = nullptr; // the first face's record, stored when the split is done
 };
 

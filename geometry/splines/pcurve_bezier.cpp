@@ -52,9 +52,10 @@ void de_boor_level(double* d, const double* t, int p, int r, double x)
 // blossom at (a, ..., a, b, ..., b) with j times b, by de Boor's scheme. The
 // levels at a are shared: after r of them, the remaining levels at b give
 // point p - r.
-void pcurve_span_bezier(const GCO_Pcurve* pc, int s, double* B)
+int pcurve_span_bezier(const GCO_Pcurve* pc, int s, double* B)
 {
     const int p = pc->degree;
+    if (p < 1 || p > kBsplineMaxDegree || s < 0 || s > pc->npoints - p - 1) return -1;
     double t[2 * kBsplineMaxDegree], d[4 * (kBsplineMaxDegree + 1)], e[4 * (kBsplineMaxDegree + 1)];
     for (int k = 0; k < 2 * p; ++k) t[k] = pcurve_knot(pc, s + k);
     const double a = t[p - 1], b = t[p];
@@ -65,6 +66,7 @@ void pcurve_span_bezier(const GCO_Pcurve* pc, int s, double* B)
         for (int q = r + 1; q <= p; ++q) de_boor_level(e, t, p, q, b);
         for (int c = 0; c < 4; ++c) B[4 * (p - r) + c] = e[4 * p + c];
     }
+    return 0;
 }
 
 // Squared distance from Q to the box of the Cartesian points of n

@@ -14,8 +14,10 @@
 double pcurve_knot(const GCO_Pcurve* pcurve, int i);
 
 // The degree + 1 homogeneous Bezier points of knot span s (0 .. npoints -
-// degree - 1, non-empty); a uniform B-spline's weights are not used.
-void pcurve_span_bezier(const GCO_Pcurve* pcurve, int s, double* bezier);
+// degree - 1, non-empty); a uniform B-spline's weights are not used. -1 (and
+// nothing written) for a degree outside 1 .. kBsplineMaxDegree or a span
+// outside the curve.
+int pcurve_span_bezier(const GCO_Pcurve* pcurve, int s, double* bezier);
 
 // The de Casteljau halves of a homogeneous Bezier of the given degree.
 void split_bezier_half(const double* bezier, int degree, double* left, double* right);

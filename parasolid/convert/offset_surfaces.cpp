@@ -128,7 +128,7 @@ void report_inversion(const double* M, const double* out, int n)
     const double* mats[2] = {M, out};
     const char* names[2] = {"input mat\n", "output mat\n"};
     for (int k = 0; k < 2; ++k) {
-        print_error_message(names[k]);
+        print_error_message("%s", names[k]);
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) print_error_message(" %f", mats[k][r * n + c]);
             print_error_message(" \n");

@@ -68,7 +68,7 @@ struct Driver {
     int failed_here = 0;
     bool is_brep = false;
     GCO_Block copy{};
-    std::vector<int> map_faces, map_surfaces; // empty without a face map
+    std::vector<int> map_faces{}, map_surfaces{}; // empty without a face map
     GCO_Block errors{};
     int error_layer = ERROR_LAYER_FIRST;
     int error_piece = 0;

@@ -39,8 +39,8 @@ std::string literal(const std::string& text)
 // argument: the XML form of the options channel takes them apart that way.
 void row(const char* option, const char* value, const char* description)
 {
-    const std::string format =
-        "|" + literal(column(option, 15)) + "|%s|" + literal(column(description, 34)) + "|\n";
+    std::string format = "|";
+    format += literal(column(option, 15)) + "|%s|" + literal(column(description, 34)) + "|\n";
     print_option_message(format.c_str(), column(value, 20).c_str());
 }
 
@@ -57,7 +57,8 @@ void more(const char* description)
 // A value that spans the value and description columns.
 void span(const char* option, const char* value)
 {
-    const std::string format = "|" + literal(column(option, 15)) + "| %-53s |\n";
+    std::string format = "|";
+    format += literal(column(option, 15)) + "| %-53s |\n";
     print_option_message(format.c_str(), value);
 }
 

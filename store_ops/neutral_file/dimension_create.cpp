@@ -23,9 +23,11 @@ constexpr int kDefaultArrowType = 1;
 constexpr double kDefaultArrowDiam = 1.5;
 constexpr double kDefaultArrowLength = 5.0;
 
+// The text cut to the fixed field, NULs after it; a text that fills the field has none.
 void set_mode_text(char* field, const char* text)
 {
-    std::strncpy(field, text != nullptr ? text : "", DIM_MODE_SIZE);
+    std::memset(field, 0, DIM_MODE_SIZE);
+    if (text != nullptr) std::memcpy(field, text, strnlen(text, DIM_MODE_SIZE));
 }
 
 template <class T>

@@ -30,8 +30,6 @@ constexpr uint32_t kvn_doubles_in<Vec3> = 3;
 template <>
 constexpr uint32_t kvn_doubles_in<Mat3> = 9;
 template <>
-constexpr uint32_t kvn_doubles_in<Transform4x3> = 12;
-template <>
 constexpr uint32_t kvn_doubles_in<Cst_Vector> = 3;
 template <>
 constexpr uint32_t kvn_doubles_in<Vec2> = 2;

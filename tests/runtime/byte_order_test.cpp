@@ -185,7 +185,7 @@ TEST(ByteOrder, EbcdicAscii)
     EXPECT_EQ(convert_ebcdic_ascii(untouched, 0, 0), 0);
     EXPECT_EQ(untouched[0], 0xC1);
     EXPECT_EQ(ebcdic_ascii_table[0x81][0], 'a');
-    EXPECT_EQ(ebcdic_ascii_table['a'][1], 0x81);
+    EXPECT_EQ(ebcdic_ascii_table[static_cast<unsigned char>('a')][1], 0x81);
 }
 
 TEST(ByteOrder, FontMaps)

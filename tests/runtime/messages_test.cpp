@@ -414,8 +414,10 @@ TEST_F(Messages, ProgressBarMarkersPrintOncePerPhase)
 TEST_F(Messages, ScreenChannel)
 {
     Stream_Capture out(1);
-    const char* empty = "";
-    print_screen_message(empty);
+    // An empty format, as one read from data may be: through a plain pointer, which the
+    // compiler's format check does not follow.
+    int (*const print_unchecked)(const char*, ...) = print_screen_message;
+    print_unchecked("");
     print_screen_message("n=%d\n", 4);
     progress_log.screen_on = 0;
     EXPECT_EQ(print_screen_message("hidden\n"), 0);
@@ -518,9 +520,10 @@ TEST_F(Messages, InfoThatIsOnlyAPrefixIsWrittenUnchanged)
         progress_log.xml_mode = m.xml;
         progress_log.classify_mode = m.classify;
         progress_log.section = SECTION_READ_LEG;
-        const char* empty = "";
+        // An empty format through a plain pointer, which the format check does not follow.
+        int (*const info_unchecked)(const char*, ...) = print_info_message;
         print_info_message("INFO : ");
-        print_info_message(empty);
+        info_unchecked("");
         print_warn_message("WARN : ");
         print_info_message("<DIM_INFO> - ");
         EXPECT_EQ(contents(), m.xml ? "INFO : &lt;DIM_INFO&gt; - " : "INFO : <DIM_INFO> - ");

@@ -51,10 +51,11 @@ const Default_Font default_fonts[DEFAULT_FONTS] = {
     {"UNKNOWN ", "MYST"}, {"UNKNOWN ", "MYST"}, {"KANJI   ", "KANJ"}, {"KANJI   ", "KANJ"},
 };
 
+// The name cut to width characters, NULs after it up to and with to[width].
 void copy_name(char* to, const char* from, int width)
 {
     std::memset(to, 0, width + 1);
-    std::strncpy(to, from, width);
+    std::memcpy(to, from, strnlen(from, width));
 }
 
 Font_Entry_V4 default_entry(int position)

@@ -26,7 +26,7 @@ namespace {
 constexpr int DEBUG_FAILURES = 4;
 constexpr int COMPONENT_GRAPHICS = 1;
 constexpr int KIND_BAR = 4, KIND_ARC = 5;
-constexpr int PLOT_LINE = 1, PLOT_ARC = 2;
+constexpr int PLOT_ARC = 2;
 constexpr int SCOPE_EVERY_KIND = 6;
 constexpr int SCORE_BELOW = 1, SCORE_ABOVE = 2, SCORE_MIDDLE = 3;
 constexpr int SCOPE_VALUE = 2, SCOPE_ALL = 3;

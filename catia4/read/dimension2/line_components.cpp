@@ -87,7 +87,8 @@ int count_parts(const Ann_Subrecord& geo, const Geometry_Ctx& g, int form, int* 
         return NO_GEOMETRY;
     const int last = parts->second + parts->leader + 1;
     if (*n > last && g.shortened == 1) --*n;
-    return *n > last ? NO_COMPONENT : ANN_OK;
+    if (*n > last) return NO_COMPONENT;
+    return ANN_OK;
 }
 
 // Component 1's near length: the chained shift taken off.

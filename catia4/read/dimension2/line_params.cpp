@@ -18,7 +18,6 @@ constexpr int STEP_VALUES = 70;
 constexpr int WIDE_HEAD = 2; // h1 = 2 moves the radius and diameter fields
 constexpr int AT_TEXT = 2;   // a length measured from the text
 constexpr int STORED = 1;
-constexpr int MEASURED_ANGLE = 2, STORED_ANGLE_OTHER = 3;
 constexpr int END_ALONG = 3; // byte t of the second part: end mode 1
 constexpr int CHAMFER_ANGLE_KEPT = 5;
 constexpr int SECOND_ALONG = 3, CODE_ZERO = 1, CODE_RIGHT = 2, CODE_ZERO_2 = 3, CODE_RIGHT_2 = 4;

@@ -62,7 +62,7 @@ struct Walk {
     const std::vector<Text_Box_Item_V4>& items;
     V2 d, n;
     double s2;
-    V2 T, B;
+    V2 T{}, B{};
     double W = 0, Hc = 0, Hm = 0;
     int A = -1;
     double Uw = 0, Uh = 0, Lw = 0, Lh = 0, Fw = 0, Fw2 = 0, Fh = 0, Fs = 0;

@@ -350,7 +350,7 @@ namespace {
 struct Radius {
     int kind = 0;
     bool ansi = false;
-    P2 centre, u;
+    P2 centre{}, u{};
     double theta = 0, r = 0, e = 0, sigma = 0;
     double second_angle = 0, second_length = 0;
 };

@@ -17,7 +17,6 @@ namespace {
 constexpr double THRESHOLD_FACTOR = 1.1;
 constexpr double QUARTER_PI = 0.7853981;
 constexpr int VALUE_AREA = 40; // a distance's area after the fixed part
-constexpr double TOLERANCE_TEXT = 0.625;
 
 // The symbol code and the magnitude a distance value needs for its symbols.
 void symbols_of(Dim_Block& defaults, Dim_Header* h, double* threshold)

@@ -77,18 +77,15 @@ std::string degrees_text(double value, int precision)
     const int md = digits(m) < TWO_DIGITS ? digits(m) + 1 : digits(m);
     const int sd = digits(s) < TWO_DIGITS ? digits(s) + 1 : digits(s);
     const int length = dd + md + 2 + (seconds ? sd + 1 : 0);
-    char pattern[64];
-    if (seconds)
-        std::snprintf(pattern, sizeof pattern, "%%0%d.0f%%c%%0%d.0f%%c%%0%d.0f%%c", dd, md, sd);
-    else
-        std::snprintf(pattern, sizeof pattern, "%%0%d.0f%%c%%0%d.0f%%c", dd, md);
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    // The pattern is made here from digit counts only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(text.data(), text.size(), pattern, static_cast<double>(d), CHAR_DEGREE,
-                  static_cast<double>(m), CHAR_MINUTE, static_cast<double>(s), CHAR_SECOND);
-#pragma GCC diagnostic pop
+    // Each part zero-padded to its digit count.
+    if (seconds)
+        std::snprintf(text.data(), text.size(), "%0*.0f%c%0*.0f%c%0*.0f%c", dd,
+                      static_cast<double>(d), CHAR_DEGREE, md, static_cast<double>(m), CHAR_MINUTE,
+                      sd, static_cast<double>(s), CHAR_SECOND);
+    else
+        std::snprintf(text.data(), text.size(), "%0*.0f%c%0*.0f%c", dd, static_cast<double>(d),
+                      CHAR_DEGREE, md, static_cast<double>(m), CHAR_MINUTE);
     text.resize(static_cast<size_t>(length));
     return text;
 }
@@ -260,6 +257,14 @@ std::string formatted(const Text_Layout& l, double value, int slot)
     return t;
 }
 
+// A tolerance's text: its sign (or the blank that stands for it), then the value.
+std::string signed_value(const char* sign, const Text_Layout& l, double value, int slot)
+{
+    std::string t = sign;
+    t += formatted(l, value, slot);
+    return t;
+}
+
 void add_tolerances(Builder& out, const Text_Layout& l, const Numbers& n, int k, int slot,
                     bool below)
 {
@@ -268,11 +273,11 @@ void add_tolerances(Builder& out, const Text_Layout& l, const Numbers& n, int k,
     const int shift = below ? TEXT_LIST_SHIFT : 0;
     if (std::fabs(std::fabs(lower) - std::fabs(upper)) < SYMMETRIC_TOLERANCE && !limits) {
         out.add(TEXT_SYMMETRIC + shift, 0.0f, std::string(1, static_cast<char>(CHAR_PLUS_MINUS)));
-        out.add(TEXT_SYMMETRIC + shift, 0.0f, " " + formatted(l, std::fabs(lower), slot));
+        out.add(TEXT_SYMMETRIC + shift, 0.0f, signed_value(" ", l, std::fabs(lower), slot));
         return;
     }
-    out.add(TEXT_UPPER + shift, 0.0f, (limits ? " " : "+") + formatted(l, upper, slot));
-    out.add(TEXT_LOWER + shift, 0.0f, (limits ? " " : "-") + formatted(l, lower, slot));
+    out.add(TEXT_UPPER + shift, 0.0f, signed_value(limits ? " " : "+", l, upper, slot));
+    out.add(TEXT_LOWER + shift, 0.0f, signed_value(limits ? " " : "-", l, lower, slot));
 }
 
 void add_values(Builder& out, Dim_Block& b, const Text_Layout& l, const Numbers& n)

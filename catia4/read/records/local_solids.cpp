@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int EXTRA_FIRST = 1, EXTRA_REFERENCED = 2, EXTRA_FIRST_FACE = 3;
+constexpr int EXTRA_FIRST = 1, EXTRA_REFERENCED = 2;
 constexpr int CHAIN_DEPTH_BOUND = 64;
 constexpr double FULL_TURN = 6.283185307179586;
 constexpr double TURN_TOLERANCE = 0.001;

@@ -23,7 +23,6 @@ constexpr int32_t MASTER_WORK_SPACE_ENTRY = 11;
 constexpr int SUB_VIEW_LIST = 9;
 constexpr int VIEW_SLOT_BYTES = 80;
 constexpr int VIEW_SLOT_UNITS = VIEW_SLOT_BYTES / 8;
-constexpr int NAME_BYTE = CATIA_RECORD_HEAD_BYTES + CATIA_SUBRECORD_HEADER_BYTES;
 constexpr int EBCDIC_TO_ASCII = 0;
 
 // The text of the draft record's first sub-record, without trailing blanks

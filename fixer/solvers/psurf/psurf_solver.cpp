@@ -28,11 +28,6 @@ constexpr double kCornerSnap2 = 6e-4;
 // The edge curve taken in its own direction when it is carried onto a surface.
 constexpr int kAlongCurve = 1;
 
-Vec3 v3(const double* p)
-{
-    return Vec3{p[0], p[1], p[2]};
-}
-
 // The edge of the face along a side: the shared edge with N, matched by form.
 struct Chosen_Edge {
     int row = -1;

@@ -429,7 +429,8 @@ void report_over_constrained(const Iso_Job& job)
     bool any = false;
     for (const Iso_End& e : job.ends) {
         if (e.kind != ISO_POINT_HELD || std::fabs(e.uv[job.k - 1] - job.w) <= 1e-7) continue;
-        line += " " + std::to_string(job.c.vertex_data[e.row].vertex);
+        line += ' ';
+        line += std::to_string(job.c.vertex_data[e.row].vertex);
         any = true;
     }
     if (any) fix_message(Fix_Channel::Error, "%s ", line.c_str());

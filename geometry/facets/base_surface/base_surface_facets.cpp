@@ -71,13 +71,13 @@ struct Face_Run {
     const Solid_Edge_Ogl_Record* edges;
     OGL_Fsurf* fsurf;
     Face_Uv_Boundary boundary{};
-    std::vector<double> work_uv; // the boundary's working copy
+    std::vector<double> work_uv{}; // the boundary's working copy
     Fsurf_Work_Arrays work{};
-    std::vector<double> grid, cells;
-    std::vector<Grid_Crossing_Record> records;
+    std::vector<double> grid{}, cells{};
+    std::vector<Grid_Crossing_Record> records{};
     int nsnapped = 0;
-    std::vector<int32_t> classes;
-    Boundary_Point_Table table;
+    std::vector<int32_t> classes{};
+    Boundary_Point_Table table{};
     int orientation = 1;
     int ucode = 0, vcode = 0;
     UvBox box{};

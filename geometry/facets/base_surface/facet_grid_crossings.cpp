@@ -324,9 +324,9 @@ struct Segment_Scan {
     const double* s1;
     int seg;
     double ta, tc;
-    int L, H, M, N;
-    std::vector<int> umark, vmark; // indexed from L and M
-    std::vector<Grid_Crossing_Record> found;
+    int L = 0, H = 0, M = 0, N = 0;
+    std::vector<int> umark{}, vmark{}; // indexed from L and M
+    std::vector<Grid_Crossing_Record> found{};
 
     int& um(int k) { return umark[k - L]; }
     int& vm(int j) { return vmark[j - M]; }

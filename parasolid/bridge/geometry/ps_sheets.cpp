@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr double CLOSED_TOLERANCE = 0.001;
 constexpr double COLLAPSED_TOLERANCE = 1e-7;
 constexpr int LOW_SIDE_COLLAPSED = 1;
 enum Iso_Direction { HOLD_U = 1, HOLD_V = 2 };

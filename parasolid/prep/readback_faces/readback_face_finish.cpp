@@ -200,9 +200,9 @@ struct Split_Run {
     int brep_id, first_id;
     int* next_id;
     bool parametric;        // read_nurbs off: only faces on psurfaces and rsurfaces
-    std::vector<int> faces; // the brep's faces, shell after shell
-    std::vector<int> shell_of;
-    std::vector<std::vector<int>> made; // per face of faces
+    std::vector<int> faces{}; // the brep's faces, shell after shell
+    std::vector<int> shell_of{};
+    std::vector<std::vector<int>> made{}; // per face of faces
     size_t bound = 0, made_count = 0;
     GCO_Data* slots() const { return block->gco_data; }
     GCO_Brep* brep() const

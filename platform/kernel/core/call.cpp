@@ -127,9 +127,14 @@ Call& Call::in(const char* label, const double* values, long count)
 
 Call& Call::in_text(const char* label, const char* text, long length)
 {
-    if (journal_)
-        add(false, label,
-            text == nullptr ? "null" : "\"" + std::string(text, length > 0 ? length : 0) + "\"");
+    if (!journal_) return *this;
+    std::string quoted = "null";
+    if (text != nullptr) {
+        quoted = '"';
+        quoted.append(text, length > 0 ? length : 0);
+        quoted += '"';
+    }
+    add(false, label, quoted);
     return *this;
 }
 

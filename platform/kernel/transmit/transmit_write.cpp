@@ -41,28 +41,44 @@ std::string real(double v)
     return b;
 }
 
+// The parts one after the other, each appended to one string.
+template <class... Parts>
+std::string cat(const Parts&... parts)
+{
+    std::string s;
+    (s += ... += parts);
+    return s;
+}
+
+// A number field: a blank, then the number.
+template <class Number>
+std::string field(Number n)
+{
+    return cat(" ", std::to_string(n));
+}
+
 std::string xyz(const gp_XYZ& p)
 {
-    return real(p.X()) + real(p.Y()) + real(p.Z());
+    return cat(real(p.X()), real(p.Y()), real(p.Z()));
 }
 
 std::string text(const std::string& s)
 {
-    return " " + std::to_string(s.size()) + ":" + s;
+    return cat(field(s.size()), ":", s);
 }
 
 std::string frame(const gp_Ax3& a)
 {
-    return xyz(a.Location().XYZ()) + xyz(a.Direction().XYZ()) + xyz(a.XDirection().XYZ()) +
-           (a.Direct() ? " 1" : " -1");
+    return cat(xyz(a.Location().XYZ()), xyz(a.Direction().XYZ()), xyz(a.XDirection().XYZ()),
+               a.Direct() ? " 1" : " -1");
 }
 
 std::string flat(const Bspline_Out& b, bool surface)
 {
-    std::string s = " " + std::to_string(b.dimension) + " " + std::to_string(b.order_u);
-    if (surface) s += " " + std::to_string(b.order_v);
-    s += " " + std::to_string(b.count_u);
-    if (surface) s += " " + std::to_string(b.count_v);
+    std::string s = cat(field(b.dimension), field(b.order_u));
+    if (surface) s += field(b.order_v);
+    s += field(b.count_u);
+    if (surface) s += field(b.count_v);
     for (double v : b.vertices) s += real(v);
     for (double v : b.knots_u) s += real(v);
     for (double v : b.knots_v) s += real(v);
@@ -78,7 +94,7 @@ struct Writer {
 
     int add(const Standard_Transient* key, int kind, const std::string& values)
     {
-        geometry.push_back("G " + std::to_string(kind) + values);
+        geometry.push_back(cat("G", field(kind), values));
         return done[key] = static_cast<int>(geometry.size()) - 1;
     }
     int curve(const Handle(Geom_Curve) & c);
@@ -103,8 +119,7 @@ int Writer::curve(const Handle(Geom_Curve) & c)
     if (auto t = Handle(Geom_TrimmedCurve)::DownCast(c)) {
         const int basis = curve(t->BasisCurve());
         return add(c.get(), int(Geom_Record::trimmed),
-                   " " + std::to_string(basis) + real(t->FirstParameter()) +
-                       real(t->LastParameter()));
+                   cat(field(basis), real(t->FirstParameter()), real(t->LastParameter())));
     }
     Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
     if (b.IsNull())
@@ -133,26 +148,24 @@ int Writer::surface(const Handle(Geom_Surface) & s)
                    frame(c->Position()) + real(c->MajorRadius()) + real(c->MinorRadius()));
     if (auto r = Handle(Geom_SurfaceOfRevolution)::DownCast(s)) {
         const int basis = curve(r->BasisCurve());
-        return add(s.get(), int(Geom_Record::swung),
-                   " " + std::to_string(basis) + xyz(r->Axis().Location().XYZ()) +
-                       xyz(r->Axis().Direction().XYZ()));
+        return add(
+            s.get(), int(Geom_Record::swung),
+            cat(field(basis), xyz(r->Axis().Location().XYZ()), xyz(r->Axis().Direction().XYZ())));
     }
     if (auto x = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(s)) {
         const int basis = curve(x->BasisCurve());
-        return add(s.get(), int(Geom_Record::swept),
-                   " " + std::to_string(basis) + xyz(x->Direction().XYZ()));
+        return add(s.get(), int(Geom_Record::swept), cat(field(basis), xyz(x->Direction().XYZ())));
     }
     if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) {
         const int basis = surface(t->BasisSurface());
         double u1, u2, v1, v2;
         t->Bounds(u1, u2, v1, v2);
         return add(s.get(), int(Geom_Record::bounded),
-                   " " + std::to_string(basis) + real(u1) + real(u2) + real(v1) + real(v2));
+                   cat(field(basis), real(u1), real(u2), real(v1), real(v2)));
     }
     if (auto o = Handle(Geom_OffsetSurface)::DownCast(s)) {
         const int basis = surface(o->BasisSurface());
-        return add(s.get(), int(Geom_Record::offset),
-                   " " + std::to_string(basis) + real(o->Offset()));
+        return add(s.get(), int(Geom_Record::offset), cat(field(basis), real(o->Offset())));
     }
     Handle(Geom_BSplineSurface) b = GeomConvert::SurfaceToBSplineSurface(s);
     if (b->IsUPeriodic() || b->IsVPeriodic()) {
@@ -171,8 +184,7 @@ int Writer::curve2d(int surface_line, const Handle(Geom2d_Curve) & c)
     if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c)) {
         const int basis = curve2d(surface_line, t->BasisCurve());
         return add(c.get(), int(Geom_Record::trimmed),
-                   " " + std::to_string(basis) + real(t->FirstParameter()) +
-                       real(t->LastParameter()));
+                   cat(field(basis), real(t->FirstParameter()), real(t->LastParameter())));
     }
     Handle(Geom2d_Curve) bounded = c;
     if (Handle(Geom2d_BoundedCurve)::DownCast(c).IsNull()) { // a line: its finite stretch
@@ -184,8 +196,7 @@ int Writer::curve2d(int surface_line, const Handle(Geom2d_Curve) & c)
     if (b->IsPeriodic()) b = Handle(Geom2d_BSplineCurve)::DownCast(b->Copy()), b->SetNotPeriodic();
     Bspline_Out out;
     curve2d_to_flat(b, &out);
-    return add(c.get(), int(Geom_Record::spcurve),
-               " " + std::to_string(surface_line) + flat(out, false));
+    return add(c.get(), int(Geom_Record::spcurve), cat(field(surface_line), flat(out, false)));
 }
 
 int Writer::entity(int tag)
@@ -197,7 +208,7 @@ int Writer::entity(int tag)
     int line = -1;
     if (e->cls == KI_class_point) {
         line = static_cast<int>(geometry.size());
-        geometry.push_back("G " + std::to_string(int(Geom_Record::point)) + xyz(g.point.XYZ()));
+        geometry.push_back(cat("G", field(int(Geom_Record::point)), xyz(g.point.XYZ())));
     } else if (!g.surface.IsNull()) {
         line = surface(g.surface);
     } else if (!g.curve.IsNull()) {
@@ -233,14 +244,14 @@ int Writer::type_index(int definition)
 
 std::string numbers(const std::vector<int>& v)
 {
-    std::string s = " " + std::to_string(v.size());
-    for (int x : v) s += " " + std::to_string(x);
+    std::string s = field(v.size());
+    for (int x : v) s += field(x);
     return s;
 }
 
 std::string reals(const std::vector<double>& v)
 {
-    std::string s = " " + std::to_string(v.size());
+    std::string s = field(v.size());
     for (double x : v) s += real(x);
     return s;
 }
@@ -253,33 +264,30 @@ std::string body_text(Writer& w, int body)
     tags.insert(tags.begin(), body);
     std::map<int, int> index;
     for (size_t i = 0; i < tags.size(); ++i) index[tags[i]] = static_cast<int>(i);
-    std::string s = "body " + std::to_string(find_entity(body)->topo().body_type) + " " +
-                    std::to_string(tags.size()) + "\n";
+    std::string s =
+        cat("body", field(find_entity(body)->topo().body_type), field(tags.size()), "\n");
     std::string attributes;
     int nattributes = 0;
     for (int tag : tags) {
         const Entity* e = find_entity(tag);
         const Topology& t = e->topo();
-        s += "E " + std::to_string(e->cls) + " " + std::to_string(e->identifier) + " " +
-             std::to_string(w.entity(t.geometry)) + " " + std::to_string(t.geom_sense) +
-             real(t.tolerance) + " " + (t.solid ? "1" : "0");
+        s += cat("E", field(e->cls), field(e->identifier), field(w.entity(t.geometry)),
+                 field(t.geom_sense), real(t.tolerance), " ", t.solid ? "1" : "0");
         const int pcurve = e->cls == KI_class_fin ? w.fin_pcurve(tag) : -1;
-        s += " " + std::to_string(pcurve) + real(pcurve < 0 ? 0 : t.pcurve_first) +
-             real(pcurve < 0 ? 0 : t.pcurve_last) + " " + std::to_string(t.children.size());
-        for (const Child& c : t.children)
-            s += " " + std::to_string(index[c.tag]) + " " + std::to_string(c.sense);
+        s += cat(field(pcurve), real(pcurve < 0 ? 0 : t.pcurve_first),
+                 real(pcurve < 0 ? 0 : t.pcurve_last), field(t.children.size()));
+        for (const Child& c : t.children) s += cat(field(index[c.tag]), field(c.sense));
         s += "\n";
         for (int a : e->attributes) {
             const Attribute& v = find_entity(a)->attrib();
-            attributes += "A " + std::to_string(index[tag]) + " " +
-                          std::to_string(w.type_index(v.definition)) + numbers(v.ints) +
-                          reals(v.reals) + " " + std::to_string(v.strings.size());
+            attributes += cat("A", field(index[tag]), field(w.type_index(v.definition)),
+                              numbers(v.ints), reals(v.reals), field(v.strings.size()));
             for (const std::string& text_value : v.strings) attributes += text(text_value);
             attributes += "\n";
             ++nattributes;
         }
     }
-    return s + "attributes " + std::to_string(nattributes) + "\n" + attributes;
+    return cat(s, "attributes", field(nattributes), "\n", attributes);
 }
 
 std::string file_text(const std::vector<int>& bodies)
@@ -287,16 +295,16 @@ std::string file_text(const std::vector<int>& bodies)
     Writer w;
     std::string body_lines;
     for (int body : bodies) body_lines += body_text(w, body);
-    std::string s = std::string(transmit_magic) + " " + std::to_string(transmit_version) + "\n";
-    s += "types " + std::to_string(w.types.size()) + "\n";
+    std::string s = cat(transmit_magic, field(transmit_version), "\n");
+    s += cat("types", field(w.types.size()), "\n");
     for (int definition : w.types) {
         const Attrib_Def* d = find_attrib_def(definition);
-        s += "T" + text(d->name) + " " + std::to_string(d->attrib_class) + numbers(d->owners) +
-             numbers(d->fields) + "\n";
+        s += cat("T", text(d->name), field(d->attrib_class), numbers(d->owners), numbers(d->fields),
+                 "\n");
     }
-    s += "geometry " + std::to_string(w.geometry.size()) + "\n";
-    for (const std::string& line : w.geometry) s += line + "\n";
-    return s + "bodies " + std::to_string(bodies.size()) + "\n" + body_lines + "end\n";
+    s += cat("geometry", field(w.geometry.size()), "\n");
+    for (const std::string& line : w.geometry) s += cat(line, "\n");
+    return cat(s, "bodies", field(bodies.size()), "\n", body_lines, "end\n");
 }
 
 int write_file(const char* path, const std::string& text_value)

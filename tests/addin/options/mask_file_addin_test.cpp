@@ -100,8 +100,12 @@ TEST(AddinMaskFile, KeysByTheirFirstLettersInOneCase)
     for (const Line_Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(read_mask_text(c.text), 0);
-        if (c.entry >= 0) EXPECT_EQ(entity_mask[c.entry], c.state);
-        if (c.entry < 0) EXPECT_EQ(entities_on(), LAST_MASK_KIND + 1);
+        if (c.entry >= 0) {
+            EXPECT_EQ(entity_mask[c.entry], c.state);
+        }
+        if (c.entry < 0) {
+            EXPECT_EQ(entities_on(), LAST_MASK_KIND + 1);
+        }
     }
     read_mask_text("ON POI\nONLY POI\n");
     EXPECT_EQ(entity_mask[MASK_POINT], 1);

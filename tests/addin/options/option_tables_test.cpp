@@ -88,7 +88,9 @@ void expect_columns(const std::vector<std::string>& rows)
         EXPECT_EQ(row[16], '|');
         EXPECT_EQ(row[72], '|');
         const size_t bars = std::count(row.begin(), row.end(), '|');
-        if (bars == 4) EXPECT_EQ(row[37], '|');
+        if (bars == 4) {
+            EXPECT_EQ(row[37], '|');
+        }
         EXPECT_TRUE(bars == 3 || bars == 4);
     }
 }

@@ -589,7 +589,8 @@ TEST(CopyGcoData, RecordsByTypeWithoutRenumbering)
     EXPECT_EQ(allocated, 3);
 
     Progress_Capture capture;
-    for (const auto& [id, type] : {std::pair{drawing, 14}, std::pair{lens, 26}}) {
+    for (const std::pair<int, int>& kind : {std::pair{drawing, 14}, std::pair{lens, 26}}) {
+        const int id = kind.first, type = kind.second;
         const int slot = type == 14 ? 2 : 3;
         EXPECT_EQ(capture.written(
                       [&] { EXPECT_EQ(copy_gco_data(m.slots(), id, out.slots(), slot), -1); }),

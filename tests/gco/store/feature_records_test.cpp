@@ -736,7 +736,9 @@ TEST(FeatureRecords, EveryPrimitiveTypeCopiesWholeThroughThePsol)
         EXPECT_NE(copy->prim.record, p->prim.record);
         EXPECT_TRUE(psol_equal(p, copy));
         k.check(copy);
-        if (GCO_Feature_Info* f = psol_feature_info(copy)) EXPECT_EQ(f->face_flags[0], 1);
+        if (GCO_Feature_Info* f = psol_feature_info(copy)) {
+            EXPECT_EQ(f->face_flags[0], 1);
+        }
         free_psol(&copy);
         free_psol(&p);
     }

@@ -421,7 +421,9 @@ TEST(AnalyseFaceQuality, ASliverGetsNoSplitDomainCheck)
         analyse_face_quality(&t.m.b, f, a, 0.1, 0.1, nullptr, values);
         const std::vector<double> sliver = first_row(t.m, f, ATTR_FACE_SLIVER_WIDTH);
         EXPECT_EQ(sliver.size(), a > 0 ? 1u : 0u);
-        if (!sliver.empty()) EXPECT_NEAR(sliver[0], 0.04, 2e-4);
+        if (!sliver.empty()) {
+            EXPECT_NEAR(sliver[0], 0.04, 2e-4);
+        }
         EXPECT_EQ(has(t.m, f, ATTR_FACE_SPLIT_DOMAINS), a < 0) << a;
         EXPECT_EQ(has(t.m, f, ATTR_FACE_EDGE_EDGE_WIDTH), a < 0) << a;
     }

@@ -197,10 +197,12 @@ TEST(SplitClosedFaceIntoCells, NullGeometryUseTakesTheVertexOfTheEdgeItContinues
         ASSERT_GE(at, 0);
         const int n = m.rec<GCO_Face>(holder)->nedges[0];
         const int expected[4] = {-1, q, v1p, v10};
-        if (c.before != NONE)
+        if (c.before != NONE) {
             EXPECT_EQ(vertex_at_edge_end(&m.b, holder, (at + n - 1) % n, 1), expected[c.before]);
-        if (c.after != NONE)
+        }
+        if (c.after != NONE) {
             EXPECT_EQ(vertex_at_edge_end(&m.b, holder, (at + 1) % n, -1), expected[c.after]);
+        }
         for (int id = first_new; id < count; ++id) EXPECT_NE(m.type(id), GCO_VERTEX) << id;
     }
 }

@@ -73,8 +73,8 @@ inline GCO_Psurface* bilinear_like(int p, double W, double H, double k = 0.0,
 struct Face_Builder {
     Model& m;
     int surface;
-    std::map<Uv, int> vertices;
-    std::map<std::pair<Uv, Uv>, int> edges; // by ends in parameter order
+    std::map<Uv, int> vertices{};
+    std::map<std::pair<Uv, Uv>, int> edges{}; // by ends in parameter order
 
     int vertex_at(const Uv& p)
     {

@@ -333,8 +333,9 @@ TEST(ProcessSplitFace, AFailedAssemblyIsTakenBackWhole)
         EXPECT_EQ(e->faceid[0], face);
     }
     for (int id = 0; id < m.next; ++id)
-        if (m.type(id) == GCO_VERTEX)
+        if (m.type(id) == GCO_VERTEX) {
             for (int e : m.edges_of(id)) EXPECT_EQ(m.type(e), GCO_EDGE) << id;
+        }
 }
 
 TEST(ProcessSplitFace, EveryFailedAllocationLeavesAConsistentFace)

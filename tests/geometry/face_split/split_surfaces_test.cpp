@@ -134,7 +134,9 @@ TEST(CopyPartialPsurface, ReducedNetOnlyWhereTheExactTrimFails)
         GCO_Psurface* c = copy_partial_psurface(ps, k.u_lo, k.u_hi, 0, 1);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->ncols, k.ncols) << k.u_hi;
-        if (k.ncols == 6) EXPECT_EQ(c->uknots[0], 1.0);
+        if (k.ncols == 6) {
+            EXPECT_EQ(c->uknots[0], 1.0);
+        }
         free_psurface(&c);
     }
     ps->kind = 's'; // kinds without knots are copied whole

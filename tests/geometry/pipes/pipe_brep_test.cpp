@@ -226,7 +226,9 @@ TEST(PipeBrep, TwoArcsMakingACircleCloseIntoARing)
     EXPECT_EQ(counts.at(GCO_VERTEX), 8); // the end vertices left the solid
     // every vertex has four edges, every edge two faces of the solid
     for (int id = 0; id < r.count; ++id) {
-        if (r.type(id) == GCO_VERTEX) EXPECT_EQ(r.rec<GCO_Vertex>(id)->ncurves, 4) << id;
+        if (r.type(id) == GCO_VERTEX) {
+            EXPECT_EQ(r.rec<GCO_Vertex>(id)->ncurves, 4) << id;
+        }
         if (r.type(id) == GCO_EDGE) {
             const GCO_Edge* e = r.rec<GCO_Edge>(id);
             for (int f = 0; f < 2; ++f) EXPECT_EQ(r.type(e->faceid[f]), GCO_FACE) << id;
@@ -310,8 +312,9 @@ TEST(PipeBrep, RefusedCentreLinesNameTheType)
         EXPECT_EQ(r.slots, nullptr);
         EXPECT_TRUE(log.has("Error - unsupported curve for split contour - type")) << log.text();
         EXPECT_TRUE(log.has(c.message)) << c.name << log.text();
-        if (c.types[0] == GCO_STRING)
+        if (c.types[0] == GCO_STRING) {
             EXPECT_EQ(m.block.b.gco_data[1].header->entity_type, GCO_PCURVE);
+        }
     }
 }
 

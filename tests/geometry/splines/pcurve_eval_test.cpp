@@ -246,7 +246,7 @@ TEST(PcurveBezier, SpansHalvesAndBoxes)
             const double a = pcurve_knot(pc, s + p - 1), b = pcurve_knot(pc, s + p);
             if (!(b > a)) continue;
             double B[4 * 8], L[4 * 8], R[4 * 8];
-            pcurve_span_bezier(pc, s, B);
+            ASSERT_EQ(pcurve_span_bezier(pc, s, B), 0);
             split_bezier_half(B, p, L, R);
             for (double u : {0.0, 0.3, 0.5, 0.8, 1.0}) {
                 const double t = a + u * (b - a);
@@ -282,6 +282,29 @@ TEST(PcurveBezier, SpansHalvesAndBoxes)
     const double B[8] = {0, 0, 0, 1, 1, 0, 0, 0};
     const double O[3] = {0, 0, 0}, Q[3] = {5, 5, 5};
     EXPECT_EQ(bezier_box_distance2(B, 2, O, Q), 0.0);
+}
+
+// A degree without a Bezier form of its spans (none, or more than the work arrays hold) and a
+// span off either end of the curve are refused, the output untouched.
+TEST(PcurveBezier, DegreesAndSpansOutsideTheCurveAreRefused)
+{
+    GCO_Pcurve* pc = make_pcurve('n', 1, {0, 0, 0, 2, 0, 0, 2, 2, 0}, {}, {0, 1, 3});
+    struct Case {
+        int degree, span, rc;
+    };
+    const Case cases[] = {
+        {1, 0, 0}, {1, 1, 0}, {1, 2, -1}, {1, -1, -1}, {0, 0, -1}, {kBsplineMaxDegree + 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        pc->degree = static_cast<int16_t>(c.degree);
+        double B[8] = {-7, -7, -7, -7, -7, -7, -7, -7};
+        EXPECT_EQ(pcurve_span_bezier(pc, c.span, B), c.rc) << c.degree << " " << c.span;
+        if (c.rc != 0) {
+            for (double b : B) EXPECT_EQ(b, -7.0) << c.degree << " " << c.span;
+        }
+    }
+    pc->degree = 1;
+    free_pcurve(&pc);
 }
 
 // The local evaluation leaves out the origin.

@@ -105,12 +105,10 @@ inline void basis_triangle(int p, const double* K, double t, int s, double* ndu)
 
 // Derivatives of orders 1 .. d of basis function r from the lower degrees of
 // the triangle, into column r of rows 1 .. d of N (w doubles a row).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 inline void basis_derivatives(int p, int d, int r, const double* ndu, double* N)
 {
     const int w = p + 1;
-    double a[2][kMaxDegree + 1];
+    double a[2][kMaxDegree + 1] = {};
     int s1 = 0, s2 = 1;
     a[0][0] = 1.0;
     double factor = p;
@@ -135,7 +133,6 @@ inline void basis_derivatives(int p, int d, int r, const double* ndu, double* N)
         std::swap(s1, s2);
     }
 }
-#pragma GCC diagnostic pop
 
 inline int bspline_basis_derivs_in_span(int p, const double* K, double t, int d, int s, double* N)
 {

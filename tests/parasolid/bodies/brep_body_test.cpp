@@ -424,8 +424,9 @@ TEST_F(Brep_Body, GeometryThatStaysRefusedEndsTheBuild)
             if (cut != std::string::npos) line = line.substr(0, cut);
             EXPECT_TRUE(has(b.log, line)) << b.log;
         }
-        if (std::string(c.name) == "curve, another code")
+        if (std::string(c.name) == "curve, another code") {
             EXPECT_FALSE(has(b.log, "does not pass")) << b.log;
+        }
         // The parameters are put back although the build stopped.
         int value = -1, ifail = 0, p12 = 12;
         OUINTP(&p12, &value, &ifail);
@@ -545,7 +546,9 @@ TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
         ASSERT_GT(b.body, 0);
         EXPECT_EQ(face_count(b.body), c.faces) << b.log;
         // Unsplit, the face's (u,v) loop (the plane's) does not follow the stalled side.
-        if (c.fix) EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-14);
+        if (c.fix) {
+            EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-14);
+        }
         EXPECT_EQ(has(b.log, "Partial Degen Fix has increased num_ents from "), c.fix) << b.log;
         EXPECT_EQ(cube.block.num_ents, before);
         EXPECT_EQ(cube.rec<GCO_Brep>(0)->nfaces[0], 6);

@@ -212,7 +212,9 @@ TEST_F(Primitive_Solids, OnlyAFaceOffsetIsRetriedAtARelaxedTolerance)
         EXPECT_EQ(calls_of(b.calls, "CRTOBY").size(), c.builds);
         EXPECT_EQ(has(b.log, "Offset face solid creation - retry with relaxed tolerance\n"), c.face)
             << b.log;
-        if (c.result == 0) EXPECT_GT(volume_of(b.body), 0.0);
+        if (c.result == 0) {
+            EXPECT_GT(volume_of(b.body), 0.0);
+        }
     }
 }
 

@@ -209,7 +209,9 @@ TEST_F(Swept_Solids, RingsOfPcurvesAreMadeOfTheirCirclesAndLines)
         EXPECT_NEAR(volume_of(s.bodies[0]) * 1e9, c.volume, 1e-3);
         EXPECT_TRUE(has(s.log, std::string(c.method) + " used to create PS swept solid\n"))
             << s.log;
-        if (c.circle) EXPECT_FALSE(calls_of(s.calls, "CRCICU").empty());
+        if (c.circle) {
+            EXPECT_FALSE(calls_of(s.calls, "CRCICU").empty());
+        }
     }
 }
 
@@ -280,7 +282,9 @@ TEST_F(Swept_Solids, ProfilesTurnedAboutTheAxis)
         SCOPED_TRACE(c.name);
         Sweep_Model m;
         m.rotational({{m.polygon(c.profile, c.closed == 1)}}, c.a0, c.a1, c.closed);
-        if (c.faults[0] != '\0') ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        if (c.faults[0] != '\0') {
+            ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        }
         const Swept s = sweep(m, false);
         kernel_clear_faults();
         ASSERT_EQ(s.result, 0) << s.log;

@@ -87,8 +87,9 @@ TEST(CollapsedSpans, EdgeCases)
         SCOPED_TRACE(c.name);
         GCO_Psurface* ps = bicubic_with_first_row(c.x);
         EXPECT_EQ(fix_psurface_collapsed_spans(ps, 0.001), c.result);
-        if (c.result == 0)
+        if (c.result == 0) {
             for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(row0_x(ps, k), c.x[k]);
+        }
         free_psurface(&ps);
     }
 }

@@ -138,7 +138,8 @@ TEST(OffsetSurfaces, CrossingPointIsLeastSquaresPointOfFourPlanes)
 {
     std::vector<P3> pts;
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) pts.push_back({10.0 * c, 10.0 * r, r == 1 && c == 1 ? 4 : 0});
+        for (int c = 0; c < 3; ++c)
+            pts.push_back({10.0 * c, 10.0 * r, r == 1 && c == 1 ? 4.0 : 0.0});
     Surfaces s;
     s.base = net_surface(1, 1, 3, 3, pts, {0, 1, 2}, {0, 1, 2});
     ASSERT_EQ(offset_psurface_pair(s.base, 0.0, 2.0, &s.s1, &s.s2), 0);

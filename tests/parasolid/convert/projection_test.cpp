@@ -374,10 +374,11 @@ TEST(Projection, UnsupportedCurvesAndSurfacesAreReported)
         const char* expect = which == 0 ? "Unsupported face edge curve for project\n- type 2\n"
                                         : " unsupported face type 31\n";
         EXPECT_NE(text.find(expect), std::string::npos) << text;
-        if (which == 0)
+        if (which == 0) {
             EXPECT_NE(text.find("Unsupported face edge geometry curve \n type 2 curve"),
                       std::string::npos)
                 << text;
+        }
     }
 }
 

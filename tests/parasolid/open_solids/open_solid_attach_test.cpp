@@ -180,7 +180,9 @@ TEST_F(Open_Solid_Attach, AChainThatDoesNotCloseUsesUpItsEdgesWithoutAnExtraFace
     EXPECT_TRUE(has(log, "DEBUG : edge_cnt = 3, add_it = 0\n")) << log;
     EXPECT_TRUE(has(log, "DEBUG : Total extra faces = 0, extra loops = 0\n")) << log;
     EXPECT_TRUE(calls_of(journal(), "PIERCE").empty());
-    if (status == 0) EXPECT_EQ(topology.nfaces, 1);
+    if (status == 0) {
+        EXPECT_EQ(topology.nfaces, 1);
+    }
 }
 
 TEST_F(Open_Solid_Attach, ASquareBecomesASheetOfOneFaceWithItsGeometry)
@@ -284,9 +286,13 @@ TEST_F(Open_Solid_Attach, HealingTracesAndARefusedVertex)
         heal = 0;
         tolm_diags = 0;
         EXPECT_EQ(status, c.status) << log;
-        if (c.line != nullptr) EXPECT_TRUE(has(log, c.line)) << log;
+        if (c.line != nullptr) {
+            EXPECT_TRUE(has(log, c.line)) << log;
+        }
         EXPECT_EQ(m.block.num_ents, slots) << "the caller's block keeps its slots";
-        if (c.diags) EXPECT_TRUE(has(log, "TOL_MOD : Curve tag ")) << log;
+        if (c.diags) {
+            EXPECT_TRUE(has(log, "TOL_MOD : Curve tag ")) << log;
+        }
     }
 }
 

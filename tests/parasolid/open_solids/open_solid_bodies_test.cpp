@@ -152,7 +152,9 @@ TEST_F(Open_Solid_Bodies, FacesAreSewnAndASuperfluousSmallSheetIsDropped)
         EXPECT_EQ(r.ntags, c.ntags) << r.log;
         EXPECT_EQ(has(r.log, "INFO : Deleted (tiny + superfluous) sheet body (tag "), c.dropped)
             << r.log;
-        if (c.ntags == 1) EXPECT_EQ(faces_of(r.tags[0]), 2) << "the two squares sewn into one";
+        if (c.ntags == 1) {
+            EXPECT_EQ(faces_of(r.tags[0]), 2) << "the two squares sewn into one";
+        }
         EXPECT_EQ(has(r.log, "INFO : gco 0 CATIA id " + std::to_string(s.faces[0]) + " PS id "),
                   true)
             << r.log;

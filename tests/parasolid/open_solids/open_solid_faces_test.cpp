@@ -738,7 +738,9 @@ TEST_F(Face_Creation, AReversedFaceOnASurfaceOfRevolutionIsBuiltAndTurnedBack)
         spec.dirn = -1;
         ASSERT_EQ(brep_fixtures::build_one_shell_brep({spec}, &m), 0);
         GCO_Srev* srev = m.rec<GCO_Srev>(m.rec<GCO_Face>(1)->surfid);
-        if (c.fault) ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        if (c.fault) {
+            ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        }
         const Result r = build(m);
         kernel_clear_faults();
         EXPECT_EQ(r.code, c.code) << r.log;
@@ -1030,9 +1032,10 @@ TEST_F(Face_Creation, AReadBackEdgeMissingAtItsCurveIsMatchedByItsVertices)
         std::vector<int> he_ids;
         for (int k : kernel_calls::connected(face, KI_class_edge)) he_ids.push_back(he_id_on(k));
         EXPECT_EQ(std::count(he_ids.begin(), he_ids.end(), edge), identified ? 1 : 0);
-        if (!identified)
+        if (!identified) {
             EXPECT_TRUE(has(r.log, "INFO : No attributes added - edge_id " + e + " he_id -1 \n"))
                 << r.log;
+        }
     }
 }
 

@@ -366,7 +366,9 @@ TEST_F(Topology_Bodies, VoidsAreSubtractedOneAtATimeWhenAllAtOnceIsRefused)
         units_factor = 1.0;
         EXPECT_EQ(r.ntags, c.ntags) << r.log;
         for (const std::string& line : c.lines) EXPECT_TRUE(has(r.log, line)) << line << r.log;
-        if (c.ntags == 12) EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+        if (c.ntags == 12) {
+            EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+        }
     }
 }
 

@@ -76,8 +76,12 @@ TEST_F(Read_Faces, ACuboidReadFaceByFaceSharesItsEdgesAndVertices)
     EXPECT_EQ(count[GCO_VERTEX], 8);
     EXPECT_EQ(count[GCO_FACE], 6);
     for (int i = 0; i < next; ++i) {
-        if (type_of(i) == GCO_EDGE) EXPECT_EQ(rec<GCO_Edge>(i)->nface, 2) << i;
-        if (type_of(i) == GCO_VERTEX) EXPECT_EQ(rec<GCO_Vertex>(i)->ncurves, 3) << i;
+        if (type_of(i) == GCO_EDGE) {
+            EXPECT_EQ(rec<GCO_Edge>(i)->nface, 2) << i;
+        }
+        if (type_of(i) == GCO_VERTEX) {
+            EXPECT_EQ(rec<GCO_Vertex>(i)->ncurves, 3) << i;
+        }
     }
     for (int id : ids) {
         EXPECT_EQ(face(id)->ndom, 1);

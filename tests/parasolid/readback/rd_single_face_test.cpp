@@ -50,7 +50,9 @@ TEST_F(Single_Faces, AFaceReadAloneBecomesAnOpenSolidThatClaimsItsEntities)
     EXPECT_EQ(rec<GCO_Face>(face)->solid, solid);
     int edges = 0;
     for (int id = 2; id < solid; ++id) {
-        if (type_of(id) == GCO_VERTEX) EXPECT_EQ(rec<GCO_Vertex>(id)->solid, solid);
+        if (type_of(id) == GCO_VERTEX) {
+            EXPECT_EQ(rec<GCO_Vertex>(id)->solid, solid);
+        }
         if (type_of(id) == GCO_EDGE) {
             ++edges;
             EXPECT_EQ(slots[rec<GCO_Edge>(id)->curvid].header->usage, 'g');

@@ -348,7 +348,9 @@ TEST_F(Surface_Check, EveryFaceOfACubeGetsPointsOnItAndEachEdgeIsMeasuredOnce)
             for (int c = 0; c < 3; ++c)
                 on += std::fabs(v[k + c]) < 1e-9 || std::fabs(v[k + c] - 2) < 1e-9;
             EXPECT_GE(on, 2) << id;
-            if (k == 0 || k + 3 == v.size()) EXPECT_EQ(on, 3) << id;
+            if (k == 0 || k + 3 == v.size()) {
+                EXPECT_EQ(on, 3) << id;
+            }
         }
         // one row: measured once though two faces hold it
         int rows = 0;

@@ -403,7 +403,7 @@ TEST_F(Read_Bodies, AReReadRegionInvalidatesItsOwnBrepsOnly)
 {
     // the region with the cavity read as two groups (its void shell answered as external); the
     // second group's face list fails, so the region is read again face by face
-    auto make = [this]() {
+    auto make = []() {
         const Built b = two_regions_one_with_a_cavity();
         const std::vector<int> regions = regions_of(b.body);
         int with_cavity = 0;
@@ -682,10 +682,11 @@ TEST_F(Read_Bodies, LabelAndIdentifierFailuresLeaveThePlainBodyLine)
         std::string log;
         EXPECT_EQ(read(b.body, &log), 0);
         EXPECT_TRUE(has(log, c.message)) << log;
-        if (std::strcmp(c.fault, "OUIDEN=ifail:3@1") == 0)
+        if (std::strcmp(c.fault, "OUIDEN=ifail:3@1") == 0) {
             EXPECT_TRUE(has(log, "INFO : Parasolid body tag " + std::to_string(b.body) +
                                      " type SOLID body\n"))
                 << log;
+        }
         kernel_clear_faults();
     }
 }
@@ -980,7 +981,7 @@ TEST_F(Read_Bodies, NoRoomForTheBrepAfterItsFacesGivesEverySlotBack)
 TEST_F(Read_Bodies, AFailedSolidRegionIsReadAgainFaceByFaceAndLiteprepRegroupsItsFaces)
 {
     // two external shells: the second group's face list fails once, after the first was read
-    auto make = [this]() {
+    auto make = []() {
         const Built b = cube_with_cavities({{MM, MM, MM}});
         EXPECT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
         return b;
@@ -1015,7 +1016,7 @@ TEST_F(Read_Bodies, AFaceReadAloneInAGroupOfAFailedRegionIsNotKeptBesideItsReRea
 {
     // two external shells: a face of the first group is read alone, then the second group's
     // face list fails and the region is read again face by face
-    auto make = [this]() {
+    auto make = []() {
         const Built b = cube_with_cavities({{MM, MM, MM}});
         EXPECT_EQ(kernel_inject_faults("PK_SHELL_find_sign=answer:3550@2"), 0);
         return b;
@@ -1194,7 +1195,9 @@ TEST_F(Read_Bodies, ACylinderIsOneBrepSolidWhateverTheSurfacesAndThePreparation)
             for (int i = 0; i < entries; ++i)
                 if (f->edgeptr[i] > 0)
                     for (int v : rec<GCO_Edge>(f->edgeptr[i])->vertid)
-                        if (v >= 0) EXPECT_EQ(rec<GCO_Vertex>(v)->solid, solids[0]);
+                        if (v >= 0) {
+                            EXPECT_EQ(rec<GCO_Vertex>(v)->solid, solids[0]);
+                        }
         }
         EXPECT_GE(faces, 3) << "the side may be split at its seam";
         EXPECT_TRUE(has(log, "type brep solid\n"));

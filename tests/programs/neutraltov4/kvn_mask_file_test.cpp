@@ -91,7 +91,9 @@ TEST_F(KvnTest, MaskLinesSwitchKindsLayersAndDrawings)
         EXPECT_TRUE(m.given);
         EXPECT_EQ(kinds_on(), c.kinds);
         EXPECT_EQ(layers_on(), c.layers);
-        if (c.also) EXPECT_TRUE(c.also());
+        if (c.also) {
+            EXPECT_TRUE(c.also());
+        }
     }
     std::remove(path.c_str());
 }

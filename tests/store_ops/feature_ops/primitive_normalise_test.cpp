@@ -119,10 +119,11 @@ TEST(CsgHealingPlanes, PlaneEntityFrameAndEquation)
         expect_vec(Vec3{p->a, p->b, p->c}, n.x, n.y, n.z);
         EXPECT_NEAR(p->d, -(n.x + 2 * n.y + 3 * n.z), 1e-12);
         EXPECT_EQ(log.text().empty(), !c.logged) << log.text();
-        if (c.logged)
+        if (c.logged) {
             EXPECT_EQ(log.text(), "Plane u vector changed from 1.0000000000 0.0000000000 "
                                   "0.0000000000\n                       to   0.7071067812 "
                                   "0.0000000000 -0.7071067812\n");
+        }
     }
 }
 

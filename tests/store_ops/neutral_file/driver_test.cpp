@@ -225,10 +225,11 @@ TEST_F(ReaderDriver, IdsOutsideTheModelFailTheirEntity)
         int result = read_with_messages(text_file({{c.type, c.body}, {GCO_POINT, "1,0,0,0"}}), read,
                                         &messages);
         EXPECT_EQ(result, c.ok ? 2 : -1) << messages;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_NE(messages.find("Error for gco id 0 - " +
                                     std::string(gco_entity_type_name(c.type)) + " entity\n"),
                       std::string::npos);
+        }
     }
 }
 
@@ -443,8 +444,12 @@ TEST_F(ReaderFields, PointListsAndGroupsOfDoubles)
         EXPECT_EQ(get_gco_point_list(&r, &count, &points), c.result);
         if (c.result == 0) {
             EXPECT_EQ(count, c.count);
-            if (c.count > 0) EXPECT_EQ(points[5], 6.0);
-            if (c.count == 0) EXPECT_EQ(points, nullptr);
+            if (c.count > 0) {
+                EXPECT_EQ(points[5], 6.0);
+            }
+            if (c.count == 0) {
+                EXPECT_EQ(points, nullptr);
+            }
         } else {
             EXPECT_EQ(points, nullptr);
         }

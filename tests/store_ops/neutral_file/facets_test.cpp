@@ -113,10 +113,11 @@ TEST_F(ReaderFacets, WhatIsNotConverted)
         EXPECT_EQ(loop_of(read.record<GCO_Fsol>(0), 0), (std::vector<int>{10, 11, 12, 13}));
         EXPECT_EQ(has_attribute(read.block.gco_data, 0, GCO_ATTR_POLYS_TO_TRIS), c.marked);
         // The last read leg code is the one that counts.
-        if (c.catia_v4)
+        if (c.catia_v4) {
             EXPECT_NE(progress().substr(before).find(
                           "Info: Read leg code: CatiaV4. Will not convert polygons to tris"),
                       std::string::npos);
+        }
         int code = -1;
         EXPECT_EQ(get_read_leg_code(&read.block, &code), c.catia_v4 ? 0 : -1);
         EXPECT_EQ(code, c.catia_v4 ? 1 : -1);

@@ -77,7 +77,7 @@ TEST(ModelAnalysis, SolidFailingItsTopologyIsNotMeasuredButCounted)
     analyse_model(&m.block, 0.01, -1);
     const std::string text = log.text();
     const std::string id = std::to_string(m.solid_id);
-    for (const std::string line :
+    for (const std::string& line :
          {"#AMSG10 Solid id " + id + " : No entity size exceptions\n",
           "#AMSG12 Solid id " + id + " : No body tolerance (gap) size exceptions\n",
           std::string("#AMSG24     1 Body had topology errors\n")})

@@ -118,9 +118,10 @@ TEST(EntityTransforms, AScaleMultipliesLengthsButNotAxesOrAngles)
         const double f = c.type == 'p' ? 2.0 : 1.0;
         EXPECT_EQ(r->start_angle, f * c.s0) << c.type;
         EXPECT_EQ(r->end_angle, f * c.s1) << c.type;
-        if (c.type == 'a' || c.type == 'e')
+        if (c.type == 'a' || c.type == 'e') {
             EXPECT_LT(gap(conic_point(r, 0.7), Vec3{2 * before.x, 2 * before.y, 2 * before.z}),
                       1e-12);
+        }
     }
 }
 

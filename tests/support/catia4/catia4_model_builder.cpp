@@ -529,7 +529,9 @@ Crafted_Pipe start_crafted_pipe(Catia4Builder& b)
 
 void add_looping_pipe(Catia4Builder& b, size_t bytes)
 {
-    const auto [head, node1, node2] = start_crafted_pipe(b);
+    // Not a structured binding: the lambda below uses the nodes, and clang 14 captures no
+    // binding.
+    const Crafted_Pipe pipe = start_crafted_pipe(b);
     // Segments: every other one carries a hidden graphic element at links 14
     // and 15; the last one none, so that its show flag is its own.
     std::vector<uint32_t> segments;
@@ -550,7 +552,7 @@ void add_looping_pipe(Catia4Builder& b, size_t bytes)
         records.push_back(d);
         Catia4Entry e = catia4_typed_entry(24, 1);
         e.word5 = d;
-        e.links = {0, 0, node1, node2};
+        e.links = {0, 0, pipe.node1, pipe.node2};
         if (with_graphic) {
             e.links.push_back(graphic);
             e.links.push_back(graphic);
@@ -562,13 +564,13 @@ void add_looping_pipe(Catia4Builder& b, size_t bytes)
     Catia4Entry h = catia4_typed_entry(23);
     h.flags = 0x04; // shown: the last segment's attributes are read through its record
     h.links = {0, segments.front()};
-    put_index_entry(b.index, head, h);
+    put_index_entry(b.index, pipe.head, h);
     for (size_t i = 0; i < segments.size(); ++i) {
-        const uint32_t next = i + 1 < segments.size() ? segments[i + 1] : head;
+        const uint32_t next = i + 1 < segments.size() ? segments[i + 1] : pipe.head;
         put_be32(b.index, (static_cast<size_t>(segments[i]) - 1) * 8 + 44, next);
     }
     // The last segment's record names the ring head as its entry.
-    put_be32(b.data, (static_cast<size_t>(records.back()) - 1) * 8, head);
+    put_be32(b.data, (static_cast<size_t>(records.back()) - 1) * 8, pipe.head);
 }
 
 } // namespace

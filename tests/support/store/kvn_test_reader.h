@@ -16,7 +16,7 @@ struct Item {
     char tag = 0; // 'i' int, 'd' double, 'b' byte, 's' string, '#' id
     long long i = 0;
     uint64_t bits = 0; // a double's bits
-    std::string s;
+    std::string s{};
 
     double d() const
     {

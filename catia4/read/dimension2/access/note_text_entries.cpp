@@ -18,7 +18,7 @@ constexpr int ANGLE_AT = 24, ANCHOR_AT = 32;
 constexpr int LINES_AT = 13;
 enum { NO_LINES = -4, BAD_PART = -4, NO_ENTRY = -5 };
 enum { DETAILS_STANDARD = -4, DETAILS_PART = -5, DETAILS_NO_ENTRY = -6 };
-constexpr int LONG_NAME = 8, SHORT_NAME = 4;
+constexpr int LONG_NAME = 8;
 constexpr double TEXT_THICKNESS_ANSI = 0.8128, TEXT_THICKNESS = 0.2;
 
 const int part_kinds[TEXT_PART_CODES] = {TEXT_NOTE,        TEXT_PREFIX,      TEXT_SUFFIX,

@@ -30,7 +30,7 @@ GCO_Csol* csol_at(GCO_Block* block, int id)
 struct Frame {
     const GCO_Csol* c;
     int r = 0;
-    std::vector<int> written; // output index of each operation written
+    std::vector<int> written{}; // output index of each operation written
     Csg_Operation op{};
     int32_t value = 0;
     int side = 0; // 0: no operation in hand

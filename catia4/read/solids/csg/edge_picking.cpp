@@ -416,10 +416,7 @@ void print_found(const std::vector<int>& found)
 {
     if (!trace()) return;
     print_debug_message("<FEAT> : Found %d edges ", static_cast<int>(found.size()));
-    for (size_t i = 0; i < found.size(); ++i) {
-        print_message_continuation("%d ", found[i]);
-        if (i % 8 == 7) print_debug_message("");
-    }
+    for (int edge : found) print_message_continuation("%d ", edge);
     print_message_continuation("\n");
 }
 

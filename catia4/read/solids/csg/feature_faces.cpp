@@ -28,10 +28,7 @@ void print_faces(const std::vector<int>& faces)
     print_info_message("<FEAT> : Found %d faces ", static_cast<int>(faces.size()));
     for (size_t i = 0; i < faces.size(); ++i) {
         print_message_continuation("%d ", faces[i]);
-        if (i % 8 == 7) {
-            print_message_continuation("\n");
-            print_info_message("");
-        }
+        if (i % 8 == 7) print_message_continuation("\n");
     }
     print_info_message("\n");
     print_info_message("\n");

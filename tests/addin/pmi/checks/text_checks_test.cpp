@@ -94,9 +94,10 @@ TEST(CheckSubtextParams, CharacterSpacingOutsideItsBandIsSetSilentlyExactlyOneIs
         EXPECT_DOUBLE_EQ(k.params(0).inter_char_spacing, c.expected) << c.given;
         EXPECT_DOUBLE_EQ(k.table[0].inter_char_spacing, c.expected) << c.given;
         EXPECT_EQ(k.count, c.reported ? 1 : 0) << c.given;
-        if (c.reported)
+        if (c.reported) {
             EXPECT_EQ(out, "<ERR-DIM2> : GCO_ID=42, dim2->text[0]->stxt[0] - invalid "
                            "inter_char_spacing (1.000000)\n");
+        }
     }
 }
 
@@ -120,7 +121,7 @@ TEST(CheckSubtextParams, AnOverlongFontNameIsCutTo15AndReportedOnce)
 {
     Checked k;
     // 20 characters given: the 16-byte field holds the first 16 without a terminator.
-    std::strncpy(k.params(0).font_name, "ABCDEFGHIJKLMNOPQRST", DIM2_FONT_NAME_SIZE);
+    std::memcpy(k.params(0).font_name, "ABCDEFGHIJKLMNOPQRST", DIM2_FONT_NAME_SIZE);
     std::string out = k.subtext();
     EXPECT_STREQ(k.params(0).font_name, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(k.count, 1);
@@ -263,7 +264,9 @@ TEST(CheckTextParams, OrientationFollowsTheDimensionLineAndTheLastLineGivesTheAn
         k.text();
         EXPECT_NEAR(k.table[0].base_angle, c.angle, 1e-12) << c.name;
         EXPECT_EQ(k.count, c.reports) << c.name;
-        if (c.reports > 0) EXPECT_EQ(k.d->text[0]->orientation_relative_to, 3) << c.name;
+        if (c.reports > 0) {
+            EXPECT_EQ(k.d->text[0]->orientation_relative_to, 3) << c.name;
+        }
         EXPECT_EQ(dim_check_state.angle_from_graphics, c.reports > 1 ? 1 : 0) << c.name;
     }
 }

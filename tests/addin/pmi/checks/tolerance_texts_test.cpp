@@ -152,7 +152,9 @@ TEST(MakeToleranceText, TolerancesThatDifferBySeveralUnitsGetTwoLines)
         EXPECT_EQ(k.d->appearance->first_value->tolerance_type, two ? 6 : 0) << c.upper;
         EXPECT_EQ(k.table[0].tol_type, two ? 5 : 0) << c.upper;
         EXPECT_EQ(k.tolerance->nlines, two ? 2 : 1) << c.upper;
-        if (two) EXPECT_EQ(k.tolerance->stxt[1]->nline, 2) << c.upper;
+        if (two) {
+            EXPECT_EQ(k.tolerance->stxt[1]->nline, 2) << c.upper;
+        }
     }
 }
 

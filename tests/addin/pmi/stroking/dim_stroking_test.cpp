@@ -162,7 +162,9 @@ TEST(StrokeDim2Entities, OnlyUnrenderedModelDimensionsOfStrokedKindsAreReplaced)
         run.model.slot(id).he_id = c.he_id;
         std::string out = run.stroke(true);
         EXPECT_EQ(run.at(id) != d, c.stroked) << c.name;
-        if (c.stroked) EXPECT_EQ(run.at(id)->sub_type, DIM2_SUB_RENDERED) << c.name;
+        if (c.stroked) {
+            EXPECT_EQ(run.at(id)->sub_type, DIM2_SUB_RENDERED) << c.name;
+        }
         // A slot passed over is passed silently.
         bool taken = c.stroked || c.error;
         EXPECT_EQ(has(out, "INFO : Stroking dim2 id 0, type = "), taken) << c.name;

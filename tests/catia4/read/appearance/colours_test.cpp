@@ -91,7 +91,9 @@ TEST_F(Catia4ColourTest, StoredTableTakesItsWordsWhenTheHeaderSaysSo)
         int index = 130, status = 0;
         get_colour_rgb_v4(1, &index, &r, &g, &bl, &status);
         EXPECT_EQ(status, c.index6 == 0xFF00FF ? 0 : 466);
-        if (status == 0) EXPECT_EQ(index, 1); // outside the table: white
+        if (status == 0) {
+            EXPECT_EQ(index, 1); // outside the table: white
+        }
         close_cat_model(0);
     }
 }

@@ -148,7 +148,9 @@ TEST_F(Dimension2Test, NoteTextsOfAThreeLineNote)
         EXPECT_EQ(t.count, 3);
         EXPECT_DOUBLE_EQ(t.sizes[1], 2.0);
         // One line below the other, 1.4 heights apart.
-        if (n > 1) EXPECT_NEAR(previous_y - t.position[1], 2.8, 1e-6);
+        if (n > 1) {
+            EXPECT_NEAR(previous_y - t.position[1], 2.8, 1e-6);
+        }
         previous_y = t.position[1];
     }
 }

@@ -255,7 +255,9 @@ TEST_F(Catia4DimensionTest, TheMiscRecordChain)
         ASSERT_EQ(load_single(b), 0);
         int position = -1;
         EXPECT_EQ(find_misc1_v4(1, &position), c.status);
-        if (!c.broken && !c.without_data) EXPECT_EQ(find_misc1_v4(7, &position), -3);
+        if (!c.broken && !c.without_data) {
+            EXPECT_EQ(find_misc1_v4(7, &position), -3);
+        }
         close_cat_model(0);
     }
 }

@@ -330,7 +330,9 @@ TEST(Catia4DimensionPrecision, DecimalsFromThePrecision)
     const int expected[] = {1, 2, 2, 3, 0, 5};
     double preci = 1.0;
     for (int n = 0; n <= 5; ++n) {
-        if (n != 4) EXPECT_EQ(dim_precision(preci, 4), expected[n]) << n;
+        if (n != 4) {
+            EXPECT_EQ(dim_precision(preci, 4), expected[n]) << n;
+        }
         preci *= 0.1;
     }
     EXPECT_EQ(dim_precision(1e-30, 4), 4); // beyond the steps: the fallback

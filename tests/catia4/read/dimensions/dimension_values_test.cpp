@@ -265,7 +265,9 @@ TEST(Catia4DimensionTexts, KindsKanjiAndPointAssociativity)
         GCO_Dimension2* d = create_dimension2(-2);
         build_dim_texts(d, 0, t.data(), static_cast<int>(t.size()));
         EXPECT_EQ(d->ntext, c.text_type < 0 ? 0 : 1) << c.block;
-        if (d->ntext == 1) EXPECT_EQ(d->text[0]->text_type, c.text_type) << c.block;
+        if (d->ntext == 1) {
+            EXPECT_EQ(d->text[0]->text_type, c.text_type) << c.block;
+        }
         free_dimension2(&d);
     }
     catia4_drafting_settings.pt_assoc = true;

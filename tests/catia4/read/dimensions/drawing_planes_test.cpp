@@ -89,7 +89,9 @@ TEST_F(Catia4DraftingTest, ElementsThatNameTheirPlaneAndElementsWithoutASize)
         int plane = -1;
         EXPECT_EQ(entity_bpln(1, ids[i], cases[i].type, 0, &plane), cases[i].status);
         EXPECT_EQ(plane, cases[i].plane);
-        if (cases[i].type != 1) EXPECT_EQ(current_plane(), cases[i].plane);
+        if (cases[i].type != 1) {
+            EXPECT_EQ(current_plane(), cases[i].plane);
+        }
     }
 }
 

@@ -328,7 +328,9 @@ TEST_F(Catia4DriverTest, EveryRoadFailsADamagedOrPendingElementAlone)
             const bool reported = log.find("Error: for catia id " + std::to_string(m.second) +
                                            " ") != std::string::npos;
             EXPECT_EQ(reported, m.first->reported) << log;
-            if (m.first->reported) EXPECT_EQ(slot_of(m.second), nullptr);
+            if (m.first->reported) {
+                EXPECT_EQ(slot_of(m.second), nullptr);
+            }
         }
         EXPECT_NE(slot_of(point), nullptr);
         EXPECT_EQ(run_status.read_status, 1);

@@ -70,7 +70,9 @@ TEST_F(Catia4WorkspaceRoomTest, APipeInADittosWorkspaceGrowsTheBlockForItsSegmen
         EXPECT_LE(block.num_ents, block.max_ents);
         EXPECT_EQ(count_of_type(GCO_STRING), SEGMENTS); // a path curve a segment
         EXPECT_GE(count_of_type(GCO_PSOL), 1);
-        if (grouping == PIPES_UNGROUPED) EXPECT_EQ(count_of_type(GCO_PSOL), SEGMENTS);
+        if (grouping == PIPES_UNGROUPED) {
+            EXPECT_EQ(count_of_type(GCO_PSOL), SEGMENTS);
+        }
         EXPECT_EQ(run_status.read_status, 0);
         free_gco_block(&block);
         close_cat_model(0);

@@ -525,7 +525,9 @@ TEST_F(Catia4ReadTest, ValuesOfTheRemainingTypes)
         EXPECT_EQ(ier, c.ier);
         if (c.ier == 1998) continue; // refused by the size query
         EXPECT_EQ(lmat, c.lmat);
-        if (c.index >= 0) EXPECT_DOUBLE_EQ(value(v, c.index), c.expected);
+        if (c.index >= 0) {
+            EXPECT_DOUBLE_EQ(value(v, c.index), c.expected);
+        }
     }
     // Type 102: the last value needed is not written.
     std::vector<unsigned char> v = filled(3);

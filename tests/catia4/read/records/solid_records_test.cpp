@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int SPHERE_STYPE = 5, CONE_STYPE = 9, ISOLATE_STYPE = 0, POLYHEDRAL_STYPE = 100;
+constexpr int SPHERE_STYPE = 5, CONE_STYPE = 9, POLYHEDRAL_STYPE = 100;
 constexpr int CONTINUATION_BYTE = 246; // code -10
 
 Bytes sphere_fields()

@@ -321,7 +321,9 @@ TEST_F(Catia4AssemblyFileTest, PositionsFromTheFileStayInsideIt)
         int status = 0;
         const std::vector<Part_Reference> refs = scan(a, &status);
         ASSERT_EQ(refs.size(), c.references);
-        if (c.references) EXPECT_EQ(refs[0].transform[3][0], 0.0);
+        if (c.references) {
+            EXPECT_EQ(refs[0].transform[3][0], 0.0);
+        }
     }
     EXPECT_NE(take_log().find("Error offset returned is not for transformation\n"),
               std::string::npos);
@@ -438,7 +440,9 @@ TEST_F(Catia4AssemblyFileTest, PlacementAndUsageFailuresAreReported)
         const std::vector<Part_Reference> refs = scan(a, &status);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(refs.size(), c.kept ? 1u : 0u);
-        if (c.kept) EXPECT_EQ(refs[0].transform[3][0], 0.0); // the identity stands
+        if (c.kept) {
+            EXPECT_EQ(refs[0].transform[3][0], 0.0); // the identity stands
+        }
         EXPECT_NE(take_log().find(c.line), std::string::npos);
     }
 }

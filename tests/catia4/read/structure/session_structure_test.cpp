@@ -319,7 +319,9 @@ TEST_F(Catia4SessionStructureTest, RunawayWalksAreBounded)
             // Bounded by the entries walked: each pass of the loop adds at most its ring.
             EXPECT_LE(refs.size(), 5u * 5u);
         }
-        if (c.line) EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        }
     }
 }
 
@@ -403,9 +405,13 @@ TEST_F(Catia4SessionStructureTest, DamagedDataRecordsGiveNoReferenceOrNoValue)
         std::vector<std::string> ids;
         for (const Part_Reference& r : refs) ids.push_back(r.identifier.value_or("-"));
         EXPECT_EQ(ids, c.identifiers);
-        if (c.i1_scale != 0 && !refs.empty()) EXPECT_EQ(refs[0].transform[0][0], c.i1_scale);
+        if (c.i1_scale != 0 && !refs.empty()) {
+            EXPECT_EQ(refs[0].transform[0][0], c.i1_scale);
+        }
         for (const Part_Reference& r : refs)
-            if (r.identifier != "J") EXPECT_EQ(r.location, "M"); // E's own nickname
+            if (r.identifier != "J") {
+                EXPECT_EQ(r.location, "M"); // E's own nickname
+            }
     }
 }
 

@@ -151,7 +151,9 @@ TEST_P(Conics2d, EllipseParabolaAndHyperbolaRecords)
         for (int i = 0; i < 7; ++i)
             EXPECT_NEAR(model_double(r, 24 + 8 * size_t(i)), c.values[i], 1e-9)
                 << c.type << " " << i;
-        if (GetParam() && c.values[6] != 0) EXPECT_EQ(r[72] & 0x7F, 0x41); // end in IBM form
+        if (GetParam() && c.values[6] != 0) {
+            EXPECT_EQ(r[72] & 0x7F, 0x41); // end in IBM form
+        }
     }
 }
 

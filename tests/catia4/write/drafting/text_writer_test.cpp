@@ -167,7 +167,9 @@ TEST_F(TextWriter, JustificationLettersMakeTheCode)
         const std::vector<Text_Read> t = texts_of(written_from(from));
         ASSERT_EQ(t.size(), 1u) << c.h << c.v << ": written anyway";
         EXPECT_EQ(t[0].justification, c.code) << c.h << c.v;
-        if (c.error != nullptr) EXPECT_NE(captured().find(c.error), std::string::npos) << c.h;
+        if (c.error != nullptr) {
+            EXPECT_NE(captured().find(c.error), std::string::npos) << c.h;
+        }
     }
 }
 
@@ -264,7 +266,9 @@ TEST_F(TextWriter, LayersOfTheTexts)
         wr_dim_txt_catia(0, block.slots(), id, &flags, 1.0);
         const std::vector<Written> t = of_type(written_from(from), 98);
         ASSERT_EQ(int(t.size()), c.texts) << c.layer << " " << c.option;
-        if (c.texts > 0) EXPECT_EQ(t[0].entry[10], c.entry_layer) << c.layer << " " << c.option;
+        if (c.texts > 0) {
+            EXPECT_EQ(t[0].entry[10], c.entry_layer) << c.layer << " " << c.option;
+        }
     }
     catia_write_settings.draw_layer = -1;
 }

@@ -163,7 +163,9 @@ TEST_P(Views, InTheMainframeFlavourRealsAreIbmAndTheIdentifierEbcdic)
     EXPECT_DOUBLE_EQ(p[9], -100000.0);
     const Bytes a = record_at(m.axis);
     EXPECT_DOUBLE_EQ(model_double(a, 24), 1.0);
-    if (GetParam()) EXPECT_EQ(a[24], 0x41); // IBM 1.0: exponent 0x41, fraction 0x10
+    if (GetParam()) {
+        EXPECT_EQ(a[24], 0x41); // IBM 1.0: exponent 0x41, fraction 0x10
+    }
     double f[9];
     ASSERT_EQ(read_master_plane_entry_catia(m.plane, f), 0);
     EXPECT_DOUBLE_EQ(f[1], 1.0);

@@ -96,7 +96,9 @@ TEST_F(DriverTest, NoshowLinesSwitchWholeKindsOfStandaloneEntities)
         EXPECT_EQ(result, 1);
         EXPECT_EQ(k.hidden(), c.hidden);
         EXPECT_EQ(screen, c.printed);
-        if (c.printed[0] != '\0') EXPECT_NE(captured().find(c.printed), std::string::npos);
+        if (c.printed[0] != '\0') {
+            EXPECT_NE(captured().find(c.printed), std::string::npos);
+        }
     }
 }
 

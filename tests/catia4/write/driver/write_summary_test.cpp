@@ -52,12 +52,16 @@ TEST_F(DriverTest, TheSummaryPrintsTheFirstReasonThatAppliesAndTheBoxCode)
         });
         const std::string lines = c.lines;
         EXPECT_NE(screen.find(lines), std::string::npos) << screen;
-        if (lines.empty()) EXPECT_EQ(screen.find("  CATIA write failure"), std::string::npos);
+        if (lines.empty()) {
+            EXPECT_EQ(screen.find("  CATIA write failure"), std::string::npos);
+        }
         EXPECT_NE(screen.find(c.box), std::string::npos) << screen;
         EXPECT_EQ(screen.find("MODEL TITLE") != std::string::npos, c.name_shown) << screen;
         EXPECT_EQ(screen.find("Write errors found - see progress file") != std::string::npos,
                   c.errors > 0);
-        if (!lines.empty()) EXPECT_NE(captured().find(lines), std::string::npos) << captured();
+        if (!lines.empty()) {
+            EXPECT_NE(captured().find(lines), std::string::npos) << captured();
+        }
     }
 }
 

@@ -161,7 +161,9 @@ TEST(BrepOglPrep, SolidTheValidationRefusesIsMarked)
             const bool refused = log.has("Error - solid 0 is not acceptably defined\n");
             EXPECT_EQ(refused, validate) << c.name << log.text();
             EXPECT_EQ(m.block.gco_data[0].he_id, validate ? -1 : 0) << c.name;
-            if (validate) EXPECT_EQ(rc, -1) << c.name;
+            if (validate) {
+                EXPECT_EQ(rc, -1) << c.name;
+            }
         }
 }
 

@@ -190,7 +190,9 @@ TEST(SnapOscillation, OntoTheKnotCrossedOrTheSeam)
             ASSERT_EQ(snap_oscillating_uv_to_knot(uv, saved, hints, ps, S, counters, wrap), c.rc)
                 << c.name;
             EXPECT_DOUBLE_EQ(uv[0], c.u_new) << c.name;
-            if (c.rc == 0) EXPECT_NEAR(S[0], c.u_new, 1e-9) << c.name; // x = u on this net
+            if (c.rc == 0) {
+                EXPECT_NEAR(S[0], c.u_new, 1e-9) << c.name; // x = u on this net
+            }
         }
         free_psurface(&ps);
     }
@@ -241,7 +243,9 @@ TEST(SnapToDegenerateSide, OnlyWithinAThousandth)
             ASSERT_EQ(snap_uv_to_degenerate_side(P, cone, 1e-6, sides, S, uv), c.rc) << c.v;
             EXPECT_EQ(uv[0], c.u_new);
             EXPECT_EQ(uv[1], c.v_new);
-            if (c.rc == 0) EXPECT_LT(dist(S, P), 1.0 + 1e-12); // the apex (0, 0, 1)
+            if (c.rc == 0) {
+                EXPECT_LT(dist(S, P), 1.0 + 1e-12); // the apex (0, 0, 1)
+            }
         }
         // the u sides of the same box
         sides.ucode = 1;
@@ -431,8 +435,12 @@ TEST(PsurfaceBoundary, WalksFromTheCorners)
                 << c.name;
             if (c.rc == 0) {
                 EXPECT_LE(dist(S, c.P), c.max_dist) << c.name;
-                if (c.u >= 0) EXPECT_NEAR(uv[0], c.u, 1e-6) << c.name;
-                if (c.v >= 0) EXPECT_NEAR(uv[1], c.v, 1e-6) << c.name;
+                if (c.u >= 0) {
+                    EXPECT_NEAR(uv[0], c.u, 1e-6) << c.name;
+                }
+                if (c.v >= 0) {
+                    EXPECT_NEAR(uv[1], c.v, 1e-6) << c.name;
+                }
             }
         }
         free_psurface(&ps);

@@ -364,7 +364,9 @@ TEST_F(Ps_Topology_Test, BadIdsAndKernelFailuresFailWithoutLeavingLists)
         if (what == "face") cone.m.rec<GCO_Brep>(0)->faceid[1] = cone.circle;
         if (what == "edge") cone.m.rec<GCO_Face>(cone.side)->edgeptr[0] = cone.base;
         if (what == "vertex") cone.m.rec<GCO_Edge>(cone.circle)->vertid[1] = 77;
-        if (c.fault != nullptr) ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        if (c.fault != nullptr) {
+            ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        }
         const int before = kernel_entity_count();
         int status = 0;
         const std::string log =
@@ -373,8 +375,9 @@ TEST_F(Ps_Topology_Test, BadIdsAndKernelFailuresFailWithoutLeavingLists)
         EXPECT_TRUE(has(log, c.line)) << log;
         EXPECT_EQ(topology.tags, nullptr);
         // the lists are gone; a body whose tags cannot be read stays in the partition
-        if (std::string(c.line).find("reading list") == std::string::npos)
+        if (std::string(c.line).find("reading list") == std::string::npos) {
             EXPECT_EQ(kernel_entity_count(), before) << c.line;
+        }
         kernel_clear_faults();
     }
     // a slot that is no brep

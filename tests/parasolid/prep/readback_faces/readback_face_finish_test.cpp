@@ -108,7 +108,9 @@ TEST(Small_Read_Back_Edges, GoWhenBothFacesHaveFiveUsesAndTheMidPointIsCloseEnou
         for (int e : m.others) {
             const GCO_Edge* oe = m.b.rec<GCO_Edge>(e);
             EXPECT_NE(oe->vertid[0], m.v1);
-            if (oe->vertid[0] == m.v0) EXPECT_EQ(std::count(listed.begin(), listed.end(), e), 1);
+            if (oe->vertid[0] == m.v0) {
+                EXPECT_EQ(std::count(listed.begin(), listed.end(), e), 1);
+            }
         }
     }
 }

@@ -102,7 +102,9 @@ TEST(Bow_Tie, KnotOfTheFirstCollapseWithAnOpenLineAfterIt)
         find_bow_tie_knot(c.ps, 1e-5, &in_u, &in_v, &knot);
         EXPECT_EQ(in_u, c.in_u) << c.name;
         EXPECT_EQ(in_v, c.in_v) << c.name;
-        if (c.in_u || c.in_v) EXPECT_DOUBLE_EQ(knot, c.knot) << c.name;
+        if (c.in_u || c.in_v) {
+            EXPECT_DOUBLE_EQ(knot, c.knot) << c.name;
+        }
         GCO_Psurface* ps = c.ps;
         free_psurface(&ps);
     }

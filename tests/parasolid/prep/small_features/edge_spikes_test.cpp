@@ -89,7 +89,9 @@ TEST(Vertex_Trim, VerticesPastTheLastKnotGiveTheWarningLadderAndAClampedTrim)
                       std::string::npos,
                   off)
             << c.name << log;
-        if (c.ladder) EXPECT_NE(log.find(c.ladder), std::string::npos) << c.name << log;
+        if (c.ladder) {
+            EXPECT_NE(log.find(c.ladder), std::string::npos) << c.name << log;
+        }
         if (rc == 0) {
             EXPECT_EQ(m.pc()->trim, 1) << c.name;
             EXPECT_NEAR(m.pc()->extents[0], 0.2, 1e-6) << c.name;

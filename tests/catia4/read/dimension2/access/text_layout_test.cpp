@@ -187,7 +187,11 @@ TEST_F(Dimension2Test, TextItemsOfValuesTolerancesPartsAndTheDualLine)
         for (int i = 0; i < static_cast<int>(block.items.size()) && i < block.first_dual; ++i)
             if (block.items[i].code != 2 && block.items[i].code != 3)
                 main_width += block.items[i].width;
-        if (c.type != 6 && c.tolerances.empty()) EXPECT_NEAR(block.w1, main_width, 1e-5);
-        if (c.type == 6) EXPECT_FLOAT_EQ(block.items.back().height, 1.75f); // the sign
+        if (c.type != 6 && c.tolerances.empty()) {
+            EXPECT_NEAR(block.w1, main_width, 1e-5);
+        }
+        if (c.type == 6) {
+            EXPECT_FLOAT_EQ(block.items.back().height, 1.75f); // the sign
+        }
     }
 }

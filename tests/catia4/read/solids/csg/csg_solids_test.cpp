@@ -168,12 +168,19 @@ TEST_F(Catia4CsgTest, PrimitiveKindsReadRefusedOrUnsupported)
         take_log();
         const Csg_Step_Result r = step(9999, p, c.smart);
         const std::string log = take_log();
-        if (c.status != -99) EXPECT_EQ(r.status, c.status) << log;
-        if (c.kind != -99) EXPECT_EQ(r.kind, c.kind);
+        if (c.status != -99) {
+            EXPECT_EQ(r.status, c.status) << log;
+        }
+        if (c.kind != -99) {
+            EXPECT_EQ(r.kind, c.kind);
+        }
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        if (*c.absent) EXPECT_EQ(log.find(c.absent), std::string::npos) << log;
-        if (c.status == V4_UNSUPPORTED_PRIMITIVE)
+        if (*c.absent) {
+            EXPECT_EQ(log.find(c.absent), std::string::npos) << log;
+        }
+        if (c.status == V4_UNSUPPORTED_PRIMITIVE) {
             EXPECT_NE(log.find(" - solid id 9999\n"), std::string::npos) << log;
+        }
         free_gco_block(&block);
         block = GCO_Block{};
         reset_catia4_reader_v4();
@@ -754,7 +761,9 @@ TEST_F(Catia4CsgReaderTest, MasksAndOptionsChooseTheSolids)
         catia4_driver_settings.drafting_level = 2;
         EXPECT_EQ(read(), 0);
         EXPECT_EQ(csol_at(1) != nullptr, c.read);
-        if (c.read) EXPECT_EQ(block.gco_data[1].header->layer_number, 12);
+        if (c.read) {
+            EXPECT_EQ(block.gco_data[1].header->layer_number, 12);
+        }
         EXPECT_EQ(entity_mask[MASK_SOLID], c.solid_mask);
         EXPECT_EQ(catia4_driver_settings.drafting_level, 2);
         EXPECT_EQ(reader_state_v4.reading_csg_primitives, 0);

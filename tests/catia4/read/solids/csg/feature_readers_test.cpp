@@ -142,7 +142,9 @@ TEST_F(Catia4FeatureReaderTest, Transforms)
         for (int i = 0; i < 12; ++i) EXPECT_NEAR(t->matrix[i], c.matrix[i], 1e-12) << i;
         EXPECT_EQ(block.gco_data[id].he_id, SOLID_ID);
         EXPECT_EQ(usage_at(id), 'g');
-        if (c.mirroring) EXPECT_EQ(t->feature_info->location.x, 10);
+        if (c.mirroring) {
+            EXPECT_EQ(t->feature_info->location.x, 10);
+        }
     }
 }
 

@@ -133,7 +133,9 @@ TEST(CheckFillet, RadiusTrends)
         EXPECT_EQ(r.result, 0);
         EXPECT_EQ(r.kind, FILLET_ARCS_CONSTANT_U);
         EXPECT_EQ(r.trend, c.trend) << c.radii[1];
-        if (c.radius > 0) EXPECT_NEAR(r.radius, c.radius, 1e-4);
+        if (c.radius > 0) {
+            EXPECT_NEAR(r.radius, c.radius, 1e-4);
+        }
     }
 }
 

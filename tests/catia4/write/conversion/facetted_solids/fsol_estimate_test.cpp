@@ -154,7 +154,9 @@ TEST(FsolEstimate, ChainStopsAtPlanesHolesAndFiveEdgeFaces)
         EXPECT_EQ(opposite_edge_across_face(r.faces.data(), r.edges.data(), 0, e, &g, &o),
                   c.goes_on)
             << c.name;
-        if (c.goes_on) EXPECT_EQ(o, loop[1]) << c.name;
+        if (c.goes_on) {
+            EXPECT_EQ(o, loop[1]) << c.name;
+        }
     }
 }
 

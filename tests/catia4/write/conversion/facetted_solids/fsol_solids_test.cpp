@@ -34,8 +34,12 @@ TEST_P(FacettedSolids, ClosedOutwardPolyhedronInTheSlot)
     ASSERT_EQ(res.fsol, 0);
     ASSERT_EQ(m.block.gco_data[m.solid_id].header->entity_type, GCO_FSOL);
     const auto* fsol = m.rec<GCO_Fsol>(m.solid_id);
-    if (s.points >= 0) EXPECT_EQ(fsol->npts, s.points);
-    if (s.facets >= 0) EXPECT_EQ(fsol->nfac, s.facets);
+    if (s.points >= 0) {
+        EXPECT_EQ(fsol->npts, s.points);
+    }
+    if (s.facets >= 0) {
+        EXPECT_EQ(fsol->nfac, s.facets);
+    }
     const Solid_Measures me = measure(facet_set(*fsol));
     EXPECT_EQ(me.unmatched, 0);
     EXPECT_EQ(me.repeated, 0);

@@ -276,11 +276,15 @@ TEST(GridFaceFacets, FlatGridWorksInWholeCells)
     // No record on a diagonal, and every ring point placed in a cell has an even location code.
     for (size_t at = t.find(" num "); at != std::string::npos; at = t.find(" num ", at + 1)) {
         const int code = std::atoi(t.c_str() + at + 5);
-        if (code >= 0) EXPECT_NE(code % 3, 2) << t.substr(at, 40);
+        if (code >= 0) {
+            EXPECT_NE(code % 3, 2) << t.substr(at, 40);
+        }
     }
     for (size_t at = t.find("uvoff"); at != std::string::npos; at = t.find("uvoff", at + 1)) {
         const int code = std::atoi(t.c_str() + t.find("facet ", at) + 6);
-        if (code >= 0) EXPECT_EQ(code % 2, 0) << t.substr(at, 60);
+        if (code >= 0) {
+            EXPECT_EQ(code % 2, 0) << t.substr(at, 60);
+        }
     }
     f.expect_covered();
     // The inside cells whole: 9 of them, not split.

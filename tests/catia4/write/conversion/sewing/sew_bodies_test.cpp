@@ -154,7 +154,9 @@ TEST(SewBodies, TwoFacesSharingALineMakeOneSheetBody)
     EXPECT_EQ(t.edges, 7);
     // The listed bodies were emptied.
     for (int b : {bodies[0], bodies[2]})
-        if (b != s.bodies[0]) EXPECT_EQ(m.block.gco_data[b].entity, nullptr);
+        if (b != s.bodies[0]) {
+            EXPECT_EQ(m.block.gco_data[b].entity, nullptr);
+        }
 }
 
 TEST(SewBodies, NeighbourRunningTheSameWayIsReversed)
@@ -261,10 +263,11 @@ TEST(SewBodies, SliverNarrowerThanTheLimitIsDeleted)
         const std::string line = "Sliver face id " + std::to_string(s.strip_face) + " width ";
         const bool said = text.find(line) != std::string::npos;
         EXPECT_EQ(said, c.deleted) << text;
-        if (c.deleted)
+        if (c.deleted) {
             EXPECT_NE(text.find(" deleted from body " + std::to_string(s.bodies[2]) +
                                 " for sew process\n"),
                       std::string::npos);
+        }
     }
 }
 

@@ -101,7 +101,9 @@ TEST(SewJoins, BendLimitsForEdgesOfOneAndOfTwoFaces)
         if (!c.joined) continue;
         EXPECT_NE(text.find("merge edges successful"), std::string::npos);
         EXPECT_EQ(s.m.rec<GCO_Face>(s.lower)->nedges[0], 4);
-        if (c.two_faces) EXPECT_EQ(s.m.rec<GCO_Face>(s.upper)->nedges[0], 4);
+        if (c.two_faces) {
+            EXPECT_EQ(s.m.rec<GCO_Face>(s.upper)->nedges[0], 4);
+        }
     }
 }
 

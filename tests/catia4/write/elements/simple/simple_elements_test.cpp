@@ -260,7 +260,7 @@ TEST(FontLookup, APositionFromOneUpWinsAndPositionZeroAloneCounts)
     std::strcpy(table[0].name, "DSUS");
     for (int p = 1; p < 256; ++p) table[0].map[p] = p;
     table[0].map[0] = 'q';
-    table[0].map['q'] = 0;
+    table[0].map[static_cast<unsigned char>('q')] = 0;
     table[1].number = CATIA_FONT_TABLE_END;
     int position = -1;
     EXPECT_EQ(map_special_char_in_table(table, 6, &position, -1, "DSUS", 'q'), 0);

@@ -76,7 +76,9 @@ TEST_F(SkinWriter, AOneFaceShellIsASkinOnlyWhenMarkedAsOne)
         SCOPED_TRACE(marked);
         const int face = faces(1)[0];
         const int solid = open_solid({{face}});
-        if (marked) ASSERT_EQ(add_single_face_skin_attribute(m.b.gco_data, solid), 0);
+        if (marked) {
+            ASSERT_EQ(add_single_face_skin_attribute(m.b.gco_data, solid), 0);
+        }
         int32_t element = 0;
         ASSERT_EQ(write(solid, &element), 0) << log_text();
         const Bytes e = entry_of(element);
@@ -180,7 +182,9 @@ TEST_F(SkinWriter, SwitchesAndDebugLevelDecideWhatIsWritten)
         EXPECT_EQ(last, skins.back());
         const Bytes r = record_at(skins[before]);
         for (const Subrecord& s : subrecords(r))
-            if (s.kind == 31) EXPECT_EQ(be_single(r, s.data + 12), c.second_orientation);
+            if (s.kind == 31) {
+                EXPECT_EQ(be_single(r, s.data + 12), c.second_orientation);
+            }
     }
 }
 

@@ -194,7 +194,9 @@ TEST_F(SolidWriter, AHiddenSolidHidesSolidVolumeAndFirstBody)
         const Written w = written();
         EXPECT_FALSE(shown(element));
         EXPECT_FALSE(shown(w.volumes.back()));
-        if (c.solid) EXPECT_FALSE(shown(w.bodies.back()));
+        if (c.solid) {
+            EXPECT_FALSE(shown(w.bodies.back()));
+        }
         EXPECT_EQ(w.solids.size() - before.solids.size(), c.solid ? 1u : 0u);
     }
 }
@@ -296,7 +298,9 @@ TEST_F(SolidWriter, SplitFacesOfAnUnmaskedSkinClassAreShown)
     EXPECT_EQ(catia_write_settings.solid_mode, CATIA_SOLID_MODE_SOLIDV);
     const Written w = written();
     for (int32_t f : w.faces)
-        if (entry_of(f)[13] != CATIA_SOLID_HEADER_COLOUR) EXPECT_TRUE(shown(f)) << f;
+        if (entry_of(f)[13] != CATIA_SOLID_HEADER_COLOUR) {
+            EXPECT_TRUE(shown(f)) << f;
+        }
     const std::string log = log_text();
     EXPECT_NE(log.find("Error 1994 creating isolated solid from VOLume\n"), std::string::npos);
     EXPECT_NE(log.find("      VOLume created.\n"), std::string::npos);

@@ -16,7 +16,6 @@ namespace {
 using namespace pcurve_fix_test;
 
 constexpr int SURFACE = 1, CURVE = 2;
-constexpr double DELTA = 5e-3;
 
 struct Model {
     Settings_Scope scope;

@@ -88,7 +88,9 @@ TEST(BrepPreparation, TheMasksChooseBetweenTheSolidFaceSwitchAndTheSolideMarking
         EXPECT_EQ(log.has("DEBUG in fix_solide_catia\n"), c.marked);
         EXPECT_EQ(prep_test::type_of(m, m.solid_id), c.solid_converted ? GCO_FSOL : GCO_BREP);
         for (int f : m.face_ids) {
-            if (c.marked) EXPECT_EQ(prep_test::usage(m, f), 'g');
+            if (c.marked) {
+                EXPECT_EQ(prep_test::usage(m, f), 'g');
+            }
             EXPECT_EQ(prep_test::slot(m, f).he_id >= 0, !c.solid_converted);
         }
         EXPECT_GE(m.block.max_ents, 1000) << "grown for the writers";
@@ -306,7 +308,9 @@ TEST(SimplifyFaceSurfaces, PsurfacesOfRevolutionBecomeAnalyticOrSurfacesOfRevolu
         const std::vector<double> after = face_corners(m, face_id);
         ASSERT_EQ(after.size(), before.size());
         for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-5) << k;
-        if (c.type_after == GCO_SREVOLUTION) EXPECT_EQ(prep_test::face(m, face_id)->dirn, dirn);
+        if (c.type_after == GCO_SREVOLUTION) {
+            EXPECT_EQ(prep_test::face(m, face_id)->dirn, dirn);
+        }
     }
 }
 

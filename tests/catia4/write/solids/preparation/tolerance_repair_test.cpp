@@ -167,8 +167,9 @@ TEST(ToleranceRepair, ModelPcurvesBecomeArcsOnlyWithinTheRadiusBounds)
         int failures = 0;
         EXPECT_EQ(fix_edge_face_tolerances_catia(b.block(), &failures), 0);
         EXPECT_EQ(b.block()->gco_data[id].header->entity_type, c.type_after);
-        if (c.type_after == GCO_CONIC)
+        if (c.type_after == GCO_CONIC) {
             EXPECT_NEAR(b.rec<GCO_Conic>(id)->hmajor, c.radius, 1e-9 * c.radius);
+        }
         const bool decided = c.draw_lines == 0 && !c.arcs_off;
         EXPECT_EQ(log.text().find(c.type_after == GCO_CONIC
                                       ? "<FEAT> : Changing Pcurve Gco id"

@@ -118,7 +118,9 @@ TEST_F(Catia4DomainTest, LoopsAreTurnedCounterClockwiseOutsideAndClockwiseInside
             // a turned loop lists its slots the other way round, from its last
             const int first = d == 0 ? first_outer : first_inner;
             EXPECT_EQ(f->edgeptr[4 * d], turned ? first + 3 : first);
-            if (!turned) EXPECT_EQ(start_of(f->edgecurve[4 * d]), corners[0]);
+            if (!turned) {
+                EXPECT_EQ(start_of(f->edgecurve[4 * d]), corners[0]);
+            }
         }
         free_face(&f);
     }
