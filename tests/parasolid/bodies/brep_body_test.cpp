@@ -243,7 +243,9 @@ TEST_F(Brep_Body, UnderNocheckABodyTheKernelFindsInvalidFailsAsAnUnacceptedCheck
         EXPECT_FALSE(has(b.log, "Loops inconsistent")) << b.log;
         EXPECT_FALSE(has(b.log, "not on surface")) << b.log;
         EXPECT_EQ(has(b.log, " fails the kernel check with "), c.result != 0) << b.log;
-        if (c.result == 0) EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
+        if (c.result == 0) {
+            EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
+        }
     }
 }
 

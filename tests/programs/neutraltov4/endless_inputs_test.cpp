@@ -83,9 +83,10 @@ TEST(NeutraltoV4Inputs, DevicesAndPipesAreRefusedAtOnce)
         EXPECT_EQ(r.code, c.code) << r.screen;
         EXPECT_TRUE(has(r.screen, named(c.screen, pipe))) << r.screen;
         // The pipe as the neutral file: the reader's own words on the error channel.
-        if (c.pipe_input)
+        if (c.pipe_input) {
             EXPECT_TRUE(has(read_file(s.path("prog.log")),
                             "Error - failure to open file " + pipe + " for read access\n"));
+        }
     }
     std::remove(pipe.c_str());
 }

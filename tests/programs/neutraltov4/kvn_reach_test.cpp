@@ -127,10 +127,11 @@ TEST(KvnReach, EntityColourColoursTheWrittenModel)
         } else {
             EXPECT_LT(red, static_cast<int>(colours.size())) << "the sample's own colours";
         }
-        if (coloured)
+        if (coloured) {
             EXPECT_NE(read_file(s.path("prog.log"))
                           .find("INFO : colour change [255 0 0] applied to entities"),
                       std::string::npos);
+        }
     }
 }
 

@@ -462,7 +462,9 @@ TEST_F(ViewVisibility, AReversedArcOrPcurveSaysSoBeforeItIsClipped)
             const std::string log = captured();
             const size_t reversed = log.find(c.reversed_line);
             EXPECT_EQ(reversed != std::string::npos, turned) << log;
-            if (turned) EXPECT_LT(reversed, log.find(c.kind_line)) << log;
+            if (turned) {
+                EXPECT_LT(reversed, log.find(c.kind_line)) << log;
+            }
             EXPECT_NE(log.find(c.kind_line), std::string::npos) << log;
             b[id].entity = nullptr;
         }
