@@ -42,7 +42,9 @@ std::string font_file_text(int glyphs)
 {
     std::string text = std::to_string(glyphs) + "\n";
     for (int k = 0; k < glyphs; ++k) {
-        text += "C" + std::to_string(kFirstCode + k) + "\n";
+        text += 'C';
+        text += std::to_string(kFirstCode + k);
+        text += '\n';
         text += "100 0 500 1000 900 0\n";
         text += "250 400 750 400 800 500 750 600 250 600\n";
         text += "0 0 100 100 200 150 300 100 400 0 500 50\n";

@@ -40,6 +40,14 @@ const Catia4_Write_Scratch& scratch()
     return s;
 }
 
+// Symbol n's name: S and the number.
+std::string symbol_name(int n)
+{
+    std::string name = "S";
+    name += std::to_string(n);
+    return name;
+}
+
 // The block of S named points of drawing 1.
 struct Named_Points {
     GCO_Block block{};
@@ -58,7 +66,7 @@ struct Named_Points {
             p->x = id % 1000;
             p->y = id / 1000;
             s.entity = p;
-            const std::string name = "S" + std::to_string(id % symbol_names);
+            const std::string name = symbol_name(id % symbol_names);
             add_named_text_attribute(block.gco_data, id, SYMBOL_NAME_CODE, "DSYM", name.c_str());
         }
         block.num_ents = slots;
@@ -90,7 +98,7 @@ double write_symbols_seconds(Named_Points& m, bool indexed)
     if (indexed) build_symbol_member_index_catia(m.block.gco_data, m.block.num_ents, &index);
     uint32_t written = 0;
     for (int first = 0; first < m.names; ++first) {
-        const std::string name = "S" + std::to_string(first);
+        const std::string name = symbol_name(first);
         wr_symbol_catia(1, 0, m.block.gco_data, first, m.block.num_ents, name.c_str(), &written,
                         nullptr, 1.0, indexed ? &index : nullptr);
     }

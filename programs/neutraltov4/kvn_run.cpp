@@ -28,7 +28,6 @@ namespace {
 constexpr char SOURCE_SYSTEM = 'a'; // the neutral file
 constexpr char TARGET_SYSTEM = '1'; // CATIA V4
 constexpr const char* ENTITY_LABEL = "ZID id";
-constexpr int KVN_ARGUMENTS = 4;
 
 // A signal outside the write driver's recovery point: the confirm file and a
 // progress file that still parses, then the end. An interrupt or a request to stop
