@@ -65,10 +65,12 @@ void run_face(benchmark::State& state, const char* faults)
         state.SkipWithError("no face");
         return;
     }
-    Session session;
     size_t crtsfa = 0, rollbacks = 0, sheets = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // a session of its own each time: what a face leaves in the partition (its sheet's
+        // geometry, kept past the sheet's deletion) would slow every later face down
+        Session session;
         kernel_clear_faults();
         if (faults) kernel_inject_faults(faults);
         kernel_journal_clear();
@@ -84,10 +86,10 @@ void run_face(benchmark::State& state, const char* faults)
         if (body > 0) DELENT(&body, &ifail_delete);
         state.ResumeTiming();
     }
-    // The first call also tried the roll marks once, for the environment.
+    // The first call of each session also tried the roll marks once, for the environment.
     const double faces = static_cast<double>(state.iterations());
     state.counters["crtsfa_per_face"] = static_cast<double>(crtsfa) / faces;
-    state.counters["rollbacks_per_face"] = (static_cast<double>(rollbacks) - 1) / faces;
+    state.counters["rollbacks_per_face"] = static_cast<double>(rollbacks) / faces - 1;
     state.counters["sheets_per_face"] = static_cast<double>(sheets) / faces;
 }
 
