@@ -532,3 +532,8 @@ int eval_bspline_basis(int m, int p, const double* K, double t, int d, double* b
     *first = s;
     return 0;
 }
+
+bool bspline_knots_rise(Bspline_Knots* knots)
+{
+    return knots_increasing(knots);
+}

@@ -99,3 +99,6 @@ int bspline_knots_span(const Bspline_Knots& knots, double* t, int* first);
 // costs no search. The guess is taken only when the knots are known not to
 // fall (checked once per prepared vector, or set by the caller).
 int bspline_knots_span_near(Bspline_Knots* knots, double* t, int guess, int* first);
+// Whether the knots between the first and last real spans never fall (nor are NaN), found once
+// per prepared vector and kept in `increasing`.
+bool bspline_knots_rise(Bspline_Knots* knots);

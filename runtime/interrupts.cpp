@@ -75,6 +75,15 @@ void push_signal_recovery()
         fflush(stdout);
         _exit(SIGNAL_EXIT_CODE);
     }
+    point->owned = true;
+    point->link = recovery_top;
+    recovery_top = point;
+}
+
+void push_signal_recovery_at(Signal_Recovery* point)
+{
+    if (!handlers_installed) install_signal_handlers();
+    point->owned = false;
     point->link = recovery_top;
     recovery_top = point;
 }
@@ -88,7 +97,7 @@ void pop_signal_recovery()
     Signal_Recovery* point = recovery_top;
     if (point == nullptr) return;
     recovery_top = point->link;
-    free(point);
+    if (point->owned) free(point);
 }
 
 void jump_to_signal_recovery(int signal_number)
@@ -98,7 +107,7 @@ void jump_to_signal_recovery(int signal_number)
     sigjmp_buf context;
     __builtin_memcpy(&context, &point->context, sizeof(sigjmp_buf));
     recovery_top = point->link;
-    free(point);
+    if (point->owned) free(point);
     last_signal = signal_number;
     siglongjmp(context, signal_number);
 }

@@ -14,6 +14,7 @@
 struct Signal_Recovery {
     sigjmp_buf context;    // filled by the caller with sigsetjmp(context, 1)
     Signal_Recovery* link; // enclosing recovery point, or null
+    bool owned;            // made by push_signal_recovery (freed when popped), else the caller's
 };
 
 extern Signal_Recovery* recovery_top;
@@ -31,6 +32,9 @@ enum { SIGNAL_EXIT_CODE = -999 };
 // interrupt and the requests to stop (SIGTERM, SIGHUP, SIGQUIT).
 void install_signal_handlers();
 void push_signal_recovery();
+// The same with a point the caller holds (on its stack, for a stretch that ends before the
+// caller returns): nothing is allocated or freed for it.
+void push_signal_recovery_at(Signal_Recovery* point);
 void pop_signal_recovery();
 // Jumps to the innermost recovery point (popping it, last_signal set); returns
 // only when there is none. For handlers of their own (the kernel bridge's).

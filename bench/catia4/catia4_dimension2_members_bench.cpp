@@ -7,6 +7,8 @@
 // - BM_ReadDimensionTexts: distances of 1 text (the value) and of 8 texts (the
 //   value, two tolerances and five text parts); the cost per annotation should
 //   grow with its texts no faster than linearly.
+// - BM_PlainRead...: the baseline, each model file read whole into memory in
+//   the same run.
 //
 // The models are made once with the tests' model builder and deleted when the
 // program ends.
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/plain_read.h"
 #include "catia4/read/dimension2/dimension2_driver.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver/read_driver.h"
@@ -145,7 +148,22 @@ void BM_ReadDimensionTexts(benchmark::State& state)
     read_all(state, model_of(2000, static_cast<int>(state.range(0))));
 }
 
+// The baselines: the same models' bytes read into memory.
+void BM_PlainReadAnnotations(benchmark::State& state)
+{
+    const Ann_Model& m = model_of(static_cast<int>(state.range(0)), 8);
+    time_plain_read(state, m.path, static_cast<long>(m.annotations.size()));
+}
+
+void BM_PlainReadDimensionTexts(benchmark::State& state)
+{
+    const Ann_Model& m = model_of(2000, static_cast<int>(state.range(0)));
+    time_plain_read(state, m.path, static_cast<long>(m.annotations.size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_PlainReadAnnotations)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadDimensionTexts)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAnnotations)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDimensionTexts)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 // planes are looked up per element). The second argument 1 reads the texts
 // into the DRAW realm.
 //
+// Baseline in the same run: the same model file read whole into memory.
+//
 // The models are made once with the tests' model builder and deleted when the
 // program ends.
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/support/plain_read.h"
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
@@ -110,8 +113,16 @@ void BM_ReadDrafting(benchmark::State& state)
     reset_catia4_drafting_settings();
 }
 
+// The baseline: the same model's bytes read into memory.
+void BM_PlainReadDrafting(benchmark::State& state)
+{
+    const Drafting_Model& m = model_of(static_cast<int>(state.range(0)));
+    time_plain_read(state, m.path, m.texts);
+}
+
 } // namespace
 
+BENCHMARK(BM_PlainReadDrafting)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrafting)
     ->Args({10000, 0})
     ->Args({20000, 0})

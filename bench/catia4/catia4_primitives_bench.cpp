@@ -10,6 +10,11 @@
 // in shuffled order, read through the CSG primitive reader: the contour's curves are
 // cleaned, ordered end to start, joined and turned. Reported in contour
 // lines per second.
+//
+// Baselines in the same run: the pipe model's file read whole into memory,
+// and the same contour's lines ordered end to start by sorting their start
+// points and looking each end up (the least an ordering of shuffled curves
+// costs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/plain_read.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
@@ -114,6 +120,13 @@ void BM_PipeRead(benchmark::State& state)
     state.counters["entities"] = static_cast<double>(entities);
 }
 
+// The baseline of the pipe read: the same file's bytes read into memory.
+void BM_PlainReadPipe(benchmark::State& state)
+{
+    const int segments = static_cast<int>(state.range(0));
+    time_plain_read(state, pipe_file(segments > 1000 ? 1 : 0, segments), segments);
+}
+
 // ---- prism contours
 
 struct PrismFile {
@@ -206,8 +219,54 @@ void BM_PrismContour(benchmark::State& state)
     state.counters["slots"] = static_cast<double>(curves);
 }
 
+// The baseline of the contour: the same lines, in the same shuffled order,
+// chained end to start through their sorted start points.
+void BM_SortContourEnds(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const double r = 100.0, step = 2 * M_PI / lines;
+    struct Line {
+        double start[2], end[2];
+    };
+    std::vector<Line> shuffled_lines(static_cast<size_t>(lines));
+    for (int k = 0; k < lines; ++k)
+        shuffled_lines[shuffled(static_cast<size_t>(k), shuffled_lines.size())] =
+            Line{{r * std::cos(k * step), r * std::sin(k * step)},
+                 {r * std::cos((k + 1) * step), r * std::sin((k + 1) * step)}};
+    std::vector<std::pair<std::pair<long, long>, int>> starts(shuffled_lines.size());
+    std::vector<int> order(shuffled_lines.size());
+    auto key = [](const double* p) {
+        return std::make_pair(std::lround(p[0] * 1e6), std::lround(p[1] * 1e6));
+    };
+    for (auto _ : state) {
+        for (size_t i = 0; i < shuffled_lines.size(); ++i)
+            starts[i] = {key(shuffled_lines[i].start), static_cast<int>(i)};
+        std::sort(starts.begin(), starts.end());
+        int at = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            order[i] = at;
+            const auto k = key(shuffled_lines[static_cast<size_t>(at)].end);
+            const auto it = std::lower_bound(starts.begin(), starts.end(), std::make_pair(k, -1));
+            at = it != starts.end() && it->first == k ? it->second : 0;
+        }
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
 } // namespace
 
+BENCHMARK(BM_PlainReadPipe)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->ArgName("segments")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortContourEnds)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PipeRead)
     ->ArgsProduct({{1000, 10000}, {PIPES_UNGROUPED, PIPES_GROUPED}})
     ->ArgNames({"segments", "grouping"})

@@ -5,6 +5,9 @@
 // the Data records from the first: the time per instance shows that the walk
 // stays linear in the instances.
 //
+// Baseline in the same run: the session file read whole into memory, the
+// least any walk of it costs.
+//
 // The sessions are made once with the tests' model builder and deleted when
 // the program ends.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/support/plain_read.h"
 #include "catia4/read/structure/part_models.h"
 #include "catia4/read/structure/session_structure.h"
 #include "runtime/messages.h"
@@ -84,6 +88,14 @@ void BM_SessionWalk(benchmark::State& state)
     state.counters["references"] = static_cast<double>(references);
 }
 
+// The baseline: the same file's bytes read into memory.
+void BM_ReadSessionFile(benchmark::State& state)
+{
+    const int instances = static_cast<int>(state.range(0));
+    time_plain_read(state, session_file(instances), instances);
+}
+
 } // namespace
 
 BENCHMARK(BM_SessionWalk)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSessionFile)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,14 @@
 // thirds of the cell; each edge is the cubic pcurve of the shared boundary
 // poles, so both faces and the edge agree. 1,014 faces, 2,028 edges, 1,016
 // vertices. Gap tolerance 1e-4, fixer tolerance 1e-3, units_factor 1.
+//
+// Baseline in the same run: the deviation measure with its feet known, every
+// edge's sample points evaluated on its curve and on both faces' surfaces at
+// the feet found before the timing (what measuring the gaps pays without any
+// projection).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +35,10 @@
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/brep/edge_params.h"
+#include "geometry/curves/curve_eval.h"
 #include "geometry/surfaces/projection/psurface_inversion.h"
+#include "geometry/surfaces/projection/surface_projection.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -152,6 +161,67 @@ void BM_SampleEdgeSurfaceDeviation(benchmark::State& state)
     state.counters["failed_edges"] = failed / static_cast<double>(state.iterations());
 }
 
+// One edge of the baseline: its curve's sample parameters and, per face, the
+// surface and the feet of the samples on it.
+struct Known_Feet {
+    int curve;
+    std::vector<double> params;
+    int surface[2];
+    std::vector<double> uv[2];
+};
+
+void BM_KnownFeetDeviation(benchmark::State& state)
+{
+    quiet();
+    Sphere_Solid s;
+    std::vector<Known_Feet> edges;
+    for (const auto& [pair, id] : s.edges) {
+        const GCO_Edge* e = s.rec<GCO_Edge>(id);
+        double range[2] = {0, -1};
+        if (get_edge_curve_params(&s.block, id, range) != 0) range[0] = 0, range[1] = -1;
+        Known_Feet k{e->curvid, {}, {-1, -1}, {}};
+        edge_sample_parameters(&s.block, e->curvid, range, &k.params);
+        std::vector<double> P(3 * k.params.size());
+        eval_curve_pts(s.block.gco_data, k.curve, (int)k.params.size(), k.params.data(), 0,
+                       P.data());
+        for (int f = 0; f < e->nface; ++f) {
+            k.surface[f] = s.rec<GCO_Face>(e->faceid[f])->surfid;
+            for (size_t i = 0; i < k.params.size(); ++i) {
+                double R[9], uv[2] = {0, 0};
+                project_point_to_surface(&P[3 * i], s.block.gco_data, k.surface[f], 1e-9, 0, 0, R,
+                                         uv);
+                k.uv[f].insert(k.uv[f].end(), {uv[0], uv[1]});
+            }
+        }
+        edges.push_back(std::move(k));
+    }
+    std::vector<double> C, S;
+    double worst = 0;
+    for (auto _ : state) {
+        worst = 0;
+        for (const Known_Feet& k : edges) {
+            const int n = (int)k.params.size();
+            C.resize(3 * n);
+            S.resize(3 * n);
+            eval_curve_pts(s.block.gco_data, k.curve, n, k.params.data(), 0, C.data());
+            for (int f = 0; f < 2; ++f) {
+                if (k.surface[f] < 0) continue;
+                eval_surface_pts(s.block.gco_data, k.surface[f], n, k.uv[f].data(), S.data());
+                for (int i = 0; i < 3 * n; i += 3) {
+                    const double d[3] = {C[i] - S[i], C[i + 1] - S[i + 1], C[i + 2] - S[i + 2]};
+                    worst = std::max(worst, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(worst);
+    }
+    const double count = static_cast<double>(edges.size());
+    state.counters["us_per_edge"] =
+        benchmark::Counter(count * state.iterations() / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["worst_gap"] = std::sqrt(worst);
+}
+
 void BM_EvalEdgeSurfaceGaps(benchmark::State& state)
 {
     quiet();
@@ -172,3 +242,4 @@ BENCHMARK(BM_FixSolid)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FixSolidOnePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SampleEdgeSurfaceDeviation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EvalEdgeSurfaceGaps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KnownFeetDeviation)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,7 +11,14 @@
 // bicubic psurfaces (a waved sheet z = 0.2 sin x cos y and a waved wall
 // y = 0.1 sin x), massaged onto it at x = 1e-6. Counters: surface
 // projections, sweeps and levels per massage.
+//
+// Baselines in the same run: for the face check, one pass over every edge's
+// cached samples for its box and the box test of every pair (the least a
+// pairwise check with boxes reads); for the massage, the edge's 30 poles
+// projected once onto each surface (the least a curve moved onto both pays).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <vector>
@@ -26,6 +33,7 @@
 #include "geometry/brep/face_self_intersection.h"
 #include "geometry/curves/curve_segments.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "runtime/settings.h"
 
 namespace {
@@ -127,6 +135,42 @@ void BM_FaceCheck100PcurveEdges(benchmark::State& state)
 }
 BENCHMARK(BM_FaceCheck100PcurveEdges)->Unit(benchmark::kMillisecond);
 
+// The baseline of the check: the box of every edge's cached samples, and
+// every pair's boxes compared.
+void BM_SampleBoxesAllPairs(benchmark::State& state)
+{
+    Face_Check check;
+    struct Box {
+        double lo[3], hi[3];
+    };
+    std::vector<Box> boxes(check.curves.size());
+    long overlaps = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < check.curves.size(); ++i) {
+            const Pcurve_Eval_Cache* c = check.curves[i]->eval_cache;
+            Box b{{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}};
+            for (int k = 0; c && k < c->sample_count; ++k)
+                for (int e = 0; e < 3; ++e) {
+                    b.lo[e] = std::min(b.lo[e], c->samples[6 * k + e]);
+                    b.hi[e] = std::max(b.hi[e], c->samples[6 * k + e]);
+                }
+            boxes[i] = b;
+        }
+        overlaps = 0;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                bool apart = false;
+                for (int e = 0; e < 3; ++e)
+                    apart = apart || boxes[i].hi[e] + 0.01 < boxes[j].lo[e] ||
+                            boxes[j].hi[e] + 0.01 < boxes[i].lo[e];
+                overlaps += !apart;
+            }
+        benchmark::DoNotOptimize(overlaps);
+    }
+    state.counters["overlapping_pairs"] = static_cast<double>(overlaps);
+}
+BENCHMARK(BM_SampleBoxesAllPairs)->Unit(benchmark::kMillisecond);
+
 // A bicubic psurface of kind n over a grid of nc x nr poles from a function.
 template <class F>
 GCO_Psurface* bicubic(int nc, int nr, F point)
@@ -199,5 +243,22 @@ void BM_MassageThirtyPoleEdge(benchmark::State& state)
     state.counters["failed"] = double(failed);
 }
 BENCHMARK(BM_MassageThirtyPoleEdge)->Unit(benchmark::kMillisecond);
+
+// The baseline of the massage: the edge's poles projected onto both surfaces.
+void BM_ProjectPolesOntoBoth(benchmark::State& state)
+{
+    Massage_Case c;
+    int failed = 0;
+    for (auto _ : state)
+        for (size_t i = 0; i < c.poles.size(); i += 3)
+            for (int surface : {1, 2}) {
+                double R[9], uv[2] = {0, 0};
+                failed += project_point_to_surface(&c.poles[i], c.block.gco_data, surface, 1e-6, 0,
+                                                   0, R, uv) != 0;
+                benchmark::DoNotOptimize(R);
+            }
+    state.counters["failed"] = failed;
+}
+BENCHMARK(BM_ProjectPolesOntoBoth)->Unit(benchmark::kMillisecond);
 
 } // namespace

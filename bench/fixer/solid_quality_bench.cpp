@@ -7,8 +7,15 @@
 // check_viewer_tols runs on the same solid again and again (each run first
 // removes the attributes of the one before); fix_solid_ps on a fresh solid of
 // psurface squares each time, which it turns into planes.
+//
+// Baselines in the same run: a walk of the same solid's faces, their edges
+// and each edge's curve evaluated at both ends with the distance to its
+// vertices (the least a tolerance analysis reads), and a plane record made
+// and released for every psurface face from three of its corner poles (the
+// least a conversion into planes writes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -21,6 +28,8 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
+#include "geometry/brep/edge_params.h"
+#include "geometry/curves/curve_eval.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -182,6 +191,68 @@ BENCHMARK(BM_CheckViewerTols)
     ->ArgsProduct({{13, 26}, {0, 1}})
     ->ArgNames({"n", "psurface"})
     ->Unit(benchmark::kMillisecond);
+
+// The baseline of the analysis: every edge of every face evaluated at its
+// ends and measured against its vertices.
+void BM_WalkEdgeEnds(benchmark::State& state)
+{
+    quiet();
+    const int n = static_cast<int>(state.range(0));
+    Square_Cube cube(n, state.range(1) != 0);
+    double worst = 0;
+    for (auto _ : state) {
+        worst = 0;
+        for (int id : cube.faces) {
+            const GCO_Face* f = cube.rec<GCO_Face>(id);
+            for (int k = 0; k < f->nedges[0]; ++k) {
+                const GCO_Edge* e = cube.rec<GCO_Edge>(f->edgeptr[k]);
+                double range[2] = {0, 1}, P[6];
+                get_edge_curve_params(&cube.block, f->edgeptr[k], range);
+                if (eval_curve_pts(cube.block.gco_data, e->curvid, 2, range, 0, P) != 0) continue;
+                for (int end = 0; end < 2; ++end) {
+                    const Vec3 v = cube.rec<GCO_Vertex>(e->vertid[end])->org;
+                    const double d[3] = {P[3 * end] - v.x, P[3 * end + 1] - v.y,
+                                         P[3 * end + 2] - v.z};
+                    worst = std::max(worst, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(worst);
+    }
+    state.counters["faces"] = static_cast<double>(cube.faces.size());
+}
+BENCHMARK(BM_WalkEdgeEnds)
+    ->ArgsProduct({{13, 26}, {0, 1}})
+    ->ArgNames({"n", "psurface"})
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline of the conversion: a plane from three corner poles of every
+// face's psurface, made and released.
+void BM_MakePlanes(benchmark::State& state)
+{
+    quiet();
+    const int n = static_cast<int>(state.range(0));
+    Square_Cube cube(n, true);
+    for (auto _ : state)
+        for (int id : cube.faces) {
+            const auto* ps = cube.rec<GCO_Psurface>(cube.rec<GCO_Face>(id)->surfid);
+            const double* a = ps->rows[0];
+            const double* b = ps->rows[0] + 4;
+            const double* c = ps->rows[1];
+            const Vec3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            Vec3 nn;
+            vec_cross(u, v, &nn);
+            vec_normalise(&nn);
+            const double o[3] = {a[0], a[1], a[2]}, U[3] = {u.x, u.y, u.z}, V[3] = {v.x, v.y, v.z};
+            GCO_Plane* p = create_plane(2500, nn.x, nn.y, nn.z,
+                                        -(nn.x * o[0] + nn.y * o[1] + nn.z * o[2]), o, U, V);
+            benchmark::DoNotOptimize(p);
+            free_plane(&p);
+        }
+    state.counters["faces"] = 6.0 * n * n;
+}
+BENCHMARK(BM_MakePlanes)->Arg(13)->Arg(26)->ArgName("n")->Unit(benchmark::kMillisecond);
 
 void BM_FixSolidPs(benchmark::State& state)
 {

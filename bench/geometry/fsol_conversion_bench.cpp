@@ -4,16 +4,23 @@
 // the face facets, the check (with its exchange-pass counters) and the fsol's creation; the
 // preparation (work records, edge points, face boundaries) is outside the timing. Beside it, in
 // the same run, the landed facet_face_into_fsurf over the same solid's faces at the same
-// tolerance.
+// tolerance, and the baseline: as many surface points as the conversion makes, evaluated on the
+// solid's faces in one batch per face (what any faceting to that count pays at least).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 
 #include "gco/store/gco_header.h"
-#include "geometry/facets/ogl_fsurf.h"
-#include "store_ops/neutral_file/writer_settings.h"
+#include "gco/store/topology_records.h"
 #include "geometry/facets/drivers/face_facet_driver.h"
+#include "geometry/facets/ogl_fsurf.h"
+#include "geometry/surfaces/surface_box.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "tests/support/breps/closed_breps.h"
 #include "tests/support/catia4/fsol_conversion.h"
 
@@ -137,5 +144,57 @@ void BM_FaceIntoFsurf(benchmark::State& state)
     state.counters["fine_triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(BM_FaceIntoFsurf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The points the conversion makes on a solid, from one run of it.
+int conversion_points(const Solid_Case& s)
+{
+    Brep_Model m;
+    fsol_conversion::Conversion c;
+    if (s.build(&m) != 0 || !fsol_conversion::prepare(&m.block, m.solid_id, s.tol, &c) ||
+        !fsol_conversion::edge_points(&c))
+        return 0;
+    fsol_conversion::estimate(&c);
+    fsol_conversion::faces(&c);
+    return c.work.npts;
+}
+
+// The baseline: that many points spread over the faces in a grid of each
+// face's surface box, evaluated one batch per face.
+void BM_EvaluateFacetPoints(benchmark::State& state)
+{
+    quiet();
+    const Solid_Case& s = kSolids[state.range(0)];
+    const int points = conversion_points(s);
+    Brep_Model m;
+    if (s.build(&m) != 0 || points == 0 || m.face_ids.empty()) {
+        state.SkipWithError("no conversion to match");
+        return;
+    }
+    const int per_face = points / static_cast<int>(m.face_ids.size()) + 1;
+    const int side =
+        std::max(2, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(per_face)))));
+    std::vector<int> surfaces;
+    std::vector<std::vector<double>> grids;
+    for (int face_id : m.face_ids) {
+        const int surface = m.rec<GCO_Face>(face_id)->surfid;
+        UvBox box{0, 0, 1, 1};
+        surface_uv_box(m.slots(), surface, &box);
+        std::vector<double> uv;
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                uv.insert(uv.end(), {box.umin + (box.umax - box.umin) * j / (side - 1.0),
+                                     box.vmin + (box.vmax - box.vmin) * i / (side - 1.0)});
+        surfaces.push_back(surface);
+        grids.push_back(uv);
+    }
+    std::vector<double> out(3 * side * side);
+    for (auto _ : state)
+        for (size_t f = 0; f < surfaces.size(); ++f) {
+            eval_surface_pts(m.slots(), surfaces[f], side * side, grids[f].data(), out.data());
+            benchmark::DoNotOptimize(out.data());
+        }
+    state.counters["points"] = static_cast<double>(side * side) * surfaces.size();
+}
+BENCHMARK(BM_EvaluateFacetPoints)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

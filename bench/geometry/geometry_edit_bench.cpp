@@ -1,8 +1,20 @@
-// Conversion of arcs to pcurves, and trim / knot insertion on 100-span cubics.
+// Conversion of arcs to pcurves, and trim / knot insertion on 100-span cubics,
+// each beside the same work done by Open CASCADE in the same run: its exact
+// conversion of a trimmed circle to a B-spline, and the segment and knot
+// insertion of a copy of the same cubic.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
+
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax2.hxx>
 
 #include "gco/store/curve_records.h"
 #include "geometry/curves/curve_convert.h"
@@ -47,8 +59,27 @@ void BM_ArcsToPcurveTol(benchmark::State& state)
 {
     convert_arcs(state, false);
 }
+// The baseline of the exact conversion: the same arcs as trimmed circles
+// converted by Open CASCADE.
+void BM_OccArcsToBspline(benchmark::State& state)
+{
+    std::vector<Handle(Geom_TrimmedCurve)> arcs;
+    for (int i = 0; i < 100000; ++i) {
+        const gp_Ax2 frame(gp_Pnt(i * 0.01, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+        Handle(Geom_Circle) c = new Geom_Circle(frame, 1.0 + (i % 7));
+        arcs.push_back(new Geom_TrimmedCurve(c, 0.0, 0.5 + (i % 11) * 0.5));
+    }
+    for (auto _ : state) {
+        for (const Handle(Geom_TrimmedCurve) & a : arcs) {
+            Handle(Geom_BSplineCurve) b = GeomConvert::CurveToBSplineCurve(a);
+            benchmark::DoNotOptimize(b.get());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
 BENCHMARK(BM_ArcsToPcurveExact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArcsToPcurveTol)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OccArcsToBspline)->Unit(benchmark::kMillisecond);
 
 // Cubic with 100 spans: 103 poles, knots 0 0 0 1 2 ... 99 100 100 100.
 struct Cubic100 {
@@ -85,6 +116,34 @@ void BM_TrimCubic100(benchmark::State& state)
 }
 BENCHMARK(BM_TrimCubic100)->Unit(benchmark::kMicrosecond);
 
+// The cubic as Open CASCADE holds it: full multiplicities at the ends.
+Handle(Geom_BSplineCurve) occ_cubic(const Cubic100& c)
+{
+    TColgp_Array1OfPnt poles(1, 103);
+    for (int i = 0; i < 103; ++i)
+        poles.SetValue(i + 1, gp_Pnt(c.poles[4 * i], c.poles[4 * i + 1], c.poles[4 * i + 2]));
+    TColStd_Array1OfReal knots(1, 101);
+    TColStd_Array1OfInteger mults(1, 101);
+    for (int k = 0; k <= 100; ++k) {
+        knots.SetValue(k + 1, k);
+        mults.SetValue(k + 1, k == 0 || k == 100 ? 4 : 1);
+    }
+    return new Geom_BSplineCurve(poles, knots, mults, 3);
+}
+
+// The baselines of the trim and the insertion: a copy of the curve (as the
+// trim makes its record afresh) cut to the same range, or given the knot.
+void BM_OccSegmentCubic100(benchmark::State& state)
+{
+    Handle(Geom_BSplineCurve) g = occ_cubic(Cubic100());
+    for (auto _ : state) {
+        Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(g->Copy());
+        c->Segment(20.5, 80.25);
+        benchmark::DoNotOptimize(c.get());
+    }
+}
+BENCHMARK(BM_OccSegmentCubic100)->Unit(benchmark::kMicrosecond);
+
 void BM_InsertKnotCubic100(benchmark::State& state)
 {
     Cubic100 c;
@@ -100,5 +159,16 @@ void BM_InsertKnotCubic100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InsertKnotCubic100)->Unit(benchmark::kMicrosecond);
+
+void BM_OccInsertKnotCubic100(benchmark::State& state)
+{
+    Handle(Geom_BSplineCurve) g = occ_cubic(Cubic100());
+    for (auto _ : state) {
+        Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(g->Copy());
+        c->InsertKnot(50.5, 3);
+        benchmark::DoNotOptimize(c.get());
+    }
+}
+BENCHMARK(BM_OccInsertKnotCubic100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,15 @@
 // Per-point evaluation (points, first and second derivatives at degrees 3, 5
-// and 7) and point inversion on NURBS curves of 100 spans.
+// and 7) and point inversion on NURBS curves of 100 spans, each beside Open
+// CASCADE's evaluation or projection of the same curve at the same parameters
+// or points (BM_Occ...), in the same run.
 #include <benchmark/benchmark.h>
+
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 
 #include <cmath>
 #include <cstdlib>
@@ -134,6 +143,84 @@ void BM_InvertNearCurve(benchmark::State& state)
     free_pcurve(&pc);
 }
 
+// ---- Open CASCADE on the same curves
+
+// The curve of make_curve with full end multiplicities.
+Handle(Geom_BSplineCurve) occ_curve(int p)
+{
+    GCO_Pcurve* pc = make_curve(p);
+    const int n = pc->npoints, nk = 101;
+    TColgp_Array1OfPnt poles(1, n);
+    TColStd_Array1OfReal weights(1, n), knots(1, nk);
+    TColStd_Array1OfInteger mults(1, nk);
+    for (int i = 0; i < n; ++i) {
+        const double* q = pc->points + 4 * i;
+        poles.SetValue(i + 1, gp_Pnt(q[0], q[1], q[2]));
+        weights.SetValue(i + 1, q[3]);
+    }
+    for (int k = 0; k < nk; ++k) {
+        knots.SetValue(k + 1, k);
+        mults.SetValue(k + 1, k == 0 || k == nk - 1 ? p + 1 : 1);
+    }
+    free_pcurve(&pc);
+    return new Geom_BSplineCurve(poles, weights, knots, mults, p);
+}
+
+// The baseline of BM_EvalPoint (order 0), BM_EvalPointDeriv (1) and the
+// second derivatives of BM_EvalBspline (2): the adaptor's evaluation (its
+// span cache) at the same parameters.
+void BM_OccEvalCurve(benchmark::State& state)
+{
+    GeomAdaptor_Curve a(occ_curve((int)state.range(0)));
+    const int order = (int)state.range(1);
+    const std::vector<double> t = params(1024);
+    gp_Pnt P;
+    gp_Vec D1, D2;
+    size_t i = 0;
+    for (auto _ : state) {
+        const double x = t[i++ & 1023];
+        if (order == 0)
+            a.D0(x, P);
+        else if (order == 1)
+            a.D1(x, P, D1);
+        else
+            a.D2(x, P, D1, D2);
+        benchmark::DoNotOptimize(P);
+        benchmark::DoNotOptimize(D1);
+        benchmark::DoNotOptimize(D2);
+    }
+}
+
+// The baseline of BM_InvertNearCurve: Open CASCADE's projection of the same
+// points onto the same curve.
+void BM_OccInvertNearCurve(benchmark::State& state)
+{
+    const int p = (int)state.range(0);
+    Handle(Geom_BSplineCurve) g = occ_curve(p);
+    GCO_Pcurve* pc = make_curve(p);
+    const std::vector<double> t = params(1024);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> off(-0.05, 0.05);
+    std::vector<gp_Pnt> Q(1024);
+    for (int k = 0; k < 1024; ++k) {
+        double P[6];
+        eval_pcurve_pts_derivs(pc, 1, &t[k], 0, P);
+        const double a = off(rng), b = off(rng), c = off(rng);
+        Q[k] = gp_Pnt(P[0] + a, P[1] + b, P[2] + c);
+    }
+    free_pcurve(&pc);
+    GeomAPI_ProjectPointOnCurve projector;
+    projector.Init(g, 0.0, 100.0);
+    size_t i = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        projector.Perform(Q[i++ & 1023]);
+        failures += projector.NbPoints() == 0;
+        if (projector.NbPoints() > 0) benchmark::DoNotOptimize(projector.LowerDistanceParameter());
+    }
+    state.counters["failures"] = failures;
+}
+
 // ---- The evaluation table: ns per point and per point with first derivative
 // for pcurves of degrees 1, 3, 5 and 7: kind n (rational, 100 spans, the curve
 // above), kind s (the same poles on the implied uniform knots) and kind z (a
@@ -224,3 +311,5 @@ BENCHMARK(BM_EvalPoint)->Arg(3)->Arg(5)->Arg(7);
 BENCHMARK(BM_EvalPointDeriv)->Arg(3)->Arg(5)->Arg(7);
 BENCHMARK(BM_EvalBspline)->ArgsProduct({{3, 5, 7}, {0, 2}});
 BENCHMARK(BM_InvertNearCurve)->Arg(3)->Arg(5);
+BENCHMARK(BM_OccEvalCurve)->ArgsProduct({{3, 5, 7}, {0, 1, 2}});
+BENCHMARK(BM_OccInvertNearCurve)->Arg(3)->Arg(5);

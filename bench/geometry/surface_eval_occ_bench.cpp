@@ -10,16 +10,30 @@
 // random over the whole net ("spread") or in runs of 8 random pairs per span,
 // the span itself random ("runs"), as a Newton iteration or a row of a
 // tessellation gives them. Open CASCADE is timed through its surface (no
-// span cache: Geom_BSplineSurface::D1) and through an adaptor (span cache:
-// GeomAdaptor_Surface::D1); its best per-call path is the faster of the two.
+// span cache: Geom_BSplineSurface::D0 / D1) and through an adaptor (span
+// cache: GeomAdaptor_Surface::D0 / D1); its best per-call path is the faster
+// of the two. The point alone (BM_NetPoint, BM_AnalyticPoint) and the point
+// with first derivatives (BM_NetPointDerivs, BM_AnalyticPointDerivs) are
+// timed apart.
+//
+// Ellipse inversion: 1024 ellipses (semi-axes a = 1 .. 5, b = a / 1.2 ..
+// a / 5.2, random centre and turn, std::mt19937 seeded 77) with one point
+// each, inside and outside, in the plane and off it; the suite's closed-form
+// projection against Open CASCADE's GeomAPI_ProjectPointOnCurve and its
+// analytic Extrema_ExtPElC (the faster path). The counter farther_answers
+// counts answers farther than the nearest of 4000 samples of the ellipse.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include <Extrema_ExtPElC.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Geom_Ellipse.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -34,11 +48,14 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Ax3.hxx>
+#include <gp_Elips.hxx>
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
+#include "geometry/curves/curve_inversion.h"
+#include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_eval.h"
 
@@ -189,6 +206,38 @@ void BM_NetPointDerivs(benchmark::State& state)
     count_pairs(state);
 }
 
+// Args as BM_NetPointDerivs: the point alone.
+void BM_NetPoint(benchmark::State& state)
+{
+    const Net net = make_net((int)state.range(0), (int)state.range(1), (char)state.range(2),
+                             state.range(3) != 0);
+    const std::vector<double> uv = pair_list(net.range, state.range(4) != 0);
+    const int side = (int)state.range(5);
+    size_t i = 0;
+    if (side == kOurs) {
+        Net_Model m(net);
+        double out[3];
+        for (auto _ : state) {
+            const double* q = &uv[2 * (i++ % kPairs)];
+            eval_surface_pts(m.block.gco_data, 0, 1, q, out);
+            benchmark::DoNotOptimize(out);
+        }
+    } else {
+        Handle(Geom_BSplineSurface) s = occ_net(net);
+        GeomAdaptor_Surface a(s);
+        gp_Pnt P;
+        for (auto _ : state) {
+            const double* q = &uv[2 * (i++ % kPairs)];
+            if (side == kOccSurface)
+                s->D0(q[0], q[1], P);
+            else
+                a.D0(q[0], q[1], P);
+            benchmark::DoNotOptimize(P);
+        }
+    }
+    count_pairs(state);
+}
+
 // The analytic kinds: centre at the origin, axis z, reference x.
 void BM_AnalyticPointDerivs(benchmark::State& state)
 {
@@ -245,6 +294,157 @@ void BM_AnalyticPointDerivs(benchmark::State& state)
             benchmark::DoNotOptimize(Dv);
         }
     }
+    count_pairs(state);
+}
+
+// The record of an analytic kind of BM_AnalyticPointDerivs as slot 0.
+struct Analytic_Model {
+    GCO_Block block{};
+    explicit Analytic_Model(int type)
+    {
+        expand_gco_block(&block, 1);
+        block.num_ents = 1;
+        const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, A[3] = {0, 0, 1}, V[3] = {0, 1, 0};
+        void* rec = nullptr;
+        switch (type) {
+        case GCO_PLANE: rec = create_plane(2500, 0.0, 0.0, 1.0, 0.0, O, X, V); break;
+        case GCO_CYLINDER: rec = create_cylinder(3000, 2.0, O, X, A); break;
+        case GCO_CONE: rec = create_cone(3100, 2.0, 0.4, O, X, A); break;
+        case GCO_SPHERE: rec = create_sphere(3200, 2.0, O, X, A); break;
+        default: rec = create_torus(3300, 3.0, 1.0, O, X, A); break;
+        }
+        block.gco_data[0].header = create_entity_header(600, type, 0, 'm', 'y', 'y', 'n');
+        block.gco_data[0].entity = rec;
+    }
+    ~Analytic_Model() { free_gco_block(&block); }
+};
+
+// The same kinds and pairs, the point alone.
+void BM_AnalyticPoint(benchmark::State& state)
+{
+    const int type = (int)state.range(0), side = (int)state.range(1);
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<double> d(-1.5, 1.5);
+    std::vector<double> uv(2 * kPairs);
+    for (double& x : uv) x = d(rng);
+    size_t i = 0;
+    if (side == kOurs) {
+        Analytic_Model m(type);
+        double out[3];
+        for (auto _ : state) {
+            eval_surface_pts(m.block.gco_data, 0, 1, &uv[2 * (i++ % kPairs)], out);
+            benchmark::DoNotOptimize(out);
+        }
+    } else {
+        const gp_Ax3 frame(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+        Handle(Geom_Surface) s;
+        switch (type) {
+        case GCO_PLANE: s = new Geom_Plane(frame); break;
+        case GCO_CYLINDER: s = new Geom_CylindricalSurface(frame, 2.0); break;
+        case GCO_CONE: s = new Geom_ConicalSurface(frame, 0.4, 2.0); break;
+        case GCO_SPHERE: s = new Geom_SphericalSurface(frame, 2.0); break;
+        default: s = new Geom_ToroidalSurface(frame, 3.0, 1.0); break;
+        }
+        GeomAdaptor_Surface a(s);
+        gp_Pnt P;
+        for (auto _ : state) {
+            const double* q = &uv[2 * (i++ % kPairs)];
+            const double u = type == GCO_PLANE ? q[0] : q[1], v = type == GCO_PLANE ? q[1] : q[0];
+            if (side == kOccSurface)
+                s->D0(u, v, P);
+            else
+                a.D0(u, v, P);
+            benchmark::DoNotOptimize(P);
+        }
+    }
+    count_pairs(state);
+}
+
+// ---- ellipse inversion
+
+struct Ellipse_Case {
+    double a, b, theta, s0;
+    double centre[3];
+    double Q[3];
+    double nearest_sample; // distance
+};
+
+std::vector<Ellipse_Case> ellipse_cases()
+{
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> f(0.0, 1.0);
+    std::vector<Ellipse_Case> cases(kPairs);
+    for (Ellipse_Case& c : cases) {
+        c.a = 1 + 4 * f(rng);
+        c.b = c.a / (1.2 + 4 * f(rng));
+        c.centre[0] = f(rng) - 0.5;
+        c.centre[1] = f(rng) - 0.5;
+        c.centre[2] = 0;
+        c.s0 = 2 * kPi * f(rng);
+        c.theta = 2 * kPi * f(rng);
+        c.Q[0] = c.centre[0] + 1.6 * c.a * (f(rng) - 0.5) * 2;
+        c.Q[1] = c.centre[1] + 1.6 * c.a * (f(rng) - 0.5) * 2;
+        c.Q[2] = (f(rng) - 0.5) * c.a;
+        c.nearest_sample = 1e300;
+        const double ct = std::cos(c.theta), st = std::sin(c.theta);
+        for (int k = 0; k < 4000; ++k) {
+            const double t = 2 * kPi * k / 4000.0, x = c.a * std::cos(t), y = c.b * std::sin(t);
+            const double d[3] = {c.centre[0] + x * ct - y * st - c.Q[0],
+                                 c.centre[1] + x * st + y * ct - c.Q[1], -c.Q[2]};
+            c.nearest_sample =
+                std::min(c.nearest_sample, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+        }
+    }
+    return cases;
+}
+
+gp_Elips occ_ellipse(const Ellipse_Case& c)
+{
+    const gp_Ax2 frame(gp_Pnt(c.centre[0], c.centre[1], c.centre[2]), gp_Dir(0, 0, 1),
+                       gp_Dir(std::cos(c.theta), std::sin(c.theta), 0));
+    return gp_Elips(frame, c.a, c.b);
+}
+
+// Args: side.
+void BM_EllipseInversion(benchmark::State& state)
+{
+    const std::vector<Ellipse_Case> cases = ellipse_cases();
+    const int side = (int)state.range(0);
+    std::vector<GCO_Conic*> conics;
+    std::vector<Handle(Geom_Ellipse)> curves;
+    std::vector<gp_Elips> ellipses;
+    for (const Ellipse_Case& c : cases) {
+        const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        conics.push_back(create_conic(GCO_CONIC_ELLIPSE, c.centre, c.theta, c.a, c.b, c.s0,
+                                      c.s0 + 2 * kPi, I));
+        ellipses.push_back(occ_ellipse(c));
+        curves.push_back(new Geom_Ellipse(ellipses.back()));
+    }
+    size_t i = 0;
+    long farther = 0, answers = 0;
+    GeomAPI_ProjectPointOnCurve projector;
+    for (auto _ : state) {
+        const size_t k = i++ % kPairs;
+        const Ellipse_Case& c = cases[k];
+        double d = 1e300;
+        if (side == kOurs) {
+            double pt[3], t;
+            if (project_point_to_conic(conics[k], c.Q, pt, &t, &d) != 0) d = 1e300;
+        } else if (side == kOccSurface) {
+            projector.Init(gp_Pnt(c.Q[0], c.Q[1], c.Q[2]), curves[k]);
+            if (projector.NbPoints() > 0) d = projector.LowerDistance();
+        } else {
+            Extrema_ExtPElC x(gp_Pnt(c.Q[0], c.Q[1], c.Q[2]), ellipses[k], 1e-12, 0.0, 2 * kPi);
+            if (x.IsDone())
+                for (int n = 1; n <= x.NbExt(); ++n) d = std::min(d, std::sqrt(x.SquareDistance(n)));
+        }
+        benchmark::DoNotOptimize(d);
+        answers += d < 1e300;
+        farther += d < 1e300 && d > c.nearest_sample;
+    }
+    for (GCO_Conic*& c : conics) free_conic(&c);
+    state.counters["farther_answers"] = (double)farther;
+    state.counters["unanswered"] = (double)(state.iterations() - answers);
     count_pairs(state);
 }
 
@@ -371,6 +571,15 @@ void curve_args(benchmark::internal::Benchmark* b)
 
 } // namespace
 
+void ellipse_args(benchmark::internal::Benchmark* b)
+{
+    for (long side = kOurs; side <= kOccAdaptor; ++side) b->Args({side});
+    b->ArgNames({"side"});
+}
+
+BENCHMARK(BM_NetPoint)->Apply(net_args);
 BENCHMARK(BM_NetPointDerivs)->Apply(net_args);
+BENCHMARK(BM_AnalyticPoint)->Apply(analytic_args);
 BENCHMARK(BM_AnalyticPointDerivs)->Apply(analytic_args);
+BENCHMARK(BM_EllipseInversion)->Apply(ellipse_args);
 BENCHMARK(BM_CurveTwoDerivs)->Apply(curve_args);

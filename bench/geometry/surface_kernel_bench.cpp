@@ -1,6 +1,10 @@
 // Surface kernel timings: psurface points and derivatives per point (random
 // and row-ordered (u, v)), closed-form projection onto the analytic kinds,
-// and the iso-curve second method on psurface nets.
+// and the projection of points off psurface nets; each beside the same work
+// done by Open CASCADE in the same run (BM_Occ...): its adaptor's evaluation
+// at the same pairs, its closed-form parameters (ElSLib) with the point and
+// derivatives there, and its projection (GeomAPI_ProjectPointOnSurf) of the
+// same points.
 //
 // Nets: non-rational kind n psurfaces on clamped uniform knots 0 .. n - p in
 // both directions, poles P[i][j] = (j / (n - 1), i / (n - 1),
@@ -16,13 +20,24 @@
 #include <string>
 #include <vector>
 
+#include <ElSLib.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Cone.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Sphere.hxx>
+#include <gp_Torus.hxx>
+
 #include "bench/support/heap_counter.h"
+#include "bench/support/occ_psurface.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "maths/vecmath.h"
-#include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/projection/surface_projection.h"
+#include "geometry/surfaces/surface_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -104,6 +119,32 @@ void BM_EvalSurfacePtsDerivs(benchmark::State& state)
     eval_net<9, eval_surface_pts_derivs>(state);
 }
 
+// The baseline of both: Open CASCADE's adaptor on the same net at the same
+// pairs (args as theirs, then 0 points / 1 with derivatives).
+void BM_OccEvalSurface(benchmark::State& state)
+{
+    Net_Model m((int)state.range(0), (int)state.range(1));
+    const std::vector<double> uv = uv_pairs(m.range, state.range(2) == 1);
+    GeomAdaptor_Surface a(
+        bench_occ::occ_psurface(static_cast<const GCO_Psurface*>(m.block.gco_data[0].entity)));
+    const bool derivs = state.range(3) == 1;
+    gp_Pnt P;
+    gp_Vec Du, Dv;
+    for (auto _ : state) {
+        for (int k = 0; k < kBatch; ++k) {
+            if (derivs)
+                a.D1(uv[2 * k], uv[2 * k + 1], P, Du, Dv);
+            else
+                a.D0(uv[2 * k], uv[2 * k + 1], P);
+            benchmark::DoNotOptimize(P);
+            benchmark::DoNotOptimize(Du);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["ns_per_point"] = benchmark::Counter(
+        state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Closed-form projection of random points near the analytic surfaces.
 void BM_ProjectAnalytic(benchmark::State& state)
 {
@@ -138,11 +179,61 @@ void BM_ProjectAnalytic(benchmark::State& state)
     free_gco_block(&block);
 }
 
-// The second method on the nets: points 0.01 off the surface along its normal.
-void BM_ProjectSecondMethod(benchmark::State& state)
+// The baseline of the closed forms: Open CASCADE's parameters of the same
+// points on the same surfaces (ElSLib), with the point and first derivatives
+// there, as the suite's projection answers them.
+void BM_OccProjectAnalytic(benchmark::State& state)
 {
-    Net_Model m((int)state.range(0), (int)state.range(1));
-    std::vector<double> uv = uv_pairs(m.range, true), D(9 * kBatch), P(3 * kBatch), exact(uv);
+    const int type = (int)state.range(0);
+    const gp_Ax3 frame(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+    const gp_Pln plane(frame);
+    const gp_Cylinder cylinder(frame, 2.0);
+    const gp_Cone cone(frame, 0.4, 2.0);
+    const gp_Sphere sphere(frame, 2.0);
+    const gp_Torus torus(frame, 3.0, 1.0);
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<double> d(-3.0, 3.0);
+    std::vector<double> P(3 * kBatch);
+    for (double& x : P) x = d(rng);
+    size_t i = 0;
+    gp_Pnt S;
+    gp_Vec Du, Dv;
+    for (auto _ : state) {
+        const double* q = &P[3 * (i++ % kBatch)];
+        const gp_Pnt X(q[0], q[1], q[2]);
+        double u = 0, v = 0;
+        switch (type) {
+        case GCO_PLANE:
+            ElSLib::Parameters(plane, X, u, v);
+            ElSLib::D1(u, v, plane, S, Du, Dv);
+            break;
+        case GCO_CYLINDER:
+            ElSLib::Parameters(cylinder, X, u, v);
+            ElSLib::D1(u, v, cylinder, S, Du, Dv);
+            break;
+        case GCO_CONE:
+            ElSLib::Parameters(cone, X, u, v);
+            ElSLib::D1(u, v, cone, S, Du, Dv);
+            break;
+        case GCO_SPHERE:
+            ElSLib::Parameters(sphere, X, u, v);
+            ElSLib::D1(u, v, sphere, S, Du, Dv);
+            break;
+        default:
+            ElSLib::Parameters(torus, X, u, v);
+            ElSLib::D1(u, v, torus, S, Du, Dv);
+            break;
+        }
+        benchmark::DoNotOptimize(S);
+        benchmark::DoNotOptimize(Du);
+        benchmark::DoNotOptimize(Dv);
+    }
+}
+
+// Points 0.01 off the net along its normal at random pairs, with the pairs.
+std::vector<double> points_off_net(Net_Model& m, std::vector<double>* exact)
+{
+    std::vector<double> uv = uv_pairs(m.range, true), D(9 * kBatch), P(3 * kBatch);
     eval_surface_pts_derivs(m.block.gco_data, 0, kBatch, uv.data(), D.data());
     for (int k = 0; k < kBatch; ++k) {
         const double* d = D.data() + 9 * k;
@@ -150,6 +241,37 @@ void BM_ProjectSecondMethod(benchmark::State& state)
         vec_cross_unit(Vec3{d[3], d[4], d[5]}, Vec3{d[6], d[7], d[8]}, &n, 1e-12);
         for (int c = 0; c < 3; ++c) P[3 * k + c] = d[c] + 0.01 * n[c];
     }
+    if (exact) *exact = uv;
+    return P;
+}
+
+// The baseline of the projection onto the nets: Open CASCADE's projection of
+// the same points onto the same surface.
+void BM_OccProjectNet(benchmark::State& state)
+{
+    Net_Model m((int)state.range(0), (int)state.range(1));
+    const std::vector<double> P = points_off_net(m, nullptr);
+    Handle(Geom_BSplineSurface) s =
+        bench_occ::occ_psurface(static_cast<const GCO_Psurface*>(m.block.gco_data[0].entity));
+    GeomAPI_ProjectPointOnSurf projector;
+    projector.Init(s, 0.0, m.range, 0.0, m.range);
+    size_t i = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        const double* q = &P[3 * (i++ % kBatch)];
+        projector.Perform(gp_Pnt(q[0], q[1], q[2]));
+        failures += projector.NbPoints() == 0;
+        benchmark::DoNotOptimize(projector.NbPoints());
+    }
+    state.counters["failures"] = failures;
+}
+
+// The second method on the nets: points 0.01 off the surface along its normal.
+void BM_ProjectSecondMethod(benchmark::State& state)
+{
+    Net_Model m((int)state.range(0), (int)state.range(1));
+    std::vector<double> exact;
+    const std::vector<double> P = points_off_net(m, &exact);
     reset_progress_log_switches();
     double R[9], q[2];
     size_t i = 0;
@@ -375,10 +497,22 @@ BENCHMARK(BM_EvalSurfacePtsDerivs)
     ->Args({40, 3, 0})
     ->Args({40, 5, 1})
     ->Args({40, 5, 0});
+// (n, degree, random 1 / row-ordered 0, derivatives 1 / points 0)
+BENCHMARK(BM_OccEvalSurface)
+    ->ArgsProduct({{4}, {3}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{6}, {5}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{40}, {3, 5}, {0, 1}, {0, 1}});
 BENCHMARK(BM_ProjectAnalytic)
     ->Arg(GCO_PLANE)
     ->Arg(GCO_CYLINDER)
     ->Arg(GCO_CONE)
     ->Arg(GCO_SPHERE)
     ->Arg(GCO_TORUS);
+BENCHMARK(BM_OccProjectAnalytic)
+    ->Arg(GCO_PLANE)
+    ->Arg(GCO_CYLINDER)
+    ->Arg(GCO_CONE)
+    ->Arg(GCO_SPHERE)
+    ->Arg(GCO_TORUS);
 BENCHMARK(BM_ProjectSecondMethod)->Args({4, 3})->Args({6, 5})->Args({40, 3})->Args({40, 5});
+BENCHMARK(BM_OccProjectNet)->Args({4, 3})->Args({6, 5})->Args({40, 3})->Args({40, 5});

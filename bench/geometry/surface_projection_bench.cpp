@@ -1,7 +1,10 @@
 // Typed point inversion timings: psurface points and derivatives from the
 // projection workspace (row order and random), and the projection of points
 // off psurfaces and a srev along the normal, against the iso-curve second
-// method on the same points.
+// method on the same points (a counter of each run); and the baselines, Open
+// CASCADE on the same geometry in the same run (BM_Occ...): its adaptor's
+// point and derivatives at the same pairs, and its projection
+// (GeomAPI_ProjectPointOnSurf) of the same points.
 //
 // Nets: non-rational kind n psurfaces on clamped uniform knots 0 .. n - p in
 // both directions, poles P[i][j] = (j / (n - 1), i / (n - 1),
@@ -17,16 +20,26 @@
 #include <random>
 #include <vector>
 
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax1.hxx>
+
 #include "bench/support/heap_counter.h"
+#include "bench/support/occ_psurface.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
-#include "maths/vecmath.h"
 #include "geometry/surfaces/projection/psurface_inversion.h"
 #include "geometry/surfaces/projection/psurface_point_eval.h"
+#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "geometry/surfaces/projection/surface_projection.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -139,6 +152,29 @@ void BM_EvalPsurfacePointDerivs(benchmark::State& state)
     free_psurface(&ps);
 }
 
+// The baseline: Open CASCADE's adaptor on the same net and pairs.
+void BM_OccEvalPsurfacePointDerivs(benchmark::State& state)
+{
+    GCO_Psurface* ps = bench_net((int)state.range(0), (int)state.range(1));
+    UvBox b;
+    psurface_uv_box(ps, &b);
+    const std::vector<double> uv = uv_pairs(b, state.range(2) == 1);
+    GeomAdaptor_Surface a(bench_occ::occ_psurface(ps));
+    gp_Pnt P;
+    gp_Vec Du, Dv;
+    for (auto _ : state) {
+        for (int k = 0; k < kBatch; ++k) {
+            a.D1(uv[2 * k], uv[2 * k + 1], P, Du, Dv);
+            benchmark::DoNotOptimize(P);
+            benchmark::DoNotOptimize(Du);
+            benchmark::DoNotOptimize(Dv);
+        }
+    }
+    state.counters["ns_per_point"] = benchmark::Counter(
+        state.iterations() * kBatch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    free_psurface(&ps);
+}
+
 // Mean time of the second method on the batch, in ns per point.
 double second_method_ns(GCO_Data* slots, const std::vector<double>& P)
 {
@@ -196,6 +232,33 @@ void BM_ProjectPsurface(benchmark::State& state)
     });
 }
 
+// Open CASCADE's projection of the batch onto s within the box.
+void occ_project_batch(benchmark::State& state, const Handle(Geom_Surface) & s, const UvBox& b,
+                       const std::vector<double>& P)
+{
+    GeomAPI_ProjectPointOnSurf projector;
+    projector.Init(s, b.umin, b.umax, b.vmin, b.vmax);
+    size_t i = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        const double* q = &P[3 * (i++ % kBatch)];
+        projector.Perform(gp_Pnt(q[0], q[1], q[2]));
+        failures += projector.NbPoints() == 0;
+        benchmark::DoNotOptimize(projector.NbPoints());
+    }
+    state.counters["failures"] = failures;
+}
+
+void BM_OccProjectPsurface(benchmark::State& state)
+{
+    Model m(GCO_PSURFACE, bench_net((int)state.range(0), (int)state.range(1)));
+    auto* ps = static_cast<GCO_Psurface*>(m.entity());
+    UvBox b;
+    psurface_uv_box(ps, &b);
+    const std::vector<double> P = points_off(m.block.gco_data, b, state.range(2) / 100.0);
+    occ_project_batch(state, bench_occ::occ_psurface(ps), b, P);
+}
+
 void BM_ProjectSrev(benchmark::State& state)
 {
     Model m(GCO_SREVOLUTION, bench_srev());
@@ -207,6 +270,28 @@ void BM_ProjectSrev(benchmark::State& state)
     project_batch(state, m, P, [&](const double* p, double* R, double* uv) {
         return project_point_to_srev(p, s, 1e-7, 0, 1, R, uv);
     });
+}
+
+// The srev of bench_srev as Open CASCADE's revolution of the same cubic about
+// z (angle first in its parameters).
+void BM_OccProjectSrev(benchmark::State& state)
+{
+    Model m(GCO_SREVOLUTION, bench_srev());
+    const UvBox inner{0.2, 0.0, 4.8, 2 * kPi};
+    const std::vector<double> P = points_off(m.block.gco_data, inner, state.range(0) / 100.0);
+    TColgp_Array1OfPnt poles(1, 8);
+    for (int i = 0; i < 8; ++i)
+        poles.SetValue(i + 1, gp_Pnt(1.0 + 0.2 * std::sin(i), 0.0, i / 3.5));
+    TColStd_Array1OfReal knots(1, 6);
+    TColStd_Array1OfInteger mults(1, 6);
+    for (int k = 0; k < 6; ++k) {
+        knots.SetValue(k + 1, k);
+        mults.SetValue(k + 1, k == 0 || k == 5 ? 4 : 1);
+    }
+    Handle(Geom_BSplineCurve) g = new Geom_BSplineCurve(poles, knots, mults, 3);
+    Handle(Geom_SurfaceOfRevolution) s =
+        new Geom_SurfaceOfRevolution(g, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
+    occ_project_batch(state, s, UvBox{0.0, 0.0, 2 * kPi, 5.0}, P);
 }
 
 } // namespace
@@ -221,7 +306,25 @@ BENCHMARK(BM_EvalPsurfacePointDerivs)
     ->Args({40, 3, 1})
     ->Args({40, 5, 0})
     ->Args({40, 5, 1});
+BENCHMARK(BM_OccEvalPsurfacePointDerivs)
+    ->Args({4, 3, 0})
+    ->Args({4, 3, 1})
+    ->Args({6, 5, 0})
+    ->Args({6, 5, 1})
+    ->Args({40, 3, 0})
+    ->Args({40, 3, 1})
+    ->Args({40, 5, 0})
+    ->Args({40, 5, 1});
 // (n, degree, offset in hundredths)
+BENCHMARK(BM_OccProjectPsurface)
+    ->Args({4, 3, 1})
+    ->Args({4, 3, 100})
+    ->Args({6, 5, 1})
+    ->Args({6, 5, 100})
+    ->Args({40, 3, 1})
+    ->Args({40, 3, 100})
+    ->Args({40, 5, 1})
+    ->Args({40, 5, 100});
 BENCHMARK(BM_ProjectPsurface)
     ->Args({4, 3, 1})
     ->Args({4, 3, 100})
@@ -233,3 +336,4 @@ BENCHMARK(BM_ProjectPsurface)
     ->Args({40, 5, 100});
 // (offset in hundredths)
 BENCHMARK(BM_ProjectSrev)->Arg(1)->Arg(100);
+BENCHMARK(BM_OccProjectSrev)->Arg(1)->Arg(100);

@@ -1,7 +1,9 @@
-// One open-solid face into a sheet body: a face whose every CRTSFA makes no sense of its loops
-// (state 16403, the whole tolerance walk: 31 CRTSFA calls and 30 roll-backs by default), against
-// the same face accepted at its first CRTSFA, in one run. The counters give the calls per face
-// from the kernel's journal.
+// One open-solid face into a sheet body: the same face accepted at its first CRTSFA (the
+// baseline) and at the last of the tolerance walk, every CRTSFA before it making no sense of the
+// loops (state 16403: 31 CRTSFA calls and 30 roll-backs by default), in one run; both end with the
+// same sheet, so their ratio is the cost of the walk. A face that no CRTSFA accepts ends without
+// a sheet and does less than either (it is timed for itself, not as a ratio). The counters give
+// the calls per face from the kernel's journal.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,6 +17,9 @@
 #include "tests/support/breps/brep_fixtures.h"
 
 namespace {
+
+// CRTSFA calls of the whole tolerance walk with the default settings.
+constexpr int kWalkCalls = 31;
 
 struct Session {
     Session()
@@ -60,10 +65,12 @@ void run_face(benchmark::State& state, const char* faults)
         state.SkipWithError("no face");
         return;
     }
-    Session session;
-    size_t crtsfa = 0, rollbacks = 0;
+    size_t crtsfa = 0, rollbacks = 0, sheets = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // a session of its own each time: what a face leaves in the partition (its sheet's
+        // geometry, kept past the sheet's deletion) would slow every later face down
+        Session session;
         kernel_clear_faults();
         if (faults) kernel_inject_faults(faults);
         kernel_journal_clear();
@@ -75,18 +82,35 @@ void run_face(benchmark::State& state, const char* faults)
         crtsfa += calls_named(journal, "CRTSFA");
         rollbacks += calls_named(journal, "ROLBLM");
         int ifail_delete = 0;
+        sheets += body > 0;
         if (body > 0) DELENT(&body, &ifail_delete);
         state.ResumeTiming();
     }
-    // The first call also tried the roll marks once, for the environment.
+    // The first call of each session also tried the roll marks once, for the environment.
     const double faces = static_cast<double>(state.iterations());
     state.counters["crtsfa_per_face"] = static_cast<double>(crtsfa) / faces;
-    state.counters["rollbacks_per_face"] = (static_cast<double>(rollbacks) - 1) / faces;
+    state.counters["rollbacks_per_face"] = static_cast<double>(rollbacks) / faces - 1;
+    state.counters["sheets_per_face"] = static_cast<double>(sheets) / faces;
 }
 
 void BM_FaceAcceptedAtFirstCrtsfa(benchmark::State& state)
 {
     run_face(state, nullptr);
+}
+
+// Every CRTSFA of the walk but its last senseless: one entry per call.
+std::string senseless_but_last()
+{
+    std::string faults;
+    for (int call = 1; call < kWalkCalls; ++call)
+        faults += "CRTSFA=state:16403/1061@" + std::to_string(call) + ";";
+    return faults;
+}
+
+void BM_FaceAcceptedAtLastCrtsfa(benchmark::State& state)
+{
+    const std::string faults = senseless_but_last();
+    run_face(state, faults.c_str());
 }
 
 void BM_FaceEveryCrtsfaSenseless(benchmark::State& state)
@@ -95,6 +119,7 @@ void BM_FaceEveryCrtsfaSenseless(benchmark::State& state)
 }
 
 BENCHMARK(BM_FaceAcceptedAtFirstCrtsfa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceAcceptedAtLastCrtsfa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FaceEveryCrtsfaSenseless)->Unit(benchmark::kMillisecond);
 
 } // namespace

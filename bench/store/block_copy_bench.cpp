@@ -1,13 +1,16 @@
 // Block copy and move of 10^6 slots (slots per second, move beside copy), and the explosion of
 // 10^2 to 3 x 10^4 dittos of 100 details in a model of 10^6 slots, to show how the time grows
-// with the ditto count.
+// with the ditto count. Baselines in the same run: the same records made afresh (what a copy
+// cannot be cheaper than by much), a memcpy of the slot array (what a move has to do at least),
+// and the solids and points an explosion adds, made directly.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "gco/copy/block_copy.h"
-#include "store_ops/operations/detail_explosion.h"
 #include "gco/store/records.h"
+#include "store_ops/operations/detail_explosion.h"
 
 namespace {
 
@@ -84,6 +87,21 @@ void BM_CopyGcoBlock(benchmark::State& state)
 }
 BENCHMARK(BM_CopyGcoBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The baseline of the copy: the same 10^6 slots made afresh.
+void BM_MakeGcoBlock(benchmark::State& state)
+{
+    long slots = 0;
+    for (auto _ : state) {
+        GCO_Block b = solids_and_points();
+        slots += b.num_ents;
+        state.PauseTiming();
+        free_gco_block(&b);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(slots);
+}
+BENCHMARK(BM_MakeGcoBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_MoveGcoBlock(benchmark::State& state)
 {
     long slots = 0;
@@ -102,6 +120,20 @@ void BM_MoveGcoBlock(benchmark::State& state)
     state.SetItemsProcessed(slots);
 }
 BENCHMARK(BM_MoveGcoBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline of the move: the slot array copied as bytes.
+void BM_CopySlotArray(benchmark::State& state)
+{
+    GCO_Block source = solids_and_points();
+    std::vector<GCO_Data> destination(source.num_ents);
+    for (auto _ : state) {
+        std::memcpy(destination.data(), source.gco_data, sizeof(GCO_Data) * source.num_ents);
+        benchmark::DoNotOptimize(destination.data());
+    }
+    state.SetItemsProcessed(state.iterations() * source.num_ents);
+    free_gco_block(&source);
+}
+BENCHMARK(BM_CopySlotArray)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 100 details of one solid and one point each, the given number of dittos spread over them, and
 // points filling the model to 10^6 slots.
@@ -140,6 +172,33 @@ void BM_ExplodeDetails(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * dittos);
 }
 BENCHMARK(BM_ExplodeDetails)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The baseline of the explosion: the solid and the point of each ditto appended to the same
+// model directly.
+void BM_AppendDittoMembers(benchmark::State& state)
+{
+    const int dittos = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GCO_Block b = placed_details(dittos);
+        state.ResumeTiming();
+        for (int k = 0; k < dittos; ++k) {
+            append_solid(&b, 'n');
+            append(&b, GCO_POINT, create_point(GCO_POINT_XYZ, 1.0, 0.0, 0.0));
+        }
+        state.PauseTiming();
+        free_gco_block(&b);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * dittos);
+}
+BENCHMARK(BM_AppendDittoMembers)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

@@ -1,13 +1,17 @@
 // Feature records: the copy and gco id walk of a prism psol (its record chosen by the primitive
 // type), the expression text of a multiplied value, and the Until rewriting of a long CSG history.
+// Baselines in the same run: the prism's arrays copied into plain vectors and its ids summed from
+// one, the multiplied value formatted alone, and one pass that drops the Untils from the same
+// history and renumbers the references.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "store_ops/feature_ops/csg_untils.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
+#include "store_ops/feature_ops/csg_untils.h"
 
 namespace {
 
@@ -44,6 +48,28 @@ void BM_PrismPsolCopyFree(benchmark::State& state)
 }
 BENCHMARK(BM_PrismPsolCopyFree);
 
+// The prism's contents as plain arrays: 4 face ids and flags, 4 domain counts, 32 curve ids.
+struct Prism_Arrays {
+    std::vector<int32_t> faces, flags, counts, curves;
+};
+
+// The baseline of the copy: the same arrays copied and released.
+void BM_PrismArraysCopyFree(benchmark::State& state)
+{
+    Prism_Arrays a{{40, 41, 42, 43},
+                   std::vector<int32_t>(4, 0),
+                   std::vector<int32_t>(4, 8),
+                   std::vector<int32_t>(32)};
+    for (int i = 0; i < 32; ++i) a.curves[i] = 100 + i;
+    for (auto _ : state) {
+        Prism_Arrays* c = new Prism_Arrays(a);
+        benchmark::DoNotOptimize(c);
+        delete c;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrismArraysCopyFree);
+
 void BM_PrismPsolIdWalk(benchmark::State& state)
 {
     GCO_Psol* p = bench_prism();
@@ -56,6 +82,21 @@ void BM_PrismPsolIdWalk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 36); // ids per walk
 }
 BENCHMARK(BM_PrismPsolIdWalk);
+
+// The baseline of the walk: the same 36 ids summed from one array.
+void BM_SumIdArray(benchmark::State& state)
+{
+    std::vector<int32_t> ids = {40, 41, 42, 43};
+    for (int i = 0; i < 32; ++i) ids.push_back(100 + i);
+    for (auto _ : state) {
+        long sum = 0;
+        for (int32_t id : ids) sum += id;
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 36);
+}
+BENCHMARK(BM_SumIdArray);
 
 void BM_MultiplyExpression(benchmark::State& state)
 {
@@ -70,6 +111,20 @@ void BM_MultiplyExpression(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 4);
 }
 BENCHMARK(BM_MultiplyExpression);
+
+// The baseline of the expression text: the four multiplied values formatted alone.
+void BM_FormatMultipliedValue(benchmark::State& state)
+{
+    const double factors[4] = {0.5, 2.0, 2.0, 1.5};
+    char text[64];
+    for (auto _ : state)
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(text, sizeof text, "%.15g", 40.0 * factors[i]);
+            benchmark::DoNotOptimize(text);
+        }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_FormatMultipliedValue);
 
 // A history of n prisms each limited by a face and fed to a union through an Until: every
 // Until is removed, each removal moving the later operations down.
@@ -111,5 +166,35 @@ void BM_UntilRewriting(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_UntilRewriting)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The baseline of the rewriting: the same history with its Untils dropped in one pass, each
+// reference to an earlier operation (a negative index) renumbered.
+void BM_DropUntilsOnePass(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Csg_Operation> ops;
+    for (int i = 0; i < n; ++i) {
+        ops.push_back({CSG_UNTIL, 3 + i, 0});
+        ops.push_back({CSG_UNION, i == 0 ? 3 + i : -static_cast<int>(ops.size() - 1),
+                       -static_cast<int>(ops.size())});
+    }
+    std::vector<Csg_Operation> kept(ops.size());
+    std::vector<int32_t> index(ops.size() + 1);
+    for (auto _ : state) {
+        size_t k = 0;
+        for (size_t i = 0; i < ops.size(); ++i) {
+            index[i + 1] = static_cast<int32_t>(k + 1);
+            if (ops[i].code == CSG_UNTIL) continue;
+            Csg_Operation o = ops[i];
+            if (o.left < 0) o.left = -index[-o.left];
+            if (o.right < 0) o.right = -index[-o.right];
+            kept[k++] = o;
+        }
+        benchmark::DoNotOptimize(kept.data());
+        benchmark::DoNotOptimize(k);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DropUntilsOnePass)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -116,6 +116,7 @@ void free_psurface_eval_data(Psurface_Eval_Cache** holder)
     gco_free(c->v_axis.implied_knots);
     if (c->span) gco_free(c->span->coef);
     gco_free(c->span);
+    gco_free(c->nearest_bounds);
     GCO_Pcurve** curves[2] = {c->u_iso_curves, c->v_iso_curves};
     int counts[2] = {c->u_iso_count, c->v_iso_count};
     for (int d = 0; d < 2; ++d) {

@@ -61,6 +61,9 @@ struct Psurface_Eval_Cache {
     GCO_Pcurve** v_iso_curves;
     Psurface_Axis_Memo u_axis, v_axis;
     Psurface_Span_Memo* span;
+    // Bounds of the span patches for the nearest-point search of the psurface projection, one
+    // block laid out by that search and made on its first call; null until then.
+    double* nearest_bounds;
 };
 using Psurface_Eval_Data = Psurface_Eval_Cache;
 

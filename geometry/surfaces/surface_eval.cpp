@@ -7,11 +7,11 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_eval.h"
-#include "maths/bspline_basis.h"
-#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "geometry/surfaces/surface_box.h"
+#include "maths/bspline_basis.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -244,9 +244,11 @@ void prepare_axis(Psurface_Axis* a, int degree, int count, const double* K, bool
         return;
     }
     a->usable = prepare_bspline_knots(count, degree, K, a->knots) == 0;
-    // implied knots rise by construction; whether the record's do is found
-    // when a span guess first needs it
+    // implied knots rise by construction; the record's are looked at once
+    // here, for the span memo (the span guess of the search never tries the
+    // last real span, and would leave a net of one span unknown)
     if (a->usable && implied) a->knots->increasing = 1;
+    if (a->usable && !implied) bspline_knots_rise(a->knots);
     if (!a->usable) a->knots->knots = nullptr;
 }
 
@@ -672,7 +674,8 @@ void cone_angle(double a, double* sin_a, double* cos_a)
     *cos_a = m.cos_a;
 }
 
-bool analytic_frame(const Vec3& C, const Vec3& A, const Vec3& X, Frame* f)
+[[gnu::always_inline]] inline bool analytic_frame(const Vec3& C, const Vec3& A, const Vec3& X,
+                                                  Frame* f)
 {
     Frame_Memo& m = frame_memo;
     if (!m.set || !same_bits(m.A, A) || !same_bits(m.X, X)) {
@@ -689,7 +692,7 @@ bool analytic_frame(const Vec3& C, const Vec3& A, const Vec3& X, Frame* f)
 }
 
 // Radial unit direction e at angle v and its derivative de.
-void radial(const Frame& f, double v, double* e, double* de)
+[[gnu::always_inline]] inline void radial(const Frame& f, double v, double* e, double* de)
 {
     const double c = std::cos(v), s = std::sin(v);
     for (int k = 0; k < 3; ++k) {
@@ -702,7 +705,8 @@ void radial(const Frame& f, double v, double* e, double* de)
 // kind at one pair. Each kind forms only what it uses: the cylinder and the
 // cone need no angle of u.
 template <bool Derivs>
-void cylinder_pair(const Frame& f, double R, double u, double v, double* o)
+[[gnu::always_inline]] inline void cylinder_pair(const Frame& f, double R, double u, double v,
+                                                 double* o)
 {
     double e[3], de[3];
     radial(f, v, e, de);
@@ -715,7 +719,8 @@ void cylinder_pair(const Frame& f, double R, double u, double v, double* o)
 }
 
 template <bool Derivs>
-void cone_pair(const Frame& f, double R, double sin_a, double cos_a, double u, double v, double* o)
+[[gnu::always_inline]] inline void cone_pair(const Frame& f, double R, double sin_a, double cos_a,
+                                             double u, double v, double* o)
 {
     double e[3], de[3];
     radial(f, v, e, de);
@@ -729,7 +734,8 @@ void cone_pair(const Frame& f, double R, double sin_a, double cos_a, double u, d
 }
 
 template <bool Derivs>
-void sphere_pair(const Frame& f, double R, double u, double v, double* o)
+[[gnu::always_inline]] inline void sphere_pair(const Frame& f, double R, double u, double v,
+                                               double* o)
 {
     double e[3], de[3];
     radial(f, v, e, de);
@@ -744,7 +750,8 @@ void sphere_pair(const Frame& f, double R, double u, double v, double* o)
 }
 
 template <bool Derivs>
-void torus_pair(const Frame& f, double R, double r, double u, double v, double* o)
+[[gnu::always_inline]] inline void torus_pair(const Frame& f, double R, double r, double u,
+                                              double v, double* o)
 {
     double e[3], de[3];
     radial(f, v, e, de);
@@ -761,8 +768,8 @@ void torus_pair(const Frame& f, double R, double r, double u, double v, double* 
 enum class Analytic { cylinder, cone, sphere, torus };
 
 template <bool Derivs>
-void analytic_pairs(Analytic kind, const Frame& f, double R, double r, double a, int n,
-                    const double* uv, double* out)
+[[gnu::always_inline]] inline void analytic_pairs(Analytic kind, const Frame& f, double R, double r,
+                                                  double a, int n, const double* uv, double* out)
 {
     const int w = Derivs ? 9 : 3;
     switch (kind) {

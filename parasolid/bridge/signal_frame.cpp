@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <initializer_list>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/kernel/kernel_ki.h"
@@ -75,7 +76,8 @@ void set_ps_signal_handlers()
     struct sigaction action = {};
     action.sa_sigaction = ps_signal_entry;
     sigemptyset(&action.sa_mask);
-    // The handler leaves by siglongjmp, which restores the mask sigsetjmp saved.
+    // The handler leaves by siglongjmp; the frame unblocks the signal it caught (the only one
+    // the empty sa_mask adds while the handler runs).
     action.sa_flags = SA_SIGINFO;
     for (int s : {SIGSEGV, SIGINT, SIGILL, SIGFPE}) sigaction(s, &action, nullptr);
     // The recovery points must not put the run-time's own handlers back.
@@ -94,14 +96,23 @@ void ps_signal_handler(int signal_number, int code)
 
 int run_ps_guarded(Ps_Work work, void* context)
 {
-    push_signal_recovery();
-    if (sigsetjmp(recovery_top->context, 1) == 0) {
+    // One recovery point per kernel call, on this frame and without the signal mask: saving
+    // the mask is a system call per kernel call. Both handlers that jump here block only the
+    // signal they caught (an empty sa_mask), and a signal comes only while unblocked, so
+    // unblocking it after the jump gives back the mask the call began with.
+    Signal_Recovery point;
+    push_signal_recovery_at(&point);
+    if (sigsetjmp(point.context, 0) == 0) {
         work(context);
         pop_signal_recovery();
         return 0;
     }
     // The jump set last_signal (ours or the run-time's handler made it).
     const int caught = last_signal;
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, caught);
+    pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
     recover_from_signal(caught);
     return caught;
 }

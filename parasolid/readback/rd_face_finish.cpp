@@ -42,6 +42,9 @@ constexpr double VERTEX_LOOP_NEAR_SQ = 1e-4;
 constexpr double JOIN_GAP = 0.01;
 constexpr double BLEND_GAP = 0.001;
 constexpr double BLEND_SIDE_TOL = 1e-4;
+// An edge whose (u,v) curve ends farther than this many edge-curve tolerances from both of the
+// edge's vertices does not lie on the face's surface.
+constexpr double OFF_SURFACE_FACTOR = 1000.0;
 
 int type_at(GCO_Data* slots, int id)
 {
@@ -121,6 +124,31 @@ int edge_curve_fallback(GCO_Block* block, GCO_Face* f, int i, int kind, double t
                                              SNAP_SECOND_TOL, ends, uv);
 }
 
+// Whether the surface points at both ends of the (u,v) curve lie near one of the edge's
+// vertices: the nearest points of a surface that the edge does not lie on make a (u,v) curve as
+// readily as those of its own, and a face finished with it would bound a part of the surface the
+// edge never meets. An edge without both vertices is not judged.
+bool uv_curve_meets_edge(GCO_Data* slots, int surface, const GCO_Edge* e, const GCO_Pcurve* uv,
+                         double limit)
+{
+    if (type_at(slots, e->vertid[0]) != GCO_VERTEX || type_at(slots, e->vertid[1]) != GCO_VERTEX)
+        return true;
+    for (int end = 0; end < 2; ++end) {
+        double at[2], S[3];
+        uv_end(uv, end == 1, at);
+        if (eval_surface_pts(slots, surface, 1, at, S) != 0) return false;
+        double nearest = 1e300;
+        for (int k = 0; k < 2; ++k) {
+            const Vec3 o = static_cast<const GCO_Vertex*>(slots[e->vertid[k]].entity)->org;
+            nearest = std::min(nearest,
+                               std::sqrt((S[0] - o.x) * (S[0] - o.x) + (S[1] - o.y) * (S[1] - o.y) +
+                                         (S[2] - o.z) * (S[2] - o.z)));
+        }
+        if (!(nearest <= limit)) return false;
+    }
+    return true;
+}
+
 int edge_uv_curve(GCO_Block* block, GCO_Face* f, int i, int kind, double tol)
 {
     GCO_Data* slots = block->gco_data;
@@ -139,6 +167,9 @@ int edge_uv_curve(GCO_Block* block, GCO_Face* f, int i, int kind, double tol)
         if (uv != nullptr) free_pcurve(&uv);
         r = edge_curve_fallback(block, f, i, kind, tol, &uv);
     }
+    if (r == 0 && uv != nullptr &&
+        !uv_curve_meets_edge(slots, f->surfid, e, uv, OFF_SURFACE_FACTOR * tol))
+        r = -1;
     if (r != 0 || uv == nullptr) {
         if (uv != nullptr) free_pcurve(&uv);
         print_read_message("curve %d surface %d\n", e->curvid, f->surfid);

@@ -6,9 +6,10 @@
 #include "gco/store/surface_records.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/surfaces/iso_curves.h"
+#include "geometry/surfaces/projection/psurface_nearest.h"
 #include "geometry/surfaces/projection/psurface_point_eval.h"
-#include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/projection/surface_projection.h"
+#include "geometry/surfaces/surface_box.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ int snap_uv_to_degenerate_side(const double*, const GCO_Psurface* ps, double,
 
 Psurface_Projection_Counts& psurface_projection_counts()
 {
-    static Psurface_Projection_Counts counts{0, 0, 0};
+    static Psurface_Projection_Counts counts{0, 0, 0, 0};
     return counts;
 }
 
@@ -537,6 +538,31 @@ int iterate(Psurface_Run* r, double* uv)
     return -1;
 }
 
+// Without a start the answer is the nearest point of the whole surface: the
+// iteration's answer stands unless the search finds a point nearer by more
+// than rounding, outside the tolerance of it; a failed iteration takes the
+// search's point.
+int settle_on_nearest(const double* P, GCO_Psurface* ps, double tol, int rc, double* result,
+                      double* uv)
+{
+    Psurface_Nearest known{{uv[0], uv[1]}, 0.0}, found{};
+    if (rc == 0)
+        vec_distance(Vec3{P[0], P[1], P[2]}, Vec3{result[0], result[1], result[2]},
+                     &known.distance);
+    if (search_psurface_nearest(P, ps, rc == 0 ? &known : nullptr, &found) != 0) return rc;
+    double S[9];
+    int hu = -1, hv = -1;
+    if (eval_psurface_point_derivs(found.uv, ps, S, &hu, &hv) != 0) return rc;
+    double gap = 0;
+    vec_distance(Vec3{S[0], S[1], S[2]}, Vec3{result[0], result[1], result[2]}, &gap);
+    if (rc == 0 && gap <= 10.0 * tol) return rc;
+    ++psurface_projection_counts().searched;
+    for (int k = 0; k < 9; ++k) result[k] = S[k];
+    uv[0] = found.uv[0];
+    uv[1] = found.uv[1];
+    return 0;
+}
+
 } // namespace
 
 int project_point_to_psurface(const double* P, GCO_Psurface* ps, double tol, int start_given,
@@ -548,15 +574,14 @@ int project_point_to_psurface(const double* P, GCO_Psurface* ps, double tol, int
     prepare_sides(&r, start_given, periodic, uv);
     if (fill_psurface_projection_workspace(ps) != 0) return -1;
     Psurface_Workspace_Guard release;
-    if (project_point_to_psurface_boundary(P, ps, tol, r.sides, start_given, r.S, uv) == 0) {
-        for (int k = 0; k < 9; ++k) result[k] = r.S[k];
-        return 0;
-    }
-    if (start_given != 1 && find_start(&r, uv) == 1) {
-        for (int k = 0; k < 9; ++k) result[k] = r.S[k];
-        return 0;
-    }
-    const int rc = iterate(&r, uv);
+    int rc;
+    if (project_point_to_psurface_boundary(P, ps, tol, r.sides, start_given, r.S, uv) == 0)
+        rc = 0;
+    else if (start_given != 1 && find_start(&r, uv) == 1)
+        rc = 0;
+    else
+        rc = iterate(&r, uv);
     for (int k = 0; k < 9; ++k) result[k] = r.S[k];
-    return rc;
+    if (start_given == 1) return rc;
+    return settle_on_nearest(P, ps, tol, rc, result, uv);
 }

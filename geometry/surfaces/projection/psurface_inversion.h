@@ -93,9 +93,10 @@ int snap_uv_to_degenerate_side(const double* P, const GCO_Psurface* ps, double t
                                const Psurface_Sides& sides, double* S, double* uv);
 
 // Running totals of the psurface projections, for measurements: calls,
-// Newton iterations, and restarts from iso-curves.
+// Newton iterations, restarts from iso-curves, and answers that the search of
+// the whole surface gave (psurface_nearest.h).
 struct Psurface_Projection_Counts {
-    long projections, iterations, restarts;
+    long projections, iterations, restarts, searched;
 };
 Psurface_Projection_Counts& psurface_projection_counts();
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +29,10 @@ const std::string raised_code = std::to_string(SI_TKILL);
 TEST_F(Signal_Frame, AResumableSignalAbortsTheCallAndTheCallComesBackWithAnError)
 {
     set_ps_signal_handlers();
+    sigset_t usr2, before;
+    sigemptyset(&usr2);
+    sigaddset(&usr2, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &usr2, &before);
     for (int s : {SIGINT, SIGILL, SIGFPE}) {
         SCOPED_TRACE(s);
         run_status = {0, 0};
@@ -53,10 +58,17 @@ TEST_F(Signal_Frame, AResumableSignalAbortsTheCallAndTheCallComesBackWithAnError
         EXPECT_EQ(ps_ifail, KI_aborted);
         EXPECT_EQ(run_status.write_status, 1);
         EXPECT_EQ(recovery_top, nullptr) << "the frame's recovery point is gone";
+        // the handler left by a jump: the signal it blocked while it ran is unblocked again,
+        // and the mask is the one the call began with
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        EXPECT_EQ(sigismember(&mask, s), 0);
+        EXPECT_EQ(sigismember(&mask, SIGUSR2), 1) << "a signal blocked before the call stays so";
         EXPECT_EQ(kernel_entity_count(), entities) << "the list made before the signal is undone";
         EXPECT_TRUE(has(journal(), "CRLIST(type=10001) -> ifail=25 (aborted)"));
         kernel_clear_faults();
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     // The frame goes on working after the signals.
     const int values[1] = {7};
     int list = 0;
