@@ -1,7 +1,8 @@
 // Every model fixture translated by v4toneutral into a neutral file (binary; text with the
 // drafting) and that file by neutraltov4 back into a CATIA V4 model: the model's bytes against
-// the table recorded from the model writer before its record streams were held in memory. The
-// models must not move by a byte.
+// the table recorded from the model writer before its record streams were held in memory (the
+// brep models' rows again once a straight three-point edge string became the two-point line it
+// is). The models must not move by a byte.
 //
 // The table holds a size and a 64-bit FNV-1a hash per model, after the date stamps the writer
 // puts in (the only varying bytes: "yy.dddhh.mm.ss", its "yy.ddd" head and the solids'
