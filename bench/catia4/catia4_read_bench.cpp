@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/plain_read.h"
 #include "bench/support/points_lines_model.h"
 #include "catia4/read/driver/read_driver.h"
 #include "catia4/read/driver_settings.h"
@@ -62,16 +63,9 @@ const BenchModel& model_file(Catia4Flavour flavour)
 void BM_SequentialRead(benchmark::State& state)
 {
     const BenchModel& m = model_file(static_cast<Catia4Flavour>(state.range(0)));
-    std::vector<char> buffer(static_cast<size_t>(m.bytes));
+    std::vector<char> buffer;
     for (auto _ : state) {
-        const int fd = open(m.path.c_str(), O_RDONLY);
-        long long done = 0;
-        while (done < m.bytes) {
-            const ssize_t n = read(fd, buffer.data() + done, static_cast<size_t>(m.bytes - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        close(fd);
+        const long long done = read_whole_file(m.path, &buffer);
         benchmark::DoNotOptimize(buffer.data());
         if (done != m.bytes) state.SkipWithError("short read");
     }
@@ -231,16 +225,9 @@ void BM_CraftedPlainRead(benchmark::State& state)
 {
     const CraftedFile& f =
         crafted_file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<char> buffer(static_cast<size_t>(f.bytes));
+    std::vector<char> buffer;
     for (auto _ : state) {
-        const int fd = open(f.path.c_str(), O_RDONLY);
-        long long done = 0;
-        while (done < f.bytes) {
-            const ssize_t n = read(fd, buffer.data() + done, static_cast<size_t>(f.bytes - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        close(fd);
+        read_whole_file(f.path, &buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.counters["KB"] = static_cast<double>(f.bytes) / 1024.0;

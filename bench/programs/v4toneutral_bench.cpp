@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/catia4/catia4_model_builder.cpp" // the one model builder, shared with the tests
+#include "bench/support/plain_read.h"
 #include "bench/support/points_lines_model.h"
 
 namespace {
@@ -59,16 +60,10 @@ const BenchModel& model_file(Catia4Flavour flavour, int size = DEFAULT_SIZE)
 // Seconds of one plain sequential read of the whole file; negative when short.
 double plain_read_seconds(const BenchModel& m)
 {
+    // Sized before the clock starts, so that only the read is timed.
     std::vector<char> buffer(static_cast<size_t>(m.bytes));
     const auto start = std::chrono::steady_clock::now();
-    const int fd = open(m.path.c_str(), O_RDONLY);
-    long long done = 0;
-    while (fd >= 0 && done < m.bytes) {
-        const ssize_t n = read(fd, buffer.data() + done, static_cast<size_t>(m.bytes - done));
-        if (n <= 0) break;
-        done += n;
-    }
-    if (fd >= 0) close(fd);
+    const long long done = read_whole_file(m.path, &buffer);
     benchmark::DoNotOptimize(buffer.data());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
