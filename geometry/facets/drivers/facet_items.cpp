@@ -78,6 +78,18 @@ bool allocate_grid_fsurf(OGL_Fsurf* f, int nu, int nv)
     return false;
 }
 
+// The cells after a row that ended the grid early made no facets: their
+// arrays go, as every reader of the record frees only the facets it counts.
+void release_unmade_facets(OGL_Fsurf* f)
+{
+    for (int i = f->nfacets; i < f->facet_capacity; ++i) {
+        std::free(f->facets[i].loops);
+        std::free(f->facets[i].vertex_normals);
+        f->facets[i].loops = nullptr;
+        f->facets[i].vertex_normals = nullptr;
+    }
+}
+
 void vertex_normal(const double* d, const double* fallback, double* out)
 {
     Vec3 n;
@@ -152,6 +164,7 @@ int facet_surface_entity(GCO_Block* b, int id, OGL_Fsurf* f)
     // a row that cannot be evaluated ends the facets: every index stays valid
     for (size_t j = 0; j < v.size(); ++j)
         if (!add_row(b, id, u, v[j], static_cast<int>(j), &prev, f)) break;
+    release_unmade_facets(f);
     // a surface's facets belong to the surface
     mark_fsurf_facets_owner(f, id);
     return 0;
