@@ -415,7 +415,8 @@ void apply_dreva_options(Keyword_Context& k)
     settings.override_colours = true;
     settings.drafting_mode = DRAFT_ALL;
     if (k.next == nullptr) return;
-    std::FILE* file = std::fopen(k.next, "rb");
+    // Only a regular file is taken: a pipe or a device would hold the later read for ever.
+    std::FILE* file = open_regular_file(k.next, "rb");
     if (file == nullptr) return;
     std::fclose(file);
     settings.font_file = k.next;

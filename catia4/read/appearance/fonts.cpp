@@ -151,7 +151,8 @@ void read_font_file(const char* path)
         print_warn_message("Warning: font file %s doesn't exist\n", path);
         return;
     }
-    FILE* f = std::fopen(path, "r");
+    // A pipe or a device named as the font file would hold the read for ever.
+    FILE* f = S_ISREG(st.st_mode) ? std::fopen(path, "r") : nullptr;
     if (!f) {
         print_warn_message(S_ISREG(st.st_mode) ? "Warning: can't read font file %s\n"
                                                : "Warning: can't open font file %s\n",

@@ -108,7 +108,7 @@ int put_export_header_catia(FILE* model_file)
         warn_no_header("         User cannot read CATIA export header %s\n\n", path);
         return CATIA_OK;
     }
-    FILE* header = catia_fopen(path.c_str(), "rb");
+    FILE* header = catia_fopen_regular(path.c_str(), "rb");
     if (header == nullptr) {
         warn_no_header("         Unable to open export file header %s\n\n", path);
         return CATIA_OK;

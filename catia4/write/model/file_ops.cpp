@@ -6,6 +6,7 @@
 
 #include "catia4/write/model/held_streams.h"
 #include "platform/windows/fs.h"
+#include "runtime/files.h"
 
 Catia_File_Faults catia_file_faults;
 
@@ -36,6 +37,12 @@ FILE* catia_fopen(const char* path, const char* mode)
 {
     if (fails(CATIA_OP_OPEN)) return nullptr;
     return std::fopen(path, mode);
+}
+
+FILE* catia_fopen_regular(const char* path, const char* mode)
+{
+    if (fails(CATIA_OP_OPEN)) return nullptr;
+    return open_regular_file(path, mode);
 }
 
 int catia_create_stream(const char* directory, const char* prefix, char* path, size_t size,

@@ -36,6 +36,8 @@ void reset_catia_file_faults();
 void arm_catia_file_fault(Catia_File_Op op, long n);
 
 FILE* catia_fopen(const char* path, const char* mode);
+// The same for a file that must be a regular one (null for a pipe or a device).
+FILE* catia_fopen_regular(const char* path, const char* mode);
 // Creates a new file "<directory>/<prefix>XXXXXX" that no other call can get
 // (mode 0600) and opens it for update ("wb+"); the name goes into path. 0 or
 // an errno value.

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
-#include "store_ops/neutral_file/reader_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -22,6 +22,8 @@
 #include "geometry/face_prep/facet_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "programs/neutraltov4/kvn_keywords.h"
+#include "store_ops/neutral_file/reader_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "tests/programs/neutraltov4/kvn_test_support.h"
 
 namespace {
@@ -304,6 +306,10 @@ TEST_F(KvnTest, EveryOutputKeywordSetsItsWritersSetting)
 {
     const std::string fonts = std::string(QUILLON_BINARY_DIR) + "/kvn_fonts.txt";
     std::ofstream(fonts) << "font";
+    // A pipe is no font file: its later read would wait for a writer for ever.
+    const std::string font_pipe = std::string(QUILLON_BINARY_DIR) + "/kvn_fonts_pipe";
+    std::remove(font_pipe.c_str());
+    ASSERT_EQ(mkfifo(font_pipe.c_str(), 0600), 0);
     const Case cases[] = {
         {{"startpartprefix", "p"}, [] { return w.start_part_prefix == "p"; }},
         {{"start_part_prefix", "p"}, [] { return w.start_part_prefix == "p"; }},
@@ -463,6 +469,7 @@ TEST_F(KvnTest, EveryOutputKeywordSetsItsWritersSetting)
          [&] { return w.dreva_options && w.font_file == fonts && w.drafting_mode == 2; }},
         {{"dreva_options", "no_such_fonts.txt"},
          [] { return w.dreva_options && w.font_file.empty(); }},
+        {{"dreva_options", font_pipe}, [] { return w.dreva_options && w.font_file.empty(); }},
         {{"noshow_ents", "n.txt"}, [] { return w.noshow_element_file == "n.txt"; }},
         {{"startpart", "/none"}, [] { return w.start_part_path.empty(); }},
         {{"start-part", "/none"}, [] { return w.start_part_path.empty(); }},
@@ -476,6 +483,7 @@ TEST_F(KvnTest, EveryOutputKeywordSetsItsWritersSetting)
         EXPECT_NE(screen().find(c.printed), std::string::npos) << screen();
     }
     std::remove(fonts.c_str());
+    std::remove(font_pipe.c_str());
 
     // Every row of this program's own tables is among the cases above or the
     // chains' tests, in one of its spellings.

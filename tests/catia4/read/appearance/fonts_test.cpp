@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "catia4/read/appearance/fonts.h"
 #include "tests/support/catia4/catia4_driver_test_support.h"
 
@@ -123,6 +125,16 @@ TEST_F(Catia4FontTest, MissingFileWarnsAndKeepsTheDefaults)
     EXPECT_EQ(graphism(2).name, "CHR_DSDT");
     EXPECT_NE(take_log().find("Warning: font file " + fonts + ".missing doesn't exist\n"),
               std::string::npos);
+}
+
+TEST_F(Catia4FontTest, APipeNamedAsTheFontFileIsNotOpenedAndTheDefaultsStay)
+{
+    // Opening a pipe for reading would wait for a writer that never comes.
+    ASSERT_EQ(mkfifo(fonts.c_str(), 0600), 0);
+    catia4_driver_settings.font_file = fonts;
+    capture_all();
+    EXPECT_EQ(graphism(2).name, "CHR_DSDT");
+    EXPECT_NE(take_log().find("Warning: can't open font file " + fonts + "\n"), std::string::npos);
 }
 
 TEST_F(Catia4FontTest, UsedFontsAreNotedOnceAndOutliveTheTable)

@@ -1,5 +1,7 @@
 #include "catia4/write/model/model_close.h"
 
+#include <sys/stat.h>
+
 #include "tests/catia4/write/model/catia4_write_test_support.h"
 
 namespace {
@@ -336,6 +338,9 @@ TEST_F(ModelClose, AnUnusableExportHeaderGivesAPlainModelAndThreeWarnings)
 {
     const std::string header = dir + "/export_header";
     quillon_test::write_file(header.c_str(), "HEADER");
+    // A pipe would hold the copy for ever: it is not opened.
+    const std::string pipe = dir + "/export_header_pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
         Catia_File_Op op; // CATIA_FILE_OPS: none
@@ -346,6 +351,7 @@ TEST_F(ModelClose, AnUnusableExportHeaderGivesAPlainModelAndThreeWarnings)
         {dir + "/missing", CATIA_FILE_OPS, 0, "CATIA export header %s doesn't exist"},
         {header, CATIA_OP_ACCESS, 1, "User cannot read CATIA export header %s"},
         {header, CATIA_OP_OPEN, 6, "Unable to open export file header %s"}, // after the 5 reopens
+        {pipe, CATIA_FILE_OPS, 0, "Unable to open export file header %s"},
     };
     catia_write_settings.catia_file_type = CATIA_FILE_EXPORT;
     for (const Case& c : cases) {
