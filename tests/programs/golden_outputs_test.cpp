@@ -53,8 +53,9 @@ constexpr time_t model_time = 1000000000;
 std::vector<std::string> models()
 {
     std::vector<std::string> paths = {fixtures + "/programs/sample.model"};
+    // The seeds the builders make; inputs the fuzz target once failed on have no ".model" ending.
     for (const auto& e : std::filesystem::directory_iterator(fixtures + "/fuzz/catia4_model_fuzz"))
-        paths.push_back(e.path().string());
+        if (e.path().extension() == ".model") paths.push_back(e.path().string());
     std::sort(paths.begin() + 1, paths.end());
     return paths;
 }

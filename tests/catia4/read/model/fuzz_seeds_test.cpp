@@ -919,12 +919,11 @@ TEST_F(Catia4ReadTest, FuzzSeedsAreTheBuildersModels)
         load_model_v4(&model, path.c_str(), nullptr, nullptr, nullptr, &ier);
         EXPECT_EQ(ier, 0);
     }
-    // No seed is left over from an earlier set.
+    // No seed is left over from an earlier set. Inputs the fuzz target once failed on are kept
+    // beside the seeds without the ".model" ending, for its runs to replay.
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
-        ++files;
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.path().extension() == ".model";
     EXPECT_EQ(files, seeds().size());
 }
 
