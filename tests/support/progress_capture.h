@@ -58,6 +58,13 @@ inline std::string stdout_of(const std::function<void()>& call)
     return testing::internal::GetCapturedStdout();
 }
 
+// The report of a store error as it appears on the standard output.
+inline std::string gco_err(int code, const char* routine, const char* text)
+{
+    return std::string("\n%GCO_ERR% ") + std::to_string(code) + " in Function [" + routine +
+           "]\n [" + text + "]\n";
+}
+
 // Whether the output holds the store's error for a free of nothing (or of a record of another
 // kind): a caller that frees only what it holds writes none.
 inline bool has_free_error(const std::string& out)

@@ -8,8 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
+#include "tests/support/progress_capture.h"
+
+using quillon_test::gco_err;
 
 namespace {
 
@@ -18,12 +21,6 @@ std::string out_of(const std::function<void()>& fn)
     testing::internal::CaptureStdout();
     fn();
     return testing::internal::GetCapturedStdout();
-}
-
-std::string gco_err(int code, const char* routine, const char* text)
-{
-    return std::string("\n%GCO_ERR% ") + std::to_string(code) + " in Function [" + routine +
-           "]\n [" + text + "]\n";
 }
 
 const char* const kBadObject = "BAD OBJECT TYPE";

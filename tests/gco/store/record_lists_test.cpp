@@ -11,9 +11,12 @@
 #include <tuple>
 #include <vector>
 
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/records.h"
-#include "gco/store/memory/store_memory.h"
+#include "tests/support/progress_capture.h"
+
+using quillon_test::gco_err;
 
 namespace {
 
@@ -22,12 +25,6 @@ std::string out_of(const std::function<void()>& fn)
     testing::internal::CaptureStdout();
     fn();
     return testing::internal::GetCapturedStdout();
-}
-
-std::string gco_err(int code, const char* routine, const char* text)
-{
-    return std::string("\n%GCO_ERR% ") + std::to_string(code) + " in Function [" + routine +
-           "]\n [" + text + "]\n";
 }
 
 const double kPts[32] = {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1,

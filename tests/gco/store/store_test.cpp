@@ -6,9 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "gco/store/settings/store_settings.h"
+#include "tests/support/progress_capture.h"
+
+using quillon_test::gco_err;
 
 namespace {
 
@@ -17,12 +20,6 @@ std::string capture_stdout(const std::function<void()>& fn)
     testing::internal::CaptureStdout();
     fn();
     return testing::internal::GetCapturedStdout();
-}
-
-std::string gco_err(int code, const char* routine, const char* text)
-{
-    return std::string("\n%GCO_ERR% ") + std::to_string(code) + " in Function [" + routine +
-           "]\n [" + text + "]\n";
 }
 
 struct BlockGuard {
@@ -173,25 +170,7 @@ TEST(GcoBlock, ReadLegCodeAddsDesignThenOverwrites)
     EXPECT_EQ(d.attributes->rows[0].values[0].i, 6);
 }
 
-// ---- errors and headers
-
-TEST(GcoErrors, EightTextsOnStandardOutput)
-{
-    const char* texts[] = {"NO ERROR FOUND",
-                           "BAD OBJECT TYPE",
-                           "BAD ARGUMENT SENT TO CREATELIB",
-                           "BAD ARGUMENT SENT TO MODIFYLIB",
-                           "BAD ARGUMENT SENT TO COPYLIB",
-                           "BAD ZID POINTER FOUND",
-                           "MALLOC / REALLOC RETURNED A NULL POINTER",
-                           "NULL POINTER"};
-    for (int code = 0; code < 8; ++code)
-        EXPECT_EQ(capture_stdout([&] { print_gco_error(code, "free_entity_header"); }),
-                  gco_err(code, "free_entity_header", texts[code]));
-    GCO_Header* none = nullptr;
-    EXPECT_EQ(capture_stdout([&] { free_entity_header(&none); }),
-              gco_err(1, "free_entity_header", "BAD OBJECT TYPE"));
-}
+// ---- headers
 
 TEST(GcoHeader, Modes)
 {

@@ -9,21 +9,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "gco/store/attributes.h"
-#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/surface_records.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/topology_records.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
+#include "parasolid/readback/read_ps_bodies.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
 #include "tests/parasolid/bodies/body_fixture.h"
@@ -94,6 +95,57 @@ protected:
     {
         return static_cast<int>(kernel_calls::connected(body, KI_class_face).size());
     }
+    // What the read-back makes of a body: its status and log, the solids it stores, and over the
+    // faces of its first brep solid the faces, their loops, the distinct edges and the edge uses.
+    struct Read_Back {
+        int status = -99;
+        int breps = 0, open_solids = 0;
+        int faces = 0, loops = 0, edges = 0, edge_uses = 0;
+        std::string log;
+    };
+    Read_Back read_back(int body)
+    {
+        Read_Back r;
+        reset_readback_settings();
+        set_readback_scale_factor();
+        GCO_Block block{};
+        EXPECT_EQ(expand_gco_block(&block, 2000), 0);
+        int next = 0, merged = 0;
+        r.log = log_of([&] { r.status = read_ps_bodies(body, &block, &next, &merged); });
+        const GCO_Brep* first = nullptr;
+        for (int id = 0; id < next; ++id) {
+            const GCO_Data& slot = block.gco_data[id];
+            if (slot.header == nullptr || slot.he_id < 0) continue;
+            if (slot.header->entity_type == GCO_OPEN_SOLID) ++r.open_solids;
+            if (slot.header->entity_type != GCO_BREP) continue;
+            if (r.breps++ == 0) first = static_cast<const GCO_Brep*>(slot.entity);
+        }
+        if (first != nullptr) count_brep(block, *first, &r);
+        block.num_ents = block.max_ents;
+        free_gco_block(&block);
+        reset_readback_settings();
+        return r;
+    }
+    static void count_brep(const GCO_Block& block, const GCO_Brep& brep, Read_Back* r)
+    {
+        std::set<int> edges;
+        int at = 0;
+        for (int s = 0; s < brep.nshells; ++s)
+            for (int k = 0; k < brep.nfaces[s]; ++k, ++at) {
+                const auto* f =
+                    static_cast<const GCO_Face*>(block.gco_data[brep.faceid[at]].entity);
+                ++r->faces;
+                r->loops += f->ndom;
+                int entries = 0;
+                for (int d = 0; d < f->ndom; ++d) entries += f->nedges[d];
+                for (int i = 0; i < entries; ++i)
+                    if (f->edgeptr[i] > 0) {
+                        edges.insert(f->edgeptr[i]);
+                        ++r->edge_uses;
+                    }
+            }
+        r->edges = static_cast<int>(edges.size());
+    }
     // The position of the first journal line of that call after the line at `after`.
     static size_t line_of(const std::string& calls, const std::string& start, size_t after = 0)
     {
@@ -127,21 +179,32 @@ TEST_F(Brep_Body, ACubeAndACylinderBecomeBodiesOfTheirVolumes)
 
 TEST_F(Brep_Body, SolidsOfClosedFacesAreValidWithTheirExactVolumesWithAndWithoutTheCheck)
 {
-    // Millimetre models in metres: volumes 1e-9, areas 1e-6 of the model's.
+    // Millimetre models in metres: volumes 1e-9, areas 1e-6 of the model's. Read back, each body
+    // is one closed brep solid whose closed faces come in two halves of one loop each (the cone's
+    // side split down to its apex), each circle in two: faces, loops and edges as counted here.
     using closed_breps::Round_Solid;
-    const Round_Solid kinds[] = {Round_Solid::cylinder, Round_Solid::cylinder_with_seam,
-                                 Round_Solid::sphere,   Round_Solid::cone,
-                                 Round_Solid::frustum,  Round_Solid::torus};
+    struct Case {
+        bool cube; // the 2 mm block, else the round solid
+        Round_Solid kind;
+        int faces, loops, edges;
+    };
+    const Case cases[] = {
+        {true, Round_Solid::cylinder, 6, 6, 12},
+        {false, Round_Solid::cylinder, 4, 4, 6},
+        {false, Round_Solid::cylinder_with_seam, 4, 4, 6},
+        {false, Round_Solid::sphere, 4, 4, 6},
+        {false, Round_Solid::cone, 3, 3, 4},
+        {false, Round_Solid::frustum, 4, 4, 6},
+        {false, Round_Solid::torus, 4, 4, 8},
+    };
     for (int check : {0, 1}) {
         nocheck = check ? 0 : 1;
-        for (int k = -1; k < static_cast<int>(std::size(kinds)); ++k) {
-            const bool cube = k < 0;
-            const Round_Solid kind = cube ? Round_Solid::cylinder : kinds[k];
-            SCOPED_TRACE(std::string(cube ? "block" : closed_breps::round_solid_name(kind)) +
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.cube ? "block" : closed_breps::round_solid_name(c.kind)) +
                          (check ? ", check" : ", nocheck"));
             Brep_Model m;
-            ASSERT_EQ(cube ? closed_breps::build_cube(2.0, &m)
-                           : closed_breps::build_round_solid(kind, &m),
+            ASSERT_EQ(c.cube ? closed_breps::build_cube(2.0, &m)
+                             : closed_breps::build_round_solid(c.kind, &m),
                       0);
             const Built b = build(m);
             ASSERT_EQ(b.result, 0) << b.log;
@@ -150,10 +213,19 @@ TEST_F(Brep_Body, SolidsOfClosedFacesAreValidWithTheirExactVolumesWithAndWithout
             EXPECT_TRUE(occt_check::shape_valid(b.body));
             double volume = 0, area = 0;
             ASSERT_EQ(kernel_bodies::volume_and_area(b.body, &volume, &area), 0);
-            const double v = (cube ? 8 : closed_breps::round_solid_volume(kind)) * 1e-9;
-            const double a = (cube ? 24 : closed_breps::round_solid_area(kind)) * 1e-6;
+            const double v = (c.cube ? 8 : closed_breps::round_solid_volume(c.kind)) * 1e-9;
+            const double a = (c.cube ? 24 : closed_breps::round_solid_area(c.kind)) * 1e-6;
             EXPECT_NEAR(volume, v, 1e-9 * v);
             EXPECT_NEAR(area, a, 1e-9 * a);
+
+            const Read_Back r = read_back(b.body);
+            EXPECT_EQ(r.status, 0) << r.log;
+            EXPECT_EQ(r.breps, 1) << r.log;
+            EXPECT_EQ(r.open_solids, 0) << r.log;
+            EXPECT_EQ(r.faces, c.faces);
+            EXPECT_EQ(r.loops, c.loops);
+            EXPECT_EQ(r.edges, c.edges);
+            EXPECT_EQ(r.edge_uses, 2 * r.edges) << "every edge between two faces";
         }
     }
 }

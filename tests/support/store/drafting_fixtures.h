@@ -24,6 +24,13 @@ inline int32_t* int_array(std::initializer_list<int32_t> v)
     return p;
 }
 
+inline double* double_array(std::initializer_list<double> v)
+{
+    double* p = zeroed_array<double>(v.size());
+    std::copy(v.begin(), v.end(), p);
+    return p;
+}
+
 // A block freed with the model; add() fills the next slot with a header (layer 1, status 'y',
 // visible 'y', usage 'n') and the record, and gives its gco id.
 class Model {
