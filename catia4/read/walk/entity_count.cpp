@@ -8,6 +8,7 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/model/index_entries.h"
 #include "catia4/read/model/queries.h"
+#include "catia4/read/model/walk_guard.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/contour_data.h"
 #include "catia4/read/records/csg_history.h"
@@ -95,11 +96,14 @@ long long counting_walk(const Walk& w, int* status)
 {
     long long estimate = 0;
     int current = 0, end = 0, ier = 0;
+    // A ring that turned back on itself gives its elements again and again: the walk is over
+    // once an element comes again, as the read's own walk ends there, not after the bound.
+    Walk_Guard_V4 ring;
     for (int round = 0; round < COUNT_WALK_ROUNDS && end == 0 && ier == 0; ++round) {
         if (current > *w.largest) *w.largest = current;
         int found = 0;
         gisetl(&w.model, &w.ntypes, w.types, nullptr, &current, &found, &end, &ier);
-        if (ier != 0 || end != 0) break;
+        if (ier != 0 || end != 0 || ring.revisits(found)) break;
         int ptype = 0, stype = 0, reserved = 0, tier = 0;
         cirtps(&w.model, &found, &ptype, &stype, &reserved, &tier);
         // A ditto whose workspace cannot be found answers -1: it adds nothing, so one damaged

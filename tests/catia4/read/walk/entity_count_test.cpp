@@ -75,6 +75,21 @@ TEST_F(Catia4CountTest, WeightsOfFacesEdgesCompositeCurvesAndSolids)
     EXPECT_GT(largest, 0);
 }
 
+TEST_F(Catia4CountTest, ARingThatTurnsBackOnItselfEndsTheWalkWithinTwoTurns)
+{
+    // Three points whose ring goes a -> b -> c -> a and never back to the workspace: the walk
+    // used to go round to its bound (50,000 elements), weighing each again every time.
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(
+            catia4_add_element(b, shown(1), {{2, model_doubles({1.0 * i, 0, 0}, b.flavour)}}));
+    put_be32(b.index, (catia4_entry_of(b, ids[2]) - 1) * 8 + 28, catia4_entry_of(b, ids[0]));
+    const int n = count(b);
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 2 * 3);
+}
+
 TEST_F(Catia4CountTest, DittosOfOneWorkspaceCountItOnceWithDittoStructure)
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
