@@ -12,12 +12,12 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "geometry/facets/solid_prep/edge_facet_points.h"
 #include "geometry/facets/base_surface/face_facet_boundary.h"
 #include "geometry/facets/facet_params.h"
+#include "geometry/facets/solid_prep/edge_facet_points.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "geometry/surfaces/surface_eval.h"
 #include "geometry/surfaces/projection/surface_projection.h"
+#include "geometry/surfaces/surface_eval.h"
 #include "geometry/topology/face_access.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -385,8 +385,11 @@ int add_edge_points_near_edges(Face_Work& w, int attempt)
             const int e = o + k, prev = o + (k - 1 + f.nedges[d]) % f.nedges[d];
             const Boundary_Edge& b = L.edges[e];
             const Solid_Edge_Ogl_Record& er = w.edges[b.edge];
+            // An earlier crossing of this attempt may have put points into the edge since its
+            // walk was sorted: its first point is taken from the count it has now.
+            const int first = b.direction == 1 ? 0 : er.npts - 1;
             for (int t = 0; t < er.npts - 1; ++t) {
-                const double* P = w.work->points + 3 * er.ipts[b.first + b.direction * t];
+                const double* P = w.work->points + 3 * er.ipts[first + b.direction * t];
                 for (int l = 0; l < K; ++l) {
                     if (l == e || (t == 0 && l == prev)) continue;
                     double pt[3], par, dist;

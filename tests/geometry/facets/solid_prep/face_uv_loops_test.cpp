@@ -303,3 +303,28 @@ TEST(FaceUvLoops, RefusedInsertionQuartersTheCrossingEdgesAndTheirGrid)
         at_crossing = at_crossing || std::fabs(h.work.points[3 * h.edges[0].ipts[i]] - 6.5) < 1e-12;
     EXPECT_TRUE(at_crossing);
 }
+
+TEST(FaceUvLoops, AnEdgeGrownByOneCrossingIsWalkedWholeByTheNext)
+{
+    Settings_Guard guard;
+    Log_Capture log;
+    // The square has the points (3.5, 0) on its bottom and (0, 3.5) on its left side; the first
+    // triangle's last side, walked against its points, runs along x + y = 3.5 through both; the
+    // second triangle pokes out through the right side. The first crossing puts both points
+    // into that side; the second crossing walks it again with its four points, from its end.
+    const std::vector<std::vector<double>> pts = {
+        {0, 0, 0},    {10, 0, 0},   {10, 10, 0}, {0, 10, 0}, {3.5, 0, 0}, {0, 3.5, 0},
+        {5, -1.5, 0}, {-1.5, 5, 0}, {4, 4, 0},   {9, 5, 0},  {12, 3, 0},  {12, 7, 0}};
+    Hand_Faces h(
+        pts,
+        {{0, 4, 1}, {1, 2}, {2, 3}, {3, 5, 0}, {6, 8}, {8, 7}, {6, 7}, {9, 10}, {10, 11}, {11, 9}},
+        {4, 3, 3}, 1, GCO_PLANE);
+    h.run();
+    const Solid_Edge_Ogl_Record& side = h.edges[6];
+    ASSERT_EQ(side.npts, 4) << log.text();
+    const double expected[4][2] = {{5, -1.5}, {3.5, 0}, {0, 3.5}, {-1.5, 5}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(h.work.points[3 * side.ipts[i]], expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(h.work.points[3 * side.ipts[i] + 1], expected[i][1], 1e-9) << i;
+    }
+}
