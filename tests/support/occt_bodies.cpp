@@ -6,6 +6,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
@@ -22,6 +23,9 @@
 #include <GeomAbs_SurfaceType.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <gp_Ax3.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -32,6 +36,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
+#include <cmath>
 #include <functional>
 
 namespace occt_bodies {
@@ -120,6 +125,37 @@ TopoDS_Shape blended_block()
     return fillet.Shape();
 }
 
+TopoDS_Shape shell_of(const std::vector<TopoDS_Shape>& faces)
+{
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (const TopoDS_Shape& f : faces)
+        for (TopExp_Explorer e(f, TopAbs_FACE); e.More(); e.Next()) builder.Add(shell, e.Current());
+    return shell;
+}
+
+// The side of a cylinder of radius 5 and height 10 with the shape cut out of it.
+TopoDS_Shape side_cut_by(const TopoDS_Shape& tool)
+{
+    const TopoDS_Shape side =
+        side_alone(BRepPrimAPI_MakeCylinder(5, 10).Shape(), GeomAbs_Cylinder);
+    return shell_of({BRepAlgoAPI_Cut(side, tool).Shape()});
+}
+
+// The cylinder's side as three faces on one surface, sewn at their lines.
+TopoDS_Shape segmented_band()
+{
+    Handle(Geom_CylindricalSurface) surface =
+        new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, 0), gp::DZ()), 5);
+    BRepBuilderAPI_Sewing sewing(1e-6);
+    const double third = 2 * M_PI / 3;
+    for (int k = 0; k < 3; ++k)
+        sewing.Add(BRepBuilderAPI_MakeFace(surface, k * third, (k + 1) * third, 0, 10, 1e-7).Face());
+    sewing.Perform();
+    return shell_of({sewing.SewedShape()});
+}
+
 TopoDS_Shape shape_of(Shape_Kind kind, double* min_radius)
 {
     const gp_Ax2 z_axis(gp_Pnt(0, 0, 0), gp::DZ());
@@ -144,6 +180,19 @@ TopoDS_Shape shape_of(Shape_Kind kind, double* min_radius)
     case Shape_Kind::overrun_bspline_patch: *min_radius = 10; return overrun_patch();
     case Shape_Kind::seven_hole_plate: *min_radius = 4; return seven_hole_plate();
     case Shape_Kind::blended_block: *min_radius = 2; return blended_block();
+    case Shape_Kind::torus_band: {
+        *min_radius = 3;
+        Handle(Geom_ToroidalSurface) torus = new Geom_ToroidalSurface(gp_Ax3(z_axis), 10, 3);
+        return shell_of({BRepBuilderAPI_MakeFace(torus, 0, 2 * M_PI, -1, 1, 1e-7).Face()});
+    }
+    case Shape_Kind::notched_band:
+        *min_radius = 5;
+        return side_cut_by(BRepPrimAPI_MakeBox(gp_Pnt(3, -1, 7), 4, 2, 5).Shape());
+    case Shape_Kind::holed_band:
+        *min_radius = 1.5;
+        return side_cut_by(
+            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 5), gp::DX()), 1.5, 8).Shape());
+    case Shape_Kind::segmented_band: *min_radius = 5; return segmented_band();
     }
     return {};
 }
@@ -155,7 +204,8 @@ std::string name(Shape_Kind kind)
     const char* names[] = {"box",           "cylinder",   "cone",           "sphere",
                            "torus",         "cylinder side", "cone side",   "sphere side",
                            "torus side",    "overrun B-spline patch", "seven-hole plate",
-                           "blended block"};
+                           "blended block", "torus band", "notched band", "holed band",
+                           "segmented band"};
     return names[static_cast<int>(kind)];
 }
 

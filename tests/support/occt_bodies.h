@@ -23,6 +23,10 @@ enum class Shape_Kind {
     overrun_bspline_patch,
     seven_hole_plate,
     blended_block,
+    torus_band,          // a torus's face between its tube angles -1 and 1 (radians), alone
+    notched_band,        // the cylinder's side with a notch cut in its top circle
+    holed_band,          // the cylinder's side with a round hole through it
+    segmented_band,      // the cylinder's side as three faces of a third of a turn each
 };
 
 struct Made {
