@@ -171,7 +171,11 @@ protected:
         });
         if (out.body > 0) {
             out.faults = kernel_calls::fault_count(out.body);
-            kernel_bodies::volume_and_area(out.body, &out.volume, &out.area);
+            // A sheet's amount is its area.
+            if (sheet)
+                out.area = kernel_calls::amount(out.body);
+            else
+                kernel_bodies::volume_and_area(out.body, &out.volume, &out.area);
         }
         return out;
     }
