@@ -2,9 +2,11 @@
 
 #include "platform/kernel/topology/shapes.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -21,11 +23,10 @@
 #include <GProp_GProps.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAbs_SurfaceType.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
-#include <gp_Ax3.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -33,7 +34,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cmath>
@@ -138,9 +141,23 @@ TopoDS_Shape shell_of(const std::vector<TopoDS_Shape>& faces)
 // The side of a cylinder of radius 5 and height 10 with the shape cut out of it.
 TopoDS_Shape side_cut_by(const TopoDS_Shape& tool)
 {
-    const TopoDS_Shape side =
-        side_alone(BRepPrimAPI_MakeCylinder(5, 10).Shape(), GeomAbs_Cylinder);
+    const TopoDS_Shape side = side_alone(BRepPrimAPI_MakeCylinder(5, 10).Shape(), GeomAbs_Cylinder);
     return shell_of({BRepAlgoAPI_Cut(side, tool).Shape()});
+}
+
+// A solid sphere of radius 5 as its two hemispheres on one surface, sewn at the equator.
+TopoDS_Shape two_face_sphere()
+{
+    Handle(Geom_SphericalSurface) surface = new Geom_SphericalSurface(gp_Ax3(), 5);
+    BRepBuilderAPI_Sewing sewing(1e-6);
+    sewing.Add(BRepBuilderAPI_MakeFace(surface, 0, 2 * M_PI, -M_PI / 2, 0, 1e-7).Face());
+    sewing.Add(BRepBuilderAPI_MakeFace(surface, 0, 2 * M_PI, 0, M_PI / 2, 1e-7).Face());
+    sewing.Perform();
+    TopExp_Explorer shell(sewing.SewedShape(), TopAbs_SHELL);
+    if (!shell.More()) return {};
+    TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(shell.Current())).Solid();
+    BRepLib::OrientClosedSolid(solid);
+    return solid;
 }
 
 // The cylinder's side as three faces on one surface, sewn at their lines.
@@ -151,7 +168,8 @@ TopoDS_Shape segmented_band()
     BRepBuilderAPI_Sewing sewing(1e-6);
     const double third = 2 * M_PI / 3;
     for (int k = 0; k < 3; ++k)
-        sewing.Add(BRepBuilderAPI_MakeFace(surface, k * third, (k + 1) * third, 0, 10, 1e-7).Face());
+        sewing.Add(
+            BRepBuilderAPI_MakeFace(surface, k * third, (k + 1) * third, 0, 10, 1e-7).Face());
     sewing.Perform();
     return shell_of({sewing.SewedShape()});
 }
@@ -193,6 +211,17 @@ TopoDS_Shape shape_of(Shape_Kind kind, double* min_radius)
         return side_cut_by(
             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 5), gp::DX()), 1.5, 8).Shape());
     case Shape_Kind::segmented_band: *min_radius = 5; return segmented_band();
+    case Shape_Kind::seam_crossing_patch: {
+        *min_radius = 5;
+        Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(z_axis), 5);
+        return shell_of({BRepBuilderAPI_MakeFace(cylinder, -0.5, 0.5, 0, 10, 1e-7).Face()});
+    }
+    case Shape_Kind::seam_crossing_torus: {
+        *min_radius = 3;
+        Handle(Geom_ToroidalSurface) torus = new Geom_ToroidalSurface(gp_Ax3(z_axis), 10, 3);
+        return shell_of({BRepBuilderAPI_MakeFace(torus, -0.5, 0.5, -1, 1, 1e-7).Face()});
+    }
+    case Shape_Kind::two_face_sphere: *min_radius = 5; return two_face_sphere();
     }
     return {};
 }
@@ -201,11 +230,25 @@ TopoDS_Shape shape_of(Shape_Kind kind, double* min_radius)
 
 std::string name(Shape_Kind kind)
 {
-    const char* names[] = {"box",           "cylinder",   "cone",           "sphere",
-                           "torus",         "cylinder side", "cone side",   "sphere side",
-                           "torus side",    "overrun B-spline patch", "seven-hole plate",
-                           "blended block", "torus band", "notched band", "holed band",
-                           "segmented band"};
+    const char* names[] = {"box",
+                           "cylinder",
+                           "cone",
+                           "sphere",
+                           "torus",
+                           "cylinder side",
+                           "cone side",
+                           "sphere side",
+                           "torus side",
+                           "overrun B-spline patch",
+                           "seven-hole plate",
+                           "blended block",
+                           "torus band",
+                           "notched band",
+                           "holed band",
+                           "segmented band",
+                           "seam-crossing patch",
+                           "seam-crossing torus",
+                           "two-face sphere"};
     return names[static_cast<int>(kind)];
 }
 

@@ -27,14 +27,17 @@ enum class Shape_Kind {
     notched_band,        // the cylinder's side with a notch cut in its top circle
     holed_band,          // the cylinder's side with a round hole through it
     segmented_band,      // the cylinder's side as three faces of a third of a turn each
+    seam_crossing_patch, // a cylinder's face from u = -0.5 to 0.5 (radians), across its seam
+    seam_crossing_torus, // a torus's face from u = -0.5 to 0.5 and v = -1 to 1, across both seams
+    two_face_sphere,     // a solid sphere of radius 5 as two hemispheres sewn at the equator
 };
 
 struct Made {
-    int body = 0;        // 0 when the shape or its import failed
-    int faces = 0;       // the shape's faces
-    bool sheet = false;  // a shell, not a solid
-    double volume = 0;   // Open CASCADE's own (kernel units), 0 for a sheet
-    double area = 0;     // likewise
+    int body = 0;          // 0 when the shape or its import failed
+    int faces = 0;         // the shape's faces
+    bool sheet = false;    // a shell, not a solid
+    double volume = 0;     // Open CASCADE's own (kernel units), 0 for a sheet
+    double area = 0;       // likewise
     double min_radius = 0; // the smallest radius of curvature of its faces (mm), 0 if all flat
 };
 

@@ -51,7 +51,8 @@ protected:
                     if (a == nullptr || c == nullptr) continue;
                     const double t[2] = {0, 1};
                     double pa[6], pc[6];
-                    if (eval_pcurve_pts(a, 2, t, 1, pa) != 0 || eval_pcurve_pts(c, 2, t, 1, pc) != 0)
+                    if (eval_pcurve_pts(a, 2, t, 1, pa) != 0 ||
+                        eval_pcurve_pts(c, 2, t, 1, pc) != 0)
                         return 1e300;
                     gap = std::max(gap, std::hypot(pa[3] - pc[0], pa[4] - pc[1]));
                 }
@@ -64,10 +65,11 @@ protected:
 
 TEST_F(Closed_Sheets, ASheetOnAClosedSurfaceReadsAsOneOpenSolidWithEveryFace)
 {
-    const Shape_Kind kinds[] = {Shape_Kind::cylinder_side, Shape_Kind::cone_side,
-                                Shape_Kind::sphere_side,   Shape_Kind::torus_side,
-                                Shape_Kind::torus_band,    Shape_Kind::notched_band,
-                                Shape_Kind::holed_band,    Shape_Kind::segmented_band};
+    const Shape_Kind kinds[] = {Shape_Kind::cylinder_side,       Shape_Kind::cone_side,
+                                Shape_Kind::sphere_side,         Shape_Kind::torus_side,
+                                Shape_Kind::torus_band,          Shape_Kind::notched_band,
+                                Shape_Kind::holed_band,          Shape_Kind::segmented_band,
+                                Shape_Kind::seam_crossing_patch, Shape_Kind::seam_crossing_torus};
     for (Shape_Kind kind : kinds) {
         SCOPED_TRACE(occt_bodies::name(kind));
         const occt_bodies::Made made = occt_bodies::make(kind);
