@@ -534,7 +534,17 @@ TopoDS_Face add_pole_edges(const TopoDS_Face& face)
         f.periodic[d] = d == 0 ? f.surface->IsUPeriodic() : f.surface->IsVPeriodic();
         if (f.periodic[d]) f.period[d] = d == 0 ? f.surface->UPeriod() : f.surface->VPeriod();
     }
-    for (Chain& c : f.chains) join_chain(f, &c);
+    for (Chain& c : f.chains) {
+        join_chain(f, &c);
+        // Started after its first pole gap, the chain's (u,v) run closes across that gap with
+        // the turns it really makes: a gap of half a period could be taken either way round.
+        for (size_t i = 0; i < c.uses.size(); ++i) {
+            const size_t next = (i + 1) % c.uses.size();
+            if (!pole_gap(f, c.uses[i].end, c.uses[next].start)) continue;
+            if (next != 0) start_chain_at(f, &c, next);
+            break;
+        }
+    }
     std::vector<TopoDS_Wire> wires;
     bool any = false;
     for (const Chain& c : f.chains) {
