@@ -79,8 +79,8 @@ TEST(NeutraltoV4Solids, ACsgSolidNotAllRoutedIsRefusedAndCounted)
     EXPECT_TRUE(has(log, "     Points    - 1\n")) << "the rest is written\n" << log;
 }
 
-// A face of an open solid that the face writer refuses (its surface is no surface) is a face
-// lost: the run fails, however much else it wrote.
+// A face whose surface is no surface: the solid's check refuses the solid, and its other faces
+// are written alone. A body and a face lost: the run fails, however much else it wrote.
 TEST(NeutraltoV4Solids, AFaceTheWriterRefusesFailsTheRun)
 {
     Scratch s("kvn_face_refused");
