@@ -41,17 +41,17 @@ constexpr double AMOUNT_ACCURACY = 1e-4;
 
 // The stages whose faults are still open: a row's flag names the one its expectation waits on.
 struct Known_Open {
-    bool bridge_checker = false; // the bridge's body passes the layer's checker
     // Every face facets to its area within the chord tolerance's own error: the faceter's curved
-    // faces lose about 1.1 to 1.6 times that today (the faceter's own work).
+    // faces lose about 1.1 to 1.6 times that today (the faceter's own work). Held to twice it.
     bool facet_area = false;
-    // The bridge's body of a sphere's B-spline faces has its volume to about 2e-6, not 1e-6 (the
-    // faces' B-spline form from the read-back; not yet traced). Held to 1e-5 meanwhile.
+    // The bridge's body of a sphere's rational B-spline faces has its volume to about 2e-6, not
+    // 1e-6; adaptive integration by the outside reference finds the same, so the body and not the
+    // measure is off (not yet traced). Held to 1e-5 meanwhile.
     bool sphere_volume = false;
 };
 
-constexpr Known_Open FACETS{false, true, false};
-constexpr Known_Open FACETS_AND_SPHERE_VOLUME{false, true, true};
+constexpr Known_Open FACETS{true, false};
+constexpr Known_Open FACETS_AND_SPHERE_VOLUME{true, true};
 
 struct Row {
     Shape_Kind kind;
@@ -213,6 +213,7 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         {Shape_Kind::seam_crossing_patch, {}},
         {Shape_Kind::seam_crossing_torus, {}},
         {Shape_Kind::two_face_sphere, FACETS_AND_SPHERE_VOLUME},
+        {Shape_Kind::seam_split_patch, {}},
     };
     for (const Row& row : rows) {
         const std::string name = occt_bodies::name(row.kind);
@@ -251,17 +252,15 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         const double error =
             made.min_radius > 0 ? area * 4 * tol / (3 * made.min_radius) : 1e-9 * area;
         const double faceted = facet_area(&read.block, solid);
-        if (!row.known_open.facet_area) {
-            EXPECT_NEAR(faceted, area, error);
-        }
+        // An open row still facets every face, and loses no more than it is known to.
+        EXPECT_GT(faceted, 0);
+        EXPECT_NEAR(faceted, area, row.known_open.facet_area ? 2 * error : error);
 
         // Built by the bridge with the original volume (area for a sheet), faultless.
         const Built built = bridge(&read.block, solid, made.sheet);
         EXPECT_EQ(built.result, 0) << built.log;
         EXPECT_GT(built.body, 0) << built.log;
-        if (!row.known_open.bridge_checker) {
-            EXPECT_EQ(built.faults, 0) << built.log;
-        }
+        EXPECT_EQ(built.faults, 0) << built.log;
         if (built.faults != 0) {
             EXPECT_NE(built.result, 0) << "a body the checker refuses was built with result 0";
         }
@@ -293,9 +292,7 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         const Built rebuilt = bridge(&trip.back.block, again[0], made.sheet);
         EXPECT_EQ(rebuilt.result, 0) << rebuilt.log;
         EXPECT_GT(rebuilt.body, 0) << rebuilt.log;
-        if (!row.known_open.bridge_checker) {
-            EXPECT_EQ(rebuilt.faults, 0) << rebuilt.log;
-        }
+        EXPECT_EQ(rebuilt.faults, 0) << rebuilt.log;
         if (rebuilt.faults != 0) {
             EXPECT_NE(rebuilt.result, 0) << "a body the checker refuses was built with result 0";
         }

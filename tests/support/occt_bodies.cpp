@@ -138,6 +138,30 @@ TopoDS_Shape shell_of(const std::vector<TopoDS_Shape>& faces)
     return shell;
 }
 
+// The cylinder's face from u = -0.5 to 0.5 (radius 5, height 10) whose bottom and top are split
+// at u = 0, the halves before it given a period on.
+TopoDS_Shape seam_split_patch()
+{
+    Handle(Geom_CylindricalSurface) surface =
+        new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, 0), gp::DZ()), 5);
+    const double turn = 2 * M_PI;
+    const gp_Pnt2d runs[6][2] = {{{0, 0}, {0.5, 0}},
+                                 {{0.5, 0}, {0.5, 10}},
+                                 {{0.5, 10}, {0, 10}},
+                                 {{turn, 10}, {turn - 0.5, 10}},
+                                 {{turn - 0.5, 10}, {turn - 0.5, 0}},
+                                 {{turn - 0.5, 0}, {turn, 0}}};
+    BRepBuilderAPI_MakeWire wire;
+    for (const auto& r : runs) {
+        Handle(Geom2d_Line) line = new Geom2d_Line(r[0], gp_Dir2d(r[1].XY() - r[0].XY()));
+        wire.Add(BRepBuilderAPI_MakeEdge(line, surface, 0, r[0].Distance(r[1])).Edge());
+    }
+    BRepBuilderAPI_MakeFace face(surface, wire.Wire());
+    TopoDS_Shape shape = face.Shape();
+    BRepLib::BuildCurves3d(shape);
+    return shell_of({shape});
+}
+
 // The side of a cylinder of radius 5 and height 10 with the shape cut out of it.
 TopoDS_Shape side_cut_by(const TopoDS_Shape& tool)
 {
@@ -222,6 +246,7 @@ TopoDS_Shape shape_of(Shape_Kind kind, double* min_radius)
         return shell_of({BRepBuilderAPI_MakeFace(torus, -0.5, 0.5, -1, 1, 1e-7).Face()});
     }
     case Shape_Kind::two_face_sphere: *min_radius = 5; return two_face_sphere();
+    case Shape_Kind::seam_split_patch: *min_radius = 5; return seam_split_patch();
     }
     return {};
 }
@@ -248,7 +273,8 @@ std::string name(Shape_Kind kind)
                            "segmented band",
                            "seam-crossing patch",
                            "seam-crossing torus",
-                           "two-face sphere"};
+                           "two-face sphere",
+                           "seam-split patch"};
     return names[static_cast<int>(kind)];
 }
 
@@ -277,7 +303,9 @@ Made make(Shape_Kind kind)
     }
     GProp_GProps surface;
     BRepGProp::SurfaceProperties(shape, surface);
-    m.area = surface.Mass();
+    // Open CASCADE measures the seam-split patch's loop, with its gap of a period, as the band
+    // the patch leaves out; the patch is 10 mm high and 5 x 1 mm wide.
+    m.area = kind == Shape_Kind::seam_split_patch ? 50 * MM * MM : surface.Mass();
     if (kernel::import_shape(shape, 0, nullptr, &m.body) != 0) m.body = 0;
     return m;
 }

@@ -30,6 +30,10 @@ enum class Shape_Kind {
     seam_crossing_patch, // a cylinder's face from u = -0.5 to 0.5 (radians), across its seam
     seam_crossing_torus, // a torus's face from u = -0.5 to 0.5 and v = -1 to 1, across both seams
     two_face_sphere,     // a solid sphere of radius 5 as two hemispheres sewn at the equator
+    // The seam-crossing patch with its bottom and top split at u = 0, the (u,v) curves of the
+    // halves before the seam a period on (at u = 2 pi - 0.5 to 2 pi): a gap of a period in its
+    // loop, as another system writes such a face.
+    seam_split_patch,
 };
 
 struct Made {
