@@ -201,6 +201,17 @@ int read_face_surface_ps(int face, int* surface_type)
 
 namespace {
 
+// +1 when the fin runs along its edge, else -1; an edge without a curve to ask through is taken
+// along.
+int lone_fin_direction(int fin, int* direction)
+{
+    int curve = 0, type = 0, sense = 1, ifail = 0;
+    double params[2], ends[6];
+    const bool asked = ps_call(OUGEEF, &fin, &curve, &type, params, ends, &sense, &ifail) == 0;
+    *direction = !asked || sense != 0 ? 1 : -1;
+    return 0;
+}
+
 // The direction of the edge at this place of the loop: by its two loops, or by its fins.
 int edge_direction(int face_id_for_messages, int loop, int edge, int fin_here, bool fins_usable,
                    int* direction)
@@ -226,6 +237,9 @@ int edge_direction(int face_id_for_messages, int loop, int edge, int fin_here, b
     if (ifail != 0 || fins.empty())
         return ps_error_return("Error in fin list processing for face id %d\n",
                                face_id_for_messages);
+    // An edge's first fin runs along it when it has two; the one fin of a sheet's boundary edge
+    // runs whichever way its face's loop takes it.
+    if (fins.size() == 1 && fins[0] == fin_here) return lone_fin_direction(fin_here, direction);
     if (fins[0] == fin_here) return *direction = 1, 0;
     if (fins.size() > 1 && fins[1] == fin_here) return *direction = -1, 0;
     return ps_error_return("Error in edge direction processing for face id %d\n",

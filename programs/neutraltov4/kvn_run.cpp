@@ -9,9 +9,6 @@
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/transform_settings.h"
-#include "store_ops/neutral_file/neutral_reader.h"
-#include "store_ops/neutral_file/writer_settings.h"
-#include "store_ops/reports/entity_summary.h"
 #include "gco/store/gco_block.h"
 #include "programs/common/confirm_file.h"
 #include "programs/common/input_guard.h"
@@ -22,6 +19,9 @@
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/neutral_reader.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_summary.h"
 
 namespace {
 
@@ -101,7 +101,9 @@ int translate_gco_to_catia(const char* kvn_file, char* catia_name, const char* c
         run_status.read_status = RUN_STATUS_NOTHING_READ;
     } else {
         if (!quiet_mode) begin_write_leg("CATIA V4", version);
-        run_status.write_status = write_catia_v4(catia_name, catia_title, &block);
+        // A writer that lost an entity set the write status; the driver's success keeps it.
+        const int result = write_catia_v4(catia_name, catia_title, &block);
+        if (result != 0) run_status.write_status = result;
         if (!quiet_mode) end_write_leg();
     }
     if (confirm_number > 0) write_confirm_file(confirm_number);

@@ -204,6 +204,31 @@ Round_Body sphere(double r)
     return b;
 }
 
+Round_Body sphere_in_quarters(double r)
+{
+    Round_Body b{
+        "sphere in quarters meeting at its poles", {}, 4 * PI * r * r * r / 3, 4 * PI * r * r};
+    Spec& s = b.spec;
+    s.points = {{r, 0, 0}, {-r, 0, 0}, {0, 0, r}, {0, 0, -r}}; // E, W, N, S
+    // The equator's halves E-W through y > 0 and W-E through y < 0; the meridian in y = 0 from E
+    // up over N, W and S back to E, in quarters.
+    const Point o = {0, 0, 0}, down_y = {0, -1, 0};
+    s.edges = {{circle(0, r), 0, 1},
+               {circle(0, r), 1, 0},
+               {circle_about(o, down_y, r), 0, 2},
+               {circle_about(o, down_y, r), 2, 1},
+               {circle_about(o, down_y, r), 1, 3},
+               {circle_about(o, down_y, r), 3, 0}};
+    int surface = 0, ifail = 0;
+    CRSPSU(o.data(), &r, &surface, &ifail);
+    const int sense = outward_sense(surface, {0, 0, r}, {0, 0, 1});
+    s.faces = {{surface, sense, {Loop{{1, -4, -3}}}},
+               {surface, sense, {Loop{{2, 3, 4}}}},
+               {surface, sense, {Loop{{-1, -6, -5}}}},
+               {surface, sense, {Loop{{-2, 5, 6}}}}};
+    return b;
+}
+
 Round_Body frustum(double r0, double r1, double h)
 {
     const double slant = std::hypot(h, r0 - r1);

@@ -55,6 +55,9 @@ Round_Body cylinder_side_with_window(double r, double h, double a0, double a1, d
                                      double z1);
 // A sphere of radius r: two hemispheres on the equator.
 Round_Body sphere(double r);
+// A sphere of radius r: each hemisphere in two halves on the meridian y = 0, whose edges meet at
+// the poles with no edge across them.
+Round_Body sphere_in_quarters(double r);
 // A sphere of radius r as one face without loops.
 Round_Body sphere_of_one_face(double r);
 // A sphere of radius r: a band between z = -a and z = a and the two caps.

@@ -53,12 +53,27 @@ int curve_bspline(const Handle(Geom_Curve) & c, double t0, double t1, double tol
     return 0;
 }
 
-int surface_bspline(const Handle(Geom_Surface) & s, const double u[2], const double v[2],
+// The box [lo, hi] kept within a bounded, non-periodic side's range [first, last]: a face's (u,v)
+// box may run a little past its surface (its pcurves are the engine's approximations), and the
+// trim cannot reach past the surface's own end.
+void clamp_to_range(bool periodic, double first, double last, double box[2])
+{
+    if (periodic) return;
+    if (!Precision::IsInfinite(first)) box[0] = std::max(box[0], first);
+    if (!Precision::IsInfinite(last)) box[1] = std::min(box[1], last);
+}
+
+int surface_bspline(const Handle(Geom_Surface) & s, const double u_box[2], const double v_box[2],
                     double tol, Handle(Geom_BSplineSurface) * out)
 {
     if (!(tol > 0) || !std::isfinite(tol)) return KI_bad_tolerance;
-    if (!all_finite(u, 2) || !all_finite(v, 2) || !(u[1] > u[0]) || !(v[1] > v[0]))
-        return KI_bad_parameter;
+    if (!all_finite(u_box, 2) || !all_finite(v_box, 2)) return KI_bad_parameter;
+    double u[2] = {u_box[0], u_box[1]}, v[2] = {v_box[0], v_box[1]};
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    clamp_to_range(s->IsUPeriodic(), u0, u1, u);
+    clamp_to_range(s->IsVPeriodic(), v0, v1, v);
+    if (!(u[1] > u[0]) || !(v[1] > v[0])) return KI_bad_parameter;
     Handle(Geom_Surface) part;
     try {
         part = new Geom_RectangularTrimmedSurface(s, u[0], u[1], v[0], v[1]);

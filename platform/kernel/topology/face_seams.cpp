@@ -463,6 +463,108 @@ bool read_face(const TopoDS_Face& face, Face_Uv* f)
 
 } // namespace
 
+namespace {
+
+// (u,v) ends of two uses closer than this are joined.
+constexpr double UV_JOIN = 1e-6;
+
+gp_Pnt surface_at(const Face_Uv& f, const gp_Pnt2d& uv)
+{
+    return f.surface->Value(uv.X(), uv.Y());
+}
+
+// The (u,v) gap from a to b runs across a point the surface closes to (a sphere's pole, the
+// collapsed row of a B-spline's poles): every point along it is the one point.
+bool pole_gap(const Face_Uv& f, const gp_Pnt2d& a, const gp_Pnt2d& b)
+{
+    if (a.Distance(b) <= UV_JOIN) return false;
+    const gp_Pnt p = surface_at(f, a);
+    for (int k = 1; k <= POLE_SAMPLES; ++k) {
+        const gp_Pnt2d q = a.Translated(gp_Vec2d(a, b) * (double(k) / POLE_SAMPLES));
+        if (surface_at(f, q).Distance(p) > POLE_TOLERANCE) return false;
+    }
+    return true;
+}
+
+// The degenerate edge from a to b in (u,v), at the vertices the uses either side of it end and
+// start at.
+TopoDS_Edge gap_edge(const Face_Uv& f, const gp_Pnt2d& a, const gp_Pnt2d& b,
+                     const TopoDS_Vertex& from, const TopoDS_Vertex& to)
+{
+    BRep_Builder builder;
+    TopoDS_Edge e;
+    builder.MakeEdge(e);
+    const Handle(Geom2d_Line) line = new Geom2d_Line(a, gp_Dir2d(gp_Vec2d(a, b)));
+    builder.UpdateEdge(e, line, f.face, Precision::Confusion());
+    builder.Range(e, f.face, 0, a.Distance(b));
+    builder.Degenerated(e, true);
+    builder.Add(e, from.Oriented(TopAbs_FORWARD));
+    builder.Add(e, to.Oriented(TopAbs_REVERSED));
+    return e;
+}
+
+// The chain as a wire with a degenerate edge across each pole gap; false when it has none.
+bool wire_with_poles(const Face_Uv& f, const Chain& c, TopoDS_Wire* w)
+{
+    BRep_Builder builder;
+    builder.MakeWire(*w);
+    bool any = false;
+    for (size_t i = 0; i < c.uses.size(); ++i) {
+        const Use& u = c.uses[i];
+        const Use& next = c.uses[(i + 1) % c.uses.size()];
+        builder.Add(*w, u.edge);
+        if (!pole_gap(f, u.end, next.start)) continue;
+        builder.Add(*w, gap_edge(f, u.end, next.start, TopExp::LastVertex(u.edge, true),
+                                 start_vertex(next)));
+        any = true;
+    }
+    w->Closed(true);
+    return any;
+}
+
+} // namespace
+
+TopoDS_Face add_pole_edges(const TopoDS_Face& face)
+{
+    Face_Uv f;
+    f.face = face;
+    f.surface = BRep_Tool::Surface(face);
+    if (f.surface.IsNull() || !read_chains(&f)) return face;
+    for (int d : {0, 1}) {
+        f.periodic[d] = d == 0 ? f.surface->IsUPeriodic() : f.surface->IsVPeriodic();
+        if (f.periodic[d]) f.period[d] = d == 0 ? f.surface->UPeriod() : f.surface->VPeriod();
+    }
+    for (Chain& c : f.chains) {
+        join_chain(f, &c);
+        // Started after its first pole gap, the chain's (u,v) run closes across that gap with
+        // the turns it really makes: a gap of half a period could be taken either way round.
+        for (size_t i = 0; i < c.uses.size(); ++i) {
+            const size_t next = (i + 1) % c.uses.size();
+            if (!pole_gap(f, c.uses[i].end, c.uses[next].start)) continue;
+            if (next != 0) start_chain_at(f, &c, next);
+            break;
+        }
+    }
+    std::vector<TopoDS_Wire> wires;
+    bool any = false;
+    for (const Chain& c : f.chains) {
+        TopoDS_Wire w;
+        if (wire_with_poles(f, c, &w)) {
+            wires.push_back(w);
+            any = true;
+        } else {
+            wires.push_back(c.wire);
+        }
+    }
+    if (!any) return face;
+    store_moved_curves(f);
+    BRep_Builder b;
+    TopoDS_Face out = TopoDS::Face(face.EmptyCopied());
+    for (const TopoDS_Wire& w : wires) b.Add(out, w);
+    for (const TopoDS_Shape& s : f.others) b.Add(out, s);
+    return out;
+}
+
 TopoDS_Face close_face_seam(const TopoDS_Face& face)
 {
     Face_Uv f;

@@ -15,4 +15,10 @@ namespace kernel {
 // seam would go (a face the checker then reports).
 TopoDS_Face close_face_seam(const TopoDS_Face& face);
 
+// The face with a degenerate edge wherever one (u,v) curve of a wire ends and the next starts
+// apart in (u,v) at a point the surface closes to: meridians of a sphere's or a B-spline's
+// octant meeting at its pole. The face itself when it has no such gap or has a degenerate edge
+// already.
+TopoDS_Face add_pole_edges(const TopoDS_Face& face);
+
 } // namespace kernel

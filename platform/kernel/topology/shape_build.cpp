@@ -140,7 +140,7 @@ void Builder::face(int tag)
         wires.push_back(w);
     }
     pcurves(tag, f, reversed, wires);
-    f = close_face_seam(f);
+    f = close_face_seam(add_pole_edges(f));
     parts[tag] = reversed ? f.Reversed() : f;
 }
 

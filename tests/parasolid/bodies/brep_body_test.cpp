@@ -592,14 +592,13 @@ TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
     // still over the second: its rows there meet in one point. The face splits at the span's
     // knots into three faces in the work copy; the caller's brep keeps its six. Without the
     // preparation, which would split the psurface at its other knots too.
-    // Split, the face with the stalled side keeps a loop entry without an edge where the side
-    // stands still, which the kernel's check finds inconsistent: the build fails as a refused
-    // check does (the solid goes to sewing) and hands the body back.
+    // Split, the face with the stalled side has a gap in its (u,v) loop where the side stands
+    // still; the kernel closes it with a degenerate edge, so the body passes its check.
     struct Case {
         bool fix;
         int faces;
         int result;
-    } cases[] = {{true, 8, -1}, {false, 6, 0}};
+    } cases[] = {{true, 8, 0}, {false, 6, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fix);
         fix_pdegen = c.fix;
@@ -619,6 +618,7 @@ TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
         EXPECT_EQ(b.result, c.result) << b.log;
         ASSERT_GT(b.body, 0);
         EXPECT_EQ(face_count(b.body), c.faces) << b.log;
+        EXPECT_EQ(kernel_calls::fault_count(b.body), 0) << b.log;
         // Unsplit, the face's (u,v) loop (the plane's) does not follow the stalled side.
         if (c.fix) {
             EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-14);

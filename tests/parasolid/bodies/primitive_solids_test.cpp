@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/surface_records.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/topology_records.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/kernel/kernel_session.h"
@@ -158,11 +158,11 @@ TEST_F(Primitive_Solids, AnOffsetOfADegenerateSurfaceLosesItsShortEdgesFirst)
         model.add(GCO_PSURFACE,
                   offset_test::net_surface(
                       1, 1, 2, 2, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 10, 0}}, {0, 1}, {0, 1}));
-    // The faces along the collapsed side keep a loop entry without an edge there, which the
-    // kernel's check finds inconsistent: the build fails as a refused check does (the solid goes
-    // to sewing) and hands the body back.
+    // The faces along the collapsed side have a gap in their (u,v) loops there; the kernel
+    // closes it with a degenerate edge, so the body passes its check.
     const Built b = run(model, offset(model, surface, 1, 2), ps_offset_face_solid);
-    EXPECT_EQ(b.result, -1) << b.log;
+    EXPECT_EQ(b.result, 0) << b.log;
+    EXPECT_EQ(kernel_calls::fault_count(b.body), 0);
     ASSERT_GT(b.body, 0);
     EXPECT_EQ(kernel_calls::connected(b.body, KI_class_face).size(), 5u);
     EXPECT_NEAR(volume_of(b.body) * 1e9, 50.0, 0.25);

@@ -54,6 +54,7 @@ TEST_F(Closed_Surfaces, BodiesOfClosedSurfacesAreValidWithTheirExactVolumeAndAre
         [] { return sphere(5); },
         [] { return sphere_band_and_caps(5, 3); },
         [] { return sphere_of_one_face(5); },
+        [] { return sphere_in_quarters(5); },
         [] { return frustum(5, 2, 6); },
         [] { return cone(5, 6); },
         [] { return torus(10, 3); },

@@ -6,6 +6,7 @@
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
+#include "tests/support/occt_bodies.h"
 
 using namespace kernel_calls;
 using namespace kernel_bodies;
@@ -115,6 +116,34 @@ TEST_F(Enquiry, BSplineFormsOfAnEdgeAndOfAFaceSpanThemExactly)
         EXPECT_NEAR(net[i], 0, 1e-12) << "the patch lies in the face's plane x = 0";
         EXPECT_GE(net[i + 1], box[1] - 1e-9);
         EXPECT_LE(net[i + 1], box[4] + 1e-9);
+    }
+}
+
+TEST_F(Enquiry, TheBSplineFormOfAFaceRunningPastItsSurfaceIsTheSurfaceToItsEnd)
+{
+    // A bicubic patch over (u,v) in [0,1] x [0,1] whose face's box runs 0.004 past u = 1: the
+    // trim stops at the surface's end, so the form is the whole patch.
+    const occt_bodies::Made patch = occt_bodies::make(occt_bodies::Shape_Kind::overrun_bspline_patch);
+    ASSERT_NE(patch.body, 0);
+    const std::vector<int> faces = connected(patch.body, KI_class_face);
+    ASSERT_EQ(faces.size(), 1u);
+    const double tol = 1e-6;
+    const int zero = 0, one = 1;
+    int vertices = 0, dimension = 0, order = 0, order_v = 0, count = 0, count_v = 0, knots = 0,
+        knots_v = 0, props = 0, nprops = 0, ifail = 0;
+    OUBSFA(&faces[0], &tol, &zero, nullptr, &vertices, &dimension, &order, &order_v, &count,
+           &count_v, &knots, &knots_v, &props, &nprops, &ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_EQ(order, 4);
+    EXPECT_EQ(count, 4) << "no more poles than the patch's own";
+    for (int list : {knots, knots_v}) {
+        int n = 0;
+        COLIST(&list, &n, &ifail);
+        std::vector<double> k(static_cast<size_t>(n));
+        GTRLLI(&list, &one, &n, k.data(), &ifail);
+        ASSERT_FALSE(k.empty());
+        EXPECT_NEAR(k.front(), 0, 1e-12);
+        EXPECT_NEAR(k.back(), 1, 1e-12);
     }
 }
 

@@ -78,3 +78,20 @@ TEST(NeutraltoV4Solids, ACsgSolidNotAllRoutedIsRefusedAndCounted)
     EXPECT_TRUE(has(log, "Info - CSG solid id 1 is not all routed: not written\n")) << log;
     EXPECT_TRUE(has(log, "     Points    - 1\n")) << "the rest is written\n" << log;
 }
+
+// A face whose surface is no surface: the solid's check refuses the solid, and its other faces
+// are written alone. A body and a face lost: the run fails, however much else it wrote.
+TEST(NeutraltoV4Solids, AFaceTheWriterRefusesFailsTheRun)
+{
+    Scratch s("kvn_face_refused");
+    brep_fixtures::Brep_Model cube;
+    ASSERT_EQ(closed_breps::build_cube(10.0, &cube), 0);
+    static_cast<GCO_Brep*>(cube.block.gco_data[cube.solid_id].entity)->complet = 0;
+    cube.rec<GCO_Face>(cube.face_ids[0])->surfid = cube.face_ids[1];
+    const std::string kvn = s.path("cube.kvn");
+    ASSERT_EQ(put_gco(kvn.c_str(), KVN_FORM_TEXT, &cube.block, cube.block.num_ents), 0);
+    const auto r = run_program(s, {kvn, s.path("cube.model"), "CUBE"}, "", NEUTRALTOV4_PATH);
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_EQ(r.code, 1) << r.screen << log;
+    EXPECT_TRUE(has(log, "KVN->CATIA returning completion code 1\n")) << log;
+}

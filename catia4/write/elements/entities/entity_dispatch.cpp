@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catia4/write/elements/entities/ditto_elements.h"
 #include "catia4/write/elements/element_frame.h"
+#include "catia4/write/elements/entities/ditto_elements.h"
 #include "catia4/write/elements/entities/entity_attributes.h"
 #include "catia4/write/elements/entities/entity_writers.h"
 #include "catia4/write/elements/entities/solid_entity_writers.h"
@@ -157,7 +157,8 @@ void write_open_solid(Pass_State& s, int id, Entity_Outcome& o)
         slot->tg_id = map_catia_tgid(id, o.element);
     }
     o.element = 0;
-    ++s.written;
+    // A refused open solid (a face of it not written) is an error, not an entity written.
+    if (o.result == 0) ++s.written;
 }
 
 void write_csg(Pass_State& s, int id, Entity_Outcome& o)

@@ -15,15 +15,16 @@
 #include "catia4/write/solids/faces/face_writer_steps.h"
 #include "catia4/write/tgid_map.h"
 #include "catia4/write/write_settings.h"
-#include "gco/store/tables/entity_types.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
+#include "gco/store/tables/entity_types.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/record_conversions.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 Catia_Face_Writer_State catia_face_writer_state;
 
@@ -230,6 +231,8 @@ int wr_face_catia(int model, GCO_Block* block, int face_id, int member, int32_t*
     }
     int32_t face[2] = {0, 0};
     int result = create_face_catia(model, block, face_id, member, face);
+    // A face refused is a face lost: the run cannot end as if all was written.
+    if (result != 0) run_status.write_status = RUN_STATUS_FAILED;
     const bool hide = slot != nullptr && slot->header != nullptr &&
                       (slot->header->visible == NOT_VISIBLE || solid_writing_mode_catia() > 0 ||
                        (member != 0 && catia_write_settings.create_edge_curves));

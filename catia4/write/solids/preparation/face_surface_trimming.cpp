@@ -26,13 +26,14 @@
 #include "geometry/face_prep/surface_face_trims.h"
 #include "geometry/face_split/degenerate_edge_splits.h"
 #include "geometry/face_split/face_splits.h"
-#include "maths/bspline_basis.h"
-#include "geometry/surfaces/edits/psurface_trim.h"
-#include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/conversion/surface_convert.h"
 #include "geometry/surfaces/conversion/swept_psurfaces.h"
+#include "geometry/surfaces/edits/psurface_trim.h"
+#include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/face_access.h"
+#include "maths/bspline_basis.h"
 #include "parasolid/prep/repairs/face_output_checks.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -272,6 +273,8 @@ void solid_check_walk(Trim_Pass& p)
         // The check may split faces of closed surfaces into new slots: the block may move.
         if (validate_solid_faces_block(p.model, id) != 0) {
             remove_counted(p.model, id, p.failures);
+            // A solid not written is a body lost, whatever of it is written as faces.
+            run_status.write_status = RUN_STATUS_FAILED;
             print_error_message("Error - solid %d is not acceptably defined\n", id);
         }
     }

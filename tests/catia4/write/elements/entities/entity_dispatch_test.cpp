@@ -6,8 +6,8 @@
 #include "catia4/write/elements/entities/detail_records.h"
 #include "catia4/write/elements/entities/ditto_elements.h"
 #include "catia4/write/elements/entities/entity_dispatch.h"
-#include "catia4/write/elements/wireframe/point_line_elements.h"
 #include "catia4/write/elements/entities/solid_entity_writers.h"
+#include "catia4/write/elements/wireframe/point_line_elements.h"
 #include "catia4/write/tgid_map.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/csg_records.h"
@@ -224,6 +224,23 @@ TEST_F(Dispatch, ASolidSplitIntoItsFacesCountsTheFacesWritten)
     EXPECT_EQ(written, 6 + 3 + 3);
     EXPECT_EQ(errors, 0);
     EXPECT_EQ(catia_split_brep_faces, 0) << "counted once";
+}
+
+TEST_F(Dispatch, ARefusedOpenSolidIsAnErrorAndNotAnEntityWritten)
+{
+    // A face of it refused: the writer's failure, nothing mapped.
+    catia_solid_writers.open_solid = [](int, GCO_Block*, int, int32_t* element) {
+        *element = 0;
+        return -1;
+    };
+    Test_Block b;
+    int dummy = 0;
+    const int open_solid = b.add(GCO_OPEN_SOLID, &dummy);
+    int written = 0, errors = 0;
+    run(b, &written, &errors);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(b[open_solid].tg_id, -1);
 }
 
 TEST_F(Dispatch, FatalResultsEndThePassUncounted)

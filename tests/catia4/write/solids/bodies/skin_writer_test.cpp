@@ -9,6 +9,7 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
+#include "runtime/settings.h"
 #include "tests/catia4/write/solids/faces/face_test_support.h"
 
 namespace {
@@ -102,6 +103,7 @@ TEST_F(SkinWriter, AOneFaceShellIsASkinOnlyWhenMarkedAsOne)
 
 TEST_F(SkinWriter, AShellOfThreeFacesListsThemWithTheirOrientations)
 {
+    run_status = Run_Status{0, 0};
     const std::vector<int> ids = faces(3);
     m.rec<GCO_Face>(ids[1])->dirn = -1;
     const int solid = open_solid({ids});
@@ -141,6 +143,7 @@ TEST_F(SkinWriter, AShellOfThreeFacesListsThemWithTheirOrientations)
     EXPECT_NE(log_text().find("INFO: Face id " + std::to_string(m[ids[1]].tg_id) + " gco " +
                               std::to_string(ids[1]) + " orient -1\n"),
               std::string::npos);
+    EXPECT_EQ(run_status.write_status, 0) << "every face was written";
 }
 
 TEST_F(SkinWriter, SwitchesAndDebugLevelDecideWhatIsWritten)
@@ -214,7 +217,11 @@ TEST_F(SkinWriter, AFailedFaceFailsTheSkinAndTheSolid)
     const int solid = open_solid({ids});
     const int32_t before_skin = catia_output_model.kind_counters[CATIA_SKIN];
     int32_t element = 77;
+    run_status = Run_Status{0, 0};
     EXPECT_EQ(write(solid, &element), -1);
+    // The face lost fails the run, whatever the rest of it writes.
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    run_status = Run_Status{0, 0};
     EXPECT_EQ(element, 77);
     EXPECT_GT(m[ids[0]].tg_id, 0) << "the good face stays";
     EXPECT_TRUE(elements_of_type(SKIN_ENTRY).empty()) << "element 0 refuses the skin";
