@@ -257,15 +257,18 @@ struct Facet_Area {
     double signed_ = 0; // the same with the sign of each triangle's turn about +z
 };
 
-Facet_Area facet_area(const OGL_Fsurf& f)
+// Of the facets' points, or of their (u,v) pairs (the plate's (u,v) is its (x,y)).
+Facet_Area facet_area(const OGL_Fsurf& f, bool uv = false)
 {
+    const double* at = uv ? f.uv : f.points;
+    const int stride = uv ? 2 : 3;
     Facet_Area a;
     for (int k = 0; k < f.nfacets; ++k) {
         const int32_t* l = f.facets[k].loops;
         for (int i = 2; i < l[0]; ++i) {
-            const double* p = &f.points[3 * l[1]];
-            const double* q = &f.points[3 * l[i]];
-            const double* r = &f.points[3 * l[i + 1]];
+            const double* p = &at[stride * l[1]];
+            const double* q = &at[stride * l[i]];
+            const double* r = &at[stride * l[i + 1]];
             const double z = 0.5 * ((q[0] - p[0]) * (r[1] - p[1]) - (r[0] - p[0]) * (q[1] - p[1]));
             a.total += std::fabs(z);
             a.signed_ += z;
@@ -280,6 +283,9 @@ struct Plate_Case {
     double area;    // analytic
     double curved;  // total length of the curved boundary
     double fit = 0; // the polynomial (u,v) curves' own error against their circles
+    // a hole grazes the grid cell's diagonal: moving boundary points onto their edges may turn
+    // a sliver reaching from there to a far point (within the area bound)
+    bool grazing = false;
 };
 
 // Outer 300 x 200 with six holes of circles and slots, two of them 2 mm apart.
@@ -374,6 +380,26 @@ std::vector<Plate_Case> crowded_plates()
     return c;
 }
 
+// Twenty holes, one of them (at 81, 60) crossing the diagonal of the plate's one grid cell by
+// less than a hundredth: the trace through the cell's two triangles ran out of room and the
+// half beyond the diagonal was left out.
+std::vector<Plate_Case> grazing_plates()
+{
+    const std::vector<Circle> holes{{166, 60, 16},  {245, 97, 6},   {207, 28, 23}, {145, 48, 3},
+                                    {55, 150, 10},  {137, 132, 30}, {33, 93, 5},   {250, 23, 14},
+                                    {175, 101, 5},  {181, 122, 6},  {81, 60, 5},   {152, 19, 13},
+                                    {36, 34, 23},   {273, 136, 5},  {245, 165, 5}, {123, 39, 13},
+                                    {240, 182, 10}, {228, 71, 6},   {202, 98, 19}, {26, 107, 5}};
+    std::vector<Plate_Case> c;
+    for (const auto& [name, degree] : {std::pair{"twenty holes", 0},
+                                       {"twenty holes of degree 6", 6},
+                                       {"twenty holes of degree 8", 8}}) {
+        c.push_back(circle_plate(name, holes, degree));
+        c.back().grazing = true;
+    }
+    return c;
+}
+
 struct Tol_Guard {
     double tol = surf_facet_tol, uf = units_factor;
     explicit Tol_Guard(double t)
@@ -391,7 +417,7 @@ struct Tol_Guard {
 TEST(HoledPlateFacets, EveryPlateFacetsToItsAreaWithinTheChordError)
 {
     std::vector<Plate_Case> cases{seven_loops(), polynomial_holes()};
-    for (auto more : {cut_short_plates(), crowded_plates()})
+    for (auto more : {cut_short_plates(), crowded_plates(), grazing_plates()})
         cases.insert(cases.end(), more.begin(), more.end());
     for (const Plate_Case& c : cases)
         for (double tol : {0.01, 0.1, 0.5}) {
@@ -404,13 +430,39 @@ TEST(HoledPlateFacets, EveryPlateFacetsToItsAreaWithinTheChordError)
             const Facet_Area a = facet_area(f);
             const double bound = c.curved * (tol + c.fit);
             EXPECT_NEAR(a.total, c.area, bound) << c.name << " tol " << tol << "\n" << log.text();
-            // no triangle turned over nor laid twice, but for slivers where the (u,v) curves
-            // stray from the edges within their own fit
-            EXPECT_NEAR(a.signed_, a.total, 1e-9 * c.area + c.curved * c.fit)
-                << c.name << " tol " << tol;
+            // no triangle turned over nor laid twice: as cut, in (u,v); and in space, but for
+            // slivers where the (u,v) curves stray from the edges within their own fit
+            const Facet_Area cut = facet_area(f, true);
+            EXPECT_NEAR(cut.signed_, cut.total, 1e-9 * c.area) << c.name << " tol " << tol;
+            if (!c.grazing) {
+                EXPECT_NEAR(a.signed_, a.total, 1e-9 * c.area + c.curved * c.fit)
+                    << c.name << " tol " << tol;
+            }
             EXPECT_EQ(log.text().find("Error"), std::string::npos) << c.name << " " << log.text();
             free_ogl_fsurf(&f);
         }
+}
+
+// A hole that runs out across the outline leaves a polygon no cut can finish: the face fails,
+// with the triangulation's message, rather than passing a facet set short of the face.
+TEST(HoledPlateFacets, FaceThatCannotBeCutFails)
+{
+    Tol_Guard g(0.1);
+    Plate plate;
+    ASSERT_EQ(build_plate({rectangle(100, 100), circle_hole(95, 50, 20)}, &plate), 0);
+    surface_test::Log_Capture log;
+    OGL_Fsurf f;
+    EXPECT_EQ(create_face_ogl_facets(&plate.m.block, plate.face_id, &f), FACE_FACETS_INCOMPLETE);
+    EXPECT_TRUE(log.has("Error in triangulation - cannot find valid cut\n")) << log.text();
+    EXPECT_TRUE(log.has("Error in creation of OGL facetted definition of face " +
+                        std::to_string(plate.face_id)))
+        << log.text();
+    free_ogl_fsurf(&f);
+    OGL_Fsurf fine, coarse;
+    EXPECT_EQ(facet_face_into_fsurf(&plate.m.block, plate.face_id, &fine, &coarse),
+              FACE_FACETS_INCOMPLETE);
+    free_ogl_fsurf(&fine);
+    free_ogl_fsurf(&coarse);
 }
 
 } // namespace
