@@ -279,6 +279,22 @@ TEST_F(FacetSectionBuild, FaceThatCannotBeFacettedFailsTheWriteStatus)
         EXPECT_EQ((progress() + err).find(message) != std::string::npos, failed);
         free_ogl_fsurf_section(&fs, n);
     }
+    // One record a face: the blocks before the one that fails keep their facets, as the face's.
+    facet_allocation_byte_limit = 100000;
+    run_status = Run_Status{0, 0};
+    for (int i = 0; i < m.block.num_ents; ++i) m.block.gco_data[i].tg_id = -1;
+    ASSERT_EQ(count_ogl_fsurfs(&m.block), 1);
+    OGL_Fsurf record;
+    clear_ogl_fsurf(&record);
+    OGL_Fsurf* records[1] = {&record};
+    testing::internal::CaptureStderr();
+    constexpr int kOneRecordAFace = 0; // any mode but pairs
+    EXPECT_EQ(build_ogl_fsurfs(&m.block, kOneRecordAFace, records, 1), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(record.nfacets, 0);
+    for (int k = 0; k < record.nfacets; ++k) EXPECT_EQ(record.facets[k].owner, face) << k;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    free_ogl_fsurf(&record);
 }
 
 } // namespace
