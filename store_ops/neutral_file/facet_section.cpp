@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "store_ops/neutral_file/neutral_facets.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
@@ -14,6 +13,8 @@
 #include "geometry/facets/drivers/face_facet_driver.h"
 #include "geometry/facets/drivers/facet_items.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "store_ops/neutral_file/neutral_facets.h"
 
 namespace {
 
@@ -138,9 +139,12 @@ void facet_solid_faces(GCO_Block* b, int id, int mode, OGL_Fsurf** f, int at, in
         const int rc = per == 2 ? facet_face_into_fsurf(b, face, fine, f[at + 2 * k + 1])
                                 : create_face_ogl_facets(b, face, fine);
         if (rc != 0) {
+            // the section falls short of the solid: the run reports errors
             print_error_message("Error in processing face %d of solid %d\n", face, id);
-            continue;
+            run_status.write_status = RUN_STATUS_FAILED;
         }
+        // a face facetted in part keeps what was made, marked as its own
+        if (rc != 0 && rc != FACE_FACETS_INCOMPLETE) continue;
         mark_fsurf_facets_owner(fine, face);
         if (per == 2) mark_fsurf_facets_owner(f[at + 2 * k + 1], face);
     }

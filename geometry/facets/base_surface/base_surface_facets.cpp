@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gco/store/gco_header.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/base_surface/face_facet_boundary.h"
@@ -268,19 +269,12 @@ void boundary_in_single_cell(Boundary_Point_Table* table, const int32_t* flags, 
     }
 }
 
-int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int n, int nv,
-                          int orientation, const std::vector<double>& cells,
-                          Fsurf_Work_Arrays* work)
+namespace {
+
+// The boundary's loops as one facet of the given normal (room for it made by the caller).
+int add_loops_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int n,
+                       int orientation, const double* normal, Fsurf_Work_Arrays* work)
 {
-    if (grow_facet_list(work, 1) != 0) return -1;
-    if (table.flag != 1) return 0;
-    int location = -1;
-    for (int q = 0; q < n && location < 0; ++q)
-        if (table.locations[q] >= 0) location = table.locations[q];
-    if (location < 0) return -1;
-    const int k = location / 2, i = k / nv, j = k % nv;
-    const double* c = &cells[static_cast<size_t>(i * (nv - 1) + j) * GRID_CELL_DOUBLES];
-    const double* normal = c + (location % 2 ? CELL_UL_NORMAL : CELL_LR_NORMAL);
     std::vector<int32_t> loops;
     int nloops = 0;
     for (int s = 0; s < n; ++nloops) {
@@ -300,6 +294,24 @@ int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flag
     f.nloops = nloops;
     f.loops = ints;
     return 0;
+}
+
+} // namespace
+
+int add_boundary_as_facet(const Boundary_Point_Table& table, const int32_t* flags, int n, int nv,
+                          int orientation, const std::vector<double>& cells,
+                          Fsurf_Work_Arrays* work)
+{
+    if (grow_facet_list(work, 1) != 0) return -1;
+    if (table.flag != 1) return 0;
+    int location = -1;
+    for (int q = 0; q < n && location < 0; ++q)
+        if (table.locations[q] >= 0) location = table.locations[q];
+    if (location < 0) return -1;
+    const int k = location / 2, i = k / nv, j = k % nv;
+    const double* c = &cells[static_cast<size_t>(i * (nv - 1) + j) * GRID_CELL_DOUBLES];
+    const double* normal = c + (location % 2 ? CELL_UL_NORMAL : CELL_LR_NORMAL);
+    return add_loops_as_facet(table, flags, n, orientation, normal, work);
 }
 
 namespace {
@@ -457,6 +469,24 @@ void dump_facet_grid(const Face_Ogl_Record* face, const std::vector<Grid_Crossin
 
 namespace {
 
+// A plane within one grid cell whose trace through the cell's two triangles failed (a hole
+// that grazes the diagonal): the traced facets go and the boundary, holes and all, becomes one
+// facet, which the polygon triangulation cuts whole; half the face is not left out.
+int boundary_as_one_facet(Face_Run& r, int traced_from)
+{
+    for (int f = traced_from; f < r.work.nfacets; ++f) {
+        std::free(r.work.facets[f].loops);
+        r.work.facets[f] = Ogl_Work_Facet{};
+    }
+    r.work.nfacets = traced_from;
+    if (grow_facet_list(&r.work, 1) != 0) return -1;
+    const double* normal = &r.cells[CELL_LR_NORMAL];
+    return add_loops_as_facet(r.table, r.boundary.flags, r.boundary.npts, r.orientation, normal,
+                              &r.work) == 0
+               ? 0
+               : -1;
+}
+
 // Steps up to the traced facets; -1, -2 or 0.
 int grid_and_trace(Face_Run& r)
 {
@@ -494,7 +524,11 @@ int grid_and_trace(Face_Run& r)
     in.classes = &r.classes;
     in.cells = &r.cells;
     in.work = &r.work;
-    return trace_boundary_facets(&in) != 0 ? BASE_FACETS_PARTIAL : 0;
+    const int traced_from = r.work.nfacets;
+    if (trace_boundary_facets(&in) == 0) return 0;
+    return r.face.surface_type == GCO_PLANE && nu == 2 && nv == 2
+               ? boundary_as_one_facet(r, traced_from)
+               : BASE_FACETS_PARTIAL;
 }
 
 // Triangles, box, surface points and normals of the copied facets.

@@ -10,12 +10,12 @@
 #include "geometry/face_prep/solid_face_validation.h"
 #include "geometry/face_split/degenerate_edge_splits.h"
 #include "geometry/facets/base_surface/base_surface_facets.h"
-#include "geometry/facets/solid_prep/brep_ogl_prep.h"
 #include "geometry/facets/base_surface/face_facet_boundary.h"
 #include "geometry/facets/facet_work.h"
+#include "geometry/facets/solid_prep/brep_ogl_prep.h"
 #include "geometry/facets/solid_prep/ogl_work_reload.h"
-#include "geometry/facets/triangulation/polygon_triangulation.h"
 #include "geometry/facets/solid_prep/solid_facet_data.h"
+#include "geometry/facets/triangulation/polygon_triangulation.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -127,6 +127,8 @@ int create_face_ogl_facets(GCO_Block* model, int face_id, OGL_Fsurf* out)
     if (surf_facet_tol < 0.0) surf_facet_tol = kDefaultFacetTol / units_factor;
     Face_Work w;
     if (!prepare_face_work(model, face_id, &w)) return -1;
+    // A block short of its surface leaves the face's facets short of its area: never a success.
+    bool whole = true;
     for (int i = 0; i < w.nfaces; ++i) {
         OGL_Fsurf local;
         bool appended = true;
@@ -134,9 +136,10 @@ int create_face_ogl_facets(GCO_Block* model, int face_id, OGL_Fsurf* out)
         if (!appended) free_and_clear(out);
         const bool go_on = report_block(kFine, status, &local, face_id, w.faces[i].surfid);
         free_ogl_fsurf(&local);
+        whole = whole && status == 0 && appended;
         if (!go_on) break;
     }
-    return 0;
+    return whole ? 0 : FACE_FACETS_INCOMPLETE;
 }
 
 int facet_face_into_fsurf(GCO_Block* model, int face_id, OGL_Fsurf* fine, OGL_Fsurf* coarse)
@@ -148,6 +151,7 @@ int facet_face_into_fsurf(GCO_Block* model, int face_id, OGL_Fsurf* fine, OGL_Fs
     if (!prepare_face_work(model, face_id, &w)) return -1;
     // a face made a surface of revolution keeps its full grid when coarse
     const bool to_srev = w.type_after == GCO_SREVOLUTION && w.type_before != GCO_SREVOLUTION;
+    bool whole = true;
     for (int i = 0; i < w.nfaces; ++i) {
         define_face_uv_grid(&w.block, i, w.faces, surf_facet_tol);
         OGL_Fsurf local;
@@ -159,6 +163,7 @@ int facet_face_into_fsurf(GCO_Block* model, int face_id, OGL_Fsurf* fine, OGL_Fs
             return -1;
         }
         report_block(kFine, status, &local, face_id, w.faces[i].surfid);
+        whole = whole && status == 0;
         free_and_clear(&local);
         if (!to_srev) thin_coarse_face_grid(&w.faces[i]);
         status = facet_block(&w, i, &local, coarse, &appended);
@@ -168,7 +173,8 @@ int facet_face_into_fsurf(GCO_Block* model, int face_id, OGL_Fsurf* fine, OGL_Fs
             return -1;
         }
         report_block(kCoarse, status, &local, face_id, w.faces[i].surfid);
+        whole = whole && status == 0;
         free_ogl_fsurf(&local);
     }
-    return 0;
+    return whole ? 0 : FACE_FACETS_INCOMPLETE;
 }

@@ -9,15 +9,21 @@
 
 struct Face_Ogl_Record;
 
+// A surface block of the face failed or was facetted in part: the facets made
+// are kept, but they fall short of the face.
+constexpr int FACE_FACETS_INCOMPLETE = -2;
+
 // Clears out and fills it with the face's facets. An unset (negative)
-// surf_facet_tol becomes 0.01 / units_factor first and stays so. 0, also when
-// a surface block fails (the walk stops there, earlier facets kept); -1 when
-// the slot is no face or a preparation step fails (out cleared).
+// surf_facet_tol becomes 0.01 / units_factor first and stays so. 0;
+// FACE_FACETS_INCOMPLETE when a surface block fails or is facetted in part
+// (the walk stops after a failed one, the facets made kept); -1 when the slot
+// is no face or a preparation step fails (out cleared).
 int create_face_ogl_facets(GCO_Block* model, int face_id, OGL_Fsurf* out);
 
 // Fine and coarse definitions of the face (both cleared first); a failed
-// block is reported and the walk goes on. 0, or -1 when the slot is no face,
-// a preparation step fails, or appending fails (that record freed).
+// block is reported and the walk goes on. 0; FACE_FACETS_INCOMPLETE when a
+// block of either pass failed or was facetted in part; -1 when the slot is no
+// face, a preparation step fails, or appending fails (that record freed).
 int facet_face_into_fsurf(GCO_Block* model, int face_id, OGL_Fsurf* fine, OGL_Fsurf* coarse);
 
 // Copies face face_id of source (source == target when refresh is 1; its

@@ -11,9 +11,9 @@
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/facet_work.h"
 #include "geometry/facets/triangulation/polygon_triangulation.h"
-#include "maths/bspline_basis.h"
 #include "geometry/surfaces/surface_box.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "maths/bspline_basis.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ int triangulate_fsurf_facets(OGL_Fsurf* fsurf)
     fsurf->facets = facets;
     fsurf->nfacets = count;
     fsurf->facet_capacity = count;
-    return weight >= FSURF_FAILURE_LIMIT ? -1 : 0;
+    // A facet left uncut leaves its area out of the face: never a success.
+    return weight > 0 ? -1 : 0;
 }
 
 int bridge_fsurf_facet_holes(int nloops, const int* loops, double* uv, int* ids, int* n)

@@ -13,7 +13,8 @@ constexpr int FSURF_FAILURE_LIMIT = 50;
 
 // Replaces every facet by triangles cut in (u,v) (each keeps its facet's normal; loops freshly
 // made, no vertex normals, owner 0). Facets the walk has not reached when the weight reaches the
-// limit are dropped. 0, or -1 at the limit or without memory (then the facets as they were).
+// limit are dropped. 0, or -1 when a facet could not be cut (the triangles made are kept) or
+// without memory (then the facets as they were).
 int triangulate_fsurf_facets(OGL_Fsurf* fsurf);
 
 // The holes of one facet joined into its outer loop in (u,v) (rules of bridge_facet_holes with

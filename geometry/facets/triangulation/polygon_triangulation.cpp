@@ -28,6 +28,7 @@ namespace {
 
 constexpr double CONVEX_TURN = 1e-4;
 constexpr double SIDE_TURN = 1e-4;
+constexpr int DIAGONAL_SEARCH_LIMIT = 500;
 
 // The working arrays of one polygon being cut (layout in triangulation.h): points and ids carry
 // wrap entries, ids in the offset form.
@@ -111,29 +112,90 @@ double cross2(const double* a, const double* b)
     return a[0] * b[1] - a[1] * b[0];
 }
 
-// The convex corner with the shortest valid chord whose neighbours allow the cut; -1 for none.
+// Whether the corner's neighbours allow the cut at convex corner k.
+bool neighbours_allow_cut(const Cut_Polygon& p, int k)
+{
+    const int prev = (k + p.m - 1) % p.m, next = (k + 1) % p.m;
+    const bool prev_convex = p.turns[prev] > 0.0, next_convex = p.turns[next] > 0.0;
+    if (!prev_convex && !next_convex) return true;
+    const double r[2] = {-p.chord_dirs[2 * k], -p.chord_dirs[2 * k + 1]};
+    const double* leaving_next = &p.edges[2 * next];
+    const double* entering_prev = &p.edges[2 * ((prev + p.m - 1) % p.m)];
+    const bool next_ok =
+        !next_convex || cross2(r, leaving_next) < -SIDE_TURN || p.id(k - 1) == p.id(k + 2);
+    const bool prev_ok =
+        !prev_convex || cross2(r, entering_prev) > SIDE_TURN || p.id(k + 1) == p.id(k - 2);
+    return next_ok && prev_ok;
+}
+
+double side_of(const double* a, const double* b, const double* q)
+{
+    return (b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0]);
+}
+
+// Whether the polygon leaves corner v of a counter-clockwise triangle (next n, previous q)
+// into the triangle: a hole bridged in at a chord's end point lies inside the ear without
+// crossing its chord, so its edges at the shared point are what show it.
+bool enters_triangle_at(const double* v, const double* n, const double* q, const double* d,
+                        double eps)
+{
+    return side_of(v, n, d) > eps && side_of(v, q, d) < -eps;
+}
+
+// True when no other corner of the polygon lies inside the ear of corner k (a, b, c) nor leaves a
+// point the ear shares into it.
+bool ear_is_empty(const Cut_Polygon& p, int k)
+{
+    const double *a = p.pt(k - 1), *b = p.pt(k), *c = p.pt(k + 1);
+    const int ida = p.id(k - 1), idb = p.id(k), idc = p.id(k + 1);
+    const double lo[2] = {std::min({a[0], b[0], c[0]}), std::min({a[1], b[1], c[1]})};
+    const double hi[2] = {std::max({a[0], b[0], c[0]}), std::max({a[1], b[1], c[1]})};
+    const double ext = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    const double eps = 1e-12 * ext * ext;
+    for (int i = 2; i < p.m - 1; ++i) {
+        const int j = k + i;
+        const double* q = p.pt(j);
+        if (q[0] < lo[0] || q[0] > hi[0] || q[1] < lo[1] || q[1] > hi[1]) continue;
+        const int id = p.id(j);
+        const double* shared = nullptr;
+        const double *nx = nullptr, *pv = nullptr;
+        if (id == ida || (q[0] == a[0] && q[1] == a[1]))
+            shared = a, nx = b, pv = c;
+        else if (id == idb || (q[0] == b[0] && q[1] == b[1]))
+            shared = b, nx = c, pv = a;
+        else if (id == idc || (q[0] == c[0] && q[1] == c[1]))
+            shared = c, nx = a, pv = b;
+        if (shared != nullptr) {
+            if (enters_triangle_at(shared, nx, pv, p.pt(j - 1), eps) ||
+                enters_triangle_at(shared, nx, pv, p.pt(j + 1), eps))
+                return false;
+            continue;
+        }
+        if (side_of(a, b, q) > eps && side_of(b, c, q) > eps && side_of(c, a, q) > eps)
+            return false;
+    }
+    return true;
+}
+
+// The convex corner with the shortest valid chord whose neighbours allow the cut and whose ear
+// holds no other part of the polygon; -1 for none.
 int choose_ear(const Cut_Polygon& p, double h)
 {
-    int chosen = -1;
-    double best = 2.0 * h;
+    std::vector<std::pair<double, int>> candidates;
     for (int k = 0; k < p.m; ++k) {
-        if (!(p.turns[k] > 0.0) || p.blocked[k] || !(p.chords[k] < best)) continue;
-        const int prev = (k + p.m - 1) % p.m, next = (k + 1) % p.m;
-        const bool prev_convex = p.turns[prev] > 0.0, next_convex = p.turns[next] > 0.0;
-        if (prev_convex || next_convex) {
-            const double r[2] = {-p.chord_dirs[2 * k], -p.chord_dirs[2 * k + 1]};
-            const double* leaving_next = &p.edges[2 * next];
-            const double* entering_prev = &p.edges[2 * ((prev + p.m - 1) % p.m)];
-            const bool next_ok =
-                !next_convex || cross2(r, leaving_next) < -SIDE_TURN || p.id(k - 1) == p.id(k + 2);
-            const bool prev_ok =
-                !prev_convex || cross2(r, entering_prev) > SIDE_TURN || p.id(k + 1) == p.id(k - 2);
-            if (!next_ok || !prev_ok) continue;
-        }
-        chosen = k;
-        best = p.chords[k];
+        if (!(p.turns[k] > 0.0) || p.blocked[k] || !(p.chords[k] < 2.0 * h)) continue;
+        if (neighbours_allow_cut(p, k)) candidates.emplace_back(p.chords[k], k);
     }
-    return chosen;
+    // Shortest first; most often the first is empty, so the rest stay unsorted.
+    const auto longer = [](const auto& a, const auto& b) { return a > b; };
+    std::make_heap(candidates.begin(), candidates.end(), longer);
+    while (!candidates.empty()) {
+        std::pop_heap(candidates.begin(), candidates.end(), longer);
+        const int k = candidates.back().second;
+        if (ear_is_empty(p, k)) return k;
+        candidates.pop_back();
+    }
+    return -1;
 }
 
 bool sink_has_room(const Triangle_Sink& sink, int more)
@@ -183,9 +245,6 @@ bool drop_bridge_spike(Cut_Polygon& p, int k, int id_km2, int id_km1, int id_kp1
     return true;
 }
 
-int triangulate_polygon_at(const Triangle_Sink& sink, int n, std::vector<double> xy,
-                           std::vector<int> ids, double tol);
-
 void tidy_polygon(int* n, std::vector<double>& xy, std::vector<int>& ids)
 {
     snap_close_points(ids.data(), *n, xy.data());
@@ -217,14 +276,119 @@ Cut_Polygon make_cut_polygon(int n, const std::vector<double>& xy, const std::ve
     return p;
 }
 
+double side_of(const double* a, const double* b, const double* q);
+
+// Twice the turned area of the triangle of corners i, j, k.
+double corner_area(const Cut_Polygon& p, int i, int j, int k)
+{
+    return side_of(p.pt(i), p.pt(j), p.pt(k));
+}
+
+// The last four corners as two triangles. The split by the corners' turns alone can take the
+// outside diagonal of a quadrilateral with a reflex corner, laying a triangle over the other:
+// then the diagonal through the reflex corner is taken.
 int split_last_four(const Triangle_Sink& sink, Cut_Polygon& p)
 {
     if (!sink_has_room(sink, 2)) return -1;
     rebuild(p);
-    return split_quadrilateral(sink.records, sink.count, 4, p.ids.data(), p.edges.data());
+    const int at = *sink.count;
+    if (split_quadrilateral(sink.records, sink.count, 4, p.ids.data(), p.edges.data()) != 0)
+        return -1;
+    int c = 0;
+    while (c < 4 && p.id(c) != sink.records[at + 1].ids[0]) ++c;
+    if (c == 4 || p.id(c + 1) != sink.records[at + 1].ids[1]) return 0;
+    const double scale = std::fabs(corner_area(p, 0, 1, 2)) + std::fabs(corner_area(p, 2, 3, 0));
+    const double eps = 1e-12 * scale;
+    const bool overlaps =
+        corner_area(p, c + 2, c + 3, c) < -eps || corner_area(p, c, c + 1, c + 2) < -eps;
+    const int d = c + 1;
+    if (!overlaps || corner_area(p, d + 2, d + 3, d) < -eps ||
+        corner_area(p, d, d + 1, d + 2) < -eps)
+        return 0;
+    sink.records[at] = Polygon_Facet{3, {p.id(d + 2), p.id(d + 3), p.id(d)}};
+    sink.records[at + 1] = Polygon_Facet{3, {p.id(d), p.id(d + 1), p.id(d + 2)}};
+    return 0;
 }
 
-// No ear can be cut: a flat rest is dropped, spikes removed and the rest cut afresh; else -1.
+// Whether direction d from corner i points into the polygon there (a counter-clockwise
+// polygon's inside lies in the turn from the leaving edge round to the arriving one).
+bool points_inside_at(const Cut_Polygon& p, int i, const double* d)
+{
+    const double *P = p.pt(i), *prev = p.pt(i - 1), *next = p.pt(i + 1);
+    const double e1[2] = {next[0] - P[0], next[1] - P[1]}, e0[2] = {prev[0] - P[0], prev[1] - P[1]};
+    if (cross2(e1, e0) > 0.0) return cross2(e1, d) > 0.0 && cross2(d, e0) > 0.0;
+    return !(cross2(e0, d) >= 0.0 && cross2(d, e1) >= 0.0);
+}
+
+// Whether the segment from corner i to corner j runs inside the polygon: it leaves both corners
+// inwards, crosses no edge and passes through no other corner.
+bool diagonal_is_inside(const Cut_Polygon& p, int i, int j)
+{
+    const double *a = p.pt(i), *b = p.pt(j);
+    const double d[2] = {b[0] - a[0], b[1] - a[1]}, back[2] = {-d[0], -d[1]};
+    if (d[0] == 0.0 && d[1] == 0.0) return false;
+    if (!points_inside_at(p, i, d) || !points_inside_at(p, j, back)) return false;
+    const double eps = 1e-12 * (d[0] * d[0] + d[1] * d[1]);
+    for (int e = 0; e < p.m; ++e) {
+        const double *x = p.pt(e), *y = p.pt(e + 1);
+        const double sx = side_of(a, b, x), sy = side_of(a, b, y);
+        const bool x_end = (x[0] == a[0] && x[1] == a[1]) || (x[0] == b[0] && x[1] == b[1]);
+        // a corner on the open diagonal
+        if (!x_end && std::fabs(sx) <= eps) {
+            const double t =
+                ((x[0] - a[0]) * d[0] + (x[1] - a[1]) * d[1]) / (d[0] * d[0] + d[1] * d[1]);
+            if (t > 0.0 && t < 1.0) return false;
+        }
+        if (!((sx > eps && sy < -eps) || (sx < -eps && sy > eps))) continue;
+        const double ta = side_of(x, y, a), tb = side_of(x, y, b);
+        if ((ta > 0.0 && tb < 0.0) || (ta < 0.0 && tb > 0.0)) return false;
+    }
+    return true;
+}
+
+int triangulate_polygon_at(const Triangle_Sink& sink, int n, std::vector<double> xy,
+                           std::vector<int> ids, double tol);
+
+// The corners from i to j (mod m) as a polygon of its own, cut afresh.
+int triangulate_run(const Triangle_Sink& sink, const Cut_Polygon& p, int i, int j, double tol)
+{
+    std::vector<double> xy;
+    std::vector<int> ids;
+    for (int k = i;; k = (k + 1) % p.m) {
+        xy.insert(xy.end(), {p.pt(k)[0], p.pt(k)[1]});
+        ids.push_back(p.id(k));
+        if (k == j) break;
+    }
+    const int n = static_cast<int>(ids.size());
+    return triangulate_polygon_at(sink, n, std::move(xy), std::move(ids), tol);
+}
+
+// Where no ear is left (a hole that came to hang from one point of the rest fills every ear),
+// the polygon is split along its shortest inside diagonal and both parts are cut on their own.
+// 1 when no diagonal was found, else the result of the parts.
+int split_at_diagonal(const Triangle_Sink& sink, const Cut_Polygon& p, double tol)
+{
+    // The search tries every pair against every edge: beyond this size the failure is reported
+    // rather than waited for.
+    if (p.m > DIAGONAL_SEARCH_LIMIT) return 1;
+    int bi = -1, bj = -1;
+    double best = 0.0;
+    for (int i = 0; i < p.m; ++i)
+        for (int j = i + 2; j < p.m; ++j) {
+            if ((i == 0 && j == p.m - 1) || p.id(i) == p.id(j)) continue;
+            const double dx = p.pt(j)[0] - p.pt(i)[0], dy = p.pt(j)[1] - p.pt(i)[1];
+            const double len = dx * dx + dy * dy;
+            if ((bi >= 0 && !(len < best)) || !diagonal_is_inside(p, i, j)) continue;
+            bi = i, bj = j, best = len;
+        }
+    if (bi < 0) return 1;
+    const int first = triangulate_run(sink, p, bi, bj, tol);
+    const int second = triangulate_run(sink, p, bj, bi, tol);
+    return first != 0 || second != 0 ? -1 : 0;
+}
+
+// No ear can be cut: a flat rest is dropped, spikes removed and the rest cut afresh, else the
+// rest is split along a diagonal; -1 when none of these can go on.
 int no_cut_left(const Triangle_Sink& sink, Cut_Polygon& p, double tol)
 {
     if (!polygon_has_width(p.m, p.points.data(), tol)) return 0;
@@ -236,6 +400,8 @@ int no_cut_left(const Triangle_Sink& sink, Cut_Polygon& p, double tol)
         std::vector<int> ids(p.ids.begin() + 1, p.ids.begin() + 1 + m);
         return triangulate_polygon_at(sink, m, std::move(xy), std::move(ids), tol);
     }
+    const int split = split_at_diagonal(sink, p, tol);
+    if (split != 1) return split;
     if (debug_fix_solid_set())
         for (int k = 0; k < p.m; ++k) {
             const double* a = p.pt(k);
@@ -335,53 +501,103 @@ bool level_crossing(Bridge_Rule rule, const Bridge_Point& a, const Bridge_Point&
     return true;
 }
 
-// The polygon edge a ray from the hole's leftmost point towards smaller x meets first.
+// The polygon edge a ray from the hole's leftmost point towards smaller x meets first. Where two
+// edges meet the ray at one x (the two passes of a bridge, or a corner on the ray), the one
+// running down is kept: the inside of a counter-clockwise polygon lies on its right, towards
+// the hole.
 Crossed_Edge cast_left(Bridge_Rule rule, const std::vector<Bridge_Point>& poly,
                        const Bridge_Point& h)
 {
     Crossed_Edge kept;
     const int n = static_cast<int>(poly.size());
+    bool kept_down = false;
     for (int i = 0; i < n; ++i) {
         const Bridge_Point& a = poly[i];
         const Bridge_Point& b = poly[(i + 1) % n];
         double x;
         if (!level_crossing(rule, a, b, h.x, h.y, &x) || !(x < h.x)) continue;
+        const bool down = b.y < a.y;
         const bool same_edge =
             kept.at >= 0 && poly[kept.at].id == a.id && poly[(kept.at + 1) % n].id == b.id;
-        if (same_edge ? b.y < a.y : x > kept.x) kept = Crossed_Edge{i, x};
+        const bool tie = kept.at >= 0 && x == kept.x && down && !kept_down;
+        if (same_edge ? down : x > kept.x || tie) {
+            kept = Crossed_Edge{i, x};
+            kept_down = down;
+        }
     }
     return kept;
 }
 
+double turn_of(double ax, double ay, double bx, double by, double qx, double qy)
+{
+    return (bx - ax) * (qy - ay) - (by - ay) * (qx - ax);
+}
+
+// Whether q lies in the triangle a, b, c (either turn), its edges included.
+bool in_triangle(const Bridge_Point& a, const Bridge_Point& b, const Bridge_Point& c,
+                 const Bridge_Point& q)
+{
+    const double s1 = turn_of(a.x, a.y, b.x, b.y, q.x, q.y);
+    const double s2 = turn_of(b.x, b.y, c.x, c.y, q.x, q.y);
+    const double s3 = turn_of(c.x, c.y, a.x, a.y, q.x, q.y);
+    return (s1 >= 0.0 && s2 >= 0.0 && s3 >= 0.0) || (s1 <= 0.0 && s2 <= 0.0 && s3 <= 0.0);
+}
+
+// Whether the way from corner i of the polygon towards (dx, dy) starts inside it; sense is +1
+// for a counter-clockwise polygon, -1 for a clockwise one.
+bool opens_towards(const std::vector<Bridge_Point>& poly, int i, double dx, double dy, int sense)
+{
+    const int n = static_cast<int>(poly.size());
+    const Bridge_Point &v = poly[i], &prev = poly[(i + n - 1) % n], &next = poly[(i + 1) % n];
+    double e1[2] = {next.x - v.x, next.y - v.y}, e0[2] = {prev.x - v.x, prev.y - v.y};
+    if (sense < 0) std::swap(e0, e1);
+    const auto cross = [](const double* a, double bx, double by) { return a[0] * by - a[1] * bx; };
+    if (e1[0] * e0[1] - e1[1] * e0[0] > 0.0)
+        return cross(e1, dx, dy) > 0.0 && -cross(e0, dx, dy) > 0.0;
+    return !(cross(e0, dx, dy) >= 0.0 && -cross(e1, dx, dy) >= 0.0);
+}
+
+// The vertex the bridge from h may reach: the crossed edge's end, or where a polygon vertex lies
+// in the triangle of h, the crossing and that end, the one seen at the least angle from the ray
+// (the nearest on ties), since no edge can then come between it and h.
+int visible_vertex(const std::vector<Bridge_Point>& poly, const Bridge_Point& h,
+                   const Crossed_Edge& edge, int at)
+{
+    const Bridge_Point crossing{-1, edge.x, h.y};
+    const Bridge_Point bv = poly[at];
+    int best = at;
+    double best_cos = -2.0, best_d2 = 0.0;
+    for (int i = 0; i < static_cast<int>(poly.size()); ++i) {
+        const Bridge_Point& q = poly[i];
+        if (i != at && (!(q.x < h.x) || !in_triangle(h, crossing, bv, q))) continue;
+        const double dx = h.x - q.x, dy = q.y - h.y, d2 = dx * dx + dy * dy;
+        if (!(d2 > 0.0)) continue;
+        const double c = dx / std::sqrt(d2);
+        if (c > best_cos || (c == best_cos && d2 < best_d2)) best = i, best_cos = c, best_d2 = d2;
+    }
+    return best;
+}
+
 // Position of the bridge vertex the hole is spliced in after.
 int bridge_position(Bridge_Rule rule, const std::vector<Bridge_Point>& poly, const Bridge_Point& h,
-                    const Crossed_Edge& edge)
+                    const Crossed_Edge& edge, int sense)
 {
     const int n = static_cast<int>(poly.size());
     const Bridge_Point& a = poly[edge.at];
     const Bridge_Point& b = poly[(edge.at + 1) % n];
     bool first = a.x < h.x;
     if (rule == Bridge_Rule::fsurf) first = first && std::fabs(b.y - a.y) > LEVEL_EDGE;
-    int at = first ? edge.at : (edge.at + 1) % n;
-    // A polygon vertex between the ray and the bridge vertex would be cut off by the bridge: the
-    // one nearest to the ray is taken instead.
-    const Bridge_Point bv = poly[at];
-    const double xlo = std::min(bv.x, h.x), xhi = std::max(bv.x, h.x);
-    const double ylo = std::min(bv.y, h.y), yhi = std::max(bv.y, h.y);
-    double nearest = -1.0;
-    int inside = -1;
+    const int chosen = visible_vertex(poly, h, edge, first ? edge.at : (edge.at + 1) % n);
+    // A point the polygon passes more than once (an earlier bridge's end) is left at the pass
+    // whose corner opens towards the hole; else the last pass.
+    const Bridge_Point& q = poly[chosen];
+    int last = chosen;
     for (int i = 0; i < n; ++i) {
-        const Bridge_Point& q = poly[i];
-        if (!(q.x > xlo && q.x < xhi && q.y > ylo && q.y < yhi)) continue;
-        const double d = std::fabs(q.y - h.y);
-        if (inside < 0 || d < nearest) nearest = d, inside = i;
+        if (poly[i].id != q.id && (poly[i].x != q.x || poly[i].y != q.y)) continue;
+        if (opens_towards(poly, i, h.x - q.x, h.y - q.y, sense)) return i;
+        if (rule == Bridge_Rule::fsurf && poly[i].id == q.id) last = i;
     }
-    if (inside < 0) return at;
-    at = inside;
-    if (rule == Bridge_Rule::fsurf)
-        for (int i = inside + 1; i < n; ++i)
-            if (poly[i].id == poly[inside].id) at = i;
-    return at;
+    return last;
 }
 
 void splice_hole(std::vector<Bridge_Point>& poly, int at, const std::vector<Bridge_Point>& hole,
@@ -409,6 +625,12 @@ int bridge_facet_holes(Bridge_Rule rule, int nloops, const int* loops, double* x
     }
     if (rings.empty()) return *n = 0, 0;
     std::vector<Bridge_Point> poly = rings[0];
+    double twice_area = 0.0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Bridge_Point &p = poly[i], &q = poly[(i + 1) % poly.size()];
+        twice_area += p.x * q.y - q.x * p.y;
+    }
+    const int sense = twice_area < 0.0 ? -1 : 1;
     std::vector<std::pair<int, int>> holes; // (hole, its leftmost vertex)
     for (int l = 1; l < nloops; ++l) {
         int left = 0;
@@ -424,7 +646,7 @@ int bridge_facet_holes(Bridge_Rule rule, int nloops, const int* loops, double* x
         const Crossed_Edge edge = cast_left(rule, poly, h);
         // A hole no edge lies left of cannot be joined; it stays out of the polygon.
         if (edge.at < 0) continue;
-        splice_hole(poly, bridge_position(rule, poly, h, edge), rings[l], left);
+        splice_hole(poly, bridge_position(rule, poly, h, edge, sense), rings[l], left);
     }
     for (size_t i = 0; i < poly.size(); ++i) {
         ids[i] = poly[i].id;

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
-#include "store_ops/neutral_file/facet_section.h"
-#include "store_ops/neutral_file/neutral_facets.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/structure_records.h"
+#include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/drivers/facet_items.h"
+#include "geometry/facets/facet_work.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "runtime/settings.h"
+#include "store_ops/neutral_file/facet_section.h"
+#include "store_ops/neutral_file/neutral_facets.h"
 #include "tests/support/breps/brep_fixtures.h"
+#include "tests/support/geometry/surface_kernel_fixtures.h"
 #include "tests/support/store/kvn_test_reader.h"
 #include "tests/support/store/kvn_test_support.h"
-#include "tests/support/geometry/surface_kernel_fixtures.h"
 
 using namespace kvn_test;
 
@@ -230,6 +234,67 @@ TEST_F(FacetSectionBuild, PipeThatCannotBeConvertedFailsTheWriteStatus)
               std::string::npos);
     EXPECT_EQ(surf_facet_tol, 0.1);
     free_ogl_fsurf_section(&fs, n);
+}
+
+} // namespace
+
+namespace {
+
+// A full torus face closed by seams both ways, which preparation splits into several surface
+// blocks; under a byte limit its facets cannot all be made. The section then falls short of the
+// solid and the run reports errors.
+TEST_F(FacetSectionBuild, FaceThatCannotBeFacettedFailsTheWriteStatus)
+{
+    struct Limit {
+        ~Limit() { facet_allocation_byte_limit = 0; }
+    } limit;
+    brep_fixtures::Brep_Model m;
+    ASSERT_EQ(build_one_shell_brep(
+                  {brep_fixtures::torus_face(6.0, 1.5, {0, 0, 0},
+                                             UvBox{3.0 - kPi, 0.5, 3.0 + kPi, 0.5 + 2 * kPi})},
+                  &m),
+              0);
+    GCO_Face* f = m.rec<GCO_Face>(m.face_ids[0]);
+    f->edgeptr[2] = f->edgeptr[0];
+    f->direction[2] = -1;
+    f->edgeptr[3] = f->edgeptr[1];
+    f->direction[3] = -1;
+    const int face = m.face_ids[0];
+    surf_facet_tol = 0.01;
+    for (size_t limit_bytes : {size_t{0}, size_t{100000}}) {
+        SCOPED_TRACE(limit_bytes);
+        facet_allocation_byte_limit = limit_bytes;
+        run_status = Run_Status{0, 0};
+        OGL_Fsurf** fs = nullptr;
+        testing::internal::CaptureStderr();
+        const int n = build_ogl_fsurf_section(&m.block, &fs);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(n, 2);
+        const bool failed = limit_bytes > 0;
+        EXPECT_EQ(fs[0]->nfacets > 0, !failed);
+        for (int k = 0; k < fs[0]->nfacets; ++k) EXPECT_EQ(fs[0]->facets[k].owner, face) << k;
+        const std::string message =
+            "Error in processing face " + std::to_string(face) + " of solid 0\n";
+        EXPECT_EQ(run_status.write_status, failed ? RUN_STATUS_FAILED : RUN_STATUS_OK);
+        EXPECT_EQ((progress() + err).find(message) != std::string::npos, failed);
+        free_ogl_fsurf_section(&fs, n);
+    }
+    // One record a face: the blocks before the one that fails keep their facets, as the face's.
+    facet_allocation_byte_limit = 100000;
+    run_status = Run_Status{0, 0};
+    for (int i = 0; i < m.block.num_ents; ++i) m.block.gco_data[i].tg_id = -1;
+    ASSERT_EQ(count_ogl_fsurfs(&m.block), 1);
+    OGL_Fsurf record;
+    clear_ogl_fsurf(&record);
+    OGL_Fsurf* records[1] = {&record};
+    testing::internal::CaptureStderr();
+    constexpr int kOneRecordAFace = 0; // any mode but pairs
+    EXPECT_EQ(build_ogl_fsurfs(&m.block, kOneRecordAFace, records, 1), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(record.nfacets, 0);
+    for (int k = 0; k < record.nfacets; ++k) EXPECT_EQ(record.facets[k].owner, face) << k;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    free_ogl_fsurf(&record);
 }
 
 } // namespace

@@ -13,15 +13,15 @@
 #include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "geometry/facets/base_surface/base_surface_facets.h"
-#include "geometry/facets/solid_prep/brep_ogl_prep.h"
 #include "geometry/facets/drivers/face_facet_driver.h"
 #include "geometry/facets/facet_work.h"
+#include "geometry/facets/solid_prep/brep_ogl_prep.h"
 #include "geometry/facets/solid_prep/ogl_work_reload.h"
 #include "geometry/facets/solid_prep/solid_facet_data.h"
 #include "runtime/settings.h"
 #include "tests/support/breps/brep_fixtures.h"
-#include "tests/support/store/store_allocations.h"
 #include "tests/support/geometry/surface_kernel_fixtures.h"
+#include "tests/support/store/store_allocations.h"
 
 namespace {
 
@@ -300,7 +300,7 @@ std::vector<Block_Result> blocks_one_by_one(GCO_Block* model, int face_id)
 // A block in the middle of the face cannot get its work arrays under a byte
 // limit the blocks around it stay below: the blocks before it keep their
 // facets, the walk stops there (the blocks after it, which would succeed, are
-// not facetted) and the call succeeds.
+// not facetted) and the call says the face is incomplete.
 TEST(FaceFacetDriver, FailedMiddleBlockKeepsTheEarlierAndSkipsTheRest)
 {
     struct Guard {
@@ -335,7 +335,7 @@ TEST(FaceFacetDriver, FailedMiddleBlockKeepsTheEarlierAndSkipsTheRest)
     OGL_Fsurf out;
     {
         surface_test::Log_Capture log;
-        EXPECT_EQ(create_face_ogl_facets(&m.block, face, &out), 0);
+        EXPECT_EQ(create_face_ogl_facets(&m.block, face, &out), FACE_FACETS_INCOMPLETE);
         EXPECT_EQ(out.nfacets, limited[0].nfacets + limited[1].nfacets);
         const std::string text = log.text();
         EXPECT_TRUE(log.has("Error in creation of OGL facetted definition of face " +

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/topology_records.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "tests/support/breps/brep_fixtures.h"
 #include "tests/support/geometry/surface_kernel_fixtures.h"
 
@@ -56,6 +56,23 @@ TEST(TriangulateFsurfFacets, TenFailedFacetsStopTheWalk)
          ++at)
         ++errors;
     EXPECT_EQ(errors, 10u);
+}
+
+// One facet that cannot be cut among sound ones: its area is missing from the face, so the
+// call fails, though the sound facets' triangles are kept.
+TEST(TriangulateFsurfFacets, OneUncutFacetFailsTheCall)
+{
+    Log_Capture log;
+    const std::vector<double> uv{0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 4, 0, 4, 4, 1, -1, 3, -1, 0, 4};
+    Fsurf_Fixture fx(uv, {{4, 0, 1, 2, 3}, {6, 4, 5, 6, 7, 8, 9}, {4, 0, 1, 2, 3}});
+    EXPECT_EQ(triangulate_fsurf_facets(&fx.f), -1);
+    EXPECT_TRUE(log.has("Error in triangulation - cannot find valid cut\n")) << log.text();
+    int squares = 0;
+    for (int t = 0; t < fx.f.nfacets; ++t) {
+        const int* l = fx.f.facets[t].loops;
+        squares += l[1] < 4 && l[2] < 4 && l[3] < 4;
+    }
+    EXPECT_EQ(squares, 4);
 }
 
 TEST(TriangulateFsurfFacets, TrianglesRemadeAndHolesCutInUv)

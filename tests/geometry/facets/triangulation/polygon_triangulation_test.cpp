@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/topology_records.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
@@ -112,6 +113,80 @@ TEST(TriangulatePolygon, CountsAreasAndNoCrossingEdges)
                         const double* s = &c.points[2 * tris[j].ids[(b + 1) % 3]];
                         EXPECT_FALSE(segments_cross(p, q, r, s)) << i << " " << j;
                     }
+    }
+}
+
+// A 300 x 200 rectangle with circle holes as polygons (clockwise), placed from a fixed seed so
+// that some lie a twentieth apart; the polygon's area is exact.
+Polygon_Case holed_rectangle(std::mt19937& rng, int holes, double gap)
+{
+    std::uniform_real_distribution<double> u(0, 1);
+    Polygon_Case c{"holed rectangle", {4, 0, 1, 2, 3}, {0, 0, 300, 0, 300, 200, 0, 200}, 0, 60000};
+    struct Circle {
+        double x, y, r;
+    };
+    std::vector<Circle> placed;
+    for (int t = 0; t < 400 && (int)placed.size() < holes; ++t) {
+        const Circle h{10 + u(rng) * 280, 10 + u(rng) * 180, 3 + u(rng) * 30};
+        bool fits = h.x - h.r > 1 && h.y - h.r > 1 && h.x + h.r < 299 && h.y + h.r < 199;
+        for (const Circle& o : placed)
+            fits = fits && std::hypot(h.x - o.x, h.y - o.y) > h.r + o.r + gap;
+        if (!fits) continue;
+        placed.push_back(h);
+        const int m = 8 + (int)(2 * h.r), first = (int)c.points.size() / 2;
+        const double phase = u(rng) * 3.14159;
+        c.loops.push_back(m);
+        for (int k = 0; k < m; ++k) {
+            const double th = phase - 2 * 3.141592653589793 * k / m;
+            c.loops.push_back(first + k);
+            c.points.insert(c.points.end(), {h.x + h.r * std::cos(th), h.y + h.r * std::sin(th)});
+        }
+        c.area -= 0.5 * m * h.r * h.r * std::sin(2 * 3.141592653589793 / m);
+    }
+    c.triangles = (int)c.points.size() / 2 + 2 * (1 + (int)placed.size()) - 4;
+    return c;
+}
+
+// Bridged polygons with many holes used to leave an ear over a hole, or no ear at all: cut
+// short ("cannot find valid cut", a fifth of the cases) or with triangles laid twice.
+TEST(TriangulatePolygon, RectanglesWithManyHolesCutWhole)
+{
+    Log_Capture log;
+    std::mt19937 rng(1);
+    for (int trial = 0; trial < 160; ++trial) {
+        const Polygon_Case c = holed_rectangle(rng, 2 + trial % 12, trial % 2 ? 0.05 : 1.5);
+        SCOPED_TRACE(trial);
+        int status = -2;
+        const std::vector<Polygon_Facet> tris = cut(c, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ((int)tris.size(), c.triangles);
+        double sum = 0.0, turned = 0.0;
+        for (const Polygon_Facet& t : tris) {
+            const double a = triangle_area(&c.points[2 * t.ids[0]], &c.points[2 * t.ids[1]],
+                                           &c.points[2 * t.ids[2]]);
+            sum += std::fabs(a);
+            turned += a;
+        }
+        EXPECT_NEAR(sum, c.area, 1e-9 * c.area);
+        EXPECT_NEAR(turned, c.area, 1e-9 * c.area);
+    }
+    EXPECT_EQ(log.text(), "");
+}
+
+// A quadrilateral with a reflex corner: the split must use the diagonal through that corner.
+TEST(TriangulatePolygon, ReflexQuadrilateralSplitsInside)
+{
+    const std::vector<std::vector<double>> darts{
+        {0, 0, 4, 0, 1, 1, 0, 4}, {0, 0, 4, 0, 2, 1, 0, 4}, {0, 0, 6, 2, 1, 1.5, 2, 6}};
+    for (const std::vector<double>& d : darts) {
+        std::vector<Polygon_Facet> tris(2);
+        int count = 0;
+        const int ids[] = {0, 1, 2, 3};
+        ASSERT_EQ(
+            triangulate_polygon(Triangle_Sink{tris.data(), &count, 2}, 4, d.data(), ids, 0.01), 0);
+        ASSERT_EQ(count, 2);
+        for (const Polygon_Facet& t : tris)
+            EXPECT_GT(triangle_area(&d[2 * t.ids[0]], &d[2 * t.ids[1]], &d[2 * t.ids[2]]), 0.0);
     }
 }
 
