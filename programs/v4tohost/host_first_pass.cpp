@@ -2,6 +2,7 @@
 // contained text, inside which only the listed words act), the rows whose settings have a home
 // in a reader or a writer, then the rows both batch programs share.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -108,16 +109,16 @@ const Keyword_Rule print_mask_rows[] = {
     {CASE2, "print_mask_layer", shared<&Shared_Options::print_mask, PRINT_MASK_LAYERS>},
 };
 const Keyword_Rule concat_rows[] = {
-    {CASE2, "concat_assy", shared<&Shared_Options::concat_assy, 1>},
-    {CASE2, "contained", shared<&Shared_Options::concat_assy, 1>},
-    {CASE2, "no_concat_assy", shared<&Shared_Options::concat_assy, 0>},
-    {CASE2, "uncontained", shared<&Shared_Options::concat_assy, 0>},
+    {CASE2, "concat_assy", writer<&Nx_Write_Settings::concat_assy, 1>},
+    {CASE2, "contained", writer<&Nx_Write_Settings::concat_assy, 1>},
+    {CASE2, "no_concat_assy", writer<&Nx_Write_Settings::concat_assy, 0>},
+    {CASE2, "uncontained", writer<&Nx_Write_Settings::concat_assy, 0>},
 };
 const Keyword_Rule parts_rows[] = {
-    {CASE2, "delete_parts", shared<&Shared_Options::delete_parts, 1>},
-    {CASE2, "overwrite", shared<&Shared_Options::delete_parts, 1>},
-    {CASE2, "use_parts", shared<&Shared_Options::delete_parts, 0>},
-    {CASE2, "no_overwrite", shared<&Shared_Options::delete_parts, 0>},
+    {CASE2, "delete_parts", writer<&Nx_Write_Settings::delete_parts, 1>},
+    {CASE2, "overwrite", writer<&Nx_Write_Settings::delete_parts, 1>},
+    {CASE2, "use_parts", writer<&Nx_Write_Settings::delete_parts, 0>},
+    {CASE2, "no_overwrite", writer<&Nx_Write_Settings::delete_parts, 0>},
 };
 const Keyword_Rule alt_message_rows[] = {
     {CASE2, "alt_messages_off", shared<&Shared_Options::alt_messages, 0>},
@@ -151,8 +152,7 @@ const Keyword_Rule strip_rows[] = {
     {CASE2, "strip_voids", shared<&Shared_Options::strip_voids, 1>},
 };
 const Keyword_Rule remove_feature_rows[] = {
-    {EXACT, "remove_features_orig",
-     shared<&Shared_Options::remove_features, REMOVE_FEATURES_ORIG>},
+    {EXACT, "remove_features_orig", shared<&Shared_Options::remove_features, REMOVE_FEATURES_ORIG>},
     {EXACT, "remove_features", shared<&Shared_Options::remove_features, REMOVE_FEATURES_ALL>},
 };
 const Keyword_Rule tag_rows[] = {
@@ -166,8 +166,7 @@ const Keyword_Rule material_rows[] = {
 };
 const Keyword_Rule axis_group_rows[] = {
     {CASE2, "remove_groups_with_axis_systems", shared<&Shared_Options::remove_axis_groups, 1>},
-    {CASE2, "remove_groups_with_axis_systems_off",
-     shared<&Shared_Options::remove_axis_groups, 0>},
+    {CASE2, "remove_groups_with_axis_systems_off", shared<&Shared_Options::remove_axis_groups, 0>},
 };
 const Keyword_Rule assoc_rows[] = {
     {CASE2, "non_assoc", writer<&Nx_Write_Settings::non_assoc, NX_NON_ASSOC>},
@@ -194,7 +193,10 @@ const Keyword_Rule stroke_debug_rows[] = {
     {CASE2, "stroke_debug_off", shared<&Shared_Options::stroke_debug, 0>},
 };
 
-#define FAMILY(entry, texts, rows) {entry, texts, rows, std::size(rows)}
+#define FAMILY(entry, texts, rows)                                                                 \
+    {                                                                                              \
+        entry, texts, rows, std::size(rows)                                                        \
+    }
 const Family families[] = {
     FAMILY(BEGINS, "component\0COMPONENT\0", component_rows),
     FAMILY(BEGINS, "print_mask\0PRINT_MASK\0", print_mask_rows),
@@ -229,12 +231,37 @@ void apply_surf_check_tol(Option_Cursor& c)
     c.take();
 }
 
-// A missing search path is also a note for the progress file.
+// A missing search path is a message now and a note for the progress file.
 void apply_search_path(Option_Cursor& c)
 {
-    if (c.next() == nullptr) o.pending_notes.emplace_back("  No search path given\n");
+    if (c.next() == nullptr) {
+        print_screen_message("  No search path given\n");
+        o.pending_notes.emplace_back("  No search path given\n");
+        return;
+    }
     set_search_path_option(c.next());
-    if (c.next() != nullptr) c.take();
+    c.take();
+}
+
+// Three words must follow; the message runs on into the next output line.
+void apply_entity_colour(Option_Cursor& c)
+{
+    if (c.next(3) == nullptr) {
+        print_screen_message("ENTITY_COLOUR command line argument specified requires 3 integer "
+                             "args [0-255] - ignored");
+        return;
+    }
+    for (int k = 0; k < 3; ++k) o.entity_colour[k] = option_int(c.next(k + 1));
+    c.take(3);
+}
+
+void apply_gco_id_bound(Option_Cursor& c, int* target, const char* upper)
+{
+    char invalid[64], missing[80];
+    std::snprintf(invalid, sizeof invalid, "Error - %s parameter invalid - %%s\n", upper);
+    std::snprintf(missing, sizeof missing, "Error - %s option specified but no value supplied\n",
+                  upper);
+    take_gco_id_bound(c, target, invalid, missing);
 }
 
 constexpr auto bridge = subsystem_keyword<apply_bridge_keyword>;
@@ -252,7 +279,15 @@ const Keyword_Rule home_rows[] = {
          apply_component(c, COMPONENT_LIST,
                          "ENTITY_LIST command line argument specified with no name - ignored");
      }},
-    {CASE2, "draft", [](Option_Cursor&) { d.drafting_level = 2; }},
+    {CASE2, "from", [](Option_Cursor& c) { apply_gco_id_bound(c, &w.from_gco_id, "FROM"); }},
+    {CASE2, "to", [](Option_Cursor& c) { apply_gco_id_bound(c, &w.to_gco_id, "TO"); }},
+    {CASE2, "max_nerr",
+     [](Option_Cursor& c) { take_int_value(c, &w.max_nerr, NX_MAX_NERR_DEFAULT); }},
+    // The whole of word 1, the input's name; the keyword takes no value.
+    {CASE2, "equip_id", [](Option_Cursor& c) { w.equip_id = c.argv[1] ? c.argv[1] : ""; }},
+    {CASE2, "entity_colour", apply_entity_colour},
+    {CASE2, "entity_color", apply_entity_colour},
+    {CASE2, "draft", [](Option_Cursor&) { d.drafting_level = DRAFTING_ALL; }},
     {CASE2, "struct_read", [](Option_Cursor&) { d.struct_read = 1; }},
     {CASE2, "scale", bridge},
     {CASE2, "search_path", apply_search_path},

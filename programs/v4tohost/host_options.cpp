@@ -2,15 +2,15 @@
 
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/masks/mask_file.h"
+#include "gco/attributes/transform_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/messages.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "store_ops/reports/entity_colour.h"
 #include "store_ops/reports/surface_check_summary.h"
-#include "gco/attributes/transform_settings.h"
 
 Host_Options host_options;
 
@@ -73,6 +73,7 @@ int parse_catia_to_nx_options(int argc, char** argv, char* mask_name)
 
 void print_pending_option_notes()
 {
-    for (const std::string& line : host_options.pending_notes) print_info_message("%s", line.c_str());
+    for (const std::string& line : host_options.pending_notes)
+        print_info_message("%s", line.c_str());
     host_options.pending_notes.clear();
 }

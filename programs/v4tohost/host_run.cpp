@@ -11,15 +11,16 @@
 #include "nx/write/driver/nx_write_driver.h"
 #include "parasolid/bridge/ps_issues.h"
 #include "programs/common/shared_options.h"
+#include "programs/common/summary_followups.h"
 #include "programs/v4tohost/host_masks.h"
 #include "programs/v4tohost/host_option_table.h"
 #include "programs/v4tohost/host_options.h"
 #include "runtime/mask_table.h"
 #include "runtime/messages.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "runtime/output_status.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "store_ops/reports/entity_summary.h"
 
 namespace {
@@ -103,7 +104,8 @@ void run_catia_to_nx(const char* input, const char* part_name, int kind, const c
     end_read_leg();
     int count = block.num_ents;
     if (status == 0) print_entity_summary(&block, &count);
-    if (debug_level == HOST_MASK_TABLE_DEBUG_LEVEL) print_mask_table(entity_mask, layer_mask, true);
+    if (debug_level == HOST_MASK_TABLE_DEBUG_LEVEL)
+        print_mask_table(entity_mask, layer_mask, host_options.print_mask == PRINT_MASK_LAYERS);
     if (status == 0 && block.num_ents > 0) write_leg(part_name, &block, version);
     if (confirm_number > 0) append_confirm_file(part_name);
     free_run_model(&block);
@@ -112,6 +114,10 @@ void run_catia_to_nx(const char* input, const char* part_name, int kind, const c
 
 int v4tohost_main(int argc, char** argv)
 {
+    // The steps the options ask for after the list of entities of the read leg.
+    entity_summary_followups = [](GCO_Block* block, int* count) {
+        run_summary_followups(host_options, block, count);
+    };
     run_status = Run_Status{0, 0};
     reset_progress_log_switches();
     set_program_identity();

@@ -1,6 +1,7 @@
 // The second pass of a turn, on the word the first pass ended on: the progress channels, the
 // reader's keywords, the kernel bridge's, and last the facetted solids switch.
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "catia4/read/drafting/drafting_settings.h"
@@ -117,8 +118,9 @@ void apply_read_attr(Option_Cursor& c)
 void take_nonzero_real(Option_Cursor& c, double* target, double fallback)
 {
     const double v = option_real(c.next());
-    *target = v != 0.0 ? v : fallback;
-    if (v != 0.0) c.take();
+    const bool number = v != 0.0 && !std::isnan(v);
+    *target = number ? v : fallback;
+    if (number) c.take();
 }
 
 void take_note_value(Option_Cursor& c, std::string* target, const char* missing)
@@ -234,7 +236,7 @@ const Keyword_Rule reader_rows[] = {
 bool take_positive(Option_Cursor& c, double* target)
 {
     const double v = option_real(c.next());
-    if (c.next() == nullptr || v <= 0.0) return false;
+    if (c.next() == nullptr || !(v > 0.0)) return false;
     *target = v;
     c.take();
     return true;
@@ -262,7 +264,7 @@ void apply_pstolmodel(Option_Cursor& c)
 void apply_psver(Option_Cursor& c)
 {
     const double v = option_real(c.next());
-    if (c.next() == nullptr || v <= 0.0) return;
+    if (c.next() == nullptr || !(v > 0.0)) return;
     c.take();
     double whole = std::floor(v);
     if (whole < PS_VERSION_TENTHS_BELOW) whole *= 10.0;
@@ -277,6 +279,17 @@ void apply_isolate_face(Option_Cursor& c)
     const int n = option_int(c.next());
     isolate_face = n;
     if (c.next() != nullptr && n > 0) c.take();
+}
+
+// The bridge keeps the name in a fixed field: a longer one is refused whole, never cut.
+void apply_timing_file(Option_Cursor& c)
+{
+    if (c.next() != nullptr && std::strlen(c.next()) >= PS_TIMING_FILE_SIZE) {
+        print_screen_message("Error - timing file name too long - ignored\n");
+        c.take();
+        return;
+    }
+    apply_bridge_keyword(c.argc, c.argv, &c.position);
 }
 
 template <int* Setting, int V>
@@ -368,7 +381,7 @@ const Keyword_Rule kernel_rows[] = {
     {CASE2, "no_keep_bodies", open_solids},
     {CASE2, "repair_bodies", bridge},
     {CASE2, "no_repair_bodies", bridge},
-    {EXACT, "timing_file", bridge},
+    {EXACT, "timing_file", apply_timing_file},
     {CASE2, "surface_monikers", bridge},
     {CASE2, "face_monikers", bridge},
     {EXACT, "isolate_face", apply_isolate_face},

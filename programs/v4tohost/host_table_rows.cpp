@@ -19,8 +19,6 @@ const Catia4_Driver_Settings& d = catia4_driver_settings;
 // The tolerant-modelling minimum is shown only when it is not its default.
 constexpr double PSTOLMIN_SHOWN_ABOVE = 5.1e-6;
 constexpr double PSTOLMIN_SHOWN_BELOW = 4.9e-6;
-constexpr int DRAFTS_LISTED = 1;
-constexpr int DRAFTS_ALL = 2;
 
 void on_off(int on, const char* option, const char* on_text, const char* off_text)
 {
@@ -48,8 +46,7 @@ void print_model_writer_rows()
     if (!w.assy_ref_set.empty())
         print_option_row("| assy_ref_set  | %-19s| Reference Set used for assemblies|\n",
                          w.assy_ref_set.c_str());
-    if (!w.cmm_report_base_name.empty())
-        option_span("cmm_file", w.cmm_report_base_name.c_str());
+    if (!w.cmm_report_base_name.empty()) option_span("cmm_file", w.cmm_report_base_name.c_str());
     if (w.cmm_port_id > 0)
         option_row("CMM port id", option_int_text("%-18d", w.cmm_port_id).c_str(),
                    "CMM port id number");
@@ -139,8 +136,9 @@ void print_tolerance_rows()
     if (w.create_wire == NX_CREATE_WIRE_ON) option_on("create_wire", "Create wire bodies");
     if (w.ps_assy == NX_PS_ASSY_ON) option_on("ps_assy", "Create Parasolid Assemblies");
     if (w.ps_version > 0)
-        print_option_row("| psver         | %2d.%1d               | Parasolid transmit file version  |\n",
-                         w.ps_version / 10, w.ps_version % 10);
+        print_option_row(
+            "| psver         | %2d.%1d               | Parasolid transmit file version  |\n",
+            w.ps_version / 10, w.ps_version % 10);
 }
 
 void print_sew_and_fix_rows()
@@ -174,15 +172,18 @@ void print_sew_and_fix_rows()
 void print_body_rows()
 {
     if (validate_solid)
-        print_option_row("|validate_solid | ON                 | Run validate solid               |\n");
+        print_option_row(
+            "|validate_solid | ON                 | Run validate solid               |\n");
     else
-        print_option_row("|validate_solid | OFF (default)      | Dont Run validate solid          |\n");
+        print_option_row(
+            "|validate_solid | OFF (default)      | Dont Run validate solid          |\n");
     on_off(keep_bodies, "keep bodies", "Keep all extra sewn bodies",
            "Remove any extra sewn bodies");
     if (repair_bodies)
         option_on("repair bodies", "Attempt PS repair on bodies");
     else
-        print_option_row("| repair bodies | OFF                | Suppress PS repair on bodies      |\n");
+        print_option_row(
+            "| repair bodies | OFF                | Suppress PS repair on bodies      |\n");
     if (timing_file[0] != '\0') option_span("Timing file", timing_file);
     if (surface_monikers) option_on("Surf Monikers", "Use surface ids for face monikers");
     if (isolate_face > 0) option_on("isolate_face", "Debug option process single face");
@@ -195,6 +196,10 @@ void print_host_shared_rows(const char* mask_name)
 {
     // The shared rows show each setting from its home.
     Host_Options shown = host_options;
+    shown.from_id = w.from_gco_id;
+    shown.to_id = w.to_gco_id;
+    shown.concat_assy = w.concat_assy;
+    shown.delete_parts = w.delete_parts;
     shown.assoc = w.non_assoc;
     shown.scale_factor = scale_factor;
     shown.density = density;
@@ -210,13 +215,13 @@ void print_host_shared_rows(const char* mask_name)
     v.smart = d.smart;
     v.csg_brep = d.csg_brep;
     v.mprops = mprops == MPROPS_ON;
-    v.draft_all = d.drafting_level == DRAFTS_ALL;
+    v.draft_all = d.drafting_level == DRAFTING_ALL;
     // The drafting reader has no current draft before the read.
-    if (d.drafting_level == DRAFTS_LISTED) v.draft_name = "";
+    if (d.drafting_level == DRAFTING_LISTED) v.draft_name = "";
     v.component_mode = d.component_mode;
     v.component_name = d.component_name.c_str();
     v.struct_read = d.struct_read;
-    v.max_nerr = shown.max_nerr;
+    v.max_nerr = w.max_nerr;
     v.face_feat_attr = catia4_solid_settings.face_feat_attr;
     v.validate = shown.validate;
     v.polys_to_tris = shown.polys_to_tris;

@@ -33,10 +33,7 @@ struct Pass {
     {
         return *position < count && words[*position] != nullptr ? words[*position] : nullptr;
     }
-    const char* next() const
-    {
-        return *position + 1 < count ? words[*position + 1] : nullptr;
-    }
+    const char* next() const { return *position + 1 < count ? words[*position + 1] : nullptr; }
     bool is(std::initializer_list<const char*> names) const
     {
         const char* w = word();
@@ -57,7 +54,7 @@ double lenient_real(const char* word)
 void take_positive(Pass& p, double* target)
 {
     const double v = lenient_real(p.next());
-    if (p.next() == nullptr || v <= 0.0) return;
+    if (p.next() == nullptr || !(v > 0.0)) return;
     *target = v;
     p.take();
 }

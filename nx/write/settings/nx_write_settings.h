@@ -22,12 +22,22 @@ enum Nx_Write_Code : int {
     NX_PS_ASSY_ON = 100397,
 };
 
+// The writer's error budget unless max_nerr gives another.
+constexpr int NX_MAX_NERR_DEFAULT = 50;
+// A gco id range end that is not given: from the start, to the end.
+constexpr int NX_GCO_ID_UNBOUNDED = -1;
+
 // The longest reference set name the writer keeps.
 constexpr size_t NX_ASSY_REF_SET_MAX = 30;
 constexpr double NX_PLANE_CREATE_TOLERANCE = 1e-6;
 constexpr double NX_HEAL_TOLERANCE = 0.0095;
 
 struct Nx_Write_Settings {
+    // Settings of the run that the driver, the sub-part writer and the drawing parts read: the
+    // gco ids written, the error budget, sub-part names and reuse, the equipment identifier.
+    int from_gco_id = NX_GCO_ID_UNBOUNDED, to_gco_id = NX_GCO_ID_UNBOUNDED,
+        max_nerr = NX_MAX_NERR_DEFAULT, concat_assy = 0, delete_parts = 0;
+    std::string equip_id; // the whole of the input's name, whatever its length
     int poly_sol = NX_POLY_SOL_ON, poly_diags = 0, dim_diags = 0, skip_empty_views = 1,
         leaf_geom = 0, assy_close = 0, write_attrs = NX_WRITE_ATTRS_ON;
     int plane_create = NX_PLANE_CREATE_UNSET;
@@ -45,8 +55,7 @@ struct Nx_Write_Settings {
     int create_empty_part = 0, no_append_scale = 0, nx_extra_save = 0, print_solid_summary = 1,
         composite_curves_from_groups = 0;
     // First-pass switches of the dimension and feature writers.
-    int non_assoc = NX_NON_ASSOC, pt_assoc = 0, qex = 0, groups = 0, smart_sketch = 0,
-        pmi_attr = 0;
+    int non_assoc = NX_NON_ASSOC, pt_assoc = 0, qex = 0, groups = 0, smart_sketch = 0, pmi_attr = 0;
     // Second-pass settings the driver reads.
     int tess_output = 0, simplify = 0, ps_fixup = 1;
     double simplify_tolerance = -1.0;

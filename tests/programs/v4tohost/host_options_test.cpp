@@ -34,12 +34,16 @@ const Reach_Case reach_cases[] = {
     {{"confirm", "7"}, AT(confirm_number), 7},
     {{"units", "inches"}, AT(units_factor), 25.4},
     {{"units", "2.5", "heal"}, AT(units_factor), 2.5},
-    {{"units", "2.5", "heal"}, AT(heal), 1}, // the next turn starts after the value
+    {{"units", "2.5", "heal"}, AT(heal), 1},               // the next turn starts after the value
     {{"units", "mm", "heal"}, AT(units_factor + heal), 2}, // a unit word is not taken
     {{"units", "-3"}, AT(units_factor), 1},
-    {{"from", "-1"}, AT(host_options.from_id), -1},
-    {{"from", "12abc"}, AT(host_options.from_id), 12},
-    {{"to", "abc"}, AT(host_options.to_id), 0},
+    {{"from", "-1"}, AT(w.from_gco_id), -1},
+    {{"from", "12abc"}, AT(w.from_gco_id), 12},
+    {{"to", "abc"}, AT(w.to_gco_id), 0},
+    {{"max_nerr", "7"}, AT(w.max_nerr), 7},
+    {{"max_nerr"}, AT(w.max_nerr), 50},
+    {{"overwrite"}, AT(w.delete_parts), 1},
+    {{"delete_parts", "no_overwrite"}, AT(w.delete_parts), 0},
     {{"scale", "250"}, AT(scale_factor), 250},
     {{"model", "0"}, AT(catia_model_number), 1},
     {{"model", "3"}, AT(catia_model_number), 3},
@@ -50,8 +54,8 @@ const Reach_Case reach_cases[] = {
     {{"assoc"}, AT(w.non_assoc), 0},
     {{"assoc", "non_assoc"}, AT(w.non_assoc), 25497},
     {{"pt_assoc"}, AT(w.pt_assoc), 1},
-    {{"concat_assy_all"}, AT(host_options.concat_assy), 0},
-    {{"contained"}, AT(host_options.concat_assy), 1},
+    {{"concat_assy_all"}, AT(w.concat_assy), 0},
+    {{"contained"}, AT(w.concat_assy), 1},
     {{"smartx"}, AT(d.smart), 0},
     {{"smart_sketch"}, AT(d.smart + w.smart_sketch), 2},
     {{"draft"}, AT(d.drafting_level), 2},
@@ -153,7 +157,8 @@ TEST_F(HostTest, TooFewWordsPrintTheUsageAndTouchNothing)
     char* words[] = {prog, in};
     testing::internal::CaptureStdout();
     EXPECT_EQ(parse_catia_to_nx_options(2, words, mask_name), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  Usage - v4tohost CATIA_FILE NX_file_name \n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "  Usage - v4tohost CATIA_FILE NX_file_name \n");
     EXPECT_EQ(units_factor, 25.4);
 }
 
@@ -180,8 +185,10 @@ TEST_F(HostTest, ValueMessagesAndTheStatusTheySet)
         {{"components"}, "COMPONENTS command line argument specified with no name - ignored", 0, 0},
         {{"seed"}, "Error - Seed part file option specified but no file supplied\n", 0, 1},
         {{"seed_assy"}, "Error - Seed assembly file option specified but no file supplied\n", 0, 1},
-        {{"assy_ref_set", long_set}, "Error - Assembly reference set name more than 30 characters\n",
-         0, 0},
+        {{"assy_ref_set", long_set},
+         "Error - Assembly reference set name more than 30 characters\n",
+         0,
+         0},
         {{"tfont_file"}, "Error - Text font mapping option specified but no file supplied\n", 1, 0},
         {{"soltol", "-2"}, "Invalid SOLTOL supplied\n", 0, 0},
         {{"soltol"}, "SOLTOL option specified with no tolerance value\n", 0, 0},
@@ -215,7 +222,7 @@ TEST_F(HostTest, TakenWordsStartNoTurnAndUntakenOnesDo)
     // equip_id takes the whole of word 1 and no value.
     const std::string input(300, 'e');
     ASSERT_EQ(parse({"equip_id", "x"}, input.c_str()), 0);
-    EXPECT_EQ(host_options.equip_id, input);
+    EXPECT_EQ(w.equip_id, input);
 }
 
 TEST_F(HostTest, LongNamesAreKeptWholeOrRefusedNeverCut)
