@@ -24,7 +24,8 @@ Pass_Result pass(std::vector<std::string> words)
     for (std::string& w : words) argv.push_back(w.data());
     Pass_Result r;
     testing::internal::CaptureStdout();
-    r.composite = apply_nx_write_third_pass(static_cast<int>(argv.size()), argv.data(), &r.position);
+    r.composite =
+        apply_nx_write_third_pass(static_cast<int>(argv.size()), argv.data(), &r.position);
     r.screen = testing::internal::GetCapturedStdout();
     return r;
 }
@@ -54,6 +55,22 @@ TEST_F(NxWriteSettings, DefaultsAreTheWritersOwn)
     EXPECT_EQ(s.set_instance_colours, 1);
     EXPECT_EQ(s.print_solid_summary, 1);
     EXPECT_EQ(s.skip_empty_views, 1);
+    EXPECT_EQ(s.from_gco_id, -1);
+    EXPECT_EQ(s.to_gco_id, -1);
+    EXPECT_EQ(s.max_nerr, 50);
+    EXPECT_EQ(s.concat_assy + s.delete_parts, 0);
+    EXPECT_EQ(s.equip_id, "");
+}
+
+TEST_F(NxWriteSettings, ANaNIsNoNumberAboveZero)
+{
+    // strtod reads "nan" as a number; it must not pass as a tolerance.
+    Pass_Result r = pass({"heal_nx", "nan"});
+    EXPECT_EQ(nx_write_settings.heal_nx_tolerance, 0.0095);
+    EXPECT_EQ(r.position, 0);
+    r = pass({"plane_create", "NAN"});
+    EXPECT_EQ(nx_write_settings.plane_create_tolerance, 1e-6);
+    EXPECT_EQ(r.position, 0);
 }
 
 TEST_F(NxWriteSettings, ATestThatTakesAValueMovesTheCursorOntoItForTheNextTest)

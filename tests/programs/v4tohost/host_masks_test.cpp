@@ -31,7 +31,8 @@ TEST_F(HostTest, WithoutAFileEveryKindIsOnButSolidsAndNoFileIsRecorded)
     ASSERT_EQ(parse({"noshow", "read_pmi"}), 0);
     entity_mask[MASK_FILE_READ] = 1;
     EXPECT_EQ(reset_masks_and_read_mask_file(mask_name), 0);
-    for (int k = 0; k <= LAST_MASK_KIND; ++k) EXPECT_EQ(entity_mask[k], k == MASK_SOLID ? 0 : 1) << k;
+    for (int k = 0; k <= LAST_MASK_KIND; ++k)
+        EXPECT_EQ(entity_mask[k], k == MASK_SOLID ? 0 : 1) << k;
     EXPECT_EQ(entity_mask[MASK_FILE_READ], 0);
     EXPECT_EQ(layers_on(), LAYER_MASK_ENTRIES);
     // The command line's noshow and read_pmi are undone by the reset.
@@ -48,7 +49,9 @@ TEST_F(HostTest, MaskFileLinesApplyInOrderOverTheDefaults)
     };
     const Case cases[] = {
         {"all_off_point", "OFF ALL\nON POINT\n",
-         [] { return entity_mask[MASK_POINT] == 1 && entity_mask[MASK_LINE] == 0 && layers_on() == 0; }},
+         [] {
+             return entity_mask[MASK_POINT] == 1 && entity_mask[MASK_LINE] == 0 && layers_on() == 0;
+         }},
         {"noshow_layer", "ON NOSHOW LAY 250\n", [] { return noshow_option == -251; }},
         {"noshow_on", "ON NOSHOW\n", [] { return noshow_option == 1; }},
         {"only_layers", "ONLY LAY 1-10\n",
@@ -66,7 +69,8 @@ TEST_F(HostTest, MaskFileLinesApplyInOrderOverTheDefaults)
         EXPECT_TRUE(c.holds()) << c.name;
         EXPECT_EQ(entity_mask[MASK_FILE_READ], 1) << c.name;
         if (std::string(c.name) == "bad_lines") {
-            EXPECT_EQ(out, "Info: Unknown mask option REM\nInfo: Unknown mask option On WHATEVER\n");
+            EXPECT_EQ(out,
+                      "Info: Unknown mask option REM\nInfo: Unknown mask option On WHATEVER\n");
         }
     }
 }

@@ -1,5 +1,6 @@
 // v4tohost's command line: each keyword reaching the setting its reader or writer reads, the
 // three passes of a turn, the value rules and the parser's messages.
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "parasolid/bridge/open_solid_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_colour.h"
 #include "tests/programs/v4tohost/host_test_support.h"
 
 namespace {
@@ -276,4 +278,204 @@ TEST_F(HostTest, SecondPassNotesWaitForTheProgressFile)
     EXPECT_EQ(log_text(),
               "  MODEL option specified with no model number\n  Default model 1 assumed\n");
     EXPECT_EQ(catia_model_number, 1);
+}
+
+namespace {
+
+enum Pass_Kind { FIRST, SECOND, THIRD };
+
+// Runs one pass on "v4tohost in out" and the words; the words the pass took.
+int taken_by(Pass_Kind pass, std::vector<std::string> words)
+{
+    std::vector<std::string> all = {"v4tohost", "in.model", "out.prt"};
+    all.insert(all.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& w : all) argv.push_back(w.data());
+    char mask_name[MASK_NAME_SIZE] = "";
+    Option_Cursor c{static_cast<int>(argv.size()), argv.data(), 3, mask_name, &host_options};
+    testing::internal::CaptureStdout();
+    if (pass == FIRST) apply_first_pass(c);
+    if (pass == SECOND) apply_second_pass(c);
+    if (pass == THIRD) apply_third_pass(c);
+    testing::internal::GetCapturedStdout();
+    return c.position - 3;
+}
+
+} // namespace
+
+TEST_F(HostTest, EachValueRuleTakesItsWordOrLeavesItForTheNextTurn)
+{
+    struct Case {
+        Pass_Kind pass;
+        std::vector<std::string> words;
+        int taken;
+    };
+    const Case cases[] = {
+        {FIRST, {"units", "inches"}, 0},
+        {FIRST, {"units", "2.5"}, 1},
+        {FIRST, {"units", "-3"}, 0},
+        {FIRST, {"confirm", "mask"}, 1},
+        {FIRST, {"from", "-1"}, 0},
+        {FIRST, {"from", "4"}, 1},
+        {FIRST, {"equip_id", "x"}, 0},
+        {FIRST, {"entity_colour", "1", "2", "3"}, 3},
+        {FIRST, {"entity_colour", "1", "2"}, 0},
+        {FIRST, {"scale_datum_plane_face", "0", "7"}, 0},
+        {FIRST, {"scale_datum_plane_face", "8", "2.5"}, 2},
+        {FIRST, {"scale_datum_plane_face", "8", "-1"}, 1},
+        {FIRST, {"simplify_solids", "10"}, 0},
+        {FIRST, {"simplify_solids", "0.5"}, 1},
+        {FIRST, {"mask", "m.msk"}, 1},
+        {FIRST, {"search_path", "/p"}, 1},
+        {SECOND, {"cvm", "layer"}, 1},
+        {SECOND, {"cvm", "7"}, 1},
+        {SECOND, {"cvm", "3"}, 0},
+        {SECOND, {"cvm", "LAYERS"}, 0},
+        {SECOND, {"sew_increm", "1"}, 0},
+        {SECOND, {"sew_increm", "5"}, 1},
+        {SECOND, {"psver", "6"}, 1},
+        {SECOND, {"psver", "0"}, 0},
+        {SECOND, {"pdegen", "1.5"}, 0},
+        {SECOND, {"pdegen", "0.5"}, 1},
+        {SECOND, {"model", "0"}, 0},
+        {SECOND, {"props", "missing.txt"}, 0},
+        {SECOND, {"isolate_face", "abc"}, 0},
+        {SECOND, {"heal", "nan"}, 0},
+        {SECOND, {"cont", "nan"}, 0},
+        {SECOND, {"timing_file", std::string(PS_TIMING_FILE_SIZE, 't')}, 1},
+        {THIRD, {"heal_nx", "0.02", "keep_all_bodies"}, 1},
+        {THIRD, {"assy_ref_set", std::string(31, 'R')}, 1},
+        {THIRD, {"soltol", "-2"}, 0},
+        {THIRD, {"plane_create", "-1"}, 0},
+        {THIRD, {"tfont_file", "seed", "x"}, 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(parse({}), 0);
+        EXPECT_EQ(taken_by(c.pass, c.words), c.taken) << words_text(c.words);
+    }
+}
+
+TEST_F(HostTest, AWordTakenAsAValueIsStillTestedByTheLaterPassesAndTests)
+{
+    // The third pass: tfont_file takes "seed" and the seed test then sees it.
+    ASSERT_EQ(parse({"tfont_file", "seed", "x"}), 0);
+    EXPECT_EQ(w.tfont_file, "seed");
+    EXPECT_EQ(w.seed_part, "x");
+    // Across passes: confirm takes "seed" (read as 0: confirm 1), the third pass takes "x".
+    ASSERT_EQ(parse({"confirm", "seed", "x"}), 0);
+    EXPECT_EQ(confirm_number, 1);
+    EXPECT_EQ(w.seed_part, "x");
+    // confirm mask a.msk: "mask" is the confirm value and a.msk is ignored.
+    ASSERT_EQ(parse({"confirm", "mask", "a.msk"}), 0);
+    EXPECT_STREQ(mask_name, "");
+}
+
+TEST_F(HostTest, MoreKeywordsReachTheirHomes)
+{
+    const std::string existing = std::string(QUILLON_BINARY_DIR) + "/host_props.txt";
+    std::FILE* f = std::fopen(existing.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_EQ(parse({"entity_colour", "10", "20", "30"}), 0);
+    EXPECT_EQ(entity_colour_request.red + entity_colour_request.green + entity_colour_request.blue,
+              60);
+    ASSERT_EQ(parse({"heal_degen_surf", "nan"}), 0);
+    EXPECT_EQ(catia4_solid_settings.heal_degen_tolerance, 0.1);
+    ASSERT_EQ(parse({"props", existing}), 0);
+    EXPECT_EQ(d.read_attributes, 1);
+    EXPECT_EQ(d.attribute_file, existing);
+    ASSERT_EQ(parse({"gvp_outfile", "out.model"}), 0);
+    EXPECT_EQ(host_options.gvp + 0, 1);
+    EXPECT_EQ(host_options.gvp_output_file, "out.model");
+    ASSERT_EQ(parse({"map_fonts", "ALT_MESSAGES_OFF"}), 0);
+    EXPECT_EQ(host_options.map_font, 1);
+    EXPECT_EQ(host_options.alt_messages, 0);
+    ASSERT_EQ(parse({"read_set", "pipes", "read_tag", "t1"}), 0);
+    EXPECT_EQ(set_mask_list.default_state, 0);
+    ASSERT_EQ(set_mask_list.names.size(), 1u);
+    EXPECT_EQ(set_mask_list.names[0].name, "PIPES");
+    EXPECT_EQ(ent_tag_mask_list.default_state, 0);
+    ASSERT_EQ(parse({"timing_file", "t.txt", "surf_check_diags", "surf_check_diags_all"}), 0);
+    EXPECT_STREQ(timing_file, "t.txt");
+    EXPECT_EQ(host_options.surf_check_diags, 3); // counts up
+    ASSERT_EQ(parse({"report_issues"}), 0);
+    EXPECT_EQ(report_issues + tolm_diags, 2);
+    ASSERT_EQ(parse({"search_path", "/parts"}), 0);
+    EXPECT_STREQ(search_path_option, "/parts");
+    ASSERT_EQ(parse({"cvm", "layer", "cvm"}), 0); // the last one keeps the mode, with a note
+    EXPECT_EQ(d.colour_mode, CVM_LAYER);
+    std::remove(existing.c_str());
+}
+
+TEST_F(HostTest, MissingAndBadValuesPrintTheirMessages)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string screen;
+        int read_status, write_status;
+    };
+    const Case cases[] = {
+        {{"search_path"}, "  No search path given\n", 0, 0},
+        {{"entity_colour", "1", "2"},
+         "ENTITY_COLOUR command line argument specified requires 3 integer args [0-255] - ignored",
+         0,
+         0},
+        {{"from"}, "Error - FROM option specified but no value supplied\n", 1, 0},
+        {{"to", "-4"}, "Error - TO parameter invalid - -4\n", 0, 0},
+        {{"scale", "0"}, "Error - Scale value invalid - 0\n", 0, 0},
+        {{"surf_check_tol"},
+         "Error - surf_check_tol option specified but no value supplied\n",
+         1,
+         0},
+        {{"base_layer"}, "Error - base_layer option specified but no value supplied\n", 1, 0},
+        {{"progress_file"},
+         "Error - 'progress_file' option specified but no filename supplied\n",
+         1,
+         0},
+        {{"env_file"}, "Error - 'env_file' option specified but no filename supplied\n", 1, 0},
+        {{"mask"}, "MASK option specified with no file defined\n", 0, 0},
+        {{"mask", std::string(MASK_NAME_SIZE, 'm')},
+         "Error - mask file name too long - ignored\n",
+         0,
+         0},
+        {{"timing_file", std::string(PS_TIMING_FILE_SIZE, 't')},
+         "Error - timing file name too long - ignored\n",
+         0,
+         0},
+        {{"subassy"}, "SUBASSY command line argument specified with no name - ignored", 0, 0},
+        {{"assy_ref_set"},
+         "Error - Assembly reference set option specified but no ref set supplied\n",
+         0,
+         1},
+        {{"cmm_port_id"}, "Error - 'cmm_port_id' option specified but no id supplied\n", 1, 0},
+        {{"edgetol", "0"}, "Invalid EDGE_TOL supplied\n", 0, 0},
+        {{"edgetol"}, "EDGETOL option specified with no tolerance value\n", 0, 0},
+        {{"pstolmin"}, "pstolmin value not defined\n", 0, 0},
+        {{"map_font_stroked"}, "  No 'map_font_stroked' filename given\n", 0, 0},
+        {{"alt_messages_dir"},
+         "ALT_MESSAGES_DIR argument specified with no name - ignored\n",
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(parse(c.words), 0);
+        EXPECT_EQ(screen, c.screen) << words_text(c.words);
+        EXPECT_EQ(run_status.read_status, c.read_status) << words_text(c.words);
+        EXPECT_EQ(run_status.write_status, c.write_status) << words_text(c.words);
+    }
+    // The refused names left nothing behind.
+    ASSERT_EQ(parse({"mask", std::string(MASK_NAME_SIZE, 'm'), "timing_file",
+                     std::string(PS_TIMING_FILE_SIZE, 't')}),
+              0);
+    EXPECT_STREQ(mask_name, "");
+    EXPECT_STREQ(timing_file, "");
+}
+
+TEST_F(HostTest, AMissingSearchPathIsAlsoANoteForTheProgressFile)
+{
+    ASSERT_EQ(parse({"search_path"}), 0);
+    open_log();
+    print_pending_option_notes();
+    EXPECT_EQ(log_text(), "  No search path given\n");
+    EXPECT_EQ(search_path_option, nullptr);
 }

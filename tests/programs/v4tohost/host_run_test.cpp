@@ -72,11 +72,37 @@ TEST(V4tohostRun, InputThatCannotBeReadGivesCode5AndNoConfirmRecord)
 TEST(V4tohostRun, ModelOfNoEntitiesHasNoWriteLegAndCode0)
 {
     Scratch s("host_empty");
-    const auto r = run_host(s, {empty_model(s), s.path("out.prt"), "confirm", "2"});
+    const auto r = run_host(s, {empty_model(s), s.path("out.prt"), "confirm", "2", "progress_xml"});
     EXPECT_EQ(r.code, 0);
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_FALSE(has(log, "NX part writer")) << log;
-    EXPECT_TRUE(exists(s.path("kw_confirm2")));
+    EXPECT_FALSE(has(log, "<kw_write_leg")) << log;
+    EXPECT_TRUE(has(log, "</kw_read_leg>")) << log;
+    EXPECT_EQ(read_all(s.path("kw_confirm2")), "0," + s.path("out.prt") + "\n");
+}
+
+TEST(V4tohostRun, SeedWithoutItsFileEndsWithCode1AfterTheTranslation)
+{
+    Scratch s("host_seed_last");
+    const auto r = run_host(s, {empty_model(s), s.path("out.prt"), "seed"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(has(r.screen, "Error - Seed part file option specified but no file supplied\n"));
+    // The same model without seed ends with 0 (the test above): the status the keyword set
+    // outlives the translation.
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_TRUE(has(log, "Model dimension")) << log; // the read leg ran
+    EXPECT_TRUE(has(log, "CATIA->UG returning completion code 1\n")) << log;
+}
+
+TEST(V4tohostRun, TheListOfEntitiesRunsTheStepsTheOptionsAskFor)
+{
+    Scratch s("host_followups");
+    const std::string report = s.path("attributes.txt");
+    const auto r =
+        run_host(s, {sample, s.path("out.prt"), "attributes_file", report, "simplify_faces"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(read_all(report).rfind("Attributes in ZID\n", 0), 0u);
+    EXPECT_TRUE(has(r.screen, "  No entities have been simplified\n")) << r.screen;
 }
 
 TEST(V4tohostRun, SampleModelIsReadAndTheInterimWriteLegFailsWithCode1)
@@ -88,6 +114,8 @@ TEST(V4tohostRun, SampleModelIsReadAndTheInterimWriteLegFailsWithCode1)
     EXPECT_TRUE(has(log, "<kw_read_leg Name=\"CATIA V4\" Version=\"29.2.001\">")) << log;
     EXPECT_TRUE(has(log, "<kw_write_leg Name=\"ZID\" Version=\"29.2.001\">")) << log;
     EXPECT_TRUE(has(log, "Print of Selected and Default Options")) << log;
+    EXPECT_TRUE(has(log, "CATIA - Siemens NX(2606) Translator Version 29.2.001")) << log;
+    EXPECT_TRUE(has(log, "<kw_entities Description=\"List of entities\">")) << log;
     EXPECT_TRUE(has(log, "<kw_error> NX part writer not available")) << log;
     EXPECT_TRUE(has(r.screen, "  Points        5        5       \n")) << r.screen;
     EXPECT_FALSE(exists(s.path("out.prt")));
@@ -111,4 +139,11 @@ TEST(V4tohostRun, DebugLevel9PrintsTheMaskTableAfterTheReadLeg)
     EXPECT_NE(log.find("| Point         | ON                 |", summary), std::string::npos);
     EXPECT_NE(log.find("| Solid         | OFF                |", summary), std::string::npos);
     EXPECT_TRUE(has(log, "CATIA->UG returning completion code 1\n")) << log;
+    // The layer table follows only with print_mask_layer.
+    EXPECT_EQ(log.find("| Layer   0- 25 |", summary), std::string::npos);
+    run_host(s, {sample, s.path("out.prt"), "debug_level", "9", "print_mask_layer"});
+    const std::string layers = read_file(s.path("prog.log"));
+    const size_t listed = layers.find("List of entities");
+    ASSERT_NE(listed, std::string::npos) << layers;
+    EXPECT_NE(layers.find("| Layer   0- 25 |", listed), std::string::npos) << layers;
 }
