@@ -123,3 +123,23 @@ TEST_F(HostTableTest, XmlModeWithTheOptionsChannelOffWritesNothing)
               0u);
     EXPECT_NE(t.find("</kw_options>\n"), std::string::npos);
 }
+
+TEST_F(HostTableTest, RowsShowTheSettingsFromTheirHomes)
+{
+    const std::string t = table({"from", "4", "to", "9", "max_nerr", "7", "overwrite", "contained",
+                                 "report_issues", "gco_tag_map", "debug_level", "3"});
+    for (const char* row : {
+             "| from          | 4                  | ZID id to start output from      |\n",
+             "| to            | 9                  | ZID id to end output at          |\n",
+             "| max no. err's | 7                  | Maximnum number of err's         |\n",
+             "| concat_assy   | ON                 | Assy toplevel name prefixed      |\n",
+             "| delete_parts  | ON                 | Delete existing assembly parts   |\n",
+             "| debug_level   | 3                  | Level of Debugging Messages      |\n",
+             // The issue list's row before the tag map's, closing the table.
+             "| report_issues | ON                 | Report Issues Writing Into PS    |\n"
+             "| gco_tag_map   | ON                 | GCO_TAG_MAP lines added to log   |\n"
+             "+---------------+--------------------+----------------------------------+\n",
+         })
+        EXPECT_NE(t.find(row), std::string::npos) << row;
+    EXPECT_EQ(t.find("Use pre-existing assembly parts"), std::string::npos);
+}
