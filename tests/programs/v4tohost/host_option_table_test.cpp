@@ -87,6 +87,19 @@ TEST_F(HostTableTest, RowsAppearWhenTheirSettingLeavesItsDefault)
          "| psver         | 12.0               | Parasolid transmit file version  |\n"},
         {{"heal", "0.01"},
          "| heal          | 0.01               | Tolerance for Healing            |\n"},
+        {{"off_ditto"},
+         "| off_ditto     | ON                 | Remove Assembly Structure        |\n"
+         "| offditto      | ON                 | Explode ditto/detail Structure   |\n"},
+        {{"read_set", "pipes", "read_tag", "t1"},
+         "| Set Mask      | Off                | Mask for sets                    |\n"
+         "| Set   0       | PIPES                                              On  |\n"
+         "| Ent Tag Mask  | Off                | Mask for ents                    |\n"
+         "| Ent Tag     0 | T1                 | On                               |\n"},
+        {{"surf_check", "surf_check_diags", "surf_check_tol", "0.5"},
+         "| Surf_Check    | ON                 | Check accuracy of points stored  |\n"
+         "|               |                    | on original surfaces against new |\n"
+         "|Surf_Check Info| ON                 | Summary Surf Check Report        |\n"
+         "| Surf_Check_Tol| 0.5                | Surf Checking tolerance          |\n"},
     };
     const std::string plain = table({});
     for (const Case& c : cases) {
