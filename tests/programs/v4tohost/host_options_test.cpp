@@ -252,6 +252,12 @@ TEST_F(HostTest, EnvironmentIsReadOnceAndKeywordsOverrideIt)
         {{{"KW_PROGRESS_MESSAGE_DEBUG", "on"}}, {}, 1, 0},
         {{{"KW_PROGRESS_MESSAGE_DEBUG", "ON"}}, {}, 1, 1},
         {{{"KW_PROGRESS_MESSAGE_DEBUG", "ON"}}, {"nodebug"}, 1, 0},
+        {{{"KW_PROGRESS", "NONE"}}, {}, 0, 0},
+        {{{"KW_PROGRESS", "NONE"}, {"KW_PROGRESS_MESSAGE_INFO", "ON"}}, {}, 1, 0},
+        {{{"KW_PROGRESS", "FULL"}, {"KW_PROGRESS_MESSAGE_DEBUG", "ON"}}, {}, 1, 1},
+        {{{"KW_PROGRESS", "FULL"}}, {}, 1, 0}, // debug keeps its state
+        {{{"KW_PROGRESS_MESSAGE_INFO", "OFF"}}, {"info"}, 1, 0},
+        {{{"KW_PROGRESS_MESSAGE_INFO", "OFF"}}, {}, 0, 0},
     };
     for (const Case& c : cases) {
         for (const auto& [name, value] : c.env) setenv(name, value, 1);
