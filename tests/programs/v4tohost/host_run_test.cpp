@@ -81,6 +81,23 @@ TEST(V4tohostRun, ModelOfNoEntitiesHasNoWriteLegAndCode0)
     EXPECT_EQ(read_all(s.path("kw_confirm2")), "0," + s.path("out.prt") + "\n");
 }
 
+TEST(V4tohostRun, ASessionIsReadByItsPathAndGoesToTheWriteLeg)
+{
+    Scratch s("host_session");
+    Catia4SessionBuilder b = catia4_session_builder(CATIA4_WORKSTATION);
+    catia4_session_add_instance(
+        b, catia4_session_add_model(b, "E", catia4_file_reference("GONE", s.path("nowhere"))), "I",
+        {});
+    const std::string session = s.path("s.session");
+    catia4_write_file(session, catia4_file_bytes({catia4_session_structure(b)}));
+    const auto r = run_host(s, {session, s.path("out.prt"), "progress_xml"});
+    EXPECT_EQ(r.code, 1); // the interim write leg
+    EXPECT_TRUE(has(r.screen, "    Error Locating: GONE\n")) << r.screen;
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_TRUE(has(log, "<kw_write_leg")) << log;
+    EXPECT_TRUE(has(log, "NX part writer not available")) << log;
+}
+
 TEST(V4tohostRun, SeedWithoutItsFileEndsWithCode1AfterTheTranslation)
 {
     Scratch s("host_seed_last");
