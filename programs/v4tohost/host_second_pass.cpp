@@ -274,11 +274,13 @@ void apply_psver(Option_Cursor& c)
         print_screen_message(" INVALID Parasolid version supplied - ignored");
 }
 
+// A word after it always gives its number; only one above 0 is taken. Last: nothing.
 void apply_isolate_face(Option_Cursor& c)
 {
+    if (c.next() == nullptr) return;
     const int n = option_int(c.next());
     isolate_face = n;
-    if (c.next() != nullptr && n > 0) c.take();
+    if (n > 0) c.take();
 }
 
 // The bridge keeps the name in a fixed field: a longer one is refused whole, never cut.

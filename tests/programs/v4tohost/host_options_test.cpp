@@ -100,6 +100,8 @@ const Reach_Case reach_cases[] = {
     {{"pssew", "0.2"}, AT(pssew_tolerance), 0.2},
     {{"nosew"}, AT(pssew), 0},
     {{"isolate_face", "abc"}, AT(isolate_face), 0},
+    {{"isolate_face", "12"}, AT(isolate_face), 12},
+    {{"isolate_face"}, AT(isolate_face), -1},
     {{"face_edge_tol", "0.001"}, AT(face_edge_tol), 0.001},
     {{"nomergen"}, AT(mergen), 0},
     {{"no_fsol_fix"}, AT(w.fsol_fix), 0},
