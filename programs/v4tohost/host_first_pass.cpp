@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -132,9 +133,26 @@ const Keyword_Rule ent_message_rows[] = {
     {CASE2, "ent_messages", [](Option_Cursor&) { set_entity_messages(1); }},
     {CASE2, "no_ent_messages", [](Option_Cursor&) { set_entity_messages(0); }},
 };
+constexpr auto solids = subsystem_keyword<apply_catia4_solid_keyword>;
+constexpr auto drafting = subsystem_keyword<apply_catia4_drafting_keyword>;
+
+// The reader attaches the source's mass properties that the writer compares with its own.
+void set_mass_properties(Option_Cursor& c, int code)
+{
+    mprops = code;
+    solids(c);
+}
+
+// Point associativity: the drafting reader's dimension values and the writer's dimensions.
+void set_pt_assoc(Option_Cursor& c, int on)
+{
+    w.pt_assoc = on;
+    drafting(c);
+}
+
 const Keyword_Rule mprops_rows[] = {
-    {CASE2, "mprops", [](Option_Cursor&) { mprops = MPROPS_ON; }},
-    {CASE2, "mprops_off", [](Option_Cursor&) { mprops = 0; }},
+    {CASE2, "mprops", [](Option_Cursor& c) { set_mass_properties(c, MPROPS_ON); }},
+    {CASE2, "mprops_off", [](Option_Cursor& c) { set_mass_properties(c, 0); }},
     {CASE2, "mprops_tol",
      [](Option_Cursor& c) { take_real_in(c, &c.shared->mprops_tol, 0.0, HUGE_VAL); }},
 };
@@ -171,8 +189,8 @@ const Keyword_Rule axis_group_rows[] = {
 const Keyword_Rule assoc_rows[] = {
     {CASE2, "non_assoc", writer<&Nx_Write_Settings::non_assoc, NX_NON_ASSOC>},
     {CASE2, "assoc", writer<&Nx_Write_Settings::non_assoc, NX_ASSOC>},
-    {CASE2, "pt_assoc", writer<&Nx_Write_Settings::pt_assoc, 1>},
-    {CASE2, "no_pt_assoc", writer<&Nx_Write_Settings::pt_assoc, 0>},
+    {CASE2, "pt_assoc", [](Option_Cursor& c) { set_pt_assoc(c, 1); }},
+    {CASE2, "no_pt_assoc", [](Option_Cursor& c) { set_pt_assoc(c, 0); }},
 };
 const Keyword_Rule smart_rows[] = {
     {CASE2, "smart", [](Option_Cursor&) { d.smart = 1; }},
@@ -265,7 +283,6 @@ void apply_gco_id_bound(Option_Cursor& c, int* target, const char* upper)
 }
 
 constexpr auto bridge = subsystem_keyword<apply_bridge_keyword>;
-constexpr auto solids = subsystem_keyword<apply_catia4_solid_keyword>;
 
 // Rows whose settings a reader or a writer keeps.
 const Keyword_Rule home_rows[] = {
@@ -301,7 +318,7 @@ const Keyword_Rule home_rows[] = {
     {CASE2, "density", [](Option_Cursor&) { density = 1; }},
     {CASE2, "csg_brep", [](Option_Cursor&) { d.csg_brep = 1; }},
     {CASE2, "face_feat_attr", solids},
-    {CASE2, "validate", [](Option_Cursor&) { o.validate = 1; }},
+    {CASE2, "validate", drafting},
 };
 
 } // namespace

@@ -20,8 +20,7 @@ constexpr double HOST_PS_VERSION_HIGH = 990.0;
 constexpr size_t HOST_CHECK_FILE_COLUMN = 50;
 
 struct Host_Options : Shared_Options {
-    int property_code = HOST_PROPERTY_CODE_DEFAULT, show_info = 0, fea_analysis = 0,
-        order_domain = 0, validate = 0;
+    int property_code = HOST_PROPERTY_CODE_DEFAULT, show_info = 0, fea_analysis = 0;
     int gvp = 0, gvp_subtract = 1, gvp_absolute = 0, gvp_noshow = 0;
     std::string gvp_report_file, gvp_output_file;
     // Notes about a missing value, written once the progress file is open.

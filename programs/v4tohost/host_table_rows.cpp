@@ -1,5 +1,6 @@
 #include "programs/v4tohost/host_table_rows.h"
 
+#include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -223,7 +224,7 @@ void print_host_shared_rows(const char* mask_name)
     v.struct_read = d.struct_read;
     v.max_nerr = w.max_nerr;
     v.face_feat_attr = catia4_solid_settings.face_feat_attr;
-    v.validate = shown.validate;
+    v.validate = catia4_drafting_settings.validate;
     v.polys_to_tris = shown.polys_to_tris;
     v.remove_assembly = shown.remove_assembly;
     v.entity_messages_row = true;
