@@ -61,9 +61,11 @@ const Number_Case run_cases[] = {
     {{"PRINT_MASK_LAYER"}, AT(o.print_mask), PRINT_MASK_LAYERS},
     {{"contained", "uncontained"}, AT(w.concat_assy), 0},
     {{"CONCAT_ASSY"}, AT(w.concat_assy), 1},
+    {{"concat_assy", "NO_CONCAT_ASSY"}, AT(w.concat_assy), 0},
     {{"overwrite", "use_parts"}, AT(w.delete_parts), 0},
     {{"only_use_search_path"}, AT(only_use_search_path), 1},
     {{"alt_messages_off"}, AT(o.alt_messages), 0},
+    {{"ALT_MESSAGES_OFF"}, AT(o.alt_messages), 0},
     {{"no_level0_msg"}, AT(o.level0_messages), 0},
     {{"no_ent_messages", "ENT_MESSAGES"}, AT(d.entity_messages + progress_log.write_ents_on), 2},
     {{"quiet", "verbose"}, AT(quiet_mode), 0},
@@ -82,6 +84,9 @@ const Number_Case run_cases[] = {
     {{"analyse", "0.5"}, AT(o.analyse * 10 + o.analyse_tol), 10.5},
     {{"ANALYSE", "x"}, AT(o.analyse * 10 + o.analyse_tol), 9},
     {{"assy_script"}, AT(o.assy_script), 1},
+    {{"ENTITY_COLOR", "10", "20", "30"},
+     AT(o.entity_colour[0] * 1000000 + o.entity_colour[1] * 1000 + o.entity_colour[2]),
+     10020030},
     {{"draft", "read_pmi"}, AT(d.drafting_level), DRAFTING_ALL},
 };
 
@@ -102,6 +107,7 @@ const Number_Case reader_cases[] = {
     {{"show_info"}, AT(o.show_info), 1},
     {{"MERGE_EDGES"}, AT(catia4_solid_settings.merge_edges), 1},
     {{"solid_colour", "face_colour"}, AT(catia4_solid_settings.face_colours), 1},
+    {{"SOLID_COLOURS", "FACE_COLOURS"}, AT(catia4_solid_settings.face_colours), 1},
     {{"keep_cntr_form"}, AT(d.keep_contour_form), 1},
     {{"keep_cntr_form", "convert_cntr_form"}, AT(d.keep_contour_form), 0},
     {{"csg_entity", "5"}, AT(csg_entity), 5},
@@ -121,8 +127,12 @@ const Number_Case reader_cases[] = {
     {{"face_feat_attr"}, AT(catia4_solid_settings.face_feat_attr), 1},
     {{"csg_brep"}, AT(d.csg_brep), 1},
     {{"mapfig"}, AT(o.map_fig), 1},
+    {{"map_fig"}, AT(o.map_fig), 1},
+    {{"mapfont"}, AT(o.map_font), 1},
+    {{"map_fonts"}, AT(o.map_font), 1}, // a word beginning with the prefix
     {{"MAP_FONT"}, AT(o.map_font), 1},
     {{"orderdomain"}, AT(o.order_domain), 1},
+    {{"ORDER_DOMAIN"}, AT(o.order_domain), 1},
     // The read leg's own homes of the switches the writer also reads.
     {{"mprops"}, AT(catia4_solid_settings.mprops * 100000 + mprops), 100000 + MPROPS_ON},
     {{"mprops", "MPROPS_OFF"}, AT(catia4_solid_settings.mprops + mprops), 0},
@@ -135,6 +145,10 @@ const Number_Case reader_cases[] = {
 const Number_Case solid_cases[] = {
     {{"surf_chck"}, AT(surf_check), 1},
     {{"SURF_CHCK_DIAGS"}, AT(o.surf_check_diags), 1},
+    {{"surf_chck_diags_all"}, AT(o.surf_check_diags), 2},
+    {{"surf_check_diags", "SURF_CHECK_DIAGS_ALL"}, AT(o.surf_check_diags), 3}, // counts up
+    {{"plot_surf_check_error_pts"}, AT(o.plot_surf_check_pts), 1},
+    {{"surf_chck_tol", "0.5"}, AT(o.surf_check_tol), 0.5},
     {{"plot_surf_chck_error_pts"}, AT(o.plot_surf_check_pts), 1},
     {{"make_face_force"}, AT(make_face_force), 1},
     {{"simplify_faces_cadds", "0.4"}, AT(o.simplify_faces + o.simplify_face_tol), 2.4},
@@ -152,6 +166,8 @@ const Number_Case solid_cases[] = {
     {{"wod"}, AT(o.wod), 1},
     {{"aq"}, AT(o.any_quads * 10 + o.beautiful_quads), 10},
     {{"aq", "bq"}, AT(o.any_quads * 10 + o.beautiful_quads), 1},
+    {{"any_quads"}, AT(o.any_quads * 10 + o.beautiful_quads), 10},
+    {{"any_quads", "beautiful_quads"}, AT(o.any_quads * 10 + o.beautiful_quads), 1},
     {{"direct_indexing"}, AT(o.reuse_vertices), 0},
     {{"polys_to_tris_off"}, AT(o.polys_to_tris), 0},
     {{"remove_features_orig"}, AT(o.remove_features), REMOVE_FEATURES_ORIG},
@@ -161,6 +177,9 @@ const Number_Case solid_cases[] = {
     {{"create_materials"}, AT(o.create_materials), 1},
     {{"create_materials", "CREATE_MATERIALS_OFF"}, AT(o.create_materials), 0},
     {{"remove_groups_with_axis_systems"}, AT(o.remove_axis_groups), 1},
+    {{"remove_groups_with_axis_systems", "REMOVE_GROUPS_WITH_AXIS_SYSTEMS_OFF"},
+     AT(o.remove_axis_groups),
+     0},
     {{"use_iseg_n"}, AT(g_use_iseg_n), 1},
     {{"use_iseg_n", "USE_ISEG_N_OFF"}, AT(g_use_iseg_n), 0},
     {{"no_match"}, AT(no_match), 1},
@@ -236,6 +255,7 @@ const Number_Case writer_cases[] = {
     {{"write_attrs_off"}, AT(w.write_attrs), NX_WRITE_ATTRS_NONE},
     {{"no_write_attrs", "write_attrs_on"}, AT(w.write_attrs), NX_WRITE_ATTRS_ON},
     {{"write_attrs_all_on"}, AT(w.write_attrs), NX_WRITE_ATTRS_ALL},
+    {{"no_write_attrs", "write_attrs"}, AT(w.write_attrs), NX_WRITE_ATTRS_ON},
     {{"ug_plane_create", "0.01"}, AT(w.plane_create + w.plane_create_tolerance), 1.01},
     {{"NX_PLANE_CREATE_ON"}, AT(w.plane_create), 1},
     {{"plane_create_on"}, AT(w.plane_create), 1},
@@ -316,6 +336,12 @@ const Name_Case name_cases[] = {
     {{"design_attr_file", "des.txt"}, NAME(o.design_attr_file), "des.txt"},
     {{"create_named_visibility_state_view", "V1"}, NAME(capture_view_request.name), "V1"},
     {{"as_out_dir", "out"}, NAME(o.as_strings[1]), "out"},
+    {{"as_command", "cmd"}, NAME(o.as_strings[0]), "cmd"},
+    {{"as_out_type", "prt"}, NAME(o.as_strings[2]), "prt"},
+    {{"AS_LEAF_NODE_ARGS", "-l"}, NAME(o.as_strings[3]), "-l"},
+    {{"as_top_level_args", "-t"}, NAME(o.as_strings[4]), "-t"},
+    {{"as_update_file", "u.txt"}, NAME(o.as_strings[5]), "u.txt"},
+    {{"as_commandx", "x"}, NAME(o.as_strings[0]), ""}, // a family word not listed
     {{"AS_TOP_LEVEL_NAME", "top"}, NAME(o.as_strings[6]), "top"},
     {{"catia_fonts", "f.fnt"}, NAME(d.font_file), "f.fnt"},
     {{"read_attr", "missing.txt"}, NAME(d.attribute_file), ""},
@@ -382,4 +408,9 @@ TEST_F(HostTest, NamesAndFilesAreKeptWhereTheirReadersLook)
         ASSERT_EQ(parse(c.words), 0);
         EXPECT_EQ(c.setting(), c.expected) << words_text(c.words);
     }
+    // The mask file's short spelling is exact.
+    ASSERT_EQ(parse({"-mF", "a.msk"}), 0);
+    EXPECT_STREQ(mask_name, "a.msk");
+    ASSERT_EQ(parse({"-mf", "a.msk"}), 0);
+    EXPECT_STREQ(mask_name, "");
 }

@@ -239,6 +239,11 @@ TEST_F(HostTest, LongNamesAreKeptWholeOrRefusedNeverCut)
     ASSERT_EQ(parse({"progress_file", progress}), 0);
     EXPECT_STREQ(progress_log.progress_path, "");
     EXPECT_EQ(run_status.read_status, 1);
+    // The environment file is only shown: kept whole past the progress file's room.
+    const std::string env(40000, 'e');
+    ASSERT_EQ(parse({"env_file", env, "qex"}), 0);
+    EXPECT_EQ(host_options.env_file, env);
+    EXPECT_EQ(w.qex, 1);
 }
 
 TEST_F(HostTest, EnvironmentIsReadOnceAndKeywordsOverrideIt)
@@ -286,6 +291,40 @@ TEST_F(HostTest, SecondPassNotesWaitForTheProgressFile)
     EXPECT_EQ(log_text(),
               "  MODEL option specified with no model number\n  Default model 1 assumed\n");
     EXPECT_EQ(catia_model_number, 1);
+}
+
+TEST_F(HostTest, EverySecondPassKeywordMissingItsValueLeavesItsNote)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string notes;
+    };
+    const Case cases[] = {
+        {{"debug_level"},
+         "  DEBUG_LEVEL option specified with no number\n  Default level 10 assumed\n"},
+        {{"cvm"}, "  CVM option specified with no argument\n  Default level 0 - assumed\n"},
+        {{"read_set"}, "  No set name given\n"},
+        {{"READ_TAG"}, "  No tag name given\n"},
+        {{"surf_check_file"}, "  No surf check file given\n"},
+        {{"catia_fonts"}, "  No font file given\n"},
+        {{"gvp_repfile"}, "  No gvp report file given\n"},
+        {{"GVP_OUTFILE"}, "  No output model file given\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(parse(c.words), 0);
+        EXPECT_EQ(screen, "") << c.words[0];
+        open_log();
+        print_pending_option_notes();
+        EXPECT_EQ(log_text(), c.notes) << c.words[0];
+        remove_log();
+    }
+    // The level becomes 10 unless an earlier debug_level set another one.
+    ASSERT_EQ(parse({"debug_level"}), 0);
+    EXPECT_EQ(debug_level, 10);
+    ASSERT_EQ(parse({"debug_level", "4", "debug_level"}), 0);
+    EXPECT_EQ(debug_level, 4);
+    ASSERT_EQ(parse({"read_set"}), 0);
+    EXPECT_EQ(set_mask_list.default_state, 1);
 }
 
 namespace {
