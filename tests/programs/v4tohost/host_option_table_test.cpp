@@ -1,4 +1,7 @@
 // v4tohost's table of selected and default options in the progress file.
+#include <cstdio>
+#include <fstream>
+
 #include "programs/v4tohost/host_masks.h"
 #include "programs/v4tohost/host_option_table.h"
 #include "tests/programs/v4tohost/host_test_support.h"
@@ -450,4 +453,152 @@ TEST_F(HostTableTest, ReaderWriterAndKernelRowsAsTheTableSpellsThem)
             EXPECT_EQ(count_of(t, row) + 1, count_of(plain, row)) << label << ": " << row;
         EXPECT_EQ(t.size() + c.removed.size(), plain.size() + c.added.size()) << label;
     }
+}
+
+TEST_F(HostTableTest, RowsBothBatchProgramsPrintShowTheSettingsFromThisProgramsHomes)
+{
+    const Row_Change cases[] = {
+        {{"scale", "250"},
+         "| scale         | 250                | Scale Factor (Default 1000)      |\n",
+         ""},
+        {{"pt_assoc"},
+         "| pt assoc dim  | ON                 | Allow point associative dims     |\n",
+         ""},
+        {{"smart", "csg_brep"},
+         "| smart solids  | ON                 | Feature processing enabled       |\n"
+         "| Brep back-up  | ON                 | Breps created as back-up for CSG |\n",
+         ""},
+        {{"csg_brep"}, "", ""}, // shown only with smart
+        {{"smart_sketch"},
+         "| smart solids  | ON                 | Feature processing enabled       |\n"
+         "| smart sketch  | ON                 | Use sketches for feature creation|\n",
+         ""},
+        {{"quiet"},
+         "| quiet         | ON                 | Suppress selective screen output |\n",
+         ""},
+        {{"mprops"},
+         "| mprops        | ON                 | Print Mass Properties            |\n",
+         ""},
+        {{"stroke_all_pmi"},
+         "| Stroke all PMI| ON                 | Stroke ALL PMI data              |\n",
+         ""},
+        {{"write_stroked_pmi"},
+         "| Stroke PMI    | ON                 | Stroke PMI data                  |\n"
+         "| PreProc PMI   | ON                 | Pre-process PMI data             |\n",
+         ""},
+        {{"pmi_attr"},
+         "| PMI attr      | ON                 | PMI polyline attr processing     |\n",
+         ""},
+        {{"density"},
+         "| Density       | ON                 | Exchange Solid Density           |\n",
+         ""},
+        {{"confirm", "2"},
+         "| confirm       | ON                 | Create file containing exit code |\n",
+         ""},
+        {{"component", "A"},
+         "| component     | A                  | Geometry from component only     |\n",
+         ""},
+        {{"components", "A"},
+         "| components    | A                  | Exploded geom from comp and below|\n",
+         ""},
+        {{"subassy", "A"},
+         "| subassy       | A                  | Assembly/geom from comp and below|\n",
+         ""},
+        {{"entity_list", "e.txt"},
+         "| entity_list   | e.txt              | Entities specified in file only  |\n",
+         ""},
+        {{"struct_read"},
+         "| struct_read   | ON                 | Read structure only (no geometry)|\n",
+         ""},
+        {{"viewer"},
+         "| viewer        | ON                 | Processing for Oculane           |\n",
+         ""},
+        {{"search_path", "/p"},
+         "| search_path   | /p                                                    |\n",
+         ""},
+        {{"map_font_stroked", "s.map"},
+         "| Stroked map   | s.map                                                 |\n",
+         ""},
+        {{"env_file", "e.env"},
+         "| env_file      | e.env                                                 |\n",
+         ""},
+        {{"analyse", "0.5"},
+         "| analyse option| ON                 | Perform quality checks on solids |\n"
+         "| analyse tol   | 0.5                | Upper limit for gaps             |\n"
+         "|               |                    | Lower limit for entity magnitude |\n",
+         ""},
+        {{"no_ent_messages"},
+         "| ent_messages  | OFF                | No entity conversion messages    |\n",
+         ""},
+        {{"groups_on"},
+         "| Hierarchy     | ON                 | Create Group hierarchy           |\n",
+         ""},
+        {{"cycle_layer", "base_layer", "3"},
+         "| Cycle Layers  | ON                 | Cycle out of range layers        |\n"
+         "| Base Layer    | 3                  | Out of range layers to base lay  |\n",
+         ""},
+        {{"progress_bar_wr"},
+         "| Progress Bar  | ON                 | Output progress bar data         |\n",
+         ""},
+        {{"make_face_force"},
+         "|make_face_force| ON                 | Force edge calcs to converge     |\n",
+         ""},
+        {{"face_feat_attr"},
+         "| Face Feat Attr| ON                 | Add feature attributes to faces  |\n",
+         ""},
+        {{"validate", "check_tol", "0.01"},
+         "| validate      | ON                 | Translation verify/validate      |\n"
+         "| check_tol     | 0.01               | Validation checking tolerance    |\n",
+         ""},
+        {{"tess_output"},
+         "| tess_output   | ON                 | Tessellate Brep data             |\n",
+         ""},
+        {{"mfclt_check"},
+         "| mfclt_check   | ON                 | Special check on faces           |\n",
+         ""},
+        {{"entity_colour", "1", "2", "3"},
+         "| entity colour | 1   2   3          | Colour all entities              |\n",
+         ""},
+        {{"dev_debug"},
+         "| Dev Debug     | ON                 | Print current routine            |\n",
+         ""},
+        {{"use_iseg_n"},
+         "| g_use_iseg_n  | ON                 | Run seg to np rather than np-1   |\n",
+         ""},
+        {{"cvm", "layer"},
+         "| cvm           | 2                  | Layer Colour Visualization Mode  |\n",
+         ""},
+    };
+    const std::string plain = table({});
+    for (const Row_Change& c : cases) {
+        const std::string t = table(c.words);
+        const std::string label = c.words[0];
+        for (const std::string& row : rows_of(c.added))
+            EXPECT_EQ(count_of(t, row), count_of(plain, row) + 1) << label << ": " << row;
+        EXPECT_EQ(t.size(), plain.size() + c.added.size()) << label;
+    }
+}
+
+TEST_F(HostTableTest, PropertiesFileAndListedDraftRows)
+{
+    // An existing file is taken as the properties file and shown right-aligned below its row.
+    const std::string props = std::string(QUILLON_BINARY_DIR) + "/host_table_props.txt";
+    std::ofstream(props) << "P\n";
+    const std::string t = table({"props", props});
+    EXPECT_NE(t.find("| Props         | ON                 | Read user properties / attributes|\n"
+                     "| " +
+                     std::string(70 - props.size(), ' ') + props + " |\n"),
+              std::string::npos)
+        << t;
+    std::remove(props.c_str());
+    // A named draft in the mask file: only the listed drafts, and no draft name yet.
+    const std::string mask = std::string(QUILLON_BINARY_DIR) + "/host_table_drafts.msk";
+    std::ofstream(mask) << "ON DRA D1\n";
+    const std::string listed = table({"mask", mask});
+    EXPECT_NE(
+        listed.find("| draft         |                    | Name of draft to process         |\n"),
+        std::string::npos)
+        << listed;
+    EXPECT_EQ(listed.find("Process ALL drafts"), std::string::npos);
+    std::remove(mask.c_str());
 }
