@@ -3,6 +3,7 @@
 
 #include "tests/programs/program_runner.h"
 #include "tests/programs/sample_model.h"
+#include "tests/support/catia4/catia4_assembly_builder.h"
 
 using program_test::exists;
 using program_test::run_program;
@@ -94,6 +95,25 @@ TEST(V4tohostRun, ASessionIsReadByItsPathAndGoesToTheWriteLeg)
     EXPECT_EQ(r.code, 1); // the interim write leg
     EXPECT_TRUE(has(r.screen, "    Error Locating: GONE\n")) << r.screen;
     const std::string log = read_file(s.path("prog.log"));
+    EXPECT_TRUE(has(log, "<kw_write_leg")) << log;
+    EXPECT_TRUE(has(log, "NX part writer not available")) << log;
+}
+
+TEST(V4tohostRun, AnAssemblyIsReadByItsPathAndGoesToTheWriteLeg)
+{
+    Scratch s("host_assembly");
+    const std::string part = s.path("part1.asm");
+    catia4_write_file(part, catia4_assembly_bytes(catia4_part_assembly("C1", "PART1", sample)));
+    const std::string top = s.path("top.asm");
+    catia4_write_file(
+        top, catia4_assembly_bytes(catia4_product_assembly(
+                 "", {{"LEFT", "PART1", part, "C1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}})));
+    const auto r = run_host(s, {top, s.path("out.prt"), "progress_xml"});
+    EXPECT_EQ(r.code, 1); // the interim write leg
+    // The part's model read through the assembly: its points under the instance's detail.
+    EXPECT_TRUE(has(r.screen, "  Points        5                    5       \n")) << r.screen;
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_TRUE(has(log, "<kw_entities Description=\"List of entities\">")) << log;
     EXPECT_TRUE(has(log, "<kw_write_leg")) << log;
     EXPECT_TRUE(has(log, "NX part writer not available")) << log;
 }
