@@ -231,6 +231,11 @@ TEST_F(HostTableTest, ReaderWriterAndKernelRowsAsTheTableSpellsThem)
         {{"catia_fonts", "f.fnt"},
          "| font file     | Use font file      | f.fnt                            |\n",
          ""},
+        // A name of 32 characters or more goes on its own line.
+        {{"catia_fonts", std::string(32, 'f')},
+         "| font file     | Use font file      |                                  |\n" +
+             std::string(32, 'f') + "\n",
+         ""},
         {{"only_use_search_path"},
          "| Search path   | Only use           | Use only search path directories |\n",
          ""},
