@@ -162,18 +162,17 @@ void apply_settings_environment()
 
 void apply_progress_environment()
 {
+    // Read once: NONE, FULL (debug keeps its state) or SUMMARY, exactly.
     const char* progress = getenv("KW_PROGRESS");
-    if (progress != nullptr) {
-        if (strcmp(progress, "NONE") == 0)
-            set_file_channels(0);
-        else if (strcmp(progress, "FULL") == 0) {
-            int debug = progress_log.debug_on;
-            set_file_channels(1);
-            progress_log.debug_on = debug;
-        }
+    if (progress != nullptr && strcmp(progress, "NONE") == 0) {
+        set_file_channels(0);
+    } else if (progress != nullptr && strcmp(progress, "FULL") == 0) {
+        const int debug = progress_log.debug_on;
+        set_file_channels(1);
+        progress_log.debug_on = debug;
+    } else if (progress != nullptr && strcmp(progress, "SUMMARY") == 0) {
+        set_summary_channels();
     }
-    progress = getenv("KW_PROGRESS");
-    if (progress != nullptr && strcmp(progress, "SUMMARY") == 0) set_summary_channels();
     for (const Environment_Switch& entry : environment_switches)
         apply_environment_switch(entry.variable, entry.target);
 }

@@ -144,6 +144,9 @@ enum Catia4_Filter_State : int {
 };
 // The drafting level: -1 until the program sets it; drafts are read above 0.
 constexpr int DRAFTING_UNSET = -1;
+// Only the drafts the draft mask selects; every draft.
+constexpr int DRAFTING_LISTED = 1;
+constexpr int DRAFTING_ALL = 2;
 
 // Limits of the walks.
 constexpr int COUNT_WALK_ROUNDS = 50000; // elements a counting walk visits

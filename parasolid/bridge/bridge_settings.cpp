@@ -257,12 +257,13 @@ int apply_bridge_keyword(int word_count, char** words, int* position)
 
 void print_bridge_option_lines()
 {
-    if (gco_tag_map)
-        print_option_message(
-            "| gco_tag_map   | ON                 | GCO_TAG_MAP lines added to log   |\n");
+    // The issue list's row comes first, as the option table has always printed them.
     if (report_issues)
         print_option_message(
             "| report_issues | ON                 | Report Issues Writing Into PS    |\n");
+    if (gco_tag_map)
+        print_option_message(
+            "| gco_tag_map   | ON                 | GCO_TAG_MAP lines added to log   |\n");
 }
 
 double ps_length(double model_length)

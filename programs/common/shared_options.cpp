@@ -8,13 +8,13 @@
 
 #include "gco/attributes/transform_settings.h"
 #include "gco/drafting/capture_view.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/settings/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 
 namespace {
 
@@ -32,8 +32,13 @@ void apply_mask(Option_Cursor& c)
         print_screen_message("MASK option specified with no file defined\n");
         return;
     }
-    std::snprintf(c.mask_name, MASK_NAME_SIZE, "%s", v);
     c.take();
+    // A longer name would be cut into another file's name: refused whole.
+    if (std::strlen(v) >= MASK_NAME_SIZE) {
+        print_screen_message("Error - mask file name too long - ignored\n");
+        return;
+    }
+    std::snprintf(c.mask_name, MASK_NAME_SIZE, "%s", v);
 }
 
 // The progress file name: kept only when it fits the log's path.
@@ -162,23 +167,6 @@ const Keyword_Rule name_rules[] = {
 };
 
 // ---- table 2: numbers
-
-void apply_from_to(Option_Cursor& c, int* target, const char* invalid, const char* missing)
-{
-    const char* v = c.next();
-    if (v == nullptr) {
-        print_screen_message("%s", missing);
-        run_status.read_status = RUN_STATUS_FAILED;
-        return;
-    }
-    const int n = option_int(v);
-    if (n < 0) {
-        print_screen_message(invalid, v);
-        return;
-    }
-    *target = n;
-    c.take();
-}
 
 struct Unit_Word {
     const char* word;
@@ -333,13 +321,13 @@ const Keyword_Rule number_rules[] = {
     {CASE2, "collapse_level", take_int<&Shared_Options::collapse_level>},
     {CASE2, "from",
      [](Option_Cursor& c) {
-         apply_from_to(c, &o(c).from_id, "Error - FROM parameter invalid - %s\n",
-                       "Error - FROM option specified but no value supplied\n");
+         take_gco_id_bound(c, &o(c).from_id, "Error - FROM parameter invalid - %s\n",
+                           "Error - FROM option specified but no value supplied\n");
      }},
     {CASE2, "to",
      [](Option_Cursor& c) {
-         apply_from_to(c, &o(c).to_id, "Error - TO parameter invalid - %s\n",
-                       "Error - TO option specified but no value supplied\n");
+         take_gco_id_bound(c, &o(c).to_id, "Error - TO parameter invalid - %s\n",
+                           "Error - TO option specified but no value supplied\n");
      }},
     {CASE2, "units", apply_units},
     {CASE2, "unit", apply_units},
@@ -625,6 +613,23 @@ void take_int_value(Option_Cursor& c, int* target, int missing)
         return;
     }
     *target = option_int(c.next());
+    c.take();
+}
+
+void take_gco_id_bound(Option_Cursor& c, int* target, const char* invalid, const char* missing)
+{
+    const char* v = c.next();
+    if (v == nullptr) {
+        print_screen_message("%s", missing);
+        run_status.read_status = RUN_STATUS_FAILED;
+        return;
+    }
+    const int n = option_int(v);
+    if (n < 0) {
+        print_screen_message(invalid, v);
+        return;
+    }
+    *target = n;
     c.take();
 }
 

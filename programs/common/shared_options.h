@@ -99,5 +99,8 @@ void take_real_in(Option_Cursor& c, double* target, double low, double high);
 // A whole number taken whatever the word; with no word the missing value
 // (INT32_MIN: nothing).
 void take_int_value(Option_Cursor& c, int* target, int missing);
+// A gco id of 0 or more taken; a negative one reported with invalid (the word as its argument)
+// and left; none: missing and read status 1.
+void take_gco_id_bound(Option_Cursor& c, int* target, const char* invalid, const char* missing);
 // A tolerance above 0 taken; none or one not above 0 reported.
 void take_tolerance(Option_Cursor& c, double* target, const char* missing, const char* invalid);

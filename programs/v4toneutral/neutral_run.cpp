@@ -11,20 +11,20 @@
 #include "catia4/read/structure/assembly_tree.h"
 #include "catia4/read/structure/session_structure.h"
 #include "gco/attributes/transform_settings.h"
-#include "store_ops/neutral_file/neutral_writer.h"
-#include "store_ops/neutral_file/writer_settings.h"
-#include "store_ops/reports/entity_summary.h"
-#include "store_ops/reports/surface_check_summary.h"
 #include "gco/store/gco_block.h"
 #include "programs/common/confirm_file.h"
 #include "programs/common/input_guard.h"
+#include "programs/common/summary_followups.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
-#include "programs/v4toneutral/summary_followups.h"
 #include "runtime/interrupts.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/neutral_writer.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_summary.h"
+#include "store_ops/reports/surface_check_summary.h"
 
 namespace {
 
@@ -222,7 +222,9 @@ int v4toneutral_main(int argc, char** argv)
 {
     install_fatal_signal_handler();
     screen_channel_only();
-    entity_summary_followups = run_summary_followups;
+    entity_summary_followups = [](GCO_Block* block, int* count) {
+        run_summary_followups(neutral_options, block, count);
+    };
     set_program_systems('1', 'a');
     std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
     Prep_Arguments prep = prep_mode_arguments(argc, argv);

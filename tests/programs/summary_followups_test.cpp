@@ -2,9 +2,10 @@
 // changed something lists the entities again, once.
 #include <cmath>
 
-#include "store_ops/reports/entity_summary.h"
 #include "gco/store/gco_header.h"
-#include "programs/v4toneutral/summary_followups.h"
+#include "programs/common/summary_followups.h"
+#include "programs/v4toneutral/neutral_options.h"
+#include "store_ops/reports/entity_summary.h"
 #include "tests/programs/program_test_support.h"
 #include "tests/support/breps/brep_fixtures.h"
 
@@ -22,7 +23,9 @@ TEST_F(ProgramTest, SimplifiedSolidsAreListedAgainWithoutSimplifyingTwice)
     progress_log.info_on = progress_log.list_ents_on = 1;
     int count = m.block.num_ents;
     testing::internal::CaptureStdout();
-    entity_summary_followups = run_summary_followups;
+    entity_summary_followups = [](GCO_Block* block, int* n) {
+        run_summary_followups(neutral_options, block, n);
+    };
     print_entity_summary(&m.block, &count);
     entity_summary_followups = nullptr;
     const std::string screen = testing::internal::GetCapturedStdout();

@@ -82,7 +82,7 @@ int check_draft_mask(const char* name)
     if (s.drafts.empty()) return 1;
     for (const Draft_Mask_Entry& e : s.drafts)
         if (names(e.name, name ? name : "")) return e.flag;
-    return s.draft_default;
+    return s.draft_default != 0 ? 1 : 0;
 }
 
 namespace {

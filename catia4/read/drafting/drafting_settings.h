@@ -39,5 +39,8 @@ void add_draft_mask_entry(const char* name, int flag);
 void set_draft_mask_default(int flag);
 
 // 1 when the list is empty; else the flag of the first entry that names the
-// draft (exactly, or by the prefix before a final '%'), or the list's default.
+// draft (exactly, or by the prefix before a final '%'); a draft no entry names
+// gives 1 when the list's default is not 0, else 0.
 int check_draft_mask(const char* name);
+// The same function under the name the program's mask handling uses.
+inline constexpr auto& match_draft_mask = check_draft_mask;

@@ -1,5 +1,6 @@
 #include "catia4/read/solids/brep/solid_settings.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,7 +24,8 @@ bool number_of(const char* word, double* value)
     if (word == nullptr) return false;
     char* end = nullptr;
     *value = std::strtod(word, &end);
-    return end != word;
+    // "nan" reads as a number to strtod; it is no tolerance.
+    return end != word && !std::isnan(*value);
 }
 
 bool switch_keyword(const char* word)

@@ -1,14 +1,14 @@
-#include "programs/v4toneutral/summary_followups.h"
+#include "programs/common/summary_followups.h"
 
+#include "gco/store/gco_block.h"
+#include "geometry/face_prep/datum_plane_faces.h"
+#include "programs/common/shared_options.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
 #include "store_ops/operations/surface_simplification.h"
 #include "store_ops/reports/attribute_report.h"
 #include "store_ops/reports/entity_summary.h"
 #include "store_ops/reports/model_analysis.h"
-#include "gco/store/gco_block.h"
-#include "geometry/face_prep/datum_plane_faces.h"
-#include "programs/v4toneutral/neutral_options.h"
-#include "runtime/messages.h"
-#include "runtime/settings.h"
 
 namespace {
 
@@ -17,9 +17,8 @@ constexpr double ANALYSIS_TOLERANCE_MM = 0.001;
 constexpr double SURFACE_TOL_MM = 1e-4, EDGE_TOL_MM = 1e-5;
 constexpr char CADDS_TARGET = '0';
 
-void simplify_solids(GCO_Block* block)
+void simplify_solids(Shared_Options& o, GCO_Block* block)
 {
-    Neutral_Options& o = neutral_options;
     if (program_target_system == CADDS_TARGET && o.simplify_faces == SIMPLIFY_FACES_ANALYTIC)
         o.simplify_faces = SIMPLIFY_FACES_TCYL;
     const double surface_tol = o.simplify_faces != 0 && o.simplify_face_tol <= 0.0
@@ -49,9 +48,8 @@ void simplify_solids(GCO_Block* block)
 
 constexpr double DATUM_MIN_EDGE_MM = 1000000.0;
 
-void scale_datum_planes(GCO_Block* block, int count)
+void scale_datum_planes(Shared_Options& o, GCO_Block* block, int count)
 {
-    Neutral_Options& o = neutral_options;
     const double min_edge =
         o.datum_min_edge > 0.0 ? o.datum_min_edge : DATUM_MIN_EDGE_MM / units_factor;
     const int made = scale_datum_plane_faces(block, count, o.datum_face_size, min_edge);
@@ -69,20 +67,19 @@ void scale_datum_planes(GCO_Block* block, int count)
 
 } // namespace
 
-void run_summary_followups(GCO_Block* block, int* count)
+void run_summary_followups(Shared_Options& o, GCO_Block* block, int* count)
 {
-    Neutral_Options& o = neutral_options;
     if (o.analyse) {
         if (o.analyse_tol < 0.0) o.analyse_tol = ANALYSIS_TOLERANCE_MM / units_factor;
         analyse_model(block, o.analyse_tol, -1);
     }
-    if (o.simplify_faces != 0 || o.simplify_edges) simplify_solids(block);
+    if (o.simplify_faces != 0 || o.simplify_edges) simplify_solids(o, block);
     // The bill of materials is made once per run.
     static bool bom_done = false;
     if (o.bom_properties && *count > 0 && !bom_done) {
         add_bom_properties(block);
         bom_done = true;
     }
-    if (o.scale_datum && o.datum_face_size > 0 && *count > 0) scale_datum_planes(block, *count);
+    if (o.scale_datum && o.datum_face_size > 0 && *count > 0) scale_datum_planes(o, block, *count);
     write_attribute_report(block, o.attributes_file, o.attr_file_include);
 }
