@@ -653,6 +653,73 @@ TEST_F(Brep_Body, AnInsideOutFaultOfAPositiveVolumeIsAccepted)
     EXPECT_FALSE(has(b.log, "Solid mend unsuccessful")) << b.log;
 }
 
+// The cube mirrored in x = 0 with every plane's normal along its own u x v: each face's normal
+// then points into the block and its loop runs counter-clockwise about it, a consistent body of
+// the cube's size whose material lies outside (its volume -a^3).
+void mirror_inside_out(Brep_Model& m)
+{
+    for (int id = 1; id < m.block.num_ents; ++id) {
+        const GCO_Data& slot = m.block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        switch (slot.header->entity_type) {
+        case GCO_VERTEX: m.rec<GCO_Vertex>(id)->org.x *= -1; break;
+        case GCO_STRING: {
+            const GCO_String* s = m.rec<GCO_String>(id);
+            for (int k = 0; k < s->nsections; ++k)
+                for (int i = 0; i < s->sections[k].npts; ++i) s->sections[k].points[3 * i] *= -1;
+            break;
+        }
+        case GCO_PLANE: {
+            GCO_Plane* p = m.rec<GCO_Plane>(id);
+            p->b = -p->b, p->c = -p->c, p->d = -p->d;
+            p->org.x *= -1, p->uvec.x *= -1, p->vvec.x *= -1;
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+TEST_F(Brep_Body, AnInsideOutBodyIsTurnedOrFailsNeverHandedOverInsideOut)
+{
+    // A 2 mm cube inside out (volume -8 mm3). The shell repair turns it; without the repairs, or
+    // when the shell repair does nothing, the check finds only that fault and keeps the body:
+    // it must come out turned, 8 mm3 and no fault, under both check settings. When it cannot be
+    // turned the build fails.
+    struct Case {
+        int check, repairs;
+        const char* faults;
+        int result;
+    } cases[] = {{0, 1, "", 0},
+                 {0, 0, "", 0},
+                 {1, 0, "", 0},
+                 {0, 1, "PK_BODY_repair_shells=state:24601@1", 0},
+                 {0, 0, "NEGENT=ifail:105@1", -1},
+                 {1, 0, "NEGENT=ifail:105@1", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.check) + " " + std::to_string(c.repairs) + " " + c.faults);
+        nocheck = c.check ? 0 : 1;
+        repair_bodies = c.repairs;
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        mirror_inside_out(cube);
+        if (c.faults[0] != '\0') {
+            ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        }
+        const Built b = build(cube);
+        kernel_clear_faults();
+        EXPECT_EQ(b.result, c.result) << b.log;
+        if (c.result != 0) {
+            EXPECT_TRUE(has(b.log, "is inside out")) << b.log;
+            continue;
+        }
+        ASSERT_GT(b.body, 0);
+        EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
+        EXPECT_EQ(kernel_calls::fault_count(b.body), 0);
+        EXPECT_TRUE(occt_check::shape_valid(b.body));
+    }
+}
+
 TEST_F(Brep_Body, FaultsLeftAfterTheRetriesEndTheBuildWithTheBodyMade)
 {
     // The top plane lifted 0.00005 mm off its edges (within the kernel's fit) gives those edges
