@@ -1,4 +1,5 @@
 // PK repairs of topology: PK_EDGE_repair PK_FACE_repair PK_BODY_repair_shells.
+#include "platform/kernel/check/analysis.h"
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/kernel_pk.h"
@@ -8,9 +9,7 @@
 #include "platform/kernel/topology/shapes.h"
 
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
-#include <GProp_GProps.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Shell.hxx>
@@ -94,22 +93,32 @@ int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>
     return 0;
 }
 
-// A face whose loops run backwards (negative area) gets them turned.
+// The body whose faces are analysed one by one: a face repair turned a face of it, so its shape
+// is new, and one analysis of the whole for each face turned would cost more than the faces'.
+int per_face_body = 0;
+
+// A face whose loops run backwards (negative area) gets them turned. A face of a shape the
+// whole analysis finds valid is valid; else (and after a turn) the face is analysed alone.
 int repair_face(int face, std::vector<PK_TOPOL_track_record_t>* records)
 {
     int code = 0;
     if (need(face, KI_class_face, &code) == nullptr) return code;
     const TopoDS_Shape s = part_of(face, &code);
     if (code != 0) return code;
-    GProp_GProps area;
-    BRepGProp::SurfaceProperties(s, area);
-    if (area.Mass() < 0) {
+    const int body = body_of(face);
+    Shape_Analysis* whole = current_analysis(body);
+    if (whole == nullptr && per_face_body != body && body_analysis(body, &whole) != 0)
+        whole = nullptr;
+    const double area = whole != nullptr ? analysed_face_area(whole, face, s) : face_area(s);
+    if (area < 0) {
         reverse_loops(face);
+        per_face_body = body;
         track(records, face);
         const TopoDS_Shape again = part_of(face, &code);
         if (code != 0) return code;
         return BRepCheck_Analyzer(again).IsValid() ? 0 : KI_su_self_intersect;
     }
+    if (whole != nullptr && whole->valid) return 0;
     return BRepCheck_Analyzer(s).IsValid() ? 0 : KI_su_self_intersect;
 }
 
@@ -120,12 +129,12 @@ int repair_shells(int body, std::vector<PK_TOPOL_track_record_t>* records, int* 
     if (b == nullptr) return code;
     *status = KI_shells_repaired;
     if (b->topo().body_type != KI_body_solid) return 0;
-    TopoDS_Shape shape;
-    if ((code = shape_of_body(body, &shape))) return code;
-    if (BRepCheck_Analyzer(shape).IsValid()) {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
-        if (props.Mass() >= 0) return 0;
+    Shape_Analysis* whole = nullptr;
+    if ((code = body_analysis(body, &whole))) return code;
+    if (per_face_body == body) per_face_body = 0;
+    const TopoDS_Shape shape = whole->cache->shape;
+    if (whole->valid) {
+        if (analysed_volume(whole) >= 0) return 0;
         for (int face : faces_of(body)) reverse_face(face); // inside out: turned the right way
         track(records, body);
         return 0;
