@@ -38,6 +38,14 @@ Shape_Analysis* current_analysis(int body)
     return &k.analysis;
 }
 
+void forget_analysis(int body)
+{
+    Kept& k = kept();
+    if (k.body != body) return;
+    k.body = 0;
+    k.analysis = Shape_Analysis{};
+}
+
 int body_analysis(int body, Shape_Analysis** analysis)
 {
     if (Shape_Analysis* a = current_analysis(body)) {

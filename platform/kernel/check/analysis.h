@@ -28,6 +28,8 @@ struct Shape_Analysis {
 int body_analysis(int body, Shape_Analysis** analysis);
 // The analysis already made of the body's shape now, or null.
 Shape_Analysis* current_analysis(int body);
+// The kept analysis dropped when it is of this body (its shape is about to change in place).
+void forget_analysis(int body);
 // The signed volume (VolumeProperties) and a face's signed area (SurfaceProperties), each
 // measured once per shape.
 double analysed_volume(Shape_Analysis* analysis);

@@ -294,6 +294,79 @@ TEST_F(Pk, EdgeRepairGivesAGapItsToleranceAndShellRepairTurnsAnInsideOutSolid)
     PK_TOPOL_track_r_f(&tracking);
 }
 
+// The edge's line moved by the offset off its vertices and faces.
+void move_edge_line(int edge, const double offset[3])
+{
+    const std::vector<int> v = connected(edge, KI_class_vertex);
+    ASSERT_EQ(v.size(), 2u);
+    double p[2][3];
+    int ifail = 0;
+    for (int k = 0; k < 2; ++k) {
+        int point = 0, kind = 0;
+        IDPOFV(&v[k], &point, &ifail);
+        OUTPOI(&point, &kind, p[k], &ifail);
+    }
+    int curve = 0, moved = 0, sense = 1;
+    IDCOFE(&edge, &curve, &ifail);
+    DETGEO(&curve, &ifail);
+    const double a[3] = {p[0][0] + offset[0], p[0][1] + offset[1], p[0][2] + offset[2]};
+    const double d[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    CRLICU(a, d, &moved, &ifail);
+    ATTGEO(&edge, &moved, &sense, &ifail);
+    ASSERT_EQ(ifail, 0);
+}
+
+TEST_F(Pk, EdgeRepairsOneByOneGiveEachGapItsToleranceAndARollBackTakesThemAll)
+{
+    // A unit cube with its four vertical edges' lines moved 2, 3, 4 and 5 um off (their faces
+    // and vertices); each repaired by a call of its own gets 1.1 times its gap, and its
+    // vertices at least that. The check passes after the last; a roll-back to a mark set
+    // before the repairs (with the body's shape made already) brings every fault back, and a
+    // call whose last edge is refused leaves all its edges as they were.
+    const Polyhedron p = cuboid({0, 0, 0}, 1, 1, 1);
+    const Table t = table_of(p);
+    const Built b = run_crtoby(t, KI_crtoby_solid);
+    int ifail = 0, one = 1, lenient = KI_param_attach_lenient;
+    SEINTP(&lenient, &one, &ifail);
+    ASSERT_EQ(attach_geometry(p, t, b, false), 0);
+    std::vector<int> vertical;
+    for (size_t k = 0; k < t.edges.size(); ++k) {
+        const auto& pa = p.points[static_cast<size_t>(t.edges[k][0])];
+        const auto& pb = p.points[static_cast<size_t>(t.edges[k][1])];
+        if (pa[0] == pb[0] && pa[1] == pb[1]) vertical.push_back(b.edges[k]);
+    }
+    ASSERT_EQ(vertical.size(), 4u);
+    const double gaps[4] = {2e-6, 3e-6, 4e-6, 5e-6};
+    for (size_t k = 0; k < 4; ++k) {
+        const double offset[3] = {gaps[k], 0, 0};
+        move_edge_line(vertical[k], offset);
+    }
+    const int faults = fault_count(b.body);
+    ASSERT_GT(faults, 0);
+    PK_EDGE_repair_o_t options;
+    // One call for all four, the last refused (a smaller allowance than its gap): nothing moves.
+    options.max_tolerance = 4.5e-6;
+    EXPECT_EQ(PK_EDGE_repair(4, vertical.data(), &options, nullptr), KI_bad_tolerance);
+    EXPECT_EQ(fault_count(b.body), faults);
+    options.max_tolerance = 1e-5;
+    ROLSMK(&ifail);
+    ASSERT_EQ(ifail, 0);
+    for (size_t k = 0; k < 4; ++k) {
+        ASSERT_EQ(PK_EDGE_repair(1, &vertical[k], &options, nullptr), 0);
+        double tolerance = 0;
+        OUTLEN(&vertical[k], &tolerance, &ifail);
+        EXPECT_NEAR(tolerance, 1.1 * gaps[k], 0.02 * gaps[k]);
+        for (int v : connected(vertical[k], KI_class_vertex)) {
+            OUTLEN(&v, &tolerance, &ifail);
+            EXPECT_GE(tolerance, 1.1 * gaps[k] * 0.98);
+        }
+    }
+    EXPECT_EQ(fault_count(b.body), 0);
+    ROLBLM(&ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_EQ(fault_count(b.body), faults);
+}
+
 TEST_F(Pk, FaceRepairTurnsLoopsThatRunBackwards)
 {
     int body = 0, vertex = 0, ifail = 0, edge = 0;
