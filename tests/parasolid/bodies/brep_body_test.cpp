@@ -16,10 +16,10 @@
 #include <unistd.h>
 
 #include "gco/store/attributes.h"
-#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/record_kinds.h"
 #include "gco/store/surface_records.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/topology_records.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"
@@ -595,6 +595,45 @@ TEST_F(Brep_Body, ABodySmallerThanItsTolerancesIsRemovedByTheEdgeLengthChecks)
         EXPECT_TRUE(calls_of(b.calls, "CRTOBY").empty());
         EXPECT_EQ(kernel_entity_count(), entities);
         EXPECT_EQ(cube.rec<GCO_Brep>(0)->nfaces[0], 6) << "the caller's brep keeps its faces";
+    }
+}
+
+TEST_F(Brep_Body, ATetrahedronWhoseEdgeLineCoversPartOfItsEdgeIsBuiltWhole)
+{
+    // The 10 mm tetrahedron's edge from (0, 0, 0) to (10, 0, 0) on a line string that starts at
+    // (9, 0, 0), or at (-5, 0, 0) (past its vertex): the string is made to reach the vertex it
+    // stops short of, so the vertex keeps a tolerance of nothing and no edge is collapsed; the
+    // body is the tetrahedron's (1000 / 6 mm3) with or without the check. A string off the edge's line
+    // (from (9, 1, 0)) is left as it is: its vertex lies 9 mm off it, which the check refuses
+    // when the vertex is attached and which fails the kernel's check under nocheck; a failure
+    // either way, never a success.
+    struct Case {
+        Vec3 from;
+        bool whole;
+    } cases[] = {{{9, 0, 0}, true}, {{-5, 0, 0}, true}, {{0, 0, 0}, true}, {{9, 1, 0}, false}};
+    for (int checked : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(checked) + " from " + std::to_string(c.from.x) + " " +
+                         std::to_string(c.from.y));
+            nocheck = checked ? 0 : 1;
+            Brep_Model tetra;
+            ASSERT_EQ(closed_breps::build_tetrahedron(10.0, &tetra), 0);
+            ASSERT_GT(closed_breps::move_edge_line_start(&tetra, {0, 0, 0}, {10, 0, 0}, c.from), 0);
+            const Built b = build(tetra);
+            if (!c.whole) {
+                EXPECT_EQ(b.result, -1) << b.log;
+                EXPECT_TRUE(has(b.log, checked ? "Error 105 in attachment of vertex"
+                                               : "fails the kernel check"))
+                    << b.log;
+                continue;
+            }
+            ASSERT_EQ(b.result, 0) << b.log;
+            ASSERT_GT(b.body, 0);
+            EXPECT_FALSE(has(b.log, "removed tiny body")) << b.log;
+            EXPECT_EQ(face_count(b.body), 4);
+            EXPECT_NEAR(volume_of(b.body), 1000.0 / 6.0 * 1e-9, 1e-6 * 1000.0 / 6.0 * 1e-9);
+            EXPECT_EQ(kernel_calls::fault_count(b.body), 0);
+        }
     }
 }
 
