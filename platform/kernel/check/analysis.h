@@ -18,9 +18,9 @@ namespace kernel {
 struct Shape_Analysis {
     std::shared_ptr<const Shape_Cache> cache; // the shape analysed
     std::unique_ptr<BRepCheck_Analyzer> analyzer;
-    bool valid = false;    // the analyzer finds the whole shape valid
+    bool valid = false; // the analyzer finds the whole shape valid
     bool has_volume = false;
-    double volume = 0;     // signed
+    double volume = 0;                // signed
     std::map<int, double> face_areas; // face tag -> signed area, as asked
 };
 

@@ -149,15 +149,27 @@ int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>
 // is new, and one analysis of the whole for each face turned would cost more than the faces'.
 int per_face_body = 0;
 
+// The face's shape: from the body's shape while it is made, else, once a face of the body was
+// turned (its shape then dropped), the face made alone: making the whole again for each face
+// that follows a turn would cost the body once per turned face.
+TopoDS_Shape face_part(int face, int body, int* code)
+{
+    const Entity* b = find_entity(body);
+    if (per_face_body != body || b == nullptr || b->topo().cache) return part_of(face, code);
+    TopoDS_Shape s;
+    *code = face_alone_shape(face, &s);
+    return s;
+}
+
 // A face whose loops run backwards (negative area) gets them turned. A face of a shape the
 // whole analysis finds valid is valid; else (and after a turn) the face is analysed alone.
 int repair_face(int face, std::vector<PK_TOPOL_track_record_t>* records)
 {
     int code = 0;
     if (need(face, KI_class_face, &code) == nullptr) return code;
-    const TopoDS_Shape s = part_of(face, &code);
-    if (code != 0) return code;
     const int body = body_of(face);
+    const TopoDS_Shape s = face_part(face, body, &code);
+    if (code != 0) return code;
     Shape_Analysis* whole = current_analysis(body);
     if (whole == nullptr && per_face_body != body && body_analysis(body, &whole) != 0)
         whole = nullptr;
@@ -166,7 +178,7 @@ int repair_face(int face, std::vector<PK_TOPOL_track_record_t>* records)
         reverse_loops(face);
         per_face_body = body;
         track(records, face);
-        const TopoDS_Shape again = part_of(face, &code);
+        const TopoDS_Shape again = face_part(face, body, &code);
         if (code != 0) return code;
         return BRepCheck_Analyzer(again).IsValid() ? 0 : KI_su_self_intersect;
     }

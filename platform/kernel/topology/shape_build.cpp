@@ -239,6 +239,32 @@ TopoDS_Shape assemble(Builder& s, int body, const Topology& bt)
 
 } // namespace
 
+int face_alone_shape(int face, TopoDS_Shape* shape)
+{
+    const Entity* f = find_entity(face);
+    if (f == nullptr) return KI_bad_tag;
+    if (f->cls != KI_class_face) return KI_wrong_class;
+    Builder s;
+    for (const Child& loop : f->topo().children)
+        for (const Child& c : s.entity(loop.tag).topo().children) {
+            const Entity& child = s.entity(c.tag);
+            if (child.cls == KI_class_vertex) {
+                if (s.parts.count(c.tag) == 0) s.vertex(c.tag);
+                continue;
+            }
+            if (child.cls != KI_class_fin) continue;
+            const int edge = child.topo().children.front().tag;
+            if (s.parts.count(edge) != 0) continue;
+            for (int v : children_of(edge))
+                if (s.parts.count(v) == 0) s.vertex(v);
+            s.edge(edge);
+            if (s.code != 0) return s.code;
+        }
+    s.face(face);
+    *shape = s.part(face);
+    return shape->IsNull() ? KI_missing_geom : 0;
+}
+
 int body_shape(int body, std::shared_ptr<const Shape_Cache>* shape)
 {
     const Entity* b = find_entity(body);

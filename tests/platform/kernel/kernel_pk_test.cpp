@@ -385,6 +385,60 @@ TEST_F(Pk, FaceRepairTurnsLoopsThatRunBackwards)
     EXPECT_EQ(fault_count(body), 0);
 }
 
+TEST_F(Pk, FaceRepairsOneByOneTurnEveryBackwardsFaceAfterTheFirstTurn)
+{
+    // A unit cube whose bottom, front and left faces lie on planes facing into the cube: their
+    // loops run backwards about their surfaces. Repaired one face per call, in the body's order,
+    // each of those three is turned (tracked) and no other; after the first turn the faces that
+    // follow are looked at alone (the body's shape is not made again for each), and the last
+    // two turns must be found all the same.
+    const Polyhedron p = cuboid({0, 0, 0}, 1, 1, 1);
+    const Table t = table_of(p);
+    const Built b = run_crtoby(t, KI_crtoby_solid);
+    ASSERT_EQ(attach_geometry(p, t, b, false), 0);
+    int ifail = 0, one = 1, lenient = KI_param_attach_lenient;
+    SEINTP(&lenient, &one, &ifail);
+    std::vector<int> flipped;
+    for (size_t k = 0; k < b.faces.size(); ++k) {
+        const std::vector<int>& cycle = p.shells[0][k];
+        const auto& a = p.points[static_cast<size_t>(cycle[0])];
+        const auto& c = p.points[static_cast<size_t>(cycle[1])];
+        const auto& d = p.points[static_cast<size_t>(cycle[2])];
+        const double u[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double v[3] = {d[0] - c[0], d[1] - c[1], d[2] - c[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                             u[0] * v[1] - u[1] * v[0]};
+        if (n[0] + n[1] + n[2] >= 0) continue; // the faces facing -x, -y or -z
+        int surface = 0, sense = 0;
+        IDSOFF(&b.faces[k], &surface, &sense, &ifail);
+        DETGEO(&surface, &ifail);
+        const double into[3] = {-n[0], -n[1], -n[2]}, at[3] = {a[0], a[1], a[2]};
+        int inward = plane(at, into), forward = 1;
+        ATTGEO(&b.faces[k], &inward, &forward, &ifail);
+        ASSERT_EQ(ifail, 0);
+        flipped.push_back(b.faces[k]);
+    }
+    ASSERT_EQ(flipped.size(), 3u);
+    std::vector<int> turned;
+    for (int face : b.faces) {
+        PK_FACE_repair_o_t options;
+        PK_TOPOL_track_r_t tracking;
+        ASSERT_EQ(PK_FACE_repair(1, &face, &options, &tracking), 0) << face;
+        for (int r = 0; r < tracking.n_track_records; ++r)
+            turned.push_back(tracking.track_records[r].original[0]);
+        PK_TOPOL_track_r_f(&tracking);
+    }
+    EXPECT_EQ(turned, flipped);
+    // Turned again: every face now runs forwards about its surface, and none is turned.
+    for (int face : b.faces) {
+        PK_FACE_repair_o_t options;
+        PK_TOPOL_track_r_t tracking;
+        ASSERT_EQ(PK_FACE_repair(1, &face, &options, &tracking), 0) << face;
+        EXPECT_EQ(tracking.n_track_records, 0) << face;
+        PK_TOPOL_track_r_f(&tracking);
+    }
+}
+
 int failures = 0;
 void count_failure(const char*, PK_ERROR_code_t)
 {
