@@ -12,6 +12,7 @@
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Wire.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
@@ -57,6 +58,7 @@ struct Builder {
     TopoDS_Wire wire(int loop, bool reversed);
     void pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
                  const std::vector<TopoDS_Wire>& wires);
+    void plane_pcurves(const TopoDS_Face& face);
 };
 
 void Builder::vertex(int tag)
@@ -154,12 +156,27 @@ Handle(Geom_Surface) Builder::face_surface(const Handle(Geom_Surface) & surface)
     return Handle(Geom_Surface)::DownCast(surface->Copy());
 }
 
-// Parameter curves: the fins' own where known; planes need none; projected else.
+// The (u,v) curves of a plane face's edges, kept: the engine would make them again from the
+// edges' curves each time it is asked (the check asks several times per edge and face).
+void Builder::plane_pcurves(const TopoDS_Face& face)
+{
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        double f = 0, l = 0;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, f, l);
+        if (!c.IsNull()) b.UpdateEdge(e, c, face, BRep_Tool::Tolerance(e));
+    }
+}
+
+// Parameter curves: the fins' own where known; planes' made once; projected else.
 void Builder::pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
                       const std::vector<TopoDS_Wire>& wires)
 {
     const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
-    if (!Handle(Geom_Plane)::DownCast(s).IsNull()) return;
+    if (!Handle(Geom_Plane)::DownCast(s).IsNull()) {
+        plane_pcurves(face);
+        return;
+    }
     bool all_known = true;
     std::map<int, std::vector<int>> fins_by_edge;
     for (const Child& loop : entity(face_tag).topo().children)
