@@ -11,6 +11,7 @@
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
+#include <ShapeFix_Edge.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -22,6 +23,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -168,6 +170,24 @@ void Builder::plane_pcurves(const TopoDS_Face& face)
     }
 }
 
+// Each edge's (u,v) curve projected to the tolerance the edge holds, a seam's pair at once: one
+// finer than that only has more spans, which every later check and measure of the face walks.
+void project_pcurves(const TopoDS_Face& face)
+{
+    std::map<const TopoDS_TShape*, int> uses; // an edge used twice by the face is its seam
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
+        ++uses[x.Current().TShape().get()];
+    ShapeFix_Edge fix;
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face)) continue;
+        double f = 0, l = 0;
+        if (!BRep_Tool::CurveOnSurface(e, face, f, l).IsNull()) continue;
+        const double tol = std::max(BRep_Tool::Tolerance(e), Precision::Confusion());
+        fix.FixAddPCurve(e, face, uses[e.TShape().get()] > 1, tol);
+    }
+}
+
 // Parameter curves: the fins' own where known; planes' made once; projected else.
 void Builder::pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
                       const std::vector<TopoDS_Wire>& wires)
@@ -204,6 +224,7 @@ void Builder::pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
         }
         return;
     }
+    project_pcurves(face);
     for (const TopoDS_Wire& w : wires) {
         ShapeFix_Wire fix(w, face, Precision::Confusion());
         fix.FixEdgeCurves();
