@@ -57,6 +57,43 @@ void trace_edges_and_vertices(const Brep_Body_Build* b)
     progress_log.info_on = info;
 }
 
+bool has_fault(const Ps_Body_Check& c, int token)
+{
+    if (c.ifail != 0 || c.n <= 0) return false;
+    const Check_Faults f = read_check_faults(c.tokens, c.entities, c.positions, c.n);
+    for (int t : f.tokens)
+        if (t == token) return true;
+    return false;
+}
+
+// The body's signed volume (MASSPR); false when it cannot be had.
+bool signed_volume(int body, double* volume)
+{
+    int one = 1, option = KI_mass_periphery, amount = 0, mass = 0, centre = 0, inertia = 0,
+        periphery = 0, ifail = 0, first = 1;
+    const double accuracy = MASS_ACCURACY;
+    ps_call(MASSPR, &one, &body, &option, &accuracy, &amount, &mass, &centre, &inertia,
+            &periphery, &ifail);
+    if (ifail == 0) ps_call(GTRLLI, &amount, &first, &one, volume, &ifail);
+    for (int list : {amount, mass, centre, inertia, periphery}) drop_kernel_entity(list);
+    return ifail == 0;
+}
+
+// A body found inside out is handed over only the right way out: turned when its volume is
+// negative, and then its volume must be positive, else the build fails (an inside-out body is
+// never a success).
+int right_way_out(const Brep_Body_Build* b)
+{
+    double volume = 0.0;
+    int ifail = 0;
+    if (signed_volume(b->body, &volume) && volume < 0.0 && ps_call(NEGENT, &b->body, &ifail) == 0)
+        signed_volume(b->body, &volume);
+    if (volume > 0.0) return 0;
+    print_error_message("Body tag %d is inside out (volume %.10g) - not accepted\n", b->body,
+                        volume);
+    return -1;
+}
+
 // The check with its tolerant-modelling retries. The status of the check: 0 (no faults or
 // checking off), PS_CHECK_ACCEPTED, -1 (faults that end the build) or the checker's ifail.
 int check_with_retries(Brep_Body_Build* b)
@@ -80,7 +117,9 @@ int check_with_retries(Brep_Body_Build* b)
         }
     }
     int status = 0;
+    bool inside_out = false;
     if (c.n > 0) {
+        inside_out = has_fault(c, KI_fault_inside_out);
         status = report_body_check_faults(b->body, c.tokens, c.entities, c.positions, c.n, b->block,
                                           b->id, &b->topology);
         if (status != PS_CHECK_ACCEPTED) {
@@ -90,6 +129,7 @@ int check_with_retries(Brep_Body_Build* b)
         }
     }
     delete_ps_body_check(&c, CLEANUP_ERROR);
+    if (status == PS_CHECK_ACCEPTED && inside_out && right_way_out(b) != 0) return -1;
     return status;
 }
 
@@ -114,8 +154,10 @@ int quiet_check(Brep_Body_Build* b)
     if (invalid)
         print_error_message("Body tag %d fails the kernel check with %d faults - not accepted\n",
                             b->body, c.n);
+    const bool inside_out = !invalid && has_fault(c, KI_fault_inside_out);
     delete_ps_body_check(&c, CLEANUP_ERROR);
-    return invalid ? -1 : 0;
+    if (invalid) return -1;
+    return inside_out ? right_way_out(b) : 0;
 }
 
 } // namespace

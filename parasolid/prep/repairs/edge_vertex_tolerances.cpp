@@ -6,6 +6,7 @@
 #include "fixer/core/fixer_tables.h"
 #include "fixer/core/tolerance_tables.h"
 #include "gco/attributes/named_attributes.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
 #include "geometry/analysis/analysis_attributes.h"
@@ -14,10 +15,11 @@
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/edge_curves/edge_curve_fits.h"
 #include "geometry/edge_curves/edge_curves.h"
-#include "geometry/surfaces/surface_box.h"
-#include "geometry/surfaces/projection/surface_projection.h"
 #include "geometry/surfaces/edits/surface_range_trims.h"
+#include "geometry/surfaces/projection/surface_projection.h"
+#include "geometry/surfaces/surface_box.h"
 #include "geometry/topology/face_access.h"
+#include "maths/vecmath.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "runtime/messages.h"
 
@@ -30,6 +32,7 @@ constexpr double REACH = 0.01;           // of the range: how far out is still s
 constexpr double SPARE = 2e-6;           // of the range: the room kept beyond a vertex
 constexpr double SURFACE_PROJECTION_TOL = 1e-7;
 constexpr double NEWTON_MIN_SPEED2 = 1e-9; // |C'|^2 below this takes no Newton step
+constexpr double ON_LINE = 1e-7;           // a vertex this near a straight edge's line is on it
 // The mark of a failed face while its edge data is made again.
 constexpr int FACE_MARK_RETRIED = -9998;
 
@@ -147,6 +150,60 @@ int extend_curves_surfaces_to_vertices(GCO_Block* block, int nvertices, Vertex_D
 
 namespace {
 
+// The straight segment of an edge's curve (a string of one section of two points), or null.
+double* straight_segment(GCO_Block* block, const GCO_Edge* edge)
+{
+    GCO_String* s = static_cast<GCO_String*>(block_record(block, edge->curvid, GCO_STRING));
+    if (s == nullptr || s->nsections != 1 || s->sections == nullptr || s->sections[0].npts != 2 ||
+        s->sections[0].points == nullptr)
+        return nullptr;
+    return s->sections[0].points;
+}
+
+// A straight edge whose vertex lies on its line but beyond an end of its segment by more than
+// the stretch made after the measures takes (the segment covers only part of the edge) has that
+// end moved to the vertex: the line is the same, and the gap measured next is the edge's own,
+// not the part the segment lacks (which would give the vertex a tolerance as large, and let
+// the edge length checks collapse a sound body). A vertex off the line is left to the measures.
+void reach_lines_to_vertices(GCO_Block* block, const Fixer_Tables& t)
+{
+    for (int i = 0; i < t.nedges; ++i) {
+        const GCO_Edge* edge =
+            static_cast<const GCO_Edge*>(block_record(block, t.edge_list[i], GCO_EDGE));
+        double* line = edge != nullptr ? straight_segment(block, edge) : nullptr;
+        if (line == nullptr) continue;
+        const Vec3 a{line[0], line[1], line[2]};
+        Vec3 d{line[3] - a.x, line[4] - a.y, line[5] - a.z};
+        const double length = std::sqrt(point_dot(d, d));
+        if (!(length > ON_LINE)) continue;
+        d = Vec3{d.x / length, d.y / length, d.z / length};
+        double along[2] = {0.0, length};
+        bool moved = false;
+        for (int vertex_id : {edge->vertid[0], edge->vertid[1]}) {
+            const GCO_Vertex* v =
+                static_cast<const GCO_Vertex*>(block_record(block, vertex_id, GCO_VERTEX));
+            if (v == nullptr) continue;
+            const Vec3 r{v->org.x - a.x, v->org.y - a.y, v->org.z - a.z};
+            const double t_v = point_dot(r, d);
+            const Vec3 off{r.x - t_v * d.x, r.y - t_v * d.y, r.z - t_v * d.z};
+            if (std::sqrt(point_dot(off, off)) > ON_LINE) continue;
+            if (t_v < -REACH * length) {
+                along[0] = t_v;
+                moved = true;
+            } else if (t_v > (1 + REACH) * length) {
+                along[1] = t_v;
+                moved = true;
+            }
+        }
+        if (!moved) continue;
+        const double start[3] = {a.x, a.y, a.z}, step[3] = {d.x, d.y, d.z};
+        for (int k = 0; k < 3; ++k) {
+            line[k] = start[k] + along[0] * step[k];
+            line[3 + k] = start[k] + along[1] * step[k];
+        }
+    }
+}
+
 // The three measures in order; the number that failed.
 int measure_gaps(GCO_Block* block, Fixer_Tables& t)
 {
@@ -166,6 +223,7 @@ int compute_ps_edge_vertex_tolerances(GCO_Block* block, int brep_id, double* lar
     *largest = 0.0;
     Fixer_Tables t;
     if (build_fixer_tables(block, brep_id, &t) != 0) return 1;
+    reach_lines_to_vertices(block, t);
     const int failed = measure_gaps(block, t);
     if (failed == 0 &&
         extend_curves_surfaces_to_vertices(block, t.nvertices, t.vertex_data, t.edge_data) != 0)

@@ -1,5 +1,6 @@
 #include "platform/kernel/check/checker.h"
 
+#include "platform/kernel/check/analysis.h"
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/kernel/topology/body_edit.h"
@@ -9,11 +10,9 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
-#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -64,6 +63,7 @@ Mapping map_status(TopAbs_ShapeEnum kind, BRepCheck_Status status)
 struct Checker {
     int body = 0;
     std::shared_ptr<const Shape_Cache> cache;
+    Shape_Analysis* whole = nullptr; // the analysis of cache's shape
     TopTools_DataMapOfShapeInteger tags;
     std::vector<Check_Fault> faults;
     std::set<std::pair<int, int>> seen;
@@ -154,7 +154,7 @@ void Checker::statuses(const TopoDS_Shape& s, const Handle(BRepCheck_Result) & r
 
 void Checker::analyse()
 {
-    BRepCheck_Analyzer analyzer(cache->shape, true);
+    const BRepCheck_Analyzer& analyzer = *whole->analyzer;
     TopTools_IndexedMapOfShape all;
     for (TopAbs_ShapeEnum kind :
          {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID})
@@ -168,9 +168,7 @@ void Checker::analyse()
 void Checker::inside_out()
 {
     if (find_entity(body)->topo().body_type != KI_body_solid) return;
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(cache->shape, props);
-    if (props.Mass() < 0) add(KI_fault_inside_out, body, shape_point(cache->shape));
+    if (analysed_volume(whole) < 0) add(KI_fault_inside_out, body, shape_point(cache->shape));
 }
 
 // A face whose loops run clockwise about its normal bounds nothing: its area,
@@ -179,9 +177,8 @@ void Checker::backward_loops()
 {
     for (const auto& [tag, shape] : cache->parts) {
         if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE) continue;
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(shape, props);
-        if (props.Mass() < 0) add(KI_fault_bad_loops, tag, shape_point(shape));
+        if (analysed_face_area(whole, tag, shape) < 0)
+            add(KI_fault_bad_loops, tag, shape_point(shape));
     }
 }
 
@@ -226,6 +223,7 @@ int check_body(int body, std::vector<Check_Fault>* faults)
     for (const auto& [tag, shape] : c.cache->parts)
         if (!shape.IsNull() && !c.tags.IsBound(shape)) c.tags.Bind(shape, tag);
     try {
+        if (int code = body_analysis(body, &c.whole)) return code;
         c.analyse();
         c.inside_out();
         c.touching_vertices();

@@ -170,7 +170,10 @@ int give_surface(const Handle(Geom_BSplineSurface) & s, const Out_Lists& o)
     return 0;
 }
 
-int surface_out(int tag, const double* u, const double* v, double tol, const Out_Lists& o)
+// The B-surface of the surface (over the box u x v, or whole when u is null); turned in u
+// when `against` (a face's surface seen from the face that runs against it).
+int surface_out(int tag, const double* u, const double* v, double tol, const Out_Lists& o,
+                bool against = false)
 {
     int code = 0;
     const Geometry* g = need_surface(tag, &code);
@@ -186,6 +189,12 @@ int surface_out(int tag, const double* u, const double* v, double tol, const Out
     }
     Handle(Geom_BSplineSurface) b;
     if ((code = surface_bspline(g->surface, u, v, tol, &b))) return code;
+    // Turned on a copy of its own (the conversion may hand back the surface itself); the turn
+    // keeps the box: u runs from the same first to the same last knot.
+    if (against) {
+        b = Handle(Geom_BSplineSurface)::DownCast(b->Copy());
+        b->UReverse();
+    }
     return give_surface(b, o);
 }
 
@@ -201,7 +210,9 @@ int face_out(int face, double tol, const Out_Lists& o)
     if (f.IsNull()) return KI_missing_geom;
     double u[2], v[2];
     BRepTools::UVBounds(TopoDS::Face(f), u[0], u[1], v[0], v[1]);
-    return surface_out(surface, u, v, tol, o);
+    // The B-surface of a face has the face's normal: a face against its surface has it turned,
+    // as the surface's own B-surface (OUBSSU) is turned by its reader.
+    return surface_out(surface, u, v, tol, o, find_entity(face)->topo().geom_sense != 1);
 }
 
 int spcurve_out(int tag, int* surface, const Out_Lists& o)

@@ -1,6 +1,8 @@
 // PK repairs of topology: PK_EDGE_repair PK_FACE_repair PK_BODY_repair_shells.
+#include "platform/kernel/check/analysis.h"
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
+#include "platform/kernel/core/session.h"
 #include "platform/kernel/kernel_pk.h"
 #include "platform/kernel/operations/results.h"
 #include "platform/kernel/pk/pk_arrays.h"
@@ -8,9 +10,8 @@
 #include "platform/kernel/topology/shapes.h"
 
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <GProp_GProps.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Shell.hxx>
@@ -73,8 +74,58 @@ double edge_gap(const TopoDS_Edge& e)
     return gap;
 }
 
+// Whether a body's shape may take new tolerances in place: nothing else holds it (no roll
+// mark's record, no caller, no kept analysis), and any roll-back to the last mark puts an older
+// record of the body back (the body was changed since: the log holds its record after the
+// mark), so no later state sees the shape with tolerances its graph lacks. Where in the log
+// that record was found is kept and looked at first: the log is long.
+bool shape_changeable(int body)
+{
+    forget_analysis(body);
+    const Entity* b = find_entity(body);
+    if (b == nullptr || !b->topo().cache || b->topo().cache.use_count() != 1) return false;
+    const Partition* p = partition_of(body);
+    if (p == nullptr) return false;
+    if (p->marks.empty()) return true;
+    const size_t after = p->marks.back().undo_size;
+    static size_t found = 0;
+    if (found >= after && found < p->undo.size() && p->undo[found].first == body) return true;
+    for (size_t i = p->undo.size(); i > after; --i)
+        if (p->undo[i - 1].first == body) {
+            found = i - 1;
+            return true;
+        }
+    return false;
+}
+
+// The new tolerances of the edges repaired written into their body's shape, which then stays:
+// the shape made again would differ in those tolerances alone, and making it again for every
+// edge repaired costs the whole body each time. A shape that cannot change in place is dropped.
+void raise_shape_tolerances(const std::vector<std::pair<int, double>>& raised)
+{
+    BRep_Builder builder;
+    for (const auto& [edge, tolerance] : raised) {
+        const int body = body_of(edge);
+        if (!shape_changeable(body)) {
+            touch_geometry(body);
+            continue;
+        }
+        const TopoDS_Shape e = part_shape(*find_entity(body)->topo().cache, edge);
+        if (e.IsNull()) {
+            touch_geometry(body);
+            continue;
+        }
+        builder.UpdateEdge(TopoDS::Edge(e), tolerance);
+        TopoDS_Vertex v0, v1;
+        TopExp::Vertices(TopoDS::Edge(e), v0, v1);
+        for (const TopoDS_Vertex& v : {v0, v1})
+            if (!v.IsNull()) builder.UpdateVertex(v, tolerance);
+    }
+}
+
 // A gap within the allowance becomes the tolerance of the edge and its vertices.
-int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>* records)
+int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>* records,
+                std::vector<std::pair<int, double>>* raised)
 {
     int code = 0;
     if (need(edge, KI_class_edge, &code) == nullptr) return code;
@@ -89,27 +140,49 @@ int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>
         Topology& t = edit_entity(v)->topo();
         t.tolerance = std::max(t.tolerance, 1.1 * gap);
     }
-    touch_geometry(body_of(edge));
+    raised->emplace_back(edge, 1.1 * gap);
     track(records, edge);
     return 0;
 }
 
-// A face whose loops run backwards (negative area) gets them turned.
+// The body whose faces are analysed one by one: a face repair turned a face of it, so its shape
+// is new, and one analysis of the whole for each face turned would cost more than the faces'.
+int per_face_body = 0;
+
+// The face's shape: from the body's shape while it is made, else, once a face of the body was
+// turned (its shape then dropped), the face made alone: making the whole again for each face
+// that follows a turn would cost the body once per turned face.
+TopoDS_Shape face_part(int face, int body, int* code)
+{
+    const Entity* b = find_entity(body);
+    if (per_face_body != body || b == nullptr || b->topo().cache) return part_of(face, code);
+    TopoDS_Shape s;
+    *code = face_alone_shape(face, &s);
+    return s;
+}
+
+// A face whose loops run backwards (negative area) gets them turned. A face of a shape the
+// whole analysis finds valid is valid; else (and after a turn) the face is analysed alone.
 int repair_face(int face, std::vector<PK_TOPOL_track_record_t>* records)
 {
     int code = 0;
     if (need(face, KI_class_face, &code) == nullptr) return code;
-    const TopoDS_Shape s = part_of(face, &code);
+    const int body = body_of(face);
+    const TopoDS_Shape s = face_part(face, body, &code);
     if (code != 0) return code;
-    GProp_GProps area;
-    BRepGProp::SurfaceProperties(s, area);
-    if (area.Mass() < 0) {
+    Shape_Analysis* whole = current_analysis(body);
+    if (whole == nullptr && per_face_body != body && body_analysis(body, &whole) != 0)
+        whole = nullptr;
+    const double area = whole != nullptr ? analysed_face_area(whole, face, s) : face_area(s);
+    if (area < 0) {
         reverse_loops(face);
+        per_face_body = body;
         track(records, face);
-        const TopoDS_Shape again = part_of(face, &code);
+        const TopoDS_Shape again = face_part(face, body, &code);
         if (code != 0) return code;
         return BRepCheck_Analyzer(again).IsValid() ? 0 : KI_su_self_intersect;
     }
+    if (whole != nullptr && whole->valid) return 0;
     return BRepCheck_Analyzer(s).IsValid() ? 0 : KI_su_self_intersect;
 }
 
@@ -120,12 +193,12 @@ int repair_shells(int body, std::vector<PK_TOPOL_track_record_t>* records, int* 
     if (b == nullptr) return code;
     *status = KI_shells_repaired;
     if (b->topo().body_type != KI_body_solid) return 0;
-    TopoDS_Shape shape;
-    if ((code = shape_of_body(body, &shape))) return code;
-    if (BRepCheck_Analyzer(shape).IsValid()) {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
-        if (props.Mass() >= 0) return 0;
+    Shape_Analysis* whole = nullptr;
+    if ((code = body_analysis(body, &whole))) return code;
+    if (per_face_body == body) per_face_body = 0;
+    const TopoDS_Shape shape = whole->cache->shape;
+    if (whole->valid) {
+        if (analysed_volume(whole) >= 0) return 0;
         for (int face : faces_of(body)) reverse_face(face); // inside out: turned the right way
         track(records, body);
         return 0;
@@ -162,9 +235,15 @@ PK_ERROR_code_t PK_EDGE_repair(int n_edges, const PK_EDGE_t* edges,
     return c.run([&]() -> int {
         if (n != n_edges || o.o_t_version != 3 || !(o.max_tolerance > 0)) return KI_bad_argument;
         std::vector<PK_TOPOL_track_record_t> records;
+        std::vector<std::pair<int, double>> raised;
         int code = 0;
         for (int i = 0; i < n && code == 0; ++i)
-            code = repair_edge(edges[i], o.max_tolerance, &records);
+            code = repair_edge(edges[i], o.max_tolerance, &records, &raised);
+        // A failed call is undone whole, its shapes with it: they change only after success.
+        if (code == 0)
+            raise_shape_tolerances(raised);
+        else
+            for (const auto& r : raised) touch_geometry(body_of(r.first));
         const int given = give_tracking(records, o.want_tracking ? tracking : nullptr);
         return code != 0 ? code : given;
     });

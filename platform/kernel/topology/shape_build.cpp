@@ -11,7 +11,9 @@
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
+#include <ShapeFix_Edge.hxx>
 #include <ShapeFix_Wire.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
@@ -21,6 +23,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -57,6 +60,7 @@ struct Builder {
     TopoDS_Wire wire(int loop, bool reversed);
     void pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
                  const std::vector<TopoDS_Wire>& wires);
+    void plane_pcurves(const TopoDS_Face& face);
 };
 
 void Builder::vertex(int tag)
@@ -154,12 +158,45 @@ Handle(Geom_Surface) Builder::face_surface(const Handle(Geom_Surface) & surface)
     return Handle(Geom_Surface)::DownCast(surface->Copy());
 }
 
-// Parameter curves: the fins' own where known; planes need none; projected else.
+// The (u,v) curves of a plane face's edges, kept: the engine would make them again from the
+// edges' curves each time it is asked (the check asks several times per edge and face).
+void Builder::plane_pcurves(const TopoDS_Face& face)
+{
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        double f = 0, l = 0;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, f, l);
+        if (!c.IsNull()) b.UpdateEdge(e, c, face, BRep_Tool::Tolerance(e));
+    }
+}
+
+// Each edge's (u,v) curve projected to the tolerance the edge holds, a seam's pair at once: one
+// finer than that only has more spans, which every later check and measure of the face walks.
+void project_pcurves(const TopoDS_Face& face)
+{
+    std::map<const TopoDS_TShape*, int> uses; // an edge used twice by the face is its seam
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
+        ++uses[x.Current().TShape().get()];
+    ShapeFix_Edge fix;
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face)) continue;
+        double f = 0, l = 0;
+        if (!BRep_Tool::CurveOnSurface(e, face, f, l).IsNull()) continue;
+        const double tol = std::max(BRep_Tool::Tolerance(e), Precision::Confusion());
+        fix.FixAddPCurve(e, face, uses[e.TShape().get()] > 1, tol);
+    }
+}
+
+// Parameter curves: the fins' own where known; planes' made once; projected else.
 void Builder::pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
                       const std::vector<TopoDS_Wire>& wires)
 {
     const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
-    if (!Handle(Geom_Plane)::DownCast(s).IsNull()) return;
+    if (!Handle(Geom_Plane)::DownCast(s).IsNull()) {
+        plane_pcurves(face);
+        return;
+    }
     bool all_known = true;
     std::map<int, std::vector<int>> fins_by_edge;
     for (const Child& loop : entity(face_tag).topo().children)
@@ -187,6 +224,7 @@ void Builder::pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
         }
         return;
     }
+    project_pcurves(face);
     for (const TopoDS_Wire& w : wires) {
         ShapeFix_Wire fix(w, face, Precision::Confusion());
         fix.FixEdgeCurves();
@@ -238,6 +276,32 @@ TopoDS_Shape assemble(Builder& s, int body, const Topology& bt)
 }
 
 } // namespace
+
+int face_alone_shape(int face, TopoDS_Shape* shape)
+{
+    const Entity* f = find_entity(face);
+    if (f == nullptr) return KI_bad_tag;
+    if (f->cls != KI_class_face) return KI_wrong_class;
+    Builder s;
+    for (const Child& loop : f->topo().children)
+        for (const Child& c : s.entity(loop.tag).topo().children) {
+            const Entity& child = s.entity(c.tag);
+            if (child.cls == KI_class_vertex) {
+                if (s.parts.count(c.tag) == 0) s.vertex(c.tag);
+                continue;
+            }
+            if (child.cls != KI_class_fin) continue;
+            const int edge = child.topo().children.front().tag;
+            if (s.parts.count(edge) != 0) continue;
+            for (int v : children_of(edge))
+                if (s.parts.count(v) == 0) s.vertex(v);
+            s.edge(edge);
+            if (s.code != 0) return s.code;
+        }
+    s.face(face);
+    *shape = s.part(face);
+    return shape->IsNull() ? KI_missing_geom : 0;
+}
 
 int body_shape(int body, std::shared_ptr<const Shape_Cache>* shape)
 {

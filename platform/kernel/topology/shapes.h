@@ -19,6 +19,10 @@ namespace kernel {
 // are left out). 0, or KI_missing_geom when an edge or face lacks what its
 // shape needs, or KI_kernel_failure.
 int body_shape(int body, std::shared_ptr<const Shape_Cache>* shape);
+// One face made alone, as the body's shape would hold it (its edges and vertices its own): for
+// work on one face of a body whose shape is not made, without making all of it. 0, or the
+// codes of body_shape (KI_missing_geom also for a face without a surface).
+int face_alone_shape(int face, TopoDS_Shape* shape);
 // The sub-shape of one entity of a body (null shape when it has none).
 TopoDS_Shape part_shape(const Shape_Cache& cache, int tag);
 

@@ -670,6 +670,45 @@ TEST_F(Brep_Body, ABodySmallerThanItsTolerancesIsRemovedByTheEdgeLengthChecks)
     }
 }
 
+TEST_F(Brep_Body, ATetrahedronWhoseEdgeLineCoversPartOfItsEdgeIsBuiltWhole)
+{
+    // The 10 mm tetrahedron's edge from (0, 0, 0) to (10, 0, 0) on a line string that starts at
+    // (9, 0, 0), or at (-5, 0, 0) (past its vertex): the string is made to reach the vertex it
+    // stops short of, so the vertex keeps a tolerance of nothing and no edge is collapsed; the
+    // body is the tetrahedron's (1000 / 6 mm3) with or without the check. A string off the edge's line
+    // (from (9, 1, 0)) is left as it is: its vertex lies 9 mm off it, which the check refuses
+    // when the vertex is attached and which fails the kernel's check under nocheck; a failure
+    // either way, never a success.
+    struct Case {
+        Vec3 from;
+        bool whole;
+    } cases[] = {{{9, 0, 0}, true}, {{-5, 0, 0}, true}, {{0, 0, 0}, true}, {{9, 1, 0}, false}};
+    for (int checked : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(checked) + " from " + std::to_string(c.from.x) + " " +
+                         std::to_string(c.from.y));
+            nocheck = checked ? 0 : 1;
+            Brep_Model tetra;
+            ASSERT_EQ(closed_breps::build_tetrahedron(10.0, &tetra), 0);
+            ASSERT_GT(closed_breps::move_edge_line_start(&tetra, {0, 0, 0}, {10, 0, 0}, c.from), 0);
+            const Built b = build(tetra);
+            if (!c.whole) {
+                EXPECT_EQ(b.result, -1) << b.log;
+                EXPECT_TRUE(has(b.log, checked ? "Error 105 in attachment of vertex"
+                                               : "fails the kernel check"))
+                    << b.log;
+                continue;
+            }
+            ASSERT_EQ(b.result, 0) << b.log;
+            ASSERT_GT(b.body, 0);
+            EXPECT_FALSE(has(b.log, "removed tiny body")) << b.log;
+            EXPECT_EQ(face_count(b.body), 4);
+            EXPECT_NEAR(volume_of(b.body), 1000.0 / 6.0 * 1e-9, 1e-6 * 1000.0 / 6.0 * 1e-9);
+            EXPECT_EQ(kernel_calls::fault_count(b.body), 0);
+        }
+    }
+}
+
 TEST_F(Brep_Body, ABlockWithAnEdgeLineAMicrometreOffItsVerticesKeepsItsVolume)
 {
     // A 10 mm block at the default tolerant-modelling level 3. The tolerances cover the 0.001
@@ -723,6 +762,73 @@ TEST_F(Brep_Body, AnInsideOutFaultOfAPositiveVolumeIsAccepted)
     EXPECT_EQ(calls_of(b.calls, "CHCKEN").size(), 1u);
     EXPECT_TRUE(calls_of(b.calls, "NEGENT").empty());
     EXPECT_FALSE(has(b.log, "Solid mend unsuccessful")) << b.log;
+}
+
+// The cube mirrored in x = 0 with every plane's normal along its own u x v: each face's normal
+// then points into the block and its loop runs counter-clockwise about it, a consistent body of
+// the cube's size whose material lies outside (its volume -a^3).
+void mirror_inside_out(Brep_Model& m)
+{
+    for (int id = 1; id < m.block.num_ents; ++id) {
+        const GCO_Data& slot = m.block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        switch (slot.header->entity_type) {
+        case GCO_VERTEX: m.rec<GCO_Vertex>(id)->org.x *= -1; break;
+        case GCO_STRING: {
+            const GCO_String* s = m.rec<GCO_String>(id);
+            for (int k = 0; k < s->nsections; ++k)
+                for (int i = 0; i < s->sections[k].npts; ++i) s->sections[k].points[3 * i] *= -1;
+            break;
+        }
+        case GCO_PLANE: {
+            GCO_Plane* p = m.rec<GCO_Plane>(id);
+            p->b = -p->b, p->c = -p->c, p->d = -p->d;
+            p->org.x *= -1, p->uvec.x *= -1, p->vvec.x *= -1;
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+TEST_F(Brep_Body, AnInsideOutBodyIsTurnedOrFailsNeverHandedOverInsideOut)
+{
+    // A 2 mm cube inside out (volume -8 mm3). The shell repair turns it; without the repairs, or
+    // when the shell repair does nothing, the check finds only that fault and keeps the body:
+    // it must come out turned, 8 mm3 and no fault, under both check settings. When it cannot be
+    // turned the build fails.
+    struct Case {
+        int check, repairs;
+        const char* faults;
+        int result;
+    } cases[] = {{0, 1, "", 0},
+                 {0, 0, "", 0},
+                 {1, 0, "", 0},
+                 {0, 1, "PK_BODY_repair_shells=state:24601@1", 0},
+                 {0, 0, "NEGENT=ifail:105@1", -1},
+                 {1, 0, "NEGENT=ifail:105@1", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.check) + " " + std::to_string(c.repairs) + " " + c.faults);
+        nocheck = c.check ? 0 : 1;
+        repair_bodies = c.repairs;
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(2.0, &cube), 0);
+        mirror_inside_out(cube);
+        if (c.faults[0] != '\0') {
+            ASSERT_EQ(kernel_inject_faults(c.faults), 0);
+        }
+        const Built b = build(cube);
+        kernel_clear_faults();
+        EXPECT_EQ(b.result, c.result) << b.log;
+        if (c.result != 0) {
+            EXPECT_TRUE(has(b.log, "is inside out")) << b.log;
+            continue;
+        }
+        ASSERT_GT(b.body, 0);
+        EXPECT_NEAR(volume_of(b.body), 8e-9, 1e-15);
+        EXPECT_EQ(kernel_calls::fault_count(b.body), 0);
+        EXPECT_TRUE(occt_check::shape_valid(b.body));
+    }
 }
 
 TEST_F(Brep_Body, FaultsLeftAfterTheRetriesEndTheBuildWithTheBodyMade)

@@ -1,9 +1,12 @@
 // Enquiries of a cuboid's topology and of the geometry on it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <vector>
 
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel/bspline_bodies.h"
 #include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/occt_bodies.h"
@@ -123,7 +126,8 @@ TEST_F(Enquiry, TheBSplineFormOfAFaceRunningPastItsSurfaceIsTheSurfaceToItsEnd)
 {
     // A bicubic patch over (u,v) in [0,1] x [0,1] whose face's box runs 0.004 past u = 1: the
     // trim stops at the surface's end, so the form is the whole patch.
-    const occt_bodies::Made patch = occt_bodies::make(occt_bodies::Shape_Kind::overrun_bspline_patch);
+    const occt_bodies::Made patch =
+        occt_bodies::make(occt_bodies::Shape_Kind::overrun_bspline_patch);
     ASSERT_NE(patch.body, 0);
     const std::vector<int> faces = connected(patch.body, KI_class_face);
     ASSERT_EQ(faces.size(), 1u);
@@ -145,6 +149,49 @@ TEST_F(Enquiry, TheBSplineFormOfAFaceRunningPastItsSurfaceIsTheSurfaceToItsEnd)
         EXPECT_NEAR(k.front(), 0, 1e-12);
         EXPECT_NEAR(k.back(), 1, 1e-12);
     }
+}
+
+TEST_F(Enquiry, TheBSplineFormOfAFaceHasTheFacesNormalThoughItRunsAgainstItsSurface)
+{
+    // A 1 x 2 x 3 mm box of planar B-spline patches, three of its faces against their surfaces:
+    // each face's B-surface, its net's first u step crossed with its first v step (u runs
+    // fastest), points out of the box, away from its centre (0.5, 1, 1.5) mm.
+    const bspline_bodies::Made m = bspline_bodies::make(bspline_bodies::Kind::box);
+    ASSERT_GT(m.body, 0);
+    ASSERT_EQ(m.against, 3);
+    const double tol = 1e-6, centre[3] = {0.5e-3, 1e-3, 1.5e-3};
+    const int zero = 0, one = 1;
+    int outwards = 0;
+    for (int face : connected(m.body, KI_class_face)) {
+        int vertices = 0, dimension = 0, order = 0, order_v = 0, count = 0, count_v = 0, knots = 0,
+            knots_v = 0, props = 0, nprops = 0, ifail = 0;
+        OUBSFA(&face, &tol, &zero, nullptr, &vertices, &dimension, &order, &order_v, &count,
+               &count_v, &knots, &knots_v, &props, &nprops, &ifail);
+        ASSERT_EQ(ifail, 0);
+        ASSERT_GE(count, 2);
+        ASSERT_GE(count_v, 2);
+        std::vector<double> net(static_cast<size_t>(count * count_v * dimension));
+        const int all = static_cast<int>(net.size());
+        GTRLLI(&vertices, &one, &all, net.data(), &ifail);
+        ASSERT_EQ(ifail, 0);
+        auto at = [&](int i, int k) { return net[static_cast<size_t>(i * dimension + k)]; };
+        std::array<double, 3> du{}, dv{}, mean{};
+        for (int k = 0; k < 3; ++k) {
+            du[k] = at(1, k) - at(0, k);
+            dv[k] = at(count, k) - at(0, k);
+            for (int i = 0; i < count * count_v; ++i) mean[k] += at(i, k) / (count * count_v);
+        }
+        const std::array<double, 3> n = {du[1] * dv[2] - du[2] * dv[1],
+                                         du[2] * dv[0] - du[0] * dv[2],
+                                         du[0] * dv[1] - du[1] * dv[0]};
+        double along = 0;
+        for (int k = 0; k < 3; ++k) along += n[k] * (mean[k] - centre[k]);
+        EXPECT_GT(along, 0) << "face " << face;
+        outwards += along > 0;
+        for (int list : {vertices, knots, knots_v, props})
+            if (list != 0) DELENT(&list, &ifail);
+    }
+    EXPECT_EQ(outwards, 6);
 }
 
 } // namespace

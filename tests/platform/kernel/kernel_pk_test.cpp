@@ -294,6 +294,79 @@ TEST_F(Pk, EdgeRepairGivesAGapItsToleranceAndShellRepairTurnsAnInsideOutSolid)
     PK_TOPOL_track_r_f(&tracking);
 }
 
+// The edge's line moved by the offset off its vertices and faces.
+void move_edge_line(int edge, const double offset[3])
+{
+    const std::vector<int> v = connected(edge, KI_class_vertex);
+    ASSERT_EQ(v.size(), 2u);
+    double p[2][3];
+    int ifail = 0;
+    for (int k = 0; k < 2; ++k) {
+        int point = 0, kind = 0;
+        IDPOFV(&v[k], &point, &ifail);
+        OUTPOI(&point, &kind, p[k], &ifail);
+    }
+    int curve = 0, moved = 0, sense = 1;
+    IDCOFE(&edge, &curve, &ifail);
+    DETGEO(&curve, &ifail);
+    const double a[3] = {p[0][0] + offset[0], p[0][1] + offset[1], p[0][2] + offset[2]};
+    const double d[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    CRLICU(a, d, &moved, &ifail);
+    ATTGEO(&edge, &moved, &sense, &ifail);
+    ASSERT_EQ(ifail, 0);
+}
+
+TEST_F(Pk, EdgeRepairsOneByOneGiveEachGapItsToleranceAndARollBackTakesThemAll)
+{
+    // A unit cube with its four vertical edges' lines moved 2, 3, 4 and 5 um off (their faces
+    // and vertices); each repaired by a call of its own gets 1.1 times its gap, and its
+    // vertices at least that. The check passes after the last; a roll-back to a mark set
+    // before the repairs (with the body's shape made already) brings every fault back, and a
+    // call whose last edge is refused leaves all its edges as they were.
+    const Polyhedron p = cuboid({0, 0, 0}, 1, 1, 1);
+    const Table t = table_of(p);
+    const Built b = run_crtoby(t, KI_crtoby_solid);
+    int ifail = 0, one = 1, lenient = KI_param_attach_lenient;
+    SEINTP(&lenient, &one, &ifail);
+    ASSERT_EQ(attach_geometry(p, t, b, false), 0);
+    std::vector<int> vertical;
+    for (size_t k = 0; k < t.edges.size(); ++k) {
+        const auto& pa = p.points[static_cast<size_t>(t.edges[k][0])];
+        const auto& pb = p.points[static_cast<size_t>(t.edges[k][1])];
+        if (pa[0] == pb[0] && pa[1] == pb[1]) vertical.push_back(b.edges[k]);
+    }
+    ASSERT_EQ(vertical.size(), 4u);
+    const double gaps[4] = {2e-6, 3e-6, 4e-6, 5e-6};
+    for (size_t k = 0; k < 4; ++k) {
+        const double offset[3] = {gaps[k], 0, 0};
+        move_edge_line(vertical[k], offset);
+    }
+    const int faults = fault_count(b.body);
+    ASSERT_GT(faults, 0);
+    PK_EDGE_repair_o_t options;
+    // One call for all four, the last refused (a smaller allowance than its gap): nothing moves.
+    options.max_tolerance = 4.5e-6;
+    EXPECT_EQ(PK_EDGE_repair(4, vertical.data(), &options, nullptr), KI_bad_tolerance);
+    EXPECT_EQ(fault_count(b.body), faults);
+    options.max_tolerance = 1e-5;
+    ROLSMK(&ifail);
+    ASSERT_EQ(ifail, 0);
+    for (size_t k = 0; k < 4; ++k) {
+        ASSERT_EQ(PK_EDGE_repair(1, &vertical[k], &options, nullptr), 0);
+        double tolerance = 0;
+        OUTLEN(&vertical[k], &tolerance, &ifail);
+        EXPECT_NEAR(tolerance, 1.1 * gaps[k], 0.02 * gaps[k]);
+        for (int v : connected(vertical[k], KI_class_vertex)) {
+            OUTLEN(&v, &tolerance, &ifail);
+            EXPECT_GE(tolerance, 1.1 * gaps[k] * 0.98);
+        }
+    }
+    EXPECT_EQ(fault_count(b.body), 0);
+    ROLBLM(&ifail);
+    ASSERT_EQ(ifail, 0);
+    EXPECT_EQ(fault_count(b.body), faults);
+}
+
 TEST_F(Pk, FaceRepairTurnsLoopsThatRunBackwards)
 {
     int body = 0, vertex = 0, ifail = 0, edge = 0;
@@ -310,6 +383,60 @@ TEST_F(Pk, FaceRepairTurnsLoopsThatRunBackwards)
     ASSERT_GT(fault_count(body), 0);
     ASSERT_EQ(PK_FACE_repair(1, &faces[1], nullptr, nullptr), 0);
     EXPECT_EQ(fault_count(body), 0);
+}
+
+TEST_F(Pk, FaceRepairsOneByOneTurnEveryBackwardsFaceAfterTheFirstTurn)
+{
+    // A unit cube whose bottom, front and left faces lie on planes facing into the cube: their
+    // loops run backwards about their surfaces. Repaired one face per call, in the body's order,
+    // each of those three is turned (tracked) and no other; after the first turn the faces that
+    // follow are looked at alone (the body's shape is not made again for each), and the last
+    // two turns must be found all the same.
+    const Polyhedron p = cuboid({0, 0, 0}, 1, 1, 1);
+    const Table t = table_of(p);
+    const Built b = run_crtoby(t, KI_crtoby_solid);
+    ASSERT_EQ(attach_geometry(p, t, b, false), 0);
+    int ifail = 0, one = 1, lenient = KI_param_attach_lenient;
+    SEINTP(&lenient, &one, &ifail);
+    std::vector<int> flipped;
+    for (size_t k = 0; k < b.faces.size(); ++k) {
+        const std::vector<int>& cycle = p.shells[0][k];
+        const auto& a = p.points[static_cast<size_t>(cycle[0])];
+        const auto& c = p.points[static_cast<size_t>(cycle[1])];
+        const auto& d = p.points[static_cast<size_t>(cycle[2])];
+        const double u[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double v[3] = {d[0] - c[0], d[1] - c[1], d[2] - c[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                             u[0] * v[1] - u[1] * v[0]};
+        if (n[0] + n[1] + n[2] >= 0) continue; // the faces facing -x, -y or -z
+        int surface = 0, sense = 0;
+        IDSOFF(&b.faces[k], &surface, &sense, &ifail);
+        DETGEO(&surface, &ifail);
+        const double into[3] = {-n[0], -n[1], -n[2]}, at[3] = {a[0], a[1], a[2]};
+        int inward = plane(at, into), forward = 1;
+        ATTGEO(&b.faces[k], &inward, &forward, &ifail);
+        ASSERT_EQ(ifail, 0);
+        flipped.push_back(b.faces[k]);
+    }
+    ASSERT_EQ(flipped.size(), 3u);
+    std::vector<int> turned;
+    for (int face : b.faces) {
+        PK_FACE_repair_o_t options;
+        PK_TOPOL_track_r_t tracking;
+        ASSERT_EQ(PK_FACE_repair(1, &face, &options, &tracking), 0) << face;
+        for (int r = 0; r < tracking.n_track_records; ++r)
+            turned.push_back(tracking.track_records[r].original[0]);
+        PK_TOPOL_track_r_f(&tracking);
+    }
+    EXPECT_EQ(turned, flipped);
+    // Turned again: every face now runs forwards about its surface, and none is turned.
+    for (int face : b.faces) {
+        PK_FACE_repair_o_t options;
+        PK_TOPOL_track_r_t tracking;
+        ASSERT_EQ(PK_FACE_repair(1, &face, &options, &tracking), 0) << face;
+        EXPECT_EQ(tracking.n_track_records, 0) << face;
+        PK_TOPOL_track_r_f(&tracking);
+    }
 }
 
 int failures = 0;

@@ -6,13 +6,13 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
-#include "store_ops/operations/primitive_faces.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/surfaces/iso_curves.h"
 #include "geometry/surfaces/surface_eval.h"
+#include "store_ops/operations/primitive_faces.h"
 
 namespace closed_breps {
 
@@ -168,6 +168,58 @@ int build_cube(double a, Brep_Model* model)
         plane_polygon(b, o, u, v, verts, edges);
     }
     return b.finish();
+}
+
+int build_tetrahedron(double a, Brep_Model* model)
+{
+    Builder b(model, 32);
+    const int V[4] = {b.vertex({0, 0, 0}), b.vertex({a, 0, 0}), b.vertex({0, a, 0}),
+                      b.vertex({0, 0, a})};
+    std::map<std::pair<int, int>, int> lines;
+    auto line = [&](int p, int q) {
+        const auto key = std::minmax(p, q);
+        if (!lines.count(key)) lines[key] = b.line(V[key.first], V[key.second]);
+        return lines[key];
+    };
+    // Corners counter-clockwise seen from outside; the frame's v axis is made square to u in
+    // the face's plane.
+    const int triangles[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+    for (const auto& t : triangles) {
+        std::vector<int> verts, edges;
+        for (int k = 0; k < 3; ++k) {
+            verts.push_back(V[t[k]]);
+            edges.push_back(line(t[k], t[(k + 1) % 3]));
+        }
+        const Vec3 o = b.at(verts[0]);
+        Vec3 u{b.at(verts[1]).x - o.x, b.at(verts[1]).y - o.y, b.at(verts[1]).z - o.z};
+        vec_normalise(&u);
+        const Vec3 w{b.at(verts[2]).x - o.x, b.at(verts[2]).y - o.y, b.at(verts[2]).z - o.z};
+        const double along = point_dot(w, u);
+        Vec3 v{w.x - along * u.x, w.y - along * u.y, w.z - along * u.z};
+        vec_normalise(&v);
+        plane_polygon(b, o, u, v, verts, edges);
+    }
+    return b.finish();
+}
+
+int move_edge_line_start(Brep_Model* model, const Vec3& p, const Vec3& q, const Vec3& from)
+{
+    auto same = [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (int id = 1; id < model->block.num_ents; ++id) {
+        const GCO_Data& slot = model->block.gco_data[id];
+        if (slot.header == nullptr || slot.header->entity_type != GCO_EDGE) continue;
+        const GCO_Edge* e = model->rec<GCO_Edge>(id);
+        const Vec3& a = model->rec<GCO_Vertex>(e->vertid[0])->org;
+        const Vec3& b = model->rec<GCO_Vertex>(e->vertid[1])->org;
+        if (!(same(a, p) && same(b, q)) && !(same(a, q) && same(b, p))) continue;
+        double* line = model->rec<GCO_String>(e->curvid)->sections[0].points;
+        const int start = same(a, p) ? 0 : 1; // the string runs from the edge's first vertex
+        line[3 * start] = from.x;
+        line[3 * start + 1] = from.y;
+        line[3 * start + 2] = from.z;
+        return id;
+    }
+    return -1;
 }
 
 int shift_cube_edge_line(Brep_Model* cube, double a, const Vec3& offset)

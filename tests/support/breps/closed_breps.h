@@ -41,6 +41,13 @@ double round_solid_area(Round_Solid kind);
 // off its two vertices (the vertices stay where they are). The edge's id, or -1.
 int shift_cube_edge_line(Brep_Model* cube, double a, const Vec3& offset);
 
+// The tetrahedron of corners (0, 0, 0), (a, 0, 0), (0, a, 0) and (0, 0, a): 4 vertices, 6 line
+// edges, 4 plane faces (volume a^3 / 6).
+int build_tetrahedron(double a, Brep_Model* model);
+// The line of the edge from p to q (either way round) made to run from `from` to its end at q:
+// its curve then covers only part of its edge, or runs past it. The edge's id, or -1.
+int move_edge_line_start(Brep_Model* model, const Vec3& p, const Vec3& q, const Vec3& from);
+
 // Exact volumes: the cylinder's, and the topped box's (the Bezier's mean height is the mean of
 // its poles' weighted by the Bernstein integrals, all 1/4 per direction for a cubic).
 double capped_cylinder_volume(double r, double h);
