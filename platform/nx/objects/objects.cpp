@@ -88,7 +88,7 @@ int UF_OBJ_ask_status(tag_t tag)
     int answer = object == nullptr ? NX_OBJ_UNKNOWN : object->status;
     if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::answer)
         answer = f->code;
-    c.out("status", answer);
+    c.out("state", answer);
     return answer;
 }
 
