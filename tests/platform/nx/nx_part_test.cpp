@@ -43,7 +43,8 @@ void build_example()
     const double axes[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, origin[3] = {0.1, 0.2, 1.0 / 3.0};
     ASSERT_EQ(UF_CSYS_create_matrix(axes, &matrix), 0);
     ASSERT_EQ(UF_CSYS_create_csys(origin, matrix, &csys), 0);
-    ASSERT_EQ(UF_ATTR_set_string_user_attribute(UF_PART_ask_display_part(), "TITLE", -3, "A", 1), 0);
+    ASSERT_EQ(UF_ATTR_set_string_user_attribute(UF_PART_ask_display_part(), "TITLE", -3, "A", 1),
+              0);
 }
 
 std::string self_path()
@@ -83,9 +84,11 @@ TEST_F(NxPart, ASavedPartReopensInAnotherProcessWithNewTags)
     std::vector<tag_t> tags;
     const std::string expected = nx_test::describe_part(part, &tags);
     ASSERT_EQ(tags.size(), 4u);
-    EXPECT_NE(expected.find("display 10,6,0,1,0 name P1 at 0x1p+0,0x1p+1,0x1.8p+1 attr COUNT 1 -3 7 "
-                            "attr SIZES 2 0 0x1.8p+0 attr SIZES 2 1 0x1.4p+1 attr KIND 5 -3 BOLT"),
-              std::string::npos) << expected;
+    EXPECT_NE(
+        expected.find("display 10,6,0,1,0 name P1 at 0x1p+0,0x1p+1,0x1.8p+1 attr COUNT 1 -3 7 "
+                      "attr SIZES 2 0 0x1.8p+0 attr SIZES 2 1 0x1.4p+1 attr KIND 5 -3 BOLT"),
+        std::string::npos)
+        << expected;
     ASSERT_EQ(UF_OBJ_set_color(tags[1], 7), 0);
     EXPECT_EQ(UF_PART_is_modified(part), 1) << "a change after the save";
     ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
@@ -102,11 +105,13 @@ TEST_F(NxPart, ASavedPartReopensInAnotherProcessWithNewTags)
     unsetenv(child_out);
     EXPECT_EQ(code, 0);
     const std::string child = quillon_test::read_all(path("child.txt"));
-    ASSERT_EQ(child.compare(0, expected.size(), expected), 0) << child << "\nexpected\n" << expected;
+    ASSERT_EQ(child.compare(0, expected.size(), expected), 0) << child << "\nexpected\n"
+                                                              << expected;
     std::string tail = child.substr(expected.size());
     ASSERT_EQ(tail.compare(0, 4, "tags"), 0) << tail;
-    for (tag_t t : tags) EXPECT_EQ(tail.find(" " + std::to_string(t) + " "), std::string::npos)
-        << "tag " << t << " was given again in the other process";
+    for (tag_t t : tags)
+        EXPECT_EQ(tail.find(" " + std::to_string(t) + " "), std::string::npos)
+            << "tag " << t << " was given again in the other process";
     EXPECT_EQ(tail.substr(tail.size() - 2), "0\n") << "a reopened part is unmodified";
 }
 
@@ -138,10 +143,13 @@ TEST_F(NxPart, OpeningReturnsTheLoadedPartAndInjectedFailuresAddNothing)
     ASSERT_EQ(UF_PART_close_all(), 0);
     nx_clear_faults();
     ASSERT_EQ(nx_inject_faults("UF_PART_open=ifail:1@2+"), 0);
+    const std::size_t before = nx_allocated_count();
     EXPECT_EQ(UF_PART_open(path("first.prt").c_str(), &a, &status), 0);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(UF_PART_open(path("second.prt").c_str(), &b, &status), 1) << "use " << i + 2;
-    EXPECT_EQ(UF_PART_free_load_status(&status), 0);
+        EXPECT_EQ(UF_PART_free_load_status(&status), 0);
+    }
+    EXPECT_EQ(nx_allocated_count(), before) << "each failed open's status went back";
 }
 
 TEST_F(NxPart, NewSaveAndCloseRefuseWhatTheyCannotDo)
@@ -198,24 +206,31 @@ TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string t = good;
         const size_t at = t.find(from);
-        return at == std::string::npos ? std::string("not found: ") + from : t.replace(at, from.size(), to);
+        return at == std::string::npos ? std::string("not found: ") + from
+                                       : t.replace(at, from.size(), to);
     };
     const Case cases[] = {
         {"truncated record", good.substr(0, good.size() - 3), "line 16: a truncated record"},
-        {"cut mid-record", good.substr(0, csys_at + 20) + "\n", "line 15: bad value of field \"origin\""},
-        {"unknown kind", replaced("name of=@1", "nome of=@1"), "line 6: unknown record kind \"nome\""},
+        {"cut mid-record", good.substr(0, csys_at + 20) + "\n",
+         "line 15: bad value of field \"origin\""},
+        {"unknown kind", replaced("name of=@1", "nome of=@1"),
+         "line 6: unknown record kind \"nome\""},
         {"@id of no object", replaced("matrix=@3", "matrix=@9"), "line 15: @9 names no matrix"},
         {"owner of no object", replaced("name of=@1", "name of=@7"), "line 6: @7 names no object"},
-        {"count beyond the data", replaced("objects=4", "objects=40"), "line 2: the object count is beyond"},
-        {"count short of the data", replaced("objects=4", "objects=3"), "line 2: the part announces 3"},
+        {"count beyond the data", replaced("objects=4", "objects=40"),
+         "line 2: the object count is beyond"},
+        {"count short of the data", replaced("objects=4", "objects=3"),
+         "line 2: the part announces 3"},
         {"bad number", replaced("at=1,2,3", "at=1,2,x"), "line 4: bad value of field \"at\""},
         {"a number too few", replaced("at=1,2,3", "at=1,2"), "line 4: bad value of field \"at\""},
         {"an infinite number", replaced("at=1,2,3", "at=1,2,1e999"), "line 4: bad value"},
         {"layer out of range", replaced("layer=10", "layer=257"), "line 5: a display value"},
         {"id twice", replaced("line id=2", "line id=1"), "line 11: object id given twice"},
         {"id beyond next", replaced("line id=2", "line id=99"), "line 11: object id out of range"},
-        {"attribute twice", replaced("title=\"COUNT\"", "title=\"KIND\""), "refused or given twice"},
-        {"a bad escape", replaced("name of=@1 text=\"P1\"", "name of=@1 text=\"P\\q\""), "line 6: bad value"},
+        {"attribute twice", replaced("title=\"COUNT\"", "title=\"KIND\""),
+         "refused or given twice"},
+        {"a bad escape", replaced("name of=@1 text=\"P1\"", "name of=@1 text=\"P\\q\""),
+         "line 6: bad value"},
         {"not QPRT", replaced("QPRT version=1", "QPRT version=2"), "line 1: not a QPRT 1 file"},
         {"an empty line", replaced("\npoint", "\n\npoint"), "line 4: an empty line"},
         {"empty", std::string(), "line 1: an empty file"},
@@ -224,7 +239,8 @@ TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
         message.clear();
         part = 5;
         EXPECT_EQ(nx_load_part_text(c.text.data(), c.text.size(), "bad.prt", &part, &message),
-                  NX_status_file_damaged) << c.what;
+                  NX_status_file_damaged)
+            << c.what;
         EXPECT_EQ(part, NULL_TAG) << c.what;
         EXPECT_EQ(message.rfind("bad.prt: ", 0), 0u) << c.what << ": " << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
@@ -236,10 +252,26 @@ TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
     }
     UF_PART_load_status_t status;
     EXPECT_EQ(UF_PART_open(path("damaged.prt").c_str(), &part, &status), NX_status_file_damaged);
-    EXPECT_NE(nx_last_load_error().find("damaged.prt: line 15: @9 names no matrix"), std::string::npos)
+    EXPECT_NE(nx_last_load_error().find("damaged.prt: line 15: @9 names no matrix"),
+              std::string::npos)
         << nx_last_load_error();
     EXPECT_EQ(UF_PART_free_load_status(&status), 0);
     EXPECT_EQ(UF_PART_ask_part_tag(path("damaged.prt").c_str()), NULL_TAG);
+}
+
+// The fuzz target's seeds are whole parts, so that the fuzzer starts from files that load.
+TEST_F(NxPart, TheFuzzSeedsLoad)
+{
+    const char* seeds[] = {"example.prt", "empty.prt", "kinds.prt"};
+    for (const char* seed : seeds) {
+        const std::string text =
+            quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/" + seed);
+        tag_t part = NULL_TAG;
+        std::string message;
+        EXPECT_EQ(nx_load_part_text(text.data(), text.size(), seed, &part, &message), 0)
+            << seed << ": " << message;
+    }
+    EXPECT_EQ(UF_PART_ask_display_part(), UF_PART_ask_part_tag("kinds.prt"));
 }
 
 } // namespace
