@@ -11,31 +11,32 @@ using logical = int;
 constexpr tag_t NULL_TAG = 0;
 
 // --- Statuses. 0 is success; the attribute ones are those callers test for.
-constexpr int UF_ATTR_reserved_title = 512093;   // the title is one NX keeps for itself
-constexpr int UF_ATTR_several_values = 512035;   // index -3 on a title that holds an array
+constexpr int UF_ATTR_reserved_title = 512093; // the title is one NX keeps for itself
+constexpr int UF_ATTR_several_values = 512035; // index -3 on a title that holds an array
 // Ours (NX gives its own numbers; callers only show the text of UF_get_fail_message):
 constexpr int NX_status_not_initialized = 947001;
-constexpr int NX_status_bad_tag = 947002;        // no such object, or not alive
+constexpr int NX_status_bad_tag = 947002; // no such object, or not alive
 constexpr int NX_status_null_argument = 947003;
-constexpr int NX_status_bad_value = 947004;      // a value out of its range
-constexpr int NX_status_wrong_type = 947005;     // the object is not of a kind the call takes
+constexpr int NX_status_bad_value = 947004;  // a value out of its range
+constexpr int NX_status_wrong_type = 947005; // the object is not of a kind the call takes
 constexpr int NX_status_name_too_long = 947006;
 constexpr int NX_status_no_work_part = 947007;
 constexpr int NX_status_file_missing = 947008;
 constexpr int NX_status_file_damaged = 947009;
 constexpr int NX_status_file_write = 947010;
 constexpr int NX_status_file_exists = 947011;
-constexpr int NX_status_part_loaded = 947012;    // a part of that name or identity is loaded
-constexpr int NX_status_part_modified = 947013;  // close mode 0 of a modified part
+constexpr int NX_status_part_loaded = 947012;   // a part of that name or identity is loaded
+constexpr int NX_status_part_modified = 947013; // close mode 0 of a modified part
 constexpr int NX_status_not_found = 947014;
 constexpr int NX_status_no_kernel_entity = 947015;
 constexpr int NX_status_bad_fault_list = 947016;
-constexpr int NX_status_kernel_failed = 947017;  // the kernel session could not start
+constexpr int NX_status_kernel_failed = 947017; // the kernel session could not start
 constexpr int NX_status_not_displayable = 947018;
 constexpr int NX_status_tags_exhausted = 947019;
-constexpr int NX_status_bad_index = 947020;      // an attribute index that is neither -3 nor next
+constexpr int NX_status_bad_index = 947020; // an attribute index that is neither -3 nor next
 constexpr int NX_status_session_running = 947021;
-constexpr int NX_status_not_part = 947022;       // the tag is not a loaded part
+constexpr int NX_status_not_part = 947022; // the tag is not a loaded part
+constexpr int NX_status_in_use = 947023;   // an alive object refers to it
 
 // --- Object states (UF_OBJ_ask_status). Alive is 3; the others are ours.
 constexpr int UF_OBJ_ALIVE = 3;

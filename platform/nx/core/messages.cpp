@@ -36,6 +36,7 @@ constexpr Status_Text status_texts[] = {
     {NX_status_bad_index, "The attribute index is neither -3 nor the next of the array"},
     {NX_status_session_running, "The NX session runs already"},
     {NX_status_not_part, "The tag is not that of a loaded part"},
+    {NX_status_in_use, "An alive object refers to the object"},
 };
 
 } // namespace

@@ -73,6 +73,7 @@ Object* add_object(Store& store, Part& part, int type, int subtype)
     object.subtype = subtype;
     object.part = part.tag;
     object.id = part.next_id++;
+    object.order = part.objects.size();
     part.objects.push_back(tag);
     part.modified = true;
     return &object;

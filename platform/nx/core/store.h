@@ -6,6 +6,7 @@
 
 #include "platform/nx/nx_tokens.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct Object {
     int status = UF_OBJ_ALIVE;
     tag_t part = NULL_TAG; // the part itself for a part's own object
     int id = 0;            // in its part; 0 for the part
+    std::size_t order = 0; // its place in its part's creation order (Part::objects)
     Display display;
     std::string name;
     std::vector<Attribute> attributes;

@@ -48,6 +48,19 @@ int set_display(const char* name, const char* label, tag_t tag, int value, bool 
     return c.finish(0);
 }
 
+// Whether an alive object of the part refers to the object (a csys to its matrix): deleting it
+// would leave a part that cannot be saved whole.
+bool referred_to(const Object& object)
+{
+    const Part* part = find_part(store(), object.part);
+    if (part == nullptr) return false;
+    for (tag_t t : part->objects) {
+        const Object* o = alive_object(store(), t);
+        if (o != nullptr && o->reference == object.tag) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 char* UF_TAG_ask_handle_of_tag(tag_t tag)
@@ -58,7 +71,8 @@ char* UF_TAG_ask_handle_of_tag(tag_t tag)
     const Object* object = find_object(store(), tag);
     if (object == nullptr) return c.finish(NX_status_bad_tag), nullptr;
     std::string handle = handle_of(store(), *object);
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::text)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::text)
         handle = f->text;
     c.out_text("handle", handle.c_str());
     return allocate_text(handle);
@@ -86,7 +100,8 @@ int UF_OBJ_ask_status(tag_t tag)
     if (!c.proceed()) return NX_OBJ_UNKNOWN;
     const Object* object = find_object(store(), tag);
     int answer = object == nullptr ? NX_OBJ_UNKNOWN : object->status;
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::answer)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
         answer = f->code;
     c.out("state", answer);
     return answer;
@@ -103,7 +118,8 @@ int UF_OBJ_ask_type_and_subtype(tag_t tag, int* type, int* subtype)
     if (object == nullptr) return c.finish(status);
     *type = object->type;
     *subtype = object->subtype;
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::answer)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
         *type = f->code;
     c.out("type", *type).out("subtype", *subtype);
     return c.finish(0);
@@ -172,6 +188,8 @@ int UF_OBJ_set_name(tag_t tag, const char* name)
     int status = 0;
     Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
+    // A part's file holds no name of the part: one set here would be lost at the save.
+    if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
     if (const int refused = check_name(name); refused != 0) return c.finish(refused);
     object->name = name;
     mark_modified(store(), *object);
@@ -188,7 +206,8 @@ int UF_OBJ_ask_name(tag_t tag, char* name)
     const Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
     std::string text = object->name;
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::text)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::text)
         text = f->text.substr(0, NX_OBJ_NAME_MAX);
     if (text.empty()) return c.finish(NX_status_not_found);
     std::memcpy(name, text.c_str(), text.size() + 1);
@@ -205,6 +224,7 @@ int UF_OBJ_delete_object(tag_t tag)
     Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
     if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
+    if (referred_to(*object)) return c.finish(NX_status_in_use);
     object->status = NX_OBJ_DELETED;
     mark_modified(store(), *object);
     return c.finish(0);
@@ -218,11 +238,14 @@ int UF_OBJ_cycle_objs_in_part(tag_t part_tag, int type, tag_t* object)
     if (object == nullptr) return c.finish(NX_status_null_argument);
     const Part* part = find_part(store(), part_tag);
     if (part == nullptr) return c.finish(NX_status_not_part);
+    // From the object's own place, so that a walk over a part is linear in its size.
     size_t from = 0;
     if (*object != NULL_TAG) {
-        while (from < part->objects.size() && part->objects[from] != *object) ++from;
-        if (from == part->objects.size()) return c.finish(NX_status_bad_tag);
-        ++from;
+        const Object* start = find_object(store(), *object);
+        if (start == nullptr || start->part != part_tag || start->order >= part->objects.size() ||
+            part->objects[start->order] != *object)
+            return c.finish(NX_status_bad_tag);
+        from = start->order + 1;
     }
     tag_t next = NULL_TAG;
     for (size_t i = from; i < part->objects.size() && next == NULL_TAG; ++i) {

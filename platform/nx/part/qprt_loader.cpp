@@ -68,7 +68,8 @@ Object* owner(Check& c, const Record& r, size_t* index)
 {
     const long long id = field(r, "of").integer;
     const auto it = c.object_of_id.find(id);
-    if (it == c.object_of_id.end()) return fail(c, "@" + std::to_string(id) + " names no object"), nullptr;
+    if (it == c.object_of_id.end())
+        return fail(c, "@" + std::to_string(id) + " names no object"), nullptr;
     *index = it->second;
     return &c.out->objects[it->second];
 }
@@ -77,7 +78,8 @@ bool parse_attribute_value(const std::string& lexeme, Attribute* a)
 {
     long long v = 0;
     switch (a->type) {
-    case UF_ATTR_integer: return parse_int(lexeme, &v) && ((a->integer = static_cast<int>(v)), true);
+    case UF_ATTR_integer:
+        return parse_int(lexeme, &v) && ((a->integer = static_cast<int>(v)), true);
     case UF_ATTR_real: return parse_real(lexeme, &a->real);
     case UF_ATTR_string: return unquote(lexeme, &a->text);
     case UF_ATTR_null: return lexeme == "null";
@@ -270,8 +272,10 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         Object& placed = store.objects[t] = o;
         placed.tag = t;
         placed.part = tag;
-        if (o.type == UF_coordinate_system_type) placed.reference = tag_of_id[static_cast<int>(o.reference)];
+        if (o.type == UF_coordinate_system_type)
+            placed.reference = tag_of_id[static_cast<int>(o.reference)];
         tag_of_id[o.id] = t;
+        placed.order = part.objects.size();
         part.objects.push_back(t);
     }
     *part_tag = tag;

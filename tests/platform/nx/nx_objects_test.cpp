@@ -41,7 +41,8 @@ TEST_F(NxObjects, ADeletedObjectKeepsItsRecordButAnswersNothingElse)
     EXPECT_EQ(UF_OBJ_set_color(p, 5), NX_status_bad_tag);
     EXPECT_EQ(UF_OBJ_set_name(p, "P"), NX_status_bad_tag);
     EXPECT_EQ(UF_OBJ_ask_name(p, name), NX_status_bad_tag);
-    EXPECT_EQ(UF_ATTR_set_integer_user_attribute(p, "N", UF_ATTR_NOT_ARRAY, 1, 1), NX_status_bad_tag);
+    EXPECT_EQ(UF_ATTR_set_integer_user_attribute(p, "N", UF_ATTR_NOT_ARRAY, 1, 1),
+              NX_status_bad_tag);
     EXPECT_EQ(UF_OBJ_delete_object(p), NX_status_bad_tag);
     EXPECT_EQ(UF_OBJ_ask_status(0), NX_OBJ_UNKNOWN);
     EXPECT_EQ(UF_OBJ_ask_status(p + 1000), NX_OBJ_UNKNOWN);
@@ -62,13 +63,18 @@ TEST_F(NxObjects, DisplayPropertiesAreSetWithinTheirRangesAndRefusedOutside)
         int status;
     };
     const Case cases[] = {
-        {"layer 1", UF_OBJ_set_layer, 1, 0},         {"layer 256", UF_OBJ_set_layer, 256, 0},
+        {"layer 1", UF_OBJ_set_layer, 1, 0},
+        {"layer 256", UF_OBJ_set_layer, 256, 0},
         {"layer 0", UF_OBJ_set_layer, 0, NX_status_bad_value},
         {"layer 257", UF_OBJ_set_layer, 257, NX_status_bad_value},
-        {"colour 216", UF_OBJ_set_color, 216, 0},    {"colour 0", UF_OBJ_set_color, 0, NX_status_bad_value},
-        {"blank 1", UF_OBJ_set_blank_status, 1, 0},  {"blank 2", UF_OBJ_set_blank_status, 2, NX_status_bad_value},
-        {"font 2", UF_OBJ_set_font, 2, 0},           {"font 0", UF_OBJ_set_font, 0, NX_status_bad_value},
-        {"width 13", UF_OBJ_set_line_width, 13, 0},  {"width 3", UF_OBJ_set_line_width, 3, NX_status_bad_value},
+        {"colour 216", UF_OBJ_set_color, 216, 0},
+        {"colour 0", UF_OBJ_set_color, 0, NX_status_bad_value},
+        {"blank 1", UF_OBJ_set_blank_status, 1, 0},
+        {"blank 2", UF_OBJ_set_blank_status, 2, NX_status_bad_value},
+        {"font 2", UF_OBJ_set_font, 2, 0},
+        {"font 0", UF_OBJ_set_font, 0, NX_status_bad_value},
+        {"width 13", UF_OBJ_set_line_width, 13, 0},
+        {"width 3", UF_OBJ_set_line_width, 3, NX_status_bad_value},
         {"width 14", UF_OBJ_set_line_width, 14, NX_status_bad_value},
     };
     for (const Case& c : cases) EXPECT_EQ(c.set(p, c.value), c.status) << c.what;
@@ -88,7 +94,9 @@ TEST_F(NxObjects, DisplayPropertiesAreSetWithinTheirRangesAndRefusedOutside)
 
 TEST_F(NxObjects, NamesOf128CharactersAreKeptAndLongerOnesRefused)
 {
-    new_part("names.prt");
+    const tag_t part = new_part("names.prt");
+    EXPECT_EQ(UF_OBJ_set_name(part, "PART"), NX_status_wrong_type)
+        << "a part file keeps no part name";
     const tag_t p = point(0, 0, 0);
     char name[UF_OBJ_NAME_BUFSIZE];
     EXPECT_EQ(UF_OBJ_ask_name(p, name), NX_status_not_found) << "unnamed";
@@ -151,6 +159,37 @@ TEST_F(NxObjects, CyclingFollowsCreationOrderAndSkipsTheDeleted)
     EXPECT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_point_type, &t), NX_status_bad_tag);
     t = NULL_TAG;
     EXPECT_EQ(UF_OBJ_cycle_objs_in_part(a, UF_point_type, &t), NX_status_not_part);
+    new_part("other.prt");
+    const tag_t elsewhere = point(9, 9, 9);
+    t = elsewhere; // an object of another part has no place in this one
+    EXPECT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_point_type, &t), NX_status_bad_tag);
+    EXPECT_EQ(t, elsewhere);
+}
+
+TEST_F(NxObjects, AMatrixInUseIsKeptUntilItsCsysGoes)
+{
+    new_part("in_use.prt");
+    tag_t m = NULL_TAG, csys = NULL_TAG;
+    const double origin[3] = {1, 2, 3};
+    ASSERT_EQ(UF_CSYS_create_matrix(identity, &m), 0);
+    ASSERT_EQ(UF_CSYS_create_csys(origin, m, &csys), 0);
+    EXPECT_EQ(UF_OBJ_delete_object(m), NX_status_in_use);
+    EXPECT_EQ(UF_OBJ_ask_status(m), UF_OBJ_ALIVE);
+    // The part saved now reopens whole: the csys still names its matrix.
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("in_use.prt").c_str(), &part, &status), 0);
+    UF_PART_free_load_status(&status);
+    csys = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_coordinate_system_type, &csys), 0);
+    tag_t back = NULL_TAG;
+    double o[3];
+    ASSERT_EQ(UF_CSYS_ask_csys_info(csys, &back, o), 0);
+    EXPECT_EQ(UF_OBJ_delete_object(back), NX_status_in_use);
+    EXPECT_EQ(UF_OBJ_delete_object(csys), 0);
+    EXPECT_EQ(UF_OBJ_delete_object(back), 0) << "free once its csys is deleted";
 }
 
 TEST_F(NxObjects, GeometryIsCheckedAndKeptToTheBit)
