@@ -26,8 +26,10 @@ public:
     }
     ~Scoped_Env()
     {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -73,8 +75,9 @@ TEST(NxSession, AnInjectedInitializeFailureLeavesNoSession)
         EXPECT_FALSE(nx_started());
         EXPECT_FALSE(kernel_started()) << "the kernel session started for it is ended too";
     }
-    const char* lists[] = {"UF_initialize", "UF_initialize=ifail:0@1", "X=ifail:1@0",
-                           "X=ifail:one@1", "X=bogus:1@1", "=ifail:1@1"};
+    const char* lists[] = {"UF_initialize", "UF_initialize=ifail:0@1",
+                           "X=ifail:1@0",   "X=ifail:one@1",
+                           "X=bogus:1@1",   "=ifail:1@1"};
     for (const char* list : lists) {
         Scoped_Env faults("QUILLON_NX_FAULTS", list);
         EXPECT_EQ(UF_initialize(), NX_status_bad_fault_list) << list;
@@ -105,11 +108,30 @@ TEST(NxSession, StartOptionsAndInjectedListsAreCheckedBeforeAnythingStarts)
     end_everything();
 }
 
+TEST(NxSession, TheDialogScriptIsReadOnceAtTheStart)
+{
+    {
+        Scoped_Env none("QUILLON_NX_FAULTS", "");
+        Scoped_Env script("QUILLON_NX_SCRIPT", "/tmp/answers.txt");
+        ASSERT_EQ(nx_start(nullptr), 0);
+        setenv("QUILLON_NX_SCRIPT", "/tmp/later.txt", 1);
+        EXPECT_STREQ(nx_script_path(), "/tmp/answers.txt") << "read once, not per call";
+        nx_stop();
+        EXPECT_STREQ(nx_script_path(), "") << "no session, no script";
+    }
+    Scoped_Env script("QUILLON_NX_SCRIPT", "/tmp/answers.txt");
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    EXPECT_STREQ(nx_script_path(), "") << "a start that ignores the environment";
+    end_everything();
+}
+
 TEST(NxSession, FailureTextsCoverOurStatusesOnly)
 {
     char message[UF_UI_MAX_STRING_BUFSIZE];
     const int ours[] = {UF_ATTR_reserved_title, UF_ATTR_several_values, NX_status_bad_tag,
-                        NX_status_file_damaged, NX_status_not_part, NX_status_no_kernel_entity};
+                        NX_status_file_damaged, NX_status_not_part,     NX_status_no_kernel_entity};
     for (int status : ours) {
         std::memset(message, 'x', sizeof message);
         EXPECT_EQ(UF_get_fail_message(status, message), 0) << status;
