@@ -40,8 +40,8 @@ void nx_clear_faults();
 
 std::string nx_journal_text(); // the in-memory journal (NX and kernel lines)
 void nx_journal_clear();
-const char* nx_program_name();  // as set by UF_MISC_set_program_name, "" before
-const char* nx_script_path();   // QUILLON_NX_SCRIPT as read at the start, "" without
+const char* nx_program_name(); // as set by UF_MISC_set_program_name, "" before
+const char* nx_script_path();  // QUILLON_NX_SCRIPT as read at the start, "" without
 
 // What the one allocator has handed out and not had back (tests: nothing left).
 std::size_t nx_allocated_count();

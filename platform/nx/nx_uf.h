@@ -8,9 +8,9 @@
 #include "platform/nx/nx_tokens.h"
 
 // --- Session.
-int UF_initialize();          // starts the session (nx_start with defaults) unless it runs
-int UF_is_initialized();      // 1 only after a successful start
-int UF_terminate();           // ends the session (nx_stop)
+int UF_initialize();     // starts the session (nx_start with defaults) unless it runs
+int UF_is_initialized(); // 1 only after a successful start
+int UF_terminate();      // ends the session (nx_stop)
 int UF_MISC_set_program_name(const char* name); // kept for the process, session or not
 // Our text for each status of nx_tokens.h into message (UF_UI_MAX_STRING_BUFSIZE bytes); for
 // another status an empty text and a non-zero answer.
@@ -70,8 +70,8 @@ int UF_ATTR_set_integer_user_attribute(tag_t object, const char* title, int inde
                                        logical update);
 int UF_ATTR_set_real_user_attribute(tag_t object, const char* title, int index, double value,
                                     logical update);
-int UF_ATTR_set_string_user_attribute(tag_t object, const char* title, int index,
-                                      const char* value, logical update);
+int UF_ATTR_set_string_user_attribute(tag_t object, const char* title, int index, const char* value,
+                                      logical update);
 int UF_ATTR_set_null_user_attribute(tag_t object, const char* title, int index, logical update);
 int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value);
 // *title_type: the type of the title's attribute (of the type asked, or NX_ATTR_any), 0 if none.
@@ -105,7 +105,7 @@ int UF_PART_close_all();
 int UF_PART_open(const char* file_name, tag_t* part, UF_PART_load_status_p_t status);
 int UF_PART_is_modified(tag_t part); // 1 or 0
 tag_t UF_PART_ask_display_part();
-int UF_PART_set_display_part(tag_t part); // also the work part
+int UF_PART_set_display_part(tag_t part);          // also the work part
 int UF_PART_ask_part_name(tag_t part, char* name); // MAX_FSPEC_BUFSIZE
 int UF_PART_ask_units(tag_t part, int* units);
 tag_t UF_PART_ask_part_tag(const char* file_name); // NULL_TAG when no part of that name is loaded

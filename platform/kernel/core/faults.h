@@ -5,9 +5,9 @@
 
 namespace kernel {
 
-using calls::fire_fault;
 using calls::Fault_Entry;
 using calls::Fault_Kind;
+using calls::fire_fault;
 using calls::parse_fault_list;
 
 } // namespace kernel

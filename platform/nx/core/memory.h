@@ -7,9 +7,9 @@
 
 namespace nx {
 
-void* allocate(std::size_t size);          // null when memory runs out
+void* allocate(std::size_t size); // null when memory runs out
 char* allocate_text(const std::string& text);
 bool owns(const void* data);
-bool release(void* data);                  // false for a pointer not given (nothing freed)
+bool release(void* data); // false for a pointer not given (nothing freed)
 
 } // namespace nx

@@ -106,8 +106,10 @@ int set_attribute(std::vector<Attribute>* attributes, const Attribute& a)
     for (size_t i = 0; i < attributes->size(); ++i) {
         const Attribute& held = (*attributes)[i];
         if (held.title != a.title) continue;
-        if (held.index == UF_ATTR_NOT_ARRAY) single = static_cast<int>(i);
-        else ++entries;
+        if (held.index == UF_ATTR_NOT_ARRAY)
+            single = static_cast<int>(i);
+        else
+            ++entries;
         if (held.index == a.index) same = static_cast<int>(i);
     }
     if (a.index == UF_ATTR_NOT_ARRAY && entries > 0) return UF_ATTR_several_values;

@@ -32,7 +32,8 @@ int UF_is_initialized()
     Call c("UF_is_initialized");
     if (!c.proceed()) return 0;
     int answer = 1;
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::answer)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
         answer = f->code;
     c.out("initialized", answer);
     return answer;
@@ -62,10 +63,12 @@ int UF_get_fail_message(int status, char* message)
 {
     Call c("UF_get_fail_message");
     c.in("status", status);
-    if (message == nullptr) return nx_started() ? c.finish(NX_status_null_argument) : NX_status_null_argument;
+    if (message == nullptr)
+        return nx_started() ? c.finish(NX_status_null_argument) : NX_status_null_argument;
     if (nx_started() && !c.proceed()) return c.status();
     int answer = nx_fail_text(status, message);
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::text) {
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::text) {
         std::strncpy(message, f->text.c_str(), NX_FAIL_MESSAGE_MAX);
         message[NX_FAIL_MESSAGE_MAX] = '\0';
         answer = 0;

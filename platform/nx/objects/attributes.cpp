@@ -52,16 +52,14 @@ Attribute of_type(int type, int index)
 
 } // namespace
 
-int UF_ATTR_set_integer_user_attribute(tag_t tag, const char* title, int index, int value,
-                                       logical)
+int UF_ATTR_set_integer_user_attribute(tag_t tag, const char* title, int index, int value, logical)
 {
     Attribute a = of_type(UF_ATTR_integer, index);
     a.integer = value;
     return set("UF_ATTR_set_integer_user_attribute", tag, title, a);
 }
 
-int UF_ATTR_set_real_user_attribute(tag_t tag, const char* title, int index, double value,
-                                    logical)
+int UF_ATTR_set_real_user_attribute(tag_t tag, const char* title, int index, double value, logical)
 {
     Attribute a = of_type(UF_ATTR_real, index);
     a.real = value;
@@ -97,8 +95,10 @@ int UF_ATTR_assign(tag_t tag, const char* title, UF_ATTR_value_t value)
         a.time[1] = value.value.time[1];
         break;
     case UF_ATTR_string:
-        if (value.value.string == nullptr) a.type = 0; // refused by the rule: no text
-        else a.text = value.value.string;
+        if (value.value.string == nullptr)
+            a.type = 0; // refused by the rule: no text
+        else
+            a.text = value.value.string;
         break;
     default: break;
     }

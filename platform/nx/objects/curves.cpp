@@ -153,8 +153,7 @@ int UF_CSYS_ask_csys_info(tag_t tag, tag_t* matrix, double origin[3])
     c.in_tag("csys", tag);
     if (!c.proceed()) return c.status();
     if (matrix == nullptr) return c.finish(NX_status_null_argument);
-    if (const int s = ask_values(c, tag, UF_coordinate_system_type, origin, 0, 3); s != 0)
-        return s;
+    if (const int s = ask_values(c, tag, UF_coordinate_system_type, origin, 0, 3); s != 0) return s;
     *matrix = find_object(store(), tag)->reference;
     c.out_tag("matrix", *matrix).out("origin", origin, 3);
     return c.finish(0);

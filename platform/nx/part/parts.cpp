@@ -27,7 +27,8 @@ Store& store()
 
 bool valid_file_name(const char* name)
 {
-    return name != nullptr && *name != '\0' && std::strlen(name) <= static_cast<size_t>(NX_FILE_NAME_MAX);
+    return name != nullptr && *name != '\0' &&
+           std::strlen(name) <= static_cast<size_t>(NX_FILE_NAME_MAX);
 }
 
 bool file_exists(const char* name)
@@ -155,8 +156,10 @@ int UF_PART_save_as(const char* file_name)
     if (fresh.empty()) return c.finish(NX_status_file_write);
     part->file_id = fresh;
     const int status = save_part(*part, file_name);
-    if (status != 0) part->file_id = old_id;
-    else part->file_name = file_name;
+    if (status != 0)
+        part->file_id = old_id;
+    else
+        part->file_name = file_name;
     return c.finish(status);
 }
 
@@ -167,10 +170,13 @@ int UF_PART_close(tag_t part_tag, int scope, int mode)
     if (!c.proceed()) return c.status();
     const Part* part = find_part(store(), part_tag);
     if (part == nullptr) return c.finish(NX_status_not_part);
-    const bool scope_ok = scope == NX_PART_CLOSE_ONLY_PART || scope == NX_PART_CLOSE_WITH_COMPONENTS;
-    const bool mode_ok = mode == NX_PART_CLOSE_IF_UNMODIFIED || mode == NX_PART_CLOSE_EVEN_IF_MODIFIED;
+    const bool scope_ok =
+        scope == NX_PART_CLOSE_ONLY_PART || scope == NX_PART_CLOSE_WITH_COMPONENTS;
+    const bool mode_ok =
+        mode == NX_PART_CLOSE_IF_UNMODIFIED || mode == NX_PART_CLOSE_EVEN_IF_MODIFIED;
     if (!scope_ok || !mode_ok) return c.finish(NX_status_bad_value);
-    if (mode == NX_PART_CLOSE_IF_UNMODIFIED && part->modified) return c.finish(NX_status_part_modified);
+    if (mode == NX_PART_CLOSE_IF_UNMODIFIED && part->modified)
+        return c.finish(NX_status_part_modified);
     remove_part(store(), part_tag);
     return c.finish(0);
 }
@@ -190,8 +196,10 @@ int UF_PART_open(const char* file_name, tag_t* part, UF_PART_load_status_p_t loa
     if (load_status != nullptr) *load_status = UF_PART_load_status_t{};
     if (!c.proceed()) return fill_load_status(load_status, file_name, c.status()), c.status();
     int status = 0;
-    if (part == nullptr || file_name == nullptr) status = NX_status_null_argument;
-    else *part = NULL_TAG;
+    if (part == nullptr || file_name == nullptr)
+        status = NX_status_null_argument;
+    else
+        *part = NULL_TAG;
     std::string text, message;
     if (status == 0 && !valid_file_name(file_name)) status = NX_status_bad_value;
     if (status == 0) {
@@ -227,7 +235,8 @@ int UF_PART_is_modified(tag_t part_tag)
     const Part* part = find_part(store(), part_tag);
     if (part == nullptr) return c.finish(NX_status_not_part), 0;
     int answer = part->modified ? 1 : 0;
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::answer)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
         answer = f->code;
     c.out("modified", answer);
     return answer;
@@ -260,7 +269,8 @@ int UF_PART_ask_part_name(tag_t part_tag, char* name)
     const Part* part = find_part(store(), part_tag);
     if (part == nullptr) return c.finish(NX_status_not_part);
     std::string text = part->file_name;
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::text)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::text)
         text = f->text.substr(0, NX_FILE_NAME_MAX);
     std::memcpy(name, text.c_str(), text.size() + 1);
     c.out_text("name", name);
@@ -276,7 +286,8 @@ int UF_PART_ask_units(tag_t part_tag, int* units)
     const Part* part = find_part(store(), part_tag);
     if (part == nullptr) return c.finish(NX_status_not_part);
     *units = part->units;
-    if (const calls::Fault_Entry* f = c.injected(); f != nullptr && f->kind == calls::Fault_Kind::answer)
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
         *units = f->code;
     c.out("units", *units);
     return c.finish(0);

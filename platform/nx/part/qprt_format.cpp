@@ -49,7 +49,8 @@ std::string format_value(const Field& field, const Value& v)
     case F::real: return format_real(v.reals.empty() ? 0.0 : v.reals[0]);
     case F::reals: {
         std::string text;
-        for (size_t i = 0; i < v.reals.size(); ++i) text += (i ? "," : "") + format_real(v.reals[i]);
+        for (size_t i = 0; i < v.reals.size(); ++i)
+            text += (i ? "," : "") + format_real(v.reals[i]);
         return text;
     }
     case F::text: return quote(v.text);
@@ -82,8 +83,9 @@ bool parse_value(const Field& field, const std::string& lexeme, Value* v)
     case F::real: return parse_reals(lexeme, 1, &v->reals);
     case F::reals: return parse_reals(lexeme, field.count, &v->reals);
     case F::text: return unquote(lexeme, &v->text);
-    case F::reference: return lexeme.size() > 1 && lexeme[0] == '@' &&
-                              parse_int(lexeme.substr(1), &v->integer) && v->integer >= 0;
+    case F::reference:
+        return lexeme.size() > 1 && lexeme[0] == '@' && parse_int(lexeme.substr(1), &v->integer) &&
+               v->integer >= 0;
     case F::value: v->text = lexeme; return !lexeme.empty();
     }
     return false;
@@ -131,10 +133,14 @@ std::string quote(const std::string& text)
 {
     std::string q = "\"";
     for (char ch : text) {
-        if (ch == '\n') q += "\\n";
-        else if (ch == '\r') q += "\\r";
-        else if (ch == '"' || ch == '\\') (q += '\\') += ch;
-        else q += ch;
+        if (ch == '\n')
+            q += "\\n";
+        else if (ch == '\r')
+            q += "\\r";
+        else if (ch == '"' || ch == '\\')
+            (q += '\\') += ch;
+        else
+            q += ch;
     }
     return q + "\"";
 }
@@ -149,10 +155,14 @@ bool unquote(const std::string& lexeme, std::string* text)
         if (ch == '\\') {
             if (i + 2 >= lexeme.size()) return false;
             const char e = lexeme[++i];
-            if (e == 'n') ch = '\n';
-            else if (e == 'r') ch = '\r';
-            else if (e == '"' || e == '\\') ch = e;
-            else return false;
+            if (e == 'n')
+                ch = '\n';
+            else if (e == 'r')
+                ch = '\r';
+            else if (e == '"' || e == '\\')
+                ch = e;
+            else
+                return false;
         }
         *text += ch;
     }
@@ -218,7 +228,8 @@ bool parse_record(const std::string& line, Record* record, std::string* error)
         seen[f] = true;
         pos = equals + 1;
         std::string lexeme;
-        if (!next_lexeme(line, &pos, &lexeme) || !parse_value(fields[f], lexeme, &record->values[f]))
+        if (!next_lexeme(line, &pos, &lexeme) ||
+            !parse_value(fields[f], lexeme, &record->values[f]))
             return *error = "bad value of field \"" + key + "\"", false;
     }
     for (size_t f = 0; f < fields.size(); ++f)

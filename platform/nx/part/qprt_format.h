@@ -43,9 +43,9 @@ const Record_Kind& record_kind(Kind kind);
 
 // One field's value as read or to be written; which member holds it follows the field type.
 struct Value {
-    long long integer = 0; // integer, reference
+    long long integer = 0;     // integer, reference
     std::vector<double> reals; // real (one), reals
-    std::string text;      // text; value: the raw lexeme (a quoted text keeps its quotes)
+    std::string text;          // text; value: the raw lexeme (a quoted text keeps its quotes)
 };
 
 struct Record {

@@ -1,7 +1,7 @@
+#include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
-#include "platform/nx/nx_tokens.h"
 
 #include <unistd.h>
 
@@ -64,8 +64,7 @@ void add_geometry(std::string* out, Store& store, const Object& o)
 {
     const double* v = o.values.data();
     if (o.type == UF_point_type) add(out, Kind::point, {integer(o.id), reals(v, 3)});
-    if (o.type == UF_line_type)
-        add(out, Kind::line, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
+    if (o.type == UF_line_type) add(out, Kind::line, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
     if (o.type == NX_matrix_type) add(out, Kind::matrix, {integer(o.id), reals(v, 9)});
     if (o.type == UF_coordinate_system_type) {
         const Object* m = find_object(store, o.reference);
@@ -99,7 +98,8 @@ std::string part_text(Store& store, const Part& part)
     add(&out, Kind::part,
         {text(part.file_id), integer(part.units), reals(&part.tolerance, 1), integer(0),
          integer(part.next_id), integer(static_cast<long long>(alive.size()))});
-    if (const Object* self = find_object(store, part.tag)) add_attributes(&out, 0, self->attributes);
+    if (const Object* self = find_object(store, part.tag))
+        add_attributes(&out, 0, self->attributes);
     for (const Object* o : alive) add_object(&out, store, *o);
     return out;
 }

@@ -41,8 +41,8 @@ TEST(FaultList, UsesAreCountedPerName)
 
 TEST(FaultList, AListWithOneBadEntryAddsNothing)
 {
-    const char* bad[] = {"A=ifail:1", "A=ifail:0@1", "A=ifail:x@1", "A=nothing:1@1", "A=text@1",
-                         "=text:x@1", "A=ifail:1@0", "A=answer:1@1;B"};
+    const char* bad[] = {"A=ifail:1", "A=ifail:0@1", "A=ifail:x@1", "A=nothing:1@1",
+                         "A=text@1",  "=text:x@1",   "A=ifail:1@0", "A=answer:1@1;B"};
     for (const char* list : bad) {
         std::vector<Fault_Entry> entries;
         EXPECT_FALSE(calls::parse_fault_list(list, &entries)) << list;

@@ -45,11 +45,11 @@ TEST_F(NxAttributes, AttributesKeepTheOrderSetAndReplaceInPlace)
     value.type = UF_ATTR_string;
     value.value.string = const_cast<char*>("NUT");
     EXPECT_EQ(UF_ATTR_assign(p, "KIND", value), 0);
-    EXPECT_EQ(listing(p), (std::vector<std::string>{"COUNT/1/-3=8", "SIZES/2/0=1.500000",
-                                                    "SIZES/2/1=2.500000", "KIND/5/-3=NUT",
-                                                    "KW_BLANKED/4/-3="}));
-    EXPECT_EQ(UF_ATTR_set_string_user_attribute(part, "MATERIAL", UF_ATTR_NOT_ARRAY, "steel", 1),
-              0) << "parts carry attributes too";
+    EXPECT_EQ(listing(p),
+              (std::vector<std::string>{"COUNT/1/-3=8", "SIZES/2/0=1.500000", "SIZES/2/1=2.500000",
+                                        "KIND/5/-3=NUT", "KW_BLANKED/4/-3="}));
+    EXPECT_EQ(UF_ATTR_set_string_user_attribute(part, "MATERIAL", UF_ATTR_NOT_ARRAY, "steel", 1), 0)
+        << "parts carry attributes too";
     EXPECT_EQ(listing(part), (std::vector<std::string>{"MATERIAL/5/-3=steel"}));
 }
 
@@ -72,19 +72,22 @@ TEST_F(NxAttributes, RefusedAttributesChangeNothing)
         {"a reserved title",
          UF_ATTR_set_string_user_attribute(p, "DB_PART_NAME", UF_ATTR_NOT_ARRAY, "x", 1),
          UF_ATTR_reserved_title},
-        {"a reserved title assigned", UF_ATTR_assign(p, "DB_PART_REV", seven), UF_ATTR_reserved_title},
+        {"a reserved title assigned", UF_ATTR_assign(p, "DB_PART_REV", seven),
+         UF_ATTR_reserved_title},
         {"index -3 on an array", UF_ATTR_set_real_user_attribute(p, "SIZES", -3, 9.0, 1),
          UF_ATTR_several_values},
         {"assign on an array", UF_ATTR_assign(p, "SIZES", seven), UF_ATTR_several_values},
         {"a gap in the array", UF_ATTR_set_real_user_attribute(p, "SIZES", 3, 9.0, 1),
          NX_status_bad_index},
         {"index -1", UF_ATTR_set_real_user_attribute(p, "SIZES", -1, 9.0, 1), NX_status_bad_index},
-        {"an empty title", UF_ATTR_set_integer_user_attribute(p, "", -3, 1, 1), NX_status_bad_value},
+        {"an empty title", UF_ATTR_set_integer_user_attribute(p, "", -3, 1, 1),
+         NX_status_bad_value},
         {"a null title", UF_ATTR_set_integer_user_attribute(p, nullptr, -3, 1, 1),
          NX_status_null_argument},
         {"a null text", UF_ATTR_set_string_user_attribute(p, "S", -3, nullptr, 1),
          NX_status_null_argument},
-        {"a title too long", UF_ATTR_set_integer_user_attribute(p, std::string(129, 'T').c_str(), -3, 1, 1),
+        {"a title too long",
+         UF_ATTR_set_integer_user_attribute(p, std::string(129, 'T').c_str(), -3, 1, 1),
          NX_status_name_too_long},
     };
     for (const Case& c : cases) EXPECT_EQ(c.status, c.expected) << c.what;

@@ -45,12 +45,12 @@ TEST_F(NxJournal, OneFileHoldsNxAndKernelLinesInCallOrder)
     const std::string text = quillon_test::read_all(file);
     const std::string lines[] = {
         "UF_initialize() -> status=0",
-        "UF_PART_new(file_name=\"" + path("j.prt") + "\", units=1) -> part=" + std::to_string(part) +
-            " status=0",
+        "UF_PART_new(file_name=\"" + path("j.prt") +
+            "\", units=1) -> part=" + std::to_string(part) + " status=0",
         "UF_CURVE_create_point(point=[1, 2.5, 3]) -> point=" + std::to_string(p) + " status=0",
         "CRCAPO(",
-        "UF_OBJ_set_layer(object=" + std::to_string(p) + ", layer=0) -> status=" +
-            std::to_string(NX_status_bad_value),
+        "UF_OBJ_set_layer(object=" + std::to_string(p) +
+            ", layer=0) -> status=" + std::to_string(NX_status_bad_value),
         "UF_terminate() -> status=0",
     };
     size_t at = 0;
@@ -76,9 +76,11 @@ TEST_F(NxJournal, InjectedFailuresAreMarkedAndChangeNothing)
     const std::string text = nx_journal_text();
     EXPECT_NE(text.find("UF_OBJ_set_color(object=" + std::to_string(p) +
                         ", color=9) -> status=77 (injected)"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("UF_OBJ_ask_status(object=" + std::to_string(p) + ") -> state=1 status=0"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
 }
 
 } // namespace

@@ -80,7 +80,8 @@ TEST_F(NxOpen, BuildersCommitAndInjectedFailuresThrow)
         ++points;
     EXPECT_EQ(points, 1) << "the injected failure made nothing";
     EXPECT_NE(nx_journal_text().find("NXOpen::Builder::Commit() -> status=123 (injected)"),
-              std::string::npos) << nx_journal_text();
+              std::string::npos)
+        << nx_journal_text();
 }
 
 TEST(NxOpenNoSession, GetSessionThrowsWithoutASession)

@@ -46,7 +46,8 @@ TEST(NxXcafChild, WritesWhatTheStepReadBackHolds)
     std::vector<xcaf_reference::Item> back;
     std::string error;
     const std::string step = std::string(out_file) + ".step";
-    ASSERT_TRUE(xcaf_reference::step_round_trip(xcaf_reference::part_items(part), step, &back, &error))
+    ASSERT_TRUE(
+        xcaf_reference::step_round_trip(xcaf_reference::part_items(part), step, &back, &error))
         << error;
     std::ofstream out(out_file);
     for (const xcaf_reference::Item& item : back) {

@@ -15,7 +15,8 @@ namespace {
 std::wstring c_library_path()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&strlen), &info) == 0 || info.dli_fname == nullptr) return L"";
+    if (dladdr(reinterpret_cast<void*>(&strlen), &info) == 0 || info.dli_fname == nullptr)
+        return L"";
     const std::string narrow = info.dli_fname;
     return std::wstring(narrow.begin(), narrow.end());
 }

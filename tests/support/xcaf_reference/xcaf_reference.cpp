@@ -39,7 +39,7 @@ std::string text_of(const TCollection_ExtendedString& s)
     return TCollection_AsciiString(s).ToCString();
 }
 
-void add_item(const Handle(TDocStd_Document)& doc, const Item& item)
+void add_item(const Handle(TDocStd_Document) & doc, const Item& item)
 {
     Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
     Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
@@ -54,7 +54,7 @@ void add_item(const Handle(TDocStd_Document)& doc, const Item& item)
 }
 
 // The item of one shape of the read-back: its kind, its points, its name and layers.
-bool read_item(const Handle(TDocStd_Document)& doc, const TDF_Label& label, Item* item)
+bool read_item(const Handle(TDocStd_Document) & doc, const TDF_Label& label, Item* item)
 {
     Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
     Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
@@ -91,8 +91,10 @@ bool write_step(const std::vector<Item>& items, const std::string& path, std::st
     STEPCAFControl_Writer writer;
     writer.SetNameMode(true);
     writer.SetLayerMode(true);
-    if (!writer.Transfer(doc, STEPControl_AsIs)) return *error = "the transfer to STEP failed", false;
-    if (writer.Write(path.c_str()) != IFSelect_RetDone) return *error = "the STEP write failed", false;
+    if (!writer.Transfer(doc, STEPControl_AsIs))
+        return *error = "the transfer to STEP failed", false;
+    if (writer.Write(path.c_str()) != IFSelect_RetDone)
+        return *error = "the STEP write failed", false;
     XCAFApp_Application::GetApplication()->Close(doc);
     return true;
 }
@@ -111,7 +113,8 @@ std::vector<Item> part_items(tag_t part)
             char name[UF_OBJ_NAME_BUFSIZE];
             if (UF_OBJ_ask_name(o, name) == 0) item.name = name;
             UF_OBJ_disp_props_t d;
-            if (UF_OBJ_ask_display_properties(o, &d) == 0) item.layers.push_back(std::to_string(d.layer));
+            if (UF_OBJ_ask_display_properties(o, &d) == 0)
+                item.layers.push_back(std::to_string(d.layer));
             UF_CURVE_line_t l;
             if (item.is_line && UF_CURVE_ask_line_data(o, &l) == 0) {
                 std::copy(l.start_point, l.start_point + 3, item.points);
@@ -131,7 +134,8 @@ bool step_round_trip(const std::vector<Item>& items, const std::string& path,
     STEPCAFControl_Reader reader;
     reader.SetNameMode(true);
     reader.SetLayerMode(true);
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return *error = "the STEP read failed", false;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return *error = "the STEP read failed", false;
     Handle(TDocStd_Document) doc = new_document();
     if (!reader.Transfer(doc)) return *error = "the transfer from STEP failed", false;
     TDF_LabelSequence labels;
