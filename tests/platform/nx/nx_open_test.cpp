@@ -36,6 +36,16 @@ TEST_F(NxOpen, ObjectsComeByTagWithTheClassOfTheirType)
     EXPECT_EQ(object->Tag(), p);
     EXPECT_NE(dynamic_cast<NXOpen::Point*>(object), nullptr);
     EXPECT_EQ(NXOpen::NXObjectManager::Get(p), object) << "one object per tag";
+    UF_CURVE_line_t l{{0, 0, 0}, {1, 0, 0}};
+    const double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {0, 0, 0};
+    tag_t line = NULL_TAG, matrix = NULL_TAG, csys = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    ASSERT_EQ(UF_CSYS_create_matrix(axes, &matrix), 0);
+    ASSERT_EQ(UF_CSYS_create_csys(origin, matrix, &csys), 0);
+    EXPECT_NE(dynamic_cast<NXOpen::Line*>(NXOpen::NXObjectManager::Get(line)), nullptr);
+    EXPECT_NE(dynamic_cast<NXOpen::NXMatrix*>(NXOpen::NXObjectManager::Get(matrix)), nullptr);
+    EXPECT_NE(dynamic_cast<NXOpen::CoordinateSystem*>(NXOpen::NXObjectManager::Get(csys)), nullptr);
+    EXPECT_NE(dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part)), nullptr);
     EXPECT_EQ(NXOpen::NXObjectManager::Get(0), nullptr);
     EXPECT_EQ(NXOpen::NXObjectManager::Get(p + 100000), nullptr);
     NXOpen::Session* session = NXOpen::Session::GetSession();

@@ -2,6 +2,9 @@
 // start, failure texts, the program name and the one allocator.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +13,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -125,6 +129,37 @@ TEST(NxSession, TheDialogScriptIsReadOnceAtTheStart)
     ASSERT_EQ(nx_start(&options), 0);
     EXPECT_STREQ(nx_script_path(), "") << "a start that ignores the environment";
     end_everything();
+}
+
+TEST(NxSession, AJournalThatCannotBeWrittenRefusesTheStart)
+{
+    Scoped_Env none("QUILLON_NX_FAULTS", "");
+    {
+        Scoped_Env journal("QUILLON_NX_JOURNAL", "/nonexistent-folder/journal.txt");
+        EXPECT_EQ(nx_start(nullptr), NX_status_file_write);
+        EXPECT_FALSE(nx_started());
+        EXPECT_FALSE(kernel_started()) << "the kernel session started for it is ended too";
+    }
+    // A kernel session that runs keeps running, its journal no longer sent to the NX file.
+    char pattern[] = "/tmp/quillon_nx_journal_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string file = std::string(pattern) + "/journal.txt";
+    Kernel_Start_Options k;
+    k.ignore_environment = true;
+    ASSERT_EQ(kernel_start(&k), 0);
+    {
+        Scoped_Env journal("QUILLON_NX_JOURNAL", file.c_str());
+        ASSERT_EQ(nx_start(nullptr), 0);
+    }
+    EXPECT_EQ(UF_is_initialized(), 1);
+    ASSERT_EQ(nx_stop(), 0);
+    EXPECT_TRUE(kernel_started());
+    EXPECT_FALSE(kernel_journal_on()) << "the journal file ends with the NX session that set it";
+    end_everything();
+    EXPECT_NE(quillon_test::read_all(file).find("UF_is_initialized() -> initialized=1 status=0"),
+              std::string::npos);
+    std::remove(file.c_str());
+    rmdir(pattern);
 }
 
 TEST(NxSession, FailureTextsCoverOurStatusesOnly)
