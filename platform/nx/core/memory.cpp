@@ -3,17 +3,19 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace nx {
 namespace {
 
-std::unordered_set<const void*>& given()
+// Each block given, with its size, so that an array is never walked past its end.
+std::unordered_map<const void*, std::size_t>& given()
 {
-    static std::unordered_set<const void*> pointers;
-    return pointers;
+    static std::unordered_map<const void*, std::size_t> blocks;
+    return blocks;
 }
 
 } // namespace
@@ -21,7 +23,7 @@ std::unordered_set<const void*>& given()
 void* allocate(std::size_t size)
 {
     void* data = std::malloc(size == 0 ? 1 : size);
-    if (data != nullptr) given().insert(data);
+    if (data != nullptr) given()[data] = size;
     return data;
 }
 
@@ -60,7 +62,10 @@ void UF_free(void* data)
 void UF_free_string_array(int count, char** strings)
 {
     if (!nx::owns(strings)) return;
-    for (int i = 0; i < count; ++i) nx::release(strings[i]);
+    // A count beyond the array given is bounded by it: nothing past its end is read.
+    const std::size_t held = nx::given()[strings] / sizeof(char*);
+    const std::size_t n = count < 0 ? 0 : std::min(static_cast<std::size_t>(count), held);
+    for (std::size_t i = 0; i < n; ++i) nx::release(strings[i]);
     nx::release(strings);
 }
 

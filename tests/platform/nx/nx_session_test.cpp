@@ -221,6 +221,19 @@ TEST_F(Nx_Test, EverythingHandedOutGoesBackThroughTheFrees)
     EXPECT_EQ(UF_PART_free_load_status(&status), 0);
     EXPECT_EQ(nx_allocated_count(), before) << "nothing handed out is left";
     EXPECT_EQ(status.n_parts, 0);
+    // A count beyond the array is bounded by what was given: nothing past its end is read.
+    ASSERT_NE(UF_PART_open(path("missing.prt").c_str(), &part, &status), 0);
+    UF_free_string_array(5, status.file_names);
+    UF_free(status.statuses);
+    EXPECT_EQ(nx_allocated_count(), before);
+    ASSERT_NE(UF_PART_open(path("missing.prt").c_str(), &part, &status), 0);
+    char* name = status.file_names[0];
+    UF_free_string_array(-1, status.file_names);
+    EXPECT_EQ(nx_allocated_count(), before + 2) << "a negative count frees the array alone";
+    UF_free(status.file_names); // already gone: refused
+    UF_free(name);
+    UF_free(status.statuses);
+    EXPECT_EQ(nx_allocated_count(), before);
 }
 
 } // namespace
