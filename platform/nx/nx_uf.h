@@ -24,7 +24,8 @@ using UF_EVAL_p_t = UF_EVAL_s*;
 int UF_EVAL_free(UF_EVAL_p_t evaluator);
 
 // --- Objects.
-// "<part file id>:<object id>", the same after save and reopen; UF_free it. Null for no object.
+// "<part file id>:<object id>", the same after save and reopen; UF_free it. Null for no alive
+// object.
 char* UF_TAG_ask_handle_of_tag(tag_t object);
 tag_t UF_TAG_ask_tag_of_handle(const char* handle); // NULL_TAG when no loaded object has it
 int UF_OBJ_ask_status(tag_t object);                // UF_OBJ_ALIVE, NX_OBJ_DELETED, NX_OBJ_UNKNOWN

@@ -99,6 +99,9 @@ bool reserved_title(const std::string& title)
 int set_attribute(std::vector<Attribute>* attributes, const Attribute& a)
 {
     if (a.title.empty() || !valid_attribute_type(a.type)) return NX_status_bad_value;
+    // A text with a NUL in it could never be given through a call, only read from a file.
+    if (a.title.find('\0') != std::string::npos || a.text.find('\0') != std::string::npos)
+        return NX_status_bad_value;
     if (a.title.size() > static_cast<size_t>(NX_ATTR_TITLE_MAX)) return NX_status_name_too_long;
     if (a.type == UF_ATTR_real && !std::isfinite(a.real)) return NX_status_bad_value;
     if (reserved_title(a.title)) return UF_ATTR_reserved_title;

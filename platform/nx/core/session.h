@@ -24,17 +24,10 @@ struct Session {
 // Null when no session runs.
 Session* session();
 
-} // namespace nx
-
-namespace nx {
-
 // Counts the sessions of the process (0 before the first), for what the class interface keeps.
 unsigned session_generation();
 
-} // namespace nx
-
-namespace nx {
-
+// Kept for the process, session or not (UF_MISC_set_program_name).
 void set_program_name(const char* name);
 
 } // namespace nx

@@ -68,8 +68,10 @@ char* UF_TAG_ask_handle_of_tag(tag_t tag)
     Call c("UF_TAG_ask_handle_of_tag");
     c.in_tag("object", tag);
     if (!c.proceed()) return nullptr;
-    const Object* object = find_object(store(), tag);
-    if (object == nullptr) return c.finish(NX_status_bad_tag), nullptr;
+    // A deleted object is saved with no part: a handle of it would name nothing after a reopen.
+    int status = 0;
+    const Object* object = alive(tag, &status);
+    if (object == nullptr) return c.finish(status), nullptr;
     std::string handle = handle_of(store(), *object);
     if (const calls::Fault_Entry* f = c.injected();
         f != nullptr && f->kind == calls::Fault_Kind::text)

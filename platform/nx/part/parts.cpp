@@ -311,6 +311,7 @@ int nx_load_part_text(const char* text, size_t size, const char* file_name, tag_
     if (text == nullptr || file_name == nullptr || part == nullptr || message == nullptr)
         return NX_status_null_argument;
     *part = NULL_TAG;
+    if (!valid_file_name(file_name)) return NX_status_bad_value; // UF_PART_ask_part_name's buffer
     if (find_part_by_name(store(), file_name) != nullptr) return NX_status_part_loaded;
     return load(text, size, file_name, part, message);
 }

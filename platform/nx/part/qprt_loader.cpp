@@ -105,6 +105,8 @@ bool check_attribute(Check& c, const Record& r)
     a.index = static_cast<int>(field(r, "index").integer);
     if (a.type < UF_ATTR_integer || a.type > UF_ATTR_string) return fail(c, "bad attribute type");
     if (!parse_attribute_value(field(r, "value").text, &a)) return fail(c, "bad attribute value");
+    if (a.title.find('\0') != std::string::npos || a.text.find('\0') != std::string::npos)
+        return fail(c, "a NUL in an attribute's title or text");
     Attribute_List* list = &c.out->part_attributes;
     if (field(r, "of").integer != 0) {
         size_t index = 0;

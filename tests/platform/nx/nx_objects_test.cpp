@@ -44,6 +44,7 @@ TEST_F(NxObjects, ADeletedObjectKeepsItsRecordButAnswersNothingElse)
     EXPECT_EQ(UF_ATTR_set_integer_user_attribute(p, "N", UF_ATTR_NOT_ARRAY, 1, 1),
               NX_status_bad_tag);
     EXPECT_EQ(UF_OBJ_delete_object(p), NX_status_bad_tag);
+    EXPECT_EQ(UF_TAG_ask_handle_of_tag(p), nullptr);
     EXPECT_EQ(UF_OBJ_ask_status(0), NX_OBJ_UNKNOWN);
     EXPECT_EQ(UF_OBJ_ask_status(p + 1000), NX_OBJ_UNKNOWN);
     const tag_t q = point(4, 5, 6);
@@ -215,7 +216,12 @@ TEST_F(NxObjects, GeometryIsCheckedAndKeptToTheBit)
     tag_t m = NULL_TAG;
     EXPECT_EQ(UF_CSYS_create_matrix(sheared, &m), NX_status_bad_value);
     EXPECT_EQ(UF_CSYS_create_matrix(left, &m), NX_status_bad_value) << "left-handed";
-    EXPECT_EQ(UF_CSYS_create_matrix(turned, &m), 0);
+    ASSERT_EQ(UF_CSYS_create_matrix(turned, &m), 0);
+    double values[9];
+    ASSERT_EQ(UF_CSYS_ask_matrix_values(m, values), 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(values[i], turned[i]) << i;
+    EXPECT_EQ(UF_CSYS_ask_matrix_values(p, values), NX_status_wrong_type);
+    EXPECT_EQ(UF_CSYS_ask_matrix_values(m, nullptr), NX_status_null_argument);
     tag_t csys = NULL_TAG;
     const double origin[3] = {0, 0, 0};
     EXPECT_EQ(UF_CSYS_create_csys(origin, p, &csys), NX_status_wrong_type) << "p is no matrix";

@@ -179,18 +179,12 @@ TEST_F(NxPart, NewSaveAndCloseRefuseWhatTheyCannotDo)
     EXPECT_EQ(std::string(name), path("inch.prt")) << "a failed save as keeps the name";
 }
 
-// The text of a saved one-point part, to be damaged by the cases.
-std::string saved_text(Nx_Test& t, const std::string& file)
-{
-    return quillon_test::read_all(file);
-}
-
 TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
 {
     new_part("good.prt");
     build_example();
     ASSERT_EQ(UF_PART_save(), 0);
-    const std::string good = saved_text(*this, path("good.prt"));
+    const std::string good = quillon_test::read_all(path("good.prt"));
     ASSERT_EQ(UF_PART_close_all(), 0);
     tag_t part = NULL_TAG;
     std::string message;
@@ -209,6 +203,7 @@ TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
         return at == std::string::npos ? std::string("not found: ") + from
                                        : t.replace(at, from.size(), to);
     };
+    using namespace std::string_literals;
     const Case cases[] = {
         {"truncated record", good.substr(0, good.size() - 3), "line 16: a truncated record"},
         {"cut mid-record", good.substr(0, csys_at + 20) + "\n",
@@ -229,6 +224,11 @@ TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
         {"id beyond next", replaced("line id=2", "line id=99"), "line 11: object id out of range"},
         {"attribute twice", replaced("title=\"COUNT\"", "title=\"KIND\""),
          "refused or given twice"},
+        {"a NUL in a title", replaced("title=\"COUNT\"", "title=\"CO\0NT\""s),
+         "line 7: a NUL in an attribute's title or text"},
+        {"a NUL in a text", replaced("value=\"BOLT\"", "value=\"BO\0T\""s),
+         "line 10: a NUL in an attribute's title or text"},
+        {"a NUL in a name", replaced("text=\"P1\"", "text=\"P\0\""s), "line 6: bad name"},
         {"a bad escape", replaced("name of=@1 text=\"P1\"", "name of=@1 text=\"P\\q\""),
          "line 6: bad value"},
         {"not QPRT", replaced("QPRT version=1", "QPRT version=2"), "line 1: not a QPRT 1 file"},
@@ -246,6 +246,11 @@ TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(UF_PART_ask_display_part(), NULL_TAG) << c.what << ": the session keeps nothing";
     }
+    // A name the part-name buffer of UF_PART_ask_part_name could not hold is refused.
+    const std::string long_name(NX_FILE_NAME_MAX + 1, 'a');
+    EXPECT_EQ(nx_load_part_text(good.data(), good.size(), long_name.c_str(), &part, &message),
+              NX_status_bad_value);
+    EXPECT_EQ(UF_PART_ask_display_part(), NULL_TAG);
     {
         std::ofstream f(path("damaged.prt"));
         f << cases[3].text;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -35,6 +37,31 @@ TEST(Library, ARoutineOfALibraryOpenedByItsPathIsCalled)
     EXPECT_EQ(GetProcAddress(library, "no_such_routine_here"), nullptr);
     EXPECT_STRNE(platform_library_error(), "");
     EXPECT_NE(FreeLibrary(library), 0);
+}
+
+// A wide path of characters of two, three and four UTF-8 bytes reaches the loader as UTF-8: the
+// library is found under a folder so named, by its Windows name.
+TEST(Library, AWidePathOutsideAsciiIsOpenedAsUtf8)
+{
+    const std::wstring target = c_library_path();
+    ASSERT_FALSE(target.empty());
+    char pattern[] = "/tmp/quillon_library_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = std::string(pattern) + "/\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E";
+    const std::string link = folder + "/kvn.dll";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(std::string(target.begin(), target.end()).c_str(), link.c_str()), 0);
+    const std::wstring wide =
+        std::wstring(pattern, pattern + std::strlen(pattern)) + L"/\u00E9\u20AC\U0001D11E/kvn.dll";
+    HMODULE library = LoadLibraryW(wide.c_str());
+    EXPECT_NE(library, nullptr) << platform_library_error();
+    if (library != nullptr) {
+        EXPECT_NE(GetProcAddress(library, "strlen"), nullptr);
+        EXPECT_NE(FreeLibrary(library), 0);
+    }
+    unlink(link.c_str());
+    rmdir(folder.c_str());
+    rmdir(pattern);
 }
 
 TEST(Library, FailuresAnswerNull)
