@@ -233,6 +233,36 @@ TEST_F(NxObjects, GeometryIsCheckedAndKeptToTheBit)
     EXPECT_EQ(UF_PS_ask_object_of_ps_tag(1, &ps), NX_status_no_kernel_entity);
 }
 
+TEST_F(NxObjects, ObjectsAreMadeInTheWorkPartTheDisplayPartSets)
+{
+    const tag_t first = new_part("first.prt");
+    const tag_t second = new_part("second.prt");
+    EXPECT_EQ(UF_PART_ask_display_part(), second) << "a new part is the display part";
+    tag_t m = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(identity, &m), 0);
+    ASSERT_EQ(UF_PART_set_display_part(first), 0);
+    EXPECT_EQ(UF_PART_ask_display_part(), first);
+    const tag_t p = point(1, 2, 3);
+    tag_t t = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(first, UF_point_type, &t), 0);
+    EXPECT_EQ(t, p);
+    t = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(second, UF_point_type, &t), 0);
+    EXPECT_EQ(t, NULL_TAG) << "the point is in the work part only";
+    const double origin[3] = {0, 0, 0};
+    tag_t csys = 7;
+    EXPECT_EQ(UF_CSYS_create_csys(origin, m, &csys), NX_status_wrong_type)
+        << "a matrix of another part";
+    EXPECT_EQ(csys, NULL_TAG);
+    t = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(first, UF_coordinate_system_type, &t), 0);
+    EXPECT_EQ(t, NULL_TAG) << "the refused csys was not made";
+    ASSERT_EQ(UF_PART_close(first, 0, 1), 0);
+    EXPECT_EQ(UF_PART_ask_display_part(), NULL_TAG) << "the closed display part leaves none";
+    EXPECT_EQ(UF_OBJ_ask_status(p), NX_OBJ_UNKNOWN);
+    EXPECT_EQ(UF_OBJ_ask_status(m), UF_OBJ_ALIVE) << "the other part's objects stay";
+}
+
 TEST_F(NxObjects, NothingIsMadeWithoutAWorkPart)
 {
     const double xyz[3] = {0, 0, 0};
