@@ -19,6 +19,10 @@ need_file /usr/include/expat.h libexpat1-dev
 need_file /usr/include/opencascade/Standard.hxx libocct-foundation-dev
 need_file /usr/include/opencascade/BRep_Builder.hxx libocct-modeling-data-dev
 need_file /usr/include/opencascade/BRepAlgoAPI_Fuse.hxx libocct-modeling-algorithms-dev
+# Its document and STEP toolkits: the outside reference of the NX stand-in's tests
+# (tests/support/xcaf_reference/).
+need_file /usr/include/opencascade/TDocStd_Document.hxx libocct-ocaf-dev
+need_file /usr/include/opencascade/STEPCAFControl_Writer.hxx libocct-data-exchange-dev
 if [ "$want_fuzz" = fuzz ]; then
   need_cmd clang++ clang
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \

@@ -48,6 +48,11 @@ int kernel_journal_to_file(const char* path); // "-" for stderr, null to stop
 int kernel_journal_in_memory(bool on);
 std::string kernel_journal_text(); // the in-memory journal so far
 void kernel_journal_clear();
+// The one sink: other layers on this session (the NX stand-in) append their call lines here, so
+// that one journal holds every call in order. 0 (nothing written while the journal is off), or
+// KI_no_session.
+int kernel_journal_append(const std::string& line);
+bool kernel_journal_on();
 
 // --- Fault injection. A fault list is entries separated by ';':
 //   NAME=ifail:C@N     the N-th use of NAME (from when the entry was set)
@@ -57,6 +62,7 @@ void kernel_journal_clear();
 //                      PK_BODY_repair_shells answers state (status) S, with
 //                      the offending identifier I for CRTOBY (for CRTSFA, I
 //                      is the ifail answered with the state), making nothing
+//   NAME=text:T@N      (parsed; no kernel call answers a text)
 //   NAME=answer:V@N    ENBYTY answers the body type V, ENENTY the class V,
 //                      PK_SHELL_find_sign
 //                      the shell sign V, whatever the body holds

@@ -285,6 +285,19 @@ void kernel_journal_clear()
     if (the_session) the_session->journal_text.clear();
 }
 
+int kernel_journal_append(const std::string& line)
+{
+    if (!the_session) return KI_no_session;
+    close_interrupted_calls();
+    if (journal_on()) journal_write(line);
+    return 0;
+}
+
+bool kernel_journal_on()
+{
+    return journal_on();
+}
+
 int kernel_inject_faults(const char* text)
 {
     if (!the_session) return KI_no_session;

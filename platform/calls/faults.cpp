@@ -1,4 +1,4 @@
-#include "platform/kernel/core/faults.h"
+#include "platform/calls/faults.h"
 
 #include <cctype>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace kernel {
+namespace calls {
 namespace {
 
 // A whole decimal integer (sign allowed), nothing after it.
@@ -40,12 +40,17 @@ bool parse_fault_tokens(const std::string& text, Fault_Entry* entry)
     return !entry->faults.empty();
 }
 
-// "KIND:VALUE" with KIND ifail, state, faults, signal or answer.
+// "KIND:VALUE" with KIND ifail, state, faults, signal, answer or text.
 bool parse_action(const std::string& text, Fault_Entry* entry)
 {
     const size_t colon = text.find(':');
     if (colon == std::string::npos) return false;
     const std::string kind = text.substr(0, colon), value = text.substr(colon + 1);
+    if (kind == "text") {
+        entry->kind = Fault_Kind::text;
+        entry->text = value;
+        return true;
+    }
     if (kind == "faults") {
         entry->kind = Fault_Kind::faults;
         return parse_fault_tokens(value, entry);
@@ -124,4 +129,4 @@ const Fault_Entry* fire_fault(std::vector<Fault_Entry>* entries, const char* nam
     return fired;
 }
 
-} // namespace kernel
+} // namespace calls

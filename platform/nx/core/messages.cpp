@@ -1,0 +1,54 @@
+// The failure texts: one for each status of nx_tokens.h.
+#include "platform/nx/core/messages.h"
+#include "platform/nx/nx_tokens.h"
+
+#include <cstring>
+
+namespace {
+
+struct Status_Text {
+    int status;
+    const char* text;
+};
+
+constexpr Status_Text status_texts[] = {
+    {UF_ATTR_reserved_title, "The attribute title is reserved"},
+    {UF_ATTR_several_values, "The attribute holds more than one value"},
+    {NX_status_not_initialized, "The NX session is not initialized"},
+    {NX_status_bad_tag, "The tag is not that of an alive object"},
+    {NX_status_null_argument, "A required argument is null"},
+    {NX_status_bad_value, "A value is out of its range"},
+    {NX_status_wrong_type, "The object is not of a type this call takes"},
+    {NX_status_name_too_long, "The name is too long"},
+    {NX_status_no_work_part, "There is no work part"},
+    {NX_status_file_missing, "The part file does not exist or cannot be read"},
+    {NX_status_file_damaged, "The part file is damaged"},
+    {NX_status_file_write, "The part file could not be written"},
+    {NX_status_file_exists, "The part file exists already"},
+    {NX_status_part_loaded, "A part of that name or identity is loaded"},
+    {NX_status_part_modified, "The part is modified"},
+    {NX_status_not_found, "Not found"},
+    {NX_status_no_kernel_entity, "The object has no kernel entity"},
+    {NX_status_bad_fault_list, "The fault list does not parse"},
+    {NX_status_kernel_failed, "The kernel session could not be started"},
+    {NX_status_not_displayable, "The object is not displayable"},
+    {NX_status_tags_exhausted, "No more tags can be given"},
+    {NX_status_bad_index, "The attribute index is neither -3 nor the next of the array"},
+    {NX_status_session_running, "The NX session runs already"},
+    {NX_status_not_part, "The tag is not that of a loaded part"},
+    {NX_status_in_use, "An alive object refers to the object"},
+};
+
+} // namespace
+
+int nx_fail_text(int status, char* message)
+{
+    for (const Status_Text& entry : status_texts) {
+        if (entry.status != status) continue;
+        std::strncpy(message, entry.text, NX_FAIL_MESSAGE_MAX);
+        message[NX_FAIL_MESSAGE_MAX] = '\0';
+        return 0;
+    }
+    message[0] = '\0';
+    return NX_status_not_found;
+}

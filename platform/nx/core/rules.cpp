@@ -1,0 +1,128 @@
+#include "platform/nx/core/rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace nx {
+namespace {
+
+// How far the matrix's rows may be from unit length and from square to each other.
+constexpr double matrix_tolerance = 1e-9;
+
+// Titles the session keeps for itself (ours).
+constexpr const char* reserved_titles[] = {"DB_PART_NAME", "DB_PART_REV", "DB_PART_DESC",
+                                           "DB_PART_TYPE"};
+
+double dot(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+bool valid_attribute_type(int type)
+{
+    return type >= UF_ATTR_integer && type <= UF_ATTR_string;
+}
+
+} // namespace
+
+bool valid_layer(int layer)
+{
+    return layer >= NX_LAYER_MIN && layer <= NX_LAYER_MAX;
+}
+
+bool valid_color(int color)
+{
+    return color >= NX_COLOR_MIN && color <= NX_COLOR_MAX;
+}
+
+bool valid_font(int font)
+{
+    return font >= NX_FONT_MIN && font <= NX_FONT_MAX;
+}
+
+bool valid_width(int width)
+{
+    return (width >= NX_WIDTH_NORMAL && width <= NX_WIDTH_THIN) ||
+           (width >= NX_WIDTH_NUMBERED_MIN && width <= NX_WIDTH_NUMBERED_MAX);
+}
+
+bool valid_blank(int blank)
+{
+    return blank == UF_OBJ_NOT_BLANKED || blank == UF_OBJ_BLANKED;
+}
+
+int check_display(const Display& d)
+{
+    const bool ok = valid_layer(d.layer) && valid_color(d.color) && valid_font(d.font) &&
+                    valid_width(d.width) && valid_blank(d.blank);
+    return ok ? 0 : NX_status_bad_value;
+}
+
+int check_name(const char* name)
+{
+    if (name == nullptr) return NX_status_null_argument;
+    return std::strlen(name) > static_cast<size_t>(NX_OBJ_NAME_MAX) ? NX_status_name_too_long : 0;
+}
+
+bool finite_values(const double* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i])) return false;
+    return true;
+}
+
+bool valid_matrix(const double m[9])
+{
+    if (!finite_values(m, 9)) return false;
+    const double* rows[3] = {m, m + 3, m + 6};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(dot(rows[i], rows[i]) - 1) > matrix_tolerance) return false;
+        if (std::fabs(dot(rows[i], rows[(i + 1) % 3])) > matrix_tolerance) return false;
+    }
+    const double cross[3] = {m[1] * m[5] - m[2] * m[4], m[2] * m[3] - m[0] * m[5],
+                             m[0] * m[4] - m[1] * m[3]};
+    return dot(cross, rows[2]) > 0;
+}
+
+bool valid_line(const double v[6])
+{
+    return finite_values(v, 6) && (v[0] != v[3] || v[1] != v[4] || v[2] != v[5]);
+}
+
+bool reserved_title(const std::string& title)
+{
+    return std::any_of(std::begin(reserved_titles), std::end(reserved_titles),
+                       [&](const char* r) { return title == r; });
+}
+
+int set_attribute(std::vector<Attribute>* attributes, const Attribute& a)
+{
+    if (a.title.empty() || !valid_attribute_type(a.type)) return NX_status_bad_value;
+    // A text with a NUL in it could never be given through a call, only read from a file.
+    if (a.title.find('\0') != std::string::npos || a.text.find('\0') != std::string::npos)
+        return NX_status_bad_value;
+    if (a.title.size() > static_cast<size_t>(NX_ATTR_TITLE_MAX)) return NX_status_name_too_long;
+    if (a.type == UF_ATTR_real && !std::isfinite(a.real)) return NX_status_bad_value;
+    if (reserved_title(a.title)) return UF_ATTR_reserved_title;
+    int single = -1, entries = 0, same = -1;
+    for (size_t i = 0; i < attributes->size(); ++i) {
+        const Attribute& held = (*attributes)[i];
+        if (held.title != a.title) continue;
+        if (held.index == UF_ATTR_NOT_ARRAY)
+            single = static_cast<int>(i);
+        else
+            ++entries;
+        if (held.index == a.index) same = static_cast<int>(i);
+    }
+    if (a.index == UF_ATTR_NOT_ARRAY && entries > 0) return UF_ATTR_several_values;
+    if (a.index != UF_ATTR_NOT_ARRAY && (a.index < 0 || single >= 0 || a.index > entries))
+        return NX_status_bad_index;
+    if (same >= 0)
+        (*attributes)[static_cast<size_t>(same)] = a;
+    else
+        attributes->push_back(a);
+    return 0;
+}
+
+} // namespace nx

@@ -1,0 +1,33 @@
+// The rules every value of the store obeys, shared by the calls that set values and by the part
+// loader, so that a loaded part holds nothing a call would have refused.
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+bool valid_layer(int layer);
+bool valid_color(int color);
+bool valid_font(int font);
+bool valid_width(int width);
+bool valid_blank(int blank);
+// 0, or the status that refuses the display.
+int check_display(const Display& display);
+// 0, NX_status_null_argument or NX_status_name_too_long.
+int check_name(const char* name);
+// Nine finite row-major values, orthonormal and right-handed.
+bool valid_matrix(const double values[9]);
+// Finite start and end points that are not the same point.
+bool valid_line(const double values[6]);
+bool finite_values(const double* values, int count);
+// Sets the attribute as the UF_ATTR calls do: replaces the title's value at the index, or adds
+// it after the others. 0, UF_ATTR_reserved_title, UF_ATTR_several_values, NX_status_bad_index,
+// NX_status_bad_value (title or type) or NX_status_name_too_long (title); a refusal changes
+// nothing.
+int set_attribute(std::vector<Attribute>* attributes, const Attribute& attribute);
+bool reserved_title(const std::string& title);
+
+} // namespace nx

@@ -1,0 +1,33 @@
+// The process-wide NX session behind nx_session.h: the store, the faults, the dialog script path
+// and what nx_start started (so that nx_stop stops only that).
+#pragma once
+
+#include "platform/calls/faults.h"
+#include "platform/nx/core/store.h"
+#include "platform/nx/nx_session.h"
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+struct Session {
+    Nx_Start_Options options;
+    bool started_kernel = false;
+    bool set_journal_file = false;
+    std::vector<calls::Fault_Entry> faults;
+    std::string script_path;
+    std::string last_load_error;
+    Store store;
+};
+
+// Null when no session runs.
+Session* session();
+
+// Counts the sessions of the process (0 before the first), for what the class interface keeps.
+unsigned session_generation();
+
+// Kept for the process, session or not (UF_MISC_set_program_name).
+void set_program_name(const char* name);
+
+} // namespace nx

@@ -1,0 +1,53 @@
+// The one type table.
+#include "platform/nx/nx_types.h"
+
+namespace {
+
+constexpr Nx_Type_Entry type_table[] = {
+    {NX_part_type, NX_subtype_none, "part", false, Nx_Class::part, true},
+    {UF_point_type, NX_subtype_none, "UF_point_type", true, Nx_Class::point, false},
+    {UF_line_type, NX_subtype_none, "UF_line_type", true, Nx_Class::line, false},
+    {UF_circle_type, -1, "UF_circle_type", true, Nx_Class::object, false},
+    {UF_conic_type, -1, "UF_conic_type", true, Nx_Class::object, false},
+    {UF_spline_type, -1, "UF_spline_type", true, Nx_Class::object, false},
+    {UF_pattern_type, -1, "UF_pattern_type", true, Nx_Class::object, false},
+    {UF_layer_category_type, -1, "UF_layer_category_type", false, Nx_Class::object, false},
+    {UF_group_type, -1, "UF_group_type", false, Nx_Class::object, false},
+    {UF_drafting_entity_type, -1, "UF_drafting_entity_type", true, Nx_Class::object, false},
+    {UF_dimension_type, -1, "UF_dimension_type", true, Nx_Class::object, false},
+    {UF_font_table_type, -1, "UF_font_table_type", false, Nx_Class::object, false},
+    {UF_coordinate_system_type, NX_subtype_none, "UF_coordinate_system_type", true,
+     Nx_Class::coordinate_system, false},
+    {UF_plane_type, -1, "UF_plane_type", true, Nx_Class::object, false},
+    {NX_matrix_type, NX_subtype_none, "matrix", false, Nx_Class::matrix, true},
+    {UF_camera_type, -1, "UF_camera_type", false, Nx_Class::object, false},
+    {UF_view_type, -1, "UF_view_type", false, Nx_Class::object, false},
+    {UF_drawing_type, -1, "UF_drawing_type", false, Nx_Class::object, false},
+    {UF_component_type, -1, "UF_component_type", true, Nx_Class::object, false},
+    {UF_reference_set_type, -1, "UF_reference_set_type", false, Nx_Class::object, false},
+    {UF_solid_type, -1, "UF_solid_type", true, Nx_Class::object, false},
+    {UF_sketch_type, -1, "UF_sketch_type", true, Nx_Class::object, false},
+    {UF_faceted_model_type, -1, "UF_faceted_model_type", true, Nx_Class::object, false},
+    {UF_smart_object_type, -1, "UF_smart_object_type", false, Nx_Class::object, false},
+    {UF_tabular_note_type, -1, "UF_tabular_note_type", true, Nx_Class::object, false},
+    {UF_datum_axis_type, -1, "UF_datum_axis_type", true, Nx_Class::object, false},
+    {UF_datum_plane_type, -1, "UF_datum_plane_type", true, Nx_Class::object, false},
+    {UF_section_line_type, -1, "UF_section_line_type", true, Nx_Class::object, false},
+    {UF_feature_type, -1, "UF_feature_type", false, Nx_Class::object, false},
+};
+
+} // namespace
+
+const Nx_Type_Entry* nx_find_type(int type, int subtype)
+{
+    for (const Nx_Type_Entry& entry : type_table)
+        if (entry.type == type && (entry.subtype == -1 || entry.subtype == subtype)) return &entry;
+    return nullptr;
+}
+
+const Nx_Type_Entry* nx_find_type(int type)
+{
+    for (const Nx_Type_Entry& entry : type_table)
+        if (entry.type == type) return &entry;
+    return nullptr;
+}

@@ -1,0 +1,152 @@
+// The class interface over the function interface. The C++ objects the manager hands out are
+// kept per tag for the session that made them and dropped when a new session starts.
+#include "platform/nx/nx_open.h"
+
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/messages.h"
+#include "platform/nx/core/session.h"
+#include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf.h"
+
+#include <map>
+#include <memory>
+
+namespace NXOpen {
+namespace {
+
+struct Kept {
+    unsigned generation = 0;
+    std::map<tag_t, std::unique_ptr<TaggedObject>> objects;
+};
+
+Kept& kept()
+{
+    static Kept k;
+    if (k.generation != nx::session_generation()) {
+        k.objects.clear();
+        k.generation = nx::session_generation();
+    }
+    return k;
+}
+
+std::unique_ptr<TaggedObject> make(tag_t tag, Nx_Class cls)
+{
+    switch (cls) {
+    case Nx_Class::part: return std::make_unique<Part>(tag);
+    case Nx_Class::point: return std::make_unique<Point>(tag);
+    case Nx_Class::line: return std::make_unique<Line>(tag);
+    case Nx_Class::matrix: return std::make_unique<NXMatrix>(tag);
+    case Nx_Class::coordinate_system: return std::make_unique<CoordinateSystem>(tag);
+    default: return std::make_unique<NXObject>(tag);
+    }
+}
+
+// A method's frame: the journal line, and an injected failure thrown as NXException.
+void enter(nx::Call& c)
+{
+    if (!c.proceed()) {
+        const int status = c.status();
+        c.write_line();
+        throw NXException::Create(status);
+    }
+}
+
+void check(int status)
+{
+    if (status != 0) throw NXException::Create(status);
+}
+
+Part* part_object(tag_t tag)
+{
+    return tag == NULL_TAG ? nullptr : dynamic_cast<Part*>(NXObjectManager::Get(tag));
+}
+
+} // namespace
+
+NXException NXException::Create(int error_code)
+{
+    char text[UF_UI_MAX_STRING_BUFSIZE] = {};
+    if (nx_fail_text(error_code, text) != 0)
+        return NXException(error_code, "NX error " + std::to_string(error_code));
+    return NXException(error_code, text);
+}
+
+std::string NXObject::Name() const
+{
+    nx::Call c("NXOpen::NXObject::Name");
+    c.in_tag("object", Tag());
+    enter(c);
+    char name[UF_OBJ_NAME_BUFSIZE] = {};
+    const int status = UF_OBJ_ask_name(Tag(), name);
+    if (status == NX_status_not_found) return std::string();
+    check(c.finish(status));
+    return name;
+}
+
+void NXObject::SetName(const std::string& name)
+{
+    nx::Call c("NXOpen::NXObject::SetName");
+    c.in_tag("object", Tag()).in_text("name", name.c_str());
+    enter(c);
+    check(c.finish(UF_OBJ_set_name(Tag(), name.c_str())));
+}
+
+Part* PartCollection::Work()
+{
+    nx::Call c("NXOpen::PartCollection::Work");
+    enter(c);
+    return part_object(nx::session()->store.work_part);
+}
+
+Part* PartCollection::Display()
+{
+    nx::Call c("NXOpen::PartCollection::Display");
+    enter(c);
+    return part_object(nx::session()->store.display_part);
+}
+
+Session* Session::GetSession()
+{
+    nx::Call c("NXOpen::Session::GetSession");
+    enter(c);
+    static Session the_session;
+    return &the_session;
+}
+
+TaggedObject* NXObjectManager::Get(tag_t tag)
+{
+    nx::Call c("NXOpen::NXObjectManager::Get");
+    c.in_tag("tag", tag);
+    enter(c);
+    if (tag == NULL_TAG) return nullptr;
+    const nx::Object* object = nx::find_object(nx::session()->store, tag);
+    if (object == nullptr) return nullptr;
+    Kept& k = kept();
+    auto& slot = k.objects[tag];
+    if (!slot) {
+        const Nx_Type_Entry* entry = nx_find_type(object->type, object->subtype);
+        slot = make(tag, entry == nullptr ? Nx_Class::object : entry->cls);
+    }
+    return slot.get();
+}
+
+NXObject* Builder::Commit()
+{
+    nx::Call c("NXOpen::Builder::Commit");
+    enter(c);
+    tag_t tag = NULL_TAG;
+    check(c.finish(CommitWork(&tag)));
+    c.out_tag("object", tag);
+    return dynamic_cast<NXObject*>(NXObjectManager::Get(tag));
+}
+
+void Builder::Destroy()
+{
+    {
+        nx::Call c("NXOpen::Builder::Destroy");
+        c.proceed();
+    }
+    delete this;
+}
+
+} // namespace NXOpen

@@ -1,0 +1,54 @@
+// The NX stand-in's session: one per process, on the kernel layer's session (started here unless
+// one runs; only what was started here is stopped). It holds the parts and their objects, the
+// injected faults and the program name; its journal lines go to the kernel layer's one sink, in
+// call order with the kernel's.
+//
+// Environment, read once by nx_start():
+//   QUILLON_NX_JOURNAL  a file the one journal is appended to ("-": standard error)
+//   QUILLON_NX_FAULTS   faults to inject (grammar below)
+//   QUILLON_NX_SCRIPT   the answers the dialogs give (kept for the dialog calls)
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/nx/nx_tokens.h"
+
+struct Nx_Start_Options {
+    bool ignore_environment = false; // tests that must not see a caller's variables
+    bool journal_in_memory = false;  // the journal also kept in memory (nx_journal_text)
+    const char* faults = nullptr;    // a fault list set before the first call (as the variable)
+};
+
+// 0, or a status: NX_status_part_loaded when a session runs, NX_status_bad_fault_list when a
+// fault list does not parse, NX_status_kernel_failed. A failed start keeps nothing.
+int nx_start(const Nx_Start_Options* options);
+int nx_stop(); // closes every part; 0, or NX_status_not_initialized
+bool nx_started();
+
+// --- Faults. A fault list is entries separated by ';':
+//   NAME=ifail:C@N    the N-th use of NAME (counted from when the entry was set) answers C and
+//                     changes nothing; an NXOpen:: method throws NXException with code C
+//   NAME=ifail:C@N+   every use from the N-th on
+//   NAME=answer:V@N   UF_OBJ_ask_status, UF_PART_is_modified, UF_is_initialized answer V;
+//                     UF_PART_ask_units answers the units V; UF_OBJ_ask_type_and_subtype the type V
+//   NAME=text:T@N     UF_get_fail_message, UF_OBJ_ask_name, UF_PART_ask_part_name and
+//                     UF_TAG_ask_handle_of_tag answer the text T
+// 0, or NX_status_bad_fault_list (nothing added).
+int nx_inject_faults(const char* text);
+void nx_clear_faults();
+
+std::string nx_journal_text(); // the in-memory journal (NX and kernel lines)
+void nx_journal_clear();
+const char* nx_program_name(); // as set by UF_MISC_set_program_name, "" before
+const char* nx_script_path();  // QUILLON_NX_SCRIPT as read at the start, "" without
+
+// What the one allocator has handed out and not had back (tests: nothing left).
+std::size_t nx_allocated_count();
+
+// The message of the last part file that did not load: "<file>: line <n>: <what>".
+std::string nx_last_load_error();
+// Loads a part file's text as UF_PART_open loads a file (the fuzz target and tests): 0 and the
+// part, or NX_status_file_damaged with the message; a damaged text adds nothing.
+int nx_load_part_text(const char* text, std::size_t size, const char* file_name, tag_t* part,
+                      std::string* message);

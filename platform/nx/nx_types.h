@@ -1,0 +1,21 @@
+// The one type table of the NX stand-in: every object type and subtype the store knows, whether
+// objects of it are displayable, and the class the class interface gives for it.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+enum class Nx_Class { object, part, point, line, matrix, coordinate_system };
+
+struct Nx_Type_Entry {
+    int type = 0;
+    int subtype = 0; // -1: any subtype of the type
+    const char* name = "";
+    bool displayable = false;
+    Nx_Class cls = Nx_Class::object;
+    bool ours = false; // a number of our own, not one callers name
+};
+
+// The entry of a type and subtype (an entry of subtype -1 matches any), or null.
+const Nx_Type_Entry* nx_find_type(int type, int subtype);
+// The first entry of a type, or null for a type the table does not hold.
+const Nx_Type_Entry* nx_find_type(int type);

@@ -1,0 +1,260 @@
+// UF_OBJ_* and UF_TAG_*: status, type, display, names, deletion and cycling of the store's objects.
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
+#include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+#include <cstring>
+#include <string>
+
+using namespace nx;
+
+namespace {
+
+std::string handle_of(Store& s, const Object& object)
+{
+    const Part* part = find_part(s, object.part);
+    return (part == nullptr ? std::string() : part->file_id) + ":" + std::to_string(object.id);
+}
+
+// The alive, displayable object of the tag, or null with the status.
+Object* displayable(tag_t tag, int* status)
+{
+    Object* object = alive(tag, status);
+    if (object == nullptr) return nullptr;
+    const Nx_Type_Entry* entry = nx_find_type(object->type, object->subtype);
+    if (entry == nullptr || !entry->displayable) {
+        *status = NX_status_not_displayable;
+        return nullptr;
+    }
+    return object;
+}
+
+// One display property set through a check; a refused value changes nothing.
+int set_display(const char* name, const char* label, tag_t tag, int value, bool (*valid)(int),
+                int Display::*field)
+{
+    Call c(name);
+    c.in_tag("object", tag).in(label, value);
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* object = displayable(tag, &status);
+    if (object == nullptr) return c.finish(status);
+    if (!valid(value)) return c.finish(NX_status_bad_value);
+    object->display.*field = value;
+    mark_modified(store(), *object);
+    return c.finish(0);
+}
+
+// Whether an alive object of the part refers to the object (a csys to its matrix): deleting it
+// would leave a part that cannot be saved whole.
+bool referred_to(const Object& object)
+{
+    const Part* part = find_part(store(), object.part);
+    if (part == nullptr) return false;
+    for (tag_t t : part->objects) {
+        const Object* o = alive_object(store(), t);
+        if (o != nullptr && o->reference == object.tag) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+char* UF_TAG_ask_handle_of_tag(tag_t tag)
+{
+    Call c("UF_TAG_ask_handle_of_tag");
+    c.in_tag("object", tag);
+    if (!c.proceed()) return nullptr;
+    // A deleted object is saved with no part: a handle of it would name nothing after a reopen.
+    int status = 0;
+    const Object* object = alive(tag, &status);
+    if (object == nullptr) return c.finish(status), nullptr;
+    std::string handle = handle_of(store(), *object);
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::text)
+        handle = f->text;
+    c.out_text("handle", handle.c_str());
+    return allocate_text(handle);
+}
+
+tag_t UF_TAG_ask_tag_of_handle(const char* handle)
+{
+    Call c("UF_TAG_ask_tag_of_handle");
+    c.in_text("handle", handle);
+    if (!c.proceed()) return NULL_TAG;
+    if (handle == nullptr) return c.finish(NX_status_null_argument), NULL_TAG;
+    for (const auto& [tag, object] : store().objects) {
+        if (object.status != UF_OBJ_ALIVE || handle_of(store(), object) != handle) continue;
+        c.out_tag("object", tag);
+        return tag;
+    }
+    c.finish(NX_status_not_found);
+    return NULL_TAG;
+}
+
+int UF_OBJ_ask_status(tag_t tag)
+{
+    Call c("UF_OBJ_ask_status");
+    c.in_tag("object", tag);
+    if (!c.proceed()) return NX_OBJ_UNKNOWN;
+    const Object* object = find_object(store(), tag);
+    int answer = object == nullptr ? NX_OBJ_UNKNOWN : object->status;
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
+        answer = f->code;
+    c.out("state", answer);
+    return answer;
+}
+
+int UF_OBJ_ask_type_and_subtype(tag_t tag, int* type, int* subtype)
+{
+    Call c("UF_OBJ_ask_type_and_subtype");
+    c.in_tag("object", tag);
+    if (!c.proceed()) return c.status();
+    if (type == nullptr || subtype == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* object = alive(tag, &status);
+    if (object == nullptr) return c.finish(status);
+    *type = object->type;
+    *subtype = object->subtype;
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
+        *type = f->code;
+    c.out("type", *type).out("subtype", *subtype);
+    return c.finish(0);
+}
+
+int UF_OBJ_is_type_displayable(int type, int* is_displayable)
+{
+    Call c("UF_OBJ_is_type_displayable");
+    c.in("type", type);
+    if (!c.proceed()) return c.status();
+    if (is_displayable == nullptr) return c.finish(NX_status_null_argument);
+    const Nx_Type_Entry* entry = nx_find_type(type);
+    if (entry == nullptr) return c.finish(NX_status_bad_value);
+    *is_displayable = entry->displayable ? 1 : 0;
+    c.out("displayable", *is_displayable);
+    return c.finish(0);
+}
+
+int UF_OBJ_ask_display_properties(tag_t tag, UF_OBJ_disp_props_p_t properties)
+{
+    Call c("UF_OBJ_ask_display_properties");
+    c.in_tag("object", tag);
+    if (!c.proceed()) return c.status();
+    if (properties == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* object = displayable(tag, &status);
+    if (object == nullptr) return c.finish(status);
+    const Display& d = object->display;
+    *properties = UF_OBJ_disp_props_t{d.layer, d.color, d.blank, d.width, d.font, 0};
+    c.out("layer", d.layer).out("color", d.color).out("blank", d.blank);
+    c.out("width", d.width).out("font", d.font);
+    return c.finish(0);
+}
+
+int UF_OBJ_set_color(tag_t tag, int color)
+{
+    return set_display("UF_OBJ_set_color", "color", tag, color, valid_color, &Display::color);
+}
+
+int UF_OBJ_set_layer(tag_t tag, int layer)
+{
+    return set_display("UF_OBJ_set_layer", "layer", tag, layer, valid_layer, &Display::layer);
+}
+
+int UF_OBJ_set_blank_status(tag_t tag, int blank)
+{
+    return set_display("UF_OBJ_set_blank_status", "blank_status", tag, blank, valid_blank,
+                       &Display::blank);
+}
+
+int UF_OBJ_set_font(tag_t tag, int font)
+{
+    return set_display("UF_OBJ_set_font", "font", tag, font, valid_font, &Display::font);
+}
+
+int UF_OBJ_set_line_width(tag_t tag, int width)
+{
+    return set_display("UF_OBJ_set_line_width", "width", tag, width, valid_width, &Display::width);
+}
+
+int UF_OBJ_set_name(tag_t tag, const char* name)
+{
+    Call c("UF_OBJ_set_name");
+    c.in_tag("object", tag).in_text("name", name);
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* object = alive(tag, &status);
+    if (object == nullptr) return c.finish(status);
+    // A part's file holds no name of the part: one set here would be lost at the save.
+    if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
+    if (const int refused = check_name(name); refused != 0) return c.finish(refused);
+    object->name = name;
+    mark_modified(store(), *object);
+    return c.finish(0);
+}
+
+int UF_OBJ_ask_name(tag_t tag, char* name)
+{
+    Call c("UF_OBJ_ask_name");
+    c.in_tag("object", tag);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* object = alive(tag, &status);
+    if (object == nullptr) return c.finish(status);
+    std::string text = object->name;
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::text)
+        text = f->text.substr(0, NX_OBJ_NAME_MAX);
+    if (text.empty()) return c.finish(NX_status_not_found);
+    std::memcpy(name, text.c_str(), text.size() + 1);
+    c.out_text("name", name);
+    return c.finish(0);
+}
+
+int UF_OBJ_delete_object(tag_t tag)
+{
+    Call c("UF_OBJ_delete_object");
+    c.in_tag("object", tag);
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* object = alive(tag, &status);
+    if (object == nullptr) return c.finish(status);
+    if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
+    if (referred_to(*object)) return c.finish(NX_status_in_use);
+    object->status = NX_OBJ_DELETED;
+    mark_modified(store(), *object);
+    return c.finish(0);
+}
+
+int UF_OBJ_cycle_objs_in_part(tag_t part_tag, int type, tag_t* object)
+{
+    Call c("UF_OBJ_cycle_objs_in_part");
+    c.in_tag("part", part_tag).in("type", type).in_tag("object", object == nullptr ? 0 : *object);
+    if (!c.proceed()) return c.status();
+    if (object == nullptr) return c.finish(NX_status_null_argument);
+    const Part* part = find_part(store(), part_tag);
+    if (part == nullptr) return c.finish(NX_status_not_part);
+    // From the object's own place, so that a walk over a part is linear in its size.
+    size_t from = 0;
+    if (*object != NULL_TAG) {
+        const Object* start = find_object(store(), *object);
+        if (start == nullptr || start->part != part_tag || start->order >= part->objects.size() ||
+            part->objects[start->order] != *object)
+            return c.finish(NX_status_bad_tag);
+        from = start->order + 1;
+    }
+    tag_t next = NULL_TAG;
+    for (size_t i = from; i < part->objects.size() && next == NULL_TAG; ++i) {
+        const Object* o = find_object(store(), part->objects[i]);
+        if (o != nullptr && o->status == UF_OBJ_ALIVE && o->type == type) next = o->tag;
+    }
+    *object = next;
+    c.out_tag("object", next);
+    return c.finish(0);
+}

@@ -1,0 +1,240 @@
+#include "platform/nx/part/qprt_format.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace nx::qprt {
+namespace {
+
+using F = Field_Type;
+
+const std::vector<Record_Kind> kinds = {
+    {Kind::header, "QPRT", {{"version", F::integer}}},
+    {Kind::part,
+     "part",
+     {{"file_id", F::text},
+      {"units", F::integer},
+      {"tolerance", F::real},
+      {"modified", F::integer},
+      {"next_id", F::integer},
+      {"objects", F::integer}}},
+    {Kind::attribute,
+     "attribute",
+     {{"of", F::reference},
+      {"title", F::text},
+      {"type", F::integer},
+      {"index", F::integer},
+      {"value", F::value}}},
+    {Kind::point, "point", {{"id", F::integer}, {"at", F::reals, 3}}},
+    {Kind::display,
+     "display",
+     {{"of", F::reference},
+      {"layer", F::integer},
+      {"color", F::integer},
+      {"blank", F::integer},
+      {"font", F::integer},
+      {"width", F::integer}}},
+    {Kind::name, "name", {{"of", F::reference}, {"text", F::text}}},
+    {Kind::line, "line", {{"id", F::integer}, {"start", F::reals, 3}, {"end", F::reals, 3}}},
+    {Kind::matrix, "matrix", {{"id", F::integer}, {"values", F::reals, 9}}},
+    {Kind::csys, "csys", {{"id", F::integer}, {"origin", F::reals, 3}, {"matrix", F::reference}}},
+};
+
+std::string format_value(const Field& field, const Value& v)
+{
+    switch (field.type) {
+    case F::integer: return std::to_string(v.integer);
+    case F::real: return format_real(v.reals.empty() ? 0.0 : v.reals[0]);
+    case F::reals: {
+        std::string text;
+        for (size_t i = 0; i < v.reals.size(); ++i)
+            text += (i ? "," : "") + format_real(v.reals[i]);
+        return text;
+    }
+    case F::text: return quote(v.text);
+    case F::reference: return "@" + std::to_string(v.integer);
+    case F::value: return v.text;
+    }
+    return std::string();
+}
+
+bool parse_reals(const std::string& lexeme, int count, std::vector<double>* reals)
+{
+    size_t start = 0;
+    for (int i = 0; i < count; ++i) {
+        const size_t comma = lexeme.find(',', start);
+        const bool last = i == count - 1;
+        if (last != (comma == std::string::npos)) return false;
+        double v = 0;
+        if (!parse_real(lexeme.substr(start, last ? std::string::npos : comma - start), &v))
+            return false;
+        reals->push_back(v);
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool parse_value(const Field& field, const std::string& lexeme, Value* v)
+{
+    switch (field.type) {
+    case F::integer: return parse_int(lexeme, &v->integer);
+    case F::real: return parse_reals(lexeme, 1, &v->reals);
+    case F::reals: return parse_reals(lexeme, field.count, &v->reals);
+    case F::text: return unquote(lexeme, &v->text);
+    case F::reference:
+        return lexeme.size() > 1 && lexeme[0] == '@' && parse_int(lexeme.substr(1), &v->integer) &&
+               v->integer >= 0;
+    case F::value: v->text = lexeme; return !lexeme.empty();
+    }
+    return false;
+}
+
+// The next lexeme from pos: a quoted text (to its closing quote) or a run without blanks.
+bool next_lexeme(const std::string& line, size_t* pos, std::string* lexeme)
+{
+    const size_t start = *pos;
+    if (start < line.size() && line[start] == '"') {
+        size_t i = start + 1;
+        while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+        if (i >= line.size()) return false;
+        *pos = i + 1;
+    } else {
+        *pos = line.find(' ', start);
+        if (*pos == std::string::npos) *pos = line.size();
+    }
+    *lexeme = line.substr(start, *pos - start);
+    return true;
+}
+
+} // namespace
+
+const std::vector<Record_Kind>& record_kinds()
+{
+    return kinds;
+}
+
+const Record_Kind& record_kind(Kind kind)
+{
+    for (const Record_Kind& k : kinds)
+        if (k.kind == kind) return k;
+    return kinds.front();
+}
+
+std::string format_real(double value)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+std::string quote(const std::string& text)
+{
+    std::string q = "\"";
+    for (char ch : text) {
+        if (ch == '\n')
+            q += "\\n";
+        else if (ch == '\r')
+            q += "\\r";
+        else if (ch == '"' || ch == '\\')
+            (q += '\\') += ch;
+        else
+            q += ch;
+    }
+    return q + "\"";
+}
+
+bool unquote(const std::string& lexeme, std::string* text)
+{
+    if (lexeme.size() < 2 || lexeme.front() != '"' || lexeme.back() != '"') return false;
+    text->clear();
+    for (size_t i = 1; i + 1 < lexeme.size(); ++i) {
+        char ch = lexeme[i];
+        if (ch == '"') return false;
+        if (ch == '\\') {
+            if (i + 2 >= lexeme.size()) return false;
+            const char e = lexeme[++i];
+            if (e == 'n')
+                ch = '\n';
+            else if (e == 'r')
+                ch = '\r';
+            else if (e == '"' || e == '\\')
+                ch = e;
+            else
+                return false;
+        }
+        *text += ch;
+    }
+    return true;
+}
+
+bool parse_int(const std::string& lexeme, long long* value)
+{
+    if (lexeme.empty() || lexeme.size() > 20) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(lexeme.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < -2147483648LL || v > 2147483647LL) return false;
+    *value = v;
+    return true;
+}
+
+bool parse_real(const std::string& lexeme, double* value)
+{
+    if (lexeme.empty() || lexeme.size() > 64) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(lexeme.c_str(), &end);
+    if (errno == ERANGE || *end != '\0' || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+std::string format_record(const Record& record)
+{
+    std::string line = record.kind->word;
+    for (size_t i = 0; i < record.kind->fields.size(); ++i) {
+        const Field& field = record.kind->fields[i];
+        line += ' ';
+        line += field.key;
+        line += '=';
+        line += format_value(field, record.values[i]);
+    }
+    return line;
+}
+
+bool parse_record(const std::string& line, Record* record, std::string* error)
+{
+    const size_t blank = line.find(' ');
+    const std::string word = line.substr(0, blank);
+    record->kind = nullptr;
+    for (const Record_Kind& k : kinds)
+        if (word == k.word) record->kind = &k;
+    if (record->kind == nullptr) return *error = "unknown record kind \"" + word + "\"", false;
+    const std::vector<Field>& fields = record->kind->fields;
+    record->values.assign(fields.size(), Value());
+    std::vector<bool> seen(fields.size(), false);
+    size_t pos = blank;
+    while (pos != std::string::npos && pos < line.size()) {
+        if (line[pos] != ' ') return *error = "fields must be separated by one blank", false;
+        const size_t equals = line.find('=', ++pos);
+        if (equals == std::string::npos) return *error = "a field without '='", false;
+        const std::string key = line.substr(pos, equals - pos);
+        size_t f = 0;
+        while (f < fields.size() && key != fields[f].key) ++f;
+        if (f == fields.size()) return *error = "unknown field \"" + key + "\"", false;
+        if (seen[f]) return *error = "field \"" + key + "\" given twice", false;
+        seen[f] = true;
+        pos = equals + 1;
+        std::string lexeme;
+        if (!next_lexeme(line, &pos, &lexeme) ||
+            !parse_value(fields[f], lexeme, &record->values[f]))
+            return *error = "bad value of field \"" + key + "\"", false;
+    }
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (!seen[f]) return *error = std::string("missing field \"") + fields[f].key + "\"", false;
+    return true;
+}
+
+} // namespace nx::qprt

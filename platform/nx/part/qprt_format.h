@@ -1,0 +1,71 @@
+// Our part file, QPRT 1: UTF-8 text, LF line ends (a CR before the LF is dropped), one record a
+// line: the record's kind, then key=value fields separated by blanks. Texts are quoted ("\""
+// and "\\" inside, "\n" and "\r" for line ends), reals written "%.17g", lists of reals joined by
+// ',', references "@id". The records:
+//
+//   QPRT version=1
+//   part file_id="..." units=1 tolerance=0.001 modified=0 next_id=5 objects=4
+//   attribute of=@0 title="T" type=5 index=-3 value="text"     (of=@0: the part)
+//   point id=1 at=1,2,3
+//   display of=@1 layer=10 color=6 blank=0 font=1 width=0
+//   name of=@1 text="P1"
+//   line id=2 start=0,0,0 end=100,0,0
+//   matrix id=3 values=1,0,0,0,1,0,0,0,1
+//   csys id=4 origin=0,0,0 matrix=@3
+//
+// One field-list table per record kind (below) drives both the writer and the loader. Derived
+// data (tags, types, what an object's kind implies) is never stored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nx::qprt {
+
+enum class Field_Type { integer, real, reals, text, reference, value };
+
+struct Field {
+    const char* key;
+    Field_Type type;
+    int count = 1; // reals: how many
+};
+
+enum class Kind { header, part, attribute, point, display, name, line, matrix, csys };
+
+struct Record_Kind {
+    Kind kind;
+    const char* word;
+    std::vector<Field> fields;
+};
+
+const std::vector<Record_Kind>& record_kinds();
+const Record_Kind& record_kind(Kind kind);
+
+// One field's value as read or to be written; which member holds it follows the field type.
+struct Value {
+    long long integer = 0;     // integer, reference
+    std::vector<double> reals; // real (one), reals
+    std::string text;          // text; value: the raw lexeme (a quoted text keeps its quotes)
+};
+
+struct Record {
+    const Record_Kind* kind = nullptr;
+    int line = 0;
+    std::vector<Value> values; // in the order of the kind's fields
+};
+
+// The record as one line, without its line end.
+std::string format_record(const Record& record);
+// Parses one line; false with *error naming what is wrong (the caller adds the line number).
+bool parse_record(const std::string& line, Record* record, std::string* error);
+
+std::string format_real(double value);
+std::string quote(const std::string& text);
+// A quoted lexeme's text; false when it is not one whole quoted text.
+bool unquote(const std::string& lexeme, std::string* text);
+bool parse_int(const std::string& lexeme, long long* value);
+bool parse_real(const std::string& lexeme, double* value);
+
+constexpr int format_version = 1;
+
+} // namespace nx::qprt

@@ -1,0 +1,35 @@
+// Writing a part as QPRT text and loading it back. The loader checks every id, reference, count
+// and number of the whole text before anything is built; a damaged text gives a message naming
+// its line and builds nothing.
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace nx::qprt {
+
+// The part and its alive objects as QPRT text (written as unmodified).
+std::string part_text(Store& store, const Part& part);
+// Writes the text to a new file beside the path and renames it over the path, so a failed save
+// leaves any earlier file whole. 0 or NX_status_file_write.
+int save_text(const std::string& path, const std::string& text);
+
+// A checked part not yet in the store: its objects hold their ids in the file, and a csys's
+// reference holds its matrix's id until commit gives tags.
+struct Loaded {
+    Part part;
+    Attribute_List part_attributes;
+    std::vector<Object> objects;
+};
+
+// 0, or NX_status_file_damaged with "<file>: line <n>: <what>".
+int load_text(const char* text, std::size_t size, const std::string& file_name, Loaded* loaded,
+              std::string* message);
+// Puts a checked part into the store with new tags: 0 and the part's tag, or
+// NX_status_tags_exhausted (nothing kept).
+int commit(Store& store, Loaded& loaded, tag_t* part);
+
+} // namespace nx::qprt

@@ -1,0 +1,287 @@
+// The checked loader: the whole text is parsed and checked into a Loaded part first; only a
+// text with no fault reaches commit, which gives the tags.
+#include "platform/nx/core/rules.h"
+#include "platform/nx/nx_types.h"
+#include "platform/nx/part/qprt_format.h"
+#include "platform/nx/part/qprt_io.h"
+
+#include <cstring>
+#include <map>
+
+namespace nx::qprt {
+namespace {
+
+constexpr size_t file_id_max = 64;
+
+struct Check {
+    Loaded* out = nullptr;
+    std::map<long long, size_t> object_of_id; // id in the file -> index in out->objects
+    std::vector<bool> has_display, has_name;
+    long long objects_announced = 0;
+    std::string error;
+};
+
+bool fail(Check& c, const std::string& what)
+{
+    c.error = what;
+    return false;
+}
+
+const Value& field(const Record& r, const char* key)
+{
+    size_t i = 0;
+    while (std::strcmp(r.kind->fields[i].key, key) != 0) ++i;
+    return r.values[i];
+}
+
+bool valid_file_id(const std::string& id)
+{
+    if (id.empty() || id.size() > file_id_max) return false;
+    for (unsigned char ch : id)
+        if (ch < ' ' || ch == ':' || ch == '"' || ch == '\\') return false;
+    return true;
+}
+
+bool check_part(Check& c, const Record& r, size_t records_left)
+{
+    Part& p = c.out->part;
+    p.file_id = field(r, "file_id").text;
+    const long long units = field(r, "units").integer, modified = field(r, "modified").integer;
+    p.tolerance = field(r, "tolerance").reals[0];
+    const long long next_id = field(r, "next_id").integer;
+    c.objects_announced = field(r, "objects").integer;
+    if (!valid_file_id(p.file_id)) return fail(c, "bad part file id");
+    if (units != UF_PART_METRIC && units != UF_PART_ENGLISH) return fail(c, "bad units");
+    if (!(p.tolerance > 0)) return fail(c, "the tolerance must be above 0");
+    if (modified != 0 && modified != 1) return fail(c, "bad modified flag");
+    if (next_id < 1) return fail(c, "bad next id");
+    if (c.objects_announced < 0 || static_cast<size_t>(c.objects_announced) > records_left)
+        return fail(c, "the object count is beyond the data");
+    p.units = static_cast<int>(units);
+    p.modified = modified != 0;
+    p.next_id = static_cast<int>(next_id);
+    return true;
+}
+
+// The object an of=@id field names; null with the error.
+Object* owner(Check& c, const Record& r, size_t* index)
+{
+    const long long id = field(r, "of").integer;
+    const auto it = c.object_of_id.find(id);
+    if (it == c.object_of_id.end())
+        return fail(c, "@" + std::to_string(id) + " names no object"), nullptr;
+    *index = it->second;
+    return &c.out->objects[it->second];
+}
+
+bool parse_attribute_value(const std::string& lexeme, Attribute* a)
+{
+    long long v = 0;
+    switch (a->type) {
+    case UF_ATTR_integer:
+        return parse_int(lexeme, &v) && ((a->integer = static_cast<int>(v)), true);
+    case UF_ATTR_real: return parse_real(lexeme, &a->real);
+    case UF_ATTR_string: return unquote(lexeme, &a->text);
+    case UF_ATTR_null: return lexeme == "null";
+    case UF_ATTR_time: {
+        const size_t comma = lexeme.find(',');
+        long long d = 0, t = 0;
+        if (comma == std::string::npos || !parse_int(lexeme.substr(0, comma), &d) ||
+            !parse_int(lexeme.substr(comma + 1), &t))
+            return false;
+        a->time[0] = static_cast<int>(d);
+        a->time[1] = static_cast<int>(t);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool check_attribute(Check& c, const Record& r)
+{
+    Attribute a;
+    a.title = field(r, "title").text;
+    a.type = static_cast<int>(field(r, "type").integer);
+    a.index = static_cast<int>(field(r, "index").integer);
+    if (a.type < UF_ATTR_integer || a.type > UF_ATTR_string) return fail(c, "bad attribute type");
+    if (!parse_attribute_value(field(r, "value").text, &a)) return fail(c, "bad attribute value");
+    if (a.title.find('\0') != std::string::npos || a.text.find('\0') != std::string::npos)
+        return fail(c, "a NUL in an attribute's title or text");
+    Attribute_List* list = &c.out->part_attributes;
+    if (field(r, "of").integer != 0) {
+        size_t index = 0;
+        Object* o = owner(c, r, &index);
+        if (o == nullptr) return false;
+        list = &o->attributes;
+    }
+    const size_t before = list->size();
+    if (set_attribute(list, a) != 0 || list->size() == before)
+        return fail(c, "attribute \"" + a.title + "\" refused or given twice");
+    return true;
+}
+
+// A record that makes an object: its id, then its kind's values.
+bool check_geometry(Check& c, const Record& r, int type)
+{
+    const long long id = field(r, "id").integer;
+    if (id < 1 || id >= c.out->part.next_id) return fail(c, "object id out of range");
+    if (c.object_of_id.count(id) != 0) return fail(c, "object id given twice");
+    Object o;
+    o.type = type;
+    o.id = static_cast<int>(id);
+    for (size_t i = 1; i < r.values.size(); ++i)
+        if (r.kind->fields[i].type == Field_Type::reals)
+            o.values.insert(o.values.end(), r.values[i].reals.begin(), r.values[i].reals.end());
+    if (type == UF_line_type && !valid_line(o.values.data())) return fail(c, "a line of no length");
+    if (type == NX_matrix_type && !valid_matrix(o.values.data()))
+        return fail(c, "the matrix is not orthonormal");
+    if (type == UF_coordinate_system_type) {
+        const long long m = field(r, "matrix").integer;
+        const auto it = c.object_of_id.find(m);
+        if (it == c.object_of_id.end() || c.out->objects[it->second].type != NX_matrix_type)
+            return fail(c, "@" + std::to_string(m) + " names no matrix");
+        o.reference = static_cast<tag_t>(m);
+    }
+    c.object_of_id[id] = c.out->objects.size();
+    c.out->objects.push_back(o);
+    c.has_display.push_back(false);
+    c.has_name.push_back(false);
+    return true;
+}
+
+bool check_display_record(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return false;
+    const Nx_Type_Entry* entry = nx_find_type(o->type, o->subtype);
+    if (entry == nullptr || !entry->displayable) return fail(c, "the object is not displayable");
+    if (c.has_display[index]) return fail(c, "a second display of the object");
+    c.has_display[index] = true;
+    const auto get = [&](const char* key) { return static_cast<int>(field(r, key).integer); };
+    o->display = Display{get("layer"), get("color"), get("blank"), get("font"), get("width")};
+    return check_display(o->display) == 0 || fail(c, "a display value out of its range");
+}
+
+bool check_name_record(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return false;
+    if (c.has_name[index]) return fail(c, "a second name of the object");
+    c.has_name[index] = true;
+    o->name = field(r, "text").text;
+    if (o->name.empty() || o->name.find('\0') != std::string::npos) return fail(c, "bad name");
+    return check_name(o->name.c_str()) == 0 || fail(c, "the name is too long");
+}
+
+bool check_record(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::attribute: return check_attribute(c, r);
+    case Kind::point: return check_geometry(c, r, UF_point_type);
+    case Kind::line: return check_geometry(c, r, UF_line_type);
+    case Kind::matrix: return check_geometry(c, r, NX_matrix_type);
+    case Kind::csys: return check_geometry(c, r, UF_coordinate_system_type);
+    case Kind::display: return check_display_record(c, r);
+    case Kind::name: return check_name_record(c, r);
+    default: return fail(c, std::string("a ") + r.kind->word + " record out of place");
+    }
+}
+
+// The lines of the text, each without its line end; false when the last one has none.
+bool split_lines(const char* text, size_t size, std::vector<std::string>* lines, std::string* error)
+{
+    size_t start = 0;
+    while (start < size) {
+        const void* found = std::memchr(text + start, '\n', size - start);
+        if (found == nullptr) return *error = "a truncated record (no line end)", false;
+        const size_t end = static_cast<size_t>(static_cast<const char*>(found) - text);
+        std::string line(text + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines->push_back(std::move(line));
+        start = end + 1;
+    }
+    return true;
+}
+
+// The header and part lines; the line number of a fault in *line.
+bool check_opening(Check& c, const std::vector<std::string>& lines, int* line)
+{
+    Record header, part;
+    *line = 1;
+    if (lines.empty()) return fail(c, "an empty file");
+    if (!parse_record(lines[0], &header, &c.error)) return false;
+    if (header.kind->kind != Kind::header || field(header, "version").integer != format_version)
+        return fail(c, "not a QPRT 1 file");
+    *line = 2;
+    if (lines.size() < 2) return fail(c, "no part record");
+    if (!parse_record(lines[1], &part, &c.error)) return false;
+    if (part.kind->kind != Kind::part) return fail(c, "the second record is not the part");
+    return check_part(c, part, lines.size() - 2);
+}
+
+} // namespace
+
+int load_text(const char* text, size_t size, const std::string& file_name, Loaded* loaded,
+              std::string* message)
+{
+    Check c;
+    c.out = loaded;
+    std::vector<std::string> lines;
+    int line = 0;
+    bool ok = split_lines(text, size, &lines, &c.error);
+    line = static_cast<int>(lines.size()) + 1;
+    if (ok) ok = check_opening(c, lines, &line);
+    long long objects = 0;
+    for (size_t i = 2; ok && i < lines.size(); ++i) {
+        line = static_cast<int>(i) + 1;
+        Record r;
+        ok = !lines[i].empty() || fail(c, "an empty line");
+        ok = ok && parse_record(lines[i], &r, &c.error) && check_record(c, r);
+        if (ok && r.kind->fields[0].key == std::string("id")) ++objects;
+    }
+    if (ok && objects != c.objects_announced) {
+        line = 2;
+        ok = fail(c, "the part announces " + std::to_string(c.objects_announced) +
+                         " objects, the file holds " + std::to_string(objects));
+    }
+    if (ok) return 0;
+    *message = file_name + ": line " + std::to_string(line) + ": " + c.error;
+    *loaded = Loaded();
+    return NX_status_file_damaged;
+}
+
+int commit(Store& store, Loaded& loaded, tag_t* part_tag)
+{
+    const tag_t tag = new_tag();
+    if (tag == NULL_TAG) return NX_status_tags_exhausted;
+    loaded.part.tag = tag;
+    store.parts.push_back(loaded.part);
+    Part& part = store.parts.back();
+    Object& self = store.objects[tag];
+    self.tag = tag;
+    self.type = NX_part_type;
+    self.part = tag;
+    self.attributes = loaded.part_attributes;
+    std::map<int, tag_t> tag_of_id;
+    for (const Object& o : loaded.objects) {
+        const tag_t t = new_tag();
+        if (t == NULL_TAG) {
+            remove_part(store, tag);
+            return NX_status_tags_exhausted;
+        }
+        Object& placed = store.objects[t] = o;
+        placed.tag = t;
+        placed.part = tag;
+        if (o.type == UF_coordinate_system_type)
+            placed.reference = tag_of_id[static_cast<int>(o.reference)];
+        tag_of_id[o.id] = t;
+        placed.order = part.objects.size();
+        part.objects.push_back(t);
+    }
+    *part_tag = tag;
+    return 0;
+}
+
+} // namespace nx::qprt

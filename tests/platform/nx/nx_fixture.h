@@ -1,0 +1,58 @@
+// A session for each test: started without the environment, its journal in memory, with a
+// scratch folder for part files; every part closed and the session stopped after the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "platform/kernel/kernel_session.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/windows/fs.h"
+
+class Nx_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quillon_nx_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        Nx_Start_Options options;
+        options.ignore_environment = true;
+        options.journal_in_memory = true;
+        ASSERT_EQ(nx_start(&options), 0);
+    }
+
+    void TearDown() override
+    {
+        if (nx_started()) {
+            UF_PART_close_all();
+            nx_stop();
+        }
+        if (kernel_started()) kernel_stop();
+        platform_remove_tree(dir_.c_str());
+    }
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    // A new part of the name in the scratch folder, the work part.
+    tag_t new_part(const std::string& name, int units = UF_PART_METRIC)
+    {
+        tag_t part = NULL_TAG;
+        EXPECT_EQ(UF_PART_new(path(name).c_str(), units, &part), 0);
+        return part;
+    }
+
+    tag_t point(double x, double y, double z)
+    {
+        const double p[3] = {x, y, z};
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_point(p, &tag), 0);
+        return tag;
+    }
+
+    std::string dir_;
+};
