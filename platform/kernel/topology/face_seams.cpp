@@ -30,6 +30,8 @@ constexpr double POLE_TOLERANCE = 1e-7;
 constexpr double ISO_TOLERANCE = 1e-9;
 // Places round a pole where the surface is sampled to see that it closes to a point.
 constexpr int POLE_SAMPLES = 4;
+// The surface's speed along a pole gap against its fastest: none at a true pole.
+constexpr double POLE_SPEED = 1e-6;
 
 // Coordinate d (0: u, 1: v) of a (u,v) point or vector.
 double at(const gp_Pnt2d& p, int d)
@@ -478,6 +480,15 @@ gp_Pnt surface_at(const Face_Uv& f, const gp_Pnt2d& uv)
 bool pole_gap(const Face_Uv& f, const gp_Pnt2d& a, const gp_Pnt2d& b)
 {
     if (a.Distance(b) <= UV_JOIN) return false;
+    // A short gap anywhere maps to nearly one point too: at a pole the surface does not move
+    // along the gap at all, where elsewhere it moves as fast one way as the other.
+    const gp_Pnt2d mid((a.XY() + b.XY()) / 2);
+    gp_Pnt at;
+    gp_Vec du, dv;
+    f.surface->D1(mid.X(), mid.Y(), at, du, dv);
+    const gp_Vec2d step(a, b);
+    const gp_Vec along = du * (step.X() / step.Magnitude()) + dv * (step.Y() / step.Magnitude());
+    if (along.Magnitude() > POLE_SPEED * std::max(du.Magnitude(), dv.Magnitude())) return false;
     const gp_Pnt p = surface_at(f, a);
     for (int k = 1; k <= POLE_SAMPLES; ++k) {
         const gp_Pnt2d q = a.Translated(gp_Vec2d(a, b) * (double(k) / POLE_SAMPLES));
