@@ -302,6 +302,70 @@ void bspline_basis_power_form(int p, const double* K, int s, double mid, double 
     for (int i = 0; i < w * w; ++i) C[i] = N[i];
 }
 
+namespace {
+
+constexpr int kKeptMaxDegree = 7;
+constexpr int kKeptForms = 2;
+// half, mid less each left knot, each right knot less mid, and every knot
+// difference the recurrence divides by
+constexpr int kKeptKey = 1 + 2 * kKeptMaxDegree + kKeptMaxDegree * (kKeptMaxDegree + 1) / 2;
+
+struct Kept_Power_Form {
+    int degree = -1, size = 0;
+    double key[kKeptKey] = {};
+    double coef[(kKeptMaxDegree + 1) * (kKeptMaxDegree + 1)] = {};
+};
+
+struct Kept_Power_Forms {
+    Kept_Power_Form form[kKeptForms];
+    int next = 0;
+};
+constinit thread_local Kept_Power_Forms kept_power_forms;
+
+// The values bspline_basis_power_form reads, in a fixed order; their count.
+int power_form_key(int p, const double* K, int s, double mid, double half, double* key)
+{
+    const double* U = K + s + p - 1;
+    int n = 0;
+    key[n++] = half;
+    for (int j = 1; j <= p; ++j) {
+        key[n++] = mid - U[1 - j];
+        key[n++] = U[j] - mid;
+        for (int r = 0; r < j; ++r) key[n++] = U[r + 1] - U[r + 1 - j];
+    }
+    return n;
+}
+
+} // namespace
+
+bool bspline_basis_power_form_if_kept(int p, const double* K, int s, double mid, double half,
+                                      double* C)
+{
+    if (p < 1 || p > kKeptMaxDegree) return false;
+    double key[kKeptKey];
+    const int n = power_form_key(p, K, s, mid, half, key), w = p + 1;
+    for (const Kept_Power_Form& f : kept_power_forms.form)
+        if (f.degree == p && f.size == n && std::memcmp(f.key, key, sizeof(double) * n) == 0) {
+            std::memcpy(C, f.coef, sizeof(double) * (size_t)(w * w));
+            return true;
+        }
+    return false;
+}
+
+void bspline_basis_power_form_kept(int p, const double* K, int s, double mid, double half,
+                                   double* C)
+{
+    if (bspline_basis_power_form_if_kept(p, K, s, mid, half, C)) return;
+    bspline_basis_power_form(p, K, s, mid, half, C);
+    if (p < 1 || p > kKeptMaxDegree) return;
+    Kept_Power_Forms& kept = kept_power_forms;
+    Kept_Power_Form& f = kept.form[kept.next];
+    kept.next = (kept.next + 1) % kKeptForms;
+    f.degree = p;
+    f.size = power_form_key(p, K, s, mid, half, f.key);
+    std::memcpy(f.coef, C, sizeof(double) * (size_t)((p + 1) * (p + 1)));
+}
+
 int rational_curve_derivs_strided(const double* P, int ps, const double* W, int ws, int p,
                                   int rational, int dim, int d, const double* N, int s,
                                   const double* origin, double* out)

@@ -32,6 +32,16 @@ int bspline_basis_derivs_in_span(int degree, const double* knots, double t, int 
 // degrees the evaluators use them for (a local x within about 1 of 0).
 void bspline_basis_power_form(int degree, const double* knots, int span, double mid, double half,
                               double* coef);
+// The same, given again without forming it when the last few forms made (on
+// this thread, up to degree 7) were of the same differences of knots and
+// mid and the same half: the form depends on nothing else, so the bits are
+// those of a fresh one. Spans of evenly spaced knots share one form.
+void bspline_basis_power_form_kept(int degree, const double* knots, int span, double mid,
+                                   double half, double* coef);
+// The kept form alone: true with coef written when one is kept, else false
+// with nothing formed.
+bool bspline_basis_power_form_if_kept(int degree, const double* knots, int span, double mid,
+                                      double half, double* coef);
 
 // Point and derivatives of a (rational) curve from the basis of one span.
 // points: dim doubles per control point (Cartesian); weights read only when

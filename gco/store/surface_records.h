@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/tables/create_modes.h"
 #include "maths/bspline_basis.h"
 #include "maths/vecmath.h"
 
@@ -37,6 +37,7 @@ struct Psurface_Span_Memo {
     int32_t seen_fu, seen_fv; // span of the previous evaluation
     int32_t pu, pv, rational;
     double u_mid, u_scale, v_mid, v_scale;
+    double u_fit, v_fit;       // |u - u_mid| below u_fit lies well inside the span (and v)
     double* coef;              // (pu + 1) (pv + 1) x 4, u power outermost
     const double* const* rows; // the net's rows and the span's first row when made: a net
     const double* first_row;   // given new rows is told apart

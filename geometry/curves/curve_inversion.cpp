@@ -1,13 +1,14 @@
 #include "geometry/curves/curve_inversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "gco/store/gco_header.h"
 #include "geometry/curves/curve_eval.h"
-#include "maths/vecmath.h"
 #include "geometry/splines/conic_eval.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "maths/vecmath.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -202,6 +203,122 @@ bool nearest_from_samples(GCO_Conic* conic, const double* Q, double tol, bool fi
     return found;
 }
 
+// ---- the nearest point of a full ellipse
+
+// Columns of the conic's frame of unit length and at right angles: only then
+// is a distance in the ellipse's own axes the distance in space.
+bool orthonormal_frame(const Mat3& m)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j) {
+            const double s = m.m[0][i] * m.m[0][j] + m.m[1][i] * m.m[1][j] + m.m[2][i] * m.m[2][j];
+            if (!(std::fabs(s - (i == j ? 1.0 : 0.0)) < 1e-12)) return false;
+        }
+    return true;
+}
+
+// Q in the ellipse's own axes: (x, y) from the vertex along the turned major
+// and minor axes, z off its plane.
+struct Ellipse_Point {
+    double x, y, z;
+};
+
+Ellipse_Point ellipse_axes_point(const GCO_Conic* c, const double* Q)
+{
+    const Mat3& m = c->orient;
+    double q[3];
+    for (int i = 0; i < 3; ++i) q[i] = m.m[0][i] * Q[0] + m.m[1][i] * Q[1] + m.m[2][i] * Q[2];
+    const double dx = q[0] - c->vertex.x, dy = q[1] - c->vertex.y;
+    const double ct = std::cos(c->theta), st = std::sin(c->theta);
+    return {ct * dx + st * dy, ct * dy - st * dx, q[2] - c->vertex.z};
+}
+
+// The angle phi in (0, pi/2) of the nearest point (a cos phi, b sin phi) to
+// (X, Y), both positive: the one root there of
+//   g(phi) = (a^2 - b^2) sin cos - a X sin + b Y cos,
+// which falls from b Y at 0 to -a X at pi/2. Newton from the angle of the
+// point scaled to the unit circle, kept inside the bracket of the signs of g
+// (halving it when a step leaves it), until a step moves the point by less
+// than 0.01 tol, as the bracketed iteration stops. false when it does not
+// settle.
+bool quadrant_nearest(double a, double b, double X, double Y, double tol, double* phi)
+{
+    const double k = a * a - b * b, aX = a * X, bY = b * Y;
+    double lo = 0.0, hi = 0.5 * kPi, f = std::atan2(a * Y, b * X);
+    for (int it = 0; it < 100; ++it) {
+        const double s = std::sin(f), c = std::cos(f);
+        const double g = k * s * c - aX * s + bY * c;
+        if (g > 0)
+            lo = f;
+        else
+            hi = f;
+        const double dg = k * (c * c - s * s) - aX * c - bY * s;
+        double next = f - g / dg;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        const double speed = std::sqrt(a * a * s * s + b * b * c * c);
+        if (std::fabs(next - f) * speed < 0.01 * tol) {
+            *phi = next;
+            return true;
+        }
+        f = next;
+    }
+    return false;
+}
+
+// Whether the answer (a ct, b st) of local angle t is no
+// farther from P than the nearest of eight samples a quarter of a right angle
+// apart from the conic's start, as the bracketed iteration requires of its
+// answers.
+bool nearer_than_samples(double a, double b, const Ellipse_Point& P, double s0, double ct,
+                         double st)
+{
+    auto dist = [&](double c, double s) {
+        const double ex = a * c - P.x, ey = b * s - P.y;
+        return std::sqrt(ex * ex + ey * ey + P.z * P.z);
+    };
+    const double d = dist(ct, st);
+    const double h = std::sqrt(0.5);
+    double c = std::cos(s0), s = std::sin(s0), dmin = dist(c, s);
+    for (int k = 1; k < 8; ++k) {
+        const double cn = h * (c - s), sn = h * (c + s);
+        c = cn;
+        s = sn;
+        dmin = std::min(dmin, dist(c, s));
+    }
+    return d <= dmin + 1e-12 * (1.0 + dmin);
+}
+
+// The nearest point of a full ellipse in closed form and a short Newton
+// iteration: false (nothing written) where the bracketed iteration is to
+// answer instead: a part of a turn, a frame that is not orthonormal, Q on or
+// next to an axis (where two nearest points may tie), or no settled root.
+bool full_ellipse_nearest(GCO_Conic* conic, const double* Q, double tol, double* pt, double* t,
+                          double* d)
+{
+    const double a = conic->hmajor, b = conic->hminor, s0 = conic->start_angle;
+    if (!(std::fabs(conic->end_angle - s0 - kTwoPi) < 1e-5) || !(a > 0.0) || !(b > 0.0) ||
+        !orthonormal_frame(conic->orient))
+        return false;
+    const Ellipse_Point P = ellipse_axes_point(conic, Q);
+    const double X = std::fabs(P.x), Y = std::fabs(P.y), near = 1e-9 * (a > b ? a : b);
+    double phi = 0.0;
+    if (!(X > near && Y > near) || !quadrant_nearest(a, b, X, Y, tol, &phi)) return false;
+    // back to the quadrant of Q
+    double tl = phi;
+    if (P.x < 0)
+        tl = P.y < 0 ? kPi + phi : kPi - phi;
+    else if (P.y < 0)
+        tl = kTwoPi - phi;
+    double tt = tl - kTwoPi * std::floor((tl - s0) / kTwoPi);
+    if (tt < s0) tt = s0;
+    const double c = std::cos(phi), s = std::sin(phi);
+    if (!nearer_than_samples(a, b, P, s0, P.x < 0 ? -c : c, P.y < 0 ? -s : s)) return false;
+    if (eval_conic_pts(conic, 1, &tt, 0, pt) != 0) return false;
+    *t = tt;
+    *d = distance3(Q, pt);
+    return true;
+}
+
 // The numeric inversion on ellipses, hyperbolas and parabolas. fixed: the
 // fixed-tolerance variant (with its hyperbola caps, its update rule and the
 // ellipse retry); otherwise the caller-tolerance variant.
@@ -214,6 +331,7 @@ bool nearest_from_samples(GCO_Conic* conic, const double* Q, double tol, bool fi
 int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, double* pt, double* t,
                   double* d)
 {
+    if (conic->type == 'e' && full_ellipse_nearest(conic, Q, tol, pt, t, d)) return 0;
     double p[9], S[54];
     conic_sample_range(conic, fixed, &p[0], &p[8]);
     for (int level = 0; level < 4; ++level) {

@@ -658,15 +658,16 @@ constexpr double kSpanMinWidth = 1e-6;
 struct Curve_Span_Memo {
     const GCO_Pcurve* record = nullptr;
     int span = -1, degree = 0, rational = 0;
-    double window[2 * kSpanMaxDegree];      // the knots the span's basis reads
-    double poles[4 * (kSpanMaxDegree + 1)]; // the span's control points
-    double coef[4 * (kSpanMaxDegree + 1)];  // x^a of (x w, y w, z w, w) at 4 a
+    double window[2 * kSpanMaxDegree] = {};      // the knots the span's basis reads
+    double poles[4 * (kSpanMaxDegree + 1)] = {}; // the span's control points
+    double coef[4 * (kSpanMaxDegree + 1)] = {};  // x^a of (x w, y w, z w, w) at 4 a
     double mid = 0, scale = 0;
     bool held = false;
     const GCO_Pcurve* seen_record = nullptr; // the previous evaluation's
     int seen_span = -1;
 };
-thread_local Curve_Span_Memo curve_span_memo;
+// constant-initialised: no guard is tested on each call
+constinit thread_local Curve_Span_Memo curve_span_memo;
 
 // The 2 p knots that the basis of span s reads.
 void span_window(const KnotSource& ks, int s, double* W)
@@ -682,12 +683,15 @@ bool span_memo_holds(const Curve_Span_Memo& m, const GCO_Pcurve* pc, const KnotS
            std::memcmp(m.poles, pc->points + 4 * s, sizeof(double) * 4 * (size_t)(ks.p + 1)) == 0;
 }
 
+// Makes the memo hold span s: false, with the memo as it was, for a sliver
+// or falling knots, or when kept_only and the basis's power form is not kept
+// from an earlier span (forming it costs more than a recurrence).
 bool build_span_memo(Curve_Span_Memo* m, const GCO_Pcurve* pc, const KnotSource& ks, int s,
-                     int rational, const double* W)
+                     int rational, const double* W, bool kept_only)
 {
     const int p = ks.p;
     const double lo = W[p - 1], hi = W[p];
-    const double half = 0.5 * (hi - lo);
+    const double half = 0.5 * (hi - lo), mid = 0.5 * (lo + hi);
     // a sliver of a span between nearly equal knots keeps to the recurrence
     const double range = ks.K ? ks.K[ks.m - 1] - ks.K[0] : (double)(ks.n - ks.p);
     if (!(half > kSpanMinWidth * range)) return false;
@@ -695,8 +699,12 @@ bool build_span_memo(Curve_Span_Memo* m, const GCO_Pcurve* pc, const KnotSource&
     for (int j = 1; j < 2 * p; ++j)
         if (!(W[j] >= W[j - 1])) return false;
     double M[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1)];
-    m->mid = 0.5 * (lo + hi);
-    bspline_basis_power_form(p, W, 0, m->mid, half, M);
+    if (kept_only) {
+        if (!bspline_basis_power_form_if_kept(p, W, 0, mid, half, M)) return false;
+    } else {
+        bspline_basis_power_form_kept(p, W, 0, mid, half, M);
+    }
+    m->mid = mid;
     std::memcpy(m->window, W, sizeof(double) * 2 * (size_t)p);
     std::memcpy(m->poles, pc->points + 4 * s, sizeof(double) * 4 * (size_t)(p + 1));
     for (int a = 0; a <= p; ++a) {
@@ -730,14 +738,13 @@ bool span_memo_eval(const GCO_Pcurve* pc, const KnotSource& ks, int s, double t,
     double W[2 * kSpanMaxDegree];
     span_window(ks, s, W);
     if (!span_memo_holds(m, pc, ks, s, rational, W)) {
-        // a span becomes a polynomial only when a second call in a row
-        // falls in it: calls spread along the curve keep to the recurrence
+        // a span becomes a polynomial at once when its basis's power form
+        // is kept (evenly spaced knots), else only when a second call in a
+        // row falls in it: calls spread along the curve keep to the recurrence
         const bool again = m.seen_record == pc && m.seen_span == s;
         m.seen_record = pc;
         m.seen_span = s;
-        if (!again) return false;
-        m.held = false;
-        if (!build_span_memo(&m, pc, ks, s, rational, W)) return false;
+        if (!build_span_memo(&m, pc, ks, s, rational, W, !again)) return false;
     }
     const double x = (t - m.mid) * m.scale;
     if (!(std::fabs(x) <= kSpanReach)) return false;

@@ -308,17 +308,24 @@ bool span_held(const GCO_Psurface* ps, const Psurface_Span_Memo* m, int fu, int 
            m->first_row == ps->rows[fv];
 }
 
-// Whether t lies well inside the memo's span of an axis (clear of the knot
-// tolerances of the search, which would find that span and leave t as it
-// is), with the axis due for a new parameter.
-bool axis_fits_memo(const Psurface_Axis& a, double mid, double scale, double t)
+// The reach from the middle of a span within which a parameter lies well
+// inside it: clear of the knot tolerances of the search, which would find
+// that span and leave the parameter as it is.
+double span_fit(const Psurface_Axis& a, double scale)
+{
+    const double margin = kSpanMinWidth * (a.K[a.count - 1] - a.K[0]);
+    return 1.0 / scale - margin;
+}
+
+// Whether t lies within fit of the memo's span middle of an axis, with the
+// axis due for a new parameter.
+bool axis_fits_memo(const Psurface_Axis& a, double mid, double fit, double t)
 {
     if (a.have && !(std::fabs(t - a.last) > a.eps)) return false;
     // on knots that fall somewhere the search may find another interval
     // holding t
     if (a.knots->increasing != 1) return false;
-    const double margin = kSpanMinWidth * (a.K[a.count - 1] - a.K[0]);
-    return std::fabs(t - mid) < 1.0 / scale - margin;
+    return std::fabs(t - mid) < fit;
 }
 
 void axis_take(Psurface_Axis* a, int first, double t)
@@ -336,8 +343,7 @@ bool pair_in_memo(const GCO_Psurface* ps, const Psurface_Span_Memo* m, Psurface_
                   Psurface_Axis* av, double u, double v)
 {
     if (!m || !m->coef || m->fu < 0 || !span_held(ps, m, m->fu, m->fv)) return false;
-    if (!axis_fits_memo(*au, m->u_mid, m->u_scale, u) ||
-        !axis_fits_memo(*av, m->v_mid, m->v_scale, v))
+    if (!axis_fits_memo(*au, m->u_mid, m->u_fit, u) || !axis_fits_memo(*av, m->v_mid, m->v_fit, v))
         return false;
     axis_take(au, m->fu, u);
     axis_take(av, m->fv, v);
@@ -379,8 +385,8 @@ bool build_span(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurface_
     }
     double Mu[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1)];
     double Mv[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1)];
-    bspline_basis_power_form(pu, au.K, au.first, mu, hu, Mu);
-    bspline_basis_power_form(pv, av.K, av.first, mv, hv, Mv);
+    bspline_basis_power_form_kept(pu, au.K, au.first, mu, hu, Mu);
+    bspline_basis_power_form_kept(pv, av.K, av.first, mv, hv, Mv);
     const bool rational = ps->rational != 0;
     // T[j][a] = sum_i Mu[i][a] Q[j][i], then coef[a][b] = sum_j Mv[j][b] T[j][a]
     double T[(kSpanMaxDegree + 1) * (kSpanMaxDegree + 1) * 4];
@@ -411,6 +417,8 @@ bool build_span(const GCO_Psurface* ps, const Psurface_Axis& au, const Psurface_
     m->u_scale = su;
     m->v_mid = mv;
     m->v_scale = sv;
+    m->u_fit = span_fit(au, su);
+    m->v_fit = span_fit(av, sv);
     return true;
 }
 
@@ -614,24 +622,39 @@ int psurface_eval(const GCO_Psurface* ps, int n, const double* uv, bool derivs, 
 
 } // namespace
 
+// The plane's vectors are read once into locals: stores through out could
+// otherwise reach the record, and every pair would read them again.
 int eval_plane_pts(const GCO_Plane* p, int n, const double* uv, double* out)
 {
     if (!p) return -1;
-    for (int k = 0; k < n; ++k)
-        for (int c = 0; c < 3; ++c)
-            out[3 * k + c] = p->org[c] + uv[2 * k] * p->uvec[c] + uv[2 * k + 1] * p->vvec[c];
+    const Vec3 O = p->org, U = p->uvec, V = p->vvec;
+    for (int k = 0; k < n; ++k) {
+        const double u = uv[2 * k], v = uv[2 * k + 1];
+        double* o = out + 3 * k;
+        o[0] = O.x + u * U.x + v * V.x;
+        o[1] = O.y + u * U.y + v * V.y;
+        o[2] = O.z + u * U.z + v * V.z;
+    }
     return 0;
 }
 
 int eval_plane_pts_derivs(const GCO_Plane* p, int n, const double* uv, double* out)
 {
     if (!p) return -1;
-    for (int k = 0; k < n; ++k)
-        for (int c = 0; c < 3; ++c) {
-            out[9 * k + c] = p->org[c] + uv[2 * k] * p->uvec[c] + uv[2 * k + 1] * p->vvec[c];
-            out[9 * k + 3 + c] = p->uvec[c];
-            out[9 * k + 6 + c] = p->vvec[c];
-        }
+    const Vec3 O = p->org, U = p->uvec, V = p->vvec;
+    for (int k = 0; k < n; ++k) {
+        const double u = uv[2 * k], v = uv[2 * k + 1];
+        double* o = out + 9 * k;
+        o[0] = O.x + u * U.x + v * V.x;
+        o[1] = O.y + u * U.y + v * V.y;
+        o[2] = O.z + u * U.z + v * V.z;
+        o[3] = U.x;
+        o[4] = U.y;
+        o[5] = U.z;
+        o[6] = V.x;
+        o[7] = V.y;
+        o[8] = V.z;
+    }
     return 0;
 }
 
@@ -653,12 +676,13 @@ bool same_bits(const Vec3& a, const Vec3& b)
 // and division would otherwise cost more than the pair itself.
 struct Frame_Memo {
     bool set = false;
-    Vec3 A, X, Y;
+    Vec3 A{}, X{}, Y{};
     int result = -1;
     bool angle_set = false; // a cone's angle, with its sine and cosine
     double angle = 0.0, sin_a = 0.0, cos_a = 1.0;
 };
-thread_local Frame_Memo frame_memo;
+// constant-initialised: no guard is tested on each call
+constinit thread_local Frame_Memo frame_memo;
 
 // The sine and cosine of a cone's angle, kept like the frame.
 void cone_angle(double a, double* sin_a, double* cos_a)
@@ -767,43 +791,32 @@ template <bool Derivs>
 
 enum class Analytic { cylinder, cone, sphere, torus };
 
-template <bool Derivs>
-[[gnu::always_inline]] inline void analytic_pairs(Analytic kind, const Frame& f, double R, double r,
-                                                  double a, int n, const double* uv, double* out)
+// The pairs of one kind. The kind and the order are fixed where each entry
+// point is compiled, so that a call of one pair keeps its few values in
+// registers with no choice made at run time.
+template <Analytic K, bool Derivs>
+[[gnu::always_inline]] inline int analytic_eval(const Vec3& C, const Vec3& A, const Vec3& X,
+                                                double R, double r, double a, int n,
+                                                const double* uv, double* out)
 {
+    Frame f;
+    if (!analytic_frame(C, A, X, &f)) return -1;
     const int w = Derivs ? 9 : 3;
-    switch (kind) {
-    case Analytic::cylinder:
+    if constexpr (K == Analytic::cylinder) {
         for (int k = 0; k < n; ++k)
             cylinder_pair<Derivs>(f, R, uv[2 * k], uv[2 * k + 1], out + w * k);
-        break;
-    case Analytic::cone: {
+    } else if constexpr (K == Analytic::cone) {
         double sin_a, cos_a;
         cone_angle(a, &sin_a, &cos_a);
         for (int k = 0; k < n; ++k)
             cone_pair<Derivs>(f, R, sin_a, cos_a, uv[2 * k], uv[2 * k + 1], out + w * k);
-        break;
-    }
-    case Analytic::sphere:
+    } else if constexpr (K == Analytic::sphere) {
         for (int k = 0; k < n; ++k)
             sphere_pair<Derivs>(f, R, uv[2 * k], uv[2 * k + 1], out + w * k);
-        break;
-    case Analytic::torus:
+    } else {
         for (int k = 0; k < n; ++k)
             torus_pair<Derivs>(f, R, r, uv[2 * k], uv[2 * k + 1], out + w * k);
-        break;
     }
-}
-
-int analytic_eval(Analytic kind, const Vec3& C, const Vec3& A, const Vec3& X, double R, double r,
-                  double a, int n, const double* uv, bool derivs, double* out)
-{
-    Frame f;
-    if (!analytic_frame(C, A, X, &f)) return -1;
-    if (derivs)
-        analytic_pairs<true>(kind, f, R, r, a, n, uv, out);
-    else
-        analytic_pairs<false>(kind, f, R, r, a, n, uv, out);
     return 0;
 }
 
@@ -813,14 +826,14 @@ int analytic_eval(Analytic kind, const Vec3& C, const Vec3& A, const Vec3& X, do
     int eval_##name##_pts(const Type* s, int n, const double* uv, double* out)                     \
     {                                                                                              \
         if (!s) return -1;                                                                         \
-        return analytic_eval(kind, s->centre_point, s->centre_vector, s->reference_axis, R, r, a,  \
-                             n, uv, false, out);                                                   \
+        return analytic_eval<kind, false>(s->centre_point, s->centre_vector, s->reference_axis, R, \
+                                          r, a, n, uv, out);                                       \
     }                                                                                              \
     int eval_##name##_pts_derivs(const Type* s, int n, const double* uv, double* out)              \
     {                                                                                              \
         if (!s) return -1;                                                                         \
-        return analytic_eval(kind, s->centre_point, s->centre_vector, s->reference_axis, R, r, a,  \
-                             n, uv, true, out);                                                    \
+        return analytic_eval<kind, true>(s->centre_point, s->centre_vector, s->reference_axis, R,  \
+                                         r, a, n, uv, out);                                        \
     }
 
 QUILLON_ANALYTIC_EVAL(cylinder, GCO_Cylinder, Analytic::cylinder, s->radius, 0.0, 0.0)

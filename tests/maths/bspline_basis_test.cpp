@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -313,6 +314,58 @@ TEST(BsplineBasis, AllOrdersMatchTheDefinition)
         }
     }
     EXPECT_EQ(checked, 4970); // 5 orders of degree + 1 columns, degrees 1 to 7 in turn
+}
+
+// A power form given again is the one a fresh forming gives, to the bit, and
+// only for the same differences of knots and mid and the same half: spans of
+// evenly spaced knots share one; a knot moved by one unit of rounding, another
+// half, another degree or one beyond the kept degrees forms its own.
+TEST(BsplinePowerForm, KeptFormsAreTheFreshOnes)
+{
+    struct Case {
+        const char* name;
+        int degree;
+        std::vector<double> knots; // the 2 p knots the span reads
+        double mid, half;
+    };
+    const double nudged = std::nextafter(4.0, 5.0);
+    const Case cases[] = {
+        {"cubic, span 2..3", 3, {0, 1, 2, 3, 4, 5}, 2.5, 0.5},
+        {"cubic, span 7..8", 3, {5, 6, 7, 8, 9, 10}, 7.5, 0.5},
+        {"cubic, a knot nudged", 3, {0, 1, 2, 3, nudged, 5}, 2.5, 0.5},
+        {"cubic, another half", 3, {0, 2, 4, 6, 8, 10}, 5.0, 1.0},
+        {"quintic", 5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 4.5, 0.5},
+        {"quintic, clamped start", 5, {0, 0, 0, 0, 0, 1, 2, 3, 4, 5}, 0.5, 0.5},
+        {"cubic, span 2..3 again", 3, {0, 1, 2, 3, 4, 5}, 2.5, 0.5},
+        {"degree 8", 8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 7.5, 0.5},
+        {"degree 8 again", 8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 7.5, 0.5},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            const int w = c.degree + 1;
+            std::vector<double> fresh(w * w, -7.0), kept(w * w, -7.0);
+            bspline_basis_power_form(c.degree, c.knots.data(), 0, c.mid, c.half, fresh.data());
+            bspline_basis_power_form_kept(c.degree, c.knots.data(), 0, c.mid, c.half, kept.data());
+            EXPECT_EQ(std::memcmp(fresh.data(), kept.data(), sizeof(double) * w * w), 0) << c.name;
+            // the form is kept now, up to degree 7
+            std::vector<double> again(w * w, -7.0);
+            EXPECT_EQ(bspline_basis_power_form_if_kept(c.degree, c.knots.data(), 0, c.mid, c.half,
+                                                       again.data()),
+                      c.degree <= 7)
+                << c.name;
+            if (c.degree <= 7) {
+                EXPECT_EQ(std::memcmp(fresh.data(), again.data(), sizeof(double) * w * w), 0)
+                    << c.name;
+            } else {
+                for (double x : again) EXPECT_EQ(x, -7.0) << c.name;
+            }
+        }
+    // the nudged knot gives another form than the even one
+    std::vector<double> even(16), nudge(16);
+    const double K0[6] = {0, 1, 2, 3, 4, 5}, K1[6] = {0, 1, 2, 3, nudged, 5};
+    bspline_basis_power_form(3, K0, 0, 2.5, 0.5, even.data());
+    bspline_basis_power_form_kept(3, K1, 0, 2.5, 0.5, nudge.data());
+    EXPECT_NE(std::memcmp(even.data(), nudge.data(), sizeof(double) * 16), 0);
 }
 
 } // namespace

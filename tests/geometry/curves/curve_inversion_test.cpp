@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -25,8 +26,10 @@ TEST(StringInversion, TableOfPoints)
 {
     GCO_String* s = make_string({{0, 0, 0, 10, 0, 0, 10, 10, 0}});
     const StringCase cases[] = {
-        {{5, 1, 0}, 0.5, {5, 0, 0}, 1},     {{-3, 2, 0}, -0.3, {-3, 0, 0}, 2},  // before the start
-        {{12, 5, 0}, 1.5, {10, 5, 0}, 2},   {{13, 13, 0}, 2.3, {10, 13, 0}, 3}, // beyond the end
+        {{5, 1, 0}, 0.5, {5, 0, 0}, 1},
+        {{-3, 2, 0}, -0.3, {-3, 0, 0}, 2}, // before the start
+        {{12, 5, 0}, 1.5, {10, 5, 0}, 2},
+        {{13, 13, 0}, 2.3, {10, 13, 0}, 3}, // beyond the end
         // Outside the corner the corner itself is nearest (the extension of the next segment
         // would give (10,-1), a point off the string at a distance below the true one).
         {{11, -1, 0}, 1.0, {10, 0, 0}, 1.4142135623730951},
@@ -202,6 +205,112 @@ TEST(ConicInversion, EllipseParabolaHyperbola)
     free_conic(&e);
     free_conic(&p);
     free_conic(&h);
+}
+
+// The distance from Q to the nearest point of a whole ellipse: the nearest
+// of 4096 samples, refined by golden sections between its neighbours.
+double nearest_distance_by_sampling(GCO_Conic* c, const double* Q)
+{
+    const int n = 4096;
+    const double s0 = c->start_angle, step = 2 * kPi / n;
+    auto dist = [&](double t) {
+        double P[3];
+        EXPECT_EQ(eval_conic_pts(c, 1, &t, 0, P), 0);
+        return std::sqrt((P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) +
+                         (P[2] - Q[2]) * (P[2] - Q[2]));
+    };
+    int best = 0;
+    double dbest = dist(s0);
+    for (int k = 1; k < n; ++k)
+        if (dist(s0 + k * step) < dbest) dbest = dist(s0 + (best = k) * step);
+    double lo = s0 + (best - 1) * step, hi = s0 + (best + 1) * step;
+    const double g = 0.5 * (std::sqrt(5.0) - 1);
+    for (int it = 0; it < 120; ++it) {
+        const double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        if (dist(x1) < dist(x2))
+            hi = x2;
+        else
+            lo = x1;
+    }
+    return std::min(dbest, dist(0.5 * (lo + hi)));
+}
+
+// Whole ellipses of both axis orders, turned in their plane and set in turned
+// frames, with points inside, outside, off the plane, at the centre and on
+// the axes (where two nearest points tie): every answer is the nearest point,
+// at its own parameter; and the same through the
+// fixed and the caller's tolerance. A frame that is not orthonormal (a scaled
+// one) is answered too.
+TEST(ConicInversion, WholeEllipsesAnswerTheNearestPoint)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> f(0.0, 1.0);
+    struct Axes {
+        double a, b;
+    };
+    const Axes axes[] = {{4, 2}, {1, 3}, {5, 1}, {2, 2}, {3, 0.2}};
+    int compared = 0;
+    for (int c = 0; c < 200; ++c) {
+        const Axes& ax = axes[c % 5];
+        const double v[3] = {4 * f(rng) - 2, 4 * f(rng) - 2, 4 * f(rng) - 2};
+        const double s0 = 12 * f(rng) - 6;
+        GCO_Conic* e = make_conic('e', ax.a, ax.b, s0, s0 + 2 * kPi, v, 2 * kPi * f(rng));
+        // a turned frame from a unit quaternion, and now and then a scaled one
+        double q[4], qn = 0;
+        for (double& x : q) {
+            x = f(rng) - 0.5;
+            qn += x * x;
+        }
+        for (double& x : q) x /= std::sqrt(qn);
+        const double w = q[0], x = q[1], y = q[2], z = q[3];
+        const double R[3][3] = {
+            {1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+            {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+            {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+        const double scale = c % 17 == 0 ? 1.5 : 1.0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) e->orient.m[i][j] = scale * R[i][j];
+        // local points of the ellipse's own axes: random ones, the centre, on the axes
+        const double m = std::max(ax.a, ax.b);
+        std::vector<std::vector<double>> local;
+        for (int k = 0; k < 6; ++k)
+            local.push_back({3 * m * (f(rng) - 0.5), 3 * m * (f(rng) - 0.5), m * (f(rng) - 0.5)});
+        local.push_back({0, 0, 0.3});
+        local.push_back({0.5 * ax.a, 0, 0});
+        local.push_back({0, -2 * m, 0.1});
+        const double ct = std::cos(e->theta), st = std::sin(e->theta);
+        for (const std::vector<double>& L : local) {
+            const double l[3] = {v[0] + L[0] * ct - L[1] * st, v[1] + L[0] * st + L[1] * ct,
+                                 v[2] + L[2]};
+            double Q[3];
+            for (int r = 0; r < 3; ++r)
+                Q[r] =
+                    e->orient.m[r][0] * l[0] + e->orient.m[r][1] * l[1] + e->orient.m[r][2] * l[2];
+            const double want = nearest_distance_by_sampling(e, Q);
+            for (int form = 0; form < 2; ++form) {
+                double pt[3], t = 0, d = 0;
+                ASSERT_EQ(form == 0 ? project_point_to_conic(e, Q, pt, &t, &d)
+                                    : project_point_to_conic_tol(e, Q, 1e-8, pt, &t, &d),
+                          0)
+                    << c;
+                EXPECT_LE(d, want * (1 + 1e-9) + 1e-12) << c << " form " << form;
+                EXPECT_GE(d, want * (1 - 1e-9) - 1e-12) << c << " form " << form;
+                // off the axes of a true frame the parameter is one of the
+                // ellipse's own range (the iteration that answers on the axes
+                // may leave it by whole turns)
+                if (scale == 1.0 && &L - local.data() < 6) {
+                    EXPECT_GE(t, s0) << c;
+                    EXPECT_LE(t, s0 + 2 * kPi) << c;
+                }
+                double P[3];
+                ASSERT_EQ(eval_conic_pts(e, 1, &t, 0, P), 0);
+                for (int r = 0; r < 3; ++r) EXPECT_EQ(pt[r], P[r]) << c;
+                ++compared;
+            }
+        }
+        free_conic(&e);
+    }
+    EXPECT_EQ(compared, 200 * 9 * 2);
 }
 
 TEST(CurveInversionDispatch, UnsupportedKinds)
