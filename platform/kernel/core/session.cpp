@@ -225,7 +225,8 @@ int kernel_set_current_partition(int partition)
 {
     if (!the_session) return KI_no_session;
     close_interrupted_calls();
-    if (partition < 1 || partition > static_cast<int>(the_session->partitions.size()))
+    if (partition < 1 || partition > static_cast<int>(the_session->partitions.size()) ||
+        the_session->partitions[static_cast<size_t>(partition - 1)]->dropped)
         return KI_bad_argument;
     the_session->current = partition - 1;
     return 0;
