@@ -1,0 +1,356 @@
+// Partitions dropped with their part, bodies as transmit text, the parameter box of a face, and
+// the faults and journal lines of the solid calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_solids.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel/kernel_calls.h"
+#include "tests/support/kernel/kernel_solid_calls.h"
+
+using kernel_calls::connected;
+using kernel_calls::fault_count;
+using kernel_calls::tag_list;
+using kernel_solid_calls::face_middle;
+using kernel_solid_calls::he_id_of;
+using kernel_solid_calls::mass_of;
+using kernel_solid_calls::put_he_id;
+
+namespace {
+
+const double x_axis[3] = {1, 0, 0};
+const double y_axis[3] = {0, 1, 0};
+const double z_axis[3] = {0, 0, 1};
+const double origin[3] = {0, 0, 0};
+
+int block_at(double x)
+{
+    const double corner[3] = {x, 0, -0.03}, lengths[3] = {0.01, 0.02, 0.03};
+    int body = 0;
+    EXPECT_EQ(kernel_make_block(corner, x_axis, y_axis, lengths, &body), 0);
+    return body;
+}
+
+bool alive(int tag)
+{
+    int ntypes = 0, types[3] = {0, 0, 0}, ifail = 0;
+    ENENTY(&tag, &ntypes, types, &ifail);
+    return ifail == 0;
+}
+
+using Partitions = Kernel_Test;
+
+TEST_F(Partitions, DroppingAPartitionTakesExactlyItsBodies)
+{
+    int first = 0, second = 0;
+    ASSERT_EQ(kernel_ask_current_partition(&first), 0);
+    const int kept = block_at(0);
+    const int kept_count = kernel_entity_count();
+    ASSERT_EQ(kernel_create_partition(&second), 0);
+    ASSERT_EQ(kernel_set_current_partition(second), 0);
+    const int dropped = block_at(1);
+    const int dropped_face = connected(dropped, KI_class_face)[0];
+    int ifail = 0;
+    ROLSMK(&ifail);
+    ASSERT_EQ(ifail, 0);
+    const int next = kernel_next_tag();
+    EXPECT_EQ(kernel_delete_partition(second), KI_current_partition);
+    EXPECT_TRUE(alive(dropped));
+    ASSERT_EQ(kernel_set_current_partition(first), 0);
+    ASSERT_EQ(kernel_delete_partition(second), 0);
+    EXPECT_EQ(kernel_entity_count(), kept_count);
+    EXPECT_FALSE(alive(dropped));
+    EXPECT_FALSE(alive(dropped_face));
+    EXPECT_TRUE(alive(kept));
+    EXPECT_NEAR(mass_of(kept).volume, 6e-6, 1e-18);
+    int copy = 0;
+    EXPECT_EQ(kernel_copy_body(dropped, &copy), KI_bad_tag);
+    EXPECT_EQ(kernel_set_current_partition(second), KI_bad_argument);
+    EXPECT_EQ(kernel_delete_partition(second), KI_bad_argument);
+    EXPECT_EQ(kernel_delete_partition(0), KI_bad_argument);
+    EXPECT_EQ(kernel_delete_partition(99), KI_bad_argument);
+    EXPECT_GE(kernel_next_tag(), next);
+    const int later = block_at(2);
+    EXPECT_GT(later, dropped_face);
+    EXPECT_GE(later, next) << "a tag is never given twice";
+}
+
+int aborts = 0;
+void abort_kernel(int)
+{
+    int code = KI_abort_operation, ifail = -1;
+    KABORT(&code, &ifail);
+    aborts += ifail == 0;
+}
+
+TEST_F(Partitions, AnInjectedFailureOrAnAbortDropsNothing)
+{
+    int first = 0, second = 0;
+    ASSERT_EQ(kernel_ask_current_partition(&first), 0);
+    ASSERT_EQ(kernel_create_partition(&second), 0);
+    ASSERT_EQ(kernel_set_current_partition(second), 0);
+    const int body = block_at(1);
+    const int count = kernel_entity_count();
+    ASSERT_EQ(kernel_set_current_partition(first), 0);
+    ASSERT_EQ(kernel_inject_faults("kernel_delete_partition=ifail:30@1"), 0);
+    EXPECT_EQ(kernel_delete_partition(second), 30);
+    EXPECT_TRUE(alive(body));
+
+    struct sigaction action = {}, previous = {};
+    action.sa_handler = abort_kernel;
+    sigaction(SIGINT, &action, &previous);
+    const std::string list = "kernel_delete_partition=signal:" + std::to_string(SIGINT) + "@1";
+    ASSERT_EQ(kernel_inject_faults(list.c_str()), 0);
+    EXPECT_EQ(kernel_delete_partition(second), KI_aborted);
+    sigaction(SIGINT, &previous, nullptr);
+    EXPECT_EQ(aborts, 1);
+    ASSERT_TRUE(alive(body));
+    ASSERT_EQ(kernel_set_current_partition(second), 0);
+    EXPECT_EQ(kernel_entity_count(), count);
+    EXPECT_NEAR(mass_of(body).volume, 6e-6, 1e-18);
+}
+
+std::string file_text(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+struct Received {
+    int code = 0;
+    std::vector<int> bodies;
+};
+
+Received receive(const std::string& text)
+{
+    int n = 0, *bodies = nullptr;
+    std::string message;
+    Received r;
+    r.code = kernel_receive_text(text.data(), text.size(), &n, &bodies, &message);
+    if (r.code == 0) r.bodies.assign(bodies, bodies + n);
+    std::free(bodies);
+    return r;
+}
+
+using Transmit_Text = Kernel_Test;
+
+TEST_F(Transmit_Text, TheTextIsTheFileAndComesBackWhole)
+{
+    const int block = block_at(0);
+    int value = 1;
+    for (int cls : {KI_class_face, KI_class_edge})
+        for (int tag : connected(block, cls)) put_he_id(tag, value++);
+    int sphere = 0, cone = 0, cylinder = 0, ifail = 0;
+    const double centre[3] = {0.1, 0.2, 0.3}, r = 0.005, h = 0.02;
+    ASSERT_EQ(kernel_make_sphere(centre, 0.005, &sphere), 0);
+    ASSERT_EQ(kernel_make_cone(origin, z_axis, 0.01, 0.004, 0.02, &cone), 0);
+    CRCYSO(origin, z_axis, &r, &h, &cylinder, &ifail);
+    const std::vector<int> bodies = {block, sphere, cone, cylinder};
+    std::string text;
+    ASSERT_EQ(kernel_transmit_text(4, bodies.data(), &text), 0);
+    char path[] = "/tmp/quillon_transmit_text_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(kernel_transmit(path, 4, bodies.data()), 0);
+    EXPECT_EQ(text, file_text(path)) << "byte for byte";
+    std::remove(path);
+
+    const Received back = receive(text);
+    ASSERT_EQ(back.code, 0);
+    ASSERT_EQ(back.bodies.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        for (int cls : {KI_class_face, KI_class_edge, KI_class_vertex})
+            EXPECT_EQ(connected(back.bodies[i], cls).size(), connected(bodies[i], cls).size());
+        EXPECT_EQ(fault_count(back.bodies[i]), 0);
+        // The same solid; the engine integrates the rebuilt faces by its own steps.
+        const double volume = mass_of(bodies[i]).volume;
+        EXPECT_NEAR(mass_of(back.bodies[i]).volume, volume, 1e-9 * volume);
+    }
+    for (int cls : {KI_class_face, KI_class_edge}) {
+        const std::vector<int> a = connected(block, cls), b = connected(back.bodies[0], cls);
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(he_id_of(b[i]), he_id_of(a[i]));
+    }
+    std::string again;
+    ASSERT_EQ(kernel_transmit_text(4, back.bodies.data(), &again), 0);
+    EXPECT_EQ(again, text) << "every number comes back to the bit";
+}
+
+TEST_F(Transmit_Text, BadArgumentsAndDamagedTextAnswerAnIfailAndAddNothing)
+{
+    const int block = block_at(0);
+    const int face = connected(block, KI_class_face)[0];
+    std::string text = "untouched";
+    const int wrong[] = {face}, none[] = {999999}, good[] = {block};
+    EXPECT_EQ(kernel_transmit_text(1, wrong, &text), KI_wrong_class);
+    EXPECT_EQ(kernel_transmit_text(1, none, &text), KI_bad_tag);
+    EXPECT_EQ(kernel_transmit_text(-1, good, &text), KI_bad_argument);
+    EXPECT_EQ(kernel_transmit_text(1, good, nullptr), KI_bad_argument);
+    EXPECT_EQ(text, "untouched");
+    ASSERT_EQ(kernel_transmit_text(1, good, &text), 0);
+    const int count = kernel_entity_count();
+    for (size_t cut : {size_t(0), size_t(10), text.size() / 2, text.size() - 5}) {
+        EXPECT_EQ(receive(text.substr(0, cut)).code, KI_bad_argument) << cut;
+        EXPECT_EQ(kernel_entity_count(), count);
+    }
+}
+
+using Face_Box = Kernel_Test;
+
+TEST_F(Face_Box, TheMiddleOfTheBoxIsOnTheFace)
+{
+    const double r = 0.005, h = 0.02;
+    int cylinder = 0, ifail = 0;
+    CRCYSO(origin, z_axis, &r, &h, &cylinder, &ifail);
+    ASSERT_EQ(ifail, 0);
+    int lateral = 0;
+    for (int face : connected(cylinder, KI_class_face)) {
+        int surface = 0, sense = 0, type = 0, nt = 0, types[3] = {0, 0, 0};
+        IDSOFF(&face, &surface, &sense, &ifail);
+        ENENTY(&surface, &nt, types, &ifail);
+        type = types[2];
+        if (type == KI_surface_cylinder) lateral = face;
+    }
+    ASSERT_NE(lateral, 0);
+    const auto m = face_middle(lateral);
+    EXPECT_NEAR(std::hypot(m.point[0], m.point[1]), 0.005, 1e-12);
+    EXPECT_NEAR(m.point[2], 0.01, 1e-12);
+
+    // Each face of a block: its middle lies inside the face (off its edges), on the block.
+    const int block = block_at(0);
+    for (int face : connected(block, KI_class_face)) {
+        const auto f = face_middle(face);
+        int on_edges = 0;
+        const double lo[3] = {0, 0, -0.03}, hi[3] = {0.01, 0.02, 0};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(f.point[i], lo[i] - 1e-12);
+            EXPECT_LE(f.point[i], hi[i] + 1e-12);
+            on_edges += std::fabs(f.point[i] - lo[i]) < 1e-12 || std::fabs(f.point[i] - hi[i]) < 1e-12;
+        }
+        EXPECT_EQ(on_edges, 1) << "on its own side only";
+    }
+}
+
+TEST_F(Face_Box, BadTagsAndAnInjectedFailureChangeNothing)
+{
+    const int block = block_at(0);
+    const int face = connected(block, KI_class_face)[0];
+    const int edge = connected(block, KI_class_edge)[0];
+    double box[4] = {7, 7, 7, 7};
+    int ifail = 0, none = 999999;
+    ENPBEN(&edge, box, &ifail);
+    EXPECT_EQ(ifail, KI_wrong_class);
+    ENPBEN(&none, box, &ifail);
+    EXPECT_EQ(ifail, KI_bad_tag);
+    ENPBEN(&face, nullptr, &ifail);
+    EXPECT_EQ(ifail, KI_bad_argument);
+    EXPECT_EQ(box[0], 7);
+    ASSERT_EQ(kernel_inject_faults("ENPBEN=ifail:96@2"), 0);
+    kernel_journal_clear();
+    const int count = kernel_entity_count();
+    double first[4], second[4] = {7, 7, 7, 7}, third[4];
+    ENPBEN(&face, first, &ifail);
+    EXPECT_EQ(ifail, 0);
+    ENPBEN(&face, second, &ifail);
+    EXPECT_EQ(ifail, 96);
+    EXPECT_EQ(second[0], 7);
+    ENPBEN(&face, third, &ifail);
+    EXPECT_EQ(ifail, 0);
+    EXPECT_EQ(kernel_entity_count(), count);
+    const std::string journal = kernel_journal_text();
+    EXPECT_NE(journal.find("ENPBEN(face=" + std::to_string(face) + ") -> box=["),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find("ENPBEN(face=" + std::to_string(face) + ") -> ifail=96 (injected)"),
+              std::string::npos);
+}
+
+using Solid_Faults = Kernel_Test;
+
+TEST_F(Solid_Faults, AnInjectedFailureOfEachCallMakesNothing)
+{
+    const int body = block_at(0), other = block_at(0.005);
+    const double lengths[3] = {1, 1, 1}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, t[3] = {0, 0, 0};
+    int step = 0, ifail = 0, part = 0;
+    const double d = 1;
+    CRETRA(x_axis, &d, &step, &ifail);
+    ASSERT_EQ(kernel_create_partition(&part), 0);
+    const int tools = tag_list({other});
+    struct Case {
+        const char* name;
+        std::function<int()> run;
+    };
+    int out = 0, n = 0;
+    std::string text;
+    const Case cases[] = {
+        {"kernel_make_block", [&] { return kernel_make_block(origin, x_axis, y_axis, lengths, &out); }},
+        {"kernel_make_cone", [&] { return kernel_make_cone(origin, z_axis, 1, 0, 1, &out); }},
+        {"kernel_make_sphere", [&] { return kernel_make_sphere(origin, 1, &out); }},
+        {"kernel_intersect_bodies", [&] { return kernel_intersect_bodies(body, tools, &out, &n); }},
+        {"kernel_make_transform", [&] { return kernel_make_transform(m, t, &out); }},
+        {"kernel_make_reflection", [&] { return kernel_make_reflection(origin, x_axis, &out); }},
+        {"kernel_make_scale", [&] { return kernel_make_scale(origin, 2, &out); }},
+        {"kernel_copy_body", [&] { return kernel_copy_body(body, &out); }},
+        {"kernel_copy_body_transformed", [&] { return kernel_copy_body_transformed(body, step, &out); }},
+        {"kernel_copy_body_repeated", [&] { return kernel_copy_body_repeated(body, step, 2, &out); }},
+        {"kernel_delete_partition", [&] { return kernel_delete_partition(part); }},
+        {"kernel_transmit_text", [&] { return kernel_transmit_text(1, &body, &text); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fault = std::string(c.name) + "=ifail:30@1";
+        ASSERT_EQ(kernel_inject_faults(fault.c_str()), 0);
+        const int count = kernel_entity_count(), next = kernel_next_tag();
+        kernel_journal_clear();
+        EXPECT_EQ(c.run(), 30);
+        EXPECT_EQ(kernel_entity_count(), count);
+        EXPECT_EQ(kernel_next_tag(), next);
+        EXPECT_NE(kernel_journal_text().find(std::string(c.name) + "("), std::string::npos);
+        EXPECT_NE(kernel_journal_text().find("code=30 (injected)"), std::string::npos);
+        kernel_clear_faults();
+        EXPECT_EQ(c.run(), 0) << "the next use works";
+    }
+}
+
+TEST_F(Solid_Faults, JournalLinesHoldInputsAndOutputs)
+{
+    const int body = block_at(0);
+    kernel_journal_clear();
+    int copy = 0, transform = 0, copies = 0;
+    const double p[3] = {0, 0, 0};
+    ASSERT_EQ(kernel_make_reflection(p, x_axis, &transform), 0);
+    ASSERT_EQ(kernel_copy_body_transformed(body, transform, &copy), 0);
+    ASSERT_EQ(kernel_copy_body_repeated(body, transform, 1, &copies), 0);
+    std::string text;
+    ASSERT_EQ(kernel_transmit_text(1, &body, &text), 0);
+    const std::string journal = kernel_journal_text();
+    const std::string want[] = {
+        "kernel_make_reflection(point=[0, 0, 0], normal=[1, 0, 0]) -> transform=" +
+            std::to_string(transform) + " code=0",
+        "kernel_copy_body_transformed(body=" + std::to_string(body) +
+            ", transform=" + std::to_string(transform) + ") -> copy=" + std::to_string(copy) +
+            " code=0",
+        "kernel_copy_body_repeated(body=" + std::to_string(body) + ", transform=" +
+            std::to_string(transform) + ", count=1) -> copies=" + std::to_string(copies),
+        "kernel_transmit_text(bodies=[" + std::to_string(body) + "]) -> size=" +
+            std::to_string(text.size()) + " code=0",
+    };
+    for (const std::string& line : want) EXPECT_NE(journal.find(line), std::string::npos) << line;
+}
+
+} // namespace
