@@ -27,8 +27,8 @@ bool is_similarity(const double m[9], double* scale)
 {
     gp_Vec col[3];
     for (int j = 0; j < 3; ++j) col[j] = gp_Vec(m[j], m[3 + j], m[6 + j]);
-    const double s2 = (col[0].SquareMagnitude() + col[1].SquareMagnitude() +
-                       col[2].SquareMagnitude()) / 3;
+    const double s2 =
+        (col[0].SquareMagnitude() + col[1].SquareMagnitude() + col[2].SquareMagnitude()) / 3;
     if (!(s2 > 1e-20) || !std::isfinite(s2)) return false;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(col[i].SquareMagnitude() - s2) > similarity_tolerance * s2) return false;

@@ -12,7 +12,9 @@ int kernel_intersect_bodies(int target, int tools, int* results, int* nresults)
     c.in("target", target).in("tools", tools);
     if (!c.proceed()) return c.code();
     c.run(
-        [&]() -> int { return run_boolean(target, tools, Boolean_Kind::intersect, results, nresults); },
+        [&]() -> int {
+            return run_boolean(target, tools, Boolean_Kind::intersect, results, nresults);
+        },
         KI_cant_do_intersect);
     c.out("results", *results).out("nresults", *nresults);
     return c.code();

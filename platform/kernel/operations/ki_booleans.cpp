@@ -1,8 +1,8 @@
 // Booleans: UNIBYS SUBBYS, and the run behind kernel_intersect_bodies.
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
-#include "platform/kernel/operations/booleans.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/operations/booleans.h"
 #include "platform/kernel/operations/results.h"
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -142,8 +142,8 @@ int kernel::run_boolean(int target, int tools, Boolean_Kind kind, int* results, 
 
 namespace {
 
-void boolean_call(const char* name, Boolean_Kind kind, const int* target, const int* tools, int* results,
-                  int* nresults, int* ifail)
+void boolean_call(const char* name, Boolean_Kind kind, const int* target, const int* tools,
+                  int* results, int* nresults, int* ifail)
 {
     Call c(name, ifail);
     if (!c.check(target, tools, results, nresults)) return;

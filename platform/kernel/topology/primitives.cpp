@@ -46,8 +46,8 @@ int make_cone(const double base[3], const double axis[3], double r1, double r2, 
               int* body)
 {
     gp_Dir d;
-    if (!all_finite(base, 3) || !all_finite(axis, 3) || !std::isfinite(r1) ||
-        !std::isfinite(r2) || !std::isfinite(height))
+    if (!all_finite(base, 3) || !all_finite(axis, 3) || !std::isfinite(r1) || !std::isfinite(r2) ||
+        !std::isfinite(height))
         return KI_bad_argument;
     if (!in_model_space(base)) return KI_bad_position;
     if (!to_dir(axis, &d)) return KI_invalid_geometry;

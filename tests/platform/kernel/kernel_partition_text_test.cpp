@@ -240,7 +240,8 @@ TEST_F(Face_Box, TheMiddleOfTheBoxIsOnTheFace)
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(f.point[i], lo[i] - 1e-12);
             EXPECT_LE(f.point[i], hi[i] + 1e-12);
-            on_edges += std::fabs(f.point[i] - lo[i]) < 1e-12 || std::fabs(f.point[i] - hi[i]) < 1e-12;
+            on_edges +=
+                std::fabs(f.point[i] - lo[i]) < 1e-12 || std::fabs(f.point[i] - hi[i]) < 1e-12;
         }
         EXPECT_EQ(on_edges, 1) << "on its own side only";
     }
@@ -273,8 +274,7 @@ TEST_F(Face_Box, BadTagsAndAnInjectedFailureChangeNothing)
     EXPECT_EQ(ifail, 0);
     EXPECT_EQ(kernel_entity_count(), count);
     const std::string journal = kernel_journal_text();
-    EXPECT_NE(journal.find("ENPBEN(face=" + std::to_string(face) + ") -> box=["),
-              std::string::npos)
+    EXPECT_NE(journal.find("ENPBEN(face=" + std::to_string(face) + ") -> box=["), std::string::npos)
         << journal;
     EXPECT_NE(journal.find("ENPBEN(face=" + std::to_string(face) + ") -> ifail=96 (injected)"),
               std::string::npos);
@@ -298,7 +298,8 @@ TEST_F(Solid_Faults, AnInjectedFailureOfEachCallMakesNothing)
     int out = 0, n = 0;
     std::string text;
     const Case cases[] = {
-        {"kernel_make_block", [&] { return kernel_make_block(origin, x_axis, y_axis, lengths, &out); }},
+        {"kernel_make_block",
+         [&] { return kernel_make_block(origin, x_axis, y_axis, lengths, &out); }},
         {"kernel_make_cone", [&] { return kernel_make_cone(origin, z_axis, 1, 0, 1, &out); }},
         {"kernel_make_sphere", [&] { return kernel_make_sphere(origin, 1, &out); }},
         {"kernel_intersect_bodies", [&] { return kernel_intersect_bodies(body, tools, &out, &n); }},
@@ -306,8 +307,10 @@ TEST_F(Solid_Faults, AnInjectedFailureOfEachCallMakesNothing)
         {"kernel_make_reflection", [&] { return kernel_make_reflection(origin, x_axis, &out); }},
         {"kernel_make_scale", [&] { return kernel_make_scale(origin, 2, &out); }},
         {"kernel_copy_body", [&] { return kernel_copy_body(body, &out); }},
-        {"kernel_copy_body_transformed", [&] { return kernel_copy_body_transformed(body, step, &out); }},
-        {"kernel_copy_body_repeated", [&] { return kernel_copy_body_repeated(body, step, 2, &out); }},
+        {"kernel_copy_body_transformed",
+         [&] { return kernel_copy_body_transformed(body, step, &out); }},
+        {"kernel_copy_body_repeated",
+         [&] { return kernel_copy_body_repeated(body, step, 2, &out); }},
         {"kernel_delete_partition", [&] { return kernel_delete_partition(part); }},
         {"kernel_transmit_text", [&] { return kernel_transmit_text(1, &body, &text); }},
     };
@@ -342,13 +345,12 @@ TEST_F(Solid_Faults, JournalLinesHoldInputsAndOutputs)
     const std::string want[] = {
         "kernel_make_reflection(point=[0, 0, 0], normal=[1, 0, 0]) -> transform=" +
             std::to_string(transform) + " code=0",
-        "kernel_copy_body_transformed(body=" + std::to_string(body) +
-            ", transform=" + std::to_string(transform) + ") -> copy=" + std::to_string(copy) +
-            " code=0",
+        "kernel_copy_body_transformed(body=" + std::to_string(body) + ", transform=" +
+            std::to_string(transform) + ") -> copy=" + std::to_string(copy) + " code=0",
         "kernel_copy_body_repeated(body=" + std::to_string(body) + ", transform=" +
             std::to_string(transform) + ", count=1) -> copies=" + std::to_string(copies),
-        "kernel_transmit_text(bodies=[" + std::to_string(body) + "]) -> size=" +
-            std::to_string(text.size()) + " code=0",
+        "kernel_transmit_text(bodies=[" + std::to_string(body) +
+            "]) -> size=" + std::to_string(text.size()) + " code=0",
     };
     for (const std::string& line : want) EXPECT_NE(journal.find(line), std::string::npos) << line;
 }

@@ -188,8 +188,7 @@ TEST_F(Primitives, TheSphereHasItsExactVolumeAndAreaAlsoAfterATransmitText)
     ASSERT_EQ(kernel_transmit_text(1, bodies, &text), 0);
     int n = 0, *received = nullptr;
     std::string message;
-    ASSERT_EQ(kernel_receive_text(text.data(), text.size(), &n, &received, &message), 0)
-        << message;
+    ASSERT_EQ(kernel_receive_text(text.data(), text.size(), &n, &received, &message), 0) << message;
     ASSERT_EQ(n, 1);
     bodies[1] = received[0];
     std::free(received);
