@@ -17,6 +17,7 @@
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/kernel/kernel_solid_calls.h"
 
@@ -260,6 +261,14 @@ TEST_F(Face_Box, BadTagsAndAnInjectedFailureChangeNothing)
     EXPECT_EQ(ifail, KI_bad_tag);
     ENPBEN(&face, nullptr, &ifail);
     EXPECT_EQ(ifail, KI_bad_argument);
+    EXPECT_EQ(box[0], 7);
+    // A face of a body whose faces were never given surfaces.
+    const kernel_bodies::Polyhedron cube = kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1);
+    const kernel_bodies::Built bare =
+        kernel_bodies::run_crtoby(kernel_bodies::table_of(cube), KI_crtoby_solid);
+    ASSERT_FALSE(bare.faces.empty());
+    ENPBEN(&bare.faces[0], box, &ifail);
+    EXPECT_EQ(ifail, KI_missing_geom);
     EXPECT_EQ(box[0], 7);
     ASSERT_EQ(kernel_inject_faults("ENPBEN=ifail:96@2"), 0);
     kernel_journal_clear();
