@@ -50,9 +50,11 @@ using Intersection = Kernel_Test;
 TEST_F(Intersection, OverlappingCubesLeaveTheirCommonPartInTheTarget)
 {
     const int target = block(0, 0, 0, 1, 1, 1), tool = block(0.5, 0, 0, 1, 1, 1);
-    const int face = face_at_x(target, 1);
+    const int face = face_at_x(target, 1), tool_face = face_at_x(tool, 0.5);
     ASSERT_NE(face, 0);
+    ASSERT_NE(tool_face, 0);
     put_he_id(face, 4711);
+    put_he_id(tool_face, 815);
     int results = 0, n = 0;
     ASSERT_EQ(kernel_intersect_bodies(target, tag_list({tool}), &results, &n), 0);
     ASSERT_EQ(n, 1);
@@ -66,6 +68,10 @@ TEST_F(Intersection, OverlappingCubesLeaveTheirCommonPartInTheTarget)
     const int result_face = face_at_x(target, 1);
     ASSERT_NE(result_face, 0);
     EXPECT_EQ(he_id_of(result_face), 4711);
+    // The result's face x = 0.5 is the tool's: its attribute comes with it.
+    const int from_tool = face_at_x(target, 0.5);
+    ASSERT_NE(from_tool, 0);
+    EXPECT_EQ(he_id_of(from_tool), 815);
 }
 
 TEST_F(Intersection, TwoToolsLeaveWhatTheTargetSharesWithThem)
@@ -75,8 +81,15 @@ TEST_F(Intersection, TwoToolsLeaveWhatTheTargetSharesWithThem)
     const int a = block(0.1, -1, -1, 0.2, 3, 3), b = block(0.6, -1, -1, 0.3, 3, 3);
     int results = 0, n = 0;
     ASSERT_EQ(kernel_intersect_bodies(target, tag_list({a, b}), &results, &n), 0);
+    const std::vector<int> made = tags_of(results);
+    ASSERT_EQ(made.size(), 2u) << "two pieces apart";
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(made[0], target) << "the target keeps its tag, first";
     double total = 0;
-    for (int body : tags_of(results)) total += mass_of(body).volume;
+    for (int body : made) {
+        total += mass_of(body).volume;
+        EXPECT_EQ(fault_count(body), 0);
+    }
     EXPECT_NEAR(total, 0.5, 1e-12);
     EXPECT_FALSE(alive(a));
     EXPECT_FALSE(alive(b));

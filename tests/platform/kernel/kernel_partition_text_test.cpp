@@ -147,6 +147,25 @@ Received receive(const std::string& text)
     return r;
 }
 
+// The two texts word for word, where numbers are equal as numbers: a frame rebuilt from its
+// directions may give -0 for 0.
+bool same_numbers(const std::string& a, const std::string& b)
+{
+    std::istringstream in_a(a), in_b(b);
+    std::string x, y;
+    while (in_a >> x) {
+        if (!(in_b >> y)) return false;
+        if (x == y) continue;
+        char *end_x = nullptr, *end_y = nullptr;
+        const double u = std::strtod(x.c_str(), &end_x), v = std::strtod(y.c_str(), &end_y);
+        if (*end_x != 0 || *end_y != 0 || u != v) {
+            ADD_FAILURE() << x << " against " << y;
+            return false;
+        }
+    }
+    return !(in_b >> y);
+}
+
 using Transmit_Text = Kernel_Test;
 
 TEST_F(Transmit_Text, TheTextIsTheFileAndComesBackWhole)
@@ -160,21 +179,26 @@ TEST_F(Transmit_Text, TheTextIsTheFileAndComesBackWhole)
     ASSERT_EQ(kernel_make_sphere(centre, 0.005, &sphere), 0);
     ASSERT_EQ(kernel_make_cone(origin, z_axis, 0.01, 0.004, 0.02, &cone), 0);
     CRCYSO(origin, z_axis, &r, &h, &cylinder, &ifail);
-    const std::vector<int> bodies = {block, sphere, cone, cylinder};
+    // A reflected copy: its faces turned, its attributes those of the block.
+    int mirror = 0, mirrored = 0;
+    ASSERT_EQ(kernel_make_reflection(origin, x_axis, &mirror), 0);
+    ASSERT_EQ(kernel_copy_body_transformed(block, mirror, &mirrored), 0);
+    const std::vector<int> bodies = {block, sphere, cone, cylinder, mirrored};
+    const int count = static_cast<int>(bodies.size());
     std::string text;
-    ASSERT_EQ(kernel_transmit_text(4, bodies.data(), &text), 0);
+    ASSERT_EQ(kernel_transmit_text(count, bodies.data(), &text), 0);
     char path[] = "/tmp/quillon_transmit_text_XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
-    ASSERT_EQ(kernel_transmit(path, 4, bodies.data()), 0);
+    ASSERT_EQ(kernel_transmit(path, count, bodies.data()), 0);
     EXPECT_EQ(text, file_text(path)) << "byte for byte";
     std::remove(path);
 
     const Received back = receive(text);
     ASSERT_EQ(back.code, 0);
-    ASSERT_EQ(back.bodies.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(back.bodies.size(), bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(i);
         for (int cls : {KI_class_face, KI_class_edge, KI_class_vertex})
             EXPECT_EQ(connected(back.bodies[i], cls).size(), connected(bodies[i], cls).size());
@@ -183,13 +207,20 @@ TEST_F(Transmit_Text, TheTextIsTheFileAndComesBackWhole)
         const double volume = mass_of(bodies[i]).volume;
         EXPECT_NEAR(mass_of(back.bodies[i]).volume, volume, 1e-9 * volume);
     }
-    for (int cls : {KI_class_face, KI_class_edge}) {
-        const std::vector<int> a = connected(block, cls), b = connected(back.bodies[0], cls);
-        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(he_id_of(b[i]), he_id_of(a[i]));
-    }
+    for (size_t i : {size_t(0), bodies.size() - 1})
+        for (int cls : {KI_class_face, KI_class_edge}) {
+            const std::vector<int> a = connected(bodies[i], cls);
+            const std::vector<int> b = connected(back.bodies[i], cls);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k) {
+                EXPECT_GT(he_id_of(a[k]), 0);
+                EXPECT_EQ(he_id_of(b[k]), he_id_of(a[k]));
+            }
+        }
+    EXPECT_NEAR(mass_of(back.bodies.back()).centre[0], -0.005, 1e-12);
     std::string again;
-    ASSERT_EQ(kernel_transmit_text(4, back.bodies.data(), &again), 0);
-    EXPECT_EQ(again, text) << "every number comes back to the bit";
+    ASSERT_EQ(kernel_transmit_text(count, back.bodies.data(), &again), 0);
+    EXPECT_TRUE(same_numbers(again, text)) << "every number comes back to the bit";
 }
 
 TEST_F(Transmit_Text, BadArgumentsAndDamagedTextAnswerAnIfailAndAddNothing)
@@ -245,6 +276,53 @@ TEST_F(Face_Box, TheMiddleOfTheBoxIsOnTheFace)
                 std::fabs(f.point[i] - lo[i]) < 1e-12 || std::fabs(f.point[i] - hi[i]) < 1e-12;
         }
         EXPECT_EQ(on_edges, 1) << "on its own side only";
+    }
+}
+
+TEST_F(Face_Box, TheMiddlesOfASpheresAConesAndAReflectedBlocksFacesAreOnThem)
+{
+    const double r = 0.005, h = 0.02;
+    int sphere = 0, cone = 0, mirror = 0, mirrored = 0;
+    ASSERT_EQ(kernel_make_sphere(origin, r, &sphere), 0);
+    for (int face : connected(sphere, KI_class_face)) {
+        const auto m = face_middle(face);
+        EXPECT_NEAR(std::hypot(m.point[0], m.point[1], m.point[2]), r, 1e-12);
+    }
+    // A cone to its apex: the middle of its side is on the side, of its base inside the base.
+    ASSERT_EQ(kernel_make_cone(origin, z_axis, 2 * r, 0, h, &cone), 0);
+    int sides = 0;
+    for (int face : connected(cone, KI_class_face)) {
+        const auto m = face_middle(face);
+        const double radial = std::hypot(m.point[0], m.point[1]);
+        if (std::fabs(m.point[2]) < 1e-12) {
+            EXPECT_LT(radial, 2 * r);
+            continue;
+        }
+        ++sides;
+        EXPECT_GT(m.point[2], 0);
+        EXPECT_LT(m.point[2], h);
+        EXPECT_NEAR(radial, 2 * r * (1 - m.point[2] / h), 1e-12);
+    }
+    EXPECT_EQ(sides, 1);
+    // The block reflected in x = 0 lies at -0.01 <= x <= 0: each middle on one side of it only.
+    ASSERT_EQ(kernel_make_reflection(origin, x_axis, &mirror), 0);
+    ASSERT_EQ(kernel_copy_body_transformed(block_at(0), mirror, &mirrored), 0);
+    const double lo[3] = {-0.01, 0, -0.03}, hi[3] = {0, 0.02, 0};
+    for (int face : connected(mirrored, KI_class_face)) {
+        const auto m = face_middle(face);
+        int on_sides = 0;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(m.point[i], lo[i] - 1e-12);
+            EXPECT_LE(m.point[i], hi[i] + 1e-12);
+            on_sides +=
+                std::fabs(m.point[i] - lo[i]) < 1e-12 || std::fabs(m.point[i] - hi[i]) < 1e-12;
+        }
+        EXPECT_EQ(on_sides, 1);
+        // The face's normal, turned by its sense, points out of the block.
+        const double centre[3] = {-0.005, 0.01, -0.015}, turn = m.sense == 1 ? -1 : 1;
+        double outwards = 0;
+        for (int i = 0; i < 3; ++i) outwards += turn * m.normal[i] * (m.point[i] - centre[i]);
+        EXPECT_GT(outwards, 0);
     }
 }
 

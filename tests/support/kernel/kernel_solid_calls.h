@@ -54,9 +54,11 @@ inline int he_id_of(int entity)
     return ifail == 0 ? value : -1;
 }
 
-// The surface point at the middle of the face's parameter box, and the surface normal there.
+// The surface point at the middle of the face's parameter box, the surface normal there, and
+// the face's sense against its surface (1 reversed).
 struct Face_Middle {
     std::array<double, 3> point{}, normal{};
+    int sense = 0;
 };
 
 inline Face_Middle face_middle(int face)
@@ -68,6 +70,7 @@ inline Face_Middle face_middle(int face)
     EXPECT_EQ(ifail, 0);
     IDSOFF(&face, &surface, &sense, &ifail);
     EXPECT_EQ(ifail, 0);
+    out.sense = sense;
     const double u = (box[0] + box[1]) / 2, v = (box[2] + box[3]) / 2;
     ENPOPS(&surface, &u, &v, &zero, &zero, &one, out.point.data(), out.normal.data(), &ifail);
     EXPECT_EQ(ifail, 0);
