@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/kernel_ki.h"
@@ -158,6 +159,9 @@ protected:
             std::sort(want.begin(), want.end());
             std::sort(got.begin(), got.end());
             EXPECT_EQ(got, want) << "class " << cls;
+            ASSERT_FALSE(want.empty());
+            EXPECT_GE(want.front(), 100) << "the original keeps its own values";
+            EXPECT_EQ(std::adjacent_find(want.begin(), want.end()), want.end());
         }
     }
     void expect_original_unchanged()
@@ -332,6 +336,9 @@ TEST_F(Copies, ApptraMovesABodyInPlaceByAnyOfThem)
     const double twice[9] = {2, 0, 0, 0, 2, 0, 0, 0, 2}, none[3] = {0, 0, 0};
     const double mirror_z[9] = {1, 0, 0, 0, 1, 0, 0, 0, -1};
     const std::vector<int> faces = connected(original, KI_class_face);
+    std::vector<std::pair<int, int>> values; // each face's, edge's and vertex's tag and value
+    for (int cls : {KI_class_face, KI_class_edge, KI_class_vertex})
+        for (int tag : connected(original, cls)) values.emplace_back(tag, he_id_of(tag));
     for (const double* m : {twice, mirror_z}) {
         const int t = transform(m, none);
         int ifail = 0;
@@ -343,6 +350,7 @@ TEST_F(Copies, ApptraMovesABodyInPlaceByAnyOfThem)
     const auto m = mass_of(original);
     EXPECT_NEAR(m.volume, 4.8e-5, 1e-16);
     EXPECT_NEAR(m.centre[2], 0.03, 1e-12);
+    for (const auto& [tag, value] : values) EXPECT_EQ(he_id_of(tag), value) << tag;
     expect_attributes_copied(original);
 }
 
