@@ -179,7 +179,8 @@ TEST_F(Copies, CopiesUnderSimilaritiesHaveTheirMassPropertiesAndTheOriginalsAttr
     const double twice[9] = {2, 0, 0, 0, 2, 0, 0, 0, 2};
     const double quarter_turn[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1}; // about z
     const double mirror_x[9] = {-1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const double mirror_twice[9] = {0, 2, 0, 2, 0, 0, 0, 0, 2}; // x and y swapped, doubled
+    const double mirror_twice[9] = {0, 2, 0, 2, 0, 0, 0, 0, 2};      // x and y swapped, doubled
+    const double through_origin[9] = {-2, 0, 0, 0, -2, 0, 0, 0, -2}; // a point reflection, doubled
     const double none[3] = {0, 0, 0}, along_x[3] = {1, 0, 0};
     struct Case {
         const char* name;
@@ -194,6 +195,12 @@ TEST_F(Copies, CopiesUnderSimilaritiesHaveTheirMassPropertiesAndTheOriginalsAttr
         {"reflected in x = 0", mirror_x, none, 6e-6, 2.2e-3, {-0.005, 0.01, -0.015}},
         {"reflected and moved", mirror_x, along_x, 6e-6, 2.2e-3, {0.995, 0.01, -0.015}},
         {"reflected in x = y and doubled", mirror_twice, none, 4.8e-5, 8.8e-3, {0.02, 0.01, -0.03}},
+        {"reflected in the origin and doubled",
+         through_origin,
+         along_x,
+         4.8e-5,
+         8.8e-3,
+         {0.99, -0.02, 0.03}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
