@@ -134,14 +134,14 @@ std::string file_text(const char* path)
 struct Received {
     int code = 0;
     std::vector<int> bodies;
+    std::string message;
 };
 
 Received receive(const std::string& text)
 {
     int n = 0, *bodies = nullptr;
-    std::string message;
     Received r;
-    r.code = kernel_receive_text(text.data(), text.size(), &n, &bodies, &message);
+    r.code = kernel_receive_text(text.data(), text.size(), &n, &bodies, &r.message);
     if (r.code == 0) r.bodies.assign(bodies, bodies + n);
     std::free(bodies);
     return r;
@@ -236,8 +236,28 @@ TEST_F(Transmit_Text, BadArgumentsAndDamagedTextAnswerAnIfailAndAddNothing)
     EXPECT_EQ(text, "untouched");
     ASSERT_EQ(kernel_transmit_text(1, good, &text), 0);
     const int count = kernel_entity_count();
-    for (size_t cut : {size_t(0), size_t(10), text.size() / 2, text.size() - 5}) {
-        EXPECT_EQ(receive(text.substr(0, cut)).code, KI_bad_argument) << cut;
+    std::vector<std::string> damaged;
+    for (size_t cut : {size_t(0), size_t(10), text.size() / 2, text.size() - 5})
+        damaged.push_back(text.substr(0, cut));
+    // A count far past what follows, and a number that is none.
+    for (const char* word : {"geometry ", "bodies "}) {
+        const size_t at = text.find(word);
+        ASSERT_NE(at, std::string::npos) << word;
+        std::string t = text;
+        t.insert(at + std::char_traits<char>::length(word), "2147483");
+        damaged.push_back(t);
+    }
+    std::string nan = text;
+    const size_t g = nan.find("\nG ");
+    ASSERT_NE(g, std::string::npos);
+    nan.insert(g + 5, "nan");
+    damaged.push_back(nan);
+    for (const std::string& t : damaged) {
+        SCOPED_TRACE(t.substr(0, 40));
+        const Received r = receive(t);
+        EXPECT_EQ(r.code, KI_bad_argument);
+        EXPECT_FALSE(r.message.empty()) << "a message says what is wrong";
+        EXPECT_TRUE(r.bodies.empty());
         EXPECT_EQ(kernel_entity_count(), count);
     }
 }
