@@ -220,6 +220,52 @@ TEST_F(Primitives, FacesAtAPoleRebuiltFromTheGraphAreClosedThere)
     EXPECT_NEAR(mass_of(cone).centre[0], 0.5, 1e-12);
 }
 
+TEST_F(Primitives, ReflectedConesAndSpheresRebuiltFromTheGraphStayWhole)
+{
+    // A reflection may leave faces turned against their surfaces; a rigid move then rebuilds
+    // them from the graph, pole edges and all.
+    const double centre[3] = {0, 0, 0}, along[3] = {1, 0, 0}, distance = 0.5;
+    const double r = 0.005, h = 0.02;
+    int sphere = 0, cone = 0, frustum = 0, mirror = 0, move = 0, ifail = 0;
+    ASSERT_EQ(kernel_make_sphere(centre, r, &sphere), 0);
+    ASSERT_EQ(kernel_make_cone(centre, z_axis, 2 * r, 0, h, &cone), 0);
+    ASSERT_EQ(kernel_make_cone(centre, z_axis, 0, 2 * r, h, &frustum), 0);
+    ASSERT_EQ(kernel_make_reflection(centre, z_axis, &mirror), 0);
+    CRETRA(along, &distance, &move, &ifail);
+    const double cone_volume = M_PI * 4 * r * r * h / 3;
+    const struct {
+        int body;
+        double volume, centre_z;
+    } cases[] = {
+        {sphere, 4 * M_PI * r * r * r / 3, 0},
+        {cone, cone_volume, -h / 4},
+        {frustum, cone_volume, -3 * h / 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        int copy = 0;
+        ASSERT_EQ(kernel_copy_body_transformed(c.body, mirror, &copy), 0);
+        APPTRA(&copy, &move, &ifail);
+        ASSERT_EQ(ifail, 0);
+        EXPECT_EQ(fault_count(copy), 0);
+        const auto m = mass_of(copy);
+        EXPECT_NEAR(m.volume, c.volume, 1e-9 * c.volume);
+        EXPECT_NEAR(m.centre[0], 0.5, 1e-12);
+        EXPECT_NEAR(m.centre[2], c.centre_z, 1e-12);
+        // And once more through the transmit text.
+        std::string text;
+        ASSERT_EQ(kernel_transmit_text(1, &copy, &text), 0);
+        int n = 0, *back = nullptr;
+        ASSERT_EQ(kernel_receive_text(text.data(), text.size(), &n, &back, nullptr), 0);
+        ASSERT_EQ(n, 1);
+        const int received = back[0];
+        std::free(back);
+        EXPECT_EQ(fault_count(received), 0);
+        // The engine integrates the received faces by its own steps: 2e-9 off for the cones.
+        EXPECT_NEAR(mass_of(received).volume, c.volume, 1e-8 * c.volume);
+    }
+}
+
 TEST_F(Primitives, EachCallJournalsItsInputsAndOutputs)
 {
     kernel_journal_clear();
