@@ -282,6 +282,15 @@ TEST_F(Face_Box, TheMiddleOfTheBoxIsOnTheFace)
     const auto m = face_middle(lateral);
     EXPECT_NEAR(std::hypot(m.point[0], m.point[1]), 0.005, 1e-12);
     EXPECT_NEAR(m.point[2], 0.01, 1e-12);
+    // Moved up by 1 (the geometry alone moves): the box follows the moved surface.
+    int move = 0;
+    const double one = 1;
+    CRETRA(z_axis, &one, &move, &ifail);
+    APPTRA(&cylinder, &move, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const auto moved = face_middle(lateral);
+    EXPECT_NEAR(std::hypot(moved.point[0], moved.point[1]), 0.005, 1e-12);
+    EXPECT_NEAR(moved.point[2], 1.01, 1e-12);
 
     // Each face of a block: its middle lies inside the face (off its edges), on the block.
     const int block = block_at(0);
