@@ -457,8 +457,24 @@ TEST_F(Solid_Faults, JournalLinesHoldInputsAndOutputs)
     ASSERT_EQ(kernel_copy_body_repeated(body, transform, 1, &copies), 0);
     std::string text;
     ASSERT_EQ(kernel_transmit_text(1, &body, &text), 0);
+    const int tools = tag_list({copy});
+    int results = 0, n = 0, part = 0, scale = 0;
+    const double far[3] = {5, 0, 0};
+    ASSERT_EQ(kernel_make_scale(far, 2, &scale), 0);
+    const int overlapping = tag_list({block_at(0.005)});
+    ASSERT_EQ(kernel_intersect_bodies(body, overlapping, &results, &n), 0);
+    EXPECT_EQ(kernel_intersect_bodies(body, tools, &results, &n), KI_no_common_volume);
+    ASSERT_EQ(kernel_create_partition(&part), 0);
+    ASSERT_EQ(kernel_delete_partition(part), 0);
     const std::string journal = kernel_journal_text();
+    const std::string b = std::to_string(body);
     const std::string want[] = {
+        "kernel_make_scale(centre=[5, 0, 0], factor=2) -> transform=" + std::to_string(scale),
+        "kernel_intersect_bodies(target=" + b + ", tools=" + std::to_string(overlapping) +
+            ") -> results=" + std::to_string(results) + ", nresults=1 code=0",
+        "kernel_intersect_bodies(target=" + b + ", tools=" + std::to_string(tools) +
+            ") -> code=" + std::to_string(KI_no_common_volume),
+        "kernel_delete_partition(partition=" + std::to_string(part) + ") -> code=0",
         "kernel_make_reflection(point=[0, 0, 0], normal=[1, 0, 0]) -> transform=" +
             std::to_string(transform) + " code=0",
         "kernel_copy_body_transformed(body=" + std::to_string(body) + ", transform=" +
@@ -468,7 +484,8 @@ TEST_F(Solid_Faults, JournalLinesHoldInputsAndOutputs)
         "kernel_transmit_text(bodies=[" + std::to_string(body) +
             "]) -> size=" + std::to_string(text.size()) + " code=0",
     };
-    for (const std::string& line : want) EXPECT_NE(journal.find(line), std::string::npos) << line;
+    for (const std::string& line : want)
+        EXPECT_NE(journal.find(line), std::string::npos) << line << "\n" << journal;
 }
 
 } // namespace
