@@ -355,6 +355,45 @@ TEST_F(Face_Box, TheMiddlesOfASpheresAConesAndAReflectedBlocksFacesAreOnThem)
     }
 }
 
+TEST_F(Face_Box, TheMiddlesOfAReflectedHalfCylindersFacesAreOnItsOwnSide)
+{
+    // The half y >= 0 of a cylinder about z, reflected in y = 0.5: the half 1 - r <= y <= 1 of
+    // a cylinder about (0, 1). Its side covers half a turn only, so a box read in parameters
+    // running the other way round would put the side's middle at y = 1 + r.
+    const double r = 0.005, h = 0.02, corner[3] = {-1, 0, -1}, big[3] = {2, 1, 3};
+    const double plane[3] = {0, 0.5, 0};
+    int cylinder = 0, half = 0, ifail = 0, results = 0, n = 0, mirror = 0, mirrored = 0;
+    CRCYSO(origin, z_axis, &r, &h, &cylinder, &ifail);
+    ASSERT_EQ(ifail, 0);
+    ASSERT_EQ(kernel_make_block(corner, x_axis, y_axis, big, &half), 0);
+    ASSERT_EQ(kernel_intersect_bodies(cylinder, tag_list({half}), &results, &n), 0);
+    ASSERT_EQ(kernel_make_reflection(plane, y_axis, &mirror), 0);
+    ASSERT_EQ(kernel_copy_body_transformed(cylinder, mirror, &mirrored), 0);
+    EXPECT_EQ(fault_count(mirrored), 0);
+    const auto mass = mass_of(mirrored);
+    EXPECT_NEAR(mass.volume, M_PI * r * r * h / 2, 1e-9 * M_PI * r * r * h);
+    int sides = 0;
+    for (int face : connected(mirrored, KI_class_face)) {
+        const auto m = face_middle(face);
+        const double from_axis = std::hypot(m.point[0], m.point[1] - 1);
+        EXPECT_LE(m.point[1], 1 + 1e-12);
+        EXPECT_LE(from_axis, r + 1e-12);
+        EXPECT_GE(m.point[2], -1e-12);
+        EXPECT_LE(m.point[2], h + 1e-12);
+        if (std::fabs(from_axis - r) < 1e-12 && m.point[2] > 1e-12 && m.point[2] < h - 1e-12) {
+            ++sides;
+            EXPECT_NEAR(m.point[0], 0, 1e-12);
+            EXPECT_NEAR(m.point[1], 1 - r, 1e-12);
+        }
+        // Convex: the normal, turned by the face's sense, points away from the centre.
+        const double turn = m.sense == 1 ? -1 : 1;
+        double outwards = 0;
+        for (int i = 0; i < 3; ++i) outwards += turn * m.normal[i] * (m.point[i] - mass.centre[i]);
+        EXPECT_GT(outwards, 0);
+    }
+    EXPECT_EQ(sides, 1);
+}
+
 TEST_F(Face_Box, BadTagsAndAnInjectedFailureChangeNothing)
 {
     const int block = block_at(0);
@@ -443,6 +482,45 @@ TEST_F(Solid_Faults, AnInjectedFailureOfEachCallMakesNothing)
         EXPECT_NE(kernel_journal_text().find("code=30 (injected)"), std::string::npos);
         kernel_clear_faults();
         EXPECT_EQ(c.run(), 0) << "the next use works";
+    }
+}
+
+TEST_F(Solid_Faults, ABodyWhoseFacesHaveNoSurfacesIsRefusedAndNothingChanges)
+{
+    // A body of topology alone: every call that needs its shape answers an ifail.
+    const kernel_bodies::Polyhedron cube = kernel_bodies::cuboid({0, 0, 0}, 1, 1, 1);
+    const kernel_bodies::Built bare =
+        kernel_bodies::run_crtoby(kernel_bodies::table_of(cube), KI_crtoby_solid);
+    ASSERT_NE(bare.body, 0);
+    const int block = block_at(0), bare_body = bare.body;
+    int mirror = 0, scale = 0;
+    ASSERT_EQ(kernel_make_reflection(origin, x_axis, &mirror), 0);
+    ASSERT_EQ(kernel_make_scale(origin, 2, &scale), 0);
+    const int with_bare = tag_list({bare_body}), with_block = tag_list({block});
+    struct Case {
+        const char* name;
+        std::function<int()> run;
+    };
+    int out = 0, n = 0, ifail = 0;
+    const Case cases[] = {
+        {"a copy", [&] { return kernel_copy_body(bare_body, &out); }},
+        {"a reflected copy", [&] { return kernel_copy_body_transformed(bare_body, mirror, &out); }},
+        {"repeated copies", [&] { return kernel_copy_body_repeated(bare_body, scale, 2, &out); }},
+        {"reflected in place",
+         [&] {
+             APPTRA(&bare_body, &mirror, &ifail);
+             return ifail;
+         }},
+        {"as the target", [&] { return kernel_intersect_bodies(bare_body, with_block, &out, &n); }},
+        {"as the tool", [&] { return kernel_intersect_bodies(block, with_bare, &out, &n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int count = kernel_entity_count();
+        EXPECT_NE(c.run(), 0);
+        EXPECT_EQ(kernel_entity_count(), count);
+        EXPECT_TRUE(alive(bare_body) && alive(block));
+        EXPECT_NEAR(mass_of(block).volume, 6e-6, 1e-18);
     }
 }
 
