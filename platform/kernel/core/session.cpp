@@ -112,6 +112,20 @@ Partition* partition_of(int tag)
     return nullptr;
 }
 
+Partition_Scope::Partition_Scope(int tag)
+{
+    Session* s = the_session.get();
+    const Partition* holder = partition_of(tag);
+    if (s == nullptr || holder == nullptr) return;
+    previous_ = s->current;
+    s->current = holder->id - 1;
+}
+
+Partition_Scope::~Partition_Scope()
+{
+    if (previous_ >= 0 && the_session) the_session->current = previous_;
+}
+
 const Entity* find_entity(int tag)
 {
     Partition* p = partition_of(tag);

@@ -104,6 +104,8 @@ bool has_solid(const TopoDS_Shape& shape)
 int kernel::run_boolean(int target, int tools, Boolean_Kind kind, int* results, int* nresults)
 {
     if (int code = check_tag(target, KI_class_body)) return code;
+    // The results stay in the target's partition.
+    const Partition_Scope in_its_partition(target);
     std::vector<int> tool_bodies;
     if (int code = read_tools(target, tools, &tool_bodies)) return code;
     TopoDS_Shape target_shape;

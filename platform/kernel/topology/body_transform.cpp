@@ -20,21 +20,7 @@ int capture_body(int body, Import_Sources* sources, TopoDS_Shape* shape)
     std::shared_ptr<const Shape_Cache> cache;
     if (int code = body_shape(body, &cache)) return code;
     *shape = cache->shape;
-    for (const auto& [tag, part] : cache->parts) {
-        if (part.IsNull()) continue;
-        const TopAbs_ShapeEnum kind = part.ShapeType();
-        if (kind == TopAbs_FACE || kind == TopAbs_EDGE || kind == TopAbs_VERTEX)
-            sources->parts.emplace_back(tag, part);
-    }
-    for (int tag : entities_of(body)) {
-        const Entity* e = find_entity(tag);
-        Import_Sources::Saved saved;
-        saved.identifier = e->identifier;
-        for (int a : e->attributes)
-            if (Partition* p = partition_of(a)) saved.attributes.push_back(p->entities.at(a));
-        sources->saved[tag] = saved;
-    }
-    return 0;
+    return capture_sources({body}, sources);
 }
 
 // The shape moved; the trace follows each old face, edge and vertex to its moved one.
@@ -80,6 +66,7 @@ int transform_body_in_place(int body, const gp_Trsf& trsf)
 {
     // Rigid motions keep every surface's parameters: the geometry alone moves.
     if (is_rigid(trsf)) return transform_body(body, trsf);
+    const Partition_Scope in_its_partition(body);
     Import_Sources sources;
     TopoDS_Shape shape, moved;
     if (int code = capture_body(body, &sources, &shape)) return code;

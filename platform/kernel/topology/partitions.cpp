@@ -21,12 +21,18 @@ int find_partition(int partition, Partition** found)
 }
 
 // Every entity goes through the undo log, so that a call that is aborted still puts them back.
+// An attribute put on one of them while another partition was current lives in that one: it
+// goes too, or it would be left with no owner.
 int empty_partition(Partition* p)
 {
     std::vector<int> tags;
     tags.reserve(p->entities.size());
-    for (const auto& [tag, entity] : p->entities) tags.push_back(tag);
-    for (int tag : tags) p->erase(tag);
+    for (const auto& [tag, entity] : p->entities) {
+        tags.push_back(tag);
+        for (int a : entity->attributes)
+            if (p->find(a) == nullptr) tags.push_back(a);
+    }
+    for (int tag : tags) erase_entity(tag);
     return 0;
 }
 

@@ -123,6 +123,49 @@ TEST_F(Partitions, AnInjectedFailureOrAnAbortDropsNothing)
     EXPECT_NEAR(mass_of(body).volume, 6e-6, 1e-18);
 }
 
+TEST_F(Partitions, BodiesOfAnotherPartitionRebuiltInPlaceStayInIt)
+{
+    // A scale and an intersection rebuild their body's faces: for a body of a partition other
+    // than the current one, the new faces must go to the body's own, or they would outlive it
+    // there and be lost from it when the partition is dropped.
+    int first = 0, second = 0, ifail = 0;
+    ASSERT_EQ(kernel_ask_current_partition(&first), 0);
+    const int here = block_at(3);
+    ASSERT_EQ(kernel_create_partition(&second), 0);
+    ASSERT_EQ(kernel_set_current_partition(second), 0);
+    const int scaled = block_at(0), target = block_at(1), tool = block_at(1.005);
+    const int untouched = block_at(2);
+    const int face = kernel_solid_calls::face_at_x(target, 1.01);
+    ASSERT_NE(face, 0);
+    put_he_id(face, 7);
+    ASSERT_EQ(kernel_set_current_partition(first), 0);
+    int scale = 0, results = 0, n = 0;
+    ASSERT_EQ(kernel_make_scale(origin, 2, &scale), 0);
+    const int tools = tag_list({tool});
+    const int count = kernel_entity_count();
+    // Put from here, so kept here: it must go with its face when the partition is dropped.
+    put_he_id(connected(untouched, KI_class_face)[0], 9);
+    APPTRA(&scaled, &scale, &ifail);
+    ASSERT_EQ(ifail, 0);
+    ASSERT_EQ(kernel_intersect_bodies(target, tools, &results, &n), 0);
+    ASSERT_EQ(n, 1);
+    // The attribute, the face list it was put through and the lists of the intersection: a
+    // rebuilt block's faces, edges, vertices and geometry would be dozens more.
+    EXPECT_LE(kernel_entity_count(), count + 3);
+    int partition = 0;
+    ASSERT_EQ(kernel_ask_current_partition(&partition), 0);
+    EXPECT_EQ(partition, first);
+    EXPECT_NEAR(mass_of(scaled).volume, 4.8e-5, 1e-16);
+    EXPECT_NEAR(mass_of(target).volume, 3e-6, 1e-16);
+    EXPECT_EQ(he_id_of(kernel_solid_calls::face_at_x(target, 1.01)), 7);
+    const int before = kernel_entity_count();
+    ASSERT_EQ(kernel_delete_partition(second), 0);
+    EXPECT_EQ(kernel_entity_count(), before - 1);
+    EXPECT_TRUE(alive(here));
+    EXPECT_FALSE(alive(scaled));
+    EXPECT_FALSE(alive(target));
+}
+
 std::string file_text(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
