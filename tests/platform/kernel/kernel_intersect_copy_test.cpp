@@ -303,6 +303,8 @@ TEST_F(Copies, RepeatedCopiesStepByTheTransformation)
     const int before = kernel_entity_count();
     EXPECT_EQ(kernel_copy_body_repeated(original, turn, 0, &copies), KI_bad_argument);
     EXPECT_EQ(kernel_copy_body_repeated(original, turn, -2, &copies), KI_bad_argument);
+    // A count from a caller's instance set, too many to make: refused before any is made.
+    EXPECT_EQ(kernel_copy_body_repeated(original, turn, 100001, &copies), KI_bad_argument);
     EXPECT_EQ(kernel_entity_count(), before);
 }
 
