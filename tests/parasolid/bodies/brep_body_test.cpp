@@ -521,13 +521,13 @@ TEST_F(Brep_Body, WithFixPdegenAPartlyDegenerateSideSplitsItsFace)
     // knots into three faces in the work copy; the caller's brep keeps its six. Without the
     // preparation, which would split the psurface at its other knots too.
     // Split, the face with the stalled side keeps a loop entry without an edge where the side
-    // stands still, which the kernel's check finds inconsistent: the build fails as a refused
-    // check does (the solid goes to sewing) and hands the body back.
+    // stands still: the kernel closes its loop with an edge at that point, as at a sphere's
+    // pole, and the body checks clean.
     struct Case {
         bool fix;
         int faces;
         int result;
-    } cases[] = {{true, 8, -1}, {false, 6, 0}};
+    } cases[] = {{true, 8, 0}, {false, 6, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fix);
         fix_pdegen = c.fix;

@@ -158,11 +158,11 @@ TEST_F(Primitive_Solids, AnOffsetOfADegenerateSurfaceLosesItsShortEdgesFirst)
         model.add(GCO_PSURFACE,
                   offset_test::net_surface(
                       1, 1, 2, 2, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 10, 0}}, {0, 1}, {0, 1}));
-    // The faces along the collapsed side keep a loop entry without an edge there, which the
-    // kernel's check finds inconsistent: the build fails as a refused check does (the solid goes
-    // to sewing) and hands the body back.
+    // The faces along the collapsed side keep a loop entry without an edge there: the kernel
+    // closes their loops with an edge at that point, as at a sphere's pole, and the body checks
+    // clean.
     const Built b = run(model, offset(model, surface, 1, 2), ps_offset_face_solid);
-    EXPECT_EQ(b.result, -1) << b.log;
+    EXPECT_EQ(b.result, 0) << b.log;
     ASSERT_GT(b.body, 0);
     EXPECT_EQ(kernel_calls::connected(b.body, KI_class_face).size(), 5u);
     EXPECT_NEAR(volume_of(b.body) * 1e9, 50.0, 0.25);
