@@ -212,6 +212,9 @@ void ENPAPC(const int* curve, const double point[3], double* parameter, int* ifa
 void ENPOPC(const int* curve, const double* parameter, const int* nderivs, double* values,
             int* ifail);
 void ENSUPA(const int* surface, double urange[2], double vrange[2], int periodic[2], int* ifail);
+// The box of the face's parameters on its surface (IDSOFF's, ENPOPS evaluates at them): u low,
+// u high, v low, v high.
+void ENPBEN(const int* face, double box[4], int* ifail);
 // Point and derivatives (nu, nv up to 1: point, du, dv, duv) and the unit normal
 // when normal is 1.
 void ENPOPS(const int* surface, const double* u, const double* v, const int* nu, const int* nv,

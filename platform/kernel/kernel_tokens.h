@@ -205,6 +205,8 @@ enum Kernel_Token : int {
     KI_kernel_failure = 30,          // the geometry engine failed (ours)
     KI_identity_transform = 32,      // the transformation would change nothing
     KI_bad_attribute = 33,           // attribute values do not fit their type (ours)
+    KI_no_common_volume = 34,        // an intersection that leaves no volume (ours)
+    KI_current_partition = 35,       // the current partition cannot be dropped (ours)
     KI_nothing_merged = 48,          // MERGEN: nothing to merge
     KI_no_geometry = 61,             // no geometry
     KI_missing_geom = 96,            // the face has no surface, the edge no curve

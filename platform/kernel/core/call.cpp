@@ -187,6 +187,7 @@ void Call::begin_work()
     abort_requested = 0;
     Open_Call& f = s->open_calls[static_cast<size_t>(frame_)];
     f.undo_sizes.clear();
+    f.current = s->current;
     for (auto& p : s->partitions) {
         p->clear_fresh();
         f.undo_sizes.push_back(p->undo.size());
@@ -232,7 +233,10 @@ void close_interrupted_calls()
     const bool aborted = abort_requested != 0;
     while (!s->open_calls.empty()) {
         const Open_Call& f = s->open_calls.back();
-        if (f.working) undo_work(s, f, true);
+        if (f.working) {
+            undo_work(s, f, true);
+            s->current = f.current;
+        }
         if (f.journal && journal_on())
             journal_write(std::string(f.name) + "(" + f.inputs + ") ->" +
                           (f.pk ? " code=" : " ifail=") + std::to_string(KI_aborted) +

@@ -112,6 +112,20 @@ Partition* partition_of(int tag)
     return nullptr;
 }
 
+Partition_Scope::Partition_Scope(int tag)
+{
+    Session* s = the_session.get();
+    const Partition* holder = partition_of(tag);
+    if (s == nullptr || holder == nullptr) return;
+    previous_ = s->current;
+    s->current = holder->id - 1;
+}
+
+Partition_Scope::~Partition_Scope()
+{
+    if (previous_ >= 0 && the_session) the_session->current = previous_;
+}
+
 const Entity* find_entity(int tag)
 {
     Partition* p = partition_of(tag);
@@ -225,7 +239,8 @@ int kernel_set_current_partition(int partition)
 {
     if (!the_session) return KI_no_session;
     close_interrupted_calls();
-    if (partition < 1 || partition > static_cast<int>(the_session->partitions.size()))
+    if (partition < 1 || partition > static_cast<int>(the_session->partitions.size()) ||
+        the_session->partitions[static_cast<size_t>(partition - 1)]->dropped)
         return KI_bad_argument;
     the_session->current = partition - 1;
     return 0;

@@ -35,6 +35,7 @@ struct Open_Call {
     bool working = false; // its work has begun and not ended
     std::string inputs, outputs;
     std::vector<size_t> undo_sizes; // per partition, when the work began
+    int current = 0;                // the current partition then (a Partition_Scope may move it)
 };
 
 struct Session {
@@ -74,6 +75,20 @@ void close_interrupted_calls();
 Partition& current_partition();
 // The partition that holds the tag, or null.
 Partition* partition_of(int tag);
+
+// Makes the partition that holds the tag the current one until the scope ends, so that a body
+// of another partition rebuilt in place keeps all its entities in its own partition. Nothing
+// changes when no partition holds the tag.
+class Partition_Scope {
+public:
+    explicit Partition_Scope(int tag);
+    ~Partition_Scope();
+    Partition_Scope(const Partition_Scope&) = delete;
+    Partition_Scope& operator=(const Partition_Scope&) = delete;
+
+private:
+    int previous_ = -1;
+};
 const Entity* find_entity(int tag);
 Entity* edit_entity(int tag);
 void erase_entity(int tag);

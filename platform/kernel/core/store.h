@@ -125,6 +125,7 @@ struct Partition {
     std::vector<Mark> marks;
     std::unordered_set<int> fresh; // records copied in the running call
     int next_identifier = 1;
+    bool dropped = false; // kernel_delete_partition: empty, never current again
 
     const Entity* find(int tag) const;
     Entity* edit(int tag); // copy-on-write; null when there is no such entity

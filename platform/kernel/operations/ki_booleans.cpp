@@ -1,14 +1,17 @@
-// Booleans: UNIBYS SUBBYS.
+// Booleans: UNIBYS SUBBYS, and the run behind kernel_intersect_bodies.
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/operations/booleans.h"
 #include "platform/kernel/operations/results.h"
 
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
@@ -84,9 +87,25 @@ TopoDS_Shape merge_split_faces(BRepAlgoAPI_BooleanOperation& op, const TopTools_
     }
 }
 
-int boolean(int target, int tools, bool unite, int* results, int* nresults)
+std::unique_ptr<BRepAlgoAPI_BooleanOperation> make_operation(Boolean_Kind kind)
+{
+    if (kind == Boolean_Kind::unite) return std::make_unique<BRepAlgoAPI_Fuse>();
+    if (kind == Boolean_Kind::subtract) return std::make_unique<BRepAlgoAPI_Cut>();
+    return std::make_unique<BRepAlgoAPI_Common>();
+}
+
+bool has_solid(const TopoDS_Shape& shape)
+{
+    return !shape.IsNull() && TopExp_Explorer(shape, TopAbs_SOLID).More();
+}
+
+} // namespace
+
+int kernel::run_boolean(int target, int tools, Boolean_Kind kind, int* results, int* nresults)
 {
     if (int code = check_tag(target, KI_class_body)) return code;
+    // The results stay in the target's partition.
+    const Partition_Scope in_its_partition(target);
     std::vector<int> tool_bodies;
     if (int code = read_tools(target, tools, &tool_bodies)) return code;
     TopoDS_Shape target_shape;
@@ -98,17 +117,15 @@ int boolean(int target, int tools, bool unite, int* results, int* nresults)
         if (int code = shape_of_body(tool, &s)) return code;
         tool_shapes.Append(s);
     }
-    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-    if (unite)
-        op = std::make_unique<BRepAlgoAPI_Fuse>();
-    else
-        op = std::make_unique<BRepAlgoAPI_Cut>();
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op = make_operation(kind);
     op->SetArguments(arguments);
     op->SetTools(tool_shapes);
     op->SetRunParallel(false);
     op->SetNonDestructive(true);
     op->Build();
     if (!op->IsDone() || op->HasErrors()) return KI_cant_do_intersect;
+    // What is left of an intersection that holds no volume is not a body.
+    if (kind == Boolean_Kind::intersect && !has_solid(op->Shape())) return KI_no_common_volume;
     TopTools_ListOfShape inputs_shapes = arguments;
     inputs_shapes.Append(tool_shapes);
     Handle(BRepTools_History) history;
@@ -125,14 +142,16 @@ int boolean(int target, int tools, bool unite, int* results, int* nresults)
     return 0;
 }
 
-void boolean_call(const char* name, bool unite, const int* target, const int* tools, int* results,
-                  int* nresults, int* ifail)
+namespace {
+
+void boolean_call(const char* name, Boolean_Kind kind, const int* target, const int* tools,
+                  int* results, int* nresults, int* ifail)
 {
     Call c(name, ifail);
     if (!c.check(target, tools, results, nresults)) return;
     c.in("target", *target).in("tools", *tools);
     if (!c.proceed()) return;
-    c.run([&]() -> int { return boolean(*target, *tools, unite, results, nresults); },
+    c.run([&]() -> int { return run_boolean(*target, *tools, kind, results, nresults); },
           KI_cant_do_intersect);
     c.out("results", *results).out("nresults", *nresults);
 }
@@ -141,10 +160,10 @@ void boolean_call(const char* name, bool unite, const int* target, const int* to
 
 void UNIBYS(const int* target, const int* tools, int* results, int* nresults, int* ifail)
 {
-    boolean_call("UNIBYS", true, target, tools, results, nresults, ifail);
+    boolean_call("UNIBYS", Boolean_Kind::unite, target, tools, results, nresults, ifail);
 }
 
 void SUBBYS(const int* target, const int* tools, int* results, int* nresults, int* ifail)
 {
-    boolean_call("SUBBYS", false, target, tools, results, nresults, ifail);
+    boolean_call("SUBBYS", Boolean_Kind::subtract, target, tools, results, nresults, ifail);
 }

@@ -4,6 +4,7 @@
 #include "platform/kernel/geometry/vectors.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/topology/body_edit.h"
+#include "platform/kernel/topology/body_transform.h"
 
 #include <gp_Ax1.hxx>
 
@@ -21,7 +22,7 @@ int apply_transform(int entity, int transform)
     const gp_Trsf trsf = std::get<Transform>(t->data).trsf;
     const Entity* e = find_entity(entity);
     if (e == nullptr) return KI_bad_tag;
-    if (e->cls == KI_class_body) return transform_body(entity, trsf);
+    if (e->cls == KI_class_body) return transform_body_in_place(entity, trsf);
     if (!e->is_geometry()) return KI_wrong_class;
     // A curve in a surface's parameter space moves with its surface, not alone.
     if (e->geom().type == KI_curve_spcurve || !e->geom().curve2d.IsNull()) return KI_wrong_class;

@@ -4,6 +4,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/kernel/topology/body_edit.h"
 #include "platform/kernel/topology/face_seams.h"
+#include "platform/kernel/topology/pole_gaps.h"
 #include "platform/kernel/topology/shapes.h"
 
 #include <BRepLib.hxx>
@@ -145,6 +146,7 @@ void Builder::face(int tag)
     }
     pcurves(tag, f, reversed, wires);
     f = close_face_seam(add_pole_edges(f));
+    f = close_pole_gaps(f);
     parts[tag] = reversed ? f.Reversed() : f;
 }
 

@@ -335,13 +335,13 @@ int capture_sources(const std::vector<int>& bodies, Import_Sources* sources)
             if (kind == TopAbs_FACE || kind == TopAbs_EDGE || kind == TopAbs_VERTEX)
                 sources->parts.emplace_back(tag, shape);
         }
-        Partition& p = current_partition();
+        // The body may be of another partition than the current one (a copy's source, a tool).
         for (int tag : entities_of(body)) {
             const Entity* e = find_entity(tag);
             Import_Sources::Saved saved;
             saved.identifier = e->identifier;
             for (int a : e->attributes)
-                if (p.entities.count(a) != 0) saved.attributes.push_back(p.entities.at(a));
+                if (Partition* p = partition_of(a)) saved.attributes.push_back(p->entities.at(a));
             sources->saved[tag] = saved;
         }
     }

@@ -1,9 +1,10 @@
-// Writing transmit files (kernel_transmit).
+// Writing transmit files and text (kernel_transmit, kernel_transmit_text).
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/geometry/bspline_data.h"
 #include "platform/kernel/geometry/curve_tools.h"
 #include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/topology/body_edit.h"
 #include "platform/kernel/transmit/transmit_format.h"
 
@@ -337,4 +338,24 @@ int kernel_transmit(const char* path, int n_bodies, const int* bodies)
             if (int code = check_tag(bodies[i], KI_class_body)) return code;
         return write_file(path, file_text(std::vector<int>(bodies, bodies + n)));
     });
+}
+
+int kernel_transmit_text(int n_bodies, const int* bodies, std::string* text)
+{
+    Call c("kernel_transmit_text");
+    if (!c.check(bodies, text)) return c.code();
+    const int n = n_bodies > 0 && n_bodies <= 1000000 ? n_bodies : 0;
+    c.in("bodies", bodies, n);
+    if (!c.proceed()) return c.code();
+    std::string made;
+    c.run([&]() -> int {
+        if (n != n_bodies) return KI_bad_argument;
+        for (int i = 0; i < n; ++i)
+            if (int code = check_tag(bodies[i], KI_class_body)) return code;
+        made = file_text(std::vector<int>(bodies, bodies + n));
+        return 0;
+    });
+    if (c.code() == 0) *text = std::move(made);
+    c.out("size", static_cast<int>(std::min<size_t>(text->size(), 2147483647u)));
+    return c.code();
 }
