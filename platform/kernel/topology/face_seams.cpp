@@ -470,31 +470,10 @@ namespace {
 // (u,v) ends of two uses closer than this are joined.
 constexpr double UV_JOIN = 1e-6;
 
-gp_Pnt surface_at(const Face_Uv& f, const gp_Pnt2d& uv)
-{
-    return f.surface->Value(uv.X(), uv.Y());
-}
-
-// The (u,v) gap from a to b runs across a point the surface closes to (a sphere's pole, the
-// collapsed row of a B-spline's poles): every point along it is the one point.
+// A gap the joins leave between two uses that runs across a pole.
 bool pole_gap(const Face_Uv& f, const gp_Pnt2d& a, const gp_Pnt2d& b)
 {
-    if (a.Distance(b) <= UV_JOIN) return false;
-    // A short gap anywhere maps to nearly one point too: at a pole the surface does not move
-    // along the gap at all, where elsewhere it moves as fast one way as the other.
-    const gp_Pnt2d mid((a.XY() + b.XY()) / 2);
-    gp_Pnt at;
-    gp_Vec du, dv;
-    f.surface->D1(mid.X(), mid.Y(), at, du, dv);
-    const gp_Vec2d step(a, b);
-    const gp_Vec along = du * (step.X() / step.Magnitude()) + dv * (step.Y() / step.Magnitude());
-    if (along.Magnitude() > POLE_SPEED * std::max(du.Magnitude(), dv.Magnitude())) return false;
-    const gp_Pnt p = surface_at(f, a);
-    for (int k = 1; k <= POLE_SAMPLES; ++k) {
-        const gp_Pnt2d q = a.Translated(gp_Vec2d(a, b) * (double(k) / POLE_SAMPLES));
-        if (surface_at(f, q).Distance(p) > POLE_TOLERANCE) return false;
-    }
-    return true;
+    return a.Distance(b) > UV_JOIN && uv_gap_is_pole(f.surface, a, b);
 }
 
 // The degenerate edge from a to b in (u,v), at the vertices the uses either side of it end and
@@ -534,6 +513,26 @@ bool wire_with_poles(const Face_Uv& f, const Chain& c, TopoDS_Wire* w)
 }
 
 } // namespace
+
+bool uv_gap_is_pole(const Handle(Geom_Surface) & surface, const gp_Pnt2d& a, const gp_Pnt2d& b)
+{
+    if (a.Distance(b) == 0) return false;
+    // A short gap anywhere maps to nearly one point too: at a pole the surface does not move
+    // along the gap at all, where elsewhere it moves as fast one way as the other.
+    const gp_Pnt2d mid((a.XY() + b.XY()) / 2);
+    gp_Pnt at;
+    gp_Vec du, dv;
+    surface->D1(mid.X(), mid.Y(), at, du, dv);
+    const gp_Vec2d step(a, b);
+    const gp_Vec along = du * (step.X() / step.Magnitude()) + dv * (step.Y() / step.Magnitude());
+    if (along.Magnitude() > POLE_SPEED * std::max(du.Magnitude(), dv.Magnitude())) return false;
+    const gp_Pnt p = surface->Value(a.X(), a.Y());
+    for (int k = 1; k <= POLE_SAMPLES; ++k) {
+        const gp_Pnt2d q = a.Translated(step * (double(k) / POLE_SAMPLES));
+        if (surface->Value(q.X(), q.Y()).Distance(p) > POLE_TOLERANCE) return false;
+    }
+    return true;
+}
 
 TopoDS_Face add_pole_edges(const TopoDS_Face& face)
 {

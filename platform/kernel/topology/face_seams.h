@@ -4,7 +4,9 @@
 // round and down the seam again (or along a degenerate edge at the pole the face reaches).
 #pragma once
 
+#include <Geom_Surface.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Pnt2d.hxx>
 
 namespace kernel {
 
@@ -20,5 +22,10 @@ TopoDS_Face close_face_seam(const TopoDS_Face& face);
 // octant meeting at its pole. The face itself when it has no such gap or has a degenerate edge
 // already.
 TopoDS_Face add_pole_edges(const TopoDS_Face& face);
+
+// Whether the (u,v) gap from a to b runs across a point the surface closes to (a sphere's pole,
+// the collapsed row of a B-spline's poles): every point along it is the one point and the
+// surface does not move along it. One test for every builder of degenerate edges.
+bool uv_gap_is_pole(const Handle(Geom_Surface) & surface, const gp_Pnt2d& a, const gp_Pnt2d& b);
 
 } // namespace kernel

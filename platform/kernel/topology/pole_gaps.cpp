@@ -1,5 +1,7 @@
 #include "platform/kernel/topology/pole_gaps.h"
 
+#include "platform/kernel/topology/face_seams.h"
+
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Line.hxx>
@@ -19,9 +21,8 @@
 namespace kernel {
 namespace {
 
-// Gaps in (u,v) smaller than this are none; a pole is a point of the surface within this.
+// Gaps in (u,v) smaller than this are none.
 constexpr double uv_gap = 1e-9;
-constexpr double pole_distance = 1e-7;
 
 struct Use {
     TopoDS_Edge edge; // oriented as the wire uses it in the face
@@ -51,8 +52,8 @@ std::vector<Use> uses_of(const TopoDS_Face& face, const TopoDS_Wire& wire)
     return uses;
 }
 
-// The gap from one use's end to the next one's start is a pole: one vertex, one point of the
-// surface, a stretch along one parameter.
+// The gap from one use's end to the next one's start is a pole: one vertex, a stretch along one
+// parameter, across a point the surface closes to.
 bool is_pole_gap(const Handle(Geom_Surface) & surface, const Use& a, const Use& b)
 {
     if (!a.known || !b.known || a.end.Distance(b.start) < uv_gap) return false;
@@ -60,11 +61,7 @@ bool is_pole_gap(const Handle(Geom_Surface) & surface, const Use& a, const Use& 
     const bool along_u = std::fabs(a.end.Y() - b.start.Y()) < uv_gap;
     const bool along_v = std::fabs(a.end.X() - b.start.X()) < uv_gap;
     if (along_u == along_v) return false;
-    const gp_Pnt p = surface->Value(a.end.X(), a.end.Y());
-    const gp_Pnt q = surface->Value(b.start.X(), b.start.Y());
-    const gp_Pnt2d middle((a.end.XY() + b.start.XY()) / 2);
-    return p.Distance(q) < pole_distance &&
-           p.Distance(surface->Value(middle.X(), middle.Y())) < pole_distance;
+    return uv_gap_is_pole(surface, a.end, b.start);
 }
 
 TopoDS_Edge pole_edge(const TopoDS_Face& face, const Use& a, const Use& b)
