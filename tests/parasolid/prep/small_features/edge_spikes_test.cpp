@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,8 @@
 #include "geometry/topology/brep_topology_check.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/prep/small_features/polygon_faces.h"
-#include "tests/support/progress_capture.h"
 #include "tests/support/kernel/zid_records.h"
+#include "tests/support/progress_capture.h"
 
 namespace {
 
@@ -163,23 +162,11 @@ TEST(Edge_Spike, ASpikeEndingShortOfItsNeighboursEndCutsTheNeighbour)
     EXPECT_NEAR(end->org.y, 1.2, 1e-9);
 }
 
-// F, the slab [0, 2] x [0, 1] with a spur of no width up into c, the slab [0, 2] x [1, 3] above:
-// Q runs up from X (1, 1) to T (1, 1.5), the spike S back down to Y (1, 1.2). Both border F and
-// c. The edges run the way of the face listed first.
-polygon_faces::Polygon_Sheet spur_into_neighbour(bool f_first)
-{
-    const std::vector<std::array<double, 2>> points = {{0, 0},   {2, 0}, {2, 1}, {1, 1}, {1, 1.5},
-                                                       {1, 1.2}, {0, 1}, {2, 3}, {0, 3}};
-    const std::vector<int> F = {0, 1, 2, 3, 4, 5, 6}, c = {6, 5, 4, 3, 2, 7, 8};
-    return f_first ? polygon_faces::Polygon_Sheet(points, {F, c}, true)
-                   : polygon_faces::Polygon_Sheet(points, {c, F}, true);
-}
-
 TEST(Edge_Spike, ACutSpikeThatBordersTheNeighbourLeavesBothLoopsClosed)
 {
     for (bool f_first : {true, false}) {
         SCOPED_TRACE(f_first);
-        polygon_faces::Polygon_Sheet m = spur_into_neighbour(f_first);
+        polygon_faces::Polygon_Sheet m = polygon_faces::spur_into_neighbour(f_first);
         const int F = f_first ? 0 : 1, c = 1 - F;
         ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
         const int S = m.edge(4, 5), Q = m.edge(3, 4);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gco/attributes/named_attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
@@ -51,39 +53,61 @@ TEST(Pinched_Face, AnOuterLoopTouchingItselfBecomesTwoFaces)
 
 // Two triangles of one loop touching at p = (1, 1): the loop starts at p with e0 down to
 // (1.5, 0), e1 up to (2, 1), e2 straight across p to (0, 1), e3 down to (0.5, 0) and e4 back to p.
+// With a short last edge, e4 stops at q = (0.9998, 0.9996), 4.5e-4 short of p (below the
+// tolerance 0.001, so both its ends count as at p), and e5 closes the loop from q to p.
 TEST(Pinched_Face, APinchOnAnEdgeSplitsTheFaceWhicheverEdgeNamesTheVertexSide)
 {
+    const double a = 0.001;
     struct Case {
         const char* name;
+        bool short_last;
         int vertex_side, edge_side; // the edges named, by loop position
     } cases[] = {
-        {"e0, starting the loop at p", 0, 2},
-        {"e0 named second", 2, 0},
-        {"e4, ending the loop at p", 4, 2},
+        {"e0, starting the loop at p", false, 0, 2},
+        {"e0 named second", false, 2, 0},
+        {"e4, ending the loop at p", false, 4, 2},
+        {"e0, after a short last edge", true, 0, 2},
+        {"e0 named second, after a short last edge", true, 2, 0},
+        {"e4, ending within the tolerance of p before a short last edge", true, 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Polygon_Solid m({{1, 1}, {1.5, 0}, {2, 1}, {0, 1}, {0.5, 0}});
+        std::vector<std::vector<double>> corners = {{1, 1}, {1.5, 0}, {2, 1}, {0, 1}, {0.5, 0}};
+        if (c.short_last) corners.push_back({0.9998, 0.9996});
+        Polygon_Solid m(corners);
         ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
         const double p[3] = {1, 1, 0};
-        ASSERT_EQ(fix_pinch_place(m.block(), m.face, m.edges[c.vertex_side], m.edges[c.edge_side],
-                                  p, 0.001),
-                  0);
+        ASSERT_EQ(
+            fix_pinch_place(m.block(), m.face, m.edges[c.vertex_side], m.edges[c.edge_side], p, a),
+            0);
         const GCO_Brep* brep = m.brep();
         ASSERT_EQ(brep->nfaces[0], 2);
-        // Each triangle keeps its three sides: e2 split at p gives one piece to each, and every
-        // edge stands in one face.
+        // Each triangle keeps its sides (three, and the short edge on one of them): e2 split at
+        // p gives one piece to each, and every edge stands once in the one face it names.
+        const int faces[2] = {brep->faceid[0], brep->faceid[1]};
+        std::map<int, std::vector<int>> uses; // edge -> the faces listing it, once per entry
         int entries = 0;
-        for (int k = 0; k < 2; ++k) {
-            const GCO_Face* f = m.b.rec<GCO_Face>(brep->faceid[k]);
-            EXPECT_EQ(f->nedges[0], 3) << k;
+        for (int face : faces) {
+            const GCO_Face* f = m.b.rec<GCO_Face>(face);
+            ASSERT_EQ(f->ndom, 1);
+            int short_edges = 0;
+            for (int i = 0; i < f->nedges[0]; ++i) {
+                uses[f->edgeptr[i]].push_back(face);
+                if (c.short_last && f->edgeptr[i] == m.edges[5]) ++short_edges;
+            }
+            EXPECT_EQ(f->nedges[0], 3 + short_edges) << face;
             entries += f->nedges[0];
         }
-        EXPECT_EQ(entries, 6);
-        for (int e : m.edges) {
+        EXPECT_EQ(entries, static_cast<int>(corners.size()) + 1);
+        EXPECT_EQ(uses.size(), corners.size() + 1);
+        for (const auto& [e, in] : uses) {
             const GCO_Edge* edge = m.b.rec<GCO_Edge>(e);
+            ASSERT_NE(edge, nullptr) << e;
+            ASSERT_EQ(in.size(), 1u) << e;
             EXPECT_EQ(edge->nface, 1) << e;
+            EXPECT_EQ(edge->faceid[0], in[0]) << e;
         }
+        for (int e : m.edges) EXPECT_EQ(uses.count(e), 1u) << e;
         EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0);
     }
 }

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "gco/store/tables/create_modes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/surface_records.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/topology_records.h"
 #include "geometry/edge_curves/face_edge_data.h"
 #include "geometry/topology/face_access.h"
@@ -168,5 +168,16 @@ private:
         return edge;
     }
 };
+
+// F, the slab [0, 2] x [0, 1] with a spur of no width up into c, the slab [0, 2] x [1, 3] above:
+// Q runs up from X (1, 1) to T (1, 1.5), the spike S back down to Y (1, 1.2). Both border F and
+// c. The edges run the way of the face listed first.
+inline Polygon_Sheet spur_into_neighbour(bool f_first)
+{
+    const std::vector<std::array<double, 2>> points = {{0, 0},   {2, 0}, {2, 1}, {1, 1}, {1, 1.5},
+                                                       {1, 1.2}, {0, 1}, {2, 3}, {0, 3}};
+    const std::vector<int> F = {0, 1, 2, 3, 4, 5, 6}, c = {6, 5, 4, 3, 2, 7, 8};
+    return f_first ? Polygon_Sheet(points, {F, c}, true) : Polygon_Sheet(points, {c, F}, true);
+}
 
 } // namespace polygon_faces

@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "fixer/core/tolerance_analysis.h"
 #include "gco/attributes/named_attributes.h"
 #include "geometry/analysis/analysis_attributes.h"
+#include "geometry/topology/brep_topology_check.h"
 #include "runtime/messages.h"
 #include "tests/parasolid/prep/small_features/polygon_faces.h"
 #include "tests/support/progress_capture.h"
@@ -123,6 +126,61 @@ TEST(Small_Features, TheDriverLeavesAnEmptyOpenSolidWhenTheSolidWent)
     ASSERT_EQ(m.brep()->nshells, 1);
     EXPECT_EQ(m.brep()->nfaces[0], 0);
     EXPECT_EQ(m.brep()->complet, 1);
+}
+
+// An edge standing twice in a row in a loop (a spur of no width), or -1.
+int spur_in(const GCO_Face* f)
+{
+    for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d++]) {
+        const int n = f->nedges[d];
+        for (int i = 0; n > 1 && i < n; ++i)
+            if (f->edgeptr[first + i] == f->edgeptr[first + (i + 1) % n])
+                return f->edgeptr[first + i];
+    }
+    return -1;
+}
+
+// F's spike S cut into the neighbour c, through the whole driver: with the solid analysed first
+// (as the driver's callers do, which finds the spur on both faces), and with only F's spike
+// recorded (the re-analysis does not see a spur of no width, so c must not be left with one).
+TEST(Small_Features, ASpikeCutIntoItsNeighbourLeavesNoSpurAfterTheWholeDriver)
+{
+    const double tol = 0.01;
+    for (bool analysed : {true, false})
+        for (bool f_first : {true, false}) {
+            SCOPED_TRACE(std::string(analysed ? "analysed" : "F's spike recorded") +
+                         (f_first ? ", F first" : ", c first"));
+            polygon_faces::Polygon_Sheet m = polygon_faces::spur_into_neighbour(f_first);
+            ASSERT_EQ(check_brep_topology(m.block(), m.solid), 0);
+            const int F = f_first ? 0 : 1, S = m.edge(4, 5);
+            if (analysed) {
+                ASSERT_EQ(check_viewer_tols(m.block(), m.solid, tol, tol, tol), 0);
+            } else {
+                const int n = m.face(F)->nedges[0];
+                std::vector<double> widths(static_cast<size_t>(n), 2 * tol);
+                for (int k = 0; k < n; ++k)
+                    if (m.face(F)->edgeptr[k] == S) widths[static_cast<size_t>(k)] = 0;
+                ASSERT_EQ(add_named_double_array_attribute(
+                              m.block()->gco_data, m.faces[static_cast<size_t>(F)],
+                              ATTR_FACE_EDGE_EDGE_WIDTH, ATTR_FACE_EDGE_EDGE_WIDTH_NAME, n,
+                              widths.data()),
+                          0);
+            }
+            quillon_test::Progress_Capture capture;
+            const std::string log = capture.written(
+                [&] { EXPECT_EQ(remove_small_features(m.block(), tol, m.solid), 0); });
+            EXPECT_NE(log.find("Edge Spike FIXED"), std::string::npos) << log;
+            // Both slabs stay, six sides each, the spur gone with S from both.
+            ASSERT_EQ(m.brep()->nfaces[0], 2);
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(k);
+                ASSERT_NE(m.face(k), nullptr);
+                EXPECT_EQ(spur_in(m.face(k)), -1);
+                EXPECT_EQ(m.face(k)->nedges[0], 6);
+            }
+            EXPECT_EQ(m.block()->gco_data[S].entity, nullptr);
+            EXPECT_EQ(check_brep_topology(m.block(), m.solid), 0) << log;
+        }
 }
 
 TEST(Small_Features, AFaceWithEdgesIsNotDeleted)
