@@ -26,7 +26,7 @@ constexpr int NX_COLOUR_UNKNOWN_KIND = 2;
 // The longest object name the writers give.
 constexpr size_t NX_SANITISED_NAME_MAX = 30;
 // Size of a buffer that holds any object name NX gives back.
-constexpr size_t NX_OBJECT_NAME_BUFFER = 133;
+constexpr size_t NX_OBJECT_NAME_BUFFER = UF_OBJ_NAME_BUFSIZE;
 
 // NX attribute statuses the attribute reports name.
 constexpr int NX_ATTR_STATUS_RESERVED_TITLE = 512093;
