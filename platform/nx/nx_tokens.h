@@ -37,6 +37,8 @@ constexpr int NX_status_bad_index = 947020; // an attribute index that is neithe
 constexpr int NX_status_session_running = 947021;
 constexpr int NX_status_not_part = 947022; // the tag is not a loaded part
 constexpr int NX_status_in_use = 947023;   // an alive object refers to it
+constexpr int NX_status_no_memory = 947024;
+constexpr int NX_status_bad_partition = 947025; // not made, or not one of a loaded part
 
 // --- Object states (UF_OBJ_ask_status). Alive is 3; the others are ours.
 constexpr int UF_OBJ_ALIVE = 3;
@@ -163,6 +165,7 @@ constexpr const char* NX_WORK_VIEW_NAME = "MODEL";
 constexpr int NX_VIEW_MATRIX_BY_X_AND_Y = 4; // uc6434's option: X and Y axes given
 constexpr int NX_VIEW_FIT = 1;               // uc6432's option: fit to the part's geometry
 constexpr int NX_VIEW_DISPLAY_VALUE_COUNT = 6;
+constexpr double NX_DEFAULT_VIEW_SIZE = 100; // the model extent a view shows (ours)
 // Drafting preferences (UF_DRF_ask_preferences, indexed from 0) and the text parameter block
 // of uf5523 (its first real the character slant in degrees).
 constexpr int NX_DRF_INTEGER_PREFERENCES = 100;

@@ -114,6 +114,12 @@ Call& Call::out(const char* label, int value)
     return *this;
 }
 
+Call& Call::out(const char* label, double value)
+{
+    add(true, label, real_text(value));
+    return *this;
+}
+
 Call& Call::out_tag(const char* label, tag_t value)
 {
     add(true, label, std::to_string(value));
@@ -129,6 +135,12 @@ Call& Call::out_text(const char* label, const char* text)
 Call& Call::out(const char* label, const double* values, int count)
 {
     add(true, label, reals_text(values, count));
+    return *this;
+}
+
+Call& Call::out_raw(const char* label, const std::string& value)
+{
+    add(true, label, value);
     return *this;
 }
 
