@@ -439,6 +439,12 @@ TEST_F(NxSettings, DamagedSettingsRecordsAreRefusedWhole)
         {p + "0\n" + "settings display=" + zeros24 +
              " gdt_standard=0 gdt_edge_selection=0 work_layer=257 color=1 font=1 width=0\n",
          "line 3: bad work layer"},
+        {p + "0\n" + "settings display=" + zeros24.substr(0, zeros24.size() - 1) +
+             "256 gdt_standard=0 gdt_edge_selection=0 work_layer=1 color=1 font=1 width=0\n",
+         "line 3: a display parameter out of its range"},
+        {p + "0\n" + "settings display=" + zeros24 +
+             " gdt_standard=0 gdt_edge_selection=0 work_layer=1 color=1 font=12 width=0\n",
+         "line 3: a creation default out of its range"},
         {p + "0\nlayer number=1 status=4\n", "line 3: the work layer has another status"},
         {p + "0\nlayer number=7 status=1\n", "line 3: bad layer status"},
         {p + "0\nlayer number=7 status=4\nlayer number=7 status=3\n",

@@ -158,8 +158,15 @@ TEST_F(NxSetup, PartAttributesComeAsOneBlock)
     ASSERT_EQ(UF_ATTR_set_real_user_attribute(part, "SIZES", 0, 1.5, 1), 0);
     ASSERT_EQ(UF_ATTR_set_real_user_attribute(part, "SIZES", 1, 2.5, 1), 0);
     ASSERT_EQ(UF_ATTR_set_string_user_attribute(part, "EMPTY", UF_ATTR_NOT_ARRAY, "", 1), 0);
+    UF_ATTR_value_t when;
+    when.type = UF_ATTR_time;
+    when.value.time[0] = 20261231;
+    when.value.time[1] = 1200;
+    ASSERT_EQ(UF_ATTR_assign(part, "WHEN", when), 0);
     ASSERT_EQ(UF_ATTR_ask_part_attrs(part, &count, &list), 0);
-    ASSERT_EQ(count, 5);
+    ASSERT_EQ(count, 6);
+    EXPECT_EQ(list[5].value.value.time[0], 20261231);
+    EXPECT_EQ(list[5].value.value.time[1], 1200);
     EXPECT_EQ(std::string(list[0].title), "TITLE");
     EXPECT_EQ(list[0].value.type, UF_ATTR_string);
     EXPECT_EQ(std::string(list[0].value.value.string), "Bracket");
@@ -242,6 +249,24 @@ TEST_F(NxSetup, EachPartHasAKernelPartitionDroppedWhenItCloses)
     ASSERT_EQ(kernel_ask_current_partition(&current), 0);
     EXPECT_EQ(static_cast<tag_t>(current), reopened_own);
     EXPECT_EQ(UF_PS_create_partition(nullptr), NX_status_null_argument);
+}
+
+TEST(NxPartitions, StoppingTheSessionDropsThePartitionsOfAKernelThatStays)
+{
+    Kernel_Start_Options k;
+    k.ignore_environment = true;
+    ASSERT_EQ(kernel_start(&k), 0);
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    char name[] = "/tmp/quillon_nx_partition_part_never_saved.prt";
+    tag_t part = NULL_TAG, partition = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(name, UF_PART_METRIC, &part), 0);
+    ASSERT_EQ(nx_part_partition(part, &partition), 0);
+    ASSERT_EQ(nx_stop(), 0);
+    EXPECT_TRUE(kernel_started());
+    EXPECT_EQ(kernel_set_current_partition(static_cast<int>(partition)), KI_bad_argument);
+    kernel_stop();
 }
 
 class NxLoadOptions : public Nx_Test {
