@@ -39,9 +39,14 @@ int UF_DISP_ask_closest_color(int model, const double rgb[3], int method, int* c
         return c.finish(NX_status_bad_value);
     const std::vector<Colour>& palette = part->settings.palette;
     int best = NX_COLOR_MIN;
-    for (int n = NX_COLOR_MIN + 1; n <= NX_COLOR_MAX; ++n)
-        if (distance_squared(palette[n].rgb, rgb) < distance_squared(palette[best].rgb, rgb))
+    double nearest = distance_squared(palette[NX_COLOR_MIN].rgb, rgb);
+    for (int n = NX_COLOR_MIN + 1; n <= NX_COLOR_MAX; ++n) {
+        const double d = distance_squared(palette[n].rgb, rgb);
+        if (d < nearest) {
+            nearest = d;
             best = n;
+        }
+    }
     *color = best;
     c.out("color", best);
     return c.finish(0);
