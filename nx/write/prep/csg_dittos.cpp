@@ -71,7 +71,7 @@ bool split_operations(const GCO_Csol& s, int t, const std::vector<int>& marks, C
         if (marks[i]) {
             out->moved.push_back(op);
         } else {
-            if (i == t) out->transform_at = kept - 1;
+            if (i == t) out->transform_at = position[i] - 1;
             out->kept.push_back(op);
             out->kept_values.push_back(value);
         }
