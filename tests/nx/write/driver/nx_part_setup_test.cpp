@@ -310,4 +310,20 @@ TEST_F(NxPartSetup, TheNearestColourAndTheDraftingPreferencesComeFromThePart)
     EXPECT_EQ(run_status.write_status, 1);
 }
 
+TEST_F(NxPartSetup, ASeedThatDoesNotOpenIsIgnoredForANewPart)
+{
+    make_seed(path("seed.prt"), UF_PART_METRIC, 0);
+    nx_write_settings.seed_part = path("seed.prt");
+    ASSERT_EQ(nx_inject_faults("UF_PART_open=ifail:947009@1"), 0);
+    tag_t part = NULL_TAG;
+    const std::string text = messages([&] {
+        ASSERT_EQ(
+            create_new_part_ug(path("n").c_str(), NX_SEED_NONE, NX_UNITS_MILLIMETRES, 0, &part), 0);
+    });
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "Error - can't open seed part '" + path("seed.prt") + "'\n")) << text;
+    EXPECT_TRUE(has(text, "ERROR : Seed part ignored\n")) << text;
+    EXPECT_EQ(name_of(part), path("n.prt"));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -160,8 +161,10 @@ TEST_F(NxWriteDriver, TheCountRisesForThePreviousIdsFailureUntilTheBudgetIsSpent
 TEST_F(NxWriteDriver, FromAndToBoundTheModelEntitiesButNeverTheTexts)
 {
     add_design();
-    add_points(3);            // 1, 2, 3
-    const int t = add_text(); // 4, outside the range
+    add_points(3);                    // 1, 2, 3
+    const int t = add_text();         // 4, outside the range
+    const int d = add_point(0, 0, 0); // 5, of a drawing the model does not hold
+    slot(d).header->realm = GCO_REALM_DRAWING;
     nx_write_settings.from_gco_id = 2;
     nx_write_settings.to_gco_id = 2;
     const std::string text = put(path("range"));
@@ -169,6 +172,7 @@ TEST_F(NxWriteDriver, FromAndToBoundTheModelEntitiesButNeverTheTexts)
     EXPECT_TRUE(has(text, "gco id 2   type point")) << text;
     EXPECT_FALSE(has(text, "gco id 3   type")) << text;
     EXPECT_TRUE(has(text, "gco id " + std::to_string(t) + "   type text")) << text;
+    EXPECT_TRUE(has(text, "Error - Cannot find Drawing for Entity " + std::to_string(d))) << text;
     // A range past the block's end is cut to it.
     nx_write_settings.from_gco_id = 0;
     nx_write_settings.to_gco_id = 1000;
@@ -198,10 +202,14 @@ TEST_F(NxWriteDriver, MetresAreScaledToAMillimetrePartInchesStayAnInchPart)
         std::ostringstream expected;
         expected << "units " << c.units << "\n196/0 A " << c.x << " 0 0\n";
         EXPECT_EQ(child, expected.str());
-        std::ostringstream target;
-        target << "UF_MODL_set_distance_tolerance";
-        const std::string journal = nx_journal_text();
-        EXPECT_TRUE(has(journal, target.str())) << journal.substr(0, 2000);
+        // The new part's tolerance was brought down to the target of its units.
+        char value[40];
+        std::snprintf(value, sizeof value, "%.17g", c.target);
+        std::istringstream journal(nx_journal_text());
+        bool lowered = false;
+        for (std::string line; std::getline(journal, line);)
+            lowered = lowered || (has(line, "UF_MODL_set_distance_tolerance") && has(line, value));
+        EXPECT_TRUE(lowered) << value;
         units_factor = 1.0;
     }
 }
@@ -307,6 +315,112 @@ TEST_F(NxWriteDriver, NoBlockOrNoNameIsRefusedWithTheWriteStatus)
     run_status.write_status = 0;
     EXPECT_EQ(put_UG_gco_block(path("x").c_str(), nullptr), -1);
     EXPECT_EQ(run_status.write_status, 1);
+}
+
+} // namespace
+
+namespace {
+
+class NxWriteDriverSteps : public NxWriteDriver {
+protected:
+    // A detail of one point and a ditto of it (usage 'n').
+    int add_ditto()
+    {
+        const int member = add_point(0, 0, 0, 1);
+        slot(member).header->usage = GCO_USAGE_GENERATOR;
+        const int32_t members[1] = {member};
+        const int detail =
+            add(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 1, members), 1, GCO_USAGE_GENERATOR);
+        const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        return add(GCO_DITTO, create_ditto(GCO_DITTO_FULL, detail, 1.0, placement));
+    }
+};
+
+TEST_F(NxWriteDriverSteps, JtOutputIsItsOwnWriterAndMakesNoPart)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    nx_write_settings.tess_output = 1;
+    int result = 0;
+    const std::string text = put(path("jt"), &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(text, "ERROR : JT output not written - not available in this build\n")) << text;
+    EXPECT_FALSE(file_exists(path("jt.prt").c_str()));
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(NxWriteDriverSteps, LeafGeometryReservesItsMemoryUnlessKwlNoallocAndStopsAtItsWriter)
+{
+    add_design();
+    add_ditto();
+    block_.num_ents = block_.max_ents; // no spare slot for the leaf copies
+    nx_write_settings.leaf_geom = 1;
+    setenv("KWL_LEAF_GEOM_MAXLOOP", "3", 1);
+    setenv("KWL_NOALLOC", "1", 1);
+    std::string text = put(path("leaf"));
+    EXPECT_TRUE(has(text, "Max loops for leaf geom processing set to 3\n")) << text;
+    EXPECT_TRUE(has(text, "<WARNING> - additional memory may need to be allocated\n")) << text;
+    EXPECT_TRUE(has(text, "<WARNING> - KWL_NOALLOC set - no upfront memory allocated\n")) << text;
+    EXPECT_TRUE(has(text, "Error calling process_geometry_nodes \n")) << text;
+    EXPECT_FALSE(file_exists(path("leaf.prt").c_str())) << "no top-level part after the failure";
+    EXPECT_EQ(run_status.write_status, 1);
+
+    unsetenv("KWL_NOALLOC");
+    const int before = block_.max_ents;
+    text = put(path("leaf"));
+    EXPECT_TRUE(has(text, "Success - potential memory reqmts to support 'leaf_geom'\n")) << text;
+    EXPECT_GE(block_.max_ents, block_.num_ents + 2);
+    EXPECT_GT(block_.max_ents, before);
+}
+
+TEST_F(NxWriteDriverSteps, ADittoWhoseSubPartCannotBeWrittenStopsBeforeTheTopPart)
+{
+    add_design();
+    add_ditto();
+    const std::string text = put(path("assy"));
+    EXPECT_TRUE(has(text, "ERROR : Scaled detail part not written - not available in this build\n"))
+        << text;
+    EXPECT_TRUE(has(text, "ERROR : Error creating scaled detail \n")) << text;
+    EXPECT_FALSE(has(text, "Opening a top level part")) << text;
+    EXPECT_TRUE(has(text, "  Failure to write entities to Siemens NX file  \n")) << text;
+}
+
+TEST_F(NxWriteDriverSteps, QexDimensionColoursTakeTheirDefaultsForAShortValue)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    nx_write_settings.qex = 1;
+    setenv("KWL_DIM_ASSOC_RGBCOL", "255 0", 1);
+    setenv("KWL_DIM_ASSORT_RGBCOL", "0 0 255", 1);
+    const std::string text = put(path("qex"));
+    EXPECT_TRUE(has(text, "<ERROR> - env 'KWL_DIM_ASSOC_RGBCOL' requires 3 integers (0-255)\n"))
+        << text;
+    EXPECT_TRUE(has(text, "<ERROR> -  only 2 supplied (Assoc dims will be coloured yellow)\n"))
+        << text;
+    EXPECT_TRUE(has(text, "<INFO> - Assorted Part dims will be coloured '")) << text;
+    // The part's palette gives the numbers; the lookups after the write are the same part's.
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("qex.prt").c_str(), &part, &status), 0);
+    const double yellow[3] = {1, 1, 0}, blue[3] = {0, 0, 1};
+    int y = 0, b = 0;
+    ASSERT_EQ(UF_DISP_ask_closest_color(0, yellow, 1, &y), 0);
+    ASSERT_EQ(UF_DISP_ask_closest_color(0, blue, 1, &b), 0);
+    EXPECT_EQ(nx_write_run.dim_assoc_colour, y);
+    EXPECT_EQ(nx_write_run.dim_assorted_colour, b);
+}
+
+TEST_F(NxWriteDriverSteps, AMasterModelRunSaysItsDrawingPartsAreNotWritten)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    setenv("KW_MASTER_MODEL", "1", 1);
+    const std::string text = put(path("master"));
+    EXPECT_TRUE(has(text, "ERROR : Master-model drawing parts not written - not available in "
+                          "this build\n"))
+        << text;
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_TRUE(file_exists(path("master.prt").c_str()));
 }
 
 } // namespace

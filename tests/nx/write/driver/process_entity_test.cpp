@@ -244,3 +244,101 @@ TEST_F(ProcessEntity, BlankStatusDefaultColourAndTheLayerTables)
 }
 
 } // namespace
+
+namespace {
+
+class ProcessEntityKinds : public ProcessEntity {};
+
+// Every kind reaches the wrapper of its row; none of their creators is built yet, so each fails
+// with the row's type text and fails the write.
+TEST_F(ProcessEntityKinds, EachKindGoesToItsWrapperAndNamesItsTypeWhenItFails)
+{
+    struct Case {
+        int type;
+        const char* text;
+        int poly_sol = NX_POLY_SOL_ON;
+    };
+    const Case cases[] = {
+        {GCO_CONIC, "conic"},
+        {GCO_TEXT, "text"},
+        {GCO_PCURVE, "curve"},
+        {GCO_PSURFACE, "surface"},
+        {GCO_TCYLINDER, "tcyl"},
+        {GCO_SREVOLUTION, "srev"},
+        {GCO_RSURFACE, "surface"},
+        {GCO_DRAWING, "drawing"},
+        {GCO_VIEW, "view"},
+        {GCO_ESPACE, "csys"},
+        {GCO_PLANE, "plane"},
+        {GCO_FACE, "trimmed surface"},
+        {GCO_BREP, "brep solid"},
+        {GCO_OPEN_SOLID, "open solid"},
+        {GCO_FSOL, "polyhedral solid"},
+        {GCO_FSOL, "facetted solid data", 0},
+        {GCO_PSOL, "primitive solid"},
+        {GCO_CSOL, "csg solid"},
+        {GCO_DITTO, "ditto"},
+        {GCO_DIMENSION2, "dimension2"},
+        {GCO_XHATCH, "cross hatch"},
+        {GCO_GROUP, "group"},
+        {GCO_FSOL2, "polyhedral solid"},
+    };
+    for (const Case& c : cases) {
+        nx_write_settings.poly_sol = c.poly_sol;
+        run_status.write_status = 0;
+        const int id = add(c.type, nullptr);
+        const std::string text = messages([&] { EXPECT_NE(write(id), 0) << c.text; });
+        EXPECT_TRUE(has(text, "ERROR : Error in NX write on gco id " + std::to_string(id) +
+                                  "   type " + c.text + "\n"))
+            << c.type << text;
+        EXPECT_EQ(run_status.write_status, 1) << c.text;
+    }
+    EXPECT_EQ(nx_write_run.open_solids_written, 1);
+    EXPECT_EQ(nx_write_run.objects_written, 0);
+    // A smart CSG solid goes to the feature writer, which gives no tag.
+    catia4_driver_settings.smart = 1;
+    const int csg = add(GCO_CSOL, nullptr);
+    const std::string text = messages([&] { EXPECT_NE(write(csg), 0); });
+    EXPECT_TRUE(has(text, "type csg solid\n")) << text;
+}
+
+TEST_F(ProcessEntityKinds, AnEmptyOutsideDetailIsADrawingPatternOnlyWithDraftingOn)
+{
+    const int detail = add(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 0, nullptr));
+    ASSERT_EQ(add_named_text_attribute(slots(), detail, NX_ATTR_EXT_REF_PART, "EXT_REF_PART", "p"),
+              0);
+    const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const int ditto = add(GCO_DITTO, create_ditto(GCO_DITTO_FULL, detail, 1.0, placement));
+    struct Case {
+        int drafting;
+        bool no_name;
+        const char* text;
+    };
+    for (const Case& c : {Case{DRAFTING_UNSET, false, "type ditto\n"},
+                          Case{DRAFTING_ALL, false, "type drawing pattern\n"},
+                          Case{DRAFTING_LISTED, false, "type drawing pattern\n"},
+                          Case{DRAFTING_ALL, true, "type ditto\n"}}) {
+        catia4_driver_settings.drafting_level = c.drafting;
+        if (c.no_name) {
+            ASSERT_EQ(add_named_text_attribute(slots(), detail, NX_ATTR_DETAIL_NO_NAME, "D", "x"),
+                      0);
+        }
+        const std::string text = messages([&] { write(ditto); });
+        EXPECT_TRUE(has(text, c.text)) << c.drafting << text;
+    }
+}
+
+TEST_F(ProcessEntityKinds, AnRsurfaceThatDoesNotConvertIsNamedAndAConicNeedsItsLetter)
+{
+    const int r = add(GCO_RSURFACE, nullptr);
+    std::string text = messages([&] { EXPECT_EQ(write(r), -1); });
+    EXPECT_TRUE(
+        has(text, "ERROR - Error converting RSURF to PSURF (gco id " + std::to_string(r) + ")\n"))
+        << text;
+    EXPECT_EQ(slot(r).header->entity_type, GCO_RSURFACE) << "the model keeps what it had";
+    const int arc = add(GCO_CONIC, create_conic(-1));
+    text = messages([&] { EXPECT_EQ(write(arc), -1); });
+    EXPECT_TRUE(has(text, "type conic\n")) << text;
+}
+
+} // namespace
