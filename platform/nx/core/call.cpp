@@ -26,6 +26,17 @@ std::string reals_text(const double* values, int count)
     return text + "]";
 }
 
+std::string ints_text(const int* values, int count)
+{
+    if (values == nullptr) return "null";
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(values[i]);
+    }
+    return text + "]";
+}
+
 } // namespace
 
 std::string quoted(const char* text)
@@ -99,6 +110,18 @@ Call& Call::in_text(const char* label, const char* text)
 Call& Call::in(const char* label, const double* values, int count)
 {
     if (journal_) add(false, label, reals_text(values, count));
+    return *this;
+}
+
+Call& Call::in(const char* label, const int* values, int count)
+{
+    if (journal_) add(false, label, ints_text(values, count));
+    return *this;
+}
+
+Call& Call::out(const char* label, const int* values, int count)
+{
+    if (journal_) add(true, label, ints_text(values, count));
     return *this;
 }
 

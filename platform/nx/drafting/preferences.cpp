@@ -25,7 +25,10 @@ int UF_DRF_ask_preferences(int integers[NX_DRF_INTEGER_PREFERENCES],
     std::copy(d.reals.begin(), d.reals.end(), reals);
     std::memcpy(radius_symbol, d.radius_symbol.c_str(), d.radius_symbol.size() + 1);
     std::memcpy(diameter_symbol, d.diameter_symbol.c_str(), d.diameter_symbol.size() + 1);
-    c.out_text("radius", radius_symbol).out_text("diameter", diameter_symbol);
+    c.out("integers", integers, NX_DRF_INTEGER_PREFERENCES)
+        .out("reals", reals, NX_DRF_REAL_PREFERENCES)
+        .out_text("radius", radius_symbol)
+        .out_text("diameter", diameter_symbol);
     return c.finish(0);
 }
 
@@ -34,17 +37,16 @@ int UF_DRF_set_preferences(const int integers[NX_DRF_INTEGER_PREFERENCES],
                            const char* diameter_symbol)
 {
     Call c("UF_DRF_set_preferences");
-    c.in_text("radius", radius_symbol).in_text("diameter", diameter_symbol);
+    c.in("integers", integers, NX_DRF_INTEGER_PREFERENCES)
+        .in("reals", reals, NX_DRF_REAL_PREFERENCES)
+        .in_text("radius", radius_symbol)
+        .in_text("diameter", diameter_symbol);
     if (!c.proceed()) return c.status();
     if (integers == nullptr || reals == nullptr || radius_symbol == nullptr ||
         diameter_symbol == nullptr)
         return c.finish(NX_status_null_argument);
     Part* part = work_part(session()->store);
     if (part == nullptr) return c.finish(NX_status_no_work_part);
-    // A symbol longer than its buffer is refused without reading past it.
-    if (strnlen(radius_symbol, NX_DRF_SYMBOL_BUFSIZE) == NX_DRF_SYMBOL_BUFSIZE ||
-        strnlen(diameter_symbol, NX_DRF_SYMBOL_BUFSIZE) == NX_DRF_SYMBOL_BUFSIZE)
-        return c.finish(NX_status_bad_value);
     Drafting_Preferences d = part->settings.drafting;
     d.integers.assign(integers, integers + NX_DRF_INTEGER_PREFERENCES);
     d.reals.assign(reals, reals + NX_DRF_REAL_PREFERENCES);
@@ -70,6 +72,7 @@ int uf5523(int integers[NX_TEXT_PARAMETER_INTEGERS], double reals[NX_TEXT_PARAME
     const Drafting_Preferences& d = part->settings.drafting;
     std::copy(d.text_integers.begin(), d.text_integers.end(), integers);
     std::copy(d.text_reals.begin(), d.text_reals.end(), reals);
-    c.out("slant", reals[0]);
+    c.out("integers", integers, NX_TEXT_PARAMETER_INTEGERS)
+        .out("reals", reals, NX_TEXT_PARAMETER_REALS);
     return c.finish(0);
 }

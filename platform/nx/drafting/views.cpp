@@ -116,22 +116,14 @@ int uc6444(const char* view_name, int values[NX_VIEW_DISPLAY_VALUE_COUNT])
     const View_Settings* view = find_view(c, view_name);
     if (view == nullptr) return c.status();
     std::copy_n(view->display, NX_VIEW_DISPLAY_VALUE_COUNT, values);
-    std::string text;
-    for (int v : view->display) text += std::to_string(v);
-    c.out_raw("values", text);
+    c.out("values", values, NX_VIEW_DISPLAY_VALUE_COUNT);
     return c.finish(0);
 }
 
 int uc6445(const char* view_name, const int values[NX_VIEW_DISPLAY_VALUE_COUNT])
 {
     Call c("uc6445");
-    c.in_text("view", view_name);
-    if (values != nullptr) {
-        std::string text;
-        for (int i = 0; i < NX_VIEW_DISPLAY_VALUE_COUNT; ++i)
-            text += (i ? "," : "") + std::to_string(values[i]);
-        c.in_raw("values", text);
-    }
+    c.in_text("view", view_name).in("values", values, NX_VIEW_DISPLAY_VALUE_COUNT);
     if (!c.proceed()) return c.status();
     if (values == nullptr) return c.finish(NX_status_null_argument);
     Part* part = nullptr;

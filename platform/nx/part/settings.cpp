@@ -87,15 +87,15 @@ int UF_DISP_ask_system_parameters(UF_DISP_system_params_p_t parameters)
     if (part == nullptr) return c.status();
     std::copy(part->settings.display_parameters.begin(), part->settings.display_parameters.end(),
               parameters->parameters);
-    c.out("parameter_at_byte_72", parameters->parameters[NX_DISP_PARAMETER_AT_BYTE_72]);
+    c.out("parameters", parameters->parameters, NX_DISP_SYSTEM_PARAMETER_COUNT);
     return c.finish(0);
 }
 
 int UF_DISP_set_system_parameters(const UF_DISP_system_params_s* parameters)
 {
     Call c("UF_DISP_set_system_parameters");
-    if (parameters != nullptr)
-        c.in("parameter_at_byte_72", parameters->parameters[NX_DISP_PARAMETER_AT_BYTE_72]);
+    c.in("parameters", parameters == nullptr ? nullptr : parameters->parameters,
+         NX_DISP_SYSTEM_PARAMETER_COUNT);
     if (!c.proceed()) return c.status();
     if (parameters == nullptr) return c.finish(NX_status_null_argument);
     Part* part = work(c);

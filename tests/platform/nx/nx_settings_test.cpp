@@ -409,6 +409,13 @@ TEST_F(NxSettings, TheSixViewDisplayValuesKeepTheirRanges)
         EXPECT_EQ(uc6445("", c.values), c.answer) << nx_test::ints(c.values, 6);
     ASSERT_EQ(uc6444(NX_WORK_VIEW_NAME, values), 0);
     EXPECT_EQ(nx_test::ints(values, NX_VIEW_DISPLAY_VALUE_COUNT), "6,2,2,2,2,3");
+    const std::string journal = nx_journal_text();
+    EXPECT_NE(journal.find("uc6445(view=\"\", values=[6, 2, 2, 2, 2, 3]) -> status=0\n"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find("uc6444(view=\"MODEL\") -> values=[6, 2, 2, 2, 2, 3] status=0\n"),
+              std::string::npos)
+        << journal;
     EXPECT_EQ(uc6444("Dummy", values), NX_status_not_found);
     EXPECT_EQ(uc6454("Dummy"), NX_status_not_found);
     EXPECT_EQ(uc6454(""), NX_status_in_use);
