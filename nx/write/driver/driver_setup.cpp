@@ -40,7 +40,8 @@ void reset_write_state(const GCO_Block* block)
     reset_nx_write_run();
     nx_write_run.gco_source_system = block->block_mode;
     nx_write_run.leaf_geom_max_loops = DEFAULT_LEAF_GEOM_LOOPS;
-    run_status.write_status = RUN_STATUS_OK;
+    // A write status the option parser already set (a seed or reference set named without its
+    // value) is a failure of this run too: it is kept, not cleared.
 }
 
 int projection_code()

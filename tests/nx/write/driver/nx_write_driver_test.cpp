@@ -250,6 +250,11 @@ TEST_F(NxWriteDriver, TheFinalReportNamesNothingWrittenAFailedPassAndTooManyErro
     EXPECT_EQ(nx_write_run.top_part_name, path("model"));
     EXPECT_TRUE(has(text, "No data written to Siemens NX(2606) file")) << text;
     EXPECT_EQ(run_status.write_status, 0);
+    // A failure the options recorded before the write is not cleared by it.
+    run_status.write_status = 1;
+    put(path("model.prt"));
+    EXPECT_EQ(run_status.write_status, 1);
+    run_status.write_status = 0;
 
     add_point(0, 0, 0);
     text = put(path("model.prt"));
