@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gco/drafting/gdt_builders.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/write/utilities/drawing_of_entity.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -178,4 +179,26 @@ TEST_F(Gdt_Test, DrawingOfAnEntity)
         [&] { open_drawing_of_entity_ug(slots(), block_.num_ents, qex_numbered, &drawing); });
     EXPECT_EQ(drawing, sheet);
     EXPECT_TRUE(has(out, "in retrieving drawing SHEET1")) << out;
+}
+
+TEST_F(Gdt_Test, AGdtAnnotationWithASizeSymbolAsksForASizeTolerance)
+{
+    const int size = add_size(face_, 5021, DIM2_GDT);
+    const std::string out = messages([&] { wr_true_GDT_UG(slots(), block_.num_ents, part_); });
+    EXPECT_EQ(occurrences(out, "size tolerances not available in this build - gco id " +
+                                   std::to_string(size)),
+              1)
+        << out;
+    EXPECT_FALSE(has(out, "feature control frames")) << out;
+}
+
+TEST_F(Gdt_Test, NoMemoryForTheListFailsThePass)
+{
+    add_frame(face_, 5001);
+    gco_fail_allocations_after(0);
+    std::string out;
+    out = messages([&] { EXPECT_EQ(wr_true_GDT_UG(slots(), block_.num_ents, part_), -1); });
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(out, "Error - Memory Allocation error in wr_true_GDT_UG\n");
+    EXPECT_EQ(run_status.write_status, 1);
 }

@@ -287,3 +287,24 @@ TEST_F(Mapping_Test, FontMapsAreAppliedToTheBlockWhenRead)
     EXPECT_EQ(s->string->gco_chars[0], 66);
     EXPECT_EQ(nx_mapping_tables.font_maps.size(), 1u);
 }
+
+TEST_F(Mapping_Test, FontMapsReachTheLinesOfPlainTexts)
+{
+    GCO_Text* t = create_text(0);
+    t->font_id = 7;
+    t->nlines = 1;
+    t->string = static_cast<Text_Line*>(std::calloc(1, sizeof(Text_Line)));
+    t->string[0].nchars = 2;
+    t->string[0].gco_chars = quillon_test::int_array({65, 90});
+    add(GCO_TEXT, t);
+    set_env("KWL_DEBUG", "1");
+    char_map(1, "7", "65 66\n");
+    const std::string out =
+        messages([&] { EXPECT_EQ(read_attribute_mapping_files(&block_, 1), 0); });
+    EXPECT_EQ(t->string[0].gco_chars[0], 66);
+    EXPECT_EQ(t->string[0].gco_chars[1], 90);
+    EXPECT_TRUE(has(out, "<FONT> - char 'A'(65) mapped to 'B' (66)\n"
+                         "<FONT> - Char mappings applicable to font '7'\n"
+                         "<FONT> - char mapped '65' to '66'\n"))
+        << out;
+}

@@ -357,3 +357,58 @@ TEST_F(Prep_Test, APlanarFourPointSurfaceBecomesAPlane)
         for (int i = 0; i < 4; ++i) EXPECT_NE(f->edgecurve[i], nullptr);
     }
 }
+
+TEST_F(Prep_Test, ADegeneratePlanarSurfaceLosesItsEdgesWithoutGeometry)
+{
+    brep_fixtures::Brep_Model model;
+    ASSERT_EQ(brep_fixtures::build_one_shell_brep(
+                  {brep_fixtures::plane_face(Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0},
+                                             UvBox{0, 0, 10, 10})},
+                  &model),
+              0);
+    const int face_id = model.face_ids[0];
+    GCO_Face* face = model.rec<GCO_Face>(face_id);
+    GCO_Data& surface = model.slots()[face->surfid];
+    auto* plane = static_cast<GCO_Plane*>(surface.entity);
+    free_plane(&plane);
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+    const double U[4] = {0, 0, 1, 1}, V[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0};
+    auto* ps = create_psurface(GCO_PSURFACE_NURBS, 1, 1, 2, 2, poles, 0.0, U, V, origin, 0, 0, 0, 0,
+                               0, 0, 0);
+    ps->degenerate_code = 2; // a degenerate side in u, as the reader marks it
+    surface.entity = ps;
+    surface.header->entity_type = GCO_PSURFACE;
+    // An entry without geometry after the first edge of the loop.
+    const int n = face->nedges[0];
+    ASSERT_EQ(n, 4);
+    face->edgeptr = static_cast<int32_t*>(std::realloc(face->edgeptr, (n + 1) * sizeof(int32_t)));
+    face->direction =
+        static_cast<int32_t*>(std::realloc(face->direction, (n + 1) * sizeof(int32_t)));
+    face->edgecurve =
+        static_cast<GCO_Pcurve**>(std::realloc(face->edgecurve, (n + 1) * sizeof(GCO_Pcurve*)));
+    for (int i = n; i > 1; --i) {
+        face->edgeptr[i] = face->edgeptr[i - 1];
+        face->direction[i] = face->direction[i - 1];
+        face->edgecurve[i] = face->edgecurve[i - 1];
+    }
+    face->edgeptr[1] = 0;
+    face->direction[1] = 1;
+    face->edgecurve[1] = nullptr;
+    face->nedges[0] = n + 1;
+    const std::vector<int> edges = {face->edgeptr[0], face->edgeptr[2], face->edgeptr[3],
+                                    face->edgeptr[4]};
+    EXPECT_EQ(convert_planar_psurfaces(&model.block), 0);
+    face = model.rec<GCO_Face>(face_id);
+    EXPECT_EQ(surface.header->entity_type, GCO_PLANE);
+    ASSERT_EQ(face->nedges[0], 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(face->edgeptr[i], edges[i]) << i;
+}
+
+TEST_F(Prep_Test, SimplificationReportsAndAnEmptyModelNeedsNoParasolidWork)
+{
+    nx_write_settings.simplify = 1;
+    int count = 0;
+    const std::string out = messages([&] { EXPECT_EQ(prepare_solids_for_nx(&block_, &count), 0); });
+    EXPECT_TRUE(has(out, "INFO : Following simplification:-\n")) << out;
+    EXPECT_EQ(run_status.write_status, 0);
+}

@@ -127,3 +127,19 @@ TEST_F(User_Attributes_Test, AFailedCallIsReportedAndItsStatusReturned)
     out = messages([&] { EXPECT_EQ(write_user_attributes_ug(&block_, id_, &tag_), 947004); });
     EXPECT_TRUE(has(out, "ERROR : UF_ATTR_set_string_user_attribute for string  - ")) << out;
 }
+
+TEST_F(User_Attributes_Test, NullAttributesCarryNoValue)
+{
+    GCO_Attributes* list = create_attributes(1900, 1, 0, 'u', "MARK", 'n', 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(add_attribute_record(slots(), id_, list), 0);
+    free_attributes(&list);
+    set_env("KWL_DEBUG", "1");
+    const std::string out =
+        messages([&] { EXPECT_EQ(write_user_attributes_ug(&block_, id_, &tag_), 0); });
+    const std::vector<Seen> seen = attributes_of(tag_);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "MARK");
+    EXPECT_EQ(seen[0].type, UF_ATTR_null);
+    EXPECT_TRUE(has(out, "<ATTR> - <NULL>\n<ATTR> - null attr successfully assigned\n")) << out;
+}
