@@ -326,4 +326,59 @@ TEST_F(NxPartSetup, ASeedThatDoesNotOpenIsIgnoredForANewPart)
     EXPECT_EQ(name_of(part), path("n.prt"));
 }
 
+TEST_F(NxPartSetup, EachFailingStepOfANewPartGivesMinusOneWithItsMessage)
+{
+    struct Case {
+        const char* fault;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{"UF_PART_new=ifail:947010@1", "Error in creation of new part ("},
+          Case{"UF_PART_save=ifail:947010@1", "Error in save of new part for NX - return code"},
+          Case{"UF_PART_close=ifail:947013@1", "ERROR : Error 947013 in closing a new part in "
+                                               "Unigraphics system\n"},
+          Case{"UF_PART_open=ifail:947009@1", "ERROR : Error 947009 in re-opening a new part in "
+                                              "Unigraphics system\n"},
+          Case{"UF_DISP_ask_system_parameters=ifail:947004@1",
+               "ERROR : Error 947004 in asking system parameters in Unigraphics system\n"},
+          Case{"UF_DISP_set_system_parameters=ifail:947004@1",
+               "ERROR : Error 947004 in setting system parameters in Unigraphics system\n"},
+          Case{"UF_MODL_set_distance_tolerance=ifail:947004@1",
+               "ERROR : Error 947004 in setting distance tolerance in Unigraphics system\n"}}) {
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        tag_t part = NULL_TAG;
+        std::string logged;
+        // The creation and save failures go to the screen, the others to the progress file.
+        const std::string screen = quillon_test::stdout_of([&] {
+            logged = messages([&] {
+                EXPECT_EQ(create_new_part_ug(path("f").c_str(), NX_SEED_NONE, NX_UNITS_MILLIMETRES,
+                                             0, &part),
+                          -1)
+                    << c.fault;
+            });
+        });
+        const std::string text = screen + logged;
+        nx_clear_faults();
+        EXPECT_EQ(part, NULL_TAG);
+        EXPECT_TRUE(has(text, c.line)) << c.fault << text;
+        UF_PART_close_all();
+    }
+}
+
+TEST_F(NxPartSetup, AFailedIsometricViewGoesOnAFailedCentreStops)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(create_new_part_ug(path("w").c_str(), NX_SEED_NONE, NX_UNITS_MILLIMETRES, 0, &part),
+              0);
+    ASSERT_EQ(nx_inject_faults("uc6434=ifail:947004@1"), 0);
+    std::string text = messages([] { EXPECT_EQ(setup_work_view_ug(), 0); });
+    EXPECT_TRUE(has(text, "Error in defining isometric view - 947004\nContinuing with default "
+                          "view\n"))
+        << text;
+    ASSERT_EQ(nx_inject_faults("uc6432=ifail:947004@1"), 0);
+    text = messages([] { EXPECT_EQ(setup_work_view_ug(), 947004); });
+    EXPECT_TRUE(has(text, "Error in defining centred view - 947004\n")) << text;
+    nx_clear_faults();
+}
+
 } // namespace

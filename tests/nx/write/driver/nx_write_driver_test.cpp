@@ -428,4 +428,26 @@ TEST_F(NxWriteDriverSteps, AMasterModelRunSaysItsDrawingPartsAreNotWritten)
     EXPECT_TRUE(file_exists(path("master.prt").c_str()));
 }
 
+TEST_F(NxWriteDriverSteps, SaveToleranceAndViewFailuresFailTheWriteAndTheReportSaysSo)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    // The new part's own save is the first; the driver's two saves follow.
+    ASSERT_EQ(nx_inject_faults("UF_PART_save=ifail:947010@2+;uc6432=ifail:947004@1;"
+                               "UF_MODL_set_distance_tolerance=ifail:947004@2"),
+              0);
+    int result = 0;
+    const std::string text = put(path("saves"), &result);
+    nx_clear_faults();
+    EXPECT_EQ(result, 947010) << "the last NX status checked";
+    EXPECT_TRUE(has(text, "ERROR : Error 947010 in saving top level part in Unigraphics system\n"))
+        << text;
+    EXPECT_TRUE(has(text, "ERROR : Error in defining the view in Unigraphics system\n")) << text;
+    EXPECT_TRUE(has(text, "ERROR : Error 947004 in setting distance tolerance in Unigraphics "
+                          "system\n"))
+        << text;
+    EXPECT_TRUE(has(text, "Failure to write file data to Siemens NX(2606)")) << text;
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
 } // namespace
