@@ -1,6 +1,5 @@
 // Unique names for details, so that every sub-part file gets its own name: unnamed details a
 // prefix and their gco id, duplicated names a base and a running number.
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -29,14 +28,20 @@ bool is_detail(const GCO_Block* block, int id)
     return s.he_id >= 0 && s.header != nullptr && s.header->entity_type == GCO_DETAIL;
 }
 
-// The detail's TAG text; false when it has none.
+// The detail's TAG text, read in place (a copy that memory refuses must not make it unnamed);
+// false when it has none.
 bool detail_name(const GCO_Block* block, int id, std::string* name)
 {
-    char* text = dup_tag_attribute(block->gco_data, id);
-    if (text == nullptr) return false;
-    *name = text;
-    std::free(text);
-    return true;
+    const GCO_Attributes* list = block->gco_data[id].attributes;
+    for (int i = 0; list != nullptr && list->rows != nullptr && i < list->count; ++i) {
+        const GCO_Attribute& row = list->rows[i];
+        if (row.code != GCO_ATTR_TAG_CODE || row.value_type != 't' || row.nvalues < 1 ||
+            row.values == nullptr)
+            continue;
+        *name = row.values[0].t != nullptr ? row.values[0].t : "";
+        return true;
+    }
+    return false;
 }
 
 // The chain from the detail after position `after` on: 0, or -1 once the candidate reached its
@@ -152,8 +157,16 @@ void number_all_duplicates(GCO_Block* block, const Detail_Chain& chain)
 
 int unique_names(GCO_Block* block)
 {
-    Detail_Chain chain = all_details(block);
-    std::vector<char> named(chain.ids.size(), 0);
+    Detail_Chain chain;
+    std::vector<char> named;
+    try {
+        chain = all_details(block);
+        named.assign(chain.ids.size(), 0);
+    } catch (const std::bad_alloc&) {
+        run_status.write_status = RUN_STATUS_FAILED;
+        print_error_message("Failure in memory allocation for unique detail name check\n");
+        return -1;
+    }
     bool all_named = true;
     std::string name;
     for (size_t i = 0; i < chain.ids.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/attributes/output_prep.h"
 #include "gco/drafting/gdt_codes.h"
+#include "gco/store/memory/store_memory.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/breps/brep_fixtures.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -411,4 +412,24 @@ TEST_F(Prep_Test, SimplificationReportsAndAnEmptyModelNeedsNoParasolidWork)
     const std::string out = messages([&] { EXPECT_EQ(prepare_solids_for_nx(&block_, &count), 0); });
     EXPECT_TRUE(has(out, "INFO : Following simplification:-\n")) << out;
     EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Prep_Test, NamesThatCannotBeSetLeaveTheModelAsItWas)
+{
+    const int a = add_detail("BOLT"), b = add_detail("BOLT"), unnamed = add_detail(nullptr);
+    for (int id = 0; id < block_.num_ents; ++id) slot(id).tg_id = 7 * id;
+    gco_fail_allocations_after(0);
+    std::string out;
+    out = messages([&] { make_detail_names_unique(&block_); });
+    gco_fail_allocations_after(-1);
+    EXPECT_TRUE(has(out, "Error : Failure to add tag name to detail " + std::to_string(unnamed)))
+        << out;
+    EXPECT_TRUE(has(out, "Error in attempt to make instance name unique\n")) << out;
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_EQ(name_of(a), "BOLT");
+    EXPECT_EQ(name_of(b), "BOLT");
+    for (int id = 0; id < block_.num_ents; ++id) {
+        EXPECT_EQ(slot(id).he_id, id);
+        EXPECT_EQ(slot(id).tg_id, 7 * id);
+    }
 }
