@@ -342,3 +342,29 @@ TEST_F(ProcessEntityKinds, AnRsurfaceThatDoesNotConvertIsNamedAndAConicNeedsItsL
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProcessEntity, LineFontsFromTheAttributeAndFromTheQexLayerTable)
+{
+    const int font = axis("F1"), out_of_range = axis("F2"), by_layer = axis("F3");
+    ASSERT_EQ(add_named_int_attribute(slots(), font, NX_ATTR_LINE_FONT, "FONT", 3), 0);
+    ASSERT_EQ(add_named_int_attribute(slots(), out_of_range, NX_ATTR_LINE_FONT, "FONT", 9), 0);
+    ASSERT_EQ(write(font), 0);
+    ASSERT_EQ(write(out_of_range), 0);
+    EXPECT_EQ(props(tag_of(font)).font, 3);
+    EXPECT_EQ(props(tag_of(out_of_range)).font, NX_DEFAULT_FONT) << "only 0 to 7 are taken";
+
+    // With qex, the layer's font is the creation default for the entity alone.
+    nx_write_settings.qex = 1;
+    nx_mapping_tables.layer_font_on = true;
+    nx_mapping_tables.layer_font[4] = 5;
+    slot(by_layer).header->layer_number = 4;
+    ASSERT_EQ(write(by_layer), 0);
+    EXPECT_EQ(props(tag_of(by_layer)).font, 5);
+    int colour = 0, def_font = 0, width = 0;
+    ASSERT_EQ(UF_OBJ_ask_def_cre_settings(&colour, &def_font, &width), 0);
+    EXPECT_EQ(def_font, NX_DEFAULT_FONT) << "the creation font is back after the entity";
+}
+
+} // namespace
