@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Mapping_Open open_mapping_file(const char* path, FILE** file)
@@ -11,7 +12,15 @@ Mapping_Open open_mapping_file(const char* path, FILE** file)
     *file = nullptr;
     if (path == nullptr || path[0] == '\0' || access(path, F_OK) != 0) return Mapping_Open::missing;
     *file = std::fopen(path, "r");
-    return *file != nullptr ? Mapping_Open::opened : Mapping_Open::unopenable;
+    if (*file == nullptr) return Mapping_Open::unopenable;
+    // A folder, a device or a pipe is no mapping file: reading one could fail or never end.
+    struct stat info {};
+    if (fstat(fileno(*file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(*file);
+        *file = nullptr;
+        return Mapping_Open::unopenable;
+    }
+    return Mapping_Open::opened;
 }
 
 bool read_mapping_line(FILE* file, char* line)

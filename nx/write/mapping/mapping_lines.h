@@ -9,7 +9,8 @@
 
 enum class Mapping_Open { opened, missing, unopenable };
 
-// The file for reading; *file is null unless opened.
+// The file for reading; *file is null unless opened. Anything but a plain file (a folder, a
+// device, a pipe) cannot be opened as one.
 Mapping_Open open_mapping_file(const char* path, FILE** file);
 // The next line into line (NX_MAPPING_LINE_MAX + 1 bytes) without its line end; false at the end.
 bool read_mapping_line(FILE* file, char* line);

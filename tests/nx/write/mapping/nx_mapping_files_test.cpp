@@ -308,3 +308,43 @@ TEST_F(Mapping_Test, FontMapsReachTheLinesOfPlainTexts)
                          "<FONT> - char mapped '65' to '66'\n"))
         << out;
 }
+
+TEST_F(Mapping_Test, WhatIsNoPlainFileCannotBeOpened)
+{
+    // A folder (or a device that never ends) is refused, with each reader's own message.
+    set_env("KW_LAY_MAP_FILE", dir_);
+    set_env("KW_LAY_THICK_MAP_FILE", "/dev/zero");
+    set_env("KW_LAY_LFONT_MAP_FILE", dir_);
+    testing::internal::CaptureStdout();
+    const std::string out = messages([] { EXPECT_EQ(read_layer_mapping_files(1), 0); });
+    const std::string screen = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(writer_test::occurrences(out, "Error opening user specified layer mapping file (" +
+                                                dir_ + ")\n"),
+              1)
+        << out;
+    EXPECT_TRUE(has(screen, "Error opening user specified layer mapping file (" + dir_ + ")\n"));
+    EXPECT_TRUE(has(out, "Error opening user specified line width mapping file (/dev/zero)\n"));
+    EXPECT_TRUE(has(out, "Error opening user specified line font mapping file (" + dir_ + ")\n"));
+    // The identity map stays in force; the tables stay empty.
+    EXPECT_TRUE(nx_mapping_tables.layer_map_on);
+    EXPECT_EQ(nx_mapping_tables.layer_map[9], 9);
+    std::vector<std::string> list;
+    Nx_Attr_Map_Table table;
+    std::vector<Nx_Font_Aspect> aspects;
+    const std::string more = messages([&] {
+        EXPECT_EQ(read_data_property_file(dir_.c_str(), &list), -1);
+        EXPECT_EQ(read_attr_map_file(dir_.c_str(), &table), -1);
+        EXPECT_EQ(read_fontid_aspect_map_file(dir_.c_str(), &aspects), 0);
+    });
+    EXPECT_TRUE(has(more, "Error opening attr file '" + dir_ + "'\n")) << more;
+    EXPECT_TRUE(has(more, "Error opening attr mapping file '" + dir_ + "'\n")) << more;
+    EXPECT_TRUE(has(more, "Error opening fontid aspect ratio mapping file '" + dir_ + "'\n"))
+        << more;
+    char_map(1, "7", "65 66\n");
+    setenv("KW_FONT_CHAR_MAP_FILE", dir_.c_str(), 1);
+    read_nx_write_environment();
+    std::vector<Nx_Font_Char_Map> maps;
+    int count = 0;
+    EXPECT_EQ(messages([&] { EXPECT_EQ(read_font_char_map_files(&maps, &count), -1); }),
+              "Error opening Font char mapping file '" + dir_ + "'\n");
+}
