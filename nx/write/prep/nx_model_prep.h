@@ -33,8 +33,9 @@ void mark_csg_subtree(GCO_Block* block, int csol_id, int index, int* marks);
 // (write status 1 on a memory failure). Every slot's he_id and tg_id as they were, whatever the
 // way out.
 int make_detail_names_unique(GCO_Block* block);
-// 0 when no named detail after first_id in the chain of details begins with *candidate, ':'
-// appended for each that does; -1 once the candidate reached max_length.
+// 0 when no named detail after first_id in the chain of details begins with the candidate, ':'
+// appended for each that does; -1 once the candidate reached max_length. The candidate's buffer
+// holds max_length + 1 bytes.
 int detail_name_prefix_is_free(GCO_Block* block, int first_id, char* candidate, int max_length);
 // Non-zero when the entity passes the entity and layer masks (every entity without a mask file).
 int entity_passes_masks(const GCO_Data* slot);
