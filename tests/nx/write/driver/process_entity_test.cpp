@@ -368,3 +368,21 @@ TEST_F(ProcessEntity, LineFontsFromTheAttributeAndFromTheQexLayerTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProcessEntity, APointAssociativeDimensionCarriesTheNullAttribute)
+{
+    const double p[3] = {0, 0, 0};
+    tag_t marked = NULL_TAG, plain = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(p, &marked), 0);
+    ASSERT_EQ(UF_CURVE_create_point(p, &plain), 0);
+    ASSERT_EQ(UF_ATTR_set_null_user_attribute(marked, NX_PT_ASSOC_TITLE, UF_ATTR_NOT_ARRAY, 1), 0);
+    ASSERT_EQ(
+        UF_ATTR_set_string_user_attribute(plain, NX_PT_ASSOC_TITLE, UF_ATTR_NOT_ARRAY, "x", 1), 0);
+    EXPECT_EQ(is_pt_assoc_dim_ug(marked), 1);
+    EXPECT_EQ(is_pt_assoc_dim_ug(plain), 0) << "a title of another type";
+    EXPECT_EQ(is_pt_assoc_dim_ug(NULL_TAG), 0);
+}
+
+} // namespace
