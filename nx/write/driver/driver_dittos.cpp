@@ -33,7 +33,7 @@ int append_slot(GCO_Block* block, int type, char status, void* entity)
     GCO_Data& s = block->gco_data[id];
     s.he_id = 0;
     s.tg_id = GCO_ID_NONE;
-    s.header = create_entity_header(GCO_HEADER_FULL, type, 0, GCO_REALM_MODEL, status, 'y',
+    s.header = create_entity_header(GCO_HEADER_FULL, type, 0, GCO_REALM_MODEL, status, GCO_VISIBLE,
                                     GCO_USAGE_NORMAL);
     s.entity = entity;
     return id;
@@ -45,7 +45,7 @@ int fill_empty_detail(GCO_Block* block, int detail_id)
     constexpr int EMPTY_POINT_TG_ID = 5;
     static const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     GCO_Point* point = create_point(GCO_POINT_XYZ, 0.0, 0.0, 0.0);
-    const int p = append_slot(block, GCO_POINT, 'n', point);
+    const int p = append_slot(block, GCO_POINT, GCO_STATUS_NEW, point);
     if (p < 0) {
         free_point(&point);
         return -1;
@@ -58,7 +58,7 @@ int fill_empty_detail(GCO_Block* block, int detail_id)
         free_ditto(&ditto);
         return -1;
     }
-    if (append_slot(block, GCO_DITTO, 'y', ditto) < 0) {
+    if (append_slot(block, GCO_DITTO, GCO_STATUS_SET, ditto) < 0) {
         free_detail(&members);
         free_ditto(&ditto);
         return -1;

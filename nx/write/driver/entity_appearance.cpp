@@ -196,10 +196,12 @@ void apply_width_attributes(GCO_Data* slots, int id, tag_t tag)
     for (int i = 0; a != nullptr && i < a->count; ++i) {
         const GCO_Attribute& row = a->rows[i];
         if (row.code != NX_ATTR_LINE_WIDTH || row.nvalues < 1 || row.values == nullptr) continue;
-        if (std::strcmp(row.name, NX_LINE_WIDTH_MM_NAME) == 0 && row.value_type == 'd') {
+        if (std::strcmp(row.name, NX_LINE_WIDTH_MM_NAME) == 0 &&
+            row.value_type == GCO_VALUE_DOUBLE) {
             have_mm = true;
             mm = row.values[0].d;
-        } else if (std::strcmp(row.name, NX_LINE_WIDTH_NAME) == 0 && row.value_type == 'i') {
+        } else if (std::strcmp(row.name, NX_LINE_WIDTH_NAME) == 0 &&
+                   row.value_type == GCO_VALUE_INT) {
             have_code = true;
             code = row.values[0].i;
         }
@@ -218,8 +220,8 @@ void apply_font_attribute(GCO_Data* slots, int id, tag_t tag)
     int row = 0, code = 0, n = 0;
     char value_type = 0;
     if (find_attribute(slots, id, NX_ATTR_LINE_FONT, &row) != 0 ||
-        get_attribute_info(slots, id, row, &code, &value_type, &n) != 0 || value_type != 'i' ||
-        n != 1)
+        get_attribute_info(slots, id, row, &code, &value_type, &n) != 0 ||
+        value_type != GCO_VALUE_INT || n != 1)
         return;
     int32_t font = 0;
     int count = 1;

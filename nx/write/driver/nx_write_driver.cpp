@@ -9,6 +9,7 @@
 #include "nx/write/driver/driver_steps.h"
 #include "nx/write/driver/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
+#include "nx/write/driver/process_entity.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/prep/nx_model_prep.h"
 #include "nx/write/reports/nx_write_reports.h"
@@ -71,7 +72,7 @@ bool range_has_normal_ditto(const Driver_Run& run)
 {
     for (int i = run.start; i < run.end; ++i) {
         const GCO_Data& s = run.block->gco_data[i];
-        if (slot_is(s, GCO_DITTO) && s.header->usage == 'n') return true;
+        if (slot_is(s, GCO_DITTO) && s.header->usage == GCO_USAGE_NORMAL) return true;
     }
     return false;
 }

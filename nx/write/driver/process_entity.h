@@ -26,6 +26,12 @@ constexpr const char* NX_LINE_WIDTH_MM_NAME = "LINE_WIDTH_MM";
 constexpr char GCO_USAGE_GENERATOR = 'g';
 constexpr char GCO_USAGE_NORMAL = 'n';
 constexpr char GCO_NOT_VISIBLE = 'n';
+constexpr char GCO_VISIBLE = 'y';
+// Header status letters of the slots the driver appends, and the attribute value types read.
+constexpr char GCO_STATUS_NEW = 'n';
+constexpr char GCO_STATUS_SET = 'y';
+constexpr char GCO_VALUE_INT = 'i';
+constexpr char GCO_VALUE_DOUBLE = 'd';
 
 // The NX type of dimensions, its assorted-parts subtype, and the user attribute that marks a
 // point-associative dimension.
