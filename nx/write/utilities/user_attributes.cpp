@@ -56,7 +56,7 @@ int write_int_row(Attr_Writer& w, int row, const char* title, int n)
     if (values == nullptr) return NX_OUT_OF_MEMORY;
     if (n > 1) print_debug_message("INFO : size from util_attr_get_integer = %d (%d)\n", n, row);
     int got = n;
-    get_int_attribute_values(w.slots, w.gco_id, row, &got, values);
+    if (get_int_attribute_values(w.slots, w.gco_id, row, &got, values) != 0) got = 0;
     if (w.debug) print_debug_message("<ATTR> - <Integer> - %d values returned\n", got);
     write_values(w, got, [&](int index, int i) {
         if (!passed(
@@ -77,7 +77,7 @@ int write_double_row(Attr_Writer& w, int row, const char* title, int n)
     if (values == nullptr) return NX_OUT_OF_MEMORY;
     if (n > 1) print_debug_message("INFO : size from util_attr_get_double = %d (%d)\n", n, row);
     int got = n;
-    get_double_attribute_values(w.slots, w.gco_id, row, &got, values);
+    if (get_double_attribute_values(w.slots, w.gco_id, row, &got, values) != 0) got = 0;
     if (w.debug) print_debug_message("<ATTR> - <Double> - %d values returned\n", got);
     write_values(w, got, [&](int index, int i) {
         if (!passed(w, "UF_ATTR_set_real_user_attribute for double ", title,
@@ -100,9 +100,9 @@ void free_texts(char** texts, int n)
 // The row's texts, each a copy; null when memory runs out.
 char** read_texts(GCO_Data* slots, int id, int row, int* n)
 {
-    auto** texts = static_cast<char**>(gco_calloc(*n > 0 ? *n : 1, sizeof(char*)));
+    const int capacity = *n > 0 ? *n : 1;
+    auto** texts = static_cast<char**>(gco_calloc(capacity, sizeof(char*)));
     if (texts == nullptr) return nullptr;
-    const int capacity = *n;
     if (get_text_attribute_values(slots, id, row, n, texts) != 0) {
         free_texts(texts, capacity);
         return nullptr;
@@ -178,6 +178,8 @@ int write_row(Attr_Writer& w, const GCO_Attributes& list, int row)
     get_attribute_info(w.slots, w.gco_id, row, &code, &type, &n);
     const char* title = list.rows[row].name != nullptr ? list.rows[row].name : "";
     if (w.debug) print_debug_message("<ATTR> - valid attr name = '%s'\n", title);
+    // The visibility mask holds a bit count and a buffer, no values an attribute could carry.
+    if (code == GCO_ATTR_MASK_CODE) return 1;
     if (type == 't' && code == ATTR_PARAMETER_NAME_CODE) return write_parameter_pair(w, list, row);
     int result = 0;
     switch (type) {

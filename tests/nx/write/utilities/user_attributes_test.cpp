@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gco/attributes/named_attributes.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
@@ -142,4 +143,19 @@ TEST_F(User_Attributes_Test, NullAttributesCarryNoValue)
     EXPECT_EQ(seen[0].title, "MARK");
     EXPECT_EQ(seen[0].type, UF_ATTR_null);
     EXPECT_TRUE(has(out, "<ATTR> - <NULL>\n<ATTR> - null attr successfully assigned\n")) << out;
+}
+
+TEST_F(User_Attributes_Test, NoMemoryForValuesEndsTheWriteAndKeepsWhatWasWritten)
+{
+    ASSERT_EQ(add_named_text_attribute(slots(), id_, 0, "OWNER", "me"), 0);
+    const int32_t values[2] = {1, 2};
+    ASSERT_EQ(add_named_int_array_attribute(slots(), id_, 0, "COUNTS", 2, values), 0);
+    // The text row's list and copy succeed; the integers' buffer is refused.
+    gco_fail_allocations_after(2);
+    const int result = write_user_attributes_ug(&block_, id_, &tag_);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(result, -1);
+    const std::vector<Seen> seen = attributes_of(tag_);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "OWNER");
 }
