@@ -1,11 +1,14 @@
 #include "nx/write/driver/pending_writers.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/records.h"
 #include "nx/write/driver/process_entity.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -55,6 +58,20 @@ bool holds_attribute(GCO_Data* slots, int count, int code, int type = -1)
         if (slots[i].he_id < 0 || (type >= 0 && type_of(slots[i]) != type)) continue;
         int row = 0;
         if (find_attribute(slots, i, code, &row) == 0) return true;
+    }
+    return false;
+}
+
+bool views_share_a_number(const GCO_Block* block)
+{
+    if (block == nullptr) return false;
+    std::vector<int> numbers;
+    for (int i = 0; i < block->num_ents; ++i) {
+        const GCO_Data& s = block->gco_data[i];
+        if (s.he_id < 0 || type_of(s) != GCO_VIEW || s.entity == nullptr) continue;
+        const int n = static_cast<const GCO_View*>(s.entity)->number;
+        if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) return true;
+        numbers.push_back(n);
     }
     return false;
 }
@@ -152,9 +169,12 @@ int wr_csg_solid_features_ug(const char*, GCO_Data*, int, int, int* tag_count, t
     return -1;
 }
 
-int create_sketch_ug(GCO_Data*, int, int, tag_t* tag)
+// The sketch pass has no wrapper's report of its own: the failure is named here.
+int create_sketch_ug(GCO_Data*, int, int id, tag_t* tag)
 {
-    return no_creator(tag);
+    no_creator(tag);
+    report_entity_write_ug(id, NULL_TAG, -1, "sketch");
+    return -1;
 }
 int wr_dimension_ug(GCO_Data*, int, int, tag_t* tag)
 {
@@ -241,7 +261,7 @@ int prepare_multiple_views_ug(const char*, int, int, double, const double*, int*
                               GCO_Block* block)
 {
     if (extra != nullptr) *extra = 0;
-    return holds_type(block, {GCO_VIEW}) ? pending_pass("Views sharing a number") : 0;
+    return views_share_a_number(block) ? pending_pass("Views sharing a number") : 0;
 }
 
 int process_drawing_views_ug(const char*, int, int, int, double, const double*, GCO_Block* block)

@@ -451,3 +451,47 @@ TEST_F(NxWriteDriverSteps, SaveToleranceAndViewFailuresFailTheWriteAndTheReportS
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTheirPasses)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    GCO_View* v = static_cast<GCO_View*>(std::calloc(1, sizeof(GCO_View)));
+    v->record_type = GCO_VIEW;
+    v->number = 7;
+    add(GCO_VIEW, v);
+    const int seen = add_point(0, 0, 0), unseen = add_point(0, 0, 0);
+    slot(seen).header->realm = GCO_REALM_VIEW;
+    slot(seen).header->realm_id = 7;
+    slot(unseen).header->realm = GCO_REALM_VIEW;
+    slot(unseen).header->realm_id = 8;
+    const int sketch = add(GCO_SKETCH, nullptr);
+    add(GCO_EXPRESSION, nullptr);
+    catia4_driver_settings.smart = 1;
+    const std::string text = put(path("views"));
+    EXPECT_TRUE(has(text, "gco id " + std::to_string(seen) + "   type point")) << text;
+    EXPECT_FALSE(has(text, "gco id " + std::to_string(unseen) + "   type")) << text;
+    EXPECT_TRUE(has(text, "gco id " + std::to_string(sketch) + "   type sketch")) << text;
+    EXPECT_TRUE(has(text, "ERROR : Expressions not written - not available in this build\n"))
+        << text;
+    EXPECT_TRUE(has(text, "ERROR : Drawing views not written - not available in this build\n"))
+        << text;
+    EXPECT_FALSE(has(text, "Views sharing a number")) << "one view, one number";
+}
+
+TEST_F(NxWriteDriverSteps, NoNxSessionIsALogonErrorAndNoPart)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    ASSERT_EQ(nx_inject_faults("UF_is_initialized=answer:0@1+"), 0);
+    const std::string text = put(path("logon"));
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "ERROR : Error in logon to the Unigraphics system\n")) << text;
+    EXPECT_TRUE(has(text, "  Failure to write entities to Siemens NX file  \n")) << text;
+    EXPECT_FALSE(file_exists(path("logon.prt").c_str()));
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+} // namespace

@@ -282,6 +282,7 @@ TEST_F(ProcessEntityKinds, EachKindGoesToItsWrapperAndNamesItsTypeWhenItFails)
         {GCO_XHATCH, "cross hatch"},
         {GCO_GROUP, "group"},
         {GCO_FSOL2, "polyhedral solid"},
+        {GCO_STRING, "string"},
     };
     for (const Case& c : cases) {
         nx_write_settings.poly_sol = c.poly_sol;
