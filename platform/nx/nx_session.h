@@ -52,3 +52,9 @@ std::string nx_last_load_error();
 // part, or NX_status_file_damaged with the message; a damaged text adds nothing.
 int nx_load_part_text(const char* text, std::size_t size, const char* file_name, tag_t* part,
                       std::string* message);
+
+// Reads a load options text as UF_ASSEM_restore_load_options reads its file (the fuzz target
+// and tests): 0 with the options set, or NX_LOAD_OPTIONS_INVALID with the message, nothing
+// changed.
+int nx_load_options_text(const char* text, std::size_t size, const char* file_name,
+                         std::string* message);

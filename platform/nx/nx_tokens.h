@@ -37,6 +37,8 @@ constexpr int NX_status_bad_index = 947020; // an attribute index that is neithe
 constexpr int NX_status_session_running = 947021;
 constexpr int NX_status_not_part = 947022; // the tag is not a loaded part
 constexpr int NX_status_in_use = 947023;   // an alive object refers to it
+constexpr int NX_status_no_memory = 947024;
+constexpr int NX_status_bad_partition = 947025; // not made, or not one of a loaded part
 
 // --- Object states (UF_OBJ_ask_status). Alive is 3; the others are ours.
 constexpr int UF_OBJ_ALIVE = 3;
@@ -124,3 +126,55 @@ constexpr int UF_part_occurrence_subtype = 1; // of UF_component_type
 constexpr int UF_solid_body_subtype = 0;      // of UF_solid_type
 constexpr int UF_solid_face_subtype = 2;
 constexpr int UF_solid_edge_subtype = 3;
+constexpr int NX_fixed_datum_axis_subtype = 0; // of UF_datum_axis_type: through two points
+constexpr int NX_csys_wcs_subtype = 1;         // ours, of UF_coordinate_system_type: a part's own
+
+// --- Part settings (ours unless marked). A new part's distance tolerance lies above both
+// targets the writer sets (1.001e-5 mm, 3.94e-7 in), so that the writer's lowering shows.
+constexpr double NX_NEW_PART_TOLERANCE_METRIC = 0.0254;
+constexpr double NX_NEW_PART_TOLERANCE_ENGLISH = 0.001;
+// The display system parameters: 32-bit values; the one at byte 72 (index 18) starts at 1.
+constexpr int NX_DISP_SYSTEM_PARAMETER_COUNT = 24;
+constexpr int NX_DISP_PARAMETER_AT_BYTE_72 = 18;
+constexpr int NX_DISP_PARAMETER_MAX = 255;
+// GD&T settings: the ranges taken.
+constexpr int NX_GDT_STANDARD_MIN = 1;
+constexpr int NX_GDT_STANDARD_MAX = 4;
+constexpr int NX_GDT_EDGE_SELECTION_MIN = 1;
+constexpr int NX_GDT_EDGE_SELECTION_MAX = 3;
+// Display states: modelling 1, drawing 2 (the values callers pass).
+constexpr int NX_DISPLAY_STATE_MODELLING = 1;
+constexpr int NX_DISPLAY_STATE_DRAWING = 2;
+// Layer statuses (UF_LAYER_set_status): 1 the work layer; a new part's work layer.
+constexpr int NX_LAYER_STATUS_WORK = 1;
+constexpr int NX_LAYER_STATUS_SELECTABLE = 2;
+constexpr int NX_LAYER_STATUS_VISIBLE = 3;
+constexpr int NX_LAYER_STATUS_INVISIBLE = 4;
+constexpr int NX_DEFAULT_WORK_LAYER = NX_DEFAULT_LAYER;
+// UF_OBJ_set_cre_width: subtype -1 is every subtype of the type; the third argument is 0.
+constexpr int NX_ANY_SUBTYPE = -1;
+constexpr int NX_CRE_WIDTH_MODE = 0;
+// Colours: 216 named palette entries (1..216) and the background (0), per part.
+constexpr int NX_COLOR_BACKGROUND = 0;
+constexpr int NX_COLOR_COUNT = NX_COLOR_MAX + 1; // with the background
+constexpr int NX_COLOR_MODEL_RGB = 0;            // the colour model callers pass
+constexpr int NX_COLOR_MATCH_RGB_DISTANCE = 1;   // the matching method callers pass
+constexpr int NX_COLOR_NAME_MAX = 30;
+// Views: "" is the work view; a new part's work view and its six display values (uc6444).
+constexpr const char* NX_WORK_VIEW_NAME = "MODEL";
+constexpr int NX_VIEW_MATRIX_BY_X_AND_Y = 4; // uc6434's option: X and Y axes given
+constexpr int NX_VIEW_FIT = 1;               // uc6432's option: fit to the part's geometry
+constexpr int NX_VIEW_DISPLAY_VALUE_COUNT = 6;
+constexpr double NX_DEFAULT_VIEW_SIZE = 100; // the model extent a view shows (ours)
+// Drafting preferences (UF_DRF_ask_preferences, indexed from 0) and the text parameter block
+// of uf5523 (its first real the character slant in degrees).
+constexpr int NX_DRF_INTEGER_PREFERENCES = 100;
+constexpr int NX_DRF_REAL_PREFERENCES = 70;
+constexpr int NX_DRF_SYMBOL_MAX = 26;
+constexpr int NX_DRF_SYMBOL_BUFSIZE = NX_DRF_SYMBOL_MAX + 1;
+constexpr int NX_TEXT_PARAMETER_INTEGERS = 5;
+constexpr int NX_TEXT_PARAMETER_REALS = 1;
+// Assembly load options: UF_ASSEM_restore_load_options's answers for a file that is missing or
+// does not read (the values callers test).
+constexpr int NX_LOAD_OPTIONS_MISSING = 1;
+constexpr int NX_LOAD_OPTIONS_INVALID = 2;

@@ -131,3 +131,150 @@ int UF_CSYS_ask_csys_info(tag_t csys, tag_t* matrix, double origin[3]);
 // --- The kernel entities of objects. No object has one yet: both answer NX_status_no_kernel_entity.
 int UF_PS_ask_ps_tag_of_object(tag_t object, tag_t* ps_tag);
 int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* object);
+
+// --- Part settings of the work part, saved with it: distance tolerance, display system
+// parameters, GD&T settings, the work coordinate system, the work layer and layer statuses,
+// the object creation defaults, the palette, the work view and the drafting preferences.
+int UF_MODL_ask_distance_tolerance(double* tolerance);
+int UF_MODL_set_distance_tolerance(double tolerance); // finite, above 0
+struct UF_DISP_system_params_s {
+    int parameters[NX_DISP_SYSTEM_PARAMETER_COUNT] = {}; // each 0..NX_DISP_PARAMETER_MAX
+};
+using UF_DISP_system_params_t = UF_DISP_system_params_s;
+using UF_DISP_system_params_p_t = UF_DISP_system_params_s*;
+int UF_DISP_ask_system_parameters(UF_DISP_system_params_p_t parameters);
+int UF_DISP_set_system_parameters(const UF_DISP_system_params_s* parameters);
+int UF_GDT_set_tolerancing_standard(int standard); // NX_GDT_STANDARD_MIN..MAX
+int UF_GDT_set_non_feature_edge_selection(int selection);
+// Ours, for tests and readers: the part's two GD&T settings (0 until set).
+int nx_gdt_settings(tag_t part, int* standard, int* edge_selection);
+
+// The work coordinate system: a coordinate system of the work part, at first the part's own
+// (subtype NX_csys_wcs_subtype: absolute, never cycled nor deleted). The one that is the WCS
+// cannot be deleted.
+int UF_CSYS_ask_wcs(tag_t* wcs);
+int UF_CSYS_set_wcs(tag_t csys);
+
+// Layers 1..256 of the work part: status NX_LAYER_STATUS_WORK makes the layer the work layer
+// (the one before becomes selectable), on which new objects are made; the work layer takes no
+// other status. A layer outside 1..256 or another status is refused.
+int UF_LAYER_set_status(int layer, int status);
+int UF_LAYER_ask_status(int layer, int* status);
+
+// The creation defaults of the work part, stamped on every new displayable object: colour,
+// line font and width, and widths set per type (a subtype's beats NX_ANY_SUBTYPE's).
+int UF_OBJ_ask_def_cre_settings(int* color, int* font, int* width);
+int UF_OBJ_set_def_cre_width(int width);
+int UF_OBJ_set_def_cre_line_font(int font);
+// mode: NX_CRE_WIDTH_MODE; subtype NX_ANY_SUBTYPE for every subtype of the type.
+int UF_OBJ_set_cre_width(int type, int subtype, int mode, int width);
+
+// The palette of the work part: colours 0 (background) .. 216, each named (our table).
+// The nearest of 1..216 to the RGB values (each 0..1), by least distance, the lowest on a tie;
+// model NX_COLOR_MODEL_RGB, method NX_COLOR_MATCH_RGB_DISTANCE.
+int UF_DISP_ask_closest_color(int model, const double rgb[3], int method, int* color);
+// The colour's name (allocated: UF_free it) and values; name or rgb may be null.
+int UF_DISP_ask_color(int color, int model, char** name, double rgb[3]);
+
+// A fixed datum axis (UF_datum_axis_type, NX_fixed_datum_axis_subtype) of the work part from
+// point to point (distinct, finite), on the work layer with the creation defaults.
+int UF_MODL_create_fixed_daxis(const double from[3], const double to[3], tag_t* axis);
+// Ours, for tests and readers: the two points of a fixed datum axis.
+int nx_datum_axis_points(tag_t axis, double from[3], double to[3]);
+
+// The attributes of a part in creation order, one entry each (an array's elements apart):
+// *attributes is one block (UF_free it), its strings inside it; null for none.
+struct UF_ATTR_part_attr_s {
+    char title[UF_ATTR_MAX_TITLE_BUFSIZE] = {};
+    UF_ATTR_value_t value;
+};
+using UF_ATTR_part_attr_t = UF_ATTR_part_attr_s;
+using UF_ATTR_part_attr_p_t = UF_ATTR_part_attr_s*;
+int UF_ATTR_ask_part_attrs(tag_t part, int* count, UF_ATTR_part_attr_p_t* attributes);
+
+// --- Views and drawings of the work part. View "" is the work view (NX_WORK_VIEW_NAME); other
+// names give NX_status_not_found until views land.
+// option NX_VIEW_MATRIX_BY_X_AND_Y, tag NULL_TAG: values X then Y (Y made square to X, both
+// unit; parallel or zero refused).
+int uc6434(const char* view, int option, tag_t tag, const double values[6]);
+int uc6432(const char* view, int option); // NX_VIEW_FIT: centre and size from the geometry
+// The six display values: the first 1..6, the second to fifth 1..2, the sixth 1..3.
+int uc6444(const char* view, int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
+int uc6445(const char* view, const int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
+int uc6454(const char* view);    // deletes a view: no view but the work view, which stays
+int uc6494(const char* drawing); // opens a drawing: none until drawings land
+// Ours, for tests and readers: the work view's orientation (rows X, Y, Z), centre and size.
+struct Nx_View_State {
+    double matrix[9] = {};
+    double centre[3] = {};
+    double size = 0;
+};
+int nx_work_view_state(tag_t part, Nx_View_State* state);
+
+int UF_DRAW_set_display_state(int state); // NX_DISPLAY_STATE_MODELLING or _DRAWING
+int UF_DRAW_ask_display_state(int* state);
+struct UF_DRAW_info_s {
+    int size_state = 0;
+    union {
+        int metric_size_code;
+        int english_size_code;
+        double custom_size[2];
+    } size = {0};
+    double drawing_scale = 0;
+    int units = 0;
+    int projection_angle = 0;
+};
+using UF_DRAW_info_t = UF_DRAW_info_s;
+using UF_DRAW_info_p_t = UF_DRAW_info_s*;
+int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_p_t info); // no drawing: bad tag
+int UF_DRAW_ask_drawings(int* count, tag_t** drawings); // 0 and null until drawings land
+
+// Drafting preferences of the work part: 100 integers, 70 reals (indexed from 0), the radius
+// and diameter symbols (NX_DRF_SYMBOL_BUFSIZE each); defaults ours.
+int UF_DRF_ask_preferences(int integers[NX_DRF_INTEGER_PREFERENCES],
+                           double reals[NX_DRF_REAL_PREFERENCES], char* radius_symbol,
+                           char* diameter_symbol);
+int UF_DRF_set_preferences(const int integers[NX_DRF_INTEGER_PREFERENCES],
+                           const double reals[NX_DRF_REAL_PREFERENCES], const char* radius_symbol,
+                           const char* diameter_symbol);
+// The text parameter block: its first real the character slant in degrees.
+int uf5523(int integers[NX_TEXT_PARAMETER_INTEGERS], double reals[NX_TEXT_PARAMETER_REALS]);
+
+// --- Session: the system log (the journal's file; allocated, UF_free it; NX_status_not_found
+// while the journal goes to no file).
+int UF_ask_syslog_filename(char** name);
+
+// --- Kernel partitions. Each part has one, made at new or open and dropped at close with all
+// the part made; UF_PS_create_partition makes another of the work part, current at once.
+int UF_PS_create_partition(tag_t* partition);
+int UF_PS_set_current_partition(tag_t partition); // a partition of a loaded part
+// Ours, for tests: the partition made with the part.
+int nx_part_partition(tag_t part, tag_t* partition);
+
+// --- Assemblies: the session's load options, and instances (none until assemblies).
+struct UF_ASSEM_options_s {
+    int load_options = 1; // 1..3
+    int option_2 = 0;     // the fields but load_options are 0 or 1; their meaning is NX's
+    int option_3 = 0;
+    int option_4 = 0;
+    int option_5 = 0;
+    int option_6 = 0;
+    int option_7 = 0;
+    int option_8 = 0;
+    int load_components = 1; // the ninth
+    int load_fully = 1;      // the tenth
+    int apply_to_all_levels = 0;
+    int load_wave_data = 1;
+    int option_13 = 0;
+    int option_14 = 0;
+    int option_15 = 0;
+};
+using UF_ASSEM_options_t = UF_ASSEM_options_s;
+using UF_ASSEM_options_p_t = UF_ASSEM_options_s*;
+int UF_ASSEM_ask_assem_options(UF_ASSEM_options_p_t options);
+int UF_ASSEM_set_assem_options(const UF_ASSEM_options_s* options);
+// Sets the options from our load options file: 0, NX_LOAD_OPTIONS_MISSING,
+// NX_LOAD_OPTIONS_INVALID (nothing changed; the message in nx_last_load_error).
+int UF_ASSEM_restore_load_options(const char* file_name);
+tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance); // the next; NULL_TAG after
+int UF_ASSEM_remove_instance(tag_t instance);

@@ -9,6 +9,7 @@
 #include "catia4/read/structure/session_structure.h"
 #include "gco/store/gco_block.h"
 #include "nx/write/driver/nx_write_driver.h"
+#include "nx/write/settings/nx_write_settings.h"
 #include "parasolid/bridge/ps_issues.h"
 #include "programs/common/shared_options.h"
 #include "programs/common/summary_followups.h"
@@ -40,6 +41,8 @@ int read_input(const char* input, int kind, GCO_Block* block)
 void write_leg(const char* part_name, GCO_Block* block, const char* version)
 {
     if (!quiet_mode) begin_write_leg("ZID", version);
+    // The writer's routine trace is the program's dev_debug.
+    nx_write_settings.dev_debug = host_options.print_routine;
     // The writer records its failures in the write status.
     put_UG_gco_block(part_name, block);
     if (!quiet_mode) end_write_leg();

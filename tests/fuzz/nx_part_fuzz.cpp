@@ -12,7 +12,8 @@ namespace {
 
 void walk(tag_t part)
 {
-    const int types[] = {UF_point_type, UF_line_type, NX_matrix_type, UF_coordinate_system_type};
+    const int types[] = {UF_point_type, UF_line_type, NX_matrix_type, UF_coordinate_system_type,
+                         UF_datum_axis_type};
     for (int type : types) {
         tag_t o = NULL_TAG;
         while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
@@ -28,8 +29,44 @@ void walk(tag_t part)
                 nx_attribute_at(o, i, &a);
             }
             UF_free(UF_TAG_ask_handle_of_tag(o));
+            double from[3], to[3];
+            nx_datum_axis_points(o, from, to);
         }
     }
+}
+
+// The settings a loaded part holds, each asked once, and the part saved again as text.
+void walk_settings(tag_t part)
+{
+    double tolerance = 0;
+    UF_MODL_ask_distance_tolerance(&tolerance);
+    UF_DISP_system_params_t p;
+    UF_DISP_ask_system_parameters(&p);
+    int a = 0, b = 0, c = 0;
+    nx_gdt_settings(part, &a, &b);
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+    double origin[3];
+    if (UF_CSYS_ask_wcs(&wcs) == 0) UF_CSYS_ask_csys_info(wcs, &matrix, origin);
+    for (int layer = NX_LAYER_MIN; layer <= NX_LAYER_MAX; ++layer) UF_LAYER_ask_status(layer, &a);
+    UF_OBJ_ask_def_cre_settings(&a, &b, &c);
+    for (int n = 0; n < NX_COLOR_COUNT; ++n) {
+        char* name = nullptr;
+        double rgb[3];
+        if (UF_DISP_ask_color(n, NX_COLOR_MODEL_RGB, &name, rgb) == 0) UF_free(name);
+    }
+    const double grey[3] = {0.5, 0.5, 0.5};
+    UF_DISP_ask_closest_color(NX_COLOR_MODEL_RGB, grey, NX_COLOR_MATCH_RGB_DISTANCE, &a);
+    int display[NX_VIEW_DISPLAY_VALUE_COUNT];
+    uc6444("", display);
+    uc6432("", NX_VIEW_FIT);
+    int mpi[NX_DRF_INTEGER_PREFERENCES];
+    double mpr[NX_DRF_REAL_PREFERENCES];
+    char radius[NX_DRF_SYMBOL_BUFSIZE], diameter[NX_DRF_SYMBOL_BUFSIZE];
+    if (UF_DRF_ask_preferences(mpi, mpr, radius, diameter) == 0)
+        UF_DRF_set_preferences(mpi, mpr, radius, diameter); // what loaded passes the setter
+    int count = 0;
+    UF_ATTR_part_attr_p_t attributes = nullptr;
+    if (UF_ATTR_ask_part_attrs(part, &count, &attributes) == 0) UF_free(attributes);
 }
 
 } // namespace
@@ -45,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         nx_load_part_text(reinterpret_cast<const char*>(data), size, "fuzz.prt", &part, &message);
     if (status == 0) {
         walk(part);
+        walk_settings(part);
     } else if (message.empty() || UF_PART_ask_display_part() != NULL_TAG) {
         __builtin_trap(); // a refusal must say why and keep nothing
     }

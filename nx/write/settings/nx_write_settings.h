@@ -58,6 +58,9 @@ struct Nx_Write_Settings {
     int non_assoc = NX_NON_ASSOC, pt_assoc = 0, qex = 0, groups = 0, smart_sketch = 0, pmi_attr = 0;
     // Second-pass settings the driver reads.
     int tess_output = 0, simplify = 0, ps_fixup = 1;
+    // The routine trace ("dev_debug", "print_routine"): the program copies its option here
+    // before the write leg.
+    int dev_debug = 0;
     double simplify_tolerance = -1.0;
     // Second-pass settings the B-rep solid writer hands to the outside converter.
     int filefail = 0, csg_prep = 0, create_wire = 0, fsol_fix = 1, ps_assy = 0, ps_version = 0;

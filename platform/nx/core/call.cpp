@@ -26,6 +26,17 @@ std::string reals_text(const double* values, int count)
     return text + "]";
 }
 
+std::string ints_text(const int* values, int count)
+{
+    if (values == nullptr) return "null";
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(values[i]);
+    }
+    return text + "]";
+}
+
 } // namespace
 
 std::string quoted(const char* text)
@@ -74,61 +85,85 @@ void Call::add(bool output, const char* label, const std::string& value)
 
 Call& Call::in(const char* label, int value)
 {
-    add(false, label, std::to_string(value));
+    if (journal_) add(false, label, std::to_string(value));
     return *this;
 }
 
 Call& Call::in(const char* label, double value)
 {
-    add(false, label, real_text(value));
+    if (journal_) add(false, label, real_text(value));
     return *this;
 }
 
 Call& Call::in_tag(const char* label, tag_t value)
 {
-    add(false, label, std::to_string(value));
+    if (journal_) add(false, label, std::to_string(value));
     return *this;
 }
 
 Call& Call::in_text(const char* label, const char* text)
 {
-    add(false, label, quoted(text));
+    if (journal_) add(false, label, quoted(text));
     return *this;
 }
 
 Call& Call::in(const char* label, const double* values, int count)
 {
-    add(false, label, reals_text(values, count));
+    if (journal_) add(false, label, reals_text(values, count));
+    return *this;
+}
+
+Call& Call::in(const char* label, const int* values, int count)
+{
+    if (journal_) add(false, label, ints_text(values, count));
+    return *this;
+}
+
+Call& Call::out(const char* label, const int* values, int count)
+{
+    if (journal_) add(true, label, ints_text(values, count));
     return *this;
 }
 
 Call& Call::in_raw(const char* label, const std::string& value)
 {
-    add(false, label, value);
+    if (journal_) add(false, label, value);
     return *this;
 }
 
 Call& Call::out(const char* label, int value)
 {
-    add(true, label, std::to_string(value));
+    if (journal_) add(true, label, std::to_string(value));
+    return *this;
+}
+
+Call& Call::out(const char* label, double value)
+{
+    if (journal_) add(true, label, real_text(value));
     return *this;
 }
 
 Call& Call::out_tag(const char* label, tag_t value)
 {
-    add(true, label, std::to_string(value));
+    if (journal_) add(true, label, std::to_string(value));
     return *this;
 }
 
 Call& Call::out_text(const char* label, const char* text)
 {
-    add(true, label, quoted(text));
+    if (journal_) add(true, label, quoted(text));
     return *this;
 }
 
 Call& Call::out(const char* label, const double* values, int count)
 {
-    add(true, label, reals_text(values, count));
+    if (journal_) add(true, label, reals_text(values, count));
+    return *this;
+}
+
+Call& Call::out_raw(const char* label, const std::string& value)
+{
+    if (journal_) add(true, label, value);
     return *this;
 }
 

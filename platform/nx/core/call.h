@@ -30,11 +30,15 @@ public:
     Call& in_tag(const char* label, tag_t value);
     Call& in_text(const char* label, const char* text);
     Call& in(const char* label, const double* values, int count);
+    Call& in(const char* label, const int* values, int count);
     Call& in_raw(const char* label, const std::string& value);
     Call& out(const char* label, int value);
+    Call& out(const char* label, double value);
     Call& out_tag(const char* label, tag_t value);
     Call& out_text(const char* label, const char* text);
     Call& out(const char* label, const double* values, int count);
+    Call& out(const char* label, const int* values, int count);
+    Call& out_raw(const char* label, const std::string& value);
 
     // False when no session runs or an injected failure answered (the status says which).
     bool proceed();

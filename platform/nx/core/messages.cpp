@@ -37,6 +37,8 @@ constexpr Status_Text status_texts[] = {
     {NX_status_session_running, "The NX session runs already"},
     {NX_status_not_part, "The tag is not that of a loaded part"},
     {NX_status_in_use, "An alive object refers to the object"},
+    {NX_status_no_memory, "Memory ran out"},
+    {NX_status_bad_partition, "The kernel partition could not be made or is not a loaded part's"},
 };
 
 } // namespace

@@ -82,7 +82,9 @@ int nx_start(const Nx_Start_Options* options)
     if (env.has_faults && !calls::parse_fault_list(env.faults.c_str(), &s->faults))
         return NX_status_bad_fault_list;
     s->script_path = env.script;
+    s->journal_path = env.journal;
     if (const int status = start_kernel(*s); status != 0) return status;
+    kernel_ask_current_partition(&s->store.base_partition);
     if (!env.journal.empty()) {
         if (kernel_journal_to_file(env.journal.c_str()) != 0) {
             stop_kernel(*s);
@@ -98,6 +100,9 @@ int nx_start(const Nx_Start_Options* options)
 int nx_stop()
 {
     if (!the_session) return NX_status_not_initialized;
+    // Each part's kernel partitions go with it, also from a kernel session that stays.
+    Store& store = the_session->store;
+    while (!store.parts.empty()) remove_part(store, store.parts.back().tag);
     stop_kernel(*the_session);
     the_session.reset();
     return 0;

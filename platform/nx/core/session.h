@@ -5,6 +5,7 @@
 #include "platform/calls/faults.h"
 #include "platform/nx/core/store.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ struct Session {
     bool set_journal_file = false;
     std::vector<calls::Fault_Entry> faults;
     std::string script_path;
+    std::string journal_path; // QUILLON_NX_JOURNAL as read at the start ("" without)
     std::string last_load_error;
+    UF_ASSEM_options_s assembly_options;
     Store store;
 };
 

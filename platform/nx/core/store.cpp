@@ -1,5 +1,8 @@
 #include "platform/nx/core/store.h"
 
+#include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_solids.h"
+
 #include <unistd.h>
 
 #include <limits>
@@ -74,9 +77,75 @@ Object* add_object(Store& store, Part& part, int type, int subtype)
     object.part = part.tag;
     object.id = part.next_id++;
     object.order = part.objects.size();
+    const Creation_Defaults& c = part.settings.creation;
+    object.display.layer = part.settings.work_layer;
+    object.display.color = c.color;
+    object.display.font = c.font;
+    object.display.width = creation_width(part, type, subtype);
     part.objects.push_back(tag);
     part.modified = true;
     return &object;
+}
+
+int creation_width(const Part& part, int type, int subtype)
+{
+    const auto& widths = part.settings.creation.widths;
+    auto it = widths.find({type, subtype});
+    if (it == widths.end()) it = widths.find({type, NX_ANY_SUBTYPE});
+    return it == widths.end() ? part.settings.creation.width : it->second;
+}
+
+namespace {
+
+// An object of the part kept out of its creation order: never cycled, saved or deleted. Its
+// id below 0 is the same in every session, so its handle survives a reopen.
+Object* add_own_object(Store& store, const Part& part, int type, int subtype, int id)
+{
+    const tag_t tag = new_tag();
+    if (tag == NULL_TAG) return nullptr;
+    Object& object = store.objects[tag];
+    object.tag = tag;
+    object.type = type;
+    object.subtype = subtype;
+    object.part = part.tag;
+    object.id = id;
+    return &object;
+}
+
+void drop_own_objects(Store& store, Part& part)
+{
+    store.objects.erase(part.own_csys);
+    store.objects.erase(part.own_matrix);
+    part.own_csys = part.own_matrix = part.wcs = NULL_TAG;
+}
+
+} // namespace
+
+int attach_part(Store& store, Part& part)
+{
+    Object* matrix = add_own_object(store, part, NX_matrix_type, NX_subtype_none, own_matrix_id);
+    Object* csys = matrix == nullptr ? nullptr
+                                     : add_own_object(store, part, UF_coordinate_system_type,
+                                                      NX_csys_wcs_subtype, own_csys_id);
+    if (matrix != nullptr) part.own_matrix = matrix->tag;
+    if (csys == nullptr) return drop_own_objects(store, part), NX_status_tags_exhausted;
+    matrix->values = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    csys->values = {0, 0, 0};
+    csys->reference = matrix->tag;
+    part.own_csys = csys->tag;
+    if (part.wcs == NULL_TAG) part.wcs = csys->tag;
+    int partition = 0;
+    if (kernel_create_partition(&partition) != 0 || kernel_set_current_partition(partition) != 0) {
+        drop_own_objects(store, part);
+        return NX_status_bad_partition;
+    }
+    part.partitions.push_back(partition);
+    return 0;
+}
+
+Part* work_part(Store& store)
+{
+    return find_part(store, store.work_part);
 }
 
 void mark_modified(Store& store, const Object& object)
@@ -89,6 +158,13 @@ void remove_part(Store& store, tag_t tag)
     Part* part = find_part(store, tag);
     if (part == nullptr) return;
     for (tag_t t : part->objects) store.objects.erase(t);
+    drop_own_objects(store, *part);
+    // The kernel drops no current partition: the session's first becomes current again.
+    int current = 0;
+    kernel_ask_current_partition(&current);
+    for (int p : part->partitions)
+        if (p == current) kernel_set_current_partition(store.base_partition);
+    for (int p : part->partitions) kernel_delete_partition(p);
     store.objects.erase(tag);
     if (store.display_part == tag) store.display_part = NULL_TAG;
     if (store.work_part == tag) store.work_part = NULL_TAG;

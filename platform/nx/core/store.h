@@ -33,19 +33,65 @@ struct Attribute {
 
 using Attribute_List = std::vector<Attribute>;
 
+// The ids of a part's own coordinate system and its matrix (never saved).
+constexpr int own_csys_id = -1;
+constexpr int own_matrix_id = -2;
+
 struct Object {
     tag_t tag = NULL_TAG;
     int type = 0;
     int subtype = 0;
     int status = UF_OBJ_ALIVE;
     tag_t part = NULL_TAG; // the part itself for a part's own object
-    int id = 0;            // in its part; 0 for the part
+    int id = 0;            // in its part; 0 for the part, below 0 for the part's own
     std::size_t order = 0; // its place in its part's creation order (Part::objects)
     Display display;
     std::string name;
     std::vector<Attribute> attributes;
     std::vector<double> values; // point 3, line 6, matrix 9, csys origin 3
     tag_t reference = NULL_TAG; // csys: its matrix
+};
+
+struct Colour {
+    std::string name;
+    double rgb[3] = {0, 0, 0};
+};
+
+struct View_Settings {
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
+    double centre[3] = {0, 0, 0};
+    double size = NX_DEFAULT_VIEW_SIZE;
+    int display[NX_VIEW_DISPLAY_VALUE_COUNT] = {1, 1, 1, 1, 1, 1};
+};
+
+struct Drafting_Preferences {
+    std::vector<int> integers; // NX_DRF_INTEGER_PREFERENCES
+    std::vector<double> reals; // NX_DRF_REAL_PREFERENCES
+    std::string radius_symbol, diameter_symbol;
+    std::vector<int> text_integers; // NX_TEXT_PARAMETER_INTEGERS
+    std::vector<double> text_reals; // NX_TEXT_PARAMETER_REALS
+};
+
+// What a part's new objects are given: colour, font, width, and widths per type and subtype
+// (subtype NX_ANY_SUBTYPE for every subtype).
+struct Creation_Defaults {
+    int color = NX_DEFAULT_COLOR;
+    int font = NX_DEFAULT_FONT;
+    int width = NX_WIDTH_NORMAL;
+    std::map<std::pair<int, int>, int> widths;
+};
+
+// A part's settings, saved with it (part_settings.cpp gives a new part's).
+struct Part_Settings {
+    std::vector<int> display_parameters; // NX_DISP_SYSTEM_PARAMETER_COUNT
+    int gdt_standard = 0;                // 0: never set
+    int gdt_edge_selection = 0;
+    int work_layer = NX_DEFAULT_WORK_LAYER;
+    std::map<int, int> layer_status; // the layers not selectable, the work layer apart
+    Creation_Defaults creation;
+    std::vector<Colour> palette; // NX_COLOR_COUNT, the background first
+    View_Settings work_view;
+    Drafting_Preferences drafting;
 };
 
 struct Part {
@@ -57,6 +103,14 @@ struct Part {
     bool modified = true;
     int next_id = 1;
     std::vector<tag_t> objects; // creation order, deleted ones too
+    Part_Settings settings;
+    // The session's state of the part, not saved: its own absolute coordinate system and
+    // matrix (never in objects), the WCS, its kernel partitions (the first made with it) and
+    // its display state.
+    tag_t own_csys = NULL_TAG, own_matrix = NULL_TAG;
+    tag_t wcs = NULL_TAG;
+    std::vector<int> partitions;
+    int display_state = NX_DISPLAY_STATE_MODELLING;
 };
 
 struct Store {
@@ -64,6 +118,7 @@ struct Store {
     std::vector<Part> parts;
     tag_t display_part = NULL_TAG;
     tag_t work_part = NULL_TAG;
+    int base_partition = 0; // the kernel's current partition when the session started
 };
 
 // A new tag, or NULL_TAG when the process has used them all.
@@ -75,10 +130,20 @@ Object* alive_object(Store& store, tag_t tag);
 Part* find_part(Store& store, tag_t tag);
 Part* find_part_by_name(Store& store, const std::string& file_name);
 Part* find_part_by_identity(Store& store, const std::string& file_id);
-// A new alive object of the type in the part, its id the part's next; null without tags.
+// A new alive object of the type in the part, its id the part's next, on the part's work layer
+// with its creation defaults; null without tags.
 Object* add_object(Store& store, Part& part, int type, int subtype);
+// The width a new object of the type and subtype is given in the part.
+int creation_width(const Part& part, int type, int subtype);
+// Gives a part placed in the store its session state: its own coordinate system (the WCS)
+// and its kernel partition, made current. 0, NX_status_tags_exhausted or
+// NX_status_bad_partition (the part keeps nothing of it).
+int attach_part(Store& store, Part& part);
+// The work part, or null.
+Part* work_part(Store& store);
 void mark_modified(Store& store, const Object& object);
-// Removes the part and every object of it; the display and work parts that were it become none.
+// Removes the part, every object of it and its kernel partitions; the display and work parts
+// that were it become none.
 void remove_part(Store& store, tag_t part);
 
 } // namespace nx

@@ -1,5 +1,6 @@
 // UF_initialize and its family: the session calls of the function interface.
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/memory.h"
 #include "platform/nx/core/messages.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/nx_session.h"
@@ -75,4 +76,18 @@ int UF_get_fail_message(int status, char* message)
     }
     c.out_text("message", message);
     return nx_started() ? c.finish(answer) : answer;
+}
+
+int UF_ask_syslog_filename(char** name)
+{
+    Call c("UF_ask_syslog_filename");
+    if (!c.proceed()) return c.status();
+    if (name == nullptr) return c.finish(NX_status_null_argument);
+    *name = nullptr;
+    // Our system log is the journal's file; standard error and no journal are no file.
+    const std::string& path = session()->journal_path;
+    if (path.empty() || path == "-") return c.finish(NX_status_not_found);
+    if ((*name = allocate_text(path)) == nullptr) return c.finish(NX_status_no_memory);
+    c.out_text("name", *name);
+    return c.finish(0);
 }

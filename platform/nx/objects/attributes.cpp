@@ -1,10 +1,13 @@
 // UF_ATTR_*: the user attributes of objects and parts, in the order they were set.
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 
 using namespace nx;
@@ -156,4 +159,60 @@ int nx_attribute_at(tag_t tag, int position, Nx_Attribute_View* view)
     }
     if (a.type == UF_ATTR_string) view->value.value.string = const_cast<char*>(a.text.c_str());
     return 0;
+}
+
+namespace {
+
+// The entries and, after them in the same block, the texts of the string values.
+UF_ATTR_part_attr_p_t part_attribute_block(const Attribute_List& list)
+{
+    size_t texts = 0;
+    for (const Attribute& a : list)
+        if (a.type == UF_ATTR_string) texts += a.text.size() + 1;
+    const size_t head = list.size() * sizeof(UF_ATTR_part_attr_s);
+    void* block = allocate(head + texts);
+    if (block == nullptr) return nullptr;
+    auto* entries = static_cast<UF_ATTR_part_attr_p_t>(block);
+    char* text = static_cast<char*>(block) + head;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Attribute& a = list[i];
+        UF_ATTR_part_attr_s* e = new (&entries[i]) UF_ATTR_part_attr_s();
+        std::memcpy(e->title, a.title.c_str(), a.title.size() + 1);
+        e->value.type = a.type;
+        if (a.type == UF_ATTR_integer) e->value.value.integer = a.integer;
+        if (a.type == UF_ATTR_real) e->value.value.real = a.real;
+        if (a.type == UF_ATTR_time) {
+            e->value.value.time[0] = a.time[0];
+            e->value.value.time[1] = a.time[1];
+        }
+        if (a.type == UF_ATTR_string) {
+            std::memcpy(text, a.text.c_str(), a.text.size() + 1);
+            e->value.value.string = text;
+            text += a.text.size() + 1;
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+int UF_ATTR_ask_part_attrs(tag_t part, int* count, UF_ATTR_part_attr_p_t* attributes)
+{
+    Call c("UF_ATTR_ask_part_attrs");
+    c.in_tag("part", part);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || attributes == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *attributes = nullptr;
+    int status = 0;
+    const Object* object = alive_of_type(part, NX_part_type, &status);
+    if (object == nullptr)
+        return c.finish(status == NX_status_wrong_type ? NX_status_not_part : status);
+    if (!object->attributes.empty()) {
+        *attributes = part_attribute_block(object->attributes);
+        if (*attributes == nullptr) return c.finish(NX_status_no_memory);
+    }
+    *count = static_cast<int>(object->attributes.size());
+    c.out("count", *count);
+    return c.finish(0);
 }

@@ -138,7 +138,7 @@ int UF_CSYS_create_csys(const double origin[3], tag_t matrix, tag_t* tag)
     int status = 0;
     const Object* m = alive_of_type(matrix, NX_matrix_type, &status);
     if (m == nullptr) return c.finish(status);
-    if (m->part != store().work_part) return c.finish(NX_status_wrong_type);
+    if (m->part != store().work_part || m->id < 0) return c.finish(NX_status_wrong_type);
     Object* object = create(UF_coordinate_system_type, origin, 3, &status);
     if (object == nullptr) return c.finish(status);
     object->reference = matrix;

@@ -226,7 +226,10 @@ int UF_OBJ_delete_object(tag_t tag)
     Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
     if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
-    if (referred_to(*object)) return c.finish(NX_status_in_use);
+    // The part keeps its own coordinate system, and the WCS stays one.
+    const Part* part = find_part(store(), object->part);
+    if (referred_to(*object) || object->id < 0 || (part != nullptr && part->wcs == tag))
+        return c.finish(NX_status_in_use);
     object->status = NX_OBJ_DELETED;
     mark_modified(store(), *object);
     return c.finish(0);

@@ -1,6 +1,8 @@
 // UF_PART_*: new, open, save, save as, close, the display and work part, names and units.
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -15,10 +17,6 @@
 using namespace nx;
 
 namespace {
-
-// A new part's distance tolerance, by its units (ours).
-constexpr double metric_tolerance = 0.0254;
-constexpr double english_tolerance = 0.001;
 
 Store& store()
 {
@@ -45,10 +43,13 @@ std::string new_file_id()
     return text;
 }
 
+// The part becomes the display and work part, its first kernel partition the current one.
 void make_current(tag_t part)
 {
     store().display_part = part;
     store().work_part = part;
+    const Part* p = find_part(store(), part);
+    if (p != nullptr && !p->partitions.empty()) kernel_set_current_partition(p->partitions[0]);
 }
 
 // The whole file, or false when it cannot be read.
@@ -120,11 +121,17 @@ int UF_PART_new(const char* file_name, int units, tag_t* part)
     if (p.tag == NULL_TAG || p.file_id.empty()) return c.finish(NX_status_tags_exhausted);
     p.file_name = file_name;
     p.units = units;
-    p.tolerance = units == UF_PART_METRIC ? metric_tolerance : english_tolerance;
+    p.tolerance =
+        units == UF_PART_METRIC ? NX_NEW_PART_TOLERANCE_METRIC : NX_NEW_PART_TOLERANCE_ENGLISH;
+    p.settings = new_part_settings(units);
     store().parts.push_back(p);
     Object& self = store().objects[p.tag];
     self.tag = self.part = p.tag;
     self.type = NX_part_type;
+    if (const int status = attach_part(store(), store().parts.back()); status != 0) {
+        remove_part(store(), p.tag);
+        return c.finish(status);
+    }
     make_current(p.tag);
     *part = p.tag;
     c.out_tag("part", p.tag);

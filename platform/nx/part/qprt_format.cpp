@@ -1,5 +1,7 @@
 #include "platform/nx/part/qprt_format.h"
 
+#include "platform/nx/nx_tokens.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -40,12 +42,48 @@ const std::vector<Record_Kind> kinds = {
     {Kind::line, "line", {{"id", F::integer}, {"start", F::reals, 3}, {"end", F::reals, 3}}},
     {Kind::matrix, "matrix", {{"id", F::integer}, {"values", F::reals, 9}}},
     {Kind::csys, "csys", {{"id", F::integer}, {"origin", F::reals, 3}, {"matrix", F::reference}}},
+    {Kind::daxis, "daxis", {{"id", F::integer}, {"from", F::reals, 3}, {"to", F::reals, 3}}},
+    {Kind::settings,
+     "settings",
+     {{"display", F::integers, NX_DISP_SYSTEM_PARAMETER_COUNT},
+      {"gdt_standard", F::integer},
+      {"gdt_edge_selection", F::integer},
+      {"work_layer", F::integer},
+      {"color", F::integer},
+      {"font", F::integer},
+      {"width", F::integer}}},
+    {Kind::layer, "layer", {{"number", F::integer}, {"status", F::integer}}},
+    {Kind::create_width,
+     "create_width",
+     {{"type", F::integer}, {"subtype", F::integer}, {"width", F::integer}}},
+    {Kind::color, "color", {{"number", F::integer}, {"name", F::text}, {"rgb", F::reals, 3}}},
+    {Kind::view,
+     "view",
+     {{"matrix", F::reals, 9},
+      {"centre", F::reals, 3},
+      {"size", F::real},
+      {"display", F::integers, NX_VIEW_DISPLAY_VALUE_COUNT}}},
+    {Kind::drafting,
+     "drafting",
+     {{"integers", F::integers, NX_DRF_INTEGER_PREFERENCES},
+      {"reals", F::reals, NX_DRF_REAL_PREFERENCES},
+      {"radius", F::text},
+      {"diameter", F::text},
+      {"text_integers", F::integers, NX_TEXT_PARAMETER_INTEGERS},
+      {"text_reals", F::reals, NX_TEXT_PARAMETER_REALS}}},
+    {Kind::wcs, "wcs", {{"csys", F::reference}}},
 };
 
 std::string format_value(const Field& field, const Value& v)
 {
     switch (field.type) {
     case F::integer: return std::to_string(v.integer);
+    case F::integers: {
+        std::string text;
+        for (size_t i = 0; i < v.integers.size(); ++i)
+            text += (i ? "," : "") + std::to_string(v.integers[i]);
+        return text;
+    }
     case F::real: return format_real(v.reals.empty() ? 0.0 : v.reals[0]);
     case F::reals: {
         std::string text;
@@ -60,26 +98,39 @@ std::string format_value(const Field& field, const Value& v)
     return std::string();
 }
 
-bool parse_reals(const std::string& lexeme, int count, std::vector<double>* reals)
+// count values joined by ',', each read by parse_one.
+template <typename T, typename Parse>
+bool parse_list(const std::string& lexeme, int count, std::vector<T>* out, Parse parse_one)
 {
     size_t start = 0;
     for (int i = 0; i < count; ++i) {
         const size_t comma = lexeme.find(',', start);
         const bool last = i == count - 1;
         if (last != (comma == std::string::npos)) return false;
-        double v = 0;
-        if (!parse_real(lexeme.substr(start, last ? std::string::npos : comma - start), &v))
+        T v{};
+        if (!parse_one(lexeme.substr(start, last ? std::string::npos : comma - start), &v))
             return false;
-        reals->push_back(v);
+        out->push_back(v);
         start = comma + 1;
     }
     return true;
+}
+
+bool parse_reals(const std::string& lexeme, int count, std::vector<double>* reals)
+{
+    return parse_list(lexeme, count, reals, parse_real);
+}
+
+bool parse_integers(const std::string& lexeme, int count, std::vector<long long>* integers)
+{
+    return parse_list(lexeme, count, integers, parse_int);
 }
 
 bool parse_value(const Field& field, const std::string& lexeme, Value* v)
 {
     switch (field.type) {
     case F::integer: return parse_int(lexeme, &v->integer);
+    case F::integers: return parse_integers(lexeme, field.count, &v->integers);
     case F::real: return parse_reals(lexeme, 1, &v->reals);
     case F::reals: return parse_reals(lexeme, field.count, &v->reals);
     case F::text: return unquote(lexeme, &v->text);

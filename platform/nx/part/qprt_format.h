@@ -12,9 +12,21 @@
 //   line id=2 start=0,0,0 end=100,0,0
 //   matrix id=3 values=1,0,0,0,1,0,0,0,1
 //   csys id=4 origin=0,0,0 matrix=@3
+//   daxis id=5 from=0,0,0 to=0,0,1
+//   settings display=0,...(24 integers) gdt_standard=2 gdt_edge_selection=3 work_layer=1
+//            color=1 font=1 width=0
+//   layer number=5 status=4                    (a layer not selectable, not the work layer)
+//   create_width type=26 subtype=-1 width=5
+//   color number=7 name="Dark" rgb=0.1,0.2,0.3 (a palette entry that is not ours)
+//   view matrix=1,0,0,0,1,0,0,0,1 centre=0,0,0 size=100 display=1,1,1,1,1,1
+//   drafting integers=...(100) reals=...(70) radius="R" diameter="DIA" text_integers=...(5)
+//            text_reals=0
+//   wcs csys=@4                                (a WCS other than the part's own)
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
-// data (tags, types, what an object's kind implies) is never stored.
+// data (tags, types, what an object's kind implies) is never stored. The settings records are
+// optional (a part without them has a new part's settings), each at most once but layer,
+// create_width and color once per number or type.
 #pragma once
 
 #include <string>
@@ -22,15 +34,33 @@
 
 namespace nx::qprt {
 
-enum class Field_Type { integer, real, reals, text, reference, value };
+enum class Field_Type { integer, integers, real, reals, text, reference, value };
 
 struct Field {
     const char* key;
     Field_Type type;
-    int count = 1; // reals: how many
+    int count = 1; // integers, reals: how many
 };
 
-enum class Kind { header, part, attribute, point, display, name, line, matrix, csys };
+enum class Kind {
+    header,
+    part,
+    attribute,
+    point,
+    display,
+    name,
+    line,
+    matrix,
+    csys,
+    daxis,
+    settings,
+    layer,
+    create_width,
+    color,
+    view,
+    drafting,
+    wcs
+};
 
 struct Record_Kind {
     Kind kind;
@@ -43,9 +73,10 @@ const Record_Kind& record_kind(Kind kind);
 
 // One field's value as read or to be written; which member holds it follows the field type.
 struct Value {
-    long long integer = 0;     // integer, reference
-    std::vector<double> reals; // real (one), reals
-    std::string text;          // text; value: the raw lexeme (a quoted text keeps its quotes)
+    long long integer = 0;           // integer, reference
+    std::vector<long long> integers; // integers
+    std::vector<double> reals;       // real (one), reals
+    std::string text;                // text; value: the raw lexeme (a quoted text keeps its quotes)
 };
 
 struct Record {

@@ -23,13 +23,15 @@ struct Loaded {
     Part part;
     Attribute_List part_attributes;
     std::vector<Object> objects;
+    long long wcs_id = 0; // the id of the csys that is the WCS; 0: the part's own
 };
 
 // 0, or NX_status_file_damaged with "<file>: line <n>: <what>".
 int load_text(const char* text, std::size_t size, const std::string& file_name, Loaded* loaded,
               std::string* message);
-// Puts a checked part into the store with new tags: 0 and the part's tag, or
-// NX_status_tags_exhausted (nothing kept).
+// Puts a checked part into the store with new tags, its own coordinate system and its kernel
+// partition: 0 and the part's tag, or NX_status_tags_exhausted or NX_status_bad_partition
+// (nothing kept).
 int commit(Store& store, Loaded& loaded, tag_t* part);
 
 } // namespace nx::qprt

@@ -1,12 +1,15 @@
 // The checked loader: the whole text is parsed and checked into a Loaded part first; only a
 // text with no fault reaches commit, which gives the tags.
+#include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace nx::qprt {
 namespace {
@@ -18,6 +21,8 @@ struct Check {
     std::map<long long, size_t> object_of_id; // id in the file -> index in out->objects
     std::vector<bool> has_display, has_name;
     long long objects_announced = 0;
+    std::set<Kind> once_seen; // settings, view, drafting, wcs
+    std::set<long long> colors;
     std::string error;
 };
 
@@ -58,6 +63,7 @@ bool check_part(Check& c, const Record& r, size_t records_left)
     if (c.objects_announced < 0 || static_cast<size_t>(c.objects_announced) > records_left)
         return fail(c, "the object count is beyond the data");
     p.units = static_cast<int>(units);
+    p.settings = new_part_settings(p.units);
     p.modified = modified != 0;
     p.next_id = static_cast<int>(next_id);
     return true;
@@ -135,6 +141,10 @@ bool check_geometry(Check& c, const Record& r, int type)
     if (type == UF_line_type && !valid_line(o.values.data())) return fail(c, "a line of no length");
     if (type == NX_matrix_type && !valid_matrix(o.values.data()))
         return fail(c, "the matrix is not orthonormal");
+    if (type == UF_datum_axis_type) {
+        if (!valid_line(o.values.data())) return fail(c, "a datum axis of no length");
+        o.subtype = NX_fixed_datum_axis_subtype;
+    }
     if (type == UF_coordinate_system_type) {
         const long long m = field(r, "matrix").integer;
         const auto it = c.object_of_id.find(m);
@@ -175,9 +185,126 @@ bool check_name_record(Check& c, const Record& r)
     return check_name(o->name.c_str()) == 0 || fail(c, "the name is too long");
 }
 
+int integer_field(const Record& r, const char* key)
+{
+    return static_cast<int>(field(r, key).integer);
+}
+
+// The first time of a record kind that a part has once; false with the error after.
+bool first_of_kind(Check& c, const Record& r)
+{
+    return c.once_seen.insert(r.kind->kind).second ||
+           fail(c, std::string("a second ") + r.kind->word + " record");
+}
+
+bool check_settings(Check& c, const Record& r)
+{
+    Part_Settings& s = c.out->part.settings;
+    const std::vector<long long>& display = field(r, "display").integers;
+    s.display_parameters.assign(display.begin(), display.end());
+    s.gdt_standard = integer_field(r, "gdt_standard");
+    s.gdt_edge_selection = integer_field(r, "gdt_edge_selection");
+    s.work_layer = integer_field(r, "work_layer");
+    s.creation.color = integer_field(r, "color");
+    s.creation.font = integer_field(r, "font");
+    s.creation.width = integer_field(r, "width");
+    if (!valid_display_parameters(s.display_parameters))
+        return fail(c, "a display parameter out of its range");
+    if ((s.gdt_standard != 0 && !valid_gdt_standard(s.gdt_standard)) ||
+        (s.gdt_edge_selection != 0 && !valid_gdt_edge_selection(s.gdt_edge_selection)))
+        return fail(c, "a GD&T setting out of its range");
+    if (!valid_layer(s.work_layer)) return fail(c, "bad work layer");
+    if (!valid_color(s.creation.color) || !valid_font(s.creation.font) ||
+        !valid_width(s.creation.width))
+        return fail(c, "a creation default out of its range");
+    return true;
+}
+
+bool check_layer(Check& c, const Record& r)
+{
+    const int layer = integer_field(r, "number"), status = integer_field(r, "status");
+    if (!valid_layer(layer)) return fail(c, "bad layer number");
+    if (status != NX_LAYER_STATUS_VISIBLE && status != NX_LAYER_STATUS_INVISIBLE)
+        return fail(c, "bad layer status");
+    return c.out->part.settings.layer_status.emplace(layer, status).second ||
+           fail(c, "a second status of layer " + std::to_string(layer));
+}
+
+bool check_create_width(Check& c, const Record& r)
+{
+    const int type = integer_field(r, "type"), subtype = integer_field(r, "subtype");
+    const int width = integer_field(r, "width");
+    const Nx_Type_Entry* entry = nx_find_type(type);
+    if (entry == nullptr || !entry->displayable || subtype < NX_ANY_SUBTYPE)
+        return fail(c, "bad type of a creation width");
+    if (!valid_width(width)) return fail(c, "bad creation width");
+    return c.out->part.settings.creation.widths.emplace(std::make_pair(type, subtype), width)
+               .second ||
+           fail(c, "a second creation width of the type");
+}
+
+bool check_color(Check& c, const Record& r)
+{
+    const long long number = field(r, "number").integer;
+    if (!valid_palette_number(static_cast<int>(number))) return fail(c, "bad colour number");
+    if (!c.colors.insert(number).second) return fail(c, "a second entry of the colour");
+    Colour colour;
+    colour.name = field(r, "name").text;
+    const std::vector<double>& rgb = field(r, "rgb").reals;
+    std::copy(rgb.begin(), rgb.end(), colour.rgb);
+    if (!valid_colour(colour)) return fail(c, "bad colour name or values");
+    c.out->part.settings.palette[static_cast<size_t>(number)] = colour;
+    return true;
+}
+
+bool check_view(Check& c, const Record& r)
+{
+    View_Settings& v = c.out->part.settings.work_view;
+    const auto& m = field(r, "matrix").reals;
+    const auto& centre = field(r, "centre").reals;
+    const auto& display = field(r, "display").integers;
+    std::copy(m.begin(), m.end(), v.matrix);
+    std::copy(centre.begin(), centre.end(), v.centre);
+    v.size = field(r, "size").reals[0];
+    for (int i = 0; i < NX_VIEW_DISPLAY_VALUE_COUNT; ++i)
+        v.display[i] = static_cast<int>(display[static_cast<size_t>(i)]);
+    return valid_view(v) || fail(c, "bad work view");
+}
+
+bool check_drafting(Check& c, const Record& r)
+{
+    Drafting_Preferences& d = c.out->part.settings.drafting;
+    const auto& integers = field(r, "integers").integers;
+    const auto& text_integers = field(r, "text_integers").integers;
+    d.integers.assign(integers.begin(), integers.end());
+    d.reals = field(r, "reals").reals;
+    d.radius_symbol = field(r, "radius").text;
+    d.diameter_symbol = field(r, "diameter").text;
+    d.text_integers.assign(text_integers.begin(), text_integers.end());
+    d.text_reals = field(r, "text_reals").reals;
+    return valid_drafting(d) || fail(c, "bad drafting preferences");
+}
+
+bool check_wcs(Check& c, const Record& r)
+{
+    c.out->wcs_id = field(r, "csys").integer;
+    const auto it = c.object_of_id.find(c.out->wcs_id);
+    if (it == c.object_of_id.end() || c.out->objects[it->second].type != UF_coordinate_system_type)
+        return fail(c, "@" + std::to_string(c.out->wcs_id) + " names no coordinate system");
+    return true;
+}
+
 bool check_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
+    case Kind::daxis: return check_geometry(c, r, UF_datum_axis_type);
+    case Kind::settings: return first_of_kind(c, r) && check_settings(c, r);
+    case Kind::layer: return check_layer(c, r);
+    case Kind::create_width: return check_create_width(c, r);
+    case Kind::color: return check_color(c, r);
+    case Kind::view: return first_of_kind(c, r) && check_view(c, r);
+    case Kind::drafting: return first_of_kind(c, r) && check_drafting(c, r);
+    case Kind::wcs: return first_of_kind(c, r) && check_wcs(c, r);
     case Kind::attribute: return check_attribute(c, r);
     case Kind::point: return check_geometry(c, r, UF_point_type);
     case Kind::line: return check_geometry(c, r, UF_line_type);
@@ -246,6 +373,11 @@ int load_text(const char* text, size_t size, const std::string& file_name, Loade
         ok = fail(c, "the part announces " + std::to_string(c.objects_announced) +
                          " objects, the file holds " + std::to_string(objects));
     }
+    const Part_Settings& settings = loaded->part.settings;
+    if (ok && settings.layer_status.count(settings.work_layer) != 0) {
+        line = static_cast<int>(lines.size());
+        ok = fail(c, "the work layer has another status");
+    }
     if (ok) return 0;
     *message = file_name + ": line " + std::to_string(line) + ": " + c.error;
     *loaded = Loaded();
@@ -279,6 +411,11 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         tag_of_id[o.id] = t;
         placed.order = part.objects.size();
         part.objects.push_back(t);
+    }
+    if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
+    if (const int status = attach_part(store, part); status != 0) {
+        remove_part(store, tag);
+        return status;
     }
     *part_tag = tag;
     return 0;

@@ -66,6 +66,8 @@ inline std::string describe_object(tag_t o)
     if (type == UF_line_type && UF_CURVE_ask_line_data(o, &l) == 0)
         s += " from " + exact(l.start_point, 3) + " to " + exact(l.end_point, 3);
     if (type == NX_matrix_type && UF_CSYS_ask_matrix_values(o, v) == 0) s += " " + exact(v, 9);
+    if (type == UF_datum_axis_type && nx_datum_axis_points(o, v, v + 3) == 0)
+        s += " axis " + exact(v, 3) + " to " + exact(v + 3, 3);
     if (type == UF_coordinate_system_type && UF_CSYS_ask_csys_info(o, &m, v) == 0) {
         char* mh = UF_TAG_ask_handle_of_tag(m);
         s += " origin " + exact(v, 3) + " matrix " + (mh == nullptr ? "?" : mh);
@@ -80,7 +82,8 @@ inline std::string describe_part(tag_t part, std::vector<tag_t>* tags)
     int units = 0;
     UF_PART_ask_units(part, &units);
     std::string s = "part units " + std::to_string(units) + describe_attributes(part) + "\n";
-    const int types[] = {UF_point_type, UF_line_type, NX_matrix_type, UF_coordinate_system_type};
+    const int types[] = {UF_point_type, UF_line_type, NX_matrix_type, UF_coordinate_system_type,
+                         UF_datum_axis_type};
     for (int type : types) {
         tag_t o = NULL_TAG;
         while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
@@ -88,6 +91,74 @@ inline std::string describe_part(tag_t part, std::vector<tag_t>* tags)
             if (tags != nullptr) tags->push_back(o);
         }
     }
+    return s;
+}
+
+inline std::string ints(const int* v, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(v[i]);
+    return s;
+}
+
+// The work part's settings: tolerance, display parameters, GD&T, WCS, layers, creation
+// defaults, palette, work view, drafting preferences and text parameters.
+inline std::string describe_settings(tag_t part)
+{
+    std::string s;
+    double tolerance = 0;
+    UF_MODL_ask_distance_tolerance(&tolerance);
+    s += "tolerance " + exact(tolerance) + "\n";
+    UF_DISP_system_params_t p;
+    UF_DISP_ask_system_parameters(&p);
+    s += "display " + ints(p.parameters, NX_DISP_SYSTEM_PARAMETER_COUNT) + "\n";
+    int standard = 0, selection = 0;
+    nx_gdt_settings(part, &standard, &selection);
+    s += "gdt " + std::to_string(standard) + " " + std::to_string(selection) + "\n";
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+    double origin[3], m[9];
+    UF_CSYS_ask_wcs(&wcs);
+    UF_CSYS_ask_csys_info(wcs, &matrix, origin);
+    UF_CSYS_ask_matrix_values(matrix, m);
+    char* handle = UF_TAG_ask_handle_of_tag(wcs);
+    s += std::string("wcs ") + (handle == nullptr ? "?" : handle) + " " + exact(origin, 3) + " " +
+         exact(m, 9) + "\n";
+    UF_free(handle);
+    s += "layers";
+    for (int layer = 1; layer <= NX_LAYER_MAX; ++layer) {
+        int status = 0;
+        UF_LAYER_ask_status(layer, &status);
+        if (status != NX_LAYER_STATUS_SELECTABLE)
+            s += " " + std::to_string(layer) + ":" + std::to_string(status);
+    }
+    int color = 0, font = 0, width = 0;
+    UF_OBJ_ask_def_cre_settings(&color, &font, &width);
+    s += "\ncreate " + std::to_string(color) + "," + std::to_string(font) + "," +
+         std::to_string(width) + "\npalette";
+    for (int n = 0; n < NX_COLOR_COUNT; ++n) {
+        char* name = nullptr;
+        double rgb[3];
+        if (UF_DISP_ask_color(n, NX_COLOR_MODEL_RGB, &name, rgb) != 0) continue;
+        s += " " + std::to_string(n) + ":" + name + ":" + exact(rgb, 3);
+        UF_free(name);
+    }
+    Nx_View_State view;
+    nx_work_view_state(part, &view);
+    int display[NX_VIEW_DISPLAY_VALUE_COUNT];
+    uc6444("", display);
+    s += "\nview " + exact(view.matrix, 9) + " " + exact(view.centre, 3) + " " + exact(view.size) +
+         " " + ints(display, NX_VIEW_DISPLAY_VALUE_COUNT) + "\n";
+    int mpi[NX_DRF_INTEGER_PREFERENCES];
+    double mpr[NX_DRF_REAL_PREFERENCES];
+    char radius[NX_DRF_SYMBOL_BUFSIZE], diameter[NX_DRF_SYMBOL_BUFSIZE];
+    UF_DRF_ask_preferences(mpi, mpr, radius, diameter);
+    s += "drafting " + ints(mpi, NX_DRF_INTEGER_PREFERENCES) + " " +
+         exact(mpr, NX_DRF_REAL_PREFERENCES) + " " + radius + " " + diameter + "\n";
+    int text_ints[NX_TEXT_PARAMETER_INTEGERS];
+    double text_reals[NX_TEXT_PARAMETER_REALS];
+    uf5523(text_ints, text_reals);
+    s += "text " + ints(text_ints, NX_TEXT_PARAMETER_INTEGERS) + " " +
+         exact(text_reals, NX_TEXT_PARAMETER_REALS) + "\n";
     return s;
 }
 

@@ -92,11 +92,12 @@ TEST(V4tohostRun, ASessionIsReadByItsPathAndGoesToTheWriteLeg)
     const std::string session = s.path("s.session");
     catia4_write_file(session, catia4_file_bytes({catia4_session_structure(b)}));
     const auto r = run_host(s, {session, s.path("out.prt"), "progress_xml"});
-    EXPECT_EQ(r.code, 1); // the interim write leg
+    EXPECT_EQ(r.code, 1); // the instance's sub-part is not written in this build
     EXPECT_TRUE(has(r.screen, "    Error Locating: GONE\n")) << r.screen;
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_TRUE(has(log, "<kw_write_leg")) << log;
-    EXPECT_TRUE(has(log, "NX part writer not available")) << log;
+    EXPECT_TRUE(has(log, "<kw_error> Error creating scaled detail  </kw_error>")) << log;
+    EXPECT_TRUE(has(log, "Failure to write entities to Siemens NX file")) << log;
 }
 
 TEST(V4tohostRun, AnAssemblyIsReadByItsPathAndGoesToTheWriteLeg)
@@ -109,13 +110,13 @@ TEST(V4tohostRun, AnAssemblyIsReadByItsPathAndGoesToTheWriteLeg)
         top, catia4_assembly_bytes(catia4_product_assembly(
                  "", {{"LEFT", "PART1", part, "C1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}})));
     const auto r = run_host(s, {top, s.path("out.prt"), "progress_xml"});
-    EXPECT_EQ(r.code, 1); // the interim write leg
+    EXPECT_EQ(r.code, 1); // the instance's sub-part is not written in this build
     // The part's model read through the assembly: its points under the instance's detail.
     EXPECT_TRUE(has(r.screen, "  Points        5                    5       \n")) << r.screen;
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_TRUE(has(log, "<kw_entities Description=\"List of entities\">")) << log;
     EXPECT_TRUE(has(log, "<kw_write_leg")) << log;
-    EXPECT_TRUE(has(log, "NX part writer not available")) << log;
+    EXPECT_TRUE(has(log, "<kw_error> Error creating scaled detail  </kw_error>")) << log;
 }
 
 TEST(V4tohostRun, SeedWithoutItsFileEndsWithCode1AfterTheTranslation)
@@ -142,7 +143,7 @@ TEST(V4tohostRun, TheListOfEntitiesRunsTheStepsTheOptionsAskFor)
     EXPECT_TRUE(has(r.screen, "  No entities have been simplified\n")) << r.screen;
 }
 
-TEST(V4tohostRun, SampleModelIsReadAndTheInterimWriteLegFailsWithCode1)
+TEST(V4tohostRun, SampleModelIsWrittenAndTheCreatorsNotYetBuiltFailItWithCode1)
 {
     Scratch s("host_sample");
     const auto r = run_host(s, {sample, s.path("out.prt"), "progress_xml"});
@@ -153,9 +154,12 @@ TEST(V4tohostRun, SampleModelIsReadAndTheInterimWriteLegFailsWithCode1)
     EXPECT_TRUE(has(log, "Print of Selected and Default Options")) << log;
     EXPECT_TRUE(has(log, "CATIA - Siemens NX(2606) Translator Version 29.2.001")) << log;
     EXPECT_TRUE(has(log, "<kw_entities Description=\"List of entities\">")) << log;
-    EXPECT_TRUE(has(log, "<kw_error> NX part writer not available")) << log;
+    EXPECT_TRUE(has(log, "<kw_error> Error in NX write on gco id 1   type point </kw_error>"))
+        << log;
+    EXPECT_TRUE(has(log, "<kw_error>   Failure to write entities to Siemens NX file   </kw_error>"))
+        << log;
     EXPECT_TRUE(has(r.screen, "  Points        5        5       \n")) << r.screen;
-    EXPECT_FALSE(exists(s.path("out.prt")));
+    EXPECT_TRUE(exists(s.path("out.prt"))) << "the part is made, without the entities";
     // quiet: the read leg, no write-leg element, the failure all the same.
     const auto q = run_host(s, {sample, s.path("out.prt"), "progress_xml", "quiet"});
     EXPECT_EQ(q.code, 1);

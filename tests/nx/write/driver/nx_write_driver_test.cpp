@@ -1,48 +1,497 @@
-// The writer's driver as this build has it: it writes no part, and says so.
+// The writer's driver end to end through put_UG_gco_block: the part file, reopened in another
+// process; the error budget and its messages; the output range; units; the defaults of new
+// drawings and texts; the final report's cases; empty details given room; a long part name.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-#include <sys/stat.h>
+#include <unistd.h>
 
-#include "gco/store/gco_block.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "nx/write/driver/nx_write_driver.h"
-#include "runtime/messages.h"
-#include "runtime/settings.h"
+#include "platform/windows/process.h"
+#include "runtime/files.h"
+#include "tests/nx/write/driver/driver_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-std::string read_back(std::FILE* f)
+using driver_test::has;
+using driver_test::occurrences;
+
+constexpr const char* child_part = "QUILLON_NXW_TEST_PART";
+constexpr const char* child_out = "QUILLON_NXW_TEST_OUT";
+
+std::string self_path()
 {
-    std::string text;
-    std::rewind(f);
-    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-    return text;
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// The other process: every datum axis of the part with its subtype, name and points.
+TEST(NxWriteDriverChild, ListsTheDatumAxesOfThePart)
+{
+    const char* part_file = std::getenv(child_part);
+    const char* out_file = std::getenv(child_out);
+    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by NxWriteDriver only";
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
+    int units = 0;
+    UF_PART_ask_units(part, &units);
+    std::ofstream out(out_file);
+    out << "units " << units << "\n";
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_datum_axis_type, &t) == 0 && t != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(t, name);
+        double from[3], to[3];
+        nx_datum_axis_points(t, from, to);
+        out << type << "/" << subtype << " " << name << " " << to[0] << " " << to[1] << " " << to[2]
+            << "\n";
+    }
+    UF_PART_close_all();
+    nx_stop();
+}
+
+class NxWriteDriver : public driver_test::Driver_Test {
+protected:
+    int axis(const char* name, double x, double y, double z)
+    {
+        const double a[3] = {0, 0, 0}, b[3] = {x, y, z};
+        return add_string(a, b, "AXIS", name);
+    }
+
+    int add_text() { return add(GCO_TEXT, nullptr); }
+
+    // put_UG_gco_block on the block, with what it wrote.
+    std::string put(const std::string& name, int* result = nullptr)
+    {
+        return messages([&] {
+            const int r = put_UG_gco_block(name.c_str(), &block_);
+            if (result != nullptr) *result = r;
+        });
+    }
+
+    std::string reopened_elsewhere(const std::string& file)
+    {
+        setenv(child_part, file.c_str(), 1);
+        setenv(child_out, path("child.txt").c_str(), 1);
+        const std::string self = self_path(), filter = "--gtest_filter=NxWriteDriverChild.*";
+        const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
+        pid_t pid = 0;
+        int code = -1;
+        EXPECT_EQ(platform_spawn(argv, nullptr, &pid), 0);
+        EXPECT_EQ(platform_wait(pid, &code), 0);
+        unsetenv(child_part);
+        unsetenv(child_out);
+        EXPECT_EQ(code, 0);
+        return quillon_test::read_all(path("child.txt"));
+    }
+
+    void add_points(int n)
+    {
+        for (int i = 0; i < n; ++i) add_point(i, 0, 0);
+    }
+};
+
+TEST_F(NxWriteDriver, TwoAxesAndAPointMakeThePartTheAxesReopenElsewhereThePointFailsTheRun)
+{
+    add_design();
+    const int a = axis("X AXIS", 10, 0, 0);
+    const int b = axis("Y_AXIS", 0, 5, 0);
+    const int p = add_point(1, 1, 1);
+    int result = -1;
+    const std::string text = put(path("top"), &result);
+    EXPECT_EQ(result, 0) << text;
+    EXPECT_TRUE(file_exists(path("top.prt").c_str()));
+    EXPECT_GT(slot(a).tg_id, 0);
+    EXPECT_GT(slot(b).tg_id, 0);
+    EXPECT_TRUE(
+        has(text, "ERROR : Error in NX write on gco id " + std::to_string(p) + "   type point\n"))
+        << text;
+    EXPECT_EQ(run_status.write_status, 1) << "a failed entity fails the write";
+    EXPECT_EQ(nx_write_run.objects_written, 2);
+    EXPECT_EQ(nx_write_run.top_part_name, path("top"));
+    EXPECT_TRUE(has(text, "Siemens NX write failure during part conversion")) << text;
+    const std::string child = reopened_elsewhere(path("top.prt"));
+    EXPECT_EQ(child, "units 1\n196/0 X_AXIS 10 0 0\n196/0 Y_AXIS 0 5 0\n");
+}
+
+TEST_F(NxWriteDriver, MaxNerrZeroWritesNoModelEntityAndSaysSoUnderKwlDebug)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    nx_write_settings.max_nerr = 0;
+    setenv("KWL_DEBUG", "1", 1);
+    const std::string text = put(path("none"));
+    EXPECT_TRUE(has(text, "<ERROR-EXTRA> - Max number of errors (0) encountered - aborting\n"))
+        << text;
+    EXPECT_TRUE(has(text, "<ERROR-DITTO> - Max number of errors (0) encountered - aborting\n"))
+        << text;
+    EXPECT_EQ(nx_write_run.objects_written, 0);
+    EXPECT_FALSE(has(text, "Processing Gco id")) << text;
+}
+
+TEST_F(NxWriteDriver, TheCountRisesForThePreviousIdsFailureUntilTheBudgetIsSpent)
+{
+    add_design();
+    add_points(5); // ids 1..5, each fails
+    nx_write_settings.max_nerr = 2;
+    const std::string text = put(path("budget"));
+    // 1 fails (0 counted), 2 (1), 3 (2): the budget is spent before 4.
+    EXPECT_EQ(occurrences(text, "Error in NX write on gco id"), 3) << text;
+    EXPECT_TRUE(has(text, "gco id 3   type point")) << text;
+    EXPECT_FALSE(has(text, "gco id 4   type point")) << text;
+    EXPECT_TRUE(has(text, "<ERROR-DITTO> - Max number of errors (2) encountered - aborting\n"))
+        << text;
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(NxWriteDriver, FromAndToBoundTheModelEntitiesButNeverTheTexts)
+{
+    add_design();
+    add_points(3);                    // 1, 2, 3
+    const int t = add_text();         // 4, outside the range
+    const int d = add_point(0, 0, 0); // 5, of a drawing the model does not hold
+    slot(d).header->realm = GCO_REALM_DRAWING;
+    nx_write_settings.from_gco_id = 2;
+    nx_write_settings.to_gco_id = 2;
+    const std::string text = put(path("range"));
+    EXPECT_FALSE(has(text, "gco id 1   type")) << text;
+    EXPECT_TRUE(has(text, "gco id 2   type point")) << text;
+    EXPECT_FALSE(has(text, "gco id 3   type")) << text;
+    EXPECT_TRUE(has(text, "gco id " + std::to_string(t) + "   type text")) << text;
+    EXPECT_TRUE(has(text, "Error - Cannot find Drawing for Entity " + std::to_string(d))) << text;
+    // A range past the block's end is cut to it.
+    nx_write_settings.from_gco_id = 0;
+    nx_write_settings.to_gco_id = 1000;
+    const std::string all = put(path("range"));
+    EXPECT_TRUE(has(all, "gco id 3   type point")) << all;
+}
+
+TEST_F(NxWriteDriver, MetresAreScaledToAMillimetrePartInchesStayAnInchPart)
+{
+    struct Case {
+        double factor;
+        bool scaled;
+        int units;
+        double target;
+        double x;
+    };
+    for (const Case& c : {Case{1000.0, true, UF_PART_METRIC, 1.001e-5, 10000.0},
+                          Case{25.4, false, UF_PART_ENGLISH, 3.94e-7, 10.0}}) {
+        free_gco_block(&block_);
+        add_design();
+        axis("A", 10, 0, 0);
+        units_factor = c.factor;
+        nx_journal_clear();
+        const std::string text = put(path("units"));
+        EXPECT_EQ(has(text, "INFO : Scaling ZID data to millimetres\n"), c.scaled) << text;
+        const std::string child = reopened_elsewhere(path("units.prt"));
+        std::ostringstream expected;
+        expected << "units " << c.units << "\n196/0 A " << c.x << " 0 0\n";
+        EXPECT_EQ(child, expected.str());
+        // The new part's tolerance was brought down to the target of its units.
+        char value[40];
+        std::snprintf(value, sizeof value, "%.17g", c.target);
+        std::istringstream journal(nx_journal_text());
+        bool lowered = false;
+        for (std::string line; std::getline(journal, line);)
+            lowered = lowered || (has(line, "UF_MODL_set_distance_tolerance") && has(line, value));
+        EXPECT_TRUE(lowered) << value;
+        units_factor = 1.0;
+    }
+}
+
+TEST_F(NxWriteDriver, ProjectionAndInvalidCharacterDefaultsFromTheEnvironment)
+{
+    add_design();
+    struct Case {
+        const char* angle;
+        int code;
+    };
+    for (const Case& c : {Case{nullptr, 1}, Case{"3", 1}, Case{"1", 2}, Case{"2", 0}}) {
+        if (c.angle != nullptr)
+            setenv("KW_DEF_PROJ_ANGLE", c.angle, 1);
+        else
+            unsetenv("KW_DEF_PROJ_ANGLE");
+        put(path("p"));
+        EXPECT_EQ(nx_write_run.default_projection, c.code) << (c.angle ? c.angle : "unset");
+    }
+    struct Chars {
+        const char* value;
+        char c;
+    };
+    for (const Chars& c : {Chars{"35", '#'}, Chars{"ab", 'a'}, Chars{nullptr, '$'}}) {
+        if (c.value != nullptr)
+            setenv("KW_DEFAULT_CHAR", c.value, 1);
+        else
+            unsetenv("KW_DEFAULT_CHAR");
+        put(path("p"));
+        EXPECT_EQ(nx_write_run.invalid_char, c.c) << (c.value ? c.value : "unset");
+    }
+}
+
+TEST_F(NxWriteDriver, TheFinalReportNamesNothingWrittenAFailedPassAndTooManyErrors)
+{
+    add_design();
+    std::string text = put(path("model.prt"));
+    EXPECT_EQ(nx_write_run.top_part_name, path("model"));
+    EXPECT_TRUE(has(text, "No data written to Siemens NX(2606) file")) << text;
+    EXPECT_EQ(run_status.write_status, 0);
+    // A failure the options recorded before the write is not cleared by it.
+    run_status.write_status = 1;
+    put(path("model.prt"));
+    EXPECT_EQ(run_status.write_status, 1);
+    run_status.write_status = 0;
+
+    add_point(0, 0, 0);
+    text = put(path("model.prt"));
+    EXPECT_TRUE(has(text, "  Failure to write entities to Siemens NX file  \n")) << text;
+    EXPECT_FALSE(has(text, "No data written")) << text;
+    EXPECT_FALSE(has(text, "Too many errors")) << text;
+
+    // An axis, then n failures: n - 1 counted in the pass, the last by the write status.
+    nx_write_settings.max_nerr = 1000;
+    for (const auto& [failures, too_many] : {std::pair{50, true}, std::pair{49, false}}) {
+        free_gco_block(&block_);
+        add_design();
+        axis("A", 1, 0, 0);
+        add_points(failures);
+        text = put(path("model.prt"));
+        EXPECT_EQ(has(text, "  Too many errors encountered\n"), too_many) << failures << text;
+        EXPECT_TRUE(has(text, "  Not all of part has been converted\n")) << text;
+        EXPECT_EQ(nx_write_run.error_count, failures);
+    }
+}
+
+TEST_F(NxWriteDriver, EmptyDetailsGetRoomForTheirPointAndDittoInAFullBlock)
+{
+    add_design();
+    const int detail =
+        add(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 0, nullptr), 1, GCO_USAGE_GENERATOR);
+    // The spare slots taken by empty ones: the block is full.
+    block_.num_ents = block_.max_ents;
+    const int full = block_.num_ents;
+    nx_write_settings.create_empty_part = 1;
+    const std::string text = put(path("empty"));
+    ASSERT_EQ(block_.num_ents, full + 2);
+    EXPECT_GT(block_.max_ents, full);
+    EXPECT_EQ(slot(full).header->entity_type, GCO_POINT);
+    EXPECT_EQ(slot(full).tg_id, 5);
+    EXPECT_EQ(slot(full + 1).header->entity_type, GCO_DITTO);
+    const GCO_Detail* d = static_cast<const GCO_Detail*>(slot(detail).entity);
+    ASSERT_EQ(d->num_ents, 1);
+    EXPECT_EQ(d->ents[0], full);
+    EXPECT_EQ(slot(detail).header->usage, GCO_USAGE_NORMAL);
+    EXPECT_EQ(static_cast<const GCO_Ditto*>(slot(full + 1).entity)->detail_id, detail);
+    // The ditto's sub-part is not written in this build: said, and the write failed.
+    EXPECT_TRUE(has(text, "ERROR : Error creating scaled detail \n")) << text;
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(NxWriteDriver, ALongPartNameIsKeptWholeAndNoPartIsReportedWhenNoneCanBeMade)
+{
+    add_design();
+    const std::string name = path(std::string(5000, 'n'));
+    const std::string text = put(name);
+    EXPECT_EQ(nx_write_run.top_part_name, name);
+    EXPECT_TRUE(has(text, "ERROR : Error in opening the top level part in Unigraphics system\n"))
+        << text;
+    EXPECT_TRUE(has(text, "  Failure to write entities to Siemens NX file  \n")) << text;
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(NxWriteDriver, NoBlockOrNoNameIsRefusedWithTheWriteStatus)
+{
+    EXPECT_EQ(put_UG_gco_block(nullptr, &block_), -1);
+    EXPECT_EQ(run_status.write_status, 1);
+    run_status.write_status = 0;
+    EXPECT_EQ(put_UG_gco_block(path("x").c_str(), nullptr), -1);
+    EXPECT_EQ(run_status.write_status, 1);
 }
 
 } // namespace
 
-TEST(NxWriteDriver, TheInterimWriterWritesNoPartAndNeverReportsSuccess)
-{
-    std::FILE* log = std::tmpfile();
-    ASSERT_NE(log, nullptr);
-    progress_log.progress_file = log;
-    progress_log.errors_on = 1;
-    const std::string part = testing::TempDir() + "interim_writer.prt";
-    std::remove(part.c_str());
-    for (const char* name : {part.c_str(), static_cast<const char*>(nullptr)}) {
-        run_status = Run_Status{0, 0};
-        GCO_Block block{};
-        EXPECT_EQ(put_UG_gco_block(name, &block), -1);
-        EXPECT_EQ(run_status.write_status, 1);
+namespace {
+
+class NxWriteDriverSteps : public NxWriteDriver {
+protected:
+    // A detail of one point and a ditto of it (usage 'n').
+    int add_ditto()
+    {
+        const int member = add_point(0, 0, 0, 1);
+        slot(member).header->usage = GCO_USAGE_GENERATOR;
+        const int32_t members[1] = {member};
+        const int detail =
+            add(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 1, members), 1, GCO_USAGE_GENERATOR);
+        const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        return add(GCO_DITTO, create_ditto(GCO_DITTO_FULL, detail, 1.0, placement));
     }
-    struct stat st;
-    EXPECT_NE(stat(part.c_str(), &st), 0); // no part file
-    const std::string text = read_back(log);
-    EXPECT_NE(text.find("NX part writer not available in this build - no NX part written " + part),
-              std::string::npos)
-        << text;
-    progress_log.progress_file = nullptr;
-    std::fclose(log);
-    run_status = Run_Status{0, 0};
+};
+
+TEST_F(NxWriteDriverSteps, JtOutputIsItsOwnWriterAndMakesNoPart)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    nx_write_settings.tess_output = 1;
+    int result = 0;
+    const std::string text = put(path("jt"), &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(text, "ERROR : JT output not written - not available in this build\n")) << text;
+    EXPECT_FALSE(file_exists(path("jt.prt").c_str()));
+    EXPECT_EQ(run_status.write_status, 1);
 }
+
+TEST_F(NxWriteDriverSteps, LeafGeometryReservesItsMemoryUnlessKwlNoallocAndStopsAtItsWriter)
+{
+    add_design();
+    add_ditto();
+    block_.num_ents = block_.max_ents; // no spare slot for the leaf copies
+    nx_write_settings.leaf_geom = 1;
+    setenv("KWL_LEAF_GEOM_MAXLOOP", "3", 1);
+    setenv("KWL_NOALLOC", "1", 1);
+    std::string text = put(path("leaf"));
+    EXPECT_TRUE(has(text, "Max loops for leaf geom processing set to 3\n")) << text;
+    EXPECT_TRUE(has(text, "<WARNING> - additional memory may need to be allocated\n")) << text;
+    EXPECT_TRUE(has(text, "<WARNING> - KWL_NOALLOC set - no upfront memory allocated\n")) << text;
+    EXPECT_TRUE(has(text, "Error calling process_geometry_nodes \n")) << text;
+    EXPECT_FALSE(file_exists(path("leaf.prt").c_str())) << "no top-level part after the failure";
+    EXPECT_EQ(run_status.write_status, 1);
+
+    unsetenv("KWL_NOALLOC");
+    const int before = block_.max_ents;
+    text = put(path("leaf"));
+    EXPECT_TRUE(has(text, "Success - potential memory reqmts to support 'leaf_geom'\n")) << text;
+    EXPECT_GE(block_.max_ents, block_.num_ents + 2);
+    EXPECT_GT(block_.max_ents, before);
+}
+
+TEST_F(NxWriteDriverSteps, ADittoWhoseSubPartCannotBeWrittenStopsBeforeTheTopPart)
+{
+    add_design();
+    add_ditto();
+    const std::string text = put(path("assy"));
+    EXPECT_TRUE(has(text, "ERROR : Scaled detail part not written - not available in this build\n"))
+        << text;
+    EXPECT_TRUE(has(text, "ERROR : Error creating scaled detail \n")) << text;
+    EXPECT_FALSE(has(text, "Opening a top level part")) << text;
+    EXPECT_TRUE(has(text, "  Failure to write entities to Siemens NX file  \n")) << text;
+}
+
+TEST_F(NxWriteDriverSteps, QexDimensionColoursTakeTheirDefaultsForAShortValue)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    nx_write_settings.qex = 1;
+    setenv("KWL_DIM_ASSOC_RGBCOL", "255 0", 1);
+    setenv("KWL_DIM_ASSORT_RGBCOL", "0 0 255", 1);
+    const std::string text = put(path("qex"));
+    EXPECT_TRUE(has(text, "<ERROR> - env 'KWL_DIM_ASSOC_RGBCOL' requires 3 integers (0-255)\n"))
+        << text;
+    EXPECT_TRUE(has(text, "<ERROR> -  only 2 supplied (Assoc dims will be coloured yellow)\n"))
+        << text;
+    EXPECT_TRUE(has(text, "<INFO> - Assorted Part dims will be coloured '")) << text;
+    // The part's palette gives the numbers; the lookups after the write are the same part's.
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("qex.prt").c_str(), &part, &status), 0);
+    const double yellow[3] = {1, 1, 0}, blue[3] = {0, 0, 1};
+    int y = 0, b = 0;
+    ASSERT_EQ(UF_DISP_ask_closest_color(0, yellow, 1, &y), 0);
+    ASSERT_EQ(UF_DISP_ask_closest_color(0, blue, 1, &b), 0);
+    EXPECT_EQ(nx_write_run.dim_assoc_colour, y);
+    EXPECT_EQ(nx_write_run.dim_assorted_colour, b);
+}
+
+TEST_F(NxWriteDriverSteps, AMasterModelRunSaysItsDrawingPartsAreNotWritten)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    setenv("KW_MASTER_MODEL", "1", 1);
+    const std::string text = put(path("master"));
+    EXPECT_TRUE(has(text, "ERROR : Master-model drawing parts not written - not available in "
+                          "this build\n"))
+        << text;
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_TRUE(file_exists(path("master.prt").c_str()));
+}
+
+TEST_F(NxWriteDriverSteps, SaveToleranceAndViewFailuresFailTheWriteAndTheReportSaysSo)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    // The new part's own save is the first; the driver's two saves follow.
+    ASSERT_EQ(nx_inject_faults("UF_PART_save=ifail:947010@2+;uc6432=ifail:947004@1;"
+                               "UF_MODL_set_distance_tolerance=ifail:947004@2"),
+              0);
+    int result = 0;
+    const std::string text = put(path("saves"), &result);
+    nx_clear_faults();
+    EXPECT_EQ(result, 947010) << "the last NX status checked";
+    EXPECT_TRUE(has(text, "ERROR : Error 947010 in saving top level part in Unigraphics system\n"))
+        << text;
+    EXPECT_TRUE(has(text, "ERROR : Error in defining the view in Unigraphics system\n")) << text;
+    EXPECT_TRUE(has(text, "ERROR : Error 947004 in setting distance tolerance in Unigraphics "
+                          "system\n"))
+        << text;
+    EXPECT_TRUE(has(text, "Failure to write file data to Siemens NX(2606)")) << text;
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTheirPasses)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    GCO_View* v = static_cast<GCO_View*>(std::calloc(1, sizeof(GCO_View)));
+    v->record_type = GCO_VIEW;
+    v->number = 7;
+    add(GCO_VIEW, v);
+    const int seen = add_point(0, 0, 0), unseen = add_point(0, 0, 0);
+    slot(seen).header->realm = GCO_REALM_VIEW;
+    slot(seen).header->realm_id = 7;
+    slot(unseen).header->realm = GCO_REALM_VIEW;
+    slot(unseen).header->realm_id = 8;
+    const int sketch = add(GCO_SKETCH, nullptr);
+    add(GCO_EXPRESSION, nullptr);
+    catia4_driver_settings.smart = 1;
+    const std::string text = put(path("views"));
+    EXPECT_TRUE(has(text, "gco id " + std::to_string(seen) + "   type point")) << text;
+    EXPECT_FALSE(has(text, "gco id " + std::to_string(unseen) + "   type")) << text;
+    EXPECT_TRUE(has(text, "gco id " + std::to_string(sketch) + "   type sketch")) << text;
+    EXPECT_TRUE(has(text, "ERROR : Expressions not written - not available in this build\n"))
+        << text;
+    EXPECT_TRUE(has(text, "ERROR : Drawing views not written - not available in this build\n"))
+        << text;
+    EXPECT_FALSE(has(text, "Views sharing a number")) << "one view, one number";
+}
+
+TEST_F(NxWriteDriverSteps, NoNxSessionIsALogonErrorAndNoPart)
+{
+    add_design();
+    axis("A", 1, 0, 0);
+    ASSERT_EQ(nx_inject_faults("UF_is_initialized=answer:0@1+"), 0);
+    const std::string text = put(path("logon"));
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "ERROR : Error in logon to the Unigraphics system\n")) << text;
+    EXPECT_TRUE(has(text, "  Failure to write entities to Siemens NX file  \n")) << text;
+    EXPECT_FALSE(file_exists(path("logon.prt").c_str()));
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+} // namespace

@@ -1,0 +1,365 @@
+#include "nx/write/driver/pending_writers.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/records.h"
+#include "nx/write/driver/process_entity.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+namespace {
+
+// ZID attribute codes the pending passes look for.
+constexpr int ATTR_VIEW_ENT_VIS_BITMASK = 1;
+constexpr int ATTR_ENT_VIS = 2;
+constexpr int ATTR_NAMED_TEXT = 11001;
+constexpr int COLOUR_KIND_RGB = 100;
+
+int no_creator(tag_t* tag)
+{
+    if (tag != nullptr) *tag = NULL_TAG;
+    return -1;
+}
+
+// The pass cannot be done here: said once per call, the write status set.
+int pending_pass(const char* what)
+{
+    print_error_message("ERROR : %s not written - not available in this build\n", what);
+    run_status.write_status = RUN_STATUS_FAILED;
+    return -1;
+}
+
+int type_of(const GCO_Data& s)
+{
+    return s.header != nullptr ? static_cast<int>(s.header->entity_type) : 0;
+}
+
+bool holds_type(const GCO_Block* block, std::initializer_list<int> types)
+{
+    if (block == nullptr) return false;
+    for (int i = 0; i < block->num_ents; ++i) {
+        const GCO_Data& s = block->gco_data[i];
+        if (s.he_id < 0) continue;
+        for (int t : types)
+            if (type_of(s) == t) return true;
+    }
+    return false;
+}
+
+bool holds_attribute(GCO_Data* slots, int count, int code, int type = -1)
+{
+    for (int i = 0; i < count; ++i) {
+        if (slots[i].he_id < 0 || (type >= 0 && type_of(slots[i]) != type)) continue;
+        int row = 0;
+        if (find_attribute(slots, i, code, &row) == 0) return true;
+    }
+    return false;
+}
+
+bool views_share_a_number(const GCO_Block* block)
+{
+    if (block == nullptr) return false;
+    std::vector<int> numbers;
+    for (int i = 0; i < block->num_ents; ++i) {
+        const GCO_Data& s = block->gco_data[i];
+        if (s.he_id < 0 || type_of(s) != GCO_VIEW || s.entity == nullptr) continue;
+        const int n = static_cast<const GCO_View*>(s.entity)->number;
+        if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) return true;
+        numbers.push_back(n);
+    }
+    return false;
+}
+
+bool holds_written_ditto(const GCO_Data* slots, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (type_of(slots[i]) == GCO_DITTO && slots[i].he_id > 0 && slots[i].tg_id > 0) return true;
+    return false;
+}
+
+} // namespace
+
+int create_point_ug(const GCO_Point*, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_string_ug(const GCO_String*, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_datum_axis(const double*, const double*, tag_t*)
+{
+    return 0;
+}
+int wr_espace_ug(GCO_Data*, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_arc_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_ellipse_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_hyperbola_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_parabola_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_spline_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_bsurf_ug(GCO_Data*, int, int, const GCO_Psurface*, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_tcyl_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_srev_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_plane_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_trimmed_face_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int wr_solid_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int wr_open_solid_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_fsol_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int create_fsol2_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int wr_group_ug(const char*, GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+
+int wr_csg_solid_features_ug(const char*, GCO_Data*, int, int, int* tag_count, tag_t** tags)
+{
+    if (tag_count != nullptr) *tag_count = 0;
+    if (tags != nullptr) *tags = nullptr;
+    return -1;
+}
+
+// The sketch pass has no wrapper's report of its own: the failure is named here.
+int create_sketch_ug(GCO_Data*, int, int id, tag_t* tag)
+{
+    no_creator(tag);
+    report_entity_write_ug(id, NULL_TAG, -1, "sketch");
+    return -1;
+}
+int wr_dimension_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int wr_text_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int wr_drawing_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+int wr_view_ug(GCO_Data*, int, int, tag_t* tag)
+{
+    return no_creator(tag);
+}
+
+int wr_ditto_ug(const char*, GCO_Data*, int, int, double, const double*, tag_t* tag)
+{
+    return no_creator(tag);
+}
+
+int wr_drawing_pattern_ug(GCO_Data*, int, int, double, const double*, tag_t* tag)
+{
+    return no_creator(tag);
+}
+
+int write_entity_attributes_ug(GCO_Data*, int, tag_t*)
+{
+    return pending_pass("Mapped entity attributes");
+}
+
+int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
+{
+    int row = 0;
+    if (slots == nullptr || id < 0 || id >= count) return 0;
+    if (find_attribute(slots, id, ATTR_ENT_VIS, &row) != 0) return 0;
+    return pending_pass("View-dependent curve display");
+}
+
+int write_gco_for_jt(const char*, GCO_Block*)
+{
+    return pending_pass("JT output");
+}
+
+int process_geometry_nodes(int, int, GCO_Block*)
+{
+    return pending_pass("Leaf geometry of dittos");
+}
+
+int create_scaled_detail_part_ug(GCO_Data*, int, int, int, const double*, double, int)
+{
+    return pending_pass("Scaled detail part");
+}
+
+int create_expressions_ug(GCO_Block*, const int*, int n)
+{
+    return n > 0 ? pending_pass("Expressions") : 0;
+}
+
+int write_part_attributes_ug(GCO_Block* block, int id)
+{
+    if (block == nullptr || id < 0 || id >= block->num_ents) return 0;
+    return block->gco_data[id].attributes != nullptr ? pending_pass("Part attributes") : 0;
+}
+
+// Packed RGB colours need the part's palette set first; the other kinds map without it.
+int set_colour_palette_ug(GCO_Data* slots, int count)
+{
+    for (int i = 0; slots != nullptr && i < count; ++i) {
+        int kind = 0, value = 0;
+        if (slots[i].he_id < 0 || get_colour_attribute(slots, i, &kind, &value) != 0) continue;
+        if (kind == COLOUR_KIND_RGB) return pending_pass("Colour palette of packed RGB colours");
+    }
+    return 0;
+}
+
+int prepare_multiple_views_ug(const char*, int, int, double, const double*, int* extra,
+                              GCO_Block* block)
+{
+    if (extra != nullptr) *extra = 0;
+    return views_share_a_number(block) ? pending_pass("Views sharing a number") : 0;
+}
+
+int process_drawing_views_ug(const char*, int, int, int, double, const double*, GCO_Block* block)
+{
+    return holds_type(block, {GCO_VIEW}) ? pending_pass("Drawing views") : 0;
+}
+
+int erase_drafting_in_views_ug(int, int, GCO_Block* block)
+{
+    if (block == nullptr) return 0;
+    return holds_attribute(block->gco_data, block->num_ents, ATTR_VIEW_ENT_VIS_BITMASK, GCO_VIEW)
+               ? pending_pass("Erased entities of views")
+               : 0;
+}
+
+int create_3d_views_ug(GCO_Block* block)
+{
+    return holds_type(block, {GCO_VIEW_3D}) ? pending_pass("3D views") : 0;
+}
+
+int process_ent_visibility_in_3d_views(GCO_Block*)
+{
+    return 0;
+}
+
+int reset_assembly_occ_tg_ids(tag_t, GCO_Block*, int n, const int*)
+{
+    return n > 0 ? pending_pass("Assembly occurrences") : 0;
+}
+
+int blank_datums_and_sketches_ug(GCO_Block* block)
+{
+    return holds_type(block, {GCO_SKETCH}) ? pending_pass("Blanking of sketches") : 0;
+}
+
+int create_groups_from_sets_ug(GCO_Data* slots, int count)
+{
+    return holds_attribute(slots, count, ATTR_NAMED_TEXT) ? pending_pass("Groups of sets") : 0;
+}
+
+int cycle_and_colour_assembly_occs(GCO_Data*, const int*, int n)
+{
+    return n > 0 ? pending_pass("Instance colours") : 0;
+}
+
+int cycle_and_blank_assembly_occs(tag_t, const int*, int n)
+{
+    return n > 0 ? pending_pass("Hidden instances") : 0;
+}
+
+int set_layer_status_from_mask_ug(const int*, int n)
+{
+    return n > 0 ? pending_pass("Layer states of the design") : 0;
+}
+
+int check_model_ref_set_ug(tag_t)
+{
+    return 0;
+}
+
+int copy_instance_attrs_ug(GCO_Data* slots, int count, tag_t)
+{
+    return holds_written_ditto(slots, count) ? pending_pass("Instance attributes") : 0;
+}
+
+int process_master_model(GCO_Block*, tag_t)
+{
+    return pending_pass("Master-model drawing parts");
+}
+
+int process_master_model_one_part(GCO_Block*, tag_t)
+{
+    return pending_pass("Master-model drawing part");
+}
+
+int update_out_of_date_drawings_ug(tag_t)
+{
+    return 0;
+}
+
+int set_iso_layout_view_ug(const char* view_name)
+{
+    print_warn_message("WARN : Layout of view '%s' not set - not available in this build\n",
+                       view_name != nullptr ? view_name : "");
+    return -1;
+}
+
+int apply_detail_valprops(tag_t, GCO_Data*, int, int)
+{
+    return pending_pass("Validation properties");
+}
+
+void forget_solid_temp_files() {}
+void delete_solid_temp_files() {}
+
+bool ask_default_view_attrs(GCO_Block*, char* name, int name_size, int* view_he_id)
+{
+    if (name != nullptr && name_size > 0) name[0] = '\0';
+    if (view_he_id != nullptr) *view_he_id = -1;
+    return false;
+}

@@ -1,0 +1,67 @@
+// The single entry through which a ZID entity becomes an NX object of the work part: the
+// display state, the layer, width and line-font tables, the dispatch by entity type to one write
+// wrapper, the new tag stored in the slot, then its colour, name, blank status, width, font and
+// attributes, and one report line.
+#pragma once
+
+#include "gco/store/tables/drafting_codes.h"
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+
+// ZID attribute codes the dispatch reads.
+constexpr int NX_ATTR_TAG = 1001;
+constexpr int NX_ATTR_COLOUR = 1002;
+constexpr int NX_ATTR_LINE_FONT = 11111;
+constexpr int NX_ATTR_LINE_WIDTH = 11112;
+constexpr int NX_ATTR_CSYS_TYPE = 10161121;
+constexpr int NX_ATTR_EXT_REF_PART = 21002;
+constexpr int NX_ATTR_DETAIL_NO_NAME = 21003;
+
+// Names of the two line-width rows of code NX_ATTR_LINE_WIDTH.
+constexpr const char* NX_LINE_WIDTH_NAME = "LINE_WIDTH";
+constexpr const char* NX_LINE_WIDTH_MM_NAME = "LINE_WIDTH_MM";
+
+// The usage letters and realms the dispatch tests.
+constexpr char GCO_USAGE_GENERATOR = 'g';
+constexpr char GCO_USAGE_NORMAL = 'n';
+constexpr char GCO_NOT_VISIBLE = 'n';
+constexpr char GCO_VISIBLE = 'y';
+// Header status letters of the slots the driver appends, and the attribute value types read.
+constexpr char GCO_STATUS_NEW = 'n';
+constexpr char GCO_STATUS_SET = 'y';
+constexpr char GCO_VALUE_INT = 'i';
+constexpr char GCO_VALUE_DOUBLE = 'd';
+
+// The NX type of dimensions, its assorted-parts subtype, and the user attribute that marks a
+// point-associative dimension.
+constexpr int NX_DIMENSION_ASSORTED_SUBTYPE = 15;
+constexpr const char* NX_PT_ASSOC_TITLE = "KW_PT_ASSOC";
+
+// The identity of an entity written outside any instance: scale 1, this 4x3 transform.
+extern const double NX_IDENTITY_TRANSFORM[12];
+
+// 0, or the creator's non-zero result (a comp_crv: the sum of its members'). count is the number
+// of slots of the block that slots belongs to; scale and transform describe the instance being
+// written.
+int process_entity(const char* part_name, GCO_Data* slots, int count, int id, double scale,
+                   const double transform[12]);
+
+// The layer rule of every write wrapper: 1..256 as it is, else the base layer, else with
+// cycle_layer the remainder by 256, else 256. 0, or NX's status (reported; write status 1).
+int set_work_layer_ug(int layer);
+
+// 1 when the object carries the null user attribute KW_PT_ASSOC.
+int is_pt_assoc_dim_ug(tag_t tag);
+
+// The report line of one written entity: its NX id, name, type and colour on success, the error
+// line on failure, nothing when no object was made.
+void report_entity_write_ug(int id, tag_t tag, int result, const char* type_text);
+
+// The sketch wrapper the drivers call in a pass of their own: the work layer, then the sketch
+// creator.
+int wr_sketch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+
+// The NX line width of a LINE_WIDTH_MM value and of a LINE_WIDTH code.
+int nx_width_of_millimetres(double w);
+int nx_width_of_code(int v);

@@ -1,0 +1,92 @@
+#include "nx/write/settings/nx_write_environment.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+Nx_Write_Environment nx_write_environment;
+
+namespace {
+
+Nx_Env_Text text_of(const char* name)
+{
+    Nx_Env_Text t;
+    const char* v = std::getenv(name);
+    if (v == nullptr) return t;
+    t.set = true;
+    t.value = v;
+    return t;
+}
+
+bool is_set(const char* name)
+{
+    return std::getenv(name) != nullptr;
+}
+
+void read_driver_variables(Nx_Write_Environment& e)
+{
+    const Nx_Env_Text debug = text_of("KWL_DEBUG");
+    e.debug = debug.set;
+    e.debug_level = debug.set ? std::atoi(debug.c_str()) : 0;
+    e.def_proj_angle = text_of("KW_DEF_PROJ_ANGLE");
+    e.set_draw_origin = text_of("KW_SET_DRAW_ORIGIN");
+    e.adjust_draw_frame = text_of("KW_ADJUST_DRAW_FRAME");
+    e.scale_dim_text = text_of("KW_SCALE_DIM_TEXT");
+    e.default_char = text_of("KW_DEFAULT_CHAR");
+    e.no_alloc = is_set("KWL_NOALLOC");
+    e.leaf_geom_max_loop = text_of("KWL_LEAF_GEOM_MAXLOOP");
+}
+
+void read_mapping_variables(Nx_Write_Environment& e)
+{
+    e.lay_map_file = text_of("KW_LAY_MAP_FILE");
+    e.lay_thick_map_file = text_of("KW_LAY_THICK_MAP_FILE");
+    e.lay_lfont_map_file = text_of("KW_LAY_LFONT_MAP_FILE");
+    e.fontid_aspect_map = text_of("KW_FONTID_ASPECT_MAPFILE");
+    e.font_map_num = text_of("KW_FONT_MAP_NUM");
+    e.font_map_name = text_of("KW_FONT_MAP_NAME");
+    e.font_char_map_file = text_of("KW_FONT_CHAR_MAP_FILE");
+    for (int n = 2; n <= NX_ENV_FONT_MAPS_MAX; ++n) {
+        char name[48];
+        std::snprintf(name, sizeof name, "KW_FONT_CHAR_MAP_FILE_%d", n);
+        e.numbered_char_map_file[n] = text_of(name);
+        std::snprintf(name, sizeof name, "KW_FONT_MAP_NAME_%d", n);
+        e.numbered_font_map_name[n] = text_of(name);
+    }
+    e.attr_line_font = text_of("KW_ATTR_LINE_FONT");
+    e.data_property_file = text_of("KWCDATAPROP");
+    e.autoann_attr_map = text_of("KWC_AUTOANN_ATTR_MAP");
+    e.attr_map = text_of("KWC_ATTR_MAP");
+    e.create_non_assoc = text_of("KW_UG_CREATE_NON_ASSOCIATIVE");
+}
+
+void read_colour_and_part_variables(Nx_Write_Environment& e)
+{
+    e.dim_assort_rgb = text_of("KWL_DIM_ASSORT_RGBCOL");
+    e.dim_assoc_rgb = text_of("KWL_DIM_ASSOC_RGBCOL");
+    e.dim_pt_assoc_rgb = text_of("KWL_DIM_PT_ASSOC_RGBCOL");
+    e.retain_dim_colour = is_set("KW_RETAIN_DIM_COLOUR");
+    e.label_assorted_green = is_set("KW_SET_LABEL_ASSORTED_GREEN");
+    e.def_no_colour = text_of("KW_DEF_NO_COLOUR");
+    e.master_model = is_set("KW_MASTER_MODEL");
+    e.all_dwgs_in_1part = is_set("KW_ALL_DWGS_IN_1PART");
+    e.def_model_view = text_of("KW_DEF_MODEL_VIEW");
+    e.load_options = text_of("UGII_LOAD_OPTIONS");
+    e.master_seed_part = text_of("KW_MASTER_SEED_PART");
+    e.drawing_seed_part = text_of("KW_DRAWING_SEED_PART");
+    e.qex_seed_dir = text_of("QEX_UGII_SEED_PART");
+    e.seed_dir = text_of("KWL_UGII_SEED_DIR");
+    e.del_seed_dwgs = is_set("KW_DEL_SEED_DWGS");
+    e.view_settings = text_of("KWC_UG_VIEW_SETTINGS");
+    e.silhouette_off = is_set("KWC_UG_SILHOUETTE_OFF");
+}
+
+} // namespace
+
+void read_nx_write_environment()
+{
+    Nx_Write_Environment e;
+    read_driver_variables(e);
+    read_mapping_variables(e);
+    read_colour_and_part_variables(e);
+    nx_write_environment = e;
+}

@@ -1,0 +1,79 @@
+// The environment variables the NX writer reads: taken once per write, at the start of the
+// writer's driver (read_nx_write_environment), and only read afterwards. Each entry keeps
+// whether the variable was set and its text; an unset variable has an empty text.
+#pragma once
+
+#include <string>
+
+struct Nx_Env_Text {
+    bool set = false;
+    std::string value;
+
+    const char* c_str() const { return value.c_str(); }
+};
+
+// The numbered font character map variables read: KW_FONT_CHAR_MAP_FILE_<n> and
+// KW_FONT_MAP_NAME_<n> for n 2 up to this.
+constexpr int NX_ENV_FONT_MAPS_MAX = 10;
+
+struct Nx_Write_Environment {
+    // Diagnostics: KWL_DEBUG (any value), and its value when it is a number (some traces ask for
+    // more than 1).
+    bool debug = false;
+    int debug_level = 0;
+
+    // Driver set-up.
+    Nx_Env_Text def_proj_angle;     // KW_DEF_PROJ_ANGLE
+    Nx_Env_Text set_draw_origin;    // KW_SET_DRAW_ORIGIN "x y"
+    Nx_Env_Text adjust_draw_frame;  // KW_ADJUST_DRAW_FRAME, a factor
+    Nx_Env_Text scale_dim_text;     // KW_SCALE_DIM_TEXT, a factor
+    Nx_Env_Text default_char;       // KW_DEFAULT_CHAR
+    bool no_alloc = false;          // KWL_NOALLOC
+    Nx_Env_Text leaf_geom_max_loop; // KWL_LEAF_GEOM_MAXLOOP
+
+    // Mapping files and their tables.
+    Nx_Env_Text lay_map_file;       // KW_LAY_MAP_FILE
+    Nx_Env_Text lay_thick_map_file; // KW_LAY_THICK_MAP_FILE
+    Nx_Env_Text lay_lfont_map_file; // KW_LAY_LFONT_MAP_FILE
+    Nx_Env_Text fontid_aspect_map;  // KW_FONTID_ASPECT_MAPFILE
+    Nx_Env_Text font_map_num;       // KW_FONT_MAP_NUM
+    Nx_Env_Text font_map_name;      // KW_FONT_MAP_NAME
+    Nx_Env_Text font_char_map_file; // KW_FONT_CHAR_MAP_FILE
+    // Index n (2..NX_ENV_FONT_MAPS_MAX): KW_FONT_CHAR_MAP_FILE_<n>, KW_FONT_MAP_NAME_<n>; index 0
+    // and 1 stay unset (map 1 is the two above).
+    Nx_Env_Text numbered_char_map_file[NX_ENV_FONT_MAPS_MAX + 1];
+    Nx_Env_Text numbered_font_map_name[NX_ENV_FONT_MAPS_MAX + 1];
+    Nx_Env_Text attr_line_font;     // KW_ATTR_LINE_FONT, an attribute title
+    Nx_Env_Text data_property_file; // KWCDATAPROP
+    Nx_Env_Text autoann_attr_map;   // KWC_AUTOANN_ATTR_MAP
+    Nx_Env_Text attr_map;           // KWC_ATTR_MAP
+    Nx_Env_Text create_non_assoc;   // KW_UG_CREATE_NON_ASSOCIATIVE
+
+    // Dimension colours.
+    Nx_Env_Text dim_assort_rgb;        // KWL_DIM_ASSORT_RGBCOL
+    Nx_Env_Text dim_assoc_rgb;         // KWL_DIM_ASSOC_RGBCOL
+    Nx_Env_Text dim_pt_assoc_rgb;      // KWL_DIM_PT_ASSOC_RGBCOL
+    bool retain_dim_colour = false;    // KW_RETAIN_DIM_COLOUR
+    bool label_assorted_green = false; // KW_SET_LABEL_ASSORTED_GREEN
+    Nx_Env_Text def_no_colour;         // KW_DEF_NO_COLOUR, an NX colour number
+
+    // Master model and display state at the end.
+    bool master_model = false;      // KW_MASTER_MODEL
+    bool all_dwgs_in_1part = false; // KW_ALL_DWGS_IN_1PART
+    Nx_Env_Text def_model_view;     // KW_DEF_MODEL_VIEW
+
+    // Parts, seeds, load options and the work view.
+    Nx_Env_Text load_options;      // UGII_LOAD_OPTIONS
+    Nx_Env_Text master_seed_part;  // KW_MASTER_SEED_PART
+    Nx_Env_Text drawing_seed_part; // KW_DRAWING_SEED_PART
+    Nx_Env_Text qex_seed_dir;      // QEX_UGII_SEED_PART, a folder
+    Nx_Env_Text seed_dir;          // KWL_UGII_SEED_DIR
+    bool del_seed_dwgs = false;    // KW_DEL_SEED_DWGS
+    Nx_Env_Text view_settings;     // KWC_UG_VIEW_SETTINGS
+    bool silhouette_off = false;   // KWC_UG_SILHOUETTE_OFF
+};
+
+extern Nx_Write_Environment nx_write_environment;
+
+// Reads every variable above from the process environment into nx_write_environment.
+void read_nx_write_environment();
