@@ -89,8 +89,8 @@ Drafting_Preferences new_drafting(int units)
     d.reals.assign(NX_DRF_REAL_PREFERENCES, 0.0);
     for (const Real_Default& r : real_defaults)
         d.reals[r.index] = english && r.length ? r.millimetres / inch : r.millimetres;
-    d.radius_symbol = radius_symbol;
-    d.diameter_symbol = diameter_symbol;
+    d.radius_symbol = std::string(radius_symbol);
+    d.diameter_symbol = std::string(diameter_symbol);
     d.text_integers.assign(NX_TEXT_PARAMETER_INTEGERS, 0);
     d.text_reals.assign(NX_TEXT_PARAMETER_REALS, 0.0);
     return d;

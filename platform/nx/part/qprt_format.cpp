@@ -80,19 +80,23 @@ std::string format_value(const Field& field, const Value& v)
     case F::integer: return std::to_string(v.integer);
     case F::integers: {
         std::string text;
-        for (size_t i = 0; i < v.integers.size(); ++i)
-            text += (i ? "," : "") + std::to_string(v.integers[i]);
+        for (size_t i = 0; i < v.integers.size(); ++i) {
+            if (i) text += ',';
+            text += std::to_string(v.integers[i]);
+        }
         return text;
     }
     case F::real: return format_real(v.reals.empty() ? 0.0 : v.reals[0]);
     case F::reals: {
         std::string text;
-        for (size_t i = 0; i < v.reals.size(); ++i)
-            text += (i ? "," : "") + format_real(v.reals[i]);
+        for (size_t i = 0; i < v.reals.size(); ++i) {
+            if (i) text += ',';
+            text += format_real(v.reals[i]);
+        }
         return text;
     }
     case F::text: return quote(v.text);
-    case F::reference: return "@" + std::to_string(v.integer);
+    case F::reference: return reference_text(v.integer);
     case F::value: return v.text;
     }
     return std::string();
@@ -194,6 +198,13 @@ std::string quote(const std::string& text)
             q += ch;
     }
     return q + "\"";
+}
+
+std::string reference_text(long long id)
+{
+    std::string text(1, '@');
+    text += std::to_string(id);
+    return text;
 }
 
 bool unquote(const std::string& lexeme, std::string* text)

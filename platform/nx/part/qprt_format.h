@@ -92,6 +92,8 @@ bool parse_record(const std::string& line, Record* record, std::string* error);
 
 std::string format_real(double value);
 std::string quote(const std::string& text);
+// "@id", as a reference to an object is written.
+std::string reference_text(long long id);
 // A quoted lexeme's text; false when it is not one whole quoted text.
 bool unquote(const std::string& lexeme, std::string* text);
 bool parse_int(const std::string& lexeme, long long* value);

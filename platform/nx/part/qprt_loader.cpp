@@ -75,7 +75,7 @@ Object* owner(Check& c, const Record& r, size_t* index)
     const long long id = field(r, "of").integer;
     const auto it = c.object_of_id.find(id);
     if (it == c.object_of_id.end())
-        return fail(c, "@" + std::to_string(id) + " names no object"), nullptr;
+        return fail(c, reference_text(id) + " names no object"), nullptr;
     *index = it->second;
     return &c.out->objects[it->second];
 }
@@ -149,7 +149,7 @@ bool check_geometry(Check& c, const Record& r, int type)
         const long long m = field(r, "matrix").integer;
         const auto it = c.object_of_id.find(m);
         if (it == c.object_of_id.end() || c.out->objects[it->second].type != NX_matrix_type)
-            return fail(c, "@" + std::to_string(m) + " names no matrix");
+            return fail(c, reference_text(m) + " names no matrix");
         o.reference = static_cast<tag_t>(m);
     }
     c.object_of_id[id] = c.out->objects.size();
@@ -290,7 +290,7 @@ bool check_wcs(Check& c, const Record& r)
     c.out->wcs_id = field(r, "csys").integer;
     const auto it = c.object_of_id.find(c.out->wcs_id);
     if (it == c.object_of_id.end() || c.out->objects[it->second].type != UF_coordinate_system_type)
-        return fail(c, "@" + std::to_string(c.out->wcs_id) + " names no coordinate system");
+        return fail(c, reference_text(c.out->wcs_id) + " names no coordinate system");
     return true;
 }
 
